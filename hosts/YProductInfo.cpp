@@ -1,0 +1,6 @@
+#include "hosts/YProductInfo.h"
+
+const char* const YProductInfo::kName = "YKestrane";
+const char* const YProductInfo::kVendor = "Quorvane";
+const char* const YProductInfo::kVersionText = "8.10";
+const int YProductInfo::kVersion = 0x80A00;
