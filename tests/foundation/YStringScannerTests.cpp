@@ -59,7 +59,9 @@ TEST(YStringScanner, ReadsIntegersInIndexOrder)
     EXPECT_EQ(a, 12);
     EXPECT_EQ(b, 34);
 
-    YStringScanner("{1}x{0}", "5x6") >> a >> b;
+    YStringScanner reversed("{1}x{0}", "5x6");
+    EXPECT_EQ(reversed.GetHighest(), 2);
+    reversed >> a >> b;
     EXPECT_EQ(a, 6);
     EXPECT_EQ(b, 5);
 }
