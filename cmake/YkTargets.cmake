@@ -3,12 +3,15 @@
 # in its folder.
 
 function(yk_add_area name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
          ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
     list(FILTER found EXCLUDE REGEX "/tests/")
+    foreach(skip IN LISTS ARG_EXCLUDE)
+      list(FILTER found EXCLUDE REGEX "/${skip}/")
+    endforeach()
     list(APPEND sources ${found})
   endforeach()
   if(sources)
