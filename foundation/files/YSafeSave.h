@@ -1,17 +1,17 @@
 // Saving a file so that a failed save never destroys the previous one: the bytes go to a new
-// temporary file in the same folder, which replaces the file only when Commit succeeds. The
-// object owns the temporary file and removes it unless it was committed.
+// temporary file in the same folder (a YFileReplacement), which replaces the file only when
+// Commit succeeds. The object owns the temporary file and removes it unless it was committed.
 #pragma once
 
+#include "foundation/files/YFileReplacement.h"
 #include "foundation/text/YString.h"
 
 #include <cstdint>
 
 class YSafeSave {
 public:
-    // Creates the temporary file beside the path (permissions 0644 under the umask). Failure
-    // throws 'File "{0}" could not be created. Make sure there is no write-protected file
-    // already existing.' (code 257).
+    // Creates the temporary file beside the path. Failure throws 'File "{0}" could not be
+    // created. Make sure there is no write-protected file already existing.' (code 257).
     explicit YSafeSave(const YString& path);
     // Removes the temporary file when Commit did not succeed.
     ~YSafeSave();
@@ -21,9 +21,8 @@ public:
     // Appends bytes to the temporary file; failure throws 'Could not write to file "{0}".'
     // (code 256).
     void Write(const void* bytes, std::int64_t count);
-    // Makes the bytes durable, gives the temporary file the permissions of the file it
-    // replaces, and renames it over the path. Failure throws 'Could not write to file "{0}".'
-    // (code 256) and leaves the previous file as it was.
+    // Makes the bytes durable and renames the temporary file over the path. Failure throws
+    // 'Could not write to file "{0}".' (code 256) and leaves the previous file as it was.
     void Commit();
     // Drops the temporary file; the previous file stays.
     void Abandon();
@@ -32,10 +31,10 @@ public:
     // Commit or Abandon.
     int GetDescriptor() const { return Descriptor; }
     const YString& GetPath() const { return Path; }
-    const YString& GetTemporaryPath() const { return TemporaryPath; }
+    YString GetTemporaryPath() const;
 
 private:
     YString Path;
-    YString TemporaryPath;
+    YFileReplacement Replacement;
     int Descriptor = -1;
 };

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "streams/YStream.h"
-#include "streams/files/YFileReplacement.h"
+#include "foundation/files/YFileReplacement.h"
 
 class YFileStream : public YStream {
 public:

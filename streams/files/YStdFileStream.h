@@ -4,7 +4,7 @@
 #pragma once
 
 #include "streams/YStream.h"
-#include "streams/files/YFileReplacement.h"
+#include "foundation/files/YFileReplacement.h"
 
 #include <cstdio>
 

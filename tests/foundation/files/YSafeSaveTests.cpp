@@ -93,14 +93,12 @@ TEST(YSafeSave, AMissingFolderThrowsTheCreateMessage)
     }
 }
 
-TEST(YSafeSave, AFailedCommitLeavesThePreviousFile)
+TEST(YSafeSave, AFolderInTheWayIsRefusedAndKept)
 {
     YTestFolder folder;
     folder.MakeFolder("target");
     folder.WriteFile("target/keep.txt", "k");
-    YSafeSave save(folder.Path("target"));
-    save.Write("data", 4);
-    EXPECT_THROW(save.Commit(), YException);
+    EXPECT_THROW(YSafeSave save(folder.Path("target")), YException);
     EXPECT_TRUE(fs::is_directory(folder.Native("target")));
     EXPECT_EQ(CountEntries(folder), 1);
 }

@@ -1,4 +1,4 @@
-#include "streams/files/YFileReplacement.h"
+#include "foundation/files/YFileReplacement.h"
 
 #include <atomic>
 #include <cerrno>
