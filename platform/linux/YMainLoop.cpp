@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YForcedUnwind.h"
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThreadId.h"
 #include "foundation/time/YTimer.h"
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <deque>
 #include <future>
 #include <memory>
@@ -121,7 +121,7 @@ namespace
     }
   }
 
-  void Loop::RunClosures()
+  YK_CATCHES_FORCED_UNWIND void Loop::RunClosures()
   {
     std::deque<std::function<void()>> due;
     {
@@ -148,7 +148,7 @@ namespace
     }
   }
 
-  void Loop::RunDueTimers()
+  YK_CATCHES_FORCED_UNWIND void Loop::RunDueTimers()
   {
     const auto now = Clock::now();
     std::vector<std::pair<Clock::time_point, uint64_t>> due;
@@ -205,7 +205,7 @@ namespace
     }
   }
 
-  void Loop::DeliverEvents()
+  YK_CATCHES_FORCED_UNWIND void Loop::DeliverEvents()
   {
     try
     {
@@ -244,6 +244,25 @@ namespace
     }
     // Release every caller that waits for a closure posted before the stop.
     RunClosures();
+  }
+
+  // Runs a closure for a caller of RunAndWait and hands it the outcome.
+  YK_CATCHES_FORCED_UNWIND void RunForWaiter(const std::function<void()>& closure, std::promise<void>& done)
+  {
+    try
+    {
+      closure();
+      done.set_value();
+    }
+    catch (abi::__forced_unwind&)
+    {
+      done.set_exception(std::make_exception_ptr(YException(YString("The main thread was cancelled."))));
+      throw;
+    }
+    catch (...)
+    {
+      done.set_exception(std::current_exception());
+    }
   }
 
   void StopAtExit()
@@ -337,22 +356,7 @@ void YMainThread::RunAndWait(const std::function<void()>& closure)
   }
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> finished = done->get_future();
-  Post([done, &closure] {
-    try
-    {
-      closure();
-      done->set_value();
-    }
-    catch (abi::__forced_unwind&)
-    {
-      done->set_exception(std::make_exception_ptr(YException(YString("The main thread was cancelled."))));
-      throw;
-    }
-    catch (...)
-    {
-      done->set_exception(std::current_exception());
-    }
-  });
+  Post([done, &closure] { RunForWaiter(closure, *done); });
   finished.get();
 }
 

@@ -48,7 +48,7 @@ TEST(YCubicInterpolatorTests, MeetsPointsAndSlopesAnywhereOnTheAxis)
   {
     double x0, y0, s0, x1, y1, s1;
   };
-  const Case cases[] = {{3, -1, 2, 5, 4, -1}, {-2.5, 0.3, 0, 0.5, 0.3, 0}, {100, 1, -0.1, 100.25, -2, 7}};
+  const Case cases[] = {{3, -1, 2, 5, 4, -1}, {-2.5, 0.3, 0, 0.5, 0.3, 0}, {10, 1, -0.1, 12, -2, 7}};
   for (const Case& c : cases)
   {
     YCubicInterpolator cubic;

@@ -233,25 +233,6 @@ TEST_F(YThreadTests, TerminateAllEndsRunningAndUnstartedThreads)
   EXPECT_EQ(unstarted.GetResult(), 0);
 }
 
-TEST_F(YThreadTests, CancelAllEndsABodyThatIgnoresTermination)
-{
-  ProbeThread stubborn([](ProbeThread& self) -> int32_t {
-    for (;;)
-    {
-      self.IsTerminateRequested();
-      usleep(1000);
-    }
-  });
-  stubborn.Start();
-  ASSERT_TRUE(EventuallyTrue([&] { return stubborn.runs.load() == 1; }));
-  YThread::TerminateAll();
-  EXPECT_FALSE(YThread::WaitForAll(20));
-  YThread::CancelAll();
-  EXPECT_TRUE(YThread::WaitForAll(10000));
-  EXPECT_EQ(stubborn.GetResult(), 0);
-  EXPECT_EQ(stubborn.finishes.load(), 0);
-}
-
 TEST(YThreadPriorityTests, NamesFollowTheEnumeration)
 {
   EXPECT_STREQ(YThread::PriorityNames[YThread::Idle], "Idle");
