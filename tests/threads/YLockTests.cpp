@@ -64,6 +64,15 @@ TEST(YLockTests, HeldLockRefusesOtherThreadsByTimeOut)
   }
 }
 
+TEST(YLockTests, NegativeTimeOutRefusesEvenAFreeLock)
+{
+  YLock lock;
+  EXPECT_NE(lock.Lock(-3), 0);
+  EXPECT_FALSE(lock.IsOwnedByCurrentThread());
+  EXPECT_EQ(lock.Lock(0), 0);
+  lock.Unlock();
+}
+
 TEST(YLockTests, OwnerReentersWhateverTheTimeOut)
 {
   YLock lock;
