@@ -1,0 +1,282 @@
+#include "dsp/kernels/YVectorOps.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace YVectorOps
+{
+namespace
+{
+template <typename T>
+void CopyT(const T* __restrict src, T* __restrict dst, int n)
+{
+  if (n > 0)
+    std::memcpy(dst, src, sizeof(T) * size_t(n));
+}
+
+template <typename T>
+void MoveT(const T* src, T* dst, int n)
+{
+  if (n > 0)
+    std::memmove(dst, src, sizeof(T) * size_t(n));
+}
+
+template <typename T>
+void SetT(T value, T* __restrict dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = value;
+}
+
+template <typename T>
+void AddInPlaceT(const T* src, T* srcDst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    srcDst[i] += src[i];
+}
+
+template <typename T>
+void AddConstT(T value, T* srcDst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    srcDst[i] += value;
+}
+
+template <typename T>
+void MulInPlaceT(const T* src, T* srcDst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    srcDst[i] *= src[i];
+}
+
+template <typename T>
+void MulConstT(T value, T* srcDst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    srcDst[i] *= value;
+}
+
+template <typename T>
+T SumT(const T* src, int n)
+{
+  T sum = 0;
+  for (int i = 0; i < n; ++i)
+    sum += src[i];
+  return sum;
+}
+
+template <typename T>
+T DotT(const T* a, const T* b, int n)
+{
+  T sum = 0;
+  for (int i = 0; i < n; ++i)
+    sum += a[i] * b[i];
+  return sum;
+}
+
+template <typename T>
+void MulPermT(const T* a, const T* b, T* dst, int n)
+{
+  if (n < 2)
+  {
+    if (n == 1)
+      dst[0] = a[0] * b[0];
+    return;
+  }
+  dst[0] = a[0] * b[0];
+  dst[1] = a[1] * b[1];
+  for (int i = 2; i + 1 < n; i += 2)
+  {
+    const T re = a[i] * b[i] - a[i + 1] * b[i + 1];
+    const T im = a[i] * b[i + 1] + a[i + 1] * b[i];
+    dst[i] = re;
+    dst[i + 1] = im;
+  }
+}
+
+template <typename T>
+void SinT(const T* src, T* dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = std::sin(src[i]);
+}
+
+template <typename T>
+void CosT(const T* src, T* dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = std::cos(src[i]);
+}
+}
+
+void Copy(const float* src, float* dst, int n) { CopyT(src, dst, n); }
+void Copy(const double* src, double* dst, int n) { CopyT(src, dst, n); }
+void Move(const float* src, float* dst, int n) { MoveT(src, dst, n); }
+void Move(const double* src, double* dst, int n) { MoveT(src, dst, n); }
+void Zero(float* dst, int n) { SetT(0.0f, dst, n); }
+void Zero(double* dst, int n) { SetT(0.0, dst, n); }
+void Set(float value, float* dst, int n) { SetT(value, dst, n); }
+void Set(double value, double* dst, int n) { SetT(value, dst, n); }
+
+void Add(const float* a, const float* b, float* dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = a[i] + b[i];
+}
+
+void Add(const float* src, float* srcDst, int n) { AddInPlaceT(src, srcDst, n); }
+void Add(const double* src, double* srcDst, int n) { AddInPlaceT(src, srcDst, n); }
+void AddConst(float value, float* srcDst, int n) { AddConstT(value, srcDst, n); }
+void AddConst(double value, double* srcDst, int n) { AddConstT(value, srcDst, n); }
+
+void Sub(const float* a, const float* b, float* dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = a[i] - b[i];
+}
+
+void Sub(const float* src, float* srcDst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    srcDst[i] -= src[i];
+}
+
+void Mul(const float* a, const float* b, float* dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = a[i] * b[i];
+}
+
+void Mul(const float* src, float* srcDst, int n) { MulInPlaceT(src, srcDst, n); }
+void Mul(const double* src, double* srcDst, int n) { MulInPlaceT(src, srcDst, n); }
+void MulConst(float value, float* srcDst, int n) { MulConstT(value, srcDst, n); }
+void MulConst(double value, double* srcDst, int n) { MulConstT(value, srcDst, n); }
+
+void MulConst(const float* src, float value, float* dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = src[i] * value;
+}
+
+void AddProduct(const float* a, const float* b, float* srcDst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    srcDst[i] += a[i] * b[i];
+}
+
+void AddProductConst(const float* src, float value, float* srcDst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    srcDst[i] += src[i] * value;
+}
+
+void Sqr(const float* src, float* dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = src[i] * src[i];
+}
+
+void Sqrt(const float* src, float* dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = std::sqrt(src[i]);
+}
+
+void Abs(const float* src, float* dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = std::fabs(src[i]);
+}
+
+void Sin(const float* src, float* dst, int n) { SinT(src, dst, n); }
+void Cos(const float* src, float* dst, int n) { CosT(src, dst, n); }
+void Sin(const double* src, double* dst, int n) { SinT(src, dst, n); }
+void Cos(const double* src, double* dst, int n) { CosT(src, dst, n); }
+
+float Sum(const float* src, int n) { return SumT(src, n); }
+double Sum(const double* src, int n) { return SumT(src, n); }
+float Dot(const float* a, const float* b, int n) { return DotT(a, b, n); }
+double Dot(const double* a, const double* b, int n) { return DotT(a, b, n); }
+
+float Max(const float* src, int n)
+{
+  float maximum = n > 0 ? src[0] : 0.0f;
+  for (int i = 1; i < n; ++i)
+    maximum = src[i] > maximum ? src[i] : maximum;
+  return maximum;
+}
+
+float Min(const float* src, int n)
+{
+  float minimum = n > 0 ? src[0] : 0.0f;
+  for (int i = 1; i < n; ++i)
+    minimum = src[i] < minimum ? src[i] : minimum;
+  return minimum;
+}
+
+void MinMax(const float* src, int n, float& minimum, float& maximum)
+{
+  if (n <= 0)
+    return;
+  minimum = Min(src, n);
+  maximum = Max(src, n);
+}
+
+int MaxIndex(const float* src, int n, float& maximum)
+{
+  if (n <= 0)
+    return -1;
+  int index = 0;
+  for (int i = 1; i < n; ++i)
+    if (src[i] > src[index])
+      index = i;
+  maximum = src[index];
+  return index;
+}
+
+void ConvertInt16(const short* src, float scale, float* dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = float(src[i]) * scale;
+}
+
+void ConvertInt32(const int* src, float scale, float* dst, int n)
+{
+  for (int i = 0; i < n; ++i)
+    dst[i] = float(src[i]) * scale;
+}
+
+void WinHann(float* srcDst, int n)
+{
+  if (n < 2)
+    return;
+  const double step = 2.0 * std::numbers::pi / double(n - 1);
+  for (int i = 0; i < n; ++i)
+    srcDst[i] *= float(0.5 - 0.5 * std::cos(step * i));
+}
+
+void WinBlackman(float* srcDst, int n)
+{
+  if (n < 2)
+    return;
+  const double step = 2.0 * std::numbers::pi / double(n - 1);
+  for (int i = 0; i < n; ++i)
+    srcDst[i] *= float(0.42 - 0.5 * std::cos(step * i) + 0.08 * std::cos(2.0 * step * i));
+}
+
+void WinBartlett(float* srcDst, int n)
+{
+  if (n < 2)
+    return;
+  const double scale = 2.0 / double(n - 1);
+  for (int i = 0; i < n; ++i)
+  {
+    const double rising = scale * i;
+    srcDst[i] *= float(2 * i <= n - 1 ? rising : 2.0 - rising);
+  }
+}
+
+void MulPerm(const float* a, const float* b, float* dst, int n) { MulPermT(a, b, dst, n); }
+void MulPerm(const double* a, const double* b, double* dst, int n) { MulPermT(a, b, dst, n); }
+}
