@@ -1,6 +1,7 @@
 // Biquad filtering of single-precision blocks with double-precision taps and memory, one section
-// or a cascade at a time. The caller owns taps and memory; the memory carries the filter's state
-// from one block to the next, so a signal filtered in pieces equals the signal filtered at once.
+// or a cascade at a time. The caller owns the sections; a section's memory carries the filter's
+// state from one block to the next, so a signal filtered in pieces equals the signal filtered at
+// once.
 #pragma once
 
 // y[n] = b0 x[n] + b1 x[n-1] + b2 x[n-2] - a1 y[n-1] - a2 y[n-2] (a0 normalised to 1).
@@ -16,14 +17,20 @@ struct YBiquadMemory
   double S1 = 0, S2 = 0;
 };
 
+struct YBiquadSection
+{
+  YBiquadTaps Taps;
+  YBiquadMemory Memory;
+};
+
 namespace YBiquad
 {
 // One section from src to dst (in place allowed).
-void Filter(const YBiquadTaps& taps, YBiquadMemory& memory, const float* src, float* dst, int n);
+void Filter(YBiquadSection& section, const float* src, float* dst, int n);
 
-// Sections 0 .. count-1 in turn from src to dst (in place allowed); after every section offset is
-// added to each sample, as a separate single-precision addition. The result equals running
-// Filter and then adding offset section by section over the whole block.
-void FilterCascade(const YBiquadTaps* taps, YBiquadMemory* memory, int count, float offset,
-                   const float* src, float* dst, int n);
+// sections[0] .. sections[count-1] in turn from src to dst (in place allowed); after every
+// section offset is added to each sample as a separate single-precision addition. The result
+// equals running Filter and then adding offset, section by section, over the whole block.
+void FilterCascade(YBiquadSection* const* sections, int count, float offset, const float* src,
+                   float* dst, int n);
 }

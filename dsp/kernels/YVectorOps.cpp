@@ -199,6 +199,14 @@ double Sum(const double* src, int n) { return SumT(src, n); }
 float Dot(const float* a, const float* b, int n) { return DotT(a, b, n); }
 double Dot(const double* a, const double* b, int n) { return DotT(a, b, n); }
 
+double DotWide(const float* a, const float* b, int n)
+{
+  double sum = 0;
+  for (int i = 0; i < n; ++i)
+    sum += double(a[i]) * double(b[i]);
+  return sum;
+}
+
 float Max(const float* src, int n)
 {
   float maximum = n > 0 ? src[0] : 0.0f;

@@ -44,6 +44,7 @@ float Sum(const float* src, int n);
 double Sum(const double* src, int n);
 float Dot(const float* a, const float* b, int n);
 double Dot(const double* a, const double* b, int n);
+double DotWide(const float* a, const float* b, int n); // accumulated in double
 float Max(const float* src, int n);
 float Min(const float* src, int n);
 void MinMax(const float* src, int n, float& minimum, float& maximum);

@@ -47,9 +47,9 @@ TEST(YBiquad, SectionFollowsTheDifferenceEquation)
   const std::vector<float> x = Noise(2000, 1);
   for (const YBiquadTaps& taps : SomeSections)
   {
-    YBiquadMemory memory;
+    YBiquadSection section{taps, {}};
     std::vector<float> y(x.size());
-    YBiquad::Filter(taps, memory, x.data(), y.data(), int(x.size()));
+    YBiquad::Filter(section, x.data(), y.data(), int(x.size()));
     const std::vector<double> expected = Reference(taps, x);
     for (size_t i = 0; i < x.size(); ++i)
       ASSERT_NEAR(y[i], expected[i], 1e-5 * (1 + std::abs(expected[i]))) << i;
@@ -61,13 +61,13 @@ TEST(YBiquad, PiecesEqualOneGoAndInPlaceEqualsSeparate)
   const std::vector<float> x = Noise(5000, 2);
   for (int piece : {1, 7, 64, 4096})
   {
-    YBiquadMemory whole, split;
+    YBiquadSection whole{SomeSections[3], {}}, split{SomeSections[3], {}};
     std::vector<float> once(x.size()), pieces = x;
-    YBiquad::Filter(SomeSections[3], whole, x.data(), once.data(), int(x.size()));
+    YBiquad::Filter(whole, x.data(), once.data(), int(x.size()));
     for (size_t start = 0; start < x.size(); start += size_t(piece))
     {
       const int n = int(std::min<size_t>(size_t(piece), x.size() - start));
-      YBiquad::Filter(SomeSections[3], split, pieces.data() + start, pieces.data() + start, n);
+      YBiquad::Filter(split, pieces.data() + start, pieces.data() + start, n);
     }
     EXPECT_EQ(once, pieces) << "pieces of " << piece;
   }
@@ -79,28 +79,35 @@ TEST(YBiquad, CascadeEqualsSectionsInTurnWithTheOffset)
   const int count = 4;
   const float offset = 1e-15f;
 
-  YBiquadMemory oneByOne[count];
+  YBiquadSection oneByOne[count];
   std::vector<float> expected = x;
   for (int k = 0; k < count; ++k)
   {
-    YBiquad::Filter(SomeSections[k], oneByOne[k], expected.data(), expected.data(), int(x.size()));
+    oneByOne[k].Taps = SomeSections[k];
+    YBiquad::Filter(oneByOne[k], expected.data(), expected.data(), int(x.size()));
     YVectorOps::AddConst(offset, expected.data(), int(x.size()));
   }
 
   for (int piece : {1, 7, 64, 4096})
   {
-    YBiquadMemory fused[count];
+    YBiquadSection fused[count];
+    YBiquadSection* table[count];
+    for (int k = 0; k < count; ++k)
+    {
+      fused[k].Taps = SomeSections[k];
+      table[k] = &fused[k];
+    }
     std::vector<float> y(x.size());
     for (size_t start = 0; start < x.size(); start += size_t(piece))
     {
       const int n = int(std::min<size_t>(size_t(piece), x.size() - start));
-      YBiquad::FilterCascade(SomeSections, fused, count, offset, x.data() + start, y.data() + start, n);
+      YBiquad::FilterCascade(table, count, offset, x.data() + start, y.data() + start, n);
     }
     EXPECT_EQ(y, expected) << "pieces of " << piece;
     for (int k = 0; k < count; ++k)
     {
-      EXPECT_EQ(fused[k].S1, oneByOne[k].S1);
-      EXPECT_EQ(fused[k].S2, oneByOne[k].S2);
+      EXPECT_EQ(fused[k].Memory.S1, oneByOne[k].Memory.S1);
+      EXPECT_EQ(fused[k].Memory.S2, oneByOne[k].Memory.S2);
     }
   }
 }
@@ -108,8 +115,9 @@ TEST(YBiquad, CascadeEqualsSectionsInTurnWithTheOffset)
 TEST(YBiquad, SilenceStaysSilentWithoutOffset)
 {
   std::vector<float> zeros(100, 0.0f), y(100, 1.0f);
-  YBiquadMemory memory;
-  YBiquad::FilterCascade(SomeSections, &memory, 1, 0.0f, zeros.data(), y.data(), 100);
+  YBiquadSection section{SomeSections[0], {}};
+  YBiquadSection* table[1] = {&section};
+  YBiquad::FilterCascade(table, 1, 0.0f, zeros.data(), y.data(), 100);
   EXPECT_EQ(y, zeros);
 }
 }

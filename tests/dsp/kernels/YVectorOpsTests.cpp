@@ -105,6 +105,11 @@ TEST(YVectorOps, Reductions)
   const int n = int(v.size());
   EXPECT_EQ(YVectorOps::Sum(v.data(), n), 15.0f);
   EXPECT_EQ(YVectorOps::Dot(v.data(), v.data(), n), 9 + 49 + 4 + 81 + 81 + 1);
+  EXPECT_EQ(YVectorOps::DotWide(v.data(), v.data(), n), 9 + 49 + 4 + 81 + 81 + 1);
+  // A long sum keeps double precision.
+  const std::vector<float> tenths(100000, 0.1f);
+  const double square = double(0.1f) * double(0.1f);
+  EXPECT_NEAR(YVectorOps::DotWide(tenths.data(), tenths.data(), 100000), 100000 * square, 1e-9);
   EXPECT_EQ(YVectorOps::Max(v.data(), n), 9.0f);
   EXPECT_EQ(YVectorOps::Min(v.data(), n), -7.0f);
   float minimum = 0, maximum = 0;
