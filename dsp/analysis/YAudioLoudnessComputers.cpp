@@ -122,8 +122,8 @@ void YAudioLoudnessRangeComputer::ProcessBlock(float* const* channels)
 {
   const double z = BlockPower(channels);
   // Before the first power e with e - z >= -1e-20.
-  const double* first = SortedPowers.begin();
-  const double* at = std::lower_bound(first, SortedPowers.end(), z,
+  double* first = SortedPowers.begin();
+  double* at = std::lower_bound(first, SortedPowers.end(), z,
                                       [](double e, double value) { return e - value < -1e-20; });
   SortedPowers.InsertAt(int(at - first), z);
   Gate(z);

@@ -59,6 +59,9 @@ public:
   // The delay the filters add, in host samples: 1536 / F (513 taps) or 6144 / F (2049 taps) in
   // linear phase, 0 otherwise or below a factor of 2.
   int GetLatency() const;
+  const YFFTFIRFilter<513>& GetSmallFilter() const { return SmallFilter; }
+  const YFFTFIRFilter<2049>& GetLargeFilter() const { return LargeFilter; }
+  const YAudioFilters::FilterCascade<IIRSections>& GetCascade() const { return Cascade; }
 
   // The names the plug-in base uses for the same operations.
   bool SetDesign(int factor, bool linearPhase, double sampleRate) { return Set(factor, linearPhase, sampleRate); }
