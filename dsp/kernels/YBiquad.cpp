@@ -2,6 +2,46 @@
 
 namespace YBiquad
 {
+namespace
+{
+// K sections fused sample by sample with their memories in locals, so that the K recursions
+// overlap in the pipeline instead of waiting on memory. Each section's output is rounded to single
+// precision and offset, exactly as a section-by-section pass does.
+template <int K>
+void FilterGroup(YBiquadSection* const* sections, float offset, const float* src, float* dst, int n)
+{
+  YBiquadTaps t[K];
+  double s1[K], s2[K];
+  for (int k = 0; k < K; ++k)
+  {
+    t[k] = sections[k]->Taps;
+    s1[k] = sections[k]->Memory.S1;
+    s2[k] = sections[k]->Memory.S2;
+  }
+  for (int i = 0; i < n; ++i)
+  {
+    float value = src[i];
+    for (int k = 0; k < K; ++k)
+    {
+      const double x = value;
+      const double y = t[k].B0 * x + s1[k];
+      s1[k] = (t[k].B1 * x + s2[k]) - t[k].A1 * y;
+      s2[k] = t[k].B2 * x - t[k].A2 * y;
+      value = float(y);
+      value += offset;
+    }
+    dst[i] = value;
+  }
+  for (int k = 0; k < K; ++k)
+  {
+    sections[k]->Memory.S1 = s1[k];
+    sections[k]->Memory.S2 = s2[k];
+  }
+}
+
+constexpr int GroupSize = 4;
+}
+
 void Filter(YBiquadSection& section, const float* src, float* dst, int n)
 {
   const YBiquadTaps t = section.Taps;
@@ -10,7 +50,7 @@ void Filter(YBiquadSection& section, const float* src, float* dst, int n)
   {
     const double x = src[i];
     const double y = t.B0 * x + s1;
-    s1 = t.B1 * x - t.A1 * y + s2;
+    s1 = (t.B1 * x + s2) - t.A1 * y;
     s2 = t.B2 * x - t.A2 * y;
     dst[i] = float(y);
   }
@@ -21,23 +61,18 @@ void Filter(YBiquadSection& section, const float* src, float* dst, int n)
 void FilterCascade(YBiquadSection* const* sections, int count, float offset, const float* src,
                    float* dst, int n)
 {
-  // Sample by sample through all sections keeps the sample in a register and lets the sections'
-  // recursions overlap; each section's output is rounded to single precision and offset exactly
-  // as a section-by-section pass does.
-  for (int i = 0; i < n; ++i)
+  // Groups of up to four sections, each a pass over the block; the later passes work in place.
+  for (int first = 0; first < count; first += GroupSize)
   {
-    float value = src[i];
-    for (int k = 0; k < count; ++k)
+    const float* from = first == 0 ? src : dst;
+    switch (count - first)
     {
-      YBiquadSection& s = *sections[k];
-      const double x = value;
-      const double y = s.Taps.B0 * x + s.Memory.S1;
-      s.Memory.S1 = s.Taps.B1 * x - s.Taps.A1 * y + s.Memory.S2;
-      s.Memory.S2 = s.Taps.B2 * x - s.Taps.A2 * y;
-      value = float(y);
-      value += offset;
+    case 1: FilterGroup<1>(sections + first, offset, from, dst, n); break;
+    case 2: FilterGroup<2>(sections + first, offset, from, dst, n); break;
+    case 3: FilterGroup<3>(sections + first, offset, from, dst, n); break;
+    case 4: FilterGroup<4>(sections + first, offset, from, dst, n); break;
+    default: FilterGroup<GroupSize>(sections + first, offset, from, dst, n); break;
     }
-    dst[i] = value;
   }
 }
 }

@@ -1,5 +1,7 @@
 #include "dsp/kernels/YFFT.h"
 
+#include "dsp/kernels/YVectorOps.h"
+
 #include <fftw3.h>
 
 #include <mutex>
@@ -127,21 +129,17 @@ template <typename T>
 void YRealFFT<T>::Forward(const T* src, T* dst)
 {
   Plans& s = *State;
-  for (int i = 0; i < Size; ++i)
-    s.Real[i] = src[i];
+  YVectorOps::Copy(src, s.Real, Size);
   Plans::F::Execute(s.ForwardPlan);
 
-  // Pack the Size / 2 + 1 bins into the Perm layout.
+  // Pack the Size / 2 + 1 bins into the Perm layout: bins 1 .. Size/2 - 1 are already
+  // interleaved (re, im) pairs.
   const int half = Size / 2;
   dst[0] = s.Bins[0][0];
   if (Size == 1)
     return;
   dst[1] = s.Bins[half][0];
-  for (int k = 1; k < half; ++k)
-  {
-    dst[2 * k] = s.Bins[k][0];
-    dst[2 * k + 1] = s.Bins[k][1];
-  }
+  YVectorOps::Copy(&s.Bins[1][0], dst + 2, Size - 2);
 }
 
 template <typename T>
@@ -155,17 +153,14 @@ void YRealFFT<T>::Inverse(const T* src, T* dst)
   {
     s.Bins[half][0] = src[1];
     s.Bins[half][1] = 0;
-    for (int k = 1; k < half; ++k)
-    {
-      s.Bins[k][0] = src[2 * k];
-      s.Bins[k][1] = src[2 * k + 1];
-    }
+    YVectorOps::Copy(src + 2, &s.Bins[1][0], Size - 2);
   }
   Plans::F::Execute(s.InversePlan);
 
-  const T scale = DivideInverse ? T(1) / T(Size) : T(1);
-  for (int i = 0; i < Size; ++i)
-    dst[i] = s.Real[i] * scale;
+  if (DivideInverse)
+    YVectorOps::MulConst(s.Real, T(1) / T(Size), dst, Size);
+  else
+    YVectorOps::Copy(s.Real, dst, Size);
 }
 
 template <typename T>
@@ -213,15 +208,14 @@ struct YComplexFFT<T>::Plans
     In = Out = nullptr;
   }
 
-  void Run(typename F::Plan plan, const T* src, T* dst, int size, T scale)
+  void Run(typename F::Plan plan, const T* src, T* dst, int size, bool divide)
   {
-    T* in = &In[0][0];
-    const T* out = &Out[0][0];
-    for (int i = 0; i < 2 * size; ++i)
-      in[i] = src[i];
+    YVectorOps::Copy(src, &In[0][0], 2 * size);
     F::Execute(plan);
-    for (int i = 0; i < 2 * size; ++i)
-      dst[i] = out[i] * scale;
+    if (divide)
+      YVectorOps::MulConst(&Out[0][0], T(1) / T(size), dst, 2 * size);
+    else
+      YVectorOps::Copy(&Out[0][0], dst, 2 * size);
   }
 };
 
@@ -240,13 +234,13 @@ YComplexFFT<T>::~YComplexFFT() = default;
 template <typename T>
 void YComplexFFT<T>::Forward(const T* src, T* dst)
 {
-  State->Run(State->ForwardPlan, src, dst, Size, T(1));
+  State->Run(State->ForwardPlan, src, dst, Size, false);
 }
 
 template <typename T>
 void YComplexFFT<T>::Inverse(const T* src, T* dst)
 {
-  State->Run(State->InversePlan, src, dst, Size, DivideInverse ? T(1) / T(Size) : T(1));
+  State->Run(State->InversePlan, src, dst, Size, DivideInverse);
 }
 
 template class YRealFFT<float>;

@@ -8,6 +8,25 @@ namespace YVectorOps
 {
 namespace
 {
+// dst[i] = f(i) for i < n. Eight results are computed into a temporary before they are stored,
+// which lets the compiler vectorise the chunk at -O2 even when dst is one of f's sources.
+template <typename T, typename F>
+inline void Map(T* dst, int n, F f)
+{
+  constexpr int Chunk = 8;
+  int i = 0;
+  for (; i + Chunk <= n; i += Chunk)
+  {
+    T chunk[Chunk];
+    for (int j = 0; j < Chunk; ++j)
+      chunk[j] = f(i + j);
+    for (int j = 0; j < Chunk; ++j)
+      dst[i + j] = chunk[j];
+  }
+  for (; i < n; ++i)
+    dst[i] = f(i);
+}
+
 template <typename T>
 void CopyT(const T* __restrict src, T* __restrict dst, int n)
 {
@@ -23,38 +42,33 @@ void MoveT(const T* src, T* dst, int n)
 }
 
 template <typename T>
-void SetT(T value, T* __restrict dst, int n)
+void SetT(T value, T* dst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    dst[i] = value;
+  Map(dst, n, [=](int) { return value; });
 }
 
 template <typename T>
 void AddInPlaceT(const T* src, T* srcDst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    srcDst[i] += src[i];
+  Map(srcDst, n, [=](int i) { return srcDst[i] + src[i]; });
 }
 
 template <typename T>
 void AddConstT(T value, T* srcDst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    srcDst[i] += value;
+  Map(srcDst, n, [=](int i) { return srcDst[i] + value; });
 }
 
 template <typename T>
 void MulInPlaceT(const T* src, T* srcDst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    srcDst[i] *= src[i];
+  Map(srcDst, n, [=](int i) { return srcDst[i] * src[i]; });
 }
 
 template <typename T>
-void MulConstT(T value, T* srcDst, int n)
+void MulConstT(const T* src, T value, T* dst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    srcDst[i] *= value;
+  Map(dst, n, [=](int i) { return src[i] * value; });
 }
 
 template <typename T>
@@ -84,15 +98,36 @@ void MulPermT(const T* a, const T* b, T* dst, int n)
       dst[0] = a[0] * b[0];
     return;
   }
-  dst[0] = a[0] * b[0];
-  dst[1] = a[1] * b[1];
-  for (int i = 2; i + 1 < n; i += 2)
+  const T dc = a[0] * b[0], nyquist = a[1] * b[1];
+  // The complex bins 1 .. n/2 - 1 as interleaved pairs.
+  const int pairs = n / 2 - 1;
+  const T* x = a + 2;
+  const T* y = b + 2;
+  T* z = dst + 2;
+  constexpr int Chunk = 4;
+  int k = 0;
+  for (; k + Chunk <= pairs; k += Chunk)
   {
-    const T re = a[i] * b[i] - a[i + 1] * b[i + 1];
-    const T im = a[i] * b[i + 1] + a[i + 1] * b[i];
-    dst[i] = re;
-    dst[i + 1] = im;
+    T chunk[2 * Chunk];
+    for (int j = 0; j < Chunk; ++j)
+    {
+      const int i = 2 * (k + j);
+      chunk[2 * j] = x[i] * y[i] - x[i + 1] * y[i + 1];
+      chunk[2 * j + 1] = x[i] * y[i + 1] + x[i + 1] * y[i];
+    }
+    for (int j = 0; j < 2 * Chunk; ++j)
+      z[2 * k + j] = chunk[j];
   }
+  for (; k < pairs; ++k)
+  {
+    const int i = 2 * k;
+    const T re = x[i] * y[i] - x[i + 1] * y[i + 1];
+    const T im = x[i] * y[i + 1] + x[i + 1] * y[i];
+    z[i] = re;
+    z[i + 1] = im;
+  }
+  dst[0] = dc;
+  dst[1] = nyquist;
 }
 
 template <typename T>
@@ -121,8 +156,7 @@ void Set(double value, double* dst, int n) { SetT(value, dst, n); }
 
 void Add(const float* a, const float* b, float* dst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    dst[i] = a[i] + b[i];
+  Map(dst, n, [=](int i) { return a[i] + b[i]; });
 }
 
 void Add(const float* src, float* srcDst, int n) { AddInPlaceT(src, srcDst, n); }
@@ -132,61 +166,49 @@ void AddConst(double value, double* srcDst, int n) { AddConstT(value, srcDst, n)
 
 void Sub(const float* a, const float* b, float* dst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    dst[i] = a[i] - b[i];
+  Map(dst, n, [=](int i) { return a[i] - b[i]; });
 }
 
 void Sub(const float* src, float* srcDst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    srcDst[i] -= src[i];
+  Map(srcDst, n, [=](int i) { return srcDst[i] - src[i]; });
 }
 
 void Mul(const float* a, const float* b, float* dst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    dst[i] = a[i] * b[i];
+  Map(dst, n, [=](int i) { return a[i] * b[i]; });
 }
 
 void Mul(const float* src, float* srcDst, int n) { MulInPlaceT(src, srcDst, n); }
 void Mul(const double* src, double* srcDst, int n) { MulInPlaceT(src, srcDst, n); }
-void MulConst(float value, float* srcDst, int n) { MulConstT(value, srcDst, n); }
-void MulConst(double value, double* srcDst, int n) { MulConstT(value, srcDst, n); }
-
-void MulConst(const float* src, float value, float* dst, int n)
-{
-  for (int i = 0; i < n; ++i)
-    dst[i] = src[i] * value;
-}
+void MulConst(float value, float* srcDst, int n) { MulConstT(srcDst, value, srcDst, n); }
+void MulConst(double value, double* srcDst, int n) { MulConstT(srcDst, value, srcDst, n); }
+void MulConst(const float* src, float value, float* dst, int n) { MulConstT(src, value, dst, n); }
+void MulConst(const double* src, double value, double* dst, int n) { MulConstT(src, value, dst, n); }
 
 void AddProduct(const float* a, const float* b, float* srcDst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    srcDst[i] += a[i] * b[i];
+  Map(srcDst, n, [=](int i) { return srcDst[i] + a[i] * b[i]; });
 }
 
 void AddProductConst(const float* src, float value, float* srcDst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    srcDst[i] += src[i] * value;
+  Map(srcDst, n, [=](int i) { return srcDst[i] + src[i] * value; });
 }
 
 void Sqr(const float* src, float* dst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    dst[i] = src[i] * src[i];
+  Map(dst, n, [=](int i) { return src[i] * src[i]; });
 }
 
 void Sqrt(const float* src, float* dst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    dst[i] = std::sqrt(src[i]);
+  Map(dst, n, [=](int i) { return std::sqrt(src[i]); });
 }
 
 void Abs(const float* src, float* dst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    dst[i] = std::fabs(src[i]);
+  Map(dst, n, [=](int i) { return std::fabs(src[i]); });
 }
 
 void Sin(const float* src, float* dst, int n) { SinT(src, dst, n); }
@@ -245,14 +267,12 @@ int MaxIndex(const float* src, int n, float& maximum)
 
 void ConvertInt16(const short* src, float scale, float* dst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    dst[i] = float(src[i]) * scale;
+  Map(dst, n, [=](int i) { return float(src[i]) * scale; });
 }
 
 void ConvertInt32(const int* src, float scale, float* dst, int n)
 {
-  for (int i = 0; i < n; ++i)
-    dst[i] = float(src[i]) * scale;
+  Map(dst, n, [=](int i) { return float(src[i]) * scale; });
 }
 
 void WinHann(float* srcDst, int n)

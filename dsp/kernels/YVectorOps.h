@@ -1,5 +1,7 @@
 // Vector arithmetic on sample arrays: the element-wise operations, reductions, window tapers and
 // spectrum products that the DSP classes build on. Callers own every array; nothing allocates.
+// Element-wise operations allow the destination to be one of the sources (the same array, not a
+// shifted one).
 #pragma once
 
 namespace YVectorOps
@@ -28,6 +30,7 @@ void Mul(const double* src, double* srcDst, int n);
 void MulConst(float value, float* srcDst, int n);
 void MulConst(double value, double* srcDst, int n);
 void MulConst(const float* src, float value, float* dst, int n);
+void MulConst(const double* src, double value, double* dst, int n);
 void AddProduct(const float* a, const float* b, float* srcDst, int n);     // srcDst += a * b
 void AddProductConst(const float* src, float value, float* srcDst, int n); // srcDst += src * value
 void Sqr(const float* src, float* dst, int n);
