@@ -1,11 +1,11 @@
 #include "dsp/kernels/YFFT.h"
 
 #include "dsp/kernels/YVectorOps.h"
+#include "foundation/core/YException.h"
 
 #include <fftw3.h>
 
 #include <mutex>
-#include <stdexcept>
 
 namespace
 {
@@ -21,7 +21,7 @@ constexpr unsigned PlannerFlags = FFTW_ESTIMATE;
 void CheckOrder(int order)
 {
   if (order < 0 || order > MaxOrder)
-    throw std::invalid_argument("The FFT order is out of range.");
+    throw YException("The FFT order is out of range.", YErrorBadArgument);
 }
 
 // The two FFTW precisions behind one interface.
@@ -61,7 +61,7 @@ T* AllocArray(size_t count)
 {
   void* p = Fftw<T>::Alloc(sizeof(T) * count);
   if (!p)
-    throw std::bad_alloc();
+    throw YException("Out of memory.");
   return static_cast<T*>(p);
 }
 }
@@ -85,7 +85,7 @@ struct YRealFFT<T>::Plans
       ForwardPlan = F::RealForward(size, Real, Bins, PlannerFlags);
       InversePlan = F::RealInverse(size, Bins, Real, PlannerFlags | FFTW_DESTROY_INPUT);
       if (!ForwardPlan || !InversePlan)
-        throw std::runtime_error("The FFT could not be planned.");
+        throw YException("The FFT could not be planned.");
     }
     catch (...)
     {
@@ -182,7 +182,7 @@ struct YComplexFFT<T>::Plans
       ForwardPlan = F::ComplexPlan(size, In, Out, FFTW_FORWARD, PlannerFlags);
       InversePlan = F::ComplexPlan(size, In, Out, FFTW_BACKWARD, PlannerFlags);
       if (!ForwardPlan || !InversePlan)
-        throw std::runtime_error("The FFT could not be planned.");
+        throw YException("The FFT could not be planned.");
     }
     catch (...)
     {

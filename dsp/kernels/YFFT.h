@@ -17,7 +17,8 @@ template <typename T>
 class YRealFFT
 {
 public:
-  // order: the size is 2^order, order 0 .. 24.
+  // order: the size is 2^order, order 0 .. 24; another order throws
+  // "The FFT order is out of range.".
   explicit YRealFFT(int order, bool divideInverse = true);
   ~YRealFFT();
   YRealFFT(const YRealFFT&) = delete;

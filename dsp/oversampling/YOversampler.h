@@ -81,5 +81,6 @@ private:
   bool LinearPhase = true;
 };
 
-// The per-channel record under the plug-in base's name.
+// The per-channel record and its FIR queue pair under the plug-in base's names.
 using YOversamplingState = YOversampler::Channel;
+using YOversamplingFilterStage = YFFTFIRFilter<513>::Channel;

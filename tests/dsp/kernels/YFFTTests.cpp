@@ -1,5 +1,6 @@
 #include "dsp/kernels/YFFT.h"
 #include "dsp/kernels/YVectorOps.h"
+#include "foundation/core/YException.h"
 
 #include <gtest/gtest.h>
 
@@ -168,9 +169,17 @@ TEST(RealFFT, PermProductIsCircularConvolution)
 
 TEST(RealFFT, RejectsAnOrderOutOfRange)
 {
-  EXPECT_ANY_THROW(YRealFFT<float>(-1));
-  EXPECT_ANY_THROW(YRealFFT<float>(25));
-  EXPECT_ANY_THROW(YComplexFFT<double>(-1));
+  EXPECT_THROW(YRealFFT<float>(-1), YException);
+  EXPECT_THROW(YRealFFT<float>(25), YException);
+  EXPECT_THROW(YComplexFFT<double>(-1), YException);
+  try
+  {
+    YRealFFT<double> fft(30);
+  }
+  catch (const YException& e)
+  {
+    EXPECT_EQ(e.GetMessage(), "The FFT order is out of range.");
+  }
 }
 
 template <typename T>
