@@ -81,17 +81,17 @@ void Delay<T>::Process(const T* input, T* output, int count)
   while (done < count)
   {
     // Up to the end of the ring at a time: take the stored samples out, put the new ones in.
-    const int piece = std::min(count - done, Length - Position);
+    const int chunk = std::min(count - done, Length - Position);
     T* stored = ring + Position;
     if (input == output)
-      std::swap_ranges(stored, stored + piece, output + done);
+      std::swap_ranges(stored, stored + chunk, output + done);
     else
     {
-      std::copy(stored, stored + piece, output + done);
-      std::copy(input + done, input + done + piece, stored);
+      std::copy(stored, stored + chunk, output + done);
+      std::copy(input + done, input + done + chunk, stored);
     }
-    done += piece;
-    Position += piece;
+    done += chunk;
+    Position += chunk;
     if (Position == Length)
       Position = 0;
   }

@@ -1,6 +1,6 @@
 // Biquad filtering of single-precision blocks with double-precision taps and memory, one section
 // or a cascade at a time. The caller owns the sections; a section's memory carries the filter's
-// state from one block to the next, so a signal filtered in pieces equals the signal filtered at
+// state from one block to the next, so a signal filtered in blocks equals the signal filtered at
 // once.
 #pragma once
 

@@ -18,13 +18,13 @@ std::vector<float> Ramp(int n)
   return values;
 }
 
-// Streams x through the line in pieces, separately or in place.
-std::vector<float> Stream(Delay<float>& line, const std::vector<float>& x, int piece, bool inPlace)
+// Streams x through the line in blocks, separately or in place.
+std::vector<float> Stream(Delay<float>& line, const std::vector<float>& x, int chunk, bool inPlace)
 {
   std::vector<float> y = inPlace ? x : std::vector<float>(x.size(), -1.0f);
-  for (size_t start = 0; start < x.size(); start += size_t(piece))
+  for (size_t start = 0; start < x.size(); start += size_t(chunk))
   {
-    const int n = int(std::min<size_t>(size_t(piece), x.size() - start));
+    const int n = int(std::min<size_t>(size_t(chunk), x.size() - start));
     line.Process(inPlace ? y.data() + start : x.data() + start, y.data() + start, n);
   }
   return y;
@@ -34,15 +34,15 @@ TEST(YDelay, OutputIsTheInputDelayedAcrossBlocks)
 {
   const std::vector<float> x = Ramp(3000);
   for (int length : {1, 3, 15, 16, 100, 128, 700})
-    for (int piece : {1, 7, 64, 128, 4096})
+    for (int chunk : {1, 7, 64, 128, 4096})
       for (bool inPlace : {false, true})
       {
         Delay<float> line;
         EXPECT_TRUE(line.SetDelay(length));
-        const std::vector<float> y = Stream(line, x, piece, inPlace);
+        const std::vector<float> y = Stream(line, x, chunk, inPlace);
         for (size_t k = 0; k < x.size(); ++k)
           ASSERT_EQ(y[k], k < size_t(length) ? 0.0f : x[k - size_t(length)])
-            << "length " << length << " piece " << piece << " in place " << inPlace << " sample " << k;
+            << "length " << length << " chunk " << chunk << " in place " << inPlace << " sample " << k;
       }
 }
 

@@ -386,18 +386,18 @@ TEST(YAudioFilters, BlocksOfAnySizeEqualOneGo)
   FilterBlock(cascade, wholeStates, x.data(), once.data(), int(x.size()));
   FilterBlock(peak, wholePeak, once.data(), once.data(), int(x.size()));
 
-  for (int piece : {1, 7, 64, 4096})
+  for (int chunk : {1, 7, 64, 4096})
   {
     IIRState states[10], peakState;
-    std::vector<float> pieces = x;
-    for (size_t start = 0; start < x.size(); start += size_t(piece))
+    std::vector<float> blocks = x;
+    for (size_t start = 0; start < x.size(); start += size_t(chunk))
     {
-      const int n = int(std::min<size_t>(size_t(piece), x.size() - start));
-      float* block = pieces.data() + start;
+      const int n = int(std::min<size_t>(size_t(chunk), x.size() - start));
+      float* block = blocks.data() + start;
       FilterBlock(cascade, states, block, block, n);
       FilterBlock(peak, peakState, block, block, n);
     }
-    EXPECT_EQ(pieces, once) << "pieces of " << piece;
+    EXPECT_EQ(blocks, once) << "blocks of " << chunk;
   }
 }
 

@@ -39,13 +39,13 @@ std::vector<double> DirectConvolution(const YFFTFIRFilter<M>& filter, const std:
 }
 
 template <int M>
-std::vector<float> ProcessInPieces(YFFTFIRFilter<M>& filter, const std::vector<float>& x, int piece)
+std::vector<float> ProcessInBlocks(YFFTFIRFilter<M>& filter, const std::vector<float>& x, int chunk)
 {
   typename YFFTFIRFilter<M>::Channel channel;
   std::vector<float> y = x;
-  for (size_t start = 0; start < x.size(); start += size_t(piece))
+  for (size_t start = 0; start < x.size(); start += size_t(chunk))
   {
-    const int n = int(std::min<size_t>(size_t(piece), x.size() - start));
+    const int n = int(std::min<size_t>(size_t(chunk), x.size() - start));
     filter.Process(channel, y.data() + start, y.data() + start, n); // in place
   }
   return y;
@@ -122,18 +122,18 @@ TEST(YFFTFIRFilter, LargeFilterImpulsePeak)
     ASSERT_NEAR(y[size_t(2048 + k)], filter->GetTaps()[k], 2e-7) << k;
 }
 
-TEST(YFFTFIRFilter, PiecesOfAnySizeEqualTheDirectConvolution)
+TEST(YFFTFIRFilter, BlocksOfAnySizeEqualTheDirectConvolution)
 {
   auto filter = std::make_unique<YFFTFIRFilter<513>>();
   filter->DesignLowPass(301, true, 5000, 44100);
   filter->PrepareKernel();
   const std::vector<float> x = Noise(5000, 3);
   const std::vector<double> expected = DirectConvolution(*filter, x);
-  const std::vector<float> once = ProcessInPieces(*filter, x, int(x.size()));
+  const std::vector<float> once = ProcessInBlocks(*filter, x, int(x.size()));
   for (size_t i = 0; i < x.size(); ++i)
     ASSERT_NEAR(once[i], expected[i], 2e-6) << i;
-  for (int piece : {1, 7, 64, 4096})
-    EXPECT_EQ(ProcessInPieces(*filter, x, piece), once) << "pieces of " << piece;
+  for (int chunk : {1, 7, 64, 4096})
+    EXPECT_EQ(ProcessInBlocks(*filter, x, chunk), once) << "blocks of " << chunk;
 }
 
 TEST(YFFTFIRFilter, ResetChannelStartsFromSilence)
@@ -173,9 +173,9 @@ TEST(YFFTFIRFilter, PassBandStopBandAndOutputScale)
 
   // The kernel spectrum is the FFT of the zero-padded taps plus 1e-15.
   const std::vector<float> x = Noise(1024, 2);
-  const std::vector<float> plain = ProcessInPieces(*filter, x, 1024);
+  const std::vector<float> plain = ProcessInBlocks(*filter, x, 1024);
   filter->SetOutputScale(2);
-  const std::vector<float> doubled = ProcessInPieces(*filter, x, 1024);
+  const std::vector<float> doubled = ProcessInBlocks(*filter, x, 1024);
   for (size_t i = 0; i < x.size(); ++i)
     EXPECT_NEAR(doubled[i], 2 * plain[i], 1e-6);
 }

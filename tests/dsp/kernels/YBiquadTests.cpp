@@ -56,20 +56,20 @@ TEST(YBiquad, SectionFollowsTheDifferenceEquation)
   }
 }
 
-TEST(YBiquad, PiecesEqualOneGoAndInPlaceEqualsSeparate)
+TEST(YBiquad, BlocksEqualOneGoAndInPlaceEqualsSeparate)
 {
   const std::vector<float> x = Noise(5000, 2);
-  for (int piece : {1, 7, 64, 4096})
+  for (int chunk : {1, 7, 64, 4096})
   {
     YBiquadSection whole{SomeSections[3], {}}, split{SomeSections[3], {}};
-    std::vector<float> once(x.size()), pieces = x;
+    std::vector<float> once(x.size()), blocks = x;
     YBiquad::Filter(whole, x.data(), once.data(), int(x.size()));
-    for (size_t start = 0; start < x.size(); start += size_t(piece))
+    for (size_t start = 0; start < x.size(); start += size_t(chunk))
     {
-      const int n = int(std::min<size_t>(size_t(piece), x.size() - start));
-      YBiquad::Filter(split, pieces.data() + start, pieces.data() + start, n);
+      const int n = int(std::min<size_t>(size_t(chunk), x.size() - start));
+      YBiquad::Filter(split, blocks.data() + start, blocks.data() + start, n);
     }
-    EXPECT_EQ(once, pieces) << "pieces of " << piece;
+    EXPECT_EQ(once, blocks) << "blocks of " << chunk;
   }
 }
 
@@ -88,7 +88,7 @@ TEST(YBiquad, CascadeEqualsSectionsInTurnWithTheOffset)
     YVectorOps::AddConst(offset, expected.data(), int(x.size()));
   }
 
-  for (int piece : {1, 7, 64, 4096})
+  for (int chunk : {1, 7, 64, 4096})
   {
     YBiquadSection fused[count];
     YBiquadSection* table[count];
@@ -98,12 +98,12 @@ TEST(YBiquad, CascadeEqualsSectionsInTurnWithTheOffset)
       table[k] = &fused[k];
     }
     std::vector<float> y(x.size());
-    for (size_t start = 0; start < x.size(); start += size_t(piece))
+    for (size_t start = 0; start < x.size(); start += size_t(chunk))
     {
-      const int n = int(std::min<size_t>(size_t(piece), x.size() - start));
+      const int n = int(std::min<size_t>(size_t(chunk), x.size() - start));
       YBiquad::FilterCascade(table, count, offset, x.data() + start, y.data() + start, n);
     }
-    EXPECT_EQ(y, expected) << "pieces of " << piece;
+    EXPECT_EQ(y, expected) << "blocks of " << chunk;
     for (int k = 0; k < count; ++k)
     {
       EXPECT_EQ(fused[k].Memory.S1, oneByOne[k].Memory.S1);
