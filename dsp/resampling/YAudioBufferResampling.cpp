@@ -70,13 +70,13 @@ void YAudioBuffer::Resample(bool kernelMethod, bool keepGain, double newSampleRa
 }
 
 // Streams one channel through a window of 18 samples of history and a block of up to 1043
-// input samples; every output whose position lies in the block's first 1024 samples is read
-// from the window with the kernel. Outputs past the input stay as they are (zero).
+// input samples; every output whose position (output index times step, free of accumulated
+// rounding) lies in the block's first 1024 samples is read from the window with the kernel.
+// Outputs past the input stay as they are (zero).
 void YAudioBuffer::ResampleWithKernel(const float* input, float* output, int outputLength,
                                       double step) const
 {
     std::array<float, History + WindowInput> window{};
-    double position = 0.0;
     int out = 0;
     for (int offset = 0; offset < Length && out < outputLength; offset += BlockLength)
     {
@@ -86,7 +86,8 @@ void YAudioBuffer::ResampleWithKernel(const float* input, float* output, int out
         std::fill(window.begin() + History + copied, window.end(), 0.0f);
 
         const int end = offset + std::min(BlockLength, Length - offset);
-        for (; position < end && out < outputLength; position += step, ++out)
+        for (double position = out * step; position < end && out < outputLength;
+             position = ++out * step)
         {
             const int frame = int(std::floor(position));
             // The 37 samples around the frame start 18 before it: window index frame - offset.
