@@ -8,6 +8,13 @@
 
 #include <cstdint>
 
+// The tag of a four-character code, first character in the highest byte: YMakeTag("bmp ").
+constexpr std::uint32_t YMakeTag(const char (&code)[5])
+{
+    return (std::uint32_t(static_cast<unsigned char>(code[0])) << 24) | (std::uint32_t(static_cast<unsigned char>(code[1])) << 16) |
+           (std::uint32_t(static_cast<unsigned char>(code[2])) << 8) | std::uint32_t(static_cast<unsigned char>(code[3]));
+}
+
 // One tagged value: kind 0 empty or a number, kind Owned (2) an object the slot deletes.
 class YTagBase {
 public:
