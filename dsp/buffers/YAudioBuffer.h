@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class YStream;
+
 class YAudioBuffer
 {
 public:
@@ -35,6 +37,14 @@ public:
     // Uses channel memory that belongs to the caller (no guard samples); freeing the channels
     // then frees nothing.
     void Borrow(float* const* channels, int channelCount, int length, double sampleRate);
+
+    // Replaces the contents with a YAF file read from the stream's position: a 60-byte header
+    // and 32-bit integer samples, channel after channel; channels past the eighth are not
+    // read. Throws the readers' YException for a damaged file; the buffer is then empty.
+    void LoadYAF(YStream& stream);
+    // The audio file readers' error: "Invalid file contents. " followed by the reason, each
+    // part translated on its own.
+    [[noreturn]] static void ThrowInvalidFileContents(const char* reason);
 
     // Converts the whole contents to another rate: with the 37-tap kernel, or by cubic
     // interpolation scaled by old rate / new rate when keepGain is set. Nothing happens when
