@@ -18,21 +18,21 @@ constexpr int WindowInput = BlockLength + History + 1;
 constexpr int CubicRun = 256;
 
 // Rounds halves up, as the rates are compared.
-long long RoundedRate(double rate)
+double RoundedRate(double rate)
 {
-    return (long long)std::floor(rate + 0.5);
+    return std::floor(rate + 0.5);
 }
 
 // The number of frames of the resampled buffer: the old length scaled by the rate ratio,
 // truncated, where a product that lands on an integer up to rounding error counts as that
 // integer (48000 frames at 48000 Hz become exactly 44100 at 44100 Hz).
-long long ResampledLength(int length, double oldRate, double newRate)
+double ResampledLength(int length, double oldRate, double newRate)
 {
     const double exact = double(length) * newRate / oldRate;
     const double nearest = std::round(exact);
     if (std::fabs(exact - nearest) <= 1e-9 * std::max(1.0, nearest))
-        return (long long)nearest;
-    return (long long)std::floor(exact);
+        return nearest;
+    return std::floor(exact);
 }
 
 // A channel's sample, 0 outside the channel.
@@ -44,14 +44,15 @@ float SampleAt(const float* x, int length, long long index)
 
 void YAudioBuffer::Resample(bool kernelMethod, bool keepGain, double newSampleRate)
 {
-    if (!(newSampleRate > 0.0) || !(SampleRate > 0.0) || !std::isfinite(newSampleRate))
+    if (!(newSampleRate > 0.0 && SampleRate > 0.0) || !std::isfinite(newSampleRate)
+        || !std::isfinite(SampleRate))
         YThrowTranslated("The sample rates of a resampling must be positive.");
     if (RoundedRate(SampleRate) == RoundedRate(newSampleRate))
         return;
 
     const double step = SampleRate / newSampleRate;
-    const long long newLength = ResampledLength(Length, SampleRate, newSampleRate);
-    if (newLength > INT_MAX - 2)
+    const double newLength = ResampledLength(Length, SampleRate, newSampleRate);
+    if (!(newLength <= INT_MAX - 2))
         YThrowTranslated("The resampled audio is too long for an audio buffer.");
     const double gain = keepGain ? step : 1.0;
 
@@ -107,12 +108,14 @@ double YAudioBuffer::InterpolateCubic(int channel, float* output, int count, dou
     for (int i = 0; i < count; ++i)
     {
         const double position = start + i * step;
-        if (x == nullptr)
+        if (x == nullptr || !std::isfinite(position))
         {
             output[i] = 0.0f;
             continue;
         }
-        const long long j = std::min<long long>(Length - 2, (long long)std::floor(position));
+        // Positions far outside the channel read only zeros; the clamp keeps j an integer.
+        const long long j =
+            (long long)std::clamp(std::floor(position), -3.0, double(Length) - 2.0);
         const double t = position - double(j);
         const double xm = SampleAt(x, Length, j - 1);
         const double x0 = SampleAt(x, Length, j);

@@ -219,3 +219,11 @@ TEST(YAudioBufferResamplingTests, RejectsRatesThatAreNotPositive)
         EXPECT_EQ(buffer.GetSampleRate(), 44100.0);
     }
 }
+
+TEST(YAudioBufferResamplingTests, RejectsAResultTooLongForABuffer)
+{
+    YAudioBuffer buffer;
+    FillConstant(buffer, 1, 1000, 44100.0, 1.0f);
+    EXPECT_THROW(buffer.Resample(true, false, 1e300), YException);
+    EXPECT_EQ(buffer.GetLength(), 1000);
+}
