@@ -2,6 +2,8 @@
 // (no copy, no allocation) or shares a reference-counted, copy-on-write block of UTF-16 units.
 // 8-bit characters are widened as signed bytes (0x80-0xFF give 0xFF80-0xFFFF) and narrowed
 // back to their low 8 bits, so 8-bit text passes through a string byte for byte.
+// Block reference counts are atomic, so copies of one value may be made and released on
+// different threads; a single YString object is guarded by whoever owns it.
 #pragma once
 
 #include "foundation/core/YBuffer.h"

@@ -201,6 +201,25 @@ TEST(YArraySort, SortsPatternsWithManyEqualKeys)
     }
 }
 
+TEST(YArraySort, SortsManySmallRangesWithFewKeys)
+{
+    YRandomState::Seed(99);
+    for (int round = 0; round < 2000; round++) {
+        int size = 8 + int(YRandomState::DrawIndex(120));
+        int keys = 1 + int(YRandomState::DrawIndex(6));
+        YArray<int> a;
+        std::vector<int> reference;
+        for (int i = 0; i < size; i++) {
+            int value = int(YRandomState::DrawIndex(std::uint32_t(keys)));
+            a.Append(value);
+            reference.push_back(value);
+        }
+        a.Sort();
+        std::sort(reference.begin(), reference.end());
+        ASSERT_TRUE(std::equal(a.begin(), a.end(), reference.begin(), reference.end())) << size << " " << keys;
+    }
+}
+
 TEST(YArraySort, SortsSubRangeOnly)
 {
     YArray<int> a;

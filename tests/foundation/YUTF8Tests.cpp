@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "foundation/core/YRandomState.h"
 
 namespace {
 
@@ -100,6 +106,50 @@ TEST(YUTF8, PassThroughCodePointsGiveSingleBytes)
     // U+10FE41 as a surrogate pair encodes to the byte 0x41.
     const unsigned short pair[] = {0xDBFF, 0xDE41, 0};
     EXPECT_EQ(Bytes(YString(pair).ToUTF8(false)), "A");
+}
+
+} // namespace
+
+namespace {
+
+// Python's codec is the oracle: our UTF-8 of random text must decode there to the same UTF-16.
+TEST(YUTF8, AgreesWithPythonCodec)
+{
+    YRandomState::Seed(77);
+    YString text;
+    for (int i = 0; i < 3000; i++) {
+        std::uint32_t codePoint = YRandomState::DrawIndex(4) == 0 ? YRandomState::DrawIndex(0x110000) : YRandomState::DrawIndex(0x3000);
+        if (codePoint == 0 || codePoint == 0xFEFF || (codePoint >= 0xD800 && codePoint < 0xE000) ||
+            (codePoint >= 0x10FE01 && codePoint <= 0x10FEFF))
+            continue;
+        if (codePoint >= 0x10000) {
+            text += static_cast<unsigned short>(0xD800 + ((codePoint - 0x10000) >> 10));
+            text += static_cast<unsigned short>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<unsigned short>(codePoint);
+        }
+    }
+    std::string utf8Path = std::string(YK_BINARY_DIR) + "/utf8_oracle.bin";
+    std::string utf16Path = std::string(YK_BINARY_DIR) + "/utf16_oracle.bin";
+    YCHARBuffer bytes = text.ToUTF8(false);
+    {
+        std::ofstream out(utf8Path, std::ios::binary);
+        out.write(bytes.GetItems(), bytes.GetCount());
+    }
+    std::string command = "python3 -c \"import sys; open(sys.argv[2], 'wb').write(open(sys.argv[1], 'rb').read().decode('utf-8').encode('utf-16-le'))\" '" +
+                          utf8Path + "' '" + utf16Path + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "python3 is not available";
+    std::ifstream in(utf16Path, std::ios::binary);
+    std::string units((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(int(units.size()), text.GetLength() * 2);
+    for (int i = 0; i < text.GetLength(); i++) {
+        unsigned short unit = static_cast<unsigned char>(units[2 * i]) | (static_cast<unsigned char>(units[2 * i + 1]) << 8);
+        ASSERT_EQ(unit, text[i]) << i;
+    }
+    EXPECT_EQ(YEncoding::UTF8Codec::Decode(bytes), text);
+    std::remove(utf8Path.c_str());
+    std::remove(utf16Path.c_str());
 }
 
 } // namespace
