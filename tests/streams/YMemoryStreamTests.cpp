@@ -83,7 +83,7 @@ TEST(YMemoryStream, SeekClampsToTheData)
         EXPECT_EQ(stream.GetPosition(), c.position) << c.offset << " from " << c.origin;
     }
     ExpectYException([&] { stream.Seek(0, 3); }, "Invalid seek origin.", 2);
-    EXPECT_EQ(stream.GetPosition(), 0);
+    EXPECT_EQ(stream.GetPosition(), 10); // unchanged
 }
 
 TEST(YMemoryStream, ReadDeliversWhatIsLeft)
