@@ -294,11 +294,6 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
       AutomaticGain.GetInputWindow().InverseLength = 1.0;
     }
   }
-  if (ProcessAccumulates || !replacing)
-    for (int b = 0; b < outBuses; ++b)
-      for (int c = 0; c < outChannels; ++c)
-        YVectorOps::Zero(target[b * SlotsPerBus + c], frames);
-
   // 5. The processing, on own copies of the inputs.
   float** used = nullptr;
   const int factor = ActiveOversamplingFactor;
@@ -360,6 +355,11 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
         }
       used = ScratchChannels;
     }
+    // Channels the core leaves alone (a mode's second channel, a core that adds) start silent;
+    // in-place inputs were copied before.
+    for (int b = 0; b < outBuses; ++b)
+      for (int c = 0; c < outChannels; ++c)
+        YVectorOps::Zero(target[b * SlotsPerBus + c], frames);
     ProcessSubBlocks(used, target, frames);
   }
 
