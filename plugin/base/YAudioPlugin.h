@@ -365,6 +365,8 @@ private:
   int GetPerBusChannelCount() const;
 
   void RunLiveGainMeasurement(YAudioPluginProgress* progress);
+  // Turns the automatic-gain analyser's current gain into an output-gain correction.
+  void ApplyAnalyserGain();
   void RunOfflineGainMeasurement();
 
   void HandleInitProcessingGUI(YOnNotifyParams* params);
@@ -402,7 +404,8 @@ private:
   YArrayQueue<float> BypassDelays[MaxSlots];
   YArray<float> DryScratch[MaxSlots];
   // The layout the busy path works with, published by the set-up.
-  std::atomic<int32_t> DryInputChannels{0}, DryOutputChannels{0}, DryInputBuses{0}, DryOutputBuses{0};
+  std::atomic<int32_t> DryInputChannels{0}, DryOutputChannels{0}, DryInputBuses{0}, DryOutputBuses{0},
+    DryLatency{0};
   // Share of the dry signal in the output (0 processed, 1 bypassed); audio thread.
   double BypassMix = 0.0;
 

@@ -70,12 +70,7 @@ void YAudioPlugin::ComputeOptimalOutputGain(YAudioPluginProgress* progress)
   const bool hasInputs = InputChannelNames.GetCount() > 0;
   if (AutomaticGainEnabled && hasInputs)
   {
-    double gain = 1.0;
-    {
-      YLockGuard processing(ProcessingLock);
-      gain = AutomaticGain.GetGain();
-    }
-    CorrectOutputGain(&gain);
+    ApplyAnalyserGain();
     return;
   }
   if (hasInputs)
@@ -132,12 +127,19 @@ void YAudioPlugin::RunLiveGainMeasurement(YAudioPluginProgress* progress)
       progress->SetProgress(step);
     std::this_thread::sleep_for(std::chrono::milliseconds(GainMeasurementStepMs));
   }
-  double gain = 1.0;
+  ApplyAnalyserGain();
+}
+
+void YAudioPlugin::ApplyAnalyserGain()
+{
+  double gain = 0.0;
   {
     YLockGuard processing(ProcessingLock);
     gain = AutomaticGain.GetGain();
   }
-  CorrectOutputGain(&gain);
+  // Before the analyser saw a block it has no gain: nothing changes.
+  if (gain > 0.0)
+    CorrectOutputGain(&gain);
 }
 
 void YAudioPlugin::RunOfflineGainMeasurement()

@@ -90,11 +90,23 @@ void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, b
   TakeChannels(outputs, DryOutputs, outBuses, hostOut, slots);
   if (DryPathLock.Lock(0) != 0)
   {
-    // The set-up is changing the delay lines right now: this block is silent.
-    if (replacing)
-      for (float* output : DryOutputs)
-        if (output)
+    // The set-up is changing the delay lines right now: without latency the inputs pass as
+    // they are, else this block is silent.
+    if (!replacing)
+      return;
+    const bool copy = DryLatency.load() == 0;
+    for (int i = 0; i < MaxSlots; ++i)
+      if (float* output = DryOutputs[i])
+      {
+        const float* input = i < inBuses * SlotsPerBus ? DryInputs[i] : nullptr;
+        if (copy && input)
+        {
+          if (input != output)
+            YVectorOps::Copy(input, output, frames);
+        }
+        else
           YVectorOps::Zero(output, frames);
+      }
     return;
   }
   HeldLock dry(DryPathLock);

@@ -135,6 +135,7 @@ void YAudioPlugin::PublishDryLayout()
   DryOutputChannels.store(OutputChannels);
   DryInputBuses.store(GetInputBusCount());
   DryOutputBuses.store(GetOutputBusCount());
+  DryLatency.store(BypassLatency);
 }
 
 void YAudioPlugin::ReserveBlockBuffers()

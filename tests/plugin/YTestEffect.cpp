@@ -18,6 +18,7 @@ YTestEffect::YTestEffect(const Layout& layout)
   AddAutomationAdapter(Level);
   BuildParameterTable();
   Latency = layout.Latency;
+  GainMeasurementStepMs = 1;
   InitProcessing();
 }
 
@@ -81,6 +82,11 @@ void YTestEffect::Process(float** inputs, float** outputs, int frames)
 
 void YTestEffect::ProcessNote(YMIDINoteEvent* event)
 {
+  if (NoteChanges < 16)
+  {
+    NoteKeys[NoteChanges] = event->Key;
+    NoteBlocks[NoteChanges] = SubBlockCalls;
+  }
   NoteChanges++;
   if (event->Kind == YMIDINoteEvent::NoteOn)
     NotesHeld++;

@@ -86,6 +86,8 @@ public:
   int ReinitializeCount = 0;
   int NotesHeld = 0;
   int NoteChanges = 0;
+  int NoteKeys[16] = {};   // key of each note change
+  int NoteBlocks[16] = {}; // SubBlockCalls when each note changed
   int GainCorrections = 0;
   double LastGainFactor = 0.0;
   std::vector<int> Presets;
