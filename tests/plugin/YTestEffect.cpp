@@ -1,6 +1,7 @@
 #include "YTestEffect.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/threads/YLockGuard.h"
 
 #include <cmath>
 
@@ -31,6 +32,10 @@ void YTestEffect::Configure(int latency, int channelMode)
 
 void YTestEffect::InitProcessing()
 {
+  // As a plug-in core does: its own set-up under the three locks, the base's inside it.
+  YLockGuard setup(SetupLock);
+  YLockGuard editor(EditorLock);
+  YLockGuard processing(ProcessingLock);
   InitProcessingCount++;
   for (std::vector<float>& line : Delays)
     line.assign(size_t(Latency) + 1, 0.0f);
