@@ -29,7 +29,7 @@ void WriteInt32(YStream& stream, int32_t value) {
 }
 
 [[noreturn]] void ThrowInvalidMask() {
-  throw YException("", TranslateText("Alphamask stream content is invalid.", ""), 0);
+  throw YException("", YTranslateMessage("Alphamask stream content is invalid."), 0);
 }
 
 }  // namespace

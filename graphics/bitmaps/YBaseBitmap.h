@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/containers/YArray.h"
+#include "foundation/containers/YRectT.h"
+#include "foundation/containers/YTagSet.h"
+#include "foundation/containers/YVector2DT.h"
 #include "foundation/core/YObject.h"
 
 class YBaseBitmap {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/containers/YArray.h"
+#include "foundation/containers/YTagSet.h"
 #include "graphics/bitmaps/YBitmap.h"
 
 class YCursor {

@@ -12,7 +12,7 @@ YString YColor::ToText() const {
 }
 
 YColor YColor::FromText(const YString& text) {
-  const uint64_t n = static_cast<uint64_t>(YString::ToInteger(text, 16, nullptr));
+  const uint64_t n = static_cast<uint64_t>(text.ToInteger(16));
   if (text.GetLength() == 8) {
     return YColor(static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
                   static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n));

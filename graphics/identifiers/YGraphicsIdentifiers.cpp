@@ -1,7 +1,7 @@
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/text/YIdentifierTable.h"
+#include "foundation/containers/YIdentifierTable.h"
 #include "foundation/text/YStringFormatter.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // onto an inclusive destination rectangle of the target, sampling the source bilinearly.
 #pragma once
 
-#include "foundation/containers/YArray.h"
+#include "foundation/containers/YVector2DT.h"
 #include "graphics/colors/YColor.h"
 
 class YBitmap;

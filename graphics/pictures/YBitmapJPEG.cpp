@@ -15,7 +15,6 @@
 #include "foundation/text/YStringFormatter.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "streams/YStream.h"
-#include "streams/YTranslation.h"
 
 namespace {
 
@@ -211,7 +210,7 @@ void YBitmap::LoadJPEG(YStream& stream) {
       throw *decoder.Source.StreamError;
     YString message;
     message.AssignCopy(decoder.Error.Message);
-    throw YException("", (YStringFormatter(TranslateText("Error loading JPEG file - {0}", "")) << message).GetResult(), 0);
+    throw YException("", (YStringFormatter(YTranslateMessage("Error loading JPEG file - {0}")) << message).GetResult(), 0);
   }
   TakeOver(picture);
 }

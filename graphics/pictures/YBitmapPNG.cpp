@@ -11,7 +11,6 @@
 #include "foundation/core/YException.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "streams/YStream.h"
-#include "streams/YTranslation.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ void OnPngFlush(png_structp png) {
 }
 
 [[noreturn]] void ThrowTranslated(const char* message) {
-  throw YException("", TranslateText(message, ""), 0);
+  throw YException("", YTranslateMessage(message), 0);
 }
 
 // The read and info structures of one load, destroyed on every way out.

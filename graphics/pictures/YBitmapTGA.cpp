@@ -7,7 +7,6 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/pictures/YPictureReader.h"
 #include "streams/YStream.h"
-#include "streams/YTranslation.h"
 
 namespace {
 
@@ -29,8 +28,8 @@ struct TgaHeader {
 };
 
 [[noreturn]] void ThrowInvalidFile(const char* detail) {
-  YString message = TranslateText("Invalid file contents. ", "");
-  message += TranslateText(detail, "");
+  YString message = YTranslateMessage("Invalid file contents. ");
+  message += YTranslateMessage(detail);
   throw YException("", message, 0);
 }
 
