@@ -5,7 +5,7 @@
 
 #include "foundation/core/YException.h"
 #include "graphics/bitmaps/YBitmap.h"
-#include "streams/YMemoryStream.h"
+#include "streams/memory/YMemoryStream.h"
 #include "streams/YStream.h"
 
 namespace {
@@ -17,7 +17,7 @@ size_t ByteCount(int width, int height) {
 int32_t ReadInt32(YStream& stream) {
   uint8_t bytes[4];
   if (stream.Read(bytes, 4) != 4)
-    ThrowStreamReadError();
+    YStream::ThrowStreamReadError();
   return static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 |
                               uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
 }
@@ -82,7 +82,7 @@ void YAlphaMask::Read(YStream& stream) {
     const int32_t got = stream.Read(Data.get() + done, chunk);
     if (got <= 0) {
       Free();
-      ThrowStreamReadError();
+      YStream::ThrowStreamReadError();
     }
     done += static_cast<size_t>(got);
   }

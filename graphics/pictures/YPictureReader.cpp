@@ -27,19 +27,19 @@ size_t YPictureReader::ReadSome(uint8_t* bytes, size_t count) {
 
 void YPictureReader::Read(uint8_t* bytes, size_t count) {
   if (ReadSome(bytes, count) != count)
-    ThrowStreamReadError();
+    YStream::ThrowStreamReadError();
 }
 
 uint8_t YPictureReader::ReadByte() {
   if (Position == Filled && !Refill())
-    ThrowStreamReadError();
+    YStream::ThrowStreamReadError();
   return Buffer[Position++];
 }
 
 void YPictureReader::Skip(size_t count) {
   while (count > 0) {
     if (Position == Filled && !Refill())
-      ThrowStreamReadError();
+      YStream::ThrowStreamReadError();
     const size_t chunk = std::min(count, Filled - Position);
     Position += chunk;
     count -= chunk;
