@@ -182,7 +182,9 @@ private:
     static unsigned short Widen(char c) { return static_cast<unsigned short>(static_cast<signed char>(c)); }
     void Release();
     void SetToLiteral(const char* literal, int length);
-    void Replace(int index, int removeCount, const unsigned short* units, int count);
+    // Replaces removeCount characters at index by count characters of source (widened).
+    template <class C>
+    void Splice(int index, int removeCount, const C* source, int count);
 
     union {
         const char* Literal;

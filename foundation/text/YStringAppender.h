@@ -20,5 +20,5 @@ private:
 
     YString* Target;
     int Count = 0;
-    unsigned short Pending[BatchSize + 1];
+    unsigned short Pending[BatchSize];
 };

@@ -1,0 +1,3 @@
+#include "foundation/containers/YArray.h"
+
+void YThrowIndexOutOfRange() { throw YException("Index out of range."); }
