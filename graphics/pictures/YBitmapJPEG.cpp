@@ -154,7 +154,7 @@ void DecodeScanlines(jpeg_decompress_struct& info, JpegSource& source, YBitmap& 
   jpeg_start_decompress(&info);
   const int expected = info.out_color_space == JCS_GRAYSCALE ? 1 : info.out_color_space == JCS_CMYK ? 4 : 3;
   if (info.output_components != expected)
-    ERREXIT(&info, JERR_BAD_OUT_COLORSPACE);
+    ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
 
   picture.SetSize(YVector2DT<int>(static_cast<int>(info.output_width), static_cast<int>(info.output_height)));
   JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
