@@ -10,7 +10,9 @@
 
 #include "foundation/core/YException.h"
 #include "graphics/bitmaps/YBitmap.h"
+#include "foundation/files/YSafeSave.h"
 #include "streams/YStream.h"
+#include "streams/memory/YMemoryStream.h"
 
 namespace {
 
@@ -105,6 +107,24 @@ struct PngWriter {
   ~PngWriter() { png_destroy_write_struct(&Png, Info ? &Info : nullptr); }
 };
 
+// 16-bit samples become 8-bit ones the way ImageMagick scales them: colours round down
+// (v * 255 / 65535), alpha rounds up, so that only a fully transparent sample becomes 0. Runs as
+// libpng's last transformation, before interlaced rows are combined.
+void ScaleSamplesTo8Bits(png_structp, png_row_infop row, png_bytep data) {
+  if (row->bit_depth != 16)
+    return;
+  const size_t channels = row->channels;
+  const size_t samples = static_cast<size_t>(row->width) * channels;
+  for (size_t i = 0; i < samples; ++i) {
+    const unsigned value = (data[2 * i] << 8) | data[2 * i + 1];
+    const bool alpha = channels == 4 && i % 4 == 3;
+    data[i] = static_cast<png_byte>(alpha ? (value + 256) / 257 : value / 257);
+  }
+  row->bit_depth = 8;
+  row->pixel_depth = static_cast<png_byte>(8 * channels);
+  row->rowbytes = samples;
+}
+
 // How the decoded rows land in the bitmap.
 enum class PngLayout { None, Rgba, Palette, PaletteTooLarge, Unexpected };
 
@@ -117,8 +137,10 @@ PngLayout SetUpTransforms(png_structp png, png_infop info, YColor* palette, int&
   const png_byte bitDepth = png_get_bit_depth(png, info);
   const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
-  if (bitDepth == 16)
-    png_set_scale_16(png);
+  if (bitDepth == 16) {
+    png_set_read_user_transform_fn(png, ScaleSamplesTo8Bits);
+    png_set_user_transform_info(png, nullptr, 8, 0);
+  }
   passes = png_set_interlace_handling(png);
 
   PngLayout layout = PngLayout::Rgba;
@@ -155,7 +177,7 @@ PngLayout SetUpTransforms(png_structp png, png_infop info, YColor* palette, int&
     if (hasTransparency)
       png_set_tRNS_to_alpha(png);
     else
-      png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+      png_set_filler(png, 0xFFFF, PNG_FILLER_AFTER);
   }
   png_read_update_info(png, info);
 
@@ -291,4 +313,13 @@ void YBitmap::WritePNG(YStream& stream) const {
       throw *io.StreamError;
     ThrowTranslated("Error saving a PNG file.");
   }
+}
+
+void YBitmap::SavePNG(const YString& path) const {
+  // The whole file is made in memory first, so a picture that cannot be encoded touches no file.
+  YMemoryStream encoded;
+  WritePNG(encoded);
+  YSafeSave file(path);
+  file.Write(encoded.GetBuffer().GetData(), encoded.GetSize());
+  file.Commit();
 }

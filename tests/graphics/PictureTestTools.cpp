@@ -1,8 +1,10 @@
 #include "PictureTestTools.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -29,11 +31,52 @@ bool Convert(const std::string& arguments) {
   return std::system(("convert " + arguments + " 2>/dev/null").c_str()) == 0;
 }
 
-Bytes ImageMagickRGBA(const std::string& path) {
-  const std::string output = path + ".rgba";
-  if (!Convert("'" + path + "' -depth 8 'rgba:" + output + "'"))
+std::string ImageMagickRGBACommand(const std::vector<std::string>& paths) {
+  // -auto-orient turns bottom-up TGA files the right way up, as their header says.
+  std::string command = "convert";
+  for (const std::string& path : paths)
+    command += " \\( '" + path + "' -auto-orient -depth 8 -write 'rgba:" + path + ".rgba' \\)";
+  return command + " null:";
+}
+
+bool RunSteps(const CommandSteps& steps, const std::string& folder) {
+  std::ofstream script(folder + "/commands.sh");
+  // One thread per convert: the commands of a step already run side by side.
+  script << "export MAGICK_THREAD_LIMIT=1\n";
+  for (const auto& step : steps) {
+    script << "pids=\n";
+    for (const std::string& command : step)
+      script << "( " << command << " ) 2>/dev/null &\npids=\"$pids $!\"\n";
+    script << "for pid in $pids; do wait $pid || exit 1; done\n";
+  }
+  script.close();
+  return std::system(("cd '" + folder + "' && sh commands.sh").c_str()) == 0;
+}
+
+std::string MakeFilesOnce(const CommandSteps& steps) {
+  std::string all;
+  for (const auto& step : steps)
+    for (const std::string& command : step)
+      all += command + "\n";
+  char key[32];
+  std::snprintf(key, sizeof(key), "%016zx", std::hash<std::string>()(all));
+  const std::string folder = std::string(YK_BINARY_DIR) + "/test-pictures-" + key;
+  if (std::filesystem::exists(folder + "/done"))
+    return folder;
+  // Made in a folder of its own and renamed into place, so that processes never see half a set.
+  std::string made = std::string(YK_BINARY_DIR) + "/test-pictures-XXXXXX";
+  if (!mkdtemp(made.data()))
     return {};
-  return ReadFileBytes(output);
+  std::error_code ignored;
+  if (!RunSteps(steps, made)) {
+    std::filesystem::remove_all(made, ignored);
+    return {};
+  }
+  std::ofstream(made + "/done") << "made\n";
+  std::filesystem::rename(made, folder, ignored);
+  if (ignored)
+    std::filesystem::remove_all(made, ignored);
+  return std::filesystem::exists(folder + "/done") ? folder : std::string();
 }
 
 Bytes ReadFileBytes(const std::string& path) {

@@ -27,8 +27,19 @@ private:
 bool HaveImageMagick();
 // Runs convert with the arguments (shell syntax); true on success.
 bool Convert(const std::string& arguments);
-// The picture as 8-bit RGBA bytes, row by row, as ImageMagick decodes it.
-Bytes ImageMagickRGBA(const std::string& path);
+// One convert command that writes each picture's 8-bit RGBA bytes, row by row, as ImageMagick
+// decodes it, into the picture's path + ".rgba".
+std::string ImageMagickRGBACommand(const std::vector<std::string>& paths);
+
+// Shell commands run in steps: the commands of one step at the same time, the steps one after
+// the other.
+using CommandSteps = std::vector<std::vector<std::string>>;
+// Runs the steps in the folder; true when every command succeeded.
+bool RunSteps(const CommandSteps& steps, const std::string& folder);
+// Runs the steps (whose commands name their files relative to the folder they run in) once per
+// build folder: other test processes of the same commands find the files already made. Returns
+// the folder, or an empty text when a command failed.
+std::string MakeFilesOnce(const CommandSteps& steps);
 
 Bytes ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const Bytes& bytes);

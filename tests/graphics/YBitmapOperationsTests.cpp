@@ -60,8 +60,9 @@ TEST(YBitmapOperationsTest, BlurChangesOnlyInnerPixels) {
   EXPECT_EQ(b.GetPixel(1, 1), YColor(254, 254, 254, 254));
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x) {
-      if (x != 1 || y != 1)
+      if (x != 1 || y != 1) {
         EXPECT_EQ(b.GetPixel(x, y), YColor::FromUInt32(0xFFFFFFFF));
+      }
     }
 }
 
