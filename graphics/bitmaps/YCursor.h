@@ -10,20 +10,20 @@
 
 class YCursor {
 public:
-  YCursor() = default;
-  YCursor(std::unique_ptr<YBitmap> image, int16_t hotSpotX, int16_t hotSpotY);
-  virtual ~YCursor();
-  YCursor(const YCursor&) = delete;
-  YCursor& operator=(const YCursor&) = delete;
+    YCursor() = default;
+    YCursor(std::unique_ptr<YBitmap> image, int16_t hotSpotX, int16_t hotSpotY);
+    virtual ~YCursor();
+    YCursor(const YCursor&) = delete;
+    YCursor& operator=(const YCursor&) = delete;
 
-  YBitmap* GetImage() const { return Image.get(); }
-  void SetImage(std::unique_ptr<YBitmap> image) { Image = std::move(image); }
-  int16_t HotSpotX = 0;
-  int16_t HotSpotY = 0;
+    YBitmap* GetImage() const { return Image.get(); }
+    void SetImage(std::unique_ptr<YBitmap> image) { Image = std::move(image); }
+    int16_t HotSpotX = 0;
+    int16_t HotSpotY = 0;
 
-  YTagSet<8>& GetAttached() { return Attached; }
+    YTagSet<8>& GetAttached() { return Attached; }
 
 private:
-  std::unique_ptr<YBitmap> Image;
-  YTagSet<8> Attached;
+    std::unique_ptr<YBitmap> Image;
+    YTagSet<8> Attached;
 };

@@ -9,7 +9,6 @@ class YBitmap;
 
 // Writes each sample with its alpha scaled by the colour's alpha g as ((alpha + 1) * g) >> 8,
 // within the target's clip rectangle and the source's size.
-void StretchBltKernelCopy(YBitmap& target, const YVector2DT<int>& topLeft,
-                          const YVector2DT<int>& bottomRight, const YBitmap& source,
-                          const YColor* color, float sourceLeft, float sourceTop,
+void StretchBltKernelCopy(YBitmap& target, const YVector2DT<int>& topLeft, const YVector2DT<int>& bottomRight,
+                          const YBitmap& source, const YColor* color, float sourceLeft, float sourceTop,
                           float sourceRight, float sourceBottom);

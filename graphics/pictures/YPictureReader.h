@@ -9,22 +9,22 @@ class YStream;
 
 class YPictureReader {
 public:
-  explicit YPictureReader(YStream& stream) : Stream(stream) {}
-  YPictureReader(const YPictureReader&) = delete;
-  YPictureReader& operator=(const YPictureReader&) = delete;
+    explicit YPictureReader(YStream& stream) : Stream(stream) { }
+    YPictureReader(const YPictureReader&) = delete;
+    YPictureReader& operator=(const YPictureReader&) = delete;
 
-  // Up to count bytes; fewer only at the end of the stream.
-  size_t ReadSome(uint8_t* bytes, size_t count);
-  // Exactly count bytes, else "Could not read required data from stream.".
-  void Read(uint8_t* bytes, size_t count);
-  uint8_t ReadByte();
-  void Skip(size_t count);
+    // Up to count bytes; fewer only at the end of the stream.
+    size_t ReadSome(uint8_t* bytes, size_t count);
+    // Exactly count bytes, else "Could not read required data from stream.".
+    void Read(uint8_t* bytes, size_t count);
+    uint8_t ReadByte();
+    void Skip(size_t count);
 
 private:
-  bool Refill();
+    bool Refill();
 
-  YStream& Stream;
-  uint8_t Buffer[16384];
-  size_t Position = 0;
-  size_t Filled = 0;
+    YStream& Stream;
+    uint8_t Buffer[16384];
+    size_t Position = 0;
+    size_t Filled = 0;
 };

@@ -13,14 +13,14 @@ using Bytes = std::vector<uint8_t>;
 // A fresh folder under the build folder, removed with its files at destruction.
 class ScratchFolder {
 public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::string Path(const std::string& name) const { return Folder + "/" + name; }
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string Path(const std::string& name) const { return Folder + "/" + name; }
 
 private:
-  std::string Folder;
+    std::string Folder;
 };
 
 // True when ImageMagick's convert can be run.
