@@ -31,8 +31,8 @@ struct JpegSource {
     jpeg_source_mgr Manager; // first, as above
     YStream* Stream = nullptr;
     bool StartOfFile = true;
-    // Set once every row has been decoded: a missing end marker after that is only a warning.
-    bool PictureComplete = false;
+    // Set when the stream ended before the end marker (a fake one was handed to libjpeg).
+    bool ReachedEnd = false;
     std::optional<YException> StreamError;
     JOCTET Buffer[4096];
 };
@@ -44,8 +44,12 @@ void OnJpegError(j_common_ptr cinfo)
     std::longjmp(error->Jump, 1);
 }
 
-void OnJpegMessage(j_common_ptr)
+// Warnings are not shown; the one that says a scan needed data that was not there (cut or
+// damaged picture data) is an error.
+void OnJpegMessage(j_common_ptr cinfo, int level)
 {
+    if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER)
+        (*cinfo->err->error_exit)(cinfo);
 }
 
 // Up to count bytes from the stream; -1 when the stream failed.
@@ -74,10 +78,9 @@ boolean OnFillInputBuffer(j_decompress_ptr cinfo)
     if (got == 0) {
         if (source->StartOfFile)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
-        // A picture cut short is an error; only a missing end marker after the last row is not.
-        if (!source->PictureComplete)
-            ERREXIT(cinfo, JWRN_JPEG_EOF);
+        // A fake end marker: a scan that still needs data then reports it (JWRN_HIT_MARKER).
         WARNMS(cinfo, JWRN_JPEG_EOF);
+        source->ReachedEnd = true;
         source->Buffer[0] = 0xFF;
         source->Buffer[1] = JPEG_EOI;
         got = 2;
@@ -152,6 +155,16 @@ void ConvertRow(const jpeg_decompress_struct& info, const JSAMPLE* in, YColor* o
     }
 }
 
+// Whether every coefficient of every component reached full precision.
+bool IsFullyRefined(const jpeg_decompress_struct& info)
+{
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0)
+                return false;
+    return true;
+}
+
 void DecodeScanlines(jpeg_decompress_struct& info, JpegSource& source, YBitmap& picture)
 {
     info.mem->max_memory_to_use = MaxDecoderMemory;
@@ -185,7 +198,10 @@ void DecodeScanlines(jpeg_decompress_struct& info, JpegSource& source, YBitmap& 
             ERREXIT(&info, JWRN_JPEG_EOF);
         ConvertRow(info, row[0], picture.GetRow(y));
     }
-    source.PictureComplete = true;
+    // A picture of several scans whose stream ended early may lack whole scans; only a complete
+    // progressive refinement shows that none is missing.
+    if (source.ReachedEnd && jpeg_has_multiple_scans(&info) && !(info.progressive_mode && IsFullyRefined(info)))
+        ERREXIT(&info, JWRN_JPEG_EOF);
     jpeg_finish_decompress(&info);
 }
 
@@ -224,7 +240,7 @@ void YBitmap::LoadJPEG(YStream& stream)
     JpegDecoder decoder;
     decoder.Info.err = jpeg_std_error(&decoder.Error.Manager);
     decoder.Error.Manager.error_exit = OnJpegError;
-    decoder.Error.Manager.output_message = OnJpegMessage;
+    decoder.Error.Manager.emit_message = OnJpegMessage;
     decoder.Error.Message[0] = 0;
 
     YBitmap picture;

@@ -195,6 +195,22 @@ TEST_F(PictureFilesTest, CutFilesThrowAndLeaveTheBitmapAsItWas)
     }
 }
 
+TEST_F(PictureFilesTest, JPEGWithoutEndMarkerLoadsWhole)
+{
+    for (const PictureCase& c : Cases) {
+        if (c.format != PictureFormat::JPEG)
+            continue;
+        SCOPED_TRACE(c.name);
+        const Bytes whole = File(c);
+        ASSERT_EQ(whole[whole.size() - 2], 0xFF);
+        ASSERT_EQ(whole[whole.size() - 1], 0xD9);
+        YBitmap complete, withoutMarker;
+        LoadPicture(complete, c.format, whole);
+        LoadPicture(withoutMarker, c.format, Bytes(whole.begin(), whole.end() - 2));
+        EXPECT_EQ(BitmapRGBA(withoutMarker), BitmapRGBA(complete));
+    }
+}
+
 TEST_F(PictureFilesTest, DamagedFilesLoadOrThrowYException)
 {
     std::mt19937 random(12345);
