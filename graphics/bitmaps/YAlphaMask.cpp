@@ -31,6 +31,19 @@ void WriteInt32(YStream& stream, int32_t value)
     stream.Write(bytes, 4);
 }
 
+// Throws the stream's read error when the stream tells that fewer than count bytes are left.
+void ExpectBytes(YStream& stream, int64_t count)
+{
+    int64_t remaining;
+    try {
+        remaining = stream.GetSize() - stream.GetPosition();
+    } catch (const YException&) {
+        return;
+    }
+    if (remaining < count)
+        YStream::ThrowStreamReadError();
+}
+
 [[noreturn]] void ThrowInvalidMask()
 {
     throw YException("", YTranslateMessage("Alphamask stream content is invalid."), 0);
@@ -83,6 +96,7 @@ void YAlphaMask::Read(YStream& stream)
     if (width < 0 || height < 0 || width > YBitmap::MaxPictureSide || height > YBitmap::MaxPictureSide ||
         int64_t(width) * height > YBitmap::MaxPicturePixels)
         ThrowInvalidMask();
+    ExpectBytes(stream, int64_t(width) * height);
     SetSize(YVector2DT<int>(width, height));
     const size_t count = ByteCount(Width, Height);
     size_t done = 0;

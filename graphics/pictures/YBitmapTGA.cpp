@@ -154,6 +154,10 @@ void ReadPicture(YStream& stream, YBitmap& picture)
     YBitmap::CheckPictureSize(h.Width, h.Height);
     const YVector2DT<int> size(h.Width, h.Height);
     const size_t total = static_cast<size_t>(h.Width) * static_cast<size_t>(h.Height);
+    // The least data the pixels take: raw values, or packets of at most 128 values.
+    const uint64_t valueSize = h.Kind() == 1 ? 1 : (h.PixelDepth + 7) / 8;
+    const uint64_t paletteSize = h.Kind() == 1 ? uint64_t(h.ColorMapLength) * (h.ColorMapEntrySize / 8) : 0;
+    reader.Expect(paletteSize + (h.IsRunLength() ? (total + 127) / 128 * (1 + valueSize) : total * valueSize));
 
     if (h.Kind() == 1) {
         YColor palette[256];

@@ -50,3 +50,19 @@ void YPictureReader::Skip(size_t count)
         count -= chunk;
     }
 }
+
+std::optional<int64_t> YPictureReader::Remaining()
+{
+    try {
+        return Stream.GetSize() - Stream.GetPosition() + static_cast<int64_t>(Filled - Position);
+    } catch (const YException&) {
+        return std::nullopt;
+    }
+}
+
+void YPictureReader::Expect(uint64_t count)
+{
+    const std::optional<int64_t> remaining = Remaining();
+    if (remaining && (*remaining < 0 || static_cast<uint64_t>(*remaining) < count))
+        YStream::ThrowStreamReadError();
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class YStream;
 
@@ -19,6 +20,11 @@ public:
     void Read(uint8_t* bytes, size_t count);
     uint8_t ReadByte();
     void Skip(size_t count);
+    // The bytes left to read, when the stream can tell its size and position.
+    std::optional<int64_t> Remaining();
+    // Throws the stream's read error at once when the stream tells that fewer than count bytes
+    // are left, so that a picture claiming more data than there is allocates nothing.
+    void Expect(uint64_t count);
 
 private:
     bool Refill();

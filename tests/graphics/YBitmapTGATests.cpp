@@ -225,7 +225,13 @@ TEST(YBitmapTGATest, HugePicturesAreRefusedBeforeAllocation)
     TgaHeader h;
     h.width = 0x7FFF;
     h.height = 0x7FFF;
-    EXPECT_EQ(LoadError(Tga(h, {1, 2, 3})), "The picture of 32767 x 32767 pixels is too large to load.");
+    EXPECT_EQ(LoadError(Tga(h, { 1, 2, 3 })), "The picture of 32767 x 32767 pixels is too large to load.");
+    // Within the limits, but far more pixels than the data can hold, raw or run-length encoded.
+    h.width = 8000;
+    h.height = 8000;
+    EXPECT_EQ(LoadError(Tga(h, { 1, 2, 3 })), "Could not read required data from stream.");
+    h.imageType = 10;
+    EXPECT_EQ(LoadError(Tga(h, Bytes(1000, 0xFF))), "Could not read required data from stream.");
 }
 
 TEST(YBitmapTGATest, TruncatedPixelDataThrowsTheStreamReadError)
