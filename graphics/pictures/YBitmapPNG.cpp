@@ -204,6 +204,11 @@ PngLayout SetUpTransforms(png_structp png, png_infop info, YColor* palette, int&
 bool DecodeRows(png_structp png, png_infop info, YBitmap& picture, bool& paletteTooLarge)
 {
     png_set_user_limits(png, YBitmap::MaxPictureSide, YBitmap::MaxPictureSide);
+    // Text, colour profiles and suggested palettes are not used: libpng skips them without
+    // buffering, and no other chunk may make it allocate more than a few megabytes.
+    static const png_byte ignored[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, ignored, 6);
+    png_set_chunk_malloc_max(png, 4u << 20);
 
     YColor palette[256];
     std::memset(static_cast<void*>(palette), 0xFF, sizeof(palette));
