@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the picture-reader fuzz target with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs it for a bounded time on a seed corpus of pictures made by ImageMagick.
-# Usage: scripts/fuzz.sh [seconds, default 60]. Findings land in build/fuzz/findings/.
+# Usage: scripts/fuzz.sh [seconds per target, default 60]. Findings land in build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -15,10 +15,10 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
       -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
       -DYK_SANITIZE=address,undefined -DYK_FUZZ=ON -DYK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j4 --target fuzz_picture_readers
+cmake --build "$build" -j "$(nproc)" --target fuzz_picture_readers
 
 # Seeds: small pictures of every kind the readers take, and one alpha-mask stream.
-corpus="$build/corpus"
+corpus="$build/corpus/pictures"
 mkdir -p "$corpus" "$build/findings"
 if command -v convert >/dev/null 2>&1; then
   source="$corpus/source.png"
