@@ -1,0 +1,52 @@
+#include "foundation/threads/YSpinLock.h"
+
+#include "foundation/threads/YFutex.h"
+
+namespace
+{
+  constexpr uint32_t Free = 0;
+  constexpr uint32_t Held = 1;
+  constexpr uint32_t Contended = 2;
+}
+
+bool YSpinLock::TryLock()
+{
+  uint32_t expected = Free;
+  return word.compare_exchange_strong(expected, Held, std::memory_order_acquire, std::memory_order_relaxed);
+}
+
+int32_t YSpinLock::Lock(int32_t timeoutMs)
+{
+  if (TryLock())
+    return 0;
+  const YDeadline deadline(timeoutMs);
+  if (deadline.IsNoWait())
+    return 1;
+
+  // Spin a little: most holders keep the word for a few instructions only.
+  for (int i = 0; i < YFutex::SpinCount; ++i)
+  {
+    YFutex::Relax();
+    if (word.load(std::memory_order_relaxed) == Free && TryLock())
+      return 0;
+  }
+
+  // Mark the word contended and sleep until it is handed back; whoever takes it from here on
+  // keeps it marked, so that its Unlock wakes the next sleeper.
+  while (word.exchange(Contended, std::memory_order_acquire) != Free)
+  {
+    if (!YFutex::Wait(word, Contended, deadline))
+    {
+      if (word.exchange(Contended, std::memory_order_acquire) == Free)
+        return 0;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void YSpinLock::Unlock()
+{
+  if (word.exchange(Free, std::memory_order_release) == Contended)
+    YFutex::WakeOne(word);
+}

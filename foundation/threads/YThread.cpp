@@ -1,0 +1,266 @@
+#include "foundation/threads/YThread.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/threads/YDeadline.h"
+#include "foundation/threads/YLockGuard.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cxxabi.h>
+#include <mutex>
+#include <vector>
+
+const char* const YThread::PriorityNames[7] = {"Idle", "Lowest", "Low", "Normal", "High", "Highest", "Critical"};
+
+namespace
+{
+  struct LiveThread
+  {
+    pthread_t handle;
+    // Null once the thread is about to delete or leave its object.
+    YThread* object;
+  };
+
+  // The threads created by YThread whose procedure has not returned yet.
+  struct Registry
+  {
+    // Guards threads.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<LiveThread> threads;
+  };
+
+  // Never destroyed: threads may still unregister while static destructors run.
+  Registry& GetRegistry()
+  {
+    static Registry* const registry = new Registry;
+    return *registry;
+  }
+
+  LiveThread* FindCurrent(Registry& registry)
+  {
+    const pthread_t self = pthread_self();
+    for (LiveThread& live : registry.threads)
+      if (pthread_equal(live.handle, self))
+        return &live;
+    return nullptr;
+  }
+}
+
+// The end of a thread procedure, also when cancellation unwinds it: the registry forgets the
+// object, an auto-delete object is deleted, then the thread leaves the registry.
+class YThread::Registration
+{
+public:
+  explicit Registration(YThread* thread) : thread(thread) {}
+  Registration(const Registration&) = delete;
+  Registration& operator=(const Registration&) = delete;
+
+  ~Registration()
+  {
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
+    Registry& registry = GetRegistry();
+    {
+      std::lock_guard<std::mutex> hold(registry.mutex);
+      if (LiveThread* live = FindCurrent(registry))
+        live->object = nullptr;
+    }
+    if (deleteObject)
+      delete thread;
+    std::lock_guard<std::mutex> hold(registry.mutex);
+    std::erase_if(registry.threads, [](const LiveThread& live) { return pthread_equal(live.handle, pthread_self()); });
+    registry.changed.notify_all();
+  }
+
+  bool deleteObject = false;
+
+private:
+  YThread* thread;
+};
+
+YThread::YThread() = default;
+
+YThread::~YThread()
+{
+  YLockGuard hold(mutex);
+  if (created && !joined && pthread_equal(handle, pthread_self()))
+  {
+    // An auto-delete thread deleting itself: nobody joins it.
+    pthread_detach(handle);
+    joined = true;
+  }
+  Stop();
+}
+
+void YThread::Create()
+{
+  YLockGuard hold(mutex);
+  if (created)
+    return;
+  if (pthread_create(&handle, nullptr, &ThreadProc, this) != 0)
+    YThrowTranslated("Could not create thread.");
+  created = true;
+  // The new thread cannot end before this: it waits for Start or destruction, both under mutex.
+  Registry& registry = GetRegistry();
+  std::lock_guard<std::mutex> registryHold(registry.mutex);
+  registry.threads.push_back({handle, this});
+}
+
+void YThread::Start()
+{
+  YLockGuard hold(mutex);
+  if (joined)
+    return;
+  Create();
+  terminateRequested.store(false);
+  int32_t expected = Waiting;
+  if (startState.compare_exchange_strong(expected, Started))
+    startSignal.Unlock();
+}
+
+void YThread::Terminate()
+{
+  terminateRequested.store(true);
+  stopSignal.Unlock();
+}
+
+void YThread::Abandon()
+{
+  int32_t expected = Waiting;
+  if (startState.compare_exchange_strong(expected, Abandoned))
+    startSignal.Unlock();
+}
+
+void YThread::Stop()
+{
+  YLockGuard hold(mutex);
+  if (!created || joined)
+    return;
+  if (pthread_equal(handle, pthread_self()))
+    throw YException(YString("A thread cannot wait for its own end."));
+  Abandon();
+  Terminate();
+  pthread_join(handle, nullptr);
+  joined = true;
+}
+
+bool YThread::WaitForTerminate(int32_t timeoutMs)
+{
+  if (IsTerminateRequested())
+    return true;
+  return stopSignal.Lock(timeoutMs) == 0 || IsTerminateRequested();
+}
+
+int32_t YThread::Run()
+{
+  return 0;
+}
+
+void YThread::Finished()
+{
+}
+
+bool YThread::WaitForStart()
+{
+  for (;;)
+  {
+    startSignal.Lock(YWaitForever);
+    const int32_t state = startState.load();
+    if (state != Waiting)
+      return state == Started;
+  }
+}
+
+void YThread::RunBody()
+{
+  YOnThreadNotifyParams params;
+  params.sender = this;
+  try
+  {
+    OnRun.Execute(params);
+    result.store(Run());
+  }
+  catch (const YException&)
+  {
+    result.store(0);
+  }
+  Finished();
+  if (YEventProcessor* processor = eventProcessor.load())
+    OnFinished.Post(processor, params);
+}
+
+void* YThread::ThreadProc(void* argument)
+{
+  YThread* thread = static_cast<YThread*>(argument);
+  Registration registration(thread);
+  int32_t exitValue = 0;
+  try
+  {
+    if (thread->WaitForStart())
+    {
+      // From Start on, an auto-delete object belongs to its thread.
+      registration.deleteObject = thread->autoDelete.load();
+      if (thread->IsTerminateRequested())
+        thread->result.store(0);
+      else
+        thread->RunBody();
+      exitValue = thread->result.load();
+    }
+    else
+      thread->result.store(0);
+  }
+  catch (abi::__forced_unwind&)
+  {
+    // Cancellation must unwind to its end; the registration still cleans up.
+    thread->result.store(0);
+    throw;
+  }
+  catch (...)
+  {
+    thread->result.store(0);
+    ReportSystemException(MakeSystemExceptionText("YThreadProc"));
+  }
+  return reinterpret_cast<void*>(static_cast<intptr_t>(exitValue));
+}
+
+void YThread::TerminateAll()
+{
+  Registry& registry = GetRegistry();
+  std::lock_guard<std::mutex> hold(registry.mutex);
+  for (LiveThread& live : registry.threads)
+  {
+    if (!live.object)
+      continue;
+    live.object->Terminate();
+    live.object->Abandon();
+  }
+}
+
+void YThread::CancelAll()
+{
+  Registry& registry = GetRegistry();
+  std::lock_guard<std::mutex> hold(registry.mutex);
+  for (LiveThread& live : registry.threads)
+    pthread_cancel(live.handle);
+}
+
+bool YThread::WaitForAll(int32_t timeoutMs)
+{
+  Registry& registry = GetRegistry();
+  const YDeadline deadline(timeoutMs);
+  std::unique_lock<std::mutex> hold(registry.mutex);
+  const auto none = [&registry] { return registry.threads.empty(); };
+  if (deadline.IsForever())
+  {
+    registry.changed.wait(hold, none);
+    return true;
+  }
+  return registry.changed.wait_until(hold, deadline.GetEnd(), none);
+}
+
+int32_t YThread::GetLiveCount()
+{
+  Registry& registry = GetRegistry();
+  std::lock_guard<std::mutex> hold(registry.mutex);
+  return static_cast<int32_t>(registry.threads.size());
+}

@@ -1,0 +1,386 @@
+#include "platform/linux/YMainLoop.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YMainThread.h"
+#include "foundation/threads/YThreadId.h"
+#include "foundation/time/YTimer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <deque>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+  using Clock = std::chrono::steady_clock;
+
+  struct TimerInstallation
+  {
+    uint64_t id;
+    YTimer* timer;
+    int32_t periodMs;
+    Clock::time_point due;
+  };
+
+  // The state of the one loop of the process. It is never destroyed, so timers and events that
+  // static destructors remove late still find it.
+  class Loop
+  {
+  public:
+    Loop();
+
+    void Wake();
+    // Sleeps until work arrives or waitMs pass (−1: no limit), but never past the next timer.
+    void WaitForWork(int32_t waitMs);
+    void RunPass();
+    void RunMessageThread();
+
+    // Guards the closures, the timer installations and the ticking installation.
+    std::mutex mutex;
+    std::deque<std::function<void()>> closures;
+    std::vector<TimerInstallation> timers;
+    uint64_t lastTimerId = 0;
+    // The installation whose tick runs now, 0 between ticks.
+    uint64_t tickingTimer = 0;
+    std::condition_variable tickEnded;
+
+    // The main thread's id: the message thread's, or the pumping thread's; 0 before either.
+    std::atomic<uint32_t> mainThread{0};
+    std::atomic<bool> running{false};
+    std::atomic<bool> stopRequested{false};
+
+    // Serialises Start and Stop; guards the thread object.
+    std::mutex lifeMutex;
+    std::thread thread;
+
+  private:
+    void RunClosures();
+    void RunDueTimers();
+    void DeliverEvents();
+    int32_t GetMsUntilNextTimer();
+
+    // Made readable by Wake; the loop sleeps in poll on it.
+    int wakeFd;
+  };
+
+  Loop& GetLoop()
+  {
+    static Loop* const loop = new Loop;
+    return *loop;
+  }
+
+  Loop::Loop()
+    : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+  {
+    if (wakeFd < 0)
+      throw YException(YString("Could not create the wake-up signal of the main loop."));
+  }
+
+  void Loop::Wake()
+  {
+    const uint64_t one = 1;
+    // A full counter (EAGAIN) is already a pending wake-up.
+    [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof one);
+  }
+
+  int32_t Loop::GetMsUntilNextTimer()
+  {
+    std::lock_guard<std::mutex> hold(mutex);
+    if (timers.empty())
+      return -1;
+    const auto next = std::min_element(timers.begin(), timers.end(), [](const auto& a, const auto& b) {
+                        return a.due < b.due;
+                      })->due;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+    return static_cast<int32_t>(std::clamp<long long>(left, 0, 0x7fffffff));
+  }
+
+  void Loop::WaitForWork(int32_t waitMs)
+  {
+    const int32_t untilTimer = GetMsUntilNextTimer();
+    int32_t timeout = waitMs;
+    if (untilTimer >= 0 && (timeout < 0 || untilTimer < timeout))
+      timeout = untilTimer;
+    pollfd wake{wakeFd, POLLIN, 0};
+    if (poll(&wake, 1, timeout) > 0)
+    {
+      uint64_t count;
+      [[maybe_unused]] const ssize_t got = read(wakeFd, &count, sizeof count);
+    }
+  }
+
+  void Loop::RunClosures()
+  {
+    std::deque<std::function<void()>> due;
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      due.swap(closures);
+    }
+    for (auto& closure : due)
+    {
+      try
+      {
+        closure();
+      }
+      catch (const YException&)
+      {
+      }
+      catch (abi::__forced_unwind&)
+      {
+        throw;
+      }
+      catch (...)
+      {
+        ReportSystemException(MakeSystemExceptionText("YMainLoop::RunClosures"));
+      }
+    }
+  }
+
+  void Loop::RunDueTimers()
+  {
+    const auto now = Clock::now();
+    std::vector<std::pair<Clock::time_point, uint64_t>> due;
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      for (const auto& installation : timers)
+        if (installation.due <= now)
+          due.emplace_back(installation.due, installation.id);
+    }
+    std::sort(due.begin(), due.end());
+
+    for (const auto& [when, id] : due)
+    {
+      YTimer* timer;
+      {
+        // An earlier tick of this pass may have removed or replaced the installation.
+        std::lock_guard<std::mutex> hold(mutex);
+        auto found = std::find_if(timers.begin(), timers.end(), [id](const auto& entry) { return entry.id == id; });
+        if (found == timers.end())
+          continue;
+        timer = found->timer;
+        if (found->periodMs == 0)
+          timers.erase(found);
+        else
+        {
+          // Keep the rhythm; after a stall skip the missed ticks instead of bursting.
+          found->due += std::chrono::milliseconds(found->periodMs);
+          if (found->due <= now)
+            found->due = now + std::chrono::milliseconds(found->periodMs);
+        }
+        tickingTimer = id;
+      }
+      try
+      {
+        timer->OnTimer();
+      }
+      catch (const YException&)
+      {
+      }
+      catch (abi::__forced_unwind&)
+      {
+        std::lock_guard<std::mutex> hold(mutex);
+        tickingTimer = 0;
+        tickEnded.notify_all();
+        throw;
+      }
+      catch (...)
+      {
+        ReportSystemException(MakeSystemExceptionText("YMainLoop::RunDueTimers"));
+      }
+      std::lock_guard<std::mutex> hold(mutex);
+      tickingTimer = 0;
+      tickEnded.notify_all();
+    }
+  }
+
+  void Loop::DeliverEvents()
+  {
+    try
+    {
+      YEventProcessor::GetGlobal().ProcessEvents();
+    }
+    catch (const YException&)
+    {
+      // The records not yet delivered stay queued; come back for them at once.
+      Wake();
+    }
+    catch (abi::__forced_unwind&)
+    {
+      throw;
+    }
+    catch (...)
+    {
+      ReportSystemException(MakeSystemExceptionText("YMainLoop::DeliverEvents"));
+      Wake();
+    }
+  }
+
+  void Loop::RunPass()
+  {
+    RunClosures();
+    RunDueTimers();
+    DeliverEvents();
+  }
+
+  void Loop::RunMessageThread()
+  {
+    mainThread.store(YGetCurrentThreadId());
+    while (!stopRequested.load())
+    {
+      RunPass();
+      WaitForWork(-1);
+    }
+    // Release every caller that waits for a closure posted before the stop.
+    RunClosures();
+  }
+
+  void StopAtExit()
+  {
+    YMainLoop::Stop();
+  }
+}
+
+void YMainLoop::Start()
+{
+  Loop& loop = GetLoop();
+  std::lock_guard<std::mutex> hold(loop.lifeMutex);
+  if (loop.thread.joinable())
+    return;
+  static const bool stopRegistered = std::atexit(StopAtExit) == 0;
+  (void)stopRegistered;
+  loop.stopRequested.store(false);
+  loop.running.store(true);
+  // The pumping thread, if any, is no longer the main thread.
+  loop.mainThread.store(0);
+  try
+  {
+    loop.thread = std::thread([&loop] { loop.RunMessageThread(); });
+  }
+  catch (const std::system_error&)
+  {
+    loop.running.store(false);
+    YThrowTranslated("Could not start the main loop's thread.");
+  }
+}
+
+void YMainLoop::Stop()
+{
+  Loop& loop = GetLoop();
+  if (loop.running.load() && YMainThread::IsCurrent())
+    throw YException(YString("The main loop cannot be stopped from its own thread."));
+  std::lock_guard<std::mutex> hold(loop.lifeMutex);
+  if (!loop.thread.joinable())
+    return;
+  loop.stopRequested.store(true);
+  loop.Wake();
+  loop.thread.join();
+  loop.mainThread.store(0);
+  loop.running.store(false);
+}
+
+bool YMainLoop::IsRunning()
+{
+  return GetLoop().running.load();
+}
+
+void YMainLoop::Pump(int32_t waitMs)
+{
+  Loop& loop = GetLoop();
+  if (loop.running.load())
+    throw YException(YString("The main loop runs on its own thread and cannot be pumped."));
+  loop.mainThread.store(YGetCurrentThreadId());
+  if (waitMs > 0)
+    loop.WaitForWork(waitMs);
+  loop.RunPass();
+}
+
+int32_t YMainLoop::GetInstalledTimerCount()
+{
+  Loop& loop = GetLoop();
+  std::lock_guard<std::mutex> hold(loop.mutex);
+  return static_cast<int32_t>(loop.timers.size());
+}
+
+bool YMainThread::IsCurrent()
+{
+  return GetLoop().mainThread.load() == YGetCurrentThreadId();
+}
+
+void YMainThread::Post(std::function<void()> closure)
+{
+  Loop& loop = GetLoop();
+  {
+    std::lock_guard<std::mutex> hold(loop.mutex);
+    loop.closures.push_back(std::move(closure));
+  }
+  loop.Wake();
+}
+
+void YMainThread::RunAndWait(const std::function<void()>& closure)
+{
+  if (IsCurrent())
+  {
+    closure();
+    return;
+  }
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  Post([done, &closure] {
+    try
+    {
+      closure();
+      done->set_value();
+    }
+    catch (abi::__forced_unwind&)
+    {
+      done->set_exception(std::make_exception_ptr(YException(YString("The main thread was cancelled."))));
+      throw;
+    }
+    catch (...)
+    {
+      done->set_exception(std::current_exception());
+    }
+  });
+  finished.get();
+}
+
+void YMainThread::Wake()
+{
+  GetLoop().Wake();
+}
+
+uint64_t YMainThread::InstallTimer(YTimer* timer, int32_t periodMs)
+{
+  Loop& loop = GetLoop();
+  uint64_t id;
+  {
+    std::lock_guard<std::mutex> hold(loop.mutex);
+    const int32_t period = std::max(periodMs, 0);
+    id = ++loop.lastTimerId;
+    loop.timers.push_back({id, timer, period, Clock::now() + std::chrono::milliseconds(period)});
+  }
+  // The loop may sleep longer than the new period.
+  loop.Wake();
+  return id;
+}
+
+void YMainThread::RemoveTimer(uint64_t id)
+{
+  Loop& loop = GetLoop();
+  std::unique_lock<std::mutex> hold(loop.mutex);
+  std::erase_if(loop.timers, [id](const auto& entry) { return entry.id == id; });
+  if (!IsCurrent())
+    loop.tickEnded.wait(hold, [&loop, id] { return loop.tickingTimer != id; });
+}

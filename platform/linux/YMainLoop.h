@@ -1,0 +1,25 @@
+// The library's message thread on Linux, the framework's main thread: it runs posted closures,
+// the periodic timers and the delivery of posted events. Module start-up starts it and library
+// release stops it; tests may instead pump the same loop by hand on their own thread.
+#pragma once
+
+#include <cstdint>
+
+class YMainLoop
+{
+public:
+  // Starts the message thread; nothing happens when it runs already.
+  static void Start();
+  // Runs the closures already posted, then ends and joins the message thread. Must not be
+  // called on the message thread itself; nothing happens when it does not run.
+  static void Stop();
+  static bool IsRunning();
+
+  // One pass on the calling thread, which becomes the main thread while no message thread runs:
+  // waits up to waitMs for work (a posted closure or event, a due timer), then runs the posted
+  // closures, the due timers and the posted events of the global event processor. Throws while
+  // the message thread runs.
+  static void Pump(int32_t waitMs = 0);
+
+  static int32_t GetInstalledTimerCount();
+};

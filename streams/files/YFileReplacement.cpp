@@ -1,0 +1,114 @@
+#include "streams/files/YFileReplacement.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int NameAttempts = 100;
+
+// Counts temporary names across threads, so two saves never race for one name.
+std::atomic<unsigned> NameCounter{0};
+
+std::string FolderOf(const std::string& path)
+{
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a link names; the path itself when it is no link or the link leads nowhere.
+std::string ResolveLink(const std::string& path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
+}
+
+} // namespace
+
+YFileReplacement::~YFileReplacement()
+{
+    Discard();
+}
+
+int YFileReplacement::Begin(const std::string& target, int openFlags)
+{
+    Discard();
+    std::string resolved = ResolveLink(target);
+    struct stat existing;
+    bool replacing = stat(resolved.c_str(), &existing) == 0;
+    if (replacing && S_ISDIR(existing.st_mode))
+        return -1;
+    std::string stem = FolderOf(resolved) + "/." + NameOf(resolved) + ".save-";
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        unsigned number = NameCounter.fetch_add(1) ^ (static_cast<unsigned>(getpid()) << 12);
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", number);
+        std::string candidate = stem + suffix;
+        int descriptor = open(candidate.c_str(), O_CREAT | O_EXCL | O_CLOEXEC | (openFlags & O_ACCMODE), 0666);
+        if (descriptor < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        if (replacing)
+            fchmod(descriptor, existing.st_mode & 07777);
+        Target = resolved;
+        Temporary = candidate;
+        return descriptor;
+    }
+    return -1;
+}
+
+bool YFileReplacement::Commit()
+{
+    if (!IsActive())
+        return false;
+    if (rename(Temporary.c_str(), Target.c_str()) != 0) {
+        Discard();
+        return false;
+    }
+    Temporary.clear();
+    SyncFolder(FolderOf(Target));
+    return true;
+}
+
+void YFileReplacement::Discard()
+{
+    if (!IsActive())
+        return;
+    unlink(Temporary.c_str());
+    Temporary.clear();
+}
+
+bool YFileReplacement::SyncAndClose(int descriptor)
+{
+    bool synced = fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
+    bool closed = close(descriptor) == 0;
+    return synced && closed;
+}

@@ -1,0 +1,35 @@
+// A save that replaces a file goes to a temporary file in the same folder, which is renamed over
+// the original only when the save is complete. Until then, and whenever the save fails, the
+// previous file stays exactly as it was. The caller owns the descriptor it gets from Begin.
+#pragma once
+
+#include <string>
+
+class YFileReplacement {
+public:
+    YFileReplacement() = default;
+    // Removes a temporary file that was neither committed nor discarded.
+    ~YFileReplacement();
+    YFileReplacement(const YFileReplacement&) = delete;
+    YFileReplacement& operator=(const YFileReplacement&) = delete;
+
+    // Creates an empty temporary file next to target (a link is followed to the file it names)
+    // and opens it with the access mode of openFlags (O_RDONLY, O_WRONLY or O_RDWR). It gets
+    // the permission bits of the file it replaces, or 0666 under the umask for a new file.
+    // Returns the descriptor, or -1 when the folder takes no new file or target is a folder.
+    int Begin(const std::string& target, int openFlags);
+    bool IsActive() const { return !Temporary.empty(); }
+    // Renames the temporary file over the target; on failure the temporary file is removed and
+    // false returned. The caller has synced and closed the descriptor before.
+    bool Commit();
+    // Removes the temporary file; the target stays as it was.
+    void Discard();
+    const std::string& GetTemporaryPath() const { return Temporary; }
+
+    // Writes the file's data to the disk and closes the descriptor; false when either failed.
+    static bool SyncAndClose(int descriptor);
+
+private:
+    std::string Target;
+    std::string Temporary;
+};
