@@ -49,7 +49,7 @@ YString GetMachineData()
     return FromSystemText(YLinuxFolders::GetMachineDataFolder());
 }
 
-YString GetUserFolder(YLinuxFolders::UserFolder which)
+YString GetXDGUserFolder(YLinuxFolders::UserFolder which)
 {
     return FromSystemText(YLinuxFolders::GetUserFolder(which));
 }
@@ -109,7 +109,7 @@ YString GetSpecialFolderPath(int index)
     case YFolderHome:
         return GetHome();
     case YFolderDocuments:
-        return GetUserFolder(UserFolder::Documents);
+        return GetXDGUserFolder(UserFolder::Documents);
     case YFolderMachineMenu:
     case YFolderMachineMenu + 2:
         return JoinPath(GetMachineData(), "Menu");
@@ -118,17 +118,17 @@ YString GetSpecialFolderPath(int index)
         return EnsureUserFolder(JoinPath(GetUserData(), "Menu"));
     case YFolderDesktop:
     case YFolderDesktop + 1:
-        return GetUserFolder(UserFolder::Desktop);
+        return GetXDGUserFolder(UserFolder::Desktop);
     case YFolderFonts:
         return FromSystemText(YLinuxFolders::GetFontsFolder());
     case YFolderDownloads:
-        return GetUserFolder(UserFolder::Downloads);
+        return GetXDGUserFolder(UserFolder::Downloads);
     case YFolderMusic:
-        return GetUserFolder(UserFolder::Music);
+        return GetXDGUserFolder(UserFolder::Music);
     case YFolderMovies:
-        return GetUserFolder(UserFolder::Videos);
+        return GetXDGUserFolder(UserFolder::Videos);
     case YFolderPictures:
-        return GetUserFolder(UserFolder::Pictures);
+        return GetXDGUserFolder(UserFolder::Pictures);
     case YFolderTemporary:
         return EnsureUserFolder(JoinPath(GetUserData(), "tmp"));
     case YFolderUserTemporary: {

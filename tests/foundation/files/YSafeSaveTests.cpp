@@ -1,0 +1,108 @@
+#include "foundation/files/YSafeSave.h"
+
+#include "foundation/core/YException.h"
+#include "tests/foundation/files/YTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int CountEntries(const YTestFolder& folder)
+{
+    return int(std::distance(fs::directory_iterator(folder.GetPath()), fs::directory_iterator()));
+}
+
+TEST(YSafeSave, CommitReplacesTheFileWhole)
+{
+    YTestFolder folder;
+    folder.WriteFile("settings.xml", "previous");
+    {
+        YSafeSave save(folder.Path("settings.xml"));
+        save.Write("new ", 4);
+        EXPECT_EQ(folder.ReadFile("settings.xml"), "previous");
+        EXPECT_EQ(fs::path(save.GetTemporaryPath().ToStdString()).parent_path(), fs::path(folder.GetPath()));
+        save.Write("content", 7);
+        save.Commit();
+        EXPECT_EQ(save.GetDescriptor(), -1);
+    }
+    EXPECT_EQ(folder.ReadFile("settings.xml"), "new content");
+    EXPECT_EQ(CountEntries(folder), 1);
+}
+
+TEST(YSafeSave, AnUnfinishedSaveLeavesThePreviousFile)
+{
+    YTestFolder folder;
+    folder.WriteFile("settings.xml", "previous");
+    {
+        YSafeSave save(folder.Path("settings.xml"));
+        save.Write("half", 4);
+    }
+    EXPECT_EQ(folder.ReadFile("settings.xml"), "previous");
+    EXPECT_EQ(CountEntries(folder), 1);
+
+    YSafeSave abandoned(folder.Path("settings.xml"));
+    abandoned.Write("x", 1);
+    abandoned.Abandon();
+    EXPECT_THROW(abandoned.Write("y", 1), YException);
+    EXPECT_THROW(abandoned.Commit(), YException);
+    EXPECT_EQ(folder.ReadFile("settings.xml"), "previous");
+    EXPECT_EQ(CountEntries(folder), 1);
+}
+
+TEST(YSafeSave, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
+{
+    YTestFolder folder;
+    const mode_t previousMask = ::umask(027);
+    {
+        YSafeSave save(folder.Path("new.txt"));
+        save.Commit();
+    }
+    struct stat info;
+    ASSERT_EQ(::stat(folder.Native("new.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    folder.WriteFile("private.txt", "secret");
+    fs::permissions(folder.Native("private.txt"), fs::perms::owner_read | fs::perms::owner_write);
+    {
+        YSafeSave save(folder.Path("private.txt"));
+        save.Write("other", 5);
+        save.Commit();
+    }
+    ASSERT_EQ(::stat(folder.Native("private.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ::umask(previousMask);
+}
+
+TEST(YSafeSave, AMissingFolderThrowsTheCreateMessage)
+{
+    YTestFolder folder;
+    try {
+        YSafeSave save(folder.Path("missing/file.txt"));
+        ADD_FAILURE();
+    } catch (const YException& e) {
+        EXPECT_EQ(e.GetMessage().ToStdString(), "File \"" + folder.Native("missing/file.txt") +
+                                                    "\" could not be created. Make sure there is no write-protected "
+                                                    "file already existing.");
+        EXPECT_EQ(e.GetCode(), YErrorStreamOpen);
+    }
+}
+
+TEST(YSafeSave, AFailedCommitLeavesThePreviousFile)
+{
+    YTestFolder folder;
+    folder.MakeFolder("target");
+    folder.WriteFile("target/keep.txt", "k");
+    YSafeSave save(folder.Path("target"));
+    save.Write("data", 4);
+    EXPECT_THROW(save.Commit(), YException);
+    EXPECT_TRUE(fs::is_directory(folder.Native("target")));
+    EXPECT_EQ(CountEntries(folder), 1);
+}
+
+} // namespace
