@@ -8,7 +8,13 @@
 
 namespace
 {
-constexpr size_t ReadPiece = size_t(1) << 20;
+constexpr size_t FirstPiece = size_t(1) << 16;
+
+// The next piece to read after done bytes: the storage at most doubles each time.
+size_t NextPiece(size_t done)
+{
+    return std::max(FirstPiece, done);
+}
 }
 
 size_t YAudioFileData::ReadUpTo(YStream& stream, void* bytes, size_t count)
@@ -31,7 +37,7 @@ bool YAudioFileData::ReadBlock(YStream& stream, size_t count, std::vector<uint8_
     while (bytes.size() < count)
     {
         const size_t done = bytes.size();
-        const size_t piece = std::min(ReadPiece, count - done);
+        const size_t piece = std::min(NextPiece(done), count - done);
         bytes.resize(done + piece);
         const size_t read = ReadUpTo(stream, bytes.data() + done, piece);
         if (read < piece)
@@ -48,10 +54,11 @@ void YAudioFileData::ReadRest(YStream& stream, std::vector<uint8_t>& bytes)
     for (;;)
     {
         const size_t done = bytes.size();
-        bytes.resize(done + ReadPiece);
-        const size_t read = ReadUpTo(stream, bytes.data() + done, ReadPiece);
+        const size_t piece = NextPiece(done);
+        bytes.resize(done + piece);
+        const size_t read = ReadUpTo(stream, bytes.data() + done, piece);
         bytes.resize(done + read);
-        if (read < ReadPiece)
+        if (read < piece)
             return;
     }
 }

@@ -13,8 +13,9 @@ namespace YAudioFileData
 // Reads up to count bytes, continuing after short reads; answers the number read.
 size_t ReadUpTo(YStream& stream, void* bytes, size_t count);
 // Replaces bytes with the next count bytes of the stream; false when the stream ends first.
-// The storage grows piece by piece with what the stream delivers, so a count taken from a
-// damaged header cannot make the reader allocate far more than the stream holds.
+// The storage grows piece by piece with what the stream delivers (at most doubling), so a
+// count taken from a damaged header cannot make the reader allocate far more than the
+// stream holds.
 bool ReadBlock(YStream& stream, size_t count, std::vector<uint8_t>& bytes);
 // Appends the rest of the stream to bytes.
 void ReadRest(YStream& stream, std::vector<uint8_t>& bytes);

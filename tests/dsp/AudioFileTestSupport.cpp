@@ -176,7 +176,8 @@ LoadOutcome LoadBytes(void (*load)(YAudioBuffer&, YStream&), YAudioBuffer& buffe
 {
     // A copy of exactly the given size, so that the address checker sees any read past it.
     const std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() + 1]);
-    std::memcpy(exact.get(), bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(exact.get(), bytes.data(), bytes.size());
     YMemoryStream stream;
     stream.SetData(exact.get(), int(bytes.size()));
     return Catch([&] { load(buffer, stream); });
@@ -186,7 +187,7 @@ bool Run(const std::string& command)
 {
     const std::string log = std::filesystem::temp_directory_path()
                             / ("yk-audio-tool-" + std::to_string(::getpid()) + ".log");
-    const int status = std::system((command + " >/dev/null 2>'" + log + "'").c_str());
+    const int status = std::system(("(" + command + ") >/dev/null 2>'" + log + "'").c_str());
     const Bytes errors = ReadBytes(log);
     std::filesystem::remove(log);
     if (status != 0)

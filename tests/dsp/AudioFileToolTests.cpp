@@ -106,8 +106,8 @@ bool RewriteAsSowt(const std::string& path, int bits)
 bool MakeFile(const TempFolder& folder, const ToolCase& c)
 {
     const std::string path = folder.File(c.File);
-    const std::string source = "sox -D -n -r " + std::to_string(c.Rate) + " -c "
-                               + std::to_string(c.Channels) + " ";
+    const std::string source = "sox -D -r " + std::to_string(c.Rate) + " -c "
+                               + std::to_string(c.Channels) + " -n ";
     const std::string synth = " synth 0.05" + Generators(c.Channels) + " vol 0.9";
     switch (c.Make)
     {
