@@ -83,7 +83,7 @@ protected:
         };
         for (const Made& m : made)
         {
-            if (!AudioFileTest::Run(m.Command))
+            if (!RunTool(m.Command))
                 continue;
             SampleFile file;
             file.Name = m.Name;

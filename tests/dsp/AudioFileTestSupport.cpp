@@ -113,6 +113,37 @@ Bytes Extended80(double value)
     return bytes;
 }
 
+Bytes MakeWAV16(int channels, int rate, const std::vector<int16_t>& samples)
+{
+    ByteWriter format;
+    format.LE16(1).LE16(uint32_t(channels)).LE32(uint32_t(rate));
+    format.LE32(uint32_t(rate * channels * 2)).LE16(uint32_t(channels * 2)).LE16(16);
+    ByteWriter data;
+    for (int16_t sample : samples)
+        data.LE16(uint16_t(sample));
+    ByteWriter body;
+    body.Chunk("fmt ", format.Get(), false).Chunk("data", data.Get(), false);
+    ByteWriter file;
+    file.Tag("RIFF").LE32(uint32_t(body.Size() + 4)).Tag("WAVE").Append(body.Get());
+    return file.Get();
+}
+
+Bytes MakeAIFF16(int channels, int rate, const std::vector<int16_t>& samples)
+{
+    ByteWriter common;
+    common.BE16(uint32_t(channels)).BE32(uint32_t(samples.size()) / uint32_t(channels)).BE16(16);
+    common.Append(Extended80(rate));
+    ByteWriter sound;
+    sound.BE32(0).BE32(0);
+    for (int16_t sample : samples)
+        sound.BE16(uint16_t(sample));
+    ByteWriter body;
+    body.Chunk("COMM", common.Get(), true).Chunk("SSND", sound.Get(), true);
+    ByteWriter file;
+    file.Tag("FORM").BE32(uint32_t(body.Size() + 4)).Tag("AIFF").Append(body.Get());
+    return file.Get();
+}
+
 Bytes MakeYAF(int32_t rate, const std::vector<std::vector<int32_t>>& planes, float scale)
 {
     uint32_t scaleBits;
@@ -183,7 +214,7 @@ LoadOutcome LoadBytes(void (*load)(YAudioBuffer&, YStream&), YAudioBuffer& buffe
     return Catch([&] { load(buffer, stream); });
 }
 
-bool Run(const std::string& command)
+bool RunTool(const std::string& command)
 {
     const std::string log = std::filesystem::temp_directory_path()
                             / ("yk-audio-tool-" + std::to_string(::getpid()) + ".log");

@@ -54,6 +54,10 @@ private:
 // The 80-bit extended form of a sample rate, as AIFF stores it.
 Bytes Extended80(double value);
 
+// 16-bit files of interleaved samples.
+Bytes MakeWAV16(int channels, int rate, const std::vector<int16_t>& samples);
+Bytes MakeAIFF16(int channels, int rate, const std::vector<int16_t>& samples);
+
 // A YAF file: planar samples, one array per channel.
 Bytes MakeYAF(int32_t rate, const std::vector<std::vector<int32_t>>& planes, float scale);
 
@@ -74,7 +78,7 @@ LoadOutcome LoadBytes(void (*load)(YAudioBuffer&, class YStream&), YAudioBuffer&
                       const Bytes& bytes);
 
 // Runs a shell command; true when it exits with 0. Its error output goes to the log of failures.
-bool Run(const std::string& command);
+bool RunTool(const std::string& command);
 // Whether sox can write and read MP3 (the libsox MP3 format module).
 bool SoxHasMP3();
 // The file decoded by sox into interleaved floats.

@@ -112,17 +112,17 @@ bool MakeFile(const TempFolder& folder, const ToolCase& c)
     switch (c.Make)
     {
     case Maker::Sox:
-        return Run(source + c.Options + " '" + path + "'" + synth);
+        return RunTool(source + c.Options + " '" + path + "'" + synth);
     case Maker::Sowt:
-        return Run(source + c.Options + " '" + path + "'" + synth) && RewriteAsSowt(path, c.Bits);
+        return RunTool(source + c.Options + " '" + path + "'" + synth) && RewriteAsSowt(path, c.Bits);
     case Maker::Flac:
     {
         const std::string wav = path + ".wav";
-        return Run(source + c.Options + " -t wavpcm '" + wav + "'" + synth)
-               && Run("flac -s -f -o '" + path + "' '" + wav + "'");
+        return RunTool(source + c.Options + " -t wavpcm '" + wav + "'" + synth)
+               && RunTool("flac -s -f -o '" + path + "' '" + wav + "'");
     }
     case Maker::MP3:
-        return Run(source + "'" + path + "'" + synth);
+        return RunTool(source + "'" + path + "'" + synth);
     }
     return false;
 }
