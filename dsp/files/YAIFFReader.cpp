@@ -29,9 +29,9 @@ struct YCompressionType
 };
 
 constexpr YCompressionType CompressionTypes[] = {
-    {"NONE", false, true, 0}, {"twos", false, true, 0},  {"in24", false, true, 24},
+    {"NONE", false, true, 0},  {"twos", false, true, 0},  {"in24", false, true, 24},
     {"in32", false, true, 32}, {"sowt", false, false, 0}, {"fl32", true, true, 32},
-    {"FL32", true, true, 32}, {"fl64", true, true, 64},  {"FL64", true, true, 64},
+    {"FL32", true, true, 32},  {"fl64", true, true, 64},  {"FL64", true, true, 64},
 };
 
 const YCompressionType* FindCompressionType(const uint8_t* tag)
@@ -41,7 +41,7 @@ const YCompressionType* FindCompressionType(const uint8_t* tag)
             return &type;
     return nullptr;
 }
-}
+} // namespace
 
 double ReadExtended80(const uint8_t bytes[10])
 {
@@ -55,13 +55,12 @@ double ReadExtended80(const uint8_t bytes[10])
     else if (exponent == 0x7FFF)
         value = HUGE_VAL;
     else
-        value = std::ldexp(double(high), exponent - 16414) + std::ldexp(double(low), exponent - 16446);
+        value =
+            std::ldexp(double(high), exponent - 16414) + std::ldexp(double(low), exponent - 16446);
     return negative ? -value : value;
 }
 
-YAIFFReader::YAIFFReader(YStream& stream) : Stream(stream)
-{
-}
+YAIFFReader::YAIFFReader(YStream& stream) : Stream(stream) {}
 
 void YAIFFReader::Load(YAudioBuffer& buffer, YStream& stream)
 {

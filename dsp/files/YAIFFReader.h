@@ -33,7 +33,7 @@ private:
     void ReadExactly(void* bytes, size_t count);
 
     YStream& Stream;
-    bool Compressed = false;   // AIFF-C: the common chunk names the compression type
+    bool Compressed = false; // AIFF-C: the common chunk names the compression type
     bool HasCommon = false;
     int Channels = 0;
     YSampleLayout Layout;

@@ -15,7 +15,7 @@ size_t NextPiece(size_t done)
 {
     return std::max(FirstPiece, done);
 }
-}
+} // namespace
 
 size_t YAudioFileData::ReadUpTo(YStream& stream, void* bytes, size_t count)
 {

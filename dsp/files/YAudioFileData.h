@@ -22,16 +22,22 @@ void ReadRest(YStream& stream, std::vector<uint8_t>& bytes);
 // Skips count bytes forward.
 void Skip(YStream& stream, int64_t count);
 
-inline uint16_t GetLE16(const uint8_t* b) { return uint16_t(b[0] | b[1] << 8); }
+inline uint16_t GetLE16(const uint8_t* b)
+{
+    return uint16_t(b[0] | b[1] << 8);
+}
 inline uint32_t GetLE32(const uint8_t* b)
 {
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
-inline uint16_t GetBE16(const uint8_t* b) { return uint16_t(b[0] << 8 | b[1]); }
+inline uint16_t GetBE16(const uint8_t* b)
+{
+    return uint16_t(b[0] << 8 | b[1]);
+}
 inline uint32_t GetBE32(const uint8_t* b)
 {
     return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
 }
 // Whether the four bytes spell the tag.
 bool IsTag(const uint8_t* bytes, const char* tag);
-}
+} // namespace YAudioFileData

@@ -61,7 +61,7 @@ bool LoadByTrying(YAudioBuffer& buffer, const YString& path, const YString& exte
         return TryLoad(YAudioFileLoader::LoadMP3, buffer, path);
     return false;
 }
-}
+} // namespace
 
 void YAudioFileLoader::LoadFile(YAudioBuffer& buffer, const YString& path)
 {
@@ -69,8 +69,8 @@ void YAudioFileLoader::LoadFile(YAudioBuffer& buffer, const YString& path)
     if (YStreamLoader load = FindLoader(extension))
         LoadFromPath(load, buffer, path);
     else if (!LoadByTrying(buffer, path, extension))
-        throw YException((YStringFormatter(YTranslateMessage("Unknown audio format {0}.")) << path)
-                             .GetResult());
+        throw YException(
+            (YStringFormatter(YTranslateMessage("Unknown audio format {0}.")) << path).GetResult());
     if (buffer.GetLength() <= 0)
         YThrowTranslated("Empty audio file.");
 }

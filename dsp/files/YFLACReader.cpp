@@ -27,7 +27,7 @@ YFLACReader& Reader(void* client)
 {
     return *static_cast<YFLACReader*>(client);
 }
-}
+} // namespace
 
 // Every call-back catches what the stream throws: no exception may cross libFLAC.
 struct YFLACReader::Callbacks
@@ -79,8 +79,8 @@ struct YFLACReader::Callbacks
         return FLAC__STREAM_DECODER_TELL_STATUS_OK;
     }
 
-    static FLAC__StreamDecoderLengthStatus Length(const FLAC__StreamDecoder*,
-                                                  FLAC__uint64* length, void* client)
+    static FLAC__StreamDecoderLengthStatus Length(const FLAC__StreamDecoder*, FLAC__uint64* length,
+                                                  void* client)
     {
         try
         {
@@ -136,14 +136,10 @@ struct YFLACReader::Callbacks
         reader.BitsPerSample = info.bits_per_sample;
     }
 
-    static void Error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*)
-    {
-    }
+    static void Error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
 };
 
-YFLACReader::YFLACReader(YStream& stream) : Stream(stream)
-{
-}
+YFLACReader::YFLACReader(YStream& stream) : Stream(stream) {}
 
 void YFLACReader::Load(YAudioBuffer& buffer, YStream& stream)
 {

@@ -24,7 +24,7 @@ struct YDecoderGuard
     mad_decoder* Decoder;
     ~YDecoderGuard() { mad_decoder_finish(Decoder); }
 };
-}
+} // namespace
 
 struct YMP3Reader::Callbacks
 {

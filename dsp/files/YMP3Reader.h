@@ -29,8 +29,8 @@ private:
     std::vector<uint8_t> Data; // the whole stream, followed by libmad's guard bytes
     bool DataDelivered = false;
     bool Failed = false;
-    int ChannelCount = 0;  // the most channels of any frame
-    int SampleRate = 0;    // the last frame's rate
+    int ChannelCount = 0; // the most channels of any frame
+    int SampleRate = 0;   // the last frame's rate
     // The channels in use always hold the same number of samples.
     std::vector<float> Channels[2];
 };

@@ -67,7 +67,7 @@ float ConvertOne(const uint8_t* sample, const YSampleLayout& layout)
         return float(double(int64_t(raw)) * Scale64);
     }
 }
-}
+} // namespace
 
 bool YSampleConversion::IsSupported(int bits, bool floatingPoint)
 {
@@ -81,8 +81,8 @@ int YSampleConversion::GetContainerBits(int bits)
     return (bits + 7) / 8 * 8;
 }
 
-void YSampleConversion::ConvertSamples(YAudioBuffer& buffer, const uint8_t* bytes,
-                                       size_t byteCount, const YSampleLayout& layout)
+void YSampleConversion::ConvertSamples(YAudioBuffer& buffer, const uint8_t* bytes, size_t byteCount,
+                                       const YSampleLayout& layout)
 {
     if (!IsSupported(layout.Bits, layout.FloatingPoint) || layout.Channels <= 0)
         YThrowTranslated("Invalid source bitrate.");

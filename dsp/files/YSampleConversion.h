@@ -10,11 +10,11 @@ class YAudioBuffer;
 
 struct YSampleLayout
 {
-    int Bits = 16;          // bits each sample occupies: 8, 16, 24, 32 or 64
-    int Channels = 1;       // interleaved channels in the source
+    int Bits = 16;              // bits each sample occupies: 8, 16, 24, 32 or 64
+    int Channels = 1;           // interleaved channels in the source
     bool FloatingPoint = false; // IEEE floats (32 or 64 bits)
     bool BigEndian = false;
-    bool Unsigned = false;  // 8-bit samples centred on 128, as WAV stores them
+    bool Unsigned = false; // 8-bit samples centred on 128, as WAV stores them
 };
 
 namespace YSampleConversion
@@ -29,4 +29,4 @@ int GetContainerBits(int bits);
 // buffer.
 void ConvertSamples(YAudioBuffer& buffer, const uint8_t* bytes, size_t byteCount,
                     const YSampleLayout& layout);
-}
+} // namespace YSampleConversion

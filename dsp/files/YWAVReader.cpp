@@ -26,11 +26,9 @@ constexpr uint8_t SubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
 {
     YAudioBuffer::ThrowInvalidFileContents(reason);
 }
-}
+} // namespace
 
-YWAVReader::YWAVReader(YStream& stream) : Stream(stream)
-{
-}
+YWAVReader::YWAVReader(YStream& stream) : Stream(stream) {}
 
 void YWAVReader::Load(YAudioBuffer& buffer, YStream& stream)
 {

@@ -31,10 +31,10 @@ private:
     bool FloatFormat = false;
     bool HasFormat = false;
     int32_t Channels = 0;
-    int32_t BitsPerSample = 0;  // as the format chunk states it
-    int32_t ContainerBits = 0;  // bits each sample occupies in the data
-    int32_t DataLength = 0;     // bytes in the data chunk
-    int32_t Remaining = 0;      // bytes of the data chunk not yet read
+    int32_t BitsPerSample = 0; // as the format chunk states it
+    int32_t ContainerBits = 0; // bits each sample occupies in the data
+    int32_t DataLength = 0;    // bytes in the data chunk
+    int32_t Remaining = 0;     // bytes of the data chunk not yet read
     int32_t SampleRate = 0;
     std::vector<uint8_t> Scratch; // raw sample bytes of the last read
 };

@@ -58,12 +58,12 @@ Bytes Then(Bytes bytes, const std::string& more)
     bytes.insert(bytes.end(), more.begin(), more.end());
     return bytes;
 }
-}
+} // namespace
 
 TEST(AudioFileAIFFTests, ExtendedRatesConvertExactly)
 {
-    for (double value : {44100.0, 48000.0, 8000.0, 22050.5, 1.0, 0.5, 1e-3, 123456.789, 1e300,
-                         -96000.0})
+    for (double value :
+         {44100.0, 48000.0, 8000.0, 22050.5, 1.0, 0.5, 1e-3, 123456.789, 1e300, -96000.0})
     {
         const Bytes bytes = Extended80(value);
         EXPECT_EQ(ReadExtended80(bytes.data()), value) << value;
@@ -81,12 +81,12 @@ TEST(AudioFileAIFFTests, ExtendedRatesConvertExactly)
 
 TEST(AudioFileAIFFTests, RatesRoundHalvesUp)
 {
-    for (const auto& [rate, expected] : {std::pair{22050.5, 22051.0}, std::pair{44100.0, 44100.0},
-                                         std::pair{7999.4, 7999.0}})
+    for (const auto& [rate, expected] :
+         {std::pair{22050.5, 22051.0}, std::pair{44100.0, 44100.0}, std::pair{7999.4, 7999.0}})
     {
         YAudioBuffer buffer;
-        const LoadOutcome outcome = Load(buffer, Form("AIFF", {{"COMM", Common(1, 16, rate)},
-                                                               {"SSND", Sound({0, 1})}}));
+        const LoadOutcome outcome =
+            Load(buffer, Form("AIFF", {{"COMM", Common(1, 16, rate)}, {"SSND", Sound({0, 1})}}));
         ASSERT_FALSE(outcome.Failed) << outcome.Message;
         EXPECT_EQ(buffer.GetSampleRate(), expected);
     }
@@ -106,7 +106,8 @@ TEST(AudioFileAIFFTests, DamagedHeadersFailWithTheirReason)
     };
     const Case cases[] = {
         {"empty", {}, shortRead, 256},
-        {"RIFF", {'R', 'I', 'F', 'F', 0, 0, 0, 4, 'W', 'A', 'V', 'E'},
+        {"RIFF",
+         {'R', 'I', 'F', 'F', 0, 0, 0, 4, 'W', 'A', 'V', 'E'},
          prefix + "The stream is not an AIFF standard file."},
         {"other form", Form("8SVX", {}), prefix + "The stream is not an AIFF standard file."},
         {"no chunks", Form("AIFF", {}), shortRead, 256},
@@ -134,12 +135,17 @@ TEST(AudioFileAIFFTests, DamagedHeadersFailWithTheirReason)
          prefix + "Unsupported AIFF compression type."},
         {"sound first", Form("AIFF", {{"SSND", Sound({0, 1})}, {"COMM", common}}),
          prefix + "No AIFF common chunk found."},
-        {"cut sound header", Then(Form("AIFF", {{"COMM", common}}), std::string("SSND\0\0\0\x10\0\0", 10)),
-         shortRead, 256},
-        {"short sound data", Then(Form("AIFF", {{"COMM", common}}), std::string("SSND\0\0\0\x10\0\0\0\0\0\0\0\0\1\2", 18)),
+        {"cut sound header",
+         Then(Form("AIFF", {{"COMM", common}}), std::string("SSND\0\0\0\x10\0\0", 10)), shortRead,
+         256},
+        {"short sound data",
+         Then(Form("AIFF", {{"COMM", common}}),
+              std::string("SSND\0\0\0\x10\0\0\0\0\0\0\0\0\1\2", 18)),
          prefix + "Could not load AIFF samples."},
         // A count far beyond the stream fails on the data, without allocating for it.
-        {"huge sound chunk", Then(Form("AIFF", {{"COMM", common}}), std::string("SSND\xFF\xFF\xFF\xF0\0\0\0\0\0\0\0\0\1\2", 18)),
+        {"huge sound chunk",
+         Then(Form("AIFF", {{"COMM", common}}),
+              std::string("SSND\xFF\xFF\xFF\xF0\0\0\0\0\0\0\0\0\1\2", 18)),
          prefix + "Could not load AIFF samples."},
     };
     for (const Case& c : cases)
@@ -170,26 +176,58 @@ TEST(AudioFileAIFFTests, SampleLayouts)
     s16le.LE16(0x7FFF).LE16(0x8000);
     s24be.BE16(0x4000).Append({0}).BE16(0xFFFF).Append({0xFF});
     s32be.BE32(0x40000000).BE32(0xFFFFFFFF);
-    fl32.BE32(0x3E800000).BE32(0xC0000000); // 0.25, -2
+    fl32.BE32(0x3E800000).BE32(0xC0000000);                 // 0.25, -2
     fl64.BE32(0x3FE00000).BE32(0).BE32(0xBFD00000).BE32(0); // 0.5, -0.25
     s12.BE16(0x7FF0).BE16(0x8000);
     const Case cases[] = {
-        {"8-bit signed", "AIFF", Common(1, 8, 8000), {0x7F, 0x80, 0x00, 0x01}, false,
+        {"8-bit signed",
+         "AIFF",
+         Common(1, 8, 8000),
+         {0x7F, 0x80, 0x00, 0x01},
+         false,
          {1.0f, -128.0f / 127.0f, 0.0f, 1.0f / 127.0f}},
         {"16-bit", "AIFF", Common(1, 16, 8000), s16be.Get(), false, {1.0f, -32768.0f / 32767.0f}},
-        {"12-bit in 16", "AIFF", Common(1, 12, 8000), s12.Get(), false,
+        {"12-bit in 16",
+         "AIFF",
+         Common(1, 12, 8000),
+         s12.Get(),
+         false,
          {32752.0f / 32767.0f, -32768.0f / 32767.0f}},
-        {"24-bit", "AIFF", Common(1, 24, 8000), s24be.Get(), false,
+        {"24-bit",
+         "AIFF",
+         Common(1, 24, 8000),
+         s24be.Get(),
+         false,
          {4194304.0f / 8388607.0f, -1.0f / 8388607.0f}},
-        {"32-bit integers", "AIFF", Common(1, 32, 8000), s32be.Get(), false,
+        {"32-bit integers",
+         "AIFF",
+         Common(1, 32, 8000),
+         s32be.Get(),
+         false,
          {float(1073741824.0 / 2147483647.0), float(-1.0 / 2147483647.0)}},
-        {"NONE", "AIFC", Common(1, 16, 8000, "NONE"), s16be.Get(), false,
+        {"NONE",
+         "AIFC",
+         Common(1, 16, 8000, "NONE"),
+         s16be.Get(),
+         false,
          {1.0f, -32768.0f / 32767.0f}},
-        {"twos", "AIFC", Common(1, 16, 8000, "twos"), s16be.Get(), false,
+        {"twos",
+         "AIFC",
+         Common(1, 16, 8000, "twos"),
+         s16be.Get(),
+         false,
          {1.0f, -32768.0f / 32767.0f}},
-        {"sowt", "AIFC", Common(1, 16, 8000, "sowt"), s16le.Get(), false,
+        {"sowt",
+         "AIFC",
+         Common(1, 16, 8000, "sowt"),
+         s16le.Get(),
+         false,
          {1.0f, -32768.0f / 32767.0f}},
-        {"in32", "AIFC", Common(1, 32, 8000, "in32"), s32be.Get(), false,
+        {"in32",
+         "AIFC",
+         Common(1, 32, 8000, "in32"),
+         s32be.Get(),
+         false,
          {float(1073741824.0 / 2147483647.0), float(-1.0 / 2147483647.0)}},
         {"fl32", "AIFC", Common(1, 32, 8000, "fl32"), fl32.Get(), true, {0.25f, -2.0f}},
         {"FL32", "AIFC", Common(1, 32, 8000, "FL32"), fl32.Get(), true, {0.25f, -2.0f}},
@@ -198,8 +236,8 @@ TEST(AudioFileAIFFTests, SampleLayouts)
     for (const Case& c : cases)
     {
         YAudioBuffer buffer;
-        const LoadOutcome outcome = Load(buffer, Form(c.Type, {{"COMM", c.Common},
-                                                               {"SSND", Sound(c.Samples)}}));
+        const LoadOutcome outcome =
+            Load(buffer, Form(c.Type, {{"COMM", c.Common}, {"SSND", Sound(c.Samples)}}));
         ASSERT_FALSE(outcome.Failed) << c.What << ": " << outcome.Message;
         EXPECT_EQ(buffer.FloatingPoint, c.FloatingPoint) << c.What;
         EXPECT_EQ(buffer.GetSampleRate(), 8000.0) << c.What;
@@ -241,8 +279,8 @@ TEST(AudioFileAIFFTests, TenChannelsKeepTheFirstEight)
         for (int c = 0; c < 10; ++c)
             samples.BE16(uint32_t(c * 100 + frame));
     YAudioBuffer buffer;
-    const LoadOutcome outcome = Load(buffer, Form("AIFF", {{"COMM", Common(10, 16, 44100)},
-                                                           {"SSND", Sound(samples.Get())}}));
+    const LoadOutcome outcome = Load(
+        buffer, Form("AIFF", {{"COMM", Common(10, 16, 44100)}, {"SSND", Sound(samples.Get())}}));
     ASSERT_FALSE(outcome.Failed) << outcome.Message;
     ASSERT_EQ(buffer.GetChannelCount(), 8);
     ASSERT_EQ(buffer.GetLength(), 2);
@@ -253,8 +291,8 @@ TEST(AudioFileAIFFTests, TenChannelsKeepTheFirstEight)
 TEST(AudioFileAIFFTests, AnEmptySoundChunkGivesNoFrames)
 {
     YAudioBuffer buffer;
-    const LoadOutcome outcome = Load(buffer, Form("AIFF", {{"COMM", Common(2, 16, 44100)},
-                                                           {"SSND", Sound({})}}));
+    const LoadOutcome outcome =
+        Load(buffer, Form("AIFF", {{"COMM", Common(2, 16, 44100)}, {"SSND", Sound({})}}));
     ASSERT_FALSE(outcome.Failed) << outcome.Message;
     EXPECT_EQ(buffer.GetLength(), 0);
 }

@@ -24,9 +24,9 @@ struct SampleFile
     std::string Name;
     StreamLoader Load;
     Bytes Data;
-    size_t HeaderEnd = 0;    // where the samples (or FLAC's frames) begin
-    bool Throws = true;      // a truncated file always fails (not so for MPEG audio)
-    bool Compressed = false; // FLAC or MPEG audio: no byte count bounds the frames
+    size_t HeaderEnd = 0;              // where the samples (or FLAC's frames) begin
+    bool Throws = true;                // a truncated file always fails (not so for MPEG audio)
+    bool Compressed = false;           // FLAC or MPEG audio: no byte count bounds the frames
     std::vector<std::string> Failures; // every failure's message begins with one of them
 };
 
@@ -72,13 +72,16 @@ protected:
             {"f32.wav", sox + "-b 32 -e floating-point '" + Folder->File("f32.wav") + "'" + synth},
             {"s24.wav", sox + "-b 24 '" + Folder->File("s24.wav") + "'" + synth},
             {"s16.aiff", sox + "-b 16 '" + Folder->File("s16.aiff") + "'" + synth},
-            {"f32.aifc", sox + "-b 32 -e floating-point '" + Folder->File("f32.aifc") + "'" + synth},
+            {"f32.aifc",
+             sox + "-b 32 -e floating-point '" + Folder->File("f32.aifc") + "'" + synth},
             {"s16.flac", sox + "-b 16 '" + Folder->File("s16.flac.wav") + "'" + synth
-                             + " && flac -s -f --no-padding --no-seektable -o '" + Folder->File("s16.flac") + "' '"
-                             + Folder->File("s16.flac.wav") + "'"},
+                             + " && flac -s -f --no-padding --no-seektable -o '"
+                             + Folder->File("s16.flac") + "' '" + Folder->File("s16.flac.wav")
+                             + "'"},
             {"s24.flac", sox + "-b 24 -t wavpcm '" + Folder->File("s24.flac.wav") + "'" + synth
-                             + " && flac -s -f --no-padding --no-seektable -o '" + Folder->File("s24.flac") + "' '"
-                             + Folder->File("s24.flac.wav") + "'"},
+                             + " && flac -s -f --no-padding --no-seektable -o '"
+                             + Folder->File("s24.flac") + "' '" + Folder->File("s24.flac.wav")
+                             + "'"},
             {"stereo.mp3", sox + "'" + Folder->File("stereo.mp3") + "'" + synth},
         };
         for (const Made& m : made)
@@ -168,7 +171,7 @@ protected:
 
 std::unique_ptr<TempFolder> AudioFileDamageTests::Folder;
 std::unique_ptr<std::vector<SampleFile>> AudioFileDamageTests::Files;
-}
+} // namespace
 
 TEST_F(AudioFileDamageTests, TheFilesLoadWhole)
 {
@@ -234,8 +237,8 @@ TEST_F(AudioFileDamageTests, RandomByteChangesFailOrLoadWhatIsThere)
             for (int i = 0; i < changes; ++i)
             {
                 // Mostly the header, sometimes anywhere.
-                const size_t range = next(4) != 0 ? std::min(file.HeaderEnd, bytes.size())
-                                                  : bytes.size();
+                const size_t range =
+                    next(4) != 0 ? std::min(file.HeaderEnd, bytes.size()) : bytes.size();
                 bytes[next(uint32_t(range))] = uint8_t(next(256));
             }
             Check(file, bytes, "variant " + std::to_string(variant));

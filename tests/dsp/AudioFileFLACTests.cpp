@@ -67,8 +67,8 @@ Bytes ExtensibleWAV(const std::vector<std::vector<int32_t>>& samples, int bits, 
 }
 
 // Encodes hand-made samples with flac; empty when flac failed.
-Bytes Encode(const TempFolder& folder, const std::vector<std::vector<int32_t>>& samples,
-             int bits, int rate)
+Bytes Encode(const TempFolder& folder, const std::vector<std::vector<int32_t>>& samples, int bits,
+             int rate)
 {
     const std::string wav = folder.File("source.wav");
     const std::string flac = folder.File("encoded.flac");
@@ -91,7 +91,7 @@ void SetTotalSamples(Bytes& flac, uint64_t total)
     for (int i = 0; i < 4; ++i)
         info[14 + i] = uint8_t(total >> (24 - 8 * i));
 }
-}
+} // namespace
 
 TEST(AudioFileFLACTests, EveryDepthScalesByItsOwnFullScale)
 {

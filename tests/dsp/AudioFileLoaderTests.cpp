@@ -24,14 +24,16 @@ protected:
     {
         Wav = MakeWAV16(2, 22050, Samples);
         Aiff = MakeAIFF16(2, 22050, Samples);
-        Yaf = MakeYAF(22050, {{1 << 20, 2 << 20, 3 << 20}, {-(1 << 20), -(2 << 20), -(3 << 20)}}, 1.0f);
+        Yaf = MakeYAF(22050, {{1 << 20, 2 << 20, 3 << 20}, {-(1 << 20), -(2 << 20), -(3 << 20)}},
+                      1.0f);
         WriteBytes(Folder.File("source.wav"), Wav);
         ASSERT_TRUE(RunTool("flac -s -f -o '" + Folder.File("source.flac") + "' '"
-                        + Folder.File("source.wav") + "'"));
+                            + Folder.File("source.wav") + "'"));
         Flac = ReadBytes(Folder.File("source.flac"));
-        ASSERT_TRUE(SoxHasMP3()) << "sox cannot write MP3: install libsox-fmt-mp3 (scripts/deps.sh)";
+        ASSERT_TRUE(SoxHasMP3())
+            << "sox cannot write MP3: install libsox-fmt-mp3 (scripts/deps.sh)";
         ASSERT_TRUE(RunTool("sox -D -r 22050 -c 2 -n '" + Folder.File("source.mp3")
-                        + "' synth 0.05 sine 400 sine 800"));
+                            + "' synth 0.05 sine 400 sine 800"));
         Mp3 = ReadBytes(Folder.File("source.mp3"));
         // Stereo 16-bit with two bytes of data: not one whole frame.
         EmptyWav = MakeWAV16(2, 22050, {7});
@@ -49,7 +51,7 @@ protected:
     TempFolder Folder;
     Bytes Wav, Aiff, Yaf, Flac, Mp3, EmptyWav;
 };
-}
+} // namespace
 
 TEST_F(AudioFileLoaderTests, ExtensionsChooseTheirReader)
 {
@@ -100,16 +102,11 @@ TEST_F(AudioFileLoaderTests, OtherNamesTryTheReadersInTurn)
         int Bits; // tells the reader that won
     };
     const Case cases[] = {
-        {"a.bin", Wav, true, 16},
-        {"a.snd", Aiff, true, 16},
-        {"a.raw", Yaf, true, 32},
-        {"a.dat", Flac, true, 16},
-        {"no-extension", Flac, true, 16},
-        {"folder.wav/file", Aiff, true, 16},
-        {"a.mpeg", Mp3, true, 16},
-        {"a.MPG", Mp3, true, 16},
-        {"a.bin", Mp3, false, 0},
-        {"a.mpeg", Bytes(100, 0), false, 0},
+        {"a.bin", Wav, true, 16},         {"a.snd", Aiff, true, 16},
+        {"a.raw", Yaf, true, 32},         {"a.dat", Flac, true, 16},
+        {"no-extension", Flac, true, 16}, {"folder.wav/file", Aiff, true, 16},
+        {"a.mpeg", Mp3, true, 16},        {"a.MPG", Mp3, true, 16},
+        {"a.bin", Mp3, false, 0},         {"a.mpeg", Bytes(100, 0), false, 0},
     };
     for (const Case& c : cases)
     {
@@ -150,7 +147,10 @@ TEST_F(AudioFileLoaderTests, TheUnknownFormatMessageIsTranslatedBeforeThePathGoe
 {
     const std::string path = Folder.File("{0} odd.xyz");
     WriteBytes(path, Bytes(10, 1));
-    YTranslationHook = [](const YString& text, const YString&) { return YString("<") + text + ">"; };
+    YTranslationHook = [](const YString& text, const YString&)
+    {
+        return YString("<") + text + ">";
+    };
     YAudioBuffer buffer;
     const LoadOutcome outcome = LoadFile(buffer, path);
     YTranslationHook = nullptr;
@@ -171,7 +171,8 @@ TEST_F(AudioFileLoaderTests, FileVariantsLoadAndAlwaysCloseTheirFile)
         {YAudioFileLoader::LoadYAF, Yaf, Wav},  {YAudioFileLoader::LoadFLAC, Flac, Wav},
         {YAudioFileLoader::LoadMP3, Mp3, Wav},
     };
-    const auto openFiles = [] {
+    const auto openFiles = []
+    {
         return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                              std::filesystem::directory_iterator());
     };

@@ -40,7 +40,7 @@ struct ConversionCase
     Bytes Data;
     float Expected;
 };
-}
+} // namespace
 
 TEST(AudioFileSampleConversionTests, EachSizeScalesItsLargestPositiveValueToOne)
 {
@@ -116,11 +116,10 @@ TEST(AudioFileSampleConversionTests, KeepsEightChannelsAndWholeFrames)
 
 TEST(AudioFileSampleConversionTests, UnknownSizesAreRefused)
 {
-    for (const YSampleLayout layout : {YSampleLayout{12, 1, false, false, false},
-                                       YSampleLayout{40, 1, false, false, false},
-                                       YSampleLayout{16, 1, true, false, false},
-                                       YSampleLayout{24, 1, true, false, false},
-                                       YSampleLayout{16, 0, false, false, false}})
+    for (const YSampleLayout layout :
+         {YSampleLayout{12, 1, false, false, false}, YSampleLayout{40, 1, false, false, false},
+          YSampleLayout{16, 1, true, false, false}, YSampleLayout{24, 1, true, false, false},
+          YSampleLayout{16, 0, false, false, false}})
     {
         const uint8_t bytes[8] = {};
         YAudioBuffer buffer;

@@ -178,8 +178,7 @@ void WriteBytes(const std::string& path, const Bytes& bytes)
 
 namespace
 {
-template <class Action>
-LoadOutcome Catch(Action action)
+template <class Action> LoadOutcome Catch(Action action)
 {
     LoadOutcome outcome;
     try
@@ -195,11 +194,15 @@ LoadOutcome Catch(Action action)
     }
     return outcome;
 }
-}
+} // namespace
 
 LoadOutcome LoadFile(YAudioBuffer& buffer, const std::string& path)
 {
-    return Catch([&] { YAudioFileLoader::LoadFile(buffer, ToYString(path)); });
+    return Catch(
+        [&]
+        {
+            YAudioFileLoader::LoadFile(buffer, ToYString(path));
+        });
 }
 
 LoadOutcome LoadBytes(void (*load)(YAudioBuffer&, YStream&), YAudioBuffer& buffer,
@@ -211,7 +214,11 @@ LoadOutcome LoadBytes(void (*load)(YAudioBuffer&, YStream&), YAudioBuffer& buffe
         std::memcpy(exact.get(), bytes.data(), bytes.size());
     YMemoryStream stream;
     stream.SetData(exact.get(), int(bytes.size()));
-    return Catch([&] { load(buffer, stream); });
+    return Catch(
+        [&]
+        {
+            load(buffer, stream);
+        });
 }
 
 bool RunTool(const std::string& command)
@@ -264,4 +271,4 @@ std::vector<float> Interleave(const YAudioBuffer& buffer)
             samples[size_t(i) * size_t(channels) + size_t(c)] = buffer.GetChannel(c)[i];
     return samples;
 }
-}
+} // namespace AudioFileTest

@@ -86,4 +86,4 @@ std::vector<float> DecodeWithSox(const std::string& path);
 
 // The loaded buffer's samples, interleaved.
 std::vector<float> Interleave(const YAudioBuffer& buffer);
-}
+} // namespace AudioFileTest

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 using namespace AudioFileTest;
@@ -26,12 +27,12 @@ enum class Maker
 
 struct ToolCase
 {
-    const char* File;    // its extension chooses the reader
+    const char* File; // its extension chooses the reader
     Maker Make;
     const char* Options; // sox's output options
     int Channels;
     int Rate;
-    int Bits;            // the source's bits per sample as the buffer reports it
+    int Bits; // the source's bits per sample as the buffer reports it
     bool FloatingPoint;
     // Integer samples are scaled so that the largest positive value gives 1, sox divides by
     // the next power of two: ours = sox's × gain.
@@ -74,10 +75,9 @@ const ToolCase ToolCases[] = {
 // One tone or noise per channel, kept below full scale so that float formats do not clip.
 std::string Generators(int channels)
 {
-    static const char* const sounds[] = {"sine 200-4000", "whitenoise", "square 300",
-                                         "sine 440",      "triangle 600", "sine 1000",
-                                         "sawtooth 150",  "sine 50",    "pinknoise",
-                                         "sine 7000"};
+    static const char* const sounds[] = {"sine 200-4000", "whitenoise", "square 300",   "sine 440",
+                                         "triangle 600",  "sine 1000",  "sawtooth 150", "sine 50",
+                                         "pinknoise",     "sine 7000"};
     std::string text;
     for (int c = 0; c < channels; ++c)
         text += std::string(" ") + sounds[c % 10];
@@ -106,15 +106,16 @@ bool RewriteAsSowt(const std::string& path, int bits)
 bool MakeFile(const TempFolder& folder, const ToolCase& c)
 {
     const std::string path = folder.File(c.File);
-    const std::string source = "sox -D -r " + std::to_string(c.Rate) + " -c "
-                               + std::to_string(c.Channels) + " -n ";
+    const std::string source =
+        "sox -D -r " + std::to_string(c.Rate) + " -c " + std::to_string(c.Channels) + " -n ";
     const std::string synth = " synth 0.05" + Generators(c.Channels) + " vol 0.9";
     switch (c.Make)
     {
     case Maker::Sox:
         return RunTool(source + c.Options + " '" + path + "'" + synth);
     case Maker::Sowt:
-        return RunTool(source + c.Options + " '" + path + "'" + synth) && RewriteAsSowt(path, c.Bits);
+        return RunTool(source + c.Options + " '" + path + "'" + synth)
+               && RewriteAsSowt(path, c.Bits);
     case Maker::Flac:
     {
         const std::string wav = path + ".wav";
@@ -127,17 +128,24 @@ bool MakeFile(const TempFolder& folder, const ToolCase& c)
     return false;
 }
 
+// Names the case in test listings.
+void PrintTo(const ToolCase& c, std::ostream* stream)
+{
+    *stream << c.File;
+}
+
 class AudioFileToolTests : public ::testing::TestWithParam<ToolCase>
 {
 };
-}
+} // namespace
 
 TEST_P(AudioFileToolTests, DecodesTheSamplesThatSoxDecodes)
 {
     const ToolCase& c = GetParam();
     if (c.Make == Maker::MP3)
     {
-        ASSERT_TRUE(SoxHasMP3()) << "sox cannot write MP3: install libsox-fmt-mp3 (scripts/deps.sh)";
+        ASSERT_TRUE(SoxHasMP3())
+            << "sox cannot write MP3: install libsox-fmt-mp3 (scripts/deps.sh)";
     }
     TempFolder folder;
     ASSERT_TRUE(MakeFile(folder, c));

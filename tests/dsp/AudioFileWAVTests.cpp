@@ -65,7 +65,7 @@ Bytes Append(Bytes bytes, const Bytes& more)
     bytes.insert(bytes.end(), more.begin(), more.end());
     return bytes;
 }
-}
+} // namespace
 
 TEST(AudioFileWAVTests, DamagedHeadersFailWithTheirReason)
 {
@@ -164,8 +164,8 @@ TEST(AudioFileWAVTests, SkipsUnknownChunksWithTheirPadByte)
 TEST(AudioFileWAVTests, FormatChunksOfOtherSizesAreStepped)
 {
     // A plain format chunk with an extension size field (18 bytes) and an odd 17-byte one.
-    for (const Bytes& format : {Append(Format(3, 1, 44100, 32), {0, 0}),
-                                Append(Format(3, 1, 44100, 32), {0})})
+    for (const Bytes& format :
+         {Append(Format(3, 1, 44100, 32), {0, 0}), Append(Format(3, 1, 44100, 32), {0})})
     {
         ByteWriter floats;
         floats.LE32(0x3E800000).LE32(0xBF400000); // 0.25, -0.75
@@ -228,8 +228,18 @@ TEST(AudioFileWAVTests, SampleLayouts)
     doubles.LE32(0).LE32(0x3FE00000).LE32(0).LE32(0xBFF80000); // 0.5, -1.5
     const Case cases[] = {
         {"8-bit", 1, 1, 8, {0, 128, 255, 129}, {-128.0f / 127.0f, 0.0f, 1.0f, 1.0f / 127.0f}},
-        {"12-bit in 16", 1, 1, 12, Samples16({0x7FF0, -16}), {32752.0f / 32767.0f, -16.0f / 32767.0f}},
-        {"32-bit mono", 1, 1, 32, ints32.Get(), {1.0f, float(-1073741824.0 / 2147483647.0), float(1.0 / 2147483647.0), 0.0f}},
+        {"12-bit in 16",
+         1,
+         1,
+         12,
+         Samples16({0x7FF0, -16}),
+         {32752.0f / 32767.0f, -16.0f / 32767.0f}},
+        {"32-bit mono",
+         1,
+         1,
+         32,
+         ints32.Get(),
+         {1.0f, float(-1073741824.0 / 2147483647.0), float(1.0 / 2147483647.0), 0.0f}},
         {"32-bit stereo", 1, 2, 32, ints32.Get(), {1.0f, float(1.0 / 2147483647.0)}},
         {"doubles", 3, 1, 64, doubles.Get(), {0.5f, -1.5f}},
         {"odd bytes after the last frame", 1, 2, 16, Samples16({1, 2, 3}), {1.0f / 32767.0f}},
@@ -237,7 +247,8 @@ TEST(AudioFileWAVTests, SampleLayouts)
     for (const Case& c : cases)
     {
         YAudioBuffer buffer;
-        const Bytes bytes = Wave({{"fmt ", Format(c.Tag, c.Channels, 8000, c.Bits)}, {"data", c.Data}});
+        const Bytes bytes =
+            Wave({{"fmt ", Format(c.Tag, c.Channels, 8000, c.Bits)}, {"data", c.Data}});
         const LoadOutcome outcome = Load(buffer, bytes);
         ASSERT_FALSE(outcome.Failed) << c.What << ": " << outcome.Message;
         EXPECT_EQ(buffer.BitsPerSample, int(c.Bits)) << c.What;
@@ -254,7 +265,8 @@ TEST(AudioFileWAVTests, TenChannelsKeepTheFirstEight)
         for (int c = 0; c < 10; ++c)
             data.LE16(uint32_t(c * 1000 + frame));
     YAudioBuffer buffer;
-    const LoadOutcome outcome = Load(buffer, Wave({{"fmt ", Format(1, 10, 44100, 16)}, {"data", data.Get()}}));
+    const LoadOutcome outcome =
+        Load(buffer, Wave({{"fmt ", Format(1, 10, 44100, 16)}, {"data", data.Get()}}));
     ASSERT_FALSE(outcome.Failed) << outcome.Message;
     ASSERT_EQ(buffer.GetChannelCount(), 8);
     ASSERT_EQ(buffer.GetLength(), 3);
@@ -267,7 +279,8 @@ TEST(AudioFileWAVTests, ReplacesWhatTheBufferHeld)
 {
     YAudioBuffer buffer;
     buffer.SetFormat(4, 1000, true, 96000.0);
-    const LoadOutcome outcome = Load(buffer, Wave({{"fmt ", Format(1, 1, 8000, 16)}, {"data", Samples16({5})}}));
+    const LoadOutcome outcome =
+        Load(buffer, Wave({{"fmt ", Format(1, 1, 8000, 16)}, {"data", Samples16({5})}}));
     ASSERT_FALSE(outcome.Failed) << outcome.Message;
     EXPECT_EQ(buffer.GetChannelCount(), 1);
     EXPECT_EQ(buffer.GetLength(), 1);
@@ -277,7 +290,10 @@ TEST(AudioFileWAVTests, ReplacesWhatTheBufferHeld)
 
 TEST(AudioFileWAVTests, MessagePartsAreTranslatedSeparately)
 {
-    YTranslationHook = [](const YString& text, const YString&) { return YString("<") + text + ">"; };
+    YTranslationHook = [](const YString& text, const YString&)
+    {
+        return YString("<") + text + ">";
+    };
     YAudioBuffer buffer;
     const LoadOutcome outcome = Load(buffer, {});
     YTranslationHook = nullptr;

@@ -31,7 +31,7 @@ std::vector<std::vector<int32_t>> ToPlanes(const YAudioBuffer& buffer, float sca
     }
     return planes;
 }
-}
+} // namespace
 
 TEST(YAFRoundTripTests, SamplesComeBackWithTheirScale)
 {
