@@ -180,7 +180,7 @@ TEST(YTextStream, UTF16RoundTripOfManyLines)
 
 TEST(YTextStream, PythonReadsOurUTF16AndWeReadPythons)
 {
-    if (!HasTool("python3"))
+    if (!HasTool(PythonCommand()))
         GTEST_SKIP() << "python3 is needed";
     YTempFolder folder;
     const char* sample[] = {"first line", "zw\xC3\xB6lf Boxk\xC3\xA4mpfer", "", "\xE2\x82\xAC and \xF0\x9F\x8E\xB8"};
@@ -192,7 +192,7 @@ TEST(YTextStream, PythonReadsOurUTF16AndWeReadPythons)
         writer.Detach();
         file.Close();
     }
-    ASSERT_EQ(RunCommand("python3 -c \"import sys; t = open(sys.argv[1], encoding='utf-16').read(); "
+    ASSERT_EQ(RunCommand(PythonCommand() + " -c \"import sys; t = open(sys.argv[1], encoding='utf-16').read(); "
                          "open(sys.argv[2], 'wb').write(t.encode('utf-8')); "
                          "open(sys.argv[3], 'w', encoding='utf-16', newline='\\r\\n').write(t)\" "
                          + folder.File("ours.txt") + " " + folder.File("utf8.txt") + " " + folder.File("theirs.txt")),
