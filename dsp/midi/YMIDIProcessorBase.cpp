@@ -17,9 +17,7 @@ constexpr double PedalThreshold = 1e-10;
 
 YMIDIProcessorBase::YMIDIProcessorBase()
 {
-    std::memset(DeferredNoteOffs, 0, sizeof(DeferredNoteOffs));
-    std::memset(HeldNotes, 0, sizeof(HeldNotes));
-    std::memset(HeldPerChannel, 0, sizeof(HeldPerChannel));
+    ClearCounts();
 }
 
 YMIDIProcessorBase::~YMIDIProcessorBase() = default;
@@ -36,7 +34,8 @@ template <typename Visit> void YMIDIProcessorBase::ForEachChild(Visit visit)
     }
 }
 
-template <typename Visit> void YMIDIProcessorBase::ForEachChildListeningTo(int channel, Visit visit)
+template <typename Visit>
+void YMIDIProcessorBase::ForEachChildListeningTo(int channel, Visit visit)
 {
     for (int i = 0; i < Children.GetCount(); ++i)
     {
@@ -49,6 +48,11 @@ template <typename Visit> void YMIDIProcessorBase::ForEachChildListeningTo(int c
 void YMIDIProcessorBase::Reset()
 {
     ForEachChild([](YMIDIProcessorBase& child) { child.Reset(); });
+    ClearCounts();
+}
+
+void YMIDIProcessorBase::ClearCounts()
+{
     SustainDown = false;
     std::memset(DeferredNoteOffs, 0, sizeof(DeferredNoteOffs));
     std::memset(HeldNotes, 0, sizeof(HeldNotes));
@@ -73,7 +77,9 @@ void YMIDIProcessorBase::ProcessNotePerform(YMIDINoteEvent* event, bool callNote
 void YMIDIProcessorBase::ProcessAllNotesOff(int32_t sampleOffset, double position)
 {
     RunMIDIGuarded("YMIDIProcessorBase::ProcessAllNotesOff", [&] {
-        ForEachChild([&](YMIDIProcessorBase& child) { child.ProcessAllNotesOff(sampleOffset, position); });
+        ForEachChild([&](YMIDIProcessorBase& child) {
+            child.ProcessAllNotesOff(sampleOffset, position);
+        });
 
         for (int channel = 0; channel < ChannelRows; ++channel)
         {
@@ -272,8 +278,9 @@ void YMIDIProcessorBase::SendNoteOff(int32_t sampleOffset, double position, int 
 
 void YMIDIProcessorBase::ProcessChildrenNotePerform(YMIDINoteEvent* event)
 {
-    ForEachChildListeningTo(event->Channel,
-                            [&](YMIDIProcessorBase& child) { child.ProcessNotePerform(event, true); });
+    ForEachChildListeningTo(event->Channel, [&](YMIDIProcessorBase& child) {
+        child.ProcessNotePerform(event, true);
+    });
 }
 
 void YMIDIProcessorBase::ProcessChildrenSustain(int32_t sampleOffset, int channel, bool down,

@@ -86,6 +86,7 @@ public:
 private:
     template <typename Visit> void ForEachChild(Visit visit);
     template <typename Visit> void ForEachChildListeningTo(int channel, Visit visit);
+    void ClearCounts();
     bool ProcessStandardController(int32_t sampleOffset, int channel, int controller,
                                    double position, double value);
     void SendNoteOff(int32_t sampleOffset, double position, int channel, int key);

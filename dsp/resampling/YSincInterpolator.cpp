@@ -81,9 +81,31 @@ double Kernel(double distance)
 
 float SincInterpolate(const float* samples, double fraction)
 {
+    if (!(fraction > 0.0))
+        fraction = 0.0;
+    else if (fraction > 1.0)
+        fraction = 1.0;
+    const KernelTable& table = Table();
+    const auto tap = [&table](int index, double between) {
+        return table[index] + between * (table[index + 1] - table[index]);
+    };
+
+    // Samples up to the 19th lie whole samples plus the fraction away, the later ones whole
+    // samples plus (1 - fraction): two fixed offsets between table entries.
+    const double before = fraction * TableResolution;
+    const int beforeIndex = int(before);
+    const double beforeBetween = before - beforeIndex;
+    const double after = (1.0 - fraction) * TableResolution;
+    const int afterIndex = int(after);
+    const double afterBetween = after - afterIndex;
+
     double sum = 0.0;
-    for (int k = 0; k < Taps; ++k)
-        sum += double(samples[k]) * Kernel(double(k - HalfTaps) - fraction);
+    for (int k = 0; k <= HalfTaps; ++k)
+        sum += double(samples[k])
+               * tap((HalfTaps - k) * TableResolution + beforeIndex, beforeBetween);
+    for (int k = HalfTaps + 1; k < Taps; ++k)
+        sum += double(samples[k])
+               * tap((k - HalfTaps - 1) * TableResolution + afterIndex, afterBetween);
     return float(sum);
 }
 }

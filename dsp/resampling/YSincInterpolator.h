@@ -15,6 +15,6 @@ constexpr int TableSize = (HalfTaps + 1) * TableResolution + 1;
 double Kernel(double distance);
 
 // The value between samples[18] and samples[19] at the given fraction (0 <= fraction < 1), from
-// the 37 samples that start at samples.
+// the 37 samples that start at samples; fractions outside 0 to 1 are clamped.
 float SincInterpolate(const float* samples, double fraction);
 }

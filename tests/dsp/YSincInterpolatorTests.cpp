@@ -72,3 +72,22 @@ TEST(YSincInterpolatorTests, ReproducesASineInsideThePassBand)
         EXPECT_NEAR(SincInterpolate(samples.data(), fraction), expected, 1e-4) << fraction;
     }
 }
+
+TEST(YSincInterpolatorTests, InterpolationIsTheKernelWeightedSum)
+{
+    std::array<float, Taps> samples;
+    for (int k = 0; k < Taps; ++k)
+        samples[k] = float(std::cos(k * 1.7) + 0.3 * (k % 5));
+    for (double fraction : {0.0, 1.0 / 256.0, 0.3, 0.5, 0.77, 0.999})
+    {
+        double expected = 0.0;
+        for (int k = 0; k < Taps; ++k)
+            expected += samples[k] * Kernel(k - HalfTaps - fraction);
+        EXPECT_NEAR(SincInterpolate(samples.data(), fraction), expected, 1e-6) << fraction;
+    }
+    // Fractions outside 0 to 1 are taken as the nearest end.
+    EXPECT_EQ(SincInterpolate(samples.data(), -0.5), SincInterpolate(samples.data(), 0.0));
+    EXPECT_EQ(SincInterpolate(samples.data(), std::nan("")),
+              SincInterpolate(samples.data(), 0.0));
+    EXPECT_EQ(SincInterpolate(samples.data(), 7.0), SincInterpolate(samples.data(), 1.0));
+}
