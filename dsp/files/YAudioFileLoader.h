@@ -12,10 +12,11 @@ class YString;
 class YAudioFileLoader
 {
 public:
-    // "mp3", "flac", "wav", "aif…" and "yaf" (any case) choose their reader, whose YException
-    // passes unchanged; for any other extension the WAV, AIFF, YAF and FLAC readers are tried
-    // in turn, then for "mpg" and "mpeg" the MPEG reader. Throws "Unknown audio format {0}."
-    // when no reader succeeded and "Empty audio file." for a result without frames.
+    // "mp3", "flac", "wav", "yaf" and any extension beginning with "aif" (any case) choose
+    // their reader, whose YException passes unchanged; for any other extension the WAV, AIFF,
+    // YAF and FLAC readers are tried in turn, then for "mpg" and "mpeg" the MPEG reader.
+    // Throws "Unknown audio format {0}." when no reader succeeded and "Empty audio file." for
+    // a result without frames.
     static void LoadFile(YAudioBuffer& buffer, const YString& path);
 
     static void LoadWAV(YAudioBuffer& buffer, YStream& stream);

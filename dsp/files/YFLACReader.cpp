@@ -145,7 +145,7 @@ void YFLACReader::Load(YAudioBuffer& buffer, YStream& stream)
 {
     buffer.FreeChannels();
     YFLACReader reader(stream);
-    if (!reader.Decode() || !reader.HasUsableStreamInfo())
+    if (!reader.Decode() || !reader.IsUsable())
         throw YException("Could not load flac file.");
     reader.Fill(buffer);
 }
@@ -168,7 +168,7 @@ bool YFLACReader::Decode()
     return decoded && intact;
 }
 
-bool YFLACReader::HasUsableStreamInfo() const
+bool YFLACReader::IsUsable() const
 {
     return HasStreamInfo && BitsPerSample >= 8 && BitsPerSample <= 32 && TotalSamples > 0
            && SampleRate >= MinimumRate && SampleRate <= MaximumRate && ChannelCount >= 1

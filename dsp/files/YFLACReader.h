@@ -25,7 +25,8 @@ public:
 private:
     // Runs the decoder over the whole stream; false when decoding or the MD5 check failed.
     bool Decode();
-    bool HasUsableStreamInfo() const;
+    // The stream information is in range and the decoded samples match its count.
+    bool IsUsable() const;
     // Appends one decoded block; false when the stream delivers more than it announced.
     bool AppendBlock(const int32_t* const* samples, int blockChannels, int blockBits,
                      uint32_t frames);
