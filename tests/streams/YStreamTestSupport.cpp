@@ -101,6 +101,11 @@ bool HasTool(const std::string& name)
     return RunCommand("command -v " + name + " >/dev/null 2>&1") == 0;
 }
 
+std::string PythonCommand()
+{
+    return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+}
+
 int YScriptedSource::Read(void* buffer, int count)
 {
     ++ReadCalls;

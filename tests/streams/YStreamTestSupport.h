@@ -45,6 +45,9 @@ Bytes MemoryContents(YMemoryStream& stream);
 // Runs a shell command; returns its exit status.
 int RunCommand(const std::string& command);
 bool HasTool(const std::string& name);
+// The system's python3 when there is one (version-manager shims start slowly), else the first
+// python3 on the search path.
+std::string PythonCommand();
 
 // A forward-only stream over fixed bytes that hands them out in pieces of at most MaxPiece.
 class YScriptedSource : public YStream {

@@ -6,10 +6,17 @@
 
 namespace {
 
-const char* const PythonInflate =
-    "python3 -c \"import sys, zlib; sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1], 'rb').read()))\"";
-const char* const PythonDeflate =
-    "python3 -c \"import sys, zlib; sys.stdout.buffer.write(zlib.compress(open(sys.argv[1], 'rb').read(), int(sys.argv[2])))\"";
+std::string PythonInflate()
+{
+    return PythonCommand() + " -c \"import sys, zlib; sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1], 'rb').read()))\"";
+}
+
+// Deflates the file at levels 0, 1 and 9 into name0.zz, name1.zz and name9.zz.
+std::string PythonDeflateLevels()
+{
+    return PythonCommand() + " -c \"import sys, zlib; data = open(sys.argv[1], 'rb').read(); "
+                             "[open(sys.argv[1] + str(level) + '.zz', 'wb').write(zlib.compress(data, level)) for level in (0, 1, 9)]\"";
+}
 
 } // namespace
 
@@ -151,33 +158,31 @@ TEST(YZLibStream, UseInTheWrongDirectionOrUninitialised)
 
 TEST(YZLibStream, OutputInflatesWithPythonAndPigz)
 {
-    if (!HasTool("python3") || !HasTool("pigz"))
+    if (!HasTool(PythonCommand()) || !HasTool("pigz"))
         GTEST_SKIP() << "python3 and pigz are needed";
     YTempFolder folder;
     Bytes plain = MakeSampleBytes(300000);
     WriteFileBytes(folder.File("packed.zz"), CompressBytes<YZLibStream>(plain, 100, 10000));
-    ASSERT_EQ(RunCommand(std::string(PythonInflate) + " " + folder.File("packed.zz") + " > " + folder.File("python.out")), 0);
+    ASSERT_EQ(RunCommand(PythonInflate() + " " + folder.File("packed.zz") + " > " + folder.File("python.out")), 0);
     EXPECT_EQ(ReadFileBytes(folder.File("python.out")), plain);
     ASSERT_EQ(RunCommand("pigz -dz -c " + folder.File("packed.zz") + " > " + folder.File("pigz.out")), 0);
     EXPECT_EQ(ReadFileBytes(folder.File("pigz.out")), plain);
 
     WriteFileBytes(folder.File("empty.zz"), CompressBytes<YZLibStream>({}));
-    ASSERT_EQ(RunCommand(std::string(PythonInflate) + " " + folder.File("empty.zz") + " > " + folder.File("empty.out")), 0);
+    ASSERT_EQ(RunCommand(PythonInflate() + " " + folder.File("empty.zz") + " > " + folder.File("empty.out")), 0);
     EXPECT_TRUE(ReadFileBytes(folder.File("empty.out")).empty());
 }
 
 TEST(YZLibStream, ReadsWhatPythonAndPigzDeflated)
 {
-    if (!HasTool("python3") || !HasTool("pigz"))
+    if (!HasTool(PythonCommand()) || !HasTool("pigz"))
         GTEST_SKIP() << "python3 and pigz are needed";
     YTempFolder folder;
     Bytes plain = MakeSampleBytes(300000, 7);
     WriteFileBytes(folder.File("plain"), plain);
-    for (int level : {0, 1, 9}) {
-        std::string packed = folder.File("python" + std::to_string(level) + ".zz");
-        ASSERT_EQ(RunCommand(std::string(PythonDeflate) + " " + folder.File("plain") + " " + std::to_string(level) + " > " + packed), 0);
-        EXPECT_EQ(DecompressBytes<YZLibStream>(ReadFileBytes(packed)), plain) << "python level " << level;
-    }
+    ASSERT_EQ(RunCommand(PythonDeflateLevels() + " " + folder.File("plain")), 0);
+    for (int level : {0, 1, 9})
+        EXPECT_EQ(DecompressBytes<YZLibStream>(ReadFileBytes(folder.File("plain" + std::to_string(level) + ".zz"))), plain) << "python level " << level;
     ASSERT_EQ(RunCommand("pigz -z -c " + folder.File("plain") + " > " + folder.File("pigz.zz")), 0);
     EXPECT_EQ(DecompressBytes<YZLibStream>(ReadFileBytes(folder.File("pigz.zz")), 1000), plain);
 }
