@@ -46,11 +46,11 @@ void YStringFormatter::Parse(const YString& pattern)
             written++;
             i += 2;
         } else if (c == '{') {
-            YFormatPlace spec;
-            i = YReadFormatPlace(pattern, i, spec);
-            if (!spec.HasValidIndex())
+            YFormatPlace asWritten;
+            i = YReadFormatPlace(pattern, i, asWritten);
+            if (!asWritten.HasValidIndex())
                 continue;
-            int k = spec.Index;
+            int k = asWritten.Index;
             if (k + 1 > data.Count)
                 data.Count = k + 1;
             int order = 0;
@@ -60,10 +60,10 @@ void YStringFormatter::Parse(const YString& pattern)
             YStringFormatterData::Place& place = data.Places[k];
             place.Position = written;
             place.Order = static_cast<signed char>(order);
-            place.Flags = spec.Flags;
-            place.Width = spec.Width;
-            place.Fill = spec.Fill;
-            place.Precision = spec.Precision;
+            place.Flags = asWritten.Flags;
+            place.Width = asWritten.Width;
+            place.Fill = asWritten.Fill;
+            place.Precision = asWritten.Precision;
         } else {
             appender.AppendCharacter(c);
             written++;
