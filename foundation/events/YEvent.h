@@ -151,10 +151,11 @@ protected:
   void DropPosted() override;
 
 private:
-  // Copies the delivery's next handler; false when the delivery is over.
-  bool TakeNextHandler(Delivery& delivery, Handler& handler) const;
+  // Copies the delivery's next handler; false when the delivery is over. Static, as a handler
+  // may have destroyed the event: it is touched only while the delivery says it lives.
+  static bool TakeNextHandler(const YEvent* event, Delivery& delivery, Handler& handler);
   // Calls the delivery's handlers; returns whether any ran.
-  bool Deliver(Delivery& delivery, P& params);
+  static bool Deliver(const YEvent* event, Delivery& delivery, P& params);
 
   // The bound handlers in binding order; guarded by the global synchroniser.
   YStaticListWithRelease<Handler> handlers;
@@ -184,21 +185,22 @@ void YEvent<P, A>::AddHandler(const Handler& handler)
 }
 
 template <class P, class A>
-bool YEvent<P, A>::TakeNextHandler(Delivery& delivery, Handler& handler) const
+bool YEvent<P, A>::TakeNextHandler(const YEvent* event, Delivery& delivery, Handler& handler)
 {
   YGlobalLockGuard hold;
-  if (delivery.eventGone || delivery.nextHandler >= delivery.endHandler || delivery.nextHandler >= handlers.GetCount())
+  if (delivery.eventGone || delivery.nextHandler >= delivery.endHandler ||
+      delivery.nextHandler >= event->handlers.GetCount())
     return false;
-  handler = handlers[delivery.nextHandler++];
+  handler = event->handlers[delivery.nextHandler++];
   return true;
 }
 
 template <class P, class A>
-bool YEvent<P, A>::Deliver(Delivery& delivery, P& params)
+bool YEvent<P, A>::Deliver(const YEvent* event, Delivery& delivery, P& params)
 {
   bool ran = false;
   Handler handler;
-  while (TakeNextHandler(delivery, handler))
+  while (TakeNextHandler(event, delivery, handler))
   {
     handler.Call(&params);
     ran = true;
@@ -211,7 +213,7 @@ bool YEvent<P, A>::Execute(P& params)
 {
   Delivery delivery;
   DeliveryScope scope(*this, delivery);
-  return Deliver(delivery, params);
+  return Deliver(this, delivery, params);
 }
 
 template <class P, class A>
@@ -250,7 +252,7 @@ void YEvent<P, A>::DeliverOldest(YGlobalLockGuard& hold)
   delivery.endHandler = handlers.GetCount();
   DeliveryScope scope(*this, delivery);
   hold.Unlock();
-  Deliver(delivery, record);
+  Deliver(this, delivery, record);
 }
 
 template <class P, class A>

@@ -17,6 +17,8 @@ bool YSpinLock::TryLock()
 
 int32_t YSpinLock::Lock(int32_t timeoutMs)
 {
+  if (timeoutMs < 0)
+    return 1;
   if (TryLock())
     return 0;
   const YDeadline deadline(timeoutMs);

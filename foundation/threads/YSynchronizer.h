@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// Time-outs of every Lock: 0 is one try without waiting, YWaitForever waits without limit,
-// any other negative value fails at once, a positive value waits about that many milliseconds.
+// Time-outs of every Lock: 0 is one try without waiting, YWaitForever waits without limit, a
+// positive value waits about that many milliseconds. A negative value makes YLock and YSpinLock
+// refuse at once without trying (re-entry of a YLock still succeeds); the others try once.
 inline constexpr int32_t YWaitForever = 0x7fffffff;
 
 class YSynchronizer

@@ -2,11 +2,11 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/threads/YDeadline.h"
+#include "foundation/threads/YForcedUnwind.h"
 #include "foundation/threads/YLockGuard.h"
 
 #include <algorithm>
 #include <condition_variable>
-#include <cxxabi.h>
 #include <mutex>
 #include <vector>
 
@@ -136,9 +136,13 @@ void YThread::Stop()
   YLockGuard hold(mutex);
   if (!created || joined)
     return;
-  if (pthread_equal(handle, pthread_self()))
-    throw YException(YString("A thread cannot wait for its own end."));
   Abandon();
+  if (pthread_equal(handle, pthread_self()))
+  {
+    // The thread itself (an auto-delete object being deleted) can only be asked.
+    Terminate();
+    return;
+  }
   Terminate();
   pthread_join(handle, nullptr);
   joined = true;
@@ -189,7 +193,7 @@ void YThread::RunBody()
     OnFinished.Post(processor, params);
 }
 
-void* YThread::ThreadProc(void* argument)
+YK_CATCHES_FORCED_UNWIND void* YThread::ThreadProc(void* argument)
 {
   YThread* thread = static_cast<YThread*>(argument);
   Registration registration(thread);
@@ -234,14 +238,6 @@ void YThread::TerminateAll()
     live.object->Terminate();
     live.object->Abandon();
   }
-}
-
-void YThread::CancelAll()
-{
-  Registry& registry = GetRegistry();
-  std::lock_guard<std::mutex> hold(registry.mutex);
-  for (LiveThread& live : registry.threads)
-    pthread_cancel(live.handle);
 }
 
 bool YThread::WaitForAll(int32_t timeoutMs)

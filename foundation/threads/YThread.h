@@ -56,7 +56,8 @@ public:
   // Asks the body to end: sets the flag that IsTerminateRequested reports and signals the stop
   // signal. A thread not started yet still runs its body on a later Start.
   void Terminate();
-  // Terminate, then wait until the thread has ended. Not for the thread itself.
+  // Terminate, then wait until the thread has ended; a thread never started leaves without
+  // running its body. On the thread itself it only asks.
   void Stop();
 
   // For the body: whether termination was asked, and a wait that ends early when it is.
@@ -76,10 +77,9 @@ public:
   // Posted to the event processor after the body, with this thread as sender.
   YEvent<YOnThreadNotifyParams> OnFinished;
 
-  // Registry of the threads that run library code. Terminates them all.
+  // Registry of the threads that run library code, for library release. Terminates them all;
+  // threads not started yet leave without running their bodies.
   static void TerminateAll();
-  // Cancels them all (POSIX cancellation) as a last resort when they do not end in time.
-  static void CancelAll();
   // Waits up to timeoutMs until none is left; true when none is.
   static bool WaitForAll(int32_t timeoutMs);
   static int32_t GetLiveCount();

@@ -2,7 +2,9 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YForcedUnwind.h"
 #include "foundation/threads/YMainThread.h"
+#include "foundation/threads/YSemaphore.h"
 #include "foundation/threads/YThreadId.h"
 #include "foundation/time/YTimer.h"
 
@@ -11,9 +13,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <deque>
-#include <future>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -121,7 +122,7 @@ namespace
     }
   }
 
-  void Loop::RunClosures()
+  YK_CATCHES_FORCED_UNWIND void Loop::RunClosures()
   {
     std::deque<std::function<void()>> due;
     {
@@ -148,7 +149,7 @@ namespace
     }
   }
 
-  void Loop::RunDueTimers()
+  YK_CATCHES_FORCED_UNWIND void Loop::RunDueTimers()
   {
     const auto now = Clock::now();
     std::vector<std::pair<Clock::time_point, uint64_t>> due;
@@ -205,7 +206,7 @@ namespace
     }
   }
 
-  void Loop::DeliverEvents()
+  YK_CATCHES_FORCED_UNWIND void Loop::DeliverEvents()
   {
     try
     {
@@ -244,6 +245,42 @@ namespace
     }
     // Release every caller that waits for a closure posted before the stop.
     RunClosures();
+  }
+
+  // What a caller of RunAndWait waits for: the closure's end and its failure, if any.
+  struct Waiter
+  {
+    YSemaphore done{1, 0};
+    // Written by the main thread before it signals done, read by the caller after.
+    std::optional<YException> failure;
+  };
+
+  // Runs a closure for a caller of RunAndWait. The failure is copied out of the catch, so the
+  // thrown object is gone before the caller wakes: texts are shared with plain reference
+  // counts and must not be released by two threads at once.
+  YK_CATCHES_FORCED_UNWIND void RunForWaiter(const std::function<void()>& closure, Waiter& waiter)
+  {
+    std::optional<YException> failure;
+    try
+    {
+      closure();
+    }
+    catch (abi::__forced_unwind&)
+    {
+      waiter.failure.emplace(YString("The main thread was cancelled."));
+      waiter.done.Unlock();
+      throw;
+    }
+    catch (const YException& exception)
+    {
+      failure.emplace(exception.GetContext(), exception.GetMessage(), exception.GetCode());
+    }
+    catch (...)
+    {
+      failure.emplace(MakeSystemExceptionText("YMainThread::RunAndWait"));
+    }
+    waiter.failure = std::move(failure);
+    waiter.done.Unlock();
   }
 
   void StopAtExit()
@@ -335,25 +372,15 @@ void YMainThread::RunAndWait(const std::function<void()>& closure)
     closure();
     return;
   }
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> finished = done->get_future();
-  Post([done, &closure] {
-    try
-    {
-      closure();
-      done->set_value();
-    }
-    catch (abi::__forced_unwind&)
-    {
-      done->set_exception(std::make_exception_ptr(YException(YString("The main thread was cancelled."))));
-      throw;
-    }
-    catch (...)
-    {
-      done->set_exception(std::current_exception());
-    }
-  });
-  finished.get();
+  auto waiter = std::make_shared<Waiter>();
+  Post([waiter, &closure] { RunForWaiter(closure, *waiter); });
+  waiter->done.Lock(YWaitForever);
+  if (!waiter->failure)
+    return;
+  // Release the waiter's texts on this thread; the main thread may free the waiter later.
+  const YException failure = *waiter->failure;
+  waiter->failure.reset();
+  throw failure;
 }
 
 void YMainThread::Wake()

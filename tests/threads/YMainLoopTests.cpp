@@ -1,0 +1,227 @@
+#include "YTestActor.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/events/YEvent.h"
+#include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YMainThread.h"
+#include "foundation/threads/YThreadId.h"
+#include "platform/linux/YMainLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+  // Runs the message thread for the length of a scope; declared after the objects the loop
+  // touches, so it stops before they go.
+  class RunningLoop
+  {
+  public:
+    RunningLoop() { YMainLoop::Start(); }
+    ~RunningLoop() { YMainLoop::Stop(); }
+    RunningLoop(const RunningLoop&) = delete;
+    RunningLoop& operator=(const RunningLoop&) = delete;
+  };
+
+  uint32_t GetMainThreadId()
+  {
+    uint32_t id = 0;
+    YMainThread::RunAndWait([&] { id = YGetCurrentThreadId(); });
+    return id;
+  }
+
+  struct ValueParams : YEventParams
+  {
+    int value = 0;
+  };
+
+  // Records delivered values and the threads they arrived on.
+  class Receiver : public YEventTarget
+  {
+  public:
+    void OnValue(ValueParams* params)
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      values.push_back(params->value);
+      threads.push_back(YGetCurrentThreadId());
+      received.store(static_cast<int>(values.size()));
+    }
+
+    std::mutex mutex;
+    std::vector<int> values;
+    std::vector<uint32_t> threads;
+    std::atomic<int> received{0};
+  };
+
+  void PostValues(YEvent<ValueParams>& event, int from, int count)
+  {
+    for (int i = from; i < from + count; ++i)
+    {
+      ValueParams params;
+      params.value = i;
+      event.Post(&YEventProcessor::GetGlobal(), params);
+    }
+  }
+
+  class YMainLoopTests : public testing::Test
+  {
+  protected:
+    void TearDown() override { EXPECT_FALSE(YMainLoop::IsRunning()); }
+  };
+}
+
+TEST_F(YMainLoopTests, EventsPostedFromAWorkerArriveInOrderOnTheMessageThread)
+{
+  Receiver receiver;
+  YEvent<ValueParams> event;
+  event.AddHandler(&receiver, &Receiver::OnValue);
+  RunningLoop loop;
+  std::thread worker([&] { PostValues(event, 0, 200); });
+  worker.join();
+  ASSERT_TRUE(EventuallyTrue([&] { return receiver.received.load() == 200; }));
+  const uint32_t mainThread = GetMainThreadId();
+  EXPECT_NE(mainThread, YGetCurrentThreadId());
+  std::lock_guard<std::mutex> hold(receiver.mutex);
+  for (int i = 0; i < 200; ++i)
+  {
+    EXPECT_EQ(receiver.values[i], i);
+    EXPECT_EQ(receiver.threads[i], mainThread);
+  }
+}
+
+TEST_F(YMainLoopTests, PumpDeliversWorkerPostsInOrderOnThePumpingThread)
+{
+  Receiver receiver;
+  YEvent<ValueParams> event;
+  event.AddHandler(&receiver, &Receiver::OnValue);
+  std::thread worker([&] { PostValues(event, 0, 50); });
+  worker.join();
+  EXPECT_EQ(receiver.received.load(), 0);
+  YMainLoop::Pump();
+  ASSERT_EQ(receiver.received.load(), 50);
+  EXPECT_TRUE(YMainThread::IsCurrent());
+  for (int i = 0; i < 50; ++i)
+  {
+    EXPECT_EQ(receiver.values[i], i);
+    EXPECT_EQ(receiver.threads[i], YGetCurrentThreadId());
+  }
+}
+
+TEST_F(YMainLoopTests, ClosuresRunInPostingOrderOnTheMainThread)
+{
+  std::vector<int> order;
+  std::vector<bool> onMain;
+  {
+    RunningLoop loop;
+    for (int i = 0; i < 20; ++i)
+      YMainThread::Post([&, i] {
+        order.push_back(i);
+        onMain.push_back(YMainThread::IsCurrent());
+      });
+    YMainThread::RunAndWait([] {});
+  }
+  ASSERT_EQ(order.size(), 20u);
+  for (int i = 0; i < 20; ++i)
+  {
+    EXPECT_EQ(order[i], i);
+    EXPECT_TRUE(onMain[i]);
+  }
+  EXPECT_FALSE(YMainThread::IsCurrent());
+}
+
+TEST_F(YMainLoopTests, RunAndWaitRunsOnTheMainThreadAndPassesItsException)
+{
+  RunningLoop loop;
+  EXPECT_FALSE(YMainThread::IsCurrent());
+  bool ranOnMain = false;
+  YMainThread::RunAndWait([&] { ranOnMain = YMainThread::IsCurrent(); });
+  EXPECT_TRUE(ranOnMain);
+  try
+  {
+    YMainThread::RunAndWait([] { throw YException(YString("Failed on the main thread.")); });
+    FAIL() << "no exception";
+  }
+  catch (const YException& exception)
+  {
+    EXPECT_EQ(exception.GetMessage().ToStdString(), "Failed on the main thread.");
+  }
+  // The loop survived the failure.
+  EXPECT_NE(GetMainThreadId(), 0u);
+}
+
+TEST_F(YMainLoopTests, RunAndWaitOnTheMainThreadRunsDirectly)
+{
+  RunningLoop loop;
+  std::vector<int> order;
+  YMainThread::RunAndWait([&] {
+    order.push_back(1);
+    YMainThread::RunAndWait([&] { order.push_back(2); });
+    order.push_back(3);
+  });
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(YMainLoopTests, RunAndWaitFromWorkersIsServedByThePump)
+{
+  std::atomic<int> served{0};
+  std::vector<std::thread> workers;
+  for (int i = 0; i < 3; ++i)
+    workers.emplace_back([&] { YMainThread::RunAndWait([&] { ++served; }); });
+  while (served.load() < 3)
+    YMainLoop::Pump(10);
+  for (auto& worker : workers)
+    worker.join();
+  EXPECT_EQ(served.load(), 3);
+}
+
+TEST_F(YMainLoopTests, FailingClosuresDoNotStopTheLoop)
+{
+  RunningLoop loop;
+  YMainThread::Post([] { throw YException(YString("Closure failed.")); });
+  YMainThread::Post([] { throw std::runtime_error("foreign"); });
+  std::atomic<bool> later{false};
+  YMainThread::RunAndWait([&] { later.store(true); });
+  EXPECT_TRUE(later.load());
+}
+
+TEST_F(YMainLoopTests, StopRunsTheClosuresAlreadyPosted)
+{
+  std::atomic<int> ran{0};
+  {
+    RunningLoop loop;
+    YMainThread::RunAndWait([&] {
+      for (int i = 0; i < 5; ++i)
+        YMainThread::Post([&] { ++ran; });
+    });
+  }
+  EXPECT_EQ(ran.load(), 5);
+}
+
+TEST_F(YMainLoopTests, PumpIsRefusedWhileTheMessageThreadRuns)
+{
+  RunningLoop loop;
+  EXPECT_THROW(YMainLoop::Pump(), YException);
+  YMainLoop::Start();
+  EXPECT_TRUE(YMainLoop::IsRunning());
+}
+
+TEST_F(YMainLoopTests, MessageThreadCannotStopItself)
+{
+  RunningLoop loop;
+  bool refused = false;
+  YMainThread::RunAndWait([&] {
+    try
+    {
+      YMainLoop::Stop();
+    }
+    catch (const YException&)
+    {
+      refused = true;
+    }
+  });
+  EXPECT_TRUE(refused);
+}

@@ -1,0 +1,163 @@
+#include "YTestActor.h"
+
+#include "foundation/threads/YMainThread.h"
+#include "foundation/threads/YThreadId.h"
+#include "foundation/time/YTimer.h"
+#include "platform/linux/YMainLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+namespace
+{
+  class RunningLoop
+  {
+  public:
+    RunningLoop() { YMainLoop::Start(); }
+    ~RunningLoop() { YMainLoop::Stop(); }
+    RunningLoop(const RunningLoop&) = delete;
+    RunningLoop& operator=(const RunningLoop&) = delete;
+  };
+
+  // Counts its ticks and remembers whether any arrived off the main thread.
+  class CountingTimer : public YTimer
+  {
+  public:
+    ~CountingTimer() override { StopTimer(); }
+
+    void OnTimer() override
+    {
+      if (!YMainThread::IsCurrent())
+        offMainThread.store(true);
+      inTick.store(true);
+      if (tickAction)
+        tickAction();
+      ++ticks;
+      inTick.store(false);
+      YTimer::OnTimer();
+    }
+
+    std::atomic<int> ticks{0};
+    std::atomic<bool> offMainThread{false};
+    std::atomic<bool> inTick{false};
+    std::function<void()> tickAction;
+  };
+
+  class TickListener : public YEventTarget
+  {
+  public:
+    void OnTick(YOnNotifyParams* params) { sender.store(params->sender); }
+    std::atomic<void*> sender{nullptr};
+  };
+}
+
+TEST(YTimerTests, TicksArriveOnTheMessageThreadByPeriod)
+{
+  CountingTimer fast, slow;
+  RunningLoop loop;
+  YMainThread::RunAndWait([&] {
+    fast.StartTimer(5);
+    slow.StartTimer(60);
+  });
+  ASSERT_TRUE(EventuallyTrue([&] { return slow.ticks.load() >= 3; }));
+  fast.StopTimer();
+  slow.StopTimer();
+  EXPECT_GT(fast.ticks.load(), slow.ticks.load());
+  EXPECT_FALSE(fast.offMainThread.load());
+  EXPECT_FALSE(slow.offMainThread.load());
+}
+
+TEST(YTimerTests, TickEventReachesHandlersWithTheTimerAsSender)
+{
+  TickListener listener;
+  CountingTimer timer;
+  timer.TickEvent.AddHandler(&listener, &TickListener::OnTick);
+  RunningLoop loop;
+  timer.StartTimer(1);
+  ASSERT_TRUE(EventuallyTrue([&] { return listener.sender.load() != nullptr; }));
+  timer.StopTimer();
+  EXPECT_EQ(listener.sender.load(), static_cast<void*>(static_cast<YTimer*>(&timer)));
+}
+
+TEST(YTimerTests, RestartReplacesThePeriod)
+{
+  CountingTimer timer;
+  timer.StartTimer(1000000);
+  EXPECT_EQ(YMainLoop::GetInstalledTimerCount(), 1);
+  timer.StartTimer(1);
+  EXPECT_EQ(YMainLoop::GetInstalledTimerCount(), 1);
+  while (timer.ticks.load() < 3)
+    YMainLoop::Pump(50);
+  timer.StopTimer();
+  timer.StopTimer();
+  EXPECT_EQ(YMainLoop::GetInstalledTimerCount(), 0);
+}
+
+TEST(YTimerTests, ZeroPeriodTicksOnce)
+{
+  CountingTimer timer;
+  timer.StartTimer(0);
+  YMainLoop::Pump();
+  EXPECT_EQ(timer.ticks.load(), 1);
+  YMainLoop::Pump(20);
+  EXPECT_EQ(timer.ticks.load(), 1);
+  EXPECT_EQ(YMainLoop::GetInstalledTimerCount(), 0);
+}
+
+TEST(YTimerTests, NeverStartedTimerNeverTicks)
+{
+  CountingTimer timer;
+  YMainLoop::Pump(20);
+  EXPECT_EQ(timer.ticks.load(), 0);
+}
+
+TEST(YTimerTests, StopFromAnotherThreadWaitsForTheRunningTick)
+{
+  CountingTimer timer;
+  std::atomic<bool> release{false};
+  timer.tickAction = [&] {
+    while (!release.load())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  RunningLoop loop;
+  timer.StartTimer(1);
+  ASSERT_TRUE(EventuallyTrue([&] { return timer.inTick.load(); }));
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release.store(true);
+  });
+  timer.StopTimer();
+  EXPECT_FALSE(timer.inTick.load());
+  const int ticks = timer.ticks.load();
+  releaser.join();
+  YMainThread::RunAndWait([] {});
+  EXPECT_EQ(timer.ticks.load(), ticks);
+}
+
+TEST(YTimerTests, TimerMayStopItselfDuringItsTick)
+{
+  CountingTimer timer;
+  timer.tickAction = [&] { timer.StopTimer(); };
+  timer.StartTimer(1);
+  while (timer.ticks.load() == 0)
+    YMainLoop::Pump(20);
+  YMainLoop::Pump(20);
+  EXPECT_EQ(timer.ticks.load(), 1);
+}
+
+TEST(YTimerTests, DestroyedTimerGetsNoMoreTicks)
+{
+  RunningLoop loop;
+  for (int round = 0; round < 20; ++round)
+  {
+    auto timer = std::make_unique<CountingTimer>();
+    timer->StartTimer(0);
+    timer->StartTimer(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(round % 3));
+  }
+  YMainThread::RunAndWait([] {});
+  EXPECT_EQ(YMainLoop::GetInstalledTimerCount(), 0);
+}
