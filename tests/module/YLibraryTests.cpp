@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/files/YPath.h"
+#include "foundation/text/YTranslationDictionary.h"
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThreadId.h"
 #include "platform/linux/YMainLoop.h"
@@ -67,6 +68,21 @@ TEST_F(YLibraryTest, InitializeSetsNamesPathAndResources)
     EXPECT_TRUE(module->GetResources().HasResource("Generallogo"));
     EXPECT_EQ(module->GetServiceCount(), 1);
     YLibraryFinalize();
+}
+
+TEST_F(YLibraryTest, DeletingTheModuleRemovesDictionaryAndHandlers)
+{
+    YLibraryInitialize();
+    auto* module = static_cast<YTestModule*>(YGetModule());
+    ASSERT_NE(module, nullptr);
+    YEvent<YOnNotifyParams> event;
+    event.AddHandler(module, &YTestModule::OnNotify);
+    SetTranslationDictionary(new YTranslationDictionary);
+
+    YLibraryFinalize();
+    EXPECT_EQ(event.GetHandlerCount(), 0);
+    EXPECT_EQ(GetTranslationDictionary(), nullptr);
+    EXPECT_EQ(YTranslateMessage("Could not acquire lock."), "Could not acquire lock.");
 }
 
 TEST_F(YLibraryTest, PlainModuleIsNamedAfterItsBinary)

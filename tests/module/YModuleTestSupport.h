@@ -2,6 +2,7 @@
 // that points the data folders at fresh temporary folders and leaves no module behind.
 #pragma once
 
+#include "foundation/events/YEvent.h"
 #include "foundation/module/YLibrary.h"
 #include "foundation/module/YModule.h"
 #include "foundation/module/YServiceParameters.h"
@@ -29,6 +30,7 @@ public:
 
     std::int64_t Twice(YServiceParameters& parameters) { return parameters.Get(0).Number * 2; }
     std::int64_t Answer(YServiceParameters&) { return 42; }
+    void OnNotify(YOnNotifyParams*) {}
 
     YString RegisteredPath;
 };

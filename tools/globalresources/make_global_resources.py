@@ -12,6 +12,8 @@ import os
 import struct
 import sys
 
+# Leave no byte-code cache in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from icons import all_pictures  # noqa: E402
