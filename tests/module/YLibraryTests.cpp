@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -17,6 +19,20 @@
 namespace {
 
 using YLibraryTest = YModuleTest;
+
+// Tells standard error when it goes, and whether the message thread still ran then.
+class YReportingModule : public YModule {
+public:
+    ~YReportingModule() override
+    {
+        std::fprintf(stderr, "module deleted, message thread %s\n", YMainLoop::IsRunning() ? "running" : "stopped");
+    }
+};
+
+YModule* CreateReportingModule()
+{
+    return new YReportingModule;
+}
 
 YModule* FailingFactory()
 {
@@ -167,6 +183,17 @@ TEST_F(YLibraryTest, FinalizeOnTheMessageThreadLeavesTheThreadToALaterFinalize)
     EXPECT_NE(YGetModule(), nullptr);
     YLibraryFinalize();
     EXPECT_FALSE(YMainLoop::IsRunning());
+}
+
+TEST_F(YLibraryTest, ProcessExitDeletesALeftModuleBeforeTheThreadStops)
+{
+    YSetModuleFactory(CreateReportingModule);
+    EXPECT_EXIT(
+        {
+            YLibraryInitialize();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^module deleted, message thread running\n$");
 }
 
 } // namespace
