@@ -112,6 +112,9 @@ void YThread::Start()
   if (joined)
     return;
   Create();
+  if (startState.load() != Waiting)
+    return;
+  // A Terminate before the first Start does not keep the body from running.
   terminateRequested.store(false);
   int32_t expected = Waiting;
   if (startState.compare_exchange_strong(expected, Started))
@@ -137,13 +140,10 @@ void YThread::Stop()
   if (!created || joined)
     return;
   Abandon();
-  if (pthread_equal(handle, pthread_self()))
-  {
-    // The thread itself (an auto-delete object being deleted) can only be asked.
-    Terminate();
-    return;
-  }
   Terminate();
+  // The thread itself (an auto-delete object being deleted) can only be asked.
+  if (pthread_equal(handle, pthread_self()))
+    return;
   pthread_join(handle, nullptr);
   joined = true;
 }

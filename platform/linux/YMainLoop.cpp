@@ -283,9 +283,16 @@ namespace
     waiter.done.Unlock();
   }
 
+  // Ends a message thread that library release left running, before static objects go.
   void StopAtExit()
   {
-    YMainLoop::Stop();
+    try
+    {
+      YMainLoop::Stop();
+    }
+    catch (...)
+    {
+    }
   }
 }
 
@@ -295,8 +302,7 @@ void YMainLoop::Start()
   std::lock_guard<std::mutex> hold(loop.lifeMutex);
   if (loop.thread.joinable())
     return;
-  static const bool stopRegistered = std::atexit(StopAtExit) == 0;
-  (void)stopRegistered;
+  [[maybe_unused]] static const bool stopRegistered = std::atexit(StopAtExit) == 0;
   loop.stopRequested.store(false);
   loop.running.store(true);
   // The pumping thread, if any, is no longer the main thread.

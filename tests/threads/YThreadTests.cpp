@@ -183,6 +183,17 @@ TEST_F(YThreadTests, BodyFailures)
   }
 }
 
+TEST_F(YThreadTests, SecondStartKeepsTheTerminationOfARunningBody)
+{
+  ProbeThread thread(WaitForTermination);
+  thread.Start();
+  ASSERT_TRUE(EventuallyTrue([&] { return thread.runs.load() == 1; }));
+  thread.Terminate();
+  thread.Start();
+  EXPECT_EQ(WaitForResult(thread), 3);
+  EXPECT_TRUE(thread.IsTerminateRequested());
+}
+
 TEST_F(YThreadTests, SecondStartRunsNothingMore)
 {
   ProbeThread thread;
