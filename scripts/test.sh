@@ -19,3 +19,6 @@ if [ -n "$(ls tests/threads/*.cpp 2>/dev/null)" ]; then
   cmake --build build/tsan -j "$jobs" --target test_threads
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
 fi
+
+# The readers of outside data run under the fuzzer for a bounded time.
+scripts/fuzz.sh 20
