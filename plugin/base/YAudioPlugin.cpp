@@ -3,6 +3,8 @@
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
 #include "foundation/files/YPathServices.h"
+#include "foundation/module/YLibrary.h"
+#include "foundation/module/YModule.h"
 #include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
@@ -24,6 +26,7 @@ YAudioPlugin::YAudioPlugin()
   LimiterCoefficients.Attack = std::exp(-1.0 / 441.0);
   LimiterCoefficients.Release = std::exp(-1.0 / 4410.0);
   LimiterCoefficients.FloorFactor = 0.0;
+  LoadModuleFactoryPresets();
   InitProcessingGUIEvent.AddHandler(this, &YAudioPlugin::HandleInitProcessingGUI);
   ActualiseGUIEvent.AddHandler(this, &YAudioPlugin::HandleActualiseGUI);
   ReinitializeEvent.AddHandler(this, &YAudioPlugin::HandleReinitialize);
@@ -462,6 +465,24 @@ void YAudioPlugin::LoadFactoryPresetsFromStream(YStream& stream)
   // Only a document read to its end replaces the presets in use.
   FactoryPresetsDocument = std::move(document);
   FactoryPresets = std::move(presets);
+}
+
+void YAudioPlugin::LoadModuleFactoryPresets()
+{
+  try
+  {
+    YModule* module = YGetModule();
+    if (!module || !module->GetResources().HasResource(YString("ypresets")))
+      return;
+    LoadFactoryPresetsFromStream(module->GetResources().GetResource(YString("ypresets")).GetStream());
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YAudioPlugin::YAudioPlugin"));
+  }
 }
 
 void YAudioPlugin::LoadFactoryPresets(const YString& path)

@@ -359,6 +359,8 @@ private:
   // Queues a record; a full queue is applied at once first.
   void QueueEvent(const YInBlockEvent& record);
 
+  // The factory presets of the module resource "ypresets"; none when it is missing or broken.
+  void LoadModuleFactoryPresets();
   void ReserveBlockBuffers();
   void PublishDryLayout();
   int ClampedBusCount(int count) const;

@@ -1,7 +1,7 @@
 // Automatic output gain: the running gain, the one-shot measurement (live and offline) with its
 // cancellation, and the CPU benchmark with its figures and failures.
-#include "YTestEffect.h"
-#include "YTestHost.h"
+#include "YTestAudioPlugin.h"
+#include "YTestAudioHost.h"
 
 #include "plugin/base/YAudioPluginProgress.h"
 
@@ -59,7 +59,7 @@ public:
     Thread.join();
   }
 
-  YTestHost Host;
+  YTestAudioHost Host;
   std::atomic<bool> Stop{false};
   std::atomic<int> Blocks{0};
   std::thread Thread;
@@ -67,11 +67,11 @@ public:
 
 TEST(YAudioPluginGain, RunningGainMakesTheOutputAsLoudAsTheInput)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.Gains[0] = effect.Gains[1] = 0.25f;
   effect.AutomaticGainEnabled = true;
   effect.InitProcessing();
-  YTestHost host(1, 2, 1024);
+  YTestAudioHost host(1, 2, 1024);
   for (int block = 0; block < 200; ++block) // past the two seconds of held gain
   {
     host.FillInputs(TestSine);
@@ -83,11 +83,11 @@ TEST(YAudioPluginGain, RunningGainMakesTheOutputAsLoudAsTheInput)
 
 TEST(YAudioPluginGain, EnabledAutomaticGainIsAppliedAtOnce)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.Gains[0] = effect.Gains[1] = 0.5f;
   effect.AutomaticGainEnabled = true;
   effect.InitProcessing();
-  YTestHost host(1, 2, 1024);
+  YTestAudioHost host(1, 2, 1024);
   for (int block = 0; block < 10; ++block)
   {
     host.FillInputs(TestSine);
@@ -103,7 +103,7 @@ TEST(YAudioPluginGain, EnabledAutomaticGainIsAppliedAtOnce)
 
 TEST(YAudioPluginGain, LiveMeasurementCorrectsTheGainAndSwitchesAutomaticGainBackOff)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.Gains[0] = effect.Gains[1] = 0.5f;
   TestProgress progress;
   {
@@ -125,7 +125,7 @@ TEST(YAudioPluginGain, LiveMeasurementCorrectsTheGainAndSwitchesAutomaticGainBac
 
 TEST(YAudioPluginGain, LiveMeasurementWithoutBlocksChangesNothing)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.ComputeOptimalOutputGain();
   EXPECT_EQ(effect.GainCorrections, 0);
   EXPECT_FALSE(effect.AutomaticGainEnabled);
@@ -133,7 +133,7 @@ TEST(YAudioPluginGain, LiveMeasurementWithoutBlocksChangesNothing)
 
 TEST(YAudioPluginGain, CancelledMeasurementRestoresAutomaticGain)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   TestProgress progress(3);
   try
   {
@@ -152,9 +152,9 @@ TEST(YAudioPluginGain, CancelledMeasurementRestoresAutomaticGain)
 
 TEST(YAudioPluginGain, OfflineMeasurementOfAnInstrument)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.InputBuses = 0;
-  YTestEffect synth(layout);
+  YTestAudioPlugin synth(layout);
   synth.SetSampleRate(48000.0);
   synth.InitProcessing();
   const int reinitialized = synth.ReinitializeCount;
@@ -176,9 +176,9 @@ TEST(YAudioPluginGain, OfflineMeasurementOfAnInstrument)
 
 TEST(YAudioPluginGain, SilentInstrumentKeepsItsGain)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.InputBuses = 0;
-  YTestEffect synth(layout);
+  YTestAudioPlugin synth(layout);
   synth.Gains[0] = synth.Gains[1] = 0.0f;
   synth.ComputeOptimalOutputGain();
   EXPECT_EQ(synth.GainCorrections, 0);
@@ -188,7 +188,7 @@ TEST(YAudioPluginGain, SilentInstrumentKeepsItsGain)
 
 TEST(YAudioPluginBenchmark, RendersThirtySecondsInBlocksOf256)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   const YAudioPlugin::BenchmarkResult result = effect.RunBenchmark();
   EXPECT_EQ(effect.BlockCount, 5167); // 1,323,000 samples at 44100 Hz
   EXPECT_EQ(effect.BenchmarkProgress.load(), 1.0);
@@ -201,9 +201,9 @@ TEST(YAudioPluginBenchmark, RendersThirtySecondsInBlocksOf256)
 
 TEST(YAudioPluginBenchmark, InstrumentPlaysANote)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.InputBuses = 0;
-  YTestEffect synth(layout);
+  YTestAudioPlugin synth(layout);
   synth.RunBenchmark();
   EXPECT_EQ(synth.NoteKeys[0], 40);
   EXPECT_EQ(synth.BlockCount, 5167);
@@ -211,7 +211,7 @@ TEST(YAudioPluginBenchmark, InstrumentPlaysANote)
 
 TEST(YAudioPluginBenchmark, FailedRunIsReportedAsAFailure)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.FailProcessing = true;
   try
   {
@@ -241,9 +241,9 @@ TEST(YAudioPluginBenchmark, ResultText)
 
 TEST(YAudioPluginBenchmark, HostBlocksPassThroughDryWhileItRuns)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.Gains[0] = effect.Gains[1] = 0.5f;
-  YTestHost host(1, 2, 256);
+  YTestAudioHost host(1, 2, 256);
   std::atomic<bool> done{false};
   std::thread benchmark([&] {
     effect.RunBenchmark();

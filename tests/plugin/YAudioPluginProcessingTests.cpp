@@ -2,8 +2,8 @@
 // guards, replacing and accumulating calls, bypass and its cross-fade, the limiter, and an audio
 // path that neither allocates nor waits on a lock while it runs steadily.
 #include "YAllocationCounter.h"
-#include "YTestEffect.h"
-#include "YTestHost.h"
+#include "YTestAudioPlugin.h"
+#include "YTestAudioHost.h"
 
 #include "foundation/events/YGlobalSynchronizer.h"
 #include "plugin/base/YOutputLimiter.h"
@@ -51,7 +51,7 @@ private:
 
 // Expects every output sample of bus 0 to equal expected(channel, absolute sample).
 template <class F>
-void ExpectOutputs(YTestHost& host, int channels, long blockStart, F expected, double tolerance = 1e-6)
+void ExpectOutputs(YTestAudioHost& host, int channels, long blockStart, F expected, double tolerance = 1e-6)
 {
   for (int c = 0; c < channels; ++c)
     for (int j = 0; j < host.Frames; ++j)
@@ -68,11 +68,11 @@ float DelayedRamp(int channel, long sample, int latency)
 
 TEST(YAudioPluginBlockEntry, BlockWhileSetUpLockIsHeldReturnsTheInputDelayedByTheLatency)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.Latency = 64;
-  YTestEffect effect(layout);
+  YTestAudioPlugin effect(layout);
   effect.Gains[0] = effect.Gains[1] = 0.5f;
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   for (int block = 0; block < 3; ++block)
   {
     const long start = host.Position;
@@ -100,9 +100,9 @@ TEST(YAudioPluginBlockEntry, BlockWhileSetUpLockIsHeldReturnsTheInputDelayedByTh
 
 TEST(YAudioPluginBlockEntry, BusyWithoutLatencyReturnsTheInputUnchanged)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.Gains[0] = effect.Gains[1] = 0.25f;
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   LockHolder busy(effect.SetupLock);
   host.FillInputs(TestSine);
   host.Run(effect);
@@ -111,10 +111,10 @@ TEST(YAudioPluginBlockEntry, BusyWithoutLatencyReturnsTheInputUnchanged)
 
 TEST(YAudioPluginBlockEntry, BusyPluginWithoutInputsIsSilent)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.InputBuses = 0;
-  YTestEffect synth(layout);
-  YTestHost host(1, 2, Frames);
+  YTestAudioPlugin synth(layout);
+  YTestAudioHost host(1, 2, Frames);
   host.ClearOutputs(7.0f);
   LockHolder busy(synth.SetupLock);
   host.Run(synth);
@@ -123,10 +123,10 @@ TEST(YAudioPluginBlockEntry, BusyPluginWithoutInputsIsSilent)
 
 TEST(YAudioPluginBlockEntry, FailingBlockPassesThroughDry)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.Gains[0] = effect.Gains[1] = 0.5f;
   effect.FailProcessing = true;
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   host.FillInputs(TestRamp);
   host.Run(effect);
   ExpectOutputs(host, 2, 0, TestRamp, 0.0);
@@ -134,8 +134,8 @@ TEST(YAudioPluginBlockEntry, FailingBlockPassesThroughDry)
 
 TEST(YAudioPluginBlockEntry, NullFirstOutputSkipsTheBlock)
 {
-  YTestEffect effect;
-  YTestHost host(1, 2, Frames);
+  YTestAudioPlugin effect;
+  YTestAudioHost host(1, 2, Frames);
   host.ClearOutputs(3.0f);
   float* outputs[YAudioPlugin::MaxSlots] = {};
   outputs[1] = host.Output(1).data();
@@ -155,8 +155,8 @@ TEST(YAudioPluginBlockEntry, GarbageInputChannelIsSilenced)
   } cases[] = {{200000.0f, false}, {-200000.0f, false}, {NAN, false}, {99999.0f, true}};
   for (const auto& c : cases)
   {
-    YTestEffect effect;
-    YTestHost host(1, 2, 64);
+    YTestAudioPlugin effect;
+    YTestAudioHost host(1, 2, 64);
     host.FillInputs([](int, long) { return 0.25f; });
     host.Input(0)[0] = c.first;
     host.Run(effect);
@@ -174,10 +174,10 @@ TEST(YAudioPluginBlockEntry, GarbageInputChannelIsSilenced)
 
 TEST(YAudioPluginBlockEntry, MonoHostInputFeedsBothChannels)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.Gains[1] = 0.5f;
   effect.SetChannelCounts(1, 2);
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   host.FillInputs(TestRamp);
   float* inputs[YAudioPlugin::MaxSlots] = {host.Input(0).data()};
   effect.ProcessAudio(inputs, host.Outputs(), Frames, 1);
@@ -193,11 +193,11 @@ TEST(YAudioPluginBlockEntry, MissingOutputChannelIsDiscardedNotWrittenOverItsNei
   const int given[] = {2, 1}; // a null second entry, and a host that gives one output only
   for (int outputs : given)
   {
-    YTestEffect effect;
+    YTestAudioPlugin effect;
     effect.Gains[1] = 0.5f;
     effect.SetChannelCounts(2, outputs);
     effect.Configure(0, 0);
-    YTestHost host(1, 2, Frames);
+    YTestAudioHost host(1, 2, Frames);
     host.FillInputs(TestRamp);
     float* outputArray[YAudioPlugin::MaxSlots] = {host.Output(0).data()};
     effect.ProcessAudio(host.Inputs(), outputArray, Frames, 1);
@@ -216,10 +216,10 @@ TEST(YAudioPluginBlockEntry, HostInputBuffersAreNeverWritten)
   } cases[] = {{1, 1, 0}, {1, 0, 0}, {2, 1, 0}, {1, 1, 3}, {1, 0, 5}};
   for (const Case& c : cases)
   {
-    YTestEffect effect;
+    YTestAudioPlugin effect;
     effect.OversamplingFactor = c.factor;
     effect.Configure(0, c.mode);
-    YTestHost host(1, 2, Frames);
+    YTestAudioHost host(1, 2, Frames);
     host.FillInputs([](int channel, long sample) { return channel == 0 ? 0.0f : TestRamp(channel, sample); });
     host.Input(1)[0] = 300000.0f; // garbage
     const std::vector<float> left = host.Input(0), right = host.Input(1);
@@ -231,10 +231,10 @@ TEST(YAudioPluginBlockEntry, HostInputBuffersAreNeverWritten)
 
 TEST(YAudioPluginBlockEntry, InPlaceBuffersAreProcessedFromACopy)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.Latency = 16;
-  YTestEffect effect(layout);
-  YTestHost host(1, 2, Frames);
+  YTestAudioPlugin effect(layout);
+  YTestAudioHost host(1, 2, Frames);
   for (int block = 0; block < 3; ++block)
   {
     const long start = host.Position;
@@ -252,9 +252,9 @@ TEST(YAudioPluginBlockEntry, AccumulatingCallAddsAndReplacingCallReplaces)
 {
   for (uint8_t replacing : {uint8_t(0), uint8_t(1)})
   {
-    YTestEffect effect;
+    YTestAudioPlugin effect;
     effect.Gains[0] = effect.Gains[1] = 0.5f;
-    YTestHost host(1, 2, Frames);
+    YTestAudioHost host(1, 2, Frames);
     host.FillInputs(TestSine);
     host.ClearOutputs(1.0f);
     host.Run(effect, replacing);
@@ -266,13 +266,13 @@ TEST(YAudioPluginBlockEntry, AccumulatingCallAddsAndReplacingCallReplaces)
 
 TEST(YAudioPluginBlockEntry, BypassSkipsProcessingAndTheOutputStage)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.LimiterEnabled = true;
   effect.AutomaticGainEnabled = true;
   effect.Gains[0] = effect.Gains[1] = 0.5f;
   effect.SetBypass(true);
   effect.InitProcessing();
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   host.FillInputs([](int, long n) { return float(10.0 * std::sin(0.05 * double(n))); });
   host.Run(effect);
   EXPECT_EQ(effect.PieceCount, 0);
@@ -281,9 +281,9 @@ TEST(YAudioPluginBlockEntry, BypassSkipsProcessingAndTheOutputStage)
 
 TEST(YAudioPluginBlockEntry, BypassSwitchesWithoutAClick)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.Gains[0] = effect.Gains[1] = 0.25f;
-  YTestHost host(1, 2, 256);
+  YTestAudioHost host(1, 2, 256);
   float previous = 0.0f;
   double largestStep = 0.0;
   for (int block = 0; block < 40; ++block)
@@ -309,10 +309,10 @@ TEST(YAudioPluginBlockEntry, BypassSwitchesWithoutAClick)
 
 TEST(YAudioPluginBlockEntry, BypassKeepsTheLatencyAlignment)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.Latency = 64;
-  YTestEffect effect(layout);
-  YTestHost host(1, 2, 200);
+  YTestAudioPlugin effect(layout);
+  YTestAudioHost host(1, 2, 200);
   for (int block = 0; block < 12; ++block)
   {
     effect.SetBypass(block >= 3 && block < 8);
@@ -330,10 +330,10 @@ TEST(YAudioPluginBlockEntry, BypassKeepsTheLatencyAlignment)
 
 TEST(YAudioPluginBlockEntry, LimiterKeepsALoudSineBelowTheCeiling)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.LimiterEnabled = true;
   effect.InitProcessing();
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   float loudest = 0.0f;
   for (int block = 0; block < 20; ++block)
   {
@@ -349,10 +349,10 @@ TEST(YAudioPluginBlockEntry, LimiterKeepsALoudSineBelowTheCeiling)
 
 TEST(YAudioPluginBlockEntry, LimiterLeavesQuietSignalsAlone)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.LimiterEnabled = true;
   effect.InitProcessing();
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   host.FillInputs(TestSine);
   host.Run(effect);
   ExpectOutputs(host, 2, 0, TestSine);
@@ -370,7 +370,7 @@ struct SteadyCase
   bool extras; // limiter, automatic gain, difference output, continuous level
 };
 
-void ConfigureSteady(YTestEffect& effect, const SteadyCase& c)
+void ConfigureSteady(YTestAudioPlugin& effect, const SteadyCase& c)
 {
   effect.OversamplingFactor = c.factor;
   effect.LimiterEnabled = c.extras;
@@ -389,11 +389,11 @@ TEST(YAudioPluginBlockEntry, SteadyProcessingAllocatesNothing)
   };
   for (const SteadyCase& c : cases)
   {
-    YTestEffect::Layout layout;
+    YTestAudioPlugin::Layout layout;
     layout.ContinuousLevel = true;
-    YTestEffect effect(layout);
+    YTestAudioPlugin effect(layout);
     ConfigureSteady(effect, c);
-    YTestHost host(1, 2, Frames);
+    YTestAudioHost host(1, 2, Frames);
     const YMIDIMessage noteOn{0x90, 60, 100, 0}, noteOff{0x80, 60, 0, 0};
     auto block = [&](int index) {
       host.FillInputs(TestSine);
@@ -420,12 +420,12 @@ TEST(YAudioPluginBlockEntry, SteadyProcessingAllocatesNothing)
 
 TEST(YAudioPluginBlockEntry, SteadyProcessingWaitsForNoOtherLock)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.Latency = 32;
-  YTestEffect effect(layout);
+  YTestAudioPlugin effect(layout);
   effect.OversamplingFactor = 2;
   effect.InitProcessing();
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   host.FillInputs(TestSine);
   host.Run(effect); // the first block after set-up
   // The editor lock and the global synchroniser of the events are held elsewhere.

@@ -1,7 +1,7 @@
 // Processing set-up: processing rate, latency and tail told to the host with and without
 // oversampling, delay lines across set-ups, and the MIDI share (children by channel mask).
-#include "YTestEffect.h"
-#include "YTestHost.h"
+#include "YTestAudioPlugin.h"
+#include "YTestAudioHost.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@ namespace
 {
 TEST(YAudioPluginSetup, OversamplingFactorTwoReportsTheFilterDelay)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.Latency = 100;
-  YTestEffect effect(layout);
+  YTestAudioPlugin effect(layout);
   effect.OversamplingFactor = 2;
   effect.SetSampleRate(44100.0);
   effect.InitProcessing();
@@ -31,7 +31,7 @@ TEST(YAudioPluginSetup, OversamplingFactorTwoReportsTheFilterDelay)
 
 TEST(YAudioPluginSetup, HighOversampledRatesUseTheLongFilter)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.OversamplingFactor = 8;
   effect.SetSampleRate(48000.0); // 384 kHz
   effect.InitProcessing();
@@ -42,7 +42,7 @@ TEST(YAudioPluginSetup, HighOversampledRatesUseTheLongFilter)
 
 TEST(YAudioPluginSetup, TailAllowances)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   EXPECT_EQ(effect.GetTailLength(), -1); // the effect does not know its tail
   effect.Tail = 441;
   EXPECT_EQ(effect.GetTailLength(), 441);
@@ -60,10 +60,10 @@ TEST(YAudioPluginSetup, TailAllowances)
 
 TEST(YAudioPluginSetup, OversampledBlocksSeeTwiceTheFrames)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.OversamplingFactor = 2;
   effect.InitProcessing();
-  YTestHost host(1, 2, 256);
+  YTestAudioHost host(1, 2, 256);
   host.Run(effect);
   ASSERT_EQ(effect.PieceCount, 1);
   EXPECT_EQ(effect.PieceLengths[0], 512);
@@ -71,11 +71,11 @@ TEST(YAudioPluginSetup, OversampledBlocksSeeTwiceTheFrames)
 
 TEST(YAudioPluginSetup, OversampledSignalComesBackDelayedByTheReportedLatency)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.OversamplingFactor = 2;
   effect.InitProcessing();
   const int latency = effect.GetLatency();
-  YTestHost host(1, 2, 512);
+  YTestAudioHost host(1, 2, 512);
   std::vector<float> output;
   for (int block = 0; block < 8; ++block)
   {
@@ -89,12 +89,12 @@ TEST(YAudioPluginSetup, OversampledSignalComesBackDelayedByTheReportedLatency)
 
 TEST(YAudioPluginSetup, AnotherSetUpKeepsTheBypassedSignalWhole)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.Latency = 64;
-  YTestEffect effect(layout);
+  YTestAudioPlugin effect(layout);
   effect.SetBypass(true);
   effect.InitProcessing();
-  YTestHost host(1, 2, 200);
+  YTestAudioHost host(1, 2, 200);
   for (int block = 0; block < 6; ++block)
   {
     if (block == 3)
@@ -112,10 +112,10 @@ TEST(YAudioPluginSetup, AnotherSetUpKeepsTheBypassedSignalWhole)
 
 TEST(YAudioPluginSetup, MaxBlockLengthSizesTheBuffersForLongBlocks)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.SetMaxBlockLength(8192);
   EXPECT_EQ(effect.GetMaxBlockLength(), 8192);
-  YTestHost host(1, 2, 8192);
+  YTestAudioHost host(1, 2, 8192);
   host.FillInputs(TestSine);
   host.Run(effect);
   EXPECT_NEAR(host.Output(0)[8000], TestSine(0, 8000), 1e-6);
@@ -132,7 +132,7 @@ public:
 
 TEST(YAudioPluginSetup, ChildrenReceiveNotesOfTheirChannels)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   ChildProcessor listening, disabled;
   listening.ChannelMask = (1u << 1) | (1u << 2);
   std::atomic<bool> off{false};
@@ -151,7 +151,7 @@ TEST(YAudioPluginSetup, ChildrenReceiveNotesOfTheirChannels)
 
 TEST(YAudioPluginSetup, SetUpReleasesHeldNotes)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.ScheduleMIDIEvent(0, YMIDIMessage{0x90, 60, 100, 0});
   EXPECT_EQ(effect.GetChannelHeldCount(0), 1);
   effect.InitProcessing();

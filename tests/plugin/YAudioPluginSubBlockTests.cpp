@@ -1,8 +1,8 @@
 // Sub-blocks: cuts at queued in-block events, the queue across blocks and under floods, the
 // song position per piece, parameter smoothing, and events of an oversampled block.
 #include "YAllocationCounter.h"
-#include "YTestEffect.h"
-#include "YTestHost.h"
+#include "YTestAudioPlugin.h"
+#include "YTestAudioHost.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,15 @@ namespace
 {
 constexpr int Frames = 512;
 
-std::vector<int> Pieces(const YTestEffect& effect)
+std::vector<int> Pieces(const YTestAudioPlugin& effect)
 {
   return std::vector<int>(effect.PieceLengths, effect.PieceLengths + effect.PieceCount);
 }
 
 TEST(YAudioPluginSubBlocks, ParameterChangeAtOffset100CutsTheBlockThere)
 {
-  YTestEffect effect;
-  YTestHost host(1, 2, Frames);
+  YTestAudioPlugin effect;
+  YTestAudioHost host(1, 2, Frames);
   effect.ScheduleParameterChange(100, 0, 0.25);
   EXPECT_EQ(effect.Level->Value, 1.0); // queued, not applied yet
   host.Run(effect);
@@ -31,8 +31,8 @@ TEST(YAudioPluginSubBlocks, ParameterChangeAtOffset100CutsTheBlockThere)
 
 TEST(YAudioPluginSubBlocks, EventsOfOneOffsetApplyInSchedulingOrder)
 {
-  YTestEffect effect;
-  YTestHost host(1, 2, Frames);
+  YTestAudioPlugin effect;
+  YTestAudioHost host(1, 2, Frames);
   effect.ScheduleParameterChange(300, 0, 0.9);
   effect.ScheduleParameterChange(50, 0, 0.2);
   effect.ScheduleParameterChange(50, 0, 0.7);
@@ -44,8 +44,8 @@ TEST(YAudioPluginSubBlocks, EventsOfOneOffsetApplyInSchedulingOrder)
 
 TEST(YAudioPluginSubBlocks, OffsetZeroAppliesAtOnceAndLateEventsMoveToTheNextBlock)
 {
-  YTestEffect effect;
-  YTestHost host(1, 2, Frames);
+  YTestAudioPlugin effect;
+  YTestAudioHost host(1, 2, Frames);
   effect.ScheduleParameterChange(0, 0, 0.5);
   EXPECT_EQ(effect.Level->Value, 0.5);
   effect.ScheduleParameterChange(600, 0, 0.125);
@@ -59,9 +59,9 @@ TEST(YAudioPluginSubBlocks, OffsetZeroAppliesAtOnceAndLateEventsMoveToTheNextBlo
 
 TEST(YAudioPluginSubBlocks, WithoutSampleAccurateEventsChangesApplyBeforeTheBlock)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.SampleAccurateEvents = false;
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   effect.ScheduleParameterChange(100, 0, 0.25);
   EXPECT_EQ(effect.Level->Value, 0.25);
   host.Run(effect);
@@ -75,11 +75,11 @@ TEST(YAudioPluginSubBlocks, WithoutSampleAccurateEventsChangesApplyBeforeTheBloc
 
 TEST(YAudioPluginSubBlocks, ShortPiecesAdvanceTheSongPosition)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.PieceLimit = 32;
   effect.TimeInfo.Tempo = 120.0;
   effect.TimeInfo.PositionPPQ = 4.0;
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   host.Run(effect);
   ASSERT_EQ(effect.PieceCount, 16);
   const double perSample = 120.0 / (44100.0 * 60.0);
@@ -98,8 +98,8 @@ TEST(YAudioPluginSubBlocks, ShortPiecesAdvanceTheSongPosition)
 
 TEST(YAudioPluginSubBlocks, FloodOfEventsLosesNoNoteOffAndNoChange)
 {
-  YTestEffect effect;
-  YTestHost host(1, 2, Frames);
+  YTestAudioPlugin effect;
+  YTestAudioHost host(1, 2, Frames);
   const YMIDIMessage noteOn{0x90, 60, 100, 0}, noteOff{0x80, 60, 0, 0};
   long allocations = 0;
   {
@@ -120,11 +120,11 @@ TEST(YAudioPluginSubBlocks, FloodOfEventsLosesNoNoteOffAndNoChange)
 
 TEST(YAudioPluginSubBlocks, ContinuousParameterRampsAcrossTheBlock)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.ContinuousLevel = true;
-  YTestEffect effect(layout);
+  YTestAudioPlugin effect(layout);
   effect.InterpolationLimit = 64;
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   host.Run(effect); // the first block after set-up only takes the current values
   effect.ClearRecords();
 
@@ -148,11 +148,11 @@ TEST(YAudioPluginSubBlocks, ContinuousParameterRampsAcrossTheBlock)
 
 TEST(YAudioPluginSubBlocks, SmoothingRestartsAfterASetUp)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.ContinuousLevel = true;
-  YTestEffect effect(layout);
+  YTestAudioPlugin effect(layout);
   effect.InterpolationLimit = 64;
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   host.Run(effect);
   effect.Level->Value = 0.5;
   effect.Reinitialize();
@@ -164,11 +164,11 @@ TEST(YAudioPluginSubBlocks, SmoothingRestartsAfterASetUp)
 
 TEST(YAudioPluginSubBlocks, OversampledBlockAppliesEventsAtTheirHostOffsets)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.OversamplingFactor = 2;
   effect.InitProcessing();
   EXPECT_DOUBLE_EQ(effect.SampleRate, 88200.0);
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   effect.ScheduleParameterChange(100, 0, 0.25);
   effect.ScheduleParameterChange(700, 0, 0.5);
   host.Run(effect);

@@ -1,6 +1,6 @@
 // The plug-in base object: defaults, host format, channel layout calls, factory presets, posted
 // program changes and panics, and the host parameter interface over automation adapters.
-#include "YTestEffect.h"
+#include "YTestAudioPlugin.h"
 
 #include "foundation/events/YEventProcessor.h"
 #include "plugin/base/YAudioPluginAdapter.h"
@@ -59,7 +59,7 @@ TEST(YAudioPlugin, HostFormatIndex)
 
 TEST(YAudioPlugin, SameChannelCountsRunTheSetUpOnce)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   const int before = effect.InitProcessingCount;
   effect.SetChannelCounts(2, 2);
   effect.SetChannelCounts(2, 2);
@@ -72,7 +72,7 @@ TEST(YAudioPlugin, SameChannelCountsRunTheSetUpOnce)
 
 TEST(YAudioPlugin, ChannelCountsFollowModeAndHost)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   EXPECT_EQ(effect.InputChannels, 2);
   EXPECT_EQ(effect.OutputChannels, 2);
   EXPECT_EQ(effect.EffectInputChannels, 2);
@@ -84,9 +84,9 @@ TEST(YAudioPlugin, ChannelCountsFollowModeAndHost)
   EXPECT_EQ(effect.InputChannels, 1);
   EXPECT_EQ(effect.EffectOutputChannels, 1);
 
-  YTestEffect::Layout instrument;
+  YTestAudioPlugin::Layout instrument;
   instrument.InputBuses = 0;
-  YTestEffect synth(instrument);
+  YTestAudioPlugin synth(instrument);
   EXPECT_EQ(synth.InputChannels, 0);
   EXPECT_EQ(synth.EffectInputChannels, 0);
   EXPECT_EQ(synth.OutputChannels, 2);
@@ -94,7 +94,7 @@ TEST(YAudioPlugin, ChannelCountsFollowModeAndHost)
 
 TEST(YAudioPlugin, SampleRateSetsTheProcessingRate)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.OversamplingFactor = 2;
   effect.SetSampleRate(44100.0);
   EXPECT_DOUBLE_EQ(effect.HostSampleRate, 44100.0);
@@ -144,7 +144,7 @@ TEST(YAudioPlugin, MissingPresetFileChangesNothing)
 
 TEST(YAudioPlugin, ProgramChangeReachesChangeAHPresetOnTheMainThread)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   const uint8_t programChange[4] = {0xC0, 5, 0, 0};
   effect.ProcessMIDIEvent(0, programChange);
   EXPECT_TRUE(effect.Presets.empty());
@@ -155,7 +155,7 @@ TEST(YAudioPlugin, ProgramChangeReachesChangeAHPresetOnTheMainThread)
 
 TEST(YAudioPlugin, PanicsBeforeTheNextTickReinitializeOnce)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.ProcessPanic();
   effect.ProcessPanic();
   effect.ProcessPanic();
@@ -168,7 +168,7 @@ TEST(YAudioPlugin, PanicsBeforeTheNextTickReinitializeOnce)
 TEST(YAudioPlugin, DestroyedPluginLeavesNoPostedRequest)
 {
   {
-    YTestEffect effect;
+    YTestAudioPlugin effect;
     effect.ProcessPanic();
   }
   PumpMainThread();
@@ -198,7 +198,7 @@ public:
 
 TEST(YAudioPlugin, LatencyChangesAreReportedOnce)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   RecordingAdapter adapter;
   effect.HostAdapter = &adapter;
   effect.Configure(64, 0);
@@ -212,7 +212,7 @@ TEST(YAudioPlugin, LatencyChangesAreReportedOnce)
 
 TEST(YAudioPlugin, MIDIOutputGoesToTheHostAdapter)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   RecordingAdapter adapter;
   effect.HostAdapter = &adapter;
   effect.SendNote(12, 1, 60, true, 1.0);

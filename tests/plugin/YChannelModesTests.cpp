@@ -1,7 +1,7 @@
 // Channel modes and the difference output: what the effect sees and what comes out in each of
 // the twelve modes, with and without latency; the mode names stored with the state.
-#include "YTestEffect.h"
-#include "YTestHost.h"
+#include "YTestAudioPlugin.h"
+#include "YTestAudioHost.h"
 
 #include "plugin/base/YChannelModes.h"
 
@@ -25,11 +25,11 @@ using Expected = std::function<Stereo(float l, float r)>;
 // the expected function of the (latency-delayed) inputs.
 void CheckMode(int mode, int latency, const Expected& expected)
 {
-  YTestEffect effect;
+  YTestAudioPlugin effect;
   effect.Gains[0] = G0;
   effect.Gains[1] = G1;
   effect.Configure(latency, mode);
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   auto input = [&](int channel, long n) { return n < latency ? 0.0f : (channel == 0 ? TestRamp(0, n - latency) : TestSine(1, n - latency)); };
   for (int block = 0; block < 3; ++block)
   {
@@ -81,18 +81,18 @@ TEST(YChannelModes, EveryStereoModeGivesItsOutputs)
 TEST(YChannelModes, MonoBlockAndSharedInputsAreNotRearranged)
 {
   // Mono host: one channel, processed as it is.
-  YTestEffect mono;
+  YTestAudioPlugin mono;
   mono.Gains[0] = G0;
   mono.SetChannelCounts(1, 1);
   mono.Configure(0, 3);
-  YTestHost host(1, 2, Frames);
+  YTestAudioHost host(1, 2, Frames);
   host.FillInputs(TestRamp);
   host.Run(mono);
   for (int j = 0; j < Frames; ++j)
     ASSERT_NEAR(host.Output(0)[size_t(j)], G0 * TestRamp(0, j), 1e-6);
 
   // Both inputs in one buffer: no mid/side, the first channel processed as it is.
-  YTestEffect shared;
+  YTestAudioPlugin shared;
   shared.Gains[0] = G0;
   shared.Configure(0, 3);
   float* inputs[YAudioPlugin::MaxSlots] = {host.Input(0).data(), host.Input(0).data()};
@@ -103,10 +103,10 @@ TEST(YChannelModes, MonoBlockAndSharedInputsAreNotRearranged)
 
 TEST(YChannelModes, SurroundProcessesTheSelectedChannels)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.Channels = 8;
   layout.Latency = 16;
-  YTestEffect effect(layout);
+  YTestAudioPlugin effect(layout);
   effect.Gains[0] = G0;
   effect.Gains[1] = G1;
   for (bool& selected : effect.RequestedSurroundChannels)
@@ -115,7 +115,7 @@ TEST(YChannelModes, SurroundProcessesTheSelectedChannels)
   effect.Configure(16, YChannelModes::Surround);
   EXPECT_EQ(effect.SurroundChannelCount, 2);
   EXPECT_EQ(effect.EffectOutputChannels, 2);
-  YTestHost host(1, 8, Frames);
+  YTestAudioHost host(1, 8, Frames);
   for (int block = 0; block < 3; ++block)
   {
     const long start = host.Position;
@@ -136,13 +136,13 @@ TEST(YChannelModes, SurroundProcessesTheSelectedChannels)
 
 TEST(YChannelModes, SurroundWithEveryChannelSelectedProcessesAllInPlace)
 {
-  YTestEffect::Layout layout;
+  YTestAudioPlugin::Layout layout;
   layout.Channels = 8;
-  YTestEffect effect(layout);
+  YTestAudioPlugin effect(layout);
   for (int c = 0; c < 8; ++c)
     effect.Gains[c] = 0.1f * float(c + 1);
   effect.Configure(0, YChannelModes::Surround);
-  YTestHost host(1, 8, Frames);
+  YTestAudioHost host(1, 8, Frames);
   host.FillInputs(TestSine);
   host.Run(effect);
   for (int c = 0; c < 8; ++c)
@@ -160,11 +160,11 @@ TEST(YChannelModes, DifferenceOutputLeavesWhatTheProcessingChanged)
   } cases[] = {{0, 1.0f, 32}, {0, 0.5f, 32}, {0, 0.5f, 0}, {3, 0.5f, 8}};
   for (const auto& c : cases)
   {
-    YTestEffect effect;
+    YTestAudioPlugin effect;
     effect.Gains[0] = effect.Gains[1] = c.gain;
     effect.DifferenceOutput = true;
     effect.Configure(c.latency, c.mode);
-    YTestHost host(1, 2, Frames);
+    YTestAudioHost host(1, 2, Frames);
     for (int block = 0; block < 3; ++block)
     {
       const long start = host.Position;

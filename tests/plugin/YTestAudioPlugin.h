@@ -31,7 +31,7 @@ public:
   int InterpolatingChanges = 0;
 };
 
-class YTestEffect : public YAudioPlugin
+class YTestAudioPlugin : public YAudioPlugin
 {
 public:
   struct Layout
@@ -43,8 +43,8 @@ public:
     bool ContinuousLevel = false;
   };
 
-  explicit YTestEffect(const Layout& layout);
-  YTestEffect() : YTestEffect(Layout()) {}
+  explicit YTestAudioPlugin(const Layout& layout);
+  YTestAudioPlugin() : YTestAudioPlugin(Layout()) {}
 
   // Runs the set-up with a new latency and channel mode.
   void Configure(int latency, int channelMode);

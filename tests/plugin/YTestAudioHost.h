@@ -10,10 +10,10 @@
 #include <functional>
 #include <vector>
 
-class YTestHost
+class YTestAudioHost
 {
 public:
-  YTestHost(int buses, int channels, int frames) : Buses(buses), Channels(channels), Frames(frames)
+  YTestAudioHost(int buses, int channels, int frames) : Buses(buses), Channels(channels), Frames(frames)
   {
     InputData.assign(size_t(buses * channels), std::vector<float>(size_t(frames), 0.0f));
     OutputData.assign(size_t(buses * channels), std::vector<float>(size_t(frames), 0.0f));

@@ -1,11 +1,11 @@
-#include "YTestEffect.h"
+#include "YTestAudioPlugin.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
 
 #include <cmath>
 
-YTestEffect::YTestEffect(const Layout& layout)
+YTestAudioPlugin::YTestAudioPlugin(const Layout& layout)
 {
   ChannelsPerBus = layout.Channels;
   for (int b = 0; b < layout.InputBuses; ++b)
@@ -23,14 +23,14 @@ YTestEffect::YTestEffect(const Layout& layout)
   InitProcessing();
 }
 
-void YTestEffect::Configure(int latency, int channelMode)
+void YTestAudioPlugin::Configure(int latency, int channelMode)
 {
   Latency = latency;
   RequestedChannelMode = channelMode;
   InitProcessing();
 }
 
-void YTestEffect::InitProcessing()
+void YTestAudioPlugin::InitProcessing()
 {
   // As a plug-in core does: its own set-up under the three locks, the base's inside it.
   YLockGuard setup(SetupLock);
@@ -43,21 +43,21 @@ void YTestEffect::InitProcessing()
   YAudioPlugin::InitProcessing();
 }
 
-void YTestEffect::PrepareSubBlockLimits(float**, float**, int, bool)
+void YTestAudioPlugin::PrepareSubBlockLimits(float**, float**, int, bool)
 {
   BlockCount++;
   MaxSubBlockLength = PieceLimit;
   InterpolationBlockLength = InterpolationLimit;
 }
 
-void YTestEffect::PrepareForProcessingOnce(float**, float**, int)
+void YTestAudioPlugin::PrepareForProcessingOnce(float**, float**, int)
 {
   SubBlockCalls++;
   if (FailProcessing)
     throw YException(YString("The test effect failed."));
 }
 
-void YTestEffect::Process(float** inputs, float** outputs, int frames)
+void YTestAudioPlugin::Process(float** inputs, float** outputs, int frames)
 {
   if (PieceCount < MaxRecords)
   {
@@ -85,7 +85,7 @@ void YTestEffect::Process(float** inputs, float** outputs, int frames)
   DelayPosition = (DelayPosition + frames) % size;
 }
 
-void YTestEffect::ProcessNote(YMIDINoteEvent* event)
+void YTestAudioPlugin::ProcessNote(YMIDINoteEvent* event)
 {
   if (NoteChanges < 16)
   {
@@ -99,14 +99,14 @@ void YTestEffect::ProcessNote(YMIDINoteEvent* event)
     NotesHeld--;
 }
 
-int YTestEffect::CorrectOutputGain(double* factor)
+int YTestAudioPlugin::CorrectOutputGain(double* factor)
 {
   GainCorrections++;
   LastGainFactor = *factor;
   return 0;
 }
 
-void YTestEffect::ClearRecords()
+void YTestAudioPlugin::ClearRecords()
 {
   PieceCount = 0;
   BlockCount = 0;
