@@ -183,6 +183,7 @@ public:
   int GetLatency();
   // The tail the host is told, in host samples; -1 when unknown.
   int GetTailLength();
+  // Takes SetupLock and ProcessingLock; the processing rate follows the oversampling factor.
   void SetSampleRate(double rate);
   // Channel counts per bus given by the host; a new larger count runs the set-up.
   void SetChannelCounts(int inputs, int outputs);
@@ -318,7 +319,6 @@ protected:
   int32_t GainMeasurementStepMs = 100;
 
 private:
-  struct DryLayout;
   class BenchmarkThread;
 
   // The road of one block: the repaired pointer arrays; offline runs (benchmark, measurement)
@@ -393,15 +393,15 @@ private:
   int32_t EventScale = 1; // processing frames per host frame of the current ProcessSubBlocks
   bool OfflineProcessing = false; // guarded by ProcessingLock
 
-  // The busy path's own buffers (audio thread only).
+  // The busy path's pointer arrays (audio thread only).
   float* DryInputs[MaxSlots] = {};
   float* DryOutputs[MaxSlots] = {};
+
+  // The bypass delay lines, the dry scratch and the busy path's stand-in buffers: used by the
+  // audio thread; the set-up changes them holding DryPathLock, which the busy path only tries.
+  YLock DryPathLock;
   YArray<float> DrySilentBuffer;
   YArray<float> DryDiscardBuffer;
-
-  // The bypass delay lines and the dry scratch: used by the audio thread; the set-up changes
-  // them holding DryPathLock, which the busy path only tries.
-  YLock DryPathLock;
   int32_t BypassLatency = 0;
   YArrayQueue<float> BypassDelays[MaxSlots];
   YArray<float> DryScratch[MaxSlots];

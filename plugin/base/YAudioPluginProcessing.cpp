@@ -71,6 +71,8 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int frames, uin
 
 void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, bool replacing)
 {
+  // Queued events keep their place in time and apply at the start of the next processed block.
+  EventQueue.ShiftOffsets(frames);
   if (!outputs || !outputs[0])
     return;
   const int inChannels = DryInputChannels.load(), outChannels = DryOutputChannels.load();

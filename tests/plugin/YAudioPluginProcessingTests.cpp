@@ -22,33 +22,6 @@ namespace
 {
 constexpr int Frames = 512;
 
-// Holds a lock on another thread for the lifetime of the object.
-class LockHolder
-{
-public:
-  explicit LockHolder(YSynchronizer& lock)
-    : Thread([this, &lock] {
-        lock.Lock(YWaitForever);
-        Held = true;
-        while (!Release)
-          std::this_thread::yield();
-        lock.Unlock();
-      })
-  {
-    while (!Held)
-      std::this_thread::yield();
-  }
-  ~LockHolder()
-  {
-    Release = true;
-    Thread.join();
-  }
-
-private:
-  std::atomic<bool> Held{false}, Release{false};
-  std::thread Thread;
-};
-
 // Expects every output sample of bus 0 to equal expected(channel, absolute sample).
 template <class F>
 void ExpectOutputs(YTestAudioHost& host, int channels, long blockStart, F expected, double tolerance = 1e-6)
@@ -81,7 +54,7 @@ TEST(YAudioPluginBlockEntry, BlockWhileSetUpLockIsHeldReturnsTheInputDelayedByTh
     ExpectOutputs(host, 2, start, [](int c, long n) { return 0.5f * DelayedRamp(c, n, 64); });
   }
   {
-    LockHolder busy(effect.SetupLock);
+    YTestLockHolder busy(effect.SetupLock);
     for (int block = 0; block < 2; ++block)
     {
       const long start = host.Position;
@@ -103,7 +76,7 @@ TEST(YAudioPluginBlockEntry, BusyWithoutLatencyReturnsTheInputUnchanged)
   YTestAudioPlugin effect;
   effect.Gains[0] = effect.Gains[1] = 0.25f;
   YTestAudioHost host(1, 2, Frames);
-  LockHolder busy(effect.SetupLock);
+  YTestLockHolder busy(effect.SetupLock);
   host.FillInputs(TestSine);
   host.Run(effect);
   ExpectOutputs(host, 2, 0, TestSine, 0.0);
@@ -116,7 +89,7 @@ TEST(YAudioPluginBlockEntry, BusyPluginWithoutInputsIsSilent)
   YTestAudioPlugin synth(layout);
   YTestAudioHost host(1, 2, Frames);
   host.ClearOutputs(7.0f);
-  LockHolder busy(synth.SetupLock);
+  YTestLockHolder busy(synth.SetupLock);
   host.Run(synth);
   ExpectOutputs(host, 2, 0, [](int, long) { return 0.0f; }, 0.0);
 }
@@ -429,8 +402,8 @@ TEST(YAudioPluginBlockEntry, SteadyProcessingWaitsForNoOtherLock)
   host.FillInputs(TestSine);
   host.Run(effect); // the first block after set-up
   // The editor lock and the global synchroniser of the events are held elsewhere.
-  LockHolder editor(effect.EditorLock);
-  LockHolder events(*YGetGlobalSynchronizer());
+  YTestLockHolder editor(effect.EditorLock);
+  YTestLockHolder events(*YGetGlobalSynchronizer());
   auto audio = std::async(std::launch::async, [&] {
     for (int i = 0; i < 20; ++i)
     {

@@ -178,6 +178,23 @@ TEST(YAudioPluginSubBlocks, OversampledBlockAppliesEventsAtTheirHostOffsets)
   EXPECT_EQ(Pieces(effect), (std::vector<int>{376, 648}));
 }
 
+TEST(YAudioPluginSubBlocks, EventsQueuedWhileBusyApplyAtTheNextProcessedBlock)
+{
+  YTestAudioPlugin effect;
+  YTestAudioHost host(1, 2, Frames);
+  {
+    YTestLockHolder busy(effect.SetupLock);
+    effect.ScheduleParameterChange(100, 0, 0.25);
+    effect.ScheduleParameterChange(700, 0, 0.5);
+    host.Run(effect);
+  }
+  EXPECT_EQ(effect.PieceCount, 0);
+  host.Run(effect);
+  EXPECT_EQ(Pieces(effect), (std::vector<int>{188, 324}));
+  EXPECT_EQ(effect.PieceLevels[0], 0.25);
+  EXPECT_EQ(effect.PieceLevels[1], 0.5);
+}
+
 TEST(YAudioPluginSubBlocks, TimeInfoWithoutARunningTransport)
 {
   YAudioPlugin plugin;
