@@ -69,7 +69,7 @@ protected:
     YPluginMessage::Slot Value;
   };
 
-  // Finds the slot of a key, or -1; probes from slot key mod 8 upward.
+  // The slot holding the key, or -1; slots are probed from 0 upward.
   int FindSlot(int32_t key) const;
   static void FreeSlot(ValueSlot& slot);
 

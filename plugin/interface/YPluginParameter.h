@@ -132,11 +132,6 @@ struct YPluginParameter
   // unless neither force nor FlagRandomized is set. Answers the float value (else amount).
   double Randomize(bool force, double amount);
 
-  // The text of the value (the call-back's, else Format filled with the value).
-  YString GetValueText();
-  // Reads a text through the call-back (records without one ignore it).
-  void SetValueText(const YString& text);
-
   uint32_t Flags = InitialFlags;
   int32_t Type = TypeNone;
   YString Name;
