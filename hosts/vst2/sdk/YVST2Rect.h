@@ -1,5 +1,6 @@
-// The editor rectangle an effect answers to kEffectEditGetRect: 16-bit coordinates in the order
-// top, left, bottom, right. The effect owns the rectangle; it must outlive the call.
+// Editor records: the rectangle an effect answers to kEffectEditGetRect (16-bit coordinates in
+// the order top, left, bottom, right; the effect owns it and it must outlive the call), the key
+// of the key opcodes and the knob modes.
 #pragma once
 
 #include "hosts/vst2/sdk/YVST2Effect.h"
@@ -11,6 +12,14 @@ struct Rect {
     Int16 Left;
     Int16 Bottom;
     Int16 Right;
+};
+
+// A key passed with kEffectEditKeyDown and kEffectEditKeyUp: the character comes as index, the
+// virtual key as value and the modifiers as option of the dispatcher call.
+struct KeyCode {
+    Int32 Character;
+    unsigned char VirtualKey;
+    unsigned char Modifiers;
 };
 
 // Knob modes of kEffectSetEditKnobMode.
