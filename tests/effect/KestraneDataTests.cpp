@@ -1,6 +1,7 @@
 // The product data file that tools/kestranedata renders at build time: it opens as a large
 // resource library, holds every resource the effect's loader reads in the layout it reads, and
 // its responses show the rotors of the physical models (Doppler path, level modulation, rates).
+#include "foundation/files/YPathServices.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "streams/resources/YLargeResourceLibrary.h"
 #include "tools/kestranedata/YKestraneModels.h"
@@ -11,7 +12,11 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -194,6 +199,26 @@ protected:
     YLargeResourceLibrary Library;
 };
 
+TEST_F(KestraneDataFile, LiesInTheBuildsMachineDataFolder)
+{
+#ifdef YK_KESTRANE_DATA_FILE
+    // The build tree's "data" folder is a machine-wide data folder: with XDG_DATA_DIRS pointing
+    // at it the effect finds the file in "Data" of the product's folder.
+    const std::filesystem::path file(YK_KESTRANE_DATA_FILE);
+    const std::string dataFolder = file.parent_path().parent_path().parent_path().string();
+    const char* previous = std::getenv("XDG_DATA_DIRS");
+    const std::string saved = previous != nullptr ? previous : "";
+    ::setenv("XDG_DATA_DIRS", dataFolder.c_str(), 1);
+    const std::string machineData = GetSpecialFolderPath(YFolderMachineData).ToStdString();
+    if (previous != nullptr)
+        ::setenv("XDG_DATA_DIRS", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_DIRS");
+    EXPECT_EQ(machineData, dataFolder + "/Quorvane");
+    EXPECT_TRUE(std::filesystem::is_regular_file(machineData + "/Data/YKestraneData.dat"));
+#endif
+}
+
 TEST_F(KestraneDataFile, IndexNamesThreeModels)
 {
     const YXmlItem& index = Library.GetIndex();
@@ -219,6 +244,39 @@ TEST_F(KestraneDataFile, PicturesAreCabinetsInPNG)
         // A transparent ground around an opaque cabinet.
         EXPECT_EQ(picture.GetPixel(0, 0).A, 0);
         EXPECT_EQ(picture.GetPixel(40, 100).A, 255);
+    }
+}
+
+TEST_F(KestraneDataFile, PicturesDecodeAlikeInImageMagick)
+{
+    if (std::system("convert -version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick's convert is not installed.";
+    char folderTemplate[] = "/tmp/kestranedata-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
+    const std::filesystem::path folder(folderTemplate);
+    const std::unique_ptr<const std::filesystem::path, void (*)(const std::filesystem::path*)> removal(
+        &folder, [](const std::filesystem::path* path) { std::filesystem::remove_all(*path); });
+    for (int model = 1; model <= 3; model++) {
+        SCOPED_TRACE(model);
+        const std::string name = "Image" + std::to_string(model);
+        const std::vector<unsigned char> png = ReadResource(Library, name);
+        std::FILE* file = std::fopen((folder / (name + ".png")).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(png.data(), 1, png.size(), file), png.size());
+        std::fclose(file);
+        const std::string command = "convert '" + (folder / (name + ".png")).string() + "' -depth 8 'rgba:" +
+                                    (folder / (name + ".rgba")).string() + "' 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+
+        YBitmap picture;
+        picture.LoadPNG(Library.OpenResource(YString::InitCopy(name.c_str())));
+        ASSERT_EQ(std::filesystem::file_size(folder / (name + ".rgba")), 4u * picture.GetWidth() * picture.GetHeight());
+        std::vector<unsigned char> expected(4u * picture.GetWidth() * picture.GetHeight());
+        file = std::fopen((folder / (name + ".rgba")).c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fread(expected.data(), 1, expected.size(), file), expected.size());
+        std::fclose(file);
+        EXPECT_EQ(std::memcmp(expected.data(), picture.GetPixels(), expected.size()), 0);
     }
 }
 

@@ -9,6 +9,19 @@
 // from pointing straight at that set's microphone, so every set starts at its nearest position
 // and the effect's angular offset between the left and the right state (half a turn at full
 // width) is the offset between the two microphones.
+//
+// Paths. A frame sums the direct path from the mouth to the microphone and five first-order
+// image sources: the mouth and its axis mirrored in the far side wall, the front, the back, the
+// top and the floor (the side wall facing the microphone is the louvre the sound leaves
+// through). A path of length d arrives d / SpeedOfSound minus the model's pre-delay after the
+// frame start, as a windowed-sinc fractional delay (Blackman window over +-0.54 ms), so its
+// delay follows the rotation smoothly and the turning rotor gives the Doppler shift. Its gain is
+//   reflection factor x directivity(psi) x louvre transmission(i) x nearest direct length / d
+// (spherical spreading), and its sinc is low-passed at the beaming cut-off(psi); a slat echo
+// follows it. For the Walnut Tower's horn facing the left microphone the direct path is
+// 0.452 m (1.32 ms); the top and floor reflections come 0.36 ms later, front and back 0.69 ms,
+// the far side 2.50 ms. The diffuse tail, the driver's band and a 1.5 ms fade at the end of the
+// frame complete it.
 #pragma once
 
 namespace YKestraneModels {
