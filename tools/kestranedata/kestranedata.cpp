@@ -12,7 +12,8 @@
 //
 // Levels: each rotor of a model is scaled so that its response, averaged over all frames of
 // both microphones, has unit magnitude at its probe frequencies. The responses keep the rotor's
-// natural amplitude modulation (it is what the effect plays at "Dynamics" 100 %). The gain of a
+// natural amplitude modulation (it is what the effect plays at "Dynamics" 100 %). Responses at
+// 48000 Hz carry the factor 48000 / 44100 that the effect's 44100 / rate takes back. The gain of a
 // frame is the reciprocal of the frame's RMS, scaled so that the middle of the gain range is 1:
 // the effect weighs frames with 1 - (1 - gain) x (1 - dynamics), so at "Dynamics" 0 every frame
 // plays at the same level (the tremolo is gone) and at 200 % the modulation is deepened.
