@@ -1,0 +1,139 @@
+// The preset file of YPresetManagerBase: where it lies, reading it again when another instance
+// changed it, and replacing it without ever losing the presets of a file that did not read.
+#include "presets/YPresetManagerBase.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/files/YFileError.h"
+#include "foundation/module/YLibrary.h"
+#include "foundation/module/YModule.h"
+
+YPresetManagerBase::FileLockScope::FileLockScope(YPresetManagerBase& manager) : Manager(manager)
+{
+    if (Manager.FileLockDepth == 0)
+        Manager.FileLock.Acquire(Manager.FilePath, FileLockTimeoutMilliseconds);
+    ++Manager.FileLockDepth;
+}
+
+YPresetManagerBase::FileLockScope::~FileLockScope()
+{
+    if (--Manager.FileLockDepth == 0)
+        Manager.FileLock.Release();
+}
+
+YString YPresetManagerBase::GetFileName() const
+{
+    return Identifier + "presets.xml";
+}
+
+YString YPresetManagerBase::GetFilePath() const
+{
+    if (Identifier.IsEmpty())
+        YThrowTranslated("The preset manager has no identifier.");
+    const YModule* module = YGetModule();
+    if (module == nullptr)
+        YThrowTranslated("The preset file cannot be found because the library is not initialised.");
+    return module->GetDataPath_File_User(GetFileName(), false);
+}
+
+void YPresetManagerBase::LoadXML()
+{
+    FilePath = GetFilePath();
+    const YPresetFileStamp current = YPresetFileStamp::Read(FilePath);
+    if (StampValid && current == Stamp)
+        return;
+    if (!current.Exists) {
+        // Nothing on disk to lose: the tree stays as it is and the next save creates the file.
+        Stamp = current;
+        StampValid = true;
+        FileUnreadable = false;
+        return;
+    }
+    ReadFile(current);
+    if (FileUnreadable)
+        return;
+    // Presets stored unpacked (by an earlier version, or by hand) are packed and written back.
+    if (CompressPresets(Tree) > 0) {
+        try {
+            FileLockScope lock(*this);
+            if (YPresetFileStamp::Read(FilePath) == Stamp)
+                WriteLocked();
+        } catch (const YException&) {
+        }
+    }
+}
+
+void YPresetManagerBase::ReadFile(const YPresetFileStamp& stamp)
+{
+    YXmlItem loaded(Identifier + "presets");
+    bool read = false;
+    try {
+        read = loaded.LoadFromFile(FilePath);
+    } catch (const YException&) {
+    } catch (...) {
+        ReportSystemException(MakeSystemExceptionText("YPresetManagerT::LoadXML"));
+    }
+    if (!read && stamp.Size > 0) {
+        // The tree stays as it was, and the file is kept from every save until it reads.
+        FileUnreadable = true;
+        StampValid = false;
+        return;
+    }
+    // An empty file holds no presets: the tree stays and the next save fills the file.
+    if (read)
+        Tree.TakeContent(loaded);
+    Stamp = stamp;
+    StampValid = true;
+    FileUnreadable = false;
+}
+
+void YPresetManagerBase::SaveXML()
+{
+    if (FilePath.IsEmpty())
+        FilePath = GetFilePath();
+    RequireReadableFile();
+    FileLockScope lock(*this);
+    const YPresetFileStamp current = YPresetFileStamp::Read(FilePath);
+    if (current.Exists && !(StampValid && current == Stamp))
+        YThrowFileError("The preset file \"{0}\" was changed by another program since it was read. Please try again.",
+                        FilePath);
+    WriteLocked();
+}
+
+bool YPresetManagerBase::ChangePresets(const std::function<bool(YXmlItem& root)>& change)
+{
+    FilePath = GetFilePath();
+    FileLockScope lock(*this);
+    LoadXML();
+    RequireReadableFile();
+    if (!change(Tree))
+        return false;
+    try {
+        WriteLocked();
+    } catch (...) {
+        // The next LoadXML reads the file again, so the tree shows what was saved.
+        StampValid = false;
+        throw;
+    }
+    return true;
+}
+
+void YPresetManagerBase::WriteLocked()
+{
+    CompressPresets(Tree);
+    Tree.SaveToFile(FilePath, false, "utf-8");
+    UpdateFileStamp();
+}
+
+void YPresetManagerBase::UpdateFileStamp()
+{
+    Stamp = YPresetFileStamp::Read(FilePath);
+    StampValid = Stamp.Exists;
+}
+
+void YPresetManagerBase::RequireReadableFile() const
+{
+    if (FileUnreadable)
+        YThrowFileError("The preset file \"{0}\" could not be read, so it was left as it is and nothing was saved. "
+                        "Repair or remove the file and try again.",
+                        FilePath);
+}
