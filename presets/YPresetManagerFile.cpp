@@ -6,6 +6,7 @@
 #include "foundation/files/YFileError.h"
 #include "foundation/module/YLibrary.h"
 #include "foundation/module/YModule.h"
+#include "streams/files/YFileStream.h"
 
 YPresetManagerBase::FileLockScope::FileLockScope(YPresetManagerBase& manager) : Manager(manager)
 {
@@ -67,7 +68,11 @@ void YPresetManagerBase::ReadFile(const YPresetFileStamp& stamp)
     YXmlItem loaded(Identifier + "presets");
     bool read = false;
     try {
-        read = loaded.LoadFromFile(FilePath);
+        // The strict reader: a document cut short (by a full disk, a broken copy) fails instead
+        // of giving the presets before the cut.
+        YFileStream file(FilePath, YFileStream::FlagRead);
+        loaded.LoadFromCompressedStream(file);
+        read = true;
     } catch (const YException&) {
     } catch (...) {
         ReportSystemException(MakeSystemExceptionText("YPresetManagerT::LoadXML"));
