@@ -48,10 +48,8 @@ void YClipboardStore::GetClipboardXML(const YString& format, YXmlItem& element)
         YThrowTranslated("The XML does not contain any elements.");
     YMemoryStream text;
     text.SetData(bytes.data(), static_cast<int>(bytes.size()));
-    YXmlItem loaded;
-    if (!loaded.LoadFromStream(text))
-        YThrowTranslated("The XML does not contain any elements.");
-    element.TakeContent(loaded);
+    // The strict reader: text cut short is refused, not taken as far as it goes.
+    element.LoadFromCompressedStream(text);
 }
 
 void YInProcessClipboardStore::SetData(const YString& format, const std::string& bytes)

@@ -117,6 +117,7 @@ void YPresetManagerBase::SetCurrent(const YString& id, const YString& name)
 bool YPresetManagerBase::AddPreset(const YString& name)
 {
     LoadXML();
+    RequireReadableFile();
     YXmlItem preset("preset");
     if (!StoreToPreset(preset, 0, nullptr, true))
         return false;
@@ -130,6 +131,7 @@ bool YPresetManagerBase::AddPreset(const YString& name)
 bool YPresetManagerBase::ReplacePreset(YControl* sender, bool capitalise)
 {
     LoadXML();
+    RequireReadableFile();
     YPresetList list;
     CollectPresets(Tree, list, false);
     if (list.IsEmpty())

@@ -56,7 +56,6 @@ public:
     void SetCurrentPresetRecord(YCurrentPreset* record);
     YXmlItem& GetPresetTree() { return Tree; }
     void* GetEditedValue() const { return EditedValue; }
-    YControl* GetOwnerControl() const { return OwnerControl; }
 
     // Preset operations
 
@@ -137,7 +136,6 @@ public:
     void UpdateFileStamp();
     // True while the preset file exists but could not be read.
     bool IsFileUnreadable() const { return FileUnreadable; }
-    const YString& GetStoredFilePath() const { return FilePath; }
 
     // Tree operations shared by every manager
 
@@ -157,8 +155,9 @@ public:
     // folder where the source has none, onto the target, up to the first that neither has.
     static void CopySharedAttributes(const YXmlItem& source, YXmlItem& target);
     // Packs every named, unpacked "preset" below the root into hexadecimal text of its zlib
-    // stream; deletes empty nameless presets. Returns the number packed, or 0 when a nameless
-    // preset with content stopped the pass.
+    // stream, keeping "name", a non-empty "info" and the attributes of its place in the folder
+    // ("Favourite", "ExchangeIndex", shared attributes) outside; deletes empty nameless presets.
+    // Returns the number packed, or 0 when a nameless preset with content stopped the pass.
     static int CompressPresets(YXmlItem& root);
     // Merges the source folder into the target folder: mode 0 adds presets whose names are new,
     // 1 also replaces the content of presets of the same name, 2 adds every preset. Source

@@ -7,6 +7,25 @@
 #include "foundation/module/YModule.h"
 #include "streams/files/YFileStream.h"
 
+namespace {
+
+// One line of the stream, each byte the character of the same code (0-255), without the line
+// end; false when the stream was already at its end.
+bool ReadByteLine(YStream& stream, YString& line)
+{
+    line.Clear();
+    char piece[256];
+    int status;
+    do {
+        status = stream.ReadLine(piece, sizeof piece);
+        for (const char* byte = piece; *byte != 0; ++byte)
+            line += static_cast<unsigned short>(static_cast<unsigned char>(*byte));
+    } while (status == YLineContinues);
+    return !(line.IsEmpty() && status == YLineAtEnd);
+}
+
+} // namespace
+
 YString YPresetManagerBase::GetWordListPath() const
 {
     const YModule* module = YGetModule();
@@ -23,13 +42,13 @@ YString YPresetManagerBase::ReadRandomWord(YStream& stream)
     const std::uint64_t position = YRandomState::NextWide() % static_cast<std::uint64_t>(size);
     stream.Seek(static_cast<std::int64_t>(position), YSeekStart);
     // The rest of the line the position fell in; the word is on the next line.
-    stream.LoadLine();
     YString word;
-    if (!stream.ReadTextLine(word)) {
+    ReadByteLine(stream, word);
+    if (!ReadByteLine(stream, word)) {
         // The position fell in the last line: the word list goes on with its second line.
         stream.Seek(0, YSeekStart);
-        stream.LoadLine();
-        if (!stream.ReadTextLine(word))
+        ReadByteLine(stream, word);
+        if (!ReadByteLine(stream, word))
             YThrowTranslated("The word list needs at least two lines.");
     }
     const int slash = word.FindCharacter('/');
