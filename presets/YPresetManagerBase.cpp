@@ -136,8 +136,7 @@ bool YPresetManagerBase::ReplacePreset(YControl* sender, bool capitalise)
     CollectPresets(Tree, list, false);
     if (list.IsEmpty())
         return false;
-    const YString id = CurrentRecord->ID;
-    const YXmlItem* current = FindPreset(Tree, id);
+    const YXmlItem* current = FindPreset(Tree, CurrentRecord->ID);
     if (current == nullptr)
         YThrowTranslated("No preset is selected.");
 
@@ -155,7 +154,7 @@ bool YPresetManagerBase::ReplacePreset(YControl* sender, bool capitalise)
     YString newId;
     ChangePresets([&](YXmlItem& root) {
         // Another instance may have moved the preset since: find it again in the file read now.
-        YXmlItem* target = FindPreset(root, id);
+        YXmlItem* target = FindPreset(root, CurrentRecord->ID);
         if (target == nullptr)
             YThrowTranslated("No preset is selected.");
         target->Assign(replacement);

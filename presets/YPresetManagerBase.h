@@ -17,6 +17,7 @@
 #include "streams/xml/YXmlItem.h"
 
 #include <functional>
+#include <string>
 
 class YControl;
 class YStream;
@@ -220,6 +221,14 @@ private:
     // LoadPreset with every YException counted as a failed load.
     bool TryLoadPreset(YXmlItem& element, YControl* sender);
     void SetCurrent(const YString& id, const YString& name);
+    // Gives the current preset, which a change of the tree may have moved, its new path; the
+    // element is compared, never read, unless it is still in the tree.
+    void KeepCurrentPresetAddress(const YXmlItem* current);
+    // After the tree was read again: makes the current preset the first nameless preset in the
+    // same folder with the same content, or none.
+    void FindNamelessPresetAgain(const YString& folder, const std::string& content);
+    // True for a preset path of the index form ("~" and digits).
+    static bool IsPlacePath(const YString& path);
     // Throws while the preset file is unreadable.
     void RequireReadableFile() const;
     // Packs and writes the tree under the held lock, then takes the new stamp.

@@ -7,6 +7,29 @@
 #include "foundation/module/YLibrary.h"
 #include "foundation/module/YModule.h"
 #include "streams/files/YFileStream.h"
+#include "streams/memory/YMemoryStream.h"
+
+namespace {
+
+// The names of the folders from the top level down to the preset's folder, joined with "~".
+YString GetFolderPath(const YXmlItem& preset)
+{
+    YString path;
+    for (const YXmlItem* folder = preset.GetParent(); folder != nullptr && folder->GetParent() != nullptr;
+         folder = folder->GetParent())
+        path = folder->GetAttributeWithDefault("Name", YString()) + "~" + path;
+    return path;
+}
+
+// The element as compact UTF-8 XML.
+std::string GetCompactText(const YXmlItem& element)
+{
+    YMemoryStream text;
+    element.SaveToStream(text, true, "utf-8");
+    return std::string(text.GetBuffer().GetItems(), static_cast<std::size_t>(text.GetSize()));
+}
+
+} // namespace
 
 YPresetManagerBase::FileLockScope::FileLockScope(YPresetManagerBase& manager) : Manager(manager)
 {
@@ -84,8 +107,16 @@ void YPresetManagerBase::ReadFile(const YPresetFileStamp& stamp)
         return;
     }
     // An empty file holds no presets: the tree stays and the next save fills the file.
-    if (read)
+    if (read) {
+        // A current preset without a name is known by its place, which the other instance's
+        // change may have given to another preset: it is looked up again by its content.
+        const YXmlItem* current = IsPlacePath(CurrentRecord->ID) ? FindPreset(Tree, CurrentRecord->ID) : nullptr;
+        const YString folder = current != nullptr ? GetFolderPath(*current) : YString();
+        const std::string content = current != nullptr ? GetCompactText(*current) : std::string();
         Tree.TakeContent(loaded);
+        if (current != nullptr)
+            FindNamelessPresetAgain(folder, content);
+    }
     Stamp = stamp;
     StampValid = true;
     FileUnreadable = false;
@@ -110,8 +141,13 @@ bool YPresetManagerBase::ChangePresets(const std::function<bool(YXmlItem& root)>
     FileLockScope lock(*this);
     LoadXML();
     RequireReadableFile();
+    // A current preset addressed by its place in the flat order keeps its address, which the
+    // change may shift.
+    YXmlItem* current = IsPlacePath(CurrentRecord->ID) ? FindPreset(Tree, CurrentRecord->ID) : nullptr;
     if (!change(Tree))
         return false;
+    if (current != nullptr)
+        KeepCurrentPresetAddress(current);
     try {
         WriteLocked();
     } catch (...) {
@@ -120,6 +156,39 @@ bool YPresetManagerBase::ChangePresets(const std::function<bool(YXmlItem& root)>
         throw;
     }
     return true;
+}
+
+void YPresetManagerBase::FindNamelessPresetAgain(const YString& folder, const std::string& content)
+{
+    YPresetList all;
+    CollectPresets(Tree, all, false);
+    for (const YXmlItem* preset : all) {
+        if (preset->GetAttributeWithDefault("name", YString()).IsEmpty() && GetFolderPath(*preset) == folder &&
+            GetCompactText(*preset) == content) {
+            CurrentRecord->ID = GetPresetPath(*preset);
+            return;
+        }
+    }
+    CurrentRecord->ID.Clear();
+    CurrentRecord->Name.Clear();
+}
+
+bool YPresetManagerBase::IsPlacePath(const YString& path)
+{
+    return path.GetLength() > 1 && path[0] == '~' && path.Mid(1).IsDigitsOnly();
+}
+
+void YPresetManagerBase::KeepCurrentPresetAddress(const YXmlItem* current)
+{
+    YPresetList all;
+    CollectPresets(Tree, all, false);
+    if (all.IndexOf(const_cast<YXmlItem*>(current)) >= 0) {
+        CurrentRecord->ID = GetPresetPath(*current);
+    } else {
+        // The preset left the tree: its old place now holds another one.
+        CurrentRecord->ID.Clear();
+        CurrentRecord->Name.Clear();
+    }
 }
 
 void YPresetManagerBase::WriteLocked()

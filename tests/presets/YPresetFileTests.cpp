@@ -225,6 +225,53 @@ TEST_F(YPresetFileTest, ReplaceFindsThePresetAgainAfterAnotherInstanceMovedIt)
     EXPECT_EQ(20, Synth.Level);
 }
 
+TEST_F(YPresetFileTest, NamelessCurrentPresetKeepsItsAddressWhenPresetsAreAdded)
+{
+    WritePresetFile("<YTestSynthpresets><preset name=\"Named\" Level=\"1\"/><Directory Name=\"Z\">"
+                    "<preset Level=\"3\"/></Directory></YTestSynthpresets>");
+    Manager.GetCurrentPreset().ID = "Named";
+    ASSERT_TRUE(Manager.LoadNextPreset(nullptr, 1));
+    ASSERT_EQ("~1", Utf8(Manager.GetCurrentPreset().ID));
+    // The new top-level preset comes before the folder in the flat order.
+    AddPresets(Manager, Synth, {"New"});
+    EXPECT_EQ("~2", Utf8(Manager.GetCurrentPreset().ID));
+    Synth.Level = 30;
+    ASSERT_TRUE(Manager.ReplacePreset(nullptr, false));
+    YXmlItem& folder = *Manager.GetPresetTree().FindSubItemByAttribute("Directory", "Name", "Z");
+    EXPECT_EQ("30", Utf8(folder.GetSubItemAt(0)->GetAttributeWithDefault("Level", "")));
+    for (const auto& [name, level] : {std::pair<const char*, int>{"Named", 1}, {"New", 4}}) {
+        ASSERT_TRUE(Manager.LoadPreset(*YPresetManagerBase::FindPreset(Manager.GetPresetTree(), name), nullptr));
+        EXPECT_EQ(level, Synth.Level) << name;
+    }
+}
+
+TEST_F(YPresetFileTest, NamelessCurrentPresetIsFoundAgainAfterAnotherInstanceChangedTheFile)
+{
+    WritePresetFile("<YTestSynthpresets><Directory Name=\"Z\"><preset Level=\"3\"/></Directory>"
+                    "</YTestSynthpresets>");
+    ASSERT_TRUE(Manager.LoadNextPreset(nullptr, 1));
+    ASSERT_EQ("~0", Utf8(Manager.GetCurrentPreset().ID));
+    YTestSynth otherSynth;
+    YTestPresetManager other;
+    other.Attach(&otherSynth, "YTestSynth");
+    AddPresets(other, otherSynth, {"Inserted"});
+    // The nameless preset is now the second in the flat order: replace finds it there.
+    Synth.Level = 30;
+    ASSERT_TRUE(Manager.ReplacePreset(nullptr, false));
+    EXPECT_EQ("~1", Utf8(Manager.GetCurrentPreset().ID));
+    YXmlItem* inserted = YPresetManagerBase::FindPreset(Manager.GetPresetTree(), "Inserted");
+    ASSERT_TRUE(Manager.LoadPreset(*inserted, nullptr));
+    EXPECT_EQ(1, Synth.Level);
+
+    // Another instance removes it: there is no current preset any more.
+    ASSERT_TRUE(other.ChangePresets([](YXmlItem& root) {
+        root.FindSubItemByAttribute("Directory", "Name", "Z")->RemoveAllSubItems();
+        return true;
+    }));
+    EXPECT_EQ("No preset is selected.", ThrownMessage([&] { Manager.ReplacePreset(nullptr, false); }));
+    EXPECT_TRUE(Manager.GetCurrentPreset().ID.IsEmpty());
+}
+
 TEST_F(YPresetFileTest, StaleSaveIsRefusedAndTheFileReadAgain)
 {
     AddPresets(Manager, Synth, {"Shared"});
