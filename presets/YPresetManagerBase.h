@@ -61,13 +61,15 @@ public:
     // Preset operations
 
     // Stores the edited object's settings quietly as a new last preset of the top level with
-    // the name and saves the file. False (and nothing changed) when the object refused.
+    // the name and saves the file. False (and nothing changed) when the object refused; a
+    // preset file that cannot be read or written throws, and nothing is saved.
     bool AddPreset(const YString& name);
     // Stores the edited object's settings quietly into the current preset, keeping its name,
     // information, favourite mark, exchange index and shared attributes, and saves the file.
     // False when there are no presets or the object refused (the preset then stays as it was);
-    // a current preset that cannot be found throws "No preset is selected.". With capitalise
-    // the name is capitalised, and the current preset follows it.
+    // a current preset that cannot be found throws "No preset is selected.", a preset file that
+    // cannot be read or written its own error. With capitalise the name is capitalised, and the
+    // current preset follows it.
     bool ReplacePreset(YControl* sender, bool capitalise);
     // Loads the element into the edited object, unpacking a packed preset and giving it the
     // shared attributes of its folder first; fires OnPresetChanged when the object took it.

@@ -14,11 +14,11 @@ namespace {
 bool ReadByteLine(YStream& stream, YString& line)
 {
     line.Clear();
-    char piece[256];
+    char chunk[256];
     int status;
     do {
-        status = stream.ReadLine(piece, sizeof piece);
-        for (const char* byte = piece; *byte != 0; ++byte)
+        status = stream.ReadLine(chunk, sizeof chunk);
+        for (const char* byte = chunk; *byte != 0; ++byte)
             line += static_cast<unsigned short>(static_cast<unsigned char>(*byte));
     } while (status == YLineContinues);
     return !(line.IsEmpty() && status == YLineAtEnd);

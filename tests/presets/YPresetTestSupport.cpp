@@ -129,10 +129,10 @@ std::string RunCommand(const std::string& command, int& status)
         status = -1;
         return output;
     }
-    std::array<char, 4096> piece;
+    std::array<char, 4096> chunk;
     std::size_t got;
-    while ((got = std::fread(piece.data(), 1, piece.size(), pipe)) > 0)
-        output.append(piece.data(), got);
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
+        output.append(chunk.data(), got);
     const int result = ::pclose(pipe);
     status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     return output;
