@@ -7,6 +7,7 @@
 #include "streams/resources/YLargeResourceLibrary.h"
 #include "streams/resources/YLargeResourceLibraryWriter.h"
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -197,7 +198,9 @@ TEST(YLargeResourceLibrary, EveryChangedIndexByteIsCorruption)
         const std::uint64_t indexSize = bytes[bytes.size() - 12] | std::uint64_t(bytes[bytes.size() - 11]) << 8
             | std::uint64_t(bytes[bytes.size() - 10]) << 16;
         const size_t indexStart = bytes.size() - 28 - indexSize;
-        for (size_t i = indexStart; i < bytes.size() - 12; i++) {
+        // Every byte of the plain and the zlib index; a sample of the bzip2 one, whose decoder is slow to set up.
+        const size_t step = flags == 6 ? 7 : 1;
+        for (size_t i = indexStart; i < bytes.size() - 12; i += step) {
             Bytes damaged = bytes;
             damaged[i] ^= 0x04;
             MemoryLibrary memory(damaged);
@@ -225,14 +228,10 @@ TEST(YLargeResourceLibrary, EveryChangedIndexByteIsCorruption)
 
 TEST(YLargeResourceLibrary, TruncatedFilesAreRefused)
 {
-    YTempFolder folder;
     const Bytes bytes = WriteSampleLibrary(3);
-    const std::string path = folder.File("cut.dat");
-    for (size_t length = 0; length < bytes.size(); length += (length < 200 || bytes.size() - length < 200) ? 1 : 97) {
-        WriteFileBytes(path, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length)));
-        Library library;
+    auto expectRefused = [](const std::function<void()>& open, size_t length) {
         try {
-            library.Open(FromUTF8(path));
+            open();
             ADD_FAILURE() << "a file cut to " << length << " bytes was opened";
         } catch (const YException& e) {
             const std::string message = e.GetMessage().ToStdString();
@@ -240,6 +239,17 @@ TEST(YLargeResourceLibrary, TruncatedFilesAreRefused)
                         || message == "Could not read required data from stream.")
                 << message;
         }
+    };
+    for (size_t length = 0; length < bytes.size(); length += (length < 200 || bytes.size() - length < 200) ? 1 : 97) {
+        MemoryLibrary memory(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length)));
+        expectRefused([&] { memory.Open(); }, length);
+    }
+    YTempFolder folder;
+    const std::string path = folder.File("cut.dat");
+    for (size_t length : {size_t(0), size_t(27), size_t(28), bytes.size() / 2, bytes.size() - 1}) {
+        WriteFileBytes(path, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length)));
+        Library library;
+        expectRefused([&] { library.Open(FromUTF8(path)); }, length);
     }
 }
 
