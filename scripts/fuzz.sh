@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the picture-reader fuzz target with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs it for a bounded time on a seed corpus of pictures made by ImageMagick.
+# Builds the fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer and runs each
+# for a bounded time: the picture readers on pictures made by ImageMagick, the XML reader on small
+# documents.
 # Usage: scripts/fuzz.sh [seconds per target, default 60]. Findings land in build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,9 +14,9 @@ if ! grep -q 'add_subdirectory(fuzz)' CMakeLists.txt; then
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DYK_SANITIZE=address,undefined -DYK_FUZZ=ON -DYK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_picture_readers
+cmake --build "$build" -j "$(nproc)" --target fuzz_picture_readers fuzz_xml_reader
 
 # Seeds: small pictures of every kind the readers take, and one alpha-mask stream.
 corpus="$build/corpus/pictures"
@@ -42,5 +43,18 @@ fi
 printf 'MASK\003\000\000\000\002\000\000\000\000\000\000\000\000\000\000\000\000\100\200\300\377\007' \
   > "$corpus/mask.bin"
 
-"$build/fuzz/fuzz_picture_readers" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=20 \
-  -print_final_stats=1 -artifact_prefix="$build/findings/" "$corpus"
+run() {
+  local target=$1 corpus=$2
+  shift 2
+  "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=20 \
+    -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" "$corpus"
+}
+
+run fuzz_picture_readers "$corpus"
+
+xml="$build/corpus/xml"
+mkdir -p "$xml"
+printf '<?xml version="1.0" encoding="utf-8"?>\n<settings a="1"><b c="&amp;&#9;"/>text</settings>' > "$xml/plain.xml"
+python3 -c "import sys,zlib; sys.stdout.buffer.write(zlib.compress(open(sys.argv[1],'rb').read(), 9))" \
+  "$xml/plain.xml" > "$xml/compressed.bin"
+run fuzz_xml_reader "$xml" -dict=fuzz/FuzzXmlReader.dict
