@@ -1,0 +1,257 @@
+// The preset manager of one kind of edited object: its preset tree of folders and presets,
+// mirrored in one preset file in the user's data folder; loading presets into the edited object
+// and storing the object's settings as new or replaced presets; the fixed flat order of next,
+// previous and random; the current preset; clipboard copy and paste and random names.
+// YPresetManagerT binds it to the edited type; the presets window, menus, the online exchange
+// and import and export build on it. The manager owns its tree; the edited object, the owner
+// control and the current-preset record of the owner belong to the owner. Main thread only: no
+// member is guarded.
+#pragma once
+
+#include "foundation/containers/YArray.h"
+#include "foundation/events/YEvent.h"
+#include "foundation/events/YEventTarget.h"
+#include "foundation/text/YString.h"
+#include "presets/YPresetFileLock.h"
+#include "presets/YPresetFileStamp.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <functional>
+#include <string>
+
+class YControl;
+class YStream;
+
+// The current preset: its display name and its preset path.
+struct YCurrentPreset {
+    YString Name;
+    YString ID;
+};
+
+// The record of the manager's notifications: no sender, the value named by each event.
+struct YPresetNotifyParams : YOnNotifyParams {
+    void* value = nullptr;
+};
+
+// Presets in flat order (not owned: the elements live in the tree).
+using YPresetList = YPointerList<YXmlItem>;
+
+class YPresetManagerBase : public YEventTarget {
+public:
+    using NotifyEvent = YEvent<YPresetNotifyParams, YHandlerNoAdditionals>;
+
+    // How long a save waits for another instance that is writing the same preset file.
+    static constexpr int FileLockTimeoutMilliseconds = 3000;
+
+    YPresetManagerBase();
+    ~YPresetManagerBase() override;
+    YPresetManagerBase(const YPresetManagerBase&) = delete;
+    YPresetManagerBase& operator=(const YPresetManagerBase&) = delete;
+
+    // Identity, current preset and tree
+
+    const YString& GetIdentifier() const { return Identifier; }
+    // The record that every operation reads and writes: the manager's own unless the owner
+    // pointed it at one of its own (null goes back to the own record).
+    YCurrentPreset& GetCurrentPreset() { return *CurrentRecord; }
+    void SetCurrentPresetRecord(YCurrentPreset* record);
+    YXmlItem& GetPresetTree() { return Tree; }
+    void* GetEditedValue() const { return EditedValue; }
+
+    // Preset operations
+
+    // Stores the edited object's settings quietly as a new last preset of the top level with
+    // the name and saves the file. False (and nothing changed) when the object refused; a
+    // preset file that cannot be read or written throws, and nothing is saved.
+    bool AddPreset(const YString& name);
+    // Stores the edited object's settings quietly into the current preset, keeping its name,
+    // information, favourite mark, exchange index and shared attributes, and saves the file.
+    // False when there are no presets or the object refused (the preset then stays as it was);
+    // a current preset that cannot be found throws "No preset is selected.", a preset file that
+    // cannot be read or written its own error. With capitalise the name is capitalised, and the
+    // current preset follows it.
+    bool ReplacePreset(YControl* sender, bool capitalise);
+    // Loads the element into the edited object, unpacking a packed preset and giving it the
+    // shared attributes of its folder first; fires OnPresetChanged when the object took it.
+    // Leaves the current preset alone. False when the object refused or failed; a packed value
+    // that cannot be read throws 'The preset "{0}" is damaged and cannot be loaded.'.
+    bool LoadPreset(YXmlItem& element, YControl* sender);
+    // Loads the preset delta places after the current one in the flat order without the
+    // randomizer folders (wrapping around; without a current preset next loads the first and
+    // previous the second-to-last), passing over presets that do not load, and makes it the
+    // current preset. False when none loaded.
+    bool LoadNextPreset(YControl* sender, int delta);
+    // Loads a preset drawn with equal chance from the flat order without the randomizer folders
+    // and makes it the current preset; fires OnRandomPresetLoaded. False when there are none or
+    // the drawn one did not load (the current preset then stays).
+    bool LoadRandomPreset(YControl* sender);
+    // Fires OnPresetChanged with the edited object, then re-lays out the owner control.
+    void NotifyPresetChanged();
+    // Shows the current preset's name on the presets button, or "Presets" with the presets
+    // icon when there is none.
+    void ActualisePresetsButton();
+
+    // Clipboard
+
+    // "YPresetManager".
+    static YString GetClipboardFormat();
+    // Puts the edited object's settings on the clipboard in an element named by the identifier.
+    // False when the object refused or the clipboard failed.
+    bool ClipboardCopy();
+    // Loads the clipboard's preset into the edited object; only an element named by this
+    // manager's identifier is taken. Leaves the current preset alone.
+    bool ClipboardPaste();
+
+    // Random names
+
+    // The word list "!wordlist.txt" in the user data folder (copied from the machine-wide
+    // folder when the user has none).
+    YString GetWordListPath() const;
+    // One word of an open word list: a position is drawn from the 64-bit random state, the rest
+    // of the line it falls in is passed over and the next line read, up to its first "/". The
+    // first line is never drawn; a position in the last line takes the second line. An empty
+    // list throws "The word list is empty.", a list of one line "The word list needs at least
+    // two lines.".
+    static YString ReadRandomWord(YStream& stream);
+    // Two random words, lower-case, the first letter upper-case when it is a to z.
+    YString GenerateRandomName() const;
+
+    // Preset file
+
+    // Identifier + "presets.xml".
+    YString GetFileName() const;
+    // The preset file's path in the user data folder. Throws without an identifier or module.
+    YString GetFilePath() const;
+    // Reads the preset file when it changed since it was last read or written, packs presets
+    // stored unpacked and writes them back. A missing file leaves the tree as it was; a file
+    // that cannot be read or parsed leaves the tree as it was and marks the file unreadable,
+    // so that no save replaces it until it reads again.
+    void LoadXML();
+    // Packs the tree and replaces the preset file with it (the old file stays whole until the
+    // new one is complete). Throws when the file is unreadable, when another instance changed
+    // it since it was last read, and when writing fails.
+    void SaveXML();
+    // Changes the tree and saves it as one step against other instances: under the preset
+    // file's lock, reads the file when it changed, calls change and, when it answers true,
+    // saves. False when change answered false (it must then leave the tree unchanged).
+    bool ChangePresets(const std::function<bool(YXmlItem& root)>& change);
+    // Remembers the preset file's current stamp.
+    void UpdateFileStamp();
+    // True while the preset file exists but could not be read.
+    bool IsFileUnreadable() const { return FileUnreadable; }
+
+    // Tree operations shared by every manager
+
+    // Appends the "preset" children of the folder in document order, then collects the
+    // "Directory" children sorted by "Name" (equal names in document order). With
+    // skipRandomizer the folders "Randomizer" and "Randomizer Multi" directly below are left
+    // out.
+    static void CollectPresets(YXmlItem& folder, YPresetList& list, bool skipRandomizer);
+    // The preset at a preset path: folder names and the preset's name joined with "~", or "~"
+    // and the preset's index in the full flat order of the root. Null when none.
+    static YXmlItem* FindPreset(YXmlItem& root, const YString& path);
+    // The position in list of the preset at the path; -1 when there is none or it is not listed.
+    static int FindPresetIndex(YXmlItem& root, const YPresetList& list, const YString& path);
+    // The preset path of a preset element of a tree (see FindPreset).
+    static YString GetPresetPath(const YXmlItem& element);
+    // Copies "SharedAttribute0", "SharedAttribute1" ... from the source, or from the source's
+    // folder where the source has none, onto the target, up to the first that neither has.
+    static void CopySharedAttributes(const YXmlItem& source, YXmlItem& target);
+    // Packs every named, unpacked "preset" below the root into hexadecimal text of its zlib
+    // stream, keeping "name", a non-empty "info" and the attributes of its place in the folder
+    // ("Favourite", "ExchangeIndex", shared attributes) outside; deletes empty nameless presets.
+    // Returns the number packed, or 0 when a nameless preset with content stopped the pass.
+    static int CompressPresets(YXmlItem& root);
+    // Merges the source folder into the target folder: mode 0 adds presets whose names are new,
+    // 1 also replaces the content of presets of the same name, 2 adds every preset. Source
+    // folders are merged into target folders of the same name; with categorise they are first
+    // renamed to a category. Exchange index 0 or more marks every added preset. Returns the
+    // number of presets added or replaced.
+    static int MergePresets(YXmlItem& target, YXmlItem& source, int exchangeIndex, int mode, bool categorise);
+    // Sets "ExchangeIndex" on the presets of the folder and its sub-folders (without overwrite
+    // only on those that have none); returns how many it set.
+    static int SetExchangeIndex(YXmlItem& folder, bool overwrite, const YString& index);
+    // The category of a folder name for MergePresets ("Deep Bass" gives "Bass"); the name itself
+    // when no key matches.
+    static YString CategoriseFolderName(const YString& name);
+
+    // Handlers of the presets bar's buttons (the sender is the clicked control)
+
+    void OnPreviousPreset(YOnNotifyParams* params);
+    void OnNextPreset(YOnNotifyParams* params);
+    void OnRandomPreset(YOnNotifyParams* params);
+    // Replaces the current preset; its failure passes to the event's caller.
+    void OnReplacePreset(YOnNotifyParams* params);
+    // Adds a preset with a random name; a failure is shown in an error box.
+    void OnCreatePreset(YOnNotifyParams* params);
+
+    // Fired after every successful preset load; the value is the edited object.
+    NotifyEvent OnPresetChanged;
+    // Fired by LoadRandomPreset; the value is the manager.
+    NotifyEvent OnRandomPresetLoaded;
+
+protected:
+    // Stores the edited object, its owner control and the identifier; a new identifier (compared
+    // without regard to case) empties the current preset and drops the tree of the old file.
+    void AttachObject(void* edited, const YString& identifier, YControl* owner);
+
+    // The edited type's preset operations (YPresetManagerT calls the object's).
+    virtual bool StoreToPreset(YXmlItem& element, int presetCount, YControl* parent, bool quiet) = 0;
+    virtual bool LoadFromPreset(YXmlItem& element, YControl* sender) = 0;
+
+    // Seams of the windowing layer; the headless manager has no presets button and no owner
+    // layout, and shows errors as system messages.
+    virtual void SetPresetsButtonContent(const YString& text, bool withPresetsIcon);
+    virtual void RelayoutOwner(YControl* owner);
+    virtual void ShowError(const YString& message, YControl* parent);
+
+private:
+    // Holds the preset file's lock for a scope; nested scopes share one lock.
+    class FileLockScope {
+    public:
+        explicit FileLockScope(YPresetManagerBase& manager);
+        ~FileLockScope();
+        FileLockScope(const FileLockScope&) = delete;
+        FileLockScope& operator=(const FileLockScope&) = delete;
+
+    private:
+        YPresetManagerBase& Manager;
+    };
+
+    // Calls the edited type's load; a YException counts as a refusal.
+    bool TryLoadFromPreset(YXmlItem& element, YControl* sender);
+    // LoadPreset with every YException counted as a failed load.
+    bool TryLoadPreset(YXmlItem& element, YControl* sender);
+    void SetCurrent(const YString& id, const YString& name);
+    // Gives the current preset, which a change of the tree may have moved, its new path; the
+    // element is compared, never read, unless it is still in the tree.
+    void KeepCurrentPresetAddress(const YXmlItem* current);
+    // After the tree was read again: makes the current preset the first nameless preset in the
+    // same folder with the same content, or none.
+    void FindNamelessPresetAgain(const YString& folder, const std::string& content);
+    // True for a preset path of the index form ("~" and digits).
+    static bool IsPlacePath(const YString& path);
+    // Throws while the preset file is unreadable.
+    void RequireReadableFile() const;
+    // Packs and writes the tree under the held lock, then takes the new stamp.
+    void WriteLocked();
+    // Reads the file into the tree when it parses; the stamp is the file's before the read.
+    void ReadFile(const YPresetFileStamp& stamp);
+
+    YString Identifier;
+    void* EditedValue = nullptr;
+    YControl* OwnerControl = nullptr;
+    YCurrentPreset OwnRecord;
+    YCurrentPreset* CurrentRecord = &OwnRecord;
+    YXmlItem Tree;
+    YString FilePath;
+    YPresetFileStamp Stamp;
+    // The stamp describes the file the tree was read from or written to.
+    bool StampValid = false;
+    bool FileUnreadable = false;
+    YPresetFileLock FileLock;
+    int FileLockDepth = 0;
+};
+
+// Turns the letters A to Z into a to z; every other character stays.
+void MakeLowerCase(YString& text);
