@@ -4,24 +4,18 @@
 // owns its descriptor; one thread uses it.
 #pragma once
 
-#include "foundation/text/YString.h"
+#include "foundation/files/YFileLock.h"
 
 class YPresetFileLock {
 public:
-    YPresetFileLock() = default;
-    // Releases a lock still held.
-    ~YPresetFileLock();
-    YPresetFileLock(const YPresetFileLock&) = delete;
-    YPresetFileLock& operator=(const YPresetFileLock&) = delete;
-
     // Takes the lock of the preset file at path, waiting at most timeoutMilliseconds while
     // another holder has it; then throws 'The preset file "{0}" is in use by another program.'
     // with the path. Where the lock file cannot be created (a read-only folder) nothing is
     // locked: no other instance can write there either, and a write fails in its own words.
     void Acquire(const YString& path, int timeoutMilliseconds);
-    void Release();
-    bool IsHeld() const { return Descriptor >= 0; }
+    void Release() { Lock.Release(); }
+    bool IsHeld() const { return Lock.IsHeld(); }
 
 private:
-    int Descriptor = -1;
+    YFileLock Lock;
 };

@@ -1,6 +1,7 @@
 #include "plugin/config/YConfigurationDocument.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/files/YFileLock.h"
 #include "foundation/files/YPath.h"
 #include "foundation/files/YPathServices.h"
 #include "foundation/text/YStringFormatter.h"
@@ -8,54 +9,29 @@
 #include "streams/xml/YXmlItem.h"
 
 #include <cerrno>
-#include <chrono>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 const char* const RootName = "Configuration";
 
-// An exclusive flock on the lock file, held for the object's life. Waits a few seconds for
-// another process to finish its change, then gives up with a YException.
+// The lock file's lock, held for the object's life. Waits a few seconds for another process to
+// finish its change, then gives up with a YException.
 class YConfigurationLockFile
 {
 public:
   explicit YConfigurationLockFile(const YString& path)
   {
-    Descriptor = open(ToSystemPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (Descriptor < 0)
-      Fail(path);
-    for (int attempt = 0; flock(Descriptor, LOCK_EX | LOCK_NB) != 0; attempt++) {
-      if ((errno != EWOULDBLOCK && errno != EINTR) || attempt >= MaximumAttempts) {
-        close(Descriptor);
-        Fail(path);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (Lock.Acquire(path, TimeoutMilliseconds) != YFileLock::Result::Held)
+      throw YException(YStringFormatter(YTranslateMessage("Could not lock the configuration file \"{0}\"."))
+                           << path,
+                       YErrorStreamOpen);
   }
-  ~YConfigurationLockFile()
-  {
-    flock(Descriptor, LOCK_UN);
-    close(Descriptor);
-  }
-  YConfigurationLockFile(const YConfigurationLockFile&) = delete;
-  YConfigurationLockFile& operator=(const YConfigurationLockFile&) = delete;
 
 private:
-  static constexpr int MaximumAttempts = 500;
+  static constexpr int TimeoutMilliseconds = 5000;
 
-  [[noreturn]] static void Fail(const YString& path)
-  {
-    throw YException(YStringFormatter(YTranslateMessage("Could not lock the configuration file \"{0}\"."))
-                         << path,
-                     YErrorStreamOpen);
-  }
-
-  int Descriptor = -1;
+  YFileLock Lock;
 };
 
 enum class ReadResult
