@@ -1,0 +1,52 @@
+// The effect's description as the plug-in core reads it (message 2 answers its address): flags,
+// parameter definitions, sub-objects, bus count, report objects and the processing values.
+// Embedded in the effect; the parameter and sub-object arrays belong to the effect subclass.
+#pragma once
+
+#include "foundation/containers/YArray.h"
+#include "foundation/core/YObject.h"
+#include "plugin/interface/YPluginParameter.h"
+#include "plugin/interface/YPluginSubObject.h"
+#include "plugin/sync/YProcessingValues.h"
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+struct YPluginInformation
+{
+  enum Flag : uint32_t
+  {
+    FlagClearedByEffect = 0x0004,
+    FlagLevelDetector = 0x0400, // the effect offers a level detector
+    FlagGainReport = 0x0800,    // the effect reports gain reduction
+    FlagUpdatePending = 0x1000, // YPlugin::UpdateIfPending calls YPlugin::Update
+  };
+  static constexpr uint32_t InitialFlags = 0x0122;
+
+  // Set on the main thread, tested and cleared on the audio thread: atomic.
+  std::atomic<uint32_t> Flags{InitialFlags};
+  YPluginParameter* Parameters = nullptr;
+  int32_t ParameterCount = 0;
+  YPluginSubObjectEntry* SubObjects = nullptr;
+  int32_t SubObjectCount = 0;
+  // Another order of the same definitions and entries, used by one set-up mode of the core.
+  YPointerList<YPluginParameter> OrderedParameters;
+  YPointerList<YPluginSubObjectEntry> OrderedSubObjects;
+  // Main input buses; the core adds a side-chain bus.
+  int32_t InputBusCount = 1;
+  // An object of the effect that the core adds to its reports, not owned.
+  YObject* ReportSource = nullptr;
+  YProcessingValues ProcessingValues;
+  YProcessingValues* ProcessingValuesPointer = &ProcessingValues;
+  int64_t Limit = std::numeric_limits<int64_t>::max();
+  // Created by the core for FlagLevelDetector and FlagGainReport; owned, the gain report is
+  // deleted first.
+  std::unique_ptr<YObject> LevelDetectorReport;
+  std::unique_ptr<YObject> GainReport;
+
+  bool HasFlag(uint32_t flag) const { return (Flags.load() & flag) != 0; }
+  void SetFlag(uint32_t flag) { Flags.fetch_or(flag); }
+  void ClearFlag(uint32_t flag) { Flags.fetch_and(~flag); }
+};

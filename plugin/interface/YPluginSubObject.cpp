@@ -1,0 +1,3 @@
+#include "plugin/interface/YPluginSubObject.h"
+
+void YPluginSubObject::LoadRandomPreset(bool) {}

@@ -1,0 +1,162 @@
+// Reading documents into elements: the XML reader over the markup tokenizer, plain and
+// compressed documents.
+#include "streams/xml/YXmlItem.h"
+
+#include "streams/compression/YZLibStream.h"
+#include "streams/files/YFileStream.h"
+#include "streams/memory/YMemoryStream.h"
+#include "streams/text/YTextStreamReader.h"
+#include "streams/xml/YMLParser.h"
+
+namespace YLibraryInternals {
+
+// Builds a tree in a target element from the tokens of one document.
+class YXMLParser : public YMLParser {
+public:
+    // Deeper documents are refused, so that no tree is too deep for the recursive operations.
+    static constexpr int MaximumNesting = 1000;
+
+    explicit YXMLParser(YXmlItem& target) : Target(&target) {}
+
+    bool OnTag(const YString& name, AttributeList& attributes, bool closing) override;
+    bool OnText(const YString& text) override;
+
+    bool IsRootClosed() const { return RootClosed; }
+
+private:
+    YXmlItem* Target;
+    YXmlItem* Current = nullptr; // the open element that receives children and text
+    int Nesting = 0;
+    bool RootClosed = false;
+};
+
+bool YXMLParser::OnTag(const YString& name, AttributeList& attributes, bool closing)
+{
+    if (closing) {
+        if (Current == nullptr || YString::CompareNoCase(Current->Name, name) != 0)
+            ThrowParseError("Invalid closing element name.");
+        Nesting--;
+        if (Current == Target) {
+            Current = nullptr;
+            RootClosed = true;
+            return true;
+        }
+        Current = Current->Parent;
+        return false;
+    }
+    if (Current == nullptr) {
+        Current = Target;
+        Current->Name = name;
+    } else {
+        if (Nesting >= MaximumNesting)
+            ThrowParseError("Elements are nested too deeply.");
+        Current = Current->AddSubItem(name);
+    }
+    Nesting++;
+    attributes.TransferTo(Current->Attributes);
+    return false;
+}
+
+bool YXMLParser::OnText(const YString& text)
+{
+    YString trimmed = text;
+    trimmed.Trim();
+    if (trimmed.IsEmpty())
+        return false;
+    if (Current == nullptr)
+        YThrowTranslated("Text outside of any element.");
+    if (!Current->Value.IsEmpty())
+        Current->Value += static_cast<unsigned short>(' ');
+    Current->Value += trimmed;
+    return false;
+}
+
+} // namespace YLibraryInternals
+
+namespace {
+
+// The two bytes that open a zlib stream (RFC 1950): deflate, a window of at most 32 KiB and
+// the header check.
+bool IsZLibHeader(const unsigned char* bytes)
+{
+    return (bytes[0] & 0x0F) == 8 && (bytes[0] >> 4) <= 7 && ((bytes[0] << 8) | bytes[1]) % 31 == 0;
+}
+
+bool StartsWithZLibHeader(YStream& stream, std::int64_t position)
+{
+    unsigned char bytes[2];
+    const int got = stream.Read(bytes, 2);
+    stream.Seek(position, YSeekStart);
+    return got == 2 && IsZLibHeader(bytes);
+}
+
+// Reads a decompressor to the end of its data, which also checks the data's checksum.
+void ReadToEnd(YZLibStream& stream)
+{
+    char scratch[4096];
+    while (stream.Read(scratch, sizeof scratch) > 0) {
+    }
+}
+
+} // namespace
+
+bool YXmlItem::ReadDocument(YStream& stream, bool& rootClosed)
+{
+    ClearContent();
+    YLibraryInternals::YXMLParser parser(*this);
+    YTextStreamReader reader(stream, "utf-8", 1024);
+    YMLParseContext context(reader);
+    const bool result = parser.Parse(context);
+    rootClosed = parser.IsRootClosed();
+    if (result && Name.IsEmpty())
+        YThrowTranslated("The XML does not contain any elements.");
+    return result;
+}
+
+bool YXmlItem::LoadFromStream(YStream& stream)
+{
+    bool rootClosed;
+    return ReadDocument(stream, rootClosed);
+}
+
+bool YXmlItem::LoadFromFile(const YString& path)
+{
+    YFileStream file(path, YFileStream::FlagRead);
+    return LoadFromStream(file);
+}
+
+void YXmlItem::LoadFromCompressedStream(YStream& stream)
+{
+    const std::int64_t position = stream.GetPosition();
+    const bool compressed = StartsWithZLibHeader(stream, position);
+    // The document is read into an element of its own and taken over only when it is whole.
+    YXmlItem loaded;
+    bool rootClosed;
+    if (compressed) {
+        YZLibStream inflater;
+        inflater.Init(&stream, false, 100);
+        loaded.ReadDocument(inflater, rootClosed);
+        if (rootClosed)
+            ReadToEnd(inflater);
+    } else {
+        loaded.ReadDocument(stream, rootClosed);
+    }
+    if (!rootClosed) {
+        if (loaded.Name.IsEmpty())
+            YThrowTranslated("The XML does not contain any elements.");
+        YMLParser::ThrowParseError("The document ends before its root element is closed.");
+    }
+    TakeContent(loaded);
+}
+
+void LoadCompressedContent(const YXmlItem& source, YXmlItem& target)
+{
+    if (source.FindAttribute("compressed") == nullptr) {
+        target.Assign(source);
+        return;
+    }
+    YMemoryStream bytes;
+    bytes.WriteHexText(source.GetValue());
+    bytes.Seek(0, YSeekStart);
+    target.LoadFromCompressedStream(bytes);
+}
