@@ -3,6 +3,7 @@
 #include "foundation/core/YRandomState.h"
 #include "streams/YStreamErrors.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -341,9 +342,20 @@ void YXmlItem::ClearContent()
 
 void YXmlItem::TakeContent(YXmlItem& other)
 {
+    if (&other == this)
+        return;
+    if (IsWithin(&other, this)) {
+        // Emptying this element would delete the other one: move its content aside first.
+        YXmlItem aside;
+        aside.TakeContent(other);
+        TakeContent(aside);
+        return;
+    }
     ClearContent();
-    Name = other.Name;
-    Value = other.Value;
+    Name = std::move(other.Name);
+    Value = std::move(other.Value);
+    other.Name.Clear();
+    other.Value.Clear();
     other.Attributes.TransferTo(Attributes);
     other.AttributeCache = nullptr;
     other.Children.TransferTo(Children);
@@ -352,7 +364,6 @@ void YXmlItem::TakeContent(YXmlItem& other)
         child->Parent = this;
         child->SetDepthRecursive(Depth + 1);
     }
-    other.Value.Clear();
 }
 
 void YXmlItem::SetDepthRecursive(int depth)

@@ -115,6 +115,10 @@ public:
     // Mixes the other tree into this one with the shared random state; the matched children
     // of the other are removed from it.
     void MergeRandomly(YXmlItem& other, bool recurse);
+    // Takes over name, value, attributes and children of the other element, which ends empty;
+    // this element keeps its parent, depth and attached object (a load into a fresh element
+    // that replaces the current content only once it succeeded).
+    void TakeContent(YXmlItem& other);
 
     // Attached object
 
@@ -170,8 +174,6 @@ private:
     void ReleaseAttachedObject();
     // Clears attributes, value and children; the name stays.
     void ClearContent();
-    // Takes over name, value, attributes and children of the other element, which ends empty.
-    void TakeContent(YXmlItem& other);
     void SetDepthRecursive(int depth);
     // One document from the stream; rootClosed tells whether the outermost element was closed.
     bool ReadDocument(YStream& stream, bool& rootClosed);

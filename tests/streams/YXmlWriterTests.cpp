@@ -192,7 +192,7 @@ TEST(YXmlWriter, EmptyNameIsRefusedAndTheOldFileKept)
     ExpectSameTree(root, loaded);
 }
 
-TEST(YXmlWriter, UTF16DocumentStartsWithItsMarkAndReadsBackAfterTheDeclaration)
+TEST(YXmlWriter, UTF16DocumentStartsWithItsMark)
 {
     YXmlItem root("r");
     root.SetValue(FromUTF8("\xe2\x82\xac"));
