@@ -1,7 +1,7 @@
 #include "plugin/config/YAudioPluginConfiguration.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/files/YPath.h"
+#include "foundation/module/YModule.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YStringScanner.h"
 #include "streams/memory/YMemoryStream.h"
@@ -23,11 +23,10 @@ YAudioPluginConfiguration::YAudioPluginConfiguration(const YString& globalConfig
 {
 }
 
-YAudioPluginConfiguration YAudioPluginConfiguration::ForUserDataFolder(const YString& userDataFolder,
-                                                                       const YString& moduleName)
+YAudioPluginConfiguration YAudioPluginConfiguration::ForModule(const YModule& module)
 {
-  return YAudioPluginConfiguration(JoinPath(JoinPath(userDataFolder, moduleName), "GlobalConfiguration.xml"),
-                                   JoinPath(userDataFolder, "YPluginConfiguration.xml"));
+  return YAudioPluginConfiguration(module.GetDataPath_File_User("GlobalConfiguration.xml", true),
+                                   module.GetDataPath_File_User("YPluginConfiguration.xml", false));
 }
 
 // Switches ----------------------------------------------------------------------------------------

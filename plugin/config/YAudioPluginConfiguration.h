@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 
+class YModule;
 class YXmlItem;
 struct YXMLStoreContext;
 
@@ -21,9 +22,10 @@ public:
   using StoreFunction = std::function<void(YXMLStoreContext& context)>;
 
   YAudioPluginConfiguration(const YString& globalConfigurationPath, const YString& pluginConfigurationPath);
-  // The files in the user's product data folder: "YPluginConfiguration.xml" directly in it,
-  // "GlobalConfiguration.xml" in the module's sub-folder.
-  static YAudioPluginConfiguration ForUserDataFolder(const YString& userDataFolder, const YString& moduleName);
+  // The module's files in the user's product data folder: "GlobalConfiguration.xml" in the
+  // module's own sub-folder, "YPluginConfiguration.xml" directly in the folder. A file missing
+  // there is copied from the machine-wide folder first, so make one object per use.
+  static YAudioPluginConfiguration ForModule(const YModule& module);
 
   const YString& GetGlobalConfigurationPath() const { return Global.GetPath(); }
   const YString& GetPluginConfigurationPath() const { return Shared.GetPath(); }

@@ -27,6 +27,8 @@ struct YPluginInformation
 
   // Set on the main thread, tested and cleared on the audio thread: atomic.
   std::atomic<uint32_t> Flags{InitialFlags};
+  // The records' values are written on the main thread under the plug-in lock (loading,
+  // randomising) and read by the audio thread while it holds the same lock.
   YPluginParameter* Parameters = nullptr;
   int32_t ParameterCount = 0;
   YPluginSubObjectEntry* SubObjects = nullptr;

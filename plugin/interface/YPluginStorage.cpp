@@ -231,7 +231,11 @@ void YPlugin::SaveGroup(int first, YXmlItem* element)
 void YPlugin::LoadGroup(int first, YXmlItem* element)
 {
   YXmlItem& source = RequireElement(element);
-  StoreGroup(first, source, false);
+  {
+    Guard guard;
+    Lock(guard, YWaitForever);
+    StoreGroup(first, source, false);
+  }
   YXMLStoreContext context{false, &source};
   GroupHook(first, context);
   AfterLoad();
@@ -245,8 +249,12 @@ void YPlugin::LoadGroup(int first, YXmlItem* element)
 
 int32_t YPlugin::Randomize(double amount)
 {
-  for (int i = 0; i < Information.ParameterCount; i++)
-    Information.Parameters[i].Randomize(false, amount);
+  {
+    Guard guard;
+    Lock(guard, YWaitForever);
+    for (int i = 0; i < Information.ParameterCount; i++)
+      Information.Parameters[i].Randomize(false, amount);
+  }
   if (std::fabs(amount - 1) < 1e-20)
     RandomizeSubObjects();
   Update();

@@ -47,6 +47,8 @@ public:
   static double GetLengthFactor(int index);
   static double GetTypeMultiplier(int index);
 
+  // Enabled and Length are written on the main thread (panel, loading) and read on the audio
+  // thread; the owner's processing lock guards them, this object takes none.
   bool Enabled = false;
   double Length = 0; // cycles per whole note
   // Executed after a control of the synchronisation panel changed a setting.

@@ -2,39 +2,39 @@
 
 #include "YPluginTestSupport.h"
 #include "foundation/core/YException.h"
+#include "foundation/module/YModule.h"
+#include "tests/foundation/files/YTestFolder.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-std::string ReadFile(const YString& path)
-{
-  std::ifstream file(path.ToStdString(), std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
-void WriteFile(const YString& path, const std::string& content)
-{
-  std::ofstream file(path.ToStdString(), std::ios::binary | std::ios::trunc);
-  file << content;
-}
-
+// The product's module with its data folders in a temporary folder: the user's below "user"
+// (XDG_DATA_HOME), the machine's below "global" (XDG_DATA_DIRS).
 class YConfigurationTest : public testing::Test
 {
 protected:
   YConfigurationTest()
-      : Configuration(YAudioPluginConfiguration::ForUserDataFolder(Folder.Path("Quorvane"), "Quorvane YKestrane"))
+      : DataHome("XDG_DATA_HOME", Folder.Native("user")), DataDirs("XDG_DATA_DIRS", Folder.Native("global")),
+        Configuration(Make())
   {
   }
+
+  YAudioPluginConfiguration Make()
+  {
+    Folder.MakeFolder("global/Quorvane");
+    Module.SetModuleName("Quorvane YKestrane");
+    return YAudioPluginConfiguration::ForModule(Module);
+  }
+
+  std::string Read(const YString& path) const { return Folder.ReadFile(Relative(path)); }
+  void Write(const YString& path, const std::string& content) const { Folder.WriteFile(Relative(path), content); }
+  std::string Relative(const YString& path) const { return path.ToStdString().substr(Folder.GetPath().size() + 1); }
 
   // The test effect's Store, as the plug-in core's would be.
   static YAudioPluginConfiguration::StoreFunction StoreOf(YTestEffect& effect)
@@ -48,6 +48,9 @@ protected:
   }
 
   YTestFolder Folder;
+  YScopedEnvironment DataHome;
+  YScopedEnvironment DataDirs;
+  YModule Module;
   YAudioPluginConfiguration Configuration;
 };
 
@@ -56,8 +59,25 @@ protected:
 TEST_F(YConfigurationTest, FilesLieInTheUserDataFolder)
 {
   EXPECT_EQ(Configuration.GetGlobalConfigurationPath(),
-            Folder.Path("Quorvane/Quorvane YKestrane/GlobalConfiguration.xml"));
-  EXPECT_EQ(Configuration.GetPluginConfigurationPath(), Folder.Path("Quorvane/YPluginConfiguration.xml"));
+            Folder.Path("user/Quorvane/Quorvane YKestrane/GlobalConfiguration.xml"));
+  EXPECT_EQ(Configuration.GetPluginConfigurationPath(), Folder.Path("user/Quorvane/YPluginConfiguration.xml"));
+}
+
+TEST_F(YConfigurationTest, MachineWideDefaultsAreCopiedForTheUser)
+{
+  YTestEffect source;
+  source[TestCount].AsInt.Value = 0;
+  YAudioPluginConfiguration machine(Folder.Path("global/Quorvane/Quorvane YKestrane/GlobalConfiguration.xml"),
+                                    Folder.Path("global/Quorvane/YPluginConfiguration.xml"));
+  ASSERT_TRUE(machine.SetDefaultSettingsToCurrent(StoreOf(source)));
+  machine.SetSurroundEnabled(true);
+
+  YAudioPluginConfiguration user = YAudioPluginConfiguration::ForModule(Module);
+  YTestEffect target;
+  EXPECT_TRUE(user.LoadDefaultSettings(StoreOf(target)));
+  EXPECT_EQ(target[TestCount].AsInt.Value, 0);
+  EXPECT_TRUE(user.IsSurroundEnabled());
+  EXPECT_TRUE(Folder.Exists("user/Quorvane/Quorvane YKestrane/GlobalConfiguration.xml"));
 }
 
 TEST_F(YConfigurationTest, NothingStoredGivesTheDefaults)
@@ -111,12 +131,12 @@ TEST_F(YConfigurationTest, CorruptGlobalConfigurationIsNeverOverwritten)
   YTestEffect effect;
   ASSERT_TRUE(Configuration.SetDefaultSettingsToCurrent(StoreOf(effect)));
   const YString path = Configuration.GetGlobalConfigurationPath();
-  const std::string whole = ReadFile(path);
+  const std::string whole = Read(path);
   // Cut-off, garbled and non-XML versions of the stored file.
   for (const std::string& damaged :
        {whole.substr(0, whole.size() / 2), std::string("<Configuration><Default"), std::string("\x01\x02 not xml"),
         std::string("   \n")}) {
-    WriteFile(path, damaged);
+    Write(path, damaged);
     YXmlItem root;
     EXPECT_FALSE(Configuration.LoadGlobalConfiguration(root)) << damaged.size();
     EXPECT_EQ(root.GetName(), YString("Configuration"));
@@ -125,7 +145,7 @@ TEST_F(YConfigurationTest, CorruptGlobalConfigurationIsNeverOverwritten)
     EXPECT_THROW(Configuration.SetDefaultEditorSize("YKestrane", 640, 480), YException);
     EXPECT_THROW(Configuration.ResetDefaultEditorSize("YKestrane"), YException);
     EXPECT_FALSE(Configuration.SetDefaultSettingsToCurrent(StoreOf(effect)));
-    EXPECT_EQ(ReadFile(path), damaged) << "the damaged file is left as it was";
+    EXPECT_EQ(Read(path), damaged) << "the damaged file is left as it was";
   }
 }
 
@@ -133,16 +153,16 @@ TEST_F(YConfigurationTest, CorruptSharedConfigurationIsNeverOverwritten)
 {
   Configuration.SetSurroundEnabled(true);
   const YString path = Configuration.GetPluginConfigurationPath();
-  WriteFile(path, "<Configuration Surround=\"1\"");
+  Write(path, "<Configuration Surround=\"1\"");
   EXPECT_FALSE(Configuration.IsSurroundEnabled());
   EXPECT_THROW(Configuration.SetConfirmationEnabled(false), YException);
-  EXPECT_EQ(ReadFile(path), "<Configuration Surround=\"1\"");
+  EXPECT_EQ(Read(path), "<Configuration Surround=\"1\"");
 }
 
 TEST_F(YConfigurationTest, EmptyFileIsAnEmptyDocument)
 {
   Configuration.SetSurroundEnabled(false);
-  WriteFile(Configuration.GetPluginConfigurationPath(), "");
+  Write(Configuration.GetPluginConfigurationPath(), "");
   Configuration.SetSurroundEnabled(true);
   EXPECT_TRUE(Configuration.IsSurroundEnabled());
 }

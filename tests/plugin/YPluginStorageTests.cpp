@@ -239,3 +239,29 @@ TEST(YPluginRandomize, DivisorSkipsSomeEntriesButEveryEntryDraws)
   EXPECT_EQ(effect.First.RandomPresets, expected);
   EXPECT_EQ(effect.Second.RandomPresets, 400);
 }
+
+TEST(YPluginStorage, SubObjectsLoadUnderTheProcessingLock)
+{
+  struct Watching : YPluginSubObject
+  {
+    void Store(YXMLStoreContext& context) override
+    {
+      (context.Storing ? HeldWhileStoring : HeldWhileLoading) = Lock->IsOwnedByCurrentThread();
+    }
+    YLock* Lock = nullptr;
+    bool HeldWhileStoring = true;
+    bool HeldWhileLoading = false;
+  };
+  YLock processing;
+  Watching watching;
+  watching.Lock = &processing;
+  YTestEffect effect;
+  effect.SetLockTarget(&processing);
+  effect.Entries[0].Object = &watching;
+  YXmlItem element("Settings");
+  effect.SaveToXML(&element);
+  effect.LoadFromXML(&element);
+  EXPECT_FALSE(watching.HeldWhileStoring);
+  EXPECT_TRUE(watching.HeldWhileLoading);
+  EXPECT_FALSE(processing.IsOwnedByCurrentThread());
+}

@@ -1,29 +1,5 @@
 #include "YPluginTestSupport.h"
 
-#include <cstdlib>
-#include <filesystem>
-
-YTestFolder::YTestFolder()
-{
-  std::string pattern = (std::filesystem::temp_directory_path() / "ykplugin-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr)
-    Root = pattern;
-}
-
-YTestFolder::~YTestFolder()
-{
-  std::error_code error;
-  if (!Root.empty())
-    std::filesystem::remove_all(Root, error);
-}
-
-YString YTestFolder::Path(const char* name) const
-{
-  YString path;
-  path.SetUTF8((Root + "/" + name).c_str());
-  return path;
-}
-
 void YTestSubObject::Store(YXMLStoreContext& context)
 {
   StoreCalls++;

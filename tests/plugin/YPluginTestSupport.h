@@ -1,5 +1,5 @@
-// Helpers of the plug-in tests: a temporary folder, and a test effect with one parameter of every
-// type that records the calls it gets.
+// Helpers of the plug-in tests: a test effect with one parameter of every type that records the
+// calls it gets.
 #pragma once
 
 #include "plugin/interface/YAudioEffectPlugin.h"
@@ -7,24 +7,7 @@
 #include "plugin/interface/YPluginSubObject.h"
 #include "streams/xml/YXMLStoreContext.h"
 
-#include <string>
 #include <vector>
-
-// A fresh folder below the system's temporary folder, removed with its contents at the end.
-class YTestFolder
-{
-public:
-  YTestFolder();
-  ~YTestFolder();
-  YTestFolder(const YTestFolder&) = delete;
-  YTestFolder& operator=(const YTestFolder&) = delete;
-
-  const std::string& GetPath() const { return Root; }
-  YString Path(const char* name) const;
-
-private:
-  std::string Root;
-};
 
 // A sub-object that stores one attribute "Level" and counts its random presets.
 class YTestSubObject : public YPluginSubObject
