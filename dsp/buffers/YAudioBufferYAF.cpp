@@ -16,7 +16,7 @@ constexpr int RateOffset = 36;
 constexpr int ChannelsOffset = 40;
 constexpr int FramesOffset = 44;
 constexpr int ScaleOffset = 48;
-constexpr size_t ReadPiece = 1 << 20;
+constexpr size_t ReadChunk = 1 << 20;
 
 int32_t LittleEndianInt32(const uint8_t* bytes)
 {
@@ -38,8 +38,8 @@ size_t ReadFully(YStream& stream, uint8_t* bytes, size_t count)
     size_t done = 0;
     while (done < count)
     {
-        const int piece = int(std::min<size_t>(count - done, INT_MAX));
-        const int read = stream.Read(bytes + done, piece);
+        const int chunk = int(std::min<size_t>(count - done, INT_MAX));
+        const int read = stream.Read(bytes + done, chunk);
         if (read <= 0)
             break;
         done += size_t(read);
@@ -47,7 +47,7 @@ size_t ReadFully(YStream& stream, uint8_t* bytes, size_t count)
     return done;
 }
 
-// Reads the sample area in pieces into storage that grows only with the bytes the stream
+// Reads the sample area in chunks into storage that grows only with the bytes the stream
 // delivers, so a header's counts cannot make the reader allocate more than the file holds.
 std::vector<uint8_t> ReadSampleBytes(YStream& stream, size_t count)
 {
@@ -55,9 +55,9 @@ std::vector<uint8_t> ReadSampleBytes(YStream& stream, size_t count)
     while (bytes.size() < count)
     {
         const size_t done = bytes.size();
-        const size_t piece = std::min(ReadPiece, count - done);
-        bytes.resize(done + piece);
-        if (ReadFully(stream, bytes.data() + done, piece) < piece)
+        const size_t chunk = std::min(ReadChunk, count - done);
+        bytes.resize(done + chunk);
+        if (ReadFully(stream, bytes.data() + done, chunk) < chunk)
             YAudioBuffer::ThrowInvalidFileContents("Could not load samples.");
     }
     return bytes;

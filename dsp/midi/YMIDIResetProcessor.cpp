@@ -1,8 +1,60 @@
 #include "dsp/midi/YMIDIResetProcessor.h"
 
+#include "streams/xml/YXMLStoreContext.h"
+
+#include <cmath>
+
 namespace
 {
 constexpr double Tolerance = 1e-20;
+
+// Each exchange writes the attribute only when the value differs from its default and removes
+// it otherwise; loading takes the default for a missing attribute.
+void ExchangeFlag(const YXMLStoreContext& context, const char* name, std::atomic<bool>& value,
+                  bool defaultValue)
+{
+    YXmlItem& element = *context.Element;
+    if (context.Storing)
+    {
+        if (value != defaultValue)
+            element.SetAttributeInt(name, value ? 1 : 0);
+        else
+            element.RemoveAttribute(name);
+    }
+    else
+        value = element.HasAttribute(name) ? element.GetAttribute().ToInteger() != 0 : defaultValue;
+}
+
+void ExchangeInteger(const YXMLStoreContext& context, const char* name,
+                     std::atomic<int32_t>& value, int32_t defaultValue)
+{
+    YXmlItem& element = *context.Element;
+    if (context.Storing)
+    {
+        if (value != defaultValue)
+            element.SetAttributeInt(name, value);
+        else
+            element.RemoveAttribute(name);
+    }
+    else
+        value = element.HasAttribute(name) ? int32_t(element.GetAttribute().ToInteger())
+                                           : defaultValue;
+}
+
+void ExchangeDouble(const YXMLStoreContext& context, const char* name,
+                    std::atomic<double>& value, double defaultValue)
+{
+    YXmlItem& element = *context.Element;
+    if (context.Storing)
+    {
+        if (std::fabs(value - defaultValue) > Tolerance)
+            StoreDouble(element, name, value);
+        else
+            element.RemoveAttribute(name);
+    }
+    else
+        value = element.HasAttribute(name) ? element.GetAttribute().ToDouble() : defaultValue;
+}
 }
 
 YMIDIResetProcessor::YMIDIResetProcessor()
@@ -32,4 +84,21 @@ bool YMIDIResetProcessor::Accepts(const YMIDINoteEvent& event) const
     if (Channel != 0 && Channel != event.Channel + 1)
         return false;
     return event.Value >= MinVelocity - Tolerance && event.Value - Tolerance <= MaxVelocity;
+}
+
+void YMIDIResetProcessor::Store(const YXMLStoreContext& context)
+{
+    if (context.Element == nullptr)
+        return;
+    ExchangeFlag(context, "Enabled", Enabled, false);
+    ExchangeFlag(context, "NoteOn", NoteOn, true);
+    ExchangeFlag(context, "NoteOnOnlyFirst", NoteOnOnlyFirst, false);
+    ExchangeFlag(context, "NoteOff", NoteOff, false);
+    ExchangeFlag(context, "NoteOffOnlyLast", NoteOffOnlyLast, false);
+    ExchangeDouble(context, "MinVelocity", MinVelocity, 0.0);
+    ExchangeDouble(context, "MaxVelocity", MaxVelocity, 1.0);
+    ExchangeInteger(context, "Channel", Channel, 0);
+    ExchangeInteger(context, "MinNote", MinNote, 0);
+    ExchangeInteger(context, "MaxNote", MaxNote, 127);
+    ExchangeDouble(context, "Phase", Phase, 0.0);
 }

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+struct YXMLStoreContext;
+
 class YMIDIResetProcessor : public YMIDIProcessorBase
 {
 public:
@@ -18,6 +20,10 @@ public:
     bool Accepts(const YMIDINoteEvent& event) const;
     // Called for every note that passes the filter.
     virtual void Trigger(YMIDINoteEvent* event) = 0;
+
+    // Stores the settings into the context's element as attributes (only those that differ
+    // from their defaults), or loads them from it (missing ones take their defaults).
+    void Store(const YXMLStoreContext& context);
 
     // The settings: edited on the main thread while the audio thread filters, so each one is
     // atomic on its own.

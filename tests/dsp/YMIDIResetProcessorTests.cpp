@@ -1,6 +1,8 @@
 #include "dsp/midi/YMIDIProcessor.h"
 #include "dsp/midi/YMIDIResetProcessor.h"
 
+#include "streams/xml/YXMLStoreContext.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -138,4 +140,97 @@ TEST(YMIDIResetProcessorTests, FiltersByKeyVelocityAndChannel)
         rig.Send(c.Status, c.Key, c.Velocity);
         EXPECT_EQ(rig.Reset.Triggers.size(), c.Triggers ? 1u : 0u) << c.What;
     }
+}
+
+namespace
+{
+void Store(CountingResetProcessor& processor, YXmlItem& element, bool storing)
+{
+    YXMLStoreContext context;
+    context.Storing = storing;
+    context.Element = &element;
+    processor.Store(context);
+}
+
+std::string Attribute(const YXmlItem& element, const char* name)
+{
+    return element.GetAttributeWithDefault(name, "absent").ToStdString();
+}
+}
+
+TEST(YMIDIResetProcessorTests, DefaultSettingsStoreNoAttributes)
+{
+    CountingResetProcessor processor;
+    processor.Enabled = false;
+    processor.MaxVelocity = 1.0 + 1e-21;
+    YXmlItem element("MIDIReset");
+    element.SetAttribute("MinNote", "12");
+    Store(processor, element, true);
+    EXPECT_EQ(element.GetAttributeCount(), 0);
+}
+
+TEST(YMIDIResetProcessorTests, ChangedSettingsStoreAndLoadBack)
+{
+    CountingResetProcessor processor;
+    processor.Enabled = true;
+    processor.NoteOn = false;
+    processor.NoteOnOnlyFirst = true;
+    processor.NoteOff = true;
+    processor.NoteOffOnlyLast = true;
+    processor.MinVelocity = 0.25;
+    processor.MaxVelocity = 0.75;
+    processor.Channel = 10;
+    processor.MinNote = 36;
+    processor.MaxNote = 96;
+    processor.Phase = 0.5;
+    YXmlItem element("MIDIReset");
+    Store(processor, element, true);
+
+    EXPECT_EQ(Attribute(element, "Enabled"), "1");
+    EXPECT_EQ(Attribute(element, "NoteOn"), "0");
+    EXPECT_EQ(Attribute(element, "NoteOnOnlyFirst"), "1");
+    EXPECT_EQ(Attribute(element, "Channel"), "10");
+    EXPECT_EQ(Attribute(element, "MaxNote"), "96");
+    EXPECT_DOUBLE_EQ(element.GetAttributeWithDefault("MinVelocity", "").ToDouble(), 0.25);
+    EXPECT_EQ(element.GetAttributeCount(), 11);
+
+    CountingResetProcessor loaded;
+    Store(loaded, element, false);
+    EXPECT_FALSE(loaded.NoteOn);
+    EXPECT_TRUE(loaded.NoteOnOnlyFirst);
+    EXPECT_TRUE(loaded.NoteOff);
+    EXPECT_TRUE(loaded.NoteOffOnlyLast);
+    EXPECT_EQ(loaded.MinVelocity, 0.25);
+    EXPECT_EQ(loaded.MaxVelocity, 0.75);
+    EXPECT_EQ(loaded.Channel, 10);
+    EXPECT_EQ(loaded.MinNote, 36);
+    EXPECT_EQ(loaded.MaxNote, 96);
+    EXPECT_EQ(loaded.Phase, 0.5);
+
+    // Storing the defaults again removes every attribute.
+    CountingResetProcessor defaults;
+    defaults.Enabled = false;
+    Store(defaults, element, true);
+    EXPECT_EQ(element.GetAttributeCount(), 0);
+}
+
+TEST(YMIDIResetProcessorTests, LoadingTakesDefaultsForMissingAttributes)
+{
+    CountingResetProcessor processor;
+    processor.NoteOn = false;
+    processor.MaxNote = 50;
+    processor.Phase = 0.3;
+    YXmlItem element("MIDIReset");
+    element.SetAttribute("Enabled", "5");
+    element.SetAttribute("Channel", "3 and more");
+    Store(processor, element, false);
+    EXPECT_TRUE(processor.Enabled);
+    EXPECT_TRUE(processor.NoteOn);
+    EXPECT_EQ(processor.Channel, 3);
+    EXPECT_EQ(processor.MaxNote, 127);
+    EXPECT_EQ(processor.Phase, 0.0);
+
+    element.SetAttribute("Enabled", "0");
+    Store(processor, element, false);
+    EXPECT_FALSE(processor.Enabled);
 }
