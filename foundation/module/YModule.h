@@ -4,6 +4,8 @@
 // YLibraryInitialize creates it and YLibraryFinalize deletes it (YLibrary.h); the product's
 // module class derives from it (through the window module) and sets the module name and the
 // documentation folder name before it calls the base Initialize.
+// Threads: the fields are written while the module starts (under the library lock) and only read
+// afterwards; the folder and documentation operations keep no state and take no lock.
 #pragma once
 
 #include "foundation/events/YEventTarget.h"

@@ -229,27 +229,34 @@ TEST_F(YGlobalResourcesModuleTest, LibraryStartLoadsThemIntoTheModule)
     YLibraryFinalize();
 }
 
-TEST_F(YGlobalResourcesModuleTest, BlobCutShortLoadsWhatItCan)
+TEST_F(YGlobalResourcesModuleTest, BlobCutShortLoadsNothingAndThrowsNothing)
 {
     const std::int32_t indexLength = ReadInt32(YEmbeddedGlobalResources + 4);
-    for (std::int32_t size : {0, 11, 12, 12 + indexLength / 2, 12 + indexLength, 12 + indexLength + 5000}) {
-        SCOPED_TRACE(size);
-        std::vector<unsigned char> blob(YEmbeddedGlobalResources, YEmbeddedGlobalResources + size);
-        YRegisterGlobalResources(blob.data(), size);
+    const std::int32_t size = YEmbeddedGlobalResourcesSize;
+    for (std::int32_t cut : {1, 11, 12, 12 + indexLength / 2, 12 + indexLength, size - 1}) {
+        SCOPED_TRACE(cut);
+        std::vector<unsigned char> blob(YEmbeddedGlobalResources, YEmbeddedGlobalResources + cut);
+        YRegisterGlobalResources(blob.data(), cut);
         YResourceLibrary library;
         YLoadGlobalResources(library);
-        // What is listed can be read whole; the rest is missing, never garbage.
-        for (const Picture& picture : Pictures) {
-            if (!library.HasResource(picture.id))
-                continue;
-            const std::vector<unsigned char> bytes = ReadAll(library.GetResource(picture.id).GetStream());
-            EXPECT_EQ(bytes.size(), static_cast<std::size_t>(TgaHeaderSize + picture.width * picture.height * 4))
-                << picture.id;
-        }
-        if (size <= 12 + indexLength / 2) {
-            EXPECT_FALSE(library.HasResource("Eqallpass"));
-        }
+        EXPECT_EQ(library.GetResourceCount(), 0);
     }
+}
+
+TEST_F(YGlobalResourcesModuleTest, DamagedBlobLeavesTheResourceFileToTheModule)
+{
+    std::vector<unsigned char> blob(YEmbeddedGlobalResources, YEmbeddedGlobalResources + YEmbeddedGlobalResourcesSize);
+    blob[7] = 0x7f; // an index length far beyond the blob
+    YRegisterGlobalResources(blob.data(), static_cast<std::int32_t>(blob.size()));
+    Root.WriteFile("plugins/YKestrane.yrf",
+                   std::string(reinterpret_cast<const char*>(YEmbeddedGlobalResources), YEmbeddedGlobalResourcesSize));
+    YModule module;
+    module.SetModulePath(YModuleTest::Text(Root.Native("plugins/YKestrane.so")));
+    YResourceLibrary library;
+    YLoadGlobalResources(library);
+    EXPECT_EQ(library.GetResourceCount(), 0);
+    module.Initialize();
+    EXPECT_EQ(module.GetResources().GetResourceCount(), PictureCount);
 }
 
 TEST_F(YGlobalResourcesModuleTest, WithoutBlobTheModuleReadsItsResourceFile)
