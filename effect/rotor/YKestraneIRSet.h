@@ -59,9 +59,10 @@ public:
   std::int32_t Mode = Cubic;      // an Interpolation value; others count as cubic
   double Dynamics = 1.0;          // 0: gains count fully, 1: not at all, 2: inverted
 
-  // Limits a resource must keep to: frame counts, taps per frame.
+  // Limits a resource must keep to: frame count, taps per frame, values of the whole set.
   static constexpr std::int32_t MaxFrames = 65536;
   static constexpr std::int32_t MaxTaps = 1 << 20;
+  static constexpr std::int64_t MaxValues = std::int64_t(1) << 26;
 };
 
 // Reads an int32 count and that many float32 values into values; the count must equal expected

@@ -120,6 +120,8 @@ void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)
                      YErrorStreamData);
   SampleRate = rate;
   const std::int64_t count = std::int64_t(frames) * taps;
+  if (count > MaxValues)
+    throw YException("The impulse response resource is too large.", YErrorStreamData);
 
   if (storedRate == RoundRate(rate) || count == 0)
   {
@@ -147,6 +149,8 @@ void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)
       if (f == 0)
       {
         newTaps = buffer.GetLength();
+        if (std::int64_t(frames) * newTaps > MaxValues)
+          throw YException("The impulse response resource is too large.", YErrorStreamData);
         Data.SetCount(int(std::int64_t(frames) * newTaps));
       }
       else if (buffer.GetLength() != newTaps)
