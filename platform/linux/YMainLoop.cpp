@@ -167,7 +167,7 @@ namespace
       {
         // An earlier tick of this pass may have removed or replaced the installation.
         std::lock_guard<std::mutex> hold(mutex);
-        auto found = std::find_if(timers.begin(), timers.end(), [id](const auto& entry) { return entry.id == id; });
+        auto found = std::find_if(timers.begin(), timers.end(), [id = id](const auto& entry) { return entry.id == id; });
         if (found == timers.end())
           continue;
         timer = found->timer;
@@ -413,7 +413,7 @@ void YMainThread::RemoveTimer(uint64_t id)
 {
   Loop& loop = GetLoop();
   std::unique_lock<std::mutex> hold(loop.mutex);
-  std::erase_if(loop.timers, [id](const auto& entry) { return entry.id == id; });
+  std::erase_if(loop.timers, [id = id](const auto& entry) { return entry.id == id; });
   if (!IsCurrent())
     loop.tickEnded.wait(hold, [&loop, id] { return loop.tickingTimer != id; });
 }

@@ -1,5 +1,0 @@
-#include "foundation/text/encodings/YXMLEntities.h"
-
-constinit const YEntity YXMLEntities[YXMLEntityCount] = {
-    {'&', "amp"}, {'<', "lt"}, {'>', "gt"}, {'\'', "apos"}, {'"', "quot"}, {'\n', "#10"},
-};

@@ -1,0 +1,389 @@
+#include "graphics/identifiers/YGraphicsIdentifiers.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/containers/YIdentifierTable.h"
+#include "foundation/text/YStringFormatter.h"
+
+namespace {
+
+// Name tables in value order.
+const char* const ColorOpNames[] = {
+    "None",
+    "Alphablend",
+    "Modulate",
+    "Copy",
+    "Overlay",
+    "Color",
+    "Invert",
+    "Add",
+    "Subtract",
+    "Lighten",
+    "Darken",
+    "Difference",
+    "IncContrast",
+    "DecContrast",
+    "LightenByContrast",
+    "DarkenByContrast",
+    "AddAndOverflow",
+};
+
+const char* const BitmapFillNames[] = {
+    "Stretch", "HPattern", "VPattern", "Pattern", "Disabled",
+};
+
+const char* const AlignmentNames[] = {
+    "center,center", "left,center", "right,center",  "yyy",         "center,top",   "left,top",
+    "right,top",     "xxx",         "center,bottom", "left,bottom", "right,bottom",
+};
+
+const char* const HorizontalObjectLayoutNames[] = {
+    "Left",
+    "Center",
+    "Right",
+};
+
+const char* const VerticalObjectLayoutNames[] = {
+    "Top",
+    "Center",
+    "Bottom",
+};
+
+const char* const ControlTypeNames[] = {
+    "empty",       "nobackground",  "window",   "panel",    "control",     "static",
+    "button",      "captionbutton", "checkbox", "tracker",  "rotator",     "knob",
+    "hscrollbar",  "vscrollbar",    "edit",     "switcher", "progressbar", "listbox",
+    "treecontrol", "tabset",        "menu",     "menubar",
+};
+
+const char* const CaptionTypeNames[] = {
+    "none",
+    "small",
+    "normal",
+    "large",
+};
+
+const char* const ModalValueNames[] = {
+    "none", "ok", "cancel", "yes", "no",
+};
+
+const char* const CheckBoxStateNames[] = {
+    "off",
+    "on",
+    "grayed",
+};
+
+const char* const StdMetricNames[] = {
+    "xspaceinycontent",         "yspaceinycontent",        "xborderinycontent",     "yborderinycontent",
+    "deflayoutspace",           "defgridlayoutspace",      "scrollerlayoutspace",   "labelspace",
+    "defaultlistboxitemheight", "listboxitemcheckboxsize", "defaulttreeitemheight", "treeitemcheckboxsize",
+    "tabsetleftsize",           "tabsetrightsize",         "tabsetoverlapsize",     "menubarleftsize",
+    "menubarrightsize",         "menubaroverlapsize",      "maxstdiconsizex",       "maxstdiconsizey",
+    "maxstdbitmapsizex",        "maxstdbitmapsizey",       "hsplittersize",         "vsplittersize",
+    "windowbordersizex",        "windowbordersizey",
+};
+
+const char* const StdCursorNames[] = {
+    "arrow",  "wait",      "cross", "ibeam", "link",    "no",      "pen",
+    "eraser", "selection", "move",  "size",  "arrowud", "arrowlr", "hollow",
+};
+
+const char* const StdFontNames[] = {
+    "normal", "bold", "italic", "small", "large1", "large2", "large3", "large4",
+};
+
+const char* const StdIconNames[] = {
+    "left",
+    "right",
+    "up",
+    "down",
+    "leftthick",
+    "rightthick",
+    "upthick",
+    "downthick",
+    "leftthin",
+    "rightthin",
+    "upthin",
+    "downthin",
+    "righttriangle",
+    "lefttriangle",
+    "uptriangle",
+    "downtriangle",
+    "add",
+    "delete",
+    "replace",
+    "moveup",
+    "movedown",
+    "duplicate",
+    "merge",
+    "report",
+    "list",
+    "eye",
+    "rotate",
+    "plus",
+    "minus",
+    "mul",
+    "div",
+    "close",
+    "maximize",
+    "unmaximize",
+    "minimize",
+    "fullscreen",
+    "help",
+    "collapse",
+    "collapseh",
+    "load",
+    "save",
+    "saveas",
+    "deletefile",
+    "download",
+    "upload",
+    "export",
+    "import",
+    "directory",
+    "directoryup",
+    "ok",
+    "cancel",
+    "default",
+    "enable",
+    "pencil",
+    "selector",
+    "eraser",
+    "hand",
+    "aim",
+    "arrow",
+    "undo",
+    "redo",
+    "snaphorizontal",
+    "snapvertical",
+    "grid",
+    "fadeout",
+    "fadein",
+    "lock",
+    "unlock",
+    "clipboard",
+    "clipboardcopy",
+    "clipboardpaste",
+    "play",
+    "mute",
+    "pause",
+    "record",
+    "start",
+    "stop",
+    "repeat",
+    "rewindleft",
+    "rewindright",
+    "nextsong",
+    "prevsong",
+    "input",
+    "sidechain",
+    "output",
+    "invertphase",
+    "eject",
+    "panic",
+    "sound",
+    "zoomin",
+    "zoomout",
+    "zoomdefault",
+    "parallel",
+    "serial",
+    "swap",
+    "feedback",
+    "bullet1",
+    "bullet2",
+    "bullet3",
+    "checkboxoff",
+    "checkboxon",
+    "checkboxgrayed",
+    "www",
+    "mail",
+    "message",
+    "phone",
+    "video",
+    "audio",
+    "midi",
+    "facebook",
+    "twitter",
+    "youtube",
+    "thumbup",
+    "thumbdown",
+    "starfull",
+    "starempty",
+    "heartfull",
+    "heartempty",
+    "presets",
+    "randomize",
+    "process",
+    "settings",
+    "menu",
+    "reset",
+    "analyse",
+    "normalize",
+    "search",
+    "dragndrop",
+    "keyboard",
+    "tap",
+    "style",
+    "eq",
+    "graph",
+    "clock",
+    "layout",
+    "morphing",
+    "network",
+    "link",
+    "bypass",
+    "user",
+    "signal",
+    "pin",
+    "paperclip",
+    "bell",
+    "book",
+};
+
+const char* const StdBitmapNames[] = {
+    "yes", "no", "notice", "question", "exclamation",
+};
+
+const char* const StdColorNames[] = {
+    "text", "shape", "red", "green", "blue",
+};
+
+const char* const GradientTypeNames[] = {
+    "Vertical",   "Vertical inverted",   "Vertical double",   "Vertical double inverted",
+    "Horizontal", "Horizontal inverted", "Horizontal double", "Horizontal double inverted",
+};
+
+const char* const CornerTypeNames[] = {
+    "Round",
+    "Round exterior",
+    "Triangle",
+    "Triangle exterior",
+};
+
+const char* const InversionModeNames[] = {
+    "Not inverted",
+    "Inverted",
+    "By the parent",
+    "Automatic",
+};
+// The position of the text in the name table, or the table's size when it is not there. Each
+// table's index is built on its first lookup.
+template <const auto& Names> int Find(const YString& text)
+{
+    constexpr int count = static_cast<int>(sizeof(Names) / sizeof(Names[0]));
+    static YIdentifierTable<count> table(Names);
+    return table.Find(text);
+}
+
+// 0 for an empty text or a name not in the table.
+template <class E, const auto& Names> E Parse(const YString& text)
+{
+    if (text.GetLength() == 0)
+        return static_cast<E>(0);
+    const int index = Find<Names>(text);
+    constexpr int count = static_cast<int>(sizeof(Names) / sizeof(Names[0]));
+    return static_cast<E>(index < count ? index : 0);
+}
+
+// Throws for a name not in the table.
+template <class E, const auto& Names> E ParseOrThrow(const YString& text, const char* pattern)
+{
+    if (text.GetLength() == 0)
+        return static_cast<E>(0);
+    const int index = Find<Names>(text);
+    constexpr int count = static_cast<int>(sizeof(Names) / sizeof(Names[0]));
+    if (index >= count)
+        throw YException("", (YStringFormatter(pattern) << text).GetResult(), 0);
+    return static_cast<E>(index);
+}
+
+} // namespace
+
+YColorOp ParseColorOp(const YString& text)
+{
+    return ParseOrThrow<YColorOp, ColorOpNames>(text, "Invalid YColorOp identifier to parse ({0}).");
+}
+
+YBitmapFill ParseBitmapFill(const YString& text)
+{
+    return ParseOrThrow<YBitmapFill, BitmapFillNames>(text, "Invalid YBitmapFill identifier to parse ({0}).");
+}
+
+YAlignment ParseAlignment(const YString& text)
+{
+    return ParseOrThrow<YAlignment, AlignmentNames>(text, "Invalid YAlignment identifier to parse ({0}).");
+}
+
+YHorizontalObjectLayout ParseHorizontalObjectLayout(const YString& text)
+{
+    return Parse<YHorizontalObjectLayout, HorizontalObjectLayoutNames>(text);
+}
+
+YVerticalObjectLayout ParseVerticalObjectLayout(const YString& text)
+{
+    return Parse<YVerticalObjectLayout, VerticalObjectLayoutNames>(text);
+}
+
+YControlType ParseControlType(const YString& text)
+{
+    return Parse<YControlType, ControlTypeNames>(text);
+}
+
+YCaptionType ParseCaptionType(const YString& text)
+{
+    return Parse<YCaptionType, CaptionTypeNames>(text);
+}
+
+YModalValue ParseModalValue(const YString& text)
+{
+    return Parse<YModalValue, ModalValueNames>(text);
+}
+
+YCheckBoxState ParseCheckBoxState(const YString& text)
+{
+    return Parse<YCheckBoxState, CheckBoxStateNames>(text);
+}
+
+YStdMetric ParseStdMetric(const YString& text)
+{
+    return Parse<YStdMetric, StdMetricNames>(text);
+}
+
+YStdCursor ParseStdCursor(const YString& text)
+{
+    return Parse<YStdCursor, StdCursorNames>(text);
+}
+
+YStdFont ParseStdFont(const YString& text)
+{
+    return Parse<YStdFont, StdFontNames>(text);
+}
+
+YStdIcon ParseStdIcon(const YString& text)
+{
+    return Parse<YStdIcon, StdIconNames>(text);
+}
+
+YStdBitmap ParseStdBitmap(const YString& text)
+{
+    return Parse<YStdBitmap, StdBitmapNames>(text);
+}
+
+YStdColor ParseStdColor(const YString& text)
+{
+    return Parse<YStdColor, StdColorNames>(text);
+}
+
+YGradientType ParseGradientType(const YString& text)
+{
+    return Parse<YGradientType, GradientTypeNames>(text);
+}
+
+YCornerType ParseCornerType(const YString& text)
+{
+    return Parse<YCornerType, CornerTypeNames>(text);
+}
+
+YInversionMode ParseInversionMode(const YString& text)
+{
+    return Parse<YInversionMode, InversionModeNames>(text);
+}

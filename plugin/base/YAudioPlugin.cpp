@@ -1,0 +1,526 @@
+#include "plugin/base/YAudioPlugin.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/events/YEventProcessor.h"
+#include "foundation/files/YPathServices.h"
+#include "foundation/module/YLibrary.h"
+#include "foundation/module/YModule.h"
+#include "foundation/threads/YLockGuard.h"
+#include "plugin/base/YAudioPluginAdapter.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "streams/files/YFileStream.h"
+#include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool (*YAudioPlugin::WindowSystemStarter)() = nullptr;
+
+YAudioPlugin::YAudioPlugin()
+  : Oversampler(std::make_unique<YOversampler>()), FactoryPresetsDocument(std::make_unique<YXmlItem>())
+{
+  HostSampleRate = SampleRate;
+  LimiterCoefficients.InputGain = 1.0;
+  LimiterCoefficients.Smoothing = 0.0;
+  LimiterCoefficients.Attack = std::exp(-1.0 / 441.0);
+  LimiterCoefficients.Release = std::exp(-1.0 / 4410.0);
+  LimiterCoefficients.FloorFactor = 0.0;
+  LoadModuleFactoryPresets();
+  InitProcessingGUIEvent.AddHandler(this, &YAudioPlugin::HandleInitProcessingGUI);
+  ActualiseGUIEvent.AddHandler(this, &YAudioPlugin::HandleActualiseGUI);
+  ReinitializeEvent.AddHandler(this, &YAudioPlugin::HandleReinitialize);
+  ChangeAHPresetEvent.AddHandler(this, &YAudioPlugin::HandleChangeAHPreset);
+}
+
+YAudioPlugin::~YAudioPlugin()
+{
+  StopTimer();
+  RemoveAllHandlers();
+  for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
+    if (AutomationAdapters[i]->Owned)
+      delete AutomationAdapters[i];
+  AutomationAdapters.Clear(true);
+}
+
+// ---- Virtual operations ----
+
+void YAudioPlugin::Store(YXMLStoreContext& context)
+{
+  if (!context.Storing && EditorCreated.load())
+    ActualiseGUIEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
+}
+
+void YAudioPlugin::ActualiseGUIAfterStore()
+{
+}
+
+int YAudioPlugin::GetPerBusChannelCount() const
+{
+  const int host = HostMaxChannels.load();
+  return std::clamp(host >= 0 ? host : ChannelsPerBus, 0, SlotsPerBus);
+}
+
+int YAudioPlugin::GetEffectInputChannels()
+{
+  if (InputChannelNames.GetCount() == 0)
+    return 0;
+  return std::min(ModeEffectChannels, GetPerBusChannelCount());
+}
+
+int YAudioPlugin::GetEffectOutputChannels()
+{
+  if (ChannelMode >= 3 && ChannelMode <= 10)
+    return InputChannels == 2 ? ModeEffectChannels : GetPerBusChannelCount();
+  return std::min(ModeEffectChannels, GetPerBusChannelCount());
+}
+
+int YAudioPlugin::GetInputChannels()
+{
+  if (InputChannelNames.GetCount() == 0)
+    return 0;
+  return std::min(ModeChannels, GetPerBusChannelCount());
+}
+
+int YAudioPlugin::GetOutputChannels()
+{
+  return std::min(ModeChannels, GetPerBusChannelCount());
+}
+
+int YAudioPlugin::ClampedBusCount(int count) const
+{
+  if (ChannelsPerBus <= 0)
+    return 0;
+  return std::clamp(count / ChannelsPerBus, 0, MaxBuses);
+}
+
+int YAudioPlugin::GetInputBusCount()
+{
+  return ClampedBusCount(InputChannelNames.GetCount());
+}
+
+int YAudioPlugin::GetOutputBusCount()
+{
+  return ClampedBusCount(OutputChannelNames.GetCount());
+}
+
+void YAudioPlugin::GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message)
+{
+  if (HostAdapter)
+    HostAdapter->GenerateMIDIEvent(sampleOffset, message);
+}
+
+void YAudioPlugin::SendMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message)
+{
+  GenerateMIDIEvent(sampleOffset, message);
+}
+
+void YAudioPlugin::SetBypass(bool bypass)
+{
+  Bypass.store(bypass);
+}
+
+void YAudioPlugin::InitProcessingGUI()
+{
+}
+
+void YAudioPlugin::ChangeAHPreset(int)
+{
+}
+
+void YAudioPlugin::ProcessProgramChange(int32_t sampleOffset, int channel, int program, double position)
+{
+  YMIDIProcessorBase::ProcessProgramChange(sampleOffset, channel, program, position);
+  YOnItemParams<int> params;
+  params.sender = this;
+  params.item = program;
+  ChangeAHPresetEvent.Post(&YEventProcessor::GetGlobal(), params);
+}
+
+void YAudioPlugin::ProcessPanic()
+{
+  try
+  {
+    YMIDIProcessorBase::ProcessPanic();
+    ReinitializeEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YAudioPlugin::ProcessPanic"));
+  }
+}
+
+int YAudioPlugin::GetProcessingLatency()
+{
+  return 0;
+}
+
+int YAudioPlugin::GetProcessingTail()
+{
+  return -1;
+}
+
+double YAudioPlugin::GetOutputClipLevel()
+{
+  return -1.0;
+}
+
+void YAudioPlugin::ProcessDryChannel(float*, int, bool)
+{
+}
+
+void YAudioPlugin::Process(float**, float**, int)
+{
+}
+
+void YAudioPlugin::ProcessUpdate()
+{
+}
+
+void YAudioPlugin::PrepareSubBlockLimits(float**, float**, int, bool)
+{
+}
+
+void YAudioPlugin::FinishBlock(float**, float**, int)
+{
+}
+
+void YAudioPlugin::PrepareForProcessingOnce(float**, float**, int)
+{
+}
+
+int YAudioPlugin::CorrectOutputGain(double*)
+{
+  return 0;
+}
+
+bool YAudioPlugin::InitializeYWindows()
+{
+  try
+  {
+    return WindowSystemStarter && WindowSystemStarter();
+  }
+  catch (const YException&)
+  {
+    return false;
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("InitializeYWindows"));
+    return false;
+  }
+}
+
+void YAudioPlugin::OnParametersInterpolated()
+{
+}
+
+// ---- Host parameters ----
+
+namespace
+{
+// Runs a parameter operation; a failure gives the fallback (a foreign exception is reported).
+template <class T, class F>
+T Guarded(const char* name, T fallback, F operation)
+{
+  try
+  {
+    return operation();
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText(name));
+  }
+  return fallback;
+}
+}
+
+int YAudioPlugin::GetParameterCount()
+{
+  return ParameterCount;
+}
+
+void YAudioPlugin::SetParameter(int index, bool internal, double value)
+{
+  Guarded("YAudioPlugin::SetParameter", 0, [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    adapter->SetParameter(index - adapter->FirstIndex, internal, value);
+    return 0;
+  });
+}
+
+void YAudioPlugin::SetParameterIfChanged(int index, bool internal, double value)
+{
+  Guarded("YAudioPlugin::SetParameterIfChanged", 0, [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    const int sub = index - adapter->FirstIndex;
+    if (std::fabs(adapter->GetParameter(sub) - value) > 1e-7)
+      adapter->SetParameter(sub, internal, value);
+    return 0;
+  });
+}
+
+double YAudioPlugin::GetParameter(int index)
+{
+  return Guarded("YAudioPlugin::GetParameter", 0.0, [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    return adapter->GetParameter(index - adapter->FirstIndex);
+  });
+}
+
+YString YAudioPlugin::GetParameterName(int index)
+{
+  return Guarded("YAudioPlugin::GetParameterName", YString(), [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    return adapter->GetParameterName(index - adapter->FirstIndex);
+  });
+}
+
+YString YAudioPlugin::GetParameterValueName(int index)
+{
+  return Guarded("YAudioPlugin::GetParameterValueName", YString(), [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    return adapter->GetParameterValueName(index - adapter->FirstIndex);
+  });
+}
+
+YString YAudioPlugin::GetParameterValueNameFrom01(int index, double x)
+{
+  return Guarded("YAudioPlugin::GetParameterValueNameFrom01", YString(), [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    return adapter->GetParameterValueNameFrom01(index - adapter->FirstIndex, x);
+  });
+}
+
+double YAudioPlugin::ParseParameterValueName(int index, const YString& text)
+{
+  return Guarded("YAudioPlugin::ParseParameterValueName", 0.0, [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    return adapter->ParseParameterValueName(index - adapter->FirstIndex, text);
+  });
+}
+
+YString YAudioPlugin::GetParameterUnitsName(int index)
+{
+  return Guarded("YAudioPlugin::GetParameterUnitsName", YString(), [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    return adapter->GetParameterUnitsName(index - adapter->FirstIndex);
+  });
+}
+
+int YAudioPlugin::GetParameterType(int index)
+{
+  return Guarded("YAudioPlugin::GetParameterType", 1, [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    return adapter->GetParameterType(index - adapter->FirstIndex);
+  });
+}
+
+double YAudioPlugin::GetParameterDefaultValue(int index)
+{
+  return Guarded("YAudioPlugin::GetParameterDefaultValue", 0.5, [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    return adapter->GetParameterDefaultValue(index - adapter->FirstIndex);
+  });
+}
+
+// ---- Automation adapters ----
+
+void YAudioPlugin::AddAutomationAdapter(AutomationAdapter* adapter)
+{
+  if (adapter)
+    AutomationAdapters.Append(adapter);
+}
+
+YAudioPlugin::AutomationAdapter* YAudioPlugin::GetAutomationAdapter(int index) const
+{
+  const int count = AutomationAdapters.GetCount();
+  if (count == 0)
+    throw YException(YString("Undefined automation adapter."));
+  if (count == 1 || AutomationAdapters[0]->FirstIndex >= index)
+    return AutomationAdapters[0];
+  if (AutomationAdapters[count - 1]->FirstIndex <= index)
+    return AutomationAdapters[count - 1];
+  // The adapter with the largest first index not above the index.
+  int low = 0, high = count - 1;
+  while (low < high)
+  {
+    const int middle = (low + high + 1) / 2;
+    const int first = AutomationAdapters[middle]->FirstIndex;
+    if (first == index)
+      return AutomationAdapters[middle];
+    if (first < index)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  return AutomationAdapters[low];
+}
+
+void YAudioPlugin::BuildParameterTable()
+{
+  // Order: permanent adapters before temporary ones, ascending keys, registration order kept.
+  for (AutomationAdapter* adapter : AutomationAdapters)
+    adapter->OrderKey = std::max(adapter->OrderKey, MinimumOrderKey);
+  AutomationAdapters.ShakerSort([](AutomationAdapter* a, AutomationAdapter* b) {
+    if (a->Temporary != b->Temporary)
+      return a->Temporary ? 1 : -1;
+    return a->OrderKey < b->OrderKey ? -1 : (a->OrderKey > b->OrderKey ? 1 : 0);
+  });
+
+  // Numbering.
+  int sum = 0, permanent = 0;
+  bool anyContinuous = false;
+  for (AutomationAdapter* adapter : AutomationAdapters)
+  {
+    adapter->FirstIndex = sum;
+    sum += adapter->Count;
+    if (!adapter->Temporary)
+      permanent += adapter->Count;
+    for (int sub = 0; sub < adapter->Count; ++sub)
+      anyContinuous = adapter->IsParameterContinuous(sub) || anyContinuous;
+  }
+  SubParameterCount = sum;
+  ParameterCount = permanent;
+
+  // Smoothing records, only when some sub-parameter is smoothed.
+  ParameterTable.Clear(true);
+  InterpolatedParameters.Clear(true);
+  if (!anyContinuous)
+    return;
+  ParameterTable.SetCount(SubParameterCount);
+  for (int a = 0; a < AutomationAdapters.GetCount(); ++a)
+  {
+    AutomationAdapter* adapter = AutomationAdapters[a];
+    for (int sub = 0; sub < adapter->Count; ++sub)
+    {
+      InterpolationRecord& record = ParameterTable[adapter->FirstIndex + sub];
+      record = InterpolationRecord();
+      record.AdapterIndex = a;
+      record.SubIndex = sub;
+      if (!adapter->IsParameterContinuous(sub))
+        continue;
+      record.Continuous = true;
+      record.From = adapter->GetParameter(sub);
+      InterpolatedParameters.Append(adapter->FirstIndex + sub);
+    }
+  }
+}
+
+// ---- Layout and host set-up calls ----
+
+int YAudioPlugin::GetHostFormatIndex() const
+{
+  static const char* const Formats[] = {"VST", "VST3", "AU"};
+  for (int i = 0; i < 3; ++i)
+    if (YString::CompareNoCase(HostFormat, YString(Formats[i])) == 0)
+      return i;
+  return -1;
+}
+
+void YAudioPlugin::SetChannelCounts(int inputs, int outputs)
+{
+  HostInputChannels.store(inputs);
+  HostOutputChannels.store(outputs);
+  const int larger = std::max(inputs, outputs);
+  if (larger != HostMaxChannels.load())
+  {
+    HostMaxChannels.store(larger);
+    InitProcessing();
+  }
+}
+
+void YAudioPlugin::SetSampleRate(double rate)
+{
+  YLockGuard setup(SetupLock);
+  YLockGuard processing(ProcessingLock);
+  HostSampleRate = rate;
+  SampleRate = OversamplingFactor * rate;
+}
+
+void YAudioPlugin::SetMaxBlockLength(int frames)
+{
+  YLockGuard setup(SetupLock);
+  YLockGuard processing(ProcessingLock);
+  MaxBlockLength = std::max(1, frames);
+  ReserveBlockBuffers();
+}
+
+// ---- Factory presets ----
+
+void YAudioPlugin::LoadFactoryPresetsFromStream(YStream& stream)
+{
+  auto document = std::make_unique<YXmlItem>();
+  document->LoadFromStream(stream);
+  YPointerList<YXmlItem> presets;
+  for (YXmlItem* item : document->GetSubItems())
+    if (YString::CompareNoCase(item->GetName(), YString("preset")) == 0)
+      presets.Append(item);
+  // Only a document read to its end replaces the presets in use.
+  FactoryPresetsDocument = std::move(document);
+  FactoryPresets = std::move(presets);
+}
+
+void YAudioPlugin::LoadModuleFactoryPresets()
+{
+  try
+  {
+    YModule* module = YGetModule();
+    if (!module || !module->GetResources().HasResource(YString("ypresets")))
+      return;
+    LoadFactoryPresetsFromStream(module->GetResources().GetResource(YString("ypresets")).GetStream());
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YAudioPlugin::YAudioPlugin"));
+  }
+}
+
+void YAudioPlugin::LoadFactoryPresets(const YString& path)
+{
+  try
+  {
+    if (!PathExists(path))
+      return;
+    YFileStream stream(path, YFileStream::FlagRead);
+    LoadFactoryPresetsFromStream(stream);
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YAudioPlugin::LoadFactoryPresets"));
+  }
+}
+
+// ---- Posted events ----
+
+void YAudioPlugin::HandleInitProcessingGUI(YOnNotifyParams*)
+{
+  InitProcessingGUI();
+}
+
+void YAudioPlugin::HandleActualiseGUI(YOnNotifyParams*)
+{
+  ActualiseGUIAfterStore();
+}
+
+void YAudioPlugin::HandleReinitialize(YOnNotifyParams*)
+{
+  Reinitialize();
+}
+
+void YAudioPlugin::HandleChangeAHPreset(YOnItemParams<int>* params)
+{
+  ChangeAHPreset(params->item);
+}

@@ -1,0 +1,433 @@
+// The host-facing base of every plug-in built on the framework: channel and bus layout, the
+// processing set-up, the block road from the host's buffers to the core's Process, the in-block
+// event queue, automatic output gain and limiter, and the three locks that order the host's audio
+// thread against everything else. One object per host-side instance: the host adapter owns it;
+// it owns its buffers, delay lines, oversampler, owned automation adapters and factory presets.
+#pragma once
+
+#include "dsp/analysis/YAGCProcessor.h"
+#include "dsp/midi/YMIDIProcessor.h"
+#include "dsp/oversampling/YOversampler.h"
+#include "foundation/containers/YArray.h"
+#include "foundation/containers/YArrayQueue.h"
+#include "foundation/events/YEvent.h"
+#include "foundation/events/YEventTarget.h"
+#include "foundation/text/YStringList.h"
+#include "foundation/threads/YLock.h"
+#include "foundation/time/YTimer.h"
+#include "plugin/base/YAudioPluginAutomation.h"
+#include "plugin/base/YInBlockEventQueue.h"
+#include "plugin/base/YOnItemParams.h"
+#include "plugin/base/YOutputLimiter.h"
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+class YAudioPluginAdapter;
+class YAudioPluginProgress;
+class YStream;
+class YXmlItem;
+struct YXMLStoreContext;
+
+class YAudioPlugin : public YEventTarget, public YAudioPluginAutomation<YMIDIProcessor>, public YTimer
+{
+public:
+  class AutomationAdapter;
+
+  // Channel-pointer arrays: channel c of bus b is entry b x 8 + c; at most 16 buses.
+  static constexpr int SlotsPerBus = 8;
+  static constexpr int MaxBuses = 16;
+  static constexpr int MaxSlots = SlotsPerBus * MaxBuses;
+  // Length of the click-free change between the processed and the dry signal, in seconds.
+  static constexpr double BypassFadeSeconds = 0.01;
+
+  // The smoothing state of one host parameter (built by BuildParameterTable).
+  struct InterpolationRecord
+  {
+    int32_t AdapterIndex = -1; // position in AutomationAdapters
+    int32_t SubIndex = 0;      // sub-parameter within the adapter
+    double From = 0.0;         // value at the start of the smoothing
+    double Target = 0.0;
+    double Current = 0.0;
+    double Step = 0.0; // per sample
+    bool Continuous = false;
+    bool Active = false; // moves in this block
+  };
+
+  // The figures of a finished CPU benchmark.
+  struct BenchmarkResult
+  {
+    double StreamSeconds = 0.0;     // length of the rendered audio
+    double ProcessingSeconds = 0.0; // time the processing took
+    double CPUPercent = 0.0;        // share of one core
+    double Instances = 0.0;         // instances one core can run
+  };
+
+  YAudioPlugin();
+  ~YAudioPlugin() override;
+
+  // ---- Virtual operations ----
+
+  // Stores or loads the whole state (the core); the base posts a refresh of the editor after a
+  // load while the editor exists.
+  virtual void Store(YXMLStoreContext& context);
+  // Re-lays out the editor after a load; the editor layer fills it.
+  virtual void ActualiseGUIAfterStore();
+  virtual int GetEffectInputChannels();
+  virtual int GetEffectOutputChannels();
+  virtual int GetInputChannels();
+  virtual int GetOutputChannels();
+  virtual int GetInputBusCount();
+  virtual int GetOutputBusCount();
+  // Forwards a MIDI event to the host adapter.
+  virtual void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message);
+  virtual void SetBypass(bool bypass);
+  // Rebuilds the processing state under the three locks.
+  virtual void InitProcessing();
+  // Main-thread follow-up of a set-up while the editor exists; empty here.
+  virtual void InitProcessingGUI();
+  // Set-up under the three locks; marks parameter smoothing for a restart.
+  virtual void Reinitialize();
+  // Switches the active preset on the main thread (the core); empty here.
+  virtual void ChangeAHPreset(int program);
+  void ProcessProgramChange(int32_t sampleOffset, int channel, int program, double position) override;
+  void ProcessPanic() override;
+  // Latency and tail of the processing in samples at the processing rate; -1: tail unknown.
+  virtual int GetProcessingLatency();
+  virtual int GetProcessingTail();
+  // Tells the host adapter when the latency changed.
+  virtual void UpdateLatency();
+  // Magnitude to which oversampled output is clamped; below 0: no clamping.
+  virtual double GetOutputClipLevel();
+  // Called with every unprocessed output channel of a channel mode after the dry signal was
+  // written into it.
+  virtual void ProcessDryChannel(float* channel, int frames, bool delayed);
+  // One sub-block (the core): inputs is null for a plug-in without input buses.
+  virtual void Process(float** inputs, float** outputs, int frames);
+  // Refreshes live displays from the editor's timer (the core); empty here.
+  virtual void ProcessUpdate();
+  // Sets MaxSubBlockLength and InterpolationBlockLength for the block (the core).
+  virtual void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing);
+  // Once per host block after the sub-blocks (the core's meters).
+  virtual void FinishBlock(float** inputs, float** outputs, int frames);
+  // The output stage: automatic gain and limiter.
+  virtual void PostProcess(float** inputs, float** outputs, int frames);
+  // Once per ProcessSubBlocks call before any piece (the core).
+  virtual void PrepareForProcessingOnce(float** inputs, float** outputs, int frames);
+  // Turns a gain factor into a change of the product's output gain (the core); 0 here.
+  virtual int CorrectOutputGain(double* factor);
+  // Makes sure the module's GUI system exists through the installed starter.
+  virtual bool InitializeYWindows();
+  // Called after each smoothing step of the parameters (the core lets the effect update).
+  virtual void OnParametersInterpolated();
+
+  // Host parameters, answered by the automation adapter that owns each index. Failures answer
+  // the neutral value (0, empty text, type 1, default 0.5).
+  int GetParameterCount() override;
+  void SetParameter(int index, bool internal, double value) override;
+  // Sets the value only when it is more than 1e-7 away from the current one.
+  void SetParameterIfChanged(int index, bool internal, double value) override;
+  double GetParameter(int index) override;
+  YString GetParameterName(int index) override;
+  YString GetParameterValueName(int index) override;
+  YString GetParameterValueNameFrom01(int index, double x) override;
+  double ParseParameterValueName(int index, const YString& text) override;
+  YString GetParameterUnitsName(int index) override;
+  int GetParameterType(int index) override;
+  double GetParameterDefaultValue(int index) override;
+
+  // MIDI output of the processor part goes to the host adapter.
+  void SendMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
+
+  // ---- The block road (audio thread) ----
+
+  // The block entry of every host adapter. replacing 1: the outputs receive the processed
+  // signal; 0: it is added to them. While the set-up lock is held, or after a YException in the
+  // block, the input passes through dry, delayed by the latency.
+  void ProcessAudio(float** inputs, float** outputs, int frames, uint8_t replacing);
+  // One host block; the caller holds SetupLock and ProcessingLock.
+  void ProcessBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
+  // Cuts a block at queued events and sub-block limits and calls Process per piece; frames at
+  // the processing rate. May rearrange the entries of both arrays during the call.
+  void ProcessSubBlocks(float** inputs, float** outputs, int frames);
+  // Makes every needed entry of a channel-pointer array point at a buffer: missing inputs read
+  // silence or repeat the channel before them, missing outputs write into a discard buffer.
+  void FixAudioBuffers(float** buffers, int given, int slots, int buses, bool isInput, int frames);
+  // The dry path: inputs through the bypass delay lines into the outputs (added to them when
+  // add); output buses without inputs are silent.
+  void ProcessBypass(float** inputs, float** outputs, int frames, bool add = false);
+  // Sizes ScratchBuffers and points ScratchChannels at them.
+  void PrepareScratchBuffers(int frames);
+
+  // Queue (or, at offset 0 or with sample-accurate events off, perform at once) a MIDI event or
+  // a parameter change of the coming block. Called by the adapters before ProcessAudio.
+  void ScheduleMIDIEvent(int offset, const YMIDIMessage& message);
+  void ScheduleParameterChange(int offset, uint32_t index, double value);
+  // The transport record for the core; without a running transport the positions read -1.
+  void GetTimeInfo(YHostTimeInfo* record) const;
+
+  // Parameter smoothing across a block; the first returns 1 when smoothing is under way.
+  int InterpolationPrepare(int frames);
+  void InterpolationProcess(int frames);
+  void InterpolationFinish();
+
+  // ---- Set-up (host and main threads) ----
+
+  // Creates the oversampler when missing; with full, (re)designs it and the channel states.
+  void SetUpOversampling(bool full);
+  // Delay of the oversampling filters in host samples.
+  int GetOversamplingLatency();
+  // The latency the host is told, in host samples.
+  int GetLatency();
+  // The tail the host is told, in host samples; -1 when unknown.
+  int GetTailLength();
+  // Takes SetupLock and ProcessingLock; the processing rate follows the oversampling factor.
+  void SetSampleRate(double rate);
+  // Channel counts per bus given by the host; a new larger count runs the set-up.
+  void SetChannelCounts(int inputs, int outputs);
+  // The longest block the host will send; the set-up sizes every buffer for it so that the
+  // audio thread does not allocate.
+  void SetMaxBlockLength(int frames);
+  int GetMaxBlockLength() const { return MaxBlockLength; }
+  // Makes a delay line hold length zeros.
+  static void ResetDelayLine(YArrayQueue<float>& line, int length);
+
+  // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
+  int GetHostFormatIndex() const;
+
+  // Replaces the factory presets by the "preset" elements of a document; a document that cannot
+  // be read leaves the presets as they were and throws.
+  void LoadFactoryPresetsFromStream(YStream& stream);
+  // The same from a file; a missing file changes nothing, a YException ends the operation.
+  void LoadFactoryPresets(const YString& path);
+  int GetFactoryPresetCount() const { return FactoryPresets.GetCount(); }
+  YXmlItem* GetFactoryPreset(int index) const { return FactoryPresets.At(index); }
+  const YXmlItem& GetFactoryPresetsDocument() const { return *FactoryPresetsDocument; }
+
+  // ---- Output gain and benchmark (main thread) ----
+
+  // Sets the output gain to the value that makes the output as loud as the input (live, on the
+  // host's audio, while blocks run) or, without inputs, to a fixed K-weighted level (offline).
+  // Cancelling through the progress throws; automatic gain returns to its setting on every exit.
+  void ComputeOptimalOutputGain(YAudioPluginProgress* progress = nullptr);
+  // Renders 30 s of noise (or a held note) on a worker thread and answers the figures; a run
+  // that failed throws a YException that says so.
+  BenchmarkResult RunBenchmark();
+  // The result text of the benchmark window (rich-text markup).
+  static YString FormatBenchmarkResults(const BenchmarkResult& result);
+
+  // ---- Automation adapters (minimal; the parameter interface builds on them) ----
+
+  // Appends an adapter whose Count, Plugin, OrderKey, Owned and Temporary are set.
+  void AddAutomationAdapter(AutomationAdapter* adapter);
+  // The adapter that owns a host index; throws "Undefined automation adapter." without any.
+  AutomationAdapter* GetAutomationAdapter(int index) const;
+  // Orders the adapters, numbers their sub-parameters and builds the smoothing records.
+  void BuildParameterTable();
+
+  // ---- Fields ----
+
+  // Identity and host link (main thread).
+  YString Name, EditorName, InternalName;
+  YString VendorName = "Quorvane";
+  YString Version;
+  YString ProductPage;
+  int32_t VersionNumber = 0;
+  YAudioPluginAdapter* HostAdapter = nullptr; // not owned; set by the adapter before processing
+  YString HostFormat;
+  YString HostName;
+  bool AcceptsMIDIInput = false;
+  bool GeneratesMIDIOutput = false;
+
+  // Channel and bus layout; the names are set at initialisation, the rest by the set-up under
+  // the three locks.
+  YStringList InputChannelNames, OutputChannelNames;
+  int32_t ChannelsPerBus = 2;
+  // Given by the host (-1: not given); atomic because the audio thread's dry path reads them.
+  std::atomic<int32_t> HostMaxChannels{-1}, HostInputChannels{-1}, HostOutputChannels{-1};
+  int32_t RequestedChannelMode = 0;
+  int32_t ChannelMode = 0;
+  bool RequestedSurroundChannels[8] = {true, true, true, true, true, true, true, true};
+  bool SurroundChannels[8] = {true, true, true, true, true, true, true, true};
+  int32_t SurroundChannelCount = 0;
+  int32_t ModeEffectChannels = 0, ModeChannels = 0;
+  int32_t EffectInputChannels = 0, EffectOutputChannels = 0, InputChannels = 0, OutputChannels = 0;
+
+  // Processing settings: written by the core under the three locks and taken over by the set-up.
+  double HostSampleRate = 44100.0;
+  int32_t OversamplingFactor = 1;
+  bool OversamplingQuality = true;
+  bool UsesHostTime = true;
+  bool ProcessAccumulates = false;
+  bool AutomaticGainEnabled = false, LimiterEnabled = false;
+  bool DifferenceOutput = false;
+  // Read by the adapters' scheduling on the audio thread.
+  std::atomic<bool> SampleAccurateEvents{true};
+  // Set by SetBypass from any thread; the block road follows it with a short cross-fade.
+  std::atomic<bool> Bypass{false};
+  int32_t MinimumOrderKey = 0;
+  int32_t ReportedLatency = 0;
+  // Set per block by the core's PrepareSubBlockLimits (audio thread, under ProcessingLock).
+  int32_t MaxSubBlockLength = INT32_MAX;
+  int32_t InterpolationBlockLength = 256;
+  // Set by Reinitialize, cleared by the next InterpolationPrepare on the audio thread.
+  std::atomic<bool> Reinitialized{true};
+
+  // The processing state in force, taken by the set-up; the audio thread reads only these.
+  bool AutomaticGainActive = false, LimiterActive = false;
+  YAutoGainAnalyser AutomaticGain; // guarded by ProcessingLock
+  YLimiterCoefficients LimiterCoefficients;
+  YLimiterState LimiterStates[MaxSlots];
+
+  // Editor state (set by the editor layer on the main thread).
+  std::atomic<bool> EditorCreated{false}, EditorVisible{false};
+  int32_t DefaultEditorSize[2] = {0, 0};
+
+  // Posted to the main thread from wherever the request arises.
+  YEvent<YOnNotifyParams, YHandlerNoAdditionals> InitProcessingGUIEvent, ActualiseGUIEvent, ReinitializeEvent;
+  YEvent<YOnItemParams<int>, YHandlerNoAdditionals> ChangeAHPresetEvent;
+
+  // Order: SetupLock, EditorLock, ProcessingLock. The audio thread only tries SetupLock.
+  YLock SetupLock, EditorLock, ProcessingLock;
+
+  // Echo suppression of values sent to the host (thread that calls the host).
+  int32_t SuppressAutomation = 0;
+
+  // Automation adapters and the numbering of their sub-parameters; changed only under the three
+  // locks.
+  YPointerList<AutomationAdapter> AutomationAdapters;
+  int32_t SubParameterCount = 0;
+  int32_t ParameterCount = 0;
+  YArray<InterpolationRecord> ParameterTable;
+  YArray<int32_t> InterpolatedParameters;
+
+  // Benchmark figures: -1 before a run and after a failed one; written by the worker thread.
+  std::atomic<double> BenchmarkTime{-1.0}, BenchmarkProgress{0.0};
+  // Why the last benchmark failed; written by the worker, read after it was joined.
+  YString BenchmarkError;
+
+  // Starts the module's GUI system; installed by the window layer (process-wide, set at load).
+  static bool (*WindowSystemStarter)();
+
+protected:
+  // The benchmark's thread body: renders under the three locks and sets BenchmarkTime.
+  void BenchmarkWorker();
+
+  // Sleep between the progress steps of the live gain measurement (40 steps).
+  int32_t GainMeasurementStepMs = 100;
+
+private:
+  class BenchmarkThread;
+
+  // The road of one block: the repaired pointer arrays; offline runs (benchmark, measurement)
+  // leave bypass, its delay lines and the event queue to the audio thread.
+  void RunBlock(float** inputs, float** outputs, int frames, bool replacing, bool offline);
+  // The busy path: inputs through the bypass delay lines without the processing locks.
+  void PassThroughDry(float** inputs, float** outputs, int frames, bool replacing);
+  // Dry signal of n input buses into the outputs (added when add), other output buses silent.
+  void RunDryPath(float** inputs, float** outputs, int frames, int inputBuses, int outputBuses,
+                  int outputChannels, bool add);
+  void FixChannels(float** buffers, int given, int slots, int buses, bool isInput, int frames,
+                   YArray<float>& substitute);
+  static void TakeChannels(float** source, float** target, int buses, int given, int slots);
+  // Keeps the bypass delay lines holding the latest input while the block is processed; during
+  // a cross-fade also takes the delayed dry signal into DryScratch.
+  void PrepareDrySignal(float** inputs, int frames, int inputBuses, int outputBuses, bool fading);
+  // Moves BypassMix towards the target across the block, mixing DryScratch into the outputs.
+  void MixDrySignal(float** outputs, int frames, int dryBuses, int outputBuses, double mixTarget);
+  static void GrowBuffer(YArray<float>& buffer, int frames);
+
+  // Channel modes around the sub-blocks; Prepare answers whether Finish must restore.
+  bool PrepareChannelMode(float**& inputs, float**& outputs, int frames, int inputBuses, int outputBuses);
+  void FinishChannelMode(float** inputs, float** outputs, int frames, int inputBuses, int outputBuses);
+  void PrepareSurround(float**& inputs, float**& outputs, int frames, int inputBuses, int outputBuses);
+  void PushDifferenceInputs(float** inputs, int frames, int buses);
+  void SubtractDifference(float** outputs, int frames, int buses);
+
+  // The pieces of a block that is cut at queued events or at the piece length.
+  void ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing);
+  // The adapter of an entry of InterpolatedParameters and its record; null when not valid.
+  AutomationAdapter* GetInterpolatedAdapter(int listIndex, InterpolationRecord*& record);
+  // Whether mode 11 must pack the selected channels of n (some channel below n is not selected).
+  bool SurroundNeedsPacking(int channels) const;
+
+  // Applies every queued record now, in offset order, and empties the queue.
+  void ApplyQueuedEventsNow();
+  void ApplyEvent(const YInBlockEvent& record);
+  // Queues a record; a full queue is applied at once first.
+  void QueueEvent(const YInBlockEvent& record);
+
+  // The factory presets of the module resource "ypresets"; none when it is missing or broken.
+  void LoadModuleFactoryPresets();
+  void ReserveBlockBuffers();
+  void PublishDryLayout();
+  int ClampedBusCount(int count) const;
+  int GetPerBusChannelCount() const;
+
+  void RunLiveGainMeasurement(YAudioPluginProgress* progress);
+  // Turns the automatic-gain analyser's current gain into an output-gain correction.
+  void ApplyAnalyserGain();
+  void RunOfflineGainMeasurement();
+
+  void HandleInitProcessingGUI(YOnNotifyParams* params);
+  void HandleActualiseGUI(YOnNotifyParams* params);
+  void HandleReinitialize(YOnNotifyParams* params);
+  void HandleChangeAHPreset(YOnItemParams<int>* params);
+
+  // Block buffers of the locked road (audio thread, or an offline run under ProcessingLock).
+  float* BlockInputs[MaxSlots] = {};
+  float* BlockOutputs[MaxSlots] = {};
+  YArray<float> SilentInputBuffer; // zeroed whenever it grows
+  YArray<float> DiscardOutputBuffer;
+  YArray<float> ScratchBuffers[MaxSlots];
+  float* ScratchChannels[MaxSlots] = {};
+  YArray<float> AccumulateBuffers[MaxSlots]; // outputs of accumulating calls before they are added
+  float* AccumulateChannels[MaxSlots] = {};
+  float* OversampledOutputs[MaxSlots] = {};
+  float* SurroundInputs[MaxSlots] = {};
+  float* SurroundOutputs[MaxSlots] = {};
+  bool InputsShared = false; // the host's first two inputs are one buffer
+  int32_t MaxBlockLength = 2048;
+  int32_t EventScale = 1; // processing frames per host frame of the current ProcessSubBlocks
+  bool OfflineProcessing = false; // guarded by ProcessingLock
+
+  // The busy path's pointer arrays (audio thread only).
+  float* DryInputs[MaxSlots] = {};
+  float* DryOutputs[MaxSlots] = {};
+
+  // The bypass delay lines, the dry scratch and the busy path's stand-in buffers: used by the
+  // audio thread; the set-up changes them holding DryPathLock, which the busy path only tries.
+  YLock DryPathLock;
+  YArray<float> DrySilentBuffer;
+  YArray<float> DryDiscardBuffer;
+  int32_t BypassLatency = 0;
+  YArrayQueue<float> BypassDelays[MaxSlots];
+  YArray<float> DryScratch[MaxSlots];
+  // The layout the busy path works with, published by the set-up.
+  std::atomic<int32_t> DryInputChannels{0}, DryOutputChannels{0}, DryInputBuses{0}, DryOutputBuses{0},
+    DryLatency{0};
+  // Share of the dry signal in the output (0 processed, 1 bypassed); audio thread.
+  double BypassMix = 0.0;
+
+  // Delay lines of the channel modes and the difference output (ProcessingLock).
+  int32_t ChannelModeLatency = 0;
+  YArrayQueue<float> ChannelModeDelays[MaxSlots];
+  bool DifferenceActive = false;
+  int32_t DifferenceLatency = 0;
+  YArrayQueue<float> DifferenceDelays[MaxSlots];
+  YArray<float> DifferenceScratch;
+
+  // Oversampling (ProcessingLock); the factor in force is taken by the set-up.
+  std::unique_ptr<YOversampler> Oversampler;
+  std::unique_ptr<YOversamplingState> OversamplingStates[MaxSlots];
+  int32_t ActiveOversamplingFactor = 1;
+
+  // In-block events (audio thread).
+  YInBlockEventQueue EventQueue;
+
+  // Factory presets (main thread): the document and its "preset" elements.
+  std::unique_ptr<YXmlItem> FactoryPresetsDocument;
+  YPointerList<YXmlItem> FactoryPresets;
+};

@@ -1,0 +1,264 @@
+// The processing set-up of YAudioPlugin: rate, channel layout of the mode, oversampler, the delay
+// lines that keep dry and difference signals aligned with the latency, automatic gain, limiter.
+#include "plugin/base/YAudioPlugin.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YLockGuard.h"
+#include "plugin/base/YAudioPluginAdapter.h"
+#include "plugin/base/YChannelModes.h"
+
+#include <algorithm>
+
+void YAudioPlugin::InitProcessing()
+{
+  bool done = false;
+  try
+  {
+    YLockGuard setup(SetupLock);
+    YLockGuard editor(EditorLock);
+    YLockGuard processing(ProcessingLock);
+
+    // 1. The processing rate.
+    OversamplingFactor = std::max(1, OversamplingFactor);
+    SampleRate = OversamplingFactor * HostSampleRate;
+
+    // 2. The channel mode and its channel counts.
+    ChannelMode = std::clamp(RequestedChannelMode, 0, YChannelModes::Count - 1);
+    const YChannelModes::Info& mode = YChannelModes::GetInfo(ChannelMode);
+    ModeEffectChannels = mode.EffectChannels;
+    ModeChannels = mode.BufferChannels;
+    if (ChannelMode == YChannelModes::Surround)
+    {
+      SurroundChannelCount = 0;
+      for (int c = 0; c < 8; ++c)
+      {
+        SurroundChannels[c] = RequestedSurroundChannels[c];
+        SurroundChannelCount += SurroundChannels[c] ? 1 : 0;
+      }
+      ModeEffectChannels = std::min(SurroundChannelCount, 8);
+    }
+
+    // 3. The channel counts in force.
+    InputChannels = std::clamp(GetInputChannels(), 0, SlotsPerBus);
+    OutputChannels = std::clamp(GetOutputChannels(), 0, SlotsPerBus);
+    EffectInputChannels = GetEffectInputChannels();
+    EffectOutputChannels = GetEffectOutputChannels();
+    const int maxChannels = std::max(InputChannels, OutputChannels);
+    const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
+    const int maxBuses = std::max(inBuses, outBuses), minBuses = std::min(inBuses, outBuses);
+
+    // 4. Oversampling.
+    SetUpOversampling(true);
+    ActiveOversamplingFactor = OversamplingFactor;
+    const int latency = std::max(0, GetProcessingLatency());
+
+    // 5. Dry channels of the channel modes, one set of lines per bus.
+    ChannelModeLatency = 0;
+    if (ChannelMode == YChannelModes::Surround && SurroundNeedsPacking(maxChannels))
+    {
+      ChannelModeLatency = latency;
+      for (int b = 0; b < maxBuses; ++b)
+        for (int c = 0; c < maxChannels; ++c)
+          ResetDelayLine(ChannelModeDelays[b * SlotsPerBus + c], latency);
+    }
+    else if (ModeEffectChannels <= 1)
+    {
+      ChannelModeLatency = latency;
+      for (int b = 0; b < maxBuses; ++b)
+        ResetDelayLine(ChannelModeDelays[b * SlotsPerBus], latency);
+    }
+
+    // 6. Difference output.
+    DifferenceActive = DifferenceOutput;
+    DifferenceLatency = 0;
+    if (DifferenceOutput)
+    {
+      DifferenceLatency = latency;
+      for (int b = 0; b < minBuses; ++b)
+        for (int c = 0; c < maxChannels; ++c)
+          ResetDelayLine(DifferenceDelays[b * SlotsPerBus + c], latency);
+    }
+
+    // 7. The dry path: its lines keep their content when the length stays.
+    {
+      YLockGuard dry(DryPathLock);
+      BypassLatency = latency / OversamplingFactor + GetOversamplingLatency();
+      for (int b = 0; b < minBuses; ++b)
+        for (int c = 0; c < maxChannels; ++c)
+          BypassDelays[b * SlotsPerBus + c].SetCount(0.0f, BypassLatency);
+      BypassMix = Bypass.load() ? 1.0 : 0.0;
+      PublishDryLayout();
+    }
+
+    // 8. Automatic gain, aligned with the latency the host is told.
+    AutomaticGainActive = AutomaticGainEnabled;
+    if (AutomaticGainActive)
+    {
+      AutomaticGain.SetLatency(BypassLatency);
+      AutomaticGain.SetUp(maxChannels, HostSampleRate);
+    }
+
+    // 9. Limiter: instant attack, 10 ms release.
+    LimiterActive = LimiterEnabled;
+    if (LimiterActive)
+    {
+      LimiterCoefficients.SetTimes(0.0, 0.01, HostSampleRate);
+      for (int c = 0; c < maxChannels; ++c)
+        LimiterStates[c] = YLimiterState();
+    }
+
+    ReserveBlockBuffers();
+
+    // 10. MIDI state.
+    Reset();
+
+    // 11. The editor's follow-up on the main thread.
+    if (EditorCreated.load())
+      InitProcessingGUIEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
+    done = true;
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YAudioPlugin::InitProcessing"));
+  }
+  if (done)
+    UpdateLatency();
+}
+
+void YAudioPlugin::PublishDryLayout()
+{
+  DryInputChannels.store(InputChannels);
+  DryOutputChannels.store(OutputChannels);
+  DryInputBuses.store(GetInputBusCount());
+  DryOutputBuses.store(GetOutputBusCount());
+  DryLatency.store(BypassLatency);
+}
+
+void YAudioPlugin::ReserveBlockBuffers()
+{
+  const int n = MaxBlockLength;
+  const int processed = n * std::max(1, ActiveOversamplingFactor);
+  const int slots = std::max(InputChannels, OutputChannels);
+  const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
+  const int maxBuses = std::max(inBuses, outBuses);
+
+  GrowBuffer(SilentInputBuffer, n);
+  GrowBuffer(DiscardOutputBuffer, n);
+  GrowBuffer(DifferenceScratch, processed);
+  for (int b = 0; b < maxBuses; ++b)
+    for (int c = 0; c < slots; ++c)
+    {
+      const int i = b * SlotsPerBus + c;
+      GrowBuffer(ScratchBuffers[i], n);
+      GrowBuffer(AccumulateBuffers[i], n);
+      ChannelModeDelays[i].Reserve(ChannelModeLatency + processed);
+      DifferenceDelays[i].Reserve(DifferenceLatency + processed);
+      if (OversamplingStates[i])
+        Oversampler->Reserve(*OversamplingStates[i], n);
+    }
+  AutomaticGain.Reserve(n);
+
+  YLockGuard dry(DryPathLock);
+  GrowBuffer(DrySilentBuffer, n);
+  GrowBuffer(DryDiscardBuffer, n);
+  for (int b = 0; b < maxBuses; ++b)
+    for (int c = 0; c < slots; ++c)
+    {
+      const int i = b * SlotsPerBus + c;
+      BypassDelays[i].Reserve(BypassLatency + n);
+      GrowBuffer(DryScratch[i], n);
+    }
+}
+
+void YAudioPlugin::SetUpOversampling(bool full)
+{
+  if (!Oversampler)
+    Oversampler = std::make_unique<YOversampler>();
+  if (!full)
+    return;
+  YLockGuard processing(ProcessingLock);
+  const bool changed = Oversampler->SetDesign(std::max(1, OversamplingFactor), OversamplingQuality, HostSampleRate);
+  const int slots = std::max(InputChannels, OutputChannels);
+  const int maxBuses = std::max(GetInputBusCount(), GetOutputBusCount());
+  bool created = false;
+  for (int b = 0; b < maxBuses; ++b)
+    for (int c = 0; c < slots; ++c)
+    {
+      std::unique_ptr<YOversamplingState>& state = OversamplingStates[b * SlotsPerBus + c];
+      if (!state)
+      {
+        state = std::make_unique<YOversamplingState>();
+        created = true;
+      }
+      else if (!changed && !created)
+        continue;
+      Oversampler->SetUpChannel(*state);
+    }
+}
+
+int YAudioPlugin::GetOversamplingLatency()
+{
+  if (OversamplingFactor < 2)
+    return 0;
+  SetUpOversampling(false);
+  const int factor = Oversampler->GetFactor();
+  if (factor < 2 || !Oversampler->IsLinearPhase())
+    return 0;
+  return (Oversampler->UsesLargeFIR() ? 6144 : 1536) / factor;
+}
+
+int YAudioPlugin::GetLatency()
+{
+  return std::max(0, GetProcessingLatency()) / std::max(1, OversamplingFactor) + GetOversamplingLatency();
+}
+
+int YAudioPlugin::GetTailLength()
+{
+  const int tail = GetProcessingTail();
+  if (tail < 0)
+    return -1;
+  const int factor = std::max(1, OversamplingFactor);
+  int result = tail / factor;
+  if (factor >= 2)
+  {
+    SetUpOversampling(false);
+    const int f = Oversampler->GetFactor();
+    if (f >= 2)
+    {
+      if (!Oversampler->IsLinearPhase())
+        result += 1024;
+      else
+        result += (Oversampler->UsesLargeFIR() ? 512 : 2048) / f;
+    }
+  }
+  return result;
+}
+
+void YAudioPlugin::UpdateLatency()
+{
+  const int latency = GetLatency();
+  if (latency == ReportedLatency)
+    return;
+  ReportedLatency = latency;
+  if (HostAdapter)
+    HostAdapter->ReportLatency();
+}
+
+void YAudioPlugin::Reinitialize()
+{
+  YLockGuard setup(SetupLock);
+  YLockGuard editor(EditorLock);
+  YLockGuard processing(ProcessingLock);
+  InitProcessing();
+  Reinitialized.store(true);
+}
+
+void YAudioPlugin::ResetDelayLine(YArrayQueue<float>& line, int length)
+{
+  line.Clear();
+  line.PushRepeated(0.0f, std::max(0, length));
+}

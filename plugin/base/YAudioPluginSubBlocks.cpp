@@ -1,0 +1,331 @@
+// The last stage of the block road: the cut of a block into sub-blocks at queued events and
+// sub-block limits, the in-block event queue, the song position per piece and the smoothing of
+// continuous parameters across a block.
+#include "plugin/base/YAudioPlugin.h"
+
+#include "dsp/kernels/YVectorOps.h"
+#include "foundation/core/YException.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
+{
+  if (frames <= 0)
+    return;
+  const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
+  PrepareForProcessingOnce(inputs, outputs, frames);
+  if (inBuses == 0)
+    inputs = nullptr;
+
+  // The difference output subtracts the inputs as they arrive, before any rearrangement.
+  const int differenceBuses = DifferenceActive && inputs ? std::min(inBuses, outBuses) : 0;
+  PushDifferenceInputs(inputs, frames, differenceBuses);
+  try
+  {
+    float** in = inputs;
+    float** out = outputs;
+    const bool restore = PrepareChannelMode(in, out, frames, inBuses, outBuses);
+
+    // Piece length: the core's limit, shorter while parameters are smoothed.
+    int piece = MaxSubBlockLength;
+    bool smoothing = false;
+    if (InterpolationBlockLength < frames)
+    {
+      smoothing = InterpolationPrepare(frames) != 0;
+      if (smoothing)
+        piece = std::min(MaxSubBlockLength, InterpolationBlockLength);
+    }
+    if (piece <= 0)
+      piece = 256;
+    const bool events = SampleAccurateEvents.load() && !OfflineProcessing;
+    if (!events && !OfflineProcessing)
+      ApplyQueuedEventsNow();
+
+    if (piece >= frames && (!events || EventQueue.IsEmpty()))
+      Process(in, out, frames);
+    else
+      ProcessPieces(in, out, frames, piece, events, smoothing);
+
+    if (smoothing)
+      InterpolationFinish();
+    if (restore)
+      FinishChannelMode(in, out, frames, inBuses, outBuses);
+    FinishBlock(in, out, frames);
+  }
+  catch (...)
+  {
+    // The difference lines drop this block's input again, so that they stay aligned.
+    for (int b = 0; b < differenceBuses; ++b)
+      for (int c = 0; c < OutputChannels; ++c)
+        DifferenceDelays[b * SlotsPerBus + c].SetCount(0.0f, DifferenceLatency);
+    throw;
+  }
+  SubtractDifference(outputs, frames, differenceBuses);
+}
+
+void YAudioPlugin::ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing)
+{
+  if (events)
+  {
+    EventQueue.ScaleOffsets(EventScale);
+    EventQueue.SortByOffset();
+  }
+  double position = UsesHostTime ? TimeInfo.PositionPPQ : 0.0;
+  const double perSample = UsesHostTime && SampleRate > 0.0 ? TimeInfo.Tempo / (SampleRate * 60.0) : 0.0;
+  float* workInputs[MaxSlots] = {};
+  float* workOutputs[MaxSlots];
+  if (inputs)
+    std::memcpy(workInputs, inputs, sizeof(workInputs));
+  std::memcpy(workOutputs, outputs, sizeof(workOutputs));
+
+  int remaining = frames;
+  while (remaining > 0)
+  {
+    if (UsesHostTime)
+      TimeInfo.PositionPPQ = position;
+    int length = std::min(remaining, piece);
+    if (events)
+    {
+      // Records due now apply in queue order; the first later one ends the piece.
+      int applied = 0;
+      for (; applied < EventQueue.GetCount(); ++applied)
+      {
+        const YInBlockEvent record = EventQueue[applied];
+        if (record.Offset > 0)
+        {
+          length = std::min(length, int(record.Offset));
+          break;
+        }
+        ApplyEvent(record);
+      }
+      EventQueue.RemoveFront(applied);
+      EventQueue.ShiftOffsets(length);
+    }
+    Process(inputs ? workInputs : nullptr, workOutputs, length);
+    remaining -= length;
+    if (remaining <= 0)
+      break;
+    if (smoothing)
+      InterpolationProcess(length);
+    for (int i = 0; i < MaxSlots; ++i)
+    {
+      if (workInputs[i])
+        workInputs[i] += length;
+      if (workOutputs[i])
+        workOutputs[i] += length;
+    }
+    position += length * perSample;
+  }
+  if (events)
+    EventQueue.UnscaleOffsets(EventScale);
+}
+
+// ---- In-block events ----
+
+void YAudioPlugin::ScheduleMIDIEvent(int offset, const YMIDIMessage& message)
+{
+  if (offset > 0 && SampleAccurateEvents.load())
+  {
+    QueueEvent(YInBlockEvent::MakeMIDI(offset, message));
+    return;
+  }
+  try
+  {
+    ProcessMIDIEvent(std::max(0, offset), message.data());
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("ScheduleMIDIEvent"));
+  }
+}
+
+void YAudioPlugin::ScheduleParameterChange(int offset, uint32_t index, double value)
+{
+  if (offset > 0 && SampleAccurateEvents.load())
+  {
+    QueueEvent(YInBlockEvent::MakeParameter(offset, index, value));
+    return;
+  }
+  SetParameterIfChanged(int(index), false, value);
+}
+
+void YAudioPlugin::QueueEvent(const YInBlockEvent& record)
+{
+  // A full queue is worked off at once instead of being emptied: every record still applies, so
+  // no note-off and no parameter change is lost (none of this allocates).
+  if (EventQueue.IsFull())
+    ApplyQueuedEventsNow();
+  EventQueue.Append(record);
+}
+
+void YAudioPlugin::ApplyQueuedEventsNow()
+{
+  if (EventQueue.IsEmpty())
+    return;
+  EventQueue.SortByOffset();
+  for (int i = 0; i < EventQueue.GetCount(); ++i)
+    ApplyEvent(EventQueue[i]);
+  EventQueue.Clear();
+}
+
+void YAudioPlugin::ApplyEvent(const YInBlockEvent& record)
+{
+  try
+  {
+    if (record.Kind == YInBlockEvent::MIDIEvent)
+      ProcessMIDIEvent(0, record.MIDI);
+    else
+      SetParameterIfChanged(int(record.ParameterIndex), false, record.Value);
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("ScheduleMIDIEvent"));
+  }
+}
+
+void YAudioPlugin::GetTimeInfo(YHostTimeInfo* record) const
+{
+  if (!record)
+    return;
+  if (TimeInfo.Playing)
+  {
+    *record = TimeInfo;
+    return;
+  }
+  record->Tempo = -1.0;
+  record->PositionPPQ = -1.0;
+  record->BarStartPPQ = -1.0;
+  record->SamplePosition = -1.0;
+  record->Numerator = -1;
+  record->Denominator = -1;
+  record->Playing = false;
+  record->PositionJumped = false;
+  record->PositionValid = false;
+  record->TempoValid = true;
+}
+
+// ---- Parameter smoothing ----
+
+namespace
+{
+// Runs one smoothing step; failures end the step (a foreign exception is reported).
+template <class F>
+int SmoothingStep(const char* name, F step)
+{
+  try
+  {
+    return step();
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText(name));
+  }
+  return 0;
+}
+}
+
+YAudioPlugin::AutomationAdapter* YAudioPlugin::GetInterpolatedAdapter(int listIndex, InterpolationRecord*& record)
+{
+  const int index = InterpolatedParameters[listIndex];
+  if (index < 0 || index >= ParameterTable.GetCount())
+    return nullptr;
+  record = &ParameterTable[index];
+  if (record->AdapterIndex < 0 || record->AdapterIndex >= AutomationAdapters.GetCount())
+    return nullptr;
+  return AutomationAdapters[record->AdapterIndex];
+}
+
+int YAudioPlugin::InterpolationPrepare(int frames)
+{
+  return SmoothingStep("YAudioPlugin::InterpolationPrepare", [&] {
+    const int count = InterpolatedParameters.GetCount();
+    InterpolationRecord* record = nullptr;
+    // After a set-up only the current values are taken, so no ramp starts from stale ones.
+    if (Reinitialized.exchange(false))
+    {
+      for (int i = 0; i < count; ++i)
+        if (AutomationAdapter* adapter = GetInterpolatedAdapter(i, record))
+          record->From = adapter->GetParameter(record->SubIndex);
+      return 0;
+    }
+    bool any = false;
+    for (int i = 0; i < count; ++i)
+    {
+      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
+      if (!adapter)
+        continue;
+      record->Target = adapter->GetParameter(record->SubIndex);
+      record->Step = record->Target - record->From;
+      record->Active = std::fabs(record->Step) > 1e-5;
+      any = any || record->Active;
+    }
+    if (!any || frames < 2)
+      return 0;
+    for (int i = 0; i < count; ++i)
+    {
+      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
+      if (!adapter)
+        continue;
+      if (!record->Active)
+      {
+        record->From = record->Target;
+        continue;
+      }
+      record->Step /= frames;
+      record->Current = record->From;
+      adapter->SetParameterInterpolating(record->SubIndex, true);
+      adapter->SetParameter(record->SubIndex, true, record->Current);
+    }
+    OnParametersInterpolated();
+    return 1;
+  });
+}
+
+void YAudioPlugin::InterpolationProcess(int frames)
+{
+  SmoothingStep("YAudioPlugin::InterpolationProcess", [&] {
+    InterpolationRecord* record = nullptr;
+    for (int i = 0; i < InterpolatedParameters.GetCount(); ++i)
+    {
+      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
+      if (!adapter || !record->Active)
+        continue;
+      record->Current += record->Step * frames;
+      adapter->SetParameter(record->SubIndex, true, record->Current);
+    }
+    OnParametersInterpolated();
+    return 0;
+  });
+}
+
+void YAudioPlugin::InterpolationFinish()
+{
+  SmoothingStep("YAudioPlugin::InterpolationFinish", [&] {
+    InterpolationRecord* record = nullptr;
+    for (int i = 0; i < InterpolatedParameters.GetCount(); ++i)
+    {
+      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
+      if (!adapter)
+        continue;
+      record->From = record->Target;
+      if (!record->Active)
+        continue;
+      adapter->SetParameterInterpolating(record->SubIndex, false);
+      adapter->SetParameter(record->SubIndex, true, record->Target);
+    }
+    OnParametersInterpolated();
+    return 0;
+  });
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer and runs each
+# for a bounded time: the picture readers on pictures made by ImageMagick, the XML reader on small
+# documents.
+# Usage: scripts/fuzz.sh [seconds per target, default 60]. Findings land in build/fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+build=build/fuzz
+
+if ! grep -q 'add_subdirectory(fuzz)' CMakeLists.txt; then
+  echo "The top CMakeLists.txt does not include fuzz/ (add_subdirectory(fuzz))." >&2
+  exit 1
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+      -DYK_SANITIZE=address,undefined -DYK_FUZZ=ON -DYK_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzz_picture_readers fuzz_xml_reader
+
+# Seeds: small pictures of every kind the readers take, and one alpha-mask stream.
+corpus="$build/corpus/pictures"
+mkdir -p "$corpus" "$build/findings"
+if command -v convert >/dev/null 2>&1; then
+  source="$corpus/source.png"
+  convert -size 13x7 -seed 3 plasma:fractal \( -size 13x7 gradient:gray90-gray5 \) \
+          -alpha off -compose CopyOpacity -composite "$source"
+  convert "$source" -alpha off PNG24:"$corpus/rgb.png"
+  convert "$source" -depth 16 -interlace PNG PNG64:"$corpus/rgba16i.png"
+  convert "$source" PNG8:"$corpus/palette.png"
+  convert "$source" -colorspace Gray -define png:color-type=4 "$corpus/greyalpha.png"
+  convert "$source" -alpha off -colorspace Gray -threshold 50% -define png:color-type=0 \
+          -define png:bit-depth=1 "$corpus/grey1.png"
+  convert "$source" -alpha off -quality 80 "$corpus/baseline.jpg"
+  convert "$source" -alpha off -interlace JPEG "$corpus/progressive.jpg"
+  convert "$source" -alpha off -colorspace Gray "$corpus/grey.jpg"
+  convert "$source" -alpha off -colorspace CMYK "$corpus/cmyk.jpg"
+  convert "$source" TGA:"$corpus/rgba.tga"
+  convert "$source" -compress RLE TGA:"$corpus/rle.tga"
+  convert "$source" -alpha off -type Palette -compress RLE TGA:"$corpus/palette.tga"
+  convert "$source" -alpha off -colorspace Gray -type Grayscale TGA:"$corpus/grey.tga"
+fi
+printf 'MASK\003\000\000\000\002\000\000\000\000\000\000\000\000\000\000\000\000\100\200\300\377\007' \
+  > "$corpus/mask.bin"
+
+run() {
+  local target=$1 corpus=$2
+  shift 2
+  "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=20 \
+    -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" "$corpus"
+}
+
+run fuzz_picture_readers "$corpus"
+
+xml="$build/corpus/xml"
+mkdir -p "$xml"
+printf '<?xml version="1.0" encoding="utf-8"?>\n<settings a="1"><b c="&amp;&#9;"/>text</settings>' > "$xml/plain.xml"
+python3 -c "import sys,zlib; sys.stdout.buffer.write(zlib.compress(open(sys.argv[1],'rb').read(), 9))" \
+  "$xml/plain.xml" > "$xml/compressed.bin"
+run fuzz_xml_reader "$xml" -dict=fuzz/FuzzXmlReader.dict
