@@ -9,13 +9,12 @@
 #include "plugin/interface/YPluginInterface.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
 // Beyond this the data file's model count is taken as damage.
 constexpr std::int64_t MaxModels = 1000;
-// A model picture larger than this is not read.
-constexpr std::int64_t MaxPictureBytes = 16 << 20;
 
 YString DefaultDataFilePath()
 {
@@ -26,17 +25,12 @@ YString DefaultDataFilePath()
   return JoinPath(folder, YKestraneAudioEffectPlugin::DataFileName);
 }
 
-// The whole stream as bytes; empty when it is larger than limit.
-YBuffer ReadAll(YStream& stream, std::int64_t limit)
+// A new empty picture appended to the list (owned by it).
+YBitmap& AppendPicture(YList<YBitmap>& pictures)
 {
-  const std::int64_t size = stream.GetSize();
-  if (size <= 0 || size > limit)
-    return YBuffer();
-  YBuffer bytes;
-  bytes.Resize(int(size));
-  if (stream.Read(bytes.GetWritableData(), int(size)) != int(size))
-    YStream::ThrowStreamReadError();
-  return bytes;
+  auto picture = std::make_unique<YBitmap>();
+  pictures.Append(picture.get());
+  return *picture.release();
 }
 }
 
@@ -57,6 +51,7 @@ void YKestraneAudioEffectPlugin::Construct()
 {
   ReadModelList();
   InitParameters();
+  LoadAmpPictures();
   EqSwitch = false;
   AmpSwitch = false;
   Information.Parameters = Parameters;
@@ -84,21 +79,37 @@ void YKestraneAudioEffectPlugin::ReadModelList()
       ModelNames.Add(index.GetAttributeWithDefault("ModelName" + YString::FromInteger(i), ""));
     for (int i = 1; i <= ModelCount; ++i)
     {
-      YBuffer picture;
+      YBitmap& picture = AppendPicture(ModelPictures);
       try
       {
-        picture = ReadAll(DataFile.OpenResource("Image" + YString::FromInteger(i)), MaxPictureBytes);
+        picture.LoadPNG(DataFile.OpenResource("Image" + YString::FromInteger(i)));
       }
       catch (const YException&)
       {
-        picture = YBuffer();
       }
       DataFile.ReleaseResource();
-      ModelPictures.Append(picture);
     }
   }
   catch (const YException&)
   {
+  }
+}
+
+// The amplifier pictures, each on its own: one that cannot be read stays empty.
+void YKestraneAudioEffectPlugin::LoadAmpPictures()
+{
+  YModule* module = YGetModule();
+  for (const char* name : AmpPictureResources)
+  {
+    YBitmap& picture = AppendPicture(AmpPictures);
+    try
+    {
+      if (module)
+        picture.LoadTGA(module->GetResources().GetResource(name).GetStream());
+    }
+    catch (const YException&)
+    {
+    }
   }
 }
 

@@ -20,9 +20,9 @@
 #include "effect/rotor/YKestraneIRSet.h"
 #include "effect/rotor/YKestraneRotorState.h"
 #include "foundation/containers/YArray.h"
-#include "foundation/core/YBuffer.h"
 #include "foundation/events/YEvent.h"
 #include "foundation/text/YStringList.h"
+#include "graphics/bitmaps/YBitmap.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/resources/YLargeResourceLibrary.h"
 
@@ -111,6 +111,7 @@ public:
       "<tr><center><td width=100><l2><alpha value=50>SLOW</alpha></td><td width=100>FAST</td>";
   // The module's global resources holding the pictures of the amplifier types (TGA).
   static const char* const AmpPictureResources[3];
+  static const char* const AmpTypeNames[3];
 
   // Reads the model list from "YKestraneData.dat" in the folder "Data" of the machine-wide
   // data folder.
@@ -159,8 +160,11 @@ public:
 
   const YStringList& GetModelNames() const { return ModelNames; }
   int GetModelCount() const { return ModelCount; }
-  // The PNG bytes of each model's picture ("Image" + model number); empty when unreadable.
-  const YArray<YBuffer>& GetModelPictures() const { return ModelPictures; }
+  // Each model's picture (resource "Image" + model number); empty when it cannot be read.
+  const YList<YBitmap>& GetModelPictures() const { return ModelPictures; }
+  // The pictures of the amplifier types from the module's global resources; empty without a
+  // module or when unreadable.
+  const YList<YBitmap>& GetAmpPictures() const { return AmpPictures; }
   // The model whose sets are loaded; -1 before the first successful load.
   int GetLoadedModel() const { return LoadedModel; }
   const IRSet& GetSet(int index) const { return Sets[index]; }
@@ -177,6 +181,7 @@ private:
   void Construct();
   void InitParameters();
   void ReadModelList();
+  void LoadAmpPictures();
   void DesignEqualizer();
   bool ReadSets(int model, double rate, IRSet (&sets)[SetCount]);
   void PrepareRotors();
@@ -208,7 +213,7 @@ private:
   YLargeResourceLibrary DataFile;
   bool DataFileOpen = false;
   YStringList ModelNames;
-  YArray<YBuffer> ModelPictures;
+  YList<YBitmap> ModelPictures;
   int ModelCount = 0;
   int LoadedModel = -1;
 
@@ -230,6 +235,7 @@ private:
 
   // The "Amp" group's switch (written with the parameters, under the effect's lock).
   bool AmpSwitch = false;
+  YList<YBitmap> AmpPictures; // main thread
   RotaryAmp Amp;
   RotaryAmp::Channel AmpStates[2];
 

@@ -15,7 +15,6 @@ constexpr std::uint32_t PanelModeAdvanced = 0x00080000; // panel mode 2
 constexpr std::uint32_t FlagPanelPicture = 0x00200000;
 
 const char* const QualityNames[] = {"Normal", "High"};
-const char* const AmpTypeNames[] = {"Vintage 1", "Vintage 2", "Modern"};
 
 void SetFlag(YPluginParameter& parameter, std::uint32_t flag, bool on)
 {
@@ -46,6 +45,8 @@ YString SyncHelp(const char* name)
 const char* const YKestraneAudioEffectPlugin::SetNames[SetCount] = {"HL", "HR", "LL", "LR"};
 const char* const YKestraneAudioEffectPlugin::AmpPictureResources[3] = {
     "RotaryAmpVintage1", "RotaryAmpVintage2", "RotaryAmpModern"};
+const char* const YKestraneAudioEffectPlugin::AmpTypeNames[3] = {"Vintage 1", "Vintage 2",
+                                                                 "Modern"};
 
 void YKestraneAudioEffectPlugin::InitParameters()
 {

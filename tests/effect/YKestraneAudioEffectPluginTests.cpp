@@ -3,7 +3,9 @@
 // rate, including damaged resources and data files.
 #include "tests/effect/YKestraneEffectTestSupport.h"
 
+#include "foundation/module/YLibrary.h"
 #include "plugin/interface/YPluginInterface.h"
+#include "streams/memory/YMemoryStream.h"
 #include "plugin/sync/YTempoSync.h"
 
 #include <gtest/gtest.h>
@@ -197,27 +199,79 @@ TEST(KestraneEffect, LatencyAndTailWhateverTheSettings)
   EXPECT_EQ(effect->GetTail(), -1);
 }
 
+// PNG bytes of a picture of the size.
+std::string Picture(int width, int height)
+{
+  YBitmap bitmap;
+  bitmap.SetSize(YVector2DT<int>(width, height));
+  YMemoryStream stream;
+  bitmap.WritePNG(stream);
+  std::string bytes(size_t(stream.GetSize()), '\0');
+  stream.Seek(0, 0);
+  stream.Read(bytes.data(), int(bytes.size()));
+  return bytes;
+}
+
 TEST(KestraneEffect, ReadsTheModelList)
 {
   YKestraneTestData data;
-  data.SetAttribute("ModelCount", "3");
+  data.SetAttribute("ModelCount", "4");
   data.SetAttribute("ModelName1", "Leslie");
   data.SetAttribute("ModelName3", "Third");
-  data.AddResource("Image1", "PNG one");
-  data.AddResource("Image3", "PNG three");
+  data.SetAttribute("ModelName4", "Fourth");
+  data.AddResource("Image1", Picture(7, 5));
+  data.AddResource("Image3", "not a picture");
+  data.AddResource("Image4", Picture(3, 2));
   Effect effect(data.Write());
-  ASSERT_EQ(effect.GetModelCount(), 3);
+  ASSERT_EQ(effect.GetModelCount(), 4);
   EXPECT_EQ(Text(effect.GetModelNames()[0]), "Leslie");
   EXPECT_EQ(Text(effect.GetModelNames()[1]), ""); // no name attribute for model 2
   EXPECT_EQ(Text(effect.GetModelNames()[2]), "Third");
   const YPluginParameter& model = effect.GetParameters()[Effect::Model];
-  EXPECT_EQ(model.AsEnum.Count, 3);
+  EXPECT_EQ(model.AsEnum.Count, 4);
   EXPECT_EQ(Text(model.GetEnumName(0)), "Leslie");
-  ASSERT_EQ(effect.GetModelPictures().GetCount(), 3);
-  EXPECT_EQ(effect.GetModelPictures()[0].GetSize(), 7);
-  EXPECT_TRUE(effect.GetModelPictures()[1].IsEmpty()); // missing picture: still listed
-  EXPECT_EQ(effect.GetModelPictures()[2].GetSize(), 9);
+  EXPECT_EQ(Text(model.GetEnumName(3)), "Fourth");
+  // One picture per model; one that is missing or unreadable stays empty, its model listed.
+  ASSERT_EQ(effect.GetModelPictures().GetCount(), 4);
+  EXPECT_EQ(effect.GetModelPictures()[0]->GetWidth(), 7);
+  EXPECT_TRUE(effect.GetModelPictures()[1]->IsEmpty());
+  EXPECT_TRUE(effect.GetModelPictures()[2]->IsEmpty());
+  EXPECT_EQ(effect.GetModelPictures()[3]->GetHeight(), 2);
   EXPECT_EQ(effect.GetLoadedModel(), -1);
+}
+
+TEST(KestraneEffect, AmplifierPicturesComeFromTheModulesResources)
+{
+  {
+    // Without a module they stay empty.
+    YKestraneTestData data;
+    Effect effect(data.Write());
+    ASSERT_EQ(effect.GetAmpPictures().GetCount(), 3);
+    EXPECT_TRUE(effect.GetAmpPictures()[0]->IsEmpty());
+  }
+  YKestraneTestData data;
+  const char* names[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS"};
+  std::string saved[2];
+  for (int i = 0; i < 2; ++i)
+  {
+    const char* value = std::getenv(names[i]);
+    saved[i] = value ? value : "";
+    ::setenv(names[i], (data.GetFolder() + "/" + names[i]).c_str(), 1);
+  }
+  YLibraryInitialize();
+  ASSERT_NE(YGetModule(), nullptr);
+  {
+    Effect effect(data.Write());
+    ASSERT_EQ(effect.GetAmpPictures().GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(effect.GetAmpPictures()[i]->GetWidth(), 50) << Effect::AmpPictureResources[i];
+  }
+  YLibraryFinalize();
+  for (int i = 0; i < 2; ++i)
+    if (saved[i].empty())
+      ::unsetenv(names[i]);
+    else
+      ::setenv(names[i], saved[i].c_str(), 1);
 }
 
 TEST(KestraneEffect, DefaultDataFileLiesInTheMachineWideDataFolder)
