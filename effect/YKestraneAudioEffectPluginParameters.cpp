@@ -56,6 +56,8 @@ void YKestraneAudioEffectPlugin::InitParameters()
                     "<name>Model</name> selects one of the few predefined vintage cabinet models.",
                     nullptr, ModelCount, 0, nullptr, nullptr);
   p[Model].AsEnum.NameList = &ModelNames;
+  // Model names come from the data file and may be empty or repeat: stored by index.
+  p[Model].AsEnum.StoreByName = false;
   SetRoles(p[Model], true, true);
 
   p[Gain].InitFloat("Gain", "Gain",

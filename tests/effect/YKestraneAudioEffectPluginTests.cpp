@@ -6,7 +6,7 @@
 #include "foundation/module/YLibrary.h"
 #include "plugin/interface/YPluginInterface.h"
 #include "streams/memory/YMemoryStream.h"
-#include "plugin/sync/YTempoSync.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +231,7 @@ TEST(KestraneEffect, ReadsTheModelList)
   EXPECT_EQ(model.AsEnum.Count, 4);
   EXPECT_EQ(Text(model.GetEnumName(0)), "Leslie");
   EXPECT_EQ(Text(model.GetEnumName(3)), "Fourth");
+  EXPECT_FALSE(model.AsEnum.StoreByName);
   // One picture per model; one that is missing or unreadable stays empty, its model listed.
   ASSERT_EQ(effect.GetModelPictures().GetCount(), 4);
   EXPECT_EQ(effect.GetModelPictures()[0]->GetWidth(), 7);
@@ -531,5 +532,35 @@ TEST(KestraneEffect, EqualizerFollowsItsSwitchThroughUpdate)
   *effect->GetParameters()[Effect::EqGroup].AsGroup.Enable = true;
   Changed(*effect, Effect::EqGroup);
   EXPECT_TRUE(effect->IsEqualizerActive());
+}
+
+TEST(KestraneEffect, SettingsSurviveAStoreAndLoad)
+{
+  YKestraneTestData data;
+  data.SetAttribute("ModelCount", "3");
+  const YString path = data.Write();
+  Effect first(path);
+  YPluginParameter* p = first.GetParameters();
+  p[Effect::Model].AsEnum.Value = 2;
+  p[Effect::Width].AsFloat.Value = 1.5;
+  p[Effect::SyncFast].AsEnum.Value = 16;
+  p[Effect::Quality].AsEnum.Value = 1;
+  p[Effect::Fast].AsSwitch.Value = true;
+  *p[Effect::EqGroup].AsGroup.Enable = true;
+  p[Effect::EqTreble].AsFloat.Value = -4.5;
+  YXmlItem element("settings");
+  first.SaveToXML(&element);
+
+  Effect second(path);
+  second.LoadFromXML(&element);
+  const YPluginParameter* q = second.GetParameters();
+  EXPECT_EQ(q[Effect::Model].AsEnum.Value, 2);
+  EXPECT_DOUBLE_EQ(q[Effect::Width].AsFloat.Value, 1.5);
+  EXPECT_EQ(q[Effect::SyncFast].AsEnum.Value, 16);
+  EXPECT_EQ(q[Effect::Quality].AsEnum.Value, 1);
+  EXPECT_TRUE(q[Effect::Fast].AsSwitch.Value);
+  EXPECT_TRUE(*q[Effect::EqGroup].AsGroup.Enable);
+  EXPECT_FALSE(*q[Effect::AmpGroup].AsGroup.Enable);
+  EXPECT_DOUBLE_EQ(q[Effect::EqTreble].AsFloat.Value, -4.5);
 }
 }
