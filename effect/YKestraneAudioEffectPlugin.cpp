@@ -1,0 +1,321 @@
+#include "effect/YKestraneAudioEffectPlugin.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/files/YPath.h"
+#include "foundation/files/YPathServices.h"
+#include "foundation/module/YLibrary.h"
+#include "foundation/module/YModule.h"
+#include "foundation/threads/YLockGuard.h"
+#include "plugin/interface/YPluginInterface.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+// Beyond this the data file's model count is taken as damage.
+constexpr std::int64_t MaxModels = 1000;
+
+YString DefaultDataFilePath()
+{
+  const YModule* module = YGetModule();
+  const YString folder =
+      module ? module->GetDataPath_Global("Data")
+             : NormalizePath(JoinPath(GetSpecialFolderPath(YFolderMachineData), "Data"));
+  return JoinPath(folder, YKestraneAudioEffectPlugin::DataFileName);
+}
+
+// A new empty picture appended to the list (owned by it).
+YBitmap& AppendPicture(YList<YBitmap>& pictures)
+{
+  auto picture = std::make_unique<YBitmap>();
+  pictures.Append(picture.get());
+  return *picture.release();
+}
+}
+
+YKestraneAudioEffectPlugin::YKestraneAudioEffectPlugin() : DataFilePath(DefaultDataFilePath())
+{
+  Construct();
+}
+
+YKestraneAudioEffectPlugin::YKestraneAudioEffectPlugin(const YString& dataFilePath)
+    : DataFilePath(dataFilePath)
+{
+  Construct();
+}
+
+YKestraneAudioEffectPlugin::~YKestraneAudioEffectPlugin() = default;
+
+void YKestraneAudioEffectPlugin::Construct()
+{
+  ReadModelList();
+  InitParameters();
+  LoadAmpPictures();
+  EqSwitch = false;
+  AmpSwitch = false;
+  Information.Parameters = Parameters;
+  Information.ParameterCount = ParameterCount;
+  Information.ClearFlag(YPluginInformation::FlagClearedByEffect);
+  MIDIProcessor.Effect = this;
+  ReloadEvent.AddHandler(this, &YKestraneAudioEffectPlugin::OnReloadIRs);
+}
+
+// The model count, names and pictures; a data file that cannot be read leaves no models.
+void YKestraneAudioEffectPlugin::ReadModelList()
+{
+  try
+  {
+    DataFile.Open(DataFilePath);
+    DataFile.BuildIndex();
+    DataFileOpen = true;
+    YXmlItem& index = DataFile.GetIndex();
+    const std::int64_t count = index.GetRequiredAttribute("ModelCount").ToInteger();
+    if (count < 0 || count > MaxModels)
+      throw YException("The data file lists an invalid number of models.", YErrorStreamData);
+    ModelCount = int(count);
+    LoadedModel = -1;
+    for (int i = 1; i <= ModelCount; ++i)
+      ModelNames.Add(index.GetAttributeWithDefault("ModelName" + YString::FromInteger(i), ""));
+    for (int i = 1; i <= ModelCount; ++i)
+    {
+      YBitmap& picture = AppendPicture(ModelPictures);
+      try
+      {
+        picture.LoadPNG(DataFile.OpenResource("Image" + YString::FromInteger(i)));
+      }
+      catch (const YException&)
+      {
+      }
+      DataFile.ReleaseResource();
+    }
+  }
+  catch (const YException&)
+  {
+  }
+}
+
+// The amplifier pictures, each on its own: one that cannot be read stays empty.
+void YKestraneAudioEffectPlugin::LoadAmpPictures()
+{
+  YModule* module = YGetModule();
+  for (const char* name : AmpPictureResources)
+  {
+    YBitmap& picture = AppendPicture(AmpPictures);
+    try
+    {
+      if (module)
+        picture.LoadTGA(module->GetResources().GetResource(name).GetStream());
+    }
+    catch (const YException&)
+    {
+    }
+  }
+}
+
+void YKestraneAudioEffectPlugin::ParameterChanged(int index)
+{
+  YAudioEffectPlugin::ParameterChanged(index);
+  if (index == Economy)
+    ResetupProcessing();
+}
+
+void YKestraneAudioEffectPlugin::Update()
+{
+  if (!(SampleRate > 0))
+    return;
+  Guard guard;
+  Lock(guard, YWaitForever);
+  EqualizerActive = EqSwitch;
+  if (EqualizerActive)
+    DesignEqualizer();
+  YOnNotifyParams params;
+  params.sender = this;
+  ReloadEvent.PostIfIdle(&YEventProcessor::GetGlobal(), params);
+}
+
+void YKestraneAudioEffectPlugin::DesignEqualizer()
+{
+  const double rate = SampleRate;
+  const double color = Float(EqColor);
+  EqSections[0].Set(YAudioFilters::LowShelf, Float(EqBass), 270 * color + 80, rate, 0.55);
+  EqSections[1].Set(YAudioFilters::Peak, Float(EqMids), 400 * color + 800, rate, 0.4);
+  EqSections[2].Set(YAudioFilters::HighShelf, Float(EqTreble), 5000 - 3000 * color, rate, 0.55);
+}
+
+int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
+{
+  YLockGuard setup(SetupLock, YWaitForever);
+  Guard guard;
+  Lock(guard, YWaitForever);
+  ChannelCount = channels;
+  SampleRate = sampleRate > 0 ? sampleRate : 0;
+  for (int c = 0; c < 2; ++c)
+  {
+    HornStates[c].Reset();
+    BassStates[c].Reset();
+    ResamplerStates[c].Reset();
+    CrossoverStates[c].Reset();
+    AmpStates[c].Reset();
+    for (auto& section : EqStates)
+      section[c].Free();
+  }
+  SustainToggleArmed = false;
+  if (SampleRate == 0)
+    return 0;
+
+  const int factor = YKestraneSpeedControl::GetEconomyFactor(Switch(Economy), SampleRate);
+  Resampler.Setup(factor, SampleRate);
+  LoadIRs();
+  PrepareRotors();
+  const double split = 800;
+  BandSplitter.Design(2, &split, 1, Resampler.GetProcessingRate());
+  Amp.Setup(SampleRate);
+  Amp.Reserve(ChunkFrames);
+  Speed.Reset(Switch(Fast));
+  for (int c = 0; c < 2; ++c)
+  {
+    ScratchA[c].SetCount(std::max(ScratchA[c].GetCount(), ChunkFrames));
+    ScratchB[c].SetCount(std::max(ScratchB[c].GetCount(), ChunkFrames));
+  }
+  return 0;
+}
+
+void YKestraneAudioEffectPlugin::OnMessage106() {}
+
+int YKestraneAudioEffectPlugin::OnMessage102()
+{
+  return 0;
+}
+
+void YKestraneAudioEffectPlugin::OnMessage104(int) {}
+
+int YKestraneAudioEffectPlugin::GetLatency()
+{
+  return 0;
+}
+
+int YKestraneAudioEffectPlugin::GetTail()
+{
+  return -1;
+}
+
+void YKestraneAudioEffectPlugin::ResetupProcessing()
+{
+  if (!(SampleRate > 0))
+    return;
+  YLockGuard setup(SetupLock, YWaitForever);
+  Guard guard;
+  Lock(guard, YWaitForever);
+  SetupProcessing(ChannelCount, SampleRate);
+  Update();
+}
+
+void YKestraneAudioEffectPlugin::LoadIRs()
+{
+  try
+  {
+    const int model = Enum(Model);
+    const double rate = Resampler.GetProcessingRate();
+    if (!(rate > 0))
+      return;
+    if (model == LoadedModel &&
+        IRSet::RoundRate(rate) == IRSet::RoundRate(Sets[HornLeft].SampleRate))
+      return;
+    // Read aside; the sets in use change only when all four were read.
+    IRSet loaded[SetCount];
+    if (!DataFileOpen)
+      throw YException("The data file could not be opened.", YErrorStreamOpen);
+    const YString prefix = YString::FromInteger(model + 1);
+    for (int s = 0; s < SetCount; ++s)
+      loaded[s].Load(DataFile, prefix + SetNames[s], rate);
+
+    YLockGuard setup(SetupLock, YWaitForever);
+    Guard guard;
+    Lock(guard, YWaitForever);
+    for (int s = 0; s < SetCount; ++s)
+      Sets[s].SwapResponses(loaded[s]);
+    PrepareRotors();
+    LoadedModel = model;
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YKestraneAudioEffectPlugin::LoadIRs"));
+  }
+}
+
+// Room in every rotor's accumulator for the taps of the sets it may render.
+void YKestraneAudioEffectPlugin::PrepareRotors()
+{
+  const int horn = std::max(Sets[HornLeft].Taps, Sets[HornRight].Taps);
+  const int bass = std::max(Sets[BassLeft].Taps, Sets[BassRight].Taps);
+  for (int c = 0; c < 2; ++c)
+  {
+    HornStates[c].Prepare(horn);
+    BassStates[c].Prepare(bass);
+  }
+}
+
+void YKestraneAudioEffectPlugin::OnReloadIRs(YOnNotifyParams*)
+{
+  LoadIRs();
+}
+
+void YKestraneAudioEffectPlugin::ApplyMIDISpeedSwitch(int controller, double value)
+{
+  switch (controller & 0xff)
+  {
+  case 1:
+    if (Switch(ModulationWheel))
+      ApplySwitchMomentary(value);
+    break;
+  case 64:
+    if (!Switch(SustainPedal))
+      break;
+    if (Switch(SustainPedalToggle))
+      ApplySwitchToggle(value);
+    else
+      ApplySwitchMomentary(value);
+    break;
+  default:
+    break;
+  }
+}
+
+// The switch follows the controller: fast from half way up.
+void YKestraneAudioEffectPlugin::ApplySwitchMomentary(double value)
+{
+  const bool wanted = value >= 0.5;
+  if (wanted == Switch(Fast))
+    return;
+  Parameters[Fast].AsSwitch.Value = wanted;
+  SendParameterChanged(Fast);
+}
+
+// A press above 0.51 toggles once; the pedal must fall below 0.49 before the next press counts.
+void YKestraneAudioEffectPlugin::ApplySwitchToggle(double value)
+{
+  if (SustainToggleArmed && value > 0.51)
+  {
+    Parameters[Fast].AsSwitch.Value = !Switch(Fast);
+    SendParameterChanged(Fast);
+    SustainToggleArmed = false;
+  }
+  if (value < 0.49)
+    SustainToggleArmed = true;
+}
+
+void YKestraneAudioEffectPlugin::SendParameterChanged(int index)
+{
+  YPluginMessage message;
+  message.SetPlain(0, index);
+  CallHost(YHostCode::ParameterChanged, &message);
+}
+
+int64_t YKestraneAudioEffectPluginInterface(void* handle, int64_t code, YPluginMessage* message)
+{
+  return YEffectInterfaceFunction<YKestraneAudioEffectPlugin>(handle, code, message);
+}

@@ -1,0 +1,255 @@
+// The product's effect: a rotary speaker simulation. Each rotor (horn and bass rotor) is heard
+// through a left and a right microphone by convolving the signal with the impulse response of
+// the rotor's current angle, read from the product's data file "YKestraneData.dat"; around the
+// rotors sit a three-band equalizer, an amplifier simulation, a crossover, an economy resampler
+// and the slow/fast speed control with tempo sync and a MIDI switch. The plug-in core creates
+// the effect through YKestraneAudioEffectPluginInterface and drives it through the YPlugin
+// messages; the effect owns its parameter definitions, data file, sets, rotors and filters.
+//
+// Threads: construction, parameter changes, Update, set-up, reloading and destruction run on
+// the main thread; Process and the MIDI switch on the audio thread. Everything Process reads is
+// guarded by the effect's lock (YPlugin::Lock, which the core points at its processing lock);
+// Process only tries it once and passes the block through when it is held.
+#pragma once
+
+#include "effect/YKestraneSpeedControl.h"
+#include "effect/amp/YKestraneRotaryAmp.h"
+#include "effect/filters/YKestraneCrossover.h"
+#include "effect/filters/YKestraneEconomyResampler.h"
+#include "effect/midi/YKestraneMIDIProcessor.h"
+#include "effect/rotor/YKestraneIRSet.h"
+#include "effect/rotor/YKestraneRotorState.h"
+#include "foundation/containers/YArray.h"
+#include "foundation/events/YEvent.h"
+#include "foundation/text/YStringList.h"
+#include "graphics/bitmaps/YBitmap.h"
+#include "plugin/interface/YAudioEffectPlugin.h"
+#include "streams/resources/YLargeResourceLibrary.h"
+
+#include <cstdint>
+
+struct YHostTimeInfo;
+
+class YKestraneAudioEffectPlugin : public YAudioEffectPlugin
+{
+public:
+  using IRSet = YKestraneIRSet;
+  using RotorState = YKestraneRotorState;
+  using RotaryAmp = YKestraneRotaryAmp;
+  using Crossover = YKestraneCrossover;
+  using EconomyResampler = YKestraneEconomyResampler;
+  using MIDIProcessorType = YKestraneMIDIProcessor;
+
+  // The parameter definitions, in index order.
+  enum Parameter
+  {
+    Gain,
+    Width,
+    Balance,
+    Dynamics,
+    Absorption,
+    Model,
+    Fast,
+    MIDIGroup,
+    ModulationWheel,
+    SustainPedal,
+    SustainPedalToggle,
+    AdvancedGroup,
+    Quality,
+    IncreaseSeparation,
+    Economy,
+    ReverseBass,
+    ReverseHorn,
+    SingleChannelBass,
+    SingleChannelHorn,
+    EqGroup,
+    EqBass,
+    EqMids,
+    EqTreble,
+    EqColor,
+    AmpGroup,
+    AmpType,
+    AmpDrive,
+    AmpCharacter,
+    Oversampling,
+    SpeedGroup,
+    RateSlow,
+    RateSlowBass,
+    SyncSlow,
+    RateFast,
+    RateFastBass,
+    SyncFast,
+    Acceleration,
+    AccelerationBass,
+    SyncAcceleration,
+    ParameterCount
+  };
+
+  // The four impulse-response sets: horn and bass rotor at the left and the right microphone.
+  enum SetIndex
+  {
+    HornLeft, // "HL"
+    HornRight, // "HR"
+    BassLeft, // "LL"
+    BassRight, // "LR"
+    SetCount
+  };
+  static const char* const SetNames[SetCount];
+
+  static constexpr const char* DataFileName = "YKestraneData.dat";
+  // The longest run of frames rendered at once; longer blocks are rendered in runs.
+  static constexpr int ChunkFrames = 2048;
+  // The longest piece over which speeds stay constant.
+  static constexpr int PieceFrames = 256;
+  // The fixed output factor of the gain stage.
+  static constexpr double OutputScale = 0.7;
+
+  // Captions of the editor's slow/fast button (rich text): the active mode at full opacity.
+  static constexpr const char* SlowCaption =
+      "<tr><center><td width=100><l2>SLOW</td><td width=100><alpha value=50>FAST</alpha></td>";
+  static constexpr const char* FastCaption =
+      "<tr><center><td width=100><l2><alpha value=50>SLOW</alpha></td><td width=100>FAST</td>";
+  // The module's global resources holding the pictures of the amplifier types (TGA).
+  static const char* const AmpPictureResources[3];
+  static const char* const AmpTypeNames[3];
+
+  // Reads the model list from "YKestraneData.dat" in the folder "Data" of the machine-wide
+  // data folder.
+  YKestraneAudioEffectPlugin();
+  // The same from another data file.
+  explicit YKestraneAudioEffectPlugin(const YString& dataFilePath);
+  ~YKestraneAudioEffectPlugin() override;
+
+  // YPlugin
+  // "Economy mode" re-runs the processing set-up.
+  void ParameterChanged(int index) override;
+  // Designs the equalizer and asks for the impulse responses of a changed model or rate to be
+  // loaded on the main thread (the reload event, coalesced).
+  void Update() override;
+
+  // YAudioEffectPlugin
+  int SetupProcessing(int channels, double sampleRate) override;
+  void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs,
+               int frames) override;
+  void OnMessage106() override;
+  int OnMessage102() override;
+  void OnMessage104(int value) override;
+  int GetLatency() override;
+  int GetTail() override;
+
+  // SetupProcessing with the stored channel count and rate, then Update, under the set-up lock
+  // and the effect's lock. Nothing before the first set-up.
+  void ResetupProcessing();
+  // Loads the four sets of the selected model for the processing rate when the model or the
+  // rounded rate changed. The sets are read aside and take over together, under the set-up lock
+  // and the effect's lock, only when all four were read; a failure keeps the sets in use and
+  // leaves the model unloaded so that the next request tries again. Never throws.
+  void LoadIRs();
+  // The reload event's handler (main thread).
+  void OnReloadIRs(YOnNotifyParams* params);
+  // Controller 1 (modulation wheel) and 64 (sustain pedal) move the slow/fast switch when their
+  // mapping is on: momentarily, or for the pedal as a toggle with hysteresis.
+  void ApplyMIDISpeedSwitch(int controller, double value);
+  // Tells the host that the effect changed a parameter itself.
+  void SendParameterChanged(int index);
+
+  // The core's set-up lock, taken before the effect's lock when the sets are replaced; null
+  // (the default) takes none. Set before processing starts.
+  void SetSetupLock(YSynchronizer* lock) { SetupLock = lock; }
+  MIDIProcessorType& GetMIDIProcessor() { return MIDIProcessor; }
+
+  const YStringList& GetModelNames() const { return ModelNames; }
+  int GetModelCount() const { return ModelCount; }
+  // Each model's picture (resource "Image" + model number); empty when it cannot be read.
+  const YList<YBitmap>& GetModelPictures() const { return ModelPictures; }
+  // The pictures of the amplifier types from the module's global resources; empty without a
+  // module or when unreadable.
+  const YList<YBitmap>& GetAmpPictures() const { return AmpPictures; }
+  // The model whose sets are loaded; -1 before the first successful load.
+  int GetLoadedModel() const { return LoadedModel; }
+  const IRSet& GetSet(int index) const { return Sets[index]; }
+  const RotorState& GetHornState(int microphone) const { return HornStates[microphone]; }
+  const RotorState& GetBassState(int microphone) const { return BassStates[microphone]; }
+  const YKestraneSpeedControl& GetSpeedControl() const { return Speed; }
+  const EconomyResampler& GetResampler() const { return Resampler; }
+  double GetSampleRate() const { return SampleRate; }
+  bool IsEqualizerActive() const { return EqualizerActive; }
+  bool IsSustainToggleArmed() const { return SustainToggleArmed; }
+  const YString& GetDataFilePath() const { return DataFilePath; }
+
+private:
+  void Construct();
+  void InitParameters();
+  void ReadModelList();
+  void LoadAmpPictures();
+  void DesignEqualizer();
+  bool ReadSets(int model, double rate, IRSet (&sets)[SetCount]);
+  void PrepareRotors();
+  void RenderChunk(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames);
+  void RenderRotors(const YHostTimeInfo* timeInfo, float** in, float** out, int channels,
+                    int frames);
+  void Widen(float** outputs, int frames);
+  void ApplySwitchMomentary(double value);
+  void ApplySwitchToggle(double value);
+
+  double Float(int index) const { return Parameters[index].AsFloat.Value; }
+  bool Switch(int index) const { return Parameters[index].AsSwitch.Value; }
+  int Enum(int index) const { return Parameters[index].AsEnum.Value; }
+
+  // Processing set-up (main thread, under the effect's lock).
+  double SampleRate = 0;
+
+  // The definitions; values are written by the core under the effect's lock.
+  YPluginParameter Parameters[ParameterCount];
+
+  // Impulse responses and rotors (audio thread under the effect's lock; replaced by LoadIRs
+  // under it).
+  IRSet Sets[SetCount];
+  RotorState HornStates[2]; // left and right microphone
+  RotorState BassStates[2];
+
+  // The data file (main thread only).
+  YString DataFilePath;
+  YLargeResourceLibrary DataFile;
+  bool DataFileOpen = false;
+  YStringList ModelNames;
+  YList<YBitmap> ModelPictures;
+  int ModelCount = 0;
+  int LoadedModel = -1;
+
+  // Filters and ramps (audio thread and set-up, under the effect's lock).
+  EconomyResampler Resampler;
+  EconomyResampler::Channel ResamplerStates[2];
+  Crossover BandSplitter;
+  Crossover::Channel CrossoverStates[2];
+  YKestraneSpeedControl Speed;
+
+  // The MIDI switch's re-arm flag (audio thread under the effect's lock; cleared by set-up).
+  bool SustainToggleArmed = false;
+  // The "Eq" group's switch (written with the parameters) and its copy for processing, taken
+  // by Update (both under the effect's lock).
+  bool EqSwitch = false;
+  bool EqualizerActive = false;
+  YAudioFilters::Filter<double> EqSections[3]; // low shelf, peak, high shelf
+  YAudioFilters::IIRState EqStates[3][2];      // per section: left, right
+
+  // The "Amp" group's switch (written with the parameters, under the effect's lock).
+  bool AmpSwitch = false;
+  YList<YBitmap> AmpPictures; // main thread
+  RotaryAmp Amp;
+  RotaryAmp::Channel AmpStates[2];
+
+  // Scratch per channel (audio thread; sized in set-up).
+  YArray<float> ScratchA[2];
+  YArray<float> ScratchB[2];
+
+  MIDIProcessorType MIDIProcessor;
+  // The core's set-up lock, or null.
+  YSynchronizer* SetupLock = nullptr;
+  // Posted by Update; its handler loads on the main thread.
+  YEvent<YOnNotifyParams, YHandlerNoAdditionals> ReloadEvent;
+};
+
+// The effect's interface function: creates the effect for a null handle, answers it for code 8
+// and passes every other message to its dispatch.
+int64_t YKestraneAudioEffectPluginInterface(void* handle, int64_t code, YPluginMessage* message);

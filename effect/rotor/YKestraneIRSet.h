@@ -1,0 +1,71 @@
+// One impulse-response set of the rotary effect: the responses of a rotor (horn or bass rotor)
+// at one microphone, measured at F evenly spaced rotor angles, with a gain per angle. The effect
+// owns four sets; they are read by the rotor states on the audio thread and replaced only under
+// the effect's lock. Loading reads resources of the product's data file (main thread only).
+//
+// Impulse-response resource (little-endian): int32 stored rate (Hz), int32 taps per frame,
+// int32 frame count, a reserved int32, then int32 count = frames x taps and that many float32
+// values, frame after frame. Gain resource: int32 count = frames and one float32 gain per frame.
+#pragma once
+
+#include "foundation/containers/YArray.h"
+#include "foundation/text/YString.h"
+
+#include <cstdint>
+
+class YLargeResourceLibrary;
+class YStream;
+
+class YKestraneIRSet
+{
+public:
+  // Interpolation between neighbouring frames.
+  enum Interpolation : std::int32_t
+  {
+    Nearest = 0,
+    Linear = 1,
+    Cubic = 2,
+  };
+
+  // The values of the frame f of the data.
+  const float* GetFrame(int f) const { return Data.GetItems() + std::int64_t(f) * Taps; }
+  // Whether data and gains hold what frame count and taps promise; a set that does not is
+  // treated as a set without frames.
+  bool IsConsistent() const;
+  // Exchanges the responses (data, frames, taps, gains, rate) with another set; interpolation
+  // mode and dynamics stay. Allocates nothing.
+  void SwapResponses(YKestraneIRSet& other);
+
+  // Loads the resource named name + the rounded rate (for example "1HL48000"), else name +
+  // "44100" resampled to the rate, and the gains of name + "Gain" (all 1.0 when that resource
+  // is missing or unusable). Throws the YException of the fallback when neither can be read;
+  // the set is then incomplete and must not be used.
+  void Load(YLargeResourceLibrary& dataFile, const YString& name, double rate);
+  // Reads an impulse-response resource for the processing rate, resampling every frame (the
+  // level kept when keepGain is set) when it was stored at another rate; gains become 1.0.
+  // Throws YException for a short or inconsistent resource or values that are not finite.
+  void ReadStream(YStream& stream, bool keepGain, double rate);
+  // Reads a gain resource: one gain per frame, scaled so that the middle of their range is 1.
+  // Throws YException for another count, gains that are not finite or a range whose middle is 0.
+  void ReadGains(YStream& stream);
+  // A rate rounded to whole hertz as the resource names carry it (halves up).
+  static std::int64_t RoundRate(double rate);
+
+  YArray<float> Data;             // FrameCount x Taps values, frame after frame
+  std::int32_t FrameCount = 0;    // rotor angles; frame f belongs to angle f / F of a turn
+  std::int32_t Taps = 1024;       // samples per frame
+  YArray<float> Gains;            // one gain per frame
+  double SampleRate = 0;          // the processing rate the responses were loaded for
+  std::int32_t Mode = Cubic;      // an Interpolation value; others count as cubic
+  double Dynamics = 1.0;          // 0: gains count fully, 1: not at all, 2: inverted
+
+  // Limits a resource must keep to: frame count, taps per frame, values of the whole set.
+  static constexpr std::int32_t MaxFrames = 65536;
+  static constexpr std::int32_t MaxTaps = 1 << 20;
+  static constexpr std::int64_t MaxValues = std::int64_t(1) << 26;
+};
+
+// Reads an int32 count and that many float32 values into values; the count must equal expected
+// and fit the bytes left in the stream, else nothing is allocated and YException is thrown. A
+// short read throws "Could not read required data from stream.".
+void ReadFloatArray(YStream& stream, YArray<float>& values, std::int64_t expected);

@@ -1,0 +1,187 @@
+// The loaders of YKestraneIRSet: resources of the data file read into a set.
+#include "effect/rotor/YKestraneIRSet.h"
+
+#include "dsp/buffers/YAudioBuffer.h"
+#include "dsp/kernels/YVectorOps.h"
+#include "foundation/core/YException.h"
+#include "streams/YStream.h"
+#include "streams/resources/YLargeResourceLibrary.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+std::int32_t ReadInt32(YStream& stream)
+{
+  unsigned char bytes[4];
+  if (stream.Read(bytes, 4) != 4)
+    YStream::ThrowStreamReadError();
+  return std::int32_t(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                      std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
+}
+
+// Reads count float32 values; a short read throws.
+void ReadFloats(YStream& stream, float* values, std::int64_t count)
+{
+  constexpr std::int64_t Chunk = 1 << 20;
+  for (std::int64_t done = 0; done < count;)
+  {
+    const int n = int(count - done < Chunk ? count - done : Chunk);
+    if (stream.Read(values + done, 4 * n) != 4 * n)
+      YStream::ThrowStreamReadError();
+    done += n;
+  }
+  static_assert(sizeof(float) == 4);
+}
+
+// The bytes left in the stream, or -1 when it cannot tell.
+std::int64_t BytesLeft(YStream& stream)
+{
+  try
+  {
+    const std::int64_t size = stream.GetSize();
+    return size >= 0 ? size - stream.GetPosition() : -1;
+  }
+  catch (const YException&)
+  {
+    return -1;
+  }
+}
+
+void CheckFinite(const YArray<float>& values, const char* message)
+{
+  for (float v : values)
+    if (!std::isfinite(v))
+      throw YException(message, YErrorStreamData);
+}
+
+void SetAll(YArray<float>& values, int count, float value)
+{
+  values.SetCount(count);
+  for (float& v : values)
+    v = value;
+}
+}
+
+void ReadFloatArray(YStream& stream, YArray<float>& values, std::int64_t expected)
+{
+  const std::int32_t count = ReadInt32(stream);
+  if (count != expected)
+    throw YException("The resource holds another number of values than its header promises.",
+                     YErrorStreamData);
+  const std::int64_t left = BytesLeft(stream);
+  if (left >= 0 && left < 4 * std::int64_t(count))
+    YStream::ThrowStreamReadError();
+  values.SetCount(count);
+  ReadFloats(stream, values.GetItems(), count);
+}
+
+std::int64_t YKestraneIRSet::RoundRate(double rate)
+{
+  const double whole = std::floor(rate);
+  return std::int64_t(whole) + (rate - whole >= 0.5 ? 1 : 0);
+}
+
+void YKestraneIRSet::Load(YLargeResourceLibrary& dataFile, const YString& name, double rate)
+{
+  SampleRate = rate;
+  try
+  {
+    ReadStream(dataFile.OpenResource(name + YString::FromInteger(RoundRate(rate))), true, rate);
+    dataFile.ReleaseResource();
+  }
+  catch (const YException&)
+  {
+    dataFile.ReleaseResource();
+    ReadStream(dataFile.OpenResource(name + "44100"), true, rate);
+    dataFile.ReleaseResource();
+  }
+  try
+  {
+    ReadGains(dataFile.OpenResource(name + "Gain"));
+    dataFile.ReleaseResource();
+  }
+  catch (const YException&)
+  {
+    dataFile.ReleaseResource();
+    SetAll(Gains, FrameCount, 1.0f);
+  }
+}
+
+void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)
+{
+  const std::int32_t storedRate = ReadInt32(stream);
+  const std::int32_t taps = ReadInt32(stream);
+  const std::int32_t frames = ReadInt32(stream);
+  ReadInt32(stream); // reserved
+  if (taps < 0 || frames < 0 || taps > MaxTaps || frames > MaxFrames)
+    throw YException("The impulse response resource has an invalid frame count or frame length.",
+                     YErrorStreamData);
+  SampleRate = rate;
+  const std::int64_t count = std::int64_t(frames) * taps;
+  if (count > MaxValues)
+    throw YException("The impulse response resource is too large.", YErrorStreamData);
+
+  if (storedRate == RoundRate(rate) || count == 0)
+  {
+    ReadFloatArray(stream, Data, count);
+    FrameCount = frames;
+    Taps = taps;
+  }
+  else
+  {
+    // Frame by frame through one buffer, resampled to the processing rate.
+    const std::int32_t stored = ReadInt32(stream);
+    if (stored != count)
+      throw YException("The resource holds another number of values than its header promises.",
+                       YErrorStreamData);
+    const std::int64_t left = BytesLeft(stream);
+    if (left >= 0 && left < 4 * count)
+      YStream::ThrowStreamReadError();
+    YAudioBuffer buffer;
+    int newTaps = 0;
+    for (int f = 0; f < frames; ++f)
+    {
+      buffer.SetFormat(1, taps, false, storedRate);
+      ReadFloats(stream, buffer.GetChannel(0), taps);
+      buffer.Resample(true, keepGain, rate);
+      if (f == 0)
+      {
+        newTaps = buffer.GetLength();
+        if (std::int64_t(frames) * newTaps > MaxValues)
+          throw YException("The impulse response resource is too large.", YErrorStreamData);
+        Data.SetCount(int(std::int64_t(frames) * newTaps));
+      }
+      else if (buffer.GetLength() != newTaps)
+      {
+        throw YException("The impulse response frames resample to different lengths.",
+                         YErrorStreamData);
+      }
+      std::memcpy(Data.GetItems() + std::int64_t(f) * newTaps, buffer.GetChannel(0),
+                  sizeof(float) * size_t(newTaps));
+    }
+    FrameCount = frames;
+    Taps = newTaps;
+  }
+  CheckFinite(Data, "The impulse response resource holds values that are not finite numbers.");
+  SetAll(Gains, FrameCount, 1.0f);
+}
+
+void YKestraneIRSet::ReadGains(YStream& stream)
+{
+  YArray<float> gains;
+  ReadFloatArray(stream, gains, FrameCount);
+  CheckFinite(gains, "The gain resource holds gains that are not finite numbers.");
+  if (gains.GetCount() > 0)
+  {
+    float minimum = gains[0], maximum = gains[0];
+    YVectorOps::MinMax(gains.GetItems(), gains.GetCount(), minimum, maximum);
+    const float middle = minimum + maximum;
+    if (middle == 0.0f || !std::isfinite(2.0f / middle))
+      throw YException("The gain resource holds gains whose range cannot be centred on 1.",
+                       YErrorStreamData);
+    YVectorOps::MulConst(2.0f / middle, gains.GetItems(), gains.GetCount());
+  }
+  Gains = std::move(gains);
+}

@@ -1,0 +1,153 @@
+#include "effect/rotor/YRotorKernels.h"
+
+#include <atomic>
+#include <utility>
+
+// Built with -O3 -ffp-contract=fast (effect/CMakeLists.txt): the loop below vectorises, and each
+// multiply-add becomes one fused instruction where the instruction set has one.
+
+namespace YRotorKernels
+{
+namespace
+{
+using AddFunction = void (*)(float*, const float* const*, const float*, int);
+
+// The loop for a fixed number of terms: coefficients and row pointers stay in registers, each
+// accumulator value is loaded and stored once. The terms are summed in up to four interleaved
+// chains so that the multiply-adds of one value do not wait on each other.
+template <int N>
+inline __attribute__((always_inline)) void AddLoop(float* __restrict acc, const float* const* r,
+                                                   const float* c, int n)
+{
+  constexpr int Chains = N < 4 ? N : 4;
+#pragma GCC ivdep
+  for (int j = 0; j < n; ++j)
+  {
+    float part[Chains];
+#pragma GCC unroll 8
+    for (int t = 0; t < Chains; ++t)
+      part[t] = c[t] * r[t][j];
+#pragma GCC unroll 8
+    for (int t = Chains; t < N; ++t)
+      part[t % Chains] += c[t] * r[t][j];
+    float v = acc[j];
+#pragma GCC unroll 8
+    for (int t = 0; t < Chains; ++t)
+      v += part[t];
+    acc[j] = v;
+  }
+}
+
+template <int N>
+inline __attribute__((always_inline)) void AddBody(float* __restrict acc,
+                                                   const float* const* rows,
+                                                   const float* coefs, int n)
+{
+  const float* r[N];
+  float c[N];
+  for (int t = 0; t < N; ++t)
+  {
+    r[t] = rows[t];
+    c[t] = coefs[t];
+  }
+  AddLoop<N>(acc, r, c, n);
+}
+
+struct Table
+{
+  Level TableLevel;
+  AddFunction Add[MaxTerms];
+};
+
+#define YK_ROTOR_KERNEL(Suffix, Target)                                                         \
+  template <int N>                                                                              \
+  Target void Add##Suffix(float* acc, const float* const* rows, const float* coefs, int n)      \
+  {                                                                                             \
+    AddBody<N>(acc, rows, coefs, n);                                                            \
+  }                                                                                             \
+  template <int... I>                                                                           \
+  constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)            \
+  {                                                                                             \
+    return Table{level, {&Add##Suffix<I + 1>...}};                                              \
+  }
+
+YK_ROTOR_KERNEL(Generic, )
+YK_ROTOR_KERNEL(AVX2, __attribute__((target("avx2,fma"))))
+YK_ROTOR_KERNEL(AVX512, __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))))
+
+#undef YK_ROTOR_KERNEL
+
+constexpr Table GenericTable = MakeGenericTable(Generic, std::make_integer_sequence<int, MaxTerms>());
+constexpr Table AVX2Table = MakeAVX2Table(AVX2, std::make_integer_sequence<int, MaxTerms>());
+constexpr Table AVX512Table = MakeAVX512Table(AVX512, std::make_integer_sequence<int, MaxTerms>());
+
+const Table* TableFor(Level level)
+{
+  switch (level)
+  {
+  case Generic:
+    return &GenericTable;
+  case AVX2:
+    return &AVX2Table;
+  case AVX512:
+    return &AVX512Table;
+  case Automatic:
+    break;
+  }
+  if (IsSupported(AVX512))
+    return &AVX512Table;
+  if (IsSupported(AVX2))
+    return &AVX2Table;
+  return &GenericTable;
+}
+
+// The loops in use, null until the first call resolves them. Atomic so that the first calls
+// of several threads may resolve it at the same time.
+std::atomic<const Table*> Current{nullptr};
+
+const Table* CurrentTable()
+{
+  const Table* table = Current.load(std::memory_order_relaxed);
+  if (table)
+    return table;
+  table = TableFor(Automatic);
+  Current.store(table, std::memory_order_relaxed);
+  return table;
+}
+}
+
+void AddTerms(float* acc, const float* const* rows, const float* coefs, int terms, int n)
+{
+  CurrentTable()->Add[terms - 1](acc, rows, coefs, n);
+}
+
+bool IsSupported(Level level)
+{
+  __builtin_cpu_init();
+  switch (level)
+  {
+  case Automatic:
+  case Generic:
+    return true;
+  case AVX2:
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  case AVX512:
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2") &&
+           __builtin_cpu_supports("fma");
+  }
+  return false;
+}
+
+bool SelectLevel(Level level)
+{
+  if (!IsSupported(level))
+    return false;
+  Current.store(TableFor(level), std::memory_order_relaxed);
+  return true;
+}
+
+Level GetLevel()
+{
+  return CurrentTable()->TableLevel;
+}
+}

@@ -1,0 +1,35 @@
+// The inner loop of the rotating impulse-response convolution: a sum of weighted rows added into
+// one contiguous span of a rotor's accumulator, acc[j] += c[0] rows[0][j] + c[1] rows[1][j] ...
+// The rotor state renders several input samples at once, one term per sample and frame, so that
+// each accumulator value is loaded and stored once for all of them; it splits the accumulator at
+// its wrap into two spans. The widest instruction set the processor offers is chosen at the
+// first call; nothing allocates.
+#pragma once
+
+namespace YRotorKernels
+{
+// The most terms one call takes.
+constexpr int MaxTerms = 8;
+
+// Instruction-set levels of the loop; Automatic picks the widest one the processor supports.
+enum Level
+{
+  Automatic = 0,
+  Generic = 1, // the compiler's baseline (SSE2)
+  AVX2 = 2,    // AVX2 with fused multiply-add
+  AVX512 = 3,  // AVX-512F with fused multiply-add
+};
+
+// acc[j] += the sum of coefs[t] rows[t][j] over t = 0 .. terms - 1, for j < n; 1 <= terms <=
+// MaxTerms. The terms are summed in up to four partial sums before they reach acc[j]. The rows
+// must not overlap acc.
+void AddTerms(float* acc, const float* const* rows, const float* coefs, int terms, int n);
+
+// Whether the processor runs the loop of a level (Automatic and Generic always).
+bool IsSupported(Level level);
+// Makes every later call use the loop of a level; false (and no change) when unsupported.
+// Meant for set-up, tests and benchmarks: never while another thread renders.
+bool SelectLevel(Level level);
+// The level the loop currently runs with.
+Level GetLevel();
+}
