@@ -238,6 +238,10 @@ public:
   // As above, tolerant of identifiers written by older versions: never fails. May rewrite id
   // ("Gain (Low)" becomes "Low Gain"); matched receives the identifier found unless exact.
   int FindParameterIndexByID(YString& id, YString* matched = nullptr);
+  // Queues the adapter's editor controls for a refresh on the next timer tick (any thread).
+  void NeedUpdateEditor(AutomationAdapter* adapter);
+  // The plug-in timer's tick: its own handlers, then the queued editor refreshes.
+  void OnTimer() override;
   // Removes the temporary adapters (deleting the owned ones) before they are rebuilt.
   void DestroyTemporaryAutomationAdapters();
   // a + " - " + b when both are non-empty, else whichever is.
@@ -345,7 +349,9 @@ public:
   YStringList ParameterIds;
   YNameIndexTable ExactIdTable, NormalizedIdTable;
   bool ExactIdTableBuilt = false, NormalizedIdTableBuilt = false;
-  // Guards the removal of temporary adapters against editor refreshes.
+  // Adapters whose editor controls must be refreshed, no duplicates; guarded by EditorUpdateLock,
+  // which also guards the removal of temporary adapters.
+  YArray<AutomationAdapter*> EditorUpdateList;
   YLock EditorUpdateLock;
 
   // Benchmark figures: -1 before a run and after a failed one; written by the worker thread.

@@ -335,6 +335,7 @@ void YAudioPlugin::DestroyTemporaryAutomationAdapters()
     ParameterTable.Clear(true);
     InterpolatedParameters.Clear(true);
     YLockGuard guard(EditorUpdateLock);
+    EditorUpdateList.Clear(true);
     ResetParameterIds();
     for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
     {
@@ -345,6 +346,33 @@ void YAudioPlugin::DestroyTemporaryAutomationAdapters()
       if (adapter->Owned)
         delete adapter;
     }
+    return 0;
+  });
+}
+
+// ---- Editor refreshes ----
+
+void YAudioPlugin::NeedUpdateEditor(AutomationAdapter* adapter)
+{
+  Guarded("YAudioPlugin::NeedUpdateEditor", 0, [&] {
+    YLockGuard guard(EditorUpdateLock);
+    if (EditorUpdateList.IndexOf(adapter) < 0)
+      EditorUpdateList.Append(adapter);
+    return 0;
+  });
+}
+
+void YAudioPlugin::OnTimer()
+{
+  Guarded("YAudioPlugin::OnTimer", 0, [&] {
+    YTimer::OnTimer();
+    YArray<AutomationAdapter*> pending;
+    {
+      YLockGuard guard(EditorUpdateLock);
+      std::swap(pending, EditorUpdateList);
+    }
+    for (AutomationAdapter* adapter : pending)
+      adapter->NotifyChange();
     return 0;
   });
 }

@@ -34,10 +34,12 @@ public:
   int GetParameterType(int) override { return 2; }
   double GetParameterDefaultValue(int) override { return 0.25; }
   bool IsRandomizable() override { return Randomizable; }
+  void NotifyChange() override { ++Notified; }
 
   std::vector<const char*> Names;
   double Values[8] = {};
   bool Randomizable = true;
+  int Notified = 0;
 };
 
 // Records what the plug-in reports to the host; any thread may report.
@@ -253,4 +255,19 @@ TEST_F(AutomationFixture, RandomisationKeepsValuesInRangeAndHonoursExclusions)
     EXPECT_EQ(Plugin.PickRandomParameter(excluded), 2);
   excluded.Add("LFO");
   EXPECT_EQ(Plugin.PickRandomParameter(excluded), -1);
+}
+
+TEST_F(AutomationFixture, EditorRefreshesAreQueuedOnceUntilTheTick)
+{
+  Plugin.NeedUpdateEditor(Lfo);
+  std::thread host([&] { Plugin.NeedUpdateEditor(Band); });
+  host.join();
+  Plugin.NeedUpdateEditor(Lfo);
+  EXPECT_EQ(Lfo->Notified, 0);
+  Plugin.OnTimer();
+  EXPECT_EQ(Lfo->Notified, 1);
+  EXPECT_EQ(Band->Notified, 1);
+  Plugin.OnTimer();
+  EXPECT_EQ(Lfo->Notified, 1);
+  EXPECT_EQ(Out->Notified, 0);
 }
