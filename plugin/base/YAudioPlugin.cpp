@@ -365,6 +365,7 @@ YAudioPlugin::AutomationAdapter* YAudioPlugin::GetAutomationAdapter(int index) c
 
 void YAudioPlugin::BuildParameterTable()
 {
+  ResetParameterIds();
   // Order: permanent adapters before temporary ones, ascending keys, registration order kept.
   for (AutomationAdapter* adapter : AutomationAdapters)
     adapter->OrderKey = std::max(adapter->OrderKey, MinimumOrderKey);

@@ -10,6 +10,7 @@
 #include "dsp/oversampling/YOversampler.h"
 #include "foundation/containers/YArray.h"
 #include "foundation/containers/YArrayQueue.h"
+#include "foundation/containers/YNameIndexTable.h"
 #include "foundation/events/YEvent.h"
 #include "foundation/events/YEventTarget.h"
 #include "foundation/text/YStringList.h"
@@ -227,6 +228,46 @@ public:
   // Orders the adapters, numbers their sub-parameters and builds the smoothing records.
   void BuildParameterTable();
 
+  // ---- Identifiers, host echo and randomisation ----
+
+  // Identifier text of a host index: prefix, full name and sub-parameter name joined by " - ".
+  YString GetParameterID(int index);
+  // Index of an identifier (letter case and accents ignored, "Band 1 " may be missing); 0 for an
+  // empty identifier, -1 when unknown.
+  int FindParameterIndexByExactID(const YString& id);
+  // As above, tolerant of identifiers written by older versions: never fails. May rewrite id
+  // ("Gain (Low)" becomes "Low Gain"); matched receives the identifier found unless exact.
+  int FindParameterIndexByID(YString& id, YString* matched = nullptr);
+  // Queues the adapter's editor controls for a refresh on the next timer tick (any thread).
+  void NeedUpdateEditor(AutomationAdapter* adapter);
+  // The plug-in timer's tick: its own handlers, then the queued editor refreshes.
+  void OnTimer() override;
+  // Removes the temporary adapters (deleting the owned ones) before they are rebuilt.
+  void DestroyTemporaryAutomationAdapters();
+  // a + " - " + b when both are non-empty, else whichever is.
+  static YString JoinParameterNames(const YString& a, const YString& b);
+
+  // Reports one value to the host unless this thread suppresses the echo.
+  void SendAutomation(int index, double value);
+  // Reports every value to the host.
+  void SendAllAutomation();
+  // Raised around every call into the host that may call back, and around bulk changes. Only the
+  // raising thread is affected: values of the host arriving on another thread (the audio thread)
+  // meanwhile still count, and only this thread's echoes are dropped.
+  void BeginSuppressAutomation();
+  void EndSuppressAutomation();
+  // Whether the calling thread currently suppresses automation of this plug-in.
+  bool IsAutomationSuppressed() const;
+
+  // Whether the adapter owning the index takes part in randomisation.
+  bool IsParameterRandomizable(int index);
+  // Whether the plug-in lets the index be picked at random.
+  virtual bool CanPickRandomParameter(int) { return true; }
+  // A random randomisable host index whose identifier contains none of the excluded texts; -1.
+  int PickRandomParameter(const YStringList& excluded);
+  // Steps the process-wide generator (state * 214013 + 2531011) and answers the new state.
+  static uint32_t NextRandomState();
+
   // ---- Fields ----
 
   // Identity and host link (main thread).
@@ -292,8 +333,9 @@ public:
   // Order: SetupLock, EditorLock, ProcessingLock. The audio thread only tries SetupLock.
   YLock SetupLock, EditorLock, ProcessingLock;
 
-  // Echo suppression of values sent to the host (thread that calls the host).
-  int32_t SuppressAutomation = 0;
+  // Echo suppression: raises in effect on any thread (atomic; see BeginSuppressAutomation for
+  // the per-thread rule that decides what is dropped).
+  std::atomic<int32_t> SuppressAutomation{0};
 
   // Automation adapters and the numbering of their sub-parameters; changed only under the three
   // locks.
@@ -302,6 +344,15 @@ public:
   int32_t ParameterCount = 0;
   YArray<InterpolationRecord> ParameterTable;
   YArray<int32_t> InterpolatedParameters;
+  // Identifier texts and their lookup tables, built on first use; reset with the adapters (under
+  // the three locks).
+  YStringList ParameterIds;
+  YNameIndexTable ExactIdTable, NormalizedIdTable;
+  bool ExactIdTableBuilt = false, NormalizedIdTableBuilt = false;
+  // Adapters whose editor controls must be refreshed, no duplicates; guarded by EditorUpdateLock,
+  // which also guards the removal of temporary adapters.
+  YArray<AutomationAdapter*> EditorUpdateList;
+  YLock EditorUpdateLock;
 
   // Benchmark figures: -1 before a run and after a failed one; written by the worker thread.
   std::atomic<double> BenchmarkTime{-1.0}, BenchmarkProgress{0.0};
@@ -350,6 +401,8 @@ private:
   void ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing);
   // The adapter of an entry of InterpolatedParameters and its record; null when not valid.
   AutomationAdapter* GetInterpolatedAdapter(int listIndex, InterpolationRecord*& record);
+  // Forgets the identifier texts and lookup tables; they are rebuilt on next use.
+  void ResetParameterIds();
   // Whether mode 11 must pack the selected channels of n (some channel below n is not selected).
   bool SurroundNeedsPacking(int channels) const;
 

@@ -1,0 +1,378 @@
+// Identifiers of host parameters and their lookup, echo suppression of values sent to the host,
+// and randomisation of parameters.
+#include "plugin/base/YAudioPlugin.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/text/YTextSearcher.h"
+#include "foundation/threads/YLockGuard.h"
+#include "plugin/base/YAudioPluginAdapter.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
+
+#include <algorithm>
+
+namespace
+{
+// Runs an operation; a failure gives the fallback (a foreign exception is reported).
+template <class T, class F>
+T Guarded(const char* name, T fallback, F operation)
+{
+  try
+  {
+    return operation();
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText(name));
+  }
+  return fallback;
+}
+
+// The plug-ins that the current thread suppresses automation for, with their nesting depth.
+struct SuppressEntry
+{
+  const YAudioPlugin* Plugin = nullptr;
+  int32_t Depth = 0;
+};
+constexpr int MaxSuppressingPlugins = 16;
+thread_local SuppressEntry ThreadSuppress[MaxSuppressingPlugins];
+
+SuppressEntry* FindSuppressEntry(const YAudioPlugin* plugin)
+{
+  for (SuppressEntry& entry : ThreadSuppress)
+    if (entry.Depth > 0 && entry.Plugin == plugin)
+      return &entry;
+  return nullptr;
+}
+
+// Index of an identifier in a lookup table, also tried with the "Band 1 " prefix; -1.
+int LookUpId(const YNameIndexTable& table, const YString& id)
+{
+  int index = -1;
+  if (table.FindValue(id, index) || table.FindValue(YString("Band 1 ") + id, index))
+    return index;
+  return -1;
+}
+
+// The identifier as the tolerant lookup compares it.
+YString NormalizeId(YString id)
+{
+  id.ReplaceNoCase("- Shape - Shape", "Shape");
+  id.ReplaceNoCase(" - ", " ");
+  return id;
+}
+
+// Moves a group word written in parentheses in front of the word before it:
+// "Band 1 Gain (Low)" becomes "Band 1 Low Gain".
+void MoveParenthesizedWords(YString& id)
+{
+  for (;;)
+  {
+    const int open = id.FindCharacter('(');
+    if (open < 0)
+      return;
+    const int close = id.FindCharacter(')', open + 1);
+    if (close < 0)
+      return;
+    int wordStart = 0;
+    for (int p = open - 1; p >= 1; --p)
+      if (id[p - 1] <= 32 && id[p] >= 'A' && id[p] <= 'Z')
+      {
+        wordStart = p;
+        break;
+      }
+    const YString inner = id.Mid(open + 1, close - open - 1);
+    const int deleteFrom = std::max(open - 1, 0);
+    id.Delete(deleteFrom, close - deleteFrom + 1);
+    id.Insert(std::min(wordStart, id.GetLength()), inner + " ");
+  }
+}
+
+std::atomic<uint32_t> RandomState{1};
+}
+
+// ---- Identifiers ----
+
+YString YAudioPlugin::JoinParameterNames(const YString& a, const YString& b)
+{
+  if (a.IsEmpty())
+    return b;
+  if (b.IsEmpty())
+    return a;
+  return a + " - " + b;
+}
+
+YString YAudioPlugin::GetParameterID(int index)
+{
+  return Guarded("YAudioPlugin::GetParameterID", YString(), [&] {
+    if (index < 0 || index >= SubParameterCount)
+      return YString();
+    // Filled up to the index; a fill that failed part-way goes on from where it stopped.
+    for (int i = ParameterIds.GetCount(); i <= index; ++i)
+    {
+      AutomationAdapter* adapter = GetAutomationAdapter(i);
+      const int sub = i - adapter->FirstIndex;
+      ParameterIds.Add(JoinParameterNames(JoinParameterNames(adapter->IdPrefix, adapter->GetParameterFullName(sub)),
+                                          adapter->GetParameterName(sub)));
+    }
+    return ParameterIds[index];
+  });
+}
+
+int YAudioPlugin::FindParameterIndexByExactID(const YString& id)
+{
+  if (id.IsEmpty())
+    return 0;
+  if (!ExactIdTableBuilt)
+  {
+    ExactIdTableBuilt = true;
+    ExactIdTable.Clear();
+    for (int i = 0; i < SubParameterCount; ++i)
+      ExactIdTable.Add(GetParameterID(i), i);
+  }
+  return LookUpId(ExactIdTable, id);
+}
+
+int YAudioPlugin::FindParameterIndexByID(YString& id, YString* matched)
+{
+  const int exact = FindParameterIndexByExactID(id);
+  if (exact >= 0)
+    return exact;
+  if (!NormalizedIdTableBuilt)
+  {
+    NormalizedIdTableBuilt = true;
+    NormalizedIdTable.Clear();
+    for (int i = 0; i < SubParameterCount; ++i)
+      NormalizedIdTable.Add(NormalizeId(GetParameterID(i)), i);
+  }
+  MoveParenthesizedWords(id);
+
+  auto found = [&](int index) {
+    if (matched)
+      *matched = GetParameterID(index);
+    return index;
+  };
+  const int normalized = LookUpId(NormalizedIdTable, id);
+  if (normalized >= 0)
+    return found(normalized);
+
+  const YTextSearcher searcher(id, false);
+  for (int i = 0; i < SubParameterCount; ++i)
+    if (searcher.Find(GetParameterID(i)) >= 0)
+      return found(i);
+
+  int best = 0, bestScore = 0;
+  for (int i = 0; i < SubParameterCount; ++i)
+  {
+    const int score = GetWordMatchScore(id, GetParameterID(i));
+    if (score > bestScore)
+    {
+      best = i;
+      bestScore = score;
+    }
+  }
+  return found(best);
+}
+
+// ---- Values sent to the host ----
+
+void YAudioPlugin::SendAutomation(int index, double value)
+{
+  Guarded("YAudioPlugin::SendAutomation", 0, [&] {
+    if (HostAdapter && !IsAutomationSuppressed())
+      HostAdapter->SendAutomation(index, value);
+    return 0;
+  });
+}
+
+void YAudioPlugin::SendAllAutomation()
+{
+  Guarded("YAudioPlugin::SendAllAutomation", 0, [&] {
+    if (HostAdapter)
+      HostAdapter->SendAllAutomation();
+    return 0;
+  });
+}
+
+void YAudioPlugin::BeginSuppressAutomation()
+{
+  SuppressEntry* entry = FindSuppressEntry(this);
+  if (!entry)
+  {
+    auto free = std::find_if(std::begin(ThreadSuppress), std::end(ThreadSuppress),
+                             [](const SuppressEntry& e) { return e.Depth == 0; });
+    if (free == std::end(ThreadSuppress))
+      throw YException("Too many plug-ins suppress automation on one thread.");
+    entry = &*free;
+    entry->Plugin = this;
+  }
+  ++entry->Depth;
+  ++SuppressAutomation;
+}
+
+void YAudioPlugin::EndSuppressAutomation()
+{
+  SuppressEntry* entry = FindSuppressEntry(this);
+  if (!entry)
+    return;
+  if (--entry->Depth == 0)
+    entry->Plugin = nullptr;
+  --SuppressAutomation;
+}
+
+bool YAudioPlugin::IsAutomationSuppressed() const
+{
+  return SuppressAutomation.load() > 0 && FindSuppressEntry(this) != nullptr;
+}
+
+void YAudioPlugin::AutomationAdapter::SendAutomation(int sub)
+{
+  Guarded("YAudioPlugin::AutomationAdapter::SendAutomation", 0, [&] {
+    if (CanSend())
+      Plugin->SendAutomation(FirstIndex + sub, Plugin->GetParameter(FirstIndex + sub));
+    return 0;
+  });
+}
+
+void YAudioPlugin::AutomationAdapter::SendAutomationValue(int sub, double value)
+{
+  Guarded("YAudioPlugin::AutomationAdapter::SendAutomationValue", 0, [&] {
+    if (CanSend())
+      Plugin->SendAutomation(FirstIndex + sub, value);
+    return 0;
+  });
+}
+
+void YAudioPlugin::AutomationAdapter::SendAutomationValueWithChange(int sub, double value)
+{
+  Guarded("YAudioPlugin::AutomationAdapter::SendAutomationValueWithChange", 0, [&] {
+    if (!CanSend())
+      return 0;
+    Plugin->SendAutomation(FirstIndex + sub, value <= 1e-10 ? value + 1e-10 : value - 1e-10);
+    Plugin->SendAutomation(FirstIndex + sub, value);
+    return 0;
+  });
+}
+
+void YAudioPlugin::AutomationAdapter::SendAllAutomation()
+{
+  Guarded("YAudioPlugin::AutomationAdapter::SendAllAutomation", 0, [&] {
+    for (int sub = 0; sub < Count; ++sub)
+      if (CanSend())
+        Plugin->SendAutomation(FirstIndex + sub, Plugin->GetParameter(FirstIndex + sub));
+    return 0;
+  });
+}
+
+// ---- Randomisation ----
+
+uint32_t YAudioPlugin::NextRandomState()
+{
+  uint32_t state = RandomState.load();
+  uint32_t next;
+  do
+    next = state * 214013u + 2531011u;
+  while (!RandomState.compare_exchange_weak(state, next));
+  return next;
+}
+
+void YAudioPlugin::AutomationAdapter::Randomize(double amount)
+{
+  Guarded("YAudioPlugin::AutomationAdapter::Randomize", 0, [&] {
+    if (!IsRandomizable())
+      return 0;
+    for (int sub = 0; sub < Count; ++sub)
+    {
+      if (!IsParameterRandomizable(sub))
+        continue;
+      const double r = double((NextRandomState() >> 16) & 0x7fff) / 32767.0;
+      const double value = amount < 1.0 ? std::clamp(GetParameter(sub) + (r - 0.5) * 2.0 * amount, 0.0, 1.0) : r;
+      SetParameter(sub, true, value);
+    }
+    return 0;
+  });
+}
+
+bool YAudioPlugin::IsParameterRandomizable(int index)
+{
+  return Guarded("YAudioPlugin::IsParameterRandomizable", false,
+                 [&] { return GetAutomationAdapter(index)->IsRandomizable(); });
+}
+
+int YAudioPlugin::PickRandomParameter(const YStringList& excluded)
+{
+  YArray<int32_t> candidates;
+  for (int i = 0; i < SubParameterCount; ++i)
+  {
+    if (!IsParameterRandomizable(i))
+      continue;
+    const YString id = GetParameterID(i);
+    bool skip = false;
+    for (int e = 0; e < excluded.GetCount() && !skip; ++e)
+      skip = id.Find(excluded[e]) >= 0;
+    if (!skip && CanPickRandomParameter(i))
+      candidates.Append(i);
+  }
+  if (candidates.GetCount() == 0)
+    return -1;
+  return candidates[int((NextRandomState() >> 16) % uint32_t(candidates.GetCount()))];
+}
+
+// ---- Temporary adapters ----
+
+void YAudioPlugin::ResetParameterIds()
+{
+  ParameterIds.Clear();
+  ExactIdTableBuilt = false;
+  NormalizedIdTableBuilt = false;
+}
+
+void YAudioPlugin::DestroyTemporaryAutomationAdapters()
+{
+  Guarded("YAudioPlugin::DestroyTemporaryAutomationAdapters", 0, [&] {
+    ParameterTable.Clear(true);
+    InterpolatedParameters.Clear(true);
+    YLockGuard guard(EditorUpdateLock);
+    EditorUpdateList.Clear(true);
+    ResetParameterIds();
+    for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
+    {
+      AutomationAdapter* adapter = AutomationAdapters[i];
+      if (!adapter->Temporary)
+        continue;
+      AutomationAdapters.RemoveAt(i, true);
+      if (adapter->Owned)
+        delete adapter;
+    }
+    return 0;
+  });
+}
+
+// ---- Editor refreshes ----
+
+void YAudioPlugin::NeedUpdateEditor(AutomationAdapter* adapter)
+{
+  Guarded("YAudioPlugin::NeedUpdateEditor", 0, [&] {
+    YLockGuard guard(EditorUpdateLock);
+    if (EditorUpdateList.IndexOf(adapter) < 0)
+      EditorUpdateList.Append(adapter);
+    return 0;
+  });
+}
+
+void YAudioPlugin::OnTimer()
+{
+  Guarded("YAudioPlugin::OnTimer", 0, [&] {
+    YTimer::OnTimer();
+    YArray<AutomationAdapter*> pending;
+    {
+      YLockGuard guard(EditorUpdateLock);
+      std::swap(pending, EditorUpdateList);
+    }
+    for (AutomationAdapter* adapter : pending)
+      adapter->NotifyChange();
+    return 0;
+  });
+}
