@@ -112,6 +112,20 @@ void YStream::Seek(std::int64_t offset, int origin)
     }
 }
 
+std::int64_t YStream::SeekTarget(std::int64_t offset, int origin, std::int64_t position, std::int64_t size)
+{
+    switch (origin) {
+    case YSeekStart:
+        return offset;
+    case YSeekCurrent:
+        return position + offset;
+    case YSeekEnd:
+        return size + offset;
+    default:
+        YThrowStreamError("Invalid seek origin.", YErrorBadArgument);
+    }
+}
+
 std::int64_t YStream::GetPosition()
 {
     ThrowMissingService("get stream position");
