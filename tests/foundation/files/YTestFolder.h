@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/stat.h>
+
 class YTestFolder {
 public:
     // A folder named prefix-XXXXXX inside parent (the system's temporary folder unless given);
@@ -67,6 +69,14 @@ public:
 private:
     std::string Root;
 };
+
+// The permission bits of a path; a path that cannot be examined fails the test.
+inline mode_t ModeOf(const std::string& path)
+{
+    struct stat info;
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
 
 class YScopedEnvironment {
 public:
