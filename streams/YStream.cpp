@@ -12,7 +12,6 @@ constexpr int LinePiece = 256;
 constexpr int SeekPiece = 1024;
 constexpr int CopyPiece = 4096;
 constexpr int HexPiece = 128;
-constexpr char HexDigits[] = "0123456789ABCDEF";
 
 } // namespace
 
@@ -112,6 +111,20 @@ void YStream::Seek(std::int64_t offset, int origin)
     }
 }
 
+std::int64_t YStream::SeekTarget(std::int64_t offset, int origin, std::int64_t position, std::int64_t size)
+{
+    switch (origin) {
+    case YSeekStart:
+        return offset;
+    case YSeekCurrent:
+        return position + offset;
+    case YSeekEnd:
+        return size + offset;
+    default:
+        YThrowStreamError("Invalid seek origin.", YErrorBadArgument);
+    }
+}
+
 std::int64_t YStream::GetPosition()
 {
     ThrowMissingService("get stream position");
@@ -171,8 +184,8 @@ YString YStream::ReadHexText(bool rewind)
     unsigned short digits[2 * HexPiece];
     for (int got = Read(piece, HexPiece); got > 0; got = Read(piece, HexPiece)) {
         for (int i = 0; i < got; ++i) {
-            digits[2 * i] = HexDigits[piece[i] >> 4];
-            digits[2 * i + 1] = HexDigits[piece[i] & 15];
+            digits[2 * i] = HexDigit(piece[i] >> 4);
+            digits[2 * i + 1] = HexDigit(piece[i] & 15);
         }
         text.AppendWide(digits, 2 * got);
     }

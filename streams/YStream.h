@@ -77,4 +77,8 @@ public:
 
 protected:
     YStream() = default;
+
+    // The absolute position a seek aims at in a stream of size bytes now at position, before any
+    // clamping; an origin other than YSeekOrigin's throws "Invalid seek origin.".
+    static std::int64_t SeekTarget(std::int64_t offset, int origin, std::int64_t position, std::int64_t size);
 };

@@ -64,26 +64,28 @@ T* AllocArray(size_t count)
     throw YException("Out of memory.");
   return static_cast<T*>(p);
 }
-}
 
-template <typename T>
-struct YRealFFT<T>::Plans
+// Two work arrays and the forward and inverse plans over them, made and released together.
+template <typename T, typename InValue, typename OutValue>
+struct PlanPair
 {
   using F = Fftw<T>;
-  T* Real = nullptr;                     // Size values
-  typename F::Complex* Bins = nullptr;   // Size / 2 + 1 bins
+  InValue* In = nullptr;
+  OutValue* Out = nullptr;
   typename F::Plan ForwardPlan = nullptr;
   typename F::Plan InversePlan = nullptr;
 
-  explicit Plans(int size)
+  // inValues, outValues: how many T values each array holds. plan(pair) makes both plans; it
+  // runs under the planner lock.
+  template <typename MakePlans>
+  PlanPair(size_t inValues, size_t outValues, MakePlans plan)
   {
     try
     {
-      Real = AllocArray<T>(size_t(size));
-      Bins = reinterpret_cast<typename F::Complex*>(AllocArray<T>(2 * size_t(size / 2 + 1)));
+      In = reinterpret_cast<InValue*>(AllocArray<T>(inValues));
+      Out = reinterpret_cast<OutValue*>(AllocArray<T>(outValues));
       std::lock_guard<std::mutex> guard(PlannerLock);
-      ForwardPlan = F::RealForward(size, Real, Bins, PlannerFlags);
-      InversePlan = F::RealInverse(size, Bins, Real, PlannerFlags | FFTW_DESTROY_INPUT);
+      plan(*this);
       if (!ForwardPlan || !InversePlan)
         throw YException("The FFT could not be planned.");
     }
@@ -94,104 +96,9 @@ struct YRealFFT<T>::Plans
     }
   }
 
-  ~Plans() { Release(); }
-
-  void Release()
-  {
-    {
-      std::lock_guard<std::mutex> guard(PlannerLock);
-      if (ForwardPlan)
-        F::Destroy(ForwardPlan);
-      if (InversePlan)
-        F::Destroy(InversePlan);
-      ForwardPlan = InversePlan = nullptr;
-    }
-    F::Free(Real);
-    F::Free(Bins);
-    Real = nullptr;
-    Bins = nullptr;
-  }
-};
-
-template <typename T>
-YRealFFT<T>::YRealFFT(int order, bool divideInverse)
-  : Order(order), Size(1), DivideInverse(divideInverse)
-{
-  CheckOrder(order);
-  Size = 1 << order;
-  State = std::make_unique<Plans>(Size);
-}
-
-template <typename T>
-YRealFFT<T>::~YRealFFT() = default;
-
-template <typename T>
-void YRealFFT<T>::Forward(const T* src, T* dst)
-{
-  Plans& s = *State;
-  YVectorOps::Copy(src, s.Real, Size);
-  Plans::F::Execute(s.ForwardPlan);
-
-  // Pack the Size / 2 + 1 bins into the Perm layout: bins 1 .. Size/2 - 1 are already
-  // interleaved (re, im) pairs.
-  const int half = Size / 2;
-  dst[0] = s.Bins[0][0];
-  if (Size == 1)
-    return;
-  dst[1] = s.Bins[half][0];
-  YVectorOps::Copy(&s.Bins[1][0], dst + 2, Size - 2);
-}
-
-template <typename T>
-void YRealFFT<T>::Inverse(const T* src, T* dst)
-{
-  Plans& s = *State;
-  const int half = Size / 2;
-  s.Bins[0][0] = src[0];
-  s.Bins[0][1] = 0;
-  if (Size > 1)
-  {
-    s.Bins[half][0] = src[1];
-    s.Bins[half][1] = 0;
-    YVectorOps::Copy(src + 2, &s.Bins[1][0], Size - 2);
-  }
-  Plans::F::Execute(s.InversePlan);
-
-  if (DivideInverse)
-    YVectorOps::MulConst(s.Real, T(1) / T(Size), dst, Size);
-  else
-    YVectorOps::Copy(s.Real, dst, Size);
-}
-
-template <typename T>
-struct YComplexFFT<T>::Plans
-{
-  using F = Fftw<T>;
-  typename F::Complex* In = nullptr;
-  typename F::Complex* Out = nullptr;
-  typename F::Plan ForwardPlan = nullptr;
-  typename F::Plan InversePlan = nullptr;
-
-  explicit Plans(int size)
-  {
-    try
-    {
-      In = reinterpret_cast<typename F::Complex*>(AllocArray<T>(2 * size_t(size)));
-      Out = reinterpret_cast<typename F::Complex*>(AllocArray<T>(2 * size_t(size)));
-      std::lock_guard<std::mutex> guard(PlannerLock);
-      ForwardPlan = F::ComplexPlan(size, In, Out, FFTW_FORWARD, PlannerFlags);
-      InversePlan = F::ComplexPlan(size, In, Out, FFTW_BACKWARD, PlannerFlags);
-      if (!ForwardPlan || !InversePlan)
-        throw YException("The FFT could not be planned.");
-    }
-    catch (...)
-    {
-      Release();
-      throw;
-    }
-  }
-
-  ~Plans() { Release(); }
+  ~PlanPair() { Release(); }
+  PlanPair(const PlanPair&) = delete;
+  PlanPair& operator=(const PlanPair&) = delete;
 
   void Release()
   {
@@ -205,27 +112,106 @@ struct YComplexFFT<T>::Plans
     }
     F::Free(In);
     F::Free(Out);
-    In = Out = nullptr;
+    In = nullptr;
+    Out = nullptr;
+  }
+};
+}
+
+YFFTShape::YFFTShape(int order, bool divideInverse)
+  : Order(order), Size(1), DivideInverse(divideInverse)
+{
+  CheckOrder(order);
+  Size = 1 << order;
+}
+
+// In: the Size signal values; Out: the Size / 2 + 1 bins.
+template <typename T>
+struct YRealFFT<T>::Plans : PlanPair<T, T, typename Fftw<T>::Complex>
+{
+  explicit Plans(int size)
+    : PlanPair<T, T, typename Fftw<T>::Complex>(size_t(size), 2 * size_t(size / 2 + 1), [size](auto& p) {
+        p.ForwardPlan = Fftw<T>::RealForward(size, p.In, p.Out, PlannerFlags);
+        p.InversePlan = Fftw<T>::RealInverse(size, p.Out, p.In, PlannerFlags | FFTW_DESTROY_INPUT);
+      })
+  {
+  }
+};
+
+template <typename T>
+YRealFFT<T>::YRealFFT(int order, bool divideInverse)
+  : YFFTShape(order, divideInverse), State(std::make_unique<Plans>(Size))
+{
+}
+
+template <typename T>
+YRealFFT<T>::~YRealFFT() = default;
+
+template <typename T>
+void YRealFFT<T>::Forward(const T* src, T* dst)
+{
+  Plans& s = *State;
+  YVectorOps::Copy(src, s.In, Size);
+  Fftw<T>::Execute(s.ForwardPlan);
+
+  // Pack the Size / 2 + 1 bins into the Perm layout: bins 1 .. Size/2 - 1 are already
+  // interleaved (re, im) pairs.
+  const int half = Size / 2;
+  dst[0] = s.Out[0][0];
+  if (Size == 1)
+    return;
+  dst[1] = s.Out[half][0];
+  YVectorOps::Copy(&s.Out[1][0], dst + 2, Size - 2);
+}
+
+template <typename T>
+void YRealFFT<T>::Inverse(const T* src, T* dst)
+{
+  Plans& s = *State;
+  const int half = Size / 2;
+  s.Out[0][0] = src[0];
+  s.Out[0][1] = 0;
+  if (Size > 1)
+  {
+    s.Out[half][0] = src[1];
+    s.Out[half][1] = 0;
+    YVectorOps::Copy(src + 2, &s.Out[1][0], Size - 2);
+  }
+  Fftw<T>::Execute(s.InversePlan);
+
+  if (DivideInverse)
+    YVectorOps::MulConst(s.In, T(1) / T(Size), dst, Size);
+  else
+    YVectorOps::Copy(s.In, dst, Size);
+}
+
+// In and Out: Size complex values each; both plans go from In to Out.
+template <typename T>
+struct YComplexFFT<T>::Plans : PlanPair<T, typename Fftw<T>::Complex, typename Fftw<T>::Complex>
+{
+  explicit Plans(int size)
+    : PlanPair<T, typename Fftw<T>::Complex, typename Fftw<T>::Complex>(2 * size_t(size), 2 * size_t(size), [size](auto& p) {
+        p.ForwardPlan = Fftw<T>::ComplexPlan(size, p.In, p.Out, FFTW_FORWARD, PlannerFlags);
+        p.InversePlan = Fftw<T>::ComplexPlan(size, p.In, p.Out, FFTW_BACKWARD, PlannerFlags);
+      })
+  {
   }
 
-  void Run(typename F::Plan plan, const T* src, T* dst, int size, bool divide)
+  void Run(typename Fftw<T>::Plan plan, const T* src, T* dst, int size, bool divide)
   {
-    YVectorOps::Copy(src, &In[0][0], 2 * size);
-    F::Execute(plan);
+    YVectorOps::Copy(src, &this->In[0][0], 2 * size);
+    Fftw<T>::Execute(plan);
     if (divide)
-      YVectorOps::MulConst(&Out[0][0], T(1) / T(size), dst, 2 * size);
+      YVectorOps::MulConst(&this->Out[0][0], T(1) / T(size), dst, 2 * size);
     else
-      YVectorOps::Copy(&Out[0][0], dst, 2 * size);
+      YVectorOps::Copy(&this->Out[0][0], dst, 2 * size);
   }
 };
 
 template <typename T>
 YComplexFFT<T>::YComplexFFT(int order, bool divideInverse)
-  : Order(order), Size(1), DivideInverse(divideInverse)
+  : YFFTShape(order, divideInverse), State(std::make_unique<Plans>(Size))
 {
-  CheckOrder(order);
-  Size = 1 << order;
-  State = std::make_unique<Plans>(Size);
 }
 
 template <typename T>

@@ -13,12 +13,28 @@
 // - YComplexFFT works on n interleaved (re, im) pairs.
 // - The forward transform is X[k] = sum x[j] e^(-2 pi i j k / n), unscaled. The inverse uses
 //   e^(+2 pi i j k / n) and divides by n when the object was made with divideInverse set.
-template <typename T>
-class YRealFFT
+// What both transforms share: the order, the size and the inverse scaling.
+class YFFTShape
 {
 public:
+  int GetOrder() const { return Order; }
+  int GetSize() const { return Size; }
+  bool DividesInverse() const { return DivideInverse; }
+
+protected:
   // order: the size is 2^order, order 0 .. 24; another order throws
   // "The FFT order is out of range.".
+  YFFTShape(int order, bool divideInverse);
+
+  int Order;
+  int Size;
+  bool DivideInverse;
+};
+
+template <typename T>
+class YRealFFT : public YFFTShape
+{
+public:
   explicit YRealFFT(int order, bool divideInverse = true);
   ~YRealFFT();
   YRealFFT(const YRealFFT&) = delete;
@@ -28,20 +44,13 @@ public:
   void Forward(const T* src, T* dst);
   void Inverse(const T* src, T* dst);
 
-  int GetOrder() const { return Order; }
-  int GetSize() const { return Size; }
-  bool DividesInverse() const { return DivideInverse; }
-
 private:
   struct Plans;
-  int Order;
-  int Size;
-  bool DivideInverse;
   std::unique_ptr<Plans> State;
 };
 
 template <typename T>
-class YComplexFFT
+class YComplexFFT : public YFFTShape
 {
 public:
   explicit YComplexFFT(int order, bool divideInverse = true);
@@ -53,15 +62,8 @@ public:
   void Forward(const T* src, T* dst);
   void Inverse(const T* src, T* dst);
 
-  int GetOrder() const { return Order; }
-  int GetSize() const { return Size; }
-  bool DividesInverse() const { return DivideInverse; }
-
 private:
   struct Plans;
-  int Order;
-  int Size;
-  bool DivideInverse;
   std::unique_ptr<Plans> State;
 };
 

@@ -23,6 +23,18 @@ std::atomic<std::uint64_t>& WideState()
     return state;
 }
 
+// One atomic step x := x * 214013 + 2531011 in the width of the state; returns the new state.
+template <typename T>
+T Advance(std::atomic<T>& state)
+{
+    T x = state.load(std::memory_order_relaxed);
+    T next;
+    do {
+        next = x * 214013u + 2531011u;
+    } while (!state.compare_exchange_weak(x, next, std::memory_order_relaxed));
+    return next;
+}
+
 // Seeds both states while the library loads.
 const bool Seeded = (State(), WideState(), true);
 
@@ -30,13 +42,7 @@ const bool Seeded = (State(), WideState(), true);
 
 std::uint32_t YRandomState::Next()
 {
-    std::atomic<std::uint32_t>& state = State();
-    std::uint32_t x = state.load(std::memory_order_relaxed);
-    std::uint32_t next;
-    do {
-        next = x * 214013u + 2531011u;
-    } while (!state.compare_exchange_weak(x, next, std::memory_order_relaxed));
-    return next;
+    return Advance(State());
 }
 
 int YRandomState::Draw() { return static_cast<int>((Next() >> 16) & 0x7fff); }
@@ -49,13 +55,7 @@ bool YRandomState::DrawCoin() { return (Next() & 0x10000u) != 0; }
 
 std::uint64_t YRandomState::NextWide()
 {
-    std::atomic<std::uint64_t>& state = WideState();
-    std::uint64_t x = state.load(std::memory_order_relaxed);
-    std::uint64_t next;
-    do {
-        next = x * 214013u + 2531011u;
-    } while (!state.compare_exchange_weak(x, next, std::memory_order_relaxed));
-    return next;
+    return Advance(WideState());
 }
 
 void YRandomState::Seed(std::uint32_t seed) { State().store(seed, std::memory_order_relaxed); }

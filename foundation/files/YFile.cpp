@@ -62,7 +62,6 @@ YDateTime ToDateTime(const timespec& time)
 // keep stay as they are.
 YString PercentEncode(const YString& text, const char* keep)
 {
-    static const char Digits[] = "0123456789ABCDEF";
     const std::string bytes = text.ToStdString();
     std::string encoded;
     for (const char c : bytes) {
@@ -74,8 +73,8 @@ YString PercentEncode(const YString& text, const char* keep)
             encoded += c;
         } else {
             encoded += '%';
-            encoded += Digits[byte >> 4];
-            encoded += Digits[byte & 15];
+            encoded += HexDigit(byte >> 4);
+            encoded += HexDigit(byte & 15);
         }
     }
     return YString::InitCopy(encoded.c_str());

@@ -1,5 +1,6 @@
-// The failures of the file operations: a message pattern, translated first when a dictionary is
-// installed, with "{0}", "{1}", "{2}" filled afterwards by the paths as the caller gave them.
+// The failures of the file operations (and of the streams over them): a message pattern, translated
+// first when a dictionary is installed, with "{0}", "{1}", "{2}" filled afterwards by the paths as
+// the caller gave them.
 #pragma once
 
 #include "foundation/core/YException.h"

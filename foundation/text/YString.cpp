@@ -91,8 +91,6 @@ locale_t NumericLocale()
     return locale;
 }
 
-const char Digits[] = "0123456789ABCDEF";
-
 // Digits of a magnitude with padding, optionally behind a "-".
 YString FormatMagnitude(std::uint64_t magnitude, bool negative, int radix, int width, unsigned short fill)
 {
@@ -102,7 +100,7 @@ YString FormatMagnitude(std::uint64_t magnitude, bool negative, int radix, int w
     unsigned short work[66];
     int start = 66;
     do {
-        work[--start] = static_cast<unsigned short>(Digits[magnitude % static_cast<unsigned int>(radix)]);
+        work[--start] = static_cast<unsigned short>(HexDigit(static_cast<unsigned>(magnitude % static_cast<unsigned int>(radix))));
         magnitude /= static_cast<unsigned int>(radix);
     } while (magnitude != 0);
     while (66 - start < width)
@@ -900,4 +898,9 @@ int HexDigitValue(unsigned short character)
     if (character >= 'a' && character <= 'f')
         return character - 'a' + 10;
     YThrowTranslated("Invalid character to be converted to a number.");
+}
+
+char HexDigit(unsigned value)
+{
+    return "0123456789ABCDEF"[value & 15];
 }

@@ -209,3 +209,5 @@ unsigned short GetBaseCharacter(unsigned short unit);
 // "0"-"9", "A"-"F", "a"-"f" give 0-15; any other character throws
 // "Invalid character to be converted to a number.".
 int HexDigitValue(unsigned short character);
+// The upper-case digit of value 0-15 ("0"-"9", "A"-"F"); HexDigitValue's inverse.
+char HexDigit(unsigned value);

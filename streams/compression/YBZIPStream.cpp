@@ -9,23 +9,19 @@ struct YBZIPStream::Engine : bz_stream {
     Engine() : bz_stream() {}
 };
 
-YBZIPStream::YBZIPStream() = default;
+YBZIPStream::YBZIPStream()
+    : YCompressionStream("BZIP2 stream has not been terminated.", Input, InputSize, Output, OutputSize)
+{
+}
 
 YBZIPStream::~YBZIPStream()
 {
     // An unfinished compressor is dropped without writing its rest.
-    ReleaseState();
+    EndEngine();
 }
 
-void YBZIPStream::Init(YStream* target, bool compress, int quality)
+void YBZIPStream::StartEngine(bool compress, int quality)
 {
-    Close();
-    Compressing = compress;
-    Target = target;
-    Total = 0;
-    Ended = false;
-    if (!target)
-        return;
     auto state = std::make_unique<Engine>();
     if (compress) {
         int blockSize = std::clamp((quality - 1) / 10, 1, 9);
@@ -38,104 +34,51 @@ void YBZIPStream::Init(YStream* target, bool compress, int quality)
     State = std::move(state);
 }
 
-void YBZIPStream::Write(const void* bytes, int count)
-{
-    RequireState(true);
-    if (count <= 0)
-        return;
-    State->next_in = static_cast<char*>(const_cast<void*>(bytes));
-    State->avail_in = static_cast<unsigned int>(count);
-    while (State->avail_in > 0) {
-        State->next_out = Output;
-        State->avail_out = OutputSize;
-        if (BZ2_bzCompress(State.get(), BZ_RUN) < 0)
-            YThrowStreamError("Data could not be compressed.", YErrorStreamData);
-        int produced = OutputSize - static_cast<int>(State->avail_out);
-        if (produced > 0)
-            Target->Write(Output, produced);
-    }
-    Total += count;
-}
-
-void YBZIPStream::Finish()
-{
-    RequireState(true);
-    State->next_in = nullptr;
-    State->avail_in = 0;
-    for (;;) {
-        State->next_out = Output;
-        State->avail_out = OutputSize;
-        int result = BZ2_bzCompress(State.get(), BZ_FINISH);
-        if (result < 0)
-            YThrowStreamError("Data could not be compressed.", YErrorGeneral);
-        int produced = OutputSize - static_cast<int>(State->avail_out);
-        if (produced > 0)
-            Target->Write(Output, produced);
-        if (result == BZ_STREAM_END)
-            break;
-    }
-    ReleaseState();
-}
-
-int YBZIPStream::Read(void* buffer, int count)
-{
-    RequireState(false);
-    if (count <= 0 || Ended)
-        return 0;
-    State->next_out = static_cast<char*>(buffer);
-    State->avail_out = static_cast<unsigned int>(count);
-    do {
-        if (State->avail_in == 0) {
-            int got = Target->Read(Input, InputSize);
-            if (got <= 0)
-                YThrowStreamError("Source compressed stream has invalid content.", YErrorGeneral);
-            State->next_in = Input;
-            State->avail_in = static_cast<unsigned int>(got);
-        }
-        int result = BZ2_bzDecompress(State.get());
-        if (result < 0)
-            YThrowStreamError("Source compressed stream has invalid content.", YErrorStreamData);
-        if (result == BZ_STREAM_END) {
-            Ended = true;
-            break;
-        }
-    } while (State->avail_out > 0);
-    int delivered = count - static_cast<int>(State->avail_out);
-    Total += delivered;
-    return delivered;
-}
-
-void YBZIPStream::Flush()
-{
-    if (Target)
-        Target->Flush();
-}
-
-void YBZIPStream::Close()
-{
-    if (!Target)
-        return;
-    if (Compressing && State)
-        YThrowStreamError("BZIP2 stream has not been terminated.", YErrorStreamData);
-    ReleaseState();
-    Target = nullptr;
-}
-
-void YBZIPStream::ReleaseState()
+void YBZIPStream::EndEngine()
 {
     if (!State)
         return;
-    if (Compressing)
+    if (IsCompressing())
         BZ2_bzCompressEnd(State.get());
     else
         BZ2_bzDecompressEnd(State.get());
     State.reset();
 }
 
-void YBZIPStream::RequireState(bool compressing)
+void YBZIPStream::SetEngineInput(const void* bytes, int count)
 {
-    if (!State || !Target)
-        YThrowStreamError("The compression stream has not been initialized.", YErrorStreamNotOpen);
-    if (compressing != Compressing)
-        ThrowMissingService(compressing ? "write to stream" : "read from stream");
+    State->next_in = static_cast<char*>(const_cast<void*>(bytes));
+    State->avail_in = static_cast<unsigned int>(count);
+}
+
+int YBZIPStream::EngineInputLeft() const
+{
+    return static_cast<int>(State->avail_in);
+}
+
+void YBZIPStream::SetEngineOutput(void* area, int count)
+{
+    State->next_out = static_cast<char*>(area);
+    State->avail_out = static_cast<unsigned int>(count);
+}
+
+int YBZIPStream::EngineOutputLeft() const
+{
+    return static_cast<int>(State->avail_out);
+}
+
+bool YBZIPStream::CompressPass(bool finish)
+{
+    int result = BZ2_bzCompress(State.get(), finish ? BZ_FINISH : BZ_RUN);
+    if (result < 0)
+        YThrowStreamError("Data could not be compressed.", finish ? YErrorGeneral : YErrorStreamData);
+    return finish ? result != BZ_STREAM_END : State->avail_in > 0;
+}
+
+bool YBZIPStream::DecompressPass()
+{
+    int result = BZ2_bzDecompress(State.get());
+    if (result < 0)
+        YThrowStreamError("Source compressed stream has invalid content.", YErrorStreamData);
+    return result == BZ_STREAM_END;
 }

@@ -5,23 +5,26 @@
 #include <algorithm>
 #include <zlib.h>
 
-YZLibStream::YZLibStream() = default;
+YZLibStream::YZLibStream()
+    : YCompressionStream("ZLIB stream has not been terminated.", Input, AreaSize, Output, AreaSize)
+{
+}
 
 YZLibStream::~YZLibStream()
 {
     // An unfinished compressor is dropped without writing its rest.
-    ReleaseState();
+    EndEngine();
 }
 
-void YZLibStream::Init(YStream* target, bool compress, int quality)
+bool YZLibStream::IsEndOfStream()
 {
-    Close();
-    Compressing = compress;
-    Target = target;
-    Total = 0;
-    Ended = false;
-    if (!target)
-        return;
+    if (!IsCompressing())
+        return IsEnded() || !State;
+    return GetTarget() ? GetTarget()->IsEndOfStream() : true;
+}
+
+void YZLibStream::StartEngine(bool compress, int quality)
+{
     auto state = std::make_unique<z_stream_s>();
     if (compress) {
         int level = std::clamp((quality - 1) / 10, 0, 9);
@@ -34,107 +37,53 @@ void YZLibStream::Init(YStream* target, bool compress, int quality)
     State = std::move(state);
 }
 
-void YZLibStream::Write(const void* bytes, int count)
-{
-    RequireState(true);
-    if (count <= 0)
-        return;
-    State->next_in = static_cast<Bytef*>(const_cast<void*>(bytes));
-    State->avail_in = static_cast<uInt>(count);
-    do {
-        State->next_out = Output;
-        State->avail_out = AreaSize;
-        deflate(State.get(), Z_NO_FLUSH);
-        int produced = AreaSize - static_cast<int>(State->avail_out);
-        if (produced > 0)
-            Target->Write(Output, produced);
-    } while (State->avail_out == 0);
-    Total += count;
-}
-
-void YZLibStream::Finish()
-{
-    RequireState(true);
-    State->next_in = nullptr;
-    State->avail_in = 0;
-    int result;
-    do {
-        State->next_out = Output;
-        State->avail_out = AreaSize;
-        result = deflate(State.get(), Z_FINISH);
-        int produced = AreaSize - static_cast<int>(State->avail_out);
-        if (produced > 0)
-            Target->Write(Output, produced);
-    } while (State->avail_out == 0 && result != Z_STREAM_END);
-    ReleaseState();
-}
-
-int YZLibStream::Read(void* buffer, int count)
-{
-    RequireState(false);
-    if (count <= 0 || Ended)
-        return 0;
-    State->next_out = static_cast<Bytef*>(buffer);
-    State->avail_out = static_cast<uInt>(count);
-    do {
-        if (State->avail_in == 0) {
-            int got = Target->Read(Input, AreaSize);
-            if (got <= 0)
-                YThrowStreamError("Source compressed stream has invalid content.", YErrorGeneral);
-            State->next_in = Input;
-            State->avail_in = static_cast<uInt>(got);
-        }
-        int result = inflate(State.get(), Z_SYNC_FLUSH);
-        if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR)
-            YThrowStreamError("Source compressed stream has invalid content.", YErrorStreamData);
-        if (result == Z_STREAM_END) {
-            Ended = true;
-            break;
-        }
-    } while (State->avail_out > 0);
-    int delivered = count - static_cast<int>(State->avail_out);
-    Total += delivered;
-    return delivered;
-}
-
-void YZLibStream::Flush()
-{
-    if (Target)
-        Target->Flush();
-}
-
-bool YZLibStream::IsEndOfStream()
-{
-    if (!Compressing)
-        return Ended || !State;
-    return Target ? Target->IsEndOfStream() : true;
-}
-
-void YZLibStream::Close()
-{
-    if (!Target)
-        return;
-    if (Compressing && State)
-        YThrowStreamError("ZLIB stream has not been terminated.", YErrorStreamData);
-    ReleaseState();
-    Target = nullptr;
-}
-
-void YZLibStream::ReleaseState()
+void YZLibStream::EndEngine()
 {
     if (!State)
         return;
-    if (Compressing)
+    if (IsCompressing())
         deflateEnd(State.get());
     else
         inflateEnd(State.get());
     State.reset();
 }
 
-void YZLibStream::RequireState(bool compressing)
+void YZLibStream::SetEngineInput(const void* bytes, int count)
 {
-    if (!State || !Target)
-        YThrowStreamError("The compression stream has not been initialized.", YErrorStreamNotOpen);
-    if (compressing != Compressing)
-        ThrowMissingService(compressing ? "write to stream" : "read from stream");
+    State->next_in = static_cast<Bytef*>(const_cast<void*>(bytes));
+    State->avail_in = static_cast<uInt>(count);
+}
+
+int YZLibStream::EngineInputLeft() const
+{
+    return static_cast<int>(State->avail_in);
+}
+
+void YZLibStream::SetEngineOutput(void* area, int count)
+{
+    State->next_out = static_cast<Bytef*>(area);
+    State->avail_out = static_cast<uInt>(count);
+}
+
+int YZLibStream::EngineOutputLeft() const
+{
+    return static_cast<int>(State->avail_out);
+}
+
+bool YZLibStream::CompressPass(bool finish)
+{
+    if (!finish) {
+        deflate(State.get(), Z_NO_FLUSH);
+        return State->avail_out == 0;
+    }
+    int result = deflate(State.get(), Z_FINISH);
+    return State->avail_out == 0 && result != Z_STREAM_END;
+}
+
+bool YZLibStream::DecompressPass()
+{
+    int result = inflate(State.get(), Z_SYNC_FLUSH);
+    if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR)
+        YThrowStreamError("Source compressed stream has invalid content.", YErrorStreamData);
+    return result == Z_STREAM_END;
 }

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int Piece = 128;
-constexpr char HexDigits[] = "0123456789ABCDEF";
 
 } // namespace
 
@@ -19,8 +18,8 @@ void YHexaStream::Write(const void* bytes, int count)
     while (count > 0) {
         int n = std::min(count, Piece);
         for (int i = 0; i < n; ++i) {
-            text[2 * i] = HexDigits[source[i] >> 4];
-            text[2 * i + 1] = HexDigits[source[i] & 15];
+            text[2 * i] = HexDigit(source[i] >> 4);
+            text[2 * i + 1] = HexDigit(source[i] & 15);
         }
         target.Write(text, 2 * n);
         source += n;

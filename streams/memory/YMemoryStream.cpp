@@ -84,21 +84,7 @@ int YMemoryStream::ReadLine(char* buffer, int room)
 
 void YMemoryStream::Seek(std::int64_t offset, int origin)
 {
-    std::int64_t target;
-    switch (origin) {
-    case YSeekStart:
-        target = offset;
-        break;
-    case YSeekCurrent:
-        target = Position + offset;
-        break;
-    case YSeekEnd:
-        target = Size + offset;
-        break;
-    default:
-        YThrowStreamError("Invalid seek origin.", YErrorBadArgument);
-    }
-    Position = static_cast<int>(std::clamp<std::int64_t>(target, 0, Size));
+    Position = static_cast<int>(std::clamp<std::int64_t>(SeekTarget(offset, origin, Position, Size), 0, Size));
 }
 
 const char* YMemoryStream::GetCurrentData()

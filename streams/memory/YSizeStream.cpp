@@ -41,21 +41,7 @@ void YSizeStream::Seek(std::int64_t offset, int origin)
 {
     if (!Seekable)
         YThrowStreamError("Seeking operation is forbidden for the size-stream.", YErrorStreamData);
-    std::int64_t target;
-    switch (origin) {
-    case YSeekStart:
-        target = offset;
-        break;
-    case YSeekCurrent:
-        target = Position + offset;
-        break;
-    case YSeekEnd:
-        target = Size + offset;
-        break;
-    default:
-        YThrowStreamError("Invalid seek origin.", YErrorBadArgument);
-    }
-    target = std::clamp<std::int64_t>(target, 0, Size);
+    std::int64_t target = std::clamp<std::int64_t>(SeekTarget(offset, origin, Position, Size), 0, Size);
     GetInner().Seek(Start + target, YSeekStart);
     Position = target;
 }

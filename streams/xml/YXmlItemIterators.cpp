@@ -1,5 +1,32 @@
 #include "streams/xml/YXmlItemIterators.h"
 
+namespace {
+
+// The first child after index whose name matches, with index moved onto it; null (and index
+// past the end) when none is left or there is no parent.
+template <class Matches>
+YXmlItem* NextChild(YXmlItem* parent, int& index, Matches matches)
+{
+    if (parent == nullptr)
+        return nullptr;
+    const int count = parent->GetSubItemCount();
+    for (index++; index < count; index++) {
+        YXmlItem* child = parent->GetSubItemAt(index);
+        if (matches(child->GetName()))
+            return child;
+    }
+    return nullptr;
+}
+
+YXmlItem* RequireCurrent(YXmlItem* current, const char* message)
+{
+    if (current == nullptr)
+        throw YException(message);
+    return current;
+}
+
+} // namespace
+
 void YXmlItemIterator::Init(YXmlItem* parent, const YString& name)
 {
     Parent = parent;
@@ -10,23 +37,12 @@ void YXmlItemIterator::Init(YXmlItem* parent, const YString& name)
 
 YXmlItem* YXmlItemIterator::Next()
 {
-    Current = nullptr;
-    if (Parent == nullptr)
-        return nullptr;
-    const int count = Parent->GetSubItemCount();
-    for (Index++; Index < count; Index++) {
-        YXmlItem* child = Parent->GetSubItemAt(Index);
-        if (YString::CompareNoCase(child->GetName(), Name) == 0)
-            return Current = child;
-    }
-    return nullptr;
+    return Current = NextChild(Parent, Index, [&](const YString& name) { return YString::CompareNoCase(name, Name) == 0; });
 }
 
 YXmlItem* YXmlItemIterator::Get() const
 {
-    if (Current == nullptr)
-        throw YException("XML item iterator has not been initialized.");
-    return Current;
+    return RequireCurrent(Current, "XML item iterator has not been initialized.");
 }
 
 void YXmlItemPrefixIterator::Init(YXmlItem* parent, const YString& prefix)
@@ -40,24 +56,14 @@ void YXmlItemPrefixIterator::Init(YXmlItem* parent, const YString& prefix)
 
 YXmlItem* YXmlItemPrefixIterator::Next()
 {
-    Current = nullptr;
-    if (Parent == nullptr)
-        return nullptr;
-    const int count = Parent->GetSubItemCount();
-    for (Index++; Index < count; Index++) {
-        YXmlItem* child = Parent->GetSubItemAt(Index);
-        const YString& name = child->GetName();
-        if (name.GetLength() >= PrefixLength && YString::CompareNoCase(name, 0, Prefix, 0, PrefixLength) == 0)
-            return Current = child;
-    }
-    return nullptr;
+    return Current = NextChild(Parent, Index, [&](const YString& name) {
+        return name.GetLength() >= PrefixLength && YString::CompareNoCase(name, 0, Prefix, 0, PrefixLength) == 0;
+    });
 }
 
 YXmlItem* YXmlItemPrefixIterator::Get() const
 {
-    if (Current == nullptr)
-        throw YException("XML item prefix iterator has not been initialized.");
-    return Current;
+    return RequireCurrent(Current, "XML item prefix iterator has not been initialized.");
 }
 
 void YXmlItemRecursiveIterator::Init(YXmlItem* root)
@@ -97,7 +103,5 @@ YXmlItem* YXmlItemRecursiveIterator::Next()
 
 YXmlItem* YXmlItemRecursiveIterator::Get() const
 {
-    if (Current == nullptr)
-        throw YException("XML item iterator has not been initialized.");
-    return Current;
+    return RequireCurrent(Current, "XML item iterator has not been initialized.");
 }

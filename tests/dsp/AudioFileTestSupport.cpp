@@ -19,20 +19,6 @@
 
 namespace AudioFileTest
 {
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "yk-audio-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr)
-        Root = pattern;
-    EXPECT_FALSE(Root.empty());
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(Root, ignored);
-}
-
 ByteWriter& ByteWriter::Tag(const char* tag)
 {
     Data.insert(Data.end(), tag, tag + 4);

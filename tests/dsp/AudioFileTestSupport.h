@@ -4,6 +4,7 @@
 
 #include "dsp/buffers/YAudioBuffer.h"
 #include "foundation/text/YString.h"
+#include "tests/foundation/files/YTestFolder.h"
 
 #include <cstdint>
 #include <string>
@@ -14,18 +15,12 @@ namespace AudioFileTest
 using Bytes = std::vector<uint8_t>;
 
 // A fresh folder, removed with its contents at the end.
-class TempFolder
+class TempFolder : public YTestFolder
 {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    TempFolder() : YTestFolder("yk-audio") {}
 
-    std::string File(const std::string& name) const { return Root + "/" + name; }
-
-private:
-    std::string Root;
+    std::string File(const std::string& name) const { return Native(name); }
 };
 
 // Appends numbers and tags to a byte array.

@@ -6,23 +6,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <stdexcept>
 
 #include "streams/memory/YMemoryStream.h"
-
-ScratchFolder::ScratchFolder()
-{
-    std::string pattern = std::string(YK_BINARY_DIR) + "/graphics-scratch-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a scratch folder");
-    Folder = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder, ignored);
-}
 
 bool HaveImageMagick()
 {

@@ -7,20 +7,18 @@
 #include <vector>
 
 #include "graphics/bitmaps/YBitmap.h"
+#include "tests/foundation/files/YTestFolder.h"
 
 using Bytes = std::vector<uint8_t>;
 
 // A fresh folder under the build folder, removed with its files at destruction.
 class ScratchFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::string Path(const std::string& name) const { return Folder + "/" + name; }
+    ScratchFolder() : Folder("graphics-scratch", YK_BINARY_DIR) {}
+    std::string Path(const std::string& name) const { return Folder.Native(name); }
 
 private:
-    std::string Folder;
+    YTestFolder Folder;
 };
 
 // True when ImageMagick's convert can be run.

@@ -3,6 +3,7 @@
 
 #include "PictureTestTools.h"
 #include "foundation/core/YException.h"
+#include "tests/foundation/YExceptionTestSupport.h"
 
 namespace {
 
@@ -51,12 +52,7 @@ YBitmap Load(const Bytes& bytes)
 
 std::string LoadError(const Bytes& bytes)
 {
-    try {
-        Load(bytes);
-    } catch (const YException& e) {
-        return e.GetMessage().ToStdString();
-    }
-    return "no exception";
+    return MessageOf([&] { Load(bytes); });
 }
 
 const YColor Red(255, 0, 0, 255);

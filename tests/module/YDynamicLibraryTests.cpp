@@ -3,6 +3,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/module/YServiceParameters.h"
 #include "platform/linux/YMainLoop.h"
+#include "tests/foundation/YExceptionTestSupport.h"
 #include "tests/module/YModuleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace {
-
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const YException& e) {
-        return e.GetMessage().ToStdString();
-    }
-    return "no exception";
-}
 
 int CountThreads()
 {

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
-#include <ftw.h>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,28 +34,10 @@ Bytes MakeSampleBytes(int count, unsigned seed)
     return bytes;
 }
 
-YTempFolder::YTempFolder()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/yk-streams-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back(0);
-    if (!mkdtemp(name.data()))
-        throw std::runtime_error("Could not create a temporary folder.");
-    Path = name.data();
-}
-
-YTempFolder::~YTempFolder()
-{
-    nftw(
-        Path.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-        FTW_DEPTH | FTW_PHYS);
-}
-
 std::vector<std::string> YTempFolder::List() const
 {
     std::vector<std::string> names;
-    if (DIR* folder = opendir(Path.c_str())) {
+    if (DIR* folder = opendir(GetPath().c_str())) {
         while (dirent* entry = readdir(folder))
             if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
                 names.emplace_back(entry->d_name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "streams/YStream.h"
+#include "tests/foundation/files/YTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,13 @@ std::string ToText(const Bytes& bytes);
 Bytes MakeSampleBytes(int count, unsigned seed = 1);
 
 // A fresh folder below the system's temporary folder, removed with everything in it.
-class YTempFolder {
+class YTempFolder : public YTestFolder {
 public:
-    YTempFolder();
-    ~YTempFolder();
-    YTempFolder(const YTempFolder&) = delete;
-    YTempFolder& operator=(const YTempFolder&) = delete;
+    YTempFolder() : YTestFolder("yk-streams") {}
 
-    const std::string& GetPath() const { return Path; }
-    std::string File(const std::string& name) const { return Path + "/" + name; }
+    std::string File(const std::string& name) const { return Native(name); }
     // The names in the folder, sorted.
     std::vector<std::string> List() const;
-
-private:
-    std::string Path;
 };
 
 Bytes ReadFileBytes(const std::string& path);

@@ -6,6 +6,7 @@
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThreadId.h"
 #include "platform/linux/YMainLoop.h"
+#include "tests/threads/YRunningLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@
 
 namespace
 {
-  // Runs the message thread for the length of a scope; declared after the objects the loop
-  // touches, so it stops before they go.
-  class RunningLoop
-  {
-  public:
-    RunningLoop() { YMainLoop::Start(); }
-    ~RunningLoop() { YMainLoop::Stop(); }
-    RunningLoop(const RunningLoop&) = delete;
-    RunningLoop& operator=(const RunningLoop&) = delete;
-  };
-
   uint32_t GetMainThreadId()
   {
     uint32_t id = 0;
@@ -79,7 +69,7 @@ TEST_F(YMainLoopTests, EventsPostedFromAWorkerArriveInOrderOnTheMessageThread)
   Receiver receiver;
   YEvent<ValueParams> event;
   event.AddHandler(&receiver, &Receiver::OnValue);
-  RunningLoop loop;
+  YRunningLoop loop;
   std::thread worker([&] { PostValues(event, 0, 200); });
   worker.join();
   ASSERT_TRUE(EventuallyTrue([&] { return receiver.received.load() == 200; }));
@@ -116,7 +106,7 @@ TEST_F(YMainLoopTests, ClosuresRunInPostingOrderOnTheMainThread)
   std::vector<int> order;
   std::vector<bool> onMain;
   {
-    RunningLoop loop;
+    YRunningLoop loop;
     for (int i = 0; i < 20; ++i)
       YMainThread::Post([&, i] {
         order.push_back(i);
@@ -135,7 +125,7 @@ TEST_F(YMainLoopTests, ClosuresRunInPostingOrderOnTheMainThread)
 
 TEST_F(YMainLoopTests, RunAndWaitRunsOnTheMainThreadAndPassesItsException)
 {
-  RunningLoop loop;
+  YRunningLoop loop;
   EXPECT_FALSE(YMainThread::IsCurrent());
   bool ranOnMain = false;
   YMainThread::RunAndWait([&] { ranOnMain = YMainThread::IsCurrent(); });
@@ -155,7 +145,7 @@ TEST_F(YMainLoopTests, RunAndWaitRunsOnTheMainThreadAndPassesItsException)
 
 TEST_F(YMainLoopTests, RunAndWaitOnTheMainThreadRunsDirectly)
 {
-  RunningLoop loop;
+  YRunningLoop loop;
   std::vector<int> order;
   YMainThread::RunAndWait([&] {
     order.push_back(1);
@@ -180,7 +170,7 @@ TEST_F(YMainLoopTests, RunAndWaitFromWorkersIsServedByThePump)
 
 TEST_F(YMainLoopTests, FailingClosuresDoNotStopTheLoop)
 {
-  RunningLoop loop;
+  YRunningLoop loop;
   YMainThread::Post([] { throw YException(YString("Closure failed.")); });
   YMainThread::Post([] { throw std::runtime_error("foreign"); });
   std::atomic<bool> later{false};
@@ -192,7 +182,7 @@ TEST_F(YMainLoopTests, StopRunsTheClosuresAlreadyPosted)
 {
   std::atomic<int> ran{0};
   {
-    RunningLoop loop;
+    YRunningLoop loop;
     YMainThread::RunAndWait([&] {
       for (int i = 0; i < 5; ++i)
         YMainThread::Post([&] { ++ran; });
@@ -203,7 +193,7 @@ TEST_F(YMainLoopTests, StopRunsTheClosuresAlreadyPosted)
 
 TEST_F(YMainLoopTests, PumpIsRefusedWhileTheMessageThreadRuns)
 {
-  RunningLoop loop;
+  YRunningLoop loop;
   EXPECT_THROW(YMainLoop::Pump(), YException);
   YMainLoop::Start();
   EXPECT_TRUE(YMainLoop::IsRunning());
@@ -211,7 +201,7 @@ TEST_F(YMainLoopTests, PumpIsRefusedWhileTheMessageThreadRuns)
 
 TEST_F(YMainLoopTests, MessageThreadCannotStopItself)
 {
-  RunningLoop loop;
+  YRunningLoop loop;
   bool refused = false;
   YMainThread::RunAndWait([&] {
     try

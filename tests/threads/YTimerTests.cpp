@@ -4,6 +4,7 @@
 #include "foundation/threads/YThreadId.h"
 #include "foundation/time/YTimer.h"
 #include "platform/linux/YMainLoop.h"
+#include "tests/threads/YRunningLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@
 
 namespace
 {
-  class RunningLoop
-  {
-  public:
-    RunningLoop() { YMainLoop::Start(); }
-    ~RunningLoop() { YMainLoop::Stop(); }
-    RunningLoop(const RunningLoop&) = delete;
-    RunningLoop& operator=(const RunningLoop&) = delete;
-  };
-
   // Counts its ticks and remembers whether any arrived off the main thread.
   class CountingTimer : public YTimer
   {
@@ -57,7 +49,7 @@ namespace
 TEST(YTimerTests, TicksArriveOnTheMessageThreadByPeriod)
 {
   CountingTimer fast, slow;
-  RunningLoop loop;
+  YRunningLoop loop;
   YMainThread::RunAndWait([&] {
     fast.StartTimer(5);
     slow.StartTimer(60);
@@ -75,7 +67,7 @@ TEST(YTimerTests, TickEventReachesHandlersWithTheTimerAsSender)
   TickListener listener;
   CountingTimer timer;
   timer.TickEvent.AddHandler(&listener, &TickListener::OnTick);
-  RunningLoop loop;
+  YRunningLoop loop;
   timer.StartTimer(1);
   ASSERT_TRUE(EventuallyTrue([&] { return listener.sender.load() != nullptr; }));
   timer.StopTimer();
@@ -122,7 +114,7 @@ TEST(YTimerTests, StopFromAnotherThreadWaitsForTheRunningTick)
     while (!release.load())
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
-  RunningLoop loop;
+  YRunningLoop loop;
   timer.StartTimer(1);
   ASSERT_TRUE(EventuallyTrue([&] { return timer.inTick.load(); }));
   std::thread releaser([&] {
@@ -150,7 +142,7 @@ TEST(YTimerTests, TimerMayStopItselfDuringItsTick)
 
 TEST(YTimerTests, DestroyedTimerGetsNoMoreTicks)
 {
-  RunningLoop loop;
+  YRunningLoop loop;
   for (int round = 0; round < 20; ++round)
   {
     auto timer = std::make_unique<CountingTimer>();

@@ -1,11 +1,11 @@
 #include "dsp/analysis/YAGCProcessor.h"
+#include "tests/dsp/SignalTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
-#include <random>
 #include <vector>
 
 namespace
@@ -13,15 +13,8 @@ namespace
 constexpr double Rate = 48000;
 constexpr int Block = 480;
 
-std::vector<float> Noise(size_t n, unsigned seed, float amplitude = 0.3f)
-{
-  std::mt19937 generator(seed);
-  std::uniform_real_distribution<float> distribution(-amplitude, amplitude);
-  std::vector<float> values(n);
-  for (float& v : values)
-    v = distribution(generator);
-  return values;
-}
+// The level of the test noise unless a test says otherwise.
+constexpr float NoiseLevel = 0.3f;
 
 // A stereo effect that delays its input by latency samples and multiplies it by gain, run block by
 // block between MeasureInput and ApplyGain; returns the gain after each block.
@@ -68,7 +61,7 @@ TEST(YAGCProcessor, SetUpForTheRate)
 
 TEST(YAGCProcessor, HalvedEffectGetsAGainOfTwoAfterTwoSeconds)
 {
-  const std::vector<float> left = Noise(size_t(4 * Rate), 1), right = Noise(size_t(4 * Rate), 2);
+  const std::vector<float> left = Noise(size_t(4 * Rate), 1, NoiseLevel), right = Noise(size_t(4 * Rate), 2, NoiseLevel);
   auto agc = Make();
   const std::vector<double> gains = RunEffect(*agc, left, right, 0.5f, 0);
   const size_t blocksIn2s = size_t(2 * Rate / Block);
@@ -81,7 +74,7 @@ TEST(YAGCProcessor, HalvedEffectGetsAGainOfTwoAfterTwoSeconds)
 TEST(YAGCProcessor, OutputFollowsTheInputLevel)
 {
   // After the hold, the K-weighted output power matches the input's.
-  const std::vector<float> left = Noise(size_t(3 * Rate), 3), right = Noise(size_t(3 * Rate), 4);
+  const std::vector<float> left = Noise(size_t(3 * Rate), 3, NoiseLevel), right = Noise(size_t(3 * Rate), 4, NoiseLevel);
   auto agc = Make();
   RunEffect(*agc, left, right, 0.25f, 0);
   EXPECT_NEAR(agc->GetOutputWindow().GetMean() * agc->GetGain() * agc->GetGain(), agc->GetInputWindow().GetMean(),
@@ -94,7 +87,7 @@ TEST(YAGCProcessor, LatencyAlignsTheInputMeasurement)
   // Bursts through an effect with 512 samples of latency: with the delay lines both windows see
   // each burst at once and the gain stays at 2; without them it swings.
   std::vector<float> left(size_t(5 * Rate), 0.0f);
-  const std::vector<float> noise = Noise(left.size(), 5);
+  const std::vector<float> noise = Noise(left.size(), 5, NoiseLevel);
   for (size_t n = 0; n < left.size(); ++n)
     if ((n / 4800) % 2 == 0)
       left[n] = noise[n];
@@ -142,7 +135,7 @@ TEST(YAGCProcessor, FirstBlockRampsUpFromSilence)
 
 TEST(YAGCProcessor, SilentOutputGivesUnityAndTheGainIsClamped)
 {
-  const std::vector<float> loud = Noise(size_t(3 * Rate), 6);
+  const std::vector<float> loud = Noise(size_t(3 * Rate), 6, NoiseLevel);
   const std::vector<float> silence(loud.size(), 0.0f);
   {
     auto agc = Make();

@@ -1,4 +1,5 @@
 #include "dsp/filters/YAudioFilters.h"
+#include "tests/dsp/SignalTestSupport.h"
 
 #include "foundation/core/YException.h"
 
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
-#include <random>
 #include <vector>
 
 using namespace YAudioFilters;
@@ -328,16 +328,6 @@ TEST(YAudioFilters, ButterworthRejectsRowsOutsideTheCascade)
   FilterCascade<12> large;
   EXPECT_THROW(large.SetButterworth(LowPass, 11, 100, 44100), YException);
   EXPECT_EQ(small.Count, 0);
-}
-
-std::vector<float> Noise(int n, unsigned seed)
-{
-  std::mt19937 generator(seed);
-  std::uniform_real_distribution<float> distribution(-1.0f, 1.0f);
-  std::vector<float> values(static_cast<size_t>(n));
-  for (float& v : values)
-    v = distribution(generator);
-  return values;
 }
 
 // Direct form I in long double with the designed coefficients and the offset after the section.

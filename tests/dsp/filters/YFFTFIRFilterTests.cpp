@@ -1,4 +1,5 @@
 #include "dsp/filters/YFFTFIRFilter.h"
+#include "tests/dsp/SignalTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +8,10 @@
 #include <complex>
 #include <memory>
 #include <numbers>
-#include <random>
 #include <vector>
 
 namespace
 {
-std::vector<float> Noise(int n, unsigned seed)
-{
-  std::mt19937 generator(seed);
-  std::uniform_real_distribution<float> distribution(-1.0f, 1.0f);
-  std::vector<float> values(static_cast<size_t>(n));
-  for (float& v : values)
-    v = distribution(generator);
-  return values;
-}
-
 // The filter's input-output relation written out: y[n] = sum taps[k] x[n - B - k].
 template <int M>
 std::vector<double> DirectConvolution(const YFFTFIRFilter<M>& filter, const std::vector<float>& x)

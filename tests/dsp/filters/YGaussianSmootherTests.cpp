@@ -1,23 +1,13 @@
 #include "dsp/filters/YGaussianSmoother.h"
+#include "tests/dsp/SignalTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace
 {
-std::vector<float> Noise(int n, unsigned seed)
-{
-  std::mt19937 generator(seed);
-  std::uniform_real_distribution<float> distribution(-1.0f, 1.0f);
-  std::vector<float> values(static_cast<size_t>(n));
-  for (float& v : values)
-    v = distribution(generator);
-  return values;
-}
-
 // Circular convolution of the periodic table with the normalised Gaussian of the width.
 std::vector<double> Reference(const std::vector<float>& x, double width)
 {

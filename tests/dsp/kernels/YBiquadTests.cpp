@@ -1,23 +1,13 @@
 #include "dsp/kernels/YBiquad.h"
 #include "dsp/kernels/YVectorOps.h"
+#include "tests/dsp/SignalTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 namespace
 {
-std::vector<float> Noise(int n, unsigned seed)
-{
-  std::mt19937 generator(seed);
-  std::uniform_real_distribution<float> distribution(-1.0f, 1.0f);
-  std::vector<float> values(static_cast<size_t>(n));
-  for (float& v : values)
-    v = distribution(generator);
-  return values;
-}
-
 // Direct form I in long double: the difference equation as written.
 std::vector<double> Reference(const YBiquadTaps& t, const std::vector<float>& x)
 {

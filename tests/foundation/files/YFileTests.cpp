@@ -3,6 +3,7 @@
 #include "foundation/files/YPath.h"
 #include "foundation/files/YPathServices.h"
 #include "foundation/time/YDateTime.h"
+#include "tests/foundation/YExceptionTestSupport.h"
 #include "tests/foundation/files/YTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,30 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <class Action>
-std::string MessageOf(Action action)
-{
-    try {
-        action();
-    } catch (const YException& e) {
-        return e.GetMessage().ToStdString();
-    }
-    return "no exception";
-}
-
 std::vector<std::string> ToVector(const YStringList& list)
 {
     std::vector<std::string> items;
     for (const YString& item : list)
         items.push_back(item.ToStdString());
     return items;
-}
-
-mode_t ModeOf(const std::string& path)
-{
-    struct stat info;
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
 }
 
 // Runs the check in a child process that cannot bypass file permissions (as "nobody" when the

@@ -3,6 +3,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/files/YFile.h"
 #include "foundation/files/YPath.h"
+#include "tests/foundation/YExceptionTestSupport.h"
 #include "tests/foundation/files/YTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,6 @@ YString FromNative(const std::string& text)
     return result;
 }
 
-mode_t ModeOf(const std::string& path)
-{
-    struct stat info;
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
-
 // Sets the umask for the length of a scope.
 class ScopedUmask {
 public:
@@ -37,17 +31,6 @@ public:
 private:
     mode_t Previous;
 };
-
-template <class Action>
-std::string MessageOf(Action action)
-{
-    try {
-        action();
-    } catch (const YException& e) {
-        return e.GetMessage().ToStdString();
-    }
-    return "no exception";
-}
 
 TEST(YPathServices, NormalizePath)
 {

@@ -1,5 +1,5 @@
-// Test helpers: a fresh folder for one test (removed with its contents afterwards) and an
-// environment variable set for the length of a scope.
+// Test helpers of every area: a fresh folder for one test (removed with its contents afterwards),
+// an environment variable set for the length of a scope, and the current folder changed likewise.
 #pragma once
 
 #include "foundation/text/YString.h"
@@ -11,15 +11,23 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+
+#include <sys/stat.h>
 
 class YTestFolder {
 public:
-    YTestFolder()
+    // A folder named prefix-XXXXXX inside parent (the system's temporary folder unless given);
+    // throws when none can be made.
+    explicit YTestFolder(const std::string& prefix = "yk-files", const std::string& parent = "")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "yk-files-XXXXXX").string();
-        Root = ::mkdtemp(pattern.data());
-        EXPECT_FALSE(Root.empty());
+        std::string pattern =
+            (parent.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(parent)).string() + "/"
+            + prefix + "-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("Could not create a temporary folder.");
+        Root = pattern;
     }
     ~YTestFolder()
     {
@@ -61,6 +69,14 @@ public:
 private:
     std::string Root;
 };
+
+// The permission bits of a path; a path that cannot be examined fails the test.
+inline mode_t ModeOf(const std::string& path)
+{
+    struct stat info;
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
 
 class YScopedEnvironment {
 public:
