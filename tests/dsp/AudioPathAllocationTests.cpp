@@ -5,61 +5,14 @@
 #include "dsp/delay/YDelay.h"
 #include "dsp/filters/YAudioFilters.h"
 #include "dsp/oversampling/YOversampler.h"
-#include "foundation/core/YAllocate.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
-namespace
-{
-std::atomic<long> Allocations{0};
-
-// Counts the allocations of the framework's allocation table while it is installed.
-class CountingAllocationTable
-{
-public:
-  CountingAllocationTable() : Saved(YGetAllocationTable())
-  {
-    Forward = Saved;
-    YAllocationTable& table = YGetAllocationTable();
-    table.Allocate = [](std::size_t size) {
-      ++Allocations;
-      return Forward.Allocate(size);
-    };
-    table.Reallocate = [](void* block, std::size_t size) {
-      ++Allocations;
-      return Forward.Reallocate(block, size);
-    };
-  }
-  ~CountingAllocationTable() { YGetAllocationTable() = Saved; }
-
-private:
-  static inline YAllocationTable Forward{};
-  YAllocationTable Saved;
-};
-}
-
-// The replaced global allocation functions count every allocation and forward to malloc and free
-// (a pairing the compiler cannot see through, hence the silenced warning).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-  ++Allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size))
-    return p;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace
 {
@@ -107,9 +60,9 @@ TEST(AudioPathAllocation, BlocksAfterSetUpAllocateNothing)
   delay.SetDelay(1000);
 
   // Ten seconds of blocks.
-  Allocations = 0;
+  long allocations = 0;
   {
-    CountingAllocationTable counting;
+    YAllocationCounter counting;
     for (int b = 0; b < int(10 * Rate / Block); ++b)
     {
       firOversampler->Upsample(*firChannel, left.data(), Block);
@@ -130,8 +83,9 @@ TEST(AudioPathAllocation, BlocksAfterSetUpAllocateNothing)
       integrated->Process(meters, Block);
       range->Process(meters, Block);
     }
+    allocations = counting.GetCount();
   }
-  EXPECT_EQ(Allocations.load(), 0);
+  EXPECT_EQ(allocations, 0);
   EXPECT_GT(range->GetBlockCount(), 0);
   EXPECT_GT(integrated->GetIntegratedPower(), 0);
 }

@@ -1,6 +1,6 @@
 // The allocation counter itself: it sees operator new and the framework's arrays on its own
 // thread and nothing of other threads.
-#include "YAllocationCounter.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include "foundation/containers/YArray.h"
 

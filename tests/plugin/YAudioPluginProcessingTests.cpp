@@ -1,7 +1,7 @@
 // The block entry: dry pass-through while busy, repair of the host's channel arrays, input
 // guards, replacing and accumulating calls, bypass and its cross-fade, the limiter, and an audio
 // path that neither allocates nor waits on a lock while it runs steadily.
-#include "YAllocationCounter.h"
+#include "tests/support/YAllocationCounter.h"
 #include "YTestAudioPlugin.h"
 #include "YTestAudioHost.h"
 

@@ -1,6 +1,6 @@
 // Sub-blocks: cuts at queued in-block events, the queue across blocks and under floods, the
 // song position per piece, parameter smoothing, and events of an oversampled block.
-#include "YAllocationCounter.h"
+#include "tests/support/YAllocationCounter.h"
 #include "YTestAudioPlugin.h"
 #include "YTestAudioHost.h"
 

@@ -1,6 +1,6 @@
 // The in-block event queue: stable order by offset, removal, offset shifts and scaling, and a
 // fixed capacity that never allocates.
-#include "YAllocationCounter.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include "plugin/base/YInBlockEventQueue.h"
 

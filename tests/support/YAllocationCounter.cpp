@@ -1,4 +1,4 @@
-#include "YAllocationCounter.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include "foundation/core/YAllocate.h"
 
