@@ -1,4 +1,4 @@
-#include "hosts/YProductInfo.h"
+#include "hosts/common/YProductInfo.h"
 
 const char* const YProductInfo::kName = "YKestrane";
 const char* const YProductInfo::kVendor = "Quorvane";

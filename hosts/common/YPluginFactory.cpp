@@ -1,0 +1,48 @@
+#include "hosts/common/YPluginFactory.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/module/YLibrary.h"
+#include "hosts/common/YProductInfo.h"
+#include "plugin/base/YAudioPlugin.h"
+
+#include <memory>
+
+std::atomic<int32_t> YPluginInstanceCount{0};
+
+YAudioPlugin* YCreatePluginInstance()
+{
+  auto plugin = std::make_unique<YAudioPlugin>();
+  plugin->Name = YProductInfo::kName;
+  plugin->EditorName = YProductInfo::kName;
+  plugin->InternalName = YProductInfo::kName;
+  plugin->VendorName = YProductInfo::kVendor;
+  plugin->Version = YProductInfo::kVersionText;
+  plugin->VersionNumber = YProductInfo::kVersion;
+  return plugin.release();
+}
+
+YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat)
+{
+  YLibraryInitialize();
+  YAudioPlugin* plugin = nullptr;
+  try
+  {
+    plugin = YCreatePluginInstance();
+  }
+  catch (...)
+  {
+    YLibraryFinalize();
+    throw;
+  }
+  plugin->HostFormat = hostFormat;
+  plugin->HostAdapter = adapter;
+  YPluginInstanceCount.fetch_add(1);
+  return plugin;
+}
+
+void YDetachPluginInstance(YAudioPlugin* plugin)
+{
+  delete plugin;
+  YPluginInstanceCount.fetch_sub(1);
+  YLibraryFinalize();
+}

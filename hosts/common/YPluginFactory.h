@@ -1,0 +1,25 @@
+// The one factory of plug-in objects and the steps every host format adapter takes around it:
+// start the library, create and register the plug-in, count the live adapters, and undo it all
+// on destruction. The adapter owns the plug-in; the plug-in knows the adapter only through
+// YAudioPlugin::HostAdapter.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+class YAudioPlugin;
+class YAudioPluginAdapter;
+
+// Adapters that own a plug-in; the library is released when it falls below 1.
+extern std::atomic<int32_t> YPluginInstanceCount;
+
+// A new, fully initialised plug-in object owned by the caller. Throws a YException when the
+// plug-in cannot be created or its initialisation failed: no half-made instance reaches a host.
+YAudioPlugin* YCreatePluginInstance();
+
+// Adapter construction: starts the library, creates the plug-in, writes the host format ("VST",
+// "VST3", "AU", "AAX"), registers the adapter and counts the instance. On failure the library
+// start is undone and the YException goes to the caller.
+YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat);
+// Adapter destruction: deletes the plug-in, then uncounts the instance and releases the library.
+void YDetachPluginInstance(YAudioPlugin* plugin);
