@@ -198,6 +198,11 @@ public:
   // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
   int GetHostFormatIndex() const;
 
+  // Whether the shared plug-in configuration enables surround layouts; false without a module.
+  bool IsSurroundEnabled();
+  // Loads the stored default settings through Store; false when there are none.
+  bool LoadDefaultSettings();
+
   // Replaces the factory presets by the "preset" elements of a document; a document that cannot
   // be read leaves the presets as they were and throws.
   void LoadFactoryPresetsFromStream(YStream& stream);
@@ -285,6 +290,7 @@ public:
   // Channel and bus layout; the names are set at initialisation, the rest by the set-up under
   // the three locks.
   YStringList InputChannelNames, OutputChannelNames;
+  int32_t MainInputChannels = 0; // input channels of the main bus; the rest are side-chains
   int32_t ChannelsPerBus = 2;
   // Given by the host (-1: not given); atomic because the audio thread's dry path reads them.
   std::atomic<int32_t> HostMaxChannels{-1}, HostInputChannels{-1}, HostOutputChannels{-1};
