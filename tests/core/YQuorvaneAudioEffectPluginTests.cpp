@@ -1,6 +1,7 @@
 #include "tests/core/YCoreTestSupport.h"
 
 #include "effect/YKestraneAudioEffectPlugin.h"
+#include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 
 #include <gtest/gtest.h>
@@ -253,4 +254,66 @@ TEST(YQuorvaneAudioEffectPlugin, PresetTriggersFireOncePerRisingCrossing)
   RenderStereo(plugin, left, right, 32);
   YEventProcessor::GetGlobal().ProcessEvents();
   EXPECT_EQ(plugin.Steps, (std::vector<int>{1, 1, -1}));
+}
+
+TEST(YQuorvaneAudioEffectPlugin, HostHearsOfSwitchChangesTheEffectMadeFromMIDI)
+{
+  struct Recorder : YAudioPluginAdapter
+  {
+    void SendAutomation(int index, double value) override { Sent.emplace_back(index, value); }
+    void SendAllAutomation() override {}
+    void SendBypassAutomation() override {}
+    void GenerateMIDIEvent(int32_t, const YMIDIMessage&) override {}
+    void ReportLatency() override {}
+    bool ChangeEditorSize(int, int) override { return false; }
+    std::vector<std::pair<int, double>> Sent;
+  } host;
+  auto plugin = MakeProductPlugin();
+  ASSERT_NE(plugin, nullptr);
+  plugin->HostAdapter = &host;
+  const int fast = FindParameter(*plugin, "Slow/fast switch");
+  std::vector<float> left(256, 0.0f), right(256, 0.0f);
+  RenderStereo(*plugin, left, right, 256, {{5, {0xB0, 1, 127}}});
+  EXPECT_TRUE(host.Sent.empty()); // nothing from the audio thread
+  plugin->OnTimer();
+  ASSERT_EQ(host.Sent.size(), 1u);
+  EXPECT_EQ(host.Sent[0], std::make_pair(fast, 1.0));
+}
+
+TEST(YQuorvaneAudioEffectPlugin, ReportsAreInstalledOnlyWhenTheEffectAsks)
+{
+  auto plain = MakeRecordingPlugin();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(YRecordingEffect::Last->GetInformation().GainReport, nullptr);
+  EXPECT_EQ(YRecordingEffect::Last->GetInformation().LevelDetectorReport, nullptr);
+  EXPECT_FALSE(plain->EffectReportsOutputGain);
+
+  YRecordingEffect::Options options;
+  options.ExtraFlags = YPluginInformation::FlagGainReport | YPluginInformation::FlagLevelDetector;
+  auto reporting = MakeRecordingPlugin(options);
+  ASSERT_NE(reporting, nullptr);
+  YPluginInformation& information = YRecordingEffect::Last->GetInformation();
+  ASSERT_NE(information.GainReport, nullptr);
+  ASSERT_NE(information.LevelDetectorReport, nullptr);
+  EXPECT_TRUE(reporting->EffectReportsOutputGain);
+  // Without meters the report buffers are not wired: reports land nowhere, safely.
+  const float samples[4] = {1, 2, 3, 4};
+  information.GainReport->ReportChannel(0, samples, 4);
+  information.GainReport->ReportChannel(99, samples, 4);
+}
+
+TEST(YQuorvaneAudioEffectPlugin, OutputGainCorrectionMovesTheGainParameter)
+{
+  auto plugin = MakeProductPlugin();
+  ASSERT_NE(plugin, nullptr);
+  const int gain = FindParameter(*plugin, "Gain");
+  ASSERT_GE(gain, 0);
+  const double before = plugin->GetParameter(gain);
+  double factor = 2.0;
+  EXPECT_EQ(plugin->CorrectOutputGain(&factor), 1);
+  // The range is -24 .. 24 dB: +6.02 dB is 6.02 / 48 of it.
+  EXPECT_NEAR(plugin->GetParameter(gain) - before, 20 * std::log10(2.0) / 48.0, 1e-9);
+  factor = 1e9;
+  plugin->CorrectOutputGain(&factor);
+  EXPECT_DOUBLE_EQ(plugin->GetParameter(gain), 1.0);
 }
