@@ -198,6 +198,12 @@ public:
   // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
   int GetHostFormatIndex() const;
 
+  // The whole state for a host: Store into a "settings" element, written zlib-compressed.
+  void SaveState(YStream& stream);
+  // A host's state chunk: a compressed or a plain "settings" document, loaded through Store.
+  // False, and the state untouched, when the chunk is no such document.
+  bool LoadState(const void* data, int64_t size);
+
   // Whether the shared plug-in configuration enables surround layouts; false without a module.
   bool IsSurroundEnabled();
   // Loads the stored default settings through Store; false when there are none.

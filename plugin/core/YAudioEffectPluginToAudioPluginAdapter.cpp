@@ -188,15 +188,19 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
     DeriveAutomation(0, YString());
     DeriveAutomation(1, YString());
 
-    // 10.–11. The preset triggers after every other adapter.
+    // 10.–11. The plug-in's preset library and the preset triggers after every other adapter.
     if (PresetTriggerAvailable)
+    {
+      PresetManager.Attach(this, presetsName);
       RegisterPresetTriggers();
+    }
 
     // 12. Numbering.
     BuildParameterTable();
 
-    // 14. Default settings.
-    LoadDefaultSettings();
+    // 14. Default settings, else the first active preset.
+    const bool defaults = LoadDefaultSettings();
+    LoadActivePresets(!defaults);
 
     // 15. The effect's longest block.
     ReadEffectBlockLimit();
@@ -458,10 +462,6 @@ void YAudioEffectPluginToAudioPluginAdapter::HandleAGCRequest(YOnNotifyParams*)
 }
 
 // ---- Presets ----
-
-void YAudioEffectPluginToAudioPluginAdapter::ChangePresetByStep(int)
-{
-}
 
 void YAudioEffectPluginToAudioPluginAdapter::PostPresetChange(int step)
 {

@@ -14,6 +14,8 @@
 #include "plugin/interface/YPluginMessage.h"
 #include "plugin/interface/YPluginParameter.h"
 #include "plugin/interface/YPluginReport.h"
+#include "presets/YPresetManagerT.h"
+#include "foundation/containers/YStringPairList.h"
 
 #include <atomic>
 #include <cstdint>
@@ -110,11 +112,56 @@ public:
   void ProcessPitchBend(int32_t sampleOffset, int channel, double position, double value) override;
   void ProcessNote(YMIDINoteEvent* event) override;
 
-  // ---- Presets ----
+  // ---- State (main thread) ----
 
-  // Moves from the current preset by step (-1 previous, +1 next); main thread. The preset
-  // store answers it; without one nothing happens.
+  // The whole state as the "settings" document: the core's keys, then StoreSettings.
+  void Store(YXMLStoreContext& context) override;
+  // The settings that presets and the A-H slots hold: the effect's parameters and the core's
+  // standard settings. A load holds the three locks from the effect's load to the end of the
+  // processing set-up, whatever fails on the way. False when a part failed.
+  virtual bool StoreSettings(YXMLStoreContext& context);
+  bool StoreStandardSettings(YXMLStoreContext& context);
+  void ActualiseGUIAfterStore() override;
+
+  // ---- Presets (main thread) ----
+
+  // The preset operations of the plug-in's preset manager: false when nothing was stored or
+  // loaded.
+  virtual bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
+  virtual bool LoadPreset(YXmlItem& preset, YControl* sender);
+  // Names a new preset: quiet keeps the element's name; otherwise an unnamed preset is called
+  // "Preset " and its number.
+  virtual bool EnterNewPresetName(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
+  // The preset's name as shown in lists; false without a "name".
+  static bool CreatePresetNameContent(const YXmlItem& preset, YString& content);
+  // Moves from the current preset by step (-1 previous, +1 next) through the preset library.
   virtual void ChangePresetByStep(int step);
+  // Program change with "ProgramChange" on: the preset at that position of the program folder.
+  void LoadProgramChangePreset(int program);
+  // A program change: with "ProgramChange" on, the program folder's preset at that position.
+  void ChangeAHPreset(int program) override;
+
+  // ---- Active presets (main thread) ----
+
+  // Reads the active-preset list once at initialisation; noDefaults: no default settings were
+  // found, so the first active preset is loaded.
+  void LoadActivePresets(bool noDefaults);
+  // Loads the active preset at CurrentActivePresetIndex.
+  void LoadActivePreset();
+  // The list file in the machine-wide data folder: "YKestranepresets.active" for this product.
+  YString GetActivePresetListPath() const;
+
+  // ---- Randomisation (main thread) ----
+
+  // Every adapter moves by amount (1: anywhere); amount 1 also resets the sub-systems.
+  virtual void GenerateRandomSettings(double amount);
+  // A random preset of the library's randomizer, now and then a full randomisation.
+  virtual void GenerateRandomSettingsSmart(bool allowFull);
+  virtual void GenerateRandomSettingsForMultiParameters(double amount);
+  virtual void GenerateRandomLFOSettings();
+  // After randomising: processing set up again, or without inputs the output gain measured.
+  virtual void AfterRandomization();
+  void GenerateSubSystemRandomSettings();
 
   // ---- Queries ----
 
@@ -150,6 +197,25 @@ public:
   // "ProgramChange".
   bool ProgramChangeEnabled = false;
   YString ProgramChangeFolder = "PROGRAMS";
+  bool ModulatorsEnabled = true;      // "LFOs" "Enabled"
+  bool DoNotLoadFromPresets = false;  // preset loads keep the controller settings
+  // Editor state kept with the settings.
+  YVector2DT<int> EditorSize, EditorSizeEasy; // "EditorSize", "EditorSizeEasy"
+  bool EditorSizeLoaded = false;
+  bool HasRightPanel = true;
+  bool CollapsedRightPanel = false;         // "CollapsedRightPanel"
+  bool CollapsedMultiParamLFOPanel = false; // "CollapsedMultiParamLFOPanel"
+  // Active presets: the list of ready-made presets (name, hexadecimal body) in file order.
+  bool ActivePresetsAvailable = false;
+  bool ActivePresetsFromFile = true;
+  bool LoadFirstPresetWithoutDefaults = true;
+  YArray<YStringPair> ActivePresets;
+  int32_t CurrentActivePresetIndex = 0;
+  YString CurrentActivePresetName;
+  bool EditMode = false;       // full editor rather than the preset selector
+  uint8_t ShownEditMode = 0;   // 255: the editor has shown no mode yet
+  // The library of whole-plug-in presets.
+  YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter> PresetManager;
 
 protected:
   // Host call-backs of the effect (kinds 4 to 7), found through the host's value slot 0.
@@ -176,6 +242,7 @@ protected:
   void PostPresetChange(int step);
   void HandlePresetChange(YOnItemParams<int>* params);
   void ConnectAllAdapters();
+  void StoreActivePresets(YXmlItem& element, bool storing);
   void HandleAGCRequest(YOnNotifyParams* params);
   // Effect parameters the effect changed itself, one bit per index below 64; sent to the host
   // from the timer.

@@ -1,7 +1,11 @@
 #include "tests/core/YCoreTestSupport.h"
 
 #include "effect/YKestraneAudioEffectPlugin.h"
+#include "foundation/core/YException.h"
 #include "plugin/interface/YPluginInterface.h"
+#include "streams/memory/YMemoryStream.h"
+#include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +35,18 @@ std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeProductPlugin(double sampleRate,
   plugin->SetSampleRate(sampleRate);
   plugin->InitProcessing();
   return plugin;
+}
+
+std::string StateText(YAudioPlugin& plugin)
+{
+  YXmlItem settings;
+  settings.SetName("settings");
+  YXMLStoreContext context{true, &settings};
+  plugin.Store(context);
+  YMemoryStream text;
+  settings.SaveToStream(text, true, "utf-8");
+  text.Seek(0, 0);
+  return std::string(text.GetCurrentData(), size_t(text.GetSize()));
 }
 
 int FindParameter(YAudioPlugin& plugin, const char* name)
@@ -138,6 +154,16 @@ YPlugin* YRecordingEffect::SetHost(void* hostData, YPluginHostCallback callback)
   if (Settings.FailConnect)
     return nullptr;
   return YAudioEffectPlugin::SetHost(hostData, callback);
+}
+
+int8_t YRecordingEffect::LoadFromXML(YXmlItem* element)
+{
+  if (element && element->FindAttribute("Throw"))
+  {
+    Parameters[Level].AsFloat.Value = 9;
+    throw YException("The test effect refuses this state.");
+  }
+  return YAudioEffectPlugin::LoadFromXML(element);
 }
 
 int YRecordingEffect::SetupProcessing(int, double)

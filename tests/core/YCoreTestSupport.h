@@ -7,6 +7,7 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // Points the machine-wide data folders at the build's product data and the user's at a fresh
@@ -18,6 +19,9 @@ std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeProductPlugin(double sampleRate 
 
 // The host index of a parameter by its name; -1 when there is none.
 int FindParameter(YAudioPlugin& plugin, const char* name);
+
+// The state document of a plug-in as compact XML text, for comparisons.
+std::string StateText(YAudioPlugin& plugin);
 
 // Renders a stereo signal through the host block entry in blocks of the given length.
 // events: (frame, MIDI bytes) scheduled at their offsets inside the blocks.
@@ -62,6 +66,8 @@ public:
 
   YPlugin* SetHost(void* hostData, YPluginHostCallback callback) override;
   int SetupProcessing(int channels, double sampleRate) override;
+  // An element with the attribute "Throw" fails half-way through the load.
+  int8_t LoadFromXML(YXmlItem* element) override;
   void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames) override;
 
   static int64_t Interface(void* handle, int64_t code, YPluginMessage* message);
