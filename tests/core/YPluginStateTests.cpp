@@ -1,11 +1,17 @@
 #include "tests/core/YCoreTestSupport.h"
 
 #include "foundation/module/YLibrary.h"
+#include "plugin/base/YAudioPluginAdapter.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -307,4 +313,108 @@ TEST(YPluginState, PresetStepsAndProgramChangesWalkTheLibrary)
     EXPECT_EQ(presets.GetCurrentPreset().Name, YString("Two"));
   }
   YLibraryFinalize();
+}
+
+namespace
+{
+// The hexadecimal body of an active preset: a compressed settings document.
+YString ActivePresetBody(const char* attributes)
+{
+  const std::string text = std::string("<settings ") + attributes + " CurrentPresetIndex=\"5\"/>";
+  YMemoryStream plain;
+  plain.Write(text.data(), int(text.size()));
+  plain.Seek(0, 0);
+  YXmlItem settings;
+  settings.LoadFromStream(plain);
+  YMemoryStream packed;
+  settings.SaveCompressedToStream(packed, "utf-8");
+  packed.Seek(0, 0);
+  YXmlItem holder;
+  holder.SetBinaryValue(packed, false);
+  return holder.GetValue();
+}
+}
+
+TEST(YPluginState, ActivePresetsLoadTheFirstPresetWhenThereAreNoDefaults)
+{
+  UseProductDataFolders();
+  {
+    auto plain = MakeProductPlugin();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->ActivePresetsAvailable); // no list file in the product data
+  }
+  // A machine-wide folder with the product data and a list of two active presets.
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("yk-active-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "Quorvane");
+  std::filesystem::create_directory_symlink(std::filesystem::path(YK_DATA_DIRS) / "Quorvane" / "Data",
+                                            root / "Quorvane" / "Data");
+  YXmlItem list;
+  list.SetName("ActivePresets");
+  list.SetAttribute("NamePrefix", "Factory: ");
+  const char* bodies[] = {"parameterWidth=\"0.4\"", "parameterWidth=\"1.6\""};
+  const char* names[] = {"Narrow", "Wide"};
+  for (int i = 0; i < 2; ++i)
+  {
+    YXmlItem& preset = *list.AddSubItem("preset");
+    preset.SetAttribute("Name", names[i]);
+    preset.SetValue(ActivePresetBody(bodies[i]));
+  }
+  list.SaveToFile(YString((root / "Quorvane" / "YKestranepresets.active").string().c_str()), false, "utf-8");
+
+  const std::string saved = std::getenv("XDG_DATA_DIRS");
+  setenv("XDG_DATA_DIRS", root.c_str(), 1);
+  {
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_TRUE(plugin->ActivePresetsAvailable);
+    ASSERT_EQ(plugin->ActivePresets.GetCount(), 2);
+    EXPECT_EQ(plugin->CurrentActivePresetIndex, 0);
+    EXPECT_EQ(plugin->CurrentActivePresetName, YString("Factory: Narrow"));
+    EXPECT_FALSE(plugin->EditMode);
+    EXPECT_NEAR(plugin->GetParameter(FindParameter(*plugin, "Width")), 0.2, 1e-9);
+
+    plugin->CurrentActivePresetIndex = 1;
+    plugin->LoadActivePreset();
+    EXPECT_EQ(plugin->CurrentActivePresetIndex, 1);
+    EXPECT_NEAR(plugin->GetParameter(FindParameter(*plugin, "Width")), 0.8, 1e-9);
+    // The state remembers the active preset by name.
+    const auto stored = Stored(*plugin);
+    const YXmlItem* active = stored->FindSubItem("ActivePreset");
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(Attribute(*active, "CurrentActivePresetName"), YString("Factory: Wide"));
+  }
+  setenv("XDG_DATA_DIRS", saved.c_str(), 1);
+  std::filesystem::remove_all(root);
+}
+
+TEST(YPluginState, RandomSettingsMoveRandomisableParametersAndTellTheHostOnce)
+{
+  struct Recorder : YAudioPluginAdapter
+  {
+    void SendAutomation(int, double) override { ++Single; }
+    void SendAllAutomation() override { ++All; }
+    void SendBypassAutomation() override {}
+    void GenerateMIDIEvent(int32_t, const YMIDIMessage&) override {}
+    void ReportLatency() override {}
+    bool ChangeEditorSize(int, int) override { return false; }
+    int Single = 0, All = 0;
+  } host;
+  auto plugin = MakeProductPlugin();
+  ASSERT_NE(plugin, nullptr);
+  plugin->HostAdapter = &host;
+  const int gain = FindParameter(*plugin, "Gain");
+  const int width = FindParameter(*plugin, "Width");
+  const double gainBefore = plugin->GetParameter(gain);
+  const double widthBefore = plugin->GetParameter(width);
+  bool widthMoved = false;
+  for (int round = 0; round < 5 && !widthMoved; ++round)
+  {
+    plugin->GenerateRandomSettings(1.0);
+    widthMoved = plugin->GetParameter(width) != widthBefore;
+  }
+  EXPECT_TRUE(widthMoved);
+  EXPECT_EQ(plugin->GetParameter(gain), gainBefore); // the output gain takes no part
+  EXPECT_EQ(host.Single, 0);
+  EXPECT_GE(host.All, 1);
 }
