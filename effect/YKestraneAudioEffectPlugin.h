@@ -249,5 +249,5 @@ private:
 };
 
 // The effect's interface function: creates the effect for a null handle, answers it for code 8
-// and passes every other message to its dispatch.
-int64_t YKestraneAudioEffectPluginInterface(void* handle, int64_t code, YPluginMessage* message);
+// and passes every other message to its dispatch. C linkage, as every entry of the library.
+extern "C" int64_t YKestraneAudioEffectPluginInterface(void* handle, int64_t code, YPluginMessage* message);

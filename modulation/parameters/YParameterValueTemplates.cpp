@@ -34,6 +34,14 @@ void CopyDefinition(YPluginParameter& copy, const YPluginParameter& definition)
   copy.Curve = definition.Curve;
 }
 
+void SetInterpolating(YPluginParameter& definition, bool on)
+{
+  if (on)
+    definition.Flags |= FlagInterpolating;
+  else
+    definition.Flags &= ~FlagInterpolating;
+}
+
 YString CallValueText(YPluginParameter& definition)
 {
   YString text;
@@ -225,10 +233,7 @@ bool ParameterIntT<B>::IsParameterContinuous(int)
 template <class B>
 void ParameterIntT<B>::SetParameterInterpolating(int, bool on)
 {
-  if (on)
-    this->Definition->Flags |= FlagInterpolating;
-  else
-    this->Definition->Flags &= ~FlagInterpolating;
+  SetInterpolating(*this->Definition, on);
 }
 
 template <class B>
@@ -329,10 +334,7 @@ bool ParameterFloatT<B>::IsParameterContinuous(int)
 template <class B>
 void ParameterFloatT<B>::SetParameterInterpolating(int, bool on)
 {
-  if (on)
-    this->Definition->Flags |= FlagInterpolating;
-  else
-    this->Definition->Flags &= ~FlagInterpolating;
+  SetInterpolating(*this->Definition, on);
 }
 
 template <class B>

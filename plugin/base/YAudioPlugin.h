@@ -253,6 +253,8 @@ public:
   void NeedUpdateEditor(AutomationAdapter* adapter);
   // The plug-in timer's tick: its own handlers, then the queued editor refreshes.
   void OnTimer() override;
+  // Removes every adapter, last to first, deleting the owned ones.
+  void ReleaseAutomationAdapters();
   // Removes the temporary adapters (deleting the owned ones) before they are rebuilt.
   void DestroyTemporaryAutomationAdapters();
   // a + " - " + b when both are non-empty, else whichever is.

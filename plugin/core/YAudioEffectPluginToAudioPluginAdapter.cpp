@@ -106,10 +106,7 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
     // No tick, no posted event and no adapter may reach the effect once it is gone.
     StopTimer();
     RemoveAllHandlers();
-    for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
-      if (AutomationAdapters[i]->Owned)
-        delete AutomationAdapters[i];
-    AutomationAdapters.Clear(true);
+    ReleaseAutomationAdapters();
     FixedParameterAdapters.clear();
     DynamicParameterAdapters.clear();
     if (EffectHost)

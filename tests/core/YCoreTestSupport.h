@@ -3,11 +3,13 @@
 #pragma once
 
 #include "dsp/midi/YMIDIProcessorBase.h"
+#include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Points the machine-wide data folders at the build's product data and the user's at a fresh
@@ -16,6 +18,21 @@ void UseProductDataFolders();
 
 // A YQuorvaneAudioEffectPlugin initialised with the product's effect, 44.1 kHz, set up.
 std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeProductPlugin(double sampleRate = 44100.0, int maxBlock = 4096);
+
+// A host adapter that counts what the plug-in tells the host.
+class YRecordingHostAdapter : public YAudioPluginAdapter
+{
+public:
+  void SendAutomation(int index, double value) override { Sent.emplace_back(index, value); }
+  void SendAllAutomation() override { ++All; }
+  void SendBypassAutomation() override {}
+  void GenerateMIDIEvent(int32_t, const YMIDIMessage&) override {}
+  void ReportLatency() override {}
+  bool ChangeEditorSize(int, int) override { return false; }
+
+  std::vector<std::pair<int, double>> Sent;
+  int All = 0;
+};
 
 // The host index of a parameter by its name; -1 when there is none.
 int FindParameter(YAudioPlugin& plugin, const char* name);

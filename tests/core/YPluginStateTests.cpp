@@ -390,16 +390,7 @@ TEST(YPluginState, ActivePresetsLoadTheFirstPresetWhenThereAreNoDefaults)
 
 TEST(YPluginState, RandomSettingsMoveRandomisableParametersAndTellTheHostOnce)
 {
-  struct Recorder : YAudioPluginAdapter
-  {
-    void SendAutomation(int, double) override { ++Single; }
-    void SendAllAutomation() override { ++All; }
-    void SendBypassAutomation() override {}
-    void GenerateMIDIEvent(int32_t, const YMIDIMessage&) override {}
-    void ReportLatency() override {}
-    bool ChangeEditorSize(int, int) override { return false; }
-    int Single = 0, All = 0;
-  } host;
+  YRecordingHostAdapter host;
   auto plugin = MakeProductPlugin();
   ASSERT_NE(plugin, nullptr);
   plugin->HostAdapter = &host;
@@ -415,6 +406,6 @@ TEST(YPluginState, RandomSettingsMoveRandomisableParametersAndTellTheHostOnce)
   }
   EXPECT_TRUE(widthMoved);
   EXPECT_EQ(plugin->GetParameter(gain), gainBefore); // the output gain takes no part
-  EXPECT_EQ(host.Single, 0);
+  EXPECT_TRUE(host.Sent.empty());
   EXPECT_GE(host.All, 1);
 }

@@ -258,16 +258,7 @@ TEST(YQuorvaneAudioEffectPlugin, PresetTriggersFireOncePerRisingCrossing)
 
 TEST(YQuorvaneAudioEffectPlugin, HostHearsOfSwitchChangesTheEffectMadeFromMIDI)
 {
-  struct Recorder : YAudioPluginAdapter
-  {
-    void SendAutomation(int index, double value) override { Sent.emplace_back(index, value); }
-    void SendAllAutomation() override {}
-    void SendBypassAutomation() override {}
-    void GenerateMIDIEvent(int32_t, const YMIDIMessage&) override {}
-    void ReportLatency() override {}
-    bool ChangeEditorSize(int, int) override { return false; }
-    std::vector<std::pair<int, double>> Sent;
-  } host;
+  YRecordingHostAdapter host;
   auto plugin = MakeProductPlugin();
   ASSERT_NE(plugin, nullptr);
   plugin->HostAdapter = &host;
