@@ -46,7 +46,7 @@ void YDetachPluginInstance(YAudioPlugin* plugin)
 {
   // Deleted on the main thread: no notification of the plug-in or its effect runs meanwhile.
   if (plugin)
-    YMainThread::RunAndWait([plugin] { delete plugin; });
+    YMainThread::RunExclusive([plugin] { delete plugin; });
   YPluginInstanceCount.fetch_sub(1);
   YLibraryFinalize();
 }
