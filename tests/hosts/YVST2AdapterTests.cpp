@@ -8,6 +8,7 @@
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,11 @@ TestPlugin* LastPlugin = nullptr;
 struct HostState {
   IntPtr Version = 2400;
   std::vector<std::pair<Int32, float>> Automated;
-  std::vector<std::vector<MidiEvent>> EventLists;
+  // Lists of events received, kept in fixed room so that receiving allocates nothing.
+  MidiEvent Received[64] = {};
+  int ReceivedCount = 0;
+  int ListSizes[16] = {};
+  int ListCount = 0;
   int IOChanged = 0;
   int WantMidi = 0;
   TimeInfo Time{};
@@ -149,10 +154,10 @@ IntPtr HostCallback(Effect*, Int32 opcode, Int32 index, IntPtr, void* pointer, f
   case kHostProcessEvents:
   {
     const Events* events = static_cast<const Events*>(pointer);
-    std::vector<MidiEvent> list;
-    for (int i = 0; i < events->EventCount; ++i)
-      list.push_back(*reinterpret_cast<const MidiEvent*>(events->List[i]));
-    Host.EventLists.push_back(list);
+    for (int i = 0; i < events->EventCount && Host.ReceivedCount < 64; ++i)
+      Host.Received[Host.ReceivedCount++] = *reinterpret_cast<const MidiEvent*>(events->List[i]);
+    if (Host.ListCount < 16)
+      Host.ListSizes[Host.ListCount++] = events->EventCount;
     return 1;
   }
   case kHostIOChanged:
@@ -456,11 +461,11 @@ TEST_F(YVST2Adapter, MIDIOfThePluginReachesTheHostAfterTheBlock)
   auto inputs = Channels(2, 64, 0.0f);
   auto outputs = Channels(2, 64, 0.0f);
   adapter.Process(inputs, outputs, 64);
-  ASSERT_EQ(Host.EventLists.size(), 1u);
-  ASSERT_EQ(Host.EventLists[0].size(), 3u);
+  ASSERT_EQ(Host.ListCount, 1);
+  ASSERT_EQ(Host.ListSizes[0], 3);
   for (int i = 0; i < 3; ++i)
   {
-    const MidiEvent& event = Host.EventLists[0][i];
+    const MidiEvent& event = Host.Received[i];
     EXPECT_EQ(event.Type, kEventMidi);
     EXPECT_EQ(event.ByteSize, 32);
     EXPECT_EQ(event.DeltaFrames, i + 1);
@@ -468,7 +473,56 @@ TEST_F(YVST2Adapter, MIDIOfThePluginReachesTheHostAfterTheBlock)
     EXPECT_EQ(event.MidiData[1], 60 + i);
   }
   adapter.Process(inputs, outputs, 64);
-  EXPECT_EQ(Host.EventLists.size(), 1u) << "a block without events sent a list";
+  EXPECT_EQ(Host.ListCount, 1) << "a block without events sent a list";
+}
+
+TEST_F(YVST2Adapter, BlocksWithMIDIAllocateNothing)
+{
+  Adapter adapter({2, 1, 1, true});
+  adapter.Dispatch(kEffectSetSampleRate, 0, 0, nullptr, 48000.0f);
+  adapter.Dispatch(kEffectSetBlockSize, 0, 256);
+  adapter.Dispatch(kEffectMainsChanged, 0, 1);
+  Host.GivesTime = true;
+  Host.Time.Tempo = 120.0;
+  Host.Time.Flags = kTimeTransportPlaying | kTimePPQPositionValid | kTimeTempoValid;
+  auto inputs = Channels(2, 256, 0.25f);
+  auto outputs = Channels(2, 256, 0.0f);
+  adapter.Plugin->Pieces.reserve(64);
+  adapter.Plugin->Times.reserve(64);
+  adapter.Plugin->Notes.reserve(64);
+  adapter.Process(inputs, outputs, 256);
+
+  MidiEvent notes[2] = {};
+  for (int i = 0; i < 2; ++i)
+  {
+    notes[i].Type = kEventMidi;
+    notes[i].ByteSize = sizeof(MidiEvent);
+    notes[i].DeltaFrames = 10 + i * 50;
+    notes[i].MidiData[0] = char(i == 0 ? 0x90 : 0x80);
+    notes[i].MidiData[1] = 62;
+    notes[i].MidiData[2] = 80;
+  }
+  struct {
+    Int32 EventCount;
+    IntPtr Reserved;
+    Event* List[2];
+  } list = {2, 0, {reinterpret_cast<Event*>(&notes[0]), reinterpret_cast<Event*>(&notes[1])}};
+  long allocations = 0;
+  {
+    float* in[2] = {inputs[0].data(), inputs[1].data()};
+    float* out[2] = {outputs[0].data(), outputs[1].data()};
+    YAllocationCounter counter;
+    adapter.Dispatch(kEffectProcessEvents, 0, 0, &list);
+    adapter.Plugin->EmitEvents = 2;
+    adapter.Record->ProcessReplacing(adapter.Record, in, out, 256);
+    adapter.Record->SetParameter(adapter.Record, 0, 0.5f);
+    adapter.Record->ProcessReplacing(adapter.Record, in, out, 256);
+    allocations = counter.GetCount();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(adapter.Plugin->Notes, (std::vector<int>{62, -62}));
+  EXPECT_EQ(Host.ListCount, 1);
+  EXPECT_EQ(Host.ReceivedCount, 2);
 }
 
 TEST_F(YVST2Adapter, TransportReachesThePlugin)
