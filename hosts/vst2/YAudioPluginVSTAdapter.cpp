@@ -398,9 +398,11 @@ void YAudioPluginVSTAdapter::SendAllAutomation()
 vst2::Int32 YAudioPluginVSTAdapter::processEvents(vst2::Events* events)
 {
   Guarded("YAudioPluginVSTAdapter::processEvents", 0, [&] {
+    // The host's list runs on past its declared length.
+    vst2::Event* const* list = events->List;
     for (int i = 0; i < events->EventCount; ++i)
     {
-      const vst2::Event* event = events->List[i];
+      const vst2::Event* event = list[i];
       if (event != nullptr && event->Type == vst2::kEventMidi)
         IncomingEvents.Append(*reinterpret_cast<const vst2::MidiEvent*>(event));
     }
