@@ -1,6 +1,8 @@
 #include "hosts/vst2/YAudioPluginVSTAdapter.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/module/YLibrary.h"
+#include "foundation/threads/YMainThread.h"
 #include "hosts/common/YPluginFactory.h"
 #include "hosts/vst2/YVST2ChannelMap.h"
 #include "hosts/vst2/sdk/YVST2Text.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -30,6 +33,47 @@ T Guarded(const char* name, T fallback, F operation)
     ReportSystemException(MakeSystemExceptionText(name));
   }
   return fallback;
+}
+
+// Work that the plug-in expects on its main thread runs on the library's message thread, in turn
+// with the plug-in's timers and notifications; directly where the library is not running. A
+// failure reaches the caller as a YException.
+void RunOnMainThread(const std::function<void()>& operation)
+{
+  if (YGetModule() != nullptr)
+    YMainThread::RunAndWait(operation);
+  else
+    operation();
+}
+
+// A host call that the plug-in expects on its main thread, guarded like every host call.
+template <class T, class F>
+T GuardedOnMainThread(const char* name, T fallback, F operation)
+{
+  return Guarded(name, fallback, [&] {
+    T result = fallback;
+    RunOnMainThread([&] { result = operation(); });
+    return result;
+  });
+}
+
+// Starts the library on the host's thread and makes the plug-in on the library's message thread.
+YAudioPlugin* CreatePlugin(YAudioPluginAdapter* adapter)
+{
+  YLibraryInitialize();
+  YAudioPlugin* plugin = nullptr;
+  try
+  {
+    RunOnMainThread([&] { plugin = YAttachPluginInstance(adapter, "VST"); });
+  }
+  catch (...)
+  {
+    YLibraryFinalize();
+    throw;
+  }
+  // The instance now holds the library itself.
+  YLibraryFinalize();
+  return plugin;
 }
 
 // Writes a text into a host buffer of room bytes (cut, terminated, UTF-8).
@@ -66,9 +110,9 @@ const vst2::Int32 YAudioPluginVSTAdapter::UniqueID = vst2::MakeFourCharacterID('
 // ---- Construction ----
 
 YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
-  : YVST2AudioEffect(host, 0, 0), Plugin(YAttachPluginInstance(this, "VST"))
+  : YVST2AudioEffect(host, 0, 0), Plugin(CreatePlugin(this))
 {
-  Guarded("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter", 0, [&] {
+  GuardedOnMainThread("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter", 0, [&] {
     SetUp();
     return 0;
   });
@@ -125,7 +169,11 @@ void YAudioPluginVSTAdapter::ReduceToStereoBuses()
 YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
 {
   Guarded("YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter", 0, [&] {
-    YDetachPluginInstance(Plugin);
+    // The plug-in goes on the message thread, so that no notification of it runs meanwhile; the
+    // library is released from the host's thread, which can stop the message thread.
+    RunOnMainThread([&] { delete Plugin; });
+    Plugin = nullptr;
+    YDetachPluginInstance(nullptr);
     return 0;
   });
 }
@@ -134,7 +182,7 @@ YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
 
 void YAudioPluginVSTAdapter::resume()
 {
-  Guarded("YAudioPluginVSTAdapter::resume", 0, [&] {
+  GuardedOnMainThread("YAudioPluginVSTAdapter::resume", 0, [&] {
     YVST2AudioEffect::resume();
     Plugin->InitProcessing();
     Transport.Restart();
@@ -145,7 +193,7 @@ void YAudioPluginVSTAdapter::resume()
 void YAudioPluginVSTAdapter::setSampleRate(float rate)
 {
   SampleRate = rate;
-  Guarded("YAudioPluginVSTAdapter::setSampleRate", 0, [&] {
+  GuardedOnMainThread("YAudioPluginVSTAdapter::setSampleRate", 0, [&] {
     if (rate > 100.0f)
     {
       Plugin->SetSampleRate(rate);
@@ -158,7 +206,7 @@ void YAudioPluginVSTAdapter::setSampleRate(float rate)
 void YAudioPluginVSTAdapter::setBlockSize(vst2::Int32 frames)
 {
   BlockSize = frames;
-  Guarded("YAudioPluginVSTAdapter::setBlockSize", 0, [&] {
+  GuardedOnMainThread("YAudioPluginVSTAdapter::setBlockSize", 0, [&] {
     if (frames > 0)
       Plugin->SetMaxBlockLength(frames);
     return 0;
@@ -227,7 +275,7 @@ vst2::Int32 YAudioPluginVSTAdapter::canDo(char* text)
 vst2::Int32 YAudioPluginVSTAdapter::getChunk(void** data, bool)
 {
   *data = nullptr;
-  return Guarded("YAudioPluginVSTAdapter::getChunk", vst2::Int32(0), [&] {
+  return GuardedOnMainThread("YAudioPluginVSTAdapter::getChunk", vst2::Int32(0), [&] {
     YXmlItem element("settings");
     YXMLStoreContext context{true, &element};
     Plugin->Store(context);
@@ -243,7 +291,7 @@ vst2::Int32 YAudioPluginVSTAdapter::setChunk(void* data, vst2::Int32 size, bool)
 {
   if (data == nullptr || size <= 0)
     return 0;
-  return Guarded("YAudioPluginVSTAdapter::setChunk", vst2::Int32(0), [&] {
+  return GuardedOnMainThread("YAudioPluginVSTAdapter::setChunk", vst2::Int32(0), [&] {
     YMemoryStream stream;
     stream.SetData(data, size);
     // Compressed first, plain XML text second; a failure leaves the plug-in as it was.
@@ -297,7 +345,7 @@ bool YAudioPluginVSTAdapter::getOutputProperties(vst2::Int32 index, vst2::PinPro
 bool YAudioPluginVSTAdapter::setSpeakerArrangement(vst2::SpeakerArrangement* input,
                                                    vst2::SpeakerArrangement* output)
 {
-  return Guarded("YAudioPluginVSTAdapter::setSpeakerArrangement", false, [&] {
+  return GuardedOnMainThread("YAudioPluginVSTAdapter::setSpeakerArrangement", false, [&] {
     // Both arrangements are needed, and neither may be wider than the plug-in.
     if (input == nullptr || output == nullptr)
       return false;
@@ -324,12 +372,17 @@ bool YAudioPluginVSTAdapter::setSpeakerArrangement(vst2::SpeakerArrangement* inp
 
 // ---- Parameters ----
 
+bool YAudioPluginVSTAdapter::IsHostParameter(vst2::Int32 index)
+{
+  return index >= 0 && index < Plugin->GetParameterCount();
+}
+
 void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
 {
   Guarded("YAudioPluginVSTAdapter::setParameter", 0, [&] {
     // Only the echo of this thread's own report is dropped; host automation on other threads
     // always counts.
-    if (!Plugin->IsAutomationSuppressed())
+    if (IsHostParameter(index) && !Plugin->IsAutomationSuppressed())
       Plugin->SetParameter(index, false, value);
     return 0;
   });
@@ -338,13 +391,15 @@ void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
 float YAudioPluginVSTAdapter::getParameter(vst2::Int32 index)
 {
   return Guarded("YAudioPluginVSTAdapter::getParameter", 0.0f,
-                 [&] { return static_cast<float>(Plugin->GetParameter(index)); });
+                 [&] { return IsHostParameter(index) ? static_cast<float>(Plugin->GetParameter(index)) : 0.0f; });
 }
 
 void YAudioPluginVSTAdapter::getParameterName(vst2::Int32 index, char* text)
 {
   *text = 0;
   Guarded("YAudioPluginVSTAdapter::getParameterName", 0, [&] {
+    if (!IsHostParameter(index))
+      return 0;
     YString id = Plugin->GetParameterID(index);
     if (id.GetLength() > ParameterTextLength)
       id.Delete(ParameterTextLength, id.GetLength() - ParameterTextLength);
@@ -357,6 +412,8 @@ void YAudioPluginVSTAdapter::getParameterDisplay(vst2::Int32 index, char* text)
 {
   *text = 0;
   Guarded("YAudioPluginVSTAdapter::getParameterDisplay", 0, [&] {
+    if (!IsHostParameter(index))
+      return 0;
     CopyToHost(text, ParameterTextLength + 1, Plugin->GetParameterValueName(index));
     return 0;
   });
@@ -366,6 +423,8 @@ void YAudioPluginVSTAdapter::getParameterLabel(vst2::Int32 index, char* text)
 {
   *text = 0;
   Guarded("YAudioPluginVSTAdapter::getParameterLabel", 0, [&] {
+    if (!IsHostParameter(index))
+      return 0;
     CopyToHost(text, ParameterTextLength + 1, Plugin->GetParameterUnitsName(index));
     return 0;
   });
@@ -374,7 +433,7 @@ void YAudioPluginVSTAdapter::getParameterLabel(vst2::Int32 index, char* text)
 void YAudioPluginVSTAdapter::SendAutomation(int index, double value)
 {
   Guarded("YAudioPluginVSTAdapter::SendAutomation", 0, [&] {
-    if (index < 0 || index >= Plugin->GetParameterCount())
+    if (!IsHostParameter(index))
       return 0;
     SuppressedAutomation suppressed(*Plugin);
     setParameterAutomated(index, static_cast<float>(value));

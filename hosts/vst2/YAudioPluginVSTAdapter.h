@@ -86,6 +86,8 @@ private:
   void SetUp();
   // Two channels per bus and two outputs at most for hosts before VST 2.3.
   void ReduceToStereoBuses();
+  // The host knows the parameters 0 to GetParameterCount() - 1 only.
+  bool IsHostParameter(vst2::Int32 index);
   bool GetPinProperties(vst2::Int32 index, vst2::PinProperties* properties, bool input);
   void PerformProcessing(float** inputs, float** outputs, int frames, bool replacing);
   void ScheduleIncomingEvents(int frames);

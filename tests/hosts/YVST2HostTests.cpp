@@ -531,9 +531,14 @@ TEST_F(YVST2Host, ChunkMovesTheStateToASecondInstance)
     Instance first, second;
     ASSERT_NE(first.Record, nullptr);
     ASSERT_NE(second.Record, nullptr);
+    // Every parameter but the momentary preset triggers (actions, not state) away from its default.
     Effect* record = first.Record;
-    for (int i = 0; i < record->ParameterCount; ++i)
-        record->SetParameter(record, i, i % 2 == 0 ? 0.0f : 1.0f);
+    std::vector<bool> state(size_t(record->ParameterCount), true);
+    for (int i = 0; i < record->ParameterCount; ++i) {
+        state[i] = first.Text(kEffectGetParameterName, i).find("trigger") == std::string::npos;
+        if (state[i])
+            record->SetParameter(record, i, i % 2 == 0 ? 0.0f : 1.0f);
+    }
     const std::vector<unsigned char> chunk = first.Chunk();
     ASSERT_GT(chunk.size(), 2u);
     EXPECT_EQ(chunk[0], 0x78) << "the state is not one zlib stream";
@@ -543,7 +548,13 @@ TEST_F(YVST2Host, ChunkMovesTheStateToASecondInstance)
     EXPECT_NE(text.find("<settings"), std::string::npos) << text.substr(0, 200);
 
     EXPECT_EQ(second.SetChunk(chunk), 1);
-    EXPECT_EQ(second.Parameters(), first.Parameters());
+    const std::vector<float> expected = first.Parameters(), loaded = second.Parameters();
+    ASSERT_EQ(loaded.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (state[i]) {
+            EXPECT_EQ(loaded[i], expected[i]) << "parameter " << i << ": " << second.Text(kEffectGetParameterName, int(i));
+        }
+    }
     EXPECT_EQ(second.Chunk(), chunk);
 
     // The same document as plain XML text loads too.
