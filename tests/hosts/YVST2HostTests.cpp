@@ -209,6 +209,14 @@ std::vector<float> Render(Instance& instance, int blocks, int frames)
     return result;
 }
 
+double Energy(const std::vector<float>& samples)
+{
+    double sum = 0.0;
+    for (float sample : samples)
+        sum += double(sample) * sample;
+    return sum;
+}
+
 bool AllFinite(const std::vector<float>& samples)
 {
     for (float sample : samples)
@@ -453,6 +461,9 @@ TEST_F(YVST2Host, ProcessesBlocksOfManySizesAtSeveralRates)
             instance.Prepare(rate, frames);
             const std::vector<float> output = Render(instance, 3, frames);
             EXPECT_TRUE(AllFinite(output)) << rate << " Hz, " << frames << " frames";
+            if (instance.Record->OutputCount > 0 && instance.Record->InputCount > 0 && frames >= 64) {
+                EXPECT_GT(Energy(output), 0.0) << "silence at " << rate << " Hz, " << frames << " frames";
+            }
             instance.Dispatch(kEffectMainsChanged, 0, 0);
         }
     }
@@ -566,7 +577,11 @@ TEST_F(YVST2Host, ChunkMovesTheStateToASecondInstance)
     // Both instances now render the same signal.
     first.Prepare(48000.0f, 256);
     second.Prepare(48000.0f, 256);
-    EXPECT_EQ(Render(first, 6, 256), Render(second, 6, 256));
+    const std::vector<float> output = Render(first, 6, 256);
+    EXPECT_EQ(output, Render(second, 6, 256));
+    if (first.Record->OutputCount > 0 && first.Record->InputCount > 0) {
+        EXPECT_GT(Energy(output), 0.0);
+    }
 }
 
 TEST_F(YVST2Host, TwoChunksInARowEachStayValidUntilTheNext)
