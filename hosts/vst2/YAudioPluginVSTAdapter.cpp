@@ -112,45 +112,49 @@ const vst2::Int32 YAudioPluginVSTAdapter::UniqueID = vst2::MakeFourCharacterID('
 YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
   : YVST2AudioEffect(host, 0, 0), Plugin(CreatePlugin(this))
 {
-  GuardedOnMainThread("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter", 0, [&] {
-    SetUp();
+  Guarded("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter", 0, [&] {
+    // The host is asked on its own thread, the plug-in is set up on its main thread.
+    vst2::Int32 version = 0;
+    char product[256] = {};
+    if (hasHostCallback())
+    {
+      version = getMasterVersion();
+      getHostProductString(product);
+      product[sizeof(product) - 1] = 0;
+    }
+    RunOnMainThread([&] { SetUp(version, product); });
+    if (hasHostCallback())
+    {
+      ReportLatency();
+      resume();
+    }
     return 0;
   });
 }
 
-void YAudioPluginVSTAdapter::SetUp()
+void YAudioPluginVSTAdapter::SetUp(vst2::Int32 hostVersion, const char* hostName)
 {
   // 1. The record and the audio thread's event arrays.
   setNumParams(Plugin->GetParameterCount());
   TakenIncoming.reserve(YVST2EventQueue::ReservedEvents);
   TakenOutgoing.reserve(YVST2EventQueue::ReservedEvents);
 
-  // 2. What the host is told: channels by its version, identity, capabilities, latency.
+  // 2. What the host is told: channels by its version, identity and capabilities.
   if (hasHostCallback())
   {
-    const vst2::Int32 version = getMasterVersion();
-    char product[256] = {};
-    getHostProductString(product);
-    product[sizeof(product) - 1] = 0;
-    Plugin->HostName.SetUTF8(product);
-    const int inputs = Plugin->InputChannelNames.GetCount();
-    if (version <= 2299 && inputs > 0)
+    Plugin->HostName.SetUTF8(hostName);
+    if (hostVersion <= 2299 && Plugin->InputChannelNames.GetCount() > 0)
       ReduceToStereoBuses();
-    const int reducedInputs = Plugin->InputChannelNames.GetCount();
-    setNumInputs(version <= 99 ? std::max(reducedInputs, 2) : reducedInputs);
+    const int inputs = Plugin->InputChannelNames.GetCount();
+    setNumInputs(hostVersion <= 99 ? std::max(inputs, 2) : inputs);
     setNumOutputs(Plugin->OutputChannelNames.GetCount());
     setUniqueID(UniqueID);
     canProcessReplacing(true);
     programsAreChunks(true);
-    isSynth(Plugin->AcceptsMIDIInput && reducedInputs == 0);
+    isSynth(Plugin->AcceptsMIDIInput && inputs == 0);
   }
   HostInputChannels.store(Plugin->InputChannelNames.GetCount());
   HostOutputChannels.store(Plugin->OutputChannelNames.GetCount());
-  if (hasHostCallback())
-  {
-    ReportLatency();
-    resume();
-  }
 
   // 3. The plug-in can process before the host prepares it.
   Plugin->InitProcessing();
@@ -182,9 +186,9 @@ YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
 
 void YAudioPluginVSTAdapter::resume()
 {
-  GuardedOnMainThread("YAudioPluginVSTAdapter::resume", 0, [&] {
+  Guarded("YAudioPluginVSTAdapter::resume", 0, [&] {
     YVST2AudioEffect::resume();
-    Plugin->InitProcessing();
+    RunOnMainThread([&] { Plugin->InitProcessing(); });
     Transport.Restart();
     return 0;
   });

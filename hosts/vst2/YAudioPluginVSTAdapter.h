@@ -83,7 +83,8 @@ private:
     vst2::Event* List[YVST2EventQueue::ReservedEvents] = {};
   };
 
-  void SetUp();
+  // The plug-in's side of construction (on its main thread).
+  void SetUp(vst2::Int32 hostVersion, const char* hostName);
   // Two channels per bus and two outputs at most for hosts before VST 2.3.
   void ReduceToStereoBuses();
   // The host knows the parameters 0 to GetParameterCount() - 1 only.
