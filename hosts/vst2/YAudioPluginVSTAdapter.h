@@ -1,8 +1,10 @@
 // The VST 2.4 face of one plug-in instance: answers the host's dispatcher calls by forwarding
 // them to the plug-in, runs the host's audio blocks through the plug-in's block entry, carries the
 // state chunk and passes the plug-in's reports (automation, MIDI, latency) back to the host. The
-// adapter owns the plug-in; the host deletes the adapter through the close opcode. No editor yet:
-// the has-editor flag stays clear and the editor opcodes answer 0.
+// adapter owns the plug-in; the host deletes the adapter through the close opcode. The plug-in is
+// made, set up, stored, loaded and deleted on the library's message thread (the framework's main
+// thread), the host waiting meanwhile. No editor yet: the has-editor flag stays clear and the
+// editor opcodes answer 0.
 #pragma once
 
 #include "foundation/core/YBuffer.h"
