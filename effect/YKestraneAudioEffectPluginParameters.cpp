@@ -104,6 +104,7 @@ void YKestraneAudioEffectPlugin::InitParameters()
       "plugin MIDI settings, this features is provided as it is easier to use.",
       false, "", nullptr);
   SetRoles(p[MIDIGroup], false, true);
+  SetFlag(p[MIDIGroup], YPluginParameter::FlagClearsPrefix, true);
   p[ModulationWheel].InitSwitch(
       "Modulation wheel", "MIDIModulationWheel",
       "<name>Modulation wheel</name> maps MIDI modulation wheel to the slow/fast switch.", true);
@@ -123,6 +124,7 @@ void YKestraneAudioEffectPlugin::InitParameters()
       "Advanced", "<name>Advanced panel</name> contains some more esoteric features and settings.",
       false, "", nullptr);
   SetRoles(p[AdvancedGroup], false, true);
+  SetFlag(p[AdvancedGroup], YPluginParameter::FlagClearsPrefix, true);
   p[Quality].InitEnum("Quality", "Quality",
                       "<name>Quality</name> controls the processing quality. As expected, higher "
                       "quality increases CPU requirements.",
@@ -170,6 +172,7 @@ void YKestraneAudioEffectPlugin::InitParameters()
       "and creative results.",
       false, "", nullptr);
   SetRoles(p[SpeedGroup], false, true);
+  SetFlag(p[SpeedGroup], YPluginParameter::FlagClearsPrefix, true);
   p[RateSlow].InitFloat("Slow rate", "RateSlow",
                         "<name>Slow rate Slow rate</name> defines rotary speed in slow mode. Note "
                         "that each of the speakers can rotate in a different speed.",

@@ -308,3 +308,25 @@ TEST(YQuorvaneAudioEffectPlugin, OutputGainCorrectionMovesTheGainParameter)
   plugin->CorrectOutputGain(&factor);
   EXPECT_DOUBLE_EQ(plugin->GetParameter(gain), 1.0);
 }
+
+TEST(YQuorvaneAudioEffectPlugin, HeadingGroupsEndTheGroupPrefixBeforeThem)
+{
+  auto plugin = MakeProductPlugin();
+  ASSERT_NE(plugin, nullptr);
+  // The speed settings follow the amplifier's group in the list but do not belong to it.
+  struct Case
+  {
+    const char* Name;
+    const char* Id;
+  } cases[] = {{"Quality", "Quality"}, {"Drive", "Amp - Drive"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(plugin->GetParameterID(FindParameter(*plugin, c.Name)), YString(c.Id)) << c.Name;
+  for (int i = 0; i < plugin->GetParameterCount(); ++i)
+  {
+    const YString id = plugin->GetParameterID(i);
+    if (id.Find("rate") >= 0 || id.Find("Acceleration") >= 0 || id.Find("Sync") >= 0)
+    {
+      EXPECT_LT(id.Find("Amp"), 0) << i;
+    }
+  }
+}
