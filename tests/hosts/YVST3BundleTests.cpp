@@ -321,6 +321,11 @@ TEST_F(VST3Bundle, ProcessesNotesControllersAndTransport)
     ASSERT_TRUE(instance->QueueController(20, 0, 7, 1.0));
     ASSERT_TRUE(instance->QueueController(40, 0, kPitchBend, 0.5));
     ASSERT_TRUE(instance->QueueController(60, 0, kAfterTouch, 0.25));
+    const uint8 midi[][3] = {{0x90, 67, 100}, {0x80, 67, 0}, {0xB1, 1, 127}, {0xE2, 0, 64}, {0xD0, 30, 0}};
+    for (const auto& message : midi)
+        EXPECT_TRUE(instance->QueueMIDIMessage(70, message));
+    const uint8 program[3] = {0xC0, 5, 0};
+    EXPECT_FALSE(instance->QueueMIDIMessage(70, program));
     const uint8 sysex[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
     Event data{};
     data.type = Event::kDataEvent;
