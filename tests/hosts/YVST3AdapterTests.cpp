@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <future>
 #include <string>
 #include <thread>
@@ -35,7 +36,7 @@ protected:
     void Create(const YTestAudioPlugin::Layout& layout)
     {
         YVST3AdapterTestFactory::NextLayout = layout;
-        FUnknown* instance = YAudioPluginVST3Adapter::CreateInstance(nullptr);
+        FUnknown* instance = YCreateVST3Instance(nullptr);
         ASSERT_NE(instance, nullptr);
         Adapter = static_cast<YAudioPluginVST3Adapter*>(static_cast<IAudioProcessor*>(instance));
         Plugin = static_cast<YTestAudioPlugin*>(&Adapter->GetPlugin());
@@ -412,13 +413,35 @@ TEST_F(VST3Adapter, ProcessingSetUpRoundsTheRate)
     EXPECT_EQ(Plugin->HostSampleRate, 48001.0);
 }
 
+// A host stream that never ends.
+class EndlessStream : public YVST3Object<IBStream> {
+public:
+    tresult read(void* buffer, int32 byteCount, int32* bytesRead) override
+    {
+        std::memset(buffer, 'x', static_cast<size_t>(byteCount));
+        *bytesRead = byteCount;
+        return kResultOk;
+    }
+    tresult write(void*, int32, int32*) override { return kResultFalse; }
+    tresult seek(int64, int32, int64*) override { return kResultFalse; }
+    tresult tell(int64*) override { return kResultFalse; }
+};
+
+TEST_F(VST3Adapter, EndlessStateStreamIsRefused)
+{
+    auto* stream = new EndlessStream();
+    EXPECT_EQ(Adapter->setState(stream), kResultFalse);
+    stream->release();
+    EXPECT_EQ(Adapter->getState(nullptr), kInvalidArgument);
+}
+
 TEST_F(VST3Adapter, OnlyLiveInstancesAreCounted)
 {
     const int32_t live = YPluginInstanceCount.load();
     YVST3AdapterTestFactory::FailNextCreation = true;
-    EXPECT_EQ(YAudioPluginVST3Adapter::CreateInstance(nullptr), nullptr);
+    EXPECT_EQ(YCreateVST3Instance(nullptr), nullptr);
     EXPECT_EQ(YPluginInstanceCount.load(), live);
-    FUnknown* another = YAudioPluginVST3Adapter::CreateInstance(nullptr);
+    FUnknown* another = YCreateVST3Instance(nullptr);
     ASSERT_NE(another, nullptr);
     EXPECT_EQ(YPluginInstanceCount.load(), live + 1);
     another->release();

@@ -4,8 +4,9 @@
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
 [ -x "$scanner" ] || { echo "ardour-vst3-scanner is not installed"; exit 77; }
 bundle=$1 data=$2 work=$3 sanitizers=$4
-# With the address sanitizer's runtime preloaded the scanner indexes the bundle but then hangs in
-# its own exit handlers (p11-kit waiting on the locale lock), so sanitized builds are not checked.
+# With the address sanitizer's runtime preloaded the scanner hangs in its own exit handlers
+# (p11-kit waiting on the locale lock) whatever library it loads, so sanitized builds are not
+# checked.
 case "$sanitizers" in *address*|*thread*) echo "Sanitized plug-in libraries are not scanned."; exit 77;; esac
 preload=
 case "$sanitizers" in *undefined*) preload=$(${CXX:-g++} -print-file-name=libubsan.so);; esac
