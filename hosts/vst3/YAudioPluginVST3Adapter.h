@@ -2,7 +2,9 @@
 // activation, state), the audio processor, the edit controller with its parameter list and
 // units, and the MIDI mapping; it owns its YAudioPlugin and carries the plug-in's call-backs
 // (automation gestures, bypass, MIDI output, latency) back to the host. Created by the factory
-// with one reference; deleted with the last release.
+// with one reference; deleted with the last release. Hosts call everything but process on their
+// main thread; the component handler (read by process to close gestures) is set before
+// processing starts and cleared only after it ended.
 #pragma once
 
 #include "foundation/threads/YLock.h"
