@@ -1,6 +1,8 @@
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/module/YLibrary.h"
+#include "foundation/threads/YMainThread.h"
 #include "hosts/common/YPluginFactory.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "hosts/vst3/sdk/YVST3String.h"
@@ -25,6 +27,26 @@ T Guarded(const char* name, T fallback, F operation)
         ReportSystemException(MakeSystemExceptionText(name));
     }
     return fallback;
+}
+
+// Runs a host call's work on the library's message thread, where the plug-in's own main-thread
+// work (timers, notifications, reloads) runs, so the two never overlap; directly while the library
+// has no message thread. The host's thread waits; an exception reaches it.
+template <class F>
+auto OnMainThread(F operation) -> decltype(operation())
+{
+    if (YGetModule() == nullptr || YMainThread::IsCurrent())
+        return operation();
+    decltype(operation()) result{};
+    YMainThread::RunAndWait([&] { result = operation(); });
+    return result;
+}
+
+// A host call whose work runs on the message thread, with the failure handling of Guarded.
+template <class T, class F>
+T MainThreadCall(const char* name, T fallback, F operation)
+{
+    return Guarded(name, fallback, [&] { return OnMainThread(operation); });
 }
 
 constexpr int ChannelsOf(vst3::SpeakerArrangement arrangement)
@@ -93,7 +115,7 @@ vst3::tresult YAudioPluginVST3Adapter::initialize(vst3::FUnknown* context)
     if (base != vst3::kResultOk)
         return base;
     Initialized = true;
-    return Guarded("YAudioPluginVST3Adapter::initialize", vst3::kResultOk, [&] {
+    return MainThreadCall("YAudioPluginVST3Adapter::initialize", vst3::kResultOk, [&] {
         void* found = nullptr;
         if (context != nullptr && context->queryInterface(vst3::IHostApplication::iid.Bytes, &found) == vst3::kResultOk) {
             auto* application = static_cast<vst3::IHostApplication*>(found);
@@ -172,7 +194,7 @@ vst3::tresult YAudioPluginVST3Adapter::activateBus(vst3::MediaType type, vst3::B
 vst3::tresult YAudioPluginVST3Adapter::setActive(vst3::TBool state)
 {
     ActivationInProgress = true;
-    Guarded("YAudioPluginVST3Adapter::setActive", 0, [&] {
+    MainThreadCall("YAudioPluginVST3Adapter::setActive", 0, [&] {
         if (state != 0)
             Plugin->InitProcessing();
         return 0;
@@ -240,7 +262,7 @@ vst3::tresult YAudioPluginVST3Adapter::getState(vst3::IBStream* state)
 {
     if (state == nullptr)
         return vst3::kInvalidArgument;
-    return Guarded("YAudioPluginVST3Adapter::getState", vst3::kResultFalse, [&] {
+    return MainThreadCall("YAudioPluginVST3Adapter::getState", vst3::kResultFalse, [&] {
         YXmlItem settings("settings");
         YXMLStoreContext context{true, &settings};
         Plugin->Store(context);
@@ -261,7 +283,7 @@ vst3::tresult YAudioPluginVST3Adapter::setState(vst3::IBStream* state)
 {
     if (state == nullptr)
         return vst3::kInvalidArgument;
-    return Guarded("YAudioPluginVST3Adapter::setState", vst3::kResultFalse, [&] {
+    return MainThreadCall("YAudioPluginVST3Adapter::setState", vst3::kResultFalse, [&] {
         YMemoryStream memory;
         char piece[1024];
         for (;;) {
@@ -290,7 +312,7 @@ vst3::tresult YAudioPluginVST3Adapter::setState(vst3::IBStream* state)
 vst3::tresult YAudioPluginVST3Adapter::setBusArrangements(vst3::SpeakerArrangement* inputs, vst3::int32 inputCount,
                                                           vst3::SpeakerArrangement* outputs, vst3::int32 outputCount)
 {
-    return Guarded("YAudioPluginVST3Adapter::setBusArrangements", vst3::kResultFalse, [&] {
+    return MainThreadCall("YAudioPluginVST3Adapter::setBusArrangements", vst3::kResultFalse, [&] {
         if (inputCount < 0 || outputCount < 0 || (inputCount > 0 && inputs == nullptr) ||
             (outputCount > 0 && outputs == nullptr))
             return vst3::kInvalidArgument;
@@ -366,7 +388,7 @@ vst3::tresult YAudioPluginVST3Adapter::setupProcessing(vst3::ProcessSetup& setup
 {
     if (canProcessSampleSize(setup.symbolicSampleSize) != vst3::kResultOk)
         return vst3::kResultFalse;
-    return Guarded("YAudioPluginVST3Adapter::setupProcessing", vst3::kResultOk, [&] {
+    return MainThreadCall("YAudioPluginVST3Adapter::setupProcessing", vst3::kResultOk, [&] {
         Setup = setup;
         ProcessMode = setup.processMode;
         if (setup.maxSamplesPerBlock > 0)

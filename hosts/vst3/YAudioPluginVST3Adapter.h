@@ -36,7 +36,7 @@ public:
     // Outgoing events kept for the host between blocks; more are dropped.
     static constexpr int MaxOutgoingEvents = 1024;
     // A state stream longer than this is refused before it is read whole.
-    static constexpr int MaxStateBytes = 64 << 20;
+    static constexpr int MaxStateBytes = 16 << 20;
 
     // Starts the library and creates the plug-in; a failure is a YException and leaves no
     // instance counted.

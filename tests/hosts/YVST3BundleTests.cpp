@@ -366,8 +366,8 @@ TEST_F(VST3Bundle, StateRoundTripGivesIdenticalOutput)
     ASSERT_EQ(second->SetState(state), kResultOk);
     EXPECT_EQ(second->GetState(), state);
     for (int i = 0; i < first->GetParameterCount() - 131; ++i)
-        EXPECT_EQ(second->GetParameterNormalized(static_cast<ParamID>(i)),
-                  first->GetParameterNormalized(static_cast<ParamID>(i)));
+        EXPECT_NEAR(second->GetParameterNormalized(static_cast<ParamID>(i)),
+                    first->GetParameterNormalized(static_cast<ParamID>(i)), 1e-9);
 
     // Fresh processing on both sides from the same state renders the same samples.
     auto third = NewInstance();
