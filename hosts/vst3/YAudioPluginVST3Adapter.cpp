@@ -117,7 +117,8 @@ vst3::tresult YAudioPluginVST3Adapter::initialize(vst3::FUnknown* context)
     Initialized = true;
     return MainThreadCall("YAudioPluginVST3Adapter::initialize", vst3::kResultOk, [&] {
         void* found = nullptr;
-        if (context != nullptr && context->queryInterface(vst3::IHostApplication::iid.Bytes, &found) == vst3::kResultOk) {
+        if (context != nullptr &&
+            context->queryInterface(vst3::IHostApplication::iid.Bytes, &found) == vst3::kResultOk) {
             auto* application = static_cast<vst3::IHostApplication*>(found);
             vst3::String128 name{};
             if (application->getName(name) == vst3::kResultOk)
@@ -374,13 +375,15 @@ vst3::tresult YAudioPluginVST3Adapter::canProcessSampleSize(vst3::int32 symbolic
 
 vst3::uint32 YAudioPluginVST3Adapter::getLatencySamples()
 {
-    ReportedLatency = Guarded("YAudioPluginVST3Adapter::getLatencySamples", 0, [&] { return Plugin->GetLatency(); });
+    ReportedLatency =
+        MainThreadCall("YAudioPluginVST3Adapter::getLatencySamples", 0, [&] { return Plugin->GetLatency(); });
     return static_cast<vst3::uint32>(std::max(ReportedLatency, 0));
 }
 
 vst3::uint32 YAudioPluginVST3Adapter::getTailSamples()
 {
-    ReportedTail = Guarded("YAudioPluginVST3Adapter::getTailSamples", 0, [&] { return Plugin->GetTailLength(); });
+    ReportedTail =
+        MainThreadCall("YAudioPluginVST3Adapter::getTailSamples", 0, [&] { return Plugin->GetTailLength(); });
     return ReportedTail < 0 ? vst3::kInfiniteTail : static_cast<vst3::uint32>(ReportedTail);
 }
 

@@ -368,7 +368,8 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t sampleOffset, const YMID
         break;
     case 0xC0:
         event.type = vst3::Event::kLegacyMIDICCOutEvent;
-        event.midiCCOut = {vst3::kCtrlProgramChange, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data1), 0};
+        event.midiCCOut = {vst3::kCtrlProgramChange, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data1),
+                           0};
         break;
     case 0xD0:
         event.type = vst3::Event::kLegacyMIDICCOutEvent;

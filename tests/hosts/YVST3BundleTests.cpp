@@ -65,7 +65,8 @@ std::shared_ptr<YVST3PluginModule> VST3Bundle::Module;
 // Deterministic noise, one buffer per channel.
 std::vector<std::vector<float>> Noise(int channels, int frames, unsigned seed)
 {
-    std::vector<std::vector<float>> buffers(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
+    std::vector<std::vector<float>> buffers(static_cast<size_t>(channels),
+                                            std::vector<float>(static_cast<size_t>(frames)));
     for (auto& channel : buffers)
         for (float& sample : channel) {
             seed = seed * 214013u + 2531011u;
@@ -82,7 +83,8 @@ std::vector<float> Render(YVST3PluginLoader& instance, int blocks, int frames)
     std::vector<float> rendered;
     for (int block = 0; block < blocks; ++block) {
         auto in = Noise(inputs, frames, 17u + static_cast<unsigned>(block));
-        std::vector<std::vector<float>> out(static_cast<size_t>(outputs), std::vector<float>(static_cast<size_t>(frames)));
+        std::vector<std::vector<float>> out(static_cast<size_t>(outputs),
+                                            std::vector<float>(static_cast<size_t>(frames)));
         std::vector<const float*> inPointers;
         std::vector<float*> outPointers;
         for (auto& channel : in)
