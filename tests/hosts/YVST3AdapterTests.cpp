@@ -77,6 +77,7 @@ protected:
         data.inputParameterChanges = Changes;
         data.inputEvents = Events;
         data.outputEvents = withOutputEvents ? OutEvents : nullptr;
+        data.processContext = Context;
         EXPECT_EQ(static_cast<IAudioProcessor*>(Adapter)->process(data), kResultOk);
         Changes->Clear();
         Events->Clear();
@@ -105,6 +106,7 @@ protected:
 
     YAudioPluginVST3Adapter* Adapter = nullptr;
     YTestAudioPlugin* Plugin = nullptr;
+    ProcessContext* Context = nullptr; // handed with each block when set
     YVST3HostApplication* Application = new YVST3HostApplication("Test Host");
     YVST3ComponentHandler* Handler = new YVST3ComponentHandler();
     YVST3ParameterChangeList* Changes = new YVST3ParameterChangeList(16, 16);
@@ -329,6 +331,70 @@ TEST_F(VST3Adapter, BypassAndLatencyReports)
     Adapter->SendAutomation(0, 0.2);
     Adapter->ReportLatency();
     EXPECT_TRUE(Handler->TakeCalls().empty());
+}
+
+TEST_F(VST3Adapter, LatencyChangedDuringActivationRestartsNothing)
+{
+    Handler->TakeCalls();
+    Plugin->Latency = 32;
+    ASSERT_EQ(Adapter->setActive(1), kResultOk);
+    EXPECT_TRUE(Handler->TakeCalls().empty());
+    EXPECT_EQ(Adapter->getLatencySamples(), 32u);
+
+    Plugin->Configure(48, 0);
+    const auto calls = Handler->TakeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Kind, Call::RestartComponent);
+    EXPECT_EQ(calls[0].Flags, kLatencyChanged);
+}
+
+TEST_F(VST3Adapter, TransportFillsTheTimeInformation)
+{
+    ProcessContext context{};
+    context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid |
+                    ProcessContext::kTimeSigValid | ProcessContext::kBarPositionValid | ProcessContext::kCycleActive;
+    context.projectTimeSamples = 88200;
+    context.projectTimeMusic = 8.5;
+    context.barPositionMusic = 5.9;
+    context.tempo = 90.0;
+    context.timeSigNumerator = 6;
+    context.timeSigDenominator = 8;
+    context.cycleStartMusic = 4.0;
+    context.cycleEndMusic = 12.0;
+    Context = &context;
+    Process();
+    const YHostTimeInfo& time = Plugin->TimeInfo;
+    EXPECT_EQ(time.Tempo, 90.0);
+    EXPECT_EQ(time.PositionPPQ, 8.5);
+    EXPECT_EQ(time.SamplePosition, 88200.0);
+    EXPECT_EQ(time.Numerator, 6);
+    EXPECT_EQ(time.Denominator, 8);
+    EXPECT_EQ(time.BarStartPPQ, 6.0); // to the nearest half quarter note
+    EXPECT_EQ(time.LoopStart, 4.0);
+    EXPECT_EQ(time.LoopEnd, 12.0);
+    EXPECT_TRUE(time.Playing);
+    EXPECT_TRUE(time.PositionJumped);
+    EXPECT_TRUE(time.TransportChanged);
+    EXPECT_TRUE(time.PositionValid);
+    EXPECT_TRUE(time.TempoValid);
+    EXPECT_EQ(Plugin->PiecePositions[Plugin->PieceCount - 1], 8.5);
+
+    // Without a musical position the adapter runs its own; a cleared cycle flag means no loop.
+    context.state = ProcessContext::kTempoValid;
+    context.tempo = 120.0;
+    Process(Frames);
+    EXPECT_EQ(time.PositionPPQ, 0.0);
+    EXPECT_FALSE(time.Playing);
+    EXPECT_TRUE(time.TransportChanged);
+    EXPECT_FALSE(time.PositionJumped);
+    EXPECT_EQ(time.Numerator, 4);
+    EXPECT_EQ(time.BarStartPPQ, 0.0);
+    EXPECT_EQ(time.LoopStart, -1.0);
+    EXPECT_EQ(time.LoopEnd, -1.0);
+    Process(Frames);
+    EXPECT_DOUBLE_EQ(time.PositionPPQ, Frames * 120.0 / (44100.0 * 60.0));
+    EXPECT_FALSE(time.TransportChanged);
+    Context = nullptr;
 }
 
 TEST_F(VST3Adapter, HostValuesOnAnotherThreadCountWhileThisThreadSuppresses)
