@@ -213,10 +213,16 @@ void YKestraneAudioEffectPlugin::ResetupProcessing()
   Update();
 }
 
+// The whole load holds the set-up lock and then the effect's lock: loads from the host's set-up
+// and from the reload notification never overlap, the data file is read by one thread at a
+// time, and blocks pass through dry meanwhile.
 void YKestraneAudioEffectPlugin::LoadIRs()
 {
   try
   {
+    YLockGuard setup(Information.Context->SetupLock, YWaitForever);
+    Guard guard;
+    Lock(guard, YWaitForever);
     const int model = Enum(Model);
     const double rate = Resampler.GetProcessingRate();
     if (!(rate > 0))
@@ -232,9 +238,6 @@ void YKestraneAudioEffectPlugin::LoadIRs()
     for (int s = 0; s < SetCount; ++s)
       loaded[s].Load(DataFile, prefix + SetNames[s], rate);
 
-    YLockGuard setup(Information.Context->SetupLock, YWaitForever);
-    Guard guard;
-    Lock(guard, YWaitForever);
     for (int s = 0; s < SetCount; ++s)
       Sets[s].SwapResponses(loaded[s]);
     PrepareRotors();
@@ -293,7 +296,7 @@ void YKestraneAudioEffectPlugin::ApplySwitchMomentary(double value)
   const bool wanted = value >= 0.5;
   if (wanted == Switch(Fast))
     return;
-  Parameters[Fast].AsSwitch.Value = wanted;
+  YStoreValue(Parameters[Fast].AsSwitch.Value, wanted);
   SendParameterChanged(Fast);
 }
 
@@ -302,7 +305,7 @@ void YKestraneAudioEffectPlugin::ApplySwitchToggle(double value)
 {
   if (SustainToggleArmed && value > 0.51)
   {
-    Parameters[Fast].AsSwitch.Value = !Switch(Fast);
+    YStoreValue(Parameters[Fast].AsSwitch.Value, !Switch(Fast));
     SendParameterChanged(Fast);
     SustainToggleArmed = false;
   }

@@ -190,9 +190,10 @@ private:
   void ApplySwitchMomentary(double value);
   void ApplySwitchToggle(double value);
 
-  double Float(int index) const { return Parameters[index].AsFloat.Value; }
-  bool Switch(int index) const { return Parameters[index].AsSwitch.Value; }
-  int Enum(int index) const { return Parameters[index].AsEnum.Value; }
+  // The host may set a value while the effect reads it: whole reads.
+  double Float(int index) const { return YLoadValue(Parameters[index].AsFloat.Value); }
+  bool Switch(int index) const { return YLoadValue(Parameters[index].AsSwitch.Value); }
+  int Enum(int index) const { return YLoadValue(Parameters[index].AsEnum.Value); }
 
   // Processing set-up (main thread, under the effect's lock).
   double SampleRate = 0;

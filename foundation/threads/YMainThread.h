@@ -23,6 +23,11 @@ public:
   // thread or a pump runs the closure.
   static void RunAndWait(const std::function<void()>& closure);
 
+  // Runs the closure on the main thread and waits for it when the library's message thread runs
+  // and this is another thread; otherwise runs it directly. For work that must not overlap the
+  // main thread's handlers, such as deleting their targets.
+  static void RunExclusive(const std::function<void()>& closure);
+
   // Asks the main thread to deliver posted events soon. Takes no lock, so any thread may call it.
   static void Wake();
 

@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/module/YLibrary.h"
+#include "foundation/threads/YMainThread.h"
 #include "hosts/common/YProductInfo.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
@@ -43,7 +44,9 @@ YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* ho
 
 void YDetachPluginInstance(YAudioPlugin* plugin)
 {
-  delete plugin;
+  // Deleted on the main thread: no notification of the plug-in or its effect runs meanwhile.
+  if (plugin)
+    YMainThread::RunExclusive([plugin] { delete plugin; });
   YPluginInstanceCount.fetch_sub(1);
   YLibraryFinalize();
 }

@@ -21,5 +21,7 @@ YAudioPlugin* YCreatePluginInstance();
 // "VST3", "AU", "AAX"), registers the adapter and counts the instance. On failure the library
 // start is undone and the YException goes to the caller.
 YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat);
-// Adapter destruction: deletes the plug-in, then uncounts the instance and releases the library.
+// Adapter destruction: deletes the plug-in on the main thread (so no notification of it runs
+// meanwhile), then uncounts the instance and releases the library. A null plug-in (one the
+// adapter deleted itself) is only uncounted.
 void YDetachPluginInstance(YAudioPlugin* plugin);

@@ -55,14 +55,14 @@ YString CallValueText(YPluginParameter& definition)
 template <class B>
 void ParameterBoolT<B>::SetParameter(int, bool fromProcessing, double value)
 {
-  this->Definition->AsSwitch.Value = value >= 0.5;
+  YStoreValue(this->Definition->AsSwitch.Value, value >= 0.5);
   this->AfterSet(fromProcessing);
 }
 
 template <class B>
 double ParameterBoolT<B>::GetParameter(int)
 {
-  return this->Definition->AsSwitch.Value ? 1.0 : 0.0;
+  return YLoadValue(this->Definition->AsSwitch.Value) ? 1.0 : 0.0;
 }
 
 template <class B>
@@ -92,7 +92,7 @@ int ParameterEnumT<B>::PositionOf(double value) const
 template <class B>
 void ParameterEnumT<B>::SetParameter(int, bool fromProcessing, double value)
 {
-  this->Definition->AsEnum.Value = PositionOf(value);
+  YStoreValue(this->Definition->AsEnum.Value, int32_t(PositionOf(value)));
   this->AfterSet(fromProcessing);
 }
 
@@ -100,7 +100,7 @@ template <class B>
 double ParameterEnumT<B>::GetParameter(int)
 {
   const auto& block = this->Definition->AsEnum;
-  return block.Count > 1 ? double(block.Value) / (block.Count - 1) : 0.0;
+  return block.Count > 1 ? double(YLoadValue(block.Value)) / (block.Count - 1) : 0.0;
 }
 
 template <class B>
@@ -181,14 +181,14 @@ int32_t IntegerValueOf(const YPluginParameter& definition, double normalised)
 template <class B>
 void ParameterIntT<B>::SetParameter(int, bool fromProcessing, double value)
 {
-  this->Definition->AsInt.Value = IntegerValueOf(*this->Definition, value);
+  YStoreValue(this->Definition->AsInt.Value, IntegerValueOf(*this->Definition, value));
   this->AfterSet(fromProcessing);
 }
 
 template <class B>
 double ParameterIntT<B>::GetParameter(int)
 {
-  return IntegerNormalised(*this->Definition, this->Definition->AsInt.Value);
+  return IntegerNormalised(*this->Definition, YLoadValue(this->Definition->AsInt.Value));
 }
 
 template <class B>
@@ -286,14 +286,14 @@ double ParameterFloatT<B>::Normalise(double value) const
 template <class B>
 void ParameterFloatT<B>::SetParameter(int, bool fromProcessing, double value)
 {
-  this->Definition->AsFloat.Value = ValueOf(value);
+  YStoreValue(this->Definition->AsFloat.Value, ValueOf(value));
   this->AfterSet(fromProcessing);
 }
 
 template <class B>
 double ParameterFloatT<B>::GetParameter(int)
 {
-  return Normalise(this->Definition->AsFloat.Value);
+  return Normalise(YLoadValue(this->Definition->AsFloat.Value));
 }
 
 template <class B>
@@ -349,7 +349,7 @@ template <class B>
 void ParameterGroupT<B>::SetParameter(int, bool fromProcessing, double value)
 {
   if (this->Definition->AsGroup.Enable)
-    *this->Definition->AsGroup.Enable = value >= 0.5;
+    YStoreValue(*this->Definition->AsGroup.Enable, value >= 0.5);
   this->AfterSet(fromProcessing);
 }
 
@@ -357,7 +357,7 @@ template <class B>
 double ParameterGroupT<B>::GetParameter(int)
 {
   const bool* enable = this->Definition->AsGroup.Enable;
-  return enable && *enable ? 1.0 : 0.0;
+  return enable && YLoadValue(*enable) ? 1.0 : 0.0;
 }
 
 template <class B>

@@ -356,6 +356,14 @@ int32_t YMainLoop::GetInstalledTimerCount()
   return static_cast<int32_t>(loop.timers.size());
 }
 
+void YMainThread::RunExclusive(const std::function<void()>& closure)
+{
+  if (YMainLoop::IsRunning() && !IsCurrent())
+    RunAndWait(closure);
+  else
+    closure();
+}
+
 bool YMainThread::IsCurrent()
 {
   return GetLoop().mainThread.load() == YGetCurrentThreadId();

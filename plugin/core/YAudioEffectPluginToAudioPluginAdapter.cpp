@@ -4,6 +4,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
+#include "foundation/threads/YMainThread.h"
 #include "modulation/parameters/YParameterValueTemplates.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
@@ -114,7 +115,8 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
       if (YPluginInformation* information = EffectHost->GetInformation())
         if (information->MIDIProcessor)
           RemoveChild(information->MIDIProcessor);
-      EffectHost.reset();
+      // The effect's notifications run on the main thread: it goes where none runs meanwhile.
+      YMainThread::RunExclusive([this] { EffectHost.reset(); });
       Effect = nullptr;
     }
   }

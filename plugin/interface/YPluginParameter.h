@@ -7,6 +7,7 @@
 #include "foundation/core/YObject.h"
 #include "foundation/text/YString.h"
 
+#include <atomic>
 #include <cstdint>
 
 class YControl;
@@ -161,6 +162,20 @@ struct YPluginParameter
   YString Text;                  // text records: the value
   YControl* BoundControl = nullptr; // the editor control showing the record, not owned
 };
+
+// A record's value as the host's threads and the audio thread share it: read and written whole
+// (relaxed atomic access), so a value set by the host while a block runs is seen either before
+// or after, never torn.
+template <class T>
+T YLoadValue(const T& value)
+{
+  return std::atomic_ref<T>(const_cast<T&>(value)).load(std::memory_order_relaxed);
+}
+template <class T>
+void YStoreValue(T& value, T newValue)
+{
+  std::atomic_ref<T>(value).store(newValue, std::memory_order_relaxed);
+}
 
 // The standard value texts of float records.
 YString& ValueTextPercent(YString& result, YPluginParameter& record, const YString& text);

@@ -32,6 +32,7 @@ public:
     // The record
     void setNumInputs(vst2::Int32 count) { Record.InputCount = count; }
     void setNumOutputs(vst2::Int32 count) { Record.OutputCount = count; }
+    void setNumParams(vst2::Int32 count) { Record.ParameterCount = count; }
     void setUniqueID(vst2::Int32 id) { Record.UniqueID = id; }
     void setInitialDelay(vst2::Int32 samples) { Record.InitialDelay = samples; }
     void canProcessReplacing(bool state) { SetFlag(vst2::kEffectCanReplacing, state); }
@@ -42,6 +43,7 @@ public:
     float getSampleRate() const { return SampleRate; }
     vst2::Int32 getBlockSize() const { return BlockSize; }
 
+    bool hasHostCallback() const { return Host != nullptr; }
     // Calls to the host; each answers "nothing" without a host.
     vst2::IntPtr CallHost(vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0, void* pointer = nullptr,
                           float option = 0.0f);

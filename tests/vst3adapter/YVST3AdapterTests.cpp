@@ -10,7 +10,7 @@
 #include "hosts/vst3/sdk/YVST3ParameterChangeList.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "hosts/vst3/sdk/YVST3String.h"
-#include "tests/hosts/YVST3AdapterTestFactory.h"
+#include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 
 #include <gtest/gtest.h>
 

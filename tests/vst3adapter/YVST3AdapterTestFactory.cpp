@@ -1,4 +1,4 @@
-#include "tests/hosts/YVST3AdapterTestFactory.h"
+#include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 
 #include "foundation/core/YException.h"
 #include "hosts/common/YPluginFactory.h"

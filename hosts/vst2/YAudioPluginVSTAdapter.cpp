@@ -1,0 +1,560 @@
+#include "hosts/vst2/YAudioPluginVSTAdapter.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/module/YLibrary.h"
+#include "foundation/threads/YMainThread.h"
+#include "hosts/common/YPluginFactory.h"
+#include "hosts/vst2/YVST2ChannelMap.h"
+#include "hosts/vst2/sdk/YVST2Text.h"
+#include "plugin/base/YAudioPlugin.h"
+#include "streams/memory/YMemoryStream.h"
+#include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace
+{
+// Runs a host call; a failure answers the fallback (a foreign exception is reported first).
+template <class T, class F>
+T Guarded(const char* name, T fallback, F operation)
+{
+  try
+  {
+    return operation();
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText(name));
+  }
+  return fallback;
+}
+
+// Work that the plug-in expects on its main thread runs on the library's message thread, in turn
+// with the plug-in's timers and notifications; directly where the library is not running. A
+// failure reaches the caller as a YException.
+void RunOnMainThread(const std::function<void()>& operation)
+{
+  if (YGetModule() != nullptr)
+    YMainThread::RunAndWait(operation);
+  else
+    operation();
+}
+
+// A host call that the plug-in expects on its main thread, guarded like every host call.
+template <class T, class F>
+T GuardedOnMainThread(const char* name, T fallback, F operation)
+{
+  return Guarded(name, fallback, [&] {
+    T result = fallback;
+    RunOnMainThread([&] { result = operation(); });
+    return result;
+  });
+}
+
+// Starts the library on the host's thread and makes the plug-in on the library's message thread.
+YAudioPlugin* CreatePlugin(YAudioPluginAdapter* adapter)
+{
+  YLibraryInitialize();
+  YAudioPlugin* plugin = nullptr;
+  try
+  {
+    RunOnMainThread([&] { plugin = YAttachPluginInstance(adapter, "VST"); });
+  }
+  catch (...)
+  {
+    YLibraryFinalize();
+    throw;
+  }
+  // The instance now holds the library itself.
+  YLibraryFinalize();
+  return plugin;
+}
+
+// Writes a text into a host buffer of room bytes (cut, terminated, UTF-8).
+void CopyToHost(char* target, int room, const YString& text)
+{
+  const YCHARBuffer bytes = text.ToUTF8(true);
+  vst2::CopyText(target, room, bytes.GetItems());
+}
+
+// Raises the plug-in's echo suppression on this thread for the scope.
+class SuppressedAutomation
+{
+public:
+  explicit SuppressedAutomation(YAudioPlugin& plugin) : Plugin(plugin) { Plugin.BeginSuppressAutomation(); }
+  ~SuppressedAutomation() { Plugin.EndSuppressAutomation(); }
+  SuppressedAutomation(const SuppressedAutomation&) = delete;
+  SuppressedAutomation& operator=(const SuppressedAutomation&) = delete;
+
+private:
+  YAudioPlugin& Plugin;
+};
+
+bool IsOneOf(const char* text, std::initializer_list<const char*> candidates)
+{
+  for (const char* candidate : candidates)
+    if (std::strcmp(text, candidate) == 0)
+      return true;
+  return false;
+}
+} // namespace
+
+const vst2::Int32 YAudioPluginVSTAdapter::UniqueID = vst2::MakeFourCharacterID('Y', 'K', 's', 't');
+
+// ---- Construction ----
+
+YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
+  : YVST2AudioEffect(host, 0, 0), Plugin(CreatePlugin(this))
+{
+  Guarded("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter", 0, [&] {
+    // The host is asked on its own thread, the plug-in is set up on its main thread.
+    vst2::Int32 version = 0;
+    char product[256] = {};
+    if (hasHostCallback())
+    {
+      version = getMasterVersion();
+      getHostProductString(product);
+      product[sizeof(product) - 1] = 0;
+    }
+    RunOnMainThread([&] { SetUp(version, product); });
+    if (hasHostCallback())
+    {
+      ReportLatency();
+      resume();
+    }
+    return 0;
+  });
+}
+
+void YAudioPluginVSTAdapter::SetUp(vst2::Int32 hostVersion, const char* hostName)
+{
+  // 1. The record and the audio thread's event arrays.
+  setNumParams(Plugin->GetParameterCount());
+  TakenIncoming.reserve(YVST2EventQueue::ReservedEvents);
+  TakenOutgoing.reserve(YVST2EventQueue::ReservedEvents);
+
+  // 2. What the host is told: channels by its version, identity and capabilities.
+  if (hasHostCallback())
+  {
+    Plugin->HostName.SetUTF8(hostName);
+    if (hostVersion <= 2299 && Plugin->InputChannelNames.GetCount() > 0)
+      ReduceToStereoBuses();
+    const int inputs = Plugin->InputChannelNames.GetCount();
+    setNumInputs(hostVersion <= 99 ? std::max(inputs, 2) : inputs);
+    setNumOutputs(Plugin->OutputChannelNames.GetCount());
+    setUniqueID(UniqueID);
+    canProcessReplacing(true);
+    programsAreChunks(true);
+    isSynth(Plugin->AcceptsMIDIInput && inputs == 0);
+  }
+  HostInputChannels.store(Plugin->InputChannelNames.GetCount());
+  HostOutputChannels.store(Plugin->OutputChannelNames.GetCount());
+
+  // 3. The plug-in can process before the host prepares it.
+  Plugin->InitProcessing();
+}
+
+void YAudioPluginVSTAdapter::ReduceToStereoBuses()
+{
+  const int perBus = std::max(1, int(Plugin->ChannelsPerBus));
+  const int inputs = Plugin->InputChannelNames.GetCount();
+  const int outputs = Plugin->OutputChannelNames.GetCount();
+  Plugin->InputChannelNames.Truncate(std::min(inputs, inputs / perBus * 2));
+  Plugin->OutputChannelNames.Truncate(std::min(outputs, 2));
+  Plugin->ChannelsPerBus = 2;
+}
+
+YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
+{
+  Guarded("YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter", 0, [&] {
+    // The plug-in goes on the message thread, so that no notification of it runs meanwhile; the
+    // library is released from the host's thread, which can stop the message thread.
+    RunOnMainThread([&] { delete Plugin; });
+    Plugin = nullptr;
+    YDetachPluginInstance(nullptr);
+    return 0;
+  });
+}
+
+// ---- Set-up calls ----
+
+void YAudioPluginVSTAdapter::resume()
+{
+  Guarded("YAudioPluginVSTAdapter::resume", 0, [&] {
+    YVST2AudioEffect::resume();
+    RunOnMainThread([&] { Plugin->InitProcessing(); });
+    Transport.Restart();
+    return 0;
+  });
+}
+
+void YAudioPluginVSTAdapter::setSampleRate(float rate)
+{
+  SampleRate = rate;
+  GuardedOnMainThread("YAudioPluginVSTAdapter::setSampleRate", 0, [&] {
+    if (rate > 100.0f)
+    {
+      Plugin->SetSampleRate(rate);
+      Plugin->InitProcessing();
+    }
+    return 0;
+  });
+}
+
+void YAudioPluginVSTAdapter::setBlockSize(vst2::Int32 frames)
+{
+  BlockSize = frames;
+  GuardedOnMainThread("YAudioPluginVSTAdapter::setBlockSize", 0, [&] {
+    if (frames > 0)
+      Plugin->SetMaxBlockLength(frames);
+    return 0;
+  });
+}
+
+void YAudioPluginVSTAdapter::ReportLatency()
+{
+  Guarded("YAudioPluginVSTAdapter::ReportLatency", 0, [&] {
+    const int latency = Plugin->GetLatency();
+    if (latency == getAeffect()->InitialDelay)
+      return 0;
+    setInitialDelay(latency);
+    ioChanged();
+    return 0;
+  });
+}
+
+// ---- Identity ----
+
+bool YAudioPluginVSTAdapter::getEffectName(char* text)
+{
+  return Guarded("YAudioPluginVSTAdapter::getEffectName", false, [&] {
+    CopyToHost(text, vst2::kMaxEffectNameLength + 1, Plugin->Name);
+    return true;
+  });
+}
+
+bool YAudioPluginVSTAdapter::getProductString(char* text)
+{
+  return Guarded("YAudioPluginVSTAdapter::getProductString", false, [&] {
+    CopyToHost(text, vst2::kMaxProductStringLength + 1, Plugin->Name);
+    return true;
+  });
+}
+
+bool YAudioPluginVSTAdapter::getVendorString(char* text)
+{
+  return Guarded("YAudioPluginVSTAdapter::getVendorString", false, [&] {
+    CopyToHost(text, vst2::kMaxVendorStringLength + 1, Plugin->VendorName);
+    return true;
+  });
+}
+
+vst2::Int32 YAudioPluginVSTAdapter::getVendorVersion()
+{
+  return Plugin->VersionNumber;
+}
+
+vst2::Int32 YAudioPluginVSTAdapter::canDo(char* text)
+{
+  using namespace vst2::EffectCanDo;
+  if (IsOneOf(text, {kReceiveEvents, kReceiveEvent, kReceiveMidiEvents, kReceiveMidiEvent}))
+    return Plugin->AcceptsMIDIInput ? vst2::kCanDoYes : vst2::kCanDoNo;
+  if (IsOneOf(text, {kSendEvents, kSendEvent, kSendMidiEvents, kSendMidiEvent}))
+    return Plugin->GeneratesMIDIOutput ? vst2::kCanDoYes : vst2::kCanDoNo;
+  if (IsOneOf(text, {kPlugAsChannelInsert, kCanMono, kPlugAsSend, kReceiveTimeInfo}))
+    return vst2::kCanDoYes;
+  if (std::strcmp(text, kBypass) == 0)
+    return vst2::kCanDoNo;
+  return vst2::kCanDoUnknown;
+}
+
+// ---- State ----
+
+vst2::Int32 YAudioPluginVSTAdapter::getChunk(void** data, bool)
+{
+  *data = nullptr;
+  return GuardedOnMainThread("YAudioPluginVSTAdapter::getChunk", vst2::Int32(0), [&] {
+    YXmlItem element("settings");
+    YXMLStoreContext context{true, &element};
+    Plugin->Store(context);
+    YMemoryStream stream;
+    element.SaveCompressedToStream(stream, "utf-8");
+    Chunk = YCHARBuffer(stream.GetBuffer().GetItems(), int(stream.GetSize()));
+    *data = const_cast<char*>(Chunk.GetItems());
+    return vst2::Int32(Chunk.GetSize());
+  });
+}
+
+vst2::Int32 YAudioPluginVSTAdapter::setChunk(void* data, vst2::Int32 size, bool)
+{
+  if (data == nullptr || size <= 0)
+    return 0;
+  return GuardedOnMainThread("YAudioPluginVSTAdapter::setChunk", vst2::Int32(0), [&] {
+    YMemoryStream stream;
+    stream.SetData(data, size);
+    // Compressed first, plain XML text second; a failure leaves the plug-in as it was.
+    YXmlItem element("settings");
+    element.LoadFromCompressedStream(stream);
+    YXMLStoreContext context{false, &element};
+    Plugin->Store(context);
+    return vst2::Int32(1);
+  });
+}
+
+// ---- Pins and arrangements ----
+
+bool YAudioPluginVSTAdapter::GetPinProperties(vst2::Int32 index, vst2::PinProperties* properties, bool input)
+{
+  const YStringList& names = input ? Plugin->InputChannelNames : Plugin->OutputChannelNames;
+  if (index < 0 || index >= names.GetCount())
+    return false;
+  CopyToHost(properties->Label, vst2::kMaxLabelLength, names[index]);
+  CopyToHost(properties->ShortLabel, vst2::kMaxShortLabelLength, names[index]);
+  switch (Plugin->ChannelsPerBus)
+  {
+  case 2:
+    properties->Flags = vst2::kPinIsActive | vst2::kPinIsStereo;
+    properties->ArrangementType = vst2::kArrangementStereo;
+    break;
+  case 1:
+    properties->Flags = vst2::kPinIsActive;
+    properties->ArrangementType = vst2::kArrangementMono;
+    break;
+  default:
+    properties->Flags = vst2::kPinIsActive | vst2::kPinUseSpeaker;
+    properties->ArrangementType = vst2::kArrangement80Music;
+    break;
+  }
+  return true;
+}
+
+bool YAudioPluginVSTAdapter::getInputProperties(vst2::Int32 index, vst2::PinProperties* properties)
+{
+  return Guarded("YAudioPluginVSTAdapter::getInputProperties", false,
+                 [&] { return GetPinProperties(index, properties, true); });
+}
+
+bool YAudioPluginVSTAdapter::getOutputProperties(vst2::Int32 index, vst2::PinProperties* properties)
+{
+  return Guarded("YAudioPluginVSTAdapter::getOutputProperties", false,
+                 [&] { return GetPinProperties(index, properties, false); });
+}
+
+bool YAudioPluginVSTAdapter::setSpeakerArrangement(vst2::SpeakerArrangement* input,
+                                                   vst2::SpeakerArrangement* output)
+{
+  return GuardedOnMainThread("YAudioPluginVSTAdapter::setSpeakerArrangement", false, [&] {
+    // Both arrangements are needed, and neither may be wider than the plug-in.
+    if (input == nullptr || output == nullptr)
+      return false;
+    const int pluginInputs = Plugin->InputChannelNames.GetCount();
+    const int pluginOutputs = Plugin->OutputChannelNames.GetCount();
+    if (input->ChannelCount < 0 || output->ChannelCount < 0 || input->ChannelCount > pluginInputs ||
+        output->ChannelCount > pluginOutputs)
+      return false;
+    const int perBus = Plugin->ChannelsPerBus;
+    int inputs = 0;
+    if (perBus > 0 && pluginInputs / perBus >= 1)
+    {
+      HostInputChannels.store(input->ChannelCount);
+      inputs = std::min(perBus, int(input->ChannelCount));
+    }
+    else
+      HostInputChannels.store(0);
+    HostOutputChannels.store(output->ChannelCount);
+    const int outputs = std::max(1, std::min(perBus, int(output->ChannelCount)));
+    Plugin->SetChannelCounts(inputs, outputs);
+    return true;
+  });
+}
+
+// ---- Parameters ----
+
+bool YAudioPluginVSTAdapter::IsHostParameter(vst2::Int32 index)
+{
+  return index >= 0 && index < Plugin->GetParameterCount();
+}
+
+void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
+{
+  Guarded("YAudioPluginVSTAdapter::setParameter", 0, [&] {
+    // Only the echo of this thread's own report is dropped; host automation on other threads
+    // always counts.
+    if (IsHostParameter(index) && !Plugin->IsAutomationSuppressed())
+      Plugin->SetParameter(index, false, value);
+    return 0;
+  });
+}
+
+float YAudioPluginVSTAdapter::getParameter(vst2::Int32 index)
+{
+  return Guarded("YAudioPluginVSTAdapter::getParameter", 0.0f,
+                 [&] { return IsHostParameter(index) ? static_cast<float>(Plugin->GetParameter(index)) : 0.0f; });
+}
+
+void YAudioPluginVSTAdapter::getParameterName(vst2::Int32 index, char* text)
+{
+  *text = 0;
+  Guarded("YAudioPluginVSTAdapter::getParameterName", 0, [&] {
+    if (!IsHostParameter(index))
+      return 0;
+    YString id = Plugin->GetParameterID(index);
+    if (id.GetLength() > ParameterTextLength)
+      id.Delete(ParameterTextLength, id.GetLength() - ParameterTextLength);
+    CopyToHost(text, ParameterTextLength + 1, id);
+    return 0;
+  });
+}
+
+void YAudioPluginVSTAdapter::getParameterDisplay(vst2::Int32 index, char* text)
+{
+  *text = 0;
+  Guarded("YAudioPluginVSTAdapter::getParameterDisplay", 0, [&] {
+    if (!IsHostParameter(index))
+      return 0;
+    CopyToHost(text, ParameterTextLength + 1, Plugin->GetParameterValueName(index));
+    return 0;
+  });
+}
+
+void YAudioPluginVSTAdapter::getParameterLabel(vst2::Int32 index, char* text)
+{
+  *text = 0;
+  Guarded("YAudioPluginVSTAdapter::getParameterLabel", 0, [&] {
+    if (!IsHostParameter(index))
+      return 0;
+    CopyToHost(text, ParameterTextLength + 1, Plugin->GetParameterUnitsName(index));
+    return 0;
+  });
+}
+
+void YAudioPluginVSTAdapter::SendAutomation(int index, double value)
+{
+  Guarded("YAudioPluginVSTAdapter::SendAutomation", 0, [&] {
+    if (!IsHostParameter(index))
+      return 0;
+    SuppressedAutomation suppressed(*Plugin);
+    setParameterAutomated(index, static_cast<float>(value));
+    return 0;
+  });
+}
+
+void YAudioPluginVSTAdapter::SendAllAutomation()
+{
+  Guarded("YAudioPluginVSTAdapter::SendAllAutomation", 0, [&] {
+    SuppressedAutomation suppressed(*Plugin);
+    const int count = Plugin->GetParameterCount();
+    for (int i = 0; i < count; ++i)
+      setParameterAutomated(i, static_cast<float>(Plugin->GetParameter(i)));
+    return 0;
+  });
+}
+
+// ---- MIDI ----
+
+vst2::Int32 YAudioPluginVSTAdapter::processEvents(vst2::Events* events)
+{
+  Guarded("YAudioPluginVSTAdapter::processEvents", 0, [&] {
+    // The host's list runs on past its declared length.
+    vst2::Event* const* list = events->List;
+    for (int i = 0; i < events->EventCount; ++i)
+    {
+      const vst2::Event* event = list[i];
+      if (event != nullptr && event->Type == vst2::kEventMidi)
+        IncomingEvents.Append(*reinterpret_cast<const vst2::MidiEvent*>(event));
+    }
+    return 0;
+  });
+  return 1;
+}
+
+void YAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message)
+{
+  Guarded("YAudioPluginVSTAdapter::GenerateMIDIEvent", 0, [&] {
+    OutgoingEvents.Append(YVST2EventQueue::MakeMidiEvent(sampleOffset, message.data()));
+    return 0;
+  });
+}
+
+void YAudioPluginVSTAdapter::ScheduleIncomingEvents(int frames)
+{
+  IncomingEvents.TakeAll(TakenIncoming);
+  for (const vst2::MidiEvent& event : TakenIncoming)
+  {
+    YMIDIMessage message;
+    for (int i = 0; i < 4; ++i)
+      message[i] = static_cast<uint8_t>(event.MidiData[i]);
+    // An offset outside the block is moved to its nearest edge.
+    Plugin->ScheduleMIDIEvent(std::clamp(int(event.DeltaFrames), 0, frames - 1), message);
+  }
+  TakenIncoming.clear();
+}
+
+void YAudioPluginVSTAdapter::SendOutgoingEvents()
+{
+  OutgoingEvents.TakeAll(TakenOutgoing);
+  const int count = int(TakenOutgoing.size());
+  // One list per batch of at most ReservedEvents, in the order generated.
+  for (int first = 0; first < count; first += YVST2EventQueue::ReservedEvents)
+  {
+    const int batch = std::min(count - first, YVST2EventQueue::ReservedEvents);
+    OutgoingList.EventCount = batch;
+    OutgoingList.Reserved = 0;
+    for (int i = 0; i < batch; ++i)
+      OutgoingList.List[i] = reinterpret_cast<vst2::Event*>(&TakenOutgoing[first + i]);
+    sendVstEventsToHost(reinterpret_cast<vst2::Events*>(&OutgoingList));
+  }
+  TakenOutgoing.clear();
+}
+
+// ---- The block road ----
+
+void YAudioPluginVSTAdapter::processReplacing(float** inputs, float** outputs, vst2::Int32 frames)
+{
+  Guarded("YAudioPluginVSTAdapter::processReplacing", 0, [&] {
+    PerformProcessing(inputs, outputs, frames, true);
+    return 0;
+  });
+}
+
+void YAudioPluginVSTAdapter::process(float** inputs, float** outputs, vst2::Int32 frames)
+{
+  Guarded("YAudioPluginVSTAdapter::process", 0, [&] {
+    PerformProcessing(inputs, outputs, frames, false);
+    return 0;
+  });
+}
+
+void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, int frames, bool replacing)
+{
+  if (frames <= 0 || outputs == nullptr)
+    return;
+
+  // 1. The host's transport.
+  if (Plugin->UsesHostTime)
+    Transport.Read(getTimeInfo(YVST2Transport::RequestMask), frames, Plugin->HostSampleRate, Plugin->TimeInfo);
+  else
+    Plugin->TimeInfo.PositionValid = Plugin->TimeInfo.TempoValid = true;
+
+  // 2. MIDI the host delivered since the last block.
+  ScheduleIncomingEvents(frames);
+
+  // 3. The host's channels in eight slots per bus, and the block.
+  const int perBus = std::max(1, int(Plugin->ChannelsPerBus));
+  float* inputSlots[YVST2ChannelMap::MaxSlots];
+  float* outputSlots[YVST2ChannelMap::MaxSlots];
+  YVST2ChannelMap::BuildSlots(inputs, HostInputChannels.load(), Plugin->InputChannelNames.GetCount() / perBus,
+                              perBus, inputSlots);
+  YVST2ChannelMap::BuildSlots(outputs, HostOutputChannels.load(), Plugin->OutputChannelNames.GetCount() / perBus,
+                              perBus, outputSlots);
+  Plugin->ProcessAudio(inputSlots, outputSlots, frames, replacing ? 1 : 0);
+
+  // 4. MIDI the plug-in generated during the block.
+  SendOutgoingEvents();
+}
