@@ -241,8 +241,10 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     const int count = std::min(Plugin->GetParameterCount(), static_cast<int>(LastPluginParameterID) + 1);
     for (int i = 0; i < count; ++i) {
         const double defaultValue = static_cast<float>(Plugin->GetParameterDefaultValue(i));
+        // The short title carries the parameter's own identifier ("Fast", "Width").
         parameters.AddParameter(Plugin->GetParameterID(i), static_cast<vst3::ParamID>(i), YString(), defaultValue,
-                                Plugin->GetParameterType(i) == 4 ? 1 : 0, vst3::ParameterInfo::kCanAutomate);
+                                Plugin->GetParameterType(i) == 4 ? 1 : 0, vst3::ParameterInfo::kCanAutomate,
+                                vst3::kRootUnitId, Plugin->GetParameterShortName(i));
     }
     parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
                             vst3::ParameterInfo::kCanAutomate | vst3::ParameterInfo::kIsBypass);

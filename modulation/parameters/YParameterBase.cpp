@@ -23,6 +23,11 @@ void ParameterBase::SetUp(YAudioPlugin* plugin, YPlugin* effect, YControl** pane
   OrderKey = definition->OrderKey;
 }
 
+YString ParameterBase::GetParameterShortName(int)
+{
+  return Definition->Id.IsEmpty() ? Definition->Name : Definition->Id;
+}
+
 bool ParameterBase::IsRandomizable()
 {
   return (Definition->Flags & YPluginParameter::FlagRandomized) != 0;

@@ -33,6 +33,8 @@ public:
   void SetUp(YAudioPlugin* plugin, YPlugin* effect, YControl** panel, YPluginParameter* definition,
              int index, const YString& groupPath);
 
+  // The definition's identifier ("Fast"), else its name.
+  YString GetParameterShortName(int) override;
   bool IsRandomizable() override;
   // Moves the definition's value (only when it is randomisable); announces nothing.
   void Randomize(double amount) override;

@@ -279,6 +279,14 @@ YString YAudioPlugin::GetParameterName(int index)
   });
 }
 
+YString YAudioPlugin::GetParameterShortName(int index)
+{
+  return Guarded("YAudioPlugin::GetParameterShortName", YString(), [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    return adapter->GetParameterShortName(index - adapter->FirstIndex);
+  });
+}
+
 YString YAudioPlugin::GetParameterValueName(int index)
 {
   return Guarded("YAudioPlugin::GetParameterValueName", YString(), [&] {

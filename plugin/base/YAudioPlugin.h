@@ -132,6 +132,7 @@ public:
   void SetParameterIfChanged(int index, bool internal, double value) override;
   double GetParameter(int index) override;
   YString GetParameterName(int index) override;
+  YString GetParameterShortName(int index) override;
   YString GetParameterValueName(int index) override;
   YString GetParameterValueNameFrom01(int index, double x) override;
   double ParseParameterValueName(int index, const YString& text) override;
