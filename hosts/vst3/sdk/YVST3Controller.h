@@ -60,6 +60,10 @@ enum ControllerNumbers : CtrlNumber {
     kCountCtrlNumber = 130,
 };
 
+// Controller numbers beyond the mapped range, used by legacy MIDI output events.
+constexpr uint8 kCtrlProgramChange = 130;
+constexpr uint8 kCtrlPolyPressure = 131;
+
 class IComponentHandler : public FUnknown {
 public:
     using Base = FUnknown;

@@ -1,0 +1,443 @@
+#include "hosts/vst3/YAudioPluginVST3Adapter.h"
+
+#include "foundation/core/YException.h"
+#include "hosts/common/YPluginFactory.h"
+#include "hosts/vst3/sdk/YVST3Speakers.h"
+#include "hosts/vst3/sdk/YVST3String.h"
+#include "plugin/base/YAudioPlugin.h"
+#include "streams/memory/YMemoryStream.h"
+#include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Runs a host call; a YException gives the fallback, a foreign one is reported first.
+template <class T, class F>
+T Guarded(const char* name, T fallback, F operation)
+{
+    try {
+        return operation();
+    } catch (const YException&) {
+    } catch (...) {
+        ReportSystemException(MakeSystemExceptionText(name));
+    }
+    return fallback;
+}
+
+constexpr int ChannelsOf(vst3::SpeakerArrangement arrangement)
+{
+    return vst3::GetChannelCount(arrangement);
+}
+
+int WidestChannels(const vst3::SpeakerArrangement* arrangements, vst3::int32 count)
+{
+    int widest = 0;
+    for (vst3::int32 i = 0; arrangements != nullptr && i < count; ++i)
+        widest = std::max(widest, ChannelsOf(arrangements[i]));
+    return widest;
+}
+
+} // namespace
+
+YAudioPluginVST3Adapter::YAudioPluginVST3Adapter()
+{
+    OutgoingEvents.reserve(MaxOutgoingEvents);
+    Plugin = YAttachPluginInstance(this, "VST3");
+    AutomationList.reserve(static_cast<size_t>(std::max(Plugin->GetParameterCount(), 0)));
+}
+
+YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
+{
+    Guarded("YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter", 0, [&] {
+        YDetachPluginInstance(Plugin);
+        return 0;
+    });
+}
+
+vst3::FUnknown* YAudioPluginVST3Adapter::CreateInstance(void*)
+{
+    return Guarded<vst3::FUnknown*>("VST3 Plugin main", nullptr, [] {
+        return static_cast<vst3::IAudioProcessor*>(new YAudioPluginVST3Adapter());
+    });
+}
+
+vst3::tresult YAudioPluginVST3Adapter::queryInterface(const vst3::TUID interfaceID, void** object)
+{
+    if (object == nullptr)
+        return vst3::kInvalidArgument;
+    *object = nullptr;
+    if (vst3::IsSameUid(interfaceID, vst3::IConnectionPoint::iid))
+        return vst3::kNoInterface;
+    if (vst3::IsSameUid(interfaceID, vst3::IComponent::iid))
+        *object = static_cast<vst3::IComponent*>(this);
+    else if (vst3::IsSameUid(interfaceID, vst3::IAudioProcessor::iid))
+        *object = static_cast<vst3::IAudioProcessor*>(this);
+    else if (vst3::IsSameUid(interfaceID, vst3::IMidiMapping::iid))
+        *object = static_cast<vst3::IMidiMapping*>(this);
+    else
+        return YVST3EditController::queryInterface(interfaceID, object);
+    AddReference();
+    return vst3::kResultOk;
+}
+
+// ---- Component ----
+
+vst3::tresult YAudioPluginVST3Adapter::initialize(vst3::FUnknown* context)
+{
+    const vst3::tresult base = YVST3EditController::initialize(context);
+    if (base == vst3::kResultFalse || Initialized)
+        return vst3::kResultOk;
+    if (base != vst3::kResultOk)
+        return base;
+    Initialized = true;
+    return Guarded("YAudioPluginVST3Adapter::initialize", vst3::kResultOk, [&] {
+        void* found = nullptr;
+        if (context != nullptr && context->queryInterface(vst3::IHostApplication::iid.Bytes, &found) == vst3::kResultOk) {
+            auto* application = static_cast<vst3::IHostApplication*>(found);
+            vst3::String128 name{};
+            if (application->getName(name) == vst3::kResultOk)
+                Plugin->HostName = YVST3String::FromString128(name);
+            application->release();
+        }
+        Plugin->HostFormat = "VST3";
+        Plugin->HostAdapter = this;
+        ActivationInProgress = false;
+        RunningPosition = 0.0;
+        LastPosition = 0.0;
+        InputArrangement = vst3::SpeakerArr::kStereo;
+        OutputArrangement = vst3::SpeakerArr::kStereo;
+        Plugin->SetChannelCounts(2, 2);
+        BuildAudioBuses();
+        BuildEventBuses();
+        BuildParameterList();
+        Plugin->SetSampleRate(44100.0);
+        Plugin->InitProcessing();
+        return vst3::kResultOk;
+    });
+}
+
+vst3::tresult YAudioPluginVST3Adapter::terminate()
+{
+    Initialized = false;
+    return YVST3EditController::terminate();
+}
+
+vst3::tresult YAudioPluginVST3Adapter::getControllerClassId(vst3::TUID)
+{
+    return vst3::kNotImplemented;
+}
+
+vst3::tresult YAudioPluginVST3Adapter::setIoMode(vst3::IoMode)
+{
+    return vst3::kNotImplemented;
+}
+
+vst3::tresult YAudioPluginVST3Adapter::getRoutingInfo(vst3::RoutingInfo&, vst3::RoutingInfo&)
+{
+    return vst3::kNotImplemented;
+}
+
+YVST3BusList* YAudioPluginVST3Adapter::FindBusList(vst3::MediaType type, vst3::BusDirection direction)
+{
+    if (type == vst3::kAudio)
+        return direction == vst3::kInput ? &AudioInputs : direction == vst3::kOutput ? &AudioOutputs : nullptr;
+    if (type == vst3::kEvent)
+        return direction == vst3::kInput ? &EventInputs : direction == vst3::kOutput ? &EventOutputs : nullptr;
+    return nullptr;
+}
+
+vst3::int32 YAudioPluginVST3Adapter::getBusCount(vst3::MediaType type, vst3::BusDirection direction)
+{
+    const YVST3BusList* list = FindBusList(type, direction);
+    return list != nullptr ? list->GetCount() : 0;
+}
+
+vst3::tresult YAudioPluginVST3Adapter::getBusInfo(vst3::MediaType type, vst3::BusDirection direction,
+                                                  vst3::int32 index, vst3::BusInfo& bus)
+{
+    const YVST3BusList* list = FindBusList(type, direction);
+    return list != nullptr ? list->GetBusInfo(index, bus) : vst3::kResultFalse;
+}
+
+vst3::tresult YAudioPluginVST3Adapter::activateBus(vst3::MediaType type, vst3::BusDirection direction,
+                                                   vst3::int32 index, vst3::TBool state)
+{
+    YVST3BusList* list = FindBusList(type, direction);
+    return list != nullptr ? list->ActivateBus(index, state != 0) : vst3::kResultFalse;
+}
+
+vst3::tresult YAudioPluginVST3Adapter::setActive(vst3::TBool state)
+{
+    ActivationInProgress = true;
+    Guarded("YAudioPluginVST3Adapter::setActive", 0, [&] {
+        if (state != 0)
+            Plugin->InitProcessing();
+        return 0;
+    });
+    ActivationInProgress = false;
+    RunningPosition = 0.0;
+    return vst3::kResultOk;
+}
+
+void YAudioPluginVST3Adapter::BuildAudioBuses()
+{
+    AudioInputs.Clear();
+    AudioOutputs.Clear();
+    const int inputBuses = Plugin->GetInputBusCount();
+    const int outputBuses = Plugin->GetOutputBusCount();
+    if (inputBuses == 1 || inputBuses == 2)
+        AudioInputs.AddAudioBus("Stereo In", vst3::kMain, vst3::BusInfo::kDefaultActive, InputArrangement);
+    if (inputBuses == 2)
+        AudioInputs.AddAudioBus("Sidechain", vst3::kAux, 0, InputArrangement);
+    if (outputBuses == 1)
+        AudioOutputs.AddAudioBus("Stereo Out", vst3::kMain, vst3::BusInfo::kDefaultActive, OutputArrangement);
+    for (int bus = 0; outputBuses > 1 && bus < outputBuses; ++bus)
+        AudioOutputs.AddAudioBus(YString("Stereo Out ") + YString::FromInteger(bus + 1), vst3::kMain,
+                                 vst3::BusInfo::kDefaultActive, OutputArrangement);
+}
+
+void YAudioPluginVST3Adapter::BuildEventBuses()
+{
+    EventInputs.Clear();
+    EventOutputs.Clear();
+    if (Plugin->AcceptsMIDIInput)
+        EventInputs.AddEventBus("Midi In", vst3::kMain, vst3::BusInfo::kDefaultActive, 16);
+    if (Plugin->GeneratesMIDIOutput)
+        EventOutputs.AddEventBus("Midi Out", vst3::kMain, vst3::BusInfo::kDefaultActive, 16);
+}
+
+void YAudioPluginVST3Adapter::BuildParameterList()
+{
+    YVST3ParameterContainer& parameters = GetParameters();
+    parameters.RemoveAll();
+    if (getUnitCount() == 0)
+        AddUnit(vst3::kRootUnitId, "Root");
+    const int count = std::min(Plugin->GetParameterCount(), static_cast<int>(LastPluginParameterID) + 1);
+    for (int i = 0; i < count; ++i) {
+        const double defaultValue = static_cast<float>(Plugin->GetParameterDefaultValue(i));
+        parameters.AddParameter(Plugin->GetParameterID(i), static_cast<vst3::ParamID>(i), YString(), defaultValue,
+                                Plugin->GetParameterType(i) == 4 ? 1 : 0, vst3::ParameterInfo::kCanAutomate);
+    }
+    parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
+                            vst3::ParameterInfo::kCanAutomate | vst3::ParameterInfo::kIsBypass);
+    for (int k = 0; k < vst3::kCountCtrlNumber; ++k)
+        parameters.AddParameter(YString("Controller ") + YString::FromInteger(k + 1),
+                                FirstControllerParameterID + static_cast<vst3::ParamID>(k), YString(), 0.0, 0,
+                                vst3::ParameterInfo::kNoFlags);
+}
+
+bool YAudioPluginVST3Adapter::IsPluginParameter(vst3::ParamID id) const
+{
+    return id <= LastPluginParameterID && static_cast<int>(id) < Plugin->GetParameterCount();
+}
+
+// ---- State ----
+
+vst3::tresult YAudioPluginVST3Adapter::getState(vst3::IBStream* state)
+{
+    if (state == nullptr)
+        return vst3::kInvalidArgument;
+    return Guarded("YAudioPluginVST3Adapter::getState", vst3::kResultFalse, [&] {
+        YXmlItem settings("settings");
+        YXMLStoreContext context{true, &settings};
+        Plugin->Store(context);
+        YMemoryStream memory;
+        settings.SaveCompressedToStream(memory, "utf-8");
+        const int size = static_cast<int>(memory.GetSize());
+        memory.Seek(0, 0);
+        vst3::int32 written = 0;
+        const vst3::tresult result =
+            state->write(const_cast<char*>(memory.GetCurrentData()), size, &written);
+        if (result == vst3::kResultOk && written != size)
+            return vst3::kResultFalse;
+        return result;
+    });
+}
+
+vst3::tresult YAudioPluginVST3Adapter::setState(vst3::IBStream* state)
+{
+    if (state == nullptr)
+        return vst3::kInvalidArgument;
+    return Guarded("YAudioPluginVST3Adapter::setState", vst3::kResultFalse, [&] {
+        YMemoryStream memory;
+        char piece[1024];
+        for (;;) {
+            vst3::int32 read = 0;
+            if (state->read(piece, sizeof piece, &read) != vst3::kResultOk || read <= 0)
+                break;
+            memory.Write(piece, std::min<int>(read, sizeof piece));
+        }
+        if (memory.GetSize() == 0)
+            return vst3::kResultFalse;
+        memory.Seek(0, 0);
+        // The document is read whole before the plug-in sees it: data that do not parse leave
+        // the plug-in as it was.
+        YXmlItem settings("settings");
+        settings.LoadFromCompressedStream(memory);
+        YXMLStoreContext context{false, &settings};
+        Plugin->Store(context);
+        return vst3::kResultOk;
+    });
+}
+
+// ---- Processor set-up ----
+
+vst3::tresult YAudioPluginVST3Adapter::setBusArrangements(vst3::SpeakerArrangement* inputs, vst3::int32 inputCount,
+                                                          vst3::SpeakerArrangement* outputs, vst3::int32 outputCount)
+{
+    return Guarded("YAudioPluginVST3Adapter::setBusArrangements", vst3::kResultFalse, [&] {
+        if (inputCount < 0 || outputCount < 0 || (inputCount > 0 && inputs == nullptr) ||
+            (outputCount > 0 && outputs == nullptr))
+            return vst3::kInvalidArgument;
+        const int perBus = Plugin->ChannelsPerBus;
+        const vst3::SpeakerArrangement fallback =
+            perBus == 2 ? vst3::SpeakerArr::kStereo : vst3::SpeakerArr::k80Music;
+        const int widestInput = WidestChannels(inputs, inputCount);
+        const int widestOutput = WidestChannels(outputs, outputCount);
+
+        // Each side on its own: what is asked for when it fits, else the default arrangement.
+        vst3::SpeakerArrangement newInput = inputCount > 0 ? inputs[0] : InputArrangement;
+        vst3::SpeakerArrangement newOutput = outputCount > 0 ? outputs[0] : OutputArrangement;
+        if (widestInput > perBus)
+            newInput = fallback;
+        if (widestOutput > perBus)
+            newOutput = fallback;
+        if (widestInput > perBus || widestOutput > perBus) {
+            // A side that does not fit falls back to the default; the request is refused.
+            if (newInput != InputArrangement || newOutput != OutputArrangement) {
+                InputArrangement = newInput;
+                OutputArrangement = newOutput;
+                BuildAudioBuses();
+                Plugin->SetChannelCounts(ChannelsOf(InputArrangement), ChannelsOf(OutputArrangement));
+            }
+            return vst3::kResultFalse;
+        }
+        // Both sides fit: every changed side is applied, each bus takes its own arrangement.
+        const bool changed = newInput != InputArrangement || newOutput != OutputArrangement;
+        InputArrangement = newInput;
+        OutputArrangement = newOutput;
+        if (changed)
+            BuildAudioBuses();
+        for (int i = 0; i < AudioInputs.GetCount() && i < inputCount; ++i)
+            AudioInputs.GetAudioBus(i)->SetArrangement(inputs[i]);
+        for (int i = 0; i < AudioOutputs.GetCount() && i < outputCount; ++i)
+            AudioOutputs.GetAudioBus(i)->SetArrangement(outputs[i]);
+        if (changed)
+            Plugin->SetChannelCounts(inputCount > 0 ? widestInput : ChannelsOf(InputArrangement),
+                                     outputCount > 0 ? widestOutput : ChannelsOf(OutputArrangement));
+        return vst3::kResultOk;
+    });
+}
+
+vst3::tresult YAudioPluginVST3Adapter::getBusArrangement(vst3::BusDirection direction, vst3::int32 index,
+                                                         vst3::SpeakerArrangement& arrangement)
+{
+    const YVST3BusList* list = FindBusList(vst3::kAudio, direction);
+    const YVST3AudioBus* bus = list != nullptr ? list->GetAudioBus(index) : nullptr;
+    if (bus == nullptr)
+        return vst3::kResultFalse;
+    arrangement = bus->GetArrangement();
+    return vst3::kResultOk;
+}
+
+vst3::tresult YAudioPluginVST3Adapter::canProcessSampleSize(vst3::int32 symbolicSampleSize)
+{
+    return symbolicSampleSize == vst3::kSample32 ? vst3::kResultOk : vst3::kResultFalse;
+}
+
+vst3::uint32 YAudioPluginVST3Adapter::getLatencySamples()
+{
+    ReportedLatency = Guarded("YAudioPluginVST3Adapter::getLatencySamples", 0, [&] { return Plugin->GetLatency(); });
+    return static_cast<vst3::uint32>(std::max(ReportedLatency, 0));
+}
+
+vst3::uint32 YAudioPluginVST3Adapter::getTailSamples()
+{
+    ReportedTail = Guarded("YAudioPluginVST3Adapter::getTailSamples", 0, [&] { return Plugin->GetTailLength(); });
+    return ReportedTail < 0 ? vst3::kInfiniteTail : static_cast<vst3::uint32>(ReportedTail);
+}
+
+vst3::tresult YAudioPluginVST3Adapter::setupProcessing(vst3::ProcessSetup& setup)
+{
+    if (canProcessSampleSize(setup.symbolicSampleSize) != vst3::kResultOk)
+        return vst3::kResultFalse;
+    return Guarded("YAudioPluginVST3Adapter::setupProcessing", vst3::kResultOk, [&] {
+        Setup = setup;
+        ProcessMode = setup.processMode;
+        if (setup.maxSamplesPerBlock > 0)
+            Plugin->SetMaxBlockLength(setup.maxSamplesPerBlock);
+        if (setup.sampleRate > 100.0) {
+            Plugin->SetSampleRate(std::floor(setup.sampleRate + 0.5));
+            Plugin->InitProcessing();
+        }
+        return vst3::kResultOk;
+    });
+}
+
+vst3::tresult YAudioPluginVST3Adapter::setProcessing(vst3::TBool)
+{
+    return vst3::kNotImplemented;
+}
+
+// ---- Controller ----
+
+vst3::ParamValue YAudioPluginVST3Adapter::getParamNormalized(vst3::ParamID id)
+{
+    return Guarded("YAudioPluginVST3Adapter::getParamNormalized", 0.0, [&] {
+        if (id == BypassParameterID)
+            return Plugin->Bypass.load() ? 1.0 : 0.0;
+        if (IsPluginParameter(id))
+            return Plugin->GetParameter(static_cast<int>(id));
+        return 0.0;
+    });
+}
+
+vst3::tresult YAudioPluginVST3Adapter::getParamStringByValue(vst3::ParamID id, vst3::ParamValue normalizedValue,
+                                                             vst3::String128 text)
+{
+    if (text == nullptr)
+        return vst3::kInvalidArgument;
+    return Guarded("YAudioPluginVST3Adapter::getParamStringByValue", vst3::kResultFalse, [&] {
+        if (!IsPluginParameter(id))
+            return YVST3EditController::getParamStringByValue(id, normalizedValue, text);
+        YVST3String::ToString128(Plugin->GetParameterValueNameFrom01(static_cast<int>(id), normalizedValue), text);
+        return vst3::kResultOk;
+    });
+}
+
+vst3::tresult YAudioPluginVST3Adapter::getParamValueByString(vst3::ParamID id, vst3::TChar* text,
+                                                             vst3::ParamValue& normalizedValue)
+{
+    if (text == nullptr)
+        return vst3::kInvalidArgument;
+    return Guarded("YAudioPluginVST3Adapter::getParamValueByString", vst3::kResultFalse, [&] {
+        if (!IsPluginParameter(id))
+            return YVST3EditController::getParamValueByString(id, text, normalizedValue);
+        normalizedValue =
+            Plugin->ParseParameterValueName(static_cast<int>(id), YVST3String::FromUTF16(text, 128));
+        return vst3::kResultOk;
+    });
+}
+
+vst3::IPlugView* YAudioPluginVST3Adapter::createView(vst3::FIDString)
+{
+    return nullptr;
+}
+
+vst3::tresult YAudioPluginVST3Adapter::getMidiControllerAssignment(vst3::int32, vst3::int16,
+                                                                   vst3::CtrlNumber controllerNumber,
+                                                                   vst3::ParamID& id)
+{
+    if (controllerNumber < 0 || controllerNumber >= vst3::kCountCtrlNumber)
+        return vst3::kResultFalse;
+    id = FirstControllerParameterID + static_cast<vst3::ParamID>(controllerNumber);
+    return vst3::kResultOk;
+}
+
+bool YAudioPluginVST3Adapter::ChangeEditorSize(int, int)
+{
+    return false;
+}

@@ -1,0 +1,155 @@
+// The VST 3 face of one plug-in instance: one object that is at once the component (buses,
+// activation, state), the audio processor, the edit controller with its parameter list and
+// units, and the MIDI mapping; it owns its YAudioPlugin and carries the plug-in's call-backs
+// (automation gestures, bypass, MIDI output, latency) back to the host. Created by the factory
+// with one reference; deleted with the last release.
+#pragma once
+
+#include "foundation/threads/YLock.h"
+#include "hosts/vst3/sdk/YVST3BusList.h"
+#include "hosts/vst3/sdk/YVST3Component.h"
+#include "hosts/vst3/sdk/YVST3EditController.h"
+#include "hosts/vst3/sdk/YVST3Processor.h"
+#include "plugin/base/YAudioPluginAdapter.h"
+
+#include <array>
+#include <vector>
+
+class YAudioPlugin;
+
+class YAudioPluginVST3Adapter : public YVST3EditController,
+                                public vst3::IComponent,
+                                public vst3::IAudioProcessor,
+                                public vst3::IMidiMapping,
+                                public YAudioPluginAdapter {
+public:
+    // Host parameter identifiers beside the plug-in's own (0 … count − 1).
+    static constexpr vst3::ParamID BypassParameterID = 0x7FFF;
+    static constexpr vst3::ParamID FirstControllerParameterID = 10000;
+    static constexpr vst3::ParamID LastPluginParameterID = 9999;
+    // Outgoing events kept for the host between blocks; more are dropped.
+    static constexpr int MaxOutgoingEvents = 1024;
+
+    // Starts the library and creates the plug-in; a failure is a YException and leaves no
+    // instance counted.
+    YAudioPluginVST3Adapter();
+
+    // The factory's create function: the new instance's IAudioProcessor with one reference, or
+    // null when it could not be made.
+    static vst3::FUnknown* CreateInstance(void* context);
+
+    // FUnknown: IConnectionPoint is refused (component and controller are one object).
+    vst3::tresult queryInterface(const vst3::TUID interfaceID, void** object) override;
+    vst3::uint32 addRef() override { return AddReference(); }
+    vst3::uint32 release() override { return ReleaseReference(); }
+
+    // IPluginBase (shared by the component and the controller)
+    vst3::tresult initialize(vst3::FUnknown* context) override;
+    vst3::tresult terminate() override;
+
+    // IComponent
+    vst3::tresult getControllerClassId(vst3::TUID classID) override;
+    vst3::tresult setIoMode(vst3::IoMode mode) override;
+    vst3::int32 getBusCount(vst3::MediaType type, vst3::BusDirection direction) override;
+    vst3::tresult getBusInfo(vst3::MediaType type, vst3::BusDirection direction, vst3::int32 index,
+                             vst3::BusInfo& bus) override;
+    vst3::tresult getRoutingInfo(vst3::RoutingInfo& input, vst3::RoutingInfo& output) override;
+    vst3::tresult activateBus(vst3::MediaType type, vst3::BusDirection direction, vst3::int32 index,
+                              vst3::TBool state) override;
+    vst3::tresult setActive(vst3::TBool state) override;
+    // The component's and the controller's state alike: the "settings" document, compressed.
+    // setState answers kResultFalse and keeps the state when the data do not parse.
+    vst3::tresult setState(vst3::IBStream* state) override;
+    vst3::tresult getState(vst3::IBStream* state) override;
+
+    // IAudioProcessor
+    vst3::tresult setBusArrangements(vst3::SpeakerArrangement* inputs, vst3::int32 inputCount,
+                                     vst3::SpeakerArrangement* outputs, vst3::int32 outputCount) override;
+    vst3::tresult getBusArrangement(vst3::BusDirection direction, vst3::int32 index,
+                                    vst3::SpeakerArrangement& arrangement) override;
+    vst3::tresult canProcessSampleSize(vst3::int32 symbolicSampleSize) override;
+    vst3::uint32 getLatencySamples() override;
+    vst3::tresult setupProcessing(vst3::ProcessSetup& setup) override;
+    vst3::tresult setProcessing(vst3::TBool state) override;
+    vst3::tresult process(vst3::ProcessData& data) override;
+    vst3::uint32 getTailSamples() override;
+
+    // IEditController (the rest is the base's)
+    vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
+    vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue normalizedValue,
+                                        vst3::String128 text) override;
+    vst3::tresult getParamValueByString(vst3::ParamID id, vst3::TChar* text,
+                                        vst3::ParamValue& normalizedValue) override;
+    // No editor is offered yet: null for every name.
+    vst3::IPlugView* createView(vst3::FIDString name) override;
+
+    // IMidiMapping: controller k of every bus and channel is parameter 10000 + k.
+    vst3::tresult getMidiControllerAssignment(vst3::int32 busIndex, vst3::int16 channel,
+                                              vst3::CtrlNumber controllerNumber, vst3::ParamID& id) override;
+
+    // YAudioPluginAdapter
+    void SendAutomation(int index, double value) override;
+    void SendAllAutomation() override;
+    void SendBypassAutomation() override;
+    void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
+    void ReportLatency() override;
+    bool ChangeEditorSize(int width, int height) override;
+
+    YAudioPlugin& GetPlugin() const { return *Plugin; }
+
+protected:
+    ~YAudioPluginVST3Adapter() override;
+
+private:
+    struct AutomationEntry {
+        vst3::ParamID Id;
+        vst3::int32 Countdown; // host samples until the gesture closes
+    };
+
+    void BuildAudioBuses();
+    void BuildEventBuses();
+    void BuildParameterList();
+    YVST3BusList* FindBusList(vst3::MediaType type, vst3::BusDirection direction);
+    bool IsPluginParameter(vst3::ParamID id) const;
+
+    // Audio road (process)
+    void ApplyParameterChanges(vst3::IParameterChanges& changes, int frames);
+    void ApplyParameterChange(vst3::ParamID id, vst3::int32 offset, vst3::ParamValue value);
+    void FillTimeInfo(const vst3::ProcessContext& context, int frames);
+    void ScheduleEvents(vst3::IEventList& events, int frames);
+    void ProcessAudioBuses(vst3::ProcessData& data);
+    void HandOverOutgoingEvents(vst3::IEventList* events);
+    void FinishAutomation(int samples);
+    void ProcessSteps(vst3::ProcessData& data);
+
+    YAudioPlugin* Plugin = nullptr; // owned (YDetachPluginInstance)
+
+    vst3::int32 ProcessMode = -1;
+    vst3::SpeakerArrangement InputArrangement = 0;
+    vst3::SpeakerArrangement OutputArrangement = 0;
+    // Transport positions in quarter notes (audio thread).
+    double LastPosition = 0.0;
+    double RunningPosition = 0.0;
+    vst3::int32 ReportedLatency = 0;
+    vst3::int32 ReportedTail = 0;
+    bool Initialized = false;
+    // Set while setActive runs: a latency report then restarts nothing (main thread).
+    bool ActivationInProgress = false;
+    vst3::ProcessSetup Setup{0, 0, 1024, 44100.0};
+
+    // Events from the plug-in for the host, guarded by MIDIOutLock; storage reserved at
+    // construction and never grown.
+    YLock MIDIOutLock;
+    std::vector<vst3::Event> OutgoingEvents;
+
+    // Open edit gestures, guarded by AutomationLock. Samples counted while the audio thread
+    // could not take the lock wait in PendingAutomationSamples (audio thread only).
+    YLock AutomationLock;
+    std::vector<AutomationEntry> AutomationList;
+    int PendingAutomationSamples = 0;
+
+    YVST3BusList AudioInputs{vst3::kAudio, vst3::kInput};
+    YVST3BusList AudioOutputs{vst3::kAudio, vst3::kOutput};
+    YVST3BusList EventInputs{vst3::kEvent, vst3::kInput};
+    YVST3BusList EventOutputs{vst3::kEvent, vst3::kOutput};
+};

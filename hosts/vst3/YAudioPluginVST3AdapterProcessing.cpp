@@ -1,0 +1,387 @@
+// The audio road of the VST 3 adapter (process) and the plug-in's call-backs to the host.
+#include "hosts/vst3/YAudioPluginVST3Adapter.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/threads/YLockGuard.h"
+#include "plugin/base/YAudioPlugin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Runs one stretch of a host call; false when it ended in an exception (a foreign one is
+// reported).
+template <class F>
+bool Stretch(const char* name, F operation)
+{
+    try {
+        operation();
+        return true;
+    } catch (const YException&) {
+    } catch (...) {
+        ReportSystemException(MakeSystemExceptionText(name));
+    }
+    return false;
+}
+
+// Raises the plug-in's echo suppression on this thread for a scope.
+class SuppressAutomation {
+public:
+    explicit SuppressAutomation(YAudioPlugin& plugin) : Plugin(plugin) { Plugin.BeginSuppressAutomation(); }
+    ~SuppressAutomation() { Plugin.EndSuppressAutomation(); }
+    SuppressAutomation(const SuppressAutomation&) = delete;
+    SuppressAutomation& operator=(const SuppressAutomation&) = delete;
+
+private:
+    YAudioPlugin& Plugin;
+};
+
+uint8_t SevenBits(double value, double scale)
+{
+    const double scaled = std::floor(std::clamp(value, 0.0, 1.0) * scale + 0.5);
+    return static_cast<uint8_t>(static_cast<int>(scaled) & 0x7F);
+}
+
+uint8_t VelocityByte(float velocity)
+{
+    return static_cast<uint8_t>(std::clamp(static_cast<int>(velocity * 127.0f), 0, 127));
+}
+
+} // namespace
+
+vst3::tresult YAudioPluginVST3Adapter::process(vst3::ProcessData& data)
+{
+    if (data.numSamples <= 0)
+        return vst3::kResultOk;
+    ProcessSteps(data);
+    // Events for a host that takes none are dropped, so the queue never outlives the block.
+    if (data.outputEvents == nullptr)
+        HandOverOutgoingEvents(nullptr);
+    return vst3::kResultOk;
+}
+
+void YAudioPluginVST3Adapter::ProcessSteps(vst3::ProcessData& data)
+{
+    constexpr const char* name = "YAudioPluginVST3Adapter::process";
+    FinishAutomation(data.numSamples);
+    if (!Stretch(name, [&] {
+            if (data.inputParameterChanges != nullptr)
+                ApplyParameterChanges(*data.inputParameterChanges, data.numSamples);
+        }))
+        return;
+    if (data.processContext != nullptr)
+        FillTimeInfo(*data.processContext, data.numSamples);
+    if (!Stretch(name, [&] {
+            if (data.inputEvents != nullptr)
+                ScheduleEvents(*data.inputEvents, data.numSamples);
+        }))
+        return;
+    Stretch(name, [&] {
+        if (data.symbolicSampleSize == vst3::kSample32 && (data.numInputs > 0 || data.numOutputs > 0))
+            ProcessAudioBuses(data);
+        if (data.outputEvents != nullptr)
+            HandOverOutgoingEvents(data.outputEvents);
+    });
+}
+
+void YAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges& changes, int frames)
+{
+    const vst3::int32 count = changes.getParameterCount();
+    for (vst3::int32 i = 0; i < count; ++i) {
+        vst3::IParamValueQueue* queue = changes.getParameterData(i);
+        if (queue == nullptr)
+            continue;
+        const vst3::int32 points = queue->getPointCount();
+        vst3::int32 offset = 0;
+        vst3::ParamValue value = 0.0;
+        // Each parameter changes once per block: at its last point.
+        if (points > 0 && queue->getPoint(points - 1, offset, value) == vst3::kResultOk)
+            ApplyParameterChange(queue->getParameterId(), std::clamp(offset, 0, frames - 1), value);
+    }
+}
+
+void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32 offset, vst3::ParamValue value)
+{
+    // Set-up work (state loading, processing set-up) is never waited for: the point is dropped
+    // and the host's automation sends the value again.
+    if (Plugin->SetupLock.Lock(0) != 0)
+        return;
+    Plugin->ProcessingLock.Lock(YWaitForever);
+    Stretch("YAudioPluginVST3Adapter::ApplyParameterChange", [&] {
+        value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+        if (id == BypassParameterID) {
+            Plugin->SetBypass(value > 0.5);
+        } else if (id >= FirstControllerParameterID &&
+                   id < FirstControllerParameterID + static_cast<vst3::ParamID>(vst3::kCountCtrlNumber)) {
+            const vst3::ParamID controller = id - FirstControllerParameterID;
+            YMIDIMessage message{0xB0, static_cast<uint8_t>(controller), SevenBits(value, 127.0), 1};
+            if (controller == vst3::kAfterTouch) {
+                message = {0xD0, SevenBits(value, 127.0), 0, 1};
+            } else if (controller == vst3::kPitchBend) {
+                const int bend = static_cast<int>(std::floor(value * 16383.0 + 0.5));
+                message = {0xE0, static_cast<uint8_t>(bend & 0x7F), static_cast<uint8_t>((bend >> 7) & 0x7F), 1};
+            }
+            Plugin->ScheduleMIDIEvent(offset, message);
+        } else if (IsPluginParameter(id) && !Plugin->IsAutomationSuppressed()) {
+            Plugin->ScheduleParameterChange(offset, id, value);
+        }
+    });
+    Plugin->ProcessingLock.Unlock();
+    Plugin->SetupLock.Unlock();
+}
+
+void YAudioPluginVST3Adapter::FillTimeInfo(const vst3::ProcessContext& context, int frames)
+{
+    YHostTimeInfo& time = Plugin->TimeInfo;
+    time.PositionValid = true;
+    time.TempoValid = true;
+    if (!Plugin->UsesHostTime)
+        return;
+    const auto has = [&](vst3::uint32 flag) { return (context.state & flag) != 0; };
+    time.PositionJumped = false;
+    const bool previous = time.Playing;
+    time.SamplePosition = static_cast<double>(context.projectTimeSamples);
+    time.Tempo = has(vst3::ProcessContext::kTempoValid) && context.tempo > 0.0 ? context.tempo : 120.0;
+    if (has(vst3::ProcessContext::kProjectTimeMusicValid)) {
+        time.PositionPPQ = context.projectTimeMusic;
+    } else {
+        time.PositionPPQ = RunningPosition;
+        if (Plugin->HostSampleRate > 0.0)
+            RunningPosition += frames * time.Tempo / (Plugin->HostSampleRate * 60.0);
+    }
+    const bool signature = has(vst3::ProcessContext::kTimeSigValid) && context.timeSigNumerator > 0 &&
+                           context.timeSigDenominator > 0;
+    time.Numerator = signature ? context.timeSigNumerator : 4;
+    time.Denominator = signature ? context.timeSigDenominator : 4;
+    if (has(vst3::ProcessContext::kBarPositionValid)) {
+        const int k = time.Denominator < 4 ? 1 : time.Denominator / 4;
+        time.BarStartPPQ = std::floor(context.barPositionMusic * k + 0.5) / k;
+    } else {
+        const double whole = std::trunc(time.PositionPPQ);
+        time.BarStartPPQ = whole - std::fmod(whole, static_cast<double>(time.Numerator));
+    }
+    if (has(vst3::ProcessContext::kCycleActive) && context.cycleStartMusic < context.cycleEndMusic - 1e-20) {
+        time.LoopStart = context.cycleStartMusic;
+        time.LoopEnd = context.cycleEndMusic;
+    } else {
+        time.LoopStart = -1.0;
+        time.LoopEnd = -1.0;
+    }
+    if (has(vst3::ProcessContext::kPlaying)) {
+        time.Playing = true;
+        time.PositionJumped = std::fabs(LastPosition - time.PositionPPQ) > 2.0;
+    } else {
+        time.Playing = false;
+    }
+    LastPosition = time.PositionPPQ;
+    time.TransportChanged = time.Playing != previous;
+}
+
+void YAudioPluginVST3Adapter::ScheduleEvents(vst3::IEventList& events, int frames)
+{
+    const vst3::int32 count = events.getEventCount();
+    for (vst3::int32 i = 0; i < count; ++i) {
+        vst3::Event event{};
+        if (events.getEvent(i, event) != vst3::kResultOk)
+            continue;
+        const int offset = std::clamp(event.sampleOffset, 0, frames - 1);
+        YMIDIMessage message{0, 0, 0, 1};
+        switch (event.type) {
+        case vst3::Event::kDataEvent:
+            if (event.data.bytes == nullptr || event.data.size == 0)
+                continue;
+            std::memcpy(message.data(), event.data.bytes, std::min<size_t>(event.data.size, 3));
+            break;
+        case vst3::Event::kNoteOffEvent:
+            message = {static_cast<uint8_t>(0x80 | (event.noteOff.channel & 0x0F)),
+                       static_cast<uint8_t>(event.noteOff.pitch & 0x7F), VelocityByte(event.noteOff.velocity), 1};
+            break;
+        case vst3::Event::kNoteOnEvent: {
+            const uint8_t status = event.noteOn.velocity != 0.0f ? 0x90 : 0x80;
+            message = {static_cast<uint8_t>(status | (event.noteOn.channel & 0x0F)),
+                       static_cast<uint8_t>(event.noteOn.pitch & 0x7F), VelocityByte(event.noteOn.velocity), 1};
+            break;
+        }
+        case vst3::Event::kPolyPressureEvent:
+            message = {static_cast<uint8_t>(0xA0 | (event.polyPressure.channel & 0x0F)),
+                       static_cast<uint8_t>(event.polyPressure.pitch & 0x7F),
+                       VelocityByte(event.polyPressure.pressure), 1};
+            break;
+        default:
+            continue;
+        }
+        Plugin->ScheduleMIDIEvent(offset, message);
+    }
+}
+
+void YAudioPluginVST3Adapter::ProcessAudioBuses(vst3::ProcessData& data)
+{
+    float* inputs[YAudioPlugin::MaxSlots];
+    float* outputs[YAudioPlugin::MaxSlots];
+    std::fill(std::begin(inputs), std::end(inputs), nullptr);
+    std::fill(std::begin(outputs), std::end(outputs), nullptr);
+    const auto take = [](float** slots, int pluginBuses, const vst3::AudioBusBuffers* buses, vst3::int32 hostBuses) {
+        const int count = std::min({pluginBuses, static_cast<int>(hostBuses), YAudioPlugin::MaxBuses});
+        for (int b = 0; buses != nullptr && b < count; ++b) {
+            if (buses[b].channelBuffers32 == nullptr)
+                continue;
+            const int channels = std::min(static_cast<int>(buses[b].numChannels), YAudioPlugin::SlotsPerBus);
+            for (int c = 0; c < channels; ++c)
+                slots[b * YAudioPlugin::SlotsPerBus + c] = buses[b].channelBuffers32[c];
+        }
+    };
+    take(inputs, Plugin->GetInputBusCount(), data.inputs, data.numInputs);
+    take(outputs, Plugin->GetOutputBusCount(), data.outputs, data.numOutputs);
+    Plugin->ProcessAudio(inputs, outputs, data.numSamples, 1);
+    for (vst3::int32 b = 0; data.outputs != nullptr && b < data.numOutputs; ++b)
+        data.outputs[b].silenceFlags = 0;
+}
+
+void YAudioPluginVST3Adapter::HandOverOutgoingEvents(vst3::IEventList* events)
+{
+    MIDIOutLock.Lock(YWaitForever);
+    for (vst3::Event& event : OutgoingEvents)
+        if (events != nullptr)
+            events->addEvent(event);
+    OutgoingEvents.clear();
+    MIDIOutLock.Unlock();
+}
+
+void YAudioPluginVST3Adapter::FinishAutomation(int samples)
+{
+    Stretch("YAudioPluginVST3Adapter::FinishAutomation", [&] {
+        if (GetComponentHandler() == nullptr)
+            return;
+        PendingAutomationSamples += samples;
+        // The main thread holds the list only around its own host calls; a busy list is counted
+        // down in a later block.
+        if (AutomationLock.Lock(0) != 0)
+            return;
+        const int elapsed = std::exchange(PendingAutomationSamples, 0);
+        for (size_t i = 0; i < AutomationList.size();) {
+            AutomationList[i].Countdown -= elapsed;
+            if (AutomationList[i].Countdown > 0) {
+                ++i;
+                continue;
+            }
+            EndEdit(AutomationList[i].Id);
+            AutomationList.erase(AutomationList.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        AutomationLock.Unlock();
+    });
+}
+
+// ---- Call-backs of the plug-in ----
+
+void YAudioPluginVST3Adapter::SendAutomation(int index, double value)
+{
+    Stretch("YAudioPluginVST3Adapter::SendAutomation", [&] {
+        if (index < 0 || index >= Plugin->GetParameterCount() || GetComponentHandler() == nullptr)
+            return;
+        SuppressAutomation suppress(*Plugin);
+        const auto id = static_cast<vst3::ParamID>(index);
+        const auto oneSecond = static_cast<vst3::int32>(Plugin->HostSampleRate);
+        {
+            YLockGuard hold(AutomationLock);
+            auto entry = std::find_if(AutomationList.begin(), AutomationList.end(),
+                                      [&](const AutomationEntry& e) { return e.Id == id; });
+            if (entry != AutomationList.end()) {
+                entry->Countdown = oneSecond;
+            } else {
+                AutomationList.push_back({id, oneSecond});
+                BeginEdit(id);
+            }
+        }
+        if (YVST3Parameter* parameter = GetParameters().GetParameter(id))
+            parameter->SetNormalized(value);
+        PerformEdit(id, value);
+    });
+}
+
+void YAudioPluginVST3Adapter::SendAllAutomation()
+{
+    Stretch("YAudioPluginVST3Adapter::SendAllAutomation", [&] {
+        if (GetComponentHandler() == nullptr)
+            return;
+        SuppressAutomation suppress(*Plugin);
+        const int count = Plugin->GetParameterCount();
+        for (int i = 0; i < count; ++i)
+            PerformEdit(static_cast<vst3::ParamID>(i), Plugin->GetParameter(i));
+        YLockGuard hold(AutomationLock);
+        for (const AutomationEntry& entry : AutomationList)
+            EndEdit(entry.Id);
+        AutomationList.clear();
+    });
+}
+
+void YAudioPluginVST3Adapter::SendBypassAutomation()
+{
+    Stretch("YAudioPluginVST3Adapter::SendBypassAutomation", [&] {
+        if (GetComponentHandler() == nullptr)
+            return;
+        SuppressAutomation suppress(*Plugin);
+        PerformEdit(BypassParameterID, Plugin->Bypass.load() ? 1.0 : 0.0);
+    });
+}
+
+void YAudioPluginVST3Adapter::ReportLatency()
+{
+    Stretch("YAudioPluginVST3Adapter::ReportLatency", [&] {
+        if (ActivationInProgress || GetComponentHandler() == nullptr)
+            return;
+        GetComponentHandler()->restartComponent(vst3::kLatencyChanged);
+    });
+}
+
+void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message)
+{
+    const uint8_t status = message[0];
+    if (status < 0x80 || status >= 0xF0)
+        return;
+    const auto channel = static_cast<vst3::int16>(status & 0x0F);
+    const auto data1 = static_cast<uint8_t>(message[1] & 0x7F);
+    const auto data2 = static_cast<uint8_t>(message[2] & 0x7F);
+    vst3::Event event{};
+    event.busIndex = 0;
+    event.sampleOffset = std::max(sampleOffset, 0);
+    switch (status & 0xF0) {
+    case 0x90:
+        if (data2 != 0) {
+            event.type = vst3::Event::kNoteOnEvent;
+            event.noteOn = {channel, data1, 0.0f, data2 * (1.0f / 127.0f), 0, -1};
+            break;
+        }
+        [[fallthrough]];
+    case 0x80:
+        event.type = vst3::Event::kNoteOffEvent;
+        event.noteOff = {channel, data1, data2 * (1.0f / 127.0f), -1, 0.0f};
+        break;
+    case 0xA0:
+        event.type = vst3::Event::kPolyPressureEvent;
+        event.polyPressure = {channel, data1, data2 * (1.0f / 127.0f), -1};
+        break;
+    case 0xB0:
+        event.type = vst3::Event::kLegacyMIDICCOutEvent;
+        event.midiCCOut = {data1, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data2), 0};
+        break;
+    case 0xC0:
+        event.type = vst3::Event::kLegacyMIDICCOutEvent;
+        event.midiCCOut = {vst3::kCtrlProgramChange, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data1), 0};
+        break;
+    case 0xD0:
+        event.type = vst3::Event::kLegacyMIDICCOutEvent;
+        event.midiCCOut = {vst3::kAfterTouch, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data1), 0};
+        break;
+    default: // 0xE0
+        event.type = vst3::Event::kLegacyMIDICCOutEvent;
+        event.midiCCOut = {vst3::kPitchBend, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data1),
+                           static_cast<vst3::int8>(data2)};
+        break;
+    }
+    MIDIOutLock.Lock(YWaitForever);
+    if (OutgoingEvents.size() < static_cast<size_t>(MaxOutgoingEvents))
+        OutgoingEvents.push_back(event);
+    MIDIOutLock.Unlock();
+}
