@@ -6,6 +6,8 @@
 namespace
 {
 constexpr int BarWidth = 40;
+// The bar and the percentage: "[" + bar + "] " + three digits + "%".
+constexpr std::size_t PercentEnd = BarWidth + 7;
 }
 
 YProgressBar::YProgressBar(std::int64_t total, double framesPerSecond, Mode mode, std::FILE* stream)
@@ -39,12 +41,13 @@ void YProgressBar::Update(std::int64_t done)
 {
     if (!Enabled)
         return;
-    std::string line = FormatLine(done, Total, FramesPerSecond);
-    if (line == LastLine)
+    // Redrawn when the percentage moves: at most a hundred times a run.
+    const std::string line = FormatLine(done, Total, FramesPerSecond);
+    if (line.compare(0, PercentEnd, LastLine, 0, PercentEnd) == 0)
         return;
     std::fprintf(Stream, "\r%s", line.c_str());
     std::fflush(Stream);
-    LastLine = std::move(line);
+    LastLine = line;
     Drawn = true;
 }
 

@@ -1,5 +1,5 @@
 // A one-line progress bar on a terminal stream (stderr by default): a bar, the percentage and
-// the seconds done of the total, redrawn in place only when what it shows changes. It stays
+// the seconds done of the total, redrawn in place when the percentage moves. It stays
 // silent when the stream is not a terminal, unless told to draw anyway.
 #pragma once
 
