@@ -33,8 +33,9 @@ if(YK_INSTALL_PER_USER)
       .vst3/YKestrane.vst3/Contents/x86_64-linux/Quorvane/Data
       .vst/Quorvane/Data)
 else()
-  set(yk_vst3_destination ${CMAKE_INSTALL_LIBDIR}/vst3)
-  set(yk_vst2_destination ${CMAKE_INSTALL_LIBDIR}/vst)
+  # Hosts search lib/vst3 and lib/vst themselves, never a multiarch library folder.
+  set(yk_vst3_destination lib/vst3)
+  set(yk_vst2_destination lib/vst)
   set(yk_program_destination ${CMAKE_INSTALL_BINDIR})
   set(yk_data_destinations ${CMAKE_INSTALL_DATADIR}/Quorvane/Data)
 endif()
