@@ -125,6 +125,25 @@ TEST_F(YRenderHost, ADryRunWritesTheInputAsThePlugInWouldGetIt)
               (std::vector<std::string>{"44k.wav", "demo.wav", "in.wav", "same.wav"}));
 }
 
+TEST_F(YRenderHost, AStateSavedLoadsBackUnchanged)
+{
+    const ToolTest::CommandResult saved = Render(Bundle() + "-p Bypass=1 --save-state " + File("first.state"));
+    ASSERT_EQ(saved.ExitStatus, 0) << saved.Errors;
+    const std::string first = Folder.ReadFile("first.state");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(saved.Output, "Wrote the state to " + Folder.Native("first.state") + " ("
+                                + std::to_string(first.size()) + " bytes).\n");
+
+    const ToolTest::CommandResult again =
+        Render(Bundle() + "--state " + File("first.state") + " --save-state " + File("second.state"));
+    ASSERT_EQ(again.ExitStatus, 0) << again.Errors;
+    EXPECT_EQ(Folder.ReadFile("second.state"), first);
+
+    Folder.WriteFile("damaged.state", first.substr(0, first.size() / 2) + "damage");
+    ExpectFailure(Bundle() + "--state " + File("damaged.state") + " --save-state " + File("third.state"),
+                  "The plug-in refuses the state in \"" + Folder.Native("damaged.state") + "\".");
+}
+
 TEST_F(YRenderHost, HelpGoesToStandardOutput)
 {
     const ToolTest::CommandResult help = Render("--help");

@@ -76,6 +76,16 @@ TEST(YRenderOptions, TheDemoNeedsNoFiles)
     EXPECT_TRUE(named.InputPath.empty());
 }
 
+TEST(YRenderOptions, SavingTheStateAloneNeedsNoFiles)
+{
+    const YRenderOptions alone = YRenderOptions::Parse({"-t", "Quality=High", "--save-state", "high.state"});
+    EXPECT_TRUE(alone.IsStateOnly());
+    EXPECT_EQ(alone.SaveStatePath, "high.state");
+    const YRenderOptions withRender = YRenderOptions::Parse({"--save-state", "s", "in.wav", "out.wav"});
+    EXPECT_FALSE(withRender.IsStateOnly());
+    EXPECT_FALSE(YRenderOptions::Parse({"--demo", "--save-state", "s"}).IsStateOnly());
+}
+
 TEST(YRenderOptions, AFileNamedLikeAnOptionFollowsTheSeparator)
 {
     const YRenderOptions options = YRenderOptions::Parse({"--", "-in.wav", "-out.wav"});
@@ -116,6 +126,8 @@ TEST(YRenderOptions, MalformedCommandLinesNameTheFault)
         {{"--demo=yes"}, "The option --demo takes no value."},
         {{"--tail", "-1", "a", "b"}, "The tail of --tail must lie between 0 and 3600 seconds."},
         {{"--help", "a"}, "The option --help takes no files."},
+        {{"--save-state", "s", "in.wav"}, "Give one input file and one output file; see ykrender --help."},
+        {{"--dry", "--save-state", "s", "a", "b"}, "The options --dry and --save-state exclude each other."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ErrorOf(c.Line), c.Message) << c.Line.front();

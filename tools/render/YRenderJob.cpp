@@ -117,7 +117,8 @@ void YRenderJob::Run(std::FILE* report)
     }
 
     YAudioBuffer input;
-    ReadInput(input);
+    if (!Options.IsStateOnly())
+        ReadInput(input);
     if (Options.Dry)
     {
         Render(input, nullptr, report);
@@ -125,6 +126,11 @@ void YRenderJob::Run(std::FILE* report)
     }
 
     YVST3PluginLoader loader(Text(FindBundle(Options.BundlePath)));
+    if (Options.IsStateOnly())
+    {
+        MakeState(loader, report);
+        return;
+    }
     // Stereo in and out; a mono file feeds both inputs.
     if (input.GetChannelCount() > 2)
         Fail("The file has " + std::to_string(input.GetChannelCount())
@@ -137,11 +143,43 @@ void YRenderJob::Run(std::FILE* report)
     loader.Prepare(input.GetSampleRate(), Options.BlockLength, vst3::kOffline);
     if (loader.GetChannelCount(vst3::kOutput) == 0)
         Fail("The plug-in offers no audio output.");
-    // The settings reach the processor at the start of the first block.
+    SetParameters(loader, values);
+    Render(input, &loader, report);
+    SaveState(loader, report);
+}
+
+// The settings reach the processor at the start of the next block.
+void YRenderJob::SetParameters(YVST3PluginLoader& loader,
+                               const std::vector<std::pair<vst3::ParamID, double>>& values)
+{
     for (const auto& [id, value] : values)
         if (!loader.SetParameter(id, value, 0))
             Fail("Too many parameter settings for one block.");
-    Render(input, &loader, report);
+}
+
+// The state with the parameters applied: an empty block hands them to the processor.
+void YRenderJob::MakeState(YVST3PluginLoader& loader, std::FILE* report) const
+{
+    loader.SetBusArrangements({vst3::SpeakerArr::kStereo}, {vst3::SpeakerArr::kStereo});
+    ApplyState(loader);
+    const auto values = ResolveParameters(loader);
+    loader.Prepare(YOrganChord::DefaultSampleRate, Options.BlockLength, vst3::kOffline);
+    SetParameters(loader, values);
+    if (loader.Process(nullptr, nullptr, 0) != vst3::kResultOk)
+        Fail("The plug-in failed to take the parameter settings.");
+    SaveState(loader, report);
+}
+
+void YRenderJob::SaveState(YVST3PluginLoader& loader, std::FILE* report) const
+{
+    if (Options.SaveStatePath.empty())
+        return;
+    const std::vector<std::uint8_t> bytes = loader.GetState();
+    YFileStream stream(Text(Options.SaveStatePath), YFileStream::FlagWrite | YFileStream::FlagCreate);
+    if (!bytes.empty())
+        stream.Write(bytes.data(), int(bytes.size()));
+    stream.Close();
+    std::fprintf(report, "Wrote the state to %s (%zu bytes).\n", Options.SaveStatePath.c_str(), bytes.size());
 }
 
 void YRenderJob::ReadInput(YAudioBuffer& input) const

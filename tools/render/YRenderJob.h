@@ -1,6 +1,6 @@
 // One run of the render host: reads the input (or makes the demo chord), loads the VST 3 bundle
 // through its factory as a host does, sets the state, parameters and controller events, and
-// renders block by block into a WAV file. The output goes to a temporary file beside the one
+// renders block by block into a WAV file (and saves the state when asked). The output goes to a temporary file beside the one
 // asked for and replaces it only when the render is complete.
 #pragma once
 
@@ -46,6 +46,10 @@ private:
     // Fails for a controller the plug-in maps to no parameter.
     static void CheckControllers(const YVST3PluginLoader& loader,
                                  const std::vector<YRenderOptions::ControllerEvent>& events);
+    static void SetParameters(YVST3PluginLoader& loader,
+                              const std::vector<std::pair<vst3::ParamID, double>>& values);
+    void MakeState(YVST3PluginLoader& loader, std::FILE* report) const;
+    void SaveState(YVST3PluginLoader& loader, std::FILE* report) const;
     void ListParameters(const YVST3PluginLoader& loader, std::FILE* report) const;
     void Render(const YAudioBuffer& input, YVST3PluginLoader* loader, std::FILE* report) const;
 

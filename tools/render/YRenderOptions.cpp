@@ -78,6 +78,8 @@ const char* YRenderOptions::GetUsage()
            "  -t, --text NAME=TEXT     set a parameter from its display text (\"Quality=High\")\n"
            "                           NAME is the parameter's title, short title or identifier\n"
            "  -s, --state FILE         load a state chunk before the parameters are set\n"
+           "      --save-state FILE    save the plug-in's state chunk after the render; without\n"
+           "                           INPUT and OUTPUT only the state is made\n"
            "  -c, --cc CC=VALUE@SEC    a MIDI controller change at a time (\"1=127@2.0\": the\n"
            "                           modulation wheel up at 2 s)\n"
            "      --tail SECONDS       render this much longer than the input (default 0)\n"
@@ -156,6 +158,8 @@ YRenderOptions YRenderOptions::Parse(const std::vector<std::string>& arguments)
         }
         else if (option == "-s" || option == "--state")
             options.StatePath = value();
+        else if (option == "--save-state")
+            options.SaveStatePath = value();
         else if (option == "-c" || option == "--cc")
             options.Controllers.push_back(ParseController(value(), option));
         else if (option == "--tail")
@@ -205,6 +209,8 @@ YRenderOptions YRenderOptions::Parse(const std::vector<std::string>& arguments)
             paths.push_back(argument);
     }
 
+    if (options.Dry && !options.SaveStatePath.empty())
+        Fail("The options --dry and --save-state exclude each other.");
     if (options.Help || options.ListParameters)
     {
         if (!paths.empty())
@@ -217,7 +223,7 @@ YRenderOptions YRenderOptions::Parse(const std::vector<std::string>& arguments)
             Fail("The demo takes at most one file: the output.");
         options.OutputPath = paths.empty() ? DefaultDemoOutput : paths[0];
     }
-    else
+    else if (!(paths.empty() && !options.SaveStatePath.empty()))
     {
         if (paths.size() != 2)
             Fail("Give one input file and one output file; see ykrender --help.");

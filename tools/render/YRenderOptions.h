@@ -34,6 +34,7 @@ struct YRenderOptions
     std::string OutputPath;
     std::string BundlePath; // empty: the default search
     std::string StatePath;  // a state chunk to load before the parameters are set
+    std::string SaveStatePath; // where the plug-in's state goes after the render
     double SampleRate = 0.0; // 0 keeps the input's rate
     double TailSeconds = 0.0;
     int BlockLength = DefaultBlockLength;
@@ -46,9 +47,12 @@ struct YRenderOptions
     bool ListParameters = false;
     bool Help = false;
 
+    // Only the state is wanted: no input, no output.
+    bool IsStateOnly() const { return !SaveStatePath.empty() && !Demo && InputPath.empty(); }
+
     // Parses the arguments after the program name; throws YException with a one-line message
-    // naming the option at fault. "--demo" adds the half-way modulation wheel switch and makes
-    // the input and output paths optional.
+    // naming the option at fault. "--demo" makes the input and output paths optional, and
+    // "--save-state" without any path saves the state without rendering.
     static YRenderOptions Parse(const std::vector<std::string>& arguments);
     static const char* GetUsage();
 };
