@@ -57,7 +57,7 @@ YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
     });
 }
 
-vst3::FUnknown* YAudioPluginVST3Adapter::CreateInstance(void*)
+vst3::FUnknown* YCreateVST3Instance(void*)
 {
     return Guarded<vst3::FUnknown*>("VST3 Plugin main", nullptr, [] {
         return static_cast<vst3::IAudioProcessor*>(new YAudioPluginVST3Adapter());
@@ -268,6 +268,8 @@ vst3::tresult YAudioPluginVST3Adapter::setState(vst3::IBStream* state)
             vst3::int32 read = 0;
             if (state->read(piece, sizeof piece, &read) != vst3::kResultOk || read <= 0)
                 break;
+            if (memory.GetSize() + read > MaxStateBytes)
+                return vst3::kResultFalse;
             memory.Write(piece, std::min<int>(read, sizeof piece));
         }
         if (memory.GetSize() == 0)

@@ -17,6 +17,10 @@
 
 class YAudioPlugin;
 
+// The factory's create function of the one class: a new adapter's IAudioProcessor with one
+// reference, or null when the instance could not be made.
+vst3::FUnknown* YCreateVST3Instance(void* context);
+
 class YAudioPluginVST3Adapter : public YVST3EditController,
                                 public vst3::IComponent,
                                 public vst3::IAudioProcessor,
@@ -29,14 +33,12 @@ public:
     static constexpr vst3::ParamID LastPluginParameterID = 9999;
     // Outgoing events kept for the host between blocks; more are dropped.
     static constexpr int MaxOutgoingEvents = 1024;
+    // A state stream longer than this is refused before it is read whole.
+    static constexpr int MaxStateBytes = 64 << 20;
 
     // Starts the library and creates the plug-in; a failure is a YException and leaves no
     // instance counted.
     YAudioPluginVST3Adapter();
-
-    // The factory's create function: the new instance's IAudioProcessor with one reference, or
-    // null when it could not be made.
-    static vst3::FUnknown* CreateInstance(void* context);
 
     // FUnknown: IConnectionPoint is refused (component and controller are one object).
     vst3::tresult queryInterface(const vst3::TUID interfaceID, void** object) override;

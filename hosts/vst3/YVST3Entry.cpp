@@ -48,7 +48,7 @@ YVST3PluginFactory* MakeFactory()
                                                                  vst3::kVstAudioEffectClass, YProductInfo::kName, 0,
                                                                  "Fx|Modulation", YString(),
                                                                  YProductInfo::kVersionText, "VST 3.5.2"),
-                               &YAudioPluginVST3Adapter::CreateInstance);
+                               &YCreateVST3Instance);
     } catch (...) {
         factory->release();
         throw;

@@ -392,6 +392,29 @@ bool YVST3PluginLoader::QueueController(int offset, int channel, int controller,
     return GetMidiControllerAssignment(bus, channel, controller, id) && QueueParameterChange(id, offset, normalized);
 }
 
+bool YVST3PluginLoader::QueueMIDIMessage(int offset, const std::uint8_t message[3])
+{
+    const int channel = message[0] & 0x0F;
+    const int data1 = message[1] & 0x7F;
+    const int data2 = message[2] & 0x7F;
+    switch (message[0] & 0xF0) {
+    case 0x90:
+        if (data2 != 0)
+            return QueueNoteOn(offset, channel, data1, static_cast<float>(data2) / 127.0f);
+        return QueueNoteOff(offset, channel, data1);
+    case 0x80:
+        return QueueNoteOff(offset, channel, data1, static_cast<float>(data2) / 127.0f);
+    case 0xB0:
+        return QueueController(offset, channel, data1, data2 / 127.0);
+    case 0xD0:
+        return QueueController(offset, channel, vst3::kAfterTouch, data1 / 127.0);
+    case 0xE0:
+        return QueueController(offset, channel, vst3::kPitchBend, (data1 | (data2 << 7)) / 16383.0);
+    default:
+        return false;
+    }
+}
+
 void YVST3PluginLoader::SetProcessContext(const vst3::ProcessContext* context)
 {
     HasContext = context != nullptr;

@@ -101,6 +101,10 @@ public:
     // A MIDI controller (0-127, 128 aftertouch, 129 pitch bend) as a host turns it into a
     // parameter point through the controller's IMidiMapping; false when the plug-in maps none.
     bool QueueController(int offset, int channel, int controller, double normalized, int bus = 0);
+    // A raw MIDI message as a host passes it on: note on and off become note events, control
+    // changes, channel pressure and pitch bend become the mapped parameter's points; false for
+    // anything else or when the list is full.
+    bool QueueMIDIMessage(int offset, const std::uint8_t message[3]);
     // The controller's parameter for a MIDI controller; false without a mapping.
     bool GetMidiControllerAssignment(int bus, int channel, int controller, vst3::ParamID& id) const;
     // The transport handed with every following block (copied); null hands none.

@@ -1,0 +1,42 @@
+#include "tests/hosts/YVST3AdapterTestFactory.h"
+
+#include "foundation/core/YException.h"
+#include "hosts/common/YPluginFactory.h"
+
+#include <memory>
+
+std::atomic<int32_t> YPluginInstanceCount{0};
+
+namespace YVST3AdapterTestFactory
+{
+YTestAudioPlugin::Layout NextLayout;
+bool FailNextCreation = false;
+} // namespace YVST3AdapterTestFactory
+
+YAudioPlugin* YCreatePluginInstance()
+{
+  if (YVST3AdapterTestFactory::FailNextCreation)
+  {
+    YVST3AdapterTestFactory::FailNextCreation = false;
+    throw YException("The test plug-in was told to fail.");
+  }
+  auto plugin = std::make_unique<YTestAudioPlugin>(YVST3AdapterTestFactory::NextLayout);
+  plugin->AcceptsMIDIInput = true;
+  plugin->GeneratesMIDIOutput = true;
+  return plugin.release();
+}
+
+YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat)
+{
+  YAudioPlugin* plugin = YCreatePluginInstance();
+  plugin->HostFormat = hostFormat;
+  plugin->HostAdapter = adapter;
+  YPluginInstanceCount.fetch_add(1);
+  return plugin;
+}
+
+void YDetachPluginInstance(YAudioPlugin* plugin)
+{
+  delete plugin;
+  YPluginInstanceCount.fetch_sub(1);
+}

@@ -1,0 +1,14 @@
+// The plug-in factory as the in-process adapter tests see it: instead of the product, each
+// adapter gets the plug-in tests' small effect (a "Level" parameter, MIDI in and out), counted
+// like the product's instances. A creation can be made to fail.
+#pragma once
+
+#include "tests/plugin/YTestAudioPlugin.h"
+
+namespace YVST3AdapterTestFactory
+{
+// The layout of the next plug-ins.
+extern YTestAudioPlugin::Layout NextLayout;
+// Makes the next creation throw a YException.
+extern bool FailNextCreation;
+} // namespace YVST3AdapterTestFactory

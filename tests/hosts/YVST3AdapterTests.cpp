@@ -1,0 +1,451 @@
+// The VST 3 adapter in-process, over the plug-in tests' small effect (a "Level" gain parameter,
+// MIDI in and out): what a host's calls do to the plug-in, and what the plug-in's call-backs
+// make the host see.
+#include "hosts/vst3/YAudioPluginVST3Adapter.h"
+
+#include "hosts/common/YPluginFactory.h"
+#include "hosts/vst3/host/YVST3ComponentHandler.h"
+#include "hosts/vst3/sdk/YVST3EventList.h"
+#include "hosts/vst3/sdk/YVST3HostApplication.h"
+#include "hosts/vst3/sdk/YVST3ParameterChangeList.h"
+#include "hosts/vst3/sdk/YVST3Speakers.h"
+#include "hosts/vst3/sdk/YVST3String.h"
+#include "tests/hosts/YVST3AdapterTestFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace vst3;
+using Call = YVST3ComponentHandler::CallKind;
+
+constexpr int Frames = 256;
+
+// One adapter as a host holds it, with a handler and the buffers and lists of one block.
+class VST3Adapter : public ::testing::Test {
+protected:
+    void SetUp() override { Create(YTestAudioPlugin::Layout()); }
+    void TearDown() override { Destroy(); }
+
+    void Create(const YTestAudioPlugin::Layout& layout)
+    {
+        YVST3AdapterTestFactory::NextLayout = layout;
+        FUnknown* instance = YCreateVST3Instance(nullptr);
+        ASSERT_NE(instance, nullptr);
+        Adapter = static_cast<YAudioPluginVST3Adapter*>(static_cast<IAudioProcessor*>(instance));
+        Plugin = static_cast<YTestAudioPlugin*>(&Adapter->GetPlugin());
+        ASSERT_EQ(Adapter->initialize(static_cast<IHostApplication*>(Application)), kResultOk);
+        Adapter->setComponentHandler(Handler);
+        ProcessSetup setup{kRealtime, kSample32, Frames, 44100.0};
+        ASSERT_EQ(Adapter->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(Adapter->setActive(1), kResultOk);
+    }
+
+    void Destroy()
+    {
+        if (Adapter == nullptr)
+            return;
+        Adapter->setActive(0);
+        Adapter->terminate();
+        static_cast<IAudioProcessor*>(Adapter)->release();
+        Adapter = nullptr;
+    }
+
+    // One block of a constant input of 1.0 on both channels; answers the left output.
+    std::vector<float> Process(int frames = Frames, bool withOutputEvents = true)
+    {
+        std::vector<float> left(static_cast<size_t>(frames), 1.0f), right = left;
+        std::vector<float> outLeft(static_cast<size_t>(frames)), outRight = outLeft;
+        float* in[2] = {left.data(), right.data()};
+        float* out[2] = {outLeft.data(), outRight.data()};
+        AudioBusBuffers inputs{2, 0, {in}};
+        AudioBusBuffers outputs{2, 0, {out}};
+        ProcessData data{};
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = frames;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &inputs;
+        data.outputs = &outputs;
+        data.inputParameterChanges = Changes;
+        data.inputEvents = Events;
+        data.outputEvents = withOutputEvents ? OutEvents : nullptr;
+        EXPECT_EQ(static_cast<IAudioProcessor*>(Adapter)->process(data), kResultOk);
+        Changes->Clear();
+        Events->Clear();
+        return outLeft;
+    }
+
+    void AddPoint(ParamID id, int32 offset, ParamValue value)
+    {
+        int32 index = 0;
+        IParamValueQueue* queue = Changes->addParameterData(id, index);
+        ASSERT_NE(queue, nullptr);
+        ASSERT_EQ(queue->addPoint(offset, value, index), kResultOk);
+    }
+
+    void AddNote(bool on, int32 offset, int16 channel, int16 pitch, float velocity)
+    {
+        Event event{};
+        event.sampleOffset = offset;
+        event.type = on ? Event::kNoteOnEvent : Event::kNoteOffEvent;
+        if (on)
+            event.noteOn = {channel, pitch, 0.0f, velocity, 0, -1};
+        else
+            event.noteOff = {channel, pitch, velocity, -1, 0.0f};
+        ASSERT_EQ(Events->addEvent(event), kResultOk);
+    }
+
+    YAudioPluginVST3Adapter* Adapter = nullptr;
+    YTestAudioPlugin* Plugin = nullptr;
+    YVST3HostApplication* Application = new YVST3HostApplication("Test Host");
+    YVST3ComponentHandler* Handler = new YVST3ComponentHandler();
+    YVST3ParameterChangeList* Changes = new YVST3ParameterChangeList(16, 16);
+    YVST3EventList* Events = new YVST3EventList(64);
+    YVST3EventList* OutEvents = new YVST3EventList(4096);
+
+public:
+    ~VST3Adapter() override
+    {
+        for (FUnknown* object : std::initializer_list<FUnknown*>{
+                 static_cast<IHostApplication*>(Application), static_cast<IComponentHandler*>(Handler),
+                 static_cast<IParameterChanges*>(Changes), static_cast<IEventList*>(Events),
+                 static_cast<IEventList*>(OutEvents)})
+            object->release();
+    }
+};
+
+TEST_F(VST3Adapter, InitialisationRegistersWithThePlugin)
+{
+    EXPECT_EQ(Plugin->HostName.ToStdString(), "Test Host");
+    EXPECT_EQ(Plugin->HostFormat.ToStdString(), "VST3");
+    EXPECT_EQ(Plugin->HostAdapter, static_cast<YAudioPluginAdapter*>(Adapter));
+
+    BusInfo info{};
+    ASSERT_EQ(Adapter->getBusCount(kAudio, kInput), 1);
+    ASSERT_EQ(Adapter->getBusInfo(kAudio, kInput, 0, info), kResultOk);
+    EXPECT_EQ(YVST3String::FromString128(info.name).ToStdString(), "Stereo In");
+    EXPECT_EQ(info.channelCount, 2);
+    ASSERT_EQ(Adapter->getBusInfo(kAudio, kOutput, 0, info), kResultOk);
+    EXPECT_EQ(YVST3String::FromString128(info.name).ToStdString(), "Stereo Out");
+    ASSERT_EQ(Adapter->getBusInfo(kEvent, kInput, 0, info), kResultOk);
+    EXPECT_EQ(YVST3String::FromString128(info.name).ToStdString(), "Midi In");
+    EXPECT_EQ(info.channelCount, 16);
+    ASSERT_EQ(Adapter->getBusInfo(kEvent, kOutput, 0, info), kResultOk);
+    EXPECT_EQ(YVST3String::FromString128(info.name).ToStdString(), "Midi Out");
+
+    ParameterInfo parameter{};
+    ASSERT_EQ(Adapter->getParameterInfo(0, parameter), kResultOk);
+    EXPECT_EQ(parameter.id, 0u);
+    EXPECT_EQ(YVST3String::FromString128(parameter.title).ToStdString(), "Level");
+    EXPECT_EQ(Adapter->getParameterCount(), 1 + 1 + 130);
+}
+
+TEST_F(VST3Adapter, BusLayoutsFollowThePluginsBuses)
+{
+    const struct {
+        int InputBuses, OutputBuses;
+        std::vector<std::string> Inputs, Outputs;
+        std::vector<uint32> InputFlags;
+    } layouts[] = {
+        {2, 1, {"Stereo In", "Sidechain"}, {"Stereo Out"}, {BusInfo::kDefaultActive, 0}},
+        {0, 3, {}, {"Stereo Out 1", "Stereo Out 2", "Stereo Out 3"}, {}},
+        {3, 1, {}, {"Stereo Out"}, {}},
+    };
+    for (const auto& layout : layouts) {
+        Destroy();
+        YTestAudioPlugin::Layout plugin;
+        plugin.InputBuses = layout.InputBuses;
+        plugin.OutputBuses = layout.OutputBuses;
+        Create(plugin);
+        ASSERT_EQ(Adapter->getBusCount(kAudio, kInput), static_cast<int32>(layout.Inputs.size()));
+        ASSERT_EQ(Adapter->getBusCount(kAudio, kOutput), static_cast<int32>(layout.Outputs.size()));
+        for (size_t i = 0; i < layout.Inputs.size(); ++i) {
+            BusInfo info{};
+            ASSERT_EQ(Adapter->getBusInfo(kAudio, kInput, static_cast<int32>(i), info), kResultOk);
+            EXPECT_EQ(YVST3String::FromString128(info.name).ToStdString(), layout.Inputs[i]);
+            EXPECT_EQ(info.flags, layout.InputFlags[i]);
+        }
+        for (size_t i = 0; i < layout.Outputs.size(); ++i) {
+            BusInfo info{};
+            ASSERT_EQ(Adapter->getBusInfo(kAudio, kOutput, static_cast<int32>(i), info), kResultOk);
+            EXPECT_EQ(YVST3String::FromString128(info.name).ToStdString(), layout.Outputs[i]);
+        }
+    }
+}
+
+TEST_F(VST3Adapter, ArrangementChangesApplyEachSideOrAreRefused)
+{
+    const struct {
+        SpeakerArrangement In, Out;
+        tresult Result;
+        int InChannels, OutChannels;
+    } steps[] = {
+        {SpeakerArr::kMono, SpeakerArr::kMono, kResultOk, 1, 1},
+        {SpeakerArr::kStereo, SpeakerArr::kMono, kResultOk, 2, 1},   // the input side alone
+        {SpeakerArr::kStereo, SpeakerArr::kStereo, kResultOk, 2, 2}, // the output side alone
+        {SpeakerArr::kStereo, SpeakerArr::kStereo, kResultOk, 2, 2}, // no change
+        {SpeakerArr::k80Music, SpeakerArr::k80Music, kResultFalse, 2, 2},
+        {SpeakerArr::kMono, SpeakerArr::k51, kResultFalse, 1, 2},
+    };
+    for (const auto& step : steps) {
+        SpeakerArrangement in = step.In, out = step.Out;
+        EXPECT_EQ(Adapter->setBusArrangements(&in, 1, &out, 1), step.Result);
+        SpeakerArrangement arrangement = 0;
+        ASSERT_EQ(Adapter->getBusArrangement(kInput, 0, arrangement), kResultOk);
+        EXPECT_EQ(GetChannelCount(arrangement), step.InChannels);
+        ASSERT_EQ(Adapter->getBusArrangement(kOutput, 0, arrangement), kResultOk);
+        EXPECT_EQ(GetChannelCount(arrangement), step.OutChannels);
+        if (step.Result == kResultOk) {
+            EXPECT_EQ(Plugin->HostInputChannels.load(), step.InChannels);
+            EXPECT_EQ(Plugin->HostOutputChannels.load(), step.OutChannels);
+        }
+    }
+    SpeakerArrangement arrangement = 0;
+    EXPECT_EQ(Adapter->getBusArrangement(kOutput, 1, arrangement), kResultFalse);
+    EXPECT_EQ(Adapter->setBusArrangements(nullptr, 1, nullptr, 0), kInvalidArgument);
+}
+
+TEST_F(VST3Adapter, OnlyTheLastPointOfAQueueAppliesAtItsOffset)
+{
+    AddPoint(0, 10, 0.2);
+    AddPoint(0, 200, 0.8);
+    const std::vector<float> out = Process();
+    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    EXPECT_FLOAT_EQ(out[10], 1.0f);
+    EXPECT_FLOAT_EQ(out[199], 1.0f);
+    EXPECT_FLOAT_EQ(out[200], 0.8f);
+    EXPECT_FLOAT_EQ(out[255], 0.8f);
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.8);
+
+    // A block without samples applies nothing.
+    AddPoint(0, 0, 0.1);
+    ProcessData empty{};
+    empty.inputParameterChanges = Changes;
+    EXPECT_EQ(Adapter->process(empty), kResultOk);
+    Changes->Clear();
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.8);
+
+    // While another thread holds the set-up lock the point is dropped, not waited for.
+    std::promise<void> held, done;
+    std::thread setup([&] {
+        Plugin->SetupLock.Lock(YWaitForever);
+        held.set_value();
+        done.get_future().wait();
+        Plugin->SetupLock.Unlock();
+    });
+    held.get_future().wait();
+    AddPoint(0, 0, 0.3);
+    Process();
+    done.set_value();
+    setup.join();
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.8);
+}
+
+TEST_F(VST3Adapter, BypassPointsSwitchAtHalf)
+{
+    const struct {
+        double Value;
+        bool Bypassed;
+        const char* Text;
+    } cases[] = {{0.7, true, "On"}, {0.5, false, "Off"}, {1.0, true, "On"}, {0.0, false, "Off"}};
+    for (const auto& step : cases) {
+        AddPoint(32767, 0, step.Value);
+        Process();
+        EXPECT_EQ(Plugin->Bypass.load(), step.Bypassed) << step.Value;
+        EXPECT_EQ(Adapter->getParamNormalized(32767), step.Bypassed ? 1.0 : 0.0);
+        String128 text{};
+        ASSERT_EQ(Adapter->getParamStringByValue(32767, step.Value, text), kResultOk);
+        EXPECT_EQ(YVST3String::FromString128(text).ToStdString(), step.Text);
+    }
+}
+
+TEST_F(VST3Adapter, NoteEventsReachThePluginAsMIDI)
+{
+    AddNote(true, 0, 0, 60, 1.0f);
+    AddNote(true, 10, 1, 64, 0.5f);
+    AddNote(true, 20, 1, 64, 0.0f); // a note on without velocity ends the note
+    Process();
+    ASSERT_EQ(Plugin->NoteChanges, 3);
+    EXPECT_EQ(Plugin->NoteKeys[0], 60);
+    EXPECT_EQ(Plugin->NoteKeys[1], 64);
+    EXPECT_EQ(Plugin->NotesHeld, 1);
+    AddNote(false, 5, 0, 60, 0.0f);
+    Process();
+    EXPECT_EQ(Plugin->NotesHeld, 0);
+}
+
+TEST_F(VST3Adapter, EditGesturesCloseAfterOneSecondOfAudio)
+{
+    Adapter->SendAutomation(0, 0.3);
+    Adapter->SendAutomation(0, 0.4);
+    Adapter->SendAutomation(5, 0.4); // no such parameter
+    auto calls = Handler->TakeCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].Kind, Call::BeginEdit);
+    EXPECT_EQ(calls[1].Kind, Call::PerformEdit);
+    EXPECT_DOUBLE_EQ(calls[1].Value, 0.3);
+    EXPECT_EQ(calls[2].Kind, Call::PerformEdit);
+    EXPECT_DOUBLE_EQ(calls[2].Value, 0.4);
+
+    for (int processed = 0; processed + Frames < 44100; processed += Frames)
+        Process();
+    EXPECT_TRUE(Handler->TakeCalls().empty());
+    Process();
+    calls = Handler->TakeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Kind, Call::EndEdit);
+    EXPECT_EQ(calls[0].Id, 0u);
+
+    // All values at once close every open gesture.
+    Adapter->SendAutomation(0, 0.5);
+    Adapter->SendAllAutomation();
+    calls = Handler->TakeCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[3].Kind, Call::EndEdit);
+}
+
+TEST_F(VST3Adapter, BypassAndLatencyReports)
+{
+    Plugin->SetBypass(true);
+    Adapter->SendBypassAutomation();
+    Adapter->ReportLatency();
+    const auto calls = Handler->TakeCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].Kind, Call::PerformEdit);
+    EXPECT_EQ(calls[0].Id, 32767u);
+    EXPECT_EQ(calls[0].Value, 1.0);
+    EXPECT_EQ(calls[1].Kind, Call::RestartComponent);
+    EXPECT_EQ(calls[1].Flags, kLatencyChanged);
+
+    Adapter->setComponentHandler(nullptr);
+    Adapter->SendAutomation(0, 0.2);
+    Adapter->ReportLatency();
+    EXPECT_TRUE(Handler->TakeCalls().empty());
+}
+
+TEST_F(VST3Adapter, HostValuesOnAnotherThreadCountWhileThisThreadSuppresses)
+{
+    Plugin->BeginSuppressAutomation();
+    std::thread audio([&] {
+        AddPoint(0, 0, 0.25);
+        Process();
+    });
+    audio.join();
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.25);
+    // The same thread's echo is dropped.
+    AddPoint(0, 0, 0.75);
+    Process();
+    Plugin->EndSuppressAutomation();
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.25);
+}
+
+TEST_F(VST3Adapter, OutgoingMIDIBecomesHostEvents)
+{
+    const struct {
+        YMIDIMessage Message;
+        uint16 Type;
+    } cases[] = {
+        {{0x91, 60, 127, 0}, Event::kNoteOnEvent},   {{0x91, 60, 0, 0}, Event::kNoteOffEvent},
+        {{0x82, 61, 64, 0}, Event::kNoteOffEvent},   {{0xB3, 7, 100, 0}, Event::kLegacyMIDICCOutEvent},
+        {{0xE0, 0, 64, 0}, Event::kLegacyMIDICCOutEvent}, {{0xA0, 60, 10, 0}, Event::kPolyPressureEvent},
+    };
+    for (const auto& step : cases)
+        Plugin->GenerateMIDIEvent(7, step.Message);
+    Plugin->GenerateMIDIEvent(7, {0x40, 0, 0, 0}); // no status byte
+    Plugin->GenerateMIDIEvent(7, {0xF8, 0, 0, 0}); // system messages have no event form
+    Process();
+    ASSERT_EQ(OutEvents->getEventCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        Event event{};
+        ASSERT_EQ(OutEvents->getEvent(i, event), kResultOk);
+        EXPECT_EQ(event.type, cases[i].Type) << i;
+        EXPECT_EQ(event.sampleOffset, 7);
+    }
+    Event first{};
+    OutEvents->getEvent(0, first);
+    EXPECT_EQ(first.noteOn.channel, 1);
+    EXPECT_EQ(first.noteOn.pitch, 60);
+    EXPECT_FLOAT_EQ(first.noteOn.velocity, 1.0f);
+    EXPECT_EQ(first.noteOn.noteId, -1);
+    OutEvents->Clear();
+}
+
+TEST_F(VST3Adapter, OutgoingMIDIIsCappedAndDroppedWithoutAnOutputList)
+{
+    for (int i = 0; i < 3 * YAudioPluginVST3Adapter::MaxOutgoingEvents; ++i)
+        Plugin->GenerateMIDIEvent(i % Frames, {0x90, 60, 100, 0});
+    Process();
+    EXPECT_EQ(OutEvents->getEventCount(), YAudioPluginVST3Adapter::MaxOutgoingEvents);
+    OutEvents->Clear();
+
+    Plugin->GenerateMIDIEvent(0, {0x90, 60, 100, 0});
+    Process(Frames, false);
+    Process();
+    EXPECT_EQ(OutEvents->getEventCount(), 0);
+}
+
+TEST_F(VST3Adapter, TailAndLatency)
+{
+    Plugin->Tail = -1;
+    EXPECT_EQ(Adapter->getTailSamples(), 0xFFFFFFFFu);
+    Plugin->Tail = 512;
+    EXPECT_EQ(Adapter->getTailSamples(), 512u);
+    Plugin->Configure(64, 0);
+    EXPECT_EQ(Adapter->getLatencySamples(), 64u);
+}
+
+TEST_F(VST3Adapter, ProcessingSetUpRoundsTheRate)
+{
+    ProcessSetup setup{kOffline, kSample32, 512, 48000.6};
+    ASSERT_EQ(Adapter->setupProcessing(setup), kResultOk);
+    EXPECT_EQ(Plugin->HostSampleRate, 48001.0);
+    EXPECT_EQ(Plugin->GetMaxBlockLength(), 512);
+    ProcessSetup doubles{kRealtime, kSample64, 512, 44100.0};
+    EXPECT_EQ(Adapter->setupProcessing(doubles), kResultFalse);
+    EXPECT_EQ(Plugin->HostSampleRate, 48001.0);
+}
+
+// A host stream that never ends.
+class EndlessStream : public YVST3Object<IBStream> {
+public:
+    tresult read(void* buffer, int32 byteCount, int32* bytesRead) override
+    {
+        std::memset(buffer, 'x', static_cast<size_t>(byteCount));
+        *bytesRead = byteCount;
+        return kResultOk;
+    }
+    tresult write(void*, int32, int32*) override { return kResultFalse; }
+    tresult seek(int64, int32, int64*) override { return kResultFalse; }
+    tresult tell(int64*) override { return kResultFalse; }
+};
+
+TEST_F(VST3Adapter, EndlessStateStreamIsRefused)
+{
+    auto* stream = new EndlessStream();
+    EXPECT_EQ(Adapter->setState(stream), kResultFalse);
+    stream->release();
+    EXPECT_EQ(Adapter->getState(nullptr), kInvalidArgument);
+}
+
+TEST_F(VST3Adapter, OnlyLiveInstancesAreCounted)
+{
+    const int32_t live = YPluginInstanceCount.load();
+    YVST3AdapterTestFactory::FailNextCreation = true;
+    EXPECT_EQ(YCreateVST3Instance(nullptr), nullptr);
+    EXPECT_EQ(YPluginInstanceCount.load(), live);
+    FUnknown* another = YCreateVST3Instance(nullptr);
+    ASSERT_NE(another, nullptr);
+    EXPECT_EQ(YPluginInstanceCount.load(), live + 1);
+    another->release();
+    EXPECT_EQ(YPluginInstanceCount.load(), live);
+}
+
+} // namespace

@@ -1,0 +1,431 @@
+// The built YKestrane.vst3 bundle loaded the way a Linux VST 3 host loads it: through
+// GetPluginFactory, with the component created by the factory and its controller found from it,
+// then driven through buses, processing, parameters, events and state.
+#include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "hosts/vst3/sdk/YVST3MemoryStream.h"
+#include "hosts/vst3/sdk/YVST3Messages.h"
+#include "hosts/vst3/sdk/YVST3Speakers.h"
+#include "hosts/vst3/sdk/YVST3Units.h"
+
+#include "foundation/core/YException.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vst3;
+
+constexpr ParamID BypassID = 32767;
+
+std::string Field(const char* field, size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
+
+// The product's data where the machine-wide data folders are searched, and a fresh user folder.
+class BundleEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/yk_vst3_userXXXXXX";
+        UserFolder = mkdtemp(pattern);
+        setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
+        setenv("XDG_DATA_HOME", UserFolder.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(UserFolder); }
+
+private:
+    std::string UserFolder;
+};
+
+const auto* const Environment = ::testing::AddGlobalTestEnvironment(new BundleEnvironment);
+
+class VST3Bundle : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Module = YVST3PluginModule::Open(YK_VST3_BUNDLE); }
+    static void TearDownTestSuite() { Module.reset(); }
+
+    std::unique_ptr<YVST3PluginLoader> NewInstance() const { return std::make_unique<YVST3PluginLoader>(Module); }
+
+    static std::shared_ptr<YVST3PluginModule> Module;
+};
+
+std::shared_ptr<YVST3PluginModule> VST3Bundle::Module;
+
+// Deterministic noise, one buffer per channel.
+std::vector<std::vector<float>> Noise(int channels, int frames, unsigned seed)
+{
+    std::vector<std::vector<float>> buffers(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
+    for (auto& channel : buffers)
+        for (float& sample : channel) {
+            seed = seed * 214013u + 2531011u;
+            sample = static_cast<float>((seed >> 16) & 0x7fff) / 16384.0f - 1.0f;
+        }
+    return buffers;
+}
+
+// Renders blocks of noise through an instance and answers every output sample in order.
+std::vector<float> Render(YVST3PluginLoader& instance, int blocks, int frames)
+{
+    const int inputs = instance.GetChannelCount(kInput);
+    const int outputs = instance.GetChannelCount(kOutput);
+    std::vector<float> rendered;
+    for (int block = 0; block < blocks; ++block) {
+        auto in = Noise(inputs, frames, 17u + static_cast<unsigned>(block));
+        std::vector<std::vector<float>> out(static_cast<size_t>(outputs), std::vector<float>(static_cast<size_t>(frames)));
+        std::vector<const float*> inPointers;
+        std::vector<float*> outPointers;
+        for (auto& channel : in)
+            inPointers.push_back(channel.data());
+        for (auto& channel : out)
+            outPointers.push_back(channel.data());
+        EXPECT_EQ(instance.Process(inPointers.data(), outPointers.data(), frames), kResultOk);
+        for (auto& channel : out)
+            rendered.insert(rendered.end(), channel.begin(), channel.end());
+    }
+    return rendered;
+}
+
+TEST_F(VST3Bundle, FactoryDescribesOneAudioEffectClass)
+{
+    const PFactoryInfo factory = Module->GetFactoryInfo();
+    EXPECT_EQ(Field(factory.vendor, sizeof factory.vendor), "Quorvane");
+    EXPECT_NE(factory.flags & PFactoryInfo::kUnicode, 0);
+    ASSERT_NE(Module->GetFactory2(), nullptr);
+
+    const std::vector<PClassInfo2> classes = Module->GetClasses();
+    ASSERT_EQ(classes.size(), 1u);
+    const PClassInfo2& info = classes[0];
+    EXPECT_EQ(std::memcmp(info.cid, "QuorvellYKstYKst", 16), 0);
+    EXPECT_EQ(info.cardinality, 0x7FFFFFFF);
+    EXPECT_EQ(Field(info.category, sizeof info.category), "Audio Module Class");
+    EXPECT_EQ(Field(info.name, sizeof info.name), "YKestrane");
+    EXPECT_EQ(info.classFlags, 0u);
+    EXPECT_EQ(Field(info.subCategories, sizeof info.subCategories), "Fx|Modulation");
+    EXPECT_EQ(Field(info.vendor, sizeof info.vendor), "");
+    EXPECT_EQ(Field(info.version, sizeof info.version), "8.10");
+    EXPECT_EQ(Field(info.sdkVersion, sizeof info.sdkVersion), "VST 3.5.2");
+}
+
+TEST_F(VST3Bundle, FactoryIsMadeOnceAndHandedOutWithAReference)
+{
+    const std::string library = YVST3PluginModule::GetLibraryPath(YK_VST3_BUNDLE).ToStdString();
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    auto getFactory = reinterpret_cast<GetFactoryProc>(dlsym(handle, "GetPluginFactory"));
+    ASSERT_NE(getFactory, nullptr);
+    IPluginFactory* again = getFactory();
+    EXPECT_EQ(again, Module->GetFactory());
+    const uint32 references = again->addRef();
+    EXPECT_GE(references, 3u);
+    EXPECT_EQ(again->release(), references - 1);
+    again->release();
+    dlclose(handle);
+
+    void* none = nullptr;
+    char unknown[16] = {};
+    EXPECT_EQ(Module->GetFactory()->createInstance(unknown, IComponent::iid.Bytes, &none), kNoInterface);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(VST3Bundle, ComponentIsAlsoControllerAndMidiMapping)
+{
+    auto instance = NewInstance();
+    EXPECT_TRUE(instance->IsSingleObject());
+    ASSERT_NE(instance->GetMidiMapping(), nullptr);
+
+    void* object = nullptr;
+    EXPECT_EQ(instance->GetComponent()->queryInterface(IConnectionPoint::iid.Bytes, &object), kNoInterface);
+    EXPECT_EQ(object, nullptr);
+    for (const Uid& iid : {IUnitInfo::iid, IEditController2::iid, IPluginBase::iid, FUnknown::iid}) {
+        ASSERT_EQ(instance->GetComponent()->queryInterface(iid.Bytes, &object), kResultOk);
+        static_cast<FUnknown*>(object)->release();
+    }
+    TUID controllerClass{};
+    EXPECT_EQ(instance->GetComponent()->getControllerClassId(controllerClass), kNotImplemented);
+    // A second initialisation changes nothing.
+    EXPECT_EQ(instance->GetComponent()->initialize(nullptr), kResultOk);
+}
+
+TEST_F(VST3Bundle, ParameterListEndsWithBypassAndControllers)
+{
+    auto instance = NewInstance();
+    const int count = instance->GetParameterCount();
+    ASSERT_GE(count, 131);
+    const int pluginParameters = count - 131;
+    for (int i = 0; i < pluginParameters; ++i) {
+        const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
+        EXPECT_EQ(parameter.Id, static_cast<ParamID>(i));
+        EXPECT_FALSE(parameter.Title.IsEmpty());
+        EXPECT_EQ(parameter.Flags, ParameterInfo::kCanAutomate);
+    }
+    const YVST3PluginLoader::Parameter bypass = instance->GetParameter(pluginParameters);
+    EXPECT_EQ(bypass.Id, BypassID);
+    EXPECT_EQ(bypass.Title.ToStdString(), "Bypass");
+    EXPECT_EQ(bypass.StepCount, 1);
+    EXPECT_EQ(bypass.Flags, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass);
+
+    const struct {
+        int Offset;
+        ParamID Id;
+        const char* Title;
+    } controllers[] = {{1, 10000, "Controller 1"}, {8, 10007, "Controller 8"}, {130, 10129, "Controller 130"}};
+    for (const auto& expected : controllers) {
+        const YVST3PluginLoader::Parameter parameter = instance->GetParameter(pluginParameters + expected.Offset);
+        EXPECT_EQ(parameter.Id, expected.Id);
+        EXPECT_EQ(parameter.Title.ToStdString(), expected.Title);
+        EXPECT_EQ(parameter.StepCount, 0);
+        EXPECT_EQ(parameter.Flags, 0);
+        EXPECT_EQ(parameter.UnitId, kRootUnitId);
+    }
+    EXPECT_THROW(instance->GetParameter(count), YException);
+    EXPECT_EQ(instance->GetParameterNormalized(9999), 0.0);
+}
+
+TEST_F(VST3Bundle, MidiControllersMapToControllerParameters)
+{
+    auto instance = NewInstance();
+    const struct {
+        int Bus, Channel, Controller;
+        ParamID Id;
+    } cases[] = {{0, 0, 7, 10007}, {0, 15, 7, 10007}, {3, 9, 7, 10007}, {0, 0, 0, 10000},
+                 {0, 0, kAfterTouch, 10128}, {0, 0, kPitchBend, 10129}};
+    for (const auto& expected : cases) {
+        ParamID id = 0;
+        ASSERT_TRUE(instance->GetMidiControllerAssignment(expected.Bus, expected.Channel, expected.Controller, id));
+        EXPECT_EQ(id, expected.Id);
+    }
+    ParamID id = 0;
+    EXPECT_FALSE(instance->GetMidiControllerAssignment(0, 0, kCountCtrlNumber, id));
+    EXPECT_FALSE(instance->GetMidiControllerAssignment(0, 0, -1, id));
+}
+
+TEST_F(VST3Bundle, BypassTextAndValueFollowTheQueue)
+{
+    auto instance = NewInstance();
+    instance->Prepare(48000.0, 256);
+    EXPECT_EQ(instance->GetParameterText(BypassID, 1.0).ToStdString(), "On");
+    EXPECT_EQ(instance->GetParameterText(BypassID, 0.0).ToStdString(), "Off");
+    double parsed = 0.0;
+    ASSERT_TRUE(instance->ParseParameterText(BypassID, "On", parsed));
+    EXPECT_EQ(parsed, 1.0);
+
+    // Only the last point of a queue applies.
+    ASSERT_TRUE(instance->QueueParameterChange(BypassID, 10, 0.8));
+    ASSERT_TRUE(instance->QueueParameterChange(BypassID, 200, 0.2));
+    Render(*instance, 1, 256);
+    EXPECT_EQ(instance->GetParameterNormalized(BypassID), 0.0);
+    ASSERT_TRUE(instance->QueueParameterChange(BypassID, 10, 0.2));
+    ASSERT_TRUE(instance->QueueParameterChange(BypassID, 200, 0.8));
+    Render(*instance, 1, 256);
+    EXPECT_EQ(instance->GetParameterNormalized(BypassID), 1.0);
+    ASSERT_TRUE(instance->QueueParameterChange(BypassID, 0, 0.5));
+    Render(*instance, 1, 256);
+    EXPECT_EQ(instance->GetParameterNormalized(BypassID), 0.0);
+
+    // A block without samples applies nothing.
+    ASSERT_TRUE(instance->QueueParameterChange(BypassID, 0, 1.0));
+    EXPECT_EQ(instance->Process(nullptr, nullptr, 0), kResultOk);
+    EXPECT_EQ(instance->GetParameterNormalized(BypassID), 0.0);
+}
+
+TEST_F(VST3Bundle, PluginParameterTakesTheLastPointOfItsQueue)
+{
+    auto instance = NewInstance();
+    if (instance->GetParameterCount() <= 131)
+        GTEST_SKIP() << "The plug-in has no parameters of its own.";
+    instance->Prepare(44100.0, 256);
+    ASSERT_TRUE(instance->QueueParameterChange(0, 10, 0.2));
+    ASSERT_TRUE(instance->QueueParameterChange(0, 200, 0.8));
+    Render(*instance, 1, 256);
+    EXPECT_NEAR(instance->GetParameterNormalized(0), 0.8, 1e-6);
+    EXPECT_FALSE(instance->GetParameterText(0, 0.8).IsEmpty());
+}
+
+TEST_F(VST3Bundle, ProcessingSetUpRefusesDoubleSamples)
+{
+    auto instance = NewInstance();
+    EXPECT_EQ(instance->GetProcessor()->canProcessSampleSize(kSample32), kResultOk);
+    EXPECT_EQ(instance->GetProcessor()->canProcessSampleSize(kSample64), kResultFalse);
+    ProcessSetup doubles{kRealtime, kSample64, 512, 48000.0};
+    EXPECT_EQ(instance->GetProcessor()->setupProcessing(doubles), kResultFalse);
+    ProcessSetup odd{kRealtime, kSample32, 512, 44100.4};
+    EXPECT_EQ(instance->GetProcessor()->setupProcessing(odd), kResultOk);
+    EXPECT_NO_THROW(instance->Prepare(96000.0, 64, kOffline));
+    EXPECT_TRUE(instance->IsPrepared());
+}
+
+TEST_F(VST3Bundle, UnknownTailIsAnsweredAsInfinite)
+{
+    auto instance = NewInstance();
+    const uint32 tail = instance->GetProcessor()->getTailSamples();
+    // The plug-in base answers an unknown tail; a known one is a finite number of samples.
+    EXPECT_TRUE(tail == kInfiniteTail || tail < 10u * 48000u) << tail;
+    EXPECT_LT(instance->GetProcessor()->getLatencySamples(), 48000u);
+}
+
+TEST_F(VST3Bundle, StereoBusesTakeAMonoInput)
+{
+    auto instance = NewInstance();
+    IAudioProcessor* processor = instance->GetProcessor();
+    if (instance->GetAudioBusCount(kInput) == 0 || instance->GetAudioBusCount(kOutput) == 0)
+        GTEST_SKIP() << "The plug-in has no audio buses.";
+    BusInfo info{};
+    ASSERT_EQ(instance->GetComponent()->getBusInfo(kAudio, kInput, 0, info), kResultOk);
+    EXPECT_EQ(info.channelCount, 2);
+    EXPECT_EQ(info.busType, kMain);
+    ASSERT_EQ(instance->GetComponent()->getBusInfo(kAudio, kOutput, 0, info), kResultOk);
+    EXPECT_EQ(info.channelCount, 2);
+    EXPECT_EQ(instance->GetComponent()->getBusInfo(kAudio, kOutput, 5, info), kResultFalse);
+    EXPECT_EQ(instance->GetComponent()->getBusInfo(2, kOutput, 0, info), kResultFalse);
+    EXPECT_EQ(instance->GetComponent()->getBusCount(2, kInput), 0);
+    EXPECT_EQ(instance->GetComponent()->activateBus(kAudio, kOutput, 9, 1), kResultFalse);
+
+    EXPECT_EQ(instance->SetBusArrangements({SpeakerArr::kMono}, {SpeakerArr::kStereo}), kResultOk);
+    EXPECT_EQ(instance->GetBusChannelCount(kInput, 0), 1);
+    EXPECT_EQ(instance->GetBusChannelCount(kOutput, 0), 2);
+    SpeakerArrangement arrangement = 0;
+    EXPECT_EQ(processor->getBusArrangement(kOutput, 3, arrangement), kResultFalse);
+
+    // The new layout processes.
+    instance->Prepare(44100.0, 128);
+    EXPECT_EQ(Render(*instance, 2, 128).size(), 2u * 2u * 128u);
+}
+
+TEST_F(VST3Bundle, ProcessesNotesControllersAndTransport)
+{
+    auto instance = NewInstance();
+    instance->Prepare(44100.0, 512);
+    ProcessContext context{};
+    context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid |
+                    ProcessContext::kTimeSigValid | ProcessContext::kBarPositionValid | ProcessContext::kCycleActive;
+    context.tempo = 100.0;
+    context.timeSigNumerator = 3;
+    context.timeSigDenominator = 4;
+    context.cycleStartMusic = 4.0;
+    context.cycleEndMusic = 8.0;
+    instance->SetProcessContext(&context);
+    ASSERT_TRUE(instance->QueueNoteOn(0, 0, 60, 1.0f));
+    ASSERT_TRUE(instance->QueueNoteOn(5, 1, 62, 0.0f));
+    ASSERT_TRUE(instance->QueueNoteOff(300, 0, 60, 0.5f));
+    ASSERT_TRUE(instance->QueueController(20, 0, 7, 1.0));
+    ASSERT_TRUE(instance->QueueController(40, 0, kPitchBend, 0.5));
+    ASSERT_TRUE(instance->QueueController(60, 0, kAfterTouch, 0.25));
+    const uint8 midi[][3] = {{0x90, 67, 100}, {0x80, 67, 0}, {0xB1, 1, 127}, {0xE2, 0, 64}, {0xD0, 30, 0}};
+    for (const auto& message : midi)
+        EXPECT_TRUE(instance->QueueMIDIMessage(70, message));
+    const uint8 program[3] = {0xC0, 5, 0};
+    EXPECT_FALSE(instance->QueueMIDIMessage(70, program));
+    const uint8 sysex[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    Event data{};
+    data.type = Event::kDataEvent;
+    data.sampleOffset = 100;
+    data.data = {sizeof sysex, DataEvent::kMidiSysEx, sysex};
+    ASSERT_TRUE(instance->QueueEvent(data));
+    Event shortData = data;
+    shortData.data = {1, DataEvent::kMidiSysEx, sysex};
+    ASSERT_TRUE(instance->QueueEvent(shortData));
+    // Offsets beyond the block are held to it.
+    ASSERT_TRUE(instance->QueueNoteOn(100000, 0, 64, 0.5f));
+    const std::vector<float> rendered = Render(*instance, 3, 512);
+    for (float sample : rendered)
+        ASSERT_TRUE(std::isfinite(sample));
+    instance->SetProcessContext(nullptr);
+    Render(*instance, 1, 512);
+    EXPECT_TRUE(instance->GetOutputEvents().empty());
+}
+
+TEST_F(VST3Bundle, StateRoundTripGivesIdenticalOutput)
+{
+    auto first = NewInstance();
+    auto second = NewInstance();
+    for (int i = 0; i < first->GetParameterCount() - 131 && i < 4; ++i)
+        first->SetParameter(static_cast<ParamID>(i), 0.25 + 0.1 * i);
+    first->Prepare(44100.0, 256);
+    Render(*first, 1, 256);
+
+    const std::vector<uint8_t> state = first->GetState();
+    ASSERT_GE(state.size(), 2u);
+    EXPECT_EQ(state[0], 0x78); // a zlib stream
+    // The controller answers the same document.
+    auto* controllerState = new YVST3MemoryStream();
+    EXPECT_EQ(first->GetController()->getState(controllerState), kResultOk);
+    EXPECT_EQ(controllerState->GetBytes(), state);
+    controllerState->release();
+
+    ASSERT_EQ(second->SetState(state), kResultOk);
+    EXPECT_EQ(second->GetState(), state);
+    for (int i = 0; i < first->GetParameterCount() - 131; ++i)
+        EXPECT_EQ(second->GetParameterNormalized(static_cast<ParamID>(i)),
+                  first->GetParameterNormalized(static_cast<ParamID>(i)));
+
+    // Fresh processing on both sides from the same state renders the same samples.
+    auto third = NewInstance();
+    ASSERT_EQ(third->SetState(state), kResultOk);
+    auto fourth = NewInstance();
+    ASSERT_EQ(fourth->SetState(second->GetState()), kResultOk);
+    third->Prepare(44100.0, 256);
+    fourth->Prepare(44100.0, 256);
+    EXPECT_EQ(Render(*third, 4, 256), Render(*fourth, 4, 256));
+}
+
+TEST_F(VST3Bundle, StateThatDoesNotParseIsRefusedAndChangesNothing)
+{
+    auto instance = NewInstance();
+    const std::vector<uint8_t> before = instance->GetState();
+    const std::vector<std::vector<uint8_t>> bad = {
+        {},
+        {'n', 'o', 't', ' ', 'a', ' ', 's', 't', 'a', 't', 'e'},
+        {0x78, 0xDA, 0x01, 0x02, 0x03},
+        std::vector<uint8_t>(before.begin(), before.begin() + static_cast<long>(before.size() / 2)),
+    };
+    for (const auto& bytes : bad) {
+        EXPECT_EQ(instance->SetState(bytes), kResultFalse) << bytes.size();
+        EXPECT_EQ(instance->GetState(), before);
+    }
+    // Plain XML text is read when the data are no zlib stream.
+    const std::string plain = "<?xml version=\"1.0\" encoding=\"utf-8\"?><settings/>";
+    EXPECT_EQ(instance->SetState(std::vector<uint8_t>(plain.begin(), plain.end())), kResultOk);
+    EXPECT_EQ(instance->GetComponent()->setState(nullptr), kInvalidArgument);
+}
+
+TEST_F(VST3Bundle, ManyInstancesComeAndGoCleanly)
+{
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        auto instance = NewInstance();
+        instance->Prepare(44100.0, 64);
+        Render(*instance, 1, 64);
+    }
+    // Two at once from their own modules: the library stays loaded until the last one goes.
+    auto own = std::make_unique<YVST3PluginLoader>(YK_VST3_BUNDLE);
+    auto shared = NewInstance();
+    own.reset();
+    shared->Prepare(44100.0, 64);
+    Render(*shared, 1, 64);
+}
+
+TEST(VST3BundleLoading, MissingBundleIsAClearError)
+{
+    EXPECT_THROW(YVST3PluginModule("/nonexistent/Nothing.vst3"), YException);
+    EXPECT_EQ(YVST3PluginModule::GetLibraryPath("/a/b/YKestrane.vst3/").ToStdString(),
+              "/a/b/YKestrane.vst3/Contents/x86_64-linux/YKestrane.so");
+}
+
+TEST_F(VST3Bundle, NoEditorViewYet)
+{
+    auto instance = NewInstance();
+    EXPECT_EQ(instance->GetController()->createView("editor"), nullptr);
+    EXPECT_EQ(instance->GetController()->createView(nullptr), nullptr);
+}
+
+} // namespace
