@@ -152,25 +152,40 @@ TEST_F(YRenderHost, HelpGoesToStandardOutput)
     EXPECT_EQ(help.Errors, "");
 }
 
+// A parameter setting as ykrender takes it: by display text or by normalised value.
+struct Setting
+{
+    const char* Name;
+    const char* Text; // null: Value
+    double Value;
+};
+
 // The same file, settings and block length driven through the loader by hand: the parameters
-// at the start of the first block, the modulation wheel at its frame.
-std::vector<float> RenderDirectly(const YAudioBuffer& input, int blockLength, int wheelFrame)
+// at the start of the first block, the modulation wheel at its frame. Empty when the plug-in
+// offers no audio output.
+std::vector<float> RenderDirectly(const std::string& bundle, const YAudioBuffer& input, int blockLength,
+                                  const std::vector<Setting>& settings, int wheelFrame)
 {
     YScopedEnvironment data("XDG_DATA_DIRS", YK_DATA_DIRS);
-    YVST3PluginLoader loader(YK_VST3_BUNDLE);
+    YString path;
+    path.SetUTF8(bundle.c_str());
+    YVST3PluginLoader loader(path);
     EXPECT_EQ(loader.SetBusArrangements({vst3::SpeakerArr::kStereo}, {vst3::SpeakerArr::kStereo}), vst3::kResultOk);
     loader.Prepare(input.GetSampleRate(), blockLength, vst3::kOffline);
     const int channels = loader.GetChannelCount(vst3::kOutput);
     if (channels == 0)
         return {};
-    YVST3PluginLoader::Parameter width;
-    YVST3PluginLoader::Parameter quality;
-    double high = 0.0;
-    EXPECT_TRUE(loader.FindParameter("Width", width));
-    EXPECT_TRUE(loader.FindParameter("Quality", quality));
-    EXPECT_TRUE(loader.ParseParameterText(quality.Id, "High", high));
-    loader.SetParameter(width.Id, 0.8, 0);
-    loader.SetParameter(quality.Id, high, 0);
+    for (const Setting& setting : settings)
+    {
+        YVST3PluginLoader::Parameter parameter;
+        EXPECT_TRUE(loader.FindParameter(setting.Name, parameter)) << setting.Name;
+        double value = setting.Value;
+        if (setting.Text != nullptr)
+        {
+            EXPECT_TRUE(loader.ParseParameterText(parameter.Id, setting.Text, value)) << setting.Text;
+        }
+        loader.SetParameter(parameter.Id, value, 0);
+    }
 
     std::vector<float> rendered;
     std::vector<std::vector<float>> outputs(std::size_t(channels),
@@ -194,20 +209,72 @@ std::vector<float> RenderDirectly(const YAudioBuffer& input, int blockLength, in
     return rendered;
 }
 
+std::string Arguments(const std::vector<Setting>& settings)
+{
+    std::string arguments;
+    for (const Setting& setting : settings)
+        arguments += setting.Text != nullptr ? "-t " + Quote(std::string(setting.Name) + "=" + setting.Text) + " "
+                                             : "-p " + Quote(setting.Name + ("=" + std::to_string(setting.Value))) + " ";
+    return arguments;
+}
+
 TEST_F(YRenderHost, RenderEqualsTheLoaderDrivenByHand)
 {
+    const struct
+    {
+        const char* Bundle;
+        std::vector<Setting> Settings;
+    } cases[] = {
+        {YK_TEST_BUNDLE, {{"Level", nullptr, 0.375}}},
+        {YK_TEST_BUNDLE, {{"Level", "0.5", 0.0}}},
+        {YK_VST3_BUNDLE, {{"Width", nullptr, 0.75}, {"Quality", "High", 0.0}}},
+    };
     YAudioBuffer input;
     ToolTest::Load(input, Folder.Native("in.wav"));
-    const std::vector<float> expected = RenderDirectly(input, 100, 12000);
-    if (expected.empty())
-        GTEST_SKIP() << "The plug-in offers no audio output to compare.";
+    for (const auto& c : cases)
+    {
+        const std::vector<float> expected = RenderDirectly(c.Bundle, input, 100, c.Settings, 12000);
+        if (expected.empty())
+            continue; // a bundle without audio output has nothing to compare
+        const ToolTest::CommandResult result = Render("-b " + Quote(c.Bundle) + " -n 100 --cc 1=127@0.25 "
+                                                      + Arguments(c.Settings) + File("in.wav") + " " + File("out.wav"));
+        ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
+        YAudioBuffer output;
+        ToolTest::Load(output, Folder.Native("out.wav"));
+        EXPECT_EQ(ToolTest::Interleave(output), expected) << c.Bundle;
+    }
+}
 
-    const ToolTest::CommandResult result =
-        Render(Bundle() + "-n 100 -p Width=0.8 -t Quality=High --cc 1=127@0.25 " + File("in.wav") + " "
-               + File("out.wav"));
-    ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
-    YAudioBuffer output;
-    ToolTest::Load(output, Folder.Native("out.wav"));
-    EXPECT_EQ(ToolTest::Interleave(output), expected);
+TEST_F(YRenderHost, TheSignalGoesThroughThePlugIn)
+{
+    // The test effect scales by its "Level" (the plug-in base adds a tiny offset against
+    // denormals); a mono file feeds both inputs.
+    ASSERT_EQ(ToolTest::Run("sox -D -n -r 44100 -c 1 -b 16 " + File("mono.wav") + " synth 0.3 sine 300").ExitStatus, 0);
+    const std::string bundle = "-b " + Quote(YK_TEST_BUNDLE) + " ";
+    for (const std::string name : {"in.wav", "mono.wav"})
+    {
+        const ToolTest::CommandResult result =
+            Render(bundle + "-n 333 -p Level=0.25 " + File(name) + " " + File("scaled.wav"));
+        ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
+        YAudioBuffer input;
+        YAudioBuffer output;
+        ToolTest::Load(input, Folder.Native(name));
+        ToolTest::Load(output, Folder.Native("scaled.wav"));
+        ASSERT_EQ(output.GetChannelCount(), 2);
+        ASSERT_EQ(output.GetLength(), input.GetLength());
+        EXPECT_EQ(output.GetSampleRate(), input.GetSampleRate());
+        for (int c = 0; c < 2; ++c)
+        {
+            const float* in = input.GetChannel(std::min(c, input.GetChannelCount() - 1));
+            for (int i = 0; i < input.GetLength(); ++i)
+                ASSERT_NEAR(output.GetChannel(c)[i], in[i] * 0.25f, 1e-12f)
+                    << name << " channel " << c << " frame " << i;
+        }
+    }
+
+    // The demo through a plug-in at unit level is the dry chord.
+    ASSERT_EQ(Render(bundle + "--demo " + File("demo.wav")).ExitStatus, 0);
+    ASSERT_EQ(Render("--demo --dry " + File("dry.wav")).ExitStatus, 0);
+    EXPECT_EQ(ToolTest::DecodeWithSox(Folder.Native("demo.wav")), ToolTest::DecodeWithSox(Folder.Native("dry.wav")));
 }
 }
