@@ -58,6 +58,7 @@ void YKestraneAudioEffectPlugin::Construct()
   Information.ParameterCount = ParameterCount;
   Information.ClearFlag(YPluginInformation::FlagClearedByEffect);
   MIDIProcessor.Effect = this;
+  Information.MIDIProcessor = &MIDIProcessor;
   ReloadEvent.AddHandler(this, &YKestraneAudioEffectPlugin::OnReloadIRs);
 }
 
@@ -145,7 +146,7 @@ void YKestraneAudioEffectPlugin::DesignEqualizer()
 
 int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
 {
-  YLockGuard setup(SetupLock, YWaitForever);
+  YLockGuard setup(Information.Context->SetupLock, YWaitForever);
   Guard guard;
   Lock(guard, YWaitForever);
   ChannelCount = channels;
@@ -173,6 +174,7 @@ int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
   Amp.Setup(SampleRate);
   Amp.Reserve(ChunkFrames);
   Speed.Reset(Switch(Fast));
+  PieceOffset = 0;
   for (int c = 0; c < 2; ++c)
   {
     ScratchA[c].SetCount(std::max(ScratchA[c].GetCount(), ChunkFrames));
@@ -204,7 +206,7 @@ void YKestraneAudioEffectPlugin::ResetupProcessing()
 {
   if (!(SampleRate > 0))
     return;
-  YLockGuard setup(SetupLock, YWaitForever);
+  YLockGuard setup(Information.Context->SetupLock, YWaitForever);
   Guard guard;
   Lock(guard, YWaitForever);
   SetupProcessing(ChannelCount, SampleRate);
@@ -230,7 +232,7 @@ void YKestraneAudioEffectPlugin::LoadIRs()
     for (int s = 0; s < SetCount; ++s)
       loaded[s].Load(DataFile, prefix + SetNames[s], rate);
 
-    YLockGuard setup(SetupLock, YWaitForever);
+    YLockGuard setup(Information.Context->SetupLock, YWaitForever);
     Guard guard;
     Lock(guard, YWaitForever);
     for (int s = 0; s < SetCount; ++s)

@@ -99,7 +99,8 @@ public:
   static constexpr const char* DataFileName = "YKestraneData.dat";
   // The longest run of frames rendered at once; longer blocks are rendered in runs.
   static constexpr int ChunkFrames = 2048;
-  // The longest piece over which speeds stay constant.
+  // Speeds stay constant over pieces of this many frames, counted from the start of processing,
+  // so that the host's block length does not change the output.
   static constexpr int PieceFrames = 256;
   // The fixed output factor of the gain stage.
   static constexpr double OutputScale = 0.7;
@@ -153,9 +154,6 @@ public:
   // Tells the host that the effect changed a parameter itself.
   void SendParameterChanged(int index);
 
-  // The core's set-up lock, taken before the effect's lock when the sets are replaced; null
-  // (the default) takes none. Set before processing starts.
-  void SetSetupLock(YSynchronizer* lock) { SetupLock = lock; }
   MIDIProcessorType& GetMIDIProcessor() { return MIDIProcessor; }
 
   const YStringList& GetModelNames() const { return ModelNames; }
@@ -223,6 +221,8 @@ private:
   Crossover BandSplitter;
   Crossover::Channel CrossoverStates[2];
   YKestraneSpeedControl Speed;
+  // Frames of the current speed piece already rendered (audio thread; reset by the set-up).
+  std::int32_t PieceOffset = 0;
 
   // The MIDI switch's re-arm flag (audio thread under the effect's lock; cleared by set-up).
   bool SustainToggleArmed = false;
@@ -244,12 +244,10 @@ private:
   YArray<float> ScratchB[2];
 
   MIDIProcessorType MIDIProcessor;
-  // The core's set-up lock, or null.
-  YSynchronizer* SetupLock = nullptr;
   // Posted by Update; its handler loads on the main thread.
   YEvent<YOnNotifyParams, YHandlerNoAdditionals> ReloadEvent;
 };
 
 // The effect's interface function: creates the effect for a null handle, answers it for code 8
-// and passes every other message to its dispatch.
-int64_t YKestraneAudioEffectPluginInterface(void* handle, int64_t code, YPluginMessage* message);
+// and passes every other message to its dispatch. C linkage, as every entry of the library.
+extern "C" int64_t YKestraneAudioEffectPluginInterface(void* handle, int64_t code, YPluginMessage* message);

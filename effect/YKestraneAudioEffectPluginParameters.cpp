@@ -9,7 +9,6 @@
 namespace
 {
 // Presentation bits of the definitions' flags for the generic parameter panel.
-constexpr std::uint32_t FlagOutputGain = 0x00020000; // the core's gain report adjusts it
 constexpr std::uint32_t PanelModeMask = 0x000c0000;
 constexpr std::uint32_t PanelModeAdvanced = 0x00080000; // panel mode 2
 constexpr std::uint32_t FlagPanelPicture = 0x00200000;
@@ -65,7 +64,7 @@ void YKestraneAudioEffectPlugin::InitParameters()
                     "{+0.2} dB", nullptr, -24, 24, 0);
   SetRoles(p[Gain], true, false);
   SetFlag(p[Gain], YPluginParameter::FlagRandomized, false);
-  SetFlag(p[Gain], FlagOutputGain, true);
+  SetFlag(p[Gain], YPluginParameter::FlagOutputGain, true);
 
   p[Width].InitFloat(
       "Width", "Width",

@@ -149,15 +149,20 @@ void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, flo
 
   for (int done = 0; done < frames;)
   {
-    const int k = std::min(PieceFrames, frames - done);
-    const double bassSpeed = (bassSlow + (bassFast - bassSlow) * Speed.BassRamp) / rate;
-    const double hornSpeed = (hornSlow + (hornFast - hornSlow) * Speed.HornRamp) / rate;
-    for (int c = 0; c < 2; ++c)
+    // A piece that a block boundary cut goes on at the speeds it started with.
+    const int k = std::min(PieceFrames - PieceOffset, frames - done);
+    if (PieceOffset == 0)
     {
-      BassStates[c].Speed = bassSpeed;
-      HornStates[c].Speed = hornSpeed;
+      const double bassSpeed = (bassSlow + (bassFast - bassSlow) * Speed.BassRamp) / rate;
+      const double hornSpeed = (hornSlow + (hornFast - hornSlow) * Speed.HornRamp) / rate;
+      for (int c = 0; c < 2; ++c)
+      {
+        BassStates[c].Speed = bassSpeed;
+        HornStates[c].Speed = hornSpeed;
+      }
     }
     Speed.Step(fastMode, k, acceleration, Float(AccelerationBass), rate);
+    PieceOffset = (PieceOffset + k) % PieceFrames;
 
     // Bass rotor.
     for (int c = 0; c < channels; ++c)

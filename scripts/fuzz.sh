@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer and runs each
 # for a bounded time: the picture readers on pictures made by ImageMagick, the XML reader on small
-# documents.
+# documents, the plug-in's state loader on stored states.
 # Usage: scripts/fuzz.sh [seconds per target, default 60]. Findings land in build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
       -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DYK_SANITIZE=address,undefined -DYK_FUZZ=ON -DYK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_picture_readers fuzz_xml_reader
+cmake --build "$build" -j "$(nproc)" --target fuzz_picture_readers fuzz_xml_reader fuzz_state_loader
 
 # Seeds: small pictures of every kind the readers take, and one alpha-mask stream.
 corpus="$build/corpus/pictures"
@@ -58,3 +58,12 @@ printf '<?xml version="1.0" encoding="utf-8"?>\n<settings a="1"><b c="&amp;&#9;"
 python3 -c "import sys,zlib; sys.stdout.buffer.write(zlib.compress(open(sys.argv[1],'rb').read(), 9))" \
   "$xml/plain.xml" > "$xml/compressed.bin"
 run fuzz_xml_reader "$xml" -dict=fuzz/FuzzXmlReader.dict
+
+# The state loader: a stored state of a new instance, plain and compressed, and a bare root.
+state="$build/corpus/state"
+mkdir -p "$state"
+printf '<settings/>' > "$state/root.xml"
+printf '<settings PresetIndex="3" ChannelMode="Stereo" parameterWidth="0.5"><Preset0 parameterModel="1"/><ProgramChange Enabled="1" Folder="X"/></settings>' > "$state/plain.xml"
+python3 -c "import sys,zlib; sys.stdout.buffer.write(zlib.compress(open(sys.argv[1],'rb').read(), 9))" \
+  "$state/plain.xml" > "$state/compressed.bin"
+run fuzz_state_loader "$state" -dict=fuzz/FuzzXmlReader.dict

@@ -3,7 +3,8 @@
 #include "foundation/core/YException.h"
 #include "foundation/module/YLibrary.h"
 #include "hosts/common/YProductInfo.h"
-#include "plugin/base/YAudioPlugin.h"
+#include "effect/YKestraneAudioEffectPlugin.h"
+#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 
 #include <memory>
 
@@ -11,13 +12,13 @@ std::atomic<int32_t> YPluginInstanceCount{0};
 
 YAudioPlugin* YCreatePluginInstance()
 {
-  auto plugin = std::make_unique<YAudioPlugin>();
-  plugin->Name = YProductInfo::kName;
-  plugin->EditorName = YProductInfo::kName;
-  plugin->InternalName = YProductInfo::kName;
-  plugin->VendorName = YProductInfo::kVendor;
+  auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+  if (!plugin->Initialize(YProductInfo::kName, YProductInfo::kName, YProductInfo::kName, YProductInfo::kVendor,
+                          &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)))
+    throw YException("Error creating plugin.");
   plugin->Version = YProductInfo::kVersionText;
   plugin->VersionNumber = YProductInfo::kVersion;
+  plugin->ProductPage = YProductInfo::kProductPage;
   return plugin.release();
 }
 

@@ -7,4 +7,5 @@ extern const char* const kName;        // display name
 extern const char* const kVendor;      // vendor name
 extern const char* const kVersionText; // version as hosts show it
 extern const int kVersion;             // version number, 0xMMmmpp
+extern const char* const kProductPage; // the product's web page
 }

@@ -37,10 +37,7 @@ YAudioPlugin::~YAudioPlugin()
 {
   StopTimer();
   RemoveAllHandlers();
-  for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
-    if (AutomationAdapters[i]->Owned)
-      delete AutomationAdapters[i];
-  AutomationAdapters.Clear(true);
+  ReleaseAutomationAdapters();
 }
 
 // ---- Virtual operations ----

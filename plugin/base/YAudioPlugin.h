@@ -198,6 +198,17 @@ public:
   // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
   int GetHostFormatIndex() const;
 
+  // The whole state for a host: Store into a "settings" element, written zlib-compressed.
+  void SaveState(YStream& stream);
+  // A host's state chunk: a compressed or a plain "settings" document, loaded through Store.
+  // False, and the state untouched, when the chunk is no such document.
+  bool LoadState(const void* data, int64_t size);
+
+  // Whether the shared plug-in configuration enables surround layouts; false without a module.
+  bool IsSurroundEnabled();
+  // Loads the stored default settings through Store; false when there are none.
+  bool LoadDefaultSettings();
+
   // Replaces the factory presets by the "preset" elements of a document; a document that cannot
   // be read leaves the presets as they were and throws.
   void LoadFactoryPresetsFromStream(YStream& stream);
@@ -242,6 +253,8 @@ public:
   void NeedUpdateEditor(AutomationAdapter* adapter);
   // The plug-in timer's tick: its own handlers, then the queued editor refreshes.
   void OnTimer() override;
+  // Removes every adapter, last to first, deleting the owned ones.
+  void ReleaseAutomationAdapters();
   // Removes the temporary adapters (deleting the owned ones) before they are rebuilt.
   void DestroyTemporaryAutomationAdapters();
   // a + " - " + b when both are non-empty, else whichever is.
@@ -285,6 +298,7 @@ public:
   // Channel and bus layout; the names are set at initialisation, the rest by the set-up under
   // the three locks.
   YStringList InputChannelNames, OutputChannelNames;
+  int32_t MainInputChannels = 0; // input channels of the main bus; the rest are side-chains
   int32_t ChannelsPerBus = 2;
   // Given by the host (-1: not given); atomic because the audio thread's dry path reads them.
   std::atomic<int32_t> HostMaxChannels{-1}, HostInputChannels{-1}, HostOutputChannels{-1};

@@ -329,6 +329,14 @@ void YAudioPlugin::ResetParameterIds()
   NormalizedIdTableBuilt = false;
 }
 
+void YAudioPlugin::ReleaseAutomationAdapters()
+{
+  for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
+    if (AutomationAdapters[i]->Owned)
+      delete AutomationAdapters[i];
+  AutomationAdapters.Clear(true);
+}
+
 void YAudioPlugin::DestroyTemporaryAutomationAdapters()
 {
   Guarded("YAudioPlugin::DestroyTemporaryAutomationAdapters", 0, [&] {

@@ -52,6 +52,7 @@ struct YPluginParameter
     FlagGroupOption = 0x00018080,     // bits 7, 15 and 16, set together by InitGroup
     FlagClearsPrefix = 0x00000800,    // the core clears the running group prefix before it
     FlagStoresCollapsed = 0x00001000, // a group whose collapsed state is stored
+    FlagOutputGain = 0x00020000,      // the output gain, which automatic gain adjusts
     FlagWholeRandom = 0x00004000,     // random float values are rounded to whole numbers
     FlagCollapsed = 0x00800000,       // the group is collapsed
     FlagTopLevelGroup = 0x01000000,   // a group record that starts a top-level group

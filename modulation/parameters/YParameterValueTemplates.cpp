@@ -1,0 +1,379 @@
+#include "modulation/parameters/YParameterValueTemplates.h"
+
+#include "foundation/text/YStringFormatter.h"
+#include "plugin/interface/YPluginParameter.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr uint32_t FlagContinuous = 0x08;
+constexpr uint32_t FlagInterpolating = 0x10;
+
+// v rounded half up.
+double Nearest(double v)
+{
+  const double f = std::floor(v);
+  return v - f >= 0.5 ? f + 1 : f;
+}
+
+YString OnOff(bool on)
+{
+  return on ? YString("On") : YString("Off");
+}
+
+// A working copy of a definition for the value call-back: kind, texts, call-back and ranges.
+void CopyDefinition(YPluginParameter& copy, const YPluginParameter& definition)
+{
+  copy.Assign(definition);
+  copy.Flags = definition.Flags;
+  copy.AsFloat = definition.AsFloat;
+  copy.AsInt = definition.AsInt;
+  copy.AsEnum = definition.AsEnum;
+  copy.AsSwitch = definition.AsSwitch;
+  copy.Curve = definition.Curve;
+}
+
+void SetInterpolating(YPluginParameter& definition, bool on)
+{
+  if (on)
+    definition.Flags |= FlagInterpolating;
+  else
+    definition.Flags &= ~FlagInterpolating;
+}
+
+YString CallValueText(YPluginParameter& definition)
+{
+  YString text;
+  definition.ValueText(text, definition, YString());
+  return text;
+}
+}
+
+// ---- Switch ----
+
+template <class B>
+void ParameterBoolT<B>::SetParameter(int, bool fromProcessing, double value)
+{
+  this->Definition->AsSwitch.Value = value >= 0.5;
+  this->AfterSet(fromProcessing);
+}
+
+template <class B>
+double ParameterBoolT<B>::GetParameter(int)
+{
+  return this->Definition->AsSwitch.Value ? 1.0 : 0.0;
+}
+
+template <class B>
+YString ParameterBoolT<B>::GetParameterValueName(int)
+{
+  return OnOff(this->Definition->AsSwitch.Value);
+}
+
+template <class B>
+YString ParameterBoolT<B>::GetParameterValueNameFrom01(int, double value)
+{
+  return OnOff(value >= 0.5);
+}
+
+// ---- List ----
+
+template <class B>
+int ParameterEnumT<B>::PositionOf(double value) const
+{
+  const int n = this->Definition->AsEnum.Count;
+  const double p = Nearest(n * value - 0.5);
+  if (p > n - 1)
+    return n - 1;
+  return p < 0 ? 0 : int(p);
+}
+
+template <class B>
+void ParameterEnumT<B>::SetParameter(int, bool fromProcessing, double value)
+{
+  this->Definition->AsEnum.Value = PositionOf(value);
+  this->AfterSet(fromProcessing);
+}
+
+template <class B>
+double ParameterEnumT<B>::GetParameter(int)
+{
+  const auto& block = this->Definition->AsEnum;
+  return block.Count > 1 ? double(block.Value) / (block.Count - 1) : 0.0;
+}
+
+template <class B>
+YString ParameterEnumT<B>::GetParameterValueName(int)
+{
+  YPluginParameter& definition = *this->Definition;
+  if (definition.ValueText)
+    return CallValueText(definition);
+  return definition.GetEnumName(definition.AsEnum.Value);
+}
+
+template <class B>
+YString ParameterEnumT<B>::GetParameterValueNameFrom01(int, double value)
+{
+  YPluginParameter& definition = *this->Definition;
+  const int position = PositionOf(value);
+  if (!definition.ValueText)
+    return definition.GetEnumName(position);
+  YPluginParameter copy;
+  CopyDefinition(copy, definition);
+  copy.AsEnum.Value = position;
+  return CallValueText(copy);
+}
+
+template <class B>
+double ParameterEnumT<B>::ParseParameterValueName(int, const YString& text)
+{
+  YPluginParameter& definition = *this->Definition;
+  const int n = definition.AsEnum.Count;
+  if (n < 2)
+    return 0.0;
+  if (definition.ValueText)
+  {
+    YPluginParameter copy;
+    CopyDefinition(copy, definition);
+    YString unused;
+    definition.ValueText(unused, copy, text);
+    return double(copy.AsEnum.Value) / (n - 1);
+  }
+  for (int i = 0; i < n; ++i)
+    if (YString::CompareNoCase(definition.GetEnumName(i), text) == 0)
+      return double(i) / (n - 1);
+  return 0.0;
+}
+
+template <class B>
+double ParameterEnumT<B>::GetParameterDefaultValue(int)
+{
+  const auto& block = this->Definition->AsEnum;
+  return block.Count > 1 ? double(block.Default) / (block.Count - 1) : 0.0;
+}
+
+// ---- Integer ----
+
+namespace
+{
+YString IntegerText(YPluginParameter& definition)
+{
+  if (definition.ValueText)
+    return CallValueText(definition);
+  if (!definition.Format.IsEmpty())
+    return YStringFormatter(definition.Format) << definition.AsInt.Value;
+  return YString::FromInteger(definition.AsInt.Value);
+}
+
+double IntegerNormalised(const YPluginParameter& definition, double value)
+{
+  const double width = double(definition.AsInt.Max) - definition.AsInt.Min;
+  return width != 0 ? (value - definition.AsInt.Min) / width : 0.0;
+}
+
+int32_t IntegerValueOf(const YPluginParameter& definition, double normalised)
+{
+  return int32_t(Nearest(definition.AsInt.Min + (double(definition.AsInt.Max) - definition.AsInt.Min) * normalised));
+}
+}
+
+template <class B>
+void ParameterIntT<B>::SetParameter(int, bool fromProcessing, double value)
+{
+  this->Definition->AsInt.Value = IntegerValueOf(*this->Definition, value);
+  this->AfterSet(fromProcessing);
+}
+
+template <class B>
+double ParameterIntT<B>::GetParameter(int)
+{
+  return IntegerNormalised(*this->Definition, this->Definition->AsInt.Value);
+}
+
+template <class B>
+YString ParameterIntT<B>::GetParameterValueName(int)
+{
+  return IntegerText(*this->Definition);
+}
+
+template <class B>
+YString ParameterIntT<B>::GetParameterValueNameFrom01(int, double value)
+{
+  YPluginParameter copy;
+  CopyDefinition(copy, *this->Definition);
+  copy.AsInt.Value = IntegerValueOf(copy, value);
+  return IntegerText(copy);
+}
+
+template <class B>
+double ParameterIntT<B>::ParseParameterValueName(int, const YString& text)
+{
+  YPluginParameter& definition = *this->Definition;
+  double value = 0;
+  if (definition.ValueText)
+  {
+    YPluginParameter copy;
+    CopyDefinition(copy, definition);
+    YString unused;
+    definition.ValueText(unused, copy, text);
+    value = copy.AsInt.Value;
+  }
+  else
+    value = double(text.ToInteger());
+  return IntegerNormalised(definition, value);
+}
+
+template <class B>
+bool ParameterIntT<B>::IsParameterContinuous(int)
+{
+  return (this->Definition->Flags & FlagContinuous) != 0;
+}
+
+template <class B>
+void ParameterIntT<B>::SetParameterInterpolating(int, bool on)
+{
+  SetInterpolating(*this->Definition, on);
+}
+
+template <class B>
+double ParameterIntT<B>::GetParameterDefaultValue(int)
+{
+  return IntegerNormalised(*this->Definition, this->Definition->AsInt.Default);
+}
+
+// ---- Continuous ----
+
+namespace
+{
+YString FloatText(YPluginParameter& definition)
+{
+  if (definition.ValueText)
+    return CallValueText(definition);
+  if (!definition.Format.IsEmpty())
+    return YStringFormatter(definition.Format) << definition.AsFloat.Value;
+  return YString::FromDouble(definition.AsFloat.Value, 6);
+}
+}
+
+template <class B>
+double ParameterFloatT<B>::ValueOf(double normalised) const
+{
+  const auto& block = this->Definition->AsFloat;
+  double y = normalised;
+  if (this->Definition->Curve == YPluginParameter::CurveSquared)
+    y = normalised * normalised;
+  else if (this->Definition->Curve == YPluginParameter::CurveFourthPower)
+    y = normalised * normalised * normalised * normalised;
+  return block.Min + (block.Max - block.Min) * y;
+}
+
+template <class B>
+double ParameterFloatT<B>::Normalise(double value) const
+{
+  const auto& block = this->Definition->AsFloat;
+  const double width = block.Max - block.Min;
+  if (width == 0)
+    return 0.0;
+  const double n = (value - block.Min) / width;
+  if (this->Definition->Curve == YPluginParameter::CurveSquared)
+    return n > 0 ? std::sqrt(n) : 0.0;
+  if (this->Definition->Curve == YPluginParameter::CurveFourthPower)
+    return n > 0 ? std::pow(n, 0.25) : 0.0;
+  return n;
+}
+
+template <class B>
+void ParameterFloatT<B>::SetParameter(int, bool fromProcessing, double value)
+{
+  this->Definition->AsFloat.Value = ValueOf(value);
+  this->AfterSet(fromProcessing);
+}
+
+template <class B>
+double ParameterFloatT<B>::GetParameter(int)
+{
+  return Normalise(this->Definition->AsFloat.Value);
+}
+
+template <class B>
+YString ParameterFloatT<B>::GetParameterValueName(int)
+{
+  return FloatText(*this->Definition);
+}
+
+template <class B>
+YString ParameterFloatT<B>::GetParameterValueNameFrom01(int, double value)
+{
+  YPluginParameter copy;
+  CopyDefinition(copy, *this->Definition);
+  copy.AsFloat.Value = ValueOf(value);
+  return FloatText(copy);
+}
+
+template <class B>
+double ParameterFloatT<B>::ParseParameterValueName(int, const YString& text)
+{
+  YPluginParameter& definition = *this->Definition;
+  if (!definition.ValueText)
+    return Normalise(text.ToDouble());
+  // The call-back reads the text into a copy, so parsing never changes the live value.
+  YPluginParameter copy;
+  CopyDefinition(copy, definition);
+  YString unused;
+  definition.ValueText(unused, copy, text);
+  return Normalise(copy.AsFloat.Value);
+}
+
+template <class B>
+bool ParameterFloatT<B>::IsParameterContinuous(int)
+{
+  return (this->Definition->Flags & FlagContinuous) != 0;
+}
+
+template <class B>
+void ParameterFloatT<B>::SetParameterInterpolating(int, bool on)
+{
+  SetInterpolating(*this->Definition, on);
+}
+
+template <class B>
+double ParameterFloatT<B>::GetParameterDefaultValue(int)
+{
+  return Normalise(this->Definition->AsFloat.Default);
+}
+
+// ---- Group switch ----
+
+template <class B>
+void ParameterGroupT<B>::SetParameter(int, bool fromProcessing, double value)
+{
+  if (this->Definition->AsGroup.Enable)
+    *this->Definition->AsGroup.Enable = value >= 0.5;
+  this->AfterSet(fromProcessing);
+}
+
+template <class B>
+double ParameterGroupT<B>::GetParameter(int)
+{
+  const bool* enable = this->Definition->AsGroup.Enable;
+  return enable && *enable ? 1.0 : 0.0;
+}
+
+template <class B>
+YString ParameterGroupT<B>::GetParameterValueName(int)
+{
+  return OnOff(GetParameter(0) >= 0.5);
+}
+
+template <class B>
+YString ParameterGroupT<B>::GetParameterValueNameFrom01(int, double value)
+{
+  return OnOff(value >= 0.5);
+}
+
+template class ParameterBoolT<ParameterBase>;
+template class ParameterEnumT<ParameterBase>;
+template class ParameterIntT<ParameterBase>;
+template class ParameterFloatT<ParameterBase>;
+template class ParameterGroupT<ParameterBase>;

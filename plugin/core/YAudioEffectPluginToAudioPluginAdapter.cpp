@@ -1,0 +1,484 @@
+// Construction, destruction and initialisation of the plug-in core: the effect host, bus and
+// channel names, reports, the automation derivation and the effect's host call-backs.
+#include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/threads/YLockGuard.h"
+#include "modulation/parameters/YParameterValueTemplates.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "plugin/interface/YAudioEffectPlugin.h"
+#include "plugin/interface/YAudioEffectPluginHost.h"
+#include "plugin/interface/YPluginInformation.h"
+#include "plugin/interface/YPluginSystem.h"
+
+#include <algorithm>
+
+namespace
+{
+// The host's value slot that carries the plug-in to the call-backs.
+constexpr int32_t PluginSlotKey = 0;
+// Order number of the preset triggers.
+constexpr int32_t PresetTriggerOrder = 73;
+// Period of the plug-in timer (editor refreshes, host echoes of the effect's own changes).
+constexpr int32_t TimerPeriodMs = 100;
+
+// Makes the value adapter of a definition type; null for the types that are not automated.
+// Invalid types throw.
+YAudioPlugin::AutomationAdapter* MakeValueAdapter(int type)
+{
+  switch (type)
+  {
+  case YPluginParameter::TypeFloat:
+    return new ParameterFloatT<ParameterBase>();
+  case YPluginParameter::TypeInt:
+    return new ParameterIntT<ParameterBase>();
+  case YPluginParameter::TypeEnum:
+    return new ParameterEnumT<ParameterBase>();
+  case YPluginParameter::TypeSwitch:
+    return new ParameterBoolT<ParameterBase>();
+  case YPluginParameter::TypeNone:
+  case YPluginParameter::TypeText:
+  case YPluginParameter::TypeSection:
+    return nullptr;
+  default:
+    throw YException("Invalid plugin parameter type.");
+  }
+}
+}
+
+// ---- Reports ----
+
+YAudioEffectPluginToAudioPluginAdapter::YCustomPluginGainReport::YCustomPluginGainReport(
+    YAudioEffectPluginToAudioPluginAdapter* plugin, int index)
+    : Plugin(plugin), Index(index)
+{
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginGainReport::ReportChannel(int channel, const float* samples,
+                                                                                   int frames)
+{
+  Plugin->CopyReportChannel(Index, channel, samples, frames);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginGainReport::ReportChannels(float* const* channels, int frames,
+                                                                                    int count)
+{
+  Plugin->CopyReportChannels(Index, channels, frames, count);
+}
+
+YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::YCustomPluginLevelDetectorReport(
+    YAudioEffectPluginToAudioPluginAdapter* plugin, int index)
+    : Plugin(plugin), Index(index)
+{
+}
+
+// The single-value view belongs to the meters; without them the values have nowhere to go.
+void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::ReportValues(int, const float*, int)
+{
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::ReportValueBlock(const float*, int, int)
+{
+}
+
+// ---- Construction ----
+
+YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
+{
+  Context.VersionNumber = 0x80A00;
+  Context.MIDIOutput = this;
+  Context.SetupLock = &SetupLock;
+  Context.AGCRequest.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::HandleAGCRequest);
+
+  const char* triggerNames[2] = {"Preset trigger - previous", "Preset trigger - next"};
+  for (int i = 0; i < 2; ++i)
+  {
+    PresetTriggers[i].InitFloat(triggerNames[i], "", "", "", nullptr, 0.0, 1.0, 0.0);
+    PresetTriggers[i].Flags &= ~YPluginParameter::FlagRandomized;
+  }
+  PresetChangeEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::HandlePresetChange);
+}
+
+YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter()
+{
+  try
+  {
+    // No tick, no posted event and no adapter may reach the effect once it is gone.
+    StopTimer();
+    RemoveAllHandlers();
+    ReleaseAutomationAdapters();
+    FixedParameterAdapters.clear();
+    DynamicParameterAdapters.clear();
+    if (EffectHost)
+    {
+      if (YPluginInformation* information = EffectHost->GetInformation())
+        if (information->MIDIProcessor)
+          RemoveChild(information->MIDIProcessor);
+      EffectHost.reset();
+      Effect = nullptr;
+    }
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(
+        MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter"));
+  }
+}
+
+// ---- Initialisation ----
+
+bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginName, const YString& displayName,
+                                                        const YString& presetsName, const YString& vendorName,
+                                                        YPluginInterfaceFunction function,
+                                                        const YVector2DT<int>& defaultEditorSize)
+{
+  try
+  {
+    // 1.–3. The effect host: connect, information block, open.
+    YPluginSystem system;
+    YAudioEffectPluginHost* created = nullptr;
+    if (system.CreateHost(function, pluginName, &created) != YPluginSystem::Success)
+      throw YException("Error creating plugin.");
+    EffectHost.reset(created);
+
+    // 4. The effect object.
+    YPluginMessage empty;
+    Effect = reinterpret_cast<YAudioEffectPlugin*>(
+        static_cast<intptr_t>(EffectHost->CallInterface(YPluginCode::GetEffect, &empty)));
+    if (Effect == nullptr)
+      throw YException("Error creating plugin.");
+    YPluginInformation& information = *EffectHost->GetInformation();
+
+    // 5. Names and editor size.
+    DefaultEditorSize[0] = defaultEditorSize.x;
+    DefaultEditorSize[1] = defaultEditorSize.y;
+    Name = pluginName;
+    EditorName = displayName;
+    PresetsName = presetsName;
+    VendorName = vendorName;
+
+    // 6.–7. Buses, channel names and the output gain report.
+    BuildChannelNames(information.InputBusCount);
+    EffectReportsOutputGain = EffectReportsOutputGain || information.HasFlag(YPluginInformation::FlagGainReport);
+
+    // 8. Host call-backs, reports and MIDI.
+    EffectHost->SetHook(YHostCode::ParameterChanged, &OnEffectChangedParameter);
+    EffectHost->SetHook(YHostCode::Message4, &OnDestroyTemporaryAdapters);
+    EffectHost->SetHook(YHostCode::Message5, &OnEffectParametersChanged);
+    EffectHost->SetHook(YHostCode::Message6, &OnReconnectAdapters);
+    EffectHost->SetHook(YHostCode::Message7, &OnBlockLimitChanged);
+    YPluginMessage::Slot slot;
+    slot.Kind = YPluginMessage::Plain;
+    slot.Value = reinterpret_cast<intptr_t>(this);
+    EffectHost->SetValue(PluginSlotKey, slot);
+    InstallReports();
+    if (information.MIDIProcessor)
+    {
+      information.MIDIProcessor->ChannelMask = 0xFFFFFFFFu;
+      AddChild(information.MIDIProcessor);
+    }
+
+    // 9. The host parameters of the effect.
+    DeriveAutomation(0, YString());
+    DeriveAutomation(1, YString());
+
+    // 10.–11. The plug-in's preset library and the preset triggers after every other adapter.
+    if (PresetTriggerAvailable)
+    {
+      PresetManager.Attach(this, presetsName);
+      RegisterPresetTriggers();
+    }
+
+    // 12. Numbering.
+    BuildParameterTable();
+
+    // 14. Default settings, else the first active preset.
+    const bool defaults = LoadDefaultSettings();
+    LoadActivePresets(!defaults);
+
+    // 15. The effect's longest block.
+    ReadEffectBlockLimit();
+    StartTimer(TimerPeriodMs);
+    return true;
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::Initialize"));
+  }
+  // Without an effect the plug-in keeps a stereo bus that passes the signal through.
+  if (Effect == nullptr && InputChannelNames.GetCount() == 0)
+    BuildChannelNames(1);
+  return false;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::BuildChannelNames(int inputBuses)
+{
+  InputChannelNames.Clear();
+  OutputChannelNames.Clear();
+  int b = inputBuses;
+  if (b == 1 && ModulatorCount > 0)
+  {
+    b = 2;
+    SideChainAdded = true;
+  }
+  const int c = MaxBusChannelCount;
+  if (c < 2)
+    return;
+  if (c >= 3 && IsSurroundEnabled())
+  {
+    for (int i = 0; i < c; ++i)
+    {
+      InputChannelNames.Add("In " + YString::FromInteger(i));
+      OutputChannelNames.Add("Out " + YString::FromInteger(i));
+    }
+    for (int s = 1; s < b; ++s)
+      for (int i = 0; i < c; ++i)
+        InputChannelNames.Add(b == 2 ? "Sidechain " + YString::FromInteger(i)
+                                     : "Sidechain " + YString::FromInteger(s) + " " + YString::FromInteger(i));
+    MainInputChannels = c;
+    return;
+  }
+  InputChannelNames.Add("In L");
+  InputChannelNames.Add("In R");
+  OutputChannelNames.Add("Out L");
+  OutputChannelNames.Add("Out R");
+  for (int s = 1; s < b; ++s)
+  {
+    const YString suffix = b == 2 ? YString() : " " + YString::FromInteger(s);
+    InputChannelNames.Add("Sidechain L" + suffix);
+    InputChannelNames.Add("Sidechain R" + suffix);
+  }
+  MainInputChannels = 2;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::InstallReports()
+{
+  YPluginInformation& information = *EffectHost->GetInformation();
+  if (information.HasFlag(YPluginInformation::FlagGainReport))
+    information.GainReport = std::make_unique<YCustomPluginGainReport>(this, 0);
+  if (information.HasFlag(YPluginInformation::FlagLevelDetector))
+    information.LevelDetectorReport = std::make_unique<YCustomPluginLevelDetectorReport>(this, 0);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YString& prefix)
+{
+  YPluginInformation& information = *EffectHost->GetInformation();
+
+  // 1.–2. Transport, the effect's lock and its view of the plug-in.
+  NeedsTime = ModulatorCount > 0 || information.HasFlag(YPluginInformation::FlagUsesHostTime);
+  UsesHostTime = NeedsTime;
+  Effect->SetLockTarget(&ProcessingLock);
+  information.Context = &Context;
+
+  // 3.–5. Dynamic parameters.
+  DynamicParameterAdapters.clear();
+  const bool dynamic = information.HasFlag(YPluginInformation::FlagDynamicParameters);
+  DynamicParameters = DynamicParameters || (dynamic && information.HasFlag(YPluginInformation::FlagDynamicAfterFixed));
+  if (pass == 1 && !dynamic)
+    return;
+
+  // 6. Ordinary parameters.
+  const bool after = pass == 1 && information.HasFlag(YPluginInformation::FlagDynamicAfterFixed);
+  const bool temporary = after;
+  auto& table = after ? DynamicParameterAdapters : FixedParameterAdapters;
+  const int count = pass == 0 ? information.ParameterCount : information.DynamicParameters.GetCount();
+  const int first = after ? information.ParameterCount : 0;
+  YString group, outer;
+  for (int i = 0; i < count; ++i)
+  {
+    YPluginParameter& d = pass == 0 ? information.Parameters[i] : *information.DynamicParameters[i];
+    if (d.Flags & YPluginParameter::FlagClearsPrefix)
+      group = outer = YString();
+    if (!(d.Flags & YPluginParameter::FlagExposed))
+      continue;
+    AutomationAdapter* made = nullptr;
+    if (d.Type == YPluginParameter::TypeGroup)
+    {
+      const bool topLevel = (d.Flags & YPluginParameter::FlagTopLevelGroup) != 0;
+      if (d.Flags & YPluginParameter::FlagNoGroupName)
+      {
+        if (topLevel)
+          group = outer = YString();
+        continue;
+      }
+      if (topLevel)
+        group = outer = d.Name;
+      else
+        group = JoinParameterNames(outer, d.Name);
+      if (d.AsGroup.Enable == nullptr)
+        continue;
+      made = new ParameterGroupT<ParameterBase>();
+    }
+    else
+    {
+      made = MakeValueAdapter(d.Type);
+      if (made == nullptr)
+        continue;
+    }
+    auto* adapter = static_cast<ParameterBase*>(made);
+    adapter->SetUp(this, Effect, &ParameterPanel, &d, i, group);
+    adapter->IdPrefix = prefix;
+    adapter->Temporary = temporary;
+    adapter->Owned = true;
+    table[first + i] = adapter;
+    AddAutomationAdapter(adapter);
+  }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::RegisterPresetTriggers()
+{
+  for (YPluginParameter& trigger : PresetTriggers)
+  {
+    auto* adapter = new ParameterFloatT<ParameterBase>();
+    adapter->SetUp(this, nullptr, nullptr, &trigger, 0, YString());
+    adapter->OrderKey = PresetTriggerOrder;
+    AddAutomationAdapter(adapter);
+  }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::RebuildDynamicAutomation()
+{
+  DeriveAutomation(1, YString());
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ReadEffectBlockLimit()
+{
+  if (!EffectHost || !EffectHost->GetInformation())
+    return;
+  const int64_t limit = EffectHost->GetInformation()->Limit;
+  EffectBlockLimit = int32_t(std::clamp<int64_t>(limit, 1, INT32_MAX));
+}
+
+YAudioPlugin::AutomationAdapter* YAudioEffectPluginToAudioPluginAdapter::FindEffectParameterAdapter(int index) const
+{
+  auto found = FixedParameterAdapters.find(index);
+  if (found != FixedParameterAdapters.end())
+    return found->second;
+  found = DynamicParameterAdapters.find(index);
+  return found != DynamicParameterAdapters.end() ? found->second : nullptr;
+}
+
+// ---- Host call-backs of the effect ----
+
+YAudioEffectPluginToAudioPluginAdapter* YAudioEffectPluginToAudioPluginAdapter::FromHost(YPluginHost* host)
+{
+  const YPluginMessage::Slot* slot = host ? host->FindValue(PluginSlotKey) : nullptr;
+  if (slot == nullptr)
+    return nullptr;
+  return reinterpret_cast<YAudioEffectPluginToAudioPluginAdapter*>(static_cast<intptr_t>(slot->Value));
+}
+
+// The effect changed a parameter itself (for example from MIDI, on the audio thread): the host
+// hears of it from the plug-in timer on the main thread.
+void YAudioEffectPluginToAudioPluginAdapter::OnEffectChangedParameter(YPluginHost* host, int64_t index,
+                                                                      YPluginMessage*)
+{
+  if (YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host))
+    plugin->MarkEffectChange(int(index));
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnDestroyTemporaryAdapters(YPluginHost* host, int64_t, YPluginMessage*)
+{
+  if (YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host))
+    plugin->DestroyTemporaryAutomationAdapters();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnEffectParametersChanged(YPluginHost* host, int64_t, YPluginMessage*)
+{
+  YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host);
+  if (plugin == nullptr || !plugin->DynamicParameters)
+    return;
+  {
+    YLockGuard setup(plugin->SetupLock);
+    YLockGuard editor(plugin->EditorLock);
+    YLockGuard processing(plugin->ProcessingLock);
+    plugin->DestroyTemporaryAutomationAdapters();
+    plugin->RebuildDynamicAutomation();
+    plugin->BuildParameterTable();
+  }
+  plugin->ConnectAllAdapters();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnReconnectAdapters(YPluginHost* host, int64_t, YPluginMessage*)
+{
+  YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host);
+  if (plugin && plugin->DynamicParameters)
+    plugin->ConnectAllAdapters();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnBlockLimitChanged(YPluginHost* host, int64_t, YPluginMessage*)
+{
+  if (YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host))
+    plugin->ReadEffectBlockLimit();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ConnectAllAdapters()
+{
+  for (int i = 0; i < AutomationAdapters.GetCount(); ++i)
+    AutomationAdapters[i]->ConnectEvents();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::MarkEffectChange(int index)
+{
+  if (index >= 0 && index < 64)
+    EffectChanges.fetch_or(uint64_t(1) << index);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
+{
+  YAudioPlugin::OnTimer();
+  SendEffectChanges();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::SendEffectChanges()
+{
+  uint64_t changes = EffectChanges.exchange(0);
+  for (int index = 0; changes != 0; ++index, changes >>= 1)
+    if (changes & 1)
+      if (AutomationAdapter* adapter = FindEffectParameterAdapter(index))
+        adapter->SendAllAutomation();
+}
+
+// Without inputs the automatic gain measures offline; with inputs it waits for the user.
+void YAudioEffectPluginToAudioPluginAdapter::HandleAGCRequest(YOnNotifyParams*)
+{
+  try
+  {
+    if (InputChannelNames.GetCount() == 0)
+      ComputeOptimalOutputGain();
+  }
+  catch (const YException&)
+  {
+  }
+}
+
+// ---- Presets ----
+
+void YAudioEffectPluginToAudioPluginAdapter::PostPresetChange(int step)
+{
+  YOnItemParams<int> params;
+  params.sender = this;
+  params.item = step;
+  PresetChangeEvent.Post(&YEventProcessor::GetGlobal(), params);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::HandlePresetChange(YOnItemParams<int>* params)
+{
+  try
+  {
+    ChangePresetByStep(params->item);
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::HandlePresetChange"));
+  }
+}

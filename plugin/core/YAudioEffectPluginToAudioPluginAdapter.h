@@ -1,0 +1,278 @@
+// The plug-in core: joins an effect, reached only through its interface function and YPlugin
+// messages, to the host-facing plug-in base. Initialisation derives buses, reports and the host's
+// automation parameters from the effect's information block; each block runs the effect per
+// sub-block with the host transport; MIDI reaches the effect's MIDI processor through the core.
+// The core owns the effect host (which owns the effect), the automation adapters it registers
+// and the preset-trigger definitions; the host adapter owns the core.
+#pragma once
+
+#include "foundation/events/YEvent.h"
+#include "foundation/containers/YVector2DT.h"
+#include "plugin/base/YAudioPlugin.h"
+#include "plugin/base/YOnItemParams.h"
+#include "plugin/interface/YPluginContext.h"
+#include "plugin/interface/YPluginMessage.h"
+#include "plugin/interface/YPluginParameter.h"
+#include "plugin/interface/YPluginReport.h"
+#include "presets/YPresetManagerT.h"
+#include "foundation/containers/YStringPairList.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class YAudioEffectPlugin;
+class YAudioEffectPluginHost;
+class YControl;
+class YPluginHost;
+
+class YAudioEffectPluginToAudioPluginAdapter : public YAudioPlugin
+{
+public:
+  // Report channels the effect can fill.
+  static constexpr int ReportChannelCount = 8;
+  // A preset trigger fires when its value rises across this threshold.
+  static constexpr double PresetTriggerThreshold = 2.0 / 3.0;
+
+  // Forwards an effect's gain-reduction signals into the core's report buffers.
+  class YCustomPluginGainReport : public YPluginReport
+  {
+  public:
+    YCustomPluginGainReport(YAudioEffectPluginToAudioPluginAdapter* plugin, int index);
+    void ReportChannel(int channel, const float* samples, int frames) override;
+    void ReportChannels(float* const* channels, int frames, int count) override;
+
+  private:
+    YAudioEffectPluginToAudioPluginAdapter* Plugin;
+    int32_t Index;
+  };
+
+  // Forwards an effect's level-detector values to the core.
+  class YCustomPluginLevelDetectorReport : public YPluginReport
+  {
+  public:
+    YCustomPluginLevelDetectorReport(YAudioEffectPluginToAudioPluginAdapter* plugin, int index);
+    void ReportValues(int kind, const float* values, int count) override;
+    void ReportValueBlock(const float* values, int count, int kind) override;
+
+  private:
+    YAudioEffectPluginToAudioPluginAdapter* Plugin;
+    int32_t Index;
+  };
+
+  YAudioEffectPluginToAudioPluginAdapter();
+  ~YAudioEffectPluginToAudioPluginAdapter() override;
+
+  // ---- Initialisation (main thread, once, before the object is shared) ----
+
+  // Loads the effect through its interface function and builds names, buses, reports, host
+  // parameters and defaults. Answers whether the plug-in can work: false when the effect could
+  // not be created or declares an invalid parameter; the failure is not shown.
+  bool Initialize(const YString& pluginName, const YString& displayName, const YString& presetsName,
+                  const YString& vendorName, YPluginInterfaceFunction function, const YVector2DT<int>& defaultEditorSize);
+  // Rebuilds the automation of the effect's dynamic parameters.
+  void RebuildDynamicAutomation();
+  // Reads the effect's longest block again.
+  void ReadEffectBlockLimit();
+
+  // ---- Processing (overrides of the plug-in base) ----
+
+  int GetEffectInputChannels() override;
+  int GetEffectOutputChannels() override;
+  int GetInputChannels() override;
+  int GetOutputChannels() override;
+  void InitProcessing() override;
+  int GetProcessingLatency() override;
+  int GetProcessingTail() override;
+  double GetOutputClipLevel() override { return -1.0; }
+  void Process(float** inputs, float** outputs, int frames) override;
+  void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing) override;
+  void PrepareForProcessingOnce(float** inputs, float** outputs, int frames) override;
+  int CorrectOutputGain(double* factor) override;
+  // The plug-in timer: editor refreshes, then the host hears of the effect's own changes.
+  void OnTimer() override;
+
+  // The set-up of processing under the three locks.
+  virtual void InitProcessing_LockedPart();
+  // Before and after each sub-block of the effect: the transport for the effect, then what the
+  // core's meters and modulators need.
+  virtual void PrepareForProcessing(float** inputs, int frames);
+  virtual void FinishBlockProcessing(float** outputs, int frames);
+
+  // Report copies from the effect (audio thread).
+  void CopyReportChannel(int index, int channel, const float* samples, int frames);
+  void CopyReportChannels(int index, float* const* channels, int frames, int count);
+
+  // ---- MIDI input (audio thread) ----
+
+  bool ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
+                             double value) override;
+  void ProcessAftertouch(YMIDINoteEvent* event) override;
+  void ProcessPitchBend(int32_t sampleOffset, int channel, double position, double value) override;
+  void ProcessNote(YMIDINoteEvent* event) override;
+
+  // ---- State (main thread) ----
+
+  // The whole state as the "settings" document: the core's keys, then StoreSettings.
+  void Store(YXMLStoreContext& context) override;
+  // The settings that presets and the A-H slots hold: the effect's parameters and the core's
+  // standard settings. A load holds the three locks from the effect's load to the end of the
+  // processing set-up, whatever fails on the way. False when a part failed.
+  virtual bool StoreSettings(YXMLStoreContext& context);
+  bool StoreStandardSettings(YXMLStoreContext& context);
+  void ActualiseGUIAfterStore() override;
+
+  // ---- Presets (main thread) ----
+
+  // The preset operations of the plug-in's preset manager: false when nothing was stored or
+  // loaded.
+  virtual bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
+  virtual bool LoadPreset(YXmlItem& preset, YControl* sender);
+  // Names a new preset: quiet keeps the element's name; otherwise an unnamed preset is called
+  // "Preset " and its number.
+  virtual bool EnterNewPresetName(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
+  // The preset's name as shown in lists; false without a "name".
+  static bool CreatePresetNameContent(const YXmlItem& preset, YString& content);
+  // Moves from the current preset by step (-1 previous, +1 next) through the preset library.
+  virtual void ChangePresetByStep(int step);
+  // Program change with "ProgramChange" on: the preset at that position of the program folder.
+  void LoadProgramChangePreset(int program);
+  // A program change: with "ProgramChange" on, the program folder's preset at that position.
+  void ChangeAHPreset(int program) override;
+
+  // ---- Active presets (main thread) ----
+
+  // Reads the active-preset list once at initialisation; noDefaults: no default settings were
+  // found, so the first active preset is loaded.
+  void LoadActivePresets(bool noDefaults);
+  // Loads the active preset at CurrentActivePresetIndex.
+  void LoadActivePreset();
+  // The list file in the machine-wide data folder: "YKestranepresets.active" for this product.
+  YString GetActivePresetListPath() const;
+
+  // ---- Randomisation (main thread) ----
+
+  // Every adapter moves by amount (1: anywhere); amount 1 also resets the sub-systems.
+  virtual void GenerateRandomSettings(double amount);
+  // A random preset of the library's randomizer, now and then a full randomisation.
+  virtual void GenerateRandomSettingsSmart(bool allowFull);
+  virtual void GenerateRandomSettingsForMultiParameters(double amount);
+  virtual void GenerateRandomLFOSettings();
+  // After randomising: processing set up again, or without inputs the output gain measured.
+  virtual void AfterRandomization();
+  void GenerateSubSystemRandomSettings();
+
+  // ---- Queries ----
+
+  YAudioEffectPlugin* GetEffect() const { return Effect; }
+  YAudioEffectPluginHost* GetEffectHost() const { return EffectHost.get(); }
+  YPluginContext& GetContext() { return Context; }
+  // The automation adapter of an effect parameter, null when it has none.
+  AutomationAdapter* FindEffectParameterAdapter(int index) const;
+  bool HasEffect() const { return Effect != nullptr; }
+
+  // ---- Options and state (main thread unless stated) ----
+
+  YString PresetsName;
+  // Modulators the plug-in is built with; they take a side-chain input and the host transport.
+  int32_t ModulatorCount = 0;
+  bool SideChainAdded = false;
+  bool ControllersEnabled = false;     // "ControllersEnabled"
+  bool NoteControllersEnabled = false; // "NoteControllersEnabled"
+  bool DynamicParameters = false;
+  bool EffectReportsOutputGain = false;
+  int32_t MeterChannelLimit = 2;
+  int32_t MaxBusChannelCount = 8;  // channels per bus that get names
+  int32_t MinChannelCount = 8;     // the channel counts never answer fewer
+  bool PresetTriggerAvailable = true;
+  int32_t PresetOperationDepth = 0; // raised while a preset is saved or loaded
+  // "MaxLFOBlockSize": the longest sub-block while modulation runs. Read by the audio thread
+  // once per block; a change is seen at the next block.
+  int32_t ModulationBlockSize = 32;
+  // "PreviousNextPresetController": a controller that steps through the presets.
+  bool PresetSwitchEnabled = false;
+  int32_t PresetSwitchController = 0;
+  int32_t PresetSwitchChannel = 0;
+  // "ProgramChange".
+  bool ProgramChangeEnabled = false;
+  YString ProgramChangeFolder = "PROGRAMS";
+  bool ModulatorsEnabled = true;      // "LFOs" "Enabled"
+  bool DoNotLoadFromPresets = false;  // preset loads keep the controller settings
+  // Editor state kept with the settings.
+  YVector2DT<int> EditorSize, EditorSizeEasy; // "EditorSize", "EditorSizeEasy"
+  bool EditorSizeLoaded = false;
+  bool HasRightPanel = true;
+  bool CollapsedRightPanel = false;         // "CollapsedRightPanel"
+  bool CollapsedMultiParamLFOPanel = false; // "CollapsedMultiParamLFOPanel"
+  // Active presets: the list of ready-made presets (name, hexadecimal body) in file order.
+  bool ActivePresetsAvailable = false;
+  bool ActivePresetsFromFile = true;
+  bool LoadFirstPresetWithoutDefaults = true;
+  YArray<YStringPair> ActivePresets;
+  int32_t CurrentActivePresetIndex = 0;
+  YString CurrentActivePresetName;
+  bool EditMode = false;       // full editor rather than the preset selector
+  uint8_t ShownEditMode = 0;   // 255: the editor has shown no mode yet
+  // The library of whole-plug-in presets.
+  YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter> PresetManager;
+
+protected:
+  // Host call-backs of the effect (kinds 4 to 7), found through the host's value slot 0.
+  static void OnDestroyTemporaryAdapters(YPluginHost* host, int64_t code, YPluginMessage* message);
+  static void OnEffectParametersChanged(YPluginHost* host, int64_t code, YPluginMessage* message);
+  static void OnReconnectAdapters(YPluginHost* host, int64_t code, YPluginMessage* message);
+  static void OnBlockLimitChanged(YPluginHost* host, int64_t code, YPluginMessage* message);
+  static void OnEffectChangedParameter(YPluginHost* host, int64_t index, YPluginMessage* message);
+  static YAudioEffectPluginToAudioPluginAdapter* FromHost(YPluginHost* host);
+
+  // Input and output names for b input buses of the effect.
+  void BuildChannelNames(int inputBuses);
+  // One pass over the effect's parameter definitions (0 fixed, 1 dynamic).
+  void DeriveAutomation(int pass, const YString& prefix);
+  void InstallReports();
+  // The two preset triggers as host parameters.
+  void RegisterPresetTriggers();
+  // The first effect definition flagged as the output gain, and its index; null when none.
+  YPluginParameter* FindOutputGainParameter(int* index);
+  // A rising crossing of the threshold by one trigger posts a preset step.
+  void CheckPresetTrigger(YPluginParameter& trigger, double& previous, int step);
+  // The preset switch controller on one controller value.
+  void ApplyPresetSwitch(int channel, int controller, double value);
+  void PostPresetChange(int step);
+  void HandlePresetChange(YOnItemParams<int>* params);
+  void ConnectAllAdapters();
+  void StoreActivePresets(YXmlItem& element, bool storing);
+  void HandleAGCRequest(YOnNotifyParams* params);
+  // Effect parameters the effect changed itself, one bit per index below 64; sent to the host
+  // from the timer.
+  void MarkEffectChange(int index);
+  void SendEffectChanges();
+
+  std::unique_ptr<YAudioEffectPluginHost> EffectHost;
+  YAudioEffectPlugin* Effect = nullptr; // owned by the effect host
+  // The generic parameter panel of the editor; null while none exists (main thread).
+  YControl* ParameterPanel = nullptr;
+  // Adapters of the effect's definitions by host index (changed under the three locks).
+  std::map<int32_t, AutomationAdapter*> FixedParameterAdapters, DynamicParameterAdapters;
+  YPluginContext Context;
+
+  // Processing state (audio thread, under ProcessingLock).
+  bool NeedsTime = false;
+  int32_t EffectBlockLimit = INT32_MAX;
+  bool ModulationActive = false;
+  YHostTimeInfo CoreTimeInfo;
+  int32_t Latency = 0;
+  float* ReportPointers[ReportChannelCount] = {};
+  YArray<float> ReportBuffers[ReportChannelCount];
+
+  // The preset triggers ("Preset trigger - previous" and "- next") and their values at the
+  // previous block (audio thread).
+  YPluginParameter PresetTriggers[2];
+  double PresetTriggerPrevious[2] = {0.0, 0.0};
+  double PresetSwitchLastValue = 0.0; // audio thread
+  // Set by the effect on any thread, taken by the timer: atomic.
+  std::atomic<uint64_t> EffectChanges{0};
+  // Posted from the audio thread with the step; runs on the main thread.
+  YEvent<YOnItemParams<int>, YHandlerNoAdditionals> PresetChangeEvent;
+};

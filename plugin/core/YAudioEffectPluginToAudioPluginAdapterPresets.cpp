@@ -1,0 +1,193 @@
+// Active presets, program-change presets and the randomisation commands of the plug-in core.
+#include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/files/YPath.h"
+#include "foundation/files/YPathServices.h"
+#include "foundation/module/YLibrary.h"
+#include "foundation/module/YModule.h"
+#include "foundation/module/YModuleHelpers.h"
+#include "foundation/threads/YLockGuard.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "plugin/interface/YAudioEffectPlugin.h"
+#include "streams/memory/YMemoryStream.h"
+#include "streams/xml/YXMLStoreContext.h"
+
+#include <cmath>
+
+// ---- Active presets ----
+
+YString YAudioEffectPluginToAudioPluginAdapter::GetActivePresetListPath() const
+{
+  const YString name = PresetsName + "presets.active";
+  if (const YModule* module = YGetModule())
+    return module->GetDataPath_Global(name);
+  return NormalizePath(JoinPath(GetSpecialFolderPath(YFolderMachineData), name));
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::LoadActivePresets(bool noDefaults)
+{
+  ShownEditMode = 255;
+  if (!ActivePresetsAvailable)
+    return;
+  if (!LoadFirstPresetWithoutDefaults && noDefaults)
+  {
+    EditMode = true;
+    CurrentActivePresetIndex = -1;
+    noDefaults = false;
+  }
+  EditorSizeEasy = YVector2DT<int>();
+  if (noDefaults)
+    EditMode = false;
+  if (!ActivePresetsFromFile)
+    return;
+  const YString path = GetActivePresetListPath();
+  if (!PathExists(path))
+  {
+    ActivePresetsAvailable = false;
+    return;
+  }
+  try
+  {
+    YXmlItem list;
+    list.LoadFromFile(path);
+    const YString prefix = list.GetAttributeWithDefault("NamePrefix", "");
+    for (int i = 0; i < list.GetSubItemCount(); ++i)
+    {
+      const YXmlItem& preset = *list.GetSubItemAt(i);
+      if (preset.GetName().EqualsNoCase("preset"))
+        ActivePresets.Append(YStringPair{prefix + preset.GetAttributeWithDefault("Name", ""), preset.GetValue()});
+    }
+  }
+  catch (const YException& exception)
+  {
+    ShowSystemMessage(exception.GetMessage());
+  }
+  if (noDefaults)
+  {
+    CurrentActivePresetIndex = 0;
+    LoadActivePreset();
+  }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset()
+{
+  try
+  {
+    if (ActivePresets.GetCount() == 0 || CurrentActivePresetIndex < 0 ||
+        CurrentActivePresetIndex >= ActivePresets.GetCount())
+      return;
+    const int index = CurrentActivePresetIndex;
+    // The body: hexadecimal text of a compressed or plain settings document.
+    YXmlItem holder;
+    holder.SetValue(ActivePresets[index].Value);
+    YMemoryStream bytes;
+    holder.GetBinaryValue(bytes, false);
+    bytes.Seek(0, 0);
+    YXmlItem settings;
+    settings.LoadFromCompressedStream(bytes);
+    // Loading must not move the selection.
+    settings.RemoveAttribute("CurrentPresetIndex");
+    settings.SetAttribute("CurrentPresetName", "");
+    YXMLStoreContext context{false, &settings};
+    StoreSettings(context);
+    CurrentActivePresetIndex = index;
+    CurrentActivePresetName = ActivePresets[index].Key;
+    EditMode = false;
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("LoadActivePreset"));
+  }
+}
+
+// ---- Randomisation ----
+
+namespace
+{
+// The frame of every randomisation: the host hears nothing while values change under the three
+// locks, then every value once.
+template <class Work>
+void RunRandomization(YAudioEffectPluginToAudioPluginAdapter& plugin, const char* name, Work work)
+{
+  plugin.BeginSuppressAutomation();
+  try
+  {
+    YLockGuard setup(plugin.SetupLock);
+    YLockGuard editor(plugin.EditorLock);
+    YLockGuard processing(plugin.ProcessingLock);
+    work();
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText(name));
+  }
+  plugin.EndSuppressAutomation();
+  plugin.SendAllAutomation();
+}
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amount)
+{
+  RunRandomization(*this, "YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings", [&] {
+    for (int i = 0; i < AutomationAdapters.GetCount(); ++i)
+      AutomationAdapters[i]->Randomize(amount);
+    if (std::fabs(amount - 1.0) < 1e-20)
+      GenerateSubSystemRandomSettings();
+    AfterRandomization();
+  });
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart(bool allowFull)
+{
+  RunRandomization(*this, "YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart", [&] {
+    int candidates = 0;
+    if (PresetManager.LoadRandomPreset(nullptr))
+    {
+      YPresetList presets;
+      YPresetManagerBase::CollectPresets(PresetManager.GetPresetTree(), presets, true);
+      candidates = presets.GetCount();
+    }
+    if (allowFull && (candidates == 0 || ((NextRandomState() >> 16) & 0x7fff) % uint32_t(candidates) == 0))
+      GenerateRandomSettings(1.0);
+    if (Effect)
+    {
+      Effect->RandomizeParameterObjects();
+      Effect->RandomizeSubObjects();
+    }
+    GenerateSubSystemRandomSettings();
+    AfterRandomization();
+  });
+}
+
+// The product's multiparameters join with the modulation objects; until then there is nothing
+// to randomise here.
+void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParameters(double)
+{
+}
+
+// One draw decides between randomising the modulators and switching them off.
+void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomLFOSettings()
+{
+  NextRandomState();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::GenerateSubSystemRandomSettings()
+{
+  if (InputChannelNames.GetCount() > 0)
+    GenerateRandomLFOSettings();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::AfterRandomization()
+{
+  if (InputChannelNames.GetCount() > 0)
+    Reinitialize();
+  else
+    ComputeOptimalOutputGain();
+}

@@ -1,0 +1,222 @@
+// The plug-in core's part of the block road: sub-block limits, the once-per-block checks, the
+// effect per sub-block, the processing set-up and the output gain correction.
+#include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/threads/YLockGuard.h"
+#include "plugin/interface/YAudioEffectPlugin.h"
+#include "plugin/interface/YAudioEffectPluginHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// Channel modes that process mid and side: "Mono", "Stereo", "Mono + Stereo",
+// "Mono & zero Stereo" and "Stereo & zero Mono".
+bool IsMidSideMode(int mode)
+{
+  return mode == 3 || mode == 4 || mode == 5 || mode == 9 || mode == 10;
+}
+}
+
+int YAudioEffectPluginToAudioPluginAdapter::GetEffectInputChannels()
+{
+  return std::max(YAudioPlugin::GetEffectInputChannels(), MinChannelCount);
+}
+
+int YAudioEffectPluginToAudioPluginAdapter::GetEffectOutputChannels()
+{
+  return std::max(YAudioPlugin::GetEffectOutputChannels(), MinChannelCount);
+}
+
+int YAudioEffectPluginToAudioPluginAdapter::GetInputChannels()
+{
+  return std::max(YAudioPlugin::GetInputChannels(), MinChannelCount);
+}
+
+int YAudioEffectPluginToAudioPluginAdapter::GetOutputChannels()
+{
+  return std::max(YAudioPlugin::GetOutputChannels(), MinChannelCount);
+}
+
+int YAudioEffectPluginToAudioPluginAdapter::GetProcessingLatency()
+{
+  return Effect ? Effect->GetLatency() : 0;
+}
+
+int YAudioEffectPluginToAudioPluginAdapter::GetProcessingTail()
+{
+  return Effect ? Effect->GetTail() : -1;
+}
+
+// ---- Set-up ----
+
+void YAudioEffectPluginToAudioPluginAdapter::InitProcessing()
+{
+  try
+  {
+    YLockGuard setup(SetupLock);
+    YLockGuard editor(EditorLock);
+    YLockGuard processing(ProcessingLock);
+    InitProcessing_LockedPart();
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::InitProcessing"));
+  }
+  UpdateLatency();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
+{
+  // 1. Channels, processing rate, delay lines and output stage of the base.
+  const int seen = std::max(0, GetProcessingLatency());
+  YAudioPlugin::InitProcessing();
+  Context.MidSideMode.store(IsMidSideMode(ChannelMode));
+
+  // 2. The effect for the processed channels and rate; it updates and applies its values.
+  Latency = 0;
+  if (Effect && EffectHost)
+  {
+    double rate = SampleRate;
+    YPluginMessage message;
+    message.SetPlain(0, std::max(EffectInputChannels, EffectOutputChannels));
+    message.SetPointer(1, &rate);
+    EffectHost->CallInterface(YPluginCode::SetupProcessing, &message);
+    // The base sized its delay lines for the latency it saw; a latency that depends on the new
+    // set-up needs them again.
+    const int latency = std::max(0, GetProcessingLatency());
+    if (latency != seen)
+      YAudioPlugin::InitProcessing();
+    Latency = latency;
+  }
+  Context.MidSideMode.store(IsMidSideMode(ChannelMode));
+}
+
+// ---- The block road ----
+
+void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(float**, float**, int, bool)
+{
+  // Modulators and multiparameter transitions shorten the sub-blocks while they run.
+  ModulationActive = false;
+  const int32_t limit = ModulationActive ? ModulationBlockSize : INT32_MAX;
+  MaxSubBlockLength = std::min(limit, EffectBlockLimit);
+  InterpolationBlockLength = ModulationBlockSize;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, float**, int)
+{
+  try
+  {
+    if (PresetTriggerAvailable)
+    {
+      CheckPresetTrigger(PresetTriggers[0], PresetTriggerPrevious[0], -1);
+      CheckPresetTrigger(PresetTriggers[1], PresetTriggerPrevious[1], +1);
+    }
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce"));
+  }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CheckPresetTrigger(YPluginParameter& trigger, double& previous, int step)
+{
+  const double value = trigger.AsFloat.Value;
+  if (previous < PresetTriggerThreshold && value >= PresetTriggerThreshold)
+    PostPresetChange(step);
+  previous = value;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** outputs, int frames)
+{
+  try
+  {
+    if (Effect == nullptr)
+    {
+      for (int c = 0; c < OutputChannels; ++c)
+        if (inputs && inputs[c] && outputs[c] && inputs[c] != outputs[c])
+          std::memcpy(outputs[c], inputs[c], sizeof(float) * size_t(frames));
+      return;
+    }
+    PrepareForProcessing(inputs, frames);
+    Effect->UpdateIfPending();
+    Effect->Process(&CoreTimeInfo, inputs, outputs, frames);
+    FinishBlockProcessing(outputs, frames);
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::Process"));
+  }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(float**, int)
+{
+  if (NeedsTime)
+    GetTimeInfo(&CoreTimeInfo);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(float**, int)
+{
+}
+
+// ---- Reports ----
+
+void YAudioEffectPluginToAudioPluginAdapter::CopyReportChannel(int, int channel, const float* samples, int frames)
+{
+  if (channel < 0 || channel >= ReportChannelCount || ReportPointers[channel] == nullptr || samples == nullptr)
+    return;
+  const int n = std::min(frames, ReportBuffers[channel].GetCount());
+  if (n > 0)
+    std::memcpy(ReportPointers[channel], samples, sizeof(float) * size_t(n));
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CopyReportChannels(int index, float* const* channels, int frames, int count)
+{
+  if (channels == nullptr)
+    return;
+  for (int c = 0; c < std::min(count, int(ReportChannelCount)); ++c)
+    CopyReportChannel(index, c, channels[c], frames);
+}
+
+// ---- Output gain ----
+
+YPluginParameter* YAudioEffectPluginToAudioPluginAdapter::FindOutputGainParameter(int* index)
+{
+  if (Effect == nullptr)
+    return nullptr;
+  for (int i = 0; i < Effect->GetParameterCount(); ++i)
+  {
+    YPluginParameter& parameter = Effect->GetParameters()[i];
+    if (parameter.Type == YPluginParameter::TypeFloat && (parameter.Flags & YPluginParameter::FlagOutputGain))
+    {
+      *index = i;
+      return &parameter;
+    }
+  }
+  return nullptr;
+}
+
+int YAudioEffectPluginToAudioPluginAdapter::CorrectOutputGain(double* factor)
+{
+  int index = 0;
+  YPluginParameter* gain = factor && *factor > 0 ? FindOutputGainParameter(&index) : nullptr;
+  if (gain == nullptr)
+    return 0;
+  gain->AsFloat.Value += 20.0 * std::log10(*factor);
+  gain->Clamp();
+  Effect->ParameterChanged(index);
+  Effect->Update();
+  return 1;
+}

@@ -1,0 +1,39 @@
+// The plug-in's environment as the effect sees it: the set-up lock that the effect takes around
+// its own model loading, the modulators' phase-sync groups, the version number of the stored
+// state, the mid/side and editor flags, the MIDI output and the automatic-gain request. Owned by
+// the plug-in core, which points the effect's information block at it; an effect without a core
+// uses the information block's own record.
+#pragma once
+
+#include "foundation/events/YEvent.h"
+
+#include <atomic>
+#include <cstdint>
+
+class YMIDIOutBase;
+class YSynchronizer;
+
+struct YPluginContext
+{
+  // The phase synchronisation of the modulators of one group (audio thread).
+  struct PhaseSyncGroup
+  {
+    bool Active = false;
+    int32_t Calls = 0;
+    int32_t Snapshot = 0;
+    double PhaseAtStart = 0.0;
+    double NextPhase = 0.0;
+    double Rate = 0.0;
+  };
+  static constexpr int PhaseSyncGroupCount = 4;
+  static constexpr const char* LoudnessModeNames[3] = {"Momentary", "ShortTerm", "Integrated"};
+
+  YSynchronizer* SetupLock = nullptr; // null: the effect runs without a set-up lock
+  PhaseSyncGroup PhaseSyncGroups[PhaseSyncGroupCount];
+  int32_t VersionNumber = 0x80A00;    // of the state being loaded (main thread)
+  std::atomic<bool> MidSideMode{false}; // set by the core's set-up, read by the effect
+  std::atomic<bool> EditorVisible{true};
+  YMIDIOutBase* MIDIOutput = nullptr; // not owned
+  // Posted by the effect when it wants the automatic output gain computed (main thread).
+  YEvent<YOnNotifyParams, YHandlerNoAdditionals> AGCRequest;
+};

@@ -1,0 +1,110 @@
+// Shared pieces of the plug-in core tests: the product's data folders, a plug-in made like the
+// factory makes it, block rendering through the host block entry, and a small recording effect.
+#pragma once
+
+#include "dsp/midi/YMIDIProcessorBase.h"
+#include "plugin/base/YAudioPluginAdapter.h"
+#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "plugin/interface/YAudioEffectPlugin.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Points the machine-wide data folders at the build's product data and the user's at a fresh
+// temporary folder; once per process.
+void UseProductDataFolders();
+
+// A YQuorvaneAudioEffectPlugin initialised with the product's effect, 44.1 kHz, set up.
+std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeProductPlugin(double sampleRate = 44100.0, int maxBlock = 4096);
+
+// A host adapter that counts what the plug-in tells the host.
+class YRecordingHostAdapter : public YAudioPluginAdapter
+{
+public:
+  void SendAutomation(int index, double value) override { Sent.emplace_back(index, value); }
+  void SendAllAutomation() override { ++All; }
+  void SendBypassAutomation() override {}
+  void GenerateMIDIEvent(int32_t, const YMIDIMessage&) override {}
+  void ReportLatency() override {}
+  bool ChangeEditorSize(int, int) override { return false; }
+
+  std::vector<std::pair<int, double>> Sent;
+  int All = 0;
+};
+
+// The host index of a parameter by its name; -1 when there is none.
+int FindParameter(YAudioPlugin& plugin, const char* name);
+
+// The state document of a plug-in as compact XML text, for comparisons.
+std::string StateText(YAudioPlugin& plugin);
+
+// Renders a stereo signal through the host block entry in blocks of the given length.
+// events: (frame, MIDI bytes) scheduled at their offsets inside the blocks.
+struct YTestMIDIEvent
+{
+  int Frame = 0;
+  uint8_t Bytes[3] = {0, 0, 0};
+};
+std::vector<float> RenderStereo(YAudioPlugin& plugin, const std::vector<float>& left, const std::vector<float>& right,
+                                int blockLength, const std::vector<YTestMIDIEvent>& events = {});
+
+// An effect that records the length of every block it processes and what its MIDI processor
+// hears; Limit, flags and extra parameter kinds are set by the test before connecting.
+class YRecordingMIDIProcessor : public YMIDIProcessorBase
+{
+public:
+  void ProcessNote(YMIDINoteEvent* event) override;
+  bool ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
+                             double value) override;
+  void ProcessPitchBend(int32_t sampleOffset, int channel, double position, double value) override;
+
+  std::vector<double> Values;    // velocities, controller values, bends in arrival order
+  std::vector<int> Controllers;  // controller numbers in arrival order
+};
+
+class YRecordingEffect : public YAudioEffectPlugin
+{
+public:
+  // What the next effect made by the interface function gets.
+  struct Options
+  {
+    int64_t Limit = INT64_MAX;
+    int InvalidParameterType = 0; // 0: none; else one more parameter of this type
+    uint32_t ExtraFlags = 0;
+    bool FailConnect = false;
+  };
+  static Options NextOptions;
+  static YRecordingEffect* Last;
+
+  YRecordingEffect();
+  ~YRecordingEffect() override;
+
+  YPlugin* SetHost(void* hostData, YPluginHostCallback callback) override;
+  int SetupProcessing(int channels, double sampleRate) override;
+  // An element with the attribute "Throw" fails half-way through the load.
+  int8_t LoadFromXML(YXmlItem* element) override;
+  void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames) override;
+
+  static int64_t Interface(void* handle, int64_t code, YPluginMessage* message);
+
+  enum : int
+  {
+    Level,
+    Mode,
+    Enabled,
+    GroupOuter,
+    Inner,
+    GroupNested,
+    Hidden,
+    Extra,
+    Count
+  };
+  YPluginParameter Parameters[Count];
+  bool OuterSwitch = true;
+  bool NestedSwitch = true;
+  std::vector<int> Blocks;
+  YRecordingMIDIProcessor MIDI;
+  Options Settings;
+};

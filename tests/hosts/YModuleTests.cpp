@@ -1,0 +1,15 @@
+#include "foundation/module/YLibrary.h"
+#include "hosts/common/Module.h"
+
+#include <gtest/gtest.h>
+
+TEST(Module, NamesTheProductAndItsDocumentation)
+{
+  YLibraryInitialize();
+  auto* module = dynamic_cast<Module*>(YGetModule());
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->GetDisplayName(), YString("Quorvane YKestrane"));
+  EXPECT_EQ(module->GetModuleName(), YString("YKestrane"));
+  EXPECT_EQ(module->GetDocumentationFolderName(), YString("DocEffects"));
+  YLibraryFinalize();
+}
