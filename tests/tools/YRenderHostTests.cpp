@@ -127,7 +127,8 @@ TEST_F(YRenderHost, ADryRunWritesTheInputAsThePlugInWouldGetIt)
 
 TEST_F(YRenderHost, AStateSavedLoadsBackUnchanged)
 {
-    const ToolTest::CommandResult saved = Render(Bundle() + "-p Bypass=1 --save-state " + File("first.state"));
+    const std::string bundle = "-b " + Quote(YK_TEST_BUNDLE) + " ";
+    const ToolTest::CommandResult saved = Render(bundle + "-p Level=0.25 --save-state " + File("first.state"));
     ASSERT_EQ(saved.ExitStatus, 0) << saved.Errors;
     const std::string first = Folder.ReadFile("first.state");
     EXPECT_FALSE(first.empty());
@@ -135,11 +136,17 @@ TEST_F(YRenderHost, AStateSavedLoadsBackUnchanged)
                                 + std::to_string(first.size()) + " bytes).\n");
 
     const ToolTest::CommandResult again =
-        Render(Bundle() + "--state " + File("first.state") + " --save-state " + File("second.state"));
+        Render(bundle + "--state " + File("first.state") + " --save-state " + File("second.state"));
     ASSERT_EQ(again.ExitStatus, 0) << again.Errors;
     EXPECT_EQ(Folder.ReadFile("second.state"), first);
+}
 
-    Folder.WriteFile("damaged.state", first.substr(0, first.size() / 2) + "damage");
+TEST_F(YRenderHost, ADamagedStateIsRefusedInOneLine)
+{
+    const ToolTest::CommandResult saved = Render(Bundle() + "-t Quality=High --save-state " + File("good.state"));
+    ASSERT_EQ(saved.ExitStatus, 0) << saved.Errors;
+    const std::string good = Folder.ReadFile("good.state");
+    Folder.WriteFile("damaged.state", good.substr(0, good.size() / 2) + "damage");
     ExpectFailure(Bundle() + "--state " + File("damaged.state") + " --save-state " + File("third.state"),
                   "The plug-in refuses the state in \"" + Folder.Native("damaged.state") + "\".");
 }
@@ -170,7 +177,9 @@ std::vector<float> RenderDirectly(const std::string& bundle, const YAudioBuffer&
     YString path;
     path.SetUTF8(bundle.c_str());
     YVST3PluginLoader loader(path);
-    EXPECT_EQ(loader.SetBusArrangements({vst3::SpeakerArr::kStereo}, {vst3::SpeakerArr::kStereo}), vst3::kResultOk);
+    const std::vector<vst3::SpeakerArrangement> inputBuses(std::size_t(loader.GetAudioBusCount(vst3::kInput)),
+                                                          vst3::SpeakerArr::kStereo);
+    EXPECT_EQ(loader.SetBusArrangements(inputBuses, {vst3::SpeakerArr::kStereo}), vst3::kResultOk);
     loader.Prepare(input.GetSampleRate(), blockLength, vst3::kOffline);
     const int channels = loader.GetChannelCount(vst3::kOutput);
     if (channels == 0)
@@ -193,7 +202,10 @@ std::vector<float> RenderDirectly(const std::string& bundle, const YAudioBuffer&
     for (int position = 0; position < input.GetLength(); position += blockLength)
     {
         const int count = std::min(blockLength, input.GetLength() - position);
-        const float* in[2] = {input.GetChannel(0) + position, input.GetChannel(1) + position};
+        // The file on the main bus, silence on a side-chain.
+        std::vector<const float*> in(std::size_t(loader.GetChannelCount(vst3::kInput)), nullptr);
+        in[0] = input.GetChannel(0) + position;
+        in[1] = input.GetChannel(1) + position;
         std::vector<float*> out;
         for (auto& channel : outputs)
             out.push_back(channel.data());
@@ -201,7 +213,7 @@ std::vector<float> RenderDirectly(const std::string& bundle, const YAudioBuffer&
         {
             EXPECT_TRUE(loader.QueueController(wheelFrame - position, 0, 1, 1.0));
         }
-        EXPECT_EQ(loader.Process(in, out.data(), count), vst3::kResultOk);
+        EXPECT_EQ(loader.Process(in.data(), out.data(), count), vst3::kResultOk);
         for (int i = 0; i < count; ++i)
             for (int c = 0; c < channels; ++c)
                 rendered.push_back(outputs[c][i]);

@@ -60,18 +60,37 @@ std::string ProgramFolder()
     return error ? std::string() : program.parent_path().string();
 }
 
-// The parameter a name stands for: its title, its short title or its numeric identifier.
+// The title without the group a host shows before it ("Eq - Bass" is "Bass").
+YString TitleInGroup(const YString& title)
+{
+    const std::string text = title.ToStdString();
+    const std::size_t dash = text.rfind(" - ");
+    return dash == std::string::npos ? title : Text(text.substr(dash + 3));
+}
+
+// The parameter a name stands for: its title, short title or numeric identifier (any case),
+// else the one parameter whose title within its group is the name.
 YVST3PluginLoader::Parameter FindParameter(const YVST3PluginLoader& loader, const std::string& name)
 {
     const YString wanted = Text(name);
+    std::vector<YVST3PluginLoader::Parameter> inGroup;
     for (int i = 0; i < loader.GetParameterCount(); ++i)
     {
         const YVST3PluginLoader::Parameter parameter = loader.GetParameter(i);
         if (parameter.Title.EqualsNoCase(wanted) || parameter.ShortTitle.EqualsNoCase(wanted)
             || std::to_string(parameter.Id) == name)
             return parameter;
+        if (TitleInGroup(parameter.Title).EqualsNoCase(wanted))
+            inGroup.push_back(parameter);
     }
-    Fail("The plug-in has no parameter \"" + name + "\"; ykrender --list shows them.");
+    if (inGroup.size() == 1)
+        return inGroup.front();
+    if (inGroup.empty())
+        Fail("The plug-in has no parameter \"" + name + "\"; ykrender --list shows them.");
+    std::string titles;
+    for (const YVST3PluginLoader::Parameter& parameter : inGroup)
+        titles += (titles.empty() ? "\"" : ", \"") + parameter.Title.ToStdString() + "\"";
+    Fail("The parameter name \"" + name + "\" is ambiguous: " + titles + ".");
 }
 
 std::int64_t SecondsToFrames(double seconds, double sampleRate)
@@ -135,8 +154,7 @@ void YRenderJob::Run(std::FILE* report)
     if (input.GetChannelCount() > 2)
         Fail("The file has " + std::to_string(input.GetChannelCount())
              + " channels; the plug-in takes mono or stereo input.");
-    if (loader.SetBusArrangements({vst3::SpeakerArr::kStereo}, {vst3::SpeakerArr::kStereo}) != vst3::kResultOk)
-        Fail("The plug-in refuses stereo input and output.");
+    SetStereoBuses(loader);
     ApplyState(loader);
     const auto values = ResolveParameters(loader);
     CheckControllers(loader, GetControllerEvents());
@@ -146,6 +164,17 @@ void YRenderJob::Run(std::FILE* report)
     SetParameters(loader, values);
     Render(input, &loader, report);
     SaveState(loader, report);
+}
+
+// Stereo on every bus; the file goes to the main input, side-chain inputs stay silent.
+void YRenderJob::SetStereoBuses(YVST3PluginLoader& loader)
+{
+    const std::vector<vst3::SpeakerArrangement> inputs(
+        std::size_t(loader.GetAudioBusCount(vst3::kInput)), vst3::SpeakerArr::kStereo);
+    const std::vector<vst3::SpeakerArrangement> outputs(
+        std::size_t(loader.GetAudioBusCount(vst3::kOutput)), vst3::SpeakerArr::kStereo);
+    if (loader.SetBusArrangements(inputs, outputs) != vst3::kResultOk)
+        Fail("The plug-in refuses stereo input and output.");
 }
 
 // The settings reach the processor at the start of the next block.
@@ -160,7 +189,7 @@ void YRenderJob::SetParameters(YVST3PluginLoader& loader,
 // The state with the parameters applied: an empty block hands them to the processor.
 void YRenderJob::MakeState(YVST3PluginLoader& loader, std::FILE* report) const
 {
-    loader.SetBusArrangements({vst3::SpeakerArr::kStereo}, {vst3::SpeakerArr::kStereo});
+    SetStereoBuses(loader);
     ApplyState(loader);
     const auto values = ResolveParameters(loader);
     loader.Prepare(YOrganChord::DefaultSampleRate, Options.BlockLength, vst3::kOffline);
@@ -289,10 +318,12 @@ void YRenderJob::Render(const YAudioBuffer& input, YVST3PluginLoader* loader, st
     const int inputChannels = input.GetChannelCount();
     const int outputChannels = loader != nullptr ? loader->GetChannelCount(vst3::kOutput) : inputChannels;
     const int pluginInputs = loader != nullptr ? loader->GetChannelCount(vst3::kInput) : inputChannels;
+    // The channels of the main input bus take the file; the rest (side-chains) read silence.
+    const int mainInputs = loader != nullptr ? loader->GetBusChannelCount(vst3::kInput, 0) : inputChannels;
     const int block = Options.BlockLength;
-    std::vector<std::vector<float>> inputBlock(std::size_t(pluginInputs), std::vector<float>(std::size_t(block), 0.0f));
+    std::vector<std::vector<float>> inputBlock(std::size_t(mainInputs), std::vector<float>(std::size_t(block), 0.0f));
     std::vector<std::vector<float>> outputBlock(std::size_t(outputChannels), std::vector<float>(std::size_t(block), 0.0f));
-    std::vector<const float*> inputs(inputBlock.size());
+    std::vector<const float*> inputs(std::size_t(pluginInputs), nullptr);
     std::vector<float*> outputs(outputBlock.size());
     std::vector<const float*> written(outputBlock.size());
 
@@ -309,7 +340,7 @@ void YRenderJob::Render(const YAudioBuffer& input, YVST3PluginLoader* loader, st
         const int count = int(std::min<std::int64_t>(block, total - position));
         // The input's channels, a mono file on every plug-in input, silence past its end.
         const int available = int(std::clamp<std::int64_t>(inputLength - position, 0, count));
-        for (int c = 0; c < pluginInputs; ++c)
+        for (int c = 0; c < mainInputs; ++c)
         {
             const float* source = input.GetChannel(std::min(c, inputChannels - 1));
             std::copy_n(source + position, available, inputBlock[c].begin());

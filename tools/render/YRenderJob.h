@@ -46,6 +46,7 @@ private:
     // Fails for a controller the plug-in maps to no parameter.
     static void CheckControllers(const YVST3PluginLoader& loader,
                                  const std::vector<YRenderOptions::ControllerEvent>& events);
+    static void SetStereoBuses(YVST3PluginLoader& loader);
     static void SetParameters(YVST3PluginLoader& loader,
                               const std::vector<std::pair<vst3::ParamID, double>>& values);
     void MakeState(YVST3PluginLoader& loader, std::FILE* report) const;
