@@ -128,6 +128,7 @@ TEST(YRenderOptions, MalformedCommandLinesNameTheFault)
         {{"--help", "a"}, "The option --help takes no files."},
         {{"--save-state", "s", "in.wav"}, "Give one input file and one output file; see ykrender --help."},
         {{"--dry", "--save-state", "s", "a", "b"}, "The options --dry and --save-state exclude each other."},
+        {{"--dry", "--list"}, "The options --dry and --list exclude each other."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ErrorOf(c.Line), c.Message) << c.Line.front();

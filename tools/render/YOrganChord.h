@@ -6,7 +6,6 @@ class YAudioBuffer;
 
 namespace YOrganChord
 {
-constexpr double DefaultSeconds = 8.0;
 constexpr double DefaultSampleRate = 48000.0;
 
 // Fills the buffer with the chord: channelCount channels of seconds at sampleRate, peaking

@@ -126,8 +126,6 @@ std::string YRenderJob::FindBundle(const std::string& requested)
 
 void YRenderJob::Run(std::FILE* report)
 {
-    if (Options.Dry && Options.ListParameters)
-        Fail("The options --dry and --list exclude each other.");
     if (Options.ListParameters)
     {
         YVST3PluginLoader loader(Text(FindBundle(Options.BundlePath)));

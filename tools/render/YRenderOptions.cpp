@@ -212,6 +212,8 @@ YRenderOptions YRenderOptions::Parse(const std::vector<std::string>& arguments)
 
     if (options.Dry && !options.SaveStatePath.empty())
         Fail("The options --dry and --save-state exclude each other.");
+    if (options.Dry && options.ListParameters)
+        Fail("The options --dry and --list exclude each other.");
     if (options.Help || options.ListParameters)
     {
         if (!paths.empty())
