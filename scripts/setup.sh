@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds the release configuration and runs the main job.
+# Sets up a fresh Debian 12 machine and runs the main job: installs the packages, builds the
+# release, installs the plug-in for this user (~/.vst3, ~/.vst, ykrender in ~/.local/bin) and
+# renders the demo through the installed plug-in. The tests are scripts/test.sh's job.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$jobs"
-ctest --test-dir build/release -j "$jobs"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DYK_INSTALL_PER_USER=ON -DCMAKE_INSTALL_PREFIX="$HOME" >/dev/null
+cmake --build build/release -j "$jobs" --target YKestraneBundle kestranedata_file ykrender
+cmake --install build/release
+
+# The demo: an organ chord, the rotors slow at first and switched to fast half-way.
+demo="$PWD/build/YKestraneDemo.wav"
+"$HOME/.local/bin/ykrender" --demo "$demo"
+echo "The demo is at $demo (slow, then fast from 4 s)."

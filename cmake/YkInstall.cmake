@@ -1,0 +1,52 @@
+# Where `cmake --install` puts the product so Linux hosts find it.
+#
+# System install (the default): <prefix>/lib/vst3/YKestrane.vst3, <prefix>/lib/vst/YKestrane.so,
+# the data file in <prefix>/share/Quorvane/Data (a machine-wide data folder when the prefix's
+# share folder is on $XDG_DATA_DIRS, as /usr/local and /usr are by default) and ykrender in
+# <prefix>/bin.
+#
+# Per-user install (-DYK_INSTALL_PER_USER=ON; the prefix then defaults to $HOME): ~/.vst3 and
+# ~/.vst, ykrender in ~/.local/bin. The plug-in reads its data file only from machine-wide data
+# folders, the last of which is a "Quorvane" folder beside its own binary, so each plug-in gets
+# the data file there: YKestrane.vst3/Contents/x86_64-linux/Quorvane/Data and .vst/Quorvane/Data.
+include(GNUInstallDirs)
+
+option(YK_INSTALL_PER_USER "Install into the home folder (~/.vst3, ~/.vst, ~/.local/bin)" OFF)
+
+# The home prefix replaces only a prefix nobody chose (the default, also in a build folder
+# configured before), and goes again when the option is dropped.
+if(YK_INSTALL_PER_USER AND (CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT
+                            OR CMAKE_INSTALL_PREFIX STREQUAL "/usr/local"))
+  set(CMAKE_INSTALL_PREFIX "$ENV{HOME}" CACHE PATH "Install path prefix" FORCE)
+  set(YK_INSTALL_HOME_PREFIX "$ENV{HOME}" CACHE INTERNAL "The prefix the per-user install chose")
+elseif(NOT YK_INSTALL_PER_USER AND DEFINED YK_INSTALL_HOME_PREFIX
+       AND CMAKE_INSTALL_PREFIX STREQUAL YK_INSTALL_HOME_PREFIX)
+  set(CMAKE_INSTALL_PREFIX "/usr/local" CACHE PATH "Install path prefix" FORCE)
+  unset(YK_INSTALL_HOME_PREFIX CACHE)
+endif()
+
+if(YK_INSTALL_PER_USER)
+  set(yk_vst3_destination .vst3)
+  set(yk_vst2_destination .vst)
+  set(yk_program_destination .local/bin)
+  set(yk_data_destinations
+      .vst3/YKestrane.vst3/Contents/x86_64-linux/Quorvane/Data
+      .vst/Quorvane/Data)
+else()
+  # Hosts search lib/vst3 and lib/vst themselves, never a multiarch library folder.
+  set(yk_vst3_destination lib/vst3)
+  set(yk_vst2_destination lib/vst)
+  set(yk_program_destination ${CMAKE_INSTALL_BINDIR})
+  set(yk_data_destinations ${CMAKE_INSTALL_DATADIR}/Quorvane/Data)
+endif()
+
+# The bundle folder as the post-build step made it; the VST 2 library is the same binary.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/YKestrane.vst3
+        DESTINATION ${yk_vst3_destination}
+        USE_SOURCE_PERMISSIONS)
+install(TARGETS YKestrane LIBRARY DESTINATION ${yk_vst2_destination})
+get_target_property(yk_installed_data_file kestranedata_file YK_DATA_FILE)
+foreach(destination IN LISTS yk_data_destinations)
+  install(FILES ${yk_installed_data_file} DESTINATION ${destination})
+endforeach()
+install(TARGETS ykrender RUNTIME DESTINATION ${yk_program_destination})

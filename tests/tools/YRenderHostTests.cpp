@@ -1,0 +1,292 @@
+// ykrender run as a user runs it: bad input gives one clear line, a non-zero exit status and no
+// output file (an existing one stays as it was); a dry run and the demo write what they should;
+// a render equals the same file driven through the VST 3 loader by hand.
+#include "tests/foundation/files/YTestFolder.h"
+#include "tests/tools/ToolTestSupport.h"
+
+#include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "hosts/vst3/sdk/YVST3Speakers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+using ToolTest::Quote;
+
+// The program with the build's data file where the machine-wide data folders are searched.
+ToolTest::CommandResult Render(const std::string& arguments)
+{
+    return ToolTest::Run("XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) + " "
+                         + arguments);
+}
+
+std::string Bundle()
+{
+    return "-b " + Quote(YK_VST3_BUNDLE) + " ";
+}
+
+class YRenderHost : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ToolTest::Run("sox -D -n -r 48000 -c 2 -b 24 " + Quote(Folder.Native("in.wav"))
+                                + " synth 0.5 sine 440 sine 660")
+                      .ExitStatus,
+                  0);
+    }
+
+    // The command fails with exactly this line and leaves the folder with only what it held.
+    void ExpectFailure(const std::string& arguments, const std::string& line, int status = 1)
+    {
+        const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
+        const ToolTest::CommandResult result = Render(arguments);
+        EXPECT_EQ(result.ExitStatus, status) << arguments;
+        EXPECT_EQ(result.Errors, "ykrender: " + line + "\n") << arguments;
+        EXPECT_EQ(result.Output, "") << arguments;
+        EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), before) << arguments;
+    }
+
+    std::string File(const std::string& name) const { return Quote(Folder.Native(name)); }
+
+    YTestFolder Folder{"yk-render"};
+};
+
+TEST_F(YRenderHost, BadInputIsOneClearLineAndNoOutput)
+{
+    Folder.WriteFile("noise.wav", "This is no audio file at all.");
+    Folder.MakeFolder("folder.wav");
+    ASSERT_EQ(ToolTest::Run("sox -D -n -r 48000 -c 3 " + File("three.wav") + " synth 0.1 sine 440").ExitStatus, 0);
+    const std::string missing = Folder.Native("missing.wav");
+    const std::string out = File("out.wav");
+
+    ExpectFailure(Bundle() + File("missing.wav") + " " + out,
+                  "The input file \"" + missing + "\" does not exist.");
+    ExpectFailure(Bundle() + File("folder.wav") + " " + out,
+                  "The input \"" + Folder.Native("folder.wav") + "\" is a folder, not an audio file.");
+    ExpectFailure(Bundle() + File("noise.wav") + " " + out,
+                  "The input file \"" + Folder.Native("noise.wav")
+                      + "\" cannot be read: Invalid file contents. The stream is not a RIFF standard file.");
+    ExpectFailure("-b " + File("Nowhere.vst3") + " " + File("in.wav") + " " + out,
+                  "The plug-in bundle \"" + Folder.Native("Nowhere.vst3") + "\" does not exist.");
+    ExpectFailure(Bundle() + "-p Nonsense=0.5 " + File("in.wav") + " " + out,
+                  "The plug-in has no parameter \"Nonsense\"; ykrender --list shows them.");
+    ExpectFailure(Bundle() + "--state " + File("missing.state") + " " + File("in.wav") + " " + out,
+                  "The state file \"" + Folder.Native("missing.state") + "\" cannot be opened.");
+    ExpectFailure(Bundle() + File("three.wav") + " " + out,
+                  "The file has 3 channels; the plug-in takes mono or stereo input.");
+    ExpectFailure("--dry " + File("in.wav") + " " + File("no/such/folder/out.wav"),
+                  "File \"" + Folder.Native("no/such/folder/out.wav")
+                      + "\" could not be created. Make sure there is no write-protected file already existing.");
+    ExpectFailure("--block 0 " + File("in.wav") + " " + out,
+                  "The value \"0\" of --block must be a whole number from 1 to 65536.", 2);
+    ExpectFailure(File("in.wav"), "Give one input file and one output file; see ykrender --help.", 2);
+}
+
+TEST_F(YRenderHost, AFailedRenderKeepsThePreviousOutput)
+{
+    Folder.WriteFile("out.wav", "previous render");
+    ExpectFailure(Bundle() + "-p Nonsense=1 " + File("in.wav") + " " + File("out.wav"),
+                  "The plug-in has no parameter \"Nonsense\"; ykrender --list shows them.");
+    EXPECT_EQ(Folder.ReadFile("out.wav"), "previous render");
+}
+
+TEST_F(YRenderHost, ADryRunWritesTheInputAsThePlugInWouldGetIt)
+{
+    const ToolTest::CommandResult dry = Render("--dry --no-progress " + File("in.wav") + " " + File("same.wav"));
+    ASSERT_EQ(dry.ExitStatus, 0) << dry.Errors;
+    EXPECT_EQ(dry.Output, "Wrote " + Folder.Native("same.wav") + " (0.50 s, 48000 Hz, 2 channels, 32-bit float).\n");
+    YAudioBuffer input;
+    YAudioBuffer same;
+    ToolTest::Load(input, Folder.Native("in.wav"));
+    ToolTest::Load(same, Folder.Native("same.wav"));
+    EXPECT_EQ(ToolTest::Interleave(same), ToolTest::Interleave(input));
+
+    // Resampled, in 24 bits, with a tail of silence.
+    const ToolTest::CommandResult resampled =
+        Render("--dry -r 44100 -f 24 --tail 0.25 " + File("in.wav") + " " + File("44k.wav"));
+    ASSERT_EQ(resampled.ExitStatus, 0) << resampled.Errors;
+    EXPECT_EQ(ToolTest::Soxi("-r", Folder.Native("44k.wav")), "44100");
+    EXPECT_EQ(ToolTest::Soxi("-b", Folder.Native("44k.wav")), "24");
+    EXPECT_EQ(ToolTest::Soxi("-s", Folder.Native("44k.wav")), std::to_string(22050 + 11025));
+
+    const ToolTest::CommandResult demo = Render("--demo --dry " + File("demo.wav"));
+    ASSERT_EQ(demo.ExitStatus, 0) << demo.Errors;
+    EXPECT_EQ(ToolTest::Soxi("-r", Folder.Native("demo.wav")), "48000");
+    EXPECT_EQ(ToolTest::Soxi("-c", Folder.Native("demo.wav")), "2");
+    EXPECT_EQ(ToolTest::Soxi("-s", Folder.Native("demo.wav")), "384000");
+    EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()),
+              (std::vector<std::string>{"44k.wav", "demo.wav", "in.wav", "same.wav"}));
+}
+
+TEST_F(YRenderHost, AStateSavedLoadsBackUnchanged)
+{
+    const std::string bundle = "-b " + Quote(YK_TEST_BUNDLE) + " ";
+    const ToolTest::CommandResult saved = Render(bundle + "-p Level=0.25 --save-state " + File("first.state"));
+    ASSERT_EQ(saved.ExitStatus, 0) << saved.Errors;
+    const std::string first = Folder.ReadFile("first.state");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(saved.Output, "Wrote the state to " + Folder.Native("first.state") + " ("
+                                + std::to_string(first.size()) + " bytes).\n");
+
+    const ToolTest::CommandResult again =
+        Render(bundle + "--state " + File("first.state") + " --save-state " + File("second.state"));
+    ASSERT_EQ(again.ExitStatus, 0) << again.Errors;
+    EXPECT_EQ(Folder.ReadFile("second.state"), first);
+}
+
+TEST_F(YRenderHost, ADamagedStateIsRefusedInOneLine)
+{
+    const ToolTest::CommandResult saved = Render(Bundle() + "-t Quality=High --save-state " + File("good.state"));
+    ASSERT_EQ(saved.ExitStatus, 0) << saved.Errors;
+    const std::string good = Folder.ReadFile("good.state");
+    Folder.WriteFile("damaged.state", good.substr(0, good.size() / 2) + "damage");
+    ExpectFailure(Bundle() + "--state " + File("damaged.state") + " --save-state " + File("third.state"),
+                  "The plug-in refuses the state in \"" + Folder.Native("damaged.state") + "\".");
+}
+
+TEST_F(YRenderHost, HelpGoesToStandardOutput)
+{
+    const ToolTest::CommandResult help = Render("--help");
+    EXPECT_EQ(help.ExitStatus, 0);
+    EXPECT_EQ(help.Output.rfind("usage: ykrender", 0), 0u);
+    EXPECT_EQ(help.Errors, "");
+}
+
+// A parameter setting as ykrender takes it: by display text or by normalised value.
+struct Setting
+{
+    const char* Name;
+    const char* Text; // null: Value
+    double Value;
+};
+
+// The same file, settings and block length driven through the loader by hand: the parameters
+// at the start of the first block, the modulation wheel at its frame. Empty when the plug-in
+// offers no audio output.
+std::vector<float> RenderDirectly(const std::string& bundle, const YAudioBuffer& input, int blockLength,
+                                  const std::vector<Setting>& settings, int wheelFrame)
+{
+    YScopedEnvironment data("XDG_DATA_DIRS", YK_DATA_DIRS);
+    YString path;
+    path.SetUTF8(bundle.c_str());
+    YVST3PluginLoader loader(path);
+    const std::vector<vst3::SpeakerArrangement> inputBuses(std::size_t(loader.GetAudioBusCount(vst3::kInput)),
+                                                          vst3::SpeakerArr::kStereo);
+    EXPECT_EQ(loader.SetBusArrangements(inputBuses, {vst3::SpeakerArr::kStereo}), vst3::kResultOk);
+    loader.Prepare(input.GetSampleRate(), blockLength, vst3::kOffline);
+    const int channels = loader.GetChannelCount(vst3::kOutput);
+    if (channels == 0)
+        return {};
+    for (const Setting& setting : settings)
+    {
+        YVST3PluginLoader::Parameter parameter;
+        EXPECT_TRUE(loader.FindParameter(setting.Name, parameter)) << setting.Name;
+        double value = setting.Value;
+        if (setting.Text != nullptr)
+        {
+            EXPECT_TRUE(loader.ParseParameterText(parameter.Id, setting.Text, value)) << setting.Text;
+        }
+        loader.SetParameter(parameter.Id, value, 0);
+    }
+
+    std::vector<float> rendered;
+    std::vector<std::vector<float>> outputs(std::size_t(channels),
+                                           std::vector<float>(std::size_t(blockLength), 0.0f));
+    for (int position = 0; position < input.GetLength(); position += blockLength)
+    {
+        const int count = std::min(blockLength, input.GetLength() - position);
+        // The file on the main bus, silence on a side-chain.
+        std::vector<const float*> in(std::size_t(loader.GetChannelCount(vst3::kInput)), nullptr);
+        in[0] = input.GetChannel(0) + position;
+        in[1] = input.GetChannel(1) + position;
+        std::vector<float*> out;
+        for (auto& channel : outputs)
+            out.push_back(channel.data());
+        if (wheelFrame >= position && wheelFrame < position + count)
+        {
+            EXPECT_TRUE(loader.QueueController(wheelFrame - position, 0, 1, 1.0));
+        }
+        EXPECT_EQ(loader.Process(in.data(), out.data(), count), vst3::kResultOk);
+        for (int i = 0; i < count; ++i)
+            for (int c = 0; c < channels; ++c)
+                rendered.push_back(outputs[c][i]);
+    }
+    return rendered;
+}
+
+std::string Arguments(const std::vector<Setting>& settings)
+{
+    std::string arguments;
+    for (const Setting& setting : settings)
+        arguments += setting.Text != nullptr ? "-t " + Quote(std::string(setting.Name) + "=" + setting.Text) + " "
+                                             : "-p " + Quote(setting.Name + ("=" + std::to_string(setting.Value))) + " ";
+    return arguments;
+}
+
+TEST_F(YRenderHost, RenderEqualsTheLoaderDrivenByHand)
+{
+    const struct
+    {
+        const char* Bundle;
+        std::vector<Setting> Settings;
+    } cases[] = {
+        {YK_TEST_BUNDLE, {{"Level", nullptr, 0.375}}},
+        {YK_TEST_BUNDLE, {{"Level", "0.5", 0.0}}},
+        {YK_VST3_BUNDLE, {{"Width", nullptr, 0.75}, {"Quality", "High", 0.0}}},
+    };
+    YAudioBuffer input;
+    ToolTest::Load(input, Folder.Native("in.wav"));
+    for (const auto& c : cases)
+    {
+        const std::vector<float> expected = RenderDirectly(c.Bundle, input, 100, c.Settings, 12000);
+        if (expected.empty())
+            continue; // a bundle without audio output has nothing to compare
+        const ToolTest::CommandResult result = Render("-b " + Quote(c.Bundle) + " -n 100 --cc 1=127@0.25 "
+                                                      + Arguments(c.Settings) + File("in.wav") + " " + File("out.wav"));
+        ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
+        YAudioBuffer output;
+        ToolTest::Load(output, Folder.Native("out.wav"));
+        EXPECT_EQ(ToolTest::Interleave(output), expected) << c.Bundle;
+    }
+}
+
+TEST_F(YRenderHost, TheSignalGoesThroughThePlugIn)
+{
+    // The test effect scales by its "Level" (the plug-in base adds a tiny offset against
+    // denormals); a mono file feeds both inputs.
+    ASSERT_EQ(ToolTest::Run("sox -D -n -r 44100 -c 1 -b 16 " + File("mono.wav") + " synth 0.3 sine 300").ExitStatus, 0);
+    const std::string bundle = "-b " + Quote(YK_TEST_BUNDLE) + " ";
+    for (const std::string name : {"in.wav", "mono.wav"})
+    {
+        const ToolTest::CommandResult result =
+            Render(bundle + "-n 333 -p Level=0.25 " + File(name) + " " + File("scaled.wav"));
+        ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
+        YAudioBuffer input;
+        YAudioBuffer output;
+        ToolTest::Load(input, Folder.Native(name));
+        ToolTest::Load(output, Folder.Native("scaled.wav"));
+        ASSERT_EQ(output.GetChannelCount(), 2);
+        ASSERT_EQ(output.GetLength(), input.GetLength());
+        EXPECT_EQ(output.GetSampleRate(), input.GetSampleRate());
+        for (int c = 0; c < 2; ++c)
+        {
+            const float* in = input.GetChannel(std::min(c, input.GetChannelCount() - 1));
+            for (int i = 0; i < input.GetLength(); ++i)
+                ASSERT_NEAR(output.GetChannel(c)[i], in[i] * 0.25f, 1e-12f)
+                    << name << " channel " << c << " frame " << i;
+        }
+    }
+
+    // The demo through a plug-in at unit level is the dry chord.
+    ASSERT_EQ(Render(bundle + "--demo " + File("demo.wav")).ExitStatus, 0);
+    ASSERT_EQ(Render("--demo --dry " + File("dry.wav")).ExitStatus, 0);
+    EXPECT_EQ(ToolTest::DecodeWithSox(Folder.Native("demo.wav")), ToolTest::DecodeWithSox(Folder.Native("dry.wav")));
+}
+}

@@ -1,0 +1,167 @@
+// The WAV writer against sox: what it writes must be a file sox reads back with the same
+// format, length and samples, and what the framework's loader reads back the same way.
+#include "tests/foundation/files/YTestFolder.h"
+#include "tests/tools/ToolTestSupport.h"
+#include "tools/render/YWAVFileWriter.h"
+
+#include "foundation/core/YException.h"
+#include "streams/files/YFileStream.h"
+#include "streams/memory/YMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+using Format = YWAVFileWriter::Format;
+
+// A signal that covers the range: a sweep-like sine, the full-scale ends and values beyond.
+std::vector<std::vector<float>> MakeChannels(int channels, int frames)
+{
+    std::vector<std::vector<float>> data(std::size_t(channels),
+                                        std::vector<float>(std::size_t(frames), 0.0f));
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < frames; ++i)
+            data[c][i] = float(0.9 * std::sin(0.001 * i * i / (c + 1) + c));
+    if (frames > 3)
+    {
+        data[0][0] = 1.0f;
+        data[0][1] = -1.0f;
+        data[0][2] = 1.5f;
+        data[0][3] = -2.0f;
+    }
+    return data;
+}
+
+// Writes in uneven pieces, as the render loop does with its blocks.
+void WriteFile(const std::string& path, const std::vector<std::vector<float>>& data, double rate,
+               Format format)
+{
+    YString text;
+    text.SetUTF8(path.c_str());
+    YFileStream stream(text, YFileStream::FlagWrite | YFileStream::FlagCreate);
+    YWAVFileWriter writer(stream, int(data.size()), rate, format);
+    const int frames = int(data[0].size());
+    for (int start = 0, piece = 1; start < frames; start += piece, piece = piece * 3 + 1)
+    {
+        const int count = std::min(piece, frames - start);
+        std::vector<const float*> pointers;
+        for (const auto& channel : data)
+            pointers.push_back(channel.data() + start);
+        writer.Write(pointers.data(), count);
+    }
+    writer.Finish();
+    EXPECT_EQ(writer.GetFrameCount(), frames);
+    stream.Close();
+}
+
+float Expected(float value, Format format)
+{
+    if (format == Format::Float32)
+        return value;
+    const double scaled = std::round(std::clamp(double(value), -1.0, 1.0) * 8388608.0);
+    return float(std::min(scaled, 8388607.0) / 8388608.0);
+}
+
+struct RoundTripCase
+{
+    Format FileFormat;
+    int Channels;
+    int Frames;
+    double Rate;
+    const char* Bits;
+    const char* Encoding;
+};
+
+class YWAVFileWriterRoundTrip : public testing::TestWithParam<RoundTripCase>
+{
+};
+
+TEST_P(YWAVFileWriterRoundTrip, SoxAndTheLoaderReadWhatWasWritten)
+{
+    const RoundTripCase& c = GetParam();
+    YTestFolder folder("yk-wav");
+    const std::string path = folder.Native("out.wav");
+    const auto data = MakeChannels(c.Channels, c.Frames);
+    WriteFile(path, data, c.Rate, c.FileFormat);
+
+    EXPECT_EQ(ToolTest::Soxi("-r", path), std::to_string(int(c.Rate)));
+    EXPECT_EQ(ToolTest::Soxi("-c", path), std::to_string(c.Channels));
+    EXPECT_EQ(ToolTest::Soxi("-s", path), std::to_string(c.Frames));
+    EXPECT_EQ(ToolTest::Soxi("-b", path), c.Bits);
+    EXPECT_EQ(ToolTest::Soxi("-e", path), c.Encoding);
+
+    // sox carries samples as integers: clipped to the full scale, float bits beyond 2^-24 lost.
+    const float soxTolerance = c.FileFormat == Format::Float32 ? 1e-7f : 0.0f;
+    const std::vector<float> decoded = ToolTest::DecodeWithSox(path);
+    ASSERT_EQ(decoded.size(), std::size_t(c.Frames) * std::size_t(c.Channels));
+    for (int i = 0; i < c.Frames; ++i)
+        for (int ch = 0; ch < c.Channels; ++ch)
+            ASSERT_NEAR(decoded[std::size_t(i * c.Channels + ch)],
+                        std::clamp(Expected(data[ch][i], c.FileFormat), -1.0f, 1.0f), soxTolerance)
+                << "frame " << i << " channel " << ch;
+
+    YAudioBuffer loaded;
+    ToolTest::Load(loaded, path);
+    ASSERT_EQ(loaded.GetLength(), c.Frames);
+    ASSERT_EQ(loaded.GetChannelCount(), c.Channels);
+    EXPECT_EQ(loaded.GetSampleRate(), c.Rate);
+    // The loader scales integers by the largest positive value: within one step of the writer's.
+    const float tolerance = c.FileFormat == Format::Float32 ? 0.0f : 1.5f / 8388608.0f;
+    for (int ch = 0; ch < c.Channels; ++ch)
+        for (int i = 0; i < c.Frames; ++i)
+            ASSERT_NEAR(loaded.GetChannel(ch)[i], Expected(data[ch][i], c.FileFormat), tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, YWAVFileWriterRoundTrip,
+    testing::Values(RoundTripCase{Format::Float32, 2, 4801, 48000, "32", "Floating Point PCM"},
+                    RoundTripCase{Format::PCM24, 2, 4801, 44100, "24", "Signed Integer PCM"},
+                    // Odd data size: the chunk gets its pad byte.
+                    RoundTripCase{Format::PCM24, 1, 1001, 96000, "24", "Signed Integer PCM"},
+                    RoundTripCase{Format::Float32, 3, 17, 22050, "32", "Floating Point PCM"}));
+
+TEST(YWAVFileWriter, AnEmptyFileHoldsNoFrames)
+{
+    YTestFolder folder("yk-wav");
+    const std::string path = folder.Native("empty.wav");
+    {
+        YFileStream stream(folder.Path("empty.wav"), YFileStream::FlagWrite | YFileStream::FlagCreate);
+        YWAVFileWriter writer(stream, 2, 48000, Format::Float32);
+        writer.Finish();
+        stream.Close();
+    }
+    EXPECT_EQ(ToolTest::Soxi("-s", path), "0");
+    EXPECT_EQ(ToolTest::Soxi("-c", path), "2");
+}
+
+TEST(YWAVFileWriter, NotANumberIsWrittenAsSilence)
+{
+    YMemoryStream stream;
+    YWAVFileWriter writer(stream, 1, 48000, Format::PCM24);
+    const float value = std::numeric_limits<float>::quiet_NaN();
+    const float* channels[] = {&value};
+    writer.Write(channels, 1);
+    writer.Finish();
+    ASSERT_EQ(stream.GetSize(), 44 + 3 + 1);
+    std::uint8_t bytes[48];
+    stream.Seek(0, YSeekStart);
+    ASSERT_EQ(stream.Read(bytes, 48), 48);
+    EXPECT_EQ(bytes[44], 0);
+    EXPECT_EQ(bytes[45], 0);
+    EXPECT_EQ(bytes[46], 0);
+}
+
+TEST(YWAVFileWriter, RefusesWhatAWAVFileCannotHold)
+{
+    YMemoryStream stream;
+    EXPECT_THROW(YWAVFileWriter(stream, 0, 48000, Format::Float32), YException);
+    EXPECT_THROW(YWAVFileWriter(stream, 2, 0.2, Format::Float32), YException);
+    EXPECT_THROW(YWAVFileWriter(stream, 2, std::nan(""), Format::Float32), YException);
+    EXPECT_THROW(YWAVFileWriter(stream, 65535, 1e9, Format::Float32), YException);
+}
+}

@@ -1,0 +1,385 @@
+#include "tools/render/YRenderJob.h"
+
+#include "tools/render/YOrganChord.h"
+#include "tools/render/YProgressBar.h"
+#include "tools/render/YWAVFileWriter.h"
+
+#include "dsp/buffers/YAudioBuffer.h"
+#include "dsp/files/YAudioFileLoader.h"
+#include "foundation/core/YException.h"
+#include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "hosts/vst3/sdk/YVST3Speakers.h"
+#include "platform/linux/YLinuxFolders.h"
+#include "streams/files/YFileStream.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+std::atomic<bool> YRenderJob::Interrupted{false};
+
+namespace
+{
+constexpr const char* BundleName = "YKestrane.vst3";
+constexpr int ModulationWheel = 1;
+
+YString Text(const std::string& utf8)
+{
+    YString text;
+    text.SetUTF8(utf8.c_str());
+    return text;
+}
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    throw YException(Text(message));
+}
+
+YProgressBar::Mode ProgressMode(YRenderOptions::ProgressMode mode)
+{
+    switch (mode)
+    {
+    case YRenderOptions::ProgressMode::Always:
+        return YProgressBar::Mode::Always;
+    case YRenderOptions::ProgressMode::Never:
+        return YProgressBar::Mode::Never;
+    case YRenderOptions::ProgressMode::Automatic:
+        break;
+    }
+    return YProgressBar::Mode::Automatic;
+}
+
+std::string ProgramFolder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
+// The title without the group a host shows before it ("Eq - Bass" is "Bass").
+YString TitleInGroup(const YString& title)
+{
+    const std::string text = title.ToStdString();
+    const std::size_t dash = text.rfind(" - ");
+    return dash == std::string::npos ? title : Text(text.substr(dash + 3));
+}
+
+// The parameter a name stands for: its title, short title or numeric identifier (any case),
+// else the one parameter whose title within its group is the name.
+YVST3PluginLoader::Parameter FindParameter(const YVST3PluginLoader& loader, const std::string& name)
+{
+    const YString wanted = Text(name);
+    std::vector<YVST3PluginLoader::Parameter> inGroup;
+    for (int i = 0; i < loader.GetParameterCount(); ++i)
+    {
+        const YVST3PluginLoader::Parameter parameter = loader.GetParameter(i);
+        if (parameter.Title.EqualsNoCase(wanted) || parameter.ShortTitle.EqualsNoCase(wanted)
+            || std::to_string(parameter.Id) == name)
+            return parameter;
+        if (TitleInGroup(parameter.Title).EqualsNoCase(wanted))
+            inGroup.push_back(parameter);
+    }
+    if (inGroup.size() == 1)
+        return inGroup.front();
+    if (inGroup.empty())
+        Fail("The plug-in has no parameter \"" + name + "\"; ykrender --list shows them.");
+    std::string titles;
+    for (const YVST3PluginLoader::Parameter& parameter : inGroup)
+        titles += (titles.empty() ? "\"" : ", \"") + parameter.Title.ToStdString() + "\"";
+    Fail("The parameter name \"" + name + "\" is ambiguous: " + titles + ".");
+}
+
+std::int64_t SecondsToFrames(double seconds, double sampleRate)
+{
+    return std::int64_t(std::llround(seconds * sampleRate));
+}
+}
+
+YRenderJob::YRenderJob(const YRenderOptions& options) : Options(options)
+{
+}
+
+std::string YRenderJob::FindBundle(const std::string& requested)
+{
+    if (!requested.empty())
+    {
+        if (!std::filesystem::is_directory(requested))
+            Fail("The plug-in bundle \"" + requested + "\" does not exist.");
+        return requested;
+    }
+    std::vector<std::string> candidates = {YLinuxFolders::GetHomeFolder() + "/.vst3/" + BundleName};
+    const std::string program = ProgramFolder();
+    if (!program.empty())
+        candidates.push_back(program + "/../lib/vst3/" + BundleName);
+    candidates.push_back(std::string("/usr/local/lib/vst3/") + BundleName);
+    candidates.push_back(std::string("/usr/lib/vst3/") + BundleName);
+    for (const std::string& candidate : candidates)
+        if (std::filesystem::is_directory(candidate))
+            return std::filesystem::weakly_canonical(candidate).string();
+    Fail(std::string("No ") + BundleName
+         + " was found in ~/.vst3, /usr/local/lib/vst3 or /usr/lib/vst3; install the plug-in or give --bundle.");
+}
+
+void YRenderJob::Run(std::FILE* report)
+{
+    if (Options.ListParameters)
+    {
+        YVST3PluginLoader loader(Text(FindBundle(Options.BundlePath)));
+        ListParameters(loader, report);
+        return;
+    }
+
+    YAudioBuffer input;
+    if (!Options.IsStateOnly())
+        ReadInput(input);
+    if (Options.Dry)
+    {
+        Render(input, nullptr, report);
+        return;
+    }
+
+    YVST3PluginLoader loader(Text(FindBundle(Options.BundlePath)));
+    if (Options.IsStateOnly())
+    {
+        MakeState(loader, report);
+        return;
+    }
+    // Stereo in and out; a mono file feeds both inputs.
+    if (input.GetChannelCount() > 2)
+        Fail("The file has " + std::to_string(input.GetChannelCount())
+             + " channels; the plug-in takes mono or stereo input.");
+    SetStereoBuses(loader);
+    ApplyState(loader);
+    const auto values = ResolveParameters(loader);
+    CheckControllers(loader, GetControllerEvents());
+    loader.Prepare(input.GetSampleRate(), Options.BlockLength, vst3::kOffline);
+    if (loader.GetChannelCount(vst3::kOutput) == 0)
+        Fail("The plug-in offers no audio output.");
+    SetParameters(loader, values);
+    Render(input, &loader, report);
+    SaveState(loader, report);
+}
+
+// Stereo on every bus; the file goes to the main input, side-chain inputs stay silent.
+void YRenderJob::SetStereoBuses(YVST3PluginLoader& loader)
+{
+    const std::vector<vst3::SpeakerArrangement> inputs(
+        std::size_t(loader.GetAudioBusCount(vst3::kInput)), vst3::SpeakerArr::kStereo);
+    const std::vector<vst3::SpeakerArrangement> outputs(
+        std::size_t(loader.GetAudioBusCount(vst3::kOutput)), vst3::SpeakerArr::kStereo);
+    if (loader.SetBusArrangements(inputs, outputs) != vst3::kResultOk)
+        Fail("The plug-in refuses stereo input and output.");
+}
+
+// The settings reach the processor at the start of the next block.
+void YRenderJob::SetParameters(YVST3PluginLoader& loader,
+                               const std::vector<std::pair<vst3::ParamID, double>>& values)
+{
+    for (const auto& [id, value] : values)
+        if (!loader.SetParameter(id, value, 0))
+            Fail("Too many parameter settings for one block.");
+}
+
+// The state with the parameters applied: an empty block hands them to the processor.
+void YRenderJob::MakeState(YVST3PluginLoader& loader, std::FILE* report) const
+{
+    SetStereoBuses(loader);
+    ApplyState(loader);
+    const auto values = ResolveParameters(loader);
+    loader.Prepare(YOrganChord::DefaultSampleRate, Options.BlockLength, vst3::kOffline);
+    SetParameters(loader, values);
+    if (loader.Process(nullptr, nullptr, 0) != vst3::kResultOk)
+        Fail("The plug-in failed to take the parameter settings.");
+    SaveState(loader, report);
+}
+
+void YRenderJob::SaveState(YVST3PluginLoader& loader, std::FILE* report) const
+{
+    if (Options.SaveStatePath.empty())
+        return;
+    const std::vector<std::uint8_t> bytes = loader.GetState();
+    YFileStream stream(Text(Options.SaveStatePath), YFileStream::FlagWrite | YFileStream::FlagCreate);
+    if (!bytes.empty())
+        stream.Write(bytes.data(), int(bytes.size()));
+    stream.Close();
+    std::fprintf(report, "Wrote the state to %s (%zu bytes).\n", Options.SaveStatePath.c_str(), bytes.size());
+}
+
+void YRenderJob::ReadInput(YAudioBuffer& input) const
+{
+    if (Options.Demo)
+    {
+        const double rate = Options.SampleRate > 0.0 ? Options.SampleRate : YOrganChord::DefaultSampleRate;
+        YOrganChord::Render(input, 2, DemoSeconds, rate);
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(Options.InputPath, error))
+        Fail("The input file \"" + Options.InputPath + "\" does not exist.");
+    if (std::filesystem::is_directory(Options.InputPath, error))
+        Fail("The input \"" + Options.InputPath + "\" is a folder, not an audio file.");
+    try
+    {
+        YAudioFileLoader::LoadFile(input, Text(Options.InputPath));
+    }
+    catch (const YException& failure)
+    {
+        Fail("The input file \"" + Options.InputPath + "\" cannot be read: "
+             + failure.GetMessage().ToStdString());
+    }
+    if (Options.SampleRate > 0.0)
+        input.Resample(true, false, Options.SampleRate);
+}
+
+void YRenderJob::ApplyState(YVST3PluginLoader& loader) const
+{
+    if (Options.StatePath.empty())
+        return;
+    std::ifstream file(Options.StatePath, std::ios::binary);
+    if (!file || std::filesystem::is_directory(Options.StatePath))
+        Fail("The state file \"" + Options.StatePath + "\" cannot be opened.");
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+    if (file.bad())
+        Fail("The state file \"" + Options.StatePath + "\" cannot be read.");
+    if (loader.SetState(bytes) != vst3::kResultOk)
+        Fail("The plug-in refuses the state in \"" + Options.StatePath + "\".");
+}
+
+std::vector<std::pair<vst3::ParamID, double>> YRenderJob::ResolveParameters(const YVST3PluginLoader& loader) const
+{
+    std::vector<std::pair<vst3::ParamID, double>> values;
+    for (const YRenderOptions::ParameterSetting& setting : Options.Parameters)
+    {
+        const YVST3PluginLoader::Parameter parameter = FindParameter(loader, setting.Name);
+        double value = setting.Value;
+        if (setting.IsText && !loader.ParseParameterText(parameter.Id, Text(setting.Text), value))
+            Fail("The parameter \"" + setting.Name + "\" does not take the value \"" + setting.Text + "\".");
+        values.emplace_back(parameter.Id, value);
+    }
+    return values;
+}
+
+std::vector<YRenderOptions::ControllerEvent> YRenderJob::GetControllerEvents() const
+{
+    std::vector<YRenderOptions::ControllerEvent> events = Options.Controllers;
+    if (Options.Demo)
+    {
+        events.push_back({ModulationWheel, 0, 0.0});
+        events.push_back({ModulationWheel, 127, DemoSeconds / 2.0});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return a.Seconds < b.Seconds; });
+    return events;
+}
+
+void YRenderJob::CheckControllers(const YVST3PluginLoader& loader,
+                                  const std::vector<YRenderOptions::ControllerEvent>& events)
+{
+    for (const YRenderOptions::ControllerEvent& event : events)
+    {
+        vst3::ParamID id = 0;
+        if (!loader.GetMidiControllerAssignment(0, 0, event.Controller, id))
+            Fail("The plug-in takes no MIDI controller " + std::to_string(event.Controller) + ".");
+    }
+}
+
+void YRenderJob::ListParameters(const YVST3PluginLoader& loader, std::FILE* report) const
+{
+    std::fprintf(report, "%6s  %-28s %-28s %s\n", "id", "title", "short title", "value");
+    for (int i = 0; i < loader.GetParameterCount(); ++i)
+    {
+        const YVST3PluginLoader::Parameter parameter = loader.GetParameter(i);
+        const double value = loader.GetParameterNormalized(parameter.Id);
+        std::fprintf(report, "%6u  %-28s %-28s %s (%.6g)\n", unsigned(parameter.Id),
+                     parameter.Title.ToStdString().c_str(), parameter.ShortTitle.ToStdString().c_str(),
+                     loader.GetParameterText(parameter.Id, value).ToStdString().c_str(), value);
+    }
+}
+
+// Blocks of the prepared length through the plug-in (or straight through for a dry run); the
+// controller events land at their frame inside the block that holds it.
+void YRenderJob::Render(const YAudioBuffer& input, YVST3PluginLoader* loader, std::FILE* report) const
+{
+    const double rate = input.GetSampleRate();
+    const std::int64_t inputLength = input.GetLength();
+    const std::int64_t total = inputLength + SecondsToFrames(Options.TailSeconds, rate);
+    if (total > INT_MAX)
+        Fail("The render is too long.");
+
+    const std::vector<YRenderOptions::ControllerEvent> events = GetControllerEvents();
+
+    const int inputChannels = input.GetChannelCount();
+    const int outputChannels = loader != nullptr ? loader->GetChannelCount(vst3::kOutput) : inputChannels;
+    const int pluginInputs = loader != nullptr ? loader->GetChannelCount(vst3::kInput) : inputChannels;
+    // The channels of the main input bus take the file; the rest (side-chains) read silence.
+    const int mainInputs = loader != nullptr ? loader->GetBusChannelCount(vst3::kInput, 0) : inputChannels;
+    const int block = Options.BlockLength;
+    std::vector<std::vector<float>> inputBlock(std::size_t(mainInputs), std::vector<float>(std::size_t(block), 0.0f));
+    std::vector<std::vector<float>> outputBlock(std::size_t(outputChannels), std::vector<float>(std::size_t(block), 0.0f));
+    std::vector<const float*> inputs(std::size_t(pluginInputs), nullptr);
+    std::vector<float*> outputs(outputBlock.size());
+    std::vector<const float*> written(outputBlock.size());
+
+    // The output is written to a temporary file that replaces the named one only on Close.
+    YFileStream stream(Text(Options.OutputPath), YFileStream::FlagWrite | YFileStream::FlagCreate);
+    YWAVFileWriter writer(stream, outputChannels, rate, Options.OutputFormat);
+    YProgressBar progress(total, rate, ProgressMode(Options.Progress));
+
+    std::size_t nextEvent = 0;
+    for (std::int64_t position = 0; position < total; position += block)
+    {
+        if (Interrupted.load())
+            Fail("The render was interrupted.");
+        const int count = int(std::min<std::int64_t>(block, total - position));
+        // The input's channels, a mono file on every plug-in input, silence past its end.
+        const int available = int(std::clamp<std::int64_t>(inputLength - position, 0, count));
+        for (int c = 0; c < mainInputs; ++c)
+        {
+            const float* source = input.GetChannel(std::min(c, inputChannels - 1));
+            std::copy_n(source + position, available, inputBlock[c].begin());
+            std::fill(inputBlock[c].begin() + available, inputBlock[c].begin() + count, 0.0f);
+            inputs[c] = inputBlock[c].data();
+        }
+        for (int c = 0; c < outputChannels; ++c)
+            outputs[c] = outputBlock[c].data();
+
+        if (loader == nullptr)
+        {
+            for (int c = 0; c < outputChannels; ++c)
+                std::copy_n(inputBlock[c].begin(), count, outputBlock[c].begin());
+        }
+        else
+        {
+            for (; nextEvent < events.size()
+                   && SecondsToFrames(events[nextEvent].Seconds, rate) < position + count;
+                 ++nextEvent)
+            {
+                const std::int64_t frame = std::max(SecondsToFrames(events[nextEvent].Seconds, rate), position);
+                if (!loader->QueueController(int(frame - position), 0, events[nextEvent].Controller,
+                                             events[nextEvent].Value / 127.0))
+                    Fail("Too many controller events for one block.");
+            }
+            if (loader->Process(inputs.data(), outputs.data(), count) != vst3::kResultOk)
+                Fail("The plug-in failed to process a block.");
+        }
+        for (int c = 0; c < outputChannels; ++c)
+            written[c] = outputBlock[c].data();
+        writer.Write(written.data(), count);
+        progress.Update(position + count);
+    }
+    writer.Finish();
+    stream.Close();
+    progress.Finish();
+
+    std::error_code error;
+    const std::filesystem::path shown = std::filesystem::absolute(Options.OutputPath, error);
+    std::fprintf(report, "Wrote %s (%.2f s, %d Hz, %d channels, %s).\n",
+                 error ? Options.OutputPath.c_str() : shown.c_str(), double(total) / rate,
+                 int(std::lround(rate)), outputChannels,
+                 Options.OutputFormat == YWAVFileWriter::Format::Float32 ? "32-bit float" : "24-bit");
+}

@@ -1,0 +1,149 @@
+#include "tools/render/YWAVFileWriter.h"
+
+#include "foundation/core/YException.h"
+#include "streams/YStream.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+constexpr std::uint16_t FormatTagPCM = 1;
+constexpr std::uint16_t FormatTagFloat = 3;
+// The RIFF size field is 32 bits and counts everything after the first eight bytes.
+constexpr std::int64_t MaximumRIFFSize = 0xffffffffLL;
+
+void PutLE16(std::uint8_t* b, std::uint32_t value)
+{
+    b[0] = std::uint8_t(value);
+    b[1] = std::uint8_t(value >> 8);
+}
+
+void PutLE32(std::uint8_t* b, std::uint32_t value)
+{
+    PutLE16(b, value & 0xffff);
+    PutLE16(b + 2, value >> 16);
+}
+
+std::int32_t ToPCM24(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double scaled = std::round(double(value) * 8388608.0);
+    if (scaled >= 8388607.0)
+        return 8388607;
+    if (scaled <= -8388608.0)
+        return -8388608;
+    return std::int32_t(scaled);
+}
+}
+
+YWAVFileWriter::YWAVFileWriter(YStream& stream, int channelCount, double sampleRate, Format format)
+    : Stream(stream), ChannelCount(channelCount), SampleRate(0), FormatOfSamples(format)
+{
+    if (channelCount < 1 || channelCount > 65535)
+        YThrowTranslated("A WAV file holds between 1 and 65535 channels.");
+    const double rounded = std::round(sampleRate);
+    if (!(rounded >= 1.0 && rounded <= double(std::numeric_limits<std::uint32_t>::max())))
+        YThrowTranslated("The sample rate cannot be stored in a WAV file.");
+    SampleRate = std::uint32_t(rounded);
+    // The bytes of one second must fit the header's 32-bit byte rate.
+    if (double(SampleRate) * channelCount * GetBytesPerSample() > 4294967295.0)
+        YThrowTranslated("The sample rate cannot be stored in a WAV file.");
+    WriteHeader();
+}
+
+// RIFF header, "fmt " chunk (with the extension size and a "fact" chunk for float samples, as
+// readers of float files expect) and the "data" chunk header; sizes are completed by Finish.
+void YWAVFileWriter::WriteHeader()
+{
+    const bool isFloat = FormatOfSamples == Format::Float32;
+    const std::uint32_t blockAlign = std::uint32_t(ChannelCount * GetBytesPerSample());
+    std::uint8_t header[58] = {};
+    std::uint8_t* b = header;
+    std::memcpy(b, "RIFF", 4);
+    std::memcpy(b + 8, "WAVE", 4);
+    std::memcpy(b + 12, "fmt ", 4);
+    PutLE32(b + 16, isFloat ? 18 : 16);
+    PutLE16(b + 20, isFloat ? FormatTagFloat : FormatTagPCM);
+    PutLE16(b + 22, std::uint32_t(ChannelCount));
+    PutLE32(b + 24, SampleRate);
+    PutLE32(b + 28, SampleRate * blockAlign);
+    PutLE16(b + 32, blockAlign);
+    PutLE16(b + 34, std::uint32_t(GetBytesPerSample() * 8));
+    b += 36;
+    if (isFloat)
+    {
+        PutLE16(b, 0); // no format extension
+        std::memcpy(b + 2, "fact", 4);
+        PutLE32(b + 6, 4);
+        b += 14; // frame count completed by Finish
+    }
+    std::memcpy(b, "data", 4);
+    b += 8;
+    HeaderSize = b - header;
+    Stream.Write(header, int(HeaderSize));
+}
+
+void YWAVFileWriter::Write(const float* const* channels, int count)
+{
+    if (count <= 0)
+        return;
+    const int bytesPerSample = GetBytesPerSample();
+    const std::int64_t frameBytes = std::int64_t(ChannelCount) * bytesPerSample;
+    const std::int64_t dataSize = (FrameCount + count) * frameBytes;
+    if (HeaderSize - 8 + dataSize + (dataSize & 1) > MaximumRIFFSize)
+        YThrowTranslated("The audio is too long for a WAV file.");
+
+    Bytes.resize(std::size_t(count * frameBytes));
+    std::uint8_t* out = Bytes.data();
+    for (int frame = 0; frame < count; ++frame)
+        for (int channel = 0; channel < ChannelCount; ++channel)
+        {
+            const float value = channels[channel][frame];
+            if (FormatOfSamples == Format::Float32)
+            {
+                std::uint32_t bits;
+                std::memcpy(&bits, &value, 4);
+                PutLE32(out, bits);
+                out += 4;
+            }
+            else
+            {
+                const std::uint32_t bits = std::uint32_t(ToPCM24(value));
+                out[0] = std::uint8_t(bits);
+                out[1] = std::uint8_t(bits >> 8);
+                out[2] = std::uint8_t(bits >> 16);
+                out += 3;
+            }
+        }
+    Stream.Write(Bytes.data(), int(Bytes.size()));
+    FrameCount += count;
+}
+
+void YWAVFileWriter::Finish()
+{
+    const std::int64_t dataSize = FrameCount * ChannelCount * GetBytesPerSample();
+    // A chunk of odd size is followed by one pad byte.
+    if (dataSize & 1)
+    {
+        const std::uint8_t pad = 0;
+        Stream.Write(&pad, 1);
+    }
+    const std::int64_t end = Stream.GetPosition();
+    std::uint8_t size[4];
+    PutLE32(size, std::uint32_t(HeaderSize - 8 + dataSize + (dataSize & 1)));
+    Stream.Seek(4, YSeekStart);
+    Stream.Write(size, 4);
+    if (FormatOfSamples == Format::Float32)
+    {
+        PutLE32(size, std::uint32_t(FrameCount));
+        Stream.Seek(46, YSeekStart);
+        Stream.Write(size, 4);
+    }
+    PutLE32(size, std::uint32_t(dataSize));
+    Stream.Seek(HeaderSize - 4, YSeekStart);
+    Stream.Write(size, 4);
+    Stream.Seek(end, YSeekStart);
+}

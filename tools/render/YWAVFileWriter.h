@@ -1,0 +1,40 @@
+// Writes float channels to a stream as a WAV file: 32-bit IEEE float or 24-bit integer samples.
+// The header is written first with empty sizes and completed by Finish, so the stream must seek;
+// the caller owns the stream and decides whether the file is kept.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class YStream;
+
+class YWAVFileWriter
+{
+public:
+    enum class Format { Float32, PCM24 };
+
+    // Writes the header for the channel count (1 to 65535) and rate (rounded to whole hertz,
+    // 1 Hz up to 4294967295 Hz); throws YException for values a WAV file cannot hold.
+    YWAVFileWriter(YStream& stream, int channelCount, double sampleRate, Format format);
+
+    // Appends count frames, one pointer per channel. Integer samples are clipped to the full
+    // scale and rounded; not-a-number values are written as silence. Throws YException when the
+    // file would pass the 4 GB limit of the format or the stream fails.
+    void Write(const float* const* channels, int count);
+    // Completes the sizes in the header and leaves the stream after the last byte.
+    void Finish();
+
+    std::int64_t GetFrameCount() const { return FrameCount; }
+    int GetBytesPerSample() const { return FormatOfSamples == Format::Float32 ? 4 : 3; }
+
+private:
+    void WriteHeader();
+
+    YStream& Stream;
+    int ChannelCount;
+    std::uint32_t SampleRate;
+    Format FormatOfSamples;
+    std::int64_t HeaderSize = 0;
+    std::int64_t FrameCount = 0;
+    std::vector<std::uint8_t> Bytes; // conversion buffer of one Write call
+};
