@@ -75,7 +75,7 @@ void YKestraneAudioEffectPlugin::ReadModelList()
     if (count < 0 || count > MaxModels)
       throw YException("The data file lists an invalid number of models.", YErrorStreamData);
     ModelCount = int(count);
-    LoadedModel = -1;
+    LoadedModel.store(-1);
     for (int i = 1; i <= ModelCount; ++i)
       ModelNames.Add(index.GetAttributeWithDefault("ModelName" + YString::FromInteger(i), ""));
     for (int i = 1; i <= ModelCount; ++i)
@@ -167,6 +167,7 @@ int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
 
   const int factor = YKestraneSpeedControl::GetEconomyFactor(Switch(Economy), SampleRate);
   Resampler.Setup(factor, SampleRate);
+  WantedRate.store(Resampler.GetProcessingRate());
   LoadIRs();
   PrepareRotors();
   const double split = 800;
@@ -220,15 +221,15 @@ void YKestraneAudioEffectPlugin::LoadIRs()
 {
   try
   {
+    // Nothing to do (the usual case after a set-up that loaded already): no lock, no dry block.
+    if (IsLoaded(Enum(Model), WantedRate.load()))
+      return;
     YLockGuard setup(Information.Context->SetupLock, YWaitForever);
     Guard guard;
     Lock(guard, YWaitForever);
     const int model = Enum(Model);
     const double rate = Resampler.GetProcessingRate();
-    if (!(rate > 0))
-      return;
-    if (model == LoadedModel &&
-        IRSet::RoundRate(rate) == IRSet::RoundRate(Sets[HornLeft].SampleRate))
+    if (!(rate > 0) || IsLoaded(model, rate))
       return;
     // Read aside; the sets in use change only when all four were read.
     IRSet loaded[SetCount];
@@ -241,7 +242,8 @@ void YKestraneAudioEffectPlugin::LoadIRs()
     for (int s = 0; s < SetCount; ++s)
       Sets[s].SwapResponses(loaded[s]);
     PrepareRotors();
-    LoadedModel = model;
+    LoadedModel.store(model);
+    LoadedRate.store(rate);
   }
   catch (const YException&)
   {
@@ -262,6 +264,11 @@ void YKestraneAudioEffectPlugin::PrepareRotors()
     HornStates[c].Prepare(horn);
     BassStates[c].Prepare(bass);
   }
+}
+
+bool YKestraneAudioEffectPlugin::IsLoaded(int model, double rate) const
+{
+  return rate > 0 && model == LoadedModel.load() && IRSet::RoundRate(rate) == IRSet::RoundRate(LoadedRate.load());
 }
 
 void YKestraneAudioEffectPlugin::OnReloadIRs(YOnNotifyParams*)

@@ -26,6 +26,7 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/resources/YLargeResourceLibrary.h"
 
+#include <atomic>
 #include <cstdint>
 
 struct YHostTimeInfo;
@@ -164,7 +165,7 @@ public:
   // module or when unreadable.
   const YList<YBitmap>& GetAmpPictures() const { return AmpPictures; }
   // The model whose sets are loaded; -1 before the first successful load.
-  int GetLoadedModel() const { return LoadedModel; }
+  int GetLoadedModel() const { return LoadedModel.load(); }
   const IRSet& GetSet(int index) const { return Sets[index]; }
   const RotorState& GetHornState(int microphone) const { return HornStates[microphone]; }
   const RotorState& GetBassState(int microphone) const { return BassStates[microphone]; }
@@ -183,6 +184,8 @@ private:
   void DesignEqualizer();
   bool ReadSets(int model, double rate, IRSet (&sets)[SetCount]);
   void PrepareRotors();
+  // Whether the sets in use are the model's at the rate.
+  bool IsLoaded(int model, double rate) const;
   void RenderChunk(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames);
   void RenderRotors(const YHostTimeInfo* timeInfo, float** in, float** out, int channels,
                     int frames);
@@ -214,7 +217,12 @@ private:
   YStringList ModelNames;
   YList<YBitmap> ModelPictures;
   int ModelCount = 0;
-  int LoadedModel = -1;
+  // The model and processing rate of the sets in use: written by a load under the locks, read
+  // by the next load before it takes them (atomic).
+  std::atomic<int> LoadedModel{-1};
+  std::atomic<double> LoadedRate{0.0};
+  // The rotors' processing rate of the last set-up (atomic for the same reason).
+  std::atomic<double> WantedRate{0.0};
 
   // Filters and ramps (audio thread and set-up, under the effect's lock).
   EconomyResampler Resampler;
