@@ -1,15 +1,12 @@
+// The product's plug-in object, made and initialised for the adapters (YPluginInstances.cpp).
 #include "hosts/common/YPluginFactory.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/module/YLibrary.h"
-#include "foundation/threads/YMainThread.h"
 #include "hosts/common/YProductInfo.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 
 #include <memory>
-
-std::atomic<int32_t> YPluginInstanceCount{0};
 
 YAudioPlugin* YCreatePluginInstance()
 {
@@ -21,32 +18,4 @@ YAudioPlugin* YCreatePluginInstance()
   plugin->VersionNumber = YProductInfo::kVersion;
   plugin->ProductPage = YProductInfo::kProductPage;
   return plugin.release();
-}
-
-YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat)
-{
-  YLibraryInitialize();
-  YAudioPlugin* plugin = nullptr;
-  try
-  {
-    plugin = YCreatePluginInstance();
-  }
-  catch (...)
-  {
-    YLibraryFinalize();
-    throw;
-  }
-  plugin->HostFormat = hostFormat;
-  plugin->HostAdapter = adapter;
-  YPluginInstanceCount.fetch_add(1);
-  return plugin;
-}
-
-void YDetachPluginInstance(YAudioPlugin* plugin)
-{
-  // Deleted on the main thread: no notification of the plug-in or its effect runs meanwhile.
-  if (plugin)
-    YMainThread::RunExclusive([plugin] { delete plugin; });
-  YPluginInstanceCount.fetch_sub(1);
-  YLibraryFinalize();
 }

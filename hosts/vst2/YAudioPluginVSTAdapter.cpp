@@ -1,4 +1,5 @@
 #include "hosts/vst2/YAudioPluginVSTAdapter.h"
+#include "foundation/core/YGuarded.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/module/YLibrary.h"
@@ -17,23 +18,6 @@
 
 namespace
 {
-// Runs a host call; a failure answers the fallback (a foreign exception is reported first).
-template <class T, class F>
-T Guarded(const char* name, T fallback, F operation)
-{
-  try
-  {
-    return operation();
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText(name));
-  }
-  return fallback;
-}
 
 // Work that the plug-in expects on its main thread runs on the library's message thread, in turn
 // with the plug-in's timers and notifications; directly where the library is not running. A
@@ -50,7 +34,7 @@ void RunOnMainThread(const std::function<void()>& operation)
 template <class T, class F>
 T GuardedOnMainThread(const char* name, T fallback, F operation)
 {
-  return Guarded(name, fallback, [&] {
+  return YGuarded(name, fallback, [&] {
     T result = fallback;
     RunOnMainThread([&] { result = operation(); });
     return result;
@@ -112,7 +96,7 @@ const vst2::Int32 YAudioPluginVSTAdapter::UniqueID = vst2::MakeFourCharacterID('
 YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
   : YVST2AudioEffect(host, 0, 0), Plugin(CreatePlugin(this))
 {
-  Guarded("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter", 0, [&] {
     // The host is asked on its own thread, the plug-in is set up on its main thread.
     vst2::Int32 version = 0;
     char product[256] = {};
@@ -172,7 +156,7 @@ void YAudioPluginVSTAdapter::ReduceToStereoBuses()
 
 YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
 {
-  Guarded("YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter", 0, [&] {
     // The plug-in goes on the message thread, so that no notification of it runs meanwhile; the
     // library is released from the host's thread, which can stop the message thread.
     RunOnMainThread([&] { delete Plugin; });
@@ -186,7 +170,7 @@ YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
 
 void YAudioPluginVSTAdapter::resume()
 {
-  Guarded("YAudioPluginVSTAdapter::resume", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::resume", 0, [&] {
     YVST2AudioEffect::resume();
     RunOnMainThread([&] { Plugin->InitProcessing(); });
     Transport.Restart();
@@ -219,7 +203,7 @@ void YAudioPluginVSTAdapter::setBlockSize(vst2::Int32 frames)
 
 void YAudioPluginVSTAdapter::ReportLatency()
 {
-  Guarded("YAudioPluginVSTAdapter::ReportLatency", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::ReportLatency", 0, [&] {
     const int latency = Plugin->GetLatency();
     if (latency == getAeffect()->InitialDelay)
       return 0;
@@ -233,7 +217,7 @@ void YAudioPluginVSTAdapter::ReportLatency()
 
 bool YAudioPluginVSTAdapter::getEffectName(char* text)
 {
-  return Guarded("YAudioPluginVSTAdapter::getEffectName", false, [&] {
+  return YGuarded("YAudioPluginVSTAdapter::getEffectName", false, [&] {
     CopyToHost(text, vst2::kMaxEffectNameLength + 1, Plugin->Name);
     return true;
   });
@@ -241,7 +225,7 @@ bool YAudioPluginVSTAdapter::getEffectName(char* text)
 
 bool YAudioPluginVSTAdapter::getProductString(char* text)
 {
-  return Guarded("YAudioPluginVSTAdapter::getProductString", false, [&] {
+  return YGuarded("YAudioPluginVSTAdapter::getProductString", false, [&] {
     CopyToHost(text, vst2::kMaxProductStringLength + 1, Plugin->Name);
     return true;
   });
@@ -249,7 +233,7 @@ bool YAudioPluginVSTAdapter::getProductString(char* text)
 
 bool YAudioPluginVSTAdapter::getVendorString(char* text)
 {
-  return Guarded("YAudioPluginVSTAdapter::getVendorString", false, [&] {
+  return YGuarded("YAudioPluginVSTAdapter::getVendorString", false, [&] {
     CopyToHost(text, vst2::kMaxVendorStringLength + 1, Plugin->VendorName);
     return true;
   });
@@ -336,13 +320,13 @@ bool YAudioPluginVSTAdapter::GetPinProperties(vst2::Int32 index, vst2::PinProper
 
 bool YAudioPluginVSTAdapter::getInputProperties(vst2::Int32 index, vst2::PinProperties* properties)
 {
-  return Guarded("YAudioPluginVSTAdapter::getInputProperties", false,
+  return YGuarded("YAudioPluginVSTAdapter::getInputProperties", false,
                  [&] { return GetPinProperties(index, properties, true); });
 }
 
 bool YAudioPluginVSTAdapter::getOutputProperties(vst2::Int32 index, vst2::PinProperties* properties)
 {
-  return Guarded("YAudioPluginVSTAdapter::getOutputProperties", false,
+  return YGuarded("YAudioPluginVSTAdapter::getOutputProperties", false,
                  [&] { return GetPinProperties(index, properties, false); });
 }
 
@@ -383,7 +367,7 @@ bool YAudioPluginVSTAdapter::IsHostParameter(vst2::Int32 index)
 
 void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
 {
-  Guarded("YAudioPluginVSTAdapter::setParameter", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::setParameter", 0, [&] {
     // Only the echo of this thread's own report is dropped; host automation on other threads
     // always counts.
     if (IsHostParameter(index) && !Plugin->IsAutomationSuppressed())
@@ -394,14 +378,14 @@ void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
 
 float YAudioPluginVSTAdapter::getParameter(vst2::Int32 index)
 {
-  return Guarded("YAudioPluginVSTAdapter::getParameter", 0.0f,
+  return YGuarded("YAudioPluginVSTAdapter::getParameter", 0.0f,
                  [&] { return IsHostParameter(index) ? static_cast<float>(Plugin->GetParameter(index)) : 0.0f; });
 }
 
 void YAudioPluginVSTAdapter::getParameterName(vst2::Int32 index, char* text)
 {
   *text = 0;
-  Guarded("YAudioPluginVSTAdapter::getParameterName", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::getParameterName", 0, [&] {
     if (!IsHostParameter(index))
       return 0;
     YString id = Plugin->GetParameterID(index);
@@ -415,7 +399,7 @@ void YAudioPluginVSTAdapter::getParameterName(vst2::Int32 index, char* text)
 void YAudioPluginVSTAdapter::getParameterDisplay(vst2::Int32 index, char* text)
 {
   *text = 0;
-  Guarded("YAudioPluginVSTAdapter::getParameterDisplay", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::getParameterDisplay", 0, [&] {
     if (!IsHostParameter(index))
       return 0;
     CopyToHost(text, ParameterTextLength + 1, Plugin->GetParameterValueName(index));
@@ -426,7 +410,7 @@ void YAudioPluginVSTAdapter::getParameterDisplay(vst2::Int32 index, char* text)
 void YAudioPluginVSTAdapter::getParameterLabel(vst2::Int32 index, char* text)
 {
   *text = 0;
-  Guarded("YAudioPluginVSTAdapter::getParameterLabel", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::getParameterLabel", 0, [&] {
     if (!IsHostParameter(index))
       return 0;
     CopyToHost(text, ParameterTextLength + 1, Plugin->GetParameterUnitsName(index));
@@ -436,7 +420,7 @@ void YAudioPluginVSTAdapter::getParameterLabel(vst2::Int32 index, char* text)
 
 void YAudioPluginVSTAdapter::SendAutomation(int index, double value)
 {
-  Guarded("YAudioPluginVSTAdapter::SendAutomation", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::SendAutomation", 0, [&] {
     if (!IsHostParameter(index))
       return 0;
     SuppressedAutomation suppressed(*Plugin);
@@ -447,7 +431,7 @@ void YAudioPluginVSTAdapter::SendAutomation(int index, double value)
 
 void YAudioPluginVSTAdapter::SendAllAutomation()
 {
-  Guarded("YAudioPluginVSTAdapter::SendAllAutomation", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::SendAllAutomation", 0, [&] {
     SuppressedAutomation suppressed(*Plugin);
     const int count = Plugin->GetParameterCount();
     for (int i = 0; i < count; ++i)
@@ -460,7 +444,7 @@ void YAudioPluginVSTAdapter::SendAllAutomation()
 
 vst2::Int32 YAudioPluginVSTAdapter::processEvents(vst2::Events* events)
 {
-  Guarded("YAudioPluginVSTAdapter::processEvents", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::processEvents", 0, [&] {
     // The host's list runs on past its declared length.
     vst2::Event* const* list = events->List;
     for (int i = 0; i < events->EventCount; ++i)
@@ -476,7 +460,7 @@ vst2::Int32 YAudioPluginVSTAdapter::processEvents(vst2::Events* events)
 
 void YAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message)
 {
-  Guarded("YAudioPluginVSTAdapter::GenerateMIDIEvent", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::GenerateMIDIEvent", 0, [&] {
     OutgoingEvents.Append(YVST2EventQueue::MakeMidiEvent(sampleOffset, message.data()));
     return 0;
   });
@@ -517,7 +501,7 @@ void YAudioPluginVSTAdapter::SendOutgoingEvents()
 
 void YAudioPluginVSTAdapter::processReplacing(float** inputs, float** outputs, vst2::Int32 frames)
 {
-  Guarded("YAudioPluginVSTAdapter::processReplacing", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::processReplacing", 0, [&] {
     PerformProcessing(inputs, outputs, frames, true);
     return 0;
   });
@@ -525,7 +509,7 @@ void YAudioPluginVSTAdapter::processReplacing(float** inputs, float** outputs, v
 
 void YAudioPluginVSTAdapter::process(float** inputs, float** outputs, vst2::Int32 frames)
 {
-  Guarded("YAudioPluginVSTAdapter::process", 0, [&] {
+  YGuarded("YAudioPluginVSTAdapter::process", 0, [&] {
     PerformProcessing(inputs, outputs, frames, false);
     return 0;
   });

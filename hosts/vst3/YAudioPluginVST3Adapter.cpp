@@ -1,4 +1,5 @@
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
+#include "foundation/core/YGuarded.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/module/YLibrary.h"
@@ -16,18 +17,6 @@
 
 namespace {
 
-// Runs a host call; a YException gives the fallback, a foreign one is reported first.
-template <class T, class F>
-T Guarded(const char* name, T fallback, F operation)
-{
-    try {
-        return operation();
-    } catch (const YException&) {
-    } catch (...) {
-        ReportSystemException(MakeSystemExceptionText(name));
-    }
-    return fallback;
-}
 
 // Runs a host call's work on the library's message thread, where the plug-in's own main-thread
 // work (timers, notifications, reloads) runs, so the two never overlap; directly while the library
@@ -46,7 +35,7 @@ auto OnMainThread(F operation) -> decltype(operation())
 template <class T, class F>
 T MainThreadCall(const char* name, T fallback, F operation)
 {
-    return Guarded(name, fallback, [&] { return OnMainThread(operation); });
+    return YGuarded(name, fallback, [&] { return OnMainThread(operation); });
 }
 
 constexpr int ChannelsOf(vst3::SpeakerArrangement arrangement)
@@ -73,7 +62,7 @@ YAudioPluginVST3Adapter::YAudioPluginVST3Adapter()
 
 YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
 {
-    Guarded("YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter", 0, [&] {
+    YGuarded("YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter", 0, [&] {
         YDetachPluginInstance(Plugin);
         return 0;
     });
@@ -81,7 +70,7 @@ YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
 
 vst3::FUnknown* YCreateVST3Instance(void*)
 {
-    return Guarded<vst3::FUnknown*>("VST3 Plugin main", nullptr, [] {
+    return YGuarded<vst3::FUnknown*>("VST3 Plugin main", nullptr, [] {
         return static_cast<vst3::IAudioProcessor*>(new YAudioPluginVST3Adapter());
     });
 }
@@ -415,7 +404,7 @@ vst3::tresult YAudioPluginVST3Adapter::setProcessing(vst3::TBool)
 
 vst3::ParamValue YAudioPluginVST3Adapter::getParamNormalized(vst3::ParamID id)
 {
-    return Guarded("YAudioPluginVST3Adapter::getParamNormalized", 0.0, [&] {
+    return YGuarded("YAudioPluginVST3Adapter::getParamNormalized", 0.0, [&] {
         if (id == BypassParameterID)
             return Plugin->Bypass.load() ? 1.0 : 0.0;
         if (IsPluginParameter(id))
@@ -429,7 +418,7 @@ vst3::tresult YAudioPluginVST3Adapter::getParamStringByValue(vst3::ParamID id, v
 {
     if (text == nullptr)
         return vst3::kInvalidArgument;
-    return Guarded("YAudioPluginVST3Adapter::getParamStringByValue", vst3::kResultFalse, [&] {
+    return YGuarded("YAudioPluginVST3Adapter::getParamStringByValue", vst3::kResultFalse, [&] {
         if (!IsPluginParameter(id))
             return YVST3EditController::getParamStringByValue(id, normalizedValue, text);
         YVST3String::ToString128(Plugin->GetParameterValueNameFrom01(static_cast<int>(id), normalizedValue), text);
@@ -442,7 +431,7 @@ vst3::tresult YAudioPluginVST3Adapter::getParamValueByString(vst3::ParamID id, v
 {
     if (text == nullptr)
         return vst3::kInvalidArgument;
-    return Guarded("YAudioPluginVST3Adapter::getParamValueByString", vst3::kResultFalse, [&] {
+    return YGuarded("YAudioPluginVST3Adapter::getParamValueByString", vst3::kResultFalse, [&] {
         if (!IsPluginParameter(id))
             return YVST3EditController::getParamValueByString(id, text, normalizedValue);
         normalizedValue =

@@ -1,4 +1,5 @@
 #include "plugin/base/YAudioPlugin.h"
+#include "foundation/core/YGuarded.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
@@ -217,27 +218,6 @@ void YAudioPlugin::OnParametersInterpolated()
 
 // ---- Host parameters ----
 
-namespace
-{
-// Runs a parameter operation; a failure gives the fallback (a foreign exception is reported).
-template <class T, class F>
-T Guarded(const char* name, T fallback, F operation)
-{
-  try
-  {
-    return operation();
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText(name));
-  }
-  return fallback;
-}
-}
-
 int YAudioPlugin::GetParameterCount()
 {
   return ParameterCount;
@@ -245,7 +225,7 @@ int YAudioPlugin::GetParameterCount()
 
 void YAudioPlugin::SetParameter(int index, bool internal, double value)
 {
-  Guarded("YAudioPlugin::SetParameter", 0, [&] {
+  YGuarded("YAudioPlugin::SetParameter", 0, [&] {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     adapter->SetParameter(index - adapter->FirstIndex, internal, value);
     return 0;
@@ -254,7 +234,7 @@ void YAudioPlugin::SetParameter(int index, bool internal, double value)
 
 void YAudioPlugin::SetParameterIfChanged(int index, bool internal, double value)
 {
-  Guarded("YAudioPlugin::SetParameterIfChanged", 0, [&] {
+  YGuarded("YAudioPlugin::SetParameterIfChanged", 0, [&] {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     const int sub = index - adapter->FirstIndex;
     if (std::fabs(adapter->GetParameter(sub) - value) > 1e-7)
@@ -265,7 +245,7 @@ void YAudioPlugin::SetParameterIfChanged(int index, bool internal, double value)
 
 double YAudioPlugin::GetParameter(int index)
 {
-  return Guarded("YAudioPlugin::GetParameter", 0.0, [&] {
+  return YGuarded("YAudioPlugin::GetParameter", 0.0, [&] {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     return adapter->GetParameter(index - adapter->FirstIndex);
   });
@@ -273,7 +253,7 @@ double YAudioPlugin::GetParameter(int index)
 
 YString YAudioPlugin::GetParameterName(int index)
 {
-  return Guarded("YAudioPlugin::GetParameterName", YString(), [&] {
+  return YGuarded("YAudioPlugin::GetParameterName", YString(), [&] {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     return adapter->GetParameterName(index - adapter->FirstIndex);
   });
@@ -281,7 +261,7 @@ YString YAudioPlugin::GetParameterName(int index)
 
 YString YAudioPlugin::GetParameterShortName(int index)
 {
-  return Guarded("YAudioPlugin::GetParameterShortName", YString(), [&] {
+  return YGuarded("YAudioPlugin::GetParameterShortName", YString(), [&] {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     return adapter->GetParameterShortName(index - adapter->FirstIndex);
   });
@@ -289,7 +269,7 @@ YString YAudioPlugin::GetParameterShortName(int index)
 
 YString YAudioPlugin::GetParameterValueName(int index)
 {
-  return Guarded("YAudioPlugin::GetParameterValueName", YString(), [&] {
+  return YGuarded("YAudioPlugin::GetParameterValueName", YString(), [&] {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     return adapter->GetParameterValueName(index - adapter->FirstIndex);
   });
@@ -297,7 +277,7 @@ YString YAudioPlugin::GetParameterValueName(int index)
 
 YString YAudioPlugin::GetParameterValueNameFrom01(int index, double x)
 {
-  return Guarded("YAudioPlugin::GetParameterValueNameFrom01", YString(), [&] {
+  return YGuarded("YAudioPlugin::GetParameterValueNameFrom01", YString(), [&] {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     return adapter->GetParameterValueNameFrom01(index - adapter->FirstIndex, x);
   });
@@ -305,7 +285,7 @@ YString YAudioPlugin::GetParameterValueNameFrom01(int index, double x)
 
 double YAudioPlugin::ParseParameterValueName(int index, const YString& text)
 {
-  return Guarded("YAudioPlugin::ParseParameterValueName", 0.0, [&] {
+  return YGuarded("YAudioPlugin::ParseParameterValueName", 0.0, [&] {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     return adapter->ParseParameterValueName(index - adapter->FirstIndex, text);
   });
@@ -313,7 +293,7 @@ double YAudioPlugin::ParseParameterValueName(int index, const YString& text)
 
 YString YAudioPlugin::GetParameterUnitsName(int index)
 {
-  return Guarded("YAudioPlugin::GetParameterUnitsName", YString(), [&] {
+  return YGuarded("YAudioPlugin::GetParameterUnitsName", YString(), [&] {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     return adapter->GetParameterUnitsName(index - adapter->FirstIndex);
   });
@@ -321,7 +301,7 @@ YString YAudioPlugin::GetParameterUnitsName(int index)
 
 int YAudioPlugin::GetParameterType(int index)
 {
-  return Guarded("YAudioPlugin::GetParameterType", 1, [&] {
+  return YGuarded("YAudioPlugin::GetParameterType", 1, [&] {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     return adapter->GetParameterType(index - adapter->FirstIndex);
   });
@@ -329,7 +309,7 @@ int YAudioPlugin::GetParameterType(int index)
 
 double YAudioPlugin::GetParameterDefaultValue(int index)
 {
-  return Guarded("YAudioPlugin::GetParameterDefaultValue", 0.5, [&] {
+  return YGuarded("YAudioPlugin::GetParameterDefaultValue", 0.5, [&] {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     return adapter->GetParameterDefaultValue(index - adapter->FirstIndex);
   });

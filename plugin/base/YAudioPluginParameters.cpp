@@ -1,6 +1,7 @@
 // Identifiers of host parameters and their lookup, echo suppression of values sent to the host,
 // and randomisation of parameters.
 #include "plugin/base/YAudioPlugin.h"
+#include "foundation/core/YGuarded.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/text/YTextSearcher.h"
@@ -12,24 +13,6 @@
 
 namespace
 {
-// Runs an operation; a failure gives the fallback (a foreign exception is reported).
-template <class T, class F>
-T Guarded(const char* name, T fallback, F operation)
-{
-  try
-  {
-    return operation();
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText(name));
-  }
-  return fallback;
-}
-
 // The plug-ins that the current thread suppresses automation for, with their nesting depth.
 struct SuppressEntry
 {
@@ -106,7 +89,7 @@ YString YAudioPlugin::JoinParameterNames(const YString& a, const YString& b)
 
 YString YAudioPlugin::GetParameterID(int index)
 {
-  return Guarded("YAudioPlugin::GetParameterID", YString(), [&] {
+  return YGuarded("YAudioPlugin::GetParameterID", YString(), [&] {
     if (index < 0 || index >= SubParameterCount)
       return YString();
     // Filled up to the index; a fill that failed part-way goes on from where it stopped.
@@ -180,7 +163,7 @@ int YAudioPlugin::FindParameterIndexByID(YString& id, YString* matched)
 
 void YAudioPlugin::SendAutomation(int index, double value)
 {
-  Guarded("YAudioPlugin::SendAutomation", 0, [&] {
+  YGuarded("YAudioPlugin::SendAutomation", 0, [&] {
     if (HostAdapter && !IsAutomationSuppressed())
       HostAdapter->SendAutomation(index, value);
     return 0;
@@ -189,7 +172,7 @@ void YAudioPlugin::SendAutomation(int index, double value)
 
 void YAudioPlugin::SendAllAutomation()
 {
-  Guarded("YAudioPlugin::SendAllAutomation", 0, [&] {
+  YGuarded("YAudioPlugin::SendAllAutomation", 0, [&] {
     if (HostAdapter)
       HostAdapter->SendAllAutomation();
     return 0;
@@ -229,7 +212,7 @@ bool YAudioPlugin::IsAutomationSuppressed() const
 
 void YAudioPlugin::AutomationAdapter::SendAutomation(int sub)
 {
-  Guarded("YAudioPlugin::AutomationAdapter::SendAutomation", 0, [&] {
+  YGuarded("YAudioPlugin::AutomationAdapter::SendAutomation", 0, [&] {
     if (CanSend())
       Plugin->SendAutomation(FirstIndex + sub, Plugin->GetParameter(FirstIndex + sub));
     return 0;
@@ -238,7 +221,7 @@ void YAudioPlugin::AutomationAdapter::SendAutomation(int sub)
 
 void YAudioPlugin::AutomationAdapter::SendAutomationValue(int sub, double value)
 {
-  Guarded("YAudioPlugin::AutomationAdapter::SendAutomationValue", 0, [&] {
+  YGuarded("YAudioPlugin::AutomationAdapter::SendAutomationValue", 0, [&] {
     if (CanSend())
       Plugin->SendAutomation(FirstIndex + sub, value);
     return 0;
@@ -247,7 +230,7 @@ void YAudioPlugin::AutomationAdapter::SendAutomationValue(int sub, double value)
 
 void YAudioPlugin::AutomationAdapter::SendAutomationValueWithChange(int sub, double value)
 {
-  Guarded("YAudioPlugin::AutomationAdapter::SendAutomationValueWithChange", 0, [&] {
+  YGuarded("YAudioPlugin::AutomationAdapter::SendAutomationValueWithChange", 0, [&] {
     if (!CanSend())
       return 0;
     Plugin->SendAutomation(FirstIndex + sub, value <= 1e-10 ? value + 1e-10 : value - 1e-10);
@@ -258,7 +241,7 @@ void YAudioPlugin::AutomationAdapter::SendAutomationValueWithChange(int sub, dou
 
 void YAudioPlugin::AutomationAdapter::SendAllAutomation()
 {
-  Guarded("YAudioPlugin::AutomationAdapter::SendAllAutomation", 0, [&] {
+  YGuarded("YAudioPlugin::AutomationAdapter::SendAllAutomation", 0, [&] {
     for (int sub = 0; sub < Count; ++sub)
       if (CanSend())
         Plugin->SendAutomation(FirstIndex + sub, Plugin->GetParameter(FirstIndex + sub));
@@ -280,7 +263,7 @@ uint32_t YAudioPlugin::NextRandomState()
 
 void YAudioPlugin::AutomationAdapter::Randomize(double amount)
 {
-  Guarded("YAudioPlugin::AutomationAdapter::Randomize", 0, [&] {
+  YGuarded("YAudioPlugin::AutomationAdapter::Randomize", 0, [&] {
     if (!IsRandomizable())
       return 0;
     for (int sub = 0; sub < Count; ++sub)
@@ -297,7 +280,7 @@ void YAudioPlugin::AutomationAdapter::Randomize(double amount)
 
 bool YAudioPlugin::IsParameterRandomizable(int index)
 {
-  return Guarded("YAudioPlugin::IsParameterRandomizable", false,
+  return YGuarded("YAudioPlugin::IsParameterRandomizable", false,
                  [&] { return GetAutomationAdapter(index)->IsRandomizable(); });
 }
 
@@ -339,7 +322,7 @@ void YAudioPlugin::ReleaseAutomationAdapters()
 
 void YAudioPlugin::DestroyTemporaryAutomationAdapters()
 {
-  Guarded("YAudioPlugin::DestroyTemporaryAutomationAdapters", 0, [&] {
+  YGuarded("YAudioPlugin::DestroyTemporaryAutomationAdapters", 0, [&] {
     ParameterTable.Clear(true);
     InterpolatedParameters.Clear(true);
     YLockGuard guard(EditorUpdateLock);
@@ -362,7 +345,7 @@ void YAudioPlugin::DestroyTemporaryAutomationAdapters()
 
 void YAudioPlugin::NeedUpdateEditor(AutomationAdapter* adapter)
 {
-  Guarded("YAudioPlugin::NeedUpdateEditor", 0, [&] {
+  YGuarded("YAudioPlugin::NeedUpdateEditor", 0, [&] {
     YLockGuard guard(EditorUpdateLock);
     if (EditorUpdateList.IndexOf(adapter) < 0)
       EditorUpdateList.Append(adapter);
@@ -372,7 +355,7 @@ void YAudioPlugin::NeedUpdateEditor(AutomationAdapter* adapter)
 
 void YAudioPlugin::OnTimer()
 {
-  Guarded("YAudioPlugin::OnTimer", 0, [&] {
+  YGuarded("YAudioPlugin::OnTimer", 0, [&] {
     YTimer::OnTimer();
     YArray<AutomationAdapter*> pending;
     {

@@ -3,6 +3,7 @@
 #include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/core/YGuarded.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YStringScanner.h"
 #include "foundation/text/YTranslationDictionary.h"
@@ -81,19 +82,10 @@ void StoreSize(YXmlItem& element, bool storing, const char* key, YVector2DT<int>
 template <class Part>
 bool RunPart(const char* name, Part part)
 {
-  try
-  {
+  return YGuarded(name, false, [&] {
     part();
     return true;
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText(name));
-  }
-  return false;
+  });
 }
 }
 
