@@ -264,11 +264,8 @@ vst2::Int32 YAudioPluginVSTAdapter::getChunk(void** data, bool)
 {
   *data = nullptr;
   return GuardedOnMainThread("YAudioPluginVSTAdapter::getChunk", vst2::Int32(0), [&] {
-    YXmlItem element("settings");
-    YXMLStoreContext context{true, &element};
-    Plugin->Store(context);
     YMemoryStream stream;
-    element.SaveCompressedToStream(stream, "utf-8");
+    Plugin->SaveState(stream);
     Chunk = YCHARBuffer(stream.GetBuffer().GetItems(), int(stream.GetSize()));
     *data = const_cast<char*>(Chunk.GetItems());
     return vst2::Int32(Chunk.GetSize());
@@ -279,16 +276,9 @@ vst2::Int32 YAudioPluginVSTAdapter::setChunk(void* data, vst2::Int32 size, bool)
 {
   if (data == nullptr || size <= 0)
     return 0;
-  return GuardedOnMainThread("YAudioPluginVSTAdapter::setChunk", vst2::Int32(0), [&] {
-    YMemoryStream stream;
-    stream.SetData(data, size);
-    // Compressed first, plain XML text second; a failure leaves the plug-in as it was.
-    YXmlItem element("settings");
-    element.LoadFromCompressedStream(stream);
-    YXMLStoreContext context{false, &element};
-    Plugin->Store(context);
-    return vst2::Int32(1);
-  });
+  // A chunk that is no settings document leaves the plug-in as it was.
+  return GuardedOnMainThread("YAudioPluginVSTAdapter::setChunk", vst2::Int32(0),
+                             [&] { return vst2::Int32(Plugin->LoadState(data, size) ? 1 : 0); });
 }
 
 // ---- Pins and arrangements ----

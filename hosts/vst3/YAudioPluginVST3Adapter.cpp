@@ -255,11 +255,8 @@ vst3::tresult YAudioPluginVST3Adapter::getState(vst3::IBStream* state)
     if (state == nullptr)
         return vst3::kInvalidArgument;
     return MainThreadCall("YAudioPluginVST3Adapter::getState", vst3::kResultFalse, [&] {
-        YXmlItem settings("settings");
-        YXMLStoreContext context{true, &settings};
-        Plugin->Store(context);
         YMemoryStream memory;
-        settings.SaveCompressedToStream(memory, "utf-8");
+        Plugin->SaveState(memory);
         const int size = static_cast<int>(memory.GetSize());
         memory.Seek(0, 0);
         vst3::int32 written = 0;
@@ -288,14 +285,9 @@ vst3::tresult YAudioPluginVST3Adapter::setState(vst3::IBStream* state)
         }
         if (memory.GetSize() == 0)
             return vst3::kResultFalse;
-        memory.Seek(0, 0);
-        // The document is read whole before the plug-in sees it: data that do not parse leave
-        // the plug-in as it was.
-        YXmlItem settings("settings");
-        settings.LoadFromCompressedStream(memory);
-        YXMLStoreContext context{false, &settings};
-        Plugin->Store(context);
-        return vst3::kResultOk;
+        // Data that are no settings document leave the plug-in as it was.
+        return Plugin->LoadState(memory.GetBuffer().GetData(), memory.GetSize()) ? vst3::kResultOk
+                                                                                  : vst3::kResultFalse;
     });
 }
 
