@@ -37,6 +37,9 @@ function(yk_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     YK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" YK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Test sources are most of a sanitizer build's compile time and little of its run time: they
+  # build unoptimised there, the libraries they test keep their optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
   # One CTest entry per executable: starting a sanitized process per case costs more than the cases.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
