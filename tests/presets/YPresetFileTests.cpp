@@ -7,6 +7,10 @@
 
 #include <fstream>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class YPresetFileTest : public YPresetTest {
@@ -418,4 +422,34 @@ TEST(YPresetFileWithoutLibraryTests, PathNeedsTheLibraryAndAnIdentifier)
     manager.Attach(&synth, "YTestSynth");
     EXPECT_EQ("The preset file cannot be found because the library is not initialised.",
               ThrownMessage([&] { manager.LoadXML(); }));
+}
+
+// A process killed at any moment of a save leaves the preset file as it was or as the save wrote
+// it, never cut short: xmllint reads it and it holds every preset of one of the two states.
+TEST_F(YPresetFileTest, ProcessKilledDuringSavesLeavesAWholeFile)
+{
+    AddPresets(Manager, Synth, {"First", "Second"});
+    Synth.Detail = Text(std::string(20000, 'x'));
+    for (int delayMicroseconds : {0, 2000, 10000, 30000, 60000, 120000, 200000}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves as fast as it can until it is killed.
+            for (int i = 0;; ++i)
+                Manager.AddPreset(Text("Filler " + std::to_string(i)));
+        }
+        usleep(useconds_t(delayMicroseconds));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        int lint = 0;
+        const std::string output = RunCommand("xmllint --noout '" + PresetFile() + "' 2>&1", lint);
+        EXPECT_EQ(0, lint) << delayMicroseconds << ": " << output;
+        const std::string names = NamesOnDisk();
+        EXPECT_EQ(0u, names.find("First|Second")) << delayMicroseconds << ": " << names.substr(0, 80);
+    }
+    // The later kills came after saves had completed: the test interrupted real saves.
+    EXPECT_NE(std::string::npos, NamesOnDisk().find("Filler"));
 }
