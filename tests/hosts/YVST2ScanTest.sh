@@ -10,31 +10,8 @@ out="$work/scan.txt"
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$data"
 export LD_LIBRARY_PATH="$(dirname "$scanner")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
-# A library built with the sanitizers needs their runtimes loaded first. With the address
-# sanitizer preloaded the scanner hangs in another library's exit handler after its work is
-# done (it does so with any sanitized library), so then the verdict is taken from the record
-# it wrote and the process is ended.
-runtimes=$(ldd "$library" | awk '/lib(asan|ubsan)\.so/ { print $3 }' | tr '\n' ' ')
-if [ -n "$runtimes" ]; then
-  LD_PRELOAD="$runtimes" ASAN_OPTIONS=detect_leaks=0 "$scanner" -v "$library" >"$out" 2>&1 &
-  pid=$!
-  tries=0
-  while kill -0 "$pid" 2>/dev/null && ! grep -q "Saved VST2 plugin cache" "$out" && [ $tries -lt 300 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    status=0
-  else
-    wait "$pid"
-    status=$?
-  fi
-else
-  "$scanner" -v "$library" >"$out" 2>&1
-  status=$?
-fi
+. "$(dirname "$0")/YScannerRun.sh"
+run_scanner "$scanner" "$library" "$library" "$out" "Saved VST2 plugin cache"
 cat "$out"
 
 fail() { echo "FAILED: $1"; exit 1; }

@@ -11,30 +11,8 @@ out="$work/scan.txt"
 export HOME="$work" XDG_CACHE_HOME="$work/cache" XDG_DATA_DIRS="$data" XDG_DATA_HOME="$work/data"
 export LD_LIBRARY_PATH=/usr/lib/ardour7
 
-# A sanitized library needs its runtimes loaded first. With the address sanitizer preloaded the
-# scanner hangs in another library's exit handler once its work is done (whatever library it
-# scans), so then the verdict is taken from the record it saved and the process is ended.
-runtimes=$(ldd "$library" | awk '/lib(asan|ubsan)\.so/ { print $3 }' | tr '\n' ' ')
-if [ -n "$runtimes" ]; then
-  LD_PRELOAD="$runtimes" ASAN_OPTIONS=detect_leaks=0 "$scanner" -v "$bundle" >"$out" 2>&1 &
-  pid=$!
-  tries=0
-  while kill -0 "$pid" 2>/dev/null && ! grep -q "Saved VST3 plugin cache" "$out" && [ $tries -lt 600 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    status=0
-  else
-    wait "$pid"
-    status=$?
-  fi
-else
-  timeout 120 "$scanner" -v "$bundle" >"$out" 2>&1
-  status=$?
-fi
+. "$(dirname "$0")/YScannerRun.sh"
+run_scanner "$scanner" "$bundle" "$library" "$out" "Saved VST3 plugin cache"
 cat "$out"
 
 fail() { echo "FAILED: $1"; exit 1; }
