@@ -33,6 +33,8 @@ int ReadIndex(const YString& pattern, int& position)
 
 } // namespace
 
+const char* const YFormatUnfinishedPlaceMessage = "Formatting string ends in an argument specification.";
+
 int YReadFormatPlace(const YString& pattern, int position, YFormatPlace& place)
 {
     place = YFormatPlace();
@@ -41,7 +43,7 @@ int YReadFormatPlace(const YString& pattern, int position, YFormatPlace& place)
     for (;;) {
         unsigned short c = YFormatPatternAt(pattern, position);
         if (c == 0)
-            YThrowTranslated("Formatting string ends in an argument specification.");
+            YThrowTranslated(YFormatUnfinishedPlaceMessage);
         position++;
         switch (c) {
         case '}':

@@ -4,6 +4,10 @@
 
 #include "foundation/text/YString.h"
 
+// The message (a key of the translation dictionaries, so kept word for word) of a pattern that
+// ends inside a place.
+extern const char* const YFormatUnfinishedPlaceMessage;
+
 // At most this many argument indexes (0 to 31) exist in one pattern.
 constexpr int YFormatMaxPlaces = 32;
 
@@ -30,6 +34,5 @@ inline unsigned short YFormatPatternAt(const YString& pattern, int index)
 }
 
 // Reads the place whose "{" stands at position and returns the index behind its closing "}".
-// Throws YException "Formatting string ends in an argument specification." when the pattern
-// ends first.
+// Throws YException YFormatUnfinishedPlaceMessage when the pattern ends first.
 int YReadFormatPlace(const YString& pattern, int position, YFormatPlace& place);

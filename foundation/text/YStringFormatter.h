@@ -29,8 +29,8 @@ struct YStringFormatterData {
 
 class YStringFormatter : public YRefCountedObject<YStringFormatterData> {
 public:
-    // Throws YException "Formatting string ends in an argument specification." for a pattern
-    // that ends inside a place.
+    // Throws YException YFormatUnfinishedPlaceMessage (YFormatPattern.h) for a pattern that ends
+    // inside a place.
     explicit YStringFormatter(const YString& pattern);
 
     YStringFormatter& operator<<(long long value);

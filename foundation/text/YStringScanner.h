@@ -23,8 +23,8 @@ struct YStringScannerData {
 
 class YStringScanner : public YRefCountedObject<YStringScannerData> {
 public:
-    // Throws YException "Formatting string ends in an argument specification." for a pattern
-    // that ends inside a place.
+    // Throws YException YFormatUnfinishedPlaceMessage (YFormatPattern.h) for a pattern that ends
+    // inside a place.
     YStringScanner(const YString& pattern, const YString& text);
 
     // The next part as an integer (radix 16 for a "x" place); an empty part reads as 0.

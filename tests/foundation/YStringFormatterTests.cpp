@@ -1,4 +1,5 @@
 #include "foundation/core/YException.h"
+#include "foundation/text/YFormatPattern.h"
 #include "foundation/text/YStringFormatter.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST(YStringFormatter, PatternEndingInsideAPlaceThrows)
             YStringFormatter formatter{YString(pattern)};
             ADD_FAILURE() << "no exception for " << pattern;
         } catch (const YException& e) {
-            EXPECT_EQ(e.GetMessage(), "Formatting string ends in an argument specification.");
+            EXPECT_EQ(e.GetMessage(), YFormatUnfinishedPlaceMessage);
             EXPECT_EQ(e.GetCode(), 0);
             EXPECT_TRUE(e.GetContext().IsEmpty());
         }

@@ -1,4 +1,5 @@
 #include "foundation/core/YException.h"
+#include "foundation/text/YFormatPattern.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YTranslationDictionary.h"
 #include "foundation/text/YUnitTexts.h"
@@ -136,7 +137,7 @@ TEST_F(InstalledDictionary, TranslatesMessagePatternsBeforeTheyAreFilled)
     auto* dictionary = new YTranslationDictionary;
     dictionary->Add("{0} min, {1} sec", "", "{0} Min. {1} Sek.");
     dictionary->Add("{0} days, {1} hours", "", "{1} h / {0} d");
-    dictionary->Add("Formatting string ends in an argument specification.", "", "Unterbrochenes Muster.");
+    dictionary->Add(YFormatUnfinishedPlaceMessage, "", "Unterbrochenes Muster.");
     SetTranslationDictionary(dictionary);
     EXPECT_EQ(GetTranslationDictionary(), dictionary);
 
