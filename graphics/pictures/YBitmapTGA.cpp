@@ -24,7 +24,6 @@ struct TgaHeader {
     bool IsRunLength() const { return (ImageType & 8) != 0; }
     int Kind() const { return ImageType & 7; } // 1 colour-mapped, 2 true-colour, 3 grey
     bool IsTopDown() const { return (Descriptor & 0x20) != 0; }
-    int AlphaBits() const { return Descriptor & 0x0F; }
 };
 
 [[noreturn]] void ThrowInvalidFile(const char* detail)
@@ -122,15 +121,17 @@ YColor DecodePixel(const TgaHeader& h, const uint8_t* v)
         return YColor(v[2], v[1], v[0], v[3]);
     case 24:
         return YColor(v[2], v[1], v[0], 255);
-    case 16:
+    case 16: {
         if (h.Kind() == 3)
             return YColor(v[0], v[0], v[0], v[1]);
-        [[fallthrough]];
+        // Each 5-bit channel times 8 (white is 248); the top bit is alpha 128, a clear bit 0.
+        const unsigned w = v[0] | v[1] << 8;
+        return YColor(static_cast<uint8_t>((w >> 7) & 0xF8), static_cast<uint8_t>((w >> 2) & 0xF8),
+                      static_cast<uint8_t>((w << 3) & 0xFF), static_cast<uint8_t>((w >> 8) & 0x80));
+    }
     case 15: {
         const unsigned w = v[0] | v[1] << 8;
-        const bool hasAlpha = h.PixelDepth == 16 && h.AlphaBits() > 0;
-        const uint8_t alpha = !hasAlpha || (w & 0x8000) ? 255 : 0;
-        return YColor(Expand5((w >> 10) & 31), Expand5((w >> 5) & 31), Expand5(w & 31), alpha);
+        return YColor(Expand5((w >> 10) & 31), Expand5((w >> 5) & 31), Expand5(w & 31), 255);
     }
     default:
         return YColor(v[0], v[0], v[0], 255);

@@ -1,4 +1,5 @@
 #include "tests/core/YCoreTestSupport.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "plugin/base/YAudioPluginAdapter.h"
@@ -287,10 +288,18 @@ TEST(YQuorvaneAudioEffectPlugin, ReportsAreInstalledOnlyWhenTheEffectAsks)
   ASSERT_NE(information.GainReport, nullptr);
   ASSERT_NE(information.LevelDetectorReport, nullptr);
   EXPECT_TRUE(reporting->EffectReportsOutputGain);
-  // Without meters the report buffers are not wired: reports land nowhere, safely.
+  // Without meters the report buffers are not wired: reports from the audio thread land nowhere,
+  // whatever channel they name, and allocate nothing.
   const float samples[4] = {1, 2, 3, 4};
+  float* const channels[8] = {const_cast<float*>(samples)};
+  YAllocationCounter allocations;
   information.GainReport->ReportChannel(0, samples, 4);
   information.GainReport->ReportChannel(99, samples, 4);
+  information.GainReport->ReportChannel(-1, samples, 4);
+  information.GainReport->ReportChannels(channels, 4, 99);
+  information.GainReport->ReportChannels(nullptr, 4, 2);
+  EXPECT_EQ(allocations.GetCount(), 0);
+  EXPECT_EQ(samples[3], 4);
 }
 
 TEST(YQuorvaneAudioEffectPlugin, OutputGainCorrectionMovesTheGainParameter)

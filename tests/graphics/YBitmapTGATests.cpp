@@ -88,10 +88,10 @@ TEST(YBitmapTGATest, SixteenBitPixels)
         YColor color;
     };
     const Case cases[] = {
-        {0xFFFF, 0x21, YColor(255, 255, 255, 255)}, {0x7FFF, 0x21, YColor(255, 255, 255, 0)},
-        {0x7FFF, 0x20, YColor(255, 255, 255, 255)}, // no alpha bits: opaque
-        {0x7C00, 0x20, YColor(255, 0, 0, 255)},     {0x03E0, 0x20, YColor(0, 255, 0, 255)},
-        {0x0010, 0x20, YColor(0, 0, 132, 255)},
+        {0xFFFF, 0x20, YColor(248, 248, 248, 128)}, {0x7FFF, 0x20, YColor(248, 248, 248, 0)},
+        {0x7FFF, 0x21, YColor(248, 248, 248, 0)}, // the descriptor's alpha bits are not read
+        {0x7C00, 0x20, YColor(248, 0, 0, 0)},      {0x83E0, 0x20, YColor(0, 248, 0, 128)},
+        {0x0010, 0x20, YColor(0, 0, 128, 0)},
     };
     for (const Case& c : cases) {
         TgaHeader h;

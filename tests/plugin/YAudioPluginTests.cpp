@@ -167,12 +167,14 @@ TEST(YAudioPlugin, PanicsBeforeTheNextTickReinitializeOnce)
 
 TEST(YAudioPlugin, DestroyedPluginLeavesNoPostedRequest)
 {
+  PumpMainThread();
+  const int before = YTestAudioPlugin::ReinitializedAnyPlugin;
   {
     YTestAudioPlugin effect;
     effect.ProcessPanic();
   }
   PumpMainThread();
-  SUCCEED();
+  EXPECT_EQ(YTestAudioPlugin::ReinitializedAnyPlugin, before);
 }
 
 // ---- Host adapter ----

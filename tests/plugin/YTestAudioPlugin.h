@@ -61,6 +61,7 @@ public:
   void Reinitialize() override
   {
     ReinitializeCount++;
+    ReinitializedAnyPlugin++;
     YAudioPlugin::Reinitialize();
   }
 
@@ -84,6 +85,8 @@ public:
   int SubBlockCalls = 0;
   int InitProcessingCount = 0;
   int ReinitializeCount = 0;
+  // Reinitializations of every test plug-in of the program (main thread).
+  static inline int ReinitializedAnyPlugin = 0;
   int NotesHeld = 0;
   int NoteChanges = 0;
   int NoteKeys[16] = {};   // key of each note change

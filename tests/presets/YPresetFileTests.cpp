@@ -430,25 +430,40 @@ TEST_F(YPresetFileTest, ProcessKilledDuringSavesLeavesAWholeFile)
 {
     AddPresets(Manager, Synth, {"First", "Second"});
     Synth.Detail = Text(std::string(20000, 'x'));
-    for (int delayMicroseconds : {0, 2000, 10000, 30000, 60000, 120000, 200000}) {
+    // The child reports each completed save through a pipe; the parent kills it once it has seen
+    // that many, so the kill lands in a later save whatever the machine's load.
+    for (int completedSaves : {0, 1, 2, 5, 10, 20, 40}) {
+        int pipeEnds[2];
+        ASSERT_EQ(0, pipe(pipeEnds));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(pipeEnds[0]);
             // Saves as fast as it can until it is killed.
-            for (int i = 0;; ++i)
+            for (int i = 0;; ++i) {
                 Manager.AddPreset(Text("Filler " + std::to_string(i)));
+                const char done = 1;
+                if (write(pipeEnds[1], &done, 1) != 1)
+                    _exit(1);
+            }
         }
-        usleep(useconds_t(delayMicroseconds));
+        close(pipeEnds[1]);
+        int seen = 0;
+        char done;
+        while (seen < completedSaves && read(pipeEnds[0], &done, 1) == 1)
+            ++seen;
         kill(child, SIGKILL);
+        close(pipeEnds[0]);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(completedSaves, seen);
 
         int lint = 0;
         const std::string output = RunCommand("xmllint --noout '" + PresetFile() + "' 2>&1", lint);
-        EXPECT_EQ(0, lint) << delayMicroseconds << ": " << output;
+        EXPECT_EQ(0, lint) << completedSaves << ": " << output;
         const std::string names = NamesOnDisk();
-        EXPECT_EQ(0u, names.find("First|Second")) << delayMicroseconds << ": " << names.substr(0, 80);
+        EXPECT_EQ(0u, names.find("First|Second")) << completedSaves << ": " << names.substr(0, 80);
     }
     // The later kills came after saves had completed: the test interrupted real saves.
     EXPECT_NE(std::string::npos, NamesOnDisk().find("Filler"));

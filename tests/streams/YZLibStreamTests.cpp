@@ -130,18 +130,17 @@ TEST(YZLibStream, AnUnfinishedCompressorCannotBeClosed)
 TEST(YZLibStream, DestructionAfterFinishOrUnfinishedThrowsNothing)
 {
     YMemoryStream packed;
-    {
+    EXPECT_NO_THROW({
         YZLibStream finished;
         finished.Init(&packed, true, 100);
         finished.Write("abc", 3);
         finished.Finish();
-    }
-    {
+    });
+    EXPECT_NO_THROW({
         YZLibStream unfinished;
         unfinished.Init(&packed, true, 100);
         unfinished.Write("abc", 3);
-    }
-    SUCCEED();
+    });
 }
 
 TEST(YZLibStream, UseInTheWrongDirectionOrUninitialised)

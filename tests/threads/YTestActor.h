@@ -77,10 +77,11 @@ bool StillWaiting(std::future<T>& future)
   return future.wait_for(std::chrono::milliseconds(30)) == std::future_status::timeout;
 }
 
-// Polls the condition until it holds or a generous limit passes; returns whether it held.
+// Polls the condition until it holds; the limit only ends a test whose condition never comes
+// true, long enough for a loaded machine under a sanitizer.
 inline bool EventuallyTrue(const std::function<bool()>& condition)
 {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!condition())
   {
     if (std::chrono::steady_clock::now() > limit)

@@ -55,9 +55,10 @@ TEST(YTimerTests, TicksArriveOnTheMessageThreadByPeriod)
     slow.StartTimer(60);
   });
   ASSERT_TRUE(EventuallyTrue([&] { return slow.ticks.load() >= 3; }));
+  // A stalled loop skips missed ticks, so the shorter period shows as progress, not as a ratio.
+  EXPECT_TRUE(EventuallyTrue([&] { return fast.ticks.load() >= slow.ticks.load() + 2; }));
   fast.StopTimer();
   slow.StopTimer();
-  EXPECT_GT(fast.ticks.load(), slow.ticks.load());
   EXPECT_FALSE(fast.offMainThread.load());
   EXPECT_FALSE(slow.offMainThread.load());
 }

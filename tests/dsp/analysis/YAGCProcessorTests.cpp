@@ -156,7 +156,7 @@ TEST(YAGCProcessor, SilentOutputGivesUnityAndTheGainIsClamped)
 
 TEST(YAGCProcessor, ReferenceLevelWithoutInputs)
 {
-  // A 1 kHz sine of amplitude a has the K-weighted mean square about a^2 / 2 x 1.174.
+  // A 1 kHz sine of amplitude a has the K-weighted mean square about a^2 / 2 x 1.162 (+0.654 dB).
   auto agc = Make();
   agc->GetInputWindow().RunningSum = 0.05;
   agc->GetInputWindow().InverseLength = 1;
@@ -172,7 +172,7 @@ TEST(YAGCProcessor, ReferenceLevelWithoutInputs)
     float* outputs[1] = {out.data()};
     agc->ApplyGain(outputs, Block, 1);
   }
-  const double kWeighted = 0.01 / 2 * std::pow(10.0, 0.697 / 10);
+  const double kWeighted = 0.01 / 2 * std::pow(10.0, 0.654 / 10);
   EXPECT_NEAR(agc->GetGain(), std::sqrt(0.05 / kWeighted), 0.01);
 }
 

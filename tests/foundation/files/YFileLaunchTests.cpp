@@ -23,10 +23,11 @@ void WriteRecorder(const YTestFolder& folder, const std::string& name, const std
 }
 
 // The recorder's output once the started program has written it (programs started without
-// waiting finish on their own); empty when it never appears.
+// waiting finish on their own); empty when it has not appeared after two minutes.
 std::string WaitForOutput(const YTestFolder& folder, const std::string& name)
 {
-    for (int attempt = 0; attempt < 500; ++attempt) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < limit) {
         if (folder.Exists("bin/" + name + ".out")) {
             const std::string content = folder.ReadFile("bin/" + name + ".out");
             if (!content.empty() && content.back() == '\n')
