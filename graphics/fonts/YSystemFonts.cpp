@@ -112,12 +112,20 @@ int FindFirstOfName(const YString& name)
     return found;
 }
 
-// The cache document, empty when the file is missing, damaged or has another root.
+// True when something stands at the path (a link counts, also when it leads nowhere).
+bool Occupied(const YString& path)
+{
+    struct stat info;
+    return ::lstat(ToSystemPath(path).c_str(), &info) == 0;
+}
+
+// The cache document, empty when the file is missing, damaged, has another root or is no
+// regular file (a pipe there would block the read).
 std::unique_ptr<YXmlItem> LoadCache(const YString& path)
 {
     auto cache = std::make_unique<YXmlItem>(CacheRootName);
     try {
-        if (PathExists(path) && cache->LoadFromFile(path) && cache->GetName().EqualsNoCase(CacheRootName))
+        if (IsRegularFile(path) && cache->LoadFromFile(path) && cache->GetName().EqualsNoCase(CacheRootName))
             return cache;
     } catch (const YException&) {
     }
@@ -138,12 +146,11 @@ void DropStaleEntries(YXmlItem& cache)
 }
 
 // Writes the cache; a failure keeps the previous file and is not reported. Only a regular file
-// is replaced: whatever else stands at the path stays.
+// (or the regular file a link leads to) is replaced: whatever else stands at the path stays.
 void SaveCache(YXmlItem& cache, const YString& path)
 {
     try {
-        struct stat info;
-        if (::lstat(ToSystemPath(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        if (Occupied(path) && !IsRegularFile(path))
             return;
         DropStaleEntries(cache);
         cache.SaveToFile(path, false, "utf-8");

@@ -212,6 +212,12 @@ INSTANTIATE_TEST_SUITE_P(
                       e.GetFolder().WriteFile("fonts/passwd", "root:x:0:0");
                       return e.FontPath("passwd");
                   }},
+        StaleCase{"SiblingFolder",
+                  [](const FontTestEnvironment& e) {
+                      e.GetFolder().MakeFolder("fonts2");
+                      std::filesystem::copy_file(e.FontPath("DejaVuSans.ttf"), e.GetFolder().Native("fonts2/DejaVuSans.ttf"));
+                      return e.GetFolder().Native("fonts2/DejaVuSans.ttf");
+                  }},
         StaleCase{"DotDot", [](const FontTestEnvironment& e) { return e.FontPath("../fonts/DejaVuSans.ttf"); }},
         StaleCase{"Relative", [](const FontTestEnvironment&) { return std::string("fonts/DejaVuSans.ttf"); }},
         StaleCase{"Pipe",
@@ -234,15 +240,38 @@ TEST(YSystemFontsTest, ADamagedCacheFileIsReplaced)
     EXPECT_TRUE(XmllintAccepts(environment.CachePath()));
 }
 
-TEST(YSystemFontsTest, OnlyARegularCacheFileIsReplaced)
+TEST(YSystemFontsTest, ALinkedCacheFileIsUpdatedWhereItLives)
 {
     FontTestEnvironment environment(CoreFiles);
     environment.GetFolder().MakeFolder("data/Quorvane");
-    environment.GetFolder().WriteFile("elsewhere.xml", "<keep/>");
-    std::filesystem::create_symlink(environment.GetFolder().Native("elsewhere.xml"), environment.CachePath());
+    environment.GetFolder().WriteFile("elsewhere.cache", "<YSystemFontCache/>");
+    std::filesystem::create_symlink(environment.GetFolder().Native("elsewhere.cache"), environment.CachePath());
     EXPECT_EQ(Lookup("DejaVu Sans", false, false, false), "DejaVuSans.ttf");
-    EXPECT_EQ(environment.GetFolder().ReadFile("elsewhere.xml"), "<keep/>");
     EXPECT_TRUE(std::filesystem::is_symlink(environment.CachePath()));
+    EXPECT_NE(environment.GetFolder().ReadFile("elsewhere.cache").find("DejaVuSans00="), std::string::npos);
+}
+
+TEST(YSystemFontsTest, AFolderOrADanglingLinkAtTheCachePathStays)
+{
+    FontTestEnvironment environment(CoreFiles);
+    environment.GetFolder().MakeFolder("data/Quorvane/SystemFonts.cache");
+    EXPECT_EQ(Lookup("DejaVu Sans", false, false, false), "DejaVuSans.ttf");
+    EXPECT_TRUE(std::filesystem::is_directory(environment.CachePath()));
+    std::filesystem::remove(environment.CachePath());
+    std::filesystem::create_symlink(environment.GetFolder().Native("nowhere"), environment.CachePath());
+    EXPECT_EQ(Lookup("DejaVu Sans", true, false, false), "DejaVuSans-Bold.ttf");
+    EXPECT_FALSE(environment.GetFolder().Exists("nowhere"));
+}
+
+TEST(YSystemFontsTest, APipeAtTheCachePathIsNeitherReadNorReplaced)
+{
+    FontTestEnvironment environment(CoreFiles);
+    environment.GetFolder().MakeFolder("data/Quorvane");
+    ASSERT_EQ(::mkfifo(environment.CachePath().c_str(), 0600), 0);
+    EXPECT_EQ(Lookup("DejaVu Sans", false, false, false), "DejaVuSans.ttf");
+    struct stat info;
+    ASSERT_EQ(::lstat(environment.CachePath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST(YSystemFontsTest, AFailedSaveKeepsThePreviousFile)
