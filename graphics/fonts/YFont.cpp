@@ -18,6 +18,8 @@
 namespace {
 
 constexpr FT_Error UnknownFileFormat = 2;
+// The largest height or width SetSize passes on, in points or pixels.
+constexpr double MaximumSize = 10000;
 
 bool IsRegularFile(const std::string& path)
 {
@@ -163,7 +165,9 @@ void YFont::SetSize(double height, double width)
 {
     ClearGlyphCache();
     FT_Error error = FT_Err_Invalid_Argument;
-    if (Face != nullptr) {
+    // Sizes beyond any screen (and NaN) are refused before they reach integer conversions.
+    const bool plausible = std::fabs(height) <= MaximumSize && std::fabs(width) <= MaximumSize;
+    if (Face != nullptr && plausible) {
         if (width >= 0 && height >= 0) {
             error = FT_Set_Char_Size(Face, static_cast<FT_F26Dot6>(width * 64), static_cast<FT_F26Dot6>(height * 64), 0, 0);
         } else if (width <= 0 && height <= 0) {

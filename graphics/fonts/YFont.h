@@ -44,8 +44,8 @@ public:
 
     // height and width of at least 0: a nominal size in points at 72 dpi (a width of 0 takes the
     // height); a negative value: an exact pixel size of -height (and -width, 0 taking the
-    // height). Throws "Unable to accept required font size." when the face refuses the size;
-    // the previous metrics then stay.
+    // height). Throws "Unable to accept required font size." when the face refuses the size or
+    // a value lies beyond 10000 (or is no number); the previous metrics then stay.
     virtual void SetSize(double height, double width);
     // A missing italic becomes a slant of a quarter of the height, a missing bold a horizontal
     // stretch by a quarter; styles the face has are left alone.

@@ -176,13 +176,16 @@ TEST(YFontTest, RefusedSizesThrowAndKeepTheMetrics)
     font.LoadFromFile(FileDescriptor(DejaVuPath("DejaVuSans.ttf")));
     font.SetSize(12, 0);
     const int32_t lineHeight = font.GetLineHeight();
-    try {
-        font.SetSize(12, -5);
-        FAIL();
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetMessage(), YString("Unable to accept required font size."));
+    const double refused[][2] = {{12, -5}, {-12, 5}, {1e300, 0}, {-1e300, 0}, {std::nan(""), 0}, {12, std::nan("")}};
+    for (const auto& size : refused) {
+        try {
+            font.SetSize(size[0], size[1]);
+            ADD_FAILURE() << size[0] << " x " << size[1];
+        } catch (const YException& e) {
+            EXPECT_EQ(e.GetMessage(), YString("Unable to accept required font size."));
+        }
+        EXPECT_EQ(font.GetLineHeight(), lineHeight);
     }
-    EXPECT_EQ(font.GetLineHeight(), lineHeight);
     YFont unloaded;
     EXPECT_THROW(unloaded.SetSize(12, 0), YException);
 }

@@ -68,6 +68,22 @@ TEST(YSystemFontsTest, KeysAreValidXmlNames)
     }
 }
 
+TEST(YSystemFontsTest, TheStandardFoldersAreTheSystemsTheUsersAndTheDataFolders)
+{
+    YTestFolder folder("yk-fontfolders");
+    folder.MakeFolder("machine/Quorvane");
+    YScopedEnvironment home("HOME", folder.GetPath());
+    YScopedEnvironment dataDirs("XDG_DATA_DIRS", folder.Native("machine"));
+    SetSystemFontFolders(nullptr);
+    const YStringList folders = GetSystemFontFolders();
+    ASSERT_EQ(folders.GetCount(), 5);
+    EXPECT_EQ(folders[0], YString("/usr/share/fonts"));
+    EXPECT_EQ(folders[1], YString("/usr/local/share/fonts"));
+    EXPECT_EQ(folders[2], folder.Path(".local/share/fonts"));
+    EXPECT_EQ(folders[3], folder.Path(".fonts"));
+    EXPECT_EQ(folders[4], folder.Path("machine/Quorvane/Fonts"));
+}
+
 TEST(YSystemFontsTest, TheScanListsEveryFaceSortedByNameAndStyle)
 {
     FontTestEnvironment environment(CoreFiles);
@@ -231,6 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
                       return e.FontPath("folder.ttf");
                   }}),
     [](const ::testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.Label); });
+
+TEST(YSystemFontsTest, AMachineWideCacheFileIsTakenFirst)
+{
+    FontTestEnvironment environment(CoreFiles);
+    environment.GetFolder().WriteFile("machine/Quorvane/SystemFonts.cache",
+                                      "<YSystemFontCache Helvetica00=\"" + environment.FontPath("DejaVuSansMono.ttf") + "\"/>");
+    YFontDescriptor descriptor;
+    EXPECT_EQ(Lookup("Helvetica", false, false, false, &descriptor), "DejaVuSansMono.ttf");
+    EXPECT_EQ(descriptor.Name, YString("Helvetica"));
+    EXPECT_TRUE(environment.GetFolder().Exists("data/Quorvane/SystemFonts.cache"));
+}
 
 TEST(YSystemFontsTest, ADamagedCacheFileIsReplaced)
 {
