@@ -194,4 +194,40 @@ TEST(YTextLineIteratorTest, RendersDejaVuTextIntoABitmap)
     EXPECT_GT(inkRight - inkLeft, 300);
 }
 
+// The faces and synthetic styles one under the other (fonts-styles.png in the build folder).
+TEST(YTextLineIteratorTest, RendersTheStylesIntoABitmap)
+{
+    struct Style {
+        const char* File;
+        bool Bold;
+        bool Italic;
+    } styles[] = {{"DejaVuSans.ttf", false, false}, {"DejaVuSans-Bold.ttf", false, false},
+                  {"DejaVuSans.ttf", false, true},  {"DejaVuSans.ttf", true, false},
+                  {"DejaVuSans.ttf", true, true},   {"DejaVuSansMono.ttf", false, false},
+                  {"DejaVuSerif.ttf", false, false}};
+    YBitmap bitmap(YVector2DT<int>(480, 7 * 22 + 8));
+    bitmap.Fill(YColor(255, 255, 255, 255));
+    int top = 4;
+    for (const Style& style : styles) {
+        YFont font;
+        YFontDescriptor descriptor;
+        descriptor.Path.SetUTF8(DejaVuPath(style.File).c_str());
+        font.LoadFromFile(descriptor);
+        font.SetSyntheticStyle(style.Bold, style.Italic);
+        font.SetSize(13, 0);
+        const std::string text = std::string(style.File) + (style.Bold ? " +bold" : "") + (style.Italic ? " +italic" : "") +
+                                 " Hamburgefonts 0123";
+        DrawTextInto(bitmap, font, YRectT<int>(6, top, 473, top + 21), YString(text.c_str()), 0, YColor(0, 0, 0, 255));
+        top += 22;
+    }
+    bitmap.SavePNG(YString(YK_BINARY_DIR "/fonts-styles.png"));
+    // Each style fits on one line of its own.
+    for (int row = 0; row < 7; ++row) {
+        bool ink = false;
+        for (int x = 0; x < bitmap.GetWidth() && !ink; ++x)
+            ink = bitmap.GetPixel(x, 4 + row * 22 + 10) != YColor(255, 255, 255, 255);
+        EXPECT_TRUE(ink) << row;
+    }
+}
+
 } // namespace
