@@ -390,6 +390,8 @@ private:
   // The road of one block: the repaired pointer arrays; offline runs (benchmark, measurement)
   // leave bypass, its delay lines and the event queue to the audio thread.
   void RunBlock(float** inputs, float** outputs, int frames, bool replacing, bool offline);
+  // The block under the locks, or the dry path while the plug-in is busy.
+  void RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
   // The busy path: inputs through the bypass delay lines without the processing locks.
   void PassThroughDry(float** inputs, float** outputs, int frames, bool replacing);
   // Dry signal of n input buses into the outputs (added when add), other output buses silent.
@@ -398,6 +400,11 @@ private:
   void FixChannels(float** buffers, int given, int slots, int buses, bool isInput, int frames,
                    YArray<float>& substitute);
   static void TakeChannels(float** source, float** target, int buses, int given, int slots);
+  // Points every input channel that holds a sample that is not a finite number at a copy in
+  // which those samples are 0; channels that share a buffer share the copy.
+  void GuardInputs(float** inputs, int buses, int channels, int frames);
+  // Sets every output sample that is not a finite number to 0.
+  static void GuardOutputs(float** outputs, int buses, int channels, int frames);
   // Keeps the bypass delay lines holding the latest input while the block is processed; during
   // a cross-fade also takes the delayed dry signal into DryScratch.
   void PrepareDrySignal(float** inputs, int frames, int inputBuses, int outputBuses, bool fading);
@@ -451,6 +458,7 @@ private:
   YArray<float> DiscardOutputBuffer;
   YArray<float> ScratchBuffers[MaxSlots];
   float* ScratchChannels[MaxSlots] = {};
+  YArray<float> GuardedInputs[MaxSlots]; // copies of inputs whose non-finite samples became 0
   YArray<float> AccumulateBuffers[MaxSlots]; // outputs of accumulating calls before they are added
   float* AccumulateChannels[MaxSlots] = {};
   float* OversampledOutputs[MaxSlots] = {};
