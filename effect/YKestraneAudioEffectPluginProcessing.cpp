@@ -31,6 +31,7 @@ void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, float** 
     CopyThrough(inputs, outputs, frames);
     return;
   }
+  TakeUpdate();
   YDenormalGuard denormals;
   float* in[2];
   float* out[2];

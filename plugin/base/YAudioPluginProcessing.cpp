@@ -72,28 +72,46 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int frames, uin
 
 void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing)
 {
-  if (SetupLock.Lock(0) == 0)
+  if (OfflineRendering.load())
+    RunPendingWork();
+  if (TryProcessingLocks())
   {
     bool processed = false;
     {
       HeldLock setup(SetupLock);
-      if (ProcessingLock.Lock(YWaitForever) == 0)
+      HeldLock processing(ProcessingLock);
+      try
       {
-        HeldLock processing(ProcessingLock);
-        try
-        {
-          RunBlock(inputs, outputs, frames, replacing != 0, false);
-          processed = true;
-        }
-        catch (const YException&)
-        {
-        }
+        RunBlock(inputs, outputs, frames, replacing != 0, false);
+        processed = true;
+      }
+      catch (const YException&)
+      {
       }
     }
     if (processed)
       return;
   }
   PassThroughDry(inputs, outputs, frames, replacing != 0);
+}
+
+bool YAudioPlugin::TryProcessingLocks()
+{
+  const int32_t timeout = OfflineRendering.load() ? YWaitForever : 0;
+  if (SetupLock.Lock(timeout) != 0)
+    return false;
+  if (ProcessingLock.Lock(timeout) != 0)
+  {
+    SetupLock.Unlock();
+    return false;
+  }
+  return true;
+}
+
+void YAudioPlugin::ReleaseProcessingLocks()
+{
+  ProcessingLock.Unlock();
+  SetupLock.Unlock();
 }
 
 void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, bool replacing)

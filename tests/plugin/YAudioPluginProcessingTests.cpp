@@ -173,6 +173,25 @@ TEST(YAudioPluginBlockEntry, NonFiniteSamplesAfterTheFirstBecomeZeroProcessedOrB
   }
 }
 
+TEST(YAudioPluginBlockEntry, HostChangesWhileBusyApplyAtTheNextProcessedBlock)
+{
+  YTestAudioPlugin effect;
+  YTestAudioHost host(1, 2, 64);
+  host.FillInputs([](int, long) { return 1.0f; });
+  {
+    // More changes than the queue holds: later values of an index supersede the earlier ones.
+    YTestLockHolder busy(effect.SetupLock);
+    for (int i = 0; i <= 3 * YInBlockEventQueue::Capacity; ++i)
+      effect.ScheduleHostParameterChange(i % 32, 0, 0.001 * (i % 500));
+    effect.ScheduleHostParameterChange(63, 0, 0.25);
+    host.Run(effect);
+    EXPECT_NEAR(host.Output(0)[63], 1.0f, 1e-6); // dry
+  }
+  host.Run(effect);
+  EXPECT_DOUBLE_EQ(effect.Level->GetParameter(0), 0.25);
+  EXPECT_NEAR(host.Output(0)[0], 0.25f, 1e-6);
+}
+
 TEST(YAudioPluginBlockEntry, MonoHostInputFeedsBothChannels)
 {
   YTestAudioPlugin effect;
