@@ -64,7 +64,7 @@ void YKestraneAudioEffectPlugin::RenderChunk(const YHostTimeInfo* timeInfo, floa
       in[c] = scratch[c];
     }
 
-  if (AmpSwitch)
+  if (YLoadValue(AmpSwitch))
   {
     Amp.SetParameters(Enum(AmpType), Switch(Oversampling), Float(AmpDrive), Float(AmpCharacter));
     for (int c = 0; c < channels; ++c)

@@ -154,7 +154,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, f
 
 void YAudioEffectPluginToAudioPluginAdapter::CheckPresetTrigger(YPluginParameter& trigger, double& previous, int step)
 {
-  const double value = trigger.AsFloat.Value;
+  const double value = YLoadValue(trigger.AsFloat.Value);
   if (previous < PresetTriggerThreshold && value >= PresetTriggerThreshold)
     PostPresetChange(step);
   previous = value;
