@@ -125,23 +125,43 @@ void YKestraneAudioEffectPlugin::Update()
 {
   if (!(SampleRate > 0))
     return;
-  Guard guard;
-  Lock(guard, YWaitForever);
-  EqualizerActive = EqSwitch;
-  if (EqualizerActive)
-    DesignEqualizer();
+  {
+    // The audio thread holds UpdateLock only while it copies the sections.
+    YLockGuard hold(UpdateLock);
+    PendingEqualizerActive = YLoadValue(EqSwitch);
+    if (PendingEqualizerActive)
+      DesignEqualizer(PendingEqSections);
+    UpdateReady.store(true, std::memory_order_release);
+  }
+  if (Information.Context && Information.Context->Offline.load())
+  {
+    LoadIRs();
+    return;
+  }
   YOnNotifyParams params;
   params.sender = this;
   ReloadEvent.PostIfIdle(&YEventProcessor::GetGlobal(), params);
 }
 
-void YKestraneAudioEffectPlugin::DesignEqualizer()
+void YKestraneAudioEffectPlugin::TakeUpdate()
+{
+  if (!UpdateReady.load(std::memory_order_acquire) || UpdateLock.Lock(0) != 0)
+    return;
+  EqualizerActive = PendingEqualizerActive;
+  if (EqualizerActive)
+    for (int i = 0; i < 3; ++i)
+      EqSections[i] = PendingEqSections[i];
+  UpdateReady.store(false, std::memory_order_relaxed);
+  UpdateLock.Unlock();
+}
+
+void YKestraneAudioEffectPlugin::DesignEqualizer(YAudioFilters::Filter<double> (&sections)[3])
 {
   const double rate = SampleRate;
   const double color = Float(EqColor);
-  EqSections[0].Set(YAudioFilters::LowShelf, Float(EqBass), 270 * color + 80, rate, 0.55);
-  EqSections[1].Set(YAudioFilters::Peak, Float(EqMids), 400 * color + 800, rate, 0.4);
-  EqSections[2].Set(YAudioFilters::HighShelf, Float(EqTreble), 5000 - 3000 * color, rate, 0.55);
+  sections[0].Set(YAudioFilters::LowShelf, Float(EqBass), 270 * color + 80, rate, 0.55);
+  sections[1].Set(YAudioFilters::Peak, Float(EqMids), 400 * color + 800, rate, 0.4);
+  sections[2].Set(YAudioFilters::HighShelf, Float(EqTreble), 5000 - 3000 * color, rate, 0.55);
 }
 
 int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
@@ -214,31 +234,34 @@ void YKestraneAudioEffectPlugin::ResetupProcessing()
   Update();
 }
 
-// The whole load holds the set-up lock and then the effect's lock: loads from the host's set-up
-// and from the reload notification never overlap, the data file is read by one thread at a
-// time, and blocks pass through dry meanwhile.
 void YKestraneAudioEffectPlugin::LoadIRs()
 {
   try
   {
     // Nothing to do (the usual case after a set-up that loaded already): no lock, no dry block.
-    if (IsLoaded(Enum(Model), WantedRate.load()))
+    const int model = Enum(Model);
+    const double rate = WantedRate.load();
+    if (!(rate > 0) || IsLoaded(model, rate))
       return;
+    // Read aside while the blocks go on with the sets in use.
+    IRSet loaded[SetCount];
+    {
+      YLockGuard reading(DataFileLock);
+      if (!DataFileOpen)
+        throw YException("The data file could not be opened.", YErrorStreamOpen);
+      const YString prefix = YString::FromInteger(model + 1);
+      for (int s = 0; s < SetCount; ++s)
+        loaded[s].Load(DataFile, prefix + SetNames[s], rate);
+    }
+
+    // The exchange holds the set-up lock and the effect's lock: blocks pass dry only meanwhile.
     YLockGuard setup(Information.Context->SetupLock, YWaitForever);
     Guard guard;
     Lock(guard, YWaitForever);
-    const int model = Enum(Model);
-    const double rate = Resampler.GetProcessingRate();
-    if (!(rate > 0) || IsLoaded(model, rate))
+    // A model or rate that changed while reading is loaded by the request that changed it.
+    if (Enum(Model) != model || IRSet::RoundRate(WantedRate.load()) != IRSet::RoundRate(rate) ||
+        IsLoaded(model, rate))
       return;
-    // Read aside; the sets in use change only when all four were read.
-    IRSet loaded[SetCount];
-    if (!DataFileOpen)
-      throw YException("The data file could not be opened.", YErrorStreamOpen);
-    const YString prefix = YString::FromInteger(model + 1);
-    for (int s = 0; s < SetCount; ++s)
-      loaded[s].Load(DataFile, prefix + SetNames[s], rate);
-
     for (int s = 0; s < SetCount; ++s)
       Sets[s].SwapResponses(loaded[s]);
     PrepareRotors();

@@ -6,10 +6,13 @@
 // the effect through YKestraneAudioEffectPluginInterface and drives it through the YPlugin
 // messages; the effect owns its parameter definitions, data file, sets, rotors and filters.
 //
-// Threads: construction, parameter changes, Update, set-up, reloading and destruction run on
-// the main thread; Process and the MIDI switch on the audio thread. Everything Process reads is
-// guarded by the effect's lock (YPlugin::Lock, which the core points at its processing lock);
-// Process only tries it once and passes the block through when it is held.
+// Threads: construction, Update, set-up, reloading and destruction run on the main thread;
+// Process and the MIDI switch on the audio thread, where the host's parameter changes may arrive
+// too. Everything Process reads is guarded by the effect's lock (YPlugin::Lock, which the core
+// points at its processing lock); Process only tries it once and passes the block through when
+// it is held. Update never takes that lock: it designs the equalizer aside and hands it over
+// through UpdateLock, which Process also only tries; a reload reads the responses aside and
+// holds the locks only to exchange them.
 #pragma once
 
 #include "effect/YKestraneSpeedControl.h"
@@ -125,8 +128,9 @@ public:
   // YPlugin
   // "Economy mode" re-runs the processing set-up.
   void ParameterChanged(int index) override;
-  // Designs the equalizer and asks for the impulse responses of a changed model or rate to be
-  // loaded on the main thread (the reload event, coalesced).
+  // Designs the equalizer for the audio thread, which takes it at its next block, and asks for
+  // the impulse responses of a changed model or rate to be loaded on the main thread (the reload
+  // event, coalesced); while the host renders offline they are loaded at once.
   void Update() override;
 
   // YAudioEffectPlugin
@@ -143,8 +147,9 @@ public:
   // and the effect's lock. Nothing before the first set-up.
   void ResetupProcessing();
   // Loads the four sets of the selected model for the processing rate when the model or the
-  // rounded rate changed. The sets are read aside and take over together, under the set-up lock
-  // and the effect's lock, only when all four were read; a failure keeps the sets in use and
+  // rounded rate changed. The sets are read aside (blocks go on with the sets in use meanwhile)
+  // and take over together, under the set-up lock and the effect's lock, only when all four
+  // were read and the model and rate are still wanted; a failure keeps the sets in use and
   // leaves the model unloaded so that the next request tries again. Never throws.
   void LoadIRs();
   // The reload event's handler (main thread).
@@ -181,7 +186,11 @@ private:
   void InitParameters();
   void ReadModelList();
   void LoadAmpPictures();
-  void DesignEqualizer();
+  // Designs the three sections of the equalizer (main thread, under UpdateLock).
+  void DesignEqualizer(YAudioFilters::Filter<double> (&sections)[3]);
+  // Takes the equalizer that Update handed over, when there is one and UpdateLock is free
+  // (audio thread, under the effect's lock).
+  void TakeUpdate();
   bool ReadSets(int model, double rate, IRSet (&sets)[SetCount]);
   void PrepareRotors();
   // Whether the sets in use are the model's at the rate.
@@ -210,7 +219,8 @@ private:
   RotorState HornStates[2]; // left and right microphone
   RotorState BassStates[2];
 
-  // The data file (main thread only).
+  // The data file (read under DataFileLock: by one load at a time).
+  YLock DataFileLock;
   YString DataFilePath;
   YLargeResourceLibrary DataFile;
   bool DataFileOpen = false;
@@ -241,6 +251,12 @@ private:
   bool EqualizerActive = false;
   YAudioFilters::Filter<double> EqSections[3]; // low shelf, peak, high shelf
   YAudioFilters::IIRState EqStates[3][2];      // per section: left, right
+  // The equalizer Update designed for the audio thread: guarded by UpdateLock, which the audio
+  // thread only tries; UpdateReady (atomic) says that one waits.
+  YLock UpdateLock;
+  bool PendingEqualizerActive = false;
+  YAudioFilters::Filter<double> PendingEqSections[3];
+  std::atomic<bool> UpdateReady{false};
 
   // The "Amp" group's switch (written with the parameters, under the effect's lock).
   bool AmpSwitch = false;

@@ -31,6 +31,7 @@ void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, float** 
     CopyThrough(inputs, outputs, frames);
     return;
   }
+  TakeUpdate();
   YDenormalGuard denormals;
   float* in[2];
   float* out[2];
@@ -63,7 +64,7 @@ void YKestraneAudioEffectPlugin::RenderChunk(const YHostTimeInfo* timeInfo, floa
       in[c] = scratch[c];
     }
 
-  if (AmpSwitch)
+  if (YLoadValue(AmpSwitch))
   {
     Amp.SetParameters(Enum(AmpType), Switch(Oversampling), Float(AmpDrive), Float(AmpCharacter));
     for (int c = 0; c < channels; ++c)

@@ -7,6 +7,7 @@
 #include "streams/YStream.h"
 #include "streams/resources/YLargeResourceLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -55,6 +56,54 @@ void CheckFinite(const YArray<float>& values, const char* message)
     if (!std::isfinite(v))
       throw YException(message, YErrorStreamData);
 }
+
+// Low-pass below half the target rate, applied to a response before it is taken to a lower
+// rate: without it the kernel method folds the response's upper band onto the audible one and
+// the level at the lower rate depends on where the peaks fall. Blackman-windowed sinc, centred
+// (no delay), unity gain at 0 Hz; samples outside the response count as 0.
+class DownsamplingFilter
+{
+public:
+  DownsamplingFilter(double storedRate, double rate)
+  {
+    const double ratio = storedRate > 0 && rate > 0 ? std::min(1.0, rate / storedRate) : 1.0;
+    const double cutoff = 0.5 * ratio * 0.9; // in cycles per stored sample
+    Half = int(std::min(4096.0, std::ceil(8.0 / ratio)));
+    Kernel.SetCount(2 * Half + 1);
+    constexpr double pi = 3.14159265358979323846;
+    double sum = 0;
+    for (int k = -Half; k <= Half; ++k)
+    {
+      const double x = 2 * pi * cutoff * k;
+      const double sinc = k == 0 ? 1.0 : std::sin(x) / x;
+      const double w = 0.42 + 0.5 * std::cos(pi * k / (Half + 1)) + 0.08 * std::cos(2 * pi * k / (Half + 1));
+      Kernel[k + Half] = float(sinc * w);
+      sum += sinc * w;
+    }
+    for (float& tap : Kernel)
+      tap = float(tap / sum);
+  }
+
+  // Filters length samples in place through scratch.
+  void Apply(float* samples, int length, YArray<float>& scratch) const
+  {
+    scratch.SetCount(length);
+    float* out = scratch.GetItems();
+    for (int n = 0; n < length; ++n)
+    {
+      const int first = std::max(-Half, -n), last = std::min(Half, length - 1 - n);
+      double acc = 0;
+      for (int k = first; k <= last; ++k)
+        acc += double(Kernel[k + Half]) * samples[n + k];
+      out[n] = float(acc);
+    }
+    std::memcpy(samples, out, sizeof(float) * size_t(length));
+  }
+
+private:
+  YArray<float> Kernel;
+  int Half = 0;
+};
 
 void SetAll(YArray<float>& values, int count, float value)
 {
@@ -141,10 +190,15 @@ void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)
       YStream::ThrowStreamReadError();
     YAudioBuffer buffer;
     int newTaps = 0;
+    const bool lower = RoundRate(rate) < storedRate;
+    const DownsamplingFilter filter(storedRate, lower ? rate : storedRate);
+    YArray<float> scratch;
     for (int f = 0; f < frames; ++f)
     {
       buffer.SetFormat(1, taps, false, storedRate);
       ReadFloats(stream, buffer.GetChannel(0), taps);
+      if (lower)
+        filter.Apply(buffer.GetChannel(0), taps, scratch);
       buffer.Resample(true, keepGain, rate);
       if (f == 0)
       {

@@ -7,6 +7,13 @@ namespace
   constexpr uint32_t Free = 0;
   constexpr uint32_t Held = 1;
   constexpr uint32_t Contended = 2;
+
+  thread_local int64_t waitingLocks = 0;
+}
+
+int64_t YSpinLock::GetWaitingLockCount()
+{
+  return waitingLocks;
 }
 
 bool YSpinLock::TryLock()
@@ -19,6 +26,8 @@ int32_t YSpinLock::Lock(int32_t timeoutMs)
 {
   if (timeoutMs < 0)
     return 1;
+  if (timeoutMs > 0)
+    ++waitingLocks;
   if (TryLock())
     return 0;
   const YDeadline deadline(timeoutMs);

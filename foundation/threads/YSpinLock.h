@@ -20,6 +20,11 @@ public:
   // One try without waiting.
   bool TryLock();
 
+  // Lock calls of the calling thread so far that were allowed to wait (a time-out above 0),
+  // whether or not the lock was free; a YLock's re-entry does not count. The audio thread's
+  // count stays where it is: it only ever tries locks.
+  static int64_t GetWaitingLockCount();
+
 private:
   // 0 free, 1 held, 2 held with sleepers that Unlock must wake.
   std::atomic<uint32_t> word{0};

@@ -377,6 +377,7 @@ vst3::tresult YAudioPluginVST3Adapter::setupProcessing(vst3::ProcessSetup& setup
     return MainThreadCall("YAudioPluginVST3Adapter::setupProcessing", vst3::kResultOk, [&] {
         Setup = setup;
         ProcessMode = setup.processMode;
+        Plugin->OfflineRendering.store(setup.processMode == vst3::kOffline);
         if (setup.maxSamplesPerBlock > 0)
             Plugin->SetMaxBlockLength(setup.maxSamplesPerBlock);
         if (setup.sampleRate > 100.0) {

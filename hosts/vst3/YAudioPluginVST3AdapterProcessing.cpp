@@ -104,11 +104,8 @@ void YAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges& cha
 
 void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32 offset, vst3::ParamValue value)
 {
-    // Set-up work (state loading, processing set-up) is never waited for: the point is dropped
-    // and the host's automation sends the value again.
-    if (Plugin->SetupLock.Lock(0) != 0)
-        return;
-    Plugin->ProcessingLock.Lock(YWaitForever);
+    // The plug-in only tries its locks: a change that arrives while it is busy (state loading,
+    // processing set-up) applies at the start of its next processed block.
     Stretch("YAudioPluginVST3Adapter::ApplyParameterChange", [&] {
         value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
         if (id == BypassParameterID) {
@@ -123,13 +120,11 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
                 const int bend = static_cast<int>(std::floor(value * 16383.0 + 0.5));
                 message = {0xE0, static_cast<uint8_t>(bend & 0x7F), static_cast<uint8_t>((bend >> 7) & 0x7F), 1};
             }
-            Plugin->ScheduleMIDIEvent(offset, message);
+            Plugin->ScheduleHostMIDIEvent(offset, message);
         } else if (IsPluginParameter(id) && !Plugin->IsAutomationSuppressed()) {
-            Plugin->ScheduleParameterChange(offset, id, value);
+            Plugin->ScheduleHostParameterChange(offset, id, value);
         }
     });
-    Plugin->ProcessingLock.Unlock();
-    Plugin->SetupLock.Unlock();
 }
 
 void YAudioPluginVST3Adapter::FillTimeInfo(const vst3::ProcessContext& context, int frames)
@@ -241,7 +236,9 @@ void YAudioPluginVST3Adapter::ProcessAudioBuses(vst3::ProcessData& data)
 
 void YAudioPluginVST3Adapter::HandOverOutgoingEvents(vst3::IEventList* events)
 {
-    MIDIOutLock.Lock(YWaitForever);
+    // Tried only: events of a busy list wait for the next block.
+    if (MIDIOutLock.Lock(0) != 0)
+        return;
     for (vst3::Event& event : OutgoingEvents)
         if (events != nullptr)
             events->addEvent(event);

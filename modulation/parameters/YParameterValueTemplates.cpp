@@ -68,7 +68,7 @@ double ParameterBoolT<B>::GetParameter(int)
 template <class B>
 YString ParameterBoolT<B>::GetParameterValueName(int)
 {
-  return OnOff(this->Definition->AsSwitch.Value);
+  return OnOff(YLoadValue(this->Definition->AsSwitch.Value));
 }
 
 template <class B>
@@ -109,7 +109,7 @@ YString ParameterEnumT<B>::GetParameterValueName(int)
   YPluginParameter& definition = *this->Definition;
   if (definition.ValueText)
     return CallValueText(definition);
-  return definition.GetEnumName(definition.AsEnum.Value);
+  return definition.GetEnumName(YLoadValue(definition.AsEnum.Value));
 }
 
 template <class B>
@@ -162,8 +162,8 @@ YString IntegerText(YPluginParameter& definition)
   if (definition.ValueText)
     return CallValueText(definition);
   if (!definition.Format.IsEmpty())
-    return YStringFormatter(definition.Format) << definition.AsInt.Value;
-  return YString::FromInteger(definition.AsInt.Value);
+    return YStringFormatter(definition.Format) << YLoadValue(definition.AsInt.Value);
+  return YString::FromInteger(YLoadValue(definition.AsInt.Value));
 }
 
 double IntegerNormalised(const YPluginParameter& definition, double value)
@@ -251,8 +251,8 @@ YString FloatText(YPluginParameter& definition)
   if (definition.ValueText)
     return CallValueText(definition);
   if (!definition.Format.IsEmpty())
-    return YStringFormatter(definition.Format) << definition.AsFloat.Value;
-  return YString::FromDouble(definition.AsFloat.Value, 6);
+    return YStringFormatter(definition.Format) << YLoadValue(definition.AsFloat.Value);
+  return YString::FromDouble(YLoadValue(definition.AsFloat.Value), 6);
 }
 }
 

@@ -186,6 +186,10 @@ void YAudioPlugin::FinishBlock(float**, float**, int)
 {
 }
 
+void YAudioPlugin::RunPendingWork()
+{
+}
+
 void YAudioPlugin::PrepareForProcessingOnce(float**, float**, int)
 {
 }

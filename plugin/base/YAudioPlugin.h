@@ -117,6 +117,10 @@ public:
   virtual void PostProcess(float** inputs, float** outputs, int frames);
   // Once per ProcessSubBlocks call before any piece (the core).
   virtual void PrepareForProcessingOnce(float** inputs, float** outputs, int frames);
+  // The main thread's work that the coming block depends on (updates of the core, reloads),
+  // done now on the calling thread; ProcessAudio calls it before every block while the host
+  // renders offline. Empty here.
+  virtual void RunPendingWork();
   // Turns a gain factor into a change of the product's output gain (the core); 0 here.
   virtual int CorrectOutputGain(double* factor);
   // Makes sure the module's GUI system exists through the installed starter.
@@ -146,8 +150,10 @@ public:
   // ---- The block road (audio thread) ----
 
   // The block entry of every host adapter. replacing 1: the outputs receive the processed
-  // signal; 0: it is added to them. While the set-up lock is held, or after a YException in the
-  // block, the input passes through dry, delayed by the latency.
+  // signal; 0: it is added to them. The processing locks are only tried: while one is held
+  // elsewhere, or after a YException in the block, the input passes through dry, delayed by the
+  // latency. While the host renders offline the block instead runs the pending work and waits
+  // for the locks, so that the result does not depend on the main thread's timing.
   void ProcessAudio(float** inputs, float** outputs, int frames, uint8_t replacing);
   // One host block; the caller holds SetupLock and ProcessingLock.
   void ProcessBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
@@ -167,6 +173,11 @@ public:
   // a parameter change of the coming block. Called by the adapters before ProcessAudio.
   void ScheduleMIDIEvent(int offset, const YMIDIMessage& message);
   void ScheduleParameterChange(int offset, uint32_t index, double value);
+  // The same for the host's own changes and events on the audio thread: the processing locks are
+  // only tried, and while the plug-in is busy the record waits in the queue and applies at the
+  // start of the next processed block, so that no change is lost.
+  void ScheduleHostParameterChange(int offset, uint32_t index, double value);
+  void ScheduleHostMIDIEvent(int offset, const YMIDIMessage& message);
   // The transport record for the core; without a running transport the positions read -1.
   void GetTimeInfo(YHostTimeInfo* record) const;
 
@@ -323,6 +334,8 @@ public:
   std::atomic<bool> SampleAccurateEvents{true};
   // Set by SetBypass from any thread; the block road follows it with a short cross-fade.
   std::atomic<bool> Bypass{false};
+  // Set by the host adapter when the host renders offline (not in real time); see ProcessAudio.
+  std::atomic<bool> OfflineRendering{false};
   int32_t MinimumOrderKey = 0;
   int32_t ReportedLatency = 0;
   // Set per block by the core's PrepareSubBlockLimits (audio thread, under ProcessingLock).
@@ -390,6 +403,8 @@ private:
   // The road of one block: the repaired pointer arrays; offline runs (benchmark, measurement)
   // leave bypass, its delay lines and the event queue to the audio thread.
   void RunBlock(float** inputs, float** outputs, int frames, bool replacing, bool offline);
+  // The block under the locks, or the dry path while the plug-in is busy.
+  void RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
   // The busy path: inputs through the bypass delay lines without the processing locks.
   void PassThroughDry(float** inputs, float** outputs, int frames, bool replacing);
   // Dry signal of n input buses into the outputs (added when add), other output buses silent.
@@ -398,6 +413,11 @@ private:
   void FixChannels(float** buffers, int given, int slots, int buses, bool isInput, int frames,
                    YArray<float>& substitute);
   static void TakeChannels(float** source, float** target, int buses, int given, int slots);
+  // Points every input channel that holds a sample that is not a finite number at a copy in
+  // which those samples are 0; channels that share a buffer share the copy.
+  void GuardInputs(float** inputs, int buses, int channels, int frames);
+  // Sets every output sample that is not a finite number to 0.
+  static void GuardOutputs(float** outputs, int buses, int channels, int frames);
   // Keeps the bypass delay lines holding the latest input while the block is processed; during
   // a cross-fade also takes the delayed dry signal into DryScratch.
   void PrepareDrySignal(float** inputs, int frames, int inputBuses, int outputBuses, bool fading);
@@ -426,6 +446,12 @@ private:
   void ApplyEvent(const YInBlockEvent& record);
   // Queues a record; a full queue is applied at once first.
   void QueueEvent(const YInBlockEvent& record);
+  // Queues a record while the plug-in is busy (no locks held): a full queue gives way by
+  // dropping the oldest record of the same parameter, as the later value supersedes it.
+  void KeepEvent(const YInBlockEvent& record);
+  // Tries SetupLock and then ProcessingLock (waits for them offline); true when both are held.
+  bool TryProcessingLocks();
+  void ReleaseProcessingLocks();
 
   // The factory presets of the module resource "ypresets"; none when it is missing or broken.
   void LoadModuleFactoryPresets();
@@ -451,6 +477,7 @@ private:
   YArray<float> DiscardOutputBuffer;
   YArray<float> ScratchBuffers[MaxSlots];
   float* ScratchChannels[MaxSlots] = {};
+  YArray<float> GuardedInputs[MaxSlots]; // copies of inputs whose non-finite samples became 0
   YArray<float> AccumulateBuffers[MaxSlots]; // outputs of accumulating calls before they are added
   float* AccumulateChannels[MaxSlots] = {};
   float* OversampledOutputs[MaxSlots] = {};

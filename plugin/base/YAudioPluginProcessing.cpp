@@ -31,6 +31,26 @@ private:
 constexpr float DenormalOffset = 1e-15f;
 // A first sample beyond this magnitude (or not a number) marks an input channel as garbage.
 constexpr float GarbageLevel = 100000.0f;
+
+// Whether any sample is infinite or not a number (all exponent bits set).
+bool HasNonFinite(const float* samples, int frames)
+{
+  uint32_t found = 0;
+  for (int j = 0; j < frames; ++j)
+  {
+    uint32_t bits;
+    std::memcpy(&bits, samples + j, sizeof(bits));
+    found |= uint32_t((bits & 0x7f800000u) == 0x7f800000u);
+  }
+  return found != 0;
+}
+
+// Copies the samples, a non-finite one as 0.
+void CopyFinite(const float* source, float* target, int frames)
+{
+  for (int j = 0; j < frames; ++j)
+    target[j] = std::isfinite(source[j]) ? source[j] : 0.0f;
+}
 }
 
 void YAudioPlugin::GrowBuffer(YArray<float>& buffer, int frames)
@@ -45,28 +65,53 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int frames, uin
 {
   if (frames <= 0)
     return;
-  if (SetupLock.Lock(0) == 0)
+  RunGuardedBlock(inputs, outputs, frames, replacing);
+  if (outputs)
+    GuardOutputs(outputs, DryOutputBuses.load(), std::min(DryOutputChannels.load(), int(SlotsPerBus)), frames);
+}
+
+void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing)
+{
+  if (OfflineRendering.load())
+    RunPendingWork();
+  if (TryProcessingLocks())
   {
     bool processed = false;
     {
       HeldLock setup(SetupLock);
-      if (ProcessingLock.Lock(YWaitForever) == 0)
+      HeldLock processing(ProcessingLock);
+      try
       {
-        HeldLock processing(ProcessingLock);
-        try
-        {
-          RunBlock(inputs, outputs, frames, replacing != 0, false);
-          processed = true;
-        }
-        catch (const YException&)
-        {
-        }
+        RunBlock(inputs, outputs, frames, replacing != 0, false);
+        processed = true;
+      }
+      catch (const YException&)
+      {
       }
     }
     if (processed)
       return;
   }
   PassThroughDry(inputs, outputs, frames, replacing != 0);
+}
+
+bool YAudioPlugin::TryProcessingLocks()
+{
+  const int32_t timeout = OfflineRendering.load() ? YWaitForever : 0;
+  if (SetupLock.Lock(timeout) != 0)
+    return false;
+  if (ProcessingLock.Lock(timeout) != 0)
+  {
+    SetupLock.Unlock();
+    return false;
+  }
+  return true;
+}
+
+void YAudioPlugin::ReleaseProcessingLocks()
+{
+  ProcessingLock.Unlock();
+  SetupLock.Unlock();
 }
 
 void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, bool replacing)
@@ -115,6 +160,19 @@ void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, b
   FixChannels(DryInputs, hostIn, slots, inBuses, true, frames, DrySilentBuffer);
   FixChannels(DryOutputs, hostOut, slots, outBuses, false, frames, DryDiscardBuffer);
   RunDryPath(DryInputs, DryOutputs, frames, inBuses, outBuses, outChannels, !replacing);
+}
+
+void YAudioPlugin::GuardOutputs(float** outputs, int buses, int channels, int frames)
+{
+  for (int b = 0; b < std::min(buses, int(MaxBuses)); ++b)
+    for (int c = 0; c < channels; ++c)
+    {
+      float* output = outputs[b * SlotsPerBus + c];
+      if (output && HasNonFinite(output, frames))
+        for (int j = 0; j < frames; ++j)
+          if (!std::isfinite(output[j]))
+            output[j] = 0.0f;
+    }
 }
 
 void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int frames, bool add)
@@ -210,6 +268,26 @@ void YAudioPlugin::FixChannels(float** buffers, int given, int slots, int buses,
   }
 }
 
+void YAudioPlugin::GuardInputs(float** inputs, int buses, int channels, int frames)
+{
+  const int count = std::min(channels, int(SlotsPerBus));
+  for (int b = 0; b < buses; ++b)
+    for (int c = 0; c < count; ++c)
+    {
+      const int i = b * SlotsPerBus + c;
+      const float* channel = inputs[i];
+      if (!HasNonFinite(channel, frames))
+        continue;
+      GrowBuffer(GuardedInputs[i], frames);
+      float* copy = GuardedInputs[i].GetItems();
+      CopyFinite(channel, copy, frames);
+      // Later channels that read the same buffer read the copy.
+      for (int k = i; k < buses * SlotsPerBus; ++k)
+        if (inputs[k] == channel)
+          inputs[k] = copy;
+    }
+}
+
 void YAudioPlugin::PrepareScratchBuffers(int frames)
 {
   const int slots = std::max(InputChannels, OutputChannels);
@@ -256,6 +334,7 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
         if (!(std::fabs(channel[0]) <= GarbageLevel))
           channel = SilentInputBuffer.GetItems();
       }
+    GuardInputs(BlockInputs, inBuses, inChannels, frames);
     in = BlockInputs;
   }
   FixChannels(BlockOutputs, hostOut, slots, outBuses, false, frames, DiscardOutputBuffer);

@@ -154,6 +154,7 @@ void YAudioPlugin::ReserveBlockBuffers()
     {
       const int i = b * SlotsPerBus + c;
       GrowBuffer(ScratchBuffers[i], n);
+      GrowBuffer(GuardedInputs[i], n);
       GrowBuffer(AccumulateBuffers[i], n);
       ChannelModeDelays[i].Reserve(ChannelModeLatency + processed);
       DifferenceDelays[i].Reserve(DifferenceLatency + processed);

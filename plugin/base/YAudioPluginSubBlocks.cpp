@@ -155,6 +155,36 @@ void YAudioPlugin::ScheduleParameterChange(int offset, uint32_t index, double va
   SetParameterIfChanged(int(index), false, value);
 }
 
+void YAudioPlugin::ScheduleHostParameterChange(int offset, uint32_t index, double value)
+{
+  if (!TryProcessingLocks())
+  {
+    KeepEvent(YInBlockEvent::MakeParameter(std::max(0, offset), index, value));
+    return;
+  }
+  ScheduleParameterChange(offset, index, value);
+  ReleaseProcessingLocks();
+}
+
+void YAudioPlugin::ScheduleHostMIDIEvent(int offset, const YMIDIMessage& message)
+{
+  if (!TryProcessingLocks())
+  {
+    KeepEvent(YInBlockEvent::MakeMIDI(std::max(0, offset), message));
+    return;
+  }
+  ScheduleMIDIEvent(offset, message);
+  ReleaseProcessingLocks();
+}
+
+void YAudioPlugin::KeepEvent(const YInBlockEvent& record)
+{
+  // Offsets of kept records run on into the next blocks, so they apply at the start of the first
+  // processed one, in their order.
+  if (!EventQueue.IsFull() || (record.Kind == YInBlockEvent::ParameterChange && EventQueue.RemoveParameter(record.ParameterIndex)))
+    EventQueue.Append(record);
+}
+
 void YAudioPlugin::QueueEvent(const YInBlockEvent& record)
 {
   // A full queue is worked off at once instead of being emptied: every record still applies, so

@@ -56,6 +56,19 @@ void YInBlockEventQueue::RemoveFront(int count)
   Count -= count;
 }
 
+bool YInBlockEventQueue::RemoveParameter(uint32_t index)
+{
+  for (int i = 0; i < Count; ++i)
+    if (Records[i].Kind == YInBlockEvent::ParameterChange && Records[i].ParameterIndex == index)
+    {
+      std::memmove(static_cast<void*>(Records.get() + i), Records.get() + i + 1,
+                   sizeof(YInBlockEvent) * size_t(Count - i - 1));
+      --Count;
+      return true;
+    }
+  return false;
+}
+
 void YInBlockEventQueue::ShiftOffsets(int frames)
 {
   for (int i = 0; i < Count; ++i)

@@ -46,6 +46,8 @@ public:
   void SortByOffset();
   // Removes the count oldest records.
   void RemoveFront(int count);
+  // Removes the oldest parameter change of a host index; false when there is none.
+  bool RemoveParameter(uint32_t index);
   // Subtracts frames from every record's offset.
   void ShiftOffsets(int frames);
   // Multiplies or divides every offset by a rate factor (host frames to processing frames and

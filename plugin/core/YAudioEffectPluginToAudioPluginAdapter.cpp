@@ -97,7 +97,6 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
     PresetTriggers[i].InitFloat(triggerNames[i], "", "", "", nullptr, 0.0, 1.0, 0.0);
     PresetTriggers[i].Flags &= ~YPluginParameter::FlagRandomized;
   }
-  PresetChangeEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::HandlePresetChange);
 }
 
 YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter()
@@ -435,6 +434,10 @@ void YAudioEffectPluginToAudioPluginAdapter::MarkEffectChange(int index)
 void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
 {
   YAudioPlugin::OnTimer();
+  // Offline, every block runs the update itself, so that none depends on the timer.
+  if (!OfflineRendering.load())
+    RunEffectUpdate();
+  RunPresetSteps();
   SendEffectChanges();
 }
 
@@ -464,17 +467,31 @@ void YAudioEffectPluginToAudioPluginAdapter::HandleAGCRequest(YOnNotifyParams*)
 
 void YAudioEffectPluginToAudioPluginAdapter::PostPresetChange(int step)
 {
-  YOnItemParams<int> params;
-  params.sender = this;
-  params.item = step;
-  PresetChangeEvent.Post(&YEventProcessor::GetGlobal(), params);
+  // Audio thread: no post, only an entry in the ring that the timer works off; a full ring
+  // drops the step.
+  const uint32_t written = PresetStepsWritten.load(std::memory_order_relaxed);
+  if (written - PresetStepsRead.load(std::memory_order_acquire) >= PresetStepCapacity)
+    return;
+  PresetStepRing[written % PresetStepCapacity] = int8_t(step);
+  PresetStepsWritten.store(written + 1, std::memory_order_release);
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::HandlePresetChange(YOnItemParams<int>* params)
+void YAudioEffectPluginToAudioPluginAdapter::RunPresetSteps()
+{
+  uint32_t read = PresetStepsRead.load(std::memory_order_relaxed);
+  while (read != PresetStepsWritten.load(std::memory_order_acquire))
+  {
+    const int step = PresetStepRing[read % PresetStepCapacity];
+    PresetStepsRead.store(++read, std::memory_order_release);
+    HandlePresetChange(step);
+  }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::HandlePresetChange(int step)
 {
   try
   {
-    ChangePresetByStep(params->item);
+    ChangePresetByStep(step);
   }
   catch (const YException&)
   {

@@ -90,8 +90,11 @@ public:
   void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing) override;
   void PrepareForProcessingOnce(float** inputs, float** outputs, int frames) override;
   int CorrectOutputGain(double* factor) override;
-  // The plug-in timer: editor refreshes, then the host hears of the effect's own changes.
+  // The plug-in timer: editor refreshes, the effect's pending Update, preset steps of the
+  // triggers, then the host hears of the effect's own changes.
   void OnTimer() override;
+  // Offline: the effect's pending Update now, with the effect told to finish its work at once.
+  void RunPendingWork() override;
 
   // The set-up of processing under the three locks.
   virtual void InitProcessing_LockedPart();
@@ -235,12 +238,16 @@ protected:
   void RegisterPresetTriggers();
   // The first effect definition flagged as the output gain, and its index; null when none.
   YPluginParameter* FindOutputGainParameter(int* index);
-  // A rising crossing of the threshold by one trigger posts a preset step.
+  // The effect's Update when a parameter change asked for one (main thread, or the offline block).
+  void RunEffectUpdate();
+  // The preset steps counted by the triggers and the switch controller (main thread).
+  void RunPresetSteps();
+  // A rising crossing of the threshold by one trigger counts a preset step.
   void CheckPresetTrigger(YPluginParameter& trigger, double& previous, int step);
   // The preset switch controller on one controller value.
   void ApplyPresetSwitch(int channel, int controller, double value);
   void PostPresetChange(int step);
-  void HandlePresetChange(YOnItemParams<int>* params);
+  void HandlePresetChange(int step);
   void ConnectAllAdapters();
   void StoreActivePresets(YXmlItem& element, bool storing);
   void HandleAGCRequest(YOnNotifyParams* params);
@@ -273,6 +280,9 @@ protected:
   double PresetSwitchLastValue = 0.0; // audio thread
   // Set by the effect on any thread, taken by the timer: atomic.
   std::atomic<uint64_t> EffectChanges{0};
-  // Posted from the audio thread with the step; runs on the main thread.
-  YEvent<YOnItemParams<int>, YHandlerNoAdditionals> PresetChangeEvent;
+  // Preset steps asked for on the audio thread, in order, for the timer: a ring written only by
+  // the audio thread and read only by the main thread; the two counts are atomic.
+  static constexpr uint32_t PresetStepCapacity = 64;
+  int8_t PresetStepRing[PresetStepCapacity] = {};
+  std::atomic<uint32_t> PresetStepsWritten{0}, PresetStepsRead{0};
 };

@@ -79,6 +79,8 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
   YAudioPlugin::InitProcessing();
   Context.MidSideMode.store(IsMidSideMode(ChannelMode));
 
+  Context.Offline.store(OfflineRendering.load());
+
   // 2. The effect for the processed channels and rate; it updates and applies its values.
   Latency = 0;
   if (Effect && EffectHost)
@@ -109,6 +111,28 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(float**, floa
   InterpolationBlockLength = ModulationBlockSize;
 }
 
+void YAudioEffectPluginToAudioPluginAdapter::RunPendingWork()
+{
+  Context.Offline.store(true);
+  RunEffectUpdate();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::RunEffectUpdate()
+{
+  try
+  {
+    if (Effect)
+      Effect->UpdateIfPending();
+  }
+  catch (const YException&)
+  {
+  }
+  catch (...)
+  {
+    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::RunEffectUpdate"));
+  }
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, float**, int)
 {
   try
@@ -130,7 +154,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, f
 
 void YAudioEffectPluginToAudioPluginAdapter::CheckPresetTrigger(YPluginParameter& trigger, double& previous, int step)
 {
-  const double value = trigger.AsFloat.Value;
+  const double value = YLoadValue(trigger.AsFloat.Value);
   if (previous < PresetTriggerThreshold && value >= PresetTriggerThreshold)
     PostPresetChange(step);
   previous = value;
@@ -148,7 +172,6 @@ void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** out
       return;
     }
     PrepareForProcessing(inputs, frames);
-    Effect->UpdateIfPending();
     Effect->Process(&CoreTimeInfo, inputs, outputs, frames);
     FinishBlockProcessing(outputs, frames);
   }

@@ -38,7 +38,8 @@ void StoreWithDefault(YXmlItem& element, bool storing, const char* key, bool& va
 {
   int32_t number = value ? 1 : 0;
   StoreWithDefault(element, storing, key, number, defaultValue ? 1 : 0);
-  value = (number & 0xFF) != 0;
+  if (!storing)
+    value = (number & 0xFF) != 0;
 }
 
 void StoreText(YXmlItem& element, bool storing, const char* key, YString& value, const YString& defaultValue)
@@ -93,6 +94,10 @@ bool RunPart(const char* name, Part part)
 
 void YAudioEffectPluginToAudioPluginAdapter::Store(YXMLStoreContext& context)
 {
+  // A load holds the three locks throughout, as the audio thread reads the settings it sets.
+  YLockGuard setup(context.Storing ? nullptr : &SetupLock);
+  YLockGuard editor(context.Storing ? nullptr : &EditorLock);
+  YLockGuard processing(context.Storing ? nullptr : &ProcessingLock);
   RunPart("YAudioEffectPluginToAudioPluginAdapter::Store", [&] {
     YXmlItem& element = *context.Element;
     const bool storing = context.Storing;

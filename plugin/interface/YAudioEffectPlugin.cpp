@@ -73,7 +73,7 @@ void YAudioEffectPlugin::CopyThrough(float** inputs, float** outputs, int frames
 bool YAudioEffectPlugin::ComputeGainRamp(YPluginParameter& parameter, int frames, double& start, double& step,
                                          double scale)
 {
-  const double value = parameter.AsFloat.Value;
+  const double value = YLoadValue(parameter.AsFloat.Value);
   if (std::fabs(value - parameter.AppliedValue) < 1e-20 || frames <= 0) {
     start = scale * Amplitude(parameter, value);
     step = 0;

@@ -96,7 +96,7 @@ void YPlugin::ApplyParameterValues()
   for (int i = 0; i < Information.ParameterCount; i++) {
     YPluginParameter& parameter = Information.Parameters[i];
     if (parameter.Type == YPluginParameter::TypeFloat)
-      parameter.AppliedValue = parameter.AsFloat.Value;
+      parameter.AppliedValue = YLoadValue(parameter.AsFloat.Value);
   }
 }
 

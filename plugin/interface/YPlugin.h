@@ -78,8 +78,8 @@ public:
   // Locks the synchroniser named by the lock pointer; the guard holds it when that succeeded.
   // Never throws.
   void Lock(Guard& guard, int32_t timeoutMs);
-  // With FlagUpdatePending set: Update, then the flag is cleared. Called by the core before
-  // each processed sub-block.
+  // With FlagUpdatePending set: Update, then the flag is cleared. Called by the core from its
+  // timer on the main thread (offline: before each block), never on the audio thread.
   void UpdateIfPending();
   // The core points the plug-in at its processing lock, so state and processing share it.
   // Null returns to the plug-in's own lock.

@@ -33,6 +33,9 @@ struct YPluginContext
   int32_t VersionNumber = 0x80A00;    // of the state being loaded (main thread)
   std::atomic<bool> MidSideMode{false}; // set by the core's set-up, read by the effect
   std::atomic<bool> EditorVisible{true};
+  // Set by the core while the host renders offline: the effect does at once the main-thread work
+  // (reloads) that its Update asks for, so that no block depends on the main thread's timing.
+  std::atomic<bool> Offline{false};
   YMIDIOutBase* MIDIOutput = nullptr; // not owned
   // Posted by the effect when it wants the automatic output gain computed (main thread).
   YEvent<YOnNotifyParams, YHandlerNoAdditionals> AGCRequest;

@@ -286,21 +286,21 @@ YString& FrequencyText(YString& result, double hertz)
 YString& ValueTextPercent(YString& result, YPluginParameter& record, const YString& text)
 {
   if (text.IsEmpty())
-    return result = FormatPercents(record.AsFloat.Value);
+    return result = FormatPercents(YLoadValue(record.AsFloat.Value));
   return ReadValue(result, record, text, [](double n, double& v) { v = n * 0.01; return true; });
 }
 
 YString& ValueTextMilliseconds(YString& result, YPluginParameter& record, const YString& text)
 {
   if (text.IsEmpty())
-    return result = FormatMilliseconds(record.AsFloat.Value);
+    return result = FormatMilliseconds(YLoadValue(record.AsFloat.Value));
   return ReadValue(result, record, text, [](double n, double& v) { v = n * 0.001; return true; });
 }
 
 YString& ValueTextRatio(YString& result, YPluginParameter& record, const YString& text)
 {
   if (text.IsEmpty()) {
-    result = YString::Printf("%.02f", std::exp2(record.AsFloat.Value));
+    result = YString::Printf("%.02f", std::exp2(YLoadValue(record.AsFloat.Value)));
     result += "x";
     return result;
   }
@@ -314,27 +314,27 @@ YString& ValueTextRatio(YString& result, YPluginParameter& record, const YString
 YString& ValueTextDegrees(YString& result, YPluginParameter& record, const YString& text)
 {
   if (text.IsEmpty())
-    return result = FormatDegreesFrom01(record.AsFloat.Value);
+    return result = FormatDegreesFrom01(YLoadValue(record.AsFloat.Value));
   return ReadValue(result, record, text, [](double n, double& v) { v = n * 0.002777777777777778; return true; });
 }
 
 YString& ValueTextFrequencyLog10(YString& result, YPluginParameter& record, const YString& text)
 {
   if (text.IsEmpty())
-    return FrequencyText(result, std::pow(10.0, record.AsFloat.Value));
+    return FrequencyText(result, std::pow(10.0, YLoadValue(record.AsFloat.Value)));
   return ReadValue(result, record, text, [](double n, double& v) { v = n > 0 ? std::log10(n) : 0; return n > 0; });
 }
 
 YString& ValueTextFrequencyLog10OffAtMin(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty() && std::fabs(record.AsFloat.Value - record.AsFloat.Min) < 1e-6)
+  if (text.IsEmpty() && std::fabs(YLoadValue(record.AsFloat.Value) - record.AsFloat.Min) < 1e-6)
     return result = "Off";
   return ValueTextFrequencyLog10(result, record, text);
 }
 
 YString& ValueTextFrequencyLog10OffAtMax(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty() && std::fabs(record.AsFloat.Value - record.AsFloat.Max) < 1e-6)
+  if (text.IsEmpty() && std::fabs(YLoadValue(record.AsFloat.Value) - record.AsFloat.Max) < 1e-6)
     return result = "Off";
   return ValueTextFrequencyLog10(result, record, text);
 }
@@ -342,28 +342,28 @@ YString& ValueTextFrequencyLog10OffAtMax(YString& result, YPluginParameter& reco
 YString& ValueTextFrequencyLog2(YString& result, YPluginParameter& record, const YString& text)
 {
   if (text.IsEmpty())
-    return FrequencyText(result, std::exp2(record.AsFloat.Value));
+    return FrequencyText(result, std::exp2(YLoadValue(record.AsFloat.Value)));
   return ReadValue(result, record, text, [](double n, double& v) { v = n > 0 ? std::log2(n) : 0; return n > 0; });
 }
 
 YString& ValueTextFrequency(YString& result, YPluginParameter& record, const YString& text)
 {
   if (text.IsEmpty())
-    return FrequencyText(result, record.AsFloat.Value);
+    return FrequencyText(result, YLoadValue(record.AsFloat.Value));
   return ReadValue(result, record, text, [](double n, double& v) { v = n; return n > 0; });
 }
 
 YString& ValueTextDecibels(YString& result, YPluginParameter& record, const YString& text)
 {
   if (text.IsEmpty())
-    return result = FormatDecibels(record.AsFloat.Value);
+    return result = FormatDecibels(YLoadValue(record.AsFloat.Value));
   return ReadValue(result, record, text, [](double n, double& v) { v = std::pow(10.0, n * 0.05); return true; });
 }
 
 YString& ValueTextDecibelsSquared(YString& result, YPluginParameter& record, const YString& text)
 {
   if (text.IsEmpty())
-    return result = FormatDecibels(record.AsFloat.Value * record.AsFloat.Value);
+    return result = FormatDecibels(YLoadValue(record.AsFloat.Value) * YLoadValue(record.AsFloat.Value));
   return ReadValue(result, record, text, [](double n, double& v) {
     v = std::sqrt(std::pow(10.0, n * 0.05));
     return true;

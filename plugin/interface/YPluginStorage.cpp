@@ -50,26 +50,26 @@ void StoreValue(YPluginParameter& p, YXmlItem& element, const YString& key)
 {
   switch (p.Type) {
   case YPluginParameter::TypeFloat:
-    StoreDouble(element, key, p.AsFloat.Value);
+    StoreDouble(element, key, YLoadValue(p.AsFloat.Value));
     break;
   case YPluginParameter::TypeInt:
-    element.SetAttributeInt(key, p.AsInt.Value);
+    element.SetAttributeInt(key, YLoadValue(p.AsInt.Value));
     break;
   case YPluginParameter::TypeEnum:
     if (p.AsEnum.StoreByName)
-      element.SetAttribute(key + "Enum", p.GetEnumName(p.AsEnum.Value));
+      element.SetAttribute(key + "Enum", p.GetEnumName(YLoadValue(p.AsEnum.Value)));
     else
-      element.SetAttributeInt(key, p.AsEnum.Value);
+      element.SetAttributeInt(key, YLoadValue(p.AsEnum.Value));
     break;
   case YPluginParameter::TypeSwitch:
-    element.SetAttributeInt(key, p.AsSwitch.Value ? 1 : 0);
+    element.SetAttributeInt(key, YLoadValue(p.AsSwitch.Value) ? 1 : 0);
     break;
   case YPluginParameter::TypeText:
     element.SetAttribute(key, p.Text);
     break;
   case YPluginParameter::TypeGroup:
     if (p.AsGroup.Enable != nullptr)
-      element.SetAttributeInt(key, *p.AsGroup.Enable ? 1 : 0);
+      element.SetAttributeInt(key, YLoadValue(*p.AsGroup.Enable) ? 1 : 0);
     if (p.Flags & YPluginParameter::FlagStoresCollapsed)
       element.SetAttributeInt(key + "Collapsed", (p.Flags & YPluginParameter::FlagCollapsed) ? 1 : 0);
     if (p.Owner != nullptr) {
@@ -108,19 +108,19 @@ void LoadValue(YPluginParameter& p, YXmlItem& element, const YString& key)
     double x = text != nullptr ? text->ToDouble() : p.AsFloat.Default;
     if (!std::isfinite(x))
       x = p.AsFloat.Default;
-    p.AsFloat.Value = std::max(p.AsFloat.Min, std::min(p.AsFloat.Max, x));
+    YStoreValue(p.AsFloat.Value, std::max(p.AsFloat.Min, std::min(p.AsFloat.Max, x)));
     break;
   }
   case YPluginParameter::TypeInt: {
     const int64_t x = ReadInteger(element, key, p.AsInt.Default);
-    p.AsInt.Value = static_cast<int32_t>(std::max<int64_t>(p.AsInt.Min, std::min<int64_t>(p.AsInt.Max, x)));
+    YStoreValue(p.AsInt.Value, static_cast<int32_t>(std::max<int64_t>(p.AsInt.Min, std::min<int64_t>(p.AsInt.Max, x))));
     break;
   }
   case YPluginParameter::TypeEnum:
-    p.AsEnum.Value = LoadEnumIndex(p, element, key);
+    YStoreValue(p.AsEnum.Value, LoadEnumIndex(p, element, key));
     break;
   case YPluginParameter::TypeSwitch:
-    p.AsSwitch.Value = (ReadInteger(element, key, p.AsSwitch.Default) & 0xff) != 0;
+    YStoreValue(p.AsSwitch.Value, (ReadInteger(element, key, p.AsSwitch.Default) & 0xff) != 0);
     break;
   case YPluginParameter::TypeText: {
     const YString* text = FindValue(element, key);
@@ -129,7 +129,7 @@ void LoadValue(YPluginParameter& p, YXmlItem& element, const YString& key)
   }
   case YPluginParameter::TypeGroup: {
     if (p.AsGroup.Enable != nullptr)
-      *p.AsGroup.Enable = (ReadInteger(element, key, p.AsGroup.Default) & 0xff) != 0;
+      YStoreValue(*p.AsGroup.Enable, (ReadInteger(element, key, p.AsGroup.Default) & 0xff) != 0);
     const YString* collapsed = FindValue(element, key + "Collapsed");
     if ((p.Flags & YPluginParameter::FlagStoresCollapsed) && collapsed != nullptr) {
       if (collapsed->ToInteger(10) & 1)

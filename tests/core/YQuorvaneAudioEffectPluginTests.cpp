@@ -253,7 +253,9 @@ TEST(YQuorvaneAudioEffectPlugin, PresetTriggersFireOncePerRisingCrossing)
   }
   plugin.SetParameter(previous, false, 1.0);
   RenderStereo(plugin, left, right, 32);
-  YEventProcessor::GetGlobal().ProcessEvents();
+  // The steps wait for the plug-in's timer on the main thread.
+  EXPECT_TRUE(plugin.Steps.empty());
+  plugin.OnTimer();
   EXPECT_EQ(plugin.Steps, (std::vector<int>{1, 1, -1}));
 }
 

@@ -523,7 +523,7 @@ TEST(KestraneEffect, EconomyModeChangeRerunsTheSetup)
   EXPECT_DOUBLE_EQ(effect.GetSet(Effect::HornLeft).SampleRate, 96000);
 }
 
-TEST(KestraneEffect, EqualizerFollowsItsSwitchThroughUpdate)
+TEST(KestraneEffect, EqualizerFollowsItsSwitchThroughUpdateAtTheNextBlock)
 {
   YKestraneTestData data;
   auto effect = MakeImpulseEffect(data);
@@ -531,6 +531,10 @@ TEST(KestraneEffect, EqualizerFollowsItsSwitchThroughUpdate)
   EXPECT_FALSE(effect->IsEqualizerActive());
   *effect->GetParameters()[Effect::EqGroup].AsGroup.Enable = true;
   Changed(*effect, Effect::EqGroup);
+  // The audio thread takes the new equalizer at its next block.
+  EXPECT_FALSE(effect->IsEqualizerActive());
+  std::vector<std::vector<float>> channels(2, std::vector<float>(64, 0.0f));
+  Render(*effect, channels, 64);
   EXPECT_TRUE(effect->IsEqualizerActive());
 }
 

@@ -82,4 +82,31 @@ TEST_F(KestraneProductData, EveryModelLoadsAndRenders)
       SetSwitch(effect, Effect::Fast, false);
     }
 }
+
+// The same tone gives the same level at every processing rate: responses taken from 44100 Hz to
+// another rate keep their gain, up and down.
+TEST_F(KestraneProductData, LevelDoesNotDependOnTheSampleRate)
+{
+  const auto level = [&](double rate) {
+    Effect effect(Path);
+    StartProcessing(effect, 2, rate);
+    const int length = int(rate * 0.6);
+    std::vector<float> tone(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i)
+      tone[size_t(i)] = float(0.5 * std::sin(2 * std::numbers::pi * 440 * i / rate));
+    std::vector<std::vector<float>> channels = {tone, tone};
+    Render(effect, channels, 512);
+    // Mean power from 0.1 s on, after the responses have filled.
+    double power = 0;
+    const int start = int(rate * 0.1);
+    for (int c = 0; c < 2; ++c)
+      for (int i = start; i < length; ++i)
+        power += double(channels[size_t(c)][size_t(i)]) * channels[size_t(c)][size_t(i)];
+    return 10 * std::log10(power / (2.0 * (length - start)));
+  };
+  const double reference = level(44100);
+  ASSERT_TRUE(std::isfinite(reference));
+  for (double rate : {8000.0, 11025.0, 16000.0, 22050.0, 48000.0, 96000.0, 192000.0, 384000.0})
+    EXPECT_NEAR(level(rate), reference, 0.5) << rate << " Hz";
+}
 }

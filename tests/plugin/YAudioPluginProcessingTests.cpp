@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -143,6 +144,52 @@ TEST(YAudioPluginBlockEntry, GarbageInputChannelIsSilenced)
         EXPECT_NEAR(sample, 0.0f, 1e-12);
     EXPECT_NEAR(host.Output(1)[5], 0.25f, 1e-7); // the other channel is untouched
   }
+}
+
+TEST(YAudioPluginBlockEntry, NonFiniteSamplesAfterTheFirstBecomeZeroProcessedOrBusy)
+{
+  for (bool busy : {false, true})
+  {
+    SCOPED_TRACE(busy ? "busy" : "processed");
+    YTestAudioPlugin effect;
+    effect.Gains[0] = effect.Gains[1] = 0.5f;
+    YTestAudioHost host(1, 2, 64);
+    host.FillInputs([](int, long) { return 0.25f; });
+    host.Input(0)[10] = NAN;
+    host.Input(0)[20] = INFINITY;
+    host.Input(1)[63] = -INFINITY;
+    std::unique_ptr<YTestLockHolder> holder;
+    if (busy)
+      holder = std::make_unique<YTestLockHolder>(effect.SetupLock);
+    host.Run(effect);
+    const float gain = busy ? 1.0f : 0.5f;
+    for (int c = 0; c < 2; ++c)
+      for (int j = 0; j < 64; ++j)
+      {
+        const bool replaced = (c == 0 && (j == 10 || j == 20)) || (c == 1 && j == 63);
+        EXPECT_NEAR(host.Output(c)[size_t(j)], replaced ? 0.0f : 0.25f * gain, 1e-7)
+          << c << " " << j;
+      }
+  }
+}
+
+TEST(YAudioPluginBlockEntry, HostChangesWhileBusyApplyAtTheNextProcessedBlock)
+{
+  YTestAudioPlugin effect;
+  YTestAudioHost host(1, 2, 64);
+  host.FillInputs([](int, long) { return 1.0f; });
+  {
+    // More changes than the queue holds: later values of an index supersede the earlier ones.
+    YTestLockHolder busy(effect.SetupLock);
+    for (int i = 0; i <= 3 * YInBlockEventQueue::Capacity; ++i)
+      effect.ScheduleHostParameterChange(i % 32, 0, 0.001 * (i % 500));
+    effect.ScheduleHostParameterChange(63, 0, 0.25);
+    host.Run(effect);
+    EXPECT_NEAR(host.Output(0)[63], 1.0f, 1e-6); // dry
+  }
+  host.Run(effect);
+  EXPECT_DOUBLE_EQ(effect.Level->GetParameter(0), 0.25);
+  EXPECT_NEAR(host.Output(0)[0], 0.25f, 1e-6);
 }
 
 TEST(YAudioPluginBlockEntry, MonoHostInputFeedsBothChannels)

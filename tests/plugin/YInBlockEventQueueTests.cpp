@@ -39,6 +39,19 @@ TEST(YInBlockEventQueue, RemoveShiftAndScale)
   queue.RemoveFront(5);
   EXPECT_TRUE(queue.IsEmpty());
 
+  // The oldest change of one index goes; MIDI records and other indexes stay in order.
+  queue.Append(YInBlockEvent::MakeParameter(1, 7, 0.1));
+  queue.Append(YInBlockEvent::MakeMIDI(2, message));
+  queue.Append(YInBlockEvent::MakeParameter(3, 7, 0.2));
+  queue.Append(YInBlockEvent::MakeParameter(4, 9, 0.3));
+  EXPECT_TRUE(queue.RemoveParameter(7));
+  ASSERT_EQ(queue.GetCount(), 3);
+  EXPECT_EQ(queue[0].Kind, YInBlockEvent::MIDIEvent);
+  EXPECT_DOUBLE_EQ(queue[1].Value, 0.2);
+  EXPECT_EQ(queue[2].ParameterIndex, 9u);
+  EXPECT_FALSE(queue.RemoveParameter(8));
+  queue.Clear();
+
   const YInBlockEvent midi = YInBlockEvent::MakeMIDI(3, message);
   EXPECT_EQ(midi.Kind, YInBlockEvent::MIDIEvent);
   EXPECT_EQ(midi.MIDI[1], 64);

@@ -93,6 +93,29 @@ TEST(YLockTests, OwnerReentersWhateverTheTimeOut)
             0);
 }
 
+TEST(YLockTests, CountsTheCallsOfThisThreadThatMayWait)
+{
+  YLock lock;
+  const int64_t before = YSpinLock::GetWaitingLockCount();
+  ASSERT_EQ(lock.Lock(0), 0); // a try
+  ASSERT_EQ(lock.Lock(YWaitForever), 0); // re-entry: never waits
+  lock.Unlock();
+  lock.Unlock();
+  EXPECT_EQ(YSpinLock::GetWaitingLockCount(), before);
+  ASSERT_EQ(lock.Lock(5), 0); // free, but allowed to wait
+  lock.Unlock();
+  EXPECT_NE(lock.Lock(-1), 0); // refused without trying
+  EXPECT_EQ(YSpinLock::GetWaitingLockCount(), before + 1);
+  // Another thread's waits count there, not here.
+  std::thread([&] {
+    const int64_t start = YSpinLock::GetWaitingLockCount();
+    lock.Lock(YWaitForever);
+    lock.Unlock();
+    EXPECT_EQ(YSpinLock::GetWaitingLockCount(), start + 1);
+  }).join();
+  EXPECT_EQ(YSpinLock::GetWaitingLockCount(), before + 1);
+}
+
 TEST(YLockTests, LockFreesOnlyAfterTheLastUnlock)
 {
   YLock lock;

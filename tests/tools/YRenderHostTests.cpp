@@ -289,4 +289,39 @@ TEST_F(YRenderHost, TheSignalGoesThroughThePlugIn)
     ASSERT_EQ(Render("--demo --dry " + File("dry.wav")).ExitStatus, 0);
     EXPECT_EQ(ToolTest::DecodeWithSox(Folder.Native("demo.wav")), ToolTest::DecodeWithSox(Folder.Native("dry.wav")));
 }
+
+// A model set as a parameter is in force from the first frame, offline: two renders give the
+// same output, equal to a render whose state selects the model before the set-up, and the start
+// is not dry.
+TEST_F(YRenderHost, AModelSetAsAParameterRendersFromTheFirstFrame)
+{
+    ASSERT_EQ(ToolTest::Run("sox -D -n -r 44100 -c 2 -b 24 " + File("long.wav") + " synth 3 sine 440 sine 660")
+                  .ExitStatus,
+              0);
+    const std::string model = "-t " + Quote("Model=Oak Console") + " ";
+    for (const char* name : {"first.wav", "second.wav"})
+    {
+        const ToolTest::CommandResult result = Render(Bundle() + model + File("long.wav") + " " + File(name)
+                                                      + " --save-state " + File("model.state"));
+        ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
+    }
+    const ToolTest::CommandResult stated =
+        Render(Bundle() + "-s " + File("model.state") + " " + File("long.wav") + " " + File("stated.wav"));
+    ASSERT_EQ(stated.ExitStatus, 0) << stated.Errors;
+
+    const std::vector<float> first = ToolTest::DecodeWithSox(Folder.Native("first.wav"));
+    const std::vector<float> input = ToolTest::DecodeWithSox(Folder.Native("long.wav"));
+    ASSERT_EQ(first.size(), input.size());
+    EXPECT_EQ(ToolTest::DecodeWithSox(Folder.Native("second.wav")), first);
+    EXPECT_EQ(ToolTest::DecodeWithSox(Folder.Native("stated.wav")), first);
+    // Dry audio would be the input itself: every 10 ms stretch of the output differs from it.
+    constexpr size_t stretch = 2 * 441;
+    for (size_t start = 0; start + stretch <= first.size(); start += stretch)
+    {
+        double difference = 0;
+        for (size_t i = start; i < start + stretch; ++i)
+            difference += std::fabs(double(first[i]) - input[i]);
+        ASSERT_GT(difference, 1e-3) << "dry at frame " << start / 2;
+    }
+}
 }

@@ -1,7 +1,9 @@
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 
+#include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/core/YException.h"
 #include "hosts/common/YPluginFactory.h"
+#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 
 #include <memory>
 
@@ -11,6 +13,7 @@ namespace YVST3AdapterTestFactory
 {
 YTestAudioPlugin::Layout NextLayout;
 bool FailNextCreation = false;
+bool NextIsProduct = false;
 } // namespace YVST3AdapterTestFactory
 
 YAudioPlugin* YCreatePluginInstance()
@@ -19,6 +22,15 @@ YAudioPlugin* YCreatePluginInstance()
   {
     YVST3AdapterTestFactory::FailNextCreation = false;
     throw YException("The test plug-in was told to fail.");
+  }
+  if (YVST3AdapterTestFactory::NextIsProduct)
+  {
+    YVST3AdapterTestFactory::NextIsProduct = false;
+    auto product = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    if (!product->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
+                             YVector2DT<int>(100, 100)))
+      throw YException("The product could not be created.");
+    return product.release();
   }
   auto plugin = std::make_unique<YTestAudioPlugin>(YVST3AdapterTestFactory::NextLayout);
   plugin->AcceptsMIDIInput = true;

@@ -1,6 +1,6 @@
-// The plug-in factory as the in-process adapter tests see it: instead of the product, each
-// adapter gets the plug-in tests' small effect (a "Level" parameter, MIDI in and out), counted
-// like the product's instances. A creation can be made to fail.
+// The plug-in factory as the in-process adapter tests see it: each adapter gets the plug-in
+// tests' small effect (a "Level" parameter, MIDI in and out), or when asked the product itself,
+// counted like the product's instances. A creation can be made to fail.
 #pragma once
 
 #include "tests/plugin/YTestAudioPlugin.h"
@@ -11,4 +11,6 @@ namespace YVST3AdapterTestFactory
 extern YTestAudioPlugin::Layout NextLayout;
 // Makes the next creation throw a YException.
 extern bool FailNextCreation;
+// Makes the next creation the product (over the build's data file) instead of the small effect.
+extern bool NextIsProduct;
 } // namespace YVST3AdapterTestFactory

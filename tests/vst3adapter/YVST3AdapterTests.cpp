@@ -235,20 +235,34 @@ TEST_F(VST3Adapter, OnlyTheLastPointOfAQueueAppliesAtItsOffset)
     Changes->Clear();
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.8);
 
-    // While another thread holds the set-up lock the point is dropped, not waited for.
-    std::promise<void> held, done;
-    std::thread setup([&] {
-        Plugin->SetupLock.Lock(YWaitForever);
-        held.set_value();
-        done.get_future().wait();
-        Plugin->SetupLock.Unlock();
-    });
-    held.get_future().wait();
-    AddPoint(0, 0, 0.3);
-    Process();
-    done.set_value();
-    setup.join();
-    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.8);
+}
+
+TEST_F(VST3Adapter, PointsOfBusyBlocksApplyAtTheNextProcessedBlock)
+{
+    // While another thread holds a processing lock the blocks pass dry, not waited for, and
+    // their points are kept: the last one of each block, in block order.
+    for (YLock* lock : {&Plugin->SetupLock, &Plugin->ProcessingLock}) {
+        AddPoint(0, 0, 1.0);
+        Process();
+        std::promise<void> held, done;
+        std::thread setup([&] {
+            lock->Lock(YWaitForever);
+            held.set_value();
+            done.get_future().wait();
+            lock->Unlock();
+        });
+        held.get_future().wait();
+        AddPoint(0, 0, 0.3);
+        EXPECT_FLOAT_EQ(Process()[0], 1.0f); // dry
+        AddPoint(0, 100, 0.6);
+        EXPECT_FLOAT_EQ(Process()[200], 1.0f);
+        done.set_value();
+        setup.join();
+        const std::vector<float> out = Process();
+        EXPECT_FLOAT_EQ(out[0], 0.6f);
+        EXPECT_FLOAT_EQ(out[255], 0.6f);
+        EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.6);
+    }
 }
 
 TEST_F(VST3Adapter, BypassPointsSwitchAtHalf)

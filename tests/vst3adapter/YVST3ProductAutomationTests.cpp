@@ -1,0 +1,199 @@
+// The product behind the VST 3 adapter, with the test's thread as the main thread and an audio
+// thread of its own: host automation of every parameter at offsets inside the blocks neither
+// allocates nor waits on a lock on the audio thread, and what the host set reaches the effect.
+#include "effect/YKestraneAudioEffectPlugin.h"
+#include "foundation/threads/YSpinLock.h"
+#include "hosts/vst3/YAudioPluginVST3Adapter.h"
+#include "hosts/common/YPluginFactory.h"
+#include "hosts/vst3/sdk/YVST3HostApplication.h"
+#include "hosts/vst3/sdk/YVST3ParameterChangeList.h"
+#include "platform/linux/YMainLoop.h"
+#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "tests/support/YAllocationCounter.h"
+#include "tests/vst3adapter/YVST3AdapterTestFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace vst3;
+
+constexpr int Frames = 256;
+
+void UseProductDataFolders()
+{
+    static const bool done = [] {
+        setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
+        const std::filesystem::path home =
+            std::filesystem::temp_directory_path() / ("yk-vst3adapter-tests-" + std::to_string(getpid()));
+        std::filesystem::create_directories(home);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        return true;
+    }();
+    (void)done;
+}
+
+class VST3ProductAutomation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseProductDataFolders();
+        YVST3AdapterTestFactory::NextIsProduct = true;
+        FUnknown* instance = YCreateVST3Instance(nullptr);
+        ASSERT_NE(instance, nullptr);
+        Adapter = static_cast<YAudioPluginVST3Adapter*>(static_cast<IAudioProcessor*>(instance));
+        Core = dynamic_cast<YQuorvaneAudioEffectPlugin*>(&Adapter->GetPlugin());
+        ASSERT_NE(Core, nullptr);
+        Effect = dynamic_cast<YKestraneAudioEffectPlugin*>(Core->GetEffect());
+        ASSERT_NE(Effect, nullptr);
+        ASSERT_GE(Effect->GetModelCount(), 2);
+        ASSERT_EQ(Adapter->initialize(static_cast<IHostApplication*>(Application)), kResultOk);
+        ProcessSetup setup{kRealtime, kSample32, Frames, 44100.0};
+        ASSERT_EQ(Adapter->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(Adapter->setActive(1), kResultOk);
+        for (int32 i = 0; i < Adapter->getParameterCount(); ++i) {
+            ParameterInfo info{};
+            ASSERT_EQ(Adapter->getParameterInfo(i, info), kResultOk);
+            Ids.push_back(info.id);
+        }
+        Changes = new YVST3ParameterChangeList(static_cast<int>(Ids.size()), 4);
+        for (auto* channel : {&InLeft, &InRight, &OutLeft, &OutRight})
+            channel->assign(Frames, 0.0f);
+    }
+
+    void TearDown() override
+    {
+        if (Adapter != nullptr) {
+            Adapter->setActive(0);
+            Adapter->terminate();
+            static_cast<IAudioProcessor*>(Adapter)->release();
+        }
+        if (Changes != nullptr)
+            Changes->release();
+        static_cast<IHostApplication*>(Application)->release();
+    }
+
+    // One block of a tone through process with the changes listed for it.
+    void Process(long block)
+    {
+        for (int j = 0; j < Frames; ++j) {
+            const double t = double(block * Frames + j) / 44100.0;
+            InLeft[size_t(j)] = float(0.4 * std::sin(2 * M_PI * 440 * t));
+            InRight[size_t(j)] = float(0.4 * std::sin(2 * M_PI * 660 * t));
+        }
+        float* in[2] = {InLeft.data(), InRight.data()};
+        float* out[2] = {OutLeft.data(), OutRight.data()};
+        AudioBusBuffers inputs{2, 0, {in}};
+        AudioBusBuffers outputs{2, 0, {out}};
+        ProcessData data{};
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = Frames;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &inputs;
+        data.outputs = &outputs;
+        data.inputParameterChanges = Changes;
+        ProcessResult = static_cast<IAudioProcessor*>(Adapter)->process(data);
+    }
+
+    void AddPoint(ParamID id, int32 offset, ParamValue value)
+    {
+        int32 index = 0;
+        if (IParamValueQueue* queue = Changes->addParameterData(id, index))
+            queue->addPoint(offset, value, index);
+    }
+
+    // The host index of a parameter by its short title; -1 when there is none.
+    int FindParameter(const char* shortName)
+    {
+        for (int i = 0; i < Core->GetParameterCount(); ++i)
+            if (Core->GetParameterShortName(i) == YString(shortName))
+                return i;
+        return -1;
+    }
+
+    // The normalised value of a list parameter's entry.
+    double ListValue(int index, int count) { return count > 1 ? double(index) / (count - 1) : 0.0; }
+
+    YAudioPluginVST3Adapter* Adapter = nullptr;
+    YQuorvaneAudioEffectPlugin* Core = nullptr;
+    YKestraneAudioEffectPlugin* Effect = nullptr;
+    YVST3HostApplication* Application = new YVST3HostApplication("Test Host");
+    YVST3ParameterChangeList* Changes = nullptr;
+    std::vector<ParamID> Ids;
+    std::vector<float> InLeft, InRight, OutLeft, OutRight;
+    tresult ProcessResult = kResultOk;
+};
+
+TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOnTheAudioThread)
+{
+    constexpr long warmUp = 4, blocks = 120;
+    const double values[] = {0.0, 1.0, 0.37, 0.81, 0.5, 0.12};
+    std::atomic<bool> finished{false};
+    long allocations = 0, waits = 0, failures = 0;
+    std::thread audio([&] {
+        for (long block = 0; block < warmUp + blocks; ++block) {
+            Changes->Clear();
+            // Every parameter moves twice in the block, at offsets that differ per parameter.
+            for (size_t k = 0; k < Ids.size(); ++k) {
+                const int32 first = int32((k * 7 + size_t(block) * 13) % (Frames / 2));
+                AddPoint(Ids[k], first, values[(k + size_t(block)) % 6]);
+                AddPoint(Ids[k], first + Frames / 2 - 1, values[(k + size_t(block) + 1) % 6]);
+            }
+            if (block < warmUp) {
+                Process(block);
+                continue;
+            }
+            const int64_t locksBefore = YSpinLock::GetWaitingLockCount();
+            {
+                YAllocationCounter counter;
+                Process(block);
+                allocations += counter.GetCount();
+            }
+            waits += YSpinLock::GetWaitingLockCount() - locksBefore;
+            failures += ProcessResult == kResultOk ? 0 : 1;
+        }
+        finished = true;
+    });
+    // The main thread meanwhile runs what the automation asked of it (updates, reloads).
+    while (!finished.load())
+        YMainLoop::Pump(2);
+    audio.join();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(failures, 0);
+
+    // What the last block set reaches the effect once the main thread has run.
+    const int model = Effect->GetModelCount() - 1;
+    const int modelId = FindParameter("Model");
+    const int eqId = FindParameter("EqEnabled");
+    ASSERT_GE(modelId, 0);
+    ASSERT_GE(eqId, 0);
+    Changes->Clear();
+    AddPoint(ParamID(modelId), 17, ListValue(model, Effect->GetModelCount()));
+    AddPoint(ParamID(eqId), 30, 1.0);
+    long block = warmUp + blocks;
+    Process(block++);
+    Changes->Clear();
+    // Waits for progress: each pass runs the main loop once and one block.
+    for (int pass = 0; pass < 100000 && !(Effect->GetLoadedModel() == model && Effect->IsEqualizerActive()); ++pass) {
+        YMainLoop::Pump(5);
+        Process(block++);
+    }
+    EXPECT_EQ(Effect->GetLoadedModel(), model);
+    EXPECT_TRUE(Effect->IsEqualizerActive());
+    for (float sample : OutLeft)
+        EXPECT_TRUE(std::isfinite(sample));
+}
+
+} // namespace
