@@ -235,10 +235,10 @@ TEST_F(VST3Bundle, BypassTextAndValueFollowTheQueue)
     Render(*instance, 1, 256);
     EXPECT_EQ(instance->GetParameterNormalized(BypassID), 0.0);
 
-    // A block without samples applies nothing.
+    // A block without samples hands the changes over (a host's flush).
     ASSERT_TRUE(instance->QueueParameterChange(BypassID, 0, 1.0));
     EXPECT_EQ(instance->Process(nullptr, nullptr, 0), kResultOk);
-    EXPECT_EQ(instance->GetParameterNormalized(BypassID), 0.0);
+    EXPECT_EQ(instance->GetParameterNormalized(BypassID), 1.0);
 }
 
 TEST_F(VST3Bundle, PluginParameterTakesTheLastPointOfItsQueue)
