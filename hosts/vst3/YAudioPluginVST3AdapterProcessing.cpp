@@ -53,15 +53,22 @@ uint8_t VelocityByte(float velocity)
     return static_cast<uint8_t>(std::clamp(static_cast<int>(velocity * 127.0f), 0, 127));
 }
 
-// The silence flags of a bus: bit c is set when channel c holds only zeros.
+// Below the resolution of 24-bit audio: an output channel that stays under it is silence.
+constexpr float SilenceLevel = 1.0f / 16777216.0f;
+
+// The silence flags of a bus: bit c is set when channel c is silent, and its residue (the decay
+// of filters) is cleared to zeros so that the flag tells the truth.
 vst3::uint64 SilentChannels(const vst3::AudioBusBuffers& bus, int frames)
 {
     vst3::uint64 flags = 0;
     const int channels = std::min(static_cast<int>(bus.numChannels), 64);
     for (int c = 0; bus.channelBuffers32 != nullptr && c < channels; ++c) {
-        const float* samples = bus.channelBuffers32[c];
-        if (samples != nullptr && std::all_of(samples, samples + frames, [](float x) { return x == 0.0f; }))
-            flags |= vst3::uint64{1} << c;
+        float* samples = bus.channelBuffers32[c];
+        if (samples == nullptr ||
+            !std::all_of(samples, samples + frames, [](float x) { return std::fabs(x) <= SilenceLevel; }))
+            continue;
+        std::fill(samples, samples + frames, 0.0f);
+        flags |= vst3::uint64{1} << c;
     }
     return flags;
 }

@@ -237,6 +237,9 @@ protected:
   YPluginParameter* FindOutputGainParameter(int* index);
   // A rising crossing of the threshold by one trigger posts a preset step.
   void CheckPresetTrigger(YPluginParameter& trigger, double& previous, int step);
+  // The preset triggers' positions in the state, so that a host reads back what it automated; a
+  // load sets them as already seen, so it never switches the preset.
+  void StorePresetTriggers(YXmlItem& element, bool storing);
   // The preset switch controller on one controller value.
   void ApplyPresetSwitch(int channel, int controller, double value);
   void PostPresetChange(int step);
