@@ -1,11 +1,11 @@
 #include "foundation/module/YLibrary.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/events/YEventProcessor.h"
 #include "foundation/module/YGlobalResources.h"
 #include "foundation/module/YModule.h"
 #include "foundation/threads/YLock.h"
 #include "foundation/threads/YLockGuard.h"
-#include "foundation/events/YEventProcessor.h"
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThread.h"
 #include "platform/linux/YMainLoop.h"
@@ -65,8 +65,8 @@ void DeleteModule()
 // Runs at process exit, or when the library is unloaded (a shared library's at-exit handlers
 // run when it is closed). It is registered after the first module was made and the message
 // thread started, so it runs before the static objects made earlier are destroyed and before
-// the main loop's own exit handler. Nothing of the library may stay behind: the message loop
-// and the global event processor go too.
+// the main loop's own exit handler. Nothing of the library may stay behind: the message loop,
+// the global event processor and the thread registry go too.
 void ExitHandler()
 {
     processEnding.store(true);
@@ -74,7 +74,6 @@ void ExitHandler()
         YLockGuard hold(libraryLock);
         userCount = 0;
         DeleteModule();
-        EndWorkerThreads();
         if (!YMainThread::IsCurrent()) {
             YMainLoop::Release();
             YEventProcessor::ReleaseGlobal();

@@ -31,7 +31,8 @@ public:
         Instance->Prepare(44100.0, BlockLength);
         for (int i = 0; i < Instance->GetParameterCount(); ++i) {
             const YVST3PluginLoader::Parameter parameter = Instance->GetParameter(i);
-            if ((parameter.Flags & ParameterInfo::kCanAutomate) != 0 && (parameter.Flags & ParameterInfo::kIsBypass) == 0)
+            const bool automatable = (parameter.Flags & ParameterInfo::kCanAutomate) != 0;
+            if (automatable && (parameter.Flags & ParameterInfo::kIsBypass) == 0)
                 Automatable.push_back(parameter.Id);
         }
         Inputs.assign(static_cast<size_t>(Instance->GetChannelCount(kInput)), std::vector<float>(BlockLength));
@@ -39,7 +40,10 @@ public:
     }
 
     double Value() { return std::uniform_real_distribution<double>(0.0, 1.0)(Random); }
-    ParamID AnyParameter() { return Automatable[std::uniform_int_distribution<size_t>(0, Automatable.size() - 1)(Random)]; }
+    ParamID AnyParameter()
+    {
+        return Automatable[std::uniform_int_distribution<size_t>(0, Automatable.size() - 1)(Random)];
+    }
 
     // A block of noise with whatever was queued.
     void Block()
