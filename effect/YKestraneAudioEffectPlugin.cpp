@@ -9,6 +9,7 @@
 #include "plugin/interface/YPluginInterface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -220,7 +221,13 @@ int YKestraneAudioEffectPlugin::GetLatency()
 
 int YKestraneAudioEffectPlugin::GetTail()
 {
-  return -1;
+  if (!(SampleRate > 0))
+    return -1;
+  // The longest rotor response, at the rotors' rate, then the decay of the filters around them.
+  int taps = 0;
+  for (const IRSet& set : Sets)
+    taps = std::max(taps, set.Taps);
+  return taps * Resampler.GetFactor() + int(std::ceil(FilterDecaySeconds * SampleRate));
 }
 
 void YKestraneAudioEffectPlugin::ResetupProcessing()

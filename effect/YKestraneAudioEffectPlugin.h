@@ -108,6 +108,9 @@ public:
   static constexpr int PieceFrames = 256;
   // The fixed output factor of the gain stage.
   static constexpr double OutputScale = 0.7;
+  // Time in which the responses of the filters around the rotors (equalizer, crossover,
+  // resampler, and the amplifier with its 20 Hz DC blocker, the slowest) fall below -120 dB.
+  static constexpr double FilterDecaySeconds = 0.25;
 
   // Captions of the editor's slow/fast button (rich text): the active mode at full opacity.
   static constexpr const char* SlowCaption =
@@ -141,6 +144,8 @@ public:
   int OnMessage102() override;
   void OnMessage104(int value) override;
   int GetLatency() override;
+  // The rotors' response length plus the filters' decay, in samples at the rate; -1 before the
+  // processing set-up.
   int GetTail() override;
 
   // SetupProcessing with the stored channel count and rate, then Update, under the set-up lock
@@ -274,5 +279,6 @@ private:
 };
 
 // The effect's interface function: creates the effect for a null handle, answers it for code 8
-// and passes every other message to its dispatch. C linkage, as every entry of the library.
-extern "C" int64_t YKestraneAudioEffectPluginInterface(void* handle, int64_t code, YPluginMessage* message);
+// and passes every other message to its dispatch. The plug-in library exports it with C linkage
+// (hosts/common/YLibraryExports.cpp).
+int64_t YKestraneAudioEffectPluginInterface(void* handle, int64_t code, YPluginMessage* message);

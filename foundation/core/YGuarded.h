@@ -1,12 +1,13 @@
 // The guard of every entry point that must not throw (host calls, plug-in operations): a
 // YException gives the fallback, any other exception is reported as a system exception of the
-// named operation first.
+// named operation first. Thread cancellation passes through: it must unwind to its end.
 #pragma once
 
 #include "foundation/core/YException.h"
+#include "foundation/threads/YForcedUnwind.h"
 
 template <class T, class F>
-T YGuarded(const char* name, T fallback, F operation)
+YK_CATCHES_FORCED_UNWIND T YGuarded(const char* name, T fallback, F operation)
 {
   try
   {
@@ -14,6 +15,10 @@ T YGuarded(const char* name, T fallback, F operation)
   }
   catch (const YException&)
   {
+  }
+  catch (abi::__forced_unwind&)
+  {
+    throw;
   }
   catch (...)
   {

@@ -4,6 +4,9 @@
 #include "foundation/events/YGlobalSynchronizer.h"
 #include "foundation/threads/YMainThread.h"
 
+#include <atomic>
+#include <mutex>
+
 YEventProcessor::~YEventProcessor()
 {
   YGlobalLockGuard hold;
@@ -12,18 +15,34 @@ YEventProcessor::~YEventProcessor()
   queue.Clear(true);
 }
 
+namespace
+{
+  // The global processor; made on first use, written under globalMutex, read by any thread.
+  constinit std::mutex globalMutex;
+  constinit std::atomic<YEventProcessor*> globalProcessor{nullptr};
+}
+
 YEventProcessor& YEventProcessor::GetGlobal()
 {
-  // Never destroyed: events that static destructors destroy late may still remove their entries.
-  static YEventProcessor* const global = new YEventProcessor;
-  return *global;
+  if (YEventProcessor* global = globalProcessor.load(std::memory_order_acquire))
+    return *global;
+  std::lock_guard<std::mutex> hold(globalMutex);
+  if (globalProcessor.load() == nullptr)
+    globalProcessor.store(new YEventProcessor, std::memory_order_release);
+  return *globalProcessor.load();
+}
+
+void YEventProcessor::ReleaseGlobal()
+{
+  std::lock_guard<std::mutex> hold(globalMutex);
+  delete globalProcessor.exchange(nullptr);
 }
 
 void YEventProcessor::AddEvent(YEventBase* event)
 {
   YGlobalLockGuard hold;
   queue.Append(event);
-  if (this == &GetGlobal())
+  if (this == globalProcessor.load(std::memory_order_acquire))
     YMainThread::Wake();
 }
 

@@ -17,8 +17,11 @@ public:
   // Records still queued are dropped from their events.
   ~YEventProcessor() override;
 
-  // The processor of the system's posts; it lives until the process ends.
+  // The processor of the system's posts, made on first use.
   static YEventProcessor& GetGlobal();
+  // Deletes the global processor, dropping what is queued in it; the next GetGlobal makes a new
+  // one. For the library's unload, when no thread of the library posts any more.
+  static void ReleaseGlobal();
 
   // Called by the events under the global synchroniser.
   void AddEvent(YEventBase* event);

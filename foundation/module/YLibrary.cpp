@@ -1,11 +1,13 @@
 #include "foundation/module/YLibrary.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/events/YEventProcessor.h"
 #include "foundation/module/YGlobalResources.h"
 #include "foundation/module/YModule.h"
 #include "foundation/threads/YLock.h"
 #include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YMainThread.h"
+#include "foundation/threads/YThread.h"
 #include "platform/linux/YMainLoop.h"
 
 #include <atomic>
@@ -34,10 +36,22 @@ void StopMessageThread()
     YMainLoop::Stop();
 }
 
-// Deletes the module, then stops the message thread, which the module's destructor may still
-// need. Called with libraryLock held.
+// How long library release waits for the library's worker threads to end.
+constexpr int32_t ThreadEndWaitMs = 10000;
+
+// Asks every worker thread of the library to end and waits for them, so that none runs the
+// library's code after its release.
+void EndWorkerThreads()
+{
+    YThread::TerminateAll();
+    YThread::WaitForAll(ThreadEndWaitMs);
+}
+
+// Ends the worker threads, deletes the module, then stops the message thread, which the
+// module's destructor may still need. Called with libraryLock held.
 void DeleteModule()
 {
+    EndWorkerThreads();
     YModule* module = currentModule.exchange(nullptr);
     try {
         delete module;
@@ -51,7 +65,8 @@ void DeleteModule()
 // Runs at process exit, or when the library is unloaded (a shared library's at-exit handlers
 // run when it is closed). It is registered after the first module was made and the message
 // thread started, so it runs before the static objects made earlier are destroyed and before
-// the main loop's own exit handler.
+// the main loop's own exit handler. Nothing of the library may stay behind: the message loop,
+// the global event processor and the thread registry go too.
 void ExitHandler()
 {
     processEnding.store(true);
@@ -59,6 +74,11 @@ void ExitHandler()
         YLockGuard hold(libraryLock);
         userCount = 0;
         DeleteModule();
+        if (!YMainThread::IsCurrent()) {
+            YMainLoop::Release();
+            YEventProcessor::ReleaseGlobal();
+            YThread::ReleaseRegistry();
+        }
     } catch (const YException&) {
     } catch (...) {
         ReportSystemException(MakeSystemExceptionText("YLibraryExitHandler"));

@@ -3,7 +3,8 @@
 // plug-in instance, its editor or an effect description call YLibraryInitialize first and
 // YLibraryFinalize when they are done: the calls pair up, and the last YLibraryFinalize deletes
 // the module. The module left at process exit, or when the library is unloaded, is deleted by
-// an exit handler before static objects go.
+// an exit handler before static objects go; at unload it also frees the message loop, the
+// global event processor and the thread registry.
 #pragma once
 
 class YModule;
@@ -18,8 +19,9 @@ void YSetModuleFactory(YModuleFactory factory);
 // a module that cannot be created leaves YGetModule null (a later call tries again). Does nothing
 // once the exit handler ran.
 void YLibraryInitialize();
-// Ends one user. When none is left, deletes the module and stops the message thread (a call on
-// the message thread itself leaves the thread to the exit handler). Never throws.
+// Ends one user. When none is left, asks the library's worker threads (YThread) to end and waits
+// for them, deletes the module and stops the message thread (a call on the message thread itself
+// leaves the thread to the exit handler). Never throws.
 void YLibraryFinalize();
 
 // The module, or null while none exists. Any thread may ask; the module is created and deleted

@@ -30,11 +30,25 @@ namespace
     std::vector<LiveThread> threads;
   };
 
-  // Never destroyed: threads may still unregister while static destructors run.
+  // Made with the first thread; freed only by ReleaseRegistry once no thread is left, so that
+  // threads may still unregister while static destructors run. Written under registryMutex.
+  constinit std::mutex registryMutex;
+  constinit std::atomic<Registry*> currentRegistry{nullptr};
+
+  // The registry, null while none exists.
+  Registry* FindRegistry()
+  {
+    return currentRegistry.load(std::memory_order_acquire);
+  }
+
   Registry& GetRegistry()
   {
-    static Registry* const registry = new Registry;
-    return *registry;
+    if (Registry* registry = FindRegistry())
+      return *registry;
+    std::lock_guard<std::mutex> hold(registryMutex);
+    if (currentRegistry.load() == nullptr)
+      currentRegistry.store(new Registry, std::memory_order_release);
+    return *currentRegistry.load();
   }
 
   LiveThread* FindCurrent(Registry& registry)
@@ -229,7 +243,10 @@ YK_CATCHES_FORCED_UNWIND void* YThread::ThreadProc(void* argument)
 
 void YThread::TerminateAll()
 {
-  Registry& registry = GetRegistry();
+  Registry* found = FindRegistry();
+  if (found == nullptr)
+    return;
+  Registry& registry = *found;
   std::lock_guard<std::mutex> hold(registry.mutex);
   for (LiveThread& live : registry.threads)
   {
@@ -242,10 +259,16 @@ void YThread::TerminateAll()
 
 bool YThread::WaitForAll(int32_t timeoutMs)
 {
-  Registry& registry = GetRegistry();
+  Registry* found = FindRegistry();
+  if (found == nullptr)
+    return true;
+  Registry& registry = *found;
   const YDeadline deadline(timeoutMs);
   std::unique_lock<std::mutex> hold(registry.mutex);
-  const auto none = [&registry] { return registry.threads.empty(); };
+  const auto none = [&registry] {
+    return std::all_of(registry.threads.begin(), registry.threads.end(),
+                       [](const LiveThread& live) { return pthread_equal(live.handle, pthread_self()); });
+  };
   if (deadline.IsForever())
   {
     registry.changed.wait(hold, none);
@@ -256,7 +279,24 @@ bool YThread::WaitForAll(int32_t timeoutMs)
 
 int32_t YThread::GetLiveCount()
 {
-  Registry& registry = GetRegistry();
-  std::lock_guard<std::mutex> hold(registry.mutex);
-  return static_cast<int32_t>(registry.threads.size());
+  Registry* registry = FindRegistry();
+  if (registry == nullptr)
+    return 0;
+  std::lock_guard<std::mutex> hold(registry->mutex);
+  return static_cast<int32_t>(registry->threads.size());
+}
+
+bool YThread::ReleaseRegistry()
+{
+  std::lock_guard<std::mutex> hold(registryMutex);
+  Registry* registry = currentRegistry.load();
+  if (registry == nullptr)
+    return true;
+  {
+    std::lock_guard<std::mutex> threadsHold(registry->mutex);
+    if (!registry->threads.empty())
+      return false;
+  }
+  delete currentRegistry.exchange(nullptr);
+  return true;
 }

@@ -80,9 +80,12 @@ public:
   // Registry of the threads that run library code, for library release. Terminates them all;
   // threads not started yet leave without running their bodies.
   static void TerminateAll();
-  // Waits up to timeoutMs until none is left; true when none is.
+  // Waits up to timeoutMs until none is left but the calling thread; true when none is.
   static bool WaitForAll(int32_t timeoutMs);
   static int32_t GetLiveCount();
+  // Frees the registry when no thread is left in it (the library's unload); false, and the
+  // registry kept, while one is.
+  static bool ReleaseRegistry();
 
 protected:
   // The body; the base returns 0.

@@ -1,5 +1,7 @@
 #include "hosts/vst2/YVST2Transport.h"
 
+#include "dsp/midi/YBarGrid.h"
+
 #include <cmath>
 
 namespace
@@ -14,22 +16,6 @@ bool IsMeter(int numerator, int denominator)
   return numerator > 0 && denominator > 0;
 }
 } // namespace
-
-double YVST2Transport::ComputeBarStart(double position, int numerator, int denominator)
-{
-  if (!IsMeter(numerator, denominator))
-    numerator = denominator = 4;
-  const double barLength = numerator * 4.0 / denominator;
-  return std::floor(position / barLength) * barLength;
-}
-
-double YVST2Transport::RoundBarStart(double hostBarStart, int denominator)
-{
-  const int k = denominator < 4 ? 1 : denominator / 4;
-  const double x = hostBarStart * k;
-  const double whole = std::floor(x);
-  return (whole + (x - whole >= 0.5 ? 1.0 : 0.0)) / k;
-}
 
 double YVST2Transport::TakeRunningPosition(int frames, double sampleRate, double tempo)
 {
@@ -52,7 +38,7 @@ void YVST2Transport::Read(const vst2::TimeInfo* host, int frames, double sampleR
     record.PositionPPQ = TakeRunningPosition(frames, sampleRate, record.Tempo);
     record.Numerator = 4;
     record.Denominator = 4;
-    record.BarStartPPQ = ComputeBarStart(record.PositionPPQ, 4, 4);
+    record.BarStartPPQ = YBarGrid::ComputeBarStart(record.PositionPPQ, 4, 4);
     record.LoopStart = record.LoopEnd = -1.0;
     record.PositionJumped = false;
     record.Playing = false;
@@ -74,9 +60,9 @@ void YVST2Transport::Read(const vst2::TimeInfo* host, int frames, double sampleR
 
   // The bar start: the host's, on the meter's grid, else counted from position 0.
   if (HasFlag(*host, vst2::kTimeBarsValid))
-    record.BarStartPPQ = RoundBarStart(host->BarStartPPQ, record.Denominator);
+    record.BarStartPPQ = YBarGrid::RoundBarStart(host->BarStartPPQ, record.Denominator);
   else
-    record.BarStartPPQ = ComputeBarStart(record.PositionPPQ, record.Numerator, record.Denominator);
+    record.BarStartPPQ = YBarGrid::ComputeBarStart(record.PositionPPQ, record.Numerator, record.Denominator);
 
   // The loop, when it has a length.
   if (host->CycleStartPPQ < host->CycleEndPPQ - 1e-20)

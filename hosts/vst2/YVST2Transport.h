@@ -19,12 +19,6 @@ public:
   // Fills record for a block of frames at the host sample rate; host may be null.
   void Read(const vst2::TimeInfo* host, int frames, double sampleRate, YHostTimeInfo& record);
 
-  // Start of the bar holding position in a meter: bars of numerator * 4 / denominator quarter
-  // notes from position 0. A meter without a positive numerator and denominator counts as 4/4.
-  static double ComputeBarStart(double position, int numerator, int denominator);
-  // The host's bar start moved to the nearest multiple of the meter's note value (halves upward).
-  static double RoundBarStart(double hostBarStart, int denominator);
-
   double GetRunningPosition() const { return RunningPosition; }
 
 private:

@@ -230,11 +230,15 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     const int count = std::min(Plugin->GetParameterCount(), static_cast<int>(LastPluginParameterID) + 1);
     for (int i = 0; i < count; ++i) {
         const double defaultValue = static_cast<float>(Plugin->GetParameterDefaultValue(i));
-        // The short title carries the parameter's own identifier ("Fast", "Width").
+        // The short title carries the parameter's own identifier ("Fast", "Width"); switches and
+        // lists step through their values.
         parameters.AddParameter(Plugin->GetParameterID(i), static_cast<vst3::ParamID>(i), YString(), defaultValue,
-                                Plugin->GetParameterType(i) == 4 ? 1 : 0, vst3::ParameterInfo::kCanAutomate,
+                                Plugin->GetParameterStepCount(i), vst3::ParameterInfo::kCanAutomate,
                                 vst3::kRootUnitId, Plugin->GetParameterShortName(i));
     }
+    PendingValueCount = count;
+    PendingValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
+    ForgetPendingValues();
     parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
                             vst3::ParameterInfo::kCanAutomate | vst3::ParameterInfo::kIsBypass);
     for (int k = 0; k < vst3::kCountCtrlNumber; ++k)
@@ -248,6 +252,28 @@ bool YAudioPluginVST3Adapter::IsPluginParameter(vst3::ParamID id) const
     return id <= LastPluginParameterID && static_cast<int>(id) < Plugin->GetParameterCount();
 }
 
+std::atomic<double>* YAudioPluginVST3Adapter::FindPendingValue(vst3::ParamID id)
+{
+    if (id == BypassParameterID)
+        return &PendingBypass;
+    if (id < static_cast<vst3::ParamID>(PendingValueCount))
+        return &PendingValues[id];
+    return nullptr;
+}
+
+void YAudioPluginVST3Adapter::ForgetPendingValue(vst3::ParamID id)
+{
+    if (std::atomic<double>* pending = FindPendingValue(id))
+        pending->store(NoPendingValue);
+}
+
+void YAudioPluginVST3Adapter::ForgetPendingValues()
+{
+    for (int i = 0; i < PendingValueCount; ++i)
+        PendingValues[i].store(NoPendingValue);
+    PendingBypass.store(NoPendingValue);
+}
+
 // ---- State ----
 
 vst3::tresult YAudioPluginVST3Adapter::getState(vst3::IBStream* state)
@@ -255,6 +281,8 @@ vst3::tresult YAudioPluginVST3Adapter::getState(vst3::IBStream* state)
     if (state == nullptr)
         return vst3::kInvalidArgument;
     return MainThreadCall("YAudioPluginVST3Adapter::getState", vst3::kResultFalse, [&] {
+        // The state holds what the host set, also what no block has carried yet.
+        ApplyPendingValues();
         YMemoryStream memory;
         Plugin->SaveState(memory);
         const int size = static_cast<int>(memory.GetSize());
@@ -270,9 +298,19 @@ vst3::tresult YAudioPluginVST3Adapter::getState(vst3::IBStream* state)
 
 vst3::tresult YAudioPluginVST3Adapter::setState(vst3::IBStream* state)
 {
+    return LoadState("YAudioPluginVST3Adapter::setState", state);
+}
+
+vst3::tresult YAudioPluginVST3Adapter::setComponentState(vst3::IBStream* state)
+{
+    return LoadState("YAudioPluginVST3Adapter::setComponentState", state);
+}
+
+vst3::tresult YAudioPluginVST3Adapter::LoadState(const char* name, vst3::IBStream* state)
+{
     if (state == nullptr)
         return vst3::kInvalidArgument;
-    return MainThreadCall("YAudioPluginVST3Adapter::setState", vst3::kResultFalse, [&] {
+    return MainThreadCall(name, vst3::kResultFalse, [&] {
         YMemoryStream memory;
         char piece[1024];
         for (;;) {
@@ -285,9 +323,12 @@ vst3::tresult YAudioPluginVST3Adapter::setState(vst3::IBStream* state)
         }
         if (memory.GetSize() == 0)
             return vst3::kResultFalse;
-        // Data that are no settings document leave the plug-in as it was.
-        return Plugin->LoadState(memory.GetBuffer().GetData(), memory.GetSize()) ? vst3::kResultOk
-                                                                                  : vst3::kResultFalse;
+        // Data that are no settings document leave the plug-in as it was; a loaded state
+        // replaces every value the host set before.
+        if (!Plugin->LoadState(memory.GetBuffer().GetData(), memory.GetSize()))
+            return vst3::kResultFalse;
+        ForgetPendingValues();
+        return vst3::kResultOk;
     });
 }
 
@@ -395,9 +436,23 @@ vst3::tresult YAudioPluginVST3Adapter::setProcessing(vst3::TBool)
 
 // ---- Controller ----
 
+vst3::tresult YAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id, vst3::ParamValue value)
+{
+    std::atomic<double>* pending = FindPendingValue(id);
+    if (pending == nullptr)
+        return YVST3EditController::setParamNormalized(id, value);
+    pending->store(std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0));
+    return vst3::kResultOk;
+}
+
 vst3::ParamValue YAudioPluginVST3Adapter::getParamNormalized(vst3::ParamID id)
 {
     return YGuarded("YAudioPluginVST3Adapter::getParamNormalized", 0.0, [&] {
+        if (const std::atomic<double>* pending = FindPendingValue(id)) {
+            const double value = pending->load();
+            if (!std::isnan(value))
+                return value;
+        }
         if (id == BypassParameterID)
             return Plugin->Bypass.load() ? 1.0 : 0.0;
         if (IsPluginParameter(id))

@@ -15,6 +15,9 @@
 #include "plugin/base/YAudioPluginAdapter.h"
 
 #include <array>
+#include <atomic>
+#include <limits>
+#include <memory>
 #include <vector>
 
 class YAudioPlugin;
@@ -61,8 +64,9 @@ public:
     vst3::tresult activateBus(vst3::MediaType type, vst3::BusDirection direction, vst3::int32 index,
                               vst3::TBool state) override;
     vst3::tresult setActive(vst3::TBool state) override;
-    // The component's and the controller's state alike: the "settings" document, compressed.
-    // setState answers kResultFalse and keeps the state when the data do not parse.
+    // The component's and the controller's state alike: the "settings" document, compressed,
+    // holding the values the host set also when no block carried them yet. setState answers
+    // kResultFalse and keeps the state when the data do not parse.
     vst3::tresult setState(vst3::IBStream* state) override;
     vst3::tresult getState(vst3::IBStream* state) override;
 
@@ -79,6 +83,11 @@ public:
     vst3::uint32 getTailSamples() override;
 
     // IEditController (the rest is the base's)
+    // The component's state loaded as setState does: the controller is the component.
+    vst3::tresult setComponentState(vst3::IBStream* state) override;
+    // A value the host sets is answered back until the plug-in has taken it (through a block,
+    // or with the state) and changes the plug-in only that way. Any host thread.
+    vst3::tresult setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
     vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
     vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue normalizedValue,
                                         vst3::String128 text) override;
@@ -115,6 +124,14 @@ private:
     void BuildParameterList();
     YVST3BusList* FindBusList(vst3::MediaType type, vst3::BusDirection direction);
     bool IsPluginParameter(vst3::ParamID id) const;
+    vst3::tresult LoadState(const char* name, vst3::IBStream* state);
+
+    // Values the host set that the plug-in has not taken yet.
+    std::atomic<double>* FindPendingValue(vst3::ParamID id);
+    void ForgetPendingValue(vst3::ParamID id);
+    void ForgetPendingValues();
+    // Hands them to the plug-in (main thread).
+    void ApplyPendingValues();
 
     // Audio road (process)
     void ApplyParameterChanges(vst3::IParameterChanges& changes, int frames);
@@ -127,6 +144,14 @@ private:
     void ProcessSteps(vst3::ProcessData& data);
 
     YAudioPlugin* Plugin = nullptr; // owned (YDetachPluginInstance)
+
+    // The value a host set for each plug-in parameter and for the bypass that no block has
+    // carried to the plug-in yet; NoPendingValue when there is none. Atomic: set on any host
+    // thread, taken by process and by the main thread. The array is made with the parameter list.
+    static constexpr double NoPendingValue = std::numeric_limits<double>::quiet_NaN();
+    std::unique_ptr<std::atomic<double>[]> PendingValues;
+    int PendingValueCount = 0;
+    std::atomic<double> PendingBypass{NoPendingValue};
 
     vst3::int32 ProcessMode = -1;
     vst3::SpeakerArrangement InputArrangement = 0;

@@ -1,7 +1,9 @@
 // The audio road of the VST 3 adapter (process) and the plug-in's call-backs to the host.
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
 
+#include "dsp/midi/YBarGrid.h"
 #include "foundation/core/YException.h"
+#include "foundation/threads/YForcedUnwind.h"
 #include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPlugin.h"
 
@@ -14,12 +16,14 @@ namespace {
 // Runs one stretch of a host call; false when it ended in an exception (a foreign one is
 // reported).
 template <class F>
-bool Stretch(const char* name, F operation)
+YK_CATCHES_FORCED_UNWIND bool Stretch(const char* name, F operation)
 {
     try {
         operation();
         return true;
     } catch (const YException&) {
+    } catch (abi::__forced_unwind&) {
+        throw;
     } catch (...) {
         ReportSystemException(MakeSystemExceptionText(name));
     }
@@ -49,12 +53,37 @@ uint8_t VelocityByte(float velocity)
     return static_cast<uint8_t>(std::clamp(static_cast<int>(velocity * 127.0f), 0, 127));
 }
 
+// Below the resolution of 24-bit audio: an output channel that stays under it is silence.
+constexpr float SilenceLevel = 1.0f / 16777216.0f;
+
+// The silence flags of a bus: bit c is set when channel c is silent, and its residue (the decay
+// of filters) is cleared to zeros so that the flag tells the truth.
+vst3::uint64 SilentChannels(const vst3::AudioBusBuffers& bus, int frames)
+{
+    vst3::uint64 flags = 0;
+    const int channels = std::min(static_cast<int>(bus.numChannels), 64);
+    for (int c = 0; bus.channelBuffers32 != nullptr && c < channels; ++c) {
+        float* samples = bus.channelBuffers32[c];
+        if (samples == nullptr ||
+            !std::all_of(samples, samples + frames, [](float x) { return std::fabs(x) <= SilenceLevel; }))
+            continue;
+        std::fill(samples, samples + frames, 0.0f);
+        flags |= vst3::uint64{1} << c;
+    }
+    return flags;
+}
+
 } // namespace
 
 vst3::tresult YAudioPluginVST3Adapter::process(vst3::ProcessData& data)
 {
-    if (data.numSamples <= 0)
+    if (data.numSamples <= 0) {
+        // A call without samples only hands over parameter changes (a host's flush).
+        if (data.numSamples == 0 && data.inputParameterChanges != nullptr)
+            Stretch("YAudioPluginVST3Adapter::process",
+                    [&] { ApplyParameterChanges(*data.inputParameterChanges, 0); });
         return vst3::kResultOk;
+    }
     ProcessSteps(data);
     // Events for a host that takes none are dropped, so the queue never outlives the block.
     if (data.outputEvents == nullptr)
@@ -98,7 +127,7 @@ void YAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges& cha
         vst3::ParamValue value = 0.0;
         // Each parameter changes once per block: at its last point.
         if (points > 0 && queue->getPoint(points - 1, offset, value) == vst3::kResultOk)
-            ApplyParameterChange(queue->getParameterId(), std::clamp(offset, 0, frames - 1), value);
+            ApplyParameterChange(queue->getParameterId(), std::clamp(offset, 0, std::max(frames - 1, 0)), value);
     }
 }
 
@@ -124,7 +153,23 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
         } else if (IsPluginParameter(id) && !Plugin->IsAutomationSuppressed()) {
             Plugin->ScheduleHostParameterChange(offset, id, value);
         }
+        // The plug-in now follows the host's newest value.
+        ForgetPendingValue(id);
     });
+}
+
+void YAudioPluginVST3Adapter::ApplyPendingValues()
+{
+    // The plug-in does not report these values back: they came from the host.
+    SuppressAutomation suppress(*Plugin);
+    for (int i = 0; i < PendingValueCount; ++i) {
+        const double value = PendingValues[i].exchange(NoPendingValue);
+        if (!std::isnan(value))
+            Plugin->SetParameter(i, false, value);
+    }
+    const double bypass = PendingBypass.exchange(NoPendingValue);
+    if (!std::isnan(bypass))
+        Plugin->SetBypass(bypass > 0.5);
 }
 
 void YAudioPluginVST3Adapter::FillTimeInfo(const vst3::ProcessContext& context, int frames)
@@ -150,13 +195,10 @@ void YAudioPluginVST3Adapter::FillTimeInfo(const vst3::ProcessContext& context, 
                            context.timeSigDenominator > 0;
     time.Numerator = signature ? context.timeSigNumerator : 4;
     time.Denominator = signature ? context.timeSigDenominator : 4;
-    if (has(vst3::ProcessContext::kBarPositionValid)) {
-        const int k = time.Denominator < 4 ? 1 : time.Denominator / 4;
-        time.BarStartPPQ = std::floor(context.barPositionMusic * k + 0.5) / k;
-    } else {
-        const double whole = std::trunc(time.PositionPPQ);
-        time.BarStartPPQ = whole - std::fmod(whole, static_cast<double>(time.Numerator));
-    }
+    if (has(vst3::ProcessContext::kBarPositionValid))
+        time.BarStartPPQ = YBarGrid::RoundBarStart(context.barPositionMusic, time.Denominator);
+    else
+        time.BarStartPPQ = YBarGrid::ComputeBarStart(time.PositionPPQ, time.Numerator, time.Denominator);
     if (has(vst3::ProcessContext::kCycleActive) && context.cycleStartMusic < context.cycleEndMusic - 1e-20) {
         time.LoopStart = context.cycleStartMusic;
         time.LoopEnd = context.cycleEndMusic;
@@ -231,7 +273,7 @@ void YAudioPluginVST3Adapter::ProcessAudioBuses(vst3::ProcessData& data)
     take(outputs, Plugin->GetOutputBusCount(), data.outputs, data.numOutputs);
     Plugin->ProcessAudio(inputs, outputs, data.numSamples, 1);
     for (vst3::int32 b = 0; data.outputs != nullptr && b < data.numOutputs; ++b)
-        data.outputs[b].silenceFlags = 0;
+        data.outputs[b].silenceFlags = SilentChannels(data.outputs[b], data.numSamples);
 }
 
 void YAudioPluginVST3Adapter::HandOverOutgoingEvents(vst3::IEventList* events)
@@ -275,7 +317,11 @@ void YAudioPluginVST3Adapter::FinishAutomation(int samples)
 void YAudioPluginVST3Adapter::SendAutomation(int index, double value)
 {
     Stretch("YAudioPluginVST3Adapter::SendAutomation", [&] {
-        if (index < 0 || index >= Plugin->GetParameterCount() || GetComponentHandler() == nullptr)
+        if (index < 0 || index >= Plugin->GetParameterCount())
+            return;
+        // A change made in the plug-in is newer than what the host set before.
+        ForgetPendingValue(static_cast<vst3::ParamID>(index));
+        if (GetComponentHandler() == nullptr)
             return;
         SuppressAutomation suppress(*Plugin);
         const auto id = static_cast<vst3::ParamID>(index);
@@ -300,6 +346,7 @@ void YAudioPluginVST3Adapter::SendAutomation(int index, double value)
 void YAudioPluginVST3Adapter::SendAllAutomation()
 {
     Stretch("YAudioPluginVST3Adapter::SendAllAutomation", [&] {
+        ForgetPendingValues();
         if (GetComponentHandler() == nullptr)
             return;
         SuppressAutomation suppress(*Plugin);
@@ -316,6 +363,7 @@ void YAudioPluginVST3Adapter::SendAllAutomation()
 void YAudioPluginVST3Adapter::SendBypassAutomation()
 {
     Stretch("YAudioPluginVST3Adapter::SendBypassAutomation", [&] {
+        ForgetPendingValue(BypassParameterID);
         if (GetComponentHandler() == nullptr)
             return;
         SuppressAutomation suppress(*Plugin);

@@ -2,7 +2,7 @@
 // that Linux hosts call around loading and unloading. Only these three symbols are exported.
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
 
-#include "foundation/core/YException.h"
+#include "foundation/core/YGuarded.h"
 #include "hosts/common/YProductInfo.h"
 #include "hosts/vst3/sdk/YVST3PluginFactory.h"
 
@@ -60,17 +60,13 @@ YVST3PluginFactory* MakeFactory()
 
 YK_VST3_EXPORT vst3::IPluginFactory* GetPluginFactory()
 {
-    try {
+    return YGuarded<vst3::IPluginFactory*>("GetPluginFactory", nullptr, [] {
         std::lock_guard<std::mutex> hold(FactoryLock);
         if (Factory == nullptr)
             Factory = MakeFactory();
         Factory->addRef();
         return Factory;
-    } catch (const YException&) {
-    } catch (...) {
-        ReportSystemException(MakeSystemExceptionText("GetPluginFactory"));
-    }
-    return nullptr;
+    });
 }
 
 YK_VST3_EXPORT bool ModuleEntry(void*)

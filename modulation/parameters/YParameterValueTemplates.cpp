@@ -3,7 +3,9 @@
 #include "foundation/text/YStringFormatter.h"
 #include "plugin/interface/YPluginParameter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -75,6 +77,12 @@ template <class B>
 YString ParameterBoolT<B>::GetParameterValueNameFrom01(int, double value)
 {
   return OnOff(value >= 0.5);
+}
+
+template <class B>
+double ParameterBoolT<B>::GetParameterDefaultValue(int)
+{
+  return this->Definition->AsSwitch.Default ? 1.0 : 0.0;
 }
 
 // ---- List ----
@@ -151,6 +159,12 @@ double ParameterEnumT<B>::GetParameterDefaultValue(int)
 {
   const auto& block = this->Definition->AsEnum;
   return block.Count > 1 ? double(block.Default) / (block.Count - 1) : 0.0;
+}
+
+template <class B>
+int ParameterEnumT<B>::GetParameterStepCount(int)
+{
+  return std::max(this->Definition->AsEnum.Count - 1, 0);
 }
 
 // ---- Integer ----
@@ -240,6 +254,13 @@ template <class B>
 double ParameterIntT<B>::GetParameterDefaultValue(int)
 {
   return IntegerNormalised(*this->Definition, this->Definition->AsInt.Default);
+}
+
+template <class B>
+int ParameterIntT<B>::GetParameterStepCount(int)
+{
+  const int64_t width = int64_t(this->Definition->AsInt.Max) - this->Definition->AsInt.Min;
+  return width > 0 && width <= INT32_MAX ? int(width) : 0;
 }
 
 // ---- Continuous ----
@@ -370,6 +391,12 @@ template <class B>
 YString ParameterGroupT<B>::GetParameterValueNameFrom01(int, double value)
 {
   return OnOff(value >= 0.5);
+}
+
+template <class B>
+double ParameterGroupT<B>::GetParameterDefaultValue(int)
+{
+  return this->Definition->AsGroup.Default ? 1.0 : 0.0;
 }
 
 template class ParameterBoolT<ParameterBase>;

@@ -15,7 +15,9 @@ public:
   double GetParameter(int) override;
   YString GetParameterValueName(int) override;
   YString GetParameterValueNameFrom01(int, double value) override;
+  double GetParameterDefaultValue(int) override;
   int GetParameterType(int) override { return 4; }
+  int GetParameterStepCount(int) override { return 1; }
 };
 
 // List of n names: position nearest(n x - 0.5), answered as position / (n - 1).
@@ -30,6 +32,7 @@ public:
   double ParseParameterValueName(int, const YString& text) override;
   double GetParameterDefaultValue(int) override;
   int GetParameterType(int) override { return 3; }
+  int GetParameterStepCount(int) override;
 
   // The position SetParameter chooses for a normalised value.
   int PositionOf(double value) const;
@@ -49,6 +52,7 @@ public:
   void SetParameterInterpolating(int, bool on) override;
   double GetParameterDefaultValue(int) override;
   int GetParameterType(int) override { return 2; }
+  int GetParameterStepCount(int) override;
 };
 
 // Continuous range with the definition's response curve (linear, squared, fourth power).
@@ -80,5 +84,7 @@ public:
   double GetParameter(int) override;
   YString GetParameterValueName(int) override;
   YString GetParameterValueNameFrom01(int, double value) override;
+  double GetParameterDefaultValue(int) override;
   int GetParameterType(int) override { return 4; }
+  int GetParameterStepCount(int) override { return 1; }
 };

@@ -35,12 +35,16 @@ namespace
     Clock::time_point due;
   };
 
-  // The state of the one loop of the process. It is never destroyed, so timers and events that
-  // static destructors remove late still find it.
+  // The state of the one loop of the process: made on first use, deleted by YMainLoop::Release
+  // when the library goes. Calls that need no loop (stopping, removing a timer, waking) do not
+  // make one, so static destructors that run after the release find none and do nothing.
   class Loop
   {
   public:
     Loop();
+    ~Loop();
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
 
     void Wake();
     // Sleeps until work arrives or waitMs pass (−1: no limit), but never past the next timer.
@@ -76,10 +80,24 @@ namespace
     int wakeFd;
   };
 
+  // The loop; written under loopMutex, read by any thread.
+  constinit std::mutex loopMutex;
+  constinit std::atomic<Loop*> currentLoop{nullptr};
+
+  // The loop, null while none exists.
+  Loop* FindLoop()
+  {
+    return currentLoop.load(std::memory_order_acquire);
+  }
+
   Loop& GetLoop()
   {
-    static Loop* const loop = new Loop;
-    return *loop;
+    if (Loop* loop = FindLoop())
+      return *loop;
+    std::lock_guard<std::mutex> hold(loopMutex);
+    if (currentLoop.load() == nullptr)
+      currentLoop.store(new Loop, std::memory_order_release);
+    return *currentLoop.load();
   }
 
   Loop::Loop()
@@ -87,6 +105,11 @@ namespace
   {
     if (wakeFd < 0)
       throw YException(YString("Could not create the wake-up signal of the main loop."));
+  }
+
+  Loop::~Loop()
+  {
+    close(wakeFd);
   }
 
   void Loop::Wake()
@@ -294,6 +317,9 @@ namespace
     {
     }
   }
+
+  // The stop handler is registered once per loaded copy of the library.
+  constinit std::atomic<bool> stopAtExitRegistered{false};
 }
 
 void YMainLoop::Start()
@@ -302,7 +328,8 @@ void YMainLoop::Start()
   std::lock_guard<std::mutex> hold(loop.lifeMutex);
   if (loop.thread.joinable())
     return;
-  [[maybe_unused]] static const bool stopRegistered = std::atexit(StopAtExit) == 0;
+  if (!stopAtExitRegistered.exchange(true))
+    std::atexit(StopAtExit);
   loop.stopRequested.store(false);
   loop.running.store(true);
   // The pumping thread, if any, is no longer the main thread.
@@ -320,7 +347,10 @@ void YMainLoop::Start()
 
 void YMainLoop::Stop()
 {
-  Loop& loop = GetLoop();
+  Loop* found = FindLoop();
+  if (found == nullptr)
+    return;
+  Loop& loop = *found;
   if (loop.running.load() && YMainThread::IsCurrent())
     throw YException(YString("The main loop cannot be stopped from its own thread."));
   std::lock_guard<std::mutex> hold(loop.lifeMutex);
@@ -333,9 +363,17 @@ void YMainLoop::Stop()
   loop.running.store(false);
 }
 
+void YMainLoop::Release()
+{
+  Stop();
+  std::lock_guard<std::mutex> hold(loopMutex);
+  delete currentLoop.exchange(nullptr);
+}
+
 bool YMainLoop::IsRunning()
 {
-  return GetLoop().running.load();
+  const Loop* loop = FindLoop();
+  return loop != nullptr && loop->running.load();
 }
 
 void YMainLoop::Pump(int32_t waitMs)
@@ -351,9 +389,11 @@ void YMainLoop::Pump(int32_t waitMs)
 
 int32_t YMainLoop::GetInstalledTimerCount()
 {
-  Loop& loop = GetLoop();
-  std::lock_guard<std::mutex> hold(loop.mutex);
-  return static_cast<int32_t>(loop.timers.size());
+  Loop* loop = FindLoop();
+  if (loop == nullptr)
+    return 0;
+  std::lock_guard<std::mutex> hold(loop->mutex);
+  return static_cast<int32_t>(loop->timers.size());
 }
 
 void YMainThread::RunExclusive(const std::function<void()>& closure)
@@ -366,7 +406,8 @@ void YMainThread::RunExclusive(const std::function<void()>& closure)
 
 bool YMainThread::IsCurrent()
 {
-  return GetLoop().mainThread.load() == YGetCurrentThreadId();
+  const Loop* loop = FindLoop();
+  return loop != nullptr && loop->mainThread.load() == YGetCurrentThreadId();
 }
 
 void YMainThread::Post(std::function<void()> closure)
@@ -399,7 +440,8 @@ void YMainThread::RunAndWait(const std::function<void()>& closure)
 
 void YMainThread::Wake()
 {
-  GetLoop().Wake();
+  if (Loop* loop = FindLoop())
+    loop->Wake();
 }
 
 uint64_t YMainThread::InstallTimer(YTimer* timer, int32_t periodMs)
@@ -419,7 +461,10 @@ uint64_t YMainThread::InstallTimer(YTimer* timer, int32_t periodMs)
 
 void YMainThread::RemoveTimer(uint64_t id)
 {
-  Loop& loop = GetLoop();
+  Loop* found = FindLoop();
+  if (found == nullptr)
+    return;
+  Loop& loop = *found;
   std::unique_lock<std::mutex> hold(loop.mutex);
   std::erase_if(loop.timers, [id = id](const auto& entry) { return entry.id == id; });
   if (!IsCurrent())

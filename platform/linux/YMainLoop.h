@@ -1,6 +1,7 @@
 // The library's message thread on Linux, the framework's main thread: it runs posted closures,
-// the periodic timers and the delivery of posted events. Module start-up starts it and library
-// release stops it; tests may instead pump the same loop by hand on their own thread.
+// the periodic timers and the delivery of posted events. Module start-up starts it, library
+// release stops it and the library's unload frees it; tests may instead pump the same loop by
+// hand on their own thread.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,10 @@ public:
   // called on the message thread itself; nothing happens when it does not run.
   static void Stop();
   static bool IsRunning();
+  // Stops the message thread and frees the loop with its wake-up signal, dropping the closures
+  // and timers left in it; the next use makes a new loop. For the library's unload, when no
+  // thread of the library uses the loop any more; never on the message thread.
+  static void Release();
 
   // One pass on the calling thread, which becomes the main thread while no message thread runs:
   // waits up to waitMs for work (a posted closure or event, a due timer), then runs the posted

@@ -319,6 +319,14 @@ double YAudioPlugin::GetParameterDefaultValue(int index)
   });
 }
 
+int YAudioPlugin::GetParameterStepCount(int index)
+{
+  return YGuarded("YAudioPlugin::GetParameterStepCount", 0, [&] {
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    return adapter->GetParameterStepCount(index - adapter->FirstIndex);
+  });
+}
+
 // ---- Automation adapters ----
 
 void YAudioPlugin::AddAutomationAdapter(AutomationAdapter* adapter)

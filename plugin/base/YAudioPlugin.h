@@ -143,6 +143,7 @@ public:
   YString GetParameterUnitsName(int index) override;
   int GetParameterType(int index) override;
   double GetParameterDefaultValue(int index) override;
+  int GetParameterStepCount(int index) override;
 
   // MIDI output of the processor part goes to the host adapter.
   void SendMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;

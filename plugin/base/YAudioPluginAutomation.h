@@ -39,4 +39,7 @@ public:
   virtual void SetParameterInterpolating(int, bool) {}
   virtual int GetParameterType(int) { return 1; }
   virtual double GetParameterDefaultValue(int) { return 0.5; }
+  // The values the parameter steps through, less one (a switch 1, a list of n names n - 1);
+  // 0 for a continuous parameter.
+  virtual int GetParameterStepCount(int) { return 0; }
 };

@@ -244,6 +244,9 @@ protected:
   void RunPresetSteps();
   // A rising crossing of the threshold by one trigger counts a preset step.
   void CheckPresetTrigger(YPluginParameter& trigger, double& previous, int step);
+  // The preset triggers' positions in the state, so that a host reads back what it automated; a
+  // load sets them as already seen, so it never switches the preset.
+  void StorePresetTriggers(YXmlItem& element, bool storing);
   // The preset switch controller on one controller value.
   void ApplyPresetSwitch(int channel, int controller, double value);
   void PostPresetChange(int step);

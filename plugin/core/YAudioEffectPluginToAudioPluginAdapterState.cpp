@@ -12,6 +12,7 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/xml/YXMLStoreContext.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace
@@ -92,6 +93,28 @@ bool RunPart(const char* name, Part part)
 
 // ---- Store ----
 
+void YAudioEffectPluginToAudioPluginAdapter::StorePresetTriggers(YXmlItem& element, bool storing)
+{
+  static const char* const keys[2] = {"PreviousTrigger", "NextTrigger"};
+  for (int k = 0; k < 2; ++k)
+  {
+    double& value = PresetTriggers[k].AsFloat.Value;
+    if (storing)
+    {
+      const double current = YLoadValue(value);
+      if (current == 0)
+        element.RemoveAttribute(keys[k]);
+      else
+        StoreDouble(element, keys[k], current);
+      continue;
+    }
+    const YAttribute* attribute = element.FindAttribute(keys[k]);
+    const double loaded = attribute ? std::clamp(attribute->Value.ToDouble(), 0.0, 1.0) : 0.0;
+    PresetTriggerPrevious[k] = loaded;
+    YStoreValue(value, loaded);
+  }
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::Store(YXMLStoreContext& context)
 {
   // A load holds the three locks throughout, as the audio thread reads the settings it sets.
@@ -150,6 +173,7 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YXMLStoreContext& context)
       StoreWithDefault(controller, storing, "Enabled", PresetSwitchEnabled, false);
       StoreWithDefault(controller, storing, "Controller", PresetSwitchController, 0);
       StoreWithDefault(controller, storing, "Channel", PresetSwitchChannel, 0);
+      StorePresetTriggers(controller, storing);
       YXmlItem& program = *element.GetOrAddSubItem("ProgramChange");
       StoreWithDefault(program, storing, "Enabled", ProgramChangeEnabled, false);
       if (ProgramChangeEnabled)

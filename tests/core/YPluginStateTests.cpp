@@ -1,5 +1,6 @@
 #include "tests/core/YCoreTestSupport.h"
 
+#include "foundation/events/YEventProcessor.h"
 #include "foundation/module/YLibrary.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "streams/memory/YMemoryStream.h"
@@ -181,6 +182,37 @@ TEST(YPluginState, StoreLoadStoreGivesTheSameDocument)
   EXPECT_EQ(StateText(*second), text);
   EXPECT_EQ(second->GetActiveSlot(), 3);
   EXPECT_NEAR(GetByName(*second, "Width"), 0.9, 1e-9);
+}
+
+// A host reads back the preset triggers it automated after a state round trip; the load itself
+// switches no preset (a following block sees no rising crossing).
+TEST(YPluginState, PresetTriggerPositionsComeBackWithoutSwitchingThePreset)
+{
+  auto first = MakeProductPlugin();
+  auto second = MakeProductPlugin();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  SetByName(*first, "Preset trigger - previous", 0.25);
+  SetByName(*first, "Preset trigger - next", 0.8);
+  const auto document = Stored(*first);
+  const YXmlItem* controller = document->FindSubItem("PreviousNextPresetController");
+  ASSERT_NE(controller, nullptr);
+  EXPECT_DOUBLE_EQ(Attribute(*controller, "NextTrigger").ToDouble(), 0.8);
+
+  SetByName(*second, "Width", 0.4);
+  Load(*second, *Stored(*first));
+  EXPECT_NEAR(GetByName(*second, "Preset trigger - previous"), 0.25, 1e-12);
+  EXPECT_NEAR(GetByName(*second, "Preset trigger - next"), 0.8, 1e-12);
+  const std::vector<float> silence(512, 0.0f);
+  RenderStereo(*second, silence, silence, 256);
+  YEventProcessor::GetGlobal().ProcessEvents();
+  EXPECT_NEAR(GetByName(*second, "Width"), GetByName(*first, "Width"), 1e-9);
+
+  // A state without them leaves both at rest.
+  YXmlItem plain;
+  plain.SetName("settings");
+  Load(*second, plain);
+  EXPECT_EQ(GetByName(*second, "Preset trigger - next"), 0.0);
 }
 
 TEST(YPluginState, RejectedChunksLeaveTheStateUntouched)

@@ -118,6 +118,29 @@ TEST(YQuorvaneAudioEffectPlugin, AutomationFollowsGroupsOrderAndTypes)
   EXPECT_NEAR(plugin->GetParameterDefaultValue(8), 0.5, 1e-12);
 }
 
+// Hosts announce each parameter's steps and default from these answers: they follow the kind
+// and the default of each definition, and a fresh plug-in holds every default.
+TEST(YQuorvaneAudioEffectPlugin, StepsAndDefaultsFollowTheDefinitions)
+{
+  auto plugin = MakeRecordingPlugin();
+  ASSERT_NE(plugin, nullptr);
+  const struct
+  {
+    const char* Name;
+    int Steps;
+    double Default;
+  } cases[] = {{"Mode", 3, 1.0 / 3.0}, {"Enabled", 1, 1.0}, {"Outer", 1, 1.0},   {"Inner", 24, 0.5},
+               {"Nested", 1, 1.0},     {"Extra", 0, 0.0},   {"Level", 0, 0.5}, {"Preset trigger - next", 0, 0.0}};
+  for (const auto& c : cases)
+  {
+    const int index = FindParameter(*plugin, c.Name);
+    ASSERT_GE(index, 0) << c.Name;
+    EXPECT_EQ(plugin->GetParameterStepCount(index), c.Steps) << c.Name;
+    EXPECT_NEAR(plugin->GetParameterDefaultValue(index), c.Default, 1e-12) << c.Name;
+    EXPECT_NEAR(plugin->GetParameter(index), c.Default, 1e-12) << c.Name;
+  }
+}
+
 TEST(YQuorvaneAudioEffectPlugin, RefusesAnEffectThatCannotBeCreatedOrDeclaresAnInvalidType)
 {
   {

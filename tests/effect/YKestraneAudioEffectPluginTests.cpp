@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -188,7 +189,7 @@ TEST(KestraneEffect, AnswersItsInterfaceMessages)
   YKestraneAudioEffectPluginInterface(handle, YPluginCode::Release, &empty);
 }
 
-TEST(KestraneEffect, LatencyAndTailWhateverTheSettings)
+TEST(KestraneEffect, NoLatencyWhateverTheSettings)
 {
   YKestraneTestData data;
   auto effect = MakeImpulseEffect(data);
@@ -196,7 +197,56 @@ TEST(KestraneEffect, LatencyAndTailWhateverTheSettings)
   SetSwitch(*effect, Effect::Oversampling, true);
   SetEnum(*effect, Effect::Quality, 1);
   EXPECT_EQ(effect->GetLatency(), 0);
-  EXPECT_EQ(effect->GetTail(), -1);
+}
+
+// After a burst of noise and the reported tail of silence, the output has died away (below
+// -120 dB); the tail covers the longest rotor response at the host's rate.
+TEST(KestraneEffect, OutputEndsWithinTheReportedTail)
+{
+  const struct
+  {
+    double Rate;
+    bool Economy, Filters;
+  } cases[] = {{44100, false, false}, {44100, false, true}, {96000, true, false}, {96000, true, true},
+               {48000, false, true}};
+  for (const auto& c : cases)
+  {
+    YKestraneTestData data;
+    auto effect = MakeImpulseEffect(data, 1, 1, 1500, 1600);
+    SetSwitch(*effect, Effect::Economy, c.Economy);
+    StartProcessing(*effect, 2, c.Rate);
+    if (c.Filters)
+    {
+      *effect->GetParameters()[Effect::EqGroup].AsGroup.Enable = true;
+      SetFloat(*effect, Effect::EqBass, 12);
+      SetFloat(*effect, Effect::EqColor, 0);
+      *effect->GetParameters()[Effect::AmpGroup].AsGroup.Enable = true;
+      SetFloat(*effect, Effect::AmpDrive, 1);
+      SetSwitch(*effect, Effect::IncreaseSeparation, true);
+    }
+    const int tail = effect->GetTail();
+    int taps = 0;
+    for (int set = 0; set < Effect::SetCount; ++set)
+      taps = std::max(taps, effect->GetSet(set).Taps);
+    const int factor = effect->GetResampler().GetFactor();
+    EXPECT_GE(tail, taps * factor) << c.Rate;
+
+    const int burst = 4096;
+    std::vector<std::vector<float>> channels(2, std::vector<float>(size_t(burst + tail + 4096)));
+    uint32_t seed = 5;
+    for (auto& channel : channels)
+      for (int i = 0; i < burst; ++i)
+      {
+        seed = seed * 214013u + 2531011u;
+        channel[size_t(i)] = float((seed >> 16) & 0x7fff) / 32768.0f - 0.5f;
+      }
+    Render(*effect, channels, 512);
+    float after = 0;
+    for (const auto& channel : channels)
+      for (size_t i = size_t(burst + tail); i < channel.size(); ++i)
+        after = std::max(after, std::fabs(channel[i]));
+    EXPECT_LT(after, 1e-6f) << c.Rate << (c.Economy ? " economy" : "") << (c.Filters ? " filters" : "");
+  }
 }
 
 // PNG bytes of a picture of the size.

@@ -82,25 +82,6 @@ TEST(YVST2Transport, TakesTheHostsFieldsWhereValid)
     EXPECT_FALSE(record.TransportChanged);
 }
 
-struct BarCase {
-    double Position;
-    int Numerator;
-    int Denominator;
-    double Expected;
-};
-
-TEST(YVST2Transport, BarStartFollowsTheMeter)
-{
-    const BarCase cases[] = {
-        {5.5, 4, 4, 4.0},   {3.99, 4, 4, 0.0}, {4.0, 6, 8, 3.0},  {6.9, 7, 8, 3.5},
-        {2.5, 3, 4, 0.0},   {3.0, 3, 4, 3.0},  {5.0, 2, 2, 4.0},  {-1.5, 4, 4, -4.0},
-        {9.0, 0, 4, 8.0},   {9.0, 4, 0, 8.0},  {9.0, -3, 4, 8.0}, {1.3, 5, 16, 1.25},
-    };
-    for (const BarCase& c : cases)
-        EXPECT_DOUBLE_EQ(YVST2Transport::ComputeBarStart(c.Position, c.Numerator, c.Denominator), c.Expected)
-            << c.Position << " in " << c.Numerator << "/" << c.Denominator;
-}
-
 TEST(YVST2Transport, ZeroNumeratorFromTheHostCountsAsFourFour)
 {
     YVST2Transport transport;
@@ -115,12 +96,6 @@ TEST(YVST2Transport, ZeroNumeratorFromTheHostCountsAsFourFour)
 
 TEST(YVST2Transport, HostBarStartOnTheMetersGrid)
 {
-    EXPECT_DOUBLE_EQ(YVST2Transport::RoundBarStart(3.49, 8), 3.5);
-    EXPECT_DOUBLE_EQ(YVST2Transport::RoundBarStart(3.24, 8), 3.0);
-    EXPECT_DOUBLE_EQ(YVST2Transport::RoundBarStart(3.25, 8), 3.5);
-    EXPECT_DOUBLE_EQ(YVST2Transport::RoundBarStart(7.9999, 4), 8.0);
-    EXPECT_DOUBLE_EQ(YVST2Transport::RoundBarStart(6.4, 2), 6.0);
-
     YVST2Transport transport;
     YHostTimeInfo record;
     vst2::TimeInfo info = PlayingAt(4.2, vst2::kTimeBarsValid);

@@ -14,10 +14,12 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -235,10 +237,10 @@ TEST_F(VST3Bundle, BypassTextAndValueFollowTheQueue)
     Render(*instance, 1, 256);
     EXPECT_EQ(instance->GetParameterNormalized(BypassID), 0.0);
 
-    // A block without samples applies nothing.
+    // A block without samples hands the changes over (a host's flush).
     ASSERT_TRUE(instance->QueueParameterChange(BypassID, 0, 1.0));
     EXPECT_EQ(instance->Process(nullptr, nullptr, 0), kResultOk);
-    EXPECT_EQ(instance->GetParameterNormalized(BypassID), 0.0);
+    EXPECT_EQ(instance->GetParameterNormalized(BypassID), 1.0);
 }
 
 TEST_F(VST3Bundle, PluginParameterTakesTheLastPointOfItsQueue)
@@ -267,13 +269,49 @@ TEST_F(VST3Bundle, ProcessingSetUpRefusesDoubleSamples)
     EXPECT_TRUE(instance->IsPrepared());
 }
 
-TEST_F(VST3Bundle, UnknownTailIsAnsweredAsInfinite)
+// The tail is finite: after a burst of noise and that many samples of silence the output has
+// died away, and silent output blocks carry the silence flags.
+TEST_F(VST3Bundle, OutputEndsWithinTheReportedTail)
 {
     auto instance = NewInstance();
+    instance->Prepare(48000.0, 512);
     const uint32 tail = instance->GetProcessor()->getTailSamples();
-    // The plug-in base answers an unknown tail; a known one is a finite number of samples.
-    EXPECT_TRUE(tail == kInfiniteTail || tail < 10u * 48000u) << tail;
+    ASSERT_NE(tail, kInfiniteTail);
+    EXPECT_LT(tail, 10u * 48000u);
     EXPECT_LT(instance->GetProcessor()->getLatencySamples(), 48000u);
+
+    Render(*instance, 4, 512);
+    const int outputs = instance->GetChannelCount(kOutput);
+    std::vector<std::vector<float>> out(static_cast<size_t>(outputs), std::vector<float>(512));
+    std::vector<float*> pointers;
+    for (auto& channel : out)
+        pointers.push_back(channel.data());
+    const std::vector<float> silence(512, 0.0f);
+    std::vector<const float*> inputs(static_cast<size_t>(instance->GetChannelCount(kInput)), silence.data());
+    const int blocks = static_cast<int>(tail) / 512 + 1;
+    for (int block = 0; block < blocks; ++block)
+        ASSERT_EQ(instance->Process(inputs.data(), pointers.data(), 512), kResultOk);
+    float after = 0.0f;
+    int flagged = 0;
+    const uint64 all = (uint64{1} << instance->GetBusChannelCount(kOutput, 0)) - 1;
+    for (int block = 0; block < blocks; ++block) {
+        ASSERT_EQ(instance->Process(inputs.data(), pointers.data(), 512), kResultOk);
+        bool zero = true;
+        for (const auto& channel : out)
+            for (float sample : channel) {
+                after = std::max(after, std::fabs(sample));
+                zero = zero && sample == 0.0f;
+            }
+        // A flagged block is silent; once the output rests, every block is flagged.
+        if (instance->GetSilenceFlags(0) == all) {
+            EXPECT_TRUE(zero) << block;
+            ++flagged;
+        } else {
+            EXPECT_EQ(flagged, 0) << "block " << block << " after silent ones";
+        }
+    }
+    EXPECT_LT(after, 1e-6f);
+    EXPECT_GT(flagged, 0);
 }
 
 TEST_F(VST3Bundle, StereoBusesTakeAMonoInput)
@@ -414,6 +452,76 @@ TEST_F(VST3Bundle, ManyInstancesComeAndGoCleanly)
     own.reset();
     shared->Prepare(44100.0, 64);
     Render(*shared, 1, 64);
+}
+
+// A fresh instance holds every definition's default: the announced defaults must be those, and
+// switches and lists announce their steps with a text for each.
+TEST_F(VST3Bundle, AnnouncedDefaultsAndStepsAreThoseOfTheDefinitions)
+{
+    auto instance = NewInstance();
+    const int count = instance->GetParameterCount() - 131;
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i) {
+        const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
+        const std::string title = parameter.Title.ToStdString();
+        EXPECT_NEAR(parameter.DefaultNormalized, instance->GetParameterNormalized(parameter.Id), 1e-6) << title;
+        if (parameter.StepCount == 0)
+            continue;
+        std::set<std::string> texts;
+        for (int k = 0; k <= parameter.StepCount; ++k)
+            texts.insert(instance->GetParameterText(parameter.Id, double(k) / parameter.StepCount).ToStdString());
+        EXPECT_EQ(static_cast<int>(texts.size()), parameter.StepCount + 1) << title;
+        const double step = parameter.DefaultNormalized * parameter.StepCount;
+        EXPECT_NEAR(step, std::round(step), 1e-5) << title;
+    }
+
+    const struct {
+        const char* Identifier;
+        int Steps; // -1: at least one
+        double Default;
+    } known[] = {{"Fast", 1, 0.0},       {"MIDIModulationWheel", 1, 1.0}, {"PMIDISustainPedal", 1, 1.0},
+                 {"EqEnabled", 1, 0.0},  {"Quality", 1, 0.0},         {"AmpType", 2, 0.0},
+                 {"SyncSlow", 24, 0.0},  {"Model", -1, 0.0},          {"Gain", 0, 0.5}};
+    for (const auto& expected : known) {
+        bool found = false;
+        for (int i = 0; i < count && !found; ++i) {
+            const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
+            if (parameter.ShortTitle.ToStdString() != expected.Identifier)
+                continue;
+            found = true;
+            if (expected.Steps < 0)
+                EXPECT_GE(parameter.StepCount, 1) << expected.Identifier;
+            else
+                EXPECT_EQ(parameter.StepCount, expected.Steps) << expected.Identifier;
+            EXPECT_NEAR(parameter.DefaultNormalized, expected.Default, 1e-6) << expected.Identifier;
+        }
+        EXPECT_TRUE(found) << expected.Identifier;
+    }
+}
+
+// The bypass set by a call without samples is in the state, and the controller learns it back
+// from the component's state (Steinberg's bypass persistence check).
+TEST_F(VST3Bundle, BypassPersistsThroughTheComponentState)
+{
+    auto instance = NewInstance();
+    instance->Prepare(44100.0, 256);
+    ASSERT_TRUE(instance->QueueParameterChange(BypassID, 0, 1.0));
+    ASSERT_EQ(instance->Process(nullptr, nullptr, 0), kResultOk);
+    EXPECT_EQ(instance->GetParameterNormalized(BypassID), 1.0);
+    const std::vector<uint8_t> bypassed = instance->GetState();
+
+    ASSERT_TRUE(instance->QueueParameterChange(BypassID, 0, 0.0));
+    ASSERT_EQ(instance->Process(nullptr, nullptr, 0), kResultOk);
+    EXPECT_EQ(instance->GetParameterNormalized(BypassID), 0.0);
+
+    auto* stream = new YVST3MemoryStream(bypassed.data(), static_cast<int>(bypassed.size()));
+    EXPECT_EQ(instance->GetController()->setComponentState(stream), kResultOk);
+    stream->release();
+    EXPECT_EQ(instance->GetParameterNormalized(BypassID), 1.0);
+
+    auto fresh = NewInstance();
+    ASSERT_EQ(fresh->SetState(bypassed), kResultOk);
+    EXPECT_EQ(fresh->GetParameterNormalized(BypassID), 1.0);
 }
 
 TEST(VST3BundleLoading, MissingBundleIsAClearError)

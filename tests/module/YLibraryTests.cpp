@@ -4,6 +4,7 @@
 #include "foundation/files/YPath.h"
 #include "foundation/text/YTranslationDictionary.h"
 #include "foundation/threads/YMainThread.h"
+#include "foundation/threads/YThread.h"
 #include "foundation/threads/YThreadId.h"
 #include "platform/linux/YMainLoop.h"
 #include "tests/module/YModuleTestSupport.h"
@@ -183,6 +184,26 @@ TEST_F(YLibraryTest, FinalizeOnTheMessageThreadLeavesTheThreadToALaterFinalize)
     EXPECT_NE(YGetModule(), nullptr);
     YLibraryFinalize();
     EXPECT_FALSE(YMainLoop::IsRunning());
+}
+
+// A worker of the library that runs until it is asked to end.
+class YWaitingThread : public YThread {
+protected:
+    int32_t Run() override
+    {
+        WaitForTerminate(YWaitForever);
+        return 7;
+    }
+};
+
+TEST_F(YLibraryTest, ReleaseEndsTheLibrarysWorkerThreadsFirst)
+{
+    YLibraryInitialize();
+    YWaitingThread worker;
+    worker.Start();
+    YLibraryFinalize();
+    EXPECT_NE(worker.GetResult(), YThread::NotFinished);
+    EXPECT_EQ(YThread::GetLiveCount(), 0);
 }
 
 TEST_F(YLibraryTest, ProcessExitDeletesALeftModuleBeforeTheThreadStops)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -214,4 +216,56 @@ TEST_F(YMainLoopTests, MessageThreadCannotStopItself)
     }
   });
   EXPECT_TRUE(refused);
+}
+
+namespace
+{
+  int CountOpenFiles()
+  {
+    int count = 0;
+    if (DIR* entries = opendir("/proc/self/fd"))
+    {
+      while (dirent* entry = readdir(entries))
+        if (entry->d_name[0] != '.')
+          ++count;
+      closedir(entries);
+    }
+    return count;
+  }
+}
+
+// What the library's unload frees: the loop with its wake-up signal, posts still queued in the
+// global processor; afterwards stopping, waking and removing timers find nothing to do, and the
+// next use makes both anew.
+TEST_F(YMainLoopTests, ReleaseFreesTheLoopAndTheGlobalProcessor)
+{
+  YMainLoop::Release();
+  YEventProcessor::ReleaseGlobal();
+  const int files = CountOpenFiles();
+
+  YMainLoop::Start();
+  EXPECT_EQ(CountOpenFiles(), files + 1);
+  Receiver receiver;
+  YEvent<ValueParams> event;
+  event.AddHandler(&receiver, &Receiver::OnValue);
+  YMainLoop::Stop();
+  PostValues(event, 0, 3);
+  EXPECT_EQ(YEventProcessor::GetGlobal().GetQueueLength(), 3);
+
+  YMainLoop::Release();
+  YEventProcessor::ReleaseGlobal();
+  EXPECT_EQ(CountOpenFiles(), files);
+  EXPECT_FALSE(YMainLoop::IsRunning());
+  EXPECT_EQ(YMainLoop::GetInstalledTimerCount(), 0);
+  YMainThread::Wake();
+  YMainThread::RemoveTimer(1);
+  YMainLoop::Stop();
+  EXPECT_EQ(CountOpenFiles(), files);
+
+  // The dropped posts are gone from the event; new ones reach a new processor and loop.
+  EXPECT_EQ(YEventProcessor::GetGlobal().GetQueueLength(), 0);
+  PostValues(event, 3, 1);
+  YMainLoop::Pump();
+  ASSERT_EQ(receiver.received.load(), 1);
+  EXPECT_EQ(receiver.values[0], 3);
 }

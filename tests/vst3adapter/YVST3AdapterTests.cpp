@@ -7,6 +7,7 @@
 #include "hosts/vst3/host/YVST3ComponentHandler.h"
 #include "hosts/vst3/sdk/YVST3EventList.h"
 #include "hosts/vst3/sdk/YVST3HostApplication.h"
+#include "hosts/vst3/sdk/YVST3MemoryStream.h"
 #include "hosts/vst3/sdk/YVST3ParameterChangeList.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "hosts/vst3/sdk/YVST3String.h"
@@ -81,7 +82,18 @@ protected:
         EXPECT_EQ(static_cast<IAudioProcessor*>(Adapter)->process(data), kResultOk);
         Changes->Clear();
         Events->Clear();
+        SilenceFlags = outputs.silenceFlags;
         return outLeft;
+    }
+
+    // A call without samples that only hands over the queued parameter changes.
+    void Flush()
+    {
+        ProcessData data{};
+        data.symbolicSampleSize = kSample32;
+        data.inputParameterChanges = Changes;
+        EXPECT_EQ(static_cast<IAudioProcessor*>(Adapter)->process(data), kResultOk);
+        Changes->Clear();
     }
 
     void AddPoint(ParamID id, int32 offset, ParamValue value)
@@ -106,6 +118,7 @@ protected:
 
     YAudioPluginVST3Adapter* Adapter = nullptr;
     YTestAudioPlugin* Plugin = nullptr;
+    uint64 SilenceFlags = 0; // of the output bus in the last block
     ProcessContext* Context = nullptr; // handed with each block when set
     YVST3HostApplication* Application = new YVST3HostApplication("Test Host");
     YVST3ComponentHandler* Handler = new YVST3ComponentHandler();
@@ -227,13 +240,14 @@ TEST_F(VST3Adapter, OnlyTheLastPointOfAQueueAppliesAtItsOffset)
     EXPECT_FLOAT_EQ(out[255], 0.8f);
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.8);
 
-    // A block without samples applies nothing.
-    AddPoint(0, 0, 0.1);
+    // A block without samples hands its changes over (a host's flush).
+    AddPoint(0, 100, 0.1);
     ProcessData empty{};
     empty.inputParameterChanges = Changes;
     EXPECT_EQ(Adapter->process(empty), kResultOk);
     Changes->Clear();
-    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.8);
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.1);
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.1);
 
 }
 
@@ -411,6 +425,30 @@ TEST_F(VST3Adapter, TransportFillsTheTimeInformation)
     Context = nullptr;
 }
 
+TEST_F(VST3Adapter, BarStartWithoutTheHostsBarPositionFollowsTheMeter)
+{
+    const struct {
+        double Position;
+        int32 Numerator, Denominator;
+        double BarStart;
+    } cases[] = {{7.0, 6, 8, 6.0},   {4.5, 6, 8, 3.0}, {13.0, 5, 4, 10.0}, {2.9, 3, 8, 1.5},
+                 {5.5, 4, 4, 4.0},   {9.0, 2, 2, 8.0}, {7.25, 7, 8, 7.0},  {6.9, 7, 8, 3.5}};
+    for (const auto& c : cases) {
+        ProcessContext context{};
+        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid |
+                        ProcessContext::kProjectTimeMusicValid | ProcessContext::kTimeSigValid;
+        context.projectTimeMusic = c.Position;
+        context.tempo = 120.0;
+        context.timeSigNumerator = c.Numerator;
+        context.timeSigDenominator = c.Denominator;
+        Context = &context;
+        Process();
+        EXPECT_DOUBLE_EQ(Plugin->TimeInfo.BarStartPPQ, c.BarStart)
+            << c.Position << " in " << c.Numerator << "/" << c.Denominator;
+    }
+    Context = nullptr;
+}
+
 TEST_F(VST3Adapter, HostValuesOnAnotherThreadCountWhileThisThreadSuppresses)
 {
     Plugin->BeginSuppressAutomation();
@@ -526,6 +564,96 @@ TEST_F(VST3Adapter, OnlyLiveInstancesAreCounted)
     EXPECT_EQ(YPluginInstanceCount.load(), live + 1);
     another->release();
     EXPECT_EQ(YPluginInstanceCount.load(), live);
+}
+
+// A value the host sets reads back at once, while the plug-in takes it only with a block, or
+// with the state; a loaded state replaces it.
+TEST_F(VST3Adapter, HostValueReadsBackUntilThePlugInTakesIt)
+{
+    ASSERT_EQ(Adapter->setParamNormalized(0, 0.3), kResultOk);
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.3);
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 1.0);
+
+    // A block carries another value: the plug-in's newest value reads back.
+    AddPoint(0, 0, 0.6);
+    Process();
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.6);
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.6);
+
+    // The state is taken with what the host set, also when no block came between.
+    ASSERT_EQ(Adapter->setParamNormalized(0, 0.25), kResultOk);
+    ASSERT_EQ(Adapter->setParamNormalized(YAudioPluginVST3Adapter::BypassParameterID, 1.0), kResultOk);
+    EXPECT_FALSE(Plugin->Bypass.load());
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(YAudioPluginVST3Adapter::BypassParameterID), 1.0);
+    auto* saved = new YVST3MemoryStream();
+    ASSERT_EQ(Adapter->getState(saved), kResultOk);
+    saved->release();
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.25);
+    EXPECT_TRUE(Plugin->Bypass.load());
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.25);
+    EXPECT_TRUE(Handler->TakeCalls().empty()) << "the host's own values went back to it";
+
+    // Values outside 0..1 are held to it; controller ids keep the base's values.
+    ASSERT_EQ(Adapter->setParamNormalized(0, 7.0), kResultOk);
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 1.0);
+    ASSERT_EQ(Adapter->setParamNormalized(0, std::nan("")), kResultOk);
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.0);
+    EXPECT_EQ(Adapter->setParamNormalized(10007, 0.5), kResultOk);
+    EXPECT_EQ(Adapter->setParamNormalized(9000, 0.5), kResultFalse);
+
+    // A loaded state (through either state call) replaces the host's values.
+    const std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\"?><settings/>";
+    for (bool component : {false, true}) {
+        ASSERT_EQ(Adapter->setParamNormalized(0, 0.9), kResultOk);
+        auto* stream = new YVST3MemoryStream(document.data(), static_cast<int>(document.size()));
+        EXPECT_EQ(component ? Adapter->setComponentState(stream) : Adapter->setState(stream), kResultOk);
+        stream->release();
+        EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), Plugin->GetParameter(0)) << component;
+    }
+}
+
+TEST_F(VST3Adapter, PlugInEditReplacesTheHostsValue)
+{
+    ASSERT_EQ(Adapter->setParamNormalized(0, 0.3), kResultOk);
+    Plugin->SetParameter(0, false, 0.45);
+    Adapter->SendAutomation(0, 0.45);
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.45);
+    ASSERT_EQ(Adapter->setParamNormalized(YAudioPluginVST3Adapter::BypassParameterID, 1.0), kResultOk);
+    Adapter->SendBypassAutomation();
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(YAudioPluginVST3Adapter::BypassParameterID), 0.0);
+}
+
+TEST_F(VST3Adapter, FlushAppliesBypassAndParameters)
+{
+    AddPoint(YAudioPluginVST3Adapter::BypassParameterID, 0, 1.0);
+    AddPoint(0, 0, 0.5);
+    Flush();
+    EXPECT_TRUE(Plugin->Bypass.load());
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(YAudioPluginVST3Adapter::BypassParameterID), 1.0);
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.5);
+    AddPoint(YAudioPluginVST3Adapter::BypassParameterID, 0, 0.0);
+    Flush();
+    EXPECT_FALSE(Plugin->Bypass.load());
+}
+
+TEST_F(VST3Adapter, SilentOutputIsFlagged)
+{
+    Process();
+    EXPECT_EQ(SilenceFlags, 0u);
+    AddPoint(0, 0, 0.0);
+    Process();
+    EXPECT_EQ(SilenceFlags, 0b11u);
+    AddPoint(0, 100, 1.0);
+    Process();
+    EXPECT_EQ(SilenceFlags, 0u);
+}
+
+TEST_F(VST3Adapter, TailOfThePlugInIsReported)
+{
+    Plugin->Tail = 4410;
+    EXPECT_EQ(static_cast<IAudioProcessor*>(Adapter)->getTailSamples(), 4410u);
+    Plugin->Tail = -1;
+    EXPECT_EQ(static_cast<IAudioProcessor*>(Adapter)->getTailSamples(), kInfiniteTail);
 }
 
 } // namespace

@@ -452,6 +452,8 @@ vst3::tresult YVST3PluginLoader::Process(const float* const* inputs, float* cons
     data.processContext = HasContext ? &Context : nullptr;
     if (HasContext)
         Context.sampleRate = SampleRate;
+    for (vst3::AudioBusBuffers& bus : OutputBuses)
+        bus.silenceFlags = 0;
 
     const vst3::tresult result = Processor->process(data);
 
@@ -470,6 +472,12 @@ vst3::tresult YVST3PluginLoader::Process(const float* const* inputs, float* cons
             Context.projectTimeMusic += frames * Context.tempo / (60.0 * SampleRate);
     }
     return result;
+}
+
+vst3::uint64 YVST3PluginLoader::GetSilenceFlags(int bus) const
+{
+    return bus >= 0 && bus < static_cast<int>(OutputBuses.size()) ? OutputBuses[static_cast<size_t>(bus)].silenceFlags
+                                                                  : 0;
 }
 
 void YVST3PluginLoader::ClearBlockInput()

@@ -118,6 +118,9 @@ public:
     vst3::tresult Process(const float* const* inputs, float* const* outputs, int frames);
     // The events the plug-in sent during the last block.
     const std::vector<vst3::Event>& GetOutputEvents() const { return OutputEvents; }
+    // The silence flags the plug-in set on an output bus in the last block (bit c: channel c
+    // is silent); 0 for a bus that is not there.
+    vst3::uint64 GetSilenceFlags(int bus) const;
 
     // ---- State ----
 

@@ -25,9 +25,7 @@ std::string FieldText(const char* field, size_t size)
 YVST3PluginModule::YVST3PluginModule(const YString& bundlePath) : BundlePath(bundlePath)
 {
     const std::string library = GetLibraryPath(bundlePath).ToStdString();
-    // The library stays mapped after dlclose: what it leaves behind at unload (threads, handlers,
-    // process-wide objects) never runs into unmapped code.
-    Library = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    Library = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (Library == nullptr) {
         const char* reason = dlerror();
         throw YException(Text("The plug-in library " + library + " cannot be loaded: " +

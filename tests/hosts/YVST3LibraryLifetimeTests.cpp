@@ -1,0 +1,131 @@
+// The plug-in library as a process sees it from outside: what it exports, and that loading and
+// unloading it through the host-side loader again and again leaves nothing behind (open files,
+// threads, the library itself).
+#include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "plugin/interface/YPluginMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Entries of a folder of /proc/self: open file descriptors or threads.
+int CountEntries(const char* folder)
+{
+    int count = 0;
+    if (DIR* entries = opendir(folder)) {
+        while (dirent* entry = readdir(entries))
+            if (entry->d_name[0] != '.')
+                ++count;
+        closedir(entries);
+    }
+    return count;
+}
+
+std::string BundleLibrary()
+{
+    return YVST3PluginModule::GetLibraryPath(YK_VST3_BUNDLE).ToStdString();
+}
+
+bool IsLoaded(const std::string& library)
+{
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr)
+        return false;
+    dlclose(handle);
+    return true;
+}
+
+// One instance made, prepared and run for a block, then released with its module.
+void RunOneInstance()
+{
+    YVST3PluginLoader instance(YK_VST3_BUNDLE);
+    instance.Prepare(44100.0, 64);
+    ASSERT_EQ(instance.Process(nullptr, nullptr, 64), vst3::kResultOk);
+}
+
+TEST(VST3LibraryLifetime, LoadingAndUnloadingLeavesNothingBehind)
+{
+    const std::string library = BundleLibrary();
+    ASSERT_FALSE(IsLoaded(library)) << "another test keeps the library loaded";
+    // The first cycle loads what the process keeps after it (system libraries and their caches).
+    RunOneInstance();
+    const int files = CountEntries("/proc/self/fd");
+    const int threads = CountEntries("/proc/self/task");
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        RunOneInstance();
+        ASSERT_FALSE(IsLoaded(library)) << "cycle " << cycle;
+    }
+    EXPECT_EQ(CountEntries("/proc/self/fd"), files);
+    EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+}
+
+// The dynamic symbols a library defines, as nm lists them; empty when nm cannot run.
+std::set<std::string> ExportedNames(const std::string& library)
+{
+    std::set<std::string> names;
+    FILE* pipe = ::popen(("nm -D --defined-only --format=posix '" + library + "' 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return names;
+    std::string output;
+    char buffer[512];
+    for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, count);
+    ::pclose(pipe);
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            names.insert(line.substr(0, line.find(' ')));
+    return names;
+}
+
+TEST(VST3LibraryExports, OnlyTheEntryPointsAreExported)
+{
+    const std::set<std::string> expected = {"GetPluginFactory", "ModuleEntry", "ModuleExit",
+                                            "VSTPluginMain", "main", "YKestraneAudioEffectPluginInterface",
+                                            "YCreateModuleInstance"};
+    for (const std::string& library : {std::string(YK_PLUGIN_LIBRARY), BundleLibrary()}) {
+        const std::set<std::string> names = ExportedNames(library);
+        if (names.empty())
+            GTEST_SKIP() << "nm cannot list " << library;
+        EXPECT_EQ(names, expected) << library;
+    }
+}
+
+TEST(VST3LibraryExports, ProductExportsMakeTheModuleAndTheEffect)
+{
+    const std::string library = BundleLibrary();
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    using CreateModule = void (*)();
+    using Interface = int64_t (*)(void*, int64_t, YPluginMessage*);
+    auto createModule = reinterpret_cast<CreateModule>(dlsym(handle, "YCreateModuleInstance"));
+    auto effectInterface = reinterpret_cast<Interface>(dlsym(handle, "YKestraneAudioEffectPluginInterface"));
+    ASSERT_NE(createModule, nullptr);
+    ASSERT_NE(effectInterface, nullptr);
+    createModule();
+    createModule();
+
+    YPluginMessage empty;
+    void* effect = reinterpret_cast<void*>(static_cast<intptr_t>(effectInterface(nullptr, 8, nullptr)));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effectInterface(effect, YPluginCode::GetInformation, &empty), 0);
+    effectInterface(effect, YPluginCode::Release, &empty);
+
+    // The unload ends what the module hook started.
+    const int threads = CountEntries("/proc/self/task");
+    dlclose(handle);
+    EXPECT_FALSE(IsLoaded(library));
+    EXPECT_LT(CountEntries("/proc/self/task"), threads);
+}
+
+} // namespace
