@@ -358,12 +358,19 @@ void YSignalGenerator::FinishTable()
 
 double YSignalGenerator::Render(float* out, int count, double phase, double increment) const
 {
+  if (!(phase >= 0 && phase < 1))
+    phase = std::isfinite(phase) ? phase - std::floor(phase) : 0;
   for (int i = 0; i < count; i++)
   {
     out[i] = GetValue(phase);
     phase += increment;
-    if (phase >= 1)
+    // Either way round the period; a phase that rounds up to 1 starts it again.
+    if (phase >= 1 || phase < 0)
+    {
       phase -= std::floor(phase);
+      if (phase >= 1)
+        phase = 0;
+    }
   }
   return phase;
 }

@@ -1,6 +1,8 @@
 // The pitch smoother: the nearest allowed note and the block-wise pull towards it.
 #include "dsp/generators/YPitchSmoother.h"
 
+#include "tests/support/YAllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +70,7 @@ TEST(YPitchSmoother, SlowDepthLetsVibratoThrough)
   smoother.UpdateCoefficients();
   // A fast ±0.3 vibrato around a note that sits 0.2 sharp.
   double lowest = 100, highest = 0;
+  YAllocationCounter counter;
   for (int block = 0; block < 2000; block++)
   {
     const double x = 60.2 + (block % 2 ? 0.3 : -0.3);
@@ -78,6 +81,7 @@ TEST(YPitchSmoother, SlowDepthLetsVibratoThrough)
       highest = std::max(highest, smoother.Output);
     }
   }
+  EXPECT_EQ(counter.GetCount(), 0);
   EXPECT_GT(highest - lowest, 0.55); // the vibrato passes
   EXPECT_NEAR((highest + lowest) / 2, 60, 0.05); // the drift is removed
 }

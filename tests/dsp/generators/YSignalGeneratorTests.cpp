@@ -101,6 +101,8 @@ TEST(YSignalGenerator, HarmonicsModeWithOneHarmonicIsTheSine)
 {
   auto generator = Make();
   generator->Mode = YSignalGenerator::ModeHarmonics;
+  generator->Compute(); // the default list: 32 harmonics, only the first at 1
+  EXPECT_LT(MaxDifference(generator->GetTable(), Sine()), 1e-5);
   generator->Count = 1;
   generator->Compute();
   EXPECT_LT(MaxDifference(generator->GetTable(), Sine()), 1e-5);
@@ -333,6 +335,14 @@ TEST(YSignalGenerator, ReadingAllocatesNothingAndListenersAreCleared)
     phase = generator->Render(out.data(), 480, phase, 1.0 / 48000);
   EXPECT_EQ(counter.GetCount(), 0);
   EXPECT_NEAR(std::fmod(phase + 0.5, 1.0), 0.5, 1e-9); // one whole cycle
+  // Backwards, and from phases outside the period.
+  EXPECT_NEAR(generator->Render(out.data(), 480, 0.25, -1.0 / 480), 0.25, 1e-9);
+  EXPECT_NEAR(out[0], generator->GetValue(0.25), 1e-7);
+  EXPECT_NEAR(out[479], generator->GetValue(0.25 + 1.0 / 480), 1e-6);
+  generator->Render(out.data(), 4, -3.75, 0);
+  EXPECT_EQ(out[3], generator->GetValue(0.25));
+  generator->Render(out.data(), 4, 7.0, 0);
+  EXPECT_EQ(out[3], generator->GetValue(0));
   generator->RemoveListener(&derived);
 }
 
