@@ -1,4 +1,4 @@
-#include "plugin/interface/YEnvelopeStorage.h"
+#include "dsp/envelopes/YEnvelopeStorage.h"
 
 #include "foundation/containers/YIdentifierTable.h"
 
