@@ -13,10 +13,8 @@ if ! grep -q 'add_subdirectory(fuzz)' CMakeLists.txt; then
   exit 1
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-      -DYK_SANITIZE=address,undefined -DYK_FUZZ=ON -DYK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_picture_readers fuzz_xml_reader fuzz_state_loader
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 
 # Seeds: small pictures of every kind the readers take, and one alpha-mask stream.
 corpus="$build/corpus/pictures"

@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DYK_INSTALL_PER_USER=ON -DCMAKE_INSTALL_PREFIX="$HOME" >/dev/null
+cmake --preset release -DYK_INSTALL_PER_USER=ON -DCMAKE_INSTALL_PREFIX="$HOME" >/dev/null
 cmake --build build/release -j "$jobs" --target YKestraneBundle kestranedata_file ykrender
 cmake --install build/release
 

@@ -8,7 +8,7 @@
 #include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThread.h"
-#include "platform/linux/YMainLoop.h"
+#include "foundation/threads/YMainLoop.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The framework's main thread as the portable code sees it: the thread that runs timers and
 // delivers posted events. Work from other threads reaches it through posted closures. The
-// platform layer provides the thread and implements these functions (platform/linux/YMainLoop).
+// message loop (foundation/threads/YMainLoop) provides the thread and implements these functions.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/module/YServiceParameters.h"
-#include "platform/linux/YMainLoop.h"
+#include "foundation/threads/YMainLoop.h"
 #include "tests/foundation/YExceptionTestSupport.h"
 #include "tests/module/YModuleTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThread.h"
 #include "foundation/threads/YThreadId.h"
-#include "platform/linux/YMainLoop.h"
+#include "foundation/threads/YMainLoop.h"
 #include "tests/module/YModuleTestSupport.h"
 
 #include <gtest/gtest.h>

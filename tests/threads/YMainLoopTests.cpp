@@ -5,7 +5,7 @@
 #include "foundation/events/YEventProcessor.h"
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThreadId.h"
-#include "platform/linux/YMainLoop.h"
+#include "foundation/threads/YMainLoop.h"
 #include "tests/threads/YRunningLoop.h"
 
 #include <gtest/gtest.h>

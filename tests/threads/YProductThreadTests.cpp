@@ -4,7 +4,7 @@
 // every build the product keeps working and its output stays finite. The work is a fixed number
 // of rounds on each thread.
 #include "effect/YKestraneAudioEffectPlugin.h"
-#include "platform/linux/YMainLoop.h"
+#include "foundation/threads/YMainLoop.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 #include "streams/memory/YMemoryStream.h"
 

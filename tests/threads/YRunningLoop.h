@@ -2,7 +2,7 @@
 // the objects the loop touches, so that it stops before they go.
 #pragma once
 
-#include "platform/linux/YMainLoop.h"
+#include "foundation/threads/YMainLoop.h"
 
 class YRunningLoop
 {

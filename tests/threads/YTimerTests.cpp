@@ -3,7 +3,7 @@
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThreadId.h"
 #include "foundation/time/YTimer.h"
-#include "platform/linux/YMainLoop.h"
+#include "foundation/threads/YMainLoop.h"
 #include "tests/threads/YRunningLoop.h"
 
 #include <gtest/gtest.h>

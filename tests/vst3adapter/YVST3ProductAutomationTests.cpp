@@ -7,7 +7,7 @@
 #include "hosts/common/YPluginFactory.h"
 #include "hosts/vst3/sdk/YVST3HostApplication.h"
 #include "hosts/vst3/sdk/YVST3ParameterChangeList.h"
-#include "platform/linux/YMainLoop.h"
+#include "foundation/threads/YMainLoop.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 #include "tests/support/YAllocationCounter.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"

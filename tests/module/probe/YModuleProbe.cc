@@ -3,7 +3,7 @@
 // test loads and unloads it with dlopen and dlclose.
 #include "foundation/module/YLibrary.h"
 #include "foundation/module/YModule.h"
-#include "platform/linux/YMainLoop.h"
+#include "foundation/threads/YMainLoop.h"
 
 #define YK_PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 

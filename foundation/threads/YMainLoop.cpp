@@ -1,4 +1,4 @@
-#include "platform/linux/YMainLoop.h"
+#include "foundation/threads/YMainLoop.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
@@ -7,6 +7,7 @@
 #include "foundation/threads/YSemaphore.h"
 #include "foundation/threads/YThreadId.h"
 #include "foundation/time/YTimer.h"
+#include "platform/linux/YWakeSignal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,10 +18,7 @@
 #include <optional>
 #include <memory>
 #include <mutex>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -76,8 +74,8 @@ namespace
     void DeliverEvents();
     int32_t GetMsUntilNextTimer();
 
-    // Made readable by Wake; the loop sleeps in poll on it.
-    int wakeFd;
+    // Raised by Wake; the loop sleeps on it.
+    YWakeSignal wakeSignal;
   };
 
   // The loop; written under loopMutex, read by any thread.
@@ -101,22 +99,16 @@ namespace
   }
 
   Loop::Loop()
-    : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
   {
-    if (wakeFd < 0)
+    if (!wakeSignal.IsValid())
       throw YException(YString("Could not create the wake-up signal of the main loop."));
   }
 
-  Loop::~Loop()
-  {
-    close(wakeFd);
-  }
+  Loop::~Loop() = default;
 
   void Loop::Wake()
   {
-    const uint64_t one = 1;
-    // A full counter (EAGAIN) is already a pending wake-up.
-    [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof one);
+    wakeSignal.Raise();
   }
 
   int32_t Loop::GetMsUntilNextTimer()
@@ -137,12 +129,7 @@ namespace
     int32_t timeout = waitMs;
     if (untilTimer >= 0 && (timeout < 0 || untilTimer < timeout))
       timeout = untilTimer;
-    pollfd wake{wakeFd, POLLIN, 0};
-    if (poll(&wake, 1, timeout) > 0)
-    {
-      uint64_t count;
-      [[maybe_unused]] const ssize_t got = read(wakeFd, &count, sizeof count);
-    }
+    wakeSignal.Wait(timeout);
   }
 
   YK_CATCHES_FORCED_UNWIND void Loop::RunClosures()

@@ -1,0 +1,25 @@
+// A wake-up signal that one thread sleeps on and any thread raises, on an eventfd. The main loop
+// sleeps on it between its passes. Raising takes no lock.
+#pragma once
+
+#include <cstdint>
+
+class YWakeSignal
+{
+public:
+  YWakeSignal();
+  ~YWakeSignal();
+  YWakeSignal(const YWakeSignal&) = delete;
+  YWakeSignal& operator=(const YWakeSignal&) = delete;
+
+  // False when the system gave no signal; the owner reports it.
+  bool IsValid() const { return Fd >= 0; }
+
+  // Raises the signal; raising it again before the sleeper wakes changes nothing.
+  void Raise();
+  // Sleeps until the signal is raised or timeoutMs pass (-1: no limit), then lowers it.
+  void Wait(int32_t timeoutMs);
+
+private:
+  int Fd;
+};
