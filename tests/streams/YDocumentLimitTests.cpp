@@ -8,6 +8,8 @@
 #include "streams/memory/YLimitStream.h"
 #include "streams/memory/YMemoryStream.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 // A zlib stream of the head, count copies of one byte, then the tail, written piece by piece.
@@ -110,6 +112,24 @@ TEST(YDocumentLimit, TheDefaultLimitHoldsForPlainAndCompressedDocuments)
     YMemoryStream plain;
     plain.SetData(text.data(), static_cast<int>(text.size()));
     ExpectYException([&] { current.LoadFromStream(plain); }, TooLarge(limit).c_str(), 256);
+}
+
+} // namespace
+
+namespace {
+
+// A document file is a regular file: a FIFO (which would wait for a writer) or an endless device
+// is refused at once.
+TEST(YDocumentLimit, OnlyRegularFilesAreReadAsDocuments)
+{
+    YTempFolder folder;
+    const std::string fifo = folder.File("presets.xml");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        YXmlItem document;
+        ExpectYException([&] { document.LoadFromFile(FromUTF8(path)); },
+                         ("File \"" + path + "\" could not be open. Make sure it exists.").c_str(), 257);
+    }
 }
 
 } // namespace
