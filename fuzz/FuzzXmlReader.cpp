@@ -12,7 +12,7 @@ namespace {
 
 // Documents are read within this limit, so that an inflation bomb or a huge line is refused
 // after a moment (the limit mechanism is the one every reader uses).
-constexpr std::int64_t DocumentLimit = 1 << 20;
+constexpr std::int64_t DocumentLimit = 64 << 10;
 
 void Rewrite(const YXmlItem& element)
 {

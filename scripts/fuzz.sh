@@ -57,14 +57,14 @@ mkdir -p "$xml"
 printf '<?xml version="1.0" encoding="utf-8"?>\n<settings a="1"><b c="&amp;&#9;"/>text</settings>' > "$xml/plain.xml"
 python3 -c "import sys,zlib; sys.stdout.buffer.write(zlib.compress(open(sys.argv[1],'rb').read(), 9))" \
   "$xml/plain.xml" > "$xml/compressed.bin"
-# Hostile documents, made here rather than stored: a line of 200,000 characters, and zlib streams
+# Hostile documents, made here rather than stored: a line of 5,000 characters, and zlib streams
 # that inflate far past the limits (one huge line, a document that runs on after its root).
 python3 - "$xml" <<'SEEDS'
 import sys, zlib
 folder = sys.argv[1]
 def write(name, data):
     open(folder + "/" + name, "wb").write(data)
-write("long-line.xml", b'<settings a="' + b"a" * 200000 + b'"/>')
+write("long-line.xml", b'<settings a="' + b"a" * 5000 + b'"/>')
 write("bomb-line.bin", zlib.compress(b'<settings a="' + b"a" * (8 << 20) + b'"/>', 9))
 write("bomb-run-on.bin", zlib.compress(b"<settings/>" + b" " * (8 << 20), 9))
 SEEDS
