@@ -92,8 +92,10 @@ void YKestraneAudioEffectPlugin::ReadModelList()
       DataFile.ReleaseResource();
     }
   }
-  catch (const YException&)
+  catch (const YException& failure)
   {
+    // No models: the effect passes the audio on, and the editor or host can say why.
+    DataFileError = "The data file \"" + DataFilePath + "\" is missing or damaged: " + failure.GetMessage();
   }
 }
 

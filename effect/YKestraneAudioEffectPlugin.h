@@ -185,6 +185,8 @@ public:
   bool IsEqualizerActive() const { return EqualizerActive; }
   bool IsSustainToggleArmed() const { return SustainToggleArmed; }
   const YString& GetDataFilePath() const { return DataFilePath; }
+  // Why the data file gave no models (naming where it was looked for); empty when it was read.
+  const YString& GetDataFileError() const { return DataFileError; }
 
 private:
   void Construct();
@@ -229,6 +231,7 @@ private:
   YString DataFilePath;
   YLargeResourceLibrary DataFile;
   bool DataFileOpen = false;
+  YString DataFileError;
   YStringList ModelNames;
   YList<YBitmap> ModelPictures;
   int ModelCount = 0;

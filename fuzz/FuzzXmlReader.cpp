@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes as an XML document, plain and through the compressed-document
-// loader. Whatever loads must write back to a well-formed document that loads again; nothing may
+// loader, within a document limit. Whatever loads must write back to a well-formed document that loads again; nothing may
 // crash, and every rejection must be a YException.
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YMLParser.h"
@@ -9,6 +9,10 @@
 #include <cstdlib>
 
 namespace {
+
+// Documents are read within this limit, so that an inflation bomb or a huge line is refused
+// after a moment (the limit mechanism is the one every reader uses).
+constexpr std::int64_t DocumentLimit = 64 << 10;
 
 void Rewrite(const YXmlItem& element)
 {
@@ -44,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     input.SetData(data, static_cast<int>(size));
     try {
         YXmlItem plain("settings");
-        if (plain.LoadFromStream(input) && !plain.GetName().IsEmpty())
+        if (plain.LoadFromStream(input, DocumentLimit) && !plain.GetName().IsEmpty())
             Rewrite(plain);
     } catch (const YException&) {
     }
     input.Seek(0, YSeekStart);
     try {
         YXmlItem state("settings");
-        state.LoadFromCompressedStream(input);
+        state.LoadFromCompressedStream(input, DocumentLimit);
         Rewrite(state);
     } catch (const YException&) {
     }

@@ -93,7 +93,7 @@ void YPresetManagerBase::ReadFile(const YPresetFileStamp& stamp)
     try {
         // The strict reader: a document cut short (by a full disk, a broken copy) fails instead
         // of giving the presets before the cut.
-        YFileStream file(FilePath, YFileStream::FlagRead);
+        YFileStream file(FilePath, YFileStream::FlagRead | YFileStream::FlagRegularFile);
         loaded.LoadFromCompressedStream(file);
         read = true;
     } catch (const YException&) {

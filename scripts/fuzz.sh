@@ -55,6 +55,17 @@ mkdir -p "$xml"
 printf '<?xml version="1.0" encoding="utf-8"?>\n<settings a="1"><b c="&amp;&#9;"/>text</settings>' > "$xml/plain.xml"
 python3 -c "import sys,zlib; sys.stdout.buffer.write(zlib.compress(open(sys.argv[1],'rb').read(), 9))" \
   "$xml/plain.xml" > "$xml/compressed.bin"
+# Hostile documents, made here rather than stored: a line of 5,000 characters, and zlib streams
+# that inflate far past the limits (one huge line, a document that runs on after its root).
+python3 - "$xml" <<'SEEDS'
+import sys, zlib
+folder = sys.argv[1]
+def write(name, data):
+    open(folder + "/" + name, "wb").write(data)
+write("long-line.xml", b'<settings a="' + b"a" * 5000 + b'"/>')
+write("bomb-line.bin", zlib.compress(b'<settings a="' + b"a" * (8 << 20) + b'"/>', 9))
+write("bomb-run-on.bin", zlib.compress(b"<settings/>" + b" " * (8 << 20), 9))
+SEEDS
 run fuzz_xml_reader "$xml" -dict=fuzz/FuzzXmlReader.dict
 
 # The state loader: a stored state of a new instance, plain and compressed, and a bare root.
@@ -64,4 +75,14 @@ printf '<settings/>' > "$state/root.xml"
 printf '<settings PresetIndex="3" ChannelMode="Stereo" parameterWidth="0.5"><Preset0 parameterModel="1"/><ProgramChange Enabled="1" Folder="X"/></settings>' > "$state/plain.xml"
 python3 -c "import sys,zlib; sys.stdout.buffer.write(zlib.compress(open(sys.argv[1],'rb').read(), 9))" \
   "$state/plain.xml" > "$state/compressed.bin"
+# States past the plug-in's 16 MB limit (a huge line, zeros after the root) and a long line within it.
+python3 - "$state" <<'SEEDS'
+import sys, zlib
+folder = sys.argv[1]
+def write(name, data):
+    open(folder + "/" + name, "wb").write(zlib.compress(data, 9))
+write("bomb-line.bin", b'<settings Name="' + b"a" * (24 << 20) + b'"/>')
+write("bomb-run-on.bin", b'<settings parameterWidth="0.5"/>' + b"\0" * (64 << 20))
+write("long-line.bin", b'<settings Name="' + b"a" * (1 << 20) + b'"/>')
+SEEDS
 run fuzz_state_loader "$state" -dict=fuzz/FuzzXmlReader.dict

@@ -1,6 +1,9 @@
 #include "foundation/core/YBuffer.h"
 
 #include "foundation/core/YAllocate.h"
+#include "foundation/core/YException.h"
+
+#include <climits>
 
 #include <cstring>
 
@@ -65,6 +68,15 @@ YBuffer::YBuffer(const void* bytes, int size)
         data.Resize(size);
         std::memcpy(data.GetData(), bytes, static_cast<std::size_t>(size));
     }
+}
+
+int YBuffer::GetByteSize(std::int64_t count, int width)
+{
+    if (count <= 0)
+        return 0;
+    if (count > INT_MAX / width)
+        YThrowTranslated("The buffer would be larger than 2 GB.");
+    return static_cast<int>(count) * width;
 }
 
 YBufferData& YBuffer::GetWritableBlock()

@@ -5,6 +5,8 @@
 
 #include "foundation/core/YRefCountedObject.h"
 
+#include <cstdint>
+
 class YBufferData {
 public:
     YBufferData() = default;
@@ -58,6 +60,10 @@ public:
     int Compare(const YBuffer& other) const { return GetShared().Compare(other.GetShared()); }
     bool operator==(const YBuffer& other) const { return Compare(other) == 0; }
 
+    // The byte size of count items of a width as an int; throws "The buffer would be larger
+    // than 2 GB." when it does not fit.
+    static int GetByteSize(std::int64_t count, int width);
+
 protected:
     YBufferData& GetWritableBlock();
 };
@@ -66,13 +72,13 @@ template <class T>
 class YBufferT : public YBuffer {
 public:
     YBufferT() = default;
-    YBufferT(const T* items, int count) : YBuffer(items, count * int(sizeof(T))) {}
+    YBufferT(const T* items, int count) : YBuffer(items, GetByteSize(count, int(sizeof(T)))) {}
 
     const T* GetItems() const { return static_cast<const T*>(GetData()); }
     T* GetWritableItems() { return static_cast<T*>(GetWritableData()); }
     // Number of whole items (size / item width).
     int GetCount() const { return GetSize() / int(sizeof(T)); }
-    void SetCount(int count) { Resize(count * int(sizeof(T))); }
+    void SetCount(int count) { Resize(GetByteSize(count, int(sizeof(T)))); }
 };
 
 // 8-bit text; made from strings usually with a terminating 0 counted in the size.

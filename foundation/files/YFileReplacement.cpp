@@ -62,8 +62,24 @@ int YFileReplacement::Begin(const std::string& target, int openFlags)
     std::string resolved = ResolveLink(target);
     struct stat existing;
     bool replacing = stat(resolved.c_str(), &existing) == 0;
-    if (replacing && S_ISDIR(existing.st_mode))
+    if (replacing && S_ISDIR(existing.st_mode)) {
+        errno = EISDIR;
         return -1;
+    }
+    if (replacing && !S_ISREG(existing.st_mode)) {
+        // A device or FIFO is written in place; renaming over it would destroy the node.
+        int descriptor = open(resolved.c_str(), (openFlags & O_ACCMODE) | O_CLOEXEC | O_NOCTTY);
+        if (descriptor < 0)
+            return -1;
+        Target = resolved;
+        Direct = true;
+        return descriptor;
+    }
+    // A write-protected file is refused, also where the owner could replace it anyway.
+    if (replacing && (access(resolved.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0)) {
+        errno = EACCES;
+        return -1;
+    }
     std::string stem = FolderOf(resolved) + "/." + NameOf(resolved) + ".save-";
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         unsigned number = NameCounter.fetch_add(1) ^ (static_cast<unsigned>(getpid()) << 12);
@@ -87,8 +103,18 @@ int YFileReplacement::Begin(const std::string& target, int openFlags)
 
 bool YFileReplacement::Commit()
 {
+    if (Direct) {
+        Direct = false;
+        return true;
+    }
     if (!IsActive())
         return false;
+    // Only a regular file is replaced, also when the target changed since Begin.
+    struct stat existing;
+    if (lstat(Target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        Discard();
+        return false;
+    }
     if (rename(Temporary.c_str(), Target.c_str()) != 0) {
         Discard();
         return false;
@@ -100,7 +126,8 @@ bool YFileReplacement::Commit()
 
 void YFileReplacement::Discard()
 {
-    if (!IsActive())
+    Direct = false;
+    if (Temporary.empty())
         return;
     unlink(Temporary.c_str());
     Temporary.clear();

@@ -1,6 +1,8 @@
 // A save that replaces a file goes to a temporary file in the same folder, which is renamed over
 // the original only when the save is complete. Until then, and whenever the save fails, the
-// previous file stays exactly as it was. The caller owns the descriptor it gets from Begin.
+// previous file stays exactly as it was. Only a regular file is ever renamed over: a device, a
+// FIFO or a socket (or a link to one) is written directly, so it stays what it is. The caller
+// owns the descriptor it gets from Begin.
 #pragma once
 
 #include <string>
@@ -16,11 +18,16 @@ public:
     // Creates an empty temporary file next to target (a link is followed to the file it names)
     // and opens it with the access mode of openFlags (O_RDONLY, O_WRONLY or O_RDWR). It gets
     // the permission bits of the file it replaces, or 0666 under the umask for a new file.
-    // Returns the descriptor, or -1 when the folder takes no new file or target is a folder.
+    // A target that exists and is no regular file (a device, a FIFO) is opened itself instead
+    // (IsDirect). Returns the descriptor, or -1 (errno set) when the folder takes no new file,
+    // target is a folder or a write-protected file.
     int Begin(const std::string& target, int openFlags);
-    bool IsActive() const { return !Temporary.empty(); }
-    // Renames the temporary file over the target; on failure the temporary file is removed and
-    // false returned. The caller has synced and closed the descriptor before.
+    bool IsActive() const { return !Temporary.empty() || Direct; }
+    // The target itself is written: nothing is renamed or removed.
+    bool IsDirect() const { return Direct; }
+    // Renames the temporary file over the target; on failure, or when the target became
+    // anything but a regular file meanwhile, the temporary file is removed and false returned.
+    // The caller has synced and closed the descriptor before.
     bool Commit();
     // Removes the temporary file; the target stays as it was.
     void Discard();
@@ -32,4 +39,5 @@ public:
 private:
     std::string Target;
     std::string Temporary;
+    bool Direct = false;
 };

@@ -119,7 +119,7 @@ YString::YString() : Literal(EmptyLiteral), Length(0), Flags(FlagLiteral) {}
 YString::YString(const char* literal) : Literal(EmptyLiteral), Length(0), Flags(FlagLiteral)
 {
     if (literal != nullptr)
-        SetToLiteral(literal, static_cast<int>(std::strlen(literal)));
+        SetToLiteral(literal, CheckLength(std::strlen(literal)));
 }
 
 YString::YString(const unsigned short* units) : YString()
@@ -179,7 +179,7 @@ YString& YString::operator=(YString&& other) noexcept
 YString& YString::operator=(const char* literal)
 {
     Release();
-    SetToLiteral(literal != nullptr ? literal : EmptyLiteral, literal != nullptr ? static_cast<int>(std::strlen(literal)) : 0);
+    SetToLiteral(literal != nullptr ? literal : EmptyLiteral, literal != nullptr ? CheckLength(std::strlen(literal)) : 0);
     return *this;
 }
 
@@ -190,7 +190,7 @@ YString YString::InitCopy(const char* text, int count)
     YString result;
     if (text != nullptr) {
         if (count < 0)
-            count = static_cast<int>(std::strlen(text));
+            count = CheckLength(std::strlen(text));
         if (count > 0)
             result.Splice(0, 0, text, count);
     }
@@ -225,9 +225,16 @@ void YString::SetToLiteral(const char* literal, int length)
     Flags = FlagLiteral;
 }
 
+int YString::CheckLength(std::int64_t length)
+{
+    if (length > MaximumLength)
+        YThrowTranslated("The text is too long.");
+    return static_cast<int>(length);
+}
+
 int YString::GetBlockSize(int n)
 {
-    int needed = 2 * n + 8;
+    const std::int64_t needed = 2 * std::int64_t(CheckLength(std::int64_t(n) - 1) + 1) + 8;
     int size = 16;
     while (size < needed)
         size *= 2;
@@ -275,7 +282,7 @@ unsigned short* YString::Reserve(int n)
 
 void YString::SetLength(int length)
 {
-    Reserve(length + 1);
+    Reserve(CheckLength(length) + 1);
     Length = length;
     Units[length] = 0;
 }
@@ -305,7 +312,7 @@ void YString::Splice(int index, int removeCount, const C* source, int count)
             return;
         }
     }
-    int newLength = Length - removeCount + count;
+    int newLength = CheckLength(std::int64_t(Length) - removeCount + count);
     Reserve((newLength > Length ? newLength : Length) + 1);
     int tail = Length - index - removeCount;
     if (tail > 0 && removeCount != count)
@@ -332,7 +339,7 @@ YString& YString::operator+=(const YString& other)
 YString& YString::operator+=(const char* text)
 {
     if (text != nullptr)
-        AppendBytes(text, static_cast<int>(std::strlen(text)));
+        AppendBytes(text, CheckLength(std::strlen(text)));
     return *this;
 }
 
@@ -358,7 +365,7 @@ void YString::AppendRepeated(unsigned short unit, int count)
 {
     if (count <= 0)
         return;
-    Reserve(Length + count + 1);
+    Reserve(CheckLength(std::int64_t(Length) + count) + 1);
     for (int i = 0; i < count; i++)
         Units[Length + i] = unit;
     Length += count;
@@ -779,7 +786,7 @@ void YString::FromUTF8(const YCHARBuffer& buffer) { *this = YEncoding::UTF8Codec
 
 void YString::SetUTF8(const char* text)
 {
-    *this = YEncoding::UTF8Codec::Decode(text, text != nullptr ? static_cast<int>(std::strlen(text)) : 0);
+    *this = YEncoding::UTF8Codec::Decode(text, text != nullptr ? CheckLength(std::strlen(text)) : 0);
 }
 
 std::string YString::ToStdString() const

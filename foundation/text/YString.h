@@ -59,13 +59,20 @@ public:
     // Refers to "" again.
     void Clear();
 
+    // The longest text a string holds: its block (units, terminator and header) stays within
+    // 1 GB. Anything longer throws "The text is too long." before any memory is touched.
+    static constexpr int MaximumLength = (1 << 29) - 5;
+
     // Makes the text private and able to hold n units (terminator included); afterwards the
     // units up to n - 1 may be written through the returned pointer and SetLength called.
     unsigned short* Reserve(int n);
     // Sets the length of a reserved text and writes its terminator.
     void SetLength(int length);
-    // Size in bytes of a block for n units (terminator included).
+    // Size in bytes of a block for n units (terminator included); throws for n beyond
+    // MaximumLength + 1.
     static int GetBlockSize(int n);
+    // The length as an int; throws "The text is too long." beyond MaximumLength.
+    static int CheckLength(std::int64_t length);
 
     // Queries
 

@@ -58,7 +58,7 @@ YString Decode(const char* bytes, int size)
     if (bytes == nullptr || size <= 0)
         return text;
     // Every byte gives at most one unit (a four-byte sequence gives two).
-    unsigned short* units = text.Reserve(size + 1);
+    unsigned short* units = text.Reserve(YString::CheckLength(size) + 1);
     int length = 0;
     unsigned int value = 0;
     int remaining = 0;

@@ -164,13 +164,17 @@ std::string GetUserDataFolder()
 
 std::string GetMachineDataFolder()
 {
+    return GetMachineDataFolderFor(GetBinaryFolder());
+}
+
+std::string GetMachineDataFolderFor(const std::string& binaryFolder)
+{
     const std::vector<std::string> folders = GetDataFolders();
     for (const std::string& folder : folders) {
         const std::string candidate = JoinFolder(folder, ProductFolder);
         if (IsFolder(candidate))
             return candidate;
     }
-    const std::string binaryFolder = GetBinaryFolder();
     if (!binaryFolder.empty()) {
         const std::string candidate = JoinFolder(binaryFolder, ProductFolder);
         if (IsFolder(candidate))

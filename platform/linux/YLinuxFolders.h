@@ -20,6 +20,8 @@ std::string GetUserDataFolder();
 // that holds this library, else the first $XDG_DATA_DIRS entry (default /usr/local/share)
 // with /Quorvane.
 std::string GetMachineDataFolder();
+// The same for the binary in binaryFolder (a host asking where a plug-in it loaded looks).
+std::string GetMachineDataFolderFor(const std::string& binaryFolder);
 // The XDG user folder from $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config), else
 // ~/Desktop, ~/Documents, ~/Downloads, ~/Music, ~/Videos or ~/Pictures.
 std::string GetUserFolder(UserFolder which);

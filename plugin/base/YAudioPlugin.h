@@ -213,8 +213,11 @@ public:
 
   // The whole state for a host: Store into a "settings" element, written zlib-compressed.
   void SaveState(YStream& stream);
+  // The most a state chunk may hold, compressed or inflated.
+  static constexpr int MaximumStateSize = 16 << 20;
   // A host's state chunk: a compressed or a plain "settings" document, loaded through Store.
-  // False, and the state untouched, when the chunk is no such document.
+  // False, and the state untouched, when the chunk is no such document or it, or the
+  // document it inflates to, passes MaximumStateSize.
   bool LoadState(const void* data, int64_t size);
 
   // Whether the shared plug-in configuration enables surround layouts; false without a module.

@@ -6,7 +6,6 @@
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
-#include <climits>
 
 void YAudioPlugin::SaveState(YStream& stream)
 {
@@ -19,15 +18,14 @@ void YAudioPlugin::SaveState(YStream& stream)
 
 bool YAudioPlugin::LoadState(const void* data, int64_t size)
 {
-  if (data == nullptr || size <= 0 || size > INT_MAX)
+  if (data == nullptr || size <= 0 || size > MaximumStateSize)
     return false;
   YXmlItem settings;
   try
   {
     YMemoryStream bytes;
-    bytes.Write(data, int(size));
-    bytes.Seek(0, 0);
-    settings.LoadFromCompressedStream(bytes);
+    bytes.SetData(data, int(size));
+    settings.LoadFromCompressedStream(bytes, MaximumStateSize);
   }
   catch (const YException&)
   {

@@ -55,7 +55,7 @@ ReadResult ReadDocument(const YString& path, YXmlItem& root)
   try {
     // The strict reader: the whole document or nothing, so a cut-off file is never taken for a
     // complete one.
-    YFileStream file(path, YFileStream::FlagRead);
+    YFileStream file(path, YFileStream::FlagRead | YFileStream::FlagRegularFile);
     root.LoadFromCompressedStream(file);
     return ReadResult::Read;
   } catch (const YException&) {

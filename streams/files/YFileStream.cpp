@@ -48,12 +48,17 @@ void YFileStream::Open(const YString& path, int flags)
         if (create) {
             Descriptor = Replacement.Begin(systemPath, AccessMode(flags));
         } else {
-            Descriptor = open(systemPath.c_str(), AccessMode(flags) | O_CLOEXEC);
+            // Without waiting for a FIFO's writer when only a regular file will do.
+            const bool regularOnly = (flags & FlagRegularFile) != 0;
+            Descriptor = open(systemPath.c_str(), AccessMode(flags) | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
             struct stat info;
-            if (Descriptor >= 0 && (fstat(Descriptor, &info) != 0 || S_ISDIR(info.st_mode))) {
+            if (Descriptor >= 0
+                && (fstat(Descriptor, &info) != 0 || S_ISDIR(info.st_mode) || (regularOnly && !S_ISREG(info.st_mode)))) {
                 close(Descriptor);
                 Descriptor = -1;
             }
+            if (Descriptor >= 0 && regularOnly)
+                fcntl(Descriptor, F_SETFL, fcntl(Descriptor, F_GETFL) & ~O_NONBLOCK);
         }
     }
     if (Descriptor < 0)

@@ -15,6 +15,7 @@ public:
         FlagRead = 1,
         FlagWrite = 2,   // with FlagRead: read and write
         FlagCreate = 4,  // a new, empty file that replaces an existing one when closed
+        FlagRegularFile = 8, // only a regular file opens: a FIFO or device is refused at once
     };
 
     YFileStream() = default;

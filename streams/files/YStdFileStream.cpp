@@ -2,6 +2,7 @@
 
 #include "streams/YStreamErrors.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +79,8 @@ void YStdFileStream::Close()
         fclose(file);
         return;
     }
-    bool complete = fflush(file) == 0 && fsync(fileno(file)) == 0;
+    // A device or FIFO written directly cannot be synced.
+    bool complete = fflush(file) == 0 && (fsync(fileno(file)) == 0 || errno == EINVAL || errno == EROFS);
     complete = fclose(file) == 0 && complete && !WriteFailed;
     if (!complete || !Replacement.Commit()) {
         Replacement.Discard();

@@ -99,7 +99,7 @@ void YLargeResourceLibrary::Open(const YString& path)
 {
     Lookup.Clear();
     Stream = nullptr;
-    File.Open(path, YFileStream::FlagRead);
+    File.Open(path, YFileStream::FlagRead | YFileStream::FlagRegularFile);
     ReadIndex(File);
 }
 
@@ -206,7 +206,7 @@ std::unique_ptr<YLargeResourceLibraryStream> YLargeResourceLibrary::OpenResource
     if (separateFile) {
         if (Stream != &File)
             throw YException("Cannot duplicate nonfile stream.");
-        ownFile = std::make_unique<YFileStream>(File.GetPath(), YFileStream::FlagRead);
+        ownFile = std::make_unique<YFileStream>(File.GetPath(), YFileStream::FlagRead | YFileStream::FlagRegularFile);
         inner = ownFile.get();
     }
     inner->Seek(start, YSeekStart);

@@ -72,7 +72,8 @@ public:
     YLargeResourceLibrary(const YLargeResourceLibrary&) = delete;
     YLargeResourceLibrary& operator=(const YLargeResourceLibrary&) = delete;
 
-    // Opens the library's own file for reading and reads its index.
+    // Opens the library's own file (a regular file only: a FIFO or device is refused) for
+    // reading and reads its index.
     void Open(const YString& path);
     // Reads trailer and index from the stream, which the library then reads its resources
     // from (not owned). The trailer, the digest and every entry are checked against the file:

@@ -129,14 +129,20 @@ public:
 
     // Reading
 
+    // The most a document may hold (its text, inflated when compressed) unless the reader
+    // names a limit of its own; a longer one throws "The data are larger than {0} bytes.".
+    static constexpr std::int64_t MaximumDocumentSize = 32 << 20;
+
     // Reads one document from the stream's position: the element is cleared (its name stays)
-    // and filled. False when the input held no markup. Parse errors throw (code 256).
-    bool LoadFromStream(YStream& stream);
-    bool LoadFromFile(const YString& path);
+    // and filled. False when the input held no markup. Parse errors throw (code 256), and so
+    // does a document longer than limit.
+    bool LoadFromStream(YStream& stream, std::int64_t limit = MaximumDocumentSize);
+    bool LoadFromFile(const YString& path, std::int64_t limit = MaximumDocumentSize);
     // Reads a zlib-compressed document, or a plain one when the data are no zlib stream. The
-    // compressed data must end properly and the root element must be closed; on any failure
-    // this throws and the element keeps what it held before.
-    void LoadFromCompressedStream(YStream& stream);
+    // compressed data must end properly and the root element must be closed; neither the
+    // compressed nor the inflated data may pass limit. On any failure this throws and the
+    // element keeps what it held before.
+    void LoadFromCompressedStream(YStream& stream, std::int64_t limit = MaximumDocumentSize);
 
     // Writing
 
@@ -176,7 +182,7 @@ private:
     void ClearContent();
     void SetDepthRecursive(int depth);
     // One document from the stream; rootClosed tells whether the outermost element was closed.
-    bool ReadDocument(YStream& stream, bool& rootClosed);
+    bool ReadDocument(YStream& stream, bool& rootClosed, std::int64_t limit);
 
     YXmlItem* Parent = nullptr;
     YXmlItem* NextSibling = nullptr;

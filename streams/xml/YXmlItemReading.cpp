@@ -4,6 +4,7 @@
 
 #include "streams/compression/YZLibStream.h"
 #include "streams/files/YFileStream.h"
+#include "streams/memory/YLimitStream.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/text/YTextStreamReader.h"
 #include "streams/xml/YMLParser.h"
@@ -90,8 +91,9 @@ bool StartsWithZLibHeader(YStream& stream, std::int64_t position)
     return got == 2 && IsZLibHeader(bytes);
 }
 
-// Reads a decompressor to the end of its data, which also checks the data's checksum.
-void ReadToEnd(YZLibStream& stream)
+// Reads a decompressor to the end of its data, which also checks the data's checksum; the
+// limit stream around it stops data that run on past the document.
+void ReadToEnd(YStream& stream)
 {
     char scratch[4096];
     while (stream.Read(scratch, sizeof scratch) > 0) {
@@ -100,11 +102,12 @@ void ReadToEnd(YZLibStream& stream)
 
 } // namespace
 
-bool YXmlItem::ReadDocument(YStream& stream, bool& rootClosed)
+bool YXmlItem::ReadDocument(YStream& stream, bool& rootClosed, std::int64_t limit)
 {
     ClearContent();
     YLibraryInternals::YXMLParser parser(*this);
-    YTextStreamReader reader(stream, "utf-8", 1024);
+    YLimitStream bounded(stream, limit);
+    YTextStreamReader reader(bounded, "utf-8", 1024);
     YMLParseContext context(reader);
     const bool result = parser.Parse(context);
     rootClosed = parser.IsRootClosed();
@@ -113,19 +116,19 @@ bool YXmlItem::ReadDocument(YStream& stream, bool& rootClosed)
     return result;
 }
 
-bool YXmlItem::LoadFromStream(YStream& stream)
+bool YXmlItem::LoadFromStream(YStream& stream, std::int64_t limit)
 {
     bool rootClosed;
-    return ReadDocument(stream, rootClosed);
+    return ReadDocument(stream, rootClosed, limit);
 }
 
-bool YXmlItem::LoadFromFile(const YString& path)
+bool YXmlItem::LoadFromFile(const YString& path, std::int64_t limit)
 {
-    YFileStream file(path, YFileStream::FlagRead);
-    return LoadFromStream(file);
+    YFileStream file(path, YFileStream::FlagRead | YFileStream::FlagRegularFile);
+    return LoadFromStream(file, limit);
 }
 
-void YXmlItem::LoadFromCompressedStream(YStream& stream)
+void YXmlItem::LoadFromCompressedStream(YStream& stream, std::int64_t limit)
 {
     const std::int64_t position = stream.GetPosition();
     const bool compressed = StartsWithZLibHeader(stream, position);
@@ -133,13 +136,15 @@ void YXmlItem::LoadFromCompressedStream(YStream& stream)
     YXmlItem loaded;
     bool rootClosed;
     if (compressed) {
+        YLimitStream source(stream, limit);
         YZLibStream inflater;
-        inflater.Init(&stream, false, 100);
-        loaded.ReadDocument(inflater, rootClosed);
+        inflater.Init(&source, false, 100);
+        YLimitStream inflated(inflater, limit);
+        loaded.ReadDocument(inflated, rootClosed, limit);
         if (rootClosed)
-            ReadToEnd(inflater);
+            ReadToEnd(inflated);
     } else {
-        loaded.ReadDocument(stream, rootClosed);
+        loaded.ReadDocument(stream, rootClosed, limit);
     }
     if (!rootClosed) {
         if (loaded.Name.IsEmpty())

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -504,8 +505,13 @@ TEST(KestraneEffect, MissingOrDamagedDataFilesLeaveNoModels)
 
   YString missing;
   missing.SetUTF8((data.GetFolder() + "/missing.dat").c_str());
+  // A FIFO never opens for reading (it would wait for a writer that never comes).
+  YString fifo;
+  fifo.SetUTF8((data.GetFolder() + "/fifo.dat").c_str());
+  ASSERT_EQ(::mkfifo(fifo.ToStdString().c_str(), 0600), 0);
   const YString paths[] = {
       missing,
+      fifo,
       data.WriteRaw("empty.dat", ""),
       data.WriteRaw("short.dat", bytes.substr(0, 20)),
       data.WriteRaw("truncated.dat", bytes.substr(0, bytes.size() - 7)),
@@ -519,10 +525,13 @@ TEST(KestraneEffect, MissingOrDamagedDataFilesLeaveNoModels)
     Effect effect(path);
     EXPECT_EQ(effect.GetModelCount(), 0);
     EXPECT_EQ(effect.GetParameters()[Effect::Model].AsEnum.Count, 0);
+    EXPECT_EQ(effect.GetDataFileError().ToStdString().rfind("The data file \"" + Text(path) + "\" is missing or damaged: ", 0), 0u)
+        << effect.GetDataFileError();
     StartProcessing(effect, 2, 44100);
     EXPECT_EQ(effect.GetLoadedModel(), -1);
     EXPECT_EQ(effect.GetSet(Effect::HornLeft).FrameCount, 0);
   }
+  EXPECT_EQ(Effect(good).GetDataFileError(), "");
   // Without a model count the resources still load.
   Effect counted(noCount.Write());
   EXPECT_EQ(counted.GetModelCount(), 0);

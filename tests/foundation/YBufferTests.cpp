@@ -1,7 +1,10 @@
 #include "foundation/core/YBuffer.h"
 
+#include "tests/foundation/YExceptionTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -114,6 +117,24 @@ TEST(YBuffer, TypedCounts)
     EXPECT_EQ(wide.GetItems()[2], 3);
     wide.SetCount(1);
     EXPECT_EQ(wide.GetSize(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Item counts whose byte size passes an int are refused instead of wrapping to a small block.
+TEST(YBuffer, ByteSizesPastTwoGigabytesAreRefused)
+{
+    EXPECT_EQ(YBuffer::GetByteSize(5, 2), 10);
+    EXPECT_EQ(YBuffer::GetByteSize(-3, 2), 0);
+    EXPECT_EQ(YBuffer::GetByteSize(INT_MAX / 2, 2), INT_MAX - 1);
+    YWCHARBuffer wide;
+    wide.SetCount(3);
+    EXPECT_EQ(MessageOf([&] { wide.SetCount(INT_MAX / 2 + 1); }), "The buffer would be larger than 2 GB.");
+    EXPECT_EQ(wide.GetCount(), 3);
+    const unsigned short units[2] = {1, 2};
+    EXPECT_EQ(MessageOf([&] { YWCHARBuffer(units, 0x40000000); }), "The buffer would be larger than 2 GB.");
 }
 
 } // namespace

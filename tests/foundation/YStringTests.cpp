@@ -3,10 +3,13 @@
 #include "foundation/core/YCharFilter.h"
 #include "foundation/core/YException.h"
 #include "foundation/text/YStringList.h"
+#include "foundation/text/YUTF8.h"
+#include "tests/foundation/YExceptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 
 namespace {
@@ -467,6 +470,41 @@ TEST(YString, StdStringAndPrinting)
     YString t;
     t.SetUTF8("\xC3\x84 \xF0\x9F\x98\x80");
     EXPECT_EQ(t, s);
+}
+
+} // namespace
+
+namespace {
+
+// Every size computation of a string is checked before memory is touched: a length past the
+// limit throws and leaves the string as it was. The counts below lie far beyond the units the
+// calls are handed, which are never read.
+TEST(YString, LengthsPastTheLimitAreRefused)
+{
+    const unsigned short units[4] = {'x', 'y', 'z', 0};
+    const char bytes[4] = "xyz";
+    const struct {
+        const char* Name;
+        std::function<void(YString&)> Action;
+    } cases[] = {
+        {"block size", [](YString&) { YString::GetBlockSize(1073741845); }},
+        {"block size at the limit", [](YString&) { YString::GetBlockSize(YString::MaximumLength + 2); }},
+        {"reserve", [](YString& s) { s.Reserve(INT_MAX); }},
+        {"set length", [](YString& s) { s.SetLength(INT_MAX); }},
+        {"append repeated", [](YString& s) { s.AppendRepeated('x', INT_MAX); }},
+        {"append repeated past the limit", [](YString& s) { s.AppendRepeated('x', YString::MaximumLength - 2); }},
+        {"append wide", [&](YString& s) { s.AppendWide(units, INT_MAX - 1); }},
+        {"append bytes", [&](YString& s) { s.AppendBytes(bytes, INT_MAX); }},
+        {"copy", [&](YString&) { YString::InitCopy(bytes, INT_MAX); }},
+        {"UTF-8 decoding", [&](YString&) { YEncoding::UTF8Codec::Decode(bytes, INT_MAX); }},
+    };
+    for (const auto& c : cases) {
+        YString text("abc");
+        text += "d";
+        EXPECT_EQ(MessageOf([&] { c.Action(text); }), "The text is too long.") << c.Name;
+        EXPECT_EQ(text, "abcd") << c.Name;
+    }
+    EXPECT_EQ(YString::GetBlockSize(YString::MaximumLength + 1), 1 << 30);
 }
 
 } // namespace

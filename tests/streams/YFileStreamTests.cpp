@@ -4,6 +4,7 @@
 #include "streams/memory/YSizeStream.h"
 
 #include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -297,4 +298,70 @@ TEST(YFileStream, AWindowOverAFile)
     file.Close();
     Bytes after = ReadFileBytes(path);
     EXPECT_EQ(Bytes(after.begin() + 100, after.begin() + 111), (Bytes{'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', data[110]}));
+}
+
+// A save never renames over anything but a regular file: a device, a FIFO or a link to one is
+// written in place and stays what it was.
+TEST(YFileStream, ASaveToADeviceOrFIFOWritesItInPlace)
+{
+    YTempFolder folder;
+    const std::string device = folder.File("null-link");
+    ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
+    for (const std::string& path : {std::string("/dev/null"), device}) {
+        YFileStream stream(Text(path), YFileStream::FlagWrite | YFileStream::FlagCreate);
+        stream.WriteString("discarded");
+        stream.Close();
+    }
+    struct stat info;
+    ASSERT_EQ(stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    ASSERT_EQ(lstat(device.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    // A FIFO with a reader gets the bytes, in order, and stays a FIFO.
+    const std::string fifo = folder.File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const Bytes data = MakeSampleBytes(200000);
+    Bytes received;
+    std::thread reader([&] { received = ReadFileBytes(fifo); });
+    {
+        YFileStream stream(Text(fifo), YFileStream::FlagWrite | YFileStream::FlagCreate);
+        stream.Write(data.data(), static_cast<int>(data.size()));
+        stream.Close();
+    }
+    reader.join();
+    EXPECT_EQ(received, data);
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(folder.List(), (std::vector<std::string>{"null-link", "pipe"}));
+}
+
+TEST(YFileStream, AWriteProtectedFileIsNotReplaced)
+{
+    YTempFolder folder;
+    const std::string path = folder.File("locked.xml");
+    WriteFileBytes(path, ToBytes("previous"));
+    chmod(path.c_str(), 0444);
+    ExpectYException([&] { YFileStream(Text(path), YFileStream::FlagWrite | YFileStream::FlagCreate); },
+                     ("File \"" + path + "\" could not be created. Make sure there is no write-protected file already existing.").c_str(),
+                     257);
+    EXPECT_EQ(ToText(ReadFileBytes(path)), "previous");
+    EXPECT_EQ(folder.List(), std::vector<std::string>{"locked.xml"});
+}
+
+// Only a regular file opens with FlagRegularFile: a FIFO without a writer is refused at once
+// instead of blocking the reader.
+TEST(YFileStream, ARegularFileOnlyRefusesFIFOsAndDevices)
+{
+    YTempFolder folder;
+    const std::string fifo = folder.File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string file = folder.File("data.bin");
+    WriteFileBytes(file, ToBytes("data"));
+    for (const std::string& path : {fifo, std::string("/dev/zero")})
+        ExpectYException([&] { YFileStream(Text(path), YFileStream::FlagRead | YFileStream::FlagRegularFile); },
+                         OpenMessage(path).c_str(), 257);
+    YFileStream stream(Text(file), YFileStream::FlagRead | YFileStream::FlagRegularFile);
+    char buffer[8];
+    EXPECT_EQ(stream.Read(buffer, 8), 4);
 }

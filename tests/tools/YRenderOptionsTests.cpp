@@ -48,6 +48,7 @@ TEST(YRenderOptions, ReadsEveryOption)
     EXPECT_EQ(options.Controllers[0].Controller, 1);
     EXPECT_EQ(options.Controllers[0].Value, 127);
     EXPECT_EQ(options.Controllers[0].Seconds, 2.5);
+    EXPECT_EQ(options.Controllers[0].Text, "1=127@2.5");
     EXPECT_EQ(options.Controllers[1].Controller, 64);
     EXPECT_EQ(options.TailSeconds, 1.5);
     EXPECT_EQ(options.OutputFormat, YWAVFileWriter::Format::PCM24);

@@ -59,6 +59,12 @@ void WriteFile(const std::string& path, const std::vector<std::vector<float>>& d
     stream.Close();
 }
 
+std::vector<std::uint8_t> MemoryBytes(YMemoryStream& stream)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(stream.GetBuffer().GetData());
+    return std::vector<std::uint8_t>(bytes, bytes + stream.GetSize());
+}
+
 float Expected(float value, Format format)
 {
     if (format == Format::Float32)
@@ -163,5 +169,52 @@ TEST(YWAVFileWriter, RefusesWhatAWAVFileCannotHold)
     EXPECT_THROW(YWAVFileWriter(stream, 2, 0.2, Format::Float32), YException);
     EXPECT_THROW(YWAVFileWriter(stream, 2, std::nan(""), Format::Float32), YException);
     EXPECT_THROW(YWAVFileWriter(stream, 65535, 1e9, Format::Float32), YException);
+}
+}
+
+namespace
+{
+// A stream that goes one way only, as a FIFO or a device does.
+class YForwardOnlyStream : public YMemoryStream
+{
+public:
+    void Seek(std::int64_t, int) override { throw YException("This stream cannot seek.", YErrorStreamData); }
+};
+
+// With the length known in advance the header is right at once: the file needs no seek and
+// equals the one whose sizes were completed afterwards. Another length is completed as before.
+TEST(YWAVFileWriter, AnExpectedLengthNeedsNoSeek)
+{
+    for (const Format format : {Format::Float32, Format::PCM24})
+    {
+        const auto data = MakeChannels(1, 1001);
+        const float* channels[] = {data[0].data()};
+        YForwardOnlyStream forward;
+        YWAVFileWriter direct(forward, 1, 48000, format, 1001);
+        const float* rest[] = {data[0].data() + 600};
+        direct.Write(channels, 600);
+        direct.Write(rest, 401);
+        direct.Finish();
+
+        YMemoryStream seeking;
+        YWAVFileWriter completed(seeking, 1, 48000, format);
+        completed.Write(channels, 1001);
+        completed.Finish();
+        EXPECT_EQ(MemoryBytes(forward), MemoryBytes(seeking));
+
+        YMemoryStream shorter;
+        YWAVFileWriter cut(shorter, 1, 48000, format, 2000);
+        cut.Write(channels, 1001);
+        cut.Finish();
+        EXPECT_EQ(MemoryBytes(shorter), MemoryBytes(seeking));
+    }
+}
+
+TEST(YWAVFileWriter, TheFormatIsCheckedWithoutAStream)
+{
+    EXPECT_NO_THROW(YWAVFileWriter::CheckFormat(2, 768000, Format::Float32));
+    EXPECT_THROW(YWAVFileWriter::CheckFormat(2, 2147483647.0, Format::Float32), YException);
+    EXPECT_THROW(YWAVFileWriter::CheckFormat(2, 2147483647.0, Format::PCM24), YException);
+    EXPECT_THROW(YWAVFileWriter::CheckFormat(70000, 48000, Format::PCM24), YException);
 }
 }

@@ -8,6 +8,7 @@
 #include "dsp/files/YAudioFileLoader.h"
 #include "foundation/core/YException.h"
 #include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "hosts/vst3/host/YVST3PluginModule.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "platform/linux/YLinuxFolders.h"
 #include "streams/files/YFileStream.h"
@@ -15,9 +16,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 std::atomic<bool> YRenderJob::Interrupted{false};
@@ -34,9 +35,22 @@ YString Text(const std::string& utf8)
     return text;
 }
 
-[[noreturn]] void Fail(const std::string& message)
+constexpr const char* DataFileName = "YKestraneData.dat";
+// A parameter whose display texts number at most this many across its range is a list.
+constexpr int MaximumListTexts = 64;
+// Normalised values probed for the display texts of a parameter that announces no steps.
+constexpr int ProbeSteps = 1000;
+
+[[noreturn]] void Fail(const std::string& message, int code = YErrorGeneral)
 {
-    throw YException(Text(message));
+    throw YException(Text(message), code);
+}
+
+std::string FormatSeconds(double seconds)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
 }
 
 YProgressBar::Mode ProgressMode(YRenderOptions::ProgressMode mode)
@@ -97,6 +111,85 @@ std::int64_t SecondsToFrames(double seconds, double sampleRate)
 {
     return std::int64_t(std::llround(seconds * sampleRate));
 }
+
+// A display text of a parameter and the normalised values that show it.
+struct ValueText
+{
+    YString Text;
+    double First = 0.0;
+    double Last = 0.0;
+};
+
+// The distinct display texts across a parameter's range, in order: at each step of a parameter
+// that announces steps, else at fine steps.
+std::vector<ValueText> GetValueTexts(const YVST3PluginLoader& loader, const YVST3PluginLoader::Parameter& parameter)
+{
+    const int steps = parameter.StepCount > 0 ? parameter.StepCount : ProbeSteps;
+    std::vector<ValueText> texts;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const double value = double(i) / steps;
+        const YString text = loader.GetParameterText(parameter.Id, value);
+        auto known = std::find_if(texts.begin(), texts.end(), [&](const ValueText& t) { return t.Text == text; });
+        if (known == texts.end())
+            texts.push_back({text, value, value});
+        else
+            known->Last = value;
+    }
+    return texts;
+}
+
+bool StartsWithNumber(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && std::isfinite(value);
+}
+
+// The normalised value of a display text: one of the parameter's own texts (any case; "On" and
+// "Off" for a switch), or for a parameter without steps a text the plug-in reads that starts
+// with a number. Anything else fails, naming the parameter and the texts it takes.
+double ParseDisplayText(const YVST3PluginLoader& loader, const YVST3PluginLoader::Parameter& parameter,
+                        const YRenderOptions::ParameterSetting& setting)
+{
+    YString wanted = Text(setting.Text);
+    wanted.Trim();
+    const std::vector<ValueText> texts = GetValueTexts(loader, parameter);
+    // Two values that the plug-in does not announce as a list: a switch, which also takes On and Off.
+    const bool isSwitch = texts.size() == 2 && (parameter.Flags & vst3::ParameterInfo::kIsList) == 0;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        const ValueText& text = texts[i];
+        const bool onOff = isSwitch && wanted.EqualsNoCase(i == 0 ? "Off" : "On");
+        if (!onOff && (text.Text.IsEmpty() || !text.Text.EqualsNoCase(wanted)))
+            continue;
+        // The plug-in's own reading when it shows this text, else a value inside the text's range.
+        double parsed = 0.0;
+        if (!isSwitch && loader.ParseParameterText(parameter.Id, wanted, parsed)
+            && loader.GetParameterText(parameter.Id, parsed) == text.Text)
+            return parsed;
+        if (text.Last == 1.0)
+            return 1.0;
+        if (text.First == 0.0)
+            return 0.0;
+        return (text.First + text.Last) / 2.0;
+    }
+    double parsed = 0.0;
+    if (parameter.StepCount == 0 && StartsWithNumber(setting.Text)
+        && loader.ParseParameterText(parameter.Id, wanted, parsed) && parsed >= 0.0 && parsed <= 1.0)
+        return parsed;
+
+    const std::string refused = "The parameter \"" + setting.Name + "\" does not take the value \"" + setting.Text + "\"";
+    if (texts.size() > std::size_t(MaximumListTexts))
+        Fail(refused + ": it takes a number from " + loader.GetParameterText(parameter.Id, 0.0).ToStdString() + " to "
+                 + loader.GetParameterText(parameter.Id, 1.0).ToStdString() + ".",
+             YRenderJob::UsageErrorCode);
+    std::string valid;
+    for (const ValueText& text : texts)
+        if (!text.Text.IsEmpty())
+            valid += (valid.empty() ? "" : ", ") + text.Text.ToStdString();
+    Fail(refused + (valid.empty() ? ": it has no values." : "; its values are " + valid + "."), YRenderJob::UsageErrorCode);
+}
 }
 
 YRenderJob::YRenderJob(const YRenderOptions& options) : Options(options)
@@ -135,7 +228,10 @@ void YRenderJob::Run(std::FILE* report)
 
     YAudioBuffer input;
     if (!Options.IsStateOnly())
+    {
         ReadInput(input);
+        CheckRender(input);
+    }
     if (Options.Dry)
     {
         Render(input, nullptr, report);
@@ -148,6 +244,7 @@ void YRenderJob::Run(std::FILE* report)
         MakeState(loader, report);
         return;
     }
+    CheckDataFile(loader);
     // Stereo in and out; a mono file feeds both inputs.
     if (input.GetChannelCount() > 2)
         Fail("The file has " + std::to_string(input.GetChannelCount())
@@ -184,7 +281,8 @@ void YRenderJob::SetParameters(YVST3PluginLoader& loader,
             Fail("Too many parameter settings for one block.");
 }
 
-// The state with the parameters applied: an empty block hands them to the processor.
+// The state with the parameters applied: a block of one silent frame hands them to the
+// processor (a plug-in may skip the parameters of an empty block).
 void YRenderJob::MakeState(YVST3PluginLoader& loader, std::FILE* report) const
 {
     SetStereoBuses(loader);
@@ -192,7 +290,7 @@ void YRenderJob::MakeState(YVST3PluginLoader& loader, std::FILE* report) const
     const auto values = ResolveParameters(loader);
     loader.Prepare(YOrganChord::DefaultSampleRate, Options.BlockLength, vst3::kOffline);
     SetParameters(loader, values);
-    if (loader.Process(nullptr, nullptr, 0) != vst3::kResultOk)
+    if (loader.Process(nullptr, nullptr, 1) != vst3::kResultOk)
         Fail("The plug-in failed to take the parameter settings.");
     SaveState(loader, report);
 }
@@ -235,6 +333,38 @@ void YRenderJob::ReadInput(YAudioBuffer& input) const
         input.Resample(true, false, Options.SampleRate);
 }
 
+void YRenderJob::CheckRender(const YAudioBuffer& input) const
+{
+    const double rate = input.GetSampleRate();
+    if (!Options.Dry && !(rate >= MinimumSampleRate && rate <= MaximumSampleRate))
+        Fail("The sample rate of " + std::to_string(std::llround(std::clamp(rate, 0.0, 1e15)))
+             + " Hz lies outside the 1000 to 768000 Hz the plug-in renders at; resample with --rate.");
+    // The plug-in's output is stereo; a dry run writes the input's channels.
+    YWAVFileWriter::CheckFormat(Options.Dry ? input.GetChannelCount() : 2, rate, Options.OutputFormat);
+    const double end = double(input.GetLength()) + std::round(Options.TailSeconds * rate);
+    for (const YRenderOptions::ControllerEvent& event : Options.Controllers)
+        if (!(event.Seconds * rate < end))
+            Fail("The time of --cc \"" + event.Text + "\" lies past the end of the render (" + FormatSeconds(end / rate) + ").",
+                 UsageErrorCode);
+}
+
+void YRenderJob::CheckDataFile(const YVST3PluginLoader& loader) const
+{
+    YVST3PluginLoader::Parameter model;
+    if (!loader.FindParameter("Model", model)
+        || !loader.GetParameterText(model.Id, loader.GetParameterNormalized(model.Id)).IsEmpty())
+        return;
+    // Where the plug-in's library looks for its machine-wide data.
+    const std::filesystem::path library =
+        YVST3PluginModule::GetLibraryPath(loader.GetModule().GetBundlePath()).ToStdString();
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(library, error);
+    const std::string folder =
+        YLinuxFolders::GetMachineDataFolderFor((error ? library : resolved).parent_path().string());
+    Fail("The plug-in's data file \"" + folder + "/Data/" + DataFileName
+         + "\" is missing or damaged; the plug-in cannot render without it.");
+}
+
 void YRenderJob::ApplyState(YVST3PluginLoader& loader) const
 {
     if (Options.StatePath.empty())
@@ -242,8 +372,15 @@ void YRenderJob::ApplyState(YVST3PluginLoader& loader) const
     std::ifstream file(Options.StatePath, std::ios::binary);
     if (!file || std::filesystem::is_directory(Options.StatePath))
         Fail("The state file \"" + Options.StatePath + "\" cannot be opened.");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
+    // Read in pieces up to the limit, so that an endless file (a device) is refused early.
+    std::vector<std::uint8_t> bytes;
+    std::vector<char> piece(std::size_t(1) << 16);
+    while (file.read(piece.data(), std::streamsize(piece.size())) || file.gcount() > 0)
+    {
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + file.gcount());
+        if (std::int64_t(bytes.size()) > MaximumStateSize)
+            Fail("The state file \"" + Options.StatePath + "\" is larger than 16 MB, more than a plug-in state holds.");
+    }
     if (file.bad())
         Fail("The state file \"" + Options.StatePath + "\" cannot be read.");
     if (loader.SetState(bytes) != vst3::kResultOk)
@@ -256,10 +393,7 @@ std::vector<std::pair<vst3::ParamID, double>> YRenderJob::ResolveParameters(cons
     for (const YRenderOptions::ParameterSetting& setting : Options.Parameters)
     {
         const YVST3PluginLoader::Parameter parameter = FindParameter(loader, setting.Name);
-        double value = setting.Value;
-        if (setting.IsText && !loader.ParseParameterText(parameter.Id, Text(setting.Text), value))
-            Fail("The parameter \"" + setting.Name + "\" does not take the value \"" + setting.Text + "\".");
-        values.emplace_back(parameter.Id, value);
+        values.emplace_back(parameter.Id, setting.IsText ? ParseDisplayText(loader, parameter, setting) : setting.Value);
     }
     return values;
 }
@@ -269,8 +403,8 @@ std::vector<YRenderOptions::ControllerEvent> YRenderJob::GetControllerEvents() c
     std::vector<YRenderOptions::ControllerEvent> events = Options.Controllers;
     if (Options.Demo)
     {
-        events.push_back({ModulationWheel, 0, 0.0});
-        events.push_back({ModulationWheel, 127, DemoSeconds / 2.0});
+        events.push_back({ModulationWheel, 0, 0.0, {}});
+        events.push_back({ModulationWheel, 127, DemoSeconds / 2.0, {}});
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const auto& a, const auto& b) { return a.Seconds < b.Seconds; });
@@ -327,7 +461,7 @@ void YRenderJob::Render(const YAudioBuffer& input, YVST3PluginLoader* loader, st
 
     // The output is written to a temporary file that replaces the named one only on Close.
     YFileStream stream(Text(Options.OutputPath), YFileStream::FlagWrite | YFileStream::FlagCreate);
-    YWAVFileWriter writer(stream, outputChannels, rate, Options.OutputFormat);
+    YWAVFileWriter writer(stream, outputChannels, rate, Options.OutputFormat, total);
     YProgressBar progress(total, rate, ProgressMode(Options.Progress));
 
     std::size_t nextEvent = 0;

@@ -4,10 +4,12 @@
 // asked for and replaces it only when the render is complete.
 #pragma once
 
+#include "foundation/core/YException.h"
 #include "hosts/vst3/sdk/YVST3Types.h"
 #include "tools/render/YRenderOptions.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -33,9 +35,24 @@ public:
     static std::string FindBundle(const std::string& requested);
     // Set (from a signal handler) to stop a render between blocks; the run then fails.
     static std::atomic<bool> Interrupted;
+    // The largest state file read, as the plug-in takes no larger state.
+    static constexpr std::int64_t MaximumStateSize = 16 << 20;
+    // The sample rates the plug-in renders at (those --rate takes).
+    static constexpr double MinimumSampleRate = 1000.0;
+    static constexpr double MaximumSampleRate = 768000.0;
+    // Failures of a command-line value found only once the input or the plug-in is there (a
+    // display text the parameter does not take, a controller time past the end) carry this
+    // code; ykrender exits with status 2 for them, as for a malformed command line.
+    static constexpr int UsageErrorCode = YErrorBadArgument;
 
 private:
     void ReadInput(YAudioBuffer& input) const;
+    // Fails before the plug-in is loaded when the output could not hold the input's rate or a
+    // controller event lies past the end of the render.
+    void CheckRender(const YAudioBuffer& input) const;
+    // Fails when the plug-in lost its data file: its "Model" parameter names no model. The
+    // message names where the plug-in looks for the file.
+    void CheckDataFile(const YVST3PluginLoader& loader) const;
     void ApplyState(YVST3PluginLoader& loader) const;
     // The identifier and normalised value of every parameter setting; fails for an unknown name
     // or a text the plug-in does not parse.

@@ -59,6 +59,7 @@ YRenderOptions::ControllerEvent ParseController(const std::string& text, const s
     event.Controller = ParseInteger(controller, option, 0, 127);
     event.Value = ParseInteger(value, option, 0, 127);
     event.Seconds = ParseNumber(text.substr(at + 1), option);
+    event.Text = text;
     if (event.Seconds < 0.0)
         Fail("The time of " + option + " \"" + text + "\" must not be negative.");
     return event;
@@ -75,7 +76,8 @@ const char* YRenderOptions::GetUsage()
            "  -r, --rate HZ            resample the input to this rate (default: the file's rate)\n"
            "  -n, --block FRAMES       processing block length (default 512)\n"
            "  -p, --param NAME=VALUE   set a parameter to a normalised value from 0 to 1\n"
-           "  -t, --text NAME=TEXT     set a parameter from its display text (\"Quality=High\")\n"
+           "  -t, --text NAME=TEXT     set a parameter from its display text (\"Quality=High\"; one of the\n"
+           "                           texts --list shows, On or Off for a switch, or a number)\n"
            "                           NAME: the title (\"Slow/fast switch\", or \"Bass\" for \"Eq - Bass\"),\n"
            "                           short title or numeric identifier that --list shows\n"
            "  -s, --state FILE         load a state chunk before the parameters are set\n"

@@ -23,6 +23,7 @@ struct YRenderOptions
         int Controller = 0;
         int Value = 0;
         double Seconds = 0.0;
+        std::string Text; // as given on the command line (empty for the demo's own events)
     };
     enum class ProgressMode { Automatic, Always, Never };
 

@@ -39,23 +39,33 @@ std::int32_t ToPCM24(float value)
 }
 }
 
-YWAVFileWriter::YWAVFileWriter(YStream& stream, int channelCount, double sampleRate, Format format)
+YWAVFileWriter::YWAVFileWriter(YStream& stream, int channelCount, double sampleRate, Format format,
+                               std::int64_t expectedFrames)
     : Stream(stream), ChannelCount(channelCount), SampleRate(0), FormatOfSamples(format)
+{
+    CheckFormat(channelCount, sampleRate, format);
+    SampleRate = std::uint32_t(std::round(sampleRate));
+    // Sizes the format cannot hold are left for Finish, which refuses them there.
+    const std::int64_t frameBytes = std::int64_t(channelCount) * GetBytesPerSample();
+    if (expectedFrames > 0 && expectedFrames * frameBytes + 60 <= MaximumRIFFSize)
+        HeaderFrames = expectedFrames;
+    WriteHeader();
+}
+
+void YWAVFileWriter::CheckFormat(int channelCount, double sampleRate, Format format)
 {
     if (channelCount < 1 || channelCount > 65535)
         YThrowTranslated("A WAV file holds between 1 and 65535 channels.");
     const double rounded = std::round(sampleRate);
     if (!(rounded >= 1.0 && rounded <= double(std::numeric_limits<std::uint32_t>::max())))
         YThrowTranslated("The sample rate cannot be stored in a WAV file.");
-    SampleRate = std::uint32_t(rounded);
     // The bytes of one second must fit the header's 32-bit byte rate.
-    if (double(SampleRate) * channelCount * GetBytesPerSample() > 4294967295.0)
+    if (rounded * channelCount * GetBytesPerSample(format) > 4294967295.0)
         YThrowTranslated("The sample rate cannot be stored in a WAV file.");
-    WriteHeader();
 }
 
 // RIFF header, "fmt " chunk (with the extension size and a "fact" chunk for float samples, as
-// readers of float files expect) and the "data" chunk header; sizes are completed by Finish.
+// readers of float files expect) and the "data" chunk header, with the sizes of HeaderFrames.
 void YWAVFileWriter::WriteHeader()
 {
     const bool isFloat = FormatOfSamples == Format::Float32;
@@ -78,11 +88,17 @@ void YWAVFileWriter::WriteHeader()
         PutLE16(b, 0); // no format extension
         std::memcpy(b + 2, "fact", 4);
         PutLE32(b + 6, 4);
-        b += 14; // frame count completed by Finish
+        b += 14; // frame count below
     }
     std::memcpy(b, "data", 4);
     b += 8;
     HeaderSize = b - header;
+    // The sizes of the expected length (none when there is none).
+    const std::int64_t dataSize = HeaderFrames * ChannelCount * GetBytesPerSample();
+    PutLE32(header + 4, std::uint32_t(HeaderSize - 8 + dataSize + (dataSize & 1)));
+    if (isFloat)
+        PutLE32(header + 46, std::uint32_t(HeaderFrames));
+    PutLE32(header + HeaderSize - 4, std::uint32_t(dataSize));
     Stream.Write(header, int(HeaderSize));
 }
 
@@ -131,6 +147,8 @@ void YWAVFileWriter::Finish()
         const std::uint8_t pad = 0;
         Stream.Write(&pad, 1);
     }
+    if (FrameCount == HeaderFrames)
+        return;
     const std::int64_t end = Stream.GetPosition();
     std::uint8_t size[4];
     PutLE32(size, std::uint32_t(HeaderSize - 8 + dataSize + (dataSize & 1)));

@@ -14,18 +14,25 @@ public:
     enum class Format { Float32, PCM24 };
 
     // Writes the header for the channel count (1 to 65535) and rate (rounded to whole hertz,
-    // 1 Hz up to 4294967295 Hz); throws YException for values a WAV file cannot hold.
-    YWAVFileWriter(YStream& stream, int channelCount, double sampleRate, Format format);
+    // 1 Hz up to 4294967295 Hz); throws YException for values a WAV file cannot hold. The header
+    // holds the sizes of expectedFrames at once, so that a file of that length needs no seek
+    // (a FIFO or device can take it).
+    YWAVFileWriter(YStream& stream, int channelCount, double sampleRate, Format format,
+                   std::int64_t expectedFrames = 0);
+    // Throws as the constructor does when a WAV file cannot hold the channels and rate.
+    static void CheckFormat(int channelCount, double sampleRate, Format format);
 
     // Appends count frames, one pointer per channel. Integer samples are clipped to the full
     // scale and rounded; not-a-number values are written as silence. Throws YException when the
     // file would pass the 4 GB limit of the format or the stream fails.
     void Write(const float* const* channels, int count);
-    // Completes the sizes in the header and leaves the stream after the last byte.
+    // Completes the sizes in the header (when they differ from the expected ones) and leaves
+    // the stream after the last byte.
     void Finish();
 
     std::int64_t GetFrameCount() const { return FrameCount; }
-    int GetBytesPerSample() const { return FormatOfSamples == Format::Float32 ? 4 : 3; }
+    int GetBytesPerSample() const { return GetBytesPerSample(FormatOfSamples); }
+    static int GetBytesPerSample(Format format) { return format == Format::Float32 ? 4 : 3; }
 
 private:
     void WriteHeader();
@@ -35,6 +42,7 @@ private:
     std::uint32_t SampleRate;
     Format FormatOfSamples;
     std::int64_t HeaderSize = 0;
+    std::int64_t HeaderFrames = 0; // the frame count whose sizes the header holds
     std::int64_t FrameCount = 0;
     std::vector<std::uint8_t> Bytes; // conversion buffer of one Write call
 };

@@ -1,6 +1,7 @@
 // ykrender: renders an audio file through the YKestrane VST 3 plug-in from the command line.
 // Every failure is one line on stderr and a non-zero exit status (2 for a malformed command
-// line, 1 for the rest); the output file is then left as it was.
+// line or a value of it the plug-in or the input refuses, 1 for the rest); the output file is
+// then left as it was.
 #include "tools/render/YRenderJob.h"
 #include "tools/render/YRenderOptions.h"
 
@@ -43,8 +44,13 @@ int main(int argumentCount, char** arguments)
         return 0;
     }
 
-    std::signal(SIGINT, StopRender);
-    std::signal(SIGTERM, StopRender);
+    // A signal that ends the session stops the render between blocks, so the temporary file goes.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, StopRender);
+    // Passing the file-size limit, or a reader of the output that went away, fails the write
+    // (EFBIG, EPIPE) instead of killing the program beside its temporary file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     try
     {
         YRenderJob(options).Run(stdout);
@@ -52,7 +58,7 @@ int main(int argumentCount, char** arguments)
     }
     catch (const YException& error)
     {
-        return Report(error.GetMessage().ToStdString(), 1);
+        return Report(error.GetMessage().ToStdString(), error.GetCode() == YRenderJob::UsageErrorCode ? 2 : 1);
     }
     catch (const std::exception& error)
     {

@@ -71,7 +71,7 @@ YString TableCodec::Decode(const YCHARBuffer& bytes) const
     YString text;
     if (size == 0)
         return text;
-    unsigned short* units = text.Reserve(size + 1);
+    unsigned short* units = text.Reserve(YString::CheckLength(size) + 1);
     int length = 0;
     while (length < size && data[length] != 0) {
         units[length] = DecodeByte(data[length]);

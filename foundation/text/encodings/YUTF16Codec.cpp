@@ -14,7 +14,7 @@ YString UTF16Codec::Decode(const YCHARBuffer& bytes) const
     YString text;
     if (unitCount == 0)
         return text;
-    unsigned short* units = text.Reserve(unitCount + 1);
+    unsigned short* units = text.Reserve(YString::CheckLength(unitCount) + 1);
     int length = 0;
     while (length < unitCount) {
         const auto unit = static_cast<unsigned short>(data[2 * length] | (data[2 * length + 1] << 8));

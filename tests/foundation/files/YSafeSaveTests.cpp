@@ -104,3 +104,30 @@ TEST(YSafeSave, AFolderInTheWayIsRefusedAndKept)
 }
 
 } // namespace
+
+namespace {
+
+TEST(YSafeSave, ADeviceIsWrittenInPlaceAndAWriteProtectedFileRefused)
+{
+    YTestFolder folder;
+    ASSERT_EQ(::symlink("/dev/null", folder.Native("null").c_str()), 0);
+    {
+        YSafeSave save(folder.Path("null"));
+        EXPECT_EQ(save.GetTemporaryPath(), "");
+        save.Write("discarded", 9);
+        save.Commit();
+    }
+    struct stat info;
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    ASSERT_EQ(::lstat(folder.Native("null").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    folder.WriteFile("locked.txt", "previous");
+    ::chmod(folder.Native("locked.txt").c_str(), 0444);
+    EXPECT_THROW(YSafeSave(folder.Path("locked.txt")), YException);
+    EXPECT_EQ(folder.ReadFile("locked.txt"), "previous");
+    EXPECT_EQ(CountEntries(folder), 2);
+}
+
+} // namespace

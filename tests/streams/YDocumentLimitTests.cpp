@@ -1,0 +1,135 @@
+// Documents are read within a limit: a compressed state that inflates to far more than it holds
+// (an inflation bomb, a line of many millions of characters, a zlib stream that runs on after the
+// root element) is refused with a clear YException once the limit is passed, and the element
+// keeps what it held.
+#include "YXmlTestSupport.h"
+
+#include "streams/compression/YZLibStream.h"
+#include "streams/memory/YLimitStream.h"
+#include "streams/memory/YMemoryStream.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// A zlib stream of the head, count copies of one byte, then the tail, written piece by piece.
+Bytes Deflate(const std::string& head, std::int64_t count, char filler, const std::string& tail = "")
+{
+    YMemoryStream packed;
+    YZLibStream deflater;
+    deflater.Init(&packed, true, 100);
+    deflater.Write(head.data(), static_cast<int>(head.size()));
+    const std::string piece(1 << 16, filler);
+    for (std::int64_t left = count; left > 0; left -= static_cast<std::int64_t>(piece.size()))
+        deflater.Write(piece.data(), static_cast<int>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size()))));
+    deflater.Write(tail.data(), static_cast<int>(tail.size()));
+    deflater.Finish();
+    deflater.Close();
+    return MemoryContents(packed);
+}
+
+std::string TooLarge(std::int64_t limit)
+{
+    return "The data are larger than " + std::to_string(limit) + " bytes.";
+}
+
+void LoadCompressed(YXmlItem& element, const Bytes& bytes, std::int64_t limit)
+{
+    YMemoryStream stream;
+    stream.SetData(bytes.data(), static_cast<int>(bytes.size()));
+    element.LoadFromCompressedStream(stream, limit);
+}
+
+TEST(YLimitStream, DeliversUpToTheLimitAndRefusesMore)
+{
+    const Bytes data = MakeSampleBytes(100);
+    YMemoryStream source;
+    source.SetData(data.data(), static_cast<int>(data.size()));
+    YLimitStream exact(source, 100);
+    Bytes read(200);
+    EXPECT_EQ(exact.Read(read.data(), 200), 100);
+    EXPECT_EQ(exact.Read(read.data(), 200), 0);
+    EXPECT_EQ(exact.GetPosition(), 100);
+
+    source.Seek(0, YSeekStart);
+    YLimitStream shorter(source, 60);
+    EXPECT_EQ(shorter.Read(read.data(), 50), 50);
+    ExpectYException([&] { shorter.Read(read.data(), 50); }, TooLarge(60).c_str(), 256);
+}
+
+TEST(YDocumentLimit, BombsAndRunOnStreamsAreRefused)
+{
+    constexpr std::int64_t Limit = 1 << 20;
+    const struct {
+        const char* Name;
+        Bytes Packed;
+    } cases[] = {
+        // One attribute value of two million characters: a single line longer than the limit.
+        {"huge line", Deflate("<settings a=\"", 2 * Limit, 'a', "\"/>")},
+        {"huge text", Deflate("<settings>", 2 * Limit, 'x', "</settings>")},
+        // The document closes early; the zlib stream runs on behind it.
+        {"run-on after the root", Deflate("<settings/>", 2 * Limit, ' ')},
+        {"run-on of zeros", Deflate("<settings/>", 2 * Limit, '\0')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LT(c.Packed.size(), 8000u) << c.Name;
+        YXmlItem current("current");
+        current.SetAttribute("kept", "1");
+        ExpectYException([&] { LoadCompressed(current, c.Packed, Limit); }, TooLarge(Limit).c_str(), 256);
+        EXPECT_EQ(current.GetName(), "current") << c.Name;
+        EXPECT_EQ(current.GetAttributeWithDefault("kept", ""), "1") << c.Name;
+    }
+}
+
+TEST(YDocumentLimit, ADocumentUpToTheLimitLoads)
+{
+    constexpr std::int64_t Limit = 1 << 20;
+    const std::string head = "<settings a=\"";
+    const std::string tail = "\"/>";
+    const Bytes exact = Deflate(head, Limit - std::int64_t(head.size() + tail.size()), 'a', tail);
+    YXmlItem loaded;
+    LoadCompressed(loaded, exact, Limit);
+    EXPECT_EQ(loaded.GetName(), "settings");
+    EXPECT_EQ(loaded.GetAttributeWithDefault("a", "").GetLength(), Limit - std::int64_t(head.size() + tail.size()));
+
+    // Blanks after the root, within the limit, are read and checked with the rest.
+    const Bytes trailing = Deflate("<settings/>", 1000, ' ');
+    LoadCompressed(loaded, trailing, Limit);
+    EXPECT_EQ(loaded.GetName(), "settings");
+}
+
+TEST(YDocumentLimit, TheDefaultLimitHoldsForPlainAndCompressedDocuments)
+{
+    const std::int64_t limit = YXmlItem::MaximumDocumentSize;
+    const Bytes bomb = Deflate("<settings>", limit, 'x', "</settings>");
+    YXmlItem current("current");
+    YMemoryStream packed;
+    packed.SetData(bomb.data(), static_cast<int>(bomb.size()));
+    ExpectYException([&] { current.LoadFromCompressedStream(packed); }, TooLarge(limit).c_str(), 256);
+
+    // A plain document one byte past the limit.
+    std::string text = "<settings>" + std::string(static_cast<std::size_t>(limit) - 20, 'x') + "</settings>";
+    YMemoryStream plain;
+    plain.SetData(text.data(), static_cast<int>(text.size()));
+    ExpectYException([&] { current.LoadFromStream(plain); }, TooLarge(limit).c_str(), 256);
+}
+
+} // namespace
+
+namespace {
+
+// A document file is a regular file: a FIFO (which would wait for a writer) or an endless device
+// is refused at once.
+TEST(YDocumentLimit, OnlyRegularFilesAreReadAsDocuments)
+{
+    YTempFolder folder;
+    const std::string fifo = folder.File("presets.xml");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        YXmlItem document;
+        ExpectYException([&] { document.LoadFromFile(FromUTF8(path)); },
+                         ("File \"" + path + "\" could not be open. Make sure it exists.").c_str(), 257);
+    }
+}
+
+} // namespace

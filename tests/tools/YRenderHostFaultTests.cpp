@@ -1,0 +1,275 @@
+// ykrender against hostile or mistaken input: outputs that are no regular file, write-protected
+// outputs, signals and file-size limits during a render, sample rates and controller times the
+// render cannot hold, endless state files, a lost data file, and display texts a parameter does
+// not take. Each is refused in one line (or handled) and leaves the folder as it was.
+#include "tests/foundation/files/YTestFolder.h"
+#include "tests/tools/ToolTestSupport.h"
+
+#include "hosts/vst3/host/YVST3PluginLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace
+{
+using ToolTest::Quote;
+
+ToolTest::CommandResult RenderWithData(const std::string& dataFolders, const std::string& arguments)
+{
+    return ToolTest::Run("XDG_DATA_DIRS=" + Quote(dataFolders) + " " + Quote(YK_RENDER_PROGRAM) + " " + arguments);
+}
+
+ToolTest::CommandResult Render(const std::string& arguments)
+{
+    return RenderWithData(YK_DATA_DIRS, arguments);
+}
+
+std::string Bundle()
+{
+    return "-b " + Quote(YK_VST3_BUNDLE) + " ";
+}
+
+// A 16-bit stereo WAV file of silence at any rate, as a header can claim it.
+std::string SilentWAV(std::uint32_t rate, int frames)
+{
+    auto le = [](std::uint32_t value, int bytes) {
+        std::string text;
+        for (int i = 0; i < bytes; ++i)
+            text += char((value >> (8 * i)) & 0xff);
+        return text;
+    };
+    const std::uint32_t dataSize = std::uint32_t(frames) * 4;
+    return "RIFF" + le(36 + dataSize, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(rate, 4)
+           + le(rate * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(dataSize, 4) + std::string(dataSize, '\0');
+}
+
+bool IsKind(const std::string& path, mode_t kind, bool followLink = true)
+{
+    struct stat info;
+    return (followLink ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0
+           && (info.st_mode & S_IFMT) == kind;
+}
+
+// The display text of every parameter of the plug-in after it loaded a state file.
+std::map<std::string, std::string> TextsOfState(const std::string& bundle, const std::string& statePath)
+{
+    YScopedEnvironment data("XDG_DATA_DIRS", YK_DATA_DIRS);
+    YString path;
+    path.SetUTF8(bundle.c_str());
+    YVST3PluginLoader loader(path);
+    std::ifstream file(statePath, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(loader.SetState(bytes), vst3::kResultOk);
+    std::map<std::string, std::string> texts;
+    for (int i = 0; i < loader.GetParameterCount(); ++i)
+    {
+        const YVST3PluginLoader::Parameter parameter = loader.GetParameter(i);
+        texts[parameter.Title.ToStdString()] =
+            loader.GetParameterText(parameter.Id, loader.GetParameterNormalized(parameter.Id)).ToStdString();
+    }
+    return texts;
+}
+
+class YRenderHostFaults : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ToolTest::Run("sox -D -n -r 48000 -c 2 -b 24 " + File("in.wav") + " synth 0.5 sine 440 sine 660").ExitStatus, 0);
+    }
+
+    // The command fails with exactly this line and leaves the folder with only what it held.
+    void ExpectFailure(const ToolTest::CommandResult& result, const std::string& line, int status,
+                       const std::vector<std::string>& before)
+    {
+        EXPECT_EQ(result.ExitStatus, status) << line;
+        EXPECT_EQ(result.Errors, "ykrender: " + line + "\n");
+        EXPECT_EQ(result.Output, "");
+        EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), before) << line;
+    }
+    void ExpectFailure(const std::string& arguments, const std::string& line, int status = 1)
+    {
+        const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
+        ExpectFailure(Render(arguments), line, status, before);
+    }
+
+    std::string File(const std::string& name) const { return Quote(Folder.Native(name)); }
+
+    YTestFolder Folder{"yk-render-faults"};
+};
+
+// A device, a link to one and a FIFO are written in place, never replaced by a file.
+TEST_F(YRenderHostFaults, OutputsThatAreNoRegularFileAreWrittenInPlace)
+{
+    ASSERT_EQ(::symlink("/dev/null", Folder.Native("null.wav").c_str()), 0);
+    for (const std::string& output : {std::string("/dev/null"), Folder.Native("null.wav")})
+    {
+        const ToolTest::CommandResult result = Render("--dry " + File("in.wav") + " " + Quote(output));
+        EXPECT_EQ(result.ExitStatus, 0) << result.Errors;
+        EXPECT_TRUE(IsKind("/dev/null", S_IFCHR));
+    }
+    EXPECT_TRUE(IsKind(Folder.Native("null.wav"), S_IFLNK, false));
+
+    // Through the plug-in into a FIFO that a reader copies to a file: a whole WAV file arrives.
+    ASSERT_EQ(::mkfifo(Folder.Native("pipe.wav").c_str(), 0600), 0);
+    const ToolTest::CommandResult piped =
+        ToolTest::Run("timeout 300 cat " + File("pipe.wav") + " > " + File("copy.wav") + " & XDG_DATA_DIRS="
+                      + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) + " " + Bundle() + "-f 24 "
+                      + File("in.wav") + " " + File("pipe.wav") + "; status=$?; wait; exit $status");
+    EXPECT_EQ(piped.ExitStatus, 0) << piped.Errors;
+    EXPECT_TRUE(IsKind(Folder.Native("pipe.wav"), S_IFIFO, false));
+    EXPECT_EQ(ToolTest::Soxi("-s", Folder.Native("copy.wav")), "24000");
+    EXPECT_EQ(ToolTest::Soxi("-b", Folder.Native("copy.wav")), "24");
+    EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()),
+              (std::vector<std::string>{"copy.wav", "in.wav", "null.wav", "pipe.wav"}));
+}
+
+TEST_F(YRenderHostFaults, AWriteProtectedOutputIsRefused)
+{
+    Folder.WriteFile("out.wav", "previous render");
+    ::chmod(Folder.Native("out.wav").c_str(), 0444);
+    ExpectFailure("--dry " + File("in.wav") + " " + File("out.wav"),
+                  "File \"" + Folder.Native("out.wav")
+                      + "\" could not be created. Make sure there is no write-protected file already existing.");
+    EXPECT_EQ(Folder.ReadFile("out.wav"), "previous render");
+}
+
+// A file-size limit fails the write instead of killing the program; a hang-up stops the render
+// between blocks. Neither leaves the hidden temporary file behind.
+TEST_F(YRenderHostFaults, AFileSizeLimitOrAHangUpLeavesNoTemporaryFile)
+{
+    const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
+    ExpectFailure(ToolTest::Run("ulimit -f 40; XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM)
+                                + " --dry " + File("in.wav") + " " + File("out.wav")),
+                  "Error writing to file \"" + Folder.Native("out.wav") + "\". Probably disk full.", 1, before);
+
+    // The signal comes once the temporary file has grown (the render is under way).
+    const std::string script = Quote(YK_RENDER_PROGRAM) + " --dry --no-progress --tail 3600 " + File("in.wav") + " "
+                               + File("out.wav") + " & pid=$!; "
+                               + "while kill -0 $pid 2>/dev/null && [ -z \"$(find " + Quote(Folder.GetPath())
+                               + " -name '.out.wav.save-*' -size +100k)\" ]; do sleep 0.01; done; "
+                               + "kill -HUP $pid; wait $pid";
+    ExpectFailure(ToolTest::Run(script), "The render was interrupted.", 1, before);
+}
+
+// The output's format and the rate are checked before the plug-in is looked for, and
+// controller times must lie inside the render.
+TEST_F(YRenderHostFaults, RatesAndTimesTheRenderCannotHoldAreRefusedFirst)
+{
+    Folder.WriteFile("huge.wav", SilentWAV(2147483647u, 100));
+    const std::string nowhere = "-b " + File("Nowhere.vst3") + " ";
+    ExpectFailure(nowhere + File("huge.wav") + " " + File("out.wav"),
+                  "The sample rate of 2147483647 Hz lies outside the 1000 to 768000 Hz the plug-in renders at; "
+                  "resample with --rate.");
+    ExpectFailure("--dry " + File("huge.wav") + " " + File("out.wav"), "The sample rate cannot be stored in a WAV file.");
+
+    const struct
+    {
+        const char* Event;
+        const char* Line;
+    } times[] = {
+        {"1=127@1e300", "The time of --cc \"1=127@1e300\" lies past the end of the render (0.50 s)."},
+        {"1=127@0.5", "The time of --cc \"1=127@0.5\" lies past the end of the render (0.50 s)."},
+        {"1=127@inf", "The value \"inf\" of --cc is not a number."},
+        {"1=127@nan", "The value \"nan\" of --cc is not a number."},
+        {"1=127@-1", "The time of --cc \"1=127@-1\" must not be negative."},
+    };
+    for (const auto& t : times)
+        ExpectFailure(nowhere + "--cc " + t.Event + " " + File("in.wav") + " " + File("out.wav"), t.Line, 2);
+
+    // Inside the render (a tail counts) the event is taken.
+    const ToolTest::CommandResult inside =
+        Render(Bundle() + "--cc 1=127@0.6 --tail 0.2 " + File("in.wav") + " " + File("out.wav"));
+    EXPECT_EQ(inside.ExitStatus, 0) << inside.Errors;
+}
+
+// A state file is read up to the plug-in's limit: an endless device or a larger file is refused
+// before it fills the memory, and so is a state that inflates past the limit.
+TEST_F(YRenderHostFaults, StateFilesAreReadWithinTheLimit)
+{
+    {
+        std::ofstream large(Folder.Native("large.state"), std::ios::binary);
+        large.seekp((16 << 20) + 1);
+        large.put('\0');
+    }
+    for (const std::string& path : {std::string("/dev/zero"), Folder.Native("large.state")})
+        ExpectFailure(Bundle() + "--state " + Quote(path) + " --save-state " + File("out.state"),
+                      "The state file \"" + path + "\" is larger than 16 MB, more than a plug-in state holds.");
+
+    // A valid state followed, inside its zlib stream, by 64 MB of blanks.
+    ASSERT_EQ(ToolTest::Run("python3 -c " + Quote("import sys, zlib; c = zlib.compressobj(9); "
+                                                  "d = c.compress(b'<settings Bypass=\"1\"/>') + c.compress(b' ' * (64 << 20)) + c.flush(); "
+                                                  "open(sys.argv[1], 'wb').write(d)")
+                            + " " + File("bomb.state"))
+                  .ExitStatus,
+              0);
+    ExpectFailure(Bundle() + "--state " + File("bomb.state") + " --save-state " + File("out.state"),
+                  "The plug-in refuses the state in \"" + Folder.Native("bomb.state") + "\".");
+}
+
+// Without its data file the plug-in renders no rotary sound: the render host says so, naming
+// where the plug-in looked, and fails. A FIFO in its place does not block the load.
+TEST_F(YRenderHostFaults, AMissingOrDamagedDataFileFailsTheRender)
+{
+    const std::string empty = Folder.Native("empty-share");
+    Folder.MakeFolder("empty-share");
+    Folder.MakeFolder("fifo-share/Quorvane/Data");
+    ASSERT_EQ(::mkfifo(Folder.Native("fifo-share/Quorvane/Data/YKestraneData.dat").c_str(), 0600), 0);
+    std::ifstream good(std::string(YK_DATA_DIRS) + "/Quorvane/Data/YKestraneData.dat", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 100u);
+    Folder.WriteFile("damaged-share/Quorvane/Data/YKestraneData.dat", bytes.substr(0, bytes.size() / 2));
+
+    for (const std::string share : {"empty-share", "fifo-share", "damaged-share"})
+    {
+        const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
+        ExpectFailure(RenderWithData(Folder.Native(share), Bundle() + File("in.wav") + " " + File("out.wav")),
+                      "The plug-in's data file \"" + Folder.Native(share)
+                          + "/Quorvane/Data/YKestraneData.dat\" is missing or damaged; the plug-in cannot render without it.",
+                      1, before);
+    }
+}
+
+// The README's "make a state chunk": settings by text and by value reach the saved state, and a
+// display text that is none of the parameter's values fails, naming the values.
+TEST_F(YRenderHostFaults, SavedStatesHoldTheSettingsAndTextsMustBeValues)
+{
+    const ToolTest::CommandResult saved =
+        Render(Bundle() + "-t \"Model=Oak Console\" -p Width=0.8 -t Fast=On -t Quality=high --save-state " + File("a.state"));
+    ASSERT_EQ(saved.ExitStatus, 0) << saved.Errors;
+    std::map<std::string, std::string> texts = TextsOfState(YK_VST3_BUNDLE, Folder.Native("a.state"));
+    EXPECT_EQ(texts["Model"], "Oak Console");
+    EXPECT_EQ(texts["Width"], "160.0%");
+    EXPECT_EQ(texts["Slow/fast switch"], "On");
+    EXPECT_EQ(texts["Quality"], "High");
+
+    // The state loads back and is saved again unchanged, switch texts in any case.
+    const ToolTest::CommandResult again =
+        Render(Bundle() + "--state " + File("a.state") + " -t Fast=off --save-state " + File("b.state"));
+    ASSERT_EQ(again.ExitStatus, 0) << again.Errors;
+    texts = TextsOfState(YK_VST3_BUNDLE, Folder.Native("b.state"));
+    EXPECT_EQ(texts["Model"], "Oak Console");
+    EXPECT_EQ(texts["Slow/fast switch"], "Off");
+
+    const struct
+    {
+        const char* Setting;
+        const char* Line;
+    } refused[] = {
+        {"Width=abc", "The parameter \"Width\" does not take the value \"abc\": it takes a number from 0.00% to 200.0%."},
+        {"Quality=Ultra", "The parameter \"Quality\" does not take the value \"Ultra\"; its values are Normal, High."},
+        {"Fast=Fast", "The parameter \"Fast\" does not take the value \"Fast\"; its values are Off, On."},
+        {"Model=Plywood", "The parameter \"Model\" does not take the value \"Plywood\"; its values are Walnut Tower, "
+                          "Oak Console, Black Compact."},
+    };
+    for (const auto& r : refused)
+        ExpectFailure(Bundle() + "-t " + Quote(r.Setting) + " " + File("in.wav") + " " + File("out.wav"), r.Line, 2);
+}
+}
