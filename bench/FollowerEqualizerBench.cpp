@@ -59,7 +59,8 @@ void Follower(benchmark::State& state)
 // Release mode 3 ("Fast", the default) blends logarithmically; 1 ("Slow") is linear.
 BENCHMARK(Follower)->ArgNames({"averaging", "release"})->Args({0, 3})->Args({1, 3})->Args({0, 1})->Args({1, 1});
 
-// Six bands of the given type and order over both channels of a stereo block.
+// Six bands of the given type and order over both channels of a stereo block (a pass type with
+// order 4 designs five sections per band, a peak band one).
 void Equalizer(benchmark::State& state)
 {
   auto eq = std::make_unique<YEqualizerProcessor>();
@@ -81,10 +82,16 @@ void Equalizer(benchmark::State& state)
     inL[size_t(i)] = float(0.3 * std::sin(0.031 * i));
     inR[size_t(i)] = float(0.3 * std::sin(0.017 * i));
   }
+  const bool stereo = state.range(2) != 0;
   for (auto _ : state)
   {
-    eq->Process(left.get(), inL.data(), outL.data(), Block);
-    eq->Process(right.get(), inR.data(), outR.data(), Block);
+    if (stereo)
+      eq->ProcessStereo(left.get(), right.get(), inL.data(), inR.data(), outL.data(), outR.data(), Block);
+    else
+    {
+      eq->Process(left.get(), inL.data(), outL.data(), Block);
+      eq->Process(right.get(), inR.data(), outR.data(), Block);
+    }
     benchmark::DoNotOptimize(outL.data());
     benchmark::DoNotOptimize(outR.data());
   }
@@ -93,5 +100,11 @@ void Equalizer(benchmark::State& state)
   eq->GetDesignedCoefficients(set);
   state.counters["sections"] = set.BandCount;
 }
-BENCHMARK(Equalizer)->ArgNames({"type", "order"})->Args({YAudioFilters::LowPass, 4})->Args({YAudioFilters::Peak, 4});
+// Stereo 1: both channels in one ProcessStereo call; 0: one Process call per channel.
+BENCHMARK(Equalizer)
+  ->ArgNames({"type", "order", "stereo"})
+  ->Args({YAudioFilters::LowPass, 4, 1})
+  ->Args({YAudioFilters::LowPass, 4, 0})
+  ->Args({YAudioFilters::Peak, 4, 1})
+  ->Args({YAudioFilters::Peak, 4, 0});
 }

@@ -1,8 +1,10 @@
 #include "dsp/equalizer/YEqualizerBase.h"
 
+#include "dsp/equalizer/YEqualizerCascade.h"
 #include "foundation/text/YFilterTypeNames.h"
 #include "foundation/threads/YLockGuard.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -301,10 +303,8 @@ void YEqualizerBase::DesignSection(YAudioFilters::Filter<double>& section, YAudi
   section.Set(type, gain, std::fmin(frequency, MaximumDesignFraction * SampleRate), SampleRate, q);
 }
 
-void YEqualizerBase::Process(YAudioFilters::IIRState* states, const float* input, float* output, int frames)
+const YEqualizerBase::Coefficients& YEqualizerBase::TakeCoefficients()
 {
-  if (frames <= 0)
-    return;
   // Take the newest sections when the designing side does not hold the lock; else keep the
   // ones of the last block.
   if (Lock.Lock(0) == 0)
@@ -316,26 +316,61 @@ void YEqualizerBase::Process(YAudioFilters::IIRState* states, const float* input
     }
     Lock.Unlock();
   }
-  const Coefficients& set = Sets[ActiveSet];
+  return Sets[ActiveSet];
+}
+
+void YEqualizerBase::Process(YAudioFilters::IIRState* states, const float* input, float* output, int frames)
+{
+  if (frames <= 0)
+    return;
+  const Coefficients& set = TakeCoefficients();
   const float* current = input;
   if (set.BandCount > 0)
   {
-    YAudioFilters::FilterBlock(set.Bands, set.BandCount, states, current, output, frames);
+    YEqualizerCascade::Filter(set.Bands, set.BandCount, states, current, output, frames);
     current = output;
   }
   if (set.HighPassActive)
   {
-    YAudioFilters::FilterBlock(set.HighPass, states + HighPassStates, current, output, frames);
+    YEqualizerCascade::Filter(set.HighPass.Sections, set.HighPass.Count, states + HighPassStates, current,
+                              output, frames);
     current = output;
   }
   if (set.LowPassActive)
   {
-    YAudioFilters::FilterBlock(set.LowPass, states + LowPassStates, current, output, frames);
+    YEqualizerCascade::Filter(set.LowPass.Sections, set.LowPass.Count, states + LowPassStates, current,
+                              output, frames);
     current = output;
   }
   if (current != output)
-    for (int i = 0; i < frames; ++i)
-      output[i] = input[i];
+    std::copy(input, input + frames, output);
+}
+
+void YEqualizerBase::ProcessStereo(YAudioFilters::IIRState* left, YAudioFilters::IIRState* right,
+                                   const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                   int frames)
+{
+  if (frames <= 0)
+    return;
+  const Coefficients& set = TakeCoefficients();
+  const float* currentLeft = inLeft;
+  const float* currentRight = inRight;
+  const auto run = [&](const YAudioFilters::Filter<double>* sections, int count, int states) {
+    YEqualizerCascade::FilterStereo(sections, count, left + states, right + states, currentLeft, currentRight,
+                                    outLeft, outRight, frames);
+    currentLeft = outLeft;
+    currentRight = outRight;
+  };
+  if (set.BandCount > 0)
+    run(set.Bands, set.BandCount, 0);
+  if (set.HighPassActive)
+    run(set.HighPass.Sections, set.HighPass.Count, HighPassStates);
+  if (set.LowPassActive)
+    run(set.LowPass.Sections, set.LowPass.Count, LowPassStates);
+  if (currentLeft != outLeft)
+    std::copy(inLeft, inLeft + frames, outLeft);
+  if (currentRight != outRight)
+    std::copy(inRight, inRight + frames, outRight);
 }
 
 void YEqualizerBase::FreeProcessingStates(YAudioFilters::IIRState* states)

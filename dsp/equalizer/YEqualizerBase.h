@@ -114,6 +114,10 @@ public:
   // Filters one channel (input and output may be the same buffer) with its StateCount states.
   // Allocates nothing and never waits.
   void Process(YAudioFilters::IIRState* states, const float* input, float* output, int frames);
+  // Both channels of a stereo block at once (each with its StateCount states), the two lanes of
+  // one vector: the result of two Process calls in about half their time.
+  void ProcessStereo(YAudioFilters::IIRState* left, YAudioFilters::IIRState* right, const float* inLeft,
+                     const float* inRight, float* outLeft, float* outRight, int frames);
   // Unloads the band states 0 .. 103 of a channel; the owner frees the edge states.
   virtual void FreeProcessingStates(YAudioFilters::IIRState* states);
 
@@ -156,6 +160,8 @@ protected:
   float BandGainMultiplier = 1;
 
 private:
+  // The newest designed set when the lock can be taken at once, else the one in use.
+  const Coefficients& TakeCoefficients();
   void DesignEdge(const EdgeFilter& edge, bool highPass, YAudioFilters::FilterCascade<MaxEdgeSections>& cascade,
                   bool& active) const;
 

@@ -540,6 +540,41 @@ TEST(YEqualizer, AudioBlocksRaceNoDesignAndStayFinite)
   designer.join();
 }
 
+TEST(YEqualizer, StereoBlocksMatchTwoChannelBlocks)
+{
+  auto eq = Silent();
+  double highPass = std::log10(40.0), lowPass = std::log10(15000.0);
+  eq->GetHighPass().Source = &highPass;
+  eq->GetLowPass().Source = &lowPass;
+  eq->GetLowPass().Slope = 3;
+  for (int b = 0; b < 6; ++b)
+    eq->SetBand(b, MakeBand(b % 2 ? Peak : BandPass, 150.0 * (b + 1), 4.5, b));
+  eq->UpdateCoefficients();
+  auto mono = std::make_unique<IIRState[]>(2 * YEqualizerBase::StateCount);
+  auto stereo = std::make_unique<IIRState[]>(2 * YEqualizerBase::StateCount);
+  IIRState* monoRight = mono.get() + YEqualizerBase::StateCount;
+  IIRState* stereoRight = stereo.get() + YEqualizerBase::StateCount;
+  // Blocks of uneven lengths, so the chunks and the carried memories are crossed.
+  int position = 0;
+  for (int length : {1, 300, 513, 64, 1000})
+  {
+    std::vector<float> left(static_cast<size_t>(length)), right(left.size());
+    for (int i = 0; i < length; ++i, ++position)
+    {
+      left[size_t(i)] = float(std::sin(0.013 * position) + 0.3 * std::sin(0.31 * position));
+      right[size_t(i)] = float(std::cos(0.021 * position));
+    }
+    const std::vector<float> expectLeft = Filtered(*eq, mono.get(), left);
+    const std::vector<float> expectRight = Filtered(*eq, monoRight, right);
+    eq->ProcessStereo(stereo.get(), stereoRight, left.data(), right.data(), left.data(), right.data(), length);
+    for (int i = 0; i < length; ++i)
+    {
+      ASSERT_NEAR(left[size_t(i)], expectLeft[size_t(i)], 1e-4) << length << " " << i;
+      ASSERT_NEAR(right[size_t(i)], expectRight[size_t(i)], 1e-4) << length << " " << i;
+    }
+  }
+}
+
 TEST(YEqualizer, BlocksAllocateNothing)
 {
   auto eq = Silent();
@@ -547,11 +582,13 @@ TEST(YEqualizer, BlocksAllocateNothing)
     eq->SetBand(b, MakeBand(LowPass, 200.0 * (b + 1), 0, 4));
   eq->UpdateCoefficients();
   auto states = std::make_unique<IIRState[]>(YEqualizerBase::StateCount);
-  std::vector<float> block(256, 0.25f);
+  auto right = std::make_unique<IIRState[]>(YEqualizerBase::StateCount);
+  std::vector<float> block(256, 0.25f), other(256, -0.25f);
   YAllocationCounter counting;
   for (int i = 0; i < 100; ++i)
   {
     eq->Process(states.get(), block.data(), block.data(), 256);
+    eq->ProcessStereo(states.get(), right.get(), block.data(), other.data(), block.data(), other.data(), 256);
     if (i == 50)
       eq->FreeProcessingStates(states.get());
   }
