@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 using namespace YAudioFilters;
 
@@ -68,6 +70,79 @@ double Coefficient(double samples)
 }
 
 constexpr double Eps = AntiDenormal;
+
+// Natural logarithm and exponential in plain arithmetic, so that loops over arrays of them
+// vectorise: relative errors below 1e-12 (logarithm of positive normal numbers, which feeds the
+// envelope's state) and 1e-9 (exponential of -700 .. 700, which only makes the single-precision
+// output).
+inline double ArrayLog(double v)
+{
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  // Split v = 2^k m with m in [sqrt(1/2), sqrt(2)): the offset carries a mantissa at or above
+  // sqrt(2) into the exponent field.
+  constexpr std::uint64_t Offset = 0x3FF0000000000000ULL - 0x3FE6A09E667F3BCDULL;
+  const std::uint64_t field = (bits + Offset) >> 52;
+  const std::uint64_t mantissaBits = bits - ((field - 1023) << 52);
+  double m;
+  std::memcpy(&m, &mantissaBits, sizeof m);
+  // The exponent as a double, through the 2^52 magic number.
+  const std::uint64_t exponentBits = field | 0x4330000000000000ULL;
+  double exponent;
+  std::memcpy(&exponent, &exponentBits, sizeof exponent);
+  exponent -= 4503599627370496.0 + 1023;
+  // log(m) = 2 atanh(f) = 2 (f + f^3/3 + f^5/5 + ...), |f| < 0.1716.
+  const double f = (m - 1) / (m + 1);
+  const double s = f * f;
+  double p = 1.0 / 15;
+  p = p * s + 1.0 / 13;
+  p = p * s + 1.0 / 11;
+  p = p * s + 1.0 / 9;
+  p = p * s + 1.0 / 7;
+  p = p * s + 1.0 / 5;
+  p = p * s + 1.0 / 3;
+  const double logM = 2 * f + 2 * f * s * p;
+  return exponent * 0.6931471805599453 + logM;
+}
+
+inline double ArrayExp(double t)
+{
+  // t = n ln 2 + r, |r| <= ln 2 / 2; n rounded through the 1.5 x 2^52 magic number.
+  constexpr double Magic = 6755399441055744.0;
+  const double shifted = t * 1.4426950408889634 + Magic;
+  const double n = shifted - Magic;
+  const double r = (t - n * 0.6931471803691238) - n * 1.9082149292705877e-10;
+  double p = 1.0 / 40320;
+  p = p * r + 1.0 / 5040;
+  p = p * r + 1.0 / 720;
+  p = p * r + 1.0 / 120;
+  p = p * r + 1.0 / 24;
+  p = p * r + 1.0 / 6;
+  p = p * r + 0.5;
+  p = p * r + 1;
+  p = p * r + 1;
+  std::uint64_t nBits;
+  std::memcpy(&nBits, &shifted, sizeof nBits);
+  const std::uint64_t scaleBits = ((nBits - 0x4338000000000000ULL) + 1023) << 52;
+  double scale;
+  std::memcpy(&scale, &scaleBits, sizeof scale);
+  return p * scale;
+}
+
+// logs[i] = ln(x[i] + eps), built for the base instruction set and for processors with AVX2.
+__attribute__((target_clones("avx2", "default"))) void LogOfInputs(const float* x, double* logs, int n)
+{
+  for (int i = 0; i < n; ++i)
+    logs[i] = ArrayLog(double(x[i]) + Eps);
+}
+
+// out[i] = exp(value[i]) where isLog[i] is 1, value[i] where it is 0.
+__attribute__((target_clones("avx2", "default"))) void Outputs(const double* value, const double* isLog,
+                                                                        float* out, int n)
+{
+  for (int i = 0; i < n; ++i)
+    out[i] = float(isLog[i] * ArrayExp(value[i] * isLog[i]) + (1 - isLog[i]) * value[i]);
+}
 
 double LogBlend(double e, double x, double w)
 {
@@ -397,13 +472,18 @@ void YDynamicsProcessorFollower::YAttackReleaseProcessor::Process(Channel& chann
   }
   else
     for (int i = 0; i < count; ++i)
-      samples[i] = float(std::sqrt(double(samples[i])) + Eps);
+      samples[i] = std::sqrt(samples[i]) + AntiDenormalFloat;
 
   // 3. True hold.
   if (TrueHold)
     channel.Maximum.Process(samples, count);
 
   // 4. Envelope, with the release time adapted every 16th value.
+  if (ReleaseMode == Fast && TimeMode == Manual)
+  {
+    FollowWithLogRelease(channel, samples, count);
+    return;
+  }
   double e = channel.Envelope + Eps;
   double maximum = 0;
   const bool adapting = TimeMode != Manual;
@@ -423,6 +503,67 @@ void YDynamicsProcessorFollower::YAttackReleaseProcessor::Process(Channel& chann
   channel.Envelope = e;
   // 5. The block's largest output.
   channel.BlockMaximum = maximum;
+}
+
+void YDynamicsProcessorFollower::YAttackReleaseProcessor::FollowWithLogRelease(Channel& channel, float* samples,
+                                                                               int count) const
+{
+  // The logarithmic release e' = exp(k ln(e + eps) + (1 - k) ln(x + eps)) carried in the log
+  // domain: u = ln(e + eps) while releasing, so a release step is one multiply-add and the
+  // comparison e < x is u < ln(x + eps). The logarithms of the inputs and the exponentials of
+  // the outputs run over whole chunks. Above -120 dB ln(exp(t) + eps) is t within 1e-9; below,
+  // each step is exact.
+  constexpr int Chunk = 256;
+  constexpr double ExactBelow = -13.8;
+  double logInput[Chunk], value[Chunk], isLog[Chunk];
+  const double k = channel.ReleaseCoefficient;
+  double e = channel.Envelope + Eps;
+  double u = 0, t = 0;
+  bool logDomain = false; // releasing: the envelope is exp(t), u = ln(exp(t) + eps)
+  // The largest output: of the linear values and, through the largest exponent, of the others.
+  double maximum = 0, maximumLog = -1e300;
+  for (int done = 0; done < count; done += Chunk)
+  {
+    const int n = std::min(Chunk, count - done);
+    float* block = samples + done;
+    LogOfInputs(block, logInput, n);
+    for (int i = 0; i < n; ++i)
+    {
+      const double x = block[i];
+      if (logDomain ? u < logInput[i] : e < x)
+      {
+        if (logDomain)
+        {
+          e = std::exp(t);
+          logDomain = false;
+        }
+        e = AttackMode == Fast ? (e - x) * AttackCoefficient + x : Attack(e, x);
+        value[i] = e;
+        isLog[i] = 0;
+        maximum = std::max(maximum, e);
+        continue;
+      }
+      if (!logDomain)
+        u = std::log(e + Eps);
+      t = k * u + (1 - k) * logInput[i];
+      if (t > ExactBelow)
+        u = t;
+      else
+        u = std::log(std::exp(t) + Eps);
+      logDomain = true;
+      value[i] = t;
+      isLog[i] = 1;
+      maximumLog = std::max(maximumLog, t);
+    }
+    Outputs(value, isLog, block, n);
+    if (logDomain)
+    {
+      e = std::exp(t);
+      logDomain = false;
+    }
+  }
+  channel.Envelope = e;
+  channel.BlockMaximum = std::max(maximum, maximumLog > -1e300 ? std::exp(maximumLog) : 0.0);
 }
 
 // ---- Side-chain ----

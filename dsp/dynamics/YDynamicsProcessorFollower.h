@@ -107,6 +107,8 @@ public:
     bool HasTrueHold() const { return TrueHold; }
 
   private:
+    // The envelope step for the logarithmic release with a fixed release time.
+    void FollowWithLogRelease(Channel& channel, float* samples, int count) const;
     void UpdateReleaseTime(Channel& channel) const;
     double Attack(double e, double x) const;
     double Release(double e, double x, double k) const;

@@ -136,6 +136,54 @@ TEST(YDynamicsProcessorFollower, EveryAttackAndReleaseStep)
     }
 }
 
+TEST(YDynamicsProcessorFollower, LogarithmicReleaseFollowsItsFormulaStepByStep)
+{
+  // Rises, falls, a stretch of digital silence and a return, in blocks of uneven lengths.
+  std::vector<float> power;
+  for (int i = 0; i < 20000; ++i)
+  {
+    double level = std::sin(0.05 * i) * (0.5 + 0.5 * std::sin(0.002 * i));
+    if (i > 6000 && i < 14000)
+      level = 0;
+    if (i >= 14000)
+      level = 1e-4 * std::sin(0.3 * i);
+    power.push_back(float(level * level));
+  }
+  for (int attackMode : {int(Processor::Fast), int(Processor::Slowest), int(Processor::Custom)})
+  {
+    Follower::Settings settings = MakeSettings(0.001, 0.01);
+    settings.AttackMode = attackMode;
+    Detector d(settings);
+    // The steps one by one in double precision.
+    const double ka = std::exp(-1 / (0.001 * Rate)), kr = std::exp(-1 / (0.01 * Rate));
+    double e = 0;
+    size_t done = 0;
+    for (size_t length : {1000u, 1u, 4095u, 300u, 14604u})
+    {
+      std::vector<float> block(power.begin() + long(done), power.begin() + long(done + length));
+      const std::vector<float> out = d.Run(block);
+      e += Eps;
+      for (size_t i = 0; i < length; ++i)
+      {
+        const double x = double(float(std::sqrt(double(block[i])) + Eps));
+        if (e < x)
+        {
+          if (attackMode == Processor::Fast)
+            e = (e - x) * ka + x;
+          else if (attackMode == Processor::Slowest)
+            e = std::exp(ka * std::log(e + Eps) + (1 - ka) * std::log(x + Eps));
+          else
+            e = e + std::min(1.0, (1 + 1e-10) * (1 - ka)) * (x - e);
+        }
+        else
+          e = std::exp(kr * std::log(e + Eps) + (1 - kr) * std::log(x + Eps));
+        ASSERT_NEAR(out[i], e, 1e-6 * e + 1e-20) << attackMode << " sample " << done + i;
+      }
+      done += length;
+    }
+  }
+}
+
 TEST(YDynamicsProcessorFollower, DefaultsReachOneMinusOneOverEAfterAboutFortyFourSamples)
 {
   Follower::Settings settings;
