@@ -44,7 +44,8 @@ void Follower(benchmark::State& state)
   auto channel = std::make_unique<F::YAttackReleaseProcessor::Channel>();
   processor.ResetChannel(*channel);
   processor.PrepareChannel(*channel);
-  const std::vector<float> source = Power(Block * 64);
+  // Signal 1 is digital silence, in which the envelope decays towards nothing.
+  const std::vector<float> source = state.range(2) ? std::vector<float>(Block * 64, 0.0f) : Power(Block * 64);
   std::vector<float> block(Block);
   size_t offset = 0;
   for (auto _ : state)
@@ -57,7 +58,13 @@ void Follower(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * Block);
 }
 // Release mode 3 ("Fast", the default) blends logarithmically; 1 ("Slow") is linear.
-BENCHMARK(Follower)->ArgNames({"averaging", "release"})->Args({0, 3})->Args({1, 3})->Args({0, 1})->Args({1, 1});
+BENCHMARK(Follower)
+  ->ArgNames({"averaging", "release", "silence"})
+  ->Args({0, 3, 0})
+  ->Args({1, 3, 0})
+  ->Args({0, 1, 0})
+  ->Args({1, 1, 0})
+  ->Args({0, 3, 1});
 
 // Six bands of the given type and order over both channels of a stereo block (a pass type with
 // order 4 designs five sections per band, a peak band one).

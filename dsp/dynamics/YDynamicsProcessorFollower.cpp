@@ -479,7 +479,7 @@ void YDynamicsProcessorFollower::YAttackReleaseProcessor::Process(Channel& chann
     channel.Maximum.Process(samples, count);
 
   // 4. Envelope, with the release time adapted every 16th value.
-  if (ReleaseMode == Fast && TimeMode == Manual)
+  if (ReleaseMode == Fast)
   {
     FollowWithLogRelease(channel, samples, count);
     return;
@@ -516,8 +516,9 @@ void YDynamicsProcessorFollower::YAttackReleaseProcessor::FollowWithLogRelease(C
   constexpr int Chunk = 256;
   constexpr double ExactBelow = -13.8;
   double logInput[Chunk], value[Chunk], isLog[Chunk];
-  const double k = channel.ReleaseCoefficient;
   double e = channel.Envelope + Eps;
+  double k = channel.ReleaseCoefficient;
+  const bool adapting = TimeMode != Manual;
   double u = 0, t = 0;
   bool logDomain = false; // releasing: the envelope is exp(t), u = ln(exp(t) + eps)
   // The largest output: of the linear values and, through the largest exponent, of the others.
@@ -541,19 +542,28 @@ void YDynamicsProcessorFollower::YAttackReleaseProcessor::FollowWithLogRelease(C
         value[i] = e;
         isLog[i] = 0;
         maximum = std::max(maximum, e);
-        continue;
       }
-      if (!logDomain)
-        u = std::log(e + Eps);
-      t = k * u + (1 - k) * logInput[i];
-      if (t > ExactBelow)
-        u = t;
       else
-        u = std::log(std::exp(t) + Eps);
-      logDomain = true;
-      value[i] = t;
-      isLog[i] = 1;
-      maximumLog = std::max(maximumLog, t);
+      {
+        if (!logDomain)
+          u = std::log(e + Eps);
+        t = k * u + (1 - k) * logInput[i];
+        if (t > ExactBelow)
+          u = t;
+        else
+          u = std::log(std::exp(t) + Eps);
+        logDomain = true;
+        value[i] = t;
+        isLog[i] = 1;
+        maximumLog = std::max(maximumLog, t);
+      }
+      if (adapting && ++channel.UpdateCounter >= 16)
+      {
+        channel.UpdateCounter = 0;
+        channel.Envelope = logDomain ? std::exp(t) : e;
+        UpdateReleaseTime(channel);
+        k = channel.ReleaseCoefficient;
+      }
     }
     Outputs(value, isLog, block, n);
     if (logDomain)

@@ -107,7 +107,7 @@ public:
     bool HasTrueHold() const { return TrueHold; }
 
   private:
-    // The envelope step for the logarithmic release with a fixed release time.
+    // The envelope step for the logarithmic release.
     void FollowWithLogRelease(Channel& channel, float* samples, int count) const;
     void UpdateReleaseTime(Channel& channel) const;
     double Attack(double e, double x) const;

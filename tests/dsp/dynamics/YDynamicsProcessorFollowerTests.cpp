@@ -149,14 +149,22 @@ TEST(YDynamicsProcessorFollower, LogarithmicReleaseFollowsItsFormulaStepByStep)
       level = 1e-4 * std::sin(0.3 * i);
     power.push_back(float(level * level));
   }
-  for (int attackMode : {int(Processor::Fast), int(Processor::Slowest), int(Processor::Custom)})
+  const int modes[][2] = {{Processor::Fast, Follower::Manual},
+                          {Processor::Slowest, Follower::Manual},
+                          {Processor::Custom, Follower::Manual},
+                          {Processor::Fast, Follower::Automatic}};
+  for (const auto& [attackMode, timeMode] : modes)
   {
     Follower::Settings settings = MakeSettings(0.001, 0.01);
     settings.AttackMode = attackMode;
+    settings.ReleaseTimeMode = timeMode;
     Detector d(settings);
-    // The steps one by one in double precision.
-    const double ka = std::exp(-1 / (0.001 * Rate)), kr = std::exp(-1 / (0.01 * Rate));
-    double e = 0;
+    // The steps one by one in double precision, with the automatic release time adapted every
+    // 16th value between 0.001 s and the release time.
+    const double ka = std::exp(-1 / (0.001 * Rate));
+    double kr = timeMode == Follower::Manual ? std::exp(-1 / (0.01 * Rate)) : 0;
+    double e = 0, releaseTime = 0;
+    int counter = 0;
     size_t done = 0;
     for (size_t length : {1000u, 1u, 4095u, 300u, 14604u})
     {
@@ -177,7 +185,14 @@ TEST(YDynamicsProcessorFollower, LogarithmicReleaseFollowsItsFormulaStepByStep)
         }
         else
           e = std::exp(kr * std::log(e + Eps) + (1 - kr) * std::log(x + Eps));
-        ASSERT_NEAR(out[i], e, 1e-6 * e + 1e-20) << attackMode << " sample " << done + i;
+        if (timeMode == Follower::Automatic && ++counter >= 16)
+        {
+          counter = 0;
+          releaseTime = e > 0.3 ? std::min(0.01 * Rate, releaseTime + (e - 0.3) * 1.6)
+                                : std::max(0.001 * Rate, releaseTime - (0.3 - e) * 1.6);
+          kr = std::exp(-1 / releaseTime);
+        }
+        ASSERT_NEAR(out[i], e, 1e-6 * e + 1e-20) << attackMode << " " << timeMode << " sample " << done + i;
       }
       done += length;
     }
