@@ -75,7 +75,7 @@ constexpr double Eps = AntiDenormal;
 // vectorise: relative errors below 1e-12 (logarithm of positive normal numbers, which feeds the
 // envelope's state) and 1e-9 (exponential of -700 .. 700, which only makes the single-precision
 // output).
-inline double ArrayLog(double v)
+inline __attribute__((always_inline)) double ArrayLog(double v)
 {
   std::uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
@@ -105,7 +105,7 @@ inline double ArrayLog(double v)
   return exponent * 0.6931471805599453 + logM;
 }
 
-inline double ArrayExp(double t)
+inline __attribute__((always_inline)) double ArrayExp(double t)
 {
   // t = n ln 2 + r, |r| <= ln 2 / 2; n rounded through the 1.5 x 2^52 magic number.
   constexpr double Magic = 6755399441055744.0;
@@ -129,19 +129,51 @@ inline double ArrayExp(double t)
   return p * scale;
 }
 
-// logs[i] = ln(x[i] + eps), built for the base instruction set and for processors with AVX2.
-__attribute__((target_clones("avx2", "default"))) void LogOfInputs(const float* x, double* logs, int n)
+// logs[i] = ln(x[i] + eps).
+inline __attribute__((always_inline)) void LogOfInputsBody(const float* x, double* logs, int n)
 {
   for (int i = 0; i < n; ++i)
     logs[i] = ArrayLog(double(x[i]) + Eps);
 }
 
 // out[i] = exp(value[i]) where isLog[i] is 1, value[i] where it is 0.
-__attribute__((target_clones("avx2", "default"))) void Outputs(const double* value, const double* isLog,
-                                                                        float* out, int n)
+inline __attribute__((always_inline)) void OutputsBody(const double* value, const double* isLog, float* out, int n)
 {
   for (int i = 0; i < n; ++i)
     out[i] = float(isLog[i] * ArrayExp(value[i] * isLog[i]) + (1 - isLog[i]) * value[i]);
+}
+
+// Both built for the base instruction set and, for the processors that have it, with AVX2.
+__attribute__((target("avx2"))) void LogOfInputsWide(const float* x, double* logs, int n)
+{
+  LogOfInputsBody(x, logs, n);
+}
+
+__attribute__((target("avx2"))) void OutputsWide(const double* value, const double* isLog, float* out, int n)
+{
+  OutputsBody(value, isLog, out, n);
+}
+
+bool HasAVX2()
+{
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+}
+
+void LogOfInputs(const float* x, double* logs, int n)
+{
+  if (HasAVX2())
+    LogOfInputsWide(x, logs, n);
+  else
+    LogOfInputsBody(x, logs, n);
+}
+
+void Outputs(const double* value, const double* isLog, float* out, int n)
+{
+  if (HasAVX2())
+    OutputsWide(value, isLog, out, n);
+  else
+    OutputsBody(value, isLog, out, n);
 }
 
 double LogBlend(double e, double x, double w)

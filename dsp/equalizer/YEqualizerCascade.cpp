@@ -27,11 +27,9 @@ T Broadcast(double value)
     return value;
 }
 
-// K sections fused sample by sample over the chunk, memories in locals. Built for the base
-// instruction set and, where the processor has them, with fused multiply-adds.
+// K sections fused sample by sample over the chunk, memories in locals.
 template <typename T, int K>
-__attribute__((target_clones("fma", "default"))) void FilterGroup(const Taps<T>* taps, T* s1s, T* s2s, T* data,
-                                                                   int n)
+inline __attribute__((always_inline)) void FilterGroupBody(const Taps<T>* taps, T* s1s, T* s2s, T* data, int n)
 {
   const T offset = Broadcast<T>(YAudioFilters::AntiDenormal);
   T s1[K], s2[K];
@@ -57,6 +55,34 @@ __attribute__((target_clones("fma", "default"))) void FilterGroup(const Taps<T>*
     s1s[k] = s1[k];
     s2s[k] = s2[k];
   }
+}
+
+// The same, built with fused multiply-adds for the processors that have them.
+template <typename T, int K>
+__attribute__((target("fma"))) void FilterGroupFused(const Taps<T>* taps, T* s1, T* s2, T* data, int n)
+{
+  FilterGroupBody<T, K>(taps, s1, s2, data, n);
+}
+
+template <typename T, int K>
+void FilterGroupPlain(const Taps<T>* taps, T* s1, T* s2, T* data, int n)
+{
+  FilterGroupBody<T, K>(taps, s1, s2, data, n);
+}
+
+bool HasFusedMultiplyAdd()
+{
+  static const bool fused = __builtin_cpu_supports("fma");
+  return fused;
+}
+
+template <typename T, int K>
+void FilterGroup(const Taps<T>* taps, T* s1, T* s2, T* data, int n)
+{
+  if (HasFusedMultiplyAdd())
+    FilterGroupFused<T, K>(taps, s1, s2, data, n);
+  else
+    FilterGroupPlain<T, K>(taps, s1, s2, data, n);
 }
 
 template <typename T>

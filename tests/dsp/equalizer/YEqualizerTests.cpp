@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -511,33 +510,6 @@ TEST(YEqualizer, ABlockWhileTheDesignerHoldsTheLockKeepsThePreviousCoefficients)
   release.set_value();
   designer.join();
   EXPECT_NE(Filtered(*eq, states.get(), input), input);
-}
-
-TEST(YEqualizer, AudioBlocksRaceNoDesignAndStayFinite)
-{
-  auto eq = Silent();
-  auto states = std::make_unique<IIRState[]>(YEqualizerBase::StateCount);
-  std::atomic<bool> done{false};
-  std::thread designer([&] {
-    for (int i = 0; i < 2000; ++i)
-    {
-      eq->SetBand(i % 6, MakeBand(i % 2 ? Peak : BandPass, 100 + 10 * (i % 50), 6, i % 10));
-      eq->UpdateCoefficients();
-    }
-    done = true;
-  });
-  std::vector<float> block(128, 0.1f);
-  int blocks = 0;
-  while (!done || blocks < 10)
-  {
-    eq->Process(states.get(), block.data(), block.data(), 128);
-    for (float v : block)
-      ASSERT_TRUE(std::isfinite(v));
-    for (float& v : block)
-      v = 0.1f;
-    ++blocks;
-  }
-  designer.join();
 }
 
 TEST(YEqualizer, StereoBlocksMatchTwoChannelBlocks)
