@@ -108,8 +108,10 @@ TEST_F(YPresetRandomTest, NameIsTwoWordsLowerCaseWithACapitalFirstLetter)
     const std::string list = "HEADER/not drawn\nDELTA\nFOX/the animal\n";
     WriteWordList(list);
     std::uint64_t state = WideState();
+    // Draws until both orders of the two words have come (each has a chance of about 1 in 8 a
+    // draw, so a fixed count of draws would miss one now and then).
     std::set<std::string> names;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 2000 && !(names.count("Delta fox") && names.count("Fox delta")); ++i) {
         std::string first = ExpectedWord(list, state);
         std::string second = ExpectedWord(list, state);
         std::string expected = first + " " + second;
