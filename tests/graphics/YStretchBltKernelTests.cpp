@@ -31,7 +31,7 @@ TEST(YStretchBltKernelTest, OnePixelWideDestinationSamplesTheSourceLeft)
     const YBitmap source = Source(4, 4);
     YBitmap target(YVector2DT<int>(3, 4));
     target.Fill(Marker);
-    StretchBltKernelCopy(target, { 1, 0 }, { 1, 3 }, source, &Opaque, 2.0f, 0.0f, 3.0f, 3.0f);
+    StretchBltKernel<YColorOp::Copy>(target, { 1, 0 }, { 1, 3 }, source, Opaque, 2.0f, 0.0f, 3.0f, 3.0f);
     for (int y = 0; y < 4; ++y) {
         EXPECT_EQ(target.GetPixel(1, y), Sample(source, 2.0f, float(y)));
         EXPECT_EQ(target.GetPixel(0, y), Marker);
@@ -46,7 +46,7 @@ TEST(YStretchBltKernelTest, ClippedPixelsKeepTheUnclippedMapping)
     target.Fill(Marker);
     target.SetClip(YRectT<int>(3, 2, 7, 8));
     const YColor half(255, 255, 255, 128);
-    StretchBltKernelCopy(target, { 0, 0 }, { 8, 8 }, source, &half, 0.0f, 0.0f, 4.0f, 4.0f);
+    StretchBltKernel<YColorOp::Copy>(target, { 0, 0 }, { 8, 8 }, source, half, 0.0f, 0.0f, 4.0f, 4.0f);
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) {
             const bool inside = x >= 3 && x <= 7 && y >= 2;
@@ -61,7 +61,7 @@ TEST(YStretchBltKernelTest, SourceBeyondItsRightEdgeShortensTheSpan)
     YBitmap target(YVector2DT<int>(10, 1));
     target.Fill(Marker);
     // Source columns 0 to 9 over ten pixels: only the first three lie in the source.
-    StretchBltKernelCopy(target, { 0, 0 }, { 9, 0 }, source, &Opaque, 0.0f, 0.0f, 9.0f, 0.0f);
+    StretchBltKernel<YColorOp::Copy>(target, { 0, 0 }, { 9, 0 }, source, Opaque, 0.0f, 0.0f, 9.0f, 0.0f);
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(target.GetPixel(x, 0), Sample(source, float(x), 0.0f));
     for (int x = 3; x < 10; ++x)
@@ -73,7 +73,7 @@ TEST(YStretchBltKernelTest, NegativeSourceStartMovesTheDestinationStart)
     const YBitmap source = Source(4, 1);
     YBitmap target(YVector2DT<int>(6, 1));
     target.Fill(Marker);
-    StretchBltKernelCopy(target, { 0, 0 }, { 5, 0 }, source, &Opaque, -2.0f, 0.0f, 3.0f, 0.0f);
+    StretchBltKernel<YColorOp::Copy>(target, { 0, 0 }, { 5, 0 }, source, Opaque, -2.0f, 0.0f, 3.0f, 0.0f);
     EXPECT_EQ(target.GetPixel(0, 0), Marker);
     EXPECT_EQ(target.GetPixel(1, 0), Marker);
     for (int x = 2; x < 6; ++x)
@@ -85,10 +85,10 @@ TEST(YStretchBltKernelTest, EmptyRectanglesDrawNothing)
     const YBitmap source = Source(4, 4);
     YBitmap target(YVector2DT<int>(4, 4));
     target.Fill(Marker);
-    StretchBltKernelCopy(target, { 3, 0 }, { 2, 3 }, source, &Opaque, 0, 0, 3, 3);
-    StretchBltKernelCopy(target, { 0, 0 }, { 3, 3 }, source, &Opaque, 3, 0, 0, 3);
-    StretchBltKernelCopy(target, { 0, 0 }, { 3, 3 }, YBitmap(), &Opaque, 0, 0, 3, 3);
-    StretchBltKernelCopy(target, { 10, 10 }, { 20, 20 }, source, &Opaque, 0, 0, 3, 3);
+    StretchBltKernel<YColorOp::Copy>(target, { 3, 0 }, { 2, 3 }, source, Opaque, 0, 0, 3, 3);
+    StretchBltKernel<YColorOp::Copy>(target, { 0, 0 }, { 3, 3 }, source, Opaque, 3, 0, 0, 3);
+    StretchBltKernel<YColorOp::Copy>(target, { 0, 0 }, { 3, 3 }, YBitmap(), Opaque, 0, 0, 3, 3);
+    StretchBltKernel<YColorOp::Copy>(target, { 10, 10 }, { 20, 20 }, source, Opaque, 0, 0, 3, 3);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(target.GetPixel(x, y), Marker);
