@@ -85,19 +85,33 @@ inline uint8_t DarkenByContrast(int d, int k)
     return k == 255 ? 0 : static_cast<uint8_t>(std::clamp(((d - k) * 255) / (255 - k), 0, 255));
 }
 
-// Each byte of the span becomes (byte * multiply[lane] + add[lane]) >> 8, lane = byte index
-// mod 4; written lane by lane so that the compiler vectorises it.
-inline void MultiplyAddSpan(YColor* pixels, int count, const std::array<uint32_t, 4>& multiply,
-                            const std::array<uint32_t, 4>& add)
+// Per-byte constants of a span: the four values R, G, B, A laid out four times, one for each
+// byte of a block of sixteen.
+using YLanes = std::array<uint16_t, 16>;
+
+inline YLanes Lanes(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+{
+    const uint16_t v[4] = {uint16_t(r), uint16_t(g), uint16_t(b), uint16_t(a)};
+    YLanes lanes;
+    for (int j = 0; j < 16; ++j)
+        lanes[j] = v[j & 3];
+    return lanes;
+}
+
+// Every byte of the span becomes f(byte, index), the index choosing the byte's entries in YLanes
+// (index mod 4: 0 R, 1 G, 2 B, 3 A). Sixteen bytes at a time, so that the compiler turns each
+// block into vector arithmetic.
+template <class F>
+inline void LaneSpan(YColor* pixels, int count, F f)
 {
     uint8_t* b = reinterpret_cast<uint8_t*>(pixels);
-    for (int i = 0; i < count; ++i) {
-        uint8_t* p = b + 4 * i;
-        p[0] = static_cast<uint8_t>((p[0] * multiply[0] + add[0]) >> 8);
-        p[1] = static_cast<uint8_t>((p[1] * multiply[1] + add[1]) >> 8);
-        p[2] = static_cast<uint8_t>((p[2] * multiply[2] + add[2]) >> 8);
-        p[3] = static_cast<uint8_t>((p[3] * multiply[3] + add[3]) >> 8);
-    }
+    const int n = count * 4;
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (int j = 0; j < 16; ++j)
+            b[i + j] = f(b[i + j], j);
+    for (; i < n; ++i)
+        b[i] = f(b[i], i & 3);
 }
 
 } // namespace YPixelDetail
@@ -229,32 +243,41 @@ inline void YPixelOperation<Op>::Apply(YColor& d, const YColor& s, uint32_t a)
 template <YColorOp Op>
 inline void YPixelOperation<Op>::PaintSpan(YColor* pixels, int count) const
 {
-    const uint32_t a = Color.A;
-    const uint32_t r = Color.R, g = Color.G, b = Color.B;
+    using YPixelDetail::LaneSpan;
+    using YPixelDetail::Lanes;
+    using YPixelDetail::YLanes;
+    // Per lane: the weight of the pixel (256 keeps the alpha byte) and the weight of the colour.
+    const uint32_t a = Color.A, r = Color.R, g = Color.G, b = Color.B;
+    const uint32_t na = a ^ 255;
+    const YLanes keep = Lanes(na, na, na, 256), weight = Lanes(a, a, a, 0), source = Lanes(r, g, b, 0);
     if constexpr (Op == YColorOp::Alphablend) {
-        const uint32_t keep = a ^ 255;
-        YPixelDetail::MultiplyAddSpan(pixels, count, {keep, keep, keep, 256}, {r * a, g * a, b * a, 0});
+        const YLanes add = Lanes(r * a, g * a, b * a, 0);
+        LaneSpan(pixels, count, [&](uint16_t d, int l) { return uint8_t(uint16_t(d * keep[l] + add[l]) >> 8); });
+    } else if constexpr (Op == YColorOp::Modulate) {
+        const YLanes factor = Lanes(r, g, b, 255);
+        LaneSpan(pixels, count, [&](uint16_t d, int l) {
+            const uint16_t t = uint16_t((d + 1) * factor[l]) >> 8;
+            return uint8_t(uint16_t(d * keep[l] + t * weight[l]) >> 8);
+        });
     } else if constexpr (Op == YColorOp::Copy) {
-        std::fill(pixels, pixels + count, YColor(Color.R, Color.G, Color.B, static_cast<uint8_t>(a)));
-    } else if constexpr (Op == YColorOp::Add || Op == YColorOp::Subtract || Op == YColorOp::AddAndOverflow) {
+        std::fill(pixels, pixels + count, YColor(Color.R, Color.G, Color.B, Color.A));
+    } else if constexpr (Op == YColorOp::Invert) {
+        LaneSpan(pixels, count,
+                 [&](uint16_t d, int l) { return uint8_t(uint16_t(d * keep[l] + (255 - d) * weight[l]) >> 8); });
+    } else if constexpr (Op == YColorOp::Difference) {
+        LaneSpan(pixels, count, [&](uint16_t d, int l) {
+            const uint16_t t = source[l] > d ? source[l] - d : 0;
+            return uint8_t(uint16_t(d * keep[l] + t * weight[l]) >> 8);
+        });
+    } else if constexpr (Op == YColorOp::Add || Op == YColorOp::Subtract) {
         // The amount per channel is fixed for the run; the alpha lane gets 0.
-        uint8_t k[4] = {Color.R, Color.G, Color.B, 0};
-        if constexpr (Op != YColorOp::AddAndOverflow) {
-            k[0] = static_cast<uint8_t>(((r + 1) * a) >> 8);
-            k[1] = static_cast<uint8_t>(((g + 1) * a) >> 8);
-            k[2] = static_cast<uint8_t>(((b + 1) * a) >> 8);
-        }
-        uint8_t* bytes = reinterpret_cast<uint8_t*>(pixels);
-        for (int i = 0; i < count * 4; i += 4)
-            for (int c = 0; c < 4; ++c) {
-                const uint32_t d = bytes[i + c];
-                if constexpr (Op == YColorOp::Add)
-                    bytes[i + c] = static_cast<uint8_t>(std::min<uint32_t>(255, d + k[c]));
-                else if constexpr (Op == YColorOp::Subtract)
-                    bytes[i + c] = static_cast<uint8_t>(d > k[c] ? d - k[c] : 0);
-                else
-                    bytes[i + c] = static_cast<uint8_t>(d + k[c]);
-            }
+        const YLanes k = Lanes(((r + 1) * a) >> 8, ((g + 1) * a) >> 8, ((b + 1) * a) >> 8, 0);
+        if constexpr (Op == YColorOp::Add)
+            LaneSpan(pixels, count, [&](uint16_t d, int l) { return uint8_t(std::min<uint16_t>(255, d + k[l])); });
+        else
+            LaneSpan(pixels, count, [&](uint16_t d, int l) { return uint8_t(d > k[l] ? d - k[l] : 0); });
+    } else if constexpr (Op == YColorOp::AddAndOverflow) {
+        LaneSpan(pixels, count, [&](uint16_t d, int l) { return uint8_t(d + source[l]); });
     } else {
         for (int i = 0; i < count; ++i)
             PaintFull(pixels[i]);

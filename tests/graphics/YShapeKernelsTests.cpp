@@ -83,8 +83,9 @@ TEST(YShapeKernelsTest, CircleRingsOfSmallRadii)
     };
     for (const RingCase& c : cases) {
         const PaintLog log = Record([&](YKernelTarget& t, const auto& op) { CircleKernelWith(t, {30, 30}, c.radius, op); });
-        if (c.pixels != 0)
+        if (c.pixels != 0) {
             EXPECT_EQ(PaintCount(log), c.pixels) << c.radius;
+        }
         EXPECT_TRUE(EachPaintedOnce(log)) << c.radius;
         ExpectRing(log, 30, 30, c.octant);
     }
