@@ -82,22 +82,33 @@ public:
         Row1 = Height >= 2 ? Row0 + Width : Row0;
     }
 
-    YColor Sample(float x) const
+    // The left column of the 2 x 2 block and the weight of the right one, for a position.
+    struct Column {
+        int Index;
+        int Weight;
+    };
+    Column ColumnAt(float x) const
     {
         const int ix = FirstIndex(x, Width);
-        const int wx = Weight(x - float(ix));
+        return {ix, Weight(x - float(ix))};
+    }
+
+    YColor Sample(const Column& column) const
+    {
+        const uint8_t* top = reinterpret_cast<const uint8_t*>(Row0 + column.Index);
+        const uint8_t* bottom = reinterpret_cast<const uint8_t*>(Row1 + column.Index);
+        const int wx = column.Weight;
         const bool wide = Width >= 2;
         const bool tall = Height >= 2;
-        const YColor* top = Row0 + ix;
-        const YColor* bottom = Row1 + ix;
-        const auto channel = [&](uint8_t YColor::*c) {
-            const int upper = wide ? Blend(top[0].*c, top[1].*c, wx) : top[0].*c;
-            int lower = top[0].*c;
+        uint8_t out[4];
+        for (int c = 0; c < 4; ++c) {
+            const int upper = wide ? Blend(top[c], top[c + 4], wx) : top[c];
+            int lower = top[c];
             if (tall)
-                lower = wide ? Blend(bottom[0].*c, bottom[1].*c, wx) : bottom[0].*c;
-            return static_cast<uint8_t>(Blend(upper, lower, Wy));
-        };
-        return YColor(channel(&YColor::R), channel(&YColor::G), channel(&YColor::B), channel(&YColor::A));
+                lower = wide ? Blend(bottom[c], bottom[c + 4], wx) : bottom[c];
+            out[c] = static_cast<uint8_t>(Blend(upper, lower, Wy));
+        }
+        return YColor(out[0], out[1], out[2], out[3]);
     }
 
 private:
@@ -125,6 +136,9 @@ private:
     int Wy = 0;
 };
 
+// Destination columns whose sample positions are worked out together, on the stack.
+constexpr int ColumnBlock = 256;
+
 template <YColorOp Op>
 void Combine(YColor& d, const YColor& sample, uint32_t g)
 {
@@ -150,11 +164,18 @@ void StretchBltKernel(YBitmap& target, const YVector2DT<int>& topLeft, const YVe
     YBitmap scratch;
     YBilinearSampler sampler(KernelSource(source, scratch));
     const uint32_t g = globalAlpha.A;
-    for (int y = v.D0; y <= v.D1; ++y) {
-        sampler.SetRow(float(y - v.D0) * v.Step + v.Start);
-        YColor* row = target.GetRow(y);
-        for (int x = h.D0; x <= h.D1; ++x)
-            Combine<Op>(row[x], sampler.Sample(float(x - h.D0) * h.Step + h.Start), g);
+    // The columns' sample positions are the same on every row: worked out once per block.
+    YBilinearSampler::Column columns[ColumnBlock];
+    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock) {
+        const int n = std::min(ColumnBlock, h.D1 - x0 + 1);
+        for (int i = 0; i < n; ++i)
+            columns[i] = sampler.ColumnAt(float(x0 + i - h.D0) * h.Step + h.Start);
+        for (int y = v.D0; y <= v.D1; ++y) {
+            sampler.SetRow(float(y - v.D0) * v.Step + v.Start);
+            YColor* row = target.GetRow(y) + x0;
+            for (int i = 0; i < n; ++i)
+                Combine<Op>(row[i], sampler.Sample(columns[i]), g);
+        }
     }
 }
 
@@ -177,11 +198,17 @@ void StretchBltHKernel(YBitmap& target, const YVector2DT<int>& topLeft, const YV
     YBitmap scratch;
     YBilinearSampler sampler(KernelSource(source, scratch));
     const uint32_t g = globalAlpha.A;
-    for (int y = v.D0; y <= v.D1; ++y) {
-        sampler.SetRow(float(v.First + (y - v.Anchor) % v.Count));
-        YColor* row = target.GetRow(y);
-        for (int x = h.D0; x <= h.D1; ++x)
-            Combine<Op>(row[x], sampler.Sample(float(x - h.D0) * h.Step + h.Start), g);
+    YBilinearSampler::Column columns[ColumnBlock];
+    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock) {
+        const int n = std::min(ColumnBlock, h.D1 - x0 + 1);
+        for (int i = 0; i < n; ++i)
+            columns[i] = sampler.ColumnAt(float(x0 + i - h.D0) * h.Step + h.Start);
+        for (int y = v.D0; y <= v.D1; ++y) {
+            sampler.SetRow(float(v.First + (y - v.Anchor) % v.Count));
+            YColor* row = target.GetRow(y) + x0;
+            for (int i = 0; i < n; ++i)
+                Combine<Op>(row[i], sampler.Sample(columns[i]), g);
+        }
     }
 }
 
@@ -204,11 +231,17 @@ void StretchBltVKernel(YBitmap& target, const YVector2DT<int>& topLeft, const YV
     YBitmap scratch;
     YBilinearSampler sampler(KernelSource(source, scratch));
     const uint32_t g = globalAlpha.A;
-    for (int y = v.D0; y <= v.D1; ++y) {
-        sampler.SetRow(float(y - v.D0) * v.Step + v.Start);
-        YColor* row = target.GetRow(y);
-        for (int x = h.D0; x <= h.D1; ++x)
-            Combine<Op>(row[x], sampler.Sample(float(h.First + (x - h.Anchor) % h.Count)), g);
+    YBilinearSampler::Column columns[ColumnBlock];
+    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock) {
+        const int n = std::min(ColumnBlock, h.D1 - x0 + 1);
+        for (int i = 0; i < n; ++i)
+            columns[i] = sampler.ColumnAt(float(h.First + (x0 + i - h.Anchor) % h.Count));
+        for (int y = v.D0; y <= v.D1; ++y) {
+            sampler.SetRow(float(y - v.D0) * v.Step + v.Start);
+            YColor* row = target.GetRow(y) + x0;
+            for (int i = 0; i < n; ++i)
+                Combine<Op>(row[i], sampler.Sample(columns[i]), g);
+        }
     }
 }
 
