@@ -122,6 +122,20 @@ void YBitmap::Fill(YColor color)
     Modified = true;
 }
 
+void YBitmap::ConvertToDirectColor()
+{
+    if (!PaletteMode)
+        return;
+    const size_t count = PixelCount(Width, Height);
+    std::unique_ptr<YColor[]> pixels(new YColor[count]);
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] = Palette[Indices[i]];
+    Pixels = std::move(pixels);
+    Palette.reset();
+    Indices.reset();
+    PaletteMode = false;
+}
+
 YColor YBitmap::GetPixel(int x, int y) const
 {
     const size_t index = static_cast<size_t>(y) * Width + x;
@@ -153,7 +167,7 @@ bool YBitmap::ClipRectangle(YRectT<int>& rect) const
     return rect.x2 < rect.x1 || rect.y2 < rect.y1;
 }
 
-bool YBitmap::ClipBlit(YRectT<int>& destination, const YBitmap& source, YVector2DT<int>& sourcePoint) const
+bool YBitmap::ClipBlit(YRectT<int>& destination, const YBaseBitmap& source, YVector2DT<int>& sourcePoint) const
 {
     YRectT<int>& d = destination;
     if (d.x1 > d.x2 || d.y1 > d.y2)
@@ -179,17 +193,18 @@ bool YBitmap::ClipBlit(YRectT<int>& destination, const YBitmap& source, YVector2
     d.x2 = std::min(d.x2, Clip.x2);
     d.y2 = std::min(d.y2, Clip.y2);
     // Stop at the source's right and bottom edges.
-    if (int64_t(d.x2) - d.x1 + sourcePoint.x >= source.Width)
-        d.x2 = d.x1 - 1 - sourcePoint.x + source.Width;
-    if (int64_t(d.y2) - d.y1 + sourcePoint.y >= source.Height)
-        d.y2 = d.y1 - 1 - sourcePoint.y + source.Height;
+    if (int64_t(d.x2) - d.x1 + sourcePoint.x >= source.GetWidth())
+        d.x2 = d.x1 - 1 - sourcePoint.x + source.GetWidth();
+    if (int64_t(d.y2) - d.y1 + sourcePoint.y >= source.GetHeight())
+        d.y2 = d.y1 - 1 - sourcePoint.y + source.GetHeight();
     return d.x2 < d.x1 || d.y2 < d.y1;
 }
 
 void YBitmap::CopyRectangle(YRectT<int> destination, const YBitmap& source, YVector2DT<int> sourcePoint)
 {
-    if (PaletteMode || source.IsEmpty() || ClipBlit(destination, source, sourcePoint))
+    if (source.IsEmpty() || ClipBlit(destination, source, sourcePoint))
         return;
+    ConvertToDirectColor();
     const int columns = destination.x2 - destination.x1 + 1;
     for (int y = destination.y1; y <= destination.y2; ++y) {
         YColor* target = GetRow(y) + destination.x1;
@@ -207,8 +222,9 @@ void YBitmap::CopyRectangle(YRectT<int> destination, const YBitmap& source, YVec
 
 void YBitmap::SetRectangle(YRectT<int> rect, YColor color)
 {
-    if (PaletteMode || ClipRectangle(rect))
+    if (ClipRectangle(rect))
         return;
+    ConvertToDirectColor();
     for (int y = rect.y1; y <= rect.y2; ++y) {
         YColor* row = GetRow(y);
         std::fill(row + rect.x1, row + rect.x2 + 1, color);

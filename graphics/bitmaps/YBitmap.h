@@ -38,14 +38,19 @@ public:
     // Takes the other bitmap's pixels and texture; the other bitmap is left empty.
     void TakeOver(YBitmap& other);
     void Fill(YColor color);
+    // A palette image becomes a 32-bit image showing the same colours; the drawing kernels
+    // write 32-bit pixels only. Nothing happens to a 32-bit or empty image.
+    void ConvertToDirectColor();
 
     // Conversions.
     virtual void GetAlphaMask(YAlphaMask& mask) const;
 
     // Rectangles and sampling; the rectangles are inclusive and adjusted in place.
-    // Both clip functions return true when nothing remains.
+    // Both clip functions return true when nothing remains. The source of ClipBlit is a
+    // bitmap or a mask; only its size counts. Copying and setting a rectangle of a palette
+    // image turn it into a 32-bit image first.
     bool ClipRectangle(YRectT<int>& rect) const;
-    bool ClipBlit(YRectT<int>& destination, const YBitmap& source, YVector2DT<int>& sourcePoint) const;
+    bool ClipBlit(YRectT<int>& destination, const YBaseBitmap& source, YVector2DT<int>& sourcePoint) const;
     void CopyRectangle(YRectT<int> destination, const YBitmap& source, YVector2DT<int> sourcePoint);
     void SetRectangle(YRectT<int> rect, YColor color);
     void GetPixelBilinear(YColor& color, float x, float y) const;

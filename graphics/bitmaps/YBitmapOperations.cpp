@@ -180,8 +180,9 @@ void YBitmap::StretchFrom(const YBitmap& source, const YVector2DT<int>& size)
     } else {
         SetSize(size);
         const YColor opaque = YColor::FromUInt32(0xFFFFFFFF);
-        StretchBltKernelCopy(*this, YVector2DT<int>(0, 0), YVector2DT<int>(Width - 1, Height - 1), source,
-                             &opaque, 0.0f, 0.0f, float(source.Width - 1), float(source.Height - 1));
+        StretchBltKernel<YColorOp::Copy>(*this, YVector2DT<int>(0, 0), YVector2DT<int>(Width - 1, Height - 1),
+                                         source, opaque, 0.0f, 0.0f, float(source.Width - 1),
+                                         float(source.Height - 1));
     }
     Modified = true;
 }

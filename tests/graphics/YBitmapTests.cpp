@@ -184,6 +184,30 @@ TEST(YBitmapTest, SetRectangleFillsTheClippedPart)
     EXPECT_TRUE(b.IsModified());
 }
 
+TEST(YBitmapTest, PaletteImagesBecome32BitWhereRectanglesAreWritten)
+{
+    const auto palette = GreyPalette();
+    YBitmap b;
+    b.SetSizePalette(YVector2DT<int>(3, 2), palette.data());
+    for (int i = 0; i < 6; ++i)
+        b.GetIndices()[i] = uint8_t(40 * i);
+    YBitmap converted(b);
+    converted.ConvertToDirectColor();
+    EXPECT_FALSE(converted.IsPaletteMode());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(converted.GetPixel(x, y), palette[40 * (y * 3 + x)]);
+    // Setting a rectangle keeps the other pixels' colours.
+    b.SetRectangle(YRectT<int>(1, 1, 1, 1), YColor(9, 9, 9, 9));
+    EXPECT_FALSE(b.IsPaletteMode());
+    EXPECT_EQ(b.GetPixel(1, 1), YColor(9, 9, 9, 9));
+    EXPECT_EQ(b.GetPixel(2, 1), palette[200]);
+    // A 32-bit or empty image stays as it is.
+    YBitmap empty;
+    empty.ConvertToDirectColor();
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
 TEST(YBitmapTest, BilinearSamplingLosesOneLevelPerStep)
 {
     YBitmap white(YVector2DT<int>(10, 10));
