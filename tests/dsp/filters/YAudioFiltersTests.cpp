@@ -479,16 +479,20 @@ TEST(YAudioFilters, SilenceCarriesTheOffsetInsteadOfDenormals)
 
 TEST(YAudioFilters, NonFiniteInputSilencesTheCascadeForTheNextBlock)
 {
-  // NaN, infinities and an overflow of the memory: the block outputs finite values, and the
-  // next block is what a cascade started from silence outputs.
+  // NaN, infinities, and finite samples whose output overflows single precision: the block
+  // outputs finite values, and the next block is what a cascade started from silence outputs.
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  for (const std::vector<float>& bad : {std::vector<float>{nan}, std::vector<float>{inf, -inf},
-                                        std::vector<float>{3e38f, 3e38f, 3e38f}})
+  std::vector<float> overflow(60);
+  for (size_t i = 0; i < overflow.size(); ++i)
+    overflow[i] = float(3e38 * std::sin(2 * std::numbers::pi * 1000 * double(i) / 48000));
+  for (const std::vector<float>& bad :
+       {std::vector<float>{nan}, std::vector<float>{inf, -inf}, overflow})
   {
     FilterCascade<4> cascade;
-    cascade.SetButterworth(HighPass, 4, 80, 48000);
-    cascade.Sections[0].Set(Peak, 24, 100, 48000, 1);
+    cascade.SetButterworth(LowPass, 3, 8000, 48000);
+    cascade.Sections[3].Set(Peak, 24, 1000, 48000, 1);
+    cascade.Count = 4;
     IIRState states[4], fresh[4];
     std::vector<float> block = Noise(256, 8);
     std::copy(bad.begin(), bad.end(), block.begin() + 100);
