@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev libpng-dev libjpeg-dev libfftw3-dev libflac-dev libmad0-dev
   clang libclang-rt-14-dev
-  libxml2-utils sox libsox-fmt-mp3 flac imagemagick python3 bzip2 pigz
+  libxml2-utils sox libsox-fmt-mp3 flac imagemagick python3 python3-numpy python3-scipy bzip2 pigz
   ardour lv2file setbfree calf-plugins time
 )
 
