@@ -64,6 +64,7 @@ THIRD_OCTAVES = [20, 25, 31.5, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400
 
 # The product's limits (--check).
 LIMITS = {
+    "rate_tolerance": 0.05,      # the modulation's rate found within 5 % of the rotor's
     "fm_tolerance": 0.15,        # horn FM fundamental within 15 % of 2 pi r f / c
     "drum_am": (3.0, 8.0),       # dB, each channel
     "drum_am_balance": 2.0,      # dB between the channels
@@ -393,8 +394,9 @@ def measure_product(product, measurement, model, speed):
     frame_rate = horn_rate * frame_count(next(m[1] for m in MODELS if m[0] == model))
     result["horn"]["sidebands"] = sidebands(outputs["horn"], HORN_TONE, skip, frame_rate)
     result["horn_high"]["sidebands"] = sidebands(outputs["horn_high"], HORN_TONE, skip, frame_rate)
-    result["horn"]["measured_rate"] = analyse_tone(outputs["horn"], HORN_TONE, skip)["rate"]
-    result["drum"]["measured_rate"] = analyse_tone(outputs["drum"], DRUM_TONE, skip)["rate"]
+    # The modulations are fitted at the set rates; the table shows the rates found in them.
+    result["horn"]["found_rate"] = analyse_tone(outputs["horn"], HORN_TONE, skip)["rate"]
+    result["drum"]["found_rate"] = analyse_tone(outputs["drum"], DRUM_TONE, skip)["rate"]
     return result
 
 
@@ -430,7 +432,8 @@ def print_table(rows, show_response):
         horn, drum, noise = r["horn"], r["drum"], r["noise"]
         mean, deepest, fifty = hollow(noise["response"])
         low = noise["response"][THIRD_OCTAVES.index(31.5)] - mean
-        print(f"{name:<30} {speed:<5} {horn['rate']:7.2f} {drum['rate']:7.2f} {pair(horn['fm']):>11} "
+        print(f"{name:<30} {speed:<5} {horn.get('found_rate', horn['rate']):7.2f} "
+              f"{drum.get('found_rate', drum['rate']):7.2f} {pair(horn['fm']):>11} "
               f"{pair(horn['swing']):>11} {pair(horn['am'], 1):>11} {horn['fm_phase']:6.0f} "
               f"{pair(drum['fm'], 3):>11} {pair(drum['am'], 1):>11} {drum['am_phase']:6.0f} "
               f"{max(horn['oob']):7.1f} {noise['level']:6.1f} {noise['mono']:5.1f} {noise['lr']:5.1f} "
@@ -451,6 +454,10 @@ def check(model, speed, radii, r):
     """The product's limits; answers the failures as sentences."""
     failures = []
     horn_rate = HORN_RATES[speed]
+    for rotor, rate in (("horn", horn_rate), ("drum", horn_rate * DRUM_FACTORS[speed])):
+        found = r[rotor]["found_rate"]
+        if abs(found / rate - 1) > LIMITS["rate_tolerance"]:
+            failures.append(f"{rotor} modulates at {found:.2f} Hz, turning at {rate:.2f} Hz")
     expected = 100 * 2 * math.pi * radii[0] * horn_rate / SPEED_OF_SOUND
     for channel, value in zip(("left", "right"), r["horn"]["fm"]):
         if abs(value / expected - 1) > LIMITS["fm_tolerance"]:

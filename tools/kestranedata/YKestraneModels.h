@@ -94,9 +94,10 @@ struct Rotor {
     // wall, front, back, top, bottom. The far side is louvred too and lets most sound out; kept
     // low, its image (whose Doppler shift is the opposite of the direct path's) does not eat
     // into the frequency modulation. Front and back are alike, so that the left microphone's
-    // view is the right one's turned by half a turn. The top and the floor reflect with a
-    // delay that hardly changes with the angle: kept low, their comb does not stay as a fixed
-    // notch.
+    // view is the right one's turned by half a turn. The horn's reflections are weak (its
+    // compartment is open): their delay against the direct path changes with the angle, so
+    // they change the horn's colour over the turn, which the per-frame gains cannot take back
+    // at "Dynamics" 0; the drum's long wavelengths make its reflections add nearly in phase.
     double Reflection[5];
 
     // Directivity of the mouth, psi the angle between its axis and the path:
@@ -168,10 +169,22 @@ inline constexpr double EffectOutputScale = 0.7;
 
 inline constexpr int ModelCount = 3;
 
-// Tower: the classic tall cabinet with a walnut finish, medium reflections.
-// Console: a wider, lower cabinet with open louvres; bright horn, little reflection, short tail.
-// Compact: a small closed box in black; darker horn, stronger reflections, longer tail, a
-// smaller horn on a larger drum.
+// Tower: the classic tall cabinet with a walnut finish. Horn mouth at 0.15 m (a Doppler swing of
+// +-1.65 % at 6 turns per second), drum opening at 0.20 m; the horn microphones 0.75 m and the
+// drum ones 0.90 m from the axes, a little above the rotors. The horn turns in an open
+// compartment behind wide louvres (reflections of 1-2 %), half as loud facing away (Rear 0.55)
+// with the treble beaming from 15 kHz on axis to 7 kHz behind, its driver rolling off above
+// 6.5 kHz with a presence peak at 2.8 kHz. The drum sits in the closed lower compartment (floor
+// and walls reflecting 25-30 %), its opening a third as loud facing away, the woofer reaching
+// the microphones through the cabinet 1.45 times as loud as through the opening below 700 Hz,
+// a box resonance at 110 Hz and a roll-off below 40 Hz; the drum 6.5 dB above the horn.
+// Console: a wider, lower cabinet with open louvres: a larger horn (0.16 m) brighter and more
+// open (roll-off above 7.5 kHz, little reflection, short tail), a smaller drum (0.19 m) with
+// microphones further out, a lower box resonance (95 Hz) and a deeper roll-off (36 Hz).
+// Compact: a small closed box in black: a smaller horn (0.14 m) close to its microphones
+// (0.65 m), darker (roll-off above 5.5 kHz, a stronger 2.4 kHz peak) with denser louvres and a
+// longer tail; a larger drum (0.21 m) in a tight box (strong reflections, a 150 Hz resonance of
+// 3.5 dB, roll-off below 48 Hz).
 inline constexpr Model Models[ModelCount] = {
     {"Walnut Tower",
      {.Radius = 0.15, .MicDistance = 0.75, .MicHeight = 0.04,
