@@ -26,7 +26,7 @@ Calf's rotary speaker (LV2, through Debian's lv2file), and prints for each model
   response   the third-octave response to pink noise (both channels' power against the input's)
 
 YKestrane's tones are measured with one rotor alone ("Balance" at its ends), so that each figure
-belongs to one rotor; the peers render both rotors. With --check the script holds the product to
+belongs to one rotor, and with both (a line below, as the peers render them). With --check the script holds the product to
 its limits (see LIMITS below) and exits with status 1 when one fails.
 
   scripts/measure-rotary.py [--build build/release] [--models all|NAME,...] [--speeds fast,slow]
@@ -374,6 +374,7 @@ def measure_product(product, measurement, model, speed):
         "horn_flat": [("p", "Balance=1"), ("p", "Dynamics=0")],
         "drum_flat": [("p", "Balance=0"), ("p", "Dynamics=0")],
         "horn_high": [("p", "Balance=1"), ("t", "Quality=High")],
+        "mix": [],
         "noise": [],
     }
     outputs = {}
@@ -388,6 +389,8 @@ def measure_product(product, measurement, model, speed):
         "horn_flat": analyse_tone(outputs["horn_flat"], HORN_TONE, skip, horn_rate),
         "drum_flat": analyse_tone(outputs["drum_flat"], DRUM_TONE, skip, drum_rate),
         "horn_high": analyse_tone(outputs["horn_high"], HORN_TONE, skip, horn_rate),
+        "mix_horn": analyse_tone(outputs["mix"], HORN_TONE, skip, horn_rate),
+        "mix_drum": analyse_tone(outputs["mix"], DRUM_TONE, skip, drum_rate),
         "noise": analyse_noise(noise, outputs["noise"], skip, (horn_rate, drum_rate)),
     }
     # Interpolating between frames modulates at the rate frames pass by.
@@ -443,6 +446,10 @@ def print_table(rows, show_response):
                   f"{pair(r['drum_flat']['am'], 1)} dB; frame-rate sidebands Normal "
                   f"{r['horn']['sidebands']:.1f} dB, High {r['horn_high']['sidebands']:.1f} dB "
                   f"(oob {max(r['horn_high']['oob']):.1f} dB)")
+            print(f"{'':<30} {'':<5} both rotors (as the peers): 1 kHz FM {pair(r['mix_horn']['fm'])} %, "
+                  f"AM {pair(r['mix_horn']['am'], 1)} dB, L/R {r['mix_horn']['fm_phase']:.0f}; 100 Hz FM "
+                  f"{pair(r['mix_drum']['fm'], 3)} %, AM {pair(r['mix_drum']['am'], 1)} dB, L/R "
+                  f"{r['mix_drum']['am_phase']:.0f}")
     if show_response:
         print()
         print(f"{'third-octave response dB':<38}" + "".join(f"{c:>6g}" for c in THIRD_OCTAVES))
