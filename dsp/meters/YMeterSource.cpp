@@ -302,11 +302,7 @@ const float* const* YMeters::YSourceSingleValue::WithZeros(const float* const* c
 
 float YMeters::YSourceSingleValue::PeakOf(const float* samples, int count)
 {
-  if (count < 1)
-    return 0;
-  float minimum = samples[0], maximum = samples[0];
-  YVectorOps::MinMax(samples, count, minimum, maximum);
-  return std::max(std::fabs(minimum), std::fabs(maximum));
+  return YVectorOps::MaxAbs(samples, count);
 }
 
 void YMeters::YSourceSingleValueMaximize::ProcessBlock(const float* const* channels, int count, int channelCount)

@@ -9,6 +9,7 @@
 // getters) are plain reads from any thread.
 #pragma once
 
+#include "dsp/meters/YMeterSource.h"
 #include "dsp/meters/YMeters.h"
 #include "foundation/containers/YArray.h"
 #include "foundation/containers/YArrayQueue.h"
