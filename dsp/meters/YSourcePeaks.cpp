@@ -140,7 +140,7 @@ int YMeters::YSourceTruePeak::OversamplingFactorFor(double sampleRate)
   if (!(sampleRate >= 1) || sampleRate > 1e9)
     return 1;
   const long long r = std::llround(sampleRate);
-  return int(std::max(1LL, (r + 191999) / r));
+  return int(std::clamp((r + 191999) / r, 1LL, (long long)YOversampledPeakFilter::MaxFactor));
 }
 
 void YMeters::YSourceTruePeak::Init(int channels, double sampleRate)
@@ -152,20 +152,10 @@ void YMeters::YSourceTruePeak::Init(int channels, double sampleRate)
   {
     const float cutoff = float(sampleRate * 20000 / 44100);
     const float rate = float(Factor * sampleRate);
-    LowPass.DesignLowPass(513, true, cutoff, rate);
-    LowPass.PrepareKernel();
+    LowPass.Design(Factor, 513, cutoff, rate);
   }
   for (int c = 0; c < ChannelCount; ++c)
-    States[c].Reset();
-  Reserve(GetReservedFrames());
-}
-
-void YMeters::YSourceTruePeak::Reserve(int frames)
-{
-  YSourcePeak::Reserve(frames);
-  const int needed = Factor * GetReservedFrames();
-  if (Oversampled.GetCount() < needed)
-    Oversampled.SetCount(needed);
+    States[c].Reset(Factor);
 }
 
 float YMeters::YSourceTruePeak::ComputeChannelValue(int channel, const float* samples, int count)
@@ -176,13 +166,7 @@ float YMeters::YSourceTruePeak::ComputeChannelValue(int channel, const float* sa
     return 0;
   if (Factor <= 1)
     return PeakOf(samples, count);
-  const int n = Factor * count;
-  if (Oversampled.GetCount() < n)
-    Oversampled.SetCount(n);
-  float* buffer = Oversampled.GetItems();
-  UpsampleZeroStuffing(samples, count, buffer, Factor);
-  LowPass.Process(States[channel], buffer, buffer, n);
-  return PeakOf(buffer, n);
+  return LowPass.Process(States[channel], samples, count);
 }
 
 float YMeters::YSourceExcessOver1::ComputeChannelValue(int, const float* samples, int count)

@@ -4,8 +4,8 @@
 // and driven like every source (see YMeterSource.h).
 #pragma once
 
-#include "dsp/filters/YFFTFIRFilter.h"
 #include "dsp/meters/YMeterSource.h"
+#include "dsp/meters/YOversampledPeakFilter.h"
 
 #include <cstdint>
 
@@ -74,8 +74,8 @@ protected:
 };
 
 // Peaks of the signal oversampled by the smallest factor that reaches 192 kHz, through a
-// 513-tap windowed-sinc low pass; the reading lags the input by 512 oversampled samples. Until a
-// positive sample rate arrives it reads the sample peak.
+// 513-tap windowed-sinc low pass with Kaiser window; the reading lags the input by 512 samples.
+// Until a positive sample rate arrives it reads the sample peak.
 class YMeters::YSourceTruePeak : public YMeters::YSourcePeak
 {
 public:
@@ -83,20 +83,16 @@ public:
   ~YSourceTruePeak() override;
 
   void Init(int channels, double sampleRate) override;
-  void Reserve(int frames) override;
   float ComputeChannelValue(int channel, const float* samples, int count) override;
 
   int GetOversamplingFactor() const { return Factor; }
-  // The factor for a sample rate: ceil(192000 / rate), at least 1; 1 for a rate under 1 Hz.
+  // The factor for a sample rate: ceil(192000 / rate), 1 .. 64; 1 for a rate under 1 Hz.
   static int OversamplingFactorFor(double sampleRate);
 
 private:
-  using Filter = YFFTFIRFilter<513>;
-
   std::int32_t Factor = 1;
-  Filter LowPass;
-  Filter::Channel States[MaxChannels];
-  YArray<float> Oversampled;
+  YOversampledPeakFilter LowPass;
+  YOversampledPeakFilter::Channel States[MaxChannels];
 };
 
 // 1 while peaks stay below full scale, else 1 / peak: through the minimising branch the deepest

@@ -1,9 +1,12 @@
 #include "dsp/meters/YSourcePeaks.h"
+#include "dsp/filters/YFFTFIRFilter.h"
+#include "dsp/kernels/YVectorOps.h"
 #include "dsp/meters/YSourceTransforms.h"
 #include "tests/dsp/meters/MeterTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -207,4 +210,42 @@ TEST(YSourceGainReduction, ReadsTheDeepestGain)
   EXPECT_NEAR(source->GetChannelValue(0), 1.0, 1e-6);
   EXPECT_NEAR(source->GetChannelValue(1), 0.25, 1e-6);
   EXPECT_NEAR(source->ToMeterScale(0.25), 0.699, 1e-3);
+}
+
+TEST(YOversampledPeakFilter, MatchesZeroStuffingThroughTheFullFilter)
+{
+  // The same low pass run the long way: zero-stuffed input through the 513-tap FFT convolution
+  // at the oversampled rate. Both readings lag; the peaks over the whole signal agree.
+  std::vector<float> noise(20000);
+  unsigned state = 1;
+  for (float& x : noise)
+  {
+    state = state * 214013u + 2531011u;
+    x = float(int((state >> 16) & 0x7fff) - 16384) / 16384.0f;
+  }
+  for (double rate : {44100.0, 48000.0, 96000.0})
+  {
+    const int factor = YMeters::YSourceTruePeak::OversamplingFactorFor(rate);
+    const double cutoff = float(rate * 20000 / 44100), oversampled = float(factor * rate);
+    YOversampledPeakFilter fast;
+    fast.Design(factor, 513, cutoff, oversampled);
+    YOversampledPeakFilter::Channel channel;
+    channel.Reset(factor);
+    YFFTFIRFilter<513> slow;
+    slow.DesignLowPass(513, true, cutoff, oversampled);
+    slow.PrepareKernel();
+    YFFTFIRFilter<513>::Channel slowChannel;
+    std::vector<float> up(size_t(factor) * 300);
+    float fastPeak = 0, slowPeak = 0;
+    for (size_t start = 0; start + 300 <= noise.size(); start += 300)
+    {
+      fastPeak = std::max(fastPeak, fast.Process(channel, noise.data() + start, 300));
+      UpsampleZeroStuffing(noise.data() + start, 300, up.data(), factor);
+      slow.Process(slowChannel, up.data(), up.data(), int(up.size()));
+      slowPeak = std::max(slowPeak, YVectorOps::MaxAbs(up.data(), int(up.size())));
+    }
+    // The long way still holds the last 512 - 128 samples of input.
+    EXPECT_GT(slowPeak, 1.0f);
+    EXPECT_NEAR(fastPeak, slowPeak, 1e-5f * slowPeak) << rate;
+  }
 }
