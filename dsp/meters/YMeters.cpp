@@ -94,6 +94,8 @@ void YMeters::SetSecondsPerPixel(double seconds)
     return;
   SecondsPerPixel = std::clamp(seconds, MinSecondsPerPixel, MaxSecondsPerPixel);
   UpdateSamplesPerPixel();
+  // Longer chunks are sized here, not on the audio thread.
+  Reserve(ReservedFrames);
 }
 
 YString YMeters::MeterElementName(const YString& name)

@@ -85,7 +85,8 @@ public:
   // Eight pointers to one array of at least count zeros (grown when needed).
   const float* const* GetZeroBuffers(int count);
 
-  // Seconds per history value, clamped to the speed buttons' range; NaN is ignored.
+  // Seconds per history value, clamped to the speed buttons' range; NaN is ignored. Sizes the
+  // sources' chunk arrays (main thread, under the processing lock).
   void SetSecondsPerPixel(double seconds);
   double GetSecondsPerPixel() const { return SecondsPerPixel; }
   int GetSamplesPerPixel() const { return SamplesPerPixel; }

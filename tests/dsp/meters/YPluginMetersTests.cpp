@@ -245,3 +245,18 @@ TEST(YPluginMeters, MetersStateRoundTrips)
   loaded.Build(YPluginMeters::Options::All());
   EXPECT_DOUBLE_EQ(loaded.GetSourceAs<YMeters::YSourceCrest>(YPluginMeters::Crest)->GetRMSLength(), 0.01);
 }
+
+TEST(YPluginMeters, SlowerTimeGraphsAllocateNothingWhileFeeding)
+{
+  YPluginMeters meters;
+  meters.Build(YPluginMeters::Options::All());
+  meters.SetupProcessing(2, Rate, Block, 0);
+  ShowGraphs(meters, 200);
+  const Signals s(0.2);
+  RunAll(meters, s);
+  meters.GetMeters().SetSecondsPerPixel(0.5);
+  EXPECT_EQ(meters.GetMeters().GetSamplesPerPixel(), 24000);
+  YAllocationCounter counting;
+  RunAll(meters, s);
+  EXPECT_EQ(counting.GetCount(), 0);
+}
