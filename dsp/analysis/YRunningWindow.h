@@ -31,4 +31,10 @@ struct YRunningWindow
 
   int GetLength() const { return Ring.GetCount(); }
   double GetMean() const { return RunningSum * InverseLength; }
+
+private:
+  // Adds count values (fewer than the length), value(i) giving the i-th, each replacing the
+  // oldest in the ring.
+  template <class Value>
+  void Replace(int count, Value value);
 };
