@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev libbz2-dev libpng-dev libjpeg-dev libfftw3-dev libflac-dev libmad0-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   clang libclang-rt-14-dev
-  libxml2-utils sox libsox-fmt-mp3 flac imagemagick python3 bzip2 pigz
+  libxml2-utils sox libsox-fmt-mp3 flac imagemagick python3 bzip2 pigz openssl
   ardour lv2file setbfree calf-plugins time
 )
 
