@@ -6,9 +6,26 @@
 #include "streams/network/YHTTPStream.h"
 #include "tests/support/YLocalHTTPServer.h"
 
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+// The process's host name, replaced for the test program: a name no resolver knows, and a count
+// of the calls, so that a client that asks for its own host name is caught.
+namespace {
+int HostNameCalls = 0;
+}
+
+extern "C" int gethostname(char* name, size_t length)
+{
+    ++HostNameCalls;
+    const char unresolvable[] = "host-without-address.invalid";
+    if (length < sizeof unresolvable)
+        return -1;
+    std::memcpy(name, unresolvable, sizeof unresolvable);
+    return 0;
+}
 
 namespace {
 
@@ -190,6 +207,16 @@ TEST_F(YHTTPStreamTest, GetSendsEscapedQueryWithCRLFLines)
     // The reply body is what the server saw, read up to its announced length.
     EXPECT_EQ(body, head);
     EXPECT_EQ(stream.GetSize(), static_cast<std::int64_t>(head.size()));
+}
+
+TEST_F(YHTTPStreamTest, RequestsNeverAskForTheLocalHostName)
+{
+    // A machine whose own name does not resolve still reaches the server.
+    HostNameCalls = 0;
+    YHTTPStream stream;
+    ASSERT_TRUE(Request(stream, "/echo", nullptr, true));
+    ReadBody(stream);
+    EXPECT_EQ(HostNameCalls, 0);
 }
 
 TEST_F(YHTTPStreamTest, PostSendsAFormEncodedBody)
