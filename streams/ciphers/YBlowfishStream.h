@@ -31,7 +31,7 @@ public:
     // The raw key (KeySize bytes).
     void SetKey(const unsigned char* key);
 
-    // The block cipher on two words, as the specification writes it.
+    // The block cipher on two words, as Blowfish is published.
     void EncryptWords(std::uint32_t& left, std::uint32_t& right) const;
     void DecryptWords(std::uint32_t& left, std::uint32_t& right) const;
 
