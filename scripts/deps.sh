@@ -9,7 +9,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   clang libclang-rt-14-dev
   libebur128-dev libxml2-utils sox libsox-fmt-mp3 flac imagemagick python3 python3-numpy python3-scipy espeak-ng
-  bzip2 pigz
+  bzip2 pigz openssl
   ardour lv2file setbfree calf-plugins time
 )
 
