@@ -12,11 +12,11 @@ class YBitmap;
 
 // How a sample value x is placed on the value axis.
 enum class YWaveformTransform : int32_t {
-    Linear = 0,   // x
-    Magnitude = 1,// |x|
-    Square = 2,   // x * x
-    Decibel80 = 3,// -80 dB to 0 dB as 0 to 1; 0 below 0.0001
-    Decibel120 = 4,// -120 dB to 0 dB as 0 to 1; 0 below 0.000001
+    Linear = 0,     // x
+    Magnitude = 1,  // |x|
+    Square = 2,     // x * x
+    Decibel80 = 3,  // -80 dB to 0 dB as 0 to 1; 0 below 0.0001
+    Decibel120 = 4, // -120 dB to 0 dB as 0 to 1; 0 below 0.000001
 };
 
 // Draws samples first to last (inclusive, limited to the buffer) of every channel over each

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "foundation/core/YException.h"
 #include "graphics/bitmaps/YAlphaMask.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/drawing/YDrawerToYBitmap.h"
@@ -432,6 +434,27 @@ TEST(YDrawerToYBitmapTest, GraphsFillTheAreaUnderOrBetweenCurvesAndKeepTheCaller
     YBitmap nothing = FilledBitmap(30, 20, White);
     YDrawerToYBitmap(&nothing).PaintHorizontalGraph(one, 10, Black, YColorOp::Copy, {0, 0});
     EXPECT_EQ(BitmapBytes(nothing), BitmapBytes(FilledBitmap(30, 20, White)));
+}
+
+// A font whose glyphs fail with the given exception.
+template <class Failure>
+class FailingFont : public YFixedAdvanceFont {
+public:
+    const YGlyph* GetGlyph(uint32_t) const override { throw Failure("The glyph cannot be rendered."); }
+};
+
+TEST(YDrawerToYBitmapTest, ExceptionsEndAPrimitiveWithoutLeavingIt)
+{
+    YBitmap bitmap = FilledBitmap(40, 20, White);
+    YDrawerToYBitmap drawer(&bitmap);
+    const FailingFont<YException> failing;
+    const FailingFont<std::runtime_error> foreign;
+    EXPECT_NO_THROW(drawer.AlignedTextOut(&failing, {0, 0, 39, 19}, "Text", 0, Black, YColorOp::Alphablend));
+    EXPECT_NO_THROW(drawer.AlignedTextOut(&foreign, {0, 0, 39, 19}, "Text", 0, Black, YColorOp::Alphablend));
+    EXPECT_EQ(BitmapBytes(bitmap), BitmapBytes(FilledBitmap(40, 20, White)));
+    // The drawer goes on drawing afterwards.
+    drawer.FillRectangle({0, 0, 0, 0}, Black, YColorOp::Copy);
+    EXPECT_EQ(bitmap.GetPixel(0, 0), Black);
 }
 
 // Text output through the drawer with Copy writes each glyph's mask bytes as the alpha of the
