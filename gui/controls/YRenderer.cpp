@@ -1,0 +1,131 @@
+#include "gui/controls/YRenderer.h"
+
+#include "graphics/bitmaps/YBitmap.h"
+#include "graphics/drawing/YDrawerToYBitmap.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YWindowSystem.h"
+#include "gui/controls/YWindows.h"
+
+#include <algorithm>
+
+namespace {
+
+YDrawer* GetWindowDrawer(YControl* window)
+{
+    YWindows* windows = YWindows::Get();
+    YWindowSystem* system = windows ? windows->GetWindowSystem() : nullptr;
+    return system ? system->GetDrawer(window) : nullptr;
+}
+
+} // namespace
+
+bool YRenderer::MarkInvalid(YControl* control, const YRectT<int>& rect)
+{
+    return control->GetPaintingInfo().AddInvalidRect(rect);
+}
+
+void YRenderer::PaintControl(YControl* control, YDrawer& drawer)
+{
+    drawer.SetVisualState(control->GetVisualState());
+    if (control->PaintBackground(drawer) && !control->IsCollapsed())
+        control->Paint(drawer);
+}
+
+YRenderer_YBitmap::YRenderer_YBitmap() = default;
+
+YRenderer_YBitmap::~YRenderer_YBitmap() = default;
+
+bool YRenderer_YBitmap::MarkInvalid(YControl* control, const YRectT<int>& rect)
+{
+    if (!YRenderer::MarkInvalid(control, rect))
+        return false;
+    if (control->GetControlType() != static_cast<int>(YControlType::Empty))
+        return true;
+    YRectT<int> moved = rect;
+    YControl* walk = control;
+    while (walk->GetParent() && walk->GetControlType() == static_cast<int>(YControlType::Empty)) {
+        YSize position = walk->GetPosition();
+        moved = moved.Offset(position);
+        walk = walk->GetParent();
+    }
+    if (walk != control) {
+        moved = moved.Intersect(walk->GetVisibleArea());
+        walk->GetPaintingInfo().AddInvalidRect(moved);
+    }
+    return true;
+}
+
+YBitmap* YRenderer_YBitmap::GetCachedBitmap(YControl* control)
+{
+    auto found = Bitmaps.find(control);
+    return found == Bitmaps.end() ? nullptr : found->second.get();
+}
+
+void YRenderer_YBitmap::FreeControl(YControl* control) { Bitmaps.erase(control); }
+
+void YRenderer_YBitmap::Render(YControl* control, const YRectT<int>& clip)
+{
+    if (control->GetControlType() == static_cast<int>(YControlType::Empty))
+        return;
+    YSize size = control->GetEffectiveSize();
+    std::unique_ptr<YBitmap>& bitmap = Bitmaps[control];
+    if (!bitmap) {
+        bitmap = std::make_unique<YBitmap>(size);
+        bitmap->Fill(YColor(0, 0, 0, 255));
+    } else if (bitmap->GetSize() != size) {
+        bitmap = std::make_unique<YBitmap>(size);
+        bitmap->Fill(YColor(0, 0, 0, 255));
+    }
+    YRectT<int> area{std::max(0, clip.x1), std::max(0, clip.y1), std::min(size.x - 1, clip.x2),
+                     std::min(size.y - 1, clip.y2)};
+    if (area.IsEmpty())
+        return;
+    bitmap->SetClip(area);
+    YDrawerToYBitmap drawer(bitmap.get());
+    // The background that shows through: the nearest painted ancestor's picture.
+    if (control->GetParent()) {
+        YControl* ancestor = control->GetParent();
+        while (ancestor->GetParent() && ancestor->GetControlType() == static_cast<int>(YControlType::Empty))
+            ancestor = ancestor->GetParent();
+        if (YBitmap* background = GetCachedBitmap(ancestor)) {
+            YSize offset = control->GetWindowOffset();
+            YSize ancestorOffset = ancestor->GetWindowOffset();
+            drawer.BitBlt(area, background,
+                          {area.x1 + offset.x - ancestorOffset.x, area.y1 + offset.y - ancestorOffset.y}, 255,
+                          YColorOp::Copy);
+        }
+    }
+    drawer.SetClipRectangle(area);
+    PaintControl(control, drawer);
+    bitmap->ResetClip();
+    if (YDrawer* target = GetWindowDrawer(control->GetWindow())) {
+        YSize offset = control->GetWindowOffset();
+        target->BitBlt(area.Offset(offset), bitmap.get(), area.GetTopLeft(), 255, YColorOp::Copy);
+    }
+}
+
+bool YRenderer_ToWindow::MarkInvalid(YControl* control, const YRectT<int>& rect)
+{
+    if (!YRenderer::MarkInvalid(control, rect))
+        return false;
+    YControl* window = control->GetWindow();
+    YRectT<int> moved = rect.Offset(control->GetWindowOffset()).Intersect(window->GetVisibleArea());
+    if (window != control)
+        window->GetPaintingInfo().AddInvalidRect(moved);
+    return true;
+}
+
+void YRenderer_ToWindow::Render(YControl* control, const YRectT<int>& clip)
+{
+    if (control->GetControlType() == static_cast<int>(YControlType::Empty))
+        return;
+    YDrawer* target = GetWindowDrawer(control->GetWindow());
+    if (!target)
+        return;
+    YDrawer drawer;
+    drawer.SetTarget(target);
+    drawer.SetOrigin(control->GetWindowOffset());
+    drawer.SetSizeOverride(control->GetEffectiveSize());
+    drawer.SetClipRectangle(clip);
+    PaintControl(control, drawer);
+}
