@@ -19,6 +19,7 @@
 #include <vector>
 
 class YBitmap;
+class YDocumentationContext;
 class YDrawer;
 class YERWLock;
 class YLayout;
@@ -215,6 +216,9 @@ public:
     void SetDefaultButton(YControl* button);
     const std::vector<YControl*>& GetDefaultButtons() const { return DefaultButtons; }
     void SetLinkedLabel(YControl* label) { LinkedLabel = label; }
+    YControl* GetLinkedLabel() const { return LinkedLabel; }
+    // The deepest visible control under a point in window coordinates, or this control.
+    YControl* ControlAtPoint(const YSize& point);
 
     // --- Mouse, cursors, drag and drop ---
     void CaptureMouse();
@@ -246,8 +250,10 @@ public:
     bool LoadStateFromFile();
 
     // --- Help ---
-    YString GetEffectiveHelp() const;
-    void CollectHelp(YXmlItem& item);
+    // Shows the help of a control: a control hands the request to its window, the window to
+    // YWindows (mode 0 from the keyboard, 1 from a help button).
+    virtual void ShowHelp(int mode, YControl* control);
+    void OnHelpButtonClick(YOnClickParams* params);
 
     // Reads the child elements: each element names a control or layout creator of YXmlLoader.
     void LoadChildrenXML(YXmlItem& element, bool intoLayout);
@@ -299,6 +305,10 @@ public:
     virtual bool StoreState(YXmlItem& element);
     virtual void LoadState(YXmlItem& element);
     virtual void SetDefaultValue() {}
+    // Puts the control tree into its documentation state: expanded, enabled, not saving state.
+    virtual void PrepareForDocumentation();
+    // Documents what the control opens; nothing in the base.
+    virtual void GenerateDoc(YDocumentationContext& context) {}
     virtual void OnHidden() {}
 
     // The owner argument of ShowModal and Show that means "the current owner".

@@ -3,6 +3,7 @@
 #include "gui/controls/YControl.h"
 
 #include "foundation/core/YException.h"
+#include "gui/controls/YDocumentation.h"
 #include "gui/controls/YRenderer.h"
 #include "gui/controls/YStyle.h"
 #include "gui/controls/YWindowSystem.h"
@@ -111,9 +112,35 @@ int YControl::ProcessMessage(YWindowMessage& message)
         if (result == 0)
             result = BeginWindowDrag(message) ? 1 : 0;
     }
+    // F1 or Command+H shows the help of the control under the pointer.
+    if (IsWindow() && GetFlag(YFlagHelpKey) && message.type == YMsgKeyDown &&
+        (message.key == YKeyF1 || (message.key == 'H' && (message.modifiers & YModCommand)))) {
+        YControl* target = ControlAtPoint({message.x, message.y});
+        target->ShowHelp(0, target);
+    }
     if (message.type <= YMsgMiddleDown && !GetFlag(YFlagIndependent) && Window->GetFlag(YFlagCaptionOnlyMoving))
         result = 1;
     return result;
+}
+
+YControl* YControl::ControlAtPoint(const YSize& point)
+{
+    YControl* target = this;
+    while (YControl* child = target->HitTestChildren(point))
+        target = child;
+    return target;
+}
+
+void YControl::OnHelpButtonClick(YOnClickParams*)
+{
+    uint8_t modifiers = GetKeyboardModifiers();
+    YWindows* windows = YWindows::Get();
+    uint8_t all = YModCommand | YModOption | YModShift;
+    if (windows && windows->DocumentationSwitch && (modifiers & all) == all) {
+        YDocumentation::GeneratePdf(this, YString());
+        return;
+    }
+    ShowHelp(1, this);
 }
 
 bool YControl::RouteMouse(YWindowMessage& message)

@@ -206,38 +206,20 @@ void YControl::SetCollapsed(bool collapsed)
 }
 
 // Help.
-YString YControl::GetEffectiveHelp() const
-{
-    for (const YControl* control = this; control; control = control->Parent) {
-        if (!control->HelpText.IsEmpty() || !control->GetFlag(YFlagUseParentHelp))
-            return control->HelpText;
-    }
-    return YString();
-}
-
 void YControl::GenerateHelp(YXmlItem& item)
 {
-    if (!Text.IsEmpty())
-        item.SetAttribute("controlname", Text);
     if (!HelpText.IsEmpty())
-        item.SetAttribute("control", HelpText);
+        item.SetAttribute("info", HelpText);
 }
 
-void YControl::CollectHelp(YXmlItem& item)
+void YControl::ShowHelp(int mode, YControl* control)
 {
-    GenerateHelp(item);
-    if (!GetFlag(YFlagCollectSubControlHelp))
+    if (!IsWindow()) {
+        Window->ShowHelp(mode, control);
         return;
-    for (YControl* child : Children) {
-        if (!child->GetFlag(YFlagVisible) || child->GetFlag(YFlagUseParentHelp))
-            continue;
-        if (child->HelpText.IsEmpty() && !child->HasHelp() && child->Children.empty())
-            continue;
-        YXmlItem* sub = item.AddSubItem("controlitem");
-        child->CollectHelp(*sub);
-        if (sub->GetAttributeCount() == 0 && sub->GetSubItemCount() == 0)
-            sub->Delete();
     }
+    if (YWindows* windows = YWindows::Get())
+        windows->ShowHelp(mode, control);
 }
 
 // XML.

@@ -4,6 +4,8 @@
 #include "foundation/threads/YLockGuard.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlInvalidator.h"
+#include "gui/controls/YDocumentation.h"
+#include "gui/controls/YHelp.h"
 #include "gui/controls/YWindowSystem.h"
 
 #include <algorithm>
@@ -84,5 +86,25 @@ void YWindows::OnTimer()
     } catch (const YException&) {
     } catch (...) {
         ReportSystemException(MakeSystemExceptionText("YWindows::OnTimer"));
+    }
+}
+
+void YWindows::ShowHelp(int mode, YControl* control)
+{
+    YControl* helpControl = nullptr;
+    YString document;
+    if (!YHelp::BuildDocument(control, helpControl, document)) {
+        if (control && mode == 1 && MessageViewer)
+            MessageViewer(YTranslateMessage("Sorry, no help is defined for this control."), control->GetWindow(),
+                          YString());
+        return;
+    }
+    if (HelpViewer && HelpViewer(document, helpControl->GetWindow(), YString())) {
+        try {
+            YDocumentation::GenerateIndex(helpControl, YString());
+        } catch (const YException& error) {
+            if (MessageViewer)
+                MessageViewer(error.GetMessage(), helpControl, YTranslateMessage("Error"));
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "foundation/threads/YLock.h"
 #include "gui/controls/YStyle.h"
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -39,6 +40,15 @@ public:
 
     void AddInvalidator(YControlInvalidator* invalidator);
     void RemoveInvalidator(YControlInvalidator* invalidator);
+
+    // Builds the help document of a control and shows it in the help viewer; without content,
+    // mode 1 shows that no help is defined.
+    void ShowHelp(int mode, YControl* control);
+    // The viewer of help documents (markup, parent window, title); true asks for the HTML
+    // documentation. Installed by the dialogs area; null shows nothing.
+    std::function<bool(const YString& document, YControl* parent, const YString& title)> HelpViewer;
+    // Shows a short message in the viewer's kind of window; null shows nothing.
+    std::function<void(const YString& text, YControl* parent, const YString& title)> MessageViewer;
 
     // The module tick: processes the invalidators, then hands every window's pending area to the
     // window system.
