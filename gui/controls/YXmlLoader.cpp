@@ -5,6 +5,7 @@
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YLayoutClient.h"
+#include "gui/layouts/YLayoutCorner.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
@@ -33,6 +34,7 @@ YXmlLoader::YXmlLoader()
     Register("left", std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutLeft(owner); }));
     Register("right", std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutRight(owner); }));
     Register("bottom", std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutBottom(owner); }));
+    Register("corner", std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutCorner(owner); }));
     Register("vertical",
              std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutVertical(owner); }));
     Register("horizontal",
