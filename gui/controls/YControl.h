@@ -39,6 +39,29 @@ struct YOnClickParams : YEventParams {
 };
 
 using YClickEvent = YEvent<YOnClickParams>;
+
+// A keyboard shortcut's record: the control that received the key, the key and its modifiers.
+struct YOnKeyboardShortcutParams : YEventParams {
+    void* sender = nullptr;
+    int key = 0;
+    uint8_t modifiers = 0;
+    int x = 0;
+    int y = 0;
+    bool preProcessing = false;
+};
+
+// A key with modifiers that a control answers; its handler is posted when the key is pressed.
+struct YKeyboardShortcut {
+    int Key = 0;
+    uint8_t Modifiers = 0;
+    // Other modifiers may be held besides the shortcut's own.
+    bool OtherModifiersAllowed = false;
+    // Matched before the focused control sees the key.
+    bool PreProcessing = false;
+    std::unique_ptr<YEvent<YOnKeyboardShortcutParams>> Event;
+
+    bool Matches(int key, uint8_t modifiers) const;
+};
 using YNotifyEvent = YEvent<YOnNotifyParams>;
 
 // Borders of a window resize.
@@ -220,6 +243,18 @@ public:
     // The deepest visible control under a point in window coordinates, or this control.
     YControl* ControlAtPoint(const YSize& point);
 
+    // Adds a keyboard shortcut whose handler runs (posted) when the key reaches this control
+    // unhandled, or before the focused control with the pre-processing flag.
+    template <class T>
+    void AddKeyboardShortcut(int key, uint8_t modifiers, bool otherModifiersAllowed, bool preProcessing, T* target,
+                             void (T::*handler)(YOnKeyboardShortcutParams*))
+    {
+        YKeyboardShortcut shortcut{key, modifiers, otherModifiersAllowed, preProcessing,
+                                   std::make_unique<YEvent<YOnKeyboardShortcutParams>>()};
+        shortcut.Event->AddHandler(target, handler);
+        Shortcuts.push_back(std::move(shortcut));
+    }
+
     // --- Mouse, cursors, drag and drop ---
     void CaptureMouse();
     YControl* GetCapturingChild() const { return CapturingChild; }
@@ -340,6 +375,9 @@ protected:
     void UpdateHover(const YSize& point);
     void PostClick(YClickEvent& event, const YWindowMessage& message);
     void SetFocusedControl(YControl* control);
+    // The first shortcut of the pass that matches the key message, posted when asked; true when one
+    // matched.
+    bool HandleShortcut(const YWindowMessage& message, bool preProcessing, bool post);
     void CollectPaintRegion(const YRect* given);
     void PaintTree();
     bool MarkInvalidForRenderer(const YRect& rect);
@@ -399,6 +437,7 @@ protected:
     YSize DragOrigin{0, 0};
     YSize DragSize{0, 0};
     std::unique_ptr<YERWLock> TreeLock;
+    std::vector<YKeyboardShortcut> Shortcuts;
 };
 
 // Holds a control's tree lock for one operation (write or read); nothing before CreateWindow.

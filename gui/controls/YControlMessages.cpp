@@ -102,7 +102,11 @@ int YControl::ProcessMessage(YWindowMessage& message)
         else
             return 1;
     }
-    // Tail: the window's default buttons and the window itself.
+    // Tail: keyboard shortcuts, then the window's default buttons and the window itself.
+    if (result == 0 && message.type == YMsgKeyUp)
+        result = HandleShortcut(message, false, false) ? 1 : 0;
+    if (result == 0 && message.type == YMsgKeyDown)
+        result = HandleShortcut(message, false, true) ? 1 : 0;
     if (IsWindow() && result == 0) {
         for (YControl* button : std::vector<YControl*>(DefaultButtons))
             if (button->BeginWindowDrag(message)) {
@@ -330,12 +334,44 @@ int YControl::PreProcessMessage(YWindowMessage& message)
         }
         return 0;
     case YMsgKeyDown:
+        UpdateCursor();
+        return HandleShortcut(message, true, true) ? 1 : 0;
     case YMsgKeyUp:
         UpdateCursor();
-        return 0;
+        return HandleShortcut(message, true, false) ? 1 : 0;
     default:
         return 0;
     }
+}
+
+bool YKeyboardShortcut::Matches(int key, uint8_t modifiers) const
+{
+    if (key != Key)
+        return false;
+    return OtherModifiersAllowed ? (modifiers & Modifiers) == Modifiers : modifiers == Modifiers;
+}
+
+bool YControl::HandleShortcut(const YWindowMessage& message, bool preProcessing, bool post)
+{
+    uint8_t modifiers = message.modifiers;
+    if (post)
+        modifiers &= ~(YModLeftButton | YModMiddleButton | YModRightButton);
+    for (YKeyboardShortcut& shortcut : Shortcuts) {
+        if (shortcut.PreProcessing != preProcessing || !shortcut.Matches(message.key, modifiers))
+            continue;
+        if (post) {
+            YOnKeyboardShortcutParams params;
+            params.sender = this;
+            params.key = message.key;
+            params.modifiers = modifiers;
+            params.x = message.x;
+            params.y = message.y;
+            params.preProcessing = preProcessing;
+            shortcut.Event->Post(&YEventProcessor::GetGlobal(), params);
+        }
+        return true;
+    }
+    return false;
 }
 
 void YControl::EndWindowDrag(const YSize& point)

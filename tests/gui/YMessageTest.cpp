@@ -217,3 +217,26 @@ TEST_F(YGuiTest, TheCursorFollowsTheResizeBorders)
     System->InjectMouse(row.Window.get(), YMsgMouseMove, size.x - 1, size.y / 2 + 10);
     EXPECT_EQ(System->GetLastCursor(), YStdCursor::ArrowLR);
 }
+
+namespace {
+
+struct ShortcutReceiver : YEventTarget {
+    void OnShortcut(YOnKeyboardShortcutParams* params) { Keys.push_back(params->key); }
+    std::vector<int> Keys;
+};
+
+} // namespace
+
+TEST_F(YGuiTest, UnhandledKeysReachTheShortcutsOfTheWindow)
+{
+    Row row = MakeRow(2);
+    ShortcutReceiver receiver;
+    row.Window->AddKeyboardShortcut('S', YModCommand, false, false, &receiver, &ShortcutReceiver::OnShortcut);
+    row.Window->AddKeyboardShortcut('P', 0, true, true, &receiver, &ShortcutReceiver::OnShortcut);
+    EXPECT_EQ(System->InjectKey(row.Window.get(), 'S', 0, YModCommand), 1);
+    EXPECT_EQ(System->InjectKey(row.Window.get(), 'S', 0, YModCommand | YModShift), 0);
+    EXPECT_EQ(System->InjectKey(row.Window.get(), 'P', 0, YModShift), 1);
+    EXPECT_TRUE(receiver.Keys.empty());
+    System->Pump();
+    EXPECT_EQ(receiver.Keys, (std::vector<int>{'S', 'P'}));
+}
