@@ -176,6 +176,8 @@ public:
     YRect GetRectInWindow() const;
     void ComputeMinimalSizes();
     void AdaptSizes();
+    // A size of a plastic control whose proportions match the screen's (start values in w and h).
+    void ComputePlasticAdaptSize(int& w, int& h);
     int GetPlasticExtent(int axis, int outerExtent);
     void ArrangeChildren();
     void ComputeClientRect();

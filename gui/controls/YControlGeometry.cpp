@@ -176,7 +176,11 @@ void YControl::ComputeSizeFromLayouts(bool fullPass)
         }
     int w = 0, h = 0;
     bool skipTrailing = false;
-    if (fullPass) {
+    if (fullPass && GetFlag(YFlagPlasticAdaptSize)) {
+        w = sizes.NeededWidth;
+        h = sizes.NeededHeight;
+        ComputePlasticAdaptSize(w, h);
+    } else if (fullPass) {
         GetContentSize(w, h);
         if (GetFlag(YFlagIgnoreContentWidth))
             w = 0;
@@ -244,6 +248,47 @@ void YControl::ComputeMinimalSize()
 {
     PrepareLayout();
     ComputeSizeFromLayouts(false);
+}
+
+void YControl::ComputePlasticAdaptSize(int& w, int& h)
+{
+    YTreeLockGuard hold(this, true);
+    bool wasPlastic = GetFlag(YFlagPlastic);
+    SetFlag(YFlagPlastic);
+    int w1 = w, unused = 0;
+    GetContentSize(w1, unused);
+    int h1 = ComputePlasticSize(0, w1);
+    YRect work = Window->GetWorkArea();
+    int h2 = ComputePlasticSize(0, GetStyle()->OuterToClientExtent(this, 0, work.GetWidth()));
+    int w2 = ComputePlasticSize(1, h2);
+    double ratio = static_cast<double>(AspectFactor) * work.GetWidth() / std::max(1, work.GetHeight());
+    for (int iteration = 0; iteration < 4; iteration++) {
+        int64_t total = static_cast<int64_t>(h1 * ratio + h2 * ratio + 0.5);
+        int trial = static_cast<int>(total / 2);
+        int hT = ComputePlasticSize(0, trial);
+        int wT = ComputePlasticSize(1, hT);
+        if (wT == w1 || wT == w2) {
+            trial = (w1 + w2) / 2;
+            hT = ComputePlasticSize(0, trial);
+            wT = ComputePlasticSize(1, hT);
+        }
+        double e1 = h1 * ratio / std::max(w1, 1);
+        double e2 = h2 * ratio / std::max(w2, 1);
+        if (e1 < 1 && e1 > 0)
+            e1 = 1 / e1;
+        if (e2 < 1 && e2 > 0)
+            e2 = 1 / e2;
+        if (e1 > e2) {
+            w1 = wT;
+            h1 = hT;
+        } else {
+            w2 = wT;
+            h2 = hT;
+        }
+    }
+    SetFlag(YFlagPlastic, wasPlastic);
+    w = std::max(w, w2);
+    h = std::max(h, h2);
 }
 
 void YControl::AdaptSizes()

@@ -199,3 +199,55 @@ TEST(YLayoutGridTest, MinimalSizeOfAWindowWithNestedLayouts)
     // The grid's spacing below its last row is given back: nothing fills the rest.
     EXPECT_EQ(owner.GetMinimalSize().y, 20);
 }
+
+namespace {
+
+// A plastic control of a fixed area: its height at a width w is area / w, and back.
+struct AreaControl : YControl {
+    AreaControl(YControl* parent, int area) : YControl(parent, "area"), Area(area) { SetFlag(YFlagPlastic); }
+    int ComputePlasticSize(int, int extent) override { return (Area + std::max(1, extent) - 1) / std::max(1, extent); }
+    int Area;
+};
+
+} // namespace
+
+TEST(YLayoutPlasticTest, APlasticClientTakesTheOptionThatGrowsLeast)
+{
+    YControl owner(nullptr, "owner");
+    YLayoutTop* top = new YLayoutTop(&owner);
+    YControl* band = MakeChild(&owner, {200, 10}, {0, 0});
+    top->AddControl(band);
+    auto* client = new AreaControl(&owner, 2000);
+    client->SetMinimalSize({10, 10});
+    owner.SetClientControl(client);
+    owner.ComputeMinimalSizes();
+    // Option 2 from the band's width 200: height 2000 / 200 = 10 below the band and its spacing.
+    EXPECT_EQ(owner.GetMinimalSize(), (YSize{200, 10 + 4 + 10}));
+}
+
+TEST(YLayoutPlasticTest, ABaseControlMarkedPlasticCannotBeMeasured)
+{
+    YControl owner(nullptr, "owner");
+    YControl* plastic = new YControl(&owner, "plastic");
+    plastic->SetFlag(YFlagPlastic);
+    owner.SetClientControl(plastic);
+    EXPECT_THROW(owner.ComputeMinimalSizes(), YException);
+}
+
+TEST(YLayoutPlasticTest, PlasticAdaptSizeFollowsTheScreenProportions)
+{
+    YControl owner(nullptr, "owner");
+    struct Wide : AreaControl {
+        using AreaControl::AreaControl;
+        void GetContentSize(int& w, int& h) override
+        {
+            w = 300;
+            h = 0;
+        }
+    };
+    auto* control = new Wide(&owner, 1920 * 1080 / 100);
+    control->SetFlag(YFlagPlasticAdaptSize);
+    control->ComputeMinimalSizes();
+    // Four steps from 300 x 70 and 1886 x 11 towards the 16:9 work area (worked by hand).
+    EXPECT_EQ(control->GetMinimalSize(), (YSize{214, 97}));
+}
