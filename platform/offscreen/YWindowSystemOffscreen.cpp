@@ -268,23 +268,27 @@ bool YWindowSystemOffscreen::SetMousePosition(YControl* window, const YVector2DT
     return true;
 }
 
-bool YWindowSystemOffscreen::IsBlocked(YControl* window)
-{
-    return !window->IsInputAllowed();
-}
-
 int YWindowSystemOffscreen::InjectMouse(YControl* window, int type, int x, int y, uint8_t modifiers)
 {
     Descriptor* descriptor = Find(window);
     if (!descriptor)
         return 0;
     Pointer = {x + descriptor->Frame.x1, y + descriptor->Frame.y1};
-    bool press = type <= YMsgMiddleDown || (type >= YMsgLeftDoubleClick && type <= YMsgMiddleDoubleClick);
-    if (press && IsBlocked(window)) {
-        YControl* blocking = window->GetBlockingWindow();
-        if (blocking && blocking->GetFlag(YFlagPopup) && blocking->GetFlag(YFlagModalRun))
-            blocking->EndModal(static_cast<int>(YModalValue::Cancel));
-        return 0;
+    // Input to a window under a modal one: moves are dropped, presses end a popup blocker or bring
+    // the blocker to the front; releases go through.
+    bool release = type >= YMsgLeftUp && type <= YMsgMiddleUp;
+    YControl* blocker = release ? nullptr : window->GetBlockingWindow();
+    if (blocker) {
+        if (type == YMsgMouseMove)
+            return 1;
+        if (blocker->GetFlag(YFlagPopup) && blocker->GetFlag(YFlagModalRun)) {
+            blocker->EndModal(static_cast<int>(YModalValue::Cancel));
+            blocker = window->GetBlockingWindow();
+            if (!blocker)
+                return 1;
+        }
+        blocker->BringToFront();
+        return 1;
     }
     YWindowMessage message;
     message.type = type;
@@ -303,6 +307,9 @@ int YWindowSystemOffscreen::InjectMouse(YControl* window, int type, int x, int y
         message.modifiers = modifiers;
         result = window->ProcessMessage(message);
     }
+    // Work posted by a press runs before the next event.
+    if (type <= YMsgMiddleDown || (type >= YMsgLeftDoubleClick && type <= YMsgMiddleDoubleClick))
+        YEventProcessor::GetGlobal().ProcessEvents();
     return result;
 }
 
@@ -329,6 +336,8 @@ int YWindowSystemOffscreen::InjectKey(YControl* window, int key, int character, 
     message.y = point.y;
     message.modifiers = modifiers;
     int result = 0;
+    if (key >= 'a' && key <= 'z')
+        key -= 'a' - 'A';
     if (character != 0 && !(modifiers & (YModCommand | YModOption))) {
         message.type = YMsgCharacter;
         message.character = character;
@@ -340,6 +349,9 @@ int YWindowSystemOffscreen::InjectKey(YControl* window, int key, int character, 
         message.character = 0;
         result = window->ProcessMessage(message);
     }
+    // Digits never reach the host.
+    if (result == 0 && key >= '0' && key <= '9')
+        result = 1;
     if (Find(window)) {
         YWindowMessage release = message;
         release.type = YMsgKeyUp;

@@ -35,7 +35,9 @@ public:
     int InjectMouse(YControl* window, int type, int x, int y, uint8_t modifiers = 0);
     int InjectWheel(YControl* window, int x, int y, int notches, uint8_t modifiers = 0);
     // A key press: the character message first when the key has one and neither Command nor
-    // Option is held; the key press only when the character was not handled. Then the release.
+    // Option is held; the key press only when the character was not handled; then the release.
+    // Nothing while a modal window is open above the window. Returns whether the press was taken
+    // (digits always are); an untaken key goes back to the host.
     int InjectKey(YControl* window, int key, int character = 0, uint8_t modifiers = 0);
     int InjectActivation(YControl* window, bool active);
     bool InjectDrop(YControl* window, const std::vector<YString>& paths);
@@ -125,7 +127,6 @@ private:
     Descriptor* Find(YControl* window);
     // The draw call: sizes the bitmap to the window and paints the marked controls.
     void PaintView(YControl* window, Descriptor& descriptor);
-    bool IsBlocked(YControl* window);
 
     YWindows* Windows = nullptr;
     std::map<YControl*, std::unique_ptr<Descriptor>> Descriptors;

@@ -134,3 +134,37 @@ TEST_F(YGuiTest, AWindowLargerThanTheWorkAreaIsCut)
     window->SetSize({1000, 1000});
     EXPECT_EQ(window->GetSize(), (YSize{400, 300}));
 }
+
+TEST_F(YGuiTest, APressOnTheOwnerEndsAPopupWithCancel)
+{
+    auto owner = MakeShownWindow("owner", {200, 100});
+    auto popup = std::make_unique<YWindow>(owner.get(), "popup", "Popup");
+    popup->SetFlag(YFlagAutoSaveState, false);
+    popup->SetFlag(YFlagPopup);
+    popup->SetMinimalClientSize({50, 50});
+    System->SetModalScript([&](YControl*, int iteration) {
+        if (iteration == 1) {
+            EXPECT_EQ(System->InjectMouse(owner.get(), YMsgMouseMove, 5, 5), 1);
+            System->InjectMouse(owner.get(), YMsgLeftDown, 5, 5);
+        }
+    });
+    EXPECT_EQ(popup->ShowModal(owner.get()), 2);
+}
+
+TEST_F(YGuiTest, KeysAreNotDeliveredWhileAModalWindowIsOpen)
+{
+    auto owner = MakeShownWindow("owner", {200, 100});
+    auto dialog = std::make_unique<YWindow>(owner.get(), "dialog", "Dialog");
+    dialog->SetFlag(YFlagAutoSaveState, false);
+    dialog->SetMinimalClientSize({50, 50});
+    int taken = -1;
+    System->SetModalScript([&](YControl* modal, int iteration) {
+        if (iteration == 0) {
+            taken = System->InjectKey(owner.get(), YKeyTab, 9);
+            modal->EndModal(1);
+        }
+    });
+    dialog->ShowModal(owner.get());
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(System->InjectKey(owner.get(), '5', '5'), 1);
+}
