@@ -195,6 +195,8 @@ public:
     // --- Top-level windows ---
     void CreateWindow(YControl* owner, const YString& title, int flags, const YSize& position, const YSize& size,
                       bool embedded);
+    // Makes the control a window that a host embeds: no panel of its own, no owner.
+    void CreateEmbeddedWindow(int flags, bool embedded);
     void PrepareWindow();
     void ShowWindow();
     void ShowModeless();
@@ -322,7 +324,8 @@ public:
     virtual int PreProcessMessage(YWindowMessage& message);
     virtual bool BeginWindowDrag(YWindowMessage& message);
     virtual bool OnMessage(YWindowMessage& message);
-    virtual bool CanClose() { return true; }
+    // With the confirm-close flag, asks the user whether to close.
+    virtual bool CanClose();
     virtual void OnCollapsedChange() {}
     virtual bool DragOver(YControl* dragged, const YSize& point) { return false; }
     virtual bool Drop(YControl* dragged, const YSize& point) { return false; }
@@ -441,6 +444,11 @@ protected:
     std::unique_ptr<YERWLock> TreeLock;
     std::vector<YKeyboardShortcut> Shortcuts;
 };
+
+// The framework's error box and yes/no question, shown through the viewers installed in
+// YWindows (the dialogs area installs them). Without a viewer the question takes its default.
+void ShowErrorDialog(const YString& message, YControl* parent, const YString& title);
+bool ShowYesNoDialog(const YString& question, YControl* parent, bool yesIsDefault, const YString& title);
 
 // Holds a control's tree lock for one operation (write or read); nothing before CreateWindow.
 class YTreeLockGuard {

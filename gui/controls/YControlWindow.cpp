@@ -87,6 +87,57 @@ void YControl::CreateWindow(YControl* owner, const YString& title, int flags, co
     YWindows::Get()->AddWindow(this);
 }
 
+void YControl::CreateEmbeddedWindow(int flags, bool embedded)
+{
+    YWindowSystem* system = GetSystem();
+    if (!system)
+        throw YException("Windows can only be created while a window system is installed.");
+    if (GetFlag(YFlagNativeWindow))
+        return;
+    if (!TreeLock)
+        TreeLock = std::make_unique<YERWLock>();
+    YTreeLockGuard hold(this, true);
+    if (ControlType != 0 && ControlType != 20)
+        ControlType = 2;
+    SetFlag(YFlagMovable);
+    SetFlag(YFlagTabStop, false);
+    SetFlag(YFlagModalRun, false);
+    SetFlag(YFlagResizableX);
+    SetFlag(YFlagResizableY);
+    Size = {std::max(16, Size.x), std::max(16, Size.y)};
+    system->CreateWindow(this, Text, flags, Position, Size, embedded);
+    SetFlag(YFlagEmbeddedWindow, embedded);
+    if (!Renderer)
+        SetRenderer(std::make_unique<YRenderer_YBitmap>());
+    SetFlag(YFlagNativeWindow);
+    SetFlag(YFlagVisible, false);
+    YWindows::Get()->AddWindow(this);
+}
+
+bool YControl::CanClose()
+{
+    if (!GetFlag(YFlagConfirmClose))
+        return true;
+    return ShowYesNoDialog(YTranslateMessage("Are you sure you want to close the application?"), this, true,
+                           YString());
+}
+
+void ShowErrorDialog(const YString& message, YControl* parent, const YString& title)
+{
+    YWindows* windows = YWindows::Get();
+    if (windows && windows->MessageViewer)
+        windows->MessageViewer(message, parent, title.IsEmpty() ? YTranslateMessage("Error") : title);
+}
+
+bool ShowYesNoDialog(const YString& question, YControl* parent, bool yesIsDefault, const YString& title)
+{
+    YWindows* windows = YWindows::Get();
+    if (!windows || !windows->QuestionViewer)
+        return yesIsDefault;
+    return windows->QuestionViewer(question, parent, yesIsDefault,
+                                   title.IsEmpty() ? YTranslateMessage("Question") : title);
+}
+
 void YControl::PrepareWindow()
 {
     YTreeLockGuard hold(this, true);

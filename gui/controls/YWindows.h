@@ -50,6 +50,10 @@ public:
     // Shows a short message in the viewer's kind of window; null shows nothing.
     std::function<void(const YString& text, YControl* parent, const YString& title)> MessageViewer;
 
+    // Asks a yes/no question (question, parent, yes is default, title); true for yes.
+    std::function<bool(const YString& question, YControl* parent, bool yesIsDefault, const YString& title)>
+        QuestionViewer;
+
     // The module tick: processes the invalidators, then hands every window's pending area to the
     // window system.
     void OnTimer();

@@ -1,6 +1,7 @@
 #include "YGuiTestSupport.h"
 
 #include "foundation/core/YException.h"
+#include "graphics/bitmaps/YBitmap.h"
 #include "gui/layouts/YLayoutSide.h"
 
 namespace {
@@ -167,4 +168,37 @@ TEST_F(YGuiTest, KeysAreNotDeliveredWhileAModalWindowIsOpen)
     dialog->ShowModal(owner.get());
     EXPECT_EQ(taken, 0);
     EXPECT_EQ(System->InjectKey(owner.get(), '5', '5'), 1);
+}
+
+TEST_F(YGuiTest, EscapeClosesAConfirmingWindowOnlyWhenTheUserAgrees)
+{
+    auto window = MakeShownWindow("w", {100, 50});
+    window->SetFlag(YFlagConfirmClose);
+    bool answer = false;
+    int asked = 0;
+    Windows->QuestionViewer = [&](const YString&, YControl*, bool, const YString&) {
+        asked++;
+        return answer;
+    };
+    EXPECT_EQ(System->InjectKey(window.get(), YKeyEscape), 1);
+    EXPECT_TRUE(System->IsVisible(window.get()));
+    answer = true;
+    System->InjectKey(window.get(), YKeyEscape);
+    EXPECT_FALSE(System->IsVisible(window.get()));
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(YGuiTest, AnEmbeddedWindowHasNoPanelButPaints)
+{
+    YControl editor(nullptr, "editor");
+    editor.SetMinimalClientSize({120, 80});
+    editor.CreateEmbeddedWindow(0, true);
+    EXPECT_TRUE(editor.GetFlag(YFlagEmbeddedWindow));
+    EXPECT_EQ(editor.GetOwner(), nullptr);
+    editor.ShowWindow();
+    System->Pump();
+    ASSERT_NE(System->GetWindowBitmap(&editor), nullptr);
+    EXPECT_EQ(System->GetWindowBitmap(&editor)->GetSize(), editor.GetSize());
+    System->SimulateHostResize(&editor, 300, 200);
+    EXPECT_EQ(editor.GetSize(), (YSize{300, 200}));
 }
