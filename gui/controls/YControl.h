@@ -237,6 +237,11 @@ public:
     bool FocusNext(YControl* from, bool forward);
     void SetVisible(bool visible);
     void SetCollapsed(bool collapsed);
+    // Joins the ring of controls that collapse together with this one.
+    void AddToCollapseGroup(YControl* other);
+    // Handlers of the style's caption buttons.
+    void OnCollapseButton(YOnClickParams* params);
+    void OnMinimizeButton(YOnClickParams* params);
     void SetEnabled(bool enabled);
     bool IsEnabled() const;
     bool IsInputAllowed();

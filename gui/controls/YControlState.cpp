@@ -201,11 +201,60 @@ void YControl::SetCollapsed(bool collapsed)
     YWindowMessage message;
     message.type = YMsgCollapsedChanged;
     OnMessage(message);
-    Window->SetFlag(YFlagMinimalSizesComputed, false);
-    Window->Relayout();
+    if (Parent) {
+        YSize before = Window->GetEffectiveSize();
+        if (collapsed && GetFlag(YFlagShrinkWindow)) {
+            Window->Size.y = 0;
+            Window->MinimalSize.y = 0;
+            Window->SetFlag(YFlagSaveWindowSize, false);
+        }
+        if (collapsed && GetFlag(YFlagWindowGrew))
+            Window->Size = {before.x - std::max(0, Size.x - CollapsedSize.x),
+                            before.y - std::max(0, Size.y - CollapsedSize.y)};
+        Window->SetFlag(YFlagMinimalSizesComputed, false);
+        Window->Relayout();
+        if (!collapsed) {
+            YSize after = Window->GetEffectiveSize();
+            SetFlag(YFlagWindowGrew, after.x > before.x || after.y > before.y);
+        }
+        return;
+    }
+    SetFlag(YFlagMinimalSizesComputed, false);
+    Relayout();
+    if (GetFlag(YFlagNativeWindow))
+        SyncNativeFrame();
 }
 
-// Help.
+void YControl::AddToCollapseGroup(YControl* other)
+{
+    YTreeLockGuard hold(this, true);
+    if (!NextInCollapseGroup)
+        NextInCollapseGroup = this;
+    if (!other->NextInCollapseGroup)
+        other->NextInCollapseGroup = other;
+    std::swap(NextInCollapseGroup, other->NextInCollapseGroup);
+}
+
+void YControl::OnCollapseButton(YOnClickParams*) { SetCollapsed(!IsCollapsed()); }
+
+void YControl::OnMinimizeButton(YOnClickParams*)
+{
+    YTreeLockGuard hold(this, true);
+    YWindowSystem* system = GetSystem();
+    if (!Window->GetFlag(YFlagNativeWindow) || !system)
+        return;
+    for (YControl* walk = Window; walk; walk = walk->GetFlag(YFlagModalRun) ? walk->Owner : nullptr)
+        if (walk->GetFlag(YFlagPositionFixed))
+            return;
+    for (YControl* walk = Window; walk; walk = walk->GetFlag(YFlagModalRun) ? walk->Owner : nullptr) {
+        walk->ReleaseMouse();
+        system->Minimize(walk);
+    }
+    SetFlag(YFlagWindowDrag, false);
+    SetFlag(YFlagMoving, false);
+    DragBorders = 0;
+}
+
 void YControl::GenerateHelp(YXmlItem& item)
 {
     if (!HelpText.IsEmpty())

@@ -202,3 +202,25 @@ TEST_F(YGuiTest, AnEmbeddedWindowHasNoPanelButPaints)
     System->SimulateHostResize(&editor, 300, 200);
     EXPECT_EQ(editor.GetSize(), (YSize{300, 200}));
 }
+
+TEST_F(YGuiTest, CollapsingAControlRelaysTheWindowOutAndItsRingFollows)
+{
+    auto window = MakeShownWindow("w", {100, 40});
+    YLayoutTop* layout = new YLayoutTop(window.get());
+    auto* section = new YRecordingControl(window.get(), "section", {80, 60});
+    auto* partner = new YRecordingControl(window.get(), "partner", {10, 10});
+    section->SetFlag(YFlagCollapsable);
+    section->SetLayoutRatio({0, 0});
+    section->AddToCollapseGroup(partner);
+    layout->AddControl(section);
+    window->SetFlag(YFlagMinimalSizesComputed, false);
+    window->Relayout();
+    int expandedHeight = window->GetMinimalSize().y;
+    section->SetCollapsed(true);
+    EXPECT_TRUE(partner->GetFlag(YFlagCollapsed));
+    EXPECT_EQ(section->Messages.back(), YMsgCollapsedChanged);
+    EXPECT_LT(window->GetMinimalSize().y, expandedHeight);
+    section->OnCollapseButton(nullptr);
+    EXPECT_FALSE(section->IsCollapsed());
+    EXPECT_EQ(window->GetMinimalSize().y, expandedHeight);
+}
