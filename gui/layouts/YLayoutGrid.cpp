@@ -200,7 +200,7 @@ bool YLayoutGrid::MeasureRows(SizeComputer* computer)
     return anyAllPlastic;
 }
 
-void YLayoutGrid::ShareSpan(std::vector<Column>& columns, int column, int span, int need, bool proportional,
+void YLayoutGrid::ShareSpan(ColumnTable& columns, int column, int span, int need, bool proportional,
                             int controlRatio)
 {
     int sum = 0;
@@ -249,7 +249,7 @@ void YLayoutGrid::ShareSpan(std::vector<Column>& columns, int column, int span, 
             columns[c].Width = std::max(columns[c].Width, static_cast<int>(MulDiv(columns[c].Ratio, need, ratioSum)));
 }
 
-void YLayoutGrid::EvenColumnGroups(std::vector<Column>& columns)
+void YLayoutGrid::EvenColumnGroups(ColumnTable& columns)
 {
     int period = ColumnSpanCount;
     if (period <= 0 || period >= Columns)
@@ -270,7 +270,7 @@ void YLayoutGrid::EvenColumnGroups(std::vector<Column>& columns)
     }
 }
 
-void YLayoutGrid::MeasurePlasticRows(const std::vector<Column>& columns)
+void YLayoutGrid::MeasurePlasticRows(const ColumnTable& columns)
 {
     for (Row& row : Rows) {
         if (!row.AllPlastic)
@@ -314,7 +314,8 @@ YRectT<int> YLayoutGrid::Arrange(YControl*, const YRectT<int>& area)
             }
     }
     // 3. Column widths.
-    std::vector<Column> columns(Columns);
+    // The column table lives on the stack: measuring allocates nothing.
+    ColumnTable columns{};
     for (int c = 0; c < Columns; c++) {
         int width = 0, ratio = 0;
         bool wide = false;
@@ -357,13 +358,13 @@ YRectT<int> YLayoutGrid::Arrange(YControl*, const YRectT<int>& area)
     // 6. Horizontal share.
     int free = area.GetWidth() - (Columns - 1) * gap;
     int ratioSum = 0;
-    for (const Column& column : columns) {
-        if (column.Ratio == 0)
-            free -= column.Width;
-        ratioSum += column.Ratio;
+    for (int c = 0; c < Columns; c++) {
+        if (columns[c].Ratio == 0)
+            free -= columns[c].Width;
+        ratioSum += columns[c].Ratio;
     }
-    for (Column& column : columns)
-        if (column.Ratio > 0) {
+    for (int c = 0; c < Columns; c++)
+        if (Column& column = columns[c]; column.Ratio > 0) {
             column.Width = std::max(column.Width, static_cast<int>(MulDiv(column.Ratio, free, ratioSum)));
             free -= column.Width;
             ratioSum -= column.Ratio;
@@ -403,7 +404,8 @@ void YLayoutGrid::ComputeSize(YControl*, YLayoutSizes& sizes, SizeComputer& comp
     // 1. Rows.
     bool anyAllPlastic = MeasureRows(&computer);
     // 2. Columns.
-    std::vector<Column> columns(Columns);
+    // The column table lives on the stack: measuring allocates nothing.
+    ColumnTable columns{};
     bool anyMet = false;
     for (int c = 0; c < Columns; c++)
         for (const Row& row : Rows) {
@@ -434,23 +436,23 @@ void YLayoutGrid::ComputeSize(YControl*, YLayoutSizes& sizes, SizeComputer& comp
         }
     // 4. Ratio columns.
     int ratioSum = 0;
-    for (const Column& column : columns)
-        ratioSum += column.Ratio;
+    for (int c = 0; c < Columns; c++)
+        ratioSum += columns[c].Ratio;
     int64_t widest = 0;
-    for (const Column& column : columns)
-        if (column.Ratio > 0)
-            widest = std::max(widest, MulDiv(column.Width, ratioSum, column.Ratio));
-    for (Column& column : columns)
-        if (column.Ratio > 0)
-            column.Width = static_cast<int>(MulDiv(column.Ratio, widest, ratioSum));
+    for (int c = 0; c < Columns; c++)
+        if (columns[c].Ratio > 0)
+            widest = std::max(widest, MulDiv(columns[c].Width, ratioSum, columns[c].Ratio));
+    for (int c = 0; c < Columns; c++)
+        if (columns[c].Ratio > 0)
+            columns[c].Width = static_cast<int>(MulDiv(columns[c].Ratio, widest, ratioSum));
     // 5. Rows that are all plastic; 6. column groups.
     if (anyAllPlastic)
         MeasurePlasticRows(columns);
     EvenColumnGroups(columns);
     // 7. Table size.
     int width = (Columns - 1) * gap;
-    for (const Column& column : columns)
-        width += column.Width;
+    for (int c = 0; c < Columns; c++)
+        width += columns[c].Width;
     int height = 0;
     for (const Row& row : Rows)
         if (row.Height > 0)

@@ -5,6 +5,7 @@
 
 #include "gui/layouts/YLayout.h"
 
+#include <array>
 #include <vector>
 
 class YLayoutGrid : public YLayout {
@@ -54,12 +55,14 @@ private:
         int Ratio = 0;
     };
 
+    using ColumnTable = std::array<Column, MaximalColumns>;
+
     int LimitedHorizontalSpan(const YControl* control, int column) const;
     int LimitedVerticalSpan(const YControl* control, int row) const;
     bool MeasureRows(SizeComputer* computer);
-    void ShareSpan(std::vector<Column>& columns, int column, int span, int need, bool proportional, int controlRatio);
-    void EvenColumnGroups(std::vector<Column>& columns);
-    void MeasurePlasticRows(const std::vector<Column>& columns);
+    void ShareSpan(ColumnTable& columns, int column, int span, int need, bool proportional, int controlRatio);
+    void EvenColumnGroups(ColumnTable& columns);
+    void MeasurePlasticRows(const ColumnTable& columns);
 
     int Columns;
     int InsertRow = 0;

@@ -130,3 +130,16 @@ TEST_F(YGuiTest, WindowScreenshotsAreNumberedInTheUserFolder)
     EXPECT_NE(second.find("YKestrane01.png"), std::string::npos) << second;
     EXPECT_TRUE(PathExists(second.c_str()));
 }
+
+TEST_F(YGuiTest, APdfIsMadeOnlyWhereTheConverterIsInstalled)
+{
+    YWindow window(nullptr, "Pdf", "Pdf");
+    window.SetFlag(YFlagAutoSaveState, false);
+    (new YRecordingControl(&window, "part", {20, 20}))->SetHelp("<name>Part</name> does a thing.");
+    window.ShowWindow();
+    std::string folder = (Folder / "pdf").string();
+    bool installed = std::system("command -v wkhtmltopdf > /dev/null 2>&1") == 0;
+    EXPECT_EQ(YDocumentation::GeneratePdf(&window, folder.c_str()), installed);
+    if (installed)
+        EXPECT_TRUE(PathExists((folder + "/Pdf_documentation.pdf").c_str()));
+}

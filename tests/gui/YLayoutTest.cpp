@@ -1,5 +1,6 @@
 #include "YGuiTestSupport.h"
 
+#include "tests/support/YAllocationCounter.h"
 #include "foundation/core/YException.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
@@ -250,4 +251,26 @@ TEST(YLayoutPlasticTest, PlasticAdaptSizeFollowsTheScreenProportions)
     control->ComputeMinimalSizes();
     // Four steps from 300 x 70 and 1886 x 11 towards the 16:9 work area (worked by hand).
     EXPECT_EQ(control->GetMinimalSize(), (YSize{214, 97}));
+}
+
+TEST(YLayoutMeasureTest, MeasuringAndArrangingAllocateNothing)
+{
+    YControl owner(nullptr, "owner");
+    YLayoutTop* top = new YLayoutTop(&owner);
+    YLayoutGrid* grid = new YLayoutGrid(&owner, 3, 0);
+    YLayoutVertical* client = new YLayoutVertical(&owner);
+    top->AddControl(MakeChild(&owner, {40, 10}, {100, 0}));
+    for (int i = 0; i < 7; i++)
+        grid->AddControl(MakeChild(&owner, {20 + i, 12}, {i % 2 ? 100 : 0, 0}));
+    grid->SetSpan(grid->GetControlAt(0, 1), 2, false);
+    client->AddControl(MakeChild(&owner, {10, 10}, {100, 100}));
+    YLayoutSizes minimal, current;
+    YRectT<int> area{0, 0, 299, 199};
+    YAllocationCounter counter;
+    for (YLayout* layout : owner.GetLayouts()) {
+        layout->ComputeMinimalSize(&owner, minimal);
+        layout->ComputeCurrentSize(&owner, current);
+        area = layout->Arrange(&owner, area);
+    }
+    EXPECT_EQ(counter.GetCount(), 0);
 }

@@ -152,3 +152,20 @@ TEST(YXmlLoaderTest, BadAttributesOfLayoutsAndControlsThrow)
         EXPECT_THROW(window.LoadChildrenXML(Document(*root), false), YException) << text;
     }
 }
+
+TEST(YXmlLoaderTest, CornerTargetsIgnoreCaseAndNeedAName)
+{
+    RegisterTestControls();
+    YControl window(nullptr, "window");
+    auto root = Parse("<root><corner><button id=\"c\" target=\"CORNER1\"/><button id=\"l\" target=\"Left\" space=\"3\"/>"
+                      "</corner></root>");
+    window.LoadChildrenXML(Document(*root), false);
+    EXPECT_TRUE(window.FindControl("c")->GetFlag(YFlagPlaced));
+    EXPECT_EQ(window.FindControl("l")->GetLayoutItemData(), 3);
+    for (const char* text : {"<root><corner><button/></corner></root>",
+                             "<root><corner><button target=\"middle\"/></corner></root>"}) {
+        YControl other(nullptr, "other");
+        auto bad = Parse(text);
+        EXPECT_THROW(other.LoadChildrenXML(Document(*bad), false), YException) << text;
+    }
+}
