@@ -716,6 +716,9 @@ void YControl::UpdateCursor()
     YStdCursor cursor;
     if (windows->ForcedCursor >= 0)
         cursor = static_cast<YStdCursor>(windows->ForcedCursor);
+    else if (!Window->GetFlag(YFlagActive) &&
+             (windows->EnablePluginKeyboardInput || !Window->GetFlag(YFlagEmbeddedWindow)))
+        cursor = YStdCursor::Arrow;
     else
         cursor = target->GetCursor({point.x - target->WindowOffset.x, point.y - target->WindowOffset.y});
     system->SetCursor(Window, nullptr, cursor);

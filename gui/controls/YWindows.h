@@ -70,6 +70,8 @@ public:
     int ForcedCursor = -1;
     YControl* FlushingWindow = nullptr;
     bool DocumentationSwitch = false;
+    // The GUI setting "EnablePluginKeyboardInput": inactive windows show the arrow.
+    bool EnablePluginKeyboardInput = true;
 
 private:
     std::thread::id GuiThread;

@@ -120,12 +120,16 @@ bool YWindowSystemOffscreen::IsMinimized(YControl* window)
     return descriptor && descriptor->Minimized;
 }
 
-void YWindowSystemOffscreen::Show(YControl* window, bool)
+void YWindowSystemOffscreen::Show(YControl* window, bool activate)
 {
-    if (Descriptor* descriptor = Find(window)) {
-        descriptor->Visible = true;
-        descriptor->Minimized = false;
-    }
+    Descriptor* descriptor = Find(window);
+    if (!descriptor)
+        return;
+    descriptor->Visible = true;
+    descriptor->Minimized = false;
+    // The shown window becomes the key window.
+    if (activate)
+        InjectActivation(window, true);
 }
 
 void YWindowSystemOffscreen::Close(YControl* window, bool)

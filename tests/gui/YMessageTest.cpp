@@ -240,3 +240,17 @@ TEST_F(YGuiTest, UnhandledKeysReachTheShortcutsOfTheWindow)
     System->Pump();
     EXPECT_EQ(receiver.Keys, (std::vector<int>{'S', 'P'}));
 }
+
+TEST_F(YGuiTest, AnInactiveWindowShowsTheArrowAndAForcedCursorWins)
+{
+    Row row = MakeRow(1);
+    row.Window->SetFlag(YFlagResizableX);
+    YSize size = row.Window->GetSize();
+    System->InjectActivation(row.Window.get(), false);
+    System->InjectMouse(row.Window.get(), YMsgMouseMove, size.x - 1, size.y / 2 + 10);
+    EXPECT_EQ(System->GetLastCursor(), YStdCursor::Arrow);
+    System->InjectActivation(row.Window.get(), true);
+    Windows->ForcedCursor = static_cast<int>(YStdCursor::Wait);
+    System->InjectMouse(row.Window.get(), YMsgMouseMove, size.x - 1, size.y / 2 + 10);
+    EXPECT_EQ(System->GetLastCursor(), YStdCursor::Wait);
+}
