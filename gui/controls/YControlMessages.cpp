@@ -708,19 +708,27 @@ void YControl::UpdateCursor()
     YWindowSystem* system = GetSystem();
     if (!Window->GetFlag(YFlagNativeWindow) || !system)
         return;
-    YSize point = system->GetMousePositionInWindow(Window);
-    YControl* target = Window;
-    while (YControl* child = target->HitTestChildren(point))
-        target = child;
     YWindows* windows = YWindows::Get();
+    YSize point = system->GetMousePositionInWindow(Window);
     YStdCursor cursor;
-    if (windows->ForcedCursor >= 0)
-        cursor = static_cast<YStdCursor>(windows->ForcedCursor);
-    else if (!Window->GetFlag(YFlagActive) &&
-             (windows->EnablePluginKeyboardInput || !Window->GetFlag(YFlagEmbeddedWindow)))
-        cursor = YStdCursor::Arrow;
-    else
-        cursor = target->GetCursor({point.x - target->WindowOffset.x, point.y - target->WindowOffset.y});
+    if (Window->VisibleArea.Contains(point)) {
+        if (windows->ForcedCursor >= 0) {
+            cursor = static_cast<YStdCursor>(windows->ForcedCursor);
+        } else if (!Window->GetFlag(YFlagActive) &&
+                   (windows->EnablePluginKeyboardInput || !Window->GetFlag(YFlagEmbeddedWindow))) {
+            cursor = YStdCursor::Arrow;
+        } else {
+            YControl* target = Window->ControlAtPoint(point);
+            cursor = target->GetCursor({point.x - target->WindowOffset.x, point.y - target->WindowOffset.y});
+        }
+    } else if (Window->GetFlag(YFlagWindowDrag) && !Window->GetFlag(YFlagMoving) && Window->DragBorders) {
+        bool horizontal = Window->DragBorders & (YBorderLeft | YBorderRight);
+        bool vertical = Window->DragBorders & (YBorderTop | YBorderBottom);
+        cursor = horizontal && vertical ? YStdCursor::Size : horizontal ? YStdCursor::ArrowLR : YStdCursor::ArrowUD;
+    } else {
+        system->ResetCursor(Window);
+        return;
+    }
     system->SetCursor(Window, nullptr, cursor);
 }
 

@@ -211,11 +211,28 @@ TEST_F(YGuiTest, DroppedFilesGoToTheNearestControlThatAcceptsThem)
 
 TEST_F(YGuiTest, TheCursorFollowsTheResizeBorders)
 {
-    Row row = MakeRow(1);
-    row.Window->SetFlag(YFlagResizableX);
-    YSize size = row.Window->GetSize();
-    System->InjectMouse(row.Window.get(), YMsgMouseMove, size.x - 1, size.y / 2 + 10);
-    EXPECT_EQ(System->GetLastCursor(), YStdCursor::ArrowLR);
+    YWindow window(nullptr, "w", "Window");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetMinimalClientSize({300, 200});
+    window.ShowWindow();
+    window.SetFlag(YFlagResizableX);
+    window.SetFlag(YFlagResizableY);
+    struct Case {
+        YSize point;
+        YStdCursor cursor;
+    };
+    for (const Case& test : {Case{{299, 100}, YStdCursor::ArrowLR}, Case{{150, 199}, YStdCursor::ArrowUD},
+                             Case{{298, 198}, YStdCursor::Size}, Case{{150, 100}, YStdCursor::Arrow}}) {
+        System->InjectMouse(&window, YMsgMouseMove, test.point.x, test.point.y);
+        EXPECT_EQ(System->GetLastCursor(), test.cursor) << test.point.x << "," << test.point.y;
+    }
+    System->InjectActivation(&window, false);
+    System->InjectMouse(&window, YMsgMouseMove, 299, 100);
+    EXPECT_EQ(System->GetLastCursor(), YStdCursor::Arrow);
+    System->InjectActivation(&window, true);
+    Windows->ForcedCursor = static_cast<int>(YStdCursor::Wait);
+    System->InjectMouse(&window, YMsgMouseMove, 299, 100);
+    EXPECT_EQ(System->GetLastCursor(), YStdCursor::Wait);
 }
 
 namespace {
@@ -239,18 +256,4 @@ TEST_F(YGuiTest, UnhandledKeysReachTheShortcutsOfTheWindow)
     EXPECT_TRUE(receiver.Keys.empty());
     System->Pump();
     EXPECT_EQ(receiver.Keys, (std::vector<int>{'S', 'P'}));
-}
-
-TEST_F(YGuiTest, AnInactiveWindowShowsTheArrowAndAForcedCursorWins)
-{
-    Row row = MakeRow(1);
-    row.Window->SetFlag(YFlagResizableX);
-    YSize size = row.Window->GetSize();
-    System->InjectActivation(row.Window.get(), false);
-    System->InjectMouse(row.Window.get(), YMsgMouseMove, size.x - 1, size.y / 2 + 10);
-    EXPECT_EQ(System->GetLastCursor(), YStdCursor::Arrow);
-    System->InjectActivation(row.Window.get(), true);
-    Windows->ForcedCursor = static_cast<int>(YStdCursor::Wait);
-    System->InjectMouse(row.Window.get(), YMsgMouseMove, size.x - 1, size.y / 2 + 10);
-    EXPECT_EQ(System->GetLastCursor(), YStdCursor::Wait);
 }
