@@ -19,8 +19,7 @@ YString YValue::GetText() const
     if (Callback == nullptr)
         return FormatValue();
     YString output;
-    Callback(output, *this, YString());
-    return output;
+    return Callback(output, *this, YString());
 }
 
 bool YValue::SetFromUserText(const YString& text)
@@ -31,8 +30,11 @@ bool YValue::SetFromUserText(const YString& text)
         Callback(ignored, *this, text);
         changed = true;
     } else if (text == FormatValue()) {
-        // The prompt's own text: parsing it would only round the value to what it shows.
-        changed = false;
+        // The prompt's own text: parsing it would only round the value to what it shows. Only
+        // the clamp may still move a number that was set outside the range.
+        YString stored = GetAsText();
+        Clamp();
+        return GetAsText() != stored;
     } else {
         changed = ParseValue(text);
     }

@@ -96,6 +96,10 @@ TEST(YValue, ConfirmingTheShownTextChangesNothing)
     EXPECT_EQ(number, 0.123456789);
     EXPECT_TRUE(value.SetFromUserText("0.5"));
     EXPECT_EQ(number, 0.5);
+    // A number loaded outside the range still comes back into it, and says so.
+    number = 7.5;
+    EXPECT_TRUE(value.SetFromUserText(value.GetText()));
+    EXPECT_EQ(number, 1);
 }
 
 TEST(YValue, StepTextsOfFewerThanTwoPositionsUsePositionZero)
