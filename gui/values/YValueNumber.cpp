@@ -20,21 +20,19 @@ constexpr bool IsReal = std::is_floating_point_v<S>;
 // Integers compute in long double, which holds every 64-bit integer exactly.
 using Wide = long double;
 
-// A number held to the range of the storage type; 0 for not-a-number.
+// A number held to the finite range of the storage type; an integer takes 0 for not-a-number.
 template <class S>
 S ToStorage(Wide number)
 {
-    if constexpr (IsReal<S>) {
-        return static_cast<S>(number);
-    } else {
+    if (number >= static_cast<Wide>(std::numeric_limits<S>::max()))
+        return std::numeric_limits<S>::max();
+    if (number <= static_cast<Wide>(std::numeric_limits<S>::lowest()))
+        return std::numeric_limits<S>::lowest();
+    if constexpr (!IsReal<S>) {
         if (std::isnan(number))
             return 0;
-        if (number >= static_cast<Wide>(std::numeric_limits<S>::max()))
-            return std::numeric_limits<S>::max();
-        if (number <= static_cast<Wide>(std::numeric_limits<S>::lowest()))
-            return std::numeric_limits<S>::lowest();
-        return static_cast<S>(number);
     }
+    return static_cast<S>(number);
 }
 
 // trunc(x + 0.5), 0 for not-a-number: the nearest integer position of the integer instances.
@@ -48,7 +46,7 @@ template <class S>
 S ReadDefinition(const YString& text)
 {
     if constexpr (IsReal<S>)
-        return static_cast<S>(LeadingNumber(text));
+        return ToStorage<S>(LeadingNumber(text));
     else
         return ToStorage<S>(static_cast<Wide>(ReadLeadingInteger(text).Value));
 }
@@ -207,7 +205,7 @@ template <class S, class A, int I, int L>
 bool YValueNumber<S, A, I, L>::ReadPart(const YString& part, S& number) const
 {
     if constexpr (IsReal<S>) {
-        number = static_cast<S>(LeadingNumber(part));
+        number = ToStorage<S>(LeadingNumber(part));
         return true;
     } else {
         YLeadingInteger read = ReadLeadingInteger(part);
@@ -296,7 +294,7 @@ bool YValueNumber<S, A, I, L>::Set01(double position)
     S number;
     if constexpr (IsReal<S>) {
         A minimum = Minimum;
-        number = static_cast<S>(minimum + (static_cast<A>(Maximum) - minimum) * position);
+        number = ToStorage<S>(minimum + (static_cast<A>(Maximum) - minimum) * position);
     } else {
         number = ToStorage<S>(Minimum + RoundPosition((static_cast<Wide>(Maximum) - Minimum) * position));
     }

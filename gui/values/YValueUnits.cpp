@@ -6,6 +6,7 @@
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -108,7 +109,8 @@ YString YValuePercentsF::FormatFrom01Text(double position) const
 
 bool YValuePercentsF::ParseValue(const YString& text)
 {
-    return Assign(static_cast<float>(LeadingNumber(text) * 0.01));
+    double fraction = LeadingNumber(text) * 0.01;
+    return Assign(static_cast<float>(std::clamp<double>(fraction, -FLT_MAX, FLT_MAX)));
 }
 
 // Degrees

@@ -180,6 +180,15 @@ TEST(YValueNumber, UnusualNumberTextsNeverGiveNotANumber)
         value.SetFromText(text);
         EXPECT_FALSE(std::isnan(value.GetNumber())) << text;
     }
+    // Numbers beyond the storage type are held to its finite range.
+    YValueFloat single(YLinkedValue<float>(0.5f), 0, 1);
+    single.SetFromText("1e300");
+    EXPECT_EQ(single.GetNumber(), std::numeric_limits<float>::max());
+    EXPECT_TRUE(single.ParseValue("-1e300"));
+    EXPECT_EQ(single.GetNumber(), 0);
+    YValueDouble wide(YLinkedValue<double>(0.5), 0, 1);
+    wide.SetFromText("1e99999");
+    EXPECT_EQ(wide.GetNumber(), std::numeric_limits<double>::max());
     YValueDouble hex(YLinkedValue<double>(0.5), 0, 100);
     hex.SetFromText("0x10");
     EXPECT_EQ(hex.GetNumber(), 0); // the leading "0"
