@@ -61,7 +61,7 @@ YString YValueFrequency::FormatFrom01Text(double position) const
 
 bool YValueFrequency::ParseValue(const YString& text)
 {
-    return Assign(ReadFrequency(text).Value);
+    return Assign(SnapToText(text, ReadFrequency(text).Value, FormatFrequency));
 }
 
 double YValueFrequency::Get01() const
@@ -104,7 +104,7 @@ bool YValueFrequencyLog::ParseValue(const YString& text)
     double frequency = ReadFrequency(text).Value;
     if (!(frequency > 0))
         return false;
-    return Assign(std::log10(frequency));
+    return Assign(SnapToText(text, std::log10(frequency), FormatFrequencyFromLog10));
 }
 
 // Linear scale
@@ -124,5 +124,5 @@ bool YValueFrequencyLinear::ParseValue(const YString& text)
     YLeadingNumber frequency = ReadFrequency(text);
     if (!frequency.Found)
         return YValueNumber::ParseValue(text);
-    return Assign(frequency.Value);
+    return Assign(SnapToText(text, frequency.Value, FormatFrequency));
 }

@@ -22,6 +22,28 @@ YString TrimmedFrom(const YString& text, int index);
 // Whether the text begins with the word (ASCII case ignored).
 bool StartsWithNoCase(const YString& text, const char* word);
 
+// The number nearest to the candidate whose display text is the given text: the candidate when
+// it shows the text already, else the candidate nudged by growing small steps (relative, then
+// absolute, each way) until one shows it; the candidate when none does. A number read from a
+// shown text may sit just across one of the display's thresholds ("1.00%" reads as 0.01,
+// which shows as "1.0%"); the nudge brings it back to the side the text was shown from.
+template <class Format>
+double SnapToText(const YString& text, double candidate, Format format)
+{
+    YString shown(text);
+    shown.Trim();
+    if (format(candidate) == shown)
+        return candidate;
+    for (double step = 1e-15; step < 1e-3; step *= 10) {
+        const double nudged[] = {candidate * (1 + step), candidate * (1 - step), candidate + step, candidate - step};
+        for (double number : nudged) {
+            if (format(number) == shown)
+                return number;
+        }
+    }
+    return candidate;
+}
+
 // An optional "-" or "+", then decimal digits, held to the 64-bit range. Found is false when
 // the text starts with neither a digit nor a sign; a lone sign reads as 0.
 struct YLeadingInteger {

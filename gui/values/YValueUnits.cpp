@@ -88,7 +88,7 @@ YString YValuePercents::FormatFrom01Text(double position) const
 
 bool YValuePercents::ParseValue(const YString& text)
 {
-    return Assign(LeadingNumber(text) * 0.01);
+    return Assign(SnapToText(text, LeadingNumber(text) * 0.01, FormatPercents));
 }
 
 const YCharFilter::Interface& YValuePercentsF::GetCharFilter() const
@@ -109,8 +109,12 @@ YString YValuePercentsF::FormatFrom01Text(double position) const
 
 bool YValuePercentsF::ParseValue(const YString& text)
 {
-    double fraction = LeadingNumber(text) * 0.01;
-    return Assign(static_cast<float>(std::clamp<double>(fraction, -FLT_MAX, FLT_MAX)));
+    // Held in a float: the number that shows the text is looked for among floats.
+    auto single = [](double number) { return static_cast<float>(std::clamp<double>(number, -FLT_MAX, FLT_MAX)); };
+    double fraction = SnapToText(text, LeadingNumber(text) * 0.01, [&](double number) {
+        return FormatPercents(single(number));
+    });
+    return Assign(single(fraction));
 }
 
 // Degrees
@@ -150,7 +154,7 @@ bool YValueDegreesFrom01::ParseValue(const YString& text)
                 fraction = std::nextafter(fraction, 1.0);
         }
     }
-    return Assign(fraction);
+    return Assign(SnapToText(text, fraction, FormatDegreesFrom01));
 }
 
 // Volume
@@ -177,7 +181,7 @@ bool YValueVolume::ParseValue(const YString& text)
     if (!decibels.Found && (StartsWithNoCase(trimmed, "silence") || StartsWithNoCase(trimmed, "-inf")))
         return Assign(0);
     // No number at all is 0 dB.
-    return Assign(std::pow(10.0, decibels.Value * 0.05));
+    return Assign(SnapToText(trimmed, std::pow(10.0, decibels.Value * 0.05), FormatDecibels));
 }
 
 // Panorama
@@ -202,11 +206,9 @@ bool YValuePan::ParseValue(const YString& text)
     YLeadingNumber percent = ReadLeadingNumber(text);
     YString rest = text.Mid(percent.End);
     int side = rest.FindNoCase("left") >= 0 ? -1 : (rest.FindNoCase("right") >= 0 ? 1 : 0);
-    if (side == 0 || !percent.Found)
-        return Assign(percent.Value * 0.01);
-    // "0% left" shows a position just left of the centre: the middle of those positions.
-    double magnitude = std::fabs(percent.Value) * 0.01;
-    return Assign(side * (magnitude > 0 ? magnitude : 0.005));
+    double pan = side == 0 || !percent.Found ? percent.Value * 0.01 : side * std::fabs(percent.Value) * 0.01;
+    // "58% left" shows the positions from -0.58 on; "0% left" those just left of the centre.
+    return Assign(SnapToText(text, pan, [](double number) { return FormatPan(number); }));
 }
 
 // Milliseconds
@@ -231,7 +233,7 @@ bool YValueTimeMS::ParseValue(const YString& text)
     YLeadingNumber time = ReadLeadingNumber(text);
     YString unit = TrimmedFrom(text, time.End);
     bool seconds = !StartsWithNoCase(unit, "ms") && StartsWithNoCase(unit, "s");
-    return Assign(time.Value * (seconds ? 1 : 0.001));
+    return Assign(SnapToText(text, time.Value * (seconds ? 1 : 0.001), FormatMilliseconds));
 }
 
 // Pitch

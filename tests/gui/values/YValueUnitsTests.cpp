@@ -147,6 +147,13 @@ TEST(YValueUnits, EveryDisplayTextParsesBackToItsValue)
         {&Special, 1, 0}, {&Special, 2, 0}, {&Special, 100, 0},
         {&Shape, 0, 0}, {&Shape, 5, 0}, {&Shape, 5.3333, 0.005}, {&Shape, 7.5, 1e-12}, {&Shape, 11.01, 1e-12},
         {&Shape, 14.99, 1e-12}, {&Shape, 15, 0},
+        // Just below a threshold of the display: the number read back stays on the shown side.
+        {&Percents, 0.0099999, 1e-6}, {&Percents, -0.0099999, 1e-6}, {&PercentsF, 0.0099999f, 1e-6},
+        {&Degrees, -0.0004, 0.0005}, {&Degrees, 0.0004, 0.0005},
+        {&Frequency, 99.9999, 0.001}, {&Frequency, 9999.9, 0.5}, {&FrequencyLinear, 0.99999, 1e-4},
+        {&Volume, 0.99999, 1e-4}, {&Volume, 0.31625, 1e-3}, {&Volume, 3.16, 0.01},
+        {&Pan, -0.58, 0.01}, {&Pan, -0.589, 0.01}, {&Pan, 0.29, 0.01}, {&Pan, 0.57, 0.01},
+        {&Time, 2e-7, 1e-6}, {&Time, 9.9999e-5, 1e-6}, {&Time, 0.00099999, 1e-5}, {&Time, 0.0099999, 1e-4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Type->Name << " " << c.Number);
@@ -163,6 +170,33 @@ TEST(YValueUnits, EveryDisplayTextParsesBackToItsValue)
         c.Type->Set(*prompt, c.Number);
         prompt->SetFromUserText(prompt->GetText());
         EXPECT_EQ(c.Type->Get(*prompt), number);
+    }
+}
+
+// The same over a fine sweep of each type's range, through every display threshold.
+TEST(YValueUnits, DisplayTextsOfASweepReadBackAsShown)
+{
+    const struct {
+        const UnitType* Type;
+        double From, To;
+    } sweeps[] = {
+        {&Percents, -1, 1}, {&PercentsF, 0, 1}, {&Degrees, -1, 1}, {&Frequency, 20, 20000},
+        {&FrequencyLog, std::log10(20.0), std::log10(20000.0)}, {&FrequencyLinear, 0, 20000}, {&Volume, 0, 4},
+        {&Pan, -1, 1}, {&Time, 0, 0.02}, {&Time, 0, 10}, {&Pitch, 0.25, 4}, {&Shape, 0, 15},
+    };
+    const int count = 20011;
+    for (const auto& sweep : sweeps) {
+        auto shown = sweep.Type->Make();
+        auto typed = sweep.Type->Make();
+        int differing = 0;
+        for (int i = 0; i <= count; i++) {
+            sweep.Type->Set(*shown, sweep.From + (sweep.To - sweep.From) * i / count);
+            YString text = shown->FormatValue();
+            typed->ParseValue(text);
+            if (typed->FormatValue() != text && differing++ < 3)
+                ADD_FAILURE() << sweep.Type->Name << ": \"" << text << "\" reads back as \"" << typed->FormatValue() << "\"";
+        }
+        EXPECT_EQ(differing, 0) << sweep.Type->Name;
     }
 }
 
@@ -234,6 +268,19 @@ TEST(YValueUnits, DegreesReadTheirSign)
     EXPECT_GT(value.GetNumber(), 0.1235);
     EXPECT_TRUE(value.ParseValue("(25%)"));
     EXPECT_DOUBLE_EQ(value.GetNumber(), 0.25);
+}
+
+TEST(YValueUnits, PanoramaSidesOfTheCentre)
+{
+    YValuePan value(YLinkedValue<double>(0.5), -1, 1);
+    EXPECT_TRUE(value.ParseValue("0% left"));
+    EXPECT_EQ(value.FormatValue(), "0% left");
+    EXPECT_LT(value.GetNumber(), 0);
+    EXPECT_GT(value.GetNumber(), -0.01);
+    value.ParseValue("0% right");
+    EXPECT_EQ(value.FormatValue(), "0% right");
+    value.ParseValue("-0");
+    EXPECT_EQ(value.FormatValue(), "center");
 }
 
 TEST(YValueUnits, LogarithmicFrequencyRefusesZeroAndBelow)
