@@ -10,6 +10,7 @@
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/layouts/YLayoutSwitch.h"
+#include "gui/values/YValueCreators.h"
 #include "streams/xml/YXmlItem.h"
 
 namespace {
@@ -90,4 +91,10 @@ void YXmlLoader::Layout::Create(YControl* parent, YXmlItem& element, bool)
     YLayout* layout = Make(parent);
     layout->LoadXML(element);
     parent->LoadChildrenXML(element, true);
+}
+
+YValue* YXmlLoader::CreateValue(YXmlItem& element)
+{
+    const YValueCreator* creator = FindValueCreator(element.GetRequiredAttribute("type"));
+    return creator ? creator->Create(element) : nullptr;
 }

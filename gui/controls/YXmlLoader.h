@@ -13,6 +13,7 @@
 
 class YControl;
 class YLayout;
+class YValue;
 class YXmlItem;
 
 class YXmlLoader {
@@ -61,6 +62,10 @@ public:
 
     // The creator of the element, null for a skipped name; throws for an unknown name.
     Creator* FindCreator(YXmlItem& element);
+
+    // A new value (owned by the caller) of the element's required "type"; null for a type that
+    // names no value class.
+    static YValue* CreateValue(YXmlItem& element);
 
     static void FinishControl(YControl* parent, YControl* control, YXmlItem& element, bool intoLayout);
 

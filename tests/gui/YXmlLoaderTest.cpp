@@ -3,6 +3,7 @@
 #include "foundation/core/YException.h"
 #include "gui/controls/YXmlLoader.h"
 #include "gui/layouts/YLayoutGrid.h"
+#include "gui/values/YValue.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
@@ -168,4 +169,15 @@ TEST(YXmlLoaderTest, CornerTargetsIgnoreCaseAndNeedAName)
         auto bad = Parse(text);
         EXPECT_THROW(other.LoadChildrenXML(Document(*bad), false), YException) << text;
     }
+}
+
+TEST(YXmlLoaderTest, ValueElementsCreateTheValueOfTheirType)
+{
+    auto known = Parse("<value type=\"INT\"/>");
+    std::unique_ptr<YValue> value(YXmlLoader::CreateValue(Document(*known)));
+    EXPECT_NE(value, nullptr);
+    auto unknown = Parse("<value type=\"nosuchtype\"/>");
+    EXPECT_EQ(YXmlLoader::CreateValue(Document(*unknown)), nullptr);
+    auto missing = Parse("<value/>");
+    EXPECT_THROW(YXmlLoader::CreateValue(Document(*missing)), YException);
 }
