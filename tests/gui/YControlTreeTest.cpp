@@ -135,3 +135,60 @@ TEST_F(YGuiTest, TabOrderIsAPreOrderRingBackToTheWindow)
     EXPECT_EQ(b->GetNextInTabOrder(), &window);
     EXPECT_EQ(window.GetPreviousInTabOrder(), b);
 }
+
+TEST_F(YGuiTest, ResizeKeepsAtLeastTheMinimalSize)
+{
+    YWindow window(nullptr, "w", "Window");
+    window.SetFlag(YFlagAutoSaveState, false);
+    YLayoutTop* layout = new YLayoutTop(&window);
+    auto* child = new YRecordingControl(&window, "child", {50, 30});
+    layout->AddControl(child);
+    window.ShowWindow();
+    YSize minimal = window.GetMinimalSize();
+    struct Case {
+        YSize request;
+        YSize result;
+    };
+    for (const Case& test : {Case{{400, 300}, {400, 300}}, Case{{0, 50}, minimal}, Case{{10, 10}, minimal},
+                             Case{{minimal.x + 7, 1}, {minimal.x + 7, minimal.y}}}) {
+        window.Resize(test.request);
+        EXPECT_EQ(window.GetSize(), test.result) << test.request.x << "," << test.request.y;
+    }
+}
+
+TEST_F(YGuiTest, AFreeChildWidensItsParentAndAPlacedOneDoesNot)
+{
+    YControl parent(nullptr, "parent");
+    YControl* free = new YControl(&parent, "free");
+    free->SetPosition({10, 20});
+    free->SetSizeField({30, 40});
+    free->SetFlag(YFlagAutoSize, false);
+    parent.ComputeMinimalSizes();
+    EXPECT_EQ(parent.GetMinimalSize(), (YSize{40, 60}));
+    free->SetFlag(YFlagOverlay);
+    parent.ComputeMinimalSizes();
+    EXPECT_EQ(parent.GetMinimalSize(), (YSize{0, 0}));
+}
+
+TEST_F(YGuiTest, CentringInACellTruncatesTowardsZero)
+{
+    YControl parent(nullptr, "parent");
+    YControl* child = new YControl(&parent, "child");
+    child->SetLayoutRatio({0, 0});
+    child->SetLayoutPlacement(static_cast<int>(YAlignment::CenterCenter));
+    struct Case {
+        int width;
+        YRectT<int> cell;
+        int x;
+    };
+    for (const Case& test : {Case{10, {0, 0, 20, 9}, 5}, Case{30, {0, 0, 20, 9}, -4}}) {
+        child->SetSizeField({test.width, 10});
+        child->PlaceInRect(test.cell);
+        EXPECT_EQ(child->GetRectInParent().x1, test.x) << test.width;
+    }
+    child->SetLayoutPlacement(static_cast<int>(YAlignment::RightCenter));
+    child->SetLayoutBorder({3, 0});
+    child->SetSizeField({10, 10});
+    child->PlaceInRect({0, 0, 20, 9});
+    EXPECT_EQ(child->GetRectInParent().x2, 20 - 3);
+}

@@ -137,3 +137,27 @@ TEST_F(YGuiTest, AMalformedStateFileIsIgnored)
     window->ShowWindow();
     EXPECT_FALSE(window->GetFlag(YFlagPositionRestored));
 }
+
+TEST_F(YGuiTest, AMaximisedWindowIsStoredAndRestoredMaximised)
+{
+    System->SetDesktopRect({0, 0, 799, 599});
+    auto window = MakeWindow("Big");
+    window->SetFlag(YFlagAutoSaveState, false);
+    window->ShowWindow();
+    System->Maximize(window.get());
+    YXmlItem element("ControlState");
+    window->StoreState(element);
+    EXPECT_EQ(element.GetAttributeWithDefault("maximized", ""), YString("1"));
+    System->Restore(window.get());
+    YXmlItem restored("ControlState");
+    window->StoreState(restored);
+    EXPECT_FALSE(restored.FindAttribute("maximized"));
+
+    auto again = MakeWindow("Big2");
+    again->SetFlag(YFlagAutoSaveState, false);
+    again->ShowWindow();
+    again->LoadState(element);
+    EXPECT_TRUE(System->IsMaximized(again.get()));
+    EXPECT_EQ(again->GetSize(), (YSize{800, 600}));
+    EXPECT_TRUE(again->GetFlag(YFlagPositionRestored));
+}
