@@ -2,6 +2,8 @@
 
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/drawing/YDrawerToYBitmap.h"
+#include "graphics/drawing/YDrawerUsingStyle.h"
+#include "gui/controls/YStyle.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
@@ -16,6 +18,41 @@ YDrawer* GetWindowDrawer(YControl* window)
     YWindowSystem* system = windows ? windows->GetWindowSystem() : nullptr;
     return system ? system->GetDrawer(window) : nullptr;
 }
+
+// The painted control as the style-aware drawer sees it.
+class ControlFace : public YPaintedControl {
+public:
+    explicit ControlFace(YControl* control) : Control(control) {}
+    uint8_t GetVisualState() const override { return Control->GetVisualState(); }
+    bool HasShadowedText() const override { return false; }
+    YControlType GetControlType() const override { return static_cast<YControlType>(Control->GetControlType()); }
+    YStdFont GetStdFont() const override { return static_cast<YStdFont>(Control->GetFont()); }
+
+private:
+    YControl* Control;
+};
+
+// The control's style answering the drawer's resource questions.
+class StyleFace : public YDrawerStyle {
+public:
+    StyleFace(YStyle* style, YControl* control) : Style(style), Control(control) {}
+    YAlphaMask* GetStdIcon(YStdIcon, const YPaintedControl*, uint8_t) override { return nullptr; }
+    YBitmap* GetStdBitmap(YStdBitmap, const YPaintedControl*, uint8_t) override { return nullptr; }
+    YFont* GetStdFont(YStdFont font, const YPaintedControl*, uint8_t) override { return Style->GetFont(Control, font); }
+    YColor GetStdColor(YStdColor color, const YPaintedControl*, uint8_t state) override
+    {
+        return Style->GetColor(Control, color, state);
+    }
+    YColor AdaptColorToStyle(YColor color, const YPaintedControl*, uint8_t) override { return color; }
+    int GetStdMetric(YStdMetric metric) override { return Style->GetMetric(metric); }
+    int ScaleX(int size) override { return Style->ScaleX(size); }
+    int ScaleY(int size) override { return Style->ScaleY(size); }
+    uint8_t GetTextShadowAlpha(const YPaintedControl*) override { return 0; }
+
+private:
+    YStyle* Style;
+    YControl* Control;
+};
 
 } // namespace
 
@@ -81,7 +118,10 @@ void YRenderer_YBitmap::Render(YControl* control, const YRectT<int>& clip)
     if (area.IsEmpty())
         return;
     bitmap->SetClip(area);
-    YDrawerToYBitmap drawer(bitmap.get());
+    ControlFace face(control);
+    StyleFace style(control->GetStyle(), control);
+    YDrawerUsingStyle<YDrawerToYBitmap> drawer(face, style);
+    drawer.SetBitmap(bitmap.get());
     // The background that shows through: the nearest painted ancestor's picture.
     if (control->GetParent()) {
         YControl* ancestor = control->GetParent();
@@ -122,7 +162,9 @@ void YRenderer_ToWindow::Render(YControl* control, const YRectT<int>& clip)
     YDrawer* target = GetWindowDrawer(control->GetWindow());
     if (!target)
         return;
-    YDrawer drawer;
+    ControlFace face(control);
+    StyleFace style(control->GetStyle(), control);
+    YDrawerUsingStyle<YDrawer> drawer(face, style);
     drawer.SetTarget(target);
     drawer.SetOrigin(control->GetWindowOffset());
     drawer.SetSizeOverride(control->GetEffectiveSize());

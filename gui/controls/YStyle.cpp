@@ -1,7 +1,13 @@
 #include "gui/controls/YStyle.h"
 
+#include "foundation/core/YException.h"
 #include "graphics/drawing/YDrawer.h"
+#include "graphics/fonts/YFont.h"
 #include "gui/controls/YControl.h"
+
+YStyle::YStyle() = default;
+
+YStyle::~YStyle() = default;
 
 void YStyle::PrepareControlData(YControl*) {}
 
@@ -88,6 +94,21 @@ YColor YStyle::GetColor(YControl*, YStdColor color, uint8_t visualState)
     return YColor(0, 0, 0);
 }
 
+YFont* YStyle::GetFont(YControl*, YStdFont)
+{
+    if (!FontTried) {
+        FontTried = true;
+        try {
+            auto font = std::make_unique<YFont>();
+            font->LoadSystemFont("DejaVu Sans", false, false, true);
+            font->SetSize(12, 0);
+            Font = std::move(font);
+        } catch (const YException&) {
+        }
+    }
+    return Font.get();
+}
+
 bool YStyle::PaintBackground(YControl* control, YDrawer& drawer)
 {
     YVector2DT<int> size = control->GetEffectiveSize();
@@ -104,9 +125,23 @@ bool YStyle::PaintBackground(YControl* control, YDrawer& drawer)
         drawer.FillRectangle(whole, YColor(64, 70, 82), YColorOp::Copy);
         drawer.Rectangle(whole, YColor(96, 104, 120), YColorOp::Copy);
         return true;
+    case YControlType::Static:
+        PaintCaptionText(control, drawer, 1 | 8 | 16);
+        return true;
     default:
         drawer.FillRectangle(whole, (state & 4) ? YColor(100, 110, 130) : YColor(84, 92, 108), YColorOp::Copy);
         drawer.Rectangle(whole, GetColor(control, YStdColor::Shape, state), YColorOp::Copy);
+        PaintCaptionText(control, drawer, 1 | 8 | 16);
         return true;
     }
+}
+
+void YStyle::PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags)
+{
+    YString text = control->GetCaption();
+    if (text.IsEmpty())
+        return;
+    if (YFont* font = GetFont(control, static_cast<YStdFont>(control->GetFont())))
+        drawer.AlignedTextOut(font, control->GetInnerRect(), text, flags,
+                              GetColor(control, YStdColor::Text, control->GetVisualState()), YColorOp::Alphablend);
 }

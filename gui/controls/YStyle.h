@@ -8,14 +8,17 @@
 #include "graphics/colors/YColor.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 
+#include <memory>
+
 class YControl;
 class YDrawer;
+class YFont;
 struct YWindowMessage;
 
 class YStyle : public YObject {
 public:
-    YStyle() = default;
-    ~YStyle() override = default;
+    YStyle();
+    ~YStyle() override;
 
     // Per-control data: made before a measurement or painting, released with the control.
     virtual void PrepareControlData(YControl* control);
@@ -47,6 +50,17 @@ public:
     virtual int PreProcessMessage(YControl* control, YWindowMessage& message);
 
     virtual YColor GetColor(YControl* control, YStdColor color, uint8_t visualState);
+    // The style's font for a standard font; null when no font can be loaded (text is then left out).
+    virtual YFont* GetFont(YControl* control, YStdFont font);
     // Paints the background and frame; false keeps the content from being painted.
     virtual bool PaintBackground(YControl* control, YDrawer& drawer);
+
+protected:
+    // The control's caption in its inner rectangle (text flags of the drawer).
+    void PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags);
+
+private:
+    // The base style's one font, loaded on first use.
+    std::unique_ptr<YFont> Font;
+    bool FontTried = false;
 };

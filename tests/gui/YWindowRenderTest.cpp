@@ -71,8 +71,8 @@ TEST_F(YGuiTest, AWindowBuiltFromXmlWithNestedLayoutsRendersToAPicture)
     YXmlItem& description = ParseInto(root, R"(<window>
         <top><panel id="header" layoutratiox="100" minclientsizey="24"/></top>
         <left><panel id="side" minclientsizex="60" layoutratioy="100">
-            <vertical><label id="l1"/><label id="l2"/><label id="l3"/></vertical></panel></left>
-        <bottom><label id="status" layoutratiox="100"/></bottom>
+            <vertical><label id="l1" caption="Speed"/><label id="l2" caption="Drive"/><label id="l3" caption="Horn"/></vertical></panel></left>
+        <bottom><label id="status" layoutratiox="100" caption="Rotor: fast"/></bottom>
         <panel id="body" clientlayout="1">
             <grid columns="3"><knob id="k1"/><knob id="k2"/><knob id="k3"/><knob id="k4" hspan="2"/><knob id="k5"/></grid>
         </panel>
@@ -100,4 +100,13 @@ TEST_F(YGuiTest, AWindowBuiltFromXmlWithNestedLayoutsRendersToAPicture)
     EXPECT_EQ(centre, YColor(230, 150, 40));
     YRectT<int> sideRect = side->GetRectInWindow();
     EXPECT_EQ(PixelAt(*picture, {sideRect.x1 + 2, sideRect.y2 - 2}), YColor(64, 70, 82));
+    // The captions are drawn in the style's font where one is installed.
+    if (Windows->GetDefaultStyle()->GetFont(&window, YStdFont::Normal)) {
+        YRectT<int> status = window.FindControl("status")->GetRectInWindow();
+        int lit = 0;
+        for (int y = status.y1; y <= status.y2; y++)
+            for (int x = status.x1; x <= status.x2; x++)
+                lit += PixelAt(*picture, {x, y}).R > 150;
+        EXPECT_GT(lit, 20);
+    }
 }
