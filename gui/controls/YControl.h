@@ -298,6 +298,8 @@ public:
     // YWindows (mode 0 from the keyboard, 1 from a help button).
     virtual void ShowHelp(int mode, YControl* control);
     void OnHelpButtonClick(YOnClickParams* params);
+    // Ctrl+Shift without Alt saves a picture of the window.
+    void OnHelpButtonRightClick(YOnClickParams* params);
 
     // Reads the child elements: each element names a control or layout creator of YXmlLoader.
     void LoadChildrenXML(YXmlItem& element, bool intoLayout);

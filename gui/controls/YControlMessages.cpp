@@ -760,3 +760,17 @@ bool YControl::DropFiles(const std::vector<YString>& paths)
             return control->AcceptFiles(paths);
     return false;
 }
+
+void YControl::OnHelpButtonRightClick(YOnClickParams*)
+{
+    if (!Window->GetFlag(YFlagNativeWindow))
+        return;
+    uint8_t modifiers = GetKeyboardModifiers();
+    if ((modifiers & (YModCommand | YModShift)) == (YModCommand | YModShift) && !(modifiers & YModOption)) {
+        try {
+            YDocumentation::SaveWindowScreenshot(this);
+        } catch (const YException& error) {
+            ShowErrorDialog(error.GetMessage(), this, YString());
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "gui/controls/YDocumentation.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/events/YEventProcessor.h"
 #include "foundation/files/YFile.h"
 #include "foundation/files/YPathServices.h"
 #include "foundation/module/YModule.h"
@@ -13,6 +14,8 @@
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -70,6 +73,33 @@ YRectT<int> ControlRect(YControl* control)
     YSize size = control->IsCollapsed() && control->GetCollapsedSize().y != 0 ? control->GetEffectiveSize()
                                                                               : control->GetSize();
     return {offset.x, offset.y, offset.x + size.x - 1, offset.y + size.y - 1};
+}
+
+// Delivers the window's pending messages and the posted events until the time has passed.
+void WaitProcessingEvents(YControl* window, int milliseconds)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (YWindowSystem* system = GetSystem())
+            system->ProcessPendingEvents(window);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(milliseconds))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// An auto-sized window gives up its size and recomputes its minimal sizes.
+void ResetToMinimalSize(YControl* window)
+{
+    if (!window->GetFlag(YFlagAutoSize))
+        return;
+    window->SetSizeField({0, 0});
+    window->SetFlag(YFlagMinimalSizesComputed, false);
+    bool prepared = window->GetFlag(YFlagPrepared);
+    window->SetFlag(YFlagPrepared, false);
+    window->ComputeMinimalSizes();
+    window->SetFlag(YFlagPrepared, prepared);
 }
 
 void Capture(YControl* window, YBitmap& bitmap)
@@ -322,7 +352,9 @@ void GenerateDocumentation(YControl* control, YDocumentationContext& context, co
     YControl* window = control->GetWindow();
     if (DeveloperSwitch()) {
         control->PrepareForDocumentation();
+        ResetToMinimalSize(window);
         window->Relayout();
+        WaitProcessingEvents(window, YWindows::Get()->DocumentationSettleMilliseconds);
         control->PrepareForDocumentation();
         window->InvalidateVisibleArea();
         window->UpdateWindow();

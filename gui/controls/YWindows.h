@@ -70,6 +70,8 @@ public:
     int ForcedCursor = -1;
     YControl* FlushingWindow = nullptr;
     bool DocumentationSwitch = false;
+    // How long a window settles in its documentation state before its screenshot.
+    int DocumentationSettleMilliseconds = 2500;
     // The GUI setting "EnablePluginKeyboardInput": inactive windows show the arrow.
     bool EnablePluginKeyboardInput = true;
 

@@ -143,3 +143,38 @@ TEST_F(YGuiTest, APdfIsMadeOnlyWhereTheConverterIsInstalled)
     if (installed)
         EXPECT_TRUE(PathExists((folder + "/Pdf_documentation.pdf").c_str()));
 }
+
+TEST_F(YGuiTest, TheDeveloperSwitchDocumentsAWindowInItsDocumentationState)
+{
+    Windows->DocumentationSwitch = true;
+    Windows->DocumentationSettleMilliseconds = 0;
+    YWindow window(nullptr, "Dev", "Dev");
+    window.SetFlag(YFlagAutoSaveState, false);
+    auto* part = new Panel(&window, "part", {60, 30});
+    part->SetHelp("<name>Part</name> does a thing.");
+    part->SetFlag(YFlagCollapsable);
+    window.ShowWindow();
+    part->SetEnabled(false);
+    part->SetCollapsed(true);
+    std::string folder = (Folder / "dev").string();
+    std::string page = ReadFile(Text(YDocumentation::GenerateIndex(&window, folder.c_str())));
+    EXPECT_TRUE(part->IsEnabled());
+    EXPECT_FALSE(part->IsCollapsed());
+    EXPECT_NE(page.find("<h1>Dev documentation</h1>"), std::string::npos);
+    EXPECT_NE(page.find("<h2>Part</h2>"), std::string::npos) << page;
+}
+
+TEST_F(YGuiTest, CtrlShiftRightClickOnTheHelpButtonSavesAScreenshot)
+{
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetMinimalClientSize({40, 30});
+    window.ShowWindow();
+    std::string folder = (Folder / "Quorvane" / "SCREENSHOTS").string();
+    System->SetModifierState(YModCommand | YModShift | YModOption);
+    window.OnHelpButtonRightClick(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/YKestrane/YKestrane00.png"));
+    System->SetModifierState(YModCommand | YModShift);
+    window.OnHelpButtonRightClick(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/YKestrane/YKestrane00.png"));
+}
