@@ -1,6 +1,8 @@
 #include "YGuiTestSupport.h"
 
 #include "foundation/core/YException.h"
+#include "graphics/bitmaps/YBitmap.h"
+#include "graphics/drawing/YDrawer.h"
 #include "gui/controls/YControlInvalidator.h"
 #include "gui/controls/YRenderer.h"
 #include "gui/layouts/YLayoutSide.h"
@@ -178,4 +180,57 @@ TEST_F(YGuiTest, TheBitmapRendererPaintsOnlyTheMarkedControls)
     EXPECT_EQ(controls[0]->Paints, 1);
     EXPECT_EQ(controls[1]->Paints, 1);
     EXPECT_EQ(controls[2]->Paints, 2);
+}
+
+TEST_F(YGuiTest, InWholeWindowModeAnyInvalidationRepaintsEveryVisibleControl)
+{
+    YWindow window(nullptr, "w", "Window");
+    window.SetFlag(YFlagAutoSaveState, false);
+    YLayoutLeft* layout = new YLayoutLeft(&window);
+    std::vector<YRecordingControl*> controls;
+    for (int i = 0; i < 3; i++) {
+        controls.push_back(new YRecordingControl(&window, "", {30, 20}));
+        controls.back()->SetLayoutRatio({0, 0});
+        layout->AddControl(controls.back());
+    }
+    window.SetRenderer(std::make_unique<YRenderer_ToWindow>());
+    window.SetFlag(YFlagWholeWindowMode);
+    window.ShowWindow();
+    System->Pump();
+    int before = controls[0]->Paints;
+    controls[2]->InvalidateRect({0, 0, 1, 1});
+    System->Pump();
+    for (YRecordingControl* control : controls)
+        EXPECT_EQ(control->Paints, before + 1);
+    EXPECT_EQ(System->GetDirtyRect(&window), (YRectT<int>{0, 0, -1, -1}));
+}
+
+TEST_F(YGuiTest, TheWindowRendererPaintsStraightIntoTheWindowPicture)
+{
+    struct Red : YRecordingControl {
+        using YRecordingControl::YRecordingControl;
+        void Paint(YDrawer& drawer) override
+        {
+            YRecordingControl::Paint(drawer);
+            drawer.FillRectangle({0, 0, 9, 9}, YColor(255, 0, 0), YColorOp::Copy);
+        }
+    };
+    YWindow window(nullptr, "w", "Window");
+    window.SetFlag(YFlagAutoSaveState, false);
+    YLayoutLeft* layout = new YLayoutLeft(&window);
+    auto* first = new YRecordingControl(&window, "", {30, 20});
+    auto* red = new Red(&window, "", {30, 20});
+    for (YControl* control : {static_cast<YControl*>(first), static_cast<YControl*>(red)}) {
+        control->SetLayoutRatio({0, 0});
+        layout->AddControl(control);
+    }
+    window.SetRenderer(std::make_unique<YRenderer_ToWindow>());
+    window.ShowWindow();
+    System->Pump();
+    YSize offset = red->GetWindowOffset();
+    EXPECT_EQ(System->GetWindowBitmap(&window)->GetRow(offset.y + 5)[offset.x + 5], YColor(255, 0, 0));
+    int firstPaints = first->Paints;
+    red->Invalidate();
+    System->Pump();
+    EXPECT_EQ(first->Paints, firstPaints);
 }
