@@ -24,11 +24,14 @@ YWindowSystem* GetSystem()
     return windows ? windows->GetWindowSystem() : nullptr;
 }
 
+// The decimal integer of an attribute when present. Values are limited to what a screen can
+// use, so that sizes and positions read from a description never overflow in the layout sums.
 bool ReadInt(YXmlItem& element, const char* name, int& value)
 {
     if (!element.FindAttribute(name))
         return false;
-    value = static_cast<int>(element.GetAttributeWithDefault(name, "0").ToInteger(10));
+    int64_t read = element.GetAttributeWithDefault(name, "0").ToInteger(10);
+    value = static_cast<int>(std::clamp<int64_t>(read, -YMaximalLayoutValue, YMaximalLayoutValue));
     return true;
 }
 

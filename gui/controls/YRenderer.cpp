@@ -104,7 +104,13 @@ void YRenderer_YBitmap::Render(YControl* control, const YRectT<int>& clip)
 {
     if (control->GetControlType() == static_cast<int>(YControlType::Empty))
         return;
+    // The picture covers the control up to the end of its visible area: nothing beyond is shown,
+    // and a control larger than its window costs no more than the window.
     YSize size = control->GetEffectiveSize();
+    const YRectT<int>& visible = control->GetVisibleArea();
+    if (visible.IsEmpty())
+        return;
+    size = {std::min(size.x, visible.x2 + 1), std::min(size.y, visible.y2 + 1)};
     std::unique_ptr<YBitmap>& bitmap = Bitmaps[control];
     if (!bitmap) {
         bitmap = std::make_unique<YBitmap>(size);

@@ -19,7 +19,8 @@ bool YReadIntAttribute(YXmlItem& element, const char* name, int& value)
     const YAttribute* attribute = element.FindAttribute(name);
     if (!attribute)
         return false;
-    value = element.GetAttributeWithDefault(name, "0").ToInteger(10);
+    int64_t read = element.GetAttributeWithDefault(name, "0").ToInteger(10);
+    value = static_cast<int>(std::clamp<int64_t>(read, -YMaximalLayoutValue, YMaximalLayoutValue));
     return true;
 }
 

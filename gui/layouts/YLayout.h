@@ -94,7 +94,10 @@ protected:
     int DefaultBorderY = -1;
 };
 
+// The largest size, position, ratio or spacing read from a GUI description (either sign).
+constexpr int YMaximalLayoutValue = 100000;
+
 // Helpers of the layouts: a control's effective extent along an axis (collapsed when collapsed and
-// not 0), and the decimal integer of an attribute when present.
+// not 0), and the decimal integer of an attribute when present, limited to YMaximalLayoutValue.
 int YEffectiveExtent(const YControl* control, int axis);
 bool YReadIntAttribute(YXmlItem& element, const char* name, int& value);

@@ -22,7 +22,7 @@ int64_t MulDiv(int64_t a, int64_t b, int64_t c) { return c != 0 ? a * b / c : 0;
 YLayoutGrid::YLayoutGrid(YControl* owner, int columns, int rows) : YLayout(owner), Columns(columns)
 {
     CheckColumnCount(columns);
-    Rows.resize(std::max(0, rows));
+    SetRows(rows);
 }
 
 int YLayoutGrid::GetHorizontalSpan(const YControl* control)
@@ -58,12 +58,14 @@ void YLayoutGrid::LoadItemXML(YControl* control, YXmlItem& element)
 {
     int value = 0;
     if (YReadIntAttribute(element, "hspan", value)) {
+        // A span is limited to the row, so the insertion point never moves further.
+        value = std::clamp(value, 1, Columns);
         SetSpan(control, value, false);
         for (int i = 1; i < value; i++)
             NextCell();
     }
     if (YReadIntAttribute(element, "vspan", value))
-        SetVerticalSpan(control, value);
+        SetVerticalSpan(control, std::clamp(value, 1, 32767));
 }
 
 void YLayoutGrid::SetColumns(int columns)
@@ -82,6 +84,8 @@ void YLayoutGrid::SetColumns(int columns)
 
 void YLayoutGrid::SetRows(int rows)
 {
+    if (rows > MaximalRows)
+        throw YException("A grid layout has at most 4096 rows.", YErrorBadArgument);
     while (static_cast<int>(Rows.size()) < rows)
         Rows.emplace_back();
     while (static_cast<int>(Rows.size()) > std::max(0, rows))

@@ -11,8 +11,10 @@
 class YLayoutGrid : public YLayout {
 public:
     static constexpr int MaximalColumns = 32;
+    // The most rows a description may ask for at once.
+    static constexpr int MaximalRows = 4096;
 
-    // Throws YException for a column count outside 1 to 32.
+    // Throws YException for a column count outside 1 to 32 or more than 4096 rows.
     YLayoutGrid(YControl* owner, int columns, int rows);
 
     void LoadXML(YXmlItem& element) override;
@@ -26,6 +28,7 @@ public:
 
     // Throws YException for a count outside 1 to 32.
     void SetColumns(int columns);
+    // Throws YException above 4096 rows.
     void SetRows(int rows);
     void NextCell();
     void AddRow();

@@ -181,3 +181,22 @@ TEST(YXmlLoaderTest, ValueElementsCreateTheValueOfTheirType)
     auto missing = Parse("<value/>");
     EXPECT_THROW(YXmlLoader::CreateValue(Document(*missing)), YException);
 }
+
+TEST_F(YGuiTest, ExtremeNumbersInADescriptionNeitherOverflowNorExhaustMemory)
+{
+    RegisterTestControls();
+    YWindow window(nullptr, "extreme", "Extreme");
+    window.SetFlag(YFlagAutoSaveState, false);
+    auto root = Parse("<root><grid columns=\"2\" layoutspace=\"2147483647\"><button hspan=\"2147483647\""
+                      " sizex=\"99999999999\" minclientsizey=\"2147483647\" layoutborderx=\"-2147483648\"/>"
+                      "<button vspan=\"-5\" layoutratiox=\"2147483647\" posx=\"-99999999999\"/></grid>"
+                      "<left deflayoutborderx=\"2147483647\"><button space=\"2147483647\"/></left></root>");
+    window.LoadChildrenXML(Document(*root), false);
+    window.ShowWindow();
+    System->Pump();
+    YSize size = window.GetSize();
+    EXPECT_GT(size.x, 0);
+    EXPECT_GT(size.y, 0);
+    auto rows = Parse("<root><grid rows=\"2000000000\"/></root>");
+    EXPECT_THROW(window.LoadChildrenXML(Document(*rows), false), YException);
+}
