@@ -291,10 +291,12 @@ void YKestraneAudioEffectPlugin::PrepareRotors()
 {
   const int horn = std::max(Sets[HornLeft].Taps, Sets[HornRight].Taps);
   const int bass = std::max(Sets[BassLeft].Taps, Sets[BassRight].Taps);
+  const int hornFrames = std::max(Sets[HornLeft].FrameCount, Sets[HornRight].FrameCount);
+  const int bassFrames = std::max(Sets[BassLeft].FrameCount, Sets[BassRight].FrameCount);
   for (int c = 0; c < 2; ++c)
   {
-    HornStates[c].Prepare(horn);
-    BassStates[c].Prepare(bass);
+    HornStates[c].Prepare(horn, hornFrames);
+    BassStates[c].Prepare(bass, bassFrames);
   }
 }
 

@@ -15,6 +15,8 @@
 
 class YLargeResourceLibrary;
 class YStream;
+template <typename T>
+class YRealFFT;
 
 class YKestraneIRSet
 {
@@ -48,6 +50,26 @@ public:
   // Reads a gain resource: one gain per frame, scaled so that the middle of their range is 1.
   // Throws YException for another count, gains that are not finite or a range whose middle is 0.
   void ReadGains(YStream& stream);
+  // Computes the frame-group layout of the responses (HeadRows, Spectra, Partitions) for the
+  // frame-group rotor; a set that is inconsistent or not longer than one block gets none.
+  // Loading does it; a set filled by hand needs the call before the frame-group rotor uses it.
+  // Main thread only: plans an FFT and allocates.
+  void PrepareSpectra();
+  // Whether PrepareSpectra made the layout for the responses held now.
+  bool HasSpectra() const;
+  // The spectrum (BlockSize real parts, then BlockSize imaginary parts) of the taps
+  // partition x BlockSize .. + BlockSize - 1 of frame f, for partition 1 .. Partitions.
+  const float* GetSpectrum(int f, int partition) const
+  {
+    return Spectra.GetItems() + (std::int64_t(f) * Partitions + partition - 1) * SpectrumSize;
+  }
+  // The first BlockSize taps of frame f with HeadPad zeros on either side, at the first tap.
+  const float* GetHeadRow(int f) const { return HeadRows.GetItems() + std::int64_t(f) * HeadStride + HeadPad; }
+  // The split spectrum (see GetSpectrum) of count values (at most BlockSize, zeros after them up
+  // to 2 x BlockSize) times scale; fft transforms 2 x BlockSize values, scratch holds
+  // 4 x BlockSize floats.
+  static void MakeSpectrum(const float* values, int count, float* spectrum, YRealFFT<float>& fft,
+                           float* scratch, float scale);
   // A rate rounded to whole hertz as the resource names carry it (halves up).
   static std::int64_t RoundRate(double rate);
 
@@ -58,6 +80,20 @@ public:
   double SampleRate = 0;          // the processing rate the responses were loaded for
   std::int32_t Mode = Cubic;      // an Interpolation value; others count as cubic
   double Dynamics = 1.0;          // 0: gains count fully, 1: not at all, 2: inverted
+
+  // The frame-group layout (PrepareSpectra): taps are cut into partitions of BlockSize; the
+  // first is rendered directly from HeadRows, the others through their spectra, one transform
+  // of 2 x BlockSize values per block.
+  static constexpr int BlockSize = 64;
+  static constexpr int BlockOrder = 7; // log2 of 2 x BlockSize
+  static constexpr int SpectrumSize = 2 * BlockSize;
+  static constexpr int HeadPad = 8;
+  static constexpr int HeadStride = BlockSize + 2 * HeadPad;
+  YArray<float> HeadRows;          // FrameCount rows of HeadStride values
+  YArray<float> Spectra;           // FrameCount x Partitions spectra of SpectrumSize values
+  std::int32_t Partitions = 0;     // partitions after the first; 0 without a layout
+  const float* SpectraOf = nullptr; // the data the layout was made from
+  std::uint64_t LayoutId = 0;       // unique for each layout made
 
   // Limits a resource must keep to: frame count, taps per frame, values of the whole set.
   static constexpr std::int32_t MaxFrames = 65536;

@@ -53,10 +53,44 @@ inline __attribute__((always_inline)) void AddBody(float* __restrict acc,
   AddLoop<N>(acc, r, c, n);
 }
 
+using SpectraFunction = void (*)(float*, const float* const*, const float* const*, int);
+
+// Complex products of split spectra summed into acc, each bin loaded and stored once.
+template <int N>
+inline __attribute__((always_inline)) void SpectraBody(float* __restrict acc,
+                                                       const float* const* a,
+                                                       const float* const* b, int n)
+{
+  const float* ar[N];
+  const float* br[N];
+  for (int t = 0; t < N; ++t)
+  {
+    ar[t] = a[t];
+    br[t] = b[t];
+  }
+  float* __restrict accIm = acc + n;
+#pragma GCC ivdep
+  for (int j = 0; j < n; ++j)
+  {
+    float re = acc[j];
+    float im = accIm[j];
+#pragma GCC unroll 8
+    for (int t = 0; t < N; ++t)
+    {
+      const float xr = ar[t][j], xi = ar[t][j + n], yr = br[t][j], yi = br[t][j + n];
+      re += xr * yr - xi * yi;
+      im += xr * yi + xi * yr;
+    }
+    acc[j] = re;
+    accIm[j] = im;
+  }
+}
+
 struct Table
 {
   Level TableLevel;
   AddFunction Add[MaxTerms];
+  SpectraFunction Spectra[MaxTerms];
 };
 
 #define YK_ROTOR_KERNEL(Suffix, Target)                                                         \
@@ -65,10 +99,15 @@ struct Table
   {                                                                                             \
     AddBody<N>(acc, rows, coefs, n);                                                            \
   }                                                                                             \
+  template <int N>                                                                              \
+  Target void Spectra##Suffix(float* acc, const float* const* a, const float* const* b, int n)  \
+  {                                                                                             \
+    SpectraBody<N>(acc, a, b, n);                                                               \
+  }                                                                                             \
   template <int... I>                                                                           \
   constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)            \
   {                                                                                             \
-    return Table{level, {&Add##Suffix<I + 1>...}};                                              \
+    return Table{level, {&Add##Suffix<I + 1>...}, {&Spectra##Suffix<I + 1>...}};                \
   }
 
 YK_ROTOR_KERNEL(Generic, )
@@ -119,6 +158,25 @@ const Table* CurrentTable()
 void AddTerms(float* acc, const float* const* rows, const float* coefs, int terms, int n)
 {
   CurrentTable()->Add[terms - 1](acc, rows, coefs, n);
+}
+
+void AddSpectra(float* acc, const float* const* a, const float* const* b, int terms, int n)
+{
+  const float re0 = acc[0], im0 = acc[n];
+  float dc = 0, nyquist = 0;
+  for (int t = 0; t < terms; ++t)
+  {
+    dc += a[t][0] * b[t][0];
+    nyquist += a[t][n] * b[t][n];
+  }
+  const Table* table = CurrentTable();
+  for (int done = 0; done < terms; done += MaxTerms)
+  {
+    const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
+    table->Spectra[chunk - 1](acc, a + done, b + done, n);
+  }
+  acc[0] = re0 + dc;
+  acc[n] = im0 + nyquist;
 }
 
 bool IsSupported(Level level)

@@ -25,6 +25,12 @@ enum Level
 // must not overlap acc.
 void AddTerms(float* acc, const float* const* rows, const float* coefs, int terms, int n);
 
+// The frequency-domain sum of the frame-group rotor over n bins of split spectra (n real parts,
+// then n imaginary parts): acc += the sum of a[t] b[t] over t = 0 .. terms - 1, complex products
+// for bins 1 .. n - 1; bin 0 holds two real values (0 Hz and the Nyquist bin), multiplied
+// apart. 1 <= terms; a and b must not overlap acc.
+void AddSpectra(float* acc, const float* const* a, const float* const* b, int terms, int n);
+
 // Whether the processor runs the loop of a level (Automatic and Generic always).
 bool IsSupported(Level level);
 // Makes every later call use the loop of a level; false (and no change) when unsupported.

@@ -1,0 +1,278 @@
+#include "effect/rotor/YKestraneFrameGroupRotor.h"
+
+#include "dsp/kernels/YFFT.h"
+#include "effect/rotor/YRotorKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// Every sample adds its weighted frames (the terms of YKestraneRotorState) twice: into the
+// direct part, the first BlockSize taps of each frame added from the sample's place in HeadOut
+// on, and into its frame's weighted input of the block. The head rows carry zeros on either
+// side, so a group of samples adds all its terms over one span. At the end of a block every
+// active frame's input is transformed once and multiplied with the frame's partition spectra
+// into the spectra of the blocks that the partitions reach; the spectrum of the next block is
+// then complete and one inverse transform gives its far part (and the start of the one after).
+
+namespace
+{
+// Samples per group for each interpolation mode (one, two or four terms per sample).
+constexpr int GroupSamples[3] = {8, 4, 2};
+static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms &&
+              GroupSamples[1] * 2 <= YRotorKernels::MaxTerms &&
+              GroupSamples[2] * 4 <= YRotorKernels::MaxTerms);
+static_assert(GroupSamples[0] - 1 <= YKestraneIRSet::HeadPad);
+static_assert(YKestraneIRSet::BlockSize % GroupSamples[0] == 0);
+
+void ZeroAll(YArray<float>& values)
+{
+  if (values.GetCount() > 0)
+    std::memset(values.GetItems(), 0, sizeof(float) * size_t(values.GetCount()));
+}
+
+template <typename T>
+void Fit(YArray<T>& values, int count, bool& grown)
+{
+  if (values.GetCount() < count)
+  {
+    values.SetCount(count);
+    grown = true;
+  }
+}
+}
+
+YKestraneFrameGroupRotor::YKestraneFrameGroupRotor() = default;
+YKestraneFrameGroupRotor::~YKestraneFrameGroupRotor() = default;
+
+void YKestraneFrameGroupRotor::Reset()
+{
+  WritePosition = 0;
+  Angle = 0;
+  Speed = 0;
+  LengthLimit = 0x7fffffff;
+  Direct.Reset();
+  UsingDirect = false;
+  PreparedTaps = PreparedFrames = RingSize = 0;
+  Filled = 0;
+  BlockIndex = 0;
+  SlotCount = SlotCapacity = 0;
+  for (YArray<float>* values : {&HeadOut, &FarOut, &Carry, &Ring, &SlotInputs, &SlotSpectra,
+                                &EdgeSpectra, &Scratch})
+    values->Clear(true);
+  SlotFrames.Clear(true);
+  SlotOfFrame.Clear(true);
+  EdgeReady.Clear(true);
+  Pointers.Clear(true);
+  EdgeLayout = 0;
+  EdgeLength = 0;
+}
+
+void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
+{
+  Direct.Prepare(taps);
+  if (!FFT)
+    FFT = std::make_unique<YRealFFT<float>>(YKestraneIRSet::BlockOrder, false);
+  PreparedTaps = std::max(PreparedTaps, taps);
+  PreparedFrames = std::max(PreparedFrames, frames);
+  const int partitions = std::max(0, (PreparedTaps - 1) / Block);
+  const int slots = std::min(PreparedFrames, 4 * Block);
+  bool grown = false;
+  Fit(HeadOut, 2 * Block + YKestraneIRSet::HeadPad, grown);
+  Fit(FarOut, Block, grown);
+  Fit(Carry, Block, grown);
+  Fit(Ring, (partitions + 1) * SpectrumSize, grown);
+  Fit(SlotInputs, slots * Block, grown);
+  Fit(SlotSpectra, slots * SpectrumSize, grown);
+  Fit(SlotFrames, slots, grown);
+  Fit(SlotOfFrame, PreparedFrames, grown);
+  Fit(EdgeSpectra, PreparedFrames * SpectrumSize, grown);
+  Fit(EdgeReady, PreparedFrames, grown);
+  Fit(Scratch, 4 * Block, grown);
+  Fit(Pointers, 2 * slots, grown);
+  RingSize = partitions + 1;
+  SlotCapacity = slots;
+  if (grown)
+    ClearBlocks();
+}
+
+void YKestraneFrameGroupRotor::ClearBlocks()
+{
+  for (YArray<float>* values : {&HeadOut, &FarOut, &Carry, &Ring, &SlotInputs})
+    ZeroAll(*values);
+  for (std::int32_t& slot : SlotOfFrame)
+    slot = -1;
+  SlotCount = 0;
+  Filled = 0;
+  BlockIndex = 0;
+  EdgeLayout = 0;
+}
+
+bool YKestraneFrameGroupRotor::CanRender(const YKestraneIRSet& set, int length) const
+{
+  return FFT && length > Block && set.HasSpectra() && set.FrameCount <= PreparedFrames &&
+         set.Partitions < RingSize;
+}
+
+void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* input,
+                                       float* output, int count)
+{
+  const int frames = set.FrameCount;
+  const int length = std::min(LengthLimit, set.Taps);
+  if (count <= 0)
+    return;
+  if (!set.IsConsistent() || length <= 0 || !CanRender(set, length))
+  {
+    // The direct state renders; its accumulator starts empty when it takes over.
+    if (!UsingDirect)
+    {
+      ZeroAll(Direct.Accumulator);
+      Direct.WritePosition = 0;
+      UsingDirect = true;
+    }
+    Direct.Angle = Angle;
+    Direct.Speed = Speed;
+    Direct.LengthLimit = LengthLimit;
+    Direct.Process(set, input, output, count);
+    Angle = Direct.Angle;
+    WritePosition = Direct.WritePosition;
+    return;
+  }
+  if (UsingDirect)
+  {
+    ClearBlocks();
+    UsingDirect = false;
+  }
+  if (set.LayoutId != EdgeLayout || length != EdgeLength)
+  {
+    std::memset(EdgeReady.GetItems(), 0, size_t(EdgeReady.GetCount()));
+    EdgeLayout = set.LayoutId;
+    EdgeLength = length;
+  }
+
+  // As YKestraneRotorState::Process: the position in frames, kept non-negative by the block
+  // length in whole turns.
+  double position = (count + Angle) * frames;
+  const double step = Speed * frames;
+  const float scale = set.SampleRate > 0 ? float(44100.0 / set.SampleRate) : 1.0f;
+  const int mode = set.Mode == YKestraneIRSet::Nearest || set.Mode == YKestraneIRSet::Linear
+                       ? set.Mode
+                       : YKestraneIRSet::Cubic;
+  const int groupSamples = GroupSamples[mode];
+  float* head = HeadOut.GetItems();
+  float* inputs = SlotInputs.GetItems();
+  const float* far = FarOut.GetItems();
+  for (int i = 0; i < count;)
+  {
+    YKestraneRotorState::Group group;
+    group.Samples = std::min({groupSamples, count - i, Block - Filled});
+    for (int r = 0; r < group.Samples; ++r)
+    {
+      YKestraneRotorState::AddSampleTerms(set, position, input[i + r] * scale, r, group);
+      position += step;
+    }
+    const float* rows[YRotorKernels::MaxTerms];
+    for (int t = 0; t < group.Terms; ++t)
+    {
+      const int f = group.Frame[t];
+      rows[t] = set.GetHeadRow(f) - group.Sample[t];
+      inputs[GetSlot(f) * Block + Filled + group.Sample[t]] += group.Coefs[t];
+    }
+    YRotorKernels::AddTerms(head + Filled, rows, group.Coefs, group.Terms,
+                            Block + group.Samples - 1);
+    for (int r = 0; r < group.Samples; ++r)
+      output[i + r] = head[Filled + r] + far[Filled + r];
+    Filled += group.Samples;
+    i += group.Samples;
+    if (Filled == Block)
+      EndBlock(set, length);
+  }
+  WritePosition = int((std::int64_t(WritePosition) % length + count - 1) % length + 1);
+
+  double angle = position / frames;
+  if (angle > 1 || angle < 0)
+    angle -= std::floor(angle);
+  Angle = angle;
+}
+
+int YKestraneFrameGroupRotor::GetSlot(int f)
+{
+  int slot = SlotOfFrame[f];
+  if (slot >= 0)
+    return slot;
+  slot = SlotCount++;
+  SlotOfFrame[f] = slot;
+  SlotFrames[slot] = f;
+  std::memset(SlotInputs.GetItems() + slot * Block, 0, sizeof(float) * Block);
+  return slot;
+}
+
+const float* YKestraneFrameGroupRotor::GetEdgeSpectrum(const YKestraneIRSet& set, int f,
+                                                       int partition, int length)
+{
+  float* spectrum = EdgeSpectra.GetItems() + std::int64_t(f) * SpectrumSize;
+  if (!EdgeReady[f])
+  {
+    YKestraneIRSet::MakeSpectrum(set.GetFrame(f) + partition * Block, length - partition * Block,
+                                 spectrum, *FFT, Scratch.GetItems(), 1.0f / (2 * Block));
+    EdgeReady[f] = 1;
+  }
+  return spectrum;
+}
+
+void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
+{
+  // The partitions that the length reaches; the last one may be cut.
+  const int partitions = (length - 1) / Block;
+  const bool cut = length < std::min((partitions + 1) * Block, set.Taps);
+  const int slots = SlotCount;
+  const float** a = Pointers.GetItems();
+  const float** b = a + slots;
+  for (int s = 0; s < slots; ++s)
+  {
+    float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
+    YKestraneIRSet::MakeSpectrum(SlotInputs.GetItems() + s * Block, Block, spectrum, *FFT,
+                                 Scratch.GetItems(), 1.0f);
+    a[s] = spectrum;
+  }
+  for (int k = 1; k <= partitions; ++k)
+  {
+    for (int s = 0; s < slots; ++s)
+      b[s] = cut && k == partitions ? GetEdgeSpectrum(set, SlotFrames[s], k, length)
+                                    : set.GetSpectrum(SlotFrames[s], k);
+    float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
+    YRotorKernels::AddSpectra(target, a, b, slots, Block);
+  }
+  for (int s = 0; s < slots; ++s)
+    SlotOfFrame[SlotFrames[s]] = -1;
+  SlotCount = 0;
+
+  // The next block's far part: its spectrum is complete.
+  ++BlockIndex;
+  float* next = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
+  float* perm = Scratch.GetItems();
+  float* time = perm + SpectrumSize;
+  perm[0] = next[0];
+  perm[1] = next[Block];
+  for (int k = 1; k < Block; ++k)
+  {
+    perm[2 * k] = next[k];
+    perm[2 * k + 1] = next[Block + k];
+  }
+  std::memset(next, 0, sizeof(float) * SpectrumSize);
+  FFT->Inverse(perm, time);
+  float* far = FarOut.GetItems();
+  float* carry = Carry.GetItems();
+  for (int j = 0; j < Block; ++j)
+  {
+    far[j] = time[j] + carry[j];
+    carry[j] = time[Block + j];
+  }
+
+  // The direct part moves on by one block.
+  float* head = HeadOut.GetItems();
+  const int kept = HeadOut.GetCount() - Block;
+  std::memmove(head, head + Block, sizeof(float) * size_t(kept));
+  std::memset(head + kept, 0, sizeof(float) * Block);
+  Filled = 0;
+}

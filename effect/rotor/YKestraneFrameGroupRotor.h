@@ -1,0 +1,84 @@
+// One rotor heard at one microphone, rendered by frame groups: the output is the sum over the
+// response frames of (frame response) convolved with (that frame's interpolation weight x
+// input), and in a short block only a few frames carry weight. The first BlockSize taps run as
+// a direct filter on the current samples, so there is no latency; the later taps run as
+// uniformly partitioned convolutions of the block's active frames, summed in the frequency
+// domain with one inverse transform per block. The weights are those of YKestraneRotorState,
+// which stays the reference: the output equals its output up to the rounding of the sums.
+// Sets without a frame-group layout (YKestraneIRSet::PrepareSpectra), with more frames than
+// prepared for, or whose used length fits one block, are rendered by that direct state.
+// Owned by the effect; used on the audio thread under the effect's lock.
+#pragma once
+
+#include "effect/rotor/YKestraneIRSet.h"
+#include "effect/rotor/YKestraneRotorState.h"
+#include "foundation/containers/YArray.h"
+
+#include <cstdint>
+#include <memory>
+
+template <typename T>
+class YRealFFT;
+
+class YKestraneFrameGroupRotor
+{
+public:
+  YKestraneFrameGroupRotor();
+  ~YKestraneFrameGroupRotor();
+  YKestraneFrameGroupRotor(const YKestraneFrameGroupRotor&) = delete;
+  YKestraneFrameGroupRotor& operator=(const YKestraneFrameGroupRotor&) = delete;
+
+  // Position 0, angle 0, speed 0, no length limit, buffers freed.
+  void Reset();
+  // Makes room for sets of up to taps samples and frames frames, so that rendering them
+  // allocates nothing. Set-up only (plans a transform).
+  void Prepare(int taps, int frames);
+  // Renders count samples of input through the set into output (the two may be the same
+  // buffer). A set without frames, or a usable length of 0, passes the input through.
+  void Process(const YKestraneIRSet& set, const float* input, float* output, int count);
+
+  std::int32_t WritePosition = 0; // samples rendered, modulo the used length
+  double Angle = 0;               // in turns, at the start of the next block
+  double Speed = 0;               // turns per sample; negative turns backwards
+  std::int32_t LengthLimit = 0x7fffffff; // the most taps of the set that are used
+
+private:
+  static constexpr int Block = YKestraneIRSet::BlockSize;
+  static constexpr int SpectrumSize = YKestraneIRSet::SpectrumSize;
+
+  bool CanRender(const YKestraneIRSet& set, int length) const;
+  void ClearBlocks();
+  // The slot of frame f in the current block, made when the frame first carries weight.
+  int GetSlot(int f);
+  // Ends the current block: its active frames through the partitions into the spectra of the
+  // later blocks, then the next block's far output.
+  void EndBlock(const YKestraneIRSet& set, int length);
+  // The spectrum of the cut partition of frame f when the length ends inside a partition.
+  const float* GetEdgeSpectrum(const YKestraneIRSet& set, int f, int partition, int length);
+
+  YKestraneRotorState Direct; // sets without a layout
+  bool UsingDirect = false;
+
+  int PreparedTaps = 0;
+  int PreparedFrames = 0;
+  int RingSize = 0;        // blocks of pending far output spectra
+  int Filled = 0;          // samples of the current block rendered
+  std::int64_t BlockIndex = 0;
+  YArray<float> HeadOut;   // the direct part of this block's and the next block's samples
+  YArray<float> FarOut;    // the partitioned part of this block's samples
+  YArray<float> Carry;     // the second half of the last inverse transform
+  YArray<float> Ring;      // RingSize spectra summed for the coming blocks
+  YArray<float> SlotInputs;   // per slot: the block's weighted input of its frame
+  YArray<float> SlotSpectra;  // per slot: its spectrum
+  YArray<std::int32_t> SlotFrames;
+  YArray<std::int32_t> SlotOfFrame; // -1 for frames without weight in this block
+  int SlotCount = 0;
+  int SlotCapacity = 0;
+  YArray<float> EdgeSpectra;        // per frame: the cut partition's spectrum
+  YArray<std::uint8_t> EdgeReady;
+  std::uint64_t EdgeLayout = 0;     // the set layout and length the edge spectra belong to
+  int EdgeLength = 0;
+  YArray<float> Scratch;
+  YArray<const float*> Pointers;   // spectra pairs for the kernel
+  std::unique_ptr<YRealFFT<float>> FFT;
+};
