@@ -31,6 +31,83 @@ void ZeroAll(YArray<float>& values)
     std::memset(values.GetItems(), 0, sizeof(float) * size_t(values.GetCount()));
 }
 
+// The terms of a sample: the frames and coefficients of YKestraneRotorState::AddSampleTerms, in
+// its order and with its arithmetic, so that both render the same weights. The frame index
+// follows the position from sample to sample instead of dividing.
+struct TermMaker
+{
+  const float* Gains;
+  float E; // 1 - dynamics
+  int Frames;
+  std::int64_t Whole = -1; // the last whole position and its frame
+  int Frame = 0;
+
+  float Weight(int f) const { return 1.0f - (1.0f - Gains[f]) * E; }
+
+  // The frame of a position and the fraction above it.
+  int Split(double position, double& t)
+  {
+    const double whole = position >= 0 && position < 9e15 ? double(std::int64_t(position))
+                                                          : std::floor(position);
+    t = position - whole;
+    const std::int64_t w = std::int64_t(whole);
+    const std::int64_t delta = w - Whole;
+    if (Whole >= 0 && delta >= 0 && delta < Frames)
+    {
+      Frame += int(delta);
+      if (Frame >= Frames)
+        Frame -= Frames;
+    }
+    else
+    {
+      Frame = int(w % Frames);
+      if (Frame < 0)
+        Frame += Frames;
+    }
+    Whole = w;
+    return Frame;
+  }
+
+  int Make(int mode, double position, float u, int* frame, float* coefs)
+  {
+    double t;
+    const int k = Split(position, t);
+    switch (mode)
+    {
+    case YKestraneIRSet::Linear:
+    {
+      const int k1 = k + 1 == Frames ? 0 : k + 1;
+      frame[0] = k;
+      coefs[0] = float((1.0 - t) * Weight(k) * u);
+      frame[1] = k1;
+      coefs[1] = float(t * Weight(k1) * u);
+      return 2;
+    }
+    case YKestraneIRSet::Nearest:
+      frame[0] = k;
+      coefs[0] = Weight(k) * u;
+      return 1;
+    default:
+    {
+      const int km = k == 0 ? Frames - 1 : k - 1;
+      const int k1 = k + 1 == Frames ? 0 : k + 1;
+      const int k2 = k1 + 1 == Frames ? 0 : k1 + 1;
+      const double t2 = t * t;
+      const double t3 = t2 * t;
+      frame[0] = km;
+      coefs[0] = float((2 * t2 - t3 - t) * Weight(km) * u);
+      frame[1] = k;
+      coefs[1] = float((t3 - 2 * t2 + 1) * Weight(k) * u);
+      frame[2] = k1;
+      coefs[2] = float((t2 - t3 + t) * Weight(k1) * u);
+      frame[3] = k2;
+      coefs[3] = float((t3 - t2) * Weight(k2) * u);
+      return 4;
+    }
+    }
+  }
+};
+
 template <typename T>
 void Fit(YArray<T>& values, int count, bool& grown)
 {
@@ -159,31 +236,36 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
                        ? set.Mode
                        : YKestraneIRSet::Cubic;
   const int groupSamples = GroupSamples[mode];
+  TermMaker terms{set.Gains.GetItems(), float(1.0 - set.Dynamics), frames};
   float* head = HeadOut.GetItems();
   float* inputs = SlotInputs.GetItems();
+  const std::int32_t* slotOf = SlotOfFrame.GetItems();
   const float* far = FarOut.GetItems();
   for (int i = 0; i < count;)
   {
-    YKestraneRotorState::Group group;
-    group.Samples = std::min({groupSamples, count - i, Block - Filled});
-    for (int r = 0; r < group.Samples; ++r)
+    const int samples = std::min({groupSamples, count - i, Block - Filled});
+    int frame[YRotorKernels::MaxTerms];
+    float coefs[YRotorKernels::MaxTerms];
+    const float* rows[YRotorKernels::MaxTerms];
+    int n = 0;
+    for (int r = 0; r < samples; ++r)
     {
-      YKestraneRotorState::AddSampleTerms(set, position, input[i + r] * scale, r, group);
+      const int added = terms.Make(mode, position, input[i + r] * scale, frame + n, coefs + n);
+      for (int t = n; t < n + added; ++t)
+      {
+        const int f = frame[t];
+        rows[t] = set.GetHeadRow(f) - r;
+        const int slot = slotOf[f] >= 0 ? slotOf[f] : AddSlot(f);
+        inputs[slot * Block + Filled + r] += coefs[t];
+      }
+      n += added;
       position += step;
     }
-    const float* rows[YRotorKernels::MaxTerms];
-    for (int t = 0; t < group.Terms; ++t)
-    {
-      const int f = group.Frame[t];
-      rows[t] = set.GetHeadRow(f) - group.Sample[t];
-      inputs[GetSlot(f) * Block + Filled + group.Sample[t]] += group.Coefs[t];
-    }
-    YRotorKernels::AddTerms(head + Filled, rows, group.Coefs, group.Terms,
-                            Block + group.Samples - 1);
-    for (int r = 0; r < group.Samples; ++r)
+    YRotorKernels::AddTerms(head + Filled, rows, coefs, n, Block + samples - 1);
+    for (int r = 0; r < samples; ++r)
       output[i + r] = head[Filled + r] + far[Filled + r];
-    Filled += group.Samples;
-    i += group.Samples;
+    Filled += samples;
+    i += samples;
     if (Filled == Block)
       EndBlock(set, length);
   }
@@ -195,12 +277,9 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
   Angle = angle;
 }
 
-int YKestraneFrameGroupRotor::GetSlot(int f)
+int YKestraneFrameGroupRotor::AddSlot(int f)
 {
-  int slot = SlotOfFrame[f];
-  if (slot >= 0)
-    return slot;
-  slot = SlotCount++;
+  const int slot = SlotCount++;
   SlotOfFrame[f] = slot;
   SlotFrames[slot] = f;
   std::memset(SlotInputs.GetItems() + slot * Block, 0, sizeof(float) * Block);

@@ -48,8 +48,8 @@ private:
 
   bool CanRender(const YKestraneIRSet& set, int length) const;
   void ClearBlocks();
-  // The slot of frame f in the current block, made when the frame first carries weight.
-  int GetSlot(int f);
+  // A slot for frame f in the current block, when the frame first carries weight.
+  int AddSlot(int f);
   // Ends the current block: its active frames through the partitions into the spectra of the
   // later blocks, then the next block's far output.
   void EndBlock(const YKestraneIRSet& set, int length);

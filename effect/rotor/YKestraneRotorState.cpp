@@ -28,15 +28,15 @@ inline float FrameWeight(const float* gains, int f, float e)
   return 1.0f - (1.0f - gains[f]) * e;
 }
 
-// The frame k at or below a position in frames (k modulo frames) and the fraction t above it.
-// Positions within the int32 range avoid the floor and the 64-bit remainder.
+// The frame at or below a position in frames (modulo frames) and the fraction t above it.
+// Positions in the int32 range take neither the floor nor the 64-bit remainder.
 inline int SplitPosition(double position, int frames, double& t)
 {
   if (position >= 0 && position < 2147483647.0)
   {
     const int whole = int(position);
     t = position - whole;
-    int k = whole - int(double(whole) * (1.0 / frames)) * frames;
+    int k = whole - int(double(whole) / frames) * frames;
     if (k < 0)
       k += frames;
     else if (k >= frames)
@@ -63,6 +63,15 @@ void ZeroAll(YArray<float>& values)
     std::memset(values.GetItems(), 0, sizeof(float) * size_t(values.GetCount()));
 }
 }
+
+struct YKestraneRotorState::Group
+{
+  const float* Rows[YRotorKernels::MaxTerms]; // frame rows, sample after sample
+  float Coefs[YRotorKernels::MaxTerms];
+  int Sample[YRotorKernels::MaxTerms]; // the sample of the group each term belongs to
+  int Terms = 0;
+  int Samples = 0;
+};
 
 void YKestraneRotorState::Reset()
 {
@@ -144,7 +153,7 @@ int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, double positi
 {
   const int frames = set.FrameCount;
   double t;
-  int k = SplitPosition(position, frames, t);
+  const int k = SplitPosition(position, frames, t);
   const float e = float(1.0 - set.Dynamics);
   const float* gains = set.Gains.GetItems();
   int n = group.Terms;
@@ -152,7 +161,6 @@ int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, double positi
     group.Rows[n] = set.GetFrame(frame);
     group.Coefs[n] = coefficient;
     group.Sample[n] = sample;
-    group.Frame[n] = frame;
     ++n;
   };
 

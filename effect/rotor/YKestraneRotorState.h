@@ -6,7 +6,6 @@
 #pragma once
 
 #include "effect/rotor/YKestraneIRSet.h"
-#include "effect/rotor/YRotorKernels.h"
 #include "foundation/containers/YArray.h"
 
 #include <cstdint>
@@ -30,17 +29,7 @@ public:
   std::int32_t LengthLimit = 0x7fffffff; // the most taps of the set that are used
 
 private:
-  friend class YKestraneFrameGroupRotor;
-  // The terms of a few consecutive samples: one per sample and frame.
-  struct Group
-  {
-    const float* Rows[YRotorKernels::MaxTerms]; // frame rows, sample after sample
-    float Coefs[YRotorKernels::MaxTerms];
-    int Sample[YRotorKernels::MaxTerms]; // the sample of the group each term belongs to
-    int Frame[YRotorKernels::MaxTerms];  // the frame of each term's row
-    int Terms = 0;
-    int Samples = 0;
-  };
+  struct Group;
   static int AddSampleTerms(const YKestraneIRSet& set, double position, float u, int sample,
                             Group& group);
   static void AddGroup(const Group& group, float* acc, int p, int length);
