@@ -191,6 +191,15 @@ int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
   const int factor = YKestraneSpeedControl::GetEconomyFactor(Switch(Economy), SampleRate);
   Resampler.Setup(factor, SampleRate);
   WantedRate.store(Resampler.GetProcessingRate());
+  // Sets of another model or rate give way before the wanted ones load, so that both never
+  // take memory together; no block runs during the set-up.
+  if (!IsLoaded(Enum(Model), WantedRate.load()))
+  {
+    for (IRSet& set : Sets)
+      set.Release();
+    LoadedModel.store(-1);
+    LoadedRate.store(0.0);
+  }
   LoadIRs();
   PrepareRotors();
   const double split = 800;

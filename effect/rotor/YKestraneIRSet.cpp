@@ -28,6 +28,18 @@ void YKestraneIRSet::SwapResponses(YKestraneIRSet& other)
   std::swap(LayoutId, other.LayoutId);
 }
 
+void YKestraneIRSet::Release()
+{
+  Data.Clear(true);
+  Gains.Clear(true);
+  FrameCount = 0;
+  HeadRows.Clear(true);
+  Spectra.Clear(true);
+  Partitions = 0;
+  SpectraOf = nullptr;
+  LayoutId = 0;
+}
+
 bool YKestraneIRSet::HasSpectra() const
 {
   return Partitions > 0 && SpectraOf == Data.GetItems() && IsConsistent() &&

@@ -38,6 +38,8 @@ public:
   // mode and dynamics stay. Allocates nothing.
   void SwapResponses(YKestraneIRSet& other);
 
+  // Frees the responses, gains and layout: a set without frames.
+  void Release();
   // Loads the resource named name + the rounded rate (for example "1HL48000"), else name +
   // "44100" resampled to the rate, and the gains of name + "Gain" (all 1.0 when that resource
   // is missing or unusable). Throws the YException of the fallback when neither can be read;
