@@ -134,9 +134,11 @@ void YKestraneFrameGroupRotor::Reset()
   Filled = 0;
   BlockIndex = 0;
   SlotCount = SlotCapacity = 0;
-  for (YArray<float>* values : {&HeadOut, &FarOut, &Carry, &Ring, &SlotInputs, &SlotSpectra,
-                                &EdgeSpectra, &Scratch})
+  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &SlotInputs, &SlotSpectra,
+                                &EdgeSpectra, &Scratch, &FarInputSpectra, &FarEdge})
     values->Clear(true);
+  FarEdgeLayout = 0;
+  FarEdgeLength = 0;
   SlotFrames.Clear(true);
   SlotOfFrame.Clear(true);
   EdgeReady.Clear(true);
@@ -156,7 +158,9 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
   const int slots = std::min(PreparedFrames, 4 * Block);
   bool grown = false;
   Fit(HeadOut, 2 * Block + YKestraneIRSet::HeadPad, grown);
-  Fit(FarOut, Block, grown);
+  Fit(NearOut, Block, grown);
+  Fit(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown);
+  Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
   Fit(Carry, Block, grown);
   Fit(Ring, (partitions + 1) * SpectrumSize, grown);
   Fit(SlotInputs, slots * Block, grown);
@@ -175,8 +179,9 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
 
 void YKestraneFrameGroupRotor::ClearBlocks()
 {
-  for (YArray<float>* values : {&HeadOut, &FarOut, &Carry, &Ring, &SlotInputs})
+  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &SlotInputs})
     ZeroAll(*values);
+  FarEdgeLayout = 0;
   for (std::int32_t& slot : SlotOfFrame)
     slot = -1;
   SlotCount = 0;
@@ -188,7 +193,7 @@ void YKestraneFrameGroupRotor::ClearBlocks()
 bool YKestraneFrameGroupRotor::CanRender(const YKestraneIRSet& set, int length) const
 {
   return FFT && length > Block && set.HasSpectra() && set.FrameCount <= PreparedFrames &&
-         set.Partitions < RingSize;
+         set.Partitions < RingSize && set.FarPartitions < RingSize;
 }
 
 void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* input,
@@ -240,7 +245,7 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
   float* head = HeadOut.GetItems();
   float* inputs = SlotInputs.GetItems();
   const std::int32_t* slotOf = SlotOfFrame.GetItems();
-  const float* far = FarOut.GetItems();
+  const float* far = NearOut.GetItems();
   for (int i = 0; i < count;)
   {
     const int samples = std::min({groupSamples, count - i, Block - Filled});
@@ -293,24 +298,73 @@ const float* YKestraneFrameGroupRotor::GetEdgeSpectrum(const YKestraneIRSet& set
   if (!EdgeReady[f])
   {
     YKestraneIRSet::MakeSpectrum(set.GetFrame(f) + partition * Block, length - partition * Block,
-                                 spectrum, *FFT, Scratch.GetItems(), 1.0f / (2 * Block));
+                                 Block, spectrum, *FFT, Scratch.GetItems(), 1.0f / (2 * Block));
     EdgeReady[f] = 1;
   }
   return spectrum;
 }
 
+// The far partitions through the set's components: each component's input spectrum weighs
+// the frames' spectra, and the components' partition spectra take it to the later blocks.
+void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int length,
+                                                const float* const* frameSpectra, int slots)
+{
+  const int rank = set.Rank;
+  const int reached = (length - 1) / Block;
+  const int partitions = std::min(reached, int(set.FarPartitions));
+  const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
+  if (cut && (set.LayoutId != FarEdgeLayout || length != FarEdgeLength))
+  {
+    const int farTaps = set.Taps - FarStart;
+    for (int r = 0; r < rank; ++r)
+      YKestraneIRSet::MakeSpectrum(set.FarTaps.GetItems() + r * farTaps + (partitions * Block - FarStart),
+                                   length - partitions * Block, Block,
+                                   FarEdge.GetItems() + r * SpectrumSize, *FFT, Scratch.GetItems(),
+                                   1.0f / (2 * Block));
+    FarEdgeLayout = set.LayoutId;
+    FarEdgeLength = length;
+  }
+  const float* weights = set.FarWeights.GetItems();
+  float* spectra = FarInputSpectra.GetItems();
+  std::memset(spectra, 0, sizeof(float) * size_t(rank) * SpectrumSize);
+  for (int done = 0; done < slots; done += YRotorKernels::MaxTerms)
+  {
+    const int terms = std::min(int(YRotorKernels::MaxTerms), slots - done);
+    float u[YRotorKernels::MaxTerms];
+    for (int r = 0; r < rank; ++r)
+    {
+      for (int t = 0; t < terms; ++t)
+        u[t] = weights[SlotFrames[done + t] * rank + r];
+      YRotorKernels::AddTerms(spectra + r * SpectrumSize, frameSpectra + done, u, terms, SpectrumSize);
+    }
+  }
+  const float* a[YKestraneIRSet::MaxRank];
+  const float* b[YKestraneIRSet::MaxRank];
+  for (int r = 0; r < rank; ++r)
+    a[r] = spectra + r * SpectrumSize;
+  for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+  {
+    for (int r = 0; r < rank; ++r)
+      b[r] = cut && k == partitions ? FarEdge.GetItems() + r * SpectrumSize : set.GetFarSpectrum(r, k);
+    float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
+    YRotorKernels::AddSpectra(target, a, b, rank, Block);
+  }
+}
+
 void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
 {
-  // The partitions that the length reaches; the last one may be cut.
-  const int partitions = (length - 1) / Block;
-  const bool cut = length < std::min((partitions + 1) * Block, set.Taps);
+  // The partitions that the length reaches, up to the far ones; the last one may be cut.
+  const int reached = (length - 1) / Block;
+  const int partitions = std::min(reached, int(set.Partitions));
+  const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
+  const bool farPart = set.Rank > 0 && length > FarStart;
   const int slots = SlotCount;
   const float** a = Pointers.GetItems();
   const float** b = a + slots;
   for (int s = 0; s < slots; ++s)
   {
     float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
-    YKestraneIRSet::MakeSpectrum(SlotInputs.GetItems() + s * Block, Block, spectrum, *FFT,
+    YKestraneIRSet::MakeSpectrum(SlotInputs.GetItems() + s * Block, Block, Block, spectrum, *FFT,
                                  Scratch.GetItems(), 1.0f);
     a[s] = spectrum;
   }
@@ -322,6 +376,8 @@ void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
     float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
     YRotorKernels::AddSpectra(target, a, b, slots, Block);
   }
+  if (farPart)
+    AddFarPartitions(set, length, a, slots);
   for (int s = 0; s < slots; ++s)
     SlotOfFrame[SlotFrames[s]] = -1;
   SlotCount = 0;
@@ -340,7 +396,7 @@ void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
   }
   std::memset(next, 0, sizeof(float) * SpectrumSize);
   FFT->Inverse(perm, time);
-  float* far = FarOut.GetItems();
+  float* far = NearOut.GetItems();
   float* carry = Carry.GetItems();
   for (int j = 0; j < Block; ++j)
   {

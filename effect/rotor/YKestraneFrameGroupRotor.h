@@ -45,6 +45,7 @@ public:
 private:
   static constexpr int Block = YKestraneIRSet::BlockSize;
   static constexpr int SpectrumSize = YKestraneIRSet::SpectrumSize;
+  static constexpr int FarStart = YKestraneIRSet::FarFirst * Block;
 
   bool CanRender(const YKestraneIRSet& set, int length) const;
   void ClearBlocks();
@@ -53,6 +54,9 @@ private:
   // Ends the current block: its active frames through the partitions into the spectra of the
   // later blocks, then the next block's far output.
   void EndBlock(const YKestraneIRSet& set, int length);
+  // The far partitions through the set's components, from the spectra of the block's frames.
+  void AddFarPartitions(const YKestraneIRSet& set, int length, const float* const* frameSpectra,
+                        int slots);
   // The spectrum of the cut partition of frame f when the length ends inside a partition.
   const float* GetEdgeSpectrum(const YKestraneIRSet& set, int f, int partition, int length);
 
@@ -65,7 +69,7 @@ private:
   int Filled = 0;          // samples of the current block rendered
   std::int64_t BlockIndex = 0;
   YArray<float> HeadOut;   // the direct part of this block's and the next block's samples
-  YArray<float> FarOut;    // the partitioned part of this block's samples
+  YArray<float> NearOut;   // the part of the frames' partitions in this block's samples
   YArray<float> Carry;     // the second half of the last inverse transform
   YArray<float> Ring;      // RingSize spectra summed for the coming blocks
   YArray<float> SlotInputs;   // per slot: the block's weighted input of its frame
@@ -81,4 +85,10 @@ private:
   YArray<float> Scratch;
   YArray<const float*> Pointers;   // spectra pairs for the kernel
   std::unique_ptr<YRealFFT<float>> FFT;
+
+  // The far partitions through the set's components.
+  YArray<float> FarInputSpectra; // per component: its input's spectrum in this block
+  YArray<float> FarEdge;         // per component: the cut partition's spectrum
+  std::uint64_t FarEdgeLayout = 0;
+  int FarEdgeLength = 0;
 };

@@ -38,6 +38,9 @@ public:
   // mode and dynamics stay. Allocates nothing.
   void SwapResponses(YKestraneIRSet& other);
 
+  // The far components (Rank, FarWeights, FarTaps, FarPartitions) when the frames' far taps
+  // have them; false otherwise.
+  bool FindFarComponents();
   // Frees the responses, gains and layout: a set without frames.
   void Release();
   // Loads the resource named name + the rounded rate (for example "1HL48000"), else name +
@@ -67,11 +70,18 @@ public:
   }
   // The first BlockSize taps of frame f with HeadPad zeros on either side, at the first tap.
   const float* GetHeadRow(int f) const { return HeadRows.GetItems() + std::int64_t(f) * HeadStride + HeadPad; }
-  // The split spectrum (see GetSpectrum) of count values (at most BlockSize, zeros after them up
-  // to 2 x BlockSize) times scale; fft transforms 2 x BlockSize values, scratch holds
-  // 4 x BlockSize floats.
-  static void MakeSpectrum(const float* values, int count, float* spectrum, YRealFFT<float>& fft,
-                           float* scratch, float scale);
+  // The spectrum (FarBlock real parts, then FarBlock imaginary parts) of component r's taps
+  // partition x FarBlock .. + FarBlock - 1, for partition FarFirst .. FarPartitions.
+  const float* GetFarSpectrum(int r, int partition) const
+  {
+    return FarSpectra.GetItems() +
+           (std::int64_t(r) * (FarPartitions - FarFirst + 1) + partition - FarFirst) * FarSpectrumSize;
+  }
+  // The split spectrum of count values (at most half, zeros after them up to 2 x half) times
+  // scale, half bins: half real parts (0 Hz first), then half imaginary parts (the Nyquist value
+  // first); fft transforms 2 x half values, scratch holds 4 x half floats.
+  static void MakeSpectrum(const float* values, int count, int half, float* spectrum,
+                           YRealFFT<float>& fft, float* scratch, float scale);
   // A rate rounded to whole hertz as the resource names carry it (halves up).
   static std::int64_t RoundRate(double rate);
 
@@ -94,8 +104,25 @@ public:
   YArray<float> HeadRows;          // FrameCount rows of HeadStride values
   YArray<float> Spectra;           // FrameCount x Partitions spectra of SpectrumSize values
   std::int32_t Partitions = 0;     // partitions after the first; 0 without a layout
-  const float* SpectraOf = nullptr; // the data the layout was made from
-  std::uint64_t LayoutId = 0;       // unique for each layout made
+  std::uint64_t LayoutId = 0;      // unique for each layout made
+  // The far taps (from FarFirst x FarBlock on) are nearly of low rank across the frames: frame f
+  // is the sum over r of FarWeights[f x Rank + r] x component r, so that a block needs the
+  // spectra of Rank components instead of those of its frames. PrepareSpectra keeps the
+  // fewest components whose sum differs from the frames by less than FarTolerance of the set's
+  // energy, and none when that takes more than MaxRank; the frames' own spectra then end at
+  // the far taps.
+  static constexpr int FarBlock = BlockSize;
+  static constexpr int FarOrder = BlockOrder;
+  static constexpr int FarSpectrumSize = SpectrumSize;
+  static constexpr int FarFirst = 6;
+  static constexpr int MaxRank = 12;
+  static constexpr double FarTolerance = 1e-15; // -150 dB
+  static constexpr int MaxLowRankFrames = 2048;
+  std::int32_t Rank = 0;
+  std::int32_t FarPartitions = 0;  // the last far partition
+  YArray<float> FarWeights;        // FrameCount x Rank
+  YArray<float> FarTaps;           // Rank components of Taps - FarFirst x FarBlock taps
+  YArray<float> FarSpectra;        // Rank x far partitions spectra of FarSpectrumSize values
 
   // Limits a resource must keep to: frame count, taps per frame, values of the whole set.
   static constexpr std::int32_t MaxFrames = 65536;

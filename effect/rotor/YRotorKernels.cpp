@@ -69,6 +69,13 @@ inline __attribute__((always_inline)) void SpectraBody(float* __restrict acc,
     br[t] = b[t];
   }
   float* __restrict accIm = acc + n;
+  // Bin 0 holds two real values: kept aside from the complex loop.
+  float dc = acc[0], nyquist = accIm[0];
+  for (int t = 0; t < N; ++t)
+  {
+    dc += ar[t][0] * br[t][0];
+    nyquist += ar[t][n] * br[t][n];
+  }
 #pragma GCC ivdep
   for (int j = 0; j < n; ++j)
   {
@@ -84,6 +91,8 @@ inline __attribute__((always_inline)) void SpectraBody(float* __restrict acc,
     acc[j] = re;
     accIm[j] = im;
   }
+  acc[0] = dc;
+  accIm[0] = nyquist;
 }
 
 struct Table
@@ -162,21 +171,12 @@ void AddTerms(float* acc, const float* const* rows, const float* coefs, int term
 
 void AddSpectra(float* acc, const float* const* a, const float* const* b, int terms, int n)
 {
-  const float re0 = acc[0], im0 = acc[n];
-  float dc = 0, nyquist = 0;
-  for (int t = 0; t < terms; ++t)
-  {
-    dc += a[t][0] * b[t][0];
-    nyquist += a[t][n] * b[t][n];
-  }
   const Table* table = CurrentTable();
   for (int done = 0; done < terms; done += MaxTerms)
   {
     const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
     table->Spectra[chunk - 1](acc, a + done, b + done, n);
   }
-  acc[0] = re0 + dc;
-  acc[n] = im0 + nyquist;
 }
 
 bool IsSupported(Level level)

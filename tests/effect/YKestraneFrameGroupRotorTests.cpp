@@ -143,10 +143,8 @@ TEST_P(FrameGroupRotorProduct, MatchesTheDirectRotorState)
 #else
   const ProductCase& c = GetParam();
   YKestraneIRSet set;
-  const YKestraneIRSet& loaded = ProductSet(c.Set, c.Rate);
-  ASSERT_TRUE(loaded.HasSpectra());
-  set = loaded; // a copy: mode and dynamics are the case's
-  set.PrepareSpectra();
+  set = ProductSet(c.Set, c.Rate); // a copy: mode and dynamics are the case's
+  ASSERT_TRUE(set.HasSpectra());
   set.Mode = c.Mode;
   set.Dynamics = c.Dynamics;
   // Long enough for the responses' whole length and a few calls of the block.
@@ -179,6 +177,26 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.Set) + "_" + std::to_string(int(info.param.Rate)) + "_mode" +
              std::to_string(info.param.Mode) + "_block" + std::to_string(info.param.Block);
     });
+
+// The product's responses with the used length ending among the frames' partitions, on the
+// far components' first partition, inside a far partition and at its end.
+TEST(FrameGroupRotorProductLengths, MatchTheDirectRotorState)
+{
+#ifndef YK_KESTRANE_DATA_FILE
+  GTEST_SKIP() << "The data file generator (tools/kestranedata) is not part of this build.";
+#else
+  for (const char* name : {"1HL", "2LR"})
+  {
+    YKestraneIRSet set;
+    set = ProductSet(name, 48000);
+    set.Mode = YKestraneIRSet::Linear;
+    EXPECT_GT(set.Rank, 0) << name << ": the far taps have components";
+    for (int limit : {300, 384, 385, 700, 768})
+      EXPECT_LT(CompareRenders(set, Motion::Changing, 200, 3000, 0.3, limit), -120.0)
+          << name << ", limit " << limit;
+  }
+#endif
+}
 
 YKestraneIRSet MakeSet(int frames, int taps, double rate, unsigned seed)
 {
