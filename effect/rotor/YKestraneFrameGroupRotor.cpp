@@ -134,9 +134,10 @@ void YKestraneFrameGroupRotor::Reset()
   Filled = 0;
   BlockIndex = 0;
   SlotCount = SlotCapacity = 0;
-  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &SlotInputs, &SlotSpectra,
-                                &EdgeSpectra, &Scratch, &FarInputSpectra, &FarEdge})
+  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarEdge})
     values->Clear(true);
+  for (Room* room : {&SlotInputs, &SlotSpectra, &EdgeSpectra})
+    room->Clear();
   FarEdgeLayout = 0;
   FarEdgeLength = 0;
   SlotFrames.Clear(true);
@@ -163,11 +164,11 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
   Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
   Fit(Carry, Block, grown);
   Fit(Ring, (partitions + 1) * SpectrumSize, grown);
-  Fit(SlotInputs, slots * Block, grown);
-  Fit(SlotSpectra, slots * SpectrumSize, grown);
+  FitRoom(SlotInputs, slots * Block, grown);
+  FitRoom(SlotSpectra, slots * SpectrumSize, grown);
   Fit(SlotFrames, slots, grown);
   Fit(SlotOfFrame, PreparedFrames, grown);
-  Fit(EdgeSpectra, PreparedFrames * SpectrumSize, grown);
+  FitRoom(EdgeSpectra, PreparedFrames * SpectrumSize, grown);
   Fit(EdgeReady, PreparedFrames, grown);
   Fit(Scratch, 4 * Block, grown);
   Fit(Pointers, 2 * slots, grown);
@@ -177,9 +178,19 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     ClearBlocks();
 }
 
+void YKestraneFrameGroupRotor::FitRoom(Room& room, int count, bool& grown)
+{
+  if (room.Count < count)
+  {
+    room.Items.reset(new float[size_t(count)]);
+    room.Count = count;
+    grown = true;
+  }
+}
+
 void YKestraneFrameGroupRotor::ClearBlocks()
 {
-  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &SlotInputs})
+  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring})
     ZeroAll(*values);
   FarEdgeLayout = 0;
   for (std::int32_t& slot : SlotOfFrame)

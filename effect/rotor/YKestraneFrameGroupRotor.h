@@ -72,13 +72,28 @@ private:
   YArray<float> NearOut;   // the part of the frames' partitions in this block's samples
   YArray<float> Carry;     // the second half of the last inverse transform
   YArray<float> Ring;      // RingSize spectra summed for the coming blocks
-  YArray<float> SlotInputs;   // per slot: the block's weighted input of its frame
-  YArray<float> SlotSpectra;  // per slot: its spectrum
+  // Room for the worst case, written before it is read and not cleared: the pages that blocks
+  // never reach take no memory.
+  struct Room
+  {
+    std::unique_ptr<float[]> Items;
+    int Count = 0;
+    float* GetItems() const { return Items.get(); }
+    void Clear()
+    {
+      Items.reset();
+      Count = 0;
+    }
+  };
+  static void FitRoom(Room& room, int count, bool& grown);
+
+  Room SlotInputs;            // per slot: the block's weighted input of its frame
+  Room SlotSpectra;           // per slot: its spectrum
   YArray<std::int32_t> SlotFrames;
   YArray<std::int32_t> SlotOfFrame; // -1 for frames without weight in this block
   int SlotCount = 0;
   int SlotCapacity = 0;
-  YArray<float> EdgeSpectra;        // per frame: the cut partition's spectrum
+  Room EdgeSpectra;                 // per frame: the cut partition's spectrum
   YArray<std::uint8_t> EdgeReady;
   std::uint64_t EdgeLayout = 0;     // the set layout and length the edge spectra belong to
   int EdgeLength = 0;

@@ -139,30 +139,32 @@ bool YKestraneIRSet::FindFarComponents()
   const int m = Taps - from;
   if (frames < 2 || frames > MaxLowRankFrames || m <= 0)
     return false;
-  // The far taps in double, and the energy of the whole set.
-  std::vector<double> residual(std::size_t(frames) * std::size_t(m));
+  // The energy of the whole set and of its far taps, and the far taps' Gram matrix across the
+  // frames.
+  const int n = frames;
   double energy = 0;
-  for (int f = 0; f < frames; ++f)
+  for (int f = 0; f < n; ++f)
   {
     const float* frame = GetFrame(f);
     for (int k = 0; k < Taps; ++k)
       energy += double(frame[k]) * frame[k];
-    for (int k = 0; k < m; ++k)
-      residual[std::size_t(f) * m + k] = frame[from + k];
   }
-  // The dominant directions across frames: subspace iteration on the frames' Gram matrix.
-  const int n = frames;
   std::vector<double> gram(std::size_t(n) * n);
   for (int a = 0; a < n; ++a)
     for (int b = a; b < n; ++b)
     {
-      const double* x = &residual[std::size_t(a) * m];
-      const double* y = &residual[std::size_t(b) * m];
+      const float* x = GetFrame(a) + from;
+      const float* y = GetFrame(b) + from;
       double sum = 0;
       for (int k = 0; k < m; ++k)
-        sum += x[k] * y[k];
+        sum += double(x[k]) * y[k];
       gram[std::size_t(a) * n + b] = gram[std::size_t(b) * n + a] = sum;
     }
+  double farEnergy = 0;
+  for (int f = 0; f < n; ++f)
+    farEnergy += gram[std::size_t(f) * n + f];
+
+  // Its dominant directions by subspace iteration.
   const int vectors = std::min(n, MaxRank + 4);
   std::vector<double> q(std::size_t(vectors) * n), next(q.size());
   for (int v = 0; v < vectors; ++v)
@@ -206,28 +208,29 @@ bool YKestraneIRSet::FindFarComponents()
     std::swap(q, next);
     orthonormalize(q);
   }
-  // Components one by one, each taken out of the residual, until it is small enough.
+
+  // The fewest directions whose components leave less than the tolerance: with orthonormal
+  // directions the energy left is the far energy less that of the components.
   const double limit = FarTolerance * energy;
   std::vector<double> components;
+  double left = farEnergy;
   int rank = 0;
-  for (;; ++rank)
+  while (left > limit)
   {
-    double left = 0;
-    for (double v : residual)
-      left += v * v;
-    if (left <= limit)
-      break;
     if (rank == MaxRank || rank == vectors)
       return false;
     const double* u = &q[std::size_t(rank) * n];
     std::vector<double> g(std::size_t(m), 0.0);
     for (int f = 0; f < n; ++f)
+    {
+      const float* x = GetFrame(f) + from;
       for (int k = 0; k < m; ++k)
-        g[std::size_t(k)] += u[f] * residual[std::size_t(f) * m + k];
-    for (int f = 0; f < n; ++f)
-      for (int k = 0; k < m; ++k)
-        residual[std::size_t(f) * m + k] -= u[f] * g[std::size_t(k)];
+        g[std::size_t(k)] += u[f] * x[k];
+    }
+    for (double v : g)
+      left -= v * v;
     components.insert(components.end(), g.begin(), g.end());
+    ++rank;
   }
   if (rank == 0)
     rank = 1; // silent far taps: one component of zeros keeps the layout whole
@@ -237,11 +240,11 @@ bool YKestraneIRSet::FindFarComponents()
   FarTaps.SetCount(rank * m);
   for (int r = 0; r < rank; ++r)
   {
+    const bool made = std::size_t(r + 1) * m <= components.size();
     for (int f = 0; f < frames; ++f)
-      FarWeights[f * rank + r] = components.empty() ? 0.0f : float(q[std::size_t(r) * n + f]);
+      FarWeights[f * rank + r] = made ? float(q[std::size_t(r) * n + f]) : 0.0f;
     for (int k = 0; k < m; ++k)
-      FarTaps[r * m + k] =
-          std::size_t(r) * m < components.size() ? float(components[std::size_t(r) * m + k]) : 0.0f;
+      FarTaps[r * m + k] = made ? float(components[std::size_t(r) * m + k]) : 0.0f;
   }
   return true;
 }
