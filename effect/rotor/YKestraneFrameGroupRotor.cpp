@@ -31,10 +31,12 @@ void ZeroAll(YArray<float>& values)
     std::memset(values.GetItems(), 0, sizeof(float) * size_t(values.GetCount()));
 }
 
+}
+
 // The terms of a sample: the frames and coefficients of YKestraneRotorState::AddSampleTerms, in
 // its order and with its arithmetic, so that both render the same weights. The frame index
 // follows the position from sample to sample instead of dividing.
-struct TermMaker
+struct YKestraneFrameGroupRotor::TermMaker
 {
   const float* Gains;
   float E; // 1 - dynamics
@@ -68,7 +70,8 @@ struct TermMaker
     return Frame;
   }
 
-  int Make(int mode, double position, float u, int* frame, float* coefs)
+  inline __attribute__((always_inline)) int Make(int mode, double position, float u, int* frame,
+                                                 float* coefs)
   {
     double t;
     const int k = Split(position, t);
@@ -108,6 +111,8 @@ struct TermMaker
   }
 };
 
+namespace
+{
 template <typename T>
 void Fit(YArray<T>& values, int count, bool& grown)
 {
@@ -253,9 +258,34 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
                        : YKestraneIRSet::Cubic;
   const int groupSamples = GroupSamples[mode];
   TermMaker terms{set.Gains.GetItems(), float(1.0 - set.Dynamics), frames};
+  switch (mode)
+  {
+  case YKestraneIRSet::Nearest:
+    position = RenderGroups<YKestraneIRSet::Nearest>(set, terms, input, output, count, position, step, scale, length);
+    break;
+  case YKestraneIRSet::Linear:
+    position = RenderGroups<YKestraneIRSet::Linear>(set, terms, input, output, count, position, step, scale, length);
+    break;
+  default:
+    position = RenderGroups<YKestraneIRSet::Cubic>(set, terms, input, output, count, position, step, scale, length);
+    break;
+  }
+  WritePosition = int((std::int64_t(WritePosition) % length + count - 1) % length + 1);
+
+  double angle = position / frames;
+  if (angle > 1 || angle < 0)
+    angle -= std::floor(angle);
+  Angle = angle;
+}
+
+template <int Mode>
+double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMaker& terms,
+                                              const float* input, float* output, int count,
+                                              double position, double step, float scale, int length)
+{
+  constexpr int groupSamples = GroupSamples[Mode];
+  constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
   float* head = HeadOut.GetItems();
-  float* inputs = SlotInputs.GetItems();
-  const std::int32_t* slotOf = SlotOfFrame.GetItems();
   const float* far = NearOut.GetItems();
   for (int i = 0; i < count;)
   {
@@ -263,19 +293,23 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
     int frame[YRotorKernels::MaxTerms];
     float coefs[YRotorKernels::MaxTerms];
     const float* rows[YRotorKernels::MaxTerms];
-    int n = 0;
     for (int r = 0; r < samples; ++r)
     {
-      const int added = terms.Make(mode, position, input[i + r] * scale, frame + n, coefs + n);
-      for (int t = n; t < n + added; ++t)
-      {
-        const int f = frame[t];
-        rows[t] = set.GetHeadRow(f) - r;
-        const int slot = slotOf[f] >= 0 ? slotOf[f] : AddSlot(f);
-        inputs[slot * Block + Filled + r] += coefs[t];
-      }
-      n += added;
+      terms.Make(Mode, position, input[i + r] * scale, frame + r * perSample, coefs + r * perSample);
       position += step;
+    }
+    const int n = samples * perSample;
+    float* inputs = SlotInputs.GetItems() + Filled;
+    const std::int32_t* slotOf = SlotOfFrame.GetItems();
+    for (int t = 0; t < n; ++t)
+    {
+      const int f = frame[t];
+      const int r = t / perSample;
+      rows[t] = set.GetHeadRow(f) - r;
+      int slot = slotOf[f];
+      if (slot < 0)
+        slot = AddSlot(f);
+      inputs[slot * Block + r] += coefs[t];
     }
     YRotorKernels::AddTerms(head + Filled, rows, coefs, n, Block + samples - 1);
     for (int r = 0; r < samples; ++r)
@@ -285,12 +319,7 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
     if (Filled == Block)
       EndBlock(set, length);
   }
-  WritePosition = int((std::int64_t(WritePosition) % length + count - 1) % length + 1);
-
-  double angle = position / frames;
-  if (angle > 1 || angle < 0)
-    angle -= std::floor(angle);
-  Angle = angle;
+  return position;
 }
 
 int YKestraneFrameGroupRotor::AddSlot(int f)
@@ -349,16 +378,11 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
       YRotorKernels::AddTerms(spectra + r * SpectrumSize, frameSpectra + done, u, terms, SpectrumSize);
     }
   }
-  const float* a[YKestraneIRSet::MaxRank];
-  const float* b[YKestraneIRSet::MaxRank];
-  for (int r = 0; r < rank; ++r)
-    a[r] = spectra + r * SpectrumSize;
   for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
   {
-    for (int r = 0; r < rank; ++r)
-      b[r] = cut && k == partitions ? FarEdge.GetItems() + r * SpectrumSize : set.GetFarSpectrum(r, k);
+    const float* b = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
     float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
-    YRotorKernels::AddSpectra(target, a, b, rank, Block);
+    YRotorKernels::AddSpectraRun(target, spectra, b, rank, Block);
   }
 }
 

@@ -47,7 +47,14 @@ private:
   static constexpr int SpectrumSize = YKestraneIRSet::SpectrumSize;
   static constexpr int FarStart = YKestraneIRSet::FarFirst * Block;
 
+  struct TermMaker;
   bool CanRender(const YKestraneIRSet& set, int length) const;
+  // The samples in groups of the mode's size: terms, direct part, frame inputs, output; ends
+  // the blocks they fill. Answers the position after them.
+  template <int Mode>
+  double RenderGroups(const YKestraneIRSet& set, TermMaker& terms, const float* input,
+                      float* output, int count, double position, double step, float scale,
+                      int length);
   void ClearBlocks();
   // A slot for frame f in the current block, when the frame first carries weight.
   int AddSlot(int f);

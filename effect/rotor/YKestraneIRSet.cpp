@@ -124,7 +124,7 @@ void YKestraneIRSet::PrepareSpectra()
         const int from = (j - FarFirst) * FarBlock;
         MakeSpectrum(FarTaps.GetItems() + std::int64_t(r) * farTaps + from,
                      std::min(FarBlock, farTaps - from), FarBlock,
-                     FarSpectra.GetItems() + (std::int64_t(r) * count + j - FarFirst) * FarSpectrumSize,
+                     FarSpectra.GetItems() + (std::int64_t(j - FarFirst) * Rank + r) * FarSpectrumSize,
                      farFFT, scratch, 1.0f / (2 * FarBlock));
       }
   }

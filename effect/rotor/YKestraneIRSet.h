@@ -70,12 +70,12 @@ public:
   }
   // The first BlockSize taps of frame f with HeadPad zeros on either side, at the first tap.
   const float* GetHeadRow(int f) const { return HeadRows.GetItems() + std::int64_t(f) * HeadStride + HeadPad; }
-  // The spectrum (FarBlock real parts, then FarBlock imaginary parts) of component r's taps
-  // partition x FarBlock .. + FarBlock - 1, for partition FarFirst .. FarPartitions.
-  const float* GetFarSpectrum(int r, int partition) const
+  // The spectra (FarBlock real parts, then FarBlock imaginary parts) of the components' taps
+  // partition x FarBlock .. + FarBlock - 1, component after component, for partition
+  // FarFirst .. FarPartitions.
+  const float* GetFarSpectra(int partition) const
   {
-    return FarSpectra.GetItems() +
-           (std::int64_t(r) * (FarPartitions - FarFirst + 1) + partition - FarFirst) * FarSpectrumSize;
+    return FarSpectra.GetItems() + std::int64_t(partition - FarFirst) * Rank * FarSpectrumSize;
   }
   // The split spectrum of count values (at most half, zeros after them up to 2 x half) times
   // scale, half bins: half real parts (0 Hz first), then half imaginary parts (the Nyquist value
@@ -122,7 +122,7 @@ public:
   std::int32_t FarPartitions = 0;  // the last far partition
   YArray<float> FarWeights;        // FrameCount x Rank
   YArray<float> FarTaps;           // Rank components of Taps - FarFirst x FarBlock taps
-  YArray<float> FarSpectra;        // Rank x far partitions spectra of FarSpectrumSize values
+  YArray<float> FarSpectra;        // far partitions x Rank spectra of FarSpectrumSize values
 
   // Limits a resource must keep to: frame count, taps per frame, values of the whole set.
   static constexpr std::int32_t MaxFrames = 65536;

@@ -55,10 +55,43 @@ inline __attribute__((always_inline)) void AddBody(float* __restrict acc,
 
 using SpectraFunction = void (*)(float*, const float* const*, const float* const*, int);
 
-// Complex products of split spectra summed into acc, each bin loaded and stored once.
+// Complex products of split spectra summed into acc, each bin loaded and stored once; the terms
+// alternate between two pairs of partial sums so that the fused multiply-adds of one bin do not
+// wait on each other. Term t's spectra are a(t) and b(t).
+template <int N, typename A, typename B>
+inline __attribute__((always_inline)) void SpectraLoop(float* __restrict acc, A a, B b, int n)
+{
+  float* __restrict accIm = acc + n;
+  // Bin 0 holds two real values: kept aside from the complex loop.
+  float dc = acc[0], nyquist = accIm[0];
+  for (int t = 0; t < N; ++t)
+  {
+    dc += a(t)[0] * b(t)[0];
+    nyquist += a(t)[n] * b(t)[n];
+  }
+#pragma GCC ivdep
+  for (int j = 0; j < n; ++j)
+  {
+    float re[2] = {acc[j], 0.0f};
+    float im[2] = {accIm[j], 0.0f};
+#pragma GCC unroll 16
+    for (int t = 0; t < N; ++t)
+    {
+      const float xr = a(t)[j], xi = a(t)[j + n], yr = b(t)[j], yi = b(t)[j + n];
+      re[t % 2] += xr * yr;
+      re[t % 2] -= xi * yi;
+      im[t % 2] += xr * yi;
+      im[t % 2] += xi * yr;
+    }
+    acc[j] = re[0] + re[1];
+    accIm[j] = im[0] + im[1];
+  }
+  acc[0] = dc;
+  accIm[0] = nyquist;
+}
+
 template <int N>
-inline __attribute__((always_inline)) void SpectraBody(float* __restrict acc,
-                                                       const float* const* a,
+inline __attribute__((always_inline)) void SpectraBody(float* acc, const float* const* a,
                                                        const float* const* b, int n)
 {
   const float* ar[N];
@@ -68,38 +101,25 @@ inline __attribute__((always_inline)) void SpectraBody(float* __restrict acc,
     ar[t] = a[t];
     br[t] = b[t];
   }
-  float* __restrict accIm = acc + n;
-  // Bin 0 holds two real values: kept aside from the complex loop.
-  float dc = acc[0], nyquist = accIm[0];
-  for (int t = 0; t < N; ++t)
-  {
-    dc += ar[t][0] * br[t][0];
-    nyquist += ar[t][n] * br[t][n];
-  }
-#pragma GCC ivdep
-  for (int j = 0; j < n; ++j)
-  {
-    float re = acc[j];
-    float im = accIm[j];
-#pragma GCC unroll 8
-    for (int t = 0; t < N; ++t)
-    {
-      const float xr = ar[t][j], xi = ar[t][j + n], yr = br[t][j], yi = br[t][j + n];
-      re += xr * yr - xi * yi;
-      im += xr * yi + xi * yr;
-    }
-    acc[j] = re;
-    accIm[j] = im;
-  }
-  acc[0] = dc;
-  accIm[0] = nyquist;
+  SpectraLoop<N>(acc, [&](int t) { return ar[t]; }, [&](int t) { return br[t]; }, n);
 }
+
+// The same for spectra that lie one after the other (a and b each hold N spectra of 2n values).
+template <int N>
+inline __attribute__((always_inline)) void SpectraRunBody(float* acc, const float* a,
+                                                          const float* b, int n)
+{
+  SpectraLoop<N>(acc, [&](int t) { return a + 2 * t * n; }, [&](int t) { return b + 2 * t * n; }, n);
+}
+
+using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
 
 struct Table
 {
   Level TableLevel;
   AddFunction Add[MaxTerms];
   SpectraFunction Spectra[MaxTerms];
+  SpectraRunFunction SpectraRun[MaxTerms];
 };
 
 #define YK_ROTOR_KERNEL(Suffix, Target)                                                         \
@@ -113,10 +133,18 @@ struct Table
   {                                                                                             \
     SpectraBody<N>(acc, a, b, n);                                                               \
   }                                                                                             \
+  template <int N>                                                                              \
+  Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)             \
+  {                                                                                             \
+    SpectraRunBody<N>(acc, a, b, n);                                                            \
+  }                                                                                             \
   template <int... I>                                                                           \
   constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)            \
   {                                                                                             \
-    return Table{level, {&Add##Suffix<I + 1>...}, {&Spectra##Suffix<I + 1>...}};                \
+    return Table{level,                                                                         \
+                 {&Add##Suffix<I + 1>...},                                                      \
+                 {&Spectra##Suffix<I + 1>...},                                                  \
+                 {&SpectraRun##Suffix<I + 1>...}};                                              \
   }
 
 YK_ROTOR_KERNEL(Generic, )
@@ -176,6 +204,16 @@ void AddSpectra(float* acc, const float* const* a, const float* const* b, int te
   {
     const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
     table->Spectra[chunk - 1](acc, a + done, b + done, n);
+  }
+}
+
+void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
+{
+  const Table* table = CurrentTable();
+  for (int done = 0; done < terms; done += MaxTerms)
+  {
+    const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
+    table->SpectraRun[chunk - 1](acc, a + 2 * done * n, b + 2 * done * n, n);
   }
 }
 

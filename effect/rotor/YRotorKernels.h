@@ -31,6 +31,10 @@ void AddTerms(float* acc, const float* const* rows, const float* coefs, int term
 // apart. 1 <= terms; a and b must not overlap acc.
 void AddSpectra(float* acc, const float* const* a, const float* const* b, int terms, int n);
 
+// The same for terms whose spectra lie one after the other: a and b each hold terms spectra of
+// 2n values.
+void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n);
+
 // Whether the processor runs the loop of a level (Automatic and Generic always).
 bool IsSupported(Level level);
 // Makes every later call use the loop of a level; false (and no change) when unsupported.
