@@ -256,7 +256,6 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
   const int mode = set.Mode == YKestraneIRSet::Nearest || set.Mode == YKestraneIRSet::Linear
                        ? set.Mode
                        : YKestraneIRSet::Cubic;
-  const int groupSamples = GroupSamples[mode];
   TermMaker terms{set.Gains.GetItems(), float(1.0 - set.Dynamics), frames};
   switch (mode)
   {
