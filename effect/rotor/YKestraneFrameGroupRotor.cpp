@@ -75,6 +75,9 @@ struct YKestraneFrameGroupRotor::TermMaker
   {
     double t;
     const int k = Split(position, t);
+    // A sample that is not a finite number would stay in the spectra for a whole response.
+    if (!std::isfinite(u))
+      u = 0;
     switch (mode)
     {
     case YKestraneIRSet::Linear:
@@ -92,19 +95,20 @@ struct YKestraneFrameGroupRotor::TermMaker
       return 1;
     default:
     {
+      // Catmull-Rom: tangents of half the difference of the two neighbouring frames.
       const int km = k == 0 ? Frames - 1 : k - 1;
       const int k1 = k + 1 == Frames ? 0 : k + 1;
       const int k2 = k1 + 1 == Frames ? 0 : k1 + 1;
       const double t2 = t * t;
       const double t3 = t2 * t;
       frame[0] = km;
-      coefs[0] = float((2 * t2 - t3 - t) * Weight(km) * u);
+      coefs[0] = float(0.5 * (2 * t2 - t3 - t) * Weight(km) * u);
       frame[1] = k;
-      coefs[1] = float((t3 - 2 * t2 + 1) * Weight(k) * u);
+      coefs[1] = float(0.5 * (3 * t3 - 5 * t2 + 2) * Weight(k) * u);
       frame[2] = k1;
-      coefs[2] = float((t2 - t3 + t) * Weight(k1) * u);
+      coefs[2] = float(0.5 * (4 * t2 - 3 * t3 + t) * Weight(k1) * u);
       frame[3] = k2;
-      coefs[3] = float((t3 - t2) * Weight(k2) * u);
+      coefs[3] = float(0.5 * (t3 - t2) * Weight(k2) * u);
       return 4;
     }
     }
