@@ -1,6 +1,7 @@
 #include "effect/rotor/YKestraneIRSet.h"
 
 #include "dsp/kernels/YFFT.h"
+#include "effect/rotor/YRotorKernels.h"
 
 #include <algorithm>
 #include <atomic>
@@ -144,20 +145,12 @@ bool YKestraneIRSet::FindFarComponents()
   const int n = frames;
   double energy = 0;
   for (int f = 0; f < n; ++f)
-  {
-    const float* frame = GetFrame(f);
-    for (int k = 0; k < Taps; ++k)
-      energy += double(frame[k]) * frame[k];
-  }
+    energy += YRotorKernels::DotWide(GetFrame(f), GetFrame(f), Taps);
   std::vector<double> gram(std::size_t(n) * n);
   for (int a = 0; a < n; ++a)
     for (int b = a; b < n; ++b)
     {
-      const float* x = GetFrame(a) + from;
-      const float* y = GetFrame(b) + from;
-      double sum = 0;
-      for (int k = 0; k < m; ++k)
-        sum += double(x[k]) * y[k];
+      const double sum = YRotorKernels::DotWide(GetFrame(a) + from, GetFrame(b) + from, m);
       gram[std::size_t(a) * n + b] = gram[std::size_t(b) * n + a] = sum;
     }
   double farEnergy = 0;
@@ -193,44 +186,49 @@ bool YKestraneIRSet::FindFarComponents()
     }
   };
   orthonormalize(q);
-  for (int iteration = 0; iteration < 12; ++iteration)
-  {
-    for (int v = 0; v < vectors; ++v)
-      for (int a = 0; a < n; ++a)
-      {
-        double sum = 0;
-        const double* row = &gram[std::size_t(a) * n];
-        const double* x = &q[std::size_t(v) * n];
-        for (int b = 0; b < n; ++b)
-          sum += row[b] * x[b];
-        next[std::size_t(v) * n + a] = sum;
-      }
-    std::swap(q, next);
-    orthonormalize(q);
-  }
+  auto iterate = [&](int iterations) {
+    for (int iteration = 0; iteration < iterations; ++iteration)
+    {
+      for (int v = 0; v < vectors; ++v)
+        for (int a = 0; a < n; ++a)
+          next[std::size_t(v) * n + a] =
+              YRotorKernels::Dot(&gram[std::size_t(a) * n], &q[std::size_t(v) * n], n);
+      std::swap(q, next);
+      orthonormalize(q);
+    }
+  };
 
   // The fewest directions whose components leave less than the tolerance: with orthonormal
-  // directions the energy left is the far energy less that of the components.
+  // directions the energy left is the far energy less that of the components. Directions that
+  // have not converged far enough get more iterations.
   const double limit = FarTolerance * energy;
   std::vector<double> components;
-  double left = farEnergy;
   int rank = 0;
-  while (left > limit)
+  for (int round = 0;; ++round)
   {
-    if (rank == MaxRank || rank == vectors)
+    if (round == 4)
       return false;
-    const double* u = &q[std::size_t(rank) * n];
-    std::vector<double> g(std::size_t(m), 0.0);
-    for (int f = 0; f < n; ++f)
+    iterate(6);
+    components.clear();
+    double left = farEnergy;
+    rank = 0;
+    while (left > limit && rank < MaxRank && rank < vectors)
     {
-      const float* x = GetFrame(f) + from;
-      for (int k = 0; k < m; ++k)
-        g[std::size_t(k)] += u[f] * x[k];
+      const double* u = &q[std::size_t(rank) * n];
+      std::vector<double> g(std::size_t(m), 0.0);
+      for (int f = 0; f < n; ++f)
+      {
+        const float* x = GetFrame(f) + from;
+        for (int k = 0; k < m; ++k)
+          g[std::size_t(k)] += u[f] * x[k];
+      }
+      for (double v : g)
+        left -= v * v;
+      components.insert(components.end(), g.begin(), g.end());
+      ++rank;
     }
-    for (double v : g)
-      left -= v * v;
-    components.insert(components.end(), g.begin(), g.end());
-    ++rank;
+    if (left <= limit)
+      break;
   }
   if (rank == 0)
     rank = 1; // silent far taps: one component of zeros keeps the layout whole

@@ -113,6 +113,26 @@ inline __attribute__((always_inline)) void SpectraRunBody(float* acc, const floa
 }
 
 using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
+using DotFunction = double (*)(const float*, const float*, int);
+using DotDoubleFunction = double (*)(const double*, const double*, int);
+
+// A dot product of floats summed in double, in eight independent lanes.
+template <typename T>
+inline __attribute__((always_inline)) double DotBody(const T* a, const T* b, int n)
+{
+  double lanes[8] = {};
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+#pragma GCC unroll 8
+    for (int l = 0; l < 8; ++l)
+      lanes[l] += double(a[i + l]) * double(b[i + l]);
+  double sum = 0;
+  for (; i < n; ++i)
+    sum += double(a[i]) * double(b[i]);
+  for (double lane : lanes)
+    sum += lane;
+  return sum;
+}
 
 struct Table
 {
@@ -120,6 +140,8 @@ struct Table
   AddFunction Add[MaxTerms];
   SpectraFunction Spectra[MaxTerms];
   SpectraRunFunction SpectraRun[MaxTerms];
+  DotFunction Dot;
+  DotDoubleFunction DotDouble;
 };
 
 #define YK_ROTOR_KERNEL(Suffix, Target)                                                         \
@@ -138,13 +160,23 @@ struct Table
   {                                                                                             \
     SpectraRunBody<N>(acc, a, b, n);                                                            \
   }                                                                                             \
+  Target double Dot##Suffix(const float* a, const float* b, int n)                              \
+  {                                                                                             \
+    return DotBody(a, b, n);                                                                    \
+  }                                                                                             \
+  Target double DotDouble##Suffix(const double* a, const double* b, int n)                      \
+  {                                                                                             \
+    return DotBody(a, b, n);                                                                    \
+  }                                                                                             \
   template <int... I>                                                                           \
   constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)            \
   {                                                                                             \
     return Table{level,                                                                         \
                  {&Add##Suffix<I + 1>...},                                                      \
                  {&Spectra##Suffix<I + 1>...},                                                  \
-                 {&SpectraRun##Suffix<I + 1>...}};                                              \
+                 {&SpectraRun##Suffix<I + 1>...},                                               \
+                 &Dot##Suffix,                                                                  \
+                 &DotDouble##Suffix};                                                           \
   }
 
 YK_ROTOR_KERNEL(Generic, )
@@ -215,6 +247,16 @@ void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
     const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
     table->SpectraRun[chunk - 1](acc, a + 2 * done * n, b + 2 * done * n, n);
   }
+}
+
+double DotWide(const float* a, const float* b, int n)
+{
+  return CurrentTable()->Dot(a, b, n);
+}
+
+double Dot(const double* a, const double* b, int n)
+{
+  return CurrentTable()->DotDouble(a, b, n);
 }
 
 bool IsSupported(Level level)

@@ -35,6 +35,10 @@ void AddSpectra(float* acc, const float* const* a, const float* const* b, int te
 // 2n values.
 void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n);
 
+// The sum of a[i] b[i] for i < n, in double (the order of the sum is the loop's own).
+double DotWide(const float* a, const float* b, int n);
+double Dot(const double* a, const double* b, int n);
+
 // Whether the processor runs the loop of a level (Automatic and Generic always).
 bool IsSupported(Level level);
 // Makes every later call use the loop of a level; false (and no change) when unsupported.
