@@ -145,8 +145,10 @@ void YKestraneFrameGroupRotor::Reset()
   SlotCount = SlotCapacity = 0;
   for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarEdge})
     values->Clear(true);
-  for (Room* room : {&SlotInputs, &SlotSpectra, &EdgeSpectra})
+  for (Room* room : {&SlotInputs, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
     room->Clear();
+  CachePartitions = 0;
+  CacheLayout = 0;
   FarEdgeLayout = 0;
   FarEdgeLength = 0;
   SlotFrames.Clear(true);
@@ -170,6 +172,8 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
   Fit(HeadOut, 2 * Block + YKestraneIRSet::HeadPad, grown);
   Fit(NearOut, Block, grown);
   Fit(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown);
+  CachePartitions = std::max(CachePartitions, partitions - YKestraneIRSet::FarFirst + 1);
+  FitRoom(CacheSpectra, CacheEntries * std::max(1, CachePartitions) * SpectrumSize, grown);
   Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
   Fit(Carry, Block, grown);
   Fit(Ring, (partitions + 1) * SpectrumSize, grown);
@@ -201,6 +205,7 @@ void YKestraneFrameGroupRotor::ClearBlocks()
 {
   for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring})
     ZeroAll(*values);
+  CacheLayout = 0;
   FarEdgeLayout = 0;
   for (std::int32_t& slot : SlotOfFrame)
     slot = -1;
@@ -367,6 +372,68 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
     FarEdgeLayout = set.LayoutId;
     FarEdgeLength = length;
   }
+  if (set.LayoutId != CacheLayout || length != CacheLength)
+  {
+    for (int e = 0; e < CacheEntries; ++e)
+      CacheFrames[e] = -1;
+    CacheLayout = set.LayoutId;
+    CacheLength = length;
+  }
+  const int count = partitions - YKestraneIRSet::FarFirst + 1;
+  if (count <= 0)
+    return;
+
+  // A slow rotor with fewer frames than components: the frames' own far spectra, made from the
+  // components once a frame first needs them and kept while it stays (for several blocks at
+  // less than half a frame per block).
+  const bool slow = std::fabs(Speed) * set.FrameCount * Block < 0.5;
+  if (slow && slots < rank && slots <= CacheEntries && count <= CachePartitions)
+  {
+    int entries[CacheEntries];
+    int misses = 0;
+    for (int s = 0; s < slots; ++s)
+    {
+      entries[s] = -1;
+      for (int e = 0; e < CacheEntries; ++e)
+        if (CacheFrames[e] == SlotFrames[s])
+          entries[s] = e;
+      misses += entries[s] < 0 ? 1 : 0;
+    }
+    ++CacheClock;
+    for (int s = 0; s < slots; ++s)
+      if (entries[s] >= 0)
+        CacheStamps[entries[s]] = CacheClock;
+    // One frame's spectra per block at most; a block with more new frames takes the
+    // components and leaves the rest to the next blocks.
+    for (int s = 0; s < slots; ++s)
+      if (entries[s] < 0)
+      {
+        int victim = 0; // the least recently used entry
+        for (int e = 1; e < CacheEntries; ++e)
+          if (CacheStamps[e] < CacheStamps[victim])
+            victim = e;
+        entries[s] = victim;
+        CacheFrames[victim] = SlotFrames[s];
+        CacheStamps[victim] = CacheClock;
+        MakeFrameFarSpectra(set, SlotFrames[s], partitions, cut,
+                            CacheSpectra.GetItems() + std::int64_t(victim) * CachePartitions * SpectrumSize);
+        break;
+      }
+    if (misses <= 1)
+    {
+      const float* b[CacheEntries];
+      for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+      {
+        for (int s = 0; s < slots; ++s)
+          b[s] = CacheSpectra.GetItems() +
+                 (std::int64_t(entries[s]) * CachePartitions + k - YKestraneIRSet::FarFirst) * SpectrumSize;
+        float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
+        YRotorKernels::AddSpectra(target, frameSpectra, b, slots, Block);
+      }
+      return;
+    }
+  }
+
   const float* weights = set.FarWeights.GetItems();
   float* spectra = FarInputSpectra.GetItems();
   std::memset(spectra, 0, sizeof(float) * size_t(rank) * SpectrumSize);
@@ -386,6 +453,27 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
     const float* b = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
     float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
     YRotorKernels::AddSpectraRun(target, spectra, b, rank, Block);
+  }
+}
+
+void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions,
+                                                   bool cut, float* spectra)
+{
+  const int rank = set.Rank;
+  const float* u = set.FarWeights.GetItems() + std::int64_t(f) * rank;
+  for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+  {
+    float* target = spectra + (k - YKestraneIRSet::FarFirst) * SpectrumSize;
+    const float* components = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
+    std::memset(target, 0, sizeof(float) * SpectrumSize);
+    for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
+    {
+      const int terms = std::min(int(YRotorKernels::MaxTerms), rank - done);
+      const float* rows[YRotorKernels::MaxTerms];
+      for (int t = 0; t < terms; ++t)
+        rows[t] = components + (done + t) * SpectrumSize;
+      YRotorKernels::AddTerms(target, rows, u + done, terms, SpectrumSize);
+    }
   }
 }
 

@@ -64,6 +64,10 @@ private:
   // The far partitions through the set's components, from the spectra of the block's frames.
   void AddFarPartitions(const YKestraneIRSet& set, int length, const float* const* frameSpectra,
                         int slots);
+  // The far spectra of frame f (partitions FarFirst .. partitions, the last one cut when cut is
+  // set) from the set's components.
+  void MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions, bool cut,
+                           float* spectra);
   // The spectrum of the cut partition of frame f when the length ends inside a partition.
   const float* GetEdgeSpectrum(const YKestraneIRSet& set, int f, int partition, int length);
 
@@ -113,4 +117,13 @@ private:
   YArray<float> FarEdge;         // per component: the cut partition's spectrum
   std::uint64_t FarEdgeLayout = 0;
   int FarEdgeLength = 0;
+  // The far spectra of the frames used lately, for blocks with fewer frames than components.
+  static constexpr int CacheEntries = YKestraneIRSet::MaxRank;
+  Room CacheSpectra;             // CacheEntries x CachePartitions spectra
+  int CachePartitions = 0;
+  int CacheFrames[CacheEntries] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::uint64_t CacheStamps[CacheEntries] = {};
+  std::uint64_t CacheClock = 0;
+  std::uint64_t CacheLayout = 0;
+  int CacheLength = 0;
 };
