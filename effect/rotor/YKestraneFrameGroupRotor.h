@@ -3,8 +3,12 @@
 // input), and in a short block only a few frames carry weight. The first BlockSize taps run as
 // a direct filter on the current samples, so there is no latency; the later taps run as
 // uniformly partitioned convolutions of the block's active frames, summed in the frequency
-// domain with one inverse transform per block. The weights are those of YKestraneRotorState,
-// which stays the reference: the output equals its output up to the rounding of the sums.
+// domain with one inverse transform per block. From tap 384 on, a set whose far taps are of low
+// rank across the frames (YKestraneIRSet::Rank) takes its components instead of its frames: the
+// cost no longer follows the rotor's speed; a slow rotor with fewer frames than components keeps
+// the far spectra of its current frames. The weights are those of YKestraneRotorState,
+// which stays the reference: the output equals its output up to the rounding of the sums (and
+// the components' residue, below -150 dB of the set).
 // Sets without a frame-group layout (YKestraneIRSet::PrepareSpectra), with more frames than
 // prepared for, or whose used length fits one block, are rendered by that direct state.
 // Owned by the effect; used on the audio thread under the effect's lock.

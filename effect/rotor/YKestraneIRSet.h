@@ -34,8 +34,8 @@ public:
   // Whether data and gains hold what frame count and taps promise; a set that does not is
   // treated as a set without frames.
   bool IsConsistent() const;
-  // Exchanges the responses (data, frames, taps, gains, rate) with another set; interpolation
-  // mode and dynamics stay. Allocates nothing.
+  // Exchanges the responses (data, frames, taps, gains, rate, layout) with another set;
+  // interpolation mode and dynamics stay. Allocates nothing.
   void SwapResponses(YKestraneIRSet& other);
 
   // The far components (Rank, FarWeights, FarTaps, FarPartitions) when the frames' far taps
@@ -46,7 +46,7 @@ public:
   // Loads the resource named name + the rounded rate (for example "1HL48000"), else name +
   // "44100" resampled to the rate, and the gains of name + "Gain" (all 1.0 when that resource
   // is missing or unusable). Throws the YException of the fallback when neither can be read;
-  // the set is then incomplete and must not be used.
+  // the set is then incomplete and must not be used. Ends with PrepareSpectra.
   void Load(YLargeResourceLibrary& dataFile, const YString& name, double rate);
   // Reads an impulse-response resource for the processing rate, resampling every frame (the
   // level kept when keepGain is set) when it was stored at another rate; gains become 1.0.
@@ -60,7 +60,8 @@ public:
   // Loading does it; a set filled by hand needs the call before the frame-group rotor uses it.
   // Main thread only: plans an FFT and allocates.
   void PrepareSpectra();
-  // Whether PrepareSpectra made the layout for the responses held now.
+  // Whether the set holds a complete layout (data changed by hand afterwards needs
+  // PrepareSpectra again).
   bool HasSpectra() const;
   // The spectrum (BlockSize real parts, then BlockSize imaginary parts) of the taps
   // partition x BlockSize .. + BlockSize - 1 of frame f, for partition 1 .. Partitions.
