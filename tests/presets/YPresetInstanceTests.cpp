@@ -1,0 +1,248 @@
+// The preset managers of the framework's objects: colours, envelope graphs, ADSR envelopes,
+// signal generators and parameter groups, each bound to its object, its name and its file.
+#include "tests/presets/YPresetTestSupport.h"
+
+#include "dsp/envelopes/YADSR.h"
+#include "dsp/envelopes/YEnvelope.h"
+#include "dsp/generators/YSignalGenerator.h"
+#include "foundation/core/YRandomState.h"
+#include "presets/YClipboardStore.h"
+#include "presets/managers/YColorPresetBase.h"
+#include "presets/managers/YEnvelopeGraphPresetManager.h"
+#include "presets/managers/YModelPresetManagerT.h"
+#include "presets/managers/YPresetManagerPluginGroupBase.h"
+
+#include <fstream>
+
+namespace {
+
+class YMemoryClipboardStore : public YClipboardStore {
+public:
+    void SetData(const YString&, const std::string& bytes) override { Bytes = bytes; }
+    bool GetData(const YString&, std::string& bytes) override
+    {
+        bytes = Bytes;
+        return !Bytes.empty();
+    }
+    std::string Bytes;
+};
+
+struct YColorEditorModel : YColorPresetBase {
+    void OnPresetLoaded() override { ++Loaded; }
+    int Loaded = 0;
+};
+
+struct YEnvelopeGraphModel : YEnvelopePresetBase {
+    YEnvelopeGraphModel()
+    {
+        Envelope.AppendPoint(YEnvelopePoint(0, 0));
+        Envelope.AppendPoint(YEnvelopePoint(1, 1));
+    }
+    YEnvelope& GetEnvelope() override { return Envelope; }
+    void OnPresetLoaded() override { ++Loaded; }
+    YEnvelope Envelope;
+    int Loaded = 0;
+};
+
+class YPresetInstanceTest : public YPresetTest {
+protected:
+    YPresetInstanceTest() { YClipboardStore::Install(&Clipboard); }
+    ~YPresetInstanceTest() override { YClipboardStore::Install(nullptr); }
+
+    void WriteFile(const std::string& name, const std::string& body) const
+    {
+        std::ofstream(UserFolder(name)) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" << body;
+    }
+
+    // The file passes xmllint, and every compressed preset inflates with Python's zlib into an
+    // element; returns the inflated root elements' names and attribute counts, one a line.
+    std::string CheckFile(const std::string& name)
+    {
+        const std::string path = UserFolder(name);
+        int status = 0;
+        const std::string lint = RunCommand("xmllint --noout '" + path + "' 2>&1", status);
+        EXPECT_EQ(0, status) << lint;
+        EXPECT_EQ("", lint);
+        const std::string script = Root.Native("inflate.py");
+        std::ofstream(script) << "import binascii, sys, zlib\n"
+                                 "import xml.etree.ElementTree as ET\n"
+                                 "for preset in ET.parse(sys.argv[1]).getroot().iter('preset'):\n"
+                                 "    assert preset.get('compressed') == '1'\n"
+                                 "    data = zlib.decompress(binascii.unhexlify(''.join((preset.text or '').split())))\n"
+                                 "    inner = ET.fromstring(data)\n"
+                                 "    sys.stdout.write('%s %s\\n' % (preset.get('name'), len(inner.attrib)))\n";
+        const std::string inflated = RunCommand("/usr/bin/python3 '" + script + "' '" + path + "' 2>&1", status);
+        EXPECT_EQ(0, status) << inflated;
+        return inflated;
+    }
+
+    YMemoryClipboardStore Clipboard;
+};
+
+} // namespace
+
+TEST_F(YPresetInstanceTest, ColourPresetsHoldTheEightDigitValue)
+{
+    YColorEditorModel editor;
+    YPresetManagerT<YColorPresetBase> manager;
+    manager.Attach(&editor, YColorPresetBase::PresetManagerName);
+    EXPECT_EQ("ycolorpresets.xml", Utf8(manager.GetFileName()));
+
+    editor.Color = YColor(0x12, 0xAB, 0xCD, 0x80);
+    ASSERT_TRUE(manager.AddPreset("Half"));
+    ASSERT_TRUE(manager.ClipboardCopy());
+    YXmlItem copied;
+    ParseXml(copied, Clipboard.Bytes);
+    EXPECT_EQ("ycolor", Utf8(copied.GetName()));
+    EXPECT_EQ("12ABCD80", Utf8(copied.GetAttributeWithDefault("value", "")));
+    EXPECT_EQ("Half 2\n", CheckFile("ycolorpresets.xml")); // "name" and "value"
+
+    struct Row {
+        const char* Value; // null: no attribute
+        YColor Expected;
+    } rows[] = {
+        {"12ABCD80", YColor(0x12, 0xAB, 0xCD, 0x80)},
+        {"12ABCD", YColor(0x12, 0xAB, 0xCD, 255)},
+        {nullptr, YColor(0, 0, 0, 255)},
+    };
+    for (const Row& row : rows) {
+        YXmlItem preset("preset");
+        if (row.Value != nullptr)
+            preset.SetAttribute("value", row.Value);
+        editor.Color = YColor(1, 2, 3, 4);
+        ASSERT_TRUE(manager.LoadPreset(preset, nullptr));
+        EXPECT_TRUE(editor.Color == row.Expected) << (row.Value ? row.Value : "none");
+    }
+    EXPECT_EQ(editor.Loaded, 3);
+}
+
+TEST_F(YPresetInstanceTest, ForeignClipboardSettingsChangeNoColourAndNoEnvelope)
+{
+    // Settings that a signal generator's manager copied.
+    YSignalGenerator generator;
+    YModelPresetManagerT<YSignalGenerator> generatorPresets(generator);
+    ASSERT_TRUE(generatorPresets.ClipboardCopy());
+
+    YColorEditorModel editor;
+    editor.Color = YColor(9, 8, 7, 6);
+    YPresetManagerT<YColorPresetBase> colours;
+    colours.Attach(&editor, YColorPresetBase::PresetManagerName);
+    EXPECT_FALSE(colours.ClipboardPaste());
+    EXPECT_TRUE(editor.Color == YColor(9, 8, 7, 6));
+
+    YEnvelopeGraphModel graph;
+    YEnvelopeGraphPresetManager envelopes;
+    envelopes.Attach(&graph, nullptr);
+    EXPECT_FALSE(envelopes.ClipboardPaste());
+    EXPECT_EQ(graph.Envelope.GetCount(), 2);
+
+    // A stored preset without points (settings of another kind) is refused as well.
+    YXmlItem pointless("preset");
+    pointless.SetAttribute("value", "FF0000FF");
+    EXPECT_FALSE(envelopes.LoadPreset(pointless, nullptr));
+    EXPECT_EQ(graph.Envelope.GetCount(), 2);
+    EXPECT_EQ(graph.Loaded, 0);
+
+    // Settings of their own kind are taken.
+    ASSERT_TRUE(colours.ClipboardCopy());
+    editor.Color = YColor();
+    EXPECT_TRUE(colours.ClipboardPaste());
+    EXPECT_TRUE(editor.Color == YColor(9, 8, 7, 6));
+}
+
+TEST_F(YPresetInstanceTest, EnvelopePresetsAreSharedAndClampedIntoTheRange)
+{
+    YEnvelopeGraphModel first, second;
+    YEnvelopeGraphPresetManager one, two;
+    one.Attach(&first, nullptr);
+    two.Attach(&second, nullptr);
+    EXPECT_EQ("yenvelopepresets.xml", Utf8(one.GetFileName()));
+
+    first.Envelope.InsertPoint(1, YEnvelopePoint(0.25, 0.75));
+    ASSERT_TRUE(one.AddPreset("Bump"));
+    EXPECT_EQ(0u, CheckFile("yenvelopepresets.xml").find("Bump "));
+
+    // The other editor sees the preset and loads it.
+    ASSERT_TRUE(two.LoadNextPreset(nullptr, 1));
+    ASSERT_EQ(second.Envelope.GetCount(), 3);
+    EXPECT_DOUBLE_EQ(second.Envelope[1].x, 0.25);
+    EXPECT_DOUBLE_EQ(second.Envelope[1].y, 0.75);
+    EXPECT_EQ(second.Loaded, 1);
+
+    // Points outside the graph's range are clamped into it; the preset's range is not taken.
+    YXmlItem wide("preset");
+    ParseXml(wide, "<preset minx=\"-5\" maxx=\"5\" miny=\"-5\" maxy=\"5\"><Point x=\"-2\" y=\"-3\"/>"
+                   "<Point x=\"0.5\" y=\"4\"/><Point x=\"3\" y=\"0.5\"/></preset>");
+    ASSERT_TRUE(two.LoadPreset(wide, nullptr));
+    EXPECT_DOUBLE_EQ(second.Envelope.MinX, 0);
+    EXPECT_DOUBLE_EQ(second.Envelope.MaxY, 1);
+    for (int i = 0; i < second.Envelope.GetCount(); ++i) {
+        EXPECT_GE(second.Envelope[i].x, 0);
+        EXPECT_LE(second.Envelope[i].x, 1);
+        EXPECT_GE(second.Envelope[i].y, 0);
+        EXPECT_LE(second.Envelope[i].y, 1);
+    }
+}
+
+TEST_F(YPresetInstanceTest, ADSRPresetsKeepTheCurrentPresetInTheEnvelope)
+{
+    YADSR adsr;
+    YModelPresetManagerT<YADSR> manager(adsr);
+    EXPECT_EQ("YADSRpresets.xml", Utf8(manager.GetFileName()));
+    EXPECT_EQ(&manager.GetCurrentPreset(), &adsr.Presets.Current);
+
+    const double attack = adsr.Values[YADSR::IndexAttack];
+    adsr.Values[YADSR::IndexAttack] = attack * 2;
+    ASSERT_TRUE(manager.AddPreset("Slow"));
+    adsr.Values[YADSR::IndexAttack] = attack;
+    ASSERT_TRUE(manager.LoadNextPreset(nullptr, 1));
+    EXPECT_DOUBLE_EQ(adsr.Values[YADSR::IndexAttack], attack * 2);
+    EXPECT_EQ("Slow", Utf8(adsr.Presets.Current.Name));
+    EXPECT_EQ(0u, CheckFile("YADSRpresets.xml").find("Slow "));
+
+    // The randomizer's post-processing runs on the envelope: a draw decides on the tremolo.
+    WriteFile("YADSRpresets.xml", "<YADSRpresets><Directory Name=\"Randomizer\"/></YADSRpresets>");
+    for (std::uint32_t seed = 0; seed < 6; ++seed) {
+        adsr.Values[YADSR::IndexTremolo] = 1;
+        YRandomState::Seed(seed);
+        std::uint32_t state = seed * 214013u + 2531011u; // the coin
+        state = state * 214013u + 2531011u;             // the post-processing's draw
+        EXPECT_EQ(manager.LoadRandomPresetWithRandomizer(), 0);
+        EXPECT_EQ(adsr.Values[YADSR::IndexTremolo], (state >> 16) % 3 != 0 ? 0.0 : 1.0) << seed;
+    }
+}
+
+TEST_F(YPresetInstanceTest, GeneratorRandomPresetsRedrawHarmonicsUnlessTheFolderForbids)
+{
+    YSignalGenerator generator;
+    YModelPresetManagerT<YSignalGenerator> manager(generator);
+    EXPECT_EQ("YSignalGeneratorpresets.xml", Utf8(manager.GetFileName()));
+    generator.Mode = YSignalGenerator::ModeHarmonics;
+    generator.Compute();
+
+    struct Row {
+        const char* Folder;
+        bool Redrawn;
+    } rows[] = {
+        {"<Directory Name=\"Randomizer\"><Directory Name=\"A\"/></Directory>", true},
+        {"<Directory Name=\"Randomizer\"><Directory Name=\"A\" AllowPostProcessing=\"0\"/></Directory>", false},
+    };
+    for (const Row& row : rows) {
+        WriteFile("YSignalGeneratorpresets.xml", std::string("<YSignalGeneratorpresets>") + row.Folder +
+                                                     "</YSignalGeneratorpresets>");
+        generator.Generator.Harmonicity = 0.123;
+        YRandomState::Seed(42);
+        EXPECT_EQ(manager.LoadRandomPresetWithRandomizer(), 0);
+        EXPECT_EQ(generator.Generator.Harmonicity != 0.123, row.Redrawn) << row.Folder;
+    }
+}
+
+TEST_F(YPresetInstanceTest, GroupPresetsNeedAPlugin)
+{
+    YPresetManagerPluginGroupBase group;
+    YPresetManagerT<YPresetManagerPluginGroupBase> manager;
+    manager.Attach(&group, "YTestGroup");
+    EXPECT_FALSE(manager.AddPreset("None"));
+    YXmlItem preset("preset");
+    EXPECT_FALSE(manager.LoadPreset(preset, nullptr));
+}
