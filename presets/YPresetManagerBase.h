@@ -59,6 +59,13 @@ public:
     // the name and saves the file. False (and nothing changed) when the object refused; a
     // preset file that cannot be read or written throws, and nothing is saved.
     bool AddPreset(const YString& name);
+    // Stores the edited object's settings as a new last preset of the top level, letting the
+    // object ask for the name (not quiet), and saves the file. False (and nothing changed) when
+    // the object refused or the user cancelled.
+    bool AddUnnamedPreset(YControl* parent);
+    // The top-level preset with that index (from 0) in document order; throws "Preset hasn't
+    // been found." when there are fewer.
+    YXmlItem& GetPresetByIndex(int index);
     // Stores the edited object's settings quietly into the current preset, keeping its name,
     // information, favourite mark, exchange index and shared attributes, and saves the file.
     // False when there are no presets or the object refused (the preset then stays as it was);

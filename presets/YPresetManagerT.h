@@ -84,7 +84,7 @@ public:
                 start = static_cast<int>(YRandomState::DrawIndex(static_cast<std::uint32_t>(n)));
             YXmlItem result("preset");
             UnpackPresetContent(*list[start], result);
-            list.RemoveAt(start);
+            list.RemoveAt(start, true);
 
             // Further presets mixed in.
             if (GetInteger(poolFolder, "Merge", 1) != 0) {
@@ -98,7 +98,7 @@ public:
                         static_cast<int>(YRandomState::DrawIndex(static_cast<std::uint32_t>(list.GetCount())));
                     YXmlItem mixed("preset");
                     UnpackPresetContent(*list[index], mixed);
-                    list.RemoveAt(index);
+                    list.RemoveAt(index, true);
                     result.MergeRandomly(mixed, true);
                     CopySharedAttributes(mixed, result);
                 }

@@ -246,3 +246,28 @@ TEST_F(YPresetInstanceTest, GroupPresetsNeedAPlugin)
     YXmlItem preset("preset");
     EXPECT_FALSE(manager.LoadPreset(preset, nullptr));
 }
+
+TEST_F(YPresetTest, UnnamedPresetsAndTopLevelPresetsByIndex)
+{
+    // A refused store (a cancelled name prompt) adds nothing and writes nothing.
+    Synth.RefuseSave = true;
+    EXPECT_FALSE(Manager.AddUnnamedPreset(nullptr));
+    EXPECT_TRUE(UserFiles().empty() || ReadPresetFile().find("<preset") == std::string::npos);
+    Synth.RefuseSave = false;
+    Synth.Level = 5;
+    ASSERT_TRUE(Manager.AddUnnamedPreset(nullptr));
+    ASSERT_TRUE(Manager.AddPreset("Named"));
+    EXPECT_EQ(Synth.LastPresetCount, 0);
+    EXPECT_EQ(nullptr, Manager.GetPresetByIndex(0).FindAttribute("name"));
+    EXPECT_EQ("5", Utf8(Manager.GetPresetByIndex(0).GetAttributeWithDefault("Level", "")));
+    EXPECT_EQ("Named", Utf8(Manager.GetPresetByIndex(1).GetAttributeWithDefault("name", "")));
+    EXPECT_NE(ReadPresetFile().find("Level=\"5\""), std::string::npos);
+
+    WritePresetFile("<YTestSynthpresets><preset name=\"A\" Level=\"1\"/><Directory Name=\"F\"><preset name=\"In\" "
+                    "Level=\"9\"/></Directory><preset name=\"B\" Level=\"2\"/></YTestSynthpresets>");
+    Manager.LoadXML();
+    EXPECT_EQ("A", Utf8(Manager.GetPresetByIndex(0).GetAttributeWithDefault("name", "")));
+    EXPECT_EQ("B", Utf8(Manager.GetPresetByIndex(1).GetAttributeWithDefault("name", "")));
+    EXPECT_EQ("Preset hasn't been found.", ThrownMessage([&] { Manager.GetPresetByIndex(2); }));
+    EXPECT_EQ("Preset hasn't been found.", ThrownMessage([&] { Manager.GetPresetByIndex(-1); }));
+}
