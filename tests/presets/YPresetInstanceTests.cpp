@@ -6,13 +6,20 @@
 #include "dsp/envelopes/YEnvelope.h"
 #include "dsp/generators/YSignalGenerator.h"
 #include "foundation/core/YRandomState.h"
+#include "plugin/interface/YPlugin.h"
 #include "presets/YClipboardStore.h"
+#include "presets/managers/YAdvancedSettingsPresetBase.h"
 #include "presets/managers/YColorPresetBase.h"
 #include "presets/managers/YEnvelopeGraphPresetManager.h"
+#include "presets/managers/YHarmonicsGeneratorPresetBase.h"
 #include "presets/managers/YModelPresetManagerT.h"
 #include "presets/managers/YPresetManagerPluginGroupBase.h"
+#include "presets/managers/YStepSequencePresetBase.h"
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -237,14 +244,45 @@ TEST_F(YPresetInstanceTest, GeneratorRandomPresetsRedrawHarmonicsUnlessTheFolder
     }
 }
 
-TEST_F(YPresetInstanceTest, GroupPresetsNeedAPlugin)
+TEST_F(YPresetInstanceTest, GroupPresetsHoldWhatThePluginWritesForTheGroup)
 {
-    YPresetManagerPluginGroupBase group;
+    // A plug-in whose group storage writes and reads one value per group.
+    struct YGroupPlugin : YPlugin {
+        void SaveGroup(int first, YXmlItem* element) override
+        {
+            element->SetAttributeInt("Group", first);
+            element->SetAttributeInt("Value", Value);
+        }
+        void LoadGroup(int first, YXmlItem* element) override
+        {
+            LoadedGroup = first;
+            Value = static_cast<int>(element->GetRequiredAttribute("Value").ToInteger());
+        }
+        int Value = 0;
+        int LoadedGroup = -1;
+    } plugin;
+
+    YPresetManagerPluginGroupBase group(&plugin, 3);
     YPresetManagerT<YPresetManagerPluginGroupBase> manager;
     manager.Attach(&group, "YTestGroup");
-    EXPECT_FALSE(manager.AddPreset("None"));
-    YXmlItem preset("preset");
-    EXPECT_FALSE(manager.LoadPreset(preset, nullptr));
+    plugin.Value = 17;
+    ASSERT_TRUE(manager.AddPreset("Seventeen"));
+    plugin.Value = 0;
+    ASSERT_TRUE(manager.LoadNextPreset(nullptr, 1));
+    EXPECT_EQ(plugin.Value, 17);
+    EXPECT_EQ(plugin.LoadedGroup, 3);
+    EXPECT_EQ("Seventeen 3\n", CheckFile("YTestGrouppresets.xml")); // "name", "Group", "Value"
+
+    // The plug-in's error passes on as a failed load.
+    YXmlItem empty("preset");
+    EXPECT_FALSE(manager.LoadPreset(empty, nullptr));
+
+    // Without a plug-in nothing is stored or loaded.
+    YPresetManagerPluginGroupBase none;
+    YPresetManagerT<YPresetManagerPluginGroupBase> unbound;
+    unbound.Attach(&none, "YTestGroup");
+    EXPECT_FALSE(unbound.AddPreset("None"));
+    EXPECT_FALSE(unbound.LoadPreset(empty, nullptr));
 }
 
 TEST_F(YPresetTest, UnnamedPresetsAndTopLevelPresetsByIndex)
@@ -270,4 +308,57 @@ TEST_F(YPresetTest, UnnamedPresetsAndTopLevelPresetsByIndex)
     EXPECT_EQ("B", Utf8(Manager.GetPresetByIndex(1).GetAttributeWithDefault("name", "")));
     EXPECT_EQ("Preset hasn't been found.", ThrownMessage([&] { Manager.GetPresetByIndex(2); }));
     EXPECT_EQ("Preset hasn't been found.", ThrownMessage([&] { Manager.GetPresetByIndex(-1); }));
+}
+
+TEST_F(YPresetInstanceTest, GeneratorEditorPresetFilesReadWithXmllintAndZlib)
+{
+    YSignalGenerator generator;
+    YStepSequencePresetBase steps(&generator);
+    YHarmonicsGeneratorPresetBase harmonics(generator);
+    YAdvancedSettingsPresetBase advanced(generator);
+    YPresetManagerT<YStepSequencePresetBase> stepPresets;
+    YPresetManagerT<YHarmonicsGeneratorPresetBase> harmonicsPresets;
+    YPresetManagerT<YAdvancedSettingsPresetBase> advancedPresets;
+    YModelPresetManagerT<YSignalGenerator> generatorPresets(generator);
+    stepPresets.Attach(&steps, YStepSequencePresetBase::PresetManagerName);
+    harmonicsPresets.Attach(&harmonics, YHarmonicsGeneratorPresetBase::PresetManagerName);
+    advancedPresets.Attach(&advanced, YAdvancedSettingsPresetBase::PresetManagerName);
+
+    // A custom sample, so that the advanced preset carries a compressed value inside its
+    // compressed body.
+    std::vector<float> custom(YSignalGenerator::TableSize);
+    for (int i = 0; i < YSignalGenerator::TableSize; ++i)
+        custom[i] = std::sin(i * 0.01f);
+    YXmlItem source("preset");
+    source.AddSubItem("CustomSample")->SetBinaryValueFromMemory(custom.data(), int(custom.size() * 4), true);
+    source.FindSubItem("CustomSample")->SetAttribute("Depth", "0.5");
+    ASSERT_TRUE(advancedPresets.LoadPreset(source, nullptr));
+    generator.SampleAvailable = 1;
+
+    ASSERT_TRUE(stepPresets.AddPreset("Steps & <more>"));
+    ASSERT_TRUE(harmonicsPresets.AddPreset("Harmonics"));
+    ASSERT_TRUE(advancedPresets.AddPreset("Advanced"));
+    ASSERT_TRUE(generatorPresets.AddPreset("Shape"));
+    EXPECT_EQ(0u, CheckFile("YStepSequencepresets.xml").find("Steps & <more> "));
+    EXPECT_EQ(0u, CheckFile("YSignalGenerator_HarmonicGeneratorpresets.xml").find("Harmonics "));
+    EXPECT_EQ(0u, CheckFile("YSignalGenerator_AdvancedSettingspresets.xml").find("Advanced "));
+    EXPECT_EQ(0u, CheckFile("YSignalGeneratorpresets.xml").find("Shape "));
+
+    // The custom sample inside the advanced preset inflates to one table of floats.
+    const std::string script = Root.Native("custom.py");
+    std::ofstream(script) << "import binascii, struct, sys, zlib\n"
+                             "import xml.etree.ElementTree as ET\n"
+                             "preset = ET.parse(sys.argv[1]).getroot().find('preset')\n"
+                             "inner = ET.fromstring(zlib.decompress(binascii.unhexlify(''.join(preset.text.split()))))\n"
+                             "data = zlib.decompress(binascii.unhexlify(''.join(inner.find('CustomSample').text.split())))\n"
+                             "values = struct.unpack('<%df' % (len(data) // 4), data)\n"
+                             "sys.stdout.write('%d %.4f %.4f\\n' % (len(data), values[100], values[8191]))\n";
+    int status = 0;
+    const std::string output =
+        RunCommand("/usr/bin/python3 '" + script + "' '" + UserFolder("YSignalGenerator_AdvancedSettingspresets.xml") + "' 2>&1",
+                   status);
+    EXPECT_EQ(0, status) << output;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "32768 %.4f %.4f\n", std::sin(100 * 0.01f), std::sin(8191 * 0.01f));
+    EXPECT_EQ(expected, output);
 }
