@@ -171,13 +171,24 @@ TEST_F(YPluginPresetTest, SmartRandomSettingsBuildThePresetFromTheRandomizerFold
   });
   presets.GetCurrentPreset().ID = "A";
   presets.GetCurrentPreset().Name = "A";
-  for (std::uint32_t seed : {1u, 2u, 3u, 4u})
+  // Without the fallback the built preset always stands; with it, fully random settings
+  // follow in about one case in two (two presets).
+  int built = 0, full = 0;
+  for (std::uint32_t seed = 0; seed < 16; ++seed)
   {
-    YRandomState::Seed(seed);
-    SetByName(*Plugin, "Width", 0.9);
-    Plugin->GenerateRandomSettingsSmart(false);
-    const double width = GetByName(*Plugin, "Width");
-    EXPECT_TRUE(std::abs(width - 0.2) < 1e-9 || std::abs(width - 0.6) < 1e-9) << seed << " " << width;
-    EXPECT_TRUE(presets.GetCurrentPreset().ID.IsEmpty());
+    for (bool fallback : {false, true})
+    {
+      YRandomState::Seed(seed);
+      SetByName(*Plugin, "Width", 0.9);
+      Plugin->GenerateRandomSettingsSmart(fallback);
+      const double width = GetByName(*Plugin, "Width");
+      const bool fromPreset = std::abs(width - 0.2) < 1e-9 || std::abs(width - 0.6) < 1e-9;
+      if (!fallback)
+        EXPECT_TRUE(fromPreset) << seed << " " << width;
+      EXPECT_TRUE(presets.GetCurrentPreset().ID.IsEmpty());
+      (fromPreset ? built : full) += 1;
+    }
   }
+  EXPECT_GT(full, 0);
+  EXPECT_GT(built, 16);
 }

@@ -362,3 +362,68 @@ TEST_F(YPresetInstanceTest, GeneratorEditorPresetFilesReadWithXmllintAndZlib)
     std::snprintf(expected, sizeof expected, "32768 %.4f %.4f\n", std::sin(100 * 0.01f), std::sin(8191 * 0.01f));
     EXPECT_EQ(expected, output);
 }
+
+TEST_F(YPresetInstanceTest, EnvelopeStoringItsOwnRangeLeavesNoDefaultRange)
+{
+    YEnvelopeGraphModel graph;
+    graph.Envelope.StoreRange = 1;
+    YXmlItem preset("preset");
+    ASSERT_TRUE(graph.SavePreset(preset, 0, nullptr, true));
+    for (const char* name : {"minx", "maxx", "miny", "maxy"})
+        EXPECT_EQ(preset.FindAttribute(name), nullptr) << name;
+
+    graph.Envelope.MaxY = 4;
+    YXmlItem wide("preset");
+    ASSERT_TRUE(graph.SavePreset(wide, 0, nullptr, true));
+    EXPECT_EQ("4", Utf8(wide.GetAttributeWithDefault("MaxY", "")).substr(0, 1));
+    ASSERT_TRUE(graph.LoadPreset(preset, nullptr));
+    EXPECT_DOUBLE_EQ(graph.Envelope.MaxY, 1);
+}
+
+TEST_F(YPresetInstanceTest, RandomColourIsOneOfTheRandomizerColours)
+{
+    WriteFile("ycolorpresets.xml", "<ycolorpresets><Directory Name=\"Randomizer\"><preset name=\"R\" value=\"FF0000FF\"/>"
+                                   "<preset name=\"G\" value=\"00FF00FF\"/><preset name=\"B\" value=\"0000FFFF\"/>"
+                                   "</Directory></ycolorpresets>");
+    YColorEditorModel editor;
+    YPresetManagerT<YColorPresetBase> manager;
+    manager.Attach(&editor, YColorPresetBase::PresetManagerName);
+    for (std::uint32_t seed = 0; seed < 40; ++seed) {
+        YRandomState::Seed(seed);
+        ASSERT_EQ(manager.LoadRandomPresetWithRandomizer(), 3);
+        const YColor c = editor.Color;
+        EXPECT_TRUE(c == YColor(255, 0, 0) || c == YColor(0, 255, 0) || c == YColor(0, 0, 255)) << seed;
+    }
+}
+
+TEST_F(YPresetInstanceTest, RandomHarmonicsPresetsDrawFreshGeneratorSettings)
+{
+    YSignalGenerator generator;
+    YHarmonicsGeneratorPresetBase harmonics(generator);
+    YPresetManagerT<YHarmonicsGeneratorPresetBase> manager;
+    manager.Attach(&harmonics, YHarmonicsGeneratorPresetBase::PresetManagerName);
+    generator.SampleFilePath = "/nowhere/sample.wav";
+    struct Row {
+        const char* Body;
+        bool Redrawn;
+    } rows[] = {
+        {"", true}, // no presets at all: nothing loads, the settings are drawn all the same
+        {"<Directory Name=\"Randomizer\"><Directory Name=\"A\" AllowPostProcessing=\"0\">"
+         "<preset name=\"a\" Harmonicity=\"0.5\"/><preset name=\"b\" Harmonicity=\"0.5\"/></Directory></Directory>",
+         false},
+        {"<Directory Name=\"Randomizer\"><Directory Name=\"A\">"
+         "<preset name=\"a\" Harmonicity=\"0.5\"/><preset name=\"b\" Harmonicity=\"0.5\"/></Directory></Directory>",
+         true},
+    };
+    for (const Row& row : rows) {
+        WriteFile("YSignalGenerator_HarmonicGeneratorpresets.xml",
+                  std::string("<YSignalGenerator_HarmonicGeneratorpresets>") + row.Body +
+                      "</YSignalGenerator_HarmonicGeneratorpresets>");
+        generator.Generator.Harmonicity = 0.5;
+        generator.Generator.Seed = 77;
+        YRandomState::Seed(3);
+        manager.LoadRandomPresetWithRandomizer();
+        EXPECT_EQ(generator.Generator.Seed != 77, row.Redrawn) << row.Body;
+        EXPECT_EQ("/nowhere/sample.wav", Utf8(generator.SampleFilePath));
+    }
+}
