@@ -427,3 +427,33 @@ TEST_F(YPresetInstanceTest, RandomHarmonicsPresetsDrawFreshGeneratorSettings)
         EXPECT_EQ("/nowhere/sample.wav", Utf8(generator.SampleFilePath));
     }
 }
+
+TEST_F(YPresetInstanceTest, ModelsCarryTheirCurrentPresetThroughTheClipboardAndTheirState)
+{
+    // A generator whose state named its current preset before a manager was attached keeps it.
+    YSignalGenerator source;
+    YXmlItem state("Generator");
+    ParseXml(state, "<Generator Mode=\"Normal\" CurrentPresetID=\"Bass~Wobble\"/>");
+    source.LoadXML(state);
+    YModelPresetManagerT<YSignalGenerator> sourcePresets(source);
+    EXPECT_EQ("Bass~Wobble", Utf8(sourcePresets.GetCurrentPreset().ID));
+    EXPECT_EQ("Wobble", Utf8(sourcePresets.GetCurrentPreset().Name));
+
+    // A paste takes over the copied generator's current preset.
+    ASSERT_TRUE(sourcePresets.ClipboardCopy());
+    YSignalGenerator target;
+    YModelPresetManagerT<YSignalGenerator> targetPresets(target);
+    ASSERT_TRUE(targetPresets.ClipboardPaste());
+    EXPECT_EQ("Bass~Wobble", Utf8(target.Presets.Current.ID));
+    EXPECT_EQ("Wobble", Utf8(targetPresets.GetCurrentPreset().Name));
+
+    // So does an envelope's; one copied without a current preset empties the target's.
+    YADSR first, second;
+    YModelPresetManagerT<YADSR> firstPresets(first), secondPresets(second);
+    second.Presets.Current.ID = "Old";
+    second.Presets.Current.Name = "Old";
+    ASSERT_TRUE(firstPresets.ClipboardCopy());
+    ASSERT_TRUE(secondPresets.ClipboardPaste());
+    EXPECT_TRUE(secondPresets.GetCurrentPreset().ID.IsEmpty());
+    EXPECT_TRUE(secondPresets.GetCurrentPreset().Name.IsEmpty());
+}

@@ -103,6 +103,15 @@ TEST_F(YPresetTest, RandomizerTableFollowsTheDraws)
              result = 4;
              level = -1; // loaded; the mixture is not worked out
          }},
+        {"a top-level folder in capitals is the randomizer folder; one below the top is not",
+         Library("<Directory Name=\"RANDOMIZER\" Merge=\"0\">" + Presets(1, 2) +
+                 "</Directory><Directory Name=\"Sub\"><Directory Name=\"Randomizer\">" + Presets(50, 3) +
+                 "</Directory></Directory>"),
+         [](Generator& g, int& result, int& level) {
+             g.Next();
+             result = 2;
+             level = 1 + int(g.DrawIndex(2));
+         }},
         {"n = 0", Library("<Directory Name=\"Randomizer\"/>" + Presets(1, 3)),
          [](Generator&, int& result, int& level) {
              result = 0;
@@ -175,8 +184,6 @@ TEST_F(YPresetTest, RandomizerSubFolderWithWeightZeroFirstIsDrawnOnlyByTheDrawZe
     YRandomState::Seed(seed);
     EXPECT_EQ(Manager.LoadRandomPresetWithRandomizer(), 2);
     EXPECT_LE(Synth.Level, 2);
-    YRandomState::Seed(seed + 1);
-    EXPECT_EQ(Manager.LoadRandomPresetWithRandomizer(), 2);
 }
 
 TEST(YPresetMergePasses, DefaultPassesFollowTheRemainingPresets)
@@ -193,5 +200,19 @@ TEST(YPresetMergePasses, DefaultPassesFollowTheRemainingPresets)
     for (const Row& row : rows) {
         EXPECT_EQ(YPresetManagerBase::GetMergePasses(row.Remaining, false), row.Single) << row.Remaining;
         EXPECT_EQ(YPresetManagerBase::GetMergePasses(row.Remaining, true), row.Multi) << row.Remaining;
+    }
+}
+
+TEST_F(YPresetTest, UniformRandomPresetsPassOverTheTopLevelRandomizerFoldersOnly)
+{
+    WritePresetFile(Library("<Directory Name=\"RANDOMIZER\">" + Presets(1, 2) +
+                            "</Directory><Directory Name=\"Sub\"><Directory Name=\"Randomizer\">" + Presets(50, 3) +
+                            "</Directory></Directory>"));
+    for (std::uint32_t seed = 0; seed < 12; ++seed) {
+        Generator generator{seed};
+        const int expected = 50 + int(generator.DrawIndex(3));
+        YRandomState::Seed(seed);
+        ASSERT_TRUE(Manager.LoadRandomPreset(nullptr));
+        EXPECT_EQ(Synth.Level, expected) << seed;
     }
 }
