@@ -143,6 +143,17 @@ TEST_F(YPresetTest, HarmonicsBodyStoresTheGeneratorSettings)
     EXPECT_LE(generator.Generator.SampleAveraging, 64.0);
     EXPECT_FLOAT_EQ(generator.SampleMagnitudes[0], 0.0f);
     EXPECT_NE(loose.FindSubItem("SampleMagnitudes"), nullptr);
+
+    // A harmonics count beyond the arrays stores and reads no more than the arrays hold.
+    generator.Count = 100000;
+    generator.SampleAvailable = 1;
+    YXmlItem wide("preset");
+    ASSERT_TRUE(body.SavePreset(wide, 0, nullptr, true));
+    ASSERT_TRUE(body.LoadPreset(wide, nullptr));
+    std::vector<char> bytes(YSignalGenerator::MaxHarmonics * 4 + 4);
+    EXPECT_EQ(wide.FindSubItem("SampleMagnitudes")
+                  ->GetBinaryValueToMemory(bytes.data(), int(bytes.size()), true, YXmlItem::BinaryLenient),
+              YSignalGenerator::MaxHarmonics * 4);
 }
 
 TEST_F(YPresetTest, AdvancedBodyTakesACustomSampleOnlyWhenItIsOneTable)
