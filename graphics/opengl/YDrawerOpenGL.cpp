@@ -30,9 +30,20 @@ void Guarded(const char* name, F primitive)
 
 } // namespace
 
-// What blending cannot express is drawn as alpha blending.
+// What blending cannot express is drawn as alpha blending. Smoothed lines and points carry their
+// coverage in the source alpha: only the blend functions that weigh by it keep them smooth, the
+// others would paint every touched pixel in full and make a thin line three pixels thick.
 void YDrawerOpenGL::SetBlend(YColorOp op)
 {
+    const bool weighsByAlpha = op != YColorOp::Modulate && op != YColorOp::Copy && op != YColorOp::Invert &&
+                               op != YColorOp::Subtract;
+    if (weighsByAlpha) {
+        glEnable(GL_LINE_SMOOTH);
+        glEnable(GL_POINT_SMOOTH);
+    } else {
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_POINT_SMOOTH);
+    }
     switch (op) {
     case YColorOp::Modulate:
         glBlendFunc(GL_ZERO, GL_SRC_COLOR);

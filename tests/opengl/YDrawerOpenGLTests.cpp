@@ -122,6 +122,20 @@ TEST_F(OpenGLDrawerPaintTest, LineSequencesAreOneStrip)
     EXPECT_EQ(window.GetPixel(80, 30), Background);
 }
 
+// Smoothed lines carry their coverage in the alpha, which copying ignores: a copied outline was
+// painted three pixels thick. Operations that do not weigh by alpha draw unsmoothed lines.
+TEST_F(OpenGLDrawerPaintTest, CopiedOutlinesStayOnePixelThick)
+{
+    const YColor white(255, 255, 255, 255);
+    Drawer().Rectangle(YRectT<int>(10, 10, 30, 20), white, YColorOp::Copy);
+    Drawer().Line(YPoint(40, 15), YPoint(80, 15), YPen{white, YColorOp::Copy, 1});
+    const YBitmap window = Finish();
+    for (const auto& [x, y] : {std::pair{20, 10}, {20, 20}, {10, 15}, {30, 15}, {60, 15}})
+        EXPECT_EQ(window.GetPixel(x, y), white) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{20, 9}, {20, 11}, {20, 19}, {20, 21}, {9, 15}, {11, 15}, {60, 14}, {60, 16}})
+        EXPECT_EQ(window.GetPixel(x, y), Background) << x << ", " << y;
+}
+
 // The scene that both drawers paint: opaque fills, pictures, shapes and text in three fonts.
 YBitmap Ramp(int width, int height)
 {
