@@ -122,6 +122,74 @@ TEST_F(OpenGLDrawerPaintTest, LineSequencesAreOneStrip)
     EXPECT_EQ(window.GetPixel(80, 30), Background);
 }
 
+// Four columns of two rows, each pixel its own colour.
+YBitmap Blocks()
+{
+    YBitmap picture(YVector2DT<int>(4, 2));
+    const YColor colors[8] = {{250, 20, 20, 255}, {20, 250, 20, 255}, {20, 20, 250, 255}, {250, 250, 20, 255},
+                              {20, 250, 250, 255}, {250, 20, 250, 255}, {130, 130, 130, 255}, {250, 250, 250, 255}};
+    for (int i = 0; i < 8; ++i)
+        picture.GetRow(i / 4)[i % 4] = colors[i];
+    return picture;
+}
+
+// Stretched pictures scale one way and repeat the other. Texels map edge to edge onto the
+// destination (the bitmap drawer's kernels map the first and last pixel centres, a smooth ramp
+// when enlarging), so near a block's centre the source pixel shows, with a few per cent of its
+// neighbour from linear filtering.
+TEST_F(OpenGLDrawerPaintTest, StretchedPicturesScaleAndRepeat)
+{
+    const YBitmap picture = Blocks();
+    Drawer().StretchBlt(YRectT<int>(0, 0, 79, 39), &picture, YRectT<int>(0, 0, 3, 1), 255, YColorOp::Copy);
+    Drawer().StretchBltH(YRectT<int>(100, 0, 179, 9), &picture, YRectT<int>(0, 0, 3, 1), 255, YColorOp::Copy);
+    Drawer().StretchBltV(YRectT<int>(200, 0, 219, 79), &picture, YRectT<int>(0, 0, 3, 1), 255, YColorOp::Copy);
+    Drawer().PatBlt(YRectT<int>(300, 0, 309, 9), &picture, YRectT<int>(1, 0, 2, 1), 255, YColorOp::Copy);
+    const YBitmap window = Finish();
+    const auto expectBlock = [&](int x, int y, int column, int row) {
+        EXPECT_LE(ChannelDifference(window.GetPixel(x, y), picture.GetPixel(column, row)), 16) << x << ", " << y;
+    };
+    // Scaled 20 x 20.
+    expectBlock(10, 10, 0, 0);
+    expectBlock(50, 10, 2, 0);
+    expectBlock(70, 30, 3, 1);
+    // Scaled 20 x across, the two rows repeated down.
+    expectBlock(110, 0, 0, 0);
+    expectBlock(110, 1, 0, 1);
+    expectBlock(150, 2, 2, 0);
+    expectBlock(170, 9, 3, 1);
+    // The four columns repeated across, the rows scaled 40 x down.
+    expectBlock(200, 20, 0, 0);
+    expectBlock(205, 20, 1, 0);
+    expectBlock(207, 60, 3, 1);
+    expectBlock(219, 60, 3, 1);
+    // A 2 x 2 pattern tiled from the corner.
+    expectBlock(300, 0, 1, 0);
+    expectBlock(301, 0, 2, 0);
+    expectBlock(302, 1, 1, 1);
+    expectBlock(309, 9, 2, 1);
+}
+
+TEST_F(OpenGLDrawerPaintTest, GradientsRunLikeTheBitmapDrawers)
+{
+    YBitmap software(YVector2DT<int>(TestWindowWidth, TestWindowHeight));
+    YDrawerToYBitmap bitmapDrawer(&software);
+    const YColor from(10, 200, 40, 255), to(240, 20, 160, 255);
+    for (YDrawer* drawer : {static_cast<YDrawer*>(&Drawer()), static_cast<YDrawer*>(&bitmapDrawer)}) {
+        drawer->FillRectangleGradient(YRectT<int>(0, 0, 199, 19), from, to, 1, YColorOp::Copy);
+        drawer->FillRectangleGradient(YRectT<int>(0, 30, 19, 229), from, to, 2, YColorOp::Copy);
+        drawer->FillRectangleGradient(YRectT<int>(30, 30, 29, 229), from, to, 2, YColorOp::Copy);
+    }
+    const YBitmap window = Finish();
+    // OpenGL interpolates between the pixel edges, the bitmap drawer between the first and the
+    // last pixel's centres: a few levels apart along the way.
+    for (int i = 0; i < 200; i += 13) {
+        EXPECT_LE(ChannelDifference(window.GetPixel(i, 10), software.GetPixel(i, 10)), 4) << i;
+        EXPECT_LE(ChannelDifference(window.GetPixel(10, 30 + i), software.GetPixel(10, 30 + i)), 4) << i;
+    }
+    // An empty rectangle draws nothing.
+    EXPECT_EQ(window.GetPixel(30, 100), Background);
+}
+
 // Smoothed lines carry their coverage in the alpha, which copying ignores: a copied outline was
 // painted three pixels thick. Operations that do not weigh by alpha draw unsmoothed lines.
 TEST_F(OpenGLDrawerPaintTest, CopiedOutlinesStayOnePixelThick)

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "foundation/core/YException.h"
 #include "graphics/bitmaps/YAlphaMask.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/opengl/YOpenGLTexture.h"
@@ -198,8 +199,21 @@ TEST_F(OpenGLTextureTest, AFailedUploadIsNotDrawnAndIsTriedAgain)
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(AllocatedInOpenGL(*texture), YVector2DT<int>(100, 50));
 
+    // The error that ended the upload, and drawing goes on.
+    YOpenGLTexture direct;
+    try {
+        YOpenGLTexture::UploadBitmap(direct, picture, false);
+        ADD_FAILURE() << "the upload did not fail";
+    } catch (const YException& error) {
+        EXPECT_EQ(error.GetMessage().ToStdString(), "Error loading OpenGL texture: invalid value");
+    }
+    EXPECT_FALSE(direct.IsUploaded());
+    EXPECT_TRUE(direct.IsFailed());
+    Drawer().FillRectangle(YRectT<int>(70, 10, 79, 19), YColor(1, 2, 3, 255), YColorOp::Copy);
+
     const YBitmap window = Finish();
     EXPECT_EQ(window.GetPixel(30, 20), Background);
+    EXPECT_EQ(window.GetPixel(75, 15), YColor(1, 2, 3, 255));
 }
 
 // A bitmap larger than the largest texture is drawn in tiles of sub-textures, and the process

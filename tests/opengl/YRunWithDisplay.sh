@@ -13,8 +13,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/ykxvfb.XXXXXX") || exit 1
 mkfifo "$work/display" || { rmdir "$work"; exit 1; }
 
 # -displayfd: Xvfb chooses an unused display and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -terminate: it also ends by itself when its last client goes, should this script be killed.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
+trap 'kill "$server" 2>/dev/null; rm -rf "$work"' INT TERM
 read -r number <"$work/display"
 
 if [ -z "${number:-}" ]; then
