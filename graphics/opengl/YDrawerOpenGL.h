@@ -156,7 +156,7 @@ private:
     // The work arrays grown to the count (they never shrink).
     Vertex* VertexSpace(YArray<Vertex>& array, int count);
     uint32_t* ColorSpace(int count);
-    // Fills the arrays of the anti-aliased band strips of a wide polyline.
+    // A polyline of a pen wider than one pixel: a core band and a soft edge on either side.
     void DrawWidePolyLine(const YPointFArray& points, const YPen& pen, const YPoint& offset);
 
     int32_t DrawableWidth = 0;

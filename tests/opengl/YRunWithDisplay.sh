@@ -16,7 +16,7 @@ mkfifo "$work/display" || { rmdir "$work"; exit 1; }
 # -terminate: it also ends by itself when its last client goes, should this script be killed.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null; rm -rf "$work"' INT TERM
+trap 'kill "$server" 2>/dev/null; rm -rf "$work"; exit 143' INT TERM
 read -r number <"$work/display"
 
 if [ -z "${number:-}" ]; then
