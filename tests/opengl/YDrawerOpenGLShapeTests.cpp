@@ -6,6 +6,7 @@
 
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/drawing/YDrawerToYBitmap.h"
+#include "tests/support/YAllocationCounter.h"
 #include "tests/opengl/OpenGLDrawerTest.h"
 
 namespace {
@@ -246,6 +247,34 @@ TEST_F(OpenGLShapeTest, NormalsFollowTheMeanOfTheirSegments)
     // A segment that turns back keeps its incoming normal.
     ExpectNear(normals[2], -2, 0);
     ExpectNear(normals[3], 2, 0);
+}
+
+// The work arrays grow to the largest shape and are reused; an uploaded picture costs a bind.
+TEST(OpenGLDrawerSteadyState, DrawingAgainAllocatesNothing)
+{
+    std::string error;
+    ASSERT_TRUE(MakeTestContextCurrent(error)) << error;
+    YDrawerOpenGL drawer;
+    ASSERT_TRUE(drawer.Setup(false));
+    YDrawerOpenGL::SetNonPowerOfTwoTextures(true);
+    YBitmap picture(YVector2DT<int>(40, 30));
+    YPointFArray curve;
+    for (int i = 0; i < 50; ++i)
+        curve.Append(YPointF(i * 4, 100 + 20 * std::sin(i * 0.3)));
+    const YPen wide{Red, YColorOp::Alphablend, 3};
+    const auto paint = [&] {
+        drawer.BeginPaint(YPoint(TestWindowWidth, TestWindowHeight));
+        drawer.FillCircle(YPoint(100, 100), 40, Red, YColorOp::Alphablend);
+        drawer.FillRoundRectangle(YRectT<int>(10, 10, 90, 60), 9, Red, YColorOp::Alphablend);
+        drawer.PolyLineF(curve, wide, YPoint(0, 0));
+        drawer.PaintHorizontalPolyLine(curve, wide, YPoint(0, 50));
+        drawer.BitBlt(YRectT<int>(300, 10, 339, 39), &picture, YPoint(0, 0), 255, YColorOp::Alphablend);
+        drawer.EndPaint();
+    };
+    paint();
+    YAllocationCounter counter;
+    paint();
+    EXPECT_EQ(counter.GetCount(), 0);
 }
 
 TEST_F(OpenGLShapeTest, ArcTablesHoldOnePointPerPixelOfRadius)
