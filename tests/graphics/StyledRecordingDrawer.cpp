@@ -1,11 +1,29 @@
 #include "tests/graphics/StyledRecordingDrawer.h"
 
 YSizedTestFont::YSizedTestFont(int32_t lineHeight, int32_t ascent, std::map<uint32_t, int32_t> advances)
-    : YFixedAdvanceFont(std::move(advances))
+    : Advances(std::move(advances))
 {
     LineHeight = lineHeight;
     Ascent = ascent;
     Descent = lineHeight - ascent;
+}
+
+const YGlyph* YSizedTestFont::GetGlyph(uint32_t code) const
+{
+    YGlyph& glyph = Glyphs[code];
+    if (!glyph.Valid) {
+        glyph.Valid = true;
+        auto found = Advances.find(code);
+        glyph.AdvanceX = found != Advances.end() ? found->second : 10;
+        if (code > 32) {
+            glyph.Mask = std::make_unique<YAlphaMask>();
+            glyph.Mask->SetSize({2, 3});
+            glyph.Mask->Fill(255);
+            glyph.LeftBearing = 1;
+            glyph.TopOffset = 2;
+        }
+    }
+    return &glyph;
 }
 
 StyledRecordingDrawer::StyledRecordingDrawer()

@@ -12,10 +12,16 @@
 #include "graphics/drawing/YDrawer.h"
 #include "tests/graphics/FontTestTools.h"
 
-// A fixed-advance font of a given line height and ascent (advances 10 unless listed).
-class YSizedTestFont : public YFixedAdvanceFont {
+// A fixed-advance font of a given line height and ascent (advances 10 unless listed). Glyphs
+// of codes above 32 have a 2 x 3 mask one pixel right of the pen and two below the line top.
+class YSizedTestFont : public YFont {
 public:
     YSizedTestFont(int32_t lineHeight, int32_t ascent, std::map<uint32_t, int32_t> advances = {});
+    const YGlyph* GetGlyph(uint32_t code) const override;
+
+private:
+    std::map<uint32_t, int32_t> Advances;
+    mutable std::map<uint32_t, YGlyph> Glyphs;
 };
 
 class StyledRecordingDrawer : public YDrawer {
