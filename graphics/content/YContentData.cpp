@@ -360,9 +360,8 @@ bool YContentData::IsPlainText(const YContent& owner) const
     return Kind == KindText && !GetTextOf(owner).IsEmpty();
 }
 
-bool YContentData::IsMultiLine(const YContent& owner) const
+bool YContentData::IsMultiLine(const YContent&) const
 {
-    (void)owner;
     if ((Kind & KindCustom) != 0)
         return PaintCallback == nullptr && Painter != nullptr && Painter->IsMultiLine();
     if ((Kind & KindDocument) != 0)

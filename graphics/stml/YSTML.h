@@ -38,8 +38,10 @@ public:
     // Tag sets replay tag sets at most this deep, and one parse replays at most so many tags.
     static constexpr int MaxReplayDepth = 4;
     static constexpr int MaxReplayedTags = 1 << 16;
-    // Rows opened inside this many open rows are ignored with what they hold.
-    static constexpr int MaxRowDepth = 32;
+    // Rows opened inside this many open rows are ignored, their cells with them (their text goes
+    // to the innermost cell still open). Measuring autosize cells costs twice as much for every
+    // level of rows inside them.
+    static constexpr int MaxRowDepth = 8;
     static constexpr int PictureSlots = 64;
 
     YSTML();

@@ -11,6 +11,7 @@
 #include "graphics/stml/YSTMLObjects.h"
 #include "graphics/stml/YSTMLParagraph.h"
 #include "graphics/stml/YSTMLTable.h"
+#include "tests/graphics/StyledRecordingDrawer.h"
 
 namespace {
 
@@ -308,6 +309,32 @@ TEST(YSTMLBuilderTest, CopiesCloneTheItemsButNotTheTagSets)
     EXPECT_EQ(Runs(*ParagraphAt(*RowAt(copy, 0)->GetCell(0), 0)), Strings({"cell/-1/-1"}));
     EXPECT_EQ(Runs(*ParagraphAt(copy, 1)), Runs(*ParagraphAt(original, 1)));
     EXPECT_EQ(copy.FindImage(3), &picture);
+}
+
+TEST(YSTMLBuilderTest, RowsNestOnlySoDeep)
+{
+    std::string markup;
+    for (int i = 0; i < 40; i++)
+        markup += "<tr><td autosize=1>" + std::to_string(i) + " ";
+    YSTML document(YString::InitCopy(markup.c_str()));
+    // Eight rows, each cell holding its number and the next row; the deeper ones added only their
+    // text to the innermost cell.
+    const YSTMLContainer* container = &document;
+    int depth = 0;
+    while (const YSTMLTableRow* row = RowAt(*container, container->GetItemCount() - 1)) {
+        container = row->GetCell(0);
+        depth++;
+    }
+    EXPECT_EQ(depth, YSTML::MaxRowDepth);
+    ASSERT_EQ(container->GetItemCount(), 1);
+    const Strings runs = Runs(*ParagraphAt(*container, 0));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].substr(0, 4), "7 8 ");
+    EXPECT_NE(runs[0].find(" 38 39/-1/-1"), std::string::npos);
+    // Every level measures its autosize cell twice: still quick at the deepest nesting.
+    StyledRecordingDrawer drawer;
+    EXPECT_GT(document.GetWidthForHeight(drawer, 100, 0), 0);
+    document.Paint(drawer, YRectT<int>(0, 0, 299, 199), false, 0, YColor());
 }
 
 TEST(YSTMLBuilderTest, MalformedMarkupThrowsAndKeepsWhatWasBuilt)
