@@ -10,6 +10,7 @@
 #include "graphics/drawing/YDrawerClipScope.h"
 #include "graphics/fonts/YFont.h"
 #include "graphics/stml/YSTML.h"
+#include "graphics/stml/YSTMLSize.h"
 #include "streams/xml/YXmlItem.h"
 
 namespace {
@@ -406,7 +407,7 @@ int32_t YContentData::GetHeightForWidth(const YContent& owner, YDrawer& drawer, 
     if (HasPaintCallback())
         return 0;
     const Frame frame = GetFrame(drawer);
-    const int32_t available = width - 2 * frame.BorderX;
+    const int32_t available = YSTMLClamp(int64_t(width) - 2 * frame.BorderX);
     int32_t used = usedWidth != nullptr ? *usedWidth : 0;
     int32_t height = 0;
     if ((Kind & KindCustom) != 0) {
@@ -440,8 +441,8 @@ int32_t YContentData::GetHeightForWidth(const YContent& owner, YDrawer& drawer, 
         }
     }
     if (usedWidth != nullptr)
-        *usedWidth = used + 2 * frame.BorderX;
-    return height + 2 * frame.BorderY;
+        *usedWidth = YSTMLClamp(int64_t(used) + 2 * frame.BorderX);
+    return YSTMLClamp(int64_t(height) + 2 * frame.BorderY);
 }
 
 int32_t YContentData::GetWidthForHeight(const YContent& owner, YDrawer& drawer, int32_t height) const
@@ -449,7 +450,7 @@ int32_t YContentData::GetWidthForHeight(const YContent& owner, YDrawer& drawer, 
     if (HasPaintCallback())
         return 0;
     const Frame frame = GetFrame(drawer);
-    const int32_t available = height - 2 * frame.BorderY;
+    const int32_t available = YSTMLClamp(int64_t(height) - 2 * frame.BorderY);
     int32_t width = 0;
     if ((Kind & KindCustom) != 0) {
         if (Painter != nullptr)
@@ -471,7 +472,7 @@ int32_t YContentData::GetWidthForHeight(const YContent& owner, YDrawer& drawer, 
                                  GetTextWidthForHeight(cursor, available - parts.Space - parts.PictureHeight, TextFlags));
         }
     }
-    return width + 2 * frame.BorderX;
+    return YSTMLClamp(int64_t(width) + 2 * frame.BorderX);
 }
 
 void YContentData::GetSize(const YContent& owner, YDrawer& drawer, int32_t& width, int32_t& height) const
@@ -512,8 +513,8 @@ void YContentData::GetSize(const YContent& owner, YDrawer& drawer, int32_t& widt
         }
     }
     if (width > 0)
-        width += 2 * frame.BorderX;
-    height += 2 * frame.BorderY;
+        width = YSTMLClamp(int64_t(width) + 2 * frame.BorderX);
+    height = YSTMLClamp(int64_t(height) + 2 * frame.BorderY);
 }
 
 int32_t YContentData::GetWidth(const YContent& owner, YDrawer& drawer) const
@@ -540,7 +541,7 @@ int32_t YContentData::GetWidth(const YContent& owner, YDrawer& drawer) const
                 width = minimal + parts.PictureWidth + parts.Space;
         }
     }
-    return width + 2 * frame.BorderX;
+    return YSTMLClamp(int64_t(width) + 2 * frame.BorderX);
 }
 
 int32_t YContentData::GetHeight(const YContent& owner, YDrawer& drawer) const
@@ -571,7 +572,7 @@ int32_t YContentData::GetHeight(const YContent& owner, YDrawer& drawer) const
                 height = text + parts.PictureHeight + parts.Space;
         }
     }
-    return height + 2 * frame.BorderY;
+    return YSTMLClamp(int64_t(height) + 2 * frame.BorderY);
 }
 
 // Painting

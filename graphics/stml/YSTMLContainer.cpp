@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/stml/YSTMLSize.h"
+
 YSTMLContainer::YSTMLContainer(const YSTMLContainer& other) : YSTMLItem(other)
 {
     Items.reserve(other.Items.size());
@@ -38,7 +40,7 @@ int32_t YSTMLContainer::Arrange(YSTMLContext& context, int32_t width, int32_t he
 {
     int64_t used = 0;
     for (YSTMLItem* item : Items)
-        used += item->Arrange(context, width, static_cast<int32_t>(std::max<int64_t>(height - used, INT32_MIN)));
+        used += item->Arrange(context, width, YSTMLClamp(height - used));
     LaidOutHeight = static_cast<int32_t>(std::min<int64_t>(used, height));
     return LaidOutHeight;
 }
@@ -84,9 +86,10 @@ bool YSTMLContainer::IsMultiLine() const
 
 void YSTMLContainer::PaintItems(YSTMLContext& context, const YRectT<int>& rect, bool inverted)
 {
-    int32_t y = rect.y1;
+    int64_t y = rect.y1;
     for (YSTMLItem* item : Items) {
-        item->Paint(context, YRectT<int>(rect.x1, y, rect.x2, y + item->LaidOutHeight - 1), inverted);
+        item->Paint(context, YRectT<int>(rect.x1, YSTMLClamp(y), rect.x2, YSTMLClamp(y + item->LaidOutHeight - 1)),
+                    inverted);
         y += item->LaidOutHeight;
     }
 }

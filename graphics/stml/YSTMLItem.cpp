@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/drawing/YDrawer.h"
+#include "graphics/stml/YSTMLSize.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void YSTMLItem::FillDoubleGradient(YDrawer& drawer, const YRectT<int>& rect, con
         shade.B = static_cast<uint8_t>(color.B * target / d);
     }
     // The upper half from the colour to the shade, the lower half back.
-    const int32_t middle = rect.y1 + (rect.GetHeight() + 1) / 2 - 1;
+    const int32_t middle = YSTMLClamp(rect.y1 + (int64_t(rect.y2) - rect.y1 + 2) / 2 - 1);
     drawer.FillRectangleGradient(YRectT<int>(rect.x1, rect.y1, rect.x2, middle), color, shade, 0, YColorOp::Alphablend);
     if (middle < rect.y2)
         drawer.FillRectangleGradient(YRectT<int>(rect.x1, middle + 1, rect.x2, rect.y2), shade, color, 0,

@@ -305,10 +305,10 @@ void YSTMLLineIterator::PrepareLine()
     const int32_t start = Consumed;
     Consumed += Current.Characters;
     const int32_t missing = BoxWidth - Current.Width;
-    int32_t offset = 0;
+    int64_t offset = 0;
     switch (Flags & YSTMLParagraph::AlignmentMask) {
     case YSTMLParagraph::AlignCenter:
-        offset = (missing + 1) >> 1;
+        offset = (int64_t(missing) + 1) >> 1;
         break;
     case YSTMLParagraph::AlignRight:
         offset = missing;
@@ -324,7 +324,7 @@ void YSTMLLineIterator::PrepareLine()
     default:
         break;
     }
-    X = Box.x1 + offset;
+    X = YSTMLClamp(Box.x1 + offset);
     Y = NextLineY;
     NextLineY = static_cast<int32_t>(std::min<int64_t>(int64_t(NextLineY) + Current.Height, Unbounded));
     OutputLeft = Current.Output;
@@ -339,8 +339,8 @@ bool YSTMLLineIterator::NextItem(YSTMLLineItem& item)
         if (OutputLeft > 0 && !cursor.AtEnd()) {
             OutputLeft--;
             item = YSTMLLineItem();
-            int32_t advance = 0;
-            int32_t down = 0;
+            int64_t advance = 0;
+            int64_t down = 0;
             if (YSTMLObject* object = cursor.GetObject()) {
                 item.IsObject = true;
                 item.Object = object;
@@ -355,8 +355,9 @@ bool YSTMLLineIterator::NextItem(YSTMLLineItem& item)
                     const YGlyph* glyph = font->GetGlyph(code);
                     if (glyph->Mask != nullptr) {
                         item.Mask = glyph->Mask.get();
-                        item.GlyphX = X + glyph->LeftBearing;
-                        item.GlyphY = Y + Current.Ascent + glyph->TopOffset - font->GetAscent();
+                        item.GlyphX = YSTMLClamp(int64_t(X) + glyph->LeftBearing);
+                        item.GlyphY =
+                            YSTMLClamp(int64_t(Y) + Current.Ascent + glyph->TopOffset - font->GetAscent());
                     }
                     advance = glyph->AdvanceX;
                     down = glyph->AdvanceY;
@@ -368,9 +369,9 @@ bool YSTMLLineIterator::NextItem(YSTMLLineItem& item)
                     BlanksLeft--;
                 }
             }
-            item.Cell = YRectT<int>(X, Y, X + advance - 1, Y + Current.Height - 1);
-            X += advance + Gap;
-            Y += down;
+            item.Cell = YRectT<int>(X, Y, YSTMLClamp(X + advance - 1), YSTMLClamp(int64_t(Y) + Current.Height - 1));
+            X = YSTMLClamp(X + advance + Gap);
+            Y = YSTMLClamp(Y + down);
             return true;
         }
         // The line is used up: the next one, unless it starts below the box.

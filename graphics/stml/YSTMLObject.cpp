@@ -5,15 +5,13 @@
 namespace {
 
 // The first coordinate of an extent placed on one axis from low to high.
-int32_t Place(int32_t low, int32_t high, int32_t extent, int32_t placement)
+int64_t Place(int64_t low, int64_t high, int64_t extent, int32_t placement)
 {
-    if (extent >= high - low + 1)
-        return low;
-    if (placement == 0)
+    if (extent >= high - low + 1 || placement == 0)
         return low;
     if (placement == 2)
         return high - extent + 1;
-    return static_cast<int32_t>((static_cast<int64_t>(low) + high + 1 - extent) / 2);
+    return (low + high + 1 - extent) / 2;
 }
 
 } // namespace
@@ -48,12 +46,13 @@ void YSTMLObject::Paint(YSTMLContext& context, const YRectT<int>& rect, bool inv
 {
     YVector2DT<int> size = GetNaturalSize(context);
     if (Width.IsSet())
-        size.x = Width.GetAtLeast(*context.Drawer, size.x, rect.GetWidth(), true);
+        size.x = Width.GetAtLeast(*context.Drawer, size.x, YSTMLClamp(int64_t(rect.x2) - rect.x1 + 1), true);
     if (Height.IsSet())
-        size.y = Height.GetAtLeast(*context.Drawer, size.y, rect.GetHeight(), false);
-    const int32_t x = Place(rect.x1, rect.x2, size.x, HorizontalPlacement);
-    const int32_t y = Place(rect.y1, rect.y2, size.y, VerticalPlacement);
-    const YRectT<int> box(std::max(x, rect.x1), std::max(y, rect.y1), std::min(x + size.x - 1, rect.x2),
-                          std::min(y + size.y - 1, rect.y2));
+        size.y = Height.GetAtLeast(*context.Drawer, size.y, YSTMLClamp(int64_t(rect.y2) - rect.y1 + 1), false);
+    const int64_t x = Place(rect.x1, rect.x2, size.x, HorizontalPlacement);
+    const int64_t y = Place(rect.y1, rect.y2, size.y, VerticalPlacement);
+    const YRectT<int> box(YSTMLClamp(std::max<int64_t>(x, rect.x1)), YSTMLClamp(std::max<int64_t>(y, rect.y1)),
+                          YSTMLClamp(std::min<int64_t>(x + size.x - 1, rect.x2)),
+                          YSTMLClamp(std::min<int64_t>(y + size.y - 1, rect.y2)));
     PaintObject(context, box, inverted);
 }

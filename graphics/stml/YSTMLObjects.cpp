@@ -17,7 +17,7 @@ YRectT<int> WholePicture(const YBaseBitmap& picture)
 
 // The pixel offset of a value on a scale of the width; values far off the scale are held to a
 // range whose pixels still fit an integer.
-int32_t ScaleOffset(double value, double minimum, double maximum, int32_t width)
+int32_t ScaleOffset(double value, double minimum, double maximum, int64_t width)
 {
     const double offset = (value - minimum) * width / (maximum - minimum);
     return static_cast<int32_t>(std::trunc(std::clamp(offset, -1e9, 1e9)));
@@ -68,7 +68,7 @@ void YSTMLImage::PaintObject(YSTMLContext& context, const YRectT<int>& box, bool
 
 YVector2DT<int> YSTMLLine::GetNaturalSize(YSTMLContext&)
 {
-    return YVector2DT<int>(2 * HorizontalSpace + 1, 2 * VerticalSpace + Thickness);
+    return YVector2DT<int>(YSTMLClamp(2 * int64_t(HorizontalSpace) + 1), YSTMLClamp(2 * int64_t(VerticalSpace) + Thickness));
 }
 
 void YSTMLLine::PaintObject(YSTMLContext& context, const YRectT<int>& box, bool inverted)
@@ -80,8 +80,9 @@ void YSTMLLine::PaintObject(YSTMLContext& context, const YRectT<int>& box, bool 
         return;
     if (inverted)
         color = YColor(255 - color.R, 255 - color.G, 255 - color.B, color.A);
-    const int32_t top = (box.y1 + box.y2 + 1 - Thickness) / 2;
-    drawer.FillRectangle(YRectT<int>(box.x1 + HorizontalSpace, top, box.x2 - HorizontalSpace, top + Thickness - 1),
+    const int64_t top = (int64_t(box.y1) + box.y2 + 1 - Thickness) / 2;
+    drawer.FillRectangle(YRectT<int>(YSTMLClamp(int64_t(box.x1) + HorizontalSpace), YSTMLClamp(top),
+                                     YSTMLClamp(int64_t(box.x2) - HorizontalSpace), YSTMLClamp(top + Thickness - 1)),
                          color, YColorOp::Alphablend);
 }
 
@@ -104,17 +105,17 @@ void YSTMLRectangle::PaintObject(YSTMLContext& context, const YRectT<int>& box, 
 void YSTMLIndicator::PaintObject(YSTMLContext& context, const YRectT<int>& box, bool)
 {
     YDrawer& drawer = *context.Drawer;
-    const int32_t width = box.x2 - box.x1;
+    const int64_t width = int64_t(box.x2) - box.x1;
     // Without a scale (or with one that is no number) there is no bar and no middle mark.
     const bool scaled = Maximum != Minimum && std::isfinite(Maximum - Minimum) && std::isfinite(Value) &&
                         std::isfinite(Middle);
-    const int32_t middle = scaled ? box.x1 + ScaleOffset(Middle, Minimum, Maximum, width) : box.x1;
+    const int32_t middle = scaled ? YSTMLClamp(int64_t(box.x1) + ScaleOffset(Middle, Minimum, Maximum, width)) : box.x1;
     if (scaled && Color.A != 0) {
         const double value = std::clamp(Value, std::min(Minimum, Maximum), std::max(Minimum, Maximum));
-        const int32_t at = box.x1 + ScaleOffset(value, Minimum, Maximum, width);
+        const int32_t at = YSTMLClamp(int64_t(box.x1) + ScaleOffset(value, Minimum, Maximum, width));
         int32_t top = box.y1 + 1;
         int32_t bottom = box.y2 - 1;
-        if (box.GetHeight() < 3)
+        if (int64_t(box.y2) - box.y1 + 1 < 3)
             std::swap(top, bottom);
         FillDoubleGradient(drawer, YRectT<int>(std::min(middle, at), top, std::max(middle, at), bottom),
                            drawer.AdaptColorToStyle(Color));

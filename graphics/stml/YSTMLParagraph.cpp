@@ -48,7 +48,7 @@ int32_t YSTMLParagraph::Arrange(YSTMLContext& context, int32_t width, int32_t he
 {
     YSTMLRunCursor cursor(context, *this);
     YSTMLLineIterator lines;
-    lines.Start(YRectT<int>(0, 0, width - 1, height - 1), cursor, Flags);
+    lines.Start(YRectT<int>(0, 0, YSTMLClamp(int64_t(width) - 1), YSTMLClamp(int64_t(height) - 1)), cursor, Flags);
     // An empty paragraph is one line high.
     LaidOutHeight = lines.GetTotalHeight() != 0 ? lines.GetTotalHeight() : GetFirstRunHeight(context);
     return LaidOutHeight;
@@ -58,7 +58,7 @@ int32_t YSTMLParagraph::GetHeightForWidth(YSTMLContext& context, int32_t width, 
 {
     YSTMLRunCursor cursor(context, *this);
     YSTMLLineIterator lines;
-    lines.Start(YRectT<int>(0, 0, width - 1, UnboundedBottom), cursor, Flags);
+    lines.Start(YRectT<int>(0, 0, YSTMLClamp(int64_t(width) - 1), UnboundedBottom), cursor, Flags);
     usedWidth = lines.GetWidestLine();
     return lines.GetTotalHeight() != 0 ? lines.GetTotalHeight() : GetFirstRunHeight(context);
 }
@@ -106,8 +106,8 @@ void YSTMLParagraph::Paint(YSTMLContext& context, const YRectT<int>& rect, bool 
         if (item.IsObject) {
             item.Object->Paint(context, item.Cell, content);
         } else if (item.Mask != nullptr) {
-            const YRectT<int> dest(item.GlyphX, item.GlyphY, item.GlyphX + item.Mask->GetWidth() - 1,
-                                   item.GlyphY + item.Mask->GetHeight() - 1);
+            const YRectT<int> dest(item.GlyphX, item.GlyphY, YSTMLClamp(int64_t(item.GlyphX) + item.Mask->GetWidth() - 1),
+                                   YSTMLClamp(int64_t(item.GlyphY) + item.Mask->GetHeight() - 1));
             drawer.AlphaMask(dest, item.Mask, YPoint(0, 0), color, YColorOp::Alphablend);
         }
     }

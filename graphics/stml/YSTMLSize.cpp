@@ -1,15 +1,12 @@
 #include "graphics/stml/YSTMLSize.h"
 
-#include <algorithm>
-
 #include "graphics/drawing/YDrawer.h"
 
 namespace {
 
 int32_t PercentOf(int32_t total, int32_t percent)
 {
-    const int64_t value = static_cast<int64_t>(total) * percent / 100;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    return YSTMLClamp(static_cast<int64_t>(total) * percent / 100);
 }
 
 } // namespace

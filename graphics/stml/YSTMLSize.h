@@ -2,11 +2,18 @@
 // percentage of the space given, or a standard metric of the style.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "foundation/text/YString.h"
 
 class YDrawer;
+
+// Layout arithmetic runs in 64 bits and is held to the 32-bit range: markup may give any size.
+inline int32_t YSTMLClamp(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 struct YSTMLSize {
     enum : int32_t {

@@ -10,15 +10,10 @@ namespace {
 // The unbounded width at which an autosize cell is measured.
 constexpr int32_t UnboundedWidth = 0x7FFFFFFF;
 
-int32_t Saturate(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 // The row width a cell of the percentage needs to be the width wide: ceil(width x 100 / p).
 int32_t RowWidthFor(int32_t width, int32_t percent)
 {
-    return Saturate((percent + static_cast<int64_t>(width) * 100 - 1) / percent);
+    return YSTMLClamp((percent + static_cast<int64_t>(width) * 100 - 1) / percent);
 }
 
 } // namespace
@@ -28,16 +23,18 @@ int32_t RowWidthFor(int32_t width, int32_t percent)
 int32_t YSTMLTableCell::Arrange(YSTMLContext& context, int32_t width, int32_t height)
 {
     const int32_t inset = GetInset();
-    LaidOutHeight = YSTMLContainer::Arrange(context, width - 2 * inset, height - 2 * inset) + 2 * inset;
+    const int32_t content = YSTMLContainer::Arrange(context, YSTMLClamp(int64_t(width) - 2 * inset),
+                                                    YSTMLClamp(int64_t(height) - 2 * inset));
+    LaidOutHeight = YSTMLClamp(int64_t(content) + 2 * inset);
     return LaidOutHeight;
 }
 
 int32_t YSTMLTableCell::GetHeightForWidth(YSTMLContext& context, int32_t width, int32_t& usedWidth)
 {
     const int32_t inset = GetInset();
-    const int32_t height = YSTMLContainer::GetHeightForWidth(context, width - 2 * inset, usedWidth);
-    usedWidth = Saturate(static_cast<int64_t>(usedWidth) + 2 * inset);
-    return Saturate(static_cast<int64_t>(height) + 2 * inset);
+    const int32_t height = YSTMLContainer::GetHeightForWidth(context, YSTMLClamp(int64_t(width) - 2 * inset), usedWidth);
+    usedWidth = YSTMLClamp(static_cast<int64_t>(usedWidth) + 2 * inset);
+    return YSTMLClamp(static_cast<int64_t>(height) + 2 * inset);
 }
 
 int32_t YSTMLTableCell::GetMinimalWidth(YSTMLContext& context)
@@ -45,27 +42,33 @@ int32_t YSTMLTableCell::GetMinimalWidth(YSTMLContext& context)
     int32_t width = YSTMLContainer::GetMinimalWidth(context);
     if (!Width.IsPercent())
         width = std::max(width, Width.GetPixels(*context.Drawer, true));
-    return width + 2 * GetInset();
+    return YSTMLClamp(int64_t(width) + 2 * GetInset());
 }
 
 int32_t YSTMLTableCell::GetMinimalHeight(YSTMLContext& context)
 {
-    return YSTMLContainer::GetMinimalHeight(context) + 2 * GetInset();
+    return YSTMLClamp(int64_t(YSTMLContainer::GetMinimalHeight(context)) + 2 * GetInset());
 }
 
 void YSTMLTableCell::Paint(YSTMLContext& context, const YRectT<int>& rect, bool inverted)
 {
     const bool content = PaintBackground(context, rect, inverted, Border, BorderOpacity);
-    const int32_t inset = GetInset();
-    const int32_t height = LaidOutHeight - 2 * inset;
-    YRectT<int> items(rect.x1 + inset, rect.y1 + inset, rect.x2 - inset, rect.y2 - inset);
+    const int64_t inset = GetInset();
+    const int64_t height = int64_t(LaidOutHeight) - 2 * inset;
+    const int64_t top = rect.y1 + inset;
+    const int64_t bottom = rect.y2 - inset;
+    int64_t first = top;
+    int64_t last = bottom;
     if (VerticalPlacement == 2) {
-        items.y1 = std::max(rect.y1 + inset, rect.y2 - inset - height + 1);
+        first = std::max(top, bottom - height + 1);
     } else if (VerticalPlacement == 1) {
-        const int32_t top = (rect.y1 + rect.y2 + 2 - height) / 2;
-        if (top > rect.y1 + inset)
-            items = YRectT<int>(items.x1, top, items.x2, top + height - 1);
+        const int64_t centred = (int64_t(rect.y1) + rect.y2 + 2 - height) / 2;
+        if (centred > top) {
+            first = centred;
+            last = centred + height - 1;
+        }
     }
+    const YRectT<int> items(YSTMLClamp(rect.x1 + inset), YSTMLClamp(first), YSTMLClamp(rect.x2 - inset), YSTMLClamp(last));
     PaintItems(context, items, content);
 }
 
@@ -96,7 +99,7 @@ void YSTMLTableRow::AddCell(YSTMLTableCell* cell)
 int32_t YSTMLTableRow::GetFrame() const
 {
     const int64_t spaces = static_cast<int64_t>(std::max<size_t>(Cells.size(), 1) - 1) * CellSpaces;
-    return Saturate(spaces + 2 * GetInset());
+    return YSTMLClamp(spaces + 2 * GetInset());
 }
 
 int32_t YSTMLTableRow::MeasureFixedColumns(YSTMLContext& context)
@@ -110,7 +113,7 @@ int32_t YSTMLTableRow::MeasureFixedColumns(YSTMLContext& context)
             // The used width already holds the cell's inset; it is counted once more.
             int32_t used = 0;
             cell->GetHeightForWidth(context, UnboundedWidth, used);
-            cell->LaidOutWidth = Saturate(static_cast<int64_t>(used) + 2 * inset);
+            cell->LaidOutWidth = YSTMLClamp(static_cast<int64_t>(used) + 2 * inset);
             fixed += cell->LaidOutWidth;
         } else if (cell->Width.IsPercent()) {
             if (cell->Width.Value != 0)
@@ -118,7 +121,7 @@ int32_t YSTMLTableRow::MeasureFixedColumns(YSTMLContext& context)
             else
                 open++;
         } else {
-            cell->LaidOutWidth = Saturate(static_cast<int64_t>(cell->Width.GetPixels(*context.Drawer, true)) + 2 * inset);
+            cell->LaidOutWidth = YSTMLClamp(static_cast<int64_t>(cell->Width.GetPixels(*context.Drawer, true)) + 2 * inset);
             fixed += cell->LaidOutWidth;
         }
     }
@@ -134,12 +137,12 @@ int32_t YSTMLTableRow::MeasureFixedColumns(YSTMLContext& context)
         left -= share;
         open--;
     }
-    return Saturate(fixed);
+    return YSTMLClamp(fixed);
 }
 
 void YSTMLTableRow::ComputeColumnWidths(YSTMLContext& context, int32_t available)
 {
-    const int32_t rest = Saturate(static_cast<int64_t>(available) - MeasureFixedColumns(context));
+    const int32_t rest = YSTMLClamp(static_cast<int64_t>(available) - MeasureFixedColumns(context));
     for (YSTMLTableCell* cell : Cells)
         if (cell->Width.IsPercent() && !cell->Autosize)
             cell->LaidOutWidth = cell->Width.GetWithin(*context.Drawer, rest, true);
@@ -148,11 +151,11 @@ void YSTMLTableRow::ComputeColumnWidths(YSTMLContext& context, int32_t available
 int32_t YSTMLTableRow::Arrange(YSTMLContext& context, int32_t width, int32_t height)
 {
     const int32_t inset = GetInset();
-    ComputeColumnWidths(context, Saturate(static_cast<int64_t>(width) - GetFrame()));
+    ComputeColumnWidths(context, YSTMLClamp(static_cast<int64_t>(width) - GetFrame()));
     int32_t tallest = 0;
     for (YSTMLTableCell* cell : Cells)
-        tallest = std::max(tallest, cell->Arrange(context, cell->LaidOutWidth, height - 2 * inset));
-    int32_t result = tallest + 2 * inset;
+        tallest = std::max(tallest, cell->Arrange(context, cell->LaidOutWidth, YSTMLClamp(int64_t(height) - 2 * inset)));
+    int32_t result = YSTMLClamp(int64_t(tallest) + 2 * inset);
     if (Height.IsSet())
         result = Height.GetAtLeast(*context.Drawer, result, height, false);
     LaidOutHeight = result;
@@ -166,7 +169,7 @@ int32_t YSTMLTableRow::GetHeightForWidth(YSTMLContext& context, int32_t width, i
         return Height.GetPixels(*context.Drawer, false);
     }
     int64_t used = GetFrame();
-    ComputeColumnWidths(context, Saturate(width - used));
+    ComputeColumnWidths(context, YSTMLClamp(width - used));
     int32_t tallest = 0;
     int32_t need = 0;
     for (YSTMLTableCell* cell : Cells) {
@@ -177,8 +180,8 @@ int32_t YSTMLTableRow::GetHeightForWidth(YSTMLContext& context, int32_t width, i
         else if (cell->Width.Value > 0)
             need = std::max(need, RowWidthFor(cellUsed, cell->Width.Value));
     }
-    usedWidth = Saturate(used + need);
-    return tallest + 2 * GetInset();
+    usedWidth = YSTMLClamp(used + need);
+    return YSTMLClamp(int64_t(tallest) + 2 * GetInset());
 }
 
 int32_t YSTMLTableRow::GetMinimalWidth(YSTMLContext& context)
@@ -188,7 +191,7 @@ int32_t YSTMLTableRow::GetMinimalWidth(YSTMLContext& context)
     for (YSTMLTableCell* cell : Cells)
         if (cell->Width.IsPercent() && !cell->Autosize && cell->Width.Value > 0)
             need = std::max(need, RowWidthFor(cell->GetMinimalWidth(context), cell->Width.Value));
-    return Saturate(width + need + GetFrame());
+    return YSTMLClamp(width + need + GetFrame());
 }
 
 int32_t YSTMLTableRow::GetMinimalHeight(YSTMLContext& context)
@@ -198,18 +201,21 @@ int32_t YSTMLTableRow::GetMinimalHeight(YSTMLContext& context)
     int32_t tallest = 0;
     for (YSTMLTableCell* cell : Cells)
         tallest = std::max(tallest, cell->GetMinimalHeight(context));
-    return tallest + 2 * GetInset();
+    return YSTMLClamp(int64_t(tallest) + 2 * GetInset());
 }
 
 void YSTMLTableRow::Paint(YSTMLContext& context, const YRectT<int>& rect, bool inverted)
 {
     const bool content = PaintBackground(context, rect, inverted, Border, BorderOpacity);
-    const int32_t inset = GetInset();
-    ComputeColumnWidths(context, Saturate(static_cast<int64_t>(rect.GetWidth()) - GetFrame()));
-    int32_t x = rect.x1 + inset;
+    const int64_t inset = GetInset();
+    ComputeColumnWidths(context, YSTMLClamp(int64_t(rect.x2) - rect.x1 + 1 - GetFrame()));
+    int64_t x = rect.x1 + inset;
     for (YSTMLTableCell* cell : Cells) {
-        cell->Paint(context, YRectT<int>(x, rect.y1 + inset, x + cell->LaidOutWidth - 1, rect.y2 - inset), content);
-        x += cell->LaidOutWidth + CellSpaces;
+        cell->Paint(context,
+                    YRectT<int>(YSTMLClamp(x), YSTMLClamp(rect.y1 + inset), YSTMLClamp(x + cell->LaidOutWidth - 1),
+                                YSTMLClamp(rect.y2 - inset)),
+                    content);
+        x += int64_t(cell->LaidOutWidth) + CellSpaces;
     }
 }
 

@@ -249,4 +249,40 @@ TEST(YSTMLLayoutTest, BackgroundsInvertBorderAndFill)
     EXPECT_EQ(glyphs[0].Color, contrasting);
 }
 
+// Numbers at the ends of their types measure and paint without overflowing anything.
+TEST(YSTMLLayoutTest, ExtremeNumbersAreMeasuredAndPainted)
+{
+    const char* markups[] = {
+        "<tr padding=-32768 cellspaces=32767 height=2147483647><td width=2147483647% padding=-32768 autosize=1>"
+        "<hline hspace=2147483647 vspace=-2147483648 size=2147483647></td>"
+        "<td width=99999999999 border=32767>x</td><td width=-2147483648%>y</td></tr>",
+        "<indicator width=2147483647 height=2147483647 value=1e308 max=1e-308 middle=-1e308>"
+        "<img number=0 width=2147483647% height=-2147483648>text<rectangle width=-5 height=2147483647%>",
+        "<tr cellspaces=-32768><td autosize=1><tr cellspaces=32767><td autosize=1 padding=32767>"
+        "<hline hspace=-2147483648 size=-2147483648></td><td>a</td></tr></td><td width=2147483647>b</td></tr>",
+        "<justify>a b c d e f g h<img number=0 width=2147483647 height=2147483647>i j",
+        // Found by the fuzzer: a list row inside a row, measured at the unbounded width.
+        "<tagset name=\"name\"><b><cred>F/tagset><name><img ~con=presu\377\377\3776ts /> x<name><li"
+        " size=<tr><td width=5%>a<\321\213\233\301\303\213\233\301gset name=\"name\"><b><-->ame\" n"
+        "b><cred></tagset><ncme><<se&><name><igse&><name><imnci>A",
+    };
+    for (const char* markup : markups) {
+        YSTML document(markup);
+        YBitmap picture(YVector2DT<int>(3, 3));
+        document.AddImage(0, &picture);
+        StyledRecordingDrawer drawer;
+        int used = 0;
+        document.GetHeightForWidth(drawer, 0x7FFFFFFF, &used, 0);
+        document.GetHeightForWidth(drawer, -0x7FFFFFFF, &used, 0);
+        document.GetWidthForHeight(drawer, 0x7FFFFFFF, 0);
+        document.GetWidthForHeight(drawer, 10, 0);
+        document.GetNaturalHeight(drawer, 0);
+        document.GetMinimalWidth(drawer, 0);
+        document.Paint(drawer, Rect(0, 0, 299, 199), false, 0, YColor());
+        document.Paint(drawer, Rect(-1000000000, -1000000000, 1000000000, 1000000000), true, 0, YColor());
+        document.Paint(drawer, Rect(5, 5, 4, 4), false, 0, YColor());
+        EXPECT_FALSE(drawer.Calls.empty()) << markup;
+    }
+}
+
 } // namespace
