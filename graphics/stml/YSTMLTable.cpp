@@ -105,7 +105,7 @@ int32_t YSTMLTableRow::GetFrame() const
 int32_t YSTMLTableRow::MeasureFixedColumns(YSTMLContext& context)
 {
     int64_t fixed = 0;
-    int32_t percentSum = 0;
+    int64_t percentSum = 0;
     int32_t open = 0;
     for (YSTMLTableCell* cell : Cells) {
         const int32_t inset = cell->GetInset();
@@ -126,13 +126,13 @@ int32_t YSTMLTableRow::MeasureFixedColumns(YSTMLContext& context)
         }
     }
     // The percentage left over, shared among the open cells in order.
-    int32_t left = 100 - percentSum;
+    int64_t left = 100 - percentSum;
     for (YSTMLTableCell* cell : Cells) {
         if (open == 0)
             break;
         if (cell->Autosize || !cell->Width.IsPercent() || cell->Width.Value != 0)
             continue;
-        const int32_t share = left / open;
+        const int32_t share = YSTMLClamp(left / open);
         cell->Width.Value = share;
         left -= share;
         open--;

@@ -347,11 +347,11 @@ TEST(YSTMLBuilderTest, MalformedMarkupThrowsAndKeepsWhatWasBuilt)
         EXPECT_THROW(YSTML{markup}, YException) << markup;
 }
 
-// Random markup made of the language's own pieces: parsing gives a document or a YException,
+// Random markup made of the language's own fragments: parsing gives a document or a YException,
 // and whatever was built can be copied.
 TEST(YSTMLBuilderTest, RandomMarkupParsesOrThrowsAYException)
 {
-    const std::vector<std::string> pieces = {
+    const std::vector<std::string> fragments = {
         "<b>", "</b>", "<i>", "</i>", "<cred>", "</cred>", "<ci>", "</ci>", "<alpha value=", "</alpha>",
         "<center>", "</center>", "<p singleline=1>", "</p>", "<header1>", "</header1>", "<tr", " height=50%",
         " cellspaces=-3", ">", "</tr>", "<td", " width=0%", " width=250%", " autosize=1", " padding=-40", "</td>",
@@ -366,7 +366,7 @@ TEST(YSTMLBuilderTest, RandomMarkupParsesOrThrowsAYException)
         std::string markup;
         const int count = 1 + static_cast<int>(random() % 40);
         for (int i = 0; i < count; i++)
-            markup += pieces[random() % pieces.size()];
+            markup += fragments[random() % fragments.size()];
         try {
             YSTML document(YString::InitCopy(markup.c_str()));
             const YSTML copy(document);

@@ -261,6 +261,8 @@ TEST(YSTMLLayoutTest, ExtremeNumbersAreMeasuredAndPainted)
         "<tr cellspaces=-32768><td autosize=1><tr cellspaces=32767><td autosize=1 padding=32767>"
         "<hline hspace=-2147483648 size=-2147483648></td><td>a</td></tr></td><td width=2147483647>b</td></tr>",
         "<justify>a b c d e f g h<img number=0 width=2147483647 height=2147483647>i j",
+        // Percentages that add up beyond the integer range.
+        "<tr><td width=5%>a</td><td width=2000000000%>b</td><td width=2000000000%>c</td><td>d</td></tr>",
         // Found by the fuzzer: a list row inside a row, measured at the unbounded width.
         "<tagset name=\"name\"><b><cred>F/tagset><name><img ~con=presu\377\377\3776ts /> x<name><li"
         " size=<tr><td width=5%>a<\321\213\233\301\303\213\233\301gset name=\"name\"><b><-->ame\" n"
