@@ -54,6 +54,12 @@ public:
     void CopyRectangle(YRectT<int> destination, const YBitmap& source, YVector2DT<int> sourcePoint);
     void SetRectangle(YRectT<int> rect, YColor color);
     void GetPixelBilinear(YColor& color, float x, float y) const;
+    // The rules of bilinear sampling, shared with the stretched blits: the first column (row)
+    // of the 2 x 2 block at a position, the last pair at the far edge; the weight 0..255 of the
+    // second one from the distance to the first (NaN counts as 0); the blend of two channel values.
+    static int GetBilinearIndex(float position, int size);
+    static int GetBilinearWeight(float distance);
+    static int BlendBilinear(int a, int b, int weight) { return (a * (255 - weight) + b * weight) >> 8; }
 
     // Pixel access.
     bool IsPaletteMode() const { return PaletteMode; }
@@ -95,6 +101,17 @@ public:
     void LoadTGA(YStream& stream);
     // Throws unless a picture of this size may be loaded.
     static void CheckPictureSize(int width, int height);
+
+    // Pixel routines of the waveform picture. Each writes the colour's R, G, B and an alpha made
+    // of the line alpha L, clipped to the clip rectangle. An anti-aliased one-pixel line whose
+    // pixels are replaced (alpha ((L + 1) x coverage) >> 8), not blended:
+    void DrawLineAA(YVector2DT<int> from, YVector2DT<int> to, YColor color, uint8_t lineAlpha);
+    // The line from Pen to the point, which becomes Pen; nothing when the point is Pen.
+    void DrawLineTo(YVector2DT<int> point, YColor color, uint8_t lineAlpha);
+    // Rows y0 to y1 (either order) of column x multiplied by the colour, weighted by its alpha.
+    void ModulateVerticalLine(int x, int y0, int y1, YColor color, uint8_t lineAlpha);
+    // The same on columns x0 to x1 of row y.
+    void ModulateHorizontalLine(int y, int x0, int x1, YColor color, uint8_t lineAlpha);
 
     // The current point of integer and floating LineTo sequences (set and read by the drawer).
     YVector2DT<int> Pen;
