@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "graphics/drawing/YDrawer.h"
-#include "graphics/stml/YSTMLSize.h"
 
 namespace {
 
@@ -90,7 +89,8 @@ bool YSTMLItem::PaintBackground(YSTMLContext& context, YRectT<int> rect, bool in
 
 void YSTMLItem::FillDoubleGradient(YDrawer& drawer, const YRectT<int>& rect, const YColor& color)
 {
-    if (rect.IsEmpty())
+    // Nothing outside the clip; a rectangle far off any surface is never handed on.
+    if (rect.IsEmpty() || rect.Intersect(drawer.GetClipRectangle()).IsEmpty())
         return;
     // The shade: 16 steps darker for a bright colour, 16 brighter for a dark one.
     YColor shade(16, 16, 16, color.A);
@@ -101,10 +101,5 @@ void YSTMLItem::FillDoubleGradient(YDrawer& drawer, const YRectT<int>& rect, con
         shade.G = static_cast<uint8_t>(color.G * target / d);
         shade.B = static_cast<uint8_t>(color.B * target / d);
     }
-    // The upper half from the colour to the shade, the lower half back.
-    const int32_t middle = YSTMLClamp(rect.y1 + (int64_t(rect.y2) - rect.y1 + 2) / 2 - 1);
-    drawer.FillRectangleGradient(YRectT<int>(rect.x1, rect.y1, rect.x2, middle), color, shade, 0, YColorOp::Alphablend);
-    if (middle < rect.y2)
-        drawer.FillRectangleGradient(YRectT<int>(rect.x1, middle + 1, rect.x2, rect.y2), shade, color, 0,
-                                     YColorOp::Alphablend);
+    drawer.FillGradientDouble(rect, color, shade, 2, YColorOp::Alphablend);
 }

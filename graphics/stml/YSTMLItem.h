@@ -43,7 +43,7 @@ public:
     // The item's inversion, border lines and fill; returns whether its content stands inverted.
     bool PaintBackground(YSTMLContext& context, YRectT<int> rect, bool inverted, int32_t borderLines,
                          uint8_t borderOpacity) const;
-    // The colour down to a shade at the middle row and back.
+    // The colour down to a shade at the middle row and back (inside the drawer's clip only).
     static void FillDoubleGradient(YDrawer& drawer, const YRectT<int>& rect, const YColor& color);
 
     // Height written by Arrange.

@@ -109,41 +109,51 @@ void StyledRecordingDrawer::SetClipRectangle(const YRectT<int>& rect)
 {
     Clip = rect;
     Calls.push_back({"SetClipRectangle", rect, {}, nullptr, {}, {}});
+    YDrawer::SetClipRectangle(rect);
 }
 
-void StyledRecordingDrawer::FillRectangle(YRectT<int> rect, const YColor& color, YColorOp)
+void StyledRecordingDrawer::FillRectangle(YRectT<int> rect, const YColor& color, YColorOp op)
 {
     Calls.push_back({"FillRectangle", rect, color, nullptr, {}, {}});
+    YDrawer::FillRectangle(rect, color, op);
 }
 
-void StyledRecordingDrawer::Rectangle(YRectT<int> rect, const YColor& color, YColorOp)
+void StyledRecordingDrawer::Rectangle(YRectT<int> rect, const YColor& color, YColorOp op)
 {
     Calls.push_back({"Rectangle", rect, color, nullptr, {}, {}});
+    YDrawer::Rectangle(rect, color, op);
 }
 
-void StyledRecordingDrawer::FillRectangleGradient(YRectT<int> rect, const YColor& from, const YColor& to, int,
-                                                  YColorOp)
+void StyledRecordingDrawer::FillRectangleGradient(YRectT<int> rect, const YColor& from, const YColor& to,
+                                                  int orientation, YColorOp op)
 {
     Calls.push_back({"Gradient", rect, from, nullptr, to, {}});
+    YDrawer::FillRectangleGradient(rect, from, to, orientation, op);
 }
 
-void StyledRecordingDrawer::BitBlt(YRectT<int> dest, const YBitmap* bitmap, YPoint, uint8_t alpha, YColorOp)
+void StyledRecordingDrawer::BitBlt(YRectT<int> dest, const YBitmap* bitmap, YPoint source, uint8_t alpha, YColorOp op)
 {
     Calls.push_back({"BitBlt", dest, YColor(0, 0, 0, alpha), bitmap, {}, {}});
+    YDrawer::BitBlt(dest, bitmap, source, alpha, op);
 }
 
-void StyledRecordingDrawer::StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int>, uint8_t alpha, YColorOp)
+void StyledRecordingDrawer::StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
+                                       YColorOp op)
 {
     Calls.push_back({"StretchBlt", dest, YColor(0, 0, 0, alpha), bitmap, {}, {}});
+    YDrawer::StretchBlt(dest, bitmap, source, alpha, op);
 }
 
-void StyledRecordingDrawer::AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint, const YColor& color, YColorOp)
+void StyledRecordingDrawer::AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint source, const YColor& color,
+                                      YColorOp op)
 {
     Calls.push_back({"AlphaMask", dest, color, mask, {}, {}});
+    YDrawer::AlphaMask(dest, mask, source, color, op);
 }
 
-void StyledRecordingDrawer::DrawAlignedText(const YFont* font, YRectT<int> box, const YString& text, uint8_t,
-                                            const YColor& color, YColorOp)
+void StyledRecordingDrawer::DrawAlignedText(const YFont* font, YRectT<int> box, const YString& text, uint8_t flags,
+                                            const YColor& color, YColorOp op)
 {
     Calls.push_back({"Text", box, color, font, {}, text});
+    YDrawer::DrawAlignedText(font, box, text, flags, color, op);
 }

@@ -1,5 +1,6 @@
 // A drawer for layout tests: a style of fixed-advance fonts, colours, metrics, icons and
-// bitmaps set by the test, and a record of every primitive it receives (nothing is drawn).
+// bitmaps set by the test, and a record of every primitive it receives. The primitives go on to
+// the target drawer when one is set (a bitmap drawer, to look at the picture).
 #pragma once
 
 #include <map>

@@ -5,6 +5,7 @@
 
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/content/YContent.h"
+#include "graphics/drawing/YDrawerToYBitmap.h"
 #include "graphics/stml/YSTML.h"
 #include "tests/graphics/StyledRecordingDrawer.h"
 
@@ -12,13 +13,13 @@ namespace {
 
 using Rect = YRectT<int>;
 
-// The style of the recording drawer with DejaVu fonts, painting its primitives into a bitmap
-// (plain source-over blending; a stand-in for the bitmap drawer).
+// The style of the recording drawer with DejaVu fonts, painting through the bitmap drawer.
 class PaintingDrawer : public StyledRecordingDrawer {
 public:
-    explicit PaintingDrawer(YVector2DT<int> size) : Surface(size)
+    explicit PaintingDrawer(YVector2DT<int> size) : Surface(size), Back(&Surface)
     {
         Surface.Fill(YColor(255, 255, 255, 255));
+        SetTarget(&Back);
         Clip = Rect(0, 0, size.x - 1, size.y - 1);
         SetFont(-1, Load("DejaVuSans.ttf", 13, false));
         SetFont(0, Load("DejaVuSans.ttf", 13, false));
@@ -33,53 +34,8 @@ public:
             Disc(*AddIcon(icon, 11, 11));
     }
 
-    void FillRectangle(YRectT<int> rect, const YColor& color, YColorOp op) override
-    {
-        StyledRecordingDrawer::FillRectangle(rect, color, op);
-        for (int y = rect.y1; y <= rect.y2; y++)
-            for (int x = rect.x1; x <= rect.x2; x++)
-                Blend(x, y, color, 255);
-    }
-    void Rectangle(YRectT<int> rect, const YColor& color, YColorOp op) override
-    {
-        StyledRecordingDrawer::Rectangle(rect, color, op);
-        for (int x = rect.x1; x <= rect.x2; x++) {
-            Blend(x, rect.y1, color, 255);
-            if (rect.y2 != rect.y1)
-                Blend(x, rect.y2, color, 255);
-        }
-        for (int y = rect.y1 + 1; y < rect.y2; y++) {
-            Blend(rect.x1, y, color, 255);
-            if (rect.x2 != rect.x1)
-                Blend(rect.x2, y, color, 255);
-        }
-    }
-    void FillRectangleGradient(YRectT<int> rect, const YColor& from, const YColor& to, int orientation,
-                               YColorOp op) override
-    {
-        StyledRecordingDrawer::FillRectangleGradient(rect, from, to, orientation, op);
-        const int steps = std::max(1, rect.y2 - rect.y1);
-        for (int y = rect.y1; y <= rect.y2; y++) {
-            const int w = (y - rect.y1) * 256 / steps;
-            auto mix = [w](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * (256 - w) + b * w) >> 8); };
-            const YColor color(mix(from.R, to.R), mix(from.G, to.G), mix(from.B, to.B), mix(from.A, to.A));
-            for (int x = rect.x1; x <= rect.x2; x++)
-                Blend(x, y, color, 255);
-        }
-    }
-    void AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint source, const YColor& color, YColorOp op) override
-    {
-        StyledRecordingDrawer::AlphaMask(dest, mask, source, color, op);
-        for (int y = dest.y1; y <= dest.y2; y++)
-            for (int x = dest.x1; x <= dest.x2; x++) {
-                const int mx = source.x + x - dest.x1;
-                const int my = source.y + y - dest.y1;
-                if (mx < mask->GetWidth() && my < mask->GetHeight())
-                    Blend(x, y, color, mask->GetRow(my)[mx]);
-            }
-    }
-
     YBitmap Surface;
+    YDrawerToYBitmap Back;
 
 private:
     static std::unique_ptr<YFont> Load(const char* file, int pixels, bool italic)
@@ -101,19 +57,16 @@ private:
                 mask.GetRow(y)[x] = dx * dx + dy * dy <= 100 ? 255 : 0;
             }
     }
-    void Blend(int x, int y, const YColor& color, int coverage)
-    {
-        if (x < Clip.x1 || x > Clip.x2 || y < Clip.y1 || y > Clip.y2)
-            return;
-        if (x < 0 || y < 0 || x >= Surface.GetWidth() || y >= Surface.GetHeight())
-            return;
-        const int a = ((color.A + 1) * coverage) >> 8;
-        YColor& pixel = Surface.GetRow(y)[x];
-        pixel.R = static_cast<uint8_t>((color.R * a + pixel.R * (255 - a)) / 255);
-        pixel.G = static_cast<uint8_t>((color.G * a + pixel.G * (255 - a)) / 255);
-        pixel.B = static_cast<uint8_t>((color.B * a + pixel.B * (255 - a)) / 255);
-    }
 };
+
+// The middle row of the indicator bar, from its recorded gradient.
+int indicatorRow(const StyledRecordingDrawer& drawer)
+{
+    for (const auto& call : drawer.CallsNamed("Gradient"))
+        if (call.Color == YColor(0x30, 0x80, 0xF0, 255))
+            return call.Rect.y2;
+    return -1;
+}
 
 // A help page with user tags, an inline icon, a table, a list, an indicator and three fonts,
 // painted through a content record (stml-help-page.png in the build folder, to be looked at).
@@ -154,6 +107,13 @@ TEST(YSTMLRenderTest, AHelpPagePaintsInsideItsBox)
         EXPECT_LE(call.Rect.x2, 355);
         EXPECT_LE(call.Rect.y2, 325);
     }
+    // The bar's pixels: blue at the left end and at three quarters, white just after.
+    const int barRow = indicatorRow(drawer);
+    ASSERT_GT(barRow, 0);
+    EXPECT_GT(drawer.Surface.GetPixel(6, barRow).B, 200);
+    EXPECT_LT(drawer.Surface.GetPixel(6, barRow).R, 100);
+    EXPECT_GT(drawer.Surface.GetPixel(4 + (351 * 3) / 4, barRow).B, 200);
+    EXPECT_EQ(drawer.Surface.GetPixel(4 + (351 * 3) / 4 + 2, barRow), YColor(255, 255, 255, 255));
 }
 
 } // namespace
