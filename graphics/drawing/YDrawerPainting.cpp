@@ -145,7 +145,9 @@ void YDrawer::PaintStyleRectangle(const YStyleRectangle& box)
     const bool fill = box.FillColor.A != 0;
     if (!outline && !fill)
         return;
-    const auto [x1, y1, x2, y2] = box.Rect;
+    // Plain variables, not a structured binding: the lambdas below capture them, which clang
+    // before 16 refuses for bindings.
+    const int x1 = box.Rect.x1, y1 = box.Rect.y1, x2 = box.Rect.x2, y2 = box.Rect.y2;
     const int w = box.LineWidth;
     const int r = box.CornerSize;
     const YCornerType type = box.CornerType;
