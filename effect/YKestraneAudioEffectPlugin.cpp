@@ -181,6 +181,7 @@ int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
       bank.BassStates[c].Reset();
     }
   FadePosition = 0;
+  Rendered = false;
   for (int c = 0; c < 2; ++c)
   {
     ResamplerStates[c].Reset();
@@ -413,7 +414,7 @@ void YKestraneAudioEffectPlugin::TakeBank()
       taps = std::max(taps, set.FrameCount > 0 ? set.Taps : 0);
     FadePosition = -std::min(taps, MaxWarmFrames);
     PendingBank.store(-1);
-    OutgoingBank.store(previous);
+    OutgoingBank.store(Rendered ? previous : -1);
     CurrentBank.store(next);
   }
   BankLock.Unlock();

@@ -237,7 +237,8 @@ private:
   // are freed (set-up, under the effect's lock).
   void InstallPendingBank();
   // Takes the bank LoadIRs handed over, when there is one, no fade runs and BankLock is free
-  // (audio thread, under the effect's lock).
+  // (audio thread, under the effect's lock); before the first block since the set-up at once,
+  // later with a fade.
   void TakeBank();
   // One piece of the rotors of a bank: the bass band through the bass rotors into out, the
   // horn band through the horn rotors (via hornOut) added.
@@ -274,6 +275,9 @@ private:
   YLock BankLock;
   // Frames of the fade rendered (audio thread): negative while the new rotors warm up.
   int FadePosition = 0;
+  // Whether a block ran since the set-up (audio thread; cleared by set-up): before the first
+  // one there is nothing to fade from.
+  bool Rendered = false;
   // The new rotors' share over the fade, per frame at the rotors' rate (set-up).
   YArray<float> FadeGains;
 

@@ -33,6 +33,7 @@ void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, float** 
   }
   TakeUpdate();
   TakeBank();
+  Rendered = true;
   YDenormalGuard denormals;
   float* in[2];
   float* out[2];

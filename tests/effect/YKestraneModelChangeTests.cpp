@@ -174,6 +174,20 @@ TEST(KestraneModelChange, ChangesThatOverlapEndAtTheLastModel)
   }
 }
 
+TEST(KestraneModelChange, BeforeTheFirstBlockTheNewSetsTakeOverAtOnce)
+{
+  YKestraneTestData data;
+  const YString path = WriteModels(data);
+  const auto second = RenderModel(path, 1, 3000);
+  // Nothing was rendered since the set-up: nothing to fade from.
+  Effect effect(path);
+  StartProcessing(effect, 2, Rate);
+  const auto out = RenderWithChanges(effect, 3000, {{0, 1}});
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < 3000; ++i)
+      ASSERT_EQ(out[size_t(c)][size_t(i)], second[size_t(c)][size_t(i)]) << i;
+}
+
 TEST(KestraneModelChange, SetUpTakesTheNewSetsAtOnce)
 {
   YKestraneTestData data;
