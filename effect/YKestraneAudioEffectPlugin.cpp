@@ -174,10 +174,16 @@ int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
   Lock(guard, YWaitForever);
   ChannelCount = channels;
   SampleRate = sampleRate > 0 ? sampleRate : 0;
+  for (Bank& bank : Banks)
+    for (int c = 0; c < 2; ++c)
+    {
+      bank.HornStates[c].Reset();
+      bank.BassStates[c].Reset();
+    }
+  FadePosition = 0;
+  Rendered = false;
   for (int c = 0; c < 2; ++c)
   {
-    HornStates[c].Reset();
-    BassStates[c].Reset();
     ResamplerStates[c].Reset();
     CrossoverStates[c].Reset();
     AmpStates[c].Reset();
@@ -195,13 +201,27 @@ int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
   // take memory together; no block runs during the set-up.
   if (!IsLoaded(Enum(Model), WantedRate.load()))
   {
-    for (IRSet& set : Sets)
-      set.Release();
+    YLockGuard loading(DataFileLock);
+    for (Bank& bank : Banks)
+    {
+      for (IRSet& set : bank.Sets)
+        set.Release();
+      bank.Model = -1;
+      bank.Rate = 0;
+    }
+    PendingBank.store(-1);
+    OutgoingBank.store(-1);
     LoadedModel.store(-1);
     LoadedRate.store(0.0);
   }
   LoadIRs();
-  PrepareRotors();
+  InstallPendingBank();
+  PrepareRotors(Banks[CurrentBank.load()]);
+  // A raised cosine: the two shares sum to one at every frame.
+  const int fadeFrames = std::max(1, int(std::lround(FadeSeconds * Resampler.GetProcessingRate())));
+  FadeGains.SetCount(fadeFrames);
+  for (int i = 0; i < fadeFrames; ++i)
+    FadeGains[i] = float(0.5 - 0.5 * std::cos(M_PI * (i + 0.5) / fadeFrames));
   const double split = 800;
   BandSplitter.Design(2, &split, 1, Resampler.GetProcessingRate());
   Amp.Setup(SampleRate);
@@ -236,7 +256,7 @@ int YKestraneAudioEffectPlugin::GetTail()
     return -1;
   // The longest rotor response, at the rotors' rate, then the decay of the filters around them.
   int taps = 0;
-  for (const IRSet& set : Sets)
+  for (const IRSet& set : Banks[GetNewestBank()].Sets)
     taps = std::max(taps, set.Taps);
   return taps * Resampler.GetFactor() + int(std::ceil(FilterDecaySeconds * SampleRate));
 }
@@ -256,33 +276,67 @@ void YKestraneAudioEffectPlugin::LoadIRs()
 {
   try
   {
-    // Nothing to do (the usual case after a set-up that loaded already): no lock, no dry block.
+    // Nothing to do (the usual case after a set-up that loaded already).
     const int model = Enum(Model);
     const double rate = WantedRate.load();
     if (!(rate > 0) || IsLoaded(model, rate))
       return;
+    YLockGuard loading(DataFileLock);
+    if (IsLoaded(model, rate))
+      return;
+    if (!DataFileOpen)
+      throw YException("The data file could not be opened.", YErrorStreamOpen);
+    {
+      // Back to the sets in use before the blocks took the waiting bank: it is not needed.
+      YLockGuard hold(BankLock);
+      const Bank& current = Banks[CurrentBank.load()];
+      if (PendingBank.load() >= 0 && current.Model == model &&
+          IRSet::RoundRate(current.Rate) == IRSet::RoundRate(rate))
+      {
+        PendingBank.store(-1);
+        LoadedModel.store(model);
+        LoadedRate.store(current.Rate);
+        return;
+      }
+    }
+    ReleaseIdleBanks();
+
     // Read aside while the blocks go on with the sets in use.
     IRSet loaded[SetCount];
-    {
-      YLockGuard reading(DataFileLock);
-      if (!DataFileOpen)
-        throw YException("The data file could not be opened.", YErrorStreamOpen);
-      const YString prefix = YString::FromInteger(model + 1);
-      for (int s = 0; s < SetCount; ++s)
-        loaded[s].Load(DataFile, prefix + SetNames[s], rate);
-    }
-
-    // The exchange holds the set-up lock and the effect's lock: blocks pass dry only meanwhile.
-    YLockGuard setup(Information.Context->SetupLock, YWaitForever);
-    Guard guard;
-    Lock(guard, YWaitForever);
-    // A model or rate that changed while reading is loaded by the request that changed it.
-    if (Enum(Model) != model || IRSet::RoundRate(WantedRate.load()) != IRSet::RoundRate(rate) ||
-        IsLoaded(model, rate))
-      return;
+    const YString prefix = YString::FromInteger(model + 1);
     for (int s = 0; s < SetCount; ++s)
-      Sets[s].SwapResponses(loaded[s]);
-    PrepareRotors();
+      loaded[s].Load(DataFile, prefix + SetNames[s], rate);
+    // A model or rate that changed while reading is loaded by the request that changed it.
+    if (Enum(Model) != model || IRSet::RoundRate(WantedRate.load()) != IRSet::RoundRate(rate))
+      return;
+
+    // A bank the blocks neither render nor are about to take: a waiting one is taken back.
+    int spare = -1;
+    {
+      YLockGuard hold(BankLock);
+      PendingBank.store(-1);
+      const int current = CurrentBank.load();
+      const int outgoing = OutgoingBank.load();
+      LoadedModel.store(Banks[current].Model);
+      LoadedRate.store(Banks[current].Rate);
+      for (int b = 0; b < BankCount && spare < 0; ++b)
+        if (b != current && b != outgoing)
+          spare = b;
+    }
+    // The bank's earlier responses leave with the loaded ones at the end of the scope.
+    Bank& bank = Banks[spare];
+    for (int s = 0; s < SetCount; ++s)
+      bank.Sets[s].SwapResponses(loaded[s]);
+    bank.Model = model;
+    bank.Rate = rate;
+    for (int c = 0; c < 2; ++c)
+    {
+      bank.HornStates[c].Reset();
+      bank.BassStates[c].Reset();
+    }
+    PrepareRotors(bank);
+    YLockGuard hold(BankLock);
+    PendingBank.store(spare);
     LoadedModel.store(model);
     LoadedRate.store(rate);
   }
@@ -295,17 +349,89 @@ void YKestraneAudioEffectPlugin::LoadIRs()
   }
 }
 
-// Room in every rotor's accumulator for the taps of the sets it may render.
-void YKestraneAudioEffectPlugin::PrepareRotors()
+void YKestraneAudioEffectPlugin::ReleaseIdleBanks()
 {
-  const int horn = std::max(Sets[HornLeft].Taps, Sets[HornRight].Taps);
-  const int bass = std::max(Sets[BassLeft].Taps, Sets[BassRight].Taps);
-  const int hornFrames = std::max(Sets[HornLeft].FrameCount, Sets[HornRight].FrameCount);
-  const int bassFrames = std::max(Sets[BassLeft].FrameCount, Sets[BassRight].FrameCount);
+  bool idle[BankCount] = {true, true, true};
+  {
+    YLockGuard hold(BankLock);
+    for (int used : {CurrentBank.load(), OutgoingBank.load(), PendingBank.load()})
+      if (used >= 0)
+        idle[used] = false;
+  }
+  // Only a load (holding DataFileLock) hands a bank over: an idle bank stays idle meanwhile.
+  for (int b = 0; b < BankCount; ++b)
+  {
+    Bank& bank = Banks[b];
+    if (!idle[b] || bank.Model < 0)
+      continue;
+    for (IRSet& set : bank.Sets)
+      set.Release();
+    for (int c = 0; c < 2; ++c)
+    {
+      bank.HornStates[c].Reset();
+      bank.BassStates[c].Reset();
+    }
+    bank.Model = -1;
+    bank.Rate = 0;
+  }
+}
+
+void YKestraneAudioEffectPlugin::InstallPendingBank()
+{
+  YLockGuard loading(DataFileLock);
+  {
+    YLockGuard hold(BankLock);
+    const int pending = PendingBank.exchange(-1);
+    if (pending >= 0)
+      CurrentBank.store(pending);
+    OutgoingBank.store(-1);
+    FadePosition = 0;
+  }
+  ReleaseIdleBanks();
+}
+
+void YKestraneAudioEffectPlugin::TakeBank()
+{
+  if (OutgoingBank.load(std::memory_order_acquire) >= 0 ||
+      PendingBank.load(std::memory_order_acquire) < 0 || BankLock.Lock(0) != 0)
+    return;
+  const int next = PendingBank.load();
+  if (next >= 0)
+  {
+    const int previous = CurrentBank.load();
+    Bank& from = Banks[previous];
+    Bank& to = Banks[next];
+    // The new rotors go on where the old ones are.
+    for (int c = 0; c < 2; ++c)
+    {
+      to.HornStates[c].Angle = from.HornStates[c].Angle;
+      to.HornStates[c].Speed = from.HornStates[c].Speed;
+      to.BassStates[c].Angle = from.BassStates[c].Angle;
+      to.BassStates[c].Speed = from.BassStates[c].Speed;
+    }
+    int taps = 0;
+    for (const IRSet& set : to.Sets)
+      taps = std::max(taps, set.FrameCount > 0 ? set.Taps : 0);
+    FadePosition = -std::min(taps, MaxWarmFrames);
+    PendingBank.store(-1);
+    OutgoingBank.store(Rendered ? previous : -1);
+    CurrentBank.store(next);
+  }
+  BankLock.Unlock();
+}
+
+// Room in every rotor's accumulator for the taps of the sets it may render.
+void YKestraneAudioEffectPlugin::PrepareRotors(Bank& bank)
+{
+  const IRSet* sets = bank.Sets;
+  const int horn = std::max(sets[HornLeft].Taps, sets[HornRight].Taps);
+  const int bass = std::max(sets[BassLeft].Taps, sets[BassRight].Taps);
+  const int hornFrames = std::max(sets[HornLeft].FrameCount, sets[HornRight].FrameCount);
+  const int bassFrames = std::max(sets[BassLeft].FrameCount, sets[BassRight].FrameCount);
   for (int c = 0; c < 2; ++c)
   {
-    HornStates[c].Prepare(horn, hornFrames);
-    BassStates[c].Prepare(bass, bassFrames);
+    bank.HornStates[c].Prepare(horn, hornFrames);
+    bank.BassStates[c].Prepare(bass, bassFrames);
   }
 }
 

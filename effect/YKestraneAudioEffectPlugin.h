@@ -11,8 +11,10 @@
 // too. Everything Process reads is guarded by the effect's lock (YPlugin::Lock, which the core
 // points at its processing lock); Process only tries it once and passes the block through when
 // it is held. Update never takes that lock: it designs the equalizer aside and hands it over
-// through UpdateLock, which Process also only tries; a reload reads the responses aside and
-// holds the locks only to exchange them.
+// through UpdateLock, which Process also only tries. A model or rate change reads the responses
+// and prepares their rotors aside, in a bank the blocks do not use, and hands the bank over
+// through BankLock, which Process also only tries: the block that takes it renders the outgoing
+// bank on and cross-fades to the new one, so that a change neither passes a block dry nor clicks.
 #pragma once
 
 #include "effect/YKestraneSpeedControl.h"
@@ -111,6 +113,13 @@ public:
   // Time in which the responses of the filters around the rotors (equalizer, crossover,
   // resampler, and the amplifier with its 20 Hz DC blocker, the slowest) fall below -120 dB.
   static constexpr double FilterDecaySeconds = 0.25;
+  // The cross-fade from the rotors of the outgoing sets to the new ones. Before it the new
+  // rotors run unheard for their response length (at most MaxWarmFrames) so that they fade in
+  // with their whole history.
+  static constexpr double FadeSeconds = 0.015;
+  static constexpr int MaxWarmFrames = 8192;
+  // Banks of sets and rotors: the one in use, the outgoing one of a fade and one to load into.
+  static constexpr int BankCount = 3;
 
   // Captions of the editor's slow/fast button (rich text): the active mode at full opacity.
   static constexpr const char* SlowCaption =
@@ -152,10 +161,12 @@ public:
   // and the effect's lock. Nothing before the first set-up.
   void ResetupProcessing();
   // Loads the four sets of the selected model for the processing rate when the model or the
-  // rounded rate changed. The sets are read aside (blocks go on with the sets in use meanwhile)
-  // and take over together, under the set-up lock and the effect's lock, only when all four
-  // were read and the model and rate are still wanted; a failure keeps the sets in use and
-  // leaves the model unloaded so that the next request tries again. Never throws.
+  // rounded rate changed. The sets are read and their rotors prepared in a bank the blocks do
+  // not use (they go on with the sets in use meanwhile); the bank is handed to the audio thread,
+  // whose next block cross-fades to it, only when all four were read and the model and rate
+  // are still wanted. A bank handed over but not yet taken is taken back by the next load. A
+  // failure keeps the sets in use and leaves the model unloaded so that the next request tries
+  // again. Never takes the set-up lock or the effect's lock; never throws.
   void LoadIRs();
   // The reload event's handler (main thread).
   void OnReloadIRs(YOnNotifyParams* params);
@@ -174,11 +185,15 @@ public:
   // The pictures of the amplifier types from the module's global resources; empty without a
   // module or when unreadable.
   const YList<YBitmap>& GetAmpPictures() const { return AmpPictures; }
-  // The model whose sets are loaded; -1 before the first successful load.
+  // The model whose sets were loaded last (the blocks may still be about to take them); -1
+  // before the first successful load.
   int GetLoadedModel() const { return LoadedModel.load(); }
-  const IRSet& GetSet(int index) const { return Sets[index]; }
-  const RotorState& GetHornState(int microphone) const { return HornStates[microphone]; }
-  const RotorState& GetBassState(int microphone) const { return BassStates[microphone]; }
+  // The sets and rotors loaded last (main thread).
+  const IRSet& GetSet(int index) const { return Banks[GetNewestBank()].Sets[index]; }
+  const RotorState& GetHornState(int microphone) const { return Banks[GetNewestBank()].HornStates[microphone]; }
+  const RotorState& GetBassState(int microphone) const { return Banks[GetNewestBank()].BassStates[microphone]; }
+  // Whether a loaded bank waits for a block or a cross-fade runs.
+  bool IsChangingSets() const { return PendingBank.load() >= 0 || OutgoingBank.load() >= 0; }
   const YKestraneSpeedControl& GetSpeedControl() const { return Speed; }
   const EconomyResampler& GetResampler() const { return Resampler; }
   double GetSampleRate() const { return SampleRate; }
@@ -198,8 +213,37 @@ private:
   // Takes the equalizer that Update handed over, when there is one and UpdateLock is free
   // (audio thread, under the effect's lock).
   void TakeUpdate();
-  bool ReadSets(int model, double rate, IRSet (&sets)[SetCount]);
-  void PrepareRotors();
+  // The sets of one model at one rate with the rotors that render them.
+  struct Bank
+  {
+    IRSet Sets[SetCount];
+    RotorState HornStates[2]; // left and right microphone
+    RotorState BassStates[2];
+    int Model = -1; // -1: no sets
+    double Rate = 0;
+  };
+  // What the rotors of both banks share in one call of RenderRotors.
+  struct RotorSettings;
+
+  int GetNewestBank() const
+  {
+    const int pending = PendingBank.load();
+    return pending >= 0 ? pending : CurrentBank.load();
+  }
+  void PrepareRotors(Bank& bank);
+  // Frees the sets and rotors of the banks the audio thread neither uses nor is about to take.
+  void ReleaseIdleBanks();
+  // The bank LoadIRs handed over becomes the one in use at once, without a fade; the others
+  // are freed (set-up, under the effect's lock).
+  void InstallPendingBank();
+  // Takes the bank LoadIRs handed over, when there is one, no fade runs and BankLock is free
+  // (audio thread, under the effect's lock); before the first block since the set-up at once,
+  // later with a fade.
+  void TakeBank();
+  // One piece of the rotors of a bank: the bass band through the bass rotors into out, the
+  // horn band through the horn rotors (via hornOut) added.
+  void RenderBank(Bank& bank, const RotorSettings& settings, const float* const* bassBand,
+                  const float* const* hornBand, float* const* out, float* const* hornOut, int k);
   // Whether the sets in use are the model's at the rate.
   bool IsLoaded(int model, double rate) const;
   void RenderChunk(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames);
@@ -220,13 +264,25 @@ private:
   // The definitions; values are written by the core under the effect's lock.
   YPluginParameter Parameters[ParameterCount];
 
-  // Impulse responses and rotors (audio thread under the effect's lock; replaced by LoadIRs
-  // under it).
-  IRSet Sets[SetCount];
-  RotorState HornStates[2]; // left and right microphone
-  RotorState BassStates[2];
+  // Impulse responses and rotors. The audio thread renders CurrentBank and, during a fade,
+  // OutgoingBank (under the effect's lock); LoadIRs fills a bank that is neither and hands it
+  // over as PendingBank under BankLock, which the audio thread only tries. Only the audio thread
+  // changes CurrentBank and OutgoingBank after set-up; only a load or set-up sets PendingBank.
+  Bank Banks[BankCount];
+  std::atomic<int> CurrentBank{0};
+  std::atomic<int> OutgoingBank{-1};
+  std::atomic<int> PendingBank{-1};
+  YLock BankLock;
+  // Frames of the fade rendered (audio thread): negative while the new rotors warm up.
+  int FadePosition = 0;
+  // Whether a block ran since the set-up (audio thread; cleared by set-up): before the first
+  // one there is nothing to fade from.
+  bool Rendered = false;
+  // The new rotors' share over the fade, per frame at the rotors' rate (set-up).
+  YArray<float> FadeGains;
 
-  // The data file (read under DataFileLock: by one load at a time).
+  // The data file (read under DataFileLock: by one load at a time, which also fills and hands
+  // over the banks).
   YLock DataFileLock;
   YString DataFilePath;
   YLargeResourceLibrary DataFile;

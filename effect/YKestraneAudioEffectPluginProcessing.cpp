@@ -32,6 +32,8 @@ void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, float** 
     return;
   }
   TakeUpdate();
+  TakeBank();
+  Rendered = true;
   YDenormalGuard denormals;
   float* in[2];
   float* out[2];
@@ -99,6 +101,18 @@ void YKestraneAudioEffectPlugin::RenderChunk(const YHostTimeInfo* timeInfo, floa
     Widen(outputs, frames);
 }
 
+struct YKestraneAudioEffectPlugin::RotorSettings
+{
+  int Channels = 1;
+  double Keep = 1;    // the share of the responses used
+  double Offset = 0;  // turns between the microphones
+  bool Balanced = false;
+  float BassGain = 1;
+  float HornGain = 1;
+  bool SingleChannelBass = false;
+  bool SingleChannelHorn = false;
+};
+
 void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, float** inputs,
                                               float** outputs, int channels, int frames)
 {
@@ -106,16 +120,28 @@ void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, flo
     return;
   const double rate = Resampler.GetProcessingRate();
   const double width = Float(Width);
-  const double keep = 1 - Float(Absorption);
   const double balance = Float(Balance);
-  const bool balanced = std::fabs(balance) >= 1e-20;
-  const float bassGain = float(1 - balance);
-  const float hornGain = float(1 + balance);
-  for (IRSet& set : Sets)
-  {
-    set.Mode = Enum(Quality) + 1;
-    set.Dynamics = Float(Dynamics);
-  }
+  RotorSettings settings;
+  settings.Channels = channels;
+  settings.Keep = 1 - Float(Absorption);
+  // Turns between the microphones: 0.5, opposite sides, from a width of 100 %.
+  settings.Offset = std::min(width * 0.5, 0.5);
+  settings.Balanced = std::fabs(balance) >= 1e-20;
+  settings.BassGain = float(1 - balance);
+  settings.HornGain = float(1 + balance);
+  settings.SingleChannelBass = Switch(SingleChannelBass);
+  settings.SingleChannelHorn = Switch(SingleChannelHorn);
+
+  Bank& current = Banks[CurrentBank.load(std::memory_order_relaxed)];
+  const int outgoingIndex = OutgoingBank.load(std::memory_order_relaxed);
+  Bank* outgoing = outgoingIndex >= 0 ? &Banks[outgoingIndex] : nullptr;
+  for (Bank* bank : {&current, outgoing})
+    if (bank)
+      for (IRSet& set : bank->Sets)
+      {
+        set.Mode = Enum(Quality) + 1;
+        set.Dynamics = Float(Dynamics);
+      }
 
   // Rates in log2 of turns per second; tempo sync replaces them by one turn per period.
   double slow = Float(RateSlow);
@@ -136,17 +162,25 @@ void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, flo
   const double hornSlow = hornDirection * std::exp2(slow);
   const double hornFast = hornDirection * std::exp2(fast);
 
-  const int bassLength = YKestraneSpeedControl::GetBassLength(Sets[BassLeft].Taps, keep);
-  const int hornLength = YKestraneSpeedControl::GetHornLength(Sets[HornLeft].Taps, keep);
-  // Turns between the microphones: 0.5, opposite sides, from a width of 100 %.
-  const double offset = std::min(width * 0.5, 0.5);
   const bool separation = Switch(IncreaseSeparation);
   const bool fastMode = Switch(Fast);
-  const IRSet& bassRight = Switch(SingleChannelBass) ? Sets[BassLeft] : Sets[BassRight];
-  const IRSet& hornRight = Switch(SingleChannelHorn) ? Sets[HornLeft] : Sets[HornRight];
   float* in[2] = {inputs[0], channels > 1 ? inputs[1] : nullptr};
   float* out[2] = {outputs[0], channels > 1 ? outputs[1] : nullptr};
-  float* band[2] = {ScratchA[0].GetItems(), ScratchA[1].GetItems()};
+  // A piece's bands, the horns' output and the outgoing rotors' output, side by side.
+  static_assert(ChunkFrames >= 4 * PieceFrames, "The scratch holds four pieces.");
+  float* bassBand[2];
+  float* hornBand[2];
+  float* hornOut[2];
+  float* fadeOut[2];
+  for (int c = 0; c < 2; ++c)
+  {
+    float* scratch = ScratchA[c].GetItems();
+    bassBand[c] = scratch;
+    hornBand[c] = scratch + PieceFrames;
+    hornOut[c] = scratch + 2 * PieceFrames;
+    fadeOut[c] = scratch + 3 * PieceFrames;
+  }
+  const int fadeFrames = FadeGains.GetCount();
 
   for (int done = 0; done < frames;)
   {
@@ -156,54 +190,49 @@ void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, flo
     {
       const double bassSpeed = (bassSlow + (bassFast - bassSlow) * Speed.BassRamp) / rate;
       const double hornSpeed = (hornSlow + (hornFast - hornSlow) * Speed.HornRamp) / rate;
-      for (int c = 0; c < 2; ++c)
-      {
-        BassStates[c].Speed = bassSpeed;
-        HornStates[c].Speed = hornSpeed;
-      }
+      for (Bank* bank : {&current, outgoing})
+        if (bank)
+          for (int c = 0; c < 2; ++c)
+          {
+            bank->BassStates[c].Speed = bassSpeed;
+            bank->HornStates[c].Speed = hornSpeed;
+          }
     }
     Speed.Step(fastMode, k, acceleration, Float(AccelerationBass), rate);
     PieceOffset = (PieceOffset + k) % PieceFrames;
 
-    // Bass rotor.
-    for (int c = 0; c < channels; ++c)
+    const float* bassInput[2] = {in[0], in[1]};
+    const float* hornInput[2] = {in[0], in[1]};
+    if (separation)
     {
-      if (separation)
-        BandSplitter.ProcessBand(CrossoverStates[c], 0, in[c], band[c], k);
-      else
-        std::memcpy(band[c], in[c], sizeof(float) * size_t(k));
+      for (int c = 0; c < channels; ++c)
+        BandSplitter.ProcessBand(CrossoverStates[c], 0, in[c], bassBand[c], k);
+      for (int c = 0; c < channels; ++c)
+        BandSplitter.ProcessBand(CrossoverStates[c], 1, in[c], hornBand[c], k);
+      for (int c = 0; c < channels; ++c)
+      {
+        bassInput[c] = bassBand[c];
+        hornInput[c] = hornBand[c];
+      }
     }
-    BassStates[1].Angle = BassStates[0].Angle + offset;
-    BassStates[0].LengthLimit = BassStates[1].LengthLimit = bassLength;
-    BassStates[0].Process(Sets[BassLeft], band[0], out[0], k);
-    if (channels > 1)
-      BassStates[1].Process(bassRight, band[1], out[1], k);
-    if (balanced)
+    RenderBank(current, settings, bassInput, hornInput, out, hornOut, k);
+    if (outgoing)
+    {
+      // The outgoing rotors fade out while the new ones fade in.
+      RenderBank(*outgoing, settings, bassInput, hornInput, fadeOut, hornOut, k);
       for (int c = 0; c < channels; ++c)
         for (int i = 0; i < k; ++i)
-          out[c][i] *= bassGain;
-
-    // Horn.
-    for (int c = 0; c < channels; ++c)
-    {
-      if (separation)
-        BandSplitter.ProcessBand(CrossoverStates[c], 1, in[c], band[c], k);
-      else
-        std::memcpy(band[c], in[c], sizeof(float) * size_t(k));
-    }
-    HornStates[1].Angle = HornStates[0].Angle + offset;
-    HornStates[0].LengthLimit = HornStates[1].LengthLimit = hornLength;
-    HornStates[0].Process(Sets[HornLeft], band[0], band[0], k);
-    if (channels > 1)
-      HornStates[1].Process(hornRight, band[1], band[1], k);
-    for (int c = 0; c < channels; ++c)
-    {
-      if (balanced)
-        for (int i = 0; i < k; ++i)
-          out[c][i] += band[c][i] * hornGain;
-      else
-        for (int i = 0; i < k; ++i)
-          out[c][i] += band[c][i];
+        {
+          const int position = FadePosition + i;
+          const float share = position < 0 ? 0.0f : position >= fadeFrames ? 1.0f : FadeGains[position];
+          out[c][i] = fadeOut[c][i] + share * (out[c][i] - fadeOut[c][i]);
+        }
+      FadePosition += k;
+      if (FadePosition >= fadeFrames)
+      {
+        OutgoingBank.store(-1, std::memory_order_release);
+        outgoing = nullptr;
+      }
     }
 
     for (int c = 0; c < channels; ++c)
@@ -212,6 +241,46 @@ void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, flo
       out[c] += k;
     }
     done += k;
+  }
+}
+
+void YKestraneAudioEffectPlugin::RenderBank(Bank& bank, const RotorSettings& settings,
+                                            const float* const* bassBand,
+                                            const float* const* hornBand, float* const* out,
+                                            float* const* hornOut, int k)
+{
+  const int channels = settings.Channels;
+  const IRSet* sets = bank.Sets;
+  const IRSet& bassRight = settings.SingleChannelBass ? sets[BassLeft] : sets[BassRight];
+  const IRSet& hornRight = settings.SingleChannelHorn ? sets[HornLeft] : sets[HornRight];
+  RotorState* bass = bank.BassStates;
+  RotorState* horn = bank.HornStates;
+
+  bass[1].Angle = bass[0].Angle + settings.Offset;
+  bass[0].LengthLimit = bass[1].LengthLimit =
+      YKestraneSpeedControl::GetBassLength(sets[BassLeft].Taps, settings.Keep);
+  bass[0].Process(sets[BassLeft], bassBand[0], out[0], k);
+  if (channels > 1)
+    bass[1].Process(bassRight, bassBand[1], out[1], k);
+  if (settings.Balanced)
+    for (int c = 0; c < channels; ++c)
+      for (int i = 0; i < k; ++i)
+        out[c][i] *= settings.BassGain;
+
+  horn[1].Angle = horn[0].Angle + settings.Offset;
+  horn[0].LengthLimit = horn[1].LengthLimit =
+      YKestraneSpeedControl::GetHornLength(sets[HornLeft].Taps, settings.Keep);
+  horn[0].Process(sets[HornLeft], hornBand[0], hornOut[0], k);
+  if (channels > 1)
+    horn[1].Process(hornRight, hornBand[1], hornOut[1], k);
+  for (int c = 0; c < channels; ++c)
+  {
+    if (settings.Balanced)
+      for (int i = 0; i < k; ++i)
+        out[c][i] += hornOut[c][i] * settings.HornGain;
+    else
+      for (int i = 0; i < k; ++i)
+        out[c][i] += hornOut[c][i];
   }
 }
 
