@@ -9,6 +9,7 @@
 #include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "plugin/base/YChannelModes.h"
 #include "streams/files/YFileStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
@@ -68,7 +69,7 @@ int YAudioPlugin::GetEffectInputChannels()
 
 int YAudioPlugin::GetEffectOutputChannels()
 {
-  if (ChannelMode >= 3 && ChannelMode <= 10)
+  if (YChannelModes::IsTwoChannelDerivedMode(ChannelMode))
     return InputChannels == 2 ? ModeEffectChannels : GetPerBusChannelCount();
   return std::min(ModeEffectChannels, GetPerBusChannelCount());
 }
