@@ -1,5 +1,5 @@
 #include "foundation/module/YLibrary.h"
-#include "hosts/common/YProductModule.h"
+#include "hosts/product/YProductModule.h"
 
 #include <gtest/gtest.h>
 

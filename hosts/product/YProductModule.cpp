@@ -1,4 +1,4 @@
-#include "hosts/common/YProductModule.h"
+#include "hosts/product/YProductModule.h"
 
 #include "foundation/module/YLibrary.h"
 #include "hosts/common/YProductInfo.h"
