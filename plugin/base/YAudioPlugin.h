@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 
+class YAudioBlockView;
 class YAudioPluginAdapter;
 class YAudioPluginProgress;
 class YStream;
@@ -156,6 +157,8 @@ public:
   // latency. While the host renders offline the block instead runs the pending work and waits
   // for the locks, so that the result does not depend on the main thread's timing.
   void ProcessAudio(float** inputs, float** outputs, int frames, uint8_t replacing);
+  // The same for a block the host adapter hands over as a view of its buses (the adapters' form).
+  void ProcessAudio(const YAudioBlockView& block, bool replacing);
   // One host block; the caller holds SetupLock and ProcessingLock.
   void ProcessBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
   // Cuts a block at queued events and sub-block limits and calls Process per piece; frames at

@@ -6,6 +6,7 @@
 #include "dsp/kernels/YDenormalGuard.h"
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
+#include "plugin/base/YAudioBlockView.h"
 #include "plugin/base/YScopedValue.h"
 
 #include <algorithm>
@@ -68,6 +69,24 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int frames, uin
   RunGuardedBlock(inputs, outputs, frames, replacing);
   if (outputs)
     GuardOutputs(outputs, DryOutputBuses.load(), std::min(DryOutputChannels.load(), int(SlotsPerBus)), frames);
+}
+
+void YAudioPlugin::ProcessAudio(const YAudioBlockView& block, bool replacing)
+{
+  // The road inside works on channel-pointer arrays of SlotsPerBus entries per bus. The stereo
+  // channel modes encode the host's inputs in place and restore them after the block
+  // (FinishChannelMode), so the host sees them unchanged.
+  float* inputs[MaxSlots] = {};
+  float* outputs[MaxSlots] = {};
+  const int inputBuses = std::min(block.GetInputBusCount(), int(MaxBuses));
+  for (int b = 0; b < inputBuses; ++b)
+    for (int c = 0; c < block.GetInputChannelCount(b); ++c)
+      inputs[b * SlotsPerBus + c] = const_cast<float*>(block.GetInput(b, c).data());
+  const int outputBuses = std::min(block.GetOutputBusCount(), int(MaxBuses));
+  for (int b = 0; b < outputBuses; ++b)
+    for (int c = 0; c < block.GetOutputChannelCount(b); ++c)
+      outputs[b * SlotsPerBus + c] = block.GetOutput(b, c).data();
+  ProcessAudio(inputs, outputs, block.GetFrameCount(), replacing ? 1 : 0);
 }
 
 void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing)
