@@ -165,37 +165,34 @@ void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, flo
     Speed.Step(fastMode, k, acceleration, Float(AccelerationBass), rate);
     PieceOffset = (PieceOffset + k) % PieceFrames;
 
-    // Bass rotor.
-    for (int c = 0; c < channels; ++c)
-    {
-      if (separation)
+    // Bass rotor: the low band, or without separation the input itself (the rotors never write
+    // their input, and RenderChunk keeps the input apart from the outputs).
+    const float* source[2] = {in[0], in[1]};
+    if (separation)
+      for (int c = 0; c < channels; ++c)
+      {
         BandSplitter.ProcessBand(CrossoverStates[c], 0, in[c], band[c], k);
-      else
-        std::memcpy(band[c], in[c], sizeof(float) * size_t(k));
-    }
+        source[c] = band[c];
+      }
     BassStates[1].Angle = BassStates[0].Angle + offset;
     BassStates[0].LengthLimit = BassStates[1].LengthLimit = bassLength;
-    BassStates[0].Process(Sets[BassLeft], band[0], out[0], k);
+    BassStates[0].Process(Sets[BassLeft], source[0], out[0], k);
     if (channels > 1)
-      BassStates[1].Process(bassRight, band[1], out[1], k);
+      BassStates[1].Process(bassRight, source[1], out[1], k);
     if (balanced)
       for (int c = 0; c < channels; ++c)
         for (int i = 0; i < k; ++i)
           out[c][i] *= bassGain;
 
-    // Horn.
-    for (int c = 0; c < channels; ++c)
-    {
-      if (separation)
+    // Horn: the high band in place, or without separation the input into the band buffer.
+    if (separation)
+      for (int c = 0; c < channels; ++c)
         BandSplitter.ProcessBand(CrossoverStates[c], 1, in[c], band[c], k);
-      else
-        std::memcpy(band[c], in[c], sizeof(float) * size_t(k));
-    }
     HornStates[1].Angle = HornStates[0].Angle + offset;
     HornStates[0].LengthLimit = HornStates[1].LengthLimit = hornLength;
-    HornStates[0].Process(Sets[HornLeft], band[0], band[0], k);
+    HornStates[0].Process(Sets[HornLeft], separation ? band[0] : in[0], band[0], k);
     if (channels > 1)
-      HornStates[1].Process(hornRight, band[1], band[1], k);
+      HornStates[1].Process(hornRight, separation ? band[1] : in[1], band[1], k);
     for (int c = 0; c < channels; ++c)
     {
       if (balanced)
