@@ -5,7 +5,6 @@
 // it owns its buffers, delay lines, oversampler, owned automation adapters and factory presets.
 #pragma once
 
-#include "dsp/analysis/YAGCProcessor.h"
 #include "dsp/midi/YMIDIProcessor.h"
 #include "dsp/oversampling/YOversampler.h"
 #include "foundation/containers/YArray.h"
@@ -19,7 +18,8 @@
 #include "plugin/base/YAudioPluginAutomation.h"
 #include "plugin/base/YInBlockEventQueue.h"
 #include "plugin/base/YOnItemParams.h"
-#include "plugin/base/YOutputLimiter.h"
+#include "plugin/base/YAudioPluginOutputStage.h"
+#include "plugin/base/YFactoryPresets.h"
 
 #include <atomic>
 #include <climits>
@@ -57,6 +57,8 @@ public:
     bool Continuous = false;
     bool Active = false; // moves in this block
   };
+
+  static_assert(YAudioPluginOutputStage::MaxChannels >= MaxSlots);
 
   // The figures of a finished CPU benchmark.
   struct BenchmarkResult
@@ -235,7 +237,7 @@ public:
   void LoadFactoryPresets(const YString& path);
   int GetFactoryPresetCount() const { return FactoryPresets.GetCount(); }
   YXmlItem* GetFactoryPreset(int index) const { return FactoryPresets.At(index); }
-  const YXmlItem& GetFactoryPresetsDocument() const { return *FactoryPresetsDocument; }
+  const YXmlItem& GetFactoryPresetsDocument() const { return FactoryPresets.GetDocument(); }
 
   // ---- Output gain and benchmark (main thread) ----
 
@@ -248,6 +250,9 @@ public:
   BenchmarkResult RunBenchmark();
   // The result text of the benchmark window (rich-text markup).
   static YString FormatBenchmarkResults(const BenchmarkResult& result);
+
+  // The automatic gain and limiter of the block road (guarded by ProcessingLock).
+  const YAudioPluginOutputStage& GetOutputStage() const { return OutputStage; }
 
   // ---- Automation adapters (minimal; the parameter interface builds on them) ----
 
@@ -351,11 +356,6 @@ public:
   // Set by Reinitialize, cleared by the next InterpolationPrepare on the audio thread.
   std::atomic<bool> Reinitialized{true};
 
-  // The processing state in force, taken by the set-up; the audio thread reads only these.
-  bool AutomaticGainActive = false, LimiterActive = false;
-  YAutoGainAnalyser AutomaticGain; // guarded by ProcessingLock
-  YLimiterCoefficients LimiterCoefficients;
-  YLimiterState LimiterStates[MaxSlots];
 
   // Editor state (set by the editor layer on the main thread).
   std::atomic<bool> EditorCreated{false}, EditorVisible{false};
@@ -460,8 +460,6 @@ private:
   bool TryProcessingLocks();
   void ReleaseProcessingLocks();
 
-  // The factory presets of the module resource "ypresets"; none when it is missing or broken.
-  void LoadModuleFactoryPresets();
   void ReserveBlockBuffers();
   void PublishDryLayout();
   int ClampedBusCount(int count) const;
@@ -513,6 +511,9 @@ private:
   // Share of the dry signal in the output (0 processed, 1 bypassed); audio thread.
   double BypassMix = 0.0;
 
+  // Automatic gain and limiter (ProcessingLock).
+  YAudioPluginOutputStage OutputStage;
+
   // Delay lines of the channel modes and the difference output (ProcessingLock).
   int32_t ChannelModeLatency = 0;
   YArrayQueue<float> ChannelModeDelays[MaxSlots];
@@ -529,7 +530,6 @@ private:
   // In-block events (audio thread).
   YInBlockEventQueue EventQueue;
 
-  // Factory presets (main thread): the document and its "preset" elements.
-  std::unique_ptr<YXmlItem> FactoryPresetsDocument;
-  YPointerList<YXmlItem> FactoryPresets;
+  // Factory presets (main thread).
+  YFactoryPresets FactoryPresets;
 };

@@ -396,16 +396,7 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
   }
 
   PrepareSubBlockLimits(in, target, frames, replacing);
-  if (AutomaticGainActive)
-  {
-    if (in)
-      AutomaticGain.AnalyseInput(in, frames, inChannels);
-    else
-    {
-      AutomaticGain.GetInputWindow().RunningSum = 0.05;
-      AutomaticGain.GetInputWindow().InverseLength = 1.0;
-    }
-  }
+  OutputStage.AnalyseInput(in, frames, inChannels);
   // 5. The processing, on own copies of the inputs.
   float** used = nullptr;
   const int factor = ActiveOversamplingFactor;
@@ -541,9 +532,5 @@ void YAudioPlugin::MixDrySignal(float** outputs, int frames, int dryBuses, int o
 
 void YAudioPlugin::PostProcess(float**, float** outputs, int frames)
 {
-  if (AutomaticGainActive)
-    AutomaticGain.ApplyGain(outputs, frames, OutputChannels);
-  if (LimiterActive)
-    for (int c = 0; c < OutputChannels; ++c)
-      YOutputLimiter::LimitChannel(LimiterCoefficients, LimiterStates[c], outputs[c], frames);
+  OutputStage.Process(outputs, frames, OutputChannels);
 }

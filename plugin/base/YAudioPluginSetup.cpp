@@ -91,22 +91,8 @@ void YAudioPlugin::InitProcessing()
       PublishDryLayout();
     }
 
-    // 8. Automatic gain, aligned with the latency the host is told.
-    AutomaticGainActive = AutomaticGainEnabled;
-    if (AutomaticGainActive)
-    {
-      AutomaticGain.SetLatency(BypassLatency);
-      AutomaticGain.SetUp(maxChannels, HostSampleRate);
-    }
-
-    // 9. Limiter: instant attack, 10 ms release.
-    LimiterActive = LimiterEnabled;
-    if (LimiterActive)
-    {
-      LimiterCoefficients.SetTimes(0.0, 0.01, HostSampleRate);
-      for (int c = 0; c < maxChannels; ++c)
-        LimiterStates[c] = YLimiterState();
-    }
+    // 8. The output stage: automatic gain aligned with the latency the host is told, limiter.
+    OutputStage.SetUp(AutomaticGainEnabled, LimiterEnabled, maxChannels, BypassLatency, HostSampleRate);
 
     ReserveBlockBuffers();
 
@@ -161,7 +147,7 @@ void YAudioPlugin::ReserveBlockBuffers()
       if (OversamplingStates[i])
         Oversampler->Reserve(*OversamplingStates[i], n);
     }
-  AutomaticGain.Reserve(n);
+  OutputStage.Reserve(n);
 
   YLockGuard dry(DryPathLock);
   GrowBuffer(DrySilentBuffer, n);
