@@ -20,6 +20,7 @@
 #include "plugin/base/YOnItemParams.h"
 #include "plugin/base/YAudioPluginOutputStage.h"
 #include "plugin/base/YFactoryPresets.h"
+#include "plugin/base/YParameterIdentifiers.h"
 
 #include <atomic>
 #include <climits>
@@ -379,11 +380,6 @@ public:
   int32_t ParameterCount = 0;
   YArray<InterpolationRecord> ParameterTable;
   YArray<int32_t> InterpolatedParameters;
-  // Identifier texts and their lookup tables, built on first use; reset with the adapters (under
-  // the three locks).
-  YStringList ParameterIds;
-  YNameIndexTable ExactIdTable, NormalizedIdTable;
-  bool ExactIdTableBuilt = false, NormalizedIdTableBuilt = false;
   // Adapters whose editor controls must be refreshed, no duplicates; guarded by EditorUpdateLock,
   // which also guards the removal of temporary adapters.
   YArray<AutomationAdapter*> EditorUpdateList;
@@ -445,6 +441,8 @@ private:
   AutomationAdapter* GetInterpolatedAdapter(int listIndex, InterpolationRecord*& record);
   // Forgets the identifier texts and lookup tables; they are rebuilt on next use.
   void ResetParameterIds();
+  // The identifier text of a host index from its adapter (the identifiers' maker).
+  YString MakeParameterID(int index) const;
   // Whether mode 11 must pack the selected channels of n (some channel below n is not selected).
   bool SurroundNeedsPacking(int channels) const;
 
@@ -532,4 +530,9 @@ private:
 
   // Factory presets (main thread).
   YFactoryPresets FactoryPresets;
+
+  // Identifier texts and their lookup tables, built on first use on the main thread; reset with
+  // the adapters under the three locks.
+  YParameterIdentifiers Identifiers{[this] { return int(SubParameterCount); },
+                                    [this](int index) { return MakeParameterID(index); }};
 };
