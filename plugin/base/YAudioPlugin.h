@@ -339,7 +339,9 @@ public:
   double HostSampleRate = 44100.0;
   int32_t OversamplingFactor = 1;
   bool OversamplingQuality = true;
-  bool UsesHostTime = true;
+  // Whether the transport follows the host's; atomic because the adapters read it on the audio
+  // thread before each block.
+  std::atomic<bool> UsesHostTime{true};
   bool ProcessAccumulates = false;
   bool AutomaticGainEnabled = false, LimiterEnabled = false;
   bool DifferenceOutput = false;
@@ -349,6 +351,7 @@ public:
   std::atomic<bool> Bypass{false};
   // Set by the host adapter when the host renders offline (not in real time); see ProcessAudio.
   std::atomic<bool> OfflineRendering{false};
+  // Main thread only.
   int32_t MinimumOrderKey = 0;
   int32_t ReportedLatency = 0;
   // Set per block by the core's PrepareSubBlockLimits (audio thread, under ProcessingLock).
@@ -356,7 +359,6 @@ public:
   int32_t InterpolationBlockLength = 256;
   // Set by Reinitialize, cleared by the next InterpolationPrepare on the audio thread.
   std::atomic<bool> Reinitialized{true};
-
 
   // Editor state (set by the editor layer on the main thread).
   std::atomic<bool> EditorCreated{false}, EditorVisible{false};
