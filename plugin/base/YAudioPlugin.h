@@ -19,6 +19,7 @@
 #include "plugin/base/YInBlockEventQueue.h"
 #include "plugin/base/YOnItemParams.h"
 #include "plugin/base/YAudioPluginOutputStage.h"
+#include "plugin/base/YDifferenceOutput.h"
 #include "plugin/base/YFactoryPresets.h"
 #include "plugin/base/YParameterIdentifiers.h"
 
@@ -60,6 +61,7 @@ public:
   };
 
   static_assert(YAudioPluginOutputStage::MaxChannels >= MaxSlots);
+  static_assert(YDifferenceOutput::SlotsPerBus == SlotsPerBus && YDifferenceOutput::MaxBuses == MaxBuses);
 
   // The figures of a finished CPU benchmark.
   struct BenchmarkResult
@@ -434,8 +436,6 @@ private:
   bool PrepareChannelMode(float**& inputs, float**& outputs, int frames, int inputBuses, int outputBuses);
   void FinishChannelMode(float** inputs, float** outputs, int frames, int inputBuses, int outputBuses);
   void PrepareSurround(float**& inputs, float**& outputs, int frames, int inputBuses, int outputBuses);
-  void PushDifferenceInputs(float** inputs, int frames, int buses);
-  void SubtractDifference(float** outputs, int frames, int buses);
 
   // The pieces of a block that is cut at queued events or at the piece length.
   void ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing);
@@ -514,13 +514,11 @@ private:
   // Automatic gain and limiter (ProcessingLock).
   YAudioPluginOutputStage OutputStage;
 
-  // Delay lines of the channel modes and the difference output (ProcessingLock).
+  // Delay lines of the channel modes (ProcessingLock).
   int32_t ChannelModeLatency = 0;
   YArrayQueue<float> ChannelModeDelays[MaxSlots];
-  bool DifferenceActive = false;
-  int32_t DifferenceLatency = 0;
-  YArrayQueue<float> DifferenceDelays[MaxSlots];
-  YArray<float> DifferenceScratch;
+  // The difference output (ProcessingLock).
+  YDifferenceOutput Difference;
 
   // Oversampling (ProcessingLock); the factor in force is taken by the set-up.
   std::unique_ptr<YOversampler> Oversampler;

@@ -1,4 +1,4 @@
-// The channel modes and the difference output of YAudioPlugin around the sub-blocks: before them
+// The channel modes of YAudioPlugin around the sub-blocks: before them
 // the channels are rearranged (swaps, mid/side, silencing, packing of surround channels), after
 // them the unprocessed channel returns through a delay line of the latency and the rearrangement
 // is undone.
@@ -167,29 +167,4 @@ void YAudioPlugin::PrepareSurround(float**& inputs, float**& outputs, int frames
   }
   inputs = inputs ? SurroundInputs : nullptr;
   outputs = SurroundOutputs;
-}
-
-void YAudioPlugin::PushDifferenceInputs(float** inputs, int frames, int buses)
-{
-  for (int b = 0; b < buses; ++b)
-    for (int c = 0; c < OutputChannels; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      DifferenceDelays[i].Push(inputs[i], frames);
-    }
-}
-
-void YAudioPlugin::SubtractDifference(float** outputs, int frames, int buses)
-{
-  if (buses <= 0)
-    return;
-  GrowBuffer(DifferenceScratch, frames);
-  float* delayed = DifferenceScratch.GetItems();
-  for (int b = 0; b < buses; ++b)
-    for (int c = 0; c < OutputChannels; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      DifferenceDelays[i].Pop(delayed, frames);
-      YVectorOps::Sub(delayed, outputs[i], frames);
-    }
 }

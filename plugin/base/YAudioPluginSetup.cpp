@@ -70,15 +70,7 @@ void YAudioPlugin::InitProcessing()
     }
 
     // 6. Difference output.
-    DifferenceActive = DifferenceOutput;
-    DifferenceLatency = 0;
-    if (DifferenceOutput)
-    {
-      DifferenceLatency = latency;
-      for (int b = 0; b < minBuses; ++b)
-        for (int c = 0; c < maxChannels; ++c)
-          ResetDelayLine(DifferenceDelays[b * SlotsPerBus + c], latency);
-    }
+    Difference.SetUp(DifferenceOutput, latency, minBuses, maxChannels);
 
     // 7. The dry path: its lines keep their content when the length stays.
     {
@@ -134,7 +126,6 @@ void YAudioPlugin::ReserveBlockBuffers()
 
   GrowBuffer(SilentInputBuffer, n);
   GrowBuffer(DiscardOutputBuffer, n);
-  GrowBuffer(DifferenceScratch, processed);
   for (int b = 0; b < maxBuses; ++b)
     for (int c = 0; c < slots; ++c)
     {
@@ -143,11 +134,11 @@ void YAudioPlugin::ReserveBlockBuffers()
       GrowBuffer(GuardedInputs[i], n);
       GrowBuffer(AccumulateBuffers[i], n);
       ChannelModeDelays[i].Reserve(ChannelModeLatency + processed);
-      DifferenceDelays[i].Reserve(DifferenceLatency + processed);
       if (OversamplingStates[i])
         Oversampler->Reserve(*OversamplingStates[i], n);
     }
   OutputStage.Reserve(n);
+  Difference.Reserve(processed, maxBuses, slots);
 
   YLockGuard dry(DryPathLock);
   GrowBuffer(DrySilentBuffer, n);

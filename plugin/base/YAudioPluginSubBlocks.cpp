@@ -21,8 +21,8 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
     inputs = nullptr;
 
   // The difference output subtracts the inputs as they arrive, before any rearrangement.
-  const int differenceBuses = DifferenceActive && inputs ? std::min(inBuses, outBuses) : 0;
-  PushDifferenceInputs(inputs, frames, differenceBuses);
+  const int differenceBuses = Difference.GetBusCount(inputs != nullptr, inBuses, outBuses);
+  Difference.PushInputs(inputs, frames, differenceBuses, OutputChannels);
   try
   {
     float** in = inputs;
@@ -58,12 +58,10 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
   catch (...)
   {
     // The difference lines drop this block's input again, so that they stay aligned.
-    for (int b = 0; b < differenceBuses; ++b)
-      for (int c = 0; c < OutputChannels; ++c)
-        DifferenceDelays[b * SlotsPerBus + c].SetCount(0.0f, DifferenceLatency);
+    Difference.DropBlock(differenceBuses, OutputChannels);
     throw;
   }
-  SubtractDifference(outputs, frames, differenceBuses);
+  Difference.Subtract(outputs, frames, differenceBuses, OutputChannels);
 }
 
 void YAudioPlugin::ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing)
