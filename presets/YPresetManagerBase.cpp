@@ -246,6 +246,19 @@ void YPresetManagerBase::ActualisePresetsButton()
         SetPresetsButtonContent(CurrentRecord->Name, false);
 }
 
+void YPresetManagerBase::UnpackPresetContent(const YXmlItem& preset, YXmlItem& content)
+{
+    if (preset.FindAttribute("compressed") != nullptr)
+        UnpackPreset(preset, content);
+    else
+        content.Assign(preset);
+}
+
+bool YPresetManagerBase::LoadPresetContent(YXmlItem& content, YControl* sender)
+{
+    return TryLoadFromPreset(content, sender);
+}
+
 void YPresetManagerBase::SetPresetsButtonContent(const YString&, bool)
 {
 }
@@ -257,6 +270,22 @@ void YPresetManagerBase::RelayoutOwner(YControl*)
 void YPresetManagerBase::ShowError(const YString& message, YControl*)
 {
     ShowSystemMessage(message);
+}
+
+void YPresetManagerBase::BeginProgress(YControl*, const YString&)
+{
+}
+
+void YPresetManagerBase::SetProgressMessage(const YString&)
+{
+}
+
+void YPresetManagerBase::AdvanceProgress()
+{
+}
+
+void YPresetManagerBase::EndProgress()
+{
 }
 
 // Tree operations

@@ -175,6 +175,42 @@ public:
     // when no key matches.
     static YString CategoriseFolderName(const YString& name);
 
+    // Online preset exchange
+
+    // Exchanges presets with the preset-exchange server at the URL (a setting of the plug-in's
+    // global configuration): receives the presets that are new to the manager's preset file, merges
+    // those with new names into it, uploads the manager's own presets that were never offered, and
+    // writes the file. Returns the number of presets added. Failures throw and leave the preset
+    // file as it was: an unreachable server or an unreadable reply "Could not access the preset
+    // exchange server.", a received preset without a name "The preset exchange server sent a
+    // preset without a name.", a preset file that does not read its own error, a cancel
+    // "Processing has been cancelled.". The manager's tree picks the change up at its next
+    // LoadXML.
+    static int PerformOnlineExchange(YPresetManagerBase& manager, const YString& url, YControl* owner);
+
+    // Import, export and the authors report (the presets window calls these for its folder)
+
+    // "Preset files" with the extension "ypresets".
+    static void GetPresetFileFilter(YString& description, YString& extensions);
+    // Writes the folder element (a "Directory" or the root) as an indented UTF-8 preset file.
+    // The manager's own file is not touched; a failed write leaves an earlier file whole.
+    static void ExportFolder(const YXmlItem& folder, const YString& path);
+    // Reads a preset file (any root element) and puts its presets and folders into the folder of
+    // this manager's tree, then saves the preset file. With replace the folder's children go
+    // first (its own attributes stay) and the result is the number of presets in the folder
+    // afterwards; otherwise every imported preset is added, even where its name exists, and the
+    // result is the number added. A non-empty info text goes in front of every imported
+    // preset's "info". A file that does not read throws and changes nothing.
+    int ImportFile(YXmlItem& folder, const YString& path, bool replace, const YString& info);
+    // Adds the presets of every preset file below the directory (its sub-directories
+    // included, in sorted order) to the folder, imported folders renamed by category; a file
+    // that fails is shown through ShowError with the parent and passed over. Saves the preset
+    // file and returns the number of presets added.
+    int ImportAllFiles(YXmlItem& folder, const YString& directory, YControl* parent);
+    // "Total: {0}\nUndefined: {1}\n\n" and one line "author: count" per author named by
+    // "Author: " in the presets' "info" below the folder, sorted by name.
+    static YString MakeAuthorsReport(const YXmlItem& folder);
+
     // Handlers of the presets bar's buttons (the sender is the clicked control)
 
     void OnPreviousPreset(YOnNotifyParams* params);
@@ -189,6 +225,8 @@ public:
     NotifyEvent OnPresetChanged;
     // Fired by LoadRandomPreset; the value is the manager.
     NotifyEvent OnRandomPresetLoaded;
+    // Fired by LoadRandomPresetWithRandomizer; the value is the manager.
+    NotifyEvent OnRandomized;
 
 protected:
     // Stores the edited object, its owner control and the identifier; a new identifier (compared
@@ -204,6 +242,21 @@ protected:
     virtual void SetPresetsButtonContent(const YString& text, bool withPresetsIcon);
     virtual void RelayoutOwner(YControl* owner);
     virtual void ShowError(const YString& message, YControl* parent);
+    // Seams of the online exchange's progress window: shown with a message and a bar from 0 to
+    // 5; each advance first checks for a cancel (throwing "Processing has been cancelled.").
+    // The headless manager shows nothing and never cancels.
+    virtual void BeginProgress(YControl* owner, const YString& message);
+    virtual void SetProgressMessage(const YString& message);
+    virtual void AdvanceProgress();
+    virtual void EndProgress();
+
+    // Unpacks a stored preset into a free element: the hexadecimal zlib stream of a packed
+    // preset, or a deep copy of an unpacked one. Shared attributes are not applied.
+    static void UnpackPresetContent(const YXmlItem& preset, YXmlItem& content);
+    // The edited type's load of a free element; a refusal or a YException is a failed load.
+    bool LoadPresetContent(YXmlItem& content, YControl* sender);
+    void SetCurrentPreset(const YString& id, const YString& name) { SetCurrent(id, name); }
+    YControl* GetOwnerControl() const { return OwnerControl; }
 
 private:
     // Holds the preset file's lock for a scope; nested scopes share one lock.

@@ -26,12 +26,13 @@ bool Contains(const YXmlItem& folder, const YXmlItem& element)
 }
 
 // Attributes that describe a preset's place in its folder rather than its content: they stay on
-// a packed preset, so that packing after a replace keeps the favourite mark and the exchange
-// number readable without unpacking.
+// a packed preset, so that packing after a replace keeps the favourite mark, the exchange
+// number and the randomizer weights ("Probability" + identifier) readable without unpacking.
 bool IsFolderAttribute(const YString& name)
 {
     return name.EqualsNoCase("Favourite") || name.EqualsNoCase("ExchangeIndex") ||
-           YString::CompareNoCase(name, 0, "SharedAttribute", 0, 15) == 0;
+           YString::CompareNoCase(name, 0, "SharedAttribute", 0, 15) == 0 ||
+           YString::CompareNoCase(name, 0, "Probability", 0, 11) == 0;
 }
 
 void PackPreset(YXmlItem& preset)

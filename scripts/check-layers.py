@@ -20,6 +20,8 @@ LAYERS = [
     # The plug-in core joins the effect interface, the modulation and the presets.
     ["modulation", "presets", "effect", "plugin/core"],
     ["gui"],
+    # The window systems implement the interface that gui/ declares.
+    ["platform/offscreen", "platform/x11"],
     ["hosts"],
     ["tools"],
 ]

@@ -8,7 +8,8 @@ packages=(
   zlib1g-dev libbz2-dev libpng-dev libjpeg-dev libfftw3-dev libflac-dev libmad0-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   clang libclang-rt-14-dev
-  libxml2-utils sox libsox-fmt-mp3 flac imagemagick python3 python3-scipy espeak-ng bzip2 pigz
+  libebur128-dev libxml2-utils sox libsox-fmt-mp3 flac imagemagick python3 python3-numpy python3-scipy espeak-ng
+  bzip2 pigz openssl
   ardour lv2file setbfree calf-plugins time
 )
 

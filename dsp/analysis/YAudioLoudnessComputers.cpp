@@ -23,6 +23,10 @@ void YAudioLoudnessBlockProcessor::InitGeometry(int blockLength, int overlap)
   BlockLength = blockLength;
   InverseBlockLength = blockLength > 0 ? 1.0 / blockLength : 0.0;
   Overlap = overlap;
+  const int hop = blockLength - overlap;
+  HopCount = hop > 0 && blockLength % hop == 0 && blockLength / hop <= MaxHops ? blockLength / hop : 0;
+  HopIndex = 0;
+  HopsKnown = false;
 }
 
 void YAudioLoudnessBlockProcessor::PreFilter(float* const* channels, int start, int count)
@@ -34,12 +38,34 @@ void YAudioLoudnessBlockProcessor::PreFilter(float* const* channels, int start, 
   }
 }
 
-double YAudioLoudnessBlockProcessor::BlockPower(float* const* channels) const
+double YAudioLoudnessBlockProcessor::BlockPower(float* const* channels)
 {
-  double power = 0;
-  for (int c = 0; c < ChannelCount; ++c)
-    power += ChannelWeight(c) * YVectorOps::DotWide(channels[c], channels[c], BlockLength) * InverseBlockLength;
-  return power;
+  auto power = [&](int start, int length) {
+    double sum = 0;
+    for (int c = 0; c < ChannelCount; ++c)
+      sum += ChannelWeight(c) * YVectorOps::DotWide(channels[c] + start, channels[c] + start, length) * InverseBlockLength;
+    return sum;
+  };
+  if (HopCount == 0)
+    return power(0, BlockLength);
+  const int hop = BlockLength / HopCount;
+  if (!HopsKnown)
+  {
+    for (int j = 0; j < HopCount; ++j)
+      HopPowers[j] = power(j * hop, hop);
+    HopIndex = 0;
+    HopsKnown = true;
+  }
+  else
+  {
+    // Only the newest hop is new; it replaces the oldest.
+    HopPowers[HopIndex] = power(BlockLength - hop, hop);
+    HopIndex = (HopIndex + 1) % HopCount;
+  }
+  double sum = 0;
+  for (int j = 0; j < HopCount; ++j)
+    sum += HopPowers[j];
+  return sum;
 }
 
 void YAudioLoudnessBlockProcessor::Gate(double power)

@@ -34,14 +34,21 @@ protected:
   YAudioLoudnessBlockProcessor();
   // Designs the pre-filter, unloads the states and sets the block geometry.
   void InitGeometry(int blockLength, int overlap);
-  // The weighted sum over channels of each block's mean square.
-  double BlockPower(float* const* channels) const;
+  // The weighted sum over channels of each block's mean square. When the block is a whole number
+  // of hops (the samples between two blocks), it is the sum of the hop powers, and only the
+  // newest hop is measured.
+  double BlockPower(float* const* channels);
   // Adds a block to the gated sum when it passes the absolute gate.
   void Gate(double power);
 
   YLoudnessPrefilter Prefilter;
   YAudioFilters::IIRState States[MaxChannels][2];
   double InverseBlockLength = 0;
+  static constexpr int MaxHops = 8;
+  double HopPowers[MaxHops] = {}; // ring of the weighted hop powers of the current block
+  std::int32_t HopCount = 0;      // hops per block; 0 when the block is not whole hops
+  std::int32_t HopIndex = 0;
+  bool HopsKnown = false;         // the ring holds the hops of the last block
   double GatedSum = 0;
   std::int32_t GatedCount = 0;
   double SampleRate = 30000;

@@ -21,28 +21,62 @@ void YRunningWindow::Clear()
   WriteIndex = 0;
 }
 
+template <class Value>
+void YRunningWindow::Replace(int count, Value value)
+{
+  const int length = Ring.GetCount();
+  float* ring = Ring.GetItems();
+  double sum = RunningSum;
+  int index = WriteIndex;
+  for (int i = 0; i < count; ++i)
+  {
+    const float v = value(i);
+    sum = sum - ring[index] + v;
+    ring[index] = v;
+    if (++index == length)
+      index = 0;
+  }
+  RunningSum = sum;
+  WriteIndex = index;
+}
+
 void YRunningWindow::AddBlock(const float* values, int count)
 {
   const int length = Ring.GetCount();
   if (length == 0 || count <= 0)
     return;
-  float* ring = Ring.GetItems();
   if (count < length)
-  {
-    double sum = RunningSum;
-    int index = WriteIndex;
-    for (int i = 0; i < count; ++i)
-    {
-      sum = sum - ring[index] + values[i];
-      ring[index] = values[i];
-      if (++index == length)
-        index = 0;
-    }
-    RunningSum = sum;
-    WriteIndex = index;
-    return;
-  }
+    return Replace(count, [values](int i) { return values[i]; });
+  float* ring = Ring.GetItems();
   YVectorOps::Copy(values + count - length, ring, length);
   RunningSum = YVectorOps::Sum(ring, length);
+  WriteIndex = 0;
+}
+
+void YRunningWindow::PushSquares(const float* samples, int count)
+{
+  const int length = Ring.GetCount();
+  if (length == 0 || count <= 0)
+    return;
+  if (count < length)
+    return Replace(count, [samples](int i) { return samples[i] * samples[i]; });
+  float* ring = Ring.GetItems();
+  YVectorOps::Sqr(samples + count - length, ring, length);
+  RunningSum = YVectorOps::Sum(ring, length);
+  WriteIndex = 0;
+}
+
+void YRunningWindow::PushConstant(int count, double value)
+{
+  const int length = Ring.GetCount();
+  if (length == 0 || count <= 0)
+    return;
+  const double q = value * value;
+  const float r = float(q);
+  if (count < length)
+    return Replace(count, [r](int) { return r; });
+  float* ring = Ring.GetItems();
+  YVectorOps::Set(r, ring, length);
+  RunningSum = length * q;
   WriteIndex = 0;
 }

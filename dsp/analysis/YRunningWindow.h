@@ -24,7 +24,17 @@ struct YRunningWindow
   // the window refills it with its last L values (their sum accumulated in single precision).
   void AddBlock(const float* values, int count);
   void Push(const float* values, int count) { AddBlock(values, count); }
+  // Adds the squares of count samples, the same way.
+  void PushSquares(const float* samples, int count);
+  // Adds count copies of value^2; count >= L leaves a sum of exactly L x value^2.
+  void PushConstant(int count, double value);
 
   int GetLength() const { return Ring.GetCount(); }
   double GetMean() const { return RunningSum * InverseLength; }
+
+private:
+  // Adds count values (fewer than the length), value(i) giving the i-th, each replacing the
+  // oldest in the ring.
+  template <class Value>
+  void Replace(int count, Value value);
 };

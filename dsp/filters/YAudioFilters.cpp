@@ -276,5 +276,25 @@ void FilterBlock(const Filter<double>* sections, int count, IIRState* states, co
   if (count <= 0 && src != dst)
     for (int i = 0; i < n; ++i)
       dst[i] = src[i];
+  // A sample that is not a finite number leaves every later memory value non-finite, and an
+  // overflow of the single-precision output leaves a memory that keeps producing it: such memory
+  // starts again from silence, and the block's non-finite samples become 0, so that the filter is
+  // clean from the next block on and nothing non-finite goes further.
+  float probe = 0; // stays 0 unless a sample is infinite or not a number
+  for (int i = 0; i < n; ++i)
+    probe += dst[i] * 0.0f;
+  bool finite = probe == 0;
+  for (int k = 0; k < count; ++k)
+  {
+    const YBiquadMemory& memory = states[k].GetBiquad().Memory;
+    finite = finite && std::isfinite(memory.S1) && std::isfinite(memory.S2);
+  }
+  if (finite)
+    return;
+  for (int k = 0; k < count; ++k)
+    states[k].GetBiquad().Memory = {};
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(dst[i]))
+      dst[i] = 0;
 }
 }

@@ -133,7 +133,9 @@ private:
 void FilterBlock(const Filter<double>& section, IIRState& state, const float* src, float* dst, int n);
 
 // Count sections over a block with states[0 .. Count-1]: the first from src to dst, the others in
-// place on dst, each followed by the anti-denormal offset.
+// place on dst, each followed by the anti-denormal offset. A block that turns a memory
+// non-finite (an input that is not a finite number, an overflow) silences every memory of the
+// cascade and outputs 0 for its non-finite samples.
 void FilterBlock(const Filter<double>* sections, int count, IIRState* states, const float* src,
                  float* dst, int n);
 

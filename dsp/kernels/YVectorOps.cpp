@@ -229,20 +229,49 @@ double DotWide(const float* a, const float* b, int n)
   return sum;
 }
 
+namespace
+{
+// The largest (or smallest) of n > 0 values, in eight independent lanes so that the loop
+// vectorises; the same result as a running comparison for values that are not NaN.
+template <bool Largest, bool Magnitude>
+float ExtremeT(const float* src, int n)
+{
+  constexpr int Lanes = 8;
+  auto value = [=](int i) { return Magnitude ? std::fabs(src[i]) : src[i]; };
+  auto pick = [](float x, float best) { return Largest ? (x > best ? x : best) : (x < best ? x : best); };
+  float best = value(0);
+  int i = 1;
+  if (n >= 2 * Lanes)
+  {
+    float lanes[Lanes];
+    for (int j = 0; j < Lanes; ++j)
+      lanes[j] = value(j);
+    for (i = Lanes; i + Lanes <= n; i += Lanes)
+      for (int j = 0; j < Lanes; ++j)
+        lanes[j] = pick(value(i + j), lanes[j]);
+    best = lanes[0];
+    for (int j = 1; j < Lanes; ++j)
+      best = pick(lanes[j], best);
+  }
+  for (; i < n; ++i)
+    best = pick(value(i), best);
+  return best;
+}
+}
+
 float Max(const float* src, int n)
 {
-  float maximum = n > 0 ? src[0] : 0.0f;
-  for (int i = 1; i < n; ++i)
-    maximum = src[i] > maximum ? src[i] : maximum;
-  return maximum;
+  return n > 0 ? ExtremeT<true, false>(src, n) : 0.0f;
 }
 
 float Min(const float* src, int n)
 {
-  float minimum = n > 0 ? src[0] : 0.0f;
-  for (int i = 1; i < n; ++i)
-    minimum = src[i] < minimum ? src[i] : minimum;
-  return minimum;
+  return n > 0 ? ExtremeT<false, false>(src, n) : 0.0f;
+}
+
+float MaxAbs(const float* src, int n)
+{
+  return n > 0 ? ExtremeT<true, true>(src, n) : 0.0f;
 }
 
 void MinMax(const float* src, int n, float& minimum, float& maximum)

@@ -50,6 +50,7 @@ double Dot(const double* a, const double* b, int n);
 double DotWide(const float* a, const float* b, int n); // accumulated in double
 float Max(const float* src, int n);
 float Min(const float* src, int n);
+float MaxAbs(const float* src, int n); // the largest magnitude; 0 when empty
 void MinMax(const float* src, int n, float& minimum, float& maximum);
 int MaxIndex(const float* src, int n, float& maximum); // first index of the largest value; -1 when empty
 

@@ -134,6 +134,9 @@ int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, double positi
   int k = int(std::int64_t(whole) % frames);
   if (k < 0)
     k += frames;
+  // A sample that is not a finite number would stay in the accumulator for a whole response.
+  if (!std::isfinite(u))
+    u = 0;
   const float e = float(1.0 - set.Dynamics);
   const float* gains = set.Gains.GetItems();
   int n = group.Terms;
@@ -158,17 +161,18 @@ int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, double positi
     break;
   default:
   {
-    // A cubic Hermite curve through the frames whose tangents are the plain differences of the
-    // neighbouring frames.
+    // Catmull-Rom: a cubic Hermite curve through the frames whose tangents are half the
+    // difference of the two neighbouring frames. (The full difference as the tangent overshoots
+    // between frames and adds sidebands at the frame rate.)
     const int km = k == 0 ? frames - 1 : k - 1;
     const int k1 = k + 1 == frames ? 0 : k + 1;
     const int k2 = k1 + 1 == frames ? 0 : k1 + 1;
     const double t2 = t * t;
     const double t3 = t2 * t;
-    add(km, float((2 * t2 - t3 - t) * FrameWeight(gains, km, e) * u));
-    add(k, float((t3 - 2 * t2 + 1) * FrameWeight(gains, k, e) * u));
-    add(k1, float((t2 - t3 + t) * FrameWeight(gains, k1, e) * u));
-    add(k2, float((t3 - t2) * FrameWeight(gains, k2, e) * u));
+    add(km, float(0.5 * (2 * t2 - t3 - t) * FrameWeight(gains, km, e) * u));
+    add(k, float(0.5 * (3 * t3 - 5 * t2 + 2) * FrameWeight(gains, k, e) * u));
+    add(k1, float(0.5 * (4 * t2 - 3 * t3 + t) * FrameWeight(gains, k1, e) * u));
+    add(k2, float(0.5 * (t3 - t2) * FrameWeight(gains, k2, e) * u));
     break;
   }
   }

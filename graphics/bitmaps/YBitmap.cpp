@@ -232,29 +232,33 @@ void YBitmap::SetRectangle(YRectT<int> rect, YColor color)
     Modified = true;
 }
 
+int YBitmap::GetBilinearIndex(float position, int size)
+{
+    const float truncated = std::trunc(position);
+    if (!(truncated >= 0))
+        return 0;
+    if (truncated >= float(size - 1))
+        return size > 1 ? size - 2 : 0;
+    return static_cast<int>(truncated);
+}
+
+int YBitmap::GetBilinearWeight(float distance)
+{
+    const float f = distance > 0.0f ? (distance < 1.0f ? distance : 1.0f) : 0.0f;
+    return static_cast<uint8_t>(static_cast<int>(f * 255));
+}
+
 void YBitmap::GetPixelBilinear(YColor& color, float x, float y) const
 {
     if (IsEmpty()) {
         color = YColor(0, 0, 0, 0);
         return;
     }
-    // The top-left pixel of the 2 x 2 block; the last pair of columns (rows) at the far edge.
-    const auto firstIndex = [](float position, int size) {
-        const float truncated = std::trunc(position);
-        if (!(truncated >= 0))
-            return 0;
-        if (truncated >= float(size - 1))
-            return size > 1 ? size - 2 : 0;
-        return static_cast<int>(truncated);
-    };
-    const int ix = firstIndex(x, Width);
-    const int iy = firstIndex(y, Height);
-    // Outside the image the weights stay at the nearest edge (NaN counts as 0).
-    const auto weight = [](float d) { return d > 0.0f ? (d < 1.0f ? d : 1.0f) : 0.0f; };
-    const float fx = weight(x - float(ix));
-    const float fy = weight(y - float(iy));
-    const int wx = static_cast<uint8_t>(static_cast<int>(fx * 255));
-    const int wy = static_cast<uint8_t>(static_cast<int>(fy * 255));
+    const int ix = GetBilinearIndex(x, Width);
+    const int iy = GetBilinearIndex(y, Height);
+    // Outside the image the weights stay at the nearest edge.
+    const int wx = GetBilinearWeight(x - float(ix));
+    const int wy = GetBilinearWeight(y - float(iy));
     const bool wide = Width >= 2;
     const bool tall = Height >= 2;
 
@@ -262,7 +266,7 @@ void YBitmap::GetPixelBilinear(YColor& color, float x, float y) const
     const YColor p10 = wide ? GetPixel(ix + 1, iy) : p00;
     const YColor p01 = tall ? GetPixel(ix, iy + 1) : p00;
     const YColor p11 = tall ? (wide ? GetPixel(ix + 1, iy + 1) : p01) : p00;
-    const auto blend = [](int a, int b, int w) { return (a * (255 - w) + b * w) >> 8; };
+    const auto blend = BlendBilinear;
     const auto channel = [&](uint8_t YColor::*c) {
         const int top = wide ? blend(p00.*c, p10.*c, wx) : p00.*c;
         int bottom = p00.*c;

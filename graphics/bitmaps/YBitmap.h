@@ -54,6 +54,12 @@ public:
     void CopyRectangle(YRectT<int> destination, const YBitmap& source, YVector2DT<int> sourcePoint);
     void SetRectangle(YRectT<int> rect, YColor color);
     void GetPixelBilinear(YColor& color, float x, float y) const;
+    // The rules of bilinear sampling, shared with the stretched blits: the first column (row)
+    // of the 2 x 2 block at a position, the last pair at the far edge; the weight 0..255 of the
+    // second one from the distance to the first (NaN counts as 0); the blend of two channel values.
+    static int GetBilinearIndex(float position, int size);
+    static int GetBilinearWeight(float distance);
+    static int BlendBilinear(int a, int b, int weight) { return (a * (255 - weight) + b * weight) >> 8; }
 
     // Pixel access.
     bool IsPaletteMode() const { return PaletteMode; }

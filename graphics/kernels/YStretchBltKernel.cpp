@@ -112,21 +112,9 @@ public:
     }
 
 private:
-    static int FirstIndex(float position, int size)
-    {
-        const float truncated = std::trunc(position);
-        if (!(truncated >= 0))
-            return 0;
-        if (truncated >= float(size - 1))
-            return size > 1 ? size - 2 : 0;
-        return static_cast<int>(truncated);
-    }
-    static int Weight(float d)
-    {
-        const float f = d > 0.0f ? (d < 1.0f ? d : 1.0f) : 0.0f;
-        return static_cast<uint8_t>(static_cast<int>(f * 255));
-    }
-    static int Blend(int a, int b, int w) { return (a * (255 - w) + b * w) >> 8; }
+    static int FirstIndex(float position, int size) { return YBitmap::GetBilinearIndex(position, size); }
+    static int Weight(float d) { return YBitmap::GetBilinearWeight(d); }
+    static int Blend(int a, int b, int w) { return YBitmap::BlendBilinear(a, b, w); }
 
     const YColor* Pixels;
     int Width;

@@ -45,6 +45,18 @@ void YAudioPluginConfiguration::SetPluginInteger(const YString& key, int value) 
   Shared.Modify([&](YXmlItem& root) { root.SetAttributeInt(key, value); });
 }
 
+const char* const YAudioPluginConfiguration::DefaultOnlineExchangeAddress =
+    "http://www.quorvane.com/yonlinepresetexchange.php";
+
+YString YAudioPluginConfiguration::GetOnlineExchangeAddress() const
+{
+  YString address;
+  if (!Global.ReadAttribute("OnlinePresetExchangeAddress", address))
+    return DefaultOnlineExchangeAddress;
+  address.Trim();
+  return address.IsEmpty() ? YString(DefaultOnlineExchangeAddress) : address;
+}
+
 bool YAudioPluginConfiguration::IsSurroundEnabled() const { return GetPluginInteger("Surround", 0) != 0; }
 
 void YAudioPluginConfiguration::SetSurroundEnabled(bool enabled) const { SetPluginInteger("Surround", enabled ? 1 : 0); }

@@ -52,6 +52,11 @@ public:
   static bool GetTabletMode() { return TabletMode.load(); }
   static void SetTabletMode(bool enabled) { TabletMode.store(enabled); }
 
+  // The whole address of the online preset exchange's endpoint: "OnlinePresetExchangeAddress" of
+  // "GlobalConfiguration.xml", or DefaultOnlineExchangeAddress when the key is missing or empty.
+  YString GetOnlineExchangeAddress() const;
+  static const char* const DefaultOnlineExchangeAddress;
+
   // Hands the stored default settings to store (loading); false when there are none or they
   // could not be read. Never throws.
   bool LoadDefaultSettings(const StoreFunction& store) const;

@@ -1,6 +1,8 @@
 // The product data file that tools/kestranedata renders at build time: it opens as a large
 // resource library, holds every resource the effect's loader reads in the layout it reads, and
-// its responses show the rotors of the physical models (Doppler path, level modulation, rates).
+// its responses show the rotors of the physical models (Doppler path, level modulation, rates,
+// symmetric microphones).
+#include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/files/YPathServices.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "streams/resources/YLargeResourceLibrary.h"
@@ -124,14 +126,6 @@ std::vector<float> ReadGains(YLargeResourceLibrary& library, const std::string& 
     return gains;
 }
 
-double FrameRMS(const ResponseSet& set, int f)
-{
-    double energy = 0.0;
-    for (int n = 0; n < set.Taps; n++)
-        energy += static_cast<double>(set.Frame(f)[n]) * set.Frame(f)[n];
-    return std::sqrt(energy / set.Taps);
-}
-
 // |H(frequency)| of one frame.
 double Magnitude(const ResponseSet& set, int f, double frequency)
 {
@@ -139,6 +133,18 @@ double Magnitude(const ResponseSet& set, int f, double frequency)
     for (int n = 0; n < set.Taps; n++)
         sum += std::polar(static_cast<double>(set.Frame(f)[n]), -2.0 * std::numbers::pi * frequency * n / set.Rate);
     return std::abs(sum);
+}
+
+// The level of a frame in its rotor's band: the RMS of |H| at the generator's probe frequencies.
+double BandLevel(const ResponseSet& set, int f, bool horn)
+{
+    const double* band = horn ? HornBand : BassBand;
+    double power = 0.0;
+    for (int k = 0; k < ProbeCount; k++) {
+        const double frequency = band[0] * std::pow(band[1] / band[0], (k + 0.5) / ProbeCount);
+        power += std::pow(Magnitude(set, f, frequency), 2.0);
+    }
+    return std::sqrt(power / ProbeCount);
 }
 
 // Position of the largest |value| in [first, last], refined by a parabola through its neighbours.
@@ -331,9 +337,14 @@ TEST_F(KestraneDataFile, DirectPathMovesByLessThanOneSamplePerFrameAcrossTheDiam
                     largestStep = std::max(largestStep, std::abs(arrivals[(f + 1) % responses.Frames] - arrivals[f]));
                 EXPECT_LT(largestStep, 1.0);
                 // Nearest when the rotor faces the microphone (frame 0); from there to the far
-                // side the path grows by the rotor's diameter.
+                // side the path grows by the rotor's diameter. The bass rotor's frames also hold
+                // the driver's fixed sound through the cabinet, which merges with its low-passed
+                // direct path; its Doppler shift is measured through the effect instead
+                // (YKestraneRotationMeasurementTests, scripts/measure-rotary.py).
                 const auto [nearest, farthest] = std::minmax_element(arrivals.begin(), arrivals.end());
                 EXPECT_LT(arrivals[0] - *nearest, 0.5);
+                if (!IsHorn(set))
+                    continue;
                 const double diameter = 2.0 * RotorOf(model, set).Radius / SpeedOfSound * rate;
                 EXPECT_NEAR(*farthest - *nearest, diameter, 0.15 * diameter);
             }
@@ -357,11 +368,11 @@ TEST_F(KestraneDataFile, GainsUndoTheRotorsLevelModulation)
             EXPECT_GT(*low, 0.1f);
             EXPECT_LT(*high, 1.9f);
             // At "Dynamics" 0 the effect weighs each frame with its gain: every frame then plays
-            // at the same level.
+            // at the same level in the rotor's band.
             std::vector<double> levels(responses.Frames);
             std::vector<double> flattened(responses.Frames);
             for (int f = 0; f < responses.Frames; f++) {
-                levels[f] = FrameRMS(responses, f);
+                levels[f] = BandLevel(responses, f, IsHorn(set));
                 flattened[f] = levels[f] * gains[f];
             }
             const auto [quiet, loud] = std::minmax_element(levels.begin(), levels.end());
@@ -377,9 +388,10 @@ TEST_F(KestraneDataFile, GainsUndoTheRotorsLevelModulation)
     }
 }
 
-TEST_F(KestraneDataFile, RatesShareOneLevelAndRotorsHaveUnitGainInTheirBand)
+TEST_F(KestraneDataFile, RatesShareOneLevelAndRotorsStandAtTheirLevelsInTheirBands)
 {
     for (int model = 0; model < ModelCount; model++) {
+        double average[2] = {0.0, 0.0}; // horn, bass rotor
         for (const char* set : SetNames) {
             const std::string name = SetName(model, set);
             SCOPED_TRACE(name);
@@ -394,16 +406,24 @@ TEST_F(KestraneDataFile, RatesShareOneLevelAndRotorsHaveUnitGainInTheirBand)
                 highLevel += Magnitude(high, f, probe) * 44100.0 / 48000.0;
             }
             EXPECT_NEAR(20.0 * std::log10(highLevel / baseLevel), 0.0, 0.1);
-            const double average = baseLevel / ((base.Frames + 7) / 8);
-            EXPECT_GT(average, 0.5);
-            EXPECT_LT(average, 2.0);
+            average[IsHorn(set) ? 0 : 1] += baseLevel / ((base.Frames + 7) / 8) / 2.0;
         }
+        // Near unit gain after the model's calibration to pink noise, and the bass rotor above
+        // the horn by the difference of their levels.
+        SCOPED_TRACE(Models[model].Name);
+        for (double level : average) {
+            EXPECT_GT(level, 0.3);
+            EXPECT_LT(level, 3.0);
+        }
+        EXPECT_NEAR(20.0 * std::log10(average[1] / average[0]), Models[model].Bass.LevelDB - Models[model].Horn.LevelDB, 2.0);
     }
 }
 
-TEST_F(KestraneDataFile, MicrophonesHearDifferentResponses)
+TEST_F(KestraneDataFile, MicrophonesStandSymmetricallyAndDifferOnlyInTheTurningTail)
 {
-    // The two microphones stand at different distances and see the cabinet from opposite sides.
+    // Both microphones stand at the same distance on opposite sides: each sees the rotor as the
+    // other one does, frame for frame, with the same level and direct path. Only the part of
+    // the diffuse tail that turns with the rotor differs between them.
     for (int model = 0; model < ModelCount; model++) {
         for (const char* rotor : {"H", "L"}) {
             const std::string name = std::to_string(model + 1) + rotor;
@@ -411,15 +431,25 @@ TEST_F(KestraneDataFile, MicrophonesHearDifferentResponses)
             const ResponseSet left = ReadSet(Library, name + "L44100");
             const ResponseSet right = ReadSet(Library, name + "R44100");
             ASSERT_EQ(left.Data.size(), right.Data.size());
-            double difference = 0.0;
-            double total = 0.0;
-            for (size_t n = 0; n < left.Data.size(); n++) {
-                difference += std::abs(left.Data[n] - right.Data[n]);
-                total += std::abs(left.Data[n]);
+            const std::vector<double> leftArrivals = TrackDirectPath(left);
+            const std::vector<double> rightArrivals = TrackDirectPath(right);
+            for (int f = 0; f < left.Frames; f += 4) {
+                EXPECT_NEAR(leftArrivals[f], rightArrivals[f], 0.05) << "frame " << f;
+                const double difference = 20.0 * std::log10(BandLevel(left, f, rotor[0] == 'H') / BandLevel(right, f, rotor[0] == 'H'));
+                EXPECT_NEAR(difference, 0.0, 0.5) << "frame " << f;
             }
-            EXPECT_GT(difference, 0.05 * total);
+            double difference = 0.0;
+            for (size_t n = 0; n < left.Data.size(); n++)
+                difference += std::abs(left.Data[n] - right.Data[n]);
+            EXPECT_GT(difference, 0.0);
         }
     }
+}
+
+TEST_F(KestraneDataFile, CalibrationKnowsTheEffectsOutputScale)
+{
+    // Pink noise is calibrated to leave the effect at its input level through this scale.
+    EXPECT_EQ(EffectOutputScale, YKestraneAudioEffectPlugin::OutputScale);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The effect's audio path: signal through unit-impulse rotors, balance, width and widening,
 // mono and surround channel counts, the in-place host buffers, tempo-synchronised speeds,
-// acceleration of horn and bass rotor, absorption lengths, economy mode and effects without data.
+// acceleration of horn and bass rotor, absorption lengths, economy mode, effects without data and
+// input that is not finite.
 #include "tests/effect/YKestraneEffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -388,4 +390,64 @@ TEST(KestraneProcessing, OutputGainMovesToItsValue)
   Render(*effect, second, 1024);
   ExpectScaled(second[0], tone, ImpulseLevel(48000) * std::pow(10.0, 6 / 20.0), 1e-4);
 }
+
+struct NonFiniteCase
+{
+  const char* Name;
+  bool Equalizer, Amplifier, Separation;
+  double Rate; // 96000 runs the economy resampler
+};
+
+class KestraneNonFiniteInput : public testing::TestWithParam<NonFiniteCase>
+{
+};
+
+TEST_P(KestraneNonFiniteInput, LeavesFiniteOutputFromTheNextBlockOn)
+{
+  // A burst of NaN and infinite samples must not stay in any filter state or accumulator: the
+  // block after it is finite, and the signal comes back.
+  const NonFiniteCase& c = GetParam();
+  YKestraneTestData data;
+  auto effect = MakeImpulseEffect(data);
+  StartProcessing(*effect, 2, c.Rate);
+  *effect->GetParameters()[Effect::EqGroup].AsGroup.Enable = c.Equalizer;
+  SetFloat(*effect, Effect::EqBass, 6);
+  *effect->GetParameters()[Effect::AmpGroup].AsGroup.Enable = c.Amplifier;
+  SetSwitch(*effect, Effect::Oversampling, c.Amplifier);
+  SetSwitch(*effect, Effect::IncreaseSeparation, c.Separation);
+  SetEnum(*effect, Effect::Quality, 1);
+  SetSwitch(*effect, Effect::Fast, true);
+
+  const int block = 512;
+  std::vector<std::vector<float>> channels = {Tone(8 * block, 440, c.Rate),
+                                              Tone(8 * block, 440, c.Rate, 1)};
+  for (std::vector<float>& channel : channels)
+  {
+    for (int i = 2 * block + 100; i < 2 * block + 140; ++i)
+      channel[size_t(i)] = std::numeric_limits<float>::quiet_NaN();
+    channel[2 * block + 200] = std::numeric_limits<float>::infinity();
+    channel[2 * block + 201] = -std::numeric_limits<float>::infinity();
+  }
+  Render(*effect, channels, block);
+  for (size_t channel = 0; channel < 2; ++channel)
+  {
+    double power = 0;
+    for (size_t i = 3 * block; i < channels[channel].size(); ++i)
+    {
+      ASSERT_TRUE(std::isfinite(channels[channel][i])) << "channel " << channel << ", sample " << i;
+      power += double(channels[channel][i]) * channels[channel][i];
+    }
+    EXPECT_GT(power / double(5 * block), 0.01) << "channel " << channel;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, KestraneNonFiniteInput,
+    testing::Values(NonFiniteCase{"EveryOption", true, true, true, 96000},
+                    NonFiniteCase{"Equalizer", true, false, false, 48000},
+                    NonFiniteCase{"Amplifier", false, true, false, 48000},
+                    NonFiniteCase{"Separation", false, false, true, 48000},
+                    NonFiniteCase{"Economy", false, false, false, 96000},
+                    NonFiniteCase{"RotorsAlone", false, false, false, 48000}),
+    [](const testing::TestParamInfo<NonFiniteCase>& info) { return std::string(info.param.Name); });
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -58,10 +59,11 @@ struct ReferenceRotor
       else
       {
         const int km = (k - 1 + frames) % frames, k1 = (k + 1) % frames, k2 = (k + 2) % frames;
-        add((2 * t * t - t * t * t - t) * weight(km) * u, km);
-        add((t * t * t - 2 * t * t + 1) * weight(k) * u, k);
-        add((t * t - t * t * t + t) * weight(k1) * u, k1);
-        add((t * t * t - t * t) * weight(k2) * u, k2);
+        // Catmull-Rom weights.
+        add(0.5 * (2 * t * t - t * t * t - t) * weight(km) * u, km);
+        add(0.5 * (3 * t * t * t - 5 * t * t + 2) * weight(k) * u, k);
+        add(0.5 * (4 * t * t - 3 * t * t * t + t) * weight(k1) * u, k1);
+        add(0.5 * (t * t * t - t * t) * weight(k2) * u, k2);
       }
       output[i] = Accumulator[size_t(Position)];
       Accumulator[size_t(Position)] = 0;
@@ -410,5 +412,41 @@ TEST(RotorState, ResetForgetsEverything)
   EXPECT_EQ(rotor.LengthLimit, 0x7fffffff);
   EXPECT_EQ(rotor.Accumulator.GetCount(), 0);
   EXPECT_EQ(rotor.Accumulator.GetCapacity(), 0);
+}
+}
+
+namespace
+{
+TEST(RotorState, CubicModeFollowsFramesOnALineWithoutOvershoot)
+{
+  // Frames holding their own number lie on a line; the Catmull-Rom curve through them is that
+  // line, so a rotor between frames 4 and 10 outputs its position in frames.
+  YKestraneIRSet set = NumberedFrames(16);
+  set.Mode = YKestraneIRSet::Cubic;
+  YKestraneRotorState rotor;
+  rotor.Angle = 4.0 / 16;
+  rotor.Speed = 0.0173 / 16;
+  const std::vector<float> ones(300, 1.0f);
+  std::vector<float> output(300);
+  rotor.Process(set, ones.data(), output.data(), 300);
+  for (int i = 0; i < 300; ++i)
+    ASSERT_NEAR(output[size_t(i)], 4.0 + 0.0173 * i, 1e-4) << i;
+}
+
+TEST(RotorState, InputThatIsNotFiniteLeavesNothingBehind)
+{
+  YKestraneIRSet set = MakeSet(8, 64, 44100, 6);
+  YKestraneRotorState rotor;
+  rotor.Speed = 0.001;
+  std::vector<float> input = Noise(256, 7);
+  input[10] = std::numeric_limits<float>::quiet_NaN();
+  input[11] = std::numeric_limits<float>::infinity();
+  input[12] = -std::numeric_limits<float>::infinity();
+  std::vector<float> output(256);
+  rotor.Process(set, input.data(), output.data(), 256);
+  for (float v : output)
+    ASSERT_TRUE(std::isfinite(v));
+  for (float v : rotor.Accumulator)
+    ASSERT_TRUE(std::isfinite(v));
 }
 }

@@ -276,3 +276,15 @@ TEST_F(YConfigurationTest, ChangesOfSeveralProcessesAreAllKept)
   ASSERT_TRUE(Configuration.LoadPluginConfiguration(root));
   EXPECT_EQ(root.GetAttributeCount(), 1 + Processes * Changes);
 }
+
+TEST_F(YConfigurationTest, TheExchangeAddressIsAGlobalSettingWithTheMakersDefault)
+{
+  EXPECT_EQ(Configuration.GetOnlineExchangeAddress().ToStdString(), "http://www.quorvane.com/yonlinepresetexchange.php");
+  Write(Configuration.GetGlobalConfigurationPath(),
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Configuration OnlinePresetExchangeAddress=\" \"/>\n");
+  EXPECT_EQ(Configuration.GetOnlineExchangeAddress().ToStdString(), "http://www.quorvane.com/yonlinepresetexchange.php");
+  Write(Configuration.GetGlobalConfigurationPath(),
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<Configuration OnlinePresetExchangeAddress=\"http://127.0.0.1:8080/yonlinepresetexchange.php\"/>\n");
+  EXPECT_EQ(Configuration.GetOnlineExchangeAddress().ToStdString(), "http://127.0.0.1:8080/yonlinepresetexchange.php");
+}

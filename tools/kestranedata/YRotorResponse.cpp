@@ -79,7 +79,10 @@ private:
     double B0, B1, B2, A1, A2;
 };
 
-constexpr double ButterworthQ = 0.70710678118654752;
+// The Q values of the two sections of a fourth-order Butterworth filter.
+constexpr double ButterworthQ4[2] = {0.54119610014619698, 1.3065629648763766};
+// Q of the second-order low-pass of the bass driver's sound through the cabinet.
+constexpr double LeakQ = 0.7;
 
 double Blackman(double x)
 {
@@ -94,17 +97,17 @@ double Sinc(double x)
 } // namespace
 
 YRotorResponse::YRotorResponse(const YKestraneModels::Rotor& rotor, Kind kind, int microphone, double preDelay, unsigned seed)
-    : Description(rotor), RotorKind(kind), PreDelay(preDelay), Seed(seed)
+    : Description(rotor), RotorKind(kind), MicrophoneIndex(microphone), PreDelay(preDelay), Seed(seed)
 {
     // The left microphone stands at azimuth 0 (+x), the right one at azimuth pi (-x).
     MicrophoneAzimuth = microphone == 0 ? 0.0 : Pi;
-    Microphone = {std::cos(MicrophoneAzimuth) * rotor.MicDistance[microphone], 0.0, rotor.MicHeight};
-    NearestDistance = GetNearestDistance(rotor, microphone);
+    Microphone = {std::cos(MicrophoneAzimuth) * rotor.MicDistance, 0.0, rotor.MicHeight};
+    NearestDistance = GetNearestDistance(rotor);
 }
 
-double YRotorResponse::GetNearestDistance(const YKestraneModels::Rotor& rotor, int microphone)
+double YRotorResponse::GetNearestDistance(const YKestraneModels::Rotor& rotor)
 {
-    return std::hypot(rotor.MicDistance[microphone] - rotor.Radius, rotor.MicHeight);
+    return std::hypot(rotor.MicDistance - rotor.Radius, rotor.MicHeight);
 }
 
 std::vector<float> YRotorResponse::Render(int rate, int frames) const
@@ -112,6 +115,7 @@ std::vector<float> YRotorResponse::Render(int rate, int frames) const
     const int taps = TapsAt(rate);
     std::vector<double> tail[3];
     MakeTail(rate, tail);
+    const std::vector<double> leak = MakeLeak(rate);
     const double slatDelay = 2.0 * Description.SlatDepth / SpeedOfSound * rate;
     const int fadeTaps = static_cast<int>(EndFade * rate);
     const double level = static_cast<double>(rate) / BaseRate;
@@ -133,7 +137,7 @@ std::vector<float> YRotorResponse::Render(int rate, int frames) const
         const double c = std::cos(angle);
         const double s = std::sin(angle);
         for (int n = 0; n < taps; n++)
-            frame[n] += tail[0][n] + c * tail[1][n] + s * tail[2][n];
+            frame[n] += tail[0][n] + c * tail[1][n] + s * tail[2][n] + leak[n];
         // Driver band, fade at the end, level of the rate.
         FilterDriver(frame, rate);
         for (int n = 0; n < fadeTaps; n++)
@@ -210,7 +214,9 @@ void YRotorResponse::MakeTail(int rate, std::vector<double> (&tail)[3]) const
     const double scale = Description.TailLevel / std::sqrt(1.0 + Description.TailSpread * Description.TailSpread) * BaseRate / rate;
     for (int k = 0; k < 3; k++) {
         // Random modes, evenly dense over the band: frequency, phase and the one-pole colour.
-        std::mt19937 random(Seed * 3 + k);
+        // The fixed part is the cabinet's own and the same at both microphones; the turning parts
+        // differ between them.
+        std::mt19937 random(k == 0 ? Seed * 3 : Seed * 3 + k + 1000 * MicrophoneIndex);
         const auto uniform = [&random] { return random() / 4294967296.0; };
         double frequencies[TailModes];
         double phases[TailModes];
@@ -243,8 +249,21 @@ void YRotorResponse::FilterDriver(std::vector<double>& frame, int rate) const
     const bool horn = RotorKind == Kind::Horn;
     const YBiquad::Type crossover = horn ? YBiquad::Type::HighPass : YBiquad::Type::LowPass;
     const YBiquad::Type edge = horn ? YBiquad::Type::LowPass : YBiquad::Type::HighPass;
-    YBiquad(crossover, Description.Crossover, ButterworthQ, 0.0, rate).Run(frame);
-    YBiquad(crossover, Description.Crossover, ButterworthQ, 0.0, rate).Run(frame);
+    YBiquad(crossover, Description.Crossover, ButterworthQ4[0], 0.0, rate).Run(frame);
+    YBiquad(crossover, Description.Crossover, ButterworthQ4[1], 0.0, rate).Run(frame);
     YBiquad(edge, Description.BandEdge, Description.BandEdgeQ, 0.0, rate).Run(frame);
     YBiquad(YBiquad::Type::Peak, Description.Colour.Frequency, Description.Colour.Q, Description.Colour.GainDB, rate).Run(frame);
+}
+
+std::vector<double> YRotorResponse::MakeLeak(int rate) const
+{
+    std::vector<double> leak(TapsAt(rate), 0.0);
+    if (Description.Leak <= 0.0)
+        return leak;
+    // From the axis at the rotor plane; the same for every frame and both microphones.
+    const double length = std::hypot(Description.MicDistance, Description.MicHeight);
+    const double delay = (length / SpeedOfSound - PreDelay) * rate;
+    AddImpulse(leak, delay, Description.Leak * NearestDistance / length, HighestCutoff * rate, rate);
+    YBiquad(YBiquad::Type::LowPass, Description.LeakCutoff, LeakQ, 0.0, rate).Run(leak);
+    return leak;
 }

@@ -1,7 +1,8 @@
 // Renders the impulse-response frames of one rotor heard at one microphone from its physical
 // description (YKestraneModels): the direct path and five first-order wall reflections as
-// fractional delays, with the mouth's directivity and treble beaming, the louvres, a diffuse
-// tail that turns with the rotor, and the driver's band. The renderer keeps a copy of the
+// fractional delays, with the mouth's directivity and treble beaming, the louvres, the bass
+// driver's sound through the cabinet, a diffuse tail that turns with the rotor, and the driver's
+// band. The renderer keeps a copy of the
 // description; every call returns new data.
 #pragma once
 
@@ -14,7 +15,7 @@ public:
     enum class Kind { Horn, Bass };
 
     // microphone 0 is the left one, 1 the right one; preDelay (seconds) is subtracted from every
-    // arrival; seed chooses the tail's modes.
+    // arrival; seed chooses the tail's modes (the same seed for both microphones of a rotor).
     YRotorResponse(const YKestraneModels::Rotor& rotor, Kind kind, int microphone, double preDelay, unsigned seed);
 
     // frames x TapsAt(rate) values, frame after frame; frame f is the rotor turned f/frames of a
@@ -23,7 +24,7 @@ public:
     std::vector<float> Render(int rate, int frames) const;
 
     // Length of the direct path when the rotor points at the microphone (its shortest one).
-    static double GetNearestDistance(const YKestraneModels::Rotor& rotor, int microphone);
+    static double GetNearestDistance(const YKestraneModels::Rotor& rotor);
 
 private:
     struct Vector {
@@ -53,11 +54,14 @@ private:
     // The three tail noises of a frame at the rate, coloured and enveloped: the fixed part and
     // the parts weighted by the cosine and the sine of the angle.
     void MakeTail(int rate, std::vector<double> (&tail)[3]) const;
+    // The fixed path of the driver through the cabinet at the rate (zero without a leak).
+    std::vector<double> MakeLeak(int rate) const;
     // The driver's band and colour over one frame.
     void FilterDriver(std::vector<double>& frame, int rate) const;
 
     YKestraneModels::Rotor Description;
     Kind RotorKind;
+    int MicrophoneIndex;
     Vector Microphone;
     double MicrophoneAzimuth;
     double NearestDistance;

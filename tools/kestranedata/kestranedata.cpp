@@ -10,13 +10,16 @@
 // reserved 0, then int32 frames x taps and the float32 frames one after the other; a gain
 // resource holds int32 frames and one float32 per frame (little-endian throughout).
 //
-// Levels: each rotor of a model is scaled so that its response, averaged over all frames of
-// both microphones, has unit magnitude at its probe frequencies. The responses keep the rotor's
-// natural amplitude modulation (it is what the effect plays at "Dynamics" 100 %). Responses at
-// 48000 Hz carry the factor 48000 / 44100 that the effect's 44100 / rate takes back. The gain of a
-// frame is the reciprocal of the frame's RMS, scaled so that the middle of the gain range is 1:
-// the effect weighs frames with 1 - (1 - gain) x (1 - dynamics), so at "Dynamics" 0 every frame
-// plays at the same level (the tremolo is gone) and at 200 % the modulation is deepened.
+// Levels: the frames keep the rotor's natural level change over the turn (what the effect plays
+// at "Dynamics" 100 %); the gain of a frame is the reciprocal of the frame's level in its rotor's
+// band (the RMS of its magnitude at ProbeCount frequencies across HornBand or BassBand), scaled
+// so that the middle of the gain range is 1: the effect weighs frames with
+// 1 - (1 - gain) x (1 - dynamics), so at "Dynamics" 0 every frame plays at the same level (the
+// tremolo is gone) and at 200 % the modulation is deepened. Each rotor is scaled so that its
+// band level averaged over all frames of both microphones is its LevelDB; then both rotors of a
+// model by one factor, so that pink noise over CalibrationBand leaves the effect (whose output
+// is scaled by EffectOutputScale) at the level it enters. Responses at 48000 Hz carry the factor
+// 48000 / 44100 that the effect's 44100 / rate takes back.
 #include "foundation/core/YException.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "streams/files/YFileStream.h"
@@ -84,39 +87,45 @@ void AddPictures(YLargeResourceLibraryWriter& writer)
     }
 }
 
-// Mean of |H(probe)|^2 over all frames of the sets, at 44100 Hz.
-double GetProbePower(const std::vector<float>* sets, int setCount, int frames, const double (&probes)[4])
+// |H(f)|^2 of every frame of a set at the frequencies, at 44100 Hz: frames x frequencies values.
+std::vector<double> GetPowers(const std::vector<float>& set, int frames, const std::vector<double>& frequencies)
 {
     const int taps = TapsAt(BaseRate);
-    double power = 0.0;
-    for (double probe : probes) {
-        std::vector<std::complex<double>> turns(taps);
+    std::vector<double> powers(static_cast<size_t>(frames) * frequencies.size());
+    std::vector<std::complex<double>> turns(taps);
+    for (size_t k = 0; k < frequencies.size(); k++) {
         for (int n = 0; n < taps; n++)
-            turns[n] = std::polar(1.0, -2.0 * Pi * probe * n / BaseRate);
-        for (int s = 0; s < setCount; s++) {
-            for (int f = 0; f < frames; f++) {
-                const float* row = sets[s].data() + static_cast<size_t>(f) * taps;
-                std::complex<double> sum;
-                for (int n = 0; n < taps; n++)
-                    sum += turns[n] * static_cast<double>(row[n]);
-                power += std::norm(sum);
-            }
+            turns[n] = std::polar(1.0, -2.0 * Pi * frequencies[k] * n / BaseRate);
+        for (int f = 0; f < frames; f++) {
+            const float* row = set.data() + static_cast<size_t>(f) * taps;
+            std::complex<double> sum;
+            for (int n = 0; n < taps; n++)
+                sum += turns[n] * static_cast<double>(row[n]);
+            powers[static_cast<size_t>(f) * frequencies.size() + k] = std::norm(sum);
         }
     }
-    return power / (4.0 * setCount * frames);
+    return powers;
 }
 
-// One gain per frame: the reciprocal of the frame's RMS, the middle of the range at 1.
-std::vector<float> MakeGains(const std::vector<float>& data, int frames, int taps)
+// count frequencies spaced evenly in log frequency from first to last.
+std::vector<double> LogSpaced(double first, double last, int count)
+{
+    std::vector<double> frequencies(count);
+    for (int k = 0; k < count; k++)
+        frequencies[k] = first * std::pow(last / first, (k + 0.5) / count);
+    return frequencies;
+}
+
+// The level of each frame in the band (the RMS of |H| over the band's probes); the gain of a
+// frame is its reciprocal, the middle of the range at 1.
+std::vector<float> MakeGains(const std::vector<double>& bandPowers, int frames, int probes)
 {
     std::vector<double> gains(frames);
     for (int f = 0; f < frames; f++) {
-        double energy = 0.0;
-        for (int n = 0; n < taps; n++) {
-            const double value = data[static_cast<size_t>(f) * taps + n];
-            energy += value * value;
-        }
-        gains[f] = 1.0 / std::sqrt(energy / taps);
+        double power = 0.0;
+        for (int k = 0; k < probes; k++)
+            power += bandPowers[static_cast<size_t>(f) * probes + k];
+        gains[f] = 1.0 / std::sqrt(power / probes);
     }
     const auto [lowest, highest] = std::minmax_element(gains.begin(), gains.end());
     const double middle = (*lowest + *highest) / 2.0;
@@ -144,32 +153,76 @@ void Scale(std::vector<float>& data, double factor)
         value = static_cast<float>(value * factor);
 }
 
-// The four resources of both microphones of one rotor at every rate, and their gain tables.
-void AddRotor(YLargeResourceLibraryWriter& writer, int model, const Rotor& rotor, YRotorResponse::Kind kind, double preDelay)
+// Both microphones' responses of one rotor at every rate, scaled to the rotor's level in its
+// band, with the gain tables of the 44100 Hz frames.
+struct RotorSets {
+    int Frames = 0;
+    std::vector<float> Data[2][RateCount]; // microphone, rate
+    std::vector<float> Gains[2];
+};
+
+RotorSets RenderRotor(int model, const Rotor& rotor, YRotorResponse::Kind kind, double preDelay)
 {
-    const int frames = FrameCountFor(rotor.Radius);
-    const int row = kind == YRotorResponse::Kind::Horn ? 0 : 1;
-    const YRotorResponse responses[2] = {
-        YRotorResponse(rotor, kind, 0, preDelay, static_cast<unsigned>(model * 4 + row * 2 + 1)),
-        YRotorResponse(rotor, kind, 1, preDelay, static_cast<unsigned>(model * 4 + row * 2 + 2)),
-    };
+    RotorSets sets;
+    sets.Frames = FrameCountFor(rotor.Radius);
+    const bool horn = kind == YRotorResponse::Kind::Horn;
+    const unsigned row = horn ? 0 : 1;
+    const std::vector<double> probes = horn ? LogSpaced(HornBand[0], HornBand[1], ProbeCount) : LogSpaced(BassBand[0], BassBand[1], ProbeCount);
+    double bandPower = 0.0;
+    std::vector<double> powers[2];
+    for (int microphone = 0; microphone < 2; microphone++) {
+        const YRotorResponse response(rotor, kind, microphone, preDelay, static_cast<unsigned>(model * 2) + row + 1);
+        for (int r = 0; r < RateCount; r++)
+            sets.Data[microphone][r] = response.Render(Rates[r], sets.Frames);
+        powers[microphone] = GetPowers(sets.Data[microphone][0], sets.Frames, probes);
+        for (double power : powers[microphone])
+            bandPower += power;
+    }
+    bandPower /= 2.0 * sets.Frames * ProbeCount;
+    // The same scale for both microphones and every rate; gains do not change with it.
+    const double scale = std::pow(10.0, rotor.LevelDB / 20.0) / std::sqrt(bandPower);
+    for (int microphone = 0; microphone < 2; microphone++) {
+        for (std::vector<float>& data : sets.Data[microphone])
+            Scale(data, scale);
+        sets.Gains[microphone] = MakeGains(powers[microphone], sets.Frames, ProbeCount);
+    }
+    return sets;
+}
+
+// Output power of pink noise over the calibration band through both rotors (their powers add:
+// they reach a microphone with different delays and Doppler shifts), against its input power.
+double GetPinkNoiseGain(const RotorSets& horn, const RotorSets& bass)
+{
+    constexpr int Frequencies = 96;
+    const std::vector<double> frequencies = LogSpaced(CalibrationBand[0], CalibrationBand[1], Frequencies);
+    double power = 0.0;
+    for (const RotorSets* sets : {&horn, &bass}) {
+        for (int microphone = 0; microphone < 2; microphone++) {
+            // Every fourth frame is enough for the average over the turn.
+            const std::vector<double> all = GetPowers(sets->Data[microphone][0], sets->Frames, frequencies);
+            int used = 0;
+            double sum = 0.0;
+            for (int f = 0; f < sets->Frames; f += 4, used++)
+                for (int k = 0; k < Frequencies; k++)
+                    sum += all[static_cast<size_t>(f) * Frequencies + k];
+            power += sum / (used * Frequencies) / 2.0;
+        }
+    }
+    return power;
+}
+
+void AddRotor(YLargeResourceLibraryWriter& writer, int model, YRotorResponse::Kind kind, const RotorSets& sets)
+{
     const std::string prefix = std::to_string(model + 1);
-    // Level and gains from the 44100 Hz responses; the same scale for every rate.
-    std::vector<float> base[2] = {responses[0].Render(BaseRate, frames), responses[1].Render(BaseRate, frames)};
-    const double scale = 1.0 / std::sqrt(GetProbePower(base, 2, frames, kind == YRotorResponse::Kind::Horn ? HornProbes : BassProbes));
+    const int row = kind == YRotorResponse::Kind::Horn ? 0 : 1;
     for (int microphone = 0; microphone < 2; microphone++) {
         const std::string name = prefix + SetNames[row][microphone];
-        for (int rate : Rates) {
-            std::vector<float> data = rate == BaseRate ? std::move(base[microphone]) : responses[microphone].Render(rate, frames);
-            Scale(data, scale);
-            if (rate == BaseRate) {
-                YResourceBytes gains;
-                gains.AddInt32(frames);
-                gains.AddFloats(MakeGains(data, frames, TapsAt(rate)));
-                AddResource(writer, name + "Gain", gains, "Gain");
-            }
-            AddImpulseResponses(writer, name, rate, frames, data);
-        }
+        YResourceBytes gains;
+        gains.AddInt32(sets.Frames);
+        gains.AddFloats(sets.Gains[microphone]);
+        AddResource(writer, name + "Gain", gains, "Gain");
+        for (int r = 0; r < RateCount; r++)
+            AddImpulseResponses(writer, name, Rates[r], sets.Frames, sets.Data[microphone][r]);
     }
 }
 
@@ -185,14 +238,18 @@ void WriteDataFile(const char* path)
     for (int model = 0; model < ModelCount; model++) {
         const Model& description = Models[model];
         // One pre-delay for all four sets keeps the timing between the rotors and microphones.
-        double nearest = YRotorResponse::GetNearestDistance(description.Horn, 0);
-        for (int microphone = 0; microphone < 2; microphone++) {
-            nearest = std::min(nearest, YRotorResponse::GetNearestDistance(description.Horn, microphone));
-            nearest = std::min(nearest, YRotorResponse::GetNearestDistance(description.Bass, microphone));
-        }
+        const double nearest = std::min(YRotorResponse::GetNearestDistance(description.Horn), YRotorResponse::GetNearestDistance(description.Bass));
         const double preDelay = nearest / SpeedOfSound - LeadTime;
-        AddRotor(writer, model, description.Horn, YRotorResponse::Kind::Horn, preDelay);
-        AddRotor(writer, model, description.Bass, YRotorResponse::Kind::Bass, preDelay);
+        RotorSets horn = RenderRotor(model, description.Horn, YRotorResponse::Kind::Horn, preDelay);
+        RotorSets bass = RenderRotor(model, description.Bass, YRotorResponse::Kind::Bass, preDelay);
+        // Pink noise leaves at the level it enters.
+        const double calibration = 1.0 / (EffectOutputScale * std::sqrt(GetPinkNoiseGain(horn, bass)));
+        for (RotorSets* sets : {&horn, &bass})
+            for (auto& microphone : sets->Data)
+                for (std::vector<float>& data : microphone)
+                    Scale(data, calibration);
+        AddRotor(writer, model, YRotorResponse::Kind::Horn, horn);
+        AddRotor(writer, model, YRotorResponse::Kind::Bass, bass);
     }
     writer.Finish();
     output.Close();

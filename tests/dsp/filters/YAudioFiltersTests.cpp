@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -473,5 +475,35 @@ TEST(YAudioFilters, SilenceCarriesTheOffsetInsteadOfDenormals)
     FilterBlock(section, state, block.data(), block.data(), int(block.size()));
   for (float v : block)
     EXPECT_TRUE(v == 0 || std::fpclassify(v) == FP_NORMAL);
+}
+
+TEST(YAudioFilters, NonFiniteInputSilencesTheCascadeForTheNextBlock)
+{
+  // NaN, infinities, and finite samples whose output overflows single precision: the block
+  // outputs finite values, and the next block is what a cascade started from silence outputs.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> overflow(60);
+  for (size_t i = 0; i < overflow.size(); ++i)
+    overflow[i] = float(3e38 * std::sin(2 * std::numbers::pi * 1000 * double(i) / 48000));
+  for (const std::vector<float>& bad :
+       {std::vector<float>{nan}, std::vector<float>{inf, -inf}, overflow})
+  {
+    FilterCascade<4> cascade;
+    cascade.SetButterworth(LowPass, 3, 8000, 48000);
+    cascade.Sections[3].Set(Peak, 24, 1000, 48000, 1);
+    cascade.Count = 4;
+    IIRState states[4], fresh[4];
+    std::vector<float> block = Noise(256, 8);
+    std::copy(bad.begin(), bad.end(), block.begin() + 100);
+    FilterBlock(cascade, states, block.data(), block.data(), 256);
+    for (float v : block)
+      ASSERT_TRUE(std::isfinite(v));
+    const std::vector<float> next = Noise(256, 9);
+    std::vector<float> after(256), expected(256);
+    FilterBlock(cascade, states, next.data(), after.data(), 256);
+    FilterBlock(cascade, fresh, next.data(), expected.data(), 256);
+    EXPECT_EQ(after, expected);
+  }
 }
 }

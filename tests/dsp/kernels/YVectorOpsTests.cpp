@@ -121,6 +121,20 @@ TEST(YVectorOps, Reductions)
   EXPECT_EQ(top, 9.0f);
   EXPECT_EQ(YVectorOps::MaxIndex(v.data(), 0, top), -1);
   EXPECT_EQ(YVectorOps::Sum(v.data(), 0), 0.0f);
+  EXPECT_EQ(YVectorOps::MaxAbs(v.data(), n), 9.0f);
+  EXPECT_EQ(YVectorOps::MaxAbs(v.data(), 0), 0.0f);
+
+  // Long arrays run in lanes: the extreme may sit in any lane or in the tail.
+  for (int length : {15, 16, 17, 33, 100})
+    for (int at = 0; at < length; ++at)
+    {
+      std::vector<float> w(size_t(length), 0.5f);
+      w[size_t(at)] = -3;
+      EXPECT_EQ(YVectorOps::Min(w.data(), length), -3.0f) << length << " " << at;
+      EXPECT_EQ(YVectorOps::MaxAbs(w.data(), length), 3.0f) << length << " " << at;
+      w[size_t(at)] = 4;
+      EXPECT_EQ(YVectorOps::Max(w.data(), length), 4.0f) << length << " " << at;
+    }
 }
 
 TEST(YVectorOps, SineCosineAndIntegerConversion)

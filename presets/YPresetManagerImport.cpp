@@ -1,0 +1,167 @@
+// Import and export of preset folders as ".ypresets" files, and the authors report, for the
+// presets window's folder commands.
+#include "presets/YPresetManagerBase.h"
+
+#include "foundation/containers/YNameIndexTable.h"
+#include "foundation/core/YException.h"
+#include "foundation/files/YFile.h"
+#include "foundation/files/YFileIterator.h"
+#include "foundation/text/YStringFormatter.h"
+#include "foundation/text/YStringList.h"
+#include "streams/files/YFileStream.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool IsElement(const YXmlItem& element, const char* name)
+{
+    return element.GetName().EqualsNoCase(name);
+}
+
+// Reads a preset file strictly (a document cut short fails), plain or zlib-compressed.
+void ReadPresetFile(const YString& path, YXmlItem& tree)
+{
+    YFileStream file(path, YFileStream::FlagRead);
+    tree.LoadFromCompressedStream(file);
+}
+
+// Puts the text in front of the "info" of every preset below the element.
+void PrefixInformation(YXmlItem& element, const YString& text)
+{
+    for (YXmlItem* child : element.GetSubItems()) {
+        if (IsElement(*child, "preset")) {
+            YString info = text + child->GetAttributeWithDefault("info", YString());
+            info.Trim();
+            child->SetAttribute("info", info);
+        } else {
+            PrefixInformation(*child, text);
+        }
+    }
+}
+
+// Adds every imported preset to the folder (MergePresets mode 2) through a copy, so that an
+// imported folder without a name fails the whole file instead of leaving half of it.
+int MergeIntoCopy(YXmlItem& folder, YXmlItem& imported, bool categorise)
+{
+    YXmlItem merged;
+    merged.Assign(folder);
+    const int count = YPresetManagerBase::MergePresets(merged, imported, -1, 2, categorise);
+    folder.TakeContent(merged);
+    return count;
+}
+
+struct AuthorCount {
+    YString Name;
+    int Count = 0;
+};
+
+void CountAuthors(const YXmlItem& element, int& total, int& undefined, YNameIndexTable& index,
+                  std::vector<AuthorCount>& authors)
+{
+    static const YString key = "Author: ";
+    for (const YXmlItem* child : element.GetSubItems()) {
+        if (IsElement(*child, "preset")) {
+            ++total;
+            const YString info = child->GetAttributeWithDefault("info", YString());
+            const int found = info.FindNoCase(key);
+            if (found < 0) {
+                ++undefined;
+            } else {
+                const int start = found + key.GetLength();
+                const int end = info.FindCharacter(10, start);
+                const YString author = info.Mid(start, (end < 0 ? info.GetLength() : end) - start);
+                int slot = 0;
+                if (index.FindValue(author, slot)) {
+                    ++authors[static_cast<size_t>(slot)].Count;
+                } else {
+                    index.Add(author, static_cast<int>(authors.size()));
+                    authors.push_back({author, 1});
+                }
+            }
+        }
+        CountAuthors(*child, total, undefined, index, authors);
+    }
+}
+
+} // namespace
+
+void YPresetManagerBase::GetPresetFileFilter(YString& description, YString& extensions)
+{
+    description = YTranslateMessage("Preset files");
+    extensions = "ypresets";
+}
+
+void YPresetManagerBase::ExportFolder(const YXmlItem& folder, const YString& path)
+{
+    folder.SaveToFile(path, false, "utf-8");
+}
+
+int YPresetManagerBase::ImportFile(YXmlItem& folder, const YString& path, bool replace, const YString& info)
+{
+    RequireReadableFile();
+    YXmlItem imported;
+    ReadPresetFile(path, imported);
+    if (!info.IsEmpty())
+        PrefixInformation(imported, info);
+    int count;
+    if (replace) {
+        folder.RemoveAllSubItems();
+        folder.CopySubItems(imported, folder.GetParent(), folder.GetDepth());
+        count = folder.CountSubItemsRecursive("preset");
+    } else {
+        count = MergeIntoCopy(folder, imported, false);
+    }
+    SaveXML();
+    return count;
+}
+
+int YPresetManagerBase::ImportAllFiles(YXmlItem& folder, const YString& directory, YControl* parent)
+{
+    RequireReadableFile();
+    YString description;
+    YString extensions;
+    GetPresetFileFilter(description, extensions);
+    YStringList extensionList;
+    extensions.Split(';', extensionList);
+    YFileTypeFilter filter;
+    filter.AddType(extensionList);
+    YStringList files;
+    YFile::GetFileList(false, true, YString(), directory, true, files, &filter);
+    std::vector<YString> sorted(files.begin(), files.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const YString& a, const YString& b) { return YString::CompareNoCase(a, b) < 0; });
+    int total = 0;
+    for (const YString& file : sorted) {
+        try {
+            YXmlItem imported;
+            ReadPresetFile(file, imported);
+            total += MergeIntoCopy(folder, imported, true);
+        } catch (const YException& exception) {
+            ShowError(exception.GetMessage(), parent);
+        }
+    }
+    SaveXML();
+    return total;
+}
+
+YString YPresetManagerBase::MakeAuthorsReport(const YXmlItem& folder)
+{
+    int total = 0;
+    int undefined = 0;
+    YNameIndexTable index;
+    std::vector<AuthorCount> authors;
+    CountAuthors(folder, total, undefined, index, authors);
+    std::stable_sort(authors.begin(), authors.end(), [](const AuthorCount& a, const AuthorCount& b) {
+        return YString::CompareNoCase(a.Name, b.Name) < 0;
+    });
+    YString report = YStringFormatter("Total: {0}\nUndefined: {1}\n") << total << undefined;
+    report += "\n";
+    for (size_t i = 0; i < authors.size(); ++i) {
+        if (i > 0)
+            report += "\n";
+        report += authors[i].Name + ": " + YString::FromInteger(authors[i].Count);
+    }
+    return report;
+}

@@ -1,0 +1,137 @@
+#include "streams/network/YSocketStream.h"
+
+#include "streams/YStreamErrors.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Waits for the events on the socket; false when the time ran out.
+bool WaitFor(int socket, short events, int milliseconds)
+{
+    pollfd entry{socket, events, 0};
+    for (;;) {
+        const int ready = poll(&entry, 1, milliseconds);
+        if (ready > 0)
+            return true;
+        if (ready == 0)
+            return false;
+        if (errno != EINTR)
+            return true; // the call that follows reports the error
+    }
+}
+
+void SetNonBlocking(int socket, bool on)
+{
+    const int flags = fcntl(socket, F_GETFL, 0);
+    if (flags >= 0)
+        fcntl(socket, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
+}
+
+} // namespace
+
+YSocketStream::~YSocketStream()
+{
+    CloseSocket();
+}
+
+void YSocketStream::CreateSocket(int family)
+{
+    CloseSocket();
+    Socket = socket(family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (Socket < 0)
+        YThrowStreamError("Could not create TCP socket.", YErrorNetwork);
+}
+
+void YSocketStream::CheckOpen() const
+{
+    if (Socket < 0)
+        YThrowStreamError("The network socket stream has not been initialized.", YErrorNetwork);
+}
+
+void YSocketStream::CloseSocket()
+{
+    if (Socket >= 0) {
+        close(Socket);
+        Socket = -1;
+    }
+}
+
+bool YSocketStream::ConnectSocket(const YNetAddress& address)
+{
+    SetNonBlocking(Socket, true);
+    int result = connect(Socket, reinterpret_cast<const sockaddr*>(&address.Storage), address.Length);
+    if (result != 0 && (errno == EINPROGRESS || errno == EINTR)) {
+        if (!WaitFor(Socket, POLLOUT, ConnectTimeout)) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (getsockopt(Socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            return false;
+        if (error != 0) {
+            errno = error;
+            return false;
+        }
+        result = 0;
+    }
+    if (result != 0)
+        return false;
+    SetNonBlocking(Socket, false);
+    return true;
+}
+
+void YSocketStream::Write(const void* bytes, int count)
+{
+    if (Socket < 0)
+        YThrowStreamError("Could not write to socket stream.", YErrorNetwork);
+    const char* next = static_cast<const char*>(bytes);
+    int sent = 0;
+    while (sent < count) {
+        if (!WaitFor(Socket, POLLOUT, SendTimeout))
+            break;
+        // No SIGPIPE: a peer that went away is an error of this call, not the end of the process.
+        const ssize_t done = send(Socket, next + sent, static_cast<size_t>(count - sent), MSG_NOSIGNAL);
+        if (done > 0) {
+            sent += static_cast<int>(done);
+            continue;
+        }
+        if (done < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (sent == 0)
+            YThrowStreamError("All data were not sent before target disconnected.", YErrorNetwork);
+        break;
+    }
+    if (sent < count)
+        YThrowStreamError("Not all data have been sent.", YErrorNetwork);
+}
+
+int YSocketStream::Read(void* buffer, int count)
+{
+    CheckOpen();
+    if (count <= 0)
+        return 0;
+    char* next = static_cast<char*>(buffer);
+    int received = 0;
+    while (received < count) {
+        if (!WaitFor(Socket, POLLIN, ReceiveTimeout))
+            YThrowStreamError("The network connection timed out.", YErrorNetwork);
+        const ssize_t got = recv(Socket, next + received, static_cast<size_t>(count - received), 0);
+        if (got > 0) {
+            received += static_cast<int>(got);
+            continue;
+        }
+        if (got == 0)
+            return received;
+        if (errno == EINTR || errno == EAGAIN)
+            continue;
+        return received > 0 ? received : -1;
+    }
+    return received;
+}

@@ -1,0 +1,147 @@
+// Export of a folder to a ".ypresets" file, import into a folder (replacing or adding), import
+// of every file of a directory, and the authors report.
+#include "tests/presets/YPresetTestSupport.h"
+
+#include "foundation/files/YPath.h"
+
+namespace {
+
+class YPresetImportTest : public YPresetTest {
+protected:
+    // The folder of the manager's tree with that name, or the root for "".
+    YXmlItem& Folder(const std::string& name)
+    {
+        Manager.LoadXML();
+        YXmlItem& root = Manager.GetPresetTree();
+        if (name.empty())
+            return root;
+        YXmlItem* folder = root.FindSubItemByAttribute("Directory", "Name", Text(name));
+        EXPECT_NE(folder, nullptr) << name;
+        return *folder;
+    }
+
+    std::string Listed(const std::string& folder)
+    {
+        YPresetList list;
+        YPresetManagerBase::CollectPresets(Folder(folder), list, false);
+        return Names(list);
+    }
+
+    static void ExpectValidXml(const std::string& path)
+    {
+        int status = 0;
+        const std::string output = RunCommand("xmllint --noout '" + path + "' 2>&1", status);
+        EXPECT_EQ(status, 0) << output;
+    }
+};
+
+const char* const Library = R"(<YTestSynthpresets ExchangeIndex="7" LastOnlineExchange="2026-01-02 03:04:05">
+  <preset name="Root" Level="1"/>
+  <Directory Name="Keys" SharedAttribute0="k">
+    <preset name="Piano" Level="2" info="Warm pad"/>
+    <preset name="Organ" Level="3"/>
+    <Directory Name="Old"><preset name="Rhodes" Level="4"/></Directory>
+  </Directory>
+  <Directory Name="Pads"><preset name="Piano" Level="9"/></Directory>
+</YTestSynthpresets>)";
+
+} // namespace
+
+TEST_F(YPresetImportTest, ExportAndImportRoundTripThroughValidFiles)
+{
+    WritePresetFile(Library);
+    const std::string whole = UserFolder("whole.ypresets");
+    const std::string keys = UserFolder("keys.ypresets");
+    YPresetManagerBase::ExportFolder(Folder(""), Text(whole));
+    YPresetManagerBase::ExportFolder(Folder("Keys"), Text(keys));
+    ExpectValidXml(whole);
+    ExpectValidXml(keys);
+    // The root's export carries the root's attributes.
+    YXmlItem exported;
+    ASSERT_TRUE(exported.LoadFromFile(Text(whole)));
+    EXPECT_EQ(Utf8(exported.GetAttributeWithDefault("ExchangeIndex", "")), "7");
+    EXPECT_EQ(Utf8(exported.GetAttributeWithDefault("LastOnlineExchange", "")), "2026-01-02 03:04:05");
+
+    // Adding keeps the folder's presets beside the imported ones, same names included.
+    EXPECT_EQ(Manager.ImportFile(Folder("Pads"), Text(keys), false, YString()), 3);
+    EXPECT_EQ(Listed("Pads"), "Piano|Piano|Organ|Rhodes");
+    // Replacing leaves only the imported ones; the folder keeps its own attributes.
+    EXPECT_EQ(Manager.ImportFile(Folder("Pads"), Text(keys), true, YString()), 3);
+    EXPECT_EQ(Listed("Pads"), "Piano|Organ|Rhodes");
+    EXPECT_EQ(Utf8(Folder("Pads").GetAttributeWithDefault("Name", "")), "Pads");
+    ExpectValidXml(PresetFile());
+
+    // The saved file holds the import, and a loaded preset is the exported one.
+    YTestPresetManager reader;
+    YTestSynth synth;
+    reader.Attach(&synth, "YTestSynth");
+    reader.LoadXML();
+    YXmlItem* rhodes = YPresetManagerBase::FindPreset(reader.GetPresetTree(), "Pads~Old~Rhodes");
+    ASSERT_NE(rhodes, nullptr);
+    ASSERT_TRUE(reader.LoadPreset(*rhodes, nullptr));
+    EXPECT_EQ(synth.Level, 4);
+}
+
+TEST_F(YPresetImportTest, InformationIsPutInFrontOfEveryImportedPreset)
+{
+    WritePresetFile(Library);
+    const std::string keys = UserFolder("keys.ypresets");
+    YPresetManagerBase::ExportFolder(Folder("Keys"), Text(keys));
+    struct Case {
+        const char* Info;
+        const char* Piano;
+        const char* Organ;
+    } cases[] = {
+        {"Author: Jane", "Author: JaneWarm pad", "Author: Jane"},
+        {"Author: Jane\n", "Author: Jane\nWarm pad", "Author: Jane"},
+    };
+    for (const Case& c : cases) {
+        Manager.ImportFile(Folder("Pads"), Text(keys), true, Text(c.Info));
+        YXmlItem& pads = Folder("Pads");
+        EXPECT_EQ(Utf8(pads.FindSubItemByAttribute("preset", "name", "Piano")->GetAttributeWithDefault("info", "")), c.Piano);
+        EXPECT_EQ(Utf8(pads.FindSubItemByAttribute("preset", "name", "Organ")->GetAttributeWithDefault("info", "")), c.Organ);
+    }
+}
+
+TEST_F(YPresetImportTest, AFileThatDoesNotReadChangesNothing)
+{
+    WritePresetFile(Library);
+    Manager.LoadXML();
+    const std::string before = ReadPresetFile();
+    Root.WriteFile("user/Quorvane/broken.ypresets", "<?xml version=\"1.0\"?>\n<Directory Name=\"X\"><preset name=\"a\"");
+    Root.WriteFile("user/Quorvane/nameless.ypresets", "<Directory><Directory><preset name=\"a\"/></Directory></Directory>");
+    for (const char* file : {"broken.ypresets", "nameless.ypresets", "missing.ypresets"}) {
+        EXPECT_FALSE(ThrownMessage([&] { Manager.ImportFile(Folder("Pads"), Text(UserFolder(file)), false, YString()); }).empty())
+            << file;
+        EXPECT_EQ(Listed("Pads"), "Piano") << file;
+    }
+    EXPECT_EQ(ReadPresetFile(), before);
+}
+
+TEST_F(YPresetImportTest, AllFilesOfADirectoryAreMergedByCategory)
+{
+    WritePresetFile(R"(<YTestSynthpresets><Directory Name="Bass"><preset name="Sub" Level="1"/></Directory></YTestSynthpresets>)");
+    Root.WriteFile("import/a.ypresets", R"(<Directory Name="x"><Directory Name="Deep bass"><preset name="Sub" Level="2"/></Directory></Directory>)");
+    Root.WriteFile("import/deeper/b.ypresets", R"(<Directory Name="y"><preset name="Lead" Level="3"/></Directory>)");
+    Root.WriteFile("import/c.ypresets", "<not closed");
+    Root.WriteFile("import/ignored.txt", R"(<Directory><preset name="No" Level="3"/></Directory>)");
+    EXPECT_EQ(Manager.ImportAllFiles(Folder(""), Root.Path("import"), nullptr), 2);
+    EXPECT_EQ(Listed("Bass"), "Sub|Sub");
+    EXPECT_EQ(Listed(""), "Lead|Sub|Sub");
+    ASSERT_EQ(Manager.Errors.size(), 1u);
+    ExpectValidXml(PresetFile());
+}
+
+TEST_F(YPresetImportTest, AuthorsReportCountsByNameWithoutCase)
+{
+    YXmlItem folder;
+    ParseXml(folder, R"(<Directory Name="F">
+      <preset name="a" info="Author: Ann"/>
+      <Directory Name="G"><preset name="b" info="Warm&#10;author: ANN&#10;more"/></Directory>
+      <preset name="c" info="Bright"/>
+      <preset name="d" info="Author: Bob"/>
+    </Directory>)");
+    EXPECT_EQ(Utf8(YPresetManagerBase::MakeAuthorsReport(folder)), "Total: 4\nUndefined: 1\n\nAnn: 2\nBob: 1");
+    YXmlItem empty;
+    EXPECT_EQ(Utf8(YPresetManagerBase::MakeAuthorsReport(empty)), "Total: 0\nUndefined: 0\n\n");
+}

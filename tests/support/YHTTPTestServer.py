@@ -1,0 +1,135 @@
+"""A local HTTP/1.0 server for the network tests: listens on the loopback address of the family
+given (4 or 6) on a free port, prints the port, records every request raw (one JSON record a
+line in requests.log of the folder given) and answers by path. It stops by itself after a
+minute at most."""
+import hashlib
+import http.server
+import json
+import os
+import socket
+import sys
+import threading
+import time
+import urllib.parse
+
+folder = sys.argv[1]
+family = sys.argv[2] if len(sys.argv) > 2 else "4"
+log_lock = threading.Lock()
+
+
+class Recorder:
+    """Reads through the socket file and keeps every byte read."""
+
+    def __init__(self, inner):
+        self.inner = inner
+        self.data = bytearray()
+
+    def readline(self, *args):
+        line = self.inner.readline(*args)
+        self.data += line
+        return line
+
+    def read(self, *args):
+        chunk = self.inner.read(*args)
+        self.data += chunk
+        return chunk
+
+    def __getattr__(self, name):
+        return getattr(self.inner, name)
+
+
+def reply_file(name):
+    path = os.path.join(folder, name)
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+
+    def setup(self):
+        super().setup()
+        self.rfile = Recorder(self.rfile)
+
+    def log_message(self, *args):
+        pass
+
+    def record(self, body):
+        entry = {"head": self.rfile.data.decode("latin-1"), "body": body.decode("latin-1")}
+        with log_lock, open(os.path.join(folder, "requests.log"), "a") as f:
+            f.write(json.dumps(entry) + "\n")
+
+    def send_raw(self, data):
+        self.wfile.write(data)
+        self.wfile.flush()
+
+    def answer(self, status, body, headers=(), length=True):
+        head = "HTTP/1.0 %d Reason\r\n" % status
+        for name, value in headers:
+            head += "%s: %s\r\n" % (name, value)
+        if length:
+            head += "Content-Length: %d\r\n" % len(body)
+        self.send_raw(head.encode("latin-1") + b"\r\n" + body)
+
+    def handle_any(self):
+        length = int(self.headers.get("Content-Length", "0") or "0")
+        body = self.rfile.read(length) if length > 0 else b""
+        self.record(body)
+        path = self.path.split("?")[0]
+        port = self.server.server_address[1]
+        if path.startswith("/echo") or path == "/a/next.php":
+            self.answer(200, self.rfile.data)
+        elif path == "/a/b.php":
+            self.answer(302, b"moved", [("Location", "next.php")])
+        elif path == "/absolute":
+            self.answer(301, b"", [("Location", "http://%s:%d/echo" % (self.headers.get("Host").rsplit(":", 1)[0], port))])
+        elif path == "/elsewhere":
+            self.answer(302, b"", [("Location", "http://127.0.0.2:%d/echo" % port)])
+        elif path == "/otherport":
+            self.answer(302, b"", [("Location", "http://127.0.0.1:%d/echo" % (port + 1 if port < 65535 else port - 1))])
+        elif path == "/secure":
+            self.answer(302, b"", [("Location", "https://127.0.0.1:%d/echo" % port)])
+        elif path == "/headers":
+            self.send_raw(b"HTTP/1.0 200 OK\nX-Spaced :  inner  value \ncontent-length: 12\n\nhello world!")
+        elif path == "/nolength":
+            self.answer(200, b"until the server closes", length=False)
+        elif path == "/short":
+            self.send_raw(b"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n" + b"x" * 40)
+        elif path == "/statusonly":
+            self.send_raw(b"HTTP/1.0 200 OK\r\n")
+        elif path == "/notfound":
+            self.answer(404, b"missing")
+        elif path == "/slow":
+            self.send_raw(b"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n")
+            time.sleep(30)
+        elif path == "/silent":
+            time.sleep(30)
+        elif path == "/md5":
+            fields = urllib.parse.parse_qs(body.decode("ascii"), keep_blank_values=True)
+            text = fields["text"][0].encode("utf-8")
+            ok = hashlib.md5(text).hexdigest().upper() == fields["md5"][0]
+            self.answer(200, b"OK" if ok else b"BAD")
+        else:
+            fields = urllib.parse.parse_qs(body.decode("latin-1"), keep_blank_values=True)
+            name = fields.get("cmd", ["none"])[0] + ".reply"
+            data = reply_file(name)
+            if data is None:
+                self.answer(500, b"no reply prepared")
+            else:
+                self.send_raw(data)
+
+    do_GET = handle_any
+    do_POST = handle_any
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    address_family = socket.AF_INET6 if family == "6" else socket.AF_INET
+
+
+server = Server(("::1" if family == "6" else "127.0.0.1", 0), Handler)
+print(server.server_address[1], flush=True)
+threading.Timer(60, lambda: os._exit(0)).start()
+server.serve_forever()
