@@ -19,6 +19,7 @@
 #include "plugin/base/YInBlockEventQueue.h"
 #include "plugin/base/YOnItemParams.h"
 #include "plugin/base/YAudioPluginOutputStage.h"
+#include "plugin/base/YBypassPath.h"
 #include "plugin/base/YDifferenceOutput.h"
 #include "plugin/base/YFactoryPresets.h"
 #include "plugin/base/YParameterIdentifiers.h"
@@ -61,6 +62,8 @@ public:
   };
 
   static_assert(YAudioPluginOutputStage::MaxChannels >= MaxSlots);
+  static_assert(YBypassPath::SlotsPerBus == SlotsPerBus && YBypassPath::MaxSlots == MaxSlots);
+  static_assert(YBypassPath::FadeSeconds == BypassFadeSeconds);
   static_assert(YDifferenceOutput::SlotsPerBus == SlotsPerBus && YDifferenceOutput::MaxBuses == MaxBuses);
 
   // The figures of a finished CPU benchmark.
@@ -414,22 +417,11 @@ private:
   void RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
   // The busy path: inputs through the bypass delay lines without the processing locks.
   void PassThroughDry(float** inputs, float** outputs, int frames, bool replacing);
-  // Dry signal of n input buses into the outputs (added when add), other output buses silent.
-  void RunDryPath(float** inputs, float** outputs, int frames, int inputBuses, int outputBuses,
-                  int outputChannels, bool add);
-  void FixChannels(float** buffers, int given, int slots, int buses, bool isInput, int frames,
-                   YArray<float>& substitute);
-  static void TakeChannels(float** source, float** target, int buses, int given, int slots);
   // Points every input channel that holds a sample that is not a finite number at a copy in
   // which those samples are 0; channels that share a buffer share the copy.
   void GuardInputs(float** inputs, int buses, int channels, int frames);
   // Sets every output sample that is not a finite number to 0.
   static void GuardOutputs(float** outputs, int buses, int channels, int frames);
-  // Keeps the bypass delay lines holding the latest input while the block is processed; during
-  // a cross-fade also takes the delayed dry signal into DryScratch.
-  void PrepareDrySignal(float** inputs, int frames, int inputBuses, int outputBuses, bool fading);
-  // Moves BypassMix towards the target across the block, mixing DryScratch into the outputs.
-  void MixDrySignal(float** outputs, int frames, int dryBuses, int outputBuses, double mixTarget);
   static void GrowBuffer(YArray<float>& buffer, int frames);
 
   // Channel modes around the sub-blocks; Prepare answers whether Finish must restore.
@@ -461,7 +453,6 @@ private:
   void ReleaseProcessingLocks();
 
   void ReserveBlockBuffers();
-  void PublishDryLayout();
   int ClampedBusCount(int count) const;
   int GetPerBusChannelCount() const;
 
@@ -493,23 +484,8 @@ private:
   int32_t EventScale = 1; // processing frames per host frame of the current ProcessSubBlocks
   bool OfflineProcessing = false; // guarded by ProcessingLock
 
-  // The busy path's pointer arrays (audio thread only).
-  float* DryInputs[MaxSlots] = {};
-  float* DryOutputs[MaxSlots] = {};
-
-  // The bypass delay lines, the dry scratch and the busy path's stand-in buffers: used by the
-  // audio thread; the set-up changes them holding DryPathLock, which the busy path only tries.
-  YLock DryPathLock;
-  YArray<float> DrySilentBuffer;
-  YArray<float> DryDiscardBuffer;
-  int32_t BypassLatency = 0;
-  YArrayQueue<float> BypassDelays[MaxSlots];
-  YArray<float> DryScratch[MaxSlots];
-  // The layout the busy path works with, published by the set-up.
-  std::atomic<int32_t> DryInputChannels{0}, DryOutputChannels{0}, DryInputBuses{0}, DryOutputBuses{0},
-    DryLatency{0};
-  // Share of the dry signal in the output (0 processed, 1 bypassed); audio thread.
-  double BypassMix = 0.0;
+  // The bypass delay lines, the cross-fade and the busy pass-through (guarded inside).
+  YBypassPath BypassPath;
 
   // Automatic gain and limiter (ProcessingLock).
   YAudioPluginOutputStage OutputStage;

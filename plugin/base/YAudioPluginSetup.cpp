@@ -73,18 +73,11 @@ void YAudioPlugin::InitProcessing()
     Difference.SetUp(DifferenceOutput, latency, minBuses, maxChannels);
 
     // 7. The dry path: its lines keep their content when the length stays.
-    {
-      YLockGuard dry(DryPathLock);
-      BypassLatency = latency / OversamplingFactor + GetOversamplingLatency();
-      for (int b = 0; b < minBuses; ++b)
-        for (int c = 0; c < maxChannels; ++c)
-          BypassDelays[b * SlotsPerBus + c].SetCount(0.0f, BypassLatency);
-      BypassMix = Bypass.load() ? 1.0 : 0.0;
-      PublishDryLayout();
-    }
+    BypassPath.SetUp(latency / OversamplingFactor + GetOversamplingLatency(), minBuses, maxChannels, Bypass.load(),
+                     InputChannels, OutputChannels, GetInputBusCount(), GetOutputBusCount());
 
     // 8. The output stage: automatic gain aligned with the latency the host is told, limiter.
-    OutputStage.SetUp(AutomaticGainEnabled, LimiterEnabled, maxChannels, BypassLatency, HostSampleRate);
+    OutputStage.SetUp(AutomaticGainEnabled, LimiterEnabled, maxChannels, BypassPath.GetLatency(), HostSampleRate);
 
     ReserveBlockBuffers();
 
@@ -105,15 +98,6 @@ void YAudioPlugin::InitProcessing()
   }
   if (done)
     UpdateLatency();
-}
-
-void YAudioPlugin::PublishDryLayout()
-{
-  DryInputChannels.store(InputChannels);
-  DryOutputChannels.store(OutputChannels);
-  DryInputBuses.store(GetInputBusCount());
-  DryOutputBuses.store(GetOutputBusCount());
-  DryLatency.store(BypassLatency);
 }
 
 void YAudioPlugin::ReserveBlockBuffers()
@@ -140,16 +124,7 @@ void YAudioPlugin::ReserveBlockBuffers()
   OutputStage.Reserve(n);
   Difference.Reserve(processed, maxBuses, slots);
 
-  YLockGuard dry(DryPathLock);
-  GrowBuffer(DrySilentBuffer, n);
-  GrowBuffer(DryDiscardBuffer, n);
-  for (int b = 0; b < maxBuses; ++b)
-    for (int c = 0; c < slots; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      BypassDelays[i].Reserve(BypassLatency + n);
-      GrowBuffer(DryScratch[i], n);
-    }
+  BypassPath.Reserve(n, maxBuses, slots);
 }
 
 void YAudioPlugin::SetUpOversampling(bool full)
