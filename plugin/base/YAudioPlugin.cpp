@@ -381,25 +381,18 @@ void YAudioPlugin::BuildParameterTable()
   ParameterCount = permanent;
 
   // Smoothing records, only when some sub-parameter is smoothed.
-  ParameterTable.Clear(true);
-  InterpolatedParameters.Clear(true);
+  Smoothing.Clear();
   if (!anyContinuous)
     return;
-  ParameterTable.SetCount(SubParameterCount);
+  Smoothing.Reset(SubParameterCount);
   for (int a = 0; a < AutomationAdapters.GetCount(); ++a)
   {
     AutomationAdapter* adapter = AutomationAdapters[a];
     for (int sub = 0; sub < adapter->Count; ++sub)
     {
-      InterpolationRecord& record = ParameterTable[adapter->FirstIndex + sub];
-      record = InterpolationRecord();
-      record.AdapterIndex = a;
-      record.SubIndex = sub;
-      if (!adapter->IsParameterContinuous(sub))
-        continue;
-      record.Continuous = true;
-      record.From = adapter->GetParameter(sub);
-      InterpolatedParameters.Append(adapter->FirstIndex + sub);
+      const bool continuous = adapter->IsParameterContinuous(sub);
+      Smoothing.SetRecord(adapter->FirstIndex + sub, a, sub, continuous,
+                          continuous ? adapter->GetParameter(sub) : 0.0);
     }
   }
 }

@@ -23,6 +23,7 @@
 #include "plugin/base/YDifferenceOutput.h"
 #include "plugin/base/YFactoryPresets.h"
 #include "plugin/base/YParameterIdentifiers.h"
+#include "plugin/base/YParameterSmoothing.h"
 
 #include <atomic>
 #include <climits>
@@ -49,17 +50,7 @@ public:
   static constexpr double BypassFadeSeconds = 0.01;
 
   // The smoothing state of one host parameter (built by BuildParameterTable).
-  struct InterpolationRecord
-  {
-    int32_t AdapterIndex = -1; // position in AutomationAdapters
-    int32_t SubIndex = 0;      // sub-parameter within the adapter
-    double From = 0.0;         // value at the start of the smoothing
-    double Target = 0.0;
-    double Current = 0.0;
-    double Step = 0.0; // per sample
-    bool Continuous = false;
-    bool Active = false; // moves in this block
-  };
+  using InterpolationRecord = YParameterSmoothing::Record;
 
   static_assert(YAudioPluginOutputStage::MaxChannels >= MaxSlots);
   static_assert(YBypassPath::SlotsPerBus == SlotsPerBus && YBypassPath::MaxSlots == MaxSlots);
@@ -385,8 +376,6 @@ public:
   YPointerList<AutomationAdapter> AutomationAdapters;
   int32_t SubParameterCount = 0;
   int32_t ParameterCount = 0;
-  YArray<InterpolationRecord> ParameterTable;
-  YArray<int32_t> InterpolatedParameters;
   // Adapters whose editor controls must be refreshed, no duplicates; guarded by EditorUpdateLock,
   // which also guards the removal of temporary adapters.
   YArray<AutomationAdapter*> EditorUpdateList;
@@ -431,8 +420,8 @@ private:
 
   // The pieces of a block that is cut at queued events or at the piece length.
   void ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing);
-  // The adapter of an entry of InterpolatedParameters and its record; null when not valid.
-  AutomationAdapter* GetInterpolatedAdapter(int listIndex, InterpolationRecord*& record);
+  // The adapter at a position of the list for the smoothing; null outside it.
+  YParameterSmoothing::Parameters* GetSmoothedAdapter(int index) const;
   // Forgets the identifier texts and lookup tables; they are rebuilt on next use.
   void ResetParameterIds();
   // The identifier text of a host index from its adapter (the identifiers' maker).
@@ -506,6 +495,10 @@ private:
 
   // Factory presets (main thread).
   YFactoryPresets FactoryPresets;
+
+  // The smoothing records of the continuous parameters: built under the three locks, run on the
+  // audio thread under the processing locks.
+  YParameterSmoothing Smoothing{[this](int index) { return GetSmoothedAdapter(index); }};
 
   // Identifier texts and their lookup tables, built on first use on the main thread; reset with
   // the adapters under the three locks.

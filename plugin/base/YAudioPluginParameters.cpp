@@ -228,8 +228,7 @@ void YAudioPlugin::ReleaseAutomationAdapters()
 void YAudioPlugin::DestroyTemporaryAutomationAdapters()
 {
   YGuarded("YAudioPlugin::DestroyTemporaryAutomationAdapters", 0, [&] {
-    ParameterTable.Clear(true);
-    InterpolatedParameters.Clear(true);
+    Smoothing.Clear();
     YLockGuard guard(EditorUpdateLock);
     EditorUpdateList.Clear(true);
     ResetParameterIds();

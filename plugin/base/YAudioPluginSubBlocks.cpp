@@ -264,58 +264,16 @@ int SmoothingStep(const char* name, F step)
 }
 }
 
-YAudioPlugin::AutomationAdapter* YAudioPlugin::GetInterpolatedAdapter(int listIndex, InterpolationRecord*& record)
+YParameterSmoothing::Parameters* YAudioPlugin::GetSmoothedAdapter(int index) const
 {
-  const int index = InterpolatedParameters[listIndex];
-  if (index < 0 || index >= ParameterTable.GetCount())
-    return nullptr;
-  record = &ParameterTable[index];
-  if (record->AdapterIndex < 0 || record->AdapterIndex >= AutomationAdapters.GetCount())
-    return nullptr;
-  return AutomationAdapters[record->AdapterIndex];
+  return index >= 0 && index < AutomationAdapters.GetCount() ? AutomationAdapters[index] : nullptr;
 }
 
 int YAudioPlugin::InterpolationPrepare(int frames)
 {
   return SmoothingStep("YAudioPlugin::InterpolationPrepare", [&] {
-    const int count = InterpolatedParameters.GetCount();
-    InterpolationRecord* record = nullptr;
-    // After a set-up only the current values are taken, so no ramp starts from stale ones.
-    if (Reinitialized.exchange(false))
-    {
-      for (int i = 0; i < count; ++i)
-        if (AutomationAdapter* adapter = GetInterpolatedAdapter(i, record))
-          record->From = adapter->GetParameter(record->SubIndex);
+    if (!Smoothing.Prepare(frames, Reinitialized.exchange(false)))
       return 0;
-    }
-    bool any = false;
-    for (int i = 0; i < count; ++i)
-    {
-      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
-      if (!adapter)
-        continue;
-      record->Target = adapter->GetParameter(record->SubIndex);
-      record->Step = record->Target - record->From;
-      record->Active = std::fabs(record->Step) > 1e-5;
-      any = any || record->Active;
-    }
-    if (!any || frames < 2)
-      return 0;
-    for (int i = 0; i < count; ++i)
-    {
-      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
-      if (!adapter)
-        continue;
-      if (!record->Active)
-      {
-        record->From = record->Target;
-        continue;
-      }
-      record->Step /= frames;
-      record->Current = record->From;
-      adapter->SetParameterInterpolating(record->SubIndex, true);
-      adapter->SetParameter(record->SubIndex, true, record->Current);
-    }
     OnParametersInterpolated();
     return 1;
   });
@@ -324,15 +282,7 @@ int YAudioPlugin::InterpolationPrepare(int frames)
 void YAudioPlugin::InterpolationProcess(int frames)
 {
   SmoothingStep("YAudioPlugin::InterpolationProcess", [&] {
-    InterpolationRecord* record = nullptr;
-    for (int i = 0; i < InterpolatedParameters.GetCount(); ++i)
-    {
-      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
-      if (!adapter || !record->Active)
-        continue;
-      record->Current += record->Step * frames;
-      adapter->SetParameter(record->SubIndex, true, record->Current);
-    }
+    Smoothing.Advance(frames);
     OnParametersInterpolated();
     return 0;
   });
@@ -341,18 +291,7 @@ void YAudioPlugin::InterpolationProcess(int frames)
 void YAudioPlugin::InterpolationFinish()
 {
   SmoothingStep("YAudioPlugin::InterpolationFinish", [&] {
-    InterpolationRecord* record = nullptr;
-    for (int i = 0; i < InterpolatedParameters.GetCount(); ++i)
-    {
-      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
-      if (!adapter)
-        continue;
-      record->From = record->Target;
-      if (!record->Active)
-        continue;
-      adapter->SetParameterInterpolating(record->SubIndex, false);
-      adapter->SetParameter(record->SubIndex, true, record->Target);
-    }
+    Smoothing.Finish();
     OnParametersInterpolated();
     return 0;
   });
