@@ -6,6 +6,7 @@
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "plugin/base/YAudioPluginTransport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,8 +72,7 @@ void YAudioPlugin::ProcessPieces(float** inputs, float** outputs, int frames, in
     EventQueue.ScaleOffsets(EventScale);
     EventQueue.SortByOffset();
   }
-  double position = UsesHostTime ? TimeInfo.PositionPPQ : 0.0;
-  const double perSample = UsesHostTime && SampleRate > 0.0 ? TimeInfo.Tempo / (SampleRate * 60.0) : 0.0;
+  YAudioPluginTransport transport(TimeInfo, UsesHostTime.load(), SampleRate);
   float* workInputs[MaxSlots] = {};
   float* workOutputs[MaxSlots];
   if (inputs)
@@ -82,8 +82,7 @@ void YAudioPlugin::ProcessPieces(float** inputs, float** outputs, int frames, in
   int remaining = frames;
   while (remaining > 0)
   {
-    if (UsesHostTime)
-      TimeInfo.PositionPPQ = position;
+    transport.BeginPiece();
     int length = std::min(remaining, piece);
     if (events)
     {
@@ -115,7 +114,7 @@ void YAudioPlugin::ProcessPieces(float** inputs, float** outputs, int frames, in
       if (workOutputs[i])
         workOutputs[i] += length;
     }
-    position += length * perSample;
+    transport.Advance(length);
   }
   if (events)
     EventQueue.UnscaleOffsets(EventScale);
@@ -222,23 +221,8 @@ void YAudioPlugin::ApplyEvent(const YInBlockEvent& record)
 
 void YAudioPlugin::GetTimeInfo(YHostTimeInfo* record) const
 {
-  if (!record)
-    return;
-  if (TimeInfo.Playing)
-  {
-    *record = TimeInfo;
-    return;
-  }
-  record->Tempo = -1.0;
-  record->PositionPPQ = -1.0;
-  record->BarStartPPQ = -1.0;
-  record->SamplePosition = -1.0;
-  record->Numerator = -1;
-  record->Denominator = -1;
-  record->Playing = false;
-  record->PositionJumped = false;
-  record->PositionValid = false;
-  record->TempoValid = true;
+  if (record)
+    YAudioPluginTransport::Report(TimeInfo, *record);
 }
 
 // ---- Parameter smoothing ----
