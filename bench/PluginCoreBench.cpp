@@ -4,7 +4,7 @@
 // blocks. The counter "realtime" is seconds of audio
 // rendered per second of one core.
 #include "effect/YKestraneAudioEffectPlugin.h"
-#include "plugin/base/YAudioBlockView.h"
+#include "plugin/base/road/YAudioBlockView.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 
 #include <benchmark/benchmark.h>

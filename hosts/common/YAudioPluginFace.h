@@ -9,7 +9,7 @@
 #include "dsp/midi/YMIDIOutBase.h"
 #include "dsp/midi/YMIDIState.h"
 #include "foundation/text/YStringList.h"
-#include "plugin/base/YAudioBlockView.h"
+#include "plugin/base/road/YAudioBlockView.h"
 
 #include <cstdint>
 

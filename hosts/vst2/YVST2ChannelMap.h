@@ -2,7 +2,7 @@
 // consecutive host channels. The arrays are the host's; nothing is copied or owned.
 #pragma once
 
-#include "plugin/base/YAudioBlockView.h"
+#include "plugin/base/road/YAudioBlockView.h"
 
 namespace YVST2ChannelMap
 {

@@ -18,12 +18,12 @@
 #include "plugin/base/YAudioPluginAutomation.h"
 #include "plugin/base/YInBlockEventQueue.h"
 #include "plugin/base/YOnItemParams.h"
-#include "plugin/base/YAudioPluginOutputStage.h"
-#include "plugin/base/YBypassPath.h"
-#include "plugin/base/YDifferenceOutput.h"
-#include "plugin/base/YFactoryPresets.h"
-#include "plugin/base/YParameterIdentifiers.h"
-#include "plugin/base/YParameterSmoothing.h"
+#include "plugin/base/road/YAudioPluginOutputStage.h"
+#include "plugin/base/road/YBypassPath.h"
+#include "plugin/base/road/YDifferenceOutput.h"
+#include "plugin/base/state/YFactoryPresets.h"
+#include "plugin/base/parameters/YParameterIdentifiers.h"
+#include "plugin/base/parameters/YParameterSmoothing.h"
 
 #include <atomic>
 #include <climits>

@@ -6,8 +6,8 @@
 #include "dsp/kernels/YDenormalGuard.h"
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
-#include "plugin/base/YAudioBlockView.h"
-#include "plugin/base/YChannelArrays.h"
+#include "plugin/base/road/YAudioBlockView.h"
+#include "plugin/base/road/YChannelArrays.h"
 #include "plugin/base/YScopedValue.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
-#include "plugin/base/YAudioPluginTransport.h"
+#include "plugin/base/road/YAudioPluginTransport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "plugin/base/YAudioPluginOutputStage.h"
+#include "plugin/base/road/YAudioPluginOutputStage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "plugin/base/YAudioPluginTransport.h"
+#include "plugin/base/road/YAudioPluginTransport.h"
 
 void YAudioPluginTransport::Report(const YHostTimeInfo& host, YHostTimeInfo& record)
 {

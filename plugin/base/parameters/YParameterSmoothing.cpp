@@ -1,4 +1,4 @@
-#include "plugin/base/YParameterSmoothing.h"
+#include "plugin/base/parameters/YParameterSmoothing.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "plugin/base/YFactoryPresets.h"
+#include "plugin/base/state/YFactoryPresets.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/files/YPathServices.h"

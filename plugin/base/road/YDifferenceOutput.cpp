@@ -1,4 +1,4 @@
-#include "plugin/base/YDifferenceOutput.h"
+#include "plugin/base/road/YDifferenceOutput.h"
 
 #include "dsp/kernels/YVectorOps.h"
 

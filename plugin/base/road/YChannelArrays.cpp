@@ -1,4 +1,4 @@
-#include "plugin/base/YChannelArrays.h"
+#include "plugin/base/road/YChannelArrays.h"
 
 #include "dsp/kernels/YVectorOps.h"
 

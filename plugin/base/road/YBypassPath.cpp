@@ -1,4 +1,4 @@
-#include "plugin/base/YBypassPath.h"
+#include "plugin/base/road/YBypassPath.h"
 
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/threads/YLockGuard.h"

@@ -9,7 +9,7 @@
 #include "foundation/containers/YArray.h"
 #include "foundation/containers/YArrayQueue.h"
 #include "foundation/threads/YLock.h"
-#include "plugin/base/YChannelArrays.h"
+#include "plugin/base/road/YChannelArrays.h"
 
 #include <atomic>
 #include <cstdint>

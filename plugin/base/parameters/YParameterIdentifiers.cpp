@@ -1,4 +1,4 @@
-#include "plugin/base/YParameterIdentifiers.h"
+#include "plugin/base/parameters/YParameterIdentifiers.h"
 
 #include "foundation/core/YGuarded.h"
 #include "foundation/text/YTextSearcher.h"
