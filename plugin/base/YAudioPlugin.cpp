@@ -17,7 +17,6 @@
 bool (*YAudioPlugin::WindowSystemStarter)() = nullptr;
 
 YAudioPlugin::YAudioPlugin()
-  : Oversampler(std::make_unique<YOversampler>())
 {
   HostSampleRate = SampleRate;
   FactoryPresets.LoadFromModule();

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "dsp/midi/YMIDIProcessor.h"
-#include "dsp/oversampling/YOversampler.h"
 #include "foundation/containers/YArray.h"
 #include "foundation/containers/YArrayQueue.h"
 #include "foundation/containers/YNameIndexTable.h"
@@ -19,6 +18,7 @@
 #include "plugin/base/YInBlockEventQueue.h"
 #include "plugin/base/YOnItemParams.h"
 #include "plugin/base/road/YAudioPluginOutputStage.h"
+#include "plugin/base/road/YBlockOversampling.h"
 #include "plugin/base/road/YBypassPath.h"
 #include "plugin/base/road/YDifferenceOutput.h"
 #include "plugin/base/state/YFactoryPresets.h"
@@ -191,7 +191,7 @@ public:
 
   // ---- Set-up (host and main threads) ----
 
-  // Creates the oversampler when missing; with full, (re)designs it and the channel states.
+  // With full, (re)designs the oversampler and the channel states under ProcessingLock.
   void SetUpOversampling(bool full);
   // Delay of the oversampling filters in host samples.
   int GetOversamplingLatency();
@@ -465,7 +465,6 @@ private:
   YArray<float> GuardedInputs[MaxSlots]; // copies of inputs whose non-finite samples became 0
   YArray<float> AccumulateBuffers[MaxSlots]; // outputs of accumulating calls before they are added
   float* AccumulateChannels[MaxSlots] = {};
-  float* OversampledOutputs[MaxSlots] = {};
   float* SurroundInputs[MaxSlots] = {};
   float* SurroundOutputs[MaxSlots] = {};
   bool InputsShared = false; // the host's first two inputs are one buffer
@@ -486,9 +485,7 @@ private:
   YDifferenceOutput Difference;
 
   // Oversampling (ProcessingLock); the factor in force is taken by the set-up.
-  std::unique_ptr<YOversampler> Oversampler;
-  std::unique_ptr<YOversamplingState> OversamplingStates[MaxSlots];
-  int32_t ActiveOversamplingFactor = 1;
+  YBlockOversampling Oversampling;
 
   // In-block events (audio thread).
   YInBlockEventQueue EventQueue;

@@ -280,49 +280,17 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
   OutputStage.AnalyseInput(in, frames, inChannels);
   // 5. The processing, on own copies of the inputs.
   float** used = nullptr;
-  const int factor = ActiveOversamplingFactor;
+  const int factor = Oversampling.GetActiveFactor();
   if (factor >= 2)
   {
-    std::memset(ScratchChannels, 0, sizeof(ScratchChannels));
-    std::memset(OversampledOutputs, 0, sizeof(OversampledOutputs));
-    for (int b = 0; b < maxBuses; ++b)
-      for (int c = 0; c < slots; ++c)
-      {
-        const int i = b * SlotsPerBus + c;
-        YOversamplingState* state = OversamplingStates[i].get();
-        if (!state)
-          throw YException(YString("The processing set-up does not cover the channels of the block."));
-        if (b < inBuses)
-        {
-          Oversampler->Upsample(*state, in[i], frames);
-          ScratchChannels[i] = state->Input.GetItems();
-          if (c < inChannels)
-            YVectorOps::AddConst(DenormalOffset, ScratchChannels[i], frames * factor);
-        }
-        else
-          Oversampler->PrepareSilent(*state, frames);
-        OversampledOutputs[i] = state->Output.GetItems();
-      }
-    used = in ? ScratchChannels : nullptr;
+    Oversampling.Upsample(in, frames, in ? inBuses : 0, maxBuses, slots, inChannels, DenormalOffset);
+    used = in ? Oversampling.GetInputs() : nullptr;
     {
       YScopedValue<int32_t> scale(EventScale, factor);
-      ProcessSubBlocks(used, OversampledOutputs, frames * factor);
+      ProcessSubBlocks(used, Oversampling.GetOutputs(), frames * factor);
     }
-    for (int b = 0; b < outBuses; ++b)
-      for (int c = 0; c < outChannels; ++c)
-      {
-        const int i = b * SlotsPerBus + c;
-        Oversampler->Downsample(*OversamplingStates[i], target[i], frames, false);
-      }
     const float level = float(GetOutputClipLevel());
-    if (level >= 0.0f)
-      for (int b = 0; b < outBuses; ++b)
-        for (int c = 0; c < outChannels; ++c)
-        {
-          float* samples = target[b * SlotsPerBus + c];
-          for (int j = 0; j < frames; ++j)
-            samples[j] = std::clamp(samples[j], -level, level);
-        }
+    Oversampling.Downsample(target, frames, outBuses, outChannels, level);
   }
   else
   {

@@ -50,7 +50,7 @@ void YAudioPlugin::InitProcessing()
 
     // 4. Oversampling.
     SetUpOversampling(true);
-    ActiveOversamplingFactor = OversamplingFactor;
+    Oversampling.SetActiveFactor(OversamplingFactor);
     const int latency = std::max(0, GetProcessingLatency());
 
     // 5. Dry channels of the channel modes, one set of lines per bus.
@@ -103,7 +103,7 @@ void YAudioPlugin::InitProcessing()
 void YAudioPlugin::ReserveBlockBuffers()
 {
   const int n = MaxBlockLength;
-  const int processed = n * std::max(1, ActiveOversamplingFactor);
+  const int processed = n * std::max(1, Oversampling.GetActiveFactor());
   const int slots = std::max(InputChannels, OutputChannels);
   const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
   const int maxBuses = std::max(inBuses, outBuses);
@@ -118,9 +118,8 @@ void YAudioPlugin::ReserveBlockBuffers()
       GrowBuffer(GuardedInputs[i], n);
       GrowBuffer(AccumulateBuffers[i], n);
       ChannelModeDelays[i].Reserve(ChannelModeLatency + processed);
-      if (OversamplingStates[i])
-        Oversampler->Reserve(*OversamplingStates[i], n);
     }
+  Oversampling.Reserve(n, maxBuses, slots);
   OutputStage.Reserve(n);
   Difference.Reserve(processed, maxBuses, slots);
 
@@ -129,39 +128,18 @@ void YAudioPlugin::ReserveBlockBuffers()
 
 void YAudioPlugin::SetUpOversampling(bool full)
 {
-  if (!Oversampler)
-    Oversampler = std::make_unique<YOversampler>();
   if (!full)
     return;
   YLockGuard processing(ProcessingLock);
-  const bool changed = Oversampler->SetDesign(std::max(1, OversamplingFactor), OversamplingQuality, HostSampleRate);
-  const int slots = std::max(InputChannels, OutputChannels);
-  const int maxBuses = std::max(GetInputBusCount(), GetOutputBusCount());
-  bool created = false;
-  for (int b = 0; b < maxBuses; ++b)
-    for (int c = 0; c < slots; ++c)
-    {
-      std::unique_ptr<YOversamplingState>& state = OversamplingStates[b * SlotsPerBus + c];
-      if (!state)
-      {
-        state = std::make_unique<YOversamplingState>();
-        created = true;
-      }
-      else if (!changed && !created)
-        continue;
-      Oversampler->SetUpChannel(*state);
-    }
+  Oversampling.Design(OversamplingFactor, OversamplingQuality, HostSampleRate,
+                      std::max(GetInputBusCount(), GetOutputBusCount()), std::max(InputChannels, OutputChannels));
 }
 
 int YAudioPlugin::GetOversamplingLatency()
 {
   if (OversamplingFactor < 2)
     return 0;
-  SetUpOversampling(false);
-  const int factor = Oversampler->GetFactor();
-  if (factor < 2 || !Oversampler->IsLinearPhase())
-    return 0;
-  return (Oversampler->UsesLargeFIR() ? 6144 : 1536) / factor;
+  return Oversampling.GetLatency();
 }
 
 int YAudioPlugin::GetLatency()
@@ -177,17 +155,7 @@ int YAudioPlugin::GetTailLength()
   const int factor = std::max(1, OversamplingFactor);
   int result = tail / factor;
   if (factor >= 2)
-  {
-    SetUpOversampling(false);
-    const int f = Oversampler->GetFactor();
-    if (f >= 2)
-    {
-      if (!Oversampler->IsLinearPhase())
-        result += 1024;
-      else
-        result += (Oversampler->UsesLargeFIR() ? 512 : 2048) / f;
-    }
-  }
+    result += Oversampling.GetTail();
   return result;
 }
 
