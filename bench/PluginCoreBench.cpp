@@ -1,9 +1,9 @@
 // The product's plug-in object through the host block entry (ProcessAudio with the block view the
 // host adapters hand over), at 48000 Hz stereo with the product data file, for host blocks of 32
 // to 2048 frames: what the plug-in core and the base's block road add to the effect at small
-// blocks. The counter "realtime" is seconds of audio
-// rendered per second of one core.
+// blocks. The counter "realtime" is seconds of audio rendered per second of one core.
 #include "effect/YKestraneAudioEffectPlugin.h"
+#include "effect/rotor/YRotorKernels.h"
 #include "plugin/base/road/YAudioBlockView.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 
@@ -19,28 +19,25 @@ namespace
 {
 constexpr double Rate = 48000;
 
-std::unique_ptr<YQuorvaneAudioEffectPlugin> MakePlugin(int block)
+// quality: the "Quality" value (0 "Normal", 1 "High"); fast: the rotors start at fast speed.
+std::unique_ptr<YQuorvaneAudioEffectPlugin> MakePlugin(int block, int quality = 0, bool fast = false)
 {
   setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
   auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
   if (!plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
                           YVector2DT<int>(100, 100)))
     return nullptr;
+  auto* effect = static_cast<YKestraneAudioEffectPlugin*>(plugin->GetEffect());
+  effect->GetParameters()[YKestraneAudioEffectPlugin::Quality].AsEnum.Value = quality;
+  effect->GetParameters()[YKestraneAudioEffectPlugin::Fast].AsSwitch.Value = fast;
   plugin->SetMaxBlockLength(block);
   plugin->SetSampleRate(Rate);
   plugin->InitProcessing();
   return plugin;
 }
 
-void BM_PluginBlocks(benchmark::State& state)
+void RenderBlocks(benchmark::State& state, YQuorvaneAudioEffectPlugin* plugin, int block)
 {
-  const int block = int(state.range(0));
-  auto plugin = MakePlugin(block);
-  if (!plugin)
-  {
-    state.SkipWithError("The plug-in could not be made.");
-    return;
-  }
   std::mt19937 generator(7);
   std::uniform_real_distribution<float> noise(-0.3f, 0.3f);
   std::vector<float> in[4], out[2];
@@ -67,6 +64,42 @@ void BM_PluginBlocks(benchmark::State& state)
   state.counters["realtime"] =
       benchmark::Counter(double(block) / Rate * double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_PluginBlocks(benchmark::State& state)
+{
+  const int block = int(state.range(0));
+  auto plugin = MakePlugin(block);
+  if (!plugin)
+  {
+    state.SkipWithError("The plug-in could not be made.");
+    return;
+  }
+  RenderBlocks(state, plugin.get(), block);
 }
 
+// Blocks of 512 frames at "Quality" "Normal" (0) and "High" (1), the rotors at slow (0) and fast
+// (1) speed, with the widest loops the processor runs (level 0) and each instruction-set level.
+void BM_PluginSettings(benchmark::State& state)
+{
+  constexpr int block = 512;
+  if (!YRotorKernels::SelectLevel(YRotorKernels::Level(state.range(2))))
+  {
+    state.SkipWithError("instruction set not supported");
+    return;
+  }
+  auto plugin = MakePlugin(block, int(state.range(0)), state.range(1) != 0);
+  if (!plugin)
+  {
+    state.SkipWithError("The plug-in could not be made.");
+    return;
+  }
+  RenderBlocks(state, plugin.get(), block);
+  YRotorKernels::SelectLevel(YRotorKernels::Automatic);
+}
+}
+
+BENCHMARK(BM_PluginSettings)
+    ->ArgNames({"quality", "fast", "level"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {YRotorKernels::Automatic, YRotorKernels::AVX2}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginBlocks)->Arg(32)->Arg(128)->Arg(512)->Arg(2048)->Unit(benchmark::kMicrosecond);

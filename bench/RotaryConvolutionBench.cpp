@@ -1,7 +1,11 @@
-// The rotor convolution alone: four rotor states (horn and bass rotor at two microphones) over
-// sets shaped like the data file's 48000 Hz responses, in pieces of 256 samples as the effect
-// renders them, for each interpolation mode and instruction-set level.
+// The rotor convolution alone: four rotors (horn and bass rotor at two microphones) over sets
+// shaped like the data file's 48000 Hz responses, in pieces of 256 samples as the effect renders
+// them, for each interpolation mode and instruction-set level: the direct rotor state, and the
+// frame-group rotor over the product's own responses at slow and fast speed (the cost of each
+// path).
+#include "effect/rotor/YKestraneFrameGroupRotor.h"
 #include "effect/rotor/YKestraneRotorState.h"
+#include "streams/resources/YLargeResourceLibrary.h"
 #include "effect/rotor/YRotorKernels.h"
 
 #include <benchmark/benchmark.h>
@@ -72,4 +76,60 @@ void RotorConvolution(benchmark::State& state)
 BENCHMARK(RotorConvolution)
     ->ArgNames({"mode", "level"})
     ->ArgsProduct({{1, 2}, {YRotorKernels::Generic, YRotorKernels::AVX2, YRotorKernels::AVX512}});
+
+#ifdef YK_KESTRANE_DATA_FILE
+// Both paths over model 1's sets at 48000 Hz (path 0 the direct rotor state, 1 the frame-group
+// rotor): the horn at 0.7 or 6.6 turns per second, the bass rotor at 0.58 or 5.7.
+void ProductRotors(benchmark::State& state)
+{
+  const int mode = int(state.range(0));
+  const bool fast = state.range(1) != 0;
+  const bool direct = state.range(3) == 0;
+  if (!YRotorKernels::SelectLevel(YRotorKernels::Level(state.range(2))))
+  {
+    state.SkipWithError("instruction set not supported");
+    return;
+  }
+  YLargeResourceLibrary library;
+  YString path;
+  path.SetUTF8(YK_KESTRANE_DATA_FILE);
+  library.Open(path);
+  library.BuildIndex();
+  YKestraneIRSet sets[4];
+  YKestraneFrameGroupRotor rotors[4];
+  YKestraneRotorState directRotors[4];
+  const char* names[4] = {"1HL", "1HR", "1LL", "1LR"};
+  for (int r = 0; r < 4; ++r)
+  {
+    sets[r].Load(library, names[r], Rate);
+    sets[r].Mode = mode;
+    rotors[r].Prepare(sets[r].Taps, sets[r].FrameCount);
+    directRotors[r].Prepare(sets[r].Taps);
+    rotors[r].Speed = directRotors[r].Speed = (r < 2 ? (fast ? 6.6 : 0.7) : (fast ? 5.7 : 0.58)) / Rate;
+    rotors[r].Angle = directRotors[r].Angle = r % 2 ? 0.5 : 0.0;
+  }
+  constexpr int Piece = 256;
+  std::vector<float> input(Piece), output(Piece);
+  std::mt19937 generator(7);
+  std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
+  for (float& v : input)
+    v = distribution(generator);
+  for (auto _ : state)
+  {
+    for (int r = 0; r < 4; ++r)
+      if (direct)
+        directRotors[r].Process(sets[r], input.data(), output.data(), Piece);
+      else
+        rotors[r].Process(sets[r], input.data(), output.data(), Piece);
+    benchmark::DoNotOptimize(output.data());
+  }
+  state.SetItemsProcessed(state.iterations() * Piece);
+  state.counters["realtime"] = benchmark::Counter(double(state.iterations()) * Piece / Rate,
+                                                  benchmark::Counter::kIsRate);
+  YRotorKernels::SelectLevel(YRotorKernels::Automatic);
+}
+BENCHMARK(ProductRotors)
+    ->ArgNames({"mode", "fast", "level", "path"})
+    ->ArgsProduct({{1, 2}, {0, 1}, {YRotorKernels::Generic, YRotorKernels::AVX2, YRotorKernels::AVX512}, {0, 1}});
+#endif
 }

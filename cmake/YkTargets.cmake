@@ -75,10 +75,12 @@ function(yk_add_area name)
   endif()
 endfunction()
 
-# yk_add_tests(name DIR dir DEPS libs... [LABELS labels...] [EXCLUDE sub-folders...]): the
-# excluded sub-folders of dir hold sources of other targets (a library the tests load).
+# yk_add_tests(name DIR dir DEPS libs... [LABELS labels...] [LAUNCHER script] [EXCLUDE sub-folders...])
+# A launcher is a shell script that runs the test program given as its first argument (with the
+# program's arguments after it) in the surroundings the program needs. The excluded sub-folders of
+# dir hold sources of other targets (a library the tests load).
 function(yk_add_tests name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;LAUNCHER" "DEPS;LABELS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   foreach(skip IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "/${ARG_DIR}/${skip}/")
@@ -96,6 +98,10 @@ function(yk_add_tests name)
   # build unoptimised there, the libraries they test keep their optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
   # One CTest entry per executable: starting a sanitized process per case costs more than the cases.
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  if(ARG_LAUNCHER)
+    add_test(NAME ${name} COMMAND sh ${ARG_LAUNCHER} $<TARGET_FILE:${name}> --gtest_brief=1)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()

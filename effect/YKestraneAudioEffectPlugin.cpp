@@ -191,6 +191,15 @@ int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
   const int factor = YKestraneSpeedControl::GetEconomyFactor(Switch(Economy), SampleRate);
   Resampler.Setup(factor, SampleRate);
   WantedRate.store(Resampler.GetProcessingRate());
+  // Sets of another model or rate give way before the wanted ones load, so that both never
+  // take memory together; no block runs during the set-up.
+  if (!IsLoaded(Enum(Model), WantedRate.load()))
+  {
+    for (IRSet& set : Sets)
+      set.Release();
+    LoadedModel.store(-1);
+    LoadedRate.store(0.0);
+  }
   LoadIRs();
   PrepareRotors();
   const double split = 800;
@@ -291,10 +300,12 @@ void YKestraneAudioEffectPlugin::PrepareRotors()
 {
   const int horn = std::max(Sets[HornLeft].Taps, Sets[HornRight].Taps);
   const int bass = std::max(Sets[BassLeft].Taps, Sets[BassRight].Taps);
+  const int hornFrames = std::max(Sets[HornLeft].FrameCount, Sets[HornRight].FrameCount);
+  const int bassFrames = std::max(Sets[BassLeft].FrameCount, Sets[BassRight].FrameCount);
   for (int c = 0; c < 2; ++c)
   {
-    HornStates[c].Prepare(horn);
-    BassStates[c].Prepare(bass);
+    HornStates[c].Prepare(horn, hornFrames);
+    BassStates[c].Prepare(bass, bassFrames);
   }
 }
 

@@ -20,8 +20,8 @@
 #include "effect/filters/YKestraneCrossover.h"
 #include "effect/filters/YKestraneEconomyResampler.h"
 #include "effect/midi/YKestraneMIDIProcessor.h"
+#include "effect/rotor/YKestraneFrameGroupRotor.h"
 #include "effect/rotor/YKestraneIRSet.h"
-#include "effect/rotor/YKestraneRotorState.h"
 #include "foundation/containers/YArray.h"
 #include "foundation/events/YEvent.h"
 #include "foundation/text/YStringList.h"
@@ -38,7 +38,7 @@ class YKestraneAudioEffectPlugin : public YAudioEffectPlugin
 {
 public:
   using IRSet = YKestraneIRSet;
-  using RotorState = YKestraneRotorState;
+  using RotorState = YKestraneFrameGroupRotor;
   using RotaryAmp = YKestraneRotaryAmp;
   using Crossover = YKestraneCrossover;
   using EconomyResampler = YKestraneEconomyResampler;

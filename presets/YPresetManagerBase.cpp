@@ -128,6 +128,29 @@ bool YPresetManagerBase::AddPreset(const YString& name)
     });
 }
 
+bool YPresetManagerBase::AddUnnamedPreset(YControl* parent)
+{
+    LoadXML();
+    RequireReadableFile();
+    YXmlItem preset("preset");
+    if (!StoreToPreset(preset, 0, parent, false))
+        return false;
+    return ChangePresets([&preset](YXmlItem& root) {
+        root.AddSubItem("preset")->Assign(preset);
+        return true;
+    });
+}
+
+YXmlItem& YPresetManagerBase::GetPresetByIndex(int index)
+{
+    int seen = 0;
+    for (YXmlItem* child : Tree.GetSubItems()) {
+        if (child->GetName().EqualsNoCase("preset") && seen++ == index)
+            return *child;
+    }
+    YThrowTranslated("Preset hasn't been found.");
+}
+
 bool YPresetManagerBase::ReplacePreset(YControl* sender, bool capitalise)
 {
     LoadXML();

@@ -8,6 +8,7 @@
 // member is guarded.
 #pragma once
 
+#include "dsp/generators/YCurrentPreset.h"
 #include "foundation/containers/YArray.h"
 #include "foundation/events/YEvent.h"
 #include "foundation/events/YEventTarget.h"
@@ -21,12 +22,6 @@
 
 class YControl;
 class YStream;
-
-// The current preset: its display name and its preset path.
-struct YCurrentPreset {
-    YString Name;
-    YString ID;
-};
 
 // The record of the manager's notifications: no sender, the value named by each event.
 struct YPresetNotifyParams : YOnNotifyParams {
@@ -64,6 +59,13 @@ public:
     // the name and saves the file. False (and nothing changed) when the object refused; a
     // preset file that cannot be read or written throws, and nothing is saved.
     bool AddPreset(const YString& name);
+    // Stores the edited object's settings as a new last preset of the top level, letting the
+    // object ask for the name (not quiet), and saves the file. False (and nothing changed) when
+    // the object refused or the user cancelled.
+    bool AddUnnamedPreset(YControl* parent);
+    // The top-level preset with that index (from 0) in document order; throws "Preset hasn't
+    // been found." when there are fewer.
+    YXmlItem& GetPresetByIndex(int index);
     // Stores the edited object's settings quietly into the current preset, keeping its name,
     // information, favourite mark, exchange index and shared attributes, and saves the file.
     // False when there are no presets or the object refused (the preset then stays as it was);
@@ -154,6 +156,10 @@ public:
     static int FindPresetIndex(YXmlItem& root, const YPresetList& list, const YString& path);
     // The preset path of a preset element of a tree (see FindPreset).
     static YString GetPresetPath(const YXmlItem& element);
+    // The number of presets that a randomizer-driven preset mixes into its first one when its
+    // folder does not say ("Iterations"), with remaining presets left: for the multiple folder
+    // max(min(m, 3), min(m / 2, 8)), else the integer part of m^0.4 held to 1 ... 7.
+    static int GetMergePasses(int remaining, bool multi);
     // Copies "SharedAttribute0", "SharedAttribute1" ... from the source, or from the source's
     // folder where the source has none, onto the target, up to the first that neither has.
     static void CopySharedAttributes(const YXmlItem& source, YXmlItem& target);

@@ -7,6 +7,9 @@
 #include "foundation/module/YModule.h"
 #include "streams/files/YFileStream.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // One line of the stream, each byte the character of the same code (0-255), without the line
@@ -98,4 +101,11 @@ bool YPresetManagerBase::LoadRandomPreset(YControl* sender)
     params.value = this;
     OnRandomPresetLoaded.Execute(params);
     return true;
+}
+
+int YPresetManagerBase::GetMergePasses(int remaining, bool multi)
+{
+    if (multi)
+        return std::max(std::min(remaining, 3), std::min(remaining / 2, 8));
+    return std::clamp(static_cast<int>(std::pow(static_cast<double>(remaining), 0.4)), 1, 7);
 }

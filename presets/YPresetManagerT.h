@@ -16,7 +16,6 @@
 #include "presets/YPresetManagerBase.h"
 
 #include <algorithm>
-#include <cmath>
 
 template <class T>
 class YPresetManagerT : public YPresetManagerBase {
@@ -85,24 +84,21 @@ public:
                 start = static_cast<int>(YRandomState::DrawIndex(static_cast<std::uint32_t>(n)));
             YXmlItem result("preset");
             UnpackPresetContent(*list[start], result);
-            list.RemoveAt(start);
+            list.RemoveAt(start, true);
 
             // Further presets mixed in.
             if (GetInteger(poolFolder, "Merge", 1) != 0) {
-                const int left = list.GetCount();
                 int iterations;
                 if (poolFolder.FindAttribute("Iterations") != nullptr)
                     iterations = static_cast<int>(GetInteger(poolFolder, "Iterations", 0));
-                else if (multi)
-                    iterations = std::max(std::min(left, 3), std::min(left / 2, 8));
                 else
-                    iterations = std::clamp(static_cast<int>(std::pow(static_cast<double>(left), 0.4)), 1, 7);
+                    iterations = GetMergePasses(list.GetCount(), multi);
                 for (int i = 0; i < iterations && !list.IsEmpty(); ++i) {
                     const int index =
                         static_cast<int>(YRandomState::DrawIndex(static_cast<std::uint32_t>(list.GetCount())));
                     YXmlItem mixed("preset");
                     UnpackPresetContent(*list[index], mixed);
-                    list.RemoveAt(index);
+                    list.RemoveAt(index, true);
                     result.MergeRandomly(mixed, true);
                     CopySharedAttributes(mixed, result);
                 }

@@ -7,8 +7,8 @@ void YPresetBinding::Bind(const YString& identifier)
   if (YString::Compare(identifier, Identifier) == 0)
     return;
   Identifier = identifier;
-  CurrentID.Clear();
-  CurrentName.Clear();
+  Current.ID.Clear();
+  Current.Name.Clear();
 }
 
 void YPresetBinding::StoreCurrentPresetInfo(YXMLStoreContext& context)
@@ -18,29 +18,29 @@ void YPresetBinding::StoreCurrentPresetInfo(YXMLStoreContext& context)
     return;
   if (context.Storing)
   {
-    if (CurrentID.GetLength() > 0)
-      element->SetAttribute("CurrentPresetID", CurrentID);
+    if (Current.ID.GetLength() > 0)
+      element->SetAttribute("CurrentPresetID", Current.ID);
     else
       element->RemoveAttribute("CurrentPresetID");
-    if (CurrentName.GetLength() > 0)
-      element->SetAttribute("CurrentPresetName", CurrentName);
+    if (Current.Name.GetLength() > 0)
+      element->SetAttribute("CurrentPresetName", Current.Name);
     else
       element->RemoveAttribute("CurrentPresetName");
     return;
   }
   const YAttribute* id = element->FindAttribute("CurrentPresetID");
-  CurrentID = id != nullptr ? id->Value : YString();
+  Current.ID = id != nullptr ? id->Value : YString();
   if (const YAttribute* name = element->FindAttribute("CurrentPresetName"))
-    CurrentName = name->Value;
+    Current.Name = name->Value;
   else
   {
-    const int tilde = CurrentID.FindLastCharacter('~');
-    CurrentName = tilde >= 0 ? CurrentID.Mid(tilde + 1) : CurrentID;
+    const int tilde = Current.ID.FindLastCharacter('~');
+    Current.Name = tilde >= 0 ? Current.ID.Mid(tilde + 1) : Current.ID;
   }
 }
 
 void YPresetBinding::Assign(const YPresetBinding& other)
 {
-  CurrentID = other.CurrentID;
-  CurrentName = other.CurrentName;
+  Current.ID = other.Current.ID;
+  Current.Name = other.Current.Name;
 }

@@ -4,6 +4,7 @@
 // until then the model keeps its current preset here on its own.
 #pragma once
 
+#include "dsp/generators/YCurrentPreset.h"
 #include "foundation/text/YString.h"
 
 struct YXMLStoreContext;
@@ -19,6 +20,5 @@ public:
   void Assign(const YPresetBinding& other);
 
   YString Identifier; // the preset file is the identifier followed by "presets.xml"
-  YString CurrentID;
-  YString CurrentName;
+  YCurrentPreset Current; // the preset manager points its current-preset record here
 };

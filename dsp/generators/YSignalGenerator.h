@@ -159,6 +159,14 @@ public:
   bool LoadPreset(YXmlItem& preset, YControl* sender);
   // After a random preset was applied.
   void PostProcessRandomPreset() { RandomizeHarmonics(); }
+  // The bodies of the harmonics-generator and the advanced-settings presets, stored directly on
+  // the preset element. The harmonics generator's body: its settings, the sample's path and
+  // analysis (the sample harmonics for the current count). The advanced body: the "Operations"
+  // child with the transfer curves, and "CustomSample". Loading clamps as LoadXML does; a
+  // "CustomSample" that is not one table of floats throws "Value doesn't have correct format."
+  // and changes nothing. Neither recomputes.
+  void StoreHarmonicsGenerator(YXMLStoreContext& context);
+  void StoreAdvancedSettings(YXMLStoreContext& context);
 
   // "70% Sine, 30% Harmonics" for a shape position.
   static YString FormatShape(double position);

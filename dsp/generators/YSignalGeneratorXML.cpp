@@ -348,6 +348,154 @@ void YSignalGenerator::ReadXML(const YXmlItem& element)
   g.Harmonize = ReadOr(*harmonics, "PostProcess.Harmonize", 0, 0, 1);
 }
 
+void YSignalGenerator::StoreHarmonicsGenerator(YXMLStoreContext& context)
+{
+  if (context.Element == nullptr)
+    return;
+  YXmlItem& element = *context.Element;
+  HarmonicsGenerator& g = Generator;
+  const int count = std::clamp(int(Count), 1, MaxHarmonics);
+  if (context.Storing)
+  {
+    StoreDouble(element, "Harmonicity", g.Harmonicity);
+    StoreDouble(element, "Slope", g.Slope);
+    StoreDouble(element, "Fullness", g.Fullness);
+    StoreDouble(element, "FundamentalMinimum", g.FundamentalMinimum);
+    element.SetAttribute("Seed", YString::FromUnsigned(g.Seed));
+    StoreDouble(element, "SampleRatio", g.SampleRatio);
+    StoreDouble(element, "SamplePosition", g.SamplePosition);
+    if (std::fabs(g.SampleAveraging - 1) >= 1e-20)
+      StoreDouble(element, "SampleAveraging", g.SampleAveraging);
+    else
+      element.RemoveAttribute("SampleAveraging");
+    element.SetAttribute("DetectionMode", DetectionNames[std::clamp(int(g.DetectionMode), 0, 2)]);
+    element.SetAttribute("SampleFilePath", SampleFilePath);
+    if (SampleAvailable)
+    {
+      element.SetAttributeInt("SampleAvailable", SampleAvailable);
+      StoreFloats(element, "SampleMagnitudes", SampleMagnitudes, count);
+      StoreFloats(element, "SamplePhases", SamplePhases, count);
+    }
+    else
+      element.RemoveAttribute("SampleAvailable");
+    StoreNonZero(element, "PostProcess.Sharpen", g.Sharpen);
+    StoreNonZero(element, "PostProcess.Noise", g.Noise);
+    StoreNonZero(element, "PostProcess.Clean", g.Clean);
+    StoreNonZero(element, "PostProcess.Compress", g.Compress);
+    StoreNonZero(element, "PostProcess.Harmonize", g.Harmonize);
+    return;
+  }
+  ReadClamped(element, "Harmonicity", g.Harmonicity, -1, 1);
+  ReadClamped(element, "Slope", g.Slope, -1, 1);
+  ReadClamped(element, "Fullness", g.Fullness, 0, 1);
+  ReadClamped(element, "FundamentalMinimum", g.FundamentalMinimum, 0, 1);
+  if (const YAttribute* seed = element.FindAttribute("Seed"))
+    g.Seed = uint64_t(seed->Value.ToInteger(10));
+  ReadClamped(element, "SampleRatio", g.SampleRatio, 0, 1);
+  ReadClamped(element, "SamplePosition", g.SamplePosition, 0, 1);
+  g.SampleAveraging = ReadOr(element, "SampleAveraging", 1, 0, 64);
+  if (const YAttribute* detection = element.FindAttribute("DetectionMode"))
+    g.DetectionMode = ParseDetection(detection->Value);
+  if (const YAttribute* path = element.FindAttribute("SampleFilePath"))
+    SampleFilePath = path->Value;
+  SampleAvailable = 0;
+  ReadInteger(element, "SampleAvailable", SampleAvailable, 0, 1);
+  if (SampleAvailable)
+  {
+    std::fill(std::begin(SampleMagnitudes), std::end(SampleMagnitudes), 0.0f);
+    std::fill(std::begin(SamplePhases), std::end(SamplePhases), 0.0f);
+    ReadFloats(*element.GetOrAddSubItem("SampleMagnitudes"), SampleMagnitudes, count);
+    ReadFloats(*element.GetOrAddSubItem("SamplePhases"), SamplePhases, count);
+  }
+  g.Sharpen = ReadOr(element, "PostProcess.Sharpen", 0, -1, 1);
+  g.Noise = ReadOr(element, "PostProcess.Noise", 0, 0, 1);
+  g.Clean = ReadOr(element, "PostProcess.Clean", 0, 0, 1);
+  g.Compress = ReadOr(element, "PostProcess.Compress", 0, 0, 1);
+  g.Harmonize = ReadOr(element, "PostProcess.Harmonize", 0, 0, 1);
+}
+
+void YSignalGenerator::StoreAdvancedSettings(YXMLStoreContext& context)
+{
+  if (context.Element == nullptr)
+    return;
+  YXmlItem& element = *context.Element;
+  YXmlItem& ops = *element.GetOrAddSubItem("Operations");
+  if (context.Storing)
+  {
+    StoreNonZero(ops, "Phase", Ops.Phase);
+    StoreNonZero(ops, "Skew", Ops.Skew);
+    StoreNonZero(ops, "FullSkew", Ops.FullSkew);
+    StoreNonZero(ops, "Halve", Ops.Halve);
+    StoreNonZero(ops, "TransformEnable", Ops.TransformEnable);
+    StoreNonZero(ops, "AmplitudeTransformEnable", Ops.AmplitudeTransformEnable);
+    for (int h = 0; h < AddedHarmonics; h++)
+    {
+      StoreNonZero(ops, Name("Harmonic", h + 2), Ops.HarmonicLevels[h]);
+      StoreNonZero(ops, Name("HarmonicPhase", h + 2), Ops.HarmonicPhases[h]);
+    }
+    if (std::fabs(Ops.Fundamental - 1) >= 1e-20)
+      StoreDouble(ops, "Fundamental", Ops.Fundamental);
+    else
+      ops.RemoveAttribute("Fundamental");
+    element.RemoveSubItems("CustomSample");
+    if (CustomSampleLoaded && CustomSampleDepth > 1e-8)
+    {
+      YXmlItem* custom = element.AddSubItem("CustomSample");
+      StoreDouble(*custom, "Depth", CustomSampleDepth);
+      custom->SetBinaryValueFromMemory(Custom, TableSize * int(sizeof(float)), true);
+    }
+    StoreEnvelope(ops, "Transform", Ops.Transform);
+    StoreEnvelope(ops, "AmplitudeTransform", Ops.AmplitudeTransform);
+    return;
+  }
+
+  // Everything is read and checked before anything changes.
+  const YXmlItem* custom = element.FindSubItem("CustomSample");
+  std::unique_ptr<float[]> table;
+  if (custom != nullptr)
+  {
+    // One byte more than a table, so that a longer value shows.
+    const int bytes = TableSize * int(sizeof(float));
+    table.reset(new float[TableSize + 1]);
+    if (custom->GetBinaryValueToMemory(table.get(), bytes + 1, true, YXmlItem::BinaryLenient) != bytes)
+      throw YException("Value doesn't have correct format.");
+    for (int i = 0; i < TableSize; i++)
+      if (!std::isfinite(table[i]))
+        table[i] = 0;
+  }
+  YEnvelope transform, amplitudeTransform;
+  transform.CopyFrom(Ops.Transform);
+  amplitudeTransform.CopyFrom(Ops.AmplitudeTransform);
+  LoadEnvelope(ops, "Transform", transform);
+  LoadEnvelope(ops, "AmplitudeTransform", amplitudeTransform);
+
+  Ops.Phase = ReadOr(ops, "Phase", 0, -1, 1);
+  Ops.Skew = ReadOr(ops, "Skew", 0, -10, 10);
+  Ops.FullSkew = ReadOr(ops, "FullSkew", 0, -10, 10);
+  Ops.Halve = ReadOr(ops, "Halve", 0, -1, 1);
+  Ops.TransformEnable = ReadOr(ops, "TransformEnable", 0, 0, 1) != 0;
+  Ops.AmplitudeTransformEnable = ReadOr(ops, "AmplitudeTransformEnable", 0, 0, 1) != 0;
+  for (int h = 0; h < AddedHarmonics; h++)
+  {
+    Ops.HarmonicLevels[h] = ReadOr(ops, Name("Harmonic", h + 2), 0, -10, 10);
+    Ops.HarmonicPhases[h] = ReadOr(ops, Name("HarmonicPhase", h + 2), 0, -1e6, 1e6);
+  }
+  Ops.Fundamental = ReadOr(ops, "Fundamental", 1, -10, 10);
+  if (custom != nullptr)
+  {
+    std::copy(table.get(), table.get() + TableSize, Custom);
+    CustomSampleLoaded = 1;
+    ReadClamped(*custom, "Depth", CustomSampleDepth, 0, 1);
+  }
+  else
+  {
+    CustomSampleLoaded = 0;
+    CustomSampleDepth = 0;
+  }
+  Ops.Transform.CopyFrom(transform);
+  Ops.AmplitudeTransform.CopyFrom(amplitudeTransform);
+}
+
 void YSignalGenerator::Store(YXMLStoreContext& context)
 {
   if (context.Element == nullptr)

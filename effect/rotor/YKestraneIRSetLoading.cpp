@@ -156,6 +156,7 @@ void YKestraneIRSet::Load(YLargeResourceLibrary& dataFile, const YString& name, 
     dataFile.ReleaseResource();
     SetAll(Gains, FrameCount, 1.0f);
   }
+  PrepareSpectra();
 }
 
 void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)

@@ -28,6 +28,29 @@ inline float FrameWeight(const float* gains, int f, float e)
   return 1.0f - (1.0f - gains[f]) * e;
 }
 
+// The frame at or below a position in frames (modulo frames) and the fraction t above it.
+// Positions in the int32 range take neither the floor nor the 64-bit remainder.
+inline int SplitPosition(double position, int frames, double& t)
+{
+  if (position >= 0 && position < 2147483647.0)
+  {
+    const int whole = int(position);
+    t = position - whole;
+    int k = whole - int(double(whole) / frames) * frames;
+    if (k < 0)
+      k += frames;
+    else if (k >= frames)
+      k -= frames;
+    return k;
+  }
+  const double whole = std::floor(position);
+  t = position - whole;
+  int k = int(std::int64_t(whole) % frames);
+  if (k < 0)
+    k += frames;
+  return k;
+}
+
 void CopyThrough(const float* input, float* output, int count)
 {
   if (input != output && count > 0)
@@ -129,11 +152,8 @@ int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, double positi
                                         int sample, Group& group)
 {
   const int frames = set.FrameCount;
-  const double whole = std::floor(position);
-  const double t = position - whole;
-  int k = int(std::int64_t(whole) % frames);
-  if (k < 0)
-    k += frames;
+  double t;
+  const int k = SplitPosition(position, frames, t);
   // A sample that is not a finite number would stay in the accumulator for a whole response.
   if (!std::isfinite(u))
     u = 0;

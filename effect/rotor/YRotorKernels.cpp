@@ -53,10 +53,95 @@ inline __attribute__((always_inline)) void AddBody(float* __restrict acc,
   AddLoop<N>(acc, r, c, n);
 }
 
+using SpectraFunction = void (*)(float*, const float* const*, const float* const*, int);
+
+// Complex products of split spectra summed into acc, each bin loaded and stored once; the terms
+// alternate between two pairs of partial sums so that the fused multiply-adds of one bin do not
+// wait on each other. Term t's spectra are a(t) and b(t).
+template <int N, typename A, typename B>
+inline __attribute__((always_inline)) void SpectraLoop(float* __restrict acc, A a, B b, int n)
+{
+  float* __restrict accIm = acc + n;
+  // Bin 0 holds two real values: kept aside from the complex loop.
+  float dc = acc[0], nyquist = accIm[0];
+  for (int t = 0; t < N; ++t)
+  {
+    dc += a(t)[0] * b(t)[0];
+    nyquist += a(t)[n] * b(t)[n];
+  }
+#pragma GCC ivdep
+  for (int j = 0; j < n; ++j)
+  {
+    float re[2] = {acc[j], 0.0f};
+    float im[2] = {accIm[j], 0.0f};
+#pragma GCC unroll 16
+    for (int t = 0; t < N; ++t)
+    {
+      const float xr = a(t)[j], xi = a(t)[j + n], yr = b(t)[j], yi = b(t)[j + n];
+      re[t % 2] += xr * yr;
+      re[t % 2] -= xi * yi;
+      im[t % 2] += xr * yi;
+      im[t % 2] += xi * yr;
+    }
+    acc[j] = re[0] + re[1];
+    accIm[j] = im[0] + im[1];
+  }
+  acc[0] = dc;
+  accIm[0] = nyquist;
+}
+
+template <int N>
+inline __attribute__((always_inline)) void SpectraBody(float* acc, const float* const* a,
+                                                       const float* const* b, int n)
+{
+  const float* ar[N];
+  const float* br[N];
+  for (int t = 0; t < N; ++t)
+  {
+    ar[t] = a[t];
+    br[t] = b[t];
+  }
+  SpectraLoop<N>(acc, [&](int t) { return ar[t]; }, [&](int t) { return br[t]; }, n);
+}
+
+// The same for spectra that lie one after the other (a and b each hold N spectra of 2n values).
+template <int N>
+inline __attribute__((always_inline)) void SpectraRunBody(float* acc, const float* a,
+                                                          const float* b, int n)
+{
+  SpectraLoop<N>(acc, [&](int t) { return a + 2 * t * n; }, [&](int t) { return b + 2 * t * n; }, n);
+}
+
+using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
+using DotFunction = double (*)(const float*, const float*, int);
+using DotDoubleFunction = double (*)(const double*, const double*, int);
+
+// A dot product of floats summed in double, in eight independent lanes.
+template <typename T>
+inline __attribute__((always_inline)) double DotBody(const T* a, const T* b, int n)
+{
+  double lanes[8] = {};
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+#pragma GCC unroll 8
+    for (int l = 0; l < 8; ++l)
+      lanes[l] += double(a[i + l]) * double(b[i + l]);
+  double sum = 0;
+  for (; i < n; ++i)
+    sum += double(a[i]) * double(b[i]);
+  for (double lane : lanes)
+    sum += lane;
+  return sum;
+}
+
 struct Table
 {
   Level TableLevel;
   AddFunction Add[MaxTerms];
+  SpectraFunction Spectra[MaxTerms];
+  SpectraRunFunction SpectraRun[MaxTerms];
+  DotFunction Dot;
+  DotDoubleFunction DotDouble;
 };
 
 #define YK_ROTOR_KERNEL(Suffix, Target)                                                         \
@@ -65,10 +150,33 @@ struct Table
   {                                                                                             \
     AddBody<N>(acc, rows, coefs, n);                                                            \
   }                                                                                             \
+  template <int N>                                                                              \
+  Target void Spectra##Suffix(float* acc, const float* const* a, const float* const* b, int n)  \
+  {                                                                                             \
+    SpectraBody<N>(acc, a, b, n);                                                               \
+  }                                                                                             \
+  template <int N>                                                                              \
+  Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)             \
+  {                                                                                             \
+    SpectraRunBody<N>(acc, a, b, n);                                                            \
+  }                                                                                             \
+  Target double Dot##Suffix(const float* a, const float* b, int n)                              \
+  {                                                                                             \
+    return DotBody(a, b, n);                                                                    \
+  }                                                                                             \
+  Target double DotDouble##Suffix(const double* a, const double* b, int n)                      \
+  {                                                                                             \
+    return DotBody(a, b, n);                                                                    \
+  }                                                                                             \
   template <int... I>                                                                           \
   constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)            \
   {                                                                                             \
-    return Table{level, {&Add##Suffix<I + 1>...}};                                              \
+    return Table{level,                                                                         \
+                 {&Add##Suffix<I + 1>...},                                                      \
+                 {&Spectra##Suffix<I + 1>...},                                                  \
+                 {&SpectraRun##Suffix<I + 1>...},                                               \
+                 &Dot##Suffix,                                                                  \
+                 &DotDouble##Suffix};                                                           \
   }
 
 YK_ROTOR_KERNEL(Generic, )
@@ -119,6 +227,36 @@ const Table* CurrentTable()
 void AddTerms(float* acc, const float* const* rows, const float* coefs, int terms, int n)
 {
   CurrentTable()->Add[terms - 1](acc, rows, coefs, n);
+}
+
+void AddSpectra(float* acc, const float* const* a, const float* const* b, int terms, int n)
+{
+  const Table* table = CurrentTable();
+  for (int done = 0; done < terms; done += MaxTerms)
+  {
+    const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
+    table->Spectra[chunk - 1](acc, a + done, b + done, n);
+  }
+}
+
+void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
+{
+  const Table* table = CurrentTable();
+  for (int done = 0; done < terms; done += MaxTerms)
+  {
+    const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
+    table->SpectraRun[chunk - 1](acc, a + 2 * done * n, b + 2 * done * n, n);
+  }
+}
+
+double DotWide(const float* a, const float* b, int n)
+{
+  return CurrentTable()->Dot(a, b, n);
+}
+
+double Dot(const double* a, const double* b, int n)
+{
+  return CurrentTable()->DotDouble(a, b, n);
 }
 
 bool IsSupported(Level level)

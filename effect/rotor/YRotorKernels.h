@@ -25,6 +25,20 @@ enum Level
 // must not overlap acc.
 void AddTerms(float* acc, const float* const* rows, const float* coefs, int terms, int n);
 
+// The frequency-domain sum of the frame-group rotor over n bins of split spectra (n real parts,
+// then n imaginary parts): acc += the sum of a[t] b[t] over t = 0 .. terms - 1, complex products
+// for bins 1 .. n - 1; bin 0 holds two real values (0 Hz and the Nyquist bin), multiplied
+// apart. 1 <= terms; a and b must not overlap acc.
+void AddSpectra(float* acc, const float* const* a, const float* const* b, int terms, int n);
+
+// The same for terms whose spectra lie one after the other: a and b each hold terms spectra of
+// 2n values.
+void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n);
+
+// The sum of a[i] b[i] for i < n, in double (the order of the sum is the loop's own).
+double DotWide(const float* a, const float* b, int n);
+double Dot(const double* a, const double* b, int n);
+
 // Whether the processor runs the loop of a level (Automatic and Generic always).
 bool IsSupported(Level level);
 // Makes every later call use the loop of a level; false (and no change) when unsupported.

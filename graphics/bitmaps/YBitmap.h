@@ -102,6 +102,17 @@ public:
     // Throws unless a picture of this size may be loaded.
     static void CheckPictureSize(int width, int height);
 
+    // Pixel routines of the waveform picture. Each writes the colour's R, G, B and an alpha made
+    // of the line alpha L, clipped to the clip rectangle. An anti-aliased one-pixel line whose
+    // pixels are replaced (alpha ((L + 1) x coverage) >> 8), not blended:
+    void DrawLineAA(YVector2DT<int> from, YVector2DT<int> to, YColor color, uint8_t lineAlpha);
+    // The line from Pen to the point, which becomes Pen; nothing when the point is Pen.
+    void DrawLineTo(YVector2DT<int> point, YColor color, uint8_t lineAlpha);
+    // Rows y0 to y1 (either order) of column x multiplied by the colour, weighted by its alpha.
+    void ModulateVerticalLine(int x, int y0, int y1, YColor color, uint8_t lineAlpha);
+    // The same on columns x0 to x1 of row y.
+    void ModulateHorizontalLine(int y, int x0, int x1, YColor color, uint8_t lineAlpha);
+
     // The current point of integer and floating LineTo sequences (set and read by the drawer).
     YVector2DT<int> Pen;
     YVector2DT<double> PenF;

@@ -23,6 +23,7 @@ class YAlphaMask;
 class YBitmap;
 class YFont;
 class YString;
+struct YStyleRectangle;
 
 using YPoint = YVector2DT<int>;
 using YPointF = YVector2DT<double>;
@@ -153,6 +154,29 @@ public:
                          const YColor& color, YColorOp op);
     void BitBltFitted(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t flags, uint8_t alpha,
                       YColorOp op);
+
+    // Painting operations composed of the primitives above, for every kind of drawer.
+
+    // The source rectangle stretched (Stretch), repeated across and stretched down (HPattern),
+    // stretched across and repeated down (VPattern) or tiled (Pattern) into dest. Disabled and
+    // the other values with its bit draw nothing; any other value throws YException.
+    void PaintBitmapFill(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, YBitmapFill fill,
+                         uint8_t alpha, YColorOp op);
+    // A picture with fixed borders (borders.x left and right, borders.y top and bottom, the same
+    // in source and dest) drawn into dest: unscaled corners, the top and bottom edges by the
+    // across mode, the left and right edges by the down mode, the middle by the centre mode.
+    void PaintBitmapBorders(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, YPoint borders,
+                            YBitmapFill centre, YBitmapFill across, YBitmapFill down, uint8_t alpha, YColorOp op);
+    // A gradient of the type; the inverted types swap the colours. Unknown types draw nothing.
+    void FillGradient(YRectT<int> rect, const YColor& first, const YColor& second, YGradientType type, YColorOp op);
+    // From the first colour to the second and back, cut at the middle row (direction 2) or column.
+    void FillGradientDouble(YRectT<int> rect, const YColor& first, const YColor& second, int direction, YColorOp op);
+    // The straight parts of a thick outline: the left and right strips (rows inset from the
+    // ends), the top and bottom strips (columns inset from the sides).
+    void FillFrameSides(const YStyleRectangle& box, int inset);
+    void FillFrameEnds(const YStyleRectangle& box, int inset);
+    // The style rectangle: its fill first, then its outline.
+    void PaintStyleRectangle(const YStyleRectangle& box);
 
 protected:
     // The text primitive behind AlignedTextOut; the box already carries this drawer's origin.

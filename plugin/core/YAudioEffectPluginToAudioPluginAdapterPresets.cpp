@@ -147,14 +147,10 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amoun
 void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart(bool allowFull)
 {
   RunRandomization(*this, "YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart", [&] {
-    int candidates = 0;
-    if (PresetManager.LoadRandomPreset(nullptr))
-    {
-      YPresetList presets;
-      YPresetManagerBase::CollectPresets(PresetManager.GetPresetTree(), presets, true);
-      candidates = presets.GetCount();
-    }
-    if (allowFull && (candidates == 0 || ((NextRandomState() >> 16) & 0x7fff) % uint32_t(candidates) == 0))
+    // A preset built from the randomizer folders; fully random settings follow with the chance
+    // 1 in the number of presets it was built from (always when none was built).
+    const int candidates = PresetManager.LoadRandomPresetWithRandomizer();
+    if (allowFull && (candidates == 0 || (NextRandomState() >> 16) % uint32_t(candidates) == 0))
       GenerateRandomSettings(1.0);
     if (Effect)
     {

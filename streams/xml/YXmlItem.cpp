@@ -299,6 +299,35 @@ void YXmlItem::Delete()
     Parent->RemoveSubItemAt(Parent->Children.IndexOf(this));
 }
 
+void YXmlItem::SetParent(YXmlItem* parent)
+{
+    if (IsWithin(parent, this))
+        throw YException("An element cannot be moved into itself.");
+    if (Parent != nullptr) {
+        YXmlItem* old = Parent;
+        const int index = old->Children.IndexOf(this);
+        old->Children.RemoveAt(index, true, true);
+        if (IsWithin(old->SubItemCache, this))
+            old->SubItemCache = nullptr;
+        Unlink();
+        old->LinkSubItems();
+        Parent = nullptr;
+    }
+    if (parent == nullptr)
+        return;
+    parent->Children.Append(this);
+    Parent = parent;
+    parent->LinkSubItems();
+    // The subtree's depths follow, level by level.
+    std::vector<YXmlItem*> pending{this};
+    while (!pending.empty()) {
+        YXmlItem* item = pending.back();
+        pending.pop_back();
+        item->Depth = item->Parent->Depth + 1;
+        pending.insert(pending.end(), item->Children.begin(), item->Children.end());
+    }
+}
+
 void YXmlItem::Unlink()
 {
     if (PreviousSibling != nullptr)

@@ -104,6 +104,11 @@ public:
     void SortSubItems(const YString& keyAttribute);
     // With a parent: leaves the parent's list and is deleted. Without: deletes itself.
     void Delete();
+    // Moves this element (never a copy) to the end of the new parent's children; without a new
+    // parent it is only detached and then belongs to the caller. The depths of the element and
+    // its subtree follow the new place. Throws "Index out of range." when the element is missing
+    // from its parent's list, and refuses a new parent inside the element's own subtree.
+    void SetParent(YXmlItem* parent);
 
     // Copying and merging
 

@@ -2,6 +2,7 @@
 
 #include "tools/render/YOrganChord.h"
 #include "tools/render/YProgressBar.h"
+#include "tools/render/YRenderInput.h"
 #include "tools/render/YWAVFileWriter.h"
 
 #include "dsp/buffers/YAudioBuffer.h"
@@ -226,7 +227,7 @@ void YRenderJob::Run(std::FILE* report)
         return;
     }
 
-    YAudioBuffer input;
+    YRenderInput input;
     if (!Options.IsStateOnly())
     {
         ReadInput(input);
@@ -307,12 +308,14 @@ void YRenderJob::SaveState(YVST3PluginLoader& loader, std::FILE* report) const
     std::fprintf(report, "Wrote the state to %s (%zu bytes).\n", Options.SaveStatePath.c_str(), bytes.size());
 }
 
-void YRenderJob::ReadInput(YAudioBuffer& input) const
+void YRenderJob::ReadInput(YRenderInput& input) const
 {
     if (Options.Demo)
     {
         const double rate = Options.SampleRate > 0.0 ? Options.SampleRate : YOrganChord::DefaultSampleRate;
-        YOrganChord::Render(input, 2, DemoSeconds, rate);
+        auto chord = std::make_unique<YAudioBuffer>();
+        YOrganChord::Render(*chord, 2, DemoSeconds, rate);
+        input.SetBuffer(std::move(chord));
         return;
     }
     std::error_code error;
@@ -322,18 +325,19 @@ void YRenderJob::ReadInput(YAudioBuffer& input) const
         Fail("The input \"" + Options.InputPath + "\" is a folder, not an audio file.");
     try
     {
-        YAudioFileLoader::LoadFile(input, Text(Options.InputPath));
+        input.Open(Options.InputPath);
+        // Another rate reads the whole input to resample it.
+        if (Options.SampleRate > 0.0 && std::llround(Options.SampleRate) != std::llround(input.GetSampleRate()))
+            input.Resample(Options.SampleRate);
     }
     catch (const YException& failure)
     {
         Fail("The input file \"" + Options.InputPath + "\" cannot be read: "
              + failure.GetMessage().ToStdString());
     }
-    if (Options.SampleRate > 0.0)
-        input.Resample(true, false, Options.SampleRate);
 }
 
-void YRenderJob::CheckRender(const YAudioBuffer& input) const
+void YRenderJob::CheckRender(const YRenderInput& input) const
 {
     const double rate = input.GetSampleRate();
     if (!Options.Dry && !(rate >= MinimumSampleRate && rate <= MaximumSampleRate))
@@ -341,7 +345,13 @@ void YRenderJob::CheckRender(const YAudioBuffer& input) const
              + " Hz lies outside the 1000 to 768000 Hz the plug-in renders at; resample with --rate.");
     // The plug-in's output is stereo; a dry run writes the input's channels.
     YWAVFileWriter::CheckFormat(Options.Dry ? input.GetChannelCount() : 2, rate, Options.OutputFormat);
-    const double end = double(input.GetLength()) + std::round(Options.TailSeconds * rate);
+    // An input whose length only its end tells is checked after the render.
+    if (input.GetLength() >= 0)
+        CheckControllerTimes(double(input.GetLength()) + std::round(Options.TailSeconds * rate), rate);
+}
+
+void YRenderJob::CheckControllerTimes(double end, double rate) const
+{
     for (const YRenderOptions::ControllerEvent& event : Options.Controllers)
         if (!(event.Seconds * rate < end))
             Fail("The time of --cc \"" + event.Text + "\" lies past the end of the render (" + FormatSeconds(end / rate) + ").",
@@ -437,12 +447,13 @@ void YRenderJob::ListParameters(const YVST3PluginLoader& loader, std::FILE* repo
 
 // Blocks of the prepared length through the plug-in (or straight through for a dry run); the
 // controller events land at their frame inside the block that holds it.
-void YRenderJob::Render(const YAudioBuffer& input, YVST3PluginLoader* loader, std::FILE* report) const
+void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FILE* report) const
 {
     const double rate = input.GetSampleRate();
-    const std::int64_t inputLength = input.GetLength();
-    const std::int64_t total = inputLength + SecondsToFrames(Options.TailSeconds, rate);
-    if (total > INT_MAX)
+    const std::int64_t tail = SecondsToFrames(Options.TailSeconds, rate);
+    // The length when the input tells it; else the end of the input decides.
+    std::int64_t total = input.GetLength() >= 0 ? input.GetLength() + tail : -1;
+    if (total > INT_MAX || tail > INT_MAX)
         Fail("The render is too long.");
 
     const std::vector<YRenderOptions::ControllerEvent> events = GetControllerEvents();
@@ -453,6 +464,10 @@ void YRenderJob::Render(const YAudioBuffer& input, YVST3PluginLoader* loader, st
     // The channels of the main input bus take the file; the rest (side-chains) read silence.
     const int mainInputs = loader != nullptr ? loader->GetBusChannelCount(vst3::kInput, 0) : inputChannels;
     const int block = Options.BlockLength;
+    std::vector<std::vector<float>> fileBlock(std::size_t(inputChannels), std::vector<float>(std::size_t(block), 0.0f));
+    std::vector<float*> fileChannels(fileBlock.size());
+    for (std::size_t c = 0; c < fileBlock.size(); ++c)
+        fileChannels[c] = fileBlock[c].data();
     std::vector<std::vector<float>> inputBlock(std::size_t(mainInputs), std::vector<float>(std::size_t(block), 0.0f));
     std::vector<std::vector<float>> outputBlock(std::size_t(outputChannels), std::vector<float>(std::size_t(block), 0.0f));
     std::vector<const float*> inputs(std::size_t(pluginInputs), nullptr);
@@ -461,21 +476,40 @@ void YRenderJob::Render(const YAudioBuffer& input, YVST3PluginLoader* loader, st
 
     // The output is written to a temporary file that replaces the named one only on Close.
     YFileStream stream(Text(Options.OutputPath), YFileStream::FlagWrite | YFileStream::FlagCreate);
-    YWAVFileWriter writer(stream, outputChannels, rate, Options.OutputFormat, total);
-    YProgressBar progress(total, rate, ProgressMode(Options.Progress));
+    YWAVFileWriter writer(stream, outputChannels, rate, Options.OutputFormat, std::max<std::int64_t>(total, 0));
+    YProgressBar progress(std::max<std::int64_t>(total, 0), rate,
+                          total >= 0 ? ProgressMode(Options.Progress) : YProgressBar::Mode::Never);
 
     std::size_t nextEvent = 0;
-    for (std::int64_t position = 0; position < total; position += block)
+    bool inputOpen = true;
+    for (std::int64_t position = 0; total < 0 || position < total;)
     {
         if (Interrupted.load())
             Fail("The render was interrupted.");
-        const int count = int(std::min<std::int64_t>(block, total - position));
+        int count = int(total < 0 ? block : std::min<std::int64_t>(block, total - position));
         // The input's channels, a mono file on every plug-in input, silence past its end.
-        const int available = int(std::clamp<std::int64_t>(inputLength - position, 0, count));
+        int available = 0;
+        if (inputOpen)
+        {
+            available = input.Read(fileChannels.data(), count);
+            if (available < count)
+            {
+                inputOpen = false;
+                const std::int64_t end = input.GetFramesRead() + tail;
+                if (end > INT_MAX)
+                    Fail("The render is too long.");
+                if (total < 0)
+                    CheckControllerTimes(double(end), rate);
+                total = end;
+                count = int(std::min<std::int64_t>(count, total - position));
+                if (count <= 0)
+                    break;
+            }
+        }
         for (int c = 0; c < mainInputs; ++c)
         {
-            const float* source = input.GetChannel(std::min(c, inputChannels - 1));
-            std::copy_n(source + position, available, inputBlock[c].begin());
+            const float* source = fileBlock[std::size_t(std::min(c, inputChannels - 1))].data();
+            std::copy_n(source, available, inputBlock[c].begin());
             std::fill(inputBlock[c].begin() + available, inputBlock[c].begin() + count, 0.0f);
             inputs[c] = inputBlock[c].data();
         }
@@ -504,11 +538,16 @@ void YRenderJob::Render(const YAudioBuffer& input, YVST3PluginLoader* loader, st
         for (int c = 0; c < outputChannels; ++c)
             written[c] = outputBlock[c].data();
         writer.Write(written.data(), count);
-        progress.Update(position + count);
+        position += count;
+        progress.Update(position);
     }
     writer.Finish();
     stream.Close();
     progress.Finish();
+    if (input.EndedEarly())
+        std::fprintf(stderr, "ykrender: warning: The input file \"%s\" ends after %lld of the %lld frames its header announces; rendered what it holds.\n",
+                     Options.InputPath.c_str(), static_cast<long long>(input.GetFileFrames()),
+                     static_cast<long long>(input.GetAnnouncedLength()));
 
     std::error_code error;
     const std::filesystem::path shown = std::filesystem::absolute(Options.OutputPath, error);

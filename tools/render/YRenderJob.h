@@ -1,4 +1,4 @@
-// One run of the render host: reads the input (or makes the demo chord), loads the VST 3 bundle
+// One run of the render host: reads the input block by block (or makes the demo chord), loads the VST 3 bundle
 // through its factory as a host does, sets the state, parameters and controller events, and
 // renders block by block into a WAV file (and saves the state when asked). The output goes to a temporary file beside the one
 // asked for and replaces it only when the render is complete.
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-class YAudioBuffer;
+class YRenderInput;
 class YVST3PluginLoader;
 
 class YRenderJob
@@ -46,10 +46,14 @@ public:
     static constexpr int UsageErrorCode = YErrorBadArgument;
 
 private:
-    void ReadInput(YAudioBuffer& input) const;
+    // Opens the input to be read in blocks (or makes the demo chord); another rate asked for
+    // reads it whole to resample it.
+    void ReadInput(YRenderInput& input) const;
     // Fails before the plug-in is loaded when the output could not hold the input's rate or a
-    // controller event lies past the end of the render.
-    void CheckRender(const YAudioBuffer& input) const;
+    // controller event lies past the end of the render (for an input whose length only its end
+    // tells, once it ended).
+    void CheckRender(const YRenderInput& input) const;
+    void CheckControllerTimes(double endFrames, double rate) const;
     // Fails when the plug-in lost its data file: its "Model" parameter names no model. The
     // message names where the plug-in looks for the file.
     void CheckDataFile(const YVST3PluginLoader& loader) const;
@@ -69,7 +73,9 @@ private:
     void MakeState(YVST3PluginLoader& loader, std::FILE* report) const;
     void SaveState(YVST3PluginLoader& loader, std::FILE* report) const;
     void ListParameters(const YVST3PluginLoader& loader, std::FILE* report) const;
-    void Render(const YAudioBuffer& input, YVST3PluginLoader* loader, std::FILE* report) const;
+    // Blocks through the plug-in (or straight through for a dry run), read from the input as
+    // they go; a warning goes to stderr when the input ended before its header said.
+    void Render(YRenderInput& input, YVST3PluginLoader* loader, std::FILE* report) const;
 
     YRenderOptions Options;
 };

@@ -263,14 +263,14 @@ TEST(YSignalGeneratorXML, PresetOperations)
 {
   auto generator = Make();
   EXPECT_EQ(generator->Presets.Identifier.ToStdString(), "YSignalGenerator");
-  generator->Presets.CurrentID = "Bass~Wobble";
+  generator->Presets.Current.ID = "Bass~Wobble";
   YXmlItem preset("Preset");
   EXPECT_TRUE(generator->SavePreset(preset, 0, nullptr, true));
   EXPECT_EQ(preset.GetAttributeWithDefault("CurrentPresetID", "").ToStdString(), "Bass~Wobble");
   preset.RemoveAttribute("CurrentPresetName");
   auto other = Make();
   EXPECT_TRUE(other->LoadPreset(preset, nullptr));
-  EXPECT_EQ(other->Presets.CurrentName.ToStdString(), "Wobble");
+  EXPECT_EQ(other->Presets.Current.Name.ToStdString(), "Wobble");
   // Randomising after a random preset changes only a generator in "Harmonics" mode.
   const uint64_t seed = other->Generator.Seed;
   other->PostProcessRandomPreset();

@@ -1,0 +1,539 @@
+#include "effect/rotor/YKestraneFrameGroupRotor.h"
+
+#include "dsp/kernels/YFFT.h"
+#include "effect/rotor/YRotorKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// Every sample adds its weighted frames (the terms of YKestraneRotorState) twice: into the
+// direct part, the first BlockSize taps of each frame added from the sample's place in HeadOut
+// on, and into its frame's weighted input of the block. The head rows carry zeros on either
+// side, so a group of samples adds all its terms over one span. At the end of a block every
+// active frame's input is transformed once and multiplied with the frame's partition spectra
+// into the spectra of the blocks that the partitions reach; the spectrum of the next block is
+// then complete and one inverse transform gives its far part (and the start of the one after).
+
+namespace
+{
+// Samples per group for each interpolation mode (one, two or four terms per sample).
+constexpr int GroupSamples[3] = {8, 4, 2};
+static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms &&
+              GroupSamples[1] * 2 <= YRotorKernels::MaxTerms &&
+              GroupSamples[2] * 4 <= YRotorKernels::MaxTerms);
+static_assert(GroupSamples[0] - 1 <= YKestraneIRSet::HeadPad);
+static_assert(YKestraneIRSet::BlockSize % GroupSamples[0] == 0);
+
+void ZeroAll(YArray<float>& values)
+{
+  if (values.GetCount() > 0)
+    std::memset(values.GetItems(), 0, sizeof(float) * size_t(values.GetCount()));
+}
+
+}
+
+// The terms of a sample: the frames and coefficients of YKestraneRotorState::AddSampleTerms, in
+// its order and with its arithmetic, so that both render the same weights. The frame index
+// follows the position from sample to sample instead of dividing.
+struct YKestraneFrameGroupRotor::TermMaker
+{
+  const float* Gains;
+  float E; // 1 - dynamics
+  int Frames;
+  std::int64_t Whole = -1; // the last whole position and its frame
+  int Frame = 0;
+
+  float Weight(int f) const { return 1.0f - (1.0f - Gains[f]) * E; }
+
+  // The frame of a position and the fraction above it.
+  int Split(double position, double& t)
+  {
+    const double whole = position >= 0 && position < 9e15 ? double(std::int64_t(position))
+                                                          : std::floor(position);
+    t = position - whole;
+    const std::int64_t w = std::int64_t(whole);
+    const std::int64_t delta = w - Whole;
+    if (Whole >= 0 && delta >= 0 && delta < Frames)
+    {
+      Frame += int(delta);
+      if (Frame >= Frames)
+        Frame -= Frames;
+    }
+    else
+    {
+      Frame = int(w % Frames);
+      if (Frame < 0)
+        Frame += Frames;
+    }
+    Whole = w;
+    return Frame;
+  }
+
+  inline __attribute__((always_inline)) int Make(int mode, double position, float u, int* frame,
+                                                 float* coefs)
+  {
+    double t;
+    const int k = Split(position, t);
+    // A sample that is not a finite number would stay in the spectra for a whole response.
+    if (!std::isfinite(u))
+      u = 0;
+    switch (mode)
+    {
+    case YKestraneIRSet::Linear:
+    {
+      const int k1 = k + 1 == Frames ? 0 : k + 1;
+      frame[0] = k;
+      coefs[0] = float((1.0 - t) * Weight(k) * u);
+      frame[1] = k1;
+      coefs[1] = float(t * Weight(k1) * u);
+      return 2;
+    }
+    case YKestraneIRSet::Nearest:
+      frame[0] = k;
+      coefs[0] = Weight(k) * u;
+      return 1;
+    default:
+    {
+      // Catmull-Rom: tangents of half the difference of the two neighbouring frames.
+      const int km = k == 0 ? Frames - 1 : k - 1;
+      const int k1 = k + 1 == Frames ? 0 : k + 1;
+      const int k2 = k1 + 1 == Frames ? 0 : k1 + 1;
+      const double t2 = t * t;
+      const double t3 = t2 * t;
+      frame[0] = km;
+      coefs[0] = float(0.5 * (2 * t2 - t3 - t) * Weight(km) * u);
+      frame[1] = k;
+      coefs[1] = float(0.5 * (3 * t3 - 5 * t2 + 2) * Weight(k) * u);
+      frame[2] = k1;
+      coefs[2] = float(0.5 * (4 * t2 - 3 * t3 + t) * Weight(k1) * u);
+      frame[3] = k2;
+      coefs[3] = float(0.5 * (t3 - t2) * Weight(k2) * u);
+      return 4;
+    }
+    }
+  }
+};
+
+namespace
+{
+template <typename T>
+void Fit(YArray<T>& values, int count, bool& grown)
+{
+  if (values.GetCount() < count)
+  {
+    values.SetCount(count);
+    grown = true;
+  }
+}
+}
+
+YKestraneFrameGroupRotor::YKestraneFrameGroupRotor() = default;
+YKestraneFrameGroupRotor::~YKestraneFrameGroupRotor() = default;
+
+void YKestraneFrameGroupRotor::Reset()
+{
+  WritePosition = 0;
+  Angle = 0;
+  Speed = 0;
+  LengthLimit = 0x7fffffff;
+  Direct.Reset();
+  UsingDirect = false;
+  PreparedTaps = PreparedFrames = RingSize = 0;
+  Filled = 0;
+  BlockIndex = 0;
+  SlotCount = SlotCapacity = 0;
+  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarEdge})
+    values->Clear(true);
+  for (Room* room : {&SlotInputs, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
+    room->Clear();
+  CachePartitions = 0;
+  CacheLayout = 0;
+  FarEdgeLayout = 0;
+  FarEdgeLength = 0;
+  SlotFrames.Clear(true);
+  SlotOfFrame.Clear(true);
+  EdgeReady.Clear(true);
+  Pointers.Clear(true);
+  EdgeLayout = 0;
+  EdgeLength = 0;
+}
+
+void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
+{
+  Direct.Prepare(taps);
+  if (!FFT)
+    FFT = std::make_unique<YRealFFT<float>>(YKestraneIRSet::BlockOrder, false);
+  PreparedTaps = std::max(PreparedTaps, taps);
+  PreparedFrames = std::max(PreparedFrames, frames);
+  const int partitions = std::max(0, (PreparedTaps - 1) / Block);
+  const int slots = std::min(PreparedFrames, 4 * Block);
+  bool grown = false;
+  Fit(HeadOut, 2 * Block + YKestraneIRSet::HeadPad, grown);
+  Fit(NearOut, Block, grown);
+  Fit(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown);
+  CachePartitions = std::max(CachePartitions, partitions - YKestraneIRSet::FarFirst + 1);
+  FitRoom(CacheSpectra, CacheEntries * std::max(1, CachePartitions) * SpectrumSize, grown);
+  Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
+  Fit(Carry, Block, grown);
+  Fit(Ring, (partitions + 1) * SpectrumSize, grown);
+  FitRoom(SlotInputs, slots * Block, grown);
+  FitRoom(SlotSpectra, slots * SpectrumSize, grown);
+  Fit(SlotFrames, slots, grown);
+  Fit(SlotOfFrame, PreparedFrames, grown);
+  FitRoom(EdgeSpectra, PreparedFrames * SpectrumSize, grown);
+  Fit(EdgeReady, PreparedFrames, grown);
+  Fit(Scratch, 4 * Block, grown);
+  Fit(Pointers, 2 * slots, grown);
+  RingSize = partitions + 1;
+  SlotCapacity = slots;
+  if (grown)
+    ClearBlocks();
+}
+
+void YKestraneFrameGroupRotor::FitRoom(Room& room, int count, bool& grown)
+{
+  if (room.Count < count)
+  {
+    room.Items.reset(new float[size_t(count)]);
+    room.Count = count;
+    grown = true;
+  }
+}
+
+void YKestraneFrameGroupRotor::ClearBlocks()
+{
+  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring})
+    ZeroAll(*values);
+  CacheLayout = 0;
+  FarEdgeLayout = 0;
+  for (std::int32_t& slot : SlotOfFrame)
+    slot = -1;
+  SlotCount = 0;
+  Filled = 0;
+  BlockIndex = 0;
+  EdgeLayout = 0;
+}
+
+bool YKestraneFrameGroupRotor::CanRender(const YKestraneIRSet& set, int length) const
+{
+  return FFT && length > Block && set.HasSpectra() && set.FrameCount <= PreparedFrames &&
+         set.Partitions < RingSize && set.FarPartitions < RingSize;
+}
+
+void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* input,
+                                       float* output, int count)
+{
+  const int frames = set.FrameCount;
+  const int length = std::min(LengthLimit, set.Taps);
+  if (count <= 0)
+    return;
+  if (!set.IsConsistent() || length <= 0 || !CanRender(set, length))
+  {
+    // The direct state renders; its accumulator starts empty when it takes over.
+    if (!UsingDirect)
+    {
+      ZeroAll(Direct.Accumulator);
+      Direct.WritePosition = 0;
+      UsingDirect = true;
+    }
+    Direct.Angle = Angle;
+    Direct.Speed = Speed;
+    Direct.LengthLimit = LengthLimit;
+    Direct.Process(set, input, output, count);
+    Angle = Direct.Angle;
+    WritePosition = Direct.WritePosition;
+    return;
+  }
+  if (UsingDirect)
+  {
+    ClearBlocks();
+    UsingDirect = false;
+  }
+  if (set.LayoutId != EdgeLayout || length != EdgeLength)
+  {
+    std::memset(EdgeReady.GetItems(), 0, size_t(EdgeReady.GetCount()));
+    EdgeLayout = set.LayoutId;
+    EdgeLength = length;
+  }
+
+  // As YKestraneRotorState::Process: the position in frames, kept non-negative by the block
+  // length in whole turns.
+  double position = (count + Angle) * frames;
+  const double step = Speed * frames;
+  const float scale = set.SampleRate > 0 ? float(44100.0 / set.SampleRate) : 1.0f;
+  const int mode = set.Mode == YKestraneIRSet::Nearest || set.Mode == YKestraneIRSet::Linear
+                       ? set.Mode
+                       : YKestraneIRSet::Cubic;
+  TermMaker terms{set.Gains.GetItems(), float(1.0 - set.Dynamics), frames};
+  switch (mode)
+  {
+  case YKestraneIRSet::Nearest:
+    position = RenderGroups<YKestraneIRSet::Nearest>(set, terms, input, output, count, position, step, scale, length);
+    break;
+  case YKestraneIRSet::Linear:
+    position = RenderGroups<YKestraneIRSet::Linear>(set, terms, input, output, count, position, step, scale, length);
+    break;
+  default:
+    position = RenderGroups<YKestraneIRSet::Cubic>(set, terms, input, output, count, position, step, scale, length);
+    break;
+  }
+  WritePosition = int((std::int64_t(WritePosition) % length + count - 1) % length + 1);
+
+  double angle = position / frames;
+  if (angle > 1 || angle < 0)
+    angle -= std::floor(angle);
+  Angle = angle;
+}
+
+template <int Mode>
+double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMaker& terms,
+                                              const float* input, float* output, int count,
+                                              double position, double step, float scale, int length)
+{
+  constexpr int groupSamples = GroupSamples[Mode];
+  constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+  float* head = HeadOut.GetItems();
+  const float* far = NearOut.GetItems();
+  for (int i = 0; i < count;)
+  {
+    const int samples = std::min({groupSamples, count - i, Block - Filled});
+    int frame[YRotorKernels::MaxTerms];
+    float coefs[YRotorKernels::MaxTerms];
+    const float* rows[YRotorKernels::MaxTerms];
+    for (int r = 0; r < samples; ++r)
+    {
+      terms.Make(Mode, position, input[i + r] * scale, frame + r * perSample, coefs + r * perSample);
+      position += step;
+    }
+    const int n = samples * perSample;
+    float* inputs = SlotInputs.GetItems() + Filled;
+    const std::int32_t* slotOf = SlotOfFrame.GetItems();
+    for (int t = 0; t < n; ++t)
+    {
+      const int f = frame[t];
+      const int r = t / perSample;
+      rows[t] = set.GetHeadRow(f) - r;
+      int slot = slotOf[f];
+      if (slot < 0)
+        slot = AddSlot(f);
+      inputs[slot * Block + r] += coefs[t];
+    }
+    YRotorKernels::AddTerms(head + Filled, rows, coefs, n, Block + samples - 1);
+    for (int r = 0; r < samples; ++r)
+      output[i + r] = head[Filled + r] + far[Filled + r];
+    Filled += samples;
+    i += samples;
+    if (Filled == Block)
+      EndBlock(set, length);
+  }
+  return position;
+}
+
+int YKestraneFrameGroupRotor::AddSlot(int f)
+{
+  const int slot = SlotCount++;
+  SlotOfFrame[f] = slot;
+  SlotFrames[slot] = f;
+  std::memset(SlotInputs.GetItems() + slot * Block, 0, sizeof(float) * Block);
+  return slot;
+}
+
+const float* YKestraneFrameGroupRotor::GetEdgeSpectrum(const YKestraneIRSet& set, int f,
+                                                       int partition, int length)
+{
+  float* spectrum = EdgeSpectra.GetItems() + std::int64_t(f) * SpectrumSize;
+  if (!EdgeReady[f])
+  {
+    YKestraneIRSet::MakeSpectrum(set.GetFrame(f) + partition * Block, length - partition * Block,
+                                 Block, spectrum, *FFT, Scratch.GetItems(), 1.0f / (2 * Block));
+    EdgeReady[f] = 1;
+  }
+  return spectrum;
+}
+
+// The far partitions through the set's components: each component's input spectrum weighs
+// the frames' spectra, and the components' partition spectra take it to the later blocks.
+void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int length,
+                                                const float* const* frameSpectra, int slots)
+{
+  const int rank = set.Rank;
+  const int reached = (length - 1) / Block;
+  const int partitions = std::min(reached, int(set.FarPartitions));
+  const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
+  if (cut && (set.LayoutId != FarEdgeLayout || length != FarEdgeLength))
+  {
+    const int farTaps = set.Taps - FarStart;
+    for (int r = 0; r < rank; ++r)
+      YKestraneIRSet::MakeSpectrum(set.FarTaps.GetItems() + r * farTaps + (partitions * Block - FarStart),
+                                   length - partitions * Block, Block,
+                                   FarEdge.GetItems() + r * SpectrumSize, *FFT, Scratch.GetItems(),
+                                   1.0f / (2 * Block));
+    FarEdgeLayout = set.LayoutId;
+    FarEdgeLength = length;
+  }
+  if (set.LayoutId != CacheLayout || length != CacheLength)
+  {
+    for (int e = 0; e < CacheEntries; ++e)
+      CacheFrames[e] = -1;
+    CacheLayout = set.LayoutId;
+    CacheLength = length;
+  }
+  const int count = partitions - YKestraneIRSet::FarFirst + 1;
+  if (count <= 0)
+    return;
+
+  // A slow rotor with fewer frames than components: the frames' own far spectra, made from the
+  // components once a frame first needs them and kept while it stays (for several blocks at
+  // less than half a frame per block).
+  const bool slow = std::fabs(Speed) * set.FrameCount * Block < 0.5;
+  if (slow && slots < rank && slots <= CacheEntries && count <= CachePartitions)
+  {
+    int entries[CacheEntries];
+    int misses = 0;
+    for (int s = 0; s < slots; ++s)
+    {
+      entries[s] = -1;
+      for (int e = 0; e < CacheEntries; ++e)
+        if (CacheFrames[e] == SlotFrames[s])
+          entries[s] = e;
+      misses += entries[s] < 0 ? 1 : 0;
+    }
+    ++CacheClock;
+    for (int s = 0; s < slots; ++s)
+      if (entries[s] >= 0)
+        CacheStamps[entries[s]] = CacheClock;
+    // One frame's spectra per block at most; a block with more new frames takes the
+    // components and leaves the rest to the next blocks.
+    for (int s = 0; s < slots; ++s)
+      if (entries[s] < 0)
+      {
+        int victim = 0; // the least recently used entry
+        for (int e = 1; e < CacheEntries; ++e)
+          if (CacheStamps[e] < CacheStamps[victim])
+            victim = e;
+        entries[s] = victim;
+        CacheFrames[victim] = SlotFrames[s];
+        CacheStamps[victim] = CacheClock;
+        MakeFrameFarSpectra(set, SlotFrames[s], partitions, cut,
+                            CacheSpectra.GetItems() + std::int64_t(victim) * CachePartitions * SpectrumSize);
+        break;
+      }
+    if (misses <= 1)
+    {
+      const float* b[CacheEntries];
+      for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+      {
+        for (int s = 0; s < slots; ++s)
+          b[s] = CacheSpectra.GetItems() +
+                 (std::int64_t(entries[s]) * CachePartitions + k - YKestraneIRSet::FarFirst) * SpectrumSize;
+        float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
+        YRotorKernels::AddSpectra(target, frameSpectra, b, slots, Block);
+      }
+      return;
+    }
+  }
+
+  const float* weights = set.FarWeights.GetItems();
+  float* spectra = FarInputSpectra.GetItems();
+  std::memset(spectra, 0, sizeof(float) * size_t(rank) * SpectrumSize);
+  for (int done = 0; done < slots; done += YRotorKernels::MaxTerms)
+  {
+    const int terms = std::min(int(YRotorKernels::MaxTerms), slots - done);
+    float u[YRotorKernels::MaxTerms];
+    for (int r = 0; r < rank; ++r)
+    {
+      for (int t = 0; t < terms; ++t)
+        u[t] = weights[SlotFrames[done + t] * rank + r];
+      YRotorKernels::AddTerms(spectra + r * SpectrumSize, frameSpectra + done, u, terms, SpectrumSize);
+    }
+  }
+  for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+  {
+    const float* b = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
+    float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
+    YRotorKernels::AddSpectraRun(target, spectra, b, rank, Block);
+  }
+}
+
+void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions,
+                                                   bool cut, float* spectra)
+{
+  const int rank = set.Rank;
+  const float* u = set.FarWeights.GetItems() + std::int64_t(f) * rank;
+  for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+  {
+    float* target = spectra + (k - YKestraneIRSet::FarFirst) * SpectrumSize;
+    const float* components = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
+    std::memset(target, 0, sizeof(float) * SpectrumSize);
+    for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
+    {
+      const int terms = std::min(int(YRotorKernels::MaxTerms), rank - done);
+      const float* rows[YRotorKernels::MaxTerms];
+      for (int t = 0; t < terms; ++t)
+        rows[t] = components + (done + t) * SpectrumSize;
+      YRotorKernels::AddTerms(target, rows, u + done, terms, SpectrumSize);
+    }
+  }
+}
+
+void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
+{
+  // The partitions that the length reaches, up to the far ones; the last one may be cut.
+  const int reached = (length - 1) / Block;
+  const int partitions = std::min(reached, int(set.Partitions));
+  const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
+  const bool farPart = set.Rank > 0 && length > FarStart;
+  const int slots = SlotCount;
+  const float** a = Pointers.GetItems();
+  const float** b = a + slots;
+  for (int s = 0; s < slots; ++s)
+  {
+    float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
+    YKestraneIRSet::MakeSpectrum(SlotInputs.GetItems() + s * Block, Block, Block, spectrum, *FFT,
+                                 Scratch.GetItems(), 1.0f);
+    a[s] = spectrum;
+  }
+  for (int k = 1; k <= partitions; ++k)
+  {
+    for (int s = 0; s < slots; ++s)
+      b[s] = cut && k == partitions ? GetEdgeSpectrum(set, SlotFrames[s], k, length)
+                                    : set.GetSpectrum(SlotFrames[s], k);
+    float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
+    YRotorKernels::AddSpectra(target, a, b, slots, Block);
+  }
+  if (farPart)
+    AddFarPartitions(set, length, a, slots);
+  for (int s = 0; s < slots; ++s)
+    SlotOfFrame[SlotFrames[s]] = -1;
+  SlotCount = 0;
+
+  // The next block's far part: its spectrum is complete.
+  ++BlockIndex;
+  float* next = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
+  float* perm = Scratch.GetItems();
+  float* time = perm + SpectrumSize;
+  perm[0] = next[0];
+  perm[1] = next[Block];
+  for (int k = 1; k < Block; ++k)
+  {
+    perm[2 * k] = next[k];
+    perm[2 * k + 1] = next[Block + k];
+  }
+  std::memset(next, 0, sizeof(float) * SpectrumSize);
+  FFT->Inverse(perm, time);
+  float* far = NearOut.GetItems();
+  float* carry = Carry.GetItems();
+  for (int j = 0; j < Block; ++j)
+  {
+    far[j] = time[j] + carry[j];
+    carry[j] = time[Block + j];
+  }
+
+  // The direct part moves on by one block.
+  float* head = HeadOut.GetItems();
+  const int kept = HeadOut.GetCount() - Block;
+  std::memmove(head, head + Block, sizeof(float) * size_t(kept));
+  std::memset(head + kept, 0, sizeof(float) * Block);
+  Filled = 0;
+}

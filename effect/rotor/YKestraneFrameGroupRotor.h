@@ -1,0 +1,133 @@
+// One rotor heard at one microphone, rendered by frame groups: the output is the sum over the
+// response frames of (frame response) convolved with (that frame's interpolation weight x
+// input), and in a short block only a few frames carry weight. The first BlockSize taps run as
+// a direct filter on the current samples, so there is no latency; the later taps run as
+// uniformly partitioned convolutions of the block's active frames, summed in the frequency
+// domain with one inverse transform per block. From tap 384 on, a set whose far taps are of low
+// rank across the frames (YKestraneIRSet::Rank) takes its components instead of its frames: the
+// cost no longer follows the rotor's speed; a slow rotor with fewer frames than components keeps
+// the far spectra of its current frames. The weights are those of YKestraneRotorState,
+// which stays the reference: the output equals its output up to the rounding of the sums (and
+// the components' residue, below -150 dB of the set).
+// Sets without a frame-group layout (YKestraneIRSet::PrepareSpectra), with more frames than
+// prepared for, or whose used length fits one block, are rendered by that direct state.
+// Owned by the effect; used on the audio thread under the effect's lock.
+#pragma once
+
+#include "effect/rotor/YKestraneIRSet.h"
+#include "effect/rotor/YKestraneRotorState.h"
+#include "foundation/containers/YArray.h"
+
+#include <cstdint>
+#include <memory>
+
+template <typename T>
+class YRealFFT;
+
+class YKestraneFrameGroupRotor
+{
+public:
+  YKestraneFrameGroupRotor();
+  ~YKestraneFrameGroupRotor();
+  YKestraneFrameGroupRotor(const YKestraneFrameGroupRotor&) = delete;
+  YKestraneFrameGroupRotor& operator=(const YKestraneFrameGroupRotor&) = delete;
+
+  // Position 0, angle 0, speed 0, no length limit, buffers freed.
+  void Reset();
+  // Makes room for sets of up to taps samples and frames frames, so that rendering them
+  // allocates nothing. Set-up only (plans a transform).
+  void Prepare(int taps, int frames);
+  // Renders count samples of input through the set into output (the two may be the same
+  // buffer). A set without frames, or a usable length of 0, passes the input through.
+  void Process(const YKestraneIRSet& set, const float* input, float* output, int count);
+
+  std::int32_t WritePosition = 0; // samples rendered, modulo the used length
+  double Angle = 0;               // in turns, at the start of the next block
+  double Speed = 0;               // turns per sample; negative turns backwards
+  std::int32_t LengthLimit = 0x7fffffff; // the most taps of the set that are used
+
+private:
+  static constexpr int Block = YKestraneIRSet::BlockSize;
+  static constexpr int SpectrumSize = YKestraneIRSet::SpectrumSize;
+  static constexpr int FarStart = YKestraneIRSet::FarFirst * Block;
+
+  struct TermMaker;
+  bool CanRender(const YKestraneIRSet& set, int length) const;
+  // The samples in groups of the mode's size: terms, direct part, frame inputs, output; ends
+  // the blocks they fill. Answers the position after them.
+  template <int Mode>
+  double RenderGroups(const YKestraneIRSet& set, TermMaker& terms, const float* input,
+                      float* output, int count, double position, double step, float scale,
+                      int length);
+  void ClearBlocks();
+  // A slot for frame f in the current block, when the frame first carries weight.
+  int AddSlot(int f);
+  // Ends the current block: its active frames through the partitions into the spectra of the
+  // later blocks, then the next block's far output.
+  void EndBlock(const YKestraneIRSet& set, int length);
+  // The far partitions through the set's components, from the spectra of the block's frames.
+  void AddFarPartitions(const YKestraneIRSet& set, int length, const float* const* frameSpectra,
+                        int slots);
+  // The far spectra of frame f (partitions FarFirst .. partitions, the last one cut when cut is
+  // set) from the set's components.
+  void MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions, bool cut,
+                           float* spectra);
+  // The spectrum of the cut partition of frame f when the length ends inside a partition.
+  const float* GetEdgeSpectrum(const YKestraneIRSet& set, int f, int partition, int length);
+
+  YKestraneRotorState Direct; // sets without a layout
+  bool UsingDirect = false;
+
+  int PreparedTaps = 0;
+  int PreparedFrames = 0;
+  int RingSize = 0;        // blocks of pending far output spectra
+  int Filled = 0;          // samples of the current block rendered
+  std::int64_t BlockIndex = 0;
+  YArray<float> HeadOut;   // the direct part of this block's and the next block's samples
+  YArray<float> NearOut;   // the part of the frames' partitions in this block's samples
+  YArray<float> Carry;     // the second half of the last inverse transform
+  YArray<float> Ring;      // RingSize spectra summed for the coming blocks
+  // Room for the worst case, written before it is read and not cleared: the pages that blocks
+  // never reach take no memory.
+  struct Room
+  {
+    std::unique_ptr<float[]> Items;
+    int Count = 0;
+    float* GetItems() const { return Items.get(); }
+    void Clear()
+    {
+      Items.reset();
+      Count = 0;
+    }
+  };
+  static void FitRoom(Room& room, int count, bool& grown);
+
+  Room SlotInputs;            // per slot: the block's weighted input of its frame
+  Room SlotSpectra;           // per slot: its spectrum
+  YArray<std::int32_t> SlotFrames;
+  YArray<std::int32_t> SlotOfFrame; // -1 for frames without weight in this block
+  int SlotCount = 0;
+  int SlotCapacity = 0;
+  Room EdgeSpectra;                 // per frame: the cut partition's spectrum
+  YArray<std::uint8_t> EdgeReady;
+  std::uint64_t EdgeLayout = 0;     // the set layout and length the edge spectra belong to
+  int EdgeLength = 0;
+  YArray<float> Scratch;
+  YArray<const float*> Pointers;   // spectra pairs for the kernel
+  std::unique_ptr<YRealFFT<float>> FFT;
+
+  // The far partitions through the set's components.
+  YArray<float> FarInputSpectra; // per component: its input's spectrum in this block
+  YArray<float> FarEdge;         // per component: the cut partition's spectrum
+  std::uint64_t FarEdgeLayout = 0;
+  int FarEdgeLength = 0;
+  // The far spectra of the frames used lately, for blocks with fewer frames than components.
+  static constexpr int CacheEntries = YKestraneIRSet::MaxRank;
+  Room CacheSpectra;             // CacheEntries x CachePartitions spectra
+  int CachePartitions = 0;
+  int CacheFrames[CacheEntries] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::uint64_t CacheStamps[CacheEntries] = {};
+  std::uint64_t CacheClock = 0;
+  std::uint64_t CacheLayout = 0;
+  int CacheLength = 0;
+};

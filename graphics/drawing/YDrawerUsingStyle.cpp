@@ -1,0 +1,4 @@
+#include "graphics/drawing/YDrawerUsingStyle.h"
+
+template class YDrawerUsingStyle<YDrawer>;
+template class YDrawerUsingStyle<YDrawerToYBitmap>;

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Runs a program that needs an X display: with DISPLAY set, on that display; otherwise on an
+# Xvfb server of its own, which picks a free display number, reports it once it accepts
+# clients and is stopped when the program ends. Mesa's software rasteriser draws, so no GPU
+# is needed. Usage: YRunWithDisplay.sh program [arguments...]
+set -u
+
+if [ -n "${DISPLAY:-}" ]; then
+  LIBGL_ALWAYS_SOFTWARE=1 exec "$@"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ykxvfb.XXXXXX") || exit 1
+mkfifo "$work/display" || { rmdir "$work"; exit 1; }
+
+# -displayfd: Xvfb chooses an unused display and writes its number once it is ready.
+# -terminate: it also ends by itself when its last client goes, should this script be killed.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; rm -rf "$work"; exit 143' INT TERM
+read -r number <"$work/display"
+
+if [ -z "${number:-}" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  wait "$server" 2>/dev/null
+  rm -rf "$work"
+  exit 1
+fi
+
+DISPLAY=":$number" LIBGL_ALWAYS_SOFTWARE=1 "$@"
+status=$?
+
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+rm -rf "$work"
+exit $status

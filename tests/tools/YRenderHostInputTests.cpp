@@ -1,0 +1,169 @@
+// The inputs a user of a render tool expects to work, read block by block: a WAV streamed with
+// open sizes, a file cut short (rendered as far as it goes, with a warning), 8 kHz FLAC, MP3
+// named without its extension, a pipe, and a FLAC whose header claims far more than it holds
+// (nothing is allocated from that count).
+#include "tests/foundation/files/YTestFolder.h"
+#include "tests/tools/ToolTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+using ToolTest::Quote;
+
+ToolTest::CommandResult Render(const std::string& arguments)
+{
+    return ToolTest::Run("XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM)
+                         + " --no-progress " + arguments);
+}
+
+class YRenderHostInput : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ToolTest::Run("sox -D -n -r 48000 -c 2 -b 24 " + File("in.wav") + " synth 0.5 sine 440 sine 660")
+                      .ExitStatus,
+                  0);
+    }
+
+    std::string File(const std::string& name) const { return Quote(Folder.Native(name)); }
+    std::string Samples(const std::string& name) const { return ToolTest::Soxi("-s", Folder.Native(name)); }
+
+    // The bytes of a file with a 32-bit little-endian value written at an offset.
+    void Patch(const std::string& name, std::size_t offset, std::uint32_t value)
+    {
+        std::string bytes = Folder.ReadFile(name);
+        ASSERT_GE(bytes.size(), offset + 4);
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + std::size_t(i)] = char((value >> (8 * i)) & 0xff);
+        Folder.WriteFile(name, bytes);
+    }
+
+    YTestFolder Folder{"yk-render-input"};
+};
+
+// A WAV written by a streaming recorder: RIFF and data sizes all bits set. The whole file is
+// rendered, exactly as the same file with its sizes filled in.
+TEST_F(YRenderHostInput, AStreamedWAVRendersToItsEnd)
+{
+    Folder.WriteFile("streamed.wav", Folder.ReadFile("in.wav"));
+    const std::string bytes = Folder.ReadFile("streamed.wav");
+    const std::size_t data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    Patch("streamed.wav", 4, 0xffffffffu);
+    Patch("streamed.wav", data + 4, 0xffffffffu);
+
+    const ToolTest::CommandResult result = Render("--dry " + File("streamed.wav") + " " + File("out.wav"));
+    ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
+    EXPECT_EQ(result.Errors, "");
+    ASSERT_EQ(Render("--dry " + File("in.wav") + " " + File("same.wav")).ExitStatus, 0);
+    EXPECT_EQ(Samples("out.wav"), "24000");
+    EXPECT_EQ(ToolTest::DecodeWithSox(Folder.Native("out.wav")), ToolTest::DecodeWithSox(Folder.Native("same.wav")));
+}
+
+// A file cut short renders what it holds, says so on stderr and succeeds.
+TEST_F(YRenderHostInput, ATruncatedFileRendersAsFarAsItGoesWithAWarning)
+{
+    const std::string bytes = Folder.ReadFile("in.wav");
+    const std::size_t header = bytes.find("data") + 8;
+    Folder.WriteFile("cut.wav", bytes.substr(0, header + 6000 * 6 + 4)); // 6000 frames and a piece
+    const ToolTest::CommandResult result = Render("--dry --tail 0.01 " + File("cut.wav") + " " + File("out.wav"));
+    ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
+    EXPECT_EQ(result.Errors, "ykrender: warning: The input file \"" + Folder.Native("cut.wav")
+                                 + "\" ends after 6000 of the 24000 frames its header announces; rendered what it holds.\n");
+    EXPECT_EQ(Samples("out.wav"), std::to_string(6000 + 480));
+}
+
+// Formats beyond WAV: 8 kHz FLAC and MP3 found by content without an extension, through the
+// plug-in.
+TEST_F(YRenderHostInput, FLACAndMP3WithoutExtensionRender)
+{
+    ASSERT_EQ(ToolTest::Run("sox -D -n -r 8000 -c 1 " + File("low.flac") + " synth 0.3 sine 300").ExitStatus, 0);
+    ASSERT_EQ(ToolTest::Run("sox -D -n -r 44100 -c 2 " + File("song.mp3") + " synth 0.3 sine 300 && mv "
+                            + File("song.mp3") + " " + File("song"))
+                  .ExitStatus,
+              0);
+    const std::string bundle = "-b " + Quote(YK_VST3_BUNDLE) + " ";
+
+    const ToolTest::CommandResult flac = Render(bundle + File("low.flac") + " " + File("flac.wav"));
+    ASSERT_EQ(flac.ExitStatus, 0) << flac.Errors;
+    EXPECT_EQ(ToolTest::Soxi("-r", Folder.Native("flac.wav")), "8000");
+    EXPECT_EQ(Samples("flac.wav"), "2400");
+
+    const ToolTest::CommandResult mp3 = Render(bundle + File("song") + " " + File("mp3.wav"));
+    ASSERT_EQ(mp3.ExitStatus, 0) << mp3.Errors;
+    EXPECT_EQ(mp3.Errors, "");
+    EXPECT_EQ(ToolTest::Soxi("-r", Folder.Native("mp3.wav")), "44100");
+    const int frames = std::stoi(Samples("mp3.wav"));
+    // The encoder's delay and padding aside, up to two frames of 1152 samples.
+    EXPECT_GE(frames, 13230 - 1152);
+    EXPECT_LE(frames, 13230 + 2 * 1152);
+    std::vector<float> samples = ToolTest::DecodeWithSox(Folder.Native("mp3.wav"));
+    float peak = 0;
+    for (float v : samples)
+        peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.05f);
+}
+
+// Input from a pipe: the same output as from the file, and controller times are checked once
+// the pipe ended.
+TEST_F(YRenderHostInput, APipeRendersAsTheFileDoes)
+{
+    const ToolTest::CommandResult piped = ToolTest::Run(
+        "cat " + File("in.wav") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM)
+        + " --no-progress --dry --tail 0.1 /dev/stdin " + File("piped.wav"));
+    ASSERT_EQ(piped.ExitStatus, 0) << piped.Errors;
+    ASSERT_EQ(Render("--dry --tail 0.1 " + File("in.wav") + " " + File("file.wav")).ExitStatus, 0);
+    EXPECT_EQ(Samples("piped.wav"), "28800");
+    EXPECT_EQ(ToolTest::DecodeWithSox(Folder.Native("piped.wav")), ToolTest::DecodeWithSox(Folder.Native("file.wav")));
+
+    const ToolTest::CommandResult late = ToolTest::Run(
+        "cat " + File("in.wav") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM)
+        + " --no-progress -b " + Quote(YK_VST3_BUNDLE) + " --cc 1=127@2 /dev/stdin " + File("late.wav"));
+    EXPECT_EQ(late.ExitStatus, 2);
+    EXPECT_EQ(late.Errors, "ykrender: The time of --cc \"1=127@2\" lies past the end of the render (0.50 s).\n");
+    EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), (std::vector<std::string>{"file.wav", "in.wav", "piped.wav"}));
+}
+
+// A FLAC whose header claims 600 million frames of 8 channels (9 GB as floats) holds a tenth of
+// a second: a dry run renders that much with a warning, the plug-in refuses 8 channels, and
+// neither allocates from the count.
+TEST_F(YRenderHostInput, AHeaderCountAllocatesNothing)
+{
+    ASSERT_EQ(ToolTest::Run("sox -D -n -r 48000 -c 8 -b 16 " + File("wide.flac") + " synth 0.1 sine 300").ExitStatus, 0);
+    std::string bytes = Folder.ReadFile("wide.flac");
+    ASSERT_EQ(bytes.substr(0, 4), "fLaC");
+    // STREAMINFO: the low 36 bits of the 8 bytes at 18 are the total frame count.
+    std::uint64_t fields = 0;
+    for (int i = 0; i < 8; ++i)
+        fields = fields << 8 | std::uint8_t(bytes[18 + std::size_t(i)]);
+    fields = (fields & ~((std::uint64_t(1) << 36) - 1)) | 600000000u;
+    for (int i = 7; i >= 0; --i, fields >>= 8)
+        bytes[18 + std::size_t(i)] = char(fields & 0xff);
+    Folder.WriteFile("wide.flac", bytes);
+
+    const ToolTest::CommandResult dry = ToolTest::Run(
+        "/usr/bin/time -f %M " + Quote(YK_RENDER_PROGRAM) + " --no-progress --dry " + File("wide.flac") + " "
+        + File("wide.wav"));
+    ASSERT_EQ(dry.ExitStatus, 0) << dry.Errors;
+    EXPECT_NE(dry.Errors.find("ykrender: warning: The input file \"" + Folder.Native("wide.flac")
+                              + "\" ends after 4800 of the 600000000 frames its header announces"),
+              std::string::npos)
+        << dry.Errors;
+    const long kilobytes = std::stol(dry.Errors.substr(dry.Errors.rfind('\n', dry.Errors.size() - 2) + 1));
+    EXPECT_LT(kilobytes, 400 * 1024); // sanitizer builds included
+    EXPECT_EQ(ToolTest::Soxi("-c", Folder.Native("wide.wav")), "8");
+    EXPECT_EQ(Samples("wide.wav"), "4800");
+
+    const ToolTest::CommandResult render = Render("-b " + Quote(YK_VST3_BUNDLE) + " " + File("wide.flac") + " " + File("out.wav"));
+    EXPECT_EQ(render.ExitStatus, 1);
+    EXPECT_EQ(render.Errors, "ykrender: The file has 8 channels; the plug-in takes mono or stereo input.\n");
+}
+}

@@ -1,0 +1,320 @@
+#include "tools/render/YRenderInput.h"
+
+#include "dsp/buffers/YAudioBuffer.h"
+#include "dsp/files/YAudioFileLoader.h"
+#include "foundation/core/YException.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+YString Text(const std::string& utf8)
+{
+    YString text;
+    text.SetUTF8(utf8.c_str());
+    return text;
+}
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    throw YException(Text(message), YErrorGeneral);
+}
+
+// The bytes of one sample of a PCM or float subformat; 0 for compressed ones.
+int BytesPerSample(int format)
+{
+    switch (format & SF_FORMAT_SUBMASK)
+    {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return 1;
+    case SF_FORMAT_PCM_16:
+        return 2;
+    case SF_FORMAT_PCM_24:
+        return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 4;
+    case SF_FORMAT_DOUBLE:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+// The size a chunk line of libsndfile's header report announces and the size it finds ("data :
+// 288000 (should be 199920)"); false when the line is not there.
+bool FindChunkSizes(const std::string& report, const std::string& chunk, std::int64_t& announced, std::int64_t& found)
+{
+    for (std::size_t at = report.find(chunk + " : "); at != std::string::npos;
+         at = report.find(chunk + " : ", at + 1))
+    {
+        if (at > 0 && report[at - 1] != '\n' && report[at - 1] != ' ')
+            continue;
+        const char* text = report.c_str() + at + chunk.size() + 3;
+        char* end = nullptr;
+        announced = std::strtoll(text, &end, 10);
+        if (end == text)
+            continue;
+        found = announced;
+        const char* should = std::strstr(end, "(should be ");
+        const char* line = std::strchr(end, '\n');
+        if (should != nullptr && (line == nullptr || should < line))
+            found = std::strtoll(should + 11, nullptr, 10);
+        return true;
+    }
+    return false;
+}
+}
+
+struct YRenderInput::SoundFile
+{
+    // How integer samples become floats: as the framework's own readers make them, so that a
+    // file renders the same through either (WAV and AIFF divide by the largest positive value,
+    // FLAC by 2^31 of the left-justified sample); others as libsndfile converts them.
+    enum class Scaling
+    {
+        Native,
+        Shifted,      // the sample's own bits times Scale
+        Shifted32,    // 32 bits, in double
+        LeftJustified // FLAC
+    };
+
+    SNDFILE* Handle = nullptr;
+    SF_INFO Info{};
+    Scaling Mode = Scaling::Native;
+    int Shift = 0;
+    float Scale = 1.0f;
+    std::vector<int> Integers;
+
+    void ChooseScaling()
+    {
+        const int sub = Info.format & SF_FORMAT_SUBMASK;
+        const bool integer = sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16
+                             || sub == SF_FORMAT_PCM_24 || sub == SF_FORMAT_PCM_32;
+        if (!integer)
+            return;
+        if ((Info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC)
+        {
+            Mode = Scaling::LeftJustified;
+            return;
+        }
+        switch (sub)
+        {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8:
+            Mode = Scaling::Shifted;
+            Shift = 24;
+            Scale = 1.0f / 127.0f;
+            break;
+        case SF_FORMAT_PCM_16:
+            Mode = Scaling::Shifted;
+            Shift = 16;
+            Scale = 1.0f / 32767.0f;
+            break;
+        case SF_FORMAT_PCM_24:
+            Mode = Scaling::Shifted;
+            Shift = 8;
+            Scale = 1.0f / 8388607.0f;
+            break;
+        default:
+            Mode = Scaling::Shifted32;
+            break;
+        }
+    }
+
+    // Reads up to count frames as floats into values.
+    sf_count_t ReadFloats(float* values, sf_count_t count)
+    {
+        if (Mode == Scaling::Native)
+            return sf_readf_float(Handle, values, count);
+        const std::size_t n = std::size_t(count) * std::size_t(Info.channels);
+        if (Integers.size() < n)
+            Integers.resize(n);
+        const sf_count_t frames = sf_readf_int(Handle, Integers.data(), count);
+        const std::size_t read = frames > 0 ? std::size_t(frames) * std::size_t(Info.channels) : 0;
+        for (std::size_t i = 0; i < read; ++i)
+        {
+            const int v = Integers[i];
+            switch (Mode)
+            {
+            case Scaling::Shifted:
+                values[i] = float(v >> Shift) * Scale;
+                break;
+            case Scaling::Shifted32:
+                values[i] = float(double(v) * (1.0 / 2147483647.0));
+                break;
+            default:
+                values[i] = float(double(v) * (1.0 / 2147483648.0));
+                break;
+            }
+        }
+        return frames;
+    }
+    ~SoundFile()
+    {
+        if (Handle != nullptr)
+            sf_close(Handle);
+    }
+};
+
+YRenderInput::YRenderInput() = default;
+YRenderInput::~YRenderInput() = default;
+
+void YRenderInput::Open(const std::string& path)
+{
+    auto file = std::make_unique<SoundFile>();
+    file->Handle = sf_open(path.c_str(), SFM_READ, &file->Info);
+    if (file->Handle == nullptr)
+    {
+        // A format only the framework reads (YAF), or its reason why the file is no audio file.
+        auto buffer = std::make_unique<YAudioBuffer>();
+        YAudioFileLoader::LoadFile(*buffer, Text(path));
+        SetBuffer(std::move(buffer));
+        return;
+    }
+    file->ChooseScaling();
+    File = std::move(file);
+    Buffer.reset();
+    ChannelCount = File->Info.channels;
+    SampleRate = File->Info.samplerate;
+    FramesRead = 0;
+    Truncated = false;
+    Announced = -1;
+    ReadHeaderReport();
+}
+
+void YRenderInput::ReadHeaderReport()
+{
+    const SF_INFO& info = File->Info;
+    const bool exact = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
+    Length = exact && info.frames > 0 && info.frames != SF_COUNT_MAX ? info.frames : -1;
+
+    char log[8192] = {};
+    sf_command(File->Handle, SFC_GET_LOG_INFO, log, sizeof log);
+    const std::string report(log);
+    std::int64_t announced = 0;
+    std::int64_t found = 0;
+    const int frameBytes = BytesPerSample(info.format) * std::max(1, info.channels);
+    if (FindChunkSizes(report, "data", announced, found))
+    {
+        // A WAV written while streaming leaves its size open (0 or all bits set): its end
+        // decides. One announcing more than the file holds ends early.
+        if (announced == 0 || announced == 0xffffffffLL || announced == 0x7fffffffLL)
+            Length = -1;
+        else if (announced > found && frameBytes > 0)
+            Announced = announced / frameBytes;
+    }
+    else if (FindChunkSizes(report, "SSND", announced, found) && announced > found && frameBytes > 0)
+    {
+        Announced = (announced - 8) / frameBytes;
+    }
+}
+
+void YRenderInput::SetBuffer(std::unique_ptr<YAudioBuffer> buffer)
+{
+    File.reset();
+    Buffer = std::move(buffer);
+    ChannelCount = Buffer->GetChannelCount();
+    SampleRate = Buffer->GetSampleRate();
+    Length = Buffer->GetLength();
+    Announced = -1;
+    FramesRead = 0;
+    Truncated = false;
+}
+
+void YRenderInput::Resample(double sampleRate)
+{
+    if (Buffer == nullptr)
+    {
+        if (ChannelCount > YAudioBuffer::MaxChannels)
+            Fail("The file has " + std::to_string(ChannelCount) + " channels; the plug-in takes mono or stereo input.");
+        // Read whole, in blocks: the header's count allocates nothing.
+        constexpr int Piece = 65536;
+        std::vector<std::vector<float>> samples(static_cast<std::size_t>(ChannelCount));
+        std::vector<float> piece(std::size_t(ChannelCount) * Piece);
+        std::vector<float*> pointers(static_cast<std::size_t>(ChannelCount));
+        for (int n;;)
+        {
+            for (int c = 0; c < ChannelCount; ++c)
+                pointers[std::size_t(c)] = piece.data() + std::size_t(c) * Piece;
+            n = Read(pointers.data(), Piece);
+            if (n == 0)
+                break;
+            if (std::int64_t(samples[0].size()) + n > INT_MAX - 2)
+                Fail("The render is too long.");
+            for (int c = 0; c < ChannelCount; ++c)
+                samples[std::size_t(c)].insert(samples[std::size_t(c)].end(), pointers[std::size_t(c)], pointers[std::size_t(c)] + n);
+        }
+        auto buffer = std::make_unique<YAudioBuffer>();
+        const int length = ChannelCount > 0 ? int(samples[0].size()) : 0;
+        buffer->SetFormat(ChannelCount, length, false, SampleRate);
+        for (int c = 0; c < ChannelCount; ++c)
+        {
+            if (length > 0)
+                std::memcpy(buffer->GetChannel(c), samples[std::size_t(c)].data(), sizeof(float) * std::size_t(length));
+            std::vector<float>().swap(samples[std::size_t(c)]);
+        }
+        File.reset();
+        Buffer = std::move(buffer);
+    }
+    // The end of the file is known now; an early one stays reported.
+    Buffer->Resample(true, false, sampleRate);
+    SampleRate = Buffer->GetSampleRate();
+    Length = Buffer->GetLength();
+    FramesRead = 0;
+}
+
+int YRenderInput::Read(float* const* channels, int count)
+{
+    if (count <= 0)
+        return 0;
+    if (Buffer != nullptr)
+    {
+        const int n = int(std::clamp<std::int64_t>(Length - FramesRead, 0, count));
+        for (int c = 0; c < ChannelCount; ++c)
+            std::memcpy(channels[c], Buffer->GetChannel(c) + FramesRead, sizeof(float) * std::size_t(n));
+        FramesRead += n;
+        return n;
+    }
+    if (File == nullptr)
+        return 0;
+    const std::size_t values = std::size_t(count) * std::size_t(ChannelCount);
+    if (Interleaved.size() < values)
+        Interleaved.resize(values);
+    // A pipe may answer in pieces: read until the block is full or the file ends.
+    int done = 0;
+    while (done < count)
+    {
+        const sf_count_t n = File->ReadFloats(Interleaved.data() + std::size_t(done) * ChannelCount, count - done);
+        if (n <= 0)
+            break;
+        done += int(n);
+    }
+    if (sf_error(File->Handle) != SF_ERR_NO_ERROR)
+        Fail(std::string("Reading the input failed: ") + sf_strerror(File->Handle));
+    for (int c = 0; c < ChannelCount; ++c)
+    {
+        const float* source = Interleaved.data() + c;
+        float* target = channels[c];
+        for (int i = 0; i < done; ++i)
+            target[i] = source[std::size_t(i) * ChannelCount];
+    }
+    FramesRead += done;
+    if (done < count)
+    {
+        // The end: earlier than the header announced?
+        if (Length >= 0 && FramesRead < Length)
+            Announced = std::max(Announced, Length);
+        Truncated = Announced > FramesRead;
+        FileFrames = FramesRead;
+        File.reset();
+    }
+    return done;
+}

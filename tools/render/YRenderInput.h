@@ -1,0 +1,63 @@
+// The render host's input, read block by block: a sound file through libsndfile (WAV, AIFF,
+// FLAC, MP3 and what else it reads, found by content; also from a pipe), or a buffer held whole
+// (the demo chord, a file resampled to another rate, or a file only the framework's own loader
+// reads). Reading a file keeps one block in memory whatever its length, and nothing is allocated
+// from a count in its header.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class YAudioBuffer;
+
+class YRenderInput
+{
+public:
+    YRenderInput();
+    ~YRenderInput();
+    YRenderInput(const YRenderInput&) = delete;
+    YRenderInput& operator=(const YRenderInput&) = delete;
+
+    // Opens a file to be read in blocks. A file libsndfile does not read goes to the framework's
+    // loader, read whole. Throws YException with the loader's reason when neither reads it.
+    void Open(const std::string& path);
+    // Reads from a buffer held whole.
+    void SetBuffer(std::unique_ptr<YAudioBuffer> buffer);
+    // Reads the whole input into a buffer resampled to the rate, and reads from that from then
+    // on. Throws YException for more channels than a buffer holds.
+    void Resample(double sampleRate);
+
+    int GetChannelCount() const { return ChannelCount; }
+    double GetSampleRate() const { return SampleRate; }
+    // The frames the input holds, or -1 when only its end tells (a pipe, a WAV streamed with an
+    // open size, MP3, whose count is an estimate).
+    std::int64_t GetLength() const { return Length; }
+    // Reads up to count frames into one array per channel; answers the frames read, 0 at the end.
+    // Throws YException when the file fails to read.
+    int Read(float* const* channels, int count);
+    // Whether the file ended before the frames its header announces.
+    bool EndedEarly() const { return Truncated; }
+    // The frames the file held and those its header announced, when it ended early.
+    std::int64_t GetFileFrames() const { return FileFrames; }
+    std::int64_t GetAnnouncedLength() const { return Announced; }
+    // The frames read so far.
+    std::int64_t GetFramesRead() const { return FramesRead; }
+
+private:
+    struct SoundFile;
+    // Decides from libsndfile's header report whether the length is known.
+    void ReadHeaderReport();
+
+    std::unique_ptr<SoundFile> File;
+    std::unique_ptr<YAudioBuffer> Buffer;
+    int ChannelCount = 0;
+    double SampleRate = 0.0;
+    std::int64_t Length = -1;
+    std::int64_t Announced = -1;
+    std::int64_t FramesRead = 0;
+    std::int64_t FileFrames = 0;
+    bool Truncated = false;
+    std::vector<float> Interleaved;
+};
