@@ -167,8 +167,8 @@ private:
     bool ActivationInProgress = false;
     vst3::ProcessSetup Setup{0, 0, 1024, 44100.0};
 
-    // Events from the plug-in for the host, guarded by MIDIOutLock; storage reserved at
-    // construction and never grown.
+    // Events from the plug-in for the host, guarded by MIDIOutLock, which both sides only try;
+    // storage reserved at construction and never grown.
     YLock MIDIOutLock;
     std::vector<vst3::Event> OutgoingEvents;
 

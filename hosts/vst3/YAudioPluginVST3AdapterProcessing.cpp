@@ -409,7 +409,10 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t sampleOffset, const YMID
                            static_cast<vst3::int8>(data2)};
         break;
     }
-    MIDIOutLock.Lock(YWaitForever);
+    // Tried only, as the plug-in generates on the audio thread: an event that meets the list
+    // being handed over on another thread is dropped like one beyond the cap.
+    if (MIDIOutLock.Lock(0) != 0)
+        return;
     if (OutgoingEvents.size() < static_cast<size_t>(MaxOutgoingEvents))
         OutgoingEvents.push_back(event);
     MIDIOutLock.Unlock();
