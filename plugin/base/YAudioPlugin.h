@@ -22,6 +22,7 @@
 #include "plugin/base/road/YBypassPath.h"
 #include "plugin/base/road/YDifferenceOutput.h"
 #include "plugin/base/state/YFactoryPresets.h"
+#include "plugin/base/parameters/YAutomationEcho.h"
 #include "plugin/base/parameters/YParameterIdentifiers.h"
 #include "plugin/base/parameters/YParameterSmoothing.h"
 
@@ -367,9 +368,9 @@ public:
   // Order: SetupLock, EditorLock, ProcessingLock. The audio thread only tries SetupLock.
   YLock SetupLock, EditorLock, ProcessingLock;
 
-  // Echo suppression: raises in effect on any thread (atomic; see BeginSuppressAutomation for
-  // the per-thread rule that decides what is dropped).
-  std::atomic<int32_t> SuppressAutomation{0};
+  // Echo suppression (any thread; see BeginSuppressAutomation for the per-thread rule that decides
+  // what is dropped).
+  YAutomationEcho AutomationEcho;
 
   // Automation adapters and the numbering of their sub-parameters; changed only under the three
   // locks.

@@ -12,23 +12,6 @@
 
 namespace
 {
-// The plug-ins that the current thread suppresses automation for, with their nesting depth.
-struct SuppressEntry
-{
-  const YAudioPlugin* Plugin = nullptr;
-  int32_t Depth = 0;
-};
-constexpr int MaxSuppressingPlugins = 16;
-thread_local SuppressEntry ThreadSuppress[MaxSuppressingPlugins];
-
-SuppressEntry* FindSuppressEntry(const YAudioPlugin* plugin)
-{
-  for (SuppressEntry& entry : ThreadSuppress)
-    if (entry.Depth > 0 && entry.Plugin == plugin)
-      return &entry;
-  return nullptr;
-}
-
 std::atomic<uint32_t> RandomState{1};
 }
 
@@ -88,33 +71,17 @@ void YAudioPlugin::SendAllAutomation()
 
 void YAudioPlugin::BeginSuppressAutomation()
 {
-  SuppressEntry* entry = FindSuppressEntry(this);
-  if (!entry)
-  {
-    auto free = std::find_if(std::begin(ThreadSuppress), std::end(ThreadSuppress),
-                             [](const SuppressEntry& e) { return e.Depth == 0; });
-    if (free == std::end(ThreadSuppress))
-      throw YException("Too many plug-ins suppress automation on one thread.");
-    entry = &*free;
-    entry->Plugin = this;
-  }
-  ++entry->Depth;
-  ++SuppressAutomation;
+  AutomationEcho.Begin();
 }
 
 void YAudioPlugin::EndSuppressAutomation()
 {
-  SuppressEntry* entry = FindSuppressEntry(this);
-  if (!entry)
-    return;
-  if (--entry->Depth == 0)
-    entry->Plugin = nullptr;
-  --SuppressAutomation;
+  AutomationEcho.End();
 }
 
 bool YAudioPlugin::IsAutomationSuppressed() const
 {
-  return SuppressAutomation.load() > 0 && FindSuppressEntry(this) != nullptr;
+  return AutomationEcho.IsSuppressed();
 }
 
 void YAudioPlugin::AutomationAdapter::SendAutomation(int sub)
