@@ -1,8 +1,13 @@
 // The host-facing base of every plug-in built on the framework: channel and bus layout, the
-// processing set-up, the block road from the host's buffers to the core's Process, the in-block
-// event queue, automatic output gain and limiter, and the three locks that order the host's audio
-// thread against everything else. One object per host-side instance: the host adapter owns it;
-// it owns its buffers, delay lines, oversampler, owned automation adapters and factory presets.
+// processing set-up, the block road from the host's buffers to the core's Process, and the three
+// locks that order the host's audio thread against everything else. It is a composition of parts
+// that keep their state private: the dry path (road/YBypassPath), oversampling
+// (road/YBlockOversampling), the output stage and the difference output (road/), transport and
+// timing (road/YAudioPluginTransport), parameter identifiers, smoothing and echo suppression
+// (parameters/) and the factory presets (state/YFactoryPresets); the operations the framework
+// names stay here and forward to them. Host adapters reach it through YAudioPluginFace. One
+// object per host-side instance: the adapter's face owns it; it owns its parts, buffers and owned
+// automation adapters.
 #pragma once
 
 #include "dsp/midi/YMIDIProcessor.h"
