@@ -25,6 +25,7 @@
 #include "plugin/base/road/YAudioPluginOutputStage.h"
 #include "plugin/base/road/YBlockOversampling.h"
 #include "plugin/base/road/YBypassPath.h"
+#include "plugin/base/road/YChannelModeStage.h"
 #include "plugin/base/road/YDifferenceOutput.h"
 #include "plugin/base/state/YFactoryPresets.h"
 #include "plugin/base/parameters/YAutomationEcho.h"
@@ -61,6 +62,7 @@ public:
   static_assert(YAudioPluginOutputStage::MaxChannels >= MaxSlots);
   static_assert(YBypassPath::SlotsPerBus == SlotsPerBus && YBypassPath::MaxSlots == MaxSlots);
   static_assert(YBypassPath::FadeSeconds == BypassFadeSeconds);
+  static_assert(YChannelModeStage::SlotsPerBus == SlotsPerBus && YChannelModeStage::MaxSlots == MaxSlots);
   static_assert(YDifferenceOutput::SlotsPerBus == SlotsPerBus && YDifferenceOutput::MaxBuses == MaxBuses);
 
   // The figures of a finished CPU benchmark.
@@ -419,11 +421,6 @@ private:
   static void GuardOutputs(float** outputs, int buses, int channels, int frames);
   static void GrowBuffer(YArray<float>& buffer, int frames);
 
-  // Channel modes around the sub-blocks; Prepare answers whether Finish must restore.
-  bool PrepareChannelMode(float**& inputs, float**& outputs, int frames, int inputBuses, int outputBuses);
-  void FinishChannelMode(float** inputs, float** outputs, int frames, int inputBuses, int outputBuses);
-  void PrepareSurround(float**& inputs, float**& outputs, int frames, int inputBuses, int outputBuses);
-
   // The pieces of a block that is cut at queued events or at the piece length.
   void ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing);
   // The adapter at a position of the list for the smoothing; null outside it.
@@ -432,8 +429,6 @@ private:
   void ResetParameterIds();
   // The identifier text of a host index from its adapter (the identifiers' maker).
   YString MakeParameterID(int index) const;
-  // Whether mode 11 must pack the selected channels of n (some channel below n is not selected).
-  bool SurroundNeedsPacking(int channels) const;
 
   // Applies every queued record now, in offset order, and empties the queue.
   void ApplyQueuedEventsNow();
@@ -471,8 +466,6 @@ private:
   YArray<float> GuardedInputs[MaxSlots]; // copies of inputs whose non-finite samples became 0
   YArray<float> AccumulateBuffers[MaxSlots]; // outputs of accumulating calls before they are added
   float* AccumulateChannels[MaxSlots] = {};
-  float* SurroundInputs[MaxSlots] = {};
-  float* SurroundOutputs[MaxSlots] = {};
   bool InputsShared = false; // the host's first two inputs are one buffer
   int32_t MaxBlockLength = 2048;
   int32_t EventScale = 1; // processing frames per host frame of the current ProcessSubBlocks
@@ -484,9 +477,8 @@ private:
   // Automatic gain and limiter (ProcessingLock).
   YAudioPluginOutputStage OutputStage;
 
-  // Delay lines of the channel modes (ProcessingLock).
-  int32_t ChannelModeLatency = 0;
-  YArrayQueue<float> ChannelModeDelays[MaxSlots];
+  // The channel modes and their delay lines (ProcessingLock).
+  YChannelModeStage ChannelModes;
   // The difference output (ProcessingLock).
   YDifferenceOutput Difference;
 

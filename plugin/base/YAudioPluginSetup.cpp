@@ -54,20 +54,7 @@ void YAudioPlugin::InitProcessing()
     const int latency = std::max(0, GetProcessingLatency());
 
     // 5. Dry channels of the channel modes, one set of lines per bus.
-    ChannelModeLatency = 0;
-    if (ChannelMode == YChannelModes::Surround && SurroundNeedsPacking(maxChannels))
-    {
-      ChannelModeLatency = latency;
-      for (int b = 0; b < maxBuses; ++b)
-        for (int c = 0; c < maxChannels; ++c)
-          ResetDelayLine(ChannelModeDelays[b * SlotsPerBus + c], latency);
-    }
-    else if (ModeEffectChannels <= 1)
-    {
-      ChannelModeLatency = latency;
-      for (int b = 0; b < maxBuses; ++b)
-        ResetDelayLine(ChannelModeDelays[b * SlotsPerBus], latency);
-    }
+    ChannelModes.SetUp(*this, latency, maxBuses, maxChannels);
 
     // 6. Difference output.
     Difference.SetUp(DifferenceOutput, latency, minBuses, maxChannels);
@@ -117,9 +104,9 @@ void YAudioPlugin::ReserveBlockBuffers()
       GrowBuffer(ScratchBuffers[i], n);
       GrowBuffer(GuardedInputs[i], n);
       GrowBuffer(AccumulateBuffers[i], n);
-      ChannelModeDelays[i].Reserve(ChannelModeLatency + processed);
     }
   Oversampling.Reserve(n, maxBuses, slots);
+  ChannelModes.Reserve(processed, maxBuses, slots);
   OutputStage.Reserve(n);
   Difference.Reserve(processed, maxBuses, slots);
 

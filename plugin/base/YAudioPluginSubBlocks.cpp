@@ -28,7 +28,7 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
   {
     float** in = inputs;
     float** out = outputs;
-    const bool restore = PrepareChannelMode(in, out, frames, inBuses, outBuses);
+    const bool restore = ChannelModes.Prepare(*this, InputsShared, in, out, frames, inBuses, outBuses);
 
     // Piece length: the core's limit, shorter while parameters are smoothed.
     int piece = MaxSubBlockLength;
@@ -53,7 +53,7 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
     if (smoothing)
       InterpolationFinish();
     if (restore)
-      FinishChannelMode(in, out, frames, inBuses, outBuses);
+      ChannelModes.Finish(*this, in, out, frames, inBuses, outBuses);
     FinishBlock(in, out, frames);
   }
   catch (...)
