@@ -1,10 +1,9 @@
 // The host-facing base of every plug-in built on the framework: channel and bus layout, the
 // processing set-up, the block road from the host's buffers to the core's Process, and the three
 // locks that order the host's audio thread against everything else. It is a composition of parts
-// that keep their state private: the dry path (road/YBypassPath), oversampling
-// (road/YBlockOversampling), the output stage and the difference output (road/), transport and
-// timing (road/YAudioPluginTransport), parameter identifiers, smoothing and echo suppression
-// (parameters/) and the factory presets (state/YFactoryPresets); the operations the framework
+// that keep their state private: the dry path, oversampling, the channel modes, the output stage,
+// the difference output and transport and timing (road/), parameter identifiers, smoothing and
+// echo suppression (parameters/) and the factory presets (state/); the operations the framework
 // names stay here and forward to them. Host adapters reach it through YAudioPluginFace. One
 // object per host-side instance: the adapter's face owns it; it owns its parts, buffers and owned
 // automation adapters.
