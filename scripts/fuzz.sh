@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer and runs each
 # for a bounded time: the picture readers on pictures made by ImageMagick, the XML reader on small
-# documents, the plug-in's state loader on stored states.
+# documents, the rich-text markup on the system's kinds of documents, the plug-in's state loader on
+# stored states.
 # Usage: scripts/fuzz.sh [seconds per target, default 60]. Findings land in build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,13 +43,13 @@ printf 'MASK\003\000\000\000\002\000\000\000\000\000\000\000\000\000\000\000\000
   > "$corpus/mask.bin"
 
 run() {
-  local target=$1 corpus=$2
-  shift 2
-  "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=20 \
+  local target=$1 corpus=$2 time=$3
+  shift 3
+  "$build/fuzz/$target" -max_total_time="$time" -rss_limit_mb=4096 -timeout=20 \
     -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" "$corpus"
 }
 
-run fuzz_picture_readers "$corpus"
+run fuzz_picture_readers "$corpus" "$seconds"
 
 xml="$build/corpus/xml"
 mkdir -p "$xml"
@@ -66,7 +67,20 @@ write("long-line.xml", b'<settings a="' + b"a" * 5000 + b'"/>')
 write("bomb-line.bin", zlib.compress(b'<settings a="' + b"a" * (8 << 20) + b'"/>', 9))
 write("bomb-run-on.bin", zlib.compress(b"<settings/>" + b" " * (8 << 20), 9))
 SEEDS
-run fuzz_xml_reader "$xml" -dict=fuzz/FuzzXmlReader.dict
+# The XML reader and the rich-text markup share one target's time: the markup is the product's own
+# text, and the XML target already runs the shared tokenizer.
+markup_seconds=$(( seconds / 4 > 0 ? seconds / 4 : 1 ))
+run fuzz_xml_reader "$xml" "$(( seconds - markup_seconds > 0 ? seconds - markup_seconds : 1 ))" -dict=fuzz/FuzzXmlReader.dict
+
+# Rich-text markup: the system's own kinds of documents (styles, tag sets, tables, lists, blocks).
+stml="$build/corpus/stml"
+mkdir -p "$stml"
+printf '<b>{0}</b> <alpha value=120><i>({1})' > "$stml/caption.stml"
+printf '<center invert=1 singleline=1><l2>Title' > "$stml/title.stml"
+printf '<tr padding=0 cellspaces=0 height=100%%><td valign=center width=MaxStdIconSizeX fillalpha=50 padding=3><center><img number=0 align=center valign=center></center></td><td valign=center><left>{0}</td></tr>' > "$stml/menu-row.stml"
+printf '<tagset name="name"><b><cred></tagset><tagset name="control"><cgreen></tagset><name><img icon=presets /> Presets button</name> loads presets. Hold <control>Ctrl</control>.' > "$stml/help.stml"
+printf '<header1>Head</header1><li size=1>one</li><li>two</li><hline size=2><indicator value=0.75 width=100%% height=8><rectangle color=00FF0080 bordercolor=000000 width=20 height=5>text&#10;next' > "$stml/blocks.stml"
+run fuzz_stml "$stml" "$markup_seconds" -dict=fuzz/FuzzSTML.dict
 
 # The state loader: a stored state of a new instance, plain and compressed, and a bare root.
 state="$build/corpus/state"
@@ -85,4 +99,4 @@ write("bomb-line.bin", b'<settings Name="' + b"a" * (24 << 20) + b'"/>')
 write("bomb-run-on.bin", b'<settings parameterWidth="0.5"/>' + b"\0" * (64 << 20))
 write("long-line.bin", b'<settings Name="' + b"a" * (1 << 20) + b'"/>')
 SEEDS
-run fuzz_state_loader "$state" -dict=fuzz/FuzzXmlReader.dict
+run fuzz_state_loader "$state" "$seconds" -dict=fuzz/FuzzXmlReader.dict

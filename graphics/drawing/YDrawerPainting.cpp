@@ -1,6 +1,7 @@
 // The painting operations of YDrawer that compose pictures, gradients and style rectangles from
 // the drawer's primitives.
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/core/YException.h"
 #include "graphics/bitmaps/YBitmap.h"
@@ -108,14 +109,17 @@ void YDrawer::FillGradientDouble(YRectT<int> rect, const YColor& first, const YC
 {
     const YColor a = first;
     const YColor b = second;
+    // The middle in 64 bits: rectangles may reach the ends of the coordinate range.
     if (direction == 2) {
-        const int m = (rect.y1 + rect.y2) / 2;
+        const int m = static_cast<int>((static_cast<int64_t>(rect.y1) + rect.y2) / 2);
         FillRectangleGradient({rect.x1, rect.y1, rect.x2, m}, a, b, 2, op);
-        FillRectangleGradient({rect.x1, m + 1, rect.x2, rect.y2}, b, a, 2, op);
+        if (m < rect.y2)
+            FillRectangleGradient({rect.x1, m + 1, rect.x2, rect.y2}, b, a, 2, op);
     } else {
-        const int m = (rect.x1 + rect.x2) / 2;
+        const int m = static_cast<int>((static_cast<int64_t>(rect.x1) + rect.x2) / 2);
         FillRectangleGradient({rect.x1, rect.y1, m, rect.y2}, a, b, direction, op);
-        FillRectangleGradient({m + 1, rect.y1, rect.x2, rect.y2}, b, a, direction, op);
+        if (m < rect.x2)
+            FillRectangleGradient({m + 1, rect.y1, rect.x2, rect.y2}, b, a, direction, op);
     }
 }
 
@@ -141,6 +145,8 @@ void YDrawer::PaintStyleRectangle(const YStyleRectangle& box)
     const bool fill = box.FillColor.A != 0;
     if (!outline && !fill)
         return;
+    // Plain variables, not a structured binding: the lambdas below capture them, which clang
+    // before 16 refuses for bindings.
     const int x1 = box.Rect.x1, y1 = box.Rect.y1, x2 = box.Rect.x2, y2 = box.Rect.y2;
     const int w = box.LineWidth;
     const int r = box.CornerSize;

@@ -1,0 +1,478 @@
+#include "gui/controls/YControl.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/threads/YERWLock.h"
+#include "foundation/threads/YLockGuard.h"
+#include "gui/controls/YRenderer.h"
+#include "gui/controls/YStyle.h"
+#include "gui/controls/YWindowSystem.h"
+#include "gui/controls/YWindows.h"
+#include "gui/layouts/YLayout.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<int32_t> SerialNumber{0};
+
+YWindowSystem* GetSystem()
+{
+    YWindows* windows = YWindows::Get();
+    return windows ? windows->GetWindowSystem() : nullptr;
+}
+
+} // namespace
+
+YControl* const YControl::OwnerCurrent = reinterpret_cast<YControl*>(-1);
+
+YTreeLockGuard::YTreeLockGuard(const YControl* control, bool write)
+    : Lock(control->GetTreeLock()), Mode(write ? YERWLock::Write : YERWLock::Read)
+{
+    if (Lock)
+        Lock->Lock(Mode, YWaitForever);
+}
+
+YTreeLockGuard::~YTreeLockGuard()
+{
+    if (Lock)
+        Lock->Unlock(Mode);
+}
+
+YControl::YControl(YControl* parent, const YString& name) : Flags(YDefaultControlFlags()), Name("IDNotDefined")
+{
+    if (!name.IsEmpty())
+        Name = name;
+    else
+        Name = YString::FromInteger(SerialNumber.fetch_add(1));
+    Parent = parent;
+    if (parent) {
+        Window = parent->Window;
+        parent->Children.push_back(this);
+    } else {
+        Window = this;
+    }
+}
+
+YControl::~YControl()
+{
+    {
+        YTreeLockGuard hold(this, true);
+        if (IsWindow()) {
+            std::vector<YControl*> owned = OwnedWindows;
+            for (YControl* window : owned) {
+                window->Owner = nullptr;
+                window->Close();
+            }
+            OwnedWindows.clear();
+        }
+        YWindowSystem* system = GetSystem();
+        if (GetFlag(YFlagNativeWindow) && IsWindow() && system && system->IsVisible(this))
+            CloseWindow();
+        if (PlacingLayout)
+            PlacingLayout->ReleaseControl(this);
+        DeleteLayouts();
+        SetFlag(YFlagStyleResources, false);
+        if (Window && Window->Renderer)
+            Window->Renderer->FreeControl(this);
+        GetStyle()->ReleaseControlData(this);
+        while (!Children.empty())
+            delete Children.front();
+        if (Parent) {
+            auto& siblings = Parent->Children;
+            siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+            if (Parent->ClientControl == this)
+                Parent->ClientControl = nullptr;
+            for (YControl* walk = Parent; walk; walk = walk->Parent) {
+                if (walk->HoveredChild == this)
+                    walk->HoveredChild = nullptr;
+                if (walk->CapturingChild == this)
+                    walk->CapturingChild = nullptr;
+                if (walk->FocusPathChild == this)
+                    walk->FocusPathChild = nullptr;
+            }
+            if (Window && Window->Focused == this)
+                Window->Focused = nullptr;
+            YWindows* windows = YWindows::Get();
+            if (windows && windows->DraggedControl == this)
+                windows->DraggedControl = nullptr;
+        }
+        if (IsWindow())
+            DestroyWindow();
+    }
+    if (IsWindow()) {
+        std::unique_ptr<YRenderer> renderer;
+        YLockGuard hold(YPaintingLock());
+        renderer = std::move(Renderer);
+    }
+}
+
+YControl* YControl::GetChild(int index) const
+{
+    if (index < 0 || index >= GetChildCount())
+        throw YException("Index out of range.");
+    return Children[index];
+}
+
+YControl* YControl::FindControl(const YString& name)
+{
+    for (YControl* child : Children) {
+        if (child->Name.EqualsNoCase(name))
+            return child;
+        if (YControl* found = child->FindControl(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void YControl::InitTabOrder()
+{
+    YTreeLockGuard hold(this, true);
+    YControl* previous = this;
+    std::vector<YControl*> stack(Children.rbegin(), Children.rend());
+    while (!stack.empty()) {
+        YControl* current = stack.back();
+        stack.pop_back();
+        previous->NextTab = current;
+        current->PreviousTab = previous;
+        previous = current;
+        stack.insert(stack.end(), current->Children.rbegin(), current->Children.rend());
+    }
+    previous->NextTab = this;
+    PreviousTab = previous;
+}
+
+bool YControl::DeleteChildren(int firstIndex)
+{
+    YTreeLockGuard hold(this, true);
+    SetClientControl(nullptr);
+    DeleteLayouts();
+    bool heldFocus = false;
+    if (firstIndex <= 0) {
+        SetFlag(YFlagStyleResources, false);
+        if (Window->Renderer)
+            Window->Renderer->FreeControl(this);
+        GetStyle()->ReleaseControlData(this);
+    }
+    int keep = std::max(0, firstIndex);
+    while (GetChildCount() > keep) {
+        YControl* child = Children[keep];
+        heldFocus = child->DeleteChildren(0) || heldFocus;
+        heldFocus = child->IsFocused() || heldFocus;
+        if (child->HoldsMouseCapture())
+            child->ReleaseMouse();
+        delete child;
+    }
+    ResetLinks(heldFocus);
+    return heldFocus;
+}
+
+void YControl::MoveChildrenTo(YControl* target, bool restyle)
+{
+    YTreeLockGuard hold(this, true);
+    target->DeleteChildren(0);
+    for (YControl* child : Children) {
+        GetStyle()->ReleaseControlData(child);
+        child->Parent = target;
+        child->Window = target->Window;
+        child->PropagateWindow();
+    }
+    target->Children.insert(target->Children.end(), Children.begin(), Children.end());
+    Children.clear();
+    YControl* client = ClientControl;
+    ClientControl = nullptr;
+    target->SetClientControl(client);
+    for (YLayout* layout : Layouts)
+        target->Layouts.push_back(layout);
+    Layouts.clear();
+    ResetLinks(true);
+    target->ResetLinks(true);
+    for (YControl* window : {Window, target->Window}) {
+        if (restyle) {
+            window->OnStyleChange();
+        } else {
+            window->SetFlag(YFlagMinimalSizesComputed, false);
+            window->Relayout();
+        }
+    }
+    Window->UpdateAcceptsFiles();
+    target->Window->UpdateAcceptsFiles();
+}
+
+void YControl::PropagateWindow()
+{
+    for (YControl* child : Children) {
+        child->Window = Window;
+        child->PropagateWindow();
+    }
+}
+
+bool YControl::UpdateAcceptsFiles()
+{
+    bool found = false;
+    std::vector<YControl*> stack(Children.begin(), Children.end());
+    while (!stack.empty() && !found) {
+        YControl* current = stack.back();
+        stack.pop_back();
+        found = current->GetFlag(YFlagAcceptsFiles);
+        stack.insert(stack.end(), current->Children.begin(), current->Children.end());
+    }
+    if (found)
+        Window->SetFlag(YFlagAcceptsFiles);
+    return found;
+}
+
+YString YControl::GetPathName(int maximalLength) const
+{
+    YString path;
+    for (const YControl* control = this; control; control = control->Parent) {
+        if (control->Name.IsEmpty())
+            continue;
+        YString part = control->Name.Left(maximalLength);
+        if (!path.IsEmpty())
+            part += "_";
+        part += path;
+        path = part;
+    }
+    return path;
+}
+
+bool YControl::IsFocused() const
+{
+    YTreeLockGuard hold(this, false);
+    return Window->Focused == this;
+}
+
+bool YControl::HoldsMouseCapture() const
+{
+    YTreeLockGuard hold(this, false);
+    return Parent && Parent->CapturingChild == this && CapturingChild == nullptr;
+}
+
+void YControl::ResetLinks(bool clearFocus)
+{
+    if (clearFocus)
+        Window->Focused = nullptr;
+    ScrollOffset = {0, 0};
+    NextTab = PreviousTab = nullptr;
+    FocusTarget = nullptr;
+    if (Window != this)
+        Focused = nullptr;
+    if (clearFocus)
+        FocusPathChild = nullptr;
+    HoveredChild = CapturingChild = nullptr;
+    DefaultButtons.clear();
+    DefaultButtons.shrink_to_fit();
+}
+
+void YControl::RecomputeRects()
+{
+    YTreeLockGuard hold(this, true);
+    if (!Window->GetFlag(YFlagPrepared))
+        return;
+    ComputeRects();
+    for (YControl* child : Children)
+        if (child->GetFlag(YFlagVisible))
+            child->RecomputeRects();
+    SetFlag(YFlagRectsComputed);
+}
+
+YStyle* YControl::GetStyle() const
+{
+    if (Window && Window->Style)
+        return Window->Style;
+    return YWindows::GetGlobalDefaultStyle();
+}
+
+void YControl::SetStyle(YStyle* style)
+{
+    YTreeLockGuard hold(this, true);
+    if (style == GetStyle())
+        return;
+    FreeResources();
+    Style = style;
+    OnStyleChange();
+}
+
+void YControl::TakeStyleOf(YControl* other)
+{
+    YTreeLockGuard hold(this, true);
+    if (!other || other->GetStyle() == GetStyle())
+        return;
+    FreeResources();
+    Style = other->Window->Style;
+    OnStyleChange();
+}
+
+void YControl::OnStyleChange()
+{
+    YTreeLockGuard hold(this, true);
+    if (GetFlag(YFlagAutoSize))
+        Size = {0, 0};
+    if (Window->GetFlag(YFlagPrepared)) {
+        Window->SetFlag(YFlagMinimalSizesComputed, false);
+        ResetClientSizes();
+        Relayout();
+    } else {
+        ResetClientSizes();
+        ComputeMinimalSizes();
+    }
+}
+
+void YControl::ResetClientSizes()
+{
+    YTreeLockGuard hold(this, true);
+    if (GetFlag(YFlagPlaced) && GetFlag(YFlagAutoSize))
+        Size = GetStyle()->GetDefaultSize(this);
+    for (YControl* child : Children)
+        child->ResetClientSizes();
+}
+
+void YControl::FreeResources()
+{
+    YTreeLockGuard hold(this, true);
+    if (!GetFlag(YFlagStyleResources))
+        return;
+    SetFlag(YFlagStyleResources, false);
+    if (Window->Renderer)
+        Window->Renderer->FreeControl(this);
+    GetStyle()->ReleaseControlData(this);
+    for (YControl* child : Children)
+        child->FreeResources();
+}
+
+void YControl::ActualiseStyleMetrics()
+{
+    YStyle* style = GetStyle();
+    Size = style->GetDefaultSize(this);
+    LayoutBorder = style->GetLayoutBorder(this);
+    MinimalSize = {0, 0};
+}
+
+void YControl::SetHelp(const YString& text)
+{
+    YTreeLockGuard hold(this, true);
+    HelpText = text;
+}
+
+void YControl::SetClientControl(YControl* child)
+{
+    YTreeLockGuard hold(this, true);
+    if (child == ClientControl)
+        return;
+    if (ClientControl)
+        ClientControl->SetFlag(YFlagPlaced, false);
+    ClientControl = child;
+    if (child)
+        child->SetFlag(YFlagPlaced);
+}
+
+void YControl::SetControlType(int type)
+{
+    YTreeLockGuard hold(this, true);
+    ControlType = type;
+    InvalidateVisibleArea();
+}
+
+void YControl::SetText(const YString& text, int captionType)
+{
+    YTreeLockGuard hold(this, true);
+    if (captionType == CaptionType && text == Text)
+        return;
+    Text = text;
+    CaptionType = captionType;
+    YWindowSystem* system = GetSystem();
+    if (IsWindow() && GetFlag(YFlagNativeWindow) && system)
+        system->SetTitle(this);
+    Relayout();
+}
+
+YString YControl::GetCaption() const
+{
+    YTreeLockGuard hold(this, false);
+    return Text;
+}
+
+void YControl::SetCaptionType(int type)
+{
+    YTreeLockGuard hold(this, true);
+    CaptionType = type;
+    Relayout();
+}
+
+void YControl::SetCaptionFlags(uint8_t flags)
+{
+    YTreeLockGuard hold(this, true);
+    if (flags == CaptionFlags)
+        return;
+    CaptionFlags = flags;
+    Relayout();
+}
+
+void YControl::DeleteLayouts()
+{
+    YTreeLockGuard hold(this, true);
+    while (!Layouts.empty()) {
+        YLayout* layout = Layouts.back();
+        Layouts.pop_back();
+        delete layout;
+    }
+}
+
+void YControl::AddLayout(YLayout* layout) { Layouts.push_back(layout); }
+
+void YControl::RemoveLayout(YLayout* layout)
+{
+    auto found = std::find(Layouts.begin(), Layouts.end(), layout);
+    if (found == Layouts.end())
+        throw YException("Index out of range.");
+    Layouts.erase(found);
+}
+
+YColor YControl::GetColor(YStdColor color) { return GetStyle()->GetColor(this, color, GetVisualState()); }
+
+bool YControl::IsVisible() const
+{
+    for (const YControl* control = this; control; control = control->Parent)
+        if (!control->GetFlag(YFlagVisible))
+            return false;
+    YSize size = GetEffectiveSize();
+    return size.x > 0 && size.y > 0;
+}
+
+bool YControl::IsCollapsed() const
+{
+    return GetFlag(YFlagCollapsed) || (GetFlag(YFlagCollapseWhenDisabled) && !GetFlag(YFlagChildrenEnabled));
+}
+
+uint8_t YControl::GetKeyboardModifiers() const
+{
+    YWindowSystem* system = GetSystem();
+    return Window->GetFlag(YFlagNativeWindow) && system ? system->GetModifiers() : 0;
+}
+
+void YControl::ExecuteOnChange()
+{
+    try {
+        YOnNotifyParams params;
+        params.sender = this;
+        OnChange.Execute(params);
+    } catch (const YException&) {
+    } catch (...) {
+        ReportSystemException(MakeSystemExceptionText("ExecuteOnChange"));
+    }
+}
+
+void YControl::PostOnChange()
+{
+    YOnNotifyParams params;
+    params.sender = this;
+    OnChange.Post(&YEventProcessor::GetGlobal(), params);
+}
+
+void YControl::PostOnClose()
+{
+    YOnNotifyParams params;
+    params.sender = this;
+    OnClose.Post(&YEventProcessor::GetGlobal(), params);
+}

@@ -1,0 +1,18 @@
+#include "gui/controls/YFrameworkControls.h"
+
+YWindow::YWindow(YControl* owner, const YString& name, const YString& title, int flags) : YControl(nullptr, name)
+{
+    CreateWindow(owner, title, flags, {0, 0}, {1, 1}, false);
+}
+
+YSpacer::YSpacer(YControl* parent, const YString& name, const YSize& size) : YControl(parent, name)
+{
+    ControlType = static_cast<int>(YControlType::Empty);
+    MinimalClientSize = size;
+    LayoutRatio = {0, 0};
+}
+
+YContainer::YContainer(YControl* parent, const YString& name) : YControl(parent, name)
+{
+    ControlType = static_cast<int>(YControlType::Empty);
+}

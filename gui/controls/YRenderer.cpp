@@ -1,0 +1,179 @@
+#include "gui/controls/YRenderer.h"
+
+#include "graphics/bitmaps/YBitmap.h"
+#include "graphics/drawing/YDrawerToYBitmap.h"
+#include "graphics/drawing/YDrawerUsingStyle.h"
+#include "gui/controls/YStyle.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YWindowSystem.h"
+#include "gui/controls/YWindows.h"
+
+#include <algorithm>
+
+namespace {
+
+YDrawer* GetWindowDrawer(YControl* window)
+{
+    YWindows* windows = YWindows::Get();
+    YWindowSystem* system = windows ? windows->GetWindowSystem() : nullptr;
+    return system ? system->GetDrawer(window) : nullptr;
+}
+
+// The painted control as the style-aware drawer sees it.
+class ControlFace : public YPaintedControl {
+public:
+    explicit ControlFace(YControl* control) : Control(control) {}
+    uint8_t GetVisualState() const override { return Control->GetVisualState(); }
+    bool HasShadowedText() const override { return false; }
+    YControlType GetControlType() const override { return static_cast<YControlType>(Control->GetControlType()); }
+    YStdFont GetStdFont() const override { return static_cast<YStdFont>(Control->GetFont()); }
+
+private:
+    YControl* Control;
+};
+
+// The control's style answering the drawer's resource questions.
+class StyleFace : public YDrawerStyle {
+public:
+    StyleFace(YStyle* style, YControl* control) : Style(style), Control(control) {}
+    YAlphaMask* GetStdIcon(YStdIcon, const YPaintedControl*, uint8_t) override { return nullptr; }
+    YBitmap* GetStdBitmap(YStdBitmap, const YPaintedControl*, uint8_t) override { return nullptr; }
+    YFont* GetStdFont(YStdFont font, const YPaintedControl*, uint8_t) override { return Style->GetFont(Control, font); }
+    YColor GetStdColor(YStdColor color, const YPaintedControl*, uint8_t state) override
+    {
+        return Style->GetColor(Control, color, state);
+    }
+    YColor AdaptColorToStyle(YColor color, const YPaintedControl*, uint8_t) override { return color; }
+    int GetStdMetric(YStdMetric metric) override { return Style->GetMetric(metric); }
+    int ScaleX(int size) override { return Style->ScaleX(size); }
+    int ScaleY(int size) override { return Style->ScaleY(size); }
+    uint8_t GetTextShadowAlpha(const YPaintedControl*) override { return 0; }
+
+private:
+    YStyle* Style;
+    YControl* Control;
+};
+
+} // namespace
+
+bool YRenderer::MarkInvalid(YControl* control, const YRectT<int>& rect)
+{
+    return control->GetPaintingInfo().AddInvalidRect(rect);
+}
+
+void YRenderer::PaintControl(YControl* control, YDrawer& drawer)
+{
+    drawer.SetVisualState(control->GetVisualState());
+    if (control->PaintBackground(drawer) && !control->IsCollapsed())
+        control->Paint(drawer);
+}
+
+YRenderer_YBitmap::YRenderer_YBitmap() = default;
+
+YRenderer_YBitmap::~YRenderer_YBitmap() = default;
+
+bool YRenderer_YBitmap::MarkInvalid(YControl* control, const YRectT<int>& rect)
+{
+    if (!YRenderer::MarkInvalid(control, rect))
+        return false;
+    if (control->GetControlType() != static_cast<int>(YControlType::Empty))
+        return true;
+    YRectT<int> moved = rect;
+    YControl* walk = control;
+    while (walk->GetParent() && walk->GetControlType() == static_cast<int>(YControlType::Empty)) {
+        YSize position = walk->GetPosition();
+        moved = moved.Offset(position);
+        walk = walk->GetParent();
+    }
+    if (walk != control) {
+        moved = moved.Intersect(walk->GetVisibleArea());
+        walk->GetPaintingInfo().AddInvalidRect(moved);
+    }
+    return true;
+}
+
+YBitmap* YRenderer_YBitmap::GetCachedBitmap(YControl* control)
+{
+    auto found = Bitmaps.find(control);
+    return found == Bitmaps.end() ? nullptr : found->second.get();
+}
+
+void YRenderer_YBitmap::FreeControl(YControl* control) { Bitmaps.erase(control); }
+
+void YRenderer_YBitmap::Render(YControl* control, const YRectT<int>& clip)
+{
+    if (control->GetControlType() == static_cast<int>(YControlType::Empty))
+        return;
+    // The picture covers the control up to the end of its visible area: nothing beyond is shown,
+    // and a control larger than its window costs no more than the window.
+    YSize size = control->GetEffectiveSize();
+    const YRectT<int>& visible = control->GetVisibleArea();
+    if (visible.IsEmpty())
+        return;
+    size = {std::min(size.x, visible.x2 + 1), std::min(size.y, visible.y2 + 1)};
+    std::unique_ptr<YBitmap>& bitmap = Bitmaps[control];
+    if (!bitmap) {
+        bitmap = std::make_unique<YBitmap>(size);
+        bitmap->Fill(YColor(0, 0, 0, 255));
+    } else if (bitmap->GetSize() != size) {
+        bitmap = std::make_unique<YBitmap>(size);
+        bitmap->Fill(YColor(0, 0, 0, 255));
+    }
+    YRectT<int> area{std::max(0, clip.x1), std::max(0, clip.y1), std::min(size.x - 1, clip.x2),
+                     std::min(size.y - 1, clip.y2)};
+    if (area.IsEmpty())
+        return;
+    bitmap->SetClip(area);
+    ControlFace face(control);
+    StyleFace style(control->GetStyle(), control);
+    YDrawerUsingStyle<YDrawerToYBitmap> drawer(face, style);
+    drawer.SetBitmap(bitmap.get());
+    // The background that shows through: the nearest painted ancestor's picture.
+    if (control->GetParent()) {
+        YControl* ancestor = control->GetParent();
+        while (ancestor->GetParent() && ancestor->GetControlType() == static_cast<int>(YControlType::Empty))
+            ancestor = ancestor->GetParent();
+        if (YBitmap* background = GetCachedBitmap(ancestor)) {
+            YSize offset = control->GetWindowOffset();
+            YSize ancestorOffset = ancestor->GetWindowOffset();
+            drawer.BitBlt(area, background,
+                          {area.x1 + offset.x - ancestorOffset.x, area.y1 + offset.y - ancestorOffset.y}, 255,
+                          YColorOp::Copy);
+        }
+    }
+    drawer.SetClipRectangle(area);
+    PaintControl(control, drawer);
+    bitmap->ResetClip();
+    if (YDrawer* target = GetWindowDrawer(control->GetWindow())) {
+        YSize offset = control->GetWindowOffset();
+        target->BitBlt(area.Offset(offset), bitmap.get(), area.GetTopLeft(), 255, YColorOp::Copy);
+    }
+}
+
+bool YRenderer_ToWindow::MarkInvalid(YControl* control, const YRectT<int>& rect)
+{
+    if (!YRenderer::MarkInvalid(control, rect))
+        return false;
+    YControl* window = control->GetWindow();
+    YRectT<int> moved = rect.Offset(control->GetWindowOffset()).Intersect(window->GetVisibleArea());
+    if (window != control)
+        window->GetPaintingInfo().AddInvalidRect(moved);
+    return true;
+}
+
+void YRenderer_ToWindow::Render(YControl* control, const YRectT<int>& clip)
+{
+    if (control->GetControlType() == static_cast<int>(YControlType::Empty))
+        return;
+    YDrawer* target = GetWindowDrawer(control->GetWindow());
+    if (!target)
+        return;
+    ControlFace face(control);
+    StyleFace style(control->GetStyle(), control);
+    YDrawerUsingStyle<YDrawer> drawer(face, style);
+    drawer.SetTarget(target);
+    drawer.SetOrigin(control->GetWindowOffset());
+    drawer.SetSizeOverride(control->GetEffectiveSize());
+    drawer.SetClipRectangle(clip);
+    PaintControl(control, drawer);
+}

@@ -1,0 +1,57 @@
+// A window's renderer: records invalid areas of its controls and paints them. The window owns it.
+// YRenderer_YBitmap keeps a cached bitmap per painted control and copies the result into the
+// window system's drawer; YRenderer_ToWindow paints straight into that drawer.
+#pragma once
+
+#include "foundation/containers/YRectT.h"
+#include "foundation/core/YObject.h"
+
+#include <map>
+#include <memory>
+
+class YBitmap;
+class YControl;
+class YDrawer;
+
+class YRenderer : public YObject {
+public:
+    YRenderer() = default;
+    ~YRenderer() override = default;
+
+    virtual void SetControl(YControl* control) { Control = control; }
+    virtual void OnRectsChanged(YControl* control) {}
+    // Extends the control's invalid area (painting lock held); true when anything new was marked.
+    virtual bool MarkInvalid(YControl* control, const YRectT<int>& rect);
+    virtual void Render(YControl* control, const YRectT<int>& clip) = 0;
+    virtual void OnControlHidden(YControl* control) {}
+    virtual void FreeControl(YControl* control) {}
+
+    // Paints background and content of a control through a drawer.
+    static void PaintControl(YControl* control, YDrawer& drawer);
+
+protected:
+    YControl* Control = nullptr;
+};
+
+class YRenderer_YBitmap : public YRenderer {
+public:
+    YRenderer_YBitmap();
+    ~YRenderer_YBitmap() override;
+
+    bool MarkInvalid(YControl* control, const YRectT<int>& rect) override;
+    void Render(YControl* control, const YRectT<int>& clip) override;
+    void OnControlHidden(YControl* control) override { FreeControl(control); }
+    void FreeControl(YControl* control) override;
+
+    YBitmap* GetCachedBitmap(YControl* control);
+
+private:
+    // The cached picture of each painted control; owned.
+    std::map<YControl*, std::unique_ptr<YBitmap>> Bitmaps;
+};
+
+class YRenderer_ToWindow : public YRenderer {
+public:
+    bool MarkInvalid(YControl* control, const YRectT<int>& rect) override;
+    void Render(YControl* control, const YRectT<int>& clip) override;
+};

@@ -1,0 +1,147 @@
+#include "gui/controls/YStyle.h"
+
+#include "foundation/core/YException.h"
+#include "graphics/drawing/YDrawer.h"
+#include "graphics/fonts/YFont.h"
+#include "gui/controls/YControl.h"
+
+YStyle::YStyle() = default;
+
+YStyle::~YStyle() = default;
+
+void YStyle::PrepareControlData(YControl*) {}
+
+void YStyle::ReleaseControlData(YControl*) {}
+
+void YStyle::PrepareControl(YControl*) {}
+
+int YStyle::GetMetric(YStdMetric metric)
+{
+    switch (metric) {
+    case YStdMetric::DefLayoutSpace:
+    case YStdMetric::DefGridLayoutSpace:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int YStyle::ScaleX(int size) { return size; }
+
+int YStyle::ScaleY(int size) { return size; }
+
+YVector2DT<int> YStyle::GetDefaultSize(YControl*) { return {0, 0}; }
+
+YVector2DT<int> YStyle::GetLayoutBorder(YControl*) { return {0, 0}; }
+
+YVector2DT<int> YStyle::GetMinimalClientSize(YControl*) { return {0, 0}; }
+
+YVector2DT<int> YStyle::GetCollapsedSize(YControl* control) { return {0, GetCaptionHeight(control)}; }
+
+int YStyle::GetFrameBorder(YControl*) { return 0; }
+
+int YStyle::GetCaptionHeight(YControl*) { return 0; }
+
+YVector2DT<int> YStyle::ClientToOuter(YControl* control, const YVector2DT<int>& client)
+{
+    return {ClientToOuterExtent(control, 0, client.x), ClientToOuterExtent(control, 1, client.y)};
+}
+
+int YStyle::OuterToClientExtent(YControl* control, int axis, int outer)
+{
+    int border = GetFrameBorder(control);
+    int top = axis == 1 && control->GetCaptionType() != 0 ? GetCaptionHeight(control) : border;
+    return outer - border - top;
+}
+
+int YStyle::ClientToOuterExtent(YControl* control, int axis, int client)
+{
+    int border = GetFrameBorder(control);
+    int top = axis == 1 && control->GetCaptionType() != 0 ? GetCaptionHeight(control) : border;
+    return client + border + top;
+}
+
+void YStyle::ComputeRects(YControl* control, YRectT<int>& inner, YRectT<int>& client)
+{
+    YVector2DT<int> size = control->GetEffectiveSize();
+    int border = GetFrameBorder(control);
+    int top = control->GetCaptionType() != 0 ? GetCaptionHeight(control) : border;
+    inner = {border, top, size.x - 1 - border, size.y - 1 - border};
+    client = inner;
+}
+
+bool YStyle::IsInDragArea(YControl* window, const YVector2DT<int>& point)
+{
+    return point.y >= 0 && point.y < GetCaptionHeight(window);
+}
+
+int YStyle::PreProcessMessage(YControl*, YWindowMessage&) { return 0; }
+
+YColor YStyle::GetColor(YControl*, YStdColor color, uint8_t visualState)
+{
+    switch (color) {
+    case YStdColor::Text:
+        return (visualState & 1) ? YColor(230, 230, 230) : YColor(120, 120, 120);
+    case YStdColor::Shape:
+        return (visualState & 2) ? YColor(255, 200, 80) : YColor(160, 160, 170);
+    case YStdColor::Red:
+        return YColor(220, 60, 60);
+    case YStdColor::Green:
+        return YColor(60, 200, 90);
+    case YStdColor::Blue:
+        return YColor(70, 110, 220);
+    }
+    return YColor(0, 0, 0);
+}
+
+YFont* YStyle::GetFont(YControl*, YStdFont)
+{
+    if (!FontTried) {
+        FontTried = true;
+        try {
+            auto font = std::make_unique<YFont>();
+            font->LoadSystemFont("DejaVu Sans", false, false, true);
+            font->SetSize(12, 0);
+            Font = std::move(font);
+        } catch (const YException&) {
+        }
+    }
+    return Font.get();
+}
+
+bool YStyle::PaintBackground(YControl* control, YDrawer& drawer)
+{
+    YVector2DT<int> size = control->GetEffectiveSize();
+    YRectT<int> whole{0, 0, size.x - 1, size.y - 1};
+    uint8_t state = control->GetVisualState();
+    switch (static_cast<YControlType>(control->GetControlType())) {
+    case YControlType::Empty:
+    case YControlType::NoBackground:
+        return true;
+    case YControlType::Window:
+        drawer.FillRectangle(whole, YColor(48, 52, 60), YColorOp::Copy);
+        return true;
+    case YControlType::Panel:
+        drawer.FillRectangle(whole, YColor(64, 70, 82), YColorOp::Copy);
+        drawer.Rectangle(whole, YColor(96, 104, 120), YColorOp::Copy);
+        return true;
+    case YControlType::Static:
+        PaintCaptionText(control, drawer, 1 | 8 | 16);
+        return true;
+    default:
+        drawer.FillRectangle(whole, (state & 4) ? YColor(100, 110, 130) : YColor(84, 92, 108), YColorOp::Copy);
+        drawer.Rectangle(whole, GetColor(control, YStdColor::Shape, state), YColorOp::Copy);
+        PaintCaptionText(control, drawer, 1 | 8 | 16);
+        return true;
+    }
+}
+
+void YStyle::PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags)
+{
+    YString text = control->GetCaption();
+    if (text.IsEmpty())
+        return;
+    if (YFont* font = GetFont(control, static_cast<YStdFont>(control->GetFont())))
+        drawer.AlignedTextOut(font, control->GetInnerRect(), text, flags,
+                              GetColor(control, YStdColor::Text, control->GetVisualState()), YColorOp::Alphablend);
+}

@@ -1,0 +1,66 @@
+// The style: what every control asks about its frame, caption, default sizes, spacing, scaling,
+// colours and background. This base paints flat frames; richer styles derive from it. A window
+// without a style of its own uses the default style of YWindows.
+#pragma once
+
+#include "foundation/containers/YRectT.h"
+#include "foundation/core/YObject.h"
+#include "graphics/colors/YColor.h"
+#include "graphics/identifiers/YGraphicsIdentifiers.h"
+
+#include <memory>
+
+class YControl;
+class YDrawer;
+class YFont;
+struct YWindowMessage;
+
+class YStyle : public YObject {
+public:
+    YStyle();
+    ~YStyle() override;
+
+    // Per-control data: made before a measurement or painting, released with the control.
+    virtual void PrepareControlData(YControl* control);
+    virtual void ReleaseControlData(YControl* control);
+    virtual void PrepareControl(YControl* control);
+
+    virtual int GetMetric(YStdMetric metric);
+    virtual int ScaleX(int size);
+    virtual int ScaleY(int size);
+
+    virtual YVector2DT<int> GetDefaultSize(YControl* control);
+    virtual YVector2DT<int> GetLayoutBorder(YControl* control);
+    virtual YVector2DT<int> GetMinimalClientSize(YControl* control);
+    virtual YVector2DT<int> GetCollapsedSize(YControl* control);
+
+    // Frame width on each side and the caption height that replaces the top frame.
+    virtual int GetFrameBorder(YControl* control);
+    virtual int GetCaptionHeight(YControl* control);
+
+    YVector2DT<int> ClientToOuter(YControl* control, const YVector2DT<int>& client);
+    // Outer extent to client extent along one axis (0 horizontal, 1 vertical), and back.
+    int OuterToClientExtent(YControl* control, int axis, int outer);
+    int ClientToOuterExtent(YControl* control, int axis, int client);
+
+    // The inner and client rectangles of a control from its effective size.
+    virtual void ComputeRects(YControl* control, YRectT<int>& inner, YRectT<int>& client);
+
+    virtual bool IsInDragArea(YControl* window, const YVector2DT<int>& point);
+    virtual int PreProcessMessage(YControl* control, YWindowMessage& message);
+
+    virtual YColor GetColor(YControl* control, YStdColor color, uint8_t visualState);
+    // The style's font for a standard font; null when no font can be loaded (text is then left out).
+    virtual YFont* GetFont(YControl* control, YStdFont font);
+    // Paints the background and frame; false keeps the content from being painted.
+    virtual bool PaintBackground(YControl* control, YDrawer& drawer);
+
+protected:
+    // The control's caption in its inner rectangle (text flags of the drawer).
+    void PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags);
+
+private:
+    // The base style's one font, loaded on first use.
+    std::unique_ptr<YFont> Font;
+    bool FontTried = false;
+};

@@ -1,0 +1,180 @@
+#include "YGuiTestSupport.h"
+
+#include "foundation/files/YPathServices.h"
+#include "graphics/bitmaps/YBitmap.h"
+#include "gui/controls/YDocumentation.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Text(const YString& text) { return text.ToUTF8().GetItems(); }
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct Panel : YRecordingControl {
+    Panel(YControl* parent, const YString& name, YSize content) : YRecordingControl(parent, name, content)
+    {
+        SetControlType(static_cast<int>(YControlType::Panel));
+    }
+};
+
+struct DescribedKnob : YRecordingControl {
+    DescribedKnob(YControl* parent, const YString& name, YSize content) : YRecordingControl(parent, name, content)
+    {
+        SetControlType(static_cast<int>(YControlType::Knob));
+    }
+    void GenerateHelp(YXmlItem& item) override
+    {
+        YRecordingControl::GenerateHelp(item);
+        item.SetAttribute("control", "Knob simulates a physical knob.");
+        item.SetAttribute("controlname", "Knob");
+        item.AddSubItem("controlitem")->SetValue("<control>Mouse-wheel</control> turns it.");
+    }
+};
+
+} // namespace
+
+TEST(YDocumentationTest, HelpMarkupBecomesHtml)
+{
+    struct Case {
+        const char* markup;
+        const char* html;
+    };
+    for (const Case& test : {Case{"<name>Gain</name>", "<span class=\"name\">Gain</span>"},
+                             Case{"<CONTROL>Wheel</Control>", "<span class=\"control\">Wheel</span>"},
+                             Case{"<p>One</p>", "<br />One"}, Case{"<l1>A</l1><l3>B</l3>", "<h3>A</h3><h2>B</h2>"},
+                             Case{"<header2>H</header2><cred>r</cred>", "<h2>H</h2><span class=\"cred\">r</span>"}})
+        EXPECT_EQ(Text(YDocumentation::ConvertHelpMarkupToHtml(test.markup)), test.html) << test.markup;
+}
+
+TEST(YDocumentationTest, IconTagsBecomeThisBeforeSmallLetters)
+{
+    struct Case {
+        const char* text;
+        const char* result;
+    };
+    for (const Case& test : {Case{"<img icon=enable> button enables", "This button enables"},
+                             Case{"<img icon=enable> Enable it", " Enable it"}, Case{"<img icon=x>", "This"},
+                             Case{"ends <img icon=broken", "ends This"}})
+        EXPECT_EQ(Text(YDocumentation::ReplaceIconTags(test.text)), test.result) << test.text;
+}
+
+TEST_F(YGuiTest, TheIndexPageShowsEveryControlWithHelpAndItsPicture)
+{
+    YWindow window(nullptr, "Mixer", "Mixer");
+    window.SetFlag(YFlagAutoSaveState, false);
+    YLayoutTop* layout = new YLayoutTop(&window);
+    auto* panel = new Panel(&window, "panel", {120, 40});
+    panel->SetHelp("<name>Mixer panel</name> holds the channel controls.");
+    auto* knob = new DescribedKnob(panel, "knob", {20, 20});
+    knob->SetHelp("<name><img icon=knob> Level</name> sets the <value>level</value>.");
+    auto* second = new DescribedKnob(panel, "knob2", {20, 20});
+    second->SetHelp("<name>Pan</name> moves the sound.");
+    second->SetPosition({30, 0});
+    layout->AddControl(panel);
+    window.ShowWindow();
+    std::string folder = (Folder / "doc").string();
+    std::string index = Text(YDocumentation::GenerateIndex(&window, folder.c_str()));
+    EXPECT_EQ(index, folder + "/index.htm");
+    std::string page = ReadFile(index);
+    EXPECT_NE(page.find("<h2>Mixer panel</h2>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<img class=\"mainscreenshot\"  src=\"images/Mixer_panel.png\" /></div>"), std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<h6><img src=\"images/Mixer_panel_knob.png\" /> Level</h6>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<span class=\"value\">level</span>"), std::string::npos);
+    EXPECT_NE(page.find("<h2>Used controls</h2>"), std::string::npos);
+    EXPECT_EQ(page.find("<h3>Knob</h3>"), page.rfind("<h3>Knob</h3>"));
+    EXPECT_TRUE(PathExists((folder + "/images/Mixer_panel_knob.png").c_str()));
+    EXPECT_TRUE(PathExists((folder + "/images/CONTROLS_Mixer_panel_knob.png").c_str()));
+    if (std::system("command -v xmllint > /dev/null 2>&1") == 0)
+        EXPECT_EQ(std::system(("xmllint --html --noout '" + index + "' 2>/dev/null").c_str()), 0);
+}
+
+TEST_F(YGuiTest, PicturesWithTheSamePathNameAreNumbered)
+{
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    auto* a = new YRecordingControl(&window, "same", {20, 20});
+    window.ShowWindow();
+    std::string images = (Folder / "images").string();
+    CreatePath(images.c_str());
+    YDocumentationContext context(images.c_str());
+    YBitmap screenshot;
+    System->GetScreenShot(&window, &screenshot);
+    context.Screenshot = &screenshot;
+    EXPECT_EQ(Text(YDocumentation::SaveControlPicture(a, context, "")), " src=\"images/w_same.png\" ");
+    EXPECT_EQ(Text(YDocumentation::SaveControlPicture(a, context, "")), " src=\"images/w_same0.png\" ");
+    context.Screenshot = nullptr;
+    EXPECT_TRUE(YDocumentation::SaveControlPicture(a, context, "").IsEmpty());
+}
+
+TEST_F(YGuiTest, WindowScreenshotsAreNumberedInTheUserFolder)
+{
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetMinimalClientSize({50, 30});
+    window.ShowWindow();
+    std::string first = Text(YDocumentation::SaveWindowScreenshot(&window));
+    std::string second = Text(YDocumentation::SaveWindowScreenshot(&window));
+    EXPECT_NE(first.find("/SCREENSHOTS/YKestrane/YKestrane00.png"), std::string::npos) << first;
+    EXPECT_NE(second.find("YKestrane01.png"), std::string::npos) << second;
+    EXPECT_TRUE(PathExists(second.c_str()));
+}
+
+TEST_F(YGuiTest, APdfIsMadeOnlyWhereTheConverterIsInstalled)
+{
+    YWindow window(nullptr, "Pdf", "Pdf");
+    window.SetFlag(YFlagAutoSaveState, false);
+    (new YRecordingControl(&window, "part", {20, 20}))->SetHelp("<name>Part</name> does a thing.");
+    window.ShowWindow();
+    std::string folder = (Folder / "pdf").string();
+    bool installed = std::system("command -v wkhtmltopdf > /dev/null 2>&1") == 0;
+    EXPECT_EQ(YDocumentation::GeneratePdf(&window, folder.c_str()), installed);
+    if (installed)
+        EXPECT_TRUE(PathExists((folder + "/Pdf_documentation.pdf").c_str()));
+}
+
+TEST_F(YGuiTest, TheDeveloperSwitchDocumentsAWindowInItsDocumentationState)
+{
+    Windows->DocumentationSwitch = true;
+    Windows->DocumentationSettleMilliseconds = 0;
+    YWindow window(nullptr, "Dev", "Dev");
+    window.SetFlag(YFlagAutoSaveState, false);
+    auto* part = new Panel(&window, "part", {60, 30});
+    part->SetHelp("<name>Part</name> does a thing.");
+    part->SetFlag(YFlagCollapsable);
+    window.ShowWindow();
+    part->SetEnabled(false);
+    part->SetCollapsed(true);
+    std::string folder = (Folder / "dev").string();
+    std::string page = ReadFile(Text(YDocumentation::GenerateIndex(&window, folder.c_str())));
+    EXPECT_TRUE(part->IsEnabled());
+    EXPECT_FALSE(part->IsCollapsed());
+    EXPECT_NE(page.find("<h1>Dev documentation</h1>"), std::string::npos);
+    EXPECT_NE(page.find("<h2>Part</h2>"), std::string::npos) << page;
+}
+
+TEST_F(YGuiTest, CtrlShiftRightClickOnTheHelpButtonSavesAScreenshot)
+{
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetMinimalClientSize({40, 30});
+    window.ShowWindow();
+    std::string folder = (Folder / "Quorvane" / "SCREENSHOTS").string();
+    System->SetModifierState(YModCommand | YModShift | YModOption);
+    window.OnHelpButtonRightClick(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/YKestrane/YKestrane00.png"));
+    System->SetModifierState(YModCommand | YModShift);
+    window.OnHelpButtonRightClick(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/YKestrane/YKestrane00.png"));
+}

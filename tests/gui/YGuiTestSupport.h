@@ -1,0 +1,67 @@
+// The set-up every GUI test shares: a GUI object over the offscreen window system, a user data
+// folder of its own, and small control classes that record what happens to them.
+#pragma once
+
+#include "foundation/events/YEventProcessor.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YFrameworkControls.h"
+#include "gui/controls/YWindows.h"
+#include "platform/offscreen/YWindowSystemOffscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class YGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder = std::filesystem::temp_directory_path() /
+                 ("yk_gui_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder);
+        ::setenv("XDG_DATA_HOME", Folder.c_str(), 1);
+        auto system = std::make_unique<YWindowSystemOffscreen>();
+        System = system.get();
+        Windows = std::make_unique<YWindows>(std::move(system));
+    }
+    void TearDown() override
+    {
+        YEventProcessor::GetGlobal().ProcessEvents();
+        Windows.reset();
+        std::filesystem::remove_all(Folder);
+    }
+
+    std::filesystem::path Folder;
+    YWindowSystemOffscreen* System = nullptr;
+    std::unique_ptr<YWindows> Windows;
+};
+
+// A control of a fixed minimal client size that records its paints and messages.
+class YRecordingControl : public YControl {
+public:
+    YRecordingControl(YControl* parent, const YString& name, YSize content = {0, 0})
+        : YControl(parent, name), Content(content)
+    {
+    }
+
+    void GetContentSize(int& w, int& h) override
+    {
+        w = Content.x;
+        h = Content.y;
+    }
+    void Paint(YDrawer&) override { Paints++; }
+    bool OnMessage(YWindowMessage& message) override
+    {
+        Messages.push_back(message.type);
+        return YControl::OnMessage(message);
+    }
+
+    YSize Content;
+    int Paints = 0;
+    std::vector<int> Messages;
+};
