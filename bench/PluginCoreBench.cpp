@@ -1,9 +1,10 @@
-// The product's plug-in object through the host block entry (ProcessAudio), at 48000 Hz stereo
-// with the product data file, for host blocks of 32 to 2048 frames: what the plug-in core and the
-// base's block road add to the effect at small blocks. The counter "realtime" is seconds of audio
-// rendered per second of one core.
+// The product's plug-in object through the host block entry (ProcessAudio with the block view the
+// host adapters hand over), at 48000 Hz stereo with the product data file, for host blocks of 32
+// to 2048 frames: what the plug-in core and the base's block road add to the effect at small
+// blocks. The counter "realtime" is seconds of audio rendered per second of one core.
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "effect/rotor/YRotorKernels.h"
+#include "plugin/base/road/YAudioBlockView.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 
 #include <benchmark/benchmark.h>
@@ -47,13 +48,17 @@ void RenderBlocks(benchmark::State& state, YQuorvaneAudioEffectPlugin* plugin, i
       v = noise(generator);
   for (auto& channel : out)
     channel.assign(size_t(block), 0.0f);
-  float* inputs[YAudioPlugin::MaxSlots] = {in[0].data(), in[1].data()};
-  inputs[8] = in[2].data();
-  inputs[9] = in[3].data();
-  float* outputs[YAudioPlugin::MaxSlots] = {out[0].data(), out[1].data()};
+  // The main bus and the side-chain in, one stereo bus out, as the host adapters hand them over.
+  const float* mainInputs[2] = {in[0].data(), in[1].data()};
+  const float* sideInputs[2] = {in[2].data(), in[3].data()};
+  float* outputs[2] = {out[0].data(), out[1].data()};
+  YAudioBlockView view(block);
+  view.SetInputBus(0, mainInputs, 2);
+  view.SetInputBus(1, sideInputs, 2);
+  view.SetOutputBus(0, outputs, 2);
   for (auto _ : state)
   {
-    plugin->ProcessAudio(inputs, outputs, block, 1);
+    plugin->ProcessAudio(view, true);
     benchmark::DoNotOptimize(out[0].data());
   }
   state.counters["realtime"] =

@@ -1,7 +1,52 @@
 # Helpers that keep the area CMake files short: an area is one static library made of every
 # source below its folders; a test set is one GoogleTest executable made of every test source
 # in its folder.
+#
+# A library exports only its own folders: each target gets an include folder of its own in the
+# build tree, <build>/include/<target>, holding links named after its folders to the source
+# folders, so that `#include "area/..."` works only in targets that link the area's library.
 
+# yk_export_folders(target scope DIRS dirs... [EXCLUDE folders...]): links each folder (relative
+# to the source root) into the target's include folder and adds that folder with the scope
+# (PUBLIC, PRIVATE or INTERFACE). A folder that holds an excluded sub-folder (another library's)
+# is made a real folder whose entries, all but the excluded ones, are linked one by one.
+function(yk_export_folders target scope)
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE" ${ARGN})
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  foreach(dir IN LISTS ARG_DIRS)
+    set(skipped)
+    foreach(skip IN LISTS ARG_EXCLUDE)
+      if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/${skip})
+        list(APPEND skipped ${PROJECT_SOURCE_DIR}/${dir}/${skip})
+      elseif(skip MATCHES "^${dir}/" AND IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${skip})
+        list(APPEND skipped ${PROJECT_SOURCE_DIR}/${skip})
+      endif()
+    endforeach()
+    if(skipped)
+      file(MAKE_DIRECTORY ${root}/${dir})
+      file(GLOB entries LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/${dir}/*)
+      foreach(entry IN LISTS entries)
+        if(NOT entry IN_LIST skipped)
+          get_filename_component(entry_name ${entry} NAME)
+          yk_link_folder(${entry} ${root}/${dir}/${entry_name})
+        endif()
+      endforeach()
+    else()
+      get_filename_component(parent ${root}/${dir} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      yk_link_folder(${PROJECT_SOURCE_DIR}/${dir} ${root}/${dir})
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+function(yk_link_folder source link)
+  if(NOT EXISTS ${link} AND NOT IS_SYMLINK ${link})
+    file(CREATE_LINK ${source} ${link} SYMBOLIC)
+  endif()
+endfunction()
+
+# yk_add_area(name DIRS dirs... [DEPS libs...] [EXCLUDE sub-folders...])
 function(yk_add_area name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(sources)
@@ -16,27 +61,37 @@ function(yk_add_area name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    yk_export_folders(${name} PUBLIC DIRS ${ARG_DIRS} EXCLUDE ${ARG_EXCLUDE})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    # Under libFuzzer every area reports its coverage to the fuzzer.
+    if(YK_FUZZ)
+      target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
   else()
     # An area without sources yet still carries its include folder and dependencies.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    yk_export_folders(${name} INTERFACE DIRS ${ARG_DIRS} EXCLUDE ${ARG_EXCLUDE})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
 
-# yk_add_tests(name DIR dir DEPS libs... [LABELS labels...] [LAUNCHER script])
+# yk_add_tests(name DIR dir DEPS libs... [LABELS labels...] [LAUNCHER script] [EXCLUDE sub-folders...])
 # A launcher is a shell script that runs the test program given as its first argument (with the
-# program's arguments after it) in the surroundings the program needs.
+# program's arguments after it) in the surroundings the program needs. The excluded sub-folders of
+# dir hold sources of other targets (a library the tests load).
 function(yk_add_tests name)
-  cmake_parse_arguments(ARG "" "DIR;LAUNCHER" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;LAUNCHER" "DEPS;LABELS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  foreach(skip IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${ARG_DIR}/${skip}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  # Tests reach every area they test, and the shared helpers under tests/.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     YK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" YK_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # Test sources are most of a sanitizer build's compile time and little of its run time: they

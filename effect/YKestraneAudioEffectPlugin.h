@@ -339,5 +339,5 @@ private:
 
 // The effect's interface function: creates the effect for a null handle, answers it for code 8
 // and passes every other message to its dispatch. The plug-in library exports it with C linkage
-// (hosts/common/YLibraryExports.cpp).
+// (hosts/product/YLibraryExports.cpp).
 int64_t YKestraneAudioEffectPluginInterface(void* handle, int64_t code, YPluginMessage* message);

@@ -6,27 +6,27 @@ int32_t YLock::Lock(int32_t timeoutMs)
 {
   const uint32_t self = YGetCurrentThreadId();
   // Only this thread ever stores its own id, so the comparison needs no guard.
-  if (owner.load(std::memory_order_relaxed) == self)
+  if (Owner.load(std::memory_order_relaxed) == self)
   {
-    ++depth;
+    ++Depth;
     return 0;
   }
-  if (word.Lock(timeoutMs) != 0)
+  if (Word.Lock(timeoutMs) != 0)
     return 1;
-  owner.store(self, std::memory_order_relaxed);
-  depth = 1;
+  Owner.store(self, std::memory_order_relaxed);
+  Depth = 1;
   return 0;
 }
 
 void YLock::Unlock()
 {
-  if (--depth > 0)
+  if (--Depth > 0)
     return;
-  owner.store(0, std::memory_order_relaxed);
-  word.Unlock();
+  Owner.store(0, std::memory_order_relaxed);
+  Word.Unlock();
 }
 
 bool YLock::IsOwnedByCurrentThread() const
 {
-  return owner.load(std::memory_order_relaxed) == YGetCurrentThreadId();
+  return Owner.load(std::memory_order_relaxed) == YGetCurrentThreadId();
 }

@@ -25,10 +25,10 @@ public:
 
 private:
   // Held while any thread owns the lock.
-  YSpinLock word;
+  YSpinLock Word;
   // The owning thread's id, 0 when free. Written by the owner only; atomic because other
   // threads compare it with their own id.
-  std::atomic<uint32_t> owner{0};
+  std::atomic<uint32_t> Owner{0};
   // Recursion depth; read and written only by the owning thread.
-  int32_t depth = 0;
+  int32_t Depth = 0;
 };

@@ -19,7 +19,7 @@ int64_t YSpinLock::GetWaitingLockCount()
 bool YSpinLock::TryLock()
 {
   uint32_t expected = Free;
-  return word.compare_exchange_strong(expected, Held, std::memory_order_acquire, std::memory_order_relaxed);
+  return Word.compare_exchange_strong(expected, Held, std::memory_order_acquire, std::memory_order_relaxed);
 }
 
 int32_t YSpinLock::Lock(int32_t timeoutMs)
@@ -38,17 +38,17 @@ int32_t YSpinLock::Lock(int32_t timeoutMs)
   for (int i = 0; i < YFutex::SpinCount; ++i)
   {
     YFutex::Relax();
-    if (word.load(std::memory_order_relaxed) == Free && TryLock())
+    if (Word.load(std::memory_order_relaxed) == Free && TryLock())
       return 0;
   }
 
   // Mark the word contended and sleep until it is handed back; whoever takes it from here on
   // keeps it marked, so that its Unlock wakes the next sleeper.
-  while (word.exchange(Contended, std::memory_order_acquire) != Free)
+  while (Word.exchange(Contended, std::memory_order_acquire) != Free)
   {
-    if (!YFutex::Wait(word, Contended, deadline))
+    if (!YFutex::Wait(Word, Contended, deadline))
     {
-      if (word.exchange(Contended, std::memory_order_acquire) == Free)
+      if (Word.exchange(Contended, std::memory_order_acquire) == Free)
         return 0;
       return 1;
     }
@@ -58,6 +58,6 @@ int32_t YSpinLock::Lock(int32_t timeoutMs)
 
 void YSpinLock::Unlock()
 {
-  if (word.exchange(Free, std::memory_order_release) == Contended)
-    YFutex::WakeOne(word);
+  if (Word.exchange(Free, std::memory_order_release) == Contended)
+    YFutex::WakeOne(Word);
 }

@@ -27,5 +27,5 @@ public:
 
 private:
   // 0 free, 1 held, 2 held with sleepers that Unlock must wake.
-  std::atomic<uint32_t> word{0};
+  std::atomic<uint32_t> Word{0};
 };

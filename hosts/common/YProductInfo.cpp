@@ -1,7 +1,7 @@
 #include "hosts/common/YProductInfo.h"
 
-const char* const YProductInfo::kName = "YKestrane";
-const char* const YProductInfo::kVendor = "Quorvane";
-const char* const YProductInfo::kVersionText = "8.10";
-const int YProductInfo::kVersion = 0x80A00;
-const char* const YProductInfo::kProductPage = "https://www.quorvane.com/ykestrane";
+const char* const YProductInfo::Name = "YKestrane";
+const char* const YProductInfo::Vendor = "Quorvane";
+const char* const YProductInfo::VersionText = "8.10";
+const int YProductInfo::Version = 0x80A00;
+const char* const YProductInfo::ProductPage = "https://www.quorvane.com/ykestrane";

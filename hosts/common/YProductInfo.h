@@ -3,9 +3,9 @@
 
 namespace YProductInfo
 {
-extern const char* const kName;        // display name
-extern const char* const kVendor;      // vendor name
-extern const char* const kVersionText; // version as hosts show it
-extern const int kVersion;             // version number, 0xMMmmpp
-extern const char* const kProductPage; // the product's web page
+extern const char* const Name;        // display name
+extern const char* const Vendor;      // vendor name
+extern const char* const VersionText; // version as hosts show it
+extern const int Version;             // version number, 0xMMmmpp
+extern const char* const ProductPage; // the product's web page
 }

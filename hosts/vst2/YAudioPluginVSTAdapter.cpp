@@ -4,10 +4,8 @@
 #include "foundation/core/YException.h"
 #include "foundation/module/YLibrary.h"
 #include "foundation/threads/YMainThread.h"
-#include "hosts/common/YPluginFactory.h"
 #include "hosts/vst2/YVST2ChannelMap.h"
 #include "hosts/vst2/sdk/YVST2Text.h"
-#include "plugin/base/YAudioPlugin.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
@@ -41,44 +39,12 @@ T GuardedOnMainThread(const char* name, T fallback, F operation)
   });
 }
 
-// Starts the library on the host's thread and makes the plug-in on the library's message thread.
-YAudioPlugin* CreatePlugin(YAudioPluginAdapter* adapter)
-{
-  YLibraryInitialize();
-  YAudioPlugin* plugin = nullptr;
-  try
-  {
-    RunOnMainThread([&] { plugin = YAttachPluginInstance(adapter, "VST"); });
-  }
-  catch (...)
-  {
-    YLibraryFinalize();
-    throw;
-  }
-  // The instance now holds the library itself.
-  YLibraryFinalize();
-  return plugin;
-}
-
 // Writes a text into a host buffer of room bytes (cut, terminated, UTF-8).
 void CopyToHost(char* target, int room, const YString& text)
 {
   const YCHARBuffer bytes = text.ToUTF8(true);
   vst2::CopyText(target, room, bytes.GetItems());
 }
-
-// Raises the plug-in's echo suppression on this thread for the scope.
-class SuppressedAutomation
-{
-public:
-  explicit SuppressedAutomation(YAudioPlugin& plugin) : Plugin(plugin) { Plugin.BeginSuppressAutomation(); }
-  ~SuppressedAutomation() { Plugin.EndSuppressAutomation(); }
-  SuppressedAutomation(const SuppressedAutomation&) = delete;
-  SuppressedAutomation& operator=(const SuppressedAutomation&) = delete;
-
-private:
-  YAudioPlugin& Plugin;
-};
 
 bool IsOneOf(const char* text, std::initializer_list<const char*> candidates)
 {
@@ -94,7 +60,8 @@ const vst2::Int32 YAudioPluginVSTAdapter::UniqueID = vst2::MakeFourCharacterID('
 // ---- Construction ----
 
 YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
-  : YVST2AudioEffect(host, 0, 0), Plugin(CreatePlugin(this))
+  : YVST2AudioEffect(host, 0, 0),
+    Face(std::make_unique<YAudioPluginFace>(this, "VST", YAudioPluginFace::Threading::MessageThread))
 {
   YGuarded("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter", 0, [&] {
     // The host is asked on its own thread, the plug-in is set up on its main thread.
@@ -119,39 +86,31 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
 void YAudioPluginVSTAdapter::SetUp(vst2::Int32 hostVersion, const char* hostName)
 {
   // 1. The record and the audio thread's event arrays.
-  setNumParams(Plugin->GetParameterCount());
+  setNumParams(Face->GetParameterCount());
   TakenIncoming.reserve(YVST2EventQueue::ReservedEvents);
   TakenOutgoing.reserve(YVST2EventQueue::ReservedEvents);
 
   // 2. What the host is told: channels by its version, identity and capabilities.
   if (hasHostCallback())
   {
-    Plugin->HostName.SetUTF8(hostName);
-    if (hostVersion <= 2299 && Plugin->InputChannelNames.GetCount() > 0)
-      ReduceToStereoBuses();
-    const int inputs = Plugin->InputChannelNames.GetCount();
+    YString name;
+    name.SetUTF8(hostName);
+    Face->SetHostName(name);
+    if (hostVersion <= 2299 && Face->GetInputChannelNames().GetCount() > 0)
+      Face->ReduceToStereoBuses();
+    const int inputs = Face->GetInputChannelNames().GetCount();
     setNumInputs(hostVersion <= 99 ? std::max(inputs, 2) : inputs);
-    setNumOutputs(Plugin->OutputChannelNames.GetCount());
+    setNumOutputs(Face->GetOutputChannelNames().GetCount());
     setUniqueID(UniqueID);
     canProcessReplacing(true);
     programsAreChunks(true);
-    isSynth(Plugin->AcceptsMIDIInput && inputs == 0);
+    isSynth(Face->AcceptsMIDIInput() && inputs == 0);
   }
-  HostInputChannels.store(Plugin->InputChannelNames.GetCount());
-  HostOutputChannels.store(Plugin->OutputChannelNames.GetCount());
+  HostInputChannels.store(Face->GetInputChannelNames().GetCount());
+  HostOutputChannels.store(Face->GetOutputChannelNames().GetCount());
 
   // 3. The plug-in can process before the host prepares it.
-  Plugin->InitProcessing();
-}
-
-void YAudioPluginVSTAdapter::ReduceToStereoBuses()
-{
-  const int perBus = std::max(1, int(Plugin->ChannelsPerBus));
-  const int inputs = Plugin->InputChannelNames.GetCount();
-  const int outputs = Plugin->OutputChannelNames.GetCount();
-  Plugin->InputChannelNames.Truncate(std::min(inputs, inputs / perBus * 2));
-  Plugin->OutputChannelNames.Truncate(std::min(outputs, 2));
-  Plugin->ChannelsPerBus = 2;
+  Face->InitProcessing();
 }
 
 YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
@@ -159,9 +118,7 @@ YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
   YGuarded("YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter", 0, [&] {
     // The plug-in goes on the message thread, so that no notification of it runs meanwhile; the
     // library is released from the host's thread, which can stop the message thread.
-    RunOnMainThread([&] { delete Plugin; });
-    Plugin = nullptr;
-    YDetachPluginInstance(nullptr);
+    Face.reset();
     return 0;
   });
 }
@@ -172,7 +129,7 @@ void YAudioPluginVSTAdapter::resume()
 {
   YGuarded("YAudioPluginVSTAdapter::resume", 0, [&] {
     YVST2AudioEffect::resume();
-    RunOnMainThread([&] { Plugin->InitProcessing(); });
+    RunOnMainThread([&] { Face->InitProcessing(); });
     Transport.Restart();
     return 0;
   });
@@ -184,8 +141,8 @@ void YAudioPluginVSTAdapter::setSampleRate(float rate)
   GuardedOnMainThread("YAudioPluginVSTAdapter::setSampleRate", 0, [&] {
     if (rate > 100.0f)
     {
-      Plugin->SetSampleRate(rate);
-      Plugin->InitProcessing();
+      Face->SetSampleRate(rate);
+      Face->InitProcessing();
     }
     return 0;
   });
@@ -196,7 +153,7 @@ void YAudioPluginVSTAdapter::setBlockSize(vst2::Int32 frames)
   BlockSize = frames;
   GuardedOnMainThread("YAudioPluginVSTAdapter::setBlockSize", 0, [&] {
     if (frames > 0)
-      Plugin->SetMaxBlockLength(frames);
+      Face->SetMaxBlockLength(frames);
     return 0;
   });
 }
@@ -204,7 +161,7 @@ void YAudioPluginVSTAdapter::setBlockSize(vst2::Int32 frames)
 void YAudioPluginVSTAdapter::ReportLatency()
 {
   YGuarded("YAudioPluginVSTAdapter::ReportLatency", 0, [&] {
-    const int latency = Plugin->GetLatency();
+    const int latency = Face->GetLatency();
     if (latency == getAeffect()->InitialDelay)
       return 0;
     setInitialDelay(latency);
@@ -218,7 +175,7 @@ void YAudioPluginVSTAdapter::ReportLatency()
 bool YAudioPluginVSTAdapter::getEffectName(char* text)
 {
   return YGuarded("YAudioPluginVSTAdapter::getEffectName", false, [&] {
-    CopyToHost(text, vst2::kMaxEffectNameLength + 1, Plugin->Name);
+    CopyToHost(text, vst2::kMaxEffectNameLength + 1, Face->GetName());
     return true;
   });
 }
@@ -226,7 +183,7 @@ bool YAudioPluginVSTAdapter::getEffectName(char* text)
 bool YAudioPluginVSTAdapter::getProductString(char* text)
 {
   return YGuarded("YAudioPluginVSTAdapter::getProductString", false, [&] {
-    CopyToHost(text, vst2::kMaxProductStringLength + 1, Plugin->Name);
+    CopyToHost(text, vst2::kMaxProductStringLength + 1, Face->GetName());
     return true;
   });
 }
@@ -234,23 +191,23 @@ bool YAudioPluginVSTAdapter::getProductString(char* text)
 bool YAudioPluginVSTAdapter::getVendorString(char* text)
 {
   return YGuarded("YAudioPluginVSTAdapter::getVendorString", false, [&] {
-    CopyToHost(text, vst2::kMaxVendorStringLength + 1, Plugin->VendorName);
+    CopyToHost(text, vst2::kMaxVendorStringLength + 1, Face->GetVendorName());
     return true;
   });
 }
 
 vst2::Int32 YAudioPluginVSTAdapter::getVendorVersion()
 {
-  return Plugin->VersionNumber;
+  return Face->GetVersionNumber();
 }
 
 vst2::Int32 YAudioPluginVSTAdapter::canDo(char* text)
 {
   using namespace vst2::EffectCanDo;
   if (IsOneOf(text, {kReceiveEvents, kReceiveEvent, kReceiveMidiEvents, kReceiveMidiEvent}))
-    return Plugin->AcceptsMIDIInput ? vst2::kCanDoYes : vst2::kCanDoNo;
+    return Face->AcceptsMIDIInput() ? vst2::kCanDoYes : vst2::kCanDoNo;
   if (IsOneOf(text, {kSendEvents, kSendEvent, kSendMidiEvents, kSendMidiEvent}))
-    return Plugin->GeneratesMIDIOutput ? vst2::kCanDoYes : vst2::kCanDoNo;
+    return Face->GeneratesMIDIOutput() ? vst2::kCanDoYes : vst2::kCanDoNo;
   if (IsOneOf(text, {kPlugAsChannelInsert, kCanMono, kPlugAsSend, kReceiveTimeInfo}))
     return vst2::kCanDoYes;
   if (std::strcmp(text, kBypass) == 0)
@@ -265,7 +222,7 @@ vst2::Int32 YAudioPluginVSTAdapter::getChunk(void** data, bool)
   *data = nullptr;
   return GuardedOnMainThread("YAudioPluginVSTAdapter::getChunk", vst2::Int32(0), [&] {
     YMemoryStream stream;
-    Plugin->SaveState(stream);
+    Face->SaveState(stream);
     Chunk = YCHARBuffer(stream.GetBuffer().GetItems(), int(stream.GetSize()));
     *data = const_cast<char*>(Chunk.GetItems());
     return vst2::Int32(Chunk.GetSize());
@@ -278,19 +235,19 @@ vst2::Int32 YAudioPluginVSTAdapter::setChunk(void* data, vst2::Int32 size, bool)
     return 0;
   // A chunk that is no settings document leaves the plug-in as it was.
   return GuardedOnMainThread("YAudioPluginVSTAdapter::setChunk", vst2::Int32(0),
-                             [&] { return vst2::Int32(Plugin->LoadState(data, size) ? 1 : 0); });
+                             [&] { return vst2::Int32(Face->LoadState(data, size) ? 1 : 0); });
 }
 
 // ---- Pins and arrangements ----
 
 bool YAudioPluginVSTAdapter::GetPinProperties(vst2::Int32 index, vst2::PinProperties* properties, bool input)
 {
-  const YStringList& names = input ? Plugin->InputChannelNames : Plugin->OutputChannelNames;
+  const YStringList& names = input ? Face->GetInputChannelNames() : Face->GetOutputChannelNames();
   if (index < 0 || index >= names.GetCount())
     return false;
   CopyToHost(properties->Label, vst2::kMaxLabelLength, names[index]);
   CopyToHost(properties->ShortLabel, vst2::kMaxShortLabelLength, names[index]);
-  switch (Plugin->ChannelsPerBus)
+  switch (Face->GetChannelsPerBus())
   {
   case 2:
     properties->Flags = vst2::kPinIsActive | vst2::kPinIsStereo;
@@ -327,12 +284,12 @@ bool YAudioPluginVSTAdapter::setSpeakerArrangement(vst2::SpeakerArrangement* inp
     // Both arrangements are needed, and neither may be wider than the plug-in.
     if (input == nullptr || output == nullptr)
       return false;
-    const int pluginInputs = Plugin->InputChannelNames.GetCount();
-    const int pluginOutputs = Plugin->OutputChannelNames.GetCount();
+    const int pluginInputs = Face->GetInputChannelNames().GetCount();
+    const int pluginOutputs = Face->GetOutputChannelNames().GetCount();
     if (input->ChannelCount < 0 || output->ChannelCount < 0 || input->ChannelCount > pluginInputs ||
         output->ChannelCount > pluginOutputs)
       return false;
-    const int perBus = Plugin->ChannelsPerBus;
+    const int perBus = Face->GetChannelsPerBus();
     int inputs = 0;
     if (perBus > 0 && pluginInputs / perBus >= 1)
     {
@@ -343,7 +300,7 @@ bool YAudioPluginVSTAdapter::setSpeakerArrangement(vst2::SpeakerArrangement* inp
       HostInputChannels.store(0);
     HostOutputChannels.store(output->ChannelCount);
     const int outputs = std::max(1, std::min(perBus, int(output->ChannelCount)));
-    Plugin->SetChannelCounts(inputs, outputs);
+    Face->SetChannelCounts(inputs, outputs);
     return true;
   });
 }
@@ -352,7 +309,7 @@ bool YAudioPluginVSTAdapter::setSpeakerArrangement(vst2::SpeakerArrangement* inp
 
 bool YAudioPluginVSTAdapter::IsHostParameter(vst2::Int32 index)
 {
-  return index >= 0 && index < Plugin->GetParameterCount();
+  return index >= 0 && index < Face->GetParameterCount();
 }
 
 void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
@@ -360,8 +317,8 @@ void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
   YGuarded("YAudioPluginVSTAdapter::setParameter", 0, [&] {
     // Only the echo of this thread's own report is dropped; host automation on other threads
     // always counts.
-    if (IsHostParameter(index) && !Plugin->IsAutomationSuppressed())
-      Plugin->SetParameter(index, false, value);
+    if (IsHostParameter(index) && !Face->IsAutomationSuppressed())
+      Face->SetParameter(index, value);
     return 0;
   });
 }
@@ -369,7 +326,7 @@ void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
 float YAudioPluginVSTAdapter::getParameter(vst2::Int32 index)
 {
   return YGuarded("YAudioPluginVSTAdapter::getParameter", 0.0f,
-                 [&] { return IsHostParameter(index) ? static_cast<float>(Plugin->GetParameter(index)) : 0.0f; });
+                 [&] { return IsHostParameter(index) ? static_cast<float>(Face->GetParameter(index)) : 0.0f; });
 }
 
 void YAudioPluginVSTAdapter::getParameterName(vst2::Int32 index, char* text)
@@ -378,7 +335,7 @@ void YAudioPluginVSTAdapter::getParameterName(vst2::Int32 index, char* text)
   YGuarded("YAudioPluginVSTAdapter::getParameterName", 0, [&] {
     if (!IsHostParameter(index))
       return 0;
-    YString id = Plugin->GetParameterID(index);
+    YString id = Face->GetParameterID(index);
     if (id.GetLength() > ParameterTextLength)
       id.Delete(ParameterTextLength, id.GetLength() - ParameterTextLength);
     CopyToHost(text, ParameterTextLength + 1, id);
@@ -392,7 +349,7 @@ void YAudioPluginVSTAdapter::getParameterDisplay(vst2::Int32 index, char* text)
   YGuarded("YAudioPluginVSTAdapter::getParameterDisplay", 0, [&] {
     if (!IsHostParameter(index))
       return 0;
-    CopyToHost(text, ParameterTextLength + 1, Plugin->GetParameterValueName(index));
+    CopyToHost(text, ParameterTextLength + 1, Face->GetParameterValueName(index));
     return 0;
   });
 }
@@ -403,7 +360,7 @@ void YAudioPluginVSTAdapter::getParameterLabel(vst2::Int32 index, char* text)
   YGuarded("YAudioPluginVSTAdapter::getParameterLabel", 0, [&] {
     if (!IsHostParameter(index))
       return 0;
-    CopyToHost(text, ParameterTextLength + 1, Plugin->GetParameterUnitsName(index));
+    CopyToHost(text, ParameterTextLength + 1, Face->GetParameterUnitsName(index));
     return 0;
   });
 }
@@ -413,7 +370,7 @@ void YAudioPluginVSTAdapter::SendAutomation(int index, double value)
   YGuarded("YAudioPluginVSTAdapter::SendAutomation", 0, [&] {
     if (!IsHostParameter(index))
       return 0;
-    SuppressedAutomation suppressed(*Plugin);
+    YAudioPluginFace::SuppressedAutomation suppressed(*Face);
     setParameterAutomated(index, static_cast<float>(value));
     return 0;
   });
@@ -422,10 +379,10 @@ void YAudioPluginVSTAdapter::SendAutomation(int index, double value)
 void YAudioPluginVSTAdapter::SendAllAutomation()
 {
   YGuarded("YAudioPluginVSTAdapter::SendAllAutomation", 0, [&] {
-    SuppressedAutomation suppressed(*Plugin);
-    const int count = Plugin->GetParameterCount();
+    YAudioPluginFace::SuppressedAutomation suppressed(*Face);
+    const int count = Face->GetParameterCount();
     for (int i = 0; i < count; ++i)
-      setParameterAutomated(i, static_cast<float>(Plugin->GetParameter(i)));
+      setParameterAutomated(i, static_cast<float>(Face->GetParameter(i)));
     return 0;
   });
 }
@@ -465,7 +422,7 @@ void YAudioPluginVSTAdapter::ScheduleIncomingEvents(int frames)
     for (int i = 0; i < 4; ++i)
       message[i] = static_cast<uint8_t>(event.MidiData[i]);
     // An offset outside the block is moved to its nearest edge.
-    Plugin->ScheduleMIDIEvent(std::clamp(int(event.DeltaFrames), 0, frames - 1), message);
+    Face->ScheduleMIDIEvent(std::clamp(int(event.DeltaFrames), 0, frames - 1), message);
   }
   TakenIncoming.clear();
 }
@@ -511,23 +468,28 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
     return;
 
   // 1. The host's transport.
-  if (Plugin->UsesHostTime)
-    Transport.Read(getTimeInfo(YVST2Transport::RequestMask), frames, Plugin->HostSampleRate, Plugin->TimeInfo);
-  else
-    Plugin->TimeInfo.PositionValid = Plugin->TimeInfo.TempoValid = true;
+  Face->ReadTransport([&](YHostTimeInfo& record) {
+    Transport.Read(getTimeInfo(YVST2Transport::RequestMask), frames, Face->GetSampleRate(), record);
+  });
 
   // 2. MIDI the host delivered since the last block.
   ScheduleIncomingEvents(frames);
 
-  // 3. The host's channels in eight slots per bus, and the block.
-  const int perBus = std::max(1, int(Plugin->ChannelsPerBus));
-  float* inputSlots[YVST2ChannelMap::MaxSlots];
-  float* outputSlots[YVST2ChannelMap::MaxSlots];
-  YVST2ChannelMap::BuildSlots(inputs, HostInputChannels.load(), Plugin->InputChannelNames.GetCount() / perBus,
-                              perBus, inputSlots);
-  YVST2ChannelMap::BuildSlots(outputs, HostOutputChannels.load(), Plugin->OutputChannelNames.GetCount() / perBus,
-                              perBus, outputSlots);
-  Plugin->ProcessAudio(inputSlots, outputSlots, frames, replacing ? 1 : 0);
+  // 3. The host's channels by bus, and the block.
+  const int perBus = std::max(1, Face->GetChannelsPerBus());
+  YVST2ChannelMap::Buses inputBuses, outputBuses;
+  const int inputCount = Face->GetInputChannelNames().GetCount() / perBus;
+  const int outputCount = Face->GetOutputChannelNames().GetCount() / perBus;
+  YVST2ChannelMap::BuildBuses(inputs, HostInputChannels.load(), inputCount, perBus, inputBuses);
+  YVST2ChannelMap::BuildBuses(outputs, HostOutputChannels.load(), outputCount, perBus, outputBuses);
+  YAudioBlockView block(frames);
+  for (int b = 0; b < std::min(inputCount, YVST2ChannelMap::MaxBuses); ++b)
+    if (inputBuses[b][0] != nullptr)
+      block.SetInputBus(b, inputBuses[b], perBus);
+  for (int b = 0; b < std::min(outputCount, YVST2ChannelMap::MaxBuses); ++b)
+    if (outputBuses[b][0] != nullptr)
+      block.SetOutputBus(b, outputBuses[b], perBus);
+  Face->ProcessBlock(block, replacing);
 
   // 4. MIDI the plug-in generated during the block.
   SendOutgoingEvents();

@@ -8,15 +8,15 @@
 #pragma once
 
 #include "foundation/core/YBuffer.h"
+#include "hosts/common/YAudioPluginFace.h"
 #include "hosts/vst2/YVST2EventQueue.h"
 #include "hosts/vst2/YVST2Transport.h"
 #include "hosts/vst2/sdk/YVST2AudioEffect.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
-
-class YAudioPlugin;
 
 class YAudioPluginVSTAdapter : public YVST2AudioEffect, public YAudioPluginAdapter
 {
@@ -31,7 +31,8 @@ public:
   explicit YAudioPluginVSTAdapter(vst2::HostCallback host);
   ~YAudioPluginVSTAdapter() override;
 
-  YAudioPlugin* GetPlugin() const { return Plugin; }
+  // The plug-in behind the face (tests).
+  YAudioPlugin* GetPlugin() const { return &Face->GetPlugin(); }
 
   // ---- Dispatcher operations (host main thread unless noted) ----
 
@@ -87,8 +88,6 @@ private:
 
   // The plug-in's side of construction (on its main thread).
   void SetUp(vst2::Int32 hostVersion, const char* hostName);
-  // Two channels per bus and two outputs at most for hosts before VST 2.3.
-  void ReduceToStereoBuses();
   // The host knows the parameters 0 to GetParameterCount() - 1 only.
   bool IsHostParameter(vst2::Int32 index);
   bool GetPinProperties(vst2::Int32 index, vst2::PinProperties* properties, bool input);
@@ -96,7 +95,7 @@ private:
   void ScheduleIncomingEvents(int frames);
   void SendOutgoingEvents();
 
-  YAudioPlugin* Plugin; // owned
+  std::unique_ptr<YAudioPluginFace> Face; // the plug-in behind its face; owned
 
   // The bytes of the last getChunk (host main thread).
   YCHARBuffer Chunk;

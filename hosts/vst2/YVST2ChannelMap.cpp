@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-void YVST2ChannelMap::BuildSlots(float** host, int hostChannels, int buses, int perBus, float** slots)
+void YVST2ChannelMap::BuildBuses(float** host, int hostChannels, int buses, int perBus, Buses& table)
 {
-  std::fill(slots, slots + MaxSlots, nullptr);
+  for (auto& bus : table)
+    std::fill(std::begin(bus), std::end(bus), nullptr);
   buses = std::clamp(buses, 0, MaxBuses);
-  perBus = std::clamp(perBus, 1, SlotsPerBus);
+  perBus = std::clamp(perBus, 1, MaxChannelsPerBus);
   int next = 0; // the next host channel
-  for (int bus = 0; bus < buses; ++bus)
+  for (int b = 0; b < buses; ++b)
   {
-    float** busSlots = slots + bus * SlotsPerBus;
+    float** bus = table[b];
     if (host == nullptr || next >= hostChannels || host[next] == nullptr)
     {
       next += perBus;
@@ -23,10 +24,8 @@ void YVST2ChannelMap::BuildSlots(float** host, int hostChannels, int buses, int 
       // A missing channel inside a bus repeats the one before it.
       if (host[channel] != nullptr)
         last = channel;
-      busSlots[c] = host[last];
+      bus[c] = host[last];
     }
-    for (int c = perBus; c < SlotsPerBus; ++c)
-      busSlots[c] = host[last];
     next = std::min(next + perBus - 1, hostChannels - 1) + 1;
   }
 }

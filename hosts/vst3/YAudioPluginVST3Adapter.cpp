@@ -4,10 +4,8 @@
 #include "foundation/core/YException.h"
 #include "foundation/module/YLibrary.h"
 #include "foundation/threads/YMainThread.h"
-#include "hosts/common/YPluginFactory.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "hosts/vst3/sdk/YVST3String.h"
-#include "plugin/base/YAudioPlugin.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
@@ -56,14 +54,14 @@ int WidestChannels(const vst3::SpeakerArrangement* arrangements, vst3::int32 cou
 YAudioPluginVST3Adapter::YAudioPluginVST3Adapter()
 {
     OutgoingEvents.reserve(MaxOutgoingEvents);
-    Plugin = YAttachPluginInstance(this, "VST3");
-    AutomationList.reserve(static_cast<size_t>(std::max(Plugin->GetParameterCount(), 0)));
+    Face = std::make_unique<YAudioPluginFace>(this, "VST3", YAudioPluginFace::Threading::CallingThread);
+    AutomationList.reserve(static_cast<size_t>(std::max(Face->GetParameterCount(), 0)));
 }
 
 YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
 {
     YGuarded("YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter", 0, [&] {
-        YDetachPluginInstance(Plugin);
+        Face.reset();
         return 0;
     });
 }
@@ -111,22 +109,20 @@ vst3::tresult YAudioPluginVST3Adapter::initialize(vst3::FUnknown* context)
             auto* application = static_cast<vst3::IHostApplication*>(found);
             vst3::String128 name{};
             if (application->getName(name) == vst3::kResultOk)
-                Plugin->HostName = YVST3String::FromString128(name);
+                Face->SetHostName(YVST3String::FromString128(name));
             application->release();
         }
-        Plugin->HostFormat = "VST3";
-        Plugin->HostAdapter = this;
         ActivationInProgress = false;
         RunningPosition = 0.0;
         LastPosition = 0.0;
         InputArrangement = vst3::SpeakerArr::kStereo;
         OutputArrangement = vst3::SpeakerArr::kStereo;
-        Plugin->SetChannelCounts(2, 2);
+        Face->SetChannelCounts(2, 2);
         BuildAudioBuses();
         BuildEventBuses();
         BuildParameterList();
-        Plugin->SetSampleRate(44100.0);
-        Plugin->InitProcessing();
+        Face->SetSampleRate(44100.0);
+        Face->InitProcessing();
         return vst3::kResultOk;
     });
 }
@@ -186,7 +182,7 @@ vst3::tresult YAudioPluginVST3Adapter::setActive(vst3::TBool state)
     ActivationInProgress = true;
     MainThreadCall("YAudioPluginVST3Adapter::setActive", 0, [&] {
         if (state != 0)
-            Plugin->InitProcessing();
+            Face->InitProcessing();
         return 0;
     });
     ActivationInProgress = false;
@@ -198,8 +194,8 @@ void YAudioPluginVST3Adapter::BuildAudioBuses()
 {
     AudioInputs.Clear();
     AudioOutputs.Clear();
-    const int inputBuses = Plugin->GetInputBusCount();
-    const int outputBuses = Plugin->GetOutputBusCount();
+    const int inputBuses = Face->GetInputBusCount();
+    const int outputBuses = Face->GetOutputBusCount();
     if (inputBuses == 1 || inputBuses == 2)
         AudioInputs.AddAudioBus("Stereo In", vst3::kMain, vst3::BusInfo::kDefaultActive, InputArrangement);
     if (inputBuses == 2)
@@ -215,9 +211,9 @@ void YAudioPluginVST3Adapter::BuildEventBuses()
 {
     EventInputs.Clear();
     EventOutputs.Clear();
-    if (Plugin->AcceptsMIDIInput)
+    if (Face->AcceptsMIDIInput())
         EventInputs.AddEventBus("Midi In", vst3::kMain, vst3::BusInfo::kDefaultActive, 16);
-    if (Plugin->GeneratesMIDIOutput)
+    if (Face->GeneratesMIDIOutput())
         EventOutputs.AddEventBus("Midi Out", vst3::kMain, vst3::BusInfo::kDefaultActive, 16);
 }
 
@@ -227,14 +223,14 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     parameters.RemoveAll();
     if (getUnitCount() == 0)
         AddUnit(vst3::kRootUnitId, "Root");
-    const int count = std::min(Plugin->GetParameterCount(), static_cast<int>(LastPluginParameterID) + 1);
+    const int count = std::min(Face->GetParameterCount(), static_cast<int>(LastPluginParameterID) + 1);
     for (int i = 0; i < count; ++i) {
-        const double defaultValue = static_cast<float>(Plugin->GetParameterDefaultValue(i));
+        const double defaultValue = static_cast<float>(Face->GetParameterDefaultValue(i));
         // The short title carries the parameter's own identifier ("Fast", "Width"); switches and
         // lists step through their values.
-        parameters.AddParameter(Plugin->GetParameterID(i), static_cast<vst3::ParamID>(i), YString(), defaultValue,
-                                Plugin->GetParameterStepCount(i), vst3::ParameterInfo::kCanAutomate,
-                                vst3::kRootUnitId, Plugin->GetParameterShortName(i));
+        parameters.AddParameter(Face->GetParameterID(i), static_cast<vst3::ParamID>(i), YString(), defaultValue,
+                                Face->GetParameterStepCount(i), vst3::ParameterInfo::kCanAutomate,
+                                vst3::kRootUnitId, Face->GetParameterShortName(i));
     }
     PendingValueCount = count;
     PendingValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
@@ -249,7 +245,7 @@ void YAudioPluginVST3Adapter::BuildParameterList()
 
 bool YAudioPluginVST3Adapter::IsPluginParameter(vst3::ParamID id) const
 {
-    return id <= LastPluginParameterID && static_cast<int>(id) < Plugin->GetParameterCount();
+    return id <= LastPluginParameterID && static_cast<int>(id) < Face->GetParameterCount();
 }
 
 std::atomic<double>* YAudioPluginVST3Adapter::FindPendingValue(vst3::ParamID id)
@@ -284,7 +280,7 @@ vst3::tresult YAudioPluginVST3Adapter::getState(vst3::IBStream* state)
         // The state holds what the host set, also what no block has carried yet.
         ApplyPendingValues();
         YMemoryStream memory;
-        Plugin->SaveState(memory);
+        Face->SaveState(memory);
         const int size = static_cast<int>(memory.GetSize());
         memory.Seek(0, 0);
         vst3::int32 written = 0;
@@ -325,7 +321,7 @@ vst3::tresult YAudioPluginVST3Adapter::LoadState(const char* name, vst3::IBStrea
             return vst3::kResultFalse;
         // Data that are no settings document leave the plug-in as it was; a loaded state
         // replaces every value the host set before.
-        if (!Plugin->LoadState(memory.GetBuffer().GetData(), memory.GetSize()))
+        if (!Face->LoadState(memory.GetBuffer().GetData(), memory.GetSize()))
             return vst3::kResultFalse;
         ForgetPendingValues();
         return vst3::kResultOk;
@@ -341,7 +337,7 @@ vst3::tresult YAudioPluginVST3Adapter::setBusArrangements(vst3::SpeakerArrangeme
         if (inputCount < 0 || outputCount < 0 || (inputCount > 0 && inputs == nullptr) ||
             (outputCount > 0 && outputs == nullptr))
             return vst3::kInvalidArgument;
-        const int perBus = Plugin->ChannelsPerBus;
+        const int perBus = Face->GetChannelsPerBus();
         const vst3::SpeakerArrangement fallback =
             perBus == 2 ? vst3::SpeakerArr::kStereo : vst3::SpeakerArr::k80Music;
         const int widestInput = WidestChannels(inputs, inputCount);
@@ -360,7 +356,7 @@ vst3::tresult YAudioPluginVST3Adapter::setBusArrangements(vst3::SpeakerArrangeme
                 InputArrangement = newInput;
                 OutputArrangement = newOutput;
                 BuildAudioBuses();
-                Plugin->SetChannelCounts(ChannelsOf(InputArrangement), ChannelsOf(OutputArrangement));
+                Face->SetChannelCounts(ChannelsOf(InputArrangement), ChannelsOf(OutputArrangement));
             }
             return vst3::kResultFalse;
         }
@@ -375,7 +371,7 @@ vst3::tresult YAudioPluginVST3Adapter::setBusArrangements(vst3::SpeakerArrangeme
         for (int i = 0; i < AudioOutputs.GetCount() && i < outputCount; ++i)
             AudioOutputs.GetAudioBus(i)->SetArrangement(outputs[i]);
         if (changed)
-            Plugin->SetChannelCounts(inputCount > 0 ? widestInput : ChannelsOf(InputArrangement),
+            Face->SetChannelCounts(inputCount > 0 ? widestInput : ChannelsOf(InputArrangement),
                                      outputCount > 0 ? widestOutput : ChannelsOf(OutputArrangement));
         return vst3::kResultOk;
     });
@@ -400,14 +396,14 @@ vst3::tresult YAudioPluginVST3Adapter::canProcessSampleSize(vst3::int32 symbolic
 vst3::uint32 YAudioPluginVST3Adapter::getLatencySamples()
 {
     ReportedLatency =
-        MainThreadCall("YAudioPluginVST3Adapter::getLatencySamples", 0, [&] { return Plugin->GetLatency(); });
+        MainThreadCall("YAudioPluginVST3Adapter::getLatencySamples", 0, [&] { return Face->GetLatency(); });
     return static_cast<vst3::uint32>(std::max(ReportedLatency, 0));
 }
 
 vst3::uint32 YAudioPluginVST3Adapter::getTailSamples()
 {
     ReportedTail =
-        MainThreadCall("YAudioPluginVST3Adapter::getTailSamples", 0, [&] { return Plugin->GetTailLength(); });
+        MainThreadCall("YAudioPluginVST3Adapter::getTailSamples", 0, [&] { return Face->GetTailLength(); });
     return ReportedTail < 0 ? vst3::kInfiniteTail : static_cast<vst3::uint32>(ReportedTail);
 }
 
@@ -418,12 +414,12 @@ vst3::tresult YAudioPluginVST3Adapter::setupProcessing(vst3::ProcessSetup& setup
     return MainThreadCall("YAudioPluginVST3Adapter::setupProcessing", vst3::kResultOk, [&] {
         Setup = setup;
         ProcessMode = setup.processMode;
-        Plugin->OfflineRendering.store(setup.processMode == vst3::kOffline);
+        Face->SetOfflineRendering(setup.processMode == vst3::kOffline);
         if (setup.maxSamplesPerBlock > 0)
-            Plugin->SetMaxBlockLength(setup.maxSamplesPerBlock);
+            Face->SetMaxBlockLength(setup.maxSamplesPerBlock);
         if (setup.sampleRate > 100.0) {
-            Plugin->SetSampleRate(std::floor(setup.sampleRate + 0.5));
-            Plugin->InitProcessing();
+            Face->SetSampleRate(std::floor(setup.sampleRate + 0.5));
+            Face->InitProcessing();
         }
         return vst3::kResultOk;
     });
@@ -454,9 +450,9 @@ vst3::ParamValue YAudioPluginVST3Adapter::getParamNormalized(vst3::ParamID id)
                 return value;
         }
         if (id == BypassParameterID)
-            return Plugin->Bypass.load() ? 1.0 : 0.0;
+            return Face->IsBypassed() ? 1.0 : 0.0;
         if (IsPluginParameter(id))
-            return Plugin->GetParameter(static_cast<int>(id));
+            return Face->GetParameter(static_cast<int>(id));
         return 0.0;
     });
 }
@@ -469,7 +465,7 @@ vst3::tresult YAudioPluginVST3Adapter::getParamStringByValue(vst3::ParamID id, v
     return YGuarded("YAudioPluginVST3Adapter::getParamStringByValue", vst3::kResultFalse, [&] {
         if (!IsPluginParameter(id))
             return YVST3EditController::getParamStringByValue(id, normalizedValue, text);
-        YVST3String::ToString128(Plugin->GetParameterValueNameFrom01(static_cast<int>(id), normalizedValue), text);
+        YVST3String::ToString128(Face->GetParameterValueNameFrom01(static_cast<int>(id), normalizedValue), text);
         return vst3::kResultOk;
     });
 }
@@ -483,7 +479,7 @@ vst3::tresult YAudioPluginVST3Adapter::getParamValueByString(vst3::ParamID id, v
         if (!IsPluginParameter(id))
             return YVST3EditController::getParamValueByString(id, text, normalizedValue);
         normalizedValue =
-            Plugin->ParseParameterValueName(static_cast<int>(id), YVST3String::FromUTF16(text, 128));
+            Face->ParseParameterValueName(static_cast<int>(id), YVST3String::FromUTF16(text, 128));
         return vst3::kResultOk;
     });
 }

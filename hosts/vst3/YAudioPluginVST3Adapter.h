@@ -8,6 +8,7 @@
 #pragma once
 
 #include "foundation/threads/YLock.h"
+#include "hosts/common/YAudioPluginFace.h"
 #include "hosts/vst3/sdk/YVST3BusList.h"
 #include "hosts/vst3/sdk/YVST3Component.h"
 #include "hosts/vst3/sdk/YVST3EditController.h"
@@ -19,8 +20,6 @@
 #include <limits>
 #include <memory>
 #include <vector>
-
-class YAudioPlugin;
 
 // The factory's create function of the one class: a new adapter's IAudioProcessor with one
 // reference, or null when the instance could not be made.
@@ -108,7 +107,8 @@ public:
     void ReportLatency() override;
     bool ChangeEditorSize(int width, int height) override;
 
-    YAudioPlugin& GetPlugin() const { return *Plugin; }
+    // The plug-in behind the face (tests).
+    YAudioPlugin& GetPlugin() const { return Face->GetPlugin(); }
 
 protected:
     ~YAudioPluginVST3Adapter() override;
@@ -137,13 +137,14 @@ private:
     void ApplyParameterChanges(vst3::IParameterChanges& changes, int frames);
     void ApplyParameterChange(vst3::ParamID id, vst3::int32 offset, vst3::ParamValue value);
     void FillTimeInfo(const vst3::ProcessContext& context, int frames);
+    void ReadHostTransport(const vst3::ProcessContext& context, int frames, YHostTimeInfo& time);
     void ScheduleEvents(vst3::IEventList& events, int frames);
     void ProcessAudioBuses(vst3::ProcessData& data);
     void HandOverOutgoingEvents(vst3::IEventList* events);
     void FinishAutomation(int samples);
     void ProcessSteps(vst3::ProcessData& data);
 
-    YAudioPlugin* Plugin = nullptr; // owned (YDetachPluginInstance)
+    std::unique_ptr<YAudioPluginFace> Face; // the plug-in behind its face; owned
 
     // The value a host set for each plug-in parameter and for the bypass that no block has
     // carried to the plug-in yet; NoPendingValue when there is none. Atomic: set on any host
@@ -166,8 +167,8 @@ private:
     bool ActivationInProgress = false;
     vst3::ProcessSetup Setup{0, 0, 1024, 44100.0};
 
-    // Events from the plug-in for the host, guarded by MIDIOutLock; storage reserved at
-    // construction and never grown.
+    // Events from the plug-in for the host, guarded by MIDIOutLock, which both sides only try;
+    // storage reserved at construction and never grown.
     YLock MIDIOutLock;
     std::vector<vst3::Event> OutgoingEvents;
 

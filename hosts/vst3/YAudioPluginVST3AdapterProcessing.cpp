@@ -5,7 +5,6 @@
 #include "foundation/core/YException.h"
 #include "foundation/threads/YForcedUnwind.h"
 #include "foundation/threads/YLockGuard.h"
-#include "plugin/base/YAudioPlugin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,17 +29,6 @@ YK_CATCHES_FORCED_UNWIND bool Stretch(const char* name, F operation)
     return false;
 }
 
-// Raises the plug-in's echo suppression on this thread for a scope.
-class SuppressAutomation {
-public:
-    explicit SuppressAutomation(YAudioPlugin& plugin) : Plugin(plugin) { Plugin.BeginSuppressAutomation(); }
-    ~SuppressAutomation() { Plugin.EndSuppressAutomation(); }
-    SuppressAutomation(const SuppressAutomation&) = delete;
-    SuppressAutomation& operator=(const SuppressAutomation&) = delete;
-
-private:
-    YAudioPlugin& Plugin;
-};
 
 uint8_t SevenBits(double value, double scale)
 {
@@ -138,7 +126,7 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
     Stretch("YAudioPluginVST3Adapter::ApplyParameterChange", [&] {
         value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
         if (id == BypassParameterID) {
-            Plugin->SetBypass(value > 0.5);
+            Face->SetBypass(value > 0.5);
         } else if (id >= FirstControllerParameterID &&
                    id < FirstControllerParameterID + static_cast<vst3::ParamID>(vst3::kCountCtrlNumber)) {
             const vst3::ParamID controller = id - FirstControllerParameterID;
@@ -149,9 +137,9 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
                 const int bend = static_cast<int>(std::floor(value * 16383.0 + 0.5));
                 message = {0xE0, static_cast<uint8_t>(bend & 0x7F), static_cast<uint8_t>((bend >> 7) & 0x7F), 1};
             }
-            Plugin->ScheduleHostMIDIEvent(offset, message);
-        } else if (IsPluginParameter(id) && !Plugin->IsAutomationSuppressed()) {
-            Plugin->ScheduleHostParameterChange(offset, id, value);
+            Face->ScheduleHostMIDIEvent(offset, message);
+        } else if (IsPluginParameter(id) && !Face->IsAutomationSuppressed()) {
+            Face->ScheduleHostParameterChange(offset, id, value);
         }
         // The plug-in now follows the host's newest value.
         ForgetPendingValue(id);
@@ -161,24 +149,24 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
 void YAudioPluginVST3Adapter::ApplyPendingValues()
 {
     // The plug-in does not report these values back: they came from the host.
-    SuppressAutomation suppress(*Plugin);
+    YAudioPluginFace::SuppressedAutomation suppress(*Face);
     for (int i = 0; i < PendingValueCount; ++i) {
         const double value = PendingValues[i].exchange(NoPendingValue);
         if (!std::isnan(value))
-            Plugin->SetParameter(i, false, value);
+            Face->SetParameter(i, value);
     }
     const double bypass = PendingBypass.exchange(NoPendingValue);
     if (!std::isnan(bypass))
-        Plugin->SetBypass(bypass > 0.5);
+        Face->SetBypass(bypass > 0.5);
 }
 
 void YAudioPluginVST3Adapter::FillTimeInfo(const vst3::ProcessContext& context, int frames)
 {
-    YHostTimeInfo& time = Plugin->TimeInfo;
-    time.PositionValid = true;
-    time.TempoValid = true;
-    if (!Plugin->UsesHostTime)
-        return;
+    Face->ReadTransport([&](YHostTimeInfo& time) { ReadHostTransport(context, frames, time); });
+}
+
+void YAudioPluginVST3Adapter::ReadHostTransport(const vst3::ProcessContext& context, int frames, YHostTimeInfo& time)
+{
     const auto has = [&](vst3::uint32 flag) { return (context.state & flag) != 0; };
     time.PositionJumped = false;
     const bool previous = time.Playing;
@@ -188,8 +176,8 @@ void YAudioPluginVST3Adapter::FillTimeInfo(const vst3::ProcessContext& context, 
         time.PositionPPQ = context.projectTimeMusic;
     } else {
         time.PositionPPQ = RunningPosition;
-        if (Plugin->HostSampleRate > 0.0)
-            RunningPosition += frames * time.Tempo / (Plugin->HostSampleRate * 60.0);
+        if (Face->GetSampleRate() > 0.0)
+            RunningPosition += frames * time.Tempo / (Face->GetSampleRate() * 60.0);
     }
     const bool signature = has(vst3::ProcessContext::kTimeSigValid) && context.timeSigNumerator > 0 &&
                            context.timeSigDenominator > 0;
@@ -249,29 +237,24 @@ void YAudioPluginVST3Adapter::ScheduleEvents(vst3::IEventList& events, int frame
         default:
             continue;
         }
-        Plugin->ScheduleMIDIEvent(offset, message);
+        Face->ScheduleMIDIEvent(offset, message);
     }
 }
 
 void YAudioPluginVST3Adapter::ProcessAudioBuses(vst3::ProcessData& data)
 {
-    float* inputs[YAudioPlugin::MaxSlots];
-    float* outputs[YAudioPlugin::MaxSlots];
-    std::fill(std::begin(inputs), std::end(inputs), nullptr);
-    std::fill(std::begin(outputs), std::end(outputs), nullptr);
-    const auto take = [](float** slots, int pluginBuses, const vst3::AudioBusBuffers* buses, vst3::int32 hostBuses) {
-        const int count = std::min({pluginBuses, static_cast<int>(hostBuses), YAudioPlugin::MaxBuses});
-        for (int b = 0; buses != nullptr && b < count; ++b) {
-            if (buses[b].channelBuffers32 == nullptr)
-                continue;
-            const int channels = std::min(static_cast<int>(buses[b].numChannels), YAudioPlugin::SlotsPerBus);
-            for (int c = 0; c < channels; ++c)
-                slots[b * YAudioPlugin::SlotsPerBus + c] = buses[b].channelBuffers32[c];
-        }
-    };
-    take(inputs, Plugin->GetInputBusCount(), data.inputs, data.numInputs);
-    take(outputs, Plugin->GetOutputBusCount(), data.outputs, data.numOutputs);
-    Plugin->ProcessAudio(inputs, outputs, data.numSamples, 1);
+    YAudioBlockView block(data.numSamples);
+    const int inputBuses =
+        std::min({Face->GetInputBusCount(), static_cast<int>(data.numInputs), YAudioBlockView::MaxBuses});
+    for (int b = 0; data.inputs != nullptr && b < inputBuses; ++b)
+        if (data.inputs[b].channelBuffers32 != nullptr)
+            block.SetInputBus(b, data.inputs[b].channelBuffers32, data.inputs[b].numChannels);
+    const int outputBuses =
+        std::min({Face->GetOutputBusCount(), static_cast<int>(data.numOutputs), YAudioBlockView::MaxBuses});
+    for (int b = 0; data.outputs != nullptr && b < outputBuses; ++b)
+        if (data.outputs[b].channelBuffers32 != nullptr)
+            block.SetOutputBus(b, data.outputs[b].channelBuffers32, data.outputs[b].numChannels);
+    Face->ProcessBlock(block, true);
     for (vst3::int32 b = 0; data.outputs != nullptr && b < data.numOutputs; ++b)
         data.outputs[b].silenceFlags = SilentChannels(data.outputs[b], data.numSamples);
 }
@@ -317,15 +300,15 @@ void YAudioPluginVST3Adapter::FinishAutomation(int samples)
 void YAudioPluginVST3Adapter::SendAutomation(int index, double value)
 {
     Stretch("YAudioPluginVST3Adapter::SendAutomation", [&] {
-        if (index < 0 || index >= Plugin->GetParameterCount())
+        if (index < 0 || index >= Face->GetParameterCount())
             return;
         // A change made in the plug-in is newer than what the host set before.
         ForgetPendingValue(static_cast<vst3::ParamID>(index));
         if (GetComponentHandler() == nullptr)
             return;
-        SuppressAutomation suppress(*Plugin);
+        YAudioPluginFace::SuppressedAutomation suppress(*Face);
         const auto id = static_cast<vst3::ParamID>(index);
-        const auto oneSecond = static_cast<vst3::int32>(Plugin->HostSampleRate);
+        const auto oneSecond = static_cast<vst3::int32>(Face->GetSampleRate());
         {
             YLockGuard hold(AutomationLock);
             auto entry = std::find_if(AutomationList.begin(), AutomationList.end(),
@@ -349,10 +332,10 @@ void YAudioPluginVST3Adapter::SendAllAutomation()
         ForgetPendingValues();
         if (GetComponentHandler() == nullptr)
             return;
-        SuppressAutomation suppress(*Plugin);
-        const int count = Plugin->GetParameterCount();
+        YAudioPluginFace::SuppressedAutomation suppress(*Face);
+        const int count = Face->GetParameterCount();
         for (int i = 0; i < count; ++i)
-            PerformEdit(static_cast<vst3::ParamID>(i), Plugin->GetParameter(i));
+            PerformEdit(static_cast<vst3::ParamID>(i), Face->GetParameter(i));
         YLockGuard hold(AutomationLock);
         for (const AutomationEntry& entry : AutomationList)
             EndEdit(entry.Id);
@@ -366,8 +349,8 @@ void YAudioPluginVST3Adapter::SendBypassAutomation()
         ForgetPendingValue(BypassParameterID);
         if (GetComponentHandler() == nullptr)
             return;
-        SuppressAutomation suppress(*Plugin);
-        PerformEdit(BypassParameterID, Plugin->Bypass.load() ? 1.0 : 0.0);
+        YAudioPluginFace::SuppressedAutomation suppress(*Face);
+        PerformEdit(BypassParameterID, Face->IsBypassed() ? 1.0 : 0.0);
     });
 }
 
@@ -426,7 +409,10 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t sampleOffset, const YMID
                            static_cast<vst3::int8>(data2)};
         break;
     }
-    MIDIOutLock.Lock(YWaitForever);
+    // Tried only, as the plug-in generates on the audio thread: an event that meets the list
+    // being handed over on another thread is dropped like one beyond the cap.
+    if (MIDIOutLock.Lock(0) != 0)
+        return;
     if (OutgoingEvents.size() < static_cast<size_t>(MaxOutgoingEvents))
         OutgoingEvents.push_back(event);
     MIDIOutLock.Unlock();

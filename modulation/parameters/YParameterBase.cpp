@@ -3,12 +3,12 @@
 #include "plugin/interface/YPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
 
-YString ParameterMainBase::GetParameterFullName(int)
+YString YParameterMainBase::GetParameterFullName(int)
 {
   return YAudioPlugin::JoinParameterNames(YAudioPlugin::JoinParameterNames(FullName, Qualifier), GroupPath);
 }
 
-void ParameterBase::SetUp(YAudioPlugin* plugin, YPlugin* effect, YControl** panel, YPluginParameter* definition,
+void YParameterBase::SetUp(YAudioPlugin* plugin, YPlugin* effect, YControl** panel, YPluginParameter* definition,
                           int index, const YString& groupPath)
 {
   Plugin = plugin;
@@ -23,22 +23,22 @@ void ParameterBase::SetUp(YAudioPlugin* plugin, YPlugin* effect, YControl** pane
   OrderKey = definition->OrderKey;
 }
 
-YString ParameterBase::GetParameterShortName(int)
+YString YParameterBase::GetParameterShortName(int)
 {
   return Definition->Id.IsEmpty() ? Definition->Name : Definition->Id;
 }
 
-bool ParameterBase::IsRandomizable()
+bool YParameterBase::IsRandomizable()
 {
   return (Definition->Flags & YPluginParameter::FlagRandomized) != 0;
 }
 
-void ParameterBase::Randomize(double amount)
+void YParameterBase::Randomize(double amount)
 {
   Definition->Randomize(false, amount);
 }
 
-void ParameterBase::AfterSet(bool fromProcessing)
+void YParameterBase::AfterSet(bool fromProcessing)
 {
   if (fromProcessing)
     return;

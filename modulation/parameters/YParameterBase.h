@@ -1,5 +1,5 @@
-// The automation adapters over parameter definitions: ParameterMainBase is one sub-parameter
-// described by a name, a qualifier and a group path; ParameterBase binds it to one definition of
+// The automation adapters over parameter definitions: YParameterMainBase is one sub-parameter
+// described by a name, a qualifier and a group path; YParameterBase binds it to one definition of
 // the effect and announces changes to the effect and the generic parameter panel. The value
 // templates (YParameterValueTemplates.h) answer the host for each kind of definition. The
 // definition belongs to the effect (or to the plug-in for its own definitions); the adapter
@@ -12,7 +12,7 @@ class YPlugin;
 class YControl;
 struct YPluginParameter;
 
-class ParameterMainBase : public YAudioPlugin::AutomationAdapter
+class YParameterMainBase : public YAudioPlugin::AutomationAdapter
 {
 public:
   // JoinParameterNames(JoinParameterNames(adapter name, qualifier), group path).
@@ -24,7 +24,7 @@ public:
   YString GroupPath;
 };
 
-class ParameterBase : public ParameterMainBase
+class YParameterBase : public YParameterMainBase
 {
 public:
   // Binds the adapter: name, qualifier (the definition's group and sub-group texts), group path,

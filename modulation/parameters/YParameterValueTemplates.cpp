@@ -55,32 +55,32 @@ YString CallValueText(YPluginParameter& definition)
 // ---- Switch ----
 
 template <class B>
-void ParameterBoolT<B>::SetParameter(int, bool fromProcessing, double value)
+void YParameterBoolT<B>::SetParameter(int, bool fromProcessing, double value)
 {
   YStoreValue(this->Definition->AsSwitch.Value, value >= 0.5);
   this->AfterSet(fromProcessing);
 }
 
 template <class B>
-double ParameterBoolT<B>::GetParameter(int)
+double YParameterBoolT<B>::GetParameter(int)
 {
   return YLoadValue(this->Definition->AsSwitch.Value) ? 1.0 : 0.0;
 }
 
 template <class B>
-YString ParameterBoolT<B>::GetParameterValueName(int)
+YString YParameterBoolT<B>::GetParameterValueName(int)
 {
   return OnOff(YLoadValue(this->Definition->AsSwitch.Value));
 }
 
 template <class B>
-YString ParameterBoolT<B>::GetParameterValueNameFrom01(int, double value)
+YString YParameterBoolT<B>::GetParameterValueNameFrom01(int, double value)
 {
   return OnOff(value >= 0.5);
 }
 
 template <class B>
-double ParameterBoolT<B>::GetParameterDefaultValue(int)
+double YParameterBoolT<B>::GetParameterDefaultValue(int)
 {
   return this->Definition->AsSwitch.Default ? 1.0 : 0.0;
 }
@@ -88,7 +88,7 @@ double ParameterBoolT<B>::GetParameterDefaultValue(int)
 // ---- List ----
 
 template <class B>
-int ParameterEnumT<B>::PositionOf(double value) const
+int YParameterEnumT<B>::PositionOf(double value) const
 {
   const int n = this->Definition->AsEnum.Count;
   const double p = Nearest(n * value - 0.5);
@@ -98,21 +98,21 @@ int ParameterEnumT<B>::PositionOf(double value) const
 }
 
 template <class B>
-void ParameterEnumT<B>::SetParameter(int, bool fromProcessing, double value)
+void YParameterEnumT<B>::SetParameter(int, bool fromProcessing, double value)
 {
   YStoreValue(this->Definition->AsEnum.Value, int32_t(PositionOf(value)));
   this->AfterSet(fromProcessing);
 }
 
 template <class B>
-double ParameterEnumT<B>::GetParameter(int)
+double YParameterEnumT<B>::GetParameter(int)
 {
   const auto& block = this->Definition->AsEnum;
   return block.Count > 1 ? double(YLoadValue(block.Value)) / (block.Count - 1) : 0.0;
 }
 
 template <class B>
-YString ParameterEnumT<B>::GetParameterValueName(int)
+YString YParameterEnumT<B>::GetParameterValueName(int)
 {
   YPluginParameter& definition = *this->Definition;
   if (definition.ValueText)
@@ -121,7 +121,7 @@ YString ParameterEnumT<B>::GetParameterValueName(int)
 }
 
 template <class B>
-YString ParameterEnumT<B>::GetParameterValueNameFrom01(int, double value)
+YString YParameterEnumT<B>::GetParameterValueNameFrom01(int, double value)
 {
   YPluginParameter& definition = *this->Definition;
   const int position = PositionOf(value);
@@ -134,7 +134,7 @@ YString ParameterEnumT<B>::GetParameterValueNameFrom01(int, double value)
 }
 
 template <class B>
-double ParameterEnumT<B>::ParseParameterValueName(int, const YString& text)
+double YParameterEnumT<B>::ParseParameterValueName(int, const YString& text)
 {
   YPluginParameter& definition = *this->Definition;
   const int n = definition.AsEnum.Count;
@@ -155,14 +155,14 @@ double ParameterEnumT<B>::ParseParameterValueName(int, const YString& text)
 }
 
 template <class B>
-double ParameterEnumT<B>::GetParameterDefaultValue(int)
+double YParameterEnumT<B>::GetParameterDefaultValue(int)
 {
   const auto& block = this->Definition->AsEnum;
   return block.Count > 1 ? double(block.Default) / (block.Count - 1) : 0.0;
 }
 
 template <class B>
-int ParameterEnumT<B>::GetParameterStepCount(int)
+int YParameterEnumT<B>::GetParameterStepCount(int)
 {
   return std::max(this->Definition->AsEnum.Count - 1, 0);
 }
@@ -193,26 +193,26 @@ int32_t IntegerValueOf(const YPluginParameter& definition, double normalised)
 }
 
 template <class B>
-void ParameterIntT<B>::SetParameter(int, bool fromProcessing, double value)
+void YParameterIntT<B>::SetParameter(int, bool fromProcessing, double value)
 {
   YStoreValue(this->Definition->AsInt.Value, IntegerValueOf(*this->Definition, value));
   this->AfterSet(fromProcessing);
 }
 
 template <class B>
-double ParameterIntT<B>::GetParameter(int)
+double YParameterIntT<B>::GetParameter(int)
 {
   return IntegerNormalised(*this->Definition, YLoadValue(this->Definition->AsInt.Value));
 }
 
 template <class B>
-YString ParameterIntT<B>::GetParameterValueName(int)
+YString YParameterIntT<B>::GetParameterValueName(int)
 {
   return IntegerText(*this->Definition);
 }
 
 template <class B>
-YString ParameterIntT<B>::GetParameterValueNameFrom01(int, double value)
+YString YParameterIntT<B>::GetParameterValueNameFrom01(int, double value)
 {
   YPluginParameter copy;
   CopyDefinition(copy, *this->Definition);
@@ -221,7 +221,7 @@ YString ParameterIntT<B>::GetParameterValueNameFrom01(int, double value)
 }
 
 template <class B>
-double ParameterIntT<B>::ParseParameterValueName(int, const YString& text)
+double YParameterIntT<B>::ParseParameterValueName(int, const YString& text)
 {
   YPluginParameter& definition = *this->Definition;
   double value = 0;
@@ -239,25 +239,25 @@ double ParameterIntT<B>::ParseParameterValueName(int, const YString& text)
 }
 
 template <class B>
-bool ParameterIntT<B>::IsParameterContinuous(int)
+bool YParameterIntT<B>::IsParameterContinuous(int)
 {
   return (this->Definition->Flags & FlagContinuous) != 0;
 }
 
 template <class B>
-void ParameterIntT<B>::SetParameterInterpolating(int, bool on)
+void YParameterIntT<B>::SetParameterInterpolating(int, bool on)
 {
   SetInterpolating(*this->Definition, on);
 }
 
 template <class B>
-double ParameterIntT<B>::GetParameterDefaultValue(int)
+double YParameterIntT<B>::GetParameterDefaultValue(int)
 {
   return IntegerNormalised(*this->Definition, this->Definition->AsInt.Default);
 }
 
 template <class B>
-int ParameterIntT<B>::GetParameterStepCount(int)
+int YParameterIntT<B>::GetParameterStepCount(int)
 {
   const int64_t width = int64_t(this->Definition->AsInt.Max) - this->Definition->AsInt.Min;
   return width > 0 && width <= INT32_MAX ? int(width) : 0;
@@ -278,7 +278,7 @@ YString FloatText(YPluginParameter& definition)
 }
 
 template <class B>
-double ParameterFloatT<B>::ValueOf(double normalised) const
+double YParameterFloatT<B>::ValueOf(double normalised) const
 {
   const auto& block = this->Definition->AsFloat;
   double y = normalised;
@@ -290,7 +290,7 @@ double ParameterFloatT<B>::ValueOf(double normalised) const
 }
 
 template <class B>
-double ParameterFloatT<B>::Normalise(double value) const
+double YParameterFloatT<B>::Normalise(double value) const
 {
   const auto& block = this->Definition->AsFloat;
   const double width = block.Max - block.Min;
@@ -305,26 +305,26 @@ double ParameterFloatT<B>::Normalise(double value) const
 }
 
 template <class B>
-void ParameterFloatT<B>::SetParameter(int, bool fromProcessing, double value)
+void YParameterFloatT<B>::SetParameter(int, bool fromProcessing, double value)
 {
   YStoreValue(this->Definition->AsFloat.Value, ValueOf(value));
   this->AfterSet(fromProcessing);
 }
 
 template <class B>
-double ParameterFloatT<B>::GetParameter(int)
+double YParameterFloatT<B>::GetParameter(int)
 {
   return Normalise(YLoadValue(this->Definition->AsFloat.Value));
 }
 
 template <class B>
-YString ParameterFloatT<B>::GetParameterValueName(int)
+YString YParameterFloatT<B>::GetParameterValueName(int)
 {
   return FloatText(*this->Definition);
 }
 
 template <class B>
-YString ParameterFloatT<B>::GetParameterValueNameFrom01(int, double value)
+YString YParameterFloatT<B>::GetParameterValueNameFrom01(int, double value)
 {
   YPluginParameter copy;
   CopyDefinition(copy, *this->Definition);
@@ -333,7 +333,7 @@ YString ParameterFloatT<B>::GetParameterValueNameFrom01(int, double value)
 }
 
 template <class B>
-double ParameterFloatT<B>::ParseParameterValueName(int, const YString& text)
+double YParameterFloatT<B>::ParseParameterValueName(int, const YString& text)
 {
   YPluginParameter& definition = *this->Definition;
   if (!definition.ValueText)
@@ -347,19 +347,19 @@ double ParameterFloatT<B>::ParseParameterValueName(int, const YString& text)
 }
 
 template <class B>
-bool ParameterFloatT<B>::IsParameterContinuous(int)
+bool YParameterFloatT<B>::IsParameterContinuous(int)
 {
   return (this->Definition->Flags & FlagContinuous) != 0;
 }
 
 template <class B>
-void ParameterFloatT<B>::SetParameterInterpolating(int, bool on)
+void YParameterFloatT<B>::SetParameterInterpolating(int, bool on)
 {
   SetInterpolating(*this->Definition, on);
 }
 
 template <class B>
-double ParameterFloatT<B>::GetParameterDefaultValue(int)
+double YParameterFloatT<B>::GetParameterDefaultValue(int)
 {
   return Normalise(this->Definition->AsFloat.Default);
 }
@@ -367,7 +367,7 @@ double ParameterFloatT<B>::GetParameterDefaultValue(int)
 // ---- Group switch ----
 
 template <class B>
-void ParameterGroupT<B>::SetParameter(int, bool fromProcessing, double value)
+void YParameterGroupT<B>::SetParameter(int, bool fromProcessing, double value)
 {
   if (this->Definition->AsGroup.Enable)
     YStoreValue(*this->Definition->AsGroup.Enable, value >= 0.5);
@@ -375,32 +375,32 @@ void ParameterGroupT<B>::SetParameter(int, bool fromProcessing, double value)
 }
 
 template <class B>
-double ParameterGroupT<B>::GetParameter(int)
+double YParameterGroupT<B>::GetParameter(int)
 {
   const bool* enable = this->Definition->AsGroup.Enable;
   return enable && YLoadValue(*enable) ? 1.0 : 0.0;
 }
 
 template <class B>
-YString ParameterGroupT<B>::GetParameterValueName(int)
+YString YParameterGroupT<B>::GetParameterValueName(int)
 {
   return OnOff(GetParameter(0) >= 0.5);
 }
 
 template <class B>
-YString ParameterGroupT<B>::GetParameterValueNameFrom01(int, double value)
+YString YParameterGroupT<B>::GetParameterValueNameFrom01(int, double value)
 {
   return OnOff(value >= 0.5);
 }
 
 template <class B>
-double ParameterGroupT<B>::GetParameterDefaultValue(int)
+double YParameterGroupT<B>::GetParameterDefaultValue(int)
 {
   return this->Definition->AsGroup.Default ? 1.0 : 0.0;
 }
 
-template class ParameterBoolT<ParameterBase>;
-template class ParameterEnumT<ParameterBase>;
-template class ParameterIntT<ParameterBase>;
-template class ParameterFloatT<ParameterBase>;
-template class ParameterGroupT<ParameterBase>;
+template class YParameterBoolT<YParameterBase>;
+template class YParameterEnumT<YParameterBase>;
+template class YParameterIntT<YParameterBase>;
+template class YParameterFloatT<YParameterBase>;
+template class YParameterGroupT<YParameterBase>;

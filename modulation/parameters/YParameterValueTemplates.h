@@ -8,7 +8,7 @@
 
 // Switch: on at 0.5 and above; "On"/"Off".
 template <class B>
-class ParameterBoolT : public B
+class YParameterBoolT : public B
 {
 public:
   void SetParameter(int, bool fromProcessing, double value) override;
@@ -22,7 +22,7 @@ public:
 
 // List of n names: position nearest(n x - 0.5), answered as position / (n - 1).
 template <class B>
-class ParameterEnumT : public B
+class YParameterEnumT : public B
 {
 public:
   void SetParameter(int, bool fromProcessing, double value) override;
@@ -40,7 +40,7 @@ public:
 
 // Integer range, rounded half up, not clamped.
 template <class B>
-class ParameterIntT : public B
+class YParameterIntT : public B
 {
 public:
   void SetParameter(int, bool fromProcessing, double value) override;
@@ -57,7 +57,7 @@ public:
 
 // Continuous range with the definition's response curve (linear, squared, fourth power).
 template <class B>
-class ParameterFloatT : public B
+class YParameterFloatT : public B
 {
 public:
   void SetParameter(int, bool fromProcessing, double value) override;
@@ -77,7 +77,7 @@ public:
 
 // The switch of a parameter group: shows or hides the group's controls.
 template <class B>
-class ParameterGroupT : public B
+class YParameterGroupT : public B
 {
 public:
   void SetParameter(int, bool fromProcessing, double value) override;

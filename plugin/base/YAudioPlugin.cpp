@@ -3,15 +3,13 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
-#include "foundation/files/YPathServices.h"
 #include "foundation/module/YLibrary.h"
 #include "foundation/module/YModule.h"
 #include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
-#include "streams/files/YFileStream.h"
+#include "plugin/base/YChannelModes.h"
 #include "streams/xml/YXMLStoreContext.h"
-#include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,15 +17,9 @@
 bool (*YAudioPlugin::WindowSystemStarter)() = nullptr;
 
 YAudioPlugin::YAudioPlugin()
-  : Oversampler(std::make_unique<YOversampler>()), FactoryPresetsDocument(std::make_unique<YXmlItem>())
 {
   HostSampleRate = SampleRate;
-  LimiterCoefficients.InputGain = 1.0;
-  LimiterCoefficients.Smoothing = 0.0;
-  LimiterCoefficients.Attack = std::exp(-1.0 / 441.0);
-  LimiterCoefficients.Release = std::exp(-1.0 / 4410.0);
-  LimiterCoefficients.FloorFactor = 0.0;
-  LoadModuleFactoryPresets();
+  FactoryPresets.LoadFromModule();
   InitProcessingGUIEvent.AddHandler(this, &YAudioPlugin::HandleInitProcessingGUI);
   ActualiseGUIEvent.AddHandler(this, &YAudioPlugin::HandleActualiseGUI);
   ReinitializeEvent.AddHandler(this, &YAudioPlugin::HandleReinitialize);
@@ -68,7 +60,7 @@ int YAudioPlugin::GetEffectInputChannels()
 
 int YAudioPlugin::GetEffectOutputChannels()
 {
-  if (ChannelMode >= 3 && ChannelMode <= 10)
+  if (YChannelModes::IsTwoChannelDerivedMode(ChannelMode))
     return InputChannels == 2 ? ModeEffectChannels : GetPerBusChannelCount();
   return std::min(ModeEffectChannels, GetPerBusChannelCount());
 }
@@ -388,25 +380,18 @@ void YAudioPlugin::BuildParameterTable()
   ParameterCount = permanent;
 
   // Smoothing records, only when some sub-parameter is smoothed.
-  ParameterTable.Clear(true);
-  InterpolatedParameters.Clear(true);
+  Smoothing.Clear();
   if (!anyContinuous)
     return;
-  ParameterTable.SetCount(SubParameterCount);
+  Smoothing.Reset(SubParameterCount);
   for (int a = 0; a < AutomationAdapters.GetCount(); ++a)
   {
     AutomationAdapter* adapter = AutomationAdapters[a];
     for (int sub = 0; sub < adapter->Count; ++sub)
     {
-      InterpolationRecord& record = ParameterTable[adapter->FirstIndex + sub];
-      record = InterpolationRecord();
-      record.AdapterIndex = a;
-      record.SubIndex = sub;
-      if (!adapter->IsParameterContinuous(sub))
-        continue;
-      record.Continuous = true;
-      record.From = adapter->GetParameter(sub);
-      InterpolatedParameters.Append(adapter->FirstIndex + sub);
+      const bool continuous = adapter->IsParameterContinuous(sub);
+      Smoothing.SetRecord(adapter->FirstIndex + sub, a, sub, continuous,
+                          continuous ? adapter->GetParameter(sub) : 0.0);
     }
   }
 }
@@ -454,51 +439,12 @@ void YAudioPlugin::SetMaxBlockLength(int frames)
 
 void YAudioPlugin::LoadFactoryPresetsFromStream(YStream& stream)
 {
-  auto document = std::make_unique<YXmlItem>();
-  document->LoadFromStream(stream);
-  YPointerList<YXmlItem> presets;
-  for (YXmlItem* item : document->GetSubItems())
-    if (YString::CompareNoCase(item->GetName(), YString("preset")) == 0)
-      presets.Append(item);
-  // Only a document read to its end replaces the presets in use.
-  FactoryPresetsDocument = std::move(document);
-  FactoryPresets = std::move(presets);
-}
-
-void YAudioPlugin::LoadModuleFactoryPresets()
-{
-  try
-  {
-    YModule* module = YGetModule();
-    if (!module || !module->GetResources().HasResource(YString("ypresets")))
-      return;
-    LoadFactoryPresetsFromStream(module->GetResources().GetResource(YString("ypresets")).GetStream());
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioPlugin::YAudioPlugin"));
-  }
+  FactoryPresets.LoadFromStream(stream);
 }
 
 void YAudioPlugin::LoadFactoryPresets(const YString& path)
 {
-  try
-  {
-    if (!PathExists(path))
-      return;
-    YFileStream stream(path, YFileStream::FlagRead);
-    LoadFactoryPresetsFromStream(stream);
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioPlugin::LoadFactoryPresets"));
-  }
+  FactoryPresets.LoadFromFile(path);
 }
 
 // ---- Posted events ----

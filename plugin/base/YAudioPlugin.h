@@ -1,13 +1,15 @@
 // The host-facing base of every plug-in built on the framework: channel and bus layout, the
-// processing set-up, the block road from the host's buffers to the core's Process, the in-block
-// event queue, automatic output gain and limiter, and the three locks that order the host's audio
-// thread against everything else. One object per host-side instance: the host adapter owns it;
-// it owns its buffers, delay lines, oversampler, owned automation adapters and factory presets.
+// processing set-up, the block road from the host's buffers to the core's Process, and the three
+// locks that order the host's audio thread against everything else. It is a composition of parts
+// that keep their state private: the dry path, oversampling, the channel modes, the output stage,
+// the difference output and transport and timing (road/), parameter identifiers, smoothing and
+// echo suppression (parameters/) and the factory presets (state/); the operations the framework
+// names stay here and forward to them. Host adapters reach it through YAudioPluginFace. One
+// object per host-side instance: the adapter's face owns it; it owns its parts, buffers and owned
+// automation adapters.
 #pragma once
 
-#include "dsp/analysis/YAGCProcessor.h"
 #include "dsp/midi/YMIDIProcessor.h"
-#include "dsp/oversampling/YOversampler.h"
 #include "foundation/containers/YArray.h"
 #include "foundation/containers/YArrayQueue.h"
 #include "foundation/containers/YNameIndexTable.h"
@@ -19,13 +21,22 @@
 #include "plugin/base/YAudioPluginAutomation.h"
 #include "plugin/base/YInBlockEventQueue.h"
 #include "plugin/base/YOnItemParams.h"
-#include "plugin/base/YOutputLimiter.h"
+#include "plugin/base/road/YAudioPluginOutputStage.h"
+#include "plugin/base/road/YBlockOversampling.h"
+#include "plugin/base/road/YBypassPath.h"
+#include "plugin/base/road/YChannelModeStage.h"
+#include "plugin/base/road/YDifferenceOutput.h"
+#include "plugin/base/state/YFactoryPresets.h"
+#include "plugin/base/parameters/YAutomationEcho.h"
+#include "plugin/base/parameters/YParameterIdentifiers.h"
+#include "plugin/base/parameters/YParameterSmoothing.h"
 
 #include <atomic>
 #include <climits>
 #include <cstdint>
 #include <memory>
 
+class YAudioBlockView;
 class YAudioPluginAdapter;
 class YAudioPluginProgress;
 class YStream;
@@ -45,17 +56,13 @@ public:
   static constexpr double BypassFadeSeconds = 0.01;
 
   // The smoothing state of one host parameter (built by BuildParameterTable).
-  struct InterpolationRecord
-  {
-    int32_t AdapterIndex = -1; // position in AutomationAdapters
-    int32_t SubIndex = 0;      // sub-parameter within the adapter
-    double From = 0.0;         // value at the start of the smoothing
-    double Target = 0.0;
-    double Current = 0.0;
-    double Step = 0.0; // per sample
-    bool Continuous = false;
-    bool Active = false; // moves in this block
-  };
+  using InterpolationRecord = YParameterSmoothing::Record;
+
+  static_assert(YAudioPluginOutputStage::MaxChannels >= MaxSlots);
+  static_assert(YBypassPath::SlotsPerBus == SlotsPerBus && YBypassPath::MaxSlots == MaxSlots);
+  static_assert(YBypassPath::FadeSeconds == BypassFadeSeconds);
+  static_assert(YChannelModeStage::SlotsPerBus == SlotsPerBus && YChannelModeStage::MaxSlots == MaxSlots);
+  static_assert(YDifferenceOutput::SlotsPerBus == SlotsPerBus && YDifferenceOutput::MaxBuses == MaxBuses);
 
   // The figures of a finished CPU benchmark.
   struct BenchmarkResult
@@ -156,6 +163,8 @@ public:
   // latency. While the host renders offline the block instead runs the pending work and waits
   // for the locks, so that the result does not depend on the main thread's timing.
   void ProcessAudio(float** inputs, float** outputs, int frames, uint8_t replacing);
+  // The same for a block the host adapter hands over as a view of its buses (the adapters' form).
+  void ProcessAudio(const YAudioBlockView& block, bool replacing);
   // One host block; the caller holds SetupLock and ProcessingLock.
   void ProcessBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
   // Cuts a block at queued events and sub-block limits and calls Process per piece; frames at
@@ -189,7 +198,7 @@ public:
 
   // ---- Set-up (host and main threads) ----
 
-  // Creates the oversampler when missing; with full, (re)designs it and the channel states.
+  // With full, (re)designs the oversampler and the channel states under ProcessingLock.
   void SetUpOversampling(bool full);
   // Delay of the oversampling filters in host samples.
   int GetOversamplingLatency();
@@ -232,7 +241,7 @@ public:
   void LoadFactoryPresets(const YString& path);
   int GetFactoryPresetCount() const { return FactoryPresets.GetCount(); }
   YXmlItem* GetFactoryPreset(int index) const { return FactoryPresets.At(index); }
-  const YXmlItem& GetFactoryPresetsDocument() const { return *FactoryPresetsDocument; }
+  const YXmlItem& GetFactoryPresetsDocument() const { return FactoryPresets.GetDocument(); }
 
   // ---- Output gain and benchmark (main thread) ----
 
@@ -245,6 +254,9 @@ public:
   BenchmarkResult RunBenchmark();
   // The result text of the benchmark window (rich-text markup).
   static YString FormatBenchmarkResults(const BenchmarkResult& result);
+
+  // The automatic gain and limiter of the block road (guarded by ProcessingLock).
+  const YAudioPluginOutputStage& GetOutputStage() const { return OutputStage; }
 
   // ---- Automation adapters (minimal; the parameter interface builds on them) ----
 
@@ -330,7 +342,9 @@ public:
   double HostSampleRate = 44100.0;
   int32_t OversamplingFactor = 1;
   bool OversamplingQuality = true;
-  bool UsesHostTime = true;
+  // Whether the transport follows the host's; atomic because the adapters read it on the audio
+  // thread before each block.
+  std::atomic<bool> UsesHostTime{true};
   bool ProcessAccumulates = false;
   bool AutomaticGainEnabled = false, LimiterEnabled = false;
   bool DifferenceOutput = false;
@@ -340,6 +354,7 @@ public:
   std::atomic<bool> Bypass{false};
   // Set by the host adapter when the host renders offline (not in real time); see ProcessAudio.
   std::atomic<bool> OfflineRendering{false};
+  // Main thread only.
   int32_t MinimumOrderKey = 0;
   int32_t ReportedLatency = 0;
   // Set per block by the core's PrepareSubBlockLimits (audio thread, under ProcessingLock).
@@ -347,12 +362,6 @@ public:
   int32_t InterpolationBlockLength = 256;
   // Set by Reinitialize, cleared by the next InterpolationPrepare on the audio thread.
   std::atomic<bool> Reinitialized{true};
-
-  // The processing state in force, taken by the set-up; the audio thread reads only these.
-  bool AutomaticGainActive = false, LimiterActive = false;
-  YAutoGainAnalyser AutomaticGain; // guarded by ProcessingLock
-  YLimiterCoefficients LimiterCoefficients;
-  YLimiterState LimiterStates[MaxSlots];
 
   // Editor state (set by the editor layer on the main thread).
   std::atomic<bool> EditorCreated{false}, EditorVisible{false};
@@ -365,22 +374,15 @@ public:
   // Order: SetupLock, EditorLock, ProcessingLock. The audio thread only tries SetupLock.
   YLock SetupLock, EditorLock, ProcessingLock;
 
-  // Echo suppression: raises in effect on any thread (atomic; see BeginSuppressAutomation for
-  // the per-thread rule that decides what is dropped).
-  std::atomic<int32_t> SuppressAutomation{0};
+  // Echo suppression (any thread; see BeginSuppressAutomation for the per-thread rule that decides
+  // what is dropped).
+  YAutomationEcho AutomationEcho;
 
   // Automation adapters and the numbering of their sub-parameters; changed only under the three
   // locks.
   YPointerList<AutomationAdapter> AutomationAdapters;
   int32_t SubParameterCount = 0;
   int32_t ParameterCount = 0;
-  YArray<InterpolationRecord> ParameterTable;
-  YArray<int32_t> InterpolatedParameters;
-  // Identifier texts and their lookup tables, built on first use; reset with the adapters (under
-  // the three locks).
-  YStringList ParameterIds;
-  YNameIndexTable ExactIdTable, NormalizedIdTable;
-  bool ExactIdTableBuilt = false, NormalizedIdTableBuilt = false;
   // Adapters whose editor controls must be refreshed, no duplicates; guarded by EditorUpdateLock,
   // which also guards the removal of temporary adapters.
   YArray<AutomationAdapter*> EditorUpdateList;
@@ -411,39 +413,21 @@ private:
   void RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
   // The busy path: inputs through the bypass delay lines without the processing locks.
   void PassThroughDry(float** inputs, float** outputs, int frames, bool replacing);
-  // Dry signal of n input buses into the outputs (added when add), other output buses silent.
-  void RunDryPath(float** inputs, float** outputs, int frames, int inputBuses, int outputBuses,
-                  int outputChannels, bool add);
-  void FixChannels(float** buffers, int given, int slots, int buses, bool isInput, int frames,
-                   YArray<float>& substitute);
-  static void TakeChannels(float** source, float** target, int buses, int given, int slots);
   // Points every input channel that holds a sample that is not a finite number at a copy in
   // which those samples are 0; channels that share a buffer share the copy.
   void GuardInputs(float** inputs, int buses, int channels, int frames);
   // Sets every output sample that is not a finite number to 0.
   static void GuardOutputs(float** outputs, int buses, int channels, int frames);
-  // Keeps the bypass delay lines holding the latest input while the block is processed; during
-  // a cross-fade also takes the delayed dry signal into DryScratch.
-  void PrepareDrySignal(float** inputs, int frames, int inputBuses, int outputBuses, bool fading);
-  // Moves BypassMix towards the target across the block, mixing DryScratch into the outputs.
-  void MixDrySignal(float** outputs, int frames, int dryBuses, int outputBuses, double mixTarget);
   static void GrowBuffer(YArray<float>& buffer, int frames);
-
-  // Channel modes around the sub-blocks; Prepare answers whether Finish must restore.
-  bool PrepareChannelMode(float**& inputs, float**& outputs, int frames, int inputBuses, int outputBuses);
-  void FinishChannelMode(float** inputs, float** outputs, int frames, int inputBuses, int outputBuses);
-  void PrepareSurround(float**& inputs, float**& outputs, int frames, int inputBuses, int outputBuses);
-  void PushDifferenceInputs(float** inputs, int frames, int buses);
-  void SubtractDifference(float** outputs, int frames, int buses);
 
   // The pieces of a block that is cut at queued events or at the piece length.
   void ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing);
-  // The adapter of an entry of InterpolatedParameters and its record; null when not valid.
-  AutomationAdapter* GetInterpolatedAdapter(int listIndex, InterpolationRecord*& record);
+  // The adapter at a position of the list for the smoothing; null outside it.
+  YParameterSmoothing::Parameters* GetSmoothedAdapter(int index) const;
   // Forgets the identifier texts and lookup tables; they are rebuilt on next use.
   void ResetParameterIds();
-  // Whether mode 11 must pack the selected channels of n (some channel below n is not selected).
-  bool SurroundNeedsPacking(int channels) const;
+  // The identifier text of a host index from its adapter (the identifiers' maker).
+  YString MakeParameterID(int index) const;
 
   // Applies every queued record now, in offset order, and empties the queue.
   void ApplyQueuedEventsNow();
@@ -457,10 +441,7 @@ private:
   bool TryProcessingLocks();
   void ReleaseProcessingLocks();
 
-  // The factory presets of the module resource "ypresets"; none when it is missing or broken.
-  void LoadModuleFactoryPresets();
   void ReserveBlockBuffers();
-  void PublishDryLayout();
   int ClampedBusCount(int count) const;
   int GetPerBusChannelCount() const;
 
@@ -484,49 +465,37 @@ private:
   YArray<float> GuardedInputs[MaxSlots]; // copies of inputs whose non-finite samples became 0
   YArray<float> AccumulateBuffers[MaxSlots]; // outputs of accumulating calls before they are added
   float* AccumulateChannels[MaxSlots] = {};
-  float* OversampledOutputs[MaxSlots] = {};
-  float* SurroundInputs[MaxSlots] = {};
-  float* SurroundOutputs[MaxSlots] = {};
   bool InputsShared = false; // the host's first two inputs are one buffer
   int32_t MaxBlockLength = 2048;
   int32_t EventScale = 1; // processing frames per host frame of the current ProcessSubBlocks
   bool OfflineProcessing = false; // guarded by ProcessingLock
 
-  // The busy path's pointer arrays (audio thread only).
-  float* DryInputs[MaxSlots] = {};
-  float* DryOutputs[MaxSlots] = {};
+  // The bypass delay lines, the cross-fade and the busy pass-through (guarded inside).
+  YBypassPath BypassPath;
 
-  // The bypass delay lines, the dry scratch and the busy path's stand-in buffers: used by the
-  // audio thread; the set-up changes them holding DryPathLock, which the busy path only tries.
-  YLock DryPathLock;
-  YArray<float> DrySilentBuffer;
-  YArray<float> DryDiscardBuffer;
-  int32_t BypassLatency = 0;
-  YArrayQueue<float> BypassDelays[MaxSlots];
-  YArray<float> DryScratch[MaxSlots];
-  // The layout the busy path works with, published by the set-up.
-  std::atomic<int32_t> DryInputChannels{0}, DryOutputChannels{0}, DryInputBuses{0}, DryOutputBuses{0},
-    DryLatency{0};
-  // Share of the dry signal in the output (0 processed, 1 bypassed); audio thread.
-  double BypassMix = 0.0;
+  // Automatic gain and limiter (ProcessingLock).
+  YAudioPluginOutputStage OutputStage;
 
-  // Delay lines of the channel modes and the difference output (ProcessingLock).
-  int32_t ChannelModeLatency = 0;
-  YArrayQueue<float> ChannelModeDelays[MaxSlots];
-  bool DifferenceActive = false;
-  int32_t DifferenceLatency = 0;
-  YArrayQueue<float> DifferenceDelays[MaxSlots];
-  YArray<float> DifferenceScratch;
+  // The channel modes and their delay lines (ProcessingLock).
+  YChannelModeStage ChannelModes;
+  // The difference output (ProcessingLock).
+  YDifferenceOutput Difference;
 
   // Oversampling (ProcessingLock); the factor in force is taken by the set-up.
-  std::unique_ptr<YOversampler> Oversampler;
-  std::unique_ptr<YOversamplingState> OversamplingStates[MaxSlots];
-  int32_t ActiveOversamplingFactor = 1;
+  YBlockOversampling Oversampling;
 
   // In-block events (audio thread).
   YInBlockEventQueue EventQueue;
 
-  // Factory presets (main thread): the document and its "preset" elements.
-  std::unique_ptr<YXmlItem> FactoryPresetsDocument;
-  YPointerList<YXmlItem> FactoryPresets;
+  // Factory presets (main thread).
+  YFactoryPresets FactoryPresets;
+
+  // The smoothing records of the continuous parameters: built under the three locks, run on the
+  // audio thread under the processing locks.
+  YParameterSmoothing Smoothing{[this](int index) { return GetSmoothedAdapter(index); }};
+
+  // Identifier texts and their lookup tables, built on first use on the main thread; reset with
+  // the adapters under the three locks.
+  YParameterIdentifiers Identifiers{[this] { return int(SubParameterCount); },
+                                    [this](int index) { return MakeParameterID(index); }};
 };

@@ -135,7 +135,7 @@ void YAudioPlugin::ApplyAnalyserGain()
   double gain = 0.0;
   {
     YLockGuard processing(ProcessingLock);
-    gain = AutomaticGain.GetGain();
+    gain = OutputStage.GetAutomaticGain();
   }
   // Before the analyser saw a block it has no gain: nothing changes.
   if (gain > 0.0)

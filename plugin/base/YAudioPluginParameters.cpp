@@ -4,7 +4,6 @@
 #include "foundation/core/YGuarded.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/text/YTextSearcher.h"
 #include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
@@ -13,66 +12,6 @@
 
 namespace
 {
-// The plug-ins that the current thread suppresses automation for, with their nesting depth.
-struct SuppressEntry
-{
-  const YAudioPlugin* Plugin = nullptr;
-  int32_t Depth = 0;
-};
-constexpr int MaxSuppressingPlugins = 16;
-thread_local SuppressEntry ThreadSuppress[MaxSuppressingPlugins];
-
-SuppressEntry* FindSuppressEntry(const YAudioPlugin* plugin)
-{
-  for (SuppressEntry& entry : ThreadSuppress)
-    if (entry.Depth > 0 && entry.Plugin == plugin)
-      return &entry;
-  return nullptr;
-}
-
-// Index of an identifier in a lookup table, also tried with the "Band 1 " prefix; -1.
-int LookUpId(const YNameIndexTable& table, const YString& id)
-{
-  int index = -1;
-  if (table.FindValue(id, index) || table.FindValue(YString("Band 1 ") + id, index))
-    return index;
-  return -1;
-}
-
-// The identifier as the tolerant lookup compares it.
-YString NormalizeId(YString id)
-{
-  id.ReplaceNoCase("- Shape - Shape", "Shape");
-  id.ReplaceNoCase(" - ", " ");
-  return id;
-}
-
-// Moves a group word written in parentheses in front of the word before it:
-// "Band 1 Gain (Low)" becomes "Band 1 Low Gain".
-void MoveParenthesizedWords(YString& id)
-{
-  for (;;)
-  {
-    const int open = id.FindCharacter('(');
-    if (open < 0)
-      return;
-    const int close = id.FindCharacter(')', open + 1);
-    if (close < 0)
-      return;
-    int wordStart = 0;
-    for (int p = open - 1; p >= 1; --p)
-      if (id[p - 1] <= 32 && id[p] >= 'A' && id[p] <= 'Z')
-      {
-        wordStart = p;
-        break;
-      }
-    const YString inner = id.Mid(open + 1, close - open - 1);
-    const int deleteFrom = std::max(open - 1, 0);
-    id.Delete(deleteFrom, close - deleteFrom + 1);
-    id.Insert(std::min(wordStart, id.GetLength()), inner + " ");
-  }
-}
-
 std::atomic<uint32_t> RandomState{1};
 }
 
@@ -89,74 +28,25 @@ YString YAudioPlugin::JoinParameterNames(const YString& a, const YString& b)
 
 YString YAudioPlugin::GetParameterID(int index)
 {
-  return YGuarded("YAudioPlugin::GetParameterID", YString(), [&] {
-    if (index < 0 || index >= SubParameterCount)
-      return YString();
-    // Filled up to the index; a fill that failed part-way goes on from where it stopped.
-    for (int i = ParameterIds.GetCount(); i <= index; ++i)
-    {
-      AutomationAdapter* adapter = GetAutomationAdapter(i);
-      const int sub = i - adapter->FirstIndex;
-      ParameterIds.Add(JoinParameterNames(JoinParameterNames(adapter->IdPrefix, adapter->GetParameterFullName(sub)),
-                                          adapter->GetParameterName(sub)));
-    }
-    return ParameterIds[index];
-  });
+  return YGuarded("YAudioPlugin::GetParameterID", YString(), [&] { return Identifiers.Get(index); });
+}
+
+YString YAudioPlugin::MakeParameterID(int index) const
+{
+  AutomationAdapter* adapter = GetAutomationAdapter(index);
+  const int sub = index - adapter->FirstIndex;
+  return JoinParameterNames(JoinParameterNames(adapter->IdPrefix, adapter->GetParameterFullName(sub)),
+                            adapter->GetParameterName(sub));
 }
 
 int YAudioPlugin::FindParameterIndexByExactID(const YString& id)
 {
-  if (id.IsEmpty())
-    return 0;
-  if (!ExactIdTableBuilt)
-  {
-    ExactIdTableBuilt = true;
-    ExactIdTable.Clear();
-    for (int i = 0; i < SubParameterCount; ++i)
-      ExactIdTable.Add(GetParameterID(i), i);
-  }
-  return LookUpId(ExactIdTable, id);
+  return Identifiers.FindExact(id);
 }
 
 int YAudioPlugin::FindParameterIndexByID(YString& id, YString* matched)
 {
-  const int exact = FindParameterIndexByExactID(id);
-  if (exact >= 0)
-    return exact;
-  if (!NormalizedIdTableBuilt)
-  {
-    NormalizedIdTableBuilt = true;
-    NormalizedIdTable.Clear();
-    for (int i = 0; i < SubParameterCount; ++i)
-      NormalizedIdTable.Add(NormalizeId(GetParameterID(i)), i);
-  }
-  MoveParenthesizedWords(id);
-
-  auto found = [&](int index) {
-    if (matched)
-      *matched = GetParameterID(index);
-    return index;
-  };
-  const int normalized = LookUpId(NormalizedIdTable, id);
-  if (normalized >= 0)
-    return found(normalized);
-
-  const YTextSearcher searcher(id, false);
-  for (int i = 0; i < SubParameterCount; ++i)
-    if (searcher.Find(GetParameterID(i)) >= 0)
-      return found(i);
-
-  int best = 0, bestScore = 0;
-  for (int i = 0; i < SubParameterCount; ++i)
-  {
-    const int score = GetWordMatchScore(id, GetParameterID(i));
-    if (score > bestScore)
-    {
-      best = i;
-      bestScore = score;
-    }
-  }
-  return found(best);
+  return Identifiers.Find(id, matched);
 }
 
 // ---- Values sent to the host ----
@@ -181,33 +71,17 @@ void YAudioPlugin::SendAllAutomation()
 
 void YAudioPlugin::BeginSuppressAutomation()
 {
-  SuppressEntry* entry = FindSuppressEntry(this);
-  if (!entry)
-  {
-    auto free = std::find_if(std::begin(ThreadSuppress), std::end(ThreadSuppress),
-                             [](const SuppressEntry& e) { return e.Depth == 0; });
-    if (free == std::end(ThreadSuppress))
-      throw YException("Too many plug-ins suppress automation on one thread.");
-    entry = &*free;
-    entry->Plugin = this;
-  }
-  ++entry->Depth;
-  ++SuppressAutomation;
+  AutomationEcho.Begin();
 }
 
 void YAudioPlugin::EndSuppressAutomation()
 {
-  SuppressEntry* entry = FindSuppressEntry(this);
-  if (!entry)
-    return;
-  if (--entry->Depth == 0)
-    entry->Plugin = nullptr;
-  --SuppressAutomation;
+  AutomationEcho.End();
 }
 
 bool YAudioPlugin::IsAutomationSuppressed() const
 {
-  return SuppressAutomation.load() > 0 && FindSuppressEntry(this) != nullptr;
+  return AutomationEcho.IsSuppressed();
 }
 
 void YAudioPlugin::AutomationAdapter::SendAutomation(int sub)
@@ -307,9 +181,7 @@ int YAudioPlugin::PickRandomParameter(const YStringList& excluded)
 
 void YAudioPlugin::ResetParameterIds()
 {
-  ParameterIds.Clear();
-  ExactIdTableBuilt = false;
-  NormalizedIdTableBuilt = false;
+  Identifiers.Reset();
 }
 
 void YAudioPlugin::ReleaseAutomationAdapters()
@@ -323,8 +195,7 @@ void YAudioPlugin::ReleaseAutomationAdapters()
 void YAudioPlugin::DestroyTemporaryAutomationAdapters()
 {
   YGuarded("YAudioPlugin::DestroyTemporaryAutomationAdapters", 0, [&] {
-    ParameterTable.Clear(true);
-    InterpolatedParameters.Clear(true);
+    Smoothing.Clear();
     YLockGuard guard(EditorUpdateLock);
     EditorUpdateList.Clear(true);
     ResetParameterIds();

@@ -6,6 +6,8 @@
 #include "dsp/kernels/YDenormalGuard.h"
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
+#include "plugin/base/road/YAudioBlockView.h"
+#include "plugin/base/road/YChannelArrays.h"
 #include "plugin/base/YScopedValue.h"
 
 #include <algorithm>
@@ -67,7 +69,26 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int frames, uin
     return;
   RunGuardedBlock(inputs, outputs, frames, replacing);
   if (outputs)
-    GuardOutputs(outputs, DryOutputBuses.load(), std::min(DryOutputChannels.load(), int(SlotsPerBus)), frames);
+    GuardOutputs(outputs, BypassPath.GetOutputBusCount(), std::min(BypassPath.GetOutputChannelCount(), int(SlotsPerBus)),
+                 frames);
+}
+
+void YAudioPlugin::ProcessAudio(const YAudioBlockView& block, bool replacing)
+{
+  // The road inside works on channel-pointer arrays of SlotsPerBus entries per bus. The stereo
+  // channel modes encode the host's inputs in place and restore them after the block
+  // (FinishChannelMode), so the host sees them unchanged.
+  float* inputs[MaxSlots] = {};
+  float* outputs[MaxSlots] = {};
+  const int inputBuses = std::min(block.GetInputBusCount(), int(MaxBuses));
+  for (int b = 0; b < inputBuses; ++b)
+    for (int c = 0; c < block.GetInputChannelCount(b); ++c)
+      inputs[b * SlotsPerBus + c] = const_cast<float*>(block.GetInput(b, c).data());
+  const int outputBuses = std::min(block.GetOutputBusCount(), int(MaxBuses));
+  for (int b = 0; b < outputBuses; ++b)
+    for (int c = 0; c < block.GetOutputChannelCount(b); ++c)
+      outputs[b * SlotsPerBus + c] = block.GetOutput(b, c).data();
+  ProcessAudio(inputs, outputs, block.GetFrameCount(), replacing ? 1 : 0);
 }
 
 void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing)
@@ -118,48 +139,7 @@ void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, b
 {
   // Queued events keep their place in time and apply at the start of the next processed block.
   EventQueue.ShiftOffsets(frames);
-  if (!outputs || !outputs[0])
-    return;
-  const int inChannels = DryInputChannels.load(), outChannels = DryOutputChannels.load();
-  const int inBuses = DryInputBuses.load(), outBuses = DryOutputBuses.load();
-  const int hostIn = HostInputChannels.load(), hostOut = HostOutputChannels.load();
-  if (inBuses == 0)
-  {
-    // No inputs: silence on the first bus.
-    if (replacing)
-      for (int c = 0; c < outChannels; ++c)
-        if (outputs[c])
-          YVectorOps::Zero(outputs[c], frames);
-    return;
-  }
-  const int slots = std::max(inChannels, outChannels);
-  TakeChannels(inputs, DryInputs, inBuses, hostIn, slots);
-  TakeChannels(outputs, DryOutputs, outBuses, hostOut, slots);
-  if (DryPathLock.Lock(0) != 0)
-  {
-    // The set-up is changing the delay lines right now: without latency the inputs pass as
-    // they are, else this block is silent.
-    if (!replacing)
-      return;
-    const bool copy = DryLatency.load() == 0;
-    for (int i = 0; i < MaxSlots; ++i)
-      if (float* output = DryOutputs[i])
-      {
-        const float* input = i < inBuses * SlotsPerBus ? DryInputs[i] : nullptr;
-        if (copy && input)
-        {
-          if (input != output)
-            YVectorOps::Copy(input, output, frames);
-        }
-        else
-          YVectorOps::Zero(output, frames);
-      }
-    return;
-  }
-  HeldLock dry(DryPathLock);
-  FixChannels(DryInputs, hostIn, slots, inBuses, true, frames, DrySilentBuffer);
-  FixChannels(DryOutputs, hostOut, slots, outBuses, false, frames, DryDiscardBuffer);
-  RunDryPath(DryInputs, DryOutputs, frames, inBuses, outBuses, outChannels, !replacing);
+  BypassPath.PassThrough(inputs, outputs, frames, replacing, HostInputChannels.load(), HostOutputChannels.load());
 }
 
 void YAudioPlugin::GuardOutputs(float** outputs, int buses, int channels, int frames)
@@ -178,94 +158,14 @@ void YAudioPlugin::GuardOutputs(float** outputs, int buses, int channels, int fr
 void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int frames, bool add)
 {
   const int inBuses = inputs ? GetInputBusCount() : 0;
-  RunDryPath(inputs, outputs, frames, inBuses, GetOutputBusCount(), OutputChannels, add);
-}
-
-void YAudioPlugin::RunDryPath(float** inputs, float** outputs, int frames, int inputBuses, int outputBuses,
-                              int outputChannels, bool add)
-{
-  const int n = inputs ? std::min(inputBuses, outputBuses) : 0;
-  for (int b = 0; b < n; ++b)
-    for (int c = 0; c < outputChannels; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      const float* input = inputs[i];
-      float* output = outputs[i];
-      if (BypassLatency > 0)
-      {
-        if (add)
-        {
-          GrowBuffer(DryScratch[i], frames);
-          BypassDelays[i].Delay(DryScratch[i].GetItems(), input, frames);
-          YVectorOps::Add(DryScratch[i].GetItems(), output, frames);
-        }
-        else
-          BypassDelays[i].Delay(output, input, frames);
-      }
-      else if (add)
-        YVectorOps::Add(input, output, frames);
-      else if (output != input)
-        YVectorOps::Copy(input, output, frames);
-    }
-  if (add)
-    return;
-  for (int b = n; b < outputBuses; ++b)
-    for (int c = 0; c < outputChannels; ++c)
-      YVectorOps::Zero(outputs[b * SlotsPerBus + c], frames);
+  BypassPath.Run(inputs, outputs, frames, inBuses, GetOutputBusCount(), OutputChannels, add);
 }
 
 // ---- Channel arrays ----
 
-void YAudioPlugin::TakeChannels(float** source, float** target, int buses, int given, int slots)
-{
-  std::memset(target, 0, sizeof(float*) * MaxSlots);
-  if (!source)
-    return;
-  const int readable = std::min(given < 0 ? slots : given, SlotsPerBus);
-  for (int b = 0; b < buses; ++b)
-    for (int c = 0; c < readable; ++c)
-      target[b * SlotsPerBus + c] = source[b * SlotsPerBus + c];
-}
-
 void YAudioPlugin::FixAudioBuffers(float** buffers, int given, int slots, int buses, bool isInput, int frames)
 {
-  FixChannels(buffers, given, slots, buses, isInput, frames, isInput ? SilentInputBuffer : DiscardOutputBuffer);
-}
-
-void YAudioPlugin::FixChannels(float** buffers, int given, int slots, int buses, bool isInput, int frames,
-                               YArray<float>& substitute)
-{
-  slots = std::min(slots, SlotsPerBus);
-  if (buses <= 0 || slots <= 0)
-    return;
-  if (substitute.GetCount() < frames)
-  {
-    substitute.SetCount(frames);
-    if (isInput)
-      YVectorOps::Zero(substitute.GetItems(), frames);
-  }
-  float* standIn = substitute.GetItems();
-  const int known = given > 0 && given < slots ? given : slots;
-  for (int b = 0; b < buses; ++b)
-  {
-    float** bus = buffers + b * SlotsPerBus;
-    if (given == 0 || !bus[0])
-    {
-      // A bus without any buffer reads silence or writes into the discard buffer.
-      for (int c = 0; c < slots; ++c)
-        bus[c] = standIn;
-      continue;
-    }
-    // Missing inputs repeat the channel before them; missing outputs are discarded, so that
-    // no channel writes over another.
-    for (int c = 1; c < known; ++c)
-      if (!bus[c])
-        bus[c] = isInput ? bus[c - 1] : standIn;
-    // Channels the host does not give: a mono input feeds every channel, other inputs are
-    // silent.
-    for (int c = known; c < slots; ++c)
-      bus[c] = isInput && known == 1 ? bus[0] : standIn;
-  }
+  YChannelArrays::Fix(buffers, given, slots, buses, isInput, frames, isInput ? SilentInputBuffer : DiscardOutputBuffer);
 }
 
 void YAudioPlugin::GuardInputs(float** inputs, int buses, int channels, int frames)
@@ -321,12 +221,12 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
   const int hostIn = HostInputChannels.load(), hostOut = HostOutputChannels.load();
 
   // 1. Repair the host's channel arrays; inputs whose first sample is garbage read silence.
-  TakeChannels(outputs, BlockOutputs, outBuses, hostOut, std::max(slots, hostOut));
+  YChannelArrays::Take(outputs, BlockOutputs, outBuses, hostOut, std::max(slots, hostOut));
   float** in = nullptr;
   if (inBuses > 0)
   {
-    TakeChannels(inputs, BlockInputs, inBuses, hostIn, slots);
-    FixChannels(BlockInputs, hostIn, slots, inBuses, true, frames, SilentInputBuffer);
+    YChannelArrays::Take(inputs, BlockInputs, inBuses, hostIn, slots);
+    YChannelArrays::Fix(BlockInputs, hostIn, slots, inBuses, true, frames, SilentInputBuffer);
     for (int b = 0; b < inBuses; ++b)
       for (int c = 0; c < inChannels; ++c)
       {
@@ -337,7 +237,7 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
     GuardInputs(BlockInputs, inBuses, inChannels, frames);
     in = BlockInputs;
   }
-  FixChannels(BlockOutputs, hostOut, slots, outBuses, false, frames, DiscardOutputBuffer);
+  YChannelArrays::Fix(BlockOutputs, hostOut, slots, outBuses, false, frames, DiscardOutputBuffer);
   InputsShared = in && inChannels == 2 && in[0] == in[1];
   YDenormalGuard denormals;
 
@@ -351,15 +251,15 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
   // 3. Bypass: the dry path alone once the cross-fade has ended.
   const bool bypass = !offline && Bypass.load();
   const double mixTarget = bypass ? 1.0 : 0.0;
-  if (bypass && BypassMix >= 1.0)
+  if (bypass && BypassPath.GetMix() >= 1.0)
   {
     ApplyQueuedEventsNow();
     ProcessBypass(in, BlockOutputs, frames, !replacing);
     return;
   }
-  const bool fading = !offline && BypassMix != mixTarget;
+  const bool fading = !offline && BypassPath.GetMix() != mixTarget;
   if (!offline)
-    PrepareDrySignal(in, frames, inBuses, outBuses, fading);
+    BypassPath.Prepare(in, frames, std::min(inBuses, outBuses), OutputChannels, fading);
 
   // 4. Where the processing writes: the host's outputs, or own buffers that are added later.
   float** target = BlockOutputs;
@@ -377,61 +277,20 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
   }
 
   PrepareSubBlockLimits(in, target, frames, replacing);
-  if (AutomaticGainActive)
-  {
-    if (in)
-      AutomaticGain.AnalyseInput(in, frames, inChannels);
-    else
-    {
-      AutomaticGain.GetInputWindow().RunningSum = 0.05;
-      AutomaticGain.GetInputWindow().InverseLength = 1.0;
-    }
-  }
+  OutputStage.AnalyseInput(in, frames, inChannels);
   // 5. The processing, on own copies of the inputs.
   float** used = nullptr;
-  const int factor = ActiveOversamplingFactor;
+  const int factor = Oversampling.GetActiveFactor();
   if (factor >= 2)
   {
-    std::memset(ScratchChannels, 0, sizeof(ScratchChannels));
-    std::memset(OversampledOutputs, 0, sizeof(OversampledOutputs));
-    for (int b = 0; b < maxBuses; ++b)
-      for (int c = 0; c < slots; ++c)
-      {
-        const int i = b * SlotsPerBus + c;
-        YOversamplingState* state = OversamplingStates[i].get();
-        if (!state)
-          throw YException(YString("The processing set-up does not cover the channels of the block."));
-        if (b < inBuses)
-        {
-          Oversampler->Upsample(*state, in[i], frames);
-          ScratchChannels[i] = state->Input.GetItems();
-          if (c < inChannels)
-            YVectorOps::AddConst(DenormalOffset, ScratchChannels[i], frames * factor);
-        }
-        else
-          Oversampler->PrepareSilent(*state, frames);
-        OversampledOutputs[i] = state->Output.GetItems();
-      }
-    used = in ? ScratchChannels : nullptr;
+    Oversampling.Upsample(in, frames, in ? inBuses : 0, maxBuses, slots, inChannels, DenormalOffset);
+    used = in ? Oversampling.GetInputs() : nullptr;
     {
       YScopedValue<int32_t> scale(EventScale, factor);
-      ProcessSubBlocks(used, OversampledOutputs, frames * factor);
+      ProcessSubBlocks(used, Oversampling.GetOutputs(), frames * factor);
     }
-    for (int b = 0; b < outBuses; ++b)
-      for (int c = 0; c < outChannels; ++c)
-      {
-        const int i = b * SlotsPerBus + c;
-        Oversampler->Downsample(*OversamplingStates[i], target[i], frames, false);
-      }
     const float level = float(GetOutputClipLevel());
-    if (level >= 0.0f)
-      for (int b = 0; b < outBuses; ++b)
-        for (int c = 0; c < outChannels; ++c)
-        {
-          float* samples = target[b * SlotsPerBus + c];
-          for (int j = 0; j < frames; ++j)
-            samples[j] = std::clamp(samples[j], -level, level);
-        }
+    Oversampling.Downsample(target, frames, outBuses, outChannels, level);
   }
   else
   {
@@ -459,7 +318,8 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
   // 6. Output stage, the cross-fade with the dry signal, and the sum of an accumulating call.
   PostProcess(used, target, frames);
   if (fading)
-    MixDrySignal(target, frames, in ? std::min(inBuses, outBuses) : 0, outBuses, mixTarget);
+    BypassPath.MixIn(target, frames, in ? std::min(inBuses, outBuses) : 0, outBuses, OutputChannels, mixTarget,
+                     HostSampleRate);
   if (!replacing)
     for (int b = 0; b < outBuses; ++b)
       for (int c = 0; c < outChannels; ++c)
@@ -469,62 +329,9 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
       }
 }
 
-void YAudioPlugin::PrepareDrySignal(float** inputs, int frames, int inputBuses, int outputBuses, bool fading)
-{
-  const int n = inputs ? std::min(inputBuses, outputBuses) : 0;
-  for (int b = 0; b < n; ++b)
-    for (int c = 0; c < OutputChannels; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      YArrayQueue<float>& line = BypassDelays[i];
-      if (fading)
-      {
-        GrowBuffer(DryScratch[i], frames);
-        if (BypassLatency > 0)
-          line.Delay(DryScratch[i].GetItems(), inputs[i], frames);
-        else
-          YVectorOps::Copy(inputs[i], DryScratch[i].GetItems(), frames);
-      }
-      else if (BypassLatency > 0)
-      {
-        // Keep the line holding the latest input, so that the dry path continues seamlessly.
-        line.Push(inputs[i], frames);
-        line.DropFront(frames);
-      }
-    }
-}
-
-void YAudioPlugin::MixDrySignal(float** outputs, int frames, int dryBuses, int outputBuses, double mixTarget)
-{
-  const double step = 1.0 / std::max(1.0, BypassFadeSeconds * HostSampleRate);
-  const double start = BypassMix;
-  double mix = start;
-  for (int b = 0; b < outputBuses; ++b)
-    for (int c = 0; c < OutputChannels; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      const float* dry = b < dryBuses ? DryScratch[i].GetItems() : nullptr;
-      float* output = outputs[i];
-      mix = start;
-      for (int j = 0; j < frames; ++j)
-      {
-        mix = mixTarget > mix ? std::min(mixTarget, mix + step) : std::max(mixTarget, mix - step);
-        const float wet = output[j];
-        output[j] = wet + ((dry ? dry[j] : 0.0f) - wet) * float(mix);
-      }
-    }
-  if (outputBuses == 0 || OutputChannels == 0)
-    mix = mixTarget;
-  BypassMix = mix;
-}
-
 // ---- Output stage ----
 
 void YAudioPlugin::PostProcess(float**, float** outputs, int frames)
 {
-  if (AutomaticGainActive)
-    AutomaticGain.ApplyGain(outputs, frames, OutputChannels);
-  if (LimiterActive)
-    for (int c = 0; c < OutputChannels; ++c)
-      YOutputLimiter::LimitChannel(LimiterCoefficients, LimiterStates[c], outputs[c], frames);
+  OutputStage.Process(outputs, frames, OutputChannels);
 }

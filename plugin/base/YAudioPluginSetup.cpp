@@ -50,63 +50,21 @@ void YAudioPlugin::InitProcessing()
 
     // 4. Oversampling.
     SetUpOversampling(true);
-    ActiveOversamplingFactor = OversamplingFactor;
+    Oversampling.SetActiveFactor(OversamplingFactor);
     const int latency = std::max(0, GetProcessingLatency());
 
     // 5. Dry channels of the channel modes, one set of lines per bus.
-    ChannelModeLatency = 0;
-    if (ChannelMode == YChannelModes::Surround && SurroundNeedsPacking(maxChannels))
-    {
-      ChannelModeLatency = latency;
-      for (int b = 0; b < maxBuses; ++b)
-        for (int c = 0; c < maxChannels; ++c)
-          ResetDelayLine(ChannelModeDelays[b * SlotsPerBus + c], latency);
-    }
-    else if (ModeEffectChannels <= 1)
-    {
-      ChannelModeLatency = latency;
-      for (int b = 0; b < maxBuses; ++b)
-        ResetDelayLine(ChannelModeDelays[b * SlotsPerBus], latency);
-    }
+    ChannelModes.SetUp(*this, latency, maxBuses, maxChannels);
 
     // 6. Difference output.
-    DifferenceActive = DifferenceOutput;
-    DifferenceLatency = 0;
-    if (DifferenceOutput)
-    {
-      DifferenceLatency = latency;
-      for (int b = 0; b < minBuses; ++b)
-        for (int c = 0; c < maxChannels; ++c)
-          ResetDelayLine(DifferenceDelays[b * SlotsPerBus + c], latency);
-    }
+    Difference.SetUp(DifferenceOutput, latency, minBuses, maxChannels);
 
     // 7. The dry path: its lines keep their content when the length stays.
-    {
-      YLockGuard dry(DryPathLock);
-      BypassLatency = latency / OversamplingFactor + GetOversamplingLatency();
-      for (int b = 0; b < minBuses; ++b)
-        for (int c = 0; c < maxChannels; ++c)
-          BypassDelays[b * SlotsPerBus + c].SetCount(0.0f, BypassLatency);
-      BypassMix = Bypass.load() ? 1.0 : 0.0;
-      PublishDryLayout();
-    }
+    BypassPath.SetUp(latency / OversamplingFactor + GetOversamplingLatency(), minBuses, maxChannels, Bypass.load(),
+                     InputChannels, OutputChannels, GetInputBusCount(), GetOutputBusCount());
 
-    // 8. Automatic gain, aligned with the latency the host is told.
-    AutomaticGainActive = AutomaticGainEnabled;
-    if (AutomaticGainActive)
-    {
-      AutomaticGain.SetLatency(BypassLatency);
-      AutomaticGain.SetUp(maxChannels, HostSampleRate);
-    }
-
-    // 9. Limiter: instant attack, 10 ms release.
-    LimiterActive = LimiterEnabled;
-    if (LimiterActive)
-    {
-      LimiterCoefficients.SetTimes(0.0, 0.01, HostSampleRate);
-      for (int c = 0; c < maxChannels; ++c)
-        LimiterStates[c] = YLimiterState();
-    }
+    // 8. The output stage: automatic gain aligned with the latency the host is told, limiter.
+    OutputStage.SetUp(AutomaticGainEnabled, LimiterEnabled, maxChannels, BypassPath.GetLatency(), HostSampleRate);
 
     ReserveBlockBuffers();
 
@@ -129,26 +87,16 @@ void YAudioPlugin::InitProcessing()
     UpdateLatency();
 }
 
-void YAudioPlugin::PublishDryLayout()
-{
-  DryInputChannels.store(InputChannels);
-  DryOutputChannels.store(OutputChannels);
-  DryInputBuses.store(GetInputBusCount());
-  DryOutputBuses.store(GetOutputBusCount());
-  DryLatency.store(BypassLatency);
-}
-
 void YAudioPlugin::ReserveBlockBuffers()
 {
   const int n = MaxBlockLength;
-  const int processed = n * std::max(1, ActiveOversamplingFactor);
+  const int processed = n * std::max(1, Oversampling.GetActiveFactor());
   const int slots = std::max(InputChannels, OutputChannels);
   const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
   const int maxBuses = std::max(inBuses, outBuses);
 
   GrowBuffer(SilentInputBuffer, n);
   GrowBuffer(DiscardOutputBuffer, n);
-  GrowBuffer(DifferenceScratch, processed);
   for (int b = 0; b < maxBuses; ++b)
     for (int c = 0; c < slots; ++c)
     {
@@ -156,60 +104,29 @@ void YAudioPlugin::ReserveBlockBuffers()
       GrowBuffer(ScratchBuffers[i], n);
       GrowBuffer(GuardedInputs[i], n);
       GrowBuffer(AccumulateBuffers[i], n);
-      ChannelModeDelays[i].Reserve(ChannelModeLatency + processed);
-      DifferenceDelays[i].Reserve(DifferenceLatency + processed);
-      if (OversamplingStates[i])
-        Oversampler->Reserve(*OversamplingStates[i], n);
     }
-  AutomaticGain.Reserve(n);
+  Oversampling.Reserve(n, maxBuses, slots);
+  ChannelModes.Reserve(processed, maxBuses, slots);
+  OutputStage.Reserve(n);
+  Difference.Reserve(processed, maxBuses, slots);
 
-  YLockGuard dry(DryPathLock);
-  GrowBuffer(DrySilentBuffer, n);
-  GrowBuffer(DryDiscardBuffer, n);
-  for (int b = 0; b < maxBuses; ++b)
-    for (int c = 0; c < slots; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      BypassDelays[i].Reserve(BypassLatency + n);
-      GrowBuffer(DryScratch[i], n);
-    }
+  BypassPath.Reserve(n, maxBuses, slots);
 }
 
 void YAudioPlugin::SetUpOversampling(bool full)
 {
-  if (!Oversampler)
-    Oversampler = std::make_unique<YOversampler>();
   if (!full)
     return;
   YLockGuard processing(ProcessingLock);
-  const bool changed = Oversampler->SetDesign(std::max(1, OversamplingFactor), OversamplingQuality, HostSampleRate);
-  const int slots = std::max(InputChannels, OutputChannels);
-  const int maxBuses = std::max(GetInputBusCount(), GetOutputBusCount());
-  bool created = false;
-  for (int b = 0; b < maxBuses; ++b)
-    for (int c = 0; c < slots; ++c)
-    {
-      std::unique_ptr<YOversamplingState>& state = OversamplingStates[b * SlotsPerBus + c];
-      if (!state)
-      {
-        state = std::make_unique<YOversamplingState>();
-        created = true;
-      }
-      else if (!changed && !created)
-        continue;
-      Oversampler->SetUpChannel(*state);
-    }
+  Oversampling.Design(OversamplingFactor, OversamplingQuality, HostSampleRate,
+                      std::max(GetInputBusCount(), GetOutputBusCount()), std::max(InputChannels, OutputChannels));
 }
 
 int YAudioPlugin::GetOversamplingLatency()
 {
   if (OversamplingFactor < 2)
     return 0;
-  SetUpOversampling(false);
-  const int factor = Oversampler->GetFactor();
-  if (factor < 2 || !Oversampler->IsLinearPhase())
-    return 0;
-  return (Oversampler->UsesLargeFIR() ? 6144 : 1536) / factor;
+  return Oversampling.GetLatency();
 }
 
 int YAudioPlugin::GetLatency()
@@ -225,17 +142,7 @@ int YAudioPlugin::GetTailLength()
   const int factor = std::max(1, OversamplingFactor);
   int result = tail / factor;
   if (factor >= 2)
-  {
-    SetUpOversampling(false);
-    const int f = Oversampler->GetFactor();
-    if (f >= 2)
-    {
-      if (!Oversampler->IsLinearPhase())
-        result += 1024;
-      else
-        result += (Oversampler->UsesLargeFIR() ? 512 : 2048) / f;
-    }
-  }
+    result += Oversampling.GetTail();
   return result;
 }
 

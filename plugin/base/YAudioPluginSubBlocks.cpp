@@ -6,6 +6,7 @@
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "plugin/base/road/YAudioPluginTransport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +22,13 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
     inputs = nullptr;
 
   // The difference output subtracts the inputs as they arrive, before any rearrangement.
-  const int differenceBuses = DifferenceActive && inputs ? std::min(inBuses, outBuses) : 0;
-  PushDifferenceInputs(inputs, frames, differenceBuses);
+  const int differenceBuses = Difference.GetBusCount(inputs != nullptr, inBuses, outBuses);
+  Difference.PushInputs(inputs, frames, differenceBuses, OutputChannels);
   try
   {
     float** in = inputs;
     float** out = outputs;
-    const bool restore = PrepareChannelMode(in, out, frames, inBuses, outBuses);
+    const bool restore = ChannelModes.Prepare(*this, InputsShared, in, out, frames, inBuses, outBuses);
 
     // Piece length: the core's limit, shorter while parameters are smoothed.
     int piece = MaxSubBlockLength;
@@ -52,18 +53,16 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
     if (smoothing)
       InterpolationFinish();
     if (restore)
-      FinishChannelMode(in, out, frames, inBuses, outBuses);
+      ChannelModes.Finish(*this, in, out, frames, inBuses, outBuses);
     FinishBlock(in, out, frames);
   }
   catch (...)
   {
     // The difference lines drop this block's input again, so that they stay aligned.
-    for (int b = 0; b < differenceBuses; ++b)
-      for (int c = 0; c < OutputChannels; ++c)
-        DifferenceDelays[b * SlotsPerBus + c].SetCount(0.0f, DifferenceLatency);
+    Difference.DropBlock(differenceBuses, OutputChannels);
     throw;
   }
-  SubtractDifference(outputs, frames, differenceBuses);
+  Difference.Subtract(outputs, frames, differenceBuses, OutputChannels);
 }
 
 void YAudioPlugin::ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing)
@@ -73,8 +72,7 @@ void YAudioPlugin::ProcessPieces(float** inputs, float** outputs, int frames, in
     EventQueue.ScaleOffsets(EventScale);
     EventQueue.SortByOffset();
   }
-  double position = UsesHostTime ? TimeInfo.PositionPPQ : 0.0;
-  const double perSample = UsesHostTime && SampleRate > 0.0 ? TimeInfo.Tempo / (SampleRate * 60.0) : 0.0;
+  YAudioPluginTransport transport(TimeInfo, UsesHostTime.load(), SampleRate);
   float* workInputs[MaxSlots] = {};
   float* workOutputs[MaxSlots];
   if (inputs)
@@ -84,8 +82,7 @@ void YAudioPlugin::ProcessPieces(float** inputs, float** outputs, int frames, in
   int remaining = frames;
   while (remaining > 0)
   {
-    if (UsesHostTime)
-      TimeInfo.PositionPPQ = position;
+    transport.BeginPiece();
     int length = std::min(remaining, piece);
     if (events)
     {
@@ -117,7 +114,7 @@ void YAudioPlugin::ProcessPieces(float** inputs, float** outputs, int frames, in
       if (workOutputs[i])
         workOutputs[i] += length;
     }
-    position += length * perSample;
+    transport.Advance(length);
   }
   if (events)
     EventQueue.UnscaleOffsets(EventScale);
@@ -224,23 +221,8 @@ void YAudioPlugin::ApplyEvent(const YInBlockEvent& record)
 
 void YAudioPlugin::GetTimeInfo(YHostTimeInfo* record) const
 {
-  if (!record)
-    return;
-  if (TimeInfo.Playing)
-  {
-    *record = TimeInfo;
-    return;
-  }
-  record->Tempo = -1.0;
-  record->PositionPPQ = -1.0;
-  record->BarStartPPQ = -1.0;
-  record->SamplePosition = -1.0;
-  record->Numerator = -1;
-  record->Denominator = -1;
-  record->Playing = false;
-  record->PositionJumped = false;
-  record->PositionValid = false;
-  record->TempoValid = true;
+  if (record)
+    YAudioPluginTransport::Report(TimeInfo, *record);
 }
 
 // ---- Parameter smoothing ----
@@ -266,58 +248,16 @@ int SmoothingStep(const char* name, F step)
 }
 }
 
-YAudioPlugin::AutomationAdapter* YAudioPlugin::GetInterpolatedAdapter(int listIndex, InterpolationRecord*& record)
+YParameterSmoothing::Parameters* YAudioPlugin::GetSmoothedAdapter(int index) const
 {
-  const int index = InterpolatedParameters[listIndex];
-  if (index < 0 || index >= ParameterTable.GetCount())
-    return nullptr;
-  record = &ParameterTable[index];
-  if (record->AdapterIndex < 0 || record->AdapterIndex >= AutomationAdapters.GetCount())
-    return nullptr;
-  return AutomationAdapters[record->AdapterIndex];
+  return index >= 0 && index < AutomationAdapters.GetCount() ? AutomationAdapters[index] : nullptr;
 }
 
 int YAudioPlugin::InterpolationPrepare(int frames)
 {
   return SmoothingStep("YAudioPlugin::InterpolationPrepare", [&] {
-    const int count = InterpolatedParameters.GetCount();
-    InterpolationRecord* record = nullptr;
-    // After a set-up only the current values are taken, so no ramp starts from stale ones.
-    if (Reinitialized.exchange(false))
-    {
-      for (int i = 0; i < count; ++i)
-        if (AutomationAdapter* adapter = GetInterpolatedAdapter(i, record))
-          record->From = adapter->GetParameter(record->SubIndex);
+    if (!Smoothing.Prepare(frames, Reinitialized.exchange(false)))
       return 0;
-    }
-    bool any = false;
-    for (int i = 0; i < count; ++i)
-    {
-      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
-      if (!adapter)
-        continue;
-      record->Target = adapter->GetParameter(record->SubIndex);
-      record->Step = record->Target - record->From;
-      record->Active = std::fabs(record->Step) > 1e-5;
-      any = any || record->Active;
-    }
-    if (!any || frames < 2)
-      return 0;
-    for (int i = 0; i < count; ++i)
-    {
-      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
-      if (!adapter)
-        continue;
-      if (!record->Active)
-      {
-        record->From = record->Target;
-        continue;
-      }
-      record->Step /= frames;
-      record->Current = record->From;
-      adapter->SetParameterInterpolating(record->SubIndex, true);
-      adapter->SetParameter(record->SubIndex, true, record->Current);
-    }
     OnParametersInterpolated();
     return 1;
   });
@@ -326,15 +266,7 @@ int YAudioPlugin::InterpolationPrepare(int frames)
 void YAudioPlugin::InterpolationProcess(int frames)
 {
   SmoothingStep("YAudioPlugin::InterpolationProcess", [&] {
-    InterpolationRecord* record = nullptr;
-    for (int i = 0; i < InterpolatedParameters.GetCount(); ++i)
-    {
-      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
-      if (!adapter || !record->Active)
-        continue;
-      record->Current += record->Step * frames;
-      adapter->SetParameter(record->SubIndex, true, record->Current);
-    }
+    Smoothing.Advance(frames);
     OnParametersInterpolated();
     return 0;
   });
@@ -343,18 +275,7 @@ void YAudioPlugin::InterpolationProcess(int frames)
 void YAudioPlugin::InterpolationFinish()
 {
   SmoothingStep("YAudioPlugin::InterpolationFinish", [&] {
-    InterpolationRecord* record = nullptr;
-    for (int i = 0; i < InterpolatedParameters.GetCount(); ++i)
-    {
-      AutomationAdapter* adapter = GetInterpolatedAdapter(i, record);
-      if (!adapter)
-        continue;
-      record->From = record->Target;
-      if (!record->Active)
-        continue;
-      adapter->SetParameterInterpolating(record->SubIndex, false);
-      adapter->SetParameter(record->SubIndex, true, record->Target);
-    }
+    Smoothing.Finish();
     OnParametersInterpolated();
     return 0;
   });

@@ -52,3 +52,13 @@ bool YChannelModes::IsStereoMode(int mode)
 {
   return mode > LeftRight && mode < Surround;
 }
+
+bool YChannelModes::IsMidSideMode(int mode)
+{
+  return mode == Mid || mode == Side || mode == MidSide || mode == MidZeroSide || mode == SideZeroMid;
+}
+
+bool YChannelModes::IsTwoChannelDerivedMode(int mode)
+{
+  return mode >= Mid && mode <= SideZeroMid;
+}

@@ -43,4 +43,9 @@ YString GetName(int mode);
 
 // Modes that rearrange a stereo pair before processing and restore it afterwards.
 bool IsStereoMode(int mode);
+// Modes that process mid and side: Mid, Side, MidSide, MidZeroSide and SideZeroMid.
+bool IsMidSideMode(int mode);
+// Modes whose effect channels are made from both input channels or from one with the other
+// silenced: Mid to SideZeroMid.
+bool IsTwoChannelDerivedMode(int mode);
 }

@@ -30,13 +30,13 @@ YAudioPlugin::AutomationAdapter* MakeValueAdapter(int type)
   switch (type)
   {
   case YPluginParameter::TypeFloat:
-    return new ParameterFloatT<ParameterBase>();
+    return new YParameterFloatT<YParameterBase>();
   case YPluginParameter::TypeInt:
-    return new ParameterIntT<ParameterBase>();
+    return new YParameterIntT<YParameterBase>();
   case YPluginParameter::TypeEnum:
-    return new ParameterEnumT<ParameterBase>();
+    return new YParameterEnumT<YParameterBase>();
   case YPluginParameter::TypeSwitch:
-    return new ParameterBoolT<ParameterBase>();
+    return new YParameterBoolT<YParameterBase>();
   case YPluginParameter::TypeNone:
   case YPluginParameter::TypeText:
   case YPluginParameter::TypeSection:
@@ -167,10 +167,10 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
 
     // 8. Host call-backs, reports and MIDI.
     EffectHost->SetHook(YHostCode::ParameterChanged, &OnEffectChangedParameter);
-    EffectHost->SetHook(YHostCode::Message4, &OnDestroyTemporaryAdapters);
-    EffectHost->SetHook(YHostCode::Message5, &OnEffectParametersChanged);
-    EffectHost->SetHook(YHostCode::Message6, &OnReconnectAdapters);
-    EffectHost->SetHook(YHostCode::Message7, &OnBlockLimitChanged);
+    EffectHost->SetHook(YHostCode::DestroyTemporaryAdapters, &OnDestroyTemporaryAdapters);
+    EffectHost->SetHook(YHostCode::ParametersRebuilt, &OnEffectParametersChanged);
+    EffectHost->SetHook(YHostCode::ReconnectAdapters, &OnReconnectAdapters);
+    EffectHost->SetHook(YHostCode::BlockLimitChanged, &OnBlockLimitChanged);
     YPluginMessage::Slot slot;
     slot.Kind = YPluginMessage::Plain;
     slot.Value = reinterpret_cast<intptr_t>(this);
@@ -314,7 +314,7 @@ void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YS
         group = JoinParameterNames(outer, d.Name);
       if (d.AsGroup.Enable == nullptr)
         continue;
-      made = new ParameterGroupT<ParameterBase>();
+      made = new YParameterGroupT<YParameterBase>();
     }
     else
     {
@@ -322,7 +322,7 @@ void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YS
       if (made == nullptr)
         continue;
     }
-    auto* adapter = static_cast<ParameterBase*>(made);
+    auto* adapter = static_cast<YParameterBase*>(made);
     adapter->SetUp(this, Effect, &ParameterPanel, &d, i, group);
     adapter->IdPrefix = prefix;
     adapter->Temporary = temporary;
@@ -336,7 +336,7 @@ void YAudioEffectPluginToAudioPluginAdapter::RegisterPresetTriggers()
 {
   for (YPluginParameter& trigger : PresetTriggers)
   {
-    auto* adapter = new ParameterFloatT<ParameterBase>();
+    auto* adapter = new YParameterFloatT<YParameterBase>();
     adapter->SetUp(this, nullptr, nullptr, &trigger, 0, YString());
     adapter->OrderKey = PresetTriggerOrder;
     AddAutomationAdapter(adapter);

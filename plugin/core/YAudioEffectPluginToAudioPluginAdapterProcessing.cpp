@@ -4,22 +4,13 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
+#include "plugin/base/YChannelModes.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YAudioEffectPluginHost.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-namespace
-{
-// Channel modes that process mid and side: "Mono", "Stereo", "Mono + Stereo",
-// "Mono & zero Stereo" and "Stereo & zero Mono".
-bool IsMidSideMode(int mode)
-{
-  return mode == 3 || mode == 4 || mode == 5 || mode == 9 || mode == 10;
-}
-}
 
 int YAudioEffectPluginToAudioPluginAdapter::GetEffectInputChannels()
 {
@@ -77,7 +68,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
   // 1. Channels, processing rate, delay lines and output stage of the base.
   const int seen = std::max(0, GetProcessingLatency());
   YAudioPlugin::InitProcessing();
-  Context.MidSideMode.store(IsMidSideMode(ChannelMode));
+  Context.MidSideMode.store(YChannelModes::IsMidSideMode(ChannelMode));
 
   Context.Offline.store(OfflineRendering.load());
 
@@ -97,7 +88,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
       YAudioPlugin::InitProcessing();
     Latency = latency;
   }
-  Context.MidSideMode.store(IsMidSideMode(ChannelMode));
+  Context.MidSideMode.store(YChannelModes::IsMidSideMode(ChannelMode));
 }
 
 // ---- The block road ----

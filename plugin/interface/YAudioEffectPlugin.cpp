@@ -34,16 +34,16 @@ int64_t YAudioEffectPlugin::Dispatch(int64_t code, YPluginMessage* message)
     Process(message->GetPointer<const YHostTimeInfo>(0), message->GetPointer<float*>(1),
             message->GetPointer<float*>(2), message->GetInt(3));
     return 0;
-  case YPluginCode::Message102:
+  case YPluginCode::AudioQuery:
     return OnMessage102();
   case YPluginCode::GetLatency:
     return GetLatency();
-  case YPluginCode::Message104:
+  case YPluginCode::AudioSetting:
     OnMessage104(message->GetInt(0));
     return 0;
   case YPluginCode::GetTail:
     return GetTail();
-  case YPluginCode::Message106:
+  case YPluginCode::AudioNotify:
     OnMessage106();
     return 0;
   default:

@@ -17,7 +17,7 @@ int32_t YAudioEffectPluginHost::GetTail()
 void YAudioEffectPluginHost::SendMessage106()
 {
   YPluginMessage empty;
-  CallInterface(YPluginCode::Message106, &empty);
+  CallInterface(YPluginCode::AudioNotify, &empty);
 }
 
 int64_t YAudioEffectPluginHost::Forward(void* hostData, int64_t code, YPluginMessage* message)

@@ -68,14 +68,14 @@ int64_t YPlugin::Dispatch(int64_t code, YPluginMessage* message)
     return SaveToXML(message->GetPointer<YXmlItem>(0));
   case YPluginCode::LoadFromXML:
     return LoadFromXML(message->GetPointer<YXmlItem>(0));
-  case YPluginCode::Message13:
+  case YPluginCode::Notify:
     OnMessage13();
     return 0;
-  case YPluginCode::Message14:
+  case YPluginCode::QueryValue:
     return OnMessage14(message->Get(0));
   case YPluginCode::Randomize:
     return Randomize(message->GetDouble(0));
-  case YPluginCode::Message20:
+  case YPluginCode::QueryPair:
     return OnMessage20(message->Get(0), message->Get(1));
   default:
     return -1;

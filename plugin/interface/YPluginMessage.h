@@ -74,18 +74,18 @@ enum : int64_t
   GetEffect = 8,
   SaveToXML = 11,
   LoadFromXML = 12,
-  Message13 = 13,
-  Message14 = 14,
+  Notify = 13,         // a notice without arguments; the base ignores it
+  QueryValue = 14,     // one argument; the base answers -1
   Randomize = 15,
-  Message20 = 20,
+  QueryPair = 20,      // two arguments; the base answers -1
 
   SetupProcessing = 100,
   Process = 101,
-  Message102 = 102,
+  AudioQuery = 102,    // answers an int; 0 unless the effect says otherwise
   GetLatency = 103,
-  Message104 = 104,
+  AudioSetting = 104,  // hands the effect one int
   GetTail = 105,
-  Message106 = 106,
+  AudioNotify = 106,   // a notice without arguments
 };
 }
 
@@ -93,12 +93,12 @@ namespace YHostCode {
 enum : int64_t
 {
   SetHost = 0,
-  Message1 = 1,
+  EffectNotify = 1,
   GroupLoaded = 2,       // sent by YPlugin::LoadGroup
   ParameterChanged = 3,  // the effect changed a parameter itself; first value its index
-  Message4 = 4,
-  Message5 = 5,
-  Message6 = 6,
-  Message7 = 7,
+  DestroyTemporaryAdapters = 4, // the core removes its temporary automation adapters
+  ParametersRebuilt = 5,        // the effect's parameter set changed: the core rebuilds its table
+  ReconnectAdapters = 6,        // the automation adapters reconnect their events
+  BlockLimitChanged = 7,        // the effect's longest sub-block changed
 };
 }

@@ -181,7 +181,7 @@ TEST(KestraneEffect, AnswersItsInterfaceMessages)
   YPluginMessage empty;
   EXPECT_EQ(YKestraneAudioEffectPluginInterface(handle, YPluginCode::GetLatency, &empty), 0);
   EXPECT_EQ(YKestraneAudioEffectPluginInterface(handle, YPluginCode::GetTail, &empty), -1);
-  EXPECT_EQ(YKestraneAudioEffectPluginInterface(handle, YPluginCode::Message102, &empty), 0);
+  EXPECT_EQ(YKestraneAudioEffectPluginInterface(handle, YPluginCode::AudioQuery, &empty), 0);
   const int64_t info = YKestraneAudioEffectPluginInterface(handle, YPluginCode::GetInformation, &empty);
   const auto* information = reinterpret_cast<YPluginInformation*>(static_cast<intptr_t>(info));
   ASSERT_NE(information, nullptr);

@@ -77,7 +77,7 @@ TEST(YAudioPluginGain, RunningGainMakesTheOutputAsLoudAsTheInput)
     host.FillInputs(TestSine);
     host.Run(effect);
   }
-  EXPECT_NEAR(effect.AutomaticGain.GetGain(), 4.0, 0.05);
+  EXPECT_NEAR(effect.GetOutputStage().GetAutomaticGain(), 4.0, 0.05);
   EXPECT_NEAR(host.Output(0)[500], TestSine(0, host.Position - 1024 + 500), 0.02);
 }
 
@@ -96,7 +96,7 @@ TEST(YAudioPluginGain, EnabledAutomaticGainIsAppliedAtOnce)
   TestProgress progress;
   effect.ComputeOptimalOutputGain(&progress);
   EXPECT_EQ(effect.GainCorrections, 1);
-  EXPECT_EQ(effect.LastGainFactor, effect.AutomaticGain.GetGain());
+  EXPECT_EQ(effect.LastGainFactor, effect.GetOutputStage().GetAutomaticGain());
   EXPECT_TRUE(progress.Text.IsEmpty()); // no progress shown
   EXPECT_TRUE(effect.AutomaticGainEnabled);
 }
@@ -119,7 +119,7 @@ TEST(YAudioPluginGain, LiveMeasurementCorrectsTheGainAndSwitchesAutomaticGainBac
   EXPECT_EQ(effect.GainCorrections, 1);
   EXPECT_GT(effect.LastGainFactor, 0.0);
   EXPECT_FALSE(effect.AutomaticGainEnabled);
-  EXPECT_FALSE(effect.AutomaticGainActive);
+  EXPECT_FALSE(effect.GetOutputStage().IsAutomaticGainActive());
   EXPECT_TRUE(effect.Reinitialized.load());
 }
 
@@ -147,7 +147,7 @@ TEST(YAudioPluginGain, CancelledMeasurementRestoresAutomaticGain)
   EXPECT_EQ(progress.Ends, 1);
   EXPECT_EQ(effect.GainCorrections, 0);
   EXPECT_FALSE(effect.AutomaticGainEnabled);
-  EXPECT_FALSE(effect.AutomaticGainActive);
+  EXPECT_FALSE(effect.GetOutputStage().IsAutomaticGainActive());
 }
 
 TEST(YAudioPluginGain, OfflineMeasurementOfAnInstrument)

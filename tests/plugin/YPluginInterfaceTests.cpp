@@ -129,9 +129,9 @@ TEST_F(YPluginHostTest, UnlistedCodesAnswerMinusOne)
 {
   for (int64_t code : {9, 10, 16, 17, 18, 19, 21, 99, 107, -5})
     EXPECT_EQ(Send(*Host, code), -1) << code;
-  EXPECT_EQ(Send(*Host, YPluginCode::Message14, 5), -1);
-  EXPECT_EQ(Send(*Host, YPluginCode::Message20, 5, 6), -1);
-  EXPECT_EQ(Send(*Host, YPluginCode::Message13), 0);
+  EXPECT_EQ(Send(*Host, YPluginCode::QueryValue, 5), -1);
+  EXPECT_EQ(Send(*Host, YPluginCode::QueryPair, 5, 6), -1);
+  EXPECT_EQ(Send(*Host, YPluginCode::Notify), 0);
   EXPECT_EQ(Send(*Host, YPluginCode::AfterConnect), 0);
   EXPECT_EQ(Send(*Host, YPluginCode::InitProcessingGUI), 0);
 }
@@ -150,13 +150,13 @@ TEST_F(YPluginHostTest, EffectMessagesReachTheHooks)
   YPluginMessage changed(TestRate);
   EXPECT_EQ(effect.CallHost(YHostCode::ParameterChanged, &changed), 0);
   YPluginMessage empty;
-  EXPECT_EQ(effect.CallHost(YHostCode::Message5, &empty), 0);
+  EXPECT_EQ(effect.CallHost(YHostCode::ParametersRebuilt, &empty), 0);
   EXPECT_EQ(effect.CallHost(8, &empty), -1);
   EXPECT_EQ(effect.CallHost(YHostCode::SetHost, &empty), -1) << "the base answers -1 to message 0";
   EXPECT_EQ(log, (std::vector<int64_t>{TestRate, 5}));
 
   Host->SetHook(5, nullptr);
-  EXPECT_EQ(effect.CallHost(YHostCode::Message5, &empty), 0) << "no hook: still 0";
+  EXPECT_EQ(effect.CallHost(YHostCode::ParametersRebuilt, &empty), 0) << "no hook: still 0";
   EXPECT_EQ(log.size(), 2u);
   EXPECT_THROW(Host->SetHook(8, &HookLog::Record), YException);
 }
@@ -192,8 +192,8 @@ TEST_F(YPluginHostTest, AudioMessagesReachTheEffect)
   effect.Latency = 64;
   EXPECT_EQ(Send(*Host, YPluginCode::GetLatency), 64);
   EXPECT_EQ(Host->GetTail(), -1);
-  EXPECT_EQ(Send(*Host, YPluginCode::Message102), 0);
-  EXPECT_EQ(Send(*Host, YPluginCode::Message104, 9), 0);
+  EXPECT_EQ(Send(*Host, YPluginCode::AudioQuery), 0);
+  EXPECT_EQ(Send(*Host, YPluginCode::AudioSetting, 9), 0);
   EXPECT_EQ(effect.Message104, 9);
   Host->SendMessage106();
   EXPECT_EQ(effect.Message106, 1);

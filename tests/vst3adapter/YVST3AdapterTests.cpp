@@ -3,6 +3,7 @@
 // make the host see.
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
 
+#include "foundation/threads/YSpinLock.h"
 #include "hosts/common/YPluginFactory.h"
 #include "hosts/vst3/host/YVST3ComponentHandler.h"
 #include "hosts/vst3/sdk/YVST3EventList.h"
@@ -475,10 +476,12 @@ TEST_F(VST3Adapter, OutgoingMIDIBecomesHostEvents)
         {{0x82, 61, 64, 0}, Event::kNoteOffEvent},   {{0xB3, 7, 100, 0}, Event::kLegacyMIDICCOutEvent},
         {{0xE0, 0, 64, 0}, Event::kLegacyMIDICCOutEvent}, {{0xA0, 60, 10, 0}, Event::kPolyPressureEvent},
     };
+    const int64_t waits = YSpinLock::GetWaitingLockCount();
     for (const auto& step : cases)
         Plugin->GenerateMIDIEvent(7, step.Message);
     Plugin->GenerateMIDIEvent(7, {0x40, 0, 0, 0}); // no status byte
     Plugin->GenerateMIDIEvent(7, {0xF8, 0, 0, 0}); // system messages have no event form
+    EXPECT_EQ(YSpinLock::GetWaitingLockCount(), waits) << "the audio thread only tries the list's lock";
     Process();
     ASSERT_EQ(OutEvents->getEventCount(), 6);
     for (int i = 0; i < 6; ++i) {

@@ -172,8 +172,8 @@ TEST(YAGCProcessor, ReferenceLevelWithoutInputs)
     float* outputs[1] = {out.data()};
     agc->ApplyGain(outputs, Block, 1);
   }
-  const double kWeighted = 0.01 / 2 * std::pow(10.0, 0.654 / 10);
-  EXPECT_NEAR(agc->GetGain(), std::sqrt(0.05 / kWeighted), 0.01);
+  const double weighted = 0.01 / 2 * std::pow(10.0, 0.654 / 10);
+  EXPECT_NEAR(agc->GetGain(), std::sqrt(0.05 / weighted), 0.01);
 }
 
 TEST(YAGCProcessor, NoOutputChannelsOnlyUpdatesTheGain)

@@ -1,10 +1,7 @@
-// The channel modes and the difference output of YAudioPlugin around the sub-blocks: before them
-// the channels are rearranged (swaps, mid/side, silencing, packing of surround channels), after
-// them the unprocessed channel returns through a delay line of the latency and the rearrangement
-// is undone.
-#include "plugin/base/YAudioPlugin.h"
+#include "plugin/base/road/YChannelModeStage.h"
 
 #include "dsp/kernels/YVectorOps.h"
+#include "plugin/base/YAudioPlugin.h"
 #include "plugin/base/YChannelModes.h"
 
 #include <algorithm>
@@ -36,39 +33,40 @@ void DecodeMidSide(float* mid, float* side, int frames)
 }
 }
 
-bool YAudioPlugin::SurroundNeedsPacking(int channels) const
+bool YChannelModeStage::SurroundNeedsPacking(const bool* surround, int channels)
 {
   for (int c = 0; c < std::min(channels, 8); ++c)
-    if (!SurroundChannels[c])
+    if (!surround[c])
       return true;
   return false;
 }
 
-bool YAudioPlugin::PrepareChannelMode(float**& inputs, float**& outputs, int frames, int inputBuses, int outputBuses)
+bool YChannelModeStage::Prepare(YAudioPlugin& plugin, bool inputsShared, float**& inputs, float**& outputs, int frames,
+                                int inputBuses, int outputBuses)
 {
   using namespace YChannelModes;
-  if (ChannelMode == Surround)
+  if (plugin.ChannelMode == Surround)
   {
-    PrepareSurround(inputs, outputs, frames, inputBuses, outputBuses);
+    PrepareSurround(plugin, inputs, outputs, frames, inputBuses, outputBuses);
     return false;
   }
   // Stereo modes need two distinct input and output channels.
-  if (!IsStereoMode(ChannelMode) || !inputs || InputChannels != 2 || InputsShared || inputs[0] == inputs[1] ||
-      outputs[0] == outputs[1])
+  if (!IsStereoMode(plugin.ChannelMode) || !inputs || plugin.InputChannels != 2 || inputsShared ||
+      inputs[0] == inputs[1] || outputs[0] == outputs[1])
     return false;
   for (int b = 0; b < inputBuses; ++b)
   {
     float** in = inputs + b * SlotsPerBus;
     float** out = outputs + b * SlotsPerBus;
     const bool hasOutputs = b < outputBuses;
-    switch (ChannelMode)
+    switch (plugin.ChannelMode)
     {
     case Right:
     case RightZeroLeft:
       std::swap(in[0], in[1]);
       if (hasOutputs)
         std::swap(out[0], out[1]);
-      if (ChannelMode == RightZeroLeft)
+      if (plugin.ChannelMode == RightZeroLeft)
         YVectorOps::Zero(in[1], frames);
       break;
     case Mid:
@@ -77,14 +75,14 @@ bool YAudioPlugin::PrepareChannelMode(float**& inputs, float**& outputs, int fra
     case MidZeroSide:
     case SideZeroMid:
       EncodeMidSide(in[0], in[1], frames);
-      if (ChannelMode == Side || ChannelMode == SideZeroMid)
+      if (plugin.ChannelMode == Side || plugin.ChannelMode == SideZeroMid)
       {
         // Side is processed in the first slot, mid in the second.
         std::swap(in[0], in[1]);
         if (hasOutputs)
           std::swap(out[0], out[1]);
       }
-      if (ChannelMode == MidZeroSide || ChannelMode == SideZeroMid)
+      if (plugin.ChannelMode == MidZeroSide || plugin.ChannelMode == SideZeroMid)
         YVectorOps::Zero(in[1], frames);
       break;
     case LeftRightNegated:
@@ -100,7 +98,8 @@ bool YAudioPlugin::PrepareChannelMode(float**& inputs, float**& outputs, int fra
   return true;
 }
 
-void YAudioPlugin::FinishChannelMode(float** inputs, float** outputs, int frames, int inputBuses, int outputBuses)
+void YChannelModeStage::Finish(YAudioPlugin& plugin, float** inputs, float** outputs, int frames, int inputBuses,
+                               int outputBuses)
 {
   using namespace YChannelModes;
   for (int b = 0; b < inputBuses; ++b)
@@ -109,31 +108,31 @@ void YAudioPlugin::FinishChannelMode(float** inputs, float** outputs, int frames
     float** out = outputs + b * SlotsPerBus;
     const bool hasOutputs = b < outputBuses;
     // The unprocessed channel, aligned with the processed one by the latency.
-    const bool dryChannel = ChannelMode != MidSide && ChannelMode != LeftRightNegated;
+    const bool dryChannel = plugin.ChannelMode != MidSide && plugin.ChannelMode != LeftRightNegated;
     if (hasOutputs && dryChannel)
     {
-      ChannelModeDelays[b * SlotsPerBus].Delay(out[1], in[1], frames);
-      ProcessDryChannel(out[1], frames, true);
+      Delays[b * SlotsPerBus].Delay(out[1], in[1], frames);
+      plugin.ProcessDryChannel(out[1], frames, true);
     }
-    const bool swapped = ChannelMode == Right || ChannelMode == RightZeroLeft || ChannelMode == Side ||
-                         ChannelMode == SideZeroMid;
+    const int mode = plugin.ChannelMode;
+    const bool swapped = mode == Right || mode == RightZeroLeft || mode == Side || mode == SideZeroMid;
     if (swapped)
     {
       std::swap(in[0], in[1]);
       if (hasOutputs)
         std::swap(out[0], out[1]);
     }
-    const bool midSide = ChannelMode == Mid || ChannelMode == Side || ChannelMode == MidSide ||
-                         ChannelMode == MidZeroSide || ChannelMode == SideZeroMid;
+    const bool midSide = IsMidSideMode(mode);
     if (midSide && hasOutputs)
       DecodeMidSide(out[0], out[1], frames);
   }
 }
 
-void YAudioPlugin::PrepareSurround(float**& inputs, float**& outputs, int frames, int inputBuses, int outputBuses)
+void YChannelModeStage::PrepareSurround(YAudioPlugin& plugin, float**& inputs, float**& outputs, int frames,
+                                        int inputBuses, int outputBuses)
 {
-  const int n = std::max(InputChannels, OutputChannels);
-  if (!SurroundNeedsPacking(n))
+  const int n = std::max(plugin.InputChannels, plugin.OutputChannels);
+  if (!SurroundNeedsPacking(plugin.SurroundChannels, n))
     return;
   std::memset(SurroundInputs, 0, sizeof(SurroundInputs));
   std::memset(SurroundOutputs, 0, sizeof(SurroundOutputs));
@@ -144,12 +143,12 @@ void YAudioPlugin::PrepareSurround(float**& inputs, float**& outputs, int frames
     for (int c = 0; c < n; ++c)
     {
       const int i = b * SlotsPerBus + c;
-      if (SurroundChannels[c])
+      if (plugin.SurroundChannels[c])
         SurroundInputs[b * SlotsPerBus + packed++] = inputs[i];
       else if (b < outputBuses && outputs[i] != inputs[i])
       {
-        ChannelModeDelays[i].Delay(outputs[i], inputs[i], frames);
-        ProcessDryChannel(outputs[i], frames, true);
+        Delays[i].Delay(outputs[i], inputs[i], frames);
+        plugin.ProcessDryChannel(outputs[i], frames, true);
       }
     }
   }
@@ -159,7 +158,7 @@ void YAudioPlugin::PrepareSurround(float**& inputs, float**& outputs, int frames
     for (int c = 0; c < n; ++c)
     {
       const int i = b * SlotsPerBus + c;
-      if (SurroundChannels[c])
+      if (plugin.SurroundChannels[c])
         SurroundOutputs[b * SlotsPerBus + packed++] = outputs[i];
       else if (b >= buses)
         YVectorOps::Zero(outputs[i], frames);
@@ -169,27 +168,27 @@ void YAudioPlugin::PrepareSurround(float**& inputs, float**& outputs, int frames
   outputs = SurroundOutputs;
 }
 
-void YAudioPlugin::PushDifferenceInputs(float** inputs, int frames, int buses)
+void YChannelModeStage::SetUp(const YAudioPlugin& plugin, int latency, int buses, int channels)
 {
-  for (int b = 0; b < buses; ++b)
-    for (int c = 0; c < OutputChannels; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      DifferenceDelays[i].Push(inputs[i], frames);
-    }
+  Latency = 0;
+  if (plugin.ChannelMode == YChannelModes::Surround && SurroundNeedsPacking(plugin.SurroundChannels, channels))
+  {
+    Latency = latency;
+    for (int b = 0; b < buses; ++b)
+      for (int c = 0; c < channels; ++c)
+        YAudioPlugin::ResetDelayLine(Delays[b * SlotsPerBus + c], latency);
+  }
+  else if (plugin.ModeEffectChannels <= 1)
+  {
+    Latency = latency;
+    for (int b = 0; b < buses; ++b)
+      YAudioPlugin::ResetDelayLine(Delays[b * SlotsPerBus], latency);
+  }
 }
 
-void YAudioPlugin::SubtractDifference(float** outputs, int frames, int buses)
+void YChannelModeStage::Reserve(int frames, int buses, int channels)
 {
-  if (buses <= 0)
-    return;
-  GrowBuffer(DifferenceScratch, frames);
-  float* delayed = DifferenceScratch.GetItems();
   for (int b = 0; b < buses; ++b)
-    for (int c = 0; c < OutputChannels; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      DifferenceDelays[i].Pop(delayed, frames);
-      YVectorOps::Sub(delayed, outputs[i], frames);
-    }
+    for (int c = 0; c < channels; ++c)
+      Delays[b * SlotsPerBus + c].Reserve(Latency + frames);
 }

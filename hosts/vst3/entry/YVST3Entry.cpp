@@ -42,12 +42,12 @@ struct FactoryRelease {
 YVST3PluginFactory* MakeFactory()
 {
     auto* factory = new YVST3PluginFactory(YVST3PluginFactory::MakeFactoryInfo(
-        YProductInfo::kVendor, "https://www.quorvane.com", "support@quorvane.com", vst3::PFactoryInfo::kUnicode));
+        YProductInfo::Vendor, "https://www.quorvane.com", "support@quorvane.com", vst3::PFactoryInfo::kUnicode));
     try {
         factory->RegisterClass(YVST3PluginFactory::MakeClassInfo(ClassID, vst3::PClassInfo::kManyInstances,
-                                                                 vst3::kVstAudioEffectClass, YProductInfo::kName, 0,
+                                                                 vst3::kVstAudioEffectClass, YProductInfo::Name, 0,
                                                                  "Fx|Modulation", YString(),
-                                                                 YProductInfo::kVersionText, "VST 3.5.2"),
+                                                                 YProductInfo::VersionText, "VST 3.5.2"),
                                &YCreateVST3Instance);
     } catch (...) {
         factory->release();

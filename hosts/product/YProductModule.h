@@ -5,7 +5,7 @@
 
 #include "foundation/module/YModule.h"
 
-class Module : public YModule
+class YProductModule : public YModule
 {
 public:
   // "DocEffects" as documentation folder, "YKestrane" as module name (the per-plug-in data

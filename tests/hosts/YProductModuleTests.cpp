@@ -1,12 +1,12 @@
 #include "foundation/module/YLibrary.h"
-#include "hosts/common/Module.h"
+#include "hosts/product/YProductModule.h"
 
 #include <gtest/gtest.h>
 
-TEST(Module, NamesTheProductAndItsDocumentation)
+TEST(YProductModule, NamesTheProductAndItsDocumentation)
 {
   YLibraryInitialize();
-  auto* module = dynamic_cast<Module*>(YGetModule());
+  auto* module = dynamic_cast<YProductModule*>(YGetModule());
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->GetDisplayName(), YString("Quorvane YKestrane"));
   EXPECT_EQ(module->GetModuleName(), YString("YKestrane"));

@@ -1,4 +1,4 @@
-#include "hosts/common/Module.h"
+#include "hosts/product/YProductModule.h"
 
 #include "foundation/module/YLibrary.h"
 #include "hosts/common/YProductInfo.h"
@@ -7,17 +7,17 @@ namespace
 {
 YModule* CreateModule()
 {
-  return new Module();
+  return new YProductModule();
 }
 
 // The library registers its module class as soon as it is loaded.
 const bool registered = (YSetModuleFactory(&CreateModule), true);
 }
 
-void Module::Initialize()
+void YProductModule::Initialize()
 {
   SetDocumentationFolderName("DocEffects");
-  SetModuleName(YProductInfo::kName);
-  DisplayName = YString(YProductInfo::kVendor) + " " + YProductInfo::kName;
+  SetModuleName(YProductInfo::Name);
+  DisplayName = YString(YProductInfo::Vendor) + " " + YProductInfo::Name;
   YModule::Initialize();
 }
