@@ -16,3 +16,17 @@ public:
 private:
   YSynchronizer* synchronizer = nullptr;
 };
+
+// Releases, at the end of a scope, a synchroniser that the caller has already taken (a lock
+// won by a try).
+class YHeldLock
+{
+public:
+  explicit YHeldLock(YSynchronizer& synchronizer) : Synchronizer(synchronizer) {}
+  ~YHeldLock() { Synchronizer.Unlock(); }
+  YHeldLock(const YHeldLock&) = delete;
+  YHeldLock& operator=(const YHeldLock&) = delete;
+
+private:
+  YSynchronizer& Synchronizer;
+};

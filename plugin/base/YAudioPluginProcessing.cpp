@@ -6,6 +6,7 @@
 #include "dsp/kernels/YDenormalGuard.h"
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
+#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/road/YAudioBlockView.h"
 #include "plugin/base/road/YChannelArrays.h"
 #include "plugin/base/YScopedValue.h"
@@ -16,19 +17,6 @@
 
 namespace
 {
-// Releases a lock that the scope took.
-class HeldLock
-{
-public:
-  explicit HeldLock(YSynchronizer& lock) : Lock(lock) {}
-  ~HeldLock() { Lock.Unlock(); }
-  HeldLock(const HeldLock&) = delete;
-  HeldLock& operator=(const HeldLock&) = delete;
-
-private:
-  YSynchronizer& Lock;
-};
-
 // Added to every processed input sample so that silence never decays into denormal numbers.
 constexpr float DenormalOffset = 1e-15f;
 // A first sample beyond this magnitude (or not a number) marks an input channel as garbage.
@@ -99,8 +87,8 @@ void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, 
   {
     bool processed = false;
     {
-      HeldLock setup(SetupLock);
-      HeldLock processing(ProcessingLock);
+      YHeldLock setup(SetupLock);
+      YHeldLock processing(ProcessingLock);
       try
       {
         RunBlock(inputs, outputs, frames, replacing != 0, false);

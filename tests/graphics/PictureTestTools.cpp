@@ -1,5 +1,7 @@
 #include "PictureTestTools.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -126,4 +128,17 @@ int MaxDifference(const Bytes& a, const Bytes& b)
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
         most = std::max(most, std::abs(int(a[i]) - int(b[i])));
     return most;
+}
+
+void ExpectGoldenPNG(const YBitmap& picture, const std::string& goldenPath)
+{
+    const Bytes png = WritePNGBytes(picture);
+    if (std::getenv("YK_UPDATE_GOLDEN"))
+        WriteFileBytes(goldenPath, png);
+    const Bytes golden = ReadFileBytes(goldenPath);
+    ASSERT_FALSE(golden.empty()) << goldenPath;
+    YBitmap stored;
+    LoadPicture(stored, PictureFormat::PNG, golden);
+    EXPECT_EQ(BitmapRGBA(stored), BitmapRGBA(picture)) << "the pixels differ from " << goldenPath;
+    EXPECT_EQ(png, golden) << "the PNG bytes differ from " << goldenPath;
 }

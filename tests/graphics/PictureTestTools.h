@@ -51,3 +51,6 @@ Bytes WritePNGBytes(const YBitmap& bitmap);
 Bytes BitmapRGBA(const YBitmap& bitmap);
 // The largest difference of any byte; the sizes must be equal.
 int MaxDifference(const Bytes& a, const Bytes& b);
+// Expects the picture, written as PNG, to equal the golden file byte for byte and pixel for
+// pixel; with YK_UPDATE_GOLDEN set in the environment the golden file is written first.
+void ExpectGoldenPNG(const YBitmap& picture, const std::string& goldenPath);

@@ -157,16 +157,7 @@ YBitmap RenderScene()
 
 TEST(YDrawerSceneTest, SceneMatchesTheGoldenPicture)
 {
-    const YBitmap scene = RenderScene();
-    const Bytes png = WritePNGBytes(scene);
-    if (std::getenv("YK_UPDATE_GOLDEN"))
-        WriteFileBytes(GoldenPath, png);
-    const Bytes golden = ReadFileBytes(GoldenPath);
-    ASSERT_FALSE(golden.empty()) << GoldenPath;
-    YBitmap stored;
-    LoadPicture(stored, PictureFormat::PNG, golden);
-    EXPECT_EQ(BitmapRGBA(stored), BitmapRGBA(scene)) << "the pixels differ from " << GoldenPath;
-    EXPECT_EQ(png, golden) << "the PNG bytes differ from " << GoldenPath;
+    ExpectGoldenPNG(RenderScene(), GoldenPath);
 }
 
 TEST(YDrawerSceneTest, ImageMagickReadsTheScene)

@@ -5,7 +5,11 @@
 #include "hosts/common/YPluginFactory.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 std::atomic<int32_t> YPluginInstanceCount{0};
 
@@ -51,4 +55,17 @@ void YDetachPluginInstance(YAudioPlugin* plugin)
 {
   delete plugin;
   YPluginInstanceCount.fetch_sub(1);
+}
+
+void YVST3AdapterTestFactory::UseProductDataFolders()
+{
+  static const bool done = [] {
+    setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
+    const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("yk-vst3adapter-tests-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    return true;
+  }();
+  (void)done;
 }

@@ -13,4 +13,7 @@ extern YTestAudioPlugin::Layout NextLayout;
 extern bool FailNextCreation;
 // Makes the next creation the product (over the build's data file) instead of the small effect.
 extern bool NextIsProduct;
+// Points the machine-wide data folders at the build's data file and the user folder at a
+// temporary folder of this process, once.
+void UseProductDataFolders();
 } // namespace YVST3AdapterTestFactory

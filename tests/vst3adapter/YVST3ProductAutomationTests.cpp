@@ -29,18 +29,7 @@ using namespace vst3;
 
 constexpr int Frames = 256;
 
-void UseProductDataFolders()
-{
-    static const bool done = [] {
-        setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
-        const std::filesystem::path home =
-            std::filesystem::temp_directory_path() / ("yk-vst3adapter-tests-" + std::to_string(getpid()));
-        std::filesystem::create_directories(home);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        return true;
-    }();
-    (void)done;
-}
+using YVST3AdapterTestFactory::UseProductDataFolders;
 
 class VST3ProductAutomation : public ::testing::Test {
 protected:

@@ -30,18 +30,7 @@ constexpr int Frames = 256;
 constexpr double Seconds = 10;
 constexpr double SwitchSeconds = 0.5;
 
-void UseProductDataFolders()
-{
-    static const bool done = [] {
-        setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
-        const std::filesystem::path home =
-            std::filesystem::temp_directory_path() / ("yk-vst3adapter-tests-" + std::to_string(getpid()));
-        std::filesystem::create_directories(home);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        return true;
-    }();
-    (void)done;
-}
+using YVST3AdapterTestFactory::UseProductDataFolders;
 
 // The input: two low tones per channel, so that a hard switch or a dry block stands far above
 // the signal's own steps.

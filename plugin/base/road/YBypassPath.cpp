@@ -7,19 +7,6 @@
 
 namespace
 {
-// Releases a lock that the scope took.
-class HeldLock
-{
-public:
-  explicit HeldLock(YSynchronizer& lock) : Lock(lock) {}
-  ~HeldLock() { Lock.Unlock(); }
-  HeldLock(const HeldLock&) = delete;
-  HeldLock& operator=(const HeldLock&) = delete;
-
-private:
-  YSynchronizer& Lock;
-};
-
 void Grow(YArray<float>& buffer, int frames)
 {
   if (buffer.GetCount() < frames)
@@ -186,7 +173,7 @@ void YBypassPath::PassThrough(float** inputs, float** outputs, int frames, bool 
       }
     return;
   }
-  HeldLock held(Lock);
+  YHeldLock held(Lock);
   YChannelArrays::Fix(Inputs, hostInputs, slots, inBuses, true, frames, SilentBuffer);
   YChannelArrays::Fix(Outputs, hostOutputs, slots, outBuses, false, frames, DiscardBuffer);
   Run(Inputs, Outputs, frames, inBuses, outBuses, outChannels, !replacing);
