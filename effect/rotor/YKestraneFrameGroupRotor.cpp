@@ -157,6 +157,9 @@ void YKestraneFrameGroupRotor::Reset()
   Pointers.Clear(true);
   EdgeLayout = 0;
   EdgeLength = 0;
+  FrameWeights.Clear(true);
+  WeightsLayout = 0;
+  WeightsGains = nullptr;
 }
 
 void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
@@ -169,7 +172,8 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
   const int partitions = std::max(0, (PreparedTaps - 1) / Block);
   const int slots = std::min(PreparedFrames, 4 * Block);
   bool grown = false;
-  Fit(HeadOut, 2 * Block + YKestraneIRSet::HeadPad, grown);
+  Fit(HeadOut, 2 * Block + 16, grown);
+  Fit(FrameWeights, PreparedFrames, grown);
   Fit(NearOut, Block, grown);
   Fit(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown);
   CachePartitions = std::max(CachePartitions, partitions - YKestraneIRSet::FarFirst + 1);
@@ -213,6 +217,8 @@ void YKestraneFrameGroupRotor::ClearBlocks()
   Filled = 0;
   BlockIndex = 0;
   EdgeLayout = 0;
+  WeightsLayout = 0;
+  WeightsGains = nullptr;
 }
 
 bool YKestraneFrameGroupRotor::CanRender(const YKestraneIRSet& set, int length) const
@@ -293,41 +299,89 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
 {
   constexpr int groupSamples = GroupSamples[Mode];
   constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+  const int frames = set.FrameCount;
   float* head = HeadOut.GetItems();
   const float* far = NearOut.GetItems();
-  for (int i = 0; i < count;)
+  // The vector terms take positions from 0 up to 2^30; others (a rotor driven far beyond its
+  // usual speeds) go through the scalar terms.
+  const double last = position + double(count) * step;
+  const bool vectorTerms = position >= 0 && last >= 0 && position < 1073741824.0 &&
+                           last < 1073741824.0 && frames <= PreparedFrames;
+  if (vectorTerms)
+    UpdateFrameWeights(set);
+  alignas(64) std::int32_t first[Block];
+  alignas(64) float planes[perSample * Block];
+  for (int start = 0; start < count; start += Block)
   {
-    const int samples = std::min({groupSamples, count - i, Block - Filled});
-    int frame[YRotorKernels::MaxTerms];
-    float coefs[YRotorKernels::MaxTerms];
-    const float* rows[YRotorKernels::MaxTerms];
-    for (int r = 0; r < samples; ++r)
+    const int chunk = std::min(int(Block), count - start);
+    if (vectorTerms)
     {
-      terms.Make(Mode, position, input[i + r] * scale, frame + r * perSample, coefs + r * perSample);
-      position += step;
+      position = YRotorKernels::MakeTerms(Mode, position, step, input + start, scale,
+                                          FrameWeights.GetItems(), frames, chunk, first, planes);
     }
-    const int n = samples * perSample;
-    float* inputs = SlotInputs.GetItems() + Filled;
-    const std::int32_t* slotOf = SlotOfFrame.GetItems();
-    for (int t = 0; t < n; ++t)
+    else
+      for (int r = 0; r < chunk; ++r)
+      {
+        int frame[4];
+        float coefs[4];
+        terms.Make(Mode, position, input[start + r] * scale, frame, coefs);
+        first[r] = frame[0];
+        for (int j = 0; j < perSample; ++j)
+          planes[j * chunk + r] = coefs[j];
+        position += step;
+      }
+    for (int i = 0; i < chunk;)
     {
-      const int f = frame[t];
-      const int r = t / perSample;
-      rows[t] = set.GetHeadRow(f) - r;
-      int slot = slotOf[f];
-      if (slot < 0)
-        slot = AddSlot(f);
-      inputs[slot * Block + r] += coefs[t];
+      const int samples = std::min({groupSamples, chunk - i, Block - Filled});
+      const float* rows[YRotorKernels::MaxTerms];
+      float coefs[YRotorKernels::MaxTerms];
+      float* inputs = SlotInputs.GetItems() + Filled;
+      const std::int32_t* slotOf = SlotOfFrame.GetItems();
+      for (int r = 0; r < samples; ++r)
+      {
+        int f = first[i + r];
+        for (int j = 0; j < perSample; ++j)
+        {
+          const int t = r * perSample + j;
+          const float c = planes[j * chunk + i + r];
+          coefs[t] = c;
+          rows[t] = set.GetHeadRow(f) - r;
+          int slot = slotOf[f];
+          if (slot < 0)
+            slot = AddSlot(f);
+          inputs[slot * Block + r] += c;
+          if (++f == frames)
+            f = 0;
+        }
+      }
+      // Whole vectors: the rows and HeadOut carry zeros beyond the span.
+      const int span = (Block + samples - 1 + 15) & ~15;
+      YRotorKernels::AddTerms(head + Filled, rows, coefs, samples * perSample, span);
+      for (int r = 0; r < samples; ++r)
+        output[start + i + r] = head[Filled + r] + far[Filled + r];
+      Filled += samples;
+      i += samples;
+      if (Filled == Block)
+        EndBlock(set, length);
     }
-    YRotorKernels::AddTerms(head + Filled, rows, coefs, n, Block + samples - 1);
-    for (int r = 0; r < samples; ++r)
-      output[i + r] = head[Filled + r] + far[Filled + r];
-    Filled += samples;
-    i += samples;
-    if (Filled == Block)
-      EndBlock(set, length);
   }
   return position;
+}
+
+void YKestraneFrameGroupRotor::UpdateFrameWeights(const YKestraneIRSet& set)
+{
+  const float e = float(1.0 - set.Dynamics);
+  std::uint32_t bits;
+  std::memcpy(&bits, &e, sizeof(bits));
+  if (set.LayoutId == WeightsLayout && set.Gains.GetItems() == WeightsGains && bits == WeightsDynamics)
+    return;
+  const float* gains = set.Gains.GetItems();
+  float* weights = FrameWeights.GetItems();
+  for (int f = 0; f < set.FrameCount; ++f)
+    weights[f] = 1.0f - (1.0f - gains[f]) * e;
+  WeightsLayout = set.LayoutId;
+  WeightsGains = gains;
+  WeightsDynamics = bits;
 }
 
 int YKestraneFrameGroupRotor::AddSlot(int f)

@@ -60,6 +60,9 @@ private:
                       float* output, int count, double position, double step, float scale,
                       int length);
   void ClearBlocks();
+  // The frames' weights 1 - (1 - gain) x (1 - dynamics), made again when the set or its
+  // dynamics change.
+  void UpdateFrameWeights(const YKestraneIRSet& set);
   // A slot for frame f in the current block, when the frame first carries weight.
   int AddSlot(int f);
   // Ends the current block: its active frames through the partitions into the spectra of the
@@ -83,7 +86,12 @@ private:
   int RingSize = 0;        // blocks of pending far output spectra
   int Filled = 0;          // samples of the current block rendered
   std::int64_t BlockIndex = 0;
-  YArray<float> HeadOut;   // the direct part of this block's and the next block's samples
+  YArray<float> HeadOut;   // the direct part of this block's and the next block's samples,
+                           // then room for whole vectors
+  YArray<float> FrameWeights;        // per frame, for the vector terms
+  std::uint64_t WeightsLayout = 0;   // the layout, gains and dynamics they belong to
+  const float* WeightsGains = nullptr;
+  std::uint32_t WeightsDynamics = 0;
   YArray<float> NearOut;   // the part of the frames' partitions in this block's samples
   YArray<float> Carry;     // the second half of the last inverse transform
   YArray<float> Ring;      // RingSize spectra summed for the coming blocks

@@ -54,7 +54,7 @@ bool YKestraneIRSet::HasSpectra() const
 {
   return Partitions > 0 && IsConsistent() &&
          Spectra.GetCount() >= std::int64_t(FrameCount) * Partitions * SpectrumSize &&
-         HeadRows.GetCount() >= std::int64_t(FrameCount) * HeadStride &&
+         HeadRows.GetCount() >= std::int64_t(FrameCount) * HeadStride + HeadTail &&
          (Rank == 0 || (FarWeights.GetCount() >= std::int64_t(FrameCount) * Rank &&
                         FarSpectra.GetCount() >= std::int64_t(Rank) * (FarPartitions - FarFirst + 1) *
                                                      FarSpectrumSize));
@@ -98,7 +98,7 @@ void YKestraneIRSet::PrepareSpectra()
   int partitions = (taps - 1) / BlockSize;
   if (taps > FarFirst * FarBlock && FindFarComponents())
     partitions = std::min(partitions, FarFirst * FarBlock / BlockSize - 1);
-  HeadRows.SetCount(frames * HeadStride);
+  HeadRows.SetCount(frames * HeadStride + HeadTail);
   Spectra.SetCount(int(std::int64_t(frames) * partitions * SpectrumSize));
   Partitions = partitions;
   YRealFFT<float> fft(BlockOrder, false);

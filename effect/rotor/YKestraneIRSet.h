@@ -102,7 +102,10 @@ public:
   static constexpr int SpectrumSize = 2 * BlockSize;
   static constexpr int HeadPad = 8;
   static constexpr int HeadStride = BlockSize + 2 * HeadPad;
-  YArray<float> HeadRows;          // FrameCount rows of HeadStride values
+  // Zeros after the last row: spans of up to HeadStride values from any row's first pad on
+  // stay inside HeadRows.
+  static constexpr int HeadTail = HeadPad;
+  YArray<float> HeadRows;          // FrameCount rows of HeadStride values, then HeadTail zeros
   YArray<float> Spectra;           // FrameCount x Partitions spectra of SpectrumSize values
   std::int32_t Partitions = 0;     // partitions after the first; 0 without a layout
   std::uint64_t LayoutId = 0;      // unique for each layout made

@@ -1,6 +1,8 @@
 #include "effect/rotor/YRotorKernels.h"
 
 #include <atomic>
+#include <cfloat>
+#include <cmath>
 #include <utility>
 
 // Built with -O3 -ffp-contract=fast (effect/CMakeLists.txt): the loop below vectorises, and each
@@ -134,6 +136,95 @@ inline __attribute__((always_inline)) double DotBody(const T* a, const T* b, int
   return sum;
 }
 
+// The terms of YKestraneRotorState with its arithmetic, in simple loops over the samples that
+// run in vector lanes; the positions are non-negative, so that truncation is the floor.
+constexpr int TermsChunk = 64;
+
+template <int Mode>
+inline __attribute__((always_inline)) double TermsPart(double position, double step,
+                                                     const float* __restrict input, float scale,
+                                                     const float* __restrict weights, int frames,
+                                                     int count, std::int32_t* __restrict first,
+                                                     float* __restrict coefs, int stride)
+{
+  const double inverse = 1.0 / frames;
+  alignas(64) double t[TermsChunk];
+  alignas(64) float u[TermsChunk];
+  alignas(64) std::int32_t k[TermsChunk];
+  alignas(64) float w[4][TermsChunk];
+  alignas(64) double positions[TermsChunk];
+  // Summed sample after sample as the reference does.
+  for (int i = 0; i < count; ++i)
+  {
+    positions[i] = position;
+    position += step;
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    const double p = positions[i];
+    const int whole = int(p);
+    t[i] = p - double(whole);
+    int f = whole - int(double(whole) * inverse) * frames;
+    f = f >= frames ? f - frames : f;
+    f = f < 0 ? f + frames : f;
+    constexpr int back = Mode == 2 ? 1 : 0;
+    f -= back;
+    f = f < 0 ? f + frames : f;
+    k[i] = f;
+    first[i] = f;
+    const float v = input[i] * scale;
+    u[i] = std::fabs(v) <= FLT_MAX ? v : 0.0f;
+  }
+  constexpr int terms = Mode == 0 ? 1 : Mode == 1 ? 2 : 4;
+  for (int j = 0; j < terms; ++j)
+  {
+    for (int i = 0; i < count; ++i)
+      w[j][i] = weights[k[i]];
+    if (j + 1 < terms)
+      for (int i = 0; i < count; ++i)
+        k[i] = k[i] + 1 == frames ? 0 : k[i] + 1;
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    const double x = t[i];
+    if constexpr (Mode == 0)
+      coefs[i] = w[0][i] * u[i];
+    else if constexpr (Mode == 1)
+    {
+      coefs[i] = float((1.0 - x) * w[0][i] * u[i]);
+      coefs[stride + i] = float(x * w[1][i] * u[i]);
+    }
+    else
+    {
+      const double x2 = x * x;
+      const double x3 = x2 * x;
+      coefs[i] = float(0.5 * (2 * x2 - x3 - x) * w[0][i] * u[i]);
+      coefs[stride + i] = float(0.5 * (3 * x3 - 5 * x2 + 2) * w[1][i] * u[i]);
+      coefs[2 * stride + i] = float(0.5 * (4 * x2 - 3 * x3 + x) * w[2][i] * u[i]);
+      coefs[3 * stride + i] = float(0.5 * (x3 - x2) * w[3][i] * u[i]);
+    }
+  }
+  return position;
+}
+
+template <int Mode>
+inline __attribute__((always_inline)) double TermsBody(double position, double step,
+                                                     const float* input, float scale,
+                                                     const float* weights, int frames, int count,
+                                                     std::int32_t* first, float* coefs)
+{
+  for (int done = 0; done < count; done += TermsChunk)
+  {
+    const int n = count - done < TermsChunk ? count - done : TermsChunk;
+    position = TermsPart<Mode>(position, step, input + done, scale, weights, frames, n,
+                               first + done, coefs + done, count);
+  }
+  return position;
+}
+
+using TermsFunction = double (*)(double, double, const float*, float, const float*, int, int,
+                               std::int32_t*, float*);
+
 struct Table
 {
   Level TableLevel;
@@ -142,7 +233,15 @@ struct Table
   SpectraRunFunction SpectraRun[MaxTerms];
   DotFunction Dot;
   DotDoubleFunction DotDouble;
+  TermsFunction Terms[3];
 };
+
+// Without contraction, so that the terms round as the reference's do.
+#ifdef __clang__
+#define YK_NO_CONTRACT
+#else
+#define YK_NO_CONTRACT __attribute__((optimize("fp-contract=off")))
+#endif
 
 #define YK_ROTOR_KERNEL(Suffix, Target)                                                         \
   template <int N>                                                                              \
@@ -168,6 +267,13 @@ struct Table
   {                                                                                             \
     return DotBody(a, b, n);                                                                    \
   }                                                                                             \
+  template <int Mode>                                                                           \
+  Target YK_NO_CONTRACT double Terms##Suffix(double position, double step, const float* input,    \
+                                           float scale, const float* weights, int frames,       \
+                                           int count, std::int32_t* first, float* coefs)        \
+  {                                                                                             \
+    return TermsBody<Mode>(position, step, input, scale, weights, frames, count, first, coefs); \
+  }                                                                                             \
   template <int... I>                                                                           \
   constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)            \
   {                                                                                             \
@@ -176,7 +282,8 @@ struct Table
                  {&Spectra##Suffix<I + 1>...},                                                  \
                  {&SpectraRun##Suffix<I + 1>...},                                               \
                  &Dot##Suffix,                                                                  \
-                 &DotDouble##Suffix};                                                           \
+                 &DotDouble##Suffix,                                                            \
+                 {&Terms##Suffix<0>, &Terms##Suffix<1>, &Terms##Suffix<2>}};                    \
   }
 
 YK_ROTOR_KERNEL(Generic, )
@@ -247,6 +354,12 @@ void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
     const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
     table->SpectraRun[chunk - 1](acc, a + 2 * done * n, b + 2 * done * n, n);
   }
+}
+
+double MakeTerms(int mode, double position, double step, const float* input, float scale,
+                 const float* weights, int frames, int count, std::int32_t* first, float* coefs)
+{
+  return CurrentTable()->Terms[mode](position, step, input, scale, weights, frames, count, first, coefs);
 }
 
 double DotWide(const float* a, const float* b, int n)

@@ -6,6 +6,8 @@
 // first call; nothing allocates.
 #pragma once
 
+#include <cstdint>
+
 namespace YRotorKernels
 {
 // The most terms one call takes.
@@ -34,6 +36,15 @@ void AddSpectra(float* acc, const float* const* a, const float* const* b, int te
 // The same for terms whose spectra lie one after the other: a and b each hold terms spectra of
 // 2n values.
 void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n);
+
+// The interpolation terms of count samples as YKestraneRotorState makes them: sample i at
+// position plus i times step, summed step by step (in frames; 0 <= every position < 2^30), input[i] x scale (0 when that is not
+// finite) weighed by weights[frame], for mode 0 (nearest, one term), 1 (linear, two) or 2 (cubic,
+// four). first[i] gets the frame of the sample's first term, term j being frame first[i] + j
+// modulo frames; its coefficient goes to coefs[j x count + i]. 1 <= frames. Answers the
+// position after the samples.
+double MakeTerms(int mode, double position, double step, const float* input, float scale,
+                 const float* weights, int frames, int count, std::int32_t* first, float* coefs);
 
 // The sum of a[i] b[i] for i < n, in double (the order of the sum is the loop's own).
 double DotWide(const float* a, const float* b, int n);
