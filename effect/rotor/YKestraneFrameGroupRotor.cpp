@@ -330,37 +330,58 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
           planes[j * chunk + r] = coefs[j];
         position += step;
       }
+    const std::int32_t* slotOf = SlotOfFrame.GetItems();
     for (int i = 0; i < chunk;)
     {
-      const int samples = std::min({groupSamples, chunk - i, Block - Filled});
-      const float* rows[YRotorKernels::MaxTerms];
-      float coefs[YRotorKernels::MaxTerms];
-      float* inputs = SlotInputs.GetItems() + Filled;
-      const std::int32_t* slotOf = SlotOfFrame.GetItems();
-      for (int r = 0; r < samples; ++r)
+      const int span = std::min(chunk - i, Block - Filled);
+      // The frames' inputs, by runs of samples whose terms have the same frames.
+      for (int r0 = i; r0 < i + span;)
       {
-        int f = first[i + r];
+        const int f0 = first[r0];
+        int r1 = r0 + 1;
+        while (r1 < i + span && first[r1] == f0)
+          ++r1;
+        int f = f0;
         for (int j = 0; j < perSample; ++j)
         {
-          const int t = r * perSample + j;
-          const float c = planes[j * chunk + i + r];
-          coefs[t] = c;
-          rows[t] = set.GetHeadRow(f) - r;
           int slot = slotOf[f];
           if (slot < 0)
             slot = AddSlot(f);
-          inputs[slot * Block + r] += c;
+          float* inputs = SlotInputs.GetItems() + slot * Block + Filled + (r0 - i);
+          const float* c = planes + j * chunk + r0;
+          for (int r = 0; r < r1 - r0; ++r)
+            inputs[r] += c[r];
           if (++f == frames)
             f = 0;
         }
+        r0 = r1;
       }
-      // Whole vectors: the rows and HeadOut carry zeros beyond the span.
-      const int span = (Block + samples - 1 + 15) & ~15;
-      YRotorKernels::AddTerms(head + Filled, rows, coefs, samples * perSample, span);
-      for (int r = 0; r < samples; ++r)
+      // The direct part, in groups of samples whose terms fit one call.
+      for (int g = i; g < i + span; g += groupSamples)
+      {
+        const int samples = std::min(groupSamples, i + span - g);
+        const float* rows[YRotorKernels::MaxTerms];
+        float coefs[YRotorKernels::MaxTerms];
+        for (int r = 0; r < samples; ++r)
+        {
+          int f = first[g + r];
+          for (int j = 0; j < perSample; ++j)
+          {
+            const int t = r * perSample + j;
+            coefs[t] = planes[j * chunk + g + r];
+            rows[t] = set.GetHeadRow(f) - r;
+            if (++f == frames)
+              f = 0;
+          }
+        }
+        // Whole vectors: the rows and HeadOut carry zeros beyond the span.
+        const int width = (Block + samples - 1 + 15) & ~15;
+        YRotorKernels::AddTerms(head + Filled + (g - i), rows, coefs, samples * perSample, width);
+      }
+      for (int r = 0; r < span; ++r)
         output[start + i + r] = head[Filled + r] + far[Filled + r];
-      Filled += samples;
-      i += samples;
+      Filled += span;
+      i += span;
       if (Filled == Block)
         EndBlock(set, length);
     }
