@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 // Every sample adds its weighted frames (the terms of YKestraneRotorState) twice: into the
 // direct part, the first BlockSize taps of each frame added from the sample's place in HeadOut
@@ -167,6 +168,18 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
   Direct.Prepare(taps);
   if (!FFT)
     FFT = std::make_unique<YRealFFT<float>>(YKestraneIRSet::BlockOrder, false);
+  if (!HalfFFT)
+    HalfFFT = std::make_unique<YComplexFFT<float>>(YKestraneIRSet::BlockOrder - 1, false);
+  if (Cosines.GetCount() < Block)
+  {
+    Cosines.SetCount(Block);
+    Sines.SetCount(Block);
+    for (int k = 0; k < Block; ++k)
+    {
+      Cosines[k] = float(std::cos(std::numbers::pi * k / Block));
+      Sines[k] = float(std::sin(std::numbers::pi * k / Block));
+    }
+  }
   PreparedTaps = std::max(PreparedTaps, taps);
   PreparedFrames = std::max(PreparedFrames, frames);
   const int partitions = std::max(0, (PreparedTaps - 1) / Block);
@@ -223,7 +236,7 @@ void YKestraneFrameGroupRotor::ClearBlocks()
 
 bool YKestraneFrameGroupRotor::CanRender(const YKestraneIRSet& set, int length) const
 {
-  return FFT && length > Block && set.HasSpectra() && set.FrameCount <= PreparedFrames &&
+  return FFT && HalfFFT && length > Block && set.HasSpectra() && set.FrameCount <= PreparedFrames &&
          set.Partitions < RingSize && set.FarPartitions < RingSize;
 }
 
@@ -562,11 +575,17 @@ void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
   const int slots = SlotCount;
   const float** a = Pointers.GetItems();
   const float** b = a + slots;
+  // The slots' spectra through the complex transform of half the size: the inputs' values in
+  // pairs, then zeros.
+  float* signal = Scratch.GetItems();
+  float* transformed = signal + SpectrumSize;
+  std::memset(signal + Block, 0, sizeof(float) * Block);
   for (int s = 0; s < slots; ++s)
   {
     float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
-    YKestraneIRSet::MakeSpectrum(SlotInputs.GetItems() + s * Block, Block, Block, spectrum, *FFT,
-                                 Scratch.GetItems(), 1.0f);
+    std::memcpy(signal, SlotInputs.GetItems() + s * Block, sizeof(float) * Block);
+    HalfFFT->Forward(signal, transformed);
+    YRotorKernels::SplitFromHalf(transformed, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
     a[s] = spectrum;
   }
   for (int k = 1; k <= partitions; ++k)
@@ -586,17 +605,11 @@ void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
   // The next block's far part: its spectrum is complete.
   ++BlockIndex;
   float* next = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
-  float* perm = Scratch.GetItems();
-  float* time = perm + SpectrumSize;
-  perm[0] = next[0];
-  perm[1] = next[Block];
-  for (int k = 1; k < Block; ++k)
-  {
-    perm[2 * k] = next[k];
-    perm[2 * k + 1] = next[Block + k];
-  }
+  float* half = Scratch.GetItems();
+  float* time = half + SpectrumSize;
+  YRotorKernels::HalfFromSplit(next, Cosines.GetItems(), Sines.GetItems(), half, Block);
   std::memset(next, 0, sizeof(float) * SpectrumSize);
-  FFT->Inverse(perm, time);
+  HalfFFT->Inverse(half, time);
   float* far = NearOut.GetItems();
   float* carry = Carry.GetItems();
   for (int j = 0; j < Block; ++j)

@@ -23,6 +23,8 @@
 
 template <typename T>
 class YRealFFT;
+template <typename T>
+class YComplexFFT;
 
 class YKestraneFrameGroupRotor
 {
@@ -123,6 +125,11 @@ private:
   YArray<float> Scratch;
   YArray<const float*> Pointers;   // spectra pairs for the kernel
   std::unique_ptr<YRealFFT<float>> FFT;
+  // The blocks' transforms: a complex transform of Block values and the twiddles that take it
+  // to the real transform of SpectrumSize values.
+  std::unique_ptr<YComplexFFT<float>> HalfFFT;
+  YArray<float> Cosines;
+  YArray<float> Sines;
 
   // The far partitions through the set's components.
   YArray<float> FarInputSpectra; // per component: its input's spectrum in this block

@@ -222,6 +222,51 @@ inline __attribute__((always_inline)) double TermsBody(double position, double s
   return position;
 }
 
+// X[k] = E[k] + e^(-i pi k / n) O[k], with E and O the transforms of the even and odd values
+// taken from Z[k] and the conjugate of Z[n - k].
+inline __attribute__((always_inline)) void SplitBody(const float* __restrict z,
+                                                     const float* __restrict cosines,
+                                                     const float* __restrict sines,
+                                                     float* __restrict spectrum, int n)
+{
+  float* __restrict re = spectrum;
+  float* __restrict im = spectrum + n;
+  for (int k = 1; k < n; ++k)
+  {
+    const float zr = z[2 * k], zi = z[2 * k + 1];
+    const float br = z[2 * (n - k)], bi = z[2 * (n - k) + 1];
+    const float sr = zr + br, dr = zr - br, si = zi + bi, di = zi - bi;
+    const float c = cosines[k], s = sines[k];
+    re[k] = 0.5f * (sr + c * si - s * dr);
+    im[k] = 0.5f * (di - c * dr - s * si);
+  }
+  re[0] = z[0] + z[1];
+  im[0] = z[0] - z[1];
+}
+
+// The reverse: Z[k] = F[k] + i G[k], F[k] = X[k] + conj X[n - k] and
+// G[k] = (X[k] - conj X[n - k]) e^(i pi k / n).
+inline __attribute__((always_inline)) void HalfBody(const float* __restrict spectrum,
+                                                    const float* __restrict cosines,
+                                                    const float* __restrict sines,
+                                                    float* __restrict z, int n)
+{
+  const float* __restrict re = spectrum;
+  const float* __restrict im = spectrum + n;
+  for (int k = 1; k < n; ++k)
+  {
+    const float xr = re[k], xi = im[k], yr = re[n - k], yi = im[n - k];
+    const float dr = xr - yr, di = xi + yi;
+    const float c = cosines[k], s = sines[k];
+    z[2 * k] = xr + yr - c * di - s * dr;
+    z[2 * k + 1] = xi - yi + c * dr - s * di;
+  }
+  z[0] = re[0] + im[0];
+  z[1] = re[0] - im[0];
+}
+
+using HalfFunction = void (*)(const float*, const float*, const float*, float*, int);
+
 using TermsFunction = double (*)(double, double, const float*, float, const float*, int, int,
                                std::int32_t*, float*);
 
@@ -234,6 +279,8 @@ struct Table
   DotFunction Dot;
   DotDoubleFunction DotDouble;
   TermsFunction Terms[3];
+  HalfFunction Split;
+  HalfFunction Half;
 };
 
 // Without contraction, so that the terms round as the reference's do.
@@ -274,6 +321,16 @@ struct Table
   {                                                                                             \
     return TermsBody<Mode>(position, step, input, scale, weights, frames, count, first, coefs); \
   }                                                                                             \
+  Target void Split##Suffix(const float* z, const float* cosines, const float* sines,           \
+                            float* spectrum, int n)                                             \
+  {                                                                                             \
+    SplitBody(z, cosines, sines, spectrum, n);                                                  \
+  }                                                                                             \
+  Target void Half##Suffix(const float* spectrum, const float* cosines, const float* sines,     \
+                           float* z, int n)                                                     \
+  {                                                                                             \
+    HalfBody(spectrum, cosines, sines, z, n);                                                   \
+  }                                                                                             \
   template <int... I>                                                                           \
   constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)            \
   {                                                                                             \
@@ -283,7 +340,9 @@ struct Table
                  {&SpectraRun##Suffix<I + 1>...},                                               \
                  &Dot##Suffix,                                                                  \
                  &DotDouble##Suffix,                                                            \
-                 {&Terms##Suffix<0>, &Terms##Suffix<1>, &Terms##Suffix<2>}};                    \
+                 {&Terms##Suffix<0>, &Terms##Suffix<1>, &Terms##Suffix<2>},                     \
+                 &Split##Suffix,                                                                \
+                 &Half##Suffix};                                                                \
   }
 
 YK_ROTOR_KERNEL(Generic, )
@@ -360,6 +419,18 @@ double MakeTerms(int mode, double position, double step, const float* input, flo
                  const float* weights, int frames, int count, std::int32_t* first, float* coefs)
 {
   return CurrentTable()->Terms[mode](position, step, input, scale, weights, frames, count, first, coefs);
+}
+
+void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum,
+                   int n)
+{
+  CurrentTable()->Split(z, cosines, sines, spectrum, n);
+}
+
+void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z,
+                   int n)
+{
+  CurrentTable()->Half(spectrum, cosines, sines, z, n);
 }
 
 double DotWide(const float* a, const float* b, int n)

@@ -46,6 +46,17 @@ void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
 double MakeTerms(int mode, double position, double step, const float* input, float scale,
                  const float* weights, int frames, int count, std::int32_t* first, float* coefs);
 
+// A real transform of 2n values through a complex transform of n values z[m] = x[2m] + i x[2m+1]
+// (interleaved). cosines[k] and sines[k] hold cos and sin of pi k / n, k < n.
+// SplitFromHalf: z's transform (interleaved) to the real signal's split spectrum (n real parts,
+// then n imaginary parts; bin 0 holds 0 Hz and the Nyquist bin), as a forward transform gives.
+void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum,
+                   int n);
+// HalfFromSplit: a split spectrum to the interleaved values whose inverse complex transform
+// (unscaled) gives the 2n real values of the spectrum's unscaled inverse real transform.
+void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z,
+                   int n);
+
 // The sum of a[i] b[i] for i < n, in double (the order of the sum is the loop's own).
 double DotWide(const float* a, const float* b, int n);
 double Dot(const double* a, const double* b, int n);
