@@ -231,11 +231,23 @@ inline __attribute__((always_inline)) void SplitBody(const float* __restrict z,
 {
   float* __restrict re = spectrum;
   float* __restrict im = spectrum + n;
+  // Z's parts apart first, so that the loop below reads plain arrays.
+  constexpr int Most = 256;
+  float parts[2 * Most];
+  float* __restrict zr = parts;
+  float* __restrict zi = parts + Most;
+  for (int k = 0; k < n; ++k)
+  {
+    zr[k] = z[2 * k];
+    zi[k] = z[2 * k + 1];
+  }
+  zr[n] = zr[0];
+  zi[n] = zi[0];
   for (int k = 1; k < n; ++k)
   {
-    const float zr = z[2 * k], zi = z[2 * k + 1];
-    const float br = z[2 * (n - k)], bi = z[2 * (n - k) + 1];
-    const float sr = zr + br, dr = zr - br, si = zi + bi, di = zi - bi;
+    const float ar = zr[k], ai = zi[k];
+    const float br = zr[n - k], bi = zi[n - k];
+    const float sr = ar + br, dr = ar - br, si = ai + bi, di = ai - bi;
     const float c = cosines[k], s = sines[k];
     re[k] = 0.5f * (sr + c * si - s * dr);
     im[k] = 0.5f * (di - c * dr - s * si);

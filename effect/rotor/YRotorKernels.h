@@ -47,7 +47,7 @@ double MakeTerms(int mode, double position, double step, const float* input, flo
                  const float* weights, int frames, int count, std::int32_t* first, float* coefs);
 
 // A real transform of 2n values through a complex transform of n values z[m] = x[2m] + i x[2m+1]
-// (interleaved). cosines[k] and sines[k] hold cos and sin of pi k / n, k < n.
+// (interleaved), n <= 255. cosines[k] and sines[k] hold cos and sin of pi k / n, k < n.
 // SplitFromHalf: z's transform (interleaved) to the real signal's split spectrum (n real parts,
 // then n imaginary parts; bin 0 holds 0 Hz and the Nyquist bin), as a forward transform gives.
 void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum,
