@@ -143,6 +143,7 @@ void YKestraneFrameGroupRotor::Reset()
   PreparedTaps = PreparedFrames = RingSize = 0;
   Filled = 0;
   BlockIndex = 0;
+  Pending = true;
   SlotCount = SlotCapacity = 0;
   for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarEdge})
     values->Clear(true);
@@ -229,6 +230,7 @@ void YKestraneFrameGroupRotor::ClearBlocks()
   SlotCount = 0;
   Filled = 0;
   BlockIndex = 0;
+  Pending = true;
   EdgeLayout = 0;
   WeightsLayout = 0;
   WeightsGains = nullptr;
@@ -347,6 +349,11 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
     for (int i = 0; i < chunk;)
     {
       const int span = std::min(chunk - i, Block - Filled);
+      // A whole block at once: its first partition joins the spectra of the later ones, and
+      // the block's own spectrum is complete when its samples are out.
+      const bool whole = span == Block && Pending;
+      if (!whole && Pending)
+        InverseCurrent();
       // The frames' inputs, by runs of samples whose terms have the same frames.
       for (int r0 = i; r0 < i + span;)
       {
@@ -368,6 +375,16 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
             f = 0;
         }
         r0 = r1;
+      }
+      if (whole)
+      {
+        AddBlockSpectra(set, length, 0);
+        InverseCurrent();
+        for (int r = 0; r < Block; ++r)
+          output[start + i + r] = head[r] + far[r];
+        AdvanceBlock();
+        i += span;
+        continue;
       }
       // The direct part, in groups of samples whose terms fit one call.
       for (int g = i; g < i + span; g += groupSamples)
@@ -396,7 +413,10 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
       Filled += span;
       i += span;
       if (Filled == Block)
-        EndBlock(set, length);
+      {
+        AddBlockSpectra(set, length, 1);
+        AdvanceBlock();
+      }
     }
   }
   return position;
@@ -565,7 +585,7 @@ void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, in
   }
 }
 
-void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
+void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int length, int from)
 {
   // The partitions that the length reaches, up to the far ones; the last one may be cut.
   const int reached = (length - 1) / Block;
@@ -588,7 +608,7 @@ void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
     YRotorKernels::SplitFromHalf(transformed, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
     a[s] = spectrum;
   }
-  for (int k = 1; k <= partitions; ++k)
+  for (int k = from; k <= partitions; ++k)
   {
     for (int s = 0; s < slots; ++s)
       b[s] = cut && k == partitions ? GetEdgeSpectrum(set, SlotFrames[s], k, length)
@@ -601,14 +621,15 @@ void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
   for (int s = 0; s < slots; ++s)
     SlotOfFrame[SlotFrames[s]] = -1;
   SlotCount = 0;
+}
 
-  // The next block's far part: its spectrum is complete.
-  ++BlockIndex;
-  float* next = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
+void YKestraneFrameGroupRotor::InverseCurrent()
+{
+  float* current = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
   float* half = Scratch.GetItems();
   float* time = half + SpectrumSize;
-  YRotorKernels::HalfFromSplit(next, Cosines.GetItems(), Sines.GetItems(), half, Block);
-  std::memset(next, 0, sizeof(float) * SpectrumSize);
+  YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
+  std::memset(current, 0, sizeof(float) * SpectrumSize);
   HalfFFT->Inverse(half, time);
   float* far = NearOut.GetItems();
   float* carry = Carry.GetItems();
@@ -617,7 +638,13 @@ void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
     far[j] = time[j] + carry[j];
     carry[j] = time[Block + j];
   }
+  Pending = false;
+}
 
+void YKestraneFrameGroupRotor::AdvanceBlock()
+{
+  ++BlockIndex;
+  Pending = true;
   // The direct part moves on by one block.
   float* head = HeadOut.GetItems();
   const int kept = HeadOut.GetCount() - Block;

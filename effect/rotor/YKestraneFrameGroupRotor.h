@@ -67,9 +67,13 @@ private:
   void UpdateFrameWeights(const YKestraneIRSet& set);
   // A slot for frame f in the current block, when the frame first carries weight.
   int AddSlot(int f);
-  // Ends the current block: its active frames through the partitions into the spectra of the
-  // later blocks, then the next block's far output.
-  void EndBlock(const YKestraneIRSet& set, int length);
+  // The current block's active frames through the partitions from from on into the spectra
+  // of this (partition 0) and the later blocks.
+  void AddBlockSpectra(const YKestraneIRSet& set, int length, int from);
+  // The current block's spectrum, complete, to its part of the output (NearOut).
+  void InverseCurrent();
+  // Moves on to the next block.
+  void AdvanceBlock();
   // The far partitions through the set's components, from the spectra of the block's frames.
   void AddFarPartitions(const YKestraneIRSet& set, int length, const float* const* frameSpectra,
                         int slots);
@@ -87,6 +91,7 @@ private:
   int PreparedFrames = 0;
   int RingSize = 0;        // blocks of pending far output spectra
   int Filled = 0;          // samples of the current block rendered
+  bool Pending = true;     // the current block's spectrum is not yet transformed back
   std::int64_t BlockIndex = 0;
   YArray<float> HeadOut;   // the direct part of this block's and the next block's samples,
                            // then room for whole vectors
