@@ -145,7 +145,7 @@ void YKestraneFrameGroupRotor::Reset()
   BlockIndex = 0;
   Pending = true;
   SlotCount = SlotCapacity = 0;
-  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarEdge})
+  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge})
     values->Clear(true);
   for (Room* room : {&SlotInputs, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
     room->Clear();
@@ -190,6 +190,7 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
   Fit(FrameWeights, PreparedFrames, grown);
   Fit(NearOut, Block, grown);
   Fit(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown);
+  Fit(FarBatch, FarBatchSize * YKestraneIRSet::MaxRank * SpectrumSize, grown);
   CachePartitions = std::max(CachePartitions, partitions - YKestraneIRSet::FarFirst + 1);
   FitRoom(CacheSpectra, CacheEntries * std::max(1, CachePartitions) * SpectrumSize, grown);
   Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
@@ -287,6 +288,10 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
                        ? set.Mode
                        : YKestraneIRSet::Cubic;
   TermMaker terms{set.Gains.GetItems(), float(1.0 - set.Dynamics), frames};
+  // Calls of several blocks take the far partitions of up to FarBatchSize blocks together
+  // (their output is due FarFirst blocks later at the earliest).
+  Batching = count >= 2 * Block;
+  FarBatchCount = 0;
   switch (mode)
   {
   case YKestraneIRSet::Nearest:
@@ -299,6 +304,9 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
     position = RenderGroups<YKestraneIRSet::Cubic>(set, terms, input, output, count, position, step, scale, length);
     break;
   }
+  if (FarBatchCount > 0)
+    FlushFarBatch(set, length);
+  Batching = false;
   WritePosition = int((std::int64_t(WritePosition) % length + count - 1) % length + 1);
 
   double angle = position / frames;
@@ -543,7 +551,8 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
   }
 
   const float* weights = set.FarWeights.GetItems();
-  float* spectra = FarInputSpectra.GetItems();
+  float* spectra = Batching ? FarBatch.GetItems() + std::int64_t(FarBatchCount) * rank * SpectrumSize
+                            : FarInputSpectra.GetItems();
   std::memset(spectra, 0, sizeof(float) * size_t(rank) * SpectrumSize);
   for (int done = 0; done < slots; done += YRotorKernels::MaxTerms)
   {
@@ -556,12 +565,38 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
       YRotorKernels::AddTerms(spectra + r * SpectrumSize, frameSpectra + done, u, terms, SpectrumSize);
     }
   }
+  if (Batching)
+  {
+    FarBatchBlocks[FarBatchCount++] = BlockIndex;
+    return;
+  }
   for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
   {
     const float* b = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
     float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
     YRotorKernels::AddSpectraRun(target, spectra, b, rank, Block);
   }
+}
+
+// The batch's blocks through the components' partitions, each partition's spectra read once
+// for all of them.
+void YKestraneFrameGroupRotor::FlushFarBatch(const YKestraneIRSet& set, int length)
+{
+  const int rank = set.Rank;
+  const int reached = (length - 1) / Block;
+  const int partitions = std::min(reached, int(set.FarPartitions));
+  const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
+  for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+  {
+    const float* b = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
+    for (int i = 0; i < FarBatchCount; ++i)
+    {
+      float* target = Ring.GetItems() + int((FarBatchBlocks[i] + k) % RingSize) * SpectrumSize;
+      YRotorKernels::AddSpectraRun(target, FarBatch.GetItems() + std::int64_t(i) * rank * SpectrumSize,
+                                   b, rank, Block);
+    }
+  }
+  FarBatchCount = 0;
 }
 
 void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions,
@@ -618,6 +653,9 @@ void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int le
   }
   if (farPart)
     AddFarPartitions(set, length, a, slots);
+  // The batch's oldest block is due FarFirst blocks after it: the batch ends in time.
+  if (FarBatchCount > 0 && BlockIndex - FarBatchBlocks[0] >= FarBatchSize - 1)
+    FlushFarBatch(set, length);
   for (int s = 0; s < slots; ++s)
     SlotOfFrame[SlotFrames[s]] = -1;
   SlotCount = 0;

@@ -77,6 +77,8 @@ private:
   // The far partitions through the set's components, from the spectra of the block's frames.
   void AddFarPartitions(const YKestraneIRSet& set, int length, const float* const* frameSpectra,
                         int slots);
+  // The far partitions of the blocks batched so far.
+  void FlushFarBatch(const YKestraneIRSet& set, int length);
   // The far spectra of frame f (partitions FarFirst .. partitions, the last one cut when cut is
   // set) from the set's components.
   void MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions, bool cut,
@@ -138,6 +140,12 @@ private:
 
   // The far partitions through the set's components.
   YArray<float> FarInputSpectra; // per component: its input's spectrum in this block
+  static constexpr int FarBatchSize = 4;
+  static_assert(FarBatchSize < YKestraneIRSet::FarFirst);
+  bool Batching = false;
+  YArray<float> FarBatch;        // per block of the batch, per component: its input's spectrum
+  std::int64_t FarBatchBlocks[FarBatchSize] = {};
+  int FarBatchCount = 0;
   YArray<float> FarEdge;         // per component: the cut partition's spectrum
   std::uint64_t FarEdgeLayout = 0;
   int FarEdgeLength = 0;
