@@ -157,6 +157,7 @@ void YKestraneFrameGroupRotor::Reset()
   SlotOfFrame.Clear(true);
   EdgeReady.Clear(true);
   Pointers.Clear(true);
+  Targets.Clear(true);
   EdgeLayout = 0;
   EdgeLength = 0;
   FrameWeights.Clear(true);
@@ -196,6 +197,7 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
   Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
   Fit(Carry, Block, grown);
   Fit(Ring, (partitions + 1) * SpectrumSize, grown);
+  Fit(Targets, partitions + 1, grown);
   FitRoom(SlotInputs, slots * Block, grown);
   FitRoom(SlotSpectra, slots * SpectrumSize, grown);
   Fit(SlotFrames, slots, grown);
@@ -538,14 +540,9 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
     if (misses <= 1)
     {
       const float* b[CacheEntries];
-      for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
-      {
-        for (int s = 0; s < slots; ++s)
-          b[s] = CacheSpectra.GetItems() +
-                 (std::int64_t(entries[s]) * CachePartitions + k - YKestraneIRSet::FarFirst) * SpectrumSize;
-        float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
-        YRotorKernels::AddSpectra(target, frameSpectra, b, slots, Block);
-      }
+      for (int s = 0; s < slots; ++s)
+        b[s] = CacheSpectra.GetItems() + std::int64_t(entries[s]) * CachePartitions * SpectrumSize;
+      AddSeries(BlockIndex, YKestraneIRSet::FarFirst, partitions, frameSpectra, b, SpectrumSize, slots);
       return;
     }
   }
@@ -570,12 +567,40 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
     FarBatchBlocks[FarBatchCount++] = BlockIndex;
     return;
   }
-  for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+  AddComponentPartitions(set, BlockIndex, spectra, partitions, cut);
+}
+
+void YKestraneFrameGroupRotor::AddComponentPartitions(const YKestraneIRSet& set, std::int64_t block,
+                                                      const float* spectra, int partitions, bool cut)
+{
+  const int rank = set.Rank;
+  const float* a[YKestraneIRSet::MaxRank];
+  const float* b[YKestraneIRSet::MaxRank];
+  for (int r = 0; r < rank; ++r)
   {
-    const float* b = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
-    float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
-    YRotorKernels::AddSpectraRun(target, spectra, b, rank, Block);
+    a[r] = spectra + r * SpectrumSize;
+    b[r] = set.GetFarSpectra(YKestraneIRSet::FarFirst) + r * SpectrumSize;
   }
+  AddSeries(block, YKestraneIRSet::FarFirst, cut ? partitions - 1 : partitions, a, b,
+            long(rank) * SpectrumSize, rank);
+  if (cut)
+  {
+    float* target = Ring.GetItems() + int((block + partitions) % RingSize) * SpectrumSize;
+    YRotorKernels::AddSpectraRun(target, spectra, FarEdge.GetItems(), rank, Block);
+  }
+}
+
+void YKestraneFrameGroupRotor::AddSeries(std::int64_t block, int from, int to, const float* const* a,
+                                         const float* const* b, long stride, int terms)
+{
+  if (to < from || terms <= 0)
+    return;
+  float** targets = Targets.GetItems();
+  for (int k = from; k <= to; ++k)
+    targets[k - from] = Ring.GetItems() + int((block + k) % RingSize) * SpectrumSize;
+  for (int done = 0; done < terms; done += YRotorKernels::MaxTerms)
+    YRotorKernels::AddSpectraSeries(targets, to - from + 1, a + done, b + done, stride,
+                                    std::min(int(YRotorKernels::MaxTerms), terms - done), Block);
 }
 
 // The batch's blocks through the components' partitions, each partition's spectra read once
@@ -586,16 +611,9 @@ void YKestraneFrameGroupRotor::FlushFarBatch(const YKestraneIRSet& set, int leng
   const int reached = (length - 1) / Block;
   const int partitions = std::min(reached, int(set.FarPartitions));
   const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
-  for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
-  {
-    const float* b = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
-    for (int i = 0; i < FarBatchCount; ++i)
-    {
-      float* target = Ring.GetItems() + int((FarBatchBlocks[i] + k) % RingSize) * SpectrumSize;
-      YRotorKernels::AddSpectraRun(target, FarBatch.GetItems() + std::int64_t(i) * rank * SpectrumSize,
-                                   b, rank, Block);
-    }
-  }
+  for (int i = 0; i < FarBatchCount; ++i)
+    AddComponentPartitions(set, FarBatchBlocks[i], FarBatch.GetItems() + std::int64_t(i) * rank * SpectrumSize,
+                           partitions, cut);
   FarBatchCount = 0;
 }
 
@@ -643,12 +661,15 @@ void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int le
     YRotorKernels::SplitFromHalf(transformed, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
     a[s] = spectrum;
   }
-  for (int k = from; k <= partitions; ++k)
+  const int whole = cut ? partitions - 1 : partitions;
+  for (int s = 0; s < slots; ++s)
+    b[s] = set.GetSpectrum(SlotFrames[s], from);
+  AddSeries(BlockIndex, from, whole, a, b, SpectrumSize, slots);
+  if (cut)
   {
     for (int s = 0; s < slots; ++s)
-      b[s] = cut && k == partitions ? GetEdgeSpectrum(set, SlotFrames[s], k, length)
-                                    : set.GetSpectrum(SlotFrames[s], k);
-    float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
+      b[s] = GetEdgeSpectrum(set, SlotFrames[s], partitions, length);
+    float* target = Ring.GetItems() + int((BlockIndex + partitions) % RingSize) * SpectrumSize;
     YRotorKernels::AddSpectra(target, a, b, slots, Block);
   }
   if (farPart)

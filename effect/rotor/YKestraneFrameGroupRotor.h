@@ -77,6 +77,14 @@ private:
   // The far partitions through the set's components, from the spectra of the block's frames.
   void AddFarPartitions(const YKestraneIRSet& set, int length, const float* const* frameSpectra,
                         int slots);
+  // The components' partitions FarFirst .. partitions (the last one cut when cut is set) for
+  // the block's component input spectra (Rank spectra one after the other).
+  void AddComponentPartitions(const YKestraneIRSet& set, std::int64_t block, const float* spectra,
+                              int partitions, bool cut);
+  // Partitions from .. to of a block: the spectra of block + k take the sum of a[t] times
+  // (b[t] + (k - from) x stride) over the terms.
+  void AddSeries(std::int64_t block, int from, int to, const float* const* a, const float* const* b,
+                 long stride, int terms);
   // The far partitions of the blocks batched so far.
   void FlushFarBatch(const YKestraneIRSet& set, int length);
   // The far spectra of frame f (partitions FarFirst .. partitions, the last one cut when cut is
@@ -131,6 +139,7 @@ private:
   int EdgeLength = 0;
   YArray<float> Scratch;
   YArray<const float*> Pointers;   // spectra pairs for the kernel
+  YArray<float*> Targets;          // the ring's spectra for a series of partitions
   std::unique_ptr<YRealFFT<float>> FFT;
   // The blocks' transforms: a complex transform of Block values and the twiddles that take it
   // to the real transform of SpectrumSize values.

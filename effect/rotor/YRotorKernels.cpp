@@ -114,6 +114,73 @@ inline __attribute__((always_inline)) void SpectraRunBody(float* acc, const floa
   SpectraLoop<N>(acc, [&](int t) { return a + 2 * t * n; }, [&](int t) { return b + 2 * t * n; }, n);
 }
 
+// AddSpectraSeries: bins in vectors of 16, the terms' a spectra of those bins kept in registers
+// while the targets take their products; bin 0 apart as in SpectraLoop.
+typedef float Vector16 __attribute__((vector_size(64), aligned(4)));
+
+template <int N>
+inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int count,
+                                                      const float* const* a,
+                                                      const float* const* b, long stride, int n)
+{
+  constexpr int Most = 32;
+  for (int first = 0; first < count; first += Most)
+  {
+    const int m = count - first < Most ? count - first : Most;
+    float dc[Most], nyquist[Most];
+    for (int p = 0; p < m; ++p)
+    {
+      const float* acc = targets[first + p];
+      float d = acc[0], q = acc[n];
+      for (int t = 0; t < N; ++t)
+      {
+        const float* bp = b[t] + (first + p) * stride;
+        d += a[t][0] * bp[0];
+        q += a[t][n] * bp[n];
+      }
+      dc[p] = d;
+      nyquist[p] = q;
+    }
+    for (int j = 0; j < n; j += 16)
+    {
+      Vector16 ar[N], ai[N];
+#pragma GCC unroll 16
+      for (int t = 0; t < N; ++t)
+      {
+        ar[t] = *reinterpret_cast<const Vector16*>(a[t] + j);
+        ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n + j);
+      }
+      for (int p = 0; p < m; ++p)
+      {
+        float* acc = targets[first + p];
+        Vector16 re[2] = {*reinterpret_cast<const Vector16*>(acc + j), Vector16{}};
+        Vector16 im[2] = {*reinterpret_cast<const Vector16*>(acc + n + j), Vector16{}};
+#pragma GCC unroll 16
+        for (int t = 0; t < N; ++t)
+        {
+          const float* bp = b[t] + (first + p) * stride;
+          const Vector16 br = *reinterpret_cast<const Vector16*>(bp + j);
+          const Vector16 bi = *reinterpret_cast<const Vector16*>(bp + n + j);
+          re[t % 2] += ar[t] * br;
+          re[t % 2] -= ai[t] * bi;
+          im[t % 2] += ar[t] * bi;
+          im[t % 2] += ai[t] * br;
+        }
+        *reinterpret_cast<Vector16*>(acc + j) = re[0] + re[1];
+        *reinterpret_cast<Vector16*>(acc + n + j) = im[0] + im[1];
+      }
+    }
+    for (int p = 0; p < m; ++p)
+    {
+      targets[first + p][0] = dc[p];
+      targets[first + p][n] = nyquist[p];
+    }
+  }
+}
+
+using SeriesFunction = void (*)(float* const*, int, const float* const*, const float* const*, long,
+                                int);
+
 using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
 using DotFunction = double (*)(const float*, const float*, int);
 using DotDoubleFunction = double (*)(const double*, const double*, int);
@@ -288,6 +355,7 @@ struct Table
   AddFunction Add[MaxTerms];
   SpectraFunction Spectra[MaxTerms];
   SpectraRunFunction SpectraRun[MaxTerms];
+  SeriesFunction Series[MaxTerms];
   DotFunction Dot;
   DotDoubleFunction DotDouble;
   TermsFunction Terms[3];
@@ -312,6 +380,12 @@ struct Table
   Target void Spectra##Suffix(float* acc, const float* const* a, const float* const* b, int n)  \
   {                                                                                             \
     SpectraBody<N>(acc, a, b, n);                                                               \
+  }                                                                                             \
+  template <int N>                                                                              \
+  Target void Series##Suffix(float* const* targets, int count, const float* const* a,           \
+                             const float* const* b, long stride, int n)                         \
+  {                                                                                             \
+    SeriesBody<N>(targets, count, a, b, stride, n);                                             \
   }                                                                                             \
   template <int N>                                                                              \
   Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)             \
@@ -350,6 +424,7 @@ struct Table
                  {&Add##Suffix<I + 1>...},                                                      \
                  {&Spectra##Suffix<I + 1>...},                                                  \
                  {&SpectraRun##Suffix<I + 1>...},                                               \
+                 {&Series##Suffix<I + 1>...},                                                   \
                  &Dot##Suffix,                                                                  \
                  &DotDouble##Suffix,                                                            \
                  {&Terms##Suffix<0>, &Terms##Suffix<1>, &Terms##Suffix<2>},                     \
@@ -415,6 +490,13 @@ void AddSpectra(float* acc, const float* const* a, const float* const* b, int te
     const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
     table->Spectra[chunk - 1](acc, a + done, b + done, n);
   }
+}
+
+void AddSpectraSeries(float* const* targets, int count, const float* const* a,
+                      const float* const* b, long stride, int terms, int n)
+{
+  const Table* table = CurrentTable();
+  table->Series[terms - 1](targets, count, a, b, stride, n);
 }
 
 void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)

@@ -33,6 +33,12 @@ void AddTerms(float* acc, const float* const* rows, const float* coefs, int term
 // apart. 1 <= terms; a and b must not overlap acc.
 void AddSpectra(float* acc, const float* const* a, const float* const* b, int terms, int n);
 
+// The same for count targets at once: targets[p] += the sum of a[t] (b[t] + p x stride) over t,
+// p < count; each a[t] is read once. n is a multiple of 16; 1 <= terms <= MaxTerms; the targets
+// are distinct and overlap neither a nor b.
+void AddSpectraSeries(float* const* targets, int count, const float* const* a,
+                      const float* const* b, long stride, int terms, int n);
+
 // The same for terms whose spectra lie one after the other: a and b each hold terms spectra of
 // 2n values.
 void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n);
