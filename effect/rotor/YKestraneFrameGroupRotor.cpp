@@ -8,13 +8,16 @@
 #include <cstring>
 #include <numbers>
 
-// Every sample adds its weighted frames (the terms of YKestraneRotorState) twice: into the
-// direct part, the first BlockSize taps of each frame added from the sample's place in HeadOut
-// on, and into its frame's weighted input of the block. The head rows carry zeros on either
-// side, so a group of samples adds all its terms over one span. At the end of a block every
-// active frame's input is transformed once and multiplied with the frame's partition spectra
-// into the spectra of the blocks that the partitions reach; the spectrum of the next block is
-// then complete and one inverse transform gives its far part (and the start of the one after).
+// The terms of a block's samples (YKestraneRotorState's weights) are made together, in vector
+// lanes. Every term adds into its frame's weighted input of the block; a call that ends inside a
+// block also adds the term into the direct part, the first BlockSize taps of the frame added
+// from the sample's place in HeadOut on (the head rows carry zeros on either side, so a group of
+// samples adds all its terms over one span). At the end of a block every active frame's input
+// is transformed once and multiplied with the frame's partition spectra into the spectra of the
+// blocks that the partitions reach; a block rendered by one call includes its first partition,
+// whose product lands in its own spectrum. A block's spectrum is complete when the block starts
+// (or, for a block rendered by one call, when its inputs are in), and one inverse transform
+// gives its part of the output and the start of the next block's.
 
 namespace
 {

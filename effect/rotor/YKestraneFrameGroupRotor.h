@@ -1,7 +1,8 @@
 // One rotor heard at one microphone, rendered by frame groups: the output is the sum over the
 // response frames of (frame response) convolved with (that frame's interpolation weight x
 // input), and in a short block only a few frames carry weight. The first BlockSize taps run as
-// a direct filter on the current samples, so there is no latency; the later taps run as
+// a direct filter on the current samples, or through the block's own spectrum when one call
+// brings the whole block, so there is no latency; the later taps run as
 // uniformly partitioned convolutions of the block's active frames, summed in the frequency
 // domain with one inverse transform per block. From tap 384 on, a set whose far taps are of low
 // rank across the frames (YKestraneIRSet::Rank) takes its components instead of its frames: the
