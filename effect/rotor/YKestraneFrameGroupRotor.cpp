@@ -147,6 +147,7 @@ void YKestraneFrameGroupRotor::Reset()
   Filled = 0;
   BlockIndex = 0;
   Pending = true;
+  HeadBlocks = 0;
   SlotCount = SlotCapacity = 0;
   for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge})
     values->Clear(true);
@@ -237,6 +238,7 @@ void YKestraneFrameGroupRotor::ClearBlocks()
   Filled = 0;
   BlockIndex = 0;
   Pending = true;
+  HeadBlocks = 0;
   EdgeLayout = 0;
   WeightsLayout = 0;
   WeightsGains = nullptr;
@@ -419,6 +421,7 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
         }
         // Whole vectors: the rows and HeadOut carry zeros beyond the span.
         const int width = (Block + samples - 1 + 15) & ~15;
+        HeadBlocks = 2;
         YRotorKernels::AddTerms(head + Filled + (g - i), rows, coefs, samples * perSample, width);
       }
       for (int r = 0; r < span; ++r)
@@ -707,10 +710,14 @@ void YKestraneFrameGroupRotor::AdvanceBlock()
 {
   ++BlockIndex;
   Pending = true;
-  // The direct part moves on by one block.
-  float* head = HeadOut.GetItems();
-  const int kept = HeadOut.GetCount() - Block;
-  std::memmove(head, head + Block, sizeof(float) * size_t(kept));
-  std::memset(head + kept, 0, sizeof(float) * Block);
+  // The direct part moves on by one block (nothing to move while it holds only zeros).
+  if (HeadBlocks > 0)
+  {
+    float* head = HeadOut.GetItems();
+    const int kept = HeadOut.GetCount() - Block;
+    std::memmove(head, head + Block, sizeof(float) * size_t(kept));
+    std::memset(head + kept, 0, sizeof(float) * Block);
+    --HeadBlocks;
+  }
   Filled = 0;
 }

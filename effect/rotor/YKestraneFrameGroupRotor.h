@@ -103,6 +103,7 @@ private:
   int RingSize = 0;        // blocks of pending far output spectra
   int Filled = 0;          // samples of the current block rendered
   bool Pending = true;     // the current block's spectrum is not yet transformed back
+  int HeadBlocks = 0;      // blocks of HeadOut from the current one on that may hold values
   std::int64_t BlockIndex = 0;
   YArray<float> HeadOut;   // the direct part of this block's and the next block's samples,
                            // then room for whole vectors
