@@ -6,14 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
-// Every sample adds its weighted frames (the terms of YKestraneRotorState) twice: into the
-// direct part, the first BlockSize taps of each frame added from the sample's place in HeadOut
-// on, and into its frame's weighted input of the block. The head rows carry zeros on either
-// side, so a group of samples adds all its terms over one span. At the end of a block every
-// active frame's input is transformed once and multiplied with the frame's partition spectra
-// into the spectra of the blocks that the partitions reach; the spectrum of the next block is
-// then complete and one inverse transform gives its far part (and the start of the one after).
+// The terms of a block's samples (YKestraneRotorState's weights) are made together, in vector
+// lanes. Every term adds into its frame's weighted input of the block; a call that ends inside a
+// block also adds the term into the direct part, the first BlockSize taps of the frame added
+// from the sample's place in HeadOut on (the head rows carry zeros on either side, so a group of
+// samples adds all its terms over one span). At the end of a block every active frame's input
+// is transformed once and multiplied with the frame's partition spectra into the spectra of the
+// blocks that the partitions reach; a block rendered by one call includes its first partition,
+// whose product lands in its own spectrum. A block's spectrum is complete when the block starts
+// (or, for a block rendered by one call, when its inputs are in), and one inverse transform
+// gives its part of the output and the start of the next block's.
 
 namespace
 {
@@ -142,8 +146,10 @@ void YKestraneFrameGroupRotor::Reset()
   PreparedTaps = PreparedFrames = RingSize = 0;
   Filled = 0;
   BlockIndex = 0;
+  Pending = true;
+  HeadBlocks = 0;
   SlotCount = SlotCapacity = 0;
-  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarEdge})
+  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge})
     values->Clear(true);
   for (Room* room : {&SlotInputs, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
     room->Clear();
@@ -155,8 +161,12 @@ void YKestraneFrameGroupRotor::Reset()
   SlotOfFrame.Clear(true);
   EdgeReady.Clear(true);
   Pointers.Clear(true);
+  Targets.Clear(true);
   EdgeLayout = 0;
   EdgeLength = 0;
+  FrameWeights.Clear(true);
+  WeightsLayout = 0;
+  WeightsGains = nullptr;
 }
 
 void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
@@ -164,19 +174,34 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
   Direct.Prepare(taps);
   if (!FFT)
     FFT = std::make_unique<YRealFFT<float>>(YKestraneIRSet::BlockOrder, false);
+  if (!HalfFFT)
+    HalfFFT = std::make_unique<YComplexFFT<float>>(YKestraneIRSet::BlockOrder - 1, false);
+  if (Cosines.GetCount() < Block)
+  {
+    Cosines.SetCount(Block);
+    Sines.SetCount(Block);
+    for (int k = 0; k < Block; ++k)
+    {
+      Cosines[k] = float(std::cos(std::numbers::pi * k / Block));
+      Sines[k] = float(std::sin(std::numbers::pi * k / Block));
+    }
+  }
   PreparedTaps = std::max(PreparedTaps, taps);
   PreparedFrames = std::max(PreparedFrames, frames);
   const int partitions = std::max(0, (PreparedTaps - 1) / Block);
   const int slots = std::min(PreparedFrames, 4 * Block);
   bool grown = false;
-  Fit(HeadOut, 2 * Block + YKestraneIRSet::HeadPad, grown);
+  Fit(HeadOut, 2 * Block + 16, grown);
+  Fit(FrameWeights, PreparedFrames, grown);
   Fit(NearOut, Block, grown);
   Fit(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown);
+  Fit(FarBatch, FarBatchSize * YKestraneIRSet::MaxRank * SpectrumSize, grown);
   CachePartitions = std::max(CachePartitions, partitions - YKestraneIRSet::FarFirst + 1);
   FitRoom(CacheSpectra, CacheEntries * std::max(1, CachePartitions) * SpectrumSize, grown);
   Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
   Fit(Carry, Block, grown);
   Fit(Ring, (partitions + 1) * SpectrumSize, grown);
+  Fit(Targets, partitions + 1, grown);
   FitRoom(SlotInputs, slots * Block, grown);
   FitRoom(SlotSpectra, slots * SpectrumSize, grown);
   Fit(SlotFrames, slots, grown);
@@ -212,12 +237,16 @@ void YKestraneFrameGroupRotor::ClearBlocks()
   SlotCount = 0;
   Filled = 0;
   BlockIndex = 0;
+  Pending = true;
+  HeadBlocks = 0;
   EdgeLayout = 0;
+  WeightsLayout = 0;
+  WeightsGains = nullptr;
 }
 
 bool YKestraneFrameGroupRotor::CanRender(const YKestraneIRSet& set, int length) const
 {
-  return FFT && length > Block && set.HasSpectra() && set.FrameCount <= PreparedFrames &&
+  return FFT && HalfFFT && length > Block && set.HasSpectra() && set.FrameCount <= PreparedFrames &&
          set.Partitions < RingSize && set.FarPartitions < RingSize;
 }
 
@@ -266,6 +295,10 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
                        ? set.Mode
                        : YKestraneIRSet::Cubic;
   TermMaker terms{set.Gains.GetItems(), float(1.0 - set.Dynamics), frames};
+  // Calls of several blocks take the far partitions of up to FarBatchSize blocks together
+  // (their output is due FarFirst blocks later at the earliest).
+  Batching = count >= 2 * Block;
+  FarBatchCount = 0;
   switch (mode)
   {
   case YKestraneIRSet::Nearest:
@@ -278,6 +311,9 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
     position = RenderGroups<YKestraneIRSet::Cubic>(set, terms, input, output, count, position, step, scale, length);
     break;
   }
+  if (FarBatchCount > 0)
+    FlushFarBatch(set, length);
+  Batching = false;
   WritePosition = int((std::int64_t(WritePosition) % length + count - 1) % length + 1);
 
   double angle = position / frames;
@@ -293,41 +329,129 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
 {
   constexpr int groupSamples = GroupSamples[Mode];
   constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+  const int frames = set.FrameCount;
   float* head = HeadOut.GetItems();
   const float* far = NearOut.GetItems();
-  for (int i = 0; i < count;)
+  // The vector terms take positions from 0 up to 2^30; others (a rotor driven far beyond its
+  // usual speeds) go through the scalar terms.
+  const double last = position + double(count) * step;
+  const bool vectorTerms = position >= 0 && last >= 0 && position < 1073741824.0 &&
+                           last < 1073741824.0 && frames <= PreparedFrames;
+  if (vectorTerms)
+    UpdateFrameWeights(set);
+  alignas(64) std::int32_t first[Block];
+  alignas(64) float planes[perSample * Block];
+  for (int start = 0; start < count; start += Block)
   {
-    const int samples = std::min({groupSamples, count - i, Block - Filled});
-    int frame[YRotorKernels::MaxTerms];
-    float coefs[YRotorKernels::MaxTerms];
-    const float* rows[YRotorKernels::MaxTerms];
-    for (int r = 0; r < samples; ++r)
+    const int chunk = std::min(int(Block), count - start);
+    if (vectorTerms)
     {
-      terms.Make(Mode, position, input[i + r] * scale, frame + r * perSample, coefs + r * perSample);
-      position += step;
+      position = YRotorKernels::MakeTerms(Mode, position, step, input + start, scale,
+                                          FrameWeights.GetItems(), frames, chunk, first, planes);
     }
-    const int n = samples * perSample;
-    float* inputs = SlotInputs.GetItems() + Filled;
+    else
+      for (int r = 0; r < chunk; ++r)
+      {
+        int frame[4];
+        float coefs[4];
+        terms.Make(Mode, position, input[start + r] * scale, frame, coefs);
+        first[r] = frame[0];
+        for (int j = 0; j < perSample; ++j)
+          planes[j * chunk + r] = coefs[j];
+        position += step;
+      }
     const std::int32_t* slotOf = SlotOfFrame.GetItems();
-    for (int t = 0; t < n; ++t)
+    for (int i = 0; i < chunk;)
     {
-      const int f = frame[t];
-      const int r = t / perSample;
-      rows[t] = set.GetHeadRow(f) - r;
-      int slot = slotOf[f];
-      if (slot < 0)
-        slot = AddSlot(f);
-      inputs[slot * Block + r] += coefs[t];
+      const int span = std::min(chunk - i, Block - Filled);
+      // A whole block at once: its first partition joins the spectra of the later ones, and
+      // the block's own spectrum is complete when its samples are out.
+      const bool whole = span == Block && Pending;
+      if (!whole && Pending)
+        InverseCurrent();
+      // The frames' inputs, by runs of samples whose terms have the same frames.
+      for (int r0 = i; r0 < i + span;)
+      {
+        const int f0 = first[r0];
+        int r1 = r0 + 1;
+        while (r1 < i + span && first[r1] == f0)
+          ++r1;
+        int f = f0;
+        for (int j = 0; j < perSample; ++j)
+        {
+          int slot = slotOf[f];
+          if (slot < 0)
+            slot = AddSlot(f);
+          float* inputs = SlotInputs.GetItems() + slot * Block + Filled + (r0 - i);
+          const float* c = planes + j * chunk + r0;
+          for (int r = 0; r < r1 - r0; ++r)
+            inputs[r] += c[r];
+          if (++f == frames)
+            f = 0;
+        }
+        r0 = r1;
+      }
+      if (whole)
+      {
+        AddBlockSpectra(set, length, 0);
+        InverseCurrent();
+        for (int r = 0; r < Block; ++r)
+          output[start + i + r] = head[r] + far[r];
+        AdvanceBlock();
+        i += span;
+        continue;
+      }
+      // The direct part, in groups of samples whose terms fit one call.
+      for (int g = i; g < i + span; g += groupSamples)
+      {
+        const int samples = std::min(groupSamples, i + span - g);
+        const float* rows[YRotorKernels::MaxTerms];
+        float coefs[YRotorKernels::MaxTerms];
+        for (int r = 0; r < samples; ++r)
+        {
+          int f = first[g + r];
+          for (int j = 0; j < perSample; ++j)
+          {
+            const int t = r * perSample + j;
+            coefs[t] = planes[j * chunk + g + r];
+            rows[t] = set.GetHeadRow(f) - r;
+            if (++f == frames)
+              f = 0;
+          }
+        }
+        // Whole vectors: the rows and HeadOut carry zeros beyond the span.
+        const int width = (Block + samples - 1 + 15) & ~15;
+        HeadBlocks = 2;
+        YRotorKernels::AddTerms(head + Filled + (g - i), rows, coefs, samples * perSample, width);
+      }
+      for (int r = 0; r < span; ++r)
+        output[start + i + r] = head[Filled + r] + far[Filled + r];
+      Filled += span;
+      i += span;
+      if (Filled == Block)
+      {
+        AddBlockSpectra(set, length, 1);
+        AdvanceBlock();
+      }
     }
-    YRotorKernels::AddTerms(head + Filled, rows, coefs, n, Block + samples - 1);
-    for (int r = 0; r < samples; ++r)
-      output[i + r] = head[Filled + r] + far[Filled + r];
-    Filled += samples;
-    i += samples;
-    if (Filled == Block)
-      EndBlock(set, length);
   }
   return position;
+}
+
+void YKestraneFrameGroupRotor::UpdateFrameWeights(const YKestraneIRSet& set)
+{
+  const float e = float(1.0 - set.Dynamics);
+  std::uint32_t bits;
+  std::memcpy(&bits, &e, sizeof(bits));
+  if (set.LayoutId == WeightsLayout && set.Gains.GetItems() == WeightsGains && bits == WeightsDynamics)
+    return;
+  const float* gains = set.Gains.GetItems();
+  float* weights = FrameWeights.GetItems();
+  for (int f = 0; f < set.FrameCount; ++f)
+    weights[f] = 1.0f - (1.0f - gains[f]) * e;
+  WeightsLayout = set.LayoutId;
+  WeightsGains = gains;
+  WeightsDynamics = bits;
 }
 
 int YKestraneFrameGroupRotor::AddSlot(int f)
@@ -422,20 +546,16 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
     if (misses <= 1)
     {
       const float* b[CacheEntries];
-      for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
-      {
-        for (int s = 0; s < slots; ++s)
-          b[s] = CacheSpectra.GetItems() +
-                 (std::int64_t(entries[s]) * CachePartitions + k - YKestraneIRSet::FarFirst) * SpectrumSize;
-        float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
-        YRotorKernels::AddSpectra(target, frameSpectra, b, slots, Block);
-      }
+      for (int s = 0; s < slots; ++s)
+        b[s] = CacheSpectra.GetItems() + std::int64_t(entries[s]) * CachePartitions * SpectrumSize;
+      AddSeries(BlockIndex, YKestraneIRSet::FarFirst, partitions, frameSpectra, b, SpectrumSize, slots);
       return;
     }
   }
 
   const float* weights = set.FarWeights.GetItems();
-  float* spectra = FarInputSpectra.GetItems();
+  float* spectra = Batching ? FarBatch.GetItems() + std::int64_t(FarBatchCount) * rank * SpectrumSize
+                            : FarInputSpectra.GetItems();
   std::memset(spectra, 0, sizeof(float) * size_t(rank) * SpectrumSize);
   for (int done = 0; done < slots; done += YRotorKernels::MaxTerms)
   {
@@ -448,12 +568,59 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
       YRotorKernels::AddTerms(spectra + r * SpectrumSize, frameSpectra + done, u, terms, SpectrumSize);
     }
   }
-  for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+  if (Batching)
   {
-    const float* b = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
-    float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
-    YRotorKernels::AddSpectraRun(target, spectra, b, rank, Block);
+    FarBatchBlocks[FarBatchCount++] = BlockIndex;
+    return;
   }
+  AddComponentPartitions(set, BlockIndex, spectra, partitions, cut);
+}
+
+void YKestraneFrameGroupRotor::AddComponentPartitions(const YKestraneIRSet& set, std::int64_t block,
+                                                      const float* spectra, int partitions, bool cut)
+{
+  const int rank = set.Rank;
+  const float* a[YKestraneIRSet::MaxRank];
+  const float* b[YKestraneIRSet::MaxRank];
+  for (int r = 0; r < rank; ++r)
+  {
+    a[r] = spectra + r * SpectrumSize;
+    b[r] = set.GetFarSpectra(YKestraneIRSet::FarFirst) + r * SpectrumSize;
+  }
+  AddSeries(block, YKestraneIRSet::FarFirst, cut ? partitions - 1 : partitions, a, b,
+            long(rank) * SpectrumSize, rank);
+  if (cut)
+  {
+    float* target = Ring.GetItems() + int((block + partitions) % RingSize) * SpectrumSize;
+    YRotorKernels::AddSpectraRun(target, spectra, FarEdge.GetItems(), rank, Block);
+  }
+}
+
+void YKestraneFrameGroupRotor::AddSeries(std::int64_t block, int from, int to, const float* const* a,
+                                         const float* const* b, long stride, int terms)
+{
+  if (to < from || terms <= 0)
+    return;
+  float** targets = Targets.GetItems();
+  for (int k = from; k <= to; ++k)
+    targets[k - from] = Ring.GetItems() + int((block + k) % RingSize) * SpectrumSize;
+  for (int done = 0; done < terms; done += YRotorKernels::MaxTerms)
+    YRotorKernels::AddSpectraSeries(targets, to - from + 1, a + done, b + done, stride,
+                                    std::min(int(YRotorKernels::MaxTerms), terms - done), Block);
+}
+
+// The batch's blocks through the components' partitions, each partition's spectra read once
+// for all of them.
+void YKestraneFrameGroupRotor::FlushFarBatch(const YKestraneIRSet& set, int length)
+{
+  const int rank = set.Rank;
+  const int reached = (length - 1) / Block;
+  const int partitions = std::min(reached, int(set.FarPartitions));
+  const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
+  for (int i = 0; i < FarBatchCount; ++i)
+    AddComponentPartitions(set, FarBatchBlocks[i], FarBatch.GetItems() + std::int64_t(i) * rank * SpectrumSize,
+                           partitions, cut);
+  FarBatchCount = 0;
 }
 
 void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions,
@@ -477,7 +644,7 @@ void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, in
   }
 }
 
-void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
+void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int length, int from)
 {
   // The partitions that the length reaches, up to the far ones; the last one may be cut.
   const int reached = (length - 1) / Block;
@@ -487,41 +654,48 @@ void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
   const int slots = SlotCount;
   const float** a = Pointers.GetItems();
   const float** b = a + slots;
+  // The slots' spectra through the complex transform of half the size: the inputs' values in
+  // pairs, then zeros.
+  float* signal = Scratch.GetItems();
+  float* transformed = signal + SpectrumSize;
+  std::memset(signal + Block, 0, sizeof(float) * Block);
   for (int s = 0; s < slots; ++s)
   {
     float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
-    YKestraneIRSet::MakeSpectrum(SlotInputs.GetItems() + s * Block, Block, Block, spectrum, *FFT,
-                                 Scratch.GetItems(), 1.0f);
+    std::memcpy(signal, SlotInputs.GetItems() + s * Block, sizeof(float) * Block);
+    HalfFFT->Forward(signal, transformed);
+    YRotorKernels::SplitFromHalf(transformed, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
     a[s] = spectrum;
   }
-  for (int k = 1; k <= partitions; ++k)
+  const int whole = cut ? partitions - 1 : partitions;
+  for (int s = 0; s < slots; ++s)
+    b[s] = set.GetSpectrum(SlotFrames[s], from);
+  AddSeries(BlockIndex, from, whole, a, b, SpectrumSize, slots);
+  if (cut)
   {
     for (int s = 0; s < slots; ++s)
-      b[s] = cut && k == partitions ? GetEdgeSpectrum(set, SlotFrames[s], k, length)
-                                    : set.GetSpectrum(SlotFrames[s], k);
-    float* target = Ring.GetItems() + int((BlockIndex + k) % RingSize) * SpectrumSize;
+      b[s] = GetEdgeSpectrum(set, SlotFrames[s], partitions, length);
+    float* target = Ring.GetItems() + int((BlockIndex + partitions) % RingSize) * SpectrumSize;
     YRotorKernels::AddSpectra(target, a, b, slots, Block);
   }
   if (farPart)
     AddFarPartitions(set, length, a, slots);
+  // The batch's oldest block is due FarFirst blocks after it: the batch ends in time.
+  if (FarBatchCount > 0 && BlockIndex - FarBatchBlocks[0] >= FarBatchSize - 1)
+    FlushFarBatch(set, length);
   for (int s = 0; s < slots; ++s)
     SlotOfFrame[SlotFrames[s]] = -1;
   SlotCount = 0;
+}
 
-  // The next block's far part: its spectrum is complete.
-  ++BlockIndex;
-  float* next = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
-  float* perm = Scratch.GetItems();
-  float* time = perm + SpectrumSize;
-  perm[0] = next[0];
-  perm[1] = next[Block];
-  for (int k = 1; k < Block; ++k)
-  {
-    perm[2 * k] = next[k];
-    perm[2 * k + 1] = next[Block + k];
-  }
-  std::memset(next, 0, sizeof(float) * SpectrumSize);
-  FFT->Inverse(perm, time);
+void YKestraneFrameGroupRotor::InverseCurrent()
+{
+  float* current = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
+  float* half = Scratch.GetItems();
+  float* time = half + SpectrumSize;
+  YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
+  std::memset(current, 0, sizeof(float) * SpectrumSize);
+  HalfFFT->Inverse(half, time);
   float* far = NearOut.GetItems();
   float* carry = Carry.GetItems();
   for (int j = 0; j < Block; ++j)
@@ -529,11 +703,21 @@ void YKestraneFrameGroupRotor::EndBlock(const YKestraneIRSet& set, int length)
     far[j] = time[j] + carry[j];
     carry[j] = time[Block + j];
   }
+  Pending = false;
+}
 
-  // The direct part moves on by one block.
-  float* head = HeadOut.GetItems();
-  const int kept = HeadOut.GetCount() - Block;
-  std::memmove(head, head + Block, sizeof(float) * size_t(kept));
-  std::memset(head + kept, 0, sizeof(float) * Block);
+void YKestraneFrameGroupRotor::AdvanceBlock()
+{
+  ++BlockIndex;
+  Pending = true;
+  // The direct part moves on by one block (nothing to move while it holds only zeros).
+  if (HeadBlocks > 0)
+  {
+    float* head = HeadOut.GetItems();
+    const int kept = HeadOut.GetCount() - Block;
+    std::memmove(head, head + Block, sizeof(float) * size_t(kept));
+    std::memset(head + kept, 0, sizeof(float) * Block);
+    --HeadBlocks;
+  }
   Filled = 0;
 }

@@ -1,7 +1,8 @@
 // One rotor heard at one microphone, rendered by frame groups: the output is the sum over the
 // response frames of (frame response) convolved with (that frame's interpolation weight x
 // input), and in a short block only a few frames carry weight. The first BlockSize taps run as
-// a direct filter on the current samples, so there is no latency; the later taps run as
+// a direct filter on the current samples, or through the block's own spectrum when one call
+// brings the whole block, so there is no latency; the later taps run as
 // uniformly partitioned convolutions of the block's active frames, summed in the frequency
 // domain with one inverse transform per block. From tap 384 on, a set whose far taps are of low
 // rank across the frames (YKestraneIRSet::Rank) takes its components instead of its frames: the
@@ -23,6 +24,8 @@
 
 template <typename T>
 class YRealFFT;
+template <typename T>
+class YComplexFFT;
 
 class YKestraneFrameGroupRotor
 {
@@ -60,14 +63,31 @@ private:
                       float* output, int count, double position, double step, float scale,
                       int length);
   void ClearBlocks();
+  // The frames' weights 1 - (1 - gain) x (1 - dynamics), made again when the set or its
+  // dynamics change.
+  void UpdateFrameWeights(const YKestraneIRSet& set);
   // A slot for frame f in the current block, when the frame first carries weight.
   int AddSlot(int f);
-  // Ends the current block: its active frames through the partitions into the spectra of the
-  // later blocks, then the next block's far output.
-  void EndBlock(const YKestraneIRSet& set, int length);
+  // The current block's active frames through the partitions from from on into the spectra
+  // of this (partition 0) and the later blocks.
+  void AddBlockSpectra(const YKestraneIRSet& set, int length, int from);
+  // The current block's spectrum, complete, to its part of the output (NearOut).
+  void InverseCurrent();
+  // Moves on to the next block.
+  void AdvanceBlock();
   // The far partitions through the set's components, from the spectra of the block's frames.
   void AddFarPartitions(const YKestraneIRSet& set, int length, const float* const* frameSpectra,
                         int slots);
+  // The components' partitions FarFirst .. partitions (the last one cut when cut is set) for
+  // the block's component input spectra (Rank spectra one after the other).
+  void AddComponentPartitions(const YKestraneIRSet& set, std::int64_t block, const float* spectra,
+                              int partitions, bool cut);
+  // Partitions from .. to of a block: the spectra of block + k take the sum of a[t] times
+  // (b[t] + (k - from) x stride) over the terms.
+  void AddSeries(std::int64_t block, int from, int to, const float* const* a, const float* const* b,
+                 long stride, int terms);
+  // The far partitions of the blocks batched so far.
+  void FlushFarBatch(const YKestraneIRSet& set, int length);
   // The far spectra of frame f (partitions FarFirst .. partitions, the last one cut when cut is
   // set) from the set's components.
   void MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions, bool cut,
@@ -82,8 +102,15 @@ private:
   int PreparedFrames = 0;
   int RingSize = 0;        // blocks of pending far output spectra
   int Filled = 0;          // samples of the current block rendered
+  bool Pending = true;     // the current block's spectrum is not yet transformed back
+  int HeadBlocks = 0;      // blocks of HeadOut from the current one on that may hold values
   std::int64_t BlockIndex = 0;
-  YArray<float> HeadOut;   // the direct part of this block's and the next block's samples
+  YArray<float> HeadOut;   // the direct part of this block's and the next block's samples,
+                           // then room for whole vectors
+  YArray<float> FrameWeights;        // per frame, for the vector terms
+  std::uint64_t WeightsLayout = 0;   // the layout, gains and dynamics they belong to
+  const float* WeightsGains = nullptr;
+  std::uint32_t WeightsDynamics = 0;
   YArray<float> NearOut;   // the part of the frames' partitions in this block's samples
   YArray<float> Carry;     // the second half of the last inverse transform
   YArray<float> Ring;      // RingSize spectra summed for the coming blocks
@@ -114,10 +141,22 @@ private:
   int EdgeLength = 0;
   YArray<float> Scratch;
   YArray<const float*> Pointers;   // spectra pairs for the kernel
+  YArray<float*> Targets;          // the ring's spectra for a series of partitions
   std::unique_ptr<YRealFFT<float>> FFT;
+  // The blocks' transforms: a complex transform of Block values and the twiddles that take it
+  // to the real transform of SpectrumSize values.
+  std::unique_ptr<YComplexFFT<float>> HalfFFT;
+  YArray<float> Cosines;
+  YArray<float> Sines;
 
   // The far partitions through the set's components.
   YArray<float> FarInputSpectra; // per component: its input's spectrum in this block
+  static constexpr int FarBatchSize = 4;
+  static_assert(FarBatchSize < YKestraneIRSet::FarFirst);
+  bool Batching = false;
+  YArray<float> FarBatch;        // per block of the batch, per component: its input's spectrum
+  std::int64_t FarBatchBlocks[FarBatchSize] = {};
+  int FarBatchCount = 0;
   YArray<float> FarEdge;         // per component: the cut partition's spectrum
   std::uint64_t FarEdgeLayout = 0;
   int FarEdgeLength = 0;

@@ -53,8 +53,8 @@ void YKestraneIRSet::Release()
 bool YKestraneIRSet::HasSpectra() const
 {
   return Partitions > 0 && IsConsistent() &&
-         Spectra.GetCount() >= std::int64_t(FrameCount) * Partitions * SpectrumSize &&
-         HeadRows.GetCount() >= std::int64_t(FrameCount) * HeadStride &&
+         Spectra.GetCount() >= std::int64_t(FrameCount) * (Partitions + 1) * SpectrumSize &&
+         HeadRows.GetCount() >= std::int64_t(FrameCount) * HeadStride + HeadTail &&
          (Rank == 0 || (FarWeights.GetCount() >= std::int64_t(FrameCount) * Rank &&
                         FarSpectra.GetCount() >= std::int64_t(Rank) * (FarPartitions - FarFirst + 1) *
                                                      FarSpectrumSize));
@@ -98,8 +98,8 @@ void YKestraneIRSet::PrepareSpectra()
   int partitions = (taps - 1) / BlockSize;
   if (taps > FarFirst * FarBlock && FindFarComponents())
     partitions = std::min(partitions, FarFirst * FarBlock / BlockSize - 1);
-  HeadRows.SetCount(frames * HeadStride);
-  Spectra.SetCount(int(std::int64_t(frames) * partitions * SpectrumSize));
+  HeadRows.SetCount(frames * HeadStride + HeadTail);
+  Spectra.SetCount(int(std::int64_t(frames) * (partitions + 1) * SpectrumSize));
   Partitions = partitions;
   YRealFFT<float> fft(BlockOrder, false);
   float scratch[4 * FarBlock];
@@ -108,9 +108,9 @@ void YKestraneIRSet::PrepareSpectra()
     const float* frame = GetFrame(f);
     std::memcpy(HeadRows.GetItems() + std::int64_t(f) * HeadStride + HeadPad, frame,
                 sizeof(float) * BlockSize);
-    for (int k = 1; k <= partitions; ++k)
+    for (int k = 0; k <= partitions; ++k)
       MakeSpectrum(frame + k * BlockSize, std::min(BlockSize, taps - k * BlockSize), BlockSize,
-                   Spectra.GetItems() + (std::int64_t(f) * partitions + k - 1) * SpectrumSize, fft,
+                   Spectra.GetItems() + (std::int64_t(f) * (partitions + 1) + k) * SpectrumSize, fft,
                    scratch, 1.0f / (2 * BlockSize)); // the inverse transform does not divide
   }
   if (Rank > 0)

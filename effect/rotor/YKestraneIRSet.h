@@ -64,10 +64,10 @@ public:
   // PrepareSpectra again).
   bool HasSpectra() const;
   // The spectrum (BlockSize real parts, then BlockSize imaginary parts) of the taps
-  // partition x BlockSize .. + BlockSize - 1 of frame f, for partition 1 .. Partitions.
+  // partition x BlockSize .. + BlockSize - 1 of frame f, for partition 0 .. Partitions.
   const float* GetSpectrum(int f, int partition) const
   {
-    return Spectra.GetItems() + (std::int64_t(f) * Partitions + partition - 1) * SpectrumSize;
+    return Spectra.GetItems() + (std::int64_t(f) * (Partitions + 1) + partition) * SpectrumSize;
   }
   // The first BlockSize taps of frame f with HeadPad zeros on either side, at the first tap.
   const float* GetHeadRow(int f) const { return HeadRows.GetItems() + std::int64_t(f) * HeadStride + HeadPad; }
@@ -95,15 +95,18 @@ public:
   double Dynamics = 1.0;          // 0: gains count fully, 1: not at all, 2: inverted
 
   // The frame-group layout (PrepareSpectra): taps are cut into partitions of BlockSize; the
-  // first is rendered directly from HeadRows, the others through their spectra, one transform
-  // of 2 x BlockSize values per block.
+  // first is rendered directly from HeadRows (or through its spectrum when a call brings a whole
+  // block), the others through their spectra, one transform of 2 x BlockSize values per block.
   static constexpr int BlockSize = 64;
   static constexpr int BlockOrder = 7; // log2 of 2 x BlockSize
   static constexpr int SpectrumSize = 2 * BlockSize;
   static constexpr int HeadPad = 8;
   static constexpr int HeadStride = BlockSize + 2 * HeadPad;
-  YArray<float> HeadRows;          // FrameCount rows of HeadStride values
-  YArray<float> Spectra;           // FrameCount x Partitions spectra of SpectrumSize values
+  // Zeros after the last row: spans of up to HeadStride values from any row's first pad on
+  // stay inside HeadRows.
+  static constexpr int HeadTail = HeadPad;
+  YArray<float> HeadRows;          // FrameCount rows of HeadStride values, then HeadTail zeros
+  YArray<float> Spectra;           // FrameCount x (Partitions + 1) spectra of SpectrumSize values
   std::int32_t Partitions = 0;     // partitions after the first; 0 without a layout
   std::uint64_t LayoutId = 0;      // unique for each layout made
   // The far taps (from FarFirst x FarBlock on) are nearly of low rank across the frames: frame f

@@ -1,6 +1,8 @@
 #include "effect/rotor/YRotorKernels.h"
 
 #include <atomic>
+#include <cfloat>
+#include <cmath>
 #include <utility>
 
 // Built with -O3 -ffp-contract=fast (effect/CMakeLists.txt): the loop below vectorises, and each
@@ -112,6 +114,73 @@ inline __attribute__((always_inline)) void SpectraRunBody(float* acc, const floa
   SpectraLoop<N>(acc, [&](int t) { return a + 2 * t * n; }, [&](int t) { return b + 2 * t * n; }, n);
 }
 
+// AddSpectraSeries: bins in vectors of 16, the terms' a spectra of those bins kept in registers
+// while the targets take their products; bin 0 apart as in SpectraLoop.
+typedef float Vector16 __attribute__((vector_size(64), aligned(4)));
+
+template <int N>
+inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int count,
+                                                      const float* const* a,
+                                                      const float* const* b, long stride, int n)
+{
+  constexpr int Most = 32;
+  for (int first = 0; first < count; first += Most)
+  {
+    const int m = count - first < Most ? count - first : Most;
+    float dc[Most], nyquist[Most];
+    for (int p = 0; p < m; ++p)
+    {
+      const float* acc = targets[first + p];
+      float d = acc[0], q = acc[n];
+      for (int t = 0; t < N; ++t)
+      {
+        const float* bp = b[t] + (first + p) * stride;
+        d += a[t][0] * bp[0];
+        q += a[t][n] * bp[n];
+      }
+      dc[p] = d;
+      nyquist[p] = q;
+    }
+    for (int j = 0; j < n; j += 16)
+    {
+      Vector16 ar[N], ai[N];
+#pragma GCC unroll 16
+      for (int t = 0; t < N; ++t)
+      {
+        ar[t] = *reinterpret_cast<const Vector16*>(a[t] + j);
+        ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n + j);
+      }
+      for (int p = 0; p < m; ++p)
+      {
+        float* acc = targets[first + p];
+        Vector16 re[2] = {*reinterpret_cast<const Vector16*>(acc + j), Vector16{}};
+        Vector16 im[2] = {*reinterpret_cast<const Vector16*>(acc + n + j), Vector16{}};
+#pragma GCC unroll 16
+        for (int t = 0; t < N; ++t)
+        {
+          const float* bp = b[t] + (first + p) * stride;
+          const Vector16 br = *reinterpret_cast<const Vector16*>(bp + j);
+          const Vector16 bi = *reinterpret_cast<const Vector16*>(bp + n + j);
+          re[t % 2] += ar[t] * br;
+          re[t % 2] -= ai[t] * bi;
+          im[t % 2] += ar[t] * bi;
+          im[t % 2] += ai[t] * br;
+        }
+        *reinterpret_cast<Vector16*>(acc + j) = re[0] + re[1];
+        *reinterpret_cast<Vector16*>(acc + n + j) = im[0] + im[1];
+      }
+    }
+    for (int p = 0; p < m; ++p)
+    {
+      targets[first + p][0] = dc[p];
+      targets[first + p][n] = nyquist[p];
+    }
+  }
+}
+
+using SeriesFunction = void (*)(float* const*, int, const float* const*, const float* const*, long,
+                                int);
+
 using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
 using DotFunction = double (*)(const float*, const float*, int);
 using DotDoubleFunction = double (*)(const double*, const double*, int);
@@ -134,15 +203,172 @@ inline __attribute__((always_inline)) double DotBody(const T* a, const T* b, int
   return sum;
 }
 
+// The terms of YKestraneRotorState with its arithmetic, in simple loops over the samples that
+// run in vector lanes; the positions are non-negative, so that truncation is the floor.
+constexpr int TermsChunk = 64;
+
+template <int Mode>
+inline __attribute__((always_inline)) double TermsPart(double position, double step,
+                                                     const float* __restrict input, float scale,
+                                                     const float* __restrict weights, int frames,
+                                                     int count, std::int32_t* __restrict first,
+                                                     float* __restrict coefs, int stride)
+{
+  const double inverse = 1.0 / frames;
+  alignas(64) double t[TermsChunk];
+  alignas(64) float u[TermsChunk];
+  alignas(64) std::int32_t k[TermsChunk];
+  alignas(64) float w[4][TermsChunk];
+  alignas(64) double positions[TermsChunk];
+  // Summed sample after sample as the reference does.
+  for (int i = 0; i < count; ++i)
+  {
+    positions[i] = position;
+    position += step;
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    const double p = positions[i];
+    const int whole = int(p);
+    t[i] = p - double(whole);
+    int f = whole - int(double(whole) * inverse) * frames;
+    f = f >= frames ? f - frames : f;
+    f = f < 0 ? f + frames : f;
+    constexpr int back = Mode == 2 ? 1 : 0;
+    f -= back;
+    f = f < 0 ? f + frames : f;
+    k[i] = f;
+    first[i] = f;
+    const float v = input[i] * scale;
+    u[i] = std::fabs(v) <= FLT_MAX ? v : 0.0f;
+  }
+  constexpr int terms = Mode == 0 ? 1 : Mode == 1 ? 2 : 4;
+  for (int j = 0; j < terms; ++j)
+  {
+    for (int i = 0; i < count; ++i)
+      w[j][i] = weights[k[i]];
+    if (j + 1 < terms)
+      for (int i = 0; i < count; ++i)
+        k[i] = k[i] + 1 == frames ? 0 : k[i] + 1;
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    const double x = t[i];
+    if constexpr (Mode == 0)
+      coefs[i] = w[0][i] * u[i];
+    else if constexpr (Mode == 1)
+    {
+      coefs[i] = float((1.0 - x) * w[0][i] * u[i]);
+      coefs[stride + i] = float(x * w[1][i] * u[i]);
+    }
+    else
+    {
+      const double x2 = x * x;
+      const double x3 = x2 * x;
+      coefs[i] = float(0.5 * (2 * x2 - x3 - x) * w[0][i] * u[i]);
+      coefs[stride + i] = float(0.5 * (3 * x3 - 5 * x2 + 2) * w[1][i] * u[i]);
+      coefs[2 * stride + i] = float(0.5 * (4 * x2 - 3 * x3 + x) * w[2][i] * u[i]);
+      coefs[3 * stride + i] = float(0.5 * (x3 - x2) * w[3][i] * u[i]);
+    }
+  }
+  return position;
+}
+
+template <int Mode>
+inline __attribute__((always_inline)) double TermsBody(double position, double step,
+                                                     const float* input, float scale,
+                                                     const float* weights, int frames, int count,
+                                                     std::int32_t* first, float* coefs)
+{
+  for (int done = 0; done < count; done += TermsChunk)
+  {
+    const int n = count - done < TermsChunk ? count - done : TermsChunk;
+    position = TermsPart<Mode>(position, step, input + done, scale, weights, frames, n,
+                               first + done, coefs + done, count);
+  }
+  return position;
+}
+
+// X[k] = E[k] + e^(-i pi k / n) O[k], with E and O the transforms of the even and odd values
+// taken from Z[k] and the conjugate of Z[n - k].
+inline __attribute__((always_inline)) void SplitBody(const float* __restrict z,
+                                                     const float* __restrict cosines,
+                                                     const float* __restrict sines,
+                                                     float* __restrict spectrum, int n)
+{
+  float* __restrict re = spectrum;
+  float* __restrict im = spectrum + n;
+  // Z's parts apart first, so that the loop below reads plain arrays.
+  constexpr int Most = 256;
+  float parts[2 * Most];
+  float* __restrict zr = parts;
+  float* __restrict zi = parts + Most;
+  for (int k = 0; k < n; ++k)
+  {
+    zr[k] = z[2 * k];
+    zi[k] = z[2 * k + 1];
+  }
+  zr[n] = zr[0];
+  zi[n] = zi[0];
+  for (int k = 1; k < n; ++k)
+  {
+    const float ar = zr[k], ai = zi[k];
+    const float br = zr[n - k], bi = zi[n - k];
+    const float sr = ar + br, dr = ar - br, si = ai + bi, di = ai - bi;
+    const float c = cosines[k], s = sines[k];
+    re[k] = 0.5f * (sr + c * si - s * dr);
+    im[k] = 0.5f * (di - c * dr - s * si);
+  }
+  re[0] = z[0] + z[1];
+  im[0] = z[0] - z[1];
+}
+
+// The reverse: Z[k] = F[k] + i G[k], F[k] = X[k] + conj X[n - k] and
+// G[k] = (X[k] - conj X[n - k]) e^(i pi k / n).
+inline __attribute__((always_inline)) void HalfBody(const float* __restrict spectrum,
+                                                    const float* __restrict cosines,
+                                                    const float* __restrict sines,
+                                                    float* __restrict z, int n)
+{
+  const float* __restrict re = spectrum;
+  const float* __restrict im = spectrum + n;
+  for (int k = 1; k < n; ++k)
+  {
+    const float xr = re[k], xi = im[k], yr = re[n - k], yi = im[n - k];
+    const float dr = xr - yr, di = xi + yi;
+    const float c = cosines[k], s = sines[k];
+    z[2 * k] = xr + yr - c * di - s * dr;
+    z[2 * k + 1] = xi - yi + c * dr - s * di;
+  }
+  z[0] = re[0] + im[0];
+  z[1] = re[0] - im[0];
+}
+
+using HalfFunction = void (*)(const float*, const float*, const float*, float*, int);
+
+using TermsFunction = double (*)(double, double, const float*, float, const float*, int, int,
+                               std::int32_t*, float*);
+
 struct Table
 {
   Level TableLevel;
   AddFunction Add[MaxTerms];
   SpectraFunction Spectra[MaxTerms];
   SpectraRunFunction SpectraRun[MaxTerms];
+  SeriesFunction Series[MaxTerms];
   DotFunction Dot;
   DotDoubleFunction DotDouble;
+  TermsFunction Terms[3];
+  HalfFunction Split;
+  HalfFunction Half;
 };
+
+// Without contraction, so that the terms round as the reference's do.
+#ifdef __clang__
+#define YK_NO_CONTRACT
+#else
+#define YK_NO_CONTRACT __attribute__((optimize("fp-contract=off")))
+#endif
 
 #define YK_ROTOR_KERNEL(Suffix, Target)                                                         \
   template <int N>                                                                              \
@@ -154,6 +380,12 @@ struct Table
   Target void Spectra##Suffix(float* acc, const float* const* a, const float* const* b, int n)  \
   {                                                                                             \
     SpectraBody<N>(acc, a, b, n);                                                               \
+  }                                                                                             \
+  template <int N>                                                                              \
+  Target void Series##Suffix(float* const* targets, int count, const float* const* a,           \
+                             const float* const* b, long stride, int n)                         \
+  {                                                                                             \
+    SeriesBody<N>(targets, count, a, b, stride, n);                                             \
   }                                                                                             \
   template <int N>                                                                              \
   Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)             \
@@ -168,6 +400,23 @@ struct Table
   {                                                                                             \
     return DotBody(a, b, n);                                                                    \
   }                                                                                             \
+  template <int Mode>                                                                           \
+  Target YK_NO_CONTRACT double Terms##Suffix(double position, double step, const float* input,    \
+                                           float scale, const float* weights, int frames,       \
+                                           int count, std::int32_t* first, float* coefs)        \
+  {                                                                                             \
+    return TermsBody<Mode>(position, step, input, scale, weights, frames, count, first, coefs); \
+  }                                                                                             \
+  Target void Split##Suffix(const float* z, const float* cosines, const float* sines,           \
+                            float* spectrum, int n)                                             \
+  {                                                                                             \
+    SplitBody(z, cosines, sines, spectrum, n);                                                  \
+  }                                                                                             \
+  Target void Half##Suffix(const float* spectrum, const float* cosines, const float* sines,     \
+                           float* z, int n)                                                     \
+  {                                                                                             \
+    HalfBody(spectrum, cosines, sines, z, n);                                                   \
+  }                                                                                             \
   template <int... I>                                                                           \
   constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)            \
   {                                                                                             \
@@ -175,8 +424,12 @@ struct Table
                  {&Add##Suffix<I + 1>...},                                                      \
                  {&Spectra##Suffix<I + 1>...},                                                  \
                  {&SpectraRun##Suffix<I + 1>...},                                               \
+                 {&Series##Suffix<I + 1>...},                                                   \
                  &Dot##Suffix,                                                                  \
-                 &DotDouble##Suffix};                                                           \
+                 &DotDouble##Suffix,                                                            \
+                 {&Terms##Suffix<0>, &Terms##Suffix<1>, &Terms##Suffix<2>},                     \
+                 &Split##Suffix,                                                                \
+                 &Half##Suffix};                                                                \
   }
 
 YK_ROTOR_KERNEL(Generic, )
@@ -239,6 +492,13 @@ void AddSpectra(float* acc, const float* const* a, const float* const* b, int te
   }
 }
 
+void AddSpectraSeries(float* const* targets, int count, const float* const* a,
+                      const float* const* b, long stride, int terms, int n)
+{
+  const Table* table = CurrentTable();
+  table->Series[terms - 1](targets, count, a, b, stride, n);
+}
+
 void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
 {
   const Table* table = CurrentTable();
@@ -247,6 +507,24 @@ void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
     const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
     table->SpectraRun[chunk - 1](acc, a + 2 * done * n, b + 2 * done * n, n);
   }
+}
+
+double MakeTerms(int mode, double position, double step, const float* input, float scale,
+                 const float* weights, int frames, int count, std::int32_t* first, float* coefs)
+{
+  return CurrentTable()->Terms[mode](position, step, input, scale, weights, frames, count, first, coefs);
+}
+
+void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum,
+                   int n)
+{
+  CurrentTable()->Split(z, cosines, sines, spectrum, n);
+}
+
+void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z,
+                   int n)
+{
+  CurrentTable()->Half(spectrum, cosines, sines, z, n);
 }
 
 double DotWide(const float* a, const float* b, int n)
