@@ -96,7 +96,7 @@ void Fill(YBitmap& target, const Shape& shape, YColor color)
     YAlphaMask mask;
     Mask(mask, target.GetWidth(), target.GetHeight(), shape);
     YDrawerToYBitmap drawer(&target);
-    drawer.AlphaMask({0, 0, target.GetWidth() - 1, target.GetHeight() - 1}, &mask, {0, 0}, color, YColorOp::Alphablend);
+    drawer.AlphaMask({0, 0, target.GetWidth() - 1, target.GetHeight() - 1}, &mask, {0, 0}, color, YColorOp::Overlay);
 }
 
 void FillTexture(YBitmap& target, const Shape& shape, const YBitmap& texture)
@@ -111,7 +111,7 @@ void FillTexture(YBitmap& target, const Shape& shape, const YBitmap& texture)
             row[x].A = static_cast<uint8_t>(row[x].A * coverage[x] / 255);
     }
     YDrawerToYBitmap drawer(&target);
-    drawer.BitBlt({0, 0, target.GetWidth() - 1, target.GetHeight() - 1}, &layer, {0, 0}, 255, YColorOp::Alphablend);
+    drawer.BitBlt({0, 0, target.GetWidth() - 1, target.GetHeight() - 1}, &layer, {0, 0}, 255, YColorOp::Overlay);
 }
 
 void FillGradient(YBitmap& target, const Shape& shape, YColor top, YColor bottom)

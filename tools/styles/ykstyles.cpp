@@ -541,14 +541,14 @@ void WriteStyle(const Look& look, const std::string& path, const std::vector<uin
             double angle = M_PI * 0.75 + value * M_PI * 1.5;
             YBitmap frame = CreamKnob(side, angle);
             YDrawerToYBitmap drawer(&strip);
-            drawer.BitBlt({0, f * side, side - 1, f * side + side - 1}, &scale, {0, 0}, 255, YColorOp::Alphablend);
-            drawer.BitBlt({0, f * side, side - 1, f * side + side - 1}, &frame, {0, 0}, 255, YColorOp::Alphablend);
+            drawer.BitBlt({0, f * side, side - 1, f * side + side - 1}, &scale, {0, 0}, 255, YColorOp::Overlay);
+            drawer.BitBlt({0, f * side, side - 1, f * side + side - 1}, &frame, {0, 0}, 255, YColorOp::Overlay);
         }
         file.AddPicture("knobstrip", strip);
     } else {
         YBitmap body = KnobScale(48, YColor(150, 165, 190, 200));
         YBitmap disc = BaseKnob(48);
-        YDrawerToYBitmap(&body).BitBlt({0, 0, 47, 47}, &disc, {0, 0}, 255, YColorOp::Alphablend);
+        YDrawerToYBitmap(&body).BitBlt({0, 0, 47, 47}, &disc, {0, 0}, 255, YColorOp::Overlay);
         file.AddPicture("knobbody", body);
         YBitmap pointer = Empty(8, 8);
         Fill(pointer, Circle(4, 4, 3.2), YColor(79, 163, 224, 255));
@@ -636,7 +636,7 @@ void WriteStyle(const Look& look, const std::string& path, const std::vector<uin
         FillGradient(picture, Circle(16, 16, 15), Scale(pictures[i].second, 1.2), Scale(pictures[i].second, 0.8));
         YAlphaMask mark;
         Icon(mark, marks[i], 20);
-        YDrawerToYBitmap(&picture).AlphaMask({6, 6, 25, 25}, &mark, {0, 0}, YColor(255, 255, 255, 255), YColorOp::Alphablend);
+        YDrawerToYBitmap(&picture).AlphaMask({6, 6, 25, 25}, &mark, {0, 0}, YColor(255, 255, 255, 255), YColorOp::Overlay);
         file.AddPicture(std::string("bitmap") + pictures[i].first, picture);
     }
     const CursorArt cursors[] = {{"arrow", 1, 1},   {"wait", 14, 14},  {"cross", 15, 15}, {"ibeam", 15, 15},
