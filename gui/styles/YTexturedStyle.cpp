@@ -972,3 +972,60 @@ bool YTexturedStyle::PaintBackground(YControl* control, YDrawer& drawer)
     PaintCaptionText(control, drawer, 1 | 8 | 16);
     return true;
 }
+
+bool YTexturedStyle::IsStateInverted(const ImageSet& set, uint8_t flags, bool parentInverted)
+{
+    const StateImage& state = ChooseState(set, flags);
+    switch (state.Inversion) {
+    case 0:
+        return false;
+    case 1:
+        return true;
+    case 2:
+        return parentInverted;
+    default:
+        return MaxChannel(state.Color) >= 128;
+    }
+}
+
+void YTexturedStyle::PrepareControl(YControl* control)
+{
+    if (control->GetFlag(YFlagStateFromParent))
+        return;
+    const int type = control->GetControlType();
+    YControl* parent = control->GetParent();
+    const bool parentInverted = parent && parent->GetFlag(YFlagInvertedColors);
+    const ImageSet* set = type >= 0 && type < ControlTypeCount ? Types[type].Images : nullptr;
+    control->SetFlag(YFlagInvertedColors,
+                     set ? IsStateInverted(*set, control->GetVisualState(), parentInverted) : parentInverted);
+}
+
+bool YTexturedStyle::IsTextInverted(YControl* control, uint8_t state)
+{
+    bool inverted = YBaseStyle::IsTextInverted(control, state);
+    const int type = control->GetControlType();
+    if ((state & 8) && type >= 0 && type < ControlTypeCount && Types[type].InvertClicked)
+        inverted = !inverted;
+    return inverted;
+}
+
+void YTexturedStyle::ComputeRects(YControl* control, YRectT<int>& inner, YRectT<int>& client)
+{
+    const int type = control->GetControlType();
+    YStyle::ComputeRects(control, inner, client);
+    if (type == 10 || type == 11) {
+        const KnobImages& knob = type == 10 ? Rotator : Knob;
+        const YVector2DT<int> size = control->GetEffectiveSize();
+        const int r = ScaleY(PictureSize(knob.Image).y);
+        const int y0 = (size.y - r) / 2;
+        const YVector2DT<int> border = GetBorders(type, 0);
+        const int bx = ScaleX(border.x), by = ScaleY(border.y);
+        client = {bx + (knob.EnableValueButton ? r - 1 : 0), y0 + by, size.x - bx - 1, y0 + r - by - 1};
+        inner = client;
+    }
+    if (type >= 0 && type < ControlTypeCount) {
+        const YPoint offset{Types[type].ContentOffsetX, Types[type].ContentOffsetY};
+        inner = inner.Offset(offset);
+        client = client.Offset(offset);
+    }
+}

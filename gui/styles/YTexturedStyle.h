@@ -167,6 +167,15 @@ public:
     void PaintTab(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool selected, bool menuBar);
     bool PaintBackground(YControl* control, YDrawer& drawer) override;
     int GetCaptionHeight(YControl* control) override;
+    // Before painting: the control's inverted-colours flag from its type's state image.
+    void PrepareControl(YControl* control) override;
+    // Whether text over the state that paints the flags is drawn inverted (parent: the flag of
+    // the control below).
+    static bool IsStateInverted(const ImageSet& set, uint8_t flags, bool parentInverted);
+    bool IsTextInverted(YControl* control, uint8_t state) override;
+    // Knobs and rotators keep their content beside or over the body; every type's rectangles
+    // move by its content offset.
+    void ComputeRects(YControl* control, YRectT<int>& inner, YRectT<int>& client) override;
 
     // --- Geometry ---
     // The travel range [p, q] of a tracker or progress bar in the rectangle.

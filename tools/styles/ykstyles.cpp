@@ -451,7 +451,7 @@ std::string Definition(const Look& look, int knobFrames)
         <clicked><image id="button2" hcorner="8" vcorner="8"/></clicked>
         <clickedhl><image id="button3" hcorner="8" vcorner="8"/></clickedhl>
         <focused><image id="button4" hcorner="8" vcorner="8"/></focused>
-        <disabled><image id="button5" hcorner="8" vcorner="8"/></disabled>)";
+        <disabled inversion="Not inverted"><image id="button5" hcorner="8" vcorner="8"/></disabled>)";
     std::string check;
     for (const char* kind : {"checkbox", "radiobutton"}) {
         std::string prefix = std::string(kind) == "checkbox" ? "check" : "radio";
@@ -478,6 +478,8 @@ std::string Definition(const Look& look, int knobFrames)
         <locator><normal><image id="vthumb" hcorner="5" vcorner="6"/></normal><hl><image id="vthumbhl" hcorner="5" vcorner="6"/></hl></locator></vscrollbar>)";
     std::string tabs = R"(<tabset><image><normal/></image><item><normal><image id="tab" hcorner="6" vcorner="6"/></normal></item>
         <selecteditem><normal><image id="tabselected" hcorner="6" vcorner="6"/></normal></selecteditem></tabset>)";
+    if (w)
+        tabs.replace(tabs.find("<selecteditem>"), 14, "<selecteditem inversion=\"Inverted\">");
     std::string text;
     text += "<ystyle InvertColors=\"0\" EnableUpperCase=\"0\" MainColor0=\"" + Hex(look.Panel) + "\" MainColor1=\"" +
             Hex(look.PanelEdge) + "\" MainColor2=\"" + Hex(look.Text) + "\" MainColor3=\"" + Hex(look.Accent) + "\"";
@@ -503,7 +505,7 @@ std::string Definition(const Look& look, int knobFrames)
     text += "<edit><image borderx=\"4\" bordery=\"3\"><normal><image id=\"edit\" hcorner=\"6\" vcorner=\"6\"/></normal>"
             "<focused><image id=\"edit\" hcorner=\"6\" vcorner=\"6\"/></focused></image>" + captions + "</edit>\n";
     text += "<menu><image borderx=\"2\" bordery=\"2\"><normal><image id=\"inset\" hcorner=\"6\" vcorner=\"6\"/></normal></image>" + captions + "</menu>\n";
-    text += "<button contentmovex=\"0\" contentmovey=\"1\"><image borderx=\"6\" bordery=\"3\" " + std::string(w ? "inversion=\"Not inverted\"" : "inversion=\"Not inverted\"") + ">" + states + "</image></button>\n";
+    text += "<button contentmovex=\"0\" contentmovey=\"1\"><image borderx=\"6\" bordery=\"3\" " + std::string(w ? "inversion=\"Inverted\"" : "inversion=\"Not inverted\"") + ">" + states + "</image></button>\n";
     text += "<captionbutton><image>" + states + "</image></captionbutton>\n";
     text += check + "\n" + knob + "\n" + tracker + "\n" + bars + "\n" + tabs + "\n";
     (void)knobFrames;

@@ -55,7 +55,11 @@ public:
             Style->PaintButton(drawer, box, states[c], false);
             if (states[c] & 8)
                 box = box.Offset({0, Style->GetButtonImages().ContentMoveY});
-            write(normal, box, "Apply", 1 | 8 | 16, states[c] & 1 ? text : dim);
+            const bool inverted = YTexturedStyle::IsStateInverted(*Style->GetTypeEntry(6).Images, states[c], false);
+            YColor label = Style->GetPaletteColor(YStdColor::Text, inverted);
+            if (!(states[c] & 1))
+                label.A = dim.A;
+            write(normal, box, "Apply", 1 | 8 | 16, label);
         }
         y += 40;
         // Check boxes and radio buttons.
@@ -106,7 +110,8 @@ public:
         for (int t = 0; t < 3; t++) {
             YRectT<int> box{cell(0) + t * 74, y, cell(0) + t * 74 + 72, y + 23};
             Style->PaintTab(drawer, box, 1, t == 0, false);
-            write(normal, box, tabs[t], 1 | 8 | 16, text);
+            const bool inverted = t == 0 && YTexturedStyle::IsStateInverted(*Style->GetTypeEntry(19).Images, 1, false);
+            write(normal, box, tabs[t], 1 | 8 | 16, Style->GetPaletteColor(YStdColor::Text, inverted));
         }
         y += 34;
         // Frames: a panel with a small caption, an edit field and a list frame.
