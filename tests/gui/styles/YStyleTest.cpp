@@ -427,3 +427,27 @@ TEST_P(YProductStyleTest, DamagedStyleFilesAreRefusedCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, YProductStyleTest, ::testing::Values("Base", "Walnut"));
+
+// The machine-wide data search finds the product's style folder, and its "settings.xml" makes
+// Walnut the default.
+TEST_F(YGuiTest, TheProductStylesAreFoundInTheMachineWideDataFolder)
+{
+    const char* previous = std::getenv("XDG_DATA_DIRS");
+    const std::string saved = previous ? previous : "";
+    ::setenv("XDG_DATA_DIRS", YK_BINARY_DIR "/data", 1);
+    YTexturedStyle style;
+    EXPECT_EQ(style.GetStylesFolder().ToStdString(), YK_BINARY_DIR "/data/Quorvane/YTexturedStyles");
+    YStringList names;
+    style.GetStyleNames(names);
+    ASSERT_EQ(names.GetCount(), 2);
+    EXPECT_EQ(names[0].ToStdString(), "Base");
+    EXPECT_EQ(names[1].ToStdString(), "Walnut");
+    YXmlItem settings("StyleConfiguration");
+    style.LoadSettings(settings);
+    style.LoadStyleDefinition(Windows.get());
+    EXPECT_EQ(style.GetStyleName().ToStdString(), "Walnut");
+    if (previous)
+        ::setenv("XDG_DATA_DIRS", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_DIRS");
+}
