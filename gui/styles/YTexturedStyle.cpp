@@ -5,6 +5,7 @@
 #include "foundation/files/YPathServices.h"
 #include "graphics/drawing/YDrawer.h"
 #include "graphics/drawing/YDrawerClipScope.h"
+#include "graphics/drawing/YPen.h"
 #include "graphics/drawing/YStyleRectangle.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlFlags.h"
@@ -522,6 +523,24 @@ void YTexturedStyle::LoadStyleDefinition(YWindows* owner)
         YVector2DT<int> a = StateSize(record->Image), b = StateSize(record->Item);
         RaiseSizes(type, {std::max(a.x, b.x), std::max(a.y, b.y)});
     }
+    // Rows, tree lines, splitters and the check icons of list and tree rows.
+    YXmlItem emptyCheck("controlcheckbox");
+    YXmlItem* check = root.FindSubItem("controlcheckbox");
+    if (!check)
+        check = &emptyCheck;
+    const char* icons[3] = {"iconoff", "iconon", "icongrayed"};
+    for (int i = 0; i < 3; i++)
+        LoadIconResource(CheckIcons[i], check->GetRequiredAttribute(icons[i]));
+    CheckIconAlpha = Byte(*check, "alpha", 255);
+    ReadImageSet(Child(root.FindSubItem("listcontrol"), "selector"), ListRows.Selector);
+    ReadImageSet(Child(root.FindSubItem("listcontrol"), "selecteditem"), ListRows.SelectedItem);
+    ReadImageSet(Child(root.FindSubItem("menu"), "selector"), MenuRows.Selector);
+    ReadImageSet(Child(root.FindSubItem("menu"), "selecteditem"), MenuRows.SelectedItem);
+    YXmlItem* tree = root.FindSubItem("treecontrol");
+    InvertTreeLineColor = tree && Int(*tree, "invertlinecolor", 0) != 0;
+    ParentCrossOffset = tree ? std::clamp(Int(*tree, "parentcrossoffset", 3), 0, 64) : 3;
+    ReadImageSet(Child(root.FindSubItem("splitter"), "vimage"), VerticalSplitter);
+    ReadImageSet(Child(root.FindSubItem("splitter"), "himage"), HorizontalSplitter);
     FillTypes();
 }
 
@@ -1028,4 +1047,92 @@ void YTexturedStyle::ComputeRects(YControl* control, YRectT<int>& inner, YRectT<
         inner = inner.Offset(offset);
         client = client.Offset(offset);
     }
+}
+
+void YTexturedStyle::PaintListRow(YControl* control, YDrawer& drawer, YRectT<int> rect, uint8_t rowFlags, bool cursor)
+{
+    const RowImages& rows = control->GetControlType() == 20 ? MenuRows : ListRows;
+    uint8_t flags = drawer.GetVisualState();
+    if (!(rowFlags & 4))
+        flags &= static_cast<uint8_t>(~1);
+    bool painted = false;
+    if (rowFlags & 8) {
+        PaintImageSet(drawer, rows.SelectedItem, rect, flags);
+        painted = true;
+    }
+    if (cursor) {
+        PaintImageSet(drawer, rows.Selector, rect, flags);
+        painted = true;
+    }
+    if (painted) {
+        YControl* parent = control->GetParent();
+        control->SetFlag(YFlagInvertedColors,
+                         IsStateInverted(rows.SelectedItem, flags, parent && parent->GetFlag(YFlagInvertedColors)));
+    }
+}
+
+void YTexturedStyle::PaintMenuBarItem(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool selected, bool enabled)
+{
+    if (!enabled)
+        flags &= static_cast<uint8_t>(~1);
+    PaintImageSet(drawer, selected ? MenuBar.SelectedItem : MenuBar.Item, rect, flags);
+}
+
+void YTexturedStyle::PaintSplitter(YDrawer& drawer, YRectT<int> rect, uint8_t flags, int orientation, bool pressed)
+{
+    flags = pressed ? static_cast<uint8_t>(flags | 8) : static_cast<uint8_t>(flags & ~8);
+    PaintImageSet(drawer, orientation == 2 ? VerticalSplitter : HorizontalSplitter, rect, flags);
+}
+
+void YTexturedStyle::PaintCheckIcon(YDrawer& drawer, YRectT<int> rect, uint8_t flags, int checkState, YColor shape)
+{
+    const YAlphaMask& icon = CheckIcons[std::clamp(checkState, 0, 2)];
+    if (icon.GetWidth() == 0 || icon.GetHeight() == 0)
+        return;
+    float factor = (flags & 1) ? 1.0f : StateAlphas[0];
+    if (flags & 2)
+        factor *= StateAlphas[1];
+    if (flags & 4)
+        factor *= StateAlphas[2];
+    if (flags & 8)
+        factor *= StateAlphas[3];
+    const int alpha = std::min(255, static_cast<int>(CheckIconAlpha * std::max(0.0f, factor)));
+    YColor color = shape;
+    color.A = static_cast<uint8_t>(alpha * (shape.A + 1) / 256);
+    drawer.AlphaMaskFitted(rect, &icon, {0, 0, icon.GetWidth() - 1, icon.GetHeight() - 1}, 0, color,
+                           YColorOp::Alphablend);
+}
+
+YColor YTexturedStyle::TreeLineColor(YColor line) const
+{
+    if (!InvertTreeLineColor)
+        return line;
+    const int brightness = (19595 * line.R + 38469 * line.G + 7471 * line.B) / 65536;
+    return brightness >= 128 ? YColor(0, 0, 0, line.A) : YColor(255, 255, 255, line.A);
+}
+
+void YTexturedStyle::PaintTreeExpander(YDrawer& drawer, YRectT<int> rect, bool open, YColor line)
+{
+    const YColor l = TreeLineColor(line);
+    const int brightness = (19595 * l.R + 38469 * l.G + 7471 * l.B) / 65536;
+    const YColor sign = brightness >= 128 ? YColor(0, 0, 0, l.A) : YColor(255, 255, 255, l.A);
+    const YPoint centre{(rect.x1 + rect.x2) / 2, (rect.y1 + rect.y2) / 2};
+    const int radius = (rect.x2 - rect.x1 + 1) / 2 - 2;
+    if (radius < 1)
+        return;
+    if (open) {
+        drawer.FillCircle(centre, radius, sign, YColorOp::Alphablend);
+        drawer.Circle(centre, radius, l, YColorOp::Alphablend);
+        return;
+    }
+    drawer.FillCircle(centre, radius, l, YColorOp::Alphablend);
+    drawer.Circle(centre, radius, l, YColorOp::Alphablend);
+    const YPen pen{sign, YColorOp::Alphablend, 1};
+    drawer.Line({rect.x1 + ParentCrossOffset, centre.y}, {rect.x2 - ParentCrossOffset, centre.y}, pen);
+    drawer.Line({centre.x, rect.y1 + ParentCrossOffset}, {centre.x, rect.y2 - ParentCrossOffset}, pen);
+}
+
+void YTexturedStyle::PaintTreeLine(YDrawer& drawer, YVector2DT<int> from, YVector2DT<int> to, YColor line)
+{
+    drawer.Line(from, to, YPen{TreeLineColor(line), YColorOp::Alphablend, 1});
 }

@@ -120,6 +120,9 @@ public:
     struct TabImages {
         ImageSet Image, Item, SelectedItem;
     };
+    struct RowImages {
+        ImageSet Selector, SelectedItem;
+    };
     struct TypeEntry {
         int BorderX = 0;
         int BorderY = 0;
@@ -165,12 +168,24 @@ public:
     void PaintScrollBar(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool vertical, int thumbStart,
                         int thumbEnd, bool dark);
     void PaintTab(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool selected, bool menuBar);
+    // A row of a list box or menu (row flags: 4 enabled, 8 selected; cursor: the cursor row);
+    // the control's text inversion follows the selected-item state when a row was painted.
+    void PaintListRow(YControl* control, YDrawer& drawer, YRectT<int> rect, uint8_t rowFlags, bool cursor);
+    void PaintMenuBarItem(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool selected, bool enabled);
+    // Orientation 2 is a vertical bar.
+    void PaintSplitter(YDrawer& drawer, YRectT<int> rect, uint8_t flags, int orientation, bool pressed);
+    // The check icon of a list or tree row (0 off, 1 on, 2 grayed) in the shape colour.
+    void PaintCheckIcon(YDrawer& drawer, YRectT<int> rect, uint8_t flags, int checkState, YColor shape);
+    // The tree's expander circle (open: plain; closed: with a plus) and its connecting lines.
+    void PaintTreeExpander(YDrawer& drawer, YRectT<int> rect, bool open, YColor line);
+    void PaintTreeLine(YDrawer& drawer, YVector2DT<int> from, YVector2DT<int> to, YColor line);
     bool PaintBackground(YControl* control, YDrawer& drawer) override;
     int GetCaptionHeight(YControl* control) override;
     // Before painting: the control's inverted-colours flag from its type's state image.
     void PrepareControl(YControl* control) override;
     // Whether text over the state that paints the flags is drawn inverted (parent: the flag of
     // the control below).
+    YColor TreeLineColor(YColor line) const;
     static bool IsStateInverted(const ImageSet& set, uint8_t flags, bool parentInverted);
     bool IsTextInverted(YControl* control, uint8_t state) override;
     // Knobs and rotators keep their content beside or over the body; every type's rectangles
@@ -221,5 +236,11 @@ private:
     KnobImages Rotator, Knob;
     ScrollBarImages HScrollBar, VScrollBar;
     TabImages TabSet, MenuBar;
+    RowImages ListRows, MenuRows;
+    ImageSet VerticalSplitter, HorizontalSplitter;
+    YAlphaMask CheckIcons[3]; // off, on, grayed
+    uint8_t CheckIconAlpha = 255;
+    bool InvertTreeLineColor = false;
+    int ParentCrossOffset = 3;
     TypeEntry Types[ControlTypeCount];
 };

@@ -504,9 +504,21 @@ std::string Definition(const Look& look, int knobFrames)
     text += "<control><image borderx=\"3\" bordery=\"3\"><normal><image id=\"inset\" hcorner=\"6\" vcorner=\"6\"/></normal></image>" + captions + "</control>\n";
     text += "<edit><image borderx=\"4\" bordery=\"3\"><normal><image id=\"edit\" hcorner=\"6\" vcorner=\"6\"/></normal>"
             "<focused><image id=\"edit\" hcorner=\"6\" vcorner=\"6\"/></focused></image>" + captions + "</edit>\n";
-    text += "<menu><image borderx=\"2\" bordery=\"2\"><normal><image id=\"inset\" hcorner=\"6\" vcorner=\"6\"/></normal></image>" + captions + "</menu>\n";
+    text += "<menu><image borderx=\"2\" bordery=\"2\"><normal><image id=\"inset\" hcorner=\"6\" vcorner=\"6\"/></normal></image>" + captions +
+            "<selecteditem><normal color=\"" + Hex(look.Accent) + "\" gradient=\"20\"/></selecteditem><selector><normal color=\"" +
+            Hex(look.Accent) + "\" gradient=\"20\"/></selector></menu>\n";
     text += "<button contentmovex=\"0\" contentmovey=\"1\"><image borderx=\"6\" bordery=\"3\" " + std::string(w ? "inversion=\"Inverted\"" : "inversion=\"Not inverted\"") + ">" + states + "</image></button>\n";
     text += "<captionbutton><image>" + states + "</image></captionbutton>\n";
+    // Rows, splitters and the check icons of list and tree rows are shaped rectangles and masks.
+    const std::string accent = Hex(look.Accent), edge = w ? "F1E6CF60" : "D8DEE960";
+    text += "<controlcheckbox iconon=\"icon10_checkboxon\" iconoff=\"icon10_checkboxoff\" icongrayed=\"icon10_checkboxgrayed\"/>\n";
+    text += "<listcontrol><selecteditem><normal color=\"" + (w ? std::string("8C5A1E") : accent) +
+            "\" cornersize=\"3\" gradient=\"28\" inversion=\"Not inverted\"/></selecteditem><selector><normal rectanglecolor=\"" + edge +
+            "\" cornersize=\"3\"/></selector></listcontrol>\n";
+    text += "<splitter><vimage><normal color=\"00000040\" gradient=\"0\" rectangleborderx=\"2\"/><clicked color=\"" + accent +
+            "\" gradient=\"0\" rectangleborderx=\"2\"/></vimage><himage><normal color=\"00000040\" gradient=\"0\" rectanglebordery=\"2\"/>"
+            "<clicked color=\"" + accent + "\" gradient=\"0\" rectanglebordery=\"2\"/></himage></splitter>\n";
+    text += "<treecontrol parentcrossoffset=\"3\"/>\n";
     text += check + "\n" + knob + "\n" + tracker + "\n" + bars + "\n" + tabs + "\n";
     (void)knobFrames;
     text += "</ystyle>\n";

@@ -127,19 +127,38 @@ public:
         write(normal, {cell(1) + 6, y + 36, cell(1) + 124, y + 59}, "Disabled", 8 | 16, dim);
         Style->PaintFrame(drawer, 4, {cell(2), y, cell(2) + 130, y + 87}, 1, 0);
         const char* items[4] = {"Leslie 122", "Leslie 147", "Studio 145", "Club 760"};
-        for (int i = 0; i < 4; i++)
-            write(normal, {cell(2) + 8, y + 6 + i * 19, cell(2) + 124, y + 24 + i * 19}, items[i], 8 | 16, text);
+        for (int i = 0; i < 4; i++) {
+            YRectT<int> rowBox{cell(2) + 3, y + 5 + i * 19, cell(2) + 127, y + 23 + i * 19};
+            SetFlag(YFlagInvertedColors, false);
+            Style->PaintListRow(this, drawer, rowBox, i == 1 ? (4 | 8) : 4, i == 2);
+            const bool inverted = GetFlag(YFlagInvertedColors);
+            write(normal, {rowBox.x1 + 5, rowBox.y1, rowBox.x2, rowBox.y2}, items[i], 8 | 16,
+                  Style->GetPaletteColor(YStdColor::Text, inverted));
+        }
+        SetFlag(YFlagInvertedColors, false);
         // Vertical scroll bars beside the list.
         Style->PaintScrollBar(drawer, {cell(2) + 136, y, cell(2) + 147, y + 87}, 1, true, y + 4, y + 40, false);
         Style->PaintScrollBar(drawer, {cell(2) + 152, y, cell(2) + 163, y + 87}, 1 | 4, true, y + 30, y + 80, false);
         // Caption buttons.
         for (int i = 0; i < 3; i++) {
-            YRectT<int> box{cell(3) + 10 + i * 26, y + 4, cell(3) + 31 + i * 26, y + 25};
+            YRectT<int> box{cell(3) + 30 + i * 26, y + 4, cell(3) + 51 + i * 26, y + 25};
             Style->PaintButton(drawer, box, i == 1 ? (1 | 4) : 1, true);
             YStdIcon icons[3] = {YStdIcon::Minimize, YStdIcon::Maximize, YStdIcon::Close};
             YAlphaMask* icon = Style->GetStdIcon(icons[i], nullptr, 1);
             drawer.AlphaMaskFitted(box, icon, {0, 0, icon->GetWidth() - 1, icon->GetHeight() - 1}, 0, text, YColorOp::Alphablend);
         }
+        // A tree's expanders and lines, and splitter bars.
+        const YColor line = Style->GetColor(this, YStdColor::Shape, 1);
+        Style->PaintTreeLine(drawer, {cell(3) + 36, y + 48}, {cell(3) + 36, y + 82}, line);
+        Style->PaintTreeLine(drawer, {cell(3) + 36, y + 82}, {cell(3) + 50, y + 82}, line);
+        Style->PaintTreeExpander(drawer, {cell(3) + 30, y + 36, cell(3) + 42, y + 48}, false, line);
+        Style->PaintTreeExpander(drawer, {cell(3) + 50, y + 76, cell(3) + 62, y + 88}, true, line);
+        write(small, {cell(3) + 48, y + 34, cell(3) + 140, y + 50}, "Rotors", 8 | 16, text);
+        write(small, {cell(3) + 68, y + 74, cell(3) + 140, y + 90}, "Horn", 8 | 16, text);
+        Style->PaintSplitter(drawer, {cell(4), y, cell(4) + 7, y + 87}, 1, 2, false);
+        Style->PaintSplitter(drawer, {cell(4) + 16, y, cell(4) + 23, y + 87}, 1, 2, true);
+        for (int i = 0; i < 3; i++)
+            Style->PaintCheckIcon(drawer, {cell(4) + 40, y + 4 + i * 20, cell(4) + 53, y + 17 + i * 20}, 1, i, line);
         y += 100;
         // Icons and cursors.
         row("Icons", 20);

@@ -22,7 +22,7 @@ struct YTestStyleFile {
     // whether the standard cursors are added.
     std::string RootAttributes;
     std::string Body = std::string(R"(<defaultcontrolsizes/><minimalcontrolsizes/><fonts><normal/><bold/><italic/><small/><large1/><large2/><large3/></fonts>)") +
-                       R"(<hscrollbar arrowsize="0"/><vscrollbar arrowsize="0"/>)" + Frame("window") + Frame("panel") +
+                       R"(<hscrollbar arrowsize="0"/><vscrollbar arrowsize="0"/><controlcheckbox iconon="c" iconoff="c" icongrayed="c"/>)" + Frame("window") + Frame("panel") +
                        Frame("control") + Frame("edit") + Frame("menu");
 
     // A frame element with the three captions a style must have.
