@@ -820,9 +820,32 @@ void YTexturedStyle::PaintKnob(YDrawer& drawer, YRectT<int> rect, uint8_t flags,
     }
 }
 
-void YTexturedStyle::GetTrackerTravel(YRectT<int> rect, bool progress, int& start, int& end)
+YRectT<int> YTexturedStyle::GetTrackerValueButtonRect(YRectT<int> rect, bool progress, bool valueButton)
 {
     const TrackerImages& tracker = progress ? ProgressBar : Tracker;
+    const int width = StateSize(tracker.ValueButton).x;
+    if (!tracker.EnableValueButton || !valueButton || width <= 0 || rect.x2 - rect.x1 + 1 < 1.3 * width)
+        return {0, 0, -1, -1};
+    return {rect.x2 - width + 1, rect.y1, rect.x2, rect.y2};
+}
+
+YVector2DT<int> YTexturedStyle::GetKnobMinimalSize(bool rotator, YVector2DT<int> content)
+{
+    const KnobImages& knob = rotator ? Rotator : Knob;
+    const int f = ScaleY(PictureSize(knob.Image).y);
+    const YVector2DT<int> border = GetBorders(rotator ? 10 : 11, 0);
+    const int bx = ScaleX(border.x), by = ScaleY(border.y);
+    int width = content.x + 2 * bx;
+    width = knob.EnableValueButton ? width + f : std::max(width, f);
+    return {width, std::max(f, content.y + 2 * by)};
+}
+
+void YTexturedStyle::GetTrackerTravel(YRectT<int> rect, bool progress, int& start, int& end, bool valueButton)
+{
+    const TrackerImages& tracker = progress ? ProgressBar : Tracker;
+    const YRectT<int> box = GetTrackerValueButtonRect(rect, progress, valueButton);
+    if (box.x2 >= box.x1)
+        rect.x2 = box.x1 - 1;
     start = rect.x1 + tracker.BorderSize;
     end = rect.x2 - tracker.BorderSize;
     if (tracker.EnablePointer) {
@@ -834,24 +857,30 @@ void YTexturedStyle::GetTrackerTravel(YRectT<int> rect, bool progress, int& star
     end -= tracker.ValueBorderSize;
 }
 
-double YTexturedStyle::GetTrackerValueAt(YRectT<int> rect, int position, int& start, bool progress)
+double YTexturedStyle::GetTrackerValueAt(YRectT<int> rect, int position, int& start, bool progress, bool valueButton)
 {
     int end;
-    GetTrackerTravel(rect, progress, start, end);
+    GetTrackerTravel(rect, progress, start, end, valueButton);
     if (end <= start)
         return 0;
     return static_cast<double>(position - start) / (end - start);
 }
 
 void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t flags, double start, double value,
-                                  bool progress)
+                                  bool progress, bool valueButton)
 {
     const TrackerImages& tracker = progress ? ProgressBar : Tracker;
+    // Steps 1 and 3: the value button at the right end, the track left of it.
+    int p, q;
+    GetTrackerTravel(rect, progress, p, q, valueButton);
+    const YRectT<int> box = GetTrackerValueButtonRect(rect, progress, valueButton);
+    if (box.x2 >= box.x1) {
+        PaintImageSet(drawer, tracker.ValueButton, box, flags);
+        rect.x2 = box.x1 - 1;
+    }
     YRectT<int> track{rect.x1 + tracker.BorderSize, rect.y1, rect.x2 - tracker.BorderSize, rect.y2};
     if (track.x2 < track.x1)
         return;
-    int p, q;
-    GetTrackerTravel(rect, progress, p, q);
     const int travel = std::max(0, q - p - 1);
     // Step 2: positions of the start and of the value.
     const int s = start == NoValue ? track.x1 : p + static_cast<int>(std::trunc(travel * Fraction(start)));

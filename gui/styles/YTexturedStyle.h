@@ -162,8 +162,10 @@ public:
     // checkState: 0 off, 1 on, 2 grayed.
     void PaintCheckBox(YDrawer& drawer, YRectT<int> rect, uint8_t flags, int checkState, bool radio);
     void PaintKnob(YDrawer& drawer, YRectT<int> rect, uint8_t flags, double value, bool rotator);
-    // start and value are fractions 0-1 or NoValue.
-    void PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t flags, double start, double value, bool progress);
+    // start and value are fractions 0-1 or NoValue; valueButton: the tracker asks for its value
+    // button, which the style paints at the right end when there is room.
+    void PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t flags, double start, double value, bool progress,
+                      bool valueButton = false);
     // The thumb runs from thumbStart to thumbEnd along the bar.
     void PaintScrollBar(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool vertical, int thumbStart,
                         int thumbEnd, bool dark);
@@ -193,10 +195,15 @@ public:
     void ComputeRects(YControl* control, YRectT<int>& inner, YRectT<int>& client) override;
 
     // --- Geometry ---
+    // The value-button box at the right end of a tracker's rectangle; empty ({0, 0, -1, -1})
+    // without one or when the rectangle is narrower than 1.3 value buttons.
+    YRectT<int> GetTrackerValueButtonRect(YRectT<int> rect, bool progress, bool valueButton);
     // The travel range [p, q] of a tracker or progress bar in the rectangle.
-    void GetTrackerTravel(YRectT<int> rect, bool progress, int& start, int& end);
+    void GetTrackerTravel(YRectT<int> rect, bool progress, int& start, int& end, bool valueButton = false);
     // The travel start and the fraction 0-1 at a position; 0 when the travel is empty.
-    double GetTrackerValueAt(YRectT<int> rect, int position, int& start, bool progress = false);
+    double GetTrackerValueAt(YRectT<int> rect, int position, int& start, bool progress = false, bool valueButton = false);
+    // A knob's or rotator's minimal size around a content size.
+    YVector2DT<int> GetKnobMinimalSize(bool rotator, YVector2DT<int> content);
     // The frame of a vertical strip of square frames for a value 0-1, within the strip.
     static int GetFrameIndex(int width, int height, double value);
     YVector2DT<int> GetBorders(int controlType, int kind) override;

@@ -451,3 +451,34 @@ TEST_F(YGuiTest, TheProductStylesAreFoundInTheMachineWideDataFolder)
     else
         ::unsetenv("XDG_DATA_DIRS");
 }
+
+TEST(YTexturedStyleTest, ATrackerShowsItsValueButtonOnlyWhereItFits)
+{
+    YTestStyleFile file;
+    file.Body += R"(<tracker enablevaluebutton="1" bordersize="0"><valuebutton><normal width="40"/></valuebutton></tracker>)";
+    auto style = LoadStyle(file);
+    // The value button is at least 60 pixels wide; 1.3 of them need 78 columns.
+    struct Case {
+        int Right;
+        bool Asks;
+        YRectT<int> Box;
+    } cases[] = {{99, true, {40, 0, 99, 9}}, {76, true, {0, 0, -1, -1}}, {77, true, {18, 0, 77, 9}}, {99, false, {0, 0, -1, -1}}};
+    for (const Case& c : cases) {
+        YRectT<int> box = style->GetTrackerValueButtonRect({0, 0, c.Right, 9}, false, c.Asks);
+        EXPECT_EQ(box.x1, c.Box.x1) << c.Right;
+        EXPECT_EQ(box.x2, c.Box.x2) << c.Right;
+    }
+    int start = 0;
+    EXPECT_DOUBLE_EQ(style->GetTrackerValueAt({0, 0, 99, 9}, 39, start, false, true), 1.0);
+    EXPECT_DOUBLE_EQ(style->GetTrackerValueAt({0, 0, 99, 9}, 99, start, false, false), 1.0);
+}
+
+TEST(YTexturedStyleTest, AKnobsMinimalSizeHoldsItsBodyAndContent)
+{
+    YTestStyleFile file;
+    file.Body += R"(<knob><image borderx="2" bordery="3"><normal><image id="body"/></normal></image></knob>)";
+    file.AddPicture("body", YBitmap({30, 30}));
+    auto style = LoadStyle(file);
+    EXPECT_EQ(style->GetKnobMinimalSize(false, {10, 10}), YVector2DT<int>(30, 30));
+    EXPECT_EQ(style->GetKnobMinimalSize(false, {40, 30}), YVector2DT<int>(44, 36));
+}
