@@ -979,6 +979,17 @@ bool YTexturedStyle::PaintBackground(YControl* control, YDrawer& drawer)
     case 18:
     case 20: {
         PaintFrame(drawer, type, whole, state, control->GetCaptionType());
+        // A window that can be resized shows a grip in its lower right corner.
+        if (type == 2 && control->GetParent() == nullptr &&
+            (control->GetFlag(YFlagResizableX) || control->GetFlag(YFlagResizableY))) {
+            const StateImage& normal = Window.Image.States[Normal];
+            const int e = normal.LineWidth + 1 > 1 ? normal.LineWidth + 1 : 2;
+            const int g = std::max(std::min(Window.Image.BorderY, Window.Image.BorderX), e + 4);
+            YColor shape = GetColor(control, YStdColor::Shape, state);
+            shape.A = static_cast<uint8_t>((shape.A * 180 + 180) / 256);
+            drawer.FillTriangle({whole.x2 - g, whole.y2 - e}, {whole.x2 - e, whole.y2 - e}, {whole.x2 - e, whole.y2 - g},
+                                shape, YColorOp::Alphablend);
+        }
         const int caption = control->GetCaptionType();
         if (caption >= 1 && caption <= 3 && !control->GetCaption().IsEmpty()) {
             const CaptionImages& images = GetFrameOf(type)->Captions[caption - 1];
