@@ -49,4 +49,11 @@ get_target_property(yk_installed_data_file kestranedata_file YK_DATA_FILE)
 foreach(destination IN LISTS yk_data_destinations)
   install(FILES ${yk_installed_data_file} DESTINATION ${destination})
 endforeach()
+# The style files go into a "YTexturedStyles" folder beside each data folder's "Data".
+get_target_property(yk_styles_folder style_files YK_STYLES_FOLDER)
+foreach(destination IN LISTS yk_data_destinations)
+  get_filename_component(yk_product_folder ${destination} DIRECTORY)
+  install(FILES ${yk_styles_folder}/Base.ystyle ${yk_styles_folder}/Walnut.ystyle ${yk_styles_folder}/settings.xml
+          DESTINATION ${yk_product_folder}/YTexturedStyles)
+endforeach()
 install(TARGETS ykrender RUNTIME DESTINATION ${yk_program_destination})

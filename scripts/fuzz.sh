@@ -100,3 +100,36 @@ write("bomb-run-on.bin", b'<settings parameterWidth="0.5"/>' + b"\0" * (64 << 20
 write("long-line.bin", b'<settings Name="' + b"a" * (1 << 20) + b'"/>')
 SEEDS
 run fuzz_state_loader "$state" "$seconds" -dict=fuzz/FuzzXmlReader.dict
+
+# Style files: small libraries with a definition, a nine-slice picture, a knob strip, an icon
+# mask and the cursors every style needs (the product's own files are too large to mutate well).
+style="$build/corpus/style"
+mkdir -p "$style"
+python3 - "$style" <<'SEEDS'
+import struct, sys
+folder = sys.argv[1]
+def tga(w, h, rgba=(120, 80, 40, 255)):
+    return struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, w, h, 32, 0x28) + bytes(rgba) * (w * h)
+def mask(w, h):
+    return b"MASK" + struct.pack("<iiii", w, h, 0, 0) + bytes(range(w * h))
+def library(name, body, resources):
+    index, data = "", b""
+    for rid, payload, extra in resources:
+        index += '<resource id="%s" offset="%d" size="%d" %s/>' % (rid, len(data), len(payload), extra)
+        data += payload
+    frames = "".join('<%s><smallcaption captionheight="14"/><normalcaption captionheight="20"/><largecaption captionheight="26"/></%s>' % (f, f)
+                     for f in ("window", "panel", "control", "edit", "menu"))
+    text = ('<style IconSize10="1" MainColor2="F1E6CF"><defaultcontrolsizes/><minimalcontrolsizes/><fonts><normal/><bold/><italic/>'
+            '<small/><large1/><large2/><large3/></fonts><hscrollbar arrowsize="0"/><vscrollbar arrowsize="0"/>' + frames + body +
+            '<resources>' + index + '</resources></style>').encode()
+    open(folder + "/" + name, "wb").write(struct.pack("<iii", 0, len(text), len(data)) + text + data)
+cursors = [("cursor" + c, tga(4, 4), 'hotx="1" hoty="2"') for c in
+           "arrow wait cross ibeam link no pen eraser selection move size arrowud arrowlr hollow".split()]
+library("plain.ystyle", "", cursors)
+library("pictures.ystyle",
+        '<button><image><normal><image id="b" hcorner="3" vcorner="3" fill="Pattern" changecontrast="2"/></normal></image></button>'
+        '<knob enablemultiimage="1" enablepointer="1"><image><normal><image id="k"/></normal></image></knob>'
+        '<tracker enablevaluebutton="1" enablepointer="1" resizepointery="1"><valuebutton><normal><image id="b"/></normal></valuebutton></tracker>',
+        cursors + [("b", tga(10, 10), ""), ("k", tga(8, 40), ""), ("icon10_left", mask(10, 10), ""), ("bitmapyes", tga(3, 3), "")])
+SEEDS
+run fuzz_style_library "$style" "$markup_seconds"

@@ -86,6 +86,9 @@ enum YControlFlag : int {
     YFlagStyleFontVariant = 85,
     YFlagIgnoreContentWidth = 86,
     YFlagEmbeddedWindow = 87,
+    YFlagInvertedColors = 88,   // the style paints text and symbols in its inverted palette
+    YFlagSelectionInverted = 89, // set while a selected item paints; toggles the inversion
+    YFlagNoUpperCase = 90,      // the style's upper-case option does not apply to this control
 };
 
 // The flags that are on in a new control.

@@ -36,18 +36,27 @@ private:
 class StyleFace : public YDrawerStyle {
 public:
     StyleFace(YStyle* style, YControl* control) : Style(style), Control(control) {}
-    YAlphaMask* GetStdIcon(YStdIcon, const YPaintedControl*, uint8_t) override { return nullptr; }
-    YBitmap* GetStdBitmap(YStdBitmap, const YPaintedControl*, uint8_t) override { return nullptr; }
+    YAlphaMask* GetStdIcon(YStdIcon icon, const YPaintedControl*, uint8_t state) override
+    {
+        return Style->GetIcon(Control, icon, state);
+    }
+    YBitmap* GetStdBitmap(YStdBitmap bitmap, const YPaintedControl*, uint8_t state) override
+    {
+        return Style->GetBitmap(Control, bitmap, state);
+    }
     YFont* GetStdFont(YStdFont font, const YPaintedControl*, uint8_t) override { return Style->GetFont(Control, font); }
     YColor GetStdColor(YStdColor color, const YPaintedControl*, uint8_t state) override
     {
         return Style->GetColor(Control, color, state);
     }
-    YColor AdaptColorToStyle(YColor color, const YPaintedControl*, uint8_t) override { return color; }
+    YColor AdaptColorToStyle(YColor color, const YPaintedControl*, uint8_t state) override
+    {
+        return Style->AdaptColor(Control, color, state);
+    }
     int GetStdMetric(YStdMetric metric) override { return Style->GetMetric(metric); }
     int ScaleX(int size) override { return Style->ScaleX(size); }
     int ScaleY(int size) override { return Style->ScaleY(size); }
-    uint8_t GetTextShadowAlpha(const YPaintedControl*) override { return 0; }
+    uint8_t GetTextShadowAlpha(const YPaintedControl*) override { return Style->GetTextShadowAlpha(Control); }
 
 private:
     YStyle* Style;

@@ -109,6 +109,14 @@ YFont* YStyle::GetFont(YControl*, YStdFont)
     return Font.get();
 }
 
+YAlphaMask* YStyle::GetIcon(YControl*, YStdIcon, uint8_t) { return nullptr; }
+
+YBitmap* YStyle::GetBitmap(YControl*, YStdBitmap, uint8_t) { return nullptr; }
+
+YColor YStyle::AdaptColor(YControl*, YColor color, uint8_t) { return color; }
+
+uint8_t YStyle::GetTextShadowAlpha(YControl*) { return 0; }
+
 bool YStyle::PaintBackground(YControl* control, YDrawer& drawer)
 {
     YVector2DT<int> size = control->GetEffectiveSize();

@@ -12,6 +12,8 @@
 
 class YControl;
 class YDrawer;
+class YAlphaMask;
+class YBitmap;
 class YFont;
 struct YWindowMessage;
 
@@ -52,6 +54,12 @@ public:
     virtual YColor GetColor(YControl* control, YStdColor color, uint8_t visualState);
     // The style's font for a standard font; null when no font can be loaded (text is then left out).
     virtual YFont* GetFont(YControl* control, YStdFont font);
+    // Standard icons and pictures; null when the style has none.
+    virtual YAlphaMask* GetIcon(YControl* control, YStdIcon icon, uint8_t visualState);
+    virtual YBitmap* GetBitmap(YControl* control, YStdBitmap bitmap, uint8_t visualState);
+    // A colour a control chose itself, brought to the style's brightness.
+    virtual YColor AdaptColor(YControl* control, YColor color, uint8_t visualState);
+    virtual uint8_t GetTextShadowAlpha(YControl* control);
     // Paints the background and frame; false keeps the content from being painted.
     virtual bool PaintBackground(YControl* control, YDrawer& drawer);
 

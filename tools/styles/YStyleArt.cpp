@@ -1,0 +1,181 @@
+#include "YStyleArt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace YStyleArt {
+
+Shape RoundRect(double x1, double y1, double x2, double y2, double radius)
+{
+    return [=](double x, double y) {
+        double dx = std::max({x1 + radius - x, 0.0, x - (x2 - radius)});
+        double dy = std::max({y1 + radius - y, 0.0, y - (y2 - radius)});
+        if (x < x1 || x > x2 || y < y1 || y > y2)
+            return false;
+        return dx * dx + dy * dy <= radius * radius;
+    };
+}
+
+Shape Circle(double cx, double cy, double radius)
+{
+    return [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; };
+}
+
+Shape Ring(double cx, double cy, double outer, double inner)
+{
+    return [=](double x, double y) {
+        double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        return d <= outer * outer && d >= inner * inner;
+    };
+}
+
+Shape Capsule(double ax, double ay, double bx, double by, double radius)
+{
+    return [=](double x, double y) {
+        double vx = bx - ax, vy = by - ay;
+        double length = vx * vx + vy * vy;
+        double t = length > 0 ? std::clamp(((x - ax) * vx + (y - ay) * vy) / length, 0.0, 1.0) : 0.0;
+        double px = ax + t * vx - x, py = ay + t * vy - y;
+        return px * px + py * py <= radius * radius;
+    };
+}
+
+Shape Polygon(std::vector<double> points)
+{
+    return [points](double x, double y) {
+        bool inside = false;
+        const size_t n = points.size() / 2;
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            double xi = points[2 * i], yi = points[2 * i + 1], xj = points[2 * j], yj = points[2 * j + 1];
+            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                inside = !inside;
+        }
+        return inside;
+    };
+}
+
+Shape Union(std::vector<Shape> shapes)
+{
+    return [shapes](double x, double y) {
+        for (const Shape& shape : shapes)
+            if (shape(x, y))
+                return true;
+        return false;
+    };
+}
+
+Shape Minus(Shape a, Shape b)
+{
+    return [a, b](double x, double y) { return a(x, y) && !b(x, y); };
+}
+
+void Mask(YAlphaMask& mask, int w, int h, const Shape& shape)
+{
+    mask.SetSize({w, h});
+    for (int y = 0; y < h; y++) {
+        uint8_t* row = mask.GetRow(y);
+        for (int x = 0; x < w; x++) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; sy++)
+                for (int sx = 0; sx < 4; sx++)
+                    hits += shape(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+            row[x] = static_cast<uint8_t>(hits * 255 / 16);
+        }
+    }
+}
+
+YBitmap Empty(int w, int h)
+{
+    YBitmap bitmap({w, h});
+    bitmap.Fill(YColor(0, 0, 0, 0));
+    return bitmap;
+}
+
+void Fill(YBitmap& target, const Shape& shape, YColor color)
+{
+    YAlphaMask mask;
+    Mask(mask, target.GetWidth(), target.GetHeight(), shape);
+    YDrawerToYBitmap drawer(&target);
+    drawer.AlphaMask({0, 0, target.GetWidth() - 1, target.GetHeight() - 1}, &mask, {0, 0}, color, YColorOp::Overlay);
+}
+
+void FillTexture(YBitmap& target, const Shape& shape, const YBitmap& texture)
+{
+    YAlphaMask mask;
+    Mask(mask, target.GetWidth(), target.GetHeight(), shape);
+    YBitmap layer = texture;
+    for (int y = 0; y < layer.GetHeight(); y++) {
+        YColor* row = layer.GetRow(y);
+        const uint8_t* coverage = mask.GetRow(y);
+        for (int x = 0; x < layer.GetWidth(); x++)
+            row[x].A = static_cast<uint8_t>(row[x].A * coverage[x] / 255);
+    }
+    YDrawerToYBitmap drawer(&target);
+    drawer.BitBlt({0, 0, target.GetWidth() - 1, target.GetHeight() - 1}, &layer, {0, 0}, 255, YColorOp::Overlay);
+}
+
+void FillGradient(YBitmap& target, const Shape& shape, YColor top, YColor bottom)
+{
+    YBitmap layer = Empty(target.GetWidth(), target.GetHeight());
+    YDrawerToYBitmap drawer(&layer);
+    drawer.FillRectangleGradient({0, 0, layer.GetWidth() - 1, layer.GetHeight() - 1}, top, bottom, 2, YColorOp::Copy);
+    FillTexture(target, shape, layer);
+}
+
+namespace {
+
+double Hash(int x, int y, unsigned seed)
+{
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+}
+
+double Noise(double x, double y, unsigned seed)
+{
+    int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    double fx = x - ix, fy = y - iy;
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    double a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed), c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
+    return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
+}
+
+uint8_t Channel(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)); }
+
+} // namespace
+
+YBitmap Wood(int w, int h, unsigned seed)
+{
+    YBitmap bitmap({w, h});
+    for (int y = 0; y < h; y++) {
+        YColor* row = bitmap.GetRow(y);
+        for (int x = 0; x < w; x++) {
+            // Long grain along x: rings bent by slow noise, fine fibres on top.
+            double warp = Noise(x * 0.012, y * 0.05, seed) * 6.0 + Noise(x * 0.04, y * 0.2, seed + 7) * 1.2;
+            double rings = 0.5 + 0.5 * std::sin((y * 0.33 + warp) * 1.7);
+            double fibre = Noise(x * 0.6, y * 2.3, seed + 3);
+            double shade = 0.62 + 0.28 * rings + 0.14 * (fibre - 0.5);
+            row[x] = YColor(Channel(92 * shade), Channel(56 * shade), Channel(34 * shade), 255);
+        }
+    }
+    return bitmap;
+}
+
+YBitmap BrushedMetal(int w, int h, unsigned seed, int brightness)
+{
+    YBitmap bitmap({w, h});
+    for (int y = 0; y < h; y++) {
+        YColor* row = bitmap.GetRow(y);
+        double line = Hash(0, y, seed) - 0.5;
+        for (int x = 0; x < w; x++) {
+            double streak = Noise(x * 0.03, y * 1.0, seed) - 0.5;
+            double grain = Hash(x, y, seed + 11) - 0.5;
+            double v = brightness + 22 * streak + 10 * line + 6 * grain;
+            row[x] = YColor(Channel(v), Channel(v * 1.0), Channel(v * 1.04 + 2), 255);
+        }
+    }
+    return bitmap;
+}
+
+} // namespace YStyleArt
