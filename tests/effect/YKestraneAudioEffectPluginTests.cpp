@@ -267,7 +267,7 @@ TEST(KestraneEffect, ReadsTheModelList)
 {
   YKestraneTestData data;
   data.SetAttribute("ModelCount", "4");
-  data.SetAttribute("ModelName1", "Leslie");
+  data.SetAttribute("ModelName1", "Cherry Cabinet");
   data.SetAttribute("ModelName3", "Third");
   data.SetAttribute("ModelName4", "Fourth");
   data.AddResource("Image1", Picture(7, 5));
@@ -275,12 +275,12 @@ TEST(KestraneEffect, ReadsTheModelList)
   data.AddResource("Image4", Picture(3, 2));
   Effect effect(data.Write());
   ASSERT_EQ(effect.GetModelCount(), 4);
-  EXPECT_EQ(Text(effect.GetModelNames()[0]), "Leslie");
+  EXPECT_EQ(Text(effect.GetModelNames()[0]), "Cherry Cabinet");
   EXPECT_EQ(Text(effect.GetModelNames()[1]), ""); // no name attribute for model 2
   EXPECT_EQ(Text(effect.GetModelNames()[2]), "Third");
   const YPluginParameter& model = effect.GetParameters()[Effect::Model];
   EXPECT_EQ(model.AsEnum.Count, 4);
-  EXPECT_EQ(Text(model.GetEnumName(0)), "Leslie");
+  EXPECT_EQ(Text(model.GetEnumName(0)), "Cherry Cabinet");
   EXPECT_EQ(Text(model.GetEnumName(3)), "Fourth");
   EXPECT_FALSE(model.AsEnum.StoreByName);
   // One picture per model; one that is missing or unreadable stays empty, its model listed.

@@ -56,10 +56,10 @@ TEST(YAudioPluginFactoryPresets, ConstructionListsThePresetsOfTheModuleResource)
   ModuleScope library;
   ASSERT_NE(YGetModule(), nullptr);
   SetPresetResource(*YGetModule(), "<?xml version=\"1.0\"?><presets><preset name=\"Chorale\"/>"
-                                   "<group/><preset name=\"Leslie fast\"/></presets>");
+                                   "<group/><preset name=\"Rotor fast\"/></presets>");
   YAudioPlugin plugin;
   ASSERT_EQ(plugin.GetFactoryPresetCount(), 2);
-  EXPECT_TRUE(plugin.GetFactoryPreset(1)->GetAttributeWithDefault("name", "") == "Leslie fast");
+  EXPECT_TRUE(plugin.GetFactoryPreset(1)->GetAttributeWithDefault("name", "") == "Rotor fast");
 }
 
 TEST(YAudioPluginFactoryPresets, BrokenOrMissingResourceLeavesNoPresets)

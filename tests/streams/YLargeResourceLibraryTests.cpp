@@ -34,7 +34,7 @@ Bytes WriteSampleLibrary(std::uint32_t flags)
     YMemoryStream file;
     YLargeResourceLibraryWriter writer(file, flags);
     writer.GetIndex().SetAttributeInt("ModelCount", 1);
-    writer.GetIndex().SetAttribute("ModelName1", "Leslie 122");
+    writer.GetIndex().SetAttribute("ModelName1", "Cherry Cabinet");
     for (const auto& [id, bytes] : SampleResources()) {
         if (id == "Image1") {
             YMemoryStream source;
@@ -61,7 +61,7 @@ Bytes ReadAll(YStream& stream)
 void ExpectServesEveryResource(Library& library)
 {
     EXPECT_EQ(library.GetIndex().GetAttributeWithDefault("ModelCount", ""), "1");
-    EXPECT_EQ(library.GetIndex().GetAttributeWithDefault("ModelName1", ""), "Leslie 122");
+    EXPECT_EQ(library.GetIndex().GetAttributeWithDefault("ModelName1", ""), "Cherry Cabinet");
     YLargeResourceLibraryLookup lookup;
     lookup.Build(library);
     EXPECT_EQ(lookup.GetCount(), static_cast<int>(SampleResources().size()));

@@ -14,7 +14,7 @@ void FillSettings(YXmlItem& settings)
 {
     settings.SetName("settings");
     settings.SetAttributeInt("Version", 0x80A00);
-    settings.SetAttribute("Name", FromUTF8("Caf\xc3\xa9 \"Leslie\" <slow> & fast\nsecond line"));
+    settings.SetAttribute("Name", FromUTF8("Caf\xc3\xa9 \"Rotor\" <slow> & fast\nsecond line"));
     YXmlItem* parameters = settings.AddSubItem("Parameters");
     for (int i = 0; i < 5; i++) {
         YXmlItem* parameter = parameters->AddSubItem("Parameter");

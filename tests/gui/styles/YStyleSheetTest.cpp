@@ -126,7 +126,7 @@ public:
         Style->PaintFrame(drawer, 14, {cell(1), y + 36, cell(1) + 130, y + 59}, 0, 0);
         write(normal, {cell(1) + 6, y + 36, cell(1) + 124, y + 59}, "Disabled", 8 | 16, dim);
         Style->PaintFrame(drawer, 4, {cell(2), y, cell(2) + 130, y + 87}, 1, 0);
-        const char* items[4] = {"Leslie 122", "Leslie 147", "Studio 145", "Club 760"};
+        const char* items[4] = {"Walnut Tower", "Oak Console", "Black Compact", "Cherry Cabinet"};
         for (int i = 0; i < 4; i++) {
             YRectT<int> rowBox{cell(2) + 3, y + 5 + i * 19, cell(2) + 127, y + 23 + i * 19};
             SetFlag(YFlagInvertedColors, false);
