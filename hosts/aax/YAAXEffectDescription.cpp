@@ -19,6 +19,8 @@ constexpr aax::CTypeID ProductID = aax::MakeID('Y', 'K', 's', 't');
 constexpr aax::CTypeID NativeID = aax::MakeID('Q', 'v', 'r', 'n');
 constexpr aax::CTypeID AudioSuiteID = aax::MakeID('Q', 'v', 'r', 'a');
 
+constexpr size_t PageSize = 8;
+
 int BusCount(int channels, int perBus)
 {
   return perBus > 0 ? channels / perBus : 0;
@@ -68,6 +70,15 @@ void DescribeEffect(YAAXEffectDescriptor& effect)
   effect.AddName(name);
   effect.AddCategory(aax::kCategory_Modulation);
   effect.AddProcPtr(&YAudioPluginAAXAdapter::Create, aax::kProc_EffectParameters);
+  // Pages of eight controls in the parameters' order, the Master Bypass leading the first.
+  std::vector<std::vector<std::string>> pages(1, {aax::kMasterBypassID});
+  for (int i = 0; i < plugin->GetParameterCount(); ++i)
+  {
+    if (pages.back().size() == PageSize)
+      pages.emplace_back();
+    pages.back().push_back(std::to_string(i));
+  }
+  effect.SetPageTable(std::move(pages));
   int configuration = 0;
   for (int outputs = 1; outputs <= 2; ++outputs)
     for (int inputs = 1; inputs <= outputs; ++inputs)

@@ -3,6 +3,7 @@
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/core/YException.h"
 #include "hosts/common/YPluginFactory.h"
+#include "hosts/common/YProductInfo.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 
 #include <memory>
@@ -30,6 +31,8 @@ YAudioPlugin* YCreatePluginInstance()
     if (!product->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
                              YVector2DT<int>(100, 100)))
       throw YException("The product could not be created.");
+    product->Version = YProductInfo::VersionText;
+    product->VersionNumber = YProductInfo::Version;
     return product.release();
   }
   auto plugin = std::make_unique<YTestAudioPlugin>(YFormatTestFactory::NextLayout);

@@ -78,14 +78,18 @@ public:
   void AddName(const std::string& name) { Names.push_back(name); }
   void AddCategory(uint32_t category) { Categories.push_back(category); }
   void AddProcPtr(CreateProc proc, aax::ProcID id) { Procs.emplace_back(id, proc); }
+  // The control-surface page table: pages of parameter ids, in page order.
+  void SetPageTable(std::vector<std::vector<std::string>> pages) { Pages = std::move(pages); }
 
   const std::vector<std::string>& GetNames() const { return Names; }
   const std::vector<uint32_t>& GetCategories() const { return Categories; }
   const std::vector<YAAXComponentDescriptor*>& GetComponents() const { return Components; }
   CreateProc GetProc(aax::ProcID id) const;
+  const std::vector<std::vector<std::string>>& GetPageTable() const { return Pages; }
 
 private:
   std::vector<std::string> Names;
+  std::vector<std::vector<std::string>> Pages;
   std::vector<uint32_t> Categories;
   std::vector<std::pair<aax::ProcID, CreateProc>> Procs;
   std::vector<std::unique_ptr<YAAXComponentDescriptor>> Made;
