@@ -31,21 +31,27 @@ void YAAXTestHost::Close()
 
 void YAAXTestHost::Process(int frames)
 {
-  std::vector<float*> inputs, outputs;
-  for (auto& channel : Input)
+  // Nothing is allocated once the channels have their size: the tests count the block's
+  // allocations.
+  float* inputs[16] = {};
+  float* outputs[16] = {};
+  for (size_t c = 0; c < Input.size() && c < 16; ++c)
   {
-    channel.resize(size_t(frames), 0.0f);
-    inputs.push_back(channel.data());
+    Input[c].resize(size_t(frames), 0.0f);
+    inputs[c] = Input[c].data();
   }
-  Output.assign(size_t(OutputChannels), std::vector<float>(size_t(frames), -7.0f));
-  for (auto& channel : Output)
-    outputs.push_back(channel.data());
+  Output.resize(size_t(OutputChannels));
+  for (size_t c = 0; c < Output.size() && c < 16; ++c)
+  {
+    Output[c].assign(size_t(frames), -7.0f);
+    outputs[c] = Output[c].data();
+  }
   const int32_t sideChain = InputChannels;
   const int32_t bypass = 0;
   YAAXAlgorithmContext context;
-  context.Inputs = inputs.data();
+  context.Inputs = inputs;
   context.SideChainIndex = int(Input.size()) > InputChannels ? &sideChain : nullptr;
-  context.Outputs = outputs.data();
+  context.Outputs = outputs;
   context.FrameCount = &frames;
   context.BypassPacket = &bypass;
   context.MIDIInputNode = &MIDIIn;

@@ -11,6 +11,7 @@
 #include "tests/auaax/YAAXTestHost.h"
 #include "tests/auaax/YAUTestHost.h"
 #include "tests/auaax/YFormatTestFactory.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,44 @@ TEST_F(FormatProduct, FiftyInstancesComeAndGo)
     EXPECT_EQ(YPluginInstanceCount.load(), live + 2);
   }
   EXPECT_EQ(YPluginInstanceCount.load(), live);
+}
+
+// The audio thread's work allocates nothing: blocks with host automation and MIDI inside them.
+TEST_F(FormatProduct, BlocksAllocateNothing)
+{
+  YAUTestHost au;
+  OpenAU(au);
+  ASSERT_EQ(au.Initialize(44100), au::kNoErr);
+  YAAXTestHost aax;
+  OpenAAX(aax);
+  aax.MIDIIn.Packets.reserve(8);
+  auto feed = [&](int block) {
+    au.Input[0][0] = Signal(Frames, block * Frames, 440);
+    au.Input[0][1] = Signal(Frames, block * Frames, 660);
+    aax.Input = {au.Input[0][0], au.Input[0][1]};
+  };
+  for (int block = 0; block < 4; ++block)
+  {
+    feed(block);
+    ASSERT_EQ(au.Render(Frames), au::kNoErr);
+    aax.Process(Frames);
+  }
+  for (int block = 4; block < 8; ++block)
+  {
+    feed(block);
+    aax.MIDIIn.Packets.push_back({40, 3, {0xB0, 1, 90, 0}, false});
+    aax.Effect().UpdateParameterNormalizedValue("1", 0.25 * (block % 4), 0);
+    long allocations = 0;
+    {
+      YAllocationCounter counter;
+      au.Unit().SetParameter(1, au::kScope_Global, 0, 0.25f * float(block % 4), 77);
+      au.Unit().MIDIEvent(0xB0, 1, 90, 40);
+      ASSERT_EQ(au.Render(Frames), au::kNoErr);
+      aax.Process(Frames);
+      allocations = counter.GetCount();
+    }
+    EXPECT_EQ(allocations, 0) << block;
+  }
 }
 
 // One state document, four formats: what the VST 3 adapter saves loads through the Audio Unit
