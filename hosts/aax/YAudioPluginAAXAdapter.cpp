@@ -98,9 +98,9 @@ void YAudioPluginAAXAdapter::PreparePlugin()
     Controller()->GetInputStemFormat(&input);
     Controller()->GetOutputStemFormat(&output);
   }
-  InputChannels = std::min(aax::ChannelsOfStemFormat(input), Face->GetChannelsPerBus());
-  OutputChannels = std::min(aax::ChannelsOfStemFormat(output), Face->GetChannelsPerBus());
-  Face->SetChannelCounts(InputChannels, std::max(OutputChannels, 1));
+  InputChannels.store(std::min(aax::ChannelsOfStemFormat(input), Face->GetChannelsPerBus()));
+  OutputChannels.store(std::min(aax::ChannelsOfStemFormat(output), Face->GetChannelsPerBus()));
+  Face->SetChannelCounts(InputChannels.load(), std::max(OutputChannels.load(), 1));
   Face->InitProcessing();
   if (Controller() != nullptr)
     Controller()->SetSignalLatency(Face->GetLatency());
@@ -268,6 +268,8 @@ aax::Result YAudioPluginAAXAdapter::SetParameterNormalizedValue(const char* id, 
   return YGuarded("YAudioPluginAAXAdapter::SetParameterNormalizedValue", aax::kErr_NullObject, [&] {
     if (IsMasterBypass(id))
     {
+      if (YAAXParameter* parameter = FindParameter(id))
+        parameter->Value = value >= 0.5 ? 1.0 : 0.0;
       Face->SetBypass(value >= 0.5);
       return aax::kSuccess;
     }
@@ -480,7 +482,7 @@ void YAudioPluginAAXAdapter::Process(const YAAXAlgorithmContext& context)
   YAudioBlockView block(frames);
   if (inputBuses >= 1 && context.Inputs != nullptr)
   {
-    const int channels = std::min(InputChannels, 8);
+    const int channels = std::min(InputChannels.load(), 8);
     for (int c = 0; c < channels; ++c)
       inputs[0][c] = context.Inputs[c];
     block.SetInputBus(0, inputs[0], perBus);
@@ -494,7 +496,7 @@ void YAudioPluginAAXAdapter::Process(const YAAXAlgorithmContext& context)
     }
   }
   float* outputs[8] = {};
-  for (int c = 0; c < std::min(OutputChannels, 8); ++c)
+  for (int c = 0; c < std::min(OutputChannels.load(), 8); ++c)
     outputs[c] = context.Outputs[c];
   block.SetOutputBus(0, outputs, perBus);
   Face->ProcessBlock(block, true);

@@ -12,6 +12,7 @@
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "streams/memory/YMemoryStream.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,8 +82,9 @@ private:
   std::unique_ptr<YAudioPluginFace> Face; // owned
   int32_t BaseChunkCount = 0;
   mutable YMemoryStream ChunkStream;
-  int InputChannels = 0, OutputChannels = 0;
-  double LastPosition = 0;
+  // The host's stem channel counts: set on its main thread, read by the processing (atomic).
+  std::atomic<int> InputChannels{0}, OutputChannels{0};
+  double LastPosition = 0; // audio thread
   bool Constructed = false;
 
   YHostMIDIQueue OutgoingEvents;

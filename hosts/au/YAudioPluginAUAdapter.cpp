@@ -214,7 +214,7 @@ au::OSStatus YAudioPluginAUAdapter::GetProperty(au::Property id, au::Scope scope
         *static_cast<au::UInt32*>(data) = Face->IsBypassed() ? 1 : 0;
         return au::kNoErr;
       case au::kProperty_InPlaceProcessing:
-        *static_cast<au::UInt32*>(data) = InPlace ? 1 : 0;
+        *static_cast<au::UInt32*>(data) = InPlace.load() ? 1 : 0;
         return au::kNoErr;
       case au::kProperty_CocoaUI:
         *static_cast<au::CocoaViewInfo*>(data) = {LibraryLocation(), "YKestraneCocoaView"};
@@ -276,7 +276,7 @@ au::OSStatus YAudioPluginAUAdapter::SetProperty(au::Property id, au::Scope scope
       case au::kProperty_InPlaceProcessing:
         if (size < 4 || GetInputCount() == 0)
           return au::kErr_InvalidPropertyValue;
-        InPlace = *static_cast<const au::UInt32*>(data) != 0;
+        InPlace.store(*static_cast<const au::UInt32*>(data) != 0);
         return au::kNoErr;
       case au::kProperty_AUHostIdentifier:
       {
@@ -651,7 +651,8 @@ au::OSStatus YAudioPluginAUAdapter::Render(au::UInt32& actionFlags, const au::Ti
     }
 
     // 5-6. In place, and bypass.
-    if (InPlace && inputs > 0)
+    const bool inPlace = InPlace.load() && inputs > 0;
+    if (inPlace)
       for (int o = 0; o < outputs; ++o)
         GetOutput(au::UInt32(o))->UseBuffers(ActiveInputs[size_t(o % inputs)]->GetBufferList());
     if (Face->IsBypassed())
@@ -659,7 +660,7 @@ au::OSStatus YAudioPluginAUAdapter::Render(au::UInt32& actionFlags, const au::Ti
       for (int o = 0; o < outputs; ++o)
       {
         YAUElement* output = GetOutput(au::UInt32(o));
-        if (InPlace && inputs > 0)
+        if (inPlace)
           continue;
         output->PrepareBuffer(frames);
         for (au::UInt32 c = 0; c < output->GetChannelCount(); ++c)
@@ -699,7 +700,7 @@ au::OSStatus YAudioPluginAUAdapter::Render(au::UInt32& actionFlags, const au::Ti
       if (output->Format.FormatID != au::kFormat_LinearPCM ||
           (output->Format.FormatFlags & au::kFormatFlag_IsNonInterleaved) == 0)
         return au::kErr_FormatNotSupported;
-      if (!(InPlace && inputs > 0))
+      if (!inPlace)
         output->PrepareBuffer(frames);
       const int channels = std::min(int(output->GetChannelCount()), 8);
       for (int c = 0; c < channels; ++c)

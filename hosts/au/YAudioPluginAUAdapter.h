@@ -12,6 +12,7 @@
 #include "foundation/threads/YLock.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,8 +85,10 @@ private:
 
   std::unique_ptr<YAudioPluginFace> Face; // owned
 
-  bool InPlace = false;
-  std::vector<YAUElement*> ActiveInputs; // per input bus, the element read this block
+  // Set by the host's thread, read by the render (atomic).
+  std::atomic<bool> InPlace{false};
+  // Per input bus, the element read this block: sized by Initialize, then the render's.
+  std::vector<YAUElement*> ActiveInputs;
   std::vector<ChannelInfo> ChannelConfigurations;
   double LastPosition = 0;
   std::string PresetName = "Default";

@@ -98,6 +98,7 @@ protected:
   void NotifyEvent(au::EventType type, au::UInt32 parameter);
   const au::HostCallbacks& GetHostCallbacks() const { return Callbacks; }
   const au::HostIdentifier& GetHostIdentifier() const { return Host; }
+  // The host's MIDI output: set before rendering starts (the host's thread), read by the render.
   au::MIDIOutputCallbackStruct MIDIOutput;
 
 private:
