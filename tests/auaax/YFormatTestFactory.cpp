@@ -1,0 +1,57 @@
+#include "tests/auaax/YFormatTestFactory.h"
+
+#include "effect/YKestraneAudioEffectPlugin.h"
+#include "foundation/core/YException.h"
+#include "hosts/common/YPluginFactory.h"
+#include "hosts/common/YProductInfo.h"
+#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+
+#include <memory>
+
+std::atomic<int32_t> YPluginInstanceCount{0};
+
+namespace YFormatTestFactory
+{
+YTestAudioPlugin::Layout NextLayout;
+bool FailNextCreation = false;
+bool NextIsProduct = false;
+} // namespace YFormatTestFactory
+
+YAudioPlugin* YCreatePluginInstance()
+{
+  if (YFormatTestFactory::FailNextCreation)
+  {
+    YFormatTestFactory::FailNextCreation = false;
+    throw YException("The test plug-in was told to fail.");
+  }
+  if (YFormatTestFactory::NextIsProduct)
+  {
+    YFormatTestFactory::NextIsProduct = false;
+    auto product = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    if (!product->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
+                             YVector2DT<int>(100, 100)))
+      throw YException("The product could not be created.");
+    product->Version = YProductInfo::VersionText;
+    product->VersionNumber = YProductInfo::Version;
+    return product.release();
+  }
+  auto plugin = std::make_unique<YTestAudioPlugin>(YFormatTestFactory::NextLayout);
+  plugin->AcceptsMIDIInput = true;
+  plugin->GeneratesMIDIOutput = true;
+  return plugin.release();
+}
+
+YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat)
+{
+  YAudioPlugin* plugin = YCreatePluginInstance();
+  plugin->HostFormat = hostFormat;
+  plugin->HostAdapter = adapter;
+  YPluginInstanceCount.fetch_add(1);
+  return plugin;
+}
+
+void YDetachPluginInstance(YAudioPlugin* plugin)
+{
+  delete plugin;
+  YPluginInstanceCount.fetch_sub(1);
+}
