@@ -1,0 +1,19 @@
+#include "gui/standard/YStandardControls.h"
+
+#include "gui/controls/YXmlLoader.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YCheckBox.h"
+#include "gui/standard/YStatic.h"
+
+void YRegisterStandardControls()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    YXmlLoader& loader = YXmlLoader::Get();
+    loader.RegisterControl<YStatic>("static");
+    loader.RegisterControl<YLabel>("label");
+    loader.RegisterControl<YButton>("button");
+    loader.RegisterControl<YCheckBox>("checkbox");
+}
