@@ -145,3 +145,16 @@ void YStyle::PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags)
         drawer.AlignedTextOut(font, control->GetInnerRect(), text, flags,
                               GetColor(control, YStdColor::Text, control->GetVisualState()), YColorOp::Alphablend);
 }
+
+YRectT<int> YStyle::GetTrackerValueButtonRect(YControl*) { return {0, 0, -1, -1}; }
+
+double YStyle::GetTrackerValueAt(YControl* tracker, int x)
+{
+    // The travel runs between half a height in from either end.
+    YVector2DT<int> size = tracker->GetEffectiveSize();
+    int start = size.y / 2;
+    int end = size.x - 1 - size.y / 2;
+    if (end <= start)
+        return 0;
+    return static_cast<double>(x - start) / (end - start);
+}

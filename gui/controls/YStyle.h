@@ -55,6 +55,12 @@ public:
     // Paints the background and frame; false keeps the content from being painted.
     virtual bool PaintBackground(YControl* control, YDrawer& drawer);
 
+    // --- Standard controls (plain defaults; styles paint and place these themselves) ---
+    // The tracker's value box in control coordinates; empty when the style shows none.
+    virtual YRectT<int> GetTrackerValueButtonRect(YControl* tracker);
+    // The fraction (x - travel start) / (travel end - travel start) of a tracker, not clamped.
+    virtual double GetTrackerValueAt(YControl* tracker, int x);
+
 protected:
     // The control's caption in its inner rectangle (text flags of the drawer).
     void PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags);

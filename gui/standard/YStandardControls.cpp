@@ -3,6 +3,7 @@
 #include "gui/controls/YXmlLoader.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YKnob.h"
 #include "gui/standard/YStatic.h"
 
 void YRegisterStandardControls()
@@ -16,4 +17,8 @@ void YRegisterStandardControls()
     loader.RegisterControl<YLabel>("label");
     loader.RegisterControl<YButton>("button");
     loader.RegisterControl<YCheckBox>("checkbox");
+    loader.RegisterControl<YTracker>("tracker");
+    loader.RegisterControl<YKnob>("knob");
+    loader.RegisterControl<YRotator>("rotator");
+    loader.RegisterControl<YValueButton>("valuebutton");
 }
