@@ -4,6 +4,7 @@
 #include "graphics/drawing/YDrawer.h"
 #include "graphics/fonts/YFont.h"
 #include "gui/controls/YControl.h"
+#include "gui/standard/YScrollBar.h"
 
 YStyle::YStyle() = default;
 
@@ -158,3 +159,22 @@ double YStyle::GetTrackerValueAt(YControl* tracker, int x)
         return 0;
     return static_cast<double>(x - start) / (end - start);
 }
+
+void YStyle::ScrollBarMouse(YScrollBar* bar, YWindowMessage& message)
+{
+    bar->HandleMouse(GetScrollBarArrowLength(bar), message);
+}
+
+YStdCursor YStyle::ScrollBarHitTest(YScrollBar* bar, const YVector2DT<int>& point)
+{
+    return bar->HitTest(GetScrollBarArrowLength(bar), point);
+}
+
+// Square arrow zones as thick as the bar.
+int YStyle::GetScrollBarArrowLength(YScrollBar* bar)
+{
+    YVector2DT<int> size = bar->GetEffectiveSize();
+    return bar->IsHorizontal() ? size.y : size.x;
+}
+
+int YStyle::GetScrollBarMinimalThumb(YScrollBar*) { return 8; }

@@ -13,6 +13,7 @@
 class YControl;
 class YDrawer;
 class YFont;
+class YScrollBar;
 struct YWindowMessage;
 
 class YStyle : public YObject {
@@ -60,6 +61,12 @@ public:
     virtual YRectT<int> GetTrackerValueButtonRect(YControl* tracker);
     // The fraction (x - travel start) / (travel end - travel start) of a tracker, not clamped.
     virtual double GetTrackerValueAt(YControl* tracker, int x);
+    // A scroll bar's mouse message and cursor, handed back to the bar with the style's arrow length.
+    virtual void ScrollBarMouse(YScrollBar* bar, YWindowMessage& message);
+    virtual YStdCursor ScrollBarHitTest(YScrollBar* bar, const YVector2DT<int>& point);
+    // The length of a scroll bar's arrow zones and its minimal thumb length.
+    virtual int GetScrollBarArrowLength(YScrollBar* bar);
+    virtual int GetScrollBarMinimalThumb(YScrollBar* bar);
 
 protected:
     // The control's caption in its inner rectangle (text flags of the drawer).

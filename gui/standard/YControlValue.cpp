@@ -8,6 +8,7 @@
 #include "gui/values/YValue.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -4,6 +4,7 @@
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YKnob.h"
+#include "gui/standard/YScrollBar.h"
 #include "gui/standard/YStatic.h"
 
 void YRegisterStandardControls()
@@ -21,4 +22,6 @@ void YRegisterStandardControls()
     loader.RegisterControl<YKnob>("knob");
     loader.RegisterControl<YRotator>("rotator");
     loader.RegisterControl<YValueButton>("valuebutton");
+    loader.RegisterControl<YScrollBar>("scrollbar");
+    loader.RegisterControl<YZoomer>("zoomer");
 }
