@@ -21,6 +21,8 @@ int YStyle::GetMetric(YStdMetric metric)
     switch (metric) {
     case YStdMetric::DefLayoutSpace:
     case YStdMetric::DefGridLayoutSpace:
+    case YStdMetric::HSplitterSize:
+    case YStdMetric::VSplitterSize:
         return 4;
     default:
         return 0;
@@ -178,3 +180,10 @@ int YStyle::GetScrollBarArrowLength(YScrollBar* bar)
 }
 
 int YStyle::GetScrollBarMinimalThumb(YScrollBar*) { return 8; }
+
+void YStyle::PaintSplitter(YControl* splitter, YDrawer& drawer, const YRectT<int>& rect, int, bool highlighted)
+{
+    YColor color = GetColor(splitter, YStdColor::Shape, splitter->GetVisualState());
+    color.A = static_cast<uint8_t>(highlighted ? color.A : color.A / 3);
+    drawer.FillRectangle(rect, color, YColorOp::Alphablend);
+}

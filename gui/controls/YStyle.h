@@ -67,6 +67,9 @@ public:
     // The length of a scroll bar's arrow zones and its minimal thumb length.
     virtual int GetScrollBarArrowLength(YScrollBar* bar);
     virtual int GetScrollBarMinimalThumb(YScrollBar* bar);
+    // A splitter's divider band: kind 1 between rows, 2 between columns.
+    virtual void PaintSplitter(YControl* splitter, YDrawer& drawer, const YRectT<int>& rect, int kind,
+                               bool highlighted);
 
 protected:
     // The control's caption in its inner rectangle (text flags of the drawer).

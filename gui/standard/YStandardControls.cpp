@@ -5,6 +5,7 @@
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YScrollBar.h"
+#include "gui/standard/YSplitter.h"
 #include "gui/standard/YStatic.h"
 
 void YRegisterStandardControls()
@@ -24,4 +25,5 @@ void YRegisterStandardControls()
     loader.RegisterControl<YValueButton>("valuebutton");
     loader.RegisterControl<YScrollBar>("scrollbar");
     loader.RegisterControl<YZoomer>("zoomer");
+    loader.RegisterControl<YSplitter>("splitter");
 }
