@@ -17,6 +17,8 @@ void YRegisterStandardControls()
     YXmlLoader& loader = YXmlLoader::Get();
     loader.RegisterControl<YStatic>("static");
     loader.RegisterControl<YLabel>("label");
+    loader.RegisterControl<YStaticMultiLine>("multilinestatic");
+    loader.RegisterControl<YPanel>("panel");
     loader.RegisterControl<YButton>("button");
     loader.RegisterControl<YCheckBox>("checkbox");
     loader.RegisterControl<YTracker>("tracker");
