@@ -339,6 +339,9 @@ void YZoomer::CreateBar(int orientation)
     Horizontal = orientation == 1;
     Bar = new YScrollBar(this, "ScrollBar", orientation, 0, 100, 0, 10, 1);
     SetClientControl(Bar);
+    // At least a thin bar where the style gives it no size.
+    YSize minimal = Bar->GetMinimalClientSize();
+    Bar->SetMinimalClientSize({std::max(minimal.x, 12), std::max(minimal.y, 12)});
     Bar->SetFlag(YFlagUseParentHelp);
     Bar->OnChange.AddHandler(this, &YZoomer::OnScrollBarChange);
 }

@@ -10,10 +10,6 @@
 
 void YRegisterStandardControls()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
     YXmlLoader& loader = YXmlLoader::Get();
     loader.RegisterControl<YStatic>("static");
     loader.RegisterControl<YLabel>("label");
