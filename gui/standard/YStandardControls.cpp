@@ -3,6 +3,7 @@
 #include "gui/controls/YXmlLoader.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YEdit.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YSplitter.h"
@@ -17,6 +18,7 @@ void YRegisterStandardControls()
     loader.RegisterControl<YPanel>("panel");
     loader.RegisterControl<YButton>("button");
     loader.RegisterControl<YCheckBox>("checkbox");
+    loader.RegisterControl<YEdit>("edit");
     loader.RegisterControl<YTracker>("tracker");
     loader.RegisterControl<YKnob>("knob");
     loader.RegisterControl<YRotator>("rotator");
