@@ -722,6 +722,9 @@ bool YEdit::OnMessage(YWindowMessage& message)
     case YMsgCharacter: {
         YTreeLockGuard hold(this, false);
         unsigned short c = static_cast<unsigned short>(message.character);
+        // Control characters come back as their key presses (Return, Tab, Backspace).
+        if (c < 32)
+            return false;
         if (!ReadOnly && Text.GetLength() < MaxLength && c >= 32 && Filter->Accept(&c))
             InsertChar(c);
         return true;
