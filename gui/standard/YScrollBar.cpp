@@ -357,6 +357,8 @@ YButton* YZoomer::CreateZoomButton(const YString& name, YStdIcon icon, void (YZo
     button->SetFlag(YFlagUseParentHelp);
     button->SetFlag(YFlagTabStop, false);
     button->SetLayoutPlacement(0);
+    YSize minimal = button->GetMinimalClientSize();
+    button->SetMinimalClientSize({std::max(minimal.x, 12), std::max(minimal.y, 12)});
     YLayout* layout = Horizontal ? static_cast<YLayout*>(new YLayoutRight(this)) : new YLayoutBottom(this);
     layout->AddControl(button);
     return button;

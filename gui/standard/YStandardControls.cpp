@@ -6,6 +6,7 @@
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YScrollBar.h"
+#include "gui/standard/YSelector.h"
 #include "gui/standard/YSplitter.h"
 #include "gui/standard/YStatic.h"
 
@@ -23,6 +24,7 @@ void YRegisterStandardControls()
     loader.RegisterControl<YKnob>("knob");
     loader.RegisterControl<YRotator>("rotator");
     loader.RegisterControl<YValueButton>("valuebutton");
+    loader.RegisterControl<YSwitcher>("switcher");
     loader.RegisterControl<YScrollBar>("scrollbar");
     loader.RegisterControl<YZoomer>("zoomer");
     loader.RegisterControl<YSplitter>("splitter");
