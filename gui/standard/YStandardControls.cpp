@@ -3,7 +3,9 @@
 #include "gui/controls/YXmlLoader.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YComboEdit.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YMenu.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YSelector.h"
@@ -20,6 +22,15 @@ void YRegisterStandardControls()
     loader.RegisterControl<YButton>("button");
     loader.RegisterControl<YCheckBox>("checkbox");
     loader.RegisterControl<YEdit>("edit");
+    loader.RegisterControl<YComboEdit>("comboedit");
+    loader.RegisterControl<YMenuBar>("menubar");
+    // Read by the combo edit and the menu bar themselves.
+    static bool skipped = false;
+    if (!skipped) {
+        loader.RegisterSkipped("items");
+        loader.RegisterSkipped("item");
+        skipped = true;
+    }
     loader.RegisterControl<YTracker>("tracker");
     loader.RegisterControl<YKnob>("knob");
     loader.RegisterControl<YRotator>("rotator");

@@ -1,0 +1,227 @@
+#include "YStandardTestSupport.h"
+
+#include "graphics/bitmaps/YBitmap.h"
+#include "gui/controls/YStyle.h"
+#include "gui/standard/YComboEdit.h"
+#include "gui/standard/YMenu.h"
+#include "streams/xml/YXmlItem.h"
+
+namespace {
+
+// The base style with the menu bar's cell metrics.
+class MenuBarStyle : public YStyle {
+public:
+    int GetMetric(YStdMetric metric) override
+    {
+        switch (metric) {
+        case YStdMetric::MenuBarLeftSize:
+        case YStdMetric::MenuBarRightSize:
+            return 4;
+        case YStdMetric::MenuBarOverlapSize:
+            return 2;
+        default:
+            return YStyle::GetMetric(metric);
+        }
+    }
+};
+
+YContent Block(int width)
+{
+    YContent content;
+    content.Edit().SetOwnedBitmap(std::make_unique<YBitmap>(YVector2DT<int>{width, 12}));
+    return content;
+}
+
+} // namespace
+
+TEST_F(YGuiTest, AHundredItemsOnATwentyRowScreenOpenInFiveColumns)
+{
+    YMenu menu;
+    for (int i = 0; i < 100; i++)
+        menu.AddItem(std::make_unique<YMenuItem>(YString("Item ") + YString::FromInteger(i), -1, i));
+    int w = 0;
+    int h = 0;
+    menu.GetContentSize(w, h);
+    int row = menu.GetRowHeight();
+    System->SetDesktopRect({0, 0, 1919, 20 * row - 1});
+    menu.SetColumnCount(1);
+    menu.GetContentSize(w, h);
+    EXPECT_EQ(menu.GetColumnCount(), 5);
+    EXPECT_EQ(h, 20 * row);
+    // Rows fill left to right.
+    EXPECT_EQ(menu.GetItemRect(1).y1, menu.GetItemRect(0).y1);
+    EXPECT_GT(menu.GetItemRect(1).x1, menu.GetItemRect(0).x1);
+    EXPECT_EQ(menu.GetItemRect(5).y1, menu.GetItemRect(0).y1 + row);
+}
+
+TEST_F(YGuiTest, ASetColumnCountIsTheLeastAMenuUses)
+{
+    YMenu menu;
+    for (int i = 0; i < 3; i++)
+        menu.AddItem(std::make_unique<YMenuItem>("Entry", -1, i));
+    menu.SetColumnCount(2);
+    int w = 0;
+    int h = 0;
+    menu.GetContentSize(w, h);
+    EXPECT_EQ(menu.GetColumnCount(), 2);
+    menu.AddSeparator();
+    EXPECT_EQ(menu.GetItemCount(), 4);
+    YMenu empty;
+    empty.AddSeparator();
+    EXPECT_EQ(empty.GetItemCount(), 0);
+}
+
+TEST_F(YGuiTest, EscapeTwoSubMenusDeepClosesTheWholeChain)
+{
+    YMenu root;
+    auto* middle = new YMenu();
+    auto* deepest = new YMenu();
+    deepest->AddItem(std::make_unique<YMenuItem>("Leaf", -1, 7));
+    middle->AddItem(std::make_unique<YMenuItem>("Deeper", -1, 5));
+    middle->GetItem(0)->SubMenu = deepest;
+    middle->GetItem(0)->OwnsSubMenu = true;
+    root.AddItem(std::make_unique<YMenuItem>("Open", -1, 3));
+    root.GetItem(0)->SubMenu = middle;
+    root.GetItem(0)->OwnsSubMenu = true;
+    System->SetModalScript([&](YControl*, int iteration) {
+        YWindowMessage key;
+        key.type = YMsgKeyDown;
+        if (iteration == 0) {
+            key.key = YKeyRight;
+            root.ProcessMessage(key);
+            ASSERT_EQ(root.GetOpenSubMenu(), middle);
+            middle->ProcessMessage(key);
+            ASSERT_EQ(middle->GetOpenSubMenu(), deepest);
+            EXPECT_TRUE(System->IsVisible(deepest));
+            key.key = YKeyEscape;
+            deepest->ProcessMessage(key);
+        }
+    });
+    EXPECT_EQ(root.ShowModal(nullptr), 2);
+    EXPECT_EQ(root.GetResult(), -1);
+    EXPECT_EQ(root.GetChosenItem(), nullptr);
+    EXPECT_FALSE(System->IsVisible(middle));
+    EXPECT_FALSE(System->IsVisible(deepest));
+}
+
+TEST_F(YGuiTest, AChoiceInASubMenuIsTheRootsResult)
+{
+    YMenu root;
+    auto* sub = new YMenu();
+    sub->AddItem(std::make_unique<YMenuItem>("First", -1, 10));
+    sub->AddItem(std::make_unique<YMenuItem>("Second", -1, 11));
+    root.AddItem(std::make_unique<YMenuItem>("Sub", -1, 1));
+    root.GetItem(0)->SubMenu = sub;
+    root.GetItem(0)->OwnsSubMenu = true;
+    YEventLog log;
+    sub->GetItem(1)->SelectEvent.AddHandler(&log, &YEventLog::OnChange);
+    System->SetModalScript([&](YControl*, int iteration) {
+        if (iteration != 0)
+            return;
+        // Return on a row with a sub-menu opens it and chooses nothing.
+        YWindowMessage key;
+        key.type = YMsgKeyDown;
+        key.key = YKeyReturn;
+        root.ProcessMessage(key);
+        ASSERT_EQ(root.GetOpenSubMenu(), sub);
+        key.key = YKeyDown;
+        sub->ProcessMessage(key);
+        key.key = YKeyReturn;
+        sub->ProcessMessage(key);
+    });
+    EXPECT_EQ(root.ShowModal(nullptr), 1);
+    EXPECT_EQ(root.GetResult(), 11);
+    EXPECT_EQ(root.GetChosenItem(), sub->GetItem(1));
+    System->Pump();
+    EXPECT_EQ(log.Entries.size(), 1u);
+}
+
+TEST_F(YGuiTest, MenuBarCellsOverlapByTheStyleMetrics)
+{
+    MenuBarStyle style;
+    YMenuBar* bar = nullptr;
+    YTestPanel panel([&](YControl* w, YLayout* l) {
+        w->SetStyle(&style);
+        bar = new YMenuBar(w, "bar");
+        for (int width : {40, 60, 50}) {
+            auto* menu = new YMenu();
+            menu->AddItem(std::make_unique<YMenuItem>("Entry", -1, width));
+            bar->AddItem(std::make_unique<YMenuBar::Item>(Block(width), menu, true, true));
+        }
+        l->AddControl(bar);
+    });
+    int w = 0;
+    int h = 0;
+    bar->GetContentSize(w, h);
+    EXPECT_EQ(w, 170);
+    EXPECT_EQ(bar->GetItemCell(1).x1 - bar->GetItemCell(0).x1, 46);
+    // Two presses open and close the drop-down; the item stays highlighted.
+    YRectT<int> rect = bar->GetRectInWindow();
+    YRectT<int> cell = bar->GetItemCell(1);
+    int x = rect.x1 + (cell.x1 + cell.x2) / 2;
+    int y = (rect.y1 + rect.y2) / 2;
+    YMenu* drop = bar->GetItem(1)->SubMenu;
+    System->InjectMouse(panel.Window.get(), YMsgLeftDown, x, y);
+    System->InjectMouse(panel.Window.get(), YMsgLeftUp, x, y);
+    EXPECT_TRUE(bar->IsInMenuMode());
+    EXPECT_TRUE(System->IsVisible(drop));
+    // Escape in the drop-down: no menu event, the item stays highlighted.
+    YEventLog log;
+    YWindowMessage key;
+    key.type = YMsgKeyDown;
+    key.key = YKeyEscape;
+    drop->ProcessMessage(key);
+    EXPECT_FALSE(bar->IsInMenuMode());
+    EXPECT_FALSE(System->IsVisible(drop));
+    EXPECT_EQ(bar->GetCurrent(), 1);
+    System->InjectMouse(panel.Window.get(), YMsgLeftDown, x, y);
+    System->InjectMouse(panel.Window.get(), YMsgLeftUp, x, y);
+    EXPECT_TRUE(System->IsVisible(drop));
+    System->InjectMouse(panel.Window.get(), YMsgLeftDown, x, y);
+    System->InjectMouse(panel.Window.get(), YMsgLeftUp, x, y);
+    EXPECT_FALSE(System->IsVisible(drop));
+    EXPECT_EQ(bar->GetCurrent(), 1);
+    panel.Window->SetStyle(nullptr);
+}
+
+TEST_F(YGuiTest, AComboEditChoiceSetsTheTextAlsoWhenOnlyItsCaseDiffers)
+{
+    YRegisterStandardControls();
+    YComboEdit* combo = nullptr;
+    YTestPanel panel([&](YControl* w, YLayout* l) {
+        combo = new YComboEdit(w, "combo", "b");
+        combo->SetMinimalClientSize({120, 20});
+        l->AddControl(combo);
+    });
+    YXmlItem element("comboedit");
+    YXmlItem* items = element.AddSubItem("items");
+    for (const char* text : {"A", "B", "C"})
+        items->AddSubItem("item")->SetAttribute("text", text);
+    combo->LoadXML(element);
+    YMenu* menu = combo->GetMenu();
+    ASSERT_EQ(menu->GetItemCount(), 3);
+    combo->SetFocus();
+    System->InjectKey(panel.Window.get(), YKeyDown);
+    EXPECT_TRUE(System->IsVisible(menu));
+    menu->SetCurrent(1);
+    YWindowMessage key;
+    key.type = YMsgKeyDown;
+    key.key = YKeyReturn;
+    menu->ProcessMessage(key);
+    System->Pump();
+    EXPECT_EQ(combo->GetText(), YString("B"));
+    // Closing without a choice keeps the text.
+    combo->ShowMenu();
+    key.key = YKeyEscape;
+    menu->ProcessMessage(key);
+    System->Pump();
+    EXPECT_EQ(combo->GetText(), YString("B"));
+    // Reading the items again replaces them.
+    YXmlItem again("comboedit");
+    again.AddSubItem("items")->AddSubItem("item")->SetAttribute("text", "Only");
+    combo->LoadXML(again);
+    EXPECT_EQ(menu->GetItemCount(), 1);
+    YXmlItem broken("comboedit");
+    broken.AddSubItem("items")->AddSubItem("item");
+    EXPECT_THROW(combo->LoadXML(broken), YException);
+}
