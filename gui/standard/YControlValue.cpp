@@ -5,6 +5,7 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/controls/YXmlLoader.h"
+#include "gui/standard/YMenu.h"
 #include "gui/values/YValue.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -40,6 +41,7 @@ YControlValue::YControlValue(YControl* parent, const YString& name, YValue* valu
 
 YControlValue::~YControlValue()
 {
+    ValueMenu.reset();
     if (GetFlag(YFlagValueOwnValue))
         delete Value;
     if (GetFlag(YFlagValueOwnMaximum))
@@ -220,9 +222,37 @@ void YControlValue::ChooseStep(int index)
 
 void YControlValue::ShowValueMenu()
 {
-    if (!IsDiscrete() || !GetFlag(YFlagValueMenuAllowed) || !Prompt)
+    if (!IsDiscrete() || !GetFlag(YFlagValueMenuAllowed))
         return;
-    Prompt->ChoosePosition(this, Value->GetStepCount(), GetCurrentStep(*Value));
+    int count = Value->GetStepCount();
+    int current = GetCurrentStep(*Value);
+    if (Prompt) {
+        Prompt->ChoosePosition(this, count, current);
+        return;
+    }
+    // The plain menu of positions, the current one bold and red.
+    auto menu = std::make_unique<YMenu>(nullptr, YString());
+    for (int i = 0; i < count; i++) {
+        YContent content("", 24);
+        YContentData& data = content.Edit();
+        data.SetText(Value->FormatStepText(i));
+        if (i == current) {
+            data.Font = static_cast<int32_t>(YStdFont::Bold);
+            data.ColorIndex = static_cast<int32_t>(YStdColor::Red);
+        }
+        menu->AddItem(std::make_unique<YMenuItem>(content, i));
+    }
+    if (count > 32)
+        menu->SetColumnCount(count / 32);
+    menu->OnClose.AddHandler(this, &YControlValue::OnValueMenuClose);
+    ValueMenu = std::move(menu);
+    ValueMenu->Show(this);
+}
+
+void YControlValue::OnValueMenuClose(YOnNotifyParams*)
+{
+    if (ValueMenu && ValueMenu->GetResult() >= 0 && Value)
+        ChooseStep(static_cast<int>(ValueMenu->GetResult()));
 }
 
 void YControlValue::EditValueAsText(bool maximum)

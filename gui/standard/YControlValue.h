@@ -7,7 +7,10 @@
 
 #include "gui/standard/YControlContent.h"
 
+#include <memory>
+
 class YControlValue;
+class YMenu;
 class YValue;
 
 // Asks the user for a value's text or discrete position. The dialogs area installs the real
@@ -94,11 +97,14 @@ protected:
         int32_t* Counter;
     };
     YValue* Target(bool maximum) const { return maximum ? Maximum : Value; }
+    void OnValueMenuClose(YOnNotifyParams*);
 
     YValue* Value = nullptr;
     YValue* Maximum = nullptr;
     uint8_t ValueBarAlpha = 0;
     int32_t* BusyCounter = nullptr;
+    // The last plain menu of positions.
+    std::unique_ptr<YMenu> ValueMenu;
 };
 
 class YControlValueVerticalDragging : public YControlValue {

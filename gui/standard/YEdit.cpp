@@ -10,6 +10,7 @@
 #include "gui/controls/YStyle.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YClipboard.h"
+#include "gui/standard/YMenu.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YXmlNumbers.h"
 #include "streams/xml/YXmlItem.h"
@@ -43,7 +44,11 @@ YEdit::YEdit(YControl* parent, const YString& name, const YString& text)
     }
 }
 
-YEdit::~YEdit() { StopTimer(); }
+YEdit::~YEdit()
+{
+    StopTimer();
+    ContextMenu.reset();
+}
 
 YMultiLineEdit::YMultiLineEdit(YControl* parent, const YString& name, const YString& text) : YEdit(parent, name, text)
 {
@@ -282,6 +287,29 @@ void YEdit::OnMenuCommand(int id)
     }
     InvalidateVisibleArea();
     PostOnChange();
+}
+
+void YEdit::ShowContextMenu()
+{
+    auto menu = std::make_unique<YMenu>(nullptr, YString());
+    static const char* const texts[] = {"Copy", "Paste", "Cut", "Clear"};
+    static const YStdIcon icons[] = {YStdIcon::ClipboardCopy, YStdIcon::ClipboardPaste, YStdIcon::Delete,
+                                     YStdIcon::Eraser};
+    std::vector<bool> enabled = GetMenuItemStates();
+    for (int i = 0; i < 4; i++) {
+        auto item = std::make_unique<YMenuItem>(YTranslateMessage(texts[i]), static_cast<int>(icons[i]), i);
+        item->Enabled = enabled[i];
+        menu->AddItem(std::move(item));
+    }
+    menu->OnClose.AddHandler(this, &YEdit::OnContextMenuClose);
+    ContextMenu = std::move(menu);
+    ContextMenu->Show(this);
+}
+
+void YEdit::OnContextMenuClose(YOnNotifyParams*)
+{
+    if (ContextMenu && ContextMenu->GetResult() >= 0)
+        OnMenuCommand(static_cast<int>(ContextMenu->GetResult()));
 }
 
 void YEdit::AfterDeletion()
@@ -715,6 +743,9 @@ bool YEdit::OnMessage(YWindowMessage& message)
             return true;
         }
         break;
+    case YMsgRightUp:
+        ShowContextMenu();
+        return true;
     case YMsgWheel:
         if (MultiLine)
             return VerticalBar->ProcessMessage(message) != 0;

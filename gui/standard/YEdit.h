@@ -8,8 +8,10 @@
 #include "foundation/time/YTimer.h"
 #include "gui/controls/YControl.h"
 
+#include <memory>
 #include <vector>
 
+class YMenu;
 class YScrollBar;
 class YFont;
 namespace YCharFilter {
@@ -70,6 +72,9 @@ public:
     // Whether each context-menu item (MenuCommand order) is enabled now.
     std::vector<bool> GetMenuItemStates() const;
     void OnMenuCommand(int id);
+    // Opens the context menu of clipboard commands at the pointer.
+    void ShowContextMenu();
+    YMenu* GetContextMenu() const { return ContextMenu.get(); }
 
     void LayoutLines();
     int GetCursorLine() const;
@@ -86,6 +91,7 @@ protected:
     void EnsureCursorVisible();
     void SetHorizontalScroll(int scroll);
     void OnScroll(YOnNotifyParams*);
+    void OnContextMenuClose(YOnNotifyParams*);
     void StartCaret();
     void StopCaret();
     // The Shift rule: extend the selection with Shift, else clear it.
@@ -122,6 +128,7 @@ protected:
     bool MultiLine = false;
     bool CenterText = false;
     bool ClipboardCommands = true;
+    std::unique_ptr<YMenu> ContextMenu;
 };
 
 class YMultiLineEdit : public YEdit {

@@ -2,7 +2,10 @@
 
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YStyle.h"
+#include "gui/standard/YClipboard.h"
 #include "gui/standard/YComboEdit.h"
+#include "gui/standard/YKnob.h"
+#include "gui/values/YValueNumber.h"
 #include "gui/standard/YMenu.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -224,4 +227,60 @@ TEST_F(YGuiTest, AComboEditChoiceSetsTheTextAlsoWhenOnlyItsCaseDiffers)
     YXmlItem broken("comboedit");
     broken.AddSubItem("items")->AddSubItem("item");
     EXPECT_THROW(combo->LoadXML(broken), YException);
+}
+
+TEST_F(YGuiTest, TheEditsContextMenuCutsThroughTheClipboard)
+{
+    YEdit* edit = nullptr;
+    YTestPanel panel([&](YControl* w, YLayout* l) {
+        edit = new YEdit(w, "edit", "one two");
+        edit->SetMinimalClientSize({120, 20});
+        l->AddControl(edit);
+    });
+    edit->SetCursorPos(3);
+    edit->SetSelection(3, 7);
+    YRectT<int> rect = edit->GetRectInWindow();
+    System->InjectMouse(panel.Window.get(), YMsgRightDown, rect.x1 + 5, rect.y1 + 5);
+    System->InjectMouse(panel.Window.get(), YMsgRightUp, rect.x1 + 5, rect.y1 + 5);
+    YMenu* menu = edit->GetContextMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetItemCount(), 4);
+    EXPECT_TRUE(menu->GetItem(YEdit::MenuCut)->Enabled);
+    menu->SetCurrent(YEdit::MenuCut);
+    YWindowMessage key;
+    key.type = YMsgKeyDown;
+    key.key = YKeyReturn;
+    menu->ProcessMessage(key);
+    System->Pump();
+    EXPECT_EQ(edit->GetText(), YString("one"));
+    EXPECT_EQ(YClipboard::GetText(), YString(" two"));
+}
+
+TEST_F(YGuiTest, AValueControlOffersItsPositionsInAPlainMenu)
+{
+    int number = 1;
+    YKnob* knob = nullptr;
+    YTestPanel panel([&](YControl* w, YLayout* l) {
+        knob = new YKnob(w, "k", new YValueNumber<int, int, 1, 0>(YLinkedValue<int>(&number), 0, 4), true);
+        knob->SetMinimalClientSize({120, 30});
+        l->AddControl(knob);
+    });
+    YRectT<int> rect = knob->GetRectInWindow();
+    int y = (rect.y1 + rect.y2) / 2;
+    System->InjectMouse(panel.Window.get(), YMsgLeftDown, rect.x2 - 2, y);
+    System->InjectMouse(panel.Window.get(), YMsgLeftUp, rect.x2 - 2, y);
+    YMenu* menu = nullptr;
+    for (YControl* window : Windows->GetWindowList())
+        if (auto* found = dynamic_cast<YMenu*>(window))
+            if (System->IsVisible(found))
+                menu = found;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetItemCount(), 5);
+    menu->SetCurrent(3);
+    YWindowMessage key;
+    key.type = YMsgKeyDown;
+    key.key = YKeyReturn;
+    menu->ProcessMessage(key);
+    System->Pump();
+    EXPECT_EQ(number, 3);
 }
