@@ -24,6 +24,9 @@ int YStyle::GetMetric(YStdMetric metric)
     case YStdMetric::HSplitterSize:
     case YStdMetric::VSplitterSize:
         return 4;
+    case YStdMetric::MenuBarLeftSize:
+    case YStdMetric::MenuBarRightSize:
+        return 6;
     default:
         return 0;
     }

@@ -4,6 +4,10 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YComboEdit.h"
+#include "gui/standard/YEdit.h"
+#include "gui/standard/YMenu.h"
+#include "gui/standard/YSelector.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YSplitter.h"
@@ -60,10 +64,20 @@ YControlGallery::YControlGallery(int rows) : YWindow(nullptr, "Gallery", "Contro
     auto* header = new YPanelGradientRed(this, "header", YContent("Standard controls", 24));
     header->SetLayoutRatio({100, 0});
     layout->AddControl(header);
+    auto* menuBar = new YMenuBar(this, "menubar");
+    for (const char* title : {"File", "Edit", "Help"}) {
+        auto* menu = new YMenu();
+        menu->AddItem(std::make_unique<YMenuItem>("Open", -1, 1));
+        menuBar->AddItem(std::make_unique<YMenuBar::Item>(YContent(title, 25), menu, true, true));
+    }
+    menuBar->SetLayoutRatio({100, 0});
+    (new YLayoutTop(this))->AddControl(menuBar);
     YLayout* bottom = new YLayoutBottom(this);
 
     auto* splitter = new YSplitter(this, "splitter", true);
-    auto* grid = new YLayoutGrid(this, 4, 0);
+    YLayout* grid = nullptr;
+    auto* gridLayout = new YLayoutGrid(this, 4, 0);
+    grid = gridLayout;
     auto label = [&](const char* text) {
         auto* l = new YLabel(this, "l", YContent(text, 24));
         grid->AddControl(l);
@@ -117,6 +131,31 @@ YControlGallery::YControlGallery(int rows) : YWindow(nullptr, "Gallery", "Contro
     auto* valueButton = new YValueButton(this, "vb", new YIntValue(YLinkedValue<int>(&Numbers[6]), 0, 100), true);
     valueButton->SetMinimalClientSize({80, 20});
     grid->AddControl(valueButton);
+
+    label("Edits");
+    auto* edit = new YEdit(this, "edit", "Rotor speed");
+    edit->SetMinimalClientSize({120, 18});
+    grid->AddControl(edit);
+    auto* combo = new YComboEdit(this, "combo", "Chorale");
+    combo->SetItems({"Chorale", "Tremolo", "Stop"});
+    combo->SetMinimalClientSize({120, 18});
+    grid->AddControl(combo);
+    auto* hint = new YEdit(this, "hint");
+    hint->SetHintText("Type a name");
+    hint->SetMinimalClientSize({120, 18});
+    grid->AddControl(hint);
+
+    label("Choices");
+    Numbers[7] = 1;
+    auto* switcher = new YSwitcher(this, "switcher", new YIntValue(YLinkedValue<int>(&Numbers[7]), 0, 3), true);
+    switcher->SetMinimalClientSize({100, 18});
+    grid->AddControl(switcher);
+    Numbers[8] = 2;
+    auto* selector = new YSelector(this, "selector", new YIntValue(YLinkedValue<int>(&Numbers[8]), 0, 3), true);
+    selector->SetMinimalClientSize({160, 18});
+    grid->AddControl(selector);
+    auto* link = new YStaticLink(this, "link", "https://example.com");
+    grid->AddControl(link);
 
     label("Scrolling");
     auto* bar = new YScrollBar(this, "bar", 1, 0, 99, 30, 20, 1);
