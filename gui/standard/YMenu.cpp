@@ -83,6 +83,9 @@ YMenu::YMenu(YControl* owner, const YString& name) : YControl(nullptr, name)
 
 YMenu::~YMenu()
 {
+    // A menu-bar item forgets its drop-down, whoever destroys it.
+    if (BarItemPointer)
+        *BarItemPointer = nullptr;
     if (OpenSub)
         OpenSub->ParentMenu = nullptr;
     if (ParentMenu && ParentMenu->OpenSub == this)
@@ -468,8 +471,18 @@ bool YMenu::OnMessage(YWindowMessage& message)
 
 // --- Menu bar ---
 
+YMenuBar::Item::Item(const YContent& content, YMenu* menu, bool owns, bool enabled)
+    : Content(content), SubMenu(menu), Owns(owns), Enabled(enabled)
+{
+    if (SubMenu)
+        SubMenu->SetBarItem(&SubMenu);
+}
+
 YMenuBar::Item::~Item()
 {
+    if (!SubMenu)
+        return;
+    SubMenu->SetBarItem(nullptr);
     if (Owns)
         delete SubMenu;
 }

@@ -72,6 +72,9 @@ public:
     // Hides the menu and every menu of its open chain.
     void HideChain();
 
+    // The menu-bar item that shows this menu as its drop-down; told when the menu is destroyed.
+    void SetBarItem(YMenu** itemPointer) { BarItemPointer = itemPointer; }
+
     int64_t GetResult() const { return Result; }
     YMenuItem* GetChosenItem() const { return Chosen; }
     void ResetResult()
@@ -95,6 +98,7 @@ private:
     YMenu* ParentMenu = nullptr;
     YControl* OwnerControl = nullptr;
     int32_t ArrowGap = 12;
+    YMenu** BarItemPointer = nullptr;
 };
 
 // The parameters of a menu bar's command: the bar, the drop-down (null for a command item of
@@ -111,11 +115,10 @@ struct YOnMenuParams : YEventParams {
 class YMenuBar : public YControl {
 public:
     struct Item {
-        Item(const YContent& content, YMenu* menu, bool owns, bool enabled)
-            : Content(content), SubMenu(menu), Owns(owns), Enabled(enabled)
-        {
-        }
+        Item(const YContent& content, YMenu* menu, bool owns, bool enabled);
         ~Item();
+        Item(const Item&) = delete;
+        Item& operator=(const Item&) = delete;
         YContent Content;
         YMenu* SubMenu;
         bool Owns;

@@ -284,3 +284,13 @@ TEST_F(YGuiTest, AValueControlOffersItsPositionsInAPlainMenu)
     System->Pump();
     EXPECT_EQ(number, 3);
 }
+
+TEST_F(YGuiTest, AMenuBarItemForgetsADropDownDestroyedElsewhere)
+{
+    YWindow window(nullptr, "w", "W");
+    auto* bar = new YMenuBar(&window, "bar");
+    auto* menu = new YMenu();
+    bar->AddItem(std::make_unique<YMenuBar::Item>(YContent("File", 25), menu, false, true));
+    delete menu;
+    EXPECT_EQ(bar->GetItem(0)->SubMenu, nullptr);
+}
