@@ -294,3 +294,32 @@ TEST_F(YGuiTest, AMenuBarItemForgetsADropDownDestroyedElsewhere)
     delete menu;
     EXPECT_EQ(bar->GetItem(0)->SubMenu, nullptr);
 }
+
+TEST_F(YGuiTest, AMenuBarFromXmlHasDropDownsAndCommands)
+{
+    YRegisterStandardControls();
+    YWindow window(nullptr, "w", "W");
+    YXmlItem root("root");
+    YXmlItem* bar = root.AddSubItem("menubar");
+    YXmlItem* file = bar->AddSubItem("item");
+    file->SetAttribute("text", "File");
+    YXmlItem* open = file->AddSubItem("item");
+    open->SetAttribute("text", "Open");
+    open->SetAttribute("id", "4");
+    YXmlItem* recent = file->AddSubItem("item");
+    recent->SetAttribute("text", "Recent");
+    recent->AddSubItem("item")->SetAttribute("text", "Song");
+    bar->AddSubItem("item")->SetAttribute("text", "About");
+    window.LoadChildrenXML(root, false);
+    auto* menuBar = dynamic_cast<YMenuBar*>(window.GetChild(0));
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_EQ(menuBar->GetItemCount(), 2);
+    YMenu* drop = menuBar->GetItem(0)->SubMenu;
+    ASSERT_NE(drop, nullptr);
+    ASSERT_EQ(drop->GetItemCount(), 2);
+    EXPECT_EQ(drop->GetItem(0)->Id, 4);
+    ASSERT_NE(drop->GetItem(1)->SubMenu, nullptr);
+    EXPECT_EQ(drop->GetItem(1)->SubMenu->GetItemCount(), 1);
+    EXPECT_EQ(menuBar->GetItem(1)->SubMenu, nullptr);
+    EXPECT_EQ(menuBar->GetItem(1)->Content.GetText(), YString("About"));
+}
