@@ -186,3 +186,11 @@ void YRenderer_ToWindow::Render(YControl* control, const YRectT<int>& clip)
     drawer.SetClipRectangle(clip);
     PaintControl(control, drawer);
 }
+
+void YRenderer::Measure(YControl* control, const std::function<void(YDrawer&)>& measure)
+{
+    ControlFace face(control);
+    StyleFace style(control->GetStyle(), control);
+    YDrawerUsingStyle<YDrawer> drawer(face, style);
+    measure(drawer);
+}

@@ -6,6 +6,7 @@
 #include "foundation/containers/YRectT.h"
 #include "foundation/core/YObject.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -28,6 +29,8 @@ public:
 
     // Paints background and content of a control through a drawer.
     static void PaintControl(YControl* control, YDrawer& drawer);
+    // Runs a measurement with a drawer over the control's style (fonts, metrics), painting nothing.
+    static void Measure(YControl* control, const std::function<void(YDrawer&)>& measure);
 
 protected:
     YControl* Control = nullptr;

@@ -4,6 +4,7 @@
 #include "graphics/drawing/YDrawer.h"
 #include "graphics/fonts/YFont.h"
 #include "gui/controls/YControl.h"
+#include "gui/standard/YScrollBar.h"
 
 YStyle::YStyle() = default;
 
@@ -20,7 +21,12 @@ int YStyle::GetMetric(YStdMetric metric)
     switch (metric) {
     case YStdMetric::DefLayoutSpace:
     case YStdMetric::DefGridLayoutSpace:
+    case YStdMetric::HSplitterSize:
+    case YStdMetric::VSplitterSize:
         return 4;
+    case YStdMetric::MenuBarLeftSize:
+    case YStdMetric::MenuBarRightSize:
+        return 6;
     default:
         return 0;
     }
@@ -152,4 +158,43 @@ void YStyle::PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags)
     if (YFont* font = GetFont(control, static_cast<YStdFont>(control->GetFont())))
         drawer.AlignedTextOut(font, control->GetInnerRect(), text, flags,
                               GetColor(control, YStdColor::Text, control->GetVisualState()), YColorOp::Alphablend);
+}
+
+YRectT<int> YStyle::GetTrackerValueButtonRect(YControl*) { return {0, 0, -1, -1}; }
+
+double YStyle::GetTrackerValueAt(YControl* tracker, int x)
+{
+    // The travel runs between half a height in from either end.
+    YVector2DT<int> size = tracker->GetEffectiveSize();
+    int start = size.y / 2;
+    int end = size.x - 1 - size.y / 2;
+    if (end <= start)
+        return 0;
+    return static_cast<double>(x - start) / (end - start);
+}
+
+void YStyle::ScrollBarMouse(YScrollBar* bar, YWindowMessage& message)
+{
+    bar->HandleMouse(GetScrollBarArrowLength(bar), message);
+}
+
+YStdCursor YStyle::ScrollBarHitTest(YScrollBar* bar, const YVector2DT<int>& point)
+{
+    return bar->HitTest(GetScrollBarArrowLength(bar), point);
+}
+
+// Square arrow zones as thick as the bar.
+int YStyle::GetScrollBarArrowLength(YScrollBar* bar)
+{
+    YVector2DT<int> size = bar->GetEffectiveSize();
+    return bar->IsHorizontal() ? size.y : size.x;
+}
+
+int YStyle::GetScrollBarMinimalThumb(YScrollBar*) { return 8; }
+
+void YStyle::PaintSplitter(YControl* splitter, YDrawer& drawer, const YRectT<int>& rect, int, bool highlighted)
+{
+    YColor color = GetColor(splitter, YStdColor::Shape, splitter->GetVisualState());
+    color.A = static_cast<uint8_t>(highlighted ? color.A : color.A / 3);
+    drawer.FillRectangle(rect, color, YColorOp::Alphablend);
 }

@@ -15,6 +15,7 @@ class YDrawer;
 class YAlphaMask;
 class YBitmap;
 class YFont;
+class YScrollBar;
 struct YWindowMessage;
 
 class YStyle : public YObject {
@@ -62,6 +63,21 @@ public:
     virtual uint8_t GetTextShadowAlpha(YControl* control);
     // Paints the background and frame; false keeps the content from being painted.
     virtual bool PaintBackground(YControl* control, YDrawer& drawer);
+
+    // --- Standard controls (plain defaults; styles paint and place these themselves) ---
+    // The tracker's value box in control coordinates; empty when the style shows none.
+    virtual YRectT<int> GetTrackerValueButtonRect(YControl* tracker);
+    // The fraction (x - travel start) / (travel end - travel start) of a tracker, not clamped.
+    virtual double GetTrackerValueAt(YControl* tracker, int x);
+    // A scroll bar's mouse message and cursor, handed back to the bar with the style's arrow length.
+    virtual void ScrollBarMouse(YScrollBar* bar, YWindowMessage& message);
+    virtual YStdCursor ScrollBarHitTest(YScrollBar* bar, const YVector2DT<int>& point);
+    // The length of a scroll bar's arrow zones and its minimal thumb length.
+    virtual int GetScrollBarArrowLength(YScrollBar* bar);
+    virtual int GetScrollBarMinimalThumb(YScrollBar* bar);
+    // A splitter's divider band: kind 1 between rows, 2 between columns.
+    virtual void PaintSplitter(YControl* splitter, YDrawer& drawer, const YRectT<int>& rect, int kind,
+                               bool highlighted);
 
 protected:
     // The control's caption in its inner rectangle (text flags of the drawer).

@@ -42,6 +42,11 @@ public:
         }
     }
 
+    // Back to own storage, keeping its number.
+    void BindOwn() { Target = &Own; }
+    // Marks the binding as holding a number of its own.
+    void MarkSet() { HasOwn = true; }
+
     bool IsOwn() const { return Target == &Own; }
     // Whether the own storage holds an initial number.
     bool IsSet() const { return HasOwn; }

@@ -1,0 +1,73 @@
+#include "gui/standard/YComboEdit.h"
+
+#include "foundation/core/YException.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YMenu.h"
+#include "streams/xml/YXmlItem.h"
+
+YComboEdit::YComboEdit(YControl* parent, const YString& name, const YString& text)
+    : YEdit(parent, name, text), Menu(std::make_unique<YMenu>(nullptr, YString()))
+{
+    YContent content;
+    content.Edit().SetStdIcon(YStdIcon::DownTriangle);
+    MenuButton = new YButton(this, "Menu", content, this, &YComboEdit::OnMenuButton);
+    MenuButton->SetFlag(YFlagUseParentHelp);
+    YSize minimal = MenuButton->GetMinimalClientSize();
+    MenuButton->SetMinimalClientSize({std::max(minimal.x, 12), std::max(minimal.y, 12)});
+    Menu->OnClose.AddHandler(this, &YComboEdit::OnMenuItem);
+    (new YLayoutRight(this))->AddControl(MenuButton);
+}
+
+YComboEdit::~YComboEdit() = default;
+
+void YComboEdit::SetItems(const std::vector<YString>& texts)
+{
+    Menu->ClearItems();
+    for (const YString& text : texts)
+        Menu->AddItem(std::make_unique<YMenuItem>(text, -1, 0));
+}
+
+void YComboEdit::LoadXML(YXmlItem& element)
+{
+    YEdit::LoadXML(element);
+    YXmlItem* items = element.GetOrAddSubItem("items");
+    std::vector<YString> texts;
+    for (int i = 0; i < items->GetSubItemCount(); i++) {
+        YXmlItem* item = items->GetSubItemAt(i);
+        if (!item->GetName().EqualsNoCase("item"))
+            continue;
+        texts.push_back(item->GetRequiredAttribute("text"));
+    }
+    SetItems(texts);
+}
+
+void YComboEdit::ShowMenu() { Menu->Show(this); }
+
+void YComboEdit::OnMenuItem(YOnNotifyParams*)
+{
+    if (Menu->GetResult() >= 0 && Menu->GetChosenItem())
+        SetText(Menu->GetChosenItem()->Text);
+}
+
+bool YComboEdit::OnMessage(YWindowMessage& message)
+{
+    if ((message.type == YMsgKeyDown || message.type == YMsgKeyUp) &&
+        (message.key == YKeyUp || message.key == YKeyDown)) {
+        if (message.type == YMsgKeyDown)
+            ShowMenu();
+        return true;
+    }
+    return YEdit::OnMessage(message);
+}
+
+void YComboEdit::GenerateHelp(YXmlItem& item)
+{
+    YEdit::GenerateHelp(item);
+    item.SetAttribute("controlname", YTranslateMessage("Combo-edit"));
+    item.SetAttribute("control", YTranslateMessage("Combo-edit control is editable like normal editor, however you can "
+                                                   "use button located on the right side to show a menu containing "
+                                                   "predefined values "));
+    item.AddSubItem("controlitem")
+        ->SetValue(YTranslateMessage("<control>Up, Down or Space key</control> or a click on the button shows the menu."));
+}

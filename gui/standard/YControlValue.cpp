@@ -1,0 +1,544 @@
+#include "gui/standard/YControlValue.h"
+
+#include "foundation/core/YException.h"
+#include "graphics/drawing/YDrawer.h"
+#include "gui/controls/YWindowSystem.h"
+#include "gui/controls/YWindows.h"
+#include "gui/controls/YXmlLoader.h"
+#include "gui/standard/YMenu.h"
+#include "gui/values/YValue.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+YValuePrompt* Prompt = nullptr;
+
+YWindowSystem* System()
+{
+    YWindows* windows = YWindows::Get();
+    return windows ? windows->GetWindowSystem() : nullptr;
+}
+
+} // namespace
+
+void YControlValue::SetPrompt(YValuePrompt* prompt) { Prompt = prompt; }
+YValuePrompt* YControlValue::GetPrompt() { return Prompt; }
+
+YControlValue::YControlValue(YControl* parent, const YString& name, YValue* value, bool ownValue, YValue* maximum,
+                             bool ownMaximum)
+    : YControlContent(parent, name, YContent("", 24)), Value(value), Maximum(maximum)
+{
+    SetFlag(YFlagValueOwnValue, ownValue);
+    SetFlag(YFlagValueOwnMaximum, ownMaximum);
+    SetFlag(YFlagValueMenuAllowed);
+    SetFlag(YFlagValueEditAsText);
+    if (Value)
+        Actualise();
+}
+
+YControlValue::~YControlValue()
+{
+    ValueMenu.reset();
+    if (GetFlag(YFlagValueOwnValue))
+        delete Value;
+    if (GetFlag(YFlagValueOwnMaximum))
+        delete Maximum;
+}
+
+void YControlValue::SetValue(YValue* value, bool own)
+{
+    {
+        YTreeLockGuard hold(this, true);
+        if (GetFlag(YFlagValueOwnValue) && Value != value)
+            delete Value;
+        Value = value;
+        SetFlag(YFlagValueOwnValue, own);
+    }
+    Actualise();
+}
+
+void YControlValue::SetMaximum(YValue* maximum, bool own)
+{
+    {
+        YTreeLockGuard hold(this, true);
+        if (GetFlag(YFlagValueOwnMaximum) && Maximum != maximum)
+            delete Maximum;
+        Maximum = maximum;
+        SetFlag(YFlagValueOwnMaximum, own);
+    }
+    Actualise();
+}
+
+void YControlValue::LoadXML(YXmlItem& element)
+{
+    YControlContent::LoadXML(element);
+    for (const char* name : {"value", "maxvalue"}) {
+        bool maximum = name[0] == 'm';
+        YXmlItem* child = element.FindSubItem(name);
+        YValue* created = child ? YXmlLoader::Get().CreateValue(*child) : nullptr;
+        if (maximum)
+            SetMaximum(created, true);
+        else
+            SetValue(created, true);
+    }
+    Actualise();
+}
+
+void YControlValue::ComputeRects()
+{
+    YControlContent::ComputeRects();
+    Actualise();
+}
+
+void YControlValue::Actualise()
+{
+    YTreeLockGuard hold(this, true);
+    if (Value && Maximum) {
+        if (Value->Get01() > Maximum->Get01()) {
+            double bottom = Value->Get01();
+            double top = Maximum->Get01();
+            {
+                Busy busy(BusyCounter);
+                Value->Set01(top);
+                Maximum->Set01(bottom);
+                ExecuteOnChange();
+            }
+        }
+        Content = YContent("", 25);
+        Content.Edit().SetText(Value->GetText() + " .. " + Maximum->GetText());
+    } else if (Value) {
+        Content = YContent("", 25);
+        Content.Edit().SetText(Value->GetText());
+    } else {
+        Content = YContent("", 24);
+    }
+    InvalidateVisibleArea();
+}
+
+void YControlValue::Paint(YDrawer& drawer)
+{
+    YTreeLockGuard hold(this, false);
+    if (ValueBarAlpha != 0 && Value) {
+        YRect rect = GetClientRect();
+        int end = std::min(rect.x2, rect.x1 + static_cast<int>(std::floor((rect.x2 - rect.x1) * Value->Get01() + 0.5)));
+        YColor color = drawer.GetStdColor(YStdColor::Shape);
+        color.A = static_cast<uint8_t>(((color.A + 1) * ValueBarAlpha) >> 8);
+        drawer.FillRectangle({rect.x1, rect.y1, std::max(end, rect.x1), rect.y2}, color, YColorOp::Alphablend);
+    }
+    PaintContent(drawer, GetContent());
+}
+
+void YControlValue::StepValue(int steps, bool maximum)
+{
+    YValue* target = Target(maximum);
+    if (steps == 0 || !target)
+        return;
+    YTreeLockGuard hold(this, true);
+    Busy busy(BusyCounter);
+    if (target->Step(steps))
+        Actualise();
+    ExecuteOnChange();
+}
+
+void YControlValue::SetPosition(bool maximum, double position)
+{
+    YValue* target = Target(maximum);
+    if (!target)
+        return;
+    YTreeLockGuard hold(this, true);
+    Busy busy(BusyCounter);
+    if (target->Set01(std::clamp(position, 0.0, 1.0)))
+        Actualise();
+    ExecuteOnChange();
+}
+
+void YControlValue::ResetToDefault()
+{
+    if (!Value && !Maximum)
+        return;
+    YTreeLockGuard hold(this, true);
+    bool changed = false;
+    {
+        Busy busy(BusyCounter);
+        if (Value)
+            changed |= Value->SetDefault();
+        if (Maximum)
+            changed |= Maximum->SetDefault();
+        ExecuteOnChange();
+    }
+    if (changed)
+        Actualise();
+}
+
+void YControlValue::RestorePosition(bool maximum, double position)
+{
+    YValue* target = Target(maximum);
+    if (!target)
+        return;
+    YTreeLockGuard hold(this, true);
+    {
+        Busy busy(BusyCounter);
+        target->Set01(position);
+        ExecuteOnChange();
+    }
+    Actualise();
+}
+
+bool YControlValue::IsDiscrete() const { return Value && !Maximum && Value->GetStepCount() > 0; }
+
+int YControlValue::GetCurrentStep(const YValue& value)
+{
+    int n = value.GetStepCount();
+    if (n < 2)
+        return 0;
+    return static_cast<int>(std::floor((n - 1) * value.Get01() + 0.5));
+}
+
+void YControlValue::StepChoice(int delta)
+{
+    if (!IsDiscrete())
+        return;
+    int n = Value->GetStepCount();
+    int index = (GetCurrentStep(*Value) + delta + 100 * n) % n;
+    ChooseStep(index);
+}
+
+void YControlValue::ChooseStep(int index)
+{
+    if (!Value || index < 0)
+        return;
+    {
+        YTreeLockGuard hold(this, true);
+        Busy busy(BusyCounter);
+        Value->SetStep(index);
+        ExecuteOnChange();
+    }
+    Relayout();
+    Actualise();
+}
+
+void YControlValue::ShowValueMenu()
+{
+    if (!IsDiscrete() || !GetFlag(YFlagValueMenuAllowed))
+        return;
+    int count = Value->GetStepCount();
+    int current = GetCurrentStep(*Value);
+    if (Prompt) {
+        Prompt->ChoosePosition(this, count, current);
+        return;
+    }
+    // The plain menu of positions, the current one bold and red.
+    auto menu = std::make_unique<YMenu>(nullptr, YString());
+    for (int i = 0; i < count; i++) {
+        YContent content("", 24);
+        YContentData& data = content.Edit();
+        data.SetText(Value->FormatStepText(i));
+        if (i == current) {
+            data.Font = static_cast<int32_t>(YStdFont::Bold);
+            data.ColorIndex = static_cast<int32_t>(YStdColor::Red);
+        }
+        menu->AddItem(std::make_unique<YMenuItem>(content, i));
+    }
+    if (count > 32)
+        menu->SetColumnCount(count / 32);
+    menu->OnClose.AddHandler(this, &YControlValue::OnValueMenuClose);
+    ValueMenu = std::move(menu);
+    ValueMenu->Show(this);
+}
+
+void YControlValue::OnValueMenuClose(YOnNotifyParams*)
+{
+    if (ValueMenu && ValueMenu->GetResult() >= 0 && Value)
+        ChooseStep(static_cast<int>(ValueMenu->GetResult()));
+}
+
+void YControlValue::EditValueAsText(bool maximum)
+{
+    YValue* target = Target(maximum);
+    if (!target || !Prompt)
+        return;
+    Prompt->EnterText(this, maximum, YTranslateMessage(maximum ? "Enter new maximum value" : "Enter new value"),
+                      target->GetText());
+}
+
+void YControlValue::OnValueText(const YString& text)
+{
+    if (!Value)
+        return;
+    {
+        YTreeLockGuard hold(this, true);
+        Busy busy(BusyCounter);
+        Value->SetFromUserText(text);
+        ExecuteOnChange();
+    }
+    Actualise();
+}
+
+void YControlValue::OnMaximumText(const YString& text)
+{
+    if (!Maximum)
+        return;
+    {
+        YTreeLockGuard hold(this, true);
+        Busy busy(BusyCounter);
+        Maximum->SetFromUserText(text);
+        ExecuteOnChange();
+    }
+    Actualise();
+}
+
+bool YControlValue::StoreState(YXmlItem& element)
+{
+    YTreeLockGuard hold(this, false);
+    bool stored = YControlContent::StoreState(element);
+    if (Value)
+        stored = Value->Store(element);
+    if (Maximum) {
+        YXmlItem* child = element.FindSubItem("MaxValue");
+        if (!child)
+            child = element.AddSubItem("MaxValue");
+        stored |= Maximum->Store(*child);
+    }
+    return stored;
+}
+
+void YControlValue::LoadState(YXmlItem& element)
+{
+    {
+        YTreeLockGuard hold(this, true);
+        YControlContent::LoadState(element);
+        if (element.FindAttribute("selected")) {
+            if (Value)
+                Value->SetStep(static_cast<int>(element.GetAttributeWithDefault("selected", "0").ToInteger()));
+        } else {
+            if (Value)
+                Value->Load(element);
+            if (Maximum) {
+                YXmlItem* child = element.FindSubItem("MaxValue");
+                if (!child)
+                    child = element.AddSubItem("MaxValue");
+                Maximum->Load(*child);
+            }
+        }
+    }
+    Actualise();
+    YOnNotifyParams params;
+    params.sender = this;
+    OnStateLoaded.Execute(params);
+}
+
+void YControlValue::SetDefaultValue()
+{
+    {
+        YTreeLockGuard hold(this, true);
+        if (Value)
+            Value->SetDefault();
+        if (Maximum)
+            Maximum->SetDefault();
+    }
+    Actualise();
+    YOnNotifyParams params;
+    params.sender = this;
+    OnStateLoaded.Execute(params);
+}
+
+// --- Vertical dragging ---
+
+int YControlValueVerticalDragging::PixelsPerStepFor(int positions)
+{
+    if (positions == 1)
+        return 10;
+    if (positions < 1 || positions > 99)
+        return 1;
+    return std::max(1, static_cast<int>(std::sqrt(static_cast<double>(101 - positions))));
+}
+
+YControlValueVerticalDragging::YControlValueVerticalDragging(YControl* parent, const YString& name, YValue* value,
+                                                             bool own)
+    : YControlValue(parent, name, value, own)
+{
+    if (value) {
+        PixelsPerStep = PixelsPerStepFor(value->GetStepCount());
+        PixelsPerStepSet = true;
+    }
+}
+
+void YControlValueVerticalDragging::SetValue(YValue* value, bool own)
+{
+    // Controls made without a value (from XML) take the steps of the first value bound.
+    if (value && !PixelsPerStepSet) {
+        PixelsPerStep = PixelsPerStepFor(value->GetStepCount());
+        PixelsPerStepSet = true;
+    }
+    YControlValue::SetValue(value, own);
+}
+
+void YControlValueVerticalDragging::EditByTextOrMenu()
+{
+    if (PixelsPerStep >= 2 && IsDiscrete() && GetFlag(YFlagValueMenuAllowed))
+        ShowValueMenu();
+    else
+        EditValueAsText(false);
+}
+
+void YControlValueVerticalDragging::StartDrag(const YSize& point)
+{
+    SetFlag(YFlagValueDragging);
+    Anchor = point;
+    Remainder = 0;
+    StartPosition = Value ? Value->Get01() : 0;
+}
+
+bool YControlValueVerticalDragging::OnMessage(YWindowMessage& message)
+{
+    YRect rect = GetRectInWindow();
+    YSize point{message.x - rect.x1, message.y - rect.y1};
+    bool command = message.modifiers & YModCommand;
+    bool shift = message.modifiers & YModShift;
+    bool editPoint = GetFlag(YFlagValueEditAsText) && (shift || IsTextEditPoint(point));
+    switch (message.type) {
+    case YMsgLeftDown:
+        if (GetFlag(YFlagValueClickShowsMenu) || GetFlag(YFlagValueClickSteps) || editPoint)
+            return true;
+        StartDrag(point);
+        return true;
+    case YMsgMiddleDown:
+        StartDrag(point);
+        return true;
+    case YMsgLeftUp:
+        if (!GetFlag(YFlagLeftHeld))
+            return true;
+        if (GetFlag(YFlagValueDragging)) {
+            EndDrag();
+        } else if (GetFlag(YFlagValueClickSteps) && !command) {
+            StepChoice(1);
+        } else if (GetFlag(YFlagValueClickShowsMenu)) {
+            ShowValueMenu();
+        } else if (editPoint) {
+            EditByTextOrMenu();
+        }
+        return true;
+    case YMsgMiddleUp:
+        EndDrag();
+        return true;
+    case YMsgRightDown:
+        if (GetFlag(YFlagValueClickSteps) && !command)
+            StepChoice(-1);
+        else
+            ResetToDefault();
+        return true;
+    case YMsgLeftDoubleClick:
+        if (!GetFlag(YFlagValueEditAsText))
+            break;
+        EndDrag();
+        EditByTextOrMenu();
+        return true;
+    case YMsgMouseMove:
+        if (GetFlag(YFlagValueDragging)) {
+            int d = Anchor.y + Remainder - point.y;
+            Remainder = d % PixelsPerStep;
+            int steps = d / PixelsPerStep;
+            if (!command && !(message.modifiers & YModMiddleButton) && PixelsPerStep < 2)
+                steps *= 4;
+            StepValue(steps);
+            if (point != Anchor)
+                if (YWindowSystem* system = System())
+                    system->SetMousePosition(GetWindow(), {Anchor.x + rect.x1, Anchor.y + rect.y1});
+            return true;
+        }
+        break;
+    case YMsgWheel: {
+        int d = message.wheel;
+        int steps = std::abs(d) >= 120 ? d / 120 : (d > 0) - (d < 0);
+        StepValue(steps);
+        return true;
+    }
+    case YMsgKeyDown:
+        switch (message.key) {
+        case YKeyHome:
+            SetPosition(false, 0);
+            return true;
+        case YKeyEnd:
+            SetPosition(false, 1);
+            return true;
+        case YKeyBackspace:
+        case YKeyEscape:
+            if (GetFlag(YFlagValueDragging)) {
+                RestorePosition(false, StartPosition);
+                return true;
+            }
+            break;
+        case YKeyLeft:
+        case YKeyDown:
+            StepValue(command ? -1 : -10);
+            return true;
+        case YKeyRight:
+        case YKeyUp:
+            StepValue(command ? 1 : 10);
+            return true;
+        default:
+            break;
+        }
+        break;
+    case YMsgKeyUp:
+        switch (message.key) {
+        case YKeyHome:
+        case YKeyEnd:
+        case YKeyLeft:
+        case YKeyRight:
+        case YKeyUp:
+        case YKeyDown:
+            return true;
+        case YKeyBackspace:
+        case YKeyEscape:
+            if (GetFlag(YFlagValueDragging))
+                return true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case YMsgFocusLost:
+        EndDrag();
+        break;
+    default:
+        break;
+    }
+    return YControlValue::OnMessage(message);
+}
+
+YStdCursor YControlValueVerticalDragging::GetCursor(const YSize& point)
+{
+    if (GetFlag(YFlagValueClickShowsMenu) || GetFlag(YFlagValueClickSteps))
+        return YStdCursor::Link;
+    if (GetFlag(YFlagValueEditAsText)) {
+        YWindowSystem* system = System();
+        if ((system && (system->GetModifiers() & YModShift)) || IsTextEditPoint(point))
+            return YStdCursor::Link;
+    }
+    return GetFlag(YFlagValueDragging) ? YStdCursor::Hollow : YStdCursor::ArrowUD;
+}
+
+void YControlValueVerticalDragging::GenerateHelp(YXmlItem& item)
+{
+    YTreeLockGuard hold(this, false);
+    YControlValue::GenerateHelp(item);
+    std::vector<const char*> items = {
+        "<control>Click/drag using left mouse button</control> to change the value.",
+        "<control>Right mouse button</control> selects default value.",
+        "<control>Mouse wheel</control>, <control>arrow keys</control> and vertical drag using <control>middle mouse "
+        "button</control> or using <control>left mouse button while holding Ctrl</control> modifies the value more "
+        "accurately.",
+        "<control>Home key</control> configures minimal possible value, conversely <control>end key</control> setups "
+        "a maximal one.",
+        "<control>Esc or Backspace keys</control> restore the original value when hit during dragging."};
+    if (GetFlag(YFlagValueEditAsText))
+        items.push_back("<control>Shift + left mouse button</control> or <control>double-click using left mouse "
+                        "button</control> lets you edit the value as text. In some cases this shows a menu with all "
+                        "possible values instead.");
+    for (const char* text : items)
+        item.AddSubItem("controlitem")->SetValue(YTranslateMessage(text));
+}

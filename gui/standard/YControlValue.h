@@ -1,0 +1,135 @@
+// YControlValue: the base of the controls that show and edit a YValue (and optionally a second
+// value, the top of a range). It keeps the shown text current and offers stepping, positions,
+// defaults, a choice among discrete positions, typed text and the value as control state.
+// YControlValueVerticalDragging adds what knobs and value buttons share: vertical dragging, the
+// wheel, the keys and clicks.
+#pragma once
+
+#include "gui/standard/YControlContent.h"
+
+#include <memory>
+
+class YControlValue;
+class YMenu;
+class YValue;
+
+// Asks the user for a value's text or discrete position. The dialogs area installs the real
+// one; until a prompt answers, nothing changes. The answer reaches the control through
+// YControlValue::OnValueText / OnMaximumText / ChooseStep, possibly later.
+class YValuePrompt {
+public:
+    virtual ~YValuePrompt() = default;
+    // A one-line text entry with the prompt and the initial text.
+    virtual void EnterText(YControlValue* control, bool maximum, const YString& prompt, const YString& text) = 0;
+    // A choice among the value's positions (current marked).
+    virtual void ChoosePosition(YControlValue* control, int count, int current) = 0;
+};
+
+// Flags of the control's flag set used by value controls (above the framework's flags).
+enum YControlValueFlag : int {
+    YFlagValueOwnValue = 110,
+    YFlagValueOwnMaximum = 111,
+    YFlagValueMenuAllowed = 112,
+    YFlagValueEditAsText = 113,
+    YFlagValueDragging = 114,
+    YFlagValueClickShowsMenu = 115,
+    YFlagValueClickSteps = 116,
+};
+
+class YControlValue : public YControlContent {
+public:
+    YControlValue(YControl* parent, const YString& name, YValue* value = nullptr, bool ownValue = false,
+                  YValue* maximum = nullptr, bool ownMaximum = false);
+    ~YControlValue() override;
+
+    void LoadXML(YXmlItem& element) override;
+    void ComputeRects() override;
+    void Paint(YDrawer& drawer) override;
+    void Actualise() override;
+    bool StoreState(YXmlItem& element) override;
+    void LoadState(YXmlItem& element) override;
+    void SetDefaultValue() override;
+
+    virtual void SetValue(YValue* value, bool own);
+    virtual YContent GetValueContent() { return YContent("", 24); }
+    void SetMaximum(YValue* maximum, bool own);
+    YValue* GetValue() const { return Value; }
+    YValue* GetMaximum() const { return Maximum; }
+
+    void StepValue(int steps, bool maximum = false);
+    void SetPosition(bool maximum, double position);
+    void ResetToDefault();
+    bool IsDiscrete() const;
+    void ShowValueMenu();
+    void StepChoice(int delta);
+    void EditValueAsText(bool maximum);
+    // Answers of the prompt.
+    void OnValueText(const YString& text);
+    void OnMaximumText(const YString& text);
+    void ChooseStep(int index);
+    // Sets the value back to a position during a drag.
+    void RestorePosition(bool maximum, double position);
+
+    void SetValueBarAlpha(uint8_t alpha) { ValueBarAlpha = alpha; }
+    void SetBusyCounter(int32_t* counter) { BusyCounter = counter; }
+
+    static void SetPrompt(YValuePrompt* prompt);
+    static YValuePrompt* GetPrompt();
+
+    // The index of the value's current discrete position.
+    static int GetCurrentStep(const YValue& value);
+
+    YNotifyEvent OnStateLoaded;
+
+protected:
+    // Counts a change made by the control itself while it lasts.
+    struct Busy {
+        explicit Busy(int32_t* counter) : Counter(counter)
+        {
+            if (Counter)
+                ++*Counter;
+        }
+        ~Busy()
+        {
+            if (Counter)
+                --*Counter;
+        }
+        int32_t* Counter;
+    };
+    YValue* Target(bool maximum) const { return maximum ? Maximum : Value; }
+    void OnValueMenuClose(YOnNotifyParams*);
+
+    YValue* Value = nullptr;
+    YValue* Maximum = nullptr;
+    uint8_t ValueBarAlpha = 0;
+    int32_t* BusyCounter = nullptr;
+    // The last plain menu of positions.
+    std::unique_ptr<YMenu> ValueMenu;
+};
+
+class YControlValueVerticalDragging : public YControlValue {
+public:
+    YControlValueVerticalDragging(YControl* parent, const YString& name, YValue* value = nullptr, bool own = false);
+
+    void SetValue(YValue* value, bool own) override;
+    void GenerateHelp(YXmlItem& item) override;
+    bool HasHelp() override { return true; }
+    bool OnMessage(YWindowMessage& message) override;
+    YStdCursor GetCursor(const YSize& point) override;
+    virtual bool IsTextEditPoint(const YSize& point) { return false; }
+
+    int GetPixelsPerStep() const { return PixelsPerStep; }
+    // Pixels per step for a value with that many positions (0 = continuous).
+    static int PixelsPerStepFor(int positions);
+
+protected:
+    void EditByTextOrMenu();
+    void StartDrag(const YSize& point);
+    void EndDrag() { SetFlag(YFlagValueDragging, false); }
+
+    YSize Anchor{0, 0};
+    int32_t PixelsPerStep = 1;
+    int32_t Remainder = 0;
+    double StartPosition = 0;
+    bool PixelsPerStepSet = false;
+};

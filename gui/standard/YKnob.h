@@ -1,0 +1,60 @@
+// The controls that edit one number: YKnob (a rotary knob with a label), YRotator (a knob in the
+// rotator look), YValueButton (the value's text over a bar) and YTracker (the slider; with a
+// second value, an interval tracker of a bottom and a top limit). The style paints bodies,
+// tracks and pointers by control type; these controls paint their texts.
+#pragma once
+
+#include "gui/standard/YControlValue.h"
+
+class YKnob : public YControlValueVerticalDragging {
+public:
+    YKnob(YControl* parent, const YString& name, YValue* value = nullptr, bool own = false);
+
+    void LoadXML(YXmlItem& element) override;
+    void GetContentSize(int& w, int& h) override;
+    uint8_t GetStretchFlags() override { return 1; }
+    void Paint(YDrawer& drawer) override;
+    void GenerateHelp(YXmlItem& item) override;
+    YContent GetValueContent() override { return Label; }
+    bool IsTextEditPoint(const YSize& point) override;
+
+    void SetLabel(const YContent& label);
+
+protected:
+    YContent Label;
+};
+
+class YRotator : public YKnob {
+public:
+    YRotator(YControl* parent, const YString& name, YValue* value = nullptr, bool own = false);
+};
+
+class YValueButton : public YControlValueVerticalDragging {
+public:
+    YValueButton(YControl* parent, const YString& name, YValue* value = nullptr, bool own = false,
+                 bool button = false);
+
+    uint8_t GetStretchFlags() override { return 1; }
+    void GenerateHelp(YXmlItem& item) override;
+};
+
+class YTracker : public YControlValue {
+public:
+    YTracker(YControl* parent, const YString& name, YValue* value = nullptr, bool ownValue = false,
+             YValue* maximum = nullptr, bool ownMaximum = false);
+
+    uint8_t GetStretchFlags() override { return 1; }
+    void GenerateHelp(YXmlItem& item) override;
+    bool HasHelp() override { return true; }
+    bool OnMessage(YWindowMessage& message) override;
+    YStdCursor GetCursor(const YSize& point) override;
+
+    bool IsDragging() const { return GetFlag(YFlagValueDragging); }
+    bool IsValueDragging() const { return GetFlag(YFlagValueClickShowsMenu); }
+
+private:
+    bool OverValueButton(const YSize& point);
+
+    YSize Anchor{0, 0};
+    double SavedPosition = 0;
+};

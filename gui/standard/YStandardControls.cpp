@@ -1,0 +1,42 @@
+#include "gui/standard/YStandardControls.h"
+
+#include "gui/controls/YXmlLoader.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YCheckBox.h"
+#include "gui/standard/YComboEdit.h"
+#include "gui/standard/YEdit.h"
+#include "gui/standard/YMenu.h"
+#include "gui/standard/YKnob.h"
+#include "gui/standard/YScrollBar.h"
+#include "gui/standard/YSelector.h"
+#include "gui/standard/YSplitter.h"
+#include "gui/standard/YStatic.h"
+
+void YRegisterStandardControls()
+{
+    YXmlLoader& loader = YXmlLoader::Get();
+    loader.RegisterControl<YStatic>("static");
+    loader.RegisterControl<YLabel>("label");
+    loader.RegisterControl<YStaticMultiLine>("multilinestatic");
+    loader.RegisterControl<YPanel>("panel");
+    loader.RegisterControl<YButton>("button");
+    loader.RegisterControl<YCheckBox>("checkbox");
+    loader.RegisterControl<YEdit>("edit");
+    loader.RegisterControl<YComboEdit>("comboedit");
+    loader.RegisterControl<YMenuBar>("menubar");
+    // Read by the combo edit and the menu bar themselves.
+    static bool skipped = false;
+    if (!skipped) {
+        loader.RegisterSkipped("items");
+        loader.RegisterSkipped("item");
+        skipped = true;
+    }
+    loader.RegisterControl<YTracker>("tracker");
+    loader.RegisterControl<YKnob>("knob");
+    loader.RegisterControl<YRotator>("rotator");
+    loader.RegisterControl<YValueButton>("valuebutton");
+    loader.RegisterControl<YSwitcher>("switcher");
+    loader.RegisterControl<YScrollBar>("scrollbar");
+    loader.RegisterControl<YZoomer>("zoomer");
+    loader.RegisterControl<YSplitter>("splitter");
+}
