@@ -260,10 +260,10 @@ TEST_F(FormatProduct, AAXStateMovesWithIdenticalOutput)
   }
 }
 
-TEST_F(FormatProduct, FiftyInstancesComeAndGo)
+TEST_F(FormatProduct, FiftyInstancesOfEachFormatComeAndGo)
 {
   const int live = YPluginInstanceCount.load();
-  for (int i = 0; i < 25; ++i)
+  for (int i = 0; i < 50; ++i)
   {
     YAUTestHost au;
     OpenAU(au);
