@@ -1,9 +1,10 @@
 // The plug-in core: joins an effect, reached only through its interface function and YPlugin
 // messages, to the host-facing plug-in base. Initialisation derives buses, reports and the host's
 // automation parameters from the effect's information block; each block runs the effect per
-// sub-block with the host transport; MIDI reaches the effect's MIDI processor through the core.
-// The core owns the effect host (which owns the effect), the automation adapters it registers
-// and the preset-trigger definitions; the host adapter owns the core.
+// sub-block with the host transport and feeds the meters around it; MIDI reaches the effect's
+// MIDI processor through the core. The core owns the effect host (which owns the effect), the
+// automation adapters it registers, the meter set and the preset-trigger definitions; the host
+// adapter owns the core.
 #pragma once
 
 #include "dsp/meters/YPluginMeters.h"
