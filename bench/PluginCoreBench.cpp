@@ -1,7 +1,8 @@
 // The product's plug-in object through the host block entry (ProcessAudio with the block view the
 // host adapters hand over), at 48000 Hz stereo with the product data file, for host blocks of 32
 // to 2048 frames: what the plug-in core and the base's block road add to the effect at small
-// blocks. The counter "realtime" is seconds of audio rendered per second of one core.
+// blocks, and what its measuring meters add. The counter "realtime" is seconds of audio rendered
+// per second of one core.
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "effect/rotor/YRotorKernels.h"
 #include "plugin/base/road/YAudioBlockView.h"
@@ -96,8 +97,25 @@ void BM_PluginSettings(benchmark::State& state)
   RenderBlocks(state, plugin.get(), block);
   YRotorKernels::SelectLevel(YRotorKernels::Automatic);
 }
+
+// Blocks of 512 frames without (0) and with (1) a reader of the meters: what measuring the
+// product's meter set adds to the plug-in.
+void BM_PluginMeters(benchmark::State& state)
+{
+  constexpr int block = 512;
+  auto plugin = MakePlugin(block);
+  if (!plugin)
+  {
+    state.SkipWithError("The plug-in could not be made.");
+    return;
+  }
+  if (state.range(0) != 0)
+    plugin->AddMeterReader();
+  RenderBlocks(state, plugin.get(), block);
+}
 }
 
+BENCHMARK(BM_PluginMeters)->ArgName("measuring")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginSettings)
     ->ArgNames({"quality", "fast", "level"})
     ->ArgsProduct({{0, 1}, {0, 1}, {YRotorKernels::Automatic, YRotorKernels::AVX2}})

@@ -73,13 +73,17 @@ YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::YCusto
 {
 }
 
-// The single-value view belongs to the meters; without them the values have nowhere to go.
-void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::ReportValues(int, const float*, int)
+// The detector's values of one channel (kind) go to the level-detector meter.
+void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::ReportValues(int kind, const float* values,
+                                                                                          int count)
 {
+  Plugin->Meters.ReportLevel(kind, values, count);
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::ReportValueBlock(const float*, int, int)
+void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::ReportValueBlock(const float* values,
+                                                                                             int count, int kind)
 {
+  Plugin->Meters.ReportLevel(kind, values, count);
 }
 
 // ---- Construction ----
@@ -176,6 +180,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
     slot.Value = reinterpret_cast<intptr_t>(this);
     EffectHost->SetValue(PluginSlotKey, slot);
     InstallReports();
+    BuildMeters();
     if (information.MIDIProcessor)
     {
       information.MIDIProcessor->ChannelMask = 0xFFFFFFFFu;
@@ -265,6 +270,22 @@ void YAudioEffectPluginToAudioPluginAdapter::InstallReports()
     information.GainReport = std::make_unique<YCustomPluginGainReport>(this, 0);
   if (information.HasFlag(YPluginInformation::FlagLevelDetector))
     information.LevelDetectorReport = std::make_unique<YCustomPluginLevelDetectorReport>(this, 0);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::BuildMeters()
+{
+  const YPluginInformation& information = *EffectHost->GetInformation();
+  YPluginMeters::Options options = MeterOptions;
+  options.ChannelLimit = MeterChannelLimit;
+  options.SideChain = InputChannelNames.GetCount() > MainInputChannels;
+  options.MetersOnOutput = true;
+  const bool gain = information.HasFlag(YPluginInformation::FlagGainReport);
+  options.GainReduction = options.GainReduction || gain;
+  options.Gain = options.Gain || gain;
+  options.LevelDetector = options.LevelDetector || information.HasFlag(YPluginInformation::FlagLevelDetector);
+  YLockGuard processing(ProcessingLock);
+  Meters.Build(options);
+  Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, GetMaxBlockLength(), Latency);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YString& prefix)

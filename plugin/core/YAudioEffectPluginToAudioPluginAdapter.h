@@ -1,11 +1,13 @@
 // The plug-in core: joins an effect, reached only through its interface function and YPlugin
 // messages, to the host-facing plug-in base. Initialisation derives buses, reports and the host's
 // automation parameters from the effect's information block; each block runs the effect per
-// sub-block with the host transport; MIDI reaches the effect's MIDI processor through the core.
-// The core owns the effect host (which owns the effect), the automation adapters it registers
-// and the preset-trigger definitions; the host adapter owns the core.
+// sub-block with the host transport and feeds the meters around it; MIDI reaches the effect's
+// MIDI processor through the core. The core owns the effect host (which owns the effect), the
+// automation adapters it registers, the meter set and the preset-trigger definitions; the host
+// adapter owns the core.
 #pragma once
 
+#include "dsp/meters/YPluginMeters.h"
 #include "foundation/events/YEvent.h"
 #include "foundation/containers/YVector2DT.h"
 #include "plugin/base/YAudioPlugin.h"
@@ -89,6 +91,8 @@ public:
   void Process(float** inputs, float** outputs, int frames) override;
   void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing) override;
   void PrepareForProcessingOnce(float** inputs, float** outputs, int frames) override;
+  // Stereo width and mid/side meters over the host block's output.
+  void FinishBlock(float** inputs, float** outputs, int frames) override;
   int CorrectOutputGain(double* factor) override;
   // The plug-in timer: editor refreshes, the effect's pending Update, preset steps of the
   // triggers, then the host hears of the effect's own changes.
@@ -175,6 +179,21 @@ public:
   AutomationAdapter* FindEffectParameterAdapter(int index) const;
   bool HasEffect() const { return Effect != nullptr; }
 
+  // ---- Meters ----
+
+  // The meter set: its sources' bar values are plain reads from any thread; everything else
+  // (options, settings, history) on the main thread under the processing lock.
+  YPluginMeters& GetMeters() { return Meters; }
+  // A reader without an editor (a host-side view, a test) asks the meters to measure while it
+  // reads; calls pair up. The audio thread takes the change at its next block.
+  void AddMeterReader() { MeterReaders.fetch_add(1); }
+  void RemoveMeterReader() { MeterReaders.fetch_sub(1); }
+  // The history of a role's source, oldest first; false when the role has no source.
+  bool GetMeterHistory(YPluginMeters::Role role, YArray<float>& history, int& start);
+  // Which meters the set holds; read at initialisation (the side-chain and reports are filled
+  // in from the effect).
+  YPluginMeters::Options MeterOptions;
+
   // ---- Options and state (main thread unless stated) ----
 
   YString PresetsName;
@@ -234,6 +253,8 @@ protected:
   // One pass over the effect's parameter definitions (0 fixed, 1 dynamic).
   void DeriveAutomation(int pass, const YString& prefix);
   void InstallReports();
+  // The meter set from MeterOptions, the buses and the effect's reports (main thread).
+  void BuildMeters();
   // The two preset triggers as host parameters.
   void RegisterPresetTriggers();
   // The first effect definition flagged as the output gain, and its index; null when none.
@@ -252,6 +273,8 @@ protected:
   void PostPresetChange(int step);
   void HandlePresetChange(int step);
   void ConnectAllAdapters();
+  // One report channel into the core's report buffers.
+  void CopyReportBuffer(int channel, const float* samples, int frames);
   void StoreActivePresets(YXmlItem& element, bool storing);
   void HandleAGCRequest(YOnNotifyParams* params);
   // Effect parameters the effect changed itself, one bit per index below 64; sent to the host
@@ -275,6 +298,11 @@ protected:
   int32_t Latency = 0;
   float* ReportPointers[ReportChannelCount] = {};
   YArray<float> ReportBuffers[ReportChannelCount];
+
+  // The meters: built at initialisation, set up with processing, fed per sub-block (audio
+  // thread, under ProcessingLock). Readers without an editor counted on any thread.
+  YPluginMeters Meters;
+  std::atomic<int32_t> MeterReaders{0};
 
   // The preset triggers ("Preset trigger - previous" and "- next") and their values at the
   // previous block (audio thread).

@@ -89,6 +89,10 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     Latency = latency;
   }
   Context.MidSideMode.store(YChannelModes::IsMidSideMode(ChannelMode));
+
+  // 3. The meters for the processed channels; they delay their inputs by the latency themselves.
+  const int maxFrames = GetMaxBlockLength() * std::max(1, int(OversamplingFactor));
+  Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, maxFrames, Latency);
 }
 
 // ---- The block road ----
@@ -126,6 +130,8 @@ void YAudioEffectPluginToAudioPluginAdapter::RunEffectUpdate()
 
 void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, float**, int)
 {
+  // The meters measure while an editor or a reader looks at them.
+  Meters.SetDisplayed(EditorCreated.load() || MeterReaders.load() > 0);
   try
   {
     if (PresetTriggerAvailable)
@@ -175,33 +181,65 @@ void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** out
   }
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(float**, int)
+void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(float** inputs, int frames)
 {
   if (NeedsTime)
     GetTimeInfo(&CoreTimeInfo);
+  if (inputs)
+  {
+    const bool sideChain = GetInputBusCount() > 1 && Meters.GetOptions().SideChain;
+    Meters.FeedInput(inputs, sideChain ? inputs + SlotsPerBus : nullptr, frames);
+  }
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(float**, int)
+void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(float** outputs, int frames)
 {
+  if (outputs)
+    Meters.FeedOutput(outputs, frames);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::FinishBlock(float** inputs, float** outputs, int frames)
+{
+  YAudioPlugin::FinishBlock(inputs, outputs, frames);
+  if (outputs)
+    Meters.FeedEndOfBlock(outputs, frames, OutputChannels);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::GetMeterHistory(YPluginMeters::Role role, YArray<float>& history,
+                                                             int& start)
+{
+  YLockGuard processing(ProcessingLock);
+  YMeters::YSource* source = Meters.GetSource(role);
+  if (source == nullptr)
+    return false;
+  source->GetHistory(history, start);
+  return true;
 }
 
 // ---- Reports ----
 
 void YAudioEffectPluginToAudioPluginAdapter::CopyReportChannel(int, int channel, const float* samples, int frames)
 {
+  Meters.ReportGainChannel(channel, samples, frames);
+  CopyReportBuffer(channel, samples, frames);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CopyReportChannels(int, float* const* channels, int frames, int count)
+{
+  if (channels == nullptr)
+    return;
+  Meters.ReportGainChannels(channels, frames, count);
+  for (int c = 0; c < std::min(count, int(ReportChannelCount)); ++c)
+    CopyReportBuffer(c, channels[c], frames);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CopyReportBuffer(int channel, const float* samples, int frames)
+{
   if (channel < 0 || channel >= ReportChannelCount || ReportPointers[channel] == nullptr || samples == nullptr)
     return;
   const int n = std::min(frames, ReportBuffers[channel].GetCount());
   if (n > 0)
     std::memcpy(ReportPointers[channel], samples, sizeof(float) * size_t(n));
-}
-
-void YAudioEffectPluginToAudioPluginAdapter::CopyReportChannels(int index, float* const* channels, int frames, int count)
-{
-  if (channels == nullptr)
-    return;
-  for (int c = 0; c < std::min(count, int(ReportChannelCount)); ++c)
-    CopyReportChannel(index, c, channels[c], frames);
 }
 
 // ---- Output gain ----

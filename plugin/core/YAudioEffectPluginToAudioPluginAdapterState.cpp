@@ -270,8 +270,12 @@ bool YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YXMLStoreCont
       }
     });
 
-    // 25. Meters (their settings join with the meter set).
-    element.GetOrAddSubItem("Meters");
+    // 25. Meters: the meter set's settings; a load initialises the sources again.
+    RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreMeters", [&] {
+      YLockGuard processing(ProcessingLock);
+      YXMLStoreContext meters{storing, element.GetOrAddSubItem("Meters")};
+      Meters.StoreSettings(meters);
+    });
 
     // 27. Editor panels.
     if (HasRightPanel)

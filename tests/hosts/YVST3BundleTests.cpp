@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -417,6 +418,60 @@ TEST_F(VST3Bundle, StateRoundTripGivesIdenticalOutput)
     third->Prepare(44100.0, 256);
     fourth->Prepare(44100.0, 256);
     EXPECT_EQ(Render(*third, 4, 256), Render(*fourth, 4, 256));
+}
+
+namespace {
+std::string Inflate(const std::vector<uint8_t>& compressed)
+{
+    std::string plain(size_t(1) << 22, '\0');
+    uLongf length = plain.size();
+    if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &length, compressed.data(), compressed.size()) != Z_OK)
+        return {};
+    plain.resize(length);
+    return plain;
+}
+
+// The opening tags of every "Meters" element of a state document.
+std::vector<std::string> MetersTags(const std::string& document)
+{
+    std::vector<std::string> tags;
+    for (size_t at = document.find("<Meters"); at != std::string::npos; at = document.find("<Meters", at + 1))
+        tags.push_back(document.substr(at, document.find('>', at) - at + 1));
+    return tags;
+}
+} // namespace
+
+// Meter settings in the state reach the plug-in's meter set, come back in its "Meters" element,
+// and a second instance loading that state stores the same document.
+TEST_F(VST3Bundle, MetersStateRoundTrips)
+{
+    auto first = NewInstance();
+    std::string document = Inflate(first->GetState());
+    ASSERT_FALSE(document.empty()) << "the state does not inflate";
+    ASSERT_FALSE(MetersTags(document).empty());
+    for (const std::string& tag : MetersTags(document))
+        EXPECT_EQ(tag.find('='), std::string::npos) << tag; // a new instance stores no meter defaults
+    size_t changed = 0;
+    for (const char* tag : {"<Meters>", "<Meters/>"})
+        for (size_t at = document.find(tag); at != std::string::npos; at = document.find(tag, at + 1)) {
+            document.insert(at + 7, " SecondsPerPixel=\"0.02\" Enabled=\"0\"");
+            ++changed;
+        }
+    ASSERT_GT(changed, 0u);
+    ASSERT_EQ(first->SetState(std::vector<uint8_t>(document.begin(), document.end())), kResultOk);
+    first->Prepare(44100.0, 256);
+    Render(*first, 2, 256);
+
+    const std::vector<uint8_t> stored = first->GetState();
+    const std::vector<std::string> tags = MetersTags(Inflate(stored));
+    ASSERT_FALSE(tags.empty());
+    for (const std::string& tag : tags) {
+        EXPECT_NE(tag.find("SecondsPerPixel=\"0.02\""), std::string::npos) << tag;
+        EXPECT_NE(tag.find("Enabled=\"0\""), std::string::npos) << tag;
+    }
+    auto second = NewInstance();
+    ASSERT_EQ(second->SetState(stored), kResultOk);
+    EXPECT_EQ(second->GetState(), stored);
 }
 
 TEST_F(VST3Bundle, StateThatDoesNotParseIsRefusedAndChangesNothing)

@@ -130,6 +130,11 @@ TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
     const double values[] = {0.0, 1.0, 0.37, 0.81, 0.5, 0.12};
     std::atomic<bool> finished{false};
     long allocations = 0, waits = 0, failures = 0;
+    // The meters measure as a headless reader asks, their time graphs included.
+    Core->AddMeterReader();
+    for (auto role : {YPluginMeters::InputWaveform, YPluginMeters::OutputWaveform, YPluginMeters::InputPeak,
+                      YPluginMeters::OutputPeak, YPluginMeters::StereoWidth})
+        Core->GetMeters().GetSource(role)->SetHistoryLength(400);
     std::thread audio([&] {
         for (long block = 0; block < warmUp + blocks; ++block) {
             Changes->Clear();
@@ -158,6 +163,9 @@ TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
     while (!finished.load())
         YMainLoop::Pump(2);
     audio.join();
+    Core->RemoveMeterReader();
+    EXPECT_NEAR(Core->GetMeters().GetSource(YPluginMeters::InputPeak)->GetMaximum(), 0.4, 1e-3);
+    EXPECT_GT(Core->GetMeters().GetSource(YPluginMeters::OutputPeak)->GetMaximum(), 0.0);
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(waits, 0);
     EXPECT_EQ(failures, 0);
