@@ -4,6 +4,7 @@
 // samples, at every instruction-set level; the difference must stay 120 dB below the signal.
 // Then hand-made sets: cut lengths, sets without a layout, silence, allocation-free rendering.
 #include "effect/rotor/YKestraneFrameGroupRotor.h"
+#include "tests/effect/YRotorTestSupport.h"
 #include "effect/rotor/YKestraneRotorState.h"
 #include "effect/rotor/YRotorKernels.h"
 #include "streams/resources/YLargeResourceLibrary.h"
@@ -20,30 +21,6 @@
 
 namespace
 {
-std::vector<float> Noise(int count, unsigned seed)
-{
-  std::mt19937 generator(seed);
-  std::uniform_real_distribution<float> values(-0.5f, 0.5f);
-  std::vector<float> signal(static_cast<size_t>(count));
-  for (float& v : signal)
-    v = values(generator);
-  return signal;
-}
-
-template <typename Body>
-void AtEveryLevel(Body body)
-{
-  for (YRotorKernels::Level level :
-       {YRotorKernels::Generic, YRotorKernels::AVX2, YRotorKernels::AVX512})
-  {
-    if (!YRotorKernels::SelectLevel(level))
-      continue;
-    SCOPED_TRACE(testing::Message() << "instruction-set level " << int(level));
-    body();
-  }
-  YRotorKernels::SelectLevel(YRotorKernels::Automatic);
-}
-
 // How the speed moves from call to call (turns per second at the rate).
 enum class Motion
 {
@@ -80,7 +57,7 @@ double CompareRenders(const YKestraneIRSet& set, Motion motion, int block, int l
   reference.Prepare(set.Taps);
   rotor.Angle = reference.Angle = angle;
   rotor.LengthLimit = reference.LengthLimit = limit;
-  const std::vector<float> input = Noise(length, unsigned(block + length));
+  const std::vector<float> input = RandomSignal(length, unsigned(block + length), 0.5f);
   std::vector<float> output(input.size()), expected(input.size());
   const int calls = (length + block - 1) / block;
   double signal = 0, error = 0;
@@ -240,7 +217,7 @@ TEST(FrameGroupRotor, LengthChangesDuringPlaybackKeepTheOutputFinite)
   YKestraneFrameGroupRotor rotor;
   rotor.Prepare(400, 9);
   rotor.Speed = 0.001;
-  const std::vector<float> input = Noise(4000, 1);
+  const std::vector<float> input = RandomSignal(4000, 1, 0.5f);
   std::vector<float> output(input.size());
   const int limits[] = {400, 170, 30, 400, 250};
   for (int call = 0; call < 20; ++call)
@@ -265,7 +242,7 @@ TEST(FrameGroupRotor, SetsWithoutALayoutOrFramesRenderAsTheDirectState)
     YKestraneRotorState reference;
     rotor.Prepare(200, 6); // fewer frames than moreFrames holds
     rotor.Speed = reference.Speed = 0.002;
-    const std::vector<float> input = Noise(700, 9);
+    const std::vector<float> input = RandomSignal(700, 9, 0.5f);
     std::vector<float> output(input.size()), expected(input.size());
     rotor.Process(*set, input.data(), output.data(), 700);
     reference.Process(*set, input.data(), expected.data(), 700);
@@ -289,7 +266,7 @@ TEST(FrameGroupRotor, SilenceStaysSilentAndInPlaceRenderingWorks)
   YKestraneRotorState reference;
   other.Prepare(500, 8);
   other.Speed = reference.Speed = 0.0004;
-  std::vector<float> signal = Noise(1500, 4);
+  std::vector<float> signal = RandomSignal(1500, 4, 0.5f);
   std::vector<float> expected(signal.size());
   reference.Process(set, signal.data(), expected.data(), 1500);
   other.Process(set, signal.data(), signal.data(), 1500);
@@ -305,7 +282,7 @@ TEST(FrameGroupRotor, RenderingAfterPrepareAllocatesNothing)
   rotor.Prepare(700, 40);
   rotor.LengthLimit = 500; // a cut partition too
   rotor.Speed = 0.01;
-  std::vector<float> signal = Noise(3000, 8);
+  std::vector<float> signal = RandomSignal(3000, 8, 0.5f);
   YAllocationCounter counting;
   for (int done = 0; done < 3000; done += 250)
     rotor.Process(set, signal.data() + done, signal.data() + done, 250);

@@ -3,6 +3,7 @@
 // impulses, one-tap sets, frame stepping in both directions, angle wrap, length limits, sets
 // that cannot be rendered.
 #include "effect/rotor/YKestraneRotorState.h"
+#include "tests/effect/YRotorTestSupport.h"
 #include "effect/rotor/YRotorKernels.h"
 
 #include <gtest/gtest.h>
@@ -94,31 +95,6 @@ YKestraneIRSet MakeSet(int frames, int taps, double rate, unsigned seed)
   return set;
 }
 
-std::vector<float> Noise(int count, unsigned seed)
-{
-  std::mt19937 generator(seed);
-  std::uniform_real_distribution<float> values(-1.0f, 1.0f);
-  std::vector<float> signal(static_cast<size_t>(count));
-  for (float& v : signal)
-    v = values(generator);
-  return signal;
-}
-
-// Runs a test body at every instruction-set level the processor has.
-template <typename Body>
-void AtEveryLevel(Body body)
-{
-  for (YRotorKernels::Level level :
-       {YRotorKernels::Generic, YRotorKernels::AVX2, YRotorKernels::AVX512})
-  {
-    if (!YRotorKernels::SelectLevel(level))
-      continue;
-    SCOPED_TRACE(testing::Message() << "instruction-set level " << int(level));
-    body();
-  }
-  YRotorKernels::SelectLevel(YRotorKernels::Automatic);
-}
-
 struct RenderCase
 {
   const char* Name;
@@ -151,7 +127,7 @@ TEST_P(RotorStateRendering, MatchesTheSampleBySampleConvolution)
     int offset = 0;
     for (int block : c.Blocks)
     {
-      const std::vector<float> input = Noise(block, unsigned(offset + 3));
+      const std::vector<float> input = RandomSignal(block, unsigned(offset + 3), 1.0f);
       std::vector<float> output(static_cast<size_t>(block)), expected(static_cast<size_t>(block));
       rotor.Process(set, input.data(), output.data(), block);
       reference.Process(set, input.data(), expected.data(), block);
@@ -195,7 +171,7 @@ TEST(RotorState, UnitImpulseFramesAtSpeedZeroPassTheSignalUnchanged)
       for (float& g : set.Gains)
         g = 1.0f;
       YKestraneRotorState rotor;
-      const std::vector<float> input = Noise(3000, 5);
+      const std::vector<float> input = RandomSignal(3000, 5, 1.0f);
       std::vector<float> output(input.size());
       for (int done = 0; done < 3000; done += 256)
       {
@@ -225,7 +201,7 @@ TEST(RotorState, OneTapSetOutputsEachSampleAtOnceScaled)
   }
   YKestraneRotorState rotor;
   rotor.Angle = 0.5; // frame 2
-  const std::vector<float> input = Noise(20, 9);
+  const std::vector<float> input = RandomSignal(20, 9, 1.0f);
   std::vector<float> output(input.size());
   rotor.Process(set, input.data(), output.data(), 20);
   for (size_t i = 0; i < input.size(); ++i)
@@ -369,7 +345,7 @@ TEST(RotorState, SetsThatCannotBeRenderedPassTheInputThrough)
   shortGains.Gains.SetCount(3);
   YKestraneIRSet limited = MakeSet(4, 8, 44100, 4);
 
-  const std::vector<float> input = Noise(50, 4);
+  const std::vector<float> input = RandomSignal(50, 4, 1.0f);
   for (YKestraneIRSet* set : {&empty, &noTaps, &shortData, &shortGains, &limited})
   {
     YKestraneRotorState rotor;
@@ -391,7 +367,7 @@ TEST(RotorState, InPlaceRenderingEqualsSeparateBuffers)
   set.Mode = 1;
   YKestraneRotorState a, b;
   a.Speed = b.Speed = 0.01;
-  std::vector<float> input = Noise(300, 2), output(300);
+  std::vector<float> input = RandomSignal(300, 2, 1.0f), output(300);
   a.Process(set, input.data(), output.data(), 300);
   b.Process(set, input.data(), input.data(), 300);
   EXPECT_EQ(input, output);
@@ -438,7 +414,7 @@ TEST(RotorState, InputThatIsNotFiniteLeavesNothingBehind)
   YKestraneIRSet set = MakeSet(8, 64, 44100, 6);
   YKestraneRotorState rotor;
   rotor.Speed = 0.001;
-  std::vector<float> input = Noise(256, 7);
+  std::vector<float> input = RandomSignal(256, 7, 1.0f);
   input[10] = std::numeric_limits<float>::quiet_NaN();
   input[11] = std::numeric_limits<float>::infinity();
   input[12] = -std::numeric_limits<float>::infinity();

@@ -2,6 +2,7 @@
 // through a complex transform of half the size against the real transform itself, and the
 // series of spectra sums against one sum per target.
 #include "dsp/kernels/YFFT.h"
+#include "tests/effect/YRotorTestSupport.h"
 #include "effect/rotor/YRotorKernels.h"
 
 #include <gtest/gtest.h>
@@ -13,30 +14,6 @@
 
 namespace
 {
-std::vector<float> Values(int count, unsigned seed)
-{
-  std::mt19937 generator(seed);
-  std::uniform_real_distribution<float> values(-1.0f, 1.0f);
-  std::vector<float> result(static_cast<size_t>(count));
-  for (float& v : result)
-    v = values(generator);
-  return result;
-}
-
-template <typename Body>
-void AtEveryLevel(Body body)
-{
-  for (YRotorKernels::Level level :
-       {YRotorKernels::Generic, YRotorKernels::AVX2, YRotorKernels::AVX512})
-  {
-    if (!YRotorKernels::SelectLevel(level))
-      continue;
-    SCOPED_TRACE(testing::Message() << "instruction-set level " << int(level));
-    body();
-  }
-  YRotorKernels::SelectLevel(YRotorKernels::Automatic);
-}
-
 struct Twiddles
 {
   std::vector<float> Cosines, Sines;
@@ -62,7 +39,7 @@ TEST(RotorKernels, HalfSizeTransformsMatchTheRealTransform)
       YComplexFFT<float> half(order - 1, false);
       for (bool padded : {false, true})
       {
-        std::vector<float> signal = Values(2 * n, unsigned(order));
+        std::vector<float> signal = RandomSignal(2 * n, unsigned(order), 1.0f);
         if (padded)
           std::fill(signal.begin() + n, signal.end(), 0.0f);
         std::vector<float> perm(2 * n), z(2 * n), spectrum(2 * n);
@@ -103,9 +80,9 @@ TEST(RotorKernels, SpectraSeriesEqualOneSumPerTarget)
       for (int count : {1, 6, 40})
         for (long stride : {long(2 * n), long(3 * 2 * n)})
         {
-          const std::vector<float> a = Values(terms * 2 * n, unsigned(terms));
-          const std::vector<float> b = Values(int(terms * 2 * n + stride * count), unsigned(count));
-          std::vector<float> series = Values(count * 2 * n, 99), single = series;
+          const std::vector<float> a = RandomSignal(terms * 2 * n, unsigned(terms), 1.0f);
+          const std::vector<float> b = RandomSignal(int(terms * 2 * n + stride * count), unsigned(count), 1.0f);
+          std::vector<float> series = RandomSignal(count * 2 * n, 99, 1.0f), single = series;
           std::vector<const float*> as, bs;
           std::vector<float*> targets;
           for (int t = 0; t < terms; ++t)
