@@ -9,6 +9,12 @@ YStyle::YStyle() = default;
 
 YStyle::~YStyle() = default;
 
+void YStyle::SaveSettings(YXmlItem&) {}
+
+void YStyle::LoadSettings(const YXmlItem&) {}
+
+void YStyle::LoadStyleDefinition(YWindows*) {}
+
 void YStyle::PrepareControlData(YControl*) {}
 
 void YStyle::ReleaseControlData(YControl*) {}

@@ -13,6 +13,8 @@
 class YControl;
 class YDrawer;
 class YFont;
+class YWindows;
+class YXmlItem;
 struct YWindowMessage;
 
 class YStyle : public YObject {
@@ -54,6 +56,12 @@ public:
     virtual YFont* GetFont(YControl* control, YStdFont font);
     // Paints the background and frame; false keeps the content from being painted.
     virtual bool PaintBackground(YControl* control, YDrawer& drawer);
+
+    // The style's settings as attributes of the style configuration, and the definition that the
+    // settings select (fonts, scaling, pictures). The base has none.
+    virtual void SaveSettings(YXmlItem& item);
+    virtual void LoadSettings(const YXmlItem& item);
+    virtual void LoadStyleDefinition(YWindows* windows);
 
 protected:
     // The control's caption in its inner rectangle (text flags of the drawer).
