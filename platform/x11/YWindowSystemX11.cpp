@@ -118,6 +118,9 @@ struct YWindowSystemX11::Atoms {
 
 struct YWindowSystemX11::Descriptor {
     Window XWindow = 0;
+    Colormap ColorMap = 0;
+    Visual* WindowVisual = nullptr;
+    int Depth = 0;
     GC Context = nullptr;
     YBitmap Bitmap;
     YDrawerToYBitmap Drawer;
@@ -281,14 +284,30 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
     descriptor->Embedded = embedded;
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | KeyPressMask | KeyReleaseMask | EnterWindowMask | LeaveWindowMask |
                             FocusChangeMask;
-    descriptor->XWindow =
-        XCreateWindow(Display, Root, position.x, position.y, std::max(1, size.x), std::max(1, size.y), 0,
-                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask,
-                      &attributes);
+    unsigned long mask = CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask;
+    // With the GPU on, a double-buffered GLX visual; else the screen's default one.
+    Visual* visual = DefaultVisual(Display, Screen);
+    int depth = DefaultDepth(Display, Screen);
+    if (YWindows::GPUMode != 0) {
+        int wanted[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
+        if (XVisualInfo* info = glXChooseVisual(Display, Screen, wanted)) {
+            visual = info->visual;
+            depth = info->depth;
+            descriptor->ColorMap = XCreateColormap(Display, Root, visual, AllocNone);
+            attributes.colormap = descriptor->ColorMap;
+            mask |= CWColormap;
+            XFree(info);
+        }
+    }
+    descriptor->XWindow = XCreateWindow(Display, Root, position.x, position.y, std::max(1, size.x),
+                                        std::max(1, size.y), 0, depth, InputOutput, visual, mask, &attributes);
+    descriptor->WindowVisual = visual;
+    descriptor->Depth = depth;
     Window xwindow = descriptor->XWindow;
     descriptor->Context = XCreateGC(Display, xwindow, 0, nullptr);
     XSetWMProtocols(Display, xwindow, &Names->DeleteWindow, 1);
@@ -398,8 +417,8 @@ void YWindowSystemX11::SizeImage(Descriptor& descriptor)
     FreeImage(descriptor);
     if (width <= 0 || height <= 0)
         return;
-    Visual* visual = DefaultVisual(Display, Screen);
-    int depth = DefaultDepth(Display, Screen);
+    Visual* visual = descriptor.WindowVisual;
+    int depth = descriptor.Depth;
     if (HaveShm) {
         XImage* image = XShmCreateImage(Display, visual, depth, ZPixmap, nullptr, &descriptor.Shm, width, height);
         if (image) {
@@ -469,17 +488,21 @@ void YWindowSystemX11::Present(Descriptor& descriptor, const YRectT<int>& rect)
                   height);
 }
 
-void YWindowSystemX11::PaintView(YControl* window, Descriptor& descriptor)
+void YWindowSystemX11::PaintView(YControl* window, Descriptor& descriptor, YBitmap* readBack)
 {
     YVector2DT<int> size = window->GetEffectiveSize();
     YRectT<int> rect = descriptor.Dirty;
     descriptor.Dirty = {0, 0, -1, -1};
     if (descriptor.GLContext) {
+        // Double buffering: every frame paints the whole window; a read-back takes the frame
+        // before it is swapped to the screen.
         glXMakeCurrent(Display, descriptor.XWindow, descriptor.GLContext);
         descriptor.GLDrawer->BeginPaint({size.x, size.y});
         window->MarkAllInvalidForRenderer();
         window->PerformPaintDispatch();
         descriptor.GLDrawer->EndPaint();
+        if (readBack)
+            descriptor.GLDrawer->GetScreenShot(*readBack);
         glXSwapBuffers(Display, descriptor.XWindow);
         glXMakeCurrent(Display, None, nullptr);
         return;
@@ -522,6 +545,8 @@ void YWindowSystemX11::DestroyWindow(YControl* window)
         XSelectInput(Display, descriptor->Host, NoEventMask);
     XFreeGC(Display, descriptor->Context);
     XDestroyWindow(Display, descriptor->XWindow);
+    if (descriptor->ColorMap)
+        XFreeColormap(Display, descriptor->ColorMap);
     XFlush(Display);
     Descriptors.erase(window);
 }
@@ -817,15 +842,9 @@ bool YWindowSystemX11::GetScreenShot(YControl* window, YBitmap* bitmap)
     for (int i = 0; i < 2; i++) {
         window->MarkAllInvalidForRenderer();
         descriptor->Dirty = {0, 0, size.x - 1, size.y - 1};
-        PaintView(window, *descriptor);
+        PaintView(window, *descriptor, i == 1 && descriptor->GLContext ? bitmap : nullptr);
     }
-    if (descriptor->GLContext) {
-        glXMakeCurrent(Display, descriptor->XWindow, descriptor->GLContext);
-        // The picture just swapped to the front is read back from there.
-        glReadBuffer(GL_FRONT);
-        descriptor->GLDrawer->GetScreenShot(*bitmap);
-        glXMakeCurrent(Display, None, nullptr);
-    } else {
+    if (!descriptor->GLContext) {
         *bitmap = descriptor->Bitmap;
         for (int y = 0; y < bitmap->GetHeight(); y++) {
             YColor* row = bitmap->GetRow(y);

@@ -115,7 +115,8 @@ private:
     void HandleDropData(YControl* window, Descriptor& descriptor, _XEvent& event);
     void HandleHostConfigure(_XEvent& event);
     // The draw call: paints the marked area into the bitmap (or through OpenGL) and presents it.
-    void PaintView(YControl* window, Descriptor& descriptor);
+    // An OpenGL window's frame is read into readBack when one is given.
+    void PaintView(YControl* window, Descriptor& descriptor, YBitmap* readBack = nullptr);
     void Present(Descriptor& descriptor, const YRectT<int>& rect);
     void SizeImage(Descriptor& descriptor);
     void FreeImage(Descriptor& descriptor);
