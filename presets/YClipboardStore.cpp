@@ -5,6 +5,8 @@
 #include "streams/xml/YXmlItem.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -50,6 +52,35 @@ void YClipboardStore::GetClipboardXML(const YString& format, YXmlItem& element)
     text.SetData(bytes.data(), static_cast<int>(bytes.size()));
     // The strict reader: text cut short is refused, not taken as far as it goes.
     element.LoadFromCompressedStream(text);
+}
+
+const char* const YClipboardStore::TextFormat = "public.utf16-plain-text";
+
+void YClipboardStore::SetClipboardText(const YString& text)
+{
+    std::string bytes;
+    for (int i = 0; i < text.GetLength(); i++) {
+        uint16_t unit = text[i];
+        bytes.append(reinterpret_cast<const char*>(&unit), 2);
+    }
+    bytes.append(2, '\0');
+    Get().SetData(TextFormat, bytes);
+}
+
+YString YClipboardStore::GetClipboardText()
+{
+    std::string bytes;
+    if (!Get().GetData(TextFormat, bytes) || bytes.empty())
+        YThrowTranslated("Clipboard is empty.");
+    YString text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        uint16_t unit;
+        std::memcpy(&unit, bytes.data() + i, 2);
+        if (unit == 0)
+            break;
+        text += static_cast<unsigned short>(unit);
+    }
+    return text;
 }
 
 void YInProcessClipboardStore::SetData(const YString& format, const std::string& bytes)

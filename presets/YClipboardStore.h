@@ -34,6 +34,12 @@ public:
     // not contain any elements."; text that does not parse throws the reader's YException. The
     // element is changed only when the whole document was read.
     static void GetClipboardXML(const YString& format, YXmlItem& element);
+
+    // The format of plain text: UTF-16 code units in the processor's order and a terminating 0.
+    static const char* const TextFormat;
+    static void SetClipboardText(const YString& text);
+    // The clipboard's text up to its first 0 unit; "Clipboard is empty." without text.
+    static YString GetClipboardText();
 };
 
 class YInProcessClipboardStore : public YClipboardStore {

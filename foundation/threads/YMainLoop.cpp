@@ -33,6 +33,13 @@ namespace
     Clock::time_point due;
   };
 
+  struct Watch
+  {
+    uint64_t id;
+    int descriptor;
+    std::function<void()> pass;
+  };
+
   // The state of the one loop of the process: made on first use, deleted by YMainLoop::Release
   // when the library goes. Calls that need no loop (stopping, removing a timer, waking) do not
   // make one, so static destructors that run after the release find none and do nothing.
@@ -55,6 +62,8 @@ namespace
     std::deque<std::function<void()>> closures;
     std::vector<TimerInstallation> timers;
     uint64_t lastTimerId = 0;
+    std::vector<Watch> watches;
+    uint64_t lastWatchId = 0;
     // The installation whose tick runs now, 0 between ticks.
     uint64_t tickingTimer = 0;
     std::condition_variable tickEnded;
@@ -72,6 +81,7 @@ namespace
     void RunClosures();
     void RunDueTimers();
     void DeliverEvents();
+    void RunWatches();
     int32_t GetMsUntilNextTimer();
 
     // Raised by Wake; the loop sleeps on it.
@@ -129,7 +139,13 @@ namespace
     int32_t timeout = waitMs;
     if (untilTimer >= 0 && (timeout < 0 || untilTimer < timeout))
       timeout = untilTimer;
-    wakeSignal.Wait(timeout);
+    std::vector<int> descriptors;
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      for (const auto& watch : watches)
+        descriptors.push_back(watch.descriptor);
+    }
+    wakeSignal.Wait(timeout, descriptors.data(), static_cast<int>(descriptors.size()));
   }
 
   YK_CATCHES_FORCED_UNWIND void Loop::RunClosures()
@@ -238,11 +254,46 @@ namespace
     }
   }
 
+  YK_CATCHES_FORCED_UNWIND void Loop::RunWatches()
+  {
+    std::vector<std::pair<uint64_t, std::function<void()>>> due;
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      for (const auto& watch : watches)
+        due.emplace_back(watch.id, watch.pass);
+    }
+    for (auto& [id, pass] : due)
+    {
+      {
+        // An earlier pass function may have removed this watch.
+        std::lock_guard<std::mutex> hold(mutex);
+        if (std::none_of(watches.begin(), watches.end(), [id = id](const Watch& watch) { return watch.id == id; }))
+          continue;
+      }
+      try
+      {
+        pass();
+      }
+      catch (const YException&)
+      {
+      }
+      catch (abi::__forced_unwind&)
+      {
+        throw;
+      }
+      catch (...)
+      {
+        ReportSystemException(MakeSystemExceptionText("YMainLoop::RunWatches"));
+      }
+    }
+  }
+
   void Loop::RunPass()
   {
     RunClosures();
     RunDueTimers();
     DeliverEvents();
+    RunWatches();
   }
 
   void Loop::RunMessageThread()
@@ -366,7 +417,7 @@ bool YMainLoop::IsRunning()
 void YMainLoop::Pump(int32_t waitMs)
 {
   Loop& loop = GetLoop();
-  if (loop.running.load())
+  if (loop.running.load() && !YMainThread::IsCurrent())
     throw YException(YString("The main loop runs on its own thread and cannot be pumped."));
   loop.mainThread.store(YGetCurrentThreadId());
   if (waitMs > 0)
@@ -456,4 +507,26 @@ void YMainThread::RemoveTimer(uint64_t id)
   std::erase_if(loop.timers, [id = id](const auto& entry) { return entry.id == id; });
   if (!IsCurrent())
     loop.tickEnded.wait(hold, [&loop, id] { return loop.tickingTimer != id; });
+}
+
+uint64_t YMainThread::AddWatch(int descriptor, std::function<void()> pass)
+{
+  Loop& loop = GetLoop();
+  uint64_t id;
+  {
+    std::lock_guard<std::mutex> hold(loop.mutex);
+    id = ++loop.lastWatchId;
+    loop.watches.push_back({id, descriptor, std::move(pass)});
+  }
+  loop.Wake();
+  return id;
+}
+
+void YMainThread::RemoveWatch(uint64_t id)
+{
+  Loop* loop = FindLoop();
+  if (loop == nullptr)
+    return;
+  std::lock_guard<std::mutex> hold(loop->mutex);
+  std::erase_if(loop->watches, [id](const Watch& watch) { return watch.id == id; });
 }

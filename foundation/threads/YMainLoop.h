@@ -22,8 +22,9 @@ public:
 
   // One pass on the calling thread, which becomes the main thread while no message thread runs:
   // waits up to waitMs for work (a posted closure or event, a due timer), then runs the posted
-  // closures, the due timers and the posted events of the global event processor. Throws while
-  // the message thread runs.
+  // closures, the due timers, the posted events of the global event processor and the watches'
+  // pass functions. Throws while the message thread runs, unless called on it: a nested loop
+  // (a modal run) pumps the loop it runs inside.
   static void Pump(int32_t waitMs = 0);
 
   static int32_t GetInstalledTimerCount();

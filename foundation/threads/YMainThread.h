@@ -37,4 +37,11 @@ public:
   // Removes an installation. Called from another thread while the timer ticks, it waits for the
   // tick to end, so no tick reaches the timer afterwards.
   static void RemoveTimer(uint64_t id);
+
+  // Watches a readable descriptor (a window system's connection): the main loop wakes when it
+  // becomes readable, and the pass function runs on the main thread at the end of every pass of
+  // the loop, so that input read ahead into a library's own queue is handled too. Returns the
+  // watch's id (never 0). Main thread.
+  static uint64_t AddWatch(int descriptor, std::function<void()> pass);
+  static void RemoveWatch(uint64_t id);
 };

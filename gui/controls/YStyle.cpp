@@ -10,6 +10,12 @@ YStyle::YStyle() = default;
 
 YStyle::~YStyle() = default;
 
+void YStyle::SaveSettings(YXmlItem&) {}
+
+void YStyle::LoadSettings(YXmlItem&) {}
+
+void YStyle::LoadStyleDefinition(YWindows*) {}
+
 void YStyle::PrepareControlData(YControl*) {}
 
 void YStyle::ReleaseControlData(YControl*) {}

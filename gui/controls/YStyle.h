@@ -16,6 +16,8 @@ class YAlphaMask;
 class YBitmap;
 class YFont;
 class YScrollBar;
+class YWindows;
+class YXmlItem;
 struct YWindowMessage;
 
 class YStyle : public YObject {
@@ -78,6 +80,12 @@ public:
     // A splitter's divider band: kind 1 between rows, 2 between columns.
     virtual void PaintSplitter(YControl* splitter, YDrawer& drawer, const YRectT<int>& rect, int kind,
                                bool highlighted);
+
+    // The style's settings as attributes of the style configuration, and the definition that the
+    // settings select (fonts, scaling, pictures). The base has none.
+    virtual void SaveSettings(YXmlItem& item);
+    virtual void LoadSettings(YXmlItem& item);
+    virtual void LoadStyleDefinition(YWindows* windows);
 
 protected:
     // The control's caption in its inner rectangle (text flags of the drawer).

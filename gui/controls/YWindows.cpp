@@ -1,6 +1,10 @@
 #include "gui/controls/YWindows.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/files/YFile.h"
+#include "foundation/files/YPathServices.h"
+#include "foundation/module/YModule.h"
+#include "streams/xml/YXmlItem.h"
 #include "foundation/threads/YLockGuard.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlInvalidator.h"
@@ -14,7 +18,43 @@ namespace {
 
 YWindows* Installed = nullptr;
 
+const char* const EditorModeNames[] = {"Sliders", "Knobs", "Buttons"};
+
+// A file directly in the user's product data folder.
+YString UserDataFile(const char* name)
+{
+    YString path = GetSpecialFolderPath(YFolderUserData);
+    path += "/";
+    path += name;
+    return path;
+}
+
+// The low 8 bits of a decimal attribute, as a flag.
+bool ReadFlag(const YXmlItem& item, const char* name, bool value)
+{
+    const YAttribute* attribute = item.FindAttribute(name);
+    return attribute ? (attribute->Value.ToInteger(10) & 0xFF) != 0 : value;
+}
+
+// The smaller of the style's resize factors, a missing one counting as 1.
+double ReadResizeFactor(const YXmlItem& item)
+{
+    double r = 1e300;
+    for (const char* name : {"ResizeX", "ResizeY"}) {
+        const YAttribute* attribute = item.FindAttribute(name);
+        r = std::min(r, attribute ? attribute->Value.ToDouble() : 1.0);
+    }
+    return r + 1e-20;
+}
+
 } // namespace
+
+int YWindows::GPUMode = 1;
+bool YWindows::DocumentationMode = false;
+bool YWindows::GenerateScreenshots = false;
+bool YWindows::GenerateDocumentation = false;
+YEditorMode YWindows::EditorMode = YEditorMode::Buttons;
+bool YWindows::PerPluginStyleSettings = true;
 
 YWindows::YWindows(std::unique_ptr<YWindowSystem> system)
     : GuiThread(std::this_thread::get_id()), System(std::move(system)), DefaultStyle(std::make_unique<YStyle>())
@@ -22,6 +62,7 @@ YWindows::YWindows(std::unique_ptr<YWindowSystem> system)
     if (Installed)
         throw YException("Only one GUI object can exist at a time.");
     Installed = this;
+    ReadGPUSettings();
     if (System)
         System->Initialize(this);
 }
@@ -106,5 +147,181 @@ void YWindows::ShowHelp(int mode, YControl* control)
             if (MessageViewer)
                 MessageViewer(error.GetMessage(), helpControl, YTranslateMessage("Error"));
         }
+    }
+}
+
+YString YWindows::GetGPUSettingsPath() const
+{
+    return Module ? Module->GetDataPath_File_User("GPU.xml", false) : UserDataFile("GPU.xml");
+}
+
+void YWindows::ReadGPUSettings()
+{
+    if (GPUMode == 0)
+        return;
+    try {
+        YXmlItem item;
+        if (!item.LoadFromFile(GetGPUSettingsPath()))
+            return;
+        if (const YAttribute* enable = item.FindAttribute("Enable"))
+            GPUMode = static_cast<int>(enable->Value.ToInteger(10));
+        EnablePluginKeyboardInput = ReadFlag(item, "EnablePluginKeyboardInput", EnablePluginKeyboardInput);
+        DocumentationMode = ReadFlag(item, "Doc", false);
+        if (DocumentationMode) {
+            GenerateScreenshots = ReadFlag(item, "GenerateScreenshots", false);
+            GenerateDocumentation = ReadFlag(item, "GenerateDocumentation", false);
+        }
+    } catch (const YException&) {
+    }
+}
+
+void YWindows::SaveGPUSettings()
+{
+    YString path = GetGPUSettingsPath();
+    YXmlItem item("GPU");
+    try {
+        item.LoadFromFile(path);
+    } catch (const YException&) {
+        item.RemoveAllAttributes();
+        item.RemoveAllSubItems();
+        item.SetName("GPU");
+    }
+    item.SetAttributeInt("Enable", GPUMode);
+    item.SetAttributeInt("EnablePluginKeyboardInput", EnablePluginKeyboardInput ? 1 : 0);
+    item.SaveToFile(path, false, "utf-8");
+}
+
+YString YWindows::GetStyleSettingsPath(int perPlugin) const
+{
+    bool own = perPlugin < 0 ? PerPluginStyleSettings : perPlugin != 0;
+    return Module ? Module->GetDataPath_File_User("StyleSettings.cfg", own) : UserDataFile("StyleSettings.cfg");
+}
+
+bool YWindows::LoadStyleConfiguration(YXmlItem& item)
+{
+    if (PerPluginStyleSettings && PathExists(GetStyleSettingsPath(1))) {
+        item.LoadFromFile(GetStyleSettingsPath(1));
+        StyleConfigurationState = 1;
+        return false;
+    }
+    if (!item.LoadFromFile(GetStyleSettingsPath(0)))
+        throw YException("The XML does not contain any elements.");
+    StyleConfigurationState = 0;
+    return PerPluginStyleSettings;
+}
+
+void YWindows::StoreStyleConfiguration(YXmlItem& item)
+{
+    item.SetName("StyleConfiguration");
+    if (DefaultStyle)
+        DefaultStyle->SaveSettings(item);
+    item.SetAttribute("EditorMode", GetEditorModeName(EditorMode));
+}
+
+void YWindows::SaveStyleConfiguration(int perPlugin)
+{
+    YXmlItem item("StyleConfiguration");
+    StoreStyleConfiguration(item);
+    item.SaveToFile(GetStyleSettingsPath(perPlugin), false, "utf-8");
+}
+
+YEditorMode YWindows::ReadEditorMode(const YXmlItem& item)
+{
+    const YAttribute* attribute = item.FindAttribute("EditorMode");
+    if (!attribute)
+        return YEditorMode::Buttons;
+    for (int mode = 0; mode < 3; mode++)
+        if (attribute->Value == YString(EditorModeNames[mode]))
+            return static_cast<YEditorMode>(mode);
+    return YEditorMode::Sliders;
+}
+
+const char* YWindows::GetEditorModeName(YEditorMode mode)
+{
+    int index = static_cast<int>(mode);
+    return index >= 0 && index < 3 ? EditorModeNames[index] : EditorModeNames[2];
+}
+
+void YWindows::PrepareWindowsForStyleChange(YStyle* style)
+{
+    YStyle* target = style ? style : DefaultStyle.get();
+    for (YControl* window : std::vector<YControl*>(Windows))
+        if (window->GetStyle() == target && System)
+            System->PrepareChangeStyle(window);
+}
+
+void YWindows::ActualiseWindowsOfStyle(YStyle* style)
+{
+    YStyle* target = style ? style : DefaultStyle.get();
+    for (YControl* window : std::vector<YControl*>(Windows))
+        if (window->GetStyle() == target)
+            window->OnStyleChange();
+}
+
+bool YWindows::EnsureWindowFitsTheScreen(YControl* window, bool save, YVector2DT<int> extra,
+                                         const std::function<void(YControl*)>& handler)
+{
+    try {
+        auto fits = [&] {
+            YRectT<int> desktop = System->GetDesktopRect(nullptr);
+            window->ComputeMinimalSizes();
+            YSize minimal = window->GetMinimalSize();
+            return desktop.x2 - desktop.x1 + 1 >= minimal.x + extra.x &&
+                   desktop.y2 - desktop.y1 + 1 >= minimal.y + extra.y;
+        };
+        auto done = [&] {
+            if (save)
+                SaveStyleConfiguration(-1);
+            return true;
+        };
+        // 1. It may fit as it is.
+        PrepareWindowsForStyleChange(nullptr);
+        if (fits())
+            return true;
+        // 2. Value buttons take the least room.
+        if (handler && EditorMode != YEditorMode::Buttons) {
+            EditorMode = YEditorMode::Buttons;
+            handler(window);
+            window->OnStyleChange();
+            if (fits())
+                return done();
+        }
+        // 3. Smaller resize factors, then none, then the minimalistic style.
+        YXmlItem item("StyleConfiguration");
+        DefaultStyle->SaveSettings(item);
+        double r = ReadResizeFactor(item);
+        auto apply = [&] {
+            DefaultStyle->LoadSettings(item);
+            DefaultStyle->LoadStyleDefinition(this);
+            ActualiseWindowsOfStyle(nullptr);
+            window->OnStyleChange();
+            return fits();
+        };
+        if (r >= 1.9) {
+            item.SetAttribute("ResizeX", "1.8");
+            item.SetAttribute("ResizeY", "1.8");
+            if (apply())
+                return done();
+        }
+        if (r >= 1.5) {
+            item.SetAttribute("ResizeX", "1.4");
+            item.SetAttribute("ResizeY", "1.4");
+            if (apply())
+                return done();
+            item.RemoveAttribute("ResizeX");
+            item.RemoveAttribute("ResizeY");
+            if (apply())
+                return done();
+        }
+        item.SetAttribute("Style", "Minimalistic");
+        item.SetAttribute("SetDefaultColors", "1");
+        if (apply())
+            return done();
+        return false;
+    } catch (const YException&) {
+        return false;
+    } catch (...) {
+        ReportSystemException(MakeSystemExceptionText("YWindows::EnsureWindowFitsTheScreen"));
+        return false;
     }
 }

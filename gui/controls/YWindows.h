@@ -15,6 +15,10 @@ class YControl;
 class YControlInvalidator;
 class YModule;
 class YWindowSystem;
+class YXmlItem;
+
+// How value controls are made for parameters.
+enum class YEditorMode : int32_t { Sliders = 0, Knobs = 1, Buttons = 2 };
 
 class YWindows {
 public:
@@ -57,6 +61,46 @@ public:
     // The module tick: processes the invalidators, then hands every window's pending area to the
     // window system.
     void OnTimer();
+
+    // --- GUI settings ("GPU.xml" in the family's user folder) ---
+    YString GetGPUSettingsPath() const;
+    // Reads the file unless the GPU mode is 0; a missing or broken file leaves the values read so far.
+    void ReadGPUSettings();
+    // Writes "Enable" and "EnablePluginKeyboardInput" into the file, keeping its other attributes.
+    void SaveGPUSettings();
+
+    // --- Style configuration ("StyleSettings.cfg") ---
+    // perPlugin: negative for the process-wide choice, 0 the family's shared file, 1 the plug-in's.
+    YString GetStyleSettingsPath(int perPlugin) const;
+    // Parses the configuration into the item; true when the plug-in's own file was missing and the
+    // shared one was read instead. Parse errors throw.
+    bool LoadStyleConfiguration(YXmlItem& item);
+    void StoreStyleConfiguration(YXmlItem& item);
+    void SaveStyleConfiguration(int perPlugin);
+    // The editor mode named by the item's "EditorMode": a known name gives its mode, any other text
+    // Sliders, no attribute Buttons.
+    static YEditorMode ReadEditorMode(const YXmlItem& item);
+    static const char* GetEditorModeName(YEditorMode mode);
+
+    // Makes the window's minimal size (plus extra) fit the desktop: Buttons mode first (the handler
+    // rebuilds the window), then smaller resize factors of the style, then the minimalistic style.
+    // False when nothing fits; the settings of the last step stay.
+    bool EnsureWindowFitsTheScreen(YControl* window, bool save, YVector2DT<int> extra,
+                                   const std::function<void(YControl*)>& handler);
+    // Calls YControl::OnStyleChange on every window that uses the style (null: the default one).
+    void ActualiseWindowsOfStyle(YStyle* style);
+    void PrepareWindowsForStyleChange(YStyle* style);
+
+    // Process-wide settings, GUI thread. GPU mode: 0 CPU drawing, 1 full GPU, 2 GPU without frame
+    // buffers; a GPU failure sets 0 for the rest of the process.
+    static int GPUMode;
+    static bool DocumentationMode;
+    static bool GenerateScreenshots;
+    static bool GenerateDocumentation;
+    static YEditorMode EditorMode;
+    static bool PerPluginStyleSettings;
+    // -1: the style configuration could not be read; 0: the shared file; 1: the plug-in's file.
+    int StyleConfigurationState = 0;
 
     // True on the thread that created this object, the GUI thread.
     bool IsGuiThread() const;

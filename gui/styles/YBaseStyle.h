@@ -52,9 +52,9 @@ public:
     bool HasResources() const { return Resources != nullptr; }
 
     // --- Settings and definition ---
-    virtual void LoadSettings(YXmlItem& settings);
-    virtual void SaveSettings(YXmlItem& settings);
-    virtual void LoadStyleDefinition(YWindows* owner);
+    void LoadSettings(YXmlItem& settings) override;
+    void SaveSettings(YXmlItem& settings) override;
+    void LoadStyleDefinition(YWindows* owner) override;
     // Where colour schemes come from; the style keeps a file-based source until one is given.
     void SetColorSchemes(std::unique_ptr<YColorSchemes> schemes) { Schemes = std::move(schemes); }
 

@@ -4,6 +4,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <vector>
+
 YWakeSignal::YWakeSignal()
   : Fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
@@ -24,10 +26,18 @@ void YWakeSignal::Raise()
 
 void YWakeSignal::Wait(int32_t timeoutMs)
 {
-  pollfd wake{Fd, POLLIN, 0};
-  if (poll(&wake, 1, timeoutMs) > 0)
+  Wait(timeoutMs, nullptr, 0);
+}
+
+void YWakeSignal::Wait(int32_t timeoutMs, const int* descriptors, int count)
+{
+  std::vector<pollfd> watched;
+  watched.push_back({Fd, POLLIN, 0});
+  for (int i = 0; i < count; i++)
+    watched.push_back({descriptors[i], POLLIN, 0});
+  if (poll(watched.data(), watched.size(), timeoutMs) > 0 && (watched[0].revents & POLLIN))
   {
-    uint64_t count;
-    [[maybe_unused]] const ssize_t got = read(Fd, &count, sizeof count);
+    uint64_t value;
+    [[maybe_unused]] const ssize_t got = read(Fd, &value, sizeof value);
   }
 }

@@ -19,6 +19,8 @@ public:
   void Raise();
   // Sleeps until the signal is raised or timeoutMs pass (-1: no limit), then lowers it.
   void Wait(int32_t timeoutMs);
+  // The same, also ending when one of the descriptors becomes readable (which stays unread).
+  void Wait(int32_t timeoutMs, const int* descriptors, int count);
 
 private:
   int Fd;

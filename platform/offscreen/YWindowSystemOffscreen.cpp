@@ -3,6 +3,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YMessageComposer.h"
 #include "gui/controls/YWindowMessage.h"
 #include "gui/controls/YWindows.h"
 
@@ -278,106 +279,40 @@ int YWindowSystemOffscreen::InjectMouse(YControl* window, int type, int x, int y
     if (!descriptor)
         return 0;
     Pointer = {x + descriptor->Frame.x1, y + descriptor->Frame.y1};
-    // Input to a window under a modal one: moves are dropped, presses end a popup blocker or bring
-    // the blocker to the front; releases go through.
-    bool release = type >= YMsgLeftUp && type <= YMsgMiddleUp;
-    YControl* blocker = release ? nullptr : window->GetBlockingWindow();
-    if (blocker) {
-        if (type == YMsgMouseMove)
-            return 1;
-        if (blocker->GetFlag(YFlagPopup) && blocker->GetFlag(YFlagModalRun)) {
-            blocker->EndModal(static_cast<int>(YModalValue::Cancel));
-            blocker = window->GetBlockingWindow();
-            if (!blocker)
-                return 1;
-        }
-        blocker->BringToFront();
-        return 1;
-    }
-    YWindowMessage message;
-    message.type = type;
-    message.x = x;
-    message.y = y;
-    message.modifiers = modifiers;
-    if (type == YMsgLeftDown || type == YMsgLeftDoubleClick)
-        message.modifiers |= YModLeftButton;
-    if (type == YMsgRightDown || type == YMsgRightDoubleClick)
-        message.modifiers |= YModRightButton;
-    if (type == YMsgMiddleDown || type == YMsgMiddleDoubleClick)
-        message.modifiers |= YModMiddleButton;
-    int result = window->ProcessMessage(message);
-    if (result == 0 && type >= YMsgLeftDoubleClick && type <= YMsgMiddleDoubleClick) {
-        message.type = type - YMsgLeftDoubleClick;
-        message.modifiers = modifiers;
-        result = window->ProcessMessage(message);
-    }
-    // Work posted by a press runs before the next event.
-    if (type <= YMsgMiddleDown || (type >= YMsgLeftDoubleClick && type <= YMsgMiddleDoubleClick))
-        YEventProcessor::GetGlobal().ProcessEvents();
-    return result;
+    return YMessageComposer::SendMouse(window, type, x, y,
+                                       YMessageComposer::ComposeModifiers(modifiers, modifiers & YModCommand,
+                                                                          modifiers & YModOption, modifiers & YModShift,
+                                                                          type));
 }
 
-int YWindowSystemOffscreen::InjectWheel(YControl* window, int x, int y, int notches, uint8_t modifiers)
+int YWindowSystemOffscreen::InjectWheel(YControl* window, int x, int y, double notches, uint8_t modifiers)
 {
-    if (notches == 0 || !Find(window))
+    if (!Find(window))
         return 0;
-    YWindowMessage message;
-    message.type = YMsgWheel;
-    message.x = x;
-    message.y = y;
-    message.wheel = 120 * notches;
-    message.modifiers = modifiers;
-    return window->ProcessMessage(message);
+    return YMessageComposer::SendWheel(window, x, y, notches, modifiers);
 }
 
 int YWindowSystemOffscreen::InjectKey(YControl* window, int key, int character, uint8_t modifiers)
 {
-    if (!Find(window) || window->FindTopModalWindow())
+    if (!Find(window))
         return 0;
     YVector2DT<int> point = GetMousePositionInWindow(window);
-    YWindowMessage message;
-    message.x = point.x;
-    message.y = point.y;
-    message.modifiers = modifiers;
-    int result = 0;
-    if (key >= 'a' && key <= 'z')
-        key -= 'a' - 'A';
-    if (character != 0 && !(modifiers & (YModCommand | YModOption))) {
-        message.type = YMsgCharacter;
-        message.character = character;
-        result = window->ProcessMessage(message);
-    }
-    if (result == 0) {
-        message.type = YMsgKeyDown;
-        message.key = key;
-        message.character = 0;
-        result = window->ProcessMessage(message);
-    }
-    // Digits never reach the host.
-    if (result == 0 && key >= '0' && key <= '9')
-        result = 1;
-    if (Find(window)) {
-        YWindowMessage release = message;
-        release.type = YMsgKeyUp;
-        release.key = key;
-        window->ProcessMessage(release);
-    }
+    int result = YMessageComposer::SendKey(window, YMsgKeyDown, key, character, true, point.x, point.y, modifiers);
+    if (Find(window))
+        YMessageComposer::SendKey(window, YMsgKeyUp, key, character, true, point.x, point.y, modifiers);
     return result;
 }
 
 int YWindowSystemOffscreen::InjectActivation(YControl* window, bool active)
 {
-    YWindowMessage message;
-    message.type = YMsgActivate;
-    message.sender = active ? window : nullptr;
-    return window->ProcessMessage(message);
+    return YMessageComposer::SendActivation(window, active);
 }
 
 bool YWindowSystemOffscreen::InjectDrop(YControl* window, const std::vector<YString>& paths)
 {
     if (!Find(window))
         return false;
-    if (!window->DropFiles(paths)) {
+    if (!YMessageComposer::DeliverDrop(window, paths)) {
         ShowAlert("Paste Error");
         return false;
     }

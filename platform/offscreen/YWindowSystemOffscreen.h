@@ -33,7 +33,7 @@ public:
     // Mouse: type 0-9 at a point in window coordinates (the pointer moves there). A double click
     // (6, 7, 8) that no control handles is sent again as the press. Returns the routing result.
     int InjectMouse(YControl* window, int type, int x, int y, uint8_t modifiers = 0);
-    int InjectWheel(YControl* window, int x, int y, int notches, uint8_t modifiers = 0);
+    int InjectWheel(YControl* window, int x, int y, double notches, uint8_t modifiers = 0);
     // A key press: the character message first when the key has one and neither Command nor
     // Option is held; the key press only when the character was not handled; then the release.
     // Nothing while a modal window is open above the window. Returns whether the press was taken

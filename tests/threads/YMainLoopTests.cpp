@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -268,4 +270,48 @@ TEST_F(YMainLoopTests, ReleaseFreesTheLoopAndTheGlobalProcessor)
   YMainLoop::Pump();
   ASSERT_EQ(receiver.received.load(), 1);
   EXPECT_EQ(receiver.values[0], 3);
+}
+
+TEST_F(YMainLoopTests, AWatchedDescriptorWakesThePumpAndItsPassRunsThere)
+{
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::atomic<int> passes{0};
+  std::atomic<bool> readable{false};
+  uint32_t passThread = 0;
+  const uint64_t watch = YMainThread::AddWatch(ends[0], [&] {
+    passes++;
+    passThread = YGetCurrentThreadId();
+    char byte;
+    pollfd check{ends[0], POLLIN, 0};
+    if (poll(&check, 1, 0) > 0 && read(ends[0], &byte, 1) == 1)
+      readable = true;
+  });
+  YMainLoop::Pump(0);
+  EXPECT_GE(passes.load(), 1);
+  // A writer on another thread ends a pump that would otherwise wait without limit.
+  std::thread writer([&] { EXPECT_EQ(write(ends[1], "x", 1), 1); });
+  while (!readable)
+    YMainLoop::Pump(60000);
+  writer.join();
+  EXPECT_EQ(passThread, YGetCurrentThreadId());
+  YMainThread::RemoveWatch(watch);
+  const int before = passes.load();
+  YMainLoop::Pump(0);
+  EXPECT_EQ(passes.load(), before);
+  close(ends[0]);
+  close(ends[1]);
+}
+
+TEST_F(YMainLoopTests, TheMessageThreadPumpsItsOwnLoopForANestedRun)
+{
+  YRunningLoop loop;
+  YMainLoop::Start();
+  std::atomic<bool> nestedRan{false};
+  YMainThread::RunAndWait([&] {
+    YMainThread::Post([&] { nestedRan = true; });
+    while (!nestedRan)
+      YMainLoop::Pump(10);
+  });
+  EXPECT_TRUE(nestedRan.load());
 }

@@ -1,0 +1,190 @@
+#include "platform/x11/YClipboardX11.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/threads/YMainThread.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+
+namespace {
+
+bool IsText(const YString& format) { return format == YString(YClipboardStore::TextFormat); }
+
+// UTF-16 units (processor order, up to a 0 unit) to UTF-8.
+std::string Utf16ToUtf8(const std::string& bytes)
+{
+    YString text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        uint16_t unit;
+        std::memcpy(&unit, bytes.data() + i, 2);
+        if (unit == 0)
+            break;
+        text += static_cast<unsigned short>(unit);
+    }
+    return text.ToStdString();
+}
+
+// UTF-8 to UTF-16 units with a terminating 0 unit.
+std::string Utf8ToUtf16(const std::string& utf8)
+{
+    YString text;
+    text.SetUTF8(utf8.c_str());
+    std::string bytes;
+    for (int i = 0; i < text.GetLength(); i++) {
+        uint16_t unit = text[i];
+        bytes.append(reinterpret_cast<const char*>(&unit), 2);
+    }
+    bytes.append(2, '\0');
+    return bytes;
+}
+
+} // namespace
+
+YClipboardX11::YClipboardX11(_XDisplay* display, unsigned long root) : Display(display)
+{
+    Window = XCreateSimpleWindow(Display, root, -10, -10, 1, 1, 0, 0, 0);
+    Selection = XInternAtom(Display, "CLIPBOARD", False);
+    Targets = XInternAtom(Display, "TARGETS", False);
+    Utf8 = XInternAtom(Display, "UTF8_STRING", False);
+    Property = XInternAtom(Display, "YK_CLIPBOARD", False);
+    Text = XInternAtom(Display, "text/plain;charset=utf-8", False);
+    String = XA_STRING;
+}
+
+YClipboardX11::~YClipboardX11()
+{
+    if (Owner && XGetSelectionOwner(Display, Selection) == Window)
+        XSetSelectionOwner(Display, Selection, None, CurrentTime);
+    XDestroyWindow(Display, Window);
+    XFlush(Display);
+}
+
+unsigned long YClipboardX11::TargetOf(const YString& format)
+{
+    if (IsText(format))
+        return Utf8;
+    return XInternAtom(Display, format.ToStdString().c_str(), False);
+}
+
+void YClipboardX11::SetData(const YString& format, const std::string& bytes)
+{
+    YMainThread::RunExclusive([&] { SetDataHere(format, bytes); });
+}
+
+bool YClipboardX11::GetData(const YString& format, std::string& bytes)
+{
+    bool found = false;
+    YMainThread::RunExclusive([&] { found = GetDataHere(format, bytes); });
+    return found;
+}
+
+void YClipboardX11::SetDataHere(const YString& format, const std::string& bytes)
+{
+    Content.clear();
+    if (IsText(format)) {
+        std::string utf8 = Utf16ToUtf8(bytes);
+        Content[Utf8] = utf8;
+        Content[Text] = utf8;
+        Content[String] = utf8;
+    } else {
+        Content[TargetOf(format)] = bytes;
+    }
+    XSetSelectionOwner(Display, Selection, Window, CurrentTime);
+    Owner = XGetSelectionOwner(Display, Selection) == Window;
+    XFlush(Display);
+    if (!Owner)
+        YThrowTranslated("Error opening system clipboard.");
+}
+
+bool YClipboardX11::GetDataHere(const YString& format, std::string& bytes)
+{
+    unsigned long target = TargetOf(format);
+    // What this process owns is read without a round trip.
+    if (Owner && XGetSelectionOwner(Display, Selection) == Window) {
+        auto found = Content.find(target);
+        if (found == Content.end() || found->second.empty())
+            return false;
+        bytes = IsText(format) ? Utf8ToUtf16(found->second) : found->second;
+        return true;
+    }
+    if (XGetSelectionOwner(Display, Selection) == None)
+        return false;
+    XDeleteProperty(Display, Window, Property);
+    XConvertSelection(Display, Selection, target, Property, Window, CurrentTime);
+    XFlush(Display);
+    // Wait for the owner's answer; other events stay queued for the main loop.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMilliseconds);
+    XEvent event;
+    auto isAnswer = [](::Display*, XEvent* e, XPointer arg) -> Bool {
+        return e->type == SelectionNotify && e->xselection.requestor == *reinterpret_cast<::Window*>(arg);
+    };
+    while (!XCheckIfEvent(Display, &event, isAnswer, reinterpret_cast<XPointer>(&Window))) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            YThrowTranslated("Error accessing clipboard.");
+        pollfd connection{ConnectionNumber(Display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left.count()));
+    }
+    if (event.xselection.property == None)
+        return false;
+    Atom type;
+    int formatBits;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(Display, Window, Property, 0, 0x7FFFFFFF, True, AnyPropertyType, &type, &formatBits,
+                           &count, &after, &data) != Success)
+        YThrowTranslated("Error getting data from clipboard.");
+    std::string received;
+    if (data && formatBits == 8)
+        received.assign(reinterpret_cast<const char*>(data), count);
+    if (data)
+        XFree(data);
+    if (type == XInternAtom(Display, "INCR", False))
+        YThrowTranslated("Error getting data from clipboard.");
+    if (received.empty())
+        return false;
+    bytes = IsText(format) ? Utf8ToUtf16(received) : received;
+    return true;
+}
+
+bool YClipboardX11::HandleEvent(_XEvent& event)
+{
+    if (event.type == SelectionClear && event.xselectionclear.window == Window) {
+        Owner = false;
+        Content.clear();
+        return true;
+    }
+    if (event.type != SelectionRequest || event.xselectionrequest.owner != Window)
+        return false;
+    const XSelectionRequestEvent& request = event.xselectionrequest;
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.display = request.display;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.time = request.time;
+    // Old clients name no property: the target's name is the property then.
+    ::Atom property = request.property == None ? request.target : request.property;
+    reply.xselection.property = None;
+    if (request.target == Targets) {
+        std::vector<::Atom> targets{static_cast<::Atom>(Targets)};
+        for (const auto& [target, bytes] : Content)
+            targets.push_back(target);
+        XChangeProperty(Display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
+        reply.xselection.property = property;
+    } else if (auto found = Content.find(request.target); found != Content.end()) {
+        XChangeProperty(Display, request.requestor, property, request.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(found->second.data()),
+                        static_cast<int>(found->second.size()));
+        reply.xselection.property = property;
+    }
+    XSendEvent(Display, request.requestor, False, NoEventMask, &reply);
+    XFlush(Display);
+    return true;
+}

@@ -1,0 +1,1243 @@
+#include "platform/x11/YWindowSystemX11.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YMainLoop.h"
+#include "foundation/threads/YMainThread.h"
+#include "graphics/bitmaps/YCursor.h"
+#include "graphics/opengl/YDrawerOpenGL.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YMessageComposer.h"
+#include "gui/controls/YRenderer.h"
+#include "gui/controls/YWindowMessage.h"
+#include "gui/controls/YWindows.h"
+#include "platform/x11/YClipboardX11.h"
+#include "platform/x11/YX11KeyTable.h"
+
+#include <GL/glew.h>
+#include <GL/glx.h>
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+namespace {
+
+// The native cursor made once per style cursor, attached to it under 'DC3W'.
+constexpr uint32_t CursorTag = 0x44433357;
+
+class YX11Cursor : public YObject {
+public:
+    YX11Cursor(::Display* display, Cursor cursor) : Display(display), Native(cursor) {}
+    ~YX11Cursor() override
+    {
+        if (Native)
+            XFreeCursor(Display, Native);
+    }
+    ::Display* Display;
+    Cursor Native;
+};
+
+// X errors of the library's own connection are recorded, not fatal; other connections keep the
+// handler that was installed before.
+::Display* OwnDisplay = nullptr;
+int LastError = 0;
+XErrorHandler Previous = nullptr;
+
+int OnXError(::Display* display, XErrorEvent* error)
+{
+    if (display == OwnDisplay) {
+        LastError = error->error_code;
+        return 0;
+    }
+    return Previous ? Previous(display, error) : 0;
+}
+
+uint8_t HeldButtons(unsigned int state)
+{
+    uint8_t held = 0;
+    if (state & Button1Mask)
+        held |= YModLeftButton;
+    if (state & Button2Mask)
+        held |= YModMiddleButton;
+    if (state & Button3Mask)
+        held |= YModRightButton;
+    return held;
+}
+
+uint8_t Modifiers(unsigned int state, int type)
+{
+    return YMessageComposer::ComposeModifiers(HeldButtons(state), state & ControlMask, state & Mod1Mask,
+                                              state & ShiftMask, type);
+}
+
+} // namespace
+
+struct YWindowSystemX11::Atoms {
+    explicit Atoms(::Display* display)
+    {
+        auto get = [display](const char* name) { return XInternAtom(display, name, False); };
+        Protocols = get("WM_PROTOCOLS");
+        DeleteWindow = get("WM_DELETE_WINDOW");
+        NetName = get("_NET_WM_NAME");
+        Utf8 = get("UTF8_STRING");
+        MotifHints = get("_MOTIF_WM_HINTS");
+        WindowType = get("_NET_WM_WINDOW_TYPE");
+        TypeDialog = get("_NET_WM_WINDOW_TYPE_DIALOG");
+        WorkArea = get("_NET_WORKAREA");
+        ActiveWindow = get("_NET_ACTIVE_WINDOW");
+        WMState = get("WM_STATE");
+        XdndAware = get("XdndAware");
+        XdndEnter = get("XdndEnter");
+        XdndPosition = get("XdndPosition");
+        XdndStatus = get("XdndStatus");
+        XdndLeave = get("XdndLeave");
+        XdndDrop = get("XdndDrop");
+        XdndFinished = get("XdndFinished");
+        XdndSelection = get("XdndSelection");
+        XdndActionCopy = get("XdndActionCopy");
+        XdndTypeList = get("XdndTypeList");
+        UriList = get("text/uri-list");
+        DropProperty = get("YK_DROP");
+    }
+    Atom Protocols, DeleteWindow, NetName, Utf8, MotifHints, WindowType, TypeDialog, WorkArea, ActiveWindow, WMState;
+    Atom XdndAware, XdndEnter, XdndPosition, XdndStatus, XdndLeave, XdndDrop, XdndFinished, XdndSelection,
+        XdndActionCopy, XdndTypeList, UriList, DropProperty;
+};
+
+struct YWindowSystemX11::Descriptor {
+    Window XWindow = 0;
+    Colormap ColorMap = 0;
+    Visual* WindowVisual = nullptr;
+    int Depth = 0;
+    GC Context = nullptr;
+    YBitmap Bitmap;
+    YDrawerToYBitmap Drawer;
+    // The presented picture: a shared-memory image when the server has MIT-SHM.
+    XImage* Image = nullptr;
+    XShmSegmentInfo Shm{};
+    bool ShmAttached = false;
+    // OpenGL painting: the window's context (sharing textures) and its drawer.
+    GLXContext GLContext = nullptr;
+    std::unique_ptr<YDrawerOpenGL> GLDrawer;
+    YRectT<int> Dirty{0, 0, -1, -1};
+    YRectT<int> SavedFrame{0, 0, -1, -1};
+    YVector2DT<int> Position{0, 0};
+    // The size last asked of the server, and the first request serial whose configure events
+    // show it: older ones are stale and are not handed on.
+    YVector2DT<int> Size{0, 0};
+    unsigned long ConfigureSerial = 0;
+    bool Mapped = false;
+    bool Maximized = false;
+    bool Embedded = false;
+    bool FocusOnMap = false;
+    bool ModalAborted = false;
+    Window Host = 0;
+    // The last press, for synthesised double clicks.
+    unsigned int LastButton = 0;
+    Time LastPressTime = 0;
+    int LastX = 0, LastY = 0;
+    // The source window of a drag over this window (XDND).
+    Window DragSource = 0;
+    bool DragAccepted = false;
+};
+
+YWindowSystemX11::YWindowSystemX11(const char* displayName)
+{
+    Display = XOpenDisplay(displayName);
+    if (!Display)
+        throw YException("Could not open the X display.");
+    OwnDisplay = Display;
+    Previous = XSetErrorHandler(OnXError);
+    Screen = DefaultScreen(Display);
+    Root = RootWindow(Display, Screen);
+    Names = std::make_unique<Atoms>(Display);
+    int major, minor;
+    Bool pixmaps;
+    HaveShm = XShmQueryVersion(Display, &major, &minor, &pixmaps);
+    // Auto-repeat sends presses without releases, as other systems do.
+    XkbSetDetectableAutoRepeat(Display, True, nullptr);
+    Clipboard = std::make_unique<YClipboardX11>(Display, Root);
+    YClipboardStore::Install(Clipboard.get());
+    Watch = YMainThread::AddWatch(ConnectionNumber(Display), [this] { DispatchEvents(); });
+}
+
+YWindowSystemX11::~YWindowSystemX11()
+{
+    YMainThread::RemoveWatch(Watch);
+    while (!Descriptors.empty())
+        DestroyWindow(Descriptors.begin()->first);
+    YClipboardStore::Install(nullptr);
+    Clipboard.reset();
+    if (SharedContext)
+        glXDestroyContext(Display, static_cast<GLXContext>(SharedContext));
+    XSync(Display, False);
+    XSetErrorHandler(Previous);
+    OwnDisplay = nullptr;
+    XCloseDisplay(Display);
+}
+
+int YWindowSystemX11::GetConnectionDescriptor() const { return ConnectionNumber(Display); }
+
+void YWindowSystemX11::Pump()
+{
+    if (YMainLoop::IsRunning() && !YMainThread::IsCurrent())
+        YMainThread::Wake();
+    else
+        YMainLoop::Pump(0);
+}
+
+YWindowSystemDescription YWindowSystemX11::GetDescription()
+{
+    YWindowSystemDescription description;
+    description.description = "X11 window system";
+    description.attribution = "Xlib, MIT-SHM, GLX and Xcursor";
+    return description;
+}
+
+void YWindowSystemX11::Initialize(YWindows* windows) { Windows = windows; }
+
+void YWindowSystemX11::ShowAlert(const YString& text)
+{
+    Alerts.push_back(text);
+    std::fprintf(stderr, "%s\n", text.ToStdString().c_str());
+    if (AlertHook)
+        AlertHook(text);
+}
+
+YRectT<int> YWindowSystemX11::GetDesktopRect(YControl*)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    YRectT<int> desktop{0, 0, DisplayWidth(Display, Screen) - 1, DisplayHeight(Display, Screen) - 1};
+    if (XGetWindowProperty(Display, Root, Names->WorkArea, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count >= 4) {
+        const long* area = reinterpret_cast<const long*>(data);
+        if (area[2] > 0 && area[3] > 0)
+            desktop = {int(area[0]), int(area[1]), int(area[0] + area[2] - 1), int(area[1] + area[3] - 1)};
+    }
+    if (data)
+        XFree(data);
+    return desktop;
+}
+
+YWindowSystemX11::Descriptor* YWindowSystemX11::Find(YControl* window)
+{
+    auto found = Descriptors.find(window);
+    return found == Descriptors.end() ? nullptr : found->second.get();
+}
+
+YWindowSystemX11::Descriptor* YWindowSystemX11::FindByXWindow(unsigned long xwindow, YControl** window)
+{
+    for (auto& [control, descriptor] : Descriptors)
+        if (descriptor->XWindow == xwindow) {
+            *window = control;
+            return descriptor.get();
+        }
+    return nullptr;
+}
+
+unsigned long YWindowSystemX11::GetXWindow(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    return descriptor ? descriptor->XWindow : 0;
+}
+
+const YBitmap* YWindowSystemX11::GetWindowBitmap(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    return descriptor ? &descriptor->Bitmap : nullptr;
+}
+
+void* YWindowSystemX11::GetNativeWindow(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    return descriptor && !descriptor->Embedded ? reinterpret_cast<void*>(descriptor->XWindow) : nullptr;
+}
+
+void* YWindowSystemX11::GetView(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    return descriptor ? reinterpret_cast<void*>(descriptor->XWindow) : nullptr;
+}
+
+void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int, const YVector2DT<int>& position,
+                                    const YVector2DT<int>& size, bool embedded)
+{
+    auto descriptor = std::make_unique<Descriptor>();
+    descriptor->Position = position;
+    descriptor->Size = size;
+    descriptor->Embedded = embedded;
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | KeyPressMask | KeyReleaseMask | EnterWindowMask | LeaveWindowMask |
+                            FocusChangeMask;
+    unsigned long mask = CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask;
+    // With the GPU on, a double-buffered GLX visual; else the screen's default one.
+    Visual* visual = DefaultVisual(Display, Screen);
+    int depth = DefaultDepth(Display, Screen);
+    if (YWindows::GPUMode != 0) {
+        int wanted[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
+        if (XVisualInfo* info = glXChooseVisual(Display, Screen, wanted)) {
+            visual = info->visual;
+            depth = info->depth;
+            descriptor->ColorMap = XCreateColormap(Display, Root, visual, AllocNone);
+            attributes.colormap = descriptor->ColorMap;
+            mask |= CWColormap;
+            XFree(info);
+        }
+    }
+    descriptor->XWindow = XCreateWindow(Display, Root, position.x, position.y, std::max(1, size.x),
+                                        std::max(1, size.y), 0, depth, InputOutput, visual, mask, &attributes);
+    descriptor->WindowVisual = visual;
+    descriptor->Depth = depth;
+    Window xwindow = descriptor->XWindow;
+    descriptor->Context = XCreateGC(Display, xwindow, 0, nullptr);
+    XSetWMProtocols(Display, xwindow, &Names->DeleteWindow, 1);
+    // A borderless window: the framework draws its own frame and caption.
+    long hints[5] = {2, 0, 0, 0, 0};
+    XChangeProperty(Display, xwindow, Names->MotifHints, Names->MotifHints, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+    XChangeProperty(Display, xwindow, Names->WindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&Names->TypeDialog), 1);
+    // Placed where the framework says, not where a window manager would like.
+    XSizeHints sizeHints{};
+    sizeHints.flags = PPosition | USPosition;
+    sizeHints.x = position.x;
+    sizeHints.y = position.y;
+    XSetWMNormalHints(Display, xwindow, &sizeHints);
+    std::string name = title.ToStdString();
+    XChangeProperty(Display, xwindow, Names->NetName, Names->Utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
+    XStoreName(Display, xwindow, name.c_str());
+    Descriptor& made = *descriptor;
+    Descriptors[window] = std::move(descriptor);
+    // OpenGL painting when the GPU mode allows; a failed set-up turns the GPU off for the process.
+    if (YWindows::GPUMode != 0) {
+        try {
+            SetUpOpenGL(window, made);
+        } catch (const YException& error) {
+            YWindows::GPUMode = 0;
+            ShowAlert(YString("Sorry, your system is out of GPU resources. The software will switch to CPU "
+                              "emulated mode. Please consider buying a modern graphics card. Check software "
+                              "settings or documentation about disabling this message by permanently switching to "
+                              "CPU emulated mode.\n\nInformation: ") +
+                      error.GetMessage());
+        }
+    }
+    XFlush(Display);
+}
+
+bool YWindowSystemX11::SetUpOpenGL(YControl* window, Descriptor& descriptor)
+{
+    if (FailNextOpenGLSetUp) {
+        FailNextOpenGLSetUp = false;
+        throw YException("The OpenGL drawer could not be set up.");
+    }
+    XWindowAttributes attributes;
+    XGetWindowAttributes(Display, descriptor.XWindow, &attributes);
+    XVisualInfo pattern{};
+    pattern.visualid = XVisualIDFromVisual(attributes.visual);
+    int count = 0;
+    XVisualInfo* visual = XGetVisualInfo(Display, VisualIDMask, &pattern, &count);
+    if (!visual)
+        return false;
+    int doubleBuffered = 0;
+    glXGetConfig(Display, visual, GLX_DOUBLEBUFFER, &doubleBuffered);
+    // The shared context holds the textures of every window.
+    if (!SharedContext)
+        SharedContext = glXCreateContext(Display, visual, nullptr, True);
+    GLXContext context =
+        SharedContext ? glXCreateContext(Display, visual, static_cast<GLXContext>(SharedContext), True) : nullptr;
+    XFree(visual);
+    if (!context || !doubleBuffered) {
+        if (context)
+            glXDestroyContext(Display, context);
+        return false;
+    }
+    descriptor.GLContext = context;
+    descriptor.GLDrawer = std::make_unique<YDrawerOpenGL>();
+    glXMakeCurrent(Display, descriptor.XWindow, context);
+    bool ready = descriptor.GLDrawer->Setup(YWindows::GPUMode == 1);
+    glXMakeCurrent(Display, None, nullptr);
+    if (!ready) {
+        descriptor.GLDrawer.reset();
+        glXDestroyContext(Display, context);
+        descriptor.GLContext = nullptr;
+        throw YException("The OpenGL entry points could not be loaded.");
+    }
+    window->SetRenderer(std::make_unique<YRenderer_ToWindow>());
+    return true;
+}
+
+bool YWindowSystemX11::UsesOpenGL(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    return descriptor && descriptor->GLContext;
+}
+
+void YWindowSystemX11::FreeImage(Descriptor& descriptor)
+{
+    if (!descriptor.Image)
+        return;
+    if (descriptor.ShmAttached) {
+        XShmDetach(Display, &descriptor.Shm);
+        XSync(Display, False);
+        XDestroyImage(descriptor.Image);
+        shmdt(descriptor.Shm.shmaddr);
+        descriptor.ShmAttached = false;
+    } else {
+        XDestroyImage(descriptor.Image);
+    }
+    descriptor.Image = nullptr;
+}
+
+void YWindowSystemX11::SizeImage(Descriptor& descriptor)
+{
+    int width = descriptor.Bitmap.GetWidth(), height = descriptor.Bitmap.GetHeight();
+    if (descriptor.Image && descriptor.Image->width == width && descriptor.Image->height == height)
+        return;
+    FreeImage(descriptor);
+    if (width <= 0 || height <= 0)
+        return;
+    Visual* visual = descriptor.WindowVisual;
+    int depth = descriptor.Depth;
+    if (HaveShm) {
+        XImage* image = XShmCreateImage(Display, visual, depth, ZPixmap, nullptr, &descriptor.Shm, width, height);
+        if (image) {
+            descriptor.Shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * height, IPC_CREAT | 0600);
+            if (descriptor.Shm.shmid >= 0) {
+                descriptor.Shm.shmaddr = image->data = static_cast<char*>(shmat(descriptor.Shm.shmid, nullptr, 0));
+                descriptor.Shm.readOnly = False;
+                LastError = 0;
+                bool attached = image->data != reinterpret_cast<char*>(-1) && XShmAttach(Display, &descriptor.Shm);
+                XSync(Display, False);
+                // The segment goes once both sides let go of it.
+                shmctl(descriptor.Shm.shmid, IPC_RMID, nullptr);
+                if (attached && LastError == 0) {
+                    descriptor.Image = image;
+                    descriptor.ShmAttached = true;
+                    return;
+                }
+                if (image->data != reinterpret_cast<char*>(-1))
+                    shmdt(image->data);
+            }
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+        // A server that cannot share memory with this process (a remote display) gets plain images.
+        HaveShm = false;
+    }
+    char* data = static_cast<char*>(std::malloc(size_t(width) * height * 4));
+    descriptor.Image = XCreateImage(Display, visual, depth, ZPixmap, 0, data, width, height, 32, 0);
+    if (!descriptor.Image)
+        std::free(data);
+}
+
+void YWindowSystemX11::Present(Descriptor& descriptor, const YRectT<int>& rect)
+{
+    SizeImage(descriptor);
+    XImage* image = descriptor.Image;
+    if (!image)
+        return;
+    YRectT<int> area{std::max(0, rect.x1), std::max(0, rect.y1), std::min(image->width - 1, rect.x2),
+                     std::min(image->height - 1, rect.y2)};
+    if (area.IsEmpty())
+        return;
+    // R, G, B, A bytes to the visual's pixels (BGRX on the common little-endian TrueColor visuals).
+    unsigned long red = image->red_mask, green = image->green_mask, blue = image->blue_mask;
+    auto shift = [](unsigned long mask) {
+        int s = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            s++;
+        }
+        return s;
+    };
+    int redShift = shift(red), greenShift = shift(green), blueShift = shift(blue);
+    for (int y = area.y1; y <= area.y2; y++) {
+        const YColor* source = descriptor.Bitmap.GetRow(y);
+        uint32_t* target = reinterpret_cast<uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
+        for (int x = area.x1; x <= area.x2; x++)
+            target[x] = (uint32_t(source[x].R) << redShift) | (uint32_t(source[x].G) << greenShift) |
+                        (uint32_t(source[x].B) << blueShift);
+    }
+    int width = area.x2 - area.x1 + 1, height = area.y2 - area.y1 + 1;
+    if (descriptor.ShmAttached)
+        XShmPutImage(Display, descriptor.XWindow, descriptor.Context, image, area.x1, area.y1, area.x1, area.y1, width,
+                     height, False);
+    else
+        XPutImage(Display, descriptor.XWindow, descriptor.Context, image, area.x1, area.y1, area.x1, area.y1, width,
+                  height);
+}
+
+void YWindowSystemX11::PaintView(YControl* window, Descriptor& descriptor, YBitmap* readBack)
+{
+    YVector2DT<int> size = window->GetEffectiveSize();
+    YRectT<int> rect = descriptor.Dirty;
+    descriptor.Dirty = {0, 0, -1, -1};
+    if (descriptor.GLContext) {
+        // Double buffering: every frame paints the whole window; a read-back takes the frame
+        // before it is swapped to the screen.
+        glXMakeCurrent(Display, descriptor.XWindow, descriptor.GLContext);
+        descriptor.GLDrawer->BeginPaint({size.x, size.y});
+        window->MarkAllInvalidForRenderer();
+        window->PerformPaintDispatch();
+        descriptor.GLDrawer->EndPaint();
+        if (readBack)
+            descriptor.GLDrawer->GetScreenShot(*readBack);
+        glXSwapBuffers(Display, descriptor.XWindow);
+        glXMakeCurrent(Display, None, nullptr);
+        return;
+    }
+    // A new size reallocates the bitmap and repaints the whole window once.
+    if (descriptor.Bitmap.GetSize() != size) {
+        descriptor.Bitmap = YBitmap(size);
+        descriptor.Bitmap.Fill(YColor(255, 255, 255, 255));
+        window->MarkAllInvalidForRenderer();
+        rect = {0, 0, size.x - 1, size.y - 1};
+    }
+    descriptor.Drawer.SetBitmap(&descriptor.Bitmap);
+    window->PerformPaintDispatch();
+    Present(descriptor, rect);
+}
+
+void YWindowSystemX11::PaintMarkedWindows()
+{
+    std::vector<YControl*> marked;
+    for (auto& [window, descriptor] : Descriptors)
+        if (descriptor->Mapped && !descriptor->Dirty.IsEmpty())
+            marked.push_back(window);
+    for (YControl* window : marked)
+        if (Descriptor* descriptor = Find(window))
+            PaintView(window, *descriptor);
+}
+
+void YWindowSystemX11::DestroyWindow(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor)
+        return;
+    if (descriptor->GLContext) {
+        glXMakeCurrent(Display, None, nullptr);
+        descriptor->GLDrawer->Reset();
+        glXDestroyContext(Display, descriptor->GLContext);
+    }
+    FreeImage(*descriptor);
+    if (descriptor->Host)
+        XSelectInput(Display, descriptor->Host, NoEventMask);
+    XFreeGC(Display, descriptor->Context);
+    XDestroyWindow(Display, descriptor->XWindow);
+    if (descriptor->ColorMap)
+        XFreeColormap(Display, descriptor->ColorMap);
+    XFlush(Display);
+    Descriptors.erase(window);
+}
+
+void YWindowSystemX11::PrepareChangeStyle(YControl* window)
+{
+    if (Descriptor* descriptor = Find(window))
+        XUndefineCursor(Display, descriptor->XWindow);
+}
+
+void YWindowSystemX11::SetOwnerWindow(YControl* window, YControl* owner, bool)
+{
+    Descriptor* descriptor = Find(window);
+    Descriptor* ownerDescriptor = owner ? Find(owner) : nullptr;
+    if (descriptor)
+        XSetTransientForHint(Display, descriptor->XWindow, ownerDescriptor ? ownerDescriptor->XWindow : None);
+}
+
+void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor)
+        return;
+    Window host = static_cast<Window>(reinterpret_cast<uintptr_t>(hostView));
+    if (descriptor->Host && descriptor->Host != host)
+        XSelectInput(Display, descriptor->Host, NoEventMask);
+    if (host) {
+        // The host's window may go away at any time; its errors are recorded, not fatal.
+        LastError = 0;
+        descriptor->Embedded = true;
+        descriptor->Host = host;
+        // Follow the host window's size.
+        XSelectInput(Display, host, StructureNotifyMask);
+        XReparentWindow(Display, descriptor->XWindow, host, 0, 0);
+        XMapWindow(Display, descriptor->XWindow);
+    } else {
+        XUnmapWindow(Display, descriptor->XWindow);
+        XReparentWindow(Display, descriptor->XWindow, Root, 0, 0);
+        descriptor->Host = 0;
+        descriptor->Mapped = false;
+    }
+    XSync(Display, False);
+}
+
+bool YWindowSystemX11::IsVisible(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    return descriptor && descriptor->Mapped;
+}
+
+void YWindowSystemX11::SetTitle(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor)
+        return;
+    std::string name = window->GetCaption().ToStdString();
+    XChangeProperty(Display, descriptor->XWindow, Names->NetName, Names->Utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
+    XStoreName(Display, descriptor->XWindow, name.c_str());
+    XFlush(Display);
+}
+
+void YWindowSystemX11::Move(YControl* window, const YVector2DT<int>& point)
+{
+    if (Descriptor* descriptor = Find(window); descriptor && !descriptor->Embedded) {
+        descriptor->Position = point;
+        XMoveWindow(Display, descriptor->XWindow, point.x, point.y);
+        XFlush(Display);
+    }
+    window->SetPosition(point);
+}
+
+void YWindowSystemX11::Resize(YControl* window, const YRectT<int>& rect)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor)
+        return;
+    YVector2DT<int> size{rect.x2 - rect.x1 + 1, rect.y2 - rect.y1 + 1};
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    if (descriptor->Embedded) {
+        if (size != descriptor->Size) {
+            descriptor->ConfigureSerial = NextRequest(Display);
+            XResizeWindow(Display, descriptor->XWindow, size.x, size.y);
+        }
+    } else {
+        descriptor->Position = {rect.x1, rect.y1};
+        descriptor->ConfigureSerial = NextRequest(Display);
+        XMoveResizeWindow(Display, descriptor->XWindow, rect.x1, rect.y1, size.x, size.y);
+    }
+    descriptor->Size = size;
+    XFlush(Display);
+}
+
+YRectT<int> YWindowSystemX11::GetFrame(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    YVector2DT<int> size = window->GetEffectiveSize();
+    if (!descriptor || descriptor->Embedded)
+        return {0, 0, size.x - 1, size.y - 1};
+    return {descriptor->Position.x, descriptor->Position.y, descriptor->Position.x + size.x - 1,
+            descriptor->Position.y + size.y - 1};
+}
+
+void YWindowSystemX11::Maximize(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor || descriptor->Embedded || descriptor->Maximized)
+        return;
+    descriptor->Maximized = true;
+    descriptor->SavedFrame = GetFrame(window);
+    window->SetRect(window->GetWorkArea());
+}
+
+void YWindowSystemX11::Restore(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor || descriptor->Embedded)
+        return;
+    if (IsMinimized(window)) {
+        XMapRaised(Display, descriptor->XWindow);
+        descriptor->Maximized = false;
+    } else if (descriptor->Maximized) {
+        descriptor->Maximized = false;
+        if (!descriptor->SavedFrame.IsEmpty())
+            window->SetRect(descriptor->SavedFrame);
+    }
+}
+
+void YWindowSystemX11::Minimize(YControl* window)
+{
+    if (Descriptor* descriptor = Find(window); descriptor && !descriptor->Embedded)
+        XIconifyWindow(Display, descriptor->XWindow, Screen);
+}
+
+bool YWindowSystemX11::IsMaximized(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    return descriptor && descriptor->Maximized;
+}
+
+bool YWindowSystemX11::IsMinimized(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor || descriptor->Embedded)
+        return false;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool iconic = false;
+    if (XGetWindowProperty(Display, descriptor->XWindow, Names->WMState, 0, 2, False, Names->WMState, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && count >= 1)
+        iconic = reinterpret_cast<const long*>(data)[0] == IconicState;
+    if (data)
+        XFree(data);
+    return iconic;
+}
+
+void YWindowSystemX11::Show(YControl* window, bool activate)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor)
+        return;
+    // Windows that take dropped files announce XDND version 5.
+    if (window->GetFlag(YFlagAcceptsFiles)) {
+        long version = 5;
+        XChangeProperty(Display, descriptor->XWindow, Names->XdndAware, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&version), 1);
+    }
+    if (!descriptor->Embedded)
+        XMapRaised(Display, descriptor->XWindow);
+    descriptor->FocusOnMap = activate;
+    XFlush(Display);
+}
+
+void YWindowSystemX11::Close(YControl* window, bool)
+{
+    if (Descriptor* descriptor = Find(window); descriptor && !descriptor->Embedded) {
+        XUnmapWindow(Display, descriptor->XWindow);
+        XFlush(Display);
+    }
+}
+
+int YWindowSystemX11::BringToFront(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    if (descriptor && !descriptor->Embedded) {
+        XRaiseWindow(Display, descriptor->XWindow);
+        if (descriptor->Mapped) {
+            LastError = 0;
+            XSetInputFocus(Display, descriptor->XWindow, RevertToParent, CurrentTime);
+        }
+        XFlush(Display);
+    }
+    return YMessageComposer::SendActivation(window, true);
+}
+
+YControl* YWindowSystemX11::GetWindowUnderCursor()
+{
+    Window rootReturn, child;
+    int rootX, rootY, x, y;
+    unsigned int mask;
+    if (!XQueryPointer(Display, Root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask))
+        return nullptr;
+    for (auto& [window, descriptor] : Descriptors) {
+        if (!descriptor->Mapped)
+            continue;
+        Window under;
+        int wx, wy;
+        if (XTranslateCoordinates(Display, Root, descriptor->XWindow, rootX, rootY, &wx, &wy, &under) && wx >= 0 &&
+            wy >= 0 && wx < descriptor->Size.x && wy < descriptor->Size.y)
+            return window;
+    }
+    return nullptr;
+}
+
+void YWindowSystemX11::RunModal(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor)
+        return;
+    descriptor->ModalAborted = false;
+    ModalDepth++;
+    // The nested loop: the main loop's passes keep the module tick, posted events and this
+    // connection running until the run is aborted; input to other windows is blocked by the
+    // framework's modal rules.
+    try {
+        while ((descriptor = Find(window)) && !descriptor->ModalAborted)
+            YMainLoop::Pump(25);
+    } catch (...) {
+        ModalDepth--;
+        throw;
+    }
+    ModalDepth--;
+}
+
+void YWindowSystemX11::AbortModal(YControl* window, int result)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor || window->GetModalResult() != 0)
+        return;
+    window->SetModalResult(result);
+    descriptor->ModalAborted = true;
+    YMainThread::Wake();
+}
+
+void YWindowSystemX11::Invalidate(YControl* window, const YRectT<int>& rect)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor || rect.IsEmpty())
+        return;
+    if (descriptor->Dirty.IsEmpty())
+        descriptor->Dirty = rect;
+    else
+        descriptor->Dirty = {std::min(descriptor->Dirty.x1, rect.x1), std::min(descriptor->Dirty.y1, rect.y1),
+                             std::max(descriptor->Dirty.x2, rect.x2), std::max(descriptor->Dirty.y2, rect.y2)};
+    // Painted after the events of this pass ("display if needed").
+    YMainThread::Wake();
+}
+
+void YWindowSystemX11::UpdateWindow(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    if (descriptor && descriptor->Mapped && !descriptor->Dirty.IsEmpty()) {
+        PaintView(window, *descriptor);
+        XFlush(Display);
+    }
+}
+
+YDrawer* YWindowSystemX11::GetDrawer(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor)
+        return nullptr;
+    if (descriptor->GLDrawer) {
+        descriptor->GLDrawer->SetClipRectangle(
+            {0, 0, descriptor->GLDrawer->GetWidth() - 1, descriptor->GLDrawer->GetHeight() - 1});
+        return descriptor->GLDrawer.get();
+    }
+    descriptor->Drawer.SetBitmap(&descriptor->Bitmap);
+    descriptor->Drawer.SetClipRectangle({0, 0, descriptor->Bitmap.GetWidth() - 1, descriptor->Bitmap.GetHeight() - 1});
+    return &descriptor->Drawer;
+}
+
+bool YWindowSystemX11::GetScreenShot(YControl* window, YBitmap* bitmap)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor)
+        return false;
+    YVector2DT<int> size = window->GetEffectiveSize();
+    for (int i = 0; i < 2; i++) {
+        window->MarkAllInvalidForRenderer();
+        descriptor->Dirty = {0, 0, size.x - 1, size.y - 1};
+        PaintView(window, *descriptor, i == 1 && descriptor->GLContext ? bitmap : nullptr);
+    }
+    if (!descriptor->GLContext) {
+        *bitmap = descriptor->Bitmap;
+        for (int y = 0; y < bitmap->GetHeight(); y++) {
+            YColor* row = bitmap->GetRow(y);
+            for (int x = 0; x < bitmap->GetWidth(); x++)
+                row[x].A = 255;
+        }
+    }
+    XFlush(Display);
+    return true;
+}
+
+void YWindowSystemX11::SetCursor(YControl* window, YCursor* cursor, YStdCursor value)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor || !cursor)
+        return;
+    auto* native = static_cast<YX11Cursor*>(cursor->GetAttached().GetObject(CursorTag));
+    if (!native) {
+        Cursor made = 0;
+        if (YBitmap* image = cursor->GetImage(); image && image->GetWidth() > 0 && image->GetPixels()) {
+            XcursorImage* picture = XcursorImageCreate(image->GetWidth(), image->GetHeight());
+            if (picture) {
+                picture->xhot = std::clamp<int>(cursor->HotSpotX, 0, image->GetWidth() - 1);
+                picture->yhot = std::clamp<int>(cursor->HotSpotY, 0, image->GetHeight() - 1);
+                // Premultiplied ARGB.
+                for (int y = 0; y < image->GetHeight(); y++) {
+                    const YColor* row = image->GetRow(y);
+                    for (int x = 0; x < image->GetWidth(); x++) {
+                        uint32_t a = row[x].A;
+                        picture->pixels[y * image->GetWidth() + x] = (a << 24) | ((row[x].R * a / 255) << 16) |
+                                                                      ((row[x].G * a / 255) << 8) | (row[x].B * a / 255);
+                    }
+                }
+                made = XcursorImageLoadCursor(Display, picture);
+                XcursorImageDestroy(picture);
+            }
+        }
+        native = new YX11Cursor(Display, made);
+        if (!cursor->GetAttached().SetObject(CursorTag, native, true)) {
+            delete native;
+            return;
+        }
+    }
+    Cursor shown = native->Native;
+    if (!shown) {
+        // The system cursor of the type.
+        static const unsigned int Shapes[14] = {
+            XC_left_ptr, XC_left_ptr, XC_crosshair, XC_xterm, XC_hand2, XC_fleur, XC_left_ptr,
+            XC_left_ptr, XC_left_ptr, XC_left_ptr, XC_sb_h_double_arrow, XC_sb_v_double_arrow,
+            XC_sb_h_double_arrow, XC_left_ptr};
+        int index = static_cast<int>(value);
+        if (index < 0 || index > 13)
+            return;
+        static Cursor System[14] = {};
+        static ::Display* SystemDisplay = nullptr;
+        if (SystemDisplay != Display) {
+            std::fill(std::begin(System), std::end(System), 0);
+            SystemDisplay = Display;
+        }
+        if (!System[index])
+            System[index] = XCreateFontCursor(Display, Shapes[index]);
+        shown = System[index];
+    }
+    XDefineCursor(Display, descriptor->XWindow, shown);
+    XFlush(Display);
+}
+
+void YWindowSystemX11::ResetCursor(YControl* window)
+{
+    if (Descriptor* descriptor = Find(window))
+        XUndefineCursor(Display, descriptor->XWindow);
+}
+
+YVector2DT<int> YWindowSystemX11::GetMousePosition()
+{
+    Window rootReturn, child;
+    int rootX = 0, rootY = 0, x, y;
+    unsigned int mask;
+    XQueryPointer(Display, Root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+    return {rootX, rootY};
+}
+
+YVector2DT<int> YWindowSystemX11::GetMousePositionInWindow(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor)
+        return {0, 0};
+    Window rootReturn, child;
+    int rootX, rootY, x = 0, y = 0;
+    unsigned int mask;
+    XQueryPointer(Display, descriptor->XWindow, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+    if (x < -10000 || x > 10000)
+        return {0, 0};
+    return {x, y};
+}
+
+bool YWindowSystemX11::SetMousePosition(YControl* window, const YVector2DT<int>& point)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor)
+        return false;
+    XWarpPointer(Display, None, descriptor->XWindow, 0, 0, 0, 0, point.x, point.y);
+    XFlush(Display);
+    return true;
+}
+
+uint8_t YWindowSystemX11::GetModifiers()
+{
+    Window rootReturn, child;
+    int rootX, rootY, x, y;
+    unsigned int mask = 0;
+    XQueryPointer(Display, Root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+    return Modifiers(mask, -1);
+}
+
+int32_t YWindowSystemX11::DispatchEvents()
+{
+    int32_t count = 0;
+    while (XPending(Display)) {
+        XEvent event;
+        XNextEvent(Display, &event);
+        count++;
+        try {
+            HandleEvent(event);
+        } catch (const YException&) {
+        } catch (...) {
+            ReportSystemException(MakeSystemExceptionText("YWindowSystemX11::DispatchEvents"));
+        }
+    }
+    PaintMarkedWindows();
+    XFlush(Display);
+    return count;
+}
+
+void YWindowSystemX11::HandleHostConfigure(XEvent& event)
+{
+    for (auto& [window, descriptor] : Descriptors)
+        if (descriptor->Host == event.xconfigure.window) {
+            YVector2DT<int> size{event.xconfigure.width, event.xconfigure.height};
+            if (size != descriptor->Size) {
+                descriptor->Size = size;
+                descriptor->ConfigureSerial = NextRequest(Display);
+                XResizeWindow(Display, descriptor->XWindow, size.x, size.y);
+            }
+        }
+}
+
+void YWindowSystemX11::HandleEvent(XEvent& event)
+{
+    if (Clipboard->HandleEvent(event))
+        return;
+    YControl* window = nullptr;
+    Descriptor* descriptor = FindByXWindow(event.xany.window, &window);
+    if (event.type == ConfigureNotify && !descriptor) {
+        HandleHostConfigure(event);
+        return;
+    }
+    if (!descriptor)
+        return;
+    switch (event.type) {
+    case Expose:
+        Invalidate(window, {event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width - 1,
+                            event.xexpose.y + event.xexpose.height - 1});
+        break;
+    case MapNotify:
+        descriptor->Mapped = true;
+        window->MarkAllInvalidForRenderer();
+        Invalidate(window, {0, 0, window->GetEffectiveSize().x - 1, window->GetEffectiveSize().y - 1});
+        if (descriptor->FocusOnMap) {
+            descriptor->FocusOnMap = false;
+            LastError = 0;
+            XSetInputFocus(Display, descriptor->XWindow, RevertToParent, CurrentTime);
+        }
+        break;
+    case UnmapNotify:
+        descriptor->Mapped = false;
+        break;
+    case ConfigureNotify: {
+        // Events from before the last size this system asked for are stale.
+        if (event.xconfigure.serial < descriptor->ConfigureSerial)
+            break;
+        YVector2DT<int> size{event.xconfigure.width, event.xconfigure.height};
+        if (!descriptor->Embedded && !event.xconfigure.send_event)
+            descriptor->Position = {event.xconfigure.x, event.xconfigure.y};
+        descriptor->Size = size;
+        // The native frame changed size (a host or window manager resized it).
+        if (size != window->GetEffectiveSize())
+            window->Resize(size);
+        break;
+    }
+    case ButtonPress:
+    case ButtonRelease:
+        HandleButton(window, *descriptor, event);
+        break;
+    case MotionNotify: {
+        // Only the latest of a run of moves counts.
+        while (XCheckTypedWindowEvent(Display, descriptor->XWindow, MotionNotify, &event)) {
+        }
+        YMessageComposer::SendMouse(window, YMsgMouseMove, event.xmotion.x, event.xmotion.y,
+                                    Modifiers(event.xmotion.state, YMsgMouseMove));
+        break;
+    }
+    case KeyPress:
+    case KeyRelease:
+        HandleKey(window, *descriptor, event);
+        break;
+    case EnterNotify:
+        if (!window->GetBlockingWindow())
+            window->UpdateCursor();
+        break;
+    case LeaveNotify:
+        break;
+    case FocusOut:
+        if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyInferior)
+            YMessageComposer::SendActivation(window, false);
+        break;
+    case ClientMessage:
+        HandleClientMessage(window, *descriptor, event);
+        break;
+    case SelectionNotify:
+        HandleDropData(window, *descriptor, event);
+        break;
+    default:
+        break;
+    }
+}
+
+void YWindowSystemX11::HandleButton(YControl* window, Descriptor& descriptor, XEvent& event)
+{
+    const XButtonEvent& button = event.xbutton;
+    bool press = event.type == ButtonPress;
+    // Buttons 4 and 5 turn the wheel; 6 and 7 (horizontal) and the releases of the wheel are left out.
+    if (button.button >= 4) {
+        if (press && button.button <= 5)
+            YMessageComposer::SendWheel(window, button.x, button.y, button.button == 4 ? 1.0 : -1.0,
+                                        Modifiers(button.state, YMsgWheel));
+        return;
+    }
+    // Left, middle, right: the framework's 0, 2, 1.
+    static const int Offsets[4] = {0, 0, 2, 1};
+    int offset = Offsets[button.button];
+    int type;
+    if (!press) {
+        type = YMsgLeftUp + offset;
+    } else {
+        bool doubleClick = descriptor.LastButton == button.button &&
+                           button.time - descriptor.LastPressTime <= Time(DoubleClickMilliseconds) &&
+                           std::abs(button.x - descriptor.LastX) <= DoubleClickPixels &&
+                           std::abs(button.y - descriptor.LastY) <= DoubleClickPixels;
+        type = (doubleClick ? YMsgLeftDoubleClick : YMsgLeftDown) + offset;
+        // A third press starts a new pair.
+        descriptor.LastButton = doubleClick ? 0 : button.button;
+        descriptor.LastPressTime = button.time;
+        descriptor.LastX = button.x;
+        descriptor.LastY = button.y;
+        // Click to focus, when the window takes keyboard input.
+        if (!descriptor.Embedded || (Windows && Windows->EnablePluginKeyboardInput)) {
+            LastError = 0;
+            XSetInputFocus(Display, descriptor.XWindow, RevertToParent, button.time);
+        }
+    }
+    YMessageComposer::SendMouse(window, type, button.x, button.y, Modifiers(button.state, type));
+}
+
+void YWindowSystemX11::HandleKey(YControl* window, Descriptor& descriptor, XEvent& event)
+{
+    XKeyEvent key = event.xkey;
+    // The characters without Control and Alt, Shift kept.
+    key.state &= ~(ControlMask | Mod1Mask);
+    char buffer[16];
+    KeySym keysym = 0;
+    XLookupString(&key, buffer, sizeof buffer, &keysym, nullptr);
+    int type = event.type == KeyPress ? YMsgKeyDown : YMsgKeyUp;
+    uint8_t modifiers = Modifiers(event.xkey.state, -1);
+    int handled = 0;
+    if (const YX11KeyRow* row = YX11KeyTable::Find(static_cast<uint32_t>(keysym))) {
+        handled = YMessageComposer::SendKey(window, type, row->key, row->character, row->character != 0,
+                                            event.xkey.x, event.xkey.y, modifiers);
+    } else if (int32_t character = YX11KeyTable::GetCharacter(static_cast<uint32_t>(keysym))) {
+        handled = YMessageComposer::SendKey(window, type, character, character, true, event.xkey.x, event.xkey.y,
+                                            modifiers);
+    }
+    // An embedded editor hands the keys it does not take back to the host.
+    if (!handled && descriptor.Embedded && descriptor.Host) {
+        XEvent forwarded = event;
+        forwarded.xkey.window = descriptor.Host;
+        LastError = 0;
+        XSendEvent(Display, descriptor.Host, False, event.type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                   &forwarded);
+    }
+}
+
+void YWindowSystemX11::HandleClientMessage(YControl* window, Descriptor& descriptor, XEvent& event)
+{
+    const XClientMessageEvent& message = event.xclient;
+    if (message.message_type == Names->Protocols && ::Atom(message.data.l[0]) == Names->DeleteWindow) {
+        window->CloseWindow();
+        return;
+    }
+    if (message.message_type == Names->XdndEnter) {
+        descriptor.DragSource = message.data.l[0];
+        descriptor.DragAccepted = false;
+        // Up to three types in the message, else the source's type list.
+        if (message.data.l[1] & 1) {
+            Atom type;
+            int format;
+            unsigned long count, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(Display, descriptor.DragSource, Names->XdndTypeList, 0, 64, False, XA_ATOM, &type,
+                                   &format, &count, &after, &data) == Success &&
+                data) {
+                const long* types = reinterpret_cast<const long*>(data);
+                for (unsigned long i = 0; i < count; i++)
+                    descriptor.DragAccepted |= ::Atom(types[i]) == Names->UriList;
+            }
+            if (data)
+                XFree(data);
+        } else {
+            for (int i = 2; i <= 4; i++)
+                descriptor.DragAccepted |= ::Atom(message.data.l[i]) == Names->UriList;
+        }
+        return;
+    }
+    auto reply = [&](::Atom type, long accept, long action) {
+        XEvent answer{};
+        answer.xclient.type = ClientMessage;
+        answer.xclient.display = Display;
+        answer.xclient.window = descriptor.DragSource;
+        answer.xclient.message_type = type;
+        answer.xclient.format = 32;
+        answer.xclient.data.l[0] = descriptor.XWindow;
+        answer.xclient.data.l[1] = accept;
+        answer.xclient.data.l[2] = type == Names->XdndFinished ? action : 0;
+        answer.xclient.data.l[3] = 0;
+        answer.xclient.data.l[4] = type == Names->XdndStatus ? action : 0;
+        LastError = 0;
+        XSendEvent(Display, descriptor.DragSource, False, NoEventMask, &answer);
+        XFlush(Display);
+    };
+    if (message.message_type == Names->XdndPosition) {
+        bool accept = descriptor.DragAccepted && !window->GetBlockingWindow();
+        reply(Names->XdndStatus, accept ? 1 : 0, accept ? long(Names->XdndActionCopy) : 0);
+        return;
+    }
+    if (message.message_type == Names->XdndLeave) {
+        descriptor.DragSource = 0;
+        return;
+    }
+    if (message.message_type == Names->XdndDrop) {
+        if (!descriptor.DragAccepted) {
+            reply(Names->XdndFinished, 0, None);
+            return;
+        }
+        XConvertSelection(Display, Names->XdndSelection, Names->UriList, Names->DropProperty, descriptor.XWindow,
+                          message.data.l[2]);
+        XFlush(Display);
+    }
+}
+
+void YWindowSystemX11::HandleDropData(YControl* window, Descriptor& descriptor, XEvent& event)
+{
+    if (event.xselection.selection != Names->XdndSelection || !descriptor.DragSource)
+        return;
+    std::string list;
+    if (event.xselection.property != None) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(Display, descriptor.XWindow, Names->DropProperty, 0, 0x7FFFFFFF, True, AnyPropertyType,
+                               &type, &format, &count, &after, &data) == Success &&
+            data && format == 8)
+            list.assign(reinterpret_cast<const char*>(data), count);
+        if (data)
+            XFree(data);
+    }
+    std::vector<YString> paths = YMessageComposer::ParseUriList(list);
+    bool taken = false;
+    if (paths.empty())
+        ShowAlert("Paste Error: Sorry, the drag & drop operation failed.");
+    else
+        taken = YMessageComposer::DeliverDrop(window, paths);
+    XEvent answer{};
+    answer.xclient.type = ClientMessage;
+    answer.xclient.display = Display;
+    answer.xclient.window = descriptor.DragSource;
+    answer.xclient.message_type = Names->XdndFinished;
+    answer.xclient.format = 32;
+    answer.xclient.data.l[0] = descriptor.XWindow;
+    answer.xclient.data.l[1] = taken ? 1 : 0;
+    answer.xclient.data.l[2] = taken ? long(Names->XdndActionCopy) : 0;
+    LastError = 0;
+    XSendEvent(Display, descriptor.DragSource, False, NoEventMask, &answer);
+    XFlush(Display);
+    descriptor.DragSource = 0;
+}

@@ -1,0 +1,192 @@
+#include "YX11TestSupport.h"
+
+#include "presets/YClipboardStore.h"
+
+#include <X11/Xlib.h>
+
+#include <sys/wait.h>
+
+namespace {
+
+// A window with one control filling it, shown.
+struct Shown {
+    std::unique_ptr<YWindow> Window;
+    YBandsControl* Bands;
+};
+
+Shown MakeShownWindow(YSize size = {120, 80})
+{
+    Shown made;
+    made.Window = std::make_unique<YWindow>(nullptr, "w", "Window");
+    made.Window->SetFlag(YFlagAutoSaveState, false);
+    YLayoutTop* layout = new YLayoutTop(made.Window.get());
+    made.Bands = new YBandsControl(made.Window.get(), size);
+    layout->AddControl(made.Bands);
+    made.Window->MoveWindow(40, 30);
+    made.Window->ShowWindow();
+    return made;
+}
+
+// The editor as a host adapter makes it: a window control created for embedding, recording the
+// sizes its native frame gives it.
+class YEmbeddedEditor : public YControl {
+public:
+    YEmbeddedEditor() : YControl(nullptr, "editor")
+    {
+        SetSizeField({200, 100});
+        CreateEmbeddedWindow(0, true);
+        SetFlag(YFlagAutoSaveState, false);
+        YLayoutTop* layout = new YLayoutTop(this);
+        layout->AddControl(new YBandsControl(this, {100, 50}));
+    }
+    void Resize(const YSize& size) override
+    {
+        Sizes.push_back(size);
+        YControl::Resize(size);
+    }
+    std::vector<YSize> Sizes;
+};
+
+// The X parent of a window, as the server sees it.
+unsigned long ParentOf(Display* display, unsigned long window)
+{
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, window, &root, &parent, &children, &count);
+    if (children)
+        XFree(children);
+    return parent;
+}
+
+} // namespace
+
+TEST_F(YX11Test, AWindowMapsAndAnXdotoolClickReachesItsControl)
+{
+    Shown made = MakeShownWindow();
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(made.Window.get()); }));
+    YClickCounter counter;
+    made.Bands->OnClick.AddHandler(&counter, &YClickCounter::OnClick);
+    YRect rect = made.Bands->GetRectInWindow();
+    std::string command = "xdotool mousemove --window " + Hex(System->GetXWindow(made.Window.get())) + " " +
+                          std::to_string(rect.x1 + 10) + " " + std::to_string(rect.y1 + 10) + " click 1";
+    RunServed(command);
+    ASSERT_TRUE(PumpUntil([&] { return !counter.Clicks.empty(); }));
+    EXPECT_EQ(counter.Clicks, std::vector<YControl*>{made.Bands});
+}
+
+TEST_F(YX11Test, TheScreenShowsTheWindowsBitmap)
+{
+    Shown made = MakeShownWindow();
+    ASSERT_TRUE(PumpUntil([&] {
+        const YBitmap* bitmap = System->GetWindowBitmap(made.Window.get());
+        return System->IsVisible(made.Window.get()) && bitmap->GetWidth() > 0;
+    }));
+    const YBitmap& bitmap = *System->GetWindowBitmap(made.Window.get());
+    std::string raw = RunServed("import -window " + Hex(System->GetXWindow(made.Window.get())) + " -depth 8 rgb:-");
+    ASSERT_EQ(raw.size(), size_t(bitmap.GetWidth()) * bitmap.GetHeight() * 3);
+    int differing = 0;
+    for (int y = 0; y < bitmap.GetHeight(); y++)
+        for (int x = 0; x < bitmap.GetWidth(); x++) {
+            const YColor& want = bitmap.GetRow(y)[x];
+            const unsigned char* got = reinterpret_cast<const unsigned char*>(raw.data()) + (size_t(y) * bitmap.GetWidth() + x) * 3;
+            differing += got[0] != want.R || got[1] != want.G || got[2] != want.B;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(YX11Test, AnEditorFollowsTheHostWindowItIsEmbeddedIn)
+{
+    // The host's side: a window of its own on its own connection.
+    Display* host = XOpenDisplay(nullptr);
+    ASSERT_NE(host, nullptr);
+    Window hostWindow = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 400, 300, 0, 0, 0);
+    XMapWindow(host, hostWindow);
+    XSync(host, False);
+
+    YEmbeddedEditor editor;
+    System->EmbedWindow(&editor, reinterpret_cast<void*>(hostWindow), false);
+    editor.ShowWindow();
+    unsigned long own = System->GetXWindow(&editor);
+    EXPECT_EQ(ParentOf(host, own), hostWindow);
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(&editor); }));
+
+    // The host resizes its window; the editor follows.
+    XResizeWindow(host, hostWindow, 520, 330);
+    XSync(host, False);
+    ASSERT_TRUE(PumpUntil([&] { return editor.GetSize() == YSize{520, 330}; }));
+    EXPECT_EQ(editor.Sizes.back(), (YSize{520, 330}));
+
+    // Detached, the window goes back to the root, unmapped, and can be embedded again.
+    System->EmbedWindow(&editor, nullptr, false);
+    EXPECT_EQ(ParentOf(host, own), DefaultRootWindow(host));
+    EXPECT_FALSE(System->IsVisible(&editor));
+    System->EmbedWindow(&editor, reinterpret_cast<void*>(hostWindow), false);
+    EXPECT_EQ(ParentOf(host, own), hostWindow);
+    System->EmbedWindow(&editor, nullptr, false);
+    XDestroyWindow(host, hostWindow);
+    XCloseDisplay(host);
+}
+
+TEST_F(YX11Test, TextCopiedHereIsPastedByAnotherProgramAndBack)
+{
+    YString text;
+    text.SetUTF8("Kestrane \xC3\xA9t\xC3\xA9");
+    YClipboardStore::SetClipboardText(text);
+    std::string pasted = RunServed("xclip -selection clipboard -o -target UTF8_STRING");
+    EXPECT_EQ(pasted, "Kestrane \xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(YClipboardStore::GetClipboardText().ToStdString(), "Kestrane \xC3\xA9t\xC3\xA9");
+
+    // Another program owns the selection now; this process asks it for the text. xclip stays in
+    // the background until it has served one request.
+    RunServed("printf 'from xclip\\nline two' | xclip -selection clipboard -i -loops 1 -quiet >/dev/null 2>&1 &"
+              " sleep 0");
+    ASSERT_TRUE(PumpUntil([&] {
+        Display* probe = System->GetDisplay();
+        return XGetSelectionOwner(probe, XInternAtom(probe, "CLIPBOARD", False)) != None;
+    }));
+    std::string received;
+    ASSERT_TRUE(PumpUntil([&] {
+        try {
+            received = YClipboardStore::GetClipboardText().ToStdString();
+        } catch (const YException&) {
+        }
+        return received == "from xclip\nline two";
+    }));
+}
+
+namespace {
+
+// Records the character and key messages it receives; takes none.
+class YKeyRecorder : public YControl {
+public:
+    explicit YKeyRecorder(YControl* parent) : YControl(parent, "keys") {}
+    void GetContentSize(int& w, int& h) override { w = h = 40; }
+    bool OnMessage(YWindowMessage& message) override
+    {
+        if (message.type == YMsgCharacter)
+            Seen.push_back("c" + std::to_string(message.character));
+        if (message.type == YMsgKeyDown)
+            Seen.push_back("k" + std::to_string(message.key) + "/" + std::to_string(message.modifiers));
+        return false;
+    }
+    std::vector<std::string> Seen;
+};
+
+} // namespace
+
+TEST_F(YX11Test, KeysAreTranslatedThroughTheKeyTable)
+{
+    auto window = std::make_unique<YWindow>(nullptr, "w", "Window");
+    window->SetFlag(YFlagAutoSaveState, false);
+    YLayoutTop* layout = new YLayoutTop(window.get());
+    auto* recorder = new YKeyRecorder(window.get());
+    layout->AddControl(recorder);
+    window->ShowWindow();
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(window.get()); }));
+    ASSERT_EQ(window->GetFocusedControl(), recorder);
+    RunServed("xdotool key --window " + Hex(System->GetXWindow(window.get())) + " a ctrl+a KP_5 F3 shift+Tab");
+    // Ctrl-A: the key alone, with Control as Command; keypad 5: its character, then its key.
+    std::vector<std::string> expected{"c97", "k65/0", "k65/16", "c53", "k261/0", "k302/0", "c9", "k9/64"};
+    ASSERT_TRUE(PumpUntil([&] { return recorder->Seen.size() >= expected.size(); }));
+    EXPECT_EQ(recorder->Seen, expected);
+}
