@@ -212,7 +212,7 @@ public:
         item.SetAttribute("ResizeY", ResizeY);
         item.SetAttribute("Style", Style);
     }
-    void LoadSettings(const YXmlItem& item) override
+    void LoadSettings(YXmlItem& item) override
     {
         ResizeX = item.GetAttributeWithDefault("ResizeX", "1");
         ResizeY = item.GetAttributeWithDefault("ResizeY", "1");
