@@ -33,7 +33,7 @@ int ReadIndex(const YString& pattern, int& position)
 
 } // namespace
 
-const char* const YFormatUnfinishedPlaceMessage = "Formatting string ends in an argument specification.";
+const char* const YFormatUnfinishedPlaceMessage = "Formatting string ends inside an argument place.";
 
 int YReadFormatPlace(const YString& pattern, int position, YFormatPlace& place)
 {

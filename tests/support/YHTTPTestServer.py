@@ -1,7 +1,8 @@
 """A local HTTP/1.0 server for the network tests: listens on the loopback address of the family
 given (4 or 6) on a free port, prints the port, records every request raw (one JSON record a
-line in requests.log of the folder given) and answers by path. It stops by itself after a
-minute at most."""
+line in requests.log of the folder given) and answers by path. It ends with the test process
+that started it."""
+import ctypes
 import hashlib
 import http.server
 import json
@@ -9,7 +10,7 @@ import os
 import socket
 import sys
 import threading
-import time
+import signal
 import urllib.parse
 
 folder = sys.argv[1]
@@ -65,6 +66,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(data)
         self.wfile.flush()
 
+    def hold_until_client_leaves(self):
+        """Sends nothing more until the client closes the connection (after its time-out)."""
+        try:
+            while self.connection.recv(4096):
+                pass
+        except OSError:
+            pass
+
     def answer(self, status, body, headers=(), length=True):
         head = "HTTP/1.0 %d Reason\r\n" % status
         for name, value in headers:
@@ -103,9 +112,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(404, b"missing")
         elif path == "/slow":
             self.send_raw(b"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n")
-            time.sleep(30)
+            self.hold_until_client_leaves()
         elif path == "/silent":
-            time.sleep(30)
+            self.hold_until_client_leaves()
         elif path == "/md5":
             fields = urllib.parse.parse_qs(body.decode("ascii"), keep_blank_values=True)
             text = fields["text"][0].encode("utf-8")
@@ -131,5 +140,6 @@ class Server(http.server.ThreadingHTTPServer):
 
 server = Server(("::1" if family == "6" else "127.0.0.1", 0), Handler)
 print(server.server_address[1], flush=True)
-threading.Timer(60, lambda: os._exit(0)).start()
+# The server ends when the test process that started it ends, however that happens.
+ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 server.serve_forever()

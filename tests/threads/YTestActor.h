@@ -70,23 +70,18 @@ private:
   std::thread thread;
 };
 
-// True when the future is still pending after a short grace period.
+// True while the future is pending: the work behind it has not finished.
 template <class T>
 bool StillWaiting(std::future<T>& future)
 {
-  return future.wait_for(std::chrono::milliseconds(30)) == std::future_status::timeout;
+  return future.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
 }
 
-// Polls the condition until it holds; the limit only ends a test whose condition never comes
-// true, long enough for a loaded machine under a sanitizer.
+// Waits for progress: polls the condition, giving the other threads the processor in between,
+// until it holds (a condition that never comes true ends with the test runner's own limit).
 inline bool EventuallyTrue(const std::function<bool()>& condition)
 {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!condition())
-  {
-    if (std::chrono::steady_clock::now() > limit)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    std::this_thread::yield();
   return true;
 }

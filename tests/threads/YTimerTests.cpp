@@ -113,15 +113,18 @@ TEST(YTimerTests, StopFromAnotherThreadWaitsForTheRunningTick)
   std::atomic<bool> release{false};
   timer.tickAction = [&] {
     while (!release.load())
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::yield();
   };
   YRunningLoop loop;
   timer.StartTimer(1);
   ASSERT_TRUE(EventuallyTrue([&] { return timer.inTick.load(); }));
+  // The tick ends once the stop has begun; the stop must not return before it has.
+  std::atomic<bool> stopping{false};
   std::thread releaser([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EventuallyTrue([&] { return stopping.load(); });
     release.store(true);
   });
+  stopping.store(true);
   timer.StopTimer();
   EXPECT_FALSE(timer.inTick.load());
   const int ticks = timer.ticks.load();
@@ -149,7 +152,8 @@ TEST(YTimerTests, DestroyedTimerGetsNoMoreTicks)
     auto timer = std::make_unique<CountingTimer>();
     timer->StartTimer(0);
     timer->StartTimer(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(round % 3));
+    for (int i = 0; i < round % 3; ++i)
+      std::this_thread::yield();
   }
   YMainThread::RunAndWait([] {});
   EXPECT_EQ(YMainLoop::GetInstalledTimerCount(), 0);

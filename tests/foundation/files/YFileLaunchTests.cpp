@@ -4,38 +4,45 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Writes an executable script that records its arguments, one a line, into the file "out".
-void WriteRecorder(const YTestFolder& folder, const std::string& name, const std::string& extra = "")
+// Writes an executable script that records its arguments, one a line, into the file "<name>.out".
+// An announcing recorder then opens the FIFO "<name>.done", which WaitForOutput reads: the test
+// waits for the program's own signal, not for a time.
+void WriteRecorder(const YTestFolder& folder, const std::string& name, const std::string& extra = "",
+                   bool announces = false)
 {
-    folder.WriteFile("bin/" + name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/" +
-                                        name + ".out\"\n" + extra);
+    const std::string here = "\"$(dirname \"$0\")/" + name;
+    std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + here + ".out\"\n";
+    if (announces) {
+        ASSERT_EQ(::mkfifo(folder.Native("bin/" + name + ".done").c_str(), 0600), 0);
+        script += ": > " + here + ".done\"\n";
+    }
+    folder.WriteFile("bin/" + name, script + extra);
     fs::permissions(folder.Native("bin/" + name), fs::perms::owner_all);
 }
 
-// The recorder's output once the started program has written it (programs started without
-// waiting finish on their own); empty when it has not appeared after two minutes.
+// The output of the next run of an announcing recorder, once that run has written it (programs
+// started without waiting finish on their own).
 std::string WaitForOutput(const YTestFolder& folder, const std::string& name)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (std::chrono::steady_clock::now() < limit) {
-        if (folder.Exists("bin/" + name + ".out")) {
-            const std::string content = folder.ReadFile("bin/" + name + ".out");
-            if (!content.empty() && content.back() == '\n')
-                return content;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int done = ::open(folder.Native("bin/" + name + ".done").c_str(), O_RDONLY);
+    if (done < 0)
+        return std::string();
+    char byte;
+    while (::read(done, &byte, 1) > 0) {
     }
-    return std::string();
+    ::close(done);
+    return folder.ReadFile("bin/" + name + ".out");
 }
 
 TEST(YFileExecute, PassesArgumentsWithoutAShell)
@@ -91,7 +98,7 @@ TEST(YFileExecute, AProgramThatCannotStartThrows)
 TEST(YFileExecute, StartsWithoutWaiting)
 {
     YTestFolder folder;
-    WriteRecorder(folder, "record");
+    WriteRecorder(folder, "record", "", true);
     YStringList arguments;
     arguments.Add("later");
     EXPECT_EQ(YFile::Execute(folder.Path("bin/record"), &arguments, "", false), 0);
@@ -101,7 +108,7 @@ TEST(YFileExecute, StartsWithoutWaiting)
 TEST(YFileOpenURL, HandsTheAddressToTheDesktop)
 {
     YTestFolder folder;
-    WriteRecorder(folder, "xdg-open");
+    WriteRecorder(folder, "xdg-open", "", true);
     YScopedEnvironment path("PATH", folder.Native("bin") + ":/usr/bin:/bin");
 
     YFile::OpenURL("");
@@ -143,7 +150,7 @@ TEST(YFileExecuteMail, AddressAndSubjectArePercentEncoded)
 TEST(YFileExecuteMail, StartsTheMailProgram)
 {
     YTestFolder folder;
-    WriteRecorder(folder, "xdg-email");
+    WriteRecorder(folder, "xdg-email", "", true);
     YScopedEnvironment path("PATH", folder.Native("bin") + ":/usr/bin:/bin");
     YFile::ExecuteMail("support@example.org", "Hi there");
     EXPECT_EQ(WaitForOutput(folder, "xdg-email"), "mailto:support@example.org?subject=Hi%20there\n");
