@@ -23,12 +23,12 @@ void WriteRecorder(const YTestFolder& folder, const std::string& name, const std
 {
     const std::string here = "\"$(dirname \"$0\")/" + name;
     std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + here + ".out\"\n";
-    if (announces) {
-        ASSERT_EQ(::mkfifo(folder.Native("bin/" + name + ".done").c_str(), 0600), 0);
+    if (announces)
         script += ": > " + here + ".done\"\n";
-    }
     folder.WriteFile("bin/" + name, script + extra);
     fs::permissions(folder.Native("bin/" + name), fs::perms::owner_all);
+    if (announces)
+        ASSERT_EQ(::mkfifo(folder.Native("bin/" + name + ".done").c_str(), 0600), 0);
 }
 
 // The output of the next run of an announcing recorder, once that run has written it (programs
