@@ -8,12 +8,14 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 void BlowfishStreamWrite(benchmark::State& state)
 {
     const std::vector<unsigned char> plain(64 * 1024, 0x5a);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         YMemoryStream target;
         YBlowfishStream cipher(&target, 1);
         cipher.SetKeyText("benchmark key");
@@ -27,7 +29,8 @@ BENCHMARK(BlowfishStreamWrite);
 
 void RSAGenerateKey(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         YRSAStream rsa(nullptr, 1, static_cast<int>(state.range(0)));
         rsa.GenerateKey(0);
         benchmark::DoNotOptimize(rsa.GetModulus().GetDigitCount());
@@ -41,7 +44,8 @@ void RSADecodeBlock(benchmark::State& state)
     rsa.GenerateKey(0);
     std::vector<unsigned char> coded(static_cast<size_t>(rsa.GetKeyBytes()), 0x17);
     std::vector<unsigned char> plain(static_cast<size_t>(rsa.GetKeyBytes() / 2));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         rsa.DecodeBlock(coded.data(), plain.data());
         benchmark::DoNotOptimize(plain.data());
     }

@@ -7,7 +7,8 @@
 #include "graphics/fonts/YFont.h"
 #include "graphics/fonts/YTextLineIterator.h"
 
-namespace {
+namespace
+{
 
 const char* const DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -27,7 +28,8 @@ void BM_GlyphLookup(benchmark::State& state)
     const uint32_t codes[] = {'a', 'Q', ' ', '7', 0x20AC, 0x03A9, 0x2192, 'z'};
     for (uint32_t code : codes)
         font.GetGlyph(code);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         for (uint32_t code : codes)
             benchmark::DoNotOptimize(font.GetGlyph(code));
     }
@@ -40,7 +42,8 @@ void BM_RenderCharacterSet(benchmark::State& state)
 {
     YFont font;
     LoadDejaVu(font, static_cast<double>(state.range(0)));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         font.ClearGlyphCache();
         for (uint32_t code = 32; code < 127; ++code)
             benchmark::DoNotOptimize(font.GetGlyph(code));
@@ -59,12 +62,15 @@ void BM_LayoutTwoHundredLines(benchmark::State& state)
     for (int i = 0; i < 200; ++i)
         text += "Line " + std::to_string(i) + ": the quick brown fox jumps over the lazy dog.\n";
     const YString content(text.c_str());
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         YStringCursor cursor(content, &font);
         YTextLineIterator iterator;
         iterator.Start(YRectT<int>(0, 0, 1023, 767 * 4), cursor, YTextJustify);
-        while (iterator.CurrentLine < iterator.GetLineCount()) {
-            while (iterator.HasCharacters()) {
+        while (iterator.CurrentLine < iterator.GetLineCount())
+        {
+            while (iterator.HasCharacters())
+            {
                 const uint32_t code = iterator.NextCharacter();
                 const YGlyph* glyph = font.GetGlyph(code);
                 iterator.X += glyph->AdvanceX + iterator.ExtraPerCharacter;

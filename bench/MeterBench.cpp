@@ -20,48 +20,48 @@ constexpr int Block = 512;
 
 void Meters(benchmark::State& state)
 {
-  const bool all = state.range(0) != 0;
-  const int graphWidth = int(state.range(1));
-  YPluginMeters meters;
-  YPluginMeters::Options product;
-  product.SideChain = true;
-  meters.Build(all ? YPluginMeters::Options::All() : product);
-  meters.SetupProcessing(2, Rate, Block, 0);
-  for (int r = 0; r < YPluginMeters::RoleCount; ++r)
-    if (auto* source = meters.GetSource(YPluginMeters::Role(r)))
-      source->SetHistoryLength(graphWidth);
+    const bool all = state.range(0) != 0;
+    const int graphWidth = int(state.range(1));
+    YPluginMeters meters;
+    YPluginMeters::Options product;
+    product.SideChain = true;
+    meters.Build(all ? YPluginMeters::Options::All() : product);
+    meters.SetupProcessing(2, Rate, Block, 0);
+    for (int r = 0; r < YPluginMeters::RoleCount; ++r)
+        if (auto* source = meters.GetSource(YPluginMeters::Role(r)))
+            source->SetHistoryLength(graphWidth);
 
-  std::mt19937 generator(3);
-  std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
-  const int frames = Block * 64;
-  std::vector<float> left(frames), right(frames), gain(frames);
-  for (int i = 0; i < frames; ++i)
-  {
-    left[size_t(i)] = distribution(generator);
-    right[size_t(i)] = distribution(generator);
-    gain[size_t(i)] = 0.5f + distribution(generator);
-  }
-  int offset = 0;
-  for (auto _ : state)
-  {
-    const float* in[2] = {left.data() + offset, right.data() + offset};
-    const float* out[2] = {right.data() + offset, left.data() + offset};
-    const float* gains[2] = {gain.data() + offset, gain.data() + offset};
-    meters.FeedInput(in, in, Block);
-    if (all)
+    std::mt19937 generator(3);
+    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
+    const int frames = Block * 64;
+    std::vector<float> left(frames), right(frames), gain(frames);
+    for (int i = 0; i < frames; ++i)
     {
-      meters.ReportGainChannels(gains, Block, 2);
-      meters.ReportLevel(0, gains[0], Block);
-      meters.ReportLevel(1, gains[1], Block);
+        left[size_t(i)] = distribution(generator);
+        right[size_t(i)] = distribution(generator);
+        gain[size_t(i)] = 0.5f + distribution(generator);
     }
-    meters.FeedOutput(out, Block);
-    meters.FeedEndOfBlock(out, Block, 2);
-    offset = (offset + Block) % frames;
-  }
-  benchmark::DoNotOptimize(meters.GetSource(YPluginMeters::OutputPeak)->GetValue());
-  state.SetItemsProcessed(state.iterations() * Block);
-  state.counters["realtime"] =
-      benchmark::Counter(double(state.iterations()) * Block / Rate, benchmark::Counter::kIsRate);
+    int offset = 0;
+    for (auto _ : state)
+    {
+        const float* in[2] = {left.data() + offset, right.data() + offset};
+        const float* out[2] = {right.data() + offset, left.data() + offset};
+        const float* gains[2] = {gain.data() + offset, gain.data() + offset};
+        meters.FeedInput(in, in, Block);
+        if (all)
+        {
+            meters.ReportGainChannels(gains, Block, 2);
+            meters.ReportLevel(0, gains[0], Block);
+            meters.ReportLevel(1, gains[1], Block);
+        }
+        meters.FeedOutput(out, Block);
+        meters.FeedEndOfBlock(out, Block, 2);
+        offset = (offset + Block) % frames;
+    }
+    benchmark::DoNotOptimize(meters.GetSource(YPluginMeters::OutputPeak)->GetValue());
+    state.SetItemsProcessed(state.iterations() * Block);
+    state.counters["realtime"] =
+        benchmark::Counter(double(state.iterations()) * Block / Rate, benchmark::Counter::kIsRate);
 }
 BENCHMARK(Meters)->ArgNames({"set", "graph"})->ArgsProduct({{0, 1}, {0, 500}})->Unit(benchmark::kMicrosecond);
 }

@@ -23,95 +23,95 @@ constexpr double Rate = 48000;
 // quality: the "Quality" value (0 "Normal", 1 "High"); fast: the rotors start at fast speed.
 std::unique_ptr<YQuorvaneAudioEffectPlugin> MakePlugin(int block, int quality = 0, bool fast = false)
 {
-  setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
-  auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
-  if (!plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
-                          YVector2DT<int>(100, 100)))
-    return nullptr;
-  auto* effect = static_cast<YKestraneAudioEffectPlugin*>(plugin->GetEffect());
-  effect->GetParameters()[YKestraneAudioEffectPlugin::Quality].AsEnum.Value = quality;
-  effect->GetParameters()[YKestraneAudioEffectPlugin::Fast].AsSwitch.Value = fast;
-  plugin->SetMaxBlockLength(block);
-  plugin->SetSampleRate(Rate);
-  plugin->InitProcessing();
-  return plugin;
+    setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
+    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    if (!plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
+                            YVector2DT<int>(100, 100)))
+        return nullptr;
+    auto* effect = static_cast<YKestraneAudioEffectPlugin*>(plugin->GetEffect());
+    effect->GetParameters()[YKestraneAudioEffectPlugin::Quality].AsEnum.Value = quality;
+    effect->GetParameters()[YKestraneAudioEffectPlugin::Fast].AsSwitch.Value = fast;
+    plugin->SetMaxBlockLength(block);
+    plugin->SetSampleRate(Rate);
+    plugin->InitProcessing();
+    return plugin;
 }
 
 void RenderBlocks(benchmark::State& state, YQuorvaneAudioEffectPlugin* plugin, int block)
 {
-  std::mt19937 generator(7);
-  std::uniform_real_distribution<float> noise(-0.3f, 0.3f);
-  std::vector<float> in[4], out[2];
-  for (auto& channel : in)
-    channel.assign(size_t(block), 0.0f);
-  for (int c = 0; c < 2; ++c)
-    for (float& v : in[c])
-      v = noise(generator);
-  for (auto& channel : out)
-    channel.assign(size_t(block), 0.0f);
-  // The main bus and the side-chain in, one stereo bus out, as the host adapters hand them over.
-  const float* mainInputs[2] = {in[0].data(), in[1].data()};
-  const float* sideInputs[2] = {in[2].data(), in[3].data()};
-  float* outputs[2] = {out[0].data(), out[1].data()};
-  YAudioBlockView view(block);
-  view.SetInputBus(0, mainInputs, 2);
-  view.SetInputBus(1, sideInputs, 2);
-  view.SetOutputBus(0, outputs, 2);
-  for (auto _ : state)
-  {
-    plugin->ProcessAudio(view, true);
-    benchmark::DoNotOptimize(out[0].data());
-  }
-  state.counters["realtime"] =
-      benchmark::Counter(double(block) / Rate * double(state.iterations()), benchmark::Counter::kIsRate);
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<float> noise(-0.3f, 0.3f);
+    std::vector<float> in[4], out[2];
+    for (auto& channel : in)
+        channel.assign(size_t(block), 0.0f);
+    for (int c = 0; c < 2; ++c)
+        for (float& v : in[c])
+            v = noise(generator);
+    for (auto& channel : out)
+        channel.assign(size_t(block), 0.0f);
+    // The main bus and the side-chain in, one stereo bus out, as the host adapters hand them over.
+    const float* mainInputs[2] = {in[0].data(), in[1].data()};
+    const float* sideInputs[2] = {in[2].data(), in[3].data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    YAudioBlockView view(block);
+    view.SetInputBus(0, mainInputs, 2);
+    view.SetInputBus(1, sideInputs, 2);
+    view.SetOutputBus(0, outputs, 2);
+    for (auto _ : state)
+    {
+        plugin->ProcessAudio(view, true);
+        benchmark::DoNotOptimize(out[0].data());
+    }
+    state.counters["realtime"] =
+        benchmark::Counter(double(block) / Rate * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_PluginBlocks(benchmark::State& state)
 {
-  const int block = int(state.range(0));
-  auto plugin = MakePlugin(block);
-  if (!plugin)
-  {
-    state.SkipWithError("The plug-in could not be made.");
-    return;
-  }
-  RenderBlocks(state, plugin.get(), block);
+    const int block = int(state.range(0));
+    auto plugin = MakePlugin(block);
+    if (!plugin)
+    {
+        state.SkipWithError("The plug-in could not be made.");
+        return;
+    }
+    RenderBlocks(state, plugin.get(), block);
 }
 
 // Blocks of 512 frames at "Quality" "Normal" (0) and "High" (1), the rotors at slow (0) and fast
 // (1) speed, with the widest loops the processor runs (level 0) and each instruction-set level.
 void BM_PluginSettings(benchmark::State& state)
 {
-  constexpr int block = 512;
-  if (!YRotorKernels::SelectLevel(YRotorKernels::Level(state.range(2))))
-  {
-    state.SkipWithError("instruction set not supported");
-    return;
-  }
-  auto plugin = MakePlugin(block, int(state.range(0)), state.range(1) != 0);
-  if (!plugin)
-  {
-    state.SkipWithError("The plug-in could not be made.");
-    return;
-  }
-  RenderBlocks(state, plugin.get(), block);
-  YRotorKernels::SelectLevel(YRotorKernels::Automatic);
+    constexpr int block = 512;
+    if (!YRotorKernels::SelectLevel(YRotorKernels::Level(state.range(2))))
+    {
+        state.SkipWithError("instruction set not supported");
+        return;
+    }
+    auto plugin = MakePlugin(block, int(state.range(0)), state.range(1) != 0);
+    if (!plugin)
+    {
+        state.SkipWithError("The plug-in could not be made.");
+        return;
+    }
+    RenderBlocks(state, plugin.get(), block);
+    YRotorKernels::SelectLevel(YRotorKernels::Automatic);
 }
 
 // Blocks of 512 frames without (0) and with (1) a reader of the meters: what measuring the
 // product's meter set adds to the plug-in.
 void BM_PluginMeters(benchmark::State& state)
 {
-  constexpr int block = 512;
-  auto plugin = MakePlugin(block);
-  if (!plugin)
-  {
-    state.SkipWithError("The plug-in could not be made.");
-    return;
-  }
-  if (state.range(0) != 0)
-    plugin->AddMeterReader();
-  RenderBlocks(state, plugin.get(), block);
+    constexpr int block = 512;
+    auto plugin = MakePlugin(block);
+    if (!plugin)
+    {
+        state.SkipWithError("The plug-in could not be made.");
+        return;
+    }
+    if (state.range(0) != 0)
+        plugin->AddMeterReader();
+    RenderBlocks(state, plugin.get(), block);
 }
 }
 

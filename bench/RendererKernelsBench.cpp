@@ -12,7 +12,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 YBitmap Target()
 {
@@ -40,7 +41,8 @@ void FillRoundRectangle(benchmark::State& state)
 {
     YBitmap target = Target();
     const auto kernel = GetFillRoundRectangleKernel(Operation(state));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         kernel(target, {100, 100}, {899, 699}, 24, YColor(200, 180, 20, 180));
         benchmark::ClobberMemory();
     }
@@ -52,7 +54,8 @@ void FillCircle(benchmark::State& state)
 {
     YBitmap target = Target();
     const auto kernel = GetFillCircleKernel(Operation(state));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         kernel(target, {512, 384}, 300, YColor(200, 180, 20, 180));
         benchmark::ClobberMemory();
     }
@@ -64,12 +67,14 @@ void FillPolygon(benchmark::State& state)
 {
     YBitmap target = Target();
     YArray<YVector2DT<double>> star;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
+    {
         const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
         star.Append(YVector2DT<double>(350 * std::cos(angle), 350 * std::sin(angle)));
     }
     const auto kernel = GetFillPolygonFKernel(Operation(state));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         kernel(target, star, {512, 384}, YColor(200, 180, 20, 180));
         benchmark::ClobberMemory();
     }
@@ -81,7 +86,8 @@ void BitBlt(benchmark::State& state)
     YBitmap target = Target();
     const YBitmap source = Picture(512);
     const auto kernel = GetBitBltKernel(Operation(state));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         kernel(target, YRectT<int>(100, 100, 611, 611), source, YVector2DT<int>(0, 0), YColor(255, 255, 255, 200));
         benchmark::ClobberMemory();
     }
@@ -99,7 +105,8 @@ void AlphaMaskGlyphs(benchmark::State& state)
             glyph.GetRow(y)[x] = (x + y) % 3 == 0 ? 0 : uint8_t(40 * x);
     glyph.BuildRunList();
     const auto kernel = GetAlphaMaskKernel(Operation(state));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         for (int i = 0; i < 1000; ++i)
             kernel(target, YRectT<int>(i % 100 * 10, i / 100 * 16, i % 100 * 10 + 9, i / 100 * 16 + 13), glyph,
                    YVector2DT<int>(0, 0), YColor(255, 255, 255, 255), false);
@@ -114,7 +121,8 @@ void StretchBlt(benchmark::State& state)
     YBitmap target = Target();
     const YBitmap source = Picture(200);
     const auto kernel = GetStretchBltKernel(Operation(state));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         kernel(target, {50, 50}, {649, 549}, source, YColor(255, 255, 255, 255), 0.0f, 0.0f, 199.0f, 199.0f);
         benchmark::ClobberMemory();
     }
@@ -126,7 +134,8 @@ void Lines(benchmark::State& state)
 {
     YBitmap target = Target();
     const auto kernel = GetLineKernel(Operation(state));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         for (int i = 0; i < 200; ++i)
             kernel(target, {i * 5, 0}, {1023 - i * 3, 767}, YColor(255, 255, 255, 200));
         benchmark::ClobberMemory();

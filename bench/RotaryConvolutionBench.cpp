@@ -22,56 +22,56 @@ constexpr double Rate = 48000;
 
 void FillSet(YKestraneIRSet& set, unsigned seed)
 {
-  std::mt19937 generator(seed);
-  std::uniform_real_distribution<float> distribution(-1.0f, 1.0f);
-  set.FrameCount = Frames;
-  set.Taps = Taps;
-  set.SampleRate = Rate;
-  set.Data.SetCount(Frames * Taps);
-  for (int f = 0; f < Frames; ++f)
-    for (int m = 0; m < Taps; ++m)
-      set.Data[f * Taps + m] = distribution(generator) * std::exp(-m / 200.0f);
-  set.Gains.SetCount(Frames);
-  for (int f = 0; f < Frames; ++f)
-    set.Gains[f] = 0.8f + 0.4f * float(f) / Frames;
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> distribution(-1.0f, 1.0f);
+    set.FrameCount = Frames;
+    set.Taps = Taps;
+    set.SampleRate = Rate;
+    set.Data.SetCount(Frames * Taps);
+    for (int f = 0; f < Frames; ++f)
+        for (int m = 0; m < Taps; ++m)
+            set.Data[f * Taps + m] = distribution(generator) * std::exp(-m / 200.0f);
+    set.Gains.SetCount(Frames);
+    for (int f = 0; f < Frames; ++f)
+        set.Gains[f] = 0.8f + 0.4f * float(f) / Frames;
 }
 
 void RotorConvolution(benchmark::State& state)
 {
-  const int mode = int(state.range(0));
-  const auto level = YRotorKernels::Level(state.range(1));
-  if (!YRotorKernels::SelectLevel(level))
-  {
-    state.SkipWithError("instruction set not supported");
-    return;
-  }
-  YKestraneIRSet sets[4];
-  YKestraneRotorState rotors[4];
-  for (int r = 0; r < 4; ++r)
-  {
-    FillSet(sets[r], unsigned(r + 1));
-    sets[r].Mode = mode;
-    rotors[r].Prepare(Taps);
-    rotors[r].Speed = (r < 2 ? 0.7 : 0.58) / Rate;
-    rotors[r].Angle = r % 2 ? 0.5 : 0.0;
-  }
-  constexpr int Piece = 256;
-  std::vector<float> input(Piece), output(Piece);
-  std::mt19937 generator(7);
-  std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
-  for (float& v : input)
-    v = distribution(generator);
-  for (auto _ : state)
-  {
+    const int mode = int(state.range(0));
+    const auto level = YRotorKernels::Level(state.range(1));
+    if (!YRotorKernels::SelectLevel(level))
+    {
+        state.SkipWithError("instruction set not supported");
+        return;
+    }
+    YKestraneIRSet sets[4];
+    YKestraneRotorState rotors[4];
     for (int r = 0; r < 4; ++r)
-      rotors[r].Process(sets[r], input.data(), output.data(), Piece);
-    benchmark::DoNotOptimize(output.data());
-  }
-  // Items are stereo frames: one piece through all four rotors.
-  state.SetItemsProcessed(state.iterations() * Piece);
-  state.counters["realtime"] = benchmark::Counter(double(state.iterations()) * Piece / Rate,
-                                                  benchmark::Counter::kIsRate);
-  YRotorKernels::SelectLevel(YRotorKernels::Automatic);
+    {
+        FillSet(sets[r], unsigned(r + 1));
+        sets[r].Mode = mode;
+        rotors[r].Prepare(Taps);
+        rotors[r].Speed = (r < 2 ? 0.7 : 0.58) / Rate;
+        rotors[r].Angle = r % 2 ? 0.5 : 0.0;
+    }
+    constexpr int Piece = 256;
+    std::vector<float> input(Piece), output(Piece);
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
+    for (float& v : input)
+        v = distribution(generator);
+    for (auto _ : state)
+    {
+        for (int r = 0; r < 4; ++r)
+            rotors[r].Process(sets[r], input.data(), output.data(), Piece);
+        benchmark::DoNotOptimize(output.data());
+    }
+    // Items are stereo frames: one piece through all four rotors.
+    state.SetItemsProcessed(state.iterations() * Piece);
+    state.counters["realtime"] =
+        benchmark::Counter(double(state.iterations()) * Piece / Rate, benchmark::Counter::kIsRate);
+    YRotorKernels::SelectLevel(YRotorKernels::Automatic);
 }
 BENCHMARK(RotorConvolution)
     ->ArgNames({"mode", "level"})
@@ -82,51 +82,51 @@ BENCHMARK(RotorConvolution)
 // rotor): the horn at 0.7 or 6.6 turns per second, the bass rotor at 0.58 or 5.7.
 void ProductRotors(benchmark::State& state)
 {
-  const int mode = int(state.range(0));
-  const bool fast = state.range(1) != 0;
-  const bool direct = state.range(3) == 0;
-  if (!YRotorKernels::SelectLevel(YRotorKernels::Level(state.range(2))))
-  {
-    state.SkipWithError("instruction set not supported");
-    return;
-  }
-  YLargeResourceLibrary library;
-  YString path;
-  path.SetUTF8(YK_KESTRANE_DATA_FILE);
-  library.Open(path);
-  library.BuildIndex();
-  YKestraneIRSet sets[4];
-  YKestraneFrameGroupRotor rotors[4];
-  YKestraneRotorState directRotors[4];
-  const char* names[4] = {"1HL", "1HR", "1LL", "1LR"};
-  for (int r = 0; r < 4; ++r)
-  {
-    sets[r].Load(library, names[r], Rate);
-    sets[r].Mode = mode;
-    rotors[r].Prepare(sets[r].Taps, sets[r].FrameCount);
-    directRotors[r].Prepare(sets[r].Taps);
-    rotors[r].Speed = directRotors[r].Speed = (r < 2 ? (fast ? 6.6 : 0.7) : (fast ? 5.7 : 0.58)) / Rate;
-    rotors[r].Angle = directRotors[r].Angle = r % 2 ? 0.5 : 0.0;
-  }
-  constexpr int Piece = 256;
-  std::vector<float> input(Piece), output(Piece);
-  std::mt19937 generator(7);
-  std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
-  for (float& v : input)
-    v = distribution(generator);
-  for (auto _ : state)
-  {
+    const int mode = int(state.range(0));
+    const bool fast = state.range(1) != 0;
+    const bool direct = state.range(3) == 0;
+    if (!YRotorKernels::SelectLevel(YRotorKernels::Level(state.range(2))))
+    {
+        state.SkipWithError("instruction set not supported");
+        return;
+    }
+    YLargeResourceLibrary library;
+    YString path;
+    path.SetUTF8(YK_KESTRANE_DATA_FILE);
+    library.Open(path);
+    library.BuildIndex();
+    YKestraneIRSet sets[4];
+    YKestraneFrameGroupRotor rotors[4];
+    YKestraneRotorState directRotors[4];
+    const char* names[4] = {"1HL", "1HR", "1LL", "1LR"};
     for (int r = 0; r < 4; ++r)
-      if (direct)
-        directRotors[r].Process(sets[r], input.data(), output.data(), Piece);
-      else
-        rotors[r].Process(sets[r], input.data(), output.data(), Piece);
-    benchmark::DoNotOptimize(output.data());
-  }
-  state.SetItemsProcessed(state.iterations() * Piece);
-  state.counters["realtime"] = benchmark::Counter(double(state.iterations()) * Piece / Rate,
-                                                  benchmark::Counter::kIsRate);
-  YRotorKernels::SelectLevel(YRotorKernels::Automatic);
+    {
+        sets[r].Load(library, names[r], Rate);
+        sets[r].Mode = mode;
+        rotors[r].Prepare(sets[r].Taps, sets[r].FrameCount);
+        directRotors[r].Prepare(sets[r].Taps);
+        rotors[r].Speed = directRotors[r].Speed = (r < 2 ? (fast ? 6.6 : 0.7) : (fast ? 5.7 : 0.58)) / Rate;
+        rotors[r].Angle = directRotors[r].Angle = r % 2 ? 0.5 : 0.0;
+    }
+    constexpr int Piece = 256;
+    std::vector<float> input(Piece), output(Piece);
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
+    for (float& v : input)
+        v = distribution(generator);
+    for (auto _ : state)
+    {
+        for (int r = 0; r < 4; ++r)
+            if (direct)
+                directRotors[r].Process(sets[r], input.data(), output.data(), Piece);
+            else
+                rotors[r].Process(sets[r], input.data(), output.data(), Piece);
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.SetItemsProcessed(state.iterations() * Piece);
+    state.counters["realtime"] =
+        benchmark::Counter(double(state.iterations()) * Piece / Rate, benchmark::Counter::kIsRate);
+    YRotorKernels::SelectLevel(YRotorKernels::Automatic);
 }
 BENCHMARK(ProductRotors)
     ->ArgNames({"mode", "fast", "level", "path"})

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 void BM_StandardControlsPanelFullRepaint(benchmark::State& state)
 {
@@ -26,7 +27,8 @@ void BM_StandardControlsPanelFullRepaint(benchmark::State& state)
         offscreen->Pump();
         int64_t paints = 0;
         const int before = offscreen->GetPaintCount(&panel);
-        for (auto _ : state) {
+        for (auto _ : state)
+        {
             // Every control's cached picture is painted again, then the window.
             panel.Invalidate();
             for (YControl* control : panel.GetChildren())

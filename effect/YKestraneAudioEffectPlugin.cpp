@@ -19,484 +19,481 @@ constexpr std::int64_t MaxModels = 1000;
 
 YString DefaultDataFilePath()
 {
-  const YModule* module = YGetModule();
-  const YString folder =
-      module ? module->GetDataPath_Global("Data")
-             : NormalizePath(JoinPath(GetSpecialFolderPath(YFolderMachineData), "Data"));
-  return JoinPath(folder, YKestraneAudioEffectPlugin::DataFileName);
+    const YModule* module = YGetModule();
+    const YString folder = module ? module->GetDataPath_Global("Data")
+                                  : NormalizePath(JoinPath(GetSpecialFolderPath(YFolderMachineData), "Data"));
+    return JoinPath(folder, YKestraneAudioEffectPlugin::DataFileName);
 }
 
 // A new empty picture appended to the list (owned by it).
 YBitmap& AppendPicture(YList<YBitmap>& pictures)
 {
-  auto picture = std::make_unique<YBitmap>();
-  pictures.Append(picture.get());
-  return *picture.release();
+    auto picture = std::make_unique<YBitmap>();
+    pictures.Append(picture.get());
+    return *picture.release();
 }
 }
 
 YKestraneAudioEffectPlugin::YKestraneAudioEffectPlugin() : DataFilePath(DefaultDataFilePath())
 {
-  Construct();
+    Construct();
 }
 
-YKestraneAudioEffectPlugin::YKestraneAudioEffectPlugin(const YString& dataFilePath)
-    : DataFilePath(dataFilePath)
+YKestraneAudioEffectPlugin::YKestraneAudioEffectPlugin(const YString& dataFilePath) : DataFilePath(dataFilePath)
 {
-  Construct();
+    Construct();
 }
 
 YKestraneAudioEffectPlugin::~YKestraneAudioEffectPlugin() = default;
 
 void YKestraneAudioEffectPlugin::Construct()
 {
-  ReadModelList();
-  InitParameters();
-  LoadAmpPictures();
-  EqSwitch = false;
-  AmpSwitch = false;
-  Information.Parameters = Parameters;
-  Information.ParameterCount = ParameterCount;
-  Information.ClearFlag(YPluginInformation::FlagClearedByEffect);
-  MIDIProcessor.Effect = this;
-  Information.MIDIProcessor = &MIDIProcessor;
-  ReloadEvent.AddHandler(this, &YKestraneAudioEffectPlugin::OnReloadIRs);
+    ReadModelList();
+    InitParameters();
+    LoadAmpPictures();
+    EqSwitch = false;
+    AmpSwitch = false;
+    Information.Parameters = Parameters;
+    Information.ParameterCount = ParameterCount;
+    Information.ClearFlag(YPluginInformation::FlagClearedByEffect);
+    MIDIProcessor.Effect = this;
+    Information.MIDIProcessor = &MIDIProcessor;
+    ReloadEvent.AddHandler(this, &YKestraneAudioEffectPlugin::OnReloadIRs);
 }
 
 // The model count, names and pictures; a data file that cannot be read leaves no models.
 void YKestraneAudioEffectPlugin::ReadModelList()
 {
-  try
-  {
-    DataFile.Open(DataFilePath);
-    DataFile.BuildIndex();
-    DataFileOpen = true;
-    YXmlItem& index = DataFile.GetIndex();
-    const std::int64_t count = index.GetRequiredAttribute("ModelCount").ToInteger();
-    if (count < 0 || count > MaxModels)
-      throw YException("The data file lists an invalid number of models.", YErrorStreamData);
-    ModelCount = int(count);
-    LoadedModel.store(-1);
-    for (int i = 1; i <= ModelCount; ++i)
-      ModelNames.Add(index.GetAttributeWithDefault("ModelName" + YString::FromInteger(i), ""));
-    for (int i = 1; i <= ModelCount; ++i)
+    try
     {
-      YBitmap& picture = AppendPicture(ModelPictures);
-      try
-      {
-        picture.LoadPNG(DataFile.OpenResource("Image" + YString::FromInteger(i)));
-      }
-      catch (const YException&)
-      {
-      }
-      DataFile.ReleaseResource();
+        DataFile.Open(DataFilePath);
+        DataFile.BuildIndex();
+        DataFileOpen = true;
+        YXmlItem& index = DataFile.GetIndex();
+        const std::int64_t count = index.GetRequiredAttribute("ModelCount").ToInteger();
+        if (count < 0 || count > MaxModels)
+            throw YException("The data file lists an invalid number of models.", YErrorStreamData);
+        ModelCount = int(count);
+        LoadedModel.store(-1);
+        for (int i = 1; i <= ModelCount; ++i)
+            ModelNames.Add(index.GetAttributeWithDefault("ModelName" + YString::FromInteger(i), ""));
+        for (int i = 1; i <= ModelCount; ++i)
+        {
+            YBitmap& picture = AppendPicture(ModelPictures);
+            try
+            {
+                picture.LoadPNG(DataFile.OpenResource("Image" + YString::FromInteger(i)));
+            }
+            catch (const YException&)
+            {
+            }
+            DataFile.ReleaseResource();
+        }
     }
-  }
-  catch (const YException& failure)
-  {
-    // No models: the effect passes the audio on, and the editor or host can say why.
-    DataFileError = "The data file \"" + DataFilePath + "\" is missing or damaged: " + failure.GetMessage();
-  }
+    catch (const YException& failure)
+    {
+        // No models: the effect passes the audio on, and the editor or host can say why.
+        DataFileError = "The data file \"" + DataFilePath + "\" is missing or damaged: " + failure.GetMessage();
+    }
 }
 
 // The amplifier pictures, each on its own: one that cannot be read stays empty.
 void YKestraneAudioEffectPlugin::LoadAmpPictures()
 {
-  YModule* module = YGetModule();
-  for (const char* name : AmpPictureResources)
-  {
-    YBitmap& picture = AppendPicture(AmpPictures);
-    try
+    YModule* module = YGetModule();
+    for (const char* name : AmpPictureResources)
     {
-      if (module)
-        picture.LoadTGA(module->GetResources().GetResource(name).GetStream());
+        YBitmap& picture = AppendPicture(AmpPictures);
+        try
+        {
+            if (module)
+                picture.LoadTGA(module->GetResources().GetResource(name).GetStream());
+        }
+        catch (const YException&)
+        {
+        }
     }
-    catch (const YException&)
-    {
-    }
-  }
 }
 
 void YKestraneAudioEffectPlugin::ParameterChanged(int index)
 {
-  YAudioEffectPlugin::ParameterChanged(index);
-  if (index == Economy)
-    ResetupProcessing();
+    YAudioEffectPlugin::ParameterChanged(index);
+    if (index == Economy)
+        ResetupProcessing();
 }
 
 void YKestraneAudioEffectPlugin::Update()
 {
-  if (!(SampleRate > 0))
-    return;
-  {
-    // The audio thread holds UpdateLock only while it copies the sections.
-    YLockGuard hold(UpdateLock);
-    PendingEqualizerActive = YLoadValue(EqSwitch);
-    if (PendingEqualizerActive)
-      DesignEqualizer(PendingEqSections);
-    UpdateReady.store(true, std::memory_order_release);
-  }
-  if (Information.Context && Information.Context->Offline.load())
-  {
-    LoadIRs();
-    return;
-  }
-  YOnNotifyParams params;
-  params.sender = this;
-  ReloadEvent.PostIfIdle(&YEventProcessor::GetGlobal(), params);
+    if (!(SampleRate > 0))
+        return;
+    {
+        // The audio thread holds UpdateLock only while it copies the sections.
+        YLockGuard hold(UpdateLock);
+        PendingEqualizerActive = YLoadValue(EqSwitch);
+        if (PendingEqualizerActive)
+            DesignEqualizer(PendingEqSections);
+        UpdateReady.store(true, std::memory_order_release);
+    }
+    if (Information.Context && Information.Context->Offline.load())
+    {
+        LoadIRs();
+        return;
+    }
+    YOnNotifyParams params;
+    params.sender = this;
+    ReloadEvent.PostIfIdle(&YEventProcessor::GetGlobal(), params);
 }
 
 void YKestraneAudioEffectPlugin::TakeUpdate()
 {
-  if (!UpdateReady.load(std::memory_order_acquire) || UpdateLock.Lock(0) != 0)
-    return;
-  EqualizerActive = PendingEqualizerActive;
-  if (EqualizerActive)
-    for (int i = 0; i < 3; ++i)
-      EqSections[i] = PendingEqSections[i];
-  UpdateReady.store(false, std::memory_order_relaxed);
-  UpdateLock.Unlock();
+    if (!UpdateReady.load(std::memory_order_acquire) || UpdateLock.Lock(0) != 0)
+        return;
+    EqualizerActive = PendingEqualizerActive;
+    if (EqualizerActive)
+        for (int i = 0; i < 3; ++i)
+            EqSections[i] = PendingEqSections[i];
+    UpdateReady.store(false, std::memory_order_relaxed);
+    UpdateLock.Unlock();
 }
 
 void YKestraneAudioEffectPlugin::DesignEqualizer(YAudioFilters::Filter<double> (&sections)[3])
 {
-  const double rate = SampleRate;
-  const double color = Float(EqColor);
-  sections[0].Set(YAudioFilters::LowShelf, Float(EqBass), 270 * color + 80, rate, 0.55);
-  sections[1].Set(YAudioFilters::Peak, Float(EqMids), 400 * color + 800, rate, 0.4);
-  sections[2].Set(YAudioFilters::HighShelf, Float(EqTreble), 5000 - 3000 * color, rate, 0.55);
+    const double rate = SampleRate;
+    const double color = Float(EqColor);
+    sections[0].Set(YAudioFilters::LowShelf, Float(EqBass), 270 * color + 80, rate, 0.55);
+    sections[1].Set(YAudioFilters::Peak, Float(EqMids), 400 * color + 800, rate, 0.4);
+    sections[2].Set(YAudioFilters::HighShelf, Float(EqTreble), 5000 - 3000 * color, rate, 0.55);
 }
 
 int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
 {
-  YLockGuard setup(Information.Context->SetupLock, YWaitForever);
-  Guard guard;
-  Lock(guard, YWaitForever);
-  ChannelCount = channels;
-  SampleRate = sampleRate > 0 ? sampleRate : 0;
-  for (Bank& bank : Banks)
+    YLockGuard setup(Information.Context->SetupLock, YWaitForever);
+    Guard guard;
+    Lock(guard, YWaitForever);
+    ChannelCount = channels;
+    SampleRate = sampleRate > 0 ? sampleRate : 0;
+    for (Bank& bank : Banks)
+        for (int c = 0; c < 2; ++c)
+        {
+            bank.HornStates[c].Reset();
+            bank.BassStates[c].Reset();
+        }
+    FadePosition = 0;
+    Rendered = false;
     for (int c = 0; c < 2; ++c)
     {
-      bank.HornStates[c].Reset();
-      bank.BassStates[c].Reset();
+        ResamplerStates[c].Reset();
+        CrossoverStates[c].Reset();
+        AmpStates[c].Reset();
+        for (auto& section : EqStates)
+            section[c].Free();
     }
-  FadePosition = 0;
-  Rendered = false;
-  for (int c = 0; c < 2; ++c)
-  {
-    ResamplerStates[c].Reset();
-    CrossoverStates[c].Reset();
-    AmpStates[c].Reset();
-    for (auto& section : EqStates)
-      section[c].Free();
-  }
-  SustainToggleArmed = false;
-  if (SampleRate == 0)
-    return 0;
+    SustainToggleArmed = false;
+    if (SampleRate == 0)
+        return 0;
 
-  const int factor = YKestraneSpeedControl::GetEconomyFactor(Switch(Economy), SampleRate);
-  Resampler.Setup(factor, SampleRate);
-  WantedRate.store(Resampler.GetProcessingRate());
-  // Sets of another model or rate give way before the wanted ones load, so that both never
-  // take memory together; no block runs during the set-up.
-  if (!IsLoaded(Enum(Model), WantedRate.load()))
-  {
-    YLockGuard loading(DataFileLock);
-    for (Bank& bank : Banks)
+    const int factor = YKestraneSpeedControl::GetEconomyFactor(Switch(Economy), SampleRate);
+    Resampler.Setup(factor, SampleRate);
+    WantedRate.store(Resampler.GetProcessingRate());
+    // Sets of another model or rate give way before the wanted ones load, so that both never
+    // take memory together; no block runs during the set-up.
+    if (!IsLoaded(Enum(Model), WantedRate.load()))
     {
-      for (IRSet& set : bank.Sets)
-        set.Release();
-      bank.Model = -1;
-      bank.Rate = 0;
+        YLockGuard loading(DataFileLock);
+        for (Bank& bank : Banks)
+        {
+            for (IRSet& set : bank.Sets)
+                set.Release();
+            bank.Model = -1;
+            bank.Rate = 0;
+        }
+        PendingBank.store(-1);
+        OutgoingBank.store(-1);
+        LoadedModel.store(-1);
+        LoadedRate.store(0.0);
     }
-    PendingBank.store(-1);
-    OutgoingBank.store(-1);
-    LoadedModel.store(-1);
-    LoadedRate.store(0.0);
-  }
-  LoadIRs();
-  InstallPendingBank();
-  PrepareRotors(Banks[CurrentBank.load()]);
-  // A raised cosine: the two shares sum to one at every frame.
-  const int fadeFrames = std::max(1, int(std::lround(FadeSeconds * Resampler.GetProcessingRate())));
-  FadeGains.SetCount(fadeFrames);
-  for (int i = 0; i < fadeFrames; ++i)
-    FadeGains[i] = float(0.5 - 0.5 * std::cos(M_PI * (i + 0.5) / fadeFrames));
-  const double split = 800;
-  BandSplitter.Design(2, &split, 1, Resampler.GetProcessingRate());
-  Amp.Setup(SampleRate);
-  Amp.Reserve(ChunkFrames);
-  Speed.Reset(Switch(Fast));
-  PieceOffset = 0;
-  for (int c = 0; c < 2; ++c)
-  {
-    ScratchA[c].SetCount(std::max(ScratchA[c].GetCount(), ChunkFrames));
-    ScratchB[c].SetCount(std::max(ScratchB[c].GetCount(), ChunkFrames));
-  }
-  return 0;
+    LoadIRs();
+    InstallPendingBank();
+    PrepareRotors(Banks[CurrentBank.load()]);
+    // A raised cosine: the two shares sum to one at every frame.
+    const int fadeFrames = std::max(1, int(std::lround(FadeSeconds * Resampler.GetProcessingRate())));
+    FadeGains.SetCount(fadeFrames);
+    for (int i = 0; i < fadeFrames; ++i)
+        FadeGains[i] = float(0.5 - 0.5 * std::cos(M_PI * (i + 0.5) / fadeFrames));
+    const double split = 800;
+    BandSplitter.Design(2, &split, 1, Resampler.GetProcessingRate());
+    Amp.Setup(SampleRate);
+    Amp.Reserve(ChunkFrames);
+    Speed.Reset(Switch(Fast));
+    PieceOffset = 0;
+    for (int c = 0; c < 2; ++c)
+    {
+        ScratchA[c].SetCount(std::max(ScratchA[c].GetCount(), ChunkFrames));
+        ScratchB[c].SetCount(std::max(ScratchB[c].GetCount(), ChunkFrames));
+    }
+    return 0;
 }
 
 void YKestraneAudioEffectPlugin::OnMessage106() {}
 
 int YKestraneAudioEffectPlugin::OnMessage102()
 {
-  return 0;
+    return 0;
 }
 
 void YKestraneAudioEffectPlugin::OnMessage104(int) {}
 
 int YKestraneAudioEffectPlugin::GetLatency()
 {
-  return 0;
+    return 0;
 }
 
 int YKestraneAudioEffectPlugin::GetTail()
 {
-  if (!(SampleRate > 0))
-    return -1;
-  // The longest rotor response, at the rotors' rate, then the decay of the filters around them.
-  int taps = 0;
-  for (const IRSet& set : Banks[GetNewestBank()].Sets)
-    taps = std::max(taps, set.Taps);
-  return taps * Resampler.GetFactor() + int(std::ceil(FilterDecaySeconds * SampleRate));
+    if (!(SampleRate > 0))
+        return -1;
+    // The longest rotor response, at the rotors' rate, then the decay of the filters around them.
+    int taps = 0;
+    for (const IRSet& set : Banks[GetNewestBank()].Sets)
+        taps = std::max(taps, set.Taps);
+    return taps * Resampler.GetFactor() + int(std::ceil(FilterDecaySeconds * SampleRate));
 }
 
 void YKestraneAudioEffectPlugin::ResetupProcessing()
 {
-  if (!(SampleRate > 0))
-    return;
-  YLockGuard setup(Information.Context->SetupLock, YWaitForever);
-  Guard guard;
-  Lock(guard, YWaitForever);
-  SetupProcessing(ChannelCount, SampleRate);
-  Update();
+    if (!(SampleRate > 0))
+        return;
+    YLockGuard setup(Information.Context->SetupLock, YWaitForever);
+    Guard guard;
+    Lock(guard, YWaitForever);
+    SetupProcessing(ChannelCount, SampleRate);
+    Update();
 }
 
 void YKestraneAudioEffectPlugin::LoadIRs()
 {
-  try
-  {
-    // Nothing to do (the usual case after a set-up that loaded already).
-    const int model = Enum(Model);
-    const double rate = WantedRate.load();
-    if (!(rate > 0) || IsLoaded(model, rate))
-      return;
-    YLockGuard loading(DataFileLock);
-    if (IsLoaded(model, rate))
-      return;
-    if (!DataFileOpen)
-      throw YException("The data file could not be opened.", YErrorStreamOpen);
+    try
     {
-      // Back to the sets in use before the blocks took the waiting bank: it is not needed.
-      YLockGuard hold(BankLock);
-      const Bank& current = Banks[CurrentBank.load()];
-      if (PendingBank.load() >= 0 && current.Model == model &&
-          IRSet::RoundRate(current.Rate) == IRSet::RoundRate(rate))
-      {
-        PendingBank.store(-1);
+        // Nothing to do (the usual case after a set-up that loaded already).
+        const int model = Enum(Model);
+        const double rate = WantedRate.load();
+        if (!(rate > 0) || IsLoaded(model, rate))
+            return;
+        YLockGuard loading(DataFileLock);
+        if (IsLoaded(model, rate))
+            return;
+        if (!DataFileOpen)
+            throw YException("The data file could not be opened.", YErrorStreamOpen);
+        {
+            // Back to the sets in use before the blocks took the waiting bank: it is not needed.
+            YLockGuard hold(BankLock);
+            const Bank& current = Banks[CurrentBank.load()];
+            if (PendingBank.load() >= 0 && current.Model == model &&
+                IRSet::RoundRate(current.Rate) == IRSet::RoundRate(rate))
+            {
+                PendingBank.store(-1);
+                LoadedModel.store(model);
+                LoadedRate.store(current.Rate);
+                return;
+            }
+        }
+        ReleaseIdleBanks();
+
+        // Read aside while the blocks go on with the sets in use.
+        IRSet loaded[SetCount];
+        const YString prefix = YString::FromInteger(model + 1);
+        for (int s = 0; s < SetCount; ++s)
+            loaded[s].Load(DataFile, prefix + SetNames[s], rate);
+        // A model or rate that changed while reading is loaded by the request that changed it.
+        if (Enum(Model) != model || IRSet::RoundRate(WantedRate.load()) != IRSet::RoundRate(rate))
+            return;
+
+        // A bank the blocks neither render nor are about to take: a waiting one is taken back.
+        int spare = -1;
+        {
+            YLockGuard hold(BankLock);
+            PendingBank.store(-1);
+            const int current = CurrentBank.load();
+            const int outgoing = OutgoingBank.load();
+            LoadedModel.store(Banks[current].Model);
+            LoadedRate.store(Banks[current].Rate);
+            for (int b = 0; b < BankCount && spare < 0; ++b)
+                if (b != current && b != outgoing)
+                    spare = b;
+        }
+        // The bank's earlier responses leave with the loaded ones at the end of the scope.
+        Bank& bank = Banks[spare];
+        for (int s = 0; s < SetCount; ++s)
+            bank.Sets[s].SwapResponses(loaded[s]);
+        bank.Model = model;
+        bank.Rate = rate;
+        for (int c = 0; c < 2; ++c)
+        {
+            bank.HornStates[c].Reset();
+            bank.BassStates[c].Reset();
+        }
+        PrepareRotors(bank);
+        YLockGuard hold(BankLock);
+        PendingBank.store(spare);
         LoadedModel.store(model);
-        LoadedRate.store(current.Rate);
-        return;
-      }
+        LoadedRate.store(rate);
     }
-    ReleaseIdleBanks();
-
-    // Read aside while the blocks go on with the sets in use.
-    IRSet loaded[SetCount];
-    const YString prefix = YString::FromInteger(model + 1);
-    for (int s = 0; s < SetCount; ++s)
-      loaded[s].Load(DataFile, prefix + SetNames[s], rate);
-    // A model or rate that changed while reading is loaded by the request that changed it.
-    if (Enum(Model) != model || IRSet::RoundRate(WantedRate.load()) != IRSet::RoundRate(rate))
-      return;
-
-    // A bank the blocks neither render nor are about to take: a waiting one is taken back.
-    int spare = -1;
+    catch (const YException&)
     {
-      YLockGuard hold(BankLock);
-      PendingBank.store(-1);
-      const int current = CurrentBank.load();
-      const int outgoing = OutgoingBank.load();
-      LoadedModel.store(Banks[current].Model);
-      LoadedRate.store(Banks[current].Rate);
-      for (int b = 0; b < BankCount && spare < 0; ++b)
-        if (b != current && b != outgoing)
-          spare = b;
     }
-    // The bank's earlier responses leave with the loaded ones at the end of the scope.
-    Bank& bank = Banks[spare];
-    for (int s = 0; s < SetCount; ++s)
-      bank.Sets[s].SwapResponses(loaded[s]);
-    bank.Model = model;
-    bank.Rate = rate;
-    for (int c = 0; c < 2; ++c)
+    catch (...)
     {
-      bank.HornStates[c].Reset();
-      bank.BassStates[c].Reset();
+        ReportSystemException(MakeSystemExceptionText("YKestraneAudioEffectPlugin::LoadIRs"));
     }
-    PrepareRotors(bank);
-    YLockGuard hold(BankLock);
-    PendingBank.store(spare);
-    LoadedModel.store(model);
-    LoadedRate.store(rate);
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YKestraneAudioEffectPlugin::LoadIRs"));
-  }
 }
 
 void YKestraneAudioEffectPlugin::ReleaseIdleBanks()
 {
-  bool idle[BankCount] = {true, true, true};
-  {
-    YLockGuard hold(BankLock);
-    for (int used : {CurrentBank.load(), OutgoingBank.load(), PendingBank.load()})
-      if (used >= 0)
-        idle[used] = false;
-  }
-  // Only a load (holding DataFileLock) hands a bank over: an idle bank stays idle meanwhile.
-  for (int b = 0; b < BankCount; ++b)
-  {
-    Bank& bank = Banks[b];
-    if (!idle[b] || bank.Model < 0)
-      continue;
-    for (IRSet& set : bank.Sets)
-      set.Release();
-    for (int c = 0; c < 2; ++c)
+    bool idle[BankCount] = {true, true, true};
     {
-      bank.HornStates[c].Reset();
-      bank.BassStates[c].Reset();
+        YLockGuard hold(BankLock);
+        for (int used : {CurrentBank.load(), OutgoingBank.load(), PendingBank.load()})
+            if (used >= 0)
+                idle[used] = false;
     }
-    bank.Model = -1;
-    bank.Rate = 0;
-  }
+    // Only a load (holding DataFileLock) hands a bank over: an idle bank stays idle meanwhile.
+    for (int b = 0; b < BankCount; ++b)
+    {
+        Bank& bank = Banks[b];
+        if (!idle[b] || bank.Model < 0)
+            continue;
+        for (IRSet& set : bank.Sets)
+            set.Release();
+        for (int c = 0; c < 2; ++c)
+        {
+            bank.HornStates[c].Reset();
+            bank.BassStates[c].Reset();
+        }
+        bank.Model = -1;
+        bank.Rate = 0;
+    }
 }
 
 void YKestraneAudioEffectPlugin::InstallPendingBank()
 {
-  YLockGuard loading(DataFileLock);
-  {
-    YLockGuard hold(BankLock);
-    const int pending = PendingBank.exchange(-1);
-    if (pending >= 0)
-      CurrentBank.store(pending);
-    OutgoingBank.store(-1);
-    FadePosition = 0;
-  }
-  ReleaseIdleBanks();
+    YLockGuard loading(DataFileLock);
+    {
+        YLockGuard hold(BankLock);
+        const int pending = PendingBank.exchange(-1);
+        if (pending >= 0)
+            CurrentBank.store(pending);
+        OutgoingBank.store(-1);
+        FadePosition = 0;
+    }
+    ReleaseIdleBanks();
 }
 
 void YKestraneAudioEffectPlugin::TakeBank()
 {
-  if (OutgoingBank.load(std::memory_order_acquire) >= 0 ||
-      PendingBank.load(std::memory_order_acquire) < 0 || BankLock.Lock(0) != 0)
-    return;
-  const int next = PendingBank.load();
-  if (next >= 0)
-  {
-    const int previous = CurrentBank.load();
-    Bank& from = Banks[previous];
-    Bank& to = Banks[next];
-    // The new rotors go on where the old ones are.
-    for (int c = 0; c < 2; ++c)
+    if (OutgoingBank.load(std::memory_order_acquire) >= 0 || PendingBank.load(std::memory_order_acquire) < 0 ||
+        BankLock.Lock(0) != 0)
+        return;
+    const int next = PendingBank.load();
+    if (next >= 0)
     {
-      to.HornStates[c].Angle = from.HornStates[c].Angle;
-      to.HornStates[c].Speed = from.HornStates[c].Speed;
-      to.BassStates[c].Angle = from.BassStates[c].Angle;
-      to.BassStates[c].Speed = from.BassStates[c].Speed;
+        const int previous = CurrentBank.load();
+        Bank& from = Banks[previous];
+        Bank& to = Banks[next];
+        // The new rotors go on where the old ones are.
+        for (int c = 0; c < 2; ++c)
+        {
+            to.HornStates[c].Angle = from.HornStates[c].Angle;
+            to.HornStates[c].Speed = from.HornStates[c].Speed;
+            to.BassStates[c].Angle = from.BassStates[c].Angle;
+            to.BassStates[c].Speed = from.BassStates[c].Speed;
+        }
+        int taps = 0;
+        for (const IRSet& set : to.Sets)
+            taps = std::max(taps, set.FrameCount > 0 ? set.Taps : 0);
+        FadePosition = -std::min(taps, MaxWarmFrames);
+        PendingBank.store(-1);
+        OutgoingBank.store(Rendered ? previous : -1);
+        CurrentBank.store(next);
     }
-    int taps = 0;
-    for (const IRSet& set : to.Sets)
-      taps = std::max(taps, set.FrameCount > 0 ? set.Taps : 0);
-    FadePosition = -std::min(taps, MaxWarmFrames);
-    PendingBank.store(-1);
-    OutgoingBank.store(Rendered ? previous : -1);
-    CurrentBank.store(next);
-  }
-  BankLock.Unlock();
+    BankLock.Unlock();
 }
 
 // Room in every rotor's accumulator for the taps of the sets it may render.
 void YKestraneAudioEffectPlugin::PrepareRotors(Bank& bank)
 {
-  const IRSet* sets = bank.Sets;
-  const int horn = std::max(sets[HornLeft].Taps, sets[HornRight].Taps);
-  const int bass = std::max(sets[BassLeft].Taps, sets[BassRight].Taps);
-  const int hornFrames = std::max(sets[HornLeft].FrameCount, sets[HornRight].FrameCount);
-  const int bassFrames = std::max(sets[BassLeft].FrameCount, sets[BassRight].FrameCount);
-  for (int c = 0; c < 2; ++c)
-  {
-    bank.HornStates[c].Prepare(horn, hornFrames);
-    bank.BassStates[c].Prepare(bass, bassFrames);
-  }
+    const IRSet* sets = bank.Sets;
+    const int horn = std::max(sets[HornLeft].Taps, sets[HornRight].Taps);
+    const int bass = std::max(sets[BassLeft].Taps, sets[BassRight].Taps);
+    const int hornFrames = std::max(sets[HornLeft].FrameCount, sets[HornRight].FrameCount);
+    const int bassFrames = std::max(sets[BassLeft].FrameCount, sets[BassRight].FrameCount);
+    for (int c = 0; c < 2; ++c)
+    {
+        bank.HornStates[c].Prepare(horn, hornFrames);
+        bank.BassStates[c].Prepare(bass, bassFrames);
+    }
 }
 
 bool YKestraneAudioEffectPlugin::IsLoaded(int model, double rate) const
 {
-  return rate > 0 && model == LoadedModel.load() && IRSet::RoundRate(rate) == IRSet::RoundRate(LoadedRate.load());
+    return rate > 0 && model == LoadedModel.load() && IRSet::RoundRate(rate) == IRSet::RoundRate(LoadedRate.load());
 }
 
 void YKestraneAudioEffectPlugin::OnReloadIRs(YOnNotifyParams*)
 {
-  LoadIRs();
+    LoadIRs();
 }
 
 void YKestraneAudioEffectPlugin::ApplyMIDISpeedSwitch(int controller, double value)
 {
-  switch (controller & 0xff)
-  {
-  case 1:
-    if (Switch(ModulationWheel))
-      ApplySwitchMomentary(value);
-    break;
-  case 64:
-    if (!Switch(SustainPedal))
-      break;
-    if (Switch(SustainPedalToggle))
-      ApplySwitchToggle(value);
-    else
-      ApplySwitchMomentary(value);
-    break;
-  default:
-    break;
-  }
+    switch (controller & 0xff)
+    {
+        case 1:
+            if (Switch(ModulationWheel))
+                ApplySwitchMomentary(value);
+            break;
+        case 64:
+            if (!Switch(SustainPedal))
+                break;
+            if (Switch(SustainPedalToggle))
+                ApplySwitchToggle(value);
+            else
+                ApplySwitchMomentary(value);
+            break;
+        default: break;
+    }
 }
 
 // The switch follows the controller: fast from half way up.
 void YKestraneAudioEffectPlugin::ApplySwitchMomentary(double value)
 {
-  const bool wanted = value >= 0.5;
-  if (wanted == Switch(Fast))
-    return;
-  YStoreValue(Parameters[Fast].AsSwitch.Value, wanted);
-  SendParameterChanged(Fast);
+    const bool wanted = value >= 0.5;
+    if (wanted == Switch(Fast))
+        return;
+    YStoreValue(Parameters[Fast].AsSwitch.Value, wanted);
+    SendParameterChanged(Fast);
 }
 
 // A press above 0.51 toggles once; the pedal must fall below 0.49 before the next press counts.
 void YKestraneAudioEffectPlugin::ApplySwitchToggle(double value)
 {
-  if (SustainToggleArmed && value > 0.51)
-  {
-    YStoreValue(Parameters[Fast].AsSwitch.Value, !Switch(Fast));
-    SendParameterChanged(Fast);
-    SustainToggleArmed = false;
-  }
-  if (value < 0.49)
-    SustainToggleArmed = true;
+    if (SustainToggleArmed && value > 0.51)
+    {
+        YStoreValue(Parameters[Fast].AsSwitch.Value, !Switch(Fast));
+        SendParameterChanged(Fast);
+        SustainToggleArmed = false;
+    }
+    if (value < 0.49)
+        SustainToggleArmed = true;
 }
 
 void YKestraneAudioEffectPlugin::SendParameterChanged(int index)
 {
-  YPluginMessage message;
-  message.SetPlain(0, index);
-  CallHost(YHostCode::ParameterChanged, &message);
+    YPluginMessage message;
+    message.SetPlain(0, index);
+    CallHost(YHostCode::ParameterChanged, &message);
 }
 
 int64_t YKestraneAudioEffectPluginInterface(void* handle, int64_t code, YPluginMessage* message)
 {
-  return YEffectInterfaceFunction<YKestraneAudioEffectPlugin>(handle, code, message);
+    return YEffectInterfaceFunction<YKestraneAudioEffectPlugin>(handle, code, message);
 }

@@ -9,297 +9,294 @@
 #include <cmath>
 #include <cstring>
 
-void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, float** inputs,
-                                         float** outputs, int frames)
+void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames)
 {
-  const int channels = ChannelCount;
-  if (frames <= 0 || inputs == nullptr || outputs == nullptr)
-    return;
-  bool complete = true;
-  for (int c = 0; c < channels; ++c)
-    complete = complete && inputs[c] != nullptr && outputs[c] != nullptr;
-  if (channels >= 3 || !complete)
-  {
-    CopyThrough(inputs, outputs, frames);
-    return;
-  }
-  // The audio thread never waits: while set-up or a reload holds the lock the block passes dry.
-  Guard guard;
-  Lock(guard, 0);
-  if (!guard.IsLocked() || !(SampleRate > 0) || channels <= 0)
-  {
-    CopyThrough(inputs, outputs, frames);
-    return;
-  }
-  TakeUpdate();
-  TakeBank();
-  Rendered = true;
-  YDenormalGuard denormals;
-  float* in[2];
-  float* out[2];
-  for (int done = 0; done < frames; done += ChunkFrames)
-  {
-    const int n = std::min(ChunkFrames, frames - done);
+    const int channels = ChannelCount;
+    if (frames <= 0 || inputs == nullptr || outputs == nullptr)
+        return;
+    bool complete = true;
     for (int c = 0; c < channels; ++c)
+        complete = complete && inputs[c] != nullptr && outputs[c] != nullptr;
+    if (channels >= 3 || !complete)
     {
-      in[c] = inputs[c] + done;
-      out[c] = outputs[c] + done;
+        CopyThrough(inputs, outputs, frames);
+        return;
     }
-    RenderChunk(timeInfo, in, out, n);
-  }
-  ApplyGainRamp(Parameters[Gain], outputs, frames, OutputScale);
+    // The audio thread never waits: while set-up or a reload holds the lock the block passes dry.
+    Guard guard;
+    Lock(guard, 0);
+    if (!guard.IsLocked() || !(SampleRate > 0) || channels <= 0)
+    {
+        CopyThrough(inputs, outputs, frames);
+        return;
+    }
+    TakeUpdate();
+    TakeBank();
+    Rendered = true;
+    YDenormalGuard denormals;
+    float* in[2];
+    float* out[2];
+    for (int done = 0; done < frames; done += ChunkFrames)
+    {
+        const int n = std::min(ChunkFrames, frames - done);
+        for (int c = 0; c < channels; ++c)
+        {
+            in[c] = inputs[c] + done;
+            out[c] = outputs[c] + done;
+        }
+        RenderChunk(timeInfo, in, out, n);
+    }
+    ApplyGainRamp(Parameters[Gain], outputs, frames, OutputScale);
 }
 
-void YKestraneAudioEffectPlugin::RenderChunk(const YHostTimeInfo* timeInfo, float** inputs,
-                                             float** outputs, int frames)
+void YKestraneAudioEffectPlugin::RenderChunk(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames)
 {
-  const int channels = ChannelCount;
-  float* in[2] = {inputs[0], channels > 1 ? inputs[1] : nullptr};
-  float* scratch[2] = {ScratchB[0].GetItems(), ScratchB[1].GetItems()};
+    const int channels = ChannelCount;
+    float* in[2] = {inputs[0], channels > 1 ? inputs[1] : nullptr};
+    float* scratch[2] = {ScratchB[0].GetItems(), ScratchB[1].GetItems()};
 
-  if (EqualizerActive)
-    for (int c = 0; c < channels; ++c)
+    if (EqualizerActive)
+        for (int c = 0; c < channels; ++c)
+        {
+            YAudioFilters::FilterBlock(EqSections[0], EqStates[0][c], in[c], scratch[c], frames);
+            YAudioFilters::FilterBlock(EqSections[1], EqStates[1][c], scratch[c], scratch[c], frames);
+            YAudioFilters::FilterBlock(EqSections[2], EqStates[2][c], scratch[c], scratch[c], frames);
+            in[c] = scratch[c];
+        }
+
+    if (YLoadValue(AmpSwitch))
     {
-      YAudioFilters::FilterBlock(EqSections[0], EqStates[0][c], in[c], scratch[c], frames);
-      YAudioFilters::FilterBlock(EqSections[1], EqStates[1][c], scratch[c], scratch[c], frames);
-      YAudioFilters::FilterBlock(EqSections[2], EqStates[2][c], scratch[c], scratch[c], frames);
-      in[c] = scratch[c];
+        Amp.SetParameters(Enum(AmpType), Switch(Oversampling), Float(AmpDrive), Float(AmpCharacter));
+        for (int c = 0; c < channels; ++c)
+        {
+            Amp.Process(AmpStates[c], in[c], scratch[c], frames);
+            in[c] = scratch[c];
+        }
     }
 
-  if (YLoadValue(AmpSwitch))
-  {
-    Amp.SetParameters(Enum(AmpType), Switch(Oversampling), Float(AmpDrive), Float(AmpCharacter));
+    int reduced = frames;
     for (int c = 0; c < channels; ++c)
     {
-      Amp.Process(AmpStates[c], in[c], scratch[c], frames);
-      in[c] = scratch[c];
+        if (Resampler.GetFactor() > 1)
+        {
+            reduced = Resampler.Downsample(ResamplerStates[c], in[c], scratch[c], frames);
+            in[c] = scratch[c];
+        }
+        else if (in[c] == outputs[0] || (channels > 1 && in[c] == outputs[1]))
+        {
+            // The rotors write the outputs while the horn still reads the input: keep a copy.
+            std::memcpy(scratch[c], in[c], sizeof(float) * size_t(frames));
+            in[c] = scratch[c];
+        }
     }
-  }
 
-  int reduced = frames;
-  for (int c = 0; c < channels; ++c)
-  {
+    RenderRotors(timeInfo, in, outputs, channels, reduced);
+
     if (Resampler.GetFactor() > 1)
-    {
-      reduced = Resampler.Downsample(ResamplerStates[c], in[c], scratch[c], frames);
-      in[c] = scratch[c];
-    }
-    else if (in[c] == outputs[0] || (channels > 1 && in[c] == outputs[1]))
-    {
-      // The rotors write the outputs while the horn still reads the input: keep a copy.
-      std::memcpy(scratch[c], in[c], sizeof(float) * size_t(frames));
-      in[c] = scratch[c];
-    }
-  }
-
-  RenderRotors(timeInfo, in, outputs, channels, reduced);
-
-  if (Resampler.GetFactor() > 1)
-    for (int c = 0; c < channels; ++c)
-      Resampler.Upsample(ResamplerStates[c], outputs[c], frames, reduced);
-  if (channels == 2)
-    Widen(outputs, frames);
+        for (int c = 0; c < channels; ++c)
+            Resampler.Upsample(ResamplerStates[c], outputs[c], frames, reduced);
+    if (channels == 2)
+        Widen(outputs, frames);
 }
 
 struct YKestraneAudioEffectPlugin::RotorSettings
 {
-  int Channels = 1;
-  double Keep = 1;    // the share of the responses used
-  double Offset = 0;  // turns between the microphones
-  bool Balanced = false;
-  float BassGain = 1;
-  float HornGain = 1;
-  bool SingleChannelBass = false;
-  bool SingleChannelHorn = false;
+    int Channels = 1;
+    double Keep = 1;   // the share of the responses used
+    double Offset = 0; // turns between the microphones
+    bool Balanced = false;
+    float BassGain = 1;
+    float HornGain = 1;
+    bool SingleChannelBass = false;
+    bool SingleChannelHorn = false;
 };
 
-void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, float** inputs,
-                                              float** outputs, int channels, int frames)
+void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, float** inputs, float** outputs,
+                                              int channels, int frames)
 {
-  if (frames < 1)
-    return;
-  const double rate = Resampler.GetProcessingRate();
-  const double width = Float(Width);
-  const double balance = Float(Balance);
-  RotorSettings settings;
-  settings.Channels = channels;
-  settings.Keep = 1 - Float(Absorption);
-  // Turns between the microphones: 0.5, opposite sides, from a width of 100 %.
-  settings.Offset = std::min(width * 0.5, 0.5);
-  settings.Balanced = std::fabs(balance) >= 1e-20;
-  settings.BassGain = float(1 - balance);
-  settings.HornGain = float(1 + balance);
-  settings.SingleChannelBass = Switch(SingleChannelBass);
-  settings.SingleChannelHorn = Switch(SingleChannelHorn);
+    if (frames < 1)
+        return;
+    const double rate = Resampler.GetProcessingRate();
+    const double width = Float(Width);
+    const double balance = Float(Balance);
+    RotorSettings settings;
+    settings.Channels = channels;
+    settings.Keep = 1 - Float(Absorption);
+    // Turns between the microphones: 0.5, opposite sides, from a width of 100 %.
+    settings.Offset = std::min(width * 0.5, 0.5);
+    settings.Balanced = std::fabs(balance) >= 1e-20;
+    settings.BassGain = float(1 - balance);
+    settings.HornGain = float(1 + balance);
+    settings.SingleChannelBass = Switch(SingleChannelBass);
+    settings.SingleChannelHorn = Switch(SingleChannelHorn);
 
-  Bank& current = Banks[CurrentBank.load(std::memory_order_relaxed)];
-  const int outgoingIndex = OutgoingBank.load(std::memory_order_relaxed);
-  Bank* outgoing = outgoingIndex >= 0 ? &Banks[outgoingIndex] : nullptr;
-  for (Bank* bank : {&current, outgoing})
-    if (bank)
-      for (IRSet& set : bank->Sets)
-      {
-        set.Mode = Enum(Quality) + 1;
-        set.Dynamics = Float(Dynamics);
-      }
-
-  // Rates in log2 of turns per second; tempo sync replaces them by one turn per period.
-  double slow = Float(RateSlow);
-  double fast = Float(RateFast);
-  double acceleration = Float(Acceleration);
-  const double tempo = timeInfo && timeInfo->TempoValid ? timeInfo->Tempo : -1;
-  double period = 0;
-  if (YKestraneSpeedControl::GetSyncedPeriod(rate, Enum(SyncSlow), tempo, period))
-    slow = std::log2(rate / period);
-  if (YKestraneSpeedControl::GetSyncedPeriod(rate, Enum(SyncFast), tempo, period))
-    fast = std::log2(rate / period);
-  if (YKestraneSpeedControl::GetSyncedPeriod(rate, Enum(SyncAcceleration), tempo, period))
-    acceleration = period / rate;
-  const double bassDirection = Switch(ReverseBass) ? -1 : 1;
-  const double hornDirection = Switch(ReverseHorn) ? -1 : 1;
-  const double bassSlow = bassDirection * std::exp2(Float(RateSlowBass) + slow);
-  const double bassFast = bassDirection * std::exp2(Float(RateFastBass) + fast);
-  const double hornSlow = hornDirection * std::exp2(slow);
-  const double hornFast = hornDirection * std::exp2(fast);
-
-  const bool separation = Switch(IncreaseSeparation);
-  const bool fastMode = Switch(Fast);
-  float* in[2] = {inputs[0], channels > 1 ? inputs[1] : nullptr};
-  float* out[2] = {outputs[0], channels > 1 ? outputs[1] : nullptr};
-  // A piece's bands, the horns' output and the outgoing rotors' output, side by side.
-  static_assert(ChunkFrames >= 4 * PieceFrames, "The scratch holds four pieces.");
-  float* bassBand[2];
-  float* hornBand[2];
-  float* hornOut[2];
-  float* fadeOut[2];
-  for (int c = 0; c < 2; ++c)
-  {
-    float* scratch = ScratchA[c].GetItems();
-    bassBand[c] = scratch;
-    hornBand[c] = scratch + PieceFrames;
-    hornOut[c] = scratch + 2 * PieceFrames;
-    fadeOut[c] = scratch + 3 * PieceFrames;
-  }
-  const int fadeFrames = FadeGains.GetCount();
-
-  for (int done = 0; done < frames;)
-  {
-    // A piece that a block boundary cut goes on at the speeds it started with.
-    const int k = std::min(PieceFrames - PieceOffset, frames - done);
-    if (PieceOffset == 0)
-    {
-      const double bassSpeed = (bassSlow + (bassFast - bassSlow) * Speed.BassRamp) / rate;
-      const double hornSpeed = (hornSlow + (hornFast - hornSlow) * Speed.HornRamp) / rate;
-      for (Bank* bank : {&current, outgoing})
+    Bank& current = Banks[CurrentBank.load(std::memory_order_relaxed)];
+    const int outgoingIndex = OutgoingBank.load(std::memory_order_relaxed);
+    Bank* outgoing = outgoingIndex >= 0 ? &Banks[outgoingIndex] : nullptr;
+    for (Bank* bank : {&current, outgoing})
         if (bank)
-          for (int c = 0; c < 2; ++c)
-          {
-            bank->BassStates[c].Speed = bassSpeed;
-            bank->HornStates[c].Speed = hornSpeed;
-          }
-    }
-    Speed.Step(fastMode, k, acceleration, Float(AccelerationBass), rate);
-    PieceOffset = (PieceOffset + k) % PieceFrames;
+            for (IRSet& set : bank->Sets)
+            {
+                set.Mode = Enum(Quality) + 1;
+                set.Dynamics = Float(Dynamics);
+            }
 
-    const float* bassInput[2] = {in[0], in[1]};
-    const float* hornInput[2] = {in[0], in[1]};
-    if (separation)
+    // Rates in log2 of turns per second; tempo sync replaces them by one turn per period.
+    double slow = Float(RateSlow);
+    double fast = Float(RateFast);
+    double acceleration = Float(Acceleration);
+    const double tempo = timeInfo && timeInfo->TempoValid ? timeInfo->Tempo : -1;
+    double period = 0;
+    if (YKestraneSpeedControl::GetSyncedPeriod(rate, Enum(SyncSlow), tempo, period))
+        slow = std::log2(rate / period);
+    if (YKestraneSpeedControl::GetSyncedPeriod(rate, Enum(SyncFast), tempo, period))
+        fast = std::log2(rate / period);
+    if (YKestraneSpeedControl::GetSyncedPeriod(rate, Enum(SyncAcceleration), tempo, period))
+        acceleration = period / rate;
+    const double bassDirection = Switch(ReverseBass) ? -1 : 1;
+    const double hornDirection = Switch(ReverseHorn) ? -1 : 1;
+    const double bassSlow = bassDirection * std::exp2(Float(RateSlowBass) + slow);
+    const double bassFast = bassDirection * std::exp2(Float(RateFastBass) + fast);
+    const double hornSlow = hornDirection * std::exp2(slow);
+    const double hornFast = hornDirection * std::exp2(fast);
+
+    const bool separation = Switch(IncreaseSeparation);
+    const bool fastMode = Switch(Fast);
+    float* in[2] = {inputs[0], channels > 1 ? inputs[1] : nullptr};
+    float* out[2] = {outputs[0], channels > 1 ? outputs[1] : nullptr};
+    // A piece's bands, the horns' output and the outgoing rotors' output, side by side.
+    static_assert(ChunkFrames >= 4 * PieceFrames, "The scratch holds four pieces.");
+    float* bassBand[2];
+    float* hornBand[2];
+    float* hornOut[2];
+    float* fadeOut[2];
+    for (int c = 0; c < 2; ++c)
     {
-      for (int c = 0; c < channels; ++c)
-        BandSplitter.ProcessBand(CrossoverStates[c], 0, in[c], bassBand[c], k);
-      for (int c = 0; c < channels; ++c)
-        BandSplitter.ProcessBand(CrossoverStates[c], 1, in[c], hornBand[c], k);
-      for (int c = 0; c < channels; ++c)
-      {
-        bassInput[c] = bassBand[c];
-        hornInput[c] = hornBand[c];
-      }
+        float* scratch = ScratchA[c].GetItems();
+        bassBand[c] = scratch;
+        hornBand[c] = scratch + PieceFrames;
+        hornOut[c] = scratch + 2 * PieceFrames;
+        fadeOut[c] = scratch + 3 * PieceFrames;
     }
-    RenderBank(current, settings, bassInput, hornInput, out, hornOut, k);
-    if (outgoing)
+    const int fadeFrames = FadeGains.GetCount();
+
+    for (int done = 0; done < frames;)
     {
-      // The outgoing rotors fade out while the new ones fade in.
-      RenderBank(*outgoing, settings, bassInput, hornInput, fadeOut, hornOut, k);
-      for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < k; ++i)
+        // A piece that a block boundary cut goes on at the speeds it started with.
+        const int k = std::min(PieceFrames - PieceOffset, frames - done);
+        if (PieceOffset == 0)
         {
-          const int position = FadePosition + i;
-          const float share = position < 0 ? 0.0f : position >= fadeFrames ? 1.0f : FadeGains[position];
-          out[c][i] = fadeOut[c][i] + share * (out[c][i] - fadeOut[c][i]);
+            const double bassSpeed = (bassSlow + (bassFast - bassSlow) * Speed.BassRamp) / rate;
+            const double hornSpeed = (hornSlow + (hornFast - hornSlow) * Speed.HornRamp) / rate;
+            for (Bank* bank : {&current, outgoing})
+                if (bank)
+                    for (int c = 0; c < 2; ++c)
+                    {
+                        bank->BassStates[c].Speed = bassSpeed;
+                        bank->HornStates[c].Speed = hornSpeed;
+                    }
         }
-      FadePosition += k;
-      if (FadePosition >= fadeFrames)
-      {
-        OutgoingBank.store(-1, std::memory_order_release);
-        outgoing = nullptr;
-      }
-    }
+        Speed.Step(fastMode, k, acceleration, Float(AccelerationBass), rate);
+        PieceOffset = (PieceOffset + k) % PieceFrames;
 
-    for (int c = 0; c < channels; ++c)
-    {
-      in[c] += k;
-      out[c] += k;
+        const float* bassInput[2] = {in[0], in[1]};
+        const float* hornInput[2] = {in[0], in[1]};
+        if (separation)
+        {
+            for (int c = 0; c < channels; ++c)
+                BandSplitter.ProcessBand(CrossoverStates[c], 0, in[c], bassBand[c], k);
+            for (int c = 0; c < channels; ++c)
+                BandSplitter.ProcessBand(CrossoverStates[c], 1, in[c], hornBand[c], k);
+            for (int c = 0; c < channels; ++c)
+            {
+                bassInput[c] = bassBand[c];
+                hornInput[c] = hornBand[c];
+            }
+        }
+        RenderBank(current, settings, bassInput, hornInput, out, hornOut, k);
+        if (outgoing)
+        {
+            // The outgoing rotors fade out while the new ones fade in.
+            RenderBank(*outgoing, settings, bassInput, hornInput, fadeOut, hornOut, k);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < k; ++i)
+                {
+                    const int position = FadePosition + i;
+                    const float share = position < 0 ? 0.0f : position >= fadeFrames ? 1.0f : FadeGains[position];
+                    out[c][i] = fadeOut[c][i] + share * (out[c][i] - fadeOut[c][i]);
+                }
+            FadePosition += k;
+            if (FadePosition >= fadeFrames)
+            {
+                OutgoingBank.store(-1, std::memory_order_release);
+                outgoing = nullptr;
+            }
+        }
+
+        for (int c = 0; c < channels; ++c)
+        {
+            in[c] += k;
+            out[c] += k;
+        }
+        done += k;
     }
-    done += k;
-  }
 }
 
-void YKestraneAudioEffectPlugin::RenderBank(Bank& bank, const RotorSettings& settings,
-                                            const float* const* bassBand,
-                                            const float* const* hornBand, float* const* out,
-                                            float* const* hornOut, int k)
+void YKestraneAudioEffectPlugin::RenderBank(Bank& bank, const RotorSettings& settings, const float* const* bassBand,
+                                            const float* const* hornBand, float* const* out, float* const* hornOut,
+                                            int k)
 {
-  const int channels = settings.Channels;
-  const IRSet* sets = bank.Sets;
-  const IRSet& bassRight = settings.SingleChannelBass ? sets[BassLeft] : sets[BassRight];
-  const IRSet& hornRight = settings.SingleChannelHorn ? sets[HornLeft] : sets[HornRight];
-  RotorState* bass = bank.BassStates;
-  RotorState* horn = bank.HornStates;
+    const int channels = settings.Channels;
+    const IRSet* sets = bank.Sets;
+    const IRSet& bassRight = settings.SingleChannelBass ? sets[BassLeft] : sets[BassRight];
+    const IRSet& hornRight = settings.SingleChannelHorn ? sets[HornLeft] : sets[HornRight];
+    RotorState* bass = bank.BassStates;
+    RotorState* horn = bank.HornStates;
 
-  bass[1].Angle = bass[0].Angle + settings.Offset;
-  bass[0].LengthLimit = bass[1].LengthLimit =
-      YKestraneSpeedControl::GetBassLength(sets[BassLeft].Taps, settings.Keep);
-  bass[0].Process(sets[BassLeft], bassBand[0], out[0], k);
-  if (channels > 1)
-    bass[1].Process(bassRight, bassBand[1], out[1], k);
-  if (settings.Balanced)
-    for (int c = 0; c < channels; ++c)
-      for (int i = 0; i < k; ++i)
-        out[c][i] *= settings.BassGain;
-
-  horn[1].Angle = horn[0].Angle + settings.Offset;
-  horn[0].LengthLimit = horn[1].LengthLimit =
-      YKestraneSpeedControl::GetHornLength(sets[HornLeft].Taps, settings.Keep);
-  horn[0].Process(sets[HornLeft], hornBand[0], hornOut[0], k);
-  if (channels > 1)
-    horn[1].Process(hornRight, hornBand[1], hornOut[1], k);
-  for (int c = 0; c < channels; ++c)
-  {
+    bass[1].Angle = bass[0].Angle + settings.Offset;
+    bass[0].LengthLimit = bass[1].LengthLimit =
+        YKestraneSpeedControl::GetBassLength(sets[BassLeft].Taps, settings.Keep);
+    bass[0].Process(sets[BassLeft], bassBand[0], out[0], k);
+    if (channels > 1)
+        bass[1].Process(bassRight, bassBand[1], out[1], k);
     if (settings.Balanced)
-      for (int i = 0; i < k; ++i)
-        out[c][i] += hornOut[c][i] * settings.HornGain;
-    else
-      for (int i = 0; i < k; ++i)
-        out[c][i] += hornOut[c][i];
-  }
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < k; ++i)
+                out[c][i] *= settings.BassGain;
+
+    horn[1].Angle = horn[0].Angle + settings.Offset;
+    horn[0].LengthLimit = horn[1].LengthLimit =
+        YKestraneSpeedControl::GetHornLength(sets[HornLeft].Taps, settings.Keep);
+    horn[0].Process(sets[HornLeft], hornBand[0], hornOut[0], k);
+    if (channels > 1)
+        horn[1].Process(hornRight, hornBand[1], hornOut[1], k);
+    for (int c = 0; c < channels; ++c)
+    {
+        if (settings.Balanced)
+            for (int i = 0; i < k; ++i)
+                out[c][i] += hornOut[c][i] * settings.HornGain;
+        else
+            for (int i = 0; i < k; ++i)
+                out[c][i] += hornOut[c][i];
+    }
 }
 
 // Widths above 100 % push the two channels apart: left' = c1 L + c2 R, right' = c1 R + c2 L.
 void YKestraneAudioEffectPlugin::Widen(float** outputs, int frames)
 {
-  const float excess = std::max(0.0f, float(Float(Width)) - 1.0f);
-  if (!(excess > 1e-20f) || std::fabs((excess + 1) - 1) < 1e-20f)
-    return;
-  const float g = excess + 1;
-  const float c1 = (g + 1) / 2;
-  const float c2 = (1 - g) / 2;
-  float* left = outputs[0];
-  float* right = outputs[1];
-  for (int i = 0; i < frames; ++i)
-  {
-    const float l = left[i];
-    const float r = right[i];
-    left[i] = c1 * l + c2 * r;
-    right[i] = c1 * r + c2 * l;
-  }
+    const float excess = std::max(0.0f, float(Float(Width)) - 1.0f);
+    if (!(excess > 1e-20f) || std::fabs((excess + 1) - 1) < 1e-20f)
+        return;
+    const float g = excess + 1;
+    const float c1 = (g + 1) / 2;
+    const float c2 = (1 - g) / 2;
+    float* left = outputs[0];
+    float* right = outputs[1];
+    for (int i = 0; i < frames; ++i)
+    {
+        const float l = left[i];
+        const float r = right[i];
+        left[i] = c1 * l + c2 * r;
+        right[i] = c1 * r + c2 * l;
+    }
 }

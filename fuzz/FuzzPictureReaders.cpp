@@ -8,15 +8,20 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "streams/memory/YMemoryStream.h"
 
-namespace {
+namespace
+{
 
-template <class Load> void Try(const uint8_t* data, size_t size, Load load)
+template <class Load>
+void Try(const uint8_t* data, size_t size, Load load)
 {
     YMemoryStream stream;
     stream.SetData(data, static_cast<int>(size));
-    try {
+    try
+    {
         load(stream);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
 }
 
@@ -33,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     YAlphaMask mask;
     Try(data, size, [&](YStream& s) { mask.Read(s); });
     // A picture that loaded must also survive writing.
-    if (!bitmap.IsEmpty()) {
+    if (!bitmap.IsEmpty())
+    {
         YMemoryStream out;
         bitmap.WritePNG(out);
     }

@@ -14,10 +14,12 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A font without a face: every character 7 pixels wide, lines 11 pixels high.
-class FixedFont : public YFont {
+class FixedFont : public YFont
+{
 public:
     FixedFont()
     {
@@ -39,7 +41,8 @@ private:
 
 // A style with fonts, colours, metrics, the bullet icons and one standard bitmap; primitives
 // draw nothing.
-class StyleDrawer : public YDrawer {
+class StyleDrawer : public YDrawer
+{
 public:
     StyleDrawer() : Bitmap(YVector2DT<int>(9, 5))
     {
@@ -73,16 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     StyleDrawer drawer;
     YBitmap picture(YVector2DT<int>(4, 3));
     const YString markup = YString::InitCopy(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    for (bool singleLine : {false, true}) {
+    for (bool singleLine : {false, true})
+    {
         std::unique_ptr<YSTML> document;
-        try {
+        try
+        {
             document = std::make_unique<YSTML>(markup, singleLine);
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
             continue;
         }
         document->AddImage(0, &picture);
         YSTML copy(*document);
-        for (YSTML* measured : {document.get(), &copy}) {
+        for (YSTML* measured : {document.get(), &copy})
+        {
             YSTML& target = *measured;
             int used = 0;
             target.GetHeightForWidth(drawer, 150, &used, 0);

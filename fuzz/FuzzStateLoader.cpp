@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string StateBytes(YAudioPlugin& plugin)
 {
@@ -22,7 +23,8 @@ std::string StateBytes(YAudioPlugin& plugin)
 
 YQuorvaneAudioEffectPlugin& Plugin()
 {
-    static std::unique_ptr<YQuorvaneAudioEffectPlugin> plugin = [] {
+    static std::unique_ptr<YQuorvaneAudioEffectPlugin> plugin = []
+    {
         auto made = std::make_unique<YQuorvaneAudioEffectPlugin>();
         if (!made->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
                               YVector2DT<int>(100, 100)))
@@ -48,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     YQuorvaneAudioEffectPlugin& plugin = Plugin();
     const std::string before = StateBytes(plugin);
-    if (!plugin.LoadState(data, std::int64_t(size))) {
+    if (!plugin.LoadState(data, std::int64_t(size)))
+    {
         if (StateBytes(plugin) != before)
             std::abort();
         return 0;

@@ -15,10 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     YTexturedStyle style;
     YMemoryStream stream;
     stream.SetData(data, static_cast<int>(size));
-    try {
+    try
+    {
         style.LoadResources(stream);
         style.LoadStyleDefinition(nullptr);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
     return 0;
 }

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 // Documents are read within this limit, so that an inflation bomb or a huge line is refused
 // after a moment (the limit mechanism is the one every reader uses).
@@ -16,7 +17,8 @@ constexpr std::int64_t DocumentLimit = 64 << 10;
 
 void Rewrite(const YXmlItem& element)
 {
-    for (bool compact : {true, false}) {
+    for (bool compact : {true, false})
+    {
         YMemoryStream text;
         element.SaveToStream(text, compact, "utf-8");
         text.Seek(0, YSeekStart);
@@ -32,7 +34,8 @@ void Rewrite(const YXmlItem& element)
 }
 
 // A tokenizer owner that only counts, as the rich-text markup would read the same text.
-class CountingParser : public YMLParser {
+class CountingParser : public YMLParser
+{
 public:
     bool OnTag(const YString&, AttributeList&, bool) override { return ++Tokens > 100000; }
     bool OnText(const YString&) override { return ++Tokens > 100000; }
@@ -46,24 +49,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     YMemoryStream input;
     input.SetData(data, static_cast<int>(size));
-    try {
+    try
+    {
         YXmlItem plain("settings");
         if (plain.LoadFromStream(input, DocumentLimit) && !plain.GetName().IsEmpty())
             Rewrite(plain);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
     input.Seek(0, YSeekStart);
-    try {
+    try
+    {
         YXmlItem state("settings");
         state.LoadFromCompressedStream(input, DocumentLimit);
         Rewrite(state);
-    } catch (const YException&) {
     }
-    try {
+    catch (const YException&)
+    {
+    }
+    try
+    {
         CountingParser parser;
         YMLParseContext context(YString::InitCopy(reinterpret_cast<const char*>(data), static_cast<int>(size)));
         parser.Parse(context);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
     return 0;
 }

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 std::atomic<YClipboardStore*> InstalledStore{nullptr};
 
@@ -59,7 +60,8 @@ const char* const YClipboardStore::TextFormat = "public.utf16-plain-text";
 void YClipboardStore::SetClipboardText(const YString& text)
 {
     std::string bytes;
-    for (int i = 0; i < text.GetLength(); i++) {
+    for (int i = 0; i < text.GetLength(); i++)
+    {
         uint16_t unit = text[i];
         bytes.append(reinterpret_cast<const char*>(&unit), 2);
     }
@@ -73,7 +75,8 @@ YString YClipboardStore::GetClipboardText()
     if (!Get().GetData(TextFormat, bytes) || bytes.empty())
         YThrowTranslated("Clipboard is empty.");
     YString text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    {
         uint16_t unit;
         std::memcpy(&unit, bytes.data() + i, 2);
         if (unit == 0)

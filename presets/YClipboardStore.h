@@ -11,7 +11,8 @@
 
 class YXmlItem;
 
-class YClipboardStore {
+class YClipboardStore
+{
 public:
     virtual ~YClipboardStore() = default;
 
@@ -42,13 +43,14 @@ public:
     static YString GetClipboardText();
 };
 
-class YInProcessClipboardStore : public YClipboardStore {
+class YInProcessClipboardStore : public YClipboardStore
+{
 public:
     void SetData(const YString& format, const std::string& bytes) override;
     bool GetData(const YString& format, std::string& bytes) override;
 
 private:
     std::mutex Guard;
-    YString Format; // guarded by Guard
+    YString Format;    // guarded by Guard
     std::string Bytes; // guarded by Guard
 };

@@ -6,7 +6,8 @@
 
 #include "foundation/files/YFileLock.h"
 
-class YPresetFileLock {
+class YPresetFileLock
+{
 public:
     // Takes the lock of the preset file at path, waiting at most timeoutMilliseconds while
     // another holder has it; then throws 'The preset file "{0}" is in use by another program.'

@@ -12,9 +12,12 @@ YPresetFileStamp YPresetFileStamp::Read(const YString& path)
     struct stat info;
     if (::stat(ToSystemPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return stamp;
-    try {
+    try
+    {
         YFile::GetFileTime(path, nullptr, &stamp.Modification, nullptr);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         // Removed between the two queries.
         return YPresetFileStamp();
     }

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-struct YPresetFileStamp {
+struct YPresetFileStamp
+{
     // The stamp of the file as it is now; a file that cannot be queried counts as missing.
     static YPresetFileStamp Read(const YString& path);
 

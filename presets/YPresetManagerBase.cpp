@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 bool IsElement(const YXmlItem& element, const char* name)
 {
@@ -36,13 +37,15 @@ YXmlItem* FindPresetByNames(YXmlItem& folder, const YStringList& parts, int star
 {
     const int last = parts.GetCount() - 1;
     YString name;
-    for (int end = start; end <= last; ++end) {
+    for (int end = start; end <= last; ++end)
+    {
         if (end > start)
             name += "~";
         name += parts[end];
         if (end == last)
             return folder.FindSubItemByAttribute("preset", "name", name);
-        if (YXmlItem* subFolder = folder.FindSubItemByAttribute("Directory", "Name", name)) {
+        if (YXmlItem* subFolder = folder.FindSubItemByAttribute("Directory", "Name", name))
+        {
             if (YXmlItem* preset = FindPresetByNames(*subFolder, parts, end + 1))
                 return preset;
         }
@@ -54,7 +57,8 @@ bool IsPackedValueText(const YString& value)
 {
     if (value.IsEmpty() || value.GetLength() % 2 != 0)
         return false;
-    for (int i = 0; i < value.GetLength(); ++i) {
+    for (int i = 0; i < value.GetLength(); ++i)
+    {
         if (HexDigitValue(value[i]) < 0)
             return false;
     }
@@ -64,11 +68,14 @@ bool IsPackedValueText(const YString& value)
 // The unpacked content of a packed preset.
 void UnpackPreset(const YXmlItem& packed, YXmlItem& unpacked)
 {
-    try {
+    try
+    {
         if (!IsPackedValueText(packed.GetValue()))
             YThrowTranslated("The packed value is no hexadecimal text.", YErrorStreamData);
         LoadCompressedContent(packed, unpacked);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         throw YException(YStringFormatter(YTranslateMessage("The preset \"{0}\" is damaged and cannot be loaded."))
                              << GetPresetName(packed),
                          YErrorStreamData);
@@ -122,10 +129,12 @@ bool YPresetManagerBase::AddPreset(const YString& name)
     if (!StoreToPreset(preset, 0, nullptr, true))
         return false;
     preset.SetAttribute("name", name);
-    return ChangePresets([&preset](YXmlItem& root) {
-        root.AddSubItem("preset")->Assign(preset);
-        return true;
-    });
+    return ChangePresets(
+        [&preset](YXmlItem& root)
+        {
+            root.AddSubItem("preset")->Assign(preset);
+            return true;
+        });
 }
 
 bool YPresetManagerBase::AddUnnamedPreset(YControl* parent)
@@ -135,16 +144,19 @@ bool YPresetManagerBase::AddUnnamedPreset(YControl* parent)
     YXmlItem preset("preset");
     if (!StoreToPreset(preset, 0, parent, false))
         return false;
-    return ChangePresets([&preset](YXmlItem& root) {
-        root.AddSubItem("preset")->Assign(preset);
-        return true;
-    });
+    return ChangePresets(
+        [&preset](YXmlItem& root)
+        {
+            root.AddSubItem("preset")->Assign(preset);
+            return true;
+        });
 }
 
 YXmlItem& YPresetManagerBase::GetPresetByIndex(int index)
 {
     int seen = 0;
-    for (YXmlItem* child : Tree.GetSubItems()) {
+    for (YXmlItem* child : Tree.GetSubItems())
+    {
         if (child->GetName().EqualsNoCase("preset") && seen++ == index)
             return *child;
     }
@@ -165,7 +177,8 @@ bool YPresetManagerBase::ReplacePreset(YControl* sender, bool capitalise)
 
     // The settings go into a copy of the preset first, so that a failed store leaves it whole.
     YXmlItem replacement("preset");
-    for (const YAttribute* attribute : current->GetAttributes()) {
+    for (const YAttribute* attribute : current->GetAttributes())
+    {
         if (!attribute->Name.EqualsNoCase("compressed"))
             replacement.SetAttribute(attribute->Name, attribute->Value);
     }
@@ -175,15 +188,17 @@ bool YPresetManagerBase::ReplacePreset(YControl* sender, bool capitalise)
         replacement.SetAttribute("name", replacement.GetAttribute().Capitalize());
 
     YString newId;
-    ChangePresets([&](YXmlItem& root) {
-        // Another instance may have moved the preset since: find it again in the file read now.
-        YXmlItem* target = FindPreset(root, CurrentRecord->ID);
-        if (target == nullptr)
-            YThrowTranslated("No preset is selected.");
-        target->Assign(replacement);
-        newId = GetPresetPath(*target);
-        return true;
-    });
+    ChangePresets(
+        [&](YXmlItem& root)
+        {
+            // Another instance may have moved the preset since: find it again in the file read now.
+            YXmlItem* target = FindPreset(root, CurrentRecord->ID);
+            if (target == nullptr)
+                YThrowTranslated("No preset is selected.");
+            target->Assign(replacement);
+            newId = GetPresetPath(*target);
+            return true;
+        });
     SetCurrent(newId, GetPresetName(replacement));
     return true;
 }
@@ -191,12 +206,15 @@ bool YPresetManagerBase::ReplacePreset(YControl* sender, bool capitalise)
 bool YPresetManagerBase::LoadPreset(YXmlItem& element, YControl* sender)
 {
     bool loaded;
-    if (element.FindAttribute("compressed") != nullptr) {
+    if (element.FindAttribute("compressed") != nullptr)
+    {
         YXmlItem unpacked;
         UnpackPreset(element, unpacked);
         CopySharedAttributes(element, unpacked);
         loaded = TryLoadFromPreset(unpacked, sender);
-    } else {
+    }
+    else
+    {
         loaded = TryLoadFromPreset(element, sender);
     }
     if (loaded)
@@ -206,18 +224,24 @@ bool YPresetManagerBase::LoadPreset(YXmlItem& element, YControl* sender)
 
 bool YPresetManagerBase::TryLoadFromPreset(YXmlItem& element, YControl* sender)
 {
-    try {
+    try
+    {
         return LoadFromPreset(element, sender);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         return false;
     }
 }
 
 bool YPresetManagerBase::TryLoadPreset(YXmlItem& element, YControl* sender)
 {
-    try {
+    try
+    {
         return LoadPreset(element, sender);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         return false;
     }
 }
@@ -237,12 +261,14 @@ bool YPresetManagerBase::LoadNextPreset(YControl* sender, int delta)
         i = 0;
     int index = static_cast<int>(i % count);
     const int step = delta < 0 ? -1 : 1;
-    for (int tried = 0; tried < count; ++tried) {
+    for (int tried = 0; tried < count; ++tried)
+    {
         YXmlItem& preset = *list[index];
         // Taken before the load: handlers of the change may read the file again and rebuild the tree.
         const YString id = GetPresetPath(preset);
         const YString name = GetPresetName(preset);
-        if (TryLoadPreset(preset, sender)) {
+        if (TryLoadPreset(preset, sender))
+        {
             SetCurrent(id, name);
             ActualisePresetsButton();
             return true;
@@ -282,54 +308,48 @@ bool YPresetManagerBase::LoadPresetContent(YXmlItem& content, YControl* sender)
     return TryLoadFromPreset(content, sender);
 }
 
-void YPresetManagerBase::SetPresetsButtonContent(const YString&, bool)
-{
-}
+void YPresetManagerBase::SetPresetsButtonContent(const YString&, bool) {}
 
-void YPresetManagerBase::RelayoutOwner(YControl*)
-{
-}
+void YPresetManagerBase::RelayoutOwner(YControl*) {}
 
 void YPresetManagerBase::ShowError(const YString& message, YControl*)
 {
     ShowSystemMessage(message);
 }
 
-void YPresetManagerBase::BeginProgress(YControl*, const YString&)
-{
-}
+void YPresetManagerBase::BeginProgress(YControl*, const YString&) {}
 
-void YPresetManagerBase::SetProgressMessage(const YString&)
-{
-}
+void YPresetManagerBase::SetProgressMessage(const YString&) {}
 
-void YPresetManagerBase::AdvanceProgress()
-{
-}
+void YPresetManagerBase::AdvanceProgress() {}
 
-void YPresetManagerBase::EndProgress()
-{
-}
+void YPresetManagerBase::EndProgress() {}
 
 // Tree operations
 
 void YPresetManagerBase::CollectPresets(YXmlItem& folder, YPresetList& list, bool skipRandomizer)
 {
     YPointerList<YXmlItem> folders;
-    for (YXmlItem* child : folder.GetSubItems()) {
-        if (IsElement(*child, "preset")) {
+    for (YXmlItem* child : folder.GetSubItems())
+    {
+        if (IsElement(*child, "preset"))
+        {
             list.Append(child);
-        } else if (IsElement(*child, "Directory")) {
+        }
+        else if (IsElement(*child, "Directory"))
+        {
             const YString name = child->GetAttributeWithDefault("Name", YString());
             if (skipRandomizer && (name.EqualsNoCase("Randomizer") || name.EqualsNoCase("Randomizer Multi")))
                 continue;
             folders.Append(child);
         }
     }
-    std::stable_sort(folders.begin(), folders.end(), [](const YXmlItem* a, const YXmlItem* b) {
-        return YString::CompareNoCase(a->GetAttributeWithDefault("Name", YString()),
-                                      b->GetAttributeWithDefault("Name", YString())) < 0;
-    });
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const YXmlItem* a, const YXmlItem* b)
+                     {
+                         return YString::CompareNoCase(a->GetAttributeWithDefault("Name", YString()),
+                                                       b->GetAttributeWithDefault("Name", YString())) < 0;
+                     });
     for (YXmlItem* subFolder : folders)
         CollectPresets(*subFolder, list, false);
 }
@@ -338,9 +358,11 @@ YXmlItem* YPresetManagerBase::FindPreset(YXmlItem& root, const YString& path)
 {
     if (path.IsEmpty())
         return nullptr;
-    if (path[0] == '~') {
+    if (path[0] == '~')
+    {
         const YString digits = path.Mid(1);
-        if (!digits.IsEmpty() && digits.IsDigitsOnly()) {
+        if (!digits.IsEmpty() && digits.IsDigitsOnly())
+        {
             YPresetList all;
             CollectPresets(root, all, false);
             const std::int64_t index = digits.ToInteger();
@@ -361,7 +383,8 @@ int YPresetManagerBase::FindPresetIndex(YXmlItem& root, const YPresetList& list,
 YString YPresetManagerBase::GetPresetPath(const YXmlItem& element)
 {
     YString path = GetPresetName(element);
-    if (!path.IsEmpty()) {
+    if (!path.IsEmpty())
+    {
         for (const YXmlItem* folder = element.GetParent(); folder != nullptr && folder->GetParent() != nullptr;
              folder = folder->GetParent())
             path = folder->GetAttributeWithDefault("Name", YString()) + "~" + path;
@@ -376,7 +399,8 @@ YString YPresetManagerBase::GetPresetPath(const YXmlItem& element)
 void YPresetManagerBase::CopySharedAttributes(const YXmlItem& source, YXmlItem& target)
 {
     const YXmlItem* folder = source.GetParent();
-    for (int n = 0; n < 100; ++n) {
+    for (int n = 0; n < 100; ++n)
+    {
         const YString name = "SharedAttribute" + YString::FromInteger(n);
         const YAttribute* attribute = source.FindAttribute(name);
         if (attribute == nullptr && folder != nullptr)
@@ -411,9 +435,12 @@ void YPresetManagerBase::OnReplacePreset(YOnNotifyParams* params)
 
 void YPresetManagerBase::OnCreatePreset(YOnNotifyParams* params)
 {
-    try {
+    try
+    {
         AddPreset(GenerateRandomName());
-    } catch (const YException& exception) {
+    }
+    catch (const YException& exception)
+    {
         ShowError(exception.GetMessage(), static_cast<YControl*>(params->sender));
     }
 }

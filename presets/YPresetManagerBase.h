@@ -24,14 +24,16 @@ class YControl;
 class YStream;
 
 // The record of the manager's notifications: no sender, the value named by each event.
-struct YPresetNotifyParams : YOnNotifyParams {
+struct YPresetNotifyParams : YOnNotifyParams
+{
     void* value = nullptr;
 };
 
 // Presets in flat order (not owned: the elements live in the tree).
 using YPresetList = YPointerList<YXmlItem>;
 
-class YPresetManagerBase : public YEventTarget {
+class YPresetManagerBase : public YEventTarget
+{
 public:
     using NotifyEvent = YEvent<YPresetNotifyParams, YHandlerNoAdditionals>;
 
@@ -266,7 +268,8 @@ protected:
 
 private:
     // Holds the preset file's lock for a scope; nested scopes share one lock.
-    class FileLockScope {
+    class FileLockScope
+    {
     public:
         explicit FileLockScope(YPresetManagerBase& manager);
         ~FileLockScope();

@@ -11,15 +11,20 @@ YString YPresetManagerBase::GetClipboardFormat()
 
 bool YPresetManagerBase::ClipboardCopy()
 {
-    try {
+    try
+    {
         YXmlItem preset(Identifier);
         if (!StoreToPreset(preset, 0, nullptr, true))
             return false;
         YClipboardStore::SetClipboardXML(GetClipboardFormat(), preset);
         return true;
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         return false;
-    } catch (...) {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YPresetManagerT::ClipboardCopy"));
         return false;
     }
@@ -27,7 +32,8 @@ bool YPresetManagerBase::ClipboardCopy()
 
 bool YPresetManagerBase::ClipboardPaste()
 {
-    try {
+    try
+    {
         YXmlItem preset;
         YClipboardStore::GetClipboardXML(GetClipboardFormat(), preset);
         // Every manager shares the format: only settings of this manager's kind are taken.
@@ -37,9 +43,13 @@ bool YPresetManagerBase::ClipboardPaste()
             return false;
         NotifyPresetChanged();
         return true;
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         return false;
-    } catch (...) {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YPresetManagerT::ClipboardPaste"));
         return false;
     }

@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // Replies beyond this size are no preset library.
 constexpr std::int64_t MaximumReplyBytes = 64 * 1024 * 1024;
@@ -28,7 +29,8 @@ bool IsElement(const YXmlItem& element, const char* name)
 }
 
 // Ends the progress display however the run ends.
-class ProgressScope {
+class ProgressScope
+{
 public:
     explicit ProgressScope(const std::function<void()>& end) : End(end) {}
     ~ProgressScope() { End(); }
@@ -58,7 +60,8 @@ std::int64_t GetDecimal(const YXmlItem& element, const char* name, std::int64_t 
 void ReadReplyBody(YHTTPStream& stream, YMemoryStream& body)
 {
     char piece[4096];
-    for (;;) {
+    for (;;)
+    {
         const int got = stream.Read(piece, sizeof piece);
         if (got <= 0)
             return;
@@ -102,18 +105,23 @@ void ReadReceivedTree(YMemoryStream& body, YXmlItem& received)
 // highest index seen. A preset without a name throws.
 std::int64_t DropKnownPresets(YXmlItem& folder, std::int64_t base, std::int64_t highest)
 {
-    for (int i = 0; i < folder.GetSubItemCount();) {
+    for (int i = 0; i < folder.GetSubItemCount();)
+    {
         YXmlItem& child = *folder.GetSubItemAt(i);
-        if (IsElement(child, "preset")) {
+        if (IsElement(child, "preset"))
+        {
             if (child.FindAttribute("name") == nullptr)
                 YThrowTranslated("The preset exchange server sent a preset without a name.");
             const std::int64_t index = GetDecimal(child, "ExchangeIndex", -1);
             highest = std::max(highest, index);
-            if (index < base) {
+            if (index < base)
+            {
                 folder.RemoveSubItemAt(i);
                 continue;
             }
-        } else {
+        }
+        else
+        {
             highest = DropKnownPresets(child, base, highest);
         }
         ++i;
@@ -126,16 +134,21 @@ std::int64_t DropKnownPresets(YXmlItem& folder, std::int64_t base, std::int64_t 
 int KeepOfferablePresets(YXmlItem& folder)
 {
     int count = 0;
-    for (int i = 0; i < folder.GetSubItemCount();) {
+    for (int i = 0; i < folder.GetSubItemCount();)
+    {
         YXmlItem& child = *folder.GetSubItemAt(i);
-        if (IsElement(child, "preset")) {
+        if (IsElement(child, "preset"))
+        {
             const YString name = child.GetAttributeWithDefault("name", YString());
-            if (child.FindAttribute("ExchangeIndex") != nullptr || name.IsEmpty() || name.FindNoCase("preset") >= 0) {
+            if (child.FindAttribute("ExchangeIndex") != nullptr || name.IsEmpty() || name.FindNoCase("preset") >= 0)
+            {
                 folder.RemoveSubItemAt(i);
                 continue;
             }
             ++count;
-        } else {
+        }
+        else
+        {
             count += KeepOfferablePresets(child);
         }
         ++i;
@@ -145,11 +158,14 @@ int KeepOfferablePresets(YXmlItem& folder)
 
 void DropEmptyFolders(YXmlItem& folder)
 {
-    for (int i = 0; i < folder.GetSubItemCount();) {
+    for (int i = 0; i < folder.GetSubItemCount();)
+    {
         YXmlItem& child = *folder.GetSubItemAt(i);
-        if (IsElement(child, "Directory")) {
+        if (IsElement(child, "Directory"))
+        {
             DropEmptyFolders(child);
-            if (child.GetAttributeCount() == 0 && child.GetSubItemCount() == 0) {
+            if (child.GetAttributeCount() == 0 && child.GetSubItemCount() == 0)
+            {
                 folder.RemoveSubItemAt(i);
                 continue;
             }
@@ -166,11 +182,15 @@ int YPresetManagerBase::PerformOnlineExchange(YPresetManagerBase& manager, const
     const YString filePath = manager.GetFilePath();
     const YPresetFileStamp stamp = YPresetFileStamp::Read(filePath);
     YXmlItem local(manager.GetIdentifier() + "presets");
-    if (stamp.Exists && stamp.Size > 0) {
-        try {
+    if (stamp.Exists && stamp.Size > 0)
+    {
+        try
+        {
             YFileStream file(filePath, YFileStream::FlagRead);
             local.LoadFromCompressedStream(file);
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
             YThrowFileError("The preset file \"{0}\" could not be read, so it was left as it is and nothing was "
                             "saved. Repair or remove the file and try again.",
                             filePath);
@@ -183,15 +203,20 @@ int YPresetManagerBase::PerformOnlineExchange(YPresetManagerBase& manager, const
 
     // 2. Receive. Any failure here, a cancel included, means the server could not be reached.
     YXmlItem received;
-    try {
+    try
+    {
         YMemoryStream body;
         const std::vector<YAttribute> fields = {{"id", manager.GetIdentifier()}, {"cmd", "receive"}};
-        Exchange(url, fields, body, [&manager] {
-            manager.AdvanceProgress();
-            manager.SetProgressMessage(YTranslateMessage("Performing online preset exchange"));
-        });
+        Exchange(url, fields, body,
+                 [&manager]
+                 {
+                     manager.AdvanceProgress();
+                     manager.SetProgressMessage(YTranslateMessage("Performing online preset exchange"));
+                 });
         ReadReceivedTree(body, received);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
     if (received.GetAttributeCount() == 0 && received.GetSubItemCount() == 0)
         ThrowServerUnreachable();
@@ -214,14 +239,16 @@ int YPresetManagerBase::PerformOnlineExchange(YPresetManagerBase& manager, const
     const int offered = KeepOfferablePresets(outgoing);
     DropEmptyFolders(outgoing);
     manager.AdvanceProgress();
-    if (offered > 0) {
+    if (offered > 0)
+    {
         SetExchangeIndex(local, false, "0");
         YMemoryStream packed;
         outgoing.SaveCompressedToStream(packed, "utf-8");
         const std::vector<YAttribute> fields = {
             {"id", manager.GetIdentifier()}, {"cmd", "send"}, {"data", packed.ReadHexText(true)}};
         bool accepted = false;
-        try {
+        try
+        {
             YMemoryStream body;
             Exchange(url, fields, body, [] {});
             body.Seek(0, YSeekStart);
@@ -229,7 +256,9 @@ int YPresetManagerBase::PerformOnlineExchange(YPresetManagerBase& manager, const
             body.ReadTextLine(line);
             line.Trim();
             accepted = line.EqualsNoCase("OK");
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
         }
         if (!accepted)
             ThrowServerUnreachable();

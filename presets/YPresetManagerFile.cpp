@@ -9,7 +9,8 @@
 #include "streams/files/YFileStream.h"
 #include "streams/memory/YMemoryStream.h"
 
-namespace {
+namespace
+{
 
 // The names of the folders from the top level down to the preset's folder, joined with "~".
 YString GetFolderPath(const YXmlItem& preset)
@@ -65,7 +66,8 @@ void YPresetManagerBase::LoadXML()
     const YPresetFileStamp current = YPresetFileStamp::Read(FilePath);
     if (StampValid && current == Stamp)
         return;
-    if (!current.Exists) {
+    if (!current.Exists)
+    {
         // Nothing on disk to lose: the tree stays as it is and the next save creates the file.
         Stamp = current;
         StampValid = true;
@@ -76,12 +78,16 @@ void YPresetManagerBase::LoadXML()
     if (FileUnreadable)
         return;
     // Presets stored unpacked (by an earlier version, or by hand) are packed and written back.
-    if (CompressPresets(Tree) > 0) {
-        try {
+    if (CompressPresets(Tree) > 0)
+    {
+        try
+        {
             FileLockScope lock(*this);
             if (YPresetFileStamp::Read(FilePath) == Stamp)
                 WriteLocked();
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
         }
     }
 }
@@ -90,24 +96,31 @@ void YPresetManagerBase::ReadFile(const YPresetFileStamp& stamp)
 {
     YXmlItem loaded(Identifier + "presets");
     bool read = false;
-    try {
+    try
+    {
         // The strict reader: a document cut short (by a full disk, a broken copy) fails instead
         // of giving the presets before the cut.
         YFileStream file(FilePath, YFileStream::FlagRead | YFileStream::FlagRegularFile);
         loaded.LoadFromCompressedStream(file);
         read = true;
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YPresetManagerT::LoadXML"));
     }
-    if (!read && stamp.Size > 0) {
+    if (!read && stamp.Size > 0)
+    {
         // The tree stays as it was, and the file is kept from every save until it reads.
         FileUnreadable = true;
         StampValid = false;
         return;
     }
     // An empty file holds no presets: the tree stays and the next save fills the file.
-    if (read) {
+    if (read)
+    {
         // A current preset without a name is known by its place, which the other instance's
         // change may have given to another preset: it is looked up again by its content.
         const YXmlItem* current = IsPlacePath(CurrentRecord->ID) ? FindPreset(Tree, CurrentRecord->ID) : nullptr;
@@ -148,9 +161,12 @@ bool YPresetManagerBase::ChangePresets(const std::function<bool(YXmlItem& root)>
         return false;
     if (current != nullptr)
         KeepCurrentPresetAddress(current);
-    try {
+    try
+    {
         WriteLocked();
-    } catch (...) {
+    }
+    catch (...)
+    {
         // The next LoadXML reads the file again, so the tree shows what was saved.
         StampValid = false;
         throw;
@@ -162,9 +178,11 @@ void YPresetManagerBase::FindNamelessPresetAgain(const YString& folder, const st
 {
     YPresetList all;
     CollectPresets(Tree, all, false);
-    for (const YXmlItem* preset : all) {
+    for (const YXmlItem* preset : all)
+    {
         if (preset->GetAttributeWithDefault("name", YString()).IsEmpty() && GetFolderPath(*preset) == folder &&
-            GetCompactText(*preset) == content) {
+            GetCompactText(*preset) == content)
+        {
             CurrentRecord->ID = GetPresetPath(*preset);
             return;
         }
@@ -182,9 +200,12 @@ void YPresetManagerBase::KeepCurrentPresetAddress(const YXmlItem* current)
 {
     YPresetList all;
     CollectPresets(Tree, all, false);
-    if (all.IndexOf(const_cast<YXmlItem*>(current)) >= 0) {
+    if (all.IndexOf(const_cast<YXmlItem*>(current)) >= 0)
+    {
         CurrentRecord->ID = GetPresetPath(*current);
-    } else {
+    }
+    else
+    {
         // The preset left the tree: its old place now holds another one.
         CurrentRecord->ID.Clear();
         CurrentRecord->Name.Clear();

@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace
+{
 
 bool IsElement(const YXmlItem& element, const char* name)
 {
@@ -30,12 +31,16 @@ void ReadPresetFile(const YString& path, YXmlItem& tree)
 // Puts the text in front of the "info" of every preset below the element.
 void PrefixInformation(YXmlItem& element, const YString& text)
 {
-    for (YXmlItem* child : element.GetSubItems()) {
-        if (IsElement(*child, "preset")) {
+    for (YXmlItem* child : element.GetSubItems())
+    {
+        if (IsElement(*child, "preset"))
+        {
             YString info = text + child->GetAttributeWithDefault("info", YString());
             info.Trim();
             child->SetAttribute("info", info);
-        } else {
+        }
+        else
+        {
             PrefixInformation(*child, text);
         }
     }
@@ -52,7 +57,8 @@ int MergeIntoCopy(YXmlItem& folder, YXmlItem& imported, bool categorise)
     return count;
 }
 
-struct AuthorCount {
+struct AuthorCount
+{
     YString Name;
     int Count = 0;
 };
@@ -61,21 +67,29 @@ void CountAuthors(const YXmlItem& element, int& total, int& undefined, YNameInde
                   std::vector<AuthorCount>& authors)
 {
     static const YString key = "Author: ";
-    for (const YXmlItem* child : element.GetSubItems()) {
-        if (IsElement(*child, "preset")) {
+    for (const YXmlItem* child : element.GetSubItems())
+    {
+        if (IsElement(*child, "preset"))
+        {
             ++total;
             const YString info = child->GetAttributeWithDefault("info", YString());
             const int found = info.FindNoCase(key);
-            if (found < 0) {
+            if (found < 0)
+            {
                 ++undefined;
-            } else {
+            }
+            else
+            {
                 const int start = found + key.GetLength();
                 const int end = info.FindCharacter(10, start);
                 const YString author = info.Mid(start, (end < 0 ? info.GetLength() : end) - start);
                 int slot = 0;
-                if (index.FindValue(author, slot)) {
+                if (index.FindValue(author, slot))
+                {
                     ++authors[static_cast<size_t>(slot)].Count;
-                } else {
+                }
+                else
+                {
                     index.Add(author, static_cast<int>(authors.size()));
                     authors.push_back({author, 1});
                 }
@@ -106,11 +120,14 @@ int YPresetManagerBase::ImportFile(YXmlItem& folder, const YString& path, bool r
     if (!info.IsEmpty())
         PrefixInformation(imported, info);
     int count;
-    if (replace) {
+    if (replace)
+    {
         folder.RemoveAllSubItems();
         folder.CopySubItems(imported, folder.GetParent(), folder.GetDepth());
         count = folder.CountSubItemsRecursive("preset");
-    } else {
+    }
+    else
+    {
         count = MergeIntoCopy(folder, imported, false);
     }
     SaveXML();
@@ -133,12 +150,16 @@ int YPresetManagerBase::ImportAllFiles(YXmlItem& folder, const YString& director
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const YString& a, const YString& b) { return YString::CompareNoCase(a, b) < 0; });
     int total = 0;
-    for (const YString& file : sorted) {
-        try {
+    for (const YString& file : sorted)
+    {
+        try
+        {
             YXmlItem imported;
             ReadPresetFile(file, imported);
             total += MergeIntoCopy(folder, imported, true);
-        } catch (const YException& exception) {
+        }
+        catch (const YException& exception)
+        {
             ShowError(exception.GetMessage(), parent);
         }
     }
@@ -153,12 +174,13 @@ YString YPresetManagerBase::MakeAuthorsReport(const YXmlItem& folder)
     YNameIndexTable index;
     std::vector<AuthorCount> authors;
     CountAuthors(folder, total, undefined, index, authors);
-    std::stable_sort(authors.begin(), authors.end(), [](const AuthorCount& a, const AuthorCount& b) {
-        return YString::CompareNoCase(a.Name, b.Name) < 0;
-    });
+    std::stable_sort(authors.begin(), authors.end(),
+                     [](const AuthorCount& a, const AuthorCount& b)
+                     { return YString::CompareNoCase(a.Name, b.Name) < 0; });
     YString report = YStringFormatter("Total: {0}\nUndefined: {1}\n") << total << undefined;
     report += "\n";
-    for (size_t i = 0; i < authors.size(); ++i) {
+    for (size_t i = 0; i < authors.size(); ++i)
+    {
         if (i > 0)
             report += "\n";
         report += authors[i].Name + ": " + YString::FromInteger(authors[i].Count);

@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // One line of the stream, each byte the character of the same code (0-255), without the line
 // end; false when the stream was already at its end.
@@ -19,7 +20,8 @@ bool ReadByteLine(YStream& stream, YString& line)
     line.Clear();
     char chunk[256];
     int status;
-    do {
+    do
+    {
         status = stream.ReadLine(chunk, sizeof chunk);
         for (const char* byte = chunk; *byte != 0; ++byte)
             line += static_cast<unsigned short>(static_cast<unsigned char>(*byte));
@@ -47,7 +49,8 @@ YString YPresetManagerBase::ReadRandomWord(YStream& stream)
     // The rest of the line the position fell in; the word is on the next line.
     YString word;
     ReadByteLine(stream, word);
-    if (!ReadByteLine(stream, word)) {
+    if (!ReadByteLine(stream, word))
+    {
         // The position fell in the last line: the word list goes on with its second line.
         stream.Seek(0, YSeekStart);
         ReadByteLine(stream, word);
@@ -75,7 +78,8 @@ YString YPresetManagerBase::GenerateRandomName() const
 void MakeLowerCase(YString& text)
 {
     YString lower;
-    for (int i = 0; i < text.GetLength(); ++i) {
+    for (int i = 0; i < text.GetLength(); ++i)
+    {
         const unsigned short unit = text[i];
         lower += static_cast<unsigned short>(unit >= 'A' && unit <= 'Z' ? unit - 'A' + 'a' : unit);
     }

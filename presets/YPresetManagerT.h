@@ -18,7 +18,8 @@
 #include <algorithm>
 
 template <class T>
-class YPresetManagerT : public YPresetManagerBase {
+class YPresetManagerT : public YPresetManagerBase
+{
 public:
     YPresetManagerT() = default;
 
@@ -45,8 +46,10 @@ public:
         // The randomizer folder, or the multiple one.
         YXmlItem* pool = FindTopFolder(root, "Randomizer");
         bool multi = false;
-        if (pool == nullptr || YRandomState::DrawCoin()) {
-            if (YXmlItem* multiple = FindTopFolder(root, "Randomizer Multi")) {
+        if (pool == nullptr || YRandomState::DrawCoin())
+        {
+            if (YXmlItem* multiple = FindTopFolder(root, "Randomizer Multi"))
+            {
                 pool = multiple;
                 multi = true;
             }
@@ -54,15 +57,19 @@ public:
 
         // One of its sub-folders by weight.
         bool allowPostProcessing = true;
-        if (pool != nullptr) {
+        if (pool != nullptr)
+        {
             YPresetList folders;
-            for (YXmlItem* child : pool->GetSubItems()) {
+            for (YXmlItem* child : pool->GetSubItems())
+            {
                 if (child->GetName().EqualsNoCase("Directory"))
                     folders.Append(child);
             }
-            if (!folders.IsEmpty()) {
+            if (!folders.IsEmpty())
+            {
                 const int chosen = DrawByWeight(folders, weightName);
-                if (chosen >= 0) {
+                if (chosen >= 0)
+                {
                     pool = folders[chosen];
                     if (const YAttribute* allow = pool->FindAttribute("AllowPostProcessing"))
                         allowPostProcessing = allow->Value.ToInteger() != 0;
@@ -75,7 +82,8 @@ public:
         const int n = list.GetCount();
 
         bool loaded = true;
-        if (n >= 2) {
+        if (n >= 2)
+        {
             // The starting preset, by weight when the pool's presets carry weights.
             int start;
             if (list[0]->FindAttribute(weightName) != nullptr)
@@ -87,13 +95,15 @@ public:
             list.RemoveAt(start, true);
 
             // Further presets mixed in.
-            if (GetInteger(poolFolder, "Merge", 1) != 0) {
+            if (GetInteger(poolFolder, "Merge", 1) != 0)
+            {
                 int iterations;
                 if (poolFolder.FindAttribute("Iterations") != nullptr)
                     iterations = static_cast<int>(GetInteger(poolFolder, "Iterations", 0));
                 else
                     iterations = GetMergePasses(list.GetCount(), multi);
-                for (int i = 0; i < iterations && !list.IsEmpty(); ++i) {
+                for (int i = 0; i < iterations && !list.IsEmpty(); ++i)
+                {
                     const int index =
                         static_cast<int>(YRandomState::DrawIndex(static_cast<std::uint32_t>(list.GetCount())));
                     YXmlItem mixed("preset");
@@ -113,8 +123,10 @@ public:
 
         SetCurrentPreset(YString(), YString());
         ActualisePresetsButton();
-        if (allowPostProcessing) {
-            if constexpr (requires(T& edited) { edited.PostProcessRandomPreset(); }) {
+        if (allowPostProcessing)
+        {
+            if constexpr (requires(T & edited) { edited.PostProcessRandomPreset(); })
+            {
                 if (T* edited = GetEditedObject())
                     edited->PostProcessRandomPreset();
             }
@@ -142,7 +154,8 @@ private:
     // The root's child folder with that "Name" (no case), or null.
     static YXmlItem* FindTopFolder(YXmlItem& root, const char* name)
     {
-        for (YXmlItem* child : root.GetSubItems()) {
+        for (YXmlItem* child : root.GetSubItems())
+        {
             if (child->GetName().EqualsNoCase("Directory") &&
                 child->GetAttributeWithDefault("Name", YString()).EqualsNoCase(name))
                 return child;
@@ -167,7 +180,8 @@ private:
         std::int64_t r = total;
         if (total > 0)
             r = YRandomState::DrawIndex(static_cast<std::uint32_t>(std::min<std::int64_t>(total, 0xffffffff)));
-        for (int i = 0; i < elements.GetCount(); ++i) {
+        for (int i = 0; i < elements.GetCount(); ++i)
+        {
             r -= std::max<std::int64_t>(GetInteger(*elements[i], weightName, 100), 0);
             if (r < 1)
                 return i;

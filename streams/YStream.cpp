@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr int PaddingPiece = 1024;
 constexpr int LinePiece = 256;
@@ -28,7 +29,8 @@ void YStream::Write(const void*, int)
 void YStream::WritePadding(int count)
 {
     char scratch[PaddingPiece] = {};
-    while (count > 0) {
+    while (count > 0)
+    {
         int piece = std::min(count, PaddingPiece);
         Write(scratch, piece);
         count -= piece;
@@ -42,7 +44,8 @@ int YStream::Read(void*, int)
 
 int YStream::ReadLine(char* buffer, int size)
 {
-    if (size < 2) {
+    if (size < 2)
+    {
         if (size > 0)
             buffer[0] = 0;
         return YLineContinues;
@@ -50,16 +53,19 @@ int YStream::ReadLine(char* buffer, int size)
     int status = YLineAtEnd;
     int stored = 0;
     char byte;
-    while (Read(&byte, 1) == 1) {
+    while (Read(&byte, 1) == 1)
+    {
         if (byte == 13)
             continue;
-        if (byte == 0 || byte == 10) {
+        if (byte == 0 || byte == 10)
+        {
             buffer[stored] = 0;
             return YLineComplete;
         }
         buffer[stored++] = byte;
         status = YLineComplete;
-        if (stored == size - 1) {
+        if (stored == size - 1)
+        {
             buffer[stored] = 0;
             return YLineContinues;
         }
@@ -84,23 +90,18 @@ void YStream::WriteLine(const YString& text)
 void YStream::Seek(std::int64_t offset, int origin)
 {
     std::int64_t distance;
-    switch (origin) {
-    case YSeekStart:
-        distance = offset - GetPosition();
-        break;
-    case YSeekCurrent:
-        distance = offset;
-        break;
-    case YSeekEnd:
-        distance = GetSize() + offset - GetPosition();
-        break;
-    default:
-        YThrowStreamError("Invalid seek origin.", YErrorBadArgument);
+    switch (origin)
+    {
+        case YSeekStart: distance = offset - GetPosition(); break;
+        case YSeekCurrent: distance = offset; break;
+        case YSeekEnd: distance = GetSize() + offset - GetPosition(); break;
+        default: YThrowStreamError("Invalid seek origin.", YErrorBadArgument);
     }
     if (distance < 0)
         ThrowMissingService("backward seek in a stream");
     char scratch[SeekPiece];
-    while (distance > 0) {
+    while (distance > 0)
+    {
         int piece = static_cast<int>(std::min<std::int64_t>(distance, SeekPiece));
         int got = Read(scratch, piece);
         if (got <= 0)
@@ -113,15 +114,12 @@ void YStream::Seek(std::int64_t offset, int origin)
 
 std::int64_t YStream::SeekTarget(std::int64_t offset, int origin, std::int64_t position, std::int64_t size)
 {
-    switch (origin) {
-    case YSeekStart:
-        return offset;
-    case YSeekCurrent:
-        return position + offset;
-    case YSeekEnd:
-        return size + offset;
-    default:
-        YThrowStreamError("Invalid seek origin.", YErrorBadArgument);
+    switch (origin)
+    {
+        case YSeekStart: return offset;
+        case YSeekCurrent: return position + offset;
+        case YSeekEnd: return size + offset;
+        default: YThrowStreamError("Invalid seek origin.", YErrorBadArgument);
     }
 }
 
@@ -160,7 +158,8 @@ bool YStream::ReadTextLine(YString& line)
     line.Clear();
     char piece[LinePiece];
     int status;
-    do {
+    do
+    {
         status = ReadLine(piece, LinePiece);
         line.AppendBytes(piece, static_cast<int>(std::strlen(piece)));
     } while (status == YLineContinues);
@@ -182,8 +181,10 @@ YString YStream::ReadHexText(bool rewind)
     YString text;
     unsigned char piece[HexPiece];
     unsigned short digits[2 * HexPiece];
-    for (int got = Read(piece, HexPiece); got > 0; got = Read(piece, HexPiece)) {
-        for (int i = 0; i < got; ++i) {
+    for (int got = Read(piece, HexPiece); got > 0; got = Read(piece, HexPiece))
+    {
+        for (int i = 0; i < got; ++i)
+        {
             digits[2 * i] = HexDigit(piece[i] >> 4);
             digits[2 * i + 1] = HexDigit(piece[i] & 15);
         }
@@ -195,8 +196,10 @@ YString YStream::ReadHexText(bool rewind)
 void YStream::WriteHexText(const YString& text)
 {
     int pairs = text.GetLength() / 2;
-    for (int i = 0; i < pairs; ++i) {
-        unsigned char byte = static_cast<unsigned char>(HexDigitValue(text[2 * i]) * 16 + HexDigitValue(text[2 * i + 1]));
+    for (int i = 0; i < pairs; ++i)
+    {
+        unsigned char byte =
+            static_cast<unsigned char>(HexDigitValue(text[2 * i]) * 16 + HexDigitValue(text[2 * i + 1]));
         Write(&byte, 1);
     }
 }
@@ -212,7 +215,8 @@ void YStream::WriteShortString(const YString& text, YStream& stream)
 void YStream::CopyStream(YStream& source, YStream& destination)
 {
     char piece[CopyPiece];
-    for (;;) {
+    for (;;)
+    {
         int got = source.Read(piece, CopyPiece);
         if (got <= 0)
             return;

@@ -10,20 +10,23 @@
 #include <cstdint>
 
 // Results of ReadLine.
-enum YReadLineStatus : int {
-    YLineComplete = 0, // the line ended (line feed, 0 byte, or the end of the data)
+enum YReadLineStatus : int
+{
+    YLineComplete = 0,  // the line ended (line feed, 0 byte, or the end of the data)
     YLineContinues = 1, // the buffer is full and the line goes on
     YLineAtEnd = 2,     // the stream ended before any character
 };
 
 // Origins of Seek.
-enum YSeekOrigin : int {
+enum YSeekOrigin : int
+{
     YSeekStart = 0,
     YSeekCurrent = 1,
     YSeekEnd = 2,
 };
 
-class YStream : public YObject {
+class YStream : public YObject
+{
 public:
     ~YStream() override = default;
 

@@ -17,57 +17,57 @@
 class YAGCProcessor
 {
 public:
-  static constexpr int MaxChannels = 8;
+    static constexpr int MaxChannels = 8;
 
-  YAGCProcessor();
+    YAGCProcessor();
 
-  // Restarts the measurement for n channels at rate fs: clears both windows (WindowLength x fs
-  // samples), designs the pre-filter, unloads the filter states, sets the input delay lines to
-  // the latency when it is above 0, fades in from gain 0 and holds the gain at or below 1 for
-  // 2 x fs samples.
-  void Init(int channels, double sampleRate);
-  // Sizes the scratch arrays for blocks of up to frames samples.
-  void Reserve(int frames);
-  // Adds one block of input (delayed by the latency) to the input window.
-  void MeasureInput(const float* const* inputs, int frames, int channels);
-  // Adds the output block to the output window, computes the gain and applies it in place with a
-  // linear ramp from the last block's gain.
-  void ApplyGain(float* const* outputs, int frames, int channels);
+    // Restarts the measurement for n channels at rate fs: clears both windows (WindowLength x fs
+    // samples), designs the pre-filter, unloads the filter states, sets the input delay lines to
+    // the latency when it is above 0, fades in from gain 0 and holds the gain at or below 1 for
+    // 2 x fs samples.
+    void Init(int channels, double sampleRate);
+    // Sizes the scratch arrays for blocks of up to frames samples.
+    void Reserve(int frames);
+    // Adds one block of input (delayed by the latency) to the input window.
+    void MeasureInput(const float* const* inputs, int frames, int channels);
+    // Adds the output block to the output window, computes the gain and applies it in place with a
+    // linear ramp from the last block's gain.
+    void ApplyGain(float* const* outputs, int frames, int channels);
 
-  // The plug-in's latency in host samples; takes effect at the next Init.
-  void SetLatency(int samples) { Latency = samples; }
-  int GetLatency() const { return Latency; }
-  // The gain reached at the end of the last block.
-  double GetGain() const { return PreviousGain; }
-  int GetGainHold() const { return GainHold; }
-  // An owner without inputs sets the input window's running sum to 0.05 and its inverse length
-  // to 1, a fixed reference mean square.
-  YRunningWindow& GetInputWindow() { return InputWindow; }
-  YRunningWindow& GetOutputWindow() { return OutputWindow; }
+    // The plug-in's latency in host samples; takes effect at the next Init.
+    void SetLatency(int samples) { Latency = samples; }
+    int GetLatency() const { return Latency; }
+    // The gain reached at the end of the last block.
+    double GetGain() const { return PreviousGain; }
+    int GetGainHold() const { return GainHold; }
+    // An owner without inputs sets the input window's running sum to 0.05 and its inverse length
+    // to 1, a fixed reference mean square.
+    YRunningWindow& GetInputWindow() { return InputWindow; }
+    YRunningWindow& GetOutputWindow() { return OutputWindow; }
 
-  // The names the plug-in base uses for the same operations.
-  void SetUp(int channels, double sampleRate) { Init(channels, sampleRate); }
-  void AnalyseInput(const float* const* inputs, int frames, int channels) { MeasureInput(inputs, frames, channels); }
+    // The names the plug-in base uses for the same operations.
+    void SetUp(int channels, double sampleRate) { Init(channels, sampleRate); }
+    void AnalyseInput(const float* const* inputs, int frames, int channels) { MeasureInput(inputs, frames, channels); }
 
 private:
-  // K-weights, squares and averages the channels into the window.
-  void Measure(const float* const* channels, int frames, int count, YAudioFilters::IIRState (*states)[2],
-               bool delayed, YRunningWindow& window);
+    // K-weights, squares and averages the channels into the window.
+    void Measure(const float* const* channels, int frames, int count, YAudioFilters::IIRState (*states)[2],
+                 bool delayed, YRunningWindow& window);
 
-  YRunningWindow InputWindow;
-  YRunningWindow OutputWindow;
-  YLoudnessPrefilter Prefilter;
-  YAudioFilters::IIRState InputStates[MaxChannels][2];
-  YAudioFilters::IIRState OutputStates[MaxChannels][2];
-  YArray<float> SummedSquares;
-  YArray<float> Filtered;
-  YAudioFilters::Delay<float> Delays[MaxChannels];
-  std::int32_t GainHold = 0;   // samples during which the gain may not exceed 1
-  double SampleRate = 0;
-  std::int32_t ChannelCount = 0;
-  double PreviousGain = 0;
-  std::int32_t Latency = 0;
-  double WindowLength = 0.4;   // seconds
+    YRunningWindow InputWindow;
+    YRunningWindow OutputWindow;
+    YLoudnessPrefilter Prefilter;
+    YAudioFilters::IIRState InputStates[MaxChannels][2];
+    YAudioFilters::IIRState OutputStates[MaxChannels][2];
+    YArray<float> SummedSquares;
+    YArray<float> Filtered;
+    YAudioFilters::Delay<float> Delays[MaxChannels];
+    std::int32_t GainHold = 0; // samples during which the gain may not exceed 1
+    double SampleRate = 0;
+    std::int32_t ChannelCount = 0;
+    double PreviousGain = 0;
+    std::int32_t Latency = 0;
+    double WindowLength = 0.4; // seconds
 };
 
 // The automatic gain analyser under the plug-in base's name.

@@ -50,8 +50,7 @@ void YAudioBuffer::Allocate(int channels, int length)
 void YAudioBuffer::SetFormat(int channels, int length, bool zero, double sampleRate)
 {
     channels = std::clamp(channels, 0, MaxChannels);
-    if (!HoldsOwnChannels(channels, length) || Reallocate
-        || !(std::fabs(sampleRate - SampleRate) < RateTolerance))
+    if (!HoldsOwnChannels(channels, length) || Reallocate || !(std::fabs(sampleRate - SampleRate) < RateTolerance))
     {
         FreeChannels();
         SampleRate = sampleRate;
@@ -124,8 +123,7 @@ void YAudioBuffer::Adopt(YAudioBuffer& source, int maximumLength)
     source.Borrowed = false;
 }
 
-void YAudioBuffer::Borrow(float* const* channels, int channelCount, int length,
-                          double sampleRate)
+void YAudioBuffer::Borrow(float* const* channels, int channelCount, int length, double sampleRate)
 {
     if (length < 0)
         YThrowTranslated("An audio buffer cannot have a negative length.");
@@ -148,6 +146,6 @@ float* YAudioBuffer::GetChannel(int channel) const
 // them again can be skipped.
 bool YAudioBuffer::HoldsOwnChannels(int channels, int length) const
 {
-    return channels == ChannelCount && length == Length && !Borrowed
-           && (channels == 0 || Allocations[channels - 1] != nullptr);
+    return channels == ChannelCount && length == Length && !Borrowed &&
+           (channels == 0 || Allocations[channels - 1] != nullptr);
 }

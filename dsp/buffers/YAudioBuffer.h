@@ -53,12 +53,10 @@ public:
     void Resample(bool kernelMethod, bool keepGain, double newSampleRate);
     // Writes count cubic-interpolated values of a channel at start, start + step, ...; answers
     // the position after the last one.
-    double InterpolateCubic(int channel, float* output, int count, double start,
-                            double step) const;
+    double InterpolateCubic(int channel, float* output, int count, double start, double step) const;
     // Fills count frames from firstFrame on with the source read at start, start + step, ...
     // times gain; frames past the source's last sample get 0.
-    void RenderResampled(int firstFrame, int count, const YAudioBuffer& source, double start,
-                         double step, double gain);
+    void RenderResampled(int firstFrame, int count, const YAudioBuffer& source, double start, double step, double gain);
 
     float* GetChannel(int channel) const; // null when not allocated or out of range
     float* const* GetChannels() const { return Channels; }
@@ -79,8 +77,7 @@ public:
 
 private:
     bool HoldsOwnChannels(int channels, int length) const;
-    void ResampleWithKernel(const float* input, float* output, int outputLength,
-                            double step) const;
+    void ResampleWithKernel(const float* input, float* output, int outputLength, double step) const;
 
     float* Channels[MaxChannels] = {};    // first sample of each channel
     float* Allocations[MaxChannels] = {}; // owned allocation (guard sample first), or null

@@ -20,8 +20,7 @@ constexpr size_t ReadChunk = 1 << 20;
 
 int32_t LittleEndianInt32(const uint8_t* bytes)
 {
-    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16
-                   | uint32_t(bytes[3]) << 24);
+    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
 }
 
 float LittleEndianFloat(const uint8_t* bytes)

@@ -15,7 +15,8 @@
 #include <memory>
 #include <type_traits>
 
-namespace YEnvelopeStorage {
+namespace YEnvelopeStorage
+{
 
 inline constexpr int PointTypeCount = 12;
 inline constexpr int SmoothingTypeCount = 2;
@@ -29,16 +30,16 @@ int SmoothingTypeFromName(const YString& text);
 // The settings as they travel between an envelope and its element.
 struct Settings
 {
-  int8_t DrawingMode = 0;
-  int8_t SnapToGridX = 0;
-  int8_t SnapToGridY = 0;
-  int32_t OverrideUnitsX = 0;
-  int32_t OverrideUnitsY = 0;
-  bool StoreRange = false; // the four range values take part
-  double MinX = 0;
-  double MaxX = 1;
-  double MinY = 0;
-  double MaxY = 1;
+    int8_t DrawingMode = 0;
+    int8_t SnapToGridX = 0;
+    int8_t SnapToGridY = 0;
+    int32_t OverrideUnitsX = 0;
+    int32_t OverrideUnitsY = 0;
+    bool StoreRange = false; // the four range values take part
+    double MinX = 0;
+    double MaxX = 1;
+    double MinY = 0;
+    double MaxY = 1;
 };
 
 // Writes the settings as attributes; each attribute at its default is removed.
@@ -51,55 +52,59 @@ void LoadSettings(Settings& settings, const YXmlItem& element);
 template <class Envelope>
 void Store(Envelope& envelope, YXMLStoreContext& context)
 {
-  using Point = std::remove_pointer_t<std::remove_reference_t<decltype(envelope.Points[0])>>;
-  YXmlItem* element = context.Element;
-  if (element == nullptr)
-    return;
-  Settings settings;
-  settings.StoreRange = envelope.StoreRange != 0;
-  if (context.Storing) {
-    settings.DrawingMode = static_cast<int8_t>(envelope.DrawingMode);
-    settings.SnapToGridX = static_cast<int8_t>(envelope.SnapToGridX);
-    settings.SnapToGridY = static_cast<int8_t>(envelope.SnapToGridY);
-    settings.OverrideUnitsX = envelope.OverrideUnitsX;
-    settings.OverrideUnitsY = envelope.OverrideUnitsY;
-    settings.MinX = envelope.MinX;
-    settings.MaxX = envelope.MaxX;
-    settings.MinY = envelope.MinY;
-    settings.MaxY = envelope.MaxY;
-    StoreSettings(settings, *element);
-    for (int i = 0; i < envelope.Points.GetCount(); i++) {
-      YXMLStoreContext child{true, element->AddSubItem("Point")};
-      envelope.Points[i]->Store(child);
+    using Point = std::remove_pointer_t<std::remove_reference_t<decltype(envelope.Points[0])>>;
+    YXmlItem* element = context.Element;
+    if (element == nullptr)
+        return;
+    Settings settings;
+    settings.StoreRange = envelope.StoreRange != 0;
+    if (context.Storing)
+    {
+        settings.DrawingMode = static_cast<int8_t>(envelope.DrawingMode);
+        settings.SnapToGridX = static_cast<int8_t>(envelope.SnapToGridX);
+        settings.SnapToGridY = static_cast<int8_t>(envelope.SnapToGridY);
+        settings.OverrideUnitsX = envelope.OverrideUnitsX;
+        settings.OverrideUnitsY = envelope.OverrideUnitsY;
+        settings.MinX = envelope.MinX;
+        settings.MaxX = envelope.MaxX;
+        settings.MinY = envelope.MinY;
+        settings.MaxY = envelope.MaxY;
+        StoreSettings(settings, *element);
+        for (int i = 0; i < envelope.Points.GetCount(); i++)
+        {
+            YXMLStoreContext child{true, element->AddSubItem("Point")};
+            envelope.Points[i]->Store(child);
+        }
+        return;
     }
-    return;
-  }
-  LoadSettings(settings, *element);
-  envelope.DrawingMode = settings.DrawingMode;
-  envelope.SnapToGridX = settings.SnapToGridX;
-  envelope.SnapToGridY = settings.SnapToGridY;
-  envelope.OverrideUnitsX = settings.OverrideUnitsX;
-  envelope.OverrideUnitsY = settings.OverrideUnitsY;
-  if (settings.StoreRange) {
-    envelope.MinX = settings.MinX;
-    envelope.MaxX = settings.MaxX;
-    envelope.MinY = settings.MinY;
-    envelope.MaxY = settings.MaxY;
-  }
-  for (int i = 0; i < envelope.Points.GetCount(); i++)
-    delete envelope.Points[i];
-  envelope.Points.Clear();
-  for (int i = 0; i < element->GetSubItemCount(); i++) {
-    YXmlItem* child = element->GetSubItemAt(i);
-    if (!child->GetName().EqualsNoCase("Point"))
-      continue;
-    auto point = std::make_unique<Point>();
-    YXMLStoreContext pointContext{false, child};
-    point->Store(pointContext);
-    envelope.Points.Append(point.get());
-    point.release();
-  }
-  envelope.Validate();
+    LoadSettings(settings, *element);
+    envelope.DrawingMode = settings.DrawingMode;
+    envelope.SnapToGridX = settings.SnapToGridX;
+    envelope.SnapToGridY = settings.SnapToGridY;
+    envelope.OverrideUnitsX = settings.OverrideUnitsX;
+    envelope.OverrideUnitsY = settings.OverrideUnitsY;
+    if (settings.StoreRange)
+    {
+        envelope.MinX = settings.MinX;
+        envelope.MaxX = settings.MaxX;
+        envelope.MinY = settings.MinY;
+        envelope.MaxY = settings.MaxY;
+    }
+    for (int i = 0; i < envelope.Points.GetCount(); i++)
+        delete envelope.Points[i];
+    envelope.Points.Clear();
+    for (int i = 0; i < element->GetSubItemCount(); i++)
+    {
+        YXmlItem* child = element->GetSubItemAt(i);
+        if (!child->GetName().EqualsNoCase("Point"))
+            continue;
+        auto point = std::make_unique<Point>();
+        YXMLStoreContext pointContext{false, child};
+        point->Store(pointContext);
+        envelope.Points.Append(point.get());
+        point.release();
+    }
+    envelope.Validate();
 }
 
 } // namespace YEnvelopeStorage

@@ -7,13 +7,13 @@
 class YEqualizerProcessor : public YEqualizerBase
 {
 public:
-  // Same as FreeProcessingStates.
-  void ReleaseProcessingStates(YAudioFilters::IIRState* states) { FreeProcessingStates(states); }
+    // Same as FreeProcessingStates.
+    void ReleaseProcessingStates(YAudioFilters::IIRState* states) { FreeProcessingStates(states); }
 
 protected:
-  void DesignSections(Coefficients& set) override;
+    void DesignSections(Coefficients& set) override;
 
 private:
-  // Appends the sections of one band at set.BandCount.
-  void DesignBand(const BandPoint& band, Coefficients& set) const;
+    // Appends the sections of one band at set.BandCount.
+    void DesignBand(const BandPoint& band, Coefficients& set) const;
 };

@@ -55,8 +55,7 @@ double ReadExtended80(const uint8_t bytes[10])
     else if (exponent == 0x7FFF)
         value = HUGE_VAL;
     else
-        value =
-            std::ldexp(double(high), exponent - 16414) + std::ldexp(double(low), exponent - 16446);
+        value = std::ldexp(double(high), exponent - 16414) + std::ldexp(double(low), exponent - 16446);
     return negative ? -value : value;
 }
 
@@ -68,8 +67,7 @@ void YAIFFReader::Load(YAudioBuffer& buffer, YStream& stream)
     YAIFFReader reader(stream);
     reader.ReadForm();
     reader.ReadChunks(buffer);
-    YSampleConversion::ConvertSamples(buffer, reader.Samples.data(), reader.Samples.size(),
-                                      reader.Layout);
+    YSampleConversion::ConvertSamples(buffer, reader.Samples.data(), reader.Samples.size(), reader.Layout);
 }
 
 void YAIFFReader::ReadExactly(void* bytes, size_t count)

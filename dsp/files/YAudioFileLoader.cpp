@@ -52,8 +52,8 @@ YStreamLoader FindLoader(const YString& extension)
 
 bool LoadByTrying(YAudioBuffer& buffer, const YString& path, const YString& extension)
 {
-    const YStreamLoader attempts[] = {YAudioFileLoader::LoadWAV, YAudioFileLoader::LoadAIFF,
-                                      YAudioFileLoader::LoadYAF, YAudioFileLoader::LoadFLAC};
+    const YStreamLoader attempts[] = {YAudioFileLoader::LoadWAV, YAudioFileLoader::LoadAIFF, YAudioFileLoader::LoadYAF,
+                                      YAudioFileLoader::LoadFLAC};
     for (YStreamLoader load : attempts)
         if (TryLoad(load, buffer, path))
             return true;
@@ -69,8 +69,7 @@ void YAudioFileLoader::LoadFile(YAudioBuffer& buffer, const YString& path)
     if (YStreamLoader load = FindLoader(extension))
         LoadFromPath(load, buffer, path);
     else if (!LoadByTrying(buffer, path, extension))
-        throw YException(
-            (YStringFormatter(YTranslateMessage("Unknown audio format {0}.")) << path).GetResult());
+        throw YException((YStringFormatter(YTranslateMessage("Unknown audio format {0}.")) << path).GetResult());
     if (buffer.GetLength() <= 0)
         YThrowTranslated("Empty audio file.");
 }

@@ -32,8 +32,8 @@ YFLACReader& Reader(void* client)
 // Every call-back catches what the stream throws: no exception may cross libFLAC.
 struct YFLACReader::Callbacks
 {
-    static FLAC__StreamDecoderReadStatus Read(const FLAC__StreamDecoder*, FLAC__byte buffer[],
-                                              size_t* bytes, void* client)
+    static FLAC__StreamDecoderReadStatus Read(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes,
+                                              void* client)
     {
         if (*bytes == 0)
             return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
@@ -47,12 +47,10 @@ struct YFLACReader::Callbacks
         {
             return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
         }
-        return *bytes == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
-                           : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+        return *bytes == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
     }
 
-    static FLAC__StreamDecoderSeekStatus Seek(const FLAC__StreamDecoder*, FLAC__uint64 offset,
-                                              void* client)
+    static FLAC__StreamDecoderSeekStatus Seek(const FLAC__StreamDecoder*, FLAC__uint64 offset, void* client)
     {
         try
         {
@@ -65,8 +63,7 @@ struct YFLACReader::Callbacks
         return FLAC__STREAM_DECODER_SEEK_STATUS_OK;
     }
 
-    static FLAC__StreamDecoderTellStatus Tell(const FLAC__StreamDecoder*, FLAC__uint64* offset,
-                                              void* client)
+    static FLAC__StreamDecoderTellStatus Tell(const FLAC__StreamDecoder*, FLAC__uint64* offset, void* client)
     {
         try
         {
@@ -79,8 +76,7 @@ struct YFLACReader::Callbacks
         return FLAC__STREAM_DECODER_TELL_STATUS_OK;
     }
 
-    static FLAC__StreamDecoderLengthStatus Length(const FLAC__StreamDecoder*, FLAC__uint64* length,
-                                                  void* client)
+    static FLAC__StreamDecoderLengthStatus Length(const FLAC__StreamDecoder*, FLAC__uint64* length, void* client)
     {
         try
         {
@@ -105,14 +101,12 @@ struct YFLACReader::Callbacks
         }
     }
 
-    static FLAC__StreamDecoderWriteStatus Write(const FLAC__StreamDecoder*,
-                                                const FLAC__Frame* frame,
+    static FLAC__StreamDecoderWriteStatus Write(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
                                                 const FLAC__int32* const buffer[], void* client)
     {
         try
         {
-            if (Reader(client).AppendBlock(buffer, int(frame->header.channels),
-                                           int(frame->header.bits_per_sample),
+            if (Reader(client).AppendBlock(buffer, int(frame->header.channels), int(frame->header.bits_per_sample),
                                            frame->header.blocksize))
                 return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
         }
@@ -122,8 +116,7 @@ struct YFLACReader::Callbacks
         return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
     }
 
-    static void Metadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata,
-                         void* client)
+    static void Metadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* client)
     {
         YFLACReader& reader = Reader(client);
         if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO || reader.HasStreamInfo)
@@ -157,8 +150,8 @@ bool YFLACReader::Decode()
         throw YException("Error allocating flac decoder.");
     FLAC__stream_decoder_set_md5_checking(decoder.get(), true);
     const FLAC__StreamDecoderInitStatus status = FLAC__stream_decoder_init_stream(
-        decoder.get(), Callbacks::Read, Callbacks::Seek, Callbacks::Tell, Callbacks::Length,
-        Callbacks::EndOfFile, Callbacks::Write, Callbacks::Metadata, Callbacks::Error, this);
+        decoder.get(), Callbacks::Read, Callbacks::Seek, Callbacks::Tell, Callbacks::Length, Callbacks::EndOfFile,
+        Callbacks::Write, Callbacks::Metadata, Callbacks::Error, this);
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK)
         throw YException("Error initializing flac decoder.");
 
@@ -170,18 +163,17 @@ bool YFLACReader::Decode()
 
 bool YFLACReader::IsUsable() const
 {
-    return HasStreamInfo && BitsPerSample >= 8 && BitsPerSample <= 32 && TotalSamples > 0
-           && SampleRate >= MinimumRate && SampleRate <= MaximumRate && ChannelCount >= 1
-           && ChannelCount <= 8 && Channels[0].size() == TotalSamples;
+    return HasStreamInfo && BitsPerSample >= 8 && BitsPerSample <= 32 && TotalSamples > 0 &&
+           SampleRate >= MinimumRate && SampleRate <= MaximumRate && ChannelCount >= 1 && ChannelCount <= 8 &&
+           Channels[0].size() == TotalSamples;
 }
 
-bool YFLACReader::AppendBlock(const int32_t* const* samples, int blockChannels, int blockBits,
-                              uint32_t frames)
+bool YFLACReader::AppendBlock(const int32_t* const* samples, int blockChannels, int blockBits, uint32_t frames)
 {
     // Blocks before the stream information, or beyond what it announced, make the stream
     // unusable; so do blocks of a size the samples cannot be scaled from.
-    if (!HasStreamInfo || ChannelCount > 8 || blockBits < 1 || blockBits > 32
-        || Channels[0].size() + frames > TotalSamples || Channels[0].size() + frames > INT_MAX - 2)
+    if (!HasStreamInfo || ChannelCount > 8 || blockBits < 1 || blockBits > 32 ||
+        Channels[0].size() + frames > TotalSamples || Channels[0].size() + frames > INT_MAX - 2)
         return false;
     const int shift = 32 - blockBits;
     for (uint32_t c = 0; c < ChannelCount; ++c)

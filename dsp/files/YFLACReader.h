@@ -28,8 +28,7 @@ private:
     // The stream information is in range and the decoded samples match its count.
     bool IsUsable() const;
     // Appends one decoded block; false when the stream delivers more than it announced.
-    bool AppendBlock(const int32_t* const* samples, int blockChannels, int blockBits,
-                     uint32_t frames);
+    bool AppendBlock(const int32_t* const* samples, int blockChannels, int blockBits, uint32_t frames);
     void Fill(YAudioBuffer& buffer) const;
 
     YStream& Stream;

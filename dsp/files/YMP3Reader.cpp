@@ -68,8 +68,8 @@ void YMP3Reader::Load(YAudioBuffer& buffer, YStream& stream)
     reader.Data.insert(reader.Data.end(), MAD_BUFFER_GUARD, 0);
 
     mad_decoder decoder;
-    mad_decoder_init(&decoder, &reader, Callbacks::Input, nullptr, nullptr, Callbacks::Output,
-                     Callbacks::Error, nullptr);
+    mad_decoder_init(&decoder, &reader, Callbacks::Input, nullptr, nullptr, Callbacks::Output, Callbacks::Error,
+                     nullptr);
     {
         YDecoderGuard guard{&decoder};
         mad_decoder_run(&decoder, MAD_DECODER_MODE_SYNC);
@@ -79,11 +79,9 @@ void YMP3Reader::Load(YAudioBuffer& buffer, YStream& stream)
     reader.Fill(buffer);
 }
 
-bool YMP3Reader::AppendFrame(const int32_t* const* samples, int channels, int frames,
-                             int sampleRate)
+bool YMP3Reader::AppendFrame(const int32_t* const* samples, int channels, int frames, int sampleRate)
 {
-    if (channels < 1 || channels > 2 || frames < 0
-        || Channels[0].size() + size_t(frames) > size_t(INT_MAX) - 2)
+    if (channels < 1 || channels > 2 || frames < 0 || Channels[0].size() + size_t(frames) > size_t(INT_MAX) - 2)
         return false;
     // Samples of mono frames before the first stereo one play on both sides.
     if (channels == 2 && ChannelCount == 1)

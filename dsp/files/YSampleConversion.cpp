@@ -53,18 +53,14 @@ float ConvertOne(const uint8_t* sample, const YSampleLayout& layout)
     }
     switch (layout.Bits)
     {
-    case 8:
-        if (layout.Unsigned)
-            return float(int(raw) - 128) * Scale8;
-        return float(SignExtend(raw, 8)) * Scale8;
-    case 16:
-        return float(SignExtend(raw, 16)) * Scale16;
-    case 24:
-        return float(SignExtend(raw, 24)) * Scale24;
-    case 32:
-        return float(double(SignExtend(raw, 32)) * Scale32);
-    default:
-        return float(double(int64_t(raw)) * Scale64);
+        case 8:
+            if (layout.Unsigned)
+                return float(int(raw) - 128) * Scale8;
+            return float(SignExtend(raw, 8)) * Scale8;
+        case 16: return float(SignExtend(raw, 16)) * Scale16;
+        case 24: return float(SignExtend(raw, 24)) * Scale24;
+        case 32: return float(double(SignExtend(raw, 32)) * Scale32);
+        default: return float(double(int64_t(raw)) * Scale64);
     }
 }
 } // namespace

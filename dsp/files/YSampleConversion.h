@@ -27,6 +27,5 @@ int GetContainerBits(int bits);
 // down) and fills them; channels past the eighth are passed over. Throws YException
 // "Invalid source bitrate." for a size it does not know, or when the frames do not fit a
 // buffer.
-void ConvertSamples(YAudioBuffer& buffer, const uint8_t* bytes, size_t byteCount,
-                    const YSampleLayout& layout);
+void ConvertSamples(YAudioBuffer& buffer, const uint8_t* bytes, size_t byteCount, const YSampleLayout& layout);
 } // namespace YSampleConversion

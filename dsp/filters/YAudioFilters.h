@@ -15,17 +15,17 @@ namespace YAudioFilters
 {
 enum FilterType : std::int32_t
 {
-  Peak = 0,
-  LowShelf = 1,
-  HighShelf = 2,
-  LowPass = 3,
-  HighPass = 4,
-  LowPass6 = 5,
-  HighPass6 = 6,
-  BandPass = 7,
-  Notch = 8,
-  AllPass = 9,
-  AllPass6 = 10,
+    Peak = 0,
+    LowShelf = 1,
+    HighShelf = 2,
+    LowPass = 3,
+    HighPass = 4,
+    LowPass6 = 5,
+    HighPass6 = 6,
+    BandPass = 7,
+    Notch = 8,
+    AllPass = 9,
+    AllPass6 = 10,
 };
 
 constexpr int FilterTypeCount = 11;
@@ -50,22 +50,22 @@ constexpr float AntiDenormalFloat = 1e-15f;
 template <typename T>
 struct Filter
 {
-  T Cosine = 1;             // cos(2 pi frequency / sample rate)
-  T Alpha = 0;              // sin(2 pi frequency / sample rate) / (2 Q)
-  std::int32_t Version = 0; // incremented by every design
-  FilterType Type = Peak;
-  T Gain = 0;               // dB
-  T Frequency = 0;          // Hz
-  T SampleRate = 0;         // Hz
-  T Q = 0;
-  T B0 = 1, B2 = 0, NegA2 = 0, B1 = 0, NegA1 = 0;
+    T Cosine = 1;             // cos(2 pi frequency / sample rate)
+    T Alpha = 0;              // sin(2 pi frequency / sample rate) / (2 Q)
+    std::int32_t Version = 0; // incremented by every design
+    FilterType Type = Peak;
+    T Gain = 0;       // dB
+    T Frequency = 0;  // Hz
+    T SampleRate = 0; // Hz
+    T Q = 0;
+    T B0 = 1, B2 = 0, NegA2 = 0, B1 = 0, NegA1 = 0;
 
-  // Designs the section; biquads go through ComputeCoefficients with A = 10^(gain / 40).
-  void Set(FilterType type, T gain, T frequency, T sampleRate, T q);
-  // The biquad coefficients from the stored type, cosine and alpha and the linear amplitude;
-  // throws "Invalid filter type." (code 2) for a one-pole or unknown type after incrementing the
-  // version.
-  void ComputeCoefficients(T amplitude);
+    // Designs the section; biquads go through ComputeCoefficients with A = 10^(gain / 40).
+    void Set(FilterType type, T gain, T frequency, T sampleRate, T q);
+    // The biquad coefficients from the stored type, cosine and alpha and the linear amplitude;
+    // throws "Invalid filter type." (code 2) for a one-pole or unknown type after incrementing the
+    // version.
+    void ComputeCoefficients(T amplitude);
 };
 
 extern template struct Filter<double>;
@@ -78,12 +78,12 @@ double GetButterworthQ(int sections, int i);
 template <int N>
 struct FilterCascade
 {
-  Filter<double> Sections[N];
-  std::int32_t Count = 0;
+    Filter<double> Sections[N];
+    std::int32_t Count = 0;
 
-  // Row k of the Butterworth table: k sections of the type at one frequency, gain 0, giving a
-  // response of order 2k; throws "Invalid filter order." (code 2) for k outside 1 .. min(10, N).
-  void SetButterworth(FilterType type, int k, double frequency, double sampleRate);
+    // Row k of the Butterworth table: k sections of the type at one frequency, gain 0, giving a
+    // response of order 2k; throws "Invalid filter order." (code 2) for k outside 1 .. min(10, N).
+    void SetButterworth(FilterType type, int k, double frequency, double sampleRate);
 };
 
 // Throws "Invalid filter order." (code 2); shared by the cascade sizes.
@@ -92,11 +92,11 @@ struct FilterCascade
 template <int N>
 void FilterCascade<N>::SetButterworth(FilterType type, int k, double frequency, double sampleRate)
 {
-  if (k < 1 || k > N || k > 10)
-    ThrowInvalidOrder();
-  for (int i = 0; i < k; ++i)
-    Sections[i].Set(type, 0.0, frequency, sampleRate, GetButterworthQ(k, i));
-  Count = k;
+    if (k < 1 || k > N || k > 10)
+        ThrowInvalidOrder();
+    for (int i = 0; i < k; ++i)
+        Sections[i].Set(type, 0.0, frequency, sampleRate, GetButterworthQ(k, i));
+    Count = k;
 }
 
 // The processing state of one section: the taps last loaded and the filter's memory, carried
@@ -104,28 +104,28 @@ void FilterCascade<N>::SetButterworth(FilterType type, int k, double frequency, 
 class IIRState
 {
 public:
-  IIRState() = default;
-  ~IIRState() { Free(); }
+    IIRState() = default;
+    ~IIRState() { Free(); }
 
-  // Loads the section's taps unless they are loaded already at the section's version. Reloading
-  // keeps the memory; the first load after construction or Free starts from silence.
-  void SetFilter(const Filter<double>& section);
-  // Unloads the taps and silences the memory; the version is kept.
-  void Free();
-  // Frees states[n-1] down to states[0].
-  static void DestroyArray(IIRState* states, int n);
+    // Loads the section's taps unless they are loaded already at the section's version. Reloading
+    // keeps the memory; the first load after construction or Free starts from silence.
+    void SetFilter(const Filter<double>& section);
+    // Unloads the taps and silences the memory; the version is kept.
+    void Free();
+    // Frees states[n-1] down to states[0].
+    static void DestroyArray(IIRState* states, int n);
 
-  // Filters n samples from src to dst (in place allowed) with the loaded taps.
-  void Process(const float* src, float* dst, int n) { YBiquad::Filter(Biquad, src, dst, n); }
+    // Filters n samples from src to dst (in place allowed) with the loaded taps.
+    void Process(const float* src, float* dst, int n) { YBiquad::Filter(Biquad, src, dst, n); }
 
-  bool IsLoaded() const { return Loaded; }
-  std::int32_t GetVersion() const { return Version; }
-  YBiquadSection& GetBiquad() { return Biquad; }
+    bool IsLoaded() const { return Loaded; }
+    std::int32_t GetVersion() const { return Version; }
+    YBiquadSection& GetBiquad() { return Biquad; }
 
 private:
-  std::int32_t Version = -1; // the section version last loaded; -1 = none
-  bool Loaded = false;
-  YBiquadSection Biquad;
+    std::int32_t Version = -1; // the section version last loaded; -1 = none
+    bool Loaded = false;
+    YBiquadSection Biquad;
 };
 
 // One section over a block, the convention of every caller: load the section, filter from src to
@@ -136,12 +136,11 @@ void FilterBlock(const Filter<double>& section, IIRState& state, const float* sr
 // place on dst, each followed by the anti-denormal offset. A block that turns a memory
 // non-finite (an input that is not a finite number, an overflow) silences every memory of the
 // cascade and outputs 0 for its non-finite samples.
-void FilterBlock(const Filter<double>* sections, int count, IIRState* states, const float* src,
-                 float* dst, int n);
+void FilterBlock(const Filter<double>* sections, int count, IIRState* states, const float* src, float* dst, int n);
 
 template <int N>
 void FilterBlock(const FilterCascade<N>& cascade, IIRState* states, const float* src, float* dst, int n)
 {
-  FilterBlock(cascade.Sections, cascade.Count, states, src, dst, n);
+    FilterBlock(cascade.Sections, cascade.Count, states, src, dst, n);
 }
 }

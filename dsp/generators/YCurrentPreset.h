@@ -4,7 +4,8 @@
 
 #include "foundation/text/YString.h"
 
-struct YCurrentPreset {
+struct YCurrentPreset
+{
     YString Name;
     YString ID;
 };

@@ -4,43 +4,43 @@
 
 void YPresetBinding::Bind(const YString& identifier)
 {
-  if (YString::Compare(identifier, Identifier) == 0)
-    return;
-  Identifier = identifier;
-  Current.ID.Clear();
-  Current.Name.Clear();
+    if (YString::Compare(identifier, Identifier) == 0)
+        return;
+    Identifier = identifier;
+    Current.ID.Clear();
+    Current.Name.Clear();
 }
 
 void YPresetBinding::StoreCurrentPresetInfo(YXMLStoreContext& context)
 {
-  YXmlItem* element = context.Element;
-  if (element == nullptr)
-    return;
-  if (context.Storing)
-  {
-    if (Current.ID.GetLength() > 0)
-      element->SetAttribute("CurrentPresetID", Current.ID);
+    YXmlItem* element = context.Element;
+    if (element == nullptr)
+        return;
+    if (context.Storing)
+    {
+        if (Current.ID.GetLength() > 0)
+            element->SetAttribute("CurrentPresetID", Current.ID);
+        else
+            element->RemoveAttribute("CurrentPresetID");
+        if (Current.Name.GetLength() > 0)
+            element->SetAttribute("CurrentPresetName", Current.Name);
+        else
+            element->RemoveAttribute("CurrentPresetName");
+        return;
+    }
+    const YAttribute* id = element->FindAttribute("CurrentPresetID");
+    Current.ID = id != nullptr ? id->Value : YString();
+    if (const YAttribute* name = element->FindAttribute("CurrentPresetName"))
+        Current.Name = name->Value;
     else
-      element->RemoveAttribute("CurrentPresetID");
-    if (Current.Name.GetLength() > 0)
-      element->SetAttribute("CurrentPresetName", Current.Name);
-    else
-      element->RemoveAttribute("CurrentPresetName");
-    return;
-  }
-  const YAttribute* id = element->FindAttribute("CurrentPresetID");
-  Current.ID = id != nullptr ? id->Value : YString();
-  if (const YAttribute* name = element->FindAttribute("CurrentPresetName"))
-    Current.Name = name->Value;
-  else
-  {
-    const int tilde = Current.ID.FindLastCharacter('~');
-    Current.Name = tilde >= 0 ? Current.ID.Mid(tilde + 1) : Current.ID;
-  }
+    {
+        const int tilde = Current.ID.FindLastCharacter('~');
+        Current.Name = tilde >= 0 ? Current.ID.Mid(tilde + 1) : Current.ID;
+    }
 }
 
 void YPresetBinding::Assign(const YPresetBinding& other)
 {
-  Current.ID = other.Current.ID;
-  Current.Name = other.Current.Name;
+    Current.ID = other.Current.ID;
+    Current.Name = other.Current.Name;
 }

@@ -12,13 +12,13 @@ struct YXMLStoreContext;
 class YPresetBinding
 {
 public:
-  // Binds to a manager identifier; a different identifier clears the current preset.
-  void Bind(const YString& identifier);
-  // Stores or loads the current preset; a missing name is taken from the part of the
-  // identifier after its last "~".
-  void StoreCurrentPresetInfo(YXMLStoreContext& context);
-  void Assign(const YPresetBinding& other);
+    // Binds to a manager identifier; a different identifier clears the current preset.
+    void Bind(const YString& identifier);
+    // Stores or loads the current preset; a missing name is taken from the part of the
+    // identifier after its last "~".
+    void StoreCurrentPresetInfo(YXMLStoreContext& context);
+    void Assign(const YPresetBinding& other);
 
-  YString Identifier; // the preset file is the identifier followed by "presets.xml"
-  YCurrentPreset Current; // the preset manager points its current-preset record here
+    YString Identifier;     // the preset file is the identifier followed by "presets.xml"
+    YCurrentPreset Current; // the preset manager points its current-preset record here
 };

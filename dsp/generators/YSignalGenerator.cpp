@@ -20,696 +20,702 @@ constexpr double Pi = std::numbers::pi;
 // The period read at a position (modulo N), interpolated towards the next sample.
 float ReadAt(const float* table, double position)
 {
-  const double whole = std::floor(position);
-  const double fraction = position - whole;
-  int i = int(std::fmod(whole, double(N)));
-  if (i < 0)
-    i += N;
-  const int next = i + 1 == N ? 0 : i + 1;
-  return float(table[i] + fraction * (table[next] - table[i]));
+    const double whole = std::floor(position);
+    const double fraction = position - whole;
+    int i = int(std::fmod(whole, double(N)));
+    if (i < 0)
+        i += N;
+    const int next = i + 1 == N ? 0 : i + 1;
+    return float(table[i] + fraction * (table[next] - table[i]));
 }
 
 // Resamples n values onto m values, first and last kept.
 void Stretch(const float* source, int n, float* target, int m)
 {
-  if (m <= 0)
-    return;
-  if (m == 1 || n == 1)
-  {
-    YVectorOps::Set(source[0], target, m);
-    return;
-  }
-  const double step = double(n - 1) / (m - 1);
-  for (int j = 0; j < m; j++)
-  {
-    const double position = j * step;
-    const int i = std::min(int(position), n - 2);
-    target[j] = float(source[i] + (position - i) * (source[i + 1] - source[i]));
-  }
+    if (m <= 0)
+        return;
+    if (m == 1 || n == 1)
+    {
+        YVectorOps::Set(source[0], target, m);
+        return;
+    }
+    const double step = double(n - 1) / (m - 1);
+    for (int j = 0; j < m; j++)
+    {
+        const double position = j * step;
+        const int i = std::min(int(position), n - 2);
+        target[j] = float(source[i] + (position - i) * (source[i + 1] - source[i]));
+    }
 }
 
 float LargestMagnitude(const float* values, int n)
 {
-  float low, high;
-  YVectorOps::MinMax(values, n, low, high);
-  return std::max(-low, high);
+    float low, high;
+    YVectorOps::MinMax(values, n, low, high);
+    return std::max(-low, high);
 }
 
 // One draw of the harmonics generator's own 64-bit process: u in [0, 1).
 double Draw(uint64_t& state)
 {
-  state = state * 214013u + 2531011u;
-  return double(state) / 18446744073709551616.0;
+    state = state * 214013u + 2531011u;
+    return double(state) / 18446744073709551616.0;
 }
 
 double Jitter(double value, double amount, double low, double high)
 {
-  return std::clamp(value + (YRandomState::Draw() - 16383) / 16384.0 * amount, low, high);
+    return std::clamp(value + (YRandomState::Draw() - 16383) / 16384.0 * amount, low, high);
 }
 
 // U when a first draw is at most 0.5, else the fallback.
 double MaybeDraw(double fallback)
 {
-  if (YRandomState::DrawFraction() <= 0.5)
-    return YRandomState::DrawFraction();
-  return fallback;
+    if (YRandomState::DrawFraction() <= 0.5)
+        return YRandomState::DrawFraction();
+    return fallback;
 }
 
-long RoundHalfUp(double v) { return long(std::floor(v + 0.5)); }
+long RoundHalfUp(double v)
+{
+    return long(std::floor(v + 0.5));
+}
 
 const double Consonance[12] = {1.0, 0.1, 0.6, 0.3, 0.3, 0.5, 0.15, 0.8, 0.15, 0.4, 0.45, 0.2};
 } // namespace
 
 YSignalGenerator::Operations::Operations() : Transform(0, 1, 0, 1), AmplitudeTransform(-1, 1, -1, 1)
 {
-  Transform.AddPoints(0, 1);
-  AmplitudeTransform.AddPoints(-1, 1);
+    Transform.AddPoints(0, 1);
+    AmplitudeTransform.AddPoints(-1, 1);
 }
 
 void YSignalGenerator::Operations::Reset()
 {
-  Phase = Skew = FullSkew = Halve = 0;
-  std::fill(std::begin(HarmonicLevels), std::end(HarmonicLevels), 0.0);
-  std::fill(std::begin(HarmonicPhases), std::end(HarmonicPhases), 0.0);
-  Fundamental = 1;
-  TransformEnable = AmplitudeTransformEnable = 0;
+    Phase = Skew = FullSkew = Halve = 0;
+    std::fill(std::begin(HarmonicLevels), std::end(HarmonicLevels), 0.0);
+    std::fill(std::begin(HarmonicPhases), std::end(HarmonicPhases), 0.0);
+    Fundamental = 1;
+    TransformEnable = AmplitudeTransformEnable = 0;
 }
 
 void YSignalGenerator::HarmonicsGenerator::Reset()
 {
-  const uint64_t seed = Seed;
-  *this = HarmonicsGenerator();
-  Seed = seed;
+    const uint64_t seed = Seed;
+    *this = HarmonicsGenerator();
+    Seed = seed;
 }
 
 YSignalGenerator::YSignalGenerator() : YSignalGenerator(ScratchCopy{})
 {
-  Generator.Seed = YRandomState::NextWide();
-  Reset();
+    Generator.Seed = YRandomState::NextWide();
+    Reset();
 }
 
 YSignalGenerator::YSignalGenerator(ScratchCopy) : Envelope(0, 1, -1, 1)
 {
-  YSignalGeneratorShapes::Build();
-  Envelope.AddPoints(0, 0);
-  Envelope[0].Flags |= YEnvelopePoint::FixedY;
-  Envelope[1].Flags |= YEnvelopePoint::FixedY;
-  Envelope.InsertPoint(1, YEnvelopePoint(0.25, 1));
-  Envelope.InsertPoint(2, YEnvelopePoint(0.75, -1));
-  for (int i = 0; i < MaxSteps; i++)
-    StepValues[i] = i % 2 == 0 ? 1.0f : -1.0f;
-  Smoother.SetWidth(1);
-  FFT = std::make_unique<YRealFFT<float>>(FFTOrder, true);
-  Presets.Bind("YSignalGenerator");
+    YSignalGeneratorShapes::Build();
+    Envelope.AddPoints(0, 0);
+    Envelope[0].Flags |= YEnvelopePoint::FixedY;
+    Envelope[1].Flags |= YEnvelopePoint::FixedY;
+    Envelope.InsertPoint(1, YEnvelopePoint(0.25, 1));
+    Envelope.InsertPoint(2, YEnvelopePoint(0.75, -1));
+    for (int i = 0; i < MaxSteps; i++)
+        StepValues[i] = i % 2 == 0 ? 1.0f : -1.0f;
+    Smoother.SetWidth(1);
+    FFT = std::make_unique<YRealFFT<float>>(FFTOrder, true);
+    Presets.Bind("YSignalGenerator");
 }
 
 YSignalGenerator::~YSignalGenerator() = default;
 
 void YSignalGenerator::Reset()
 {
-  {
-    YLockGuard guard(Lock);
-    Mode = ModeNormal;
-    EnvelopeDepth = 0;
-    CustomSampleLoaded = 0;
-    CustomSampleDepth = 0;
-    Smoothness = 0;
-    StepDepth = 0;
-    StepBaseLowest = 1;
-    StepQuantization = 1;
-    Count = 32;
-    std::fill(std::begin(Magnitudes), std::end(Magnitudes), 0.0f);
-    std::fill(std::begin(Phases), std::end(Phases), 0.0f);
-    Magnitudes[0] = 1;
-    Generator.Reset();
-    Ops.Reset();
-  }
-  Compute();
+    {
+        YLockGuard guard(Lock);
+        Mode = ModeNormal;
+        EnvelopeDepth = 0;
+        CustomSampleLoaded = 0;
+        CustomSampleDepth = 0;
+        Smoothness = 0;
+        StepDepth = 0;
+        StepBaseLowest = 1;
+        StepQuantization = 1;
+        Count = 32;
+        std::fill(std::begin(Magnitudes), std::end(Magnitudes), 0.0f);
+        std::fill(std::begin(Phases), std::end(Phases), 0.0f);
+        Magnitudes[0] = 1;
+        Generator.Reset();
+        Ops.Reset();
+    }
+    Compute();
 }
 
 void YSignalGenerator::Compute()
 {
-  YLockGuard guard(Lock);
-  if (Mode == ModeHarmonics)
-    ComputeHarmonics();
-  else
-    ComputeNormal();
-  FinishTable();
+    YLockGuard guard(Lock);
+    if (Mode == ModeHarmonics)
+        ComputeHarmonics();
+    else
+        ComputeNormal();
+    FinishTable();
 }
 
 bool YSignalGenerator::ApplyPendingChanges()
 {
-  if (!RecomputePending)
-    return false;
-  RecomputePending = 0;
-  if (RegenerateHarmonicsPending)
-  {
-    RegenerateHarmonicsPending = 0;
-    GenerateHarmonics();
-  }
-  Compute();
-  return true;
+    if (!RecomputePending)
+        return false;
+    RecomputePending = 0;
+    if (RegenerateHarmonicsPending)
+    {
+        RegenerateHarmonicsPending = 0;
+        GenerateHarmonics();
+    }
+    Compute();
+    return true;
 }
 
 void YSignalGenerator::ComputeHarmonics()
 {
-  // Bin j + 1 of the packed spectrum: Re = m² sin 2πφ, Im = −m² cos 2πφ, a sine of phase φ.
-  YVectorOps::Zero(Table, N);
-  const int count = std::clamp(int(Count), 1, MaxHarmonics);
-  for (int j = 0; j < count; j++)
-  {
-    const double m = double(Magnitudes[j]) * Magnitudes[j];
-    const double phase = 2 * Pi * Phases[j];
-    Table[2 * (j + 1)] = float(m * std::sin(phase));
-    Table[2 * (j + 1) + 1] = float(-m * std::cos(phase));
-  }
-  SpectrumValid = 0;
-  FFT->Inverse(Table, Table);
-  if (Normalize)
-  {
-    const float largest = LargestMagnitude(Table, N);
-    if (largest > 1e-10f)
-      YVectorOps::MulConst(1 / largest, Table, N);
-  }
+    // Bin j + 1 of the packed spectrum: Re = m² sin 2πφ, Im = −m² cos 2πφ, a sine of phase φ.
+    YVectorOps::Zero(Table, N);
+    const int count = std::clamp(int(Count), 1, MaxHarmonics);
+    for (int j = 0; j < count; j++)
+    {
+        const double m = double(Magnitudes[j]) * Magnitudes[j];
+        const double phase = 2 * Pi * Phases[j];
+        Table[2 * (j + 1)] = float(m * std::sin(phase));
+        Table[2 * (j + 1) + 1] = float(-m * std::cos(phase));
+    }
+    SpectrumValid = 0;
+    FFT->Inverse(Table, Table);
+    if (Normalize)
+    {
+        const float largest = LargestMagnitude(Table, N);
+        if (largest > 1e-10f)
+            YVectorOps::MulConst(1 / largest, Table, N);
+    }
 }
 
 void YSignalGenerator::ComputeNormal()
 {
-  // 1. The morph between two neighbouring base shapes.
-  ShapePosition = std::clamp(ShapePosition, 0.0, MaxShapePosition);
-  int b = int(ShapePosition);
-  double f = ShapePosition - b;
-  if (b >= 15)
-  {
-    b = 14;
-    f = 1;
-  }
-  YVectorOps::MulConst(YSignalGeneratorShapes::GetShape(b), float(1 - f), Table, N);
-  YVectorOps::AddProductConst(YSignalGeneratorShapes::GetShape(b + 1), float(f), Table, N);
-
-  // 2. The mix of morph, envelope, step sequence and custom sample.
-  const double dE = EnvelopeDepth, dS = StepDepth, dC = CustomSampleLoaded ? CustomSampleDepth : 0;
-  if (dC >= 0.99999)
-    YVectorOps::Copy(Custom, Table, N);
-  else if (dS >= 0.99999 && !CustomSampleLoaded)
-    BuildStepSequence(Table, dS);
-  else
-  {
-    if (dE >= 1e-5)
+    // 1. The morph between two neighbouring base shapes.
+    ShapePosition = std::clamp(ShapePosition, 0.0, MaxShapePosition);
+    int b = int(ShapePosition);
+    double f = ShapePosition - b;
+    if (b >= 15)
     {
-      YEnvelopeComputer computer(Envelope);
-      computer.FillFloat(Source, N, 0, 1.0 / N);
-      if (dE >= 0.99999)
-        YVectorOps::Copy(Source, Table, N);
-      else
-      {
-        YVectorOps::MulConst(float(1 - dE), Table, N);
-        YVectorOps::AddProductConst(Source, float(dE), Table, N);
-      }
+        b = 14;
+        f = 1;
     }
-    if (dS >= 1e-5)
-    {
-      BuildStepSequence(Source, dS);
-      YVectorOps::MulConst(float(1 - dS), Table, N);
-      YVectorOps::AddProductConst(Source, float(dS), Table, N);
-    }
-    if (dC >= 1e-5)
-    {
-      YVectorOps::MulConst(float(1 - dC), Table, N);
-      YVectorOps::AddProductConst(Custom, float(dC), Table, N);
-    }
-  }
+    YVectorOps::MulConst(YSignalGeneratorShapes::GetShape(b), float(1 - f), Table, N);
+    YVectorOps::AddProductConst(YSignalGeneratorShapes::GetShape(b + 1), float(f), Table, N);
 
-  // 3. The operations.
-  ApplyOperations();
-
-  // 4. Normalisation; the divisor is at least 0.1.
-  if (Normalize)
-    YVectorOps::MulConst(float(1 / std::max(0.1, double(LargestMagnitude(Table, N)))), Table, N);
-
-  // 5. The amplitude transfer curve.
-  if (Ops.AmplitudeTransformEnable)
-  {
-    YEnvelopeComputer computer(Ops.AmplitudeTransform);
-    for (int i = 0; i < N; i++)
+    // 2. The mix of morph, envelope, step sequence and custom sample.
+    const double dE = EnvelopeDepth, dS = StepDepth, dC = CustomSampleLoaded ? CustomSampleDepth : 0;
+    if (dC >= 0.99999)
+        YVectorOps::Copy(Custom, Table, N);
+    else if (dS >= 0.99999 && !CustomSampleLoaded)
+        BuildStepSequence(Table, dS);
+    else
     {
-      computer.Rewind(Table[i]);
-      Table[i] = float(computer.GetValue(Table[i]));
+        if (dE >= 1e-5)
+        {
+            YEnvelopeComputer computer(Envelope);
+            computer.FillFloat(Source, N, 0, 1.0 / N);
+            if (dE >= 0.99999)
+                YVectorOps::Copy(Source, Table, N);
+            else
+            {
+                YVectorOps::MulConst(float(1 - dE), Table, N);
+                YVectorOps::AddProductConst(Source, float(dE), Table, N);
+            }
+        }
+        if (dS >= 1e-5)
+        {
+            BuildStepSequence(Source, dS);
+            YVectorOps::MulConst(float(1 - dS), Table, N);
+            YVectorOps::AddProductConst(Source, float(dS), Table, N);
+        }
+        if (dC >= 1e-5)
+        {
+            YVectorOps::MulConst(float(1 - dC), Table, N);
+            YVectorOps::AddProductConst(Custom, float(dC), Table, N);
+        }
     }
-  }
-  SpectrumValid = 0;
-  SignificantBins = 0x7fffffff;
+
+    // 3. The operations.
+    ApplyOperations();
+
+    // 4. Normalisation; the divisor is at least 0.1.
+    if (Normalize)
+        YVectorOps::MulConst(float(1 / std::max(0.1, double(LargestMagnitude(Table, N)))), Table, N);
+
+    // 5. The amplitude transfer curve.
+    if (Ops.AmplitudeTransformEnable)
+    {
+        YEnvelopeComputer computer(Ops.AmplitudeTransform);
+        for (int i = 0; i < N; i++)
+        {
+            computer.Rewind(Table[i]);
+            Table[i] = float(computer.GetValue(Table[i]));
+        }
+    }
+    SpectrumValid = 0;
+    SignificantBins = 0x7fffffff;
 }
 
 void YSignalGenerator::ApplyOperations()
 {
-  const auto active = [](double value) { return std::fabs(value) >= 1e-20; };
-  const auto copy = [this] { YVectorOps::Copy(Table, Scratch, N); };
+    const auto active = [](double value) { return std::fabs(value) >= 1e-20; };
+    const auto copy = [this] { YVectorOps::Copy(Table, Scratch, N); };
 
-  if (active(Ops.Phase))
-  {
-    long t = RoundHalfUp(N * Ops.Phase) % N;
-    if (t < 0)
-      t += N;
-    if (t >= 1)
+    if (active(Ops.Phase))
     {
-      copy();
-      for (int k = 0; k < N; k++)
-        Table[k] = Scratch[(k - t + N) % N];
+        long t = RoundHalfUp(N * Ops.Phase) % N;
+        if (t < 0)
+            t += N;
+        if (t >= 1)
+        {
+            copy();
+            for (int k = 0; k < N; k++)
+                Table[k] = Scratch[(k - t + N) % N];
+        }
     }
-  }
-  if (active(Ops.Skew))
-  {
-    const double k = std::pow(3.0, Ops.Skew);
-    YCubicInterpolator curve;
-    curve.Init(0, 0, k, 1, 1, k);
-    copy();
-    for (int i = 0; i < N; i++)
-      Table[i] = ReadAt(Scratch, (N - 1) * curve.Evaluate(i / double(N - 1)));
-  }
-  if (active(Ops.FullSkew))
-  {
-    const double e = std::pow(10.0, std::fabs(Ops.FullSkew));
-    copy();
-    for (int i = 0; i < N; i++)
+    if (active(Ops.Skew))
     {
-      const double u = i / double(N - 1);
-      const double v = Ops.FullSkew > 0 ? std::pow(u, e) : 1 - std::pow(1 - u, e);
-      Table[i] = ReadAt(Scratch, (N - 1) * v);
+        const double k = std::pow(3.0, Ops.Skew);
+        YCubicInterpolator curve;
+        curve.Init(0, 0, k, 1, 1, k);
+        copy();
+        for (int i = 0; i < N; i++)
+            Table[i] = ReadAt(Scratch, (N - 1) * curve.Evaluate(i / double(N - 1)));
     }
-  }
-  if (active(Ops.Halve))
-  {
-    const int t = std::clamp(int(4094 * Ops.Halve), -4094, 4094);
-    if (t != 0)
+    if (active(Ops.FullSkew))
     {
-      copy();
-      Stretch(Scratch, N / 2, Table, N / 2 + t);
-      Stretch(Scratch + N / 2, N / 2, Table + N / 2 + t, N / 2 - t);
+        const double e = std::pow(10.0, std::fabs(Ops.FullSkew));
+        copy();
+        for (int i = 0; i < N; i++)
+        {
+            const double u = i / double(N - 1);
+            const double v = Ops.FullSkew > 0 ? std::pow(u, e) : 1 - std::pow(1 - u, e);
+            Table[i] = ReadAt(Scratch, (N - 1) * v);
+        }
     }
-  }
-  bool added = false;
-  for (double level : Ops.HarmonicLevels)
-    added = added || active(level);
-  if (added)
-  {
-    copy();
-    if (Ops.Fundamental != 1)
-      YVectorOps::MulConst(float(Ops.Fundamental), Table, N);
-    for (int h = 0; h < AddedHarmonics; h++)
+    if (active(Ops.Halve))
     {
-      const double level = Ops.HarmonicLevels[h];
-      if (!active(level))
-        continue;
-      const int n = h + 2;
-      const double q = Ops.HarmonicPhases[h] - std::floor(Ops.HarmonicPhases[h]);
-      if (q < 1e-20)
-        for (int k = 0; k < N; k++)
-          Table[k] += float(level * Scratch[(n * k) % N]);
-      else
-      {
-        const double offset = std::trunc(N * q), fraction = N * q - offset;
-        for (int k = 0; k < N; k++)
-          Table[k] += float(level * ReadAt(Scratch, double((long(offset) + long(n) * k) % N) + fraction));
-      }
+        const int t = std::clamp(int(4094 * Ops.Halve), -4094, 4094);
+        if (t != 0)
+        {
+            copy();
+            Stretch(Scratch, N / 2, Table, N / 2 + t);
+            Stretch(Scratch + N / 2, N / 2, Table + N / 2 + t, N / 2 - t);
+        }
     }
-  }
-  if (Ops.TransformEnable)
-  {
-    YEnvelopeComputer computer(Ops.Transform);
-    copy();
-    for (int i = 0; i < N; i++)
-      Table[i] = ReadAt(Scratch, N * computer.GetValue(i / double(N - 1)));
-  }
-  if (active(Smoothness))
-  {
-    Smoother.SetWidth(256 * Smoothness);
-    Smoother.Smooth(Table, Table, N, true);
-  }
+    bool added = false;
+    for (double level : Ops.HarmonicLevels)
+        added = added || active(level);
+    if (added)
+    {
+        copy();
+        if (Ops.Fundamental != 1)
+            YVectorOps::MulConst(float(Ops.Fundamental), Table, N);
+        for (int h = 0; h < AddedHarmonics; h++)
+        {
+            const double level = Ops.HarmonicLevels[h];
+            if (!active(level))
+                continue;
+            const int n = h + 2;
+            const double q = Ops.HarmonicPhases[h] - std::floor(Ops.HarmonicPhases[h]);
+            if (q < 1e-20)
+                for (int k = 0; k < N; k++)
+                    Table[k] += float(level * Scratch[(n * k) % N]);
+            else
+            {
+                const double offset = std::trunc(N * q), fraction = N * q - offset;
+                for (int k = 0; k < N; k++)
+                    Table[k] += float(level * ReadAt(Scratch, double((long(offset) + long(n) * k) % N) + fraction));
+            }
+        }
+    }
+    if (Ops.TransformEnable)
+    {
+        YEnvelopeComputer computer(Ops.Transform);
+        copy();
+        for (int i = 0; i < N; i++)
+            Table[i] = ReadAt(Scratch, N * computer.GetValue(i / double(N - 1)));
+    }
+    if (active(Smoothness))
+    {
+        Smoother.SetWidth(256 * Smoothness);
+        Smoother.Smooth(Table, Table, N, true);
+    }
 }
 
 void YSignalGenerator::FinishTable()
 {
-  for (uint8_t* flag : Listeners)
-    *flag = 0;
-  Table[N] = Table[0];
-  Table[N + 1] = Table[1];
+    for (uint8_t* flag : Listeners)
+        *flag = 0;
+    Table[N] = Table[0];
+    Table[N + 1] = Table[1];
 }
 
 double YSignalGenerator::Render(float* out, int count, double phase, double increment) const
 {
-  if (!(phase >= 0 && phase < 1))
-    phase = std::isfinite(phase) ? phase - std::floor(phase) : 0;
-  for (int i = 0; i < count; i++)
-  {
-    out[i] = GetValue(phase);
-    phase += increment;
-    // Either way round the period; a phase that rounds up to 1 starts it again.
-    if (phase >= 1 || phase < 0)
+    if (!(phase >= 0 && phase < 1))
+        phase = std::isfinite(phase) ? phase - std::floor(phase) : 0;
+    for (int i = 0; i < count; i++)
     {
-      phase -= std::floor(phase);
-      if (phase >= 1)
-        phase = 0;
+        out[i] = GetValue(phase);
+        phase += increment;
+        // Either way round the period; a phase that rounds up to 1 starts it again.
+        if (phase >= 1 || phase < 0)
+        {
+            phase -= std::floor(phase);
+            if (phase >= 1)
+                phase = 0;
+        }
     }
-  }
-  return phase;
+    return phase;
 }
 
 void YSignalGenerator::AddListener(uint8_t* flag)
 {
-  if (flag != nullptr && Listeners.IndexOf(flag) < 0)
-    Listeners.Append(flag);
+    if (flag != nullptr && Listeners.IndexOf(flag) < 0)
+        Listeners.Append(flag);
 }
 
-void YSignalGenerator::RemoveListener(uint8_t* flag) { Listeners.Remove(flag); }
+void YSignalGenerator::RemoveListener(uint8_t* flag)
+{
+    Listeners.Remove(flag);
+}
 
 void YSignalGenerator::ComputeSpectrum()
 {
-  YLockGuard guard(Lock);
-  if (SpectrumValid)
-    return;
-  float spectrum[N];
-  FFT->Forward(Table, spectrum);
-  YVectorOps::AddConst(1e-15f, spectrum, N);
-  float largest = 0;
-  for (int k = 1; k <= N / 2; k++)
-  {
-    const float re = k == N / 2 ? spectrum[1] : spectrum[2 * k];
-    const float im = k == N / 2 ? 0.0f : spectrum[2 * k + 1];
-    Spectrum[k - 1] = std::sqrt(re * re + im * im);
-    largest = std::max(largest, Spectrum[k - 1]);
-  }
-  SignificantBins = 0;
-  for (int k = N / 2 - 1; k >= 0; k--)
-    if (Spectrum[k] > largest * 1e-6f)
+    YLockGuard guard(Lock);
+    if (SpectrumValid)
+        return;
+    float spectrum[N];
+    FFT->Forward(Table, spectrum);
+    YVectorOps::AddConst(1e-15f, spectrum, N);
+    float largest = 0;
+    for (int k = 1; k <= N / 2; k++)
     {
-      SignificantBins = k + 1;
-      break;
+        const float re = k == N / 2 ? spectrum[1] : spectrum[2 * k];
+        const float im = k == N / 2 ? 0.0f : spectrum[2 * k + 1];
+        Spectrum[k - 1] = std::sqrt(re * re + im * im);
+        largest = std::max(largest, Spectrum[k - 1]);
     }
-  SpectrumValid = 1;
+    SignificantBins = 0;
+    for (int k = N / 2 - 1; k >= 0; k--)
+        if (Spectrum[k] > largest * 1e-6f)
+        {
+            SignificantBins = k + 1;
+            break;
+        }
+    SpectrumValid = 1;
 }
 
 void YSignalGenerator::Assign(const YSignalGenerator& other)
 {
-  if (&other == this)
-    return;
-  YLockGuard guard(Lock);
-  Mode = other.Mode;
-  Normalize = other.Normalize;
-  ShapePosition = other.ShapePosition;
-  Envelope.CopyFrom(other.Envelope);
-  EnvelopeDepth = other.EnvelopeDepth;
-  CustomSampleLoaded = other.CustomSampleLoaded;
-  CustomSampleDepth = other.CustomSampleDepth;
-  Smoothness = other.Smoothness;
-  std::copy(std::begin(other.StepValues), std::end(other.StepValues), StepValues);
-  std::copy(std::begin(other.StepTypes), std::end(other.StepTypes), StepTypes);
-  StepItemCount = other.StepItemCount;
-  StepDepth = other.StepDepth;
-  StepBaseLowest = other.StepBaseLowest;
-  StepQuantization = other.StepQuantization;
-  Ops.Phase = other.Ops.Phase;
-  Ops.Skew = other.Ops.Skew;
-  Ops.FullSkew = other.Ops.FullSkew;
-  Ops.Halve = other.Ops.Halve;
-  std::copy(std::begin(other.Ops.HarmonicLevels), std::end(other.Ops.HarmonicLevels), Ops.HarmonicLevels);
-  std::copy(std::begin(other.Ops.HarmonicPhases), std::end(other.Ops.HarmonicPhases), Ops.HarmonicPhases);
-  Ops.Fundamental = other.Ops.Fundamental;
-  Ops.TransformEnable = other.Ops.TransformEnable;
-  Ops.AmplitudeTransformEnable = other.Ops.AmplitudeTransformEnable;
-  Ops.Transform.CopyFrom(other.Ops.Transform);
-  Ops.AmplitudeTransform.CopyFrom(other.Ops.AmplitudeTransform);
-  Count = other.Count;
-  std::copy(std::begin(other.Magnitudes), std::end(other.Magnitudes), Magnitudes);
-  std::copy(std::begin(other.Phases), std::end(other.Phases), Phases);
-  Generator = other.Generator;
-  SampleFilePath = other.SampleFilePath;
-  Sample.CopyFrom(other.Sample);
-  AnalysedPeriod.CopyFrom(other.AnalysedPeriod);
-  SampleAvailable = other.SampleAvailable;
-  std::copy(std::begin(other.SampleMagnitudes), std::end(other.SampleMagnitudes), SampleMagnitudes);
-  std::copy(std::begin(other.SamplePhases), std::end(other.SamplePhases), SamplePhases);
-  Status = other.Status;
-  RecomputePending = other.RecomputePending;
-  RegenerateHarmonicsPending = other.RegenerateHarmonicsPending;
-  std::copy(std::begin(other.Table), std::end(other.Table), Table);
-  std::copy(std::begin(other.Custom), std::end(other.Custom), Custom);
-  std::copy(std::begin(other.Spectrum), std::end(other.Spectrum), Spectrum);
-  SpectrumValid = other.SpectrumValid;
-  SignificantBins = other.SignificantBins;
-  Presets.Assign(other.Presets);
-  for (uint8_t* flag : Listeners)
-    *flag = 0;
+    if (&other == this)
+        return;
+    YLockGuard guard(Lock);
+    Mode = other.Mode;
+    Normalize = other.Normalize;
+    ShapePosition = other.ShapePosition;
+    Envelope.CopyFrom(other.Envelope);
+    EnvelopeDepth = other.EnvelopeDepth;
+    CustomSampleLoaded = other.CustomSampleLoaded;
+    CustomSampleDepth = other.CustomSampleDepth;
+    Smoothness = other.Smoothness;
+    std::copy(std::begin(other.StepValues), std::end(other.StepValues), StepValues);
+    std::copy(std::begin(other.StepTypes), std::end(other.StepTypes), StepTypes);
+    StepItemCount = other.StepItemCount;
+    StepDepth = other.StepDepth;
+    StepBaseLowest = other.StepBaseLowest;
+    StepQuantization = other.StepQuantization;
+    Ops.Phase = other.Ops.Phase;
+    Ops.Skew = other.Ops.Skew;
+    Ops.FullSkew = other.Ops.FullSkew;
+    Ops.Halve = other.Ops.Halve;
+    std::copy(std::begin(other.Ops.HarmonicLevels), std::end(other.Ops.HarmonicLevels), Ops.HarmonicLevels);
+    std::copy(std::begin(other.Ops.HarmonicPhases), std::end(other.Ops.HarmonicPhases), Ops.HarmonicPhases);
+    Ops.Fundamental = other.Ops.Fundamental;
+    Ops.TransformEnable = other.Ops.TransformEnable;
+    Ops.AmplitudeTransformEnable = other.Ops.AmplitudeTransformEnable;
+    Ops.Transform.CopyFrom(other.Ops.Transform);
+    Ops.AmplitudeTransform.CopyFrom(other.Ops.AmplitudeTransform);
+    Count = other.Count;
+    std::copy(std::begin(other.Magnitudes), std::end(other.Magnitudes), Magnitudes);
+    std::copy(std::begin(other.Phases), std::end(other.Phases), Phases);
+    Generator = other.Generator;
+    SampleFilePath = other.SampleFilePath;
+    Sample.CopyFrom(other.Sample);
+    AnalysedPeriod.CopyFrom(other.AnalysedPeriod);
+    SampleAvailable = other.SampleAvailable;
+    std::copy(std::begin(other.SampleMagnitudes), std::end(other.SampleMagnitudes), SampleMagnitudes);
+    std::copy(std::begin(other.SamplePhases), std::end(other.SamplePhases), SamplePhases);
+    Status = other.Status;
+    RecomputePending = other.RecomputePending;
+    RegenerateHarmonicsPending = other.RegenerateHarmonicsPending;
+    std::copy(std::begin(other.Table), std::end(other.Table), Table);
+    std::copy(std::begin(other.Custom), std::end(other.Custom), Custom);
+    std::copy(std::begin(other.Spectrum), std::end(other.Spectrum), Spectrum);
+    SpectrumValid = other.SpectrumValid;
+    SignificantBins = other.SignificantBins;
+    Presets.Assign(other.Presets);
+    for (uint8_t* flag : Listeners)
+        *flag = 0;
 }
 
 // Harmonics
 
 void YSignalGenerator::GenerateHarmonics()
 {
-  YLockGuard guard(Lock);
-  const HarmonicsGenerator& g = Generator;
-  // 1. The analysed sample first, mixed below by SampleRatio.
-  double a = 1;
-  if (SampleAvailable)
-  {
-    std::copy(std::begin(SampleMagnitudes), std::end(SampleMagnitudes), Magnitudes);
-    std::copy(std::begin(SamplePhases), std::end(SamplePhases), Phases);
-    a = 1 - g.SampleRatio;
-  }
-  // 2. The seeded process.
-  uint64_t s = g.Seed * (g.Seed * 0xABCDEF12ull + 0xABCDEF12ull);
-  // 3. The random harmonics, weighted by pitch class, presence and tilt.
-  if (std::fabs(a) >= 1e-20)
-  {
-    float generated[MaxHarmonics];
-    generated[0] = float(Draw(s) * (1 - g.FundamentalMinimum) + g.FundamentalMinimum);
-    Phases[0] = float(Phases[0] * (1 - a));
-    const double k = std::pow(1 - g.Fullness, 10);
-    const double H = g.Harmonicity;
-    for (int n = 2; n <= MaxHarmonics; n++)
+    YLockGuard guard(Lock);
+    const HarmonicsGenerator& g = Generator;
+    // 1. The analysed sample first, mixed below by SampleRatio.
+    double a = 1;
+    if (SampleAvailable)
     {
-      Phases[n - 1] = float(Phases[n - 1] * (1 - a) + Draw(s) * a);
-      const double c = 12 * std::log2(double(n));
-      const long r = RoundHalfUp(c);
-      const double m = std::max(0.0, Consonance[r % 12] - std::pow(2 * (c - r), 2));
-      double w;
-      if (H >= 0.5)
-        w = std::pow(m, (H - 0.5) * 8 + 1);
-      else if (H >= 0)
-        w = 2 * H * m + (1 - 2 * H);
-      else if (H > -0.5)
-        w = 1 + 2 * H * m;
-      else
-        w = std::pow(1 - m, (-0.5 - H) * 8 + 1);
-      const double u2 = Draw(s);
-      const double v = std::clamp(u2 * (200 * k + 1) + (1 - u2) * (-1000 * k), 0.0, 1.0);
-      const double q = (n - 1) / 256.0;
-      const double e = 10 * g.Slope * g.Slope;
-      const double t = g.Slope >= 0 ? std::pow(q, e) : std::pow(1 - q, e);
-      generated[n - 1] = float(w * v * t);
+        std::copy(std::begin(SampleMagnitudes), std::end(SampleMagnitudes), Magnitudes);
+        std::copy(std::begin(SamplePhases), std::end(SamplePhases), Phases);
+        a = 1 - g.SampleRatio;
     }
-    if (std::fabs(a - 1) < 1e-20)
-      std::copy(std::begin(generated), std::end(generated), Magnitudes);
-    else
-      for (int i = 0; i < MaxHarmonics; i++)
-        Magnitudes[i] = float(Magnitudes[i] * (1 - a) + generated[i] * a);
-  }
-  // 5. Largest magnitude 1.
-  const float largest = YVectorOps::Max(Magnitudes, MaxHarmonics);
-  if (largest > 1e-10f)
-    YVectorOps::MulConst(1 / largest, Magnitudes, MaxHarmonics);
-  // 6. Post-processing.
-  bool processed = false;
-  if (std::fabs(g.Sharpen) >= 1e-20)
-  {
-    const double exponent = std::pow(4.0, g.Sharpen);
-    for (float& m : Magnitudes)
-      m = float(std::pow(double(m), exponent));
-    processed = true;
-  }
-  if (g.Noise > 1e-5)
-  {
-    for (int i = 1; i < MaxHarmonics; i++)
+    // 2. The seeded process.
+    uint64_t s = g.Seed * (g.Seed * 0xABCDEF12ull + 0xABCDEF12ull);
+    // 3. The random harmonics, weighted by pitch class, presence and tilt.
+    if (std::fabs(a) >= 1e-20)
     {
-      Draw(s);
-      const double deviation = double(s) / 9223372036854775808.0 - 1;
-      Magnitudes[i] = float(std::clamp(Magnitudes[i] + deviation * g.Noise, 0.0, 1.0));
+        float generated[MaxHarmonics];
+        generated[0] = float(Draw(s) * (1 - g.FundamentalMinimum) + g.FundamentalMinimum);
+        Phases[0] = float(Phases[0] * (1 - a));
+        const double k = std::pow(1 - g.Fullness, 10);
+        const double H = g.Harmonicity;
+        for (int n = 2; n <= MaxHarmonics; n++)
+        {
+            Phases[n - 1] = float(Phases[n - 1] * (1 - a) + Draw(s) * a);
+            const double c = 12 * std::log2(double(n));
+            const long r = RoundHalfUp(c);
+            const double m = std::max(0.0, Consonance[r % 12] - std::pow(2 * (c - r), 2));
+            double w;
+            if (H >= 0.5)
+                w = std::pow(m, (H - 0.5) * 8 + 1);
+            else if (H >= 0)
+                w = 2 * H * m + (1 - 2 * H);
+            else if (H > -0.5)
+                w = 1 + 2 * H * m;
+            else
+                w = std::pow(1 - m, (-0.5 - H) * 8 + 1);
+            const double u2 = Draw(s);
+            const double v = std::clamp(u2 * (200 * k + 1) + (1 - u2) * (-1000 * k), 0.0, 1.0);
+            const double q = (n - 1) / 256.0;
+            const double e = 10 * g.Slope * g.Slope;
+            const double t = g.Slope >= 0 ? std::pow(q, e) : std::pow(1 - q, e);
+            generated[n - 1] = float(w * v * t);
+        }
+        if (std::fabs(a - 1) < 1e-20)
+            std::copy(std::begin(generated), std::end(generated), Magnitudes);
+        else
+            for (int i = 0; i < MaxHarmonics; i++)
+                Magnitudes[i] = float(Magnitudes[i] * (1 - a) + generated[i] * a);
     }
-    processed = true;
-  }
-  if (g.Clean > 1e-5)
-  {
-    const double gate = 0.9 * g.Clean;
-    for (float& m : Magnitudes)
-      if (m < gate)
-        m = 0;
-      else if (m <= g.Clean)
-        m = float(g.Clean * (m - gate) / (g.Clean - gate));
-    processed = true;
-  }
-  if (g.Compress > 1e-5)
-  {
-    const double knee = 0.5 - 0.499 * g.Compress;
-    for (float& m : Magnitudes)
-      m = m < knee ? float(m * (1 - knee) / knee) : float((m - knee) * knee / (1 - knee) + (1 - knee));
-    processed = true;
-  }
-  if (g.Harmonize > 1e-5)
-  {
-    for (int i = 127; i >= 0; i--)
+    // 5. Largest magnitude 1.
+    const float largest = YVectorOps::Max(Magnitudes, MaxHarmonics);
+    if (largest > 1e-10f)
+        YVectorOps::MulConst(1 / largest, Magnitudes, MaxHarmonics);
+    // 6. Post-processing.
+    bool processed = false;
+    if (std::fabs(g.Sharpen) >= 1e-20)
     {
-      double e = Magnitudes[i];
-      const int n = i + 1;
-      for (int target = 2 * n; e >= 1e-5 && target <= MaxHarmonics; target *= 2)
-      {
-        e *= g.Harmonize;
-        Magnitudes[target - 1] = float(Magnitudes[target - 1] + e);
-      }
+        const double exponent = std::pow(4.0, g.Sharpen);
+        for (float& m : Magnitudes)
+            m = float(std::pow(double(m), exponent));
+        processed = true;
     }
-    processed = true;
-  }
-  if (processed)
-    for (float& m : Magnitudes)
-      m = std::clamp(m, 0.0f, 1.0f);
+    if (g.Noise > 1e-5)
+    {
+        for (int i = 1; i < MaxHarmonics; i++)
+        {
+            Draw(s);
+            const double deviation = double(s) / 9223372036854775808.0 - 1;
+            Magnitudes[i] = float(std::clamp(Magnitudes[i] + deviation * g.Noise, 0.0, 1.0));
+        }
+        processed = true;
+    }
+    if (g.Clean > 1e-5)
+    {
+        const double gate = 0.9 * g.Clean;
+        for (float& m : Magnitudes)
+            if (m < gate)
+                m = 0;
+            else if (m <= g.Clean)
+                m = float(g.Clean * (m - gate) / (g.Clean - gate));
+        processed = true;
+    }
+    if (g.Compress > 1e-5)
+    {
+        const double knee = 0.5 - 0.499 * g.Compress;
+        for (float& m : Magnitudes)
+            m = m < knee ? float(m * (1 - knee) / knee) : float((m - knee) * knee / (1 - knee) + (1 - knee));
+        processed = true;
+    }
+    if (g.Harmonize > 1e-5)
+    {
+        for (int i = 127; i >= 0; i--)
+        {
+            double e = Magnitudes[i];
+            const int n = i + 1;
+            for (int target = 2 * n; e >= 1e-5 && target <= MaxHarmonics; target *= 2)
+            {
+                e *= g.Harmonize;
+                Magnitudes[target - 1] = float(Magnitudes[target - 1] + e);
+            }
+        }
+        processed = true;
+    }
+    if (processed)
+        for (float& m : Magnitudes)
+            m = std::clamp(m, 0.0f, 1.0f);
 }
 
 void YSignalGenerator::RandomizeHarmonicsGenerator(double amount)
 {
-  YLockGuard guard(Lock);
-  HarmonicsGenerator& g = Generator;
-  if (amount < 1)
-  {
-    g.Harmonicity = Jitter(g.Harmonicity, amount, -1, 1);
-    g.Slope = Jitter(g.Slope, amount, -1, 1);
-    g.Fullness = Jitter(g.Fullness, amount, 0, 1);
-    g.FundamentalMinimum = Jitter(g.FundamentalMinimum, amount, 0, 1);
-    g.Sharpen = Jitter(g.Sharpen, amount, -1, 1);
-    g.Noise = Jitter(g.Noise, amount, 0, 1);
-    g.Clean = Jitter(g.Clean, amount, 0, 1);
-    g.Compress = Jitter(g.Compress, amount, 0, 1);
-    g.Harmonize = Jitter(g.Harmonize, amount, 0, 1);
-    g.SampleRatio = Jitter(g.SampleRatio, amount, 0, 1);
-    return;
-  }
-  g.Harmonicity = 2 * std::sqrt(YRandomState::DrawFraction()) - 1;
-  const double u = YRandomState::DrawFraction();
-  g.Slope = 2 * u * u - 1;
-  g.Fullness = YRandomState::DrawFraction();
-  g.FundamentalMinimum = std::sqrt(YRandomState::DrawFraction());
-  g.Seed = YRandomState::NextWide();
-  g.Sharpen = YRandomState::DrawFraction() <= 0.5 ? 2 * YRandomState::DrawFraction() - 1 : -1;
-  g.Noise = MaybeDraw(0);
-  g.Clean = MaybeDraw(0);
-  g.Compress = MaybeDraw(0);
-  g.Harmonize = MaybeDraw(0);
-  g.SampleRatio = MaybeDraw(0);
+    YLockGuard guard(Lock);
+    HarmonicsGenerator& g = Generator;
+    if (amount < 1)
+    {
+        g.Harmonicity = Jitter(g.Harmonicity, amount, -1, 1);
+        g.Slope = Jitter(g.Slope, amount, -1, 1);
+        g.Fullness = Jitter(g.Fullness, amount, 0, 1);
+        g.FundamentalMinimum = Jitter(g.FundamentalMinimum, amount, 0, 1);
+        g.Sharpen = Jitter(g.Sharpen, amount, -1, 1);
+        g.Noise = Jitter(g.Noise, amount, 0, 1);
+        g.Clean = Jitter(g.Clean, amount, 0, 1);
+        g.Compress = Jitter(g.Compress, amount, 0, 1);
+        g.Harmonize = Jitter(g.Harmonize, amount, 0, 1);
+        g.SampleRatio = Jitter(g.SampleRatio, amount, 0, 1);
+        return;
+    }
+    g.Harmonicity = 2 * std::sqrt(YRandomState::DrawFraction()) - 1;
+    const double u = YRandomState::DrawFraction();
+    g.Slope = 2 * u * u - 1;
+    g.Fullness = YRandomState::DrawFraction();
+    g.FundamentalMinimum = std::sqrt(YRandomState::DrawFraction());
+    g.Seed = YRandomState::NextWide();
+    g.Sharpen = YRandomState::DrawFraction() <= 0.5 ? 2 * YRandomState::DrawFraction() - 1 : -1;
+    g.Noise = MaybeDraw(0);
+    g.Clean = MaybeDraw(0);
+    g.Compress = MaybeDraw(0);
+    g.Harmonize = MaybeDraw(0);
+    g.SampleRatio = MaybeDraw(0);
 }
 
 void YSignalGenerator::RandomizeHarmonics()
 {
-  if (Mode != ModeHarmonics)
-    return;
-  RandomizeHarmonicsGenerator(1);
-  GenerateHarmonics();
-  Compute();
+    if (Mode != ModeHarmonics)
+        return;
+    RandomizeHarmonicsGenerator(1);
+    GenerateHarmonics();
+    Compute();
 }
 
 // Step sequence, custom sample, analysis
 
 void YSignalGenerator::BuildStepSequence(float* out, double depth) const
 {
-  const int n = std::clamp(int(StepItemCount), 1, MaxSteps);
-  int start = 0;
-  for (int i = 0; i < n; i++)
-  {
-    const int end = int((int64_t(i) + 1) * N / n);
-    const int length = end - start;
-    const double v = StepValues[i] * depth;
-    const int type = std::min(int(StepTypes[i]), YSignalGeneratorShapes::StepShapeCount - 1);
-    if (type == 0)
-      YVectorOps::Set(float(v), out + start, length);
-    else
+    const int n = std::clamp(int(StepItemCount), 1, MaxSteps);
+    int start = 0;
+    for (int i = 0; i < n; i++)
     {
-      const float* shape = YSignalGeneratorShapes::GetStepShape(type);
-      const int size = YSignalGeneratorShapes::StepShapeSize;
-      for (int k = 0; k < length; k++)
-      {
-        const double t = shape[int64_t(size) * k / length];
-        out[start + k] = float(StepBaseLowest ? t * (v + 1) - 1 : t * v);
-      }
+        const int end = int((int64_t(i) + 1) * N / n);
+        const int length = end - start;
+        const double v = StepValues[i] * depth;
+        const int type = std::min(int(StepTypes[i]), YSignalGeneratorShapes::StepShapeCount - 1);
+        if (type == 0)
+            YVectorOps::Set(float(v), out + start, length);
+        else
+        {
+            const float* shape = YSignalGeneratorShapes::GetStepShape(type);
+            const int size = YSignalGeneratorShapes::StepShapeSize;
+            for (int k = 0; k < length; k++)
+            {
+                const double t = shape[int64_t(size) * k / length];
+                out[start + k] = float(StepBaseLowest ? t * (v + 1) - 1 : t * v);
+            }
+        }
+        start = end;
     }
-    start = end;
-  }
 }
 
 void YSignalGenerator::LoadCustomSample(const YAudioBuffer& sample)
 {
-  const int frames = sample.GetLength();
-  const float* channel = sample.GetChannel(0);
-  if (frames <= 0 || channel == nullptr)
-    YThrowTranslated("Specified sample is empty");
-  YLockGuard guard(Lock);
-  for (int k = 0; k < N; k++)
-    Custom[k] = channel[int64_t(k) * frames / N];
-  const float largest = LargestMagnitude(Custom, N);
-  if (largest > 1e-8f)
-    YVectorOps::MulConst(1 / largest, Custom, N);
-  CustomSampleLoaded = 1;
+    const int frames = sample.GetLength();
+    const float* channel = sample.GetChannel(0);
+    if (frames <= 0 || channel == nullptr)
+        YThrowTranslated("Specified sample is empty");
+    YLockGuard guard(Lock);
+    for (int k = 0; k < N; k++)
+        Custom[k] = channel[int64_t(k) * frames / N];
+    const float largest = LargestMagnitude(Custom, N);
+    if (largest > 1e-8f)
+        YVectorOps::MulConst(1 / largest, Custom, N);
+    CustomSampleLoaded = 1;
 }
 
 void YSignalGenerator::AnalyseWave(const float* wave, float* magnitudes, float* phases)
 {
-  {
-    YLockGuard guard(Lock);
-    float spectrum[N];
-    FFT->Forward(wave, spectrum);
-    YVectorOps::AddConst(1e-15f, spectrum, N);
-    double angle[MaxHarmonics];
-    float value[MaxHarmonics];
-    for (int k = 1; k <= MaxHarmonics; k++)
     {
-      const double re = spectrum[2 * k], im = spectrum[2 * k + 1];
-      value[k - 1] = float(std::sqrt(std::sqrt(re * re + im * im)));
-      angle[k - 1] = std::atan2(im, re);
+        YLockGuard guard(Lock);
+        float spectrum[N];
+        FFT->Forward(wave, spectrum);
+        YVectorOps::AddConst(1e-15f, spectrum, N);
+        double angle[MaxHarmonics];
+        float value[MaxHarmonics];
+        for (int k = 1; k <= MaxHarmonics; k++)
+        {
+            const double re = spectrum[2 * k], im = spectrum[2 * k + 1];
+            value[k - 1] = float(std::sqrt(std::sqrt(re * re + im * im)));
+            angle[k - 1] = std::atan2(im, re);
+        }
+        float least, greatest;
+        YVectorOps::MinMax(value, MaxHarmonics, least, greatest);
+        if (double(greatest) - least >= 1e-20)
+            for (float& v : value)
+                v = (v - least) / (greatest - least);
+        for (int i = 0; i < MaxHarmonics; i++)
+        {
+            magnitudes[i] = value[i];
+            double phase = 0;
+            if (value[i] > 0.001f)
+            {
+                phase = std::fmod(angle[i] + Pi / 2 + 2 * Pi, 2 * Pi) / (2 * Pi);
+                if (phase >= 0.99999)
+                    phase = 0;
+            }
+            phases[i] = float(phase);
+        }
+        Mode = ModeHarmonics;
     }
-    float least, greatest;
-    YVectorOps::MinMax(value, MaxHarmonics, least, greatest);
-    if (double(greatest) - least >= 1e-20)
-      for (float& v : value)
-        v = (v - least) / (greatest - least);
-    for (int i = 0; i < MaxHarmonics; i++)
-    {
-      magnitudes[i] = value[i];
-      double phase = 0;
-      if (value[i] > 0.001f)
-      {
-        phase = std::fmod(angle[i] + Pi / 2 + 2 * Pi, 2 * Pi) / (2 * Pi);
-        if (phase >= 0.99999)
-          phase = 0;
-      }
-      phases[i] = float(phase);
-    }
-    Mode = ModeHarmonics;
-  }
-  Compute();
+    Compute();
 }
 
 // Shape text
 
 YString YSignalGenerator::FormatShape(double position)
 {
-  position = std::clamp(position, 0.0, MaxShapePosition);
-  int b = int(position);
-  long p = RoundHalfUp(100 * (position - b));
-  if (b >= 15)
-  {
-    b = 14;
-    p = 100;
-  }
-  if (p == 0)
-    return YSignalGeneratorShapes::GetShapeName(b);
-  if (p == 100)
-    return YSignalGeneratorShapes::GetShapeName(b + 1);
-  return YString::FromInteger(100 - p) + "% " + YSignalGeneratorShapes::GetShapeName(b) + ", " +
-         YString::FromInteger(p) + "% " + YSignalGeneratorShapes::GetShapeName(b + 1);
+    position = std::clamp(position, 0.0, MaxShapePosition);
+    int b = int(position);
+    long p = RoundHalfUp(100 * (position - b));
+    if (b >= 15)
+    {
+        b = 14;
+        p = 100;
+    }
+    if (p == 0)
+        return YSignalGeneratorShapes::GetShapeName(b);
+    if (p == 100)
+        return YSignalGeneratorShapes::GetShapeName(b + 1);
+    return YString::FromInteger(100 - p) + "% " + YSignalGeneratorShapes::GetShapeName(b) + ", " +
+           YString::FromInteger(p) + "% " + YSignalGeneratorShapes::GetShapeName(b + 1);
 }

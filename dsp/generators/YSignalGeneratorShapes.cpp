@@ -14,24 +14,23 @@ constexpr int N = Shapes::ShapeSize;
 constexpr int M = Shapes::StepShapeSize;
 
 const char* const ShapeNames[Shapes::ShapeCount] = {
-  "Exponential", "Triangle",  "Sine power 8", "Sine power 4",     "Sine square", "Sine",
-  "Harmonics",   "More harmonics", "Disharmonics", "Sine square root", "Sine 4-root", "Rectangle",
-  "Rect-saw",    "Saw",       "Noise",        "Mess"};
+    "Exponential",    "Triangle",     "Sine power 8",     "Sine power 4", "Sine square", "Sine",     "Harmonics",
+    "More harmonics", "Disharmonics", "Sine square root", "Sine 4-root",  "Rectangle",   "Rect-saw", "Saw",
+    "Noise",          "Mess"};
 
 const char* const StepShapeNames[Shapes::StepShapeCount] = {
-  "Default",        "Linear up",         "Linear down",      "Sqr up",          "Sqr down",
-  "4th up",         "4th down",          "SqrRoot up",       "SqrRoot down",    "1/4th up",
-  "1/4th down",     "Sine up",           "Sine down",        "Step left smooth", "Step right smooth",
-  "Step left",      "Step right",        "Saw",              "Saw down",        "Sine saw",
-  "Sine saw down",  "Wobble 1",          "Wobble 2",         "Wobble 3",        "Wobble 4",
-  "Wobble 1",       "Wobble 2",          "Wobble 3",         "Wobble 4",        "Wobble 1 mirror",
-  "Wobble 2 mirror", "Wobble 3 mirror",  "Wobble 4 mirror",  "Wobble 1 mirror", "Wobble 2 mirror",
-  "Wobble 3 mirror", "Wobble 4 mirror"};
+    "Default",         "Linear up",        "Linear down",       "Sqr up",          "Sqr down",        "4th up",
+    "4th down",        "SqrRoot up",       "SqrRoot down",      "1/4th up",        "1/4th down",      "Sine up",
+    "Sine down",       "Step left smooth", "Step right smooth", "Step left",       "Step right",      "Saw",
+    "Saw down",        "Sine saw",         "Sine saw down",     "Wobble 1",        "Wobble 2",        "Wobble 3",
+    "Wobble 4",        "Wobble 1",         "Wobble 2",          "Wobble 3",        "Wobble 4",        "Wobble 1 mirror",
+    "Wobble 2 mirror", "Wobble 3 mirror",  "Wobble 4 mirror",   "Wobble 1 mirror", "Wobble 2 mirror", "Wobble 3 mirror",
+    "Wobble 4 mirror"};
 
 struct Tables
 {
-  float Base[Shapes::ShapeCount][N];
-  float Steps[Shapes::StepShapeCount][M];
+    float Base[Shapes::ShapeCount][N];
+    float Steps[Shapes::StepShapeCount][M];
 };
 
 // A positive hump over the first half and its negative over the second: F(i) at i and
@@ -39,144 +38,160 @@ struct Tables
 template <class F>
 void Symmetric(float* table, F f)
 {
-  table[0] = 0;
-  table[N / 2] = 0;
-  for (int i = 1; i <= N / 4; i++)
-  {
-    const float v = float(f(double(i)));
-    table[i] = v;
-    table[N / 2 - i] = v;
-    table[N / 2 + i] = -v;
-    table[N - i] = -v;
-  }
+    table[0] = 0;
+    table[N / 2] = 0;
+    for (int i = 1; i <= N / 4; i++)
+    {
+        const float v = float(f(double(i)));
+        table[i] = v;
+        table[N / 2 - i] = v;
+        table[N / 2 + i] = -v;
+        table[N - i] = -v;
+    }
 }
 
 template <class F>
 void Periodic(float* table, F f)
 {
-  for (int j = 0; j < N; j++)
-    table[j] = float(f(2 * Pi * j / N, j));
+    for (int j = 0; j < N; j++)
+        table[j] = float(f(2 * Pi * j / N, j));
 }
 
 void BuildBase(float (*base)[N])
 {
-  const auto sine = [](double i) { return std::sin(Pi * i / 4096); };
-  Symmetric(base[0], [](double i) { return std::pow(i / 2048, 4); });
-  Symmetric(base[1], [](double i) { return i / 2048; });
-  Symmetric(base[2], [&](double i) { return std::pow(sine(i), 8); });
-  Symmetric(base[3], [&](double i) { return std::pow(sine(i), 4); });
-  Symmetric(base[4], [&](double i) { return std::pow(sine(i), 2); });
-  Symmetric(base[5], sine);
-  const auto harmonics = [](double x) { return 0.5 * std::sin(x) + 0.3 * std::sin(2 * x) + 0.1 * std::sin(4 * x); };
-  Periodic(base[6], [&](double x, int) { return harmonics(x); });
-  Periodic(base[7], [&](double x, int) { return harmonics(x) + 0.05 * std::sin(8 * x) + 0.02 * std::sin(16 * x); });
-  Periodic(base[8], [](double x, int) {
-    return 0.3 * std::sin(x) + 0.2 * std::sin(1.1 * x) + 0.2 * std::sin(1.2 * x) + 0.2 * std::sin(1.3 * x) +
-           0.1 * std::sin(1.4 * x);
-  });
-  for (int k = 0; k < 1024; k++)
-  {
-    base[8][k] = float(double(base[8][k]) * k / 1023);
-    base[8][N - 1 - k] = float(double(base[8][N - 1 - k]) * k / 1023);
-  }
-  Symmetric(base[9], [&](double i) { return std::pow(sine(i), 0.5); });
-  Symmetric(base[10], [&](double i) { return std::pow(sine(i), 0.2); });
-  // The square with 16-sample linear edges.
-  float* rectangle = base[11];
-  for (int j = 0; j < N; j++)
-    rectangle[j] = j < N / 2 ? 1.0f : -1.0f;
-  for (int k = 0; k < 16; k++)
-  {
-    rectangle[k] = rectangle[N / 2 - 1 - k] = float(k / 15.0);
-    rectangle[N / 2 + k] = rectangle[N - 1 - k] = float(-k / 15.0);
-  }
-  Periodic(base[12], [](double, int j) { return std::clamp(2 - j / 2048.0, -1.0, 1.0); });
-  Periodic(base[13], [](double, int j) { return 1 - j / 4096.0; });
-  uint32_t state = 0;
-  Periodic(base[14], [&](double, int) {
-    state = state * 214013u + 2531011u;
-    return ((state >> 16) & 0x7fff) * 2.0 / 32767 - 1;
-  });
-  Periodic(base[15], [](double, int j) {
-    const uint32_t h = (uint32_t(j) * 1111917978u) ^ 0xCCDD1122u;
-    return (h % 1000000u) * 2e-6 - 1;
-  });
+    const auto sine = [](double i) { return std::sin(Pi * i / 4096); };
+    Symmetric(base[0], [](double i) { return std::pow(i / 2048, 4); });
+    Symmetric(base[1], [](double i) { return i / 2048; });
+    Symmetric(base[2], [&](double i) { return std::pow(sine(i), 8); });
+    Symmetric(base[3], [&](double i) { return std::pow(sine(i), 4); });
+    Symmetric(base[4], [&](double i) { return std::pow(sine(i), 2); });
+    Symmetric(base[5], sine);
+    const auto harmonics = [](double x) { return 0.5 * std::sin(x) + 0.3 * std::sin(2 * x) + 0.1 * std::sin(4 * x); };
+    Periodic(base[6], [&](double x, int) { return harmonics(x); });
+    Periodic(base[7], [&](double x, int) { return harmonics(x) + 0.05 * std::sin(8 * x) + 0.02 * std::sin(16 * x); });
+    Periodic(base[8],
+             [](double x, int)
+             {
+                 return 0.3 * std::sin(x) + 0.2 * std::sin(1.1 * x) + 0.2 * std::sin(1.2 * x) +
+                        0.2 * std::sin(1.3 * x) + 0.1 * std::sin(1.4 * x);
+             });
+    for (int k = 0; k < 1024; k++)
+    {
+        base[8][k] = float(double(base[8][k]) * k / 1023);
+        base[8][N - 1 - k] = float(double(base[8][N - 1 - k]) * k / 1023);
+    }
+    Symmetric(base[9], [&](double i) { return std::pow(sine(i), 0.5); });
+    Symmetric(base[10], [&](double i) { return std::pow(sine(i), 0.2); });
+    // The square with 16-sample linear edges.
+    float* rectangle = base[11];
+    for (int j = 0; j < N; j++)
+        rectangle[j] = j < N / 2 ? 1.0f : -1.0f;
+    for (int k = 0; k < 16; k++)
+    {
+        rectangle[k] = rectangle[N / 2 - 1 - k] = float(k / 15.0);
+        rectangle[N / 2 + k] = rectangle[N - 1 - k] = float(-k / 15.0);
+    }
+    Periodic(base[12], [](double, int j) { return std::clamp(2 - j / 2048.0, -1.0, 1.0); });
+    Periodic(base[13], [](double, int j) { return 1 - j / 4096.0; });
+    uint32_t state = 0;
+    Periodic(base[14],
+             [&](double, int)
+             {
+                 state = state * 214013u + 2531011u;
+                 return ((state >> 16) & 0x7fff) * 2.0 / 32767 - 1;
+             });
+    Periodic(base[15],
+             [](double, int j)
+             {
+                 const uint32_t h = (uint32_t(j) * 1111917978u) ^ 0xCCDD1122u;
+                 return (h % 1000000u) * 2e-6 - 1;
+             });
 }
 
-double Wobble(double d) { return d > 1 ? d - std::trunc(d) : d; }
+double Wobble(double d)
+{
+    return d > 1 ? d - std::trunc(d) : d;
+}
 
 void BuildSteps(float (*steps)[M])
 {
-  const auto shape = [&](int index, auto f) {
+    const auto shape = [&](int index, auto f)
+    {
+        for (int l = 0; l < M; l++)
+            steps[index][l] = float(f(l / double(M - 1)));
+    };
+    const auto mirror = [&](int index, int of)
+    {
+        for (int l = 0; l < M; l++)
+            steps[index][M - 1 - l] = steps[of][l];
+    };
+    shape(0, [](double) { return 1.0; });
+    const auto pair = [&](int up, auto f)
+    {
+        shape(up, f);
+        mirror(up + 1, up);
+    };
+    pair(1, [](double t) { return t; });
+    pair(3, [](double t) { return t * t; });
+    pair(5, [](double t) { return std::pow(t, 4); });
+    pair(7, [](double t) { return std::pow(t, 0.5); });
+    pair(9, [](double t) { return std::pow(t, 0.25); });
+    pair(11, [](double t) { return 0.5 * std::sin(Pi * t - Pi / 2) + 0.5; });
+    pair(13, [](double t) { return std::pow(0.5 * std::cos(Pi * t - Pi / 2) + 0.5, 8); });
     for (int l = 0; l < M; l++)
-      steps[index][l] = float(f(l / double(M - 1)));
-  };
-  const auto mirror = [&](int index, int of) {
-    for (int l = 0; l < M; l++)
-      steps[index][M - 1 - l] = steps[of][l];
-  };
-  shape(0, [](double) { return 1.0; });
-  const auto pair = [&](int up, auto f) {
-    shape(up, f);
-    mirror(up + 1, up);
-  };
-  pair(1, [](double t) { return t; });
-  pair(3, [](double t) { return t * t; });
-  pair(5, [](double t) { return std::pow(t, 4); });
-  pair(7, [](double t) { return std::pow(t, 0.5); });
-  pair(9, [](double t) { return std::pow(t, 0.25); });
-  pair(11, [](double t) { return 0.5 * std::sin(Pi * t - Pi / 2) + 0.5; });
-  pair(13, [](double t) { return std::pow(0.5 * std::cos(Pi * t - Pi / 2) + 0.5, 8); });
-  for (int l = 0; l < M; l++)
-    steps[15][l] = l > 511 ? 1.0f : 0.0f;
-  mirror(16, 15);
-  shape(17, [](double t) { return 1 - std::fabs(2 * t - 1); });
-  shape(18, [](double t) { return std::fabs(2 * t - 1); });
-  shape(19, [](double t) { return 0.5 * std::sin(2 * Pi * t - Pi / 2) + 0.5; });
-  shape(20, [](double t) { return 1 - (0.5 * std::sin(2 * Pi * t - Pi / 2) + 0.5); });
-  const double exponents[2] = {1.6, 0.625};
-  for (int e = 0; e < 2; e++)
-  {
-    const double p = exponents[e];
-    const int first = 21 + 4 * e;
-    shape(first, [&](double t) { return std::pow(t, p); });
-    for (int w = 2; w <= 4; w++)
-      shape(first + w - 1, [&](double t) { return (0.8 + 0.2 * t) * std::pow(Wobble(w * t), p); });
-    for (int w = 0; w < 4; w++)
-      mirror(first + 8 + w, first + w);
-  }
+        steps[15][l] = l > 511 ? 1.0f : 0.0f;
+    mirror(16, 15);
+    shape(17, [](double t) { return 1 - std::fabs(2 * t - 1); });
+    shape(18, [](double t) { return std::fabs(2 * t - 1); });
+    shape(19, [](double t) { return 0.5 * std::sin(2 * Pi * t - Pi / 2) + 0.5; });
+    shape(20, [](double t) { return 1 - (0.5 * std::sin(2 * Pi * t - Pi / 2) + 0.5); });
+    const double exponents[2] = {1.6, 0.625};
+    for (int e = 0; e < 2; e++)
+    {
+        const double p = exponents[e];
+        const int first = 21 + 4 * e;
+        shape(first, [&](double t) { return std::pow(t, p); });
+        for (int w = 2; w <= 4; w++)
+            shape(first + w - 1, [&](double t) { return (0.8 + 0.2 * t) * std::pow(Wobble(w * t), p); });
+        for (int w = 0; w < 4; w++)
+            mirror(first + 8 + w, first + w);
+    }
 }
 
 const Tables& Get()
 {
-  static const std::unique_ptr<Tables> tables = [] {
-    auto built = std::make_unique<Tables>();
-    BuildBase(built->Base);
-    BuildSteps(built->Steps);
-    return built;
-  }();
-  return *tables;
+    static const std::unique_ptr<Tables> tables = []
+    {
+        auto built = std::make_unique<Tables>();
+        BuildBase(built->Base);
+        BuildSteps(built->Steps);
+        return built;
+    }();
+    return *tables;
 }
 } // namespace
 
-void YSignalGeneratorShapes::Build() { Get(); }
+void YSignalGeneratorShapes::Build()
+{
+    Get();
+}
 
 const float* YSignalGeneratorShapes::GetShape(int index)
 {
-  return Get().Base[std::clamp(index, 0, ShapeCount - 1)];
+    return Get().Base[std::clamp(index, 0, ShapeCount - 1)];
 }
 
 const char* YSignalGeneratorShapes::GetShapeName(int index)
 {
-  return ShapeNames[std::clamp(index, 0, ShapeCount - 1)];
+    return ShapeNames[std::clamp(index, 0, ShapeCount - 1)];
 }
 
 const float* YSignalGeneratorShapes::GetStepShape(int index)
 {
-  return Get().Steps[std::clamp(index, 0, StepShapeCount - 1)];
+    return Get().Steps[std::clamp(index, 0, StepShapeCount - 1)];
 }
 
 const char* YSignalGeneratorShapes::GetStepShapeName(int index)
 {
-  return StepShapeNames[std::clamp(index, 0, StepShapeCount - 1)];
+    return StepShapeNames[std::clamp(index, 0, StepShapeCount - 1)];
 }

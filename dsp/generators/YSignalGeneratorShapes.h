@@ -7,21 +7,21 @@
 class YSignalGeneratorShapes
 {
 public:
-  static constexpr int ShapeCount = 16;
-  static constexpr int ShapeSize = 8192;
-  static constexpr int StepShapeCount = 37;
-  static constexpr int StepShapeSize = 1024;
-  // The default shape position ("Sine") and the indexes of "Triangle" and "Rectangle".
-  static constexpr int SineIndex = 5;
-  static constexpr int TriangleIndex = 1;
-  static constexpr int RectangleIndex = 11;
+    static constexpr int ShapeCount = 16;
+    static constexpr int ShapeSize = 8192;
+    static constexpr int StepShapeCount = 37;
+    static constexpr int StepShapeSize = 1024;
+    // The default shape position ("Sine") and the indexes of "Triangle" and "Rectangle".
+    static constexpr int SineIndex = 5;
+    static constexpr int TriangleIndex = 1;
+    static constexpr int RectangleIndex = 11;
 
-  // Builds the tables when they do not exist yet.
-  static void Build();
+    // Builds the tables when they do not exist yet.
+    static void Build();
 
-  // index clamped to the table range.
-  static const float* GetShape(int index);
-  static const char* GetShapeName(int index);
-  static const float* GetStepShape(int index);
-  static const char* GetStepShapeName(int index);
+    // index clamped to the table range.
+    static const float* GetShape(int index);
+    static const char* GetShapeName(int index);
+    static const float* GetStepShape(int index);
+    static const char* GetStepShapeName(int index);
 };

@@ -8,20 +8,20 @@
 // A first-order section has b2 = a2 = 0.
 struct YBiquadTaps
 {
-  double B0 = 1, B1 = 0, B2 = 0, A1 = 0, A2 = 0;
+    double B0 = 1, B1 = 0, B2 = 0, A1 = 0, A2 = 0;
 };
 
 // The transposed direct form II memory of one section; zero is a silent past. Per sample:
 // y = b0 x + S1, S1 = (b1 x + S2) - a1 y, S2 = b2 x - a2 y, all in double precision.
 struct YBiquadMemory
 {
-  double S1 = 0, S2 = 0;
+    double S1 = 0, S2 = 0;
 };
 
 struct YBiquadSection
 {
-  YBiquadTaps Taps;
-  YBiquadMemory Memory;
+    YBiquadTaps Taps;
+    YBiquadMemory Memory;
 };
 
 namespace YBiquad
@@ -33,6 +33,5 @@ void Filter(YBiquadSection& section, const float* src, float* dst, int n);
 // section offset is added to each sample as a separate single-precision addition. The result
 // equals running Filter and then adding offset, section by section, over the whole block; up to
 // four sections are fused sample by sample so that their recursions overlap.
-void FilterCascade(YBiquadSection* const* sections, int count, float offset, const float* src,
-                   float* dst, int n);
+void FilterCascade(YBiquadSection* const* sections, int count, float offset, const float* src, float* dst, int n);
 }

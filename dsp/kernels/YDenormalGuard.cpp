@@ -5,29 +5,32 @@
 
 namespace
 {
-constexpr unsigned FlushToZero = 0x8000;       // MXCSR bit 15
-constexpr unsigned DenormalsAreZero = 0x0040;  // MXCSR bit 6
+constexpr unsigned FlushToZero = 0x8000;      // MXCSR bit 15
+constexpr unsigned DenormalsAreZero = 0x0040; // MXCSR bit 6
 }
 
 YDenormalGuard::YDenormalGuard() : SavedControl(_mm_getcsr())
 {
-  _mm_setcsr(SavedControl | FlushToZero | DenormalsAreZero);
+    _mm_setcsr(SavedControl | FlushToZero | DenormalsAreZero);
 }
 
 YDenormalGuard::~YDenormalGuard()
 {
-  _mm_setcsr(SavedControl);
+    _mm_setcsr(SavedControl);
 }
 
 bool YDenormalGuard::IsFlushingToZero()
 {
-  return (_mm_getcsr() & FlushToZero) != 0;
+    return (_mm_getcsr() & FlushToZero) != 0;
 }
 
 #else
 
 YDenormalGuard::YDenormalGuard() : SavedControl(0) {}
 YDenormalGuard::~YDenormalGuard() = default;
-bool YDenormalGuard::IsFlushingToZero() { return false; }
+bool YDenormalGuard::IsFlushingToZero()
+{
+    return false;
+}
 
 #endif

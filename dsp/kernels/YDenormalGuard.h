@@ -6,14 +6,14 @@
 class YDenormalGuard
 {
 public:
-  YDenormalGuard();
-  ~YDenormalGuard();
-  YDenormalGuard(const YDenormalGuard&) = delete;
-  YDenormalGuard& operator=(const YDenormalGuard&) = delete;
+    YDenormalGuard();
+    ~YDenormalGuard();
+    YDenormalGuard(const YDenormalGuard&) = delete;
+    YDenormalGuard& operator=(const YDenormalGuard&) = delete;
 
-  // Whether the calling thread currently flushes denormal results to zero.
-  static bool IsFlushingToZero();
+    // Whether the calling thread currently flushes denormal results to zero.
+    static bool IsFlushingToZero();
 
 private:
-  unsigned SavedControl; // the control word found at construction
+    unsigned SavedControl; // the control word found at construction
 };

@@ -20,8 +20,8 @@ constexpr unsigned PlannerFlags = FFTW_ESTIMATE;
 
 void CheckOrder(int order)
 {
-  if (order < 0 || order > MaxOrder)
-    throw YException("The FFT order is out of range.", YErrorBadArgument);
+    if (order < 0 || order > MaxOrder)
+        throw YException("The FFT order is out of range.", YErrorBadArgument);
 }
 
 // The two FFTW precisions behind one interface.
@@ -31,116 +31,136 @@ struct Fftw;
 template <>
 struct Fftw<float>
 {
-  using Complex = fftwf_complex;
-  using Plan = fftwf_plan;
-  static void* Alloc(size_t bytes) { return fftwf_malloc(bytes); }
-  static void Free(void* p) { fftwf_free(p); }
-  static Plan RealForward(int n, float* in, Complex* out, unsigned flags) { return fftwf_plan_dft_r2c_1d(n, in, out, flags); }
-  static Plan RealInverse(int n, Complex* in, float* out, unsigned flags) { return fftwf_plan_dft_c2r_1d(n, in, out, flags); }
-  static Plan ComplexPlan(int n, Complex* in, Complex* out, int sign, unsigned flags) { return fftwf_plan_dft_1d(n, in, out, sign, flags); }
-  static void Execute(Plan p) { fftwf_execute(p); }
-  static void Destroy(Plan p) { fftwf_destroy_plan(p); }
+    using Complex = fftwf_complex;
+    using Plan = fftwf_plan;
+    static void* Alloc(size_t bytes) { return fftwf_malloc(bytes); }
+    static void Free(void* p) { fftwf_free(p); }
+    static Plan RealForward(int n, float* in, Complex* out, unsigned flags)
+    {
+        return fftwf_plan_dft_r2c_1d(n, in, out, flags);
+    }
+    static Plan RealInverse(int n, Complex* in, float* out, unsigned flags)
+    {
+        return fftwf_plan_dft_c2r_1d(n, in, out, flags);
+    }
+    static Plan ComplexPlan(int n, Complex* in, Complex* out, int sign, unsigned flags)
+    {
+        return fftwf_plan_dft_1d(n, in, out, sign, flags);
+    }
+    static void Execute(Plan p) { fftwf_execute(p); }
+    static void Destroy(Plan p) { fftwf_destroy_plan(p); }
 };
 
 template <>
 struct Fftw<double>
 {
-  using Complex = fftw_complex;
-  using Plan = fftw_plan;
-  static void* Alloc(size_t bytes) { return fftw_malloc(bytes); }
-  static void Free(void* p) { fftw_free(p); }
-  static Plan RealForward(int n, double* in, Complex* out, unsigned flags) { return fftw_plan_dft_r2c_1d(n, in, out, flags); }
-  static Plan RealInverse(int n, Complex* in, double* out, unsigned flags) { return fftw_plan_dft_c2r_1d(n, in, out, flags); }
-  static Plan ComplexPlan(int n, Complex* in, Complex* out, int sign, unsigned flags) { return fftw_plan_dft_1d(n, in, out, sign, flags); }
-  static void Execute(Plan p) { fftw_execute(p); }
-  static void Destroy(Plan p) { fftw_destroy_plan(p); }
+    using Complex = fftw_complex;
+    using Plan = fftw_plan;
+    static void* Alloc(size_t bytes) { return fftw_malloc(bytes); }
+    static void Free(void* p) { fftw_free(p); }
+    static Plan RealForward(int n, double* in, Complex* out, unsigned flags)
+    {
+        return fftw_plan_dft_r2c_1d(n, in, out, flags);
+    }
+    static Plan RealInverse(int n, Complex* in, double* out, unsigned flags)
+    {
+        return fftw_plan_dft_c2r_1d(n, in, out, flags);
+    }
+    static Plan ComplexPlan(int n, Complex* in, Complex* out, int sign, unsigned flags)
+    {
+        return fftw_plan_dft_1d(n, in, out, sign, flags);
+    }
+    static void Execute(Plan p) { fftw_execute(p); }
+    static void Destroy(Plan p) { fftw_destroy_plan(p); }
 };
 
 template <typename T>
 T* AllocArray(size_t count)
 {
-  void* p = Fftw<T>::Alloc(sizeof(T) * count);
-  if (!p)
-    throw YException("Out of memory.");
-  return static_cast<T*>(p);
+    void* p = Fftw<T>::Alloc(sizeof(T) * count);
+    if (!p)
+        throw YException("Out of memory.");
+    return static_cast<T*>(p);
 }
 
 // Two work arrays and the forward and inverse plans over them, made and released together.
 template <typename T, typename InValue, typename OutValue>
 struct PlanPair
 {
-  using F = Fftw<T>;
-  InValue* In = nullptr;
-  OutValue* Out = nullptr;
-  typename F::Plan ForwardPlan = nullptr;
-  typename F::Plan InversePlan = nullptr;
+    using F = Fftw<T>;
+    InValue* In = nullptr;
+    OutValue* Out = nullptr;
+    typename F::Plan ForwardPlan = nullptr;
+    typename F::Plan InversePlan = nullptr;
 
-  // inValues, outValues: how many T values each array holds. plan(pair) makes both plans; it
-  // runs under the planner lock.
-  template <typename MakePlans>
-  PlanPair(size_t inValues, size_t outValues, MakePlans plan)
-  {
-    try
+    // inValues, outValues: how many T values each array holds. plan(pair) makes both plans; it
+    // runs under the planner lock.
+    template <typename MakePlans>
+    PlanPair(size_t inValues, size_t outValues, MakePlans plan)
     {
-      In = reinterpret_cast<InValue*>(AllocArray<T>(inValues));
-      Out = reinterpret_cast<OutValue*>(AllocArray<T>(outValues));
-      std::lock_guard<std::mutex> guard(PlannerLock);
-      plan(*this);
-      if (!ForwardPlan || !InversePlan)
-        throw YException("The FFT could not be planned.");
+        try
+        {
+            In = reinterpret_cast<InValue*>(AllocArray<T>(inValues));
+            Out = reinterpret_cast<OutValue*>(AllocArray<T>(outValues));
+            std::lock_guard<std::mutex> guard(PlannerLock);
+            plan(*this);
+            if (!ForwardPlan || !InversePlan)
+                throw YException("The FFT could not be planned.");
+        }
+        catch (...)
+        {
+            Release();
+            throw;
+        }
     }
-    catch (...)
-    {
-      Release();
-      throw;
-    }
-  }
 
-  ~PlanPair() { Release(); }
-  PlanPair(const PlanPair&) = delete;
-  PlanPair& operator=(const PlanPair&) = delete;
+    ~PlanPair() { Release(); }
+    PlanPair(const PlanPair&) = delete;
+    PlanPair& operator=(const PlanPair&) = delete;
 
-  void Release()
-  {
+    void Release()
     {
-      std::lock_guard<std::mutex> guard(PlannerLock);
-      if (ForwardPlan)
-        F::Destroy(ForwardPlan);
-      if (InversePlan)
-        F::Destroy(InversePlan);
-      ForwardPlan = InversePlan = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(PlannerLock);
+            if (ForwardPlan)
+                F::Destroy(ForwardPlan);
+            if (InversePlan)
+                F::Destroy(InversePlan);
+            ForwardPlan = InversePlan = nullptr;
+        }
+        F::Free(In);
+        F::Free(Out);
+        In = nullptr;
+        Out = nullptr;
     }
-    F::Free(In);
-    F::Free(Out);
-    In = nullptr;
-    Out = nullptr;
-  }
 };
 }
 
-YFFTShape::YFFTShape(int order, bool divideInverse)
-  : Order(order), Size(1), DivideInverse(divideInverse)
+YFFTShape::YFFTShape(int order, bool divideInverse) : Order(order), Size(1), DivideInverse(divideInverse)
 {
-  CheckOrder(order);
-  Size = 1 << order;
+    CheckOrder(order);
+    Size = 1 << order;
 }
 
 // In: the Size signal values; Out: the Size / 2 + 1 bins.
 template <typename T>
 struct YRealFFT<T>::Plans : PlanPair<T, T, typename Fftw<T>::Complex>
 {
-  explicit Plans(int size)
-    : PlanPair<T, T, typename Fftw<T>::Complex>(size_t(size), 2 * size_t(size / 2 + 1), [size](auto& p) {
-        p.ForwardPlan = Fftw<T>::RealForward(size, p.In, p.Out, PlannerFlags);
-        p.InversePlan = Fftw<T>::RealInverse(size, p.Out, p.In, PlannerFlags | FFTW_DESTROY_INPUT);
-      })
-  {
-  }
+    explicit Plans(int size)
+        : PlanPair<T, T, typename Fftw<T>::Complex>(
+              size_t(size), 2 * size_t(size / 2 + 1),
+              [size](auto& p)
+              {
+                  p.ForwardPlan = Fftw<T>::RealForward(size, p.In, p.Out, PlannerFlags);
+                  p.InversePlan = Fftw<T>::RealInverse(size, p.Out, p.In, PlannerFlags | FFTW_DESTROY_INPUT);
+              })
+    {
+    }
 };
 
 template <typename T>
 YRealFFT<T>::YRealFFT(int order, bool divideInverse)
-  : YFFTShape(order, divideInverse), State(std::make_unique<Plans>(Size))
+    : YFFTShape(order, divideInverse), State(std::make_unique<Plans>(Size))
 {
 }
 
@@ -150,67 +170,70 @@ YRealFFT<T>::~YRealFFT() = default;
 template <typename T>
 void YRealFFT<T>::Forward(const T* src, T* dst)
 {
-  Plans& s = *State;
-  YVectorOps::Copy(src, s.In, Size);
-  Fftw<T>::Execute(s.ForwardPlan);
+    Plans& s = *State;
+    YVectorOps::Copy(src, s.In, Size);
+    Fftw<T>::Execute(s.ForwardPlan);
 
-  // Pack the Size / 2 + 1 bins into the Perm layout: bins 1 .. Size/2 - 1 are already
-  // interleaved (re, im) pairs.
-  const int half = Size / 2;
-  dst[0] = s.Out[0][0];
-  if (Size == 1)
-    return;
-  dst[1] = s.Out[half][0];
-  YVectorOps::Copy(&s.Out[1][0], dst + 2, Size - 2);
+    // Pack the Size / 2 + 1 bins into the Perm layout: bins 1 .. Size/2 - 1 are already
+    // interleaved (re, im) pairs.
+    const int half = Size / 2;
+    dst[0] = s.Out[0][0];
+    if (Size == 1)
+        return;
+    dst[1] = s.Out[half][0];
+    YVectorOps::Copy(&s.Out[1][0], dst + 2, Size - 2);
 }
 
 template <typename T>
 void YRealFFT<T>::Inverse(const T* src, T* dst)
 {
-  Plans& s = *State;
-  const int half = Size / 2;
-  s.Out[0][0] = src[0];
-  s.Out[0][1] = 0;
-  if (Size > 1)
-  {
-    s.Out[half][0] = src[1];
-    s.Out[half][1] = 0;
-    YVectorOps::Copy(src + 2, &s.Out[1][0], Size - 2);
-  }
-  Fftw<T>::Execute(s.InversePlan);
+    Plans& s = *State;
+    const int half = Size / 2;
+    s.Out[0][0] = src[0];
+    s.Out[0][1] = 0;
+    if (Size > 1)
+    {
+        s.Out[half][0] = src[1];
+        s.Out[half][1] = 0;
+        YVectorOps::Copy(src + 2, &s.Out[1][0], Size - 2);
+    }
+    Fftw<T>::Execute(s.InversePlan);
 
-  if (DivideInverse)
-    YVectorOps::MulConst(s.In, T(1) / T(Size), dst, Size);
-  else
-    YVectorOps::Copy(s.In, dst, Size);
+    if (DivideInverse)
+        YVectorOps::MulConst(s.In, T(1) / T(Size), dst, Size);
+    else
+        YVectorOps::Copy(s.In, dst, Size);
 }
 
 // In and Out: Size complex values each; both plans go from In to Out.
 template <typename T>
 struct YComplexFFT<T>::Plans : PlanPair<T, typename Fftw<T>::Complex, typename Fftw<T>::Complex>
 {
-  explicit Plans(int size)
-    : PlanPair<T, typename Fftw<T>::Complex, typename Fftw<T>::Complex>(2 * size_t(size), 2 * size_t(size), [size](auto& p) {
-        p.ForwardPlan = Fftw<T>::ComplexPlan(size, p.In, p.Out, FFTW_FORWARD, PlannerFlags);
-        p.InversePlan = Fftw<T>::ComplexPlan(size, p.In, p.Out, FFTW_BACKWARD, PlannerFlags);
-      })
-  {
-  }
+    explicit Plans(int size)
+        : PlanPair<T, typename Fftw<T>::Complex, typename Fftw<T>::Complex>(
+              2 * size_t(size), 2 * size_t(size),
+              [size](auto& p)
+              {
+                  p.ForwardPlan = Fftw<T>::ComplexPlan(size, p.In, p.Out, FFTW_FORWARD, PlannerFlags);
+                  p.InversePlan = Fftw<T>::ComplexPlan(size, p.In, p.Out, FFTW_BACKWARD, PlannerFlags);
+              })
+    {
+    }
 
-  void Run(typename Fftw<T>::Plan plan, const T* src, T* dst, int size, bool divide)
-  {
-    YVectorOps::Copy(src, &this->In[0][0], 2 * size);
-    Fftw<T>::Execute(plan);
-    if (divide)
-      YVectorOps::MulConst(&this->Out[0][0], T(1) / T(size), dst, 2 * size);
-    else
-      YVectorOps::Copy(&this->Out[0][0], dst, 2 * size);
-  }
+    void Run(typename Fftw<T>::Plan plan, const T* src, T* dst, int size, bool divide)
+    {
+        YVectorOps::Copy(src, &this->In[0][0], 2 * size);
+        Fftw<T>::Execute(plan);
+        if (divide)
+            YVectorOps::MulConst(&this->Out[0][0], T(1) / T(size), dst, 2 * size);
+        else
+            YVectorOps::Copy(&this->Out[0][0], dst, 2 * size);
+    }
 };
 
 template <typename T>
 YComplexFFT<T>::YComplexFFT(int order, bool divideInverse)
-  : YFFTShape(order, divideInverse), State(std::make_unique<Plans>(Size))
+    : YFFTShape(order, divideInverse), State(std::make_unique<Plans>(Size))
 {
 }
 
@@ -220,13 +243,13 @@ YComplexFFT<T>::~YComplexFFT() = default;
 template <typename T>
 void YComplexFFT<T>::Forward(const T* src, T* dst)
 {
-  State->Run(State->ForwardPlan, src, dst, Size, false);
+    State->Run(State->ForwardPlan, src, dst, Size, false);
 }
 
 template <typename T>
 void YComplexFFT<T>::Inverse(const T* src, T* dst)
 {
-  State->Run(State->InversePlan, src, dst, Size, DivideInverse);
+    State->Run(State->InversePlan, src, dst, Size, DivideInverse);
 }
 
 template class YRealFFT<float>;

@@ -17,54 +17,54 @@
 class YFFTShape
 {
 public:
-  int GetOrder() const { return Order; }
-  int GetSize() const { return Size; }
-  bool DividesInverse() const { return DivideInverse; }
+    int GetOrder() const { return Order; }
+    int GetSize() const { return Size; }
+    bool DividesInverse() const { return DivideInverse; }
 
 protected:
-  // order: the size is 2^order, order 0 .. 24; another order throws
-  // "The FFT order is out of range.".
-  YFFTShape(int order, bool divideInverse);
+    // order: the size is 2^order, order 0 .. 24; another order throws
+    // "The FFT order is out of range.".
+    YFFTShape(int order, bool divideInverse);
 
-  int Order;
-  int Size;
-  bool DivideInverse;
+    int Order;
+    int Size;
+    bool DivideInverse;
 };
 
 template <typename T>
 class YRealFFT : public YFFTShape
 {
 public:
-  explicit YRealFFT(int order, bool divideInverse = true);
-  ~YRealFFT();
-  YRealFFT(const YRealFFT&) = delete;
-  YRealFFT& operator=(const YRealFFT&) = delete;
+    explicit YRealFFT(int order, bool divideInverse = true);
+    ~YRealFFT();
+    YRealFFT(const YRealFFT&) = delete;
+    YRealFFT& operator=(const YRealFFT&) = delete;
 
-  // src and dst hold GetSize() values; they may be the same array.
-  void Forward(const T* src, T* dst);
-  void Inverse(const T* src, T* dst);
+    // src and dst hold GetSize() values; they may be the same array.
+    void Forward(const T* src, T* dst);
+    void Inverse(const T* src, T* dst);
 
 private:
-  struct Plans;
-  std::unique_ptr<Plans> State;
+    struct Plans;
+    std::unique_ptr<Plans> State;
 };
 
 template <typename T>
 class YComplexFFT : public YFFTShape
 {
 public:
-  explicit YComplexFFT(int order, bool divideInverse = true);
-  ~YComplexFFT();
-  YComplexFFT(const YComplexFFT&) = delete;
-  YComplexFFT& operator=(const YComplexFFT&) = delete;
+    explicit YComplexFFT(int order, bool divideInverse = true);
+    ~YComplexFFT();
+    YComplexFFT(const YComplexFFT&) = delete;
+    YComplexFFT& operator=(const YComplexFFT&) = delete;
 
-  // src and dst hold 2 * GetSize() values (interleaved re, im); they may be the same array.
-  void Forward(const T* src, T* dst);
-  void Inverse(const T* src, T* dst);
+    // src and dst hold 2 * GetSize() values (interleaved re, im); they may be the same array.
+    void Forward(const T* src, T* dst);
+    void Inverse(const T* src, T* dst);
 
 private:
-  struct Plans;
-  std::unique_ptr<Plans> State;
+    struct Plans;
+    std::unique_ptr<Plans> State;
 };
 
 extern template class YRealFFT<float>;

@@ -22,8 +22,8 @@ void Add(const float* src, float* srcDst, int n);
 void Add(const double* src, double* srcDst, int n);
 void AddConst(float value, float* srcDst, int n);
 void AddConst(double value, double* srcDst, int n);
-void Sub(const float* a, const float* b, float* dst, int n);    // dst = a - b
-void Sub(const float* src, float* srcDst, int n);                // srcDst -= src
+void Sub(const float* a, const float* b, float* dst, int n); // dst = a - b
+void Sub(const float* src, float* srcDst, int n);            // srcDst -= src
 void Mul(const float* a, const float* b, float* dst, int n);
 void Mul(const float* src, float* srcDst, int n);
 void Mul(const double* src, double* srcDst, int n);

@@ -7,158 +7,156 @@
 #include <algorithm>
 #include <cmath>
 
-YMeters::YMeters() : KeptSettings("Meters")
-{
-}
+YMeters::YMeters() : KeptSettings("Meters") {}
 
 YMeters::~YMeters()
 {
-  DeleteSources();
+    DeleteSources();
 }
 
 void YMeters::DeleteSources()
 {
-  for (Entry& entry : Sources)
-    delete entry.Source;
-  Sources.Clear(true);
+    for (Entry& entry : Sources)
+        delete entry.Source;
+    Sources.Clear(true);
 }
 
 int YMeters::AddSource(YSource* source, const YString& name)
 {
-  Entry entry;
-  entry.Source = source;
-  entry.Name = name;
-  source->SetMeterSet(this);
-  return Sources.Append(entry), Sources.GetCount() - 1;
+    Entry entry;
+    entry.Source = source;
+    entry.Name = name;
+    source->SetMeterSet(this);
+    return Sources.Append(entry), Sources.GetCount() - 1;
 }
 
 void YMeters::SetChannelCount(int count, double sampleRate)
 {
-  ChannelCount = std::max(count, 0);
-  ShownChannelCount = std::min(ChannelCount, int(MaxChannels));
-  SetSampleRate(sampleRate);
+    ChannelCount = std::max(count, 0);
+    ShownChannelCount = std::min(ChannelCount, int(MaxChannels));
+    SetSampleRate(sampleRate);
 }
 
 void YMeters::SetSampleRate(double sampleRate)
 {
-  SampleRate = std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 0;
-  UpdateSamplesPerPixel();
-  InitMeters();
+    SampleRate = std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 0;
+    UpdateSamplesPerPixel();
+    InitMeters();
 }
 
 void YMeters::UpdateSamplesPerPixel()
 {
-  // Rounded half up, at least 1.
-  const double x = SampleRate * SecondsPerPixel;
-  const double whole = std::floor(x);
-  const double rounded = x - whole >= 0.5 ? whole + 1 : whole;
-  SamplesPerPixel = std::int32_t(std::clamp(rounded, 1.0, 1e9));
+    // Rounded half up, at least 1.
+    const double x = SampleRate * SecondsPerPixel;
+    const double whole = std::floor(x);
+    const double rounded = x - whole >= 0.5 ? whole + 1 : whole;
+    SamplesPerPixel = std::int32_t(std::clamp(rounded, 1.0, 1e9));
 }
 
 void YMeters::InitMeters()
 {
-  for (Entry& entry : Sources)
-  {
-    entry.Source->Init(ShownChannelCount, SampleRate);
-    entry.Source->Reserve(ReservedFrames);
-  }
-  GetZeroBuffers(std::max(ReservedFrames, SamplesPerPixel));
+    for (Entry& entry : Sources)
+    {
+        entry.Source->Init(ShownChannelCount, SampleRate);
+        entry.Source->Reserve(ReservedFrames);
+    }
+    GetZeroBuffers(std::max(ReservedFrames, SamplesPerPixel));
 }
 
 void YMeters::Reset()
 {
-  for (Entry& entry : Sources)
-    entry.Source->Reset();
+    for (Entry& entry : Sources)
+        entry.Source->Reset();
 }
 
 void YMeters::Reserve(int frames)
 {
-  ReservedFrames = std::max(frames, 0);
-  for (Entry& entry : Sources)
-    entry.Source->Reserve(ReservedFrames);
-  GetZeroBuffers(std::max(ReservedFrames, SamplesPerPixel));
+    ReservedFrames = std::max(frames, 0);
+    for (Entry& entry : Sources)
+        entry.Source->Reserve(ReservedFrames);
+    GetZeroBuffers(std::max(ReservedFrames, SamplesPerPixel));
 }
 
 const float* const* YMeters::GetZeroBuffers(int count)
 {
-  if (Zeros.GetCount() < count)
-    Zeros.SetCount(count); // new entries are 0
-  for (auto& pointer : ZeroPointers)
-    pointer = Zeros.GetItems();
-  return ZeroPointers;
+    if (Zeros.GetCount() < count)
+        Zeros.SetCount(count); // new entries are 0
+    for (auto& pointer : ZeroPointers)
+        pointer = Zeros.GetItems();
+    return ZeroPointers;
 }
 
 void YMeters::SetSecondsPerPixel(double seconds)
 {
-  if (std::isnan(seconds))
-    return;
-  SecondsPerPixel = std::clamp(seconds, MinSecondsPerPixel, MaxSecondsPerPixel);
-  UpdateSamplesPerPixel();
-  // Longer chunks are sized here, not on the audio thread.
-  Reserve(ReservedFrames);
+    if (std::isnan(seconds))
+        return;
+    SecondsPerPixel = std::clamp(seconds, MinSecondsPerPixel, MaxSecondsPerPixel);
+    UpdateSamplesPerPixel();
+    // Longer chunks are sized here, not on the audio thread.
+    Reserve(ReservedFrames);
 }
 
 YString YMeters::MeterElementName(const YString& name)
 {
-  YString result("M");
-  for (int i = 0; i < name.GetLength(); ++i)
-  {
-    const unsigned short c = name[i];
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                         c == '_' || c == '-' || c == '.';
-    if (allowed)
-      result += c;
-  }
-  return result;
+    YString result("M");
+    for (int i = 0; i < name.GetLength(); ++i)
+    {
+        const unsigned short c = name[i];
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                             c == '-' || c == '.';
+        if (allowed)
+            result += c;
+    }
+    return result;
 }
 
 void YMeters::StoreSettings(YXMLStoreContext& context)
 {
-  if (!context.Element)
-    return;
-  YXmlItem& element = *context.Element;
-  if (context.Storing)
-  {
-    // What was loaded and is not the set's own goes back as it was.
-    const YString name = element.GetName();
-    element.Assign(KeptSettings);
-    element.SetName(name);
-  }
-  else
-  {
-    KeptSettings.Assign(element);
-    KeptSettings.SetName("Meters");
-  }
+    if (!context.Element)
+        return;
+    YXmlItem& element = *context.Element;
+    if (context.Storing)
+    {
+        // What was loaded and is not the set's own goes back as it was.
+        const YString name = element.GetName();
+        element.Assign(KeptSettings);
+        element.SetName(name);
+    }
+    else
+    {
+        KeptSettings.Assign(element);
+        KeptSettings.SetName("Meters");
+    }
 
-  const bool storing = context.Storing;
-  YMeterSettings::ExchangeDouble(element, storing, "SecondsPerPixel", SecondsPerPixel, DefaultSecondsPerPixel,
-                                 MinSecondsPerPixel, MaxSecondsPerPixel);
-  if (DetectionAvailable)
-    YMeterSettings::ExchangeFlag(element, storing, "DetectSecondsPerPixel", DetectSecondsPerPixel, false);
-  YMeterSettings::ExchangeFlag(element, storing, "Enabled", Enabled, true);
-  YMeterSettings::ExchangeFlag(element, storing, "TimeGraphStatic", TimeGraphStatic, true);
-  YMeterSettings::ExchangeFlag(element, storing, "ProcessHiddenGraphs", ProcessHiddenGraphs, false);
+    const bool storing = context.Storing;
+    YMeterSettings::ExchangeDouble(element, storing, "SecondsPerPixel", SecondsPerPixel, DefaultSecondsPerPixel,
+                                   MinSecondsPerPixel, MaxSecondsPerPixel);
+    if (DetectionAvailable)
+        YMeterSettings::ExchangeFlag(element, storing, "DetectSecondsPerPixel", DetectSecondsPerPixel, false);
+    YMeterSettings::ExchangeFlag(element, storing, "Enabled", Enabled, true);
+    YMeterSettings::ExchangeFlag(element, storing, "TimeGraphStatic", TimeGraphStatic, true);
+    YMeterSettings::ExchangeFlag(element, storing, "ProcessHiddenGraphs", ProcessHiddenGraphs, false);
 
-  // Each source with settings of its own under its meter's element, in "Source".
-  for (Entry& entry : Sources)
-  {
-    if (!entry.Source->HasSettings())
-      continue;
-    const YString meterName = MeterElementName(entry.Name);
-    YXmlItem* meter = storing ? element.GetOrAddSubItem(meterName) : element.FindSubItem(meterName);
-    if (!meter)
-      continue;
-    YXmlItem* source = storing ? meter->GetOrAddSubItem("Source") : meter->FindSubItem("Source");
-    if (!source)
-      continue;
-    YXMLStoreContext sub{storing, source};
-    entry.Source->StoreSettings(sub);
-  }
+    // Each source with settings of its own under its meter's element, in "Source".
+    for (Entry& entry : Sources)
+    {
+        if (!entry.Source->HasSettings())
+            continue;
+        const YString meterName = MeterElementName(entry.Name);
+        YXmlItem* meter = storing ? element.GetOrAddSubItem(meterName) : element.FindSubItem(meterName);
+        if (!meter)
+            continue;
+        YXmlItem* source = storing ? meter->GetOrAddSubItem("Source") : meter->FindSubItem("Source");
+        if (!source)
+            continue;
+        YXMLStoreContext sub{storing, source};
+        entry.Source->StoreSettings(sub);
+    }
 
-  if (!storing)
-  {
-    UpdateSamplesPerPixel();
-    if (SampleRate > 0)
-      InitMeters();
-  }
+    if (!storing)
+    {
+        UpdateSamplesPerPixel();
+        if (SampleRate > 0)
+            InitMeters();
+    }
 }

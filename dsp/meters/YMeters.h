@@ -19,126 +19,133 @@ struct YXMLStoreContext;
 class YMeters
 {
 public:
-  class YChannel;
-  class YSource;
-  class YSourceSingleValue;
-  class YSourceSingleValueMaximize;
-  class YSourceSingleValueMultiChannel;
-  class YSourceSingleValueMultiChannelMaximize;
-  class YSourceSingleValueMultiChannelMinimize;
-  class YSourceSingleValueInterval;
-  class YSourcePeakSingleChannel;
-  class YSourcePeakMid;
-  class YSourcePeakSide;
-  class YSourcePeak;
-  class YSourceTruePeak;
-  class YSourceExcessOver1;
-  class YSourceGainReduction;
-  class YSourceCrest;
-  class YSourceStereo;
-  template <class S> class YSourceLoudnessEBUBaseT;
-  class YSourceLoudnessEBU;
-  class YSourceLoudnessRangeEBU;
-  class YSourceWaveform;
-  template <class S> class YSourceTransformMLog1;
-  template <class S> class YSourceTransformMLog2;
-  template <class T> class YSourceTransformTLogByMeter;
-  template <class S> class YSourceTransformLog1;
-  template <class S> class YSourceTransformLog2;
-  template <class S> class YSourceTransformLogSpecifiedRange;
+    class YChannel;
+    class YSource;
+    class YSourceSingleValue;
+    class YSourceSingleValueMaximize;
+    class YSourceSingleValueMultiChannel;
+    class YSourceSingleValueMultiChannelMaximize;
+    class YSourceSingleValueMultiChannelMinimize;
+    class YSourceSingleValueInterval;
+    class YSourcePeakSingleChannel;
+    class YSourcePeakMid;
+    class YSourcePeakSide;
+    class YSourcePeak;
+    class YSourceTruePeak;
+    class YSourceExcessOver1;
+    class YSourceGainReduction;
+    class YSourceCrest;
+    class YSourceStereo;
+    template <class S>
+    class YSourceLoudnessEBUBaseT;
+    class YSourceLoudnessEBU;
+    class YSourceLoudnessRangeEBU;
+    class YSourceWaveform;
+    template <class S>
+    class YSourceTransformMLog1;
+    template <class S>
+    class YSourceTransformMLog2;
+    template <class T>
+    class YSourceTransformTLogByMeter;
+    template <class S>
+    class YSourceTransformLog1;
+    template <class S>
+    class YSourceTransformLog2;
+    template <class S>
+    class YSourceTransformLogSpecifiedRange;
 
-  static constexpr int MaxChannels = 8;
-  static constexpr double DefaultSecondsPerPixel = 0.005;
-  // The range the time-graph speed buttons offer.
-  static constexpr double MinSecondsPerPixel = 1e-6;
-  static constexpr double MaxSecondsPerPixel = 1;
+    static constexpr int MaxChannels = 8;
+    static constexpr double DefaultSecondsPerPixel = 0.005;
+    // The range the time-graph speed buttons offer.
+    static constexpr double MinSecondsPerPixel = 1e-6;
+    static constexpr double MaxSecondsPerPixel = 1;
 
-  YMeters();
-  virtual ~YMeters();
-  YMeters(const YMeters&) = delete;
-  YMeters& operator=(const YMeters&) = delete;
+    YMeters();
+    virtual ~YMeters();
+    YMeters(const YMeters&) = delete;
+    YMeters& operator=(const YMeters&) = delete;
 
-  // Channel count := count, shown channels := min(count, 8), then SetSampleRate.
-  void SetChannelCount(int count, double sampleRate);
-  // Recomputes the samples per pixel and initialises every source.
-  void SetSampleRate(double sampleRate);
-  // Every source's Init with the shown channel count and the sample rate, then its Reserve.
-  void InitMeters();
-  // Every source's Reset.
-  void Reset();
-  // Sizes the zero buffers and every source's block arrays for blocks of up to frames samples,
-  // so that feeding such blocks allocates nothing.
-  void Reserve(int frames);
+    // Channel count := count, shown channels := min(count, 8), then SetSampleRate.
+    void SetChannelCount(int count, double sampleRate);
+    // Recomputes the samples per pixel and initialises every source.
+    void SetSampleRate(double sampleRate);
+    // Every source's Init with the shown channel count and the sample rate, then its Reserve.
+    void InitMeters();
+    // Every source's Reset.
+    void Reset();
+    // Sizes the zero buffers and every source's block arrays for blocks of up to frames samples,
+    // so that feeding such blocks allocates nothing.
+    void Reserve(int frames);
 
-  // Takes ownership of the source; its settings are stored under "M" + name. Returns its index.
-  int AddSource(YSource* source, const YString& name);
-  int GetSourceCount() const { return Sources.GetCount(); }
-  YSource* GetSource(int index) const { return Sources[index].Source; }
-  // Deletes every source.
-  void DeleteSources();
+    // Takes ownership of the source; its settings are stored under "M" + name. Returns its index.
+    int AddSource(YSource* source, const YString& name);
+    int GetSourceCount() const { return Sources.GetCount(); }
+    YSource* GetSource(int index) const { return Sources[index].Source; }
+    // Deletes every source.
+    void DeleteSources();
 
-  // Stores or loads the settings in the context's element (the plug-in's "Meters" element).
-  // Attributes and sub-elements that the set does not know (axes, time graphs, bar meters) are
-  // kept as loaded and written back unchanged. Loading re-initialises the sources.
-  void StoreSettings(YXMLStoreContext& context);
+    // Stores or loads the settings in the context's element (the plug-in's "Meters" element).
+    // Attributes and sub-elements that the set does not know (axes, time graphs, bar meters) are
+    // kept as loaded and written back unchanged. Loading re-initialises the sources.
+    void StoreSettings(YXMLStoreContext& context);
 
-  // Eight pointers to one array of at least count zeros (grown when needed).
-  const float* const* GetZeroBuffers(int count);
+    // Eight pointers to one array of at least count zeros (grown when needed).
+    const float* const* GetZeroBuffers(int count);
 
-  // Seconds per history value, clamped to the speed buttons' range; NaN is ignored. Sizes the
-  // sources' chunk arrays (main thread, under the processing lock).
-  void SetSecondsPerPixel(double seconds);
-  double GetSecondsPerPixel() const { return SecondsPerPixel; }
-  int GetSamplesPerPixel() const { return SamplesPerPixel; }
-  double GetSampleRate() const { return SampleRate; }
-  int GetChannelCount() const { return ChannelCount; }
-  int GetShownChannelCount() const { return ShownChannelCount; }
-  int GetGraphFloor() const { return GraphFloor; }
+    // Seconds per history value, clamped to the speed buttons' range; NaN is ignored. Sizes the
+    // sources' chunk arrays (main thread, under the processing lock).
+    void SetSecondsPerPixel(double seconds);
+    double GetSecondsPerPixel() const { return SecondsPerPixel; }
+    int GetSamplesPerPixel() const { return SamplesPerPixel; }
+    double GetSampleRate() const { return SampleRate; }
+    int GetChannelCount() const { return ChannelCount; }
+    int GetShownChannelCount() const { return ShownChannelCount; }
+    int GetGraphFloor() const { return GraphFloor; }
 
-  bool IsTimeGraphStatic() const { return TimeGraphStatic; }
-  void SetTimeGraphStatic(bool on) { TimeGraphStatic = on; }
-  // The history write index the sources report in static mode; -1 before any report.
-  int GetStaticWritePosition() const { return StaticWritePosition; }
-  void SetStaticWritePosition(int position) { StaticWritePosition = position; }
+    bool IsTimeGraphStatic() const { return TimeGraphStatic; }
+    void SetTimeGraphStatic(bool on) { TimeGraphStatic = on; }
+    // The history write index the sources report in static mode; -1 before any report.
+    int GetStaticWritePosition() const { return StaticWritePosition; }
+    void SetStaticWritePosition(int position) { StaticWritePosition = position; }
 
-  bool IsEnabled() const { return Enabled; }
-  void SetEnabled(bool on) { Enabled = on; }
-  bool IsFrozen() const { return Frozen; }
-  void SetFrozen(bool on) { Frozen = on; }
-  bool GetProcessHiddenGraphs() const { return ProcessHiddenGraphs; }
-  bool GetDetectSecondsPerPixel() const { return DetectSecondsPerPixel; }
-  void SetDetectionAvailable(bool on) { DetectionAvailable = on; }
+    bool IsEnabled() const { return Enabled; }
+    void SetEnabled(bool on) { Enabled = on; }
+    bool IsFrozen() const { return Frozen; }
+    void SetFrozen(bool on) { Frozen = on; }
+    bool GetProcessHiddenGraphs() const { return ProcessHiddenGraphs; }
+    bool GetDetectSecondsPerPixel() const { return DetectSecondsPerPixel; }
+    void SetDetectionAvailable(bool on) { DetectionAvailable = on; }
 
-  // The element name of a meter's settings: "M" and the name without white space, reduced to
-  // the characters allowed in element names.
-  static YString MeterElementName(const YString& name);
+    // The element name of a meter's settings: "M" and the name without white space, reduced to
+    // the characters allowed in element names.
+    static YString MeterElementName(const YString& name);
 
 private:
-  struct Entry
-  {
-    YSource* Source = nullptr;
-    YString Name;
-  };
+    struct Entry
+    {
+        YSource* Source = nullptr;
+        YString Name;
+    };
 
-  void UpdateSamplesPerPixel();
+    void UpdateSamplesPerPixel();
 
-  YArray<Entry> Sources; // owned
-  double SampleRate = 0;
-  std::int32_t ChannelCount = 0;
-  std::int32_t ShownChannelCount = 0;
-  std::int32_t SamplesPerPixel = 1;
-  std::int32_t ReservedFrames = 0;
-  double SecondsPerPixel = DefaultSecondsPerPixel;
-  // Flags written on the main thread and read by the audio thread at its next block.
-  bool Enabled = true;
-  bool Frozen = false;
-  bool TimeGraphStatic = true;
-  bool ProcessHiddenGraphs = false;
-  bool DetectSecondsPerPixel = false;
-  bool DetectionAvailable = false;
-  std::int32_t StaticWritePosition = -1;
-  std::int32_t GraphFloor = -40;
-  YArray<float> Zeros;
-  const float* ZeroPointers[MaxChannels] = {};
-  YXmlItem KeptSettings; // the loaded element, written back with the set's own values over it
+    YArray<Entry> Sources; // owned
+    double SampleRate = 0;
+    std::int32_t ChannelCount = 0;
+    std::int32_t ShownChannelCount = 0;
+    std::int32_t SamplesPerPixel = 1;
+    std::int32_t ReservedFrames = 0;
+    double SecondsPerPixel = DefaultSecondsPerPixel;
+    // Flags written on the main thread and read by the audio thread at its next block.
+    bool Enabled = true;
+    bool Frozen = false;
+    bool TimeGraphStatic = true;
+    bool ProcessHiddenGraphs = false;
+    bool DetectSecondsPerPixel = false;
+    bool DetectionAvailable = false;
+    std::int32_t StaticWritePosition = -1;
+    std::int32_t GraphFloor = -40;
+    YArray<float> Zeros;
+    const float* ZeroPointers[MaxChannels] = {};
+    YXmlItem KeptSettings; // the loaded element, written back with the set's own values over it
 };

@@ -21,124 +21,127 @@ struct YXMLStoreContext;
 class YPluginMeters
 {
 public:
-  static constexpr int MaxChannels = YMeters::MaxChannels;
+    static constexpr int MaxChannels = YMeters::MaxChannels;
 
-  enum Role : std::int32_t
-  {
-    InputPeak,
-    SideChainPeak,
-    OutputPeak,
-    InputWaveform,
-    SideChainWaveform,
-    OutputWaveform,
-    TruePeak,
-    MidPeak,
-    SidePeak,
-    StereoWidth,
-    Loudness,
-    LoudnessRange,
-    Crest,
-    GainReduction,
-    Gain,
-    LevelDetector,
-    Saturation,
-    RoleCount
-  };
+    enum Role : std::int32_t
+    {
+        InputPeak,
+        SideChainPeak,
+        OutputPeak,
+        InputWaveform,
+        SideChainWaveform,
+        OutputWaveform,
+        TruePeak,
+        MidPeak,
+        SidePeak,
+        StereoWidth,
+        Loudness,
+        LoudnessRange,
+        Crest,
+        GainReduction,
+        Gain,
+        LevelDetector,
+        Saturation,
+        RoleCount
+    };
 
-  // Which meters exist (the plug-in's meter options); this product: input, output and width.
-  struct Options
-  {
-    bool InputMeters = true;
-    bool OutputMeters = true;
-    bool TruePeak = false;
-    bool Loudness = false;
-    bool LoudnessRange = false;
-    bool Crest = false;
-    bool StereoWidth = true;
-    bool MidSide = false;
-    bool GainReduction = false;
-    bool Gain = false;
-    bool LevelDetector = false;
-    bool Saturation = false;
-    bool SideChain = false;     // the plug-in has a side-chain bus
-    bool MetersOnOutput = true; // true peak and output waveform measure the output
-    std::int32_t ChannelLimit = 8;
-    std::int32_t GainRangeMinimum = -48;
-    std::int32_t GainRangeMaximum = 48;
+    // Which meters exist (the plug-in's meter options); this product: input, output and width.
+    struct Options
+    {
+        bool InputMeters = true;
+        bool OutputMeters = true;
+        bool TruePeak = false;
+        bool Loudness = false;
+        bool LoudnessRange = false;
+        bool Crest = false;
+        bool StereoWidth = true;
+        bool MidSide = false;
+        bool GainReduction = false;
+        bool Gain = false;
+        bool LevelDetector = false;
+        bool Saturation = false;
+        bool SideChain = false;     // the plug-in has a side-chain bus
+        bool MetersOnOutput = true; // true peak and output waveform measure the output
+        std::int32_t ChannelLimit = 8;
+        std::int32_t GainRangeMinimum = -48;
+        std::int32_t GainRangeMaximum = 48;
 
-    // Every meter on, with a side-chain.
-    static Options All();
-  };
+        // Every meter on, with a side-chain.
+        static Options All();
+    };
 
-  YPluginMeters();
-  ~YPluginMeters();
-  YPluginMeters(const YPluginMeters&) = delete;
-  YPluginMeters& operator=(const YPluginMeters&) = delete;
+    YPluginMeters();
+    ~YPluginMeters();
+    YPluginMeters(const YPluginMeters&) = delete;
+    YPluginMeters& operator=(const YPluginMeters&) = delete;
 
-  // Replaces the sources by those the options ask for (main thread, under the processing lock);
-  // their settings are kept. Call SetupProcessing afterwards.
-  void Build(const Options& options);
-  // The processing set-up: channels processed, the processing rate, the longest block and the
-  // effect's latency, which delays the input meters so that they line up with the output.
-  // Initialises and resets every source and sizes every array the feeding needs.
-  void SetupProcessing(int channels, double sampleRate, int maxFrames, int latency);
-  // Every source's Reset (the meters' maximum texts).
-  void Reset();
+    // Replaces the sources by those the options ask for (main thread, under the processing lock);
+    // their settings are kept. Call SetupProcessing afterwards.
+    void Build(const Options& options);
+    // The processing set-up: channels processed, the processing rate, the longest block and the
+    // effect's latency, which delays the input meters so that they line up with the output.
+    // Initialises and resets every source and sizes every array the feeding needs.
+    void SetupProcessing(int channels, double sampleRate, int maxFrames, int latency);
+    // Every source's Reset (the meters' maximum texts).
+    void Reset();
 
-  // Before the effect: the main input (pointers 0 .. channels-1) and the side-chain (null when
-  // there is none).
-  void FeedInput(const float* const* inputs, const float* const* sideChain, int frames);
-  // After the effect: output peak, true peak and output waveform, the reported gains, loudness,
-  // loudness range and crest.
-  void FeedOutput(const float* const* outputs, int frames);
-  // Once per host block after the sub-blocks: stereo width and mid/side over the output.
-  void FeedEndOfBlock(const float* const* outputs, int frames, int outputChannels);
+    // Before the effect: the main input (pointers 0 .. channels-1) and the side-chain (null when
+    // there is none).
+    void FeedInput(const float* const* inputs, const float* const* sideChain, int frames);
+    // After the effect: output peak, true peak and output waveform, the reported gains, loudness,
+    // loudness range and crest.
+    void FeedOutput(const float* const* outputs, int frames);
+    // Once per host block after the sub-blocks: stereo width and mid/side over the output.
+    void FeedEndOfBlock(const float* const* outputs, int frames, int outputChannels);
 
-  // The effect's gain reports during its processing: per-channel gain factors (1 = no
-  // reduction) for the gain-reduction and gain meters, taken by the next FeedOutput.
-  void ReportGainChannel(int channel, const float* samples, int frames);
-  void ReportGainChannels(const float* const* samples, int frames, int channels);
-  // The effect's level-detector signal of one channel; the last channel measures.
-  void ReportLevel(int channel, const float* samples, int frames);
+    // The effect's gain reports during its processing: per-channel gain factors (1 = no
+    // reduction) for the gain-reduction and gain meters, taken by the next FeedOutput.
+    void ReportGainChannel(int channel, const float* samples, int frames);
+    void ReportGainChannels(const float* const* samples, int frames, int channels);
+    // The effect's level-detector signal of one channel; the last channel measures.
+    void ReportLevel(int channel, const float* samples, int frames);
 
-  // The "Meters" element of the plug-in state.
-  void StoreSettings(YXMLStoreContext& context);
+    // The "Meters" element of the plug-in state.
+    void StoreSettings(YXMLStoreContext& context);
 
-  // Whether the meters are looked at: while false (editor closed, meters disabled or frozen)
-  // nothing is measured. A role's flag says whether its meter or graph needs data.
-  void SetDisplayed(bool on) { Displayed = on; }
-  bool IsDisplayed() const { return Displayed; }
-  void SetRoleActive(Role role, bool on) { Active[role] = on; }
+    // Whether the meters are looked at: while false (editor closed, meters disabled or frozen)
+    // nothing is measured. A role's flag says whether its meter or graph needs data.
+    void SetDisplayed(bool on) { Displayed = on; }
+    bool IsDisplayed() const { return Displayed; }
+    void SetRoleActive(Role role, bool on) { Active[role] = on; }
 
-  // The source of a role; null when the options leave it out.
-  YMeters::YSource* GetSource(Role role) const { return Sources[role]; }
-  template <class T>
-  T* GetSourceAs(Role role) const { return dynamic_cast<T*>(Sources[role]); }
-  static const char* GetRoleName(Role role);
-  YMeters& GetMeters() { return Meters; }
-  const Options& GetOptions() const { return CurrentOptions; }
-  int GetMeterChannels() const { return MeterChannels; }
+    // The source of a role; null when the options leave it out.
+    YMeters::YSource* GetSource(Role role) const { return Sources[role]; }
+    template <class T>
+    T* GetSourceAs(Role role) const
+    {
+        return dynamic_cast<T*>(Sources[role]);
+    }
+    static const char* GetRoleName(Role role);
+    YMeters& GetMeters() { return Meters; }
+    const Options& GetOptions() const { return CurrentOptions; }
+    int GetMeterChannels() const { return MeterChannels; }
 
 private:
-  bool Needs(Role role) const;
-  void Feed(Role role, const float* const* channels, int frames, int channelCount);
-  // The input through its latency delay lines into the scratch arrays.
-  const float* const* Delayed(const float* const* input, YArrayQueue<float>* lines, int frames);
+    bool Needs(Role role) const;
+    void Feed(Role role, const float* const* channels, int frames, int channelCount);
+    // The input through its latency delay lines into the scratch arrays.
+    const float* const* Delayed(const float* const* input, YArrayQueue<float>* lines, int frames);
 
-  YMeters Meters;
-  YMeters::YSource* Sources[RoleCount] = {}; // owned by Meters
-  bool Active[RoleCount] = {};
-  Options CurrentOptions;
-  bool Displayed = true; // written on the main thread, read at the next block
-  std::int32_t MeterChannels = 0;
-  std::int32_t ProcessedChannels = 0;
-  std::int32_t Latency = 0;
-  std::int32_t MaxFrames = 0;
-  YArrayQueue<float> InputDelays[MaxChannels];
-  YArrayQueue<float> SideChainDelays[MaxChannels];
-  YArray<float> DelayScratch[MaxChannels];
-  const float* DelayPointers[MaxChannels] = {};
-  YArray<float> GainReports[MaxChannels];
-  float* GainPointers[MaxChannels] = {};
-  std::int32_t GainFrames = 0; // frames reported since the last FeedOutput
+    YMeters Meters;
+    YMeters::YSource* Sources[RoleCount] = {}; // owned by Meters
+    bool Active[RoleCount] = {};
+    Options CurrentOptions;
+    bool Displayed = true; // written on the main thread, read at the next block
+    std::int32_t MeterChannels = 0;
+    std::int32_t ProcessedChannels = 0;
+    std::int32_t Latency = 0;
+    std::int32_t MaxFrames = 0;
+    YArrayQueue<float> InputDelays[MaxChannels];
+    YArrayQueue<float> SideChainDelays[MaxChannels];
+    YArray<float> DelayScratch[MaxChannels];
+    const float* DelayPointers[MaxChannels] = {};
+    YArray<float> GainReports[MaxChannels];
+    float* GainPointers[MaxChannels] = {};
+    std::int32_t GainFrames = 0; // frames reported since the last FeedOutput
 };

@@ -15,9 +15,9 @@
 
 enum YLoudnessMode : std::int32_t
 {
-  YLoudnessModeMomentary = 0,
-  YLoudnessModeShortTerm = 1,
-  YLoudnessModeIntegrated = 2,
+    YLoudnessModeMomentary = 0,
+    YLoudnessModeShortTerm = 1,
+    YLoudnessModeIntegrated = 2,
 };
 
 // The LU range shared by both sources.
@@ -25,93 +25,93 @@ template <class S>
 class YMeters::YSourceLoudnessEBUBaseT : public S
 {
 public:
-  // LUFS + 23 of a K-weighted mean square, plus the offset.
-  double PowerToLU(double power) const { return 10 * std::log10(std::fmax(power, 1e-20)) + 22.309 + Offset; }
-  double ToPosition(double lu) const { return std::fmax(0.0, (lu - RangeLow) * (1 / (RangeHigh - RangeLow))); }
-  double ToLU(double position) const { return position * (RangeHigh - RangeLow) + RangeLow; }
+    // LUFS + 23 of a K-weighted mean square, plus the offset.
+    double PowerToLU(double power) const { return 10 * std::log10(std::fmax(power, 1e-20)) + 22.309 + Offset; }
+    double ToPosition(double lu) const { return std::fmax(0.0, (lu - RangeLow) * (1 / (RangeHigh - RangeLow))); }
+    double ToLU(double position) const { return position * (RangeHigh - RangeLow) + RangeLow; }
 
-  double GetRangeLow() const { return RangeLow; }
-  double GetRangeHigh() const { return RangeHigh; }
-  void SetRange(double low, double high)
-  {
-    RangeLow = low;
-    RangeHigh = high;
-  }
-  double GetOffset() const { return Offset; }
-  void SetOffset(double offset) { Offset = offset; }
+    double GetRangeLow() const { return RangeLow; }
+    double GetRangeHigh() const { return RangeHigh; }
+    void SetRange(double low, double high)
+    {
+        RangeLow = low;
+        RangeHigh = high;
+    }
+    double GetOffset() const { return Offset; }
+    void SetOffset(double offset) { Offset = offset; }
 
 protected:
-  double RangeLow = -36;
-  double RangeHigh = 18;
-  double Offset = 0;
+    double RangeLow = -36;
+    double RangeHigh = 18;
+    double Offset = 0;
 };
 
 class YMeters::YSourceLoudnessEBU : public YMeters::YSourceLoudnessEBUBaseT<YMeters::YSourceSingleValue>
 {
 public:
-  YSourceLoudnessEBU();
-  ~YSourceLoudnessEBU() override;
+    YSourceLoudnessEBU();
+    ~YSourceLoudnessEBU() override;
 
-  bool HasSettings() const override { return true; }
-  // "Mode" (with the mode menu), "Prefiltering", "DetectMaximum".
-  void StoreSettings(YXMLStoreContext& context) override;
-  void Init(int channels, double sampleRate) override;
-  void Reset() override;
-  void Reserve(int frames) override;
-  // "silence" or the LU value with one decimal.
-  YString FormatValue(double value) const override;
-  // The value without release, a 2 s hold, the maximum by detect-maximum.
-  void SetValue(double value, int count) override;
-  void ProcessBlock(const float* const* channels, int count, int channelCount) override;
+    bool HasSettings() const override { return true; }
+    // "Mode" (with the mode menu), "Prefiltering", "DetectMaximum".
+    void StoreSettings(YXMLStoreContext& context) override;
+    void Init(int channels, double sampleRate) override;
+    void Reset() override;
+    void Reserve(int frames) override;
+    // "silence" or the LU value with one decimal.
+    YString FormatValue(double value) const override;
+    // The value without release, a 2 s hold, the maximum by detect-maximum.
+    void SetValue(double value, int count) override;
+    void ProcessBlock(const float* const* channels, int count, int channelCount) override;
 
-  // The current loudness in LUFS (before the position's clamp at the range's low end).
-  double GetLoudnessLUFS() const { return LastLU - 23; }
+    // The current loudness in LUFS (before the position's clamp at the range's low end).
+    double GetLoudnessLUFS() const { return LastLU - 23; }
 
-  int GetMode() const { return Mode; }
-  // Takes effect at the next chunk (with the mode menu on; otherwise after Init).
-  void SetMode(int mode) { Mode = mode; }
-  bool GetModeMenu() const { return ModeMenu; }
-  void SetModeMenu(bool on) { ModeMenu = on; }
-  bool GetPrefiltering() const { return Prefiltering; }
-  void SetPrefiltering(bool on) { Prefiltering = on; }
-  bool GetDetectMaximum() const { return DetectMaximum; }
-  void SetDetectMaximum(bool on) { DetectMaximum = on; }
+    int GetMode() const { return Mode; }
+    // Takes effect at the next chunk (with the mode menu on; otherwise after Init).
+    void SetMode(int mode) { Mode = mode; }
+    bool GetModeMenu() const { return ModeMenu; }
+    void SetModeMenu(bool on) { ModeMenu = on; }
+    bool GetPrefiltering() const { return Prefiltering; }
+    void SetPrefiltering(bool on) { Prefiltering = on; }
+    bool GetDetectMaximum() const { return DetectMaximum; }
+    void SetDetectMaximum(bool on) { DetectMaximum = on; }
 
-  static const char* GetModeName(int mode);
-  // The mode of a name (case ignored); 0 for an empty or unknown name.
-  static int ParseMode(const YString& name);
+    static const char* GetModeName(int mode);
+    // The mode of a name (case ignored); 0 for an empty or unknown name.
+    static int ParseMode(const YString& name);
 
 private:
-  void InitWindows(bool momentary, bool shortTerm);
+    void InitWindows(bool momentary, bool shortTerm);
 
-  YLoudnessPrefilter Prefilter;
-  YAudioFilters::IIRState States[MaxChannels][2];
-  YArray<float> Scratch;
-  YRunningWindow Momentary[MaxChannels];
-  YRunningWindow ShortTerm[MaxChannels];
-  YAudioIntegratedLoudnessComputer Integrated;
-  // Written on the main thread, read at the next chunk.
-  std::int32_t Mode = YLoudnessModeMomentary;
-  bool ModeMenu = true;
-  bool Prefiltering = true;
-  bool DetectMaximum = false;
-  double LastLU = -1000;
+    YLoudnessPrefilter Prefilter;
+    YAudioFilters::IIRState States[MaxChannels][2];
+    YArray<float> Scratch;
+    YRunningWindow Momentary[MaxChannels];
+    YRunningWindow ShortTerm[MaxChannels];
+    YAudioIntegratedLoudnessComputer Integrated;
+    // Written on the main thread, read at the next chunk.
+    std::int32_t Mode = YLoudnessModeMomentary;
+    bool ModeMenu = true;
+    bool Prefiltering = true;
+    bool DetectMaximum = false;
+    double LastLU = -1000;
 };
 
 class YMeters::YSourceLoudnessRangeEBU : public YMeters::YSourceLoudnessEBUBaseT<YMeters::YSourceSingleValueInterval>
 {
 public:
-  void Init(int channels, double sampleRate) override;
-  void Reset() override;
-  void Reserve(int frames) override;
-  // "silence" or the value with one decimal.
-  YString FormatValue(double value) const override;
-  void ProcessBlock(const float* const* channels, int count, int channelCount) override;
+    void Init(int channels, double sampleRate) override;
+    void Reset() override;
+    void Reserve(int frames) override;
+    // "silence" or the value with one decimal.
+    YString FormatValue(double value) const override;
+    void ProcessBlock(const float* const* channels, int count, int channelCount) override;
 
-  // The loudness range in LU (also the maximum).
-  double GetRangeLU() const { return Main.Maximum; }
-  const YAudioLoudnessRangeComputer& GetComputer() const { return Computer; }
+    // The loudness range in LU (also the maximum).
+    double GetRangeLU() const { return Main.Maximum; }
+    const YAudioLoudnessRangeComputer& GetComputer() const { return Computer; }
 
 private:
-  YAudioLoudnessRangeComputer Computer;
+    YAudioLoudnessRangeComputer Computer;
 };

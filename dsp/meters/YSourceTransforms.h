@@ -11,7 +11,7 @@ namespace YMeterScales
 {
 inline double Decibels(double value)
 {
-  return 20 * std::log10(std::fmax(value, 1e-20));
+    return 20 * std::log10(std::fmax(value, 1e-20));
 }
 }
 
@@ -20,7 +20,7 @@ template <class S>
 class YMeters::YSourceTransformMLog1 : public S
 {
 public:
-  double ToMeterScale(double value) const override { return (YMeterScales::Decibels(value) + 80) * 0.0125; }
+    double ToMeterScale(double value) const override { return (YMeterScales::Decibels(value) + 80) * 0.0125; }
 };
 
 // -40 dB -> 0, 0 dB -> 1 on the bar meter.
@@ -28,7 +28,7 @@ template <class S>
 class YMeters::YSourceTransformMLog2 : public S
 {
 public:
-  double ToMeterScale(double value) const override { return (YMeterScales::Decibels(value) + 40) * 0.025; }
+    double ToMeterScale(double value) const override { return (YMeterScales::Decibels(value) + 40) * 0.025; }
 };
 
 // The meter set's graph floor -> 0, 0 dB -> 1 on the time graph.
@@ -36,11 +36,11 @@ template <class T>
 class YMeters::YSourceTransformTLogByMeter : public T
 {
 public:
-  double ToGraphScale(double value) const override
-  {
-    const double floor = this->GetMeterSet() ? double(this->GetMeterSet()->GetGraphFloor()) : -40.0;
-    return (YMeterScales::Decibels(value) - floor) * (1 / (0 - floor));
-  }
+    double ToGraphScale(double value) const override
+    {
+        const double floor = this->GetMeterSet() ? double(this->GetMeterSet()->GetGraphFloor()) : -40.0;
+        return (YMeterScales::Decibels(value) - floor) * (1 / (0 - floor));
+    }
 };
 
 template <class S>
@@ -58,17 +58,20 @@ template <class S>
 class YMeters::YSourceTransformLogSpecifiedRange : public S
 {
 public:
-  void SetRange(double low, double high)
-  {
-    Low = low;
-    High = high;
-  }
-  double GetLow() const { return Low; }
-  double GetHigh() const { return High; }
-  double ToMeterScale(double value) const override { return (YMeterScales::Decibels(value) - Low) * (1 / (High - Low)); }
-  double ToGraphScale(double value) const override { return ToMeterScale(value); }
+    void SetRange(double low, double high)
+    {
+        Low = low;
+        High = high;
+    }
+    double GetLow() const { return Low; }
+    double GetHigh() const { return High; }
+    double ToMeterScale(double value) const override
+    {
+        return (YMeterScales::Decibels(value) - Low) * (1 / (High - Low));
+    }
+    double ToGraphScale(double value) const override { return ToMeterScale(value); }
 
 private:
-  double Low = -48;
-  double High = 48;
+    double Low = -48;
+    double High = 48;
 };

@@ -8,7 +8,7 @@
 class YMeters::YSourceWaveform : public YMeters::YSourceSingleValueInterval
 {
 public:
-  YSourceWaveform();
+    YSourceWaveform();
 
-  void ProcessBlock(const float* const* channels, int count, int channelCount) override;
+    void ProcessBlock(const float* const* channels, int count, int channelCount) override;
 };

@@ -4,7 +4,8 @@
 
 #include "foundation/core/YException.h"
 
-template <typename Operation> void RunMIDIGuarded(const char* method, Operation&& operation)
+template <typename Operation>
+void RunMIDIGuarded(const char* method, Operation&& operation)
 {
     try
     {

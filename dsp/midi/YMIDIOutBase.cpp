@@ -10,6 +10,4 @@ void YMIDIOutBase::SendNote(int32_t sampleOffset, int channel, int key, bool on,
     SendMIDIEvent(sampleOffset, YMIDIMessage{status, uint8_t(key & 0x7F), velocityByte, 1});
 }
 
-void YMIDIOutBase::SendMIDIEvent(int32_t, const YMIDIMessage&)
-{
-}
+void YMIDIOutBase::SendMIDIEvent(int32_t, const YMIDIMessage&) {}

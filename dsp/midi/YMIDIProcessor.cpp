@@ -23,8 +23,7 @@ bool YMIDIProcessor::ProcessMIDIEvent(int32_t sampleOffset, const uint8_t* messa
     if (message == nullptr)
         return false;
     bool delivered = false;
-    RunMIDIGuarded("YMIDIProcessor::ProcessMIDIEvent",
-                        [&] { delivered = DecodeMIDIEvent(sampleOffset, message); });
+    RunMIDIGuarded("YMIDIProcessor::ProcessMIDIEvent", [&] { delivered = DecodeMIDIEvent(sampleOffset, message); });
     return delivered;
 }
 
@@ -39,50 +38,45 @@ bool YMIDIProcessor::DecodeMIDIEvent(int32_t sampleOffset, const uint8_t* messag
 
     switch (status & 0xF0)
     {
-    case 0x80:
-    case 0x90:
-    {
-        const uint8_t kind = (status & 0xF0) == 0x90 && data2 != 0 ? YMIDINoteEvent::NoteOn
-                                                                    : YMIDINoteEvent::NoteOff;
-        YMIDINoteEvent event{sampleOffset, position, int8_t(channel), int8_t(data1), kind,
-                             VelocityValue(data2)};
-        ProcessNotePerform(&event, true);
-        return true;
-    }
-    case 0xA0:
-    {
-        YMIDINoteEvent event{sampleOffset, position, int8_t(channel), int8_t(data1),
-                             YMIDINoteEvent::Aftertouch, VelocityValue(data2)};
-        ProcessAftertouch(&event);
-        return true;
-    }
-    case 0xB0:
-        if (data1 == ControllerSustain)
+        case 0x80:
+        case 0x90:
         {
-            ProcessMIDIController(sampleOffset, channel, data1, position,
-                                  data2 >= 64 ? 1.0 : 0.0);
+            const uint8_t kind =
+                (status & 0xF0) == 0x90 && data2 != 0 ? YMIDINoteEvent::NoteOn : YMIDINoteEvent::NoteOff;
+            YMIDINoteEvent event{sampleOffset, position, int8_t(channel), int8_t(data1), kind, VelocityValue(data2)};
+            ProcessNotePerform(&event, true);
             return true;
         }
-        return ProcessMIDIController(sampleOffset, channel, data1, position,
-                                     data2 / 127.0);
-    case 0xC0:
-        ProcessProgramChange(sampleOffset, channel, data1, position);
-        return false;
-    case 0xD0:
-    {
-        YMIDINoteEvent event{sampleOffset, position, int8_t(channel), -1,
-                             YMIDINoteEvent::Aftertouch, VelocityValue(data1)};
-        ProcessAftertouch(&event);
-        return true;
-    }
-    case 0xE0:
-    {
-        // 14 bits mapped onto -1 to 1; the centre 8192 lands just above 0.
-        const int bend = data1 + 128 * data2;
-        ProcessPitchBend(sampleOffset, channel, position, bend / 8191.5 - 1.0);
-        return true;
-    }
-    default:
-        return false;
+        case 0xA0:
+        {
+            YMIDINoteEvent event{
+                sampleOffset,        position, int8_t(channel), int8_t(data1), YMIDINoteEvent::Aftertouch,
+                VelocityValue(data2)};
+            ProcessAftertouch(&event);
+            return true;
+        }
+        case 0xB0:
+            if (data1 == ControllerSustain)
+            {
+                ProcessMIDIController(sampleOffset, channel, data1, position, data2 >= 64 ? 1.0 : 0.0);
+                return true;
+            }
+            return ProcessMIDIController(sampleOffset, channel, data1, position, data2 / 127.0);
+        case 0xC0: ProcessProgramChange(sampleOffset, channel, data1, position); return false;
+        case 0xD0:
+        {
+            YMIDINoteEvent event{sampleOffset,        position, int8_t(channel), -1, YMIDINoteEvent::Aftertouch,
+                                 VelocityValue(data1)};
+            ProcessAftertouch(&event);
+            return true;
+        }
+        case 0xE0:
+        {
+            // 14 bits mapped onto -1 to 1; the centre 8192 lands just above 0.
+            const int bend = data1 + 128 * data2;
+            ProcessPitchBend(sampleOffset, channel, position, bend / 8191.5 - 1.0);
+            return true;
+        }
+        default: return false;
     }
 }

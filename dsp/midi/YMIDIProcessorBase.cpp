@@ -24,7 +24,8 @@ YMIDIProcessorBase::~YMIDIProcessorBase() = default;
 
 // The list is walked by index and its count read again after every call, so a child may be
 // added or removed by a call without the walk reading past the end.
-template <typename Visit> void YMIDIProcessorBase::ForEachChild(Visit visit)
+template <typename Visit>
+void YMIDIProcessorBase::ForEachChild(Visit visit)
 {
     for (int i = 0; i < Children.GetCount(); ++i)
     {
@@ -59,9 +60,7 @@ void YMIDIProcessorBase::ClearCounts()
     std::memset(HeldPerChannel, 0, sizeof(HeldPerChannel));
 }
 
-void YMIDIProcessorBase::ProcessNote(YMIDINoteEvent*)
-{
-}
+void YMIDIProcessorBase::ProcessNote(YMIDINoteEvent*) {}
 
 void YMIDIProcessorBase::ProcessNoteDirect(YMIDINoteEvent* event)
 {
@@ -76,34 +75,34 @@ void YMIDIProcessorBase::ProcessNotePerform(YMIDINoteEvent* event, bool callNote
 
 void YMIDIProcessorBase::ProcessAllNotesOff(int32_t sampleOffset, double position)
 {
-    RunMIDIGuarded("YMIDIProcessorBase::ProcessAllNotesOff", [&] {
-        ForEachChild([&](YMIDIProcessorBase& child) {
-            child.ProcessAllNotesOff(sampleOffset, position);
-        });
+    RunMIDIGuarded("YMIDIProcessorBase::ProcessAllNotesOff",
+                   [&]
+                   {
+                       ForEachChild([&](YMIDIProcessorBase& child)
+                                    { child.ProcessAllNotesOff(sampleOffset, position); });
 
-        for (int channel = 0; channel < ChannelRows; ++channel)
-        {
-            for (int key = 0; key < Keys; ++key)
-            {
-                DeferredNoteOffs[channel][key] = 0;
-                while (HeldNotes[channel][key] > 0)
-                {
-                    if (HeldPerChannel[channel] <= 0)
-                    {
-                        ProcessPanic();
-                        return;
-                    }
-                    SendNoteOff(sampleOffset, position, channel, key);
-                }
-            }
-            HeldPerChannel[channel] = 0;
-        }
-        Reset();
-    });
+                       for (int channel = 0; channel < ChannelRows; ++channel)
+                       {
+                           for (int key = 0; key < Keys; ++key)
+                           {
+                               DeferredNoteOffs[channel][key] = 0;
+                               while (HeldNotes[channel][key] > 0)
+                               {
+                                   if (HeldPerChannel[channel] <= 0)
+                                   {
+                                       ProcessPanic();
+                                       return;
+                                   }
+                                   SendNoteOff(sampleOffset, position, channel, key);
+                               }
+                           }
+                           HeldPerChannel[channel] = 0;
+                       }
+                       Reset();
+                   });
 }
 
-void YMIDIProcessorBase::ProcessSustainPerform(int32_t sampleOffset, int channel, bool down,
-                                               double position)
+void YMIDIProcessorBase::ProcessSustainPerform(int32_t sampleOffset, int channel, bool down, double position)
 {
     ProcessChildrenSustain(sampleOffset, channel, down, position);
     ProcessSustain(sampleOffset, channel, down, position);
@@ -117,92 +116,78 @@ void YMIDIProcessorBase::ProcessPanic()
 
 void YMIDIProcessorBase::ProcessMonoMode(int32_t sampleOffset, int channel, double position)
 {
-    ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child) {
-        child.ProcessMonoMode(sampleOffset, channel, position);
-    });
+    ForEachChildListeningTo(channel,
+                            [&](YMIDIProcessorBase& child) { child.ProcessMonoMode(sampleOffset, channel, position); });
     ProcessAllNotesOff(sampleOffset, position);
 }
 
 void YMIDIProcessorBase::ProcessAftertouch(YMIDINoteEvent* event)
 {
-    ForEachChildListeningTo(event->Channel,
-                            [&](YMIDIProcessorBase& child) { child.ProcessAftertouch(event); });
+    ForEachChildListeningTo(event->Channel, [&](YMIDIProcessorBase& child) { child.ProcessAftertouch(event); });
 }
 
-void YMIDIProcessorBase::ProcessProgramChange(int32_t sampleOffset, int channel, int program,
-                                              double position)
+void YMIDIProcessorBase::ProcessProgramChange(int32_t sampleOffset, int channel, int program, double position)
 {
-    ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child) {
-        child.ProcessProgramChange(sampleOffset, channel, program, position);
-    });
+    ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child)
+                            { child.ProcessProgramChange(sampleOffset, channel, program, position); });
 }
 
-void YMIDIProcessorBase::ProcessVolume(int32_t sampleOffset, int channel, double position,
-                                       double value)
+void YMIDIProcessorBase::ProcessVolume(int32_t sampleOffset, int channel, double position, double value)
 {
     Volume = value;
-    ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child) {
-        child.ProcessVolume(sampleOffset, channel, position, value);
-    });
+    ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child)
+                            { child.ProcessVolume(sampleOffset, channel, position, value); });
 }
 
-void YMIDIProcessorBase::ProcessPan(int32_t sampleOffset, int channel, double position,
-                                    double value)
+void YMIDIProcessorBase::ProcessPan(int32_t sampleOffset, int channel, double position, double value)
 {
     Pan = value;
-    ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child) {
-        child.ProcessPan(sampleOffset, channel, position, value);
-    });
+    ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child)
+                            { child.ProcessPan(sampleOffset, channel, position, value); });
 }
 
-void YMIDIProcessorBase::ProcessPitchBend(int32_t sampleOffset, int channel, double position,
-                                          double value)
+void YMIDIProcessorBase::ProcessPitchBend(int32_t sampleOffset, int channel, double position, double value)
 {
     PitchBend = value;
-    ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child) {
-        child.ProcessPitchBend(sampleOffset, channel, position, value);
-    });
+    ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child)
+                            { child.ProcessPitchBend(sampleOffset, channel, position, value); });
 }
 
-bool YMIDIProcessorBase::ProcessMIDIController(int32_t sampleOffset, int channel, int controller,
-                                               double position, double value)
+bool YMIDIProcessorBase::ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
+                                               double value)
 {
     bool handled = false;
-    RunMIDIGuarded("YMIDIProcessorBase::ProcessMIDIController", [&] {
-        ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child) {
-            if (child.ProcessMIDIController(sampleOffset, channel, controller, position, value))
-                handled = true;
-        });
-        if (ProcessStandardController(sampleOffset, channel, controller, position, value))
-            handled = true;
-    });
+    RunMIDIGuarded("YMIDIProcessorBase::ProcessMIDIController",
+                   [&]
+                   {
+                       ForEachChildListeningTo(
+                           channel,
+                           [&](YMIDIProcessorBase& child)
+                           {
+                               if (child.ProcessMIDIController(sampleOffset, channel, controller, position, value))
+                                   handled = true;
+                           });
+                       if (ProcessStandardController(sampleOffset, channel, controller, position, value))
+                           handled = true;
+                   });
     return handled;
 }
 
 // The typed operations forward to the children again, so a child sees both the controller and
 // the operation made from it.
-bool YMIDIProcessorBase::ProcessStandardController(int32_t sampleOffset, int channel,
-                                                   int controller, double position, double value)
+bool YMIDIProcessorBase::ProcessStandardController(int32_t sampleOffset, int channel, int controller, double position,
+                                                   double value)
 {
     switch (controller)
     {
-    case ControllerVolume:
-        ProcessVolume(sampleOffset, channel, position, value);
-        return true;
-    case ControllerPan:
-        ProcessPan(sampleOffset, channel, position, value * 2.0 - 1.0);
-        return true;
-    case ControllerSustain:
-        ProcessSustainPerform(sampleOffset, channel, value > PedalThreshold, position);
-        return true;
-    case ControllerAllNotesOff:
-        ProcessAllNotesOff(sampleOffset, position);
-        return true;
-    case ControllerMonoMode:
-        ProcessMonoMode(sampleOffset, channel, position);
-        return true;
-    default:
-        return false;
+        case ControllerVolume: ProcessVolume(sampleOffset, channel, position, value); return true;
+        case ControllerPan: ProcessPan(sampleOffset, channel, position, value * 2.0 - 1.0); return true;
+        case ControllerSustain:
+            ProcessSustainPerform(sampleOffset, channel, value > PedalThreshold, position);
+            return true;
+        case ControllerAllNotesOff: ProcessAllNotesOff(sampleOffset, position); return true;
+        case ControllerMonoMode: ProcessMonoMode(sampleOffset, channel, position); return true;
+        default: return false;
     }
 }
 
@@ -210,54 +195,57 @@ void YMIDIProcessorBase::ProcessNotePerformCore(YMIDINoteEvent* event, bool call
 {
     if (!IsCountedNote(*event))
         return;
-    RunMIDIGuarded("YMIDIProcessorBase::ProcessNotePerformCore", [&] {
-        int32_t& held = HeldNotes[event->Channel][event->Key];
-        int32_t& channelHeld = HeldPerChannel[event->Channel];
-        if (event->Kind != YMIDINoteEvent::NoteOff)
-        {
-            ++held;
-            ++channelHeld;
-        }
-        else if (SustainDown)
-            ++DeferredNoteOffs[event->Channel][event->Key];
-        else if (held > 0)
-        {
-            --held;
-            --channelHeld;
-        }
-        held = std::max(held, 0);
-        channelHeld = std::max(channelHeld, 0);
+    RunMIDIGuarded("YMIDIProcessorBase::ProcessNotePerformCore",
+                   [&]
+                   {
+                       int32_t& held = HeldNotes[event->Channel][event->Key];
+                       int32_t& channelHeld = HeldPerChannel[event->Channel];
+                       if (event->Kind != YMIDINoteEvent::NoteOff)
+                       {
+                           ++held;
+                           ++channelHeld;
+                       }
+                       else if (SustainDown)
+                           ++DeferredNoteOffs[event->Channel][event->Key];
+                       else if (held > 0)
+                       {
+                           --held;
+                           --channelHeld;
+                       }
+                       held = std::max(held, 0);
+                       channelHeld = std::max(channelHeld, 0);
 
-        event->KeyHeldCount = held;
-        event->ChannelHeldCount = channelHeld;
-        event->SustainDown = SustainDown;
-        if (channelHeld < held)
-            ProcessPanic();
-        else if (callNote)
-            ProcessNote(event);
-    });
+                       event->KeyHeldCount = held;
+                       event->ChannelHeldCount = channelHeld;
+                       event->SustainDown = SustainDown;
+                       if (channelHeld < held)
+                           ProcessPanic();
+                       else if (callNote)
+                           ProcessNote(event);
+                   });
 }
 
-void YMIDIProcessorBase::ProcessSustain(int32_t sampleOffset, int channel, bool down,
-                                        double position)
+void YMIDIProcessorBase::ProcessSustain(int32_t sampleOffset, int channel, bool down, double position)
 {
-    RunMIDIGuarded("YMIDIProcessorBase::ProcessSustain", [&] {
-        SustainDown = down;
-        if (down || !IsChannelRow(channel))
-            return;
-        // Only the released channel's deferred note-offs go out; other channels keep theirs
-        // until a release arrives on them.
-        for (int key = 0; key < Keys; ++key)
-        {
-            while (DeferredNoteOffs[channel][key] > 0)
-            {
-                const int32_t count = DeferredNoteOffs[channel][key];
-                DeferredNoteOffs[channel][key] = 0;
-                for (int32_t i = 0; i < count; ++i)
-                    SendNoteOff(sampleOffset, position, channel, key);
-            }
-        }
-    });
+    RunMIDIGuarded("YMIDIProcessorBase::ProcessSustain",
+                   [&]
+                   {
+                       SustainDown = down;
+                       if (down || !IsChannelRow(channel))
+                           return;
+                       // Only the released channel's deferred note-offs go out; other channels keep theirs
+                       // until a release arrives on them.
+                       for (int key = 0; key < Keys; ++key)
+                       {
+                           while (DeferredNoteOffs[channel][key] > 0)
+                           {
+                               const int32_t count = DeferredNoteOffs[channel][key];
+                               DeferredNoteOffs[channel][key] = 0;
+                               for (int32_t i = 0; i < count; ++i)
+                                   SendNoteOff(sampleOffset, position, channel, key);
+                           }
+                       }
+                   });
 }
 
 // One note-off made by this processor (pedal release, all notes off): the key's count drops by
@@ -271,24 +259,20 @@ void YMIDIProcessorBase::SendNoteOff(int32_t sampleOffset, double position, int 
         --held;
         channelHeld = std::max(channelHeld - 1, 0);
     }
-    YMIDINoteEvent event{sampleOffset, position, int8_t(channel), int8_t(key),
-                         YMIDINoteEvent::NoteOff, 0.0, held, channelHeld, false};
+    YMIDINoteEvent event{sampleOffset, position, int8_t(channel), int8_t(key), YMIDINoteEvent::NoteOff,
+                         0.0,          held,     channelHeld,     false};
     ProcessNoteDirect(&event);
 }
 
 void YMIDIProcessorBase::ProcessChildrenNotePerform(YMIDINoteEvent* event)
 {
-    ForEachChildListeningTo(event->Channel, [&](YMIDIProcessorBase& child) {
-        child.ProcessNotePerform(event, true);
-    });
+    ForEachChildListeningTo(event->Channel, [&](YMIDIProcessorBase& child) { child.ProcessNotePerform(event, true); });
 }
 
-void YMIDIProcessorBase::ProcessChildrenSustain(int32_t sampleOffset, int channel, bool down,
-                                                double position)
+void YMIDIProcessorBase::ProcessChildrenSustain(int32_t sampleOffset, int channel, bool down, double position)
 {
-    ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child) {
-        child.ProcessSustainPerform(sampleOffset, channel, down, position);
-    });
+    ForEachChildListeningTo(channel, [&](YMIDIProcessorBase& child)
+                            { child.ProcessSustainPerform(sampleOffset, channel, down, position); });
 }
 
 void YMIDIProcessorBase::AddChild(YMIDIProcessorBase* child)

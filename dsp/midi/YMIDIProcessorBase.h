@@ -34,21 +34,18 @@ public:
     // Releases every held note of every channel, then resets.
     virtual void ProcessAllNotesOff(int32_t sampleOffset, double position);
     // Children first, then this processor's pedal.
-    virtual void ProcessSustainPerform(int32_t sampleOffset, int channel, bool down,
-                                       double position);
+    virtual void ProcessSustainPerform(int32_t sampleOffset, int channel, bool down, double position);
     // Children's panic, then Reset.
     virtual void ProcessPanic();
     virtual void ProcessMonoMode(int32_t sampleOffset, int channel, double position);
     virtual void ProcessAftertouch(YMIDINoteEvent* event);
-    virtual void ProcessProgramChange(int32_t sampleOffset, int channel, int program,
-                                      double position);
+    virtual void ProcessProgramChange(int32_t sampleOffset, int channel, int program, double position);
     virtual void ProcessVolume(int32_t sampleOffset, int channel, double position, double value);
     virtual void ProcessPan(int32_t sampleOffset, int channel, double position, double value);
-    virtual void ProcessPitchBend(int32_t sampleOffset, int channel, double position,
-                                  double value);
+    virtual void ProcessPitchBend(int32_t sampleOffset, int channel, double position, double value);
     // Controller value 0-1; answers whether the controller was handled here or by a child.
-    virtual bool ProcessMIDIController(int32_t sampleOffset, int channel, int controller,
-                                       double position, double value);
+    virtual bool ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
+                                       double value);
 
     // This processor's own note counting; calls ProcessNote (or ProcessPanic when the counts
     // disagree).
@@ -75,20 +72,21 @@ public:
     bool IsSustainDown() const;
 
     YString Name;
-    double Volume = 0.5;    // last controller 7, 0-1
-    double Pan = 0.0;       // last controller 10, -1 to 1
-    double PitchBend = 0.0; // last pitch bend, -1 to 1
+    double Volume = 0.5;                // last controller 7, 0-1
+    double Pan = 0.0;                   // last controller 10, -1 to 1
+    double PitchBend = 0.0;             // last pitch bend, -1 to 1
     uint32_t ChannelMask = 0xFFFFFFFFu; // bit n: takes channel n when a child
     // Optional switch of this processor as a child; null means always enabled. Atomic: the
     // owner may switch it from the main thread while blocks run.
     const std::atomic<bool>* EnableFlag = nullptr;
 
 private:
-    template <typename Visit> void ForEachChild(Visit visit);
-    template <typename Visit> void ForEachChildListeningTo(int channel, Visit visit);
+    template <typename Visit>
+    void ForEachChild(Visit visit);
+    template <typename Visit>
+    void ForEachChildListeningTo(int channel, Visit visit);
     void ClearCounts();
-    bool ProcessStandardController(int32_t sampleOffset, int channel, int controller,
-                                   double position, double value);
+    bool ProcessStandardController(int32_t sampleOffset, int channel, int controller, double position, double value);
     void SendNoteOff(int32_t sampleOffset, double position, int channel, int key);
     static bool IsCountedNote(const YMIDINoteEvent& event);
     static bool IsChannelRow(int channel);

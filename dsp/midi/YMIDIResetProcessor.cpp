@@ -10,8 +10,7 @@ constexpr double Tolerance = 1e-20;
 
 // Each exchange writes the attribute only when the value differs from its default and removes
 // it otherwise; loading takes the default for a missing attribute.
-void ExchangeFlag(const YXMLStoreContext& context, const char* name, std::atomic<bool>& value,
-                  bool defaultValue)
+void ExchangeFlag(const YXMLStoreContext& context, const char* name, std::atomic<bool>& value, bool defaultValue)
 {
     YXmlItem& element = *context.Element;
     if (context.Storing)
@@ -25,8 +24,8 @@ void ExchangeFlag(const YXMLStoreContext& context, const char* name, std::atomic
         value = element.HasAttribute(name) ? element.GetAttribute().ToInteger() != 0 : defaultValue;
 }
 
-void ExchangeInteger(const YXMLStoreContext& context, const char* name,
-                     std::atomic<int32_t>& value, int32_t defaultValue)
+void ExchangeInteger(const YXMLStoreContext& context, const char* name, std::atomic<int32_t>& value,
+                     int32_t defaultValue)
 {
     YXmlItem& element = *context.Element;
     if (context.Storing)
@@ -37,12 +36,10 @@ void ExchangeInteger(const YXMLStoreContext& context, const char* name,
             element.RemoveAttribute(name);
     }
     else
-        value = element.HasAttribute(name) ? int32_t(element.GetAttribute().ToInteger())
-                                           : defaultValue;
+        value = element.HasAttribute(name) ? int32_t(element.GetAttribute().ToInteger()) : defaultValue;
 }
 
-void ExchangeDouble(const YXMLStoreContext& context, const char* name,
-                    std::atomic<double>& value, double defaultValue)
+void ExchangeDouble(const YXMLStoreContext& context, const char* name, std::atomic<double>& value, double defaultValue)
 {
     YXmlItem& element = *context.Element;
     if (context.Storing)

@@ -44,8 +44,7 @@ float SampleAt(const float* x, int length, long long index)
 
 void YAudioBuffer::Resample(bool kernelMethod, bool keepGain, double newSampleRate)
 {
-    if (!(newSampleRate > 0.0 && SampleRate > 0.0) || !std::isfinite(newSampleRate)
-        || !std::isfinite(SampleRate))
+    if (!(newSampleRate > 0.0 && SampleRate > 0.0) || !std::isfinite(newSampleRate) || !std::isfinite(SampleRate))
         YThrowTranslated("The sample rates of a resampling must be positive.");
     if (RoundedRate(SampleRate) == RoundedRate(newSampleRate))
         return;
@@ -74,8 +73,7 @@ void YAudioBuffer::Resample(bool kernelMethod, bool keepGain, double newSampleRa
 // input samples; every output whose position (output index times step, free of accumulated
 // rounding) lies in the block's first 1024 samples is read from the window with the kernel.
 // Outputs past the input stay as they are (zero).
-void YAudioBuffer::ResampleWithKernel(const float* input, float* output, int outputLength,
-                                      double step) const
+void YAudioBuffer::ResampleWithKernel(const float* input, float* output, int outputLength, double step) const
 {
     std::array<float, History + WindowInput> window{};
     int out = 0;
@@ -87,13 +85,11 @@ void YAudioBuffer::ResampleWithKernel(const float* input, float* output, int out
         std::fill(window.begin() + History + copied, window.end(), 0.0f);
 
         const int end = offset + std::min(BlockLength, Length - offset);
-        for (double position = out * step; position < end && out < outputLength;
-             position = ++out * step)
+        for (double position = out * step; position < end && out < outputLength; position = ++out * step)
         {
             const int frame = int(std::floor(position));
             // The 37 samples around the frame start 18 before it: window index frame - offset.
-            output[out] = YSincInterpolator::SincInterpolate(window.data() + (frame - offset),
-                                                              position - frame);
+            output[out] = YSincInterpolator::SincInterpolate(window.data() + (frame - offset), position - frame);
         }
 
         // The last 18 samples of the block's first 1024 become the next history.
@@ -101,8 +97,7 @@ void YAudioBuffer::ResampleWithKernel(const float* input, float* output, int out
     }
 }
 
-double YAudioBuffer::InterpolateCubic(int channel, float* output, int count, double start,
-                                      double step) const
+double YAudioBuffer::InterpolateCubic(int channel, float* output, int count, double start, double step) const
 {
     const float* x = GetChannel(channel);
     for (int i = 0; i < count; ++i)
@@ -114,8 +109,7 @@ double YAudioBuffer::InterpolateCubic(int channel, float* output, int count, dou
             continue;
         }
         // Positions far outside the channel read only zeros; the clamp keeps j an integer.
-        const long long j =
-            (long long)std::clamp(std::floor(position), -3.0, double(Length) - 2.0);
+        const long long j = (long long)std::clamp(std::floor(position), -3.0, double(Length) - 2.0);
         const double t = position - double(j);
         const double xm = SampleAt(x, Length, j - 1);
         const double x0 = SampleAt(x, Length, j);
@@ -129,8 +123,8 @@ double YAudioBuffer::InterpolateCubic(int channel, float* output, int count, dou
     return start + count * step;
 }
 
-void YAudioBuffer::RenderResampled(int firstFrame, int count, const YAudioBuffer& source,
-                                   double start, double step, double gain)
+void YAudioBuffer::RenderResampled(int firstFrame, int count, const YAudioBuffer& source, double start, double step,
+                                   double gain)
 {
     firstFrame = std::clamp(firstFrame, 0, Length);
     count = std::clamp(count, 0, Length - firstFrame);

@@ -86,9 +86,8 @@ float SincInterpolate(const float* samples, double fraction)
     else if (fraction > 1.0)
         fraction = 1.0;
     const KernelTable& table = Table();
-    const auto tap = [&table](int index, double between) {
-        return table[index] + between * (table[index + 1] - table[index]);
-    };
+    const auto tap = [&table](int index, double between)
+    { return table[index] + between * (table[index + 1] - table[index]); };
 
     // Samples up to the 19th lie whole samples plus the fraction away, the later ones whole
     // samples plus (1 - fraction): two fixed offsets between table entries.
@@ -101,11 +100,9 @@ float SincInterpolate(const float* samples, double fraction)
 
     double sum = 0.0;
     for (int k = 0; k <= HalfTaps; ++k)
-        sum += double(samples[k])
-               * tap((HalfTaps - k) * TableResolution + beforeIndex, beforeBetween);
+        sum += double(samples[k]) * tap((HalfTaps - k) * TableResolution + beforeIndex, beforeBetween);
     for (int k = HalfTaps + 1; k < Taps; ++k)
-        sum += double(samples[k])
-               * tap((k - HalfTaps - 1) * TableResolution + afterIndex, afterBetween);
+        sum += double(samples[k]) * tap((k - HalfTaps - 1) * TableResolution + afterIndex, afterBetween);
     return float(sum);
 }
 }

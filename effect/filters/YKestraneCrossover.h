@@ -12,44 +12,42 @@
 class YKestraneCrossover
 {
 public:
-  static constexpr int MaxBands = 2;
-  static constexpr int MaxSplits = MaxBands - 1;
-  static constexpr int MaxSections = 5;
+    static constexpr int MaxBands = 2;
+    static constexpr int MaxSplits = MaxBands - 1;
+    static constexpr int MaxSections = 5;
 
-  // The filter memory of one channel: every band, stage, split, pass and section has its own.
-  struct Channel
-  {
-    static constexpr int StateCount = MaxBands * 3 * MaxSplits * 2 * MaxSections;
-    YAudioFilters::IIRState States[StateCount];
+    // The filter memory of one channel: every band, stage, split, pass and section has its own.
+    struct Channel
+    {
+        static constexpr int StateCount = MaxBands * 3 * MaxSplits * 2 * MaxSections;
+        YAudioFilters::IIRState States[StateCount];
 
-    void Reset();
-  };
+        void Reset();
+    };
 
-  // bands (1 .. MaxBands) split at frequencies[0 .. bands - 2]; row 0: one second-order section
-  // per split (Q 0.5), else that row of the Butterworth table (1 .. MaxSections sections).
-  // Throws YException for a band count or row outside these ranges.
-  void Design(int bands, const double* frequencies, int row, double sampleRate);
-  // Writes one band of count input samples into output (input unchanged when they differ).
-  void ProcessBand(Channel& channel, int band, const float* input, float* output,
-                   int count) const;
+    // bands (1 .. MaxBands) split at frequencies[0 .. bands - 2]; row 0: one second-order section
+    // per split (Q 0.5), else that row of the Butterworth table (1 .. MaxSections sections).
+    // Throws YException for a band count or row outside these ranges.
+    void Design(int bands, const double* frequencies, int row, double sampleRate);
+    // Writes one band of count input samples into output (input unchanged when they differ).
+    void ProcessBand(Channel& channel, int band, const float* input, float* output, int count) const;
 
-  int GetBandCount() const { return Bands; }
-  int GetRow() const { return Row; }
+    int GetBandCount() const { return Bands; }
+    int GetRow() const { return Row; }
 
 private:
-  enum Stage
-  {
-    HighPassStage = 0,
-    LowPassStage = 1,
-    AllPassStage = 2,
-  };
+    enum Stage
+    {
+        HighPassStage = 0,
+        LowPassStage = 1,
+        AllPassStage = 2,
+    };
 
-  static YAudioFilters::IIRState* StatesOf(Channel& channel, int band, Stage stage, int split,
-                                           int pass);
+    static YAudioFilters::IIRState* StatesOf(Channel& channel, int band, Stage stage, int split, int pass);
 
-  std::int32_t Bands = 0;
-  YAudioFilters::FilterCascade<MaxSections> HighPass[MaxSplits];
-  YAudioFilters::FilterCascade<MaxSections> LowPass[MaxSplits];
-  YAudioFilters::FilterCascade<MaxSections> AllPass[MaxBands];
-  std::int32_t Row = 0;
+    std::int32_t Bands = 0;
+    YAudioFilters::FilterCascade<MaxSections> HighPass[MaxSplits];
+    YAudioFilters::FilterCascade<MaxSections> LowPass[MaxSplits];
+    YAudioFilters::FilterCascade<MaxSections> AllPass[MaxBands];
+    std::int32_t Row = 0;
 };

@@ -4,14 +4,13 @@
 
 YKestraneMIDIProcessor::YKestraneMIDIProcessor()
 {
-  Name = "YKestrane";
+    Name = "YKestrane";
 }
 
-bool YKestraneMIDIProcessor::ProcessMIDIController(int32_t sampleOffset, int channel,
-                                                   int controller, double position, double value)
+bool YKestraneMIDIProcessor::ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
+                                                   double value)
 {
-  if (Effect)
-    Effect->ApplyMIDISpeedSwitch(controller, value);
-  return YMIDIProcessorBase::ProcessMIDIController(sampleOffset, channel, controller, position,
-                                                   value);
+    if (Effect)
+        Effect->ApplyMIDISpeedSwitch(controller, value);
+    return YMIDIProcessorBase::ProcessMIDIController(sampleOffset, channel, controller, position, value);
 }

@@ -10,12 +10,12 @@ class YKestraneAudioEffectPlugin;
 class YKestraneMIDIProcessor : public YMIDIProcessorBase
 {
 public:
-  YKestraneMIDIProcessor();
+    YKestraneMIDIProcessor();
 
-  // The effect's speed switch first, then the base's handling (its answer is returned).
-  bool ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
-                             double value) override;
+    // The effect's speed switch first, then the base's handling (its answer is returned).
+    bool ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
+                               double value) override;
 
-  // Set by the effect's constructor; null until then (controllers then reach the base only).
-  YKestraneAudioEffectPlugin* Effect = nullptr;
+    // Set by the effect's constructor; null until then (controllers then reach the base only).
+    YKestraneAudioEffectPlugin* Effect = nullptr;
 };

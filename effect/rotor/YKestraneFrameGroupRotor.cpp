@@ -23,16 +23,15 @@ namespace
 {
 // Samples per group for each interpolation mode (one, two or four terms per sample).
 constexpr int GroupSamples[3] = {8, 4, 2};
-static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms &&
-              GroupSamples[1] * 2 <= YRotorKernels::MaxTerms &&
+static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms && GroupSamples[1] * 2 <= YRotorKernels::MaxTerms &&
               GroupSamples[2] * 4 <= YRotorKernels::MaxTerms);
 static_assert(GroupSamples[0] - 1 <= YKestraneIRSet::HeadPad);
 static_assert(YKestraneIRSet::BlockSize % GroupSamples[0] == 0);
 
 void ZeroAll(YArray<float>& values)
 {
-  if (values.GetCount() > 0)
-    std::memset(values.GetItems(), 0, sizeof(float) * size_t(values.GetCount()));
+    if (values.GetCount() > 0)
+        std::memset(values.GetItems(), 0, sizeof(float) * size_t(values.GetCount()));
 }
 
 }
@@ -42,81 +41,79 @@ void ZeroAll(YArray<float>& values)
 // follows the position from sample to sample instead of dividing.
 struct YKestraneFrameGroupRotor::TermMaker
 {
-  const float* Gains;
-  float E; // 1 - dynamics
-  int Frames;
-  std::int64_t Whole = -1; // the last whole position and its frame
-  int Frame = 0;
+    const float* Gains;
+    float E; // 1 - dynamics
+    int Frames;
+    std::int64_t Whole = -1; // the last whole position and its frame
+    int Frame = 0;
 
-  float Weight(int f) const { return 1.0f - (1.0f - Gains[f]) * E; }
+    float Weight(int f) const { return 1.0f - (1.0f - Gains[f]) * E; }
 
-  // The frame of a position and the fraction above it.
-  int Split(double position, double& t)
-  {
-    const double whole = position >= 0 && position < 9e15 ? double(std::int64_t(position))
-                                                          : std::floor(position);
-    t = position - whole;
-    const std::int64_t w = std::int64_t(whole);
-    const std::int64_t delta = w - Whole;
-    if (Whole >= 0 && delta >= 0 && delta < Frames)
+    // The frame of a position and the fraction above it.
+    int Split(double position, double& t)
     {
-      Frame += int(delta);
-      if (Frame >= Frames)
-        Frame -= Frames;
+        const double whole = position >= 0 && position < 9e15 ? double(std::int64_t(position)) : std::floor(position);
+        t = position - whole;
+        const std::int64_t w = std::int64_t(whole);
+        const std::int64_t delta = w - Whole;
+        if (Whole >= 0 && delta >= 0 && delta < Frames)
+        {
+            Frame += int(delta);
+            if (Frame >= Frames)
+                Frame -= Frames;
+        }
+        else
+        {
+            Frame = int(w % Frames);
+            if (Frame < 0)
+                Frame += Frames;
+        }
+        Whole = w;
+        return Frame;
     }
-    else
-    {
-      Frame = int(w % Frames);
-      if (Frame < 0)
-        Frame += Frames;
-    }
-    Whole = w;
-    return Frame;
-  }
 
-  inline __attribute__((always_inline)) int Make(int mode, double position, float u, int* frame,
-                                                 float* coefs)
-  {
-    double t;
-    const int k = Split(position, t);
-    // A sample that is not a finite number would stay in the spectra for a whole response.
-    if (!std::isfinite(u))
-      u = 0;
-    switch (mode)
+    inline __attribute__((always_inline)) int Make(int mode, double position, float u, int* frame, float* coefs)
     {
-    case YKestraneIRSet::Linear:
-    {
-      const int k1 = k + 1 == Frames ? 0 : k + 1;
-      frame[0] = k;
-      coefs[0] = float((1.0 - t) * Weight(k) * u);
-      frame[1] = k1;
-      coefs[1] = float(t * Weight(k1) * u);
-      return 2;
+        double t;
+        const int k = Split(position, t);
+        // A sample that is not a finite number would stay in the spectra for a whole response.
+        if (!std::isfinite(u))
+            u = 0;
+        switch (mode)
+        {
+            case YKestraneIRSet::Linear:
+            {
+                const int k1 = k + 1 == Frames ? 0 : k + 1;
+                frame[0] = k;
+                coefs[0] = float((1.0 - t) * Weight(k) * u);
+                frame[1] = k1;
+                coefs[1] = float(t * Weight(k1) * u);
+                return 2;
+            }
+            case YKestraneIRSet::Nearest:
+                frame[0] = k;
+                coefs[0] = Weight(k) * u;
+                return 1;
+            default:
+            {
+                // Catmull-Rom: tangents of half the difference of the two neighbouring frames.
+                const int km = k == 0 ? Frames - 1 : k - 1;
+                const int k1 = k + 1 == Frames ? 0 : k + 1;
+                const int k2 = k1 + 1 == Frames ? 0 : k1 + 1;
+                const double t2 = t * t;
+                const double t3 = t2 * t;
+                frame[0] = km;
+                coefs[0] = float(0.5 * (2 * t2 - t3 - t) * Weight(km) * u);
+                frame[1] = k;
+                coefs[1] = float(0.5 * (3 * t3 - 5 * t2 + 2) * Weight(k) * u);
+                frame[2] = k1;
+                coefs[2] = float(0.5 * (4 * t2 - 3 * t3 + t) * Weight(k1) * u);
+                frame[3] = k2;
+                coefs[3] = float(0.5 * (t3 - t2) * Weight(k2) * u);
+                return 4;
+            }
+        }
     }
-    case YKestraneIRSet::Nearest:
-      frame[0] = k;
-      coefs[0] = Weight(k) * u;
-      return 1;
-    default:
-    {
-      // Catmull-Rom: tangents of half the difference of the two neighbouring frames.
-      const int km = k == 0 ? Frames - 1 : k - 1;
-      const int k1 = k + 1 == Frames ? 0 : k + 1;
-      const int k2 = k1 + 1 == Frames ? 0 : k1 + 1;
-      const double t2 = t * t;
-      const double t3 = t2 * t;
-      frame[0] = km;
-      coefs[0] = float(0.5 * (2 * t2 - t3 - t) * Weight(km) * u);
-      frame[1] = k;
-      coefs[1] = float(0.5 * (3 * t3 - 5 * t2 + 2) * Weight(k) * u);
-      frame[2] = k1;
-      coefs[2] = float(0.5 * (4 * t2 - 3 * t3 + t) * Weight(k1) * u);
-      frame[3] = k2;
-      coefs[3] = float(0.5 * (t3 - t2) * Weight(k2) * u);
-      return 4;
-    }
-    }
-  }
 };
 
 namespace
@@ -124,11 +121,11 @@ namespace
 template <typename T>
 void Fit(YArray<T>& values, int count, bool& grown)
 {
-  if (values.GetCount() < count)
-  {
-    values.SetCount(count);
-    grown = true;
-  }
+    if (values.GetCount() < count)
+    {
+        values.SetCount(count);
+        grown = true;
+    }
 }
 }
 
@@ -137,587 +134,586 @@ YKestraneFrameGroupRotor::~YKestraneFrameGroupRotor() = default;
 
 void YKestraneFrameGroupRotor::Reset()
 {
-  WritePosition = 0;
-  Angle = 0;
-  Speed = 0;
-  LengthLimit = 0x7fffffff;
-  Direct.Reset();
-  UsingDirect = false;
-  PreparedTaps = PreparedFrames = RingSize = 0;
-  Filled = 0;
-  BlockIndex = 0;
-  Pending = true;
-  HeadBlocks = 0;
-  SlotCount = SlotCapacity = 0;
-  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge})
-    values->Clear(true);
-  for (Room* room : {&SlotInputs, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
-    room->Clear();
-  CachePartitions = 0;
-  CacheLayout = 0;
-  FarEdgeLayout = 0;
-  FarEdgeLength = 0;
-  SlotFrames.Clear(true);
-  SlotOfFrame.Clear(true);
-  EdgeReady.Clear(true);
-  Pointers.Clear(true);
-  Targets.Clear(true);
-  EdgeLayout = 0;
-  EdgeLength = 0;
-  FrameWeights.Clear(true);
-  WeightsLayout = 0;
-  WeightsGains = nullptr;
+    WritePosition = 0;
+    Angle = 0;
+    Speed = 0;
+    LengthLimit = 0x7fffffff;
+    Direct.Reset();
+    UsingDirect = false;
+    PreparedTaps = PreparedFrames = RingSize = 0;
+    Filled = 0;
+    BlockIndex = 0;
+    Pending = true;
+    HeadBlocks = 0;
+    SlotCount = SlotCapacity = 0;
+    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge})
+        values->Clear(true);
+    for (Room* room : {&SlotInputs, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
+        room->Clear();
+    CachePartitions = 0;
+    CacheLayout = 0;
+    FarEdgeLayout = 0;
+    FarEdgeLength = 0;
+    SlotFrames.Clear(true);
+    SlotOfFrame.Clear(true);
+    EdgeReady.Clear(true);
+    Pointers.Clear(true);
+    Targets.Clear(true);
+    EdgeLayout = 0;
+    EdgeLength = 0;
+    FrameWeights.Clear(true);
+    WeightsLayout = 0;
+    WeightsGains = nullptr;
 }
 
 void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
 {
-  Direct.Prepare(taps);
-  if (!FFT)
-    FFT = std::make_unique<YRealFFT<float>>(YKestraneIRSet::BlockOrder, false);
-  if (!HalfFFT)
-    HalfFFT = std::make_unique<YComplexFFT<float>>(YKestraneIRSet::BlockOrder - 1, false);
-  if (Cosines.GetCount() < Block)
-  {
-    Cosines.SetCount(Block);
-    Sines.SetCount(Block);
-    for (int k = 0; k < Block; ++k)
+    Direct.Prepare(taps);
+    if (!FFT)
+        FFT = std::make_unique<YRealFFT<float>>(YKestraneIRSet::BlockOrder, false);
+    if (!HalfFFT)
+        HalfFFT = std::make_unique<YComplexFFT<float>>(YKestraneIRSet::BlockOrder - 1, false);
+    if (Cosines.GetCount() < Block)
     {
-      Cosines[k] = float(std::cos(std::numbers::pi * k / Block));
-      Sines[k] = float(std::sin(std::numbers::pi * k / Block));
+        Cosines.SetCount(Block);
+        Sines.SetCount(Block);
+        for (int k = 0; k < Block; ++k)
+        {
+            Cosines[k] = float(std::cos(std::numbers::pi * k / Block));
+            Sines[k] = float(std::sin(std::numbers::pi * k / Block));
+        }
     }
-  }
-  PreparedTaps = std::max(PreparedTaps, taps);
-  PreparedFrames = std::max(PreparedFrames, frames);
-  const int partitions = std::max(0, (PreparedTaps - 1) / Block);
-  const int slots = std::min(PreparedFrames, 4 * Block);
-  bool grown = false;
-  Fit(HeadOut, 2 * Block + 16, grown);
-  Fit(FrameWeights, PreparedFrames, grown);
-  Fit(NearOut, Block, grown);
-  Fit(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown);
-  Fit(FarBatch, FarBatchSize * YKestraneIRSet::MaxRank * SpectrumSize, grown);
-  CachePartitions = std::max(CachePartitions, partitions - YKestraneIRSet::FarFirst + 1);
-  FitRoom(CacheSpectra, CacheEntries * std::max(1, CachePartitions) * SpectrumSize, grown);
-  Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
-  Fit(Carry, Block, grown);
-  Fit(Ring, (partitions + 1) * SpectrumSize, grown);
-  Fit(Targets, partitions + 1, grown);
-  FitRoom(SlotInputs, slots * Block, grown);
-  FitRoom(SlotSpectra, slots * SpectrumSize, grown);
-  Fit(SlotFrames, slots, grown);
-  Fit(SlotOfFrame, PreparedFrames, grown);
-  FitRoom(EdgeSpectra, PreparedFrames * SpectrumSize, grown);
-  Fit(EdgeReady, PreparedFrames, grown);
-  Fit(Scratch, 4 * Block, grown);
-  Fit(Pointers, 2 * slots, grown);
-  RingSize = partitions + 1;
-  SlotCapacity = slots;
-  if (grown)
-    ClearBlocks();
+    PreparedTaps = std::max(PreparedTaps, taps);
+    PreparedFrames = std::max(PreparedFrames, frames);
+    const int partitions = std::max(0, (PreparedTaps - 1) / Block);
+    const int slots = std::min(PreparedFrames, 4 * Block);
+    bool grown = false;
+    Fit(HeadOut, 2 * Block + 16, grown);
+    Fit(FrameWeights, PreparedFrames, grown);
+    Fit(NearOut, Block, grown);
+    Fit(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown);
+    Fit(FarBatch, FarBatchSize * YKestraneIRSet::MaxRank * SpectrumSize, grown);
+    CachePartitions = std::max(CachePartitions, partitions - YKestraneIRSet::FarFirst + 1);
+    FitRoom(CacheSpectra, CacheEntries * std::max(1, CachePartitions) * SpectrumSize, grown);
+    Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
+    Fit(Carry, Block, grown);
+    Fit(Ring, (partitions + 1) * SpectrumSize, grown);
+    Fit(Targets, partitions + 1, grown);
+    FitRoom(SlotInputs, slots * Block, grown);
+    FitRoom(SlotSpectra, slots * SpectrumSize, grown);
+    Fit(SlotFrames, slots, grown);
+    Fit(SlotOfFrame, PreparedFrames, grown);
+    FitRoom(EdgeSpectra, PreparedFrames * SpectrumSize, grown);
+    Fit(EdgeReady, PreparedFrames, grown);
+    Fit(Scratch, 4 * Block, grown);
+    Fit(Pointers, 2 * slots, grown);
+    RingSize = partitions + 1;
+    SlotCapacity = slots;
+    if (grown)
+        ClearBlocks();
 }
 
 void YKestraneFrameGroupRotor::FitRoom(Room& room, int count, bool& grown)
 {
-  if (room.Count < count)
-  {
-    room.Items.reset(new float[size_t(count)]);
-    room.Count = count;
-    grown = true;
-  }
+    if (room.Count < count)
+    {
+        room.Items.reset(new float[size_t(count)]);
+        room.Count = count;
+        grown = true;
+    }
 }
 
 void YKestraneFrameGroupRotor::ClearBlocks()
 {
-  for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring})
-    ZeroAll(*values);
-  CacheLayout = 0;
-  FarEdgeLayout = 0;
-  for (std::int32_t& slot : SlotOfFrame)
-    slot = -1;
-  SlotCount = 0;
-  Filled = 0;
-  BlockIndex = 0;
-  Pending = true;
-  HeadBlocks = 0;
-  EdgeLayout = 0;
-  WeightsLayout = 0;
-  WeightsGains = nullptr;
+    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring})
+        ZeroAll(*values);
+    CacheLayout = 0;
+    FarEdgeLayout = 0;
+    for (std::int32_t& slot : SlotOfFrame)
+        slot = -1;
+    SlotCount = 0;
+    Filled = 0;
+    BlockIndex = 0;
+    Pending = true;
+    HeadBlocks = 0;
+    EdgeLayout = 0;
+    WeightsLayout = 0;
+    WeightsGains = nullptr;
 }
 
 bool YKestraneFrameGroupRotor::CanRender(const YKestraneIRSet& set, int length) const
 {
-  return FFT && HalfFFT && length > Block && set.HasSpectra() && set.FrameCount <= PreparedFrames &&
-         set.Partitions < RingSize && set.FarPartitions < RingSize;
+    return FFT && HalfFFT && length > Block && set.HasSpectra() && set.FrameCount <= PreparedFrames &&
+           set.Partitions < RingSize && set.FarPartitions < RingSize;
 }
 
-void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* input,
-                                       float* output, int count)
+void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* input, float* output, int count)
 {
-  const int frames = set.FrameCount;
-  const int length = std::min(LengthLimit, set.Taps);
-  if (count <= 0)
-    return;
-  if (!set.IsConsistent() || length <= 0 || !CanRender(set, length))
-  {
-    // The direct state renders; its accumulator starts empty when it takes over.
-    if (!UsingDirect)
+    const int frames = set.FrameCount;
+    const int length = std::min(LengthLimit, set.Taps);
+    if (count <= 0)
+        return;
+    if (!set.IsConsistent() || length <= 0 || !CanRender(set, length))
     {
-      ZeroAll(Direct.Accumulator);
-      Direct.WritePosition = 0;
-      UsingDirect = true;
+        // The direct state renders; its accumulator starts empty when it takes over.
+        if (!UsingDirect)
+        {
+            ZeroAll(Direct.Accumulator);
+            Direct.WritePosition = 0;
+            UsingDirect = true;
+        }
+        Direct.Angle = Angle;
+        Direct.Speed = Speed;
+        Direct.LengthLimit = LengthLimit;
+        Direct.Process(set, input, output, count);
+        Angle = Direct.Angle;
+        WritePosition = Direct.WritePosition;
+        return;
     }
-    Direct.Angle = Angle;
-    Direct.Speed = Speed;
-    Direct.LengthLimit = LengthLimit;
-    Direct.Process(set, input, output, count);
-    Angle = Direct.Angle;
-    WritePosition = Direct.WritePosition;
-    return;
-  }
-  if (UsingDirect)
-  {
-    ClearBlocks();
-    UsingDirect = false;
-  }
-  if (set.LayoutId != EdgeLayout || length != EdgeLength)
-  {
-    std::memset(EdgeReady.GetItems(), 0, size_t(EdgeReady.GetCount()));
-    EdgeLayout = set.LayoutId;
-    EdgeLength = length;
-  }
+    if (UsingDirect)
+    {
+        ClearBlocks();
+        UsingDirect = false;
+    }
+    if (set.LayoutId != EdgeLayout || length != EdgeLength)
+    {
+        std::memset(EdgeReady.GetItems(), 0, size_t(EdgeReady.GetCount()));
+        EdgeLayout = set.LayoutId;
+        EdgeLength = length;
+    }
 
-  // As YKestraneRotorState::Process: the position in frames, kept non-negative by the block
-  // length in whole turns.
-  double position = (count + Angle) * frames;
-  const double step = Speed * frames;
-  const float scale = set.SampleRate > 0 ? float(44100.0 / set.SampleRate) : 1.0f;
-  const int mode = set.Mode == YKestraneIRSet::Nearest || set.Mode == YKestraneIRSet::Linear
-                       ? set.Mode
-                       : YKestraneIRSet::Cubic;
-  TermMaker terms{set.Gains.GetItems(), float(1.0 - set.Dynamics), frames};
-  // Calls of several blocks take the far partitions of up to FarBatchSize blocks together
-  // (their output is due FarFirst blocks later at the earliest).
-  Batching = count >= 2 * Block;
-  FarBatchCount = 0;
-  switch (mode)
-  {
-  case YKestraneIRSet::Nearest:
-    position = RenderGroups<YKestraneIRSet::Nearest>(set, terms, input, output, count, position, step, scale, length);
-    break;
-  case YKestraneIRSet::Linear:
-    position = RenderGroups<YKestraneIRSet::Linear>(set, terms, input, output, count, position, step, scale, length);
-    break;
-  default:
-    position = RenderGroups<YKestraneIRSet::Cubic>(set, terms, input, output, count, position, step, scale, length);
-    break;
-  }
-  if (FarBatchCount > 0)
-    FlushFarBatch(set, length);
-  Batching = false;
-  WritePosition = int((std::int64_t(WritePosition) % length + count - 1) % length + 1);
+    // As YKestraneRotorState::Process: the position in frames, kept non-negative by the block
+    // length in whole turns.
+    double position = (count + Angle) * frames;
+    const double step = Speed * frames;
+    const float scale = set.SampleRate > 0 ? float(44100.0 / set.SampleRate) : 1.0f;
+    const int mode =
+        set.Mode == YKestraneIRSet::Nearest || set.Mode == YKestraneIRSet::Linear ? set.Mode : YKestraneIRSet::Cubic;
+    TermMaker terms{set.Gains.GetItems(), float(1.0 - set.Dynamics), frames};
+    // Calls of several blocks take the far partitions of up to FarBatchSize blocks together
+    // (their output is due FarFirst blocks later at the earliest).
+    Batching = count >= 2 * Block;
+    FarBatchCount = 0;
+    switch (mode)
+    {
+        case YKestraneIRSet::Nearest:
+            position =
+                RenderGroups<YKestraneIRSet::Nearest>(set, terms, input, output, count, position, step, scale, length);
+            break;
+        case YKestraneIRSet::Linear:
+            position =
+                RenderGroups<YKestraneIRSet::Linear>(set, terms, input, output, count, position, step, scale, length);
+            break;
+        default:
+            position =
+                RenderGroups<YKestraneIRSet::Cubic>(set, terms, input, output, count, position, step, scale, length);
+            break;
+    }
+    if (FarBatchCount > 0)
+        FlushFarBatch(set, length);
+    Batching = false;
+    WritePosition = int((std::int64_t(WritePosition) % length + count - 1) % length + 1);
 
-  double angle = position / frames;
-  if (angle > 1 || angle < 0)
-    angle -= std::floor(angle);
-  Angle = angle;
+    double angle = position / frames;
+    if (angle > 1 || angle < 0)
+        angle -= std::floor(angle);
+    Angle = angle;
 }
 
 template <int Mode>
-double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMaker& terms,
-                                              const float* input, float* output, int count,
-                                              double position, double step, float scale, int length)
+double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMaker& terms, const float* input,
+                                              float* output, int count, double position, double step, float scale,
+                                              int length)
 {
-  constexpr int groupSamples = GroupSamples[Mode];
-  constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
-  const int frames = set.FrameCount;
-  float* head = HeadOut.GetItems();
-  const float* far = NearOut.GetItems();
-  // The vector terms take positions from 0 up to 2^30; others (a rotor driven far beyond its
-  // usual speeds) go through the scalar terms.
-  const double last = position + double(count) * step;
-  const bool vectorTerms = position >= 0 && last >= 0 && position < 1073741824.0 &&
-                           last < 1073741824.0 && frames <= PreparedFrames;
-  if (vectorTerms)
-    UpdateFrameWeights(set);
-  alignas(64) std::int32_t first[Block];
-  alignas(64) float planes[perSample * Block];
-  for (int start = 0; start < count; start += Block)
-  {
-    const int chunk = std::min(int(Block), count - start);
+    constexpr int groupSamples = GroupSamples[Mode];
+    constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+    const int frames = set.FrameCount;
+    float* head = HeadOut.GetItems();
+    const float* far = NearOut.GetItems();
+    // The vector terms take positions from 0 up to 2^30; others (a rotor driven far beyond its
+    // usual speeds) go through the scalar terms.
+    const double last = position + double(count) * step;
+    const bool vectorTerms =
+        position >= 0 && last >= 0 && position < 1073741824.0 && last < 1073741824.0 && frames <= PreparedFrames;
     if (vectorTerms)
+        UpdateFrameWeights(set);
+    alignas(64) std::int32_t first[Block];
+    alignas(64) float planes[perSample * Block];
+    for (int start = 0; start < count; start += Block)
     {
-      position = YRotorKernels::MakeTerms(Mode, position, step, input + start, scale,
-                                          FrameWeights.GetItems(), frames, chunk, first, planes);
-    }
-    else
-      for (int r = 0; r < chunk; ++r)
-      {
-        int frame[4];
-        float coefs[4];
-        terms.Make(Mode, position, input[start + r] * scale, frame, coefs);
-        first[r] = frame[0];
-        for (int j = 0; j < perSample; ++j)
-          planes[j * chunk + r] = coefs[j];
-        position += step;
-      }
-    const std::int32_t* slotOf = SlotOfFrame.GetItems();
-    for (int i = 0; i < chunk;)
-    {
-      const int span = std::min(chunk - i, Block - Filled);
-      // A whole block at once: its first partition joins the spectra of the later ones, and
-      // the block's own spectrum is complete when its samples are out.
-      const bool whole = span == Block && Pending;
-      if (!whole && Pending)
-        InverseCurrent();
-      // The frames' inputs, by runs of samples whose terms have the same frames.
-      for (int r0 = i; r0 < i + span;)
-      {
-        const int f0 = first[r0];
-        int r1 = r0 + 1;
-        while (r1 < i + span && first[r1] == f0)
-          ++r1;
-        int f = f0;
-        for (int j = 0; j < perSample; ++j)
+        const int chunk = std::min(int(Block), count - start);
+        if (vectorTerms)
         {
-          int slot = slotOf[f];
-          if (slot < 0)
-            slot = AddSlot(f);
-          float* inputs = SlotInputs.GetItems() + slot * Block + Filled + (r0 - i);
-          const float* c = planes + j * chunk + r0;
-          for (int r = 0; r < r1 - r0; ++r)
-            inputs[r] += c[r];
-          if (++f == frames)
-            f = 0;
+            position = YRotorKernels::MakeTerms(Mode, position, step, input + start, scale, FrameWeights.GetItems(),
+                                                frames, chunk, first, planes);
         }
-        r0 = r1;
-      }
-      if (whole)
-      {
-        AddBlockSpectra(set, length, 0);
-        InverseCurrent();
-        for (int r = 0; r < Block; ++r)
-          output[start + i + r] = head[r] + far[r];
-        AdvanceBlock();
-        i += span;
-        continue;
-      }
-      // The direct part, in groups of samples whose terms fit one call.
-      for (int g = i; g < i + span; g += groupSamples)
-      {
-        const int samples = std::min(groupSamples, i + span - g);
-        const float* rows[YRotorKernels::MaxTerms];
-        float coefs[YRotorKernels::MaxTerms];
-        for (int r = 0; r < samples; ++r)
+        else
+            for (int r = 0; r < chunk; ++r)
+            {
+                int frame[4];
+                float coefs[4];
+                terms.Make(Mode, position, input[start + r] * scale, frame, coefs);
+                first[r] = frame[0];
+                for (int j = 0; j < perSample; ++j)
+                    planes[j * chunk + r] = coefs[j];
+                position += step;
+            }
+        const std::int32_t* slotOf = SlotOfFrame.GetItems();
+        for (int i = 0; i < chunk;)
         {
-          int f = first[g + r];
-          for (int j = 0; j < perSample; ++j)
-          {
-            const int t = r * perSample + j;
-            coefs[t] = planes[j * chunk + g + r];
-            rows[t] = set.GetHeadRow(f) - r;
-            if (++f == frames)
-              f = 0;
-          }
+            const int span = std::min(chunk - i, Block - Filled);
+            // A whole block at once: its first partition joins the spectra of the later ones, and
+            // the block's own spectrum is complete when its samples are out.
+            const bool whole = span == Block && Pending;
+            if (!whole && Pending)
+                InverseCurrent();
+            // The frames' inputs, by runs of samples whose terms have the same frames.
+            for (int r0 = i; r0 < i + span;)
+            {
+                const int f0 = first[r0];
+                int r1 = r0 + 1;
+                while (r1 < i + span && first[r1] == f0)
+                    ++r1;
+                int f = f0;
+                for (int j = 0; j < perSample; ++j)
+                {
+                    int slot = slotOf[f];
+                    if (slot < 0)
+                        slot = AddSlot(f);
+                    float* inputs = SlotInputs.GetItems() + slot * Block + Filled + (r0 - i);
+                    const float* c = planes + j * chunk + r0;
+                    for (int r = 0; r < r1 - r0; ++r)
+                        inputs[r] += c[r];
+                    if (++f == frames)
+                        f = 0;
+                }
+                r0 = r1;
+            }
+            if (whole)
+            {
+                AddBlockSpectra(set, length, 0);
+                InverseCurrent();
+                for (int r = 0; r < Block; ++r)
+                    output[start + i + r] = head[r] + far[r];
+                AdvanceBlock();
+                i += span;
+                continue;
+            }
+            // The direct part, in groups of samples whose terms fit one call.
+            for (int g = i; g < i + span; g += groupSamples)
+            {
+                const int samples = std::min(groupSamples, i + span - g);
+                const float* rows[YRotorKernels::MaxTerms];
+                float coefs[YRotorKernels::MaxTerms];
+                for (int r = 0; r < samples; ++r)
+                {
+                    int f = first[g + r];
+                    for (int j = 0; j < perSample; ++j)
+                    {
+                        const int t = r * perSample + j;
+                        coefs[t] = planes[j * chunk + g + r];
+                        rows[t] = set.GetHeadRow(f) - r;
+                        if (++f == frames)
+                            f = 0;
+                    }
+                }
+                // Whole vectors: the rows and HeadOut carry zeros beyond the span.
+                const int width = (Block + samples - 1 + 15) & ~15;
+                HeadBlocks = 2;
+                YRotorKernels::AddTerms(head + Filled + (g - i), rows, coefs, samples * perSample, width);
+            }
+            for (int r = 0; r < span; ++r)
+                output[start + i + r] = head[Filled + r] + far[Filled + r];
+            Filled += span;
+            i += span;
+            if (Filled == Block)
+            {
+                AddBlockSpectra(set, length, 1);
+                AdvanceBlock();
+            }
         }
-        // Whole vectors: the rows and HeadOut carry zeros beyond the span.
-        const int width = (Block + samples - 1 + 15) & ~15;
-        HeadBlocks = 2;
-        YRotorKernels::AddTerms(head + Filled + (g - i), rows, coefs, samples * perSample, width);
-      }
-      for (int r = 0; r < span; ++r)
-        output[start + i + r] = head[Filled + r] + far[Filled + r];
-      Filled += span;
-      i += span;
-      if (Filled == Block)
-      {
-        AddBlockSpectra(set, length, 1);
-        AdvanceBlock();
-      }
     }
-  }
-  return position;
+    return position;
 }
 
 void YKestraneFrameGroupRotor::UpdateFrameWeights(const YKestraneIRSet& set)
 {
-  const float e = float(1.0 - set.Dynamics);
-  std::uint32_t bits;
-  std::memcpy(&bits, &e, sizeof(bits));
-  if (set.LayoutId == WeightsLayout && set.Gains.GetItems() == WeightsGains && bits == WeightsDynamics)
-    return;
-  const float* gains = set.Gains.GetItems();
-  float* weights = FrameWeights.GetItems();
-  for (int f = 0; f < set.FrameCount; ++f)
-    weights[f] = 1.0f - (1.0f - gains[f]) * e;
-  WeightsLayout = set.LayoutId;
-  WeightsGains = gains;
-  WeightsDynamics = bits;
+    const float e = float(1.0 - set.Dynamics);
+    std::uint32_t bits;
+    std::memcpy(&bits, &e, sizeof(bits));
+    if (set.LayoutId == WeightsLayout && set.Gains.GetItems() == WeightsGains && bits == WeightsDynamics)
+        return;
+    const float* gains = set.Gains.GetItems();
+    float* weights = FrameWeights.GetItems();
+    for (int f = 0; f < set.FrameCount; ++f)
+        weights[f] = 1.0f - (1.0f - gains[f]) * e;
+    WeightsLayout = set.LayoutId;
+    WeightsGains = gains;
+    WeightsDynamics = bits;
 }
 
 int YKestraneFrameGroupRotor::AddSlot(int f)
 {
-  const int slot = SlotCount++;
-  SlotOfFrame[f] = slot;
-  SlotFrames[slot] = f;
-  std::memset(SlotInputs.GetItems() + slot * Block, 0, sizeof(float) * Block);
-  return slot;
+    const int slot = SlotCount++;
+    SlotOfFrame[f] = slot;
+    SlotFrames[slot] = f;
+    std::memset(SlotInputs.GetItems() + slot * Block, 0, sizeof(float) * Block);
+    return slot;
 }
 
-const float* YKestraneFrameGroupRotor::GetEdgeSpectrum(const YKestraneIRSet& set, int f,
-                                                       int partition, int length)
+const float* YKestraneFrameGroupRotor::GetEdgeSpectrum(const YKestraneIRSet& set, int f, int partition, int length)
 {
-  float* spectrum = EdgeSpectra.GetItems() + std::int64_t(f) * SpectrumSize;
-  if (!EdgeReady[f])
-  {
-    YKestraneIRSet::MakeSpectrum(set.GetFrame(f) + partition * Block, length - partition * Block,
-                                 Block, spectrum, *FFT, Scratch.GetItems(), 1.0f / (2 * Block));
-    EdgeReady[f] = 1;
-  }
-  return spectrum;
+    float* spectrum = EdgeSpectra.GetItems() + std::int64_t(f) * SpectrumSize;
+    if (!EdgeReady[f])
+    {
+        YKestraneIRSet::MakeSpectrum(set.GetFrame(f) + partition * Block, length - partition * Block, Block, spectrum,
+                                     *FFT, Scratch.GetItems(), 1.0f / (2 * Block));
+        EdgeReady[f] = 1;
+    }
+    return spectrum;
 }
 
 // The far partitions through the set's components: each component's input spectrum weighs
 // the frames' spectra, and the components' partition spectra take it to the later blocks.
-void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int length,
-                                                const float* const* frameSpectra, int slots)
+void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int length, const float* const* frameSpectra,
+                                                int slots)
 {
-  const int rank = set.Rank;
-  const int reached = (length - 1) / Block;
-  const int partitions = std::min(reached, int(set.FarPartitions));
-  const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
-  if (cut && (set.LayoutId != FarEdgeLayout || length != FarEdgeLength))
-  {
-    const int farTaps = set.Taps - FarStart;
-    for (int r = 0; r < rank; ++r)
-      YKestraneIRSet::MakeSpectrum(set.FarTaps.GetItems() + r * farTaps + (partitions * Block - FarStart),
-                                   length - partitions * Block, Block,
-                                   FarEdge.GetItems() + r * SpectrumSize, *FFT, Scratch.GetItems(),
-                                   1.0f / (2 * Block));
-    FarEdgeLayout = set.LayoutId;
-    FarEdgeLength = length;
-  }
-  if (set.LayoutId != CacheLayout || length != CacheLength)
-  {
-    for (int e = 0; e < CacheEntries; ++e)
-      CacheFrames[e] = -1;
-    CacheLayout = set.LayoutId;
-    CacheLength = length;
-  }
-  const int count = partitions - YKestraneIRSet::FarFirst + 1;
-  if (count <= 0)
-    return;
+    const int rank = set.Rank;
+    const int reached = (length - 1) / Block;
+    const int partitions = std::min(reached, int(set.FarPartitions));
+    const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
+    if (cut && (set.LayoutId != FarEdgeLayout || length != FarEdgeLength))
+    {
+        const int farTaps = set.Taps - FarStart;
+        for (int r = 0; r < rank; ++r)
+            YKestraneIRSet::MakeSpectrum(set.FarTaps.GetItems() + r * farTaps + (partitions * Block - FarStart),
+                                         length - partitions * Block, Block, FarEdge.GetItems() + r * SpectrumSize,
+                                         *FFT, Scratch.GetItems(), 1.0f / (2 * Block));
+        FarEdgeLayout = set.LayoutId;
+        FarEdgeLength = length;
+    }
+    if (set.LayoutId != CacheLayout || length != CacheLength)
+    {
+        for (int e = 0; e < CacheEntries; ++e)
+            CacheFrames[e] = -1;
+        CacheLayout = set.LayoutId;
+        CacheLength = length;
+    }
+    const int count = partitions - YKestraneIRSet::FarFirst + 1;
+    if (count <= 0)
+        return;
 
-  // A slow rotor with fewer frames than components: the frames' own far spectra, made from the
-  // components once a frame first needs them and kept while it stays (for several blocks at
-  // less than half a frame per block).
-  const bool slow = std::fabs(Speed) * set.FrameCount * Block < 0.5;
-  if (slow && slots < rank && slots <= CacheEntries && count <= CachePartitions)
-  {
-    int entries[CacheEntries];
-    int misses = 0;
-    for (int s = 0; s < slots; ++s)
+    // A slow rotor with fewer frames than components: the frames' own far spectra, made from the
+    // components once a frame first needs them and kept while it stays (for several blocks at
+    // less than half a frame per block).
+    const bool slow = std::fabs(Speed) * set.FrameCount * Block < 0.5;
+    if (slow && slots < rank && slots <= CacheEntries && count <= CachePartitions)
     {
-      entries[s] = -1;
-      for (int e = 0; e < CacheEntries; ++e)
-        if (CacheFrames[e] == SlotFrames[s])
-          entries[s] = e;
-      misses += entries[s] < 0 ? 1 : 0;
+        int entries[CacheEntries];
+        int misses = 0;
+        for (int s = 0; s < slots; ++s)
+        {
+            entries[s] = -1;
+            for (int e = 0; e < CacheEntries; ++e)
+                if (CacheFrames[e] == SlotFrames[s])
+                    entries[s] = e;
+            misses += entries[s] < 0 ? 1 : 0;
+        }
+        ++CacheClock;
+        for (int s = 0; s < slots; ++s)
+            if (entries[s] >= 0)
+                CacheStamps[entries[s]] = CacheClock;
+        // One frame's spectra per block at most; a block with more new frames takes the
+        // components and leaves the rest to the next blocks.
+        for (int s = 0; s < slots; ++s)
+            if (entries[s] < 0)
+            {
+                int victim = 0; // the least recently used entry
+                for (int e = 1; e < CacheEntries; ++e)
+                    if (CacheStamps[e] < CacheStamps[victim])
+                        victim = e;
+                entries[s] = victim;
+                CacheFrames[victim] = SlotFrames[s];
+                CacheStamps[victim] = CacheClock;
+                MakeFrameFarSpectra(set, SlotFrames[s], partitions, cut,
+                                    CacheSpectra.GetItems() + std::int64_t(victim) * CachePartitions * SpectrumSize);
+                break;
+            }
+        if (misses <= 1)
+        {
+            const float* b[CacheEntries];
+            for (int s = 0; s < slots; ++s)
+                b[s] = CacheSpectra.GetItems() + std::int64_t(entries[s]) * CachePartitions * SpectrumSize;
+            AddSeries(BlockIndex, YKestraneIRSet::FarFirst, partitions, frameSpectra, b, SpectrumSize, slots);
+            return;
+        }
     }
-    ++CacheClock;
-    for (int s = 0; s < slots; ++s)
-      if (entries[s] >= 0)
-        CacheStamps[entries[s]] = CacheClock;
-    // One frame's spectra per block at most; a block with more new frames takes the
-    // components and leaves the rest to the next blocks.
-    for (int s = 0; s < slots; ++s)
-      if (entries[s] < 0)
-      {
-        int victim = 0; // the least recently used entry
-        for (int e = 1; e < CacheEntries; ++e)
-          if (CacheStamps[e] < CacheStamps[victim])
-            victim = e;
-        entries[s] = victim;
-        CacheFrames[victim] = SlotFrames[s];
-        CacheStamps[victim] = CacheClock;
-        MakeFrameFarSpectra(set, SlotFrames[s], partitions, cut,
-                            CacheSpectra.GetItems() + std::int64_t(victim) * CachePartitions * SpectrumSize);
-        break;
-      }
-    if (misses <= 1)
-    {
-      const float* b[CacheEntries];
-      for (int s = 0; s < slots; ++s)
-        b[s] = CacheSpectra.GetItems() + std::int64_t(entries[s]) * CachePartitions * SpectrumSize;
-      AddSeries(BlockIndex, YKestraneIRSet::FarFirst, partitions, frameSpectra, b, SpectrumSize, slots);
-      return;
-    }
-  }
 
-  const float* weights = set.FarWeights.GetItems();
-  float* spectra = Batching ? FarBatch.GetItems() + std::int64_t(FarBatchCount) * rank * SpectrumSize
-                            : FarInputSpectra.GetItems();
-  std::memset(spectra, 0, sizeof(float) * size_t(rank) * SpectrumSize);
-  for (int done = 0; done < slots; done += YRotorKernels::MaxTerms)
-  {
-    const int terms = std::min(int(YRotorKernels::MaxTerms), slots - done);
-    float u[YRotorKernels::MaxTerms];
-    for (int r = 0; r < rank; ++r)
+    const float* weights = set.FarWeights.GetItems();
+    float* spectra =
+        Batching ? FarBatch.GetItems() + std::int64_t(FarBatchCount) * rank * SpectrumSize : FarInputSpectra.GetItems();
+    std::memset(spectra, 0, sizeof(float) * size_t(rank) * SpectrumSize);
+    for (int done = 0; done < slots; done += YRotorKernels::MaxTerms)
     {
-      for (int t = 0; t < terms; ++t)
-        u[t] = weights[SlotFrames[done + t] * rank + r];
-      YRotorKernels::AddTerms(spectra + r * SpectrumSize, frameSpectra + done, u, terms, SpectrumSize);
+        const int terms = std::min(int(YRotorKernels::MaxTerms), slots - done);
+        float u[YRotorKernels::MaxTerms];
+        for (int r = 0; r < rank; ++r)
+        {
+            for (int t = 0; t < terms; ++t)
+                u[t] = weights[SlotFrames[done + t] * rank + r];
+            YRotorKernels::AddTerms(spectra + r * SpectrumSize, frameSpectra + done, u, terms, SpectrumSize);
+        }
     }
-  }
-  if (Batching)
-  {
-    FarBatchBlocks[FarBatchCount++] = BlockIndex;
-    return;
-  }
-  AddComponentPartitions(set, BlockIndex, spectra, partitions, cut);
+    if (Batching)
+    {
+        FarBatchBlocks[FarBatchCount++] = BlockIndex;
+        return;
+    }
+    AddComponentPartitions(set, BlockIndex, spectra, partitions, cut);
 }
 
 void YKestraneFrameGroupRotor::AddComponentPartitions(const YKestraneIRSet& set, std::int64_t block,
                                                       const float* spectra, int partitions, bool cut)
 {
-  const int rank = set.Rank;
-  const float* a[YKestraneIRSet::MaxRank];
-  const float* b[YKestraneIRSet::MaxRank];
-  for (int r = 0; r < rank; ++r)
-  {
-    a[r] = spectra + r * SpectrumSize;
-    b[r] = set.GetFarSpectra(YKestraneIRSet::FarFirst) + r * SpectrumSize;
-  }
-  AddSeries(block, YKestraneIRSet::FarFirst, cut ? partitions - 1 : partitions, a, b,
-            long(rank) * SpectrumSize, rank);
-  if (cut)
-  {
-    float* target = Ring.GetItems() + int((block + partitions) % RingSize) * SpectrumSize;
-    YRotorKernels::AddSpectraRun(target, spectra, FarEdge.GetItems(), rank, Block);
-  }
+    const int rank = set.Rank;
+    const float* a[YKestraneIRSet::MaxRank];
+    const float* b[YKestraneIRSet::MaxRank];
+    for (int r = 0; r < rank; ++r)
+    {
+        a[r] = spectra + r * SpectrumSize;
+        b[r] = set.GetFarSpectra(YKestraneIRSet::FarFirst) + r * SpectrumSize;
+    }
+    AddSeries(block, YKestraneIRSet::FarFirst, cut ? partitions - 1 : partitions, a, b, long(rank) * SpectrumSize,
+              rank);
+    if (cut)
+    {
+        float* target = Ring.GetItems() + int((block + partitions) % RingSize) * SpectrumSize;
+        YRotorKernels::AddSpectraRun(target, spectra, FarEdge.GetItems(), rank, Block);
+    }
 }
 
 void YKestraneFrameGroupRotor::AddSeries(std::int64_t block, int from, int to, const float* const* a,
                                          const float* const* b, long stride, int terms)
 {
-  if (to < from || terms <= 0)
-    return;
-  float** targets = Targets.GetItems();
-  for (int k = from; k <= to; ++k)
-    targets[k - from] = Ring.GetItems() + int((block + k) % RingSize) * SpectrumSize;
-  for (int done = 0; done < terms; done += YRotorKernels::MaxTerms)
-    YRotorKernels::AddSpectraSeries(targets, to - from + 1, a + done, b + done, stride,
-                                    std::min(int(YRotorKernels::MaxTerms), terms - done), Block);
+    if (to < from || terms <= 0)
+        return;
+    float** targets = Targets.GetItems();
+    for (int k = from; k <= to; ++k)
+        targets[k - from] = Ring.GetItems() + int((block + k) % RingSize) * SpectrumSize;
+    for (int done = 0; done < terms; done += YRotorKernels::MaxTerms)
+        YRotorKernels::AddSpectraSeries(targets, to - from + 1, a + done, b + done, stride,
+                                        std::min(int(YRotorKernels::MaxTerms), terms - done), Block);
 }
 
 // The batch's blocks through the components' partitions, each partition's spectra read once
 // for all of them.
 void YKestraneFrameGroupRotor::FlushFarBatch(const YKestraneIRSet& set, int length)
 {
-  const int rank = set.Rank;
-  const int reached = (length - 1) / Block;
-  const int partitions = std::min(reached, int(set.FarPartitions));
-  const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
-  for (int i = 0; i < FarBatchCount; ++i)
-    AddComponentPartitions(set, FarBatchBlocks[i], FarBatch.GetItems() + std::int64_t(i) * rank * SpectrumSize,
-                           partitions, cut);
-  FarBatchCount = 0;
+    const int rank = set.Rank;
+    const int reached = (length - 1) / Block;
+    const int partitions = std::min(reached, int(set.FarPartitions));
+    const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
+    for (int i = 0; i < FarBatchCount; ++i)
+        AddComponentPartitions(set, FarBatchBlocks[i], FarBatch.GetItems() + std::int64_t(i) * rank * SpectrumSize,
+                               partitions, cut);
+    FarBatchCount = 0;
 }
 
-void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions,
-                                                   bool cut, float* spectra)
+void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions, bool cut,
+                                                   float* spectra)
 {
-  const int rank = set.Rank;
-  const float* u = set.FarWeights.GetItems() + std::int64_t(f) * rank;
-  for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
-  {
-    float* target = spectra + (k - YKestraneIRSet::FarFirst) * SpectrumSize;
-    const float* components = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
-    std::memset(target, 0, sizeof(float) * SpectrumSize);
-    for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
+    const int rank = set.Rank;
+    const float* u = set.FarWeights.GetItems() + std::int64_t(f) * rank;
+    for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
     {
-      const int terms = std::min(int(YRotorKernels::MaxTerms), rank - done);
-      const float* rows[YRotorKernels::MaxTerms];
-      for (int t = 0; t < terms; ++t)
-        rows[t] = components + (done + t) * SpectrumSize;
-      YRotorKernels::AddTerms(target, rows, u + done, terms, SpectrumSize);
+        float* target = spectra + (k - YKestraneIRSet::FarFirst) * SpectrumSize;
+        const float* components = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
+        std::memset(target, 0, sizeof(float) * SpectrumSize);
+        for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
+        {
+            const int terms = std::min(int(YRotorKernels::MaxTerms), rank - done);
+            const float* rows[YRotorKernels::MaxTerms];
+            for (int t = 0; t < terms; ++t)
+                rows[t] = components + (done + t) * SpectrumSize;
+            YRotorKernels::AddTerms(target, rows, u + done, terms, SpectrumSize);
+        }
     }
-  }
 }
 
 void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int length, int from)
 {
-  // The partitions that the length reaches, up to the far ones; the last one may be cut.
-  const int reached = (length - 1) / Block;
-  const int partitions = std::min(reached, int(set.Partitions));
-  const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
-  const bool farPart = set.Rank > 0 && length > FarStart;
-  const int slots = SlotCount;
-  const float** a = Pointers.GetItems();
-  const float** b = a + slots;
-  // The slots' spectra through the complex transform of half the size: the inputs' values in
-  // pairs, then zeros.
-  float* signal = Scratch.GetItems();
-  float* transformed = signal + SpectrumSize;
-  std::memset(signal + Block, 0, sizeof(float) * Block);
-  for (int s = 0; s < slots; ++s)
-  {
-    float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
-    std::memcpy(signal, SlotInputs.GetItems() + s * Block, sizeof(float) * Block);
-    HalfFFT->Forward(signal, transformed);
-    YRotorKernels::SplitFromHalf(transformed, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
-    a[s] = spectrum;
-  }
-  const int whole = cut ? partitions - 1 : partitions;
-  for (int s = 0; s < slots; ++s)
-    b[s] = set.GetSpectrum(SlotFrames[s], from);
-  AddSeries(BlockIndex, from, whole, a, b, SpectrumSize, slots);
-  if (cut)
-  {
+    // The partitions that the length reaches, up to the far ones; the last one may be cut.
+    const int reached = (length - 1) / Block;
+    const int partitions = std::min(reached, int(set.Partitions));
+    const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
+    const bool farPart = set.Rank > 0 && length > FarStart;
+    const int slots = SlotCount;
+    const float** a = Pointers.GetItems();
+    const float** b = a + slots;
+    // The slots' spectra through the complex transform of half the size: the inputs' values in
+    // pairs, then zeros.
+    float* signal = Scratch.GetItems();
+    float* transformed = signal + SpectrumSize;
+    std::memset(signal + Block, 0, sizeof(float) * Block);
     for (int s = 0; s < slots; ++s)
-      b[s] = GetEdgeSpectrum(set, SlotFrames[s], partitions, length);
-    float* target = Ring.GetItems() + int((BlockIndex + partitions) % RingSize) * SpectrumSize;
-    YRotorKernels::AddSpectra(target, a, b, slots, Block);
-  }
-  if (farPart)
-    AddFarPartitions(set, length, a, slots);
-  // The batch's oldest block is due FarFirst blocks after it: the batch ends in time.
-  if (FarBatchCount > 0 && BlockIndex - FarBatchBlocks[0] >= FarBatchSize - 1)
-    FlushFarBatch(set, length);
-  for (int s = 0; s < slots; ++s)
-    SlotOfFrame[SlotFrames[s]] = -1;
-  SlotCount = 0;
+    {
+        float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
+        std::memcpy(signal, SlotInputs.GetItems() + s * Block, sizeof(float) * Block);
+        HalfFFT->Forward(signal, transformed);
+        YRotorKernels::SplitFromHalf(transformed, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
+        a[s] = spectrum;
+    }
+    const int whole = cut ? partitions - 1 : partitions;
+    for (int s = 0; s < slots; ++s)
+        b[s] = set.GetSpectrum(SlotFrames[s], from);
+    AddSeries(BlockIndex, from, whole, a, b, SpectrumSize, slots);
+    if (cut)
+    {
+        for (int s = 0; s < slots; ++s)
+            b[s] = GetEdgeSpectrum(set, SlotFrames[s], partitions, length);
+        float* target = Ring.GetItems() + int((BlockIndex + partitions) % RingSize) * SpectrumSize;
+        YRotorKernels::AddSpectra(target, a, b, slots, Block);
+    }
+    if (farPart)
+        AddFarPartitions(set, length, a, slots);
+    // The batch's oldest block is due FarFirst blocks after it: the batch ends in time.
+    if (FarBatchCount > 0 && BlockIndex - FarBatchBlocks[0] >= FarBatchSize - 1)
+        FlushFarBatch(set, length);
+    for (int s = 0; s < slots; ++s)
+        SlotOfFrame[SlotFrames[s]] = -1;
+    SlotCount = 0;
 }
 
 void YKestraneFrameGroupRotor::InverseCurrent()
 {
-  float* current = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
-  float* half = Scratch.GetItems();
-  float* time = half + SpectrumSize;
-  YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
-  std::memset(current, 0, sizeof(float) * SpectrumSize);
-  HalfFFT->Inverse(half, time);
-  float* far = NearOut.GetItems();
-  float* carry = Carry.GetItems();
-  for (int j = 0; j < Block; ++j)
-  {
-    far[j] = time[j] + carry[j];
-    carry[j] = time[Block + j];
-  }
-  Pending = false;
+    float* current = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
+    float* half = Scratch.GetItems();
+    float* time = half + SpectrumSize;
+    YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
+    std::memset(current, 0, sizeof(float) * SpectrumSize);
+    HalfFFT->Inverse(half, time);
+    float* far = NearOut.GetItems();
+    float* carry = Carry.GetItems();
+    for (int j = 0; j < Block; ++j)
+    {
+        far[j] = time[j] + carry[j];
+        carry[j] = time[Block + j];
+    }
+    Pending = false;
 }
 
 void YKestraneFrameGroupRotor::AdvanceBlock()
 {
-  ++BlockIndex;
-  Pending = true;
-  // The direct part moves on by one block (nothing to move while it holds only zeros).
-  if (HeadBlocks > 0)
-  {
-    float* head = HeadOut.GetItems();
-    const int kept = HeadOut.GetCount() - Block;
-    std::memmove(head, head + Block, sizeof(float) * size_t(kept));
-    std::memset(head + kept, 0, sizeof(float) * Block);
-    --HeadBlocks;
-  }
-  Filled = 0;
+    ++BlockIndex;
+    Pending = true;
+    // The direct part moves on by one block (nothing to move while it holds only zeros).
+    if (HeadBlocks > 0)
+    {
+        float* head = HeadOut.GetItems();
+        const int kept = HeadOut.GetCount() - Block;
+        std::memmove(head, head + Block, sizeof(float) * size_t(kept));
+        std::memset(head + kept, 0, sizeof(float) * Block);
+        --HeadBlocks;
+    }
+    Filled = 0;
 }

@@ -30,143 +30,140 @@ class YComplexFFT;
 class YKestraneFrameGroupRotor
 {
 public:
-  YKestraneFrameGroupRotor();
-  ~YKestraneFrameGroupRotor();
-  YKestraneFrameGroupRotor(const YKestraneFrameGroupRotor&) = delete;
-  YKestraneFrameGroupRotor& operator=(const YKestraneFrameGroupRotor&) = delete;
+    YKestraneFrameGroupRotor();
+    ~YKestraneFrameGroupRotor();
+    YKestraneFrameGroupRotor(const YKestraneFrameGroupRotor&) = delete;
+    YKestraneFrameGroupRotor& operator=(const YKestraneFrameGroupRotor&) = delete;
 
-  // Position 0, angle 0, speed 0, no length limit, buffers freed.
-  void Reset();
-  // Makes room for sets of up to taps samples and frames frames, so that rendering them
-  // allocates nothing. Set-up only (plans a transform).
-  void Prepare(int taps, int frames);
-  // Renders count samples of input through the set into output (the two may be the same
-  // buffer). A set without frames, or a usable length of 0, passes the input through.
-  void Process(const YKestraneIRSet& set, const float* input, float* output, int count);
+    // Position 0, angle 0, speed 0, no length limit, buffers freed.
+    void Reset();
+    // Makes room for sets of up to taps samples and frames frames, so that rendering them
+    // allocates nothing. Set-up only (plans a transform).
+    void Prepare(int taps, int frames);
+    // Renders count samples of input through the set into output (the two may be the same
+    // buffer). A set without frames, or a usable length of 0, passes the input through.
+    void Process(const YKestraneIRSet& set, const float* input, float* output, int count);
 
-  std::int32_t WritePosition = 0; // samples rendered, modulo the used length
-  double Angle = 0;               // in turns, at the start of the next block
-  double Speed = 0;               // turns per sample; negative turns backwards
-  std::int32_t LengthLimit = 0x7fffffff; // the most taps of the set that are used
+    std::int32_t WritePosition = 0;        // samples rendered, modulo the used length
+    double Angle = 0;                      // in turns, at the start of the next block
+    double Speed = 0;                      // turns per sample; negative turns backwards
+    std::int32_t LengthLimit = 0x7fffffff; // the most taps of the set that are used
 
 private:
-  static constexpr int Block = YKestraneIRSet::BlockSize;
-  static constexpr int SpectrumSize = YKestraneIRSet::SpectrumSize;
-  static constexpr int FarStart = YKestraneIRSet::FarFirst * Block;
+    static constexpr int Block = YKestraneIRSet::BlockSize;
+    static constexpr int SpectrumSize = YKestraneIRSet::SpectrumSize;
+    static constexpr int FarStart = YKestraneIRSet::FarFirst * Block;
 
-  struct TermMaker;
-  bool CanRender(const YKestraneIRSet& set, int length) const;
-  // The samples in groups of the mode's size: terms, direct part, frame inputs, output; ends
-  // the blocks they fill. Answers the position after them.
-  template <int Mode>
-  double RenderGroups(const YKestraneIRSet& set, TermMaker& terms, const float* input,
-                      float* output, int count, double position, double step, float scale,
-                      int length);
-  void ClearBlocks();
-  // The frames' weights 1 - (1 - gain) x (1 - dynamics), made again when the set or its
-  // dynamics change.
-  void UpdateFrameWeights(const YKestraneIRSet& set);
-  // A slot for frame f in the current block, when the frame first carries weight.
-  int AddSlot(int f);
-  // The current block's active frames through the partitions from from on into the spectra
-  // of this (partition 0) and the later blocks.
-  void AddBlockSpectra(const YKestraneIRSet& set, int length, int from);
-  // The current block's spectrum, complete, to its part of the output (NearOut).
-  void InverseCurrent();
-  // Moves on to the next block.
-  void AdvanceBlock();
-  // The far partitions through the set's components, from the spectra of the block's frames.
-  void AddFarPartitions(const YKestraneIRSet& set, int length, const float* const* frameSpectra,
-                        int slots);
-  // The components' partitions FarFirst .. partitions (the last one cut when cut is set) for
-  // the block's component input spectra (Rank spectra one after the other).
-  void AddComponentPartitions(const YKestraneIRSet& set, std::int64_t block, const float* spectra,
-                              int partitions, bool cut);
-  // Partitions from .. to of a block: the spectra of block + k take the sum of a[t] times
-  // (b[t] + (k - from) x stride) over the terms.
-  void AddSeries(std::int64_t block, int from, int to, const float* const* a, const float* const* b,
-                 long stride, int terms);
-  // The far partitions of the blocks batched so far.
-  void FlushFarBatch(const YKestraneIRSet& set, int length);
-  // The far spectra of frame f (partitions FarFirst .. partitions, the last one cut when cut is
-  // set) from the set's components.
-  void MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions, bool cut,
-                           float* spectra);
-  // The spectrum of the cut partition of frame f when the length ends inside a partition.
-  const float* GetEdgeSpectrum(const YKestraneIRSet& set, int f, int partition, int length);
+    struct TermMaker;
+    bool CanRender(const YKestraneIRSet& set, int length) const;
+    // The samples in groups of the mode's size: terms, direct part, frame inputs, output; ends
+    // the blocks they fill. Answers the position after them.
+    template <int Mode>
+    double RenderGroups(const YKestraneIRSet& set, TermMaker& terms, const float* input, float* output, int count,
+                        double position, double step, float scale, int length);
+    void ClearBlocks();
+    // The frames' weights 1 - (1 - gain) x (1 - dynamics), made again when the set or its
+    // dynamics change.
+    void UpdateFrameWeights(const YKestraneIRSet& set);
+    // A slot for frame f in the current block, when the frame first carries weight.
+    int AddSlot(int f);
+    // The current block's active frames through the partitions from from on into the spectra
+    // of this (partition 0) and the later blocks.
+    void AddBlockSpectra(const YKestraneIRSet& set, int length, int from);
+    // The current block's spectrum, complete, to its part of the output (NearOut).
+    void InverseCurrent();
+    // Moves on to the next block.
+    void AdvanceBlock();
+    // The far partitions through the set's components, from the spectra of the block's frames.
+    void AddFarPartitions(const YKestraneIRSet& set, int length, const float* const* frameSpectra, int slots);
+    // The components' partitions FarFirst .. partitions (the last one cut when cut is set) for
+    // the block's component input spectra (Rank spectra one after the other).
+    void AddComponentPartitions(const YKestraneIRSet& set, std::int64_t block, const float* spectra, int partitions,
+                                bool cut);
+    // Partitions from .. to of a block: the spectra of block + k take the sum of a[t] times
+    // (b[t] + (k - from) x stride) over the terms.
+    void AddSeries(std::int64_t block, int from, int to, const float* const* a, const float* const* b, long stride,
+                   int terms);
+    // The far partitions of the blocks batched so far.
+    void FlushFarBatch(const YKestraneIRSet& set, int length);
+    // The far spectra of frame f (partitions FarFirst .. partitions, the last one cut when cut is
+    // set) from the set's components.
+    void MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions, bool cut, float* spectra);
+    // The spectrum of the cut partition of frame f when the length ends inside a partition.
+    const float* GetEdgeSpectrum(const YKestraneIRSet& set, int f, int partition, int length);
 
-  YKestraneRotorState Direct; // sets without a layout
-  bool UsingDirect = false;
+    YKestraneRotorState Direct; // sets without a layout
+    bool UsingDirect = false;
 
-  int PreparedTaps = 0;
-  int PreparedFrames = 0;
-  int RingSize = 0;        // blocks of pending far output spectra
-  int Filled = 0;          // samples of the current block rendered
-  bool Pending = true;     // the current block's spectrum is not yet transformed back
-  int HeadBlocks = 0;      // blocks of HeadOut from the current one on that may hold values
-  std::int64_t BlockIndex = 0;
-  YArray<float> HeadOut;   // the direct part of this block's and the next block's samples,
-                           // then room for whole vectors
-  YArray<float> FrameWeights;        // per frame, for the vector terms
-  std::uint64_t WeightsLayout = 0;   // the layout, gains and dynamics they belong to
-  const float* WeightsGains = nullptr;
-  std::uint32_t WeightsDynamics = 0;
-  YArray<float> NearOut;   // the part of the frames' partitions in this block's samples
-  YArray<float> Carry;     // the second half of the last inverse transform
-  YArray<float> Ring;      // RingSize spectra summed for the coming blocks
-  // Room for the worst case, written before it is read and not cleared: the pages that blocks
-  // never reach take no memory.
-  struct Room
-  {
-    std::unique_ptr<float[]> Items;
-    int Count = 0;
-    float* GetItems() const { return Items.get(); }
-    void Clear()
+    int PreparedTaps = 0;
+    int PreparedFrames = 0;
+    int RingSize = 0;    // blocks of pending far output spectra
+    int Filled = 0;      // samples of the current block rendered
+    bool Pending = true; // the current block's spectrum is not yet transformed back
+    int HeadBlocks = 0;  // blocks of HeadOut from the current one on that may hold values
+    std::int64_t BlockIndex = 0;
+    YArray<float> HeadOut;           // the direct part of this block's and the next block's samples,
+                                     // then room for whole vectors
+    YArray<float> FrameWeights;      // per frame, for the vector terms
+    std::uint64_t WeightsLayout = 0; // the layout, gains and dynamics they belong to
+    const float* WeightsGains = nullptr;
+    std::uint32_t WeightsDynamics = 0;
+    YArray<float> NearOut; // the part of the frames' partitions in this block's samples
+    YArray<float> Carry;   // the second half of the last inverse transform
+    YArray<float> Ring;    // RingSize spectra summed for the coming blocks
+    // Room for the worst case, written before it is read and not cleared: the pages that blocks
+    // never reach take no memory.
+    struct Room
     {
-      Items.reset();
-      Count = 0;
-    }
-  };
-  static void FitRoom(Room& room, int count, bool& grown);
+        std::unique_ptr<float[]> Items;
+        int Count = 0;
+        float* GetItems() const { return Items.get(); }
+        void Clear()
+        {
+            Items.reset();
+            Count = 0;
+        }
+    };
+    static void FitRoom(Room& room, int count, bool& grown);
 
-  Room SlotInputs;            // per slot: the block's weighted input of its frame
-  Room SlotSpectra;           // per slot: its spectrum
-  YArray<std::int32_t> SlotFrames;
-  YArray<std::int32_t> SlotOfFrame; // -1 for frames without weight in this block
-  int SlotCount = 0;
-  int SlotCapacity = 0;
-  Room EdgeSpectra;                 // per frame: the cut partition's spectrum
-  YArray<std::uint8_t> EdgeReady;
-  std::uint64_t EdgeLayout = 0;     // the set layout and length the edge spectra belong to
-  int EdgeLength = 0;
-  YArray<float> Scratch;
-  YArray<const float*> Pointers;   // spectra pairs for the kernel
-  YArray<float*> Targets;          // the ring's spectra for a series of partitions
-  std::unique_ptr<YRealFFT<float>> FFT;
-  // The blocks' transforms: a complex transform of Block values and the twiddles that take it
-  // to the real transform of SpectrumSize values.
-  std::unique_ptr<YComplexFFT<float>> HalfFFT;
-  YArray<float> Cosines;
-  YArray<float> Sines;
+    Room SlotInputs;  // per slot: the block's weighted input of its frame
+    Room SlotSpectra; // per slot: its spectrum
+    YArray<std::int32_t> SlotFrames;
+    YArray<std::int32_t> SlotOfFrame; // -1 for frames without weight in this block
+    int SlotCount = 0;
+    int SlotCapacity = 0;
+    Room EdgeSpectra; // per frame: the cut partition's spectrum
+    YArray<std::uint8_t> EdgeReady;
+    std::uint64_t EdgeLayout = 0; // the set layout and length the edge spectra belong to
+    int EdgeLength = 0;
+    YArray<float> Scratch;
+    YArray<const float*> Pointers; // spectra pairs for the kernel
+    YArray<float*> Targets;        // the ring's spectra for a series of partitions
+    std::unique_ptr<YRealFFT<float>> FFT;
+    // The blocks' transforms: a complex transform of Block values and the twiddles that take it
+    // to the real transform of SpectrumSize values.
+    std::unique_ptr<YComplexFFT<float>> HalfFFT;
+    YArray<float> Cosines;
+    YArray<float> Sines;
 
-  // The far partitions through the set's components.
-  YArray<float> FarInputSpectra; // per component: its input's spectrum in this block
-  static constexpr int FarBatchSize = 4;
-  static_assert(FarBatchSize < YKestraneIRSet::FarFirst);
-  bool Batching = false;
-  YArray<float> FarBatch;        // per block of the batch, per component: its input's spectrum
-  std::int64_t FarBatchBlocks[FarBatchSize] = {};
-  int FarBatchCount = 0;
-  YArray<float> FarEdge;         // per component: the cut partition's spectrum
-  std::uint64_t FarEdgeLayout = 0;
-  int FarEdgeLength = 0;
-  // The far spectra of the frames used lately, for blocks with fewer frames than components.
-  static constexpr int CacheEntries = YKestraneIRSet::MaxRank;
-  Room CacheSpectra;             // CacheEntries x CachePartitions spectra
-  int CachePartitions = 0;
-  int CacheFrames[CacheEntries] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  std::uint64_t CacheStamps[CacheEntries] = {};
-  std::uint64_t CacheClock = 0;
-  std::uint64_t CacheLayout = 0;
-  int CacheLength = 0;
+    // The far partitions through the set's components.
+    YArray<float> FarInputSpectra; // per component: its input's spectrum in this block
+    static constexpr int FarBatchSize = 4;
+    static_assert(FarBatchSize < YKestraneIRSet::FarFirst);
+    bool Batching = false;
+    YArray<float> FarBatch; // per block of the batch, per component: its input's spectrum
+    std::int64_t FarBatchBlocks[FarBatchSize] = {};
+    int FarBatchCount = 0;
+    YArray<float> FarEdge; // per component: the cut partition's spectrum
+    std::uint64_t FarEdgeLayout = 0;
+    int FarEdgeLength = 0;
+    // The far spectra of the frames used lately, for blocks with fewer frames than components.
+    static constexpr int CacheEntries = YKestraneIRSet::MaxRank;
+    Room CacheSpectra; // CacheEntries x CachePartitions spectra
+    int CachePartitions = 0;
+    int CacheFrames[CacheEntries] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::uint64_t CacheStamps[CacheEntries] = {};
+    std::uint64_t CacheClock = 0;
+    std::uint64_t CacheLayout = 0;
+    int CacheLength = 0;
 };

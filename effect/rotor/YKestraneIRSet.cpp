@@ -12,237 +12,238 @@
 
 bool YKestraneIRSet::IsConsistent() const
 {
-  if (FrameCount <= 0 || Taps < 0)
-    return false;
-  return Data.GetCount() >= std::int64_t(FrameCount) * Taps && Gains.GetCount() >= FrameCount;
+    if (FrameCount <= 0 || Taps < 0)
+        return false;
+    return Data.GetCount() >= std::int64_t(FrameCount) * Taps && Gains.GetCount() >= FrameCount;
 }
 
 void YKestraneIRSet::SwapResponses(YKestraneIRSet& other)
 {
-  std::swap(Data, other.Data);
-  std::swap(FrameCount, other.FrameCount);
-  std::swap(Taps, other.Taps);
-  std::swap(Gains, other.Gains);
-  std::swap(SampleRate, other.SampleRate);
-  std::swap(HeadRows, other.HeadRows);
-  std::swap(Spectra, other.Spectra);
-  std::swap(Partitions, other.Partitions);
-  std::swap(LayoutId, other.LayoutId);
-  std::swap(Rank, other.Rank);
-  std::swap(FarPartitions, other.FarPartitions);
-  std::swap(FarWeights, other.FarWeights);
-  std::swap(FarTaps, other.FarTaps);
-  std::swap(FarSpectra, other.FarSpectra);
+    std::swap(Data, other.Data);
+    std::swap(FrameCount, other.FrameCount);
+    std::swap(Taps, other.Taps);
+    std::swap(Gains, other.Gains);
+    std::swap(SampleRate, other.SampleRate);
+    std::swap(HeadRows, other.HeadRows);
+    std::swap(Spectra, other.Spectra);
+    std::swap(Partitions, other.Partitions);
+    std::swap(LayoutId, other.LayoutId);
+    std::swap(Rank, other.Rank);
+    std::swap(FarPartitions, other.FarPartitions);
+    std::swap(FarWeights, other.FarWeights);
+    std::swap(FarTaps, other.FarTaps);
+    std::swap(FarSpectra, other.FarSpectra);
 }
 
 void YKestraneIRSet::Release()
 {
-  Data.Clear(true);
-  Gains.Clear(true);
-  FrameCount = 0;
-  HeadRows.Clear(true);
-  Spectra.Clear(true);
-  Partitions = 0;
-  LayoutId = 0;
-  Rank = FarPartitions = 0;
-  FarWeights.Clear(true);
-  FarTaps.Clear(true);
-  FarSpectra.Clear(true);
+    Data.Clear(true);
+    Gains.Clear(true);
+    FrameCount = 0;
+    HeadRows.Clear(true);
+    Spectra.Clear(true);
+    Partitions = 0;
+    LayoutId = 0;
+    Rank = FarPartitions = 0;
+    FarWeights.Clear(true);
+    FarTaps.Clear(true);
+    FarSpectra.Clear(true);
 }
 
 bool YKestraneIRSet::HasSpectra() const
 {
-  return Partitions > 0 && IsConsistent() &&
-         Spectra.GetCount() >= std::int64_t(FrameCount) * (Partitions + 1) * SpectrumSize &&
-         HeadRows.GetCount() >= std::int64_t(FrameCount) * HeadStride + HeadTail &&
-         (Rank == 0 || (FarWeights.GetCount() >= std::int64_t(FrameCount) * Rank &&
-                        FarSpectra.GetCount() >= std::int64_t(Rank) * (FarPartitions - FarFirst + 1) *
-                                                     FarSpectrumSize));
+    return Partitions > 0 && IsConsistent() &&
+           Spectra.GetCount() >= std::int64_t(FrameCount) * (Partitions + 1) * SpectrumSize &&
+           HeadRows.GetCount() >= std::int64_t(FrameCount) * HeadStride + HeadTail &&
+           (Rank == 0 ||
+            (FarWeights.GetCount() >= std::int64_t(FrameCount) * Rank &&
+             FarSpectra.GetCount() >= std::int64_t(Rank) * (FarPartitions - FarFirst + 1) * FarSpectrumSize));
 }
 
-void YKestraneIRSet::MakeSpectrum(const float* values, int count, int half, float* spectrum,
-                                  YRealFFT<float>& fft, float* scratch, float scale)
+void YKestraneIRSet::MakeSpectrum(const float* values, int count, int half, float* spectrum, YRealFFT<float>& fft,
+                                  float* scratch, float scale)
 {
-  const int n = 2 * half;
-  float* signal = scratch;
-  float* perm = scratch + n;
-  count = std::clamp(count, 0, half);
-  if (count > 0)
-    std::memcpy(signal, values, sizeof(float) * size_t(count));
-  std::fill(signal + count, signal + n, 0.0f);
-  fft.Forward(signal, perm);
-  // Perm layout to split real and imaginary parts; bin 0 carries the Nyquist value as its
-  // imaginary part.
-  spectrum[0] = perm[0] * scale;
-  spectrum[half] = perm[1] * scale;
-  for (int k = 1; k < half; ++k)
-  {
-    spectrum[k] = perm[2 * k] * scale;
-    spectrum[half + k] = perm[2 * k + 1] * scale;
-  }
+    const int n = 2 * half;
+    float* signal = scratch;
+    float* perm = scratch + n;
+    count = std::clamp(count, 0, half);
+    if (count > 0)
+        std::memcpy(signal, values, sizeof(float) * size_t(count));
+    std::fill(signal + count, signal + n, 0.0f);
+    fft.Forward(signal, perm);
+    // Perm layout to split real and imaginary parts; bin 0 carries the Nyquist value as its
+    // imaginary part.
+    spectrum[0] = perm[0] * scale;
+    spectrum[half] = perm[1] * scale;
+    for (int k = 1; k < half; ++k)
+    {
+        spectrum[k] = perm[2 * k] * scale;
+        spectrum[half + k] = perm[2 * k + 1] * scale;
+    }
 }
 
 void YKestraneIRSet::PrepareSpectra()
 {
-  const int frames = FrameCount;
-  const int taps = Taps;
-  HeadRows.Clear(true);
-  Spectra.Clear(true);
-  Partitions = 0;
-  Rank = FarPartitions = 0;
-  FarWeights.Clear(true);
-  FarTaps.Clear(true);
-  FarSpectra.Clear(true);
-  if (!IsConsistent() || taps <= BlockSize)
-    return;
-  int partitions = (taps - 1) / BlockSize;
-  if (taps > FarFirst * FarBlock && FindFarComponents())
-    partitions = std::min(partitions, FarFirst * FarBlock / BlockSize - 1);
-  HeadRows.SetCount(frames * HeadStride + HeadTail);
-  Spectra.SetCount(int(std::int64_t(frames) * (partitions + 1) * SpectrumSize));
-  Partitions = partitions;
-  YRealFFT<float> fft(BlockOrder, false);
-  float scratch[4 * FarBlock];
-  for (int f = 0; f < frames; ++f)
-  {
-    const float* frame = GetFrame(f);
-    std::memcpy(HeadRows.GetItems() + std::int64_t(f) * HeadStride + HeadPad, frame,
-                sizeof(float) * BlockSize);
-    for (int k = 0; k <= partitions; ++k)
-      MakeSpectrum(frame + k * BlockSize, std::min(BlockSize, taps - k * BlockSize), BlockSize,
-                   Spectra.GetItems() + (std::int64_t(f) * (partitions + 1) + k) * SpectrumSize, fft,
-                   scratch, 1.0f / (2 * BlockSize)); // the inverse transform does not divide
-  }
-  if (Rank > 0)
-  {
-    YRealFFT<float> farFFT(FarOrder, false);
-    const int count = FarPartitions - FarFirst + 1;
-    const int farTaps = taps - FarFirst * FarBlock;
-    FarSpectra.SetCount(Rank * count * FarSpectrumSize);
-    for (int r = 0; r < Rank; ++r)
-      for (int j = FarFirst; j <= FarPartitions; ++j)
-      {
-        const int from = (j - FarFirst) * FarBlock;
-        MakeSpectrum(FarTaps.GetItems() + std::int64_t(r) * farTaps + from,
-                     std::min(FarBlock, farTaps - from), FarBlock,
-                     FarSpectra.GetItems() + (std::int64_t(j - FarFirst) * Rank + r) * FarSpectrumSize,
-                     farFFT, scratch, 1.0f / (2 * FarBlock));
-      }
-  }
-  static std::atomic<std::uint64_t> layouts{0};
-  LayoutId = ++layouts;
+    const int frames = FrameCount;
+    const int taps = Taps;
+    HeadRows.Clear(true);
+    Spectra.Clear(true);
+    Partitions = 0;
+    Rank = FarPartitions = 0;
+    FarWeights.Clear(true);
+    FarTaps.Clear(true);
+    FarSpectra.Clear(true);
+    if (!IsConsistent() || taps <= BlockSize)
+        return;
+    int partitions = (taps - 1) / BlockSize;
+    if (taps > FarFirst * FarBlock && FindFarComponents())
+        partitions = std::min(partitions, FarFirst * FarBlock / BlockSize - 1);
+    HeadRows.SetCount(frames * HeadStride + HeadTail);
+    Spectra.SetCount(int(std::int64_t(frames) * (partitions + 1) * SpectrumSize));
+    Partitions = partitions;
+    YRealFFT<float> fft(BlockOrder, false);
+    float scratch[4 * FarBlock];
+    for (int f = 0; f < frames; ++f)
+    {
+        const float* frame = GetFrame(f);
+        std::memcpy(HeadRows.GetItems() + std::int64_t(f) * HeadStride + HeadPad, frame, sizeof(float) * BlockSize);
+        for (int k = 0; k <= partitions; ++k)
+            MakeSpectrum(frame + k * BlockSize, std::min(BlockSize, taps - k * BlockSize), BlockSize,
+                         Spectra.GetItems() + (std::int64_t(f) * (partitions + 1) + k) * SpectrumSize, fft, scratch,
+                         1.0f / (2 * BlockSize)); // the inverse transform does not divide
+    }
+    if (Rank > 0)
+    {
+        YRealFFT<float> farFFT(FarOrder, false);
+        const int count = FarPartitions - FarFirst + 1;
+        const int farTaps = taps - FarFirst * FarBlock;
+        FarSpectra.SetCount(Rank * count * FarSpectrumSize);
+        for (int r = 0; r < Rank; ++r)
+            for (int j = FarFirst; j <= FarPartitions; ++j)
+            {
+                const int from = (j - FarFirst) * FarBlock;
+                MakeSpectrum(FarTaps.GetItems() + std::int64_t(r) * farTaps + from, std::min(FarBlock, farTaps - from),
+                             FarBlock,
+                             FarSpectra.GetItems() + (std::int64_t(j - FarFirst) * Rank + r) * FarSpectrumSize, farFFT,
+                             scratch, 1.0f / (2 * FarBlock));
+            }
+    }
+    static std::atomic<std::uint64_t> layouts{0};
+    LayoutId = ++layouts;
 }
 
 bool YKestraneIRSet::FindFarComponents()
 {
-  const int frames = FrameCount;
-  const int from = FarFirst * FarBlock;
-  const int m = Taps - from;
-  if (frames < 2 || frames > MaxLowRankFrames || m <= 0)
-    return false;
-  // The energy of the whole set and of its far taps, and the far taps' Gram matrix across the
-  // frames.
-  const int n = frames;
-  double energy = 0;
-  for (int f = 0; f < n; ++f)
-    energy += YRotorKernels::DotWide(GetFrame(f), GetFrame(f), Taps);
-  std::vector<double> gram(std::size_t(n) * n);
-  for (int a = 0; a < n; ++a)
-    for (int b = a; b < n; ++b)
-    {
-      const double sum = YRotorKernels::DotWide(GetFrame(a) + from, GetFrame(b) + from, m);
-      gram[std::size_t(a) * n + b] = gram[std::size_t(b) * n + a] = sum;
-    }
-  double farEnergy = 0;
-  for (int f = 0; f < n; ++f)
-    farEnergy += gram[std::size_t(f) * n + f];
-
-  // Its dominant directions by subspace iteration.
-  const int vectors = std::min(n, MaxRank + 4);
-  std::vector<double> q(std::size_t(vectors) * n), next(q.size());
-  for (int v = 0; v < vectors; ++v)
+    const int frames = FrameCount;
+    const int from = FarFirst * FarBlock;
+    const int m = Taps - from;
+    if (frames < 2 || frames > MaxLowRankFrames || m <= 0)
+        return false;
+    // The energy of the whole set and of its far taps, and the far taps' Gram matrix across the
+    // frames.
+    const int n = frames;
+    double energy = 0;
     for (int f = 0; f < n; ++f)
-      q[std::size_t(v) * n + f] = std::cos(0.7 * (v + 1) * (f + 1) + 0.3 * v); // any start
-  auto orthonormalize = [&](std::vector<double>& basis) {
-    for (int v = 0; v < vectors; ++v)
-    {
-      double* x = &basis[std::size_t(v) * n];
-      for (int pass = 0; pass < 2; ++pass)
-        for (int w = 0; w < v; ++w)
+        energy += YRotorKernels::DotWide(GetFrame(f), GetFrame(f), Taps);
+    std::vector<double> gram(std::size_t(n) * n);
+    for (int a = 0; a < n; ++a)
+        for (int b = a; b < n; ++b)
         {
-          const double* y = &basis[std::size_t(w) * n];
-          double dot = 0;
-          for (int f = 0; f < n; ++f)
-            dot += x[f] * y[f];
-          for (int f = 0; f < n; ++f)
-            x[f] -= dot * y[f];
+            const double sum = YRotorKernels::DotWide(GetFrame(a) + from, GetFrame(b) + from, m);
+            gram[std::size_t(a) * n + b] = gram[std::size_t(b) * n + a] = sum;
         }
-      double norm = 0;
-      for (int f = 0; f < n; ++f)
-        norm += x[f] * x[f];
-      norm = std::sqrt(norm);
-      for (int f = 0; f < n; ++f)
-        x[f] = norm > 0 ? x[f] / norm : 0;
-    }
-  };
-  orthonormalize(q);
-  auto iterate = [&](int iterations) {
-    for (int iteration = 0; iteration < iterations; ++iteration)
-    {
-      for (int v = 0; v < vectors; ++v)
-        for (int a = 0; a < n; ++a)
-          next[std::size_t(v) * n + a] =
-              YRotorKernels::Dot(&gram[std::size_t(a) * n], &q[std::size_t(v) * n], n);
-      std::swap(q, next);
-      orthonormalize(q);
-    }
-  };
+    double farEnergy = 0;
+    for (int f = 0; f < n; ++f)
+        farEnergy += gram[std::size_t(f) * n + f];
 
-  // The fewest directions whose components leave less than the tolerance: with orthonormal
-  // directions the energy left is the far energy less that of the components. Directions that
-  // have not converged far enough get more iterations.
-  const double limit = FarTolerance * energy;
-  std::vector<double> components;
-  int rank = 0;
-  for (int round = 0;; ++round)
-  {
-    if (round == 4)
-      return false;
-    iterate(6);
-    components.clear();
-    double left = farEnergy;
-    rank = 0;
-    while (left > limit && rank < MaxRank && rank < vectors)
+    // Its dominant directions by subspace iteration.
+    const int vectors = std::min(n, MaxRank + 4);
+    std::vector<double> q(std::size_t(vectors) * n), next(q.size());
+    for (int v = 0; v < vectors; ++v)
+        for (int f = 0; f < n; ++f)
+            q[std::size_t(v) * n + f] = std::cos(0.7 * (v + 1) * (f + 1) + 0.3 * v); // any start
+    auto orthonormalize = [&](std::vector<double>& basis)
     {
-      const double* u = &q[std::size_t(rank) * n];
-      std::vector<double> g(std::size_t(m), 0.0);
-      for (int f = 0; f < n; ++f)
-      {
-        const float* x = GetFrame(f) + from;
-        for (int k = 0; k < m; ++k)
-          g[std::size_t(k)] += u[f] * x[k];
-      }
-      for (double v : g)
-        left -= v * v;
-      components.insert(components.end(), g.begin(), g.end());
-      ++rank;
+        for (int v = 0; v < vectors; ++v)
+        {
+            double* x = &basis[std::size_t(v) * n];
+            for (int pass = 0; pass < 2; ++pass)
+                for (int w = 0; w < v; ++w)
+                {
+                    const double* y = &basis[std::size_t(w) * n];
+                    double dot = 0;
+                    for (int f = 0; f < n; ++f)
+                        dot += x[f] * y[f];
+                    for (int f = 0; f < n; ++f)
+                        x[f] -= dot * y[f];
+                }
+            double norm = 0;
+            for (int f = 0; f < n; ++f)
+                norm += x[f] * x[f];
+            norm = std::sqrt(norm);
+            for (int f = 0; f < n; ++f)
+                x[f] = norm > 0 ? x[f] / norm : 0;
+        }
+    };
+    orthonormalize(q);
+    auto iterate = [&](int iterations)
+    {
+        for (int iteration = 0; iteration < iterations; ++iteration)
+        {
+            for (int v = 0; v < vectors; ++v)
+                for (int a = 0; a < n; ++a)
+                    next[std::size_t(v) * n + a] =
+                        YRotorKernels::Dot(&gram[std::size_t(a) * n], &q[std::size_t(v) * n], n);
+            std::swap(q, next);
+            orthonormalize(q);
+        }
+    };
+
+    // The fewest directions whose components leave less than the tolerance: with orthonormal
+    // directions the energy left is the far energy less that of the components. Directions that
+    // have not converged far enough get more iterations.
+    const double limit = FarTolerance * energy;
+    std::vector<double> components;
+    int rank = 0;
+    for (int round = 0;; ++round)
+    {
+        if (round == 4)
+            return false;
+        iterate(6);
+        components.clear();
+        double left = farEnergy;
+        rank = 0;
+        while (left > limit && rank < MaxRank && rank < vectors)
+        {
+            const double* u = &q[std::size_t(rank) * n];
+            std::vector<double> g(std::size_t(m), 0.0);
+            for (int f = 0; f < n; ++f)
+            {
+                const float* x = GetFrame(f) + from;
+                for (int k = 0; k < m; ++k)
+                    g[std::size_t(k)] += u[f] * x[k];
+            }
+            for (double v : g)
+                left -= v * v;
+            components.insert(components.end(), g.begin(), g.end());
+            ++rank;
+        }
+        if (left <= limit)
+            break;
     }
-    if (left <= limit)
-      break;
-  }
-  if (rank == 0)
-    rank = 1; // silent far taps: one component of zeros keeps the layout whole
-  Rank = rank;
-  FarPartitions = (Taps - 1) / FarBlock;
-  FarWeights.SetCount(frames * rank);
-  FarTaps.SetCount(rank * m);
-  for (int r = 0; r < rank; ++r)
-  {
-    const bool made = std::size_t(r + 1) * m <= components.size();
-    for (int f = 0; f < frames; ++f)
-      FarWeights[f * rank + r] = made ? float(q[std::size_t(r) * n + f]) : 0.0f;
-    for (int k = 0; k < m; ++k)
-      FarTaps[r * m + k] = made ? float(components[std::size_t(r) * m + k]) : 0.0f;
-  }
-  return true;
+    if (rank == 0)
+        rank = 1; // silent far taps: one component of zeros keeps the layout whole
+    Rank = rank;
+    FarPartitions = (Taps - 1) / FarBlock;
+    FarWeights.SetCount(frames * rank);
+    FarTaps.SetCount(rank * m);
+    for (int r = 0; r < rank; ++r)
+    {
+        const bool made = std::size_t(r + 1) * m <= components.size();
+        for (int f = 0; f < frames; ++f)
+            FarWeights[f * rank + r] = made ? float(q[std::size_t(r) * n + f]) : 0.0f;
+        for (int k = 0; k < m; ++k)
+            FarTaps[r * m + k] = made ? float(components[std::size_t(r) * m + k]) : 0.0f;
+    }
+    return true;
 }

@@ -21,117 +21,117 @@ class YRealFFT;
 class YKestraneIRSet
 {
 public:
-  // Interpolation between neighbouring frames.
-  enum Interpolation : std::int32_t
-  {
-    Nearest = 0,
-    Linear = 1,
-    Cubic = 2,
-  };
+    // Interpolation between neighbouring frames.
+    enum Interpolation : std::int32_t
+    {
+        Nearest = 0,
+        Linear = 1,
+        Cubic = 2,
+    };
 
-  // The values of the frame f of the data.
-  const float* GetFrame(int f) const { return Data.GetItems() + std::int64_t(f) * Taps; }
-  // Whether data and gains hold what frame count and taps promise; a set that does not is
-  // treated as a set without frames.
-  bool IsConsistent() const;
-  // Exchanges the responses (data, frames, taps, gains, rate, layout) with another set;
-  // interpolation mode and dynamics stay. Allocates nothing.
-  void SwapResponses(YKestraneIRSet& other);
+    // The values of the frame f of the data.
+    const float* GetFrame(int f) const { return Data.GetItems() + std::int64_t(f) * Taps; }
+    // Whether data and gains hold what frame count and taps promise; a set that does not is
+    // treated as a set without frames.
+    bool IsConsistent() const;
+    // Exchanges the responses (data, frames, taps, gains, rate, layout) with another set;
+    // interpolation mode and dynamics stay. Allocates nothing.
+    void SwapResponses(YKestraneIRSet& other);
 
-  // The far components (Rank, FarWeights, FarTaps, FarPartitions) when the frames' far taps
-  // have them; false otherwise.
-  bool FindFarComponents();
-  // Frees the responses, gains and layout: a set without frames.
-  void Release();
-  // Loads the resource named name + the rounded rate (for example "1HL48000"), else name +
-  // "44100" resampled to the rate, and the gains of name + "Gain" (all 1.0 when that resource
-  // is missing or unusable). Throws the YException of the fallback when neither can be read;
-  // the set is then incomplete and must not be used. Ends with PrepareSpectra.
-  void Load(YLargeResourceLibrary& dataFile, const YString& name, double rate);
-  // Reads an impulse-response resource for the processing rate, resampling every frame (the
-  // level kept when keepGain is set) when it was stored at another rate; gains become 1.0.
-  // Throws YException for a short or inconsistent resource or values that are not finite.
-  void ReadStream(YStream& stream, bool keepGain, double rate);
-  // Reads a gain resource: one gain per frame, scaled so that the middle of their range is 1.
-  // Throws YException for another count, gains that are not finite or a range whose middle is 0.
-  void ReadGains(YStream& stream);
-  // Computes the frame-group layout of the responses (HeadRows, Spectra, Partitions) for the
-  // frame-group rotor; a set that is inconsistent or not longer than one block gets none.
-  // Loading does it; a set filled by hand needs the call before the frame-group rotor uses it.
-  // Main thread only: plans an FFT and allocates.
-  void PrepareSpectra();
-  // Whether the set holds a complete layout (data changed by hand afterwards needs
-  // PrepareSpectra again).
-  bool HasSpectra() const;
-  // The spectrum (BlockSize real parts, then BlockSize imaginary parts) of the taps
-  // partition x BlockSize .. + BlockSize - 1 of frame f, for partition 0 .. Partitions.
-  const float* GetSpectrum(int f, int partition) const
-  {
-    return Spectra.GetItems() + (std::int64_t(f) * (Partitions + 1) + partition) * SpectrumSize;
-  }
-  // The first BlockSize taps of frame f with HeadPad zeros on either side, at the first tap.
-  const float* GetHeadRow(int f) const { return HeadRows.GetItems() + std::int64_t(f) * HeadStride + HeadPad; }
-  // The spectra (FarBlock real parts, then FarBlock imaginary parts) of the components' taps
-  // partition x FarBlock .. + FarBlock - 1, component after component, for partition
-  // FarFirst .. FarPartitions.
-  const float* GetFarSpectra(int partition) const
-  {
-    return FarSpectra.GetItems() + std::int64_t(partition - FarFirst) * Rank * FarSpectrumSize;
-  }
-  // The split spectrum of count values (at most half, zeros after them up to 2 x half) times
-  // scale, half bins: half real parts (0 Hz first), then half imaginary parts (the Nyquist value
-  // first); fft transforms 2 x half values, scratch holds 4 x half floats.
-  static void MakeSpectrum(const float* values, int count, int half, float* spectrum,
-                           YRealFFT<float>& fft, float* scratch, float scale);
-  // A rate rounded to whole hertz as the resource names carry it (halves up).
-  static std::int64_t RoundRate(double rate);
+    // The far components (Rank, FarWeights, FarTaps, FarPartitions) when the frames' far taps
+    // have them; false otherwise.
+    bool FindFarComponents();
+    // Frees the responses, gains and layout: a set without frames.
+    void Release();
+    // Loads the resource named name + the rounded rate (for example "1HL48000"), else name +
+    // "44100" resampled to the rate, and the gains of name + "Gain" (all 1.0 when that resource
+    // is missing or unusable). Throws the YException of the fallback when neither can be read;
+    // the set is then incomplete and must not be used. Ends with PrepareSpectra.
+    void Load(YLargeResourceLibrary& dataFile, const YString& name, double rate);
+    // Reads an impulse-response resource for the processing rate, resampling every frame (the
+    // level kept when keepGain is set) when it was stored at another rate; gains become 1.0.
+    // Throws YException for a short or inconsistent resource or values that are not finite.
+    void ReadStream(YStream& stream, bool keepGain, double rate);
+    // Reads a gain resource: one gain per frame, scaled so that the middle of their range is 1.
+    // Throws YException for another count, gains that are not finite or a range whose middle is 0.
+    void ReadGains(YStream& stream);
+    // Computes the frame-group layout of the responses (HeadRows, Spectra, Partitions) for the
+    // frame-group rotor; a set that is inconsistent or not longer than one block gets none.
+    // Loading does it; a set filled by hand needs the call before the frame-group rotor uses it.
+    // Main thread only: plans an FFT and allocates.
+    void PrepareSpectra();
+    // Whether the set holds a complete layout (data changed by hand afterwards needs
+    // PrepareSpectra again).
+    bool HasSpectra() const;
+    // The spectrum (BlockSize real parts, then BlockSize imaginary parts) of the taps
+    // partition x BlockSize .. + BlockSize - 1 of frame f, for partition 0 .. Partitions.
+    const float* GetSpectrum(int f, int partition) const
+    {
+        return Spectra.GetItems() + (std::int64_t(f) * (Partitions + 1) + partition) * SpectrumSize;
+    }
+    // The first BlockSize taps of frame f with HeadPad zeros on either side, at the first tap.
+    const float* GetHeadRow(int f) const { return HeadRows.GetItems() + std::int64_t(f) * HeadStride + HeadPad; }
+    // The spectra (FarBlock real parts, then FarBlock imaginary parts) of the components' taps
+    // partition x FarBlock .. + FarBlock - 1, component after component, for partition
+    // FarFirst .. FarPartitions.
+    const float* GetFarSpectra(int partition) const
+    {
+        return FarSpectra.GetItems() + std::int64_t(partition - FarFirst) * Rank * FarSpectrumSize;
+    }
+    // The split spectrum of count values (at most half, zeros after them up to 2 x half) times
+    // scale, half bins: half real parts (0 Hz first), then half imaginary parts (the Nyquist value
+    // first); fft transforms 2 x half values, scratch holds 4 x half floats.
+    static void MakeSpectrum(const float* values, int count, int half, float* spectrum, YRealFFT<float>& fft,
+                             float* scratch, float scale);
+    // A rate rounded to whole hertz as the resource names carry it (halves up).
+    static std::int64_t RoundRate(double rate);
 
-  YArray<float> Data;             // FrameCount x Taps values, frame after frame
-  std::int32_t FrameCount = 0;    // rotor angles; frame f belongs to angle f / F of a turn
-  std::int32_t Taps = 1024;       // samples per frame
-  YArray<float> Gains;            // one gain per frame
-  double SampleRate = 0;          // the processing rate the responses were loaded for
-  std::int32_t Mode = Cubic;      // an Interpolation value; others count as cubic
-  double Dynamics = 1.0;          // 0: gains count fully, 1: not at all, 2: inverted
+    YArray<float> Data;          // FrameCount x Taps values, frame after frame
+    std::int32_t FrameCount = 0; // rotor angles; frame f belongs to angle f / F of a turn
+    std::int32_t Taps = 1024;    // samples per frame
+    YArray<float> Gains;         // one gain per frame
+    double SampleRate = 0;       // the processing rate the responses were loaded for
+    std::int32_t Mode = Cubic;   // an Interpolation value; others count as cubic
+    double Dynamics = 1.0;       // 0: gains count fully, 1: not at all, 2: inverted
 
-  // The frame-group layout (PrepareSpectra): taps are cut into partitions of BlockSize; the
-  // first is rendered directly from HeadRows (or through its spectrum when a call brings a whole
-  // block), the others through their spectra, one transform of 2 x BlockSize values per block.
-  static constexpr int BlockSize = 64;
-  static constexpr int BlockOrder = 7; // log2 of 2 x BlockSize
-  static constexpr int SpectrumSize = 2 * BlockSize;
-  static constexpr int HeadPad = 8;
-  static constexpr int HeadStride = BlockSize + 2 * HeadPad;
-  // Zeros after the last row: spans of up to HeadStride values from any row's first pad on
-  // stay inside HeadRows.
-  static constexpr int HeadTail = HeadPad;
-  YArray<float> HeadRows;          // FrameCount rows of HeadStride values, then HeadTail zeros
-  YArray<float> Spectra;           // FrameCount x (Partitions + 1) spectra of SpectrumSize values
-  std::int32_t Partitions = 0;     // partitions after the first; 0 without a layout
-  std::uint64_t LayoutId = 0;      // unique for each layout made
-  // The far taps (from FarFirst x FarBlock on) are nearly of low rank across the frames: frame f
-  // is the sum over r of FarWeights[f x Rank + r] x component r, so that a block needs the
-  // spectra of Rank components instead of those of its frames. PrepareSpectra keeps the
-  // fewest components whose sum differs from the frames by less than FarTolerance of the set's
-  // energy, and none when that takes more than MaxRank; the frames' own spectra then end at
-  // the far taps.
-  static constexpr int FarBlock = BlockSize;
-  static constexpr int FarOrder = BlockOrder;
-  static constexpr int FarSpectrumSize = SpectrumSize;
-  static constexpr int FarFirst = 6;
-  static constexpr int MaxRank = 12;
-  static constexpr double FarTolerance = 1e-15; // -150 dB
-  static constexpr int MaxLowRankFrames = 2048;
-  std::int32_t Rank = 0;
-  std::int32_t FarPartitions = 0;  // the last far partition
-  YArray<float> FarWeights;        // FrameCount x Rank
-  YArray<float> FarTaps;           // Rank components of Taps - FarFirst x FarBlock taps
-  YArray<float> FarSpectra;        // far partitions x Rank spectra of FarSpectrumSize values
+    // The frame-group layout (PrepareSpectra): taps are cut into partitions of BlockSize; the
+    // first is rendered directly from HeadRows (or through its spectrum when a call brings a whole
+    // block), the others through their spectra, one transform of 2 x BlockSize values per block.
+    static constexpr int BlockSize = 64;
+    static constexpr int BlockOrder = 7; // log2 of 2 x BlockSize
+    static constexpr int SpectrumSize = 2 * BlockSize;
+    static constexpr int HeadPad = 8;
+    static constexpr int HeadStride = BlockSize + 2 * HeadPad;
+    // Zeros after the last row: spans of up to HeadStride values from any row's first pad on
+    // stay inside HeadRows.
+    static constexpr int HeadTail = HeadPad;
+    YArray<float> HeadRows;      // FrameCount rows of HeadStride values, then HeadTail zeros
+    YArray<float> Spectra;       // FrameCount x (Partitions + 1) spectra of SpectrumSize values
+    std::int32_t Partitions = 0; // partitions after the first; 0 without a layout
+    std::uint64_t LayoutId = 0;  // unique for each layout made
+    // The far taps (from FarFirst x FarBlock on) are nearly of low rank across the frames: frame f
+    // is the sum over r of FarWeights[f x Rank + r] x component r, so that a block needs the
+    // spectra of Rank components instead of those of its frames. PrepareSpectra keeps the
+    // fewest components whose sum differs from the frames by less than FarTolerance of the set's
+    // energy, and none when that takes more than MaxRank; the frames' own spectra then end at
+    // the far taps.
+    static constexpr int FarBlock = BlockSize;
+    static constexpr int FarOrder = BlockOrder;
+    static constexpr int FarSpectrumSize = SpectrumSize;
+    static constexpr int FarFirst = 6;
+    static constexpr int MaxRank = 12;
+    static constexpr double FarTolerance = 1e-15; // -150 dB
+    static constexpr int MaxLowRankFrames = 2048;
+    std::int32_t Rank = 0;
+    std::int32_t FarPartitions = 0; // the last far partition
+    YArray<float> FarWeights;       // FrameCount x Rank
+    YArray<float> FarTaps;          // Rank components of Taps - FarFirst x FarBlock taps
+    YArray<float> FarSpectra;       // far partitions x Rank spectra of FarSpectrumSize values
 
-  // Limits a resource must keep to: frame count, taps per frame, values of the whole set.
-  static constexpr std::int32_t MaxFrames = 65536;
-  static constexpr std::int32_t MaxTaps = 1 << 20;
-  static constexpr std::int64_t MaxValues = std::int64_t(1) << 26;
+    // Limits a resource must keep to: frame count, taps per frame, values of the whole set.
+    static constexpr std::int32_t MaxFrames = 65536;
+    static constexpr std::int32_t MaxTaps = 1 << 20;
+    static constexpr std::int64_t MaxValues = std::int64_t(1) << 26;
 };
 
 // Reads an int32 count and that many float32 values into values; the count must equal expected

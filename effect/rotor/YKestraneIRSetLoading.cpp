@@ -15,46 +15,46 @@ namespace
 {
 std::int32_t ReadInt32(YStream& stream)
 {
-  unsigned char bytes[4];
-  if (stream.Read(bytes, 4) != 4)
-    YStream::ThrowStreamReadError();
-  return std::int32_t(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
-                      std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
+    unsigned char bytes[4];
+    if (stream.Read(bytes, 4) != 4)
+        YStream::ThrowStreamReadError();
+    return std::int32_t(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+                        std::uint32_t(bytes[3]) << 24);
 }
 
 // Reads count float32 values; a short read throws.
 void ReadFloats(YStream& stream, float* values, std::int64_t count)
 {
-  constexpr std::int64_t Chunk = 1 << 20;
-  for (std::int64_t done = 0; done < count;)
-  {
-    const int n = int(count - done < Chunk ? count - done : Chunk);
-    if (stream.Read(values + done, 4 * n) != 4 * n)
-      YStream::ThrowStreamReadError();
-    done += n;
-  }
-  static_assert(sizeof(float) == 4);
+    constexpr std::int64_t Chunk = 1 << 20;
+    for (std::int64_t done = 0; done < count;)
+    {
+        const int n = int(count - done < Chunk ? count - done : Chunk);
+        if (stream.Read(values + done, 4 * n) != 4 * n)
+            YStream::ThrowStreamReadError();
+        done += n;
+    }
+    static_assert(sizeof(float) == 4);
 }
 
 // The bytes left in the stream, or -1 when it cannot tell.
 std::int64_t BytesLeft(YStream& stream)
 {
-  try
-  {
-    const std::int64_t size = stream.GetSize();
-    return size >= 0 ? size - stream.GetPosition() : -1;
-  }
-  catch (const YException&)
-  {
-    return -1;
-  }
+    try
+    {
+        const std::int64_t size = stream.GetSize();
+        return size >= 0 ? size - stream.GetPosition() : -1;
+    }
+    catch (const YException&)
+    {
+        return -1;
+    }
 }
 
 void CheckFinite(const YArray<float>& values, const char* message)
 {
-  for (float v : values)
-    if (!std::isfinite(v))
-      throw YException(message, YErrorStreamData);
+    for (float v : values)
+        if (!std::isfinite(v))
+            throw YException(message, YErrorStreamData);
 }
 
 // Low-pass below half the target rate, applied to a response before it is taken to a lower
@@ -64,179 +64,174 @@ void CheckFinite(const YArray<float>& values, const char* message)
 class DownsamplingFilter
 {
 public:
-  DownsamplingFilter(double storedRate, double rate)
-  {
-    const double ratio = storedRate > 0 && rate > 0 ? std::min(1.0, rate / storedRate) : 1.0;
-    const double cutoff = 0.5 * ratio * 0.9; // in cycles per stored sample
-    Half = int(std::min(4096.0, std::ceil(8.0 / ratio)));
-    Kernel.SetCount(2 * Half + 1);
-    constexpr double pi = 3.14159265358979323846;
-    double sum = 0;
-    for (int k = -Half; k <= Half; ++k)
+    DownsamplingFilter(double storedRate, double rate)
     {
-      const double x = 2 * pi * cutoff * k;
-      const double sinc = k == 0 ? 1.0 : std::sin(x) / x;
-      const double w = 0.42 + 0.5 * std::cos(pi * k / (Half + 1)) + 0.08 * std::cos(2 * pi * k / (Half + 1));
-      Kernel[k + Half] = float(sinc * w);
-      sum += sinc * w;
+        const double ratio = storedRate > 0 && rate > 0 ? std::min(1.0, rate / storedRate) : 1.0;
+        const double cutoff = 0.5 * ratio * 0.9; // in cycles per stored sample
+        Half = int(std::min(4096.0, std::ceil(8.0 / ratio)));
+        Kernel.SetCount(2 * Half + 1);
+        constexpr double pi = 3.14159265358979323846;
+        double sum = 0;
+        for (int k = -Half; k <= Half; ++k)
+        {
+            const double x = 2 * pi * cutoff * k;
+            const double sinc = k == 0 ? 1.0 : std::sin(x) / x;
+            const double w = 0.42 + 0.5 * std::cos(pi * k / (Half + 1)) + 0.08 * std::cos(2 * pi * k / (Half + 1));
+            Kernel[k + Half] = float(sinc * w);
+            sum += sinc * w;
+        }
+        for (float& tap : Kernel)
+            tap = float(tap / sum);
     }
-    for (float& tap : Kernel)
-      tap = float(tap / sum);
-  }
 
-  // Filters length samples in place through scratch.
-  void Apply(float* samples, int length, YArray<float>& scratch) const
-  {
-    scratch.SetCount(length);
-    float* out = scratch.GetItems();
-    for (int n = 0; n < length; ++n)
+    // Filters length samples in place through scratch.
+    void Apply(float* samples, int length, YArray<float>& scratch) const
     {
-      const int first = std::max(-Half, -n), last = std::min(Half, length - 1 - n);
-      double acc = 0;
-      for (int k = first; k <= last; ++k)
-        acc += double(Kernel[k + Half]) * samples[n + k];
-      out[n] = float(acc);
+        scratch.SetCount(length);
+        float* out = scratch.GetItems();
+        for (int n = 0; n < length; ++n)
+        {
+            const int first = std::max(-Half, -n), last = std::min(Half, length - 1 - n);
+            double acc = 0;
+            for (int k = first; k <= last; ++k)
+                acc += double(Kernel[k + Half]) * samples[n + k];
+            out[n] = float(acc);
+        }
+        std::memcpy(samples, out, sizeof(float) * size_t(length));
     }
-    std::memcpy(samples, out, sizeof(float) * size_t(length));
-  }
 
 private:
-  YArray<float> Kernel;
-  int Half = 0;
+    YArray<float> Kernel;
+    int Half = 0;
 };
 
 void SetAll(YArray<float>& values, int count, float value)
 {
-  values.SetCount(count);
-  for (float& v : values)
-    v = value;
+    values.SetCount(count);
+    for (float& v : values)
+        v = value;
 }
 }
 
 void ReadFloatArray(YStream& stream, YArray<float>& values, std::int64_t expected)
 {
-  const std::int32_t count = ReadInt32(stream);
-  if (count != expected)
-    throw YException("The resource holds another number of values than its header promises.",
-                     YErrorStreamData);
-  const std::int64_t left = BytesLeft(stream);
-  if (left >= 0 && left < 4 * std::int64_t(count))
-    YStream::ThrowStreamReadError();
-  values.SetCount(count);
-  ReadFloats(stream, values.GetItems(), count);
+    const std::int32_t count = ReadInt32(stream);
+    if (count != expected)
+        throw YException("The resource holds another number of values than its header promises.", YErrorStreamData);
+    const std::int64_t left = BytesLeft(stream);
+    if (left >= 0 && left < 4 * std::int64_t(count))
+        YStream::ThrowStreamReadError();
+    values.SetCount(count);
+    ReadFloats(stream, values.GetItems(), count);
 }
 
 std::int64_t YKestraneIRSet::RoundRate(double rate)
 {
-  const double whole = std::floor(rate);
-  return std::int64_t(whole) + (rate - whole >= 0.5 ? 1 : 0);
+    const double whole = std::floor(rate);
+    return std::int64_t(whole) + (rate - whole >= 0.5 ? 1 : 0);
 }
 
 void YKestraneIRSet::Load(YLargeResourceLibrary& dataFile, const YString& name, double rate)
 {
-  SampleRate = rate;
-  try
-  {
-    ReadStream(dataFile.OpenResource(name + YString::FromInteger(RoundRate(rate))), true, rate);
-    dataFile.ReleaseResource();
-  }
-  catch (const YException&)
-  {
-    dataFile.ReleaseResource();
-    ReadStream(dataFile.OpenResource(name + "44100"), true, rate);
-    dataFile.ReleaseResource();
-  }
-  try
-  {
-    ReadGains(dataFile.OpenResource(name + "Gain"));
-    dataFile.ReleaseResource();
-  }
-  catch (const YException&)
-  {
-    dataFile.ReleaseResource();
-    SetAll(Gains, FrameCount, 1.0f);
-  }
-  PrepareSpectra();
+    SampleRate = rate;
+    try
+    {
+        ReadStream(dataFile.OpenResource(name + YString::FromInteger(RoundRate(rate))), true, rate);
+        dataFile.ReleaseResource();
+    }
+    catch (const YException&)
+    {
+        dataFile.ReleaseResource();
+        ReadStream(dataFile.OpenResource(name + "44100"), true, rate);
+        dataFile.ReleaseResource();
+    }
+    try
+    {
+        ReadGains(dataFile.OpenResource(name + "Gain"));
+        dataFile.ReleaseResource();
+    }
+    catch (const YException&)
+    {
+        dataFile.ReleaseResource();
+        SetAll(Gains, FrameCount, 1.0f);
+    }
+    PrepareSpectra();
 }
 
 void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)
 {
-  const std::int32_t storedRate = ReadInt32(stream);
-  const std::int32_t taps = ReadInt32(stream);
-  const std::int32_t frames = ReadInt32(stream);
-  ReadInt32(stream); // reserved
-  if (taps < 0 || frames < 0 || taps > MaxTaps || frames > MaxFrames)
-    throw YException("The impulse response resource has an invalid frame count or frame length.",
-                     YErrorStreamData);
-  SampleRate = rate;
-  const std::int64_t count = std::int64_t(frames) * taps;
-  if (count > MaxValues)
-    throw YException("The impulse response resource is too large.", YErrorStreamData);
+    const std::int32_t storedRate = ReadInt32(stream);
+    const std::int32_t taps = ReadInt32(stream);
+    const std::int32_t frames = ReadInt32(stream);
+    ReadInt32(stream); // reserved
+    if (taps < 0 || frames < 0 || taps > MaxTaps || frames > MaxFrames)
+        throw YException("The impulse response resource has an invalid frame count or frame length.", YErrorStreamData);
+    SampleRate = rate;
+    const std::int64_t count = std::int64_t(frames) * taps;
+    if (count > MaxValues)
+        throw YException("The impulse response resource is too large.", YErrorStreamData);
 
-  if (storedRate == RoundRate(rate) || count == 0)
-  {
-    ReadFloatArray(stream, Data, count);
-    FrameCount = frames;
-    Taps = taps;
-  }
-  else
-  {
-    // Frame by frame through one buffer, resampled to the processing rate.
-    const std::int32_t stored = ReadInt32(stream);
-    if (stored != count)
-      throw YException("The resource holds another number of values than its header promises.",
-                       YErrorStreamData);
-    const std::int64_t left = BytesLeft(stream);
-    if (left >= 0 && left < 4 * count)
-      YStream::ThrowStreamReadError();
-    YAudioBuffer buffer;
-    int newTaps = 0;
-    const bool lower = RoundRate(rate) < storedRate;
-    const DownsamplingFilter filter(storedRate, lower ? rate : storedRate);
-    YArray<float> scratch;
-    for (int f = 0; f < frames; ++f)
+    if (storedRate == RoundRate(rate) || count == 0)
     {
-      buffer.SetFormat(1, taps, false, storedRate);
-      ReadFloats(stream, buffer.GetChannel(0), taps);
-      if (lower)
-        filter.Apply(buffer.GetChannel(0), taps, scratch);
-      buffer.Resample(true, keepGain, rate);
-      if (f == 0)
-      {
-        newTaps = buffer.GetLength();
-        if (std::int64_t(frames) * newTaps > MaxValues)
-          throw YException("The impulse response resource is too large.", YErrorStreamData);
-        Data.SetCount(int(std::int64_t(frames) * newTaps));
-      }
-      else if (buffer.GetLength() != newTaps)
-      {
-        throw YException("The impulse response frames resample to different lengths.",
-                         YErrorStreamData);
-      }
-      std::memcpy(Data.GetItems() + std::int64_t(f) * newTaps, buffer.GetChannel(0),
-                  sizeof(float) * size_t(newTaps));
+        ReadFloatArray(stream, Data, count);
+        FrameCount = frames;
+        Taps = taps;
     }
-    FrameCount = frames;
-    Taps = newTaps;
-  }
-  CheckFinite(Data, "The impulse response resource holds values that are not finite numbers.");
-  SetAll(Gains, FrameCount, 1.0f);
+    else
+    {
+        // Frame by frame through one buffer, resampled to the processing rate.
+        const std::int32_t stored = ReadInt32(stream);
+        if (stored != count)
+            throw YException("The resource holds another number of values than its header promises.", YErrorStreamData);
+        const std::int64_t left = BytesLeft(stream);
+        if (left >= 0 && left < 4 * count)
+            YStream::ThrowStreamReadError();
+        YAudioBuffer buffer;
+        int newTaps = 0;
+        const bool lower = RoundRate(rate) < storedRate;
+        const DownsamplingFilter filter(storedRate, lower ? rate : storedRate);
+        YArray<float> scratch;
+        for (int f = 0; f < frames; ++f)
+        {
+            buffer.SetFormat(1, taps, false, storedRate);
+            ReadFloats(stream, buffer.GetChannel(0), taps);
+            if (lower)
+                filter.Apply(buffer.GetChannel(0), taps, scratch);
+            buffer.Resample(true, keepGain, rate);
+            if (f == 0)
+            {
+                newTaps = buffer.GetLength();
+                if (std::int64_t(frames) * newTaps > MaxValues)
+                    throw YException("The impulse response resource is too large.", YErrorStreamData);
+                Data.SetCount(int(std::int64_t(frames) * newTaps));
+            }
+            else if (buffer.GetLength() != newTaps)
+            {
+                throw YException("The impulse response frames resample to different lengths.", YErrorStreamData);
+            }
+            std::memcpy(Data.GetItems() + std::int64_t(f) * newTaps, buffer.GetChannel(0),
+                        sizeof(float) * size_t(newTaps));
+        }
+        FrameCount = frames;
+        Taps = newTaps;
+    }
+    CheckFinite(Data, "The impulse response resource holds values that are not finite numbers.");
+    SetAll(Gains, FrameCount, 1.0f);
 }
 
 void YKestraneIRSet::ReadGains(YStream& stream)
 {
-  YArray<float> gains;
-  ReadFloatArray(stream, gains, FrameCount);
-  CheckFinite(gains, "The gain resource holds gains that are not finite numbers.");
-  if (gains.GetCount() > 0)
-  {
-    float minimum = gains[0], maximum = gains[0];
-    YVectorOps::MinMax(gains.GetItems(), gains.GetCount(), minimum, maximum);
-    const float middle = minimum + maximum;
-    if (middle == 0.0f || !std::isfinite(2.0f / middle))
-      throw YException("The gain resource holds gains whose range cannot be centred on 1.",
-                       YErrorStreamData);
-    YVectorOps::MulConst(2.0f / middle, gains.GetItems(), gains.GetCount());
-  }
-  Gains = std::move(gains);
+    YArray<float> gains;
+    ReadFloatArray(stream, gains, FrameCount);
+    CheckFinite(gains, "The gain resource holds gains that are not finite numbers.");
+    if (gains.GetCount() > 0)
+    {
+        float minimum = gains[0], maximum = gains[0];
+        YVectorOps::MinMax(gains.GetItems(), gains.GetCount(), minimum, maximum);
+        const float middle = minimum + maximum;
+        if (middle == 0.0f || !std::isfinite(2.0f / middle))
+            throw YException("The gain resource holds gains whose range cannot be centred on 1.", YErrorStreamData);
+        YVectorOps::MulConst(2.0f / middle, gains.GetItems(), gains.GetCount());
+    }
+    Gains = std::move(gains);
 }

@@ -13,25 +13,24 @@
 class YKestraneRotorState
 {
 public:
-  // Position 0, angle 0, speed 0, no length limit, accumulator freed.
-  void Reset();
-  // Makes room in the accumulator for responses of taps samples (zeroed when it grows), so that
-  // rendering with them allocates nothing. Set-up only.
-  void Prepare(int taps);
-  // Renders count samples of input through the set into output (the two may be the same
-  // buffer). A set without frames, or a usable length of 0, passes the input through.
-  void Process(const YKestraneIRSet& set, const float* input, float* output, int count);
+    // Position 0, angle 0, speed 0, no length limit, accumulator freed.
+    void Reset();
+    // Makes room in the accumulator for responses of taps samples (zeroed when it grows), so that
+    // rendering with them allocates nothing. Set-up only.
+    void Prepare(int taps);
+    // Renders count samples of input through the set into output (the two may be the same
+    // buffer). A set without frames, or a usable length of 0, passes the input through.
+    void Process(const YKestraneIRSet& set, const float* input, float* output, int count);
 
-  std::int32_t WritePosition = 0; // into the accumulator
-  YArray<float> Accumulator;      // the not yet output tails of earlier samples
-  double Angle = 0;               // in turns, at the start of the next block
-  double Speed = 0;               // turns per sample; negative turns backwards
-  std::int32_t LengthLimit = 0x7fffffff; // the most taps of the set that are used
+    std::int32_t WritePosition = 0;        // into the accumulator
+    YArray<float> Accumulator;             // the not yet output tails of earlier samples
+    double Angle = 0;                      // in turns, at the start of the next block
+    double Speed = 0;                      // turns per sample; negative turns backwards
+    std::int32_t LengthLimit = 0x7fffffff; // the most taps of the set that are used
 
 private:
-  struct Group;
-  static int AddSampleTerms(const YKestraneIRSet& set, double position, float u, int sample,
-                            Group& group);
-  static void AddGroup(const Group& group, float* acc, int p, int length);
-  static void AddGroupTail(const Group& group, float* acc, int p, int length);
+    struct Group;
+    static int AddSampleTerms(const YKestraneIRSet& set, double position, float u, int sample, Group& group);
+    static void AddGroup(const Group& group, float* acc, int p, int length);
+    static void AddGroupTail(const Group& group, float* acc, int p, int length);
 };

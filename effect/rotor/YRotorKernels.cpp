@@ -18,41 +18,39 @@ using AddFunction = void (*)(float*, const float* const*, const float*, int);
 // accumulator value is loaded and stored once. The terms are summed in up to four interleaved
 // chains so that the multiply-adds of one value do not wait on each other.
 template <int N>
-inline __attribute__((always_inline)) void AddLoop(float* __restrict acc, const float* const* r,
-                                                   const float* c, int n)
+inline __attribute__((always_inline)) void AddLoop(float* __restrict acc, const float* const* r, const float* c, int n)
 {
-  constexpr int Chains = N < 4 ? N : 4;
+    constexpr int Chains = N < 4 ? N : 4;
 #pragma GCC ivdep
-  for (int j = 0; j < n; ++j)
-  {
-    float part[Chains];
+    for (int j = 0; j < n; ++j)
+    {
+        float part[Chains];
 #pragma GCC unroll 8
-    for (int t = 0; t < Chains; ++t)
-      part[t] = c[t] * r[t][j];
+        for (int t = 0; t < Chains; ++t)
+            part[t] = c[t] * r[t][j];
 #pragma GCC unroll 8
-    for (int t = Chains; t < N; ++t)
-      part[t % Chains] += c[t] * r[t][j];
-    float v = acc[j];
+        for (int t = Chains; t < N; ++t)
+            part[t % Chains] += c[t] * r[t][j];
+        float v = acc[j];
 #pragma GCC unroll 8
-    for (int t = 0; t < Chains; ++t)
-      v += part[t];
-    acc[j] = v;
-  }
+        for (int t = 0; t < Chains; ++t)
+            v += part[t];
+        acc[j] = v;
+    }
 }
 
 template <int N>
-inline __attribute__((always_inline)) void AddBody(float* __restrict acc,
-                                                   const float* const* rows,
-                                                   const float* coefs, int n)
+inline __attribute__((always_inline)) void AddBody(float* __restrict acc, const float* const* rows, const float* coefs,
+                                                   int n)
 {
-  const float* r[N];
-  float c[N];
-  for (int t = 0; t < N; ++t)
-  {
-    r[t] = rows[t];
-    c[t] = coefs[t];
-  }
-  AddLoop<N>(acc, r, c, n);
+    const float* r[N];
+    float c[N];
+    for (int t = 0; t < N; ++t)
+    {
+        r[t] = rows[t];
+        c[t] = coefs[t];
+    }
+    AddLoop<N>(acc, r, c, n);
 }
 
 using SpectraFunction = void (*)(float*, const float* const*, const float* const*, int);
@@ -63,55 +61,55 @@ using SpectraFunction = void (*)(float*, const float* const*, const float* const
 template <int N, typename A, typename B>
 inline __attribute__((always_inline)) void SpectraLoop(float* __restrict acc, A a, B b, int n)
 {
-  float* __restrict accIm = acc + n;
-  // Bin 0 holds two real values: kept aside from the complex loop.
-  float dc = acc[0], nyquist = accIm[0];
-  for (int t = 0; t < N; ++t)
-  {
-    dc += a(t)[0] * b(t)[0];
-    nyquist += a(t)[n] * b(t)[n];
-  }
-#pragma GCC ivdep
-  for (int j = 0; j < n; ++j)
-  {
-    float re[2] = {acc[j], 0.0f};
-    float im[2] = {accIm[j], 0.0f};
-#pragma GCC unroll 16
+    float* __restrict accIm = acc + n;
+    // Bin 0 holds two real values: kept aside from the complex loop.
+    float dc = acc[0], nyquist = accIm[0];
     for (int t = 0; t < N; ++t)
     {
-      const float xr = a(t)[j], xi = a(t)[j + n], yr = b(t)[j], yi = b(t)[j + n];
-      re[t % 2] += xr * yr;
-      re[t % 2] -= xi * yi;
-      im[t % 2] += xr * yi;
-      im[t % 2] += xi * yr;
+        dc += a(t)[0] * b(t)[0];
+        nyquist += a(t)[n] * b(t)[n];
     }
-    acc[j] = re[0] + re[1];
-    accIm[j] = im[0] + im[1];
-  }
-  acc[0] = dc;
-  accIm[0] = nyquist;
+#pragma GCC ivdep
+    for (int j = 0; j < n; ++j)
+    {
+        float re[2] = {acc[j], 0.0f};
+        float im[2] = {accIm[j], 0.0f};
+#pragma GCC unroll 16
+        for (int t = 0; t < N; ++t)
+        {
+            const float xr = a(t)[j], xi = a(t)[j + n], yr = b(t)[j], yi = b(t)[j + n];
+            re[t % 2] += xr * yr;
+            re[t % 2] -= xi * yi;
+            im[t % 2] += xr * yi;
+            im[t % 2] += xi * yr;
+        }
+        acc[j] = re[0] + re[1];
+        accIm[j] = im[0] + im[1];
+    }
+    acc[0] = dc;
+    accIm[0] = nyquist;
 }
 
 template <int N>
-inline __attribute__((always_inline)) void SpectraBody(float* acc, const float* const* a,
-                                                       const float* const* b, int n)
+inline __attribute__((always_inline)) void SpectraBody(float* acc, const float* const* a, const float* const* b, int n)
 {
-  const float* ar[N];
-  const float* br[N];
-  for (int t = 0; t < N; ++t)
-  {
-    ar[t] = a[t];
-    br[t] = b[t];
-  }
-  SpectraLoop<N>(acc, [&](int t) { return ar[t]; }, [&](int t) { return br[t]; }, n);
+    const float* ar[N];
+    const float* br[N];
+    for (int t = 0; t < N; ++t)
+    {
+        ar[t] = a[t];
+        br[t] = b[t];
+    }
+    SpectraLoop<N>(
+        acc, [&](int t) { return ar[t]; }, [&](int t) { return br[t]; }, n);
 }
 
 // The same for spectra that lie one after the other (a and b each hold N spectra of 2n values).
 template <int N>
-inline __attribute__((always_inline)) void SpectraRunBody(float* acc, const float* a,
-                                                          const float* b, int n)
+inline __attribute__((always_inline)) void SpectraRunBody(float* acc, const float* a, const float* b, int n)
 {
-  SpectraLoop<N>(acc, [&](int t) { return a + 2 * t * n; }, [&](int t) { return b + 2 * t * n; }, n);
+    SpectraLoop<N>(
+        acc, [&](int t) { return a + 2 * t * n; }, [&](int t) { return b + 2 * t * n; }, n);
 }
 
 // AddSpectraSeries: bins in vectors of 16, the terms' a spectra of those bins kept in registers
@@ -119,67 +117,65 @@ inline __attribute__((always_inline)) void SpectraRunBody(float* acc, const floa
 typedef float Vector16 __attribute__((vector_size(64), aligned(4)));
 
 template <int N>
-inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int count,
-                                                      const float* const* a,
+inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int count, const float* const* a,
                                                       const float* const* b, long stride, int n)
 {
-  constexpr int Most = 32;
-  for (int first = 0; first < count; first += Most)
-  {
-    const int m = count - first < Most ? count - first : Most;
-    float dc[Most], nyquist[Most];
-    for (int p = 0; p < m; ++p)
+    constexpr int Most = 32;
+    for (int first = 0; first < count; first += Most)
     {
-      const float* acc = targets[first + p];
-      float d = acc[0], q = acc[n];
-      for (int t = 0; t < N; ++t)
-      {
-        const float* bp = b[t] + (first + p) * stride;
-        d += a[t][0] * bp[0];
-        q += a[t][n] * bp[n];
-      }
-      dc[p] = d;
-      nyquist[p] = q;
-    }
-    for (int j = 0; j < n; j += 16)
-    {
-      Vector16 ar[N], ai[N];
-#pragma GCC unroll 16
-      for (int t = 0; t < N; ++t)
-      {
-        ar[t] = *reinterpret_cast<const Vector16*>(a[t] + j);
-        ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n + j);
-      }
-      for (int p = 0; p < m; ++p)
-      {
-        float* acc = targets[first + p];
-        Vector16 re[2] = {*reinterpret_cast<const Vector16*>(acc + j), Vector16{}};
-        Vector16 im[2] = {*reinterpret_cast<const Vector16*>(acc + n + j), Vector16{}};
-#pragma GCC unroll 16
-        for (int t = 0; t < N; ++t)
+        const int m = count - first < Most ? count - first : Most;
+        float dc[Most], nyquist[Most];
+        for (int p = 0; p < m; ++p)
         {
-          const float* bp = b[t] + (first + p) * stride;
-          const Vector16 br = *reinterpret_cast<const Vector16*>(bp + j);
-          const Vector16 bi = *reinterpret_cast<const Vector16*>(bp + n + j);
-          re[t % 2] += ar[t] * br;
-          re[t % 2] -= ai[t] * bi;
-          im[t % 2] += ar[t] * bi;
-          im[t % 2] += ai[t] * br;
+            const float* acc = targets[first + p];
+            float d = acc[0], q = acc[n];
+            for (int t = 0; t < N; ++t)
+            {
+                const float* bp = b[t] + (first + p) * stride;
+                d += a[t][0] * bp[0];
+                q += a[t][n] * bp[n];
+            }
+            dc[p] = d;
+            nyquist[p] = q;
         }
-        *reinterpret_cast<Vector16*>(acc + j) = re[0] + re[1];
-        *reinterpret_cast<Vector16*>(acc + n + j) = im[0] + im[1];
-      }
+        for (int j = 0; j < n; j += 16)
+        {
+            Vector16 ar[N], ai[N];
+#pragma GCC unroll 16
+            for (int t = 0; t < N; ++t)
+            {
+                ar[t] = *reinterpret_cast<const Vector16*>(a[t] + j);
+                ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n + j);
+            }
+            for (int p = 0; p < m; ++p)
+            {
+                float* acc = targets[first + p];
+                Vector16 re[2] = {*reinterpret_cast<const Vector16*>(acc + j), Vector16{}};
+                Vector16 im[2] = {*reinterpret_cast<const Vector16*>(acc + n + j), Vector16{}};
+#pragma GCC unroll 16
+                for (int t = 0; t < N; ++t)
+                {
+                    const float* bp = b[t] + (first + p) * stride;
+                    const Vector16 br = *reinterpret_cast<const Vector16*>(bp + j);
+                    const Vector16 bi = *reinterpret_cast<const Vector16*>(bp + n + j);
+                    re[t % 2] += ar[t] * br;
+                    re[t % 2] -= ai[t] * bi;
+                    im[t % 2] += ar[t] * bi;
+                    im[t % 2] += ai[t] * br;
+                }
+                *reinterpret_cast<Vector16*>(acc + j) = re[0] + re[1];
+                *reinterpret_cast<Vector16*>(acc + n + j) = im[0] + im[1];
+            }
+        }
+        for (int p = 0; p < m; ++p)
+        {
+            targets[first + p][0] = dc[p];
+            targets[first + p][n] = nyquist[p];
+        }
     }
-    for (int p = 0; p < m; ++p)
-    {
-      targets[first + p][0] = dc[p];
-      targets[first + p][n] = nyquist[p];
-    }
-  }
 }
 
-using SeriesFunction = void (*)(float* const*, int, const float* const*, const float* const*, long,
-                                int);
+using SeriesFunction = void (*)(float* const*, int, const float* const*, const float* const*, long, int);
 
 using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
 using DotFunction = double (*)(const float*, const float*, int);
@@ -189,18 +185,18 @@ using DotDoubleFunction = double (*)(const double*, const double*, int);
 template <typename T>
 inline __attribute__((always_inline)) double DotBody(const T* a, const T* b, int n)
 {
-  double lanes[8] = {};
-  int i = 0;
-  for (; i + 8 <= n; i += 8)
+    double lanes[8] = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
 #pragma GCC unroll 8
-    for (int l = 0; l < 8; ++l)
-      lanes[l] += double(a[i + l]) * double(b[i + l]);
-  double sum = 0;
-  for (; i < n; ++i)
-    sum += double(a[i]) * double(b[i]);
-  for (double lane : lanes)
-    sum += lane;
-  return sum;
+        for (int l = 0; l < 8; ++l)
+            lanes[l] += double(a[i + l]) * double(b[i + l]);
+    double sum = 0;
+    for (; i < n; ++i)
+        sum += double(a[i]) * double(b[i]);
+    for (double lane : lanes)
+        sum += lane;
+    return sum;
 }
 
 // The terms of YKestraneRotorState with its arithmetic, in simple loops over the samples that
@@ -208,159 +204,151 @@ inline __attribute__((always_inline)) double DotBody(const T* a, const T* b, int
 constexpr int TermsChunk = 64;
 
 template <int Mode>
-inline __attribute__((always_inline)) double TermsPart(double position, double step,
-                                                     const float* __restrict input, float scale,
-                                                     const float* __restrict weights, int frames,
-                                                     int count, std::int32_t* __restrict first,
-                                                     float* __restrict coefs, int stride)
+inline __attribute__((always_inline)) double
+TermsPart(double position, double step, const float* __restrict input, float scale, const float* __restrict weights,
+          int frames, int count, std::int32_t* __restrict first, float* __restrict coefs, int stride)
 {
-  const double inverse = 1.0 / frames;
-  alignas(64) double t[TermsChunk];
-  alignas(64) float u[TermsChunk];
-  alignas(64) std::int32_t k[TermsChunk];
-  alignas(64) float w[4][TermsChunk];
-  alignas(64) double positions[TermsChunk];
-  // Summed sample after sample as the reference does.
-  for (int i = 0; i < count; ++i)
-  {
-    positions[i] = position;
-    position += step;
-  }
-  for (int i = 0; i < count; ++i)
-  {
-    const double p = positions[i];
-    const int whole = int(p);
-    t[i] = p - double(whole);
-    int f = whole - int(double(whole) * inverse) * frames;
-    f = f >= frames ? f - frames : f;
-    f = f < 0 ? f + frames : f;
-    constexpr int back = Mode == 2 ? 1 : 0;
-    f -= back;
-    f = f < 0 ? f + frames : f;
-    k[i] = f;
-    first[i] = f;
-    const float v = input[i] * scale;
-    u[i] = std::fabs(v) <= FLT_MAX ? v : 0.0f;
-  }
-  constexpr int terms = Mode == 0 ? 1 : Mode == 1 ? 2 : 4;
-  for (int j = 0; j < terms; ++j)
-  {
+    const double inverse = 1.0 / frames;
+    alignas(64) double t[TermsChunk];
+    alignas(64) float u[TermsChunk];
+    alignas(64) std::int32_t k[TermsChunk];
+    alignas(64) float w[4][TermsChunk];
+    alignas(64) double positions[TermsChunk];
+    // Summed sample after sample as the reference does.
     for (int i = 0; i < count; ++i)
-      w[j][i] = weights[k[i]];
-    if (j + 1 < terms)
-      for (int i = 0; i < count; ++i)
-        k[i] = k[i] + 1 == frames ? 0 : k[i] + 1;
-  }
-  for (int i = 0; i < count; ++i)
-  {
-    const double x = t[i];
-    if constexpr (Mode == 0)
-      coefs[i] = w[0][i] * u[i];
-    else if constexpr (Mode == 1)
     {
-      coefs[i] = float((1.0 - x) * w[0][i] * u[i]);
-      coefs[stride + i] = float(x * w[1][i] * u[i]);
+        positions[i] = position;
+        position += step;
     }
-    else
+    for (int i = 0; i < count; ++i)
     {
-      const double x2 = x * x;
-      const double x3 = x2 * x;
-      coefs[i] = float(0.5 * (2 * x2 - x3 - x) * w[0][i] * u[i]);
-      coefs[stride + i] = float(0.5 * (3 * x3 - 5 * x2 + 2) * w[1][i] * u[i]);
-      coefs[2 * stride + i] = float(0.5 * (4 * x2 - 3 * x3 + x) * w[2][i] * u[i]);
-      coefs[3 * stride + i] = float(0.5 * (x3 - x2) * w[3][i] * u[i]);
+        const double p = positions[i];
+        const int whole = int(p);
+        t[i] = p - double(whole);
+        int f = whole - int(double(whole) * inverse) * frames;
+        f = f >= frames ? f - frames : f;
+        f = f < 0 ? f + frames : f;
+        constexpr int back = Mode == 2 ? 1 : 0;
+        f -= back;
+        f = f < 0 ? f + frames : f;
+        k[i] = f;
+        first[i] = f;
+        const float v = input[i] * scale;
+        u[i] = std::fabs(v) <= FLT_MAX ? v : 0.0f;
     }
-  }
-  return position;
+    constexpr int terms = Mode == 0 ? 1 : Mode == 1 ? 2 : 4;
+    for (int j = 0; j < terms; ++j)
+    {
+        for (int i = 0; i < count; ++i)
+            w[j][i] = weights[k[i]];
+        if (j + 1 < terms)
+            for (int i = 0; i < count; ++i)
+                k[i] = k[i] + 1 == frames ? 0 : k[i] + 1;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const double x = t[i];
+        if constexpr (Mode == 0)
+            coefs[i] = w[0][i] * u[i];
+        else if constexpr (Mode == 1)
+        {
+            coefs[i] = float((1.0 - x) * w[0][i] * u[i]);
+            coefs[stride + i] = float(x * w[1][i] * u[i]);
+        }
+        else
+        {
+            const double x2 = x * x;
+            const double x3 = x2 * x;
+            coefs[i] = float(0.5 * (2 * x2 - x3 - x) * w[0][i] * u[i]);
+            coefs[stride + i] = float(0.5 * (3 * x3 - 5 * x2 + 2) * w[1][i] * u[i]);
+            coefs[2 * stride + i] = float(0.5 * (4 * x2 - 3 * x3 + x) * w[2][i] * u[i]);
+            coefs[3 * stride + i] = float(0.5 * (x3 - x2) * w[3][i] * u[i]);
+        }
+    }
+    return position;
 }
 
 template <int Mode>
-inline __attribute__((always_inline)) double TermsBody(double position, double step,
-                                                     const float* input, float scale,
-                                                     const float* weights, int frames, int count,
-                                                     std::int32_t* first, float* coefs)
+inline __attribute__((always_inline)) double TermsBody(double position, double step, const float* input, float scale,
+                                                       const float* weights, int frames, int count, std::int32_t* first,
+                                                       float* coefs)
 {
-  for (int done = 0; done < count; done += TermsChunk)
-  {
-    const int n = count - done < TermsChunk ? count - done : TermsChunk;
-    position = TermsPart<Mode>(position, step, input + done, scale, weights, frames, n,
-                               first + done, coefs + done, count);
-  }
-  return position;
+    for (int done = 0; done < count; done += TermsChunk)
+    {
+        const int n = count - done < TermsChunk ? count - done : TermsChunk;
+        position =
+            TermsPart<Mode>(position, step, input + done, scale, weights, frames, n, first + done, coefs + done, count);
+    }
+    return position;
 }
 
 // X[k] = E[k] + e^(-i pi k / n) O[k], with E and O the transforms of the even and odd values
 // taken from Z[k] and the conjugate of Z[n - k].
-inline __attribute__((always_inline)) void SplitBody(const float* __restrict z,
-                                                     const float* __restrict cosines,
-                                                     const float* __restrict sines,
-                                                     float* __restrict spectrum, int n)
+inline __attribute__((always_inline)) void SplitBody(const float* __restrict z, const float* __restrict cosines,
+                                                     const float* __restrict sines, float* __restrict spectrum, int n)
 {
-  float* __restrict re = spectrum;
-  float* __restrict im = spectrum + n;
-  // Z's parts apart first, so that the loop below reads plain arrays.
-  constexpr int Most = 256;
-  float parts[2 * Most];
-  float* __restrict zr = parts;
-  float* __restrict zi = parts + Most;
-  for (int k = 0; k < n; ++k)
-  {
-    zr[k] = z[2 * k];
-    zi[k] = z[2 * k + 1];
-  }
-  zr[n] = zr[0];
-  zi[n] = zi[0];
-  for (int k = 1; k < n; ++k)
-  {
-    const float ar = zr[k], ai = zi[k];
-    const float br = zr[n - k], bi = zi[n - k];
-    const float sr = ar + br, dr = ar - br, si = ai + bi, di = ai - bi;
-    const float c = cosines[k], s = sines[k];
-    re[k] = 0.5f * (sr + c * si - s * dr);
-    im[k] = 0.5f * (di - c * dr - s * si);
-  }
-  re[0] = z[0] + z[1];
-  im[0] = z[0] - z[1];
+    float* __restrict re = spectrum;
+    float* __restrict im = spectrum + n;
+    // Z's parts apart first, so that the loop below reads plain arrays.
+    constexpr int Most = 256;
+    float parts[2 * Most];
+    float* __restrict zr = parts;
+    float* __restrict zi = parts + Most;
+    for (int k = 0; k < n; ++k)
+    {
+        zr[k] = z[2 * k];
+        zi[k] = z[2 * k + 1];
+    }
+    zr[n] = zr[0];
+    zi[n] = zi[0];
+    for (int k = 1; k < n; ++k)
+    {
+        const float ar = zr[k], ai = zi[k];
+        const float br = zr[n - k], bi = zi[n - k];
+        const float sr = ar + br, dr = ar - br, si = ai + bi, di = ai - bi;
+        const float c = cosines[k], s = sines[k];
+        re[k] = 0.5f * (sr + c * si - s * dr);
+        im[k] = 0.5f * (di - c * dr - s * si);
+    }
+    re[0] = z[0] + z[1];
+    im[0] = z[0] - z[1];
 }
 
 // The reverse: Z[k] = F[k] + i G[k], F[k] = X[k] + conj X[n - k] and
 // G[k] = (X[k] - conj X[n - k]) e^(i pi k / n).
-inline __attribute__((always_inline)) void HalfBody(const float* __restrict spectrum,
-                                                    const float* __restrict cosines,
-                                                    const float* __restrict sines,
-                                                    float* __restrict z, int n)
+inline __attribute__((always_inline)) void HalfBody(const float* __restrict spectrum, const float* __restrict cosines,
+                                                    const float* __restrict sines, float* __restrict z, int n)
 {
-  const float* __restrict re = spectrum;
-  const float* __restrict im = spectrum + n;
-  for (int k = 1; k < n; ++k)
-  {
-    const float xr = re[k], xi = im[k], yr = re[n - k], yi = im[n - k];
-    const float dr = xr - yr, di = xi + yi;
-    const float c = cosines[k], s = sines[k];
-    z[2 * k] = xr + yr - c * di - s * dr;
-    z[2 * k + 1] = xi - yi + c * dr - s * di;
-  }
-  z[0] = re[0] + im[0];
-  z[1] = re[0] - im[0];
+    const float* __restrict re = spectrum;
+    const float* __restrict im = spectrum + n;
+    for (int k = 1; k < n; ++k)
+    {
+        const float xr = re[k], xi = im[k], yr = re[n - k], yi = im[n - k];
+        const float dr = xr - yr, di = xi + yi;
+        const float c = cosines[k], s = sines[k];
+        z[2 * k] = xr + yr - c * di - s * dr;
+        z[2 * k + 1] = xi - yi + c * dr - s * di;
+    }
+    z[0] = re[0] + im[0];
+    z[1] = re[0] - im[0];
 }
 
 using HalfFunction = void (*)(const float*, const float*, const float*, float*, int);
 
-using TermsFunction = double (*)(double, double, const float*, float, const float*, int, int,
-                               std::int32_t*, float*);
+using TermsFunction = double (*)(double, double, const float*, float, const float*, int, int, std::int32_t*, float*);
 
 struct Table
 {
-  Level TableLevel;
-  AddFunction Add[MaxTerms];
-  SpectraFunction Spectra[MaxTerms];
-  SpectraRunFunction SpectraRun[MaxTerms];
-  SeriesFunction Series[MaxTerms];
-  DotFunction Dot;
-  DotDoubleFunction DotDouble;
-  TermsFunction Terms[3];
-  HalfFunction Split;
-  HalfFunction Half;
+    Level TableLevel;
+    AddFunction Add[MaxTerms];
+    SpectraFunction Spectra[MaxTerms];
+    SpectraRunFunction SpectraRun[MaxTerms];
+    SeriesFunction Series[MaxTerms];
+    DotFunction Dot;
+    DotDoubleFunction DotDouble;
+    TermsFunction Terms[3];
+    HalfFunction Split;
+    HalfFunction Half;
 };
 
 // Without contraction, so that the terms round as the reference's do.
@@ -370,67 +358,65 @@ struct Table
 #define YK_NO_CONTRACT __attribute__((optimize("fp-contract=off")))
 #endif
 
-#define YK_ROTOR_KERNEL(Suffix, Target)                                                         \
-  template <int N>                                                                              \
-  Target void Add##Suffix(float* acc, const float* const* rows, const float* coefs, int n)      \
-  {                                                                                             \
-    AddBody<N>(acc, rows, coefs, n);                                                            \
-  }                                                                                             \
-  template <int N>                                                                              \
-  Target void Spectra##Suffix(float* acc, const float* const* a, const float* const* b, int n)  \
-  {                                                                                             \
-    SpectraBody<N>(acc, a, b, n);                                                               \
-  }                                                                                             \
-  template <int N>                                                                              \
-  Target void Series##Suffix(float* const* targets, int count, const float* const* a,           \
-                             const float* const* b, long stride, int n)                         \
-  {                                                                                             \
-    SeriesBody<N>(targets, count, a, b, stride, n);                                             \
-  }                                                                                             \
-  template <int N>                                                                              \
-  Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)             \
-  {                                                                                             \
-    SpectraRunBody<N>(acc, a, b, n);                                                            \
-  }                                                                                             \
-  Target double Dot##Suffix(const float* a, const float* b, int n)                              \
-  {                                                                                             \
-    return DotBody(a, b, n);                                                                    \
-  }                                                                                             \
-  Target double DotDouble##Suffix(const double* a, const double* b, int n)                      \
-  {                                                                                             \
-    return DotBody(a, b, n);                                                                    \
-  }                                                                                             \
-  template <int Mode>                                                                           \
-  Target YK_NO_CONTRACT double Terms##Suffix(double position, double step, const float* input,    \
-                                           float scale, const float* weights, int frames,       \
-                                           int count, std::int32_t* first, float* coefs)        \
-  {                                                                                             \
-    return TermsBody<Mode>(position, step, input, scale, weights, frames, count, first, coefs); \
-  }                                                                                             \
-  Target void Split##Suffix(const float* z, const float* cosines, const float* sines,           \
-                            float* spectrum, int n)                                             \
-  {                                                                                             \
-    SplitBody(z, cosines, sines, spectrum, n);                                                  \
-  }                                                                                             \
-  Target void Half##Suffix(const float* spectrum, const float* cosines, const float* sines,     \
-                           float* z, int n)                                                     \
-  {                                                                                             \
-    HalfBody(spectrum, cosines, sines, z, n);                                                   \
-  }                                                                                             \
-  template <int... I>                                                                           \
-  constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)            \
-  {                                                                                             \
-    return Table{level,                                                                         \
-                 {&Add##Suffix<I + 1>...},                                                      \
-                 {&Spectra##Suffix<I + 1>...},                                                  \
-                 {&SpectraRun##Suffix<I + 1>...},                                               \
-                 {&Series##Suffix<I + 1>...},                                                   \
-                 &Dot##Suffix,                                                                  \
-                 &DotDouble##Suffix,                                                            \
-                 {&Terms##Suffix<0>, &Terms##Suffix<1>, &Terms##Suffix<2>},                     \
-                 &Split##Suffix,                                                                \
-                 &Half##Suffix};                                                                \
-  }
+#define YK_ROTOR_KERNEL(Suffix, Target)                                                                                \
+    template <int N>                                                                                                   \
+    Target void Add##Suffix(float* acc, const float* const* rows, const float* coefs, int n)                           \
+    {                                                                                                                  \
+        AddBody<N>(acc, rows, coefs, n);                                                                               \
+    }                                                                                                                  \
+    template <int N>                                                                                                   \
+    Target void Spectra##Suffix(float* acc, const float* const* a, const float* const* b, int n)                       \
+    {                                                                                                                  \
+        SpectraBody<N>(acc, a, b, n);                                                                                  \
+    }                                                                                                                  \
+    template <int N>                                                                                                   \
+    Target void Series##Suffix(float* const* targets, int count, const float* const* a, const float* const* b,         \
+                               long stride, int n)                                                                     \
+    {                                                                                                                  \
+        SeriesBody<N>(targets, count, a, b, stride, n);                                                                \
+    }                                                                                                                  \
+    template <int N>                                                                                                   \
+    Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)                                  \
+    {                                                                                                                  \
+        SpectraRunBody<N>(acc, a, b, n);                                                                               \
+    }                                                                                                                  \
+    Target double Dot##Suffix(const float* a, const float* b, int n)                                                   \
+    {                                                                                                                  \
+        return DotBody(a, b, n);                                                                                       \
+    }                                                                                                                  \
+    Target double DotDouble##Suffix(const double* a, const double* b, int n)                                           \
+    {                                                                                                                  \
+        return DotBody(a, b, n);                                                                                       \
+    }                                                                                                                  \
+    template <int Mode>                                                                                                \
+    Target YK_NO_CONTRACT double Terms##Suffix(double position, double step, const float* input, float scale,          \
+                                               const float* weights, int frames, int count, std::int32_t* first,       \
+                                               float* coefs)                                                           \
+    {                                                                                                                  \
+        return TermsBody<Mode>(position, step, input, scale, weights, frames, count, first, coefs);                    \
+    }                                                                                                                  \
+    Target void Split##Suffix(const float* z, const float* cosines, const float* sines, float* spectrum, int n)        \
+    {                                                                                                                  \
+        SplitBody(z, cosines, sines, spectrum, n);                                                                     \
+    }                                                                                                                  \
+    Target void Half##Suffix(const float* spectrum, const float* cosines, const float* sines, float* z, int n)         \
+    {                                                                                                                  \
+        HalfBody(spectrum, cosines, sines, z, n);                                                                      \
+    }                                                                                                                  \
+    template <int... I>                                                                                                \
+    constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)                                 \
+    {                                                                                                                  \
+        return Table{level,                                                                                            \
+                     {&Add##Suffix<I + 1>...},                                                                         \
+                     {&Spectra##Suffix<I + 1>...},                                                                     \
+                     {&SpectraRun##Suffix<I + 1>...},                                                                  \
+                     {&Series##Suffix<I + 1>...},                                                                      \
+                     &Dot##Suffix,                                                                                     \
+                     &DotDouble##Suffix,                                                                               \
+                     {&Terms##Suffix<0>, &Terms##Suffix<1>, &Terms##Suffix<2>},                                        \
+                     &Split##Suffix,                                                                                   \
+                     &Half##Suffix};                                                                                   \
+    }
 
 YK_ROTOR_KERNEL(Generic, )
 YK_ROTOR_KERNEL(AVX2, __attribute__((target("avx2,fma"))))
@@ -444,22 +430,18 @@ constexpr Table AVX512Table = MakeAVX512Table(AVX512, std::make_integer_sequence
 
 const Table* TableFor(Level level)
 {
-  switch (level)
-  {
-  case Generic:
+    switch (level)
+    {
+        case Generic: return &GenericTable;
+        case AVX2: return &AVX2Table;
+        case AVX512: return &AVX512Table;
+        case Automatic: break;
+    }
+    if (IsSupported(AVX512))
+        return &AVX512Table;
+    if (IsSupported(AVX2))
+        return &AVX2Table;
     return &GenericTable;
-  case AVX2:
-    return &AVX2Table;
-  case AVX512:
-    return &AVX512Table;
-  case Automatic:
-    break;
-  }
-  if (IsSupported(AVX512))
-    return &AVX512Table;
-  if (IsSupported(AVX2))
-    return &AVX2Table;
-  return &GenericTable;
 }
 
 // The loops in use, null until the first call resolves them. Atomic so that the first calls
@@ -468,102 +450,97 @@ std::atomic<const Table*> Current{nullptr};
 
 const Table* CurrentTable()
 {
-  const Table* table = Current.load(std::memory_order_relaxed);
-  if (table)
+    const Table* table = Current.load(std::memory_order_relaxed);
+    if (table)
+        return table;
+    table = TableFor(Automatic);
+    Current.store(table, std::memory_order_relaxed);
     return table;
-  table = TableFor(Automatic);
-  Current.store(table, std::memory_order_relaxed);
-  return table;
 }
 }
 
 void AddTerms(float* acc, const float* const* rows, const float* coefs, int terms, int n)
 {
-  CurrentTable()->Add[terms - 1](acc, rows, coefs, n);
+    CurrentTable()->Add[terms - 1](acc, rows, coefs, n);
 }
 
 void AddSpectra(float* acc, const float* const* a, const float* const* b, int terms, int n)
 {
-  const Table* table = CurrentTable();
-  for (int done = 0; done < terms; done += MaxTerms)
-  {
-    const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
-    table->Spectra[chunk - 1](acc, a + done, b + done, n);
-  }
+    const Table* table = CurrentTable();
+    for (int done = 0; done < terms; done += MaxTerms)
+    {
+        const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
+        table->Spectra[chunk - 1](acc, a + done, b + done, n);
+    }
 }
 
-void AddSpectraSeries(float* const* targets, int count, const float* const* a,
-                      const float* const* b, long stride, int terms, int n)
+void AddSpectraSeries(float* const* targets, int count, const float* const* a, const float* const* b, long stride,
+                      int terms, int n)
 {
-  const Table* table = CurrentTable();
-  table->Series[terms - 1](targets, count, a, b, stride, n);
+    const Table* table = CurrentTable();
+    table->Series[terms - 1](targets, count, a, b, stride, n);
 }
 
 void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
 {
-  const Table* table = CurrentTable();
-  for (int done = 0; done < terms; done += MaxTerms)
-  {
-    const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
-    table->SpectraRun[chunk - 1](acc, a + 2 * done * n, b + 2 * done * n, n);
-  }
+    const Table* table = CurrentTable();
+    for (int done = 0; done < terms; done += MaxTerms)
+    {
+        const int chunk = terms - done < MaxTerms ? terms - done : MaxTerms;
+        table->SpectraRun[chunk - 1](acc, a + 2 * done * n, b + 2 * done * n, n);
+    }
 }
 
-double MakeTerms(int mode, double position, double step, const float* input, float scale,
-                 const float* weights, int frames, int count, std::int32_t* first, float* coefs)
+double MakeTerms(int mode, double position, double step, const float* input, float scale, const float* weights,
+                 int frames, int count, std::int32_t* first, float* coefs)
 {
-  return CurrentTable()->Terms[mode](position, step, input, scale, weights, frames, count, first, coefs);
+    return CurrentTable()->Terms[mode](position, step, input, scale, weights, frames, count, first, coefs);
 }
 
-void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum,
-                   int n)
+void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum, int n)
 {
-  CurrentTable()->Split(z, cosines, sines, spectrum, n);
+    CurrentTable()->Split(z, cosines, sines, spectrum, n);
 }
 
-void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z,
-                   int n)
+void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z, int n)
 {
-  CurrentTable()->Half(spectrum, cosines, sines, z, n);
+    CurrentTable()->Half(spectrum, cosines, sines, z, n);
 }
 
 double DotWide(const float* a, const float* b, int n)
 {
-  return CurrentTable()->Dot(a, b, n);
+    return CurrentTable()->Dot(a, b, n);
 }
 
 double Dot(const double* a, const double* b, int n)
 {
-  return CurrentTable()->DotDouble(a, b, n);
+    return CurrentTable()->DotDouble(a, b, n);
 }
 
 bool IsSupported(Level level)
 {
-  __builtin_cpu_init();
-  switch (level)
-  {
-  case Automatic:
-  case Generic:
-    return true;
-  case AVX2:
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  case AVX512:
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2") &&
-           __builtin_cpu_supports("fma");
-  }
-  return false;
+    __builtin_cpu_init();
+    switch (level)
+    {
+        case Automatic:
+        case Generic: return true;
+        case AVX2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+        case AVX512:
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }
+    return false;
 }
 
 bool SelectLevel(Level level)
 {
-  if (!IsSupported(level))
-    return false;
-  Current.store(TableFor(level), std::memory_order_relaxed);
-  return true;
+    if (!IsSupported(level))
+        return false;
+    Current.store(TableFor(level), std::memory_order_relaxed);
+    return true;
 }
 
 Level GetLevel()
 {
-  return CurrentTable()->TableLevel;
+    return CurrentTable()->TableLevel;
 }
 }

@@ -16,10 +16,10 @@ constexpr int MaxTerms = 8;
 // Instruction-set levels of the loop; Automatic picks the widest one the processor supports.
 enum Level
 {
-  Automatic = 0,
-  Generic = 1, // the compiler's baseline (SSE2)
-  AVX2 = 2,    // AVX2 with fused multiply-add
-  AVX512 = 3,  // AVX-512F with fused multiply-add
+    Automatic = 0,
+    Generic = 1, // the compiler's baseline (SSE2)
+    AVX2 = 2,    // AVX2 with fused multiply-add
+    AVX512 = 3,  // AVX-512F with fused multiply-add
 };
 
 // acc[j] += the sum of coefs[t] rows[t][j] over t = 0 .. terms - 1, for j < n; 1 <= terms <=
@@ -36,8 +36,8 @@ void AddSpectra(float* acc, const float* const* a, const float* const* b, int te
 // The same for count targets at once: targets[p] += the sum of a[t] (b[t] + p x stride) over t,
 // p < count; each a[t] is read once. n is a multiple of 16; 1 <= terms <= MaxTerms; the targets
 // are distinct and overlap neither a nor b.
-void AddSpectraSeries(float* const* targets, int count, const float* const* a,
-                      const float* const* b, long stride, int terms, int n);
+void AddSpectraSeries(float* const* targets, int count, const float* const* a, const float* const* b, long stride,
+                      int terms, int n);
 
 // The same for terms whose spectra lie one after the other: a and b each hold terms spectra of
 // 2n values.
@@ -49,19 +49,17 @@ void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
 // four). first[i] gets the frame of the sample's first term, term j being frame first[i] + j
 // modulo frames; its coefficient goes to coefs[j x count + i]. 1 <= frames. Answers the
 // position after the samples.
-double MakeTerms(int mode, double position, double step, const float* input, float scale,
-                 const float* weights, int frames, int count, std::int32_t* first, float* coefs);
+double MakeTerms(int mode, double position, double step, const float* input, float scale, const float* weights,
+                 int frames, int count, std::int32_t* first, float* coefs);
 
 // A real transform of 2n values through a complex transform of n values z[m] = x[2m] + i x[2m+1]
 // (interleaved), n <= 255. cosines[k] and sines[k] hold cos and sin of pi k / n, k < n.
 // SplitFromHalf: z's transform (interleaved) to the real signal's split spectrum (n real parts,
 // then n imaginary parts; bin 0 holds 0 Hz and the Nyquist bin), as a forward transform gives.
-void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum,
-                   int n);
+void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum, int n);
 // HalfFromSplit: a split spectrum to the interleaved values whose inverse complex transform
 // (unscaled) gives the 2n real values of the spectrum's unscaled inverse real transform.
-void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z,
-                   int n);
+void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z, int n);
 
 // The sum of a[i] b[i] for i < n, in double (the order of the sum is the loop's own).
 double DotWide(const float* a, const float* b, int n);

@@ -1,3 +1,6 @@
 #include "foundation/containers/YArray.h"
 
-void YThrowIndexOutOfRange() { throw YException("Index out of range."); }
+void YThrowIndexOutOfRange()
+{
+    throw YException("Index out of range.");
+}

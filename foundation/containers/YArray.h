@@ -19,17 +19,20 @@
 // Default order of the family's instances: numbers numerically (doubles with a tolerance of
 // 1e-20), texts with YString::CompareNoCase.
 template <class T>
-struct YCompare {
+struct YCompare
+{
     int operator()(const T& a, const T& b) const { return a < b ? -1 : (b < a ? 1 : 0); }
 };
 
 template <>
-struct YCompare<double> {
+struct YCompare<double>
+{
     int operator()(double a, double b) const { return a < b - 1e-20 ? -1 : (a > b + 1e-20 ? 1 : 0); }
 };
 
 template <>
-struct YCompare<YString> {
+struct YCompare<YString>
+{
     int operator()(const YString& a, const YString& b) const { return YString::CompareNoCase(a, b); }
 };
 
@@ -50,14 +53,16 @@ inline int YArrayCapacityFor(int count)
 [[noreturn]] void YThrowIndexOutOfRange();
 
 template <class T>
-class YArray {
+class YArray
+{
 public:
     YArray() = default;
     YArray(const YArray& other) { CopyFrom(other); }
     YArray(YArray&& other) noexcept { Take(other); }
     YArray& operator=(const YArray& other)
     {
-        if (this != &other) {
+        if (this != &other)
+        {
             Clear(true);
             CopyFrom(other);
         }
@@ -65,7 +70,8 @@ public:
     }
     YArray& operator=(YArray&& other) noexcept
     {
-        if (this != &other) {
+        if (this != &other)
+        {
             Clear(true);
             Take(other);
         }
@@ -110,11 +116,14 @@ public:
     {
         if (count < 0)
             count = 0;
-        if (count > Count) {
+        if (count > Count)
+        {
             EnsureCapacity(YArrayCapacityFor(count));
             for (int i = Count; i < count; i++)
                 new (Items + i) T();
-        } else {
+        }
+        else
+        {
             for (int i = count; i < Count; i++)
                 Items[i].~T();
         }
@@ -170,14 +179,16 @@ public:
     {
         if (&other == this)
             return;
-        if (other.Count == 0) {
+        if (other.Count == 0)
+        {
             other.Clear(true);
             other.Take(*this);
             return;
         }
         other.EnsureCapacity(YArrayCapacityFor(other.Count + Count));
         if (Count > 0)
-            std::memcpy(static_cast<void*>(other.Items + other.Count), static_cast<const void*>(Items), sizeof(T) * Count);
+            std::memcpy(static_cast<void*>(other.Items + other.Count), static_cast<const void*>(Items),
+                        sizeof(T) * Count);
         other.Count += Count;
         Count = 0;
         Reallocate(0);
@@ -263,7 +274,8 @@ public:
             return first;
         if (!(value < double(Items[last]) - 1e-20))
             return last;
-        while (last - first > 1) {
+        while (last - first > 1)
+        {
             int mid = first + (last - first) / 2;
             double m = double(Items[mid]);
             if (value < m - 1e-20)
@@ -334,7 +346,8 @@ private:
     void CopyFrom(const YArray& other)
     {
         EnsureCapacity(YArrayCapacityFor(other.Count));
-        for (int i = 0; i < other.Count; i++) {
+        for (int i = 0; i < other.Count; i++)
+        {
             new (Items + i) T(other.Items[i]);
             Count = i + 1;
         }
@@ -361,7 +374,8 @@ using YStaticListWithRelease = YArray<T>;
 
 // Pointers that the list does not own.
 template <class T>
-class YPointerList : public YArray<T*> {
+class YPointerList : public YArray<T*>
+{
 public:
     // Removes the first entry holding the pointer; false when none does.
     bool Remove(T* item)
@@ -374,15 +388,18 @@ public:
     }
 };
 
-namespace YItemType {
-enum Enum {
+namespace YItemType
+{
+enum Enum
+{
     None = 0,  // the list does not own its pointers
     Owned = 2, // the list deletes its pointers when they are cleared or removed
 };
 }
 
 template <class T, YItemType::Enum Kind = YItemType::Owned>
-class YList : public YArray<T*> {
+class YList : public YArray<T*>
+{
 public:
     YList() = default;
     YList(const YList&) = delete;
@@ -390,7 +407,8 @@ public:
     YList(YList&& other) noexcept = default;
     YList& operator=(YList&& other) noexcept
     {
-        if (this != &other) {
+        if (this != &other)
+        {
             Clear(false, true);
             YArray<T*>::operator=(std::move(other));
         }

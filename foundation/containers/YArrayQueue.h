@@ -10,7 +10,8 @@
 #include <cstring>
 
 template <class T>
-class YArrayQueue : public YObject {
+class YArrayQueue : public YObject
+{
 public:
     int GetCount() const { return Count; }
     const T* GetData() const { return Storage.GetItems(); }
@@ -74,10 +75,13 @@ public:
     // Output = input delayed by the number of samples held; a plain copy when none are held.
     void Delay(T* output, const T* input, int n)
     {
-        if (Count > 0) {
+        if (Count > 0)
+        {
             Push(input, n);
             Pop(output, n);
-        } else if (output != input && n > 0) {
+        }
+        else if (output != input && n > 0)
+        {
             std::memmove(output, input, sizeof(T) * n);
         }
     }

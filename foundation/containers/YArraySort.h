@@ -6,13 +6,15 @@
 #include <utility>
 #include <vector>
 
-namespace YArraySort {
+namespace YArraySort
+{
 
 // Selection sort of [first, last]: the largest of [first, j] (the first of equal maxima) goes to j.
 template <class T, class Cmp>
 void SelectionSort(T* items, int first, int last, Cmp& cmp)
 {
-    for (int j = last; j > first; j--) {
+    for (int j = last; j > first; j--)
+    {
         int largest = first;
         for (int k = first + 1; k <= j; k++)
             if (cmp(items[k], items[largest]) > 0)
@@ -40,13 +42,16 @@ void Partition(T* items, int lo, int hi, Cmp& cmp, int& leftEnd, int& rightStart
     int i = lo;
     int j = hi;
     int t;
-    for (;;) {
-        if (i < p) {
+    for (;;)
+    {
+        if (i < p)
+        {
             i++;
             while (i < p && cmp(items[i], items[p]) <= 0)
                 i++;
         }
-        if (i >= p) {
+        if (i >= p)
+        {
             int k = i;
             while (k < hi && cmp(items[k + 1], items[p]) <= 0)
                 k++;
@@ -65,13 +70,17 @@ void Partition(T* items, int lo, int hi, Cmp& cmp, int& leftEnd, int& rightStart
 
     // Step 3: the left range ends before the run of pivot-equal elements around the pivot.
     int c = t;
-    if (t < p) {
+    if (t < p)
+    {
         while (c > lo && cmp(items[c], items[p]) == 0)
             c--;
-    } else {
+    }
+    else
+    {
         while (c > p && cmp(items[c], items[p]) == 0)
             c--;
-        if (c == p) {
+        if (c == p)
+        {
             c = p - 1;
             while (c > lo && cmp(items[c], items[p]) == 0)
                 c--;
@@ -85,7 +94,8 @@ void Partition(T* items, int lo, int hi, Cmp& cmp, int& leftEnd, int& rightStart
 template <class T, class Cmp>
 void SortRecursive(T* items, int first, int last, Cmp& cmp)
 {
-    if (last - first + 1 <= 7) {
+    if (last - first + 1 <= 7)
+    {
         SelectionSort(items, first, last, cmp);
         return;
     }
@@ -103,14 +113,17 @@ void SortRecursive(T* items, int first, int last, Cmp& cmp)
 template <class T, class Cmp>
 void Sort(T* items, int first, int last, Cmp cmp)
 {
-    if (last - first + 1 <= 7) {
+    if (last - first + 1 <= 7)
+    {
         if (last > first)
             SelectionSort(items, first, last, cmp);
         return;
     }
     std::vector<std::pair<int, int>> stack;
-    for (;;) {
-        if (last - first >= 1024) {
+    for (;;)
+    {
+        if (last - first >= 1024)
+        {
             int leftEnd;
             int rightStart;
             Partition(items, first, last, cmp, leftEnd, rightStart);
@@ -118,7 +131,9 @@ void Sort(T* items, int first, int last, Cmp cmp)
                 stack.emplace_back(first, leftEnd);
             if (rightStart < last)
                 stack.emplace_back(rightStart, last);
-        } else if (last > first) {
+        }
+        else if (last > first)
+        {
             SortRecursive(items, first, last, cmp);
         }
         if (stack.empty())
@@ -136,7 +151,8 @@ int BinarySearch(const T* items, int first, int last, const K& key, Cmp cmp)
     int d = last - first;
     if (d < 0)
         return -1;
-    while (last >= first) {
+    while (last >= first)
+    {
         if (d == 0)
             return cmp(items[first], key) == 0 ? first : -1;
         int mid = first + d / 2;
@@ -167,10 +183,13 @@ int SortedInsertIndex(const T* items, int count, const K& element, Cmp cmp)
 template <class T, class Cmp>
 void ShakerSort(T* items, int count, Cmp cmp)
 {
-    for (;;) {
+    for (;;)
+    {
         bool swapped = false;
-        for (int i = 0; i + 1 < count; i++) {
-            if (cmp(items[i], items[i + 1]) > 0) {
+        for (int i = 0; i + 1 < count; i++)
+        {
+            if (cmp(items[i], items[i + 1]) > 0)
+            {
                 std::swap(items[i], items[i + 1]);
                 swapped = true;
             }
@@ -178,8 +197,10 @@ void ShakerSort(T* items, int count, Cmp cmp)
         if (!swapped)
             return;
         swapped = false;
-        for (int i = count - 2; i >= 0; i--) {
-            if (cmp(items[i], items[i + 1]) > 0) {
+        for (int i = count - 2; i >= 0; i--)
+        {
+            if (cmp(items[i], items[i + 1]) > 0)
+            {
                 std::swap(items[i], items[i + 1]);
                 swapped = true;
             }

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 template <int N>
-class YFlagSet {
+class YFlagSet
+{
 public:
     bool Get(int index) const { return (Words[index >> 5] >> (index & 31)) & 1u; }
     void Set(int index, bool value = true)

@@ -15,7 +15,8 @@ int YIdentifierTableBase::HashPrefix(const YString& text, int prefixLength)
 {
     int length = text.GetLength() < prefixLength ? text.GetLength() : prefixLength;
     std::uint32_t h = 1;
-    for (int i = 0; i < length; i++) {
+    for (int i = 0; i < length; i++)
+    {
         unsigned int unit = text[i];
         if (unit >= 'A' && unit <= 'Z')
             unit += 32;
@@ -27,7 +28,8 @@ int YIdentifierTableBase::HashPrefix(const YString& text, int prefixLength)
 
 int YIdentifierTableBase::HomePosition(const YString& text, int prefixLength) const
 {
-    return static_cast<int>(static_cast<std::uint32_t>(HashPrefix(text, prefixLength)) % static_cast<std::uint32_t>(NameCount));
+    return static_cast<int>(static_cast<std::uint32_t>(HashPrefix(text, prefixLength)) %
+                            static_cast<std::uint32_t>(NameCount));
 }
 
 const char* YIdentifierTableBase::GetName(int index) const
@@ -38,7 +40,8 @@ const char* YIdentifierTableBase::GetName(int index) const
 int YIdentifierTableBase::ChoosePrefixLength() const
 {
     int longest = 0;
-    for (int n = 0; n < NameCount; n++) {
+    for (int n = 0; n < NameCount; n++)
+    {
         int length = static_cast<int>(std::strlen(Names[n]));
         if (length > longest)
             longest = length;
@@ -51,20 +54,23 @@ int YIdentifierTableBase::ChoosePrefixLength() const
     std::vector<int> namesAt(NameCount);
     int best = INT_MAX;
     int bestLength = 1;
-    for (int k = 1; k <= longest; k++) {
+    for (int k = 1; k <= longest; k++)
+    {
         std::fill(namesAt.begin(), namesAt.end(), 0);
         for (int n = 0; n < NameCount; n++)
             namesAt[HomePosition(YString(Names[n]), k)]++;
         int collisions = 0;
         int longestChain = 0;
-        for (int held : namesAt) {
+        for (int held : namesAt)
+        {
             if (held > 0)
                 collisions += held - 1;
             if (held > longestChain)
                 longestChain = held;
         }
         int cost = k + collisions * longestChain;
-        if (cost < best) {
+        if (cost < best)
+        {
             if (longestChain <= 2)
                 return k;
             bestLength = k;
@@ -79,13 +85,16 @@ void YIdentifierTableBase::PlaceNames()
     std::vector<int> home(NameCount);
     std::vector<bool> used(NameCount, false);
     std::vector<bool> placed(NameCount, false);
-    for (int n = 0; n < NameCount; n++) {
+    for (int n = 0; n < NameCount; n++)
+    {
         home[n] = HomePosition(YString(Names[n]), PrefixLength);
         Next[n] = NameCount;
     }
     // Names whose home position is free take it.
-    for (int n = 0; n < NameCount; n++) {
-        if (!used[home[n]]) {
+    for (int n = 0; n < NameCount; n++)
+    {
+        if (!used[home[n]])
+        {
             Slots[home[n]] = n;
             used[home[n]] = true;
             placed[n] = true;
@@ -93,7 +102,8 @@ void YIdentifierTableBase::PlaceNames()
     }
     // The others fill the free positions in order, chained in right behind their home.
     int cursor = 0;
-    for (int n = 0; n < NameCount; n++) {
+    for (int n = 0; n < NameCount; n++)
+    {
         if (placed[n])
             continue;
         while (used[cursor])
@@ -107,11 +117,13 @@ void YIdentifierTableBase::PlaceNames()
 
 void YIdentifierTableBase::Build()
 {
-    std::call_once(BuildOnce, [this] {
-        PrefixLength = ChoosePrefixLength();
-        PlaceNames();
-        Built.store(true, std::memory_order_release);
-    });
+    std::call_once(BuildOnce,
+                   [this]
+                   {
+                       PrefixLength = ChoosePrefixLength();
+                       PlaceNames();
+                       Built.store(true, std::memory_order_release);
+                   });
 }
 
 int YIdentifierTableBase::Find(const YString& text)

@@ -9,7 +9,8 @@
 #include <atomic>
 #include <mutex>
 
-class YIdentifierTableBase {
+class YIdentifierTableBase
+{
 public:
     YIdentifierTableBase(const YIdentifierTableBase&) = delete;
     YIdentifierTableBase& operator=(const YIdentifierTableBase&) = delete;
@@ -42,15 +43,16 @@ private:
 
     const char* const* Names; // the enumeration's names in enumerator order (static data)
     int NameCount;
-    int* Slots;               // the name index stored at each position
-    int* Next;                // the next position of the same chain; NameCount ends a chain
-    int PrefixLength = 1;     // leading characters the hash reads
+    int* Slots;           // the name index stored at each position
+    int* Next;            // the next position of the same chain; NameCount ends a chain
+    int PrefixLength = 1; // leading characters the hash reads
     std::atomic<bool> Built{false};
     std::once_flag BuildOnce;
 };
 
 template <int N>
-class YIdentifierTable : public YIdentifierTableBase {
+class YIdentifierTable : public YIdentifierTableBase
+{
 public:
     static_assert(N > 0, "an identifier table needs names");
 

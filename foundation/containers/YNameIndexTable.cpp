@@ -1,8 +1,12 @@
 #include "foundation/containers/YNameIndexTable.h"
 
-namespace {
+namespace
+{
 
-int CompareEntry(const YNameIndexTable::Entry& entry, const YString& name) { return YString::CompareNoCase(entry.Name, name); }
+int CompareEntry(const YNameIndexTable::Entry& entry, const YString& name)
+{
+    return YString::CompareNoCase(entry.Name, name);
+}
 
 } // namespace
 

@@ -4,9 +4,11 @@
 
 #include "foundation/containers/YArray.h"
 
-class YNameIndexTable {
+class YNameIndexTable
+{
 public:
-    struct Entry {
+    struct Entry
+    {
         YString Name;
         int Value = 0;
     };

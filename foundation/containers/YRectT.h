@@ -5,7 +5,8 @@
 #include "foundation/containers/YVector2DT.h"
 
 template <class T>
-struct YRectT {
+struct YRectT
+{
     T x1 = T();
     T y1 = T();
     T x2 = T();
@@ -14,7 +15,9 @@ struct YRectT {
     constexpr YRectT() = default;
     constexpr YRectT(T left, T top, T right, T bottom) : x1(left), y1(top), x2(right), y2(bottom) {}
     constexpr YRectT(const YVector2DT<T>& topLeft, const YVector2DT<T>& bottomRight)
-        : x1(topLeft.x), y1(topLeft.y), x2(bottomRight.x), y2(bottomRight.y) {}
+        : x1(topLeft.x), y1(topLeft.y), x2(bottomRight.x), y2(bottomRight.y)
+    {
+    }
 
     constexpr bool operator==(const YRectT& other) const = default;
 
@@ -31,8 +34,8 @@ struct YRectT {
     // The common part of both rectangles (empty when they do not meet).
     constexpr YRectT Intersect(const YRectT& other) const
     {
-        return {x1 > other.x1 ? x1 : other.x1, y1 > other.y1 ? y1 : other.y1,
-                x2 < other.x2 ? x2 : other.x2, y2 < other.y2 ? y2 : other.y2};
+        return {x1 > other.x1 ? x1 : other.x1, y1 > other.y1 ? y1 : other.y1, x2 < other.x2 ? x2 : other.x2,
+                y2 < other.y2 ? y2 : other.y2};
     }
     constexpr YRectT Offset(const YVector2DT<T>& delta) const
     {

@@ -2,7 +2,8 @@
 
 int YStringPairList::Add(const YStringPair& pair)
 {
-    return InsertSorted(pair, [](const YStringPair& a, const YStringPair& b) { return YString::CompareNoCase(a.Key, b.Key); });
+    return InsertSorted(pair, [](const YStringPair& a, const YStringPair& b)
+                        { return YString::CompareNoCase(a.Key, b.Key); });
 }
 
 int YStringPairList::Find(const YString& key) const

@@ -3,12 +3,14 @@
 
 #include "foundation/containers/YArray.h"
 
-struct YStringPair {
+struct YStringPair
+{
     YString Key;
     YString Value;
 };
 
-class YStringPairList : public YArray<YStringPair> {
+class YStringPairList : public YArray<YStringPair>
+{
 public:
     // Sorted insertion in front of the first pair whose key is not smaller; the index.
     int Add(const YStringPair& pair);

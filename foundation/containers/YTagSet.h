@@ -11,12 +11,15 @@
 // The tag of a four-character code, first character in the highest byte: YMakeTag("bmp ").
 constexpr std::uint32_t YMakeTag(const char (&code)[5])
 {
-    return (std::uint32_t(static_cast<unsigned char>(code[0])) << 24) | (std::uint32_t(static_cast<unsigned char>(code[1])) << 16) |
-           (std::uint32_t(static_cast<unsigned char>(code[2])) << 8) | std::uint32_t(static_cast<unsigned char>(code[3]));
+    return (std::uint32_t(static_cast<unsigned char>(code[0])) << 24) |
+           (std::uint32_t(static_cast<unsigned char>(code[1])) << 16) |
+           (std::uint32_t(static_cast<unsigned char>(code[2])) << 8) |
+           std::uint32_t(static_cast<unsigned char>(code[3]));
 }
 
 // One tagged value: kind 0 empty or a number, kind Owned (2) an object the slot deletes.
-class YTagBase {
+class YTagBase
+{
 public:
     YTagBase() = default;
     YTagBase(const YTagBase&) = delete;
@@ -50,14 +53,16 @@ public:
 
 private:
     int Kind = YItemType::None;
-    union {
+    union
+    {
         std::int64_t Value = 0;
         YObject* Object;
     };
 };
 
 template <int N>
-class YTagSet {
+class YTagSet
+{
 public:
     static constexpr std::uint32_t FreeTag = 0xFFFFFFFFu;
 
@@ -120,7 +125,8 @@ public:
     }
     void ReleaseAll()
     {
-        for (int i = 0; i < N; i++) {
+        for (int i = 0; i < N; i++)
+        {
             Values[i].Release();
             Tags[i] = FreeTag;
         }
@@ -132,7 +138,8 @@ private:
         if (tag == FreeTag)
             return -1;
         int index = Find(tag);
-        if (index < 0) {
+        if (index < 0)
+        {
             index = Find(FreeTag);
             if (index >= 0)
                 Tags[index] = tag;

@@ -2,7 +2,8 @@
 #pragma once
 
 template <class T>
-struct YVector2DT {
+struct YVector2DT
+{
     T x = T();
     T y = T();
 

@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 void* HeapAllocate(std::size_t size)
 {
@@ -23,7 +24,8 @@ void HeapRelease(void* block)
 
 void* HeapReallocate(void* block, std::size_t size)
 {
-    if (size == 0) {
+    if (size == 0)
+    {
         if (block != nullptr)
             YGetAllocationTable().Release(block);
         return nullptr;
@@ -51,8 +53,17 @@ YAllocationTable& YGetAllocationTable()
     return table;
 }
 
-void* YAllocate(std::size_t size) { return YGetAllocationTable().Allocate(size); }
+void* YAllocate(std::size_t size)
+{
+    return YGetAllocationTable().Allocate(size);
+}
 
-void YRelease(void* block) { YGetAllocationTable().Release(block); }
+void YRelease(void* block)
+{
+    YGetAllocationTable().Release(block);
+}
 
-void* YReallocate(void* block, std::size_t size) { return YGetAllocationTable().Reallocate(block, size); }
+void* YReallocate(void* block, std::size_t size)
+{
+    return YGetAllocationTable().Reallocate(block, size);
+}

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-struct YAllocationTable {
+struct YAllocationTable
+{
     void* (*Allocate)(std::size_t size);
     void (*Release)(void* block);
     void* (*Reallocate)(void* block, std::size_t size);

@@ -9,13 +9,17 @@
 
 YBufferData::YBufferData(const YBufferData& other) : Size(other.Size)
 {
-    if (other.Size > 0) {
+    if (other.Size > 0)
+    {
         Data = YAllocate(static_cast<std::size_t>(other.Size));
         std::memcpy(Data, other.Data, static_cast<std::size_t>(other.Size));
     }
 }
 
-YBufferData::~YBufferData() { FreeOwned(); }
+YBufferData::~YBufferData()
+{
+    FreeOwned();
+}
 
 void YBufferData::FreeOwned()
 {
@@ -38,15 +42,19 @@ void YBufferData::Resize(int newSize)
 {
     if (newSize < 0)
         newSize = 0;
-    if (IsAttached()) {
+    if (IsAttached())
+    {
         void* owned = nullptr;
-        if (newSize > 0) {
+        if (newSize > 0)
+        {
             owned = YAllocate(static_cast<std::size_t>(newSize));
             std::memcpy(owned, Data, static_cast<std::size_t>(newSize < Size ? newSize : Size));
         }
         Flags &= static_cast<unsigned char>(~FlagAttached);
         Data = owned;
-    } else {
+    }
+    else
+    {
         Data = YReallocate(Data, static_cast<std::size_t>(newSize));
     }
     Size = newSize;
@@ -63,7 +71,8 @@ int YBufferData::Compare(const YBufferData& other) const
 
 YBuffer::YBuffer(const void* bytes, int size)
 {
-    if (size > 0) {
+    if (size > 0)
+    {
         YBufferData& data = GetPrivate();
         data.Resize(size);
         std::memcpy(data.GetData(), bytes, static_cast<std::size_t>(size));
@@ -87,9 +96,15 @@ YBufferData& YBuffer::GetWritableBlock()
     return data;
 }
 
-void* YBuffer::GetWritableData() { return GetWritableBlock().GetData(); }
+void* YBuffer::GetWritableData()
+{
+    return GetWritableBlock().GetData();
+}
 
-void YBuffer::Resize(int newSize) { GetWritableBlock().Resize(newSize); }
+void YBuffer::Resize(int newSize)
+{
+    GetWritableBlock().Resize(newSize);
+}
 
 void YBuffer::Attach(const void* bytes, int size)
 {
@@ -97,4 +112,7 @@ void YBuffer::Attach(const void* bytes, int size)
     data.Attach(bytes, size);
 }
 
-void YBuffer::Clear() { GetFresh(); }
+void YBuffer::Clear()
+{
+    GetFresh();
+}

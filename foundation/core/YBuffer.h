@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-class YBufferData {
+class YBufferData
+{
 public:
     YBufferData() = default;
     // The copy owns its bytes, also when the source was attached.
@@ -37,7 +38,8 @@ private:
     unsigned char Flags = 0;
 };
 
-class YBuffer : public YRefCountedObject<YBufferData> {
+class YBuffer : public YRefCountedObject<YBufferData>
+{
 public:
     YBuffer() = default;
     // A buffer owning a copy of size bytes.
@@ -69,7 +71,8 @@ protected:
 };
 
 template <class T>
-class YBufferT : public YBuffer {
+class YBufferT : public YBuffer
+{
 public:
     YBufferT() = default;
     YBufferT(const T* items, int count) : YBuffer(items, GetByteSize(count, int(sizeof(T)))) {}
@@ -82,13 +85,15 @@ public:
 };
 
 // 8-bit text; made from strings usually with a terminating 0 counted in the size.
-class YCHARBuffer : public YBufferT<char> {
+class YCHARBuffer : public YBufferT<char>
+{
 public:
     using YBufferT<char>::YBufferT;
 };
 
 // UTF-16 text: size / 2 code units.
-class YWCHARBuffer : public YBufferT<unsigned short> {
+class YWCHARBuffer : public YBufferT<unsigned short>
+{
 public:
     using YBufferT<unsigned short>::YBufferT;
 };

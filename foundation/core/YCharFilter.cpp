@@ -1,14 +1,25 @@
 #include "foundation/core/YCharFilter.h"
 
-namespace YCharFilter {
-namespace {
+namespace YCharFilter
+{
+namespace
+{
 
-bool IsLetter(unsigned short c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(unsigned short c) { return c >= '0' && c <= '9'; }
+bool IsLetter(unsigned short c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(unsigned short c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
-bool LettersFilterType::Accept(const unsigned short* character) const { return IsLetter(*character); }
+bool LettersFilterType::Accept(const unsigned short* character) const
+{
+    return IsLetter(*character);
+}
 
 bool IntegerFilterType::Accept(const unsigned short* character) const
 {
@@ -37,7 +48,10 @@ bool IntegerHexaFilterType::Accept(const unsigned short* character) const
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool AllFilterType::Accept(const unsigned short*) const { return true; }
+bool AllFilterType::Accept(const unsigned short*) const
+{
+    return true;
+}
 
 const AllFilterType AllFilter;
 const LettersFilterType LettersFilter;

@@ -2,10 +2,12 @@
 // groups an on-screen keyboard offers for it. One global instance of each exists.
 #pragma once
 
-namespace YCharFilter {
+namespace YCharFilter
+{
 
 // Key groups of GetClasses.
-enum : unsigned char {
+enum : unsigned char
+{
     ClassLetters = 1,
     ClassDigits = 2,
     ClassSigns = 4,
@@ -13,7 +15,8 @@ enum : unsigned char {
     ClassOthers = 16,
 };
 
-class Interface {
+class Interface
+{
 public:
     virtual bool Accept(const unsigned short* character) const = 0;
     virtual unsigned char GetClasses() const = 0;
@@ -23,49 +26,56 @@ protected:
 };
 
 // "a"-"z", "A"-"Z"
-class LettersFilterType final : public Interface {
+class LettersFilterType final : public Interface
+{
 public:
     bool Accept(const unsigned short* character) const override;
     unsigned char GetClasses() const override { return 1; }
 };
 
 // "0"-"9", "-"
-class IntegerFilterType final : public Interface {
+class IntegerFilterType final : public Interface
+{
 public:
     bool Accept(const unsigned short* character) const override;
     unsigned char GetClasses() const override { return 2; }
 };
 
 // "a"-"z", "A"-"Z", "0"-"9"
-class AlphaStrictFilterType final : public Interface {
+class AlphaStrictFilterType final : public Interface
+{
 public:
     bool Accept(const unsigned short* character) const override;
     unsigned char GetClasses() const override { return 3; }
 };
 
 // "0"-"9", "-", "."
-class FloatFilterType final : public Interface {
+class FloatFilterType final : public Interface
+{
 public:
     bool Accept(const unsigned short* character) const override;
     unsigned char GetClasses() const override { return 6; }
 };
 
 // "a"-"z", "A"-"Z", "0"-"9", blank, "-", "."
-class AlphaFilterType final : public Interface {
+class AlphaFilterType final : public Interface
+{
 public:
     bool Accept(const unsigned short* character) const override;
     unsigned char GetClasses() const override { return 7; }
 };
 
 // "0"-"9", "a"-"f", "A"-"F"
-class IntegerHexaFilterType final : public Interface {
+class IntegerHexaFilterType final : public Interface
+{
 public:
     bool Accept(const unsigned short* character) const override;
     unsigned char GetClasses() const override { return 10; }
 };
 
 // every character
-class AllFilterType final : public Interface {
+class AllFilterType final : public Interface
+{
 public:
     bool Accept(const unsigned short* character) const override;
     unsigned char GetClasses() const override { return 23; }

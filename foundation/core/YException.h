@@ -5,18 +5,20 @@
 #include "foundation/text/YString.h"
 
 // Codes of YException.
-enum YExceptionCode : int {
-    YErrorGeneral = 0,        // ordinary failures and bad arguments
-    YErrorNotImplemented = 1, // a service the object does not offer
-    YErrorBadArgument = 2,    // an argument outside a closed set
-    YErrorStreamData = 256,   // a failed read, write or seek; malformed data
-    YErrorStreamOpen = 257,   // a stream that could not be opened, created or initialised
-    YErrorStreamNotOpen = 258,// a stream used before it was opened
+enum YExceptionCode : int
+{
+    YErrorGeneral = 0,         // ordinary failures and bad arguments
+    YErrorNotImplemented = 1,  // a service the object does not offer
+    YErrorBadArgument = 2,     // an argument outside a closed set
+    YErrorStreamData = 256,    // a failed read, write or seek; malformed data
+    YErrorStreamOpen = 257,    // a stream that could not be opened, created or initialised
+    YErrorStreamNotOpen = 258, // a stream used before it was opened
     YErrorNetwork = 512,
     YErrorHTTP = 513,
 };
 
-class YException {
+class YException
+{
 public:
     YException(const YString& context, const YString& message, int code = YErrorGeneral);
     // Empty context: the form every throw of the library uses.

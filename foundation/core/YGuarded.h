@@ -9,20 +9,20 @@
 template <class T, class F>
 YK_CATCHES_FORCED_UNWIND T YGuarded(const char* name, T fallback, F operation)
 {
-  try
-  {
-    return operation();
-  }
-  catch (const YException&)
-  {
-  }
-  catch (abi::__forced_unwind&)
-  {
-    throw;
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText(name));
-  }
-  return fallback;
+    try
+    {
+        return operation();
+    }
+    catch (const YException&)
+    {
+    }
+    catch (abi::__forced_unwind&)
+    {
+        throw;
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText(name));
+    }
+    return fallback;
 }

@@ -2,7 +2,8 @@
 // pointer derive from it. It holds no data.
 #pragma once
 
-class YObject {
+class YObject
+{
 public:
     YObject() = default;
     YObject(const YObject&) = default;

@@ -3,7 +3,8 @@
 #include <atomic>
 #include <chrono>
 
-namespace {
+namespace
+{
 
 std::uint32_t ClockMilliseconds()
 {
@@ -29,7 +30,8 @@ T Advance(std::atomic<T>& state)
 {
     T x = state.load(std::memory_order_relaxed);
     T next;
-    do {
+    do
+    {
         next = x * 214013u + 2531011u;
     } while (!state.compare_exchange_weak(x, next, std::memory_order_relaxed));
     return next;
@@ -45,19 +47,37 @@ std::uint32_t YRandomState::Next()
     return Advance(State());
 }
 
-int YRandomState::Draw() { return static_cast<int>((Next() >> 16) & 0x7fff); }
+int YRandomState::Draw()
+{
+    return static_cast<int>((Next() >> 16) & 0x7fff);
+}
 
-double YRandomState::DrawFraction() { return Draw() / 32767.0; }
+double YRandomState::DrawFraction()
+{
+    return Draw() / 32767.0;
+}
 
-std::uint32_t YRandomState::DrawIndex(std::uint32_t n) { return n == 0 ? 0 : (Next() >> 16) % n; }
+std::uint32_t YRandomState::DrawIndex(std::uint32_t n)
+{
+    return n == 0 ? 0 : (Next() >> 16) % n;
+}
 
-bool YRandomState::DrawCoin() { return (Next() & 0x10000u) != 0; }
+bool YRandomState::DrawCoin()
+{
+    return (Next() & 0x10000u) != 0;
+}
 
 std::uint64_t YRandomState::NextWide()
 {
     return Advance(WideState());
 }
 
-void YRandomState::Seed(std::uint32_t seed) { State().store(seed, std::memory_order_relaxed); }
+void YRandomState::Seed(std::uint32_t seed)
+{
+    State().store(seed, std::memory_order_relaxed);
+}
 
-std::uint32_t YRandomState::GetState() { return State().load(std::memory_order_relaxed); }
+std::uint32_t YRandomState::GetState()
+{
+    return State().load(std::memory_order_relaxed);
+}

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-class YRandomState {
+class YRandomState
+{
 public:
     // Advances the state; returns the new state.
     static std::uint32_t Next();

@@ -10,13 +10,18 @@
 #include <utility>
 
 template <class T>
-class YRefCountedObject : public YObject {
+class YRefCountedObject : public YObject
+{
 public:
     YRefCountedObject() : Block(new SharedBlock()) {}
-    YRefCountedObject(const YRefCountedObject& other) : YObject(other), Block(other.Block) { Block->Count.fetch_add(1, std::memory_order_relaxed); }
+    YRefCountedObject(const YRefCountedObject& other) : YObject(other), Block(other.Block)
+    {
+        Block->Count.fetch_add(1, std::memory_order_relaxed);
+    }
     YRefCountedObject& operator=(const YRefCountedObject& other)
     {
-        if (Block != other.Block) {
+        if (Block != other.Block)
+        {
             other.Block->Count.fetch_add(1, std::memory_order_relaxed);
             Drop();
             Block = other.Block;
@@ -47,7 +52,8 @@ protected:
     }
 
 private:
-    struct SharedBlock {
+    struct SharedBlock
+    {
         SharedBlock() = default;
         explicit SharedBlock(const T& payload) : Payload(payload) {}
         std::atomic<int> Count{1};

@@ -6,11 +6,11 @@ class YEventProcessor;
 
 struct YEventParams
 {
-  YEventProcessor* processor = nullptr;
+    YEventProcessor* processor = nullptr;
 };
 
 // The notification of a sender (a timer tick, a finished thread, a changed value ...).
 struct YOnNotifyParams : YEventParams
 {
-  void* sender = nullptr;
+    void* sender = nullptr;
 };

@@ -10,23 +10,23 @@ class YEventBase;
 class YEventTarget : public YObject
 {
 public:
-  YEventTarget() = default;
-  YEventTarget(const YEventTarget&) = delete;
-  YEventTarget& operator=(const YEventTarget&) = delete;
-  ~YEventTarget() override;
+    YEventTarget() = default;
+    YEventTarget(const YEventTarget&) = delete;
+    YEventTarget& operator=(const YEventTarget&) = delete;
+    ~YEventTarget() override;
 
-  // Removes this target's handlers from every event. The destructor does it too, but only after
-  // derived destructors ran: a derived class whose handlers other threads may run calls it first.
-  void RemoveAllHandlers();
+    // Removes this target's handlers from every event. The destructor does it too, but only after
+    // derived destructors ran: a derived class whose handlers other threads may run calls it first.
+    void RemoveAllHandlers();
 
-  // Kept by the events themselves: an event registers when it gets a handler of this target.
-  void RegisterEvent(YEventBase* event);
-  void UnregisterEvent(YEventBase* event);
+    // Kept by the events themselves: an event registers when it gets a handler of this target.
+    void RegisterEvent(YEventBase* event);
+    void UnregisterEvent(YEventBase* event);
 
-  int GetRegisteredEventCount() const;
+    int GetRegisteredEventCount() const;
 
 private:
-  // The events that hold at least one handler of this target (not owned); guarded by the
-  // global synchroniser.
-  YPointerList<YEventBase> events;
+    // The events that hold at least one handler of this target (not owned); guarded by the
+    // global synchroniser.
+    YPointerList<YEventBase> events;
 };

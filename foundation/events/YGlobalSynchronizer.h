@@ -14,16 +14,16 @@ void YSetGlobalSynchronizer(YSynchronizer* synchronizer);
 class YGlobalLockGuard
 {
 public:
-  YGlobalLockGuard();
-  ~YGlobalLockGuard();
-  YGlobalLockGuard(const YGlobalLockGuard&) = delete;
-  YGlobalLockGuard& operator=(const YGlobalLockGuard&) = delete;
+    YGlobalLockGuard();
+    ~YGlobalLockGuard();
+    YGlobalLockGuard(const YGlobalLockGuard&) = delete;
+    YGlobalLockGuard& operator=(const YGlobalLockGuard&) = delete;
 
-  void Unlock();
-  void Lock();
+    void Unlock();
+    void Lock();
 
 private:
-  // The synchroniser this guard locked, so that a later replacement does not confuse it.
-  YSynchronizer* synchronizer;
-  bool held = false;
+    // The synchroniser this guard locked, so that a later replacement does not confuse it.
+    YSynchronizer* synchronizer;
+    bool held = false;
 };

@@ -17,7 +17,8 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const char* const DeleteMessage = "Could not delete file \"{0}\".";
 const char* const ExecuteMessage = "Could not execute file \"{0}\".";
@@ -45,7 +46,8 @@ YDateTime ToDateTime(const timespec& time)
     constexpr std::int64_t SecondsPerDay = 86400;
     std::int64_t days = time.tv_sec / SecondsPerDay;
     std::int64_t seconds = time.tv_sec % SecondsPerDay;
-    if (seconds < 0) {
+    if (seconds < 0)
+    {
         seconds += SecondsPerDay;
         --days;
     }
@@ -64,14 +66,19 @@ YString PercentEncode(const YString& text, const char* keep)
 {
     const std::string bytes = text.ToStdString();
     std::string encoded;
-    for (const char c : bytes) {
+    for (const char c : bytes)
+    {
         const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
-                           || (byte != 0 && std::string_view("-._~").find(c) != std::string_view::npos)
-                           || (byte != 0 && std::string_view(keep).find(c) != std::string_view::npos);
-        if (plain) {
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') ||
+                           (byte != 0 && std::string_view("-._~").find(c) != std::string_view::npos) ||
+                           (byte != 0 && std::string_view(keep).find(c) != std::string_view::npos);
+        if (plain)
+        {
             encoded += c;
-        } else {
+        }
+        else
+        {
             encoded += '%';
             encoded += HexDigit(byte >> 4);
             encoded += HexDigit(byte & 15);
@@ -93,7 +100,8 @@ void YFile::CreateDir(const YString& path)
     if (DirectoryExists(path))
         return;
     const YString full = NormalizePath(path);
-    if (DirectoryExists(GetFilePath(full))) {
+    if (DirectoryExists(GetFilePath(full)))
+    {
         if (::mkdir(full.ToStdString().c_str(), 0755) == 0 || (errno == EEXIST && DirectoryExists(full)))
             return;
     }
@@ -141,7 +149,8 @@ void YFile::GetFileTime(const YString& path, YDateTime* creation, YDateTime* mod
     if (::statx(AT_FDCWD, ToSystemPath(path).c_str(), 0, mask, &info) != 0)
         YThrowFileError("Cannot retrieve file time of  \"{0}\".", path);
     const auto toTimespec = [](const statx_timestamp& time) { return timespec{time.tv_sec, time.tv_nsec}; };
-    if (creation != nullptr) {
+    if (creation != nullptr)
+    {
         // File systems without a birth time report the last status change instead.
         const bool hasBirth = (info.stx_mask & STATX_BTIME) != 0;
         *creation = ToDateTime(toTimespec(hasBirth ? info.stx_btime : info.stx_ctime));
@@ -157,7 +166,8 @@ void YFile::GetFileList(bool wantFolders, bool wantFiles, const YString& base, c
 {
     const YString full = NormalizePath(path);
     const YString prefix = base.IsEmpty() ? full : GetRelativePath(full, NormalizePath(base));
-    if (DirectoryExists(full)) {
+    if (DirectoryExists(full))
+    {
         GetFileListRecursed(wantFolders, wantFiles, full, prefix, recurse, list, filter, callback);
         if (!recurse)
             list.Sort();
@@ -173,12 +183,15 @@ void YFile::GetFileListRecursed(bool wantFolders, bool wantFiles, const YString&
 {
     if (callback != nullptr && !callback->AcceptFolder(folder))
         return;
-    try {
+    try
+    {
         YFileIterator iterator(folder, wantFolders || recurse, wantFiles, filter);
         YFileEntry entry;
-        while (iterator.Next(entry)) {
+        while (iterator.Next(entry))
+        {
             const YString item = JoinPath(prefix, entry.Name);
-            if (!entry.IsFolder) {
+            if (!entry.IsFolder)
+            {
                 list.Add(item);
                 continue;
             }
@@ -188,9 +201,13 @@ void YFile::GetFileListRecursed(bool wantFolders, bool wantFiles, const YString&
                 GetFileListRecursed(wantFolders, wantFiles, JoinPath(folder, entry.Name), item, recurse, list, filter,
                                     callback);
         }
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         // An unreadable folder adds nothing more; the listing of its parent goes on.
-    } catch (...) {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YFile::GetFileListRecursed"));
     }
 }
@@ -198,7 +215,8 @@ void YFile::GetFileListRecursed(bool wantFolders, bool wantFiles, const YString&
 void YFile::GetVolumeList(YStringList& list)
 {
     YStringList volumes;
-    for (const std::string& place : YLinuxFolders::GetVolumeFolders()) {
+    for (const std::string& place : YLinuxFolders::GetVolumeFolders())
+    {
         YString folder;
         folder.SetUTF8(place.c_str());
         if (DirectoryExists(folder))
@@ -213,14 +231,18 @@ bool YFile::GetDirectoryIcon(const YString& folder, const std::function<void(con
 {
     if (!DirectoryExists(folder))
         return false;
-    for (YString current = NormalizePath(folder); current != "/"; current = GetFilePath(current)) {
+    for (YString current = NormalizePath(folder); current != "/"; current = GetFilePath(current))
+    {
         const YString icon = JoinPath(current, ".directoryicon");
         if (!PathExists(icon))
             continue;
-        try {
+        try
+        {
             load(icon);
             return true;
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
         }
     }
     return false;
@@ -236,7 +258,8 @@ void YFile::Rename(const YString& from, const YString& to)
         return;
     // The target is never replaced: an existing object of that name makes the rename fail.
     int result = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS))
+    {
         struct stat info;
         if (::lstat(target.c_str(), &info) == 0)
             errno = EEXIST;
@@ -253,18 +276,21 @@ void YFile::CopyFile(const YString& from, const YString& to)
     const int source = ::open(ToSystemPath(from).c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
         YThrowFileError("File \"{0}\" could not be open. Make sure it exists.", from, YErrorStreamOpen);
-    struct SourceCloser {
+    struct SourceCloser
+    {
         int Descriptor;
         ~SourceCloser() { ::close(Descriptor); }
     } closer{source};
 
     YSafeSave target(to);
     char block[4096];
-    for (;;) {
+    for (;;)
+    {
         const ssize_t count = ::read(source, block, sizeof block);
         if (count == 0)
             break;
-        if (count < 0) {
+        if (count < 0)
+        {
             if (errno == EINTR)
                 continue;
             throw YException("Could not read required data from stream.", YErrorStreamData);
@@ -276,11 +302,13 @@ void YFile::CopyFile(const YString& from, const YString& to)
 
 void YFile::DeleteDirectory(const YString& path)
 {
-    if (IsLink(ToSystemPath(path))) {
+    if (IsLink(ToSystemPath(path)))
+    {
         Delete(path);
         return;
     }
-    for (const YFileEntry& entry : ReadFolder(path)) {
+    for (const YFileEntry& entry : ReadFolder(path))
+    {
         const YString item = JoinPath(NormalizePath(path), entry.Name);
         if (entry.IsFolder && !entry.IsLink)
             DeleteDirectory(item);
@@ -292,13 +320,15 @@ void YFile::DeleteDirectory(const YString& path)
 
 int YFile::Execute(const YString& program, const YStringList* arguments, const YString& workingFolder, bool wait)
 {
-    if (DirectoryExists(program)) {
+    if (DirectoryExists(program))
+    {
         if (!YProcessStart::OpenWithDesktop(ToSystemPath(program)))
             YThrowFileError(ExecuteMessage, program);
         return 0;
     }
     std::vector<std::string> texts;
-    if (arguments != nullptr) {
+    if (arguments != nullptr)
+    {
         for (const YString& argument : *arguments)
             texts.push_back(argument.ToStdString());
     }
@@ -319,9 +349,12 @@ void YFile::OpenURL(const YString& text)
 
 void YFile::ExecuteMail(const YString& address, const YString& subject)
 {
-    try {
+    try
+    {
         YProcessStart::ComposeMail(MakeMailURL(address, subject).ToStdString());
-    } catch (...) {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YFile::ExecuteMail"));
     }
 }
@@ -336,29 +369,33 @@ YString YFile::MakeMailURL(const YString& address, const YString& subject)
 
 void CopyFileOrFolder(const YString& source, const YString& target)
 {
-    if (!YFile::DirectoryExists(source)) {
+    if (!YFile::DirectoryExists(source))
+    {
         YFile::CopyFile(source, target);
         return;
     }
     const YString from = NormalizePath(source);
     const YString to = NormalizePath(target);
-    if (to == from || (to.GetLength() > from.GetLength() && to.Left(from.GetLength()) == from
-                       && (from == "/" || to[from.GetLength()] == '/')))
+    if (to == from || (to.GetLength() > from.GetLength() && to.Left(from.GetLength()) == from &&
+                       (from == "/" || to[from.GetLength()] == '/')))
         YThrowFileError("Could not copy folder \"{0}\" into itself.", source);
 
     const std::vector<YFileEntry> entries = ReadFolder(from);
     CreatePath(to);
-    for (const YFileEntry& entry : entries) {
+    for (const YFileEntry& entry : entries)
+    {
         const YString item = JoinPath(from, entry.Name);
         const YString copy = JoinPath(to, entry.Name);
-        if (!entry.IsLink) {
+        if (!entry.IsLink)
+        {
             CopyFileOrFolder(item, copy);
             continue;
         }
         std::vector<char> link(4096);
         const ssize_t length = ::readlink(item.ToStdString().c_str(), link.data(), link.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= link.size()
-            || ::symlink(std::string(link.data(), static_cast<std::size_t>(length)).c_str(), copy.ToStdString().c_str()) != 0)
+        if (length < 0 || static_cast<std::size_t>(length) >= link.size() ||
+            ::symlink(std::string(link.data(), static_cast<std::size_t>(length)).c_str(), copy.ToStdString().c_str()) !=
+                0)
             YThrowFileError("File \"{0}\" could not be created. Make sure there is no write-protected file already "
                             "existing.",
                             copy, YErrorStreamOpen);

@@ -12,7 +12,8 @@
 
 struct YDateTime;
 
-class YFile {
+class YFile
+{
 public:
     // Single objects
 
@@ -75,8 +76,7 @@ public:
     // opened in the desktop's file manager. Returns 0, or the wait status of the finished
     // program when waiting. A program that cannot be started throws
     // "Could not execute file "{0}".".
-    static int Execute(const YString& program, const YStringList* arguments, const YString& workingFolder,
-                       bool wait);
+    static int Execute(const YString& program, const YStringList* arguments, const YString& workingFolder, bool wait);
     // Opens a web address or a file in the desktop's default application; a path beginning
     // with "/" becomes a "file://" address. Empty text does nothing; failures are ignored.
     static void OpenURL(const YString& text);

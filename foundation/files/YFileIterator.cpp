@@ -11,7 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const char* const AccessMessage = "Could not access path \"{0}\" to get file list.";
 
@@ -27,7 +28,8 @@ void YFileTypeFilter::AddType(const YStringList& extensions)
 bool YFileTypeFilter::Passes(const YString& fileName) const
 {
     const YString extension = GetFileExtension(fileName);
-    for (const YStringList& type : Types) {
+    for (const YStringList& type : Types)
+    {
         if (type.IsEmpty() || type.FindSortedNoCase(extension) >= 0)
             return true;
     }
@@ -50,10 +52,12 @@ YFileIterator::~YFileIterator()
 bool YFileIterator::Next(YFileEntry& entry)
 {
     DIR* folder = static_cast<DIR*>(Handle);
-    for (;;) {
+    for (;;)
+    {
         errno = 0;
         const dirent* item = ::readdir(folder);
-        if (item == nullptr) {
+        if (item == nullptr)
+        {
             if (errno != 0)
                 YThrowFileError(AccessMessage, Folder);
             return false;
@@ -64,11 +68,13 @@ bool YFileIterator::Next(YFileEntry& entry)
         entry.Name.SetUTF8(item->d_name);
         entry.IsLink = item->d_type == DT_LNK;
         entry.IsFolder = item->d_type == DT_DIR;
-        if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+        if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN)
+        {
             // Links count as what they point at; an unknown type is looked up.
             struct stat info;
             const int flags = item->d_type == DT_UNKNOWN ? AT_SYMLINK_NOFOLLOW : 0;
-            if (::fstatat(::dirfd(folder), item->d_name, &info, flags) == 0) {
+            if (::fstatat(::dirfd(folder), item->d_name, &info, flags) == 0)
+            {
                 entry.IsFolder = S_ISDIR(info.st_mode);
                 entry.IsLink = entry.IsLink || S_ISLNK(info.st_mode);
                 if (S_ISLNK(info.st_mode) && ::fstatat(::dirfd(folder), item->d_name, &info, 0) == 0)

@@ -8,7 +8,8 @@
 #include <vector>
 
 // One entry of a folder.
-struct YFileEntry {
+struct YFileEntry
+{
     YString Name;
     // A folder, or a link to one.
     bool IsFolder = false;
@@ -19,7 +20,8 @@ struct YFileEntry {
 // File types by extension. A file passes when its extension is in one type's list (compared
 // with CompareNoCase), or when a type has an empty list (it admits every file). Folders are
 // never filtered.
-class YFileTypeFilter {
+class YFileTypeFilter
+{
 public:
     // Adds a type with its extensions (without "."); they are sorted here.
     void AddType(const YStringList& extensions);
@@ -30,7 +32,8 @@ private:
 };
 
 // Asked before a listing reads a folder: false skips the folder.
-class YFolderCallback {
+class YFolderCallback
+{
 public:
     virtual bool AcceptFolder(const YString& folder) = 0;
 
@@ -38,7 +41,8 @@ protected:
     ~YFolderCallback() = default;
 };
 
-class YFileIterator {
+class YFileIterator
+{
 public:
     // Opens the folder; throws "Could not access path "{0}" to get file list." when it cannot.
     YFileIterator(const YString& folder, bool wantFolders, bool wantFiles, const YFileTypeFilter* filter);

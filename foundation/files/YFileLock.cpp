@@ -22,13 +22,16 @@ YFileLock::Result YFileLock::Acquire(const YString& lockPath, int timeoutMillise
     if (descriptor < 0)
         return Result::Unavailable;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-    for (;;) {
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+    for (;;)
+    {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        {
             Descriptor = descriptor;
             return Result::Held;
         }
         const bool busy = errno == EWOULDBLOCK || errno == EINTR;
-        if (!busy || std::chrono::steady_clock::now() >= deadline) {
+        if (!busy || std::chrono::steady_clock::now() >= deadline)
+        {
             ::close(descriptor);
             return busy ? Result::Busy : Result::Unavailable;
         }

@@ -5,9 +5,11 @@
 
 #include "foundation/text/YString.h"
 
-class YFileLock {
+class YFileLock
+{
 public:
-    enum class Result {
+    enum class Result
+    {
         Held,        // the lock is ours
         Busy,        // another holder kept it past the time-out
         Unavailable, // the lock file cannot be made, or the file system has no locks

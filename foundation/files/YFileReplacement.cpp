@@ -9,7 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr int NameAttempts = 100;
 
@@ -43,7 +44,8 @@ std::string ResolveLink(const std::string& path)
 void SyncFolder(const std::string& folder)
 {
     int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
+    if (descriptor >= 0)
+    {
         fsync(descriptor);
         close(descriptor);
     }
@@ -62,11 +64,13 @@ int YFileReplacement::Begin(const std::string& target, int openFlags)
     std::string resolved = ResolveLink(target);
     struct stat existing;
     bool replacing = stat(resolved.c_str(), &existing) == 0;
-    if (replacing && S_ISDIR(existing.st_mode)) {
+    if (replacing && S_ISDIR(existing.st_mode))
+    {
         errno = EISDIR;
         return -1;
     }
-    if (replacing && !S_ISREG(existing.st_mode)) {
+    if (replacing && !S_ISREG(existing.st_mode))
+    {
         // A device or FIFO is written in place; renaming over it would destroy the node.
         int descriptor = open(resolved.c_str(), (openFlags & O_ACCMODE) | O_CLOEXEC | O_NOCTTY);
         if (descriptor < 0)
@@ -76,18 +80,21 @@ int YFileReplacement::Begin(const std::string& target, int openFlags)
         return descriptor;
     }
     // A write-protected file is refused, also where the owner could replace it anyway.
-    if (replacing && (access(resolved.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0)) {
+    if (replacing && (access(resolved.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0))
+    {
         errno = EACCES;
         return -1;
     }
     std::string stem = FolderOf(resolved) + "/." + NameOf(resolved) + ".save-";
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+    for (int attempt = 0; attempt < NameAttempts; ++attempt)
+    {
         unsigned number = NameCounter.fetch_add(1) ^ (static_cast<unsigned>(getpid()) << 12);
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%08x", number);
         std::string candidate = stem + suffix;
         int descriptor = open(candidate.c_str(), O_CREAT | O_EXCL | O_CLOEXEC | (openFlags & O_ACCMODE), 0666);
-        if (descriptor < 0) {
+        if (descriptor < 0)
+        {
             if (errno == EEXIST)
                 continue;
             return -1;
@@ -103,7 +110,8 @@ int YFileReplacement::Begin(const std::string& target, int openFlags)
 
 bool YFileReplacement::Commit()
 {
-    if (Direct) {
+    if (Direct)
+    {
         Direct = false;
         return true;
     }
@@ -111,11 +119,13 @@ bool YFileReplacement::Commit()
         return false;
     // Only a regular file is replaced, also when the target changed since Begin.
     struct stat existing;
-    if (lstat(Target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    if (lstat(Target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    {
         Discard();
         return false;
     }
-    if (rename(Temporary.c_str(), Target.c_str()) != 0) {
+    if (rename(Temporary.c_str(), Target.c_str()) != 0)
+    {
         Discard();
         return false;
     }

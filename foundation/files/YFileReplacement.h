@@ -7,7 +7,8 @@
 
 #include <string>
 
-class YFileReplacement {
+class YFileReplacement
+{
 public:
     YFileReplacement() = default;
     // Removes a temporary file that was neither committed nor discarded.

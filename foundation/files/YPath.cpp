@@ -2,7 +2,8 @@
 
 #include "foundation/text/YStringList.h"
 
-namespace {
+namespace
+{
 
 // Index of the separator that ends the folder part: the last "\", else the last "/", else -1.
 int FindFolderEnd(const YString& path)
@@ -54,7 +55,8 @@ YString JoinPath(const YString& folder, const YString& relative)
 
     // Each leading ".." removes the folder's last name; a folder of "/" or one that is itself
     // made of ".." steps keeps the rest.
-    while (base.GetLength() > 1 && StartsWithParentStep(rest)) {
+    while (base.GetLength() > 1 && StartsWithParentStep(rest))
+    {
         if (EndsWithParentStep(base))
             break;
         rest.Delete(0, 3);
@@ -109,8 +111,8 @@ YString GetRelativePath(const YString& path, const YString& base)
         return path;
 
     int shared = 0;
-    while (shared < pathParts.GetCount() && shared < baseParts.GetCount()
-           && YString::CompareNoCase(pathParts[shared], baseParts[shared]) == 0)
+    while (shared < pathParts.GetCount() && shared < baseParts.GetCount() &&
+           YString::CompareNoCase(pathParts[shared], baseParts[shared]) == 0)
         ++shared;
     if (shared == 0)
         return path;

@@ -11,7 +11,8 @@
 #include <cerrno>
 #include <vector>
 
-namespace {
+namespace
+{
 
 YString FromSystemText(const std::string& text)
 {
@@ -32,9 +33,12 @@ YString GetHome()
 // Creates a per-user folder when missing; a failure leaves it to the first write to report.
 YString EnsureUserFolder(const YString& folder)
 {
-    try {
+    try
+    {
         CreatePath(folder);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
     return folder;
 }
@@ -67,7 +71,8 @@ YString NormalizePath(const YString& path)
         result.Delete(length - 1, 1);
     if (result[0] == '/')
         return result;
-    if (result[0] == '~' && (result.GetLength() == 1 || result[1] == '/')) {
+    if (result[0] == '~' && (result.GetLength() == 1 || result[1] == '/'))
+    {
         result.Delete(0, 1);
         const YString home = GetHome();
         return result.IsEmpty() ? home : JoinPath(home, result);
@@ -101,50 +106,39 @@ void CreatePath(const YString& path)
 YString GetSpecialFolderPath(int index)
 {
     using YLinuxFolders::UserFolder;
-    switch (index) {
-    case YFolderMachineData:
-        return GetMachineData();
-    case YFolderUserData:
-        return EnsureUserFolder(GetUserData());
-    case YFolderHome:
-        return GetHome();
-    case YFolderDocuments:
-        return GetXDGUserFolder(UserFolder::Documents);
-    case YFolderMachineMenu:
-    case YFolderMachineMenu + 2:
-        return JoinPath(GetMachineData(), "Menu");
-    case YFolderUserMenu:
-    case YFolderUserMenu + 2:
-        return EnsureUserFolder(JoinPath(GetUserData(), "Menu"));
-    case YFolderDesktop:
-    case YFolderDesktop + 1:
-        return GetXDGUserFolder(UserFolder::Desktop);
-    case YFolderFonts:
-        return FromSystemText(YLinuxFolders::GetFontsFolder());
-    case YFolderDownloads:
-        return GetXDGUserFolder(UserFolder::Downloads);
-    case YFolderMusic:
-        return GetXDGUserFolder(UserFolder::Music);
-    case YFolderMovies:
-        return GetXDGUserFolder(UserFolder::Videos);
-    case YFolderPictures:
-        return GetXDGUserFolder(UserFolder::Pictures);
-    case YFolderTemporary:
-        return EnsureUserFolder(JoinPath(GetUserData(), "tmp"));
-    case YFolderUserTemporary: {
-        const YString folder = JoinPath(GetUserData(), "!temp");
-        CreatePath(folder);
-        return folder;
-    }
-    default:
-        return YString();
+    switch (index)
+    {
+        case YFolderMachineData: return GetMachineData();
+        case YFolderUserData: return EnsureUserFolder(GetUserData());
+        case YFolderHome: return GetHome();
+        case YFolderDocuments: return GetXDGUserFolder(UserFolder::Documents);
+        case YFolderMachineMenu:
+        case YFolderMachineMenu + 2: return JoinPath(GetMachineData(), "Menu");
+        case YFolderUserMenu:
+        case YFolderUserMenu + 2: return EnsureUserFolder(JoinPath(GetUserData(), "Menu"));
+        case YFolderDesktop:
+        case YFolderDesktop + 1: return GetXDGUserFolder(UserFolder::Desktop);
+        case YFolderFonts: return FromSystemText(YLinuxFolders::GetFontsFolder());
+        case YFolderDownloads: return GetXDGUserFolder(UserFolder::Downloads);
+        case YFolderMusic: return GetXDGUserFolder(UserFolder::Music);
+        case YFolderMovies: return GetXDGUserFolder(UserFolder::Videos);
+        case YFolderPictures: return GetXDGUserFolder(UserFolder::Pictures);
+        case YFolderTemporary: return EnsureUserFolder(JoinPath(GetUserData(), "tmp"));
+        case YFolderUserTemporary:
+        {
+            const YString folder = JoinPath(GetUserData(), "!temp");
+            CreatePath(folder);
+            return folder;
+        }
+        default: return YString();
     }
 }
 
 YString GetCurrentDirectory()
 {
     std::vector<char> buffer(256);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr)
+    {
         if (errno != ERANGE)
             return "/";
         buffer.resize(buffer.size() * 2);

@@ -9,25 +9,26 @@
 #include <string>
 
 // Indices of GetSpecialFolderPath (0 to 20). Folders the platform lacks answer "".
-enum YSpecialFolder : int {
-    YFolderMachineData = 0,      // machine-wide product data (never created)
-    YFolderUserData = 1,         // the user's product data
+enum YSpecialFolder : int
+{
+    YFolderMachineData = 0, // machine-wide product data (never created)
+    YFolderUserData = 1,    // the user's product data
     YFolderHome = 2,
-    YFolderSharedDocuments = 3,  // none on Linux
+    YFolderSharedDocuments = 3, // none on Linux
     YFolderDocuments = 4,
-    YFolderApplications = 5,     // none on Linux
-    YFolderSystemLibrary = 6,    // none on Linux
-    YFolderMachineMenu = 7,      // 9 is the same folder
-    YFolderUserMenu = 8,         // 10 is the same folder
-    YFolderDesktop = 11,         // 12 is the same folder
-    YFolderSystem = 13,          // none on Linux
+    YFolderApplications = 5,  // none on Linux
+    YFolderSystemLibrary = 6, // none on Linux
+    YFolderMachineMenu = 7,   // 9 is the same folder
+    YFolderUserMenu = 8,      // 10 is the same folder
+    YFolderDesktop = 11,      // 12 is the same folder
+    YFolderSystem = 13,       // none on Linux
     YFolderFonts = 14,
     YFolderDownloads = 15,
     YFolderMusic = 16,
     YFolderMovies = 17,
     YFolderPictures = 18,
-    YFolderTemporary = 19,       // the user's temporary folder ("tmp" in the user's data)
-    YFolderUserTemporary = 20,   // "!temp" in the user's data
+    YFolderTemporary = 19,     // the user's temporary folder ("tmp" in the user's data)
+    YFolderUserTemporary = 20, // "!temp" in the user's data
 };
 
 // The absolute form: "" gives "/"; "\" becomes "/"; one trailing "/" is dropped; "~" and

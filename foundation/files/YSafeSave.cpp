@@ -8,7 +8,8 @@
 
 #include <cerrno>
 
-namespace {
+namespace
+{
 
 const char* const WriteMessage = "Could not write to file \"{0}\".";
 
@@ -40,9 +41,11 @@ void YSafeSave::Write(const void* bytes, std::int64_t count)
     if (Descriptor < 0)
         YThrowFileError(WriteMessage, Path, YErrorStreamData);
     const auto* data = static_cast<const char*>(bytes);
-    while (count > 0) {
+    while (count > 0)
+    {
         const ssize_t written = ::write(Descriptor, data, static_cast<std::size_t>(count));
-        if (written < 0) {
+        if (written < 0)
+        {
             if (errno == EINTR)
                 continue;
             YThrowFileError(WriteMessage, Path, YErrorStreamData);
@@ -58,7 +61,8 @@ void YSafeSave::Commit()
         YThrowFileError(WriteMessage, Path, YErrorStreamData);
     const bool closed = YFileReplacement::SyncAndClose(Descriptor);
     Descriptor = -1;
-    if (!closed || !Replacement.Commit()) {
+    if (!closed || !Replacement.Commit())
+    {
         Abandon();
         YThrowFileError(WriteMessage, Path, YErrorStreamData);
     }

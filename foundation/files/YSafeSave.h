@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-class YSafeSave {
+class YSafeSave
+{
 public:
     // Creates the temporary file beside the path. Failure throws 'File "{0}" could not be
     // created. Make sure there is no write-protected file already existing.' (code 257).

@@ -9,9 +9,9 @@
 // Window values with the length and type they were built for (0 and −1 before the first build).
 struct YWindowValues
 {
-  std::vector<float> values;
-  int32_t length = 0;
-  int32_t type = -1;
+    std::vector<float> values;
+    int32_t length = 0;
+    int32_t type = -1;
 };
 
 // Fills the values with the window of a type and length and records both.

@@ -8,28 +8,28 @@
 class YShaper
 {
 public:
-  YShaper();
+    YShaper();
 
-  // Types outside 0-6 give the straight line y = x.
-  void Set(int32_t type, double amount);
-  double Shape(double x) const { return (this->*curve)(x); }
+    // Types outside 0-6 give the straight line y = x.
+    void Set(int32_t type, double amount);
+    double Shape(double x) const { return (this->*curve)(x); }
 
-  double GetAmount() const { return amount; }
-  double GetNormalisingGain() const { return normalisingGain; }
+    double GetAmount() const { return amount; }
+    double GetNormalisingGain() const { return normalisingGain; }
 
 private:
-  double Sine(double x) const;
-  double SoftPolynomial(double x) const;
-  double Parabola(double x) const;
-  double Reciprocal(double x) const;
-  double HyperbolicTangent(double x) const;
-  double RationalTangent(double x) const;
-  double ArcTangent(double x) const;
-  double Line(double x) const;
+    double Sine(double x) const;
+    double SoftPolynomial(double x) const;
+    double Parabola(double x) const;
+    double Reciprocal(double x) const;
+    double HyperbolicTangent(double x) const;
+    double RationalTangent(double x) const;
+    double ArcTangent(double x) const;
+    double Line(double x) const;
 
-  double amount = 0;
-  double normalisingGain = 1;
-  double inputGain = 1;
-  double outputGain = 1;
-  double (YShaper::*curve)(double) const = &YShaper::Line;
+    double amount = 0;
+    double normalisingGain = 1;
+    double inputGain = 1;
+    double outputGain = 1;
+    double (YShaper::*curve)(double) const = &YShaper::Line;
 };

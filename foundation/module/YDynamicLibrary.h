@@ -10,7 +10,8 @@
 class YModule;
 class YServiceParameters;
 
-class YDynamicLibrary {
+class YDynamicLibrary
+{
 public:
     YDynamicLibrary() = default;
     ~YDynamicLibrary();

@@ -6,7 +6,8 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/resources/YResourceLibrary.h"
 
-namespace {
+namespace
+{
 
 // The blob registered in place of the embedded one, once blobReplaced is set. Written only
 // while no module starts or runs.
@@ -35,12 +36,17 @@ void YLoadGlobalResources(YResourceLibrary& library)
     const std::int32_t size = blobReplaced ? registeredSize : YEmbeddedGlobalResourcesSize;
     if (blob == nullptr || size <= 0)
         return;
-    try {
+    try
+    {
         YMemoryStream stream;
         stream.SetData(blob, size);
         library.Load(stream);
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YLoadGlobalResources"));
     }
 }

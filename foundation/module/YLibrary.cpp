@@ -13,7 +13,8 @@
 #include <atomic>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 // Serialises creating and deleting the module. Constant-initialised and trivially destroyed, so
 // it works before any static constructor and after every static destructor.
@@ -53,10 +54,15 @@ void DeleteModule()
 {
     EndWorkerThreads();
     YModule* module = currentModule.exchange(nullptr);
-    try {
+    try
+    {
         delete module;
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YLibraryFinalize"));
     }
     StopMessageThread();
@@ -70,17 +76,23 @@ void DeleteModule()
 void ExitHandler()
 {
     processEnding.store(true);
-    try {
+    try
+    {
         YLockGuard hold(libraryLock);
         userCount = 0;
         DeleteModule();
-        if (!YMainThread::IsCurrent()) {
+        if (!YMainThread::IsCurrent())
+        {
             YMainLoop::Release();
             YEventProcessor::ReleaseGlobal();
             YThread::ReleaseRegistry();
         }
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YLibraryExitHandler"));
     }
 }
@@ -95,19 +107,27 @@ void RegisterExitHandler()
 
 void YSetModuleFactory(YModuleFactory factory)
 {
-    try {
+    try
+    {
         YLockGuard hold(libraryLock);
         moduleFactory = factory;
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
 }
 
 YModule* YCreateModuleInstance()
 {
-    try {
+    try
+    {
         return moduleFactory != nullptr ? moduleFactory() : new YModule;
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YCreateModuleInstance"));
     }
     return nullptr;
@@ -115,7 +135,8 @@ YModule* YCreateModuleInstance()
 
 void YLibraryInitialize()
 {
-    try {
+    try
+    {
         YLockGuard hold(libraryLock);
         if (processEnding.load())
             return;
@@ -124,7 +145,8 @@ void YLibraryInitialize()
             return;
         YMainLoop::Start();
         YModule* module = YCreateModuleInstance();
-        if (module == nullptr) {
+        if (module == nullptr)
+        {
             StopMessageThread();
             return;
         }
@@ -132,22 +154,31 @@ void YLibraryInitialize()
         RegisterExitHandler();
         YLoadGlobalResources();
         module->Initialize();
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YLibraryInitialize"));
     }
 }
 
 void YLibraryFinalize()
 {
-    try {
+    try
+    {
         YLockGuard hold(libraryLock);
         if (userCount > 0)
             --userCount;
         if (userCount == 0)
             DeleteModule();
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YLibraryFinalize"));
     }
 }

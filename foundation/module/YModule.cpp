@@ -16,14 +16,16 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Documentation keys name files: only letters, digits and "_" may reach the path.
 bool IsDocumentationKey(const YString& key)
 {
     if (key.IsEmpty())
         return false;
-    for (int i = 0; i < key.GetLength(); ++i) {
+    for (int i = 0; i < key.GetLength(); ++i)
+    {
         const unsigned short c = key[i];
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (!letter && !(c >= '0' && c <= '9') && c != '_')
@@ -45,16 +47,20 @@ YModule::YModule() = default;
 
 YModule::~YModule()
 {
-    try {
+    try
+    {
         DeleteTranslationDictionary();
-    } catch (...) {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YModule::~YModule"));
     }
 }
 
 void YModule::Initialize()
 {
-    try {
+    try
+    {
         if (ModulePath.IsEmpty())
             ModulePath = GetModuleBinaryPath();
         if (Resources.GetResourceCount() == 0)
@@ -63,8 +69,12 @@ void YModule::Initialize()
             ModuleName = GetFileNameWithoutExtension(ModulePath);
         if (Resources.GetResourceCount() == 0)
             LoadModuleResourceFile();
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YModule::Initialize"));
     }
 }
@@ -76,7 +86,8 @@ void YModule::RegisterAllPlugins(const YString&) {}
 std::int64_t YModule::CallService(const char* name, YServiceParameters& parameters)
 {
     const YString wanted = YString::InitCopyOrEmpty(name);
-    if (wanted.EqualsNoCase("YRegisterAllPlugins")) {
+    if (wanted.EqualsNoCase("YRegisterAllPlugins"))
+    {
         RegisterAllPlugins(YString::InitCopyOrEmpty(parameters.GetText(0)));
         return 0;
     }
@@ -107,9 +118,12 @@ YString YModule::GetDataPath_User(const YString& name, bool fallbackToGlobal) co
         return path;
     if (fallbackToGlobal)
         return GetDataPath_Global(name);
-    try {
+    try
+    {
         CreatePath(path);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
     return path;
 }
@@ -118,10 +132,14 @@ YString YModule::GetDataPath_File_User(const YString& fileName, bool perPlugin) 
 {
     const YString folder = perPlugin ? ModuleName : YString();
     const YString path = JoinPath(GetDataPath_User(folder, false), fileName);
-    if (!PathExists(path)) {
-        try {
+    if (!PathExists(path))
+    {
+        try
+        {
             CopyFileOrFolder(GetDataPath_File_Global(fileName, perPlugin), path);
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
         }
     }
     return path;
@@ -136,15 +154,20 @@ YString YModule::LoadDocumentation(const YString& key) const
 {
     if (!IsDocumentationKey(key))
         return YString();
-    try {
+    try
+    {
         const YString folder = JoinPath(GetDataPath_Global("Data"), DocumentationFolderName);
         const YString path = JoinPath(folder, key + ".txt");
         if (!PathExists(path))
             return YString();
         YFileStream stream(path, YFileStream::FlagRead);
         return ReadStreamText(stream, true);
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YModule::LoadDocumentation"));
     }
     return YString();
@@ -166,10 +189,12 @@ YString GetModuleBinaryPath()
     Dl_info info;
     link_map* map = nullptr;
     if (::dladdr1(reinterpret_cast<const void*>(&GetModuleBinaryPath), &info, reinterpret_cast<void**>(&map),
-                  RTLD_DL_LINKMAP) == 0 || map == nullptr)
+                  RTLD_DL_LINKMAP) == 0 ||
+        map == nullptr)
         return YString();
     char resolved[PATH_MAX];
-    if (map->l_name == nullptr || map->l_name[0] == 0) {
+    if (map->l_name == nullptr || map->l_name[0] == 0)
+    {
         // The program itself: the loader knows it only by the name it was started with.
         const ssize_t length = ::readlink("/proc/self/exe", resolved, sizeof resolved - 1);
         if (length <= 0)

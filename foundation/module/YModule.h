@@ -22,7 +22,8 @@ class YServiceParameters;
 // A service of the module: a member function of the module (or of a derived module class).
 using YModuleService = std::int64_t (YModule::*)(YServiceParameters& parameters);
 
-class YModule : public YEventTarget {
+class YModule : public YEventTarget
+{
 public:
     static constexpr int MaxServices = 64;
 
@@ -92,7 +93,8 @@ public:
     YConsoleStream& GetConsole() { return Console; }
 
 private:
-    struct ServiceEntry {
+    struct ServiceEntry
+    {
         YString Name;
         YModuleService Service = nullptr;
     };

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 // Written only while the library starts or shuts down.
 constinit YSystemMessageHandler systemMessageHandler = nullptr;
@@ -18,7 +19,8 @@ YString ReadStreamText(YStream& stream, bool fromStart)
         stream.Seek(0, YSeekStart);
     YString text;
     char block[256];
-    for (;;) {
+    for (;;)
+    {
         const int count = stream.Read(block, sizeof block);
         if (count < 1)
             break;
@@ -33,7 +35,8 @@ YString ReadStreamText(YStream& stream, bool fromStart)
     YString kept;
     unsigned short* units = kept.Reserve(length + 1);
     int keptLength = 0;
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; i < length; ++i)
+    {
         const unsigned short c = text[i];
         if (c >= 32 || c == '\t' || c == '\n')
             units[keptLength++] = c;
@@ -44,14 +47,20 @@ YString ReadStreamText(YStream& stream, bool fromStart)
 
 void ShowSystemMessage(const YString& text)
 {
-    try {
-        if (systemMessageHandler != nullptr) {
+    try
+    {
+        if (systemMessageHandler != nullptr)
+        {
             systemMessageHandler(text);
             return;
         }
         std::fprintf(stderr, "%s\n", text.ToStdString().c_str());
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("ShowSystemMessage"));
     }
 }

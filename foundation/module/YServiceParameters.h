@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
-struct YServiceValue {
-    enum Kind : std::int32_t {
+struct YServiceValue
+{
+    enum Kind : std::int32_t
+    {
         None = 0,
         Integer = 1, // Number
         Pointer = 2, // Address, not owned
@@ -23,7 +25,8 @@ struct YServiceValue {
     YObject* Owned = nullptr;
 };
 
-class YServiceParameters {
+class YServiceParameters
+{
 public:
     static constexpr int ValueCount = 4;
 

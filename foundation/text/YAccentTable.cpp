@@ -2,9 +2,11 @@
 // Accented characters paired with their base character, sorted by character.
 #include "foundation/text/YString.h"
 
-namespace {
+namespace
+{
 
-struct AccentEntry {
+struct AccentEntry
+{
     unsigned short Character;
     unsigned short Base;
 };
@@ -185,7 +187,8 @@ unsigned short GetBaseCharacter(unsigned short unit)
         return unit;
     int low = 0;
     int high = 988 - 1;
-    while (low <= high) {
+    while (low <= high)
+    {
         int mid = (low + high) / 2;
         unsigned short character = AccentTable[mid].Character;
         if (character == unit)

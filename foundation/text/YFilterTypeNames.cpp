@@ -5,11 +5,12 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 
 const char* const FilterTypeIdentifiers[] = {
-    "Peak", "LowShelf", "HighShelf", "LowPass", "HighPass", "LowPass6",
-    "HighPass6", "BandPass", "Notch", "AllPass", "AllPass",
+    "Peak",      "LowShelf", "HighShelf", "LowPass", "HighPass", "LowPass6",
+    "HighPass6", "BandPass", "Notch",     "AllPass", "AllPass",
 };
 
 const char* const LowPassSlopeNames[] = {

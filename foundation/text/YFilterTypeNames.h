@@ -5,9 +5,9 @@
 
 #include "foundation/text/YString.h"
 
-constexpr int YFilterTypeCount = 11;  // 0 Peak ... 9 and 10 AllPass
+constexpr int YFilterTypeCount = 11;    // 0 Peak ... 9 and 10 AllPass
 constexpr int YBandFilterTypeCount = 9; // the types an equalizer band takes (0 to 8)
-constexpr int YFilterSlopeCount = 11; // 6 to 120 dB per octave
+constexpr int YFilterSlopeCount = 11;   // 6 to 120 dB per octave
 
 // The identifier of a filter type; throws YException "Invalid filter type." (code 2) outside
 // 0 to 10.

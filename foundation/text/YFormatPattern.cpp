@@ -2,7 +2,8 @@
 
 #include "foundation/core/YException.h"
 
-namespace {
+namespace
+{
 
 bool IsDigit(unsigned short c)
 {
@@ -40,30 +41,24 @@ int YReadFormatPlace(const YString& pattern, int position, YFormatPlace& place)
     place = YFormatPlace();
     position++;
     place.Index = ReadIndex(pattern, position);
-    for (;;) {
+    for (;;)
+    {
         unsigned short c = YFormatPatternAt(pattern, position);
         if (c == 0)
             YThrowTranslated(YFormatUnfinishedPlaceMessage);
         position++;
-        switch (c) {
-        case '}':
-            return position;
-        case ' ':
-        case '0':
-            place.Width = static_cast<unsigned char>(ReadTwoDigits(pattern, position));
-            place.Fill = c;
-            break;
-        case '.':
-            place.Precision = static_cast<unsigned char>(ReadTwoDigits(pattern, position));
-            break;
-        case '+':
-            place.Flags |= YFormatSign;
-            break;
-        case 'x':
-            place.Flags |= YFormatHexadecimal;
-            break;
-        default:
-            break;
+        switch (c)
+        {
+            case '}': return position;
+            case ' ':
+            case '0':
+                place.Width = static_cast<unsigned char>(ReadTwoDigits(pattern, position));
+                place.Fill = c;
+                break;
+            case '.': place.Precision = static_cast<unsigned char>(ReadTwoDigits(pattern, position)); break;
+            case '+': place.Flags |= YFormatSign; break;
+            case 'x': place.Flags |= YFormatHexadecimal; break;
+            default: break;
         }
     }
 }

@@ -11,18 +11,20 @@ extern const char* const YFormatUnfinishedPlaceMessage;
 // At most this many argument indexes (0 to 31) exist in one pattern.
 constexpr int YFormatMaxPlaces = 32;
 
-enum YFormatFlags : unsigned char {
+enum YFormatFlags : unsigned char
+{
     YFormatHexadecimal = 1, // "x": integers in radix 16
     YFormatSign = 2,        // "+": positive numbers get a "+"
 };
 
 // One place as written in the pattern.
-struct YFormatPlace {
-    int Index = 0;              // argument index; outside 0-31 the place takes no argument
-    unsigned char Flags = 0;    // YFormatFlags
-    unsigned char Width = 0;    // minimum digits and fill characters of an integer
-    unsigned short Fill = ' ';  // fill character of an integer
-    unsigned char Precision = 4;// decimals of a double
+struct YFormatPlace
+{
+    int Index = 0;               // argument index; outside 0-31 the place takes no argument
+    unsigned char Flags = 0;     // YFormatFlags
+    unsigned char Width = 0;     // minimum digits and fill characters of an integer
+    unsigned short Fill = ' ';   // fill character of an integer
+    unsigned char Precision = 4; // decimals of a double
 
     bool HasValidIndex() const { return Index >= 0 && Index < YFormatMaxPlaces; }
 };

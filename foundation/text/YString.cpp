@@ -15,26 +15,49 @@
 #include <locale.h>
 #include <ostream>
 
-namespace {
+namespace
+{
 
 const char EmptyLiteral[] = "";
 
 // The header in front of the first unit of an owned block.
-struct BlockHeader {
-    int Capacity;            // size of the whole block in bytes
-    std::atomic<int> Count;  // strings sharing the block (atomic: strings cross threads)
+struct BlockHeader
+{
+    int Capacity;           // size of the whole block in bytes
+    std::atomic<int> Count; // strings sharing the block (atomic: strings cross threads)
 };
 static_assert(sizeof(BlockHeader) == 8, "the block header is two int32 fields");
 
-BlockHeader* HeaderOf(unsigned short* units) { return reinterpret_cast<BlockHeader*>(units) - 1; }
+BlockHeader* HeaderOf(unsigned short* units)
+{
+    return reinterpret_cast<BlockHeader*>(units) - 1;
+}
 
-unsigned short WidenByte(char c) { return static_cast<unsigned short>(static_cast<signed char>(c)); }
-unsigned short Unit(char c) { return WidenByte(c); }
-unsigned short Unit(unsigned short c) { return c; }
+unsigned short WidenByte(char c)
+{
+    return static_cast<unsigned short>(static_cast<signed char>(c));
+}
+unsigned short Unit(char c)
+{
+    return WidenByte(c);
+}
+unsigned short Unit(unsigned short c)
+{
+    return c;
+}
 
-unsigned short LowerAscii(unsigned short c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned short>(c + 32) : c; }
-unsigned short UpperAscii(unsigned short c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned short>(c - 32) : c; }
-bool IsBlank(unsigned short c) { return c <= 32; }
+unsigned short LowerAscii(unsigned short c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned short>(c + 32) : c;
+}
+unsigned short UpperAscii(unsigned short c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned short>(c - 32) : c;
+}
+bool IsBlank(unsigned short c)
+{
+    return c <= 32;
+}
 bool IsAsciiLetterOrDigit(unsigned short c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -55,10 +78,12 @@ unsigned short* AllocateBlock(int n)
 template <class A, class B>
 int CompareFolded(const A* a, const B* b, int count, bool noCase)
 {
-    for (; count > 0; count--, a++, b++) {
+    for (; count > 0; count--, a++, b++)
+    {
         unsigned short left = GetBaseCharacter(Unit(*a));
         unsigned short right = GetBaseCharacter(Unit(*b));
-        if (noCase) {
+        if (noCase)
+        {
             left = LowerAscii(left);
             right = LowerAscii(right);
         }
@@ -74,7 +99,8 @@ int CompareStrings(const YString& a, int indexA, const YString& b, int indexB, i
 {
     indexA = indexA < 0 ? 0 : (indexA > a.GetLength() ? a.GetLength() : indexA);
     indexB = indexB < 0 ? 0 : (indexB > b.GetLength() ? b.GetLength() : indexB);
-    if (a.IsLiteral()) {
+    if (a.IsLiteral())
+    {
         if (b.IsLiteral())
             return CompareFolded(a.GetLiteral() + indexA, b.GetLiteral() + indexB, count, noCase);
         return CompareFolded(a.GetLiteral() + indexA, b.GetUnits() + indexB, count, noCase);
@@ -99,8 +125,10 @@ YString FormatMagnitude(std::uint64_t magnitude, bool negative, int radix, int w
     width = width < 0 ? 0 : (width > 62 ? 62 : width);
     unsigned short work[66];
     int start = 66;
-    do {
-        work[--start] = static_cast<unsigned short>(HexDigit(static_cast<unsigned>(magnitude % static_cast<unsigned int>(radix))));
+    do
+    {
+        work[--start] =
+            static_cast<unsigned short>(HexDigit(static_cast<unsigned>(magnitude % static_cast<unsigned int>(radix))));
         magnitude /= static_cast<unsigned int>(radix);
     } while (magnitude != 0);
     while (66 - start < width)
@@ -140,7 +168,10 @@ YString::YString(const unsigned short* units, int count) : YString()
         Splice(0, 0, units, count);
 }
 
-YString::YString(unsigned short unit) : YString() { Splice(0, 0, &unit, 1); }
+YString::YString(unsigned short unit) : YString()
+{
+    Splice(0, 0, &unit, 1);
+}
 
 YString::YString(const YString& other) : Literal(other.Literal), Length(other.Length), Flags(other.Flags)
 {
@@ -153,11 +184,15 @@ YString::YString(YString&& other) noexcept : Literal(other.Literal), Length(othe
     other.SetToLiteral(EmptyLiteral, 0);
 }
 
-YString::~YString() { Release(); }
+YString::~YString()
+{
+    Release();
+}
 
 YString& YString::operator=(const YString& other)
 {
-    if (this != &other) {
+    if (this != &other)
+    {
         YString copy(other);
         *this = std::move(copy);
     }
@@ -166,7 +201,8 @@ YString& YString::operator=(const YString& other)
 
 YString& YString::operator=(YString&& other) noexcept
 {
-    if (this != &other) {
+    if (this != &other)
+    {
         Release();
         Literal = other.Literal;
         Length = other.Length;
@@ -179,16 +215,21 @@ YString& YString::operator=(YString&& other) noexcept
 YString& YString::operator=(const char* literal)
 {
     Release();
-    SetToLiteral(literal != nullptr ? literal : EmptyLiteral, literal != nullptr ? CheckLength(std::strlen(literal)) : 0);
+    SetToLiteral(literal != nullptr ? literal : EmptyLiteral,
+                 literal != nullptr ? CheckLength(std::strlen(literal)) : 0);
     return *this;
 }
 
-YString YString::InitLiteral(const char* literal) { return YString(literal); }
+YString YString::InitLiteral(const char* literal)
+{
+    return YString(literal);
+}
 
 YString YString::InitCopy(const char* text, int count)
 {
     YString result;
-    if (text != nullptr) {
+    if (text != nullptr)
+    {
         if (count < 0)
             count = CheckLength(std::strlen(text));
         if (count > 0)
@@ -197,11 +238,20 @@ YString YString::InitCopy(const char* text, int count)
     return result;
 }
 
-YString YString::InitCopyOrEmpty(const char* text) { return InitCopy(text); }
+YString YString::InitCopyOrEmpty(const char* text)
+{
+    return InitCopy(text);
+}
 
-YString YString::InitWide(const unsigned short* units) { return YString(units); }
+YString YString::InitWide(const unsigned short* units)
+{
+    return YString(units);
+}
 
-void YString::AssignCopy(const char* text) { *this = InitCopy(text); }
+void YString::AssignCopy(const char* text)
+{
+    *this = InitCopy(text);
+}
 
 void YString::Clear()
 {
@@ -211,7 +261,8 @@ void YString::Clear()
 
 void YString::Release()
 {
-    if (!IsLiteral()) {
+    if (!IsLiteral())
+    {
         BlockHeader* header = HeaderOf(Units);
         if (header->Count.fetch_sub(1, std::memory_order_acq_rel) == 1)
             YRelease(header);
@@ -250,7 +301,8 @@ unsigned short* YString::Reserve(int n)
 {
     if (n < 1)
         n = 1;
-    if (IsLiteral()) {
+    if (IsLiteral())
+    {
         // A literal becomes an owned, widened copy.
         unsigned short* units = AllocateBlock(n);
         int keep = Length < n - 1 ? Length : n - 1;
@@ -260,7 +312,9 @@ unsigned short* YString::Reserve(int n)
         Units = units;
         Length = keep;
         Flags = 0;
-    } else if (HeaderOf(Units)->Count.load(std::memory_order_acquire) > 1) {
+    }
+    else if (HeaderOf(Units)->Count.load(std::memory_order_acquire) > 1)
+    {
         // A shared block: this string gets a private copy.
         unsigned short* units = AllocateBlock(n);
         int keep = Length < n - 1 ? Length : n - 1;
@@ -269,9 +323,12 @@ unsigned short* YString::Reserve(int n)
         Release();
         Units = units;
         Length = keep;
-    } else {
+    }
+    else
+    {
         int size = GetBlockSize(n);
-        if (HeaderOf(Units)->Capacity < size) {
+        if (HeaderOf(Units)->Capacity < size)
+        {
             auto* header = static_cast<BlockHeader*>(YReallocate(HeaderOf(Units), static_cast<std::size_t>(size)));
             header->Capacity = size;
             Units = reinterpret_cast<unsigned short*>(header + 1);
@@ -304,9 +361,11 @@ bool YString::operator==(const YString& other) const
 template <class C>
 void YString::Splice(int index, int removeCount, const C* source, int count)
 {
-    if constexpr (sizeof(C) == sizeof(unsigned short)) {
+    if constexpr (sizeof(C) == sizeof(unsigned short))
+    {
         // Units out of this string's own block are copied first: the block may move.
-        if (!IsLiteral() && count > 0 && source >= Units && source < Units + Length + 1) {
+        if (!IsLiteral() && count > 0 && source >= Units && source < Units + Length + 1)
+        {
             YString held(source, count);
             Splice(index, removeCount, held.Units, count);
             return;
@@ -316,7 +375,8 @@ void YString::Splice(int index, int removeCount, const C* source, int count)
     Reserve((newLength > Length ? newLength : Length) + 1);
     int tail = Length - index - removeCount;
     if (tail > 0 && removeCount != count)
-        std::memmove(Units + index + count, Units + index + removeCount, sizeof(unsigned short) * static_cast<std::size_t>(tail));
+        std::memmove(Units + index + count, Units + index + removeCount,
+                     sizeof(unsigned short) * static_cast<std::size_t>(tail));
     for (int i = 0; i < count; i++)
         Units[index + i] = Unit(source[i]);
     Length = newLength;
@@ -372,7 +432,10 @@ void YString::AppendRepeated(unsigned short unit, int count)
     Units[Length] = 0;
 }
 
-void YString::AppendNewLine() { *this += static_cast<unsigned short>(0x000A); }
+void YString::AppendNewLine()
+{
+    *this += static_cast<unsigned short>(0x000A);
+}
 
 void YString::Insert(int index, const YString& text)
 {
@@ -404,7 +467,8 @@ int YString::ReplaceNoCase(const YString& search, const YString& replacement)
 {
     int replaced = 0;
     int position = FindNoCase(search, 0);
-    while (position >= 0) {
+    while (position >= 0)
+    {
         Delete(position, search.Length);
         Insert(position, replacement);
         replaced++;
@@ -417,7 +481,8 @@ int YString::ReplaceCharacter(unsigned short unit, const YString& replacement)
 {
     int replaced = 0;
     int position = FindCharacter(unit, 0);
-    while (position >= 0) {
+    while (position >= 0)
+    {
         Delete(position, 1);
         Insert(position, replacement);
         replaced++;
@@ -490,8 +555,10 @@ void YString::RemoveWhiteSpace()
 
 int YString::BlankControlCharacters()
 {
-    for (int i = 0; i < Length; i++) {
-        if ((*this)[i] < 32) {
+    for (int i = 0; i < Length; i++)
+    {
+        if ((*this)[i] < 32)
+        {
             Reserve(Length + 1);
             for (int k = i; k < Length; k++)
                 if (Units[k] < 32)
@@ -518,8 +585,10 @@ template <class Map>
 static YString MapCharacters(const YString& text, Map map)
 {
     YString result(text);
-    for (int i = 0; i < text.GetLength(); i++) {
-        if (map(text[i]) != text[i]) {
+    for (int i = 0; i < text.GetLength(); i++)
+    {
+        if (map(text[i]) != text[i])
+        {
             unsigned short* units = result.Reserve(text.GetLength() + 1);
             for (int k = i; k < text.GetLength(); k++)
                 units[k] = map(units[k]);
@@ -529,11 +598,20 @@ static YString MapCharacters(const YString& text, Map map)
     return result;
 }
 
-YString YString::ToUpper() const { return MapCharacters(*this, UpperAscii); }
+YString YString::ToUpper() const
+{
+    return MapCharacters(*this, UpperAscii);
+}
 
-YString YString::ToLower() const { return MapCharacters(*this, LowerAscii); }
+YString YString::ToLower() const
+{
+    return MapCharacters(*this, LowerAscii);
+}
 
-void YString::FoldAccents() { *this = MapCharacters(*this, GetBaseCharacter); }
+void YString::FoldAccents()
+{
+    *this = MapCharacters(*this, GetBaseCharacter);
+}
 
 YString YString::Capitalize() const
 {
@@ -544,7 +622,8 @@ YString YString::Capitalize() const
         return result;
     unsigned short* units = result.Reserve(result.Length + 1);
     units[0] = UpperAscii(units[0]);
-    for (int i = 1; i < result.Length; i++) {
+    for (int i = 1; i < result.Length; i++)
+    {
         unsigned short c = units[i];
         if (!IsAsciiLetterOrDigit(c))
             continue;
@@ -566,7 +645,8 @@ YString YString::Abbreviate(int maximumLength) const
     SplitWords(*this, words);
     int total = 0;
     int longest = 0;
-    for (YString& word : words) {
+    for (YString& word : words)
+    {
         unsigned short* units = word.Reserve(word.Length + 1);
         units[0] = UpperAscii(units[0]);
         total += word.Length;
@@ -576,7 +656,8 @@ YString YString::Abbreviate(int maximumLength) const
     if (total <= maximumLength)
         return JoinStrings(words);
     int cut = longest - 1;
-    if (cut >= 2) {
+    if (cut >= 2)
+    {
         if (total <= cut)
             return JoinStrings(words);
         for (YString& word : words)
@@ -625,7 +706,8 @@ int YString::Find(const YString& search, int start) const
         start = 0;
     if (search.Length == 0 || start > Length)
         return -1;
-    for (int position = start; position + search.Length <= Length; position++) {
+    for (int position = start; position + search.Length <= Length; position++)
+    {
         int i = 0;
         while (i < search.Length && (*this)[position + i] == search[i])
             i++;
@@ -642,7 +724,8 @@ int YString::FindNoCase(YString search, int start) const
     if (search.Length == 0 || start > Length)
         return -1;
     search = search.ToLower();
-    for (int position = start; position + search.Length <= Length; position++) {
+    for (int position = start; position + search.Length <= Length; position++)
+    {
         int i = 0;
         while (i < search.Length && LowerAscii((*this)[position + i]) == search[i])
             i++;
@@ -667,11 +750,13 @@ std::uint32_t YString::GetHashNoCase() const
     std::uint32_t hash = 0;
     int step = 1;
     int end = Length;
-    if (Length > 15) {
+    if (Length > 15)
+    {
         step = 4;
         end = Length / 4 < 8 ? Length / 4 : 8;
     }
-    for (int i = 0; i < end; i += step) {
+    for (int i = 0; i < end; i += step)
+    {
         unsigned short c = LowerAscii(GetBaseCharacter((*this)[i]));
         auto value = static_cast<std::int32_t>(static_cast<signed char>(c & 0xFF));
         hash ^= static_cast<std::uint32_t>(value) << (i & 31);
@@ -684,7 +769,8 @@ std::uint32_t YString::GetHashNoCase() const
 void YString::Split(unsigned short separator, YStringList& list) const
 {
     int start = 0;
-    while (start < Length) {
+    while (start < Length)
+    {
         int end = FindCharacter(separator, start);
         if (end < 0)
             end = Length;
@@ -699,9 +785,11 @@ void YString::SplitAt(const YString& separator, YStringList& list) const
     if (Length == 0)
         return;
     int start = 0;
-    for (;;) {
+    for (;;)
+    {
         int found = FindNoCase(separator, start);
-        if (found < 0) {
+        if (found < 0)
+        {
             if (start < Length)
                 list.Add(Mid(start));
             return;
@@ -782,7 +870,10 @@ void YString::FromWCHARBuffer(const YWCHARBuffer& buffer)
     *this = YString(units, count);
 }
 
-void YString::FromUTF8(const YCHARBuffer& buffer) { *this = YEncoding::UTF8Codec::Decode(buffer); }
+void YString::FromUTF8(const YCHARBuffer& buffer)
+{
+    *this = YEncoding::UTF8Codec::Decode(buffer);
+}
 
 void YString::SetUTF8(const char* text)
 {
@@ -798,10 +889,14 @@ std::string YString::ToStdString() const
 void YString::DecodeEntities(const YEntity* table, int count)
 {
     int position = FindCharacter('&', 0);
-    while (position >= 0) {
-        for (int e = 0; e < count; e++) {
+    while (position >= 0)
+    {
+        for (int e = 0; e < count; e++)
+        {
             YString name(table[e].Name);
-            if (CompareNoCase(*this, position + 1, name, 0, name.Length) == 0 && (*this)[position + 1 + name.Length] == ';') {
+            if (CompareNoCase(*this, position + 1, name, 0, name.Length) == 0 &&
+                (*this)[position + 1 + name.Length] == ';')
+            {
                 Delete(position, name.Length + 2);
                 InsertCharacter(position, WidenByte(table[e].Character));
                 break;
@@ -843,7 +938,8 @@ std::int64_t YString::ToInteger(int radix, int* count) const
     if (negative)
         i = 1;
     std::uint64_t value = 0;
-    for (; i < Length; i++) {
+    for (; i < Length; i++)
+    {
         unsigned short c = (*this)[i];
         int digit;
         if (c >= '0' && c <= '9')
@@ -892,9 +988,15 @@ YString operator+(const YString& a, const YString& b)
     return result;
 }
 
-void PrintTo(const YString& text, std::ostream* stream) { *stream << '"' << text.ToStdString() << '"'; }
+void PrintTo(const YString& text, std::ostream* stream)
+{
+    *stream << '"' << text.ToStdString() << '"';
+}
 
-std::ostream& operator<<(std::ostream& stream, const YString& text) { return stream << text.ToStdString(); }
+std::ostream& operator<<(std::ostream& stream, const YString& text)
+{
+    return stream << text.ToStdString();
+}
 
 int HexDigitValue(unsigned short character)
 {

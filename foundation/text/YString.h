@@ -14,17 +14,20 @@
 
 class YStringList;
 
-namespace YCharFilter {
+namespace YCharFilter
+{
 class Interface;
 }
 
 // One entry of an entity table for YString::DecodeEntities: "&name;" becomes the character.
-struct YEntity {
+struct YEntity
+{
     char Character;
     const char* Name;
 };
 
-class YString {
+class YString
+{
 public:
     // Construction and assignment
 
@@ -80,10 +83,7 @@ public:
     bool IsEmpty() const { return Length == 0; }
     bool IsLiteral() const { return (Flags & FlagLiteral) != 0; }
     // The character at index (0 <= index <= length; the terminator at length), widened.
-    unsigned short operator[](int index) const
-    {
-        return IsLiteral() ? Widen(Literal[index]) : Units[index];
-    }
+    unsigned short operator[](int index) const { return IsLiteral() ? Widen(Literal[index]) : Units[index]; }
     // The literal's bytes (only for a literal).
     const char* GetLiteral() const { return IsLiteral() ? Literal : nullptr; }
     // The owned units (only for an owned string).
@@ -195,7 +195,8 @@ private:
     template <class C>
     void Splice(int index, int removeCount, const C* source, int count);
 
-    union {
+    union
+    {
         const char* Literal;
         unsigned short* Units;
     };
@@ -203,7 +204,10 @@ private:
     unsigned char Flags;
 };
 
-inline bool operator!=(const YString& a, const YString& b) { return !(a == b); }
+inline bool operator!=(const YString& a, const YString& b)
+{
+    return !(a == b);
+}
 YString operator+(const YString& a, const YString& b);
 
 // Printing for test frameworks (UTF-8).

@@ -4,7 +4,8 @@
 
 #include "foundation/text/YString.h"
 
-class YStringAppender {
+class YStringAppender
+{
 public:
     explicit YStringAppender(YString& target) : Target(&target) {}
     YStringAppender(const YStringAppender&) = delete;

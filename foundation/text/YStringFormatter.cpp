@@ -2,7 +2,8 @@
 
 #include "foundation/text/YStringAppender.h"
 
-namespace {
+namespace
+{
 
 // YString::FromInteger accepts widths up to this.
 constexpr int MaxIntegerWidth = 62;
@@ -30,22 +31,28 @@ void YStringFormatter::Parse(const YString& pattern)
     YStringAppender appender(data.Result);
     int written = 0;
     int i = 0;
-    for (;;) {
+    for (;;)
+    {
         unsigned short c = YFormatPatternAt(pattern, i);
         if (c == 0)
             break;
-        if (c == '{' && YFormatPatternAt(pattern, i + 1) == '{') {
+        if (c == '{' && YFormatPatternAt(pattern, i + 1) == '{')
+        {
             appender.AppendCharacter('{');
             written++;
             i += 2;
-        } else if (c == '}') {
+        }
+        else if (c == '}')
+        {
             unsigned short literal = YFormatPatternAt(pattern, i + 1);
             if (literal == 0)
                 break;
             appender.AppendCharacter(literal);
             written++;
             i += 2;
-        } else if (c == '{') {
+        }
+        else if (c == '{')
+        {
             YFormatPlace asWritten;
             i = YReadFormatPlace(pattern, i, asWritten);
             if (!asWritten.HasValidIndex())
@@ -64,7 +71,9 @@ void YStringFormatter::Parse(const YString& pattern)
             place.Width = asWritten.Width;
             place.Fill = asWritten.Fill;
             place.Precision = asWritten.Precision;
-        } else {
+        }
+        else
+        {
             appender.AppendCharacter(c);
             written++;
             i++;
@@ -91,13 +100,16 @@ void YStringFormatter::InsertAtCurrent(const YString& text)
 void YStringFormatter::NextArgument(int insertedLength)
 {
     YStringFormatterData& data = GetPrivate();
-    if (data.Current >= data.Count) {
+    if (data.Current >= data.Count)
+    {
         data.Current++;
         return;
     }
     const YStringFormatterData::Place& current = data.Places[data.Current];
-    if (current.Position >= 0) {
-        for (int j = data.Current + 1; j < data.Count; j++) {
+    if (current.Position >= 0)
+    {
+        for (int j = data.Current + 1; j < data.Count; j++)
+        {
             YStringFormatterData::Place& later = data.Places[j];
             if (later.Position == current.Position ? later.Order > current.Order : later.Position > current.Position)
                 later.Position += insertedLength;
@@ -109,7 +121,8 @@ void YStringFormatter::NextArgument(int insertedLength)
 YStringFormatter& YStringFormatter::operator<<(long long value)
 {
     const YStringFormatterData::Place* place = GetCurrentPlace();
-    if (place == nullptr) {
+    if (place == nullptr)
+    {
         NextArgument(0);
         return *this;
     }
@@ -124,7 +137,8 @@ YStringFormatter& YStringFormatter::operator<<(long long value)
 YStringFormatter& YStringFormatter::operator<<(unsigned long long value)
 {
     const YStringFormatterData::Place* place = GetCurrentPlace();
-    if (place == nullptr) {
+    if (place == nullptr)
+    {
         NextArgument(0);
         return *this;
     }
@@ -139,7 +153,8 @@ YStringFormatter& YStringFormatter::operator<<(unsigned long long value)
 YStringFormatter& YStringFormatter::operator<<(double value)
 {
     const YStringFormatterData::Place* place = GetCurrentPlace();
-    if (place == nullptr) {
+    if (place == nullptr)
+    {
         NextArgument(0);
         return *this;
     }

@@ -11,8 +11,10 @@
 #include <concepts>
 #include <type_traits>
 
-struct YStringFormatterData {
-    struct Place {
+struct YStringFormatterData
+{
+    struct Place
+    {
         int Position = -1; // insertion index in the result; -1 when the index has no place
         unsigned char Flags = 0;
         unsigned char Width = 0;
@@ -27,7 +29,8 @@ struct YStringFormatterData {
     int Current = 0; // index of the next argument to insert
 };
 
-class YStringFormatter : public YRefCountedObject<YStringFormatterData> {
+class YStringFormatter : public YRefCountedObject<YStringFormatterData>
+{
 public:
     // Throws YException YFormatUnfinishedPlaceMessage (YFormatPattern.h) for a pattern that ends
     // inside a place.
@@ -41,8 +44,7 @@ public:
     YStringFormatter& operator<<(const char* literal);
     // Every other integer type is widened to 64 bits.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    YStringFormatter& operator<<(T value)
+    requires(!std::same_as<T, bool>) YStringFormatter& operator<<(T value)
     {
         if constexpr (std::is_signed_v<T>)
             return *this << static_cast<long long>(value);

@@ -9,7 +9,8 @@ YString YStringList::Join(const YString& separator) const
         return result;
     YStringAppender appender(result);
     appender.AppendString((*this)[0]);
-    for (int i = 1; i < GetCount(); i++) {
+    for (int i = 1; i < GetCount(); i++)
+    {
         appender.AppendString(separator);
         appender.AppendString((*this)[i]);
     }
@@ -35,13 +36,17 @@ int YStringList::FindNoCase(const YString& text) const
     return -1;
 }
 
-void SplitString(const YString& text, unsigned short separator, YStringList& list) { text.Split(separator, list); }
+void SplitString(const YString& text, unsigned short separator, YStringList& list)
+{
+    text.Split(separator, list);
+}
 
 void SplitWords(const YString& text, YStringList& list)
 {
     int start = 0;
     int length = text.GetLength();
-    while (start < length) {
+    while (start < length)
+    {
         while (start < length && text[start] <= 32)
             start++;
         int end = start;
@@ -66,18 +71,24 @@ YString JoinStrings(const YStringList& list)
 void NormalizeWords(YStringList& words)
 {
     int i = 0;
-    while (i < words.GetCount()) {
+    while (i < words.GetCount())
+    {
         YString& word = words[i];
         word.MakeIdentifier();
-        if (word.IsEmpty()) {
+        if (word.IsEmpty())
+        {
             words.RemoveAt(i);
-        } else if (i > 0 && word.IsDigitsOnly()) {
+        }
+        else if (i > 0 && word.IsDigitsOnly())
+        {
             YString joined = words[i - 1];
             joined += " ";
             joined += word;
             words[i - 1] = joined;
             words.RemoveAt(i);
-        } else {
+        }
+        else
+        {
             i++;
         }
     }
@@ -95,9 +106,12 @@ int GetWordMatchScore(const YString& a, const YString& b)
 
     // Step 2: words of a with an exact equal in b.
     int found = 0;
-    for (const YString& word : wordsA) {
-        for (const YString& other : wordsB) {
-            if (YString::Compare(word, other) == 0) {
+    for (const YString& word : wordsA)
+    {
+        for (const YString& other : wordsB)
+        {
+            if (YString::Compare(word, other) == 0)
+            {
                 found++;
                 break;
             }
@@ -108,12 +122,16 @@ int GetWordMatchScore(const YString& a, const YString& b)
 
     // Step 3: every run of equal words (no case) adds its length squared.
     int score = 0;
-    for (int h = 0; h < wordsA.GetCount(); h++) {
+    for (int h = 0; h < wordsA.GetCount(); h++)
+    {
         int o = 0;
-        for (;;) {
+        for (;;)
+        {
             int match = -1;
-            for (int k = o; k < wordsB.GetCount(); k++) {
-                if (YString::CompareNoCase(wordsB[k], wordsA[h]) == 0) {
+            for (int k = o; k < wordsB.GetCount(); k++)
+            {
+                if (YString::CompareNoCase(wordsB[k], wordsA[h]) == 0)
+                {
                     match = k;
                     break;
                 }

@@ -5,7 +5,8 @@
 #include "foundation/containers/YArray.h"
 #include "foundation/text/YString.h"
 
-class YStringList : public YArray<YString> {
+class YStringList : public YArray<YString>
+{
 public:
     // Appends a shared copy of the text; returns the new element.
     YString& Add(const YString& text) { return Append(text); }

@@ -1,6 +1,7 @@
 #include "foundation/text/YStringScanner.h"
 
-namespace {
+namespace
+{
 
 unsigned short TextAt(const YString& text, int index)
 {
@@ -26,14 +27,18 @@ void YStringScanner::Match(const YString& pattern)
     const YString& text = data.Text;
     int a = 0;
     int i = 0;
-    while (YFormatPatternAt(pattern, a) != 0 && TextAt(text, i) != 0) {
+    while (YFormatPatternAt(pattern, a) != 0 && TextAt(text, i) != 0)
+    {
         unsigned short p = YFormatPatternAt(pattern, a);
-        if (p == '{' && YFormatPatternAt(pattern, a + 1) == '{') {
+        if (p == '{' && YFormatPatternAt(pattern, a + 1) == '{')
+        {
             if (TextAt(text, i) != '{')
                 return;
             a += 2;
             i++;
-        } else if (p == '{') {
+        }
+        else if (p == '{')
+        {
             // A place: its part runs up to the pattern's next character, or up to white space
             // when white space or the end of the pattern follows.
             YFormatPlace place;
@@ -44,7 +49,8 @@ void YStringScanner::Match(const YString& pattern)
             int end = i;
             while (TextAt(text, end) != 0 && (d > 32 ? TextAt(text, end) != d : !IsWhite(TextAt(text, end))))
                 end++;
-            if (place.HasValidIndex()) {
+            if (place.HasValidIndex())
+            {
                 data.Count++;
                 if (place.Index + 1 > data.Highest)
                     data.Highest = place.Index + 1;
@@ -52,7 +58,9 @@ void YStringScanner::Match(const YString& pattern)
                 data.Parts[place.Index].Flags = place.Flags;
             }
             i = end;
-        } else if (IsWhite(p)) {
+        }
+        else if (IsWhite(p))
+        {
             // One run of white space matches one run of white space.
             if (!IsWhite(TextAt(text, i)))
                 return;
@@ -62,8 +70,11 @@ void YStringScanner::Match(const YString& pattern)
                 i++;
             if (TextAt(text, i) == 0)
                 return;
-        } else {
-            if (p == '}') {
+        }
+        else
+        {
+            if (p == '}')
+            {
                 a++;
                 p = YFormatPatternAt(pattern, a);
                 if (p == 0)
@@ -96,7 +107,8 @@ bool YStringScanner::ReadInteger(long long& value, bool endOnNoDigits)
         digits = digits.Mid(1);
     int used = 0;
     long long read = digits.ToInteger((part.Flags & YFormatHexadecimal) ? 16 : 10, &used);
-    if (used == 0 && endOnNoDigits) {
+    if (used == 0 && endOnNoDigits)
+    {
         data.Count = data.Position;
         return false;
     }

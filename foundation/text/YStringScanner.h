@@ -8,8 +8,10 @@
 #include "foundation/text/YFormatPattern.h"
 #include "foundation/text/YString.h"
 
-struct YStringScannerData {
-    struct Part {
+struct YStringScannerData
+{
+    struct Part
+    {
         YString Text;
         unsigned char Flags = 0; // YFormatFlags of the part's place
     };
@@ -21,7 +23,8 @@ struct YStringScannerData {
     int Position = 0; // index of the next part to read
 };
 
-class YStringScanner : public YRefCountedObject<YStringScannerData> {
+class YStringScanner : public YRefCountedObject<YStringScannerData>
+{
 public:
     // Throws YException YFormatUnfinishedPlaceMessage (YFormatPattern.h) for a pattern that ends
     // inside a place.

@@ -1,9 +1,16 @@
 #include "foundation/text/YTextSearcher.h"
 
-namespace {
+namespace
+{
 
-unsigned short LowerAscii(unsigned short c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned short>(c + 32) : c; }
-unsigned short WidenByte(char c) { return static_cast<unsigned short>(static_cast<signed char>(c)); }
+unsigned short LowerAscii(unsigned short c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned short>(c + 32) : c;
+}
+unsigned short WidenByte(char c)
+{
+    return static_cast<unsigned short>(static_cast<signed char>(c));
+}
 
 } // namespace
 
@@ -25,7 +32,8 @@ void YTextSearcher::Init(const YString& pattern, bool caseSensitive)
 
 int YTextSearcher::Find(const YString& text, int start) const
 {
-    if (text.IsLiteral()) {
+    if (text.IsLiteral())
+    {
         return CaseSensitive ? FindInBytes(text.GetLiteral(), text.GetLength(), start)
                              : FindInBytesNoCase(text.GetLiteral(), text.GetLength(), start);
     }
@@ -42,7 +50,8 @@ int YTextSearcher::FindKernel(const C* text, int length, int start, Fold fold) c
         start = 0;
     if (patternLength == 0 || length - patternLength < start)
         return -1;
-    for (int position = start; position <= length - patternLength;) {
+    for (int position = start; position <= length - patternLength;)
+    {
         int i = 0;
         while (i < patternLength && fold(text[position + i]) == pattern[i])
             i++;

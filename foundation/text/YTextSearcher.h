@@ -4,7 +4,8 @@
 
 #include "foundation/text/YString.h"
 
-class YTextSearcher {
+class YTextSearcher
+{
 public:
     YTextSearcher() = default;
     YTextSearcher(const YString& pattern, bool caseSensitive) { Init(pattern, caseSensitive); }

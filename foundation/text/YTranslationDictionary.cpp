@@ -4,7 +4,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // Read without a lock; written only while the library starts or shuts down.
 YTranslationDictionary* InstalledDictionary = nullptr;
@@ -40,7 +41,8 @@ void YTranslationDictionary::Add(const YString& text, const YString& context, co
     auto& bucket = Buckets[GetBucket(text, context)];
     Key key{text, context};
     int found = bucket.BinarySearch(0, bucket.GetCount() - 1, key, EntryOrder());
-    if (found >= 0) {
+    if (found >= 0)
+    {
         bucket[found]->Translation = translation;
         return;
     }
@@ -60,7 +62,8 @@ const YString* YTranslationDictionary::Find(const YString& text, const YString& 
 
 void YTranslationDictionary::Attach(YObject* object, YItemType::Enum kind)
 {
-    if (object == Attached) {
+    if (object == Attached)
+    {
         AttachedKind = kind;
         return;
     }

@@ -7,7 +7,8 @@
 #include "foundation/core/YObject.h"
 #include "foundation/text/YString.h"
 
-class YTranslationDictionary {
+class YTranslationDictionary
+{
 public:
     static constexpr int BucketCount = 256;
 
@@ -31,16 +32,19 @@ public:
     static int GetBucket(const YString& text, const YString& context);
 
 private:
-    struct Entry {
+    struct Entry
+    {
         YString Text;
         YString Context;
         YString Translation;
     };
-    struct Key {
+    struct Key
+    {
         const YString& Text;
         const YString& Context;
     };
-    struct EntryOrder {
+    struct EntryOrder
+    {
         int operator()(const Entry* entry, const Key& key) const;
     };
 

@@ -1,6 +1,7 @@
 #include "foundation/text/YUTF8.h"
 
-namespace YEncoding::UTF8Codec {
+namespace YEncoding::UTF8Codec
+{
 
 YCHARBuffer Encode(const YString& text, bool withTerminator)
 {
@@ -9,37 +10,54 @@ YCHARBuffer Encode(const YString& text, bool withTerminator)
     auto* out = reinterpret_cast<unsigned char*>(buffer.GetWritableItems());
     int written = 0;
     unsigned int pendingHigh = 0;
-    for (int i = 0; i < text.GetLength(); i++) {
+    for (int i = 0; i < text.GetLength(); i++)
+    {
         unsigned int unit = text[i];
         unsigned int codePoint;
-        if (pendingHigh != 0) {
+        if (pendingHigh != 0)
+        {
             // A pending high surrogate: a low one completes the pair, anything else drops both.
             unsigned int high = pendingHigh;
             pendingHigh = 0;
             if ((unit & 0xFC00) != 0xDC00)
                 continue;
             codePoint = (high - 0xD800) * 1024 + (unit - 0xDC00) + 0x10000;
-        } else if ((unit & 0xFC00) == 0xDC00) {
+        }
+        else if ((unit & 0xFC00) == 0xDC00)
+        {
             continue;
-        } else if ((unit & 0xFC00) == 0xD800) {
+        }
+        else if ((unit & 0xFC00) == 0xD800)
+        {
             pendingHigh = unit;
             continue;
-        } else {
+        }
+        else
+        {
             codePoint = unit;
         }
-        if (codePoint < 0x80) {
+        if (codePoint < 0x80)
+        {
             out[written++] = static_cast<unsigned char>(codePoint);
-        } else if (codePoint < 0x800) {
+        }
+        else if (codePoint < 0x800)
+        {
             out[written++] = static_cast<unsigned char>(0xC0 | (codePoint >> 6));
             out[written++] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
-        } else if (codePoint < 0x10000) {
+        }
+        else if (codePoint < 0x10000)
+        {
             out[written++] = static_cast<unsigned char>(0xE0 | (codePoint >> 12));
             out[written++] = static_cast<unsigned char>(0x80 | ((codePoint >> 6) & 0x3F));
             out[written++] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
-        } else if (codePoint >= 0x10FE01 && codePoint <= 0x10FEFF) {
+        }
+        else if (codePoint >= 0x10FE01 && codePoint <= 0x10FEFF)
+        {
             // Raw bytes carried through text as these private code points.
             out[written++] = static_cast<unsigned char>(codePoint & 0xFF);
-        } else {
+        }
+        else
+        {
             out[written++] = static_cast<unsigned char>(0xF0 | (codePoint >> 18));
             out[written++] = static_cast<unsigned char>(0x80 | ((codePoint >> 12) & 0x3F));
             out[written++] = static_cast<unsigned char>(0x80 | ((codePoint >> 6) & 0x3F));
@@ -62,10 +80,13 @@ YString Decode(const char* bytes, int size)
     int length = 0;
     unsigned int value = 0;
     int remaining = 0;
-    for (int i = 0; i < size; i++) {
+    for (int i = 0; i < size; i++)
+    {
         unsigned int byte = static_cast<unsigned char>(bytes[i]);
-        if (remaining > 0) {
-            if ((byte & 0xC0) != 0x80) {
+        if (remaining > 0)
+        {
+            if ((byte & 0xC0) != 0x80)
+            {
                 // A broken sequence: the replacement character, then the byte read anew.
                 units[length++] = 0xFFFD;
                 remaining = 0;
@@ -75,27 +96,39 @@ YString Decode(const char* bytes, int size)
             value = (value << 6) | (byte & 0x3F);
             if (--remaining > 0)
                 continue;
-            if (value > 0x10FFFF || value == 0) {
+            if (value > 0x10FFFF || value == 0)
+            {
                 units[length++] = 0xFFFD;
-            } else if (value >= 0x10000) {
+            }
+            else if (value >= 0x10000)
+            {
                 units[length++] = static_cast<unsigned short>(0xD800 + ((value - 0x10000) >> 10));
                 units[length++] = static_cast<unsigned short>(0xDC00 + ((value - 0x10000) & 0x3FF));
-            } else if (value != 0xFEFF) {
+            }
+            else if (value != 0xFEFF)
+            {
                 units[length++] = static_cast<unsigned short>(value);
             }
             continue;
         }
         if (byte == 0)
             break;
-        if (byte < 0x80) {
+        if (byte < 0x80)
+        {
             units[length++] = static_cast<unsigned short>(byte);
-        } else if ((byte & 0xE0) == 0xC0) {
+        }
+        else if ((byte & 0xE0) == 0xC0)
+        {
             value = byte & 0x1F;
             remaining = 1;
-        } else if ((byte & 0xF0) == 0xE0) {
+        }
+        else if ((byte & 0xF0) == 0xE0)
+        {
             value = byte & 0x0F;
             remaining = 2;
-        } else if ((byte & 0xF8) == 0xF0) {
+        }
+        else if ((byte & 0xF8) == 0xF0)
+        {
             value = byte & 0x07;
             remaining = 3;
         }
@@ -106,6 +139,9 @@ YString Decode(const char* bytes, int size)
     return text;
 }
 
-YString Decode(const YCHARBuffer& buffer) { return Decode(buffer.GetItems(), buffer.GetCount()); }
+YString Decode(const YCHARBuffer& buffer)
+{
+    return Decode(buffer.GetItems(), buffer.GetCount());
+}
 
 } // namespace YEncoding::UTF8Codec

@@ -3,7 +3,8 @@
 
 #include "foundation/text/YString.h"
 
-namespace YEncoding::UTF8Codec {
+namespace YEncoding::UTF8Codec
+{
 
 // UTF-16 text to UTF-8 bytes: surrogate pairs joined, unpaired surrogates dropped; one extra
 // 0 byte when the terminator is asked for.

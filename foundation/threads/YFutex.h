@@ -9,24 +9,24 @@
 
 namespace YFutex
 {
-  // Number of user-space tries before a lock goes to sleep in the kernel.
-  inline constexpr int SpinCount = 100;
+// Number of user-space tries before a lock goes to sleep in the kernel.
+inline constexpr int SpinCount = 100;
 
-  // A hint to the processor that the caller is spinning.
-  inline void Relax()
-  {
+// A hint to the processor that the caller is spinning.
+inline void Relax()
+{
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #elif defined(__aarch64__)
     asm volatile("yield");
 #endif
-  }
+}
 
-  // Sleeps while the word holds the expected value, until woken or the deadline has passed
-  // (a deadline that waits forever never passes). Returns false only on time-out; a return
-  // may be spurious, so callers check their condition again.
-  bool Wait(std::atomic<uint32_t>& word, uint32_t expected, const YDeadline& deadline);
+// Sleeps while the word holds the expected value, until woken or the deadline has passed
+// (a deadline that waits forever never passes). Returns false only on time-out; a return
+// may be spurious, so callers check their condition again.
+bool Wait(std::atomic<uint32_t>& word, uint32_t expected, const YDeadline& deadline);
 
-  void WakeOne(std::atomic<uint32_t>& word);
-  void WakeAll(std::atomic<uint32_t>& word);
+void WakeOne(std::atomic<uint32_t>& word);
+void WakeAll(std::atomic<uint32_t>& word);
 }

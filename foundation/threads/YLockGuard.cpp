@@ -4,20 +4,17 @@
 
 YLockGuard::YLockGuard(YSynchronizer* synchronizer, int32_t timeoutMs)
 {
-  if (!synchronizer)
-    return;
-  if (synchronizer->Lock(timeoutMs) != 0)
-    throw YException(YString("Could not acquire lock."));
-  this->synchronizer = synchronizer;
+    if (!synchronizer)
+        return;
+    if (synchronizer->Lock(timeoutMs) != 0)
+        throw YException(YString("Could not acquire lock."));
+    this->synchronizer = synchronizer;
 }
 
-YLockGuard::YLockGuard(YSynchronizer& synchronizer, int32_t timeoutMs)
-  : YLockGuard(&synchronizer, timeoutMs)
-{
-}
+YLockGuard::YLockGuard(YSynchronizer& synchronizer, int32_t timeoutMs) : YLockGuard(&synchronizer, timeoutMs) {}
 
 YLockGuard::~YLockGuard()
 {
-  if (synchronizer)
-    synchronizer->Unlock();
+    if (synchronizer)
+        synchronizer->Unlock();
 }

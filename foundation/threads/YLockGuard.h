@@ -7,14 +7,14 @@
 class YLockGuard
 {
 public:
-  explicit YLockGuard(YSynchronizer* synchronizer, int32_t timeoutMs = YWaitForever);
-  explicit YLockGuard(YSynchronizer& synchronizer, int32_t timeoutMs = YWaitForever);
-  ~YLockGuard();
-  YLockGuard(const YLockGuard&) = delete;
-  YLockGuard& operator=(const YLockGuard&) = delete;
+    explicit YLockGuard(YSynchronizer* synchronizer, int32_t timeoutMs = YWaitForever);
+    explicit YLockGuard(YSynchronizer& synchronizer, int32_t timeoutMs = YWaitForever);
+    ~YLockGuard();
+    YLockGuard(const YLockGuard&) = delete;
+    YLockGuard& operator=(const YLockGuard&) = delete;
 
 private:
-  YSynchronizer* synchronizer = nullptr;
+    YSynchronizer* synchronizer = nullptr;
 };
 
 // Releases, at the end of a scope, a synchroniser that the caller has already taken (a lock
@@ -22,11 +22,11 @@ private:
 class YHeldLock
 {
 public:
-  explicit YHeldLock(YSynchronizer& synchronizer) : Synchronizer(synchronizer) {}
-  ~YHeldLock() { Synchronizer.Unlock(); }
-  YHeldLock(const YHeldLock&) = delete;
-  YHeldLock& operator=(const YHeldLock&) = delete;
+    explicit YHeldLock(YSynchronizer& synchronizer) : Synchronizer(synchronizer) {}
+    ~YHeldLock() { Synchronizer.Unlock(); }
+    YHeldLock(const YHeldLock&) = delete;
+    YHeldLock& operator=(const YHeldLock&) = delete;
 
 private:
-  YSynchronizer& Synchronizer;
+    YSynchronizer& Synchronizer;
 };

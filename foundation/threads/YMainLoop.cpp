@@ -23,29 +23,29 @@
 
 namespace
 {
-  using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
 
-  struct TimerInstallation
-  {
+struct TimerInstallation
+{
     uint64_t id;
     YTimer* timer;
     int32_t periodMs;
     Clock::time_point due;
-  };
+};
 
-  struct Watch
-  {
+struct Watch
+{
     uint64_t id;
     int descriptor;
     std::function<void()> pass;
-  };
+};
 
-  // The state of the one loop of the process: made on first use, deleted by YMainLoop::Release
-  // when the library goes. Calls that need no loop (stopping, removing a timer, waking) do not
-  // make one, so static destructors that run after the release find none and do nothing.
-  class Loop
-  {
-  public:
+// The state of the one loop of the process: made on first use, deleted by YMainLoop::Release
+// when the library goes. Calls that need no loop (stopping, removing a timer, waking) do not
+// make one, so static destructors that run after the release find none and do nothing.
+class Loop
+{
+public:
     Loop();
     ~Loop();
     Loop(const Loop&) = delete;
@@ -77,7 +77,7 @@ namespace
     std::mutex lifeMutex;
     std::thread thread;
 
-  private:
+private:
     void RunClosures();
     void RunDueTimers();
     void DeliverEvents();
@@ -86,447 +86,447 @@ namespace
 
     // Raised by Wake; the loop sleeps on it.
     YWakeSignal wakeSignal;
-  };
+};
 
-  // The loop; written under loopMutex, read by any thread.
-  constinit std::mutex loopMutex;
-  constinit std::atomic<Loop*> currentLoop{nullptr};
+// The loop; written under loopMutex, read by any thread.
+constinit std::mutex loopMutex;
+constinit std::atomic<Loop*> currentLoop{nullptr};
 
-  // The loop, null while none exists.
-  Loop* FindLoop()
-  {
+// The loop, null while none exists.
+Loop* FindLoop()
+{
     return currentLoop.load(std::memory_order_acquire);
-  }
+}
 
-  Loop& GetLoop()
-  {
+Loop& GetLoop()
+{
     if (Loop* loop = FindLoop())
-      return *loop;
+        return *loop;
     std::lock_guard<std::mutex> hold(loopMutex);
     if (currentLoop.load() == nullptr)
-      currentLoop.store(new Loop, std::memory_order_release);
+        currentLoop.store(new Loop, std::memory_order_release);
     return *currentLoop.load();
-  }
+}
 
-  Loop::Loop()
-  {
+Loop::Loop()
+{
     if (!wakeSignal.IsValid())
-      throw YException(YString("Could not create the wake-up signal of the main loop."));
-  }
+        throw YException(YString("Could not create the wake-up signal of the main loop."));
+}
 
-  Loop::~Loop() = default;
+Loop::~Loop() = default;
 
-  void Loop::Wake()
-  {
+void Loop::Wake()
+{
     wakeSignal.Raise();
-  }
+}
 
-  int32_t Loop::GetMsUntilNextTimer()
-  {
+int32_t Loop::GetMsUntilNextTimer()
+{
     std::lock_guard<std::mutex> hold(mutex);
     if (timers.empty())
-      return -1;
-    const auto next = std::min_element(timers.begin(), timers.end(), [](const auto& a, const auto& b) {
-                        return a.due < b.due;
-                      })->due;
+        return -1;
+    const auto next =
+        std::min_element(timers.begin(), timers.end(), [](const auto& a, const auto& b) { return a.due < b.due; })->due;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
     return static_cast<int32_t>(std::clamp<long long>(left, 0, 0x7fffffff));
-  }
+}
 
-  void Loop::WaitForWork(int32_t waitMs)
-  {
+void Loop::WaitForWork(int32_t waitMs)
+{
     const int32_t untilTimer = GetMsUntilNextTimer();
     int32_t timeout = waitMs;
     if (untilTimer >= 0 && (timeout < 0 || untilTimer < timeout))
-      timeout = untilTimer;
+        timeout = untilTimer;
     std::vector<int> descriptors;
     {
-      std::lock_guard<std::mutex> hold(mutex);
-      for (const auto& watch : watches)
-        descriptors.push_back(watch.descriptor);
+        std::lock_guard<std::mutex> hold(mutex);
+        for (const auto& watch : watches)
+            descriptors.push_back(watch.descriptor);
     }
     wakeSignal.Wait(timeout, descriptors.data(), static_cast<int>(descriptors.size()));
-  }
+}
 
-  YK_CATCHES_FORCED_UNWIND void Loop::RunClosures()
-  {
+YK_CATCHES_FORCED_UNWIND void Loop::RunClosures()
+{
     std::deque<std::function<void()>> due;
     {
-      std::lock_guard<std::mutex> hold(mutex);
-      due.swap(closures);
+        std::lock_guard<std::mutex> hold(mutex);
+        due.swap(closures);
     }
     for (auto& closure : due)
     {
-      try
-      {
-        closure();
-      }
-      catch (const YException&)
-      {
-      }
-      catch (abi::__forced_unwind&)
-      {
-        throw;
-      }
-      catch (...)
-      {
-        ReportSystemException(MakeSystemExceptionText("YMainLoop::RunClosures"));
-      }
+        try
+        {
+            closure();
+        }
+        catch (const YException&)
+        {
+        }
+        catch (abi::__forced_unwind&)
+        {
+            throw;
+        }
+        catch (...)
+        {
+            ReportSystemException(MakeSystemExceptionText("YMainLoop::RunClosures"));
+        }
     }
-  }
+}
 
-  YK_CATCHES_FORCED_UNWIND void Loop::RunDueTimers()
-  {
+YK_CATCHES_FORCED_UNWIND void Loop::RunDueTimers()
+{
     const auto now = Clock::now();
     std::vector<std::pair<Clock::time_point, uint64_t>> due;
     {
-      std::lock_guard<std::mutex> hold(mutex);
-      for (const auto& installation : timers)
-        if (installation.due <= now)
-          due.emplace_back(installation.due, installation.id);
+        std::lock_guard<std::mutex> hold(mutex);
+        for (const auto& installation : timers)
+            if (installation.due <= now)
+                due.emplace_back(installation.due, installation.id);
     }
     std::sort(due.begin(), due.end());
 
     for (const auto& [when, id] : due)
     {
-      YTimer* timer;
-      {
-        // An earlier tick of this pass may have removed or replaced the installation.
-        std::lock_guard<std::mutex> hold(mutex);
-        auto found = std::find_if(timers.begin(), timers.end(), [id = id](const auto& entry) { return entry.id == id; });
-        if (found == timers.end())
-          continue;
-        timer = found->timer;
-        if (found->periodMs == 0)
-          timers.erase(found);
-        else
+        YTimer* timer;
         {
-          // Keep the rhythm; after a stall skip the missed ticks instead of bursting.
-          found->due += std::chrono::milliseconds(found->periodMs);
-          if (found->due <= now)
-            found->due = now + std::chrono::milliseconds(found->periodMs);
+            // An earlier tick of this pass may have removed or replaced the installation.
+            std::lock_guard<std::mutex> hold(mutex);
+            auto found =
+                std::find_if(timers.begin(), timers.end(), [id = id](const auto& entry) { return entry.id == id; });
+            if (found == timers.end())
+                continue;
+            timer = found->timer;
+            if (found->periodMs == 0)
+                timers.erase(found);
+            else
+            {
+                // Keep the rhythm; after a stall skip the missed ticks instead of bursting.
+                found->due += std::chrono::milliseconds(found->periodMs);
+                if (found->due <= now)
+                    found->due = now + std::chrono::milliseconds(found->periodMs);
+            }
+            tickingTimer = id;
         }
-        tickingTimer = id;
-      }
-      try
-      {
-        timer->OnTimer();
-      }
-      catch (const YException&)
-      {
-      }
-      catch (abi::__forced_unwind&)
-      {
+        try
+        {
+            timer->OnTimer();
+        }
+        catch (const YException&)
+        {
+        }
+        catch (abi::__forced_unwind&)
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            tickingTimer = 0;
+            tickEnded.notify_all();
+            throw;
+        }
+        catch (...)
+        {
+            ReportSystemException(MakeSystemExceptionText("YMainLoop::RunDueTimers"));
+        }
         std::lock_guard<std::mutex> hold(mutex);
         tickingTimer = 0;
         tickEnded.notify_all();
-        throw;
-      }
-      catch (...)
-      {
-        ReportSystemException(MakeSystemExceptionText("YMainLoop::RunDueTimers"));
-      }
-      std::lock_guard<std::mutex> hold(mutex);
-      tickingTimer = 0;
-      tickEnded.notify_all();
     }
-  }
+}
 
-  YK_CATCHES_FORCED_UNWIND void Loop::DeliverEvents()
-  {
+YK_CATCHES_FORCED_UNWIND void Loop::DeliverEvents()
+{
     try
     {
-      YEventProcessor::GetGlobal().ProcessEvents();
+        YEventProcessor::GetGlobal().ProcessEvents();
     }
     catch (const YException&)
     {
-      // The records not yet delivered stay queued; come back for them at once.
-      Wake();
+        // The records not yet delivered stay queued; come back for them at once.
+        Wake();
     }
     catch (abi::__forced_unwind&)
     {
-      throw;
+        throw;
     }
     catch (...)
     {
-      ReportSystemException(MakeSystemExceptionText("YMainLoop::DeliverEvents"));
-      Wake();
+        ReportSystemException(MakeSystemExceptionText("YMainLoop::DeliverEvents"));
+        Wake();
     }
-  }
+}
 
-  YK_CATCHES_FORCED_UNWIND void Loop::RunWatches()
-  {
+YK_CATCHES_FORCED_UNWIND void Loop::RunWatches()
+{
     std::vector<std::pair<uint64_t, std::function<void()>>> due;
     {
-      std::lock_guard<std::mutex> hold(mutex);
-      for (const auto& watch : watches)
-        due.emplace_back(watch.id, watch.pass);
+        std::lock_guard<std::mutex> hold(mutex);
+        for (const auto& watch : watches)
+            due.emplace_back(watch.id, watch.pass);
     }
     for (auto& [id, pass] : due)
     {
-      {
-        // An earlier pass function may have removed this watch.
-        std::lock_guard<std::mutex> hold(mutex);
-        if (std::none_of(watches.begin(), watches.end(), [id = id](const Watch& watch) { return watch.id == id; }))
-          continue;
-      }
-      try
-      {
-        pass();
-      }
-      catch (const YException&)
-      {
-      }
-      catch (abi::__forced_unwind&)
-      {
-        throw;
-      }
-      catch (...)
-      {
-        ReportSystemException(MakeSystemExceptionText("YMainLoop::RunWatches"));
-      }
+        {
+            // An earlier pass function may have removed this watch.
+            std::lock_guard<std::mutex> hold(mutex);
+            if (std::none_of(watches.begin(), watches.end(), [id = id](const Watch& watch) { return watch.id == id; }))
+                continue;
+        }
+        try
+        {
+            pass();
+        }
+        catch (const YException&)
+        {
+        }
+        catch (abi::__forced_unwind&)
+        {
+            throw;
+        }
+        catch (...)
+        {
+            ReportSystemException(MakeSystemExceptionText("YMainLoop::RunWatches"));
+        }
     }
-  }
+}
 
-  void Loop::RunPass()
-  {
+void Loop::RunPass()
+{
     RunClosures();
     RunDueTimers();
     DeliverEvents();
     RunWatches();
-  }
+}
 
-  void Loop::RunMessageThread()
-  {
+void Loop::RunMessageThread()
+{
     mainThread.store(YGetCurrentThreadId());
     while (!stopRequested.load())
     {
-      RunPass();
-      WaitForWork(-1);
+        RunPass();
+        WaitForWork(-1);
     }
     // Release every caller that waits for a closure posted before the stop.
     RunClosures();
-  }
+}
 
-  // What a caller of RunAndWait waits for: the closure's end and its failure, if any.
-  struct Waiter
-  {
+// What a caller of RunAndWait waits for: the closure's end and its failure, if any.
+struct Waiter
+{
     YSemaphore done{1, 0};
     // Written by the main thread before it signals done, read by the caller after.
     std::optional<YException> failure;
-  };
+};
 
-  // Runs a closure for a caller of RunAndWait. The failure is copied out of the catch, so the
-  // thrown object is gone before the caller wakes: texts are shared with plain reference
-  // counts and must not be released by two threads at once.
-  YK_CATCHES_FORCED_UNWIND void RunForWaiter(const std::function<void()>& closure, Waiter& waiter)
-  {
+// Runs a closure for a caller of RunAndWait. The failure is copied out of the catch, so the
+// thrown object is gone before the caller wakes: texts are shared with plain reference
+// counts and must not be released by two threads at once.
+YK_CATCHES_FORCED_UNWIND void RunForWaiter(const std::function<void()>& closure, Waiter& waiter)
+{
     std::optional<YException> failure;
     try
     {
-      closure();
+        closure();
     }
     catch (abi::__forced_unwind&)
     {
-      waiter.failure.emplace(YString("The main thread was cancelled."));
-      waiter.done.Unlock();
-      throw;
+        waiter.failure.emplace(YString("The main thread was cancelled."));
+        waiter.done.Unlock();
+        throw;
     }
     catch (const YException& exception)
     {
-      failure.emplace(exception.GetContext(), exception.GetMessage(), exception.GetCode());
+        failure.emplace(exception.GetContext(), exception.GetMessage(), exception.GetCode());
     }
     catch (...)
     {
-      failure.emplace(MakeSystemExceptionText("YMainThread::RunAndWait"));
+        failure.emplace(MakeSystemExceptionText("YMainThread::RunAndWait"));
     }
     waiter.failure = std::move(failure);
     waiter.done.Unlock();
-  }
+}
 
-  // Ends a message thread that library release left running, before static objects go.
-  void StopAtExit()
-  {
+// Ends a message thread that library release left running, before static objects go.
+void StopAtExit()
+{
     try
     {
-      YMainLoop::Stop();
+        YMainLoop::Stop();
     }
     catch (...)
     {
     }
-  }
+}
 
-  // The stop handler is registered once per loaded copy of the library.
-  constinit std::atomic<bool> stopAtExitRegistered{false};
+// The stop handler is registered once per loaded copy of the library.
+constinit std::atomic<bool> stopAtExitRegistered{false};
 }
 
 void YMainLoop::Start()
 {
-  Loop& loop = GetLoop();
-  std::lock_guard<std::mutex> hold(loop.lifeMutex);
-  if (loop.thread.joinable())
-    return;
-  if (!stopAtExitRegistered.exchange(true))
-    std::atexit(StopAtExit);
-  loop.stopRequested.store(false);
-  loop.running.store(true);
-  // The pumping thread, if any, is no longer the main thread.
-  loop.mainThread.store(0);
-  try
-  {
-    loop.thread = std::thread([&loop] { loop.RunMessageThread(); });
-  }
-  catch (const std::system_error&)
-  {
-    loop.running.store(false);
-    YThrowTranslated("Could not start the main loop's thread.");
-  }
+    Loop& loop = GetLoop();
+    std::lock_guard<std::mutex> hold(loop.lifeMutex);
+    if (loop.thread.joinable())
+        return;
+    if (!stopAtExitRegistered.exchange(true))
+        std::atexit(StopAtExit);
+    loop.stopRequested.store(false);
+    loop.running.store(true);
+    // The pumping thread, if any, is no longer the main thread.
+    loop.mainThread.store(0);
+    try
+    {
+        loop.thread = std::thread([&loop] { loop.RunMessageThread(); });
+    }
+    catch (const std::system_error&)
+    {
+        loop.running.store(false);
+        YThrowTranslated("Could not start the main loop's thread.");
+    }
 }
 
 void YMainLoop::Stop()
 {
-  Loop* found = FindLoop();
-  if (found == nullptr)
-    return;
-  Loop& loop = *found;
-  if (loop.running.load() && YMainThread::IsCurrent())
-    throw YException(YString("The main loop cannot be stopped from its own thread."));
-  std::lock_guard<std::mutex> hold(loop.lifeMutex);
-  if (!loop.thread.joinable())
-    return;
-  loop.stopRequested.store(true);
-  loop.Wake();
-  loop.thread.join();
-  loop.mainThread.store(0);
-  loop.running.store(false);
+    Loop* found = FindLoop();
+    if (found == nullptr)
+        return;
+    Loop& loop = *found;
+    if (loop.running.load() && YMainThread::IsCurrent())
+        throw YException(YString("The main loop cannot be stopped from its own thread."));
+    std::lock_guard<std::mutex> hold(loop.lifeMutex);
+    if (!loop.thread.joinable())
+        return;
+    loop.stopRequested.store(true);
+    loop.Wake();
+    loop.thread.join();
+    loop.mainThread.store(0);
+    loop.running.store(false);
 }
 
 void YMainLoop::Release()
 {
-  Stop();
-  std::lock_guard<std::mutex> hold(loopMutex);
-  delete currentLoop.exchange(nullptr);
+    Stop();
+    std::lock_guard<std::mutex> hold(loopMutex);
+    delete currentLoop.exchange(nullptr);
 }
 
 bool YMainLoop::IsRunning()
 {
-  const Loop* loop = FindLoop();
-  return loop != nullptr && loop->running.load();
+    const Loop* loop = FindLoop();
+    return loop != nullptr && loop->running.load();
 }
 
 void YMainLoop::Pump(int32_t waitMs)
 {
-  Loop& loop = GetLoop();
-  if (loop.running.load() && !YMainThread::IsCurrent())
-    throw YException(YString("The main loop runs on its own thread and cannot be pumped."));
-  loop.mainThread.store(YGetCurrentThreadId());
-  if (waitMs > 0)
-    loop.WaitForWork(waitMs);
-  loop.RunPass();
+    Loop& loop = GetLoop();
+    if (loop.running.load() && !YMainThread::IsCurrent())
+        throw YException(YString("The main loop runs on its own thread and cannot be pumped."));
+    loop.mainThread.store(YGetCurrentThreadId());
+    if (waitMs > 0)
+        loop.WaitForWork(waitMs);
+    loop.RunPass();
 }
 
 int32_t YMainLoop::GetInstalledTimerCount()
 {
-  Loop* loop = FindLoop();
-  if (loop == nullptr)
-    return 0;
-  std::lock_guard<std::mutex> hold(loop->mutex);
-  return static_cast<int32_t>(loop->timers.size());
+    Loop* loop = FindLoop();
+    if (loop == nullptr)
+        return 0;
+    std::lock_guard<std::mutex> hold(loop->mutex);
+    return static_cast<int32_t>(loop->timers.size());
 }
 
 void YMainThread::RunExclusive(const std::function<void()>& closure)
 {
-  if (YMainLoop::IsRunning() && !IsCurrent())
-    RunAndWait(closure);
-  else
-    closure();
+    if (YMainLoop::IsRunning() && !IsCurrent())
+        RunAndWait(closure);
+    else
+        closure();
 }
 
 bool YMainThread::IsCurrent()
 {
-  const Loop* loop = FindLoop();
-  return loop != nullptr && loop->mainThread.load() == YGetCurrentThreadId();
+    const Loop* loop = FindLoop();
+    return loop != nullptr && loop->mainThread.load() == YGetCurrentThreadId();
 }
 
 void YMainThread::Post(std::function<void()> closure)
 {
-  Loop& loop = GetLoop();
-  {
-    std::lock_guard<std::mutex> hold(loop.mutex);
-    loop.closures.push_back(std::move(closure));
-  }
-  loop.Wake();
+    Loop& loop = GetLoop();
+    {
+        std::lock_guard<std::mutex> hold(loop.mutex);
+        loop.closures.push_back(std::move(closure));
+    }
+    loop.Wake();
 }
 
 void YMainThread::RunAndWait(const std::function<void()>& closure)
 {
-  if (IsCurrent())
-  {
-    closure();
-    return;
-  }
-  auto waiter = std::make_shared<Waiter>();
-  Post([waiter, &closure] { RunForWaiter(closure, *waiter); });
-  waiter->done.Lock(YWaitForever);
-  if (!waiter->failure)
-    return;
-  // Release the waiter's texts on this thread; the main thread may free the waiter later.
-  const YException failure = *waiter->failure;
-  waiter->failure.reset();
-  throw failure;
+    if (IsCurrent())
+    {
+        closure();
+        return;
+    }
+    auto waiter = std::make_shared<Waiter>();
+    Post([waiter, &closure] { RunForWaiter(closure, *waiter); });
+    waiter->done.Lock(YWaitForever);
+    if (!waiter->failure)
+        return;
+    // Release the waiter's texts on this thread; the main thread may free the waiter later.
+    const YException failure = *waiter->failure;
+    waiter->failure.reset();
+    throw failure;
 }
 
 void YMainThread::Wake()
 {
-  if (Loop* loop = FindLoop())
-    loop->Wake();
+    if (Loop* loop = FindLoop())
+        loop->Wake();
 }
 
 uint64_t YMainThread::InstallTimer(YTimer* timer, int32_t periodMs)
 {
-  Loop& loop = GetLoop();
-  uint64_t id;
-  {
-    std::lock_guard<std::mutex> hold(loop.mutex);
-    const int32_t period = std::max(periodMs, 0);
-    id = ++loop.lastTimerId;
-    loop.timers.push_back({id, timer, period, Clock::now() + std::chrono::milliseconds(period)});
-  }
-  // The loop may sleep longer than the new period.
-  loop.Wake();
-  return id;
+    Loop& loop = GetLoop();
+    uint64_t id;
+    {
+        std::lock_guard<std::mutex> hold(loop.mutex);
+        const int32_t period = std::max(periodMs, 0);
+        id = ++loop.lastTimerId;
+        loop.timers.push_back({id, timer, period, Clock::now() + std::chrono::milliseconds(period)});
+    }
+    // The loop may sleep longer than the new period.
+    loop.Wake();
+    return id;
 }
 
 void YMainThread::RemoveTimer(uint64_t id)
 {
-  Loop* found = FindLoop();
-  if (found == nullptr)
-    return;
-  Loop& loop = *found;
-  std::unique_lock<std::mutex> hold(loop.mutex);
-  std::erase_if(loop.timers, [id = id](const auto& entry) { return entry.id == id; });
-  if (!IsCurrent())
-    loop.tickEnded.wait(hold, [&loop, id] { return loop.tickingTimer != id; });
+    Loop* found = FindLoop();
+    if (found == nullptr)
+        return;
+    Loop& loop = *found;
+    std::unique_lock<std::mutex> hold(loop.mutex);
+    std::erase_if(loop.timers, [id = id](const auto& entry) { return entry.id == id; });
+    if (!IsCurrent())
+        loop.tickEnded.wait(hold, [&loop, id] { return loop.tickingTimer != id; });
 }
 
 uint64_t YMainThread::AddWatch(int descriptor, std::function<void()> pass)
 {
-  Loop& loop = GetLoop();
-  uint64_t id;
-  {
-    std::lock_guard<std::mutex> hold(loop.mutex);
-    id = ++loop.lastWatchId;
-    loop.watches.push_back({id, descriptor, std::move(pass)});
-  }
-  loop.Wake();
-  return id;
+    Loop& loop = GetLoop();
+    uint64_t id;
+    {
+        std::lock_guard<std::mutex> hold(loop.mutex);
+        id = ++loop.lastWatchId;
+        loop.watches.push_back({id, descriptor, std::move(pass)});
+    }
+    loop.Wake();
+    return id;
 }
 
 void YMainThread::RemoveWatch(uint64_t id)
 {
-  Loop* loop = FindLoop();
-  if (loop == nullptr)
-    return;
-  std::lock_guard<std::mutex> hold(loop->mutex);
-  std::erase_if(loop->watches, [id](const Watch& watch) { return watch.id == id; });
+    Loop* loop = FindLoop();
+    if (loop == nullptr)
+        return;
+    std::lock_guard<std::mutex> hold(loop->mutex);
+    std::erase_if(loop->watches, [id](const Watch& watch) { return watch.id == id; });
 }

@@ -9,23 +9,23 @@
 class YMainLoop
 {
 public:
-  // Starts the message thread; nothing happens when it runs already.
-  static void Start();
-  // Runs the closures already posted, then ends and joins the message thread. Must not be
-  // called on the message thread itself; nothing happens when it does not run.
-  static void Stop();
-  static bool IsRunning();
-  // Stops the message thread and frees the loop with its wake-up signal, dropping the closures
-  // and timers left in it; the next use makes a new loop. For the library's unload, when no
-  // thread of the library uses the loop any more; never on the message thread.
-  static void Release();
+    // Starts the message thread; nothing happens when it runs already.
+    static void Start();
+    // Runs the closures already posted, then ends and joins the message thread. Must not be
+    // called on the message thread itself; nothing happens when it does not run.
+    static void Stop();
+    static bool IsRunning();
+    // Stops the message thread and frees the loop with its wake-up signal, dropping the closures
+    // and timers left in it; the next use makes a new loop. For the library's unload, when no
+    // thread of the library uses the loop any more; never on the message thread.
+    static void Release();
 
-  // One pass on the calling thread, which becomes the main thread while no message thread runs:
-  // waits up to waitMs for work (a posted closure or event, a due timer), then runs the posted
-  // closures, the due timers, the posted events of the global event processor and the watches'
-  // pass functions. Throws while the message thread runs, unless called on it: a nested loop
-  // (a modal run) pumps the loop it runs inside.
-  static void Pump(int32_t waitMs = 0);
+    // One pass on the calling thread, which becomes the main thread while no message thread runs:
+    // waits up to waitMs for work (a posted closure or event, a due timer), then runs the posted
+    // closures, the due timers, the posted events of the global event processor and the watches'
+    // pass functions. Throws while the message thread runs, unless called on it: a nested loop
+    // (a modal run) pumps the loop it runs inside.
+    static void Pump(int32_t waitMs = 0);
 
-  static int32_t GetInstalledTimerCount();
+    static int32_t GetInstalledTimerCount();
 };

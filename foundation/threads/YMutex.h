@@ -9,16 +9,16 @@
 class YMutex : public YSynchronizer
 {
 public:
-  YMutex();
-  ~YMutex();
-  YMutex(const YMutex&) = delete;
-  YMutex& operator=(const YMutex&) = delete;
+    YMutex();
+    ~YMutex();
+    YMutex(const YMutex&) = delete;
+    YMutex& operator=(const YMutex&) = delete;
 
-  int32_t Lock(int32_t timeoutMs) override;
-  void Unlock() override;
+    int32_t Lock(int32_t timeoutMs) override;
+    void Unlock() override;
 
 private:
-  pthread_mutex_t mutex;
-  // Set once the mutex exists; the mutex is never used before.
-  bool created = false;
+    pthread_mutex_t mutex;
+    // Set once the mutex exists; the mutex is never used before.
+    bool created = false;
 };

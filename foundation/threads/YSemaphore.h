@@ -11,20 +11,20 @@
 class YSemaphore : public YSynchronizer
 {
 public:
-  YSemaphore(int32_t maximum, int32_t initial);
-  YSemaphore(const YSemaphore&) = delete;
-  YSemaphore& operator=(const YSemaphore&) = delete;
+    YSemaphore(int32_t maximum, int32_t initial);
+    YSemaphore(const YSemaphore&) = delete;
+    YSemaphore& operator=(const YSemaphore&) = delete;
 
-  int32_t Lock(int32_t timeoutMs) override;
-  // A signal beyond the maximum count is dropped.
-  void Unlock() override;
+    int32_t Lock(int32_t timeoutMs) override;
+    // A signal beyond the maximum count is dropped.
+    void Unlock() override;
 
 private:
-  bool TryTake();
+    bool TryTake();
 
-  const uint32_t maximum;
-  // The available count; the futex word sleepers wait on while it is 0.
-  std::atomic<uint32_t> count;
-  // Threads sleeping (or about to sleep) on the count; Unlock wakes one when any are there.
-  std::atomic<uint32_t> sleepers{0};
+    const uint32_t maximum;
+    // The available count; the futex word sleepers wait on while it is 0.
+    std::atomic<uint32_t> count;
+    // Threads sleeping (or about to sleep) on the count; Unlock wakes one when any are there.
+    std::atomic<uint32_t> sleepers{0};
 };

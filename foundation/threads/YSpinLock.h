@@ -10,22 +10,22 @@
 class YSpinLock : public YSynchronizer
 {
 public:
-  constexpr YSpinLock() = default;
-  YSpinLock(const YSpinLock&) = delete;
-  YSpinLock& operator=(const YSpinLock&) = delete;
+    constexpr YSpinLock() = default;
+    YSpinLock(const YSpinLock&) = delete;
+    YSpinLock& operator=(const YSpinLock&) = delete;
 
-  int32_t Lock(int32_t timeoutMs) override;
-  void Unlock() override;
+    int32_t Lock(int32_t timeoutMs) override;
+    void Unlock() override;
 
-  // One try without waiting.
-  bool TryLock();
+    // One try without waiting.
+    bool TryLock();
 
-  // Lock calls of the calling thread so far that were allowed to wait (a time-out above 0),
-  // whether or not the lock was free; a YLock's re-entry does not count. The audio thread's
-  // count stays where it is: it only ever tries locks.
-  static int64_t GetWaitingLockCount();
+    // Lock calls of the calling thread so far that were allowed to wait (a time-out above 0),
+    // whether or not the lock was free; a YLock's re-entry does not count. The audio thread's
+    // count stays where it is: it only ever tries locks.
+    static int64_t GetWaitingLockCount();
 
 private:
-  // 0 free, 1 held, 2 held with sleepers that Unlock must wake.
-  std::atomic<uint32_t> Word{0};
+    // 0 free, 1 held, 2 held with sleepers that Unlock must wake.
+    std::atomic<uint32_t> Word{0};
 };

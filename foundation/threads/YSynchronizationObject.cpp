@@ -5,73 +5,67 @@
 
 #include <sched.h>
 
-void YSynchronizationObject::BeginWait(uint32_t)
-{
-}
+void YSynchronizationObject::BeginWait(uint32_t) {}
 
-void YSynchronizationObject::Acquire(uint32_t)
-{
-}
+void YSynchronizationObject::Acquire(uint32_t) {}
 
-void YSynchronizationObject::EndWait(bool, uint32_t)
-{
-}
+void YSynchronizationObject::EndWait(bool, uint32_t) {}
 
 bool YSynchronizationObject::Release(uint32_t)
 {
-  return false;
+    return false;
 }
 
 int32_t YSynchronizationObject::Lock(uint32_t modeWord, int32_t timeoutMs)
 {
-  const uint32_t mode = modeWord & ModeMask;
-  const YDeadline deadline(timeoutMs);
-  std::unique_lock<std::mutex> hold(inner);
-  BeginWait(mode);
-  while (!CanAcquire(mode))
-  {
-    if (deadline.IsForever())
-      released.wait(hold);
-    else if (deadline.HasPassed() || released.wait_until(hold, deadline.GetEnd()) == std::cv_status::timeout)
+    const uint32_t mode = modeWord & ModeMask;
+    const YDeadline deadline(timeoutMs);
+    std::unique_lock<std::mutex> hold(inner);
+    BeginWait(mode);
+    while (!CanAcquire(mode))
     {
-      if (CanAcquire(mode))
-        break;
-      EndWait(false, mode);
-      return 1;
+        if (deadline.IsForever())
+            released.wait(hold);
+        else if (deadline.HasPassed() || released.wait_until(hold, deadline.GetEnd()) == std::cv_status::timeout)
+        {
+            if (CanAcquire(mode))
+                break;
+            EndWait(false, mode);
+            return 1;
+        }
     }
-  }
-  EndWait(true, mode);
-  Acquire(mode);
-  return 0;
+    EndWait(true, mode);
+    Acquire(mode);
+    return 0;
 }
 
 void YSynchronizationObject::Unlock(uint32_t modeWord)
 {
-  bool nowFree;
-  {
-    std::lock_guard<std::mutex> hold(inner);
-    nowFree = Release(modeWord & ModeMask);
-  }
-  // Every release may let a waiter in (a writer that waits for the last foreign reader),
-  // so all waiters look again.
-  released.notify_all();
-  if (nowFree && !(modeWord & NoYield))
-    sched_yield();
+    bool nowFree;
+    {
+        std::lock_guard<std::mutex> hold(inner);
+        nowFree = Release(modeWord & ModeMask);
+    }
+    // Every release may let a waiter in (a writer that waits for the last foreign reader),
+    // so all waiters look again.
+    released.notify_all();
+    if (nowFree && !(modeWord & NoYield))
+        sched_yield();
 }
 
 YSynchronizationObjectGuard::YSynchronizationObjectGuard(YSynchronizationObject* object, uint32_t modeWord,
                                                          int32_t timeoutMs)
 {
-  if (!object)
-    return;
-  if (object->Lock(modeWord, timeoutMs) != 0)
-    throw YException(YString("Could not acquire emulated synchronization object."));
-  this->object = object;
-  this->modeWord = modeWord;
+    if (!object)
+        return;
+    if (object->Lock(modeWord, timeoutMs) != 0)
+        throw YException(YString("Could not acquire emulated synchronization object."));
+    this->object = object;
+    this->modeWord = modeWord;
 }
 
 YSynchronizationObjectGuard::~YSynchronizationObjectGuard()
 {
-  if (object)
-    object->Unlock(modeWord);
+    if (object)
+        object->Unlock(modeWord);
 }

@@ -12,11 +12,11 @@ inline constexpr int32_t YWaitForever = 0x7fffffff;
 class YSynchronizer
 {
 public:
-  // Returns 0 when the lock is now held, nonzero when it was not taken.
-  virtual int32_t Lock(int32_t timeoutMs) = 0;
-  virtual void Unlock() = 0;
+    // Returns 0 when the lock is now held, nonzero when it was not taken.
+    virtual int32_t Lock(int32_t timeoutMs) = 0;
+    virtual void Unlock() = 0;
 
 protected:
-  constexpr YSynchronizer() = default;
-  ~YSynchronizer() = default;
+    constexpr YSynchronizer() = default;
+    ~YSynchronizer() = default;
 };

@@ -17,116 +17,116 @@ class YThread;
 
 struct YOnThreadNotifyParams : YEventParams
 {
-  YThread* sender = nullptr;
+    YThread* sender = nullptr;
 };
 
 class YThread : public YObject
 {
 public:
-  // The value type "threadpriority" of the control loader; the thread keeps no priority.
-  enum Priority : int32_t
-  {
-    Idle,
-    Lowest,
-    Low,
-    Normal,
-    High,
-    Highest,
-    Critical
-  };
-  static const char* const PriorityNames[7];
+    // The value type "threadpriority" of the control loader; the thread keeps no priority.
+    enum Priority : int32_t
+    {
+        Idle,
+        Lowest,
+        Low,
+        Normal,
+        High,
+        Highest,
+        Critical
+    };
+    static const char* const PriorityNames[7];
 
-  // The result while the body has not returned.
-  static constexpr int32_t NotFinished = INT32_MIN;
+    // The result while the body has not returned.
+    static constexpr int32_t NotFinished = INT32_MIN;
 
-  YThread();
-  // Asks the thread to stop and joins it (an auto-delete thread deleting itself detaches
-  // instead). The join comes after derived destructors: a subclass whose body uses its own
-  // members calls Stop in its destructor.
-  ~YThread() override;
-  YThread(const YThread&) = delete;
-  YThread& operator=(const YThread&) = delete;
+    YThread();
+    // Asks the thread to stop and joins it (an auto-delete thread deleting itself detaches
+    // instead). The join comes after derived destructors: a subclass whose body uses its own
+    // members calls Stop in its destructor.
+    ~YThread() override;
+    YThread(const YThread&) = delete;
+    YThread& operator=(const YThread&) = delete;
 
-  // Creates the OS thread, which waits for Start; a second call does nothing. Throws when the
-  // thread cannot be created.
-  void Create();
-  // Lets the body run (creating the thread first when needed). The body runs at most once:
-  // a Start after the first does nothing.
-  void Start();
-  // Asks the body to end: sets the flag that IsTerminateRequested reports and signals the stop
-  // signal. A thread not started yet still runs its body on a later Start.
-  void Terminate();
-  // Terminate, then wait until the thread has ended; a thread never started leaves without
-  // running its body. On the thread itself it only asks.
-  void Stop();
+    // Creates the OS thread, which waits for Start; a second call does nothing. Throws when the
+    // thread cannot be created.
+    void Create();
+    // Lets the body run (creating the thread first when needed). The body runs at most once:
+    // a Start after the first does nothing.
+    void Start();
+    // Asks the body to end: sets the flag that IsTerminateRequested reports and signals the stop
+    // signal. A thread not started yet still runs its body on a later Start.
+    void Terminate();
+    // Terminate, then wait until the thread has ended; a thread never started leaves without
+    // running its body. On the thread itself it only asks.
+    void Stop();
 
-  // For the body: whether termination was asked, and a wait that ends early when it is.
-  bool IsTerminateRequested() const { return terminateRequested.load(); }
-  // Waits up to timeoutMs for Terminate; true when it was asked.
-  bool WaitForTerminate(int32_t timeoutMs);
+    // For the body: whether termination was asked, and a wait that ends early when it is.
+    bool IsTerminateRequested() const { return terminateRequested.load(); }
+    // Waits up to timeoutMs for Terminate; true when it was asked.
+    bool WaitForTerminate(int32_t timeoutMs);
 
-  // NotFinished until the body returned, then its value (0 after a failure or a skipped body).
-  int32_t GetResult() const { return result.load(); }
-  // Set before Start; the owner must not touch the object after Start then.
-  void SetAutoDelete(bool autoDelete) { this->autoDelete.store(autoDelete); }
-  // The processor that OnFinished is posted to; set before Start.
-  void SetEventProcessor(YEventProcessor* processor) { eventProcessor.store(processor); }
+    // NotFinished until the body returned, then its value (0 after a failure or a skipped body).
+    int32_t GetResult() const { return result.load(); }
+    // Set before Start; the owner must not touch the object after Start then.
+    void SetAutoDelete(bool autoDelete) { this->autoDelete.store(autoDelete); }
+    // The processor that OnFinished is posted to; set before Start.
+    void SetEventProcessor(YEventProcessor* processor) { eventProcessor.store(processor); }
 
-  // Executed on the new thread just before the body, with this thread as sender.
-  YEvent<YOnThreadNotifyParams> OnRun;
-  // Posted to the event processor after the body, with this thread as sender.
-  YEvent<YOnThreadNotifyParams> OnFinished;
+    // Executed on the new thread just before the body, with this thread as sender.
+    YEvent<YOnThreadNotifyParams> OnRun;
+    // Posted to the event processor after the body, with this thread as sender.
+    YEvent<YOnThreadNotifyParams> OnFinished;
 
-  // Registry of the threads that run library code, for library release. Terminates them all;
-  // threads not started yet leave without running their bodies.
-  static void TerminateAll();
-  // Waits up to timeoutMs until none is left but the calling thread; true when none is.
-  static bool WaitForAll(int32_t timeoutMs);
-  static int32_t GetLiveCount();
-  // Frees the registry when no thread is left in it (the library's unload); false, and the
-  // registry kept, while one is.
-  static bool ReleaseRegistry();
+    // Registry of the threads that run library code, for library release. Terminates them all;
+    // threads not started yet leave without running their bodies.
+    static void TerminateAll();
+    // Waits up to timeoutMs until none is left but the calling thread; true when none is.
+    static bool WaitForAll(int32_t timeoutMs);
+    static int32_t GetLiveCount();
+    // Frees the registry when no thread is left in it (the library's unload); false, and the
+    // registry kept, while one is.
+    static bool ReleaseRegistry();
 
 protected:
-  // The body; the base returns 0.
-  virtual int32_t Run();
-  // Called after the body, also when it failed with a YException.
-  virtual void Finished();
+    // The body; the base returns 0.
+    virtual int32_t Run();
+    // Called after the body, also when it failed with a YException.
+    virtual void Finished();
 
 private:
-  class Registration;
+    class Registration;
 
-  static void* ThreadProc(void* argument);
-  // Waits for Start; false when the thread was abandoned before it.
-  bool WaitForStart();
-  void RunBody();
-  // Lets a thread that was never started leave without running its body.
-  void Abandon();
+    static void* ThreadProc(void* argument);
+    // Waits for Start; false when the thread was abandoned before it.
+    bool WaitForStart();
+    void RunBody();
+    // Lets a thread that was never started leave without running its body.
+    void Abandon();
 
-  // Serialises Create, Start and destruction (recursive, so Start may Create).
-  YMutex mutex;
-  // Guarded by mutex.
-  pthread_t handle{};
-  bool created = false;
-  bool joined = false;
+    // Serialises Create, Start and destruction (recursive, so Start may Create).
+    YMutex mutex;
+    // Guarded by mutex.
+    pthread_t handle{};
+    bool created = false;
+    bool joined = false;
 
-  // Released by Start (and by the destructor, to let an unstarted thread leave).
-  YSemaphore startSignal{0x7fffffff, 0};
-  // Released by Terminate.
-  YSemaphore stopSignal{0x7fffffff, 0};
+    // Released by Start (and by the destructor, to let an unstarted thread leave).
+    YSemaphore startSignal{0x7fffffff, 0};
+    // Released by Terminate.
+    YSemaphore stopSignal{0x7fffffff, 0};
 
-  // Whether the new thread may run its body: Waiting until Start makes it Started, or until
-  // destruction or library release make it Abandoned; it changes once.
-  enum StartState : int32_t
-  {
-    Waiting,
-    Started,
-    Abandoned
-  };
-  std::atomic<int32_t> startState{Waiting};
-  std::atomic<bool> terminateRequested{false};
-  std::atomic<bool> autoDelete{false};
-  std::atomic<YEventProcessor*> eventProcessor{nullptr};
-  // Written by the thread, polled by the owner.
-  std::atomic<int32_t> result{NotFinished};
+    // Whether the new thread may run its body: Waiting until Start makes it Started, or until
+    // destruction or library release make it Abandoned; it changes once.
+    enum StartState : int32_t
+    {
+        Waiting,
+        Started,
+        Abandoned
+    };
+    std::atomic<int32_t> startState{Waiting};
+    std::atomic<bool> terminateRequested{false};
+    std::atomic<bool> autoDelete{false};
+    std::atomic<YEventProcessor*> eventProcessor{nullptr};
+    // Written by the thread, polled by the owner.
+    std::atomic<int32_t> result{NotFinished};
 };

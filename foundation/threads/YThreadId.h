@@ -6,6 +6,6 @@
 
 inline uint32_t YGetCurrentThreadId()
 {
-  thread_local const uint32_t id = static_cast<uint32_t>(gettid());
-  return id;
+    thread_local const uint32_t id = static_cast<uint32_t>(gettid());
+    return id;
 }

@@ -8,7 +8,8 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/YStream.h"
 
-namespace {
+namespace
+{
 
 size_t ByteCount(int width, int height)
 {
@@ -35,9 +36,12 @@ void WriteInt32(YStream& stream, int32_t value)
 void ExpectBytes(YStream& stream, int64_t count)
 {
     int64_t remaining;
-    try {
+    try
+    {
         remaining = stream.GetSize() - stream.GetPosition();
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         return;
     }
     if (remaining < count)
@@ -100,10 +104,12 @@ void YAlphaMask::Read(YStream& stream)
     SetSize(YVector2DT<int>(width, height));
     const size_t count = ByteCount(Width, Height);
     size_t done = 0;
-    while (done < count) {
+    while (done < count)
+    {
         const int32_t chunk = static_cast<int32_t>(std::min<size_t>(count - done, 1 << 30));
         const int32_t got = stream.Read(Data.get() + done, chunk);
-        if (got <= 0) {
+        if (got <= 0)
+        {
             Free();
             YStream::ThrowStreamReadError();
         }
@@ -134,12 +140,12 @@ YBitmap* YAlphaMask::GetColoredBitmap(YColor color)
     if (ColoredBitmap && ColoredBitmapColor == color)
         return ColoredBitmap.get();
     auto bitmap = std::make_unique<YBitmap>(GetSize());
-    if (Data) {
+    if (Data)
+    {
         const size_t count = ByteCount(Width, Height);
         YColor* pixels = bitmap->GetPixels();
         for (size_t i = 0; i < count; ++i)
-            pixels[i] =
-                YColor(color.R, color.G, color.B, static_cast<uint8_t>(((color.A + 1) * Data[i]) >> 8));
+            pixels[i] = YColor(color.R, color.G, color.B, static_cast<uint8_t>(((color.A + 1) * Data[i]) >> 8));
     }
     ColoredBitmap = std::move(bitmap);
     ColoredBitmapColor = color;
@@ -149,11 +155,14 @@ YBitmap* YAlphaMask::GetColoredBitmap(YColor color)
 void YAlphaMask::BuildRunList()
 {
     auto runs = std::make_unique<std::vector<YAlphaMaskRun>>();
-    for (int y = 0; y < Height; ++y) {
+    for (int y = 0; y < Height; ++y)
+    {
         const uint8_t* row = GetRow(y);
         int x = 0;
-        while (x < Width) {
-            if (row[x] == 0) {
+        while (x < Width)
+        {
+            if (row[x] == 0)
+            {
                 ++x;
                 continue;
             }
@@ -171,7 +180,8 @@ void YAlphaMask::RotateClockwise(YAlphaMask& destination) const
     destination.SetSize(YVector2DT<int>(Height, Width));
     if (!Data)
         return;
-    for (int y = 0; y < Height; ++y) {
+    for (int y = 0; y < Height; ++y)
+    {
         const uint8_t* row = GetRow(y);
         for (int x = 0; x < Width; ++x)
             destination.GetRow(x)[Height - 1 - y] = row[x];

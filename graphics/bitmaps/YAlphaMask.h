@@ -13,13 +13,15 @@ class YBitmap;
 class YStream;
 
 // One maximal horizontal stretch of non-zero coverage, both columns inclusive.
-struct YAlphaMaskRun {
+struct YAlphaMaskRun
+{
     int32_t Row;
     int32_t First;
     int32_t Last;
 };
 
-class YAlphaMask : public YBaseBitmap {
+class YAlphaMask : public YBaseBitmap
+{
 public:
     // The alpha-mask stream's magic, the bytes "MASK" read as a little-endian integer.
     static constexpr uint32_t StreamMagic = 0x4B53414D;

@@ -7,29 +7,29 @@
 #include "foundation/core/YException.h"
 #include "graphics/bitmaps/YBitmap.h"
 
-namespace {
+namespace
+{
 
 constexpr uint8_t LineAlpha = 240;
 
 double Transform(YWaveformTransform transform, double x)
 {
-    switch (transform) {
-    case YWaveformTransform::Linear:
-        return x;
-    case YWaveformTransform::Magnitude:
-        return std::fabs(x);
-    case YWaveformTransform::Square:
-        return x * x;
-    case YWaveformTransform::Decibel80:
-        return std::fabs(x) < 0.0001 ? 0.0 : 20.0 * std::log10(std::fabs(x)) * 0.0125 + 1.0;
-    case YWaveformTransform::Decibel120:
-        return std::fabs(x) < 0.000001 ? 0.0 : 20.0 * std::log10(std::fabs(x)) / 120.0 + 1.0;
+    switch (transform)
+    {
+        case YWaveformTransform::Linear: return x;
+        case YWaveformTransform::Magnitude: return std::fabs(x);
+        case YWaveformTransform::Square: return x * x;
+        case YWaveformTransform::Decibel80:
+            return std::fabs(x) < 0.0001 ? 0.0 : 20.0 * std::log10(std::fabs(x)) * 0.0125 + 1.0;
+        case YWaveformTransform::Decibel120:
+            return std::fabs(x) < 0.000001 ? 0.0 : 20.0 * std::log10(std::fabs(x)) / 120.0 + 1.0;
     }
     return x;
 }
 
 // The value axis: high at coordinate 0, low at `extent` (one past the far edge).
-class YValueAxis {
+class YValueAxis
+{
 public:
     YValueAxis(double low, double high, int extent, YWaveformTransform transform)
         : Low(low), High(high), Extent(extent), Function(transform)
@@ -55,10 +55,11 @@ private:
 };
 
 // Lines through the points of the samples (fewer intervals than pixels).
-void DrawSampleLines(YBitmap& bitmap, const float* samples, int n, bool vertical, int s, int e,
-                     const YValueAxis& axis, YColor color)
+void DrawSampleLines(YBitmap& bitmap, const float* samples, int n, bool vertical, int s, int e, const YValueAxis& axis,
+                     YColor color)
 {
-    if (n == 0) {
+    if (n == 0)
+    {
         // One sample: a line across the whole sample axis at its level.
         const int v = axis.Coordinate(samples[0]);
         if (vertical)
@@ -69,7 +70,8 @@ void DrawSampleLines(YBitmap& bitmap, const float* samples, int n, bool vertical
     }
     bitmap.Pen = vertical ? YVector2DT<int>(e / 2, s - 1) : YVector2DT<int>(0, e / 2);
     const double step = double(s) / n;
-    for (int i = 0; i <= n; ++i) {
+    for (int i = 0; i <= n; ++i)
+    {
         const int v = axis.Coordinate(samples[i]);
         if (vertical)
             bitmap.DrawLineTo({v, static_cast<int>((n - i) * step)}, color, LineAlpha);
@@ -83,11 +85,13 @@ void DrawSampleRuns(YBitmap& bitmap, const float* samples, int64_t count, bool v
                     const YValueAxis& axis, YWaveformTransform transform, YColor color)
 {
     float previousLow = 0, previousHigh = 0;
-    for (int i = 0; i < s; ++i) {
+    for (int i = 0; i < s; ++i)
+    {
         const int64_t begin = i * count / s;
         const int64_t end = (i + 1) * count / s;
         float low = 0, high = 0;
-        if (end > begin) {
+        if (end > begin)
+        {
             const auto [mn, mx] = std::minmax_element(samples + begin, samples + end);
             low = std::max(*mn, -1.0f);
             high = std::min(*mx, 1.0f);
@@ -98,11 +102,14 @@ void DrawSampleRuns(YBitmap& bitmap, const float* samples, int64_t count, bool v
         previousLow = low;
         previousHigh = high;
         int a, b;
-        if (transform != YWaveformTransform::Linear && low < 0 && high > 0) {
+        if (transform != YWaveformTransform::Linear && low < 0 && high > 0)
+        {
             // A magnitude shows one bar from the baseline.
             a = axis.Coordinate(std::max(-low, high));
             b = e - 1;
-        } else {
+        }
+        else
+        {
             a = axis.Coordinate(high);
             b = axis.Coordinate(low);
         }
@@ -137,9 +144,11 @@ void PaintAudioWaveform(const YAudioBuffer& audio, YBitmap& bitmap, bool vertica
     last = std::min(last, length - 1);
     const int n = last - first;
     const int channels = audio.GetChannelCount();
-    if (n >= 0) {
+    if (n >= 0)
+    {
         const YColor black = YColor::FromUInt32(0xF0000000);
-        for (int k = 0; k < channels; ++k) {
+        for (int k = 0; k < channels; ++k)
+        {
             const float* samples = audio.GetChannel(k);
             if (samples == nullptr)
                 continue;

@@ -11,7 +11,8 @@ class YAudioBuffer;
 class YBitmap;
 
 // How a sample value x is placed on the value axis.
-enum class YWaveformTransform : int32_t {
+enum class YWaveformTransform : int32_t
+{
     Linear = 0,     // x
     Magnitude = 1,  // |x|
     Square = 2,     // x * x

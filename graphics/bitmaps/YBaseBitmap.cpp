@@ -22,10 +22,13 @@ void YBaseBitmap::ResetClip()
 
 void YBaseBitmap::SetDimensions(int width, int height)
 {
-    if (width > 0 && height > 0) {
+    if (width > 0 && height > 0)
+    {
         Width = width;
         Height = height;
-    } else {
+    }
+    else
+    {
         Width = 0;
         Height = 0;
     }

@@ -10,7 +10,8 @@
 #include "foundation/containers/YVector2DT.h"
 #include "foundation/core/YObject.h"
 
-class YBaseBitmap {
+class YBaseBitmap
+{
 public:
     virtual ~YBaseBitmap();
 

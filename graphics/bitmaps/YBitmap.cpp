@@ -8,7 +8,8 @@
 #include "foundation/text/YStringFormatter.h"
 #include "graphics/bitmaps/YAlphaMask.h"
 
-namespace {
+namespace
+{
 
 size_t PixelCount(int width, int height)
 {
@@ -31,7 +32,8 @@ YBitmap::YBitmap(const YBitmap& other) : YBaseBitmap()
 
 YBitmap& YBitmap::operator=(const YBitmap& other)
 {
-    if (this != &other) {
+    if (this != &other)
+    {
         Free();
         Assign(other);
     }
@@ -86,12 +88,15 @@ void YBitmap::Assign(const YBitmap& source)
     if (source.IsEmpty())
         return;
     const size_t count = PixelCount(source.Width, source.Height);
-    if (source.PaletteMode) {
+    if (source.PaletteMode)
+    {
         Palette.reset(new YColor[256]);
         std::copy(source.Palette.get(), source.Palette.get() + 256, Palette.get());
         Indices.reset(new uint8_t[count]);
         std::copy(source.Indices.get(), source.Indices.get() + count, Indices.get());
-    } else {
+    }
+    else
+    {
         Pixels.reset(new YColor[count]);
         std::copy(source.Pixels.get(), source.Pixels.get() + count, Pixels.get());
     }
@@ -149,10 +154,13 @@ void YBitmap::GetAlphaMask(YAlphaMask& mask) const
     if (!coverage)
         return;
     const size_t count = PixelCount(Width, Height);
-    if (PaletteMode) {
+    if (PaletteMode)
+    {
         for (size_t i = 0; i < count; ++i)
             coverage[i] = Palette[Indices[i]].A;
-    } else {
+    }
+    else
+    {
         for (size_t i = 0; i < count; ++i)
             coverage[i] = Pixels[i].A;
     }
@@ -173,20 +181,24 @@ bool YBitmap::ClipBlit(YRectT<int>& destination, const YBaseBitmap& source, YVec
     if (d.x1 > d.x2 || d.y1 > d.y2)
         return true;
     // Move the top-left corner into the clip rectangle, and the source point with it.
-    if (Clip.x1 > d.x1) {
+    if (Clip.x1 > d.x1)
+    {
         sourcePoint.x += Clip.x1 - d.x1;
         d.x1 = Clip.x1;
     }
-    if (Clip.y1 > d.y1) {
+    if (Clip.y1 > d.y1)
+    {
         sourcePoint.y += Clip.y1 - d.y1;
         d.y1 = Clip.y1;
     }
     // A source point left of or above the source moves the destination instead.
-    if (sourcePoint.x < 0) {
+    if (sourcePoint.x < 0)
+    {
         d.x1 -= sourcePoint.x;
         sourcePoint.x = 0;
     }
-    if (sourcePoint.y < 0) {
+    if (sourcePoint.y < 0)
+    {
         d.y1 -= sourcePoint.y;
         sourcePoint.y = 0;
     }
@@ -206,13 +218,17 @@ void YBitmap::CopyRectangle(YRectT<int> destination, const YBitmap& source, YVec
         return;
     ConvertToDirectColor();
     const int columns = destination.x2 - destination.x1 + 1;
-    for (int y = destination.y1; y <= destination.y2; ++y) {
+    for (int y = destination.y1; y <= destination.y2; ++y)
+    {
         YColor* target = GetRow(y) + destination.x1;
         const int sy = sourcePoint.y + (y - destination.y1);
-        if (source.PaletteMode) {
+        if (source.PaletteMode)
+        {
             for (int i = 0; i < columns; ++i)
                 target[i] = source.GetPixel(sourcePoint.x + i, sy);
-        } else {
+        }
+        else
+        {
             const YColor* from = source.GetRow(sy) + sourcePoint.x;
             std::copy(from, from + columns, target);
         }
@@ -225,7 +241,8 @@ void YBitmap::SetRectangle(YRectT<int> rect, YColor color)
     if (ClipRectangle(rect))
         return;
     ConvertToDirectColor();
-    for (int y = rect.y1; y <= rect.y2; ++y) {
+    for (int y = rect.y1; y <= rect.y2; ++y)
+    {
         YColor* row = GetRow(y);
         std::fill(row + rect.x1, row + rect.x2 + 1, color);
     }
@@ -250,7 +267,8 @@ int YBitmap::GetBilinearWeight(float distance)
 
 void YBitmap::GetPixelBilinear(YColor& color, float x, float y) const
 {
-    if (IsEmpty()) {
+    if (IsEmpty())
+    {
         color = YColor(0, 0, 0, 0);
         return;
     }
@@ -267,7 +285,8 @@ void YBitmap::GetPixelBilinear(YColor& color, float x, float y) const
     const YColor p01 = tall ? GetPixel(ix, iy + 1) : p00;
     const YColor p11 = tall ? (wide ? GetPixel(ix + 1, iy + 1) : p01) : p00;
     const auto blend = BlendBilinear;
-    const auto channel = [&](uint8_t YColor::*c) {
+    const auto channel = [&](uint8_t YColor::*c)
+    {
         const int top = wide ? blend(p00.*c, p10.*c, wx) : p00.*c;
         int bottom = p00.*c;
         if (tall)
@@ -279,8 +298,8 @@ void YBitmap::GetPixelBilinear(YColor& color, float x, float y) const
 
 void YBitmap::CheckPictureSize(int width, int height)
 {
-    if (width > MaxPictureSide || height > MaxPictureSide ||
-        int64_t(width) * int64_t(height) > MaxPicturePixels) {
+    if (width > MaxPictureSide || height > MaxPictureSide || int64_t(width) * int64_t(height) > MaxPicturePixels)
+    {
         throw YException("",
                          (YStringFormatter("The picture of {0} x {1} pixels is too large to load.")
                           << static_cast<long long>(width) << static_cast<long long>(height))

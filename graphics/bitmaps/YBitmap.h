@@ -13,7 +13,8 @@ class YAlphaMask;
 class YStream;
 class YString;
 
-class YBitmap : public YBaseBitmap {
+class YBitmap : public YBaseBitmap
+{
 public:
     // The largest picture a reader accepts: each side and the number of pixels.
     static constexpr int MaxPictureSide = 32768;

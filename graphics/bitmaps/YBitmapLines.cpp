@@ -6,7 +6,8 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/kernels/YLineKernels.h"
 
-namespace {
+namespace
+{
 
 // (L x 255 + 255) >> 8: the alpha of a fully covered pixel.
 uint8_t FullAlpha(uint32_t lineAlpha)
@@ -29,18 +30,21 @@ void YBitmap::DrawLineAA(YVector2DT<int> from, YVector2DT<int> to, YColor color,
     ConvertToDirectColor();
     Modified = true;
     const uint32_t l = lineAlpha;
-    const auto put = [&](int x, int y, uint32_t coverage) {
+    const auto put = [&](int x, int y, uint32_t coverage)
+    {
         if (x >= Clip.x1 && x <= Clip.x2 && y >= Clip.y1 && y <= Clip.y2)
             GetRow(y)[x] = YColor(color.R, color.G, color.B, static_cast<uint8_t>(((l + 1) * coverage) >> 8));
     };
     int x = from.x, y = from.y;
     const int dx = std::abs(to.x - x), dy = std::abs(to.y - y);
     const int sx = (to.x > x) - (to.x < x), sy = (to.y > y) - (to.y < y);
-    if (dx > dy) {
+    if (dx > dy)
+    {
         // x-major: the walk pixel and the one above or below share each step.
         const int stepY = sy != 0 ? sy : 1;
         int e = -dx;
-        while (x != to.x) {
+        while (x != to.x)
+        {
             const int q = ((e + dx) * 256) / (2 * dx);
             const int w = std::abs(q);
             if (255 - w > 0)
@@ -48,16 +52,20 @@ void YBitmap::DrawLineAA(YVector2DT<int> from, YVector2DT<int> to, YColor color,
             if (w > 0)
                 put(x, q >= 0 ? y + stepY : y - stepY, w);
             e += 2 * dy;
-            if (e >= 0) {
+            if (e >= 0)
+            {
                 e -= 2 * dx;
                 y += stepY;
             }
             x += sx;
         }
-    } else {
+    }
+    else
+    {
         const int stepX = sx != 0 ? sx : 1;
         int e = -dy;
-        while (y != to.y) {
+        while (y != to.y)
+        {
             const int q = ((e + dy) * 256) / (2 * dy);
             const int w = std::abs(q);
             if (255 - w > 0)
@@ -65,7 +73,8 @@ void YBitmap::DrawLineAA(YVector2DT<int> from, YVector2DT<int> to, YColor color,
             if (w > 0)
                 put(q >= 0 ? x + stepX : x - stepX, y, w);
             e += 2 * dx;
-            if (e >= 0) {
+            if (e >= 0)
+            {
                 e -= 2 * dy;
                 x += stepX;
             }
@@ -96,7 +105,8 @@ void YBitmap::ModulateVerticalLine(int x, int y0, int y1, YColor color, uint8_t 
     Modified = true;
     const uint32_t a = (color.A * 255u + 255u) >> 8;
     const uint8_t alpha = FullAlpha(lineAlpha);
-    for (int y = first; y <= last; ++y) {
+    for (int y = first; y <= last; ++y)
+    {
         YColor& d = GetRow(y)[x];
         d = YColor(Modulate(d.R, color.R, a), Modulate(d.G, color.G, a), Modulate(d.B, color.B, a), alpha);
     }
@@ -115,7 +125,8 @@ void YBitmap::ModulateHorizontalLine(int y, int x0, int x1, YColor color, uint8_
     const uint32_t a = (color.A * 255u + 255u) >> 8;
     const uint8_t alpha = FullAlpha(lineAlpha);
     YColor* row = GetRow(y);
-    for (int x = first; x <= last; ++x) {
+    for (int x = first; x <= last; ++x)
+    {
         YColor& d = row[x];
         d = YColor(Modulate(d.R, color.R, a), Modulate(d.G, color.G, a), Modulate(d.B, color.B, a), alpha);
     }

@@ -7,17 +7,18 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/kernels/YStretchBltKernel.h"
 
-namespace {
+namespace
+{
 
 // Calls f on every colour that the image shows: the 256 palette entries of a palette image,
 // else every pixel.
-template <class F> void ForEachColor(YBitmap& bitmap, F f)
+template <class F>
+void ForEachColor(YBitmap& bitmap, F f)
 {
     YColor* colors = bitmap.IsPaletteMode() ? bitmap.GetPalette() : bitmap.GetPixels();
     if (!colors)
         return;
-    const size_t count =
-        bitmap.IsPaletteMode() ? 256 : static_cast<size_t>(bitmap.GetWidth()) * bitmap.GetHeight();
+    const size_t count = bitmap.IsPaletteMode() ? 256 : static_cast<size_t>(bitmap.GetWidth()) * bitmap.GetHeight();
     for (size_t i = 0; i < count; ++i)
         f(colors[i]);
 }
@@ -40,11 +41,13 @@ void YBitmap::SetAlpha(uint8_t alpha)
 
 void YBitmap::InvertRGB()
 {
-    ForEachColor(*this, [](YColor& c) {
-        c.R = 255 - c.R;
-        c.G = 255 - c.G;
-        c.B = 255 - c.B;
-    });
+    ForEachColor(*this,
+                 [](YColor& c)
+                 {
+                     c.R = 255 - c.R;
+                     c.G = 255 - c.G;
+                     c.B = 255 - c.B;
+                 });
     Modified = true;
 }
 
@@ -56,16 +59,18 @@ void YBitmap::InvertBrightness()
 
 void YBitmap::AdjustSaturation(int32_t add, float multiply)
 {
-    ForEachColor(*this, [add, multiply](YColor& c) {
-        uint8_t h, s, v;
-        c.GetHSV(h, s, v);
-        // The product in single precision, truncated toward zero (NaN counts as 0).
-        const float product = static_cast<float>(s) * multiply;
-        const int64_t scaled =
-            product == product ? static_cast<int64_t>(std::clamp(product, -1.0e9f, 1.0e9f)) : 0;
-        const int64_t saturation = std::clamp<int64_t>(int64_t(add) + scaled, 0, 255);
-        c.SetHSV(h, static_cast<uint8_t>(saturation), v);
-    });
+    ForEachColor(*this,
+                 [add, multiply](YColor& c)
+                 {
+                     uint8_t h, s, v;
+                     c.GetHSV(h, s, v);
+                     // The product in single precision, truncated toward zero (NaN counts as 0).
+                     const float product = static_cast<float>(s) * multiply;
+                     const int64_t scaled =
+                         product == product ? static_cast<int64_t>(std::clamp(product, -1.0e9f, 1.0e9f)) : 0;
+                     const int64_t saturation = std::clamp<int64_t>(int64_t(add) + scaled, 0, 255);
+                     c.SetHSV(h, static_cast<uint8_t>(saturation), v);
+                 });
     Modified = true;
 }
 
@@ -74,39 +79,51 @@ void YBitmap::Colorize(YColor color, bool replaceSaturation, bool mixValue)
     uint8_t hc, sc, vc;
     color.GetHSV(hc, sc, vc);
     const int ac = color.A;
-    ForEachColor(*this, [&](YColor& p) {
-        uint8_t hp, sp, vp;
-        p.GetHSV(hp, sp, vp);
-        int s, v;
-        if (mixValue) {
-            s = replaceSaturation ? sc : ((sp + 1) * sc) >> 8;
-            v = vc < 128 ? ((vp + 1) * (2 * vc + 1)) >> 8 : 255 - (((511 - 2 * vc) * (256 - vp)) >> 8);
-        } else if (replaceSaturation) {
-            s = sc;
-            v = vp;
-        } else {
-            s = ((sc + 1) * sp) >> 8;
-            v = vp;
-        }
-        YColor t = color;
-        t.SetHSV(hc, static_cast<uint8_t>(s), static_cast<uint8_t>(v));
-        p.R = static_cast<uint8_t>((p.R * (255 - ac) + t.R * ac) >> 8);
-        p.G = static_cast<uint8_t>((p.G * (255 - ac) + t.G * ac) >> 8);
-        p.B = static_cast<uint8_t>((p.B * (255 - ac) + t.B * ac) >> 8);
-    });
+    ForEachColor(*this,
+                 [&](YColor& p)
+                 {
+                     uint8_t hp, sp, vp;
+                     p.GetHSV(hp, sp, vp);
+                     int s, v;
+                     if (mixValue)
+                     {
+                         s = replaceSaturation ? sc : ((sp + 1) * sc) >> 8;
+                         v = vc < 128 ? ((vp + 1) * (2 * vc + 1)) >> 8 : 255 - (((511 - 2 * vc) * (256 - vp)) >> 8);
+                     }
+                     else if (replaceSaturation)
+                     {
+                         s = sc;
+                         v = vp;
+                     }
+                     else
+                     {
+                         s = ((sc + 1) * sp) >> 8;
+                         v = vp;
+                     }
+                     YColor t = color;
+                     t.SetHSV(hc, static_cast<uint8_t>(s), static_cast<uint8_t>(v));
+                     p.R = static_cast<uint8_t>((p.R * (255 - ac) + t.R * ac) >> 8);
+                     p.G = static_cast<uint8_t>((p.G * (255 - ac) + t.G * ac) >> 8);
+                     p.B = static_cast<uint8_t>((p.B * (255 - ac) + t.B * ac) >> 8);
+                 });
     Modified = true;
 }
 
 void YBitmap::FlipVertical()
 {
-    if (!IsEmpty()) {
-        for (int y = 0; y < Height / 2; ++y) {
+    if (!IsEmpty())
+    {
+        for (int y = 0; y < Height / 2; ++y)
+        {
             const int other = Height - 1 - y;
-            if (PaletteMode) {
+            if (PaletteMode)
+            {
                 uint8_t* a = Indices.get() + static_cast<size_t>(y) * Width;
                 uint8_t* b = Indices.get() + static_cast<size_t>(other) * Width;
                 std::swap_ranges(a, a + Width, b);
-            } else {
+            }
+            else
+            {
                 std::swap_ranges(GetRow(y), GetRow(y) + Width, GetRow(other));
             }
         }
@@ -117,17 +134,21 @@ void YBitmap::FlipVertical()
 void YBitmap::Blur(float strength)
 {
     const int e = LowByteOfTrunc(strength * 255.0f);
-    if (!PaletteMode && Width >= 3 && Height >= 3) {
+    if (!PaletteMode && Width >= 3 && Height >= 3)
+    {
         // In place: left and upper neighbours are already blurred, right and lower ones not yet.
-        const auto blur = [e](uint8_t& c, int l, int r, int u, int d) {
+        const auto blur = [e](uint8_t& c, int l, int r, int u, int d)
+        {
             const int average = (l + r + u + d) >> 2;
             c = static_cast<uint8_t>((c * (255 - e) + average * e) >> 8);
         };
-        for (int y = 1; y <= Height - 2; ++y) {
+        for (int y = 1; y <= Height - 2; ++y)
+        {
             YColor* row = GetRow(y);
             const YColor* above = GetRow(y - 1);
             const YColor* below = GetRow(y + 1);
-            for (int x = 1; x <= Width - 2; ++x) {
+            for (int x = 1; x <= Width - 2; ++x)
+            {
                 YColor& c = row[x];
                 blur(c.R, row[x - 1].R, row[x + 1].R, above[x].R, below[x].R);
                 blur(c.G, row[x - 1].G, row[x + 1].G, above[x].G, below[x].G);
@@ -141,7 +162,8 @@ void YBitmap::Blur(float strength)
 
 void YBitmap::RotateClockwise(YBitmap& destination) const
 {
-    if (&destination == this) {
+    if (&destination == this)
+    {
         YBitmap rotated;
         RotateClockwise(rotated);
         destination.TakeOver(rotated);
@@ -155,7 +177,8 @@ void YBitmap::RotateClockwise(YBitmap& destination) const
 
 void YBitmap::RotateCounterClockwise(YBitmap& destination) const
 {
-    if (&destination == this) {
+    if (&destination == this)
+    {
         YBitmap rotated;
         RotateCounterClockwise(rotated);
         destination.TakeOver(rotated);
@@ -169,20 +192,23 @@ void YBitmap::RotateCounterClockwise(YBitmap& destination) const
 
 void YBitmap::StretchFrom(const YBitmap& source, const YVector2DT<int>& size)
 {
-    if (&source == this) {
+    if (&source == this)
+    {
         const YBitmap copy(source);
         StretchFrom(copy, size);
         return;
     }
-    if (source.Width == size.x && source.Height == size.y) {
+    if (source.Width == size.x && source.Height == size.y)
+    {
         Free();
         Assign(source);
-    } else {
+    }
+    else
+    {
         SetSize(size);
         const YColor opaque = YColor::FromUInt32(0xFFFFFFFF);
-        StretchBltKernel<YColorOp::Copy>(*this, YVector2DT<int>(0, 0), YVector2DT<int>(Width - 1, Height - 1),
-                                         source, opaque, 0.0f, 0.0f, float(source.Width - 1),
-                                         float(source.Height - 1));
+        StretchBltKernel<YColorOp::Copy>(*this, YVector2DT<int>(0, 0), YVector2DT<int>(Width - 1, Height - 1), source,
+                                         opaque, 0.0f, 0.0f, float(source.Width - 1), float(source.Height - 1));
     }
     Modified = true;
 }

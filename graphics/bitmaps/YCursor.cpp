@@ -1,7 +1,7 @@
 #include "graphics/bitmaps/YCursor.h"
 
 YCursor::YCursor(std::unique_ptr<YBitmap> image, int16_t hotSpotX, int16_t hotSpotY)
-        : HotSpotX(hotSpotX), HotSpotY(hotSpotY), Image(std::move(image))
+    : HotSpotX(hotSpotX), HotSpotY(hotSpotY), Image(std::move(image))
 {
 }
 

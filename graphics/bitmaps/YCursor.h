@@ -8,7 +8,8 @@
 #include "foundation/containers/YTagSet.h"
 #include "graphics/bitmaps/YBitmap.h"
 
-class YCursor {
+class YCursor
+{
 public:
     YCursor() = default;
     YCursor(std::unique_ptr<YBitmap> image, int16_t hotSpotX, int16_t hotSpotY);

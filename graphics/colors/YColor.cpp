@@ -15,9 +15,10 @@ YString YColor::ToText() const
 YColor YColor::FromText(const YString& text)
 {
     const uint64_t n = static_cast<uint64_t>(text.ToInteger(16));
-    if (text.GetLength() == 8) {
-        return YColor(static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
-                      static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n));
+    if (text.GetLength() == 8)
+    {
+        return YColor(static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
+                      static_cast<uint8_t>(n));
     }
     return YColor(static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n), 255);
 }
@@ -28,7 +29,8 @@ void YColor::GetHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const
     const int maximum = std::max({r, g, b});
     const int minimum = std::min({r, g, b});
     value = static_cast<uint8_t>(maximum);
-    if (maximum == minimum) {
+    if (maximum == minimum)
+    {
         hue = 0;
         saturation = 0;
         return;
@@ -47,7 +49,8 @@ void YColor::GetHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const
 
 void YColor::SetHSV(uint8_t hue, uint8_t saturation, uint8_t value)
 {
-    if (saturation == 0) {
+    if (saturation == 0)
+    {
         R = G = B = value;
         return;
     }
@@ -59,44 +62,46 @@ void YColor::SetHSV(uint8_t hue, uint8_t saturation, uint8_t value)
     // q falls within an odd sector, t rises within an even one.
     const uint8_t q = static_cast<uint8_t>(((255 - ((f * (s + 1)) >> 8)) * (v + 1)) >> 8);
     const uint8_t t = static_cast<uint8_t>(((255 - (((255 - f) * (s + 1)) >> 8)) * (v + 1)) >> 8);
-    switch (sector) {
-    case 0:
-        R = value;
-        G = t;
-        B = p;
-        break;
-    case 1:
-        R = q;
-        G = value;
-        B = p;
-        break;
-    case 2:
-        R = p;
-        G = value;
-        B = t;
-        break;
-    case 3:
-        R = p;
-        G = q;
-        B = value;
-        break;
-    case 4:
-        R = t;
-        G = p;
-        B = value;
-        break;
-    default:
-        R = value;
-        G = p;
-        B = q;
-        break;
+    switch (sector)
+    {
+        case 0:
+            R = value;
+            G = t;
+            B = p;
+            break;
+        case 1:
+            R = q;
+            G = value;
+            B = p;
+            break;
+        case 2:
+            R = p;
+            G = value;
+            B = t;
+            break;
+        case 3:
+            R = p;
+            G = q;
+            B = value;
+            break;
+        case 4:
+            R = t;
+            G = p;
+            B = value;
+            break;
+        default:
+            R = value;
+            G = p;
+            B = q;
+            break;
     }
 }
 
 void YColor::MakeContrasting()
 {
     const unsigned maximum = std::max({R, G, B});
-    if (maximum == 0) {
+    if (maximum == 0)
+    {
         R = G = B = 255;
         return;
     }
@@ -109,7 +114,8 @@ void YColor::MakeContrasting()
 void YColor::InvertBrightness()
 {
     const unsigned maximum = std::max({R, G, B});
-    if (maximum == 0) {
+    if (maximum == 0)
+    {
         R = G = B = 255;
         return;
     }

@@ -8,7 +8,8 @@
 #include "foundation/text/YString.h"
 
 // The colour operations of the drawing primitives; the value is the position in the name table.
-enum class YColorOp : int32_t {
+enum class YColorOp : int32_t
+{
     None = 0,
     Alphablend,
     Modulate,
@@ -28,20 +29,21 @@ enum class YColorOp : int32_t {
     AddAndOverflow,
 };
 
-struct YColor {
+struct YColor
+{
     uint8_t R = 0;
     uint8_t G = 0;
     uint8_t B = 0;
     uint8_t A = 0;
 
     constexpr YColor() = default;
-    constexpr YColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) : R(r), G(g), B(b), A(a) { }
+    constexpr YColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) : R(r), G(g), B(b), A(a) {}
 
     // The colour as one little-endian integer: R | G << 8 | B << 16 | A << 24.
     static constexpr YColor FromUInt32(uint32_t value)
     {
-        return YColor(static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                      static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24));
+        return YColor(static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+                      static_cast<uint8_t>(value >> 24));
     }
     constexpr uint32_t ToUInt32() const
     {

@@ -8,7 +8,8 @@
 
 class YStringFormatter;
 
-class YContent : public YRefCountedObject<YContentData> {
+class YContent : public YRefCountedObject<YContentData>
+{
 public:
     // An empty record.
     YContent() = default;

@@ -13,12 +13,14 @@
 #include "graphics/stml/YSTMLSize.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
 // The bottom of the unbounded layout rectangle (its right edge is LargestCoordinate).
 constexpr int32_t UnboundedBottom = 2147483646;
 
-enum : int32_t {
+enum : int32_t
+{
     AlignLeft = 1,
     AlignRight = 2,
     AlignTop = 4,
@@ -38,7 +40,8 @@ void AlignAxis(bool first, bool last, int32_t& low, int32_t& high, int32_t exten
 {
     if (first)
         return;
-    if (last) {
+    if (last)
+    {
         low = high + 1 - extent;
         return;
     }
@@ -74,7 +77,8 @@ int32_t YContentData::GetTextWidthForHeight(YStringCursor& cursor, int32_t heigh
     // to the width it actually used.
     int32_t low = YTextLineIterator::GetLongestWordWidth(cursor);
     int32_t high = Layout(cursor, largest, UnboundedBottom, 0).GetWidestLine();
-    while (high - low >= 2) {
+    while (high - low >= 2)
+    {
         const int32_t middle = (low + high) / 2;
         const YTextLineIterator probe = Layout(cursor, middle - 1, UnboundedBottom, 0);
         if (probe.GetTotalHeight() <= height)
@@ -95,13 +99,15 @@ int32_t YContentData::GetTextMinimalWidth(YStringCursor& cursor, uint8_t flags)
 
 // The record
 
-struct YContentData::Frame {
+struct YContentData::Frame
+{
     YFont* Font = nullptr;
     int32_t BorderX = 0;
     int32_t BorderY = 0;
 };
 
-namespace {
+namespace
+{
 
 // The layout box of the minimal height: unbounded both ways.
 constexpr int32_t UnboundedSide = 0x7FFFFFFD;
@@ -129,14 +135,13 @@ YContentData::YContentData()
 }
 
 YContentData::YContentData(const YContentData& other)
-    : Kind(other.Kind), Text(other.Text), TextFlags(other.TextFlags), Alpha(other.Alpha),
-      ColorIndex(other.ColorIndex), Color(other.Color), TextCallback(other.TextCallback), Font(other.Font),
-      PictureFitFlags(other.PictureFitFlags), PictureAlpha(other.PictureAlpha),
-      PictureColorIndex(other.PictureColorIndex), PictureKind(other.PictureKind), Picture(other.Picture),
-      PictureIndex(other.PictureIndex), PictureSource(other.PictureSource), PicturePlacement(other.PicturePlacement),
-      MinimalPictureTextSpace(other.MinimalPictureTextSpace), PaintCallback(other.PaintCallback),
-      Painter(other.Painter), BorderX(other.BorderX), BorderY(other.BorderY), Alignment(other.Alignment),
-      OwnedPicture(other.OwnedPicture)
+    : Kind(other.Kind), Text(other.Text), TextFlags(other.TextFlags), Alpha(other.Alpha), ColorIndex(other.ColorIndex),
+      Color(other.Color), TextCallback(other.TextCallback), Font(other.Font), PictureFitFlags(other.PictureFitFlags),
+      PictureAlpha(other.PictureAlpha), PictureColorIndex(other.PictureColorIndex), PictureKind(other.PictureKind),
+      Picture(other.Picture), PictureIndex(other.PictureIndex), PictureSource(other.PictureSource),
+      PicturePlacement(other.PicturePlacement), MinimalPictureTextSpace(other.MinimalPictureTextSpace),
+      PaintCallback(other.PaintCallback), Painter(other.Painter), BorderX(other.BorderX), BorderY(other.BorderY),
+      Alignment(other.Alignment), OwnedPicture(other.OwnedPicture)
 {
     if ((Kind & KindOwnsPainter) != 0 && other.Painter != nullptr)
         Painter = other.Painter->Clone();
@@ -273,9 +278,12 @@ void YContentData::SetBorder(YVector2DT<int> border)
 void YContentData::LoadXML(const YXmlItem& item)
 {
     auto attribute = [&item](const char* name) { return item.FindAttribute(YString(name)); };
-    if (const YAttribute* stml = attribute("stml")) {
+    if (const YAttribute* stml = attribute("stml"))
+    {
         SetSTMLText(stml->Value);
-    } else {
+    }
+    else
+    {
         if (const YAttribute* text = attribute("text"))
             SetText(text->Value);
         if (const YAttribute* icon = attribute("icon"))
@@ -287,11 +295,13 @@ void YContentData::LoadXML(const YXmlItem& item)
         Font = static_cast<int32_t>(ParseStdFont(font->Value));
     if (const YAttribute* alignment = attribute("alignment"))
         Alignment = ParseAlignment(alignment->Value);
-    if (const YAttribute* border = attribute("borderx")) {
+    if (const YAttribute* border = attribute("borderx"))
+    {
         BorderX = static_cast<int16_t>(border->Value.ToInteger(10));
         Kind |= KindBorderX;
     }
-    if (const YAttribute* border = attribute("bordery")) {
+    if (const YAttribute* border = attribute("bordery"))
+    {
         BorderY = static_cast<int16_t>(border->Value.ToInteger(10));
         Kind |= KindBorderY;
     }
@@ -332,18 +342,14 @@ int32_t YContentData::GetImageTextSpace(YDrawer& drawer) const
 
 YBaseBitmap* YContentData::GetPicture(const YContent& owner, YDrawer& drawer) const
 {
-    switch (PictureKind) {
-    case PictureBitmap:
-    case PictureAlphaMask:
-        return Picture;
-    case PictureStdIcon:
-        return drawer.GetStdIcon(static_cast<YStdIcon>(PictureIndex));
-    case PictureStdBitmap:
-        return drawer.GetStdBitmap(static_cast<YStdBitmap>(PictureIndex));
-    case PictureCallback:
-        return PictureSource != nullptr ? PictureSource(owner, drawer) : nullptr;
-    default:
-        return nullptr;
+    switch (PictureKind)
+    {
+        case PictureBitmap:
+        case PictureAlphaMask: return Picture;
+        case PictureStdIcon: return drawer.GetStdIcon(static_cast<YStdIcon>(PictureIndex));
+        case PictureStdBitmap: return drawer.GetStdBitmap(static_cast<YStdBitmap>(PictureIndex));
+        case PictureCallback: return PictureSource != nullptr ? PictureSource(owner, drawer) : nullptr;
+        default: return nullptr;
     }
 }
 
@@ -374,7 +380,8 @@ bool YContentData::IsMultiLine(const YContent&) const
 
 // Sizes. A picture that its source does not give counts as none.
 
-struct YContentData::Parts {
+struct YContentData::Parts
+{
     const YBaseBitmap* Picture = nullptr;
     int32_t PictureWidth = 0;
     int32_t PictureHeight = 0;
@@ -390,12 +397,14 @@ YContentData::Parts YContentData::GetParts(const YContent& owner, YDrawer& drawe
     Parts parts;
     if ((Kind & KindPicture) != 0)
         parts.Picture = GetPicture(owner, drawer);
-    if (parts.Picture != nullptr) {
+    if (parts.Picture != nullptr)
+    {
         parts.PictureWidth = parts.Picture->GetWidth();
         parts.PictureHeight = parts.Picture->GetHeight();
         parts.Space = GetImageTextSpace(drawer);
     }
-    if ((Kind & KindText) != 0 && frame.Font != nullptr) {
+    if ((Kind & KindText) != 0 && frame.Font != nullptr)
+    {
         parts.Text = GetTextOf(owner);
         parts.HasText = !parts.Text.IsEmpty();
     }
@@ -410,30 +419,42 @@ int32_t YContentData::GetHeightForWidth(const YContent& owner, YDrawer& drawer, 
     const int32_t available = YSTMLClamp(int64_t(width) - 2 * frame.BorderX);
     int32_t used = usedWidth != nullptr ? *usedWidth : 0;
     int32_t height = 0;
-    if ((Kind & KindCustom) != 0) {
+    if ((Kind & KindCustom) != 0)
+    {
         if (Painter != nullptr)
             height = Painter->GetHeightForWidth(owner, drawer, available, &used);
-    } else if ((Kind & KindDocument) != 0) {
+    }
+    else if ((Kind & KindDocument) != 0)
+    {
         if (Document != nullptr)
             height = Document->GetHeightForWidth(drawer, available, &used, Font);
-    } else {
+    }
+    else
+    {
         const Parts parts = GetParts(owner, drawer, frame);
-        if (parts.Picture != nullptr) {
+        if (parts.Picture != nullptr)
+        {
             height = parts.PictureHeight;
             used = parts.PictureWidth;
         }
-        if (parts.HasText) {
+        if (parts.HasText)
+        {
             YStringCursor cursor(parts.Text, frame.Font);
             int32_t textWidth = 0;
-            if (parts.Picture == nullptr) {
+            if (parts.Picture == nullptr)
+            {
                 height = GetTextHeightForWidth(cursor, available, &textWidth, TextFlags);
                 used = textWidth;
-            } else if (IsBeside(PicturePlacement)) {
-                const int32_t textHeight = GetTextHeightForWidth(
-                    cursor, available - parts.Space - parts.PictureWidth, &textWidth, TextFlags);
+            }
+            else if (IsBeside(PicturePlacement))
+            {
+                const int32_t textHeight =
+                    GetTextHeightForWidth(cursor, available - parts.Space - parts.PictureWidth, &textWidth, TextFlags);
                 height = std::max(parts.PictureHeight, textHeight);
                 used = parts.PictureWidth + parts.Space + textWidth;
-            } else {
+            }
+            else
+            {
                 const int32_t textHeight = GetTextHeightForWidth(cursor, available, &textWidth, TextFlags);
                 height = parts.PictureHeight + parts.Space + textHeight;
                 used = std::max(parts.PictureWidth, textWidth);
@@ -452,24 +473,31 @@ int32_t YContentData::GetWidthForHeight(const YContent& owner, YDrawer& drawer, 
     const Frame frame = GetFrame(drawer);
     const int32_t available = YSTMLClamp(int64_t(height) - 2 * frame.BorderY);
     int32_t width = 0;
-    if ((Kind & KindCustom) != 0) {
+    if ((Kind & KindCustom) != 0)
+    {
         if (Painter != nullptr)
             width = Painter->GetWidthForHeight(owner, drawer, available);
-    } else if ((Kind & KindDocument) != 0) {
+    }
+    else if ((Kind & KindDocument) != 0)
+    {
         if (Document != nullptr)
             width = Document->GetWidthForHeight(drawer, available, Font);
-    } else {
+    }
+    else
+    {
         const Parts parts = GetParts(owner, drawer, frame);
         width = parts.PictureWidth;
-        if (parts.HasText) {
+        if (parts.HasText)
+        {
             YStringCursor cursor(parts.Text, frame.Font);
             if (parts.Picture == nullptr)
                 width = GetTextWidthForHeight(cursor, available, TextFlags);
             else if (IsBeside(PicturePlacement))
                 width = parts.PictureWidth + parts.Space + GetTextWidthForHeight(cursor, available, TextFlags);
             else
-                width = std::max(parts.PictureWidth,
-                                 GetTextWidthForHeight(cursor, available - parts.Space - parts.PictureHeight, TextFlags));
+                width =
+                    std::max(parts.PictureWidth,
+                             GetTextWidthForHeight(cursor, available - parts.Space - parts.PictureHeight, TextFlags));
         }
     }
     return YSTMLClamp(int64_t(width) + 2 * frame.BorderX);
@@ -480,34 +508,49 @@ void YContentData::GetSize(const YContent& owner, YDrawer& drawer, int32_t& widt
     const Frame frame = GetFrame(drawer);
     width = 0;
     height = 0;
-    if (HasPaintCallback()) {
+    if (HasPaintCallback())
+    {
         height = 2 * frame.BorderY;
         return;
     }
-    if ((Kind & KindCustom) != 0) {
+    if ((Kind & KindCustom) != 0)
+    {
         if (Painter != nullptr)
             Painter->GetSize(owner, drawer, width, height);
-    } else if ((Kind & KindDocument) != 0) {
-        if (Document != nullptr) {
+    }
+    else if ((Kind & KindDocument) != 0)
+    {
+        if (Document != nullptr)
+        {
             height = Document->GetNaturalHeight(drawer, Font);
             width = Document->GetWidthForHeight(drawer, height, Font);
         }
-    } else {
+    }
+    else
+    {
         const Parts parts = GetParts(owner, drawer, frame);
-        if ((Kind & KindText) != 0 && frame.Font != nullptr) {
+        if ((Kind & KindText) != 0 && frame.Font != nullptr)
+        {
             const YVector2DT<int> text =
                 parts.HasText ? frame.Font->GetTextSize(parts.Text) : YVector2DT<int>(0, LineHeightOf(*frame.Font));
-            if (parts.Picture == nullptr) {
+            if (parts.Picture == nullptr)
+            {
                 width = text.x;
                 height = text.y;
-            } else if (IsBeside(PicturePlacement)) {
+            }
+            else if (IsBeside(PicturePlacement))
+            {
                 width = parts.PictureWidth + text.x + parts.Space;
                 height = std::max(text.y, parts.PictureHeight);
-            } else {
+            }
+            else
+            {
                 width = std::max(text.x, parts.PictureWidth);
                 height = parts.PictureHeight + text.y + parts.Space;
             }
-        } else if (parts.Picture != nullptr) {
+        }
+        else if (parts.Picture != nullptr)
+        {
             width = parts.PictureWidth;
             height = parts.PictureHeight;
         }
@@ -523,16 +566,22 @@ int32_t YContentData::GetWidth(const YContent& owner, YDrawer& drawer) const
         return 0;
     const Frame frame = GetFrame(drawer);
     int32_t width = 0;
-    if ((Kind & KindCustom) != 0) {
+    if ((Kind & KindCustom) != 0)
+    {
         if (Painter != nullptr)
             width = Painter->GetWidth(owner, drawer);
-    } else if ((Kind & KindDocument) != 0) {
+    }
+    else if ((Kind & KindDocument) != 0)
+    {
         if (Document != nullptr)
             width = Document->GetMinimalWidth(drawer, Font == -1 ? 0 : Font);
-    } else {
+    }
+    else
+    {
         const Parts parts = GetParts(owner, drawer, frame);
         width = parts.PictureWidth;
-        if (parts.HasText) {
+        if (parts.HasText)
+        {
             YStringCursor cursor(parts.Text, frame.Font);
             const int32_t minimal = GetTextMinimalWidth(cursor, TextFlags);
             if (parts.Picture != nullptr && !IsBeside(PicturePlacement))
@@ -550,16 +599,22 @@ int32_t YContentData::GetHeight(const YContent& owner, YDrawer& drawer) const
         return 0;
     const Frame frame = GetFrame(drawer);
     int32_t height = 0;
-    if ((Kind & KindCustom) != 0) {
+    if ((Kind & KindCustom) != 0)
+    {
         if (Painter != nullptr)
             height = Painter->GetHeight(owner, drawer);
-    } else if ((Kind & KindDocument) != 0) {
+    }
+    else if ((Kind & KindDocument) != 0)
+    {
         if (Document != nullptr)
             height = Document->GetNaturalHeight(drawer, Font);
-    } else {
+    }
+    else
+    {
         const Parts parts = GetParts(owner, drawer, frame);
         height = parts.PictureHeight;
-        if (parts.HasText) {
+        if (parts.HasText)
+        {
             YStringCursor cursor(parts.Text, frame.Font);
             YTextLineIterator layout;
             layout.Start(YRectT<int>(0, 0, UnboundedSide, UnboundedSide), cursor, 0);
@@ -580,13 +635,15 @@ int32_t YContentData::GetHeight(const YContent& owner, YDrawer& drawer) const
 void YContentData::PaintPicture(YDrawer& drawer, const YRectT<int>& box, const YBaseBitmap& picture) const
 {
     const YRectT<int> whole(0, 0, picture.GetWidth() - 1, picture.GetHeight() - 1);
-    if (const YAlphaMask* mask = dynamic_cast<const YAlphaMask*>(&picture)) {
+    if (const YAlphaMask* mask = dynamic_cast<const YAlphaMask*>(&picture))
+    {
         YColor color = drawer.GetStdColor(static_cast<YStdColor>(PictureColorIndex));
         color.A = ScaleAlpha(color.A, PictureAlpha);
         drawer.AlphaMaskFitted(box, mask, whole, PictureFitFlags, color, YColorOp::Alphablend);
         return;
     }
-    if (const YBitmap* bitmap = dynamic_cast<const YBitmap*>(&picture)) {
+    if (const YBitmap* bitmap = dynamic_cast<const YBitmap*>(&picture))
+    {
         // A picture fades with the style's shape colour (in a disabled control, for instance).
         const uint8_t alpha = ScaleAlpha(drawer.GetStdColor(YStdColor::Shape).A, PictureAlpha);
         drawer.BitBltFitted(box, bitmap, whole, PictureFitFlags, alpha, YColorOp::Alphablend);
@@ -601,7 +658,8 @@ void YContentData::Paint(const YContent& owner, YDrawer& drawer, YRectT<int> rec
 
     // Step 4: the content's own size placed by the alignment.
     const YRectT<int> passed = rect;
-    if (Alignment != YAlignment::LeftTop) {
+    if (Alignment != YAlignment::LeftTop)
+    {
         const int32_t height = GetHeightForWidth(owner, drawer, rect.GetWidth(), nullptr);
         const int32_t width = GetWidthForHeight(owner, drawer, height);
         rect = AlignBox(Alignment, rect,
@@ -614,15 +672,18 @@ void YContentData::Paint(const YContent& owner, YDrawer& drawer, YRectT<int> rec
     if (clip.IsEmpty())
         return;
 
-    if ((Kind & KindCustom) != 0) {
+    if ((Kind & KindCustom) != 0)
+    {
         if (PaintCallback != nullptr)
             PaintCallback(owner, drawer, inner);
         else if (Painter != nullptr)
             Painter->Paint(owner, drawer, inner);
         return;
     }
-    if ((Kind & KindDocument) != 0) {
-        if (Document != nullptr) {
+    if ((Kind & KindDocument) != 0)
+    {
+        if (Document != nullptr)
+        {
             // A transparent colour lets the document use the style's text colour.
             const YColor documentColor = ColorIndex == -1 ? color : YColor(0, 0, 0, 0);
             Document->Paint(drawer, inner, false, Font, documentColor);
@@ -630,37 +691,42 @@ void YContentData::Paint(const YContent& owner, YDrawer& drawer, YRectT<int> rec
         return;
     }
     const Parts parts = GetParts(owner, drawer, frame);
-    if (parts.HasText && parts.Picture != nullptr) {
+    if (parts.HasText && parts.Picture != nullptr)
+    {
         const int32_t w = parts.PictureWidth;
         const int32_t h = parts.PictureHeight;
         const int32_t s = parts.Space;
         YRectT<int> textBox = inner;
         YRectT<int> pictureBox = inner;
-        switch (PicturePlacement) {
-        case PlaceRight:
-            textBox.x2 = inner.x2 - w - s;
-            pictureBox.x1 = inner.x2 + 1 - w;
-            break;
-        case PlaceLeft:
-            textBox.x1 = inner.x1 + w + s;
-            pictureBox.x2 = inner.x1 + w - 1;
-            break;
-        case PlaceBelow:
-            textBox.y2 = inner.y2 - h - s;
-            pictureBox.y1 = inner.y2 + 1 - h;
-            break;
-        case PlaceAbove:
-            textBox.y1 = inner.y1 + h + s;
-            pictureBox.y2 = inner.y1 + h - 1;
-            break;
-        default:
-            return;
+        switch (PicturePlacement)
+        {
+            case PlaceRight:
+                textBox.x2 = inner.x2 - w - s;
+                pictureBox.x1 = inner.x2 + 1 - w;
+                break;
+            case PlaceLeft:
+                textBox.x1 = inner.x1 + w + s;
+                pictureBox.x2 = inner.x1 + w - 1;
+                break;
+            case PlaceBelow:
+                textBox.y2 = inner.y2 - h - s;
+                pictureBox.y1 = inner.y2 + 1 - h;
+                break;
+            case PlaceAbove:
+                textBox.y1 = inner.y1 + h + s;
+                pictureBox.y2 = inner.y1 + h - 1;
+                break;
+            default: return;
         }
         drawer.AlignedTextOut(frame.Font, textBox, parts.Text, TextFlags, color, YColorOp::Alphablend);
         PaintPicture(drawer, pictureBox, *parts.Picture);
-    } else if (parts.HasText) {
+    }
+    else if (parts.HasText)
+    {
         drawer.AlignedTextOut(frame.Font, inner, parts.Text, TextFlags, color, YColorOp::Alphablend);
-    } else if (parts.Picture != nullptr) {
+    }
+    else if (parts.Picture != nullptr)
+    {
         PaintPicture(drawer, inner, *parts.Picture);
     }
 }

@@ -32,10 +32,12 @@ using YContentTextCallback = void (*)(YString& text, const YContent& owner);
 using YContentPictureCallback = YBaseBitmap* (*)(const YContent& owner, YDrawer& drawer);
 using YContentPaintCallback = void (*)(const YContent& owner, YDrawer& drawer, const YRectT<int>& rect);
 
-class YContentData {
+class YContentData
+{
 public:
     // Kind flags.
-    enum : uint16_t {
+    enum : uint16_t
+    {
         KindText = 0x01,
         KindPicture = 0x02,
         KindCustom = 0x04,
@@ -45,7 +47,8 @@ public:
         KindBorderY = 0x40,
     };
     // Picture kinds.
-    enum : int32_t {
+    enum : int32_t
+    {
         PictureBitmap = 0,
         PictureAlphaMask = 1,
         PictureStdIcon = 2,
@@ -53,7 +56,8 @@ public:
         PictureCallback = 4,
     };
     // Where the picture stands beside the text.
-    enum : int32_t {
+    enum : int32_t
+    {
         PlaceRight = 0,
         PlaceLeft = 1,
         PlaceBelow = 2,

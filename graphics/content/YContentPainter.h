@@ -10,7 +10,8 @@
 class YContent;
 class YDrawer;
 
-class YContentPainter : public YObject {
+class YContentPainter : public YObject
+{
 public:
     ~YContentPainter() override = default;
 

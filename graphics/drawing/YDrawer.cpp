@@ -4,10 +4,12 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/fonts/YFont.h"
 
-namespace {
+namespace
+{
 
 // Where a fitted picture goes: (x, y) and the extents (w, h) as differences of inclusive corners.
-struct YFittedPlace {
+struct YFittedPlace
+{
     int x = 0;
     int y = 0;
     int w = 0;
@@ -25,36 +27,55 @@ bool PlaceFitted(const YRectT<int>& dest, const YRectT<int>& source, uint8_t fla
         return false;
 
     // The fitted size: never enlarged, the proportions kept.
-    if (dw >= sw && dh >= sh) {
+    if (dw >= sw && dh >= sh)
+    {
         place.w = sw;
         place.h = sh;
-    } else if (static_cast<int64_t>(dh) * sw < static_cast<int64_t>(dw) * sh) {
+    }
+    else if (static_cast<int64_t>(dh) * sw < static_cast<int64_t>(dw) * sh)
+    {
         place.w = static_cast<int>(static_cast<int64_t>(dh) * sw / sh);
         place.h = dh;
-    } else {
+    }
+    else
+    {
         place.w = dw;
         place.h = static_cast<int>(static_cast<int64_t>(dw) * sh / sw);
     }
 
-    if ((flags & YFitStretchWidth) != 0) {
+    if ((flags & YFitStretchWidth) != 0)
+    {
         place.x = dest.x1;
         place.w = dw;
-    } else if ((flags & YFitLeft) != 0) {
+    }
+    else if ((flags & YFitLeft) != 0)
+    {
         place.x = dest.x1;
-    } else if ((flags & YFitRight) != 0) {
+    }
+    else if ((flags & YFitRight) != 0)
+    {
         place.x = dest.x2 - place.w;
-    } else {
+    }
+    else
+    {
         place.x = dest.x1 + (dw - place.w + 1) / 2;
     }
 
-    if ((flags & YFitStretchHeight) != 0) {
+    if ((flags & YFitStretchHeight) != 0)
+    {
         place.y = dest.y1;
         place.h = dh;
-    } else if ((flags & YFitTop) != 0) {
+    }
+    else if ((flags & YFitTop) != 0)
+    {
         place.y = dest.y1;
-    } else if ((flags & YFitBottom) != 0) {
+    }
+    else if ((flags & YFitBottom) != 0)
+    {
         place.y = dest.y2 - place.h;
-    } else {
+    }
+    else
+    {
         place.y = dest.y1 + (dh - place.h + 1) / 2;
     }
     return true;
@@ -186,7 +207,8 @@ void YDrawer::AlignedTextOut(const YFont* font, YRectT<int> box, const YString& 
         return;
     // The shadow: inverted colour, one pixel right and down, under text of 11 pixels or more.
     const uint8_t shadow = static_cast<uint8_t>(((local.A + 1) * TextShadowAlpha) >> 8);
-    if (font->GetLineHeight() + font->VerticalSpace >= 11 && shadow != 0) {
+    if (font->GetLineHeight() + font->VerticalSpace >= 11 && shadow != 0)
+    {
         const YColor shadowColor(255 - local.R, 255 - local.G, 255 - local.B, shadow);
         DrawAlignedText(font, box.Offset(YPoint(1, 1)), text, flags, shadowColor, op);
     }
@@ -351,7 +373,8 @@ void YDrawer::AlphaMaskFitted(YRectT<int> dest, const YAlphaMask* mask, YRectT<i
     if (mask == nullptr || !PlaceFitted(dest, source, flags, place))
         return;
     const YRectT<int> target(place.x, place.y, place.x + place.w, place.y + place.h);
-    if (place.w == source.x2 - source.x1 && place.h == source.y2 - source.y1) {
+    if (place.w == source.x2 - source.x1 && place.h == source.y2 - source.y1)
+    {
         AlphaMaskColor(target, mask, source.GetTopLeft(), color, op);
         return;
     }

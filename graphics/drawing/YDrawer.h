@@ -31,7 +31,8 @@ using YPointArray = YArray<YVector2DT<int>>;
 using YPointFArray = YArray<YVector2DT<double>>;
 
 // Placement flags of AlphaMaskFitted and BitBltFitted; an axis without a flag is centred.
-enum YFittedFlags : uint8_t {
+enum YFittedFlags : uint8_t
+{
     YFitLeft = 0x01,
     YFitRight = 0x02,
     YFitStretchWidth = 0x04,
@@ -41,14 +42,16 @@ enum YFittedFlags : uint8_t {
 };
 
 // Visual-state flags of the painted control.
-enum YVisualState : uint8_t {
+enum YVisualState : uint8_t
+{
     YVisualEnabled = 0x01,
     YVisualFocused = 0x02,
     YVisualMouseOver = 0x04,
     YVisualPressed = 0x08,
 };
 
-class YDrawer : public YObject {
+class YDrawer : public YObject
+{
 public:
     YDrawer() = default;
     ~YDrawer() override = default;
@@ -143,8 +146,8 @@ public:
     virtual void PaintHorizontalGraph(const YPointFArray& points, int baseline, const YColor& color, YColorOp op,
                                       const YPoint& offset);
     // The band between two graph lines sampled at the same positions.
-    virtual void PaintHorizontalIntervalGraph(const YPointFArray& upper, const YPointFArray& lower,
-                                              const YColor& color, YColorOp op, const YPoint& offset);
+    virtual void PaintHorizontalIntervalGraph(const YPointFArray& upper, const YPointFArray& lower, const YColor& color,
+                                              YColorOp op, const YPoint& offset);
     virtual void SetPixel(const YPoint& point, const YColor& color);
 
     // Fitted pictures: the source rectangle shrunk (never enlarged) to fit dest with its
@@ -160,8 +163,8 @@ public:
     // The source rectangle stretched (Stretch), repeated across and stretched down (HPattern),
     // stretched across and repeated down (VPattern) or tiled (Pattern) into dest. Disabled and
     // the other values with its bit draw nothing; any other value throws YException.
-    void PaintBitmapFill(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, YBitmapFill fill,
-                         uint8_t alpha, YColorOp op);
+    void PaintBitmapFill(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, YBitmapFill fill, uint8_t alpha,
+                         YColorOp op);
     // A picture with fixed borders (borders.x left and right, borders.y top and bottom, the same
     // in source and dest) drawn into dest: unscaled corners, the top and bottom edges by the
     // across mode, the left and right edges by the down mode, the middle by the centre mode.

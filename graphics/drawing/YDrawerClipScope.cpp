@@ -13,7 +13,8 @@ YDrawerClipScope::~YDrawerClipScope()
 void YDrawerClipScope::Set(const YRectT<int>& rect, bool intersect)
 {
     const YRectT<int> clip = intersect ? rect.Intersect(Saved) : rect;
-    if (clip.IsEmpty()) {
+    if (clip.IsEmpty())
+    {
         Empty = true;
         return;
     }

@@ -6,7 +6,8 @@
 
 class YDrawer;
 
-class YDrawerClipScope {
+class YDrawerClipScope
+{
 public:
     // Saves the drawer's current clip.
     explicit YDrawerClipScope(YDrawer& drawer);

@@ -13,7 +13,8 @@ class YBitmap;
 class YFont;
 
 // The painted control as the drawer sees it.
-class YPaintedControl {
+class YPaintedControl
+{
 public:
     virtual ~YPaintedControl() = default;
 
@@ -27,7 +28,8 @@ public:
 };
 
 // The style's answers; the resources stay owned by the style. The control may be null.
-class YDrawerStyle {
+class YDrawerStyle
+{
 public:
     virtual ~YDrawerStyle() = default;
 

@@ -14,16 +14,19 @@
 #include "graphics/kernels/YShapeKernels.h"
 #include "graphics/kernels/YStretchBltKernel.h"
 
-namespace {
+namespace
+{
 
 // Runs a primitive; an exception ends it without drawing (a foreign one is reported first).
 template <class F>
 void Guarded(const char* name, F primitive)
 {
-    YGuarded(name, 0, [&] {
-        primitive();
-        return 0;
-    });
+    YGuarded(name, 0,
+             [&]
+             {
+                 primitive();
+                 return 0;
+             });
 }
 
 // The filled rectangle, already clipped, with the colour as the source at full weight.
@@ -72,8 +75,7 @@ void YDrawerToYBitmap::SetClipRectangle(const YRectT<int>& rect)
         Bitmap->SetClip(rect);
 }
 
-void YDrawerToYBitmap::PatBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
-                              YColorOp op)
+void YDrawerToYBitmap::PatBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op)
 {
     const auto kernel = GetPatBltKernel(op);
     if (Bitmap == nullptr || bitmap == nullptr || bitmap->IsEmpty() || kernel == nullptr)
@@ -86,7 +88,8 @@ void YDrawerToYBitmap::BitBlt(YRectT<int> dest, const YBitmap* bitmap, YPoint so
 {
     if (Bitmap == nullptr || bitmap == nullptr)
         return;
-    if (op == YColorOp::Copy) {
+    if (op == YColorOp::Copy)
+    {
         Guarded("YDrawerToYBitmap::BitBlt", [&] { Bitmap->CopyRectangle(dest, *bitmap, source); });
         return;
     }
@@ -112,10 +115,12 @@ void YDrawerToYBitmap::StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRect
     const auto kernel = GetStretchBltKernel(op);
     if (Bitmap == nullptr || bitmap == nullptr || kernel == nullptr)
         return;
-    Guarded("YDrawerToYBitmap::StretchBlt", [&] {
-        kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, YColor(255, 255, 255, alpha), float(source.x1),
-               float(source.y1), float(source.x2), float(source.y2));
-    });
+    Guarded("YDrawerToYBitmap::StretchBlt",
+            [&]
+            {
+                kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, YColor(255, 255, 255, alpha),
+                       float(source.x1), float(source.y1), float(source.x2), float(source.y2));
+            });
 }
 
 void YDrawerToYBitmap::StretchBltH(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
@@ -124,10 +129,12 @@ void YDrawerToYBitmap::StretchBltH(YRectT<int> dest, const YBitmap* bitmap, YRec
     const auto kernel = GetStretchBltHKernel(op);
     if (Bitmap == nullptr || bitmap == nullptr || bitmap->IsEmpty() || kernel == nullptr)
         return;
-    Guarded("YDrawerToYBitmap::StretchBltH", [&] {
-        kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, source.y1, source.y2, float(source.x1),
-               float(source.x2), YColor(255, 255, 255, alpha));
-    });
+    Guarded("YDrawerToYBitmap::StretchBltH",
+            [&]
+            {
+                kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, source.y1, source.y2, float(source.x1),
+                       float(source.x2), YColor(255, 255, 255, alpha));
+            });
 }
 
 void YDrawerToYBitmap::StretchBltV(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
@@ -136,10 +143,12 @@ void YDrawerToYBitmap::StretchBltV(YRectT<int> dest, const YBitmap* bitmap, YRec
     const auto kernel = GetStretchBltVKernel(op);
     if (Bitmap == nullptr || bitmap == nullptr || bitmap->IsEmpty() || kernel == nullptr)
         return;
-    Guarded("YDrawerToYBitmap::StretchBltV", [&] {
-        kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, source.x1, source.x2, float(source.y1),
-               float(source.y2), YColor(255, 255, 255, alpha));
-    });
+    Guarded("YDrawerToYBitmap::StretchBltV",
+            [&]
+            {
+                kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, source.x1, source.x2, float(source.y1),
+                       float(source.y2), YColor(255, 255, 255, alpha));
+            });
 }
 
 void YDrawerToYBitmap::DrawAlignedText(const YFont* font, YRectT<int> box, const YString& text, uint8_t flags,
@@ -149,47 +158,52 @@ void YDrawerToYBitmap::DrawAlignedText(const YFont* font, YRectT<int> box, const
     if (Bitmap == nullptr || font == nullptr || kernel == nullptr)
         return;
     const YColor local = color;
-    Guarded("YDrawerToYBitmap::AlignedTextOut", [&] {
-        YStringCursor cursor(text, font);
-        YTextLineIterator lines;
-        lines.Start(box, cursor, flags);
-        const int fontAscent = font->GetAscent();
-        while (lines.CurrentLine < lines.GetLineCount()) {
-            // The glyph kernel moves the pen along the line and shares out the justification.
-            YGlyphPen pen;
-            pen.X = lines.X;
-            pen.Y = lines.Y;
-            pen.LineAscent = lines.LineAscent;
-            pen.FontAscent = fontAscent;
-            pen.CharacterExtra = lines.ExtraPerCharacter;
-            pen.GapCount = lines.SpaceCount;
-            pen.GapRemainder = lines.JustificationRemainder;
-            while (lines.HasCharacters()) {
-                const uint32_t code = lines.NextCharacter();
-                if (code < 32 && code != 9)
-                    continue;
-                const YGlyph* glyph = font->GetGlyph(code);
-                YGlyphImage image;
-                image.AdvanceX = glyph->AdvanceX;
-                image.AdvanceY = glyph->AdvanceY;
-                image.XOffset = glyph->LeftBearing;
-                image.YOffset = glyph->TopOffset;
-                image.Mask = glyph->Mask.get();
-                kernel(*Bitmap, local, pen, static_cast<uint16_t>(code), image);
-            }
-            if (lines.IsBelowBox())
-                break;
-            lines.NextLine();
-            ++lines.CurrentLine;
-        }
-    });
+    Guarded("YDrawerToYBitmap::AlignedTextOut",
+            [&]
+            {
+                YStringCursor cursor(text, font);
+                YTextLineIterator lines;
+                lines.Start(box, cursor, flags);
+                const int fontAscent = font->GetAscent();
+                while (lines.CurrentLine < lines.GetLineCount())
+                {
+                    // The glyph kernel moves the pen along the line and shares out the justification.
+                    YGlyphPen pen;
+                    pen.X = lines.X;
+                    pen.Y = lines.Y;
+                    pen.LineAscent = lines.LineAscent;
+                    pen.FontAscent = fontAscent;
+                    pen.CharacterExtra = lines.ExtraPerCharacter;
+                    pen.GapCount = lines.SpaceCount;
+                    pen.GapRemainder = lines.JustificationRemainder;
+                    while (lines.HasCharacters())
+                    {
+                        const uint32_t code = lines.NextCharacter();
+                        if (code < 32 && code != 9)
+                            continue;
+                        const YGlyph* glyph = font->GetGlyph(code);
+                        YGlyphImage image;
+                        image.AdvanceX = glyph->AdvanceX;
+                        image.AdvanceY = glyph->AdvanceY;
+                        image.XOffset = glyph->LeftBearing;
+                        image.YOffset = glyph->TopOffset;
+                        image.Mask = glyph->Mask.get();
+                        kernel(*Bitmap, local, pen, static_cast<uint16_t>(code), image);
+                    }
+                    if (lines.IsBelowBox())
+                        break;
+                    lines.NextLine();
+                    ++lines.CurrentLine;
+                }
+            });
 }
 
 void YDrawerToYBitmap::LineTo(const YPoint& point, const YPen& pen)
 {
     if (Bitmap == nullptr)
         return;
-    if (LinePointCount++ <= 0) {
+    if (LinePointCount++ <= 0)
+    {
         Bitmap->Pen = point;
         return;
     }
@@ -208,7 +222,8 @@ void YDrawerToYBitmap::LineToF(const YPointF& point, const YPen& pen)
 {
     if (Bitmap == nullptr)
         return;
-    if (LinePointCount++ <= 0) {
+    if (LinePointCount++ <= 0)
+    {
         Bitmap->PenF = point;
         return;
     }
@@ -233,7 +248,8 @@ void YDrawerToYBitmap::Rectangle(YRectT<int> rect, const YColor& color, YColorOp
     // Every operation takes the outline kernel's geometry: rows y1 and y2, then the sides
     // strictly between them, so that a rectangle of one or two rows never paints outside itself.
     const auto kernel = GetRectangleKernel(op);
-    if (Bitmap != nullptr && kernel != nullptr) {
+    if (Bitmap != nullptr && kernel != nullptr)
+    {
         const YColor local = color;
         Guarded("YDrawerToYBitmap::Rectangle", [&] { kernel(*Bitmap, rect, local); });
     }
@@ -245,20 +261,23 @@ void YDrawerToYBitmap::FillRectangle(YRectT<int> rect, const YColor& color, YCol
     if (Bitmap == nullptr || rows == nullptr)
         return;
     const YColor local = color;
-    Guarded("YDrawerToYBitmap::FillRectangle", [&] {
-        // Opaque blending and copying write the colour itself, in bulk.
-        if (op == YColorOp::Copy || (op == YColorOp::Alphablend && local.A == 255)) {
-            Bitmap->SetRectangle(rect, local);
-            return;
-        }
-        if (Bitmap->ClipRectangle(rect) || !PrepareKernelTarget(*Bitmap))
-            return;
-        rows(*Bitmap, rect, local);
-    });
+    Guarded("YDrawerToYBitmap::FillRectangle",
+            [&]
+            {
+                // Opaque blending and copying write the colour itself, in bulk.
+                if (op == YColorOp::Copy || (op == YColorOp::Alphablend && local.A == 255))
+                {
+                    Bitmap->SetRectangle(rect, local);
+                    return;
+                }
+                if (Bitmap->ClipRectangle(rect) || !PrepareKernelTarget(*Bitmap))
+                    return;
+                rows(*Bitmap, rect, local);
+            });
 }
 
-void YDrawerToYBitmap::FillRectangleGradient(YRectT<int> rect, const YColor& from, const YColor& to,
-                                             int orientation, YColorOp op)
+void YDrawerToYBitmap::FillRectangleGradient(YRectT<int> rect, const YColor& from, const YColor& to, int orientation,
+                                             YColorOp op)
 {
     const YColor first = from;
     const YColor last = to;
@@ -271,21 +290,25 @@ void YDrawerToYBitmap::FillGradientLines(YRectT<int> rect, YColor from, YColor t
         return;
     const YRectT<int> clip = GetClipRectangle();
     // The line colour at v of 0 to 255 along the unclipped rectangle.
-    const auto mix = [&](int v) {
-        const auto channel = [v](uint8_t a, uint8_t b) {
-            return static_cast<uint8_t>((a * (255 - v) + b * v) >> 8);
-        };
+    const auto mix = [&](int v)
+    {
+        const auto channel = [v](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * (255 - v) + b * v) >> 8); };
         return YColor(channel(from.R, to.R), channel(from.G, to.G), channel(from.B, to.B), channel(from.A, to.A));
     };
-    if (orientation == 1) {
+    if (orientation == 1)
+    {
         const int64_t span = std::max(1, rect.x2 - rect.x1);
-        for (int i = std::max(rect.x1, clip.x1); i <= std::min(rect.x2, clip.x2); ++i) {
+        for (int i = std::max(rect.x1, clip.x1); i <= std::min(rect.x2, clip.x2); ++i)
+        {
             const int v = static_cast<int>((int64_t(i) - rect.x1) * 255 / span);
             FillRectangle(YRectT<int>(i, rect.y1, i, rect.y2), mix(v), op);
         }
-    } else {
+    }
+    else
+    {
         const int64_t span = std::max(1, rect.y2 - rect.y1);
-        for (int j = std::max(rect.y1, clip.y1); j <= std::min(rect.y2, clip.y2); ++j) {
+        for (int j = std::max(rect.y1, clip.y1); j <= std::min(rect.y2, clip.y2); ++j)
+        {
             const int v = static_cast<int>((int64_t(j) - rect.y1) * 255 / span);
             FillRectangle(YRectT<int>(rect.x1, j, rect.x2, j), mix(v), op);
         }
@@ -295,7 +318,8 @@ void YDrawerToYBitmap::FillGradientLines(YRectT<int> rect, YColor from, YColor t
 void YDrawerToYBitmap::RoundRectangle(YRectT<int> rect, int radius, const YColor& color, YColorOp op)
 {
     const auto kernel = GetRoundRectangleKernel(op);
-    if (Bitmap != nullptr && kernel != nullptr) {
+    if (Bitmap != nullptr && kernel != nullptr)
+    {
         const YColor local = color;
         Guarded("YDrawerToYBitmap::RoundRectangle",
                 [&] { kernel(*Bitmap, TopLeft(rect), BottomRight(rect), radius, local); });
@@ -305,7 +329,8 @@ void YDrawerToYBitmap::RoundRectangle(YRectT<int> rect, int radius, const YColor
 void YDrawerToYBitmap::FillRoundRectangle(YRectT<int> rect, int radius, const YColor& color, YColorOp op)
 {
     const auto kernel = GetFillRoundRectangleKernel(op);
-    if (Bitmap != nullptr && kernel != nullptr) {
+    if (Bitmap != nullptr && kernel != nullptr)
+    {
         const YColor local = color;
         Guarded("YDrawerToYBitmap::FillRoundRectangle",
                 [&] { kernel(*Bitmap, TopLeft(rect), BottomRight(rect), radius, local); });
@@ -315,7 +340,8 @@ void YDrawerToYBitmap::FillRoundRectangle(YRectT<int> rect, int radius, const YC
 void YDrawerToYBitmap::Circle(YPoint centre, int radius, const YColor& color, YColorOp op)
 {
     const auto kernel = GetCircleKernel(op);
-    if (Bitmap != nullptr && kernel != nullptr) {
+    if (Bitmap != nullptr && kernel != nullptr)
+    {
         const YColor local = color;
         Guarded("YDrawerToYBitmap::Circle", [&] { kernel(*Bitmap, centre, radius, local); });
     }
@@ -324,7 +350,8 @@ void YDrawerToYBitmap::Circle(YPoint centre, int radius, const YColor& color, YC
 void YDrawerToYBitmap::FillCircle(YPoint centre, int radius, const YColor& color, YColorOp op)
 {
     const auto kernel = GetFillCircleKernel(op);
-    if (Bitmap != nullptr && kernel != nullptr) {
+    if (Bitmap != nullptr && kernel != nullptr)
+    {
         const YColor local = color;
         Guarded("YDrawerToYBitmap::FillCircle", [&] { kernel(*Bitmap, centre, radius, local); });
     }
@@ -354,8 +381,7 @@ void YDrawerToYBitmap::PolyLineF(const YPointFArray& points, const YPen& pen, co
         Guarded("YDrawerToYBitmap::PolyLineF", [&] { kernel(*Bitmap, points, offset, pen.Color); });
 }
 
-void YDrawerToYBitmap::FillPolygon(const YPointArray& points, const YColor& color, YColorOp op,
-                                   const YPoint& offset)
+void YDrawerToYBitmap::FillPolygon(const YPointArray& points, const YColor& color, YColorOp op, const YPoint& offset)
 {
     const auto kernel = GetFillPolygonKernel(op);
     if (Bitmap == nullptr || kernel == nullptr)
@@ -364,8 +390,7 @@ void YDrawerToYBitmap::FillPolygon(const YPointArray& points, const YColor& colo
     Guarded("YDrawerToYBitmap::FillPolygon", [&] { kernel(*Bitmap, points, offset, local); });
 }
 
-void YDrawerToYBitmap::FillPolygon(const YPointFArray& points, const YColor& color, YColorOp op,
-                                   const YPoint& offset)
+void YDrawerToYBitmap::FillPolygon(const YPointFArray& points, const YColor& color, YColorOp op, const YPoint& offset)
 {
     const auto kernel = GetFillPolygonFKernel(op);
     if (Bitmap == nullptr || kernel == nullptr)
@@ -379,23 +404,25 @@ void YDrawerToYBitmap::PaintHorizontalPolyLine(const YPointFArray& points, const
     PolyLineF(points, pen, offset);
 }
 
-void YDrawerToYBitmap::PaintHorizontalGraph(const YPointFArray& points, int baseline, const YColor& color,
-                                            YColorOp op, const YPoint& offset)
+void YDrawerToYBitmap::PaintHorizontalGraph(const YPointFArray& points, int baseline, const YColor& color, YColorOp op,
+                                            const YPoint& offset)
 {
     const int count = points.GetCount();
     if (count < 2)
         return;
     const YColor local = color;
-    Guarded("YDrawerToYBitmap::PaintHorizontalGraph", [&] {
-        // The curve closed along the baseline, in a list of its own: the caller's stays as it is.
-        YPointFArray outline;
-        outline.SetCount(count + 2);
-        for (int i = 0; i < count; ++i)
-            outline[i] = points[i];
-        outline[count] = YPointF(points[count - 1].x, baseline);
-        outline[count + 1] = YPointF(points[0].x, baseline);
-        FillPolygon(outline, local, op, offset);
-    });
+    Guarded("YDrawerToYBitmap::PaintHorizontalGraph",
+            [&]
+            {
+                // The curve closed along the baseline, in a list of its own: the caller's stays as it is.
+                YPointFArray outline;
+                outline.SetCount(count + 2);
+                for (int i = 0; i < count; ++i)
+                    outline[i] = points[i];
+                outline[count] = YPointF(points[count - 1].x, baseline);
+                outline[count + 1] = YPointF(points[0].x, baseline);
+                FillPolygon(outline, local, op, offset);
+            });
 }
 
 void YDrawerToYBitmap::PaintHorizontalIntervalGraph(const YPointFArray& upper, const YPointFArray& lower,
@@ -405,17 +432,19 @@ void YDrawerToYBitmap::PaintHorizontalIntervalGraph(const YPointFArray& upper, c
     if (count < 2)
         return;
     const YColor local = color;
-    Guarded("YDrawerToYBitmap::PaintHorizontalGraph", [&] {
-        // The upper curve, then the lower one backwards.
-        const int below = lower.GetCount();
-        YPointFArray outline;
-        outline.SetCount(count + below);
-        for (int i = 0; i < count; ++i)
-            outline[i] = upper[i];
-        for (int i = 0; i < below; ++i)
-            outline[count + i] = lower[below - 1 - i];
-        FillPolygon(outline, local, op, offset);
-    });
+    Guarded("YDrawerToYBitmap::PaintHorizontalGraph",
+            [&]
+            {
+                // The upper curve, then the lower one backwards.
+                const int below = lower.GetCount();
+                YPointFArray outline;
+                outline.SetCount(count + below);
+                for (int i = 0; i < count; ++i)
+                    outline[i] = upper[i];
+                for (int i = 0; i < below; ++i)
+                    outline[count + i] = lower[below - 1 - i];
+                FillPolygon(outline, local, op, offset);
+            });
 }
 
 void YDrawerToYBitmap::SetPixel(const YPoint& point, const YColor& color)

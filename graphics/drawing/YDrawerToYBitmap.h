@@ -10,7 +10,8 @@
 
 #include "graphics/drawing/YDrawer.h"
 
-class YDrawerToYBitmap : public YDrawer {
+class YDrawerToYBitmap : public YDrawer
+{
 public:
     YDrawerToYBitmap() = default;
     explicit YDrawerToYBitmap(YBitmap* bitmap) : Bitmap(bitmap) {}
@@ -30,14 +31,10 @@ public:
     void PatBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op) override;
     // Copy copies the source pixels unchanged and ignores the alpha.
     void BitBlt(YRectT<int> dest, const YBitmap* bitmap, YPoint source, uint8_t alpha, YColorOp op) override;
-    void AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint source, const YColor& color,
-                   YColorOp op) override;
-    void StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
-                    YColorOp op) override;
-    void StretchBltH(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
-                     YColorOp op) override;
-    void StretchBltV(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
-                     YColorOp op) override;
+    void AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint source, const YColor& color, YColorOp op) override;
+    void StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op) override;
+    void StretchBltH(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op) override;
+    void StretchBltV(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op) override;
 
     // The pen's colour and operation count; its width is not used.
     void LineTo(const YPoint& point, const YPen& pen) override;
@@ -78,8 +75,8 @@ public:
 protected:
     // Lays the text out with YTextLineIterator and paints each glyph's mask through the glyph
     // kernel of the operation.
-    void DrawAlignedText(const YFont* font, YRectT<int> box, const YString& text, uint8_t flags,
-                         const YColor& color, YColorOp op) override;
+    void DrawAlignedText(const YFont* font, YRectT<int> box, const YString& text, uint8_t flags, const YColor& color,
+                         YColorOp op) override;
 
 private:
     YBitmap* Bitmap = nullptr;

@@ -11,7 +11,8 @@
 #include "graphics/drawing/YDrawerToYBitmap.h"
 
 template <class D>
-class YDrawerUsingStyle : public D {
+class YDrawerUsingStyle : public D
+{
 public:
     // Reads the control's visual state and, when it asks for shadowed text, the style's shadow
     // opacity for it. The owner then sets what D needs (target and origin, or the bitmap).

@@ -6,7 +6,8 @@
 
 #include "graphics/colors/YColor.h"
 
-struct YPen {
+struct YPen
+{
     YColor Color;
     YColorOp Operation = YColorOp::Alphablend;
     int32_t Width = 1;

@@ -9,7 +9,8 @@
 #include "graphics/colors/YColor.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 
-struct YStyleRectangle {
+struct YStyleRectangle
+{
     // Inclusive, in the drawer's coordinates.
     YRectT<int> Rect;
     YColorOp OutlineOperation = YColorOp::Alphablend;

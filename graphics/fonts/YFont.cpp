@@ -15,7 +15,8 @@
 #include "graphics/fonts/YSystemFonts.h"
 #include "graphics/fonts/YTextLineIterator.h"
 
-namespace {
+namespace
+{
 
 constexpr FT_Error UnknownFileFormat = 2;
 // The largest height or width SetSize passes on, in points or pixels.
@@ -40,7 +41,8 @@ std::unique_ptr<YAlphaMask> MakeMask(const FT_Bitmap& bitmap)
     auto mask = std::make_unique<YAlphaMask>();
     mask->SetSize(YVector2DT<int>(width, rows));
     const int pitch = bitmap.pitch;
-    for (int y = 0; y < rows; ++y) {
+    for (int y = 0; y < rows; ++y)
+    {
         // A negative pitch stores the rows from the bottom up.
         const unsigned char* source =
             bitmap.buffer + static_cast<ptrdiff_t>(pitch >= 0 ? y : rows - 1 - y) * std::abs(pitch);
@@ -66,7 +68,8 @@ YFont::~YFont()
 
 void YFont::ClearGlyphCache()
 {
-    for (YGlyph& glyph : Table) {
+    for (YGlyph& glyph : Table)
+    {
         glyph.Valid = false;
         glyph.Mask.reset();
     }
@@ -78,7 +81,8 @@ void YFont::ClearGlyphCache()
 void YFont::Free()
 {
     ClearGlyphCache();
-    if (Face != nullptr) {
+    if (Face != nullptr)
+    {
         FT_Done_Face(Face);
         Face = nullptr;
     }
@@ -88,7 +92,8 @@ void YFont::Free()
 void YFont::ThrowLoadError(int error)
 {
     YString message = YTranslateMessage("Invalid file contents. ");
-    message += YTranslateMessage(error == UnknownFileFormat ? "Unknown font file format." : "Invalid font file format.");
+    message +=
+        YTranslateMessage(error == UnknownFileFormat ? "Unknown font file format." : "Invalid font file format.");
     throw YException(message);
 }
 
@@ -98,24 +103,34 @@ void YFont::OpenFace(const void* data, int32_t size, const char* path)
     FT_Face face = nullptr;
     FT_Library library = YFontEngine::GetLibrary();
     FT_Error error;
-    if (path != nullptr) {
+    if (path != nullptr)
+    {
         // A folder, pipe or device is no font file (and opening a pipe would block).
         error = IsRegularFile(path) ? FT_New_Face(library, path, 0, &face) : FT_Err_Cannot_Open_Resource;
-    } else {
-        if (data == nullptr || size <= 0) {
+    }
+    else
+    {
+        if (data == nullptr || size <= 0)
+        {
             error = FT_Err_Invalid_Argument;
-        } else {
+        }
+        else
+        {
             MemoryData.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
             error = FT_New_Memory_Face(library, MemoryData.data(), size, 0, &face);
         }
     }
-    if (error != 0) {
+    if (error != 0)
+    {
         MemoryData.clear();
         ThrowLoadError(error);
     }
-    try {
+    try
+    {
         SetFromFace(face);
-    } catch (...) {
+    }
+    catch (...)
+    {
         // The face that has no usable name is closed again: the font stays unloaded.
         FT_Done_Face(face);
         MemoryData.clear();
@@ -144,9 +159,12 @@ void YFont::LoadSystemFont(const YString& name, bool bold, bool italic, bool all
 {
     YFontDescriptor descriptor;
     GetSystemFontDescriptor(name, bold, italic, allowOtherStyle, descriptor);
-    try {
+    try
+    {
         LoadFromFile(descriptor);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         // A remembered answer whose file no longer loads is forgotten and looked up once more.
         if (!ForgetSystemFont(name, bold, italic))
             throw;
@@ -167,10 +185,15 @@ void YFont::SetSize(double height, double width)
     FT_Error error = FT_Err_Invalid_Argument;
     // Sizes beyond any screen (and NaN) are refused before they reach integer conversions.
     const bool plausible = std::fabs(height) <= MaximumSize && std::fabs(width) <= MaximumSize;
-    if (Face != nullptr && plausible) {
-        if (width >= 0 && height >= 0) {
-            error = FT_Set_Char_Size(Face, static_cast<FT_F26Dot6>(width * 64), static_cast<FT_F26Dot6>(height * 64), 0, 0);
-        } else if (width <= 0 && height <= 0) {
+    if (Face != nullptr && plausible)
+    {
+        if (width >= 0 && height >= 0)
+        {
+            error =
+                FT_Set_Char_Size(Face, static_cast<FT_F26Dot6>(width * 64), static_cast<FT_F26Dot6>(height * 64), 0, 0);
+        }
+        else if (width <= 0 && height <= 0)
+        {
             error = FT_Set_Pixel_Sizes(Face, static_cast<FT_UInt>(-width), static_cast<FT_UInt>(-height));
         }
     }
@@ -190,17 +213,23 @@ void YFont::SetSyntheticStyle(bool bold, bool italic)
     if (Face == nullptr)
         return;
     FT_Matrix matrix = {0x10000, 0, 0, 0x10000};
-    if (italic && !IsItalic()) {
+    if (italic && !IsItalic())
+    {
         SetItalic(true);
-        if (bold && !IsBold()) {
+        if (bold && !IsBold())
+        {
             SetBold(true);
             matrix.xx = 0x14000;
         }
         matrix.xy = 0x4000;
-    } else if (bold && !IsBold()) {
+    }
+    else if (bold && !IsBold())
+    {
         SetBold(true);
         matrix.xx = 0x14000;
-    } else {
+    }
+    else
+    {
         return;
     }
     FT_Set_Transform(Face, &matrix, nullptr);
@@ -229,7 +258,8 @@ const YGlyph* YFont::GetGlyph(uint32_t code) const
 {
     if (UpperCase && code >= 'a' && code <= 'z')
         code -= 32;
-    if (code < Table.size()) {
+    if (code < Table.size())
+    {
         YGlyph& glyph = Table[code];
         if (!glyph.Valid)
             RenderGlyph(code, glyph);
@@ -259,7 +289,8 @@ YVector2DT<int> YFont::GetTextSize(const YString& text) const
 {
     YStringCursor cursor(text, this);
     YTextLineIterator iterator;
-    iterator.Start(YRectT<int>(0, 0, YTextLineIterator::LargestCoordinate, YTextLineIterator::LargestCoordinate), cursor, 0);
+    iterator.Start(YRectT<int>(0, 0, YTextLineIterator::LargestCoordinate, YTextLineIterator::LargestCoordinate),
+                   cursor, 0);
     return YVector2DT<int>(iterator.GetWidestLine(), iterator.GetTotalHeight());
 }
 
@@ -270,14 +301,17 @@ int32_t YFont::FindLineBreak(const YString& text, int32_t maxWidth, int32_t* wid
     int32_t breakWidth = 0;
     int i = 0;
     const int length = text.GetLength();
-    while (i < length) {
+    while (i < length)
+    {
         const uint32_t c = CharacterAt(text, i);
-        if (c <= 32) {
+        if (c <= 32)
+        {
             breakPosition = i + 1;
             breakWidth = measured;
             if (c == 10)
                 break;
-            if (c < 32 && c != 9) {
+            if (c < 32 && c != 9)
+            {
                 ++i;
                 continue;
             }
@@ -288,7 +322,8 @@ int32_t YFont::FindLineBreak(const YString& text, int32_t maxWidth, int32_t* wid
         measured = next;
         ++i;
     }
-    if (i < length && breakPosition > 0) {
+    if (i < length && breakPosition > 0)
+    {
         if (width != nullptr)
             *width = breakWidth;
         return breakPosition;
@@ -302,7 +337,8 @@ int32_t YFont::GetFittingCharCount(const YString& text, int32_t maxWidth, int32_
 {
     int32_t measured = 0;
     int i = 0;
-    for (; i < text.GetLength(); ++i) {
+    for (; i < text.GetLength(); ++i)
+    {
         const uint32_t c = CharacterAt(text, i);
         if (c == 10)
             break;

@@ -15,7 +15,8 @@
 #include "graphics/fonts/YFontDescriptor.h"
 #include "graphics/fonts/YGlyph.h"
 
-class YFont : public YFontDescriptor {
+class YFont : public YFontDescriptor
+{
 public:
     YFont();
     ~YFont() override;

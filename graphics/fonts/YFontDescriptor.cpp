@@ -6,17 +6,20 @@
 #include "foundation/core/YException.h"
 #include "foundation/text/YStringList.h"
 
-namespace {
+namespace
+{
 
 // True when the style word only repeats what the flags say.
 bool IsPlainStyleWord(const YString& word, uint8_t styleFlags)
 {
     static const char* const regularWords[] = {"regular", "book", "normal", "roman", "plain"};
-    for (const char* regular : regularWords) {
+    for (const char* regular : regularWords)
+    {
         if (word.EqualsNoCase(regular))
             return true;
     }
-    if ((styleFlags & YFontDescriptor::StyleItalic) != 0 && (word.EqualsNoCase("italic") || word.EqualsNoCase("oblique")))
+    if ((styleFlags & YFontDescriptor::StyleItalic) != 0 &&
+        (word.EqualsNoCase("italic") || word.EqualsNoCase("oblique")))
         return true;
     return (styleFlags & YFontDescriptor::StyleBold) != 0 && word.EqualsNoCase("bold");
 }
@@ -36,7 +39,8 @@ YString MakeFontFaceName(const YString& family, const YString& style, uint8_t st
     YStringList words;
     SplitString(style, ' ', words);
     YString name = family;
-    for (int i = 0; i < words.GetCount(); ++i) {
+    for (int i = 0; i < words.GetCount(); ++i)
+    {
         if (IsPlainStyleWord(words[i], styleFlags))
             continue;
         name += " ";

@@ -10,10 +10,12 @@
 
 struct FT_FaceRec_;
 
-class YFontDescriptor : public YObject {
+class YFontDescriptor : public YObject
+{
 public:
     // Bits of the style flags.
-    enum : uint8_t {
+    enum : uint8_t
+    {
         StyleItalic = 0x01,
         StyleBold = 0x02,
     };

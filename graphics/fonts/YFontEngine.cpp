@@ -6,7 +6,8 @@
 #include "foundation/core/YException.h"
 #include "graphics/fonts/YSystemFonts.h"
 
-namespace {
+namespace
+{
 
 FT_Library Library = nullptr;
 
@@ -14,7 +15,8 @@ FT_Library Library = nullptr;
 
 FT_LibraryRec_* YFontEngine::GetLibrary()
 {
-    if (Library == nullptr && FT_Init_FreeType(&Library) != 0) {
+    if (Library == nullptr && FT_Init_FreeType(&Library) != 0)
+    {
         Library = nullptr;
         YThrowTranslated("Could not initialise the font engine.");
     }
@@ -24,7 +26,8 @@ FT_LibraryRec_* YFontEngine::GetLibrary()
 void YFontEngine::Shutdown()
 {
     ClearSystemFontList();
-    if (Library != nullptr) {
+    if (Library != nullptr)
+    {
         FT_Done_FreeType(Library);
         Library = nullptr;
     }

@@ -5,7 +5,8 @@
 
 struct FT_LibraryRec_;
 
-class YFontEngine {
+class YFontEngine
+{
 public:
     // The library handle, made on the first call; throws "Could not initialise the font
     // engine." when FreeType cannot start.

@@ -7,7 +7,8 @@
 
 #include "graphics/bitmaps/YAlphaMask.h"
 
-struct YGlyph {
+struct YGlyph
+{
     // Set once the glyph has been rendered, also when rendering failed.
     bool Valid = false;
     // Pixels the pen moves right (down) after the glyph.

@@ -16,13 +16,15 @@
 #include "graphics/fonts/YFontEngine.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
 const char* const CacheFileName = "SystemFonts.cache";
 const char* const CacheRootName = "YSystemFontCache";
 
 // Families of other systems and the installed families that stand in for them, in order.
-struct YFamilySubstitute {
+struct YFamilySubstitute
+{
     const char* Name;
     const char* Substitutes[2];
 };
@@ -77,7 +79,8 @@ bool IsRegularFile(const YString& path)
 bool HasPlainParts(const YString& path)
 {
     int start = 0;
-    for (int i = 0; i <= path.GetLength(); ++i) {
+    for (int i = 0; i <= path.GetLength(); ++i)
+    {
         if (i < path.GetLength() && path[i] != '/')
             continue;
         const YString part = path.Mid(start, i - start);
@@ -95,10 +98,12 @@ int FindFirstOfName(const YString& name)
     int low = 0;
     int high = static_cast<int>(List.size()) - 1;
     int found = -1;
-    while (low <= high) {
+    while (low <= high)
+    {
         const int middle = (low + high) / 2;
         const int c = YString::CompareNoCase(List[static_cast<size_t>(middle)]->Name, name);
-        if (c == 0) {
+        if (c == 0)
+        {
             found = middle;
             break;
         }
@@ -124,10 +129,13 @@ bool Occupied(const YString& path)
 std::unique_ptr<YXmlItem> LoadCache(const YString& path)
 {
     auto cache = std::make_unique<YXmlItem>(CacheRootName);
-    try {
+    try
+    {
         if (IsRegularFile(path) && cache->LoadFromFile(path) && cache->GetName().EqualsNoCase(CacheRootName))
             return cache;
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
     return std::make_unique<YXmlItem>(CacheRootName);
 }
@@ -136,7 +144,8 @@ std::unique_ptr<YXmlItem> LoadCache(const YString& path)
 void DropStaleEntries(YXmlItem& cache)
 {
     YStringList stale;
-    for (int i = 0; i < cache.GetAttributeCount(); ++i) {
+    for (int i = 0; i < cache.GetAttributeCount(); ++i)
+    {
         const YAttribute& attribute = *cache.GetAttributes()[i];
         if (!IsAcceptableSystemFontPath(attribute.Value))
             stale.Add(attribute.Name);
@@ -149,13 +158,18 @@ void DropStaleEntries(YXmlItem& cache)
 // (or the regular file a link leads to) is replaced: whatever else stands at the path stays.
 void SaveCache(YXmlItem& cache, const YString& path)
 {
-    try {
+    try
+    {
         if (Occupied(path) && !IsRegularFile(path))
             return;
         DropStaleEntries(cache);
         cache.SaveToFile(path, false, "utf-8");
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("GetSystemFontDescriptor save cache"));
     }
 }
@@ -184,12 +198,15 @@ YStringList GetSystemFontFolders()
 
 void SetSystemFontFolders(const YStringList* folders)
 {
-    if (folders != nullptr) {
+    if (folders != nullptr)
+    {
         YStringList normalized;
         for (int i = 0; i < folders->GetCount(); ++i)
             normalized.Add(NormalizePath((*folders)[i]));
         FolderOverride = normalized;
-    } else {
+    }
+    else
+    {
         FolderOverride.reset();
     }
     ClearSystemFontList();
@@ -209,7 +226,8 @@ int CompareFontDescriptors(const YFontDescriptor& a, const YFontDescriptor& b)
 
 void ScanSystemFonts()
 {
-    try {
+    try
+    {
         // Every font file of the folders, each folder with its sub-folders.
         YStringList extensions;
         SplitString("ttf;otf;ttc", ';', extensions);
@@ -222,7 +240,8 @@ void ScanSystemFonts()
 
         // The first face of each file that FreeType opens and that has a family name.
         FT_Library library = YFontEngine::GetLibrary();
-        for (int i = 0; i < files.GetCount(); ++i) {
+        for (int i = 0; i < files.GetCount(); ++i)
+        {
             if (!IsRegularFile(files[i]))
                 continue;
             FT_Face face = nullptr;
@@ -230,26 +249,31 @@ void ScanSystemFonts()
                 continue;
             auto descriptor = std::make_unique<YFontDescriptor>();
             descriptor->Path = files[i];
-            try {
+            try
+            {
                 descriptor->SetFromFace(face);
-            } catch (const YException&) {
+            }
+            catch (const YException&)
+            {
                 FT_Done_Face(face);
                 continue;
             }
             FT_Done_Face(face);
             List.push_back(std::move(descriptor));
         }
-    } catch (...) {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YFont::ReScanSystemFonts"));
     }
-    std::stable_sort(List.begin(), List.end(), [](const auto& a, const auto& b) {
-        return CompareFontDescriptors(*a, *b) < 0;
-    });
+    std::stable_sort(List.begin(), List.end(),
+                     [](const auto& a, const auto& b) { return CompareFontDescriptors(*a, *b) < 0; });
 }
 
 const YFontDescriptorList& GetSystemFontList()
 {
-    if (!Scanned) {
+    if (!Scanned)
+    {
         Scanned = true;
         ScanSystemFonts();
     }
@@ -259,10 +283,12 @@ const YFontDescriptorList& GetSystemFontList()
 YStringList GetFontFamilySubstitutes(const YString& name)
 {
     YStringList substitutes;
-    for (const YFamilySubstitute& entry : FamilySubstitutes) {
+    for (const YFamilySubstitute& entry : FamilySubstitutes)
+    {
         if (!name.EqualsNoCase(entry.Name))
             continue;
-        for (const char* substitute : entry.Substitutes) {
+        for (const char* substitute : entry.Substitutes)
+        {
             if (substitute != nullptr)
                 substitutes.Add(substitute);
         }
@@ -273,13 +299,17 @@ YStringList GetFontFamilySubstitutes(const YString& name)
 YString GetSystemFontCachePath()
 {
     const YString path = JoinPath(GetSpecialFolderPath(YFolderUserData), CacheFileName);
-    if (!PathExists(path)) {
-        try {
+    if (!PathExists(path))
+    {
+        try
+        {
             const YString machineData = GetSpecialFolderPath(YFolderMachineData);
             const YString global = machineData.IsEmpty() ? YString() : JoinPath(machineData, CacheFileName);
             if (!global.IsEmpty() && IsRegularFile(global))
                 CopyFileOrFolder(global, path);
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
         }
     }
     return path;
@@ -288,7 +318,8 @@ YString GetSystemFontCachePath()
 YString MakeSystemFontKey(const YString& name, bool bold, bool italic)
 {
     YString key;
-    for (int i = 0; i < name.GetLength(); ++i) {
+    for (int i = 0; i < name.GetLength(); ++i)
+    {
         const unsigned short c = name[i];
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
             key += c;
@@ -306,7 +337,8 @@ bool IsAcceptableSystemFontPath(const YString& path)
         return false;
     const YStringList folders = GetSystemFontFolders();
     bool inside = false;
-    for (int i = 0; i < folders.GetCount() && !inside; ++i) {
+    for (int i = 0; i < folders.GetCount() && !inside; ++i)
+    {
         YString prefix = folders[i];
         if (prefix.IsEmpty() || prefix[prefix.GetLength() - 1] != '/')
             prefix += "/";
@@ -323,9 +355,11 @@ void GetSystemFontDescriptor(const YString& name, bool bold, bool italic, bool a
     const YString key = MakeSystemFontKey(name, bold, italic);
     std::unique_ptr<YXmlItem> cache = LoadCache(cachePath);
     bool changed = false;
-    if (cache->HasAttribute(key)) {
+    if (cache->HasAttribute(key))
+    {
         const YString path = cache->GetAttribute();
-        if (IsAcceptableSystemFontPath(path)) {
+        if (IsAcceptableSystemFontPath(path))
+        {
             descriptor.Name = name;
             descriptor.StyleFlags = 0;
             descriptor.SetBold(bold);
@@ -343,7 +377,8 @@ void GetSystemFontDescriptor(const YString& name, bool bold, bool italic, bool a
     const YStringList substitutes = GetFontFamilySubstitutes(name);
     for (int i = 0; first < 0 && i < substitutes.GetCount(); ++i)
         first = FindFirstOfName(substitutes[i]);
-    if (first < 0) {
+    if (first < 0)
+    {
         if (changed)
             SaveCache(*cache, cachePath);
         ThrowNotFound("Font {0} was not found in the system.", name);
@@ -352,14 +387,19 @@ void GetSystemFontDescriptor(const YString& name, bool bold, bool italic, bool a
     // The face of the family with the style, else (when allowed) the family's first face.
     const YString family = list[static_cast<size_t>(first)]->Name;
     const YFontDescriptor* chosen = nullptr;
-    for (size_t i = static_cast<size_t>(first); i < list.size() && YString::CompareNoCase(list[i]->Name, family) == 0; ++i) {
-        if (list[i]->IsBold() == bold && list[i]->IsItalic() == italic) {
+    for (size_t i = static_cast<size_t>(first); i < list.size() && YString::CompareNoCase(list[i]->Name, family) == 0;
+         ++i)
+    {
+        if (list[i]->IsBold() == bold && list[i]->IsItalic() == italic)
+        {
             chosen = list[i].get();
             break;
         }
     }
-    if (chosen == nullptr) {
-        if (!allowOtherStyle) {
+    if (chosen == nullptr)
+    {
+        if (!allowOtherStyle)
+        {
             if (changed)
                 SaveCache(*cache, cachePath);
             ThrowNotFound("Font {0} was not found in the system with correct styles.", name);

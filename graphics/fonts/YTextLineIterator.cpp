@@ -4,7 +4,8 @@
 
 #include "graphics/fonts/YFont.h"
 
-namespace {
+namespace
+{
 
 int32_t Extent(int32_t first, int32_t last)
 {
@@ -31,8 +32,10 @@ void YTextLineIterator::MeasureLine(int32_t start)
     int32_t breakWidth = 0;
     bool breakAtBlank = false;
     int32_t position = start;
-    for (;;) {
-        if (position >= length) {
+    for (;;)
+    {
+        if (position >= length)
+        {
             EndOfText = true;
             EndsWithLineFeed = true;
             Consumed = GlyphCount = position - start;
@@ -41,33 +44,40 @@ void YTextLineIterator::MeasureLine(int32_t start)
         }
         const uint32_t c = YFont::CharacterAt(text, position);
         TakeFontMetrics();
-        if (c <= 32) {
+        if (c <= 32)
+        {
             breakCount = position - start + 1;
             breakWidth = width;
             breakAtBlank = c == 32 || c == 9;
-            if (c == 10) {
+            if (c == 10)
+            {
                 EndsWithLineFeed = true;
                 Consumed = position - start + 1;
                 GlyphCount = position - start;
                 LineWidth = width;
                 break;
             }
-            if (!breakAtBlank) {
+            if (!breakAtBlank)
+            {
                 ++position;
                 continue;
             }
             ++SpaceCount;
         }
         const int32_t advance = Cursor->Font->GetGlyph(c)->AdvanceX;
-        if (static_cast<int64_t>(width) + advance > BoxWidth) {
-            if (breakCount > 0) {
+        if (static_cast<int64_t>(width) + advance > BoxWidth)
+        {
+            if (breakCount > 0)
+            {
                 // The line wraps at its last blank, which is not drawn.
                 Consumed = breakCount;
                 GlyphCount = breakCount - 1;
                 if (breakAtBlank)
                     --SpaceCount;
                 LineWidth = breakWidth;
-            } else {
+            }
+            else
+            {
                 Consumed = GlyphCount = position - start;
                 LineWidth = width;
             }
@@ -87,7 +97,8 @@ void YTextLineIterator::MeasureSingleLine()
     MeasuredLineHeight = 0;
     int32_t width = 0;
     int32_t position = 0;
-    for (; position < length; ++position) {
+    for (; position < length; ++position)
+    {
         const uint32_t c = YFont::CharacterAt(text, position);
         TakeFontMetrics();
         if (c == 10)
@@ -99,7 +110,8 @@ void YTextLineIterator::MeasureSingleLine()
         width += Cursor->Font->GetGlyph(c)->AdvanceX;
     }
     GlyphCount = position;
-    if (position == length && length > 0) {
+    if (position == length && length > 0)
+    {
         const uint32_t last = YFont::CharacterAt(text, length - 1);
         if (last >= 1 && last <= 32)
             --GlyphCount;
@@ -133,14 +145,18 @@ void YTextLineIterator::Start(const YRectT<int>& box, YStringCursor& cursor, uin
     WidestLine = 0;
 
     // Every line measured once.
-    if ((flags & YTextSingleLine) != 0) {
+    if ((flags & YTextSingleLine) != 0)
+    {
         MeasureSingleLine();
         LineCount = 1;
         TotalHeight = LineHeight;
         WidestLine = LineWidth;
-    } else {
+    }
+    else
+    {
         int32_t start = 0;
-        for (;;) {
+        for (;;)
+        {
             SpaceCount = 0;
             EndOfText = false;
             EndsWithLineFeed = false;
@@ -173,7 +189,8 @@ void YTextLineIterator::Start(const YRectT<int>& box, YStringCursor& cursor, uin
 void YTextLineIterator::NextLine()
 {
     Cursor->Position = NextLineStart;
-    if ((Flags & YTextSingleLine) == 0) {
+    if ((Flags & YTextSingleLine) == 0)
+    {
         SpaceCount = 0;
         ExtraPerCharacter = 0;
         JustificationRemainder = 0;
@@ -188,23 +205,19 @@ void YTextLineIterator::NextLine()
 
     // Horizontal placement and justification.
     const int32_t free = BoxWidth - LineWidth;
-    switch (Flags & YTextJustify) {
-    case YTextCenter:
-        X = Box.x1 + ((free + 1) >> 1);
-        break;
-    case YTextRight:
-        X = Box.x1 + free;
-        break;
-    case YTextJustify:
-        X = Box.x1;
-        if (!EndOfText && !EndsWithLineFeed) {
-            ExtraPerCharacter = Consumed < 2 ? 0 : free / (Consumed - 1);
-            JustificationRemainder = free - (Consumed - 1) * ExtraPerCharacter;
-        }
-        break;
-    default:
-        X = Box.x1;
-        break;
+    switch (Flags & YTextJustify)
+    {
+        case YTextCenter: X = Box.x1 + ((free + 1) >> 1); break;
+        case YTextRight: X = Box.x1 + free; break;
+        case YTextJustify:
+            X = Box.x1;
+            if (!EndOfText && !EndsWithLineFeed)
+            {
+                ExtraPerCharacter = Consumed < 2 ? 0 : free / (Consumed - 1);
+                JustificationRemainder = free - (Consumed - 1) * ExtraPerCharacter;
+            }
+            break;
+        default: X = Box.x1; break;
     }
     Y = NextLineTop;
     NextLineTop += LineHeight;
@@ -234,9 +247,11 @@ int32_t YTextLineIterator::GetLongestWordWidth(YStringCursor& cursor)
     int32_t longest = 0;
     int32_t word = 0;
     const int32_t length = cursor.Text.GetLength();
-    for (cursor.Position = 0; cursor.Position < length; ++cursor.Position) {
+    for (cursor.Position = 0; cursor.Position < length; ++cursor.Position)
+    {
         const uint32_t c = YFont::CharacterAt(cursor.Text, cursor.Position);
-        if (c <= 32) {
+        if (c <= 32)
+        {
             word = 0;
             continue;
         }

@@ -19,18 +19,20 @@
 class YFont;
 
 // Text layout flags of the iterator and of the drawers' text output.
-enum YTextFlags : uint8_t {
-    YTextCenter = 0x01,       // each line centred
-    YTextRight = 0x02,        // each line aligned right
-    YTextJustify = 0x03,      // both bits: lines that do not end a paragraph fill the width
-    YTextBottom = 0x04,       // the block aligned to the box's bottom
-    YTextVCenter = 0x08,      // the block centred vertically (before YTextBottom)
-    YTextSingleLine = 0x10,   // no wrapping: the text up to its first line feed
+enum YTextFlags : uint8_t
+{
+    YTextCenter = 0x01,     // each line centred
+    YTextRight = 0x02,      // each line aligned right
+    YTextJustify = 0x03,    // both bits: lines that do not end a paragraph fill the width
+    YTextBottom = 0x04,     // the block aligned to the box's bottom
+    YTextVCenter = 0x08,    // the block centred vertically (before YTextBottom)
+    YTextSingleLine = 0x10, // no wrapping: the text up to its first line feed
 };
 
 // What the iterator reads: the text, the font that measures it and the read position. Holds a
 // reference to the text for its lifetime.
-struct YStringCursor {
+struct YStringCursor
+{
     YStringCursor(const YString& text, const YFont* font) : Text(text), Font(font) {}
 
     bool IsAtEnd() const { return Position >= Text.GetLength(); }
@@ -40,7 +42,8 @@ struct YStringCursor {
     int32_t Position = 0;
 };
 
-class YTextLineIterator {
+class YTextLineIterator
+{
 public:
     // The largest coordinate of an unbounded layout box (2^31 - 3).
     static constexpr int32_t LargestCoordinate = 2147483645;

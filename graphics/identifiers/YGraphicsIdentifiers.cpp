@@ -4,7 +4,8 @@
 #include "foundation/containers/YIdentifierTable.h"
 #include "foundation/text/YStringFormatter.h"
 
-namespace {
+namespace
+{
 
 // Name tables in value order.
 const char* const ColorOpNames[] = {
@@ -49,10 +50,9 @@ const char* const VerticalObjectLayoutNames[] = {
 };
 
 const char* const ControlTypeNames[] = {
-    "empty",       "nobackground",  "window",   "panel",    "control",     "static",
-    "button",      "captionbutton", "checkbox", "tracker",  "rotator",     "knob",
-    "hscrollbar",  "vscrollbar",    "edit",     "switcher", "progressbar", "listbox",
-    "treecontrol", "tabset",        "menu",     "menubar",
+    "empty",       "nobackground", "window",      "panel",  "control",    "static",     "button", "captionbutton",
+    "checkbox",    "tracker",      "rotator",     "knob",   "hscrollbar", "vscrollbar", "edit",   "switcher",
+    "progressbar", "listbox",      "treecontrol", "tabset", "menu",       "menubar",
 };
 
 const char* const CaptionTypeNames[] = {
@@ -267,7 +267,8 @@ const char* const InversionModeNames[] = {
 };
 // The position of the text in the name table, or the table's size when it is not there. Each
 // table's index is built on its first lookup.
-template <const auto& Names> int Find(const YString& text)
+template <const auto& Names>
+int Find(const YString& text)
 {
     constexpr int count = static_cast<int>(sizeof(Names) / sizeof(Names[0]));
     static YIdentifierTable<count> table(Names);
@@ -275,7 +276,8 @@ template <const auto& Names> int Find(const YString& text)
 }
 
 // 0 for an empty text or a name not in the table.
-template <class E, const auto& Names> E Parse(const YString& text)
+template <class E, const auto& Names>
+E Parse(const YString& text)
 {
     if (text.GetLength() == 0)
         return static_cast<E>(0);
@@ -285,7 +287,8 @@ template <class E, const auto& Names> E Parse(const YString& text)
 }
 
 // Throws for a name not in the table.
-template <class E, const auto& Names> E ParseOrThrow(const YString& text, const char* pattern)
+template <class E, const auto& Names>
+E ParseOrThrow(const YString& text, const char* pattern)
 {
     if (text.GetLength() == 0)
         return static_cast<E>(0);

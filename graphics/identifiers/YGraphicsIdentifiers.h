@@ -9,7 +9,8 @@
 #include "graphics/colors/YColor.h"
 
 // How a picture fills a larger area.
-enum class YBitmapFill : int32_t {
+enum class YBitmapFill : int32_t
+{
     Stretch = 0,
     HPattern = 1,
     VPattern = 2,
@@ -19,7 +20,8 @@ enum class YBitmapFill : int32_t {
 
 // Placement inside a rectangle: bits 0-1 horizontal (0 centre, 1 left, 2 right), bits 2-3
 // vertical (0 centre, 1 top, 2 bottom); 3 and 7 stand for no placement.
-enum class YAlignment : int32_t {
+enum class YAlignment : int32_t
+{
     CenterCenter = 0,
     LeftCenter = 1,
     RightCenter = 2,
@@ -32,21 +34,24 @@ enum class YAlignment : int32_t {
 };
 
 // Horizontal placement of a rich-text object.
-enum class YHorizontalObjectLayout : int32_t {
+enum class YHorizontalObjectLayout : int32_t
+{
     Left = 0,
     Center = 1,
     Right = 2,
 };
 
 // Vertical placement of a rich-text object or table cell.
-enum class YVerticalObjectLayout : int32_t {
+enum class YVerticalObjectLayout : int32_t
+{
     Top = 0,
     Center = 1,
     Bottom = 2,
 };
 
 // The kind of a control as a skin names it.
-enum class YControlType : int32_t {
+enum class YControlType : int32_t
+{
     Empty = 0,
     NoBackground = 1,
     Window = 2,
@@ -72,7 +77,8 @@ enum class YControlType : int32_t {
 };
 
 // The caption size of a control.
-enum class YCaptionType : int32_t {
+enum class YCaptionType : int32_t
+{
     None = 0,
     Small = 1,
     Normal = 2,
@@ -80,7 +86,8 @@ enum class YCaptionType : int32_t {
 };
 
 // The result a button gives its modal window.
-enum class YModalValue : int32_t {
+enum class YModalValue : int32_t
+{
     None = 0,
     Ok = 1,
     Cancel = 2,
@@ -89,14 +96,16 @@ enum class YModalValue : int32_t {
 };
 
 // The state of a check box.
-enum class YCheckBoxState : int32_t {
+enum class YCheckBoxState : int32_t
+{
     Off = 0,
     On = 1,
     Grayed = 2,
 };
 
 // The metrics a style reports to the drawer.
-enum class YStdMetric : int32_t {
+enum class YStdMetric : int32_t
+{
     XSpaceInYContent = 0,
     YSpaceInYContent = 1,
     XBorderInYContent = 2,
@@ -126,7 +135,8 @@ enum class YStdMetric : int32_t {
 };
 
 // The standard mouse cursors.
-enum class YStdCursor : int32_t {
+enum class YStdCursor : int32_t
+{
     Arrow = 0,
     Wait = 1,
     Cross = 2,
@@ -144,7 +154,8 @@ enum class YStdCursor : int32_t {
 };
 
 // The standard fonts of a style.
-enum class YStdFont : int32_t {
+enum class YStdFont : int32_t
+{
     Normal = 0,
     Bold = 1,
     Italic = 2,
@@ -156,7 +167,8 @@ enum class YStdFont : int32_t {
 };
 
 // The standard icons of a style.
-enum class YStdIcon : int32_t {
+enum class YStdIcon : int32_t
+{
     Left = 0,
     Right = 1,
     Up = 2,
@@ -305,7 +317,8 @@ enum class YStdIcon : int32_t {
 };
 
 // The standard pictures of message boxes.
-enum class YStdBitmap : int32_t {
+enum class YStdBitmap : int32_t
+{
     Yes = 0,
     No = 1,
     Notice = 2,
@@ -314,7 +327,8 @@ enum class YStdBitmap : int32_t {
 };
 
 // The named colours of rich-text fonts.
-enum class YStdColor : int32_t {
+enum class YStdColor : int32_t
+{
     Text = 0,
     Shape = 1,
     Red = 2,
@@ -323,7 +337,8 @@ enum class YStdColor : int32_t {
 };
 
 // The direction and shape of a style rectangle's gradient.
-enum class YGradientType : int32_t {
+enum class YGradientType : int32_t
+{
     Vertical = 0,
     VerticalInverted = 1,
     VerticalDouble = 2,
@@ -335,7 +350,8 @@ enum class YGradientType : int32_t {
 };
 
 // The corners of a style rectangle.
-enum class YCornerType : int32_t {
+enum class YCornerType : int32_t
+{
     Round = 0,
     RoundExterior = 1,
     Triangle = 2,
@@ -343,7 +359,8 @@ enum class YCornerType : int32_t {
 };
 
 // When a style rectangle is painted inverted.
-enum class YInversionMode : int32_t {
+enum class YInversionMode : int32_t
+{
     NotInverted = 0,
     Inverted = 1,
     ByParent = 2,

@@ -3,7 +3,8 @@
 #include "graphics/bitmaps/YAlphaMask.h"
 #include "graphics/bitmaps/YBitmap.h"
 
-namespace {
+namespace
+{
 
 // x mod m in 0 to m - 1 for any sign of x.
 int Modulo(int64_t x, int m)
@@ -29,13 +30,15 @@ void PatBltKernel(YBitmap& target, YRectT<int> rect, const YBitmap& source, cons
     const int cx0 = area.x1 + Modulo(int64_t(rect.x1) - originX, tw);
     int cy = area.y1 + Modulo(int64_t(rect.y1) - originY, th);
     const uint32_t g = globalAlpha.A;
-    for (int y = rect.y1; y <= rect.y2; ++y) {
+    for (int y = rect.y1; y <= rect.y2; ++y)
+    {
         if (cy > area.y2)
             cy = area.y1;
         YColor* d = target.GetRow(y);
         const YColor* s = from.GetRow(cy);
         int cx = cx0;
-        for (int x = rect.x1; x <= rect.x2; ++x) {
+        for (int x = rect.x1; x <= rect.x2; ++x)
+        {
             YPixelOperation<Op>::Apply(d[x], s[cx], EffectiveAlpha(s[cx].A, g));
             cx = cx < area.x2 ? cx + 1 : area.x1;
         }
@@ -53,7 +56,8 @@ void BitBltKernel(YBitmap& target, YRectT<int> rect, const YBitmap& source, YVec
     const YBitmap& from = KernelSource(source, scratch);
     const uint32_t g = globalAlpha.A;
     const int columns = rect.x2 - rect.x1 + 1;
-    for (int y = rect.y1; y <= rect.y2; ++y) {
+    for (int y = rect.y1; y <= rect.y2; ++y)
+    {
         YColor* d = target.GetRow(y) + rect.x1;
         const YColor* s = from.GetRow(sourcePoint.y + (y - rect.y1)) + sourcePoint.x;
         for (int i = 0; i < columns; ++i)
@@ -69,9 +73,11 @@ void AlphaMaskKernel(YBitmap& target, YRectT<int> rect, const YAlphaMask& mask, 
         return;
     const YPixelOperation<Op> op(color);
     const std::vector<YAlphaMaskRun>* runs = mask.GetRunList();
-    if (!runs || inverted) {
+    if (!runs || inverted)
+    {
         const int columns = rect.x2 - rect.x1 + 1;
-        for (int y = rect.y1; y <= rect.y2; ++y) {
+        for (int y = rect.y1; y <= rect.y2; ++y)
+        {
             YColor* d = target.GetRow(y) + rect.x1;
             const uint8_t* m = mask.GetRow(maskPoint.y + (y - rect.y1)) + maskPoint.x;
             for (int i = 0; i < columns; ++i)
@@ -85,7 +91,8 @@ void AlphaMaskKernel(YBitmap& target, YRectT<int> rect, const YAlphaMask& mask, 
     auto run = runs->begin();
     while (run != runs->end() && run->Row < maskPoint.y)
         ++run;
-    for (; run != runs->end() && run->Row <= lastRow; ++run) {
+    for (; run != runs->end() && run->Row <= lastRow; ++run)
+    {
         const int first = std::max(run->First, maskPoint.x);
         const int last = std::min(run->Last, lastColumn);
         if (first > last)
@@ -99,22 +106,20 @@ void AlphaMaskKernel(YBitmap& target, YRectT<int> rect, const YAlphaMask& mask, 
     }
 }
 
-#define Y_INSTANTIATE(Op)                                                                                    \
-    template void PatBltKernel<YColorOp::Op>(YBitmap&, YRectT<int>, const YBitmap&, const YRectT<int>&,      \
-                                             const YColor&, int, int);                                      \
-    template void BitBltKernel<YColorOp::Op>(YBitmap&, YRectT<int>, const YBitmap&, YVector2DT<int>,         \
-                                             const YColor&);                                                \
-    template void AlphaMaskKernel<YColorOp::Op>(YBitmap&, YRectT<int>, const YAlphaMask&, YVector2DT<int>,   \
+#define Y_INSTANTIATE(Op)                                                                                              \
+    template void PatBltKernel<YColorOp::Op>(YBitmap&, YRectT<int>, const YBitmap&, const YRectT<int>&, const YColor&, \
+                                             int, int);                                                                \
+    template void BitBltKernel<YColorOp::Op>(YBitmap&, YRectT<int>, const YBitmap&, YVector2DT<int>, const YColor&);   \
+    template void AlphaMaskKernel<YColorOp::Op>(YBitmap&, YRectT<int>, const YAlphaMask&, YVector2DT<int>,             \
                                                 const YColor&, bool);
 Y_FOR_EVERY_DRAWING_COLOR_OP(Y_INSTANTIATE)
 #undef Y_INSTANTIATE
 
-namespace {
+namespace
+{
 
-constexpr auto PatBltKernels =
-    YMakeKernelTable<YPatBltKernelFunction>([]<YColorOp Op>() { return &PatBltKernel<Op>; });
-constexpr auto BitBltKernels =
-    YMakeKernelTable<YBitBltKernelFunction>([]<YColorOp Op>() { return &BitBltKernel<Op>; });
+constexpr auto PatBltKernels = YMakeKernelTable<YPatBltKernelFunction>([]<YColorOp Op>() { return &PatBltKernel<Op>; });
+constexpr auto BitBltKernels = YMakeKernelTable<YBitBltKernelFunction>([]<YColorOp Op>() { return &BitBltKernel<Op>; });
 constexpr auto AlphaMaskKernels =
     YMakeKernelTable<YAlphaMaskKernelFunction>([]<YColorOp Op>() { return &AlphaMaskKernel<Op>; });
 

@@ -26,11 +26,11 @@ template <YColorOp Op>
 void AlphaMaskKernel(YBitmap& target, YRectT<int> rect, const YAlphaMask& mask, YVector2DT<int> maskPoint,
                      const YColor& color, bool inverted = false);
 
-using YPatBltKernelFunction = void (*)(YBitmap&, YRectT<int>, const YBitmap&, const YRectT<int>&, const YColor&,
-                                       int, int);
+using YPatBltKernelFunction = void (*)(YBitmap&, YRectT<int>, const YBitmap&, const YRectT<int>&, const YColor&, int,
+                                       int);
 using YBitBltKernelFunction = void (*)(YBitmap&, YRectT<int>, const YBitmap&, YVector2DT<int>, const YColor&);
-using YAlphaMaskKernelFunction = void (*)(YBitmap&, YRectT<int>, const YAlphaMask&, YVector2DT<int>,
-                                          const YColor&, bool);
+using YAlphaMaskKernelFunction = void (*)(YBitmap&, YRectT<int>, const YAlphaMask&, YVector2DT<int>, const YColor&,
+                                          bool);
 
 // The instance for an operation; null for None and values above 16.
 YPatBltKernelFunction GetPatBltKernel(YColorOp op);

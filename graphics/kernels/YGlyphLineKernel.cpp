@@ -13,7 +13,8 @@ void GlyphKernel(YBitmap& target, const YColor& color, YGlyphPen& pen, uint16_t 
     const int x = pen.X + glyph.XOffset;
     const int y = pen.Y + glyph.YOffset - pen.FontAscent + pen.LineAscent;
     int advance = glyph.AdvanceX;
-    if (code <= 32 && pen.GapCount > 0) {
+    if (code <= 32 && pen.GapCount > 0)
+    {
         // The last blank of the line takes what is left of the remainder.
         const int share = pen.GapRemainder / pen.GapCount;
         advance += share;
@@ -22,7 +23,8 @@ void GlyphKernel(YBitmap& target, const YColor& color, YGlyphPen& pen, uint16_t 
     }
     pen.X += advance + pen.CharacterExtra;
     pen.Y += glyph.AdvanceY;
-    if (glyph.Mask && !glyph.Mask->IsEmpty()) {
+    if (glyph.Mask && !glyph.Mask->IsEmpty())
+    {
         const YRectT<int> rect(x, y, x + glyph.Mask->GetWidth() - 1, y + glyph.Mask->GetHeight() - 1);
         AlphaMaskKernel<Op>(target, rect, *glyph.Mask, YVector2DT<int>(0, 0), color, false);
     }
@@ -35,13 +37,14 @@ void GlyphLineKernel(YBitmap& target, const YColor& color, YGlyphPen& pen, const
         GlyphKernel<Op>(target, color, pen, glyphs[i].Code, glyphs[i].Glyph);
 }
 
-#define Y_INSTANTIATE(Op)                                                                                 \
-    template void GlyphKernel<YColorOp::Op>(YBitmap&, const YColor&, YGlyphPen&, uint16_t, const YGlyphImage&); \
+#define Y_INSTANTIATE(Op)                                                                                              \
+    template void GlyphKernel<YColorOp::Op>(YBitmap&, const YColor&, YGlyphPen&, uint16_t, const YGlyphImage&);        \
     template void GlyphLineKernel<YColorOp::Op>(YBitmap&, const YColor&, YGlyphPen&, const YLineGlyph*, int);
 Y_FOR_EVERY_DRAWING_COLOR_OP(Y_INSTANTIATE)
 #undef Y_INSTANTIATE
 
-namespace {
+namespace
+{
 
 constexpr auto GlyphKernels = YMakeKernelTable<YGlyphKernelFunction>([]<YColorOp Op>() { return &GlyphKernel<Op>; });
 constexpr auto GlyphLineKernels =

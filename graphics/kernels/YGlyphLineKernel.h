@@ -11,22 +11,25 @@
 class YAlphaMask;
 
 // A rendered glyph as the glyph line uses it.
-struct YGlyphImage {
+struct YGlyphImage
+{
     int AdvanceX = 0;
     int AdvanceY = 0;
-    int XOffset = 0;                    // from the pen to the mask's left column
-    int YOffset = 0;                    // from the line top to the mask's top row
-    const YAlphaMask* Mask = nullptr;   // none for a glyph without ink
+    int XOffset = 0;                  // from the pen to the mask's left column
+    int YOffset = 0;                  // from the line top to the mask's top row
+    const YAlphaMask* Mask = nullptr; // none for a glyph without ink
 };
 
 // One character of a line: its code and its glyph.
-struct YLineGlyph {
+struct YLineGlyph
+{
     uint16_t Code = 0;
     YGlyphImage Glyph;
 };
 
 // The pen of the current line and the justification still to share out.
-struct YGlyphPen {
+struct YGlyphPen
+{
     int X = 0;              // moved right by every character
     int Y = 0;              // the line's top, moved by the glyphs' vertical advance
     int LineAscent = 0;     // the largest font ascent of the line

@@ -4,7 +4,8 @@
 
 #include "graphics/bitmaps/YBitmap.h"
 
-namespace {
+namespace
+{
 
 // Outcode bits: left of, right of, above and below the rectangle. NaN sets none.
 template <class T>
@@ -34,11 +35,13 @@ bool ClipSegment(const YRectT<T>& r, YVector2DT<T>& p, YVector2DT<T>& q)
     if (cp & cq)
         return false;
     int c = cp | cq;
-    if (c & 1) {
+    if (c & 1)
+    {
         p.y = Interpolate(p.y, q.y - p.y, r.x1 - p.x, q.x - p.x);
         p.x = r.x1;
     }
-    if (c & 2) {
+    if (c & 2)
+    {
         q.y = Interpolate(q.y, -(q.y - p.y), q.x - r.x2, q.x - p.x);
         q.x = r.x2;
     }
@@ -47,20 +50,28 @@ bool ClipSegment(const YRectT<T>& r, YVector2DT<T>& p, YVector2DT<T>& q)
     if (cp & cq)
         return false;
     c = cp | cq;
-    if (c & 4) {
-        if (p.y < r.y1) {
+    if (c & 4)
+    {
+        if (p.y < r.y1)
+        {
             p.x = Interpolate(p.x, q.x - p.x, r.y1 - p.y, q.y - p.y);
             p.y = r.y1;
-        } else {
+        }
+        else
+        {
             q.x = Interpolate(q.x, q.x - p.x, r.y1 - q.y, q.y - p.y);
             q.y = r.y1;
         }
     }
-    if (c & 8) {
-        if (p.y > r.y2) {
+    if (c & 8)
+    {
+        if (p.y > r.y2)
+        {
             p.x = Interpolate(p.x, -(q.x - p.x), p.y - r.y2, q.y - p.y);
             p.y = r.y2;
-        } else {
+        }
+        else
+        {
             q.x = Interpolate(q.x, -(q.x - p.x), q.y - r.y2, q.y - p.y);
             q.y = r.y2;
         }
@@ -121,8 +132,7 @@ void LineToFKernel(YBitmap& target, YVector2DT<double> p, const YColor& color)
 }
 
 template <YColorOp Op>
-void PolyLineKernel(YBitmap& target, const YArray<YVector2DT<int>>& points, YVector2DT<int> offset,
-                    const YColor& color)
+void PolyLineKernel(YBitmap& target, const YArray<YVector2DT<int>>& points, YVector2DT<int> offset, const YColor& color)
 {
     if (points.IsEmpty())
         return;
@@ -143,23 +153,23 @@ void PolyLineFKernel(YBitmap& target, const YArray<YVector2DT<double>>& points, 
         LineToFKernel<Op>(target, points[i] + shift, color);
 }
 
-#define Y_INSTANTIATE(Op)                                                                                   \
-    template void LineKernel<YColorOp::Op>(YBitmap&, YVector2DT<int>, YVector2DT<int>, const YColor&);     \
-    template void LineToKernel<YColorOp::Op>(YBitmap&, YVector2DT<int>, const YColor&);                    \
-    template void LineFKernel<YColorOp::Op>(YBitmap&, YVector2DT<double>, YVector2DT<double>, const YColor&); \
-    template void LineToFKernel<YColorOp::Op>(YBitmap&, YVector2DT<double>, const YColor&);                \
-    template void PolyLineKernel<YColorOp::Op>(YBitmap&, const YArray<YVector2DT<int>>&, YVector2DT<int>,  \
-                                               const YColor&);                                             \
-    template void PolyLineFKernel<YColorOp::Op>(YBitmap&, const YArray<YVector2DT<double>>&, YVector2DT<int>, \
+#define Y_INSTANTIATE(Op)                                                                                              \
+    template void LineKernel<YColorOp::Op>(YBitmap&, YVector2DT<int>, YVector2DT<int>, const YColor&);                 \
+    template void LineToKernel<YColorOp::Op>(YBitmap&, YVector2DT<int>, const YColor&);                                \
+    template void LineFKernel<YColorOp::Op>(YBitmap&, YVector2DT<double>, YVector2DT<double>, const YColor&);          \
+    template void LineToFKernel<YColorOp::Op>(YBitmap&, YVector2DT<double>, const YColor&);                            \
+    template void PolyLineKernel<YColorOp::Op>(YBitmap&, const YArray<YVector2DT<int>>&, YVector2DT<int>,              \
+                                               const YColor&);                                                         \
+    template void PolyLineFKernel<YColorOp::Op>(YBitmap&, const YArray<YVector2DT<double>>&, YVector2DT<int>,          \
                                                 const YColor&);
 Y_FOR_EVERY_DRAWING_COLOR_OP(Y_INSTANTIATE)
 #undef Y_INSTANTIATE
 
-namespace {
+namespace
+{
 
 constexpr auto LineKernels = YMakeKernelTable<YLineKernelFunction>([]<YColorOp Op>() { return &LineKernel<Op>; });
-constexpr auto LineToKernels =
-    YMakeKernelTable<YLineToKernelFunction>([]<YColorOp Op>() { return &LineToKernel<Op>; });
+constexpr auto LineToKernels = YMakeKernelTable<YLineToKernelFunction>([]<YColorOp Op>() { return &LineToKernel<Op>; });
 constexpr auto LineFKernels = YMakeKernelTable<YLineFKernelFunction>([]<YColorOp Op>() { return &LineFKernel<Op>; });
 constexpr auto LineToFKernels =
     YMakeKernelTable<YLineToFKernelFunction>([]<YColorOp Op>() { return &LineToFKernel<Op>; });

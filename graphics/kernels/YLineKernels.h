@@ -29,10 +29,12 @@ void LineKernelWith(YKernelTarget& t, YVector2DT<int> p1, YVector2DT<int> p2, co
     const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
     const int nx = sx != 0 ? sx : 1, ny = sy != 0 ? sy : 1;
     int x = p1.x, y = p1.y;
-    if (ay < ax) {
+    if (ay < ax)
+    {
         // x-major: the neighbour lies in the next or the previous row.
         int e = -ax;
-        while (x != p2.x) {
+        while (x != p2.x)
+        {
             const int b = ((ax + e) * 256) / (2 * ax);
             const int c = std::abs(b);
             t.Plot(op, x, y, 255 - c);
@@ -40,15 +42,19 @@ void LineKernelWith(YKernelTarget& t, YVector2DT<int> p1, YVector2DT<int> p2, co
                 t.Plot(op, x, b > 0 ? y + ny : y - ny, c);
             e += 2 * ay;
             x += sx;
-            if (e >= 0) {
+            if (e >= 0)
+            {
                 y += ny;
                 e -= 2 * ax;
             }
         }
-    } else {
+    }
+    else
+    {
         // y-major, diagonal or a single point: the neighbour lies in the next or previous column.
         int e = -ay;
-        while (y != p2.y) {
+        while (y != p2.y)
+        {
             const int b = ((ay + e) * 256) / (2 * ay);
             const int c = std::abs(b);
             t.Plot(op, x, y, 255 - c);
@@ -56,7 +62,8 @@ void LineKernelWith(YKernelTarget& t, YVector2DT<int> p1, YVector2DT<int> p2, co
                 t.Plot(op, b > 0 ? x + nx : x - nx, y, c);
             e += 2 * ax;
             y += sy;
-            if (e >= 0) {
+            if (e >= 0)
+            {
                 x += nx;
                 e -= 2 * ay;
             }
@@ -75,14 +82,18 @@ void LineFKernelWith(YKernelTarget& t, YVector2DT<double> p1, YVector2DT<double>
         return;
     double gx = p2.x - p1.x, gy = p2.y - p1.y;
     const double length = std::sqrt(gx * gx + gy * gy);
-    if (length != 0) {
+    if (length != 0)
+    {
         gx /= length;
         gy /= length;
-    } else {
+    }
+    else
+    {
         gx = 1;
         gy = 0;
     }
-    const auto sample = [&](double x, double y) {
+    const auto sample = [&](double x, double y)
+    {
         const int ix = static_cast<int>(x), iy = static_cast<int>(y);
         const int fx = static_cast<int>((x - ix) * 255), fy = static_cast<int>((y - iy) * 255);
         const uint32_t c11 = uint32_t((fx + 1) * fy) >> 8;
@@ -99,10 +110,12 @@ void LineFKernelWith(YKernelTarget& t, YVector2DT<double> p1, YVector2DT<double>
             t.Plot(op, ix, iy, c00);
     };
     const double tolerance = 1.2e-38;
-    if (std::fabs(gx) < 0.001) {
+    if (std::fabs(gx) < 0.001)
+    {
         // Near-vertical: walk from the upper end downwards.
         double x = p1.x, y = p1.y, endY = p2.y;
-        if (p1.y > p2.y) {
+        if (p1.y > p2.y)
+        {
             x = p2.x;
             y = p2.y;
             endY = p1.y;
@@ -111,7 +124,9 @@ void LineFKernelWith(YKernelTarget& t, YVector2DT<double> p1, YVector2DT<double>
         }
         for (; y <= endY + tolerance; x += gx, y += gy)
             sample(x, y);
-    } else {
+    }
+    else
+    {
         for (double x = p1.x, y = p1.y; x <= p2.x + tolerance; x += gx, y += gy)
             sample(x, y);
     }
@@ -141,8 +156,7 @@ using YLineToKernelFunction = void (*)(YBitmap&, YVector2DT<int>, const YColor&)
 using YLineFKernelFunction = void (*)(YBitmap&, YVector2DT<double>, YVector2DT<double>, const YColor&);
 using YLineToFKernelFunction = void (*)(YBitmap&, YVector2DT<double>, const YColor&);
 using YPolyLineKernelFunction = void (*)(YBitmap&, const YArray<YVector2DT<int>>&, YVector2DT<int>, const YColor&);
-using YPolyLineFKernelFunction = void (*)(YBitmap&, const YArray<YVector2DT<double>>&, YVector2DT<int>,
-                                          const YColor&);
+using YPolyLineFKernelFunction = void (*)(YBitmap&, const YArray<YVector2DT<double>>&, YVector2DT<int>, const YColor&);
 
 // The instance for an operation; null for None and values above 16.
 YLineKernelFunction GetLineKernel(YColorOp op);

@@ -28,7 +28,8 @@ bool PrepareKernelTarget(YBitmap& target);
 // The same bitmap when it holds 32-bit pixels, else the scratch bitmap made a 32-bit copy of it.
 const YBitmap& KernelSource(const YBitmap& source, YBitmap& scratch);
 
-namespace YPixelDetail {
+namespace YPixelDetail
+{
 
 // (d * (255 - a) + t * a) >> 8.
 inline uint8_t Mix(uint32_t d, uint32_t t, uint32_t a)
@@ -56,11 +57,14 @@ inline void ColorBlend(YColor& d, const YColor& s, uint8_t sourceHue, uint8_t so
 // Lighten and Darken: the brightest channel moves to n, the others keep their proportion.
 inline void ScaleToValue(YColor& d, uint32_t largest, uint32_t n)
 {
-    if (largest > 0) {
+    if (largest > 0)
+    {
         d.R = static_cast<uint8_t>(d.R * n / largest);
         d.G = static_cast<uint8_t>(d.G * n / largest);
         d.B = static_cast<uint8_t>(d.B * n / largest);
-    } else {
+    }
+    else
+    {
         d.R = d.G = d.B = static_cast<uint8_t>(n);
     }
 }
@@ -117,7 +121,8 @@ inline void LaneSpan(YColor* pixels, int count, F f)
 } // namespace YPixelDetail
 
 template <YColorOp Op>
-class YPixelOperation {
+class YPixelOperation
+{
     static_assert(Op >= YColorOp::Alphablend && Op <= YColorOp::AddAndOverflow, "Operations 1 to 16 draw.");
 
 public:
@@ -127,7 +132,8 @@ public:
 
     explicit YPixelOperation(const YColor& color) : Color(color)
     {
-        if constexpr (Op == YColorOp::Color) {
+        if constexpr (Op == YColorOp::Color)
+        {
             uint8_t value;
             color.GetHSV(SourceHue, SourceSaturation, value);
         }
@@ -169,71 +175,105 @@ template <YColorOp Op>
 inline void YPixelOperation<Op>::Apply(YColor& d, const YColor& s, uint32_t a)
 {
     using namespace YPixelDetail;
-    if constexpr (Op == YColorOp::Alphablend) {
+    if constexpr (Op == YColorOp::Alphablend)
+    {
         d.R = Mix(d.R, s.R, a);
         d.G = Mix(d.G, s.G, a);
         d.B = Mix(d.B, s.B, a);
-    } else if constexpr (Op == YColorOp::Modulate) {
+    }
+    else if constexpr (Op == YColorOp::Modulate)
+    {
         d.R = Mix(d.R, ((d.R + 1u) * s.R) >> 8, a);
         d.G = Mix(d.G, ((d.G + 1u) * s.G) >> 8, a);
         d.B = Mix(d.B, ((d.B + 1u) * s.B) >> 8, a);
-    } else if constexpr (Op == YColorOp::Copy) {
+    }
+    else if constexpr (Op == YColorOp::Copy)
+    {
         d = YColor(s.R, s.G, s.B, static_cast<uint8_t>(a));
-    } else if constexpr (Op == YColorOp::Overlay) {
-        if (d.A == 0) {
+    }
+    else if constexpr (Op == YColorOp::Overlay)
+    {
+        if (d.A == 0)
+        {
             d = YColor(s.R, s.G, s.B, static_cast<uint8_t>(a));
-        } else {
+        }
+        else
+        {
             d.R = Mix(d.R, s.R, a);
             d.G = Mix(d.G, s.G, a);
             d.B = Mix(d.B, s.B, a);
             d.A = static_cast<uint8_t>(std::min<uint32_t>(255, d.A + a));
         }
-    } else if constexpr (Op == YColorOp::Color) {
+    }
+    else if constexpr (Op == YColorOp::Color)
+    {
         uint8_t hue, saturation, value;
         s.GetHSV(hue, saturation, value);
         ColorBlend(d, s, hue, saturation, a);
-    } else if constexpr (Op == YColorOp::Invert) {
+    }
+    else if constexpr (Op == YColorOp::Invert)
+    {
         d.R = Mix(d.R, 255u - d.R, a);
         d.G = Mix(d.G, 255u - d.G, a);
         d.B = Mix(d.B, 255u - d.B, a);
-    } else if constexpr (Op == YColorOp::Add) {
+    }
+    else if constexpr (Op == YColorOp::Add)
+    {
         d.R = static_cast<uint8_t>(std::min<uint32_t>(255, d.R + (((s.R + 1u) * a) >> 8)));
         d.G = static_cast<uint8_t>(std::min<uint32_t>(255, d.G + (((s.G + 1u) * a) >> 8)));
         d.B = static_cast<uint8_t>(std::min<uint32_t>(255, d.B + (((s.B + 1u) * a) >> 8)));
-    } else if constexpr (Op == YColorOp::Subtract) {
+    }
+    else if constexpr (Op == YColorOp::Subtract)
+    {
         const uint32_t kR = ((s.R + 1u) * a) >> 8, kG = ((s.G + 1u) * a) >> 8, kB = ((s.B + 1u) * a) >> 8;
         d.R = static_cast<uint8_t>(d.R > kR ? d.R - kR : 0);
         d.G = static_cast<uint8_t>(d.G > kG ? d.G - kG : 0);
         d.B = static_cast<uint8_t>(d.B > kB ? d.B - kB : 0);
-    } else if constexpr (Op == YColorOp::Lighten) {
+    }
+    else if constexpr (Op == YColorOp::Lighten)
+    {
         const uint32_t k = ((Max3(s.R, s.G, s.B) + 1) * a) >> 8;
         const uint32_t largest = Max3(d.R, d.G, d.B);
         ScaleToValue(d, largest, std::min<uint32_t>(255, largest + k));
-    } else if constexpr (Op == YColorOp::Darken) {
+    }
+    else if constexpr (Op == YColorOp::Darken)
+    {
         const uint32_t k = ((256 - Max3(s.R, s.G, s.B)) * a) >> 8;
         const uint32_t largest = Max3(d.R, d.G, d.B);
         ScaleToValue(d, largest, largest > k ? largest - k : 0);
-    } else if constexpr (Op == YColorOp::Difference) {
+    }
+    else if constexpr (Op == YColorOp::Difference)
+    {
         d.R = Mix(d.R, s.R > d.R ? s.R - d.R : 0u, a);
         d.G = Mix(d.G, s.G > d.G ? s.G - d.G : 0u, a);
         d.B = Mix(d.B, s.B > d.B ? s.B - d.B : 0u, a);
-    } else if constexpr (Op == YColorOp::IncContrast) {
+    }
+    else if constexpr (Op == YColorOp::IncContrast)
+    {
         d.R = Mix(d.R, IncContrast(d.R, s.R), a);
         d.G = Mix(d.G, IncContrast(d.G, s.G), a);
         d.B = Mix(d.B, IncContrast(d.B, s.B), a);
-    } else if constexpr (Op == YColorOp::DecContrast) {
+    }
+    else if constexpr (Op == YColorOp::DecContrast)
+    {
         d.R = Mix(d.R, DecContrast(d.R, s.R), a);
         d.G = Mix(d.G, DecContrast(d.G, s.G), a);
         d.B = Mix(d.B, DecContrast(d.B, s.B), a);
-    } else if constexpr (Op == YColorOp::LightenByContrast) {
+    }
+    else if constexpr (Op == YColorOp::LightenByContrast)
+    {
         d.R = LightenByContrast(d.R, ((s.R + 1u) * a) >> 8);
         d.G = LightenByContrast(d.G, ((s.G + 1u) * a) >> 8);
         d.B = LightenByContrast(d.B, ((s.B + 1u) * a) >> 8);
-    } else if constexpr (Op == YColorOp::DarkenByContrast) {
+    }
+    else if constexpr (Op == YColorOp::DarkenByContrast)
+    {
         d.R = DarkenByContrast(d.R, static_cast<int>(((256u - s.R) * a) >> 8));
         d.G = DarkenByContrast(d.G, static_cast<int>(((256u - s.G) * a) >> 8));
         d.B = DarkenByContrast(d.B, static_cast<int>(((256u - s.B) * a) >> 8));
-    } else {
+    }
+    else
+    {
         d.R = static_cast<uint8_t>(d.R + s.R);
         d.G = static_cast<uint8_t>(d.G + s.G);
         d.B = static_cast<uint8_t>(d.B + s.B);
@@ -243,42 +283,61 @@ inline void YPixelOperation<Op>::Apply(YColor& d, const YColor& s, uint32_t a)
 template <YColorOp Op>
 inline void YPixelOperation<Op>::PaintSpan(YColor* pixels, int count) const
 {
-    using YPixelDetail::LaneSpan;
     using YPixelDetail::Lanes;
+    using YPixelDetail::LaneSpan;
     using YPixelDetail::YLanes;
     // Per lane: the weight of the pixel (256 keeps the alpha byte) and the weight of the colour.
     const uint32_t a = Color.A, r = Color.R, g = Color.G, b = Color.B;
     const uint32_t na = a ^ 255;
     const YLanes keep = Lanes(na, na, na, 256), weight = Lanes(a, a, a, 0), source = Lanes(r, g, b, 0);
-    if constexpr (Op == YColorOp::Alphablend) {
+    if constexpr (Op == YColorOp::Alphablend)
+    {
         const YLanes add = Lanes(r * a, g * a, b * a, 0);
         LaneSpan(pixels, count, [&](uint16_t d, int l) { return uint8_t(uint16_t(d * keep[l] + add[l]) >> 8); });
-    } else if constexpr (Op == YColorOp::Modulate) {
+    }
+    else if constexpr (Op == YColorOp::Modulate)
+    {
         const YLanes factor = Lanes(r, g, b, 255);
-        LaneSpan(pixels, count, [&](uint16_t d, int l) {
-            const uint16_t t = uint16_t((d + 1) * factor[l]) >> 8;
-            return uint8_t(uint16_t(d * keep[l] + t * weight[l]) >> 8);
-        });
-    } else if constexpr (Op == YColorOp::Copy) {
+        LaneSpan(pixels, count,
+                 [&](uint16_t d, int l)
+                 {
+                     const uint16_t t = uint16_t((d + 1) * factor[l]) >> 8;
+                     return uint8_t(uint16_t(d * keep[l] + t * weight[l]) >> 8);
+                 });
+    }
+    else if constexpr (Op == YColorOp::Copy)
+    {
         std::fill(pixels, pixels + count, YColor(Color.R, Color.G, Color.B, Color.A));
-    } else if constexpr (Op == YColorOp::Invert) {
+    }
+    else if constexpr (Op == YColorOp::Invert)
+    {
         LaneSpan(pixels, count,
                  [&](uint16_t d, int l) { return uint8_t(uint16_t(d * keep[l] + (255 - d) * weight[l]) >> 8); });
-    } else if constexpr (Op == YColorOp::Difference) {
-        LaneSpan(pixels, count, [&](uint16_t d, int l) {
-            const uint16_t t = source[l] > d ? source[l] - d : 0;
-            return uint8_t(uint16_t(d * keep[l] + t * weight[l]) >> 8);
-        });
-    } else if constexpr (Op == YColorOp::Add || Op == YColorOp::Subtract) {
+    }
+    else if constexpr (Op == YColorOp::Difference)
+    {
+        LaneSpan(pixels, count,
+                 [&](uint16_t d, int l)
+                 {
+                     const uint16_t t = source[l] > d ? source[l] - d : 0;
+                     return uint8_t(uint16_t(d * keep[l] + t * weight[l]) >> 8);
+                 });
+    }
+    else if constexpr (Op == YColorOp::Add || Op == YColorOp::Subtract)
+    {
         // The amount per channel is fixed for the run; the alpha lane gets 0.
         const YLanes k = Lanes(((r + 1) * a) >> 8, ((g + 1) * a) >> 8, ((b + 1) * a) >> 8, 0);
         if constexpr (Op == YColorOp::Add)
             LaneSpan(pixels, count, [&](uint16_t d, int l) { return uint8_t(std::min<uint16_t>(255, d + k[l])); });
         else
             LaneSpan(pixels, count, [&](uint16_t d, int l) { return uint8_t(d > k[l] ? d - k[l] : 0); });
-    } else if constexpr (Op == YColorOp::AddAndOverflow) {
+    }
+    else if constexpr (Op == YColorOp::AddAndOverflow)
+    {
         LaneSpan(pixels, count, [&](uint16_t d, int l) { return uint8_t(d + source[l]); });
-    } else {
+    }
+    else
+    {
         for (int i = 0; i < count; ++i)
             PaintFull(pixels[i]);
     }
@@ -307,7 +366,8 @@ Function YSelectKernel(const std::array<Function, 17>& table, YColorOp op)
 }
 
 // The pixels a kernel call writes: the target's pixel rows and its clip rectangle.
-class YKernelTarget {
+class YKernelTarget
+{
 public:
     explicit YKernelTarget(YBitmap& bitmap);
 
@@ -341,20 +401,20 @@ public:
 
 // Calls the macro with the name of every drawing colour operation, Alphablend to AddAndOverflow;
 // the kernel sources use it for the explicit instantiations of their YColorOp instances.
-#define Y_FOR_EVERY_DRAWING_COLOR_OP(MACRO)                                                          \
-    MACRO(Alphablend)                                                                              \
-    MACRO(Modulate)                                                                                \
-    MACRO(Copy)                                                                                    \
-    MACRO(Overlay)                                                                                 \
-    MACRO(Color)                                                                                   \
-    MACRO(Invert)                                                                                  \
-    MACRO(Add)                                                                                     \
-    MACRO(Subtract)                                                                                \
-    MACRO(Lighten)                                                                                 \
-    MACRO(Darken)                                                                                  \
-    MACRO(Difference)                                                                              \
-    MACRO(IncContrast)                                                                             \
-    MACRO(DecContrast)                                                                             \
-    MACRO(LightenByContrast)                                                                       \
-    MACRO(DarkenByContrast)                                                                        \
+#define Y_FOR_EVERY_DRAWING_COLOR_OP(MACRO)                                                                            \
+    MACRO(Alphablend)                                                                                                  \
+    MACRO(Modulate)                                                                                                    \
+    MACRO(Copy)                                                                                                        \
+    MACRO(Overlay)                                                                                                     \
+    MACRO(Color)                                                                                                       \
+    MACRO(Invert)                                                                                                      \
+    MACRO(Add)                                                                                                         \
+    MACRO(Subtract)                                                                                                    \
+    MACRO(Lighten)                                                                                                     \
+    MACRO(Darken)                                                                                                      \
+    MACRO(Difference)                                                                                                  \
+    MACRO(IncContrast)                                                                                                 \
+    MACRO(DecContrast)                                                                                                 \
+    MACRO(LightenByContrast)                                                                                           \
+    MACRO(DarkenByContrast)                                                                                            \
     MACRO(AddAndOverflow)

@@ -6,15 +6,16 @@
 
 void BuildScanEdges(const YVector2DT<int>* vertices, int count, std::vector<ScanEdge>& edges)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const YVector2DT<int>& p = vertices[i == 0 ? count - 1 : i - 1];
         const YVector2DT<int>& q = vertices[i];
         if (p.y == q.y)
             continue;
         const YVector2DT<int>& top = p.y < q.y ? p : q;
         const YVector2DT<int>& bottom = p.y < q.y ? q : p;
-        edges.push_back({static_cast<int32_t>(uint32_t(top.x) << 16), top.x, top.y, bottom.x, bottom.y,
-                         q.y < p.y ? -1 : 1});
+        edges.push_back(
+            {static_cast<int32_t>(uint32_t(top.x) << 16), top.x, top.y, bottom.x, bottom.y, q.y < p.y ? -1 : 1});
     }
 }
 
@@ -55,7 +56,8 @@ void FillPolygonKernel(YBitmap& target, const YArray<YVector2DT<double>>& points
                        const YColor& color)
 {
     // A polygon with a coordinate that is not finite or beyond the int32 range draws nothing.
-    const auto coordinate = [](double value, int shift, int& out) {
+    const auto coordinate = [](double value, int shift, int& out)
+    {
         const double v = std::trunc(double(shift) + value);
         if (!(std::fabs(v) <= 2147483647.0))
             return false;
@@ -72,17 +74,18 @@ void FillPolygonKernel(YBitmap& target, const YArray<YVector2DT<double>>& points
     ScanFillKernel<Op>(target, table, color);
 }
 
-#define Y_INSTANTIATE(Op)                                                                                  \
-    template void ScanFillKernel<YColorOp::Op>(YBitmap&, std::vector<ScanEdge>&, const YColor&);           \
-    template void FillTriangleKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>*, const YColor&);       \
-    template void FillPolygonKernel<YColorOp::Op>(YBitmap&, const YArray<YVector2DT<int>>&, YVector2DT<int>, \
-                                                  const YColor&);                                          \
-    template void FillPolygonKernel<YColorOp::Op>(YBitmap&, const YArray<YVector2DT<double>>&,             \
-                                                  YVector2DT<int>, const YColor&);
+#define Y_INSTANTIATE(Op)                                                                                              \
+    template void ScanFillKernel<YColorOp::Op>(YBitmap&, std::vector<ScanEdge>&, const YColor&);                       \
+    template void FillTriangleKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>*, const YColor&);                   \
+    template void FillPolygonKernel<YColorOp::Op>(YBitmap&, const YArray<YVector2DT<int>>&, YVector2DT<int>,           \
+                                                  const YColor&);                                                      \
+    template void FillPolygonKernel<YColorOp::Op>(YBitmap&, const YArray<YVector2DT<double>>&, YVector2DT<int>,        \
+                                                  const YColor&);
 Y_FOR_EVERY_DRAWING_COLOR_OP(Y_INSTANTIATE)
 #undef Y_INSTANTIATE
 
-namespace {
+namespace
+{
 
 constexpr auto FillTriangleKernels =
     YMakeKernelTable<YFillTriangleKernelFunction>([]<YColorOp Op>() { return &FillTriangleKernel<Op>; });

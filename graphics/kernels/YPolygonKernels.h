@@ -11,11 +11,12 @@
 #include "graphics/kernels/YPixelOperation.h"
 
 // One non-horizontal edge of an outline.
-struct ScanEdge {
-    int32_t x;        // crossing with the row being scanned, 16.16 fixed point
-    int32_t topX;     // the end with the smaller y
+struct ScanEdge
+{
+    int32_t x;    // crossing with the row being scanned, 16.16 fixed point
+    int32_t topX; // the end with the smaller y
     int32_t topY;
-    int32_t bottomX;  // the end with the larger y
+    int32_t bottomX; // the end with the larger y
     int32_t bottomY;
     int32_t direction; // -1 when the edge runs upward from its start vertex, +1 downward
 };
@@ -42,8 +43,7 @@ void FillPolygonKernel(YBitmap& target, const YArray<YVector2DT<double>>& points
                        const YColor& color);
 
 using YFillTriangleKernelFunction = void (*)(YBitmap&, const YVector2DT<int>*, const YColor&);
-using YFillPolygonKernelFunction = void (*)(YBitmap&, const YArray<YVector2DT<int>>&, YVector2DT<int>,
-                                            const YColor&);
+using YFillPolygonKernelFunction = void (*)(YBitmap&, const YArray<YVector2DT<int>>&, YVector2DT<int>, const YColor&);
 using YFillPolygonFKernelFunction = void (*)(YBitmap&, const YArray<YVector2DT<double>>&, YVector2DT<int>,
                                              const YColor&);
 
@@ -57,15 +57,17 @@ void ScanFillKernelWith(YKernelTarget& t, std::vector<ScanEdge>& table, const Op
 {
     if (table.empty())
         return;
-    std::stable_sort(table.begin(), table.end(), [](const ScanEdge& a, const ScanEdge& b) {
-        if (a.topY != b.topY)
-            return a.topY < b.topY;
-        if (a.x != b.x)
-            return a.x < b.x;
-        if (a.bottomX != b.bottomX)
-            return a.bottomX < b.bottomX;
-        return a.topX < b.topX;
-    });
+    std::stable_sort(table.begin(), table.end(),
+                     [](const ScanEdge& a, const ScanEdge& b)
+                     {
+                         if (a.topY != b.topY)
+                             return a.topY < b.topY;
+                         if (a.x != b.x)
+                             return a.x < b.x;
+                         if (a.bottomX != b.bottomX)
+                             return a.bottomX < b.bottomX;
+                         return a.topX < b.topX;
+                     });
     std::vector<ScanEdge> active;
     active.reserve(table.size());
     size_t next = 0;
@@ -74,16 +76,18 @@ void ScanFillKernelWith(YKernelTarget& t, std::vector<ScanEdge>& table, const Op
         active.push_back(table[next++]);
     const YRectT<int>& clip = t.Clip;
     // An edge counts once on a row through one of its ends, twice elsewhere.
-    const auto contribution = [&y](const ScanEdge& e) {
-        return e.topY == y || e.bottomY == y ? e.direction : 2 * e.direction;
-    };
-    while (!active.empty()) {
+    const auto contribution = [&y](const ScanEdge& e)
+    { return e.topY == y || e.bottomY == y ? e.direction : 2 * e.direction; };
+    while (!active.empty())
+    {
         if (y > clip.y2)
             break;
-        if (y >= clip.y1) {
+        if (y >= clip.y1)
+        {
             int start = clip.x1;
             size_t i = 0;
-            while (i < active.size()) {
+            while (i < active.size())
+            {
                 start = std::max(start, static_cast<int>((int64_t(active[i].x) + 65535) >> 16));
                 if (start > clip.x2)
                     break;
@@ -93,7 +97,8 @@ void ScanFillKernelWith(YKernelTarget& t, std::vector<ScanEdge>& table, const Op
                 while (count != 0 && k + 1 < active.size())
                     count += contribution(active[++k]);
                 int end = active[k].x >> 16;
-                if (end >= clip.x1) {
+                if (end >= clip.x1)
+                {
                     end = std::max(std::min(end, clip.x2), start);
                     op.PaintSpan(t.Row(y) + start, end - start + 1);
                     start = end + 1;
@@ -110,17 +115,23 @@ void ScanFillKernelWith(YKernelTarget& t, std::vector<ScanEdge>& table, const Op
         while (next < table.size() && table[next].topY == nextY)
             active.push_back(table[next++]);
         // Exchange passes forward and backward until the list is in order of x again.
-        for (bool swapped = true, forward = true; swapped; forward = !forward) {
+        for (bool swapped = true, forward = true; swapped; forward = !forward)
+        {
             swapped = false;
-            if (forward) {
+            if (forward)
+            {
                 for (size_t j = 1; j < active.size(); ++j)
-                    if (active[j - 1].x > active[j].x) {
+                    if (active[j - 1].x > active[j].x)
+                    {
                         std::swap(active[j - 1], active[j]);
                         swapped = true;
                     }
-            } else {
+            }
+            else
+            {
                 for (size_t j = active.size(); j-- > 1;)
-                    if (active[j - 1].x > active[j].x) {
+                    if (active[j - 1].x > active[j].x)
+                    {
                         std::swap(active[j - 1], active[j]);
                         swapped = true;
                     }

@@ -20,13 +20,14 @@ void RectangleKernel(YBitmap& target, const YRectT<int>& rect, const YColor& col
     RectangleKernelWith(t, rect, YPixelOperation<Op>(color));
 }
 
-#define Y_INSTANTIATE(Op)                                                                  \
-    template void DrawVerticalLine<YColorOp::Op>(YBitmap&, int, int, int, const YColor&); \
+#define Y_INSTANTIATE(Op)                                                                                              \
+    template void DrawVerticalLine<YColorOp::Op>(YBitmap&, int, int, int, const YColor&);                              \
     template void RectangleKernel<YColorOp::Op>(YBitmap&, const YRectT<int>&, const YColor&);
 Y_FOR_EVERY_DRAWING_COLOR_OP(Y_INSTANTIATE)
 #undef Y_INSTANTIATE
 
-namespace {
+namespace
+{
 
 constexpr auto DrawVerticalLines =
     YMakeKernelTable<YDrawVerticalLineFunction>([]<YColorOp Op>() { return &DrawVerticalLine<Op>; });

@@ -30,8 +30,7 @@ void RoundRectangleKernel(YBitmap& target, YVector2DT<int> p1, YVector2DT<int> p
 }
 
 template <YColorOp Op>
-void FillRoundRectangleKernel(YBitmap& target, YVector2DT<int> p1, YVector2DT<int> p2, int radius,
-                              const YColor& color)
+void FillRoundRectangleKernel(YBitmap& target, YVector2DT<int> p1, YVector2DT<int> p2, int radius, const YColor& color)
 {
     if (!PrepareKernelTarget(target))
         return;
@@ -39,10 +38,10 @@ void FillRoundRectangleKernel(YBitmap& target, YVector2DT<int> p1, YVector2DT<in
     FillRoundRectangleKernelWith(t, p1, p2, radius, YPixelOperation<Op>(color));
 }
 
-namespace {
+namespace
+{
 
-constexpr auto CircleKernels =
-    YMakeKernelTable<YCircleKernelFunction>([]<YColorOp Op>() { return &CircleKernel<Op>; });
+constexpr auto CircleKernels = YMakeKernelTable<YCircleKernelFunction>([]<YColorOp Op>() { return &CircleKernel<Op>; });
 constexpr auto FillCircleKernels =
     YMakeKernelTable<YCircleKernelFunction>([]<YColorOp Op>() { return &FillCircleKernel<Op>; });
 constexpr auto RoundRectangleKernels =
@@ -72,12 +71,11 @@ YRoundRectangleKernelFunction GetFillRoundRectangleKernel(YColorOp op)
     return YSelectKernel(FillRoundRectangleKernels, op);
 }
 
-#define Y_INSTANTIATE(Op)                                                                                  \
-    template void CircleKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>&, int, const YColor&);       \
-    template void FillCircleKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>&, int, const YColor&);   \
-    template void RoundRectangleKernel<YColorOp::Op>(YBitmap&, YVector2DT<int>, YVector2DT<int>, int,     \
-                                                     const YColor&);                                      \
-    template void FillRoundRectangleKernel<YColorOp::Op>(YBitmap&, YVector2DT<int>, YVector2DT<int>, int, \
+#define Y_INSTANTIATE(Op)                                                                                              \
+    template void CircleKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>&, int, const YColor&);                    \
+    template void FillCircleKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>&, int, const YColor&);                \
+    template void RoundRectangleKernel<YColorOp::Op>(YBitmap&, YVector2DT<int>, YVector2DT<int>, int, const YColor&);  \
+    template void FillRoundRectangleKernel<YColorOp::Op>(YBitmap&, YVector2DT<int>, YVector2DT<int>, int,              \
                                                          const YColor&);
 Y_FOR_EVERY_DRAWING_COLOR_OP(Y_INSTANTIATE)
 #undef Y_INSTANTIATE

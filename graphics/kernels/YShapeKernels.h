@@ -11,11 +11,13 @@
 #include "foundation/containers/YVector2DT.h"
 #include "graphics/kernels/YPixelOperation.h"
 
-namespace YShapeDetail {
+namespace YShapeDetail
+{
 
 // One step along a quarter circle of squared radius rr at the offset q: the first whole offset
 // beyond the circle and the coverage of the pixel there (the pixel before it gets the rest).
-struct YArcStep {
+struct YArcStep
+{
     int Outer;
     int Coverage;
 };
@@ -85,7 +87,8 @@ void CircleKernelWith(YKernelTarget& t, const YVector2DT<int>& centre, int r, co
     const int32_t rr = r * r;
     int v = 1;
     YShapeDetail::YArcStep step = YShapeDetail::ArcStep(rr, v);
-    const auto eight = [&](int u, uint32_t c) {
+    const auto eight = [&](int u, uint32_t c)
+    {
         t.Plot(op, cx + v, cy + u, c);
         t.Plot(op, cx + v, cy - u, c);
         t.Plot(op, cx - v, cy + u, c);
@@ -96,7 +99,8 @@ void CircleKernelWith(YKernelTarget& t, const YVector2DT<int>& centre, int r, co
         t.Plot(op, cx - u, cy - v, c);
     };
     // Each column: the pixel beyond the circle and the one inside share the coverage.
-    while (step.Outer > v + 1) {
+    while (step.Outer > v + 1)
+    {
         eight(step.Outer, step.Coverage);
         eight(step.Outer - 1, 255 - step.Coverage);
         ++v;
@@ -104,14 +108,17 @@ void CircleKernelWith(YKernelTarget& t, const YVector2DT<int>& centre, int r, co
     }
     // The last column reaches the diagonals.
     const int u = step.Outer;
-    if (v < u) {
+    if (v < u)
+    {
         eight(u, step.Coverage);
         const uint32_t inner = 255 - step.Coverage;
         t.Plot(op, cx + v, cy + u - 1, inner);
         t.Plot(op, cx + v, cy - u + 1, inner);
         t.Plot(op, cx - v, cy + u - 1, inner);
         t.Plot(op, cx - v, cy - u + 1, inner);
-    } else {
+    }
+    else
+    {
         t.Plot(op, cx + v, cy + u, step.Coverage);
         t.Plot(op, cx + v, cy - u, step.Coverage);
         t.Plot(op, cx - v, cy + u, step.Coverage);
@@ -130,7 +137,8 @@ void FillCircleKernelWith(YKernelTarget& t, const YVector2DT<int>& centre, int r
     const int first = std::max(t.Clip.y1 - cy, -r);
     const int last = std::min(t.Clip.y2 - cy, r);
     // A row weighted pixel by pixel, or at its two ends only.
-    const auto row = [&](int dy, bool everyPixel) {
+    const auto row = [&](int dy, bool everyPixel)
+    {
         const int w = YShapeDetail::DiscHalfWidth(r, dy);
         const int xs = std::max(t.Clip.x1 - cx, -w);
         const int xe = std::min(t.Clip.x2 - cx, w);
@@ -138,12 +146,17 @@ void FillCircleKernelWith(YKernelTarget& t, const YVector2DT<int>& centre, int r
             return;
         // Pixel cx + dx of the row is pixels[dx - xs].
         YColor* pixels = t.Row(cy + dy) + (cx + xs);
-        if (!Operation::UsesWeight) {
+        if (!Operation::UsesWeight)
+        {
             op.PaintSpan(pixels, xe - xs + 1);
-        } else if (everyPixel) {
+        }
+        else if (everyPixel)
+        {
             for (int dx = xs; dx <= xe; ++dx)
                 op.Paint(pixels[dx - xs], YShapeDetail::DiscCoverage(r, dx, dy));
-        } else {
+        }
+        else
+        {
             op.Paint(pixels[0], YShapeDetail::DiscCoverage(r, xs, dy));
             if (xe - xs > 1)
                 op.PaintSpan(pixels + 1, xe - xs - 1);
@@ -163,20 +176,21 @@ void FillCircleKernelWith(YKernelTarget& t, const YVector2DT<int>& centre, int r
 // The one-pixel outline of the inclusive rectangle p1 to p2 with anti-aliased quarter-circle
 // corners; the radius is limited to half the width and height. Reversed points draw nothing.
 template <class Operation>
-void RoundRectangleKernelWith(YKernelTarget& t, YVector2DT<int> p1, YVector2DT<int> p2, int radius,
-                              const Operation& op)
+void RoundRectangleKernelWith(YKernelTarget& t, YVector2DT<int> p1, YVector2DT<int> p2, int radius, const Operation& op)
 {
     const int x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
     if (x2 < x1 || y2 < y1)
         return;
     const int r = std::min({(x2 - x1) / 2, (y2 - y1) / 2, radius});
     const YRectT<int>& clip = t.Clip;
-    if (r <= 0) {
+    if (r <= 0)
+    {
         // Square corners: rows y1 and y2, then the columns between them.
         t.Span(op, y1, x1, x2);
         if (y2 != y1)
             t.Span(op, y2, x1, x2);
-        for (int y = std::max(y1 + 1, clip.y1); y <= std::min(y2 - 1, clip.y2); ++y) {
+        for (int y = std::max(y1 + 1, clip.y1); y <= std::min(y2 - 1, clip.y2); ++y)
+        {
             if (x1 >= clip.x1 && x1 <= clip.x2)
                 op.PaintFull(t.At(x1, y));
             if (x2 != x1 && x2 >= clip.x1 && x2 <= clip.x2)
@@ -197,7 +211,8 @@ void RoundRectangleKernelWith(YKernelTarget& t, YVector2DT<int> p1, YVector2DT<i
     t.Plot(op, x2, yB, 255);
     t.Plot(op, x1, yB, 255);
     // The corners: offsets (u, v) counted outward from each corner's centre.
-    const auto four = [&](int u, int v, uint32_t c) {
+    const auto four = [&](int u, int v, uint32_t c)
+    {
         t.Plot(op, xR + u, yB + v, c);
         t.Plot(op, xR + u, yT - v, c);
         t.Plot(op, xL - u, yB + v, c);
@@ -206,7 +221,8 @@ void RoundRectangleKernelWith(YKernelTarget& t, YVector2DT<int> p1, YVector2DT<i
     const int32_t rr = r * r;
     int q = 1;
     YShapeDetail::YArcStep step = YShapeDetail::ArcStep(rr, q);
-    while (q + 1 < step.Outer) {
+    while (q + 1 < step.Outer)
+    {
         const int p = step.Outer;
         const uint32_t c = step.Coverage;
         four(q, p, c);
@@ -216,11 +232,14 @@ void RoundRectangleKernelWith(YKernelTarget& t, YVector2DT<int> p1, YVector2DT<i
         ++q;
         step = YShapeDetail::ArcStep(rr, q);
     }
-    if (step.Outer == q + 1) {
+    if (step.Outer == q + 1)
+    {
         four(q, q + 1, step.Coverage);
         four(q + 1, q, step.Coverage);
         four(q, q, 255 - step.Coverage);
-    } else {
+    }
+    else
+    {
         four(q, step.Outer, step.Coverage);
     }
 }
@@ -234,7 +253,8 @@ void FillRoundRectangleKernelWith(YKernelTarget& t, YVector2DT<int> p1, YVector2
     const int x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
     const int r = std::min({(x2 - x1) / 2, (y2 - y1) / 2, radius});
     const YRectT<int>& clip = t.Clip;
-    if (r <= 0) {
+    if (r <= 0)
+    {
         for (int y = std::max(y1, clip.y1); y <= std::min(y2, clip.y2); ++y)
             t.Span(op, y, x1, x2);
         return;
@@ -249,7 +269,8 @@ void FillRoundRectangleKernelWith(YKernelTarget& t, YVector2DT<int> p1, YVector2
     for (int y = std::max(yT, clip.y1); y <= std::min(yB - 1, clip.y2); ++y)
         t.Span(op, y, x1, x2);
     // The first and the last row: every end pixel with its own coverage.
-    const auto edgeRow = [&](int y) {
+    const auto edgeRow = [&](int y)
+    {
         if (y < clip.y1 || y > clip.y2)
             return;
         const int e = YShapeDetail::ArcHalfWidth(rr, r);
@@ -259,7 +280,8 @@ void FillRoundRectangleKernelWith(YKernelTarget& t, YVector2DT<int> p1, YVector2
             t.Plot(op, x, y, YShapeDetail::CornerCoverage(r, rr + (x - xR) * (x - xR)));
     };
     // An arc row n rows from the centre row: weighted end pixels, full pixels inside.
-    const auto arcRow = [&](int y, int n) {
+    const auto arcRow = [&](int y, int n)
+    {
         if (y < clip.y1 || y > clip.y2)
             return;
         const int k = YShapeDetail::ArcHalfWidth(rr, n);
@@ -283,11 +305,9 @@ void CircleKernel(YBitmap& target, const YVector2DT<int>& centre, int radius, co
 template <YColorOp Op>
 void FillCircleKernel(YBitmap& target, const YVector2DT<int>& centre, int radius, const YColor& color);
 template <YColorOp Op>
-void RoundRectangleKernel(YBitmap& target, YVector2DT<int> p1, YVector2DT<int> p2, int radius,
-                          const YColor& color);
+void RoundRectangleKernel(YBitmap& target, YVector2DT<int> p1, YVector2DT<int> p2, int radius, const YColor& color);
 template <YColorOp Op>
-void FillRoundRectangleKernel(YBitmap& target, YVector2DT<int> p1, YVector2DT<int> p2, int radius,
-                              const YColor& color);
+void FillRoundRectangleKernel(YBitmap& target, YVector2DT<int> p1, YVector2DT<int> p2, int radius, const YColor& color);
 
 using YCircleKernelFunction = void (*)(YBitmap&, const YVector2DT<int>&, int, const YColor&);
 using YRoundRectangleKernelFunction = void (*)(YBitmap&, YVector2DT<int>, YVector2DT<int>, int, const YColor&);

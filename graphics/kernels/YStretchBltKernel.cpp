@@ -5,7 +5,8 @@
 
 #include "graphics/bitmaps/YBitmap.h"
 
-namespace {
+namespace
+{
 
 // Truncation toward zero that stays inside the int range.
 int TruncToInt(float value)
@@ -17,7 +18,8 @@ int TruncToInt(float value)
 }
 
 // A stretched axis after clipping: destination D0 to D1 samples Start + (d - D0) * Step.
-struct YStretchAxis {
+struct YStretchAxis
+{
     int D0;
     int D1;
     float Start;
@@ -30,15 +32,18 @@ bool SetUpStretchAxis(int d0, int d1, float s0, float s1, int low, int high, int
 {
     const float step = d1 == d0 ? 0.0f : (s1 - s0) / float(d1 - d0);
     const float inverse = step == 0.0f ? 0.0f : 1.0f / step;
-    if (d0 < low) {
+    if (d0 < low)
+    {
         s0 += float(low - d0) * step;
         d0 = low;
     }
-    if (s0 < 0) {
+    if (s0 < 0)
+    {
         d0 -= TruncToInt(s0 * inverse);
         s0 = 0;
     }
-    if (d1 > high) {
+    if (d1 > high)
+    {
         s1 -= float(d1 - high) * step;
         d1 = high;
     }
@@ -50,7 +55,8 @@ bool SetUpStretchAxis(int d0, int d1, float s0, float s1, int low, int high, int
 }
 
 // A repeated axis after clipping: destination D0 to D1, source index First + ((d - Anchor) mod Count).
-struct YRepeatAxis {
+struct YRepeatAxis
+{
     int D0;
     int D1;
     int Anchor;
@@ -67,7 +73,8 @@ bool SetUpRepeatAxis(int d0, int d1, int first, int last, int low, int high, int
 }
 
 // YBitmap::GetPixelBilinear on 32-bit pixels, with the row's part worked out once per row.
-class YBilinearSampler {
+class YBilinearSampler
+{
 public:
     explicit YBilinearSampler(const YBitmap& source)
         : Pixels(source.GetPixels()), Width(source.GetWidth()), Height(source.GetHeight())
@@ -83,7 +90,8 @@ public:
     }
 
     // The left column of the 2 x 2 block and the weight of the right one, for a position.
-    struct Column {
+    struct Column
+    {
         int Index;
         int Weight;
     };
@@ -101,7 +109,8 @@ public:
         const bool wide = Width >= 2;
         const bool tall = Height >= 2;
         uint8_t out[4];
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < 4; ++c)
+        {
             const int upper = wide ? Blend(top[c], top[c + 4], wx) : top[c];
             int lower = top[c];
             if (tall)
@@ -154,11 +163,13 @@ void StretchBltKernel(YBitmap& target, const YVector2DT<int>& topLeft, const YVe
     const uint32_t g = globalAlpha.A;
     // The columns' sample positions are the same on every row: worked out once per block.
     YBilinearSampler::Column columns[ColumnBlock];
-    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock) {
+    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock)
+    {
         const int n = std::min(ColumnBlock, h.D1 - x0 + 1);
         for (int i = 0; i < n; ++i)
             columns[i] = sampler.ColumnAt(float(x0 + i - h.D0) * h.Step + h.Start);
-        for (int y = v.D0; y <= v.D1; ++y) {
+        for (int y = v.D0; y <= v.D1; ++y)
+        {
             sampler.SetRow(float(y - v.D0) * v.Step + v.Start);
             YColor* row = target.GetRow(y) + x0;
             for (int i = 0; i < n; ++i)
@@ -179,19 +190,21 @@ void StretchBltHKernel(YBitmap& target, const YVector2DT<int>& topLeft, const YV
     YStretchAxis h;
     YRepeatAxis v;
     if (!SetUpStretchAxis(topLeft.x, bottomRight.x, sourceLeft, sourceRight, clip.x1, clip.x2, source.GetWidth(), h) ||
-        !SetUpRepeatAxis(topLeft.y, bottomRight.y, sourceTopRow, sourceBottomRow, clip.y1, clip.y2,
-                         source.GetHeight(), v) ||
+        !SetUpRepeatAxis(topLeft.y, bottomRight.y, sourceTopRow, sourceBottomRow, clip.y1, clip.y2, source.GetHeight(),
+                         v) ||
         !PrepareKernelTarget(target))
         return;
     YBitmap scratch;
     YBilinearSampler sampler(KernelSource(source, scratch));
     const uint32_t g = globalAlpha.A;
     YBilinearSampler::Column columns[ColumnBlock];
-    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock) {
+    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock)
+    {
         const int n = std::min(ColumnBlock, h.D1 - x0 + 1);
         for (int i = 0; i < n; ++i)
             columns[i] = sampler.ColumnAt(float(x0 + i - h.D0) * h.Step + h.Start);
-        for (int y = v.D0; y <= v.D1; ++y) {
+        for (int y = v.D0; y <= v.D1; ++y)
+        {
             sampler.SetRow(float(v.First + (y - v.Anchor) % v.Count));
             YColor* row = target.GetRow(y) + x0;
             for (int i = 0; i < n; ++i)
@@ -220,11 +233,13 @@ void StretchBltVKernel(YBitmap& target, const YVector2DT<int>& topLeft, const YV
     YBilinearSampler sampler(KernelSource(source, scratch));
     const uint32_t g = globalAlpha.A;
     YBilinearSampler::Column columns[ColumnBlock];
-    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock) {
+    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock)
+    {
         const int n = std::min(ColumnBlock, h.D1 - x0 + 1);
         for (int i = 0; i < n; ++i)
             columns[i] = sampler.ColumnAt(float(h.First + (x0 + i - h.Anchor) % h.Count));
-        for (int y = v.D0; y <= v.D1; ++y) {
+        for (int y = v.D0; y <= v.D1; ++y)
+        {
             sampler.SetRow(float(y - v.D0) * v.Step + v.Start);
             YColor* row = target.GetRow(y) + x0;
             for (int i = 0; i < n; ++i)
@@ -233,17 +248,18 @@ void StretchBltVKernel(YBitmap& target, const YVector2DT<int>& topLeft, const YV
     }
 }
 
-#define Y_INSTANTIATE(Op)                                                                                    \
-    template void StretchBltKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>&, const YVector2DT<int>&,   \
-                                                 const YBitmap&, const YColor&, float, float, float, float); \
-    template void StretchBltHKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>&, const YVector2DT<int>&,  \
-                                                  const YBitmap&, int, int, float, float, const YColor&);    \
-    template void StretchBltVKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>&, const YVector2DT<int>&,  \
+#define Y_INSTANTIATE(Op)                                                                                              \
+    template void StretchBltKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>&, const YVector2DT<int>&,             \
+                                                 const YBitmap&, const YColor&, float, float, float, float);           \
+    template void StretchBltHKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>&, const YVector2DT<int>&,            \
+                                                  const YBitmap&, int, int, float, float, const YColor&);              \
+    template void StretchBltVKernel<YColorOp::Op>(YBitmap&, const YVector2DT<int>&, const YVector2DT<int>&,            \
                                                   const YBitmap&, int, int, float, float, const YColor&);
 Y_FOR_EVERY_DRAWING_COLOR_OP(Y_INSTANTIATE)
 #undef Y_INSTANTIATE
 
-namespace {
+namespace
+{
 
 constexpr auto StretchBltKernels =
     YMakeKernelTable<YStretchBltKernelFunction>([]<YColorOp Op>() { return &StretchBltKernel<Op>; });

@@ -26,8 +26,8 @@ void StretchBltVKernel(YBitmap& target, const YVector2DT<int>& topLeft, const YV
                        const YBitmap& source, int sourceLeftColumn, int sourceRightColumn, float sourceTop,
                        float sourceBottom, const YColor& globalAlpha);
 
-using YStretchBltKernelFunction = void (*)(YBitmap&, const YVector2DT<int>&, const YVector2DT<int>&,
-                                           const YBitmap&, const YColor&, float, float, float, float);
+using YStretchBltKernelFunction = void (*)(YBitmap&, const YVector2DT<int>&, const YVector2DT<int>&, const YBitmap&,
+                                           const YColor&, float, float, float, float);
 using YStretchBltRepeatKernelFunction = void (*)(YBitmap&, const YVector2DT<int>&, const YVector2DT<int>&,
                                                  const YBitmap&, int, int, float, float, const YColor&);
 

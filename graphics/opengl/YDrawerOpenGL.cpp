@@ -13,7 +13,8 @@
 #include "graphics/fonts/YTextLineIterator.h"
 #include "graphics/opengl/YOpenGLTexture.h"
 
-namespace {
+namespace
+{
 
 int MaximumTextureSize = INT_MAX;
 bool NonPowerOfTwoTextures = true;
@@ -22,10 +23,12 @@ bool NonPowerOfTwoTextures = true;
 template <class F>
 void Guarded(const char* name, F primitive)
 {
-    YGuarded(name, 0, [&] {
-        primitive();
-        return 0;
-    });
+    YGuarded(name, 0,
+             [&]
+             {
+                 primitive();
+                 return 0;
+             });
 }
 
 } // namespace
@@ -35,34 +38,26 @@ void Guarded(const char* name, F primitive)
 // others would paint every touched pixel in full and make a thin line three pixels thick.
 void YDrawerOpenGL::SetBlend(YColorOp op)
 {
-    const bool weighsByAlpha = op != YColorOp::Modulate && op != YColorOp::Copy && op != YColorOp::Invert &&
-                               op != YColorOp::Subtract;
-    if (weighsByAlpha) {
+    const bool weighsByAlpha =
+        op != YColorOp::Modulate && op != YColorOp::Copy && op != YColorOp::Invert && op != YColorOp::Subtract;
+    if (weighsByAlpha)
+    {
         glEnable(GL_LINE_SMOOTH);
         glEnable(GL_POINT_SMOOTH);
-    } else {
+    }
+    else
+    {
         glDisable(GL_LINE_SMOOTH);
         glDisable(GL_POINT_SMOOTH);
     }
-    switch (op) {
-    case YColorOp::Modulate:
-        glBlendFunc(GL_ZERO, GL_SRC_COLOR);
-        break;
-    case YColorOp::Copy:
-        glBlendFunc(GL_ONE, GL_ZERO);
-        break;
-    case YColorOp::Invert:
-        glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ZERO);
-        break;
-    case YColorOp::Add:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case YColorOp::Subtract:
-        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
-        break;
-    default:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
+    switch (op)
+    {
+        case YColorOp::Modulate: glBlendFunc(GL_ZERO, GL_SRC_COLOR); break;
+        case YColorOp::Copy: glBlendFunc(GL_ONE, GL_ZERO); break;
+        case YColorOp::Invert: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ZERO); break;
+        case YColorOp::Add: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        case YColorOp::Subtract: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR); break;
+        default: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     }
 }
 
@@ -71,11 +66,13 @@ void YDrawerOpenGL::SetColor(const YColor& color)
     glColor4ub(color.R, color.G, color.B, color.A);
 }
 
-namespace {
+namespace
+{
 
 void DiscardErrors()
 {
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i)
+    {
     }
 }
 
@@ -132,7 +129,8 @@ bool YDrawerOpenGL::Setup(bool wantFrameBuffer)
 {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (largest > 0) {
+    if (largest > 0)
+    {
         SetMaximumTextureSize(largest);
         if (largest <= 2048)
             SetNonPowerOfTwoTextures(false);
@@ -152,7 +150,8 @@ bool YDrawerOpenGL::Setup(bool wantFrameBuffer)
     glBindFramebuffer(GL_FRAMEBUFFER, FrameBuffer);
     GLuint texture = 0;
     glGenTextures(1, &texture);
-    if (glGetError() != GL_NO_ERROR) {
+    if (glGetError() != GL_NO_ERROR)
+    {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &frameBuffer);
         FrameBuffer = 0;
@@ -186,7 +185,8 @@ bool YDrawerOpenGL::PrepareFrameBuffer()
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, FrameBufferTexture, 0);
     const GLenum buffers[1] = {GL_COLOR_ATTACHMENT0};
     glDrawBuffers(1, buffers);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+    {
         FrameBufferTextureSize = wanted;
         return true;
     }
@@ -232,7 +232,8 @@ void YDrawerOpenGL::BeginPaint(const YPoint& size)
 
 void YDrawerOpenGL::EndPaint()
 {
-    if (FrameBuffer != 0) {
+    if (FrameBuffer != 0)
+    {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         Clip = YRectT<int>(0, 0, DrawableWidth - 1, DrawableHeight - 1);
         ScissorDirty = true;
@@ -266,17 +267,19 @@ void YDrawerOpenGL::EndPaint()
 
 void YDrawerOpenGL::GetScreenShot(YBitmap& bitmap)
 {
-    Guarded("YDrawerOpenGL::GetScreenShot", [&] {
-        bitmap.SetSize(YPoint(DrawableWidth, DrawableHeight));
-        if (bitmap.IsEmpty() || bitmap.IsPaletteMode())
-            return;
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, DrawableWidth, DrawableHeight, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.GetPixels());
-        if (FrameBuffer != 0)
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        bitmap.SetAlpha(255);
-        bitmap.FlipVertical();
-    });
+    Guarded("YDrawerOpenGL::GetScreenShot",
+            [&]
+            {
+                bitmap.SetSize(YPoint(DrawableWidth, DrawableHeight));
+                if (bitmap.IsEmpty() || bitmap.IsPaletteMode())
+                    return;
+                glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                glReadPixels(0, 0, DrawableWidth, DrawableHeight, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.GetPixels());
+                if (FrameBuffer != 0)
+                    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                bitmap.SetAlpha(255);
+                bitmap.FlipVertical();
+            });
 }
 
 void YDrawerOpenGL::SetClipRectangle(const YRectT<int>& rect)
@@ -308,9 +311,8 @@ void YDrawerOpenGL::PaintGLTexture(const YRectT<int>& dest, const YRectT<int>& s
 {
     if (texture == nullptr)
         return;
-    Guarded("YDrawerOpenGL::PaintGLTexture", [&] {
-        PaintTexturedQuad(dest.x1 - 0.5, dest.y1 - 0.5, dest.x2 + 0.5, dest.y2 + 0.5, source, *texture, op);
-    });
+    Guarded("YDrawerOpenGL::PaintGLTexture", [&]
+            { PaintTexturedQuad(dest.x1 - 0.5, dest.y1 - 0.5, dest.x2 + 0.5, dest.y2 + 0.5, source, *texture, op); });
 }
 
 void YDrawerOpenGL::PaintTexturedQuad(double x1, double y1, double x2, double y2, const YRectT<int>& source,
@@ -335,14 +337,15 @@ void YDrawerOpenGL::PaintTexturedQuad(double x1, double y1, double x2, double y2
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void YDrawerOpenGL::DrawBitmap(const YRectT<int>& dest, const YBitmap& bitmap, const YRectT<int>& source,
-                               uint8_t alpha, YColorOp op)
+void YDrawerOpenGL::DrawBitmap(const YRectT<int>& dest, const YBitmap& bitmap, const YRectT<int>& source, uint8_t alpha,
+                               YColorOp op)
 {
     if (dest.IsEmpty() || source.IsEmpty())
         return;
     glColor4ub(255, 255, 255, alpha);
     const int largest = MaximumTextureSize;
-    if (source.GetWidth() <= largest && source.GetHeight() <= largest) {
+    if (source.GetWidth() <= largest && source.GetHeight() <= largest)
+    {
         YRectT<int> part = source;
         PaintGLTexture(dest, part, YOpenGLTexture::Get(&bitmap, part, false), op);
         return;
@@ -351,8 +354,10 @@ void YDrawerOpenGL::DrawBitmap(const YRectT<int>& dest, const YBitmap& bitmap, c
     const double scaleX = double(dest.GetWidth()) / source.GetWidth();
     const double scaleY = double(dest.GetHeight()) / source.GetHeight();
     for (int ty = source.y1; ty <= source.y2; ty += largest)
-        for (int tx = source.x1; tx <= source.x2; tx += largest) {
-            const YRectT<int> tile(tx, ty, std::min(source.x2, tx + largest - 1), std::min(source.y2, ty + largest - 1));
+        for (int tx = source.x1; tx <= source.x2; tx += largest)
+        {
+            const YRectT<int> tile(tx, ty, std::min(source.x2, tx + largest - 1),
+                                   std::min(source.y2, ty + largest - 1));
             YRectT<int> part = tile;
             YOpenGLTexture* texture = YOpenGLTexture::Get(&bitmap, part, false);
             if (texture == nullptr)
@@ -373,14 +378,16 @@ void YDrawerOpenGL::DrawRepeated(const YRectT<int>& dest, const YBitmap& bitmap,
     const double scaleX = cellWidth / source.GetWidth();
     const double scaleY = cellHeight / source.GetHeight();
     for (double top = 0; top < dest.GetHeight(); top += cellHeight)
-        for (double left = 0; left < dest.GetWidth(); left += cellWidth) {
+        for (double left = 0; left < dest.GetWidth(); left += cellWidth)
+        {
             const int columns = std::min(source.GetWidth(), int(std::lround((dest.GetWidth() - left) / scaleX)));
             const int rows = std::min(source.GetHeight(), int(std::lround((dest.GetHeight() - top) / scaleY)));
             if (columns <= 0 || rows <= 0)
                 continue;
             const int largest = MaximumTextureSize;
             for (int ty = 0; ty < rows; ty += largest)
-                for (int tx = 0; tx < columns; tx += largest) {
+                for (int tx = 0; tx < columns; tx += largest)
+                {
                     const YRectT<int> tile(source.x1 + tx, source.y1 + ty,
                                            source.x1 + std::min(columns, tx + largest) - 1,
                                            source.y1 + std::min(rows, ty + largest) - 1);
@@ -404,83 +411,92 @@ void YDrawerOpenGL::PaintPattern(const YRectT<int>& dest, const YBitmap* bitmap,
     PaintGLTexture(dest, cells, YOpenGLTexture::Get(bitmap, source, true), op);
 }
 
-void YDrawerOpenGL::PatBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
-                           YColorOp op)
+void YDrawerOpenGL::PatBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op)
 {
     if (bitmap == nullptr || bitmap->IsEmpty() || dest.IsEmpty() || source.IsEmpty())
         return;
-    Guarded("YDrawerOpenGL::PatBlt", [&] {
-        if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
-            DrawRepeated(dest, *bitmap, source, source.GetWidth(), source.GetHeight(), alpha, op);
-        else
-            PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, dest.x2 - dest.x1, dest.y2 - dest.y1), alpha, op);
-    });
+    Guarded("YDrawerOpenGL::PatBlt",
+            [&]
+            {
+                if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
+                    DrawRepeated(dest, *bitmap, source, source.GetWidth(), source.GetHeight(), alpha, op);
+                else
+                    PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, dest.x2 - dest.x1, dest.y2 - dest.y1), alpha,
+                                 op);
+            });
 }
 
 void YDrawerOpenGL::BitBlt(YRectT<int> dest, const YBitmap* bitmap, YPoint source, uint8_t alpha, YColorOp op)
 {
     if (bitmap == nullptr || bitmap->IsEmpty())
         return;
-    Guarded("YDrawerOpenGL::BitBlt", [&] {
-        dest.x2 = std::min(dest.x2, dest.x1 + bitmap->GetWidth() - source.x - 1);
-        dest.y2 = std::min(dest.y2, dest.y1 + bitmap->GetHeight() - source.y - 1);
-        const YRectT<int> part(source.x, source.y, source.x + dest.x2 - dest.x1, source.y + dest.y2 - dest.y1);
-        DrawBitmap(dest, *bitmap, part, alpha, op);
-    });
+    Guarded("YDrawerOpenGL::BitBlt",
+            [&]
+            {
+                dest.x2 = std::min(dest.x2, dest.x1 + bitmap->GetWidth() - source.x - 1);
+                dest.y2 = std::min(dest.y2, dest.y1 + bitmap->GetHeight() - source.y - 1);
+                const YRectT<int> part(source.x, source.y, source.x + dest.x2 - dest.x1, source.y + dest.y2 - dest.y1);
+                DrawBitmap(dest, *bitmap, part, alpha, op);
+            });
 }
 
-void YDrawerOpenGL::AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint source, const YColor& color,
-                              YColorOp op)
+void YDrawerOpenGL::AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint source, const YColor& color, YColorOp op)
 {
     if (mask == nullptr || mask->IsEmpty())
         return;
-    if (std::min(Clip.x2, dest.x2) < std::max(Clip.x1, dest.x1) || std::min(Clip.y2, dest.y2) < std::max(Clip.y1, dest.y1))
+    if (std::min(Clip.x2, dest.x2) < std::max(Clip.x1, dest.x1) ||
+        std::min(Clip.y2, dest.y2) < std::max(Clip.y1, dest.y1))
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::AlphaMask", [&] {
-        dest.x2 = std::min(dest.x2, dest.x1 + mask->GetWidth() - source.x - 1);
-        dest.y2 = std::min(dest.y2, dest.y1 + mask->GetHeight() - source.y - 1);
-        if (dest.IsEmpty())
-            return;
-        const YRectT<int> part(source.x, source.y, source.x + dest.x2 - dest.x1, source.y + dest.y2 - dest.y1);
-        YOpenGLTexture* texture = YOpenGLTexture::Get(mask);
-        SetColor(local);
-        PaintGLTexture(dest, part, texture, op);
-    });
+    Guarded("YDrawerOpenGL::AlphaMask",
+            [&]
+            {
+                dest.x2 = std::min(dest.x2, dest.x1 + mask->GetWidth() - source.x - 1);
+                dest.y2 = std::min(dest.y2, dest.y1 + mask->GetHeight() - source.y - 1);
+                if (dest.IsEmpty())
+                    return;
+                const YRectT<int> part(source.x, source.y, source.x + dest.x2 - dest.x1, source.y + dest.y2 - dest.y1);
+                YOpenGLTexture* texture = YOpenGLTexture::Get(mask);
+                SetColor(local);
+                PaintGLTexture(dest, part, texture, op);
+            });
 }
 
-void YDrawerOpenGL::StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
-                               YColorOp op)
+void YDrawerOpenGL::StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op)
 {
     if (bitmap == nullptr || bitmap->IsEmpty())
         return;
     Guarded("YDrawerOpenGL::StretchBlt", [&] { DrawBitmap(dest, *bitmap, source, alpha, op); });
 }
 
-void YDrawerOpenGL::StretchBltH(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
-                                YColorOp op)
+void YDrawerOpenGL::StretchBltH(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op)
 {
     if (bitmap == nullptr || bitmap->IsEmpty() || dest.IsEmpty() || source.IsEmpty())
         return;
-    Guarded("YDrawerOpenGL::StretchBltH", [&] {
-        if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
-            DrawRepeated(dest, *bitmap, source, dest.GetWidth(), source.GetHeight(), alpha, op);
-        else
-            PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, source.x2 - source.x1, dest.y2 - dest.y1), alpha, op);
-    });
+    Guarded("YDrawerOpenGL::StretchBltH",
+            [&]
+            {
+                if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
+                    DrawRepeated(dest, *bitmap, source, dest.GetWidth(), source.GetHeight(), alpha, op);
+                else
+                    PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, source.x2 - source.x1, dest.y2 - dest.y1),
+                                 alpha, op);
+            });
 }
 
-void YDrawerOpenGL::StretchBltV(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
-                                YColorOp op)
+void YDrawerOpenGL::StretchBltV(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op)
 {
     if (bitmap == nullptr || bitmap->IsEmpty() || dest.IsEmpty() || source.IsEmpty())
         return;
-    Guarded("YDrawerOpenGL::StretchBltV", [&] {
-        if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
-            DrawRepeated(dest, *bitmap, source, source.GetWidth(), dest.GetHeight(), alpha, op);
-        else
-            PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, dest.x2 - dest.x1, source.y2 - source.y1), alpha, op);
-    });
+    Guarded("YDrawerOpenGL::StretchBltV",
+            [&]
+            {
+                if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
+                    DrawRepeated(dest, *bitmap, source, source.GetWidth(), dest.GetHeight(), alpha, op);
+                else
+                    PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, dest.x2 - dest.x1, source.y2 - source.y1),
+                                 alpha, op);
+            });
 }
 
 void YDrawerOpenGL::DrawAlignedText(const YFont* font, YRectT<int> box, const YString& text, uint8_t flags,
@@ -489,132 +505,156 @@ void YDrawerOpenGL::DrawAlignedText(const YFont* font, YRectT<int> box, const YS
     if (font == nullptr)
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::AlignedTextOut", [&] {
-        YStringCursor cursor(text, font);
-        YTextLineIterator lines;
-        lines.Start(box, cursor, flags);
-        const int fontAscent = font->GetAscent();
-        while (lines.CurrentLine < lines.GetLineCount()) {
-            int x = lines.X;
-            int y = lines.Y;
-            while (lines.HasCharacters()) {
-                const uint32_t code = lines.NextCharacter();
-                if (code < 32 && code != 9)
-                    continue;
-                const YGlyph* glyph = font->GetGlyph(code);
-                const int left = x + glyph->LeftBearing;
-                const int top = y + glyph->TopOffset + lines.LineAscent - fontAscent;
-                x += glyph->AdvanceX + lines.ExtraPerCharacter;
-                if (code <= 32)
-                    x += lines.TakeJustificationShare();
-                y += glyph->AdvanceY;
-                if (const YAlphaMask* mask = glyph->Mask.get(); mask != nullptr && !mask->IsEmpty())
-                    AlphaMask(YRectT<int>(left, top, left + mask->GetWidth() - 1, top + mask->GetHeight() - 1), mask,
-                              YPoint(0, 0), local, op);
-            }
-            if (lines.IsBelowBox())
-                break;
-            lines.NextLine();
-            ++lines.CurrentLine;
-        }
-    });
+    Guarded("YDrawerOpenGL::AlignedTextOut",
+            [&]
+            {
+                YStringCursor cursor(text, font);
+                YTextLineIterator lines;
+                lines.Start(box, cursor, flags);
+                const int fontAscent = font->GetAscent();
+                while (lines.CurrentLine < lines.GetLineCount())
+                {
+                    int x = lines.X;
+                    int y = lines.Y;
+                    while (lines.HasCharacters())
+                    {
+                        const uint32_t code = lines.NextCharacter();
+                        if (code < 32 && code != 9)
+                            continue;
+                        const YGlyph* glyph = font->GetGlyph(code);
+                        const int left = x + glyph->LeftBearing;
+                        const int top = y + glyph->TopOffset + lines.LineAscent - fontAscent;
+                        x += glyph->AdvanceX + lines.ExtraPerCharacter;
+                        if (code <= 32)
+                            x += lines.TakeJustificationShare();
+                        y += glyph->AdvanceY;
+                        if (const YAlphaMask* mask = glyph->Mask.get(); mask != nullptr && !mask->IsEmpty())
+                            AlphaMask(YRectT<int>(left, top, left + mask->GetWidth() - 1, top + mask->GetHeight() - 1),
+                                      mask, YPoint(0, 0), local, op);
+                    }
+                    if (lines.IsBelowBox())
+                        break;
+                    lines.NextLine();
+                    ++lines.CurrentLine;
+                }
+            });
 }
 
 void YDrawerOpenGL::LineTo(const YPoint& point, const YPen& pen)
 {
-    Guarded("YDrawerOpenGL::LineTo", [&] {
-        if (OpenStripVertices == 0) {
-            ApplyScissor();
-            SetColor(pen.Color);
-            SetBlend(pen.Operation);
-            glLineWidth(float(pen.Width));
-            glBegin(GL_LINE_STRIP);
-        } else {
-            SetColor(pen.Color);
-        }
-        glVertex2i(point.x, point.y);
-        ++OpenStripVertices;
-    });
+    Guarded("YDrawerOpenGL::LineTo",
+            [&]
+            {
+                if (OpenStripVertices == 0)
+                {
+                    ApplyScissor();
+                    SetColor(pen.Color);
+                    SetBlend(pen.Operation);
+                    glLineWidth(float(pen.Width));
+                    glBegin(GL_LINE_STRIP);
+                }
+                else
+                {
+                    SetColor(pen.Color);
+                }
+                glVertex2i(point.x, point.y);
+                ++OpenStripVertices;
+            });
 }
 
 void YDrawerOpenGL::LineToF(const YPointF& point, const YPen& pen)
 {
-    Guarded("YDrawerOpenGL::LineToF", [&] {
-        if (OpenStripVertices == 0) {
-            ApplyScissor();
-            SetColor(pen.Color);
-            SetBlend(pen.Operation);
-            glLineWidth(float(pen.Width));
-            glBegin(GL_LINE_STRIP);
-        } else {
-            SetColor(pen.Color);
-        }
-        glVertex2f(float(point.x), float(point.y));
-        ++OpenStripVertices;
-    });
+    Guarded("YDrawerOpenGL::LineToF",
+            [&]
+            {
+                if (OpenStripVertices == 0)
+                {
+                    ApplyScissor();
+                    SetColor(pen.Color);
+                    SetBlend(pen.Operation);
+                    glLineWidth(float(pen.Width));
+                    glBegin(GL_LINE_STRIP);
+                }
+                else
+                {
+                    SetColor(pen.Color);
+                }
+                glVertex2f(float(point.x), float(point.y));
+                ++OpenStripVertices;
+            });
 }
 
 void YDrawerOpenGL::EndLineTo()
 {
-    Guarded("YDrawerOpenGL::LineToF", [&] {
-        if (OpenStripVertices == 0)
-            return;
-        OpenStripVertices = 0;
-        glEnd();
-    });
+    Guarded("YDrawerOpenGL::LineToF",
+            [&]
+            {
+                if (OpenStripVertices == 0)
+                    return;
+                OpenStripVertices = 0;
+                glEnd();
+            });
 }
 
 void YDrawerOpenGL::Line(const YPoint& from, const YPoint& to, const YPen& pen)
 {
-    Guarded("YDrawerOpenGL::Line", [&] {
-        Prepare(pen.Color, pen.Operation);
-        glLineWidth(float(pen.Width));
-        glBegin(GL_LINES);
-        glVertex2i(from.x, from.y);
-        glVertex2i(to.x, to.y);
-        glEnd();
-    });
+    Guarded("YDrawerOpenGL::Line",
+            [&]
+            {
+                Prepare(pen.Color, pen.Operation);
+                glLineWidth(float(pen.Width));
+                glBegin(GL_LINES);
+                glVertex2i(from.x, from.y);
+                glVertex2i(to.x, to.y);
+                glEnd();
+            });
 }
 
 void YDrawerOpenGL::LineF(const YPointF& from, const YPointF& to, const YPen& pen)
 {
-    Guarded("YDrawerOpenGL::LineToF", [&] {
-        Prepare(pen.Color, pen.Operation);
-        glLineWidth(float(pen.Width));
-        glBegin(GL_LINES);
-        glVertex2f(float(from.x), float(from.y));
-        glVertex2f(float(to.x), float(to.y));
-        glEnd();
-    });
+    Guarded("YDrawerOpenGL::LineToF",
+            [&]
+            {
+                Prepare(pen.Color, pen.Operation);
+                glLineWidth(float(pen.Width));
+                glBegin(GL_LINES);
+                glVertex2f(float(from.x), float(from.y));
+                glVertex2f(float(to.x), float(to.y));
+                glEnd();
+            });
 }
 
 void YDrawerOpenGL::Rectangle(YRectT<int> rect, const YColor& color, YColorOp op)
 {
     const YColor local = color;
-    Guarded("YDrawerOpenGL::Rectangle", [&] {
-        Prepare(local, op);
-        glLineWidth(1);
-        glBegin(GL_LINE_LOOP);
-        glVertex2i(rect.x1, rect.y1);
-        glVertex2i(rect.x2, rect.y1);
-        glVertex2i(rect.x2, rect.y2);
-        glVertex2i(rect.x1, rect.y2);
-        glEnd();
-    });
+    Guarded("YDrawerOpenGL::Rectangle",
+            [&]
+            {
+                Prepare(local, op);
+                glLineWidth(1);
+                glBegin(GL_LINE_LOOP);
+                glVertex2i(rect.x1, rect.y1);
+                glVertex2i(rect.x2, rect.y1);
+                glVertex2i(rect.x2, rect.y2);
+                glVertex2i(rect.x1, rect.y2);
+                glEnd();
+            });
 }
 
 void YDrawerOpenGL::FillRectangle(YRectT<int> rect, const YColor& color, YColorOp op)
 {
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillRectangle", [&] {
-        Prepare(local, op);
-        glBegin(GL_QUADS);
-        glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
-        glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
-        glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
-        glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
-        glEnd();
-    });
+    Guarded("YDrawerOpenGL::FillRectangle",
+            [&]
+            {
+                Prepare(local, op);
+                glBegin(GL_QUADS);
+                glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
+                glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
+                glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
+                glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
+                glEnd();
+            });
 }
 
 void YDrawerOpenGL::FillRectangleGradient(YRectT<int> rect, const YColor& from, const YColor& to, int orientation,
@@ -624,33 +664,37 @@ void YDrawerOpenGL::FillRectangleGradient(YRectT<int> rect, const YColor& from, 
         return;
     const YColor first = from;
     const YColor last = to;
-    Guarded("YDrawerOpenGL::FillRectangleGradient", [&] {
-        ApplyScissor();
-        SetBlend(op);
-        const bool across = orientation == 1;
-        glBegin(GL_QUADS);
-        SetColor(first);
-        glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
-        SetColor(across ? last : first);
-        glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
-        SetColor(last);
-        glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
-        SetColor(across ? first : last);
-        glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
-        glEnd();
-    });
+    Guarded("YDrawerOpenGL::FillRectangleGradient",
+            [&]
+            {
+                ApplyScissor();
+                SetBlend(op);
+                const bool across = orientation == 1;
+                glBegin(GL_QUADS);
+                SetColor(first);
+                glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
+                SetColor(across ? last : first);
+                glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
+                SetColor(last);
+                glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
+                SetColor(across ? first : last);
+                glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
+                glEnd();
+            });
 }
 
 void YDrawerOpenGL::SetPixel(const YPoint& point, const YColor& color)
 {
     const YColor local = color;
-    Guarded("YDrawerOpenGL::SetPixel", [&] {
-        ApplyScissor();
-        SetColor(local);
-        glBegin(GL_POINTS);
-        glVertex2i(point.x, point.y);
-        glEnd();
-    });
+    Guarded("YDrawerOpenGL::SetPixel",
+            [&]
+            {
+                ApplyScissor();
+                SetColor(local);
+                glBegin(GL_POINTS);
+                glVertex2i(point.x, point.y);
+                glEnd();
+            });
 }
 
 YDrawerOpenGL::Vertex* YDrawerOpenGL::VertexSpace(YArray<Vertex>& array, int count)
@@ -670,7 +714,8 @@ uint32_t* YDrawerOpenGL::ColorSpace(int count)
 void YDrawerOpenGL::DrawArrays(uint32_t mode, const Vertex* vertices, int stride, const uint32_t* colors, int count)
 {
     glVertexPointer(2, GL_FLOAT, GLsizei(stride * sizeof(Vertex)), vertices);
-    if (colors != nullptr) {
+    if (colors != nullptr)
+    {
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors);
     }

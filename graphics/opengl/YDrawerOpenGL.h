@@ -14,10 +14,12 @@
 
 class YOpenGLTexture;
 
-class YDrawerOpenGL : public YDrawer {
+class YDrawerOpenGL : public YDrawer
+{
 public:
     // One vertex as OpenGL reads it from the work arrays.
-    struct Vertex {
+    struct Vertex
+    {
         float x = 0;
         float y = 0;
     };
@@ -71,14 +73,10 @@ public:
 
     void PatBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op) override;
     void BitBlt(YRectT<int> dest, const YBitmap* bitmap, YPoint source, uint8_t alpha, YColorOp op) override;
-    void AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint source, const YColor& color,
-                   YColorOp op) override;
-    void StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
-                    YColorOp op) override;
-    void StretchBltH(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
-                     YColorOp op) override;
-    void StretchBltV(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
-                     YColorOp op) override;
+    void AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint source, const YColor& color, YColorOp op) override;
+    void StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op) override;
+    void StretchBltH(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op) override;
+    void StretchBltV(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op) override;
 
     // A LineTo sequence is one open line strip: until EndLineTo no other primitive may be drawn.
     void LineTo(const YPoint& point, const YPen& pen) override;
@@ -123,8 +121,8 @@ public:
 
 protected:
     // The text primitive: each glyph's mask through this drawer's own AlphaMask.
-    void DrawAlignedText(const YFont* font, YRectT<int> box, const YString& text, uint8_t flags,
-                         const YColor& color, YColorOp op) override;
+    void DrawAlignedText(const YFont* font, YRectT<int> box, const YString& text, uint8_t flags, const YColor& color,
+                         YColorOp op) override;
 
     // Draws count vertices of the array (every stride-th one) as the OpenGL primitive mode,
     // with a colour per vertex when colours is not null. Every tessellated shape ends here.

@@ -11,15 +11,18 @@
 #include "foundation/core/YGuarded.h"
 #include "graphics/opengl/YDrawerOpenGL.h"
 
-namespace {
+namespace
+{
 
 template <class F>
 void Guarded(const char* name, F primitive)
 {
-    YGuarded(name, 0, [&] {
-        primitive();
-        return 0;
-    });
+    YGuarded(name, 0,
+             [&]
+             {
+                 primitive();
+                 return 0;
+             });
 }
 
 // The colour as the colour array holds it: bytes R, G, B, A in memory order.
@@ -43,7 +46,8 @@ void YDrawerOpenGL::ComputeQuarterArc(int radius, bool cornerForm, double scale)
     ArcX.SetCount(radius);
     ArcY.SetCount(radius);
     const double step = std::numbers::pi / 2 / (radius + 1);
-    for (int i = 0; i < radius; ++i) {
+    for (int i = 0; i < radius; ++i)
+    {
         const double angle = (i + 1) * step;
         const double sine = scale * std::sin(angle);
         const double cosine = scale * std::cos(angle);
@@ -60,7 +64,8 @@ void YDrawerOpenGL::ComputePolylineNormals(YArray<YPointF>& normals, const YPoin
         return;
     // The unit direction of each point's incoming segment (the first point takes the first
     // segment's), turned into its normal.
-    for (int k = 1; k < count; ++k) {
+    for (int k = 1; k < count; ++k)
+    {
         const YPointF d = points[k] - points[k - 1];
         const double magnitude = std::max(std::hypot(d.x, d.y), 1e-10);
         normals[k] = YPointF(-d.y / magnitude, d.x / magnitude);
@@ -69,13 +74,17 @@ void YDrawerOpenGL::ComputePolylineNormals(YArray<YPointF>& normals, const YPoin
     // Inner points take the mean of both segments' normals, unless the segments nearly turn
     // back on each other; the incoming normal of the next point is read before it changes.
     YPointF incoming = normals[1];
-    for (int k = 1; k + 1 < count; ++k) {
+    for (int k = 1; k + 1 < count; ++k)
+    {
         const YPointF outgoing = normals[k + 1];
         const YPointF sum = incoming + outgoing;
-        if (std::fabs(sum.x) + std::fabs(sum.y) > 0.5) {
+        if (std::fabs(sum.x) + std::fabs(sum.y) > 0.5)
+        {
             const double magnitude = std::max(std::hypot(sum.x, sum.y), 1e-10);
             normals[k] = YPointF(sum.x / magnitude, sum.y / magnitude);
-        } else {
+        }
+        else
+        {
             normals[k] = incoming;
         }
         incoming = outgoing;
@@ -87,72 +96,79 @@ void YDrawerOpenGL::ComputePolylineNormals(YArray<YPointF>& normals, const YPoin
 
 void YDrawerOpenGL::RoundRectangle(YRectT<int> rect, int radius, const YColor& color, YColorOp op)
 {
-    if (radius <= 0) {
+    if (radius <= 0)
+    {
         Rectangle(rect, color, op);
         return;
     }
     const YColor local = color;
-    Guarded("YDrawerOpenGL::RoundRectangle", [&] {
-        Prepare(local, op);
-        glLineWidth(1);
-        ComputeQuarterArc(radius, true, radius);
-        const double l = rect.x1, t = rect.y1, r = rect.x2, b = rect.y2;
-        Vertex* v = VertexSpace(Vertices, 4 * radius + 8);
-        int n = 0;
-        v[n++] = At(l + radius, t);
-        v[n++] = At(r - radius, t);
-        for (int i = 0; i < radius; ++i)
-            v[n++] = At(r - ArcY[i], t + ArcX[i]);
-        v[n++] = At(r, t + radius);
-        v[n++] = At(r, b - radius);
-        for (int i = 0; i < radius; ++i)
-            v[n++] = At(r - ArcX[i], b - ArcY[i]);
-        v[n++] = At(r - radius, b);
-        v[n++] = At(l + radius, b);
-        for (int i = 0; i < radius; ++i)
-            v[n++] = At(l + ArcY[i], b - ArcX[i]);
-        v[n++] = At(l, b - radius);
-        v[n++] = At(l, t + radius);
-        for (int i = 0; i < radius; ++i)
-            v[n++] = At(l + ArcX[i], t + ArcY[i]);
-        DrawArrays(GL_LINE_LOOP, v, 1, nullptr, n);
-    });
+    Guarded("YDrawerOpenGL::RoundRectangle",
+            [&]
+            {
+                Prepare(local, op);
+                glLineWidth(1);
+                ComputeQuarterArc(radius, true, radius);
+                const double l = rect.x1, t = rect.y1, r = rect.x2, b = rect.y2;
+                Vertex* v = VertexSpace(Vertices, 4 * radius + 8);
+                int n = 0;
+                v[n++] = At(l + radius, t);
+                v[n++] = At(r - radius, t);
+                for (int i = 0; i < radius; ++i)
+                    v[n++] = At(r - ArcY[i], t + ArcX[i]);
+                v[n++] = At(r, t + radius);
+                v[n++] = At(r, b - radius);
+                for (int i = 0; i < radius; ++i)
+                    v[n++] = At(r - ArcX[i], b - ArcY[i]);
+                v[n++] = At(r - radius, b);
+                v[n++] = At(l + radius, b);
+                for (int i = 0; i < radius; ++i)
+                    v[n++] = At(l + ArcY[i], b - ArcX[i]);
+                v[n++] = At(l, b - radius);
+                v[n++] = At(l, t + radius);
+                for (int i = 0; i < radius; ++i)
+                    v[n++] = At(l + ArcX[i], t + ArcY[i]);
+                DrawArrays(GL_LINE_LOOP, v, 1, nullptr, n);
+            });
 }
 
 void YDrawerOpenGL::FillRoundRectangle(YRectT<int> rect, int radius, const YColor& color, YColorOp op)
 {
-    if (radius <= 0) {
+    if (radius <= 0)
+    {
         FillRectangle(rect, color, op);
         return;
     }
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillRoundRectangle", [&] {
-        Prepare(local, op);
-        ComputeQuarterArc(radius, true, radius);
-        const double l = rect.x1 - 0.5, t = rect.y1 - 0.5, r = rect.x2 + 0.5, b = rect.y2 + 0.5;
-        Vertex* v = VertexSpace(Vertices, 4 * radius + 8);
-        int n = 0;
-        v[n++] = At(l + radius, t);
-        v[n++] = At(r - radius, t);
-        for (int i = 0; i < radius; ++i)
-            v[n++] = At(r - ArcY[i], t + ArcX[i]);
-        v[n++] = At(r, t + radius);
-        v[n++] = At(r, b - radius);
-        for (int i = 0; i < radius; ++i)
-            v[n++] = At(r - ArcX[i], b - ArcY[i]);
-        v[n++] = At(r - radius, b);
-        v[n++] = At(l + radius, b);
-        for (int i = 0; i < radius; ++i)
-            v[n++] = At(l + ArcY[i], b - ArcX[i]);
-        v[n++] = At(l, b - radius);
-        v[n++] = At(l, t + radius);
-        for (int i = 0; i < radius; ++i)
-            v[n++] = At(l + ArcX[i], t + ArcY[i]);
-        DrawArrays(GL_POLYGON, v, 1, nullptr, n);
-    });
+    Guarded("YDrawerOpenGL::FillRoundRectangle",
+            [&]
+            {
+                Prepare(local, op);
+                ComputeQuarterArc(radius, true, radius);
+                const double l = rect.x1 - 0.5, t = rect.y1 - 0.5, r = rect.x2 + 0.5, b = rect.y2 + 0.5;
+                Vertex* v = VertexSpace(Vertices, 4 * radius + 8);
+                int n = 0;
+                v[n++] = At(l + radius, t);
+                v[n++] = At(r - radius, t);
+                for (int i = 0; i < radius; ++i)
+                    v[n++] = At(r - ArcY[i], t + ArcX[i]);
+                v[n++] = At(r, t + radius);
+                v[n++] = At(r, b - radius);
+                for (int i = 0; i < radius; ++i)
+                    v[n++] = At(r - ArcX[i], b - ArcY[i]);
+                v[n++] = At(r - radius, b);
+                v[n++] = At(l + radius, b);
+                for (int i = 0; i < radius; ++i)
+                    v[n++] = At(l + ArcY[i], b - ArcX[i]);
+                v[n++] = At(l, b - radius);
+                v[n++] = At(l, t + radius);
+                for (int i = 0; i < radius; ++i)
+                    v[n++] = At(l + ArcX[i], t + ArcY[i]);
+                DrawArrays(GL_POLYGON, v, 1, nullptr, n);
+            });
 }
 
-namespace {
+namespace
+{
 
 // The 4n + 4 points of a circle, clockwise from the top, from the circle-form arc table of n
 // points (scaled by factor); every step-th vertex from the first.
@@ -161,7 +177,8 @@ void CirclePoints(YDrawerOpenGL::Vertex* v, int step, double cx, double cy, doub
 {
     const int n = x.GetCount();
     int k = 0;
-    const auto put = [&](double px, double py) {
+    const auto put = [&](double px, double py)
+    {
         v[k] = At(px, py);
         k += step;
     };
@@ -183,68 +200,77 @@ void CirclePoints(YDrawerOpenGL::Vertex* v, int step, double cx, double cy, doub
 
 void YDrawerOpenGL::Circle(YPoint centre, int radius, const YColor& color, YColorOp op)
 {
-    if (radius <= 0) {
+    if (radius <= 0)
+    {
         SetPixel(centre, color);
         return;
     }
     const YColor local = color;
-    Guarded("YDrawerOpenGL::Circle", [&] {
-        Prepare(local, op);
-        glLineWidth(1);
-        ComputeQuarterArc(radius, false, radius);
-        Vertex* v = VertexSpace(Vertices, 4 * radius + 4);
-        CirclePoints(v, 1, centre.x, centre.y, radius, ArcX, ArcY, 1);
-        DrawArrays(GL_LINE_LOOP, v, 1, nullptr, 4 * radius + 4);
-    });
+    Guarded("YDrawerOpenGL::Circle",
+            [&]
+            {
+                Prepare(local, op);
+                glLineWidth(1);
+                ComputeQuarterArc(radius, false, radius);
+                Vertex* v = VertexSpace(Vertices, 4 * radius + 4);
+                CirclePoints(v, 1, centre.x, centre.y, radius, ArcX, ArcY, 1);
+                DrawArrays(GL_LINE_LOOP, v, 1, nullptr, 4 * radius + 4);
+            });
 }
 
 void YDrawerOpenGL::FillCircle(YPoint centre, int radius, const YColor& color, YColorOp op)
 {
-    if (radius <= 0) {
+    if (radius <= 0)
+    {
         SetPixel(centre, color);
         return;
     }
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillCircle", [&] {
-        Prepare(local, op);
-        const double inner = radius - 0.5;
-        const double outer = radius + 0.5;
-        const int ring = 4 * radius + 4;
-        const int count = 2 * ring + 2;
-        ComputeQuarterArc(radius, false, inner);
-        Vertex* v = VertexSpace(Vertices, count);
-        CirclePoints(v, 2, centre.x, centre.y, inner, ArcX, ArcY, 1);
-        CirclePoints(v + 1, 2, centre.x, centre.y, outer, ArcX, ArcY, outer / inner);
-        v[count - 2] = v[0];
-        v[count - 1] = v[1];
-        DrawArrays(GL_POLYGON, v, 2, nullptr, ring);
-        // The soft edge: opaque on the inner ring, transparent on the outer one.
-        uint32_t* colors = ColorSpace(count);
-        for (int i = 0; i < count; ++i)
-            colors[i] = Packed(local, i % 2 == 0 ? local.A : 0);
-        DrawArrays(GL_TRIANGLE_STRIP, v, 1, colors, count);
-    });
+    Guarded("YDrawerOpenGL::FillCircle",
+            [&]
+            {
+                Prepare(local, op);
+                const double inner = radius - 0.5;
+                const double outer = radius + 0.5;
+                const int ring = 4 * radius + 4;
+                const int count = 2 * ring + 2;
+                ComputeQuarterArc(radius, false, inner);
+                Vertex* v = VertexSpace(Vertices, count);
+                CirclePoints(v, 2, centre.x, centre.y, inner, ArcX, ArcY, 1);
+                CirclePoints(v + 1, 2, centre.x, centre.y, outer, ArcX, ArcY, outer / inner);
+                v[count - 2] = v[0];
+                v[count - 1] = v[1];
+                DrawArrays(GL_POLYGON, v, 2, nullptr, ring);
+                // The soft edge: opaque on the inner ring, transparent on the outer one.
+                uint32_t* colors = ColorSpace(count);
+                for (int i = 0; i < count; ++i)
+                    colors[i] = Packed(local, i % 2 == 0 ? local.A : 0);
+                DrawArrays(GL_TRIANGLE_STRIP, v, 1, colors, count);
+            });
 }
 
 void YDrawerOpenGL::FillTriangle(YPoint a, YPoint b, YPoint c, const YColor& color, YColorOp op)
 {
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillTriangle", [&] {
-        Prepare(local, op);
-        const auto unit = [](const YPoint& from, const YPoint& to) {
-            const double dx = to.x - from.x;
-            const double dy = to.y - from.y;
-            const double length = std::hypot(dx, dy);
-            return length > 0 ? YPointF(dx / length, dy / length) : YPointF(0, 0);
-        };
-        // Each corner pushed half a pixel outwards along its two edges.
-        const YPointF ab = unit(a, b), bc = unit(b, c), ca = unit(c, a);
-        Vertex* v = VertexSpace(Vertices, 3);
-        v[0] = At(a.x + (ca.x - ab.x) / 2, a.y + (ca.y - ab.y) / 2);
-        v[1] = At(b.x + (ab.x - bc.x) / 2, b.y + (ab.y - bc.y) / 2);
-        v[2] = At(c.x + (bc.x - ca.x) / 2, c.y + (bc.y - ca.y) / 2);
-        DrawArrays(GL_TRIANGLES, v, 1, nullptr, 3);
-    });
+    Guarded("YDrawerOpenGL::FillTriangle",
+            [&]
+            {
+                Prepare(local, op);
+                const auto unit = [](const YPoint& from, const YPoint& to)
+                {
+                    const double dx = to.x - from.x;
+                    const double dy = to.y - from.y;
+                    const double length = std::hypot(dx, dy);
+                    return length > 0 ? YPointF(dx / length, dy / length) : YPointF(0, 0);
+                };
+                // Each corner pushed half a pixel outwards along its two edges.
+                const YPointF ab = unit(a, b), bc = unit(b, c), ca = unit(c, a);
+                Vertex* v = VertexSpace(Vertices, 3);
+                v[0] = At(a.x + (ca.x - ab.x) / 2, a.y + (ca.y - ab.y) / 2);
+                v[1] = At(b.x + (ab.x - bc.x) / 2, b.y + (ab.y - bc.y) / 2);
+                v[2] = At(c.x + (bc.x - ca.x) / 2, c.y + (bc.y - ca.y) / 2);
+                DrawArrays(GL_TRIANGLES, v, 1, nullptr, 3);
+            });
 }
 
 void YDrawerOpenGL::PolyLine(const YPointArray& points, const YPen& pen, const YPoint& offset)
@@ -252,14 +278,16 @@ void YDrawerOpenGL::PolyLine(const YPointArray& points, const YPen& pen, const Y
     const int count = points.GetCount();
     if (count < 2)
         return;
-    Guarded("YDrawerOpenGL::PolyLine", [&] {
-        Prepare(pen.Color, pen.Operation);
-        glLineWidth(float(pen.Width));
-        Vertex* v = VertexSpace(Vertices, count);
-        for (int i = 0; i < count; ++i)
-            v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
-        DrawArrays(GL_LINE_STRIP, v, 1, nullptr, count);
-    });
+    Guarded("YDrawerOpenGL::PolyLine",
+            [&]
+            {
+                Prepare(pen.Color, pen.Operation);
+                glLineWidth(float(pen.Width));
+                Vertex* v = VertexSpace(Vertices, count);
+                for (int i = 0; i < count; ++i)
+                    v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
+                DrawArrays(GL_LINE_STRIP, v, 1, nullptr, count);
+            });
 }
 
 void YDrawerOpenGL::PolyLineF(const YPointFArray& points, const YPen& pen, const YPoint& offset)
@@ -267,18 +295,21 @@ void YDrawerOpenGL::PolyLineF(const YPointFArray& points, const YPen& pen, const
     const int count = points.GetCount();
     if (count < 2)
         return;
-    Guarded("YDrawerOpenGL::PolyLineF", [&] {
-        if (pen.Width > 1) {
-            DrawWidePolyLine(points, pen, offset);
-            return;
-        }
-        Prepare(pen.Color, pen.Operation);
-        glLineWidth(float(pen.Width));
-        Vertex* v = VertexSpace(Vertices, count);
-        for (int i = 0; i < count; ++i)
-            v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
-        DrawArrays(GL_LINE_STRIP, v, 1, nullptr, count);
-    });
+    Guarded("YDrawerOpenGL::PolyLineF",
+            [&]
+            {
+                if (pen.Width > 1)
+                {
+                    DrawWidePolyLine(points, pen, offset);
+                    return;
+                }
+                Prepare(pen.Color, pen.Operation);
+                glLineWidth(float(pen.Width));
+                Vertex* v = VertexSpace(Vertices, count);
+                for (int i = 0; i < count; ++i)
+                    v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
+                DrawArrays(GL_LINE_STRIP, v, 1, nullptr, count);
+            });
 }
 
 void YDrawerOpenGL::DrawWidePolyLine(const YPointFArray& points, const YPen& pen, const YPoint& offset)
@@ -291,13 +322,16 @@ void YDrawerOpenGL::DrawWidePolyLine(const YPointFArray& points, const YPen& pen
     SetBlend(pen.Operation);
     Vertex* v = VertexSpace(Vertices, 2 * count);
     uint32_t* colors = ColorSpace(2 * count);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         colors[2 * i] = Packed(pen.Color, 0);
         colors[2 * i + 1] = Packed(pen.Color, pen.Color.A);
     }
     // The soft edges on either side: transparent at fringe x the normal, opaque at the normal.
-    for (const double side : {1.0, -1.0}) {
-        for (int i = 0; i < count; ++i) {
+    for (const double side : {1.0, -1.0})
+    {
+        for (int i = 0; i < count; ++i)
+        {
             const double x = points[i].x + offset.x;
             const double y = points[i].y + offset.y;
             const YPointF n = Normals[i] * side;
@@ -307,7 +341,8 @@ void YDrawerOpenGL::DrawWidePolyLine(const YPointFArray& points, const YPen& pen
         DrawArrays(GL_TRIANGLE_STRIP, v, 1, colors, 2 * count);
     }
     // The core between them in the pen's colour.
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const double x = points[i].x + offset.x;
         const double y = points[i].y + offset.y;
         v[2 * i] = At(x + Normals[i].x, y + Normals[i].y);
@@ -323,13 +358,15 @@ void YDrawerOpenGL::FillPolygon(const YPointArray& points, const YColor& color, 
     if (count < 3)
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillPolygon", [&] {
-        Prepare(local, op);
-        Vertex* v = VertexSpace(Vertices, count);
-        for (int i = 0; i < count; ++i)
-            v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
-        DrawArrays(GL_POLYGON, v, 1, nullptr, count);
-    });
+    Guarded("YDrawerOpenGL::FillPolygon",
+            [&]
+            {
+                Prepare(local, op);
+                Vertex* v = VertexSpace(Vertices, count);
+                for (int i = 0; i < count; ++i)
+                    v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
+                DrawArrays(GL_POLYGON, v, 1, nullptr, count);
+            });
 }
 
 void YDrawerOpenGL::FillPolygon(const YPointFArray& points, const YColor& color, YColorOp op, const YPoint& offset)
@@ -338,13 +375,15 @@ void YDrawerOpenGL::FillPolygon(const YPointFArray& points, const YColor& color,
     if (count < 3)
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillPolygon", [&] {
-        Prepare(local, op);
-        Vertex* v = VertexSpace(Vertices, count);
-        for (int i = 0; i < count; ++i)
-            v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
-        DrawArrays(GL_POLYGON, v, 1, nullptr, count);
-    });
+    Guarded("YDrawerOpenGL::FillPolygon",
+            [&]
+            {
+                Prepare(local, op);
+                Vertex* v = VertexSpace(Vertices, count);
+                for (int i = 0; i < count; ++i)
+                    v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
+                DrawArrays(GL_POLYGON, v, 1, nullptr, count);
+            });
 }
 
 void YDrawerOpenGL::PaintHorizontalPolyLine(const YPointFArray& points, const YPen& pen, const YPoint& offset)
@@ -352,57 +391,66 @@ void YDrawerOpenGL::PaintHorizontalPolyLine(const YPointFArray& points, const YP
     const int count = points.GetCount();
     if (count < 2)
         return;
-    if (pen.Width <= 1) {
+    if (pen.Width <= 1)
+    {
         PolyLineF(points, pen, offset);
         return;
     }
-    Guarded("YDrawerOpenGL::PaintHorizontalPolyLine", [&] {
-        const double half = pen.Width * 0.5 - 0.5;
-        // Vertical spans around the points, in the second vertex array: top, bottom.
-        Vertex* spans = VertexSpace(SecondVertices, count);
-        for (int i = 0; i < count; ++i)
-            spans[i] = At(points[i].y + offset.y - half, points[i].y + offset.y + half);
-        // Each pass lets every span take in its neighbour, alternately from the right and from
-        // the left, so that steep parts of the graph stay as thick as flat ones.
-        const auto takeIn = [](Vertex& span, const Vertex& other) {
-            span.x = std::min(span.x, other.x);
-            span.y = std::max(span.y, other.y);
-        };
-        for (int pass = 0; pass < pen.Width - 1; ++pass) {
-            if (pass % 2 == 0)
-                for (int k = count - 2; k >= 0; --k)
-                    takeIn(spans[k + 1], spans[k]);
-            else
-                for (int k = 1; k < count; ++k)
-                    takeIn(spans[k - 1], spans[k]);
-        }
-        ComputePolylineNormals(Normals, points, 1);
-        ApplyScissor();
-        SetBlend(pen.Operation);
-        Vertex* v = VertexSpace(Vertices, 2 * count);
-        uint32_t* colors = ColorSpace(2 * count);
-        for (int i = 0; i < count; ++i) {
-            colors[2 * i] = Packed(pen.Color, pen.Color.A);
-            colors[2 * i + 1] = Packed(pen.Color, 0);
-        }
-        for (const bool above : {true, false}) {
-            for (int i = 0; i < count; ++i) {
-                const double x = points[i].x + offset.x;
-                const double edge = above ? spans[i].x : spans[i].y;
-                const double sign = above ? -1 : 1;
-                v[2 * i] = At(x, edge);
-                v[2 * i + 1] = At(x + sign * Normals[i].x, edge + sign * Normals[i].y);
-            }
-            DrawArrays(GL_TRIANGLE_STRIP, v, 1, colors, 2 * count);
-        }
-        for (int i = 0; i < count; ++i) {
-            const double x = points[i].x + offset.x;
-            v[2 * i] = At(x, spans[i].x);
-            v[2 * i + 1] = At(x, spans[i].y);
-        }
-        SetColor(pen.Color);
-        DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
-    });
+    Guarded("YDrawerOpenGL::PaintHorizontalPolyLine",
+            [&]
+            {
+                const double half = pen.Width * 0.5 - 0.5;
+                // Vertical spans around the points, in the second vertex array: top, bottom.
+                Vertex* spans = VertexSpace(SecondVertices, count);
+                for (int i = 0; i < count; ++i)
+                    spans[i] = At(points[i].y + offset.y - half, points[i].y + offset.y + half);
+                // Each pass lets every span take in its neighbour, alternately from the right and from
+                // the left, so that steep parts of the graph stay as thick as flat ones.
+                const auto takeIn = [](Vertex& span, const Vertex& other)
+                {
+                    span.x = std::min(span.x, other.x);
+                    span.y = std::max(span.y, other.y);
+                };
+                for (int pass = 0; pass < pen.Width - 1; ++pass)
+                {
+                    if (pass % 2 == 0)
+                        for (int k = count - 2; k >= 0; --k)
+                            takeIn(spans[k + 1], spans[k]);
+                    else
+                        for (int k = 1; k < count; ++k)
+                            takeIn(spans[k - 1], spans[k]);
+                }
+                ComputePolylineNormals(Normals, points, 1);
+                ApplyScissor();
+                SetBlend(pen.Operation);
+                Vertex* v = VertexSpace(Vertices, 2 * count);
+                uint32_t* colors = ColorSpace(2 * count);
+                for (int i = 0; i < count; ++i)
+                {
+                    colors[2 * i] = Packed(pen.Color, pen.Color.A);
+                    colors[2 * i + 1] = Packed(pen.Color, 0);
+                }
+                for (const bool above : {true, false})
+                {
+                    for (int i = 0; i < count; ++i)
+                    {
+                        const double x = points[i].x + offset.x;
+                        const double edge = above ? spans[i].x : spans[i].y;
+                        const double sign = above ? -1 : 1;
+                        v[2 * i] = At(x, edge);
+                        v[2 * i + 1] = At(x + sign * Normals[i].x, edge + sign * Normals[i].y);
+                    }
+                    DrawArrays(GL_TRIANGLE_STRIP, v, 1, colors, 2 * count);
+                }
+                for (int i = 0; i < count; ++i)
+                {
+                    const double x = points[i].x + offset.x;
+                    v[2 * i] = At(x, spans[i].x);
+                    v[2 * i + 1] = At(x, spans[i].y);
+                }
+                SetColor(pen.Color);
+                DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
+            });
 }
 
 void YDrawerOpenGL::PaintHorizontalGraph(const YPointFArray& points, int baseline, const YColor& color, YColorOp op,
@@ -412,15 +460,18 @@ void YDrawerOpenGL::PaintHorizontalGraph(const YPointFArray& points, int baselin
     if (count < 2)
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::PaintHorizontalGraph", [&] {
-        Prepare(local, op);
-        Vertex* v = VertexSpace(Vertices, 2 * count);
-        for (int i = 0; i < count; ++i) {
-            v[2 * i] = At(points[i].x + offset.x, points[i].y + offset.y);
-            v[2 * i + 1] = At(points[i].x + offset.x, baseline + offset.y);
-        }
-        DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
-    });
+    Guarded("YDrawerOpenGL::PaintHorizontalGraph",
+            [&]
+            {
+                Prepare(local, op);
+                Vertex* v = VertexSpace(Vertices, 2 * count);
+                for (int i = 0; i < count; ++i)
+                {
+                    v[2 * i] = At(points[i].x + offset.x, points[i].y + offset.y);
+                    v[2 * i + 1] = At(points[i].x + offset.x, baseline + offset.y);
+                }
+                DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
+            });
 }
 
 void YDrawerOpenGL::PaintHorizontalIntervalGraph(const YPointFArray& upper, const YPointFArray& lower,
@@ -431,13 +482,16 @@ void YDrawerOpenGL::PaintHorizontalIntervalGraph(const YPointFArray& upper, cons
     if (count < 2)
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::PaintHorizontalIntervalGraph", [&] {
-        Prepare(local, op);
-        Vertex* v = VertexSpace(Vertices, 2 * count);
-        for (int i = 0; i < count; ++i) {
-            v[2 * i] = At(upper[i].x + offset.x, upper[i].y + offset.y);
-            v[2 * i + 1] = At(lower[i].x + offset.x, lower[i].y + offset.y);
-        }
-        DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
-    });
+    Guarded("YDrawerOpenGL::PaintHorizontalIntervalGraph",
+            [&]
+            {
+                Prepare(local, op);
+                Vertex* v = VertexSpace(Vertices, 2 * count);
+                for (int i = 0; i < count; ++i)
+                {
+                    v[2 * i] = At(upper[i].x + offset.x, upper[i].y + offset.y);
+                    v[2 * i + 1] = At(lower[i].x + offset.x, lower[i].y + offset.y);
+                }
+                DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
+            });
 }

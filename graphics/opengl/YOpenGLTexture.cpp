@@ -11,36 +11,31 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/opengl/YDrawerOpenGL.h"
 
-namespace {
+namespace
+{
 
 int64_t UploadCount = 0;
 
 // The words OpenGL's utility library gives for its error codes.
 const char* ErrorText(GLenum error)
 {
-    switch (error) {
-    case GL_INVALID_ENUM:
-        return "invalid enumerant";
-    case GL_INVALID_VALUE:
-        return "invalid value";
-    case GL_INVALID_OPERATION:
-        return "invalid operation";
-    case GL_STACK_OVERFLOW:
-        return "stack overflow";
-    case GL_STACK_UNDERFLOW:
-        return "stack underflow";
-    case GL_OUT_OF_MEMORY:
-        return "out of memory";
-    case GL_INVALID_FRAMEBUFFER_OPERATION:
-        return "invalid framebuffer operation";
-    default:
-        return "unknown error";
+    switch (error)
+    {
+        case GL_INVALID_ENUM: return "invalid enumerant";
+        case GL_INVALID_VALUE: return "invalid value";
+        case GL_INVALID_OPERATION: return "invalid operation";
+        case GL_STACK_OVERFLOW: return "stack overflow";
+        case GL_STACK_UNDERFLOW: return "stack underflow";
+        case GL_OUT_OF_MEMORY: return "out of memory";
+        case GL_INVALID_FRAMEBUFFER_OPERATION: return "invalid framebuffer operation";
+        default: return "unknown error";
     }
 }
 
 void DiscardErrors()
 {
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i)
+    {
     }
 }
 
@@ -55,7 +50,8 @@ template <class T>
 std::vector<T> PaddedCopy(const T* pixels, int width, int height, const YVector2DT<int>& allocated)
 {
     std::vector<T> buffer(size_t(allocated.x) * size_t(allocated.y));
-    for (int y = 0; y < allocated.y; ++y) {
+    for (int y = 0; y < allocated.y; ++y)
+    {
         const T* source = pixels + size_t(std::min(y, height - 1)) * size_t(width);
         T* row = buffer.data() + size_t(y) * size_t(allocated.x);
         std::copy(source, source + width, row);
@@ -113,30 +109,36 @@ bool YOpenGLTexture::CreateDescriptor(const YBaseBitmap* image, YOpenGLTexture*&
     texture = nullptr;
     if (image == nullptr || image->IsEmpty())
         return false;
-    return YGuarded("YOpenGLTexture::CreateDescriptor", false, [&] {
-        YBaseBitmap& slots = CacheSlots(image);
-        auto* existing = dynamic_cast<YOpenGLTexture*>(slots.GetTexture());
-        if (existing != nullptr && !image->IsModified()) {
-            texture = existing;
-            return false;
-        }
-        slots.SetModified(false);
-        if (existing == nullptr) {
-            existing = new YOpenGLTexture;
-            slots.SetTexture(existing);
-        }
-        existing->Reset(image);
-        texture = existing;
-        return true;
-    });
+    return YGuarded("YOpenGLTexture::CreateDescriptor", false,
+                    [&]
+                    {
+                        YBaseBitmap& slots = CacheSlots(image);
+                        auto* existing = dynamic_cast<YOpenGLTexture*>(slots.GetTexture());
+                        if (existing != nullptr && !image->IsModified())
+                        {
+                            texture = existing;
+                            return false;
+                        }
+                        slots.SetModified(false);
+                        if (existing == nullptr)
+                        {
+                            existing = new YOpenGLTexture;
+                            slots.SetTexture(existing);
+                        }
+                        existing->Reset(image);
+                        texture = existing;
+                        return true;
+                    });
 }
 
 bool YOpenGLTexture::EnsureUploaded(const YBitmap& bitmap, bool repeat, const char* context)
 {
     // An image padded or stretched for one kind of drawing does not serve the other.
     const bool exact = AllocatedSize == ImageSize;
-    if (Uploaded && (exact || repeat == UploadedForRepeat)) {
-        if (repeat != UploadedForRepeat) {
+    if (Uploaded && (exact || repeat == UploadedForRepeat))
+    {
+        if (repeat != UploadedForRepeat)
+        {
             glBindTexture(GL_TEXTURE_2D, Name);
             SetWrap(repeat);
             glBindTexture(GL_TEXTURE_2D, 0);
@@ -145,10 +147,12 @@ bool YOpenGLTexture::EnsureUploaded(const YBitmap& bitmap, bool repeat, const ch
         return true;
     }
     Image = &bitmap;
-    YGuarded(context, 0, [&] {
-        UploadBitmap(*this, bitmap, repeat);
-        return 0;
-    });
+    YGuarded(context, 0,
+             [&]
+             {
+                 UploadBitmap(*this, bitmap, repeat);
+                 return 0;
+             });
     return Uploaded;
 }
 
@@ -174,11 +178,14 @@ YOpenGLTexture* YOpenGLTexture::Get(const YBitmap* bitmap, YRectT<int>& source, 
     if (source.IsEmpty() || source.GetWidth() > largest || source.GetHeight() > largest)
         return nullptr;
     const YRectT<int> part = source;
-    YOpenGLTexture* texture = YGuarded("YOpenGLTexture::Get", static_cast<YOpenGLTexture*>(nullptr), [&] {
-        YOpenGLTexture* owner = nullptr;
-        CreateDescriptor(bitmap, owner);
-        return owner != nullptr ? owner->GetSubTexture(*bitmap, part, repeat) : nullptr;
-    });
+    YOpenGLTexture* texture =
+        YGuarded("YOpenGLTexture::Get", static_cast<YOpenGLTexture*>(nullptr),
+                 [&]
+                 {
+                     YOpenGLTexture* owner = nullptr;
+                     CreateDescriptor(bitmap, owner);
+                     return owner != nullptr ? owner->GetSubTexture(*bitmap, part, repeat) : nullptr;
+                 });
     if (texture != nullptr && !repeat)
         source = YRectT<int>(0, 0, texture->ImageSize.x - 1, texture->ImageSize.y - 1);
     return texture;
@@ -187,21 +194,25 @@ YOpenGLTexture* YOpenGLTexture::Get(const YBitmap* bitmap, YRectT<int>& source, 
 YOpenGLTexture* YOpenGLTexture::GetSubTexture(const YBitmap& bitmap, const YRectT<int>& source, bool repeat)
 {
     auto place = std::lower_bound(SubTextures.begin(), SubTextures.end(), source,
-                                  [](const std::unique_ptr<YOpenGLTexture>& item, const YRectT<int>& key) {
-                                      return Precedes(item->Source, key);
-                                  });
+                                  [](const std::unique_ptr<YOpenGLTexture>& item, const YRectT<int>& key)
+                                  { return Precedes(item->Source, key); });
     YOpenGLTexture* texture = nullptr;
-    if (place != SubTextures.end() && (*place)->Source == source) {
+    if (place != SubTextures.end() && (*place)->Source == source)
+    {
         texture = place->get();
-    } else {
+    }
+    else
+    {
         auto made = std::make_unique<YOpenGLTexture>();
         made->Image = &bitmap;
         made->Source = source;
         texture = made.get();
         SubTextures.insert(place, std::move(made));
     }
-    if (texture->Uploaded && (texture->AllocatedSize == texture->ImageSize || texture->UploadedForRepeat == repeat)) {
-        if (texture->UploadedForRepeat != repeat) {
+    if (texture->Uploaded && (texture->AllocatedSize == texture->ImageSize || texture->UploadedForRepeat == repeat))
+    {
+        if (texture->UploadedForRepeat != repeat)
+        {
             glBindTexture(GL_TEXTURE_2D, texture->Name);
             SetWrap(repeat);
             glBindTexture(GL_TEXTURE_2D, 0);
@@ -210,12 +221,13 @@ YOpenGLTexture* YOpenGLTexture::GetSubTexture(const YBitmap& bitmap, const YRect
         return texture;
     }
     YBitmap part(source.GetSize());
-    part.CopyRectangle(YRectT<int>(0, 0, source.GetWidth() - 1, source.GetHeight() - 1), bitmap,
-                       source.GetTopLeft());
-    YGuarded("YOpenGLTexture::Get", 0, [&] {
-        UploadBitmap(*texture, part, repeat);
-        return 0;
-    });
+    part.CopyRectangle(YRectT<int>(0, 0, source.GetWidth() - 1, source.GetHeight() - 1), bitmap, source.GetTopLeft());
+    YGuarded("YOpenGLTexture::Get", 0,
+             [&]
+             {
+                 UploadBitmap(*texture, part, repeat);
+                 return 0;
+             });
     return texture->Uploaded ? texture : nullptr;
 }
 
@@ -226,10 +238,12 @@ YOpenGLTexture* YOpenGLTexture::Get(const YAlphaMask* mask)
     if (texture == nullptr || texture->Uploaded)
         return texture;
     texture->Image = mask;
-    YGuarded("YOpenGLTexture::Get (create texture alphamask)", 0, [&] {
-        UploadAlphaMask(*texture, *mask);
-        return 0;
-    });
+    YGuarded("YOpenGLTexture::Get (create texture alphamask)", 0,
+             [&]
+             {
+                 UploadAlphaMask(*texture, *mask);
+                 return 0;
+             });
     return texture->Uploaded ? texture : nullptr;
 }
 
@@ -242,7 +256,8 @@ void YOpenGLTexture::UploadBitmap(YOpenGLTexture& texture, const YBitmap& image,
     texture.UploadedForRepeat = repeat;
     const YBitmap* pixels = &image;
     YBitmap direct;
-    if (image.IsPaletteMode()) {
+    if (image.IsPaletteMode())
+    {
         // The palette form is uploaded as the colours it shows.
         direct = image;
         direct.ConvertToDirectColor();
@@ -258,21 +273,26 @@ void YOpenGLTexture::UploadBitmap(YOpenGLTexture& texture, const YBitmap& image,
     glBindTexture(GL_TEXTURE_2D, texture.Name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     bool done = false;
-    if (YDrawerOpenGL::GetNonPowerOfTwoTextures()) {
+    if (YDrawerOpenGL::GetNonPowerOfTwoTextures())
+    {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->GetPixels());
         done = glGetError() == GL_NO_ERROR;
     }
-    if (!done) {
+    if (!done)
+    {
         // Power-of-two textures: for this image only; the other pictures keep their own kind.
         const YVector2DT<int> allocated(YDrawerOpenGL::NextPowerOfTwo(width), YDrawerOpenGL::NextPowerOfTwo(height));
         texture.AllocatedSize = allocated;
-        if (repeat) {
+        if (repeat)
+        {
             // Stretched over the whole texture, so that repetition repeats the whole image.
             YBitmap stretched;
             stretched.StretchFrom(*pixels, allocated);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, allocated.x, allocated.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          stretched.GetPixels());
-        } else {
+        }
+        else
+        {
             const std::vector<YColor> padded = PaddedCopy(pixels->GetPixels(), width, height, allocated);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, allocated.x, allocated.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          padded.data());
@@ -317,7 +337,8 @@ void YOpenGLTexture::UploadAlphaMask(YOpenGLTexture& texture, const YAlphaMask& 
 void YOpenGLTexture::CheckUpload()
 {
     const GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
+    if (error != GL_NO_ERROR)
+    {
         glBindTexture(GL_TEXTURE_2D, 0);
         throw YException("", YString("Error loading OpenGL texture: ") + YString(ErrorText(error)), 0);
     }

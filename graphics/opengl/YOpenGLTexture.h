@@ -19,7 +19,8 @@ class YAlphaMask;
 class YBaseBitmap;
 class YBitmap;
 
-class YOpenGLTexture : public YObject {
+class YOpenGLTexture : public YObject
+{
 public:
     // Generates the OpenGL texture name; nothing is uploaded yet.
     YOpenGLTexture();

@@ -16,18 +16,21 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "streams/YStream.h"
 
-namespace {
+namespace
+{
 
 // The most memory libjpeg may take for one picture (progressive pictures keep all coefficients).
 constexpr long MaxDecoderMemory = 1L << 30;
 
-struct JpegError {
+struct JpegError
+{
     jpeg_error_mgr Manager; // first, so that the library's pointer is also this record's
     std::jmp_buf Jump;
     char Message[JMSG_LENGTH_MAX];
 };
 
-struct JpegSource {
+struct JpegSource
+{
     jpeg_source_mgr Manager; // first, as above
     YStream* Stream = nullptr;
     bool StartOfFile = true;
@@ -55,11 +58,16 @@ void OnJpegMessage(j_common_ptr cinfo, int level)
 // Up to count bytes from the stream; -1 when the stream failed.
 int32_t ReadFromStream(JpegSource& source)
 {
-    try {
+    try
+    {
         return source.Stream->Read(source.Buffer, static_cast<int32_t>(sizeof(source.Buffer)));
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         source.StreamError = e;
-    } catch (...) {
+    }
+    catch (...)
+    {
     }
     return -1;
 }
@@ -75,7 +83,8 @@ boolean OnFillInputBuffer(j_decompress_ptr cinfo)
     int32_t got = ReadFromStream(*source);
     if (got < 0)
         ERREXIT(cinfo, JERR_FILE_READ);
-    if (got == 0) {
+    if (got == 0)
+    {
         if (source->StartOfFile)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
         // A fake end marker: a scan that still needs data then reports it (JWRN_HIT_MARKER).
@@ -96,7 +105,8 @@ void OnSkipInputData(j_decompress_ptr cinfo, long count)
     jpeg_source_mgr* manager = cinfo->src;
     if (count <= 0)
         return;
-    while (count > static_cast<long>(manager->bytes_in_buffer)) {
+    while (count > static_cast<long>(manager->bytes_in_buffer))
+    {
         count -= static_cast<long>(manager->bytes_in_buffer);
         OnFillInputBuffer(cinfo);
     }
@@ -104,12 +114,11 @@ void OnSkipInputData(j_decompress_ptr cinfo, long count)
     manager->bytes_in_buffer -= static_cast<size_t>(count);
 }
 
-void OnTermSource(j_decompress_ptr)
-{
-}
+void OnTermSource(j_decompress_ptr) {}
 
 // The decompressor of one load, destroyed on every way out.
-struct JpegDecoder {
+struct JpegDecoder
+{
     jpeg_decompress_struct Info;
     JpegError Error;
     JpegSource Source;
@@ -130,28 +139,31 @@ uint8_t Mul255(unsigned a, unsigned b)
 void ConvertRow(const jpeg_decompress_struct& info, const JSAMPLE* in, YColor* out)
 {
     const JDIMENSION width = info.output_width;
-    switch (info.out_color_space) {
-    case JCS_GRAYSCALE:
-        for (JDIMENSION x = 0; x < width; ++x)
-            out[x] = YColor(in[x], in[x], in[x], 255);
-        break;
-    case JCS_CMYK:
-        // Adobe writes inverted CMYK, where each byte is the amount of light, not of ink.
-        for (JDIMENSION x = 0; x < width; ++x, in += 4) {
-            unsigned c = in[0], m = in[1], y = in[2], k = in[3];
-            if (!info.saw_Adobe_marker) {
-                c = 255 - c;
-                m = 255 - m;
-                y = 255 - y;
-                k = 255 - k;
+    switch (info.out_color_space)
+    {
+        case JCS_GRAYSCALE:
+            for (JDIMENSION x = 0; x < width; ++x)
+                out[x] = YColor(in[x], in[x], in[x], 255);
+            break;
+        case JCS_CMYK:
+            // Adobe writes inverted CMYK, where each byte is the amount of light, not of ink.
+            for (JDIMENSION x = 0; x < width; ++x, in += 4)
+            {
+                unsigned c = in[0], m = in[1], y = in[2], k = in[3];
+                if (!info.saw_Adobe_marker)
+                {
+                    c = 255 - c;
+                    m = 255 - m;
+                    y = 255 - y;
+                    k = 255 - k;
+                }
+                out[x] = YColor(Mul255(c, k), Mul255(m, k), Mul255(y, k), 255);
             }
-            out[x] = YColor(Mul255(c, k), Mul255(m, k), Mul255(y, k), 255);
-        }
-        break;
-    default:
-        for (JDIMENSION x = 0; x < width; ++x, in += 3)
-            out[x] = YColor(in[0], in[1], in[2], 255);
-        break;
+            break;
+        default:
+            for (JDIMENSION x = 0; x < width; ++x, in += 3)
+                out[x] = YColor(in[0], in[1], in[2], 255);
+            break;
     }
 }
 
@@ -169,17 +181,12 @@ void DecodeScanlines(jpeg_decompress_struct& info, JpegSource& source, YBitmap& 
 {
     info.mem->max_memory_to_use = MaxDecoderMemory;
     jpeg_read_header(&info, TRUE);
-    switch (info.jpeg_color_space) {
-    case JCS_GRAYSCALE:
-        info.out_color_space = JCS_GRAYSCALE;
-        break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-        info.out_color_space = JCS_CMYK;
-        break;
-    default:
-        info.out_color_space = JCS_RGB;
-        break;
+    switch (info.jpeg_color_space)
+    {
+        case JCS_GRAYSCALE: info.out_color_space = JCS_GRAYSCALE; break;
+        case JCS_CMYK:
+        case JCS_YCCK: info.out_color_space = JCS_CMYK; break;
+        default: info.out_color_space = JCS_RGB; break;
     }
     jpeg_calc_output_dimensions(&info);
     YBitmap::CheckPictureSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
@@ -188,11 +195,11 @@ void DecodeScanlines(jpeg_decompress_struct& info, JpegSource& source, YBitmap& 
     if (info.output_components != expected)
         ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
 
-    picture.SetSize(
-        YVector2DT<int>(static_cast<int>(info.output_width), static_cast<int>(info.output_height)));
+    picture.SetSize(YVector2DT<int>(static_cast<int>(info.output_width), static_cast<int>(info.output_height)));
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * info.output_components, 1);
-    while (info.output_scanline < info.output_height) {
+    while (info.output_scanline < info.output_height)
+    {
         const int y = static_cast<int>(info.output_scanline);
         if (jpeg_read_scanlines(&info, row, 1) != 1)
             ERREXIT(&info, JWRN_JPEG_EOF);
@@ -244,14 +251,14 @@ void YBitmap::LoadJPEG(YStream& stream)
     decoder.Error.Message[0] = 0;
 
     YBitmap picture;
-    if (!DecodeJpeg(decoder, stream, picture)) {
+    if (!DecodeJpeg(decoder, stream, picture))
+    {
         if (decoder.Source.StreamError)
             throw *decoder.Source.StreamError;
         YString message;
         message.AssignCopy(decoder.Error.Message);
         throw YException(
-            "", (YStringFormatter(YTranslateMessage("Error loading JPEG file - {0}")) << message).GetResult(),
-            0);
+            "", (YStringFormatter(YTranslateMessage("Error loading JPEG file - {0}")) << message).GetResult(), 0);
     }
     TakeOver(picture);
 }

@@ -14,10 +14,12 @@
 #include "streams/YStream.h"
 #include "streams/memory/YMemoryStream.h"
 
-namespace {
+namespace
+{
 
 // What the call-backs share with the code that armed the jump.
-struct PngIo {
+struct PngIo
+{
     YStream* Stream = nullptr;
     // A YException raised by the stream, passed on after libpng has been cleaned up.
     std::optional<YException> StreamError;
@@ -28,15 +30,15 @@ void OnPngError(png_structp png, png_const_charp)
     png_longjmp(png, 1);
 }
 
-void OnPngWarning(png_structp, png_const_charp)
-{
-}
+void OnPngWarning(png_structp, png_const_charp) {}
 
 // Reads exactly count bytes; false on a short read or a failing stream.
 bool ReadExactly(PngIo& io, png_bytep data, size_t count)
 {
-    try {
-        while (count > 0) {
+    try
+    {
+        while (count > 0)
+        {
             const int32_t chunk = static_cast<int32_t>(count < (1u << 30) ? count : (1u << 30));
             const int32_t got = io.Stream->Read(data, chunk);
             if (got <= 0)
@@ -45,38 +47,53 @@ bool ReadExactly(PngIo& io, png_bytep data, size_t count)
             count -= static_cast<size_t>(got);
         }
         return true;
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         io.StreamError = e;
-    } catch (...) {
+    }
+    catch (...)
+    {
     }
     return false;
 }
 
 bool WriteAll(PngIo& io, png_bytep data, size_t count)
 {
-    try {
-        while (count > 0) {
+    try
+    {
+        while (count > 0)
+        {
             const int32_t chunk = static_cast<int32_t>(count < (1u << 30) ? count : (1u << 30));
             io.Stream->Write(data, chunk);
             data += chunk;
             count -= static_cast<size_t>(chunk);
         }
         return true;
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         io.StreamError = e;
-    } catch (...) {
+    }
+    catch (...)
+    {
     }
     return false;
 }
 
 bool FlushStream(PngIo& io)
 {
-    try {
+    try
+    {
         io.Stream->Flush();
         return true;
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         io.StreamError = e;
-    } catch (...) {
+    }
+    catch (...)
+    {
     }
     return false;
 }
@@ -105,13 +122,15 @@ void OnPngFlush(png_structp png)
 }
 
 // The read and info structures of one load, destroyed on every way out.
-struct PngReader {
+struct PngReader
+{
     png_structp Png = nullptr;
     png_infop Info = nullptr;
     ~PngReader() { png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr); }
 };
 
-struct PngWriter {
+struct PngWriter
+{
     png_structp Png = nullptr;
     png_infop Info = nullptr;
     ~PngWriter() { png_destroy_write_struct(&Png, Info ? &Info : nullptr); }
@@ -126,7 +145,8 @@ void ScaleSamplesTo8Bits(png_structp, png_row_infop row, png_bytep data)
         return;
     const size_t channels = row->channels;
     const size_t samples = static_cast<size_t>(row->width) * channels;
-    for (size_t i = 0; i < samples; ++i) {
+    for (size_t i = 0; i < samples; ++i)
+    {
         const unsigned value = (data[2 * i] << 8) | data[2 * i + 1];
         const bool alpha = channels == 4 && i % 4 == 3;
         data[i] = static_cast<png_byte>(alpha ? (value + 256) / 257 : value / 257);
@@ -137,7 +157,13 @@ void ScaleSamplesTo8Bits(png_structp, png_row_infop row, png_bytep data)
 }
 
 // How the decoded rows land in the bitmap.
-enum class PngLayout { Rgba, Palette, PaletteTooLarge, Unexpected };
+enum class PngLayout
+{
+    Rgba,
+    Palette,
+    PaletteTooLarge,
+    Unexpected
+};
 
 // Reads the header and sets the transformations. Every picture becomes 8-bit RGBA rows, except
 // greyscale without transparency and palette pictures, which become one index byte per pixel.
@@ -149,14 +175,16 @@ PngLayout SetUpTransforms(png_structp png, png_infop info, YColor* palette, int&
     const png_byte bitDepth = png_get_bit_depth(png, info);
     const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
-    if (bitDepth == 16) {
+    if (bitDepth == 16)
+    {
         png_set_read_user_transform_fn(png, ScaleSamplesTo8Bits);
         png_set_user_transform_info(png, nullptr, 8, 0);
     }
     passes = png_set_interlace_handling(png);
 
     PngLayout layout = PngLayout::Rgba;
-    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+    {
         layout = PngLayout::Palette;
         if (bitDepth < 8)
             png_set_packing(png);
@@ -170,18 +198,24 @@ PngLayout SetUpTransforms(png_structp png, png_infop info, YColor* palette, int&
             palette[i] = YColor(entries[i].red, entries[i].green, entries[i].blue, 255);
         png_bytep alphas = nullptr;
         int alphaCount = 0;
-        if (png_get_tRNS(png, info, &alphas, &alphaCount, nullptr) & PNG_INFO_tRNS) {
+        if (png_get_tRNS(png, info, &alphas, &alphaCount, nullptr) & PNG_INFO_tRNS)
+        {
             for (int i = 0; i < alphaCount && i < 256; ++i)
                 palette[i].A = alphas[i];
         }
-    } else if (colorType == PNG_COLOR_TYPE_GRAY && !hasTransparency) {
+    }
+    else if (colorType == PNG_COLOR_TYPE_GRAY && !hasTransparency)
+    {
         layout = PngLayout::Palette;
         if (bitDepth < 8)
             png_set_expand_gray_1_2_4_to_8(png);
         for (int i = 0; i < 256; ++i)
             palette[i] = YColor(uint8_t(i), uint8_t(i), uint8_t(i), 255);
-    } else {
-        if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+    }
+    else
+    {
+        if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        {
             if (bitDepth < 8)
                 png_set_expand_gray_1_2_4_to_8(png);
             png_set_gray_to_rgb(png);
@@ -214,7 +248,8 @@ bool DecodeRows(png_structp png, png_infop info, YBitmap& picture, bool& palette
     std::memset(static_cast<void*>(palette), 0xFF, sizeof(palette));
     int passes = 1;
     const PngLayout layout = SetUpTransforms(png, info, palette, passes);
-    if (layout == PngLayout::PaletteTooLarge) {
+    if (layout == PngLayout::PaletteTooLarge)
+    {
         paletteTooLarge = true;
         return false;
     }
@@ -230,11 +265,12 @@ bool DecodeRows(png_structp png, png_infop info, YBitmap& picture, bool& palette
     else
         picture.SetSize(size);
 
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < height; ++y) {
-            png_bytep row = layout == PngLayout::Palette
-                ? picture.GetIndices() + static_cast<size_t>(y) * width
-                : reinterpret_cast<png_bytep>(picture.GetRow(y));
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        for (int y = 0; y < height; ++y)
+        {
+            png_bytep row = layout == PngLayout::Palette ? picture.GetIndices() + static_cast<size_t>(y) * width
+                                                         : reinterpret_cast<png_bytep>(picture.GetRow(y));
             png_read_row(png, row, nullptr);
         }
     }
@@ -245,15 +281,16 @@ bool EncodeRows(png_structp png, png_infop info, const YBitmap& bitmap)
 {
     png_set_compression_level(png, 9);
     const bool palette = bitmap.IsPaletteMode();
-    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.GetWidth()),
-                 static_cast<png_uint_32>(bitmap.GetHeight()), 8,
-                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.GetWidth()), static_cast<png_uint_32>(bitmap.GetHeight()),
+                 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (palette) {
+    if (palette)
+    {
         png_color entries[256];
         png_byte alphas[256];
         bool opaque = true;
-        for (int i = 0; i < 256; ++i) {
+        for (int i = 0; i < 256; ++i)
+        {
             const YColor c = bitmap.GetPalette()[i];
             entries[i].red = c.R;
             entries[i].green = c.G;
@@ -266,10 +303,11 @@ bool EncodeRows(png_structp png, png_infop info, const YBitmap& bitmap)
             png_set_tRNS(png, info, alphas, 256, nullptr);
     }
     png_write_info(png, info);
-    for (int y = 0; y < bitmap.GetHeight(); ++y) {
-        const void* row = palette
-            ? static_cast<const void*>(bitmap.GetIndices() + static_cast<size_t>(y) * bitmap.GetWidth())
-            : static_cast<const void*>(bitmap.GetRow(y));
+    for (int y = 0; y < bitmap.GetHeight(); ++y)
+    {
+        const void* row =
+            palette ? static_cast<const void*>(bitmap.GetIndices() + static_cast<size_t>(y) * bitmap.GetWidth())
+                    : static_cast<const void*>(bitmap.GetRow(y));
         png_write_row(png, static_cast<png_const_bytep>(row));
     }
     png_write_end(png, info);
@@ -309,7 +347,8 @@ void YBitmap::LoadPNG(YStream& stream)
 
     YBitmap picture;
     bool paletteTooLarge = false;
-    if (!DecodePng(reader, picture, paletteTooLarge)) {
+    if (!DecodePng(reader, picture, paletteTooLarge))
+    {
         if (io.StreamError)
             throw *io.StreamError;
         ThrowTranslated(paletteTooLarge ? "Error loading PNG palette." : "Error loading a PNG file.");
@@ -331,7 +370,8 @@ void YBitmap::WritePNG(YStream& stream) const
     if (!writer.Info)
         ThrowTranslated("Could not initialize libpng info structure.");
     png_set_write_fn(writer.Png, &io, OnPngWrite, OnPngFlush);
-    if (!EncodePng(writer, *this)) {
+    if (!EncodePng(writer, *this))
+    {
         if (io.StreamError)
             throw *io.StreamError;
         ThrowTranslated("Error saving a PNG file.");

@@ -16,7 +16,8 @@ bool YPictureReader::Refill()
 size_t YPictureReader::ReadSome(uint8_t* bytes, size_t count)
 {
     size_t done = 0;
-    while (done < count) {
+    while (done < count)
+    {
         if (Position == Filled && !Refill())
             break;
         const size_t chunk = std::min(count - done, Filled - Position);
@@ -42,7 +43,8 @@ uint8_t YPictureReader::ReadByte()
 
 void YPictureReader::Skip(size_t count)
 {
-    while (count > 0) {
+    while (count > 0)
+    {
         if (Position == Filled && !Refill())
             YStream::ThrowStreamReadError();
         const size_t chunk = std::min(count, Filled - Position);
@@ -53,9 +55,12 @@ void YPictureReader::Skip(size_t count)
 
 std::optional<int64_t> YPictureReader::Remaining()
 {
-    try {
+    try
+    {
         return Stream.GetSize() - Stream.GetPosition() + static_cast<int64_t>(Filled - Position);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         return std::nullopt;
     }
 }

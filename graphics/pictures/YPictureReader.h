@@ -8,9 +8,10 @@
 
 class YStream;
 
-class YPictureReader {
+class YPictureReader
+{
 public:
-    explicit YPictureReader(YStream& stream) : Stream(stream) { }
+    explicit YPictureReader(YStream& stream) : Stream(stream) {}
     YPictureReader(const YPictureReader&) = delete;
     YPictureReader& operator=(const YPictureReader&) = delete;
 

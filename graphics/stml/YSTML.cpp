@@ -7,7 +7,8 @@
 #include "graphics/stml/YSTMLParagraph.h"
 #include "graphics/stml/YSTMLTable.h"
 
-namespace {
+namespace
+{
 
 bool Is(const YString& name, const char* tag)
 {
@@ -28,7 +29,8 @@ uint8_t HexByte(const YString& value)
 int IndexOf(const YString& name, std::initializer_list<const char*> names)
 {
     int index = 0;
-    for (const char* candidate : names) {
+    for (const char* candidate : names)
+    {
         if (Is(name, candidate))
             return index;
         index++;
@@ -72,13 +74,17 @@ bool ReadItem(YSTMLItem& item, const YAttribute& attribute)
 
 void ReadParagraph(YSTMLParagraph& paragraph, const YSTML::AttributeList& attributes)
 {
-    for (const YAttribute* attribute : attributes) {
-        if (Is(attribute->Name, "singleline")) {
+    for (const YAttribute* attribute : attributes)
+    {
+        if (Is(attribute->Name, "singleline"))
+        {
             if (Integer(attribute->Value) != 0)
                 paragraph.Flags |= YSTMLParagraph::SingleLine;
             else
                 paragraph.Flags &= static_cast<uint8_t>(~YSTMLParagraph::SingleLine);
-        } else {
+        }
+        else
+        {
             ReadItem(paragraph, *attribute);
         }
     }
@@ -102,19 +108,27 @@ bool ReadObject(YSTMLObject& object, const YAttribute& attribute)
 YSTMLImage* MakeImage(const YSTML::AttributeList& attributes)
 {
     auto image = std::make_unique<YSTMLImage>();
-    for (const YAttribute* attribute : attributes) {
+    for (const YAttribute* attribute : attributes)
+    {
         if (ReadObject(*image, *attribute))
             continue;
-        if (Is(attribute->Name, "id")) {
+        if (Is(attribute->Name, "id"))
+        {
             image->Kind = YSTMLImage::Registered;
             image->Value = FourCharacterCode(attribute->Value);
-        } else if (Is(attribute->Name, "number")) {
+        }
+        else if (Is(attribute->Name, "number"))
+        {
             image->Kind = YSTMLImage::Registered;
             image->Value = static_cast<int32_t>(Integer(attribute->Value));
-        } else if (Is(attribute->Name, "icon")) {
+        }
+        else if (Is(attribute->Name, "icon"))
+        {
             image->Kind = YSTMLImage::StdIcon;
             image->Value = static_cast<int32_t>(ParseStdIcon(attribute->Value));
-        } else if (Is(attribute->Name, "bitmap")) {
+        }
+        else if (Is(attribute->Name, "bitmap"))
+        {
             image->Kind = YSTMLImage::StdBitmap;
             image->Value = static_cast<int32_t>(ParseStdBitmap(attribute->Value));
         }
@@ -125,7 +139,8 @@ YSTMLImage* MakeImage(const YSTML::AttributeList& attributes)
 YSTMLLine* MakeLine(const YSTML::AttributeList& attributes)
 {
     auto line = std::make_unique<YSTMLLine>();
-    for (const YAttribute* attribute : attributes) {
+    for (const YAttribute* attribute : attributes)
+    {
         if (ReadObject(*line, *attribute))
             continue;
         if (Is(attribute->Name, "size"))
@@ -145,7 +160,8 @@ YSTMLLine* MakeLine(const YSTML::AttributeList& attributes)
 YSTMLRectangle* MakeRectangle(const YSTML::AttributeList& attributes)
 {
     auto rectangle = std::make_unique<YSTMLRectangle>();
-    for (const YAttribute* attribute : attributes) {
+    for (const YAttribute* attribute : attributes)
+    {
         if (ReadObject(*rectangle, *attribute))
             continue;
         if (Is(attribute->Name, "color"))
@@ -159,7 +175,8 @@ YSTMLRectangle* MakeRectangle(const YSTML::AttributeList& attributes)
 YSTMLIndicator* MakeIndicator(const YSTML::AttributeList& attributes)
 {
     auto indicator = std::make_unique<YSTMLIndicator>();
-    for (const YAttribute* attribute : attributes) {
+    for (const YAttribute* attribute : attributes)
+    {
         if (ReadObject(*indicator, *attribute))
             continue;
         if (Is(attribute->Name, "color"))
@@ -181,7 +198,8 @@ YSTMLIndicator* MakeIndicator(const YSTML::AttributeList& attributes)
 YSTMLTableCell* MakeCell(const YSTML::AttributeList& attributes)
 {
     auto cell = std::make_unique<YSTMLTableCell>();
-    for (const YAttribute* attribute : attributes) {
+    for (const YAttribute* attribute : attributes)
+    {
         if (Is(attribute->Name, "width"))
             cell->Width = YSTMLSize::Parse(attribute->Value);
         else if (Is(attribute->Name, "valign"))
@@ -203,7 +221,8 @@ YSTMLTableCell* MakeCell(const YSTML::AttributeList& attributes)
 YSTMLTableRow* MakeRow(const YSTML::AttributeList& attributes)
 {
     auto row = std::make_unique<YSTMLTableRow>();
-    for (const YAttribute* attribute : attributes) {
+    for (const YAttribute* attribute : attributes)
+    {
         if (Is(attribute->Name, "height"))
             row->Height = YSTMLSize::Parse(attribute->Value);
         else if (Is(attribute->Name, "padding"))
@@ -230,7 +249,8 @@ YString ValueOf(const YSTML::AttributeList& attributes, const char* name, const 
 } // namespace
 
 // The markup parser's handlers, forwarded to the document's builder.
-class YSTML::Parser : public YMLParser {
+class YSTML::Parser : public YMLParser
+{
 public:
     explicit Parser(YSTML& document) : Document(document) {}
     bool OnTag(const YString& name, AttributeList& attributes, bool closing) override
@@ -351,7 +371,8 @@ void YSTML::ApplyStyle()
 
 void YSTML::StartRun()
 {
-    if (CurrentParagraph == nullptr) {
+    if (CurrentParagraph == nullptr)
+    {
         NewParagraph(AttributeList());
         return;
     }
@@ -401,16 +422,20 @@ void YSTML::OpenRow(YSTMLTableRow* row)
 
 void YSTML::CloseRow()
 {
-    if (IgnoredRows > 0) {
+    if (IgnoredRows > 0)
+    {
         IgnoredRows--;
         return;
     }
     if (RowStack.empty())
         return;
     RowStack.pop_back();
-    if (RowStack.empty()) {
+    if (RowStack.empty())
+    {
         CurrentContainer = this;
-    } else {
+    }
+    else
+    {
         YSTMLTableRow* top = RowStack.back();
         CurrentContainer = top->GetCellCount() > 0 ? top->GetCell(top->GetCellCount() - 1) : nullptr;
     }
@@ -427,7 +452,9 @@ void YSTML::TagListItem(const AttributeList& attributes)
     bullet->VerticalPlacement = 1;
     auto image = std::make_unique<YSTMLImage>();
     image->Kind = YSTMLImage::StdIcon;
-    image->Value = static_cast<int32_t>(size == 1 ? YStdIcon::Bullet1 : size == 2 ? YStdIcon::Bullet2 : YStdIcon::Bullet3);
+    image->Value = static_cast<int32_t>(size == 1   ? YStdIcon::Bullet1
+                                        : size == 2 ? YStdIcon::Bullet2
+                                                    : YStdIcon::Bullet3);
     bullet->AddItem(image.release());
     row->AddCell(bullet.release());
     // The text cell.
@@ -445,12 +472,14 @@ void YSTML::ReplayTagSets(const YString& name, bool closing)
     ReplayDepth++;
     // Indexes, not iterators: the lists stay as they are while replaying, but the records are
     // copied before they are handed on.
-    for (size_t set = 0; set < TagSets.size(); set++) {
+    for (size_t set = 0; set < TagSets.size(); set++)
+    {
         if (YString::CompareNoCase(TagSets[set]->Name, name) != 0)
             continue;
         const std::vector<YSTMLTagRecord> tags = TagSets[set]->Tags;
         const int count = static_cast<int>(tags.size());
-        for (int i = 0; i < count; i++) {
+        for (int i = 0; i < count; i++)
+        {
             const YSTMLTagRecord& tag = tags[static_cast<size_t>(closing ? count - 1 - i : i)];
             if (closing && tag.Closing)
                 continue;
@@ -468,17 +497,22 @@ void YSTML::ReplayTagSets(const YString& name, bool closing)
 void YSTML::ProcessTag(const YString& name, const AttributeList& attributes, bool closing)
 {
     // Tag set definitions come before everything else.
-    if (Is(name, "tagset")) {
-        if (closing) {
+    if (Is(name, "tagset"))
+    {
+        if (closing)
+        {
             DefinedTagSet = nullptr;
-        } else {
+        }
+        else
+        {
             TagSets.push_back(std::make_unique<YSTMLTagSet>());
             DefinedTagSet = TagSets.back().get();
             DefinedTagSet->Name = ValueOf(attributes, "name", YString());
         }
         return;
     }
-    if (DefinedTagSet != nullptr) {
+    if (DefinedTagSet != nullptr)
+    {
         YSTMLTagRecord record;
         record.Name = name;
         for (const YAttribute* attribute : attributes)
@@ -490,7 +524,8 @@ void YSTML::ProcessTag(const YString& name, const AttributeList& attributes, boo
 
     // Fonts and colours.
     const int font = IndexOf(name, {"normal", "b", "i", "s", "l1", "l2", "l3", "l4"});
-    if (font >= 0) {
+    if (font >= 0)
+    {
         if (closing)
             Pop(FontStack);
         else
@@ -499,19 +534,22 @@ void YSTML::ProcessTag(const YString& name, const AttributeList& attributes, boo
     }
     // "cd" the text colour, then red, green and blue (the shape colour has no tag).
     const int color = IndexOf(name, {"cd", "cred", "cgreen", "cblue"});
-    if (color >= 0) {
+    if (color >= 0)
+    {
         if (closing)
             Pop(ColorStack);
         else
             PushColor(color == 0 ? 0 : color + 1);
         return;
     }
-    if (Is(name, "ci")) {
+    if (Is(name, "ci"))
+    {
         InvertDepth += closing ? -1 : 1;
         StyleChanged();
         return;
     }
-    if (Is(name, "alpha")) {
+    if (Is(name, "alpha"))
+    {
         if (closing)
             Pop(AlphaStack);
         else
@@ -521,8 +559,10 @@ void YSTML::ProcessTag(const YString& name, const AttributeList& attributes, boo
 
     // Paragraphs.
     const int alignment = IndexOf(name, {"left", "center", "right", "justify"});
-    if (alignment >= 0 || Is(name, "p")) {
-        if (closing) {
+    if (alignment >= 0 || Is(name, "p"))
+    {
+        if (closing)
+        {
             CurrentParagraph = nullptr;
             return;
         }
@@ -533,11 +573,13 @@ void YSTML::ProcessTag(const YString& name, const AttributeList& attributes, boo
         return;
     }
     const int header = IndexOf(name, {"header1", "header2"});
-    if (header >= 0) {
+    if (header >= 0)
+    {
         if (closing)
             Pop(FontStack);
         const bool paragraphs = closing ? CurrentContainer != nullptr : CurrentParagraph != nullptr;
-        if (paragraphs) {
+        if (paragraphs)
+        {
             // The first stays empty: a blank line.
             NewParagraph(attributes);
             NewParagraph(attributes);
@@ -548,14 +590,17 @@ void YSTML::ProcessTag(const YString& name, const AttributeList& attributes, boo
     }
 
     // Tables and lists.
-    if (Is(name, "tr") || Is(name, "li")) {
-        if (closing) {
+    if (Is(name, "tr") || Is(name, "li"))
+    {
+        if (closing)
+        {
             CloseRow();
             return;
         }
         if (CurrentContainer == nullptr)
             return;
-        if (static_cast<int>(RowStack.size()) >= MaxRowDepth) {
+        if (static_cast<int>(RowStack.size()) >= MaxRowDepth)
+        {
             IgnoredRows++;
             return;
         }
@@ -565,12 +610,15 @@ void YSTML::ProcessTag(const YString& name, const AttributeList& attributes, boo
             TagListItem(attributes);
         return;
     }
-    if (Is(name, "td")) {
+    if (Is(name, "td"))
+    {
         if (RowStack.empty() || IgnoredRows > 0)
             return;
         YSTMLTableRow* row = RowStack.back();
-        if (closing) {
-            if (row->GetCellCount() > 0) {
+        if (closing)
+        {
+            if (row->GetCellCount() > 0)
+            {
                 CurrentContainer = nullptr;
                 CurrentParagraph = nullptr;
             }
@@ -584,12 +632,14 @@ void YSTML::ProcessTag(const YString& name, const AttributeList& attributes, boo
     }
 
     // Pictures and blocks.
-    if (Is(name, "img")) {
+    if (Is(name, "img"))
+    {
         if (!closing && CurrentContainer != nullptr)
             AddInlineObject(MakeImage(attributes));
         return;
     }
-    if (Is(name, "hline") || Is(name, "rectangle") || Is(name, "indicator")) {
+    if (Is(name, "hline") || Is(name, "rectangle") || Is(name, "indicator"))
+    {
         if (closing || CurrentContainer == nullptr)
             return;
         if (Is(name, "hline"))
@@ -640,7 +690,8 @@ int32_t YSTML::GetWidthForHeight(YDrawer& drawer, int32_t height, int32_t font)
     int32_t low = YSTMLContainer::GetMinimalWidth(context);
     int32_t high = 0;
     YSTMLContainer::GetHeightForWidth(context, 0x7FFFFFFF, high);
-    while (static_cast<int64_t>(high) - low > 1) {
+    while (static_cast<int64_t>(high) - low > 1)
+    {
         const int32_t middle = static_cast<int32_t>((static_cast<int64_t>(low) + high) / 2);
         int32_t used = 0;
         if (YSTMLContainer::GetHeightForWidth(context, middle, used) > height)
@@ -665,7 +716,8 @@ int32_t YSTML::GetMinimalWidth(YDrawer& drawer, int32_t font)
 
 // Picture table
 
-namespace {
+namespace
+{
 
 int HomeSlot(int32_t identifier)
 {
@@ -681,9 +733,11 @@ bool YSTML::AddImage(int32_t identifier, YBitmap* bitmap)
     if (identifier == -1)
         return false;
     const int home = HomeSlot(identifier);
-    for (int step = 0; step < PictureSlots; step++) {
+    for (int step = 0; step < PictureSlots; step++)
+    {
         PictureSlot& slot = Pictures[static_cast<size_t>((home + step) % PictureSlots)];
-        if (slot.Identifier == -1) {
+        if (slot.Identifier == -1)
+        {
             slot.Identifier = identifier;
             slot.Bitmap = bitmap;
             return true;
@@ -695,7 +749,8 @@ bool YSTML::AddImage(int32_t identifier, YBitmap* bitmap)
 YBitmap* YSTML::FindImage(int32_t identifier) const
 {
     const int home = HomeSlot(identifier);
-    for (int step = 0; step < PictureSlots; step++) {
+    for (int step = 0; step < PictureSlots; step++)
+    {
         const PictureSlot& slot = Pictures[static_cast<size_t>((home + step) % PictureSlots)];
         if (slot.Identifier == identifier)
             return slot.Bitmap;

@@ -19,19 +19,22 @@ class YSTMLParagraph;
 class YSTMLTableRow;
 
 // One tag recorded in a user tag set.
-struct YSTMLTagRecord {
+struct YSTMLTagRecord
+{
     YString Name;
     std::vector<YAttribute> Attributes;
     bool Closing = false;
 };
 
 // A user tag: the tags it stands for, replayed where the markup names it.
-struct YSTMLTagSet {
+struct YSTMLTagSet
+{
     YString Name;
     std::vector<YSTMLTagRecord> Tags;
 };
 
-class YSTML : public YSTMLContainer {
+class YSTML : public YSTMLContainer
+{
 public:
     using AttributeList = YMLParser::AttributeList;
 
@@ -88,7 +91,8 @@ public:
 
 private:
     class Parser;
-    struct PictureSlot {
+    struct PictureSlot
+    {
         int32_t Identifier = -1;
         YBitmap* Bitmap = nullptr;
     };

@@ -49,7 +49,8 @@ int32_t YSTMLContainer::GetHeightForWidth(YSTMLContext& context, int32_t width, 
 {
     int64_t height = 0;
     usedWidth = 0;
-    for (YSTMLItem* item : Items) {
+    for (YSTMLItem* item : Items)
+    {
         int32_t used = 0;
         height += item->GetHeightForWidth(context, width, used);
         usedWidth = std::max(usedWidth, used);
@@ -87,7 +88,8 @@ bool YSTMLContainer::IsMultiLine() const
 void YSTMLContainer::PaintItems(YSTMLContext& context, const YRectT<int>& rect, bool inverted)
 {
     int64_t y = rect.y1;
-    for (YSTMLItem* item : Items) {
+    for (YSTMLItem* item : Items)
+    {
         item->Paint(context, YRectT<int>(rect.x1, YSTMLClamp(y), rect.x2, YSTMLClamp(y + item->LaidOutHeight - 1)),
                     inverted);
         y += item->LaidOutHeight;

@@ -7,7 +7,8 @@
 
 #include "graphics/stml/YSTMLItem.h"
 
-class YSTMLContainer : public YSTMLItem {
+class YSTMLContainer : public YSTMLItem
+{
 public:
     YSTMLContainer() = default;
     // Clones every item.

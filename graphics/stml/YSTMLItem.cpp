@@ -4,7 +4,8 @@
 
 #include "graphics/drawing/YDrawer.h"
 
-namespace {
+namespace
+{
 
 YColor InvertRGB(YColor color)
 {
@@ -38,9 +39,7 @@ int32_t YSTMLItem::GetMinimalHeight(YSTMLContext&)
     return 0;
 }
 
-void YSTMLItem::Paint(YSTMLContext&, const YRectT<int>&, bool)
-{
-}
+void YSTMLItem::Paint(YSTMLContext&, const YRectT<int>&, bool) {}
 
 bool YSTMLItem::IsMultiLine() const
 {
@@ -56,28 +55,33 @@ bool YSTMLItem::PaintBackground(YSTMLContext& context, YRectT<int> rect, bool in
         text = InvertRGB(text);
 
     // An inverted item: the whole rectangle in the text colour, the content on it inverted.
-    if (Invert) {
+    if (Invert)
+    {
         YColor color = text;
         color.A = ScaleAlpha(color.A, 255);
         FillDoubleGradient(drawer, rect, color);
         return !inverted;
     }
     // Border lines, each one pixel further in.
-    if (borderLines > 0) {
+    if (borderLines > 0)
+    {
         YColor color = text;
         color.A = ScaleAlpha(color.A, borderOpacity);
-        for (int32_t line = 0; line < borderLines && !rect.IsEmpty(); line++) {
+        for (int32_t line = 0; line < borderLines && !rect.IsEmpty(); line++)
+        {
             drawer.Rectangle(rect, color, YColorOp::Alphablend);
             rect = YRectT<int>(rect.x1 + 1, rect.y1 + 1, rect.x2 - 1, rect.y2 - 1);
         }
     }
-    if (FillOpacity != 0) {
+    if (FillOpacity != 0)
+    {
         YColor color = text;
         color.A = ScaleAlpha(color.A, FillOpacity);
         FillDoubleGradient(drawer, rect, color);
         return inverted;
     }
-    if (FillColor.A != 0) {
+    if (FillColor.A != 0)
+    {
         YColor color = FillColor;
         if (inverted)
             color.MakeContrasting();
@@ -95,7 +99,8 @@ void YSTMLItem::FillDoubleGradient(YDrawer& drawer, const YRectT<int>& rect, con
     // The shade: 16 steps darker for a bright colour, 16 brighter for a dark one.
     YColor shade(16, 16, 16, color.A);
     const int32_t d = std::max({color.R, color.G, color.B});
-    if (d > 0) {
+    if (d > 0)
+    {
         const int32_t target = d >= 128 ? d - 16 : d + 16;
         shade.R = static_cast<uint8_t>(color.R * target / d);
         shade.G = static_cast<uint8_t>(color.G * target / d);

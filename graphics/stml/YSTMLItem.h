@@ -13,7 +13,8 @@
 class YDrawer;
 class YSTML;
 
-struct YSTMLContext {
+struct YSTMLContext
+{
     // The picture table's owner.
     YSTML* Document = nullptr;
     YDrawer* Drawer = nullptr;
@@ -22,7 +23,8 @@ struct YSTMLContext {
     YColor Color;
 };
 
-class YSTMLItem : public YObject {
+class YSTMLItem : public YObject
+{
 public:
     ~YSTMLItem() override = default;
 

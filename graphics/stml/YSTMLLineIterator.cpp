@@ -6,7 +6,8 @@
 #include "graphics/fonts/YFont.h"
 #include "graphics/stml/YSTMLParagraph.h"
 
-namespace {
+namespace
+{
 
 constexpr int32_t Unbounded = INT32_MAX;
 
@@ -51,7 +52,8 @@ const YSTMLRun& YSTMLRunCursor::GetRun() const
 void YSTMLRunCursor::SelectRun()
 {
     const YSTMLRun& run = GetRun();
-    if (run.Object == nullptr) {
+    if (run.Object == nullptr)
+    {
         YDrawer& drawer = *Context.Drawer;
         Color = run.Color == -1 ? Context.Color : drawer.GetStdColor(static_cast<YStdColor>(run.Color));
         Color.A = static_cast<uint8_t>(((Color.A + 1) * run.Opacity) >> 8);
@@ -66,7 +68,8 @@ bool YSTMLRunCursor::AtEnd()
         return true;
     if (Position < GetRun().Text.GetLength())
         return false;
-    for (int index = RunIndex + 1; index < Paragraph.GetRunCount(); index++) {
+    for (int index = RunIndex + 1; index < Paragraph.GetRunCount(); index++)
+    {
         if (Paragraph.GetRun(index).Text.IsEmpty())
             continue;
         RunIndex = index;
@@ -95,9 +98,11 @@ uint32_t YSTMLRunCursor::NextChar()
 
 void YSTMLRunCursor::Seek(int32_t position)
 {
-    for (int index = 0; index < Paragraph.GetRunCount(); index++) {
+    for (int index = 0; index < Paragraph.GetRunCount(); index++)
+    {
         const int32_t length = Paragraph.GetRun(index).Text.GetLength();
-        if (length >= position) {
+        if (length >= position)
+        {
             RunIndex = index;
             Position = position;
             SelectRun();
@@ -114,7 +119,8 @@ void YSTMLLineIterator::NextLine(int32_t maximalWidth)
 {
     YSTMLRunCursor& cursor = *Cursor;
     Line line;
-    if (cursor.AtEnd()) {
+    if (cursor.AtEnd())
+    {
         line.HardBreak = line.EndOfText = true;
         Current = line;
         return;
@@ -125,8 +131,10 @@ void YSTMLLineIterator::NextLine(int32_t maximalWidth)
     bool hasCharacter = false;
     // The line as it stood at the last break character.
     Line atBreak;
-    for (;;) {
-        if (YSTMLObject* object = cursor.GetObject()) {
+    for (;;)
+    {
+        if (YSTMLObject* object = cursor.GetObject())
+        {
             // Objects are no break points; one that does not fit goes to the next line.
             const YVector2DT<int> size = object->GetNaturalSize(cursor.GetContext());
             if (width + size.x > maximalWidth)
@@ -134,7 +142,9 @@ void YSTMLLineIterator::NextLine(int32_t maximalWidth)
             line.Height = std::max(line.Height, size.y);
             width += size.x;
             cursor.NextChar();
-        } else {
+        }
+        else
+        {
             const uint32_t code = cursor.NextChar();
             const YFont* font = cursor.GetFont();
             line.Height = std::max(line.Height, LineHeightOf(font));
@@ -142,11 +152,13 @@ void YSTMLLineIterator::NextLine(int32_t maximalWidth)
             line.Ascent = std::max(line.Ascent, AscentOf(font));
             hasCharacter = true;
             bool measured = true;
-            if (code <= 32) {
+            if (code <= 32)
+            {
                 atBreak = line;
                 atBreak.Width = static_cast<int32_t>(width);
                 breakAt = count + 1;
-                if (code == '\n') {
+                if (code == '\n')
+                {
                     line.HardBreak = true;
                     break;
                 }
@@ -154,7 +166,8 @@ void YSTMLLineIterator::NextLine(int32_t maximalWidth)
                 if (measured)
                     line.Blanks++;
             }
-            if (measured) {
+            if (measured)
+            {
                 const int32_t advance = AdvanceOf(font, code);
                 if (width + advance > maximalWidth)
                     break;
@@ -162,13 +175,15 @@ void YSTMLLineIterator::NextLine(int32_t maximalWidth)
             }
         }
         count++;
-        if (cursor.AtEnd()) {
+        if (cursor.AtEnd())
+        {
             line.HardBreak = line.EndOfText = true;
             break;
         }
     }
 
-    if (!line.EndOfText && breakAt > 0) {
+    if (!line.EndOfText && breakAt > 0)
+    {
         // The line ends at its last break character, which is not drawn; an ending blank is
         // never widened.
         const bool hardBreak = line.HardBreak;
@@ -176,7 +191,9 @@ void YSTMLLineIterator::NextLine(int32_t maximalWidth)
         line.HardBreak = hardBreak;
         line.Characters = breakAt;
         line.Output = breakAt - 1;
-    } else {
+    }
+    else
+    {
         line.Characters = line.Output = count;
         line.Width = static_cast<int32_t>(std::min<int64_t>(width, Unbounded));
     }
@@ -193,15 +210,18 @@ void YSTMLLineIterator::MeasureSingleLine()
     int32_t count = 0;
     bool hasCharacter = false;
     bool endsInBlank = false;
-    for (;;) {
-        if (cursor.AtEnd()) {
+    for (;;)
+    {
+        if (cursor.AtEnd())
+        {
             line.HardBreak = line.EndOfText = true;
             line.Characters = count;
             // A blank or control character at the end is not drawn; its advance stays.
             line.Output = endsInBlank ? count - 1 : count;
             break;
         }
-        if (YSTMLObject* object = cursor.GetObject()) {
+        if (YSTMLObject* object = cursor.GetObject())
+        {
             const YVector2DT<int> size = object->GetNaturalSize(cursor.GetContext());
             width += size.x;
             line.Height = std::max(line.Height, size.y);
@@ -216,7 +236,8 @@ void YSTMLLineIterator::MeasureSingleLine()
         line.TextHeight = std::max(line.TextHeight, LineHeightOf(font));
         line.Ascent = std::max(line.Ascent, AscentOf(font));
         hasCharacter = true;
-        if (code == '\n') {
+        if (code == '\n')
+        {
             line.HardBreak = true;
             line.Characters = line.Output = count;
             break;
@@ -246,7 +267,8 @@ void YSTMLLineIterator::Start(const YRectT<int>& box, YSTMLRunCursor& cursor, ui
     OutputLeft = 0;
 
     // Step 1: every line measured once.
-    if ((Flags & YSTMLParagraph::SingleLine) != 0) {
+    if ((Flags & YSTMLParagraph::SingleLine) != 0)
+    {
         cursor.Seek(0);
         MeasureSingleLine();
         Single = Current;
@@ -254,10 +276,13 @@ void YSTMLLineIterator::Start(const YRectT<int>& box, YSTMLRunCursor& cursor, ui
         LineCount = 1;
         TotalHeight = Single.Height;
         WidestLine = Single.Width;
-    } else {
+    }
+    else
+    {
         int64_t consumed = 0;
         int64_t total = 0;
-        for (;;) {
+        for (;;)
+        {
             cursor.Seek(static_cast<int32_t>(consumed));
             NextLine(BoxWidth);
             if (Current.Characters == 0)
@@ -306,23 +331,20 @@ void YSTMLLineIterator::PrepareLine()
     Consumed += Current.Characters;
     const int32_t missing = BoxWidth - Current.Width;
     int64_t offset = 0;
-    switch (Flags & YSTMLParagraph::AlignmentMask) {
-    case YSTMLParagraph::AlignCenter:
-        offset = (int64_t(missing) + 1) >> 1;
-        break;
-    case YSTMLParagraph::AlignRight:
-        offset = missing;
-        break;
-    case YSTMLParagraph::AlignJustify:
-        // Lines that end the text or a passage keep their natural spacing.
-        if (!Current.HardBreak) {
-            const int32_t characters = Current.Characters;
-            Gap = characters >= 2 ? missing / (characters - 1) : 0;
-            Remainder = missing - (characters - 1) * Gap;
-        }
-        break;
-    default:
-        break;
+    switch (Flags & YSTMLParagraph::AlignmentMask)
+    {
+        case YSTMLParagraph::AlignCenter: offset = (int64_t(missing) + 1) >> 1; break;
+        case YSTMLParagraph::AlignRight: offset = missing; break;
+        case YSTMLParagraph::AlignJustify:
+            // Lines that end the text or a passage keep their natural spacing.
+            if (!Current.HardBreak)
+            {
+                const int32_t characters = Current.Characters;
+                Gap = characters >= 2 ? missing / (characters - 1) : 0;
+                Remainder = missing - (characters - 1) * Gap;
+            }
+            break;
+        default: break;
     }
     X = YSTMLClamp(Box.x1 + offset);
     Y = NextLineY;
@@ -335,34 +357,41 @@ void YSTMLLineIterator::PrepareLine()
 bool YSTMLLineIterator::NextItem(YSTMLLineItem& item)
 {
     YSTMLRunCursor& cursor = *Cursor;
-    while (CurrentLine < LineCount) {
-        if (OutputLeft > 0 && !cursor.AtEnd()) {
+    while (CurrentLine < LineCount)
+    {
+        if (OutputLeft > 0 && !cursor.AtEnd())
+        {
             OutputLeft--;
             item = YSTMLLineItem();
             int64_t advance = 0;
             int64_t down = 0;
-            if (YSTMLObject* object = cursor.GetObject()) {
+            if (YSTMLObject* object = cursor.GetObject())
+            {
                 item.IsObject = true;
                 item.Object = object;
                 advance = object->GetNaturalSize(cursor.GetContext()).x;
                 cursor.NextChar();
-            } else {
+            }
+            else
+            {
                 const uint32_t code = cursor.NextChar();
                 if (code < 32 && code != '\t')
                     continue;
                 const YFont* font = cursor.GetFont();
-                if (font != nullptr) {
+                if (font != nullptr)
+                {
                     const YGlyph* glyph = font->GetGlyph(code);
-                    if (glyph->Mask != nullptr) {
+                    if (glyph->Mask != nullptr)
+                    {
                         item.Mask = glyph->Mask.get();
                         item.GlyphX = YSTMLClamp(int64_t(X) + glyph->LeftBearing);
-                        item.GlyphY =
-                            YSTMLClamp(int64_t(Y) + Current.Ascent + glyph->TopOffset - font->GetAscent());
+                        item.GlyphY = YSTMLClamp(int64_t(Y) + Current.Ascent + glyph->TopOffset - font->GetAscent());
                     }
                     advance = glyph->AdvanceX;
                     down = glyph->AdvanceY;
                 }
-                if (IsBlank(code) && BlanksLeft > 0) {
+                if (IsBlank(code) && BlanksLeft > 0)
+                {
                     const int32_t share = Remainder / BlanksLeft;
                     advance += share;
                     Remainder -= share;
@@ -375,7 +404,8 @@ bool YSTMLLineIterator::NextItem(YSTMLLineItem& item)
             return true;
         }
         // The line is used up: the next one, unless it starts below the box.
-        if (NextLineY > Box.y2) {
+        if (NextLineY > Box.y2)
+        {
             CurrentLine = LineCount;
             return false;
         }
@@ -390,17 +420,22 @@ int32_t YSTMLLineIterator::GetLongestWordWidth(YSTMLRunCursor& cursor)
     cursor.Seek(0);
     int64_t longest = 0;
     int64_t word = 0;
-    while (!cursor.AtEnd()) {
-        if (YSTMLObject* object = cursor.GetObject()) {
+    while (!cursor.AtEnd())
+    {
+        if (YSTMLObject* object = cursor.GetObject())
+        {
             word += object->GetNaturalSize(cursor.GetContext()).x;
             cursor.NextChar();
             continue;
         }
         const uint32_t code = cursor.NextChar();
-        if (code <= 32) {
+        if (code <= 32)
+        {
             longest = std::max(longest, word);
             word = 0;
-        } else {
+        }
+        else
+        {
             word += AdvanceOf(cursor.GetFont(), code);
         }
     }

@@ -17,7 +17,8 @@ class YSTMLObject;
 class YSTMLParagraph;
 struct YSTMLRun;
 
-class YSTMLRunCursor {
+class YSTMLRunCursor
+{
 public:
     // Starts at the first run (selected).
     YSTMLRunCursor(YSTMLContext& context, const YSTMLParagraph& paragraph);
@@ -51,7 +52,8 @@ private:
 };
 
 // One drawn character or object of a line.
-struct YSTMLLineItem {
+struct YSTMLLineItem
+{
     bool IsObject = false;
     // The object of an object item.
     YSTMLObject* Object = nullptr;
@@ -64,7 +66,8 @@ struct YSTMLLineItem {
     YRectT<int> Cell;
 };
 
-class YSTMLLineIterator {
+class YSTMLLineIterator
+{
 public:
     // Measures every line, places the block vertically and prepares the first line. flags are
     // the paragraph's.
@@ -79,7 +82,8 @@ public:
     int32_t GetWidestLine() const { return WidestLine; }
 
     // One measured line.
-    struct Line {
+    struct Line
+    {
         int32_t Width = 0;
         int32_t Height = 0;
         // The tallest font in the line.

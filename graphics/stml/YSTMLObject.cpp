@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // The first coordinate of an extent placed on one axis from low to high.
 int64_t Place(int64_t low, int64_t high, int64_t extent, int32_t placement)

@@ -6,7 +6,8 @@
 #include "graphics/stml/YSTMLItem.h"
 #include "graphics/stml/YSTMLSize.h"
 
-class YSTMLObject : public YSTMLItem {
+class YSTMLObject : public YSTMLItem
+{
 public:
     int32_t Arrange(YSTMLContext& context, int32_t width, int32_t height) override;
     int32_t GetHeightForWidth(YSTMLContext& context, int32_t width, int32_t& usedWidth) override;

@@ -8,7 +8,8 @@
 #include "graphics/drawing/YDrawer.h"
 #include "graphics/stml/YSTML.h"
 
-namespace {
+namespace
+{
 
 YRectT<int> WholePicture(const YBaseBitmap& picture)
 {
@@ -29,13 +30,11 @@ int32_t ScaleOffset(double value, double minimum, double maximum, int64_t width)
 
 YBaseBitmap* YSTMLImage::GetPicture(YSTMLContext& context) const
 {
-    switch (Kind) {
-    case StdIcon:
-        return context.Drawer->GetStdIcon(static_cast<YStdIcon>(Value));
-    case StdBitmap:
-        return context.Drawer->GetStdBitmap(static_cast<YStdBitmap>(Value));
-    default:
-        return context.Document != nullptr ? context.Document->FindImage(Value) : nullptr;
+    switch (Kind)
+    {
+        case StdIcon: return context.Drawer->GetStdIcon(static_cast<YStdIcon>(Value));
+        case StdBitmap: return context.Drawer->GetStdBitmap(static_cast<YStdBitmap>(Value));
+        default: return context.Document != nullptr ? context.Document->FindImage(Value) : nullptr;
     }
 }
 
@@ -49,7 +48,8 @@ void YSTMLImage::PaintObject(YSTMLContext& context, const YRectT<int>& box, bool
 {
     YDrawer& drawer = *context.Drawer;
     YColor shape = drawer.GetStdColor(YStdColor::Shape);
-    if (Kind == StdIcon) {
+    if (Kind == StdIcon)
+    {
         const YAlphaMask* mask = drawer.GetStdIcon(static_cast<YStdIcon>(Value));
         if (mask == nullptr)
             return;
@@ -68,7 +68,8 @@ void YSTMLImage::PaintObject(YSTMLContext& context, const YRectT<int>& box, bool
 
 YVector2DT<int> YSTMLLine::GetNaturalSize(YSTMLContext&)
 {
-    return YVector2DT<int>(YSTMLClamp(2 * int64_t(HorizontalSpace) + 1), YSTMLClamp(2 * int64_t(VerticalSpace) + Thickness));
+    return YVector2DT<int>(YSTMLClamp(2 * int64_t(HorizontalSpace) + 1),
+                           YSTMLClamp(2 * int64_t(VerticalSpace) + Thickness));
 }
 
 void YSTMLLine::PaintObject(YSTMLContext& context, const YRectT<int>& box, bool inverted)
@@ -92,7 +93,8 @@ void YSTMLRectangle::PaintObject(YSTMLContext& context, const YRectT<int>& box, 
 {
     YDrawer& drawer = *context.Drawer;
     YRectT<int> inner = box;
-    if (BorderColor.A != 0) {
+    if (BorderColor.A != 0)
+    {
         drawer.Rectangle(box, drawer.AdaptColorToStyle(BorderColor), YColorOp::Alphablend);
         inner = YRectT<int>(box.x1 + 1, box.y1 + 1, box.x2 - 1, box.y2 - 1);
     }
@@ -107,10 +109,11 @@ void YSTMLIndicator::PaintObject(YSTMLContext& context, const YRectT<int>& box, 
     YDrawer& drawer = *context.Drawer;
     const int64_t width = int64_t(box.x2) - box.x1;
     // Without a scale (or with one that is no number) there is no bar and no middle mark.
-    const bool scaled = Maximum != Minimum && std::isfinite(Maximum - Minimum) && std::isfinite(Value) &&
-                        std::isfinite(Middle);
+    const bool scaled =
+        Maximum != Minimum && std::isfinite(Maximum - Minimum) && std::isfinite(Value) && std::isfinite(Middle);
     const int32_t middle = scaled ? YSTMLClamp(int64_t(box.x1) + ScaleOffset(Middle, Minimum, Maximum, width)) : box.x1;
-    if (scaled && Color.A != 0) {
+    if (scaled && Color.A != 0)
+    {
         const double value = std::clamp(Value, std::min(Minimum, Maximum), std::max(Minimum, Maximum));
         const int32_t at = YSTMLClamp(int64_t(box.x1) + ScaleOffset(value, Minimum, Maximum, width));
         int32_t top = box.y1 + 1;
@@ -120,7 +123,8 @@ void YSTMLIndicator::PaintObject(YSTMLContext& context, const YRectT<int>& box, 
         FillDoubleGradient(drawer, YRectT<int>(std::min(middle, at), top, std::max(middle, at), bottom),
                            drawer.AdaptColorToStyle(Color));
     }
-    if (BorderColor.A != 0) {
+    if (BorderColor.A != 0)
+    {
         const YColor border = drawer.AdaptColorToStyle(BorderColor);
         drawer.Rectangle(YRectT<int>(box.x1 + 1, box.y1 + 1, box.x2 - 1, box.y2 - 1), border, YColorOp::Alphablend);
         if (scaled)

@@ -7,9 +7,11 @@ class YBaseBitmap;
 
 // A picture: one of the document's registered pictures, a standard icon (an alpha mask painted
 // in the shape colour) or a standard bitmap.
-class YSTMLImage : public YSTMLObject {
+class YSTMLImage : public YSTMLObject
+{
 public:
-    enum : int32_t {
+    enum : int32_t
+    {
         Registered = 0,
         StdIcon = 1,
         StdBitmap = 2,
@@ -28,7 +30,8 @@ public:
 };
 
 // A horizontal line across the width, with space around it.
-class YSTMLLine : public YSTMLObject {
+class YSTMLLine : public YSTMLObject
+{
 public:
     YSTMLLine() { Width = YSTMLSize::MakePercent(100); }
 
@@ -45,7 +48,8 @@ public:
 };
 
 // A filled rectangle with an optional outline.
-class YSTMLRectangle : public YSTMLObject {
+class YSTMLRectangle : public YSTMLObject
+{
 public:
     YSTMLItem* Clone() const override { return new YSTMLRectangle(*this); }
     YVector2DT<int> GetNaturalSize(YSTMLContext&) override { return YVector2DT<int>(1, 1); }
@@ -57,7 +61,8 @@ public:
 
 // A horizontal bar from the middle value to the value, on a scale from the minimum to the
 // maximum, with an outline and a mark at the middle. A scale without extent shows no bar.
-class YSTMLIndicator : public YSTMLObject {
+class YSTMLIndicator : public YSTMLObject
+{
 public:
     YSTMLItem* Clone() const override { return new YSTMLIndicator(*this); }
     YVector2DT<int> GetNaturalSize(YSTMLContext&) override { return YVector2DT<int>(1, 1); }

@@ -6,7 +6,8 @@
 #include "graphics/fonts/YFont.h"
 #include "graphics/stml/YSTMLLineIterator.h"
 
-namespace {
+namespace
+{
 
 // The layout box of the measuring operations: from (0, 0), unbounded below.
 constexpr int32_t UnboundedBottom = 0x7FFFFFFE;
@@ -21,8 +22,8 @@ int32_t LineHeightOf(YDrawer& drawer, int32_t font)
 } // namespace
 
 YSTMLRun::YSTMLRun(const YSTMLRun& other)
-    : Object(other.Object != nullptr ? static_cast<YSTMLObject*>(other.Object->Clone()) : nullptr),
-      Text(other.Text), Font(other.Font), Color(other.Color), Opacity(other.Opacity), Inverted(other.Inverted)
+    : Object(other.Object != nullptr ? static_cast<YSTMLObject*>(other.Object->Clone()) : nullptr), Text(other.Text),
+      Font(other.Font), Color(other.Color), Opacity(other.Opacity), Inverted(other.Inverted)
 {
 }
 
@@ -93,20 +94,28 @@ void YSTMLParagraph::Paint(YSTMLContext& context, const YRectT<int>& rect, bool 
     const bool content = PaintBackground(context, rect, inverted, 0, 255);
 
     YSTMLLineItem item;
-    while (lines.NextItem(item)) {
+    while (lines.NextItem(item))
+    {
         YColor color = cursor.GetColor();
         // Inverted runs: a text-coloured cell behind every character, the glyph contrasting.
-        if (cursor.IsInverted()) {
+        if (cursor.IsInverted())
+        {
             drawer.FillRectangle(item.Cell, highlight, YColorOp::Alphablend);
             if (!content)
                 color.MakeContrasting();
-        } else if (content) {
+        }
+        else if (content)
+        {
             color.MakeContrasting();
         }
-        if (item.IsObject) {
+        if (item.IsObject)
+        {
             item.Object->Paint(context, item.Cell, content);
-        } else if (item.Mask != nullptr) {
-            const YRectT<int> dest(item.GlyphX, item.GlyphY, YSTMLClamp(int64_t(item.GlyphX) + item.Mask->GetWidth() - 1),
+        }
+        else if (item.Mask != nullptr)
+        {
+            const YRectT<int> dest(item.GlyphX, item.GlyphY,
+                                   YSTMLClamp(int64_t(item.GlyphX) + item.Mask->GetWidth() - 1),
                                    YSTMLClamp(int64_t(item.GlyphY) + item.Mask->GetHeight() - 1));
             drawer.AlphaMask(dest, item.Mask, YPoint(0, 0), color, YColorOp::Alphablend);
         }

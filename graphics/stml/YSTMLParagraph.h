@@ -10,7 +10,8 @@
 #include "graphics/stml/YSTMLItem.h"
 #include "graphics/stml/YSTMLObject.h"
 
-struct YSTMLRun {
+struct YSTMLRun
+{
     YSTMLRun() = default;
     // Clones the object; the text is shared.
     YSTMLRun(const YSTMLRun& other);
@@ -30,9 +31,11 @@ struct YSTMLRun {
 
 // Paragraph flags: bits 0x03 the horizontal alignment (YTextFlags values), 0x04 bottom, 0x08
 // centred vertically, 0x10 single line.
-class YSTMLParagraph : public YSTMLItem {
+class YSTMLParagraph : public YSTMLItem
+{
 public:
-    enum : uint8_t {
+    enum : uint8_t
+    {
         AlignLeft = 0,
         AlignCenter = 1,
         AlignRight = 2,

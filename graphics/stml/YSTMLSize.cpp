@@ -2,7 +2,8 @@
 
 #include "graphics/drawing/YDrawer.h"
 
-namespace {
+namespace
+{
 
 int32_t PercentOf(int32_t total, int32_t percent)
 {
@@ -16,7 +17,8 @@ YSTMLSize YSTMLSize::Parse(const YString& text)
     YSTMLSize size;
     if (text.IsEmpty())
         return size;
-    if (text[0] < '0' || text[0] > '9') {
+    if (text[0] < '0' || text[0] > '9')
+    {
         size.Kind = StdMetric;
         size.Metric = static_cast<int32_t>(ParseStdMetric(text));
         return size;

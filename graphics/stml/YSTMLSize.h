@@ -15,8 +15,10 @@ inline int32_t YSTMLClamp(int64_t value)
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-struct YSTMLSize {
-    enum : int32_t {
+struct YSTMLSize
+{
+    enum : int32_t
+    {
         Pixels = 0,
         Percent = 1,
         StdMetric = 2,

@@ -5,7 +5,8 @@
 
 #include "graphics/drawing/YDrawer.h"
 
-namespace {
+namespace
+{
 
 // The unbounded width at which an autosize cell is measured.
 constexpr int32_t UnboundedWidth = 0x7FFFFFFF;
@@ -32,7 +33,8 @@ int32_t YSTMLTableCell::Arrange(YSTMLContext& context, int32_t width, int32_t he
 int32_t YSTMLTableCell::GetHeightForWidth(YSTMLContext& context, int32_t width, int32_t& usedWidth)
 {
     const int32_t inset = GetInset();
-    const int32_t height = YSTMLContainer::GetHeightForWidth(context, YSTMLClamp(int64_t(width) - 2 * inset), usedWidth);
+    const int32_t height =
+        YSTMLContainer::GetHeightForWidth(context, YSTMLClamp(int64_t(width) - 2 * inset), usedWidth);
     usedWidth = YSTMLClamp(static_cast<int64_t>(usedWidth) + 2 * inset);
     return YSTMLClamp(static_cast<int64_t>(height) + 2 * inset);
 }
@@ -59,16 +61,21 @@ void YSTMLTableCell::Paint(YSTMLContext& context, const YRectT<int>& rect, bool 
     const int64_t bottom = rect.y2 - inset;
     int64_t first = top;
     int64_t last = bottom;
-    if (VerticalPlacement == 2) {
+    if (VerticalPlacement == 2)
+    {
         first = std::max(top, bottom - height + 1);
-    } else if (VerticalPlacement == 1) {
+    }
+    else if (VerticalPlacement == 1)
+    {
         const int64_t centred = (int64_t(rect.y1) + rect.y2 + 2 - height) / 2;
-        if (centred > top) {
+        if (centred > top)
+        {
             first = centred;
             last = centred + height - 1;
         }
     }
-    const YRectT<int> items(YSTMLClamp(rect.x1 + inset), YSTMLClamp(first), YSTMLClamp(rect.x2 - inset), YSTMLClamp(last));
+    const YRectT<int> items(YSTMLClamp(rect.x1 + inset), YSTMLClamp(first), YSTMLClamp(rect.x2 - inset),
+                            YSTMLClamp(last));
     PaintItems(context, items, content);
 }
 
@@ -107,27 +114,35 @@ int32_t YSTMLTableRow::MeasureFixedColumns(YSTMLContext& context)
     int64_t fixed = 0;
     int64_t percentSum = 0;
     int32_t open = 0;
-    for (YSTMLTableCell* cell : Cells) {
+    for (YSTMLTableCell* cell : Cells)
+    {
         const int32_t inset = cell->GetInset();
-        if (cell->Autosize) {
+        if (cell->Autosize)
+        {
             // The used width already holds the cell's inset; it is counted once more.
             int32_t used = 0;
             cell->GetHeightForWidth(context, UnboundedWidth, used);
             cell->LaidOutWidth = YSTMLClamp(static_cast<int64_t>(used) + 2 * inset);
             fixed += cell->LaidOutWidth;
-        } else if (cell->Width.IsPercent()) {
+        }
+        else if (cell->Width.IsPercent())
+        {
             if (cell->Width.Value != 0)
                 percentSum += cell->Width.Value;
             else
                 open++;
-        } else {
-            cell->LaidOutWidth = YSTMLClamp(static_cast<int64_t>(cell->Width.GetPixels(*context.Drawer, true)) + 2 * inset);
+        }
+        else
+        {
+            cell->LaidOutWidth =
+                YSTMLClamp(static_cast<int64_t>(cell->Width.GetPixels(*context.Drawer, true)) + 2 * inset);
             fixed += cell->LaidOutWidth;
         }
     }
     // The percentage left over, shared among the open cells in order.
     int64_t left = 100 - percentSum;
-    for (YSTMLTableCell* cell : Cells) {
+    for (YSTMLTableCell* cell : Cells)
+    {
         if (open == 0)
             break;
         if (cell->Autosize || !cell->Width.IsPercent() || cell->Width.Value != 0)
@@ -154,7 +169,8 @@ int32_t YSTMLTableRow::Arrange(YSTMLContext& context, int32_t width, int32_t hei
     ComputeColumnWidths(context, YSTMLClamp(static_cast<int64_t>(width) - GetFrame()));
     int32_t tallest = 0;
     for (YSTMLTableCell* cell : Cells)
-        tallest = std::max(tallest, cell->Arrange(context, cell->LaidOutWidth, YSTMLClamp(int64_t(height) - 2 * inset)));
+        tallest =
+            std::max(tallest, cell->Arrange(context, cell->LaidOutWidth, YSTMLClamp(int64_t(height) - 2 * inset)));
     int32_t result = YSTMLClamp(int64_t(tallest) + 2 * inset);
     if (Height.IsSet())
         result = Height.GetAtLeast(*context.Drawer, result, height, false);
@@ -164,7 +180,8 @@ int32_t YSTMLTableRow::Arrange(YSTMLContext& context, int32_t width, int32_t hei
 
 int32_t YSTMLTableRow::GetHeightForWidth(YSTMLContext& context, int32_t width, int32_t& usedWidth)
 {
-    if (Height.IsSet() && !Height.IsPercent()) {
+    if (Height.IsSet() && !Height.IsPercent())
+    {
         usedWidth = GetMinimalWidth(context);
         return Height.GetPixels(*context.Drawer, false);
     }
@@ -172,7 +189,8 @@ int32_t YSTMLTableRow::GetHeightForWidth(YSTMLContext& context, int32_t width, i
     ComputeColumnWidths(context, YSTMLClamp(width - used));
     int32_t tallest = 0;
     int32_t need = 0;
-    for (YSTMLTableCell* cell : Cells) {
+    for (YSTMLTableCell* cell : Cells)
+    {
         int32_t cellUsed = 0;
         tallest = std::max(tallest, cell->GetHeightForWidth(context, cell->LaidOutWidth, cellUsed));
         if (cell->Autosize || !cell->Width.IsPercent())
@@ -210,7 +228,8 @@ void YSTMLTableRow::Paint(YSTMLContext& context, const YRectT<int>& rect, bool i
     const int64_t inset = GetInset();
     ComputeColumnWidths(context, YSTMLClamp(int64_t(rect.x2) - rect.x1 + 1 - GetFrame()));
     int64_t x = rect.x1 + inset;
-    for (YSTMLTableCell* cell : Cells) {
+    for (YSTMLTableCell* cell : Cells)
+    {
         cell->Paint(context,
                     YRectT<int>(YSTMLClamp(x), YSTMLClamp(rect.y1 + inset), YSTMLClamp(x + cell->LaidOutWidth - 1),
                                 YSTMLClamp(rect.y2 - inset)),

@@ -9,7 +9,8 @@
 #include "graphics/stml/YSTMLContainer.h"
 #include "graphics/stml/YSTMLSize.h"
 
-class YSTMLTableCell : public YSTMLContainer {
+class YSTMLTableCell : public YSTMLContainer
+{
 public:
     YSTMLTableCell() = default;
     YSTMLTableCell(const YSTMLTableCell& other) = default;
@@ -39,7 +40,8 @@ public:
     bool Autosize = false;
 };
 
-class YSTMLTableRow : public YSTMLItem {
+class YSTMLTableRow : public YSTMLItem
+{
 public:
     YSTMLTableRow() = default;
     YSTMLTableRow(const YSTMLTableRow& other);

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <atomic>
 
-namespace {
+namespace
+{
 
 std::atomic<int32_t> SerialNumber{0};
 
@@ -46,10 +47,13 @@ YControl::YControl(YControl* parent, const YString& name) : Flags(YDefaultContro
     else
         Name = YString::FromInteger(SerialNumber.fetch_add(1));
     Parent = parent;
-    if (parent) {
+    if (parent)
+    {
         Window = parent->Window;
         parent->Children.push_back(this);
-    } else {
+    }
+    else
+    {
         Window = this;
     }
 }
@@ -58,9 +62,11 @@ YControl::~YControl()
 {
     {
         YTreeLockGuard hold(this, true);
-        if (IsWindow()) {
+        if (IsWindow())
+        {
             std::vector<YControl*> owned = OwnedWindows;
-            for (YControl* window : owned) {
+            for (YControl* window : owned)
+            {
                 window->Owner = nullptr;
                 window->Close();
             }
@@ -78,12 +84,14 @@ YControl::~YControl()
         GetStyle()->ReleaseControlData(this);
         while (!Children.empty())
             delete Children.front();
-        if (Parent) {
+        if (Parent)
+        {
             auto& siblings = Parent->Children;
             siblings.erase(std::find(siblings.begin(), siblings.end(), this));
             if (Parent->ClientControl == this)
                 Parent->ClientControl = nullptr;
-            for (YControl* walk = Parent; walk; walk = walk->Parent) {
+            for (YControl* walk = Parent; walk; walk = walk->Parent)
+            {
                 if (walk->HoveredChild == this)
                     walk->HoveredChild = nullptr;
                 if (walk->CapturingChild == this)
@@ -100,7 +108,8 @@ YControl::~YControl()
         if (IsWindow())
             DestroyWindow();
     }
-    if (IsWindow()) {
+    if (IsWindow())
+    {
         std::unique_ptr<YRenderer> renderer;
         YLockGuard hold(YPaintingLock());
         renderer = std::move(Renderer);
@@ -116,7 +125,8 @@ YControl* YControl::GetChild(int index) const
 
 YControl* YControl::FindControl(const YString& name)
 {
-    for (YControl* child : Children) {
+    for (YControl* child : Children)
+    {
         if (child->Name.EqualsNoCase(name))
             return child;
         if (YControl* found = child->FindControl(name))
@@ -130,7 +140,8 @@ void YControl::InitTabOrder()
     YTreeLockGuard hold(this, true);
     YControl* previous = this;
     std::vector<YControl*> stack(Children.rbegin(), Children.rend());
-    while (!stack.empty()) {
+    while (!stack.empty())
+    {
         YControl* current = stack.back();
         stack.pop_back();
         previous->NextTab = current;
@@ -148,14 +159,16 @@ bool YControl::DeleteChildren(int firstIndex)
     SetClientControl(nullptr);
     DeleteLayouts();
     bool heldFocus = false;
-    if (firstIndex <= 0) {
+    if (firstIndex <= 0)
+    {
         SetFlag(YFlagStyleResources, false);
         if (Window->Renderer)
             Window->Renderer->FreeControl(this);
         GetStyle()->ReleaseControlData(this);
     }
     int keep = std::max(0, firstIndex);
-    while (GetChildCount() > keep) {
+    while (GetChildCount() > keep)
+    {
         YControl* child = Children[keep];
         heldFocus = child->DeleteChildren(0) || heldFocus;
         heldFocus = child->IsFocused() || heldFocus;
@@ -171,7 +184,8 @@ void YControl::MoveChildrenTo(YControl* target, bool restyle)
 {
     YTreeLockGuard hold(this, true);
     target->DeleteChildren(0);
-    for (YControl* child : Children) {
+    for (YControl* child : Children)
+    {
         GetStyle()->ReleaseControlData(child);
         child->Parent = target;
         child->Window = target->Window;
@@ -187,10 +201,14 @@ void YControl::MoveChildrenTo(YControl* target, bool restyle)
     Layouts.clear();
     ResetLinks(true);
     target->ResetLinks(true);
-    for (YControl* window : {Window, target->Window}) {
-        if (restyle) {
+    for (YControl* window : {Window, target->Window})
+    {
+        if (restyle)
+        {
             window->OnStyleChange();
-        } else {
+        }
+        else
+        {
             window->SetFlag(YFlagMinimalSizesComputed, false);
             window->Relayout();
         }
@@ -201,7 +219,8 @@ void YControl::MoveChildrenTo(YControl* target, bool restyle)
 
 void YControl::PropagateWindow()
 {
-    for (YControl* child : Children) {
+    for (YControl* child : Children)
+    {
         child->Window = Window;
         child->PropagateWindow();
     }
@@ -211,7 +230,8 @@ bool YControl::UpdateAcceptsFiles()
 {
     bool found = false;
     std::vector<YControl*> stack(Children.begin(), Children.end());
-    while (!stack.empty() && !found) {
+    while (!stack.empty() && !found)
+    {
         YControl* current = stack.back();
         stack.pop_back();
         found = current->GetFlag(YFlagAcceptsFiles);
@@ -225,7 +245,8 @@ bool YControl::UpdateAcceptsFiles()
 YString YControl::GetPathName(int maximalLength) const
 {
     YString path;
-    for (const YControl* control = this; control; control = control->Parent) {
+    for (const YControl* control = this; control; control = control->Parent)
+    {
         if (control->Name.IsEmpty())
             continue;
         YString part = control->Name.Left(maximalLength);
@@ -309,11 +330,14 @@ void YControl::OnStyleChange()
     YTreeLockGuard hold(this, true);
     if (GetFlag(YFlagAutoSize))
         Size = {0, 0};
-    if (Window->GetFlag(YFlagPrepared)) {
+    if (Window->GetFlag(YFlagPrepared))
+    {
         Window->SetFlag(YFlagMinimalSizesComputed, false);
         ResetClientSizes();
         Relayout();
-    } else {
+    }
+    else
+    {
         ResetClientSizes();
         ComputeMinimalSizes();
     }
@@ -412,14 +436,18 @@ void YControl::SetCaptionFlags(uint8_t flags)
 void YControl::DeleteLayouts()
 {
     YTreeLockGuard hold(this, true);
-    while (!Layouts.empty()) {
+    while (!Layouts.empty())
+    {
         YLayout* layout = Layouts.back();
         Layouts.pop_back();
         delete layout;
     }
 }
 
-void YControl::AddLayout(YLayout* layout) { Layouts.push_back(layout); }
+void YControl::AddLayout(YLayout* layout)
+{
+    Layouts.push_back(layout);
+}
 
 void YControl::RemoveLayout(YLayout* layout)
 {
@@ -429,7 +457,10 @@ void YControl::RemoveLayout(YLayout* layout)
     Layouts.erase(found);
 }
 
-YColor YControl::GetColor(YStdColor color) { return GetStyle()->GetColor(this, color, GetVisualState()); }
+YColor YControl::GetColor(YStdColor color)
+{
+    return GetStyle()->GetColor(this, color, GetVisualState());
+}
 
 bool YControl::IsVisible() const
 {
@@ -453,12 +484,17 @@ uint8_t YControl::GetKeyboardModifiers() const
 
 void YControl::ExecuteOnChange()
 {
-    try {
+    try
+    {
         YOnNotifyParams params;
         params.sender = this;
         OnChange.Execute(params);
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("ExecuteOnChange"));
     }
 }

@@ -31,7 +31,8 @@ using YSize = YVector2DT<int>;
 using YRect = YRectT<int>;
 
 // A click record: the sender and the pointer position in window coordinates.
-struct YOnClickParams : YEventParams {
+struct YOnClickParams : YEventParams
+{
     int reserved = 0;
     void* sender = nullptr;
     int x = 0;
@@ -41,7 +42,8 @@ struct YOnClickParams : YEventParams {
 using YClickEvent = YEvent<YOnClickParams>;
 
 // A keyboard shortcut's record: the control that received the key, the key and its modifiers.
-struct YOnKeyboardShortcutParams : YEventParams {
+struct YOnKeyboardShortcutParams : YEventParams
+{
     void* sender = nullptr;
     int key = 0;
     uint8_t modifiers = 0;
@@ -51,7 +53,8 @@ struct YOnKeyboardShortcutParams : YEventParams {
 };
 
 // A key with modifiers that a control answers; its handler is posted when the key is pressed.
-struct YKeyboardShortcut {
+struct YKeyboardShortcut
+{
     int Key = 0;
     uint8_t Modifiers = 0;
     // Other modifiers may be held besides the shortcut's own.
@@ -65,9 +68,16 @@ struct YKeyboardShortcut {
 using YNotifyEvent = YEvent<YOnNotifyParams>;
 
 // Borders of a window resize.
-enum YResizeBorder : int { YBorderLeft = 1, YBorderRight = 2, YBorderTop = 4, YBorderBottom = 8 };
+enum YResizeBorder : int
+{
+    YBorderLeft = 1,
+    YBorderRight = 2,
+    YBorderTop = 4,
+    YBorderBottom = 8
+};
 
-class YControl : public YEventTarget {
+class YControl : public YEventTarget
+{
 public:
     YControl(YControl* parent, const YString& name);
     ~YControl() override;
@@ -458,7 +468,8 @@ void ShowErrorDialog(const YString& message, YControl* parent, const YString& ti
 bool ShowYesNoDialog(const YString& question, YControl* parent, bool yesIsDefault, const YString& title);
 
 // Holds a control's tree lock for one operation (write or read); nothing before CreateWindow.
-class YTreeLockGuard {
+class YTreeLockGuard
+{
 public:
     YTreeLockGuard(const YControl* control, bool write);
     ~YTreeLockGuard();

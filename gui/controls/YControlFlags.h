@@ -3,7 +3,8 @@
 
 #include "foundation/containers/YFlagSet.h"
 
-enum YControlFlag : int {
+enum YControlFlag : int
+{
     YFlagCollapsed = 0,
     YFlagCollapsable = 1,
     YFlagPlaced = 2,
@@ -86,22 +87,44 @@ enum YControlFlag : int {
     YFlagStyleFontVariant = 85,
     YFlagIgnoreContentWidth = 86,
     YFlagEmbeddedWindow = 87,
-    YFlagInvertedColors = 88,   // the style paints text and symbols in its inverted palette
+    YFlagInvertedColors = 88,    // the style paints text and symbols in its inverted palette
     YFlagSelectionInverted = 89, // set while a selected item paints; toggles the inversion
-    YFlagNoUpperCase = 90,      // the style's upper-case option does not apply to this control
+    YFlagNoUpperCase = 90,       // the style's upper-case option does not apply to this control
 };
 
 // The flags that are on in a new control.
 inline YFlagSet<128> YDefaultControlFlags()
 {
     YFlagSet<128> flags;
-    for (int flag : {YFlagVisible, YFlagHelpKey, YFlagEnabled, YFlagTabStop, YFlagCloseOnEscape, YFlagResizableX,
-                     YFlagResizableY, YFlagMovable, YFlagCaptionOnlyMoving, YFlagAutoDetectMinimalSize, YFlagAutoSize,
-                     YFlagAdaptSize, YFlagAdapted, YFlagMoveToScreenCenter, YFlagAutoSaveState,
-                     YFlagSaveWindowPosition, YFlagEnableSaveState, YFlagSaveSubControlState,
-                     YFlagFreeChildrenExtend, YFlagShowPressedState, YFlagCollectSubControlHelp, YFlagUseLayouts,
-                     YFlagChildrenEnabled, YFlagReceivesInput, YFlagDocumentInPlace, YFlagStyle74,
-                     YFlagSaveWindowSize, YFlagDocumentSubEntries, YFlagStyleFontVariant})
+    for (int flag : {YFlagVisible,
+                     YFlagHelpKey,
+                     YFlagEnabled,
+                     YFlagTabStop,
+                     YFlagCloseOnEscape,
+                     YFlagResizableX,
+                     YFlagResizableY,
+                     YFlagMovable,
+                     YFlagCaptionOnlyMoving,
+                     YFlagAutoDetectMinimalSize,
+                     YFlagAutoSize,
+                     YFlagAdaptSize,
+                     YFlagAdapted,
+                     YFlagMoveToScreenCenter,
+                     YFlagAutoSaveState,
+                     YFlagSaveWindowPosition,
+                     YFlagEnableSaveState,
+                     YFlagSaveSubControlState,
+                     YFlagFreeChildrenExtend,
+                     YFlagShowPressedState,
+                     YFlagCollectSubControlHelp,
+                     YFlagUseLayouts,
+                     YFlagChildrenEnabled,
+                     YFlagReceivesInput,
+                     YFlagDocumentInPlace,
+                     YFlagStyle74,
+                     YFlagSaveWindowSize,
+                     YFlagDocumentSubEntries,
+                     YFlagStyleFontVariant})
         flags.Set(flag);
     return flags;
 }

@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int NoLimit = 2147483647;
 
@@ -26,7 +27,8 @@ YWindowSystem* GetSystem()
 YSize YControl::GetEffectiveSize() const
 {
     YSize size = Size;
-    if (IsCollapsed()) {
+    if (IsCollapsed())
+    {
         if (CollapsedSize.x != 0)
             size.x = CollapsedSize.x;
         if (CollapsedSize.y != 0)
@@ -39,9 +41,11 @@ YSize YControl::GetPosition() const
 {
     if (GetFlag(YFlagOverlay))
         return Position;
-    if (!GetFlag(YFlagPlaced)) {
+    if (!GetFlag(YFlagPlaced))
+    {
         YSize position{Position.x + ScrollOffset.x, Position.y + ScrollOffset.y};
-        if (Parent) {
+        if (Parent)
+        {
             position.x += Parent->ClientRect.x1;
             position.y += Parent->ClientRect.y1;
         }
@@ -82,7 +86,8 @@ uint8_t YControl::GetStretchFlags()
 {
     PrepareLayout();
     uint8_t flags = 0;
-    if (ClientControl && ClientControl->GetFlag(YFlagVisible)) {
+    if (ClientControl && ClientControl->GetFlag(YFlagVisible))
+    {
         flags = ClientControl->GetStretchFlags();
         if (flags == 3)
             return 3;
@@ -116,7 +121,8 @@ void YControl::ComputeSizeFromLayouts(bool fullPass)
     bool contentLess = true;
     YLayoutSizes sizes;
     if (!fullPass || GetFlag(YFlagUseLayouts))
-        for (YLayout* layout : Layouts) {
+        for (YLayout* layout : Layouts)
+        {
             if (fullPass)
                 layout->ComputeMinimalSize(this, sizes);
             else
@@ -127,24 +133,32 @@ void YControl::ComputeSizeFromLayouts(bool fullPass)
     if (MinimalClientSize.y != 0)
         sizes.NeededHeight = std::max(sizes.NeededHeight, style->ScaleY(MinimalClientSize.y));
     YControl* client = ClientControl;
-    if (client && client->GetFlag(YFlagVisible) && (!fullPass || GetFlag(YFlagUseLayouts))) {
-        if (client->GetFlag(YFlagPlastic)) {
+    if (client && client->GetFlag(YFlagVisible) && (!fullPass || GetFlag(YFlagUseLayouts)))
+    {
+        if (client->GetFlag(YFlagPlastic))
+        {
             int f = std::max(sizes.NeededHeight, client->MinimalSize.y);
             int l = std::max(sizes.NeededWidth, client->GetPlasticExtent(1, f));
             int a = std::max(sizes.NeededWidth, client->MinimalSize.x);
             int e = std::max(sizes.NeededHeight, client->GetPlasticExtent(0, a));
             int growth1 = std::max(0, l - sizes.NeededWidth) + std::max(0, f - sizes.NeededHeight);
             int growth2 = std::max(0, a - sizes.NeededWidth) + std::max(0, e - sizes.NeededHeight);
-            if (growth1 < growth2) {
+            if (growth1 < growth2)
+            {
                 sizes.NeededWidth = l;
                 sizes.NeededHeight = f;
-            } else {
+            }
+            else
+            {
                 sizes.NeededWidth = a;
                 sizes.NeededHeight = e;
             }
-        } else {
+        }
+        else
+        {
             YSize extent = fullPass ? client->MinimalSize : client->GetEffectiveSize();
-            if (fullPass && client->IsCollapsed()) {
+            if (fullPass && client->IsCollapsed())
+            {
                 if (client->CollapsedSize.x != 0)
                     extent.x = client->CollapsedSize.x;
                 if (client->CollapsedSize.y != 0)
@@ -160,14 +174,17 @@ void YControl::ComputeSizeFromLayouts(bool fullPass)
     bool lowerBound = false;
     YSize bound{0, 0};
     if (GetFlag(YFlagFreeChildrenExtend))
-        for (YControl* child : Children) {
+        for (YControl* child : Children)
+        {
             if (!child->GetFlag(YFlagVisible))
                 continue;
-            if (fullPass && child->GetFlag(YFlagIndependent)) {
+            if (fullPass && child->GetFlag(YFlagIndependent))
+            {
                 lowerBound = true;
                 bound = child->MinimalSize;
             }
-            if (!child->GetFlag(YFlagOverlay) && !child->GetFlag(YFlagPlaced)) {
+            if (!child->GetFlag(YFlagOverlay) && !child->GetFlag(YFlagPlaced))
+            {
                 YSize extent = child->GetEffectiveSize();
                 sizes.NeededWidth = std::max(sizes.NeededWidth, child->Position.x + extent.x);
                 sizes.NeededHeight = std::max(sizes.NeededHeight, child->Position.y + extent.y);
@@ -176,21 +193,27 @@ void YControl::ComputeSizeFromLayouts(bool fullPass)
         }
     int w = 0, h = 0;
     bool skipTrailing = false;
-    if (fullPass && GetFlag(YFlagPlasticAdaptSize)) {
+    if (fullPass && GetFlag(YFlagPlasticAdaptSize))
+    {
         w = sizes.NeededWidth;
         h = sizes.NeededHeight;
         ComputePlasticAdaptSize(w, h);
-    } else if (fullPass) {
+    }
+    else if (fullPass)
+    {
         GetContentSize(w, h);
         if (GetFlag(YFlagIgnoreContentWidth))
             w = 0;
         skipTrailing = w != 0 && h != 0;
-    } else {
+    }
+    else
+    {
         ComputeContentSize(w, h);
     }
     sizes.NeededWidth = std::max(sizes.NeededWidth, w);
     sizes.NeededHeight = std::max(sizes.NeededHeight, h);
-    if (contentLess && !skipTrailing) {
+    if (contentLess && !skipTrailing)
+    {
         sizes.ConsumedWidth -= sizes.TrailingLeft + sizes.TrailingRight;
         sizes.ConsumedHeight -= sizes.TrailingTop + sizes.TrailingBottom;
     }
@@ -198,12 +221,14 @@ void YControl::ComputeSizeFromLayouts(bool fullPass)
     YSize clientSize{std::max(sizes.ConsumedWidth + sizes.NeededWidth, minimalClient.x),
                      std::max(sizes.ConsumedHeight + sizes.NeededHeight, minimalClient.y)};
     YSize outer = style->ClientToOuter(this, clientSize);
-    if (!fullPass) {
+    if (!fullPass)
+    {
         MinimalSize = outer;
         SetSize({std::max(outer.x, Size.x), std::max(outer.y, Size.y)});
         return;
     }
-    if (IsCollapsed()) {
+    if (IsCollapsed())
+    {
         CollapsedSize = style->GetCollapsedSize(this);
         outer = {std::max(outer.x, CollapsedSize.x), std::max(outer.y, CollapsedSize.y)};
     }
@@ -213,7 +238,8 @@ void YControl::ComputeSizeFromLayouts(bool fullPass)
         outer.x = std::min(outer.x, style->ScaleX(MaximalSize.x));
     if (MaximalSize.y != NoLimit)
         outer.y = std::min(outer.y, style->ScaleY(MaximalSize.y));
-    if (GetFlag(YFlagAutoDetectMinimalSize)) {
+    if (GetFlag(YFlagAutoDetectMinimalSize))
+    {
         if (GetFlag(YFlagFixedMinimalSize))
             outer = MinimalSize;
         else
@@ -221,10 +247,12 @@ void YControl::ComputeSizeFromLayouts(bool fullPass)
     }
     if (GetFlag(YFlagRatioFromMinimalSize))
         LayoutRatio = MinimalSize;
-    if (GetFlag(YFlagAutoSize)) {
+    if (GetFlag(YFlagAutoSize))
+    {
         YSize size{GetFlag(YFlagKeepMinimalWidth) ? outer.x : std::max(outer.x, Size.x),
                    GetFlag(YFlagKeepMinimalHeight) ? outer.y : std::max(outer.y, Size.y)};
-        if (IsWindow() && !GetFlag(YFlagKeepMinimalWindowSize)) {
+        if (IsWindow() && !GetFlag(YFlagKeepMinimalWindowSize))
+        {
             uint8_t stretch = GetStretchFlags();
             if (!(stretch & 1))
                 size.x = outer.x;
@@ -262,12 +290,14 @@ void YControl::ComputePlasticAdaptSize(int& w, int& h)
     int h2 = ComputePlasticSize(0, GetStyle()->OuterToClientExtent(this, 0, work.GetWidth()));
     int w2 = ComputePlasticSize(1, h2);
     double ratio = static_cast<double>(AspectFactor) * work.GetWidth() / std::max(1, work.GetHeight());
-    for (int iteration = 0; iteration < 4; iteration++) {
+    for (int iteration = 0; iteration < 4; iteration++)
+    {
         int64_t total = static_cast<int64_t>(h1 * ratio + h2 * ratio + 0.5);
         int trial = static_cast<int>(total / 2);
         int hT = ComputePlasticSize(0, trial);
         int wT = ComputePlasticSize(1, hT);
-        if (wT == w1 || wT == w2) {
+        if (wT == w1 || wT == w2)
+        {
             trial = (w1 + w2) / 2;
             hT = ComputePlasticSize(0, trial);
             wT = ComputePlasticSize(1, hT);
@@ -278,10 +308,13 @@ void YControl::ComputePlasticAdaptSize(int& w, int& h)
             e1 = 1 / e1;
         if (e2 < 1 && e2 > 0)
             e2 = 1 / e2;
-        if (e1 > e2) {
+        if (e1 > e2)
+        {
             w1 = wT;
             h1 = hT;
-        } else {
+        }
+        else
+        {
             w2 = wT;
             h2 = hT;
         }
@@ -301,7 +334,8 @@ void YControl::AdaptSizes()
 
 void YControl::ComputeRects()
 {
-    if (CaptionType != 0 && (CaptionFlags & 8) && !GetFlag(YFlagUseParentHelp)) {
+    if (CaptionType != 0 && (CaptionFlags & 8) && !GetFlag(YFlagUseParentHelp))
+    {
         bool help = !HelpText.IsEmpty() || HasHelp();
         if (!help && !GetFlag(YFlagHelpGroup))
             for (YControl* child : Children)
@@ -317,10 +351,13 @@ void YControl::ComputeRects()
     SetFlag(YFlagStyleResources);
     ArrangeChildren();
     YRect area;
-    if (!Parent) {
+    if (!Parent)
+    {
         YSize size = GetEffectiveSize();
         area = {0, 0, size.x - 1, size.y - 1};
-    } else {
+    }
+    else
+    {
         area = GetRectInParent();
         if (!GetFlag(YFlagOverlay))
             area = area.Intersect(GetFlag(YFlagPlaced) ? Parent->ChildrenClipRect : Parent->ClientRect);
@@ -360,7 +397,8 @@ void YControl::ComputeClientRect()
 void YControl::UpdateWindowOffset()
 {
     YTreeLockGuard hold(this, true);
-    if (!Parent) {
+    if (!Parent)
+    {
         WindowOffset = {0, 0};
         return;
     }
@@ -370,7 +408,8 @@ void YControl::UpdateWindowOffset()
 
 int YControl::PlaceOnAxis(int ratio, int border, int low, int high, bool alignLow, bool alignHigh, int& extent)
 {
-    if (ratio != 0 || GetFlag(YFlagPlastic)) {
+    if (ratio != 0 || GetFlag(YFlagPlastic))
+    {
         extent = high - low + 1 - 2 * border;
         return low + border;
     }
@@ -383,10 +422,13 @@ int YControl::PlaceOnAxis(int ratio, int border, int low, int high, bool alignLo
 
 void YControl::PlaceInRect(const YRect& cell)
 {
-    if (LayoutPlacement == 16) {
+    if (LayoutPlacement == 16)
+    {
         Position = {cell.x1 + LayoutBorder.x, cell.y1 + LayoutBorder.y};
         Size = {cell.GetWidth() - 2 * LayoutBorder.x, cell.GetHeight() - 2 * LayoutBorder.y};
-    } else {
+    }
+    else
+    {
         YSize effective = GetEffectiveSize();
         int width = effective.x;
         int height = effective.y;
@@ -406,9 +448,12 @@ void YControl::Relayout()
     YTreeLockGuard hold(this, true);
     if (!Window->GetFlag(YFlagPrepared))
         return;
-    if (IsWindow()) {
+    if (IsWindow())
+    {
         PrepareWindow();
-    } else if (IsVisible()) {
+    }
+    else if (IsVisible())
+    {
         InvalidateVisibleArea();
         RecomputeRects();
     }
@@ -420,10 +465,12 @@ void YControl::SetSize(const YSize& size)
     if (size == Size)
         return;
     Size = size;
-    if (IsWindow()) {
+    if (IsWindow())
+    {
         if (GetFlag(YFlagPrepared))
             Relayout();
-        if (GetFlag(YFlagNativeWindow)) {
+        if (GetFlag(YFlagNativeWindow))
+        {
             YRect work = GetWorkArea();
             Size = {std::min(Size.x, work.GetWidth()), std::min(Size.y, work.GetHeight())};
             if (GetFlag(YFlagPrepared))
@@ -433,10 +480,13 @@ void YControl::SetSize(const YSize& size)
     }
     if (!Window->GetFlag(YFlagPrepared))
         return;
-    if (GetFlag(YFlagPlaced) && Parent) {
+    if (GetFlag(YFlagPlaced) && Parent)
+    {
         Parent->RecomputeRects();
         Parent->InvalidateVisibleArea();
-    } else {
+    }
+    else
+    {
         InvalidateVisibleArea();
     }
 }
@@ -462,7 +512,10 @@ void YControl::Resize(const YSize& size)
         Relayout();
 }
 
-YRect YControl::GetClientRect() { return InnerRect; }
+YRect YControl::GetClientRect()
+{
+    return InnerRect;
+}
 
 YRect YControl::GetWorkArea()
 {

@@ -10,22 +10,32 @@
 
 YControlInvalidator::YControlInvalidator(YControl* target)
 {
-    try {
+    try
+    {
         SetControl(target);
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YControlInvalidator::YControlInvalidator"));
     }
 }
 
 YControlInvalidator::~YControlInvalidator()
 {
-    try {
+    try
+    {
         YWindows* windows = YWindows::Get();
         if (Registered && windows)
             windows->RemoveInvalidator(this);
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YControlInvalidator::~YControlInvalidator"));
     }
 }
@@ -33,7 +43,8 @@ YControlInvalidator::~YControlInvalidator()
 void YControlInvalidator::SetControl(YControl* target)
 {
     YWindows* windows = YWindows::Get();
-    if (!Registered && target && windows) {
+    if (!Registered && target && windows)
+    {
         Registered = true;
         windows->AddInvalidator(this);
     }
@@ -58,7 +69,8 @@ void YControlInvalidator::InvalidateArea(const YRectT<int>& rect)
 
 void YControlInvalidator::Process()
 {
-    try {
+    try
+    {
         YControl* target;
         YRectT<int> area;
         {
@@ -69,8 +81,12 @@ void YControlInvalidator::Process()
         }
         if (target && !area.IsEmpty())
             target->InvalidateRect(area);
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YControlInvalidator::Process"));
     }
 }

@@ -10,7 +10,8 @@
 
 class YControl;
 
-class YControlInvalidator : public YEventTarget {
+class YControlInvalidator : public YEventTarget
+{
 public:
     explicit YControlInvalidator(YControl* target = nullptr);
     ~YControlInvalidator() override;

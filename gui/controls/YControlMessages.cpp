@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 YWindowSystem* GetSystem()
 {
@@ -26,16 +27,23 @@ YControl*& DraggedControl()
     return windows ? windows->DraggedControl : none;
 }
 
-bool IsMouseMessage(int type) { return type >= YMsgLeftDown && type <= YMsgMouseLeave; }
+bool IsMouseMessage(int type)
+{
+    return type >= YMsgLeftDown && type <= YMsgMouseLeave;
+}
 
 } // namespace
 
-YControl* YControl::GetDraggedControl() { return DraggedControl(); }
+YControl* YControl::GetDraggedControl()
+{
+    return DraggedControl();
+}
 
 YControl* YControl::HitTestChildren(const YSize& point)
 {
     YTreeLockGuard hold(this, false);
-    for (YControl* child : Children) {
+    for (YControl* child : Children)
+    {
         if (!child->GetFlag(YFlagVisible))
             continue;
         YSize local{point.x - child->WindowOffset.x, point.y - child->WindowOffset.y};
@@ -49,7 +57,8 @@ bool YControl::IsEnabled() const
 {
     if (!GetFlag(YFlagEnabled))
         return false;
-    for (const YControl* child = this; child->Parent; child = child->Parent) {
+    for (const YControl* child = this; child->Parent; child = child->Parent)
+    {
         const YControl* parent = child->Parent;
         if (!child->GetFlag(YFlagIndependent) && !parent->GetFlag(YFlagChildrenEnabled))
             return false;
@@ -63,26 +72,36 @@ int YControl::ProcessMessage(YWindowMessage& message)
 {
     YStyle* style = GetStyle();
     int result = 0;
-    if (message.type >= YMsgKeyDown) {
+    if (message.type >= YMsgKeyDown)
+    {
         YTreeLockGuard hold(this, true);
         result = style->PreProcessMessage(this, message);
         if (result != 0)
             return result;
         bool keyboard = message.type <= YMsgCharacter;
-        if (keyboard) {
+        if (keyboard)
+        {
             result = PreProcessMessage(message);
             if (result != 0)
                 return result;
         }
-        if (keyboard && Window->Focused && FocusPathChild) {
+        if (keyboard && Window->Focused && FocusPathChild)
+        {
             result = FocusPathChild->ProcessMessage(message);
-        } else {
+        }
+        else
+        {
             result = OnMessage(message) ? 1 : 0;
-            if (message.type == YMsgActivate) {
-                if (message.sender) {
+            if (message.type == YMsgActivate)
+            {
+                if (message.sender)
+                {
                     SetFlag(YFlagActive);
-                } else {
-                    if (Window->Focused && Window->Focused != this) {
+                }
+                else
+                {
+                    if (Window->Focused && Window->Focused != this)
+                    {
                         YWindowMessage lost;
                         lost.type = YMsgFocusLost;
                         Window->Focused->OnMessage(lost);
@@ -90,13 +109,14 @@ int YControl::ProcessMessage(YWindowMessage& message)
                     SetFlag(YFlagActive, false);
                 }
             }
-            if ((message.type == YMsgFocusGained || message.type == YMsgFocusLost) &&
-                !GetFlag(YFlagStateFromParent))
+            if ((message.type == YMsgFocusGained || message.type == YMsgFocusLost) && !GetFlag(YFlagStateFromParent))
                 InvalidateVisibleArea();
         }
         if (result != 0)
             return result;
-    } else {
+    }
+    else
+    {
         if (!RouteMouse(message))
             result = 0;
         else
@@ -107,9 +127,11 @@ int YControl::ProcessMessage(YWindowMessage& message)
         result = HandleShortcut(message, false, false) ? 1 : 0;
     if (result == 0 && message.type == YMsgKeyDown)
         result = HandleShortcut(message, false, true) ? 1 : 0;
-    if (IsWindow() && result == 0) {
+    if (IsWindow() && result == 0)
+    {
         for (YControl* button : std::vector<YControl*>(DefaultButtons))
-            if (button->BeginWindowDrag(message)) {
+            if (button->BeginWindowDrag(message))
+            {
                 result = 1;
                 break;
             }
@@ -118,7 +140,8 @@ int YControl::ProcessMessage(YWindowMessage& message)
     }
     // F1 or Command+H shows the help of the control under the pointer.
     if (IsWindow() && GetFlag(YFlagHelpKey) && message.type == YMsgKeyDown &&
-        (message.key == YKeyF1 || (message.key == 'H' && (message.modifiers & YModCommand)))) {
+        (message.key == YKeyF1 || (message.key == 'H' && (message.modifiers & YModCommand))))
+    {
         YControl* target = ControlAtPoint({message.x, message.y});
         target->ShowHelp(0, target);
     }
@@ -140,7 +163,8 @@ void YControl::OnHelpButtonClick(YOnClickParams*)
     uint8_t modifiers = GetKeyboardModifiers();
     YWindows* windows = YWindows::Get();
     uint8_t all = YModCommand | YModOption | YModShift;
-    if (windows && windows->DocumentationSwitch && (modifiers & all) == all) {
+    if (windows && windows->DocumentationSwitch && (modifiers & all) == all)
+    {
         YDocumentation::GeneratePdf(this, YString());
         return;
     }
@@ -162,7 +186,8 @@ bool YControl::RouteMouse(YWindowMessage& message)
     if (CapturingChild)
         return CapturingChild->ProcessMessage(message) != 0;
     bool passed = false;
-    if (childTakes && child->IsVisible() && !HoldsMouseCapture()) {
+    if (childTakes && child->IsVisible() && !HoldsMouseCapture())
+    {
         passed = true;
         if (child->ProcessMessage(message) != 0)
             return true;
@@ -176,41 +201,47 @@ bool YControl::RouteMouse(YWindowMessage& message)
 bool YControl::HandleOwnMouse(YWindowMessage& message)
 {
     YSize local{message.x - WindowOffset.x, message.y - WindowOffset.y};
-    switch (message.type) {
-    case YMsgLeftUp:
-        if (DraggedControl()) {
-            YControl* dragged = DraggedControl();
-            DraggedControl() = nullptr;
-            try {
-                bool accepted = Drop(dragged, local);
-                dragged->OnDragFinished(this, local, accepted);
-                dragged->SetFlag(YFlagLeftHeld, false);
-                dragged->ReleaseMouse();
-            } catch (const YException&) {
-            } catch (...) {
-                ReportSystemException(MakeSystemExceptionText("YControl::FinishDragDrop"));
+    switch (message.type)
+    {
+        case YMsgLeftUp:
+            if (DraggedControl())
+            {
+                YControl* dragged = DraggedControl();
+                DraggedControl() = nullptr;
+                try
+                {
+                    bool accepted = Drop(dragged, local);
+                    dragged->OnDragFinished(this, local, accepted);
+                    dragged->SetFlag(YFlagLeftHeld, false);
+                    dragged->ReleaseMouse();
+                }
+                catch (const YException&)
+                {
+                }
+                catch (...)
+                {
+                    ReportSystemException(MakeSystemExceptionText("YControl::FinishDragDrop"));
+                }
+                SetFlag(YFlagLeftHeld, false);
+                ReleaseMouse();
+                return true;
             }
-            SetFlag(YFlagLeftHeld, false);
-            ReleaseMouse();
-            return true;
-        }
-        if (!GetFlag(YFlagLeftHeld))
-            return false;
-        break;
-    case YMsgRightUp:
-        if (!GetFlag(YFlagRightHeld))
-            return false;
-        break;
-    case YMsgMiddleUp:
-        if (!GetFlag(YFlagMiddleHeld))
-            return false;
-        break;
-    case YMsgMouseMove:
-        if (DraggedControl())
-            DragOver(DraggedControl(), local);
-        break;
-    default:
-        break;
+            if (!GetFlag(YFlagLeftHeld))
+                return false;
+            break;
+        case YMsgRightUp:
+            if (!GetFlag(YFlagRightHeld))
+                return false;
+            break;
+        case YMsgMiddleUp:
+            if (!GetFlag(YFlagMiddleHeld))
+                return false;
+            break;
+        case YMsgMouseMove:
+            if (DraggedControl())
+                DragOver(DraggedControl(), local);
+            break;
+        default: break;
     }
     if (GetFlag(YFlagLeftHeld))
         message.modifiers |= YModLeftButton;
@@ -220,73 +251,77 @@ bool YControl::HandleOwnMouse(YWindowMessage& message)
         message.modifiers |= YModMiddleButton;
     bool repaint = GetFlag(YFlagHighlightOnHover) && !GetFlag(YFlagStateFromParent);
     // Button state.
-    switch (message.type) {
-    case YMsgLeftDown:
-    case YMsgRightDown:
-    case YMsgMiddleDown:
-        SetFocus();
-        if (message.type == YMsgLeftDown && GetFlag(YFlagLink) && InnerRect.Contains(local))
-            PostClick(OnPress, message);
-        if (message.type != YMsgLeftDown || !GetFlag(YFlagNoCaptureOnLeftPress))
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+        case YMsgRightDown:
+        case YMsgMiddleDown:
+            SetFocus();
+            if (message.type == YMsgLeftDown && GetFlag(YFlagLink) && InnerRect.Contains(local))
+                PostClick(OnPress, message);
+            if (message.type != YMsgLeftDown || !GetFlag(YFlagNoCaptureOnLeftPress))
+                CaptureMouse();
+            SetFlag(message.type == YMsgLeftDown    ? YFlagLeftHeld
+                    : message.type == YMsgRightDown ? YFlagRightHeld
+                                                    : YFlagMiddleHeld);
+            if (repaint)
+                InvalidateVisibleArea();
+            break;
+        case YMsgLeftDoubleClick:
+        case YMsgRightDoubleClick:
+        case YMsgMiddleDoubleClick:
             CaptureMouse();
-        SetFlag(message.type == YMsgLeftDown ? YFlagLeftHeld
-                                             : message.type == YMsgRightDown ? YFlagRightHeld : YFlagMiddleHeld);
-        if (repaint)
-            InvalidateVisibleArea();
-        break;
-    case YMsgLeftDoubleClick:
-    case YMsgRightDoubleClick:
-    case YMsgMiddleDoubleClick:
-        CaptureMouse();
-        SetFlag(message.type == YMsgLeftDoubleClick    ? YFlagLeftHeld
-                : message.type == YMsgRightDoubleClick ? YFlagRightHeld
-                                                       : YFlagMiddleHeld);
-        if (repaint)
-            InvalidateVisibleArea();
-        break;
-    case YMsgMouseEnter:
-        if (repaint)
-            InvalidateVisibleArea();
-        break;
-    default:
-        break;
+            SetFlag(message.type == YMsgLeftDoubleClick    ? YFlagLeftHeld
+                    : message.type == YMsgRightDoubleClick ? YFlagRightHeld
+                                                           : YFlagMiddleHeld);
+            if (repaint)
+                InvalidateVisibleArea();
+            break;
+        case YMsgMouseEnter:
+            if (repaint)
+                InvalidateVisibleArea();
+            break;
+        default: break;
     }
     bool result = OnMessage(message);
     // Click events.
-    switch (message.type) {
-    case YMsgLeftUp:
-    case YMsgRightUp:
-    case YMsgMiddleUp: {
-        SetFlag(message.type == YMsgLeftUp    ? YFlagLeftHeld
-                : message.type == YMsgRightUp ? YFlagRightHeld
-                                              : YFlagMiddleHeld,
-                false);
-        ReleaseMouse();
-        if (repaint)
-            InvalidateVisibleArea();
-        if (InnerRect.Contains(local))
-            PostClick(message.type == YMsgLeftUp ? OnClick : message.type == YMsgRightUp ? OnRightClick : OnMiddleClick,
-                      message);
-        break;
-    }
-    case YMsgLeftDoubleClick:
-    case YMsgRightDoubleClick:
-    case YMsgMiddleDoubleClick:
-        if (InnerRect.Contains(local))
-            PostClick(message.type == YMsgLeftDoubleClick    ? OnDoubleClick
-                      : message.type == YMsgRightDoubleClick ? OnRightDoubleClick
-                                                             : OnMiddleDoubleClick,
-                      message);
-        break;
-    case YMsgMouseLeave:
-        SetFlag(YFlagLeftHeld, false);
-        SetFlag(YFlagRightHeld, false);
-        SetFlag(YFlagMiddleHeld, false);
-        if (repaint)
-            InvalidateVisibleArea();
-        break;
-    default:
-        break;
+    switch (message.type)
+    {
+        case YMsgLeftUp:
+        case YMsgRightUp:
+        case YMsgMiddleUp:
+        {
+            SetFlag(message.type == YMsgLeftUp    ? YFlagLeftHeld
+                    : message.type == YMsgRightUp ? YFlagRightHeld
+                                                  : YFlagMiddleHeld,
+                    false);
+            ReleaseMouse();
+            if (repaint)
+                InvalidateVisibleArea();
+            if (InnerRect.Contains(local))
+                PostClick(message.type == YMsgLeftUp    ? OnClick
+                          : message.type == YMsgRightUp ? OnRightClick
+                                                        : OnMiddleClick,
+                          message);
+            break;
+        }
+        case YMsgLeftDoubleClick:
+        case YMsgRightDoubleClick:
+        case YMsgMiddleDoubleClick:
+            if (InnerRect.Contains(local))
+                PostClick(message.type == YMsgLeftDoubleClick    ? OnDoubleClick
+                          : message.type == YMsgRightDoubleClick ? OnRightDoubleClick
+                                                                 : OnMiddleDoubleClick,
+                          message);
+            break;
+        case YMsgMouseLeave:
+            SetFlag(YFlagLeftHeld, false);
+            SetFlag(YFlagRightHeld, false);
+            SetFlag(YFlagMiddleHeld, false);
+            if (repaint)
+                InvalidateVisibleArea();
+            break;
+        default: break;
     }
     return result;
 }
@@ -304,43 +339,42 @@ void YControl::PostClick(YClickEvent& event, const YWindowMessage& message)
 
 int YControl::PreProcessMessage(YWindowMessage& message)
 {
-    switch (message.type) {
-    case YMsgLeftDown:
-    case YMsgRightDown:
-    case YMsgMiddleDown:
-        DraggedControl() = nullptr;
-        return 0;
-    case YMsgLeftUp:
-        if (IsWindow() && GetFlag(YFlagWindowDrag)) {
-            EndWindowDrag({message.x, message.y});
-            OnMessage(message);
-            return 1;
-        }
-        return 0;
-    case YMsgMouseMove:
-        if (IsWindow() && GetFlag(YFlagWindowDrag)) {
-            YSize point{message.x, message.y};
-            if (GetFlag(YFlagMoving)) {
-                MoveWindow(Position.x + point.x - DragOrigin.x, Position.y + point.y - DragOrigin.y);
-            } else {
-                UpdateDragRect(point);
-                if (GetFlag(YFlagPositionFixed))
-                    SetSize(DragSize);
-                else
-                    SetRect({DragOrigin, {DragOrigin.x + DragSize.x - 1, DragOrigin.y + DragSize.y - 1}});
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+        case YMsgRightDown:
+        case YMsgMiddleDown: DraggedControl() = nullptr; return 0;
+        case YMsgLeftUp:
+            if (IsWindow() && GetFlag(YFlagWindowDrag))
+            {
+                EndWindowDrag({message.x, message.y});
+                OnMessage(message);
+                return 1;
             }
-            OnMessage(message);
-            return 1;
-        }
-        return 0;
-    case YMsgKeyDown:
-        UpdateCursor();
-        return HandleShortcut(message, true, true) ? 1 : 0;
-    case YMsgKeyUp:
-        UpdateCursor();
-        return HandleShortcut(message, true, false) ? 1 : 0;
-    default:
-        return 0;
+            return 0;
+        case YMsgMouseMove:
+            if (IsWindow() && GetFlag(YFlagWindowDrag))
+            {
+                YSize point{message.x, message.y};
+                if (GetFlag(YFlagMoving))
+                {
+                    MoveWindow(Position.x + point.x - DragOrigin.x, Position.y + point.y - DragOrigin.y);
+                }
+                else
+                {
+                    UpdateDragRect(point);
+                    if (GetFlag(YFlagPositionFixed))
+                        SetSize(DragSize);
+                    else
+                        SetRect({DragOrigin, {DragOrigin.x + DragSize.x - 1, DragOrigin.y + DragSize.y - 1}});
+                }
+                OnMessage(message);
+                return 1;
+            }
+            return 0;
+        case YMsgKeyDown: UpdateCursor(); return HandleShortcut(message, true, true) ? 1 : 0;
+        case YMsgKeyUp: UpdateCursor(); return HandleShortcut(message, true, false) ? 1 : 0;
+        default: return 0;
     }
 }
 
@@ -356,10 +390,12 @@ bool YControl::HandleShortcut(const YWindowMessage& message, bool preProcessing,
     uint8_t modifiers = message.modifiers;
     if (post)
         modifiers &= ~(YModLeftButton | YModMiddleButton | YModRightButton);
-    for (YKeyboardShortcut& shortcut : Shortcuts) {
+    for (YKeyboardShortcut& shortcut : Shortcuts)
+    {
         if (shortcut.PreProcessing != preProcessing || !shortcut.Matches(message.key, modifiers))
             continue;
-        if (post) {
+        if (post)
+        {
             YOnKeyboardShortcutParams params;
             params.sender = this;
             params.key = message.key;
@@ -377,7 +413,8 @@ bool YControl::HandleShortcut(const YWindowMessage& message, bool preProcessing,
 void YControl::EndWindowDrag(const YSize& point)
 {
     YTreeLockGuard hold(this, true);
-    if (!GetFlag(YFlagMoving)) {
+    if (!GetFlag(YFlagMoving))
+    {
         UpdateDragRect(point);
         if (GetFlag(YFlagPositionFixed))
             SetSize(DragSize);
@@ -392,47 +429,43 @@ void YControl::EndWindowDrag(const YSize& point)
 
 bool YControl::OnMessage(YWindowMessage& message)
 {
-    if (message.type == YMsgKeyDown) {
-        switch (message.key) {
-        case YKeyTab:
-            FocusNext(this, !(message.modifiers & YModShift));
-            return true;
-        case YKeyLeft:
-        case YKeyUp:
-            FocusNext(this, false);
-            return true;
-        case YKeyRight:
-        case YKeyDown:
-            FocusNext(this, true);
-            return true;
-        case YKeyEscape:
-            if (DraggedControl()) {
-                DraggedControl() = nullptr;
-                OnDragFinished(this, {0, 0}, false);
-                return true;
-            }
-            if (Window->GetFlag(YFlagCloseOnEscape)) {
-                if (Window->CanClose())
-                    Window->Close();
-                return true;
-            }
-            return false;
-        default:
-            return false;
+    if (message.type == YMsgKeyDown)
+    {
+        switch (message.key)
+        {
+            case YKeyTab: FocusNext(this, !(message.modifiers & YModShift)); return true;
+            case YKeyLeft:
+            case YKeyUp: FocusNext(this, false); return true;
+            case YKeyRight:
+            case YKeyDown: FocusNext(this, true); return true;
+            case YKeyEscape:
+                if (DraggedControl())
+                {
+                    DraggedControl() = nullptr;
+                    OnDragFinished(this, {0, 0}, false);
+                    return true;
+                }
+                if (Window->GetFlag(YFlagCloseOnEscape))
+                {
+                    if (Window->CanClose())
+                        Window->Close();
+                    return true;
+                }
+                return false;
+            default: return false;
         }
     }
-    if (message.type == YMsgKeyUp) {
-        switch (message.key) {
-        case YKeyTab:
-        case YKeyLeft:
-        case YKeyUp:
-        case YKeyRight:
-        case YKeyDown:
-            return true;
-        case YKeyEscape:
-            return Window->GetFlag(YFlagCloseOnEscape);
-        default:
-            return false;
+    if (message.type == YMsgKeyUp)
+    {
+        switch (message.key)
+        {
+            case YKeyTab:
+            case YKeyLeft:
+            case YKeyUp:
+            case YKeyRight:
+            case YKeyDown: return true;
+            case YKeyEscape: return Window->GetFlag(YFlagCloseOnEscape);
+            default: return false;
         }
     }
     if (message.type == YMsgActivate && !message.sender && IsWindow() && GetFlag(YFlagModalRun) &&
@@ -446,16 +479,19 @@ bool YControl::BeginWindowDrag(YWindowMessage& message)
     if (message.type != YMsgLeftDown || !IsWindow())
         return false;
     YSize point{message.x, message.y};
-    if (!IsCollapsed() && !BackgroundBitmap && (GetFlag(YFlagResizableX) || GetFlag(YFlagResizableY))) {
+    if (!IsCollapsed() && !BackgroundBitmap && (GetFlag(YFlagResizableX) || GetFlag(YFlagResizableY)))
+    {
         int borders = HitTestBorder(point);
-        if (borders != 0) {
+        if (borders != 0)
+        {
             CapturingChild = nullptr;
             StartResize(point, borders);
             return true;
         }
     }
     if (GetFlag(YFlagMovable) && !GetFlag(YFlagPositionFixed) &&
-        (!GetFlag(YFlagCaptionOnlyMoving) || GetStyle()->IsInDragArea(this, point))) {
+        (!GetFlag(YFlagCaptionOnlyMoving) || GetStyle()->IsInDragArea(this, point)))
+    {
         CapturingChild = nullptr;
         StartMove(point);
         return true;
@@ -489,7 +525,8 @@ void YControl::SetFocus()
         return;
     YControl* old = Window->Focused;
     SetFocusedControl(this);
-    if (old) {
+    if (old)
+    {
         YWindowMessage lost;
         lost.type = YMsgFocusLost;
         old->ProcessMessage(lost);
@@ -503,16 +540,19 @@ bool YControl::FocusNext(YControl* from, bool forward)
 {
     YTreeLockGuard hold(this, true);
     YControl* current = from;
-    for (;;) {
+    for (;;)
+    {
         YControl* next = forward ? current->NextTab : current->PreviousTab;
         if (!next)
             return false;
-        if (next == from) {
+        if (next == from)
+        {
             if (from->CanTakeFocus())
                 from->SetFocus();
             return false;
         }
-        if (next->CanTakeFocus()) {
+        if (next->CanTakeFocus())
+        {
             next->SetFocus();
             return true;
         }
@@ -572,14 +612,17 @@ void YControl::SetVisible(bool visible)
         return;
     if (!visible && ContainsFocus(this))
         FocusNext(this, true);
-    if (Parent && Parent->IsVisible()) {
+    if (Parent && Parent->IsVisible())
+    {
         if (PlacingLayout || Parent->ClientControl == this)
             Parent->Relayout();
         else
             Parent->InvalidateRect(GetRectInParent());
         if (visible)
             RecomputeRects();
-    } else if (!Parent) {
+    }
+    else if (!Parent)
+    {
         InvalidateVisibleArea();
     }
 }
@@ -597,7 +640,8 @@ void YControl::UpdateHover(const YSize& point)
     if (CapturingChild || (IsWindow() && GetFlag(YFlagWindowDrag)) || HoldsMouseCapture())
         return;
     YControl* child = HitTestChildren(point);
-    if (HoveredChild != child) {
+    if (HoveredChild != child)
+    {
         YControl* old = HoveredChild;
         HoveredChild = child;
         if (old)
@@ -606,7 +650,8 @@ void YControl::UpdateHover(const YSize& point)
     YWindowSystem* system = GetSystem();
     YSize local{point.x - WindowOffset.x, point.y - WindowOffset.y};
     bool over = (system && (system->GetCapabilities() & YCapHoverTracked) && !Parent) || VisibleArea.Contains(local);
-    if (over && !GetFlag(YFlagMouseOver)) {
+    if (over && !GetFlag(YFlagMouseOver))
+    {
         SetFlag(YFlagMouseOver);
         if (Parent)
             Parent->HoveredChild = this;
@@ -616,7 +661,9 @@ void YControl::UpdateHover(const YSize& point)
         message.x = point.x;
         message.y = point.y;
         HandleOwnMouse(message);
-    } else if (!over && GetFlag(YFlagMouseOver)) {
+    }
+    else if (!over && GetFlag(YFlagMouseOver))
+    {
         SetFlag(YFlagMouseOver, false);
         OnMouseLeave();
     }
@@ -624,7 +671,8 @@ void YControl::UpdateHover(const YSize& point)
 
 void YControl::OnMouseLeave()
 {
-    if (HoveredChild) {
+    if (HoveredChild)
+    {
         YControl* child = HoveredChild;
         HoveredChild = nullptr;
         child->OnMouseLeave();
@@ -647,7 +695,8 @@ void YControl::CancelMouseOver()
         CapturingChild->CancelMouseOver();
     SetFlag(YFlagMouseOver, false);
     CapturingChild = nullptr;
-    for (YControl* walk = this; walk;) {
+    for (YControl* walk = this; walk;)
+    {
         YControl* next = walk->HoveredChild;
         walk->HoveredChild = nullptr;
         walk->SetFlag(YFlagMouseOver, false);
@@ -660,7 +709,8 @@ void YControl::CaptureMouse()
 {
     YTreeLockGuard hold(this, true);
     CapturingChild = nullptr;
-    for (YControl* child = this; child->Parent; child = child->Parent) {
+    for (YControl* child = this; child->Parent; child = child->Parent)
+    {
         child->Parent->CapturingChild = child;
         child->Parent->HoveredChild = child;
     }
@@ -684,7 +734,8 @@ YStdCursor YControl::GetCursor(const YSize& point)
 {
     if (DraggedControl())
         return YStdCursor::Move;
-    if (IsWindow()) {
+    if (IsWindow())
+    {
         int borders = HitTestBorder(point);
         bool horizontal = borders & (YBorderLeft | YBorderRight);
         bool vertical = borders & (YBorderTop | YBorderBottom);
@@ -698,8 +749,8 @@ YStdCursor YControl::GetCursor(const YSize& point)
     if (GetFlag(YFlagLink))
         return YStdCursor::Link;
     if (GetFlag(YFlagStateFromParent) && Parent)
-        return Parent->GetCursor({point.x + WindowOffset.x - Parent->WindowOffset.x,
-                                  point.y + WindowOffset.y - Parent->WindowOffset.y});
+        return Parent->GetCursor(
+            {point.x + WindowOffset.x - Parent->WindowOffset.x, point.y + WindowOffset.y - Parent->WindowOffset.y});
     return YStdCursor::Arrow;
 }
 
@@ -711,21 +762,31 @@ void YControl::UpdateCursor()
     YWindows* windows = YWindows::Get();
     YSize point = system->GetMousePositionInWindow(Window);
     YStdCursor cursor;
-    if (Window->VisibleArea.Contains(point)) {
-        if (windows->ForcedCursor >= 0) {
+    if (Window->VisibleArea.Contains(point))
+    {
+        if (windows->ForcedCursor >= 0)
+        {
             cursor = static_cast<YStdCursor>(windows->ForcedCursor);
-        } else if (!Window->GetFlag(YFlagActive) &&
-                   (windows->EnablePluginKeyboardInput || !Window->GetFlag(YFlagEmbeddedWindow))) {
+        }
+        else if (!Window->GetFlag(YFlagActive) &&
+                 (windows->EnablePluginKeyboardInput || !Window->GetFlag(YFlagEmbeddedWindow)))
+        {
             cursor = YStdCursor::Arrow;
-        } else {
+        }
+        else
+        {
             YControl* target = Window->ControlAtPoint(point);
             cursor = target->GetCursor({point.x - target->WindowOffset.x, point.y - target->WindowOffset.y});
         }
-    } else if (Window->GetFlag(YFlagWindowDrag) && !Window->GetFlag(YFlagMoving) && Window->DragBorders) {
+    }
+    else if (Window->GetFlag(YFlagWindowDrag) && !Window->GetFlag(YFlagMoving) && Window->DragBorders)
+    {
         bool horizontal = Window->DragBorders & (YBorderLeft | YBorderRight);
         bool vertical = Window->DragBorders & (YBorderTop | YBorderBottom);
         cursor = horizontal && vertical ? YStdCursor::Size : horizontal ? YStdCursor::ArrowLR : YStdCursor::ArrowUD;
-    } else {
+    }
+    else
+    {
         system->ResetCursor(Window);
         return;
     }
@@ -735,12 +796,17 @@ void YControl::UpdateCursor()
 // Drag and drop.
 void YControl::BeginDragDrop()
 {
-    try {
+    try
+    {
         DraggedControl() = this;
         CapturingChild = nullptr;
         ReleaseMouse();
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YControl::StartDragDrop"));
     }
 }
@@ -766,10 +832,14 @@ void YControl::OnHelpButtonRightClick(YOnClickParams*)
     if (!Window->GetFlag(YFlagNativeWindow))
         return;
     uint8_t modifiers = GetKeyboardModifiers();
-    if ((modifiers & (YModCommand | YModShift)) == (YModCommand | YModShift) && !(modifiers & YModOption)) {
-        try {
+    if ((modifiers & (YModCommand | YModShift)) == (YModCommand | YModShift) && !(modifiers & YModOption))
+    {
+        try
+        {
             YDocumentation::SaveWindowScreenshot(this);
-        } catch (const YException& error) {
+        }
+        catch (const YException& error)
+        {
             ShowErrorDialog(error.GetMessage(), this, YString());
         }
     }

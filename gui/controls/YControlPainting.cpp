@@ -10,7 +10,8 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 
-namespace {
+namespace
+{
 
 YWindowSystem* GetSystem()
 {
@@ -20,7 +21,10 @@ YWindowSystem* GetSystem()
 
 } // namespace
 
-void YControl::InvalidateVisibleArea() { InvalidateRect(VisibleArea); }
+void YControl::InvalidateVisibleArea()
+{
+    InvalidateRect(VisibleArea);
+}
 
 void YControl::InvalidateRect(const YRect& rect)
 {
@@ -32,7 +36,8 @@ void YControl::InvalidateRect(const YRect& rect)
         throw YException("Controls are invalidated on the GUI thread only; other threads use an invalidator.");
     if (!Window->GetFlag(YFlagNativeWindow) || !Window->GetFlag(YFlagPrepared) || !IsVisible())
         return;
-    if (Window->GetFlag(YFlagWholeWindowMode)) {
+    if (Window->GetFlag(YFlagWholeWindowMode))
+    {
         YLockGuard hold(YPaintingLock());
         Window->PaintingInfo.Pending = true;
         return;
@@ -43,12 +48,17 @@ void YControl::InvalidateRect(const YRect& rect)
                 clipped.y2 + WindowOffset.y + 1};
     YLockGuard hold(YPaintingLock());
     YPaintingInfo& info = Window->PaintingInfo;
-    if (!info.Pending) {
+    if (!info.Pending)
+    {
         info.Pending = true;
         info.PendingRect = moved;
-    } else if (info.PendingRect.IsEmpty()) {
+    }
+    else if (info.PendingRect.IsEmpty())
+    {
         info.PendingRect = moved;
-    } else if (!moved.IsEmpty()) {
+    }
+    else if (!moved.IsEmpty())
+    {
         info.PendingRect = YUniteRects(info.PendingRect, moved);
     }
 }
@@ -89,10 +99,13 @@ void YControl::FlushInvalidRegion()
     if (!PaintingInfo.Pending)
         return;
     PaintingInfo.Pending = false;
-    if (GetFlag(YFlagWholeWindowMode)) {
+    if (GetFlag(YFlagWholeWindowMode))
+    {
         YSize size = GetEffectiveSize();
         system->Invalidate(this, {0, 0, size.x - 1, size.y - 1});
-    } else {
+    }
+    else
+    {
         YRect pending = PaintingInfo.PendingRect;
         system->Invalidate(this, {pending.x1, pending.y1, pending.x2 - 1, pending.y2 - 1});
         PaintingInfo.PendingRect = {0, 0, -1, -1};
@@ -111,12 +124,17 @@ void YControl::UpdateWindow()
 
 void YControl::PerformPaintDispatch()
 {
-    try {
+    try
+    {
         if (!GetFlag(YFlagWholeWindowMode))
             CollectPaintRegion(nullptr);
         PaintTree();
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YControl::PerformPaintDispatch"));
     }
 }
@@ -131,7 +149,8 @@ void YControl::CollectPaintRegion(const YRect* given)
         YLockGuard lock(YPaintingLock());
         PaintingInfo.NeedsPaint = PaintingInfo.HasInvalid;
         PaintingInfo.PaintRect = PaintingInfo.InvalidRect;
-        if (given) {
+        if (given)
+        {
             PaintingInfo.NeedsPaint = true;
             if (PaintingInfo.PaintRect.IsEmpty())
                 PaintingInfo.PaintRect = *given;
@@ -140,8 +159,10 @@ void YControl::CollectPaintRegion(const YRect* given)
         }
         paint = PaintingInfo.PaintRect;
     }
-    for (YControl* child : Children) {
-        if (!child->IsVisible()) {
+    for (YControl* child : Children)
+    {
+        if (!child->IsVisible())
+        {
             YLockGuard lock(YPaintingLock());
             child->PaintingInfo.NeedsPaint = false;
             child->PaintingInfo.HasInvalid = false;
@@ -149,9 +170,12 @@ void YControl::CollectPaintRegion(const YRect* given)
             continue;
         }
         YRect common = child->GetRectInParent().Intersect(paint);
-        if (common.IsEmpty() || paint.IsEmpty()) {
+        if (common.IsEmpty() || paint.IsEmpty())
+        {
             child->CollectPaintRegion(nullptr);
-        } else {
+        }
+        else
+        {
             YSize position = child->GetPosition();
             YRect local = common.Offset({-position.x, -position.y});
             child->CollectPaintRegion(&local);
@@ -170,11 +194,15 @@ void YControl::PaintTree()
     style->PrepareControl(this);
     SetFlag(YFlagSavedTransparency, GetFlag(YFlagTransparent));
     YRenderer* renderer = Window->Renderer.get();
-    if (renderer) {
-        if (Window->GetFlag(YFlagWholeWindowMode)) {
+    if (renderer)
+    {
+        if (Window->GetFlag(YFlagWholeWindowMode))
+        {
             if (!VisibleArea.IsEmpty())
                 renderer->Render(this, VisibleArea);
-        } else if (PaintingInfo.NeedsPaint) {
+        }
+        else if (PaintingInfo.NeedsPaint)
+        {
             YRect clip = VisibleArea.Intersect(PaintingInfo.PaintRect);
             if (!clip.IsEmpty())
                 renderer->Render(this, clip);
@@ -201,7 +229,8 @@ uint8_t YControl::GetVisualState()
 
 bool YControl::PaintBackground(YDrawer& drawer)
 {
-    if (IsWindow() && BackgroundBitmap) {
+    if (IsWindow() && BackgroundBitmap)
+    {
         drawer.BitBlt({0, 0, BackgroundBitmap->GetWidth() - 1, BackgroundBitmap->GetHeight() - 1}, BackgroundBitmap,
                       {0, 0}, 255, YColorOp::Copy);
         return true;

@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int NoPosition = 2147483647;
 
@@ -41,17 +42,21 @@ bool YControl::StoreState(YXmlItem& element)
 {
     YTreeLockGuard hold(this, false);
     bool stored = false;
-    if (GetFlag(YFlagCollapsable)) {
+    if (GetFlag(YFlagCollapsable))
+    {
         element.SetAttributeInt("collapsed", IsCollapsed() ? 1 : 0);
         stored = true;
     }
-    if (IsWindow()) {
-        if (GetFlag(YFlagSaveWindowPosition)) {
+    if (IsWindow())
+    {
+        if (GetFlag(YFlagSaveWindowPosition))
+        {
             element.SetAttributeInt("windowposx", Position.x);
             element.SetAttributeInt("windowposy", Position.y);
             stored = true;
         }
-        if (GetFlag(YFlagSaveWindowSize)) {
+        if (GetFlag(YFlagSaveWindowSize))
+        {
             element.SetAttributeInt("windowsizex", Size.x);
             element.SetAttributeInt("windowsizey", Size.y);
             YWindowSystem* system = GetSystem();
@@ -62,7 +67,8 @@ bool YControl::StoreState(YXmlItem& element)
         }
     }
     if (GetFlag(YFlagSaveSubControlState))
-        for (YControl* child : Children) {
+        for (YControl* child : Children)
+        {
             if (!child->GetFlag(YFlagEnableSaveState))
                 continue;
             YXmlItem* childElement = element.GetOrAddSubItem(child->Name);
@@ -77,24 +83,30 @@ bool YControl::StoreState(YXmlItem& element)
 void YControl::LoadState(YXmlItem& element)
 {
     YTreeLockGuard hold(this, true);
-    if (GetFlag(YFlagCollapsable)) {
+    if (GetFlag(YFlagCollapsable))
+    {
         int collapsed = 0;
         ReadInt(element, "collapsed", collapsed);
         SetCollapsed(collapsed != 0);
     }
-    if (IsWindow() && (GetFlag(YFlagSaveWindowPosition) || GetFlag(YFlagSaveWindowSize))) {
+    if (IsWindow() && (GetFlag(YFlagSaveWindowPosition) || GetFlag(YFlagSaveWindowSize)))
+    {
         YWindowSystem* system = GetSystem();
         int maximized = 0;
         int x = NoPosition;
         ReadInt(element, "maximized", maximized);
-        if (maximized != 0) {
+        if (maximized != 0)
+        {
             if (system && GetFlag(YFlagNativeWindow))
                 system->Maximize(this);
             SetFlag(YFlagPositionRestored);
-        } else if (ReadInt(element, "windowposx", x) && x != NoPosition) {
+        }
+        else if (ReadInt(element, "windowposx", x) && x != NoPosition)
+        {
             int y = Position.y;
             ReadInt(element, "windowposy", y);
-            if (!GetFlag(YFlagMinimalSizesComputed)) {
+            if (!GetFlag(YFlagMinimalSizesComputed))
+            {
                 ComputeMinimalSizes();
                 SetFlag(YFlagMinimalSizesComputed);
             }
@@ -104,7 +116,8 @@ void YControl::LoadState(YXmlItem& element)
             YRect rect{x, y, x + w - 1, y + h - 1};
             YRect desktop = system ? system->GetDesktopRect(nullptr) : YRect{0, 0, 1919, 1079};
             int dw = desktop.GetWidth(), dh = desktop.GetHeight();
-            if (!(rect.y1 < -dh || rect.x1 < -dw || rect.x2 >= 2 * dw || rect.y2 >= 2 * dh)) {
+            if (!(rect.y1 < -dh || rect.x1 < -dw || rect.x2 >= 2 * dw || rect.y2 >= 2 * dh))
+            {
                 if (rect.x2 > desktop.x2)
                     rect = rect.Offset({desktop.x2 - rect.x2, 0});
                 if (rect.x1 < desktop.x1)
@@ -126,7 +139,8 @@ void YControl::LoadState(YXmlItem& element)
         }
     }
     if (GetFlag(YFlagSaveSubControlState))
-        for (YControl* child : Children) {
+        for (YControl* child : Children)
+        {
             if (!child->GetFlag(YFlagEnableSaveState))
                 continue;
             if (YXmlItem* childElement = element.FindSubItem(child->Name))
@@ -154,7 +168,8 @@ YString YControl::GetStateFilePath() const
 bool YControl::SaveStateToFile()
 {
     YTreeLockGuard hold(this, false);
-    try {
+    try
+    {
         YXmlItem root("ControlState");
         StoreState(root);
         YString path = GetStateFilePath();
@@ -163,7 +178,9 @@ bool YControl::SaveStateToFile()
             CreatePath(path.Left(slash));
         root.SaveToFile(path, false, "utf-8");
         return false;
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         return true;
     }
 }
@@ -171,7 +188,8 @@ bool YControl::SaveStateToFile()
 bool YControl::LoadStateFromFile()
 {
     YTreeLockGuard hold(this, true);
-    try {
+    try
+    {
         YString path = GetStateFilePath();
         if (!PathExists(path))
             return true;
@@ -185,7 +203,9 @@ bool YControl::LoadStateFromFile()
             return true;
         LoadState(*element);
         return false;
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         return true;
     }
 }
@@ -204,9 +224,11 @@ void YControl::SetCollapsed(bool collapsed)
     YWindowMessage message;
     message.type = YMsgCollapsedChanged;
     OnMessage(message);
-    if (Parent) {
+    if (Parent)
+    {
         YSize before = Window->GetEffectiveSize();
-        if (collapsed && GetFlag(YFlagShrinkWindow)) {
+        if (collapsed && GetFlag(YFlagShrinkWindow))
+        {
             Window->Size.y = 0;
             Window->MinimalSize.y = 0;
             Window->SetFlag(YFlagSaveWindowSize, false);
@@ -216,7 +238,8 @@ void YControl::SetCollapsed(bool collapsed)
                             before.y - std::max(0, Size.y - CollapsedSize.y)};
         Window->SetFlag(YFlagMinimalSizesComputed, false);
         Window->Relayout();
-        if (!collapsed) {
+        if (!collapsed)
+        {
             YSize after = Window->GetEffectiveSize();
             SetFlag(YFlagWindowGrew, after.x > before.x || after.y > before.y);
         }
@@ -238,7 +261,10 @@ void YControl::AddToCollapseGroup(YControl* other)
     std::swap(NextInCollapseGroup, other->NextInCollapseGroup);
 }
 
-void YControl::OnCollapseButton(YOnClickParams*) { SetCollapsed(!IsCollapsed()); }
+void YControl::OnCollapseButton(YOnClickParams*)
+{
+    SetCollapsed(!IsCollapsed());
+}
 
 void YControl::OnMinimizeButton(YOnClickParams*)
 {
@@ -249,7 +275,8 @@ void YControl::OnMinimizeButton(YOnClickParams*)
     for (YControl* walk = Window; walk; walk = walk->GetFlag(YFlagModalRun) ? walk->Owner : nullptr)
         if (walk->GetFlag(YFlagPositionFixed))
             return;
-    for (YControl* walk = Window; walk; walk = walk->GetFlag(YFlagModalRun) ? walk->Owner : nullptr) {
+    for (YControl* walk = Window; walk; walk = walk->GetFlag(YFlagModalRun) ? walk->Owner : nullptr)
+    {
         walk->ReleaseMouse();
         system->Minimize(walk);
     }
@@ -266,7 +293,8 @@ void YControl::GenerateHelp(YXmlItem& item)
 
 void YControl::ShowHelp(int mode, YControl* control)
 {
-    if (!IsWindow()) {
+    if (!IsWindow())
+    {
         Window->ShowHelp(mode, control);
         return;
     }
@@ -286,7 +314,8 @@ void YControl::LoadXML(YXmlItem& element)
         SetControlType(static_cast<int>(ParseControlType(element.GetAttributeWithDefault("controltype", ""))));
     if (ReadInt(element, "enabled", value))
         SetEnabled(value != 0);
-    auto flag = [&](const char* name, int bit) {
+    auto flag = [&](const char* name, int bit)
+    {
         if (ReadInt(element, name, value))
             SetFlag(bit, value != 0);
     };
@@ -337,7 +366,8 @@ void YControl::LoadXML(YXmlItem& element)
 
 void YControl::LoadChildrenXML(YXmlItem& element, bool intoLayout)
 {
-    for (int i = 0; i < element.GetSubItemCount(); i++) {
+    for (int i = 0; i < element.GetSubItemCount(); i++)
+    {
         YXmlItem* child = element.GetSubItemAt(i);
         YXmlLoader::Creator* creator = YXmlLoader::Get().FindCreator(*child);
         if (creator)

@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 YWindowSystem* GetSystem()
 {
@@ -23,7 +24,8 @@ YWindowSystem* GetSystem()
 YControl* FindVisibleModalWindow(YControl* window)
 {
     YWindowSystem* system = GetSystem();
-    for (YControl* owned : window->GetOwnedWindows()) {
+    for (YControl* owned : window->GetOwnedWindows())
+    {
         if (owned->GetFlag(YFlagModalRun) && system && system->IsVisible(owned))
             return owned;
         if (YControl* found = FindVisibleModalWindow(owned))
@@ -33,7 +35,8 @@ YControl* FindVisibleModalWindow(YControl* window)
 }
 
 // Holds the prepared flag of a window off for a scope.
-class PreparedOff {
+class PreparedOff
+{
 public:
     explicit PreparedOff(YControl* window) : Window(window), Was(window->GetFlag(YFlagPrepared))
     {
@@ -48,18 +51,21 @@ private:
 
 } // namespace
 
-void YControl::CreateWindow(YControl* owner, const YString& title, int flags, const YSize& position,
-                            const YSize& size, bool embedded)
+void YControl::CreateWindow(YControl* owner, const YString& title, int flags, const YSize& position, const YSize& size,
+                            bool embedded)
 {
     YWindowSystem* system = GetSystem();
     if (!system)
         throw YException("Windows can only be created while a window system is installed.");
     TreeLock = std::make_unique<YERWLock>();
     YControl* ownerWindow = owner ? owner->Window : nullptr;
-    if (ownerWindow && ownerWindow->GetFlag(YFlagNativeWindow)) {
+    if (ownerWindow && ownerWindow->GetFlag(YFlagNativeWindow))
+    {
         if (ownerWindow->Style)
             SetStyle(ownerWindow->Style);
-    } else {
+    }
+    else
+    {
         ownerWindow = nullptr;
     }
     Window = this;
@@ -118,8 +124,7 @@ bool YControl::CanClose()
 {
     if (!GetFlag(YFlagConfirmClose))
         return true;
-    return ShowYesNoDialog(YTranslateMessage("Are you sure you want to close the application?"), this, true,
-                           YString());
+    return ShowYesNoDialog(YTranslateMessage("Are you sure you want to close the application?"), this, true, YString());
 }
 
 void ShowErrorDialog(const YString& message, YControl* parent, const YString& title)
@@ -142,12 +147,14 @@ void YControl::PrepareWindow()
 {
     YTreeLockGuard hold(this, true);
     SetFlag(YFlagPrepared, false);
-    if (ControlType != 2 && ControlType != 20) {
+    if (ControlType != 2 && ControlType != 20)
+    {
         ControlType = 2;
         ActualiseStyleMetrics();
     }
     bool stateApplied = false;
-    if (GetFlag(YFlagAutoSaveState) && !GetFlag(YFlagStateLoaded)) {
+    if (GetFlag(YFlagAutoSaveState) && !GetFlag(YFlagStateLoaded))
+    {
         LoadStateFromFile();
         SetFlag(YFlagStateLoaded);
         stateApplied = true;
@@ -155,11 +162,13 @@ void YControl::PrepareWindow()
     if (IsCollapsed())
         CollapsedSize = GetStyle()->GetCollapsedSize(this);
     InitTabOrder();
-    if (!GetFlag(YFlagAdapted)) {
+    if (!GetFlag(YFlagAdapted))
+    {
         AdaptSizes();
         SetFlag(YFlagAdapted);
     }
-    if (GetFlag(YFlagAutoDetectMinimalSize) && !GetFlag(YFlagMinimalSizesComputed)) {
+    if (GetFlag(YFlagAutoDetectMinimalSize) && !GetFlag(YFlagMinimalSizesComputed))
+    {
         ResetClientSizes();
         ComputeMinimalSizes();
         SetFlag(YFlagMinimalSizesComputed);
@@ -169,7 +178,8 @@ void YControl::PrepareWindow()
     }
     SetFlag(YFlagPrepared);
     RecomputeRects();
-    if (GetFlag(YFlagMoveToScreenCenter)) {
+    if (GetFlag(YFlagMoveToScreenCenter))
+    {
         if (!(stateApplied && GetFlag(YFlagPositionRestored)))
             MoveToScreenCenter();
         SetFlag(YFlagMoveToScreenCenter, false);
@@ -219,10 +229,12 @@ void YControl::MoveInsideScreen(const YSize& point)
 void YControl::SyncNativeFrame()
 {
     YWindowSystem* system = GetSystem();
-    if (GetFlag(YFlagNativeWindow) && system) {
+    if (GetFlag(YFlagNativeWindow) && system)
+    {
         YRect rect{Position.x, Position.y, Position.x + Size.x - 1, Position.y + Size.y - 1};
         YRect work = GetWorkArea();
-        if (rect.GetWidth() > work.GetWidth() || rect.GetHeight() > work.GetHeight()) {
+        if (rect.GetWidth() > work.GetWidth() || rect.GetHeight() > work.GetHeight())
+        {
             if (rect.x2 > work.x2)
                 rect = rect.Offset({work.x2 - rect.x2, 0});
             if (rect.x1 < work.x1)
@@ -250,12 +262,16 @@ void YControl::SyncPositionFromNative(bool takeSize)
     Position = frame.GetTopLeft();
     if (!takeSize)
         return;
-    if (IsCollapsed()) {
-        if (CollapsedSize != frame.GetSize()) {
+    if (IsCollapsed())
+    {
+        if (CollapsedSize != frame.GetSize())
+        {
             CollapsedSize = frame.GetSize();
             Relayout();
         }
-    } else {
+    }
+    else
+    {
         SetSize({std::max(frame.GetWidth(), MinimalSize.x), std::max(frame.GetHeight(), MinimalSize.y)});
         Relayout();
     }
@@ -319,7 +335,8 @@ int YControl::ShowModal(YControl* owner)
     {
         YTreeLockGuard hold(this, false);
         HideWindow();
-        if (Owner) {
+        if (Owner)
+        {
             Owner->ModalResult = 0;
             Owner->BringToFront();
         }
@@ -365,12 +382,17 @@ void YControl::EndModal(int result)
     if (!GetFlag(YFlagNativeWindow) || !system)
         return;
     YTreeLockGuard hold(this, true);
-    if (!GetFlag(YFlagModalRun)) {
+    if (!GetFlag(YFlagModalRun))
+    {
         CloseWindow();
-    } else if (GetFlag(YFlagNonBlockingModalRun)) {
+    }
+    else if (GetFlag(YFlagNonBlockingModalRun))
+    {
         ModalResult = result;
         CloseWindow();
-    } else {
+    }
+    else
+    {
         system->AbortModal(this, result);
     }
 }
@@ -442,7 +464,8 @@ void YControl::DestroyWindow()
     YWindows* windows = YWindows::Get();
     if (windows)
         windows->RemoveWindow(this);
-    if (Owner) {
+    if (Owner)
+    {
         auto& list = Owner->OwnedWindows;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         Owner = nullptr;
@@ -457,7 +480,8 @@ void YControl::SetOwner(YControl* owner)
     YControl* newOwner = owner ? owner->Window : nullptr;
     if (newOwner == Owner)
         return;
-    if (Owner) {
+    if (Owner)
+    {
         auto& list = Owner->OwnedWindows;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
@@ -477,9 +501,12 @@ void YControl::BringToFront()
     YWindowSystem* system = GetSystem();
     if (!Window->GetFlag(YFlagNativeWindow) || !system)
         return;
-    if (IsInputAllowed()) {
+    if (IsInputAllowed())
+    {
         system->BringToFront(Window);
-    } else if (YControl* blocking = GetBlockingWindow()) {
+    }
+    else if (YControl* blocking = GetBlockingWindow())
+    {
         system->BringToFront(blocking->Window);
     }
 }
@@ -501,7 +528,8 @@ YControl* YControl::FindTopModalWindow()
     YTreeLockGuard hold(this, false);
     YControl* found = nullptr;
     YControl* from = Window;
-    while (YControl* next = FindVisibleModalWindow(from)) {
+    while (YControl* next = FindVisibleModalWindow(from))
+    {
         found = next;
         from = next;
     }
@@ -530,13 +558,15 @@ int YControl::HitTestBorder(const YSize& point)
     int w = size.x, h = size.y, x = point.x, y = point.y, b = ResizeBorderSize;
     int tolerance = (std::min(w - x, x) > 4 * b || std::min(h - y, y) > 4 * b) ? b : 4 * b;
     int borders = 0;
-    if (GetFlag(YFlagResizableX)) {
+    if (GetFlag(YFlagResizableX))
+    {
         if (x > w - tolerance)
             borders |= YBorderRight;
         else if (x < tolerance && !GetFlag(YFlagPositionFixed))
             borders |= YBorderLeft;
     }
-    if (GetFlag(YFlagResizableY)) {
+    if (GetFlag(YFlagResizableY))
+    {
         if (y > h - tolerance)
             borders |= YBorderBottom;
         else if (y < tolerance && !GetFlag(YFlagPositionFixed))
@@ -580,34 +610,46 @@ void YControl::UpdateDragRect(const YSize& p)
 {
     YSize minimal = MinimalSize;
     int x, w;
-    if (DragBorders & YBorderLeft) {
+    if (DragBorders & YBorderLeft)
+    {
         x = Position.x + p.x;
         w = Size.x - p.x;
-        if (w < minimal.x) {
+        if (w < minimal.x)
+        {
             x = x + w - minimal.x;
             w = minimal.x;
         }
-    } else if (DragBorders & YBorderRight) {
+    }
+    else if (DragBorders & YBorderRight)
+    {
         x = Position.x;
         w = p.x;
-    } else {
+    }
+    else
+    {
         x = Position.x;
         w = Size.x;
     }
     w = std::min(w, GetFlag(YFlagResizableX) ? MaximalSize.x : minimal.x);
     w = std::max(w, minimal.x);
     int y, h;
-    if (DragBorders & YBorderTop) {
+    if (DragBorders & YBorderTop)
+    {
         y = Position.y + p.y;
         h = Size.y - p.y;
-        if (h < minimal.y) {
+        if (h < minimal.y)
+        {
             y = y + h - minimal.y;
             h = minimal.y;
         }
-    } else if (DragBorders & YBorderBottom) {
+    }
+    else if (DragBorders & YBorderBottom)
+    {
         y = Position.y;
         h = p.y;
-    } else {
+    }
+    else
+    {
         y = Position.y;
         h = Size.y;
     }

@@ -17,7 +17,8 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace
+{
 
 YWindowSystem* GetSystem()
 {
@@ -55,7 +56,8 @@ YString NamePart(const YString& help)
 bool ReplaceHeadingIcons(YString& heading, const YString& attributes)
 {
     bool replaced = false;
-    for (;;) {
+    for (;;)
+    {
         int start = heading.FindNoCase("<img icon");
         if (start < 0)
             return replaced;
@@ -70,8 +72,8 @@ bool ReplaceHeadingIcons(YString& heading, const YString& attributes)
 YRectT<int> ControlRect(YControl* control)
 {
     YSize offset = control->GetWindowOffset();
-    YSize size = control->IsCollapsed() && control->GetCollapsedSize().y != 0 ? control->GetEffectiveSize()
-                                                                              : control->GetSize();
+    YSize size =
+        control->IsCollapsed() && control->GetCollapsedSize().y != 0 ? control->GetEffectiveSize() : control->GetSize();
     return {offset.x, offset.y, offset.x + size.x - 1, offset.y + size.y - 1};
 }
 
@@ -79,7 +81,8 @@ YRectT<int> ControlRect(YControl* control)
 void WaitProcessingEvents(YControl* window, int milliseconds)
 {
     auto start = std::chrono::steady_clock::now();
-    for (;;) {
+    for (;;)
+    {
         if (YWindowSystem* system = GetSystem())
             system->ProcessPendingEvents(window);
         YEventProcessor::GetGlobal().ProcessEvents();
@@ -163,14 +166,16 @@ void YControl::PrepareForDocumentation()
             child->PrepareForDocumentation();
 }
 
-namespace YDocumentation {
+namespace YDocumentation
+{
 
 YString ConvertHelpMarkupToHtml(const YString& text)
 {
-    static const char* const Spans[] = {"name", "shortcut", "shortcutnop", "control", "value", "range",
-                                        "reference", "symbol", "example", "cred", "cblue", "cgreen"};
+    static const char* const Spans[] = {"name",      "shortcut", "shortcutnop", "control", "value", "range",
+                                        "reference", "symbol",   "example",     "cred",    "cblue", "cgreen"};
     YString html = text;
-    for (const char* span : Spans) {
+    for (const char* span : Spans)
+    {
         html.ReplaceNoCase(YString("<") + span + ">", YString("<span class=\"") + span + "\">");
         html.ReplaceNoCase(YString("</") + span + ">", "</span>");
     }
@@ -180,7 +185,8 @@ YString ConvertHelpMarkupToHtml(const YString& text)
                                           {"<l3>", "<h2>", "</l3>", "</h2>"},
                                           {"<header1>", "<h3>", "</header1>", "</h3>"},
                                           {"<header2>", "<h2>", "</header2>", "</h2>"}};
-    for (const auto& tag : Tags) {
+    for (const auto& tag : Tags)
+    {
         html.ReplaceNoCase(tag[0], tag[1]);
         html.ReplaceNoCase(tag[2], tag[3]);
     }
@@ -190,7 +196,8 @@ YString ConvertHelpMarkupToHtml(const YString& text)
 YString ReplaceIconTags(const YString& text)
 {
     YString result = text;
-    for (;;) {
+    for (;;)
+    {
         int start = result.FindNoCase("<img icon");
         if (start < 0)
             return result;
@@ -220,20 +227,25 @@ YString SaveControlPicture(YControl* control, YDocumentationContext& context, co
     if (!context.Screenshot || context.Screenshot->IsEmpty())
         return YString();
     YRectT<int> rect = ControlRect(control);
-    if (YControl* label = control->GetLinkedLabel()) {
+    if (YControl* label = control->GetLinkedLabel())
+    {
         YRectT<int> labelRect = ControlRect(label);
         if (rect.IsEmpty())
             rect = labelRect;
         else if (!labelRect.IsEmpty())
             rect = {std::min(rect.x1, labelRect.x1), std::min(rect.y1, labelRect.y1), std::max(rect.x2, labelRect.x2),
                     std::max(rect.y2, labelRect.y2)};
-    } else if (control->GetControlType() == static_cast<int>(YControlType::Empty) && !control->GetChildren().empty()) {
+    }
+    else if (control->GetControlType() == static_cast<int>(YControlType::Empty) && !control->GetChildren().empty())
+    {
         YRectT<int> bounds{0, 0, -1, -1};
-        for (YControl* child : control->GetChildren()) {
+        for (YControl* child : control->GetChildren())
+        {
             YRectT<int> childRect = ControlRect(child);
-            bounds = bounds.IsEmpty() ? childRect
-                                      : YRectT<int>{std::min(bounds.x1, childRect.x1), std::min(bounds.y1, childRect.y1),
-                                                    std::max(bounds.x2, childRect.x2), std::max(bounds.y2, childRect.y2)};
+            bounds = bounds.IsEmpty()
+                         ? childRect
+                         : YRectT<int>{std::min(bounds.x1, childRect.x1), std::min(bounds.y1, childRect.y1),
+                                       std::max(bounds.x2, childRect.x2), std::max(bounds.y2, childRect.y2)};
         }
         rect = bounds.Intersect(rect);
     }
@@ -241,7 +253,8 @@ YString SaveControlPicture(YControl* control, YDocumentationContext& context, co
     if (rect.IsEmpty())
         return YString();
     YBitmap picture(rect.GetSize());
-    for (int y = 0; y < rect.GetHeight(); y++) {
+    for (int y = 0; y < rect.GetHeight(); y++)
+    {
         const YColor* source = context.Screenshot->GetRow(rect.y1 + y) + rect.x1;
         std::copy(source, source + rect.GetWidth(), picture.GetRow(y));
     }
@@ -270,7 +283,8 @@ void WriteDocumentation(YControl* control, YDocumentationContext& context)
     bool container = type == static_cast<int>(YControlType::Window) || type == static_cast<int>(YControlType::Panel) ||
                      type == static_cast<int>(YControlType::Control) || type == static_cast<int>(YControlType::Menu);
     bool openedContainer = false;
-    if (!help.IsEmpty() || (container && HasHelpInSubtree(control))) {
+    if (!help.IsEmpty() || (container && HasHelpInSubtree(control)))
+    {
         YString heading;
         YWindows* windows = YWindows::Get();
         if (control->GetFlag(YFlagMainEditor) && windows && windows->Module)
@@ -281,7 +295,8 @@ void WriteDocumentation(YControl* control, YDocumentationContext& context)
             heading = control->GetCaption();
         if (heading.IsEmpty())
             heading = control->GetName();
-        if (!heading.IsEmpty() || !help.IsEmpty()) {
+        if (!heading.IsEmpty() || !help.IsEmpty())
+        {
             help = ConvertHelpMarkupToHtml(help);
             heading = ConvertHelpMarkupToHtml(heading);
             YString picture = SaveControlPicture(control, context, YString());
@@ -289,19 +304,25 @@ void WriteDocumentation(YControl* control, YDocumentationContext& context)
             help = ReplaceIconTags(help);
             YString entry;
             YSize size = control->GetSize();
-            if ((container || control->GetFlag(YFlagHelpGroup)) && (size.x >= 8 || size.y >= 8)) {
+            if ((container || control->GetFlag(YFlagHelpGroup)) && (size.x >= 8 || size.y >= 8))
+            {
                 int level = std::min(5, context.HeadingDepth);
                 context.HeadingDepth++;
                 YString number = YString::FromInteger(level);
-                if (!context.InSubWindow) {
+                if (!context.InSubWindow)
+                {
                     entry += "\n\n\n<div class=\"container" + number + "\">";
                     openedContainer = true;
                 }
                 entry += "\n<h" + number + ">" + heading + "</h" + number + ">";
                 entry += "\n<div align=\"center\"><img class=\"mainscreenshot\" " + picture + "/></div>\n";
-            } else if (iconReplaced) {
+            }
+            else if (iconReplaced)
+            {
                 entry += "\n\n<h6>" + heading + "</h6>";
-            } else {
+            }
+            else
+            {
                 entry += "\n\n<h6><img" + picture + "/>\n" + heading + "</h6>";
             }
             if (!help.IsEmpty())
@@ -311,9 +332,11 @@ void WriteDocumentation(YControl* control, YDocumentationContext& context)
     }
     context.InSubWindow = false;
     // Used controls, for the main window only.
-    if (!control->GetWindow()->GetOwner()) {
+    if (!control->GetWindow()->GetOwner())
+    {
         YString className = item.GetAttributeWithDefault("controlname", "");
-        if (!className.IsEmpty() && !context.HasUsedControl(className)) {
+        if (!className.IsEmpty() && !context.HasUsedControl(className))
+        {
             YString entry = "<h3>" + className + "</h3>\n\n<div align=\"center\"><img" +
                             SaveControlPicture(control, context, "CONTROLS_") + "/></div>\n\n" +
                             "<div class=\"controltypeinfo\">" + item.GetAttributeWithDefault("control", "") +
@@ -327,7 +350,8 @@ void WriteDocumentation(YControl* control, YDocumentationContext& context)
     }
     // Children.
     if (control->GetFlag(YFlagDocumentSubEntries))
-        for (YControl* child : std::vector<YControl*>(control->GetChildren())) {
+        for (YControl* child : std::vector<YControl*>(control->GetChildren()))
+        {
             if (child->GetFlag(YFlagIndependent) || !child->IsVisible())
                 continue;
             if (child->GetFlag(YFlagDocumentInPlace))
@@ -350,7 +374,8 @@ void GenerateDocumentation(YControl* control, YDocumentationContext& context, co
     if (key != YString("#") && context.CheckAndAddName(key.IsEmpty() ? control->GetName() : key))
         return;
     YControl* window = control->GetWindow();
-    if (DeveloperSwitch()) {
+    if (DeveloperSwitch())
+    {
         control->PrepareForDocumentation();
         ResetToMinimalSize(window);
         window->Relayout();
@@ -362,14 +387,18 @@ void GenerateDocumentation(YControl* control, YDocumentationContext& context, co
     YBitmap* previous = context.Screenshot;
     auto screenshot = std::make_unique<YBitmap>();
     context.Screenshot = screenshot.get();
-    try {
+    try
+    {
         if (!control->IsVisible())
             throw YException("Window has been unexpectedly closed.");
         Capture(window, *screenshot);
         bool nested = level > 0 || (level < 0 && context.OpenEntries > 0);
-        if (!nested) {
+        if (!nested)
+        {
             WriteDocumentation(control, context);
-        } else if (control->IsWindow()) {
+        }
+        else if (control->IsWindow())
+        {
             int depth = context.HeadingDepth;
             if (control->GetControlType() != static_cast<int>(YControlType::Window))
                 context.HeadingDepth++;
@@ -379,12 +408,16 @@ void GenerateDocumentation(YControl* control, YDocumentationContext& context, co
             context.InSubWindow = false;
             context.Page += "</div>\n";
             context.HeadingDepth = depth;
-        } else {
+        }
+        else
+        {
             int depth = context.HeadingDepth++;
             WriteDocumentation(control, context);
             context.HeadingDepth = depth;
         }
-    } catch (...) {
+    }
+    catch (...)
+    {
         context.Screenshot = previous;
         throw;
     }
@@ -396,7 +429,8 @@ YString GenerateIndex(YControl* control, const YString& folder)
     YString pageName = control->GetName();
     pageName.ReplaceNoCase("Quorvane ", "");
     YString target = folder;
-    if (target.IsEmpty()) {
+    if (target.IsEmpty())
+    {
         YWindows* windows = YWindows::Get();
         target = windows && windows->Module ? windows->Module->GetDataPath_Global("Documentations")
                                             : GetSpecialFolderPath(YFolderMachineData) + "/Documentations";
@@ -404,11 +438,14 @@ YString GenerateIndex(YControl* control, const YString& folder)
     }
     CreatePath(target);
     YString images = target + "/images";
-    try {
+    try
+    {
         if (PathExists(images))
             YFile::DeleteDirectory(images);
         CreatePath(images);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
     YDocumentationContext context(images);
     YString& page = context.Page;
@@ -418,7 +455,8 @@ YString GenerateIndex(YControl* control, const YString& folder)
     if (DeveloperSwitch())
         page += "<div class=\"nopagebreak\"><h1>" + pageName + " documentation</h1></div>\n";
     GenerateDocumentation(control, context, YString(), -1);
-    if (!control->GetWindow()->GetOwner()) {
+    if (!control->GetWindow()->GetOwner())
+    {
         page += "\n\n\n\n<div class=\"container1\"><h2>Used controls</h2>\n\n";
         page += YTranslateMessage("<p>Here we will discuss the general properties of all application controls. As a "
                                   "most important rule you should note, that you can always use any question mark "
@@ -459,7 +497,8 @@ YString SaveWindowScreenshot(YControl* control)
     YBitmap picture;
     Capture(control->GetWindow(), picture);
     YString path;
-    for (int number = 0; number < 100; number++) {
+    for (int number = 0; number < 100; number++)
+    {
         path = folder + "/" + product + (number < 10 ? "0" : "") + YString::FromInteger(number) + ".png";
         if (!PathExists(path))
             break;

@@ -12,7 +12,8 @@ class YBitmap;
 class YControl;
 
 // The state of one documentation run.
-class YDocumentationContext {
+class YDocumentationContext
+{
 public:
     YDocumentationContext(const YString& imagesFolder);
     ~YDocumentationContext();
@@ -39,7 +40,8 @@ private:
     int UsedControlCount = 0;
 };
 
-namespace YDocumentation {
+namespace YDocumentation
+{
 
 YString ConvertHelpMarkupToHtml(const YString& text);
 YString ReplaceIconTags(const YString& text);

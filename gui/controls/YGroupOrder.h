@@ -14,10 +14,12 @@ void YSortByGroup(std::vector<T*>& list, GroupOf groupOf)
 {
     const int count = static_cast<int>(list.size());
     auto greater = [&](int i) { return YString::CompareNoCase(groupOf(list[i - 1]), groupOf(list[i])) > 0; };
-    for (;;) {
+    for (;;)
+    {
         bool exchanged = false;
         for (int i = 1; i < count; i++)
-            if (greater(i)) {
+            if (greater(i))
+            {
                 std::swap(list[i - 1], list[i]);
                 exchanged = true;
             }
@@ -25,7 +27,8 @@ void YSortByGroup(std::vector<T*>& list, GroupOf groupOf)
             return;
         exchanged = false;
         for (int i = count - 1; i >= 1; i--)
-            if (greater(i)) {
+            if (greater(i))
+            {
                 std::swap(list[i - 1], list[i]);
                 exchanged = true;
             }

@@ -4,7 +4,8 @@
 #include "gui/controls/YControl.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace YHelp {
+namespace YHelp
+{
 
 YString GetTagsetText()
 {
@@ -24,16 +25,19 @@ YString CollectSubControlHelp(YControl* control)
     YString text;
     if (!control->GetFlag(YFlagCollectSubControlHelp))
         return text;
-    for (YControl* child : control->GetChildren()) {
+    for (YControl* child : control->GetChildren())
+    {
         if (!child->GetFlag(YFlagVisible))
             continue;
-        if (child->GetFlag(YFlagHelpGroup)) {
+        if (child->GetFlag(YFlagHelpGroup))
+        {
             text += CollectSubControlHelp(child);
             continue;
         }
         YXmlItem item;
         child->GenerateHelp(item);
-        if (item.FindAttribute("info")) {
+        if (item.FindAttribute("info"))
+        {
             text += "<justify><s/></justify>";
             text += item.GetAttributeWithDefault("info", "");
         }
@@ -50,7 +54,8 @@ bool BuildDocument(YControl* control, YControl*& helpControl, YString& document)
     // The help chain.
     YXmlItem item;
     YControl* current = control;
-    while (!current->IsWindow() && current->GetFlag(YFlagUseParentHelp)) {
+    while (!current->IsWindow() && current->GetFlag(YFlagUseParentHelp))
+    {
         current->GenerateHelp(item);
         current = current->GetParent();
     }
@@ -59,25 +64,32 @@ bool BuildDocument(YControl* control, YControl*& helpControl, YString& document)
     YString subControls = CollectSubControlHelp(current);
     YString body;
     bool content = false;
-    if (item.FindAttribute("info")) {
+    if (item.FindAttribute("info"))
+    {
         body = "<justify><s/></justify>";
         body += item.GetAttributeWithDefault("info", "");
         body += subControls;
         content = true;
-    } else if (!subControls.IsEmpty()) {
+    }
+    else if (!subControls.IsEmpty())
+    {
         body = subControls;
         content = true;
     }
-    if (!subControls.IsEmpty()) {
+    if (!subControls.IsEmpty())
+    {
         body += "<p/><p><i><cgreen>";
-        body += YTranslateMessage("Move mouse cursor on a control and press F1 to get detailed info about it. If the F1 "
-                                  "key is captured by another application, try using Ctrl+F1 or Ctrl+H.");
+        body +=
+            YTranslateMessage("Move mouse cursor on a control and press F1 to get detailed info about it. If the F1 "
+                              "key is captured by another application, try using Ctrl+F1 or Ctrl+H.");
         body += "</cgreen></i></p>";
     }
     // General usage of the control's class.
     bool hasUsage = item.FindAttribute("control") != nullptr || item.FindSubItem("controlitem") != nullptr;
-    if (hasUsage) {
-        if (!body.IsEmpty()) {
+    if (hasUsage)
+    {
+        if (!body.IsEmpty())
+        {
             YString header = "<center invert=1 singleline=1><l2>";
             header += YTranslateMessage("Control meaning");
             header += "</l2></center>";
@@ -91,7 +103,8 @@ bool BuildDocument(YControl* control, YControl*& helpControl, YString& document)
         body += YTranslateMessage("General control usage");
         body += "</l2></center><tr><td><justify></justify>";
         body += item.GetAttributeWithDefault("control", "");
-        for (int i = 0; i < item.GetSubItemCount(); i++) {
+        for (int i = 0; i < item.GetSubItemCount(); i++)
+        {
             YXmlItem* line = item.GetSubItemAt(i);
             if (!line->GetName().EqualsNoCase("controlitem"))
                 continue;

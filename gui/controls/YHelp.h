@@ -6,7 +6,8 @@
 
 class YControl;
 
-namespace YHelp {
+namespace YHelp
+{
 
 // The nine tagset definitions that open every help document.
 YString GetTagsetText();

@@ -28,10 +28,12 @@ int YMessageComposer::SendMouse(YControl* window, int type, int x, int y, uint8_
 {
     bool release = type >= YMsgLeftUp && type <= YMsgMiddleUp;
     YControl* blocker = release ? nullptr : window->GetBlockingWindow();
-    if (blocker) {
+    if (blocker)
+    {
         if (type == YMsgMouseMove)
             return 1;
-        if (blocker->GetFlag(YFlagPopup) && blocker->GetFlag(YFlagModalRun)) {
+        if (blocker->GetFlag(YFlagPopup) && blocker->GetFlag(YFlagModalRun))
+        {
             blocker->EndModal(static_cast<int>(YModalValue::Cancel));
             blocker = window->GetBlockingWindow();
             if (!blocker)
@@ -47,7 +49,8 @@ int YMessageComposer::SendMouse(YControl* window, int type, int x, int y, uint8_
     message.modifiers = modifiers;
     int result = window->ProcessMessage(message);
     bool doubleClick = type >= YMsgLeftDoubleClick && type <= YMsgMiddleDoubleClick;
-    if (result == 0 && doubleClick) {
+    if (result == 0 && doubleClick)
+    {
         message = YWindowMessage();
         message.type = type - YMsgLeftDoubleClick;
         message.x = x;
@@ -88,7 +91,8 @@ int YMessageComposer::SendKey(YControl* window, int type, int key, int character
     message.x = x;
     message.y = y;
     message.modifiers = modifiers;
-    if (type == YMsgKeyDown && characterFirst && character != 0 && !(modifiers & (YModCommand | YModOption))) {
+    if (type == YMsgKeyDown && characterFirst && character != 0 && !(modifiers & (YModCommand | YModOption)))
+    {
         message.type = YMsgCharacter;
         message.character = character;
         if (window->ProcessMessage(message))
@@ -119,7 +123,8 @@ std::vector<YString> YMessageComposer::ParseUriList(const std::string& list)
 {
     std::vector<YString> paths;
     size_t start = 0;
-    while (start < list.size()) {
+    while (start < list.size())
+    {
         size_t end = list.find('\n', start);
         if (end == std::string::npos)
             end = list.size();
@@ -136,14 +141,22 @@ std::vector<YString> YMessageComposer::ParseUriList(const std::string& list)
         if (path == std::string::npos)
             continue;
         std::string decoded;
-        for (size_t i = path; i < line.size(); i++) {
-            auto hex = [](char c) {
-                return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        for (size_t i = path; i < line.size(); i++)
+        {
+            auto hex = [](char c)
+            {
+                return c >= '0' && c <= '9'   ? c - '0'
+                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                              : -1;
             };
-            if (line[i] == '%' && i + 2 < line.size() && hex(line[i + 1]) >= 0 && hex(line[i + 2]) >= 0) {
+            if (line[i] == '%' && i + 2 < line.size() && hex(line[i + 1]) >= 0 && hex(line[i + 2]) >= 0)
+            {
                 decoded += static_cast<char>(hex(line[i + 1]) * 16 + hex(line[i + 2]));
                 i += 2;
-            } else {
+            }
+            else
+            {
                 decoded += line[i];
             }
         }

@@ -10,7 +10,8 @@
 
 class YControl;
 
-class YMessageComposer {
+class YMessageComposer
+{
 public:
     // The modifier bits of a message: the held buttons (YModLeftButton, YModMiddleButton,
     // YModRightButton), the button of a press or double click (messageType, -1 for none), Control

@@ -19,8 +19,8 @@ YRectT<int> YUniteRects(const YRectT<int>& a, const YRectT<int>& b)
 
 bool YPaintingInfo::AddInvalidRect(const YRectT<int>& rect)
 {
-    if (!InvalidRect.IsEmpty() && rect.x1 >= InvalidRect.x1 && rect.y1 >= InvalidRect.y1 &&
-        rect.x2 <= InvalidRect.x2 && rect.y2 <= InvalidRect.y2)
+    if (!InvalidRect.IsEmpty() && rect.x1 >= InvalidRect.x1 && rect.y1 >= InvalidRect.y1 && rect.x2 <= InvalidRect.x2 &&
+        rect.y2 <= InvalidRect.y2)
         return false;
     if (InvalidRect.IsEmpty())
         InvalidRect = rect;

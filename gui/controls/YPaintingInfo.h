@@ -4,7 +4,8 @@
 #include "foundation/containers/YRectT.h"
 #include "foundation/threads/YLock.h"
 
-struct YPaintingInfo {
+struct YPaintingInfo
+{
     YRectT<int> InvalidRect{0, 0, -1, -1};
     YRectT<int> PaintRect{0, 0, -1, -1};
     bool HasInvalid = false;

@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 YDrawer* GetWindowDrawer(YControl* window)
 {
@@ -20,7 +21,8 @@ YDrawer* GetWindowDrawer(YControl* window)
 }
 
 // The painted control as the style-aware drawer sees it.
-class ControlFace : public YPaintedControl {
+class ControlFace : public YPaintedControl
+{
 public:
     explicit ControlFace(YControl* control) : Control(control) {}
     uint8_t GetVisualState() const override { return Control->GetVisualState(); }
@@ -33,7 +35,8 @@ private:
 };
 
 // The control's style answering the drawer's resource questions.
-class StyleFace : public YDrawerStyle {
+class StyleFace : public YDrawerStyle
+{
 public:
     StyleFace(YStyle* style, YControl* control) : Style(style), Control(control) {}
     YAlphaMask* GetStdIcon(YStdIcon icon, const YPaintedControl*, uint8_t state) override
@@ -89,12 +92,14 @@ bool YRenderer_YBitmap::MarkInvalid(YControl* control, const YRectT<int>& rect)
         return true;
     YRectT<int> moved = rect;
     YControl* walk = control;
-    while (walk->GetParent() && walk->GetControlType() == static_cast<int>(YControlType::Empty)) {
+    while (walk->GetParent() && walk->GetControlType() == static_cast<int>(YControlType::Empty))
+    {
         YSize position = walk->GetPosition();
         moved = moved.Offset(position);
         walk = walk->GetParent();
     }
-    if (walk != control) {
+    if (walk != control)
+    {
         moved = moved.Intersect(walk->GetVisibleArea());
         walk->GetPaintingInfo().AddInvalidRect(moved);
     }
@@ -107,7 +112,10 @@ YBitmap* YRenderer_YBitmap::GetCachedBitmap(YControl* control)
     return found == Bitmaps.end() ? nullptr : found->second.get();
 }
 
-void YRenderer_YBitmap::FreeControl(YControl* control) { Bitmaps.erase(control); }
+void YRenderer_YBitmap::FreeControl(YControl* control)
+{
+    Bitmaps.erase(control);
+}
 
 void YRenderer_YBitmap::Render(YControl* control, const YRectT<int>& clip)
 {
@@ -121,10 +129,13 @@ void YRenderer_YBitmap::Render(YControl* control, const YRectT<int>& clip)
         return;
     size = {std::min(size.x, visible.x2 + 1), std::min(size.y, visible.y2 + 1)};
     std::unique_ptr<YBitmap>& bitmap = Bitmaps[control];
-    if (!bitmap) {
+    if (!bitmap)
+    {
         bitmap = std::make_unique<YBitmap>(size);
         bitmap->Fill(YColor(0, 0, 0, 255));
-    } else if (bitmap->GetSize() != size) {
+    }
+    else if (bitmap->GetSize() != size)
+    {
         bitmap = std::make_unique<YBitmap>(size);
         bitmap->Fill(YColor(0, 0, 0, 255));
     }
@@ -138,11 +149,13 @@ void YRenderer_YBitmap::Render(YControl* control, const YRectT<int>& clip)
     YDrawerUsingStyle<YDrawerToYBitmap> drawer(face, style);
     drawer.SetBitmap(bitmap.get());
     // The background that shows through: the nearest painted ancestor's picture.
-    if (control->GetParent()) {
+    if (control->GetParent())
+    {
         YControl* ancestor = control->GetParent();
         while (ancestor->GetParent() && ancestor->GetControlType() == static_cast<int>(YControlType::Empty))
             ancestor = ancestor->GetParent();
-        if (YBitmap* background = GetCachedBitmap(ancestor)) {
+        if (YBitmap* background = GetCachedBitmap(ancestor))
+        {
             YSize offset = control->GetWindowOffset();
             YSize ancestorOffset = ancestor->GetWindowOffset();
             drawer.BitBlt(area, background,
@@ -153,7 +166,8 @@ void YRenderer_YBitmap::Render(YControl* control, const YRectT<int>& clip)
     drawer.SetClipRectangle(area);
     PaintControl(control, drawer);
     bitmap->ResetClip();
-    if (YDrawer* target = GetWindowDrawer(control->GetWindow())) {
+    if (YDrawer* target = GetWindowDrawer(control->GetWindow()))
+    {
         YSize offset = control->GetWindowOffset();
         target->BitBlt(area.Offset(offset), bitmap.get(), area.GetTopLeft(), 255, YColorOp::Copy);
     }

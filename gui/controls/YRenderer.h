@@ -14,7 +14,8 @@ class YBitmap;
 class YControl;
 class YDrawer;
 
-class YRenderer : public YObject {
+class YRenderer : public YObject
+{
 public:
     YRenderer() = default;
     ~YRenderer() override = default;
@@ -36,7 +37,8 @@ protected:
     YControl* Control = nullptr;
 };
 
-class YRenderer_YBitmap : public YRenderer {
+class YRenderer_YBitmap : public YRenderer
+{
 public:
     YRenderer_YBitmap();
     ~YRenderer_YBitmap() override;
@@ -53,7 +55,8 @@ private:
     std::map<YControl*, std::unique_ptr<YBitmap>> Bitmaps;
 };
 
-class YRenderer_ToWindow : public YRenderer {
+class YRenderer_ToWindow : public YRenderer
+{
 public:
     bool MarkInvalid(YControl* control, const YRectT<int>& rect) override;
     void Render(YControl* control, const YRectT<int>& clip) override;

@@ -24,35 +24,57 @@ void YStyle::PrepareControl(YControl*) {}
 
 int YStyle::GetMetric(YStdMetric metric)
 {
-    switch (metric) {
-    case YStdMetric::DefLayoutSpace:
-    case YStdMetric::DefGridLayoutSpace:
-    case YStdMetric::HSplitterSize:
-    case YStdMetric::VSplitterSize:
-        return 4;
-    case YStdMetric::MenuBarLeftSize:
-    case YStdMetric::MenuBarRightSize:
-        return 6;
-    default:
-        return 0;
+    switch (metric)
+    {
+        case YStdMetric::DefLayoutSpace:
+        case YStdMetric::DefGridLayoutSpace:
+        case YStdMetric::HSplitterSize:
+        case YStdMetric::VSplitterSize: return 4;
+        case YStdMetric::MenuBarLeftSize:
+        case YStdMetric::MenuBarRightSize: return 6;
+        default: return 0;
     }
 }
 
-int YStyle::ScaleX(int size) { return size; }
+int YStyle::ScaleX(int size)
+{
+    return size;
+}
 
-int YStyle::ScaleY(int size) { return size; }
+int YStyle::ScaleY(int size)
+{
+    return size;
+}
 
-YVector2DT<int> YStyle::GetDefaultSize(YControl*) { return {0, 0}; }
+YVector2DT<int> YStyle::GetDefaultSize(YControl*)
+{
+    return {0, 0};
+}
 
-YVector2DT<int> YStyle::GetLayoutBorder(YControl*) { return {0, 0}; }
+YVector2DT<int> YStyle::GetLayoutBorder(YControl*)
+{
+    return {0, 0};
+}
 
-YVector2DT<int> YStyle::GetMinimalClientSize(YControl*) { return {0, 0}; }
+YVector2DT<int> YStyle::GetMinimalClientSize(YControl*)
+{
+    return {0, 0};
+}
 
-YVector2DT<int> YStyle::GetCollapsedSize(YControl* control) { return {0, GetCaptionHeight(control)}; }
+YVector2DT<int> YStyle::GetCollapsedSize(YControl* control)
+{
+    return {0, GetCaptionHeight(control)};
+}
 
-int YStyle::GetFrameBorder(YControl*) { return 0; }
+int YStyle::GetFrameBorder(YControl*)
+{
+    return 0;
+}
 
-int YStyle::GetCaptionHeight(YControl*) { return 0; }
+int YStyle::GetCaptionHeight(YControl*)
+{
+    return 0;
+}
 
 YVector2DT<int> YStyle::ClientToOuter(YControl* control, const YVector2DT<int>& client)
 {
@@ -87,72 +109,83 @@ bool YStyle::IsInDragArea(YControl* window, const YVector2DT<int>& point)
     return point.y >= 0 && point.y < GetCaptionHeight(window);
 }
 
-int YStyle::PreProcessMessage(YControl*, YWindowMessage&) { return 0; }
+int YStyle::PreProcessMessage(YControl*, YWindowMessage&)
+{
+    return 0;
+}
 
 YColor YStyle::GetColor(YControl*, YStdColor color, uint8_t visualState)
 {
-    switch (color) {
-    case YStdColor::Text:
-        return (visualState & 1) ? YColor(230, 230, 230) : YColor(120, 120, 120);
-    case YStdColor::Shape:
-        return (visualState & 2) ? YColor(255, 200, 80) : YColor(160, 160, 170);
-    case YStdColor::Red:
-        return YColor(220, 60, 60);
-    case YStdColor::Green:
-        return YColor(60, 200, 90);
-    case YStdColor::Blue:
-        return YColor(70, 110, 220);
+    switch (color)
+    {
+        case YStdColor::Text: return (visualState & 1) ? YColor(230, 230, 230) : YColor(120, 120, 120);
+        case YStdColor::Shape: return (visualState & 2) ? YColor(255, 200, 80) : YColor(160, 160, 170);
+        case YStdColor::Red: return YColor(220, 60, 60);
+        case YStdColor::Green: return YColor(60, 200, 90);
+        case YStdColor::Blue: return YColor(70, 110, 220);
     }
     return YColor(0, 0, 0);
 }
 
 YFont* YStyle::GetFont(YControl*, YStdFont)
 {
-    if (!FontTried) {
+    if (!FontTried)
+    {
         FontTried = true;
-        try {
+        try
+        {
             auto font = std::make_unique<YFont>();
             font->LoadSystemFont("DejaVu Sans", false, false, true);
             font->SetSize(12, 0);
             Font = std::move(font);
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
         }
     }
     return Font.get();
 }
 
-YAlphaMask* YStyle::GetIcon(YControl*, YStdIcon, uint8_t) { return nullptr; }
+YAlphaMask* YStyle::GetIcon(YControl*, YStdIcon, uint8_t)
+{
+    return nullptr;
+}
 
-YBitmap* YStyle::GetBitmap(YControl*, YStdBitmap, uint8_t) { return nullptr; }
+YBitmap* YStyle::GetBitmap(YControl*, YStdBitmap, uint8_t)
+{
+    return nullptr;
+}
 
-YColor YStyle::AdaptColor(YControl*, YColor color, uint8_t) { return color; }
+YColor YStyle::AdaptColor(YControl*, YColor color, uint8_t)
+{
+    return color;
+}
 
-uint8_t YStyle::GetTextShadowAlpha(YControl*) { return 0; }
+uint8_t YStyle::GetTextShadowAlpha(YControl*)
+{
+    return 0;
+}
 
 bool YStyle::PaintBackground(YControl* control, YDrawer& drawer)
 {
     YVector2DT<int> size = control->GetEffectiveSize();
     YRectT<int> whole{0, 0, size.x - 1, size.y - 1};
     uint8_t state = control->GetVisualState();
-    switch (static_cast<YControlType>(control->GetControlType())) {
-    case YControlType::Empty:
-    case YControlType::NoBackground:
-        return true;
-    case YControlType::Window:
-        drawer.FillRectangle(whole, YColor(48, 52, 60), YColorOp::Copy);
-        return true;
-    case YControlType::Panel:
-        drawer.FillRectangle(whole, YColor(64, 70, 82), YColorOp::Copy);
-        drawer.Rectangle(whole, YColor(96, 104, 120), YColorOp::Copy);
-        return true;
-    case YControlType::Static:
-        PaintCaptionText(control, drawer, 1 | 8 | 16);
-        return true;
-    default:
-        drawer.FillRectangle(whole, (state & 4) ? YColor(100, 110, 130) : YColor(84, 92, 108), YColorOp::Copy);
-        drawer.Rectangle(whole, GetColor(control, YStdColor::Shape, state), YColorOp::Copy);
-        PaintCaptionText(control, drawer, 1 | 8 | 16);
-        return true;
+    switch (static_cast<YControlType>(control->GetControlType()))
+    {
+        case YControlType::Empty:
+        case YControlType::NoBackground: return true;
+        case YControlType::Window: drawer.FillRectangle(whole, YColor(48, 52, 60), YColorOp::Copy); return true;
+        case YControlType::Panel:
+            drawer.FillRectangle(whole, YColor(64, 70, 82), YColorOp::Copy);
+            drawer.Rectangle(whole, YColor(96, 104, 120), YColorOp::Copy);
+            return true;
+        case YControlType::Static: PaintCaptionText(control, drawer, 1 | 8 | 16); return true;
+        default:
+            drawer.FillRectangle(whole, (state & 4) ? YColor(100, 110, 130) : YColor(84, 92, 108), YColorOp::Copy);
+            drawer.Rectangle(whole, GetColor(control, YStdColor::Shape, state), YColorOp::Copy);
+            PaintCaptionText(control, drawer, 1 | 8 | 16);
+            return true;
     }
 }
 
@@ -166,7 +199,10 @@ void YStyle::PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags)
                               GetColor(control, YStdColor::Text, control->GetVisualState()), YColorOp::Alphablend);
 }
 
-YRectT<int> YStyle::GetTrackerValueButtonRect(YControl*) { return {0, 0, -1, -1}; }
+YRectT<int> YStyle::GetTrackerValueButtonRect(YControl*)
+{
+    return {0, 0, -1, -1};
+}
 
 double YStyle::GetTrackerValueAt(YControl* tracker, int x)
 {
@@ -196,7 +232,10 @@ int YStyle::GetScrollBarArrowLength(YScrollBar* bar)
     return bar->IsHorizontal() ? size.y : size.x;
 }
 
-int YStyle::GetScrollBarMinimalThumb(YScrollBar*) { return 8; }
+int YStyle::GetScrollBarMinimalThumb(YScrollBar*)
+{
+    return 8;
+}
 
 void YStyle::PaintSplitter(YControl* splitter, YDrawer& drawer, const YRectT<int>& rect, int, bool highlighted)
 {

@@ -20,7 +20,8 @@ class YWindows;
 class YXmlItem;
 struct YWindowMessage;
 
-class YStyle : public YObject {
+class YStyle : public YObject
+{
 public:
     YStyle();
     ~YStyle() override;

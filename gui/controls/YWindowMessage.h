@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-enum YMessageType : int32_t {
+enum YMessageType : int32_t
+{
     YMsgLeftDown = 0,
     YMsgRightDown = 1,
     YMsgMiddleDown = 2,
@@ -30,7 +31,8 @@ enum YMessageType : int32_t {
 };
 
 // Modifier and mouse-button bits of a message.
-enum YModifier : uint8_t {
+enum YModifier : uint8_t
+{
     YModLeftButton = 0x01,
     YModMiddleButton = 0x02,
     YModRightButton = 0x04,
@@ -40,7 +42,8 @@ enum YModifier : uint8_t {
 };
 
 // Framework key codes.
-enum YKeyCode : int32_t {
+enum YKeyCode : int32_t
+{
     YKeyHome = 1,
     YKeyEnd = 4,
     YKeyInsert = 5,
@@ -68,7 +71,8 @@ enum YKeyCode : int32_t {
     YKeyPrint = 321,
 };
 
-struct YWindowMessage {
+struct YWindowMessage
+{
     int32_t type = 0;
     int32_t x = 0;
     int32_t y = 0;

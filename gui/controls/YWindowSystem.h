@@ -17,16 +17,22 @@ class YCursor;
 class YDrawer;
 class YWindows;
 
-struct YWindowSystemDescription {
+struct YWindowSystemDescription
+{
     int32_t version = 0;
     YString description;
     YString attribution;
 };
 
 // Capability bits: hover without position tests, live moves and resizes.
-enum YWindowSystemCapability : int32_t { YCapHoverTracked = 1, YCapLiveResize = 2 };
+enum YWindowSystemCapability : int32_t
+{
+    YCapHoverTracked = 1,
+    YCapLiveResize = 2
+};
 
-class YWindowSystem : public YObject {
+class YWindowSystem : public YObject
+{
 public:
     ~YWindowSystem() override = default;
 

@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 YWindows* Installed = nullptr;
 
@@ -40,7 +41,8 @@ bool ReadFlag(const YXmlItem& item, const char* name, bool value)
 double ReadResizeFactor(const YXmlItem& item)
 {
     double r = 1e300;
-    for (const char* name : {"ResizeX", "ResizeY"}) {
+    for (const char* name : {"ResizeX", "ResizeY"})
+    {
         const YAttribute* attribute = item.FindAttribute(name);
         r = std::min(r, attribute ? attribute->Value.ToDouble() : 1.0);
     }
@@ -72,7 +74,10 @@ YWindows::~YWindows()
     Installed = nullptr;
 }
 
-YWindows* YWindows::Get() { return Installed; }
+YWindows* YWindows::Get()
+{
+    return Installed;
+}
 
 YStyle* YWindows::GetGlobalDefaultStyle()
 {
@@ -80,11 +85,20 @@ YStyle* YWindows::GetGlobalDefaultStyle()
     return Installed ? Installed->GetDefaultStyle() : &fallback;
 }
 
-bool YWindows::IsGuiThread() const { return std::this_thread::get_id() == GuiThread; }
+bool YWindows::IsGuiThread() const
+{
+    return std::this_thread::get_id() == GuiThread;
+}
 
-void YWindows::SetDefaultStyle(std::unique_ptr<YStyle> style) { DefaultStyle = std::move(style); }
+void YWindows::SetDefaultStyle(std::unique_ptr<YStyle> style)
+{
+    DefaultStyle = std::move(style);
+}
 
-void YWindows::AddWindow(YControl* window) { Windows.push_back(window); }
+void YWindows::AddWindow(YControl* window)
+{
+    Windows.push_back(window);
+}
 
 void YWindows::RemoveWindow(YControl* window)
 {
@@ -115,7 +129,8 @@ void YWindows::RemoveInvalidator(YControlInvalidator* invalidator)
 
 void YWindows::OnTimer()
 {
-    try {
+    try
+    {
         {
             YLockGuard hold(InvalidatorsLock);
             for (YControlInvalidator* invalidator : Invalidators)
@@ -124,8 +139,12 @@ void YWindows::OnTimer()
         std::vector<YControl*> windows = Windows;
         for (YControl* window : windows)
             window->FlushInvalidRegion();
-    } catch (const YException&) {
-    } catch (...) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YWindows::OnTimer"));
     }
 }
@@ -134,16 +153,21 @@ void YWindows::ShowHelp(int mode, YControl* control)
 {
     YControl* helpControl = nullptr;
     YString document;
-    if (!YHelp::BuildDocument(control, helpControl, document)) {
+    if (!YHelp::BuildDocument(control, helpControl, document))
+    {
         if (control && mode == 1 && MessageViewer)
             MessageViewer(YTranslateMessage("Sorry, no help is defined for this control."), control->GetWindow(),
                           YString());
         return;
     }
-    if (HelpViewer && HelpViewer(document, helpControl->GetWindow(), YString())) {
-        try {
+    if (HelpViewer && HelpViewer(document, helpControl->GetWindow(), YString()))
+    {
+        try
+        {
             YDocumentation::GenerateIndex(helpControl, YString());
-        } catch (const YException& error) {
+        }
+        catch (const YException& error)
+        {
             if (MessageViewer)
                 MessageViewer(error.GetMessage(), helpControl, YTranslateMessage("Error"));
         }
@@ -159,7 +183,8 @@ void YWindows::ReadGPUSettings()
 {
     if (GPUMode == 0)
         return;
-    try {
+    try
+    {
         YXmlItem item;
         if (!item.LoadFromFile(GetGPUSettingsPath()))
             return;
@@ -167,11 +192,14 @@ void YWindows::ReadGPUSettings()
             GPUMode = static_cast<int>(enable->Value.ToInteger(10));
         EnablePluginKeyboardInput = ReadFlag(item, "EnablePluginKeyboardInput", EnablePluginKeyboardInput);
         DocumentationMode = ReadFlag(item, "Doc", false);
-        if (DocumentationMode) {
+        if (DocumentationMode)
+        {
             GenerateScreenshots = ReadFlag(item, "GenerateScreenshots", false);
             GenerateDocumentation = ReadFlag(item, "GenerateDocumentation", false);
         }
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
 }
 
@@ -179,9 +207,12 @@ void YWindows::SaveGPUSettings()
 {
     YString path = GetGPUSettingsPath();
     YXmlItem item("GPU");
-    try {
+    try
+    {
         item.LoadFromFile(path);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         item.RemoveAllAttributes();
         item.RemoveAllSubItems();
         item.SetName("GPU");
@@ -199,7 +230,8 @@ YString YWindows::GetStyleSettingsPath(int perPlugin) const
 
 bool YWindows::LoadStyleConfiguration(YXmlItem& item)
 {
-    if (PerPluginStyleSettings && PathExists(GetStyleSettingsPath(1))) {
+    if (PerPluginStyleSettings && PathExists(GetStyleSettingsPath(1)))
+    {
         item.LoadFromFile(GetStyleSettingsPath(1));
         StyleConfigurationState = 1;
         return false;
@@ -261,15 +293,18 @@ void YWindows::ActualiseWindowsOfStyle(YStyle* style)
 bool YWindows::EnsureWindowFitsTheScreen(YControl* window, bool save, YVector2DT<int> extra,
                                          const std::function<void(YControl*)>& handler)
 {
-    try {
-        auto fits = [&] {
+    try
+    {
+        auto fits = [&]
+        {
             YRectT<int> desktop = System->GetDesktopRect(nullptr);
             window->ComputeMinimalSizes();
             YSize minimal = window->GetMinimalSize();
             return desktop.x2 - desktop.x1 + 1 >= minimal.x + extra.x &&
                    desktop.y2 - desktop.y1 + 1 >= minimal.y + extra.y;
         };
-        auto done = [&] {
+        auto done = [&]
+        {
             if (save)
                 SaveStyleConfiguration(-1);
             return true;
@@ -279,7 +314,8 @@ bool YWindows::EnsureWindowFitsTheScreen(YControl* window, bool save, YVector2DT
         if (fits())
             return true;
         // 2. Value buttons take the least room.
-        if (handler && EditorMode != YEditorMode::Buttons) {
+        if (handler && EditorMode != YEditorMode::Buttons)
+        {
             EditorMode = YEditorMode::Buttons;
             handler(window);
             window->OnStyleChange();
@@ -290,20 +326,23 @@ bool YWindows::EnsureWindowFitsTheScreen(YControl* window, bool save, YVector2DT
         YXmlItem item("StyleConfiguration");
         DefaultStyle->SaveSettings(item);
         double r = ReadResizeFactor(item);
-        auto apply = [&] {
+        auto apply = [&]
+        {
             DefaultStyle->LoadSettings(item);
             DefaultStyle->LoadStyleDefinition(this);
             ActualiseWindowsOfStyle(nullptr);
             window->OnStyleChange();
             return fits();
         };
-        if (r >= 1.9) {
+        if (r >= 1.9)
+        {
             item.SetAttribute("ResizeX", "1.8");
             item.SetAttribute("ResizeY", "1.8");
             if (apply())
                 return done();
         }
-        if (r >= 1.5) {
+        if (r >= 1.5)
+        {
             item.SetAttribute("ResizeX", "1.4");
             item.SetAttribute("ResizeY", "1.4");
             if (apply())
@@ -318,9 +357,13 @@ bool YWindows::EnsureWindowFitsTheScreen(YControl* window, bool save, YVector2DT
         if (apply())
             return done();
         return false;
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         return false;
-    } catch (...) {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YWindows::EnsureWindowFitsTheScreen"));
         return false;
     }

@@ -18,9 +18,15 @@ class YWindowSystem;
 class YXmlItem;
 
 // How value controls are made for parameters.
-enum class YEditorMode : int32_t { Sliders = 0, Knobs = 1, Buttons = 2 };
+enum class YEditorMode : int32_t
+{
+    Sliders = 0,
+    Knobs = 1,
+    Buttons = 2
+};
 
-class YWindows {
+class YWindows
+{
 public:
     // Takes the window system; the default style is a base style.
     explicit YWindows(std::unique_ptr<YWindowSystem> system);

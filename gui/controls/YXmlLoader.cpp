@@ -13,7 +13,8 @@
 #include "gui/values/YValueCreators.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
 std::u16string ToKey(const YString& name)
 {
@@ -30,7 +31,8 @@ std::u16string ToKey(const YString& name)
 
 YXmlLoader::YXmlLoader()
 {
-    Register("grid", std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutGrid(owner, 1, 0); }));
+    Register("grid",
+             std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutGrid(owner, 1, 0); }));
     Register("top", std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutTop(owner); }));
     Register("left", std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutLeft(owner); }));
     Register("right", std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutRight(owner); }));
@@ -41,8 +43,8 @@ YXmlLoader::YXmlLoader()
     Register("horizontal",
              std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutHorizontal(owner); }));
     Register("overlay", std::make_unique<Layout>([](YControl* owner) -> YLayout* { return new YLayoutSwitch(owner); }));
-    Register("occupyborder", std::make_unique<Layout>(
-                                 [](YControl* owner) -> YLayout* { return new YLayoutOccupyBorder(owner, 0, 0, 0, 0); }));
+    Register("occupyborder", std::make_unique<Layout>([](YControl* owner) -> YLayout*
+                                                      { return new YLayoutOccupyBorder(owner, 0, 0, 0, 0); }));
     RegisterControl<YControl>("control");
     RegisterControl<YContainer>("container");
     RegisterControl<YSpacer>("spacer");
@@ -61,7 +63,10 @@ void YXmlLoader::Register(const YString& name, std::unique_ptr<Creator> creator)
     Creators[ToKey(name)] = std::move(creator);
 }
 
-void YXmlLoader::RegisterSkipped(const YString& name) { Skipped.push_back(name); }
+void YXmlLoader::RegisterSkipped(const YString& name)
+{
+    Skipped.push_back(name);
+}
 
 YXmlLoader::Creator* YXmlLoader::FindCreator(YXmlItem& element)
 {
@@ -79,7 +84,8 @@ YXmlLoader::Creator* YXmlLoader::FindCreator(YXmlItem& element)
 void YXmlLoader::FinishControl(YControl* parent, YControl* control, YXmlItem& element, bool intoLayout)
 {
     control->LoadXML(element);
-    if (intoLayout && parent && parent->GetClientControl() != control && !parent->GetLayouts().empty()) {
+    if (intoLayout && parent && parent->GetClientControl() != control && !parent->GetLayouts().empty())
+    {
         YLayout* layout = parent->GetLayouts().back();
         layout->AddControl(control);
         layout->LoadItemXML(control, element);

@@ -16,9 +16,11 @@ class YLayout;
 class YValue;
 class YXmlItem;
 
-class YXmlLoader {
+class YXmlLoader
+{
 public:
-    class Creator {
+    class Creator
+    {
     public:
         virtual ~Creator() = default;
         // Creates the control or layout of the element under the parent.
@@ -28,7 +30,8 @@ public:
     // A control creator: constructs T (parent, empty name), loads the element, and puts the control
     // into the parent's last layout when asked to.
     template <class T>
-    class Control : public Creator {
+    class Control : public Creator
+    {
     public:
         void Create(YControl* parent, YXmlItem& element, bool intoLayout) override
         {
@@ -38,7 +41,8 @@ public:
     };
 
     // A layout creator with the construction given as a function.
-    class Layout : public Creator {
+    class Layout : public Creator
+    {
     public:
         using Factory = YLayout* (*)(YControl* owner);
         explicit Layout(Factory factory) : Make(factory) {}

@@ -119,7 +119,8 @@ void YLayout::ComputeCurrentSize(YControl* owner, YLayoutSizes& sizes)
 
 YStyle* YLayout::GetSpacingStyle(bool withControlStyle) const
 {
-    if (withControlStyle && !Controls.empty()) {
+    if (withControlStyle && !Controls.empty())
+    {
         YStyle* style = Controls.front()->GetStyle();
         if (style)
             return style;

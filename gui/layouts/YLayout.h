@@ -15,7 +15,8 @@ class YStyle;
 class YXmlItem;
 
 // The accumulators of a size computation, all starting at 0.
-struct YLayoutSizes {
+struct YLayoutSizes
+{
     int ConsumedWidth = 0;
     int ConsumedHeight = 0;
     int NeededWidth = 0;
@@ -26,21 +27,25 @@ struct YLayoutSizes {
     int TrailingBottom = 0;
 };
 
-class YLayout : public YObject {
+class YLayout : public YObject
+{
 public:
     // Measures a placed control by its current or by its minimal size, border included.
-    class SizeComputer {
+    class SizeComputer
+    {
     public:
         virtual ~SizeComputer() = default;
         virtual int GetWidth(YControl* control) = 0;
         virtual int GetHeight(YControl* control) = 0;
     };
-    class CurrentSizeComputer : public SizeComputer {
+    class CurrentSizeComputer : public SizeComputer
+    {
     public:
         int GetWidth(YControl* control) override;
         int GetHeight(YControl* control) override;
     };
-    class MinimalSizeComputer : public SizeComputer {
+    class MinimalSizeComputer : public SizeComputer
+    {
     public:
         int GetWidth(YControl* control) override;
         int GetHeight(YControl* control) override;

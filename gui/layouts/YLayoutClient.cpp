@@ -10,11 +10,14 @@ YRectT<int> YLayoutClient::Arrange(YControl*, const YRectT<int>& area)
 {
     CurrentSizeComputer computer;
     int space = GetSpace(true);
-    if (Vertical) {
+    if (Vertical)
+    {
         Totals totals = ColumnTotals(area.GetWidth(), computer, space);
         if (totals.Count > 0)
             ArrangeColumn(area, totals.FixedSum + totals.PlasticWithoutRatio, totals.RatioSum, space);
-    } else {
+    }
+    else
+    {
         Totals totals = RowTotals(area.GetHeight(), computer, space);
         if (totals.Count > 0)
             ArrangeRow(area, totals.FixedSum + totals.PlasticWithoutRatio, totals.RatioSum, space);
@@ -28,9 +31,11 @@ void YLayoutClient::ComputeSize(YControl*, YLayoutSizes& sizes, SizeComputer& co
         return;
     int space = GetSpace(true);
     bool anyVisible = false;
-    if (Vertical) {
+    if (Vertical)
+    {
         int width = LargestWidth(computer, anyVisible);
-        if (anyVisible) {
+        if (anyVisible)
+        {
             Totals totals = ColumnTotals(width, computer, space);
             int height = NeededColumnHeight(totals.FixedSum + totals.PlasticWithRatio + totals.PlasticWithoutRatio,
                                             totals.RatioSum, computer, space);
@@ -38,9 +43,12 @@ void YLayoutClient::ComputeSize(YControl*, YLayoutSizes& sizes, SizeComputer& co
             sizes.NeededWidth = std::max(0, sizes.NeededWidth - (width + space));
             sizes.NeededHeight = std::max(sizes.NeededHeight, height);
         }
-    } else {
+    }
+    else
+    {
         int height = LargestHeight(computer, anyVisible);
-        if (anyVisible) {
+        if (anyVisible)
+        {
             Totals totals = RowTotals(height, computer, space);
             int width = NeededRowWidth(totals.FixedSum + totals.PlasticWithRatio + totals.PlasticWithoutRatio,
                                        totals.RatioSum, computer, space);
@@ -55,7 +63,8 @@ void YLayoutClient::ComputeSize(YControl*, YLayoutSizes& sizes, SizeComputer& co
 uint8_t YLayoutClient::GetStretchFlags()
 {
     uint8_t flags = 0;
-    for (YControl* control : Controls) {
+    for (YControl* control : Controls)
+    {
         if (!control->GetFlag(YFlagVisible))
             continue;
         uint8_t own = control->GetStretchFlags();

@@ -4,7 +4,8 @@
 
 #include "gui/layouts/YLayoutSideBase.h"
 
-class YLayoutClient : public YLayoutSideBase {
+class YLayoutClient : public YLayoutSideBase
+{
 public:
     YLayoutClient(YControl* owner, bool vertical);
 
@@ -18,12 +19,14 @@ private:
     int Vertical;
 };
 
-class YLayoutVertical : public YLayoutClient {
+class YLayoutVertical : public YLayoutClient
+{
 public:
     explicit YLayoutVertical(YControl* owner) : YLayoutClient(owner, true) {}
 };
 
-class YLayoutHorizontal : public YLayoutClient {
+class YLayoutHorizontal : public YLayoutClient
+{
 public:
     explicit YLayoutHorizontal(YControl* owner) : YLayoutClient(owner, false) {}
 };

@@ -34,7 +34,8 @@ void YLayoutCorner::SetTarget(YControl* control, const YString& target, YXmlItem
 {
     static const char* const CornerNames[] = {"corner0", "corner1", "corner2", "corner3"};
     for (int corner = 0; corner < 4; corner++)
-        if (target.EqualsNoCase(CornerNames[corner])) {
+        if (target.EqualsNoCase(CornerNames[corner]))
+        {
             if (Corners[corner])
                 RemoveControl(Corners[corner]);
             AppendControl(control);
@@ -44,7 +45,8 @@ void YLayoutCorner::SetTarget(YControl* control, const YString& target, YXmlItem
         }
     static const char* const BandNames[] = {"left", "right", "top", "bottom"};
     for (int band = 0; band < 4; band++)
-        if (target.EqualsNoCase(BandNames[band])) {
+        if (target.EqualsNoCase(BandNames[band]))
+        {
             Bands[band]->AddControl(control);
             if (element)
                 Bands[band]->LoadItemXML(control, *element);
@@ -75,7 +77,8 @@ YLayoutCorner::Measures YLayoutCorner::Measure(YControl* owner)
     measures.TopHeight = top.ConsumedHeight;
     measures.BandWidth = std::max(top.NeededWidth, bottom.NeededWidth);
     measures.BottomHeight = bottom.ConsumedHeight;
-    auto widen = [&](int corner, int& width, int& height) {
+    auto widen = [&](int corner, int& width, int& height)
+    {
         if (!IsShown(corner))
             return;
         YSize minimal = Corners[corner]->GetMinimalSize();
@@ -107,19 +110,23 @@ YRectT<int> YLayoutCorner::Arrange(YControl* owner, const YRectT<int>& area)
     YRectT<int> top{L + lw, T, R - rw, T + th - 1};
     YRectT<int> right{R - rw + 1, T + th, R, B - bh};
     YRectT<int> bottom{L + lw, B - bh + 1, R - rw, B};
-    if (IsShown(0)) {
+    if (IsShown(0))
+    {
         top.x1 += space;
         left.y1 += space;
     }
-    if (IsShown(1)) {
+    if (IsShown(1))
+    {
         top.x2 -= space;
         right.y1 += space;
     }
-    if (IsShown(2)) {
+    if (IsShown(2))
+    {
         bottom.x1 += space;
         left.y2 -= space;
     }
-    if (IsShown(3)) {
+    if (IsShown(3))
+    {
         bottom.x2 -= space;
         right.y2 -= space;
     }

@@ -6,7 +6,8 @@
 #include "foundation/text/YString.h"
 #include "gui/layouts/YLayoutClient.h"
 
-class YLayoutCorner : public YLayout {
+class YLayoutCorner : public YLayout
+{
 public:
     explicit YLayoutCorner(YControl* owner);
     ~YLayoutCorner() override;
@@ -25,7 +26,8 @@ public:
     YLayoutClient& GetBand(int index) { return *Bands[index]; }
 
 private:
-    struct Measures {
+    struct Measures
+    {
         int LeftWidth = 0, RightWidth = 0, TopHeight = 0, BottomHeight = 0;
         int SideHeight = 0, BandWidth = 0;
     };

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 void CheckColumnCount(int columns)
 {
@@ -13,9 +14,15 @@ void CheckColumnCount(int columns)
         throw YException("A grid layout has 1 to 32 columns.", YErrorBadArgument);
 }
 
-int Visible(const YControl* control) { return control && control->GetFlag(YFlagVisible); }
+int Visible(const YControl* control)
+{
+    return control && control->GetFlag(YFlagVisible);
+}
 
-int64_t MulDiv(int64_t a, int64_t b, int64_t c) { return c != 0 ? a * b / c : 0; }
+int64_t MulDiv(int64_t a, int64_t b, int64_t c)
+{
+    return c != 0 ? a * b / c : 0;
+}
 
 } // namespace
 
@@ -37,8 +44,8 @@ int YLayoutGrid::GetVerticalSpan(const YControl* control)
 
 void YLayoutGrid::SetVerticalSpan(YControl* control, int span)
 {
-    control->SetLayoutItemData(static_cast<int32_t>((control->GetLayoutItemData() & 0xffff) |
-                                                    (static_cast<uint32_t>(span & 0xffff) << 16)));
+    control->SetLayoutItemData(
+        static_cast<int32_t>((control->GetLayoutItemData() & 0xffff) | (static_cast<uint32_t>(span & 0xffff) << 16)));
 }
 
 void YLayoutGrid::LoadXML(YXmlItem& element)
@@ -57,7 +64,8 @@ void YLayoutGrid::LoadXML(YXmlItem& element)
 void YLayoutGrid::LoadItemXML(YControl* control, YXmlItem& element)
 {
     int value = 0;
-    if (YReadIntAttribute(element, "hspan", value)) {
+    if (YReadIntAttribute(element, "hspan", value))
+    {
         // A span is limited to the row, so the insertion point never moves further.
         value = std::clamp(value, 1, Columns);
         SetSpan(control, value, false);
@@ -74,7 +82,8 @@ void YLayoutGrid::SetColumns(int columns)
     if (columns < Columns)
         for (Row& row : Rows)
             for (int c = columns; c < Columns; c++)
-                if (YControl* control = row.Cells[c]) {
+                if (YControl* control = row.Cells[c])
+                {
                     row.Cells[c] = nullptr;
                     YLayout::RemoveControl(control);
                 }
@@ -102,13 +111,17 @@ void YLayoutGrid::AddRow()
 
 void YLayoutGrid::NextCell()
 {
-    if (InsertRow == static_cast<int>(Rows.size())) {
+    if (InsertRow == static_cast<int>(Rows.size()))
+    {
         Rows.emplace_back();
         InsertColumn = 1;
-    } else {
+    }
+    else
+    {
         InsertColumn++;
     }
-    if (InsertColumn >= Columns) {
+    if (InsertColumn >= Columns)
+    {
         InsertColumn = 0;
         InsertRow++;
     }
@@ -118,7 +131,8 @@ void YLayoutGrid::SetControlAt(int column, int row, YControl* control)
 {
     if (column < 0 || column >= Columns || row < 0 || row >= static_cast<int>(Rows.size()))
         throw YException("Index out of range.");
-    if (YControl* previous = Rows[row].Cells[column]) {
+    if (YControl* previous = Rows[row].Cells[column])
+    {
         Rows[row].Cells[column] = nullptr;
         YLayout::RemoveControl(previous);
     }
@@ -130,13 +144,15 @@ void YLayoutGrid::SetControlAt(int column, int row, YControl* control)
 
 void YLayoutGrid::AddControl(YControl* control)
 {
-    if (InsertRow >= static_cast<int>(Rows.size())) {
+    if (InsertRow >= static_cast<int>(Rows.size()))
+    {
         Rows.emplace_back();
         InsertRow = static_cast<int>(Rows.size()) - 1;
         InsertColumn = 0;
     }
     SetControlAt(InsertColumn, InsertRow, control);
-    if (++InsertColumn >= Columns) {
+    if (++InsertColumn >= Columns)
+    {
         InsertColumn = 0;
         InsertRow++;
     }
@@ -144,8 +160,8 @@ void YLayoutGrid::AddControl(YControl* control)
 
 void YLayoutGrid::SetSpan(YControl* control, int span, bool advance)
 {
-    control->SetLayoutItemData(static_cast<int32_t>((control->GetLayoutItemData() & 0xffff0000u) |
-                                                    (static_cast<uint32_t>(span) & 0xffff)));
+    control->SetLayoutItemData(
+        static_cast<int32_t>((control->GetLayoutItemData() & 0xffff0000u) | (static_cast<uint32_t>(span) & 0xffff)));
     if (advance)
         for (int i = 1; i < span; i++)
             NextCell();
@@ -156,11 +172,13 @@ void YLayoutGrid::RemoveControl(YControl* control)
     YLayout::RemoveControl(control);
     for (size_t r = 0; r < Rows.size(); r++)
         for (int c = 0; c < Columns; c++)
-            if (Rows[r].Cells[c] == control) {
+            if (Rows[r].Cells[c] == control)
+            {
                 Rows[r].Cells[c] = nullptr;
                 bool empty = std::all_of(std::begin(Rows[r].Cells), std::end(Rows[r].Cells),
                                          [](YControl* cell) { return cell == nullptr; });
-                if (empty) {
+                if (empty)
+                {
                     Rows.erase(Rows.begin() + static_cast<long>(r));
                     Rows.shrink_to_fit();
                     InsertRow--;
@@ -184,11 +202,13 @@ int YLayoutGrid::LimitedVerticalSpan(const YControl* control, int row) const
 bool YLayoutGrid::MeasureRows(SizeComputer* computer)
 {
     bool anyAllPlastic = false;
-    for (Row& row : Rows) {
+    for (Row& row : Rows)
+    {
         row.AllPlastic = true;
         row.Height = 0;
         row.Ratio = 0;
-        for (int c = 0; c < Columns; c++) {
+        for (int c = 0; c < Columns; c++)
+        {
             YControl* control = row.Cells[c];
             if (!Visible(control) || GetVerticalSpan(control) > 1)
                 continue;
@@ -204,31 +224,39 @@ bool YLayoutGrid::MeasureRows(SizeComputer* computer)
     return anyAllPlastic;
 }
 
-void YLayoutGrid::ShareSpan(ColumnTable& columns, int column, int span, int need, bool proportional,
-                            int controlRatio)
+void YLayoutGrid::ShareSpan(ColumnTable& columns, int column, int span, int need, bool proportional, int controlRatio)
 {
     int sum = 0;
     bool anyRatio = false;
-    for (int c = column; c < column + span; c++) {
+    for (int c = column; c < column + span; c++)
+    {
         sum += columns[c].Width;
-        if (columns[c].Ratio != 0) {
+        if (columns[c].Ratio != 0)
+        {
             anyRatio = true;
             break;
         }
     }
-    if (!anyRatio) {
+    if (!anyRatio)
+    {
         int extra = need - sum;
         if (extra <= 0)
             return;
-        if (!proportional) {
+        if (!proportional)
+        {
             for (int c = column + 1; c < column + span; c++)
                 columns[c].Width += extra / span;
             columns[column].Width += extra - (extra / span) * (span - 1);
-        } else if (sum == 0) {
+        }
+        else if (sum == 0)
+        {
             columns[column].Width += extra;
             columns[column].Ratio = std::max(columns[column].Ratio, controlRatio);
-        } else {
-            for (int c = column; c < column + span && sum > 0; c++) {
+        }
+        else
+        {
+            for (int c = column; c < column + span && sum > 0; c++)
+            {
                 int old = columns[c].Width;
                 int add = static_cast<int>(MulDiv(old, extra, sum));
                 if (sum - old <= 0)
@@ -243,7 +271,8 @@ void YLayoutGrid::ShareSpan(ColumnTable& columns, int column, int span, int need
     if (sum >= need)
         return;
     int ratioSum = 0;
-    for (int c = column; c < column + span; c++) {
+    for (int c = column; c < column + span; c++)
+    {
         if (columns[c].Ratio == 0)
             need -= columns[c].Width;
         ratioSum += columns[c].Ratio;
@@ -258,16 +287,19 @@ void YLayoutGrid::EvenColumnGroups(ColumnTable& columns)
     int period = ColumnSpanCount;
     if (period <= 0 || period >= Columns)
         return;
-    for (int start = 0; start < period; start++) {
+    for (int start = 0; start < period; start++)
+    {
         bool withRatio = false, withoutRatio = false;
         int widest = 0;
-        for (int c = start; c < Columns; c += period) {
+        for (int c = start; c < Columns; c += period)
+        {
             (columns[c].Ratio > 0 ? withRatio : withoutRatio) = true;
             widest = std::max(widest, columns[c].Width);
         }
         if (withRatio && withoutRatio)
             for (int c = start; c < Columns; c += period)
-                if (columns[c].Ratio > 0) {
+                if (columns[c].Ratio > 0)
+                {
                     columns[c].Ratio = 0;
                     columns[c].Width = widest;
                 }
@@ -276,11 +308,13 @@ void YLayoutGrid::EvenColumnGroups(ColumnTable& columns)
 
 void YLayoutGrid::MeasurePlasticRows(const ColumnTable& columns)
 {
-    for (Row& row : Rows) {
+    for (Row& row : Rows)
+    {
         if (!row.AllPlastic)
             continue;
         row.Height = 0;
-        for (int c = 0; c < Columns; c++) {
+        for (int c = 0; c < Columns; c++)
+        {
             YControl* control = row.Cells[c];
             if (Visible(control) && control->GetFlag(YFlagPlastic) && GetVerticalSpan(control) <= 1)
                 row.Height = std::max(row.Height, control->GetPlasticExtent(0, columns[c].Width));
@@ -297,21 +331,27 @@ YRectT<int> YLayoutGrid::Arrange(YControl*, const YRectT<int>& area)
     // 1. Rows.
     bool anyAllPlastic = MeasureRows(nullptr);
     // 2. Vertical fill.
-    if (VerticalFill) {
+    if (VerticalFill)
+    {
         int free = area.GetHeight();
         int ratioSum = 0, counted = 0;
-        for (const Row& row : Rows) {
-            if (row.Ratio != 0) {
+        for (const Row& row : Rows)
+        {
+            if (row.Ratio != 0)
+            {
                 ratioSum += row.Ratio;
                 counted++;
-            } else if (row.Height > 0) {
+            }
+            else if (row.Height > 0)
+            {
                 free -= row.Height;
                 counted++;
             }
         }
         free -= (counted - 1) * rowSpace;
         for (Row& row : Rows)
-            if (row.Ratio != 0) {
+            if (row.Ratio != 0)
+            {
                 row.Height = static_cast<int>(MulDiv(row.Ratio, free, ratioSum));
                 free -= row.Height;
                 ratioSum -= row.Ratio;
@@ -320,10 +360,12 @@ YRectT<int> YLayoutGrid::Arrange(YControl*, const YRectT<int>& area)
     // 3. Column widths.
     // The column table lives on the stack: measuring allocates nothing.
     ColumnTable columns{};
-    for (int c = 0; c < Columns; c++) {
+    for (int c = 0; c < Columns; c++)
+    {
         int width = 0, ratio = 0;
         bool wide = false;
-        for (const Row& row : Rows) {
+        for (const Row& row : Rows)
+        {
             YControl* control = row.Cells[c];
             if (row.AllPlastic || !Visible(control))
                 continue;
@@ -345,16 +387,16 @@ YRectT<int> YLayoutGrid::Arrange(YControl*, const YRectT<int>& area)
     }
     // 4. Spanning controls.
     for (int c = 0; c < Columns; c++)
-        for (const Row& row : Rows) {
+        for (const Row& row : Rows)
+        {
             YControl* control = row.Cells[c];
             if (!Visible(control) || control->GetLayoutRatio().x != 0)
                 continue;
             int span = LimitedHorizontalSpan(control, c);
             if (span < 2)
                 continue;
-            int need = control->GetFlag(YFlagPlastic)
-                           ? control->GetPlasticExtent(1, row.Height)
-                           : YEffectiveExtent(control, 0) + 2 * control->GetLayoutBorder().x;
+            int need = control->GetFlag(YFlagPlastic) ? control->GetPlasticExtent(1, row.Height)
+                                                      : YEffectiveExtent(control, 0) + 2 * control->GetLayoutBorder().x;
             ShareSpan(columns, c, span, need, false, 0);
         }
     // 5. Column groups.
@@ -362,13 +404,15 @@ YRectT<int> YLayoutGrid::Arrange(YControl*, const YRectT<int>& area)
     // 6. Horizontal share.
     int free = area.GetWidth() - (Columns - 1) * gap;
     int ratioSum = 0;
-    for (int c = 0; c < Columns; c++) {
+    for (int c = 0; c < Columns; c++)
+    {
         if (columns[c].Ratio == 0)
             free -= columns[c].Width;
         ratioSum += columns[c].Ratio;
     }
     for (int c = 0; c < Columns; c++)
-        if (Column& column = columns[c]; column.Ratio > 0) {
+        if (Column& column = columns[c]; column.Ratio > 0)
+        {
             column.Width = std::max(column.Width, static_cast<int>(MulDiv(column.Ratio, free, ratioSum)));
             free -= column.Width;
             ratioSum -= column.Ratio;
@@ -378,13 +422,16 @@ YRectT<int> YLayoutGrid::Arrange(YControl*, const YRectT<int>& area)
         MeasurePlasticRows(columns);
     // 8. Placement.
     int y = area.y1;
-    for (size_t r = 0; r < Rows.size(); r++) {
+    for (size_t r = 0; r < Rows.size(); r++)
+    {
         const Row& row = Rows[r];
         if (row.Height <= 0)
             continue;
         int x = area.x1;
-        for (int c = 0; c < Columns; c++) {
-            if (YControl* control = row.Cells[c]) {
+        for (int c = 0; c < Columns; c++)
+        {
+            if (YControl* control = row.Cells[c])
+            {
                 int spanX = LimitedHorizontalSpan(control, c);
                 int spanY = LimitedVerticalSpan(control, static_cast<int>(r));
                 int width = 0, height = 0;
@@ -392,7 +439,8 @@ YRectT<int> YLayoutGrid::Arrange(YControl*, const YRectT<int>& area)
                     width += columns[c + k].Width;
                 for (int k = 0; k < spanY; k++)
                     height += Rows[r + k].Height;
-                control->PlaceInRect({x, y, x + width - 1 + (spanX - 1) * gap, y + height - 1 + (spanY - 1) * rowSpace});
+                control->PlaceInRect(
+                    {x, y, x + width - 1 + (spanX - 1) * gap, y + height - 1 + (spanY - 1) * rowSpace});
             }
             x += columns[c].Width + gap;
         }
@@ -412,16 +460,20 @@ void YLayoutGrid::ComputeSize(YControl*, YLayoutSizes& sizes, SizeComputer& comp
     ColumnTable columns{};
     bool anyMet = false;
     for (int c = 0; c < Columns; c++)
-        for (const Row& row : Rows) {
+        for (const Row& row : Rows)
+        {
             YControl* control = row.Cells[c];
             if (row.AllPlastic || !Visible(control))
                 continue;
             anyMet = true;
             if (LimitedHorizontalSpan(control, c) > 1)
                 continue;
-            if (control->GetFlag(YFlagPlastic)) {
+            if (control->GetFlag(YFlagPlastic))
+            {
                 columns[c].Width = std::max(columns[c].Width, control->GetPlasticExtent(1, row.Height));
-            } else {
+            }
+            else
+            {
                 columns[c].Width = std::max(columns[c].Width, computer.GetWidth(control));
                 columns[c].Ratio = std::max(columns[c].Ratio, control->GetLayoutRatio().x);
             }
@@ -430,7 +482,8 @@ void YLayoutGrid::ComputeSize(YControl*, YLayoutSizes& sizes, SizeComputer& comp
         return;
     // 3. Spanning controls.
     for (int c = 0; c < Columns; c++)
-        for (const Row& row : Rows) {
+        for (const Row& row : Rows)
+        {
             YControl* control = row.Cells[c];
             if (row.AllPlastic || !Visible(control))
                 continue;
@@ -476,7 +529,8 @@ uint8_t YLayoutGrid::GetStretchFlags()
 {
     uint8_t flags = 0;
     for (const Row& row : Rows)
-        for (int c = 0; c < Columns; c++) {
+        for (int c = 0; c < Columns; c++)
+        {
             YControl* control = row.Cells[c];
             if (!Visible(control))
                 continue;

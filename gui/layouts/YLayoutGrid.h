@@ -8,7 +8,8 @@
 #include <array>
 #include <vector>
 
-class YLayoutGrid : public YLayout {
+class YLayoutGrid : public YLayout
+{
 public:
     static constexpr int MaximalColumns = 32;
     // The most rows a description may ask for at once.
@@ -47,13 +48,15 @@ public:
     static void SetVerticalSpan(YControl* control, int span);
 
 private:
-    struct Row {
+    struct Row
+    {
         YControl* Cells[MaximalColumns] = {};
         int Height = 0;
         int Ratio = 0;
         bool AllPlastic = false;
     };
-    struct Column {
+    struct Column
+    {
         int Width = 0;
         int Ratio = 0;
     };

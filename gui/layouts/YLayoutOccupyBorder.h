@@ -3,7 +3,8 @@
 
 #include "gui/layouts/YLayout.h"
 
-class YLayoutOccupyBorder : public YLayout {
+class YLayoutOccupyBorder : public YLayout
+{
 public:
     YLayoutOccupyBorder(YControl* owner, int x1, int y1, int x2, int y2);
 

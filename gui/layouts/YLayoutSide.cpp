@@ -26,7 +26,8 @@ YRectT<int> YLayoutSide::Arrange(YControl*, const YRectT<int>& area)
     if (Controls.empty())
         return area;
     CheckSide();
-    if (YControl* plastic = GetSinglePlastic()) {
+    if (YControl* plastic = GetSinglePlastic())
+    {
         YSize minimal = plastic->GetMinimalSize();
         if (SideValue <= Right)
             minimal.x = plastic->GetPlasticExtent(1, area.GetHeight());
@@ -37,7 +38,8 @@ YRectT<int> YLayoutSide::Arrange(YControl*, const YRectT<int>& area)
     CurrentSizeComputer computer;
     int space = GetSpace(true);
     bool anyVisible = false;
-    if (SideValue <= Right) {
+    if (SideValue <= Right)
+    {
         int width = LargestWidth(computer, anyVisible);
         if (!anyVisible || width <= 0)
             return area;
@@ -66,7 +68,8 @@ void YLayoutSide::ComputeSize(YControl*, YLayoutSizes& sizes, SizeComputer& comp
     CheckSide();
     int space = GetSpace(true);
     bool anyVisible = false;
-    if (SideValue <= Right) {
+    if (SideValue <= Right)
+    {
         int width = LargestWidth(computer, anyVisible);
         if (!anyVisible || width <= 0)
             return;
@@ -99,7 +102,8 @@ void YLayoutSide::ComputeSize(YControl*, YLayoutSizes& sizes, SizeComputer& comp
 
 void YLayoutSide::ComputeMinimalSize(YControl* owner, YLayoutSizes& sizes)
 {
-    if (YControl* plastic = GetSinglePlastic()) {
+    if (YControl* plastic = GetSinglePlastic())
+    {
         YStyle* style = owner->GetStyle();
         YSize minimal = plastic->GetMinimalSize();
         if (SideValue <= Right)
@@ -114,7 +118,8 @@ void YLayoutSide::ComputeMinimalSize(YControl* owner, YLayoutSizes& sizes)
 
 uint8_t YLayoutSide::GetStretchFlags()
 {
-    for (YControl* control : Controls) {
+    for (YControl* control : Controls)
+    {
         if (!control->GetFlag(YFlagVisible))
             continue;
         if (SideValue <= Right && control->GetLayoutRatio().y > 0 && (control->GetStretchFlags() & 2))

@@ -4,9 +4,16 @@
 
 #include "gui/layouts/YLayoutSideBase.h"
 
-class YLayoutSide : public YLayoutSideBase {
+class YLayoutSide : public YLayoutSideBase
+{
 public:
-    enum Side : int { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+    enum Side : int
+    {
+        Left = 0,
+        Right = 1,
+        Top = 2,
+        Bottom = 3
+    };
 
     YLayoutSide(YControl* owner, int side);
 
@@ -24,22 +31,26 @@ private:
     int SideValue;
 };
 
-class YLayoutLeft : public YLayoutSide {
+class YLayoutLeft : public YLayoutSide
+{
 public:
     explicit YLayoutLeft(YControl* owner) : YLayoutSide(owner, Left) {}
 };
 
-class YLayoutRight : public YLayoutSide {
+class YLayoutRight : public YLayoutSide
+{
 public:
     explicit YLayoutRight(YControl* owner) : YLayoutSide(owner, Right) {}
 };
 
-class YLayoutTop : public YLayoutSide {
+class YLayoutTop : public YLayoutSide
+{
 public:
     explicit YLayoutTop(YControl* owner) : YLayoutSide(owner, Top) {}
 };
 
-class YLayoutBottom : public YLayoutSide {
+class YLayoutBottom : public YLayoutSide
+{
 public:
     explicit YLayoutBottom(YControl* owner) : YLayoutSide(owner, Bottom) {}
 };

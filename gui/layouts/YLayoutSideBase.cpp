@@ -14,11 +14,13 @@ void YLayoutSideBase::LoadItemXML(YControl* control, YXmlItem& element)
 YLayoutSideBase::Totals YLayoutSideBase::ColumnTotals(int width, SizeComputer& computer, int space)
 {
     Totals totals;
-    for (YControl* control : Controls) {
+    for (YControl* control : Controls)
+    {
         if (!control->GetFlag(YFlagVisible))
             continue;
         totals.Count++;
-        if (control->GetFlag(YFlagPlastic)) {
+        if (control->GetFlag(YFlagPlastic))
+        {
             int height = control->GetPlasticExtent(0, width - 2 * control->GetLayoutBorder().x);
             control->SetSizeField({control->GetSize().x, height});
             if (control->GetLayoutRatio().y > 0)
@@ -26,9 +28,13 @@ YLayoutSideBase::Totals YLayoutSideBase::ColumnTotals(int width, SizeComputer& c
             else
                 totals.PlasticWithoutRatio += height;
             totals.RatioSum += control->GetLayoutRatio().y;
-        } else if (control->GetLayoutRatio().y == 0 || control->IsCollapsed()) {
+        }
+        else if (control->GetLayoutRatio().y == 0 || control->IsCollapsed())
+        {
             totals.FixedSum += computer.GetHeight(control);
-        } else {
+        }
+        else
+        {
             totals.RatioSum += control->GetLayoutRatio().y;
         }
         totals.FixedSum += space + control->GetLayoutItemData();
@@ -39,11 +45,13 @@ YLayoutSideBase::Totals YLayoutSideBase::ColumnTotals(int width, SizeComputer& c
 YLayoutSideBase::Totals YLayoutSideBase::RowTotals(int height, SizeComputer& computer, int space)
 {
     Totals totals;
-    for (YControl* control : Controls) {
+    for (YControl* control : Controls)
+    {
         if (!control->GetFlag(YFlagVisible))
             continue;
         totals.Count++;
-        if (control->GetFlag(YFlagPlastic)) {
+        if (control->GetFlag(YFlagPlastic))
+        {
             int width = control->GetPlasticExtent(1, height - 2 * control->GetLayoutBorder().y);
             control->SetSizeField({width, control->GetSize().y});
             if (control->GetLayoutRatio().x > 0)
@@ -51,9 +59,13 @@ YLayoutSideBase::Totals YLayoutSideBase::RowTotals(int height, SizeComputer& com
             else
                 totals.PlasticWithoutRatio += width;
             totals.RatioSum += control->GetLayoutRatio().x;
-        } else if (control->GetLayoutRatio().x == 0) {
+        }
+        else if (control->GetLayoutRatio().x == 0)
+        {
             totals.FixedSum += computer.GetWidth(control);
-        } else {
+        }
+        else
+        {
             totals.RatioSum += control->GetLayoutRatio().x;
         }
         totals.FixedSum += space + control->GetLayoutItemData();
@@ -65,14 +77,18 @@ void YLayoutSideBase::ArrangeColumn(const YRectT<int>& rect, int fixed, int rati
 {
     int free = std::max(0, rect.GetHeight() + space - fixed);
     int y = rect.y1;
-    for (YControl* control : Controls) {
+    for (YControl* control : Controls)
+    {
         if (!control->GetFlag(YFlagVisible))
             continue;
         int ratio = control->GetLayoutRatio().y;
         int height;
-        if (ratio == 0 || control->IsCollapsed()) {
+        if (ratio == 0 || control->IsCollapsed())
+        {
             height = YEffectiveExtent(control, 1) + 2 * control->GetLayoutBorder().y;
-        } else {
+        }
+        else
+        {
             height = ratioSum > 0 ? static_cast<int>(static_cast<int64_t>(ratio) * free / ratioSum) : 0;
             free -= height;
             ratioSum -= ratio;
@@ -86,14 +102,18 @@ void YLayoutSideBase::ArrangeRow(const YRectT<int>& rect, int fixed, int ratioSu
 {
     int free = std::max(0, rect.GetWidth() + space - fixed);
     int x = rect.x1;
-    for (YControl* control : Controls) {
+    for (YControl* control : Controls)
+    {
         if (!control->GetFlag(YFlagVisible))
             continue;
         int ratio = control->GetLayoutRatio().x;
         int width;
-        if (ratio == 0) {
+        if (ratio == 0)
+        {
             width = YEffectiveExtent(control, 0) + 2 * control->GetLayoutBorder().x;
-        } else {
+        }
+        else
+        {
             width = ratioSum > 0 ? static_cast<int>(static_cast<int64_t>(ratio) * free / ratioSum) : 0;
             free -= width;
             ratioSum -= ratio;
@@ -107,12 +127,13 @@ int YLayoutSideBase::NeededColumnHeight(int fixed, int ratioSum, SizeComputer& c
 {
     int extra = 0;
     if (ratioSum > 0)
-        for (YControl* control : Controls) {
+        for (YControl* control : Controls)
+        {
             int ratio = control->GetLayoutRatio().y;
             if (control->GetFlag(YFlagVisible) && !control->GetFlag(YFlagPlastic) && !control->IsCollapsed() &&
                 ratio > 0)
-                extra = std::max(extra, static_cast<int>(static_cast<int64_t>(computer.GetHeight(control)) *
-                                                         ratioSum / ratio));
+                extra = std::max(
+                    extra, static_cast<int>(static_cast<int64_t>(computer.GetHeight(control)) * ratioSum / ratio));
         }
     return std::max(0, fixed + extra - space);
 }
@@ -121,11 +142,12 @@ int YLayoutSideBase::NeededRowWidth(int fixed, int ratioSum, SizeComputer& compu
 {
     int extra = 0;
     if (ratioSum > 0)
-        for (YControl* control : Controls) {
+        for (YControl* control : Controls)
+        {
             int ratio = control->GetLayoutRatio().x;
             if (control->GetFlag(YFlagVisible) && !control->GetFlag(YFlagPlastic) && ratio > 0)
-                extra = std::max(extra, static_cast<int>(static_cast<int64_t>(computer.GetWidth(control)) *
-                                                         ratioSum / ratio));
+                extra = std::max(extra,
+                                 static_cast<int>(static_cast<int64_t>(computer.GetWidth(control)) * ratioSum / ratio));
         }
     return std::max(0, fixed + extra - space);
 }
@@ -135,7 +157,8 @@ int YLayoutSideBase::LargestWidth(SizeComputer& computer, bool& anyVisible)
     int width = 0;
     anyVisible = false;
     for (YControl* control : Controls)
-        if (control->GetFlag(YFlagVisible)) {
+        if (control->GetFlag(YFlagVisible))
+        {
             anyVisible = true;
             width = std::max(width, computer.GetWidth(control));
         }
@@ -147,7 +170,8 @@ int YLayoutSideBase::LargestHeight(SizeComputer& computer, bool& anyVisible)
     int height = 0;
     anyVisible = false;
     for (YControl* control : Controls)
-        if (control->GetFlag(YFlagVisible)) {
+        if (control->GetFlag(YFlagVisible))
+        {
             anyVisible = true;
             height = std::max(height, computer.GetHeight(control));
         }

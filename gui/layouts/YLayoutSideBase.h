@@ -4,14 +4,16 @@
 
 #include "gui/layouts/YLayout.h"
 
-class YLayoutSideBase : public YLayout {
+class YLayoutSideBase : public YLayout
+{
 public:
     using YLayout::YLayout;
 
     void LoadItemXML(YControl* control, YXmlItem& element) override;
 
 protected:
-    struct Totals {
+    struct Totals
+    {
         int RatioSum = 0;
         int FixedSum = 0;
         int PlasticWithRatio = 0;

@@ -14,10 +14,13 @@ void YLayoutSwitch::Select(YControl* control, bool relayout)
     YControl* window = owner->GetWindow();
     bool prepared = window->GetFlag(YFlagPrepared);
     window->SetFlag(YFlagPrepared, false);
-    try {
+    try
+    {
         for (YControl* placed : Controls)
             placed->SetVisible(placed == control);
-    } catch (...) {
+    }
+    catch (...)
+    {
         window->SetFlag(YFlagPrepared, prepared);
         throw;
     }
@@ -29,7 +32,8 @@ void YLayoutSwitch::Select(YControl* control, bool relayout)
 YRectT<int> YLayoutSwitch::Arrange(YControl*, const YRectT<int>& area)
 {
     for (YControl* control : Controls)
-        if (control->GetFlag(YFlagVisible)) {
+        if (control->GetFlag(YFlagVisible))
+        {
             control->PlaceInRect(area);
             return {0, 0, -1, -1};
         }

@@ -3,7 +3,8 @@
 
 #include "gui/layouts/YLayout.h"
 
-class YLayoutSwitch : public YLayout {
+class YLayoutSwitch : public YLayout
+{
 public:
     explicit YLayoutSwitch(YControl* owner);
 

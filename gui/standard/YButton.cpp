@@ -18,15 +18,19 @@ YButton::YButton(YControl* parent, const YString& name, const YContent& content)
 
 YButton::YButton(YControl* parent, const YString& name, int type) : YButton(parent, name, YContent())
 {
-    struct Standard {
+    struct Standard
+    {
         const char* Text;
         YStdIcon Icon;
         YModalValue Modal;
     };
     static const Standard standards[] = {
-        {"Ok", YStdIcon::Ok, YModalValue::Ok},          {"Cancel", YStdIcon::Cancel, YModalValue::Cancel},
-        {"Close", YStdIcon::Cancel, YModalValue::Cancel}, {"Yes", YStdIcon::Ok, YModalValue::Yes},
-        {"No", YStdIcon::Cancel, YModalValue::No},       {"Process", YStdIcon::Process, YModalValue::None},
+        {"Ok", YStdIcon::Ok, YModalValue::Ok},
+        {"Cancel", YStdIcon::Cancel, YModalValue::Cancel},
+        {"Close", YStdIcon::Cancel, YModalValue::Cancel},
+        {"Yes", YStdIcon::Ok, YModalValue::Yes},
+        {"No", YStdIcon::Cancel, YModalValue::No},
+        {"Process", YStdIcon::Process, YModalValue::None},
     };
     if (type < 0 || type > 5)
         return;
@@ -53,7 +57,8 @@ void YButton::LoadXML(YXmlItem& element)
         SetSwitchedValue(value);
     if (ReadXmlInt(element, "unswitchedvalue", value))
         SetUnswitchedValue(value);
-    if (element.FindAttribute("modalvalue")) {
+    if (element.FindAttribute("modalvalue"))
+    {
         YString name = element.GetAttributeWithDefault("modalvalue", "");
         static const char* const names[] = {"none", "ok", "cancel", "yes", "no"};
         ModalValue = 0;
@@ -76,7 +81,8 @@ bool YButton::IsSwitched() const
 void YButton::SetSwitched(bool on)
 {
     YTreeLockGuard hold(this, false);
-    if (GroupValue) {
+    if (GroupValue)
+    {
         if (*GroupValue != SwitchedValue)
             *GroupValue = SwitchedValue;
         else if (GetFlag(YFlagButtonUnswitchable))
@@ -86,7 +92,8 @@ void YButton::SetSwitched(bool on)
         InvalidateVisibleArea();
         return;
     }
-    if (on != Switched.Get()) {
+    if (on != Switched.Get())
+    {
         Switched.Set(on);
         Switched.MarkSet();
         InvalidateVisibleArea();
@@ -117,13 +124,18 @@ void YButton::BindSwitched(const YLinkedValue<bool>& binding)
     YTreeLockGuard hold(this, true);
     bool before = Switched.Get();
     bool wasOwn = Switched.IsOwn();
-    if (!binding.IsOwn()) {
+    if (!binding.IsOwn())
+    {
         Switched.Bind(binding);
         Switched.MarkSet();
-    } else if (binding.IsSet()) {
+    }
+    else if (binding.IsSet())
+    {
         Switched.Set(binding.GetOwn());
         Switched.MarkSet();
-    } else {
+    }
+    else
+    {
         Switched.BindOwn();
     }
     if (before != Switched.Get() || wasOwn != Switched.IsOwn())
@@ -169,7 +181,8 @@ void YButton::SetDefault()
 
 void YButton::Click(int x, int y)
 {
-    if (GetFlag(YFlagButtonSwitchable)) {
+    if (GetFlag(YFlagButtonSwitchable))
+    {
         SetSwitched(!IsSwitched());
         PostOnChange();
     }
@@ -190,37 +203,40 @@ void YButton::OnMouseUp(int x, int y)
 
 bool YButton::OnMessage(YWindowMessage& message)
 {
-    switch (message.type) {
-    case YMsgLeftDown: {
-        YTreeLockGuard hold(this, true);
-        SetFlag(YFlagButtonHeldByMouse);
-        InvalidateVisibleArea();
-        OnMouseDown(message.x, message.y);
-        return true;
-    }
-    case YMsgLeftUp: {
-        YTreeLockGuard hold(this, true);
-        SetFlag(YFlagButtonHeldByMouse, false);
-        InvalidateVisibleArea();
-        OnMouseUp(message.x, message.y);
-        return true;
-    }
-    case YMsgKeyDown:
-    case YMsgKeyUp:
-        if (message.key == YKeyReturn) {
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+        {
             YTreeLockGuard hold(this, true);
-            bool down = message.type == YMsgKeyDown;
-            SetFlag(YFlagButtonHeldByKey, down);
+            SetFlag(YFlagButtonHeldByMouse);
             InvalidateVisibleArea();
-            if (down)
-                OnKeyDown(message.x, message.y);
-            else
-                OnKeyUp(message.x, message.y);
+            OnMouseDown(message.x, message.y);
             return true;
         }
-        break;
-    default:
-        break;
+        case YMsgLeftUp:
+        {
+            YTreeLockGuard hold(this, true);
+            SetFlag(YFlagButtonHeldByMouse, false);
+            InvalidateVisibleArea();
+            OnMouseUp(message.x, message.y);
+            return true;
+        }
+        case YMsgKeyDown:
+        case YMsgKeyUp:
+            if (message.key == YKeyReturn)
+            {
+                YTreeLockGuard hold(this, true);
+                bool down = message.type == YMsgKeyDown;
+                SetFlag(YFlagButtonHeldByKey, down);
+                InvalidateVisibleArea();
+                if (down)
+                    OnKeyDown(message.x, message.y);
+                else
+                    OnKeyUp(message.x, message.y);
+                return true;
+            }
+            break;
+        default: break;
     }
     return YControlContent::OnMessage(message);
 }
@@ -248,26 +264,37 @@ bool YButton::PaintBackground(YDrawer& drawer)
     bool pressed = (state & 8) && !GetFlag(YFlagButtonNoPressedHighlight);
     SetFlag(YFlagButtonContrast, pressed);
     YColor color = drawer.GetStdColor(HighlightColor);
-    if (pressed) {
+    if (pressed)
+    {
         color.MakeContrasting();
         color.A = static_cast<uint8_t>((color.A * 230 + 230) / 256);
-    } else if (state & 4) {
+    }
+    else if (state & 4)
+    {
         color.A = static_cast<uint8_t>((color.A * 30 + 30) / 256);
-    } else if (GetFlag(YFlagButtonIdleHighlight)) {
+    }
+    else if (GetFlag(YFlagButtonIdleHighlight))
+    {
         color.A = static_cast<uint8_t>((color.A * 10 + 10) / 256);
-    } else {
+    }
+    else
+    {
         return true;
     }
     drawer.FillRectangle({0, 0, Size.x - 1, Size.y - 1}, color, YColorOp::Alphablend);
     return true;
 }
 
-YStdCursor YButton::GetCursor(const YSize&) { return YStdCursor::Link; }
+YStdCursor YButton::GetCursor(const YSize&)
+{
+    return YStdCursor::Link;
+}
 
 bool YButton::StoreState(YXmlItem& element)
 {
     bool stored = YControlContent::StoreState(element);
-    if (GroupValue || GetFlag(YFlagButtonSwitchable)) {
+    if (GroupValue || GetFlag(YFlagButtonSwitchable))
+    {
         element.SetAttributeInt("switched", IsSwitched() ? 1 : 0);
         stored = true;
     }
@@ -278,10 +305,13 @@ void YButton::LoadState(YXmlItem& element)
 {
     YControlContent::LoadState(element);
     int value = 0;
-    if (GroupValue) {
+    if (GroupValue)
+    {
         if (ReadXmlInt(element, "switched", value) && value != 0)
             SetSwitched(true);
-    } else if (GetFlag(YFlagButtonSwitchable)) {
+    }
+    else if (GetFlag(YFlagButtonSwitchable))
+    {
         bool on = IsSwitched();
         if (ReadXmlInt(element, "switched", value))
             on = value != 0;
@@ -289,7 +319,10 @@ void YButton::LoadState(YXmlItem& element)
     }
 }
 
-void YButton::OnContentChange(YContent& content) { content.Edit().Alignment = YAlignment::CenterCenter; }
+void YButton::OnContentChange(YContent& content)
+{
+    content.Edit().Alignment = YAlignment::CenterCenter;
+}
 
 YContent YButton::GetContent()
 {
@@ -304,7 +337,10 @@ YRepeaterButton::YRepeaterButton(YControl* parent, const YString& name, const YC
 {
 }
 
-YRepeaterButton::~YRepeaterButton() { StopTimer(); }
+YRepeaterButton::~YRepeaterButton()
+{
+    StopTimer();
+}
 
 void YRepeaterButton::Start(int x, int y)
 {
@@ -316,8 +352,14 @@ void YRepeaterButton::Start(int x, int y)
     StartTimer(CurrentInterval);
 }
 
-void YRepeaterButton::OnMouseDown(int x, int y) { Start(x, y); }
-void YRepeaterButton::OnKeyDown(int x, int y) { Start(x, y); }
+void YRepeaterButton::OnMouseDown(int x, int y)
+{
+    Start(x, y);
+}
+void YRepeaterButton::OnKeyDown(int x, int y)
+{
+    Start(x, y);
+}
 
 void YRepeaterButton::OnMouseUp(int, int)
 {

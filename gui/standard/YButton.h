@@ -8,9 +8,9 @@
 #include "gui/standard/YControlContent.h"
 #include "gui/values/YLinkedValue.h"
 
-
 // Flags of the control's flag set used by buttons (above the framework's flags).
-enum YButtonFlag : int {
+enum YButtonFlag : int
+{
     YFlagButtonSwitchable = 100,
     YFlagButtonUnswitchable = 101,
     YFlagButtonHasSwitchedContent = 102,
@@ -22,7 +22,8 @@ enum YButtonFlag : int {
     YFlagButtonContrast = 108,
 };
 
-class YButton : public YControlContent {
+class YButton : public YControlContent
+{
 public:
     YButton(YControl* parent, const YString& name, const YContent& content = YContent());
     template <class T>
@@ -81,7 +82,8 @@ protected:
     YStdColor HighlightColor = YStdColor::Shape;
 };
 
-class YRepeaterButton : public YButton, public YTimer {
+class YRepeaterButton : public YButton, public YTimer
+{
 public:
     YRepeaterButton(YControl* parent, const YString& name, const YContent& content = YContent());
     ~YRepeaterButton() override;

@@ -4,14 +4,17 @@
 #include "foundation/text/YStringFormatter.h"
 #include "gui/standard/YXmlNumbers.h"
 
-namespace {
+namespace
+{
 
-uint8_t Clamp(int state) { return static_cast<uint8_t>(state < 0 ? 0 : state > 2 ? 2 : state); }
+uint8_t Clamp(int state)
+{
+    return static_cast<uint8_t>(state < 0 ? 0 : state > 2 ? 2 : state);
+}
 
 } // namespace
 
-YCheckBox::YCheckBox(YControl* parent, const YString& name, const YContent& caption,
-                     const YLinkedValue<uint8_t>& check)
+YCheckBox::YCheckBox(YControl* parent, const YString& name, const YContent& caption, const YLinkedValue<uint8_t>& check)
     : YControlContent(parent, name, caption)
 {
     BindCheck(check, false);
@@ -31,7 +34,10 @@ void YCheckBox::StoreClamped(int state)
     Check.MarkSet();
 }
 
-void YCheckBox::BindCheck(const YLinkedValue<uint8_t>& check) { BindCheck(check, true); }
+void YCheckBox::BindCheck(const YLinkedValue<uint8_t>& check)
+{
+    BindCheck(check, true);
+}
 
 void YCheckBox::BindCheck(const YLinkedValue<uint8_t>& check, bool repaint)
 {
@@ -39,18 +45,24 @@ void YCheckBox::BindCheck(const YLinkedValue<uint8_t>& check, bool repaint)
     const uint8_t* before = &Check.Get();
     uint8_t value = Check.Get();
     bool changed;
-    if (!check.IsOwn()) {
+    if (!check.IsOwn())
+    {
         Check.Bind(check);
         Check.MarkSet();
         changed = &Check.Get() != before;
-    } else if (check.IsSet()) {
+    }
+    else if (check.IsSet())
+    {
         StoreClamped(check.GetOwn());
         changed = Check.Get() != value;
-    } else {
+    }
+    else
+    {
         Check.BindOwn();
         changed = &Check.Get() != before;
     }
-    if (changed && repaint) {
+    if (changed && repaint)
+    {
         InvalidateVisibleArea();
         if (Group)
             Group->Select(this);
@@ -63,7 +75,7 @@ void YCheckBox::Toggle()
         YTreeLockGuard hold(this, true);
         uint8_t state = Check.Get();
         uint8_t next = GetFlag(YFlagCheckThreeState) ? static_cast<uint8_t>((state + 1) % 3)
-                                                    : static_cast<uint8_t>(state == YCheckOff ? YCheckOn : YCheckOff);
+                                                     : static_cast<uint8_t>(state == YCheckOff ? YCheckOn : YCheckOff);
         BindCheck(YLinkedValue<uint8_t>(next), true);
         // A group member stays on when clicked again.
         if (Group && Group->GetChosen() != this)
@@ -74,28 +86,32 @@ void YCheckBox::Toggle()
 
 bool YCheckBox::OnMessage(YWindowMessage& message)
 {
-    switch (message.type) {
-    case YMsgLeftDown:
-        if (GetRectInWindow().Contains({message.x, message.y}))
-            Toggle();
-        return true;
-    case YMsgKeyDown:
-        if (message.key == YKeyReturn) {
-            Toggle();
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+            if (GetRectInWindow().Contains({message.x, message.y}))
+                Toggle();
             return true;
-        }
-        break;
-    case YMsgKeyUp:
-        if (message.key == YKeyReturn)
-            return true;
-        break;
-    default:
-        break;
+        case YMsgKeyDown:
+            if (message.key == YKeyReturn)
+            {
+                Toggle();
+                return true;
+            }
+            break;
+        case YMsgKeyUp:
+            if (message.key == YKeyReturn)
+                return true;
+            break;
+        default: break;
     }
     return YControlContent::OnMessage(message);
 }
 
-YStdCursor YCheckBox::GetCursor(const YSize&) { return YStdCursor::Link; }
+YStdCursor YCheckBox::GetCursor(const YSize&)
+{
+    return YStdCursor::Link;
+}
 
 void YCheckBox::LoadXML(YXmlItem& element)
 {
@@ -154,9 +170,12 @@ void YRadioGroup::Add(YCheckBox* box)
 {
     Members.push_back(box);
     box->Group = this;
-    if (Chosen) {
+    if (Chosen)
+    {
         box->StoreClamped(YCheckOff);
-    } else if (box->GetState() == YCheckOn) {
+    }
+    else if (box->GetState() == YCheckOn)
+    {
         Chosen = box;
     }
 }
@@ -164,9 +183,11 @@ void YRadioGroup::Add(YCheckBox* box)
 void YRadioGroup::Select(YCheckBox* box)
 {
     Chosen = box;
-    for (YCheckBox* member : Members) {
+    for (YCheckBox* member : Members)
+    {
         uint8_t state = member == box ? YCheckOn : YCheckOff;
-        if (member->Check.Get() != state) {
+        if (member->Check.Get() != state)
+        {
             member->StoreClamped(state);
             member->InvalidateVisibleArea();
         }

@@ -11,14 +11,16 @@
 // The check states as stored bytes (YCheckBoxState).
 constexpr uint8_t YCheckOff = 0, YCheckOn = 1, YCheckGrayed = 2;
 
-enum YCheckBoxFlag : int {
+enum YCheckBoxFlag : int
+{
     YFlagCheckThreeState = 100,
     YFlagCheckRadioButton = 101,
 };
 
 class YRadioGroup;
 
-class YCheckBox : public YControlContent {
+class YCheckBox : public YControlContent
+{
 public:
     YCheckBox(YControl* parent, const YString& name, const YContent& caption = YContent("", 24),
               const YLinkedValue<uint8_t>& check = YLinkedValue<uint8_t>());
@@ -54,7 +56,8 @@ private:
 };
 
 // The members of a set of radio buttons; it does not own them.
-class YRadioGroup {
+class YRadioGroup
+{
 public:
     void Add(YCheckBox* box);
     void Select(YCheckBox* box);
@@ -68,7 +71,8 @@ private:
     YCheckBox* Chosen = nullptr;
 };
 
-class YCheckBoxWithInfo : public YCheckBox {
+class YCheckBoxWithInfo : public YCheckBox
+{
 public:
     YCheckBoxWithInfo(YControl* parent, const YString& name, const YString& title, const YString& information,
                       const YLinkedValue<uint8_t>& check = YLinkedValue<uint8_t>());

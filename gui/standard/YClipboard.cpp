@@ -1,6 +1,7 @@
 #include "gui/standard/YClipboard.h"
 
-namespace {
+namespace
+{
 
 YClipboard::Provider* Installed = nullptr;
 
@@ -12,7 +13,10 @@ YString& Local()
 
 } // namespace
 
-void YClipboard::SetProvider(Provider* provider) { Installed = provider; }
+void YClipboard::SetProvider(Provider* provider)
+{
+    Installed = provider;
+}
 
 void YClipboard::SetText(const YString& text)
 {
@@ -22,4 +26,7 @@ void YClipboard::SetText(const YString& text)
         Local() = text;
 }
 
-YString YClipboard::GetText() { return Installed ? Installed->GetText() : Local(); }
+YString YClipboard::GetText()
+{
+    return Installed ? Installed->GetText() : Local();
+}

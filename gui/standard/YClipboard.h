@@ -5,9 +5,11 @@
 
 #include "foundation/text/YString.h"
 
-class YClipboard {
+class YClipboard
+{
 public:
-    class Provider {
+    class Provider
+    {
     public:
         virtual ~Provider() = default;
         virtual void SetText(const YString& text) = 0;

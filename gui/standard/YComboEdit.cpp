@@ -33,7 +33,8 @@ void YComboEdit::LoadXML(YXmlItem& element)
     YEdit::LoadXML(element);
     YXmlItem* items = element.GetOrAddSubItem("items");
     std::vector<YString> texts;
-    for (int i = 0; i < items->GetSubItemCount(); i++) {
+    for (int i = 0; i < items->GetSubItemCount(); i++)
+    {
         YXmlItem* item = items->GetSubItemAt(i);
         if (!item->GetName().EqualsNoCase("item"))
             continue;
@@ -42,7 +43,10 @@ void YComboEdit::LoadXML(YXmlItem& element)
     SetItems(texts);
 }
 
-void YComboEdit::ShowMenu() { Menu->Show(this); }
+void YComboEdit::ShowMenu()
+{
+    Menu->Show(this);
+}
 
 void YComboEdit::OnMenuItem(YOnNotifyParams*)
 {
@@ -53,7 +57,8 @@ void YComboEdit::OnMenuItem(YOnNotifyParams*)
 bool YComboEdit::OnMessage(YWindowMessage& message)
 {
     if ((message.type == YMsgKeyDown || message.type == YMsgKeyUp) &&
-        (message.key == YKeyUp || message.key == YKeyDown)) {
+        (message.key == YKeyUp || message.key == YKeyDown))
+    {
         if (message.type == YMsgKeyDown)
             ShowMenu();
         return true;
@@ -69,5 +74,6 @@ void YComboEdit::GenerateHelp(YXmlItem& item)
                                                    "use button located on the right side to show a menu containing "
                                                    "predefined values "));
     item.AddSubItem("controlitem")
-        ->SetValue(YTranslateMessage("<control>Up, Down or Space key</control> or a click on the button shows the menu."));
+        ->SetValue(
+            YTranslateMessage("<control>Up, Down or Space key</control> or a click on the button shows the menu."));
 }

@@ -9,7 +9,8 @@
 class YButton;
 class YMenu;
 
-class YComboEdit : public YEdit {
+class YComboEdit : public YEdit
+{
 public:
     YComboEdit(YControl* parent, const YString& name, const YString& text = YString());
     ~YComboEdit() override;

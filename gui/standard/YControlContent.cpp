@@ -21,16 +21,21 @@ void YControlContent::GetContentSize(int& w, int& h)
 {
     YContent content = GetContent();
     bool plastic = GetFlag(YFlagPlastic);
-    YRenderer::Measure(this, [&](YDrawer& drawer) {
-        if (plastic) {
-            w = content.GetWidth(drawer);
-            h = content.GetHeight(drawer);
-        } else {
-            YVector2DT<int> size = content.GetSize(drawer);
-            w = size.x;
-            h = size.y;
-        }
-    });
+    YRenderer::Measure(this,
+                       [&](YDrawer& drawer)
+                       {
+                           if (plastic)
+                           {
+                               w = content.GetWidth(drawer);
+                               h = content.GetHeight(drawer);
+                           }
+                           else
+                           {
+                               YVector2DT<int> size = content.GetSize(drawer);
+                               w = size.x;
+                               h = size.y;
+                           }
+                       });
 }
 
 int YControlContent::ComputePlasticSize(int axis, int extent)
@@ -38,10 +43,12 @@ int YControlContent::ComputePlasticSize(int axis, int extent)
     YTreeLockGuard hold(this, false);
     YContent content = GetContent();
     int result = 0;
-    YRenderer::Measure(this, [&](YDrawer& drawer) {
-        result = axis == 0 ? content.GetWidthForHeight(drawer, extent)
-                           : content.GetHeightForWidth(drawer, extent, nullptr);
-    });
+    YRenderer::Measure(this,
+                       [&](YDrawer& drawer)
+                       {
+                           result = axis == 0 ? content.GetWidthForHeight(drawer, extent)
+                                              : content.GetHeightForWidth(drawer, extent, nullptr);
+                       });
     return result;
 }
 

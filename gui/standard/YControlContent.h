@@ -6,7 +6,8 @@
 #include "graphics/content/YContent.h"
 #include "gui/controls/YControl.h"
 
-class YControlContent : public YControl {
+class YControlContent : public YControl
+{
 public:
     YControlContent(YControl* parent, const YString& name, const YContent& content = YContent());
 

@@ -14,11 +14,15 @@
 #include "gui/standard/YStatic.h"
 #include "gui/values/YValueNumber.h"
 
-namespace {
+namespace
+{
 
 using YIntValue = YValueNumber<int, int, 1, 0>;
 
-YContent Caption(const char* text) { return YContent(text, 25); }
+YContent Caption(const char* text)
+{
+    return YContent(text, 25);
+}
 
 } // namespace
 
@@ -27,33 +31,31 @@ YControlGallery::YControlGallery(int rows) : YWindow(nullptr, "Gallery", "Contro
     SetFlag(YFlagAutoSaveState, false);
     for (int i = 0; i < 64; i++)
         Numbers[i] = (i * 37) % 100;
-    if (rows > 0) {
+    if (rows > 0)
+    {
         auto* grid = new YLayoutGrid(this, 10, 0);
-        for (int i = 0; i < rows * 10; i++) {
+        for (int i = 0; i < rows * 10; i++)
+        {
             YControl* control = nullptr;
             auto* value = new YIntValue(YLinkedValue<int>(&Numbers[i % 64]), 0, 100);
-            switch (i % 6) {
-            case 0:
-                control = new YKnob(this, "knob", value, true);
-                break;
-            case 1:
-                control = new YTracker(this, "tracker", value, true);
-                break;
-            case 2:
-                delete value;
-                control = new YButton(this, "button", Caption("Button"));
-                break;
-            case 3:
-                delete value;
-                control = new YCheckBox(this, "check", YContent("Check", 24), YLinkedValue<uint8_t>(&Checks[i % 64]));
-                break;
-            case 4:
-                control = new YValueButton(this, "valuebutton", value, true);
-                break;
-            default:
-                delete value;
-                control = new YLabel(this, "label", YContent("Label", 24));
-                break;
+            switch (i % 6)
+            {
+                case 0: control = new YKnob(this, "knob", value, true); break;
+                case 1: control = new YTracker(this, "tracker", value, true); break;
+                case 2:
+                    delete value;
+                    control = new YButton(this, "button", Caption("Button"));
+                    break;
+                case 3:
+                    delete value;
+                    control =
+                        new YCheckBox(this, "check", YContent("Check", 24), YLinkedValue<uint8_t>(&Checks[i % 64]));
+                    break;
+                case 4: control = new YValueButton(this, "valuebutton", value, true); break;
+                default:
+                    delete value;
+                    control = new YLabel(this, "label", YContent("Label", 24));
+                    break;
             }
             control->SetMinimalClientSize({70, 24});
             grid->AddControl(control);
@@ -65,7 +67,8 @@ YControlGallery::YControlGallery(int rows) : YWindow(nullptr, "Gallery", "Contro
     header->SetLayoutRatio({100, 0});
     layout->AddControl(header);
     auto* menuBar = new YMenuBar(this, "menubar");
-    for (const char* title : {"File", "Edit", "Help"}) {
+    for (const char* title : {"File", "Edit", "Help"})
+    {
         auto* menu = new YMenu();
         menu->AddItem(std::make_unique<YMenuItem>("Open", -1, 1));
         menuBar->AddItem(std::make_unique<YMenuBar::Item>(YContent(title, 25), menu, true, true));
@@ -78,7 +81,8 @@ YControlGallery::YControlGallery(int rows) : YWindow(nullptr, "Gallery", "Contro
     YLayout* grid = nullptr;
     auto* gridLayout = new YLayoutGrid(this, 4, 0);
     grid = gridLayout;
-    auto label = [&](const char* text) {
+    auto label = [&](const char* text)
+    {
         auto* l = new YLabel(this, "l", YContent(text, 24));
         grid->AddControl(l);
     };
@@ -91,7 +95,8 @@ YControlGallery::YControlGallery(int rows) : YWindow(nullptr, "Gallery", "Contro
     grid->AddControl(toggle);
 
     label("Group");
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 3; i++)
+    {
         static const char* const names[] = {"Slow", "Fast", "Stop"};
         auto* b = new YButton(this, names[i], Caption(names[i]));
         b->BindGroupValue(&Group);
@@ -108,7 +113,8 @@ YControlGallery::YControlGallery(int rows) : YWindow(nullptr, "Gallery", "Contro
     grid->AddControl(new YCheckBox(this, "c3", YContent("Grayed", 24), YLinkedValue<uint8_t>(&Checks[2])));
 
     label("Knobs");
-    for (int i = 0; i < 2; i++) {
+    for (int i = 0; i < 2; i++)
+    {
         auto* knob = new YKnob(this, "knob", new YIntValue(YLinkedValue<int>(&Numbers[i]), 0, 100), true);
         knob->SetLabel(YContent(i == 0 ? "Drive" : "Horn", 24));
         knob->SetMinimalClientSize({90, 36});
@@ -181,4 +187,7 @@ YControlGallery::YControlGallery(int rows) : YWindow(nullptr, "Gallery", "Contro
     bottom->AddControl(splitter);
 }
 
-YControlGallery::~YControlGallery() { DeleteChildren(0); }
+YControlGallery::~YControlGallery()
+{
+    DeleteChildren(0);
+}

@@ -8,7 +8,8 @@
 
 class YValue;
 
-class YControlGallery : public YWindow {
+class YControlGallery : public YWindow
+{
 public:
     // rows × 10 controls in a grid, cycling through the families; rows = 0 gives the showcase.
     explicit YControlGallery(int rows = 0);

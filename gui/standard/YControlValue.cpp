@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 YValuePrompt* Prompt = nullptr;
 
@@ -24,8 +25,14 @@ YWindowSystem* System()
 
 } // namespace
 
-void YControlValue::SetPrompt(YValuePrompt* prompt) { Prompt = prompt; }
-YValuePrompt* YControlValue::GetPrompt() { return Prompt; }
+void YControlValue::SetPrompt(YValuePrompt* prompt)
+{
+    Prompt = prompt;
+}
+YValuePrompt* YControlValue::GetPrompt()
+{
+    return Prompt;
+}
 
 YControlValue::YControlValue(YControl* parent, const YString& name, YValue* value, bool ownValue, YValue* maximum,
                              bool ownMaximum)
@@ -75,7 +82,8 @@ void YControlValue::SetMaximum(YValue* maximum, bool own)
 void YControlValue::LoadXML(YXmlItem& element)
 {
     YControlContent::LoadXML(element);
-    for (const char* name : {"value", "maxvalue"}) {
+    for (const char* name : {"value", "maxvalue"})
+    {
         bool maximum = name[0] == 'm';
         YXmlItem* child = element.FindSubItem(name);
         YValue* created = child ? YXmlLoader::Get().CreateValue(*child) : nullptr;
@@ -96,8 +104,10 @@ void YControlValue::ComputeRects()
 void YControlValue::Actualise()
 {
     YTreeLockGuard hold(this, true);
-    if (Value && Maximum) {
-        if (Value->Get01() > Maximum->Get01()) {
+    if (Value && Maximum)
+    {
+        if (Value->Get01() > Maximum->Get01())
+        {
             double bottom = Value->Get01();
             double top = Maximum->Get01();
             {
@@ -109,10 +119,14 @@ void YControlValue::Actualise()
         }
         Content = YContent("", 25);
         Content.Edit().SetText(Value->GetText() + " .. " + Maximum->GetText());
-    } else if (Value) {
+    }
+    else if (Value)
+    {
         Content = YContent("", 25);
         Content.Edit().SetText(Value->GetText());
-    } else {
+    }
+    else
+    {
         Content = YContent("", 24);
     }
     InvalidateVisibleArea();
@@ -121,7 +135,8 @@ void YControlValue::Actualise()
 void YControlValue::Paint(YDrawer& drawer)
 {
     YTreeLockGuard hold(this, false);
-    if (ValueBarAlpha != 0 && Value) {
+    if (ValueBarAlpha != 0 && Value)
+    {
         YRect rect = GetClientRect();
         int end = std::min(rect.x2, rect.x1 + static_cast<int>(std::floor((rect.x2 - rect.x1) * Value->Get01() + 0.5)));
         YColor color = drawer.GetStdColor(YStdColor::Shape);
@@ -187,7 +202,10 @@ void YControlValue::RestorePosition(bool maximum, double position)
     Actualise();
 }
 
-bool YControlValue::IsDiscrete() const { return Value && !Maximum && Value->GetStepCount() > 0; }
+bool YControlValue::IsDiscrete() const
+{
+    return Value && !Maximum && Value->GetStepCount() > 0;
+}
 
 int YControlValue::GetCurrentStep(const YValue& value)
 {
@@ -226,17 +244,20 @@ void YControlValue::ShowValueMenu()
         return;
     int count = Value->GetStepCount();
     int current = GetCurrentStep(*Value);
-    if (Prompt) {
+    if (Prompt)
+    {
         Prompt->ChoosePosition(this, count, current);
         return;
     }
     // The plain menu of positions, the current one bold and red.
     auto menu = std::make_unique<YMenu>(nullptr, YString());
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count; i++)
+    {
         YContent content("", 24);
         YContentData& data = content.Edit();
         data.SetText(Value->FormatStepText(i));
-        if (i == current) {
+        if (i == current)
+        {
             data.Font = static_cast<int32_t>(YStdFont::Bold);
             data.ColorIndex = static_cast<int32_t>(YStdColor::Red);
         }
@@ -296,7 +317,8 @@ bool YControlValue::StoreState(YXmlItem& element)
     bool stored = YControlContent::StoreState(element);
     if (Value)
         stored = Value->Store(element);
-    if (Maximum) {
+    if (Maximum)
+    {
         YXmlItem* child = element.FindSubItem("MaxValue");
         if (!child)
             child = element.AddSubItem("MaxValue");
@@ -310,13 +332,17 @@ void YControlValue::LoadState(YXmlItem& element)
     {
         YTreeLockGuard hold(this, true);
         YControlContent::LoadState(element);
-        if (element.FindAttribute("selected")) {
+        if (element.FindAttribute("selected"))
+        {
             if (Value)
                 Value->SetStep(static_cast<int>(element.GetAttributeWithDefault("selected", "0").ToInteger()));
-        } else {
+        }
+        else
+        {
             if (Value)
                 Value->Load(element);
-            if (Maximum) {
+            if (Maximum)
+            {
                 YXmlItem* child = element.FindSubItem("MaxValue");
                 if (!child)
                     child = element.AddSubItem("MaxValue");
@@ -360,7 +386,8 @@ YControlValueVerticalDragging::YControlValueVerticalDragging(YControl* parent, c
                                                              bool own)
     : YControlValue(parent, name, value, own)
 {
-    if (value) {
+    if (value)
+    {
         PixelsPerStep = PixelsPerStepFor(value->GetStepCount());
         PixelsPerStepSet = true;
     }
@@ -369,7 +396,8 @@ YControlValueVerticalDragging::YControlValueVerticalDragging(YControl* parent, c
 void YControlValueVerticalDragging::SetValue(YValue* value, bool own)
 {
     // Controls made without a value (from XML) take the steps of the first value bound.
-    if (value && !PixelsPerStepSet) {
+    if (value && !PixelsPerStepSet)
+    {
         PixelsPerStep = PixelsPerStepFor(value->GetStepCount());
         PixelsPerStepSet = true;
     }
@@ -399,113 +427,108 @@ bool YControlValueVerticalDragging::OnMessage(YWindowMessage& message)
     bool command = message.modifiers & YModCommand;
     bool shift = message.modifiers & YModShift;
     bool editPoint = GetFlag(YFlagValueEditAsText) && (shift || IsTextEditPoint(point));
-    switch (message.type) {
-    case YMsgLeftDown:
-        if (GetFlag(YFlagValueClickShowsMenu) || GetFlag(YFlagValueClickSteps) || editPoint)
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+            if (GetFlag(YFlagValueClickShowsMenu) || GetFlag(YFlagValueClickSteps) || editPoint)
+                return true;
+            StartDrag(point);
             return true;
-        StartDrag(point);
-        return true;
-    case YMsgMiddleDown:
-        StartDrag(point);
-        return true;
-    case YMsgLeftUp:
-        if (!GetFlag(YFlagLeftHeld))
+        case YMsgMiddleDown: StartDrag(point); return true;
+        case YMsgLeftUp:
+            if (!GetFlag(YFlagLeftHeld))
+                return true;
+            if (GetFlag(YFlagValueDragging))
+            {
+                EndDrag();
+            }
+            else if (GetFlag(YFlagValueClickSteps) && !command)
+            {
+                StepChoice(1);
+            }
+            else if (GetFlag(YFlagValueClickShowsMenu))
+            {
+                ShowValueMenu();
+            }
+            else if (editPoint)
+            {
+                EditByTextOrMenu();
+            }
             return true;
-        if (GetFlag(YFlagValueDragging)) {
+        case YMsgMiddleUp: EndDrag(); return true;
+        case YMsgRightDown:
+            if (GetFlag(YFlagValueClickSteps) && !command)
+                StepChoice(-1);
+            else
+                ResetToDefault();
+            return true;
+        case YMsgLeftDoubleClick:
+            if (!GetFlag(YFlagValueEditAsText))
+                break;
             EndDrag();
-        } else if (GetFlag(YFlagValueClickSteps) && !command) {
-            StepChoice(1);
-        } else if (GetFlag(YFlagValueClickShowsMenu)) {
-            ShowValueMenu();
-        } else if (editPoint) {
             EditByTextOrMenu();
-        }
-        return true;
-    case YMsgMiddleUp:
-        EndDrag();
-        return true;
-    case YMsgRightDown:
-        if (GetFlag(YFlagValueClickSteps) && !command)
-            StepChoice(-1);
-        else
-            ResetToDefault();
-        return true;
-    case YMsgLeftDoubleClick:
-        if (!GetFlag(YFlagValueEditAsText))
-            break;
-        EndDrag();
-        EditByTextOrMenu();
-        return true;
-    case YMsgMouseMove:
-        if (GetFlag(YFlagValueDragging)) {
-            int d = Anchor.y + Remainder - point.y;
-            Remainder = d % PixelsPerStep;
-            int steps = d / PixelsPerStep;
-            if (!command && !(message.modifiers & YModMiddleButton) && PixelsPerStep < 2)
-                steps *= 4;
-            StepValue(steps);
-            if (point != Anchor)
-                if (YWindowSystem* system = System())
-                    system->SetMousePosition(GetWindow(), {Anchor.x + rect.x1, Anchor.y + rect.y1});
             return true;
-        }
-        break;
-    case YMsgWheel: {
-        int d = message.wheel;
-        int steps = std::abs(d) >= 120 ? d / 120 : (d > 0) - (d < 0);
-        StepValue(steps);
-        return true;
-    }
-    case YMsgKeyDown:
-        switch (message.key) {
-        case YKeyHome:
-            SetPosition(false, 0);
-            return true;
-        case YKeyEnd:
-            SetPosition(false, 1);
-            return true;
-        case YKeyBackspace:
-        case YKeyEscape:
-            if (GetFlag(YFlagValueDragging)) {
-                RestorePosition(false, StartPosition);
+        case YMsgMouseMove:
+            if (GetFlag(YFlagValueDragging))
+            {
+                int d = Anchor.y + Remainder - point.y;
+                Remainder = d % PixelsPerStep;
+                int steps = d / PixelsPerStep;
+                if (!command && !(message.modifiers & YModMiddleButton) && PixelsPerStep < 2)
+                    steps *= 4;
+                StepValue(steps);
+                if (point != Anchor)
+                    if (YWindowSystem* system = System())
+                        system->SetMousePosition(GetWindow(), {Anchor.x + rect.x1, Anchor.y + rect.y1});
                 return true;
             }
             break;
-        case YKeyLeft:
-        case YKeyDown:
-            StepValue(command ? -1 : -10);
+        case YMsgWheel:
+        {
+            int d = message.wheel;
+            int steps = std::abs(d) >= 120 ? d / 120 : (d > 0) - (d < 0);
+            StepValue(steps);
             return true;
-        case YKeyRight:
-        case YKeyUp:
-            StepValue(command ? 1 : 10);
-            return true;
-        default:
-            break;
         }
-        break;
-    case YMsgKeyUp:
-        switch (message.key) {
-        case YKeyHome:
-        case YKeyEnd:
-        case YKeyLeft:
-        case YKeyRight:
-        case YKeyUp:
-        case YKeyDown:
-            return true;
-        case YKeyBackspace:
-        case YKeyEscape:
-            if (GetFlag(YFlagValueDragging))
-                return true;
+        case YMsgKeyDown:
+            switch (message.key)
+            {
+                case YKeyHome: SetPosition(false, 0); return true;
+                case YKeyEnd: SetPosition(false, 1); return true;
+                case YKeyBackspace:
+                case YKeyEscape:
+                    if (GetFlag(YFlagValueDragging))
+                    {
+                        RestorePosition(false, StartPosition);
+                        return true;
+                    }
+                    break;
+                case YKeyLeft:
+                case YKeyDown: StepValue(command ? -1 : -10); return true;
+                case YKeyRight:
+                case YKeyUp: StepValue(command ? 1 : 10); return true;
+                default: break;
+            }
             break;
-        default:
+        case YMsgKeyUp:
+            switch (message.key)
+            {
+                case YKeyHome:
+                case YKeyEnd:
+                case YKeyLeft:
+                case YKeyRight:
+                case YKeyUp:
+                case YKeyDown: return true;
+                case YKeyBackspace:
+                case YKeyEscape:
+                    if (GetFlag(YFlagValueDragging))
+                        return true;
+                    break;
+                default: break;
+            }
             break;
-        }
-        break;
-    case YMsgFocusLost:
-        EndDrag();
-        break;
-    default:
-        break;
+        case YMsgFocusLost: EndDrag(); break;
+        default: break;
     }
     return YControlValue::OnMessage(message);
 }
@@ -514,7 +537,8 @@ YStdCursor YControlValueVerticalDragging::GetCursor(const YSize& point)
 {
     if (GetFlag(YFlagValueClickShowsMenu) || GetFlag(YFlagValueClickSteps))
         return YStdCursor::Link;
-    if (GetFlag(YFlagValueEditAsText)) {
+    if (GetFlag(YFlagValueEditAsText))
+    {
         YWindowSystem* system = System();
         if ((system && (system->GetModifiers() & YModShift)) || IsTextEditPoint(point))
             return YStdCursor::Link;

@@ -16,7 +16,8 @@ class YValue;
 // Asks the user for a value's text or discrete position. The dialogs area installs the real
 // one; until a prompt answers, nothing changes. The answer reaches the control through
 // YControlValue::OnValueText / OnMaximumText / ChooseStep, possibly later.
-class YValuePrompt {
+class YValuePrompt
+{
 public:
     virtual ~YValuePrompt() = default;
     // A one-line text entry with the prompt and the initial text.
@@ -26,7 +27,8 @@ public:
 };
 
 // Flags of the control's flag set used by value controls (above the framework's flags).
-enum YControlValueFlag : int {
+enum YControlValueFlag : int
+{
     YFlagValueOwnValue = 110,
     YFlagValueOwnMaximum = 111,
     YFlagValueMenuAllowed = 112,
@@ -36,7 +38,8 @@ enum YControlValueFlag : int {
     YFlagValueClickSteps = 116,
 };
 
-class YControlValue : public YControlContent {
+class YControlValue : public YControlContent
+{
 public:
     YControlValue(YControl* parent, const YString& name, YValue* value = nullptr, bool ownValue = false,
                   YValue* maximum = nullptr, bool ownMaximum = false);
@@ -83,7 +86,8 @@ public:
 
 protected:
     // Counts a change made by the control itself while it lasts.
-    struct Busy {
+    struct Busy
+    {
         explicit Busy(int32_t* counter) : Counter(counter)
         {
             if (Counter)
@@ -107,7 +111,8 @@ protected:
     std::unique_ptr<YMenu> ValueMenu;
 };
 
-class YControlValueVerticalDragging : public YControlValue {
+class YControlValueVerticalDragging : public YControlValue
+{
 public:
     YControlValueVerticalDragging(YControl* parent, const YString& name, YValue* value = nullptr, bool own = false);
 

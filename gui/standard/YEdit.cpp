@@ -18,7 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 bool IsWordCharacter(unsigned short c)
 {
@@ -38,7 +39,8 @@ YEdit::YEdit(YControl* parent, const YString& name, const YString& text)
     (new YLayoutRight(this))->AddControl(VerticalBar);
     HorizontalBar = new YScrollBar(this, "HScrollBar", 1, 0, 100, 0, 10, 1);
     (new YLayoutBottom(this))->AddControl(HorizontalBar);
-    for (YScrollBar* bar : {VerticalBar, HorizontalBar}) {
+    for (YScrollBar* bar : {VerticalBar, HorizontalBar})
+    {
         bar->SetVisible(false);
         bar->OnChange.AddHandler(this, &YEdit::OnScroll);
     }
@@ -117,7 +119,8 @@ void YEdit::ExtendSelection()
 
 void YEdit::GetSelectionRange(int& first, int& last) const
 {
-    if (SelectionEnd < 0) {
+    if (SelectionEnd < 0)
+    {
         first = -1;
         last = -1;
         return;
@@ -132,7 +135,8 @@ void YEdit::SetWrapLines(bool on)
     if (WrapLines == on)
         return;
     WrapLines = on;
-    if (GetFlag(YFlagPrepared)) {
+    if (GetFlag(YFlagPrepared))
+    {
         LayoutLines();
         InvalidateVisibleArea();
     }
@@ -143,7 +147,8 @@ void YEdit::SetMultiLine(bool on)
     if (MultiLine == on)
         return;
     MultiLine = on;
-    if (GetFlag(YFlagPrepared)) {
+    if (GetFlag(YFlagPrepared))
+    {
         LayoutLines();
         InvalidateVisibleArea();
     }
@@ -163,7 +168,8 @@ void YEdit::SetMaxLength(int length)
     if (length == MaxLength)
         return;
     MaxLength = length;
-    if (Text.GetLength() > length) {
+    if (Text.GetLength() > length)
+    {
         Text = Text.Left(std::max(0, length));
         Cursor = std::min(Cursor, Text.GetLength());
         LayoutLines();
@@ -218,9 +224,12 @@ void YEdit::Copy()
     GetSelectionRange(first, last);
     if (first < 0 || last < first)
         return;
-    try {
+    try
+    {
         YClipboard::SetText(Text.Mid(first, last - first + 1));
-    } catch (const YException& error) {
+    }
+    catch (const YException& error)
+    {
         ShowErrorDialog(error.GetMessage(), this, YString());
     }
 }
@@ -229,16 +238,20 @@ void YEdit::Paste()
 {
     YTreeLockGuard hold(this, true);
     YString pasted;
-    try {
+    try
+    {
         pasted = YClipboard::GetText();
-    } catch (const YException& error) {
+    }
+    catch (const YException& error)
+    {
         ShowErrorDialog(error.GetMessage(), this, YString());
         return;
     }
     DeleteSelection();
     if (Text.GetLength() >= MaxLength)
         return;
-    if (!MultiLine) {
+    if (!MultiLine)
+    {
         YString spaced;
         for (int i = 0; i < pasted.GetLength(); i++)
             spaced.InsertCharacter(spaced.GetLength(), pasted[i] <= 32 ? ' ' : pasted[i]);
@@ -266,24 +279,18 @@ std::vector<bool> YEdit::GetMenuItemStates() const
 
 void YEdit::OnMenuCommand(int id)
 {
-    switch (id) {
-    case MenuCopy:
-        Copy();
-        return;
-    case MenuPaste:
-        Paste();
-        return;
-    case MenuCut:
-        // Cut keeps what it removes: onto the clipboard first.
-        Copy();
-        DeleteSelection();
-        ClearSelection();
-        break;
-    case MenuClear:
-        SetText(YString());
-        break;
-    default:
-        return;
+    switch (id)
+    {
+        case MenuCopy: Copy(); return;
+        case MenuPaste: Paste(); return;
+        case MenuCut:
+            // Cut keeps what it removes: onto the clipboard first.
+            Copy();
+            DeleteSelection();
+            ClearSelection();
+            break;
+        case MenuClear: SetText(YString()); break;
+        default: return;
     }
     InvalidateVisibleArea();
     PostOnChange();
@@ -296,7 +303,8 @@ void YEdit::ShowContextMenu()
     static const YStdIcon icons[] = {YStdIcon::ClipboardCopy, YStdIcon::ClipboardPaste, YStdIcon::Delete,
                                      YStdIcon::Eraser};
     std::vector<bool> enabled = GetMenuItemStates();
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         auto item = std::make_unique<YMenuItem>(YTranslateMessage(texts[i]), static_cast<int>(icons[i]), i);
         item->Enabled = enabled[i];
         menu->AddItem(std::move(item));
@@ -323,7 +331,10 @@ void YEdit::AfterDeletion()
 
 // --- Layout ---
 
-YFont* YEdit::GetTextFont() { return GetStyle()->GetFont(this, static_cast<YStdFont>(GetFont())); }
+YFont* YEdit::GetTextFont()
+{
+    return GetStyle()->GetFont(this, static_cast<YStdFont>(GetFont()));
+}
 
 int YEdit::CharWidth(YFont* font, unsigned short character)
 {
@@ -344,13 +355,17 @@ int YEdit::TextWidth(YFont* font, const YString& text, int start, int count)
     return width;
 }
 
-int YEdit::LineHeight(YFont* font) { return font ? std::max(1, static_cast<int>(std::ceil(font->GetHeight()))) : 14; }
+int YEdit::LineHeight(YFont* font)
+{
+    return font ? std::max(1, static_cast<int>(std::ceil(font->GetHeight()))) : 14;
+}
 
 int YEdit::CountFitting(YFont* font, const YString& text, int start, int end, int width)
 {
     int used = 0;
     int i = start;
-    while (i < end && text[i] != 10) {
+    while (i < end && text[i] != 10)
+    {
         int w = CharWidth(font, text[i]);
         if (used + w > width)
             break;
@@ -374,7 +389,8 @@ void YEdit::ComputeRects()
 
 void YEdit::LayoutLines()
 {
-    if (MultiLine) {
+    if (MultiLine)
+    {
         Lines.clear();
         YRect r = GetTextRect(GetClientRectangle());
         int w = r.x2 - r.x1 + 1;
@@ -382,11 +398,13 @@ void YEdit::LayoutLines()
             return;
         YFont* font = GetTextFont();
         int n = Text.GetLength();
-        if (n > 0 && !WrapLines) {
+        if (n > 0 && !WrapLines)
+        {
             WidestLine = 0;
             int start = 0;
             for (int i = 0; i <= n; i++)
-                if (i == n || Text[i] == 10) {
+                if (i == n || Text[i] == 10)
+                {
                     if (i < n || start < n)
                         Lines.push_back({start, i - start});
                     WidestLine = std::max(WidestLine, TextWidth(font, Text, start, i - start));
@@ -394,17 +412,22 @@ void YEdit::LayoutLines()
                 }
             if (Text[n - 1] == 10)
                 Lines.push_back({n, 0});
-        } else if (n > 0) {
+        }
+        else if (n > 0)
+        {
             int limit = w - 1;
             int d = 0;
-            while (d < n) {
+            while (d < n)
+            {
                 int used = 0;
                 int i = d;
                 int lastBreak = -1;
                 bool ended = false;
-                while (i < n) {
+                while (i < n)
+                {
                     unsigned short c = Text[i];
-                    if (c == 10) {
+                    if (c == 10)
+                    {
                         i++;
                         ended = true;
                         break;
@@ -422,7 +445,8 @@ void YEdit::LayoutLines()
                     e = lastBreak - d;
                 if (e == 0)
                     e = 1;
-                if (d + e == n && Text[n - 1] == 10) {
+                if (d + e == n && Text[n - 1] == 10)
+                {
                     Lines.push_back({d, e - 1});
                     Lines.push_back({n, 0});
                     break;
@@ -441,14 +465,16 @@ void YEdit::LayoutLines()
 
 void YEdit::UpdateScrollBars()
 {
-    if (!MultiLine) {
+    if (!MultiLine)
+    {
         VerticalBar->SetVisible(false);
         HorizontalBar->SetVisible(false);
         return;
     }
     YRect r = GetTextRect(GetClientRectangle());
     HorizontalBar->SetVisible(!WrapLines);
-    if (!WrapLines) {
+    if (!WrapLines)
+    {
         HorizontalBar->SetParameters(0, WidestLine, HorizontalScroll, r.x2 - r.x1, false);
         HorizontalScroll = HorizontalBar->GetPosition();
     }
@@ -472,12 +498,14 @@ void YEdit::EnsureCursorVisible()
         return;
     YTreeLockGuard hold(this, true);
     int line = GetCursorLine();
-    if (line < TopLine || line >= TopLine + VisibleLines) {
+    if (line < TopLine || line >= TopLine + VisibleLines)
+    {
         TopLine = line < TopLine ? line : line - VisibleLines + 1;
         UpdateScrollBars();
         InvalidateVisibleArea();
     }
-    if (!WrapLines && !Lines.empty()) {
+    if (!WrapLines && !Lines.empty())
+    {
         YRect r = GetTextRect(GetClientRectangle());
         int x = TextWidth(GetTextFont(), Text, Lines[line].Start, Cursor - Lines[line].Start);
         if (x < HorizontalScroll)
@@ -522,7 +550,8 @@ int YEdit::CharIndexAt(int x, int y)
     YFont* font = GetTextFont();
     YRect r = GetTextRect(GetClientRectangle());
     int bx = x - r.x1;
-    if (MultiLine) {
+    if (MultiLine)
+    {
         if (Lines.empty())
             return 0;
         int lh = LineHeight(font);
@@ -533,10 +562,12 @@ int YEdit::CharIndexAt(int x, int y)
     if (bx >= 0)
         return HorizontalScroll + CountFitting(font, text, HorizontalScroll, text.GetLength(), bx);
     int n = HorizontalScroll - 1;
-    while (n > 0) {
+    while (n > 0)
+    {
         bx += CharWidth(font, text[n]);
         n--;
-        if (bx >= 0) {
+        if (bx >= 0)
+        {
             n++;
             break;
         }
@@ -582,7 +613,8 @@ bool YEdit::HandleKeyDown(YWindowMessage& message)
     bool command = message.modifiers & YModCommand;
     bool shift = message.modifiers & YModShift;
     int line = MultiLine ? GetCursorLine() : 0;
-    auto moveToLine = [&](int target) {
+    auto moveToLine = [&](int target)
+    {
         YFont* font = GetTextFont();
         int x = TextWidth(font, Text, Lines[line].Start, Cursor - Lines[line].Start);
         const Line& l = Lines[target];
@@ -590,119 +622,128 @@ bool YEdit::HandleKeyDown(YWindowMessage& message)
         ApplyShift(message.modifiers);
         EnsureCursorVisible();
     };
-    switch (message.key) {
-    case YKeyHome:
-        SetCursorPos(MultiLine && !Lines.empty() ? Lines[line].Start : 0);
-        ApplyShift(message.modifiers);
-        EnsureCursorVisible();
-        return true;
-    case YKeyEnd:
-        SetCursorPos(MultiLine && !Lines.empty() ? Lines[line].Start + Lines[line].Length : Text.GetLength());
-        ApplyShift(message.modifiers);
-        EnsureCursorVisible();
-        return true;
-    case YKeyLeft:
-    case YKeyRight: {
-        bool left = message.key == YKeyLeft;
-        int target = Cursor + (left ? -1 : 1);
-        if (command) {
-            if (left)
-                while (target > 0 && Text[target - 1] >= 33)
-                    target--;
-            else
-                while (target < Text.GetLength() && Text[target] >= 33)
-                    target++;
-        }
-        int first = 0;
-        int last = 0;
-        GetSelectionRange(first, last);
-        if (!shift && first >= 0)
-            target = left ? std::min(SelectionStart, SelectionEnd) : std::max(SelectionStart, SelectionEnd);
-        SetCursorPos(target);
-        ApplyShift(message.modifiers);
-        EnsureCursorVisible();
-        return true;
-    }
-    case YKeyUp:
-    case YKeyDown:
-    case YKeyPageUp:
-    case YKeyPageDown: {
-        if (!MultiLine || Lines.empty())
-            return false;
-        int count = static_cast<int>(Lines.size());
-        int target = line;
-        if (message.key == YKeyUp)
-            target = line - 1;
-        else if (message.key == YKeyDown)
-            target = line + 1;
-        else if (message.key == YKeyPageUp)
-            target = line > 0 ? std::max(0, line - VisibleLines) : -1;
-        else
-            target = line < count - 1 ? std::min(count - 1, line + VisibleLines) : count;
-        if (target >= 0 && target < count)
-            moveToLine(target);
-        return true;
-    }
-    case YKeyBackspace:
-    case YKeyDelete: {
-        if (ReadOnly)
-            return false;
-        int first = 0;
-        int last = 0;
-        GetSelectionRange(first, last);
-        if (first >= 0) {
-            DeleteSelection();
-        } else if (message.key == YKeyBackspace && Cursor > 0) {
-            Cursor--;
-            Text.Delete(Cursor, 1);
-        } else if (message.key == YKeyDelete && Cursor < Text.GetLength()) {
-            Text.Delete(Cursor, 1);
-        }
-        AfterDeletion();
-        return true;
-    }
-    case YKeyTab:
-        if (ReadOnly || !command)
-            return false;
-        InsertChar(9);
-        return true;
-    case YKeyReturn:
-        if (ReadOnly)
-            return false;
-        if (MultiLine) {
-            InsertChar(10);
+    switch (message.key)
+    {
+        case YKeyHome:
+            SetCursorPos(MultiLine && !Lines.empty() ? Lines[line].Start : 0);
+            ApplyShift(message.modifiers);
+            EnsureCursorVisible();
+            return true;
+        case YKeyEnd:
+            SetCursorPos(MultiLine && !Lines.empty() ? Lines[line].Start + Lines[line].Length : Text.GetLength());
+            ApplyShift(message.modifiers);
+            EnsureCursorVisible();
+            return true;
+        case YKeyLeft:
+        case YKeyRight:
+        {
+            bool left = message.key == YKeyLeft;
+            int target = Cursor + (left ? -1 : 1);
+            if (command)
+            {
+                if (left)
+                    while (target > 0 && Text[target - 1] >= 33)
+                        target--;
+                else
+                    while (target < Text.GetLength() && Text[target] >= 33)
+                        target++;
+            }
+            int first = 0;
+            int last = 0;
+            GetSelectionRange(first, last);
+            if (!shift && first >= 0)
+                target = left ? std::min(SelectionStart, SelectionEnd) : std::max(SelectionStart, SelectionEnd);
+            SetCursorPos(target);
+            ApplyShift(message.modifiers);
+            EnsureCursorVisible();
             return true;
         }
-        if (EnterEvent.GetHandlerCount() == 0)
-            return false;
+        case YKeyUp:
+        case YKeyDown:
+        case YKeyPageUp:
+        case YKeyPageDown:
         {
-            YOnNotifyParams params;
-            params.sender = this;
-            EnterEvent.Post(&YEventProcessor::GetGlobal(), params);
+            if (!MultiLine || Lines.empty())
+                return false;
+            int count = static_cast<int>(Lines.size());
+            int target = line;
+            if (message.key == YKeyUp)
+                target = line - 1;
+            else if (message.key == YKeyDown)
+                target = line + 1;
+            else if (message.key == YKeyPageUp)
+                target = line > 0 ? std::max(0, line - VisibleLines) : -1;
+            else
+                target = line < count - 1 ? std::min(count - 1, line + VisibleLines) : count;
+            if (target >= 0 && target < count)
+                moveToLine(target);
+            return true;
         }
-        return true;
-    case YKeySpace:
-        return !ReadOnly;
-    case 'A':
-        if (!command)
-            return false;
-        SelectionStart = 0;
-        Cursor = Text.GetLength();
-        SelectionEnd = Cursor;
-        InvalidateVisibleArea();
-        return true;
-    case 'C':
-        if (!command || !ClipboardCommands)
-            return false;
-        Copy();
-        return true;
-    case 'V':
-        if (ReadOnly || !command || !ClipboardCommands)
-            return false;
-        Paste();
-        return true;
-    default:
-        return false;
+        case YKeyBackspace:
+        case YKeyDelete:
+        {
+            if (ReadOnly)
+                return false;
+            int first = 0;
+            int last = 0;
+            GetSelectionRange(first, last);
+            if (first >= 0)
+            {
+                DeleteSelection();
+            }
+            else if (message.key == YKeyBackspace && Cursor > 0)
+            {
+                Cursor--;
+                Text.Delete(Cursor, 1);
+            }
+            else if (message.key == YKeyDelete && Cursor < Text.GetLength())
+            {
+                Text.Delete(Cursor, 1);
+            }
+            AfterDeletion();
+            return true;
+        }
+        case YKeyTab:
+            if (ReadOnly || !command)
+                return false;
+            InsertChar(9);
+            return true;
+        case YKeyReturn:
+            if (ReadOnly)
+                return false;
+            if (MultiLine)
+            {
+                InsertChar(10);
+                return true;
+            }
+            if (EnterEvent.GetHandlerCount() == 0)
+                return false;
+            {
+                YOnNotifyParams params;
+                params.sender = this;
+                EnterEvent.Post(&YEventProcessor::GetGlobal(), params);
+            }
+            return true;
+        case YKeySpace: return !ReadOnly;
+        case 'A':
+            if (!command)
+                return false;
+            SelectionStart = 0;
+            Cursor = Text.GetLength();
+            SelectionEnd = Cursor;
+            InvalidateVisibleArea();
+            return true;
+        case 'C':
+            if (!command || !ClipboardCommands)
+                return false;
+            Copy();
+            return true;
+        case 'V':
+            if (ReadOnly || !command || !ClipboardCommands)
+                return false;
+            Paste();
+            return true;
+        default: return false;
     }
 }
 
@@ -711,81 +752,81 @@ bool YEdit::OnMessage(YWindowMessage& message)
     YRect rect = GetRectInWindow();
     int x = message.x - rect.x1;
     int y = message.y - rect.y1;
-    switch (message.type) {
-    case YMsgLeftDown: {
-        YTreeLockGuard hold(this, true);
-        SetCursorPos(CharIndexAt(x, y));
-        ApplyShift(message.modifiers);
-        EnsureCursorVisible();
-        return true;
-    }
-    case YMsgLeftDoubleClick: {
-        YTreeLockGuard hold(this, true);
-        Cursor = std::clamp(CharIndexAt(x, y), 0, Text.GetLength());
-        int start = Cursor;
-        int end = Cursor;
-        while (start > 0 && IsWordCharacter(Text[start - 1]))
-            start--;
-        while (end < Text.GetLength() && IsWordCharacter(Text[end]))
-            end++;
-        SelectionStart = start;
-        SelectionEnd = end;
-        EnsureCursorVisible();
-        InvalidateVisibleArea();
-        return true;
-    }
-    case YMsgMouseMove:
-        if (GetFlag(YFlagLeftHeld)) {
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+        {
             YTreeLockGuard hold(this, true);
             SetCursorPos(CharIndexAt(x, y));
-            ExtendSelection();
+            ApplyShift(message.modifiers);
             EnsureCursorVisible();
             return true;
         }
-        break;
-    case YMsgRightUp:
-        ShowContextMenu();
-        return true;
-    case YMsgWheel:
-        if (MultiLine)
-            return VerticalBar->ProcessMessage(message) != 0;
-        break;
-    case YMsgCharacter: {
-        YTreeLockGuard hold(this, false);
-        unsigned short c = static_cast<unsigned short>(message.character);
-        // Control characters come back as their key presses (Return, Tab, Backspace).
-        if (c < 32)
-            return false;
-        if (!ReadOnly && Text.GetLength() < MaxLength && c >= 32 && Filter->Accept(&c))
-            InsertChar(c);
-        return true;
-    }
-    case YMsgFocusGained:
-        StartCaret();
-        break;
-    case YMsgFocusLost:
-        StopCaret();
-        break;
-    case YMsgKeyDown: {
-        YTreeLockGuard hold(this, false);
-        if (HandleKeyDown(message))
+        case YMsgLeftDoubleClick:
+        {
+            YTreeLockGuard hold(this, true);
+            Cursor = std::clamp(CharIndexAt(x, y), 0, Text.GetLength());
+            int start = Cursor;
+            int end = Cursor;
+            while (start > 0 && IsWordCharacter(Text[start - 1]))
+                start--;
+            while (end < Text.GetLength() && IsWordCharacter(Text[end]))
+                end++;
+            SelectionStart = start;
+            SelectionEnd = end;
+            EnsureCursorVisible();
+            InvalidateVisibleArea();
             return true;
-        break;
-    }
-    case YMsgKeyUp: {
-        if (ReadOnly)
+        }
+        case YMsgMouseMove:
+            if (GetFlag(YFlagLeftHeld))
+            {
+                YTreeLockGuard hold(this, true);
+                SetCursorPos(CharIndexAt(x, y));
+                ExtendSelection();
+                EnsureCursorVisible();
+                return true;
+            }
             break;
-        int k = message.key;
-        bool taken = k == YKeyHome || k == YKeyEnd || k == YKeyBackspace || k == YKeyLeft || k == YKeyRight ||
-                     k == YKeySpace || k == YKeyDelete || (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9') ||
-                     (MultiLine && (k == YKeyUp || k == YKeyDown)) ||
-                     (k == YKeyReturn && (MultiLine || EnterEvent.GetHandlerCount() > 0));
-        if (taken)
+        case YMsgRightUp: ShowContextMenu(); return true;
+        case YMsgWheel:
+            if (MultiLine)
+                return VerticalBar->ProcessMessage(message) != 0;
+            break;
+        case YMsgCharacter:
+        {
+            YTreeLockGuard hold(this, false);
+            unsigned short c = static_cast<unsigned short>(message.character);
+            // Control characters come back as their key presses (Return, Tab, Backspace).
+            if (c < 32)
+                return false;
+            if (!ReadOnly && Text.GetLength() < MaxLength && c >= 32 && Filter->Accept(&c))
+                InsertChar(c);
             return true;
-        break;
-    }
-    default:
-        break;
+        }
+        case YMsgFocusGained: StartCaret(); break;
+        case YMsgFocusLost: StopCaret(); break;
+        case YMsgKeyDown:
+        {
+            YTreeLockGuard hold(this, false);
+            if (HandleKeyDown(message))
+                return true;
+            break;
+        }
+        case YMsgKeyUp:
+        {
+            if (ReadOnly)
+                break;
+            int k = message.key;
+            bool taken = k == YKeyHome || k == YKeyEnd || k == YKeyBackspace || k == YKeyLeft || k == YKeyRight ||
+                         k == YKeySpace || k == YKeyDelete || (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9') ||
+                         (MultiLine && (k == YKeyUp || k == YKeyDown)) ||
+                         (k == YKeyReturn && (MultiLine || EnterEvent.GetHandlerCount() > 0));
+            if (taken)
+                return true;
+            break;
+        }
+        default: break;
     }
     return YControl::OnMessage(message);
 }
@@ -809,7 +850,8 @@ void YEdit::Paint(YDrawer& drawer)
         return;
     uint8_t center = CenterText ? 1 : 0;
     YColor color = GetColor(YStdColor::Text);
-    if (text.IsEmpty() && !IsFocused()) {
+    if (text.IsEmpty() && !IsFocused())
+    {
         if (!HintText.IsEmpty())
             if (YFont* italic = drawer.GetStdFont(YStdFont::Italic))
                 drawer.AlignedTextOut(italic, r, HintText, 0x18 | center, color, YColorOp::Alphablend);
@@ -818,18 +860,22 @@ void YEdit::Paint(YDrawer& drawer)
     if (!font)
         return;
     YColor white(255, 255, 255, 255);
-    if (MultiLine) {
+    if (MultiLine)
+    {
         int lh = LineHeight(font);
         int left = r.x1 - (WrapLines ? 0 : HorizontalScroll);
         int y = r.y1;
-        for (int i = TopLine; i < static_cast<int>(Lines.size()) && y <= r.y2; i++, y += lh) {
+        for (int i = TopLine; i < static_cast<int>(Lines.size()) && y <= r.y2; i++, y += lh)
+        {
             const Line& l = Lines[i];
             drawer.AlignedTextOut(font, {left, y, r.x2, r.y2}, text.Mid(l.Start, l.Length), 0x10 | center, color,
                                   YColorOp::Alphablend);
-            if (first >= 0) {
+            if (first >= 0)
+            {
                 int s = std::max(first - l.Start, 0);
                 int t = std::min(last - l.Start, l.Length - 1);
-                if (t >= s) {
+                if (t >= s)
+                {
                     int x1 = TextWidth(font, text, l.Start, s);
                     int sw = TextWidth(font, text, l.Start + s, t - s + 1);
                     drawer.FillRectangle({left + x1, y, left + x1 + sw - 1, y + lh - 1}, white, YColorOp::Invert);
@@ -837,7 +883,8 @@ void YEdit::Paint(YDrawer& drawer)
             }
             int h = Cursor - l.Start;
             if (h >= 0 && (i == static_cast<int>(Lines.size()) - 1 || h <= l.Length) && CaretVisible && !ReadOnly &&
-                (i + 1 >= static_cast<int>(Lines.size()) || Cursor < Lines[i + 1].Start)) {
+                (i + 1 >= static_cast<int>(Lines.size()) || Cursor < Lines[i + 1].Start))
+            {
                 int x = left + TextWidth(font, text, l.Start, h);
                 drawer.Line(YPoint(x, y), YPoint(x, y + lh - 1), YPen{white, YColorOp::Invert, 1});
             }
@@ -852,14 +899,16 @@ void YEdit::Paint(YDrawer& drawer)
             HorizontalScroll++;
     YString shown = text.Mid(HorizontalScroll);
     drawer.AlignedTextOut(font, r, shown, 0x18 | center, color, YColorOp::Alphablend);
-    if (first >= 0) {
+    if (first >= 0)
+    {
         int s = std::max(first - HorizontalScroll, 0);
         int t = std::max(last - HorizontalScroll, 0);
         int x1 = TextWidth(font, shown, 0, s);
         int sw = TextWidth(font, shown, s, t - s + 1);
         drawer.FillRectangle({r.x1 + x1, r.y1, r.x1 + x1 + sw - 1, r.y2}, white, YColorOp::Invert);
     }
-    if (CaretVisible && !ReadOnly) {
+    if (CaretVisible && !ReadOnly)
+    {
         int x = r.x1 + TextWidth(font, shown, 0, Cursor - HorizontalScroll);
         drawer.Line(YPoint(x, r.y1), YPoint(x, r.y2), YPen{white, YColorOp::Invert, 1});
     }
@@ -885,12 +934,14 @@ void YEdit::LoadXML(YXmlItem& element)
         SetText(element.GetAttributeWithDefault("text", ""));
     if (ReadXmlInt(element, "cursorpos", value))
         SetCursorPos(value);
-    if (element.FindAttribute("showchar")) {
+    if (element.FindAttribute("showchar"))
+    {
         YString shown = element.GetAttributeWithDefault("showchar", "");
         if (!shown.IsEmpty())
             ShownCharacter = shown[0];
     }
-    if (element.FindAttribute("selectionstart") || element.FindAttribute("selectionend")) {
+    if (element.FindAttribute("selectionstart") || element.FindAttribute("selectionend"))
+    {
         int first = 0;
         int last = 0;
         GetSelectionRange(first, last);
@@ -898,7 +949,8 @@ void YEdit::LoadXML(YXmlItem& element)
         ReadXmlInt(element, "selectionend", last);
         SetSelection(first, last);
     }
-    if (element.FindAttribute("filter")) {
+    if (element.FindAttribute("filter"))
+    {
         YString filter = element.GetAttributeWithDefault("filter", "");
         if (filter.EqualsNoCase("int"))
             SetFilter(&YCharFilter::IntegerFilter);

@@ -14,18 +14,27 @@
 class YMenu;
 class YScrollBar;
 class YFont;
-namespace YCharFilter {
+namespace YCharFilter
+{
 class Interface;
 }
 
-class YEdit : public YControl, public YTimer {
+class YEdit : public YControl, public YTimer
+{
 public:
-    struct Line {
+    struct Line
+    {
         int32_t Start = 0;
         int32_t Length = 0;
     };
     // The items of the context menu, in order.
-    enum MenuCommand { MenuCopy = 0, MenuPaste = 1, MenuCut = 2, MenuClear = 3 };
+    enum MenuCommand
+    {
+        MenuCopy = 0,
+        MenuPaste = 1,
+        MenuCut = 2,
+        MenuClear = 3
+    };
 
     YEdit(YControl* parent, const YString& name, const YString& text = YString());
     ~YEdit() override;
@@ -131,7 +140,8 @@ protected:
     std::unique_ptr<YMenu> ContextMenu;
 };
 
-class YMultiLineEdit : public YEdit {
+class YMultiLineEdit : public YEdit
+{
 public:
     YMultiLineEdit(YControl* parent, const YString& name, const YString& text = YString());
 };

@@ -9,7 +9,8 @@
 #include "gui/values/YValue.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
 void AddItems(YXmlItem& item, const char* name, const char* description, const std::vector<const char*>& items)
 {
@@ -25,7 +26,8 @@ const char* const TrackerDescription =
     "similar representation of value you are editing.";
 
 // Uses the bold font while the control's font is the normal one.
-struct BoldLabelFont {
+struct BoldLabelFont
+{
     explicit BoldLabelFont(YControl* control) : Control(control), Saved(control->GetFont())
     {
         if (Saved == static_cast<int>(YStdFont::Normal))
@@ -50,7 +52,8 @@ YKnob::YKnob(YControl* parent, const YString& name, YValue* value, bool own)
 void YKnob::LoadXML(YXmlItem& element)
 {
     YControlValueVerticalDragging::LoadXML(element);
-    if (element.FindAttribute("label")) {
+    if (element.FindAttribute("label"))
+    {
         YContent label("", 24);
         label.Edit().SetText(element.GetAttributeWithDefault("label", ""));
         SetLabel(label);
@@ -69,11 +72,13 @@ void YKnob::GetContentSize(int& w, int& h)
     Actualise();
     YControlValueVerticalDragging::GetContentSize(w, h);
     BoldLabelFont bold(this);
-    YRenderer::Measure(this, [&](YDrawer& drawer) {
-        YVector2DT<int> size = Label.GetSize(drawer);
-        w = std::max(w, size.x);
-        h = std::max(h, size.y);
-    });
+    YRenderer::Measure(this,
+                       [&](YDrawer& drawer)
+                       {
+                           YVector2DT<int> size = Label.GetSize(drawer);
+                           w = std::max(w, size.x);
+                           h = std::max(h, size.y);
+                       });
 }
 
 void YKnob::Paint(YDrawer& drawer)
@@ -156,144 +161,152 @@ bool YTracker::OnMessage(YWindowMessage& message)
         type = YMsgLeftDown;
     if (!text && type == YMsgRightDoubleClick)
         type = YMsgRightDown;
-    switch (type) {
-    case YMsgLeftDown: {
-        if (YValue* target = topSelected ? Maximum : Value)
-            SavedPosition = target->Get01();
-        if (command) {
-            SetFlag(YFlagValueDragging);
-            Anchor = p;
-        } else if (!textPoint) {
-            SetFlag(YFlagValueClickShowsMenu);
-            SetPosition(false, GetStyle()->GetTrackerValueAt(this, p.x));
-        }
-        return true;
-    }
-    case YMsgLeftDoubleClick:
-        EditValueAsText(false);
-        return true;
-    case YMsgRightDown:
-        if (command) {
-            SetFlag(YFlagValueDragging);
-            Anchor = p;
-        } else if (!textPoint) {
-            if (!Maximum) {
-                ResetToDefault();
-            } else {
-                SavedPosition = Maximum->Get01();
+    switch (type)
+    {
+        case YMsgLeftDown:
+        {
+            if (YValue* target = topSelected ? Maximum : Value)
+                SavedPosition = target->Get01();
+            if (command)
+            {
+                SetFlag(YFlagValueDragging);
+                Anchor = p;
+            }
+            else if (!textPoint)
+            {
                 SetFlag(YFlagValueClickShowsMenu);
-                SetPosition(true, GetStyle()->GetTrackerValueAt(this, p.x));
-            }
-        }
-        return true;
-    case YMsgRightDoubleClick:
-        EditValueAsText(true);
-        return true;
-    case YMsgMiddleDown:
-        SetFlag(YFlagValueDragging);
-        Anchor = p;
-        return true;
-    case YMsgMouseMove:
-        if (GetFlag(YFlagValueDragging)) {
-            StepValue(Anchor.y - p.y, topSelected);
-            if (p != Anchor) {
-                YWindows* windows = YWindows::Get();
-                if (YWindowSystem* system = windows ? windows->GetWindowSystem() : nullptr)
-                    system->SetMousePosition(GetWindow(), {Anchor.x + rect.x1, Anchor.y + rect.y1});
-            }
-            return true;
-        }
-        if (GetFlag(YFlagValueClickShowsMenu)) {
-            if (GetFlag(YFlagLeftHeld)) {
                 SetPosition(false, GetStyle()->GetTrackerValueAt(this, p.x));
-                return true;
             }
-            if (GetFlag(YFlagRightHeld) && Maximum) {
-                SetPosition(true, GetStyle()->GetTrackerValueAt(this, p.x));
-                return true;
+            return true;
+        }
+        case YMsgLeftDoubleClick: EditValueAsText(false); return true;
+        case YMsgRightDown:
+            if (command)
+            {
+                SetFlag(YFlagValueDragging);
+                Anchor = p;
             }
-        }
-        break;
-    case YMsgLeftUp:
-        if (!GetFlag(YFlagLeftHeld))
-            return true;
-        if (GetFlag(YFlagValueClickShowsMenu)) {
-            SetFlag(YFlagValueClickShowsMenu, false);
-            SetFlag(YFlagValueDragging, false);
-        } else if (GetFlag(YFlagValueDragging)) {
-            SetFlag(YFlagValueDragging, false);
-        } else if (textPoint) {
-            EditValueAsText(false);
-        }
-        return true;
-    case YMsgRightUp:
-        if (!GetFlag(YFlagRightHeld))
-            break;
-        SetFlag(YFlagValueDragging, false);
-        if (!Maximum)
-            break;
-        if (GetFlag(YFlagValueClickShowsMenu))
-            SetFlag(YFlagValueClickShowsMenu, false);
-        else if (textPoint)
-            EditValueAsText(true);
-        return true;
-    case YMsgMiddleUp:
-        SetFlag(YFlagValueDragging, false);
-        return true;
-    case YMsgWheel: {
-        int d = message.wheel;
-        StepValue(std::abs(d) >= 120 ? d / 120 : (d > 0) - (d < 0), topSelected);
-        return true;
-    }
-    case YMsgKeyDown:
-        switch (message.key) {
-        case YKeyHome:
-            SetPosition(topSelected, 0);
-            return true;
-        case YKeyEnd:
-            SetPosition(topSelected, 1);
-            return true;
-        case YKeyLeft:
-        case YKeyDown:
-            StepValue(command ? -1 : -10, topSelected);
-            return true;
-        case YKeyRight:
-        case YKeyUp:
-            StepValue(command ? 1 : 10, topSelected);
-            return true;
-        case YKeyEscape:
-        case YKeyBackspace:
-            if (GetFlag(YFlagValueDragging) || GetFlag(YFlagValueClickShowsMenu)) {
-                // A value drag of the right button edits the top.
-                bool top = topSelected || (GetFlag(YFlagValueClickShowsMenu) && GetFlag(YFlagRightHeld) && Maximum);
-                RestorePosition(top, SavedPosition);
-                return true;
+            else if (!textPoint)
+            {
+                if (!Maximum)
+                {
+                    ResetToDefault();
+                }
+                else
+                {
+                    SavedPosition = Maximum->Get01();
+                    SetFlag(YFlagValueClickShowsMenu);
+                    SetPosition(true, GetStyle()->GetTrackerValueAt(this, p.x));
+                }
             }
-            break;
-        default:
-            break;
-        }
-        break;
-    case YMsgKeyUp:
-        switch (message.key) {
-        case YKeyHome:
-        case YKeyEnd:
-        case YKeyLeft:
-        case YKeyRight:
-        case YKeyUp:
-        case YKeyDown:
             return true;
-        case YKeyEscape:
-        case YKeyBackspace:
+        case YMsgRightDoubleClick: EditValueAsText(true); return true;
+        case YMsgMiddleDown:
+            SetFlag(YFlagValueDragging);
+            Anchor = p;
+            return true;
+        case YMsgMouseMove:
             if (GetFlag(YFlagValueDragging))
+            {
+                StepValue(Anchor.y - p.y, topSelected);
+                if (p != Anchor)
+                {
+                    YWindows* windows = YWindows::Get();
+                    if (YWindowSystem* system = windows ? windows->GetWindowSystem() : nullptr)
+                        system->SetMousePosition(GetWindow(), {Anchor.x + rect.x1, Anchor.y + rect.y1});
+                }
                 return true;
+            }
+            if (GetFlag(YFlagValueClickShowsMenu))
+            {
+                if (GetFlag(YFlagLeftHeld))
+                {
+                    SetPosition(false, GetStyle()->GetTrackerValueAt(this, p.x));
+                    return true;
+                }
+                if (GetFlag(YFlagRightHeld) && Maximum)
+                {
+                    SetPosition(true, GetStyle()->GetTrackerValueAt(this, p.x));
+                    return true;
+                }
+            }
             break;
-        default:
-            break;
+        case YMsgLeftUp:
+            if (!GetFlag(YFlagLeftHeld))
+                return true;
+            if (GetFlag(YFlagValueClickShowsMenu))
+            {
+                SetFlag(YFlagValueClickShowsMenu, false);
+                SetFlag(YFlagValueDragging, false);
+            }
+            else if (GetFlag(YFlagValueDragging))
+            {
+                SetFlag(YFlagValueDragging, false);
+            }
+            else if (textPoint)
+            {
+                EditValueAsText(false);
+            }
+            return true;
+        case YMsgRightUp:
+            if (!GetFlag(YFlagRightHeld))
+                break;
+            SetFlag(YFlagValueDragging, false);
+            if (!Maximum)
+                break;
+            if (GetFlag(YFlagValueClickShowsMenu))
+                SetFlag(YFlagValueClickShowsMenu, false);
+            else if (textPoint)
+                EditValueAsText(true);
+            return true;
+        case YMsgMiddleUp: SetFlag(YFlagValueDragging, false); return true;
+        case YMsgWheel:
+        {
+            int d = message.wheel;
+            StepValue(std::abs(d) >= 120 ? d / 120 : (d > 0) - (d < 0), topSelected);
+            return true;
         }
-        break;
-    default:
-        break;
+        case YMsgKeyDown:
+            switch (message.key)
+            {
+                case YKeyHome: SetPosition(topSelected, 0); return true;
+                case YKeyEnd: SetPosition(topSelected, 1); return true;
+                case YKeyLeft:
+                case YKeyDown: StepValue(command ? -1 : -10, topSelected); return true;
+                case YKeyRight:
+                case YKeyUp: StepValue(command ? 1 : 10, topSelected); return true;
+                case YKeyEscape:
+                case YKeyBackspace:
+                    if (GetFlag(YFlagValueDragging) || GetFlag(YFlagValueClickShowsMenu))
+                    {
+                        // A value drag of the right button edits the top.
+                        bool top =
+                            topSelected || (GetFlag(YFlagValueClickShowsMenu) && GetFlag(YFlagRightHeld) && Maximum);
+                        RestorePosition(top, SavedPosition);
+                        return true;
+                    }
+                    break;
+                default: break;
+            }
+            break;
+        case YMsgKeyUp:
+            switch (message.key)
+            {
+                case YKeyHome:
+                case YKeyEnd:
+                case YKeyLeft:
+                case YKeyRight:
+                case YKeyUp:
+                case YKeyDown: return true;
+                case YKeyEscape:
+                case YKeyBackspace:
+                    if (GetFlag(YFlagValueDragging))
+                        return true;
+                    break;
+                default: break;
+            }
+            break;
+        default: break;
     }
     return YControlValue::OnMessage(message);
 }
@@ -314,7 +327,8 @@ void YTracker::GenerateHelp(YXmlItem& item)
     YControlValue::GenerateHelp(item);
     bool text = GetFlag(YFlagValueEditAsText);
     std::vector<const char*> items;
-    if (Maximum) {
+    if (Maximum)
+    {
         items.push_back("<control>Click/drag using left mouse button</control> to change the bottom limit.");
         if (text)
             items.push_back("<control>Shift + left mouse button or double-click</control> lets you edit the bottom "
@@ -326,11 +340,14 @@ void YTracker::GenerateHelp(YXmlItem& item)
         items.push_back("<control>Mouse wheel</control>, <control>arrow keys</control> and vertical drag using "
                         "<control>middle mouse button</control> or using <control>left mouse button while holding "
                         "Ctrl</control> modifies the bottom limit more accurately.");
-        items.push_back("<control>Esc or Backspace keys</control> restore the original value when hit during dragging.");
+        items.push_back(
+            "<control>Esc or Backspace keys</control> restore the original value when hit during dragging.");
         items.push_back("<control>Home key</control> configures minimal possible value, conversely <control>End "
                         "key</control> setups maximal one to the bottom limit. Hold <control>Alt key</control> to "
                         "apply remarked tasks to the top limit.");
-    } else {
+    }
+    else
+    {
         items.push_back("<control>Click/drag using left mouse button</control> to change the value.");
         items.push_back("<control>Right mouse button</control> selects default value.");
         items.push_back("<control>Mouse wheel</control>, <control>arrow keys</control> and vertical drag using "
@@ -338,7 +355,8 @@ void YTracker::GenerateHelp(YXmlItem& item)
                         "Ctrl</control> modifies the value more accurately.");
         items.push_back("<control>Home key</control> configures minimal possible value, conversely <control>end "
                         "key</control> setups a maximal one.");
-        items.push_back("<control>Esc or Backspace keys</control> restore the original value when hit during dragging.");
+        items.push_back(
+            "<control>Esc or Backspace keys</control> restore the original value when hit during dragging.");
         if (text)
             items.push_back("<control>Shift + left mouse button or double-click</control> lets you edit the value as "
                             "text.");

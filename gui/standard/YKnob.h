@@ -6,7 +6,8 @@
 
 #include "gui/standard/YControlValue.h"
 
-class YKnob : public YControlValueVerticalDragging {
+class YKnob : public YControlValueVerticalDragging
+{
 public:
     YKnob(YControl* parent, const YString& name, YValue* value = nullptr, bool own = false);
 
@@ -24,21 +25,23 @@ protected:
     YContent Label;
 };
 
-class YRotator : public YKnob {
+class YRotator : public YKnob
+{
 public:
     YRotator(YControl* parent, const YString& name, YValue* value = nullptr, bool own = false);
 };
 
-class YValueButton : public YControlValueVerticalDragging {
+class YValueButton : public YControlValueVerticalDragging
+{
 public:
-    YValueButton(YControl* parent, const YString& name, YValue* value = nullptr, bool own = false,
-                 bool button = false);
+    YValueButton(YControl* parent, const YString& name, YValue* value = nullptr, bool own = false, bool button = false);
 
     uint8_t GetStretchFlags() override { return 1; }
     void GenerateHelp(YXmlItem& item) override;
 };
 
-class YTracker : public YControlValue {
+class YTracker : public YControlValue
+{
 public:
     YTracker(YControl* parent, const YString& name, YValue* value = nullptr, bool ownValue = false,
              YValue* maximum = nullptr, bool ownMaximum = false);

@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 YWindowSystem* System()
 {
@@ -129,7 +130,8 @@ void YMenu::SetColumnCount(int count)
 void YMenu::LoadXML(YXmlItem& element)
 {
     YControl::LoadXML(element);
-    for (int i = 0; i < element.GetSubItemCount(); i++) {
+    for (int i = 0; i < element.GetSubItemCount(); i++)
+    {
         YXmlItem* child = element.GetSubItemAt(i);
         if (!child->GetName().EqualsNoCase("item"))
             continue;
@@ -139,7 +141,8 @@ void YMenu::LoadXML(YXmlItem& element)
         int id = 0;
         ReadXmlInt(*child, "id", id);
         auto item = std::make_unique<YMenuItem>(child->GetAttributeWithDefault("text", ""), icon, id);
-        if (child->FindSubItem("item")) {
+        if (child->FindSubItem("item"))
+        {
             auto* sub = new YMenu(nullptr, YString());
             sub->LoadXML(*child);
             item->SubMenu = sub;
@@ -159,7 +162,8 @@ void YMenu::GetContentSize(int& w, int& h)
     int extra = 0;
     HasSubMenuItems = false;
     for (const auto& item : Items)
-        if (item->SubMenu) {
+        if (item->SubMenu)
+        {
             HasSubMenuItems = true;
             extra = ArrowGap + 8;
             break;
@@ -167,14 +171,17 @@ void YMenu::GetContentSize(int& w, int& h)
     int h0 = std::max(GetStyle()->GetMetric(YStdMetric::DefaultListBoxItemHeight), 18);
     int widest = extra + 1;
     int tallest = h0 - 2;
-    YRenderer::Measure(this, [&](YDrawer& drawer) {
-        for (const auto& item : Items) {
-            int used = 0;
-            int height = item->Content.GetHeightForWidth(drawer, maxW - extra, &used);
-            widest = std::max(widest, std::min(used, maxW - extra) + extra);
-            tallest = std::max(tallest, height);
-        }
-    });
+    YRenderer::Measure(this,
+                       [&](YDrawer& drawer)
+                       {
+                           for (const auto& item : Items)
+                           {
+                               int used = 0;
+                               int height = item->Content.GetHeightForWidth(drawer, maxW - extra, &used);
+                               widest = std::max(widest, std::min(used, maxW - extra) + extra);
+                               tallest = std::max(tallest, height);
+                           }
+                       });
     RowHeight = std::max(tallest + 2, h0);
     int count = GetItemCount();
     int perColumn = std::max(1, maxH / RowHeight);
@@ -209,17 +216,21 @@ void YMenu::Paint(YDrawer& drawer)
 {
     YTreeLockGuard hold(this, false);
     YColor shape = GetColor(YStdColor::Shape);
-    for (int i = 0; i < GetItemCount(); i++) {
+    for (int i = 0; i < GetItemCount(); i++)
+    {
         YRect r = GetItemRect(i);
         const YMenuItem& item = *Items[i];
-        if (i == Current && item.Enabled) {
+        if (i == Current && item.Enabled)
+        {
             YColor highlight = shape;
             highlight.A = static_cast<uint8_t>(((highlight.A + 1) * 90) >> 8);
             drawer.FillRectangle(r, highlight, YColorOp::Alphablend);
         }
-        if (HasSubMenuItems) {
+        if (HasSubMenuItems)
+        {
             int w = ArrowGap + 8;
-            if (item.SubMenu) {
+            if (item.SubMenu)
+            {
                 // A small arrow pointing right.
                 int cy = (r.y1 + r.y2) / 2;
                 int x = r.x2 - w + ArrowGap / 2;
@@ -232,7 +243,10 @@ void YMenu::Paint(YDrawer& drawer)
     }
 }
 
-YStdCursor YMenu::GetCursor(const YSize& point) { return ItemFromPoint(point) >= 0 ? YStdCursor::Link : YStdCursor::No; }
+YStdCursor YMenu::GetCursor(const YSize& point)
+{
+    return ItemFromPoint(point) >= 0 ? YStdCursor::Link : YStdCursor::No;
+}
 
 void YMenu::PrepareToOpen(YControl* owner)
 {
@@ -274,7 +288,8 @@ YMenu* YMenu::GetRoot()
 
 void YMenu::HideChain()
 {
-    for (YMenu* menu = this; menu;) {
+    for (YMenu* menu = this; menu;)
+    {
         YMenu* next = menu->OpenSub;
         menu->HideWindow();
         menu->OpenSub = nullptr;
@@ -322,7 +337,8 @@ void YMenu::ChooseCurrentItem()
     if (Current < 0 || Current >= GetItemCount())
         return;
     YMenuItem* item = Items[Current].get();
-    if (item->SubMenu) {
+    if (item->SubMenu)
+    {
         OpenSubMenuOfItem(Current);
         return;
     }
@@ -340,7 +356,8 @@ void YMenu::ChooseCurrentItem()
 void YMenu::CloseMenu(int code)
 {
     OpenSubMenu(nullptr, 0);
-    if (!OwnerControl) {
+    if (!OwnerControl)
+    {
         EndModal(code);
         return;
     }
@@ -372,99 +389,97 @@ bool YMenu::MoveCurrent(int delta)
 bool YMenu::OnMessage(YWindowMessage& message)
 {
     YSize point{message.x - WindowOffset.x, message.y - WindowOffset.y};
-    switch (message.type) {
-    case YMsgKeyDown:
-        switch (message.key) {
-        case YKeyReturn:
-        case YKeySpace:
-            ChooseCurrentItem();
-            return true;
-        case YKeyEscape:
-            Result = -1;
-            GetRoot()->CloseMenu(2);
-            return true;
-        case YKeyLeft:
-            if (ParentMenu) {
-                YMenu* parent = ParentMenu;
-                parent->BringToFront();
-                parent->OpenSub = nullptr;
-                ParentMenu = nullptr;
-                HideChain();
-            } else if (OwnerControl) {
-                OwnerControl->ProcessMessage(message);
+    switch (message.type)
+    {
+        case YMsgKeyDown:
+            switch (message.key)
+            {
+                case YKeyReturn:
+                case YKeySpace: ChooseCurrentItem(); return true;
+                case YKeyEscape:
+                    Result = -1;
+                    GetRoot()->CloseMenu(2);
+                    return true;
+                case YKeyLeft:
+                    if (ParentMenu)
+                    {
+                        YMenu* parent = ParentMenu;
+                        parent->BringToFront();
+                        parent->OpenSub = nullptr;
+                        ParentMenu = nullptr;
+                        HideChain();
+                    }
+                    else if (OwnerControl)
+                    {
+                        OwnerControl->ProcessMessage(message);
+                    }
+                    return true;
+                case YKeyRight:
+                    if (Current >= 0 && Current < GetItemCount() && Items[Current]->SubMenu)
+                    {
+                        OpenSubMenuOfItem(Current);
+                        if (OpenSub)
+                            OpenSub->BringToFront();
+                    }
+                    else if (OwnerControl)
+                    {
+                        OwnerControl->ProcessMessage(message);
+                    }
+                    return true;
+                case YKeyUp: MoveCurrent(-1); return true;
+                case YKeyDown: MoveCurrent(1); return true;
+                case YKeyHome: MoveCurrent(-GetItemCount()); return true;
+                case YKeyEnd: MoveCurrent(GetItemCount()); return true;
+                default: break;
+            }
+            break;
+        case YMsgKeyUp:
+            switch (message.key)
+            {
+                case YKeyReturn:
+                case YKeyEscape:
+                case YKeyLeft:
+                case YKeyRight:
+                case YKeySpace:
+                case YKeyUp:
+                case YKeyDown: return true;
+                default: break;
+            }
+            break;
+        case YMsgMouseMove:
+        case YMsgLeftDown:
+        {
+            int index = ItemFromPoint(point);
+            if (index >= 0 && Items[index]->Enabled && index != Current)
+            {
+                SetCurrent(index);
+                OpenSubMenuOfItem(index);
             }
             return true;
-        case YKeyRight:
-            if (Current >= 0 && Current < GetItemCount() && Items[Current]->SubMenu) {
-                OpenSubMenuOfItem(Current);
-                if (OpenSub)
-                    OpenSub->BringToFront();
-            } else if (OwnerControl) {
-                OwnerControl->ProcessMessage(message);
+        }
+        case YMsgLeftUp:
+        {
+            int index = ItemFromPoint(point);
+            if (index >= 0 && index == Current)
+                ChooseCurrentItem();
+            return true;
+        }
+        case YMsgWheel: return true;
+        case YMsgActivate:
+            if (!message.sender && ModalResult == 0 && GetFlag(YFlagPopup))
+            {
+                YMenu* root = GetRoot();
+                if (root->OwnerControl)
+                    return true;
+                // A menu that opened a sub-menu lost the activation to it: the chain stays open.
+                if (OpenSub || ParentMenu)
+                    return true;
+                Result = -1;
+                root->CloseMenu(2);
+                return true;
             }
-            return true;
-        case YKeyUp:
-            MoveCurrent(-1);
-            return true;
-        case YKeyDown:
-            MoveCurrent(1);
-            return true;
-        case YKeyHome:
-            MoveCurrent(-GetItemCount());
-            return true;
-        case YKeyEnd:
-            MoveCurrent(GetItemCount());
-            return true;
-        default:
             break;
-        }
-        break;
-    case YMsgKeyUp:
-        switch (message.key) {
-        case YKeyReturn:
-        case YKeyEscape:
-        case YKeyLeft:
-        case YKeyRight:
-        case YKeySpace:
-        case YKeyUp:
-        case YKeyDown:
-            return true;
-        default:
-            break;
-        }
-        break;
-    case YMsgMouseMove:
-    case YMsgLeftDown: {
-        int index = ItemFromPoint(point);
-        if (index >= 0 && Items[index]->Enabled && index != Current) {
-            SetCurrent(index);
-            OpenSubMenuOfItem(index);
-        }
-        return true;
-    }
-    case YMsgLeftUp: {
-        int index = ItemFromPoint(point);
-        if (index >= 0 && index == Current)
-            ChooseCurrentItem();
-        return true;
-    }
-    case YMsgWheel:
-        return true;
-    case YMsgActivate:
-        if (!message.sender && ModalResult == 0 && GetFlag(YFlagPopup)) {
-            YMenu* root = GetRoot();
-            if (root->OwnerControl)
-                return true;
-            // A menu that opened a sub-menu lost the activation to it: the chain stays open.
-            if (OpenSub || ParentMenu)
-                return true;
-            Result = -1;
-            root->CloseMenu(2);
-            return true;
-        }
-        break;
-    default:
-        break;
+        default: break;
     }
     return YControl::OnMessage(message);
 }
@@ -512,12 +527,14 @@ void YMenuBar::AddItem(std::unique_ptr<Item> item)
 void YMenuBar::LoadXML(YXmlItem& element)
 {
     YControl::LoadXML(element);
-    for (int i = 0; i < element.GetSubItemCount(); i++) {
+    for (int i = 0; i < element.GetSubItemCount(); i++)
+    {
         YXmlItem* child = element.GetSubItemAt(i);
         if (!child->GetName().EqualsNoCase("item"))
             continue;
         YMenu* menu = nullptr;
-        if (child->FindSubItem("item")) {
+        if (child->FindSubItem("item"))
+        {
             menu = new YMenu(nullptr, YString());
             menu->LoadXML(*child);
         }
@@ -529,18 +546,22 @@ void YMenuBar::LoadXML(YXmlItem& element)
 
 void YMenuBar::MeasureItems(int height)
 {
-    YRenderer::Measure(this, [&](YDrawer& drawer) {
-        for (auto& item : Items) {
-            item->Content.Edit().Alignment = YAlignment::CenterCenter;
-            YVector2DT<int> size = item->Content.GetSize(drawer);
-            item->Width = size.x;
-            item->Height = size.y;
-            if (size.y < height && item->Content.IsMultiLine()) {
-                item->Width = std::max(size.x, item->Content.GetWidthForHeight(drawer, height));
-                item->Height = height;
-            }
-        }
-    });
+    YRenderer::Measure(this,
+                       [&](YDrawer& drawer)
+                       {
+                           for (auto& item : Items)
+                           {
+                               item->Content.Edit().Alignment = YAlignment::CenterCenter;
+                               YVector2DT<int> size = item->Content.GetSize(drawer);
+                               item->Width = size.x;
+                               item->Height = size.y;
+                               if (size.y < height && item->Content.IsMultiLine())
+                               {
+                                   item->Width = std::max(size.x, item->Content.GetWidthForHeight(drawer, height));
+                                   item->Height = height;
+                               }
+                           }
+                       });
 }
 
 void YMenuBar::GetContentSize(int& w, int& h)
@@ -554,7 +575,8 @@ void YMenuBar::GetContentSize(int& w, int& h)
     int left = style->GetMetric(YStdMetric::MenuBarLeftSize);
     int right = style->GetMetric(YStdMetric::MenuBarRightSize);
     int overlap = style->GetMetric(YStdMetric::MenuBarOverlapSize);
-    for (const auto& item : Items) {
+    for (const auto& item : Items)
+    {
         w += left + item->Width + right;
         h = std::max(h, static_cast<int>(item->Height));
     }
@@ -594,12 +616,14 @@ void YMenuBar::Paint(YDrawer& drawer)
     int left = GetStyle()->GetMetric(YStdMetric::MenuBarLeftSize);
     int right = GetStyle()->GetMetric(YStdMetric::MenuBarRightSize);
     YColor shape = GetColor(YStdColor::Shape);
-    auto paint = [&](int i) {
+    auto paint = [&](int i)
+    {
         YRect cell = GetItemCell(i);
         cell = {std::max(cell.x1, ClientRect.x1), 0, std::min(cell.x2, ClientRect.x2), Size.y - 1};
         if (cell.IsEmpty())
             return;
-        if (i == Current) {
+        if (i == Current)
+        {
             YColor highlight = shape;
             highlight.A = static_cast<uint8_t>(((highlight.A + 1) * 90) >> 8);
             drawer.FillRectangle(cell, highlight, YColorOp::Alphablend);
@@ -653,9 +677,11 @@ void YMenuBar::OpenMenuOf(int index)
 void YMenuBar::SetCurrent(int index)
 {
     YTreeLockGuard hold(this, true);
-    if (index != Current || !MenuMode) {
+    if (index != Current || !MenuMode)
+    {
         CloseMenuOf(Current);
-        if (index != Current) {
+        if (index != Current)
+        {
             Current = index;
             InvalidateVisibleArea();
             PostOnChange();
@@ -678,72 +704,78 @@ bool YMenuBar::OnMessage(YWindowMessage& message)
     YRect rect = GetRectInWindow();
     int x = message.x - rect.x1;
     int middle = (ClientRect.y1 + ClientRect.y2) / 2;
-    switch (message.type) {
-    case YMsgLeftDown: {
-        YTreeLockGuard hold(this, true);
-        MenuMode = !MenuMode;
-        int index = ItemFromPoint(x, middle);
-        if (index >= 0 && !Items[index]->SubMenu) {
-            YOnNotifyParams params;
-            params.sender = Items[index].get();
-            Items[index]->NotifyEvent.Post(&YEventProcessor::GetGlobal(), params);
-            PostMenuEvent(nullptr, Items[index].get());
-            SetCurrent(-1);
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+        {
+            YTreeLockGuard hold(this, true);
+            MenuMode = !MenuMode;
+            int index = ItemFromPoint(x, middle);
+            if (index >= 0 && !Items[index]->SubMenu)
+            {
+                YOnNotifyParams params;
+                params.sender = Items[index].get();
+                Items[index]->NotifyEvent.Post(&YEventProcessor::GetGlobal(), params);
+                PostMenuEvent(nullptr, Items[index].get());
+                SetCurrent(-1);
+                MenuMode = false;
+            }
+            else
+            {
+                SetCurrent(index);
+            }
+            return true;
+        }
+        case YMsgMouseMove: SetCurrent(ItemFromPoint(x, middle)); return true;
+        case YMsgMouseLeave:
+            if (!IsFocused() && !MenuMode)
+                SetCurrent(-1);
+            break;
+        case YMsgKeyDown:
+            if (message.key == YKeyReturn)
+            {
+                MenuMode = true;
+                OpenMenuOf(Current);
+                return true;
+            }
+            if (message.key == YKeyRight || message.key == YKeyLeft)
+            {
+                int index = Current + (message.key == YKeyRight ? 1 : -1);
+                SetCurrent(std::max(0, std::min(index, GetItemCount() - 1)));
+                return true;
+            }
+            if (Current < 0)
+                SetCurrent(0);
+            break;
+        case YMsgKeyUp:
+            if (message.key == YKeyReturn || message.key == YKeyRight || message.key == YKeyLeft)
+                return true;
+            if (Current < 0)
+                SetCurrent(0);
+            break;
+        case YMsgFocusGained:
+            if (Current < 0)
+                SetCurrent(0);
+            break;
+        case YMsgFocusLost: SetCurrent(-1); break;
+        case YMsgMenuResult:
+        {
             MenuMode = false;
-        } else {
-            SetCurrent(index);
-        }
-        return true;
-    }
-    case YMsgMouseMove:
-        SetCurrent(ItemFromPoint(x, middle));
-        return true;
-    case YMsgMouseLeave:
-        if (!IsFocused() && !MenuMode)
-            SetCurrent(-1);
-        break;
-    case YMsgKeyDown:
-        if (message.key == YKeyReturn) {
-            MenuMode = true;
-            OpenMenuOf(Current);
+            auto* menu = static_cast<YMenu*>(message.sender);
+            if (message.value == 2)
+            {
+                SetCurrent(Current);
+            }
+            else
+            {
+                PostMenuEvent(menu, menu ? menu->GetChosenItem() : nullptr);
+                SetCurrent(-1);
+            }
+            if (GetWindow())
+                GetWindow()->BringToFront();
             return true;
         }
-        if (message.key == YKeyRight || message.key == YKeyLeft) {
-            int index = Current + (message.key == YKeyRight ? 1 : -1);
-            SetCurrent(std::max(0, std::min(index, GetItemCount() - 1)));
-            return true;
-        }
-        if (Current < 0)
-            SetCurrent(0);
-        break;
-    case YMsgKeyUp:
-        if (message.key == YKeyReturn || message.key == YKeyRight || message.key == YKeyLeft)
-            return true;
-        if (Current < 0)
-            SetCurrent(0);
-        break;
-    case YMsgFocusGained:
-        if (Current < 0)
-            SetCurrent(0);
-        break;
-    case YMsgFocusLost:
-        SetCurrent(-1);
-        break;
-    case YMsgMenuResult: {
-        MenuMode = false;
-        auto* menu = static_cast<YMenu*>(message.sender);
-        if (message.value == 2) {
-            SetCurrent(Current);
-        } else {
-            PostMenuEvent(menu, menu ? menu->GetChosenItem() : nullptr);
-            SetCurrent(-1);
-        }
-        if (GetWindow())
-            GetWindow()->BringToFront();
-        return true;
-    }
-    default:
-        break;
+        default: break;
     }
     return YControl::OnMessage(message);
 }

@@ -14,7 +14,8 @@
 
 class YMenu;
 
-class YMenuItem : public YObject {
+class YMenuItem : public YObject
+{
 public:
     // A row of a caption over a hint, with a standard icon (-1 for none).
     YMenuItem(const YString& text, const YString& hint, int icon, int64_t id);
@@ -34,7 +35,8 @@ public:
     YNotifyEvent SelectEvent;
 };
 
-class YMenu : public YControl {
+class YMenu : public YControl
+{
 public:
     explicit YMenu(YControl* owner = nullptr, const YString& name = YString());
     ~YMenu() override;
@@ -103,7 +105,8 @@ private:
 
 // The parameters of a menu bar's command: the bar, the drop-down (null for a command item of
 // the bar) and the chosen item.
-struct YOnMenuParams : YEventParams {
+struct YOnMenuParams : YEventParams
+{
     void* sender = nullptr;
     YMenu* menu = nullptr;
     void* item = nullptr;
@@ -112,9 +115,11 @@ struct YOnMenuParams : YEventParams {
 // YMenuBar: a horizontal bar of items, each a content with a drop-down menu or a command of its
 // own. A click opens a drop-down and then keeps one open under whichever item the pointer or the
 // Left and Right keys reach; every command is reported through the menu event.
-class YMenuBar : public YControl {
+class YMenuBar : public YControl
+{
 public:
-    struct Item {
+    struct Item
+    {
         Item(const YContent& content, YMenu* menu, bool owns, bool enabled);
         ~Item();
         Item(const Item&) = delete;

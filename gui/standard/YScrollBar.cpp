@@ -11,9 +11,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
-double RoundHalfUp(double v) { return std::floor(v + 0.5); }
+double RoundHalfUp(double v)
+{
+    return std::floor(v + 0.5);
+}
 
 bool ReadXmlDouble(const YXmlItem& element, const char* name, double& value)
 {
@@ -84,7 +88,8 @@ void YScrollBar::ComputeThumb(int a, int b)
 {
     double s = 0;
     double e = 1;
-    if (Maximum >= Minimum) {
+    if (Maximum >= Minimum)
+    {
         double u = 1.0 / (static_cast<double>(Maximum) - Minimum + 1);
         s = std::clamp((static_cast<double>(Position) - Minimum) * u, 0.0, 1.0);
         e = std::clamp((static_cast<double>(Position) + PageSize - Minimum) * u, 0.0, 1.0);
@@ -92,15 +97,18 @@ void YScrollBar::ComputeThumb(int a, int b)
     double track = GetLength() - 2 * a;
     s *= track;
     e *= track;
-    if (b > e - s + 1) {
+    if (b > e - s + 1)
+    {
         double x = (b - (e - s + 1)) * 0.5;
         s -= x;
         e += x;
-        if (s < 0) {
+        if (s < 0)
+        {
             e -= s;
             s = 0;
         }
-        if (e > track) {
+        if (e > track)
+        {
             s -= e - track;
             e = track;
         }
@@ -116,16 +124,20 @@ void YScrollBar::HandleMouse(int a, YWindowMessage& message)
     int length = GetLength();
     int d = std::clamp(Along({message.x - rect.x1, message.y - rect.y1}), 0, std::max(0, length - 1));
     ComputeThumb(a, GetStyle()->GetScrollBarMinimalThumb(this));
-    if (!Dragging && GrabOffset < 0) {
-        if (d < a) {
+    if (!Dragging && GrabOffset < 0)
+    {
+        if (d < a)
+        {
             LineUp(true);
             return;
         }
-        if (d > length - a) {
+        if (d > length - a)
+        {
             LineDown(true);
             return;
         }
-        if (d < ThumbStart || d > ThumbEnd) {
+        if (d < ThumbStart || d > ThumbEnd)
+        {
             GrabOffset = -1;
             if (d < ThumbStart)
                 PageUp(true);
@@ -134,33 +146,36 @@ void YScrollBar::HandleMouse(int a, YWindowMessage& message)
             return;
         }
     }
-    switch (message.type) {
-    case YMsgLeftDown:
-        GrabOffset = d - ThumbStart;
-        Dragging = 1;
-        break;
-    case YMsgLeftUp:
-        GrabOffset = -1;
-        Dragging = 0;
-        break;
-    case YMsgMouseMove:
-        if (GrabOffset >= 0) {
-            int track = length - 2 * a;
-            // A bar no longer than its arrows has no track to drag along.
-            if (track <= 0)
-                break;
-            double units = static_cast<double>(Maximum) - Minimum + 1;
-            SetPosition(Minimum + static_cast<int>((d - a - GrabOffset) * units / track), true);
-        } else {
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+            GrabOffset = d - ThumbStart;
+            Dragging = 1;
+            break;
+        case YMsgLeftUp:
             GrabOffset = -1;
-            if (d < ThumbStart)
-                PageUp(true);
+            Dragging = 0;
+            break;
+        case YMsgMouseMove:
+            if (GrabOffset >= 0)
+            {
+                int track = length - 2 * a;
+                // A bar no longer than its arrows has no track to drag along.
+                if (track <= 0)
+                    break;
+                double units = static_cast<double>(Maximum) - Minimum + 1;
+                SetPosition(Minimum + static_cast<int>((d - a - GrabOffset) * units / track), true);
+            }
             else
-                PageDown(true);
-        }
-        break;
-    default:
-        break;
+            {
+                GrabOffset = -1;
+                if (d < ThumbStart)
+                    PageUp(true);
+                else
+                    PageDown(true);
+            }
+            break;
+        default: break;
     }
 }
 
@@ -178,68 +193,55 @@ YStdCursor YScrollBar::HitTest(int a, const YSize& point)
 
 bool YScrollBar::OnMessage(YWindowMessage& message)
 {
-    switch (message.type) {
-    case YMsgLeftDown:
-    case YMsgLeftUp:
-        GetStyle()->ScrollBarMouse(this, message);
-        return true;
-    case YMsgMouseMove:
-        if (GetFlag(YFlagLeftHeld)) {
-            GetStyle()->ScrollBarMouse(this, message);
-            return true;
-        }
-        break;
-    case YMsgWheel: {
-        YTreeLockGuard hold(this, true);
-        int delta = message.wheel;
-        double w = std::abs(delta) >= 120 ? delta / 120.0 : (delta > 0) - (delta < 0);
-        int n = static_cast<int>(RoundHalfUp(Step * w));
-        SetPosition(IsHorizontal() ? Position + n : Position - n, true);
-        return true;
-    }
-    case YMsgKeyDown:
-        switch (message.key) {
-        case YKeyHome:
-            ScrollToMinimum(true);
-            return true;
-        case YKeyEnd:
-            ScrollToMaximum(true);
-            return true;
-        case YKeyPageUp:
-            PageUp(true);
-            return true;
-        case YKeyPageDown:
-            PageDown(true);
-            return true;
-        case YKeyLeft:
-        case YKeyDown:
-            LineDown(true);
-            return true;
-        case YKeyRight:
-        case YKeyUp:
-            LineUp(true);
-            return true;
-        default:
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+        case YMsgLeftUp: GetStyle()->ScrollBarMouse(this, message); return true;
+        case YMsgMouseMove:
+            if (GetFlag(YFlagLeftHeld))
+            {
+                GetStyle()->ScrollBarMouse(this, message);
+                return true;
+            }
             break;
-        }
-        break;
-    case YMsgKeyUp:
-        switch (message.key) {
-        case YKeyHome:
-        case YKeyEnd:
-        case YKeyPageUp:
-        case YKeyPageDown:
-        case YKeyLeft:
-        case YKeyRight:
-        case YKeyUp:
-        case YKeyDown:
+        case YMsgWheel:
+        {
+            YTreeLockGuard hold(this, true);
+            int delta = message.wheel;
+            double w = std::abs(delta) >= 120 ? delta / 120.0 : (delta > 0) - (delta < 0);
+            int n = static_cast<int>(RoundHalfUp(Step * w));
+            SetPosition(IsHorizontal() ? Position + n : Position - n, true);
             return true;
-        default:
-            break;
         }
-        break;
-    default:
-        break;
+        case YMsgKeyDown:
+            switch (message.key)
+            {
+                case YKeyHome: ScrollToMinimum(true); return true;
+                case YKeyEnd: ScrollToMaximum(true); return true;
+                case YKeyPageUp: PageUp(true); return true;
+                case YKeyPageDown: PageDown(true); return true;
+                case YKeyLeft:
+                case YKeyDown: LineDown(true); return true;
+                case YKeyRight:
+                case YKeyUp: LineUp(true); return true;
+                default: break;
+            }
+            break;
+        case YMsgKeyUp:
+            switch (message.key)
+            {
+                case YKeyHome:
+                case YKeyEnd:
+                case YKeyPageUp:
+                case YKeyPageDown:
+                case YKeyLeft:
+                case YKeyRight:
+                case YKeyUp:
+                case YKeyDown: return true;
+                default: break;
+            }
+            break;
+        default: break;
     }
     return YControl::OnMessage(message);
 }
@@ -259,12 +261,15 @@ void YScrollBar::Paint(YDrawer& drawer)
     YColor arrows = shape;
     arrows.A = static_cast<uint8_t>(arrows.A / 2);
     YSize size = GetEffectiveSize();
-    if (IsHorizontal()) {
+    if (IsHorizontal())
+    {
         drawer.FillRectangle({0, 0, a - 1, size.y - 1}, arrows, YColorOp::Alphablend);
         drawer.FillRectangle({size.x - a, 0, size.x - 1, size.y - 1}, arrows, YColorOp::Alphablend);
         if (IsEnabled())
             drawer.FillRectangle({ThumbStart, 2, ThumbEnd, size.y - 3}, shape, YColorOp::Alphablend);
-    } else {
+    }
+    else
+    {
         drawer.FillRectangle({0, 0, size.x - 1, a - 1}, arrows, YColorOp::Alphablend);
         drawer.FillRectangle({0, size.y - a, size.x - 1, size.y - 1}, arrows, YColorOp::Alphablend);
         if (IsEnabled())
@@ -319,8 +324,8 @@ YZoomer::YZoomer(YControl* parent, const YString& name) : YControl(parent, name)
 
 YZoomer::YZoomer(YControl* parent, const YString& name, int orientation, int buttons, double minimum, double maximum,
                  double minimalPageSize)
-    : YControl(parent, name), Minimum(minimum), Maximum(maximum), MinimalPageSize(minimalPageSize),
-      Position(minimum), PageSize(maximum - minimum)
+    : YControl(parent, name), Minimum(minimum), Maximum(maximum), MinimalPageSize(minimalPageSize), Position(minimum),
+      PageSize(maximum - minimum)
 {
     SetControlType(static_cast<int>(YControlType::Empty));
     SetFlag(YFlagTabStop, false);
@@ -388,7 +393,8 @@ void YZoomer::Update(bool notify)
     PageSize = std::max(MinimalPageSize, std::min(PageSize, range));
     Position = std::max(Minimum, std::min(Position, Maximum - PageSize));
     double k = std::fabs(range) < 1e-20 ? 1 : 1 / range;
-    if (Bar) {
+    if (Bar)
+    {
         int page = static_cast<int>(RoundHalfUp(std::max(1.0, PageSize * k * Scale)));
         Bar->SetParameters(0, Scale, static_cast<int>((Position - Minimum) * k * Scale), page, false);
         Bar->SetStep(static_cast<int>(k * (StepFraction * PageSize) * Scale));
@@ -404,7 +410,8 @@ void YZoomer::Update(bool notify)
         *PositionOutput = Position;
     if (EndOutput)
         *EndOutput = Position + PageSize;
-    if (notify) {
+    if (notify)
+    {
         PostOnChange();
         if (Repaint)
             Repaint->Invalidate();
@@ -513,9 +520,11 @@ void YZoomer::GenerateHelp(YXmlItem& item)
 {
     YControl::GenerateHelp(item);
     item.SetAttribute("controlname", YTranslateMessage("Zoomer"));
-    item.SetAttribute("control", YTranslateMessage("Zoomer provides a simple way to zoom and move in an enlargeable view. "));
-    for (const char* text : {"<control>Plus (+) button</control> zooms-in.", "<control>Minus (-) button</control> zooms-out.",
-                             "<control>Slash (/) button</control> zooms to default ratio, which typically means full "
-                             "zoom-out."})
+    item.SetAttribute("control",
+                      YTranslateMessage("Zoomer provides a simple way to zoom and move in an enlargeable view. "));
+    for (const char* text :
+         {"<control>Plus (+) button</control> zooms-in.", "<control>Minus (-) button</control> zooms-out.",
+          "<control>Slash (/) button</control> zooms to default ratio, which typically means full "
+          "zoom-out."})
         item.AddSubItem("controlitem")->SetValue(YTranslateMessage(text));
 }

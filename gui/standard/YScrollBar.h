@@ -7,7 +7,8 @@
 
 class YButton;
 
-class YScrollBar : public YControl {
+class YScrollBar : public YControl
+{
 public:
     // Orientation 1 is horizontal, anything else vertical.
     YScrollBar(YControl* parent, const YString& name, int orientation = 0, int minimum = 0, int maximum = 100,
@@ -64,7 +65,8 @@ private:
     int32_t Dragging = 0;
 };
 
-class YZoomer : public YControl {
+class YZoomer : public YControl
+{
 public:
     YZoomer(YControl* parent, const YString& name);
     // Button flags: 1 zoom in, 2 zoom out, 4 zoom to default.

@@ -15,15 +15,18 @@
 YSwitcher::YSwitcher(YControl* parent, const YString& name, YValue* value, bool own, bool buttons)
     : YControlValue(parent, name, value, own)
 {
-    if (buttons) {
-        struct Arrow {
+    if (buttons)
+    {
+        struct Arrow
+        {
             const char* Name;
             YStdIcon Icon;
             YRepeaterButton** Target;
             void (YSwitcher::*Handler)(YOnClickParams*);
         };
         for (const Arrow& arrow : {Arrow{"Right", YStdIcon::RightTriangle, &RightButton, &YSwitcher::OnRightButton},
-                                   Arrow{"Left", YStdIcon::LeftTriangle, &LeftButton, &YSwitcher::OnLeftButton}}) {
+                                   Arrow{"Left", YStdIcon::LeftTriangle, &LeftButton, &YSwitcher::OnLeftButton}})
+        {
             YContent content;
             content.Edit().SetStdIcon(arrow.Icon);
             auto* button = new YRepeaterButton(this, arrow.Name, content);
@@ -51,7 +54,8 @@ void YSwitcher::StepBy(int steps, bool accelerated)
         YTreeLockGuard hold(this, true);
         changed = accelerated ? Value->StepAccelerated(steps, 0) : Value->Step(steps);
     }
-    if (changed) {
+    if (changed)
+    {
         Actualise();
         ExecuteOnChange();
     }
@@ -61,34 +65,38 @@ bool YSwitcher::OnMessage(YWindowMessage& message)
 {
     YRect rect = GetRectInWindow();
     YSize point{message.x - rect.x1, message.y - rect.y1};
-    switch (message.type) {
-    case YMsgLeftUp:
-        if (GetInnerRect().Contains(point) && IsDiscrete()) {
-            ShowValueMenu();
+    switch (message.type)
+    {
+        case YMsgLeftUp:
+            if (GetInnerRect().Contains(point) && IsDiscrete())
+            {
+                ShowValueMenu();
+                return true;
+            }
+            break;
+        case YMsgWheel:
+        {
+            int d = message.wheel;
+            StepBy(std::abs(d) >= 120 ? d / 120 : (d > 0) - (d < 0), false);
             return true;
         }
-        break;
-    case YMsgWheel: {
-        int d = message.wheel;
-        StepBy(std::abs(d) >= 120 ? d / 120 : (d > 0) - (d < 0), false);
-        return true;
-    }
-    case YMsgKeyDown:
-        if (message.key == YKeyUp || message.key == YKeyDown) {
-            StepBy(message.key == YKeyUp ? 1 : -1, true);
-            return true;
-        }
-        if (message.key == YKeyReturn && IsDiscrete()) {
-            ShowValueMenu();
-            return true;
-        }
-        break;
-    case YMsgKeyUp:
-        if (message.key == YKeyUp || message.key == YKeyDown || (message.key == YKeyReturn && IsDiscrete()))
-            return true;
-        break;
-    default:
-        break;
+        case YMsgKeyDown:
+            if (message.key == YKeyUp || message.key == YKeyDown)
+            {
+                StepBy(message.key == YKeyUp ? 1 : -1, true);
+                return true;
+            }
+            if (message.key == YKeyReturn && IsDiscrete())
+            {
+                ShowValueMenu();
+                return true;
+            }
+            break;
+        case YMsgKeyUp:
+            if (message.key == YKeyUp || message.key == YKeyDown || (message.key == YKeyReturn && IsDiscrete()))
+                return true;
+            break;
+        default: break;
     }
     return YControlValue::OnMessage(message);
 }
@@ -136,7 +144,8 @@ void YSelector::AddItem(const YContent& content)
 
 void YSelector::AddItemsFromValue(YValue* value)
 {
-    for (int i = 0; i < value->GetStepCount(); i++) {
+    for (int i = 0; i < value->GetStepCount(); i++)
+    {
         YContent item("", 25);
         item.Edit().SetText(value->FormatStepText(i));
         AddItem(item);
@@ -163,16 +172,22 @@ void YSelector::ClearItems()
 void YSelector::BindSelected(const YLinkedValue<int32_t>& source, bool notify)
 {
     YTreeLockGuard hold(this, true);
-    if (!source.IsOwn()) {
+    if (!source.IsOwn())
+    {
         Selected.MarkSet();
         Selected.Bind(source);
-    } else if (source.IsSet()) {
+    }
+    else if (source.IsSet())
+    {
         Selected.MarkSet();
         Selected.Set(source.GetOwn());
-    } else {
+    }
+    else
+    {
         Selected.BindOwn();
     }
-    if (!GetFlag(YFlagSelectorFreeIndex)) {
+    if (!GetFlag(YFlagSelectorFreeIndex))
+    {
         int index = std::min(Selected.Get(), GetItemCount() - 1);
         Selected.Set(std::max(index, 0));
         Selected.MarkSet();
@@ -227,45 +242,58 @@ void YSelector::GetContentSize(int& w, int& h)
 {
     int widest = 0;
     int highest = 0;
-    YRenderer::Measure(this, [&](YDrawer& drawer) {
-        for (const YContent& item : Items) {
-            YVector2DT<int> size = item.GetSize(drawer);
-            widest = std::max(widest, size.x);
-            highest = std::max(highest, size.y);
-        }
-    });
+    YRenderer::Measure(this,
+                       [&](YDrawer& drawer)
+                       {
+                           for (const YContent& item : Items)
+                           {
+                               YVector2DT<int> size = item.GetSize(drawer);
+                               widest = std::max(widest, size.x);
+                               highest = std::max(highest, size.y);
+                           }
+                       });
     int cellWidth = widest + 2;
     int cellHeight = highest + 2;
     int n = GetItemCount();
-    if (GetFlag(YFlagSelectorGrid)) {
+    if (GetFlag(YFlagSelectorGrid))
+    {
         int rows = (n + ColumnCount - 1) / ColumnCount;
         w = cellWidth * ColumnCount;
         h = cellHeight * rows;
-    } else {
+    }
+    else
+    {
         w = n * cellWidth;
         h = cellHeight;
     }
 }
 
-uint8_t YSelector::GetStretchFlags() { return GetFlag(YFlagSelectorGrid) ? 3 : YControlValue::GetStretchFlags(); }
+uint8_t YSelector::GetStretchFlags()
+{
+    return GetFlag(YFlagSelectorGrid) ? 3 : YControlValue::GetStretchFlags();
+}
 
 void YSelector::Paint(YDrawer& drawer)
 {
     YTreeLockGuard hold(this, false);
     YColor c = GetColor(YStdColor::Shape);
     int a = c.A;
-    auto withAlpha = [&](int factor) {
+    auto withAlpha = [&](int factor)
+    {
         YColor color = c;
         color.A = static_cast<uint8_t>(((a + 1) * factor) >> 8);
         return color;
     };
     if (IsFocused() || GetFlag(YFlagSelectorAlwaysBackground))
         drawer.FillRectangle(GetInnerRect(), withAlpha(15), YColorOp::Alphablend);
-    for (int i = 0; i < GetItemCount(); i++) {
+    for (int i = 0; i < GetItemCount(); i++)
+    {
         YRect r = GetItemRect(i);
         bool chosen = i == Selected.Get();
-        if (GetFlag(YFlagSelectorGradient)) {
-            if (chosen) {
+        if (GetFlag(YFlagSelectorGradient))
+        {
+            if (chosen)
+            {
                 YColor first = withAlpha(180);
                 int m = std::max({c.R, c.G, c.B});
                 int t = m >= 128 ? m - 40 : std::min(m + 40, 255);
@@ -275,9 +303,13 @@ void YSelector::Paint(YDrawer& drawer)
                 drawer.FillRectangleGradient({r.x1, r.y1, r.x2, mid}, first, second, 0, YColorOp::Alphablend);
                 drawer.FillRectangleGradient({r.x1, mid + 1, r.x2, r.y2}, second, first, 0, YColorOp::Alphablend);
             }
-        } else if (chosen) {
+        }
+        else if (chosen)
+        {
             drawer.FillRectangle(r, withAlpha(90), YColorOp::Alphablend);
-        } else if (i == Hovered) {
+        }
+        else if (i == Hovered)
+        {
             drawer.FillRectangle(r, withAlpha(30), YColorOp::Alphablend);
         }
         Items[i].Paint(drawer, r);
@@ -289,49 +321,53 @@ bool YSelector::OnMessage(YWindowMessage& message)
     YRect rect = GetRectInWindow();
     int x = message.x - rect.x1;
     int y = message.y - rect.y1;
-    auto hover = [&]() {
+    auto hover = [&]()
+    {
         YTreeLockGuard hold(this, true);
         int item = ItemFromPoint(x, y);
-        if (item != Hovered) {
+        if (item != Hovered)
+        {
             Hovered = item;
             InvalidateVisibleArea();
         }
     };
-    switch (message.type) {
-    case YMsgLeftDown: {
-        int item = GetInnerRect().Contains({x, y}) ? ItemFromPoint(x, y) : -1;
-        if (item >= 0)
-            BindSelected(YLinkedValue<int32_t>(item), true);
-        hover();
-        return true;
-    }
-    case YMsgMouseMove:
-        hover();
-        return true;
-    case YMsgMouseLeave:
-        if (Hovered >= 0) {
-            Hovered = -1;
-            InvalidateVisibleArea();
-        }
-        return true;
-    case YMsgKeyDown:
-        if (message.key == YKeyLeft) {
-            if (Selected.Get() > 0)
-                BindSelected(YLinkedValue<int32_t>(Selected.Get() - 1), true);
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+        {
+            int item = GetInnerRect().Contains({x, y}) ? ItemFromPoint(x, y) : -1;
+            if (item >= 0)
+                BindSelected(YLinkedValue<int32_t>(item), true);
+            hover();
             return true;
         }
-        if (message.key == YKeyRight) {
-            if (Selected.Get() < GetItemCount() - 1)
-                BindSelected(YLinkedValue<int32_t>(Selected.Get() + 1), true);
+        case YMsgMouseMove: hover(); return true;
+        case YMsgMouseLeave:
+            if (Hovered >= 0)
+            {
+                Hovered = -1;
+                InvalidateVisibleArea();
+            }
             return true;
-        }
-        break;
-    case YMsgKeyUp:
-        if (message.key == YKeyLeft || message.key == YKeyRight)
-            return true;
-        break;
-    default:
-        break;
+        case YMsgKeyDown:
+            if (message.key == YKeyLeft)
+            {
+                if (Selected.Get() > 0)
+                    BindSelected(YLinkedValue<int32_t>(Selected.Get() - 1), true);
+                return true;
+            }
+            if (message.key == YKeyRight)
+            {
+                if (Selected.Get() < GetItemCount() - 1)
+                    BindSelected(YLinkedValue<int32_t>(Selected.Get() + 1), true);
+                return true;
+            }
+            break;
+        case YMsgKeyUp:
+            if (message.key == YKeyLeft || message.key == YKeyRight)
+                return true;
+            break;
+        default: break;
     }
     return YControlValue::OnMessage(message);
 }
@@ -345,7 +381,8 @@ bool YSelector::StoreState(YXmlItem& element)
 
 void YSelector::LoadState(YXmlItem& element)
 {
-    if (!element.FindAttribute("selected")) {
+    if (!element.FindAttribute("selected"))
+    {
         YControlValue::LoadState(element);
         return;
     }

@@ -10,7 +10,8 @@
 
 class YRepeaterButton;
 
-class YSwitcher : public YControlValue {
+class YSwitcher : public YControlValue
+{
 public:
     YSwitcher(YControl* parent, const YString& name, YValue* value = nullptr, bool own = false, bool buttons = true);
 
@@ -32,14 +33,16 @@ private:
     YRepeaterButton* LeftButton = nullptr;
 };
 
-enum YSelectorFlag : int {
+enum YSelectorFlag : int
+{
     YFlagSelectorGrid = 120,
     YFlagSelectorGradient = 121,
     YFlagSelectorAlwaysBackground = 122,
     YFlagSelectorFreeIndex = 123,
 };
 
-class YSelector : public YControlValue {
+class YSelector : public YControlValue
+{
 public:
     YSelector(YControl* parent, const YString& name, YValue* value = nullptr, bool own = false);
 

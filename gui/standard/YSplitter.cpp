@@ -17,8 +17,14 @@ YSplitter::YSplitter(YControl* parent, const YString& name, bool framed) : YCont
     ActualiseStyleMetrics();
 }
 
-int YSplitter::ColumnDivider() { return GetStyle()->GetMetric(YStdMetric::VSplitterSize) + 2 * Margin; }
-int YSplitter::RowDivider() { return GetStyle()->GetMetric(YStdMetric::HSplitterSize) + 2 * Margin; }
+int YSplitter::ColumnDivider()
+{
+    return GetStyle()->GetMetric(YStdMetric::VSplitterSize) + 2 * Margin;
+}
+int YSplitter::RowDivider()
+{
+    return GetStyle()->GetMetric(YStdMetric::HSplitterSize) + 2 * Margin;
+}
 
 void YSplitter::ResizeCellGrid(const YSize& size)
 {
@@ -47,7 +53,8 @@ void YSplitter::SetCellControl(const YSize& cell, YControl* control)
 {
     YTreeLockGuard hold(this, true);
     Cells[cell.y][cell.x].Control = control;
-    if (control) {
+    if (control)
+    {
         Columns[cell.x].Size = control->GetLayoutRatio().x;
         Rows[cell.y].Size = control->GetLayoutRatio().y;
     }
@@ -71,7 +78,8 @@ void YSplitter::FitCellToControl(YControl* control)
     YTreeLockGuard hold(this, false);
     for (size_t i = 0; i < Rows.size(); i++)
         for (size_t j = 0; j < Columns.size(); j++)
-            if (Cells[i][j].Control == control) {
+            if (Cells[i][j].Control == control)
+            {
                 Columns[j].Size = 2 * control->GetLayoutBorder().x + control->GetMinimalSize().x;
                 Rows[i].Size = 2 * control->GetLayoutBorder().y + control->GetMinimalSize().y;
                 return;
@@ -81,22 +89,28 @@ void YSplitter::FitCellToControl(YControl* control)
 void YSplitter::ComputeCellMinimums()
 {
     for (auto& row : Cells)
-        for (Cell& cell : row) {
-            if (cell.Control) {
+        for (Cell& cell : row)
+        {
+            if (cell.Control)
+            {
                 cell.MinimalWidth = 2 * cell.Control->GetLayoutBorder().x + cell.Control->GetMinimalSize().x;
                 cell.MinimalHeight = 2 * cell.Control->GetLayoutBorder().y + cell.Control->GetMinimalSize().y;
-            } else {
+            }
+            else
+            {
                 cell.MinimalWidth = 1;
                 cell.MinimalHeight = 1;
             }
         }
-    for (size_t i = 0; i < Rows.size(); i++) {
+    for (size_t i = 0; i < Rows.size(); i++)
+    {
         int largest = 0;
         for (const Cell& cell : Cells[i])
             largest = std::max(largest, cell.MinimalHeight);
         Rows[i].MinimalSize = Columns.empty() ? 1 : largest + 1;
     }
-    for (size_t j = 0; j < Columns.size(); j++) {
+    for (size_t j = 0; j < Columns.size(); j++)
+    {
         int largest = 0;
         for (const auto& row : Cells)
             largest = std::max(largest, row[j].MinimalWidth);
@@ -124,7 +138,8 @@ uint8_t YSplitter::GetStretchFlags()
     uint8_t flags = 0;
     for (const auto& row : Cells)
         for (const Cell& cell : row)
-            if (cell.Control && cell.Control->IsVisible()) {
+            if (cell.Control && cell.Control->IsVisible())
+            {
                 if (cell.Control->GetLayoutRatio().x > 0)
                     flags |= 1;
                 if (cell.Control->GetLayoutRatio().y > 0)
@@ -139,25 +154,33 @@ void YSplitter::DistributeSizes(std::vector<Line>& lines, int available)
         return;
     double weight = 0;
     double fixed = 0;
-    for (Line& line : lines) {
+    for (Line& line : lines)
+    {
         line.Size = std::max(line.Size, static_cast<double>(line.MinimalSize));
-        if (line.Stretchable) {
+        if (line.Stretchable)
+        {
             weight += std::max(1.0, line.Size);
-        } else {
+        }
+        else
+        {
             line.Size = line.MinimalSize;
             fixed += line.MinimalSize > 0 ? line.MinimalSize : 1;
         }
     }
     double room = std::max(available - fixed, 0.0);
-    if (weight < 1) {
+    if (weight < 1)
+    {
         int left = available;
         int count = static_cast<int>(lines.size());
-        for (Line& line : lines) {
+        for (Line& line : lines)
+        {
             int share = left / count--;
             line.Size = share;
             left -= share;
         }
-    } else if (weight != room) {
+    }
+    else if (weight != room)
+    {
         for (Line& line : lines)
             if (line.Stretchable)
                 line.Size = std::max(0.0, std::clamp(line.Size * room / weight, 1.0, std::max(1.0, room)));
@@ -165,7 +188,8 @@ void YSplitter::DistributeSizes(std::vector<Line>& lines, int available)
     // Lines below their minimum take from the surplus of stretchable ones, when it suffices.
     double shortage = 0;
     double surplus = 0;
-    for (const Line& line : lines) {
+    for (const Line& line : lines)
+    {
         double d = std::trunc(line.Size - line.MinimalSize);
         if (d < 0)
             shortage -= d;
@@ -173,11 +197,15 @@ void YSplitter::DistributeSizes(std::vector<Line>& lines, int available)
             surplus += d;
     }
     if (shortage > 0 && surplus >= shortage)
-        for (Line& line : lines) {
+        for (Line& line : lines)
+        {
             double d = std::trunc(line.Size - line.MinimalSize);
-            if (d < 0) {
+            if (d < 0)
+            {
                 line.Size = line.MinimalSize;
-            } else if (line.Stretchable) {
+            }
+            else if (line.Stretchable)
+            {
                 double t = std::min(d, shortage);
                 line.Size -= t;
                 shortage -= t;
@@ -197,10 +225,12 @@ void YSplitter::ComputeRects()
     DistributeSizes(Columns, client.x2 - client.x1 + 1 - (static_cast<int>(Columns.size()) - 1) * dc);
     DistributeSizes(Rows, client.y2 - client.y1 + 1 - (static_cast<int>(Rows.size()) - 1) * dr);
     double x = 0;
-    for (size_t j = 0; j < Columns.size(); j++) {
+    for (size_t j = 0; j < Columns.size(); j++)
+    {
         int right = static_cast<int>(std::trunc(x + Columns[j].Size - 1));
         double y = 0;
-        for (size_t i = 0; i < Rows.size(); i++) {
+        for (size_t i = 0; i < Rows.size(); i++)
+        {
             int bottom = static_cast<int>(std::trunc(y + Rows[i].Size - 1));
             if (YControl* control = Cells[i][j].Control)
                 control->SetRect({static_cast<int>(x), static_cast<int>(y), right, bottom});
@@ -218,9 +248,11 @@ YSize YSplitter::HitTestDividers(const YSize& point, bool grab)
         return hit;
     int dc = ColumnDivider();
     int s = client.x1;
-    for (int j = 0; j + 1 < static_cast<int>(Columns.size()); j++) {
+    for (int j = 0; j + 1 < static_cast<int>(Columns.size()); j++)
+    {
         int l = s + static_cast<int>(std::trunc(Columns[j].Size));
-        if (point.x >= l && point.x < l + dc) {
+        if (point.x >= l && point.x < l + dc)
+        {
             hit.x = j;
             if (grab)
                 GrabX = point.x - l;
@@ -230,9 +262,11 @@ YSize YSplitter::HitTestDividers(const YSize& point, bool grab)
     }
     int dr = RowDivider();
     s = client.y1;
-    for (int i = 0; i + 1 < static_cast<int>(Rows.size()); i++) {
+    for (int i = 0; i + 1 < static_cast<int>(Rows.size()); i++)
+    {
         int l = s + static_cast<int>(std::trunc(Rows[i].Size));
-        if (point.y >= l && point.y < l + dr) {
+        if (point.y >= l && point.y < l + dr)
+        {
             hit.y = i;
             if (grab)
                 GrabY = point.y - l;
@@ -250,7 +284,8 @@ void YSplitter::MoveDivider(std::vector<Line>& lines, int divider, int p, int di
     Line& first = lines[divider];
     Line& second = lines[divider + 1];
     double total = std::trunc(first.Size + second.Size);
-    first.Size = std::max(static_cast<double>(first.MinimalSize), std::min(static_cast<double>(p), total - second.MinimalSize));
+    first.Size =
+        std::max(static_cast<double>(first.MinimalSize), std::min(static_cast<double>(p), total - second.MinimalSize));
     second.Size = total - first.Size;
 }
 
@@ -258,38 +293,42 @@ bool YSplitter::OnMessage(YWindowMessage& message)
 {
     YRect rect = GetRectInWindow();
     YSize point{message.x - rect.x1, message.y - rect.y1};
-    switch (message.type) {
-    case YMsgLeftDown: {
-        YTreeLockGuard hold(this, true);
-        YSize hit = HitTestDividers(point, true);
-        if (hit.x >= 0 || hit.y >= 0) {
-            DraggedColumn = hit.x;
-            DraggedRow = hit.y;
-            InvalidateVisibleArea();
-        }
-        return true;
-    }
-    case YMsgMouseMove:
-        if (GetFlag(YFlagLeftHeld)) {
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+        {
             YTreeLockGuard hold(this, true);
-            if (DraggedColumn >= 0)
-                MoveDivider(Columns, DraggedColumn, point.x - GrabX, ColumnDivider());
-            if (DraggedRow >= 0)
-                MoveDivider(Rows, DraggedRow, point.y - GrabY, RowDivider());
-            if (DraggedColumn >= 0 || DraggedRow >= 0)
-                Relayout();
+            YSize hit = HitTestDividers(point, true);
+            if (hit.x >= 0 || hit.y >= 0)
+            {
+                DraggedColumn = hit.x;
+                DraggedRow = hit.y;
+                InvalidateVisibleArea();
+            }
             return true;
         }
-        break;
-    case YMsgLeftUp: {
-        YTreeLockGuard hold(this, true);
-        DraggedColumn = -1;
-        DraggedRow = -1;
-        InvalidateVisibleArea();
-        return true;
-    }
-    default:
-        break;
+        case YMsgMouseMove:
+            if (GetFlag(YFlagLeftHeld))
+            {
+                YTreeLockGuard hold(this, true);
+                if (DraggedColumn >= 0)
+                    MoveDivider(Columns, DraggedColumn, point.x - GrabX, ColumnDivider());
+                if (DraggedRow >= 0)
+                    MoveDivider(Rows, DraggedRow, point.y - GrabY, RowDivider());
+                if (DraggedColumn >= 0 || DraggedRow >= 0)
+                    Relayout();
+                return true;
+            }
+            break;
+        case YMsgLeftUp:
+        {
+            YTreeLockGuard hold(this, true);
+            DraggedColumn = -1;
+            DraggedRow = -1;
+            InvalidateVisibleArea();
+            return true;
+        }
+        default: break;
     }
     return YControl::OnMessage(message);
 }
@@ -297,7 +336,8 @@ bool YSplitter::OnMessage(YWindowMessage& message)
 YStdCursor YSplitter::GetCursor(const YSize& point)
 {
     YTreeLockGuard hold(this, false);
-    YSize hit = DraggedColumn >= 0 || DraggedRow >= 0 ? YSize{DraggedColumn, DraggedRow} : HitTestDividers(point, false);
+    YSize hit =
+        DraggedColumn >= 0 || DraggedRow >= 0 ? YSize{DraggedColumn, DraggedRow} : HitTestDividers(point, false);
     if (hit.x >= 0 && hit.y >= 0)
         return YStdCursor::Size;
     if (hit.x >= 0)
@@ -314,14 +354,16 @@ void YSplitter::Paint(YDrawer& drawer)
     int vertical = style->GetMetric(YStdMetric::VSplitterSize);
     int horizontal = style->GetMetric(YStdMetric::HSplitterSize);
     int s = client.x1;
-    for (int j = 0; j + 1 < static_cast<int>(Columns.size()); j++) {
+    for (int j = 0; j + 1 < static_cast<int>(Columns.size()); j++)
+    {
         s += static_cast<int>(std::trunc(Columns[j].Size));
         style->PaintSplitter(this, drawer, {s + Margin, client.y1, s + Margin + vertical - 1, client.y2}, 2,
                              j == DraggedColumn);
         s += ColumnDivider();
     }
     s = client.y1;
-    for (int i = 0; i + 1 < static_cast<int>(Rows.size()); i++) {
+    for (int i = 0; i + 1 < static_cast<int>(Rows.size()); i++)
+    {
         s += static_cast<int>(std::trunc(Rows[i].Size));
         style->PaintSplitter(this, drawer, {client.x1, s + Margin, client.x2, s + Margin + horizontal - 1}, 1,
                              i == DraggedRow);
@@ -342,7 +384,8 @@ void YSplitter::LoadXML(YXmlItem& element)
     ReadXmlInt(element, "rows", rows);
     SetGridSize({columns, rows});
     int k = 0;
-    for (YControl* child : Children) {
+    for (YControl* child : Children)
+    {
         if (k >= columns * rows)
             break;
         SetCellControl({k % columns, k / columns}, child);
@@ -365,8 +408,10 @@ void YSplitter::LoadState(YXmlItem& element)
 {
     YControl::LoadState(element);
     YTreeLockGuard hold(this, true);
-    auto load = [&](std::vector<Line>& lines, const char* prefix) {
-        for (size_t i = 0; i < lines.size(); i++) {
+    auto load = [&](std::vector<Line>& lines, const char* prefix)
+    {
+        for (size_t i = 0; i < lines.size(); i++)
+        {
             YString name = YString(prefix) + YString::FromInteger(static_cast<int64_t>(i));
             if (element.FindAttribute(name))
                 lines[i].Size = element.GetAttributeWithDefault(name, "0").ToDouble();

@@ -7,15 +7,18 @@
 
 #include <vector>
 
-class YSplitter : public YControl {
+class YSplitter : public YControl
+{
 public:
-    struct Cell {
+    struct Cell
+    {
         int32_t MinimalWidth = 0;
         int32_t MinimalHeight = 0;
         bool Expanded = true;
         YControl* Control = nullptr;
     };
-    struct Line {
+    struct Line
+    {
         double Size = 100.0;
         int32_t MinimalSize = 1;
         bool Stretchable = true;

@@ -26,7 +26,8 @@ void YRegisterStandardControls()
     loader.RegisterControl<YMenuBar>("menubar");
     // Read by the combo edit and the menu bar themselves.
     static bool skipped = false;
-    if (!skipped) {
+    if (!skipped)
+    {
         loader.RegisterSkipped("items");
         loader.RegisterSkipped("item");
         skipped = true;

@@ -3,7 +3,8 @@
 #include "foundation/files/YFile.h"
 #include "graphics/drawing/YDrawer.h"
 
-namespace {
+namespace
+{
 
 // A standard colour with R, G and B scaled (truncated, at most 255), its alpha kept.
 YColor Scaled(YColor color, float factor)
@@ -41,7 +42,8 @@ YStaticLink::YStaticLink(YControl* parent, const YString& name, const YString& l
 
 bool YStaticLink::OnMessage(YWindowMessage& message)
 {
-    if (message.type == YMsgLeftDown) {
+    if (message.type == YMsgLeftDown)
+    {
         Open();
         return true;
     }
@@ -77,7 +79,8 @@ YColorBox::YColorBox(YControl* parent, const YString& name, const YContent& cont
 
 void YColorBox::GetContentSize(int& w, int& h)
 {
-    if (GetContent().IsEmpty()) {
+    if (GetContent().IsEmpty())
+    {
         w = 1;
         h = 1;
         return;
@@ -110,28 +113,32 @@ YPanelGradient::YPanelGradient(YControl* parent, const YString& name, const YCon
 void YPanelGradient::Paint(YDrawer& drawer)
 {
     YRect rect = GetClientRect();
-    auto border = [&](int side) {
-        return Scaled(drawer.GetStdColor(static_cast<YStdColor>(BorderColorIndex[side])), BorderFactor[side]);
-    };
-    if (BorderColorIndex[0] != -1) {
+    auto border = [&](int side)
+    { return Scaled(drawer.GetStdColor(static_cast<YStdColor>(BorderColorIndex[side])), BorderFactor[side]); };
+    if (BorderColorIndex[0] != -1)
+    {
         drawer.FillRectangle({rect.x1, rect.y1, rect.x1, rect.y2}, border(0), YColorOp::Alphablend);
         rect.x1++;
     }
-    if (BorderColorIndex[2] != -1) {
+    if (BorderColorIndex[2] != -1)
+    {
         drawer.FillRectangle({rect.x1, rect.y1, rect.x2, rect.y1}, border(2), YColorOp::Alphablend);
         rect.y1++;
     }
-    if (BorderColorIndex[1] != -1) {
+    if (BorderColorIndex[1] != -1)
+    {
         drawer.FillRectangle({rect.x2, rect.y1, rect.x2, rect.y2}, border(1), YColorOp::Alphablend);
         rect.x2--;
     }
-    if (BorderColorIndex[3] != -1) {
+    if (BorderColorIndex[3] != -1)
+    {
         drawer.FillRectangle({rect.x1, rect.y2, rect.x2, rect.y2}, border(3), YColorOp::Alphablend);
         rect.y2--;
     }
-    auto fill = [&](const YColor& explicitColor, int32_t index, float factor) {
-        YColor color = explicitColor.A != 0 ? explicitColor
-                                            : Scaled(drawer.GetStdColor(static_cast<YStdColor>(index)), factor);
+    auto fill = [&](const YColor& explicitColor, int32_t index, float factor)
+    {
+        YColor color =
+            explicitColor.A != 0 ? explicitColor : Scaled(drawer.GetStdColor(static_cast<YStdColor>(index)), factor);
         color.A = 255;
         return color;
     };
@@ -181,7 +188,8 @@ YPanel::YPanel(YControl* parent, const YString& name, bool framed) : YControl(pa
 {
     SetControlType(static_cast<int>(framed ? YControlType::Panel : YControlType::Empty));
     SetFlag(YFlagTabStop, false);
-    if (!framed) {
+    if (!framed)
+    {
         SetFlag(YFlagHelpGroup);
         SetFlag(YFlagUseParentHelp);
     }

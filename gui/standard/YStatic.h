@@ -5,17 +5,20 @@
 
 #include "gui/standard/YControlContent.h"
 
-class YStatic : public YControlContent {
+class YStatic : public YControlContent
+{
 public:
     YStatic(YControl* parent, const YString& name, const YContent& content = YContent("", 24), bool stretch = false);
 };
 
-class YLabel : public YStatic {
+class YLabel : public YStatic
+{
 public:
     YLabel(YControl* parent, const YString& name, const YContent& content = YContent("", 24));
 };
 
-class YStaticLink : public YStatic {
+class YStaticLink : public YStatic
+{
 public:
     YStaticLink(YControl* parent, const YString& name, const YString& link = YString());
 
@@ -28,12 +31,14 @@ private:
     YString Link;
 };
 
-class YStaticMultiLine : public YStatic {
+class YStaticMultiLine : public YStatic
+{
 public:
     YStaticMultiLine(YControl* parent, const YString& name, const YString& text = YString(), int flags = 8);
 };
 
-class YColorBox : public YControlContent {
+class YColorBox : public YControlContent
+{
 public:
     YColorBox(YControl* parent, const YString& name);
     YColorBox(YControl* parent, const YString& name, const YContent& content, bool stretch);
@@ -48,7 +53,8 @@ public:
     int32_t Inset = 0;
 };
 
-class YPanelGradient : public YStatic {
+class YPanelGradient : public YStatic
+{
 public:
     YPanelGradient(YControl* parent, const YString& name, const YContent& content = YContent("", 24));
 
@@ -72,18 +78,21 @@ private:
     bool Clickable = false;
 };
 
-class YPanelGradientRed : public YPanelGradient {
+class YPanelGradientRed : public YPanelGradient
+{
 public:
     YPanelGradientRed(YControl* parent, const YString& name, const YContent& content = YContent("", 24));
 };
 
-class YPanelGradientBlack : public YPanelGradient {
+class YPanelGradientBlack : public YPanelGradient
+{
 public:
     YPanelGradientBlack(YControl* parent, const YString& name, const YContent& content = YContent("", 24),
                         bool wideBorders = false);
 };
 
-class YPanel : public YControl {
+class YPanel : public YControl
+{
 public:
     YPanel(YControl* parent, const YString& name, bool framed = true);
 

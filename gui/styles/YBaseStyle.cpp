@@ -13,46 +13,179 @@
 #include <filesystem>
 
 const char* const YBaseStyle::ControlTypeNames[ControlTypeCount] = {
-    "empty",  "nobackground", "window",     "panel",      "control",     "static", "button",   "captionbutton",
-    "checkbox", "tracker",    "rotator",    "knob",       "hscrollbar",  "vscrollbar", "edit", "switcher",
-    "progressbar", "listbox", "treecontrol", "tabset",    "menu",        "menubar"};
+    "empty",       "nobackground", "window",      "panel",  "control",    "static",     "button", "captionbutton",
+    "checkbox",    "tracker",      "rotator",     "knob",   "hscrollbar", "vscrollbar", "edit",   "switcher",
+    "progressbar", "listbox",      "treecontrol", "tabset", "menu",       "menubar"};
 const char* const YBaseStyle::ColorNames[ColorCount] = {"text", "shape", "red", "green", "blue"};
 const char* const YBaseStyle::FontNames[FontCount] = {"normal", "bold",   "italic", "small",
                                                       "large1", "large2", "large3", "large4"};
-const char* const YBaseStyle::CursorNames[CursorCount] = {"arrow", "wait", "cross",     "ibeam", "link",
-                                                          "no",    "pen",  "eraser",    "selection", "move",
+const char* const YBaseStyle::CursorNames[CursorCount] = {"arrow", "wait",    "cross",   "ibeam",     "link",
+                                                          "no",    "pen",     "eraser",  "selection", "move",
                                                           "size",  "arrowud", "arrowlr", "hollow"};
 const char* const YBaseStyle::IconNames[IconCount] = {
-    "left", "right", "up", "down", "leftthick", "rightthick", "upthick", "downthick", "leftthin", "rightthin",
-    "upthin", "downthin", "righttriangle", "lefttriangle", "uptriangle", "downtriangle", "add", "delete",
-    "replace", "moveup", "movedown", "duplicate", "merge", "report", "list", "eye", "rotate", "plus", "minus",
-    "mul", "div", "close", "maximize", "unmaximize", "minimize", "fullscreen", "help", "collapse",
-    "collapseh", "load", "save", "saveas", "deletefile", "download", "upload", "export", "import",
-    "directory", "directoryup", "ok", "cancel", "default", "enable", "pencil", "selector", "eraser", "hand",
-    "aim", "arrow", "undo", "redo", "snaphorizontal", "snapvertical", "grid", "fadeout", "fadein", "lock",
-    "unlock", "clipboard", "clipboardcopy", "clipboardpaste", "play", "mute", "pause", "record", "start",
-    "stop", "repeat", "rewindleft", "rewindright", "nextsong", "prevsong", "input", "sidechain", "output",
-    "invertphase", "eject", "panic", "sound", "zoomin", "zoomout", "zoomdefault", "parallel", "serial",
-    "swap", "feedback", "bullet1", "bullet2", "bullet3", "checkboxoff", "checkboxon", "checkboxgrayed", "www",
-    "mail", "message", "phone", "video", "audio", "midi", "facebook", "twitter", "youtube", "thumbup",
-    "thumbdown", "starfull", "starempty", "heartfull", "heartempty", "presets", "randomize", "process",
-    "settings", "menu", "reset", "analyse", "normalize", "search", "dragndrop", "keyboard", "tap", "style",
-    "eq", "graph", "clock", "layout", "morphing", "network", "link", "bypass", "user", "signal", "pin",
-    "paperclip", "bell", "book",
+    "left",
+    "right",
+    "up",
+    "down",
+    "leftthick",
+    "rightthick",
+    "upthick",
+    "downthick",
+    "leftthin",
+    "rightthin",
+    "upthin",
+    "downthin",
+    "righttriangle",
+    "lefttriangle",
+    "uptriangle",
+    "downtriangle",
+    "add",
+    "delete",
+    "replace",
+    "moveup",
+    "movedown",
+    "duplicate",
+    "merge",
+    "report",
+    "list",
+    "eye",
+    "rotate",
+    "plus",
+    "minus",
+    "mul",
+    "div",
+    "close",
+    "maximize",
+    "unmaximize",
+    "minimize",
+    "fullscreen",
+    "help",
+    "collapse",
+    "collapseh",
+    "load",
+    "save",
+    "saveas",
+    "deletefile",
+    "download",
+    "upload",
+    "export",
+    "import",
+    "directory",
+    "directoryup",
+    "ok",
+    "cancel",
+    "default",
+    "enable",
+    "pencil",
+    "selector",
+    "eraser",
+    "hand",
+    "aim",
+    "arrow",
+    "undo",
+    "redo",
+    "snaphorizontal",
+    "snapvertical",
+    "grid",
+    "fadeout",
+    "fadein",
+    "lock",
+    "unlock",
+    "clipboard",
+    "clipboardcopy",
+    "clipboardpaste",
+    "play",
+    "mute",
+    "pause",
+    "record",
+    "start",
+    "stop",
+    "repeat",
+    "rewindleft",
+    "rewindright",
+    "nextsong",
+    "prevsong",
+    "input",
+    "sidechain",
+    "output",
+    "invertphase",
+    "eject",
+    "panic",
+    "sound",
+    "zoomin",
+    "zoomout",
+    "zoomdefault",
+    "parallel",
+    "serial",
+    "swap",
+    "feedback",
+    "bullet1",
+    "bullet2",
+    "bullet3",
+    "checkboxoff",
+    "checkboxon",
+    "checkboxgrayed",
+    "www",
+    "mail",
+    "message",
+    "phone",
+    "video",
+    "audio",
+    "midi",
+    "facebook",
+    "twitter",
+    "youtube",
+    "thumbup",
+    "thumbdown",
+    "starfull",
+    "starempty",
+    "heartfull",
+    "heartempty",
+    "presets",
+    "randomize",
+    "process",
+    "settings",
+    "menu",
+    "reset",
+    "analyse",
+    "normalize",
+    "search",
+    "dragndrop",
+    "keyboard",
+    "tap",
+    "style",
+    "eq",
+    "graph",
+    "clock",
+    "layout",
+    "morphing",
+    "network",
+    "link",
+    "bypass",
+    "user",
+    "signal",
+    "pin",
+    "paperclip",
+    "bell",
+    "book",
 };
 const char* const YBaseStyle::BitmapNames[BitmapCount] = {"yes", "no", "notice", "question", "exclamation"};
 const char* const YBaseStyle::MetricNames[MetricCount] = {
-    "xspaceinycontent",  "yspaceinycontent",  "xborderinycontent",  "yborderinycontent",
-    "deflayoutspace",    "defgridlayoutspace", "scrollerlayoutspace", "labelspace",
+    "xspaceinycontent",         "yspaceinycontent",        "xborderinycontent",     "yborderinycontent",
+    "deflayoutspace",           "defgridlayoutspace",      "scrollerlayoutspace",   "labelspace",
     "defaultlistboxitemheight", "listboxitemcheckboxsize", "defaulttreeitemheight", "treeitemcheckboxsize",
-    "tabsetleftsize",    "tabsetrightsize",   "tabsetoverlapsize",  "menubarleftsize",
-    "menubarrightsize",  "menubaroverlapsize", "maxstdiconsizex",   "maxstdiconsizey",
-    "maxstdbitmapsizex", "maxstdbitmapsizey", "hsplittersize",      "vsplittersize",
-    "windowbordersizex", "windowbordersizey"};
+    "tabsetleftsize",           "tabsetrightsize",         "tabsetoverlapsize",     "menubarleftsize",
+    "menubarrightsize",         "menubaroverlapsize",      "maxstdiconsizex",       "maxstdiconsizey",
+    "maxstdbitmapsizex",        "maxstdbitmapsizey",       "hsplittersize",         "vsplittersize",
+    "windowbordersizex",        "windowbordersizey"};
 
-namespace {
+namespace
+{
 
-YString Name(const char* text) { return YString(text); }
+YString Name(const char* text)
+{
+    return YString(text);
+}
 
 int AttributeInt(const YXmlItem& item, const YString& name, int fallback)
 {
@@ -68,13 +201,17 @@ double AttributeReal(const YXmlItem& item, const YString& name, double fallback)
     return item.GetAttributeWithDefault(name, "").ToDouble();
 }
 
-uint8_t MaxChannel(YColor color) { return std::max({color.R, color.G, color.B}); }
+uint8_t MaxChannel(YColor color)
+{
+    return std::max({color.R, color.G, color.B});
+}
 
 } // namespace
 
 YBaseStyle::YBaseStyle()
 {
-    for (int i = 0; i < ColorCount; i++) {
+    for (int i = 0; i < ColorCount; i++)
+    {
         Colors[i] = YColor(255, 255, 255, 255);
         InvertedColors[i] = YColor(255, 255, 255, 255);
     }
@@ -108,9 +245,15 @@ void YBaseStyle::LoadResources(YStream& stream)
     Resources = std::move(library);
 }
 
-void YBaseStyle::SetResourceLibrary(std::unique_ptr<YResourceLibrary> library) { Resources = std::move(library); }
+void YBaseStyle::SetResourceLibrary(std::unique_ptr<YResourceLibrary> library)
+{
+    Resources = std::move(library);
+}
 
-void YBaseStyle::SaveResources(YStream& stream) { GetResourceLibrary().Save(stream); }
+void YBaseStyle::SaveResources(YStream& stream)
+{
+    GetResourceLibrary().Save(stream);
+}
 
 YResourceLibrary& YBaseStyle::GetResourceLibrary()
 {
@@ -122,19 +265,26 @@ YResourceLibrary& YBaseStyle::GetResourceLibrary()
 void YBaseStyle::LoadBitmapResource(YBitmap& bitmap, const YString& name, bool rescale)
 {
     YResourceLibrary& library = GetResourceLibrary();
-    if (!library.HasResource(name)) {
+    if (!library.HasResource(name))
+    {
         bitmap.SetSize({1, 1});
         bitmap.Fill(YColor(0, 0, 0, 0));
         return;
     }
     YResource& resource = library.GetResource(name);
-    try {
+    try
+    {
         bitmap.LoadTGA(resource.GetStream());
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         resource.Rewind();
-        try {
+        try
+        {
             bitmap.LoadJPEG(resource.GetStream());
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
             bitmap.SetSize({1, 1});
             bitmap.Fill(YColor(0, 0, 0, 0));
             return;
@@ -147,13 +297,17 @@ void YBaseStyle::LoadBitmapResource(YBitmap& bitmap, const YString& name, bool r
 void YBaseStyle::LoadIconResource(YAlphaMask& icon, const YString& name)
 {
     YResourceLibrary& library = GetResourceLibrary();
-    if (!library.HasResource(name)) {
+    if (!library.HasResource(name))
+    {
         icon.Free();
         return;
     }
-    try {
+    try
+    {
         icon.Read(library.GetResource(name).GetStream());
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         icon.Free();
     }
 }
@@ -167,20 +321,26 @@ void YBaseStyle::LoadSettings(YXmlItem& settings)
     definition.SetAttribute("ResizeY", YString::FromDouble(AttributeReal(settings, "ResizeY", 1.0), 12));
     // A scheme index that cannot address a preset counts as none.
     ColorScheme = std::max(0, AttributeInt(settings, "ColorScheme", 0));
-    if (AttributeInt(settings, "SetDefaultColors", 0) != 0) {
-        if (settings.FindAttribute("ColorScheme")) {
-            try {
+    if (AttributeInt(settings, "SetDefaultColors", 0) != 0)
+    {
+        if (settings.FindAttribute("ColorScheme"))
+        {
+            try
+            {
                 if (!Schemes)
                     Schemes = std::make_unique<YColorSchemesFile>();
                 Schemes->ApplyScheme(settings.GetAttributeWithDefault("Style", ""), ColorScheme, definition);
-            } catch (const YException&) {
+            }
+            catch (const YException&)
+            {
             }
         }
         return;
     }
     definition.SetAttributeInt("InvertColors", AttributeInt(settings, "InvertColors", 0));
     definition.SetAttributeInt("EnableUpperCase", AttributeInt(settings, "EnableUpperCase", 1));
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         YString name = YString("MainColor") + YString::FromInteger(i);
         if (settings.FindAttribute(name))
             definition.SetAttribute(name, settings.GetAttributeWithDefault(name, ""));
@@ -216,7 +376,8 @@ void YBaseStyle::GetStyleNames(YStringList& names) const
     std::filesystem::directory_iterator it(GetStylesFolder().ToStdString(), error);
     if (error)
         return;
-    for (const auto& entry : it) {
+    for (const auto& entry : it)
+    {
         if (!entry.is_regular_file(error) || entry.path().extension() != ".ystyle")
             continue;
         YString name;
@@ -240,9 +401,15 @@ int YBaseStyle::Scale(int value, double factor)
     return static_cast<int>(std::trunc(value * factor));
 }
 
-int YBaseStyle::ScaleX(int size) { return Scale(size, ResizeX); }
+int YBaseStyle::ScaleX(int size)
+{
+    return Scale(size, ResizeX);
+}
 
-int YBaseStyle::ScaleY(int size) { return Scale(size, ResizeY); }
+int YBaseStyle::ScaleY(int size)
+{
+    return Scale(size, ResizeY);
+}
 
 void YBaseStyle::LoadStyleDefinition(YWindows* owner)
 {
@@ -250,7 +417,8 @@ void YBaseStyle::LoadStyleDefinition(YWindows* owner)
     YXmlItem& definition = GetResourceLibrary().GetIndex();
     InvertColors = AttributeInt(definition, "InvertColors", 0) != 0;
     EnableUpperCase = AttributeInt(definition, "EnableUpperCase", 1) != 0;
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         MainColors[i] = YColor::FromText(
             definition.GetAttributeWithDefault(YString("MainColor") + YString::FromInteger(i), "FFFFFFFF"));
         EffectiveMainColors[i] = MainColors[i];
@@ -266,7 +434,8 @@ void YBaseStyle::LoadStyleDefinition(YWindows* owner)
     ReadMetrics(definition);
     ReadIcons(definition);
     bool invertBitmaps = AttributeInt(definition, "invertbitmaps", 0) != 0;
-    for (int i = 0; i < BitmapCount; i++) {
+    for (int i = 0; i < BitmapCount; i++)
+    {
         LoadBitmapResource(Bitmaps[i], YString("bitmap") + Name(BitmapNames[i]), true);
         if (invertBitmaps)
             Bitmaps[i].InvertRGB();
@@ -275,7 +444,8 @@ void YBaseStyle::LoadStyleDefinition(YWindows* owner)
     ReadCursors();
     ReadPalette(definition);
     YXmlItem* rendering = definition.GetOrAddSubItem("contentrendering");
-    for (int t = 0; t < ControlTypeCount; t++) {
+    for (int t = 0; t < ControlTypeCount; t++)
+    {
         YXmlItem* item = rendering->GetOrAddSubItem(ControlTypeNames[t]);
         TextShadowAlphas[t] = static_cast<uint8_t>(AttributeInt(*item, "textshadowalpha", 100) & 0xFF);
     }
@@ -285,14 +455,16 @@ void YBaseStyle::ReadSizes(YXmlItem& definition)
 {
     YXmlItem* defaults = definition.GetRequiredSubItem("defaultcontrolsizes");
     YXmlItem* minimal = definition.GetRequiredSubItem("minimalcontrolsizes");
-    for (int t = 0; t < 3; t++) {
+    for (int t = 0; t < 3; t++)
+    {
         DefaultSizes[t] = MinimalSizes[t] = DefaultLayoutBorders[t] = {0, 0};
     }
     const int dx = AttributeInt(*defaults, "x", 12), dy = AttributeInt(*defaults, "y", 12);
     const int mx = AttributeInt(*minimal, "x", 12), my = AttributeInt(*minimal, "y", 12);
     // Sizes beyond any screen are cut so later sums cannot overflow.
     auto limit = [](int value) { return std::clamp(value, 0, 16384); };
-    for (int t = 3; t < ControlTypeCount; t++) {
+    for (int t = 3; t < ControlTypeCount; t++)
+    {
         YString name(ControlTypeNames[t]);
         MinimalSizes[t].x = limit(AttributeInt(*minimal, name + "x", dx));
         MinimalSizes[t].y = limit(AttributeInt(*minimal, name + "y", dy));
@@ -316,7 +488,8 @@ void YBaseStyle::ReadIcons(YXmlItem& definition)
 {
     const int base = std::clamp(AttributeInt(definition, "IconSizeBase", 10), 0, 256);
     const int largest = std::max(base, ScaleY(base));
-    for (int n = largest; n >= 2; n--) {
+    for (int n = largest; n >= 2; n--)
+    {
         YString size = YString::FromInteger(n);
         if (!definition.FindAttribute(YString("IconSize") + size))
             continue;
@@ -340,17 +513,22 @@ void YBaseStyle::ReadFont(YXmlItem& fonts, int index)
 {
     double factor = 1.0;
     YXmlItem* element = nullptr;
-    if (index == 7) {
+    if (index == 7)
+    {
         element = fonts.FindSubItem("large4");
-        if (!element) {
+        if (!element)
+        {
             element = fonts.GetRequiredSubItem("large3");
             factor = 3.0;
         }
-    } else {
+    }
+    else
+    {
         element = fonts.GetRequiredSubItem(FontNames[index]);
     }
     double height = 12.0, width = 0.0;
-    auto readSize = [&](const YXmlItem& item) {
+    auto readSize = [&](const YXmlItem& item)
+    {
         if (!item.FindAttribute("height"))
             return;
         height = AttributeReal(item, "height", 12.0) * factor;
@@ -368,36 +546,49 @@ void YBaseStyle::ReadFont(YXmlItem& fonts, int index)
     const bool italic = AttributeInt(*element, "italic", 0) != 0;
     bool loaded = false;
     // Faces the system has, in document order.
-    for (int i = 0; i < element->GetSubItemCount() && !loaded; i++) {
+    for (int i = 0; i < element->GetSubItemCount() && !loaded; i++)
+    {
         YXmlItem* face = element->GetSubItemAt(i);
         YString name = face->GetAttributeWithDefault("name", "");
         if (YString::CompareNoCase(face->GetName(), "face") != 0 || name.IsEmpty())
             continue;
-        try {
+        try
+        {
             font.LoadSystemFont(name, AttributeInt(*face, "bold", 0) != 0, AttributeInt(*face, "italic", 0) != 0, true);
             readSize(*face);
             loaded = true;
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
         }
     }
     // The style's own font file.
     YString id = element->GetAttributeWithDefault("id", "");
-    if (!loaded && !id.IsEmpty() && GetResourceLibrary().HasResource(id)) {
-        try {
+    if (!loaded && !id.IsEmpty() && GetResourceLibrary().HasResource(id))
+    {
+        try
+        {
             YMemoryStream& bytes = GetResourceLibrary().GetResource(id).GetMemoryStream();
             font.LoadFromMemory(bytes.GetBuffer().GetData(), static_cast<int32_t>(bytes.GetSize()));
             font.SetSyntheticStyle(bold, italic);
             loaded = true;
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
         }
     }
-    if (!loaded) {
-        for (const char* name : {"DejaVu Sans", "Arial", "Liberation Sans"}) {
-            try {
+    if (!loaded)
+    {
+        for (const char* name : {"DejaVu Sans", "Arial", "Liberation Sans"})
+        {
+            try
+            {
                 font.LoadSystemFont(name, bold, italic, true);
                 loaded = true;
                 break;
-            } catch (const YException&) {
+            }
+            catch (const YException&)
+            {
             }
         }
     }
@@ -406,11 +597,15 @@ void YBaseStyle::ReadFont(YXmlItem& fonts, int index)
     font.CharacterSpacing = static_cast<float>(AttributeReal(*element, "spacebetweenchars", 0.0));
     font.VerticalShift = std::clamp(AttributeInt(*element, "verticalshift", 0), -64, 64);
     font.VerticalSpace = std::clamp(AttributeInt(*element, "verticalspace", 0), -64, 64);
-    for (double h = height; h >= 1; h *= 0.9) {
-        try {
+    for (double h = height; h >= 1; h *= 0.9)
+    {
+        try
+        {
             font.SetSize(h, width);
             break;
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
         }
     }
 }
@@ -418,7 +613,8 @@ void YBaseStyle::ReadFont(YXmlItem& fonts, int index)
 void YBaseStyle::ReadCursors()
 {
     YResourceLibrary& library = GetResourceLibrary();
-    for (int i = 0; i < CursorCount; i++) {
+    for (int i = 0; i < CursorCount; i++)
+    {
         YResource& resource = library.GetResource(YString("cursor") + Name(CursorNames[i]));
         YXmlItem* entry = resource.GetIndexElement();
         auto image = std::make_unique<YBitmap>();
@@ -436,10 +632,13 @@ void YBaseStyle::DerivePalette(YColor mainColor2, YColor& normal, YColor& invert
 {
     YColor contrasting = mainColor2;
     contrasting.MakeContrasting();
-    if (MaxChannel(mainColor2) >= 128) {
+    if (MaxChannel(mainColor2) >= 128)
+    {
         normal = mainColor2;
         inverted = contrasting;
-    } else {
+    }
+    else
+    {
         normal = contrasting;
         inverted = mainColor2;
     }
@@ -453,7 +652,8 @@ void YBaseStyle::ReadPalette(YXmlItem& definition)
     InvertedColors[0] = InvertedColors[1] = inverted;
     const uint8_t value = MaxChannel(Colors[0]);
     YXmlItem* colors = definition.GetOrAddSubItem("colors");
-    for (int i = 2; i < ColorCount; i++) {
+    for (int i = 2; i < ColorCount; i++)
+    {
         YColor color = YColor::FromText(colors->GetAttributeWithDefault(ColorNames[i], "000000"));
         uint8_t h, s, v;
         color.GetHSV(h, s, v);
@@ -486,7 +686,10 @@ YFont* YBaseStyle::GetStdFont(YStdFont font, const YPaintedControl*, uint8_t)
     return chosen.IsLoaded() ? &chosen : nullptr;
 }
 
-YCursor* YBaseStyle::GetStdCursor(YStdCursor cursor) { return &Cursors[CheckIndex(static_cast<int>(cursor), CursorCount)]; }
+YCursor* YBaseStyle::GetStdCursor(YStdCursor cursor)
+{
+    return &Cursors[CheckIndex(static_cast<int>(cursor), CursorCount)];
+}
 
 YColor YBaseStyle::GetPaletteColor(YStdColor color, bool inverted) const
 {
@@ -527,7 +730,10 @@ YColor YBaseStyle::AdaptColorToStyle(YColor color, const YPaintedControl*, uint8
     return result;
 }
 
-int YBaseStyle::GetStdMetric(YStdMetric metric) { return Metrics[CheckIndex(static_cast<int>(metric), MetricCount)]; }
+int YBaseStyle::GetStdMetric(YStdMetric metric)
+{
+    return Metrics[CheckIndex(static_cast<int>(metric), MetricCount)];
+}
 
 uint8_t YBaseStyle::GetTextShadowAlpha(const YPaintedControl* control)
 {
@@ -555,14 +761,18 @@ YFont* YBaseStyle::GetFont(YControl* control, YStdFont font)
         font = YStdFont::Normal;
     YFont* chosen = GetStdFont(font, nullptr, 0);
     const bool upper = EnableUpperCase && !(control && control->GetFlag(YFlagNoUpperCase));
-    if (chosen && chosen->UpperCase != upper) {
+    if (chosen && chosen->UpperCase != upper)
+    {
         chosen->UpperCase = upper;
         chosen->ClearGlyphCache();
     }
     return chosen;
 }
 
-YAlphaMask* YBaseStyle::GetIcon(YControl*, YStdIcon icon, uint8_t visualState) { return GetStdIcon(icon, nullptr, visualState); }
+YAlphaMask* YBaseStyle::GetIcon(YControl*, YStdIcon icon, uint8_t visualState)
+{
+    return GetStdIcon(icon, nullptr, visualState);
+}
 
 YBitmap* YBaseStyle::GetBitmap(YControl*, YStdBitmap bitmap, uint8_t visualState)
 {
@@ -572,7 +782,8 @@ YBitmap* YBaseStyle::GetBitmap(YControl*, YStdBitmap bitmap, uint8_t visualState
 YColor YBaseStyle::AdaptColor(YControl* control, YColor color, uint8_t visualState)
 {
     YColor result = AdaptColorToStyle(color, nullptr, visualState);
-    if (control && IsTextInverted(control, visualState)) {
+    if (control && IsTextInverted(control, visualState))
+    {
         const int m = MaxChannel(color);
         result.R = static_cast<uint8_t>(m > 0 ? color.R * 128 / m : 128);
         result.G = static_cast<uint8_t>(m > 0 ? color.G * 128 / m : 128);
@@ -623,7 +834,8 @@ int YBaseStyle::GetFrameBorder(YControl* control)
 void YColorSchemesFile::ApplyScheme(const YString& styleName, int index, YXmlItem& definition)
 {
     YXmlItem presets;
-    YString path = JoinPath(GetSpecialFolderPath(YFolderUserData), YString("StyleSettings_") + styleName + "presets.xml");
+    YString path =
+        JoinPath(GetSpecialFolderPath(YFolderUserData), YString("StyleSettings_") + styleName + "presets.xml");
     if (index < 0 || !presets.LoadFromFile(path))
         throw YException("Preset hasn't been found.");
     YXmlItem* root = presets.GetName().IsEmpty() ? presets.GetSubItemAt(0) : &presets;

@@ -20,7 +20,8 @@ class YStream;
 class YWindows;
 class YXmlItem;
 
-class YBaseStyle : public YStyle, public YDrawerStyle {
+class YBaseStyle : public YStyle, public YDrawerStyle
+{
 public:
     static constexpr int ControlTypeCount = 22;
     static constexpr int ColorCount = 5;
@@ -102,8 +103,14 @@ public:
     YColor GetMainColor(int index) const { return MainColors[CheckIndex(index, 4)]; }
     YColor GetEffectiveMainColor(int index) const { return EffectiveMainColors[CheckIndex(index, 4)]; }
     YColor GetPaletteColor(YStdColor color, bool inverted) const;
-    YVector2DT<int> GetMinimalSize(int controlType) const { return MinimalSizes[CheckIndex(controlType, ControlTypeCount)]; }
-    YVector2DT<int> GetDefaultSizeOfType(int controlType) const { return DefaultSizes[CheckIndex(controlType, ControlTypeCount)]; }
+    YVector2DT<int> GetMinimalSize(int controlType) const
+    {
+        return MinimalSizes[CheckIndex(controlType, ControlTypeCount)];
+    }
+    YVector2DT<int> GetDefaultSizeOfType(int controlType) const
+    {
+        return DefaultSizes[CheckIndex(controlType, ControlTypeCount)];
+    }
     bool IsInvertingColors() const { return InvertColors; }
     int GetColorScheme() const { return ColorScheme; }
     double GetResizeX() const { return ResizeX; }

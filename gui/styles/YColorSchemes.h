@@ -7,7 +7,8 @@
 
 class YXmlItem;
 
-class YColorSchemes {
+class YColorSchemes
+{
 public:
     virtual ~YColorSchemes() = default;
     // Copies the scheme's attributes and sub-elements onto the definition; throws
@@ -15,7 +16,8 @@ public:
     virtual void ApplyScheme(const YString& styleName, int index, YXmlItem& definition) = 0;
 };
 
-class YColorSchemesFile : public YColorSchemes {
+class YColorSchemesFile : public YColorSchemes
+{
 public:
     void ApplyScheme(const YString& styleName, int index, YXmlItem& definition) override;
 };

@@ -19,13 +19,13 @@
 #include <cmath>
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 const char* const StateNames[YTexturedStyle::StateCount] = {"normal",  "focused",   "hl",      "focusedhl",
                                                             "clicked", "clickedhl", "disabled"};
-const char* const AlphaNames[YTexturedStyle::StateCount] = {"normalalpha",  "Focusedalpha",   "HLalpha",
-                                                            "FocusedHLalpha", "Clickedalpha", "ClickedHLalpha",
-                                                            "Disabledalpha"};
+const char* const AlphaNames[YTexturedStyle::StateCount] = {
+    "normalalpha", "Focusedalpha", "HLalpha", "FocusedHLalpha", "Clickedalpha", "ClickedHLalpha", "Disabledalpha"};
 
 // Numbers of a style file are untrusted: they are kept within what a screen can use.
 int Int(const YXmlItem& item, const char* name, int fallback)
@@ -61,9 +61,15 @@ YColor Color(const YXmlItem& item, const char* name, YColor fallback)
     return text.IsEmpty() ? fallback : YColor::FromText(text);
 }
 
-YXmlItem* Child(YXmlItem* parent, const char* name) { return parent ? parent->FindSubItem(name) : nullptr; }
+YXmlItem* Child(YXmlItem* parent, const char* name)
+{
+    return parent ? parent->FindSubItem(name) : nullptr;
+}
 
-uint8_t MaxChannel(YColor color) { return std::max({color.R, color.G, color.B}); }
+uint8_t MaxChannel(YColor color)
+{
+    return std::max({color.R, color.G, color.B});
+}
 
 double Fraction(double value)
 {
@@ -107,7 +113,8 @@ YTexturedStyle::~YTexturedStyle() = default;
 YVector2DT<int> YTexturedStyle::GetScreenSize()
 {
     if (YWindows* owner = GetOwner())
-        if (YWindowSystem* system = owner->GetWindowSystem()) {
+        if (YWindowSystem* system = owner->GetWindowSystem())
+        {
             YRectT<int> desktop = system->GetDesktopRect(nullptr);
             return {desktop.x2 + 1 - desktop.x1, desktop.y2 + 1 - desktop.y1};
         }
@@ -127,41 +134,56 @@ void YTexturedStyle::LoadSettings(YXmlItem& settings)
 {
     const YString folder = GetStylesFolder();
     YString name = settings.GetAttributeWithDefault("Style", "");
-    if (!name.IsEmpty()) {
-        try {
+    if (!name.IsEmpty())
+    {
+        try
+        {
             LoadStyleFile(name);
             StyleName = name;
             YBaseStyle::LoadSettings(settings);
             return;
-        } catch (const YException&) {
-        } catch (...) {
+        }
+        catch (const YException&)
+        {
+        }
+        catch (...)
+        {
             ReportSystemException(MakeSystemExceptionText("Load style"));
         }
     }
-    try {
+    try
+    {
         YXmlItem document;
         if (!document.LoadFromFile(JoinPath(folder, "settings.xml")))
             throw YException("The styles folder has no settings.");
         YXmlItem* root = document.GetName().IsEmpty() ? document.GetSubItemAt(0) : &document;
         const YVector2DT<int> screen = GetScreenSize();
-        for (int i = 0; root && i < root->GetSubItemCount(); i++) {
+        for (int i = 0; root && i < root->GetSubItemCount(); i++)
+        {
             YXmlItem* entry = root->GetSubItemAt(i);
             if (YString::CompareNoCase(entry->GetName(), "Default") != 0)
                 continue;
-            const int64_t maxX = entry->FindAttribute("MaxX") ? entry->GetAttributeWithDefault("MaxX", "").ToInteger() : INT_MAX;
-            const int64_t maxY = entry->FindAttribute("MaxY") ? entry->GetAttributeWithDefault("MaxY", "").ToInteger() : INT_MAX;
-            if (screen.x <= maxX && screen.y <= maxY) {
+            const int64_t maxX =
+                entry->FindAttribute("MaxX") ? entry->GetAttributeWithDefault("MaxX", "").ToInteger() : INT_MAX;
+            const int64_t maxY =
+                entry->FindAttribute("MaxY") ? entry->GetAttributeWithDefault("MaxY", "").ToInteger() : INT_MAX;
+            if (screen.x <= maxX && screen.y <= maxY)
+            {
                 LoadStyleFile(entry->GetValue());
                 StyleName = entry->GetValue();
             }
         }
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         YStringList names;
         GetStyleNames(names);
-        if (names.GetCount() == 0) {
+        if (names.GetCount() == 0)
+        {
             std::error_code error;
             for (const auto& file : std::filesystem::directory_iterator(folder.ToStdString(), error))
-                if (file.path().extension() == ".yrf") {
+                if (file.path().extension() == ".yrf")
+                {
                     YString found;
                     found.SetUTF8(file.path().stem().string().c_str());
                     names.Add(found);
@@ -196,7 +218,8 @@ void YTexturedStyle::ReadGeometry(YXmlItem& element, const Picture& defaults, Pi
     picture.HFill = Fill(element, "hfill", defaults.HFill);
     picture.VFill = Fill(element, "vfill", defaults.VFill);
     picture.Fill = Fill(element, "fill", defaults.Fill);
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         YString digit = YString::FromInteger(i);
         picture.Tint[i] = Byte(element, (YString("changecolortomain") + digit).ToStdString().c_str(), defaults.Tint[i]);
         picture.RectangleTint[i] =
@@ -223,10 +246,12 @@ void YTexturedStyle::ReadStateAttributes(YXmlItem& element, const StateImage& de
     state.RectangleOffsetX = Int(element, "rectangleofsx", defaults.RectangleOffsetX);
     state.RectangleOffsetY = Int(element, "rectangleofsy", defaults.RectangleOffsetY);
     state.Gradient = std::clamp(Int(element, "gradient", defaults.Gradient), 0, 255);
-    state.GradientType = element.FindAttribute("gradienttype") ? ParseGradientType(element.GetAttributeWithDefault("gradienttype", ""))
-                                                               : defaults.GradientType;
-    state.CornerType = element.FindAttribute("cornertype") ? ParseCornerType(element.GetAttributeWithDefault("cornertype", ""))
-                                                           : defaults.CornerType;
+    state.GradientType = element.FindAttribute("gradienttype")
+                             ? ParseGradientType(element.GetAttributeWithDefault("gradienttype", ""))
+                             : defaults.GradientType;
+    state.CornerType = element.FindAttribute("cornertype")
+                           ? ParseCornerType(element.GetAttributeWithDefault("cornertype", ""))
+                           : defaults.CornerType;
     state.Inversion = element.FindAttribute("inversion")
                           ? static_cast<int>(ParseInversionMode(element.GetAttributeWithDefault("inversion", "")))
                           : defaults.Inversion;
@@ -239,9 +264,11 @@ void YTexturedStyle::AdjustContrast(YBitmap& bitmap, double contrast, double bri
     const int c = static_cast<int>(std::trunc(255 * std::clamp(contrast, -1000.0, 1000.0)));
     const int d = static_cast<int>(std::trunc(255 * std::clamp(brightness, -1000.0, 1000.0)));
     auto adjust = [c, d](uint8_t v) { return static_cast<uint8_t>(std::clamp(c * (v - 127) / 255 + d + 127, 0, 255)); };
-    for (int y = 0; y < bitmap.GetHeight(); y++) {
+    for (int y = 0; y < bitmap.GetHeight(); y++)
+    {
         YColor* row = bitmap.GetRow(y);
-        for (int x = 0; x < bitmap.GetWidth(); x++) {
+        for (int x = 0; x < bitmap.GetWidth(); x++)
+        {
             row[x].R = adjust(row[x].R);
             row[x].G = adjust(row[x].G);
             row[x].B = adjust(row[x].B);
@@ -269,7 +296,8 @@ void YTexturedStyle::ReadPicture(YXmlItem& element, const Picture& defaults, Pic
     if (std::fabs(add) >= 1e-20 || std::fabs(multiply - 1) >= 1e-20)
         bitmap.AdjustSaturation(static_cast<int32_t>(std::clamp(add, -255.0, 255.0)),
                                 static_cast<float>(std::clamp(multiply, 0.0, 255.0)));
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         if (picture.Tint[i] == 0)
             continue;
         YColor main = GetEffectiveMainColor(i);
@@ -301,34 +329,40 @@ void YTexturedStyle::ReadState(YXmlItem* element, const StateImage& defaults, St
     YXmlItem empty("state");
     YXmlItem& source = element ? *element : empty;
     ReadStateAttributes(source, defaults, state);
-    if (IsInvertingColors()) {
+    if (IsInvertingColors())
+    {
         state.Color.InvertBrightness();
         state.RectangleColor.InvertBrightness();
     }
     ReadGeometry(source, defaults.Geometry, state.Geometry);
     state.Pictures.clear();
-    for (int i = 0; i < source.GetSubItemCount(); i++) {
+    for (int i = 0; i < source.GetSubItemCount(); i++)
+    {
         YXmlItem* child = source.GetSubItemAt(i);
         if (YString::CompareNoCase(child->GetName(), "image") != 0)
             continue;
         state.Pictures.emplace_back();
         ReadPicture(*child, state.Geometry, state.Pictures.back());
     }
-    if (!state.Pictures.empty()) {
+    if (!state.Pictures.empty())
+    {
         const YBitmap& last = state.Pictures.back().Bitmap;
         state.Width = std::max(state.Width, last.GetWidth());
         state.Height = std::max(state.Height, last.GetHeight());
-        if (state.MinimalSizeByCorners) {
+        if (state.MinimalSizeByCorners)
+        {
             state.Width = state.Pictures.front().MinWidth;
             state.Height = state.Pictures.front().MinHeight;
-            for (const Picture& picture : state.Pictures) {
+            for (const Picture& picture : state.Pictures)
+            {
                 state.Width = std::max(state.Width, picture.MinWidth);
                 state.Height = std::max(state.Height, picture.MinHeight);
             }
         }
     }
     state.Present = true;
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         if (state.Geometry.Tint[i] != 0)
             TintColor(state.Color, i, state.Geometry.Tint[i], state.Geometry.ColorizeWithSaturation,
                       state.Geometry.ColorizeWithBrightness);
@@ -344,12 +378,14 @@ void YTexturedStyle::ReadImageSet(YXmlItem* element, ImageSet& set)
     YXmlItem& source = element ? *element : empty;
     StateImage base;
     ReadStateAttributes(source, StateImage(), base);
-    if (IsInvertingColors()) {
+    if (IsInvertingColors())
+    {
         base.Color.InvertBrightness();
         base.RectangleColor.InvertBrightness();
     }
     ReadGeometry(source, Picture(), base.Geometry);
-    for (int i = 0; i < StateCount; i++) {
+    for (int i = 0; i < StateCount; i++)
+    {
         YXmlItem* child = source.FindSubItem(StateNames[i]);
         set.States[i] = StateImage();
         if (i == Normal || child)
@@ -372,14 +408,16 @@ void YTexturedStyle::ReadFrame(YXmlItem& root, const char* name, FrameImages& fr
     YXmlItem& source = element ? *element : empty;
     ReadImageSet(source.FindSubItem("image"), frame.Image);
     const char* captions[3] = {"smallcaption", "normalcaption", "largecaption"};
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 3; i++)
+    {
         YXmlItem emptyCaption(captions[i]);
         YXmlItem* caption = source.FindSubItem(captions[i]);
         if (!caption)
             caption = &emptyCaption;
         CaptionImages& images = frame.Captions[i];
         ReadImageSet(caption, images.Images);
-        const int height = static_cast<int>(std::clamp<int64_t>(caption->GetRequiredAttribute("captionheight").ToInteger(), 0, 4096));
+        const int height =
+            static_cast<int>(std::clamp<int64_t>(caption->GetRequiredAttribute("captionheight").ToInteger(), 0, 4096));
         images.CaptionHeight = ScaleY(height);
         images.CaptionImageHeight = ScaleY(std::clamp(Int(*caption, "captionimageheight", height), 0, 4096));
         images.TopBorder = Int(*caption, "topborder", 0);
@@ -404,12 +442,14 @@ void YTexturedStyle::ReadTracker(YXmlItem& root, const char* name, TrackerImages
     tracker.ValueBorderSize = std::clamp(Int(source, "valuebordersize", 0), 0, 4096);
     tracker.EnableValueButton = Int(source, "enablevaluebutton", 0) != 0;
     tracker.EnablePointer = Int(source, "enablepointer", 0) != 0;
-    if (tracker.EnablePointer) {
+    if (tracker.EnablePointer)
+    {
         tracker.ResizePointerX = Int(source, "resizepointerx", 0) != 0;
         tracker.ResizePointerY = Int(source, "resizepointery", 0) != 0;
         ReadImageSet(source.FindSubItem("pointer"), tracker.Pointer);
     }
-    if (tracker.EnableValueButton) {
+    if (tracker.EnableValueButton)
+    {
         ReadImageSet(source.FindSubItem("valuebutton"), tracker.ValueButton);
         StateImage& normal = tracker.ValueButton.States[Normal];
         normal.Width = ScaleX(std::max(normal.Width, 60));
@@ -455,7 +495,8 @@ void YTexturedStyle::ReadScrollBar(YXmlItem& root, const char* name, ScrollBarIm
         ReadImageSet(dark, bar.LocatorDark);
     else
         bar.LocatorDark = bar.Locator;
-    bar.ArrowSize = static_cast<int>(std::clamp<int64_t>(source.GetRequiredAttribute("arrowsize").ToInteger(), 0, 4096));
+    bar.ArrowSize =
+        static_cast<int>(std::clamp<int64_t>(source.GetRequiredAttribute("arrowsize").ToInteger(), 0, 4096));
     bar.MinimalThumb = PictureSize(bar.Locator).y;
 }
 
@@ -486,7 +527,9 @@ void YTexturedStyle::LoadStyleDefinition(YWindows* owner)
     RaiseSizes(6, StateSize(Button.Image));
     ReadImageSet(Child(root.FindSubItem("captionbutton"), "image"), CaptionButton.Image);
     RaiseSizes(7, StateSize(CaptionButton.Image));
-    for (auto [name, record] : {std::pair<const char*, CheckImages*>{"radiobutton", &RadioButton}, {"checkbox", &CheckBox}}) {
+    for (auto [name, record] :
+         {std::pair<const char*, CheckImages*>{"radiobutton", &RadioButton}, {"checkbox", &CheckBox}})
+    {
         YXmlItem* element = root.FindSubItem(name);
         ReadImageSet(Child(element, "image"), record->Image);
         ReadImageSet(Child(element, "on"), record->On);
@@ -498,14 +541,16 @@ void YTexturedStyle::LoadStyleDefinition(YWindows* owner)
     }
     ReadTracker(root, "tracker", Tracker);
     ReadTracker(root, "progressbar", ProgressBar);
-    for (auto [type, record] : {std::pair<int, TrackerImages*>{9, &Tracker}, {16, &ProgressBar}}) {
+    for (auto [type, record] : {std::pair<int, TrackerImages*>{9, &Tracker}, {16, &ProgressBar}})
+    {
         YVector2DT<int> track = StateSize(record->Image);
         YVector2DT<int> button = record->EnableValueButton ? StateSize(record->ValueButton) : YVector2DT<int>{0, 0};
         RaiseSizes(type, {track.x + button.x, std::max(track.y, button.y)});
     }
     ReadKnob(root, "rotator", Rotator);
     ReadKnob(root, "knob", Knob);
-    for (auto [type, record] : {std::pair<int, KnobImages*>{10, &Rotator}, {11, &Knob}}) {
+    for (auto [type, record] : {std::pair<int, KnobImages*>{10, &Rotator}, {11, &Knob}})
+    {
         YVector2DT<int> size = PictureSize(record->ValueButton);
         MinimalSizes[type] = size;
         DefaultSizes[type].x = std::max(DefaultSizes[type].x, size.x);
@@ -515,7 +560,9 @@ void YTexturedStyle::LoadStyleDefinition(YWindows* owner)
     RaiseSizes(12, StateSize(HScrollBar.Image));
     ReadScrollBar(root, "vscrollbar", VScrollBar);
     RaiseSizes(13, StateSize(VScrollBar.Image));
-    for (auto [name, type, record] : {std::tuple<const char*, int, TabImages*>{"tabset", 19, &TabSet}, {"menubar", 21, &MenuBar}}) {
+    for (auto [name, type, record] :
+         {std::tuple<const char*, int, TabImages*>{"tabset", 19, &TabSet}, {"menubar", 21, &MenuBar}})
+    {
         YXmlItem* element = root.FindSubItem(name);
         ReadImageSet(Child(element, "image"), record->Image);
         ReadImageSet(Child(element, "item"), record->Item);
@@ -548,9 +595,10 @@ void YTexturedStyle::FillTypes()
 {
     for (TypeEntry& entry : Types)
         entry = TypeEntry();
-    auto set = [this](int type, const ImageSet& values, const ImageSet* pointer, bool layoutBorder) {
-        Types[type] = {values.BorderX, values.BorderY, values.ContentOffsetX, values.ContentOffsetY, values.InvertClicked,
-                       pointer};
+    auto set = [this](int type, const ImageSet& values, const ImageSet* pointer, bool layoutBorder)
+    {
+        Types[type] = {values.BorderX,        values.BorderY,       values.ContentOffsetX,
+                       values.ContentOffsetY, values.InvertClicked, pointer};
         if (layoutBorder)
             DefaultLayoutBorders[type] = {values.LayoutBorderX, values.LayoutBorderY};
     };
@@ -591,13 +639,15 @@ const YTexturedStyle::StateImage& YTexturedStyle::ChooseState(const ImageSet& se
     auto present = [&set](int index) { return set.States[index].Present; };
     if (!(flags & 1))
         return present(Disabled) ? set.States[Disabled] : set.States[Normal];
-    if (flags & 8) {
+    if (flags & 8)
+    {
         if ((flags & 4) && present(ClickedHighlighted))
             return set.States[ClickedHighlighted];
         if (present(Clicked))
             return set.States[Clicked];
     }
-    if (flags & 2) {
+    if (flags & 2)
+    {
         if ((flags & 4) && present(FocusedHighlighted))
             return set.States[FocusedHighlighted];
         if (present(Focused))
@@ -637,27 +687,35 @@ void YTexturedStyle::PaintStateImage(YDrawer& drawer, const StateImage& state, Y
     // Step 1: the first picture that fits.
     const Picture* picture = nullptr;
     for (const Picture& candidate : state.Pictures)
-        if (candidate.MinWidth <= width && candidate.MinHeight <= height) {
+        if (candidate.MinWidth <= width && candidate.MinHeight <= height)
+        {
             picture = &candidate;
             break;
         }
     const uint8_t pictureAlpha = static_cast<uint8_t>(alpha * (state.Alpha + 1) / 256);
-    if (picture && picture->Bitmap.GetWidth() > 0 && picture->Bitmap.GetHeight() > 0) {
+    if (picture && picture->Bitmap.GetWidth() > 0 && picture->Bitmap.GetHeight() > 0)
+    {
         const YBitmap& bitmap = picture->Bitmap;
         // Step 2: the source, one square frame of a strip for multi-image knobs.
         YRectT<int> source{0, 0, bitmap.GetWidth() - 1, bitmap.GetHeight() - 1};
-        if (state.FrameValue && !fitted && bitmap.GetHeight() >= bitmap.GetWidth()) {
+        if (state.FrameValue && !fitted && bitmap.GetHeight() >= bitmap.GetWidth())
+        {
             const int side = bitmap.GetWidth();
             const int frame = GetFrameIndex(side, bitmap.GetHeight(), *state.FrameValue);
             source = {0, frame * side, side - 1, frame * side + side - 1};
         }
         const int sw = source.x2 - source.x1 + 1;
         const int sh = source.y2 - source.y1 + 1;
-        if (fitted) {
+        if (fitted)
+        {
             drawer.BitBltFitted(rect, &bitmap, source, 0, pictureAlpha, state.Op);
-        } else if (sw == width && sh == height) {
+        }
+        else if (sw == width && sh == height)
+        {
             drawer.BitBlt(rect, &bitmap, {source.x1, source.y1}, pictureAlpha, state.Op);
-        } else {
+        }
+        else
+        {
             // Corners that the picture cannot hold are cut to half its size.
             YPoint corners{std::min(picture->HCorner, (sw - 1) / 2), std::min(picture->VCorner, (sh - 1) / 2)};
             corners.x = std::min(corners.x, width / 2);
@@ -681,7 +739,8 @@ void YTexturedStyle::PaintStateImage(YDrawer& drawer, const StateImage& state, Y
     box.FillColor = YColor(state.Color.R, state.Color.G, state.Color.B, fillAlpha);
     box.OutlineColor = YColor(state.RectangleColor.R, state.RectangleColor.G, state.RectangleColor.B, borderAlpha);
     box.SecondFillColor = box.FillColor;
-    if (state.Gradient > 0) {
+    if (state.Gradient > 0)
+    {
         const int m = MaxChannel(box.FillColor);
         const int target = m >= 128 ? std::max(m - state.Gradient, 0) : std::min(m + state.Gradient, 255);
         if (m > 0)
@@ -696,11 +755,16 @@ void YTexturedStyle::PaintStateImage(YDrawer& drawer, const StateImage& state, Y
     box.LineWidth = state.LineWidth;
     box.CornerType = state.CornerType;
     box.GradientType = state.GradientType;
-    if (state.Op != YColorOp::Copy) {
+    if (state.Op != YColorOp::Copy)
+    {
         box.FillOperation = box.OutlineOperation = state.Op;
-    } else if (state.Pictures.empty()) {
+    }
+    else if (state.Pictures.empty())
+    {
         box.FillOperation = box.OutlineOperation = YColorOp::Copy;
-    } else {
+    }
+    else
+    {
         box.FillOperation = fillAlpha == 255 ? YColorOp::Copy : YColorOp::Alphablend;
         box.OutlineOperation = borderAlpha == 255 ? YColorOp::Copy : YColorOp::Alphablend;
     }
@@ -714,22 +778,17 @@ void YTexturedStyle::PaintImageSet(YDrawer& drawer, const ImageSet& set, YRectT<
 
 const YTexturedStyle::FrameImages* YTexturedStyle::GetFrameOf(int controlType) const
 {
-    switch (controlType) {
-    case 2:
-        return &Window;
-    case 3:
-        return &Panel;
-    case 4:
-    case 17:
-    case 18:
-        return &Control;
-    case 14:
-    case 15:
-        return &Edit;
-    case 20:
-        return &Menu;
-    default:
-        return nullptr;
+    switch (controlType)
+    {
+        case 2: return &Window;
+        case 3: return &Panel;
+        case 4:
+        case 17:
+        case 18: return &Control;
+        case 14:
+        case 15: return &Edit;
+        case 20: return &Menu;
+        default: return nullptr;
     }
 }
 
@@ -738,13 +797,15 @@ void YTexturedStyle::PaintFrame(YDrawer& drawer, int controlType, YRectT<int> re
     const FrameImages* frame = GetFrameOf(controlType);
     if (!frame)
         return;
-    if (captionType < 1 || captionType > 3) {
+    if (captionType < 1 || captionType > 3)
+    {
         PaintImageSet(drawer, frame->Image, rect, flags);
         return;
     }
     const CaptionImages& caption = frame->Captions[captionType - 1];
     const int strip = caption.CaptionImageHeight;
-    if (caption.BackgroundUnderCaption) {
+    if (caption.BackgroundUnderCaption)
+    {
         PaintImageSet(drawer, caption.Images, {rect.x1, rect.y1, rect.x2, rect.y1 + strip - 1}, flags);
         PaintImageSet(drawer, frame->Image, {rect.x1, rect.y1 + strip, rect.x2, rect.y2}, flags);
         return;
@@ -788,7 +849,8 @@ void YTexturedStyle::PaintKnob(YDrawer& drawer, YRectT<int> rect, uint8_t flags,
     const int t = (height - o) / 2;
     const int x0 = knob.EnableValueButton ? 0 : (width - o) / 2;
     int bw = body.x, bh = body.y;
-    if (body.x > 0 && body.y > 0 && o > 0) {
+    if (body.x > 0 && body.y > 0 && o > 0)
+    {
         const double scale = std::min(static_cast<double>(o) / body.x, static_cast<double>(o) / body.y);
         bw = static_cast<int>(body.x * scale);
         bh = static_cast<int>(body.y * scale);
@@ -800,17 +862,20 @@ void YTexturedStyle::PaintKnob(YDrawer& drawer, YRectT<int> rect, uint8_t flags,
     // Step 4: the value picks the frame of a multi-image body.
     knob.Value = v;
     // Step 5: the value button.
-    if (knob.EnableValueButton) {
+    if (knob.EnableValueButton)
+    {
         const int c = ScaleY(PictureSize(knob.ValueButton).y);
         const int top = cy + knob.ValueButtonOffsetY - (c - 1) / 2;
         PaintImageSet(drawer, knob.ValueButton,
-                      {rect.x1 + o - 1 + knob.ValueButtonOffsetX, rect.y1 + top, rect.x2, rect.y1 + top + c - 1}, flags);
+                      {rect.x1 + o - 1 + knob.ValueButtonOffsetX, rect.y1 + top, rect.x2, rect.y1 + top + c - 1},
+                      flags);
     }
     const int bodyTop = cy - (bh - 1) / 2;
-    PaintImageSet(drawer, knob.Image, {rect.x1 + x0, rect.y1 + bodyTop, rect.x1 + x0 + o - 1, rect.y1 + bodyTop + bh - 1},
-                  flags);
+    PaintImageSet(drawer, knob.Image,
+                  {rect.x1 + x0, rect.y1 + bodyTop, rect.x1 + x0 + o - 1, rect.y1 + bodyTop + bh - 1}, flags);
     // Step 6: the pointer moves along the circle.
-    if (knob.EnablePointer) {
+    if (knob.EnablePointer)
+    {
         const YVector2DT<int> pointer = PictureSize(knob.Selector);
         const int dx = static_cast<int>(std::trunc(std::trunc(-(bw / 2) * std::cos(angle)) * knob.SelectorRatio));
         const int dy = static_cast<int>(std::trunc(std::trunc(-(bh / 2) * std::sin(angle)) * knob.SelectorRatio));
@@ -848,7 +913,8 @@ void YTexturedStyle::GetTrackerTravel(YRectT<int> rect, bool progress, int& star
         rect.x2 = box.x1 - 1;
     start = rect.x1 + tracker.BorderSize;
     end = rect.x2 - tracker.BorderSize;
-    if (tracker.EnablePointer) {
+    if (tracker.EnablePointer)
+    {
         const int half = PictureSize(tracker.Pointer).x / 2;
         start += half;
         end -= half;
@@ -874,7 +940,8 @@ void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t fla
     int p, q;
     GetTrackerTravel(rect, progress, p, q, valueButton);
     const YRectT<int> box = GetTrackerValueButtonRect(rect, progress, valueButton);
-    if (box.x2 >= box.x1) {
+    if (box.x2 >= box.x1)
+    {
         PaintImageSet(drawer, tracker.ValueButton, box, flags);
         rect.x2 = box.x1 - 1;
     }
@@ -887,24 +954,32 @@ void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t fla
     const int x = value == NoValue ? track.x2 : p + static_cast<int>(std::trunc(travel * Fraction(value)));
     YVector2DT<int> pointer = PictureSize(tracker.Pointer);
     const int trackHeight = track.y2 - track.y1 + 1;
-    if (tracker.EnablePointer && tracker.ResizePointerY && pointer.y > 0 && pointer.y < trackHeight) {
+    if (tracker.EnablePointer && tracker.ResizePointerY && pointer.y > 0 && pointer.y < trackHeight)
+    {
         if (tracker.ResizePointerX)
             pointer.x = (trackHeight + pointer.x * trackHeight - 1) / pointer.y;
         pointer.y = trackHeight;
     }
     // Step 4: a band of the track picture's height.
-    if (tracker.EnablePointer && !tracker.ResizePointerY) {
+    if (tracker.EnablePointer && !tracker.ResizePointerY)
+    {
         const int band = StateSize(tracker.Image).y;
-        if (band > 0 && band < trackHeight) {
+        if (band > 0 && band < trackHeight)
+        {
             track.y1 += (trackHeight - band) / 2;
             track.y2 = track.y1 + band - 1;
         }
     }
     // Step 5: the track left and right of the filled part, the filled part between.
-    if (tracker.SelectorOverlay) {
+    if (tracker.SelectorOverlay)
+    {
         PaintImageSet(drawer, tracker.Image, track, flags);
-    } else {
-        for (YRectT<int> part : {YRectT<int>{track.x1, track.y1, s - 1, track.y2}, YRectT<int>{x + 1, track.y1, track.x2, track.y2}}) {
+    }
+    else
+    {
+        for (YRectT<int> part :
+             {YRectT<int>{track.x1, track.y1, s - 1, track.y2}, YRectT<int>{x + 1, track.y1, track.x2, track.y2}})
+        {
             if (part.x2 < part.x1)
                 continue;
             YDrawerClipScope clip(drawer);
@@ -913,17 +988,19 @@ void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t fla
                 PaintImageSet(drawer, tracker.Image, track, flags);
         }
     }
-    if (x >= s) {
+    if (x >= s)
+    {
         YDrawerClipScope clip(drawer);
         clip.Set({s, track.y1, x, track.y2}, true);
         if (!clip.IsEmpty())
             PaintImageSet(drawer, tracker.Selector, track, flags);
     }
     // Step 6: the pointer on the value, and on the start of an interval.
-    if (tracker.EnablePointer && pointer.x > 0 && pointer.y > 0) {
+    if (tracker.EnablePointer && pointer.x > 0 && pointer.y > 0)
+    {
         const int top = track.y1 + (track.y2 - track.y1 + 1 - pointer.y) / 2;
-        PaintImageSet(drawer, tracker.Pointer, {x - pointer.x / 2, top, x - pointer.x / 2 + pointer.x - 1, top + pointer.y - 1},
-                      flags);
+        PaintImageSet(drawer, tracker.Pointer,
+                      {x - pointer.x / 2, top, x - pointer.x / 2 + pointer.x - 1, top + pointer.y - 1}, flags);
         if (start != NoValue && !progress)
             PaintImageSet(drawer, tracker.Pointer,
                           {s - pointer.x / 2, top, s - pointer.x / 2 + pointer.x - 1, top + pointer.y - 1}, flags);
@@ -963,70 +1040,56 @@ bool YTexturedStyle::PaintBackground(YControl* control, YDrawer& drawer)
     const YRectT<int> whole{0, 0, size.x - 1, size.y - 1};
     const uint8_t state = control->GetVisualState();
     const int type = control->GetControlType();
-    switch (type) {
-    case 0:
-    case 1:
-        return true;
-    case 5:
-        PaintCaptionText(control, drawer, 1 | 8 | 16);
-        return true;
-    case 2:
-    case 3:
-    case 4:
-    case 14:
-    case 15:
-    case 17:
-    case 18:
-    case 20: {
-        PaintFrame(drawer, type, whole, state, control->GetCaptionType());
-        // A window that can be resized shows a grip in its lower right corner.
-        if (type == 2 && control->GetParent() == nullptr &&
-            (control->GetFlag(YFlagResizableX) || control->GetFlag(YFlagResizableY))) {
-            const StateImage& normal = Window.Image.States[Normal];
-            const int e = normal.LineWidth + 1 > 1 ? normal.LineWidth + 1 : 2;
-            const int g = std::max(std::min(Window.Image.BorderY, Window.Image.BorderX), e + 4);
-            YColor shape = GetColor(control, YStdColor::Shape, state);
-            shape.A = static_cast<uint8_t>((shape.A * 180 + 180) / 256);
-            drawer.FillTriangle({whole.x2 - g, whole.y2 - e}, {whole.x2 - e, whole.y2 - e}, {whole.x2 - e, whole.y2 - g},
-                                shape, YColorOp::Alphablend);
+    switch (type)
+    {
+        case 0:
+        case 1: return true;
+        case 5: PaintCaptionText(control, drawer, 1 | 8 | 16); return true;
+        case 2:
+        case 3:
+        case 4:
+        case 14:
+        case 15:
+        case 17:
+        case 18:
+        case 20:
+        {
+            PaintFrame(drawer, type, whole, state, control->GetCaptionType());
+            // A window that can be resized shows a grip in its lower right corner.
+            if (type == 2 && control->GetParent() == nullptr &&
+                (control->GetFlag(YFlagResizableX) || control->GetFlag(YFlagResizableY)))
+            {
+                const StateImage& normal = Window.Image.States[Normal];
+                const int e = normal.LineWidth + 1 > 1 ? normal.LineWidth + 1 : 2;
+                const int g = std::max(std::min(Window.Image.BorderY, Window.Image.BorderX), e + 4);
+                YColor shape = GetColor(control, YStdColor::Shape, state);
+                shape.A = static_cast<uint8_t>((shape.A * 180 + 180) / 256);
+                drawer.FillTriangle({whole.x2 - g, whole.y2 - e}, {whole.x2 - e, whole.y2 - e},
+                                    {whole.x2 - e, whole.y2 - g}, shape, YColorOp::Alphablend);
+            }
+            const int caption = control->GetCaptionType();
+            if (caption >= 1 && caption <= 3 && !control->GetCaption().IsEmpty())
+            {
+                const CaptionImages& images = GetFrameOf(type)->Captions[caption - 1];
+                if (YFont* font = GetFont(control, images.Font))
+                    drawer.AlignedTextOut(font, {8, images.TopBorder, size.x - 9, images.CaptionHeight - 1},
+                                          control->GetCaption(), images.CenterText ? (1 | 8 | 16) : (8 | 16),
+                                          GetColor(control, YStdColor::Text, state), YColorOp::Alphablend);
+            }
+            return true;
         }
-        const int caption = control->GetCaptionType();
-        if (caption >= 1 && caption <= 3 && !control->GetCaption().IsEmpty()) {
-            const CaptionImages& images = GetFrameOf(type)->Captions[caption - 1];
-            if (YFont* font = GetFont(control, images.Font))
-                drawer.AlignedTextOut(font, {8, images.TopBorder, size.x - 9, images.CaptionHeight - 1},
-                                      control->GetCaption(), images.CenterText ? (1 | 8 | 16) : (8 | 16),
-                                      GetColor(control, YStdColor::Text, state), YColorOp::Alphablend);
-        }
-        return true;
-    }
-    case 6:
-    case 7:
-        PaintButton(drawer, whole, state, type == 7);
-        break;
-    case 8:
-        PaintCheckBox(drawer, whole, state, 0, false);
-        break;
-    case 9:
-    case 16:
-        PaintTracker(drawer, whole, state, NoValue, 0, type == 16);
-        break;
-    case 10:
-    case 11:
-        PaintKnob(drawer, whole, state, 0, type == 10);
-        break;
-    case 12:
-    case 13:
-        PaintScrollBar(drawer, whole, state, type == 13, 0, -1, false);
-        break;
-    case 19:
-        PaintImageSet(drawer, TabSet.Image, whole, state);
-        break;
-    case 21:
-        PaintImageSet(drawer, MenuBar.Image, whole, state);
-        break;
-    default:
-        return true;
+        case 6:
+        case 7: PaintButton(drawer, whole, state, type == 7); break;
+        case 8: PaintCheckBox(drawer, whole, state, 0, false); break;
+        case 9:
+        case 16: PaintTracker(drawer, whole, state, NoValue, 0, type == 16); break;
+        case 10:
+        case 11: PaintKnob(drawer, whole, state, 0, type == 10); break;
+        case 12:
+        case 13: PaintScrollBar(drawer, whole, state, type == 13, 0, -1, false); break;
+        case 19: PaintImageSet(drawer, TabSet.Image, whole, state); break;
+        case 21: PaintImageSet(drawer, MenuBar.Image, whole, state); break;
+        default: return true;
     }
     PaintCaptionText(control, drawer, 1 | 8 | 16);
     return true;
@@ -1035,15 +1098,12 @@ bool YTexturedStyle::PaintBackground(YControl* control, YDrawer& drawer)
 bool YTexturedStyle::IsStateInverted(const ImageSet& set, uint8_t flags, bool parentInverted)
 {
     const StateImage& state = ChooseState(set, flags);
-    switch (state.Inversion) {
-    case 0:
-        return false;
-    case 1:
-        return true;
-    case 2:
-        return parentInverted;
-    default:
-        return MaxChannel(state.Color) >= 128;
+    switch (state.Inversion)
+    {
+        case 0: return false;
+        case 1: return true;
+        case 2: return parentInverted;
+        default: return MaxChannel(state.Color) >= 128;
     }
 }
 
@@ -1072,7 +1132,8 @@ void YTexturedStyle::ComputeRects(YControl* control, YRectT<int>& inner, YRectT<
 {
     const int type = control->GetControlType();
     YStyle::ComputeRects(control, inner, client);
-    if (type == 10 || type == 11) {
+    if (type == 10 || type == 11)
+    {
         const KnobImages& knob = type == 10 ? Rotator : Knob;
         const YVector2DT<int> size = control->GetEffectiveSize();
         const int r = ScaleY(PictureSize(knob.Image).y);
@@ -1082,7 +1143,8 @@ void YTexturedStyle::ComputeRects(YControl* control, YRectT<int>& inner, YRectT<
         client = {bx + (knob.EnableValueButton ? r - 1 : 0), y0 + by, size.x - bx - 1, y0 + r - by - 1};
         inner = client;
     }
-    if (type >= 0 && type < ControlTypeCount) {
+    if (type >= 0 && type < ControlTypeCount)
+    {
         const YPoint offset{Types[type].ContentOffsetX, Types[type].ContentOffsetY};
         inner = inner.Offset(offset);
         client = client.Offset(offset);
@@ -1096,15 +1158,18 @@ void YTexturedStyle::PaintListRow(YControl* control, YDrawer& drawer, YRectT<int
     if (!(rowFlags & 4))
         flags &= static_cast<uint8_t>(~1);
     bool painted = false;
-    if (rowFlags & 8) {
+    if (rowFlags & 8)
+    {
         PaintImageSet(drawer, rows.SelectedItem, rect, flags);
         painted = true;
     }
-    if (cursor) {
+    if (cursor)
+    {
         PaintImageSet(drawer, rows.Selector, rect, flags);
         painted = true;
     }
-    if (painted) {
+    if (painted)
+    {
         YControl* parent = control->GetParent();
         control->SetFlag(YFlagInvertedColors,
                          IsStateInverted(rows.SelectedItem, flags, parent && parent->GetFlag(YFlagInvertedColors)));
@@ -1160,7 +1225,8 @@ void YTexturedStyle::PaintTreeExpander(YDrawer& drawer, YRectT<int> rect, bool o
     const int radius = (rect.x2 - rect.x1 + 1) / 2 - 2;
     if (radius < 1)
         return;
-    if (open) {
+    if (open)
+    {
         drawer.FillCircle(centre, radius, sign, YColorOp::Alphablend);
         drawer.Circle(centre, radius, l, YColorOp::Alphablend);
         return;

@@ -9,10 +9,12 @@
 
 #include <vector>
 
-class YTexturedStyle : public YBaseStyle {
+class YTexturedStyle : public YBaseStyle
+{
 public:
     // One picture of a state with its cut.
-    struct Picture {
+    struct Picture
+    {
         int MinWidth = 0;
         int MinHeight = 0;
         int HCorner = 0;
@@ -28,7 +30,8 @@ public:
     };
 
     // What paints one visual state.
-    struct StateImage {
+    struct StateImage
+    {
         int Width = 0;
         int Height = 0;
         bool MinimalSizeByCorners = false;
@@ -53,10 +56,21 @@ public:
         Picture Geometry; // the defaults of the state's pictures
     };
 
-    enum StateIndex { Normal, Focused, Highlighted, FocusedHighlighted, Clicked, ClickedHighlighted, Disabled, StateCount };
+    enum StateIndex
+    {
+        Normal,
+        Focused,
+        Highlighted,
+        FocusedHighlighted,
+        Clicked,
+        ClickedHighlighted,
+        Disabled,
+        StateCount
+    };
 
     // One part of a control in every visual state.
-    struct ImageSet {
+    struct ImageSet
+    {
         StateImage States[StateCount];
         uint8_t Alphas[StateCount] = {255, 255, 255, 255, 255, 255, 255};
         int BorderX = 0;
@@ -68,7 +82,8 @@ public:
         bool InvertClicked = false;
     };
 
-    struct CaptionImages {
+    struct CaptionImages
+    {
         ImageSet Images;
         int CaptionHeight = 0;
         int CaptionImageHeight = 0;
@@ -78,20 +93,24 @@ public:
         bool PaintHighCaption = true;
         bool CenterText = true;
     };
-    struct FrameImages {
+    struct FrameImages
+    {
         ImageSet Image;
         CaptionImages Captions[3]; // small, normal, large
     };
-    struct ButtonImages {
+    struct ButtonImages
+    {
         ImageSet Image;
         int ContentMoveX = 0;
         int ContentMoveY = 0;
     };
-    struct CheckImages {
+    struct CheckImages
+    {
         ImageSet Image, On, Off, Grayed;
         int ContentSpace = 2;
     };
-    struct TrackerImages {
+    struct TrackerImages
+    {
         ImageSet Image, Selector, ValueButton, Pointer;
         int SelectorOverlay = 0;
         int BorderSize = 0;
@@ -101,7 +120,8 @@ public:
         bool ResizePointerX = false;
         bool ResizePointerY = false;
     };
-    struct KnobImages {
+    struct KnobImages
+    {
         ImageSet Image, Selector, ValueButton;
         double BaseAngle = 0.7853981633974483;
         double SelectorRatio = 0.5;
@@ -112,18 +132,22 @@ public:
         int ValueButtonOffsetY = 0;
         double Value = 0;
     };
-    struct ScrollBarImages {
+    struct ScrollBarImages
+    {
         ImageSet Image, Locator, ImageDark, LocatorDark;
         int ArrowSize = 0;
         int MinimalThumb = 0;
     };
-    struct TabImages {
+    struct TabImages
+    {
         ImageSet Image, Item, SelectedItem;
     };
-    struct RowImages {
+    struct RowImages
+    {
         ImageSet Selector, SelectedItem;
     };
-    struct TypeEntry {
+    struct TypeEntry
+    {
         int BorderX = 0;
         int BorderY = 0;
         int ContentOffsetX = 0;
@@ -167,8 +191,8 @@ public:
     void PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t flags, double start, double value, bool progress,
                       bool valueButton = false);
     // The thumb runs from thumbStart to thumbEnd along the bar.
-    void PaintScrollBar(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool vertical, int thumbStart,
-                        int thumbEnd, bool dark);
+    void PaintScrollBar(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool vertical, int thumbStart, int thumbEnd,
+                        bool dark);
     void PaintTab(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool selected, bool menuBar);
     // A row of a list box or menu (row flags: 4 enabled, 8 selected; cursor: the cursor row);
     // the control's text inversion follows the selected-item state when a row was painted.
@@ -201,7 +225,8 @@ public:
     // The travel range [p, q] of a tracker or progress bar in the rectangle.
     void GetTrackerTravel(YRectT<int> rect, bool progress, int& start, int& end, bool valueButton = false);
     // The travel start and the fraction 0-1 at a position; 0 when the travel is empty.
-    double GetTrackerValueAt(YRectT<int> rect, int position, int& start, bool progress = false, bool valueButton = false);
+    double GetTrackerValueAt(YRectT<int> rect, int position, int& start, bool progress = false,
+                             bool valueButton = false);
     // A knob's or rotator's minimal size around a content size.
     YVector2DT<int> GetKnobMinimalSize(bool rotator, YVector2DT<int> content);
     // The frame of a vertical strip of square frames for a value 0-1, within the strip.

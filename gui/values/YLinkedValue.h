@@ -4,7 +4,8 @@
 #pragma once
 
 template <class T>
-class YLinkedValue {
+class YLinkedValue
+{
 public:
     // Own storage without a meaningful number (it reads as T{}).
     YLinkedValue() = default;
@@ -19,7 +20,8 @@ public:
     }
     YLinkedValue& operator=(const YLinkedValue& other)
     {
-        if (this != &other) {
+        if (this != &other)
+        {
             Own = other.Own;
             HasOwn = other.HasOwn;
             Target = other.IsOwn() ? &Own : other.Target;
@@ -31,12 +33,14 @@ public:
     // when it has one.
     void Bind(const YLinkedValue& binding)
     {
-        if (!binding.IsOwn()) {
+        if (!binding.IsOwn())
+        {
             Target = binding.Target;
             return;
         }
         Target = &Own;
-        if (binding.HasOwn) {
+        if (binding.HasOwn)
+        {
             Own = binding.Own;
             HasOwn = true;
         }

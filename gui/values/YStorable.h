@@ -10,9 +10,11 @@
 
 class YXmlItem;
 
-class YStorable : public YObject {
+class YStorable : public YObject
+{
 public:
-    enum AttachedKind : std::int32_t {
+    enum AttachedKind : std::int32_t
+    {
         AttachedNone = 0,
         AttachedBorrowed = 1,
         AttachedOwned = 2,

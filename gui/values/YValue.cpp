@@ -25,17 +25,22 @@ YString YValue::GetText() const
 bool YValue::SetFromUserText(const YString& text)
 {
     bool changed;
-    if (Callback != nullptr) {
+    if (Callback != nullptr)
+    {
         YString ignored;
         Callback(ignored, *this, text);
         changed = true;
-    } else if (text == FormatValue()) {
+    }
+    else if (text == FormatValue())
+    {
         // The prompt's own text: parsing it would only round the value to what it shows. Only
         // the clamp may still move a number that was set outside the range.
         YString stored = GetAsText();
         Clamp();
         return GetAsText() != stored;
-    } else {
+    }
+    else
+    {
         changed = ParseValue(text);
     }
     Clamp();

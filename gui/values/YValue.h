@@ -9,11 +9,13 @@
 
 class YEditTextDialog;
 
-namespace YCharFilter {
+namespace YCharFilter
+{
 class Interface;
 }
 
-class YValue : public YStorable {
+class YValue : public YStorable
+{
 public:
     // Called with an empty text: returns the display text of the value's state in output.
     // Called with a typed text: applies it (normally through the value's context object); the

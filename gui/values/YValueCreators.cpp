@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // A value over its own storage holding the initial number, then its definition.
 template <class V, class S>
@@ -98,7 +99,8 @@ const YValueCreator* GetValueCreators(int& count)
 
 const YValueCreator* FindValueCreator(const YString& typeName)
 {
-    for (const YValueCreator& creator : Creators) {
+    for (const YValueCreator& creator : Creators)
+    {
         if (YString::CompareNoCase(typeName, creator.TypeName) == 0)
             return &creator;
     }

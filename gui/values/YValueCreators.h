@@ -8,7 +8,8 @@
 class YValue;
 class YXmlItem;
 
-struct YValueCreator {
+struct YValueCreator
+{
     const char* TypeName;
     // A new value owned by the caller.
     YValue* (*Create)(YXmlItem& element);

@@ -14,7 +14,8 @@
 #include <cmath>
 
 template <class T, class Traits = YValueEnumTraits<T>>
-class YValueEnum : public YValue {
+class YValueEnum : public YValue
+{
 public:
     static constexpr int Count = Traits::Count;
     static_assert(Count > 0, "an enumeration value needs members");
@@ -50,11 +51,13 @@ public:
     {
         YValue::LoadXML(element);
         bool hasDefault = element.HasAttribute("default");
-        if (hasDefault) {
+        if (hasDefault)
+        {
             DefaultValue = Traits::Parse(element.GetAttribute());
             Storage.Set(DefaultValue);
         }
-        if (element.HasAttribute("value")) {
+        if (element.HasAttribute("value"))
+        {
             Storage.Set(Traits::Parse(element.GetAttribute()));
             if (!hasDefault)
                 DefaultValue = Storage.Get();

@@ -3,7 +3,8 @@
 #include "foundation/containers/YIdentifierTable.h"
 #include "foundation/text/YLocaleNames.h"
 
-namespace {
+namespace
+{
 
 // The graphics layer parses these names (YGraphicsIdentifiers.h); the tables repeat them in
 // member order for display and storage.
@@ -11,44 +12,164 @@ const char* const CheckBoxStateNames[] = {"off", "on", "grayed"};
 const char* const ModalValueNames[] = {"none", "ok", "cancel", "yes", "no"};
 const char* const CaptionTypeNames[] = {"none", "small", "normal", "large"};
 const char* const ControlTypeNames[] = {
-    "empty",      "nobackground", "window",   "panel",      "control",     "static",   "button",   "captionbutton",
-    "checkbox",   "tracker",      "rotator",  "knob",       "hscrollbar",  "vscrollbar", "edit",   "switcher",
-    "progressbar", "listbox",     "treecontrol", "tabset",  "menu",        "menubar",
+    "empty",       "nobackground", "window",      "panel",  "control",    "static",     "button", "captionbutton",
+    "checkbox",    "tracker",      "rotator",     "knob",   "hscrollbar", "vscrollbar", "edit",   "switcher",
+    "progressbar", "listbox",      "treecontrol", "tabset", "menu",       "menubar",
 };
 const char* const VerticalObjectLayoutNames[] = {"Top", "Center", "Bottom"};
 const char* const HorizontalObjectLayoutNames[] = {"Left", "Center", "Right"};
 const char* const StdColorNames[] = {"text", "shape", "red", "green", "blue"};
 const char* const StdFontNames[] = {"normal", "bold", "italic", "small", "large1", "large2", "large3", "large4"};
 const char* const StdCursorNames[] = {
-    "arrow", "wait", "cross", "ibeam", "link", "no", "pen", "eraser", "selection", "move", "size", "arrowud", "arrowlr",
-    "hollow",
+    "arrow",  "wait",      "cross", "ibeam", "link",    "no",      "pen",
+    "eraser", "selection", "move",  "size",  "arrowud", "arrowlr", "hollow",
 };
 const char* const StdBitmapNames[] = {"yes", "no", "notice", "question", "exclamation"};
 const char* const StdIconNames[] = {
-    "left",        "right",       "up",            "down",           "leftthick",      "rightthick",
-    "upthick",     "downthick",   "leftthin",      "rightthin",      "upthin",         "downthin",
-    "righttriangle", "lefttriangle", "uptriangle", "downtriangle",   "add",            "delete",
-    "replace",     "moveup",      "movedown",      "duplicate",      "merge",          "report",
-    "list",        "eye",         "rotate",        "plus",           "minus",          "mul",
-    "div",         "close",       "maximize",      "unmaximize",     "minimize",       "fullscreen",
-    "help",        "collapse",    "collapseh",     "load",           "save",           "saveas",
-    "deletefile",  "download",    "upload",        "export",         "import",         "directory",
-    "directoryup", "ok",          "cancel",        "default",        "enable",         "pencil",
-    "selector",    "eraser",      "hand",          "aim",            "arrow",          "undo",
-    "redo",        "snaphorizontal", "snapvertical", "grid",         "fadeout",        "fadein",
-    "lock",        "unlock",      "clipboard",     "clipboardcopy",  "clipboardpaste", "play",
-    "mute",        "pause",       "record",        "start",          "stop",           "repeat",
-    "rewindleft",  "rewindright", "nextsong",      "prevsong",       "input",          "sidechain",
-    "output",      "invertphase", "eject",         "panic",          "sound",          "zoomin",
-    "zoomout",     "zoomdefault", "parallel",      "serial",         "swap",           "feedback",
-    "bullet1",     "bullet2",     "bullet3",       "checkboxoff",    "checkboxon",     "checkboxgrayed",
-    "www",         "mail",        "message",       "phone",          "video",          "audio",
-    "midi",        "facebook",    "twitter",       "youtube",        "thumbup",        "thumbdown",
-    "starfull",    "starempty",   "heartfull",     "heartempty",     "presets",        "randomize",
-    "process",     "settings",    "menu",          "reset",          "analyse",        "normalize",
-    "search",      "dragndrop",   "keyboard",      "tap",            "style",          "eq",
-    "graph",       "clock",       "layout",        "morphing",       "network",        "link",
-    "bypass",      "user",        "signal",        "pin",            "paperclip",      "bell",
+    "left",
+    "right",
+    "up",
+    "down",
+    "leftthick",
+    "rightthick",
+    "upthick",
+    "downthick",
+    "leftthin",
+    "rightthin",
+    "upthin",
+    "downthin",
+    "righttriangle",
+    "lefttriangle",
+    "uptriangle",
+    "downtriangle",
+    "add",
+    "delete",
+    "replace",
+    "moveup",
+    "movedown",
+    "duplicate",
+    "merge",
+    "report",
+    "list",
+    "eye",
+    "rotate",
+    "plus",
+    "minus",
+    "mul",
+    "div",
+    "close",
+    "maximize",
+    "unmaximize",
+    "minimize",
+    "fullscreen",
+    "help",
+    "collapse",
+    "collapseh",
+    "load",
+    "save",
+    "saveas",
+    "deletefile",
+    "download",
+    "upload",
+    "export",
+    "import",
+    "directory",
+    "directoryup",
+    "ok",
+    "cancel",
+    "default",
+    "enable",
+    "pencil",
+    "selector",
+    "eraser",
+    "hand",
+    "aim",
+    "arrow",
+    "undo",
+    "redo",
+    "snaphorizontal",
+    "snapvertical",
+    "grid",
+    "fadeout",
+    "fadein",
+    "lock",
+    "unlock",
+    "clipboard",
+    "clipboardcopy",
+    "clipboardpaste",
+    "play",
+    "mute",
+    "pause",
+    "record",
+    "start",
+    "stop",
+    "repeat",
+    "rewindleft",
+    "rewindright",
+    "nextsong",
+    "prevsong",
+    "input",
+    "sidechain",
+    "output",
+    "invertphase",
+    "eject",
+    "panic",
+    "sound",
+    "zoomin",
+    "zoomout",
+    "zoomdefault",
+    "parallel",
+    "serial",
+    "swap",
+    "feedback",
+    "bullet1",
+    "bullet2",
+    "bullet3",
+    "checkboxoff",
+    "checkboxon",
+    "checkboxgrayed",
+    "www",
+    "mail",
+    "message",
+    "phone",
+    "video",
+    "audio",
+    "midi",
+    "facebook",
+    "twitter",
+    "youtube",
+    "thumbup",
+    "thumbdown",
+    "starfull",
+    "starempty",
+    "heartfull",
+    "heartempty",
+    "presets",
+    "randomize",
+    "process",
+    "settings",
+    "menu",
+    "reset",
+    "analyse",
+    "normalize",
+    "search",
+    "dragndrop",
+    "keyboard",
+    "tap",
+    "style",
+    "eq",
+    "graph",
+    "clock",
+    "layout",
+    "morphing",
+    "network",
+    "link",
+    "bypass",
+    "user",
+    "signal",
+    "pin",
+    "paperclip",
+    "bell",
     "book",
 };
 
@@ -69,9 +190,15 @@ static_assert(Fits<YStdIcon, StdIconNames>);
 
 } // namespace
 
-#define YVALUE_ENUM_GRAPHICS(T, NAMES, PARSER)                                                                       \
-    const char* YValueEnumTraits<T>::GetName(int index) { return NAMES[index]; }                                     \
-    int YValueEnumTraits<T>::Parse(const YString& text) { return static_cast<int>(PARSER(text)); }
+#define YVALUE_ENUM_GRAPHICS(T, NAMES, PARSER)                                                                         \
+    const char* YValueEnumTraits<T>::GetName(int index)                                                                \
+    {                                                                                                                  \
+        return NAMES[index];                                                                                           \
+    }                                                                                                                  \
+    int YValueEnumTraits<T>::Parse(const YString& text)                                                                \
+    {                                                                                                                  \
+        return static_cast<int>(PARSER(text));                                                                         \
+    }
 
 YVALUE_ENUM_GRAPHICS(YCheckBoxState, CheckBoxStateNames, ParseCheckBoxState)
 YVALUE_ENUM_GRAPHICS(YModalValue, ModalValueNames, ParseModalValue)

@@ -12,20 +12,25 @@
 #include <cstdint>
 
 // The locale enumerations: numbers of the name tables in foundation/text/YLocaleNames.h.
-enum class YLocaleLanguage : std::int32_t {};
-enum class YLocaleCountry : std::int32_t {};
+enum class YLocaleLanguage : std::int32_t
+{
+};
+enum class YLocaleCountry : std::int32_t
+{
+};
 
 template <class T>
 struct YValueEnumTraits;
 
-#define YVALUE_ENUM_TRAITS(T, N, TYPE_NAME)                                                                          \
-    template <>                                                                                                      \
-    struct YValueEnumTraits<T> {                                                                                     \
-        static constexpr int Count = N;                                                                              \
-        static constexpr const char* TypeName = TYPE_NAME;                                                           \
-        /* index in 0..Count-1 */                                                                                    \
-        static const char* GetName(int index);                                                                       \
-        static int Parse(const YString& text);                                                                       \
+#define YVALUE_ENUM_TRAITS(T, N, TYPE_NAME)                                                                            \
+    template <>                                                                                                        \
+    struct YValueEnumTraits<T>                                                                                         \
+    {                                                                                                                  \
+        static constexpr int Count = N;                                                                                \
+        static constexpr const char* TypeName = TYPE_NAME;                                                             \
+        /* index in 0..Count-1 */                                                                                      \
+        static const char* GetName(int index);                                                                         \
+        static int Parse(const YString& text);                                                                         \
     }
 
 YVALUE_ENUM_TRAITS(YCheckBoxState, 3, "checkboxstate");

@@ -6,7 +6,8 @@
 #include "gui/values/YValueEnum.h"
 
 template <>
-struct YValueEnumTraits<YDynamicsProcessorFollower::YAttackReleaseProcessor::Mode> {
+struct YValueEnumTraits<YDynamicsProcessorFollower::YAttackReleaseProcessor::Mode>
+{
     static constexpr int Count = YDynamicsProcessorFollower::YAttackReleaseProcessor::ModeCount;
     static constexpr const char* TypeName = nullptr;
     static const char* GetName(int index) { return YDynamicsProcessorFollower::GetModeName(index); }

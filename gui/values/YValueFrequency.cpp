@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // The typed frequency in hertz: the leading number, times 1000 when "k" (kHz) follows it.
 YLeadingNumber ReadFrequency(const YString& text)

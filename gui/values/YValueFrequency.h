@@ -7,7 +7,8 @@
 
 // A frequency in hertz whose positions (and steps) run on a logarithmic scale; accelerated steps
 // stay linear in hertz.
-class YValueFrequency : public YValueNumber<double, double, 0, 1> {
+class YValueFrequency : public YValueNumber<double, double, 0, 1>
+{
 public:
     // Step 1 Hz, large step 100 Hz; a range narrower than 100 Hz steps by a hundredth of it
     // and ten hundredths.
@@ -32,7 +33,8 @@ private:
 
 // The decimal logarithm of a frequency in hertz; range and steps are logarithms too. A typed
 // frequency of 0 Hz or less is refused.
-class YValueFrequencyLog : public YValueNumber<double, double, 0, 0> {
+class YValueFrequencyLog : public YValueNumber<double, double, 0, 0>
+{
 public:
     using YValueNumber::YValueNumber;
     const YCharFilter::Interface& GetCharFilter() const override;
@@ -42,7 +44,8 @@ public:
 };
 
 // A frequency in hertz on a linear position scale; its position texts use the pattern.
-class YValueFrequencyLinear : public YValueNumber<double, double, 0, 0> {
+class YValueFrequencyLinear : public YValueNumber<double, double, 0, 0>
+{
 public:
     using YValueNumber::YValueNumber;
     const YCharFilter::Interface& GetCharFilter() const override;

@@ -5,7 +5,8 @@
 
 #include <limits>
 
-namespace {
+namespace
+{
 
 const char* const NoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
@@ -29,11 +30,14 @@ bool ReadNoteName(const YString& text, long long& note)
         return false;
     int semitone = LetterSemitones[letter - 'a'];
     int i = 1;
-    if (text[i] == '#') {
+    if (text[i] == '#')
+    {
         semitone++;
         i++;
-    } else if ((text[i] == 'b' || text[i] == 'B') && i + 1 < text.GetLength() &&
-               (text[i + 1] == '-' || (text[i + 1] >= '0' && text[i + 1] <= '9'))) {
+    }
+    else if ((text[i] == 'b' || text[i] == 'B') && i + 1 < text.GetLength() &&
+             (text[i + 1] == '-' || (text[i + 1] >= '0' && text[i + 1] <= '9')))
+    {
         semitone--;
         i++;
     }

@@ -5,7 +5,8 @@
 #include "gui/values/YValueNumber.h"
 
 // A MIDI note number 0..127 shown by name and octave; typed names ("D#4", "eb4") or numbers.
-class YValueMIDINote : public YValueNumber<int, int, 1, 0> {
+class YValueMIDINote : public YValueNumber<int, int, 1, 0>
+{
 public:
     using YValueNumber::YValueNumber;
 
@@ -20,7 +21,8 @@ public:
 };
 
 // An integer whose special number shows the special text (which also reads back as it).
-class YValueIntWithSpecialValue0 : public YValueNumber<int, int, 1, 0> {
+class YValueIntWithSpecialValue0 : public YValueNumber<int, int, 1, 0>
+{
 public:
     YValueIntWithSpecialValue0(const YLinkedValue<int>& binding, int minimum, int maximum, int specialValue,
                                const YString& specialText);

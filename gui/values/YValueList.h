@@ -18,7 +18,8 @@ template <class Items>
 struct YValueListChoices;
 
 template <>
-struct YValueListChoices<const YStringList&> {
+struct YValueListChoices<const YStringList&>
+{
     explicit YValueListChoices(const YStringList& list) : List(&list) {}
     // Choice index; "" beyond the list's own end.
     YString Get(int index) const { return index >= 0 && index < List->GetCount() ? (*List)[index] : YString(); }
@@ -26,7 +27,8 @@ struct YValueListChoices<const YStringList&> {
 };
 
 template <>
-struct YValueListChoices<const char* const*> {
+struct YValueListChoices<const char* const*>
+{
     explicit YValueListChoices(const char* const* texts) : Texts(texts) {}
     // Choice index (refers to the constant text); "" without texts.
     YString Get(int index) const { return Texts != nullptr ? YString(Texts[index]) : YString(); }
@@ -34,7 +36,8 @@ struct YValueListChoices<const char* const*> {
 };
 
 template <class Item, class Items, class Index>
-class YValueList : public YValue {
+class YValueList : public YValue
+{
 public:
     // Binds the storage, clamps the number into the choices (writing it back only when the
     // clamp changed it) and takes it as the default. count is the number of choices.
@@ -70,8 +73,10 @@ public:
     // The first choice equal to the text (case and accents ignored); nothing without one.
     bool ParseValue(const YString& text) override
     {
-        for (Index i = 0; i < Count; i++) {
-            if (YString::CompareNoCase(Choices.Get(i), text) == 0) {
+        for (Index i = 0; i < Count; i++)
+        {
+            if (YString::CompareNoCase(Choices.Get(i), text) == 0)
+            {
                 Index before = Storage.Get();
                 Storage.Set(i);
                 return i != before;

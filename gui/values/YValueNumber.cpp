@@ -12,7 +12,8 @@
 #include <limits>
 #include <type_traits>
 
-namespace {
+namespace
+{
 
 template <class S>
 constexpr bool IsReal = std::is_floating_point_v<S>;
@@ -28,7 +29,8 @@ S ToStorage(Wide number)
         return std::numeric_limits<S>::max();
     if (number <= static_cast<Wide>(std::numeric_limits<S>::lowest()))
         return std::numeric_limits<S>::lowest();
-    if constexpr (!IsReal<S>) {
+    if constexpr (!IsReal<S>)
+    {
         if (std::isnan(number))
             return 0;
     }
@@ -67,11 +69,14 @@ YValueNumber<S, A, I, L>::YValueNumber(const YLinkedValue<S>& binding, S minimum
     Storage.Bind(binding);
     Clamp();
     DefaultValue = binding.IsOwn() ? binding.GetOwn() : Storage.Get();
-    if constexpr (IsReal<S>) {
+    if constexpr (IsReal<S>)
+    {
         S increment = (maximum - minimum) * static_cast<S>(0.0005);
         Increment = increment > 0 ? increment : 1;
         LargeIncrement = 10 * Increment;
-    } else {
+    }
+    else
+    {
         Wide increment = std::trunc((static_cast<Wide>(maximum) - minimum) * 0.0005L);
         Increment = increment > 0 ? ToStorage<S>(increment) : 1;
         LargeIncrement = ToStorage<S>(10 * static_cast<Wide>(Increment));
@@ -117,7 +122,8 @@ bool YValueNumber<S, A, I, L>::Store(YXmlItem& element) const
 template <class S, class A, int I, int L>
 void YValueNumber<S, A, I, L>::Load(YXmlItem& element)
 {
-    if (!element.HasAttribute(GetName())) {
+    if (!element.HasAttribute(GetName()))
+    {
         SetDefault();
         return;
     }
@@ -136,11 +142,13 @@ void YValueNumber<S, A, I, L>::LoadXML(YXmlItem& element)
     if (element.HasAttribute("max"))
         Maximum = ReadDefinition<S>(element.GetAttribute());
     bool hasDefault = element.HasAttribute("default");
-    if (hasDefault) {
+    if (hasDefault)
+    {
         DefaultValue = ReadDefinition<S>(element.GetAttribute());
         SetNumber(DefaultValue);
     }
-    if (element.HasAttribute("value")) {
+    if (element.HasAttribute("value"))
+    {
         SetNumber(ReadDefinition<S>(element.GetAttribute()));
         if (!hasDefault)
             DefaultValue = GetNumber();
@@ -167,14 +175,17 @@ const YCharFilter::Interface& YValueNumber<S, A, I, L>::GetCharFilter() const
 template <class S, class A, int I, int L>
 YString YValueNumber<S, A, I, L>::FormatNumber(A number) const
 {
-    try {
+    try
+    {
         YStringFormatter formatter(Format);
         if constexpr (IsReal<A>)
             formatter << static_cast<double>(number);
         else
             formatter << static_cast<long long>(number);
         return formatter.GetResult();
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         // A pattern that ends inside a place shows the plain number.
         if constexpr (IsReal<A>)
             return YStringFormatter("{0}") << static_cast<double>(number);
@@ -192,10 +203,13 @@ YString YValueNumber<S, A, I, L>::FormatValue() const
 template <class S, class A, int I, int L>
 YString YValueNumber<S, A, I, L>::FormatFrom01Text(double position) const
 {
-    if constexpr (IsReal<S>) {
+    if constexpr (IsReal<S>)
+    {
         A minimum = Minimum;
         return FormatNumber(minimum + (static_cast<A>(Maximum) - minimum) * position);
-    } else {
+    }
+    else
+    {
         Wide offset = RoundPosition((static_cast<Wide>(Maximum) - Minimum) * position);
         return FormatNumber(ToStorage<A>(Minimum + offset));
     }
@@ -204,10 +218,13 @@ YString YValueNumber<S, A, I, L>::FormatFrom01Text(double position) const
 template <class S, class A, int I, int L>
 bool YValueNumber<S, A, I, L>::ReadPart(const YString& part, S& number) const
 {
-    if constexpr (IsReal<S>) {
+    if constexpr (IsReal<S>)
+    {
         number = ToStorage<S>(LeadingNumber(part));
         return true;
-    } else {
+    }
+    else
+    {
         YLeadingInteger read = ReadLeadingInteger(part);
         if (!read.Found && !std::is_same_v<S, long long>)
             return false;
@@ -228,13 +245,16 @@ bool YValueNumber<S, A, I, L>::Assign(S number)
 template <class S, class A, int I, int L>
 bool YValueNumber<S, A, I, L>::ParseValue(const YString& text)
 {
-    try {
+    try
+    {
         YStringScanner scanner(Format, Trimmed(text));
         S number;
         if (scanner.GetCount() != 1 || !ReadPart(scanner.GetPart(0), number))
             return false;
         return Assign(number);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         return false;
     }
 }
@@ -254,10 +274,13 @@ void YValueNumber<S, A, I, L>::Clamp()
 template <class S, class A, int I, int L>
 bool YValueNumber<S, A, I, L>::StepAccelerated(int steps, int power)
 {
-    if constexpr (IsReal<S>) {
+    if constexpr (IsReal<S>)
+    {
         S increment = std::min(LargeIncrement, static_cast<S>(std::ldexp(1.0, power)) * Increment);
         return Assign(GetNumber() + steps * increment);
-    } else {
+    }
+    else
+    {
         Wide factor = std::trunc(std::ldexp(1.0L, power));
         Wide increment = std::min(static_cast<Wide>(LargeIncrement), factor * Increment);
         return Assign(ToStorage<S>(GetNumber() + steps * increment));
@@ -267,11 +290,16 @@ bool YValueNumber<S, A, I, L>::StepAccelerated(int steps, int power)
 template <class S, class A, int I, int L>
 bool YValueNumber<S, A, I, L>::Step(int steps)
 {
-    if constexpr (L == 1) {
+    if constexpr (L == 1)
+    {
         return Set01(std::clamp(Get01() + steps * 0.001, 0.0, 1.0));
-    } else if constexpr (IsReal<S>) {
+    }
+    else if constexpr (IsReal<S>)
+    {
         return Assign(GetNumber() + steps * Increment);
-    } else {
+    }
+    else
+    {
         // A quarter of the steps, at least one.
         long long magnitude = std::max(1LL, std::llabs(static_cast<long long>(steps)) / 4);
         long long count = steps > 0 ? magnitude : (steps < 0 ? -magnitude : 0);
@@ -292,10 +320,13 @@ template <class S, class A, int I, int L>
 bool YValueNumber<S, A, I, L>::Set01(double position)
 {
     S number;
-    if constexpr (IsReal<S>) {
+    if constexpr (IsReal<S>)
+    {
         A minimum = Minimum;
         number = ToStorage<S>(minimum + (static_cast<A>(Maximum) - minimum) * position);
-    } else {
+    }
+    else
+    {
         number = ToStorage<S>(Minimum + RoundPosition((static_cast<Wide>(Maximum) - Minimum) * position));
     }
     bool changed = GetNumber() != number;
@@ -307,9 +338,12 @@ bool YValueNumber<S, A, I, L>::Set01(double position)
 template <class S, class A, int I, int L>
 int YValueNumber<S, A, I, L>::GetStepCount() const
 {
-    if constexpr (IsReal<S>) {
+    if constexpr (IsReal<S>)
+    {
         return 0;
-    } else {
+    }
+    else
+    {
         Wide count = static_cast<Wide>(Maximum) + 1 - Minimum;
         return count <= 0 ? 0 : ToStorage<int>(count);
     }

@@ -9,7 +9,8 @@
 #include "gui/values/YValue.h"
 
 template <class S, class A, int I, int L>
-class YValueNumber : public YValue {
+class YValueNumber : public YValue
+{
 public:
     // Binds the storage, sets the range, clamps, takes the bound number as default (a binding's
     // own initial number unchanged, even outside the range) and derives the steps from the

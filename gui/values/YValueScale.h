@@ -5,7 +5,8 @@
 
 #include "gui/values/YValue.h"
 
-class YValueScaleSqr : public YValue {
+class YValueScaleSqr : public YValue
+{
 public:
     YValueScaleSqr(YValue* inner, bool ownsInner) : YValueScaleSqr(inner, ownsInner, 2) {}
     ~YValueScaleSqr() override;
@@ -47,7 +48,8 @@ private:
 };
 
 template <int N>
-class YValueScalePower : public YValueScaleSqr {
+class YValueScalePower : public YValueScaleSqr
+{
 public:
     YValueScalePower(YValue* inner, bool ownsInner) : YValueScaleSqr(inner, ownsInner, N) {}
 };

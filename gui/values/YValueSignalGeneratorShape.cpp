@@ -8,9 +8,11 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
-struct ShapePart {
+struct ShapePart
+{
     int Shape = -1;
     double Percent = 0;
     bool HasPercent = false;
@@ -22,7 +24,8 @@ bool ReadShapePart(const YString& text, ShapePart& part)
     YString name(text);
     name.Trim();
     YLeadingNumber percent = ReadLeadingNumber(name);
-    if (percent.Found) {
+    if (percent.Found)
+    {
         YString rest = TrimmedFrom(name, percent.End);
         if (rest.IsEmpty() || rest[0] != '%')
             return false;
@@ -30,8 +33,10 @@ bool ReadShapePart(const YString& text, ShapePart& part)
         part.HasPercent = true;
         name = TrimmedFrom(rest, 1);
     }
-    for (int i = 0; i < YSignalGeneratorShapes::ShapeCount; i++) {
-        if (name.EqualsNoCase(YSignalGeneratorShapes::GetShapeName(i))) {
+    for (int i = 0; i < YSignalGeneratorShapes::ShapeCount; i++)
+    {
+        if (name.EqualsNoCase(YSignalGeneratorShapes::GetShapeName(i)))
+        {
             part.Shape = i;
             return true;
         }
@@ -48,7 +53,8 @@ bool YValueSignalGeneratorShape::ParseShape(const YString& text, double& positio
     ShapePart first;
     if (parts.GetCount() < 1 || parts.GetCount() > 2 || !ReadShapePart(parts[0], first))
         return false;
-    if (parts.GetCount() == 1) {
+    if (parts.GetCount() == 1)
+    {
         position = first.Shape;
         return true;
     }

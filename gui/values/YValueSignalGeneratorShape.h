@@ -4,7 +4,8 @@
 
 #include "gui/values/YValueNumber.h"
 
-class YValueSignalGeneratorShape : public YValueNumber<double, double, 0, 0> {
+class YValueSignalGeneratorShape : public YValueNumber<double, double, 0, 0>
+{
 public:
     using YValueNumber::YValueNumber;
 

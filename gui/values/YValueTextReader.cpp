@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
+namespace
+{
 
 bool IsDigit(unsigned short c)
 {
@@ -33,7 +34,8 @@ YLeadingNumber ReadLeadingNumber(const YString& text)
     int digitsStart = i;
     i = SkipDigits(text, i);
     int digits = i - digitsStart;
-    if (i < length && text[i] == '.') {
+    if (i < length && text[i] == '.')
+    {
         int fractionStart = i + 1;
         int fractionEnd = SkipDigits(text, fractionStart);
         digits += fractionEnd - fractionStart;
@@ -42,7 +44,8 @@ YLeadingNumber ReadLeadingNumber(const YString& text)
     }
     if (digits == 0)
         return result;
-    if (i < length && (text[i] == 'e' || text[i] == 'E')) {
+    if (i < length && (text[i] == 'e' || text[i] == 'E'))
+    {
         int e = i + 1;
         if (e < length && (text[e] == '-' || text[e] == '+'))
             e++;
@@ -82,7 +85,8 @@ YLeadingInteger ReadLeadingInteger(const YString& text)
     int length = text.GetLength();
     int i = 0;
     bool negative = false;
-    if (i < length && (text[i] == '-' || text[i] == '+')) {
+    if (i < length && (text[i] == '-' || text[i] == '+'))
+    {
         negative = text[i] == '-';
         i++;
         result.Found = true;
@@ -92,7 +96,8 @@ YLeadingInteger ReadLeadingInteger(const YString& text)
     // Accumulated negatively so that the smallest 64-bit number is reached too.
     const std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0;
-    for (; i < length && IsDigit(text[i]); i++) {
+    for (; i < length && IsDigit(text[i]); i++)
+    {
         int digit = text[i] - '0';
         if (value < (lowest + digit) / 10)
             value = lowest;

@@ -7,10 +7,11 @@
 
 #include <cstdint>
 
-struct YLeadingNumber {
+struct YLeadingNumber
+{
     double Value = 0; // 0 when the text does not start with a number
     bool Found = false;
-    int End = 0;      // index behind the number (behind the leading white space without one)
+    int End = 0; // index behind the number (behind the leading white space without one)
 };
 
 // The leading number after white space.
@@ -34,9 +35,11 @@ double SnapToText(const YString& text, double candidate, Format format)
     shown.Trim();
     if (format(candidate) == shown)
         return candidate;
-    for (double step = 1e-15; step < 1e-3; step *= 10) {
+    for (double step = 1e-15; step < 1e-3; step *= 10)
+    {
         const double nudged[] = {candidate * (1 + step), candidate * (1 - step), candidate + step, candidate - step};
-        for (double number : nudged) {
+        for (double number : nudged)
+        {
             if (format(number) == shown)
                 return number;
         }
@@ -46,7 +49,8 @@ double SnapToText(const YString& text, double candidate, Format format)
 
 // An optional "-" or "+", then decimal digits, held to the 64-bit range. Found is false when
 // the text starts with neither a digit nor a sign; a lone sign reads as 0.
-struct YLeadingInteger {
+struct YLeadingInteger
+{
     std::int64_t Value = 0;
     bool Found = false;
 };

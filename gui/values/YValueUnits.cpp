@@ -9,7 +9,8 @@
 #include <cfloat>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Halves up, also below 0 (as the unit texts round).
 double RoundHalfUp(double value)
@@ -61,7 +62,8 @@ void YValueStepDouble::LoadXML(YXmlItem& element)
 void YValueStepDouble::Clamp()
 {
     // A grid of no width (or no number) leaves the number where it is.
-    if (Quantum > 0 && std::isfinite(QuantumInverse)) {
+    if (Quantum > 0 && std::isfinite(QuantumInverse))
+    {
         double scaled = GetNumber() * QuantumInverse;
         double whole = std::floor(scaled);
         SetNumber((scaled - whole >= 0.5 ? whole + 1 : whole) * Quantum);
@@ -111,9 +113,8 @@ bool YValuePercentsF::ParseValue(const YString& text)
 {
     // Held in a float: the number that shows the text is looked for among floats.
     auto single = [](double number) { return static_cast<float>(std::clamp<double>(number, -FLT_MAX, FLT_MAX)); };
-    double fraction = SnapToText(text, LeadingNumber(text) * 0.01, [&](double number) {
-        return FormatPercents(single(number));
-    });
+    double fraction =
+        SnapToText(text, LeadingNumber(text) * 0.01, [&](double number) { return FormatPercents(single(number)); });
     return Assign(single(fraction));
 }
 
@@ -143,10 +144,12 @@ bool YValueDegreesFrom01::ParseValue(const YString& text)
     YString rest = text.Mid(degrees.End);
     int open = rest.FindCharacter('(');
     YLeadingNumber percent = open >= 0 ? ReadLeadingNumber(rest.Mid(open + 1)) : YLeadingNumber();
-    if (percent.Found) {
+    if (percent.Found)
+    {
         fraction = percent.Value * 0.01;
         double whole = degrees.Value;
-        if (degrees.Found && whole == std::trunc(whole) && RoundHalfUp(fraction * 360) != whole) {
+        if (degrees.Found && whole == std::trunc(whole) && RoundHalfUp(fraction * 360) != whole)
+        {
             fraction = std::clamp(fraction, (whole - 0.5) / 360, (whole + 0.5) / 360);
             while (RoundHalfUp(fraction * 360) > whole)
                 fraction = std::nextafter(fraction, -1.0);

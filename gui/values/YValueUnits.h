@@ -8,7 +8,8 @@
 
 // A real number kept on a grid of quantum: every clamp rounds to the nearest grid point (halves
 // up) before the range clamp.
-class YValueStepDouble : public YValueNumber<double, double, 0, 0> {
+class YValueStepDouble : public YValueNumber<double, double, 0, 0>
+{
 public:
     // Step := quantum, large step := 10 quanta; a quantum above a hundredth of the range steps
     // by a hundredth and a tenth of the range instead.
@@ -30,7 +31,8 @@ private:
 };
 
 // A fraction shown as percent: 0.5 is "50.0%"; typed 25 or "25%" is 0.25.
-class YValuePercents : public YValueNumber<double, double, 0, 0> {
+class YValuePercents : public YValueNumber<double, double, 0, 0>
+{
 public:
     using YValueNumber::YValueNumber;
     const YCharFilter::Interface& GetCharFilter() const override;
@@ -40,7 +42,8 @@ public:
 };
 
 // YValuePercents over a float.
-class YValuePercentsF : public YValueNumber<float, double, 0, 0> {
+class YValuePercentsF : public YValueNumber<float, double, 0, 0>
+{
 public:
     using YValueNumber::YValueNumber;
     const YCharFilter::Interface& GetCharFilter() const override;
@@ -51,7 +54,8 @@ public:
 
 // A fraction of a full turn shown as "90° (25.0%)"; typed degrees, or the text's percentage
 // within the degrees it shows.
-class YValueDegreesFrom01 : public YValueNumber<double, double, 0, 0> {
+class YValueDegreesFrom01 : public YValueNumber<double, double, 0, 0>
+{
 public:
     using YValueNumber::YValueNumber;
     const YCharFilter::Interface& GetCharFilter() const override;
@@ -62,7 +66,8 @@ public:
 
 // An amplitude factor shown in decibels ("-6.02 dB", "silence" for 0); typed decibels, or
 // "silence" / "-inf" for 0.
-class YValueVolume : public YValueNumber<double, double, 0, 0> {
+class YValueVolume : public YValueNumber<double, double, 0, 0>
+{
 public:
     using YValueNumber::YValueNumber;
     const YCharFilter::Interface& GetCharFilter() const override;
@@ -73,7 +78,8 @@ public:
 
 // A panorama -1 (left) .. 1 (right) shown as "center", "50% left" or "25% right"; typed percent,
 // negative or with "left" for the left side.
-class YValuePan : public YValueNumber<double, double, 0, 0> {
+class YValuePan : public YValueNumber<double, double, 0, 0>
+{
 public:
     using YValueNumber::YValueNumber;
     const YCharFilter::Interface& GetCharFilter() const override;
@@ -83,7 +89,8 @@ public:
 };
 
 // A time in seconds shown in milliseconds; typed milliseconds, or seconds with "s".
-class YValueTimeMS : public YValueNumber<double, double, 0, 0> {
+class YValueTimeMS : public YValueNumber<double, double, 0, 0>
+{
 public:
     using YValueNumber::YValueNumber;
     const YCharFilter::Interface& GetCharFilter() const override;
@@ -93,7 +100,8 @@ public:
 };
 
 // A ratio shown with its sign and two decimals ("+1.00").
-class YValuePitch : public YValueNumber<double, double, 0, 0> {
+class YValuePitch : public YValueNumber<double, double, 0, 0>
+{
 public:
     YValuePitch(const YLinkedValue<double>& binding, double minimum, double maximum);
 };

@@ -14,296 +14,296 @@ namespace
 // library is not running. A failure reaches the caller as a YException.
 void RunOnMessageThread(const std::function<void()>& operation)
 {
-  if (YGetModule() != nullptr)
-    YMainThread::RunAndWait(operation);
-  else
-    operation();
+    if (YGetModule() != nullptr)
+        YMainThread::RunAndWait(operation);
+    else
+        operation();
 }
 
 YAudioPlugin* Attach(YAudioPluginAdapter* adapter, const char* hostFormat, YAudioPluginFace::Threading threading)
 {
-  if (threading == YAudioPluginFace::Threading::CallingThread)
-    return YAttachPluginInstance(adapter, hostFormat);
-  // The library starts on the host's thread, the plug-in is made on the message thread; the
-  // instance then holds the library itself.
-  YLibraryInitialize();
-  YAudioPlugin* plugin = nullptr;
-  try
-  {
-    RunOnMessageThread([&] { plugin = YAttachPluginInstance(adapter, hostFormat); });
-  }
-  catch (...)
-  {
+    if (threading == YAudioPluginFace::Threading::CallingThread)
+        return YAttachPluginInstance(adapter, hostFormat);
+    // The library starts on the host's thread, the plug-in is made on the message thread; the
+    // instance then holds the library itself.
+    YLibraryInitialize();
+    YAudioPlugin* plugin = nullptr;
+    try
+    {
+        RunOnMessageThread([&] { plugin = YAttachPluginInstance(adapter, hostFormat); });
+    }
+    catch (...)
+    {
+        YLibraryFinalize();
+        throw;
+    }
     YLibraryFinalize();
-    throw;
-  }
-  YLibraryFinalize();
-  return plugin;
+    return plugin;
 }
 } // namespace
 
 // ---- Construction ----
 
 YAudioPluginFace::YAudioPluginFace(YAudioPluginAdapter* adapter, const char* hostFormat, Threading threading)
-  : Plugin(Attach(adapter, hostFormat, threading)), Rule(threading)
+    : Plugin(Attach(adapter, hostFormat, threading)), Rule(threading)
 {
 }
 
 YAudioPluginFace::~YAudioPluginFace()
 {
-  if (Rule == Threading::CallingThread)
-  {
-    YDetachPluginInstance(Plugin);
-    return;
-  }
-  // The plug-in goes on the message thread; the library is released from the host's thread,
-  // which can stop the message thread.
-  RunOnMessageThread([&] { delete Plugin; });
-  Plugin = nullptr;
-  YDetachPluginInstance(nullptr);
+    if (Rule == Threading::CallingThread)
+    {
+        YDetachPluginInstance(Plugin);
+        return;
+    }
+    // The plug-in goes on the message thread; the library is released from the host's thread,
+    // which can stop the message thread.
+    RunOnMessageThread([&] { delete Plugin; });
+    Plugin = nullptr;
+    YDetachPluginInstance(nullptr);
 }
 
 // ---- Identity and layout ----
 
 YString YAudioPluginFace::GetName() const
 {
-  return Plugin->Name;
+    return Plugin->Name;
 }
 
 YString YAudioPluginFace::GetVendorName() const
 {
-  return Plugin->VendorName;
+    return Plugin->VendorName;
 }
 
 int32_t YAudioPluginFace::GetVersionNumber() const
 {
-  return Plugin->VersionNumber;
+    return Plugin->VersionNumber;
 }
 
 void YAudioPluginFace::SetHostName(const YString& name)
 {
-  Plugin->HostName = name;
+    Plugin->HostName = name;
 }
 
 bool YAudioPluginFace::AcceptsMIDIInput() const
 {
-  return Plugin->AcceptsMIDIInput;
+    return Plugin->AcceptsMIDIInput;
 }
 
 bool YAudioPluginFace::GeneratesMIDIOutput() const
 {
-  return Plugin->GeneratesMIDIOutput;
+    return Plugin->GeneratesMIDIOutput;
 }
 
 const YStringList& YAudioPluginFace::GetInputChannelNames() const
 {
-  return Plugin->InputChannelNames;
+    return Plugin->InputChannelNames;
 }
 
 const YStringList& YAudioPluginFace::GetOutputChannelNames() const
 {
-  return Plugin->OutputChannelNames;
+    return Plugin->OutputChannelNames;
 }
 
 int YAudioPluginFace::GetChannelsPerBus() const
 {
-  return Plugin->ChannelsPerBus;
+    return Plugin->ChannelsPerBus;
 }
 
 int YAudioPluginFace::GetInputBusCount() const
 {
-  return Plugin->GetInputBusCount();
+    return Plugin->GetInputBusCount();
 }
 
 int YAudioPluginFace::GetOutputBusCount() const
 {
-  return Plugin->GetOutputBusCount();
+    return Plugin->GetOutputBusCount();
 }
 
 void YAudioPluginFace::ReduceToStereoBuses()
 {
-  const int perBus = std::max(1, int(Plugin->ChannelsPerBus));
-  const int inputs = Plugin->InputChannelNames.GetCount();
-  const int outputs = Plugin->OutputChannelNames.GetCount();
-  Plugin->InputChannelNames.Truncate(std::min(inputs, inputs / perBus * 2));
-  Plugin->OutputChannelNames.Truncate(std::min(outputs, 2));
-  Plugin->ChannelsPerBus = 2;
+    const int perBus = std::max(1, int(Plugin->ChannelsPerBus));
+    const int inputs = Plugin->InputChannelNames.GetCount();
+    const int outputs = Plugin->OutputChannelNames.GetCount();
+    Plugin->InputChannelNames.Truncate(std::min(inputs, inputs / perBus * 2));
+    Plugin->OutputChannelNames.Truncate(std::min(outputs, 2));
+    Plugin->ChannelsPerBus = 2;
 }
 
 // ---- Set-up ----
 
 void YAudioPluginFace::SetChannelCounts(int inputs, int outputs)
 {
-  Plugin->SetChannelCounts(inputs, outputs);
+    Plugin->SetChannelCounts(inputs, outputs);
 }
 
 void YAudioPluginFace::SetSampleRate(double rate)
 {
-  Plugin->SetSampleRate(rate);
+    Plugin->SetSampleRate(rate);
 }
 
 double YAudioPluginFace::GetSampleRate() const
 {
-  return Plugin->HostSampleRate;
+    return Plugin->HostSampleRate;
 }
 
 void YAudioPluginFace::SetMaxBlockLength(int frames)
 {
-  Plugin->SetMaxBlockLength(frames);
+    Plugin->SetMaxBlockLength(frames);
 }
 
 void YAudioPluginFace::SetOfflineRendering(bool offline)
 {
-  Plugin->OfflineRendering.store(offline);
+    Plugin->OfflineRendering.store(offline);
 }
 
 void YAudioPluginFace::InitProcessing()
 {
-  Plugin->InitProcessing();
+    Plugin->InitProcessing();
 }
 
 // ---- One block ----
 
 void YAudioPluginFace::ScheduleMIDIEvent(int offset, const YMIDIMessage& message)
 {
-  Plugin->ScheduleMIDIEvent(offset, message);
+    Plugin->ScheduleMIDIEvent(offset, message);
 }
 
 void YAudioPluginFace::ScheduleHostMIDIEvent(int offset, const YMIDIMessage& message)
 {
-  Plugin->ScheduleHostMIDIEvent(offset, message);
+    Plugin->ScheduleHostMIDIEvent(offset, message);
 }
 
 void YAudioPluginFace::ScheduleHostParameterChange(int offset, int index, double value)
 {
-  Plugin->ScheduleHostParameterChange(offset, uint32_t(index), value);
+    Plugin->ScheduleHostParameterChange(offset, uint32_t(index), value);
 }
 
 YHostTimeInfo& YAudioPluginFace::GetTransportRecord()
 {
-  return Plugin->TimeInfo;
+    return Plugin->TimeInfo;
 }
 
 bool YAudioPluginFace::UsesHostTime() const
 {
-  return Plugin->UsesHostTime;
+    return Plugin->UsesHostTime;
 }
 
 void YAudioPluginFace::ProcessBlock(const YAudioBlockView& block, bool replacing)
 {
-  Plugin->ProcessAudio(block, replacing);
+    Plugin->ProcessAudio(block, replacing);
 }
 
 // ---- Bypass ----
 
 void YAudioPluginFace::SetBypass(bool bypass)
 {
-  Plugin->SetBypass(bypass);
+    Plugin->SetBypass(bypass);
 }
 
 bool YAudioPluginFace::IsBypassed() const
 {
-  return Plugin->Bypass.load();
+    return Plugin->Bypass.load();
 }
 
 // ---- State ----
 
 void YAudioPluginFace::SaveState(YStream& stream)
 {
-  Plugin->SaveState(stream);
+    Plugin->SaveState(stream);
 }
 
 bool YAudioPluginFace::LoadState(const void* data, int64_t size)
 {
-  return Plugin->LoadState(data, size);
+    return Plugin->LoadState(data, size);
 }
 
 // ---- Parameters ----
 
 int YAudioPluginFace::GetParameterCount() const
 {
-  return Plugin->GetParameterCount();
+    return Plugin->GetParameterCount();
 }
 
 double YAudioPluginFace::GetParameter(int index) const
 {
-  return Plugin->GetParameter(index);
+    return Plugin->GetParameter(index);
 }
 
 void YAudioPluginFace::SetParameter(int index, double value)
 {
-  Plugin->SetParameter(index, false, value);
+    Plugin->SetParameter(index, false, value);
 }
 
 YString YAudioPluginFace::GetParameterID(int index) const
 {
-  return Plugin->GetParameterID(index);
+    return Plugin->GetParameterID(index);
 }
 
 YString YAudioPluginFace::GetParameterShortName(int index) const
 {
-  return Plugin->GetParameterShortName(index);
+    return Plugin->GetParameterShortName(index);
 }
 
 YString YAudioPluginFace::GetParameterValueName(int index) const
 {
-  return Plugin->GetParameterValueName(index);
+    return Plugin->GetParameterValueName(index);
 }
 
 YString YAudioPluginFace::GetParameterValueNameFrom01(int index, double value) const
 {
-  return Plugin->GetParameterValueNameFrom01(index, value);
+    return Plugin->GetParameterValueNameFrom01(index, value);
 }
 
 double YAudioPluginFace::ParseParameterValueName(int index, const YString& text) const
 {
-  return Plugin->ParseParameterValueName(index, text);
+    return Plugin->ParseParameterValueName(index, text);
 }
 
 YString YAudioPluginFace::GetParameterUnitsName(int index) const
 {
-  return Plugin->GetParameterUnitsName(index);
+    return Plugin->GetParameterUnitsName(index);
 }
 
 double YAudioPluginFace::GetParameterDefaultValue(int index) const
 {
-  return Plugin->GetParameterDefaultValue(index);
+    return Plugin->GetParameterDefaultValue(index);
 }
 
 int YAudioPluginFace::GetParameterStepCount(int index) const
 {
-  return Plugin->GetParameterStepCount(index);
+    return Plugin->GetParameterStepCount(index);
 }
 
 bool YAudioPluginFace::IsAutomationSuppressed() const
 {
-  return Plugin->IsAutomationSuppressed();
+    return Plugin->IsAutomationSuppressed();
 }
 
 YAudioPluginFace::SuppressedAutomation::SuppressedAutomation(YAudioPluginFace& face) : Face(face)
 {
-  Face.Plugin->BeginSuppressAutomation();
+    Face.Plugin->BeginSuppressAutomation();
 }
 
 YAudioPluginFace::SuppressedAutomation::~SuppressedAutomation()
 {
-  Face.Plugin->EndSuppressAutomation();
+    Face.Plugin->EndSuppressAutomation();
 }
 
 // ---- Latency, tail and editor ----
 
 int YAudioPluginFace::GetLatency() const
 {
-  return Plugin->GetLatency();
+    return Plugin->GetLatency();
 }
 
 int YAudioPluginFace::GetTailLength() const
 {
-  return Plugin->GetTailLength();
+    return Plugin->GetTailLength();
 }
 
 void YAudioPluginFace::GetDefaultEditorSize(int& width, int& height) const
 {
-  width = Plugin->DefaultEditorSize[0];
-  height = Plugin->DefaultEditorSize[1];
+    width = Plugin->DefaultEditorSize[0];
+    height = Plugin->DefaultEditorSize[1];
 }

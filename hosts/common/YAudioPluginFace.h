@@ -20,132 +20,132 @@ class YStream;
 class YAudioPluginFace
 {
 public:
-  // Where the plug-in is made and deleted: on the calling thread (deletion on the library's
-  // message thread while nothing of the plug-in runs), or wholly on the library's message thread.
-  enum class Threading
-  {
-    CallingThread,
-    MessageThread,
-  };
+    // Where the plug-in is made and deleted: on the calling thread (deletion on the library's
+    // message thread while nothing of the plug-in runs), or wholly on the library's message thread.
+    enum class Threading
+    {
+        CallingThread,
+        MessageThread,
+    };
 
-  // Starts the library, creates and initialises the plug-in for an adapter of a host format
-  // ("VST", "VST3", "AU", "AAX") and counts the instance. A failure is a YException and leaves
-  // nothing started or counted.
-  YAudioPluginFace(YAudioPluginAdapter* adapter, const char* hostFormat, Threading threading);
-  // Deletes the plug-in and releases the library.
-  ~YAudioPluginFace();
-  YAudioPluginFace(const YAudioPluginFace&) = delete;
-  YAudioPluginFace& operator=(const YAudioPluginFace&) = delete;
+    // Starts the library, creates and initialises the plug-in for an adapter of a host format
+    // ("VST", "VST3", "AU", "AAX") and counts the instance. A failure is a YException and leaves
+    // nothing started or counted.
+    YAudioPluginFace(YAudioPluginAdapter* adapter, const char* hostFormat, Threading threading);
+    // Deletes the plug-in and releases the library.
+    ~YAudioPluginFace();
+    YAudioPluginFace(const YAudioPluginFace&) = delete;
+    YAudioPluginFace& operator=(const YAudioPluginFace&) = delete;
 
-  // ---- Identity and layout ----
+    // ---- Identity and layout ----
 
-  YString GetName() const;
-  YString GetVendorName() const;
-  int32_t GetVersionNumber() const;
-  void SetHostName(const YString& name);
-  bool AcceptsMIDIInput() const;
-  bool GeneratesMIDIOutput() const;
-  const YStringList& GetInputChannelNames() const;
-  const YStringList& GetOutputChannelNames() const;
-  int GetChannelsPerBus() const;
-  int GetInputBusCount() const;
-  int GetOutputBusCount() const;
-  // Two channels per bus and two outputs at most (hosts before VST 2.3).
-  void ReduceToStereoBuses();
+    YString GetName() const;
+    YString GetVendorName() const;
+    int32_t GetVersionNumber() const;
+    void SetHostName(const YString& name);
+    bool AcceptsMIDIInput() const;
+    bool GeneratesMIDIOutput() const;
+    const YStringList& GetInputChannelNames() const;
+    const YStringList& GetOutputChannelNames() const;
+    int GetChannelsPerBus() const;
+    int GetInputBusCount() const;
+    int GetOutputBusCount() const;
+    // Two channels per bus and two outputs at most (hosts before VST 2.3).
+    void ReduceToStereoBuses();
 
-  // ---- Set-up (not on the audio thread) ----
+    // ---- Set-up (not on the audio thread) ----
 
-  // Channel counts per bus given by the host.
-  void SetChannelCounts(int inputs, int outputs);
-  void SetSampleRate(double rate);
-  double GetSampleRate() const;
-  // The longest block the host will send.
-  void SetMaxBlockLength(int frames);
-  // Whether the host renders offline (not in real time); any thread.
-  void SetOfflineRendering(bool offline);
-  // Rebuilds the processing state after a change of the set-up.
-  void InitProcessing();
+    // Channel counts per bus given by the host.
+    void SetChannelCounts(int inputs, int outputs);
+    void SetSampleRate(double rate);
+    double GetSampleRate() const;
+    // The longest block the host will send.
+    void SetMaxBlockLength(int frames);
+    // Whether the host renders offline (not in real time); any thread.
+    void SetOfflineRendering(bool offline);
+    // Rebuilds the processing state after a change of the set-up.
+    void InitProcessing();
 
-  // ---- One block (audio thread) ----
+    // ---- One block (audio thread) ----
 
-  // Queue a MIDI event or a parameter change of the coming block, before ProcessBlock. The host's
-  // forms only try the plug-in's locks: what arrives while it is busy applies at the start of
-  // its next processed block.
-  void ScheduleMIDIEvent(int offset, const YMIDIMessage& message);
-  void ScheduleHostMIDIEvent(int offset, const YMIDIMessage& message);
-  void ScheduleHostParameterChange(int offset, int index, double value);
-  // The transport of the coming block: both validity flags are raised, and read(record) fills
-  // the record (which still holds the previous block's values) when the plug-in follows the host's
-  // time.
-  template <class Read>
-  void ReadTransport(Read&& read)
-  {
-    YHostTimeInfo& record = GetTransportRecord();
-    record.PositionValid = record.TempoValid = true;
-    if (UsesHostTime())
-      read(record);
-  }
-  // The block: replacing writes the outputs, otherwise the processed signal is added to them.
-  void ProcessBlock(const YAudioBlockView& block, bool replacing);
+    // Queue a MIDI event or a parameter change of the coming block, before ProcessBlock. The host's
+    // forms only try the plug-in's locks: what arrives while it is busy applies at the start of
+    // its next processed block.
+    void ScheduleMIDIEvent(int offset, const YMIDIMessage& message);
+    void ScheduleHostMIDIEvent(int offset, const YMIDIMessage& message);
+    void ScheduleHostParameterChange(int offset, int index, double value);
+    // The transport of the coming block: both validity flags are raised, and read(record) fills
+    // the record (which still holds the previous block's values) when the plug-in follows the host's
+    // time.
+    template <class Read>
+    void ReadTransport(Read&& read)
+    {
+        YHostTimeInfo& record = GetTransportRecord();
+        record.PositionValid = record.TempoValid = true;
+        if (UsesHostTime())
+            read(record);
+    }
+    // The block: replacing writes the outputs, otherwise the processed signal is added to them.
+    void ProcessBlock(const YAudioBlockView& block, bool replacing);
 
-  // ---- Bypass ----
+    // ---- Bypass ----
 
-  void SetBypass(bool bypass);
-  bool IsBypassed() const;
+    void SetBypass(bool bypass);
+    bool IsBypassed() const;
 
-  // ---- State (not on the audio thread) ----
+    // ---- State (not on the audio thread) ----
 
-  // The state document "settings", compressed.
-  void SaveState(YStream& stream);
-  // False, and the state as it was, when the bytes hold no state document.
-  bool LoadState(const void* data, int64_t size);
+    // The state document "settings", compressed.
+    void SaveState(YStream& stream);
+    // False, and the state as it was, when the bytes hold no state document.
+    bool LoadState(const void* data, int64_t size);
 
-  // ---- Parameters ----
+    // ---- Parameters ----
 
-  int GetParameterCount() const;
-  double GetParameter(int index) const;
-  // A value of the host; any thread.
-  void SetParameter(int index, double value);
-  YString GetParameterID(int index) const;
-  YString GetParameterShortName(int index) const;
-  YString GetParameterValueName(int index) const;
-  YString GetParameterValueNameFrom01(int index, double value) const;
-  double ParseParameterValueName(int index, const YString& text) const;
-  YString GetParameterUnitsName(int index) const;
-  double GetParameterDefaultValue(int index) const;
-  int GetParameterStepCount(int index) const;
-  // Whether this thread reports to the host at the moment: a value arriving meanwhile on it is
-  // the echo of the plug-in's own report.
-  bool IsAutomationSuppressed() const;
+    int GetParameterCount() const;
+    double GetParameter(int index) const;
+    // A value of the host; any thread.
+    void SetParameter(int index, double value);
+    YString GetParameterID(int index) const;
+    YString GetParameterShortName(int index) const;
+    YString GetParameterValueName(int index) const;
+    YString GetParameterValueNameFrom01(int index, double value) const;
+    double ParseParameterValueName(int index, const YString& text) const;
+    YString GetParameterUnitsName(int index) const;
+    double GetParameterDefaultValue(int index) const;
+    int GetParameterStepCount(int index) const;
+    // Whether this thread reports to the host at the moment: a value arriving meanwhile on it is
+    // the echo of the plug-in's own report.
+    bool IsAutomationSuppressed() const;
 
-  // Raises the plug-in's echo suppression on this thread for its scope.
-  class SuppressedAutomation
-  {
-  public:
-    explicit SuppressedAutomation(YAudioPluginFace& face);
-    ~SuppressedAutomation();
-    SuppressedAutomation(const SuppressedAutomation&) = delete;
-    SuppressedAutomation& operator=(const SuppressedAutomation&) = delete;
+    // Raises the plug-in's echo suppression on this thread for its scope.
+    class SuppressedAutomation
+    {
+    public:
+        explicit SuppressedAutomation(YAudioPluginFace& face);
+        ~SuppressedAutomation();
+        SuppressedAutomation(const SuppressedAutomation&) = delete;
+        SuppressedAutomation& operator=(const SuppressedAutomation&) = delete;
 
-  private:
-    YAudioPluginFace& Face;
-  };
+    private:
+        YAudioPluginFace& Face;
+    };
 
-  // ---- Latency, tail and editor ----
+    // ---- Latency, tail and editor ----
 
-  // In host samples; the tail -1 when unknown.
-  int GetLatency() const;
-  int GetTailLength() const;
-  // The editor's size when it opens (0 x 0 without an editor).
-  void GetDefaultEditorSize(int& width, int& height) const;
+    // In host samples; the tail -1 when unknown.
+    int GetLatency() const;
+    int GetTailLength() const;
+    // The editor's size when it opens (0 x 0 without an editor).
+    void GetDefaultEditorSize(int& width, int& height) const;
 
-  // The plug-in behind the face, for the tests and the editor layer.
-  YAudioPlugin& GetPlugin() const { return *Plugin; }
+    // The plug-in behind the face, for the tests and the editor layer.
+    YAudioPlugin& GetPlugin() const { return *Plugin; }
 
 private:
-  YHostTimeInfo& GetTransportRecord();
-  bool UsesHostTime() const;
+    YHostTimeInfo& GetTransportRecord();
+    bool UsesHostTime() const;
 
-  YAudioPlugin* Plugin = nullptr; // owned
-  Threading Rule;
+    YAudioPlugin* Plugin = nullptr; // owned
+    Threading Rule;
 };

@@ -4,25 +4,25 @@
 
 bool YHostMIDIQueue::Append(int32_t offset, const YMIDIMessage& message)
 {
-  YLockGuard guard(Lock);
-  if (Count >= Capacity)
-    return false;
-  Queued[size_t(Count++)] = {offset, message};
-  return true;
+    YLockGuard guard(Lock);
+    if (Count >= Capacity)
+        return false;
+    Queued[size_t(Count++)] = {offset, message};
+    return true;
 }
 
 int YHostMIDIQueue::TakeAll(Events& taken)
 {
-  YLockGuard guard(Lock);
-  const int count = Count;
-  for (int i = 0; i < count; ++i)
-    taken[size_t(i)] = Queued[size_t(i)];
-  Count = 0;
-  return count;
+    YLockGuard guard(Lock);
+    const int count = Count;
+    for (int i = 0; i < count; ++i)
+        taken[size_t(i)] = Queued[size_t(i)];
+    Count = 0;
+    return count;
 }
 
 int YHostMIDIQueue::GetCount()
 {
-  YLockGuard guard(Lock);
-  return Count;
+    YLockGuard guard(Lock);
+    return Count;
 }

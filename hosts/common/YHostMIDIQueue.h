@@ -12,24 +12,24 @@
 class YHostMIDIQueue
 {
 public:
-  static constexpr int Capacity = 1024;
+    static constexpr int Capacity = 1024;
 
-  struct Event
-  {
-    int32_t Offset = 0;
-    YMIDIMessage Message{};
-  };
-  using Events = std::array<Event, Capacity>;
+    struct Event
+    {
+        int32_t Offset = 0;
+        YMIDIMessage Message{};
+    };
+    using Events = std::array<Event, Capacity>;
 
-  // False when the queue was full and the event was dropped; any thread.
-  bool Append(int32_t offset, const YMIDIMessage& message);
-  // Copies every queued event into taken in the order appended, empties the queue and answers
-  // the count; any thread.
-  int TakeAll(Events& taken);
-  int GetCount();
+    // False when the queue was full and the event was dropped; any thread.
+    bool Append(int32_t offset, const YMIDIMessage& message);
+    // Copies every queued event into taken in the order appended, empties the queue and answers
+    // the count; any thread.
+    int TakeAll(Events& taken);
+    int GetCount();
 
 private:
-  YLock Lock;
-  Events Queued; // guarded by Lock
-  int Count = 0; // guarded by Lock
+    YLock Lock;
+    Events Queued; // guarded by Lock
+    int Count = 0; // guarded by Lock
 };

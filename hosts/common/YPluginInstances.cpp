@@ -9,28 +9,28 @@ std::atomic<int32_t> YPluginInstanceCount{0};
 
 YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat)
 {
-  YLibraryInitialize();
-  YAudioPlugin* plugin = nullptr;
-  try
-  {
-    plugin = YCreatePluginInstance();
-  }
-  catch (...)
-  {
-    YLibraryFinalize();
-    throw;
-  }
-  plugin->HostFormat = hostFormat;
-  plugin->HostAdapter = adapter;
-  YPluginInstanceCount.fetch_add(1);
-  return plugin;
+    YLibraryInitialize();
+    YAudioPlugin* plugin = nullptr;
+    try
+    {
+        plugin = YCreatePluginInstance();
+    }
+    catch (...)
+    {
+        YLibraryFinalize();
+        throw;
+    }
+    plugin->HostFormat = hostFormat;
+    plugin->HostAdapter = adapter;
+    YPluginInstanceCount.fetch_add(1);
+    return plugin;
 }
 
 void YDetachPluginInstance(YAudioPlugin* plugin)
 {
-  // Deleted on the main thread: no notification of the plug-in or its effect runs meanwhile.
-  if (plugin)
-    YMainThread::RunExclusive([plugin] { delete plugin; });
-  YPluginInstanceCount.fetch_sub(1);
-  YLibraryFinalize();
+    // Deleted on the main thread: no notification of the plug-in or its effect runs meanwhile.
+    if (plugin)
+        YMainThread::RunExclusive([plugin] { delete plugin; });
+    YPluginInstanceCount.fetch_sub(1);
+    YLibraryFinalize();
 }

@@ -16,16 +16,16 @@ namespace YLibraryExports
 // no exception crosses the library's C boundary.
 YK_LIBRARY_EXPORT int64_t YKestraneAudioEffectPluginInterface(void* effect, int64_t code, YPluginMessage* argument)
 {
-  return YGuarded("YKestraneAudioEffectPluginInterface", int64_t{0},
-                  [&] { return ::YKestraneAudioEffectPluginInterface(effect, code, argument); });
+    return YGuarded("YKestraneAudioEffectPluginInterface", int64_t{0},
+                    [&] { return ::YKestraneAudioEffectPluginInterface(effect, code, argument); });
 }
 
 // Makes the process's module when none exists (starting the library once for callers outside
 // it); the module then stays until the library is unloaded.
 YK_LIBRARY_EXPORT void YCreateModuleInstance()
 {
-  static std::once_flag started;
-  std::call_once(started, [] { YLibraryInitialize(); });
+    static std::once_flag started;
+    std::call_once(started, [] { YLibraryInitialize(); });
 }
 
 } // namespace YLibraryExports

@@ -10,12 +10,12 @@
 
 YAudioPlugin* YCreatePluginInstance()
 {
-  auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
-  if (!plugin->Initialize(YProductInfo::Name, YProductInfo::Name, YProductInfo::Name, YProductInfo::Vendor,
-                          &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)))
-    throw YException("Error creating plugin.");
-  plugin->Version = YProductInfo::VersionText;
-  plugin->VersionNumber = YProductInfo::Version;
-  plugin->ProductPage = YProductInfo::ProductPage;
-  return plugin.release();
+    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    if (!plugin->Initialize(YProductInfo::Name, YProductInfo::Name, YProductInfo::Name, YProductInfo::Vendor,
+                            &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)))
+        throw YException("Error creating plugin.");
+    plugin->Version = YProductInfo::VersionText;
+    plugin->VersionNumber = YProductInfo::Version;
+    plugin->ProductPage = YProductInfo::ProductPage;
+    return plugin.release();
 }

@@ -7,7 +7,7 @@ namespace
 {
 YModule* CreateModule()
 {
-  return new YProductModule();
+    return new YProductModule();
 }
 
 // The library registers its module class as soon as it is loaded.
@@ -16,8 +16,8 @@ const bool registered = (YSetModuleFactory(&CreateModule), true);
 
 void YProductModule::Initialize()
 {
-  SetDocumentationFolderName("DocEffects");
-  SetModuleName(YProductInfo::Name);
-  DisplayName = YString(YProductInfo::Vendor) + " " + YProductInfo::Name;
-  YModule::Initialize();
+    SetDocumentationFolderName("DocEffects");
+    SetModuleName(YProductInfo::Name);
+    DisplayName = YString(YProductInfo::Vendor) + " " + YProductInfo::Name;
+    YModule::Initialize();
 }

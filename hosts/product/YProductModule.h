@@ -8,12 +8,12 @@
 class YProductModule : public YModule
 {
 public:
-  // "DocEffects" as documentation folder, "YKestrane" as module name (the per-plug-in data
-  // sub-folder) and "Quorvane YKestrane" as display name; then the base initialisation.
-  void Initialize() override;
+    // "DocEffects" as documentation folder, "YKestrane" as module name (the per-plug-in data
+    // sub-folder) and "Quorvane YKestrane" as display name; then the base initialisation.
+    void Initialize() override;
 
-  const YString& GetDisplayName() const { return DisplayName; }
+    const YString& GetDisplayName() const { return DisplayName; }
 
 private:
-  YString DisplayName;
+    YString DisplayName;
 };

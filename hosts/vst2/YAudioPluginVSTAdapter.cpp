@@ -22,36 +22,38 @@ namespace
 // failure reaches the caller as a YException.
 void RunOnMainThread(const std::function<void()>& operation)
 {
-  if (YGetModule() != nullptr)
-    YMainThread::RunAndWait(operation);
-  else
-    operation();
+    if (YGetModule() != nullptr)
+        YMainThread::RunAndWait(operation);
+    else
+        operation();
 }
 
 // A host call that the plug-in expects on its main thread, guarded like every host call.
 template <class T, class F>
 T GuardedOnMainThread(const char* name, T fallback, F operation)
 {
-  return YGuarded(name, fallback, [&] {
-    T result = fallback;
-    RunOnMainThread([&] { result = operation(); });
-    return result;
-  });
+    return YGuarded(name, fallback,
+                    [&]
+                    {
+                        T result = fallback;
+                        RunOnMainThread([&] { result = operation(); });
+                        return result;
+                    });
 }
 
 // Writes a text into a host buffer of room bytes (cut, terminated, UTF-8).
 void CopyToHost(char* target, int room, const YString& text)
 {
-  const YCHARBuffer bytes = text.ToUTF8(true);
-  vst2::CopyText(target, room, bytes.GetItems());
+    const YCHARBuffer bytes = text.ToUTF8(true);
+    vst2::CopyText(target, room, bytes.GetItems());
 }
 
 bool IsOneOf(const char* text, std::initializer_list<const char*> candidates)
 {
-  for (const char* candidate : candidates)
-    if (std::strcmp(text, candidate) == 0)
-      return true;
-  return false;
+    for (const char* candidate : candidates)
+        if (std::strcmp(text, candidate) == 0)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -60,437 +62,478 @@ const vst2::Int32 YAudioPluginVSTAdapter::UniqueID = vst2::MakeFourCharacterID('
 // ---- Construction ----
 
 YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
-  : YVST2AudioEffect(host, 0, 0),
-    Face(std::make_unique<YAudioPluginFace>(this, "VST", YAudioPluginFace::Threading::MessageThread))
+    : YVST2AudioEffect(host, 0, 0),
+      Face(std::make_unique<YAudioPluginFace>(this, "VST", YAudioPluginFace::Threading::MessageThread))
 {
-  YGuarded("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter", 0, [&] {
-    // The host is asked on its own thread, the plug-in is set up on its main thread.
-    vst2::Int32 version = 0;
-    char product[256] = {};
-    if (hasHostCallback())
-    {
-      version = getMasterVersion();
-      getHostProductString(product);
-      product[sizeof(product) - 1] = 0;
-    }
-    RunOnMainThread([&] { SetUp(version, product); });
-    if (hasHostCallback())
-    {
-      ReportLatency();
-      resume();
-    }
-    return 0;
-  });
+    YGuarded("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter", 0,
+             [&]
+             {
+                 // The host is asked on its own thread, the plug-in is set up on its main thread.
+                 vst2::Int32 version = 0;
+                 char product[256] = {};
+                 if (hasHostCallback())
+                 {
+                     version = getMasterVersion();
+                     getHostProductString(product);
+                     product[sizeof(product) - 1] = 0;
+                 }
+                 RunOnMainThread([&] { SetUp(version, product); });
+                 if (hasHostCallback())
+                 {
+                     ReportLatency();
+                     resume();
+                 }
+                 return 0;
+             });
 }
 
 void YAudioPluginVSTAdapter::SetUp(vst2::Int32 hostVersion, const char* hostName)
 {
-  // 1. The record and the audio thread's event arrays.
-  setNumParams(Face->GetParameterCount());
-  TakenIncoming.reserve(YVST2EventQueue::ReservedEvents);
-  TakenOutgoing.reserve(YVST2EventQueue::ReservedEvents);
+    // 1. The record and the audio thread's event arrays.
+    setNumParams(Face->GetParameterCount());
+    TakenIncoming.reserve(YVST2EventQueue::ReservedEvents);
+    TakenOutgoing.reserve(YVST2EventQueue::ReservedEvents);
 
-  // 2. What the host is told: channels by its version, identity and capabilities.
-  if (hasHostCallback())
-  {
-    YString name;
-    name.SetUTF8(hostName);
-    Face->SetHostName(name);
-    if (hostVersion <= 2299 && Face->GetInputChannelNames().GetCount() > 0)
-      Face->ReduceToStereoBuses();
-    const int inputs = Face->GetInputChannelNames().GetCount();
-    setNumInputs(hostVersion <= 99 ? std::max(inputs, 2) : inputs);
-    setNumOutputs(Face->GetOutputChannelNames().GetCount());
-    setUniqueID(UniqueID);
-    canProcessReplacing(true);
-    programsAreChunks(true);
-    isSynth(Face->AcceptsMIDIInput() && inputs == 0);
-  }
-  HostInputChannels.store(Face->GetInputChannelNames().GetCount());
-  HostOutputChannels.store(Face->GetOutputChannelNames().GetCount());
+    // 2. What the host is told: channels by its version, identity and capabilities.
+    if (hasHostCallback())
+    {
+        YString name;
+        name.SetUTF8(hostName);
+        Face->SetHostName(name);
+        if (hostVersion <= 2299 && Face->GetInputChannelNames().GetCount() > 0)
+            Face->ReduceToStereoBuses();
+        const int inputs = Face->GetInputChannelNames().GetCount();
+        setNumInputs(hostVersion <= 99 ? std::max(inputs, 2) : inputs);
+        setNumOutputs(Face->GetOutputChannelNames().GetCount());
+        setUniqueID(UniqueID);
+        canProcessReplacing(true);
+        programsAreChunks(true);
+        isSynth(Face->AcceptsMIDIInput() && inputs == 0);
+    }
+    HostInputChannels.store(Face->GetInputChannelNames().GetCount());
+    HostOutputChannels.store(Face->GetOutputChannelNames().GetCount());
 
-  // 3. The plug-in can process before the host prepares it.
-  Face->InitProcessing();
+    // 3. The plug-in can process before the host prepares it.
+    Face->InitProcessing();
 }
 
 YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
 {
-  YGuarded("YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter", 0, [&] {
-    // The plug-in goes on the message thread, so that no notification of it runs meanwhile; the
-    // library is released from the host's thread, which can stop the message thread.
-    Face.reset();
-    return 0;
-  });
+    YGuarded("YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter", 0,
+             [&]
+             {
+                 // The plug-in goes on the message thread, so that no notification of it runs meanwhile; the
+                 // library is released from the host's thread, which can stop the message thread.
+                 Face.reset();
+                 return 0;
+             });
 }
 
 // ---- Set-up calls ----
 
 void YAudioPluginVSTAdapter::resume()
 {
-  YGuarded("YAudioPluginVSTAdapter::resume", 0, [&] {
-    YVST2AudioEffect::resume();
-    RunOnMainThread([&] { Face->InitProcessing(); });
-    Transport.Restart();
-    return 0;
-  });
+    YGuarded("YAudioPluginVSTAdapter::resume", 0,
+             [&]
+             {
+                 YVST2AudioEffect::resume();
+                 RunOnMainThread([&] { Face->InitProcessing(); });
+                 Transport.Restart();
+                 return 0;
+             });
 }
 
 void YAudioPluginVSTAdapter::setSampleRate(float rate)
 {
-  SampleRate = rate;
-  GuardedOnMainThread("YAudioPluginVSTAdapter::setSampleRate", 0, [&] {
-    if (rate > 100.0f)
-    {
-      Face->SetSampleRate(rate);
-      Face->InitProcessing();
-    }
-    return 0;
-  });
+    SampleRate = rate;
+    GuardedOnMainThread("YAudioPluginVSTAdapter::setSampleRate", 0,
+                        [&]
+                        {
+                            if (rate > 100.0f)
+                            {
+                                Face->SetSampleRate(rate);
+                                Face->InitProcessing();
+                            }
+                            return 0;
+                        });
 }
 
 void YAudioPluginVSTAdapter::setBlockSize(vst2::Int32 frames)
 {
-  BlockSize = frames;
-  GuardedOnMainThread("YAudioPluginVSTAdapter::setBlockSize", 0, [&] {
-    if (frames > 0)
-      Face->SetMaxBlockLength(frames);
-    return 0;
-  });
+    BlockSize = frames;
+    GuardedOnMainThread("YAudioPluginVSTAdapter::setBlockSize", 0,
+                        [&]
+                        {
+                            if (frames > 0)
+                                Face->SetMaxBlockLength(frames);
+                            return 0;
+                        });
 }
 
 void YAudioPluginVSTAdapter::ReportLatency()
 {
-  YGuarded("YAudioPluginVSTAdapter::ReportLatency", 0, [&] {
-    const int latency = Face->GetLatency();
-    if (latency == getAeffect()->InitialDelay)
-      return 0;
-    setInitialDelay(latency);
-    ioChanged();
-    return 0;
-  });
+    YGuarded("YAudioPluginVSTAdapter::ReportLatency", 0,
+             [&]
+             {
+                 const int latency = Face->GetLatency();
+                 if (latency == getAeffect()->InitialDelay)
+                     return 0;
+                 setInitialDelay(latency);
+                 ioChanged();
+                 return 0;
+             });
 }
 
 // ---- Identity ----
 
 bool YAudioPluginVSTAdapter::getEffectName(char* text)
 {
-  return YGuarded("YAudioPluginVSTAdapter::getEffectName", false, [&] {
-    CopyToHost(text, vst2::kMaxEffectNameLength + 1, Face->GetName());
-    return true;
-  });
+    return YGuarded("YAudioPluginVSTAdapter::getEffectName", false,
+                    [&]
+                    {
+                        CopyToHost(text, vst2::kMaxEffectNameLength + 1, Face->GetName());
+                        return true;
+                    });
 }
 
 bool YAudioPluginVSTAdapter::getProductString(char* text)
 {
-  return YGuarded("YAudioPluginVSTAdapter::getProductString", false, [&] {
-    CopyToHost(text, vst2::kMaxProductStringLength + 1, Face->GetName());
-    return true;
-  });
+    return YGuarded("YAudioPluginVSTAdapter::getProductString", false,
+                    [&]
+                    {
+                        CopyToHost(text, vst2::kMaxProductStringLength + 1, Face->GetName());
+                        return true;
+                    });
 }
 
 bool YAudioPluginVSTAdapter::getVendorString(char* text)
 {
-  return YGuarded("YAudioPluginVSTAdapter::getVendorString", false, [&] {
-    CopyToHost(text, vst2::kMaxVendorStringLength + 1, Face->GetVendorName());
-    return true;
-  });
+    return YGuarded("YAudioPluginVSTAdapter::getVendorString", false,
+                    [&]
+                    {
+                        CopyToHost(text, vst2::kMaxVendorStringLength + 1, Face->GetVendorName());
+                        return true;
+                    });
 }
 
 vst2::Int32 YAudioPluginVSTAdapter::getVendorVersion()
 {
-  return Face->GetVersionNumber();
+    return Face->GetVersionNumber();
 }
 
 vst2::Int32 YAudioPluginVSTAdapter::canDo(char* text)
 {
-  using namespace vst2::EffectCanDo;
-  if (IsOneOf(text, {kReceiveEvents, kReceiveEvent, kReceiveMidiEvents, kReceiveMidiEvent}))
-    return Face->AcceptsMIDIInput() ? vst2::kCanDoYes : vst2::kCanDoNo;
-  if (IsOneOf(text, {kSendEvents, kSendEvent, kSendMidiEvents, kSendMidiEvent}))
-    return Face->GeneratesMIDIOutput() ? vst2::kCanDoYes : vst2::kCanDoNo;
-  if (IsOneOf(text, {kPlugAsChannelInsert, kCanMono, kPlugAsSend, kReceiveTimeInfo}))
-    return vst2::kCanDoYes;
-  if (std::strcmp(text, kBypass) == 0)
-    return vst2::kCanDoNo;
-  return vst2::kCanDoUnknown;
+    using namespace vst2::EffectCanDo;
+    if (IsOneOf(text, {kReceiveEvents, kReceiveEvent, kReceiveMidiEvents, kReceiveMidiEvent}))
+        return Face->AcceptsMIDIInput() ? vst2::kCanDoYes : vst2::kCanDoNo;
+    if (IsOneOf(text, {kSendEvents, kSendEvent, kSendMidiEvents, kSendMidiEvent}))
+        return Face->GeneratesMIDIOutput() ? vst2::kCanDoYes : vst2::kCanDoNo;
+    if (IsOneOf(text, {kPlugAsChannelInsert, kCanMono, kPlugAsSend, kReceiveTimeInfo}))
+        return vst2::kCanDoYes;
+    if (std::strcmp(text, kBypass) == 0)
+        return vst2::kCanDoNo;
+    return vst2::kCanDoUnknown;
 }
 
 // ---- State ----
 
 vst2::Int32 YAudioPluginVSTAdapter::getChunk(void** data, bool)
 {
-  *data = nullptr;
-  return GuardedOnMainThread("YAudioPluginVSTAdapter::getChunk", vst2::Int32(0), [&] {
-    YMemoryStream stream;
-    Face->SaveState(stream);
-    Chunk = YCHARBuffer(stream.GetBuffer().GetItems(), int(stream.GetSize()));
-    *data = const_cast<char*>(Chunk.GetItems());
-    return vst2::Int32(Chunk.GetSize());
-  });
+    *data = nullptr;
+    return GuardedOnMainThread("YAudioPluginVSTAdapter::getChunk", vst2::Int32(0),
+                               [&]
+                               {
+                                   YMemoryStream stream;
+                                   Face->SaveState(stream);
+                                   Chunk = YCHARBuffer(stream.GetBuffer().GetItems(), int(stream.GetSize()));
+                                   *data = const_cast<char*>(Chunk.GetItems());
+                                   return vst2::Int32(Chunk.GetSize());
+                               });
 }
 
 vst2::Int32 YAudioPluginVSTAdapter::setChunk(void* data, vst2::Int32 size, bool)
 {
-  if (data == nullptr || size <= 0)
-    return 0;
-  // A chunk that is no settings document leaves the plug-in as it was.
-  return GuardedOnMainThread("YAudioPluginVSTAdapter::setChunk", vst2::Int32(0),
-                             [&] { return vst2::Int32(Face->LoadState(data, size) ? 1 : 0); });
+    if (data == nullptr || size <= 0)
+        return 0;
+    // A chunk that is no settings document leaves the plug-in as it was.
+    return GuardedOnMainThread("YAudioPluginVSTAdapter::setChunk", vst2::Int32(0),
+                               [&] { return vst2::Int32(Face->LoadState(data, size) ? 1 : 0); });
 }
 
 // ---- Pins and arrangements ----
 
 bool YAudioPluginVSTAdapter::GetPinProperties(vst2::Int32 index, vst2::PinProperties* properties, bool input)
 {
-  const YStringList& names = input ? Face->GetInputChannelNames() : Face->GetOutputChannelNames();
-  if (index < 0 || index >= names.GetCount())
-    return false;
-  CopyToHost(properties->Label, vst2::kMaxLabelLength, names[index]);
-  CopyToHost(properties->ShortLabel, vst2::kMaxShortLabelLength, names[index]);
-  switch (Face->GetChannelsPerBus())
-  {
-  case 2:
-    properties->Flags = vst2::kPinIsActive | vst2::kPinIsStereo;
-    properties->ArrangementType = vst2::kArrangementStereo;
-    break;
-  case 1:
-    properties->Flags = vst2::kPinIsActive;
-    properties->ArrangementType = vst2::kArrangementMono;
-    break;
-  default:
-    properties->Flags = vst2::kPinIsActive | vst2::kPinUseSpeaker;
-    properties->ArrangementType = vst2::kArrangement80Music;
-    break;
-  }
-  return true;
+    const YStringList& names = input ? Face->GetInputChannelNames() : Face->GetOutputChannelNames();
+    if (index < 0 || index >= names.GetCount())
+        return false;
+    CopyToHost(properties->Label, vst2::kMaxLabelLength, names[index]);
+    CopyToHost(properties->ShortLabel, vst2::kMaxShortLabelLength, names[index]);
+    switch (Face->GetChannelsPerBus())
+    {
+        case 2:
+            properties->Flags = vst2::kPinIsActive | vst2::kPinIsStereo;
+            properties->ArrangementType = vst2::kArrangementStereo;
+            break;
+        case 1:
+            properties->Flags = vst2::kPinIsActive;
+            properties->ArrangementType = vst2::kArrangementMono;
+            break;
+        default:
+            properties->Flags = vst2::kPinIsActive | vst2::kPinUseSpeaker;
+            properties->ArrangementType = vst2::kArrangement80Music;
+            break;
+    }
+    return true;
 }
 
 bool YAudioPluginVSTAdapter::getInputProperties(vst2::Int32 index, vst2::PinProperties* properties)
 {
-  return YGuarded("YAudioPluginVSTAdapter::getInputProperties", false,
-                 [&] { return GetPinProperties(index, properties, true); });
+    return YGuarded("YAudioPluginVSTAdapter::getInputProperties", false,
+                    [&] { return GetPinProperties(index, properties, true); });
 }
 
 bool YAudioPluginVSTAdapter::getOutputProperties(vst2::Int32 index, vst2::PinProperties* properties)
 {
-  return YGuarded("YAudioPluginVSTAdapter::getOutputProperties", false,
-                 [&] { return GetPinProperties(index, properties, false); });
+    return YGuarded("YAudioPluginVSTAdapter::getOutputProperties", false,
+                    [&] { return GetPinProperties(index, properties, false); });
 }
 
-bool YAudioPluginVSTAdapter::setSpeakerArrangement(vst2::SpeakerArrangement* input,
-                                                   vst2::SpeakerArrangement* output)
+bool YAudioPluginVSTAdapter::setSpeakerArrangement(vst2::SpeakerArrangement* input, vst2::SpeakerArrangement* output)
 {
-  return GuardedOnMainThread("YAudioPluginVSTAdapter::setSpeakerArrangement", false, [&] {
-    // Both arrangements are needed, and neither may be wider than the plug-in.
-    if (input == nullptr || output == nullptr)
-      return false;
-    const int pluginInputs = Face->GetInputChannelNames().GetCount();
-    const int pluginOutputs = Face->GetOutputChannelNames().GetCount();
-    if (input->ChannelCount < 0 || output->ChannelCount < 0 || input->ChannelCount > pluginInputs ||
-        output->ChannelCount > pluginOutputs)
-      return false;
-    const int perBus = Face->GetChannelsPerBus();
-    int inputs = 0;
-    if (perBus > 0 && pluginInputs / perBus >= 1)
-    {
-      HostInputChannels.store(input->ChannelCount);
-      inputs = std::min(perBus, int(input->ChannelCount));
-    }
-    else
-      HostInputChannels.store(0);
-    HostOutputChannels.store(output->ChannelCount);
-    const int outputs = std::max(1, std::min(perBus, int(output->ChannelCount)));
-    Face->SetChannelCounts(inputs, outputs);
-    return true;
-  });
+    return GuardedOnMainThread("YAudioPluginVSTAdapter::setSpeakerArrangement", false,
+                               [&]
+                               {
+                                   // Both arrangements are needed, and neither may be wider than the plug-in.
+                                   if (input == nullptr || output == nullptr)
+                                       return false;
+                                   const int pluginInputs = Face->GetInputChannelNames().GetCount();
+                                   const int pluginOutputs = Face->GetOutputChannelNames().GetCount();
+                                   if (input->ChannelCount < 0 || output->ChannelCount < 0 ||
+                                       input->ChannelCount > pluginInputs || output->ChannelCount > pluginOutputs)
+                                       return false;
+                                   const int perBus = Face->GetChannelsPerBus();
+                                   int inputs = 0;
+                                   if (perBus > 0 && pluginInputs / perBus >= 1)
+                                   {
+                                       HostInputChannels.store(input->ChannelCount);
+                                       inputs = std::min(perBus, int(input->ChannelCount));
+                                   }
+                                   else
+                                       HostInputChannels.store(0);
+                                   HostOutputChannels.store(output->ChannelCount);
+                                   const int outputs = std::max(1, std::min(perBus, int(output->ChannelCount)));
+                                   Face->SetChannelCounts(inputs, outputs);
+                                   return true;
+                               });
 }
 
 // ---- Parameters ----
 
 bool YAudioPluginVSTAdapter::IsHostParameter(vst2::Int32 index)
 {
-  return index >= 0 && index < Face->GetParameterCount();
+    return index >= 0 && index < Face->GetParameterCount();
 }
 
 void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
 {
-  YGuarded("YAudioPluginVSTAdapter::setParameter", 0, [&] {
-    // Only the echo of this thread's own report is dropped; host automation on other threads
-    // always counts.
-    if (IsHostParameter(index) && !Face->IsAutomationSuppressed())
-      Face->SetParameter(index, value);
-    return 0;
-  });
+    YGuarded("YAudioPluginVSTAdapter::setParameter", 0,
+             [&]
+             {
+                 // Only the echo of this thread's own report is dropped; host automation on other threads
+                 // always counts.
+                 if (IsHostParameter(index) && !Face->IsAutomationSuppressed())
+                     Face->SetParameter(index, value);
+                 return 0;
+             });
 }
 
 float YAudioPluginVSTAdapter::getParameter(vst2::Int32 index)
 {
-  return YGuarded("YAudioPluginVSTAdapter::getParameter", 0.0f,
-                 [&] { return IsHostParameter(index) ? static_cast<float>(Face->GetParameter(index)) : 0.0f; });
+    return YGuarded("YAudioPluginVSTAdapter::getParameter", 0.0f,
+                    [&] { return IsHostParameter(index) ? static_cast<float>(Face->GetParameter(index)) : 0.0f; });
 }
 
 void YAudioPluginVSTAdapter::getParameterName(vst2::Int32 index, char* text)
 {
-  *text = 0;
-  YGuarded("YAudioPluginVSTAdapter::getParameterName", 0, [&] {
-    if (!IsHostParameter(index))
-      return 0;
-    YString id = Face->GetParameterID(index);
-    if (id.GetLength() > ParameterTextLength)
-      id.Delete(ParameterTextLength, id.GetLength() - ParameterTextLength);
-    CopyToHost(text, ParameterTextLength + 1, id);
-    return 0;
-  });
+    *text = 0;
+    YGuarded("YAudioPluginVSTAdapter::getParameterName", 0,
+             [&]
+             {
+                 if (!IsHostParameter(index))
+                     return 0;
+                 YString id = Face->GetParameterID(index);
+                 if (id.GetLength() > ParameterTextLength)
+                     id.Delete(ParameterTextLength, id.GetLength() - ParameterTextLength);
+                 CopyToHost(text, ParameterTextLength + 1, id);
+                 return 0;
+             });
 }
 
 void YAudioPluginVSTAdapter::getParameterDisplay(vst2::Int32 index, char* text)
 {
-  *text = 0;
-  YGuarded("YAudioPluginVSTAdapter::getParameterDisplay", 0, [&] {
-    if (!IsHostParameter(index))
-      return 0;
-    CopyToHost(text, ParameterTextLength + 1, Face->GetParameterValueName(index));
-    return 0;
-  });
+    *text = 0;
+    YGuarded("YAudioPluginVSTAdapter::getParameterDisplay", 0,
+             [&]
+             {
+                 if (!IsHostParameter(index))
+                     return 0;
+                 CopyToHost(text, ParameterTextLength + 1, Face->GetParameterValueName(index));
+                 return 0;
+             });
 }
 
 void YAudioPluginVSTAdapter::getParameterLabel(vst2::Int32 index, char* text)
 {
-  *text = 0;
-  YGuarded("YAudioPluginVSTAdapter::getParameterLabel", 0, [&] {
-    if (!IsHostParameter(index))
-      return 0;
-    CopyToHost(text, ParameterTextLength + 1, Face->GetParameterUnitsName(index));
-    return 0;
-  });
+    *text = 0;
+    YGuarded("YAudioPluginVSTAdapter::getParameterLabel", 0,
+             [&]
+             {
+                 if (!IsHostParameter(index))
+                     return 0;
+                 CopyToHost(text, ParameterTextLength + 1, Face->GetParameterUnitsName(index));
+                 return 0;
+             });
 }
 
 void YAudioPluginVSTAdapter::SendAutomation(int index, double value)
 {
-  YGuarded("YAudioPluginVSTAdapter::SendAutomation", 0, [&] {
-    if (!IsHostParameter(index))
-      return 0;
-    YAudioPluginFace::SuppressedAutomation suppressed(*Face);
-    setParameterAutomated(index, static_cast<float>(value));
-    return 0;
-  });
+    YGuarded("YAudioPluginVSTAdapter::SendAutomation", 0,
+             [&]
+             {
+                 if (!IsHostParameter(index))
+                     return 0;
+                 YAudioPluginFace::SuppressedAutomation suppressed(*Face);
+                 setParameterAutomated(index, static_cast<float>(value));
+                 return 0;
+             });
 }
 
 void YAudioPluginVSTAdapter::SendAllAutomation()
 {
-  YGuarded("YAudioPluginVSTAdapter::SendAllAutomation", 0, [&] {
-    YAudioPluginFace::SuppressedAutomation suppressed(*Face);
-    const int count = Face->GetParameterCount();
-    for (int i = 0; i < count; ++i)
-      setParameterAutomated(i, static_cast<float>(Face->GetParameter(i)));
-    return 0;
-  });
+    YGuarded("YAudioPluginVSTAdapter::SendAllAutomation", 0,
+             [&]
+             {
+                 YAudioPluginFace::SuppressedAutomation suppressed(*Face);
+                 const int count = Face->GetParameterCount();
+                 for (int i = 0; i < count; ++i)
+                     setParameterAutomated(i, static_cast<float>(Face->GetParameter(i)));
+                 return 0;
+             });
 }
 
 // ---- MIDI ----
 
 vst2::Int32 YAudioPluginVSTAdapter::processEvents(vst2::Events* events)
 {
-  YGuarded("YAudioPluginVSTAdapter::processEvents", 0, [&] {
-    // The host's list runs on past its declared length.
-    vst2::Event* const* list = events->List;
-    for (int i = 0; i < events->EventCount; ++i)
-    {
-      const vst2::Event* event = list[i];
-      if (event != nullptr && event->Type == vst2::kEventMidi)
-        IncomingEvents.Append(*reinterpret_cast<const vst2::MidiEvent*>(event));
-    }
-    return 0;
-  });
-  return 1;
+    YGuarded("YAudioPluginVSTAdapter::processEvents", 0,
+             [&]
+             {
+                 // The host's list runs on past its declared length.
+                 vst2::Event* const* list = events->List;
+                 for (int i = 0; i < events->EventCount; ++i)
+                 {
+                     const vst2::Event* event = list[i];
+                     if (event != nullptr && event->Type == vst2::kEventMidi)
+                         IncomingEvents.Append(*reinterpret_cast<const vst2::MidiEvent*>(event));
+                 }
+                 return 0;
+             });
+    return 1;
 }
 
 void YAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message)
 {
-  YGuarded("YAudioPluginVSTAdapter::GenerateMIDIEvent", 0, [&] {
-    OutgoingEvents.Append(YVST2EventQueue::MakeMidiEvent(sampleOffset, message.data()));
-    return 0;
-  });
+    YGuarded("YAudioPluginVSTAdapter::GenerateMIDIEvent", 0,
+             [&]
+             {
+                 OutgoingEvents.Append(YVST2EventQueue::MakeMidiEvent(sampleOffset, message.data()));
+                 return 0;
+             });
 }
 
 void YAudioPluginVSTAdapter::ScheduleIncomingEvents(int frames)
 {
-  IncomingEvents.TakeAll(TakenIncoming);
-  for (const vst2::MidiEvent& event : TakenIncoming)
-  {
-    YMIDIMessage message;
-    for (int i = 0; i < 4; ++i)
-      message[i] = static_cast<uint8_t>(event.MidiData[i]);
-    // An offset outside the block is moved to its nearest edge.
-    Face->ScheduleMIDIEvent(std::clamp(int(event.DeltaFrames), 0, frames - 1), message);
-  }
-  TakenIncoming.clear();
+    IncomingEvents.TakeAll(TakenIncoming);
+    for (const vst2::MidiEvent& event : TakenIncoming)
+    {
+        YMIDIMessage message;
+        for (int i = 0; i < 4; ++i)
+            message[i] = static_cast<uint8_t>(event.MidiData[i]);
+        // An offset outside the block is moved to its nearest edge.
+        Face->ScheduleMIDIEvent(std::clamp(int(event.DeltaFrames), 0, frames - 1), message);
+    }
+    TakenIncoming.clear();
 }
 
 void YAudioPluginVSTAdapter::SendOutgoingEvents()
 {
-  OutgoingEvents.TakeAll(TakenOutgoing);
-  const int count = int(TakenOutgoing.size());
-  // One list per batch of at most ReservedEvents, in the order generated.
-  for (int first = 0; first < count; first += YVST2EventQueue::ReservedEvents)
-  {
-    const int batch = std::min(count - first, YVST2EventQueue::ReservedEvents);
-    OutgoingList.EventCount = batch;
-    OutgoingList.Reserved = 0;
-    for (int i = 0; i < batch; ++i)
-      OutgoingList.List[i] = reinterpret_cast<vst2::Event*>(&TakenOutgoing[first + i]);
-    sendVstEventsToHost(reinterpret_cast<vst2::Events*>(&OutgoingList));
-  }
-  TakenOutgoing.clear();
+    OutgoingEvents.TakeAll(TakenOutgoing);
+    const int count = int(TakenOutgoing.size());
+    // One list per batch of at most ReservedEvents, in the order generated.
+    for (int first = 0; first < count; first += YVST2EventQueue::ReservedEvents)
+    {
+        const int batch = std::min(count - first, YVST2EventQueue::ReservedEvents);
+        OutgoingList.EventCount = batch;
+        OutgoingList.Reserved = 0;
+        for (int i = 0; i < batch; ++i)
+            OutgoingList.List[i] = reinterpret_cast<vst2::Event*>(&TakenOutgoing[first + i]);
+        sendVstEventsToHost(reinterpret_cast<vst2::Events*>(&OutgoingList));
+    }
+    TakenOutgoing.clear();
 }
 
 // ---- The block road ----
 
 void YAudioPluginVSTAdapter::processReplacing(float** inputs, float** outputs, vst2::Int32 frames)
 {
-  YGuarded("YAudioPluginVSTAdapter::processReplacing", 0, [&] {
-    PerformProcessing(inputs, outputs, frames, true);
-    return 0;
-  });
+    YGuarded("YAudioPluginVSTAdapter::processReplacing", 0,
+             [&]
+             {
+                 PerformProcessing(inputs, outputs, frames, true);
+                 return 0;
+             });
 }
 
 void YAudioPluginVSTAdapter::process(float** inputs, float** outputs, vst2::Int32 frames)
 {
-  YGuarded("YAudioPluginVSTAdapter::process", 0, [&] {
-    PerformProcessing(inputs, outputs, frames, false);
-    return 0;
-  });
+    YGuarded("YAudioPluginVSTAdapter::process", 0,
+             [&]
+             {
+                 PerformProcessing(inputs, outputs, frames, false);
+                 return 0;
+             });
 }
 
 void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, int frames, bool replacing)
 {
-  if (frames <= 0 || outputs == nullptr)
-    return;
+    if (frames <= 0 || outputs == nullptr)
+        return;
 
-  // 1. The host's transport.
-  Face->ReadTransport([&](YHostTimeInfo& record) {
-    Transport.Read(getTimeInfo(YVST2Transport::RequestMask), frames, Face->GetSampleRate(), record);
-  });
+    // 1. The host's transport.
+    Face->ReadTransport(
+        [&](YHostTimeInfo& record)
+        { Transport.Read(getTimeInfo(YVST2Transport::RequestMask), frames, Face->GetSampleRate(), record); });
 
-  // 2. MIDI the host delivered since the last block.
-  ScheduleIncomingEvents(frames);
+    // 2. MIDI the host delivered since the last block.
+    ScheduleIncomingEvents(frames);
 
-  // 3. The host's channels by bus, and the block.
-  const int perBus = std::max(1, Face->GetChannelsPerBus());
-  YVST2ChannelMap::Buses inputBuses, outputBuses;
-  const int inputCount = Face->GetInputChannelNames().GetCount() / perBus;
-  const int outputCount = Face->GetOutputChannelNames().GetCount() / perBus;
-  YVST2ChannelMap::BuildBuses(inputs, HostInputChannels.load(), inputCount, perBus, inputBuses);
-  YVST2ChannelMap::BuildBuses(outputs, HostOutputChannels.load(), outputCount, perBus, outputBuses);
-  YAudioBlockView block(frames);
-  for (int b = 0; b < std::min(inputCount, YVST2ChannelMap::MaxBuses); ++b)
-    if (inputBuses[b][0] != nullptr)
-      block.SetInputBus(b, inputBuses[b], perBus);
-  for (int b = 0; b < std::min(outputCount, YVST2ChannelMap::MaxBuses); ++b)
-    if (outputBuses[b][0] != nullptr)
-      block.SetOutputBus(b, outputBuses[b], perBus);
-  Face->ProcessBlock(block, replacing);
+    // 3. The host's channels by bus, and the block.
+    const int perBus = std::max(1, Face->GetChannelsPerBus());
+    YVST2ChannelMap::Buses inputBuses, outputBuses;
+    const int inputCount = Face->GetInputChannelNames().GetCount() / perBus;
+    const int outputCount = Face->GetOutputChannelNames().GetCount() / perBus;
+    YVST2ChannelMap::BuildBuses(inputs, HostInputChannels.load(), inputCount, perBus, inputBuses);
+    YVST2ChannelMap::BuildBuses(outputs, HostOutputChannels.load(), outputCount, perBus, outputBuses);
+    YAudioBlockView block(frames);
+    for (int b = 0; b < std::min(inputCount, YVST2ChannelMap::MaxBuses); ++b)
+        if (inputBuses[b][0] != nullptr)
+            block.SetInputBus(b, inputBuses[b], perBus);
+    for (int b = 0; b < std::min(outputCount, YVST2ChannelMap::MaxBuses); ++b)
+        if (outputBuses[b][0] != nullptr)
+            block.SetOutputBus(b, outputBuses[b], perBus);
+    Face->ProcessBlock(block, replacing);
 
-  // 4. MIDI the plug-in generated during the block.
-  SendOutgoingEvents();
+    // 4. MIDI the plug-in generated during the block.
+    SendOutgoingEvents();
 }

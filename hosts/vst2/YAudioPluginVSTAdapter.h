@@ -21,95 +21,95 @@
 class YAudioPluginVSTAdapter : public YVST2AudioEffect, public YAudioPluginAdapter
 {
 public:
-  // The effect's unique identifier, 'YKst'.
-  static const vst2::Int32 UniqueID;
-  // Longest parameter name, value and unit text given to a host, in bytes.
-  static constexpr int ParameterTextLength = 24;
+    // The effect's unique identifier, 'YKst'.
+    static const vst2::Int32 UniqueID;
+    // Longest parameter name, value and unit text given to a host, in bytes.
+    static constexpr int ParameterTextLength = 24;
 
-  // Starts the library and creates the plug-in (a YException when that fails: no instance).
-  // Later failures of the set-up leave the instance in place.
-  explicit YAudioPluginVSTAdapter(vst2::HostCallback host);
-  ~YAudioPluginVSTAdapter() override;
+    // Starts the library and creates the plug-in (a YException when that fails: no instance).
+    // Later failures of the set-up leave the instance in place.
+    explicit YAudioPluginVSTAdapter(vst2::HostCallback host);
+    ~YAudioPluginVSTAdapter() override;
 
-  // The plug-in behind the face (tests).
-  YAudioPlugin* GetPlugin() const { return &Face->GetPlugin(); }
+    // The plug-in behind the face (tests).
+    YAudioPlugin* GetPlugin() const { return &Face->GetPlugin(); }
 
-  // ---- Dispatcher operations (host main thread unless noted) ----
+    // ---- Dispatcher operations (host main thread unless noted) ----
 
-  void suspend() override {}
-  void resume() override;
-  void setSampleRate(float rate) override;
-  void setBlockSize(vst2::Int32 frames) override;
-  bool getEffectName(char* text) override;
-  bool getProductString(char* text) override;
-  bool getVendorString(char* text) override;
-  vst2::Int32 getVendorVersion() override;
-  vst2::Int32 canDo(char* text) override;
-  // The state document "settings", compressed; the bytes stay valid until the next call.
-  vst2::Int32 getChunk(void** data, bool isPreset) override;
-  // 1 when the bytes held a compressed or plain state document and it was loaded; 0 leaves the
-  // plug-in as it was.
-  vst2::Int32 setChunk(void* data, vst2::Int32 size, bool isPreset) override;
-  bool getInputProperties(vst2::Int32 index, vst2::PinProperties* properties) override;
-  bool getOutputProperties(vst2::Int32 index, vst2::PinProperties* properties) override;
-  bool setSpeakerArrangement(vst2::SpeakerArrangement* input, vst2::SpeakerArrangement* output) override;
-  void getParameterName(vst2::Int32 index, char* text) override;
-  void getParameterDisplay(vst2::Int32 index, char* text) override;
-  void getParameterLabel(vst2::Int32 index, char* text) override;
-  // Any host thread (host automation plays on the audio thread).
-  void setParameter(vst2::Int32 index, float value) override;
-  float getParameter(vst2::Int32 index) override;
-  // Any host thread.
-  vst2::Int32 processEvents(vst2::Events* events) override;
+    void suspend() override {}
+    void resume() override;
+    void setSampleRate(float rate) override;
+    void setBlockSize(vst2::Int32 frames) override;
+    bool getEffectName(char* text) override;
+    bool getProductString(char* text) override;
+    bool getVendorString(char* text) override;
+    vst2::Int32 getVendorVersion() override;
+    vst2::Int32 canDo(char* text) override;
+    // The state document "settings", compressed; the bytes stay valid until the next call.
+    vst2::Int32 getChunk(void** data, bool isPreset) override;
+    // 1 when the bytes held a compressed or plain state document and it was loaded; 0 leaves the
+    // plug-in as it was.
+    vst2::Int32 setChunk(void* data, vst2::Int32 size, bool isPreset) override;
+    bool getInputProperties(vst2::Int32 index, vst2::PinProperties* properties) override;
+    bool getOutputProperties(vst2::Int32 index, vst2::PinProperties* properties) override;
+    bool setSpeakerArrangement(vst2::SpeakerArrangement* input, vst2::SpeakerArrangement* output) override;
+    void getParameterName(vst2::Int32 index, char* text) override;
+    void getParameterDisplay(vst2::Int32 index, char* text) override;
+    void getParameterLabel(vst2::Int32 index, char* text) override;
+    // Any host thread (host automation plays on the audio thread).
+    void setParameter(vst2::Int32 index, float value) override;
+    float getParameter(vst2::Int32 index) override;
+    // Any host thread.
+    vst2::Int32 processEvents(vst2::Events* events) override;
 
-  // ---- The block road (audio thread) ----
+    // ---- The block road (audio thread) ----
 
-  void processReplacing(float** inputs, float** outputs, vst2::Int32 frames) override;
-  void process(float** inputs, float** outputs, vst2::Int32 frames) override;
+    void processReplacing(float** inputs, float** outputs, vst2::Int32 frames) override;
+    void process(float** inputs, float** outputs, vst2::Int32 frames) override;
 
-  // ---- YAudioPluginAdapter ----
+    // ---- YAudioPluginAdapter ----
 
-  void SendAutomation(int index, double value) override;
-  void SendAllAutomation() override;
-  void SendBypassAutomation() override {}
-  // Audio thread, while the plug-in processes a block.
-  void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
-  void ReportLatency() override;
-  bool ChangeEditorSize(int, int) override { return false; }
+    void SendAutomation(int index, double value) override;
+    void SendAllAutomation() override;
+    void SendBypassAutomation() override {}
+    // Audio thread, while the plug-in processes a block.
+    void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
+    void ReportLatency() override;
+    bool ChangeEditorSize(int, int) override { return false; }
 
 private:
-  // A list of outgoing events laid out as vst2::Events with room for a whole batch.
-  struct OutgoingEventList
-  {
-    vst2::Int32 EventCount = 0;
-    vst2::IntPtr Reserved = 0;
-    vst2::Event* List[YVST2EventQueue::ReservedEvents] = {};
-  };
+    // A list of outgoing events laid out as vst2::Events with room for a whole batch.
+    struct OutgoingEventList
+    {
+        vst2::Int32 EventCount = 0;
+        vst2::IntPtr Reserved = 0;
+        vst2::Event* List[YVST2EventQueue::ReservedEvents] = {};
+    };
 
-  // The plug-in's side of construction (on its main thread).
-  void SetUp(vst2::Int32 hostVersion, const char* hostName);
-  // The host knows the parameters 0 to GetParameterCount() - 1 only.
-  bool IsHostParameter(vst2::Int32 index);
-  bool GetPinProperties(vst2::Int32 index, vst2::PinProperties* properties, bool input);
-  void PerformProcessing(float** inputs, float** outputs, int frames, bool replacing);
-  void ScheduleIncomingEvents(int frames);
-  void SendOutgoingEvents();
+    // The plug-in's side of construction (on its main thread).
+    void SetUp(vst2::Int32 hostVersion, const char* hostName);
+    // The host knows the parameters 0 to GetParameterCount() - 1 only.
+    bool IsHostParameter(vst2::Int32 index);
+    bool GetPinProperties(vst2::Int32 index, vst2::PinProperties* properties, bool input);
+    void PerformProcessing(float** inputs, float** outputs, int frames, bool replacing);
+    void ScheduleIncomingEvents(int frames);
+    void SendOutgoingEvents();
 
-  std::unique_ptr<YAudioPluginFace> Face; // the plug-in behind its face; owned
+    std::unique_ptr<YAudioPluginFace> Face; // the plug-in behind its face; owned
 
-  // The bytes of the last getChunk (host main thread).
-  YCHARBuffer Chunk;
+    // The bytes of the last getChunk (host main thread).
+    YCHARBuffer Chunk;
 
-  // MIDI from the host until the next block, and MIDI of the plug-in until the end of the block;
-  // each queue guards itself. The taken arrays and the list belong to the audio thread.
-  YVST2EventQueue IncomingEvents, OutgoingEvents;
-  std::vector<vst2::MidiEvent> TakenIncoming, TakenOutgoing;
-  OutgoingEventList OutgoingList;
+    // MIDI from the host until the next block, and MIDI of the plug-in until the end of the block;
+    // each queue guards itself. The taken arrays and the list belong to the audio thread.
+    YVST2EventQueue IncomingEvents, OutgoingEvents;
+    std::vector<vst2::MidiEvent> TakenIncoming, TakenOutgoing;
+    OutgoingEventList OutgoingList;
 
-  // Channel counts of the host's speaker arrangements: set on the host's main thread, read by the
-  // audio thread (atomic).
-  std::atomic<int> HostInputChannels{0}, HostOutputChannels{0};
+    // Channel counts of the host's speaker arrangements: set on the host's main thread, read by the
+    // audio thread (atomic).
+    std::atomic<int> HostInputChannels{0}, HostOutputChannels{0};
 
-  // The host transport and the positions kept across blocks (audio thread; restarted by resume).
-  YVST2Transport Transport;
+    // The host transport and the positions kept across blocks (audio thread; restarted by resume).
+    YVST2Transport Transport;
 };

@@ -11,20 +11,20 @@
 class YVST2EventQueue
 {
 public:
-  static constexpr int ReservedEvents = 1024;
+    static constexpr int ReservedEvents = 1024;
 
-  YVST2EventQueue();
+    YVST2EventQueue();
 
-  // Appends a copy of the record; any thread.
-  void Append(const vst2::MidiEvent& event);
-  // Moves every queued record into taken (emptied first), in the order appended; any thread.
-  void TakeAll(std::vector<vst2::MidiEvent>& taken);
-  bool IsEmpty();
+    // Appends a copy of the record; any thread.
+    void Append(const vst2::MidiEvent& event);
+    // Moves every queued record into taken (emptied first), in the order appended; any thread.
+    void TakeAll(std::vector<vst2::MidiEvent>& taken);
+    bool IsEmpty();
 
-  // A record of a MIDI message at a frame offset, as the effect sends it to a host.
-  static vst2::MidiEvent MakeMidiEvent(int deltaFrames, const unsigned char message[4]);
+    // A record of a MIDI message at a frame offset, as the effect sends it to a host.
+    static vst2::MidiEvent MakeMidiEvent(int deltaFrames, const unsigned char message[4]);
 
 private:
-  YLock Lock;
-  std::vector<vst2::MidiEvent> Events; // guarded by Lock
+    YLock Lock;
+    std::vector<vst2::MidiEvent> Events; // guarded by Lock
 };

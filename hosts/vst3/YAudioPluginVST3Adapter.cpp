@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
+namespace
+{
 
 // Runs a host call's work on the library's message thread, where the plug-in's own main-thread
 // work (timers, notifications, reloads) runs, so the two never overlap; directly while the library
@@ -60,17 +60,18 @@ YAudioPluginVST3Adapter::YAudioPluginVST3Adapter()
 
 YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
 {
-    YGuarded("YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter", 0, [&] {
-        Face.reset();
-        return 0;
-    });
+    YGuarded("YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter", 0,
+             [&]
+             {
+                 Face.reset();
+                 return 0;
+             });
 }
 
 vst3::FUnknown* YCreateVST3Instance(void*)
 {
-    return YGuarded<vst3::FUnknown*>("VST3 Plugin main", nullptr, [] {
-        return static_cast<vst3::IAudioProcessor*>(new YAudioPluginVST3Adapter());
-    });
+    return YGuarded<vst3::FUnknown*>("VST3 Plugin main", nullptr,
+                                     [] { return static_cast<vst3::IAudioProcessor*>(new YAudioPluginVST3Adapter()); });
 }
 
 vst3::tresult YAudioPluginVST3Adapter::queryInterface(const vst3::TUID interfaceID, void** object)
@@ -102,29 +103,32 @@ vst3::tresult YAudioPluginVST3Adapter::initialize(vst3::FUnknown* context)
     if (base != vst3::kResultOk)
         return base;
     Initialized = true;
-    return MainThreadCall("YAudioPluginVST3Adapter::initialize", vst3::kResultOk, [&] {
-        void* found = nullptr;
-        if (context != nullptr &&
-            context->queryInterface(vst3::IHostApplication::iid.Bytes, &found) == vst3::kResultOk) {
-            auto* application = static_cast<vst3::IHostApplication*>(found);
-            vst3::String128 name{};
-            if (application->getName(name) == vst3::kResultOk)
-                Face->SetHostName(YVST3String::FromString128(name));
-            application->release();
-        }
-        ActivationInProgress = false;
-        RunningPosition = 0.0;
-        LastPosition = 0.0;
-        InputArrangement = vst3::SpeakerArr::kStereo;
-        OutputArrangement = vst3::SpeakerArr::kStereo;
-        Face->SetChannelCounts(2, 2);
-        BuildAudioBuses();
-        BuildEventBuses();
-        BuildParameterList();
-        Face->SetSampleRate(44100.0);
-        Face->InitProcessing();
-        return vst3::kResultOk;
-    });
+    return MainThreadCall("YAudioPluginVST3Adapter::initialize", vst3::kResultOk,
+                          [&]
+                          {
+                              void* found = nullptr;
+                              if (context != nullptr &&
+                                  context->queryInterface(vst3::IHostApplication::iid.Bytes, &found) == vst3::kResultOk)
+                              {
+                                  auto* application = static_cast<vst3::IHostApplication*>(found);
+                                  vst3::String128 name{};
+                                  if (application->getName(name) == vst3::kResultOk)
+                                      Face->SetHostName(YVST3String::FromString128(name));
+                                  application->release();
+                              }
+                              ActivationInProgress = false;
+                              RunningPosition = 0.0;
+                              LastPosition = 0.0;
+                              InputArrangement = vst3::SpeakerArr::kStereo;
+                              OutputArrangement = vst3::SpeakerArr::kStereo;
+                              Face->SetChannelCounts(2, 2);
+                              BuildAudioBuses();
+                              BuildEventBuses();
+                              BuildParameterList();
+                              Face->SetSampleRate(44100.0);
+                              Face->InitProcessing();
+                              return vst3::kResultOk;
+                          });
 }
 
 vst3::tresult YAudioPluginVST3Adapter::terminate()
@@ -163,8 +167,8 @@ vst3::int32 YAudioPluginVST3Adapter::getBusCount(vst3::MediaType type, vst3::Bus
     return list != nullptr ? list->GetCount() : 0;
 }
 
-vst3::tresult YAudioPluginVST3Adapter::getBusInfo(vst3::MediaType type, vst3::BusDirection direction,
-                                                  vst3::int32 index, vst3::BusInfo& bus)
+vst3::tresult YAudioPluginVST3Adapter::getBusInfo(vst3::MediaType type, vst3::BusDirection direction, vst3::int32 index,
+                                                  vst3::BusInfo& bus)
 {
     const YVST3BusList* list = FindBusList(type, direction);
     return list != nullptr ? list->GetBusInfo(index, bus) : vst3::kResultFalse;
@@ -180,11 +184,13 @@ vst3::tresult YAudioPluginVST3Adapter::activateBus(vst3::MediaType type, vst3::B
 vst3::tresult YAudioPluginVST3Adapter::setActive(vst3::TBool state)
 {
     ActivationInProgress = true;
-    MainThreadCall("YAudioPluginVST3Adapter::setActive", 0, [&] {
-        if (state != 0)
-            Face->InitProcessing();
-        return 0;
-    });
+    MainThreadCall("YAudioPluginVST3Adapter::setActive", 0,
+                   [&]
+                   {
+                       if (state != 0)
+                           Face->InitProcessing();
+                       return 0;
+                   });
     ActivationInProgress = false;
     RunningPosition = 0.0;
     return vst3::kResultOk;
@@ -224,13 +230,14 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     if (getUnitCount() == 0)
         AddUnit(vst3::kRootUnitId, "Root");
     const int count = std::min(Face->GetParameterCount(), static_cast<int>(LastPluginParameterID) + 1);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const double defaultValue = static_cast<float>(Face->GetParameterDefaultValue(i));
         // The short title carries the parameter's own identifier ("Fast", "Width"); switches and
         // lists step through their values.
         parameters.AddParameter(Face->GetParameterID(i), static_cast<vst3::ParamID>(i), YString(), defaultValue,
-                                Face->GetParameterStepCount(i), vst3::ParameterInfo::kCanAutomate,
-                                vst3::kRootUnitId, Face->GetParameterShortName(i));
+                                Face->GetParameterStepCount(i), vst3::ParameterInfo::kCanAutomate, vst3::kRootUnitId,
+                                Face->GetParameterShortName(i));
     }
     PendingValueCount = count;
     PendingValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
@@ -276,20 +283,22 @@ vst3::tresult YAudioPluginVST3Adapter::getState(vst3::IBStream* state)
 {
     if (state == nullptr)
         return vst3::kInvalidArgument;
-    return MainThreadCall("YAudioPluginVST3Adapter::getState", vst3::kResultFalse, [&] {
-        // The state holds what the host set, also what no block has carried yet.
-        ApplyPendingValues();
-        YMemoryStream memory;
-        Face->SaveState(memory);
-        const int size = static_cast<int>(memory.GetSize());
-        memory.Seek(0, 0);
-        vst3::int32 written = 0;
-        const vst3::tresult result =
-            state->write(const_cast<char*>(memory.GetCurrentData()), size, &written);
-        if (result == vst3::kResultOk && written != size)
-            return vst3::kResultFalse;
-        return result;
-    });
+    return MainThreadCall("YAudioPluginVST3Adapter::getState", vst3::kResultFalse,
+                          [&]
+                          {
+                              // The state holds what the host set, also what no block has carried yet.
+                              ApplyPendingValues();
+                              YMemoryStream memory;
+                              Face->SaveState(memory);
+                              const int size = static_cast<int>(memory.GetSize());
+                              memory.Seek(0, 0);
+                              vst3::int32 written = 0;
+                              const vst3::tresult result =
+                                  state->write(const_cast<char*>(memory.GetCurrentData()), size, &written);
+                              if (result == vst3::kResultOk && written != size)
+                                  return vst3::kResultFalse;
+                              return result;
+                          });
 }
 
 vst3::tresult YAudioPluginVST3Adapter::setState(vst3::IBStream* state)
@@ -306,26 +315,29 @@ vst3::tresult YAudioPluginVST3Adapter::LoadState(const char* name, vst3::IBStrea
 {
     if (state == nullptr)
         return vst3::kInvalidArgument;
-    return MainThreadCall(name, vst3::kResultFalse, [&] {
-        YMemoryStream memory;
-        char piece[1024];
-        for (;;) {
-            vst3::int32 read = 0;
-            if (state->read(piece, sizeof piece, &read) != vst3::kResultOk || read <= 0)
-                break;
-            if (memory.GetSize() + read > MaxStateBytes)
-                return vst3::kResultFalse;
-            memory.Write(piece, std::min<int>(read, sizeof piece));
-        }
-        if (memory.GetSize() == 0)
-            return vst3::kResultFalse;
-        // Data that are no settings document leave the plug-in as it was; a loaded state
-        // replaces every value the host set before.
-        if (!Face->LoadState(memory.GetBuffer().GetData(), memory.GetSize()))
-            return vst3::kResultFalse;
-        ForgetPendingValues();
-        return vst3::kResultOk;
-    });
+    return MainThreadCall(name, vst3::kResultFalse,
+                          [&]
+                          {
+                              YMemoryStream memory;
+                              char piece[1024];
+                              for (;;)
+                              {
+                                  vst3::int32 read = 0;
+                                  if (state->read(piece, sizeof piece, &read) != vst3::kResultOk || read <= 0)
+                                      break;
+                                  if (memory.GetSize() + read > MaxStateBytes)
+                                      return vst3::kResultFalse;
+                                  memory.Write(piece, std::min<int>(read, sizeof piece));
+                              }
+                              if (memory.GetSize() == 0)
+                                  return vst3::kResultFalse;
+                              // Data that are no settings document leave the plug-in as it was; a loaded state
+                              // replaces every value the host set before.
+                              if (!Face->LoadState(memory.GetBuffer().GetData(), memory.GetSize()))
+                                  return vst3::kResultFalse;
+                              ForgetPendingValues();
+                              return vst3::kResultOk;
+                          });
 }
 
 // ---- Processor set-up ----
@@ -333,48 +345,53 @@ vst3::tresult YAudioPluginVST3Adapter::LoadState(const char* name, vst3::IBStrea
 vst3::tresult YAudioPluginVST3Adapter::setBusArrangements(vst3::SpeakerArrangement* inputs, vst3::int32 inputCount,
                                                           vst3::SpeakerArrangement* outputs, vst3::int32 outputCount)
 {
-    return MainThreadCall("YAudioPluginVST3Adapter::setBusArrangements", vst3::kResultFalse, [&] {
-        if (inputCount < 0 || outputCount < 0 || (inputCount > 0 && inputs == nullptr) ||
-            (outputCount > 0 && outputs == nullptr))
-            return vst3::kInvalidArgument;
-        const int perBus = Face->GetChannelsPerBus();
-        const vst3::SpeakerArrangement fallback =
-            perBus == 2 ? vst3::SpeakerArr::kStereo : vst3::SpeakerArr::k80Music;
-        const int widestInput = WidestChannels(inputs, inputCount);
-        const int widestOutput = WidestChannels(outputs, outputCount);
+    return MainThreadCall(
+        "YAudioPluginVST3Adapter::setBusArrangements", vst3::kResultFalse,
+        [&]
+        {
+            if (inputCount < 0 || outputCount < 0 || (inputCount > 0 && inputs == nullptr) ||
+                (outputCount > 0 && outputs == nullptr))
+                return vst3::kInvalidArgument;
+            const int perBus = Face->GetChannelsPerBus();
+            const vst3::SpeakerArrangement fallback =
+                perBus == 2 ? vst3::SpeakerArr::kStereo : vst3::SpeakerArr::k80Music;
+            const int widestInput = WidestChannels(inputs, inputCount);
+            const int widestOutput = WidestChannels(outputs, outputCount);
 
-        // Each side on its own: what is asked for when it fits, else the default arrangement.
-        vst3::SpeakerArrangement newInput = inputCount > 0 ? inputs[0] : InputArrangement;
-        vst3::SpeakerArrangement newOutput = outputCount > 0 ? outputs[0] : OutputArrangement;
-        if (widestInput > perBus)
-            newInput = fallback;
-        if (widestOutput > perBus)
-            newOutput = fallback;
-        if (widestInput > perBus || widestOutput > perBus) {
-            // A side that does not fit falls back to the default; the request is refused.
-            if (newInput != InputArrangement || newOutput != OutputArrangement) {
-                InputArrangement = newInput;
-                OutputArrangement = newOutput;
-                BuildAudioBuses();
-                Face->SetChannelCounts(ChannelsOf(InputArrangement), ChannelsOf(OutputArrangement));
+            // Each side on its own: what is asked for when it fits, else the default arrangement.
+            vst3::SpeakerArrangement newInput = inputCount > 0 ? inputs[0] : InputArrangement;
+            vst3::SpeakerArrangement newOutput = outputCount > 0 ? outputs[0] : OutputArrangement;
+            if (widestInput > perBus)
+                newInput = fallback;
+            if (widestOutput > perBus)
+                newOutput = fallback;
+            if (widestInput > perBus || widestOutput > perBus)
+            {
+                // A side that does not fit falls back to the default; the request is refused.
+                if (newInput != InputArrangement || newOutput != OutputArrangement)
+                {
+                    InputArrangement = newInput;
+                    OutputArrangement = newOutput;
+                    BuildAudioBuses();
+                    Face->SetChannelCounts(ChannelsOf(InputArrangement), ChannelsOf(OutputArrangement));
+                }
+                return vst3::kResultFalse;
             }
-            return vst3::kResultFalse;
-        }
-        // Both sides fit: every changed side is applied, each bus takes its own arrangement.
-        const bool changed = newInput != InputArrangement || newOutput != OutputArrangement;
-        InputArrangement = newInput;
-        OutputArrangement = newOutput;
-        if (changed)
-            BuildAudioBuses();
-        for (int i = 0; i < AudioInputs.GetCount() && i < inputCount; ++i)
-            AudioInputs.GetAudioBus(i)->SetArrangement(inputs[i]);
-        for (int i = 0; i < AudioOutputs.GetCount() && i < outputCount; ++i)
-            AudioOutputs.GetAudioBus(i)->SetArrangement(outputs[i]);
-        if (changed)
-            Face->SetChannelCounts(inputCount > 0 ? widestInput : ChannelsOf(InputArrangement),
-                                     outputCount > 0 ? widestOutput : ChannelsOf(OutputArrangement));
-        return vst3::kResultOk;
-    });
+            // Both sides fit: every changed side is applied, each bus takes its own arrangement.
+            const bool changed = newInput != InputArrangement || newOutput != OutputArrangement;
+            InputArrangement = newInput;
+            OutputArrangement = newOutput;
+            if (changed)
+                BuildAudioBuses();
+            for (int i = 0; i < AudioInputs.GetCount() && i < inputCount; ++i)
+                AudioInputs.GetAudioBus(i)->SetArrangement(inputs[i]);
+            for (int i = 0; i < AudioOutputs.GetCount() && i < outputCount; ++i)
+                AudioOutputs.GetAudioBus(i)->SetArrangement(outputs[i]);
+            if (changed)
+                Face->SetChannelCounts(inputCount > 0 ? widestInput : ChannelsOf(InputArrangement),
+                                       outputCount > 0 ? widestOutput : ChannelsOf(OutputArrangement));
+            return vst3::kResultOk;
+        });
 }
 
 vst3::tresult YAudioPluginVST3Adapter::getBusArrangement(vst3::BusDirection direction, vst3::int32 index,
@@ -402,8 +419,7 @@ vst3::uint32 YAudioPluginVST3Adapter::getLatencySamples()
 
 vst3::uint32 YAudioPluginVST3Adapter::getTailSamples()
 {
-    ReportedTail =
-        MainThreadCall("YAudioPluginVST3Adapter::getTailSamples", 0, [&] { return Face->GetTailLength(); });
+    ReportedTail = MainThreadCall("YAudioPluginVST3Adapter::getTailSamples", 0, [&] { return Face->GetTailLength(); });
     return ReportedTail < 0 ? vst3::kInfiniteTail : static_cast<vst3::uint32>(ReportedTail);
 }
 
@@ -411,18 +427,21 @@ vst3::tresult YAudioPluginVST3Adapter::setupProcessing(vst3::ProcessSetup& setup
 {
     if (canProcessSampleSize(setup.symbolicSampleSize) != vst3::kResultOk)
         return vst3::kResultFalse;
-    return MainThreadCall("YAudioPluginVST3Adapter::setupProcessing", vst3::kResultOk, [&] {
-        Setup = setup;
-        ProcessMode = setup.processMode;
-        Face->SetOfflineRendering(setup.processMode == vst3::kOffline);
-        if (setup.maxSamplesPerBlock > 0)
-            Face->SetMaxBlockLength(setup.maxSamplesPerBlock);
-        if (setup.sampleRate > 100.0) {
-            Face->SetSampleRate(std::floor(setup.sampleRate + 0.5));
-            Face->InitProcessing();
-        }
-        return vst3::kResultOk;
-    });
+    return MainThreadCall("YAudioPluginVST3Adapter::setupProcessing", vst3::kResultOk,
+                          [&]
+                          {
+                              Setup = setup;
+                              ProcessMode = setup.processMode;
+                              Face->SetOfflineRendering(setup.processMode == vst3::kOffline);
+                              if (setup.maxSamplesPerBlock > 0)
+                                  Face->SetMaxBlockLength(setup.maxSamplesPerBlock);
+                              if (setup.sampleRate > 100.0)
+                              {
+                                  Face->SetSampleRate(std::floor(setup.sampleRate + 0.5));
+                                  Face->InitProcessing();
+                              }
+                              return vst3::kResultOk;
+                          });
 }
 
 vst3::tresult YAudioPluginVST3Adapter::setProcessing(vst3::TBool)
@@ -443,18 +462,21 @@ vst3::tresult YAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id, vst3
 
 vst3::ParamValue YAudioPluginVST3Adapter::getParamNormalized(vst3::ParamID id)
 {
-    return YGuarded("YAudioPluginVST3Adapter::getParamNormalized", 0.0, [&] {
-        if (const std::atomic<double>* pending = FindPendingValue(id)) {
-            const double value = pending->load();
-            if (!std::isnan(value))
-                return value;
-        }
-        if (id == BypassParameterID)
-            return Face->IsBypassed() ? 1.0 : 0.0;
-        if (IsPluginParameter(id))
-            return Face->GetParameter(static_cast<int>(id));
-        return 0.0;
-    });
+    return YGuarded("YAudioPluginVST3Adapter::getParamNormalized", 0.0,
+                    [&]
+                    {
+                        if (const std::atomic<double>* pending = FindPendingValue(id))
+                        {
+                            const double value = pending->load();
+                            if (!std::isnan(value))
+                                return value;
+                        }
+                        if (id == BypassParameterID)
+                            return Face->IsBypassed() ? 1.0 : 0.0;
+                        if (IsPluginParameter(id))
+                            return Face->GetParameter(static_cast<int>(id));
+                        return 0.0;
+                    });
 }
 
 vst3::tresult YAudioPluginVST3Adapter::getParamStringByValue(vst3::ParamID id, vst3::ParamValue normalizedValue,
@@ -462,12 +484,15 @@ vst3::tresult YAudioPluginVST3Adapter::getParamStringByValue(vst3::ParamID id, v
 {
     if (text == nullptr)
         return vst3::kInvalidArgument;
-    return YGuarded("YAudioPluginVST3Adapter::getParamStringByValue", vst3::kResultFalse, [&] {
-        if (!IsPluginParameter(id))
-            return YVST3EditController::getParamStringByValue(id, normalizedValue, text);
-        YVST3String::ToString128(Face->GetParameterValueNameFrom01(static_cast<int>(id), normalizedValue), text);
-        return vst3::kResultOk;
-    });
+    return YGuarded("YAudioPluginVST3Adapter::getParamStringByValue", vst3::kResultFalse,
+                    [&]
+                    {
+                        if (!IsPluginParameter(id))
+                            return YVST3EditController::getParamStringByValue(id, normalizedValue, text);
+                        YVST3String::ToString128(
+                            Face->GetParameterValueNameFrom01(static_cast<int>(id), normalizedValue), text);
+                        return vst3::kResultOk;
+                    });
 }
 
 vst3::tresult YAudioPluginVST3Adapter::getParamValueByString(vst3::ParamID id, vst3::TChar* text,
@@ -475,13 +500,15 @@ vst3::tresult YAudioPluginVST3Adapter::getParamValueByString(vst3::ParamID id, v
 {
     if (text == nullptr)
         return vst3::kInvalidArgument;
-    return YGuarded("YAudioPluginVST3Adapter::getParamValueByString", vst3::kResultFalse, [&] {
-        if (!IsPluginParameter(id))
-            return YVST3EditController::getParamValueByString(id, text, normalizedValue);
-        normalizedValue =
-            Face->ParseParameterValueName(static_cast<int>(id), YVST3String::FromUTF16(text, 128));
-        return vst3::kResultOk;
-    });
+    return YGuarded("YAudioPluginVST3Adapter::getParamValueByString", vst3::kResultFalse,
+                    [&]
+                    {
+                        if (!IsPluginParameter(id))
+                            return YVST3EditController::getParamValueByString(id, text, normalizedValue);
+                        normalizedValue =
+                            Face->ParseParameterValueName(static_cast<int>(id), YVST3String::FromUTF16(text, 128));
+                        return vst3::kResultOk;
+                    });
 }
 
 vst3::IPlugView* YAudioPluginVST3Adapter::createView(vst3::FIDString)
@@ -490,8 +517,7 @@ vst3::IPlugView* YAudioPluginVST3Adapter::createView(vst3::FIDString)
 }
 
 vst3::tresult YAudioPluginVST3Adapter::getMidiControllerAssignment(vst3::int32, vst3::int16,
-                                                                   vst3::CtrlNumber controllerNumber,
-                                                                   vst3::ParamID& id)
+                                                                   vst3::CtrlNumber controllerNumber, vst3::ParamID& id)
 {
     if (controllerNumber < 0 || controllerNumber >= vst3::kCountCtrlNumber)
         return vst3::kResultFalse;

@@ -29,7 +29,8 @@ class YAudioPluginVST3Adapter : public YVST3EditController,
                                 public vst3::IComponent,
                                 public vst3::IAudioProcessor,
                                 public vst3::IMidiMapping,
-                                public YAudioPluginAdapter {
+                                public YAudioPluginAdapter
+{
 public:
     // Host parameter identifiers beside the plug-in's own (0 … count − 1).
     static constexpr vst3::ParamID BypassParameterID = 0x7FFF;
@@ -114,7 +115,8 @@ protected:
     ~YAudioPluginVST3Adapter() override;
 
 private:
-    struct AutomationEntry {
+    struct AutomationEntry
+    {
         vst3::ParamID Id;
         vst3::int32 Countdown; // host samples until the gesture closes
     };

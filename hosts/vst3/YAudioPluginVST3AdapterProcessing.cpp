@@ -10,25 +10,32 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Runs one stretch of a host call; false when it ended in an exception (a foreign one is
 // reported).
 template <class F>
 YK_CATCHES_FORCED_UNWIND bool Stretch(const char* name, F operation)
 {
-    try {
+    try
+    {
         operation();
         return true;
-    } catch (const YException&) {
-    } catch (abi::__forced_unwind&) {
+    }
+    catch (const YException&)
+    {
+    }
+    catch (abi::__forced_unwind&)
+    {
         throw;
-    } catch (...) {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText(name));
     }
     return false;
 }
-
 
 uint8_t SevenBits(double value, double scale)
 {
@@ -50,7 +57,8 @@ vst3::uint64 SilentChannels(const vst3::AudioBusBuffers& bus, int frames)
 {
     vst3::uint64 flags = 0;
     const int channels = std::min(static_cast<int>(bus.numChannels), 64);
-    for (int c = 0; bus.channelBuffers32 != nullptr && c < channels; ++c) {
+    for (int c = 0; bus.channelBuffers32 != nullptr && c < channels; ++c)
+    {
         float* samples = bus.channelBuffers32[c];
         if (samples == nullptr ||
             !std::all_of(samples, samples + frames, [](float x) { return std::fabs(x) <= SilenceLevel; }))
@@ -65,11 +73,11 @@ vst3::uint64 SilentChannels(const vst3::AudioBusBuffers& bus, int frames)
 
 vst3::tresult YAudioPluginVST3Adapter::process(vst3::ProcessData& data)
 {
-    if (data.numSamples <= 0) {
+    if (data.numSamples <= 0)
+    {
         // A call without samples only hands over parameter changes (a host's flush).
         if (data.numSamples == 0 && data.inputParameterChanges != nullptr)
-            Stretch("YAudioPluginVST3Adapter::process",
-                    [&] { ApplyParameterChanges(*data.inputParameterChanges, 0); });
+            Stretch("YAudioPluginVST3Adapter::process", [&] { ApplyParameterChanges(*data.inputParameterChanges, 0); });
         return vst3::kResultOk;
     }
     ProcessSteps(data);
@@ -83,30 +91,37 @@ void YAudioPluginVST3Adapter::ProcessSteps(vst3::ProcessData& data)
 {
     constexpr const char* name = "YAudioPluginVST3Adapter::process";
     FinishAutomation(data.numSamples);
-    if (!Stretch(name, [&] {
-            if (data.inputParameterChanges != nullptr)
-                ApplyParameterChanges(*data.inputParameterChanges, data.numSamples);
-        }))
+    if (!Stretch(name,
+                 [&]
+                 {
+                     if (data.inputParameterChanges != nullptr)
+                         ApplyParameterChanges(*data.inputParameterChanges, data.numSamples);
+                 }))
         return;
     if (data.processContext != nullptr)
         FillTimeInfo(*data.processContext, data.numSamples);
-    if (!Stretch(name, [&] {
-            if (data.inputEvents != nullptr)
-                ScheduleEvents(*data.inputEvents, data.numSamples);
-        }))
+    if (!Stretch(name,
+                 [&]
+                 {
+                     if (data.inputEvents != nullptr)
+                         ScheduleEvents(*data.inputEvents, data.numSamples);
+                 }))
         return;
-    Stretch(name, [&] {
-        if (data.symbolicSampleSize == vst3::kSample32 && (data.numInputs > 0 || data.numOutputs > 0))
-            ProcessAudioBuses(data);
-        if (data.outputEvents != nullptr)
-            HandOverOutgoingEvents(data.outputEvents);
-    });
+    Stretch(name,
+            [&]
+            {
+                if (data.symbolicSampleSize == vst3::kSample32 && (data.numInputs > 0 || data.numOutputs > 0))
+                    ProcessAudioBuses(data);
+                if (data.outputEvents != nullptr)
+                    HandOverOutgoingEvents(data.outputEvents);
+            });
 }
 
 void YAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges& changes, int frames)
 {
     const vst3::int32 count = changes.getParameterCount();
-    for (vst3::int32 i = 0; i < count; ++i) {
+    for (vst3::int32 i = 0; i < count; ++i)
+    {
         vst3::IParamValueQueue* queue = changes.getParameterData(i);
         if (queue == nullptr)
             continue;
@@ -123,34 +138,46 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
 {
     // The plug-in only tries its locks: a change that arrives while it is busy (state loading,
     // processing set-up) applies at the start of its next processed block.
-    Stretch("YAudioPluginVST3Adapter::ApplyParameterChange", [&] {
-        value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-        if (id == BypassParameterID) {
-            Face->SetBypass(value > 0.5);
-        } else if (id >= FirstControllerParameterID &&
-                   id < FirstControllerParameterID + static_cast<vst3::ParamID>(vst3::kCountCtrlNumber)) {
-            const vst3::ParamID controller = id - FirstControllerParameterID;
-            YMIDIMessage message{0xB0, static_cast<uint8_t>(controller), SevenBits(value, 127.0), 1};
-            if (controller == vst3::kAfterTouch) {
-                message = {0xD0, SevenBits(value, 127.0), 0, 1};
-            } else if (controller == vst3::kPitchBend) {
-                const int bend = static_cast<int>(std::floor(value * 16383.0 + 0.5));
-                message = {0xE0, static_cast<uint8_t>(bend & 0x7F), static_cast<uint8_t>((bend >> 7) & 0x7F), 1};
+    Stretch(
+        "YAudioPluginVST3Adapter::ApplyParameterChange",
+        [&]
+        {
+            value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+            if (id == BypassParameterID)
+            {
+                Face->SetBypass(value > 0.5);
             }
-            Face->ScheduleHostMIDIEvent(offset, message);
-        } else if (IsPluginParameter(id) && !Face->IsAutomationSuppressed()) {
-            Face->ScheduleHostParameterChange(offset, id, value);
-        }
-        // The plug-in now follows the host's newest value.
-        ForgetPendingValue(id);
-    });
+            else if (id >= FirstControllerParameterID &&
+                     id < FirstControllerParameterID + static_cast<vst3::ParamID>(vst3::kCountCtrlNumber))
+            {
+                const vst3::ParamID controller = id - FirstControllerParameterID;
+                YMIDIMessage message{0xB0, static_cast<uint8_t>(controller), SevenBits(value, 127.0), 1};
+                if (controller == vst3::kAfterTouch)
+                {
+                    message = {0xD0, SevenBits(value, 127.0), 0, 1};
+                }
+                else if (controller == vst3::kPitchBend)
+                {
+                    const int bend = static_cast<int>(std::floor(value * 16383.0 + 0.5));
+                    message = {0xE0, static_cast<uint8_t>(bend & 0x7F), static_cast<uint8_t>((bend >> 7) & 0x7F), 1};
+                }
+                Face->ScheduleHostMIDIEvent(offset, message);
+            }
+            else if (IsPluginParameter(id) && !Face->IsAutomationSuppressed())
+            {
+                Face->ScheduleHostParameterChange(offset, id, value);
+            }
+            // The plug-in now follows the host's newest value.
+            ForgetPendingValue(id);
+        });
 }
 
 void YAudioPluginVST3Adapter::ApplyPendingValues()
 {
     // The plug-in does not report these values back: they came from the host.
     YAudioPluginFace::SuppressedAutomation suppress(*Face);
-    for (int i = 0; i < PendingValueCount; ++i) {
+    for (int i = 0; i < PendingValueCount; ++i)
+    {
         const double value = PendingValues[i].exchange(NoPendingValue);
         if (!std::isnan(value))
             Face->SetParameter(i, value);
@@ -172,32 +199,41 @@ void YAudioPluginVST3Adapter::ReadHostTransport(const vst3::ProcessContext& cont
     const bool previous = time.Playing;
     time.SamplePosition = static_cast<double>(context.projectTimeSamples);
     time.Tempo = has(vst3::ProcessContext::kTempoValid) && context.tempo > 0.0 ? context.tempo : 120.0;
-    if (has(vst3::ProcessContext::kProjectTimeMusicValid)) {
+    if (has(vst3::ProcessContext::kProjectTimeMusicValid))
+    {
         time.PositionPPQ = context.projectTimeMusic;
-    } else {
+    }
+    else
+    {
         time.PositionPPQ = RunningPosition;
         if (Face->GetSampleRate() > 0.0)
             RunningPosition += frames * time.Tempo / (Face->GetSampleRate() * 60.0);
     }
-    const bool signature = has(vst3::ProcessContext::kTimeSigValid) && context.timeSigNumerator > 0 &&
-                           context.timeSigDenominator > 0;
+    const bool signature =
+        has(vst3::ProcessContext::kTimeSigValid) && context.timeSigNumerator > 0 && context.timeSigDenominator > 0;
     time.Numerator = signature ? context.timeSigNumerator : 4;
     time.Denominator = signature ? context.timeSigDenominator : 4;
     if (has(vst3::ProcessContext::kBarPositionValid))
         time.BarStartPPQ = YBarGrid::RoundBarStart(context.barPositionMusic, time.Denominator);
     else
         time.BarStartPPQ = YBarGrid::ComputeBarStart(time.PositionPPQ, time.Numerator, time.Denominator);
-    if (has(vst3::ProcessContext::kCycleActive) && context.cycleStartMusic < context.cycleEndMusic - 1e-20) {
+    if (has(vst3::ProcessContext::kCycleActive) && context.cycleStartMusic < context.cycleEndMusic - 1e-20)
+    {
         time.LoopStart = context.cycleStartMusic;
         time.LoopEnd = context.cycleEndMusic;
-    } else {
+    }
+    else
+    {
         time.LoopStart = -1.0;
         time.LoopEnd = -1.0;
     }
-    if (has(vst3::ProcessContext::kPlaying)) {
+    if (has(vst3::ProcessContext::kPlaying))
+    {
         time.Playing = true;
         time.PositionJumped = std::fabs(LastPosition - time.PositionPPQ) > 2.0;
-    } else {
+    }
+    else
+    {
         time.Playing = false;
     }
     LastPosition = time.PositionPPQ;
@@ -207,35 +243,37 @@ void YAudioPluginVST3Adapter::ReadHostTransport(const vst3::ProcessContext& cont
 void YAudioPluginVST3Adapter::ScheduleEvents(vst3::IEventList& events, int frames)
 {
     const vst3::int32 count = events.getEventCount();
-    for (vst3::int32 i = 0; i < count; ++i) {
+    for (vst3::int32 i = 0; i < count; ++i)
+    {
         vst3::Event event{};
         if (events.getEvent(i, event) != vst3::kResultOk)
             continue;
         const int offset = std::clamp(event.sampleOffset, 0, frames - 1);
         YMIDIMessage message{0, 0, 0, 1};
-        switch (event.type) {
-        case vst3::Event::kDataEvent:
-            if (event.data.bytes == nullptr || event.data.size == 0)
-                continue;
-            std::memcpy(message.data(), event.data.bytes, std::min<size_t>(event.data.size, 3));
-            break;
-        case vst3::Event::kNoteOffEvent:
-            message = {static_cast<uint8_t>(0x80 | (event.noteOff.channel & 0x0F)),
-                       static_cast<uint8_t>(event.noteOff.pitch & 0x7F), VelocityByte(event.noteOff.velocity), 1};
-            break;
-        case vst3::Event::kNoteOnEvent: {
-            const uint8_t status = event.noteOn.velocity != 0.0f ? 0x90 : 0x80;
-            message = {static_cast<uint8_t>(status | (event.noteOn.channel & 0x0F)),
-                       static_cast<uint8_t>(event.noteOn.pitch & 0x7F), VelocityByte(event.noteOn.velocity), 1};
-            break;
-        }
-        case vst3::Event::kPolyPressureEvent:
-            message = {static_cast<uint8_t>(0xA0 | (event.polyPressure.channel & 0x0F)),
-                       static_cast<uint8_t>(event.polyPressure.pitch & 0x7F),
-                       VelocityByte(event.polyPressure.pressure), 1};
-            break;
-        default:
-            continue;
+        switch (event.type)
+        {
+            case vst3::Event::kDataEvent:
+                if (event.data.bytes == nullptr || event.data.size == 0)
+                    continue;
+                std::memcpy(message.data(), event.data.bytes, std::min<size_t>(event.data.size, 3));
+                break;
+            case vst3::Event::kNoteOffEvent:
+                message = {static_cast<uint8_t>(0x80 | (event.noteOff.channel & 0x0F)),
+                           static_cast<uint8_t>(event.noteOff.pitch & 0x7F), VelocityByte(event.noteOff.velocity), 1};
+                break;
+            case vst3::Event::kNoteOnEvent:
+            {
+                const uint8_t status = event.noteOn.velocity != 0.0f ? 0x90 : 0x80;
+                message = {static_cast<uint8_t>(status | (event.noteOn.channel & 0x0F)),
+                           static_cast<uint8_t>(event.noteOn.pitch & 0x7F), VelocityByte(event.noteOn.velocity), 1};
+                break;
+            }
+            case vst3::Event::kPolyPressureEvent:
+                message = {static_cast<uint8_t>(0xA0 | (event.polyPressure.channel & 0x0F)),
+                           static_cast<uint8_t>(event.polyPressure.pitch & 0x7F),
+                           VelocityByte(event.polyPressure.pressure), 1};
+                break;
+            default: continue;
         }
         Face->ScheduleMIDIEvent(offset, message);
     }
@@ -273,94 +311,109 @@ void YAudioPluginVST3Adapter::HandOverOutgoingEvents(vst3::IEventList* events)
 
 void YAudioPluginVST3Adapter::FinishAutomation(int samples)
 {
-    Stretch("YAudioPluginVST3Adapter::FinishAutomation", [&] {
-        if (GetComponentHandler() == nullptr)
-            return;
-        PendingAutomationSamples += samples;
-        // The main thread holds the list only around its own host calls; a busy list is counted
-        // down in a later block.
-        if (AutomationLock.Lock(0) != 0)
-            return;
-        const int elapsed = std::exchange(PendingAutomationSamples, 0);
-        for (size_t i = 0; i < AutomationList.size();) {
-            AutomationList[i].Countdown -= elapsed;
-            if (AutomationList[i].Countdown > 0) {
-                ++i;
-                continue;
-            }
-            EndEdit(AutomationList[i].Id);
-            AutomationList.erase(AutomationList.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-        AutomationLock.Unlock();
-    });
+    Stretch("YAudioPluginVST3Adapter::FinishAutomation",
+            [&]
+            {
+                if (GetComponentHandler() == nullptr)
+                    return;
+                PendingAutomationSamples += samples;
+                // The main thread holds the list only around its own host calls; a busy list is counted
+                // down in a later block.
+                if (AutomationLock.Lock(0) != 0)
+                    return;
+                const int elapsed = std::exchange(PendingAutomationSamples, 0);
+                for (size_t i = 0; i < AutomationList.size();)
+                {
+                    AutomationList[i].Countdown -= elapsed;
+                    if (AutomationList[i].Countdown > 0)
+                    {
+                        ++i;
+                        continue;
+                    }
+                    EndEdit(AutomationList[i].Id);
+                    AutomationList.erase(AutomationList.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+                AutomationLock.Unlock();
+            });
 }
 
 // ---- Call-backs of the plug-in ----
 
 void YAudioPluginVST3Adapter::SendAutomation(int index, double value)
 {
-    Stretch("YAudioPluginVST3Adapter::SendAutomation", [&] {
-        if (index < 0 || index >= Face->GetParameterCount())
-            return;
-        // A change made in the plug-in is newer than what the host set before.
-        ForgetPendingValue(static_cast<vst3::ParamID>(index));
-        if (GetComponentHandler() == nullptr)
-            return;
-        YAudioPluginFace::SuppressedAutomation suppress(*Face);
-        const auto id = static_cast<vst3::ParamID>(index);
-        const auto oneSecond = static_cast<vst3::int32>(Face->GetSampleRate());
-        {
-            YLockGuard hold(AutomationLock);
-            auto entry = std::find_if(AutomationList.begin(), AutomationList.end(),
-                                      [&](const AutomationEntry& e) { return e.Id == id; });
-            if (entry != AutomationList.end()) {
-                entry->Countdown = oneSecond;
-            } else {
-                AutomationList.push_back({id, oneSecond});
-                BeginEdit(id);
-            }
-        }
-        if (YVST3Parameter* parameter = GetParameters().GetParameter(id))
-            parameter->SetNormalized(value);
-        PerformEdit(id, value);
-    });
+    Stretch("YAudioPluginVST3Adapter::SendAutomation",
+            [&]
+            {
+                if (index < 0 || index >= Face->GetParameterCount())
+                    return;
+                // A change made in the plug-in is newer than what the host set before.
+                ForgetPendingValue(static_cast<vst3::ParamID>(index));
+                if (GetComponentHandler() == nullptr)
+                    return;
+                YAudioPluginFace::SuppressedAutomation suppress(*Face);
+                const auto id = static_cast<vst3::ParamID>(index);
+                const auto oneSecond = static_cast<vst3::int32>(Face->GetSampleRate());
+                {
+                    YLockGuard hold(AutomationLock);
+                    auto entry = std::find_if(AutomationList.begin(), AutomationList.end(),
+                                              [&](const AutomationEntry& e) { return e.Id == id; });
+                    if (entry != AutomationList.end())
+                    {
+                        entry->Countdown = oneSecond;
+                    }
+                    else
+                    {
+                        AutomationList.push_back({id, oneSecond});
+                        BeginEdit(id);
+                    }
+                }
+                if (YVST3Parameter* parameter = GetParameters().GetParameter(id))
+                    parameter->SetNormalized(value);
+                PerformEdit(id, value);
+            });
 }
 
 void YAudioPluginVST3Adapter::SendAllAutomation()
 {
-    Stretch("YAudioPluginVST3Adapter::SendAllAutomation", [&] {
-        ForgetPendingValues();
-        if (GetComponentHandler() == nullptr)
-            return;
-        YAudioPluginFace::SuppressedAutomation suppress(*Face);
-        const int count = Face->GetParameterCount();
-        for (int i = 0; i < count; ++i)
-            PerformEdit(static_cast<vst3::ParamID>(i), Face->GetParameter(i));
-        YLockGuard hold(AutomationLock);
-        for (const AutomationEntry& entry : AutomationList)
-            EndEdit(entry.Id);
-        AutomationList.clear();
-    });
+    Stretch("YAudioPluginVST3Adapter::SendAllAutomation",
+            [&]
+            {
+                ForgetPendingValues();
+                if (GetComponentHandler() == nullptr)
+                    return;
+                YAudioPluginFace::SuppressedAutomation suppress(*Face);
+                const int count = Face->GetParameterCount();
+                for (int i = 0; i < count; ++i)
+                    PerformEdit(static_cast<vst3::ParamID>(i), Face->GetParameter(i));
+                YLockGuard hold(AutomationLock);
+                for (const AutomationEntry& entry : AutomationList)
+                    EndEdit(entry.Id);
+                AutomationList.clear();
+            });
 }
 
 void YAudioPluginVST3Adapter::SendBypassAutomation()
 {
-    Stretch("YAudioPluginVST3Adapter::SendBypassAutomation", [&] {
-        ForgetPendingValue(BypassParameterID);
-        if (GetComponentHandler() == nullptr)
-            return;
-        YAudioPluginFace::SuppressedAutomation suppress(*Face);
-        PerformEdit(BypassParameterID, Face->IsBypassed() ? 1.0 : 0.0);
-    });
+    Stretch("YAudioPluginVST3Adapter::SendBypassAutomation",
+            [&]
+            {
+                ForgetPendingValue(BypassParameterID);
+                if (GetComponentHandler() == nullptr)
+                    return;
+                YAudioPluginFace::SuppressedAutomation suppress(*Face);
+                PerformEdit(BypassParameterID, Face->IsBypassed() ? 1.0 : 0.0);
+            });
 }
 
 void YAudioPluginVST3Adapter::ReportLatency()
 {
-    Stretch("YAudioPluginVST3Adapter::ReportLatency", [&] {
-        if (ActivationInProgress || GetComponentHandler() == nullptr)
-            return;
-        GetComponentHandler()->restartComponent(vst3::kLatencyChanged);
-    });
+    Stretch("YAudioPluginVST3Adapter::ReportLatency",
+            [&]
+            {
+                if (ActivationInProgress || GetComponentHandler() == nullptr)
+                    return;
+                GetComponentHandler()->restartComponent(vst3::kLatencyChanged);
+            });
 }
 
 void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message)
@@ -374,40 +427,42 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t sampleOffset, const YMID
     vst3::Event event{};
     event.busIndex = 0;
     event.sampleOffset = std::max(sampleOffset, 0);
-    switch (status & 0xF0) {
-    case 0x90:
-        if (data2 != 0) {
-            event.type = vst3::Event::kNoteOnEvent;
-            event.noteOn = {channel, data1, 0.0f, data2 * (1.0f / 127.0f), 0, -1};
+    switch (status & 0xF0)
+    {
+        case 0x90:
+            if (data2 != 0)
+            {
+                event.type = vst3::Event::kNoteOnEvent;
+                event.noteOn = {channel, data1, 0.0f, data2 * (1.0f / 127.0f), 0, -1};
+                break;
+            }
+            [[fallthrough]];
+        case 0x80:
+            event.type = vst3::Event::kNoteOffEvent;
+            event.noteOff = {channel, data1, data2 * (1.0f / 127.0f), -1, 0.0f};
             break;
-        }
-        [[fallthrough]];
-    case 0x80:
-        event.type = vst3::Event::kNoteOffEvent;
-        event.noteOff = {channel, data1, data2 * (1.0f / 127.0f), -1, 0.0f};
-        break;
-    case 0xA0:
-        event.type = vst3::Event::kPolyPressureEvent;
-        event.polyPressure = {channel, data1, data2 * (1.0f / 127.0f), -1};
-        break;
-    case 0xB0:
-        event.type = vst3::Event::kLegacyMIDICCOutEvent;
-        event.midiCCOut = {data1, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data2), 0};
-        break;
-    case 0xC0:
-        event.type = vst3::Event::kLegacyMIDICCOutEvent;
-        event.midiCCOut = {vst3::kCtrlProgramChange, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data1),
-                           0};
-        break;
-    case 0xD0:
-        event.type = vst3::Event::kLegacyMIDICCOutEvent;
-        event.midiCCOut = {vst3::kAfterTouch, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data1), 0};
-        break;
-    default: // 0xE0
-        event.type = vst3::Event::kLegacyMIDICCOutEvent;
-        event.midiCCOut = {vst3::kPitchBend, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data1),
-                           static_cast<vst3::int8>(data2)};
-        break;
+        case 0xA0:
+            event.type = vst3::Event::kPolyPressureEvent;
+            event.polyPressure = {channel, data1, data2 * (1.0f / 127.0f), -1};
+            break;
+        case 0xB0:
+            event.type = vst3::Event::kLegacyMIDICCOutEvent;
+            event.midiCCOut = {data1, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data2), 0};
+            break;
+        case 0xC0:
+            event.type = vst3::Event::kLegacyMIDICCOutEvent;
+            event.midiCCOut = {vst3::kCtrlProgramChange, static_cast<vst3::int8>(channel),
+                               static_cast<vst3::int8>(data1), 0};
+            break;
+        case 0xD0:
+            event.type = vst3::Event::kLegacyMIDICCOutEvent;
+            event.midiCCOut = {vst3::kAfterTouch, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data1), 0};
+            break;
+        default: // 0xE0
+            event.type = vst3::Event::kLegacyMIDICCOutEvent;
+            event.midiCCOut = {vst3::kPitchBend, static_cast<vst3::int8>(channel), static_cast<vst3::int8>(data1),
+                               static_cast<vst3::int8>(data2)};
+            break;
     }
     // Tried only, as the plug-in generates on the audio thread: an event that meets the list
     // being handed over on another thread is dropped like one beyond the cap.

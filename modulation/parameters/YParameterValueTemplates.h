@@ -11,13 +11,13 @@ template <class B>
 class YParameterBoolT : public B
 {
 public:
-  void SetParameter(int, bool fromProcessing, double value) override;
-  double GetParameter(int) override;
-  YString GetParameterValueName(int) override;
-  YString GetParameterValueNameFrom01(int, double value) override;
-  double GetParameterDefaultValue(int) override;
-  int GetParameterType(int) override { return 4; }
-  int GetParameterStepCount(int) override { return 1; }
+    void SetParameter(int, bool fromProcessing, double value) override;
+    double GetParameter(int) override;
+    YString GetParameterValueName(int) override;
+    YString GetParameterValueNameFrom01(int, double value) override;
+    double GetParameterDefaultValue(int) override;
+    int GetParameterType(int) override { return 4; }
+    int GetParameterStepCount(int) override { return 1; }
 };
 
 // List of n names: position nearest(n x - 0.5), answered as position / (n - 1).
@@ -25,17 +25,17 @@ template <class B>
 class YParameterEnumT : public B
 {
 public:
-  void SetParameter(int, bool fromProcessing, double value) override;
-  double GetParameter(int) override;
-  YString GetParameterValueName(int) override;
-  YString GetParameterValueNameFrom01(int, double value) override;
-  double ParseParameterValueName(int, const YString& text) override;
-  double GetParameterDefaultValue(int) override;
-  int GetParameterType(int) override { return 3; }
-  int GetParameterStepCount(int) override;
+    void SetParameter(int, bool fromProcessing, double value) override;
+    double GetParameter(int) override;
+    YString GetParameterValueName(int) override;
+    YString GetParameterValueNameFrom01(int, double value) override;
+    double ParseParameterValueName(int, const YString& text) override;
+    double GetParameterDefaultValue(int) override;
+    int GetParameterType(int) override { return 3; }
+    int GetParameterStepCount(int) override;
 
-  // The position SetParameter chooses for a normalised value.
-  int PositionOf(double value) const;
+    // The position SetParameter chooses for a normalised value.
+    int PositionOf(double value) const;
 };
 
 // Integer range, rounded half up, not clamped.
@@ -43,16 +43,16 @@ template <class B>
 class YParameterIntT : public B
 {
 public:
-  void SetParameter(int, bool fromProcessing, double value) override;
-  double GetParameter(int) override;
-  YString GetParameterValueName(int) override;
-  YString GetParameterValueNameFrom01(int, double value) override;
-  double ParseParameterValueName(int, const YString& text) override;
-  bool IsParameterContinuous(int) override;
-  void SetParameterInterpolating(int, bool on) override;
-  double GetParameterDefaultValue(int) override;
-  int GetParameterType(int) override { return 2; }
-  int GetParameterStepCount(int) override;
+    void SetParameter(int, bool fromProcessing, double value) override;
+    double GetParameter(int) override;
+    YString GetParameterValueName(int) override;
+    YString GetParameterValueNameFrom01(int, double value) override;
+    double ParseParameterValueName(int, const YString& text) override;
+    bool IsParameterContinuous(int) override;
+    void SetParameterInterpolating(int, bool on) override;
+    double GetParameterDefaultValue(int) override;
+    int GetParameterType(int) override { return 2; }
+    int GetParameterStepCount(int) override;
 };
 
 // Continuous range with the definition's response curve (linear, squared, fourth power).
@@ -60,19 +60,19 @@ template <class B>
 class YParameterFloatT : public B
 {
 public:
-  void SetParameter(int, bool fromProcessing, double value) override;
-  double GetParameter(int) override;
-  YString GetParameterValueName(int) override;
-  YString GetParameterValueNameFrom01(int, double value) override;
-  double ParseParameterValueName(int, const YString& text) override;
-  bool IsParameterContinuous(int) override;
-  void SetParameterInterpolating(int, bool on) override;
-  double GetParameterDefaultValue(int) override;
-  int GetParameterType(int) override { return 1; }
+    void SetParameter(int, bool fromProcessing, double value) override;
+    double GetParameter(int) override;
+    YString GetParameterValueName(int) override;
+    YString GetParameterValueNameFrom01(int, double value) override;
+    double ParseParameterValueName(int, const YString& text) override;
+    bool IsParameterContinuous(int) override;
+    void SetParameterInterpolating(int, bool on) override;
+    double GetParameterDefaultValue(int) override;
+    int GetParameterType(int) override { return 1; }
 
-  // The stored value of a normalised value, and back.
-  double ValueOf(double normalised) const;
-  double Normalise(double value) const;
+    // The stored value of a normalised value, and back.
+    double ValueOf(double normalised) const;
+    double Normalise(double value) const;
 };
 
 // The switch of a parameter group: shows or hides the group's controls.
@@ -80,11 +80,11 @@ template <class B>
 class YParameterGroupT : public B
 {
 public:
-  void SetParameter(int, bool fromProcessing, double value) override;
-  double GetParameter(int) override;
-  YString GetParameterValueName(int) override;
-  YString GetParameterValueNameFrom01(int, double value) override;
-  double GetParameterDefaultValue(int) override;
-  int GetParameterType(int) override { return 4; }
-  int GetParameterStepCount(int) override { return 1; }
+    void SetParameter(int, bool fromProcessing, double value) override;
+    double GetParameter(int) override;
+    YString GetParameterValueName(int) override;
+    YString GetParameterValueNameFrom01(int, double value) override;
+    double GetParameterDefaultValue(int) override;
+    int GetParameterType(int) override { return 4; }
+    int GetParameterStepCount(int) override { return 1; }
 };

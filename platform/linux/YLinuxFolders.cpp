@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace YLinuxFolders {
+namespace YLinuxFolders
+{
 
-namespace {
+namespace
+{
 
 const char* const ProductFolder = "Quorvane";
 
@@ -37,7 +39,8 @@ std::vector<std::string> GetDataFolders()
     const char* value = std::getenv("XDG_DATA_DIRS");
     std::string list = value != nullptr ? value : "";
     std::size_t start = 0;
-    while (start <= list.size()) {
+    while (start <= list.size())
+    {
         std::size_t end = list.find(':', start);
         if (end == std::string::npos)
             end = list.size();
@@ -76,38 +79,28 @@ std::string JoinFolder(const std::string& folder, const char* name)
 
 const char* GetUserDirsKey(UserFolder which)
 {
-    switch (which) {
-    case UserFolder::Desktop:
-        return "XDG_DESKTOP_DIR";
-    case UserFolder::Documents:
-        return "XDG_DOCUMENTS_DIR";
-    case UserFolder::Downloads:
-        return "XDG_DOWNLOAD_DIR";
-    case UserFolder::Music:
-        return "XDG_MUSIC_DIR";
-    case UserFolder::Videos:
-        return "XDG_VIDEOS_DIR";
-    case UserFolder::Pictures:
-        return "XDG_PICTURES_DIR";
+    switch (which)
+    {
+        case UserFolder::Desktop: return "XDG_DESKTOP_DIR";
+        case UserFolder::Documents: return "XDG_DOCUMENTS_DIR";
+        case UserFolder::Downloads: return "XDG_DOWNLOAD_DIR";
+        case UserFolder::Music: return "XDG_MUSIC_DIR";
+        case UserFolder::Videos: return "XDG_VIDEOS_DIR";
+        case UserFolder::Pictures: return "XDG_PICTURES_DIR";
     }
     return "";
 }
 
 const char* GetDefaultName(UserFolder which)
 {
-    switch (which) {
-    case UserFolder::Desktop:
-        return "Desktop";
-    case UserFolder::Documents:
-        return "Documents";
-    case UserFolder::Downloads:
-        return "Downloads";
-    case UserFolder::Music:
-        return "Music";
-    case UserFolder::Videos:
-        return "Videos";
-    case UserFolder::Pictures:
-        return "Pictures";
+    switch (which)
+    {
+        case UserFolder::Desktop: return "Desktop";
+        case UserFolder::Documents: return "Documents";
+        case UserFolder::Downloads: return "Downloads";
+        case UserFolder::Music: return "Music";
+        case UserFolder::Videos: return "Videos";
+        case UserFolder::Pictures: return "Pictures";
     }
     return "";
 }
@@ -122,7 +115,8 @@ std::string ReadUserDirsEntry(const std::string& home, const char* key)
     std::ifstream file(JoinFolder(config, "user-dirs.dirs"));
     const std::string prefix = std::string(key) + "=\"";
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(file, line))
+    {
         if (line.compare(0, prefix.size(), prefix) != 0)
             continue;
         const std::size_t close = line.find('"', prefix.size());
@@ -148,8 +142,8 @@ std::string GetHomeFolder()
     struct passwd record;
     struct passwd* found = nullptr;
     char buffer[4096];
-    if (::getpwuid_r(::getuid(), &record, buffer, sizeof buffer, &found) == 0 && found != nullptr
-        && found->pw_dir != nullptr && found->pw_dir[0] == '/')
+    if (::getpwuid_r(::getuid(), &record, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/')
         return found->pw_dir;
     return "/";
 }
@@ -170,12 +164,14 @@ std::string GetMachineDataFolder()
 std::string GetMachineDataFolderFor(const std::string& binaryFolder)
 {
     const std::vector<std::string> folders = GetDataFolders();
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : folders)
+    {
         const std::string candidate = JoinFolder(folder, ProductFolder);
         if (IsFolder(candidate))
             return candidate;
     }
-    if (!binaryFolder.empty()) {
+    if (!binaryFolder.empty())
+    {
         const std::string candidate = JoinFolder(binaryFolder, ProductFolder);
         if (IsFolder(candidate))
             return candidate;
@@ -203,8 +199,9 @@ std::vector<std::string> GetVolumeFolders()
     struct passwd record;
     struct passwd* found = nullptr;
     char buffer[4096];
-    if (::getpwuid_r(::getuid(), &record, buffer, sizeof buffer, &found) == 0 && found != nullptr
-        && found->pw_name != nullptr) {
+    if (::getpwuid_r(::getuid(), &record, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr)
+    {
         folders.push_back(std::string("/media/") + found->pw_name);
         folders.push_back(std::string("/run/media/") + found->pw_name);
     }

@@ -6,10 +6,19 @@
 #include <string>
 #include <vector>
 
-namespace YLinuxFolders {
+namespace YLinuxFolders
+{
 
 // The user folders that the XDG user-dirs file can move.
-enum class UserFolder { Desktop, Documents, Downloads, Music, Videos, Pictures };
+enum class UserFolder
+{
+    Desktop,
+    Documents,
+    Downloads,
+    Music,
+    Videos,
+    Pictures
+};
 
 // $HOME, else the home folder of the password database, else "/".
 std::string GetHomeFolder();

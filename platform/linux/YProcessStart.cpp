@@ -9,9 +9,11 @@
 
 extern char** environ;
 
-namespace YProcessStart {
+namespace YProcessStart
+{
 
-namespace {
+namespace
+{
 
 // Children started without waiting, reaped when they have ended. Guarded by ChildrenLock.
 std::mutex ChildrenLock;
@@ -21,11 +23,13 @@ std::vector<pid_t> Children;
 void ReapEndedChildren()
 {
     const std::lock_guard<std::mutex> guard(ChildrenLock);
-    std::erase_if(Children, [](pid_t child) {
-        int status = 0;
-        const pid_t result = ::waitpid(child, &status, WNOHANG);
-        return result == child || (result < 0 && errno == ECHILD);
-    });
+    std::erase_if(Children,
+                  [](pid_t child)
+                  {
+                      int status = 0;
+                      const pid_t result = ::waitpid(child, &status, WNOHANG);
+                      return result == child || (result < 0 && errno == ECHILD);
+                  });
 }
 
 void RememberChild(pid_t child)
@@ -36,7 +40,8 @@ void RememberChild(pid_t child)
 
 // File actions and attributes of every child: the working folder, no inherited descriptors
 // beyond the standard three, default signal handling and an empty signal mask.
-class SpawnSetup {
+class SpawnSetup
+{
 public:
     explicit SpawnSetup(const std::string& folder)
     {
@@ -69,8 +74,8 @@ public:
 
 } // namespace
 
-bool Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
-           bool wait, int& status)
+bool Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder, bool wait,
+           int& status)
 {
     status = 0;
     ReapEndedChildren();
@@ -90,12 +95,14 @@ bool Start(const std::string& program, const std::vector<std::string>& arguments
     pid_t child = 0;
     if (::posix_spawnp(&child, program.c_str(), &setup.Actions, &setup.Attributes, vector.data(), environ) != 0)
         return false;
-    if (!wait) {
+    if (!wait)
+    {
         RememberChild(child);
         return true;
     }
     int result = 0;
-    while (::waitpid(child, &result, 0) < 0) {
+    while (::waitpid(child, &result, 0) < 0)
+    {
         if (errno != EINTR)
             return true;
     }

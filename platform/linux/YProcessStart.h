@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-namespace YProcessStart {
+namespace YProcessStart
+{
 
 // Starts the program (searched along PATH when it holds no "/") with the arguments, in the
 // folder when it is not empty. When wait is set, waits for the program to end and stores its
 // wait status in status (0 when it ended with exit code 0); otherwise stores 0 at once.
 // False when the program could not be started (missing, not executable, folder unusable).
-bool Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
-           bool wait, int& status);
+bool Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder, bool wait,
+           int& status);
 // Opens a web address, a "file://" address or a path in the desktop's default application
 // (xdg-open) without waiting; false when it could not be started.
 bool OpenWithDesktop(const std::string& target);

@@ -7,21 +7,21 @@
 class YWakeSignal
 {
 public:
-  YWakeSignal();
-  ~YWakeSignal();
-  YWakeSignal(const YWakeSignal&) = delete;
-  YWakeSignal& operator=(const YWakeSignal&) = delete;
+    YWakeSignal();
+    ~YWakeSignal();
+    YWakeSignal(const YWakeSignal&) = delete;
+    YWakeSignal& operator=(const YWakeSignal&) = delete;
 
-  // False when the system gave no signal; the owner reports it.
-  bool IsValid() const { return Fd >= 0; }
+    // False when the system gave no signal; the owner reports it.
+    bool IsValid() const { return Fd >= 0; }
 
-  // Raises the signal; raising it again before the sleeper wakes changes nothing.
-  void Raise();
-  // Sleeps until the signal is raised or timeoutMs pass (-1: no limit), then lowers it.
-  void Wait(int32_t timeoutMs);
-  // The same, also ending when one of the descriptors becomes readable (which stays unread).
-  void Wait(int32_t timeoutMs, const int* descriptors, int count);
+    // Raises the signal; raising it again before the sleeper wakes changes nothing.
+    void Raise();
+    // Sleeps until the signal is raised or timeoutMs pass (-1: no limit), then lowers it.
+    void Wait(int32_t timeoutMs);
+    // The same, also ending when one of the descriptors becomes readable (which stays unread).
+    void Wait(int32_t timeoutMs, const int* descriptors, int count);
 
 private:
-  int Fd;
+    int Fd;
 };

@@ -37,7 +37,10 @@ void YWindowSystemOffscreen::CreateWindow(YControl* window, const YString& title
     Descriptors[window] = std::move(descriptor);
 }
 
-void YWindowSystemOffscreen::DestroyWindow(YControl* window) { Descriptors.erase(window); }
+void YWindowSystemOffscreen::DestroyWindow(YControl* window)
+{
+    Descriptors.erase(window);
+}
 
 void YWindowSystemOffscreen::EmbedWindow(YControl* window, void*, bool)
 {
@@ -73,7 +76,8 @@ void YWindowSystemOffscreen::Resize(YControl* window, const YRectT<int>& rect)
 YRectT<int> YWindowSystemOffscreen::GetFrame(YControl* window)
 {
     Descriptor* descriptor = Find(window);
-    if (!descriptor) {
+    if (!descriptor)
+    {
         YVector2DT<int> size = window->GetEffectiveSize();
         return {0, 0, size.x - 1, size.y - 1};
     }
@@ -161,11 +165,13 @@ void YWindowSystemOffscreen::RunModal(YControl* window)
     if (!descriptor)
         return;
     descriptor->ModalAborted = false;
-    for (int iteration = 0;; iteration++) {
+    for (int iteration = 0;; iteration++)
+    {
         descriptor = Find(window);
         if (!descriptor || descriptor->ModalAborted)
             return;
-        if (iteration >= IterationCap) {
+        if (iteration >= IterationCap)
+        {
             AbortModal(window, static_cast<int>(YModalValue::Cancel));
             throw YException("The modal loop ran past its iteration limit.");
         }
@@ -180,7 +186,8 @@ void YWindowSystemOffscreen::AbortModal(YControl* window, int result)
     Descriptor* descriptor = Find(window);
     if (!descriptor)
         return;
-    if (window->GetModalResult() == 0) {
+    if (window->GetModalResult() == 0)
+    {
         window->SetModalResult(result);
         descriptor->ModalAborted = true;
     }
@@ -201,7 +208,8 @@ void YWindowSystemOffscreen::Invalidate(YControl* window, const YRectT<int>& rec
 void YWindowSystemOffscreen::PaintView(YControl* window, Descriptor& descriptor)
 {
     YVector2DT<int> size = window->GetEffectiveSize();
-    if (descriptor.Bitmap.GetSize() != size) {
+    if (descriptor.Bitmap.GetSize() != size)
+    {
         descriptor.Bitmap = YBitmap(size);
         descriptor.Bitmap.Fill(YColor(0, 0, 0, 255));
         window->MarkAllInvalidForRenderer();
@@ -239,7 +247,8 @@ bool YWindowSystemOffscreen::GetScreenShot(YControl* window, YBitmap* bitmap)
     window->MarkAllInvalidForRenderer();
     PaintView(window, *descriptor);
     *bitmap = descriptor->Bitmap;
-    for (int y = 0; y < bitmap->GetHeight(); y++) {
+    for (int y = 0; y < bitmap->GetHeight(); y++)
+    {
         YColor* row = bitmap->GetRow(y);
         for (int x = 0; x < bitmap->GetWidth(); x++)
             row[x].A = 255;
@@ -312,7 +321,8 @@ bool YWindowSystemOffscreen::InjectDrop(YControl* window, const std::vector<YStr
 {
     if (!Find(window))
         return false;
-    if (!YMessageComposer::DeliverDrop(window, paths)) {
+    if (!YMessageComposer::DeliverDrop(window, paths))
+    {
         ShowAlert("Paste Error");
         return false;
     }
@@ -330,7 +340,8 @@ void YWindowSystemOffscreen::SimulateHostResize(YControl* window, int width, int
 void YWindowSystemOffscreen::AdvanceClock(int milliseconds)
 {
     int64_t end = Clock + milliseconds;
-    while (NextTick <= end) {
+    while (NextTick <= end)
+    {
         Clock = NextTick;
         NextTick += 25;
         Pump();

@@ -14,7 +14,8 @@
 #include <memory>
 #include <vector>
 
-class YWindowSystemOffscreen : public YWindowSystem {
+class YWindowSystemOffscreen : public YWindowSystem
+{
 public:
     // A step of a modal loop: called once per iteration with the window and the iteration number.
     using ModalScript = std::function<void(YControl* window, int iteration)>;
@@ -108,7 +109,8 @@ public:
     uint8_t GetModifiers() override { return Modifiers; }
 
 private:
-    struct Descriptor {
+    struct Descriptor
+    {
         YBitmap Bitmap;
         YDrawerToYBitmap Drawer;
         YRectT<int> Frame{0, 0, -1, -1};

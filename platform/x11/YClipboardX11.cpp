@@ -10,15 +10,20 @@
 #include <cstring>
 #include <poll.h>
 
-namespace {
+namespace
+{
 
-bool IsText(const YString& format) { return format == YString(YClipboardStore::TextFormat); }
+bool IsText(const YString& format)
+{
+    return format == YString(YClipboardStore::TextFormat);
+}
 
 // UTF-16 units (processor order, up to a 0 unit) to UTF-8.
 std::string Utf16ToUtf8(const std::string& bytes)
 {
     YString text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    {
         uint16_t unit;
         std::memcpy(&unit, bytes.data() + i, 2);
         if (unit == 0)
@@ -34,7 +39,8 @@ std::string Utf8ToUtf16(const std::string& utf8)
     YString text;
     text.SetUTF8(utf8.c_str());
     std::string bytes;
-    for (int i = 0; i < text.GetLength(); i++) {
+    for (int i = 0; i < text.GetLength(); i++)
+    {
         uint16_t unit = text[i];
         bytes.append(reinterpret_cast<const char*>(&unit), 2);
     }
@@ -85,12 +91,15 @@ bool YClipboardX11::GetData(const YString& format, std::string& bytes)
 void YClipboardX11::SetDataHere(const YString& format, const std::string& bytes)
 {
     Content.clear();
-    if (IsText(format)) {
+    if (IsText(format))
+    {
         std::string utf8 = Utf16ToUtf8(bytes);
         Content[Utf8] = utf8;
         Content[Text] = utf8;
         Content[String] = utf8;
-    } else {
+    }
+    else
+    {
         Content[TargetOf(format)] = bytes;
     }
     XSetSelectionOwner(Display, Selection, Window, CurrentTime);
@@ -104,7 +113,8 @@ bool YClipboardX11::GetDataHere(const YString& format, std::string& bytes)
 {
     unsigned long target = TargetOf(format);
     // What this process owns is read without a round trip.
-    if (Owner && XGetSelectionOwner(Display, Selection) == Window) {
+    if (Owner && XGetSelectionOwner(Display, Selection) == Window)
+    {
         auto found = Content.find(target);
         if (found == Content.end() || found->second.empty())
             return false;
@@ -119,10 +129,10 @@ bool YClipboardX11::GetDataHere(const YString& format, std::string& bytes)
     // Wait for the owner's answer; other events stay queued for the main loop.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMilliseconds);
     XEvent event;
-    auto isAnswer = [](::Display*, XEvent* e, XPointer arg) -> Bool {
-        return e->type == SelectionNotify && e->xselection.requestor == *reinterpret_cast<::Window*>(arg);
-    };
-    while (!XCheckIfEvent(Display, &event, isAnswer, reinterpret_cast<XPointer>(&Window))) {
+    auto isAnswer = [](::Display*, XEvent* e, XPointer arg) -> Bool
+    { return e->type == SelectionNotify && e->xselection.requestor == *reinterpret_cast<::Window*>(arg); };
+    while (!XCheckIfEvent(Display, &event, isAnswer, reinterpret_cast<XPointer>(&Window)))
+    {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             YThrowTranslated("Error accessing clipboard.");
@@ -135,8 +145,8 @@ bool YClipboardX11::GetDataHere(const YString& format, std::string& bytes)
     int formatBits;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(Display, Window, Property, 0, 0x7FFFFFFF, True, AnyPropertyType, &type, &formatBits,
-                           &count, &after, &data) != Success)
+    if (XGetWindowProperty(Display, Window, Property, 0, 0x7FFFFFFF, True, AnyPropertyType, &type, &formatBits, &count,
+                           &after, &data) != Success)
         YThrowTranslated("Error getting data from clipboard.");
     std::string received;
     if (data && formatBits == 8)
@@ -153,7 +163,8 @@ bool YClipboardX11::GetDataHere(const YString& format, std::string& bytes)
 
 bool YClipboardX11::HandleEvent(_XEvent& event)
 {
-    if (event.type == SelectionClear && event.xselectionclear.window == Window) {
+    if (event.type == SelectionClear && event.xselectionclear.window == Window)
+    {
         Owner = false;
         Content.clear();
         return true;
@@ -171,14 +182,17 @@ bool YClipboardX11::HandleEvent(_XEvent& event)
     // Old clients name no property: the target's name is the property then.
     ::Atom property = request.property == None ? request.target : request.property;
     reply.xselection.property = None;
-    if (request.target == Targets) {
+    if (request.target == Targets)
+    {
         std::vector<::Atom> targets{static_cast<::Atom>(Targets)};
         for (const auto& [target, bytes] : Content)
             targets.push_back(target);
         XChangeProperty(Display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
         reply.xselection.property = property;
-    } else if (auto found = Content.find(request.target); found != Content.end()) {
+    }
+    else if (auto found = Content.find(request.target); found != Content.end())
+    {
         XChangeProperty(Display, request.requestor, property, request.target, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(found->second.data()),
                         static_cast<int>(found->second.size()));

@@ -12,7 +12,8 @@
 struct _XDisplay;
 union _XEvent;
 
-class YClipboardX11 : public YClipboardStore {
+class YClipboardX11 : public YClipboardStore
+{
 public:
     YClipboardX11(_XDisplay* display, unsigned long root);
     ~YClipboardX11() override;

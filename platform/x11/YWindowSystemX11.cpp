@@ -32,12 +32,14 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-namespace {
+namespace
+{
 
 // The native cursor made once per style cursor, attached to it under 'DC3W'.
 constexpr uint32_t CursorTag = 0x44433357;
 
-class YX11Cursor : public YObject {
+class YX11Cursor : public YObject
+{
 public:
     YX11Cursor(::Display* display, Cursor cursor) : Display(display), Native(cursor) {}
     ~YX11Cursor() override
@@ -57,7 +59,8 @@ XErrorHandler Previous = nullptr;
 
 int OnXError(::Display* display, XErrorEvent* error)
 {
-    if (display == OwnDisplay) {
+    if (display == OwnDisplay)
+    {
         LastError = error->error_code;
         return 0;
     }
@@ -84,7 +87,8 @@ uint8_t Modifiers(unsigned int state, int type)
 
 } // namespace
 
-struct YWindowSystemX11::Atoms {
+struct YWindowSystemX11::Atoms
+{
     explicit Atoms(::Display* display)
     {
         auto get = [display](const char* name) { return XInternAtom(display, name, False); };
@@ -116,7 +120,8 @@ struct YWindowSystemX11::Atoms {
         XdndActionCopy, XdndTypeList, UriList, DropProperty;
 };
 
-struct YWindowSystemX11::Descriptor {
+struct YWindowSystemX11::Descriptor
+{
     Window XWindow = 0;
     Colormap ColorMap = 0;
     Visual* WindowVisual = nullptr;
@@ -188,7 +193,10 @@ YWindowSystemX11::~YWindowSystemX11()
     XCloseDisplay(Display);
 }
 
-int YWindowSystemX11::GetConnectionDescriptor() const { return ConnectionNumber(Display); }
+int YWindowSystemX11::GetConnectionDescriptor() const
+{
+    return ConnectionNumber(Display);
+}
 
 void YWindowSystemX11::Pump()
 {
@@ -206,7 +214,10 @@ YWindowSystemDescription YWindowSystemX11::GetDescription()
     return description;
 }
 
-void YWindowSystemX11::Initialize(YWindows* windows) { Windows = windows; }
+void YWindowSystemX11::Initialize(YWindows* windows)
+{
+    Windows = windows;
+}
 
 void YWindowSystemX11::ShowAlert(const YString& text)
 {
@@ -225,7 +236,8 @@ YRectT<int> YWindowSystemX11::GetDesktopRect(YControl*)
     YRectT<int> desktop{0, 0, DisplayWidth(Display, Screen) - 1, DisplayHeight(Display, Screen) - 1};
     if (XGetWindowProperty(Display, Root, Names->WorkArea, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
                            &data) == Success &&
-        data && format == 32 && count >= 4) {
+        data && format == 32 && count >= 4)
+    {
         const long* area = reinterpret_cast<const long*>(data);
         if (area[2] > 0 && area[3] > 0)
             desktop = {int(area[0]), int(area[1]), int(area[0] + area[2] - 1), int(area[1] + area[3] - 1)};
@@ -244,7 +256,8 @@ YWindowSystemX11::Descriptor* YWindowSystemX11::Find(YControl* window)
 YWindowSystemX11::Descriptor* YWindowSystemX11::FindByXWindow(unsigned long xwindow, YControl** window)
 {
     for (auto& [control, descriptor] : Descriptors)
-        if (descriptor->XWindow == xwindow) {
+        if (descriptor->XWindow == xwindow)
+        {
             *window = control;
             return descriptor.get();
         }
@@ -293,9 +306,11 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
     // With the GPU on, a double-buffered GLX visual; else the screen's default one.
     Visual* visual = DefaultVisual(Display, Screen);
     int depth = DefaultDepth(Display, Screen);
-    if (YWindows::GPUMode != 0) {
+    if (YWindows::GPUMode != 0)
+    {
         int wanted[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
-        if (XVisualInfo* info = glXChooseVisual(Display, Screen, wanted)) {
+        if (XVisualInfo* info = glXChooseVisual(Display, Screen, wanted))
+        {
             visual = info->visual;
             depth = info->depth;
             descriptor->ColorMap = XCreateColormap(Display, Root, visual, AllocNone);
@@ -304,8 +319,8 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
             XFree(info);
         }
     }
-    descriptor->XWindow = XCreateWindow(Display, Root, position.x, position.y, std::max(1, size.x),
-                                        std::max(1, size.y), 0, depth, InputOutput, visual, mask, &attributes);
+    descriptor->XWindow = XCreateWindow(Display, Root, position.x, position.y, std::max(1, size.x), std::max(1, size.y),
+                                        0, depth, InputOutput, visual, mask, &attributes);
     descriptor->WindowVisual = visual;
     descriptor->Depth = depth;
     Window xwindow = descriptor->XWindow;
@@ -330,10 +345,14 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
     Descriptor& made = *descriptor;
     Descriptors[window] = std::move(descriptor);
     // OpenGL painting when the GPU mode allows; a failed set-up turns the GPU off for the process.
-    if (YWindows::GPUMode != 0) {
-        try {
+    if (YWindows::GPUMode != 0)
+    {
+        try
+        {
             SetUpOpenGL(window, made);
-        } catch (const YException& error) {
+        }
+        catch (const YException& error)
+        {
             YWindows::GPUMode = 0;
             ShowAlert(YString("Sorry, your system is out of GPU resources. The software will switch to CPU "
                               "emulated mode. Please consider buying a modern graphics card. Check software "
@@ -347,7 +366,8 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
 
 bool YWindowSystemX11::SetUpOpenGL(YControl* window, Descriptor& descriptor)
 {
-    if (FailNextOpenGLSetUp) {
+    if (FailNextOpenGLSetUp)
+    {
         FailNextOpenGLSetUp = false;
         throw YException("The OpenGL drawer could not be set up.");
     }
@@ -367,7 +387,8 @@ bool YWindowSystemX11::SetUpOpenGL(YControl* window, Descriptor& descriptor)
     GLXContext context =
         SharedContext ? glXCreateContext(Display, visual, static_cast<GLXContext>(SharedContext), True) : nullptr;
     XFree(visual);
-    if (!context || !doubleBuffered) {
+    if (!context || !doubleBuffered)
+    {
         if (context)
             glXDestroyContext(Display, context);
         return false;
@@ -377,7 +398,8 @@ bool YWindowSystemX11::SetUpOpenGL(YControl* window, Descriptor& descriptor)
     glXMakeCurrent(Display, descriptor.XWindow, context);
     bool ready = descriptor.GLDrawer->Setup(YWindows::GPUMode == 1);
     glXMakeCurrent(Display, None, nullptr);
-    if (!ready) {
+    if (!ready)
+    {
         descriptor.GLDrawer.reset();
         glXDestroyContext(Display, context);
         descriptor.GLContext = nullptr;
@@ -397,13 +419,16 @@ void YWindowSystemX11::FreeImage(Descriptor& descriptor)
 {
     if (!descriptor.Image)
         return;
-    if (descriptor.ShmAttached) {
+    if (descriptor.ShmAttached)
+    {
         XShmDetach(Display, &descriptor.Shm);
         XSync(Display, False);
         XDestroyImage(descriptor.Image);
         shmdt(descriptor.Shm.shmaddr);
         descriptor.ShmAttached = false;
-    } else {
+    }
+    else
+    {
         XDestroyImage(descriptor.Image);
     }
     descriptor.Image = nullptr;
@@ -419,11 +444,14 @@ void YWindowSystemX11::SizeImage(Descriptor& descriptor)
         return;
     Visual* visual = descriptor.WindowVisual;
     int depth = descriptor.Depth;
-    if (HaveShm) {
+    if (HaveShm)
+    {
         XImage* image = XShmCreateImage(Display, visual, depth, ZPixmap, nullptr, &descriptor.Shm, width, height);
-        if (image) {
+        if (image)
+        {
             descriptor.Shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * height, IPC_CREAT | 0600);
-            if (descriptor.Shm.shmid >= 0) {
+            if (descriptor.Shm.shmid >= 0)
+            {
                 descriptor.Shm.shmaddr = image->data = static_cast<char*>(shmat(descriptor.Shm.shmid, nullptr, 0));
                 descriptor.Shm.readOnly = False;
                 LastError = 0;
@@ -431,7 +459,8 @@ void YWindowSystemX11::SizeImage(Descriptor& descriptor)
                 XSync(Display, False);
                 // The segment goes once both sides let go of it.
                 shmctl(descriptor.Shm.shmid, IPC_RMID, nullptr);
-                if (attached && LastError == 0) {
+                if (attached && LastError == 0)
+                {
                     descriptor.Image = image;
                     descriptor.ShmAttached = true;
                     return;
@@ -463,16 +492,19 @@ void YWindowSystemX11::Present(Descriptor& descriptor, const YRectT<int>& rect)
         return;
     // R, G, B, A bytes to the visual's pixels (BGRX on the common little-endian TrueColor visuals).
     unsigned long red = image->red_mask, green = image->green_mask, blue = image->blue_mask;
-    auto shift = [](unsigned long mask) {
+    auto shift = [](unsigned long mask)
+    {
         int s = 0;
-        while (mask && !(mask & 1)) {
+        while (mask && !(mask & 1))
+        {
             mask >>= 1;
             s++;
         }
         return s;
     };
     int redShift = shift(red), greenShift = shift(green), blueShift = shift(blue);
-    for (int y = area.y1; y <= area.y2; y++) {
+    for (int y = area.y1; y <= area.y2; y++)
+    {
         const YColor* source = descriptor.Bitmap.GetRow(y);
         uint32_t* target = reinterpret_cast<uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
         for (int x = area.x1; x <= area.x2; x++)
@@ -493,7 +525,8 @@ void YWindowSystemX11::PaintView(YControl* window, Descriptor& descriptor, YBitm
     YVector2DT<int> size = window->GetEffectiveSize();
     YRectT<int> rect = descriptor.Dirty;
     descriptor.Dirty = {0, 0, -1, -1};
-    if (descriptor.GLContext) {
+    if (descriptor.GLContext)
+    {
         // Double buffering: every frame paints the whole window; a read-back takes the frame
         // before it is swapped to the screen.
         glXMakeCurrent(Display, descriptor.XWindow, descriptor.GLContext);
@@ -508,7 +541,8 @@ void YWindowSystemX11::PaintView(YControl* window, Descriptor& descriptor, YBitm
         return;
     }
     // A new size reallocates the bitmap and repaints the whole window once.
-    if (descriptor.Bitmap.GetSize() != size) {
+    if (descriptor.Bitmap.GetSize() != size)
+    {
         descriptor.Bitmap = YBitmap(size);
         descriptor.Bitmap.Fill(YColor(255, 255, 255, 255));
         window->MarkAllInvalidForRenderer();
@@ -535,7 +569,8 @@ void YWindowSystemX11::DestroyWindow(YControl* window)
     Descriptor* descriptor = Find(window);
     if (!descriptor)
         return;
-    if (descriptor->GLContext) {
+    if (descriptor->GLContext)
+    {
         glXMakeCurrent(Display, None, nullptr);
         descriptor->GLDrawer->Reset();
         glXDestroyContext(Display, descriptor->GLContext);
@@ -573,7 +608,8 @@ void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
     Window host = static_cast<Window>(reinterpret_cast<uintptr_t>(hostView));
     if (descriptor->Host && descriptor->Host != host)
         XSelectInput(Display, descriptor->Host, NoEventMask);
-    if (host) {
+    if (host)
+    {
         // The host's window may go away at any time; its errors are recorded, not fatal.
         LastError = 0;
         descriptor->Embedded = true;
@@ -582,7 +618,9 @@ void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
         XSelectInput(Display, host, StructureNotifyMask);
         XReparentWindow(Display, descriptor->XWindow, host, 0, 0);
         XMapWindow(Display, descriptor->XWindow);
-    } else {
+    }
+    else
+    {
         XUnmapWindow(Display, descriptor->XWindow);
         XReparentWindow(Display, descriptor->XWindow, Root, 0, 0);
         descriptor->Host = 0;
@@ -611,7 +649,8 @@ void YWindowSystemX11::SetTitle(YControl* window)
 
 void YWindowSystemX11::Move(YControl* window, const YVector2DT<int>& point)
 {
-    if (Descriptor* descriptor = Find(window); descriptor && !descriptor->Embedded) {
+    if (Descriptor* descriptor = Find(window); descriptor && !descriptor->Embedded)
+    {
         descriptor->Position = point;
         XMoveWindow(Display, descriptor->XWindow, point.x, point.y);
         XFlush(Display);
@@ -627,12 +666,16 @@ void YWindowSystemX11::Resize(YControl* window, const YRectT<int>& rect)
     YVector2DT<int> size{rect.x2 - rect.x1 + 1, rect.y2 - rect.y1 + 1};
     if (size.x <= 0 || size.y <= 0)
         return;
-    if (descriptor->Embedded) {
-        if (size != descriptor->Size) {
+    if (descriptor->Embedded)
+    {
+        if (size != descriptor->Size)
+        {
             descriptor->ConfigureSerial = NextRequest(Display);
             XResizeWindow(Display, descriptor->XWindow, size.x, size.y);
         }
-    } else {
+    }
+    else
+    {
         descriptor->Position = {rect.x1, rect.y1};
         descriptor->ConfigureSerial = NextRequest(Display);
         XMoveResizeWindow(Display, descriptor->XWindow, rect.x1, rect.y1, size.x, size.y);
@@ -666,10 +709,13 @@ void YWindowSystemX11::Restore(YControl* window)
     Descriptor* descriptor = Find(window);
     if (!descriptor || descriptor->Embedded)
         return;
-    if (IsMinimized(window)) {
+    if (IsMinimized(window))
+    {
         XMapRaised(Display, descriptor->XWindow);
         descriptor->Maximized = false;
-    } else if (descriptor->Maximized) {
+    }
+    else if (descriptor->Maximized)
+    {
         descriptor->Maximized = false;
         if (!descriptor->SavedFrame.IsEmpty())
             window->SetRect(descriptor->SavedFrame);
@@ -713,7 +759,8 @@ void YWindowSystemX11::Show(YControl* window, bool activate)
     if (!descriptor)
         return;
     // Windows that take dropped files announce XDND version 5.
-    if (window->GetFlag(YFlagAcceptsFiles)) {
+    if (window->GetFlag(YFlagAcceptsFiles))
+    {
         long version = 5;
         XChangeProperty(Display, descriptor->XWindow, Names->XdndAware, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&version), 1);
@@ -726,7 +773,8 @@ void YWindowSystemX11::Show(YControl* window, bool activate)
 
 void YWindowSystemX11::Close(YControl* window, bool)
 {
-    if (Descriptor* descriptor = Find(window); descriptor && !descriptor->Embedded) {
+    if (Descriptor* descriptor = Find(window); descriptor && !descriptor->Embedded)
+    {
         XUnmapWindow(Display, descriptor->XWindow);
         XFlush(Display);
     }
@@ -735,9 +783,11 @@ void YWindowSystemX11::Close(YControl* window, bool)
 int YWindowSystemX11::BringToFront(YControl* window)
 {
     Descriptor* descriptor = Find(window);
-    if (descriptor && !descriptor->Embedded) {
+    if (descriptor && !descriptor->Embedded)
+    {
         XRaiseWindow(Display, descriptor->XWindow);
-        if (descriptor->Mapped) {
+        if (descriptor->Mapped)
+        {
             LastError = 0;
             XSetInputFocus(Display, descriptor->XWindow, RevertToParent, CurrentTime);
         }
@@ -753,7 +803,8 @@ YControl* YWindowSystemX11::GetWindowUnderCursor()
     unsigned int mask;
     if (!XQueryPointer(Display, Root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask))
         return nullptr;
-    for (auto& [window, descriptor] : Descriptors) {
+    for (auto& [window, descriptor] : Descriptors)
+    {
         if (!descriptor->Mapped)
             continue;
         Window under;
@@ -775,10 +826,13 @@ void YWindowSystemX11::RunModal(YControl* window)
     // The nested loop: the main loop's passes keep the module tick, posted events and this
     // connection running until the run is aborted; input to other windows is blocked by the
     // framework's modal rules.
-    try {
+    try
+    {
         while ((descriptor = Find(window)) && !descriptor->ModalAborted)
             YMainLoop::Pump(25);
-    } catch (...) {
+    }
+    catch (...)
+    {
         ModalDepth--;
         throw;
     }
@@ -812,7 +866,8 @@ void YWindowSystemX11::Invalidate(YControl* window, const YRectT<int>& rect)
 void YWindowSystemX11::UpdateWindow(YControl* window)
 {
     Descriptor* descriptor = Find(window);
-    if (descriptor && descriptor->Mapped && !descriptor->Dirty.IsEmpty()) {
+    if (descriptor && descriptor->Mapped && !descriptor->Dirty.IsEmpty())
+    {
         PaintView(window, *descriptor);
         XFlush(Display);
     }
@@ -823,7 +878,8 @@ YDrawer* YWindowSystemX11::GetDrawer(YControl* window)
     Descriptor* descriptor = Find(window);
     if (!descriptor)
         return nullptr;
-    if (descriptor->GLDrawer) {
+    if (descriptor->GLDrawer)
+    {
         descriptor->GLDrawer->SetClipRectangle(
             {0, 0, descriptor->GLDrawer->GetWidth() - 1, descriptor->GLDrawer->GetHeight() - 1});
         return descriptor->GLDrawer.get();
@@ -839,14 +895,17 @@ bool YWindowSystemX11::GetScreenShot(YControl* window, YBitmap* bitmap)
     if (!descriptor)
         return false;
     YVector2DT<int> size = window->GetEffectiveSize();
-    for (int i = 0; i < 2; i++) {
+    for (int i = 0; i < 2; i++)
+    {
         window->MarkAllInvalidForRenderer();
         descriptor->Dirty = {0, 0, size.x - 1, size.y - 1};
         PaintView(window, *descriptor, i == 1 && descriptor->GLContext ? bitmap : nullptr);
     }
-    if (!descriptor->GLContext) {
+    if (!descriptor->GLContext)
+    {
         *bitmap = descriptor->Bitmap;
-        for (int y = 0; y < bitmap->GetHeight(); y++) {
+        for (int y = 0; y < bitmap->GetHeight(); y++)
+        {
             YColor* row = bitmap->GetRow(y);
             for (int x = 0; x < bitmap->GetWidth(); x++)
                 row[x].A = 255;
@@ -862,20 +921,25 @@ void YWindowSystemX11::SetCursor(YControl* window, YCursor* cursor, YStdCursor v
     if (!descriptor || !cursor)
         return;
     auto* native = static_cast<YX11Cursor*>(cursor->GetAttached().GetObject(CursorTag));
-    if (!native) {
+    if (!native)
+    {
         Cursor made = 0;
-        if (YBitmap* image = cursor->GetImage(); image && image->GetWidth() > 0 && image->GetPixels()) {
+        if (YBitmap* image = cursor->GetImage(); image && image->GetWidth() > 0 && image->GetPixels())
+        {
             XcursorImage* picture = XcursorImageCreate(image->GetWidth(), image->GetHeight());
-            if (picture) {
+            if (picture)
+            {
                 picture->xhot = std::clamp<int>(cursor->HotSpotX, 0, image->GetWidth() - 1);
                 picture->yhot = std::clamp<int>(cursor->HotSpotY, 0, image->GetHeight() - 1);
                 // Premultiplied ARGB.
-                for (int y = 0; y < image->GetHeight(); y++) {
+                for (int y = 0; y < image->GetHeight(); y++)
+                {
                     const YColor* row = image->GetRow(y);
-                    for (int x = 0; x < image->GetWidth(); x++) {
+                    for (int x = 0; x < image->GetWidth(); x++)
+                    {
                         uint32_t a = row[x].A;
                         picture->pixels[y * image->GetWidth() + x] = (a << 24) | ((row[x].R * a / 255) << 16) |
-                                                                      ((row[x].G * a / 255) << 8) | (row[x].B * a / 255);
+                                                                     ((row[x].G * a / 255) << 8) | (row[x].B * a / 255);
                     }
                 }
                 made = XcursorImageLoadCursor(Display, picture);
@@ -883,24 +947,37 @@ void YWindowSystemX11::SetCursor(YControl* window, YCursor* cursor, YStdCursor v
             }
         }
         native = new YX11Cursor(Display, made);
-        if (!cursor->GetAttached().SetObject(CursorTag, native, true)) {
+        if (!cursor->GetAttached().SetObject(CursorTag, native, true))
+        {
             delete native;
             return;
         }
     }
     Cursor shown = native->Native;
-    if (!shown) {
+    if (!shown)
+    {
         // The system cursor of the type.
-        static const unsigned int Shapes[14] = {
-            XC_left_ptr, XC_left_ptr, XC_crosshair, XC_xterm, XC_hand2, XC_fleur, XC_left_ptr,
-            XC_left_ptr, XC_left_ptr, XC_left_ptr, XC_sb_h_double_arrow, XC_sb_v_double_arrow,
-            XC_sb_h_double_arrow, XC_left_ptr};
+        static const unsigned int Shapes[14] = {XC_left_ptr,
+                                                XC_left_ptr,
+                                                XC_crosshair,
+                                                XC_xterm,
+                                                XC_hand2,
+                                                XC_fleur,
+                                                XC_left_ptr,
+                                                XC_left_ptr,
+                                                XC_left_ptr,
+                                                XC_left_ptr,
+                                                XC_sb_h_double_arrow,
+                                                XC_sb_v_double_arrow,
+                                                XC_sb_h_double_arrow,
+                                                XC_left_ptr};
         int index = static_cast<int>(value);
         if (index < 0 || index > 13)
             return;
         static Cursor System[14] = {};
         static ::Display* SystemDisplay = nullptr;
-        if (SystemDisplay != Display) {
+        if (SystemDisplay != Display)
+        {
             std::fill(std::begin(System), std::end(System), 0);
             SystemDisplay = Display;
         }
@@ -963,14 +1040,20 @@ uint8_t YWindowSystemX11::GetModifiers()
 int32_t YWindowSystemX11::DispatchEvents()
 {
     int32_t count = 0;
-    while (XPending(Display)) {
+    while (XPending(Display))
+    {
         XEvent event;
         XNextEvent(Display, &event);
         count++;
-        try {
+        try
+        {
             HandleEvent(event);
-        } catch (const YException&) {
-        } catch (...) {
+        }
+        catch (const YException&)
+        {
+        }
+        catch (...)
+        {
             ReportSystemException(MakeSystemExceptionText("YWindowSystemX11::DispatchEvents"));
         }
     }
@@ -982,9 +1065,11 @@ int32_t YWindowSystemX11::DispatchEvents()
 void YWindowSystemX11::HandleHostConfigure(XEvent& event)
 {
     for (auto& [window, descriptor] : Descriptors)
-        if (descriptor->Host == event.xconfigure.window) {
+        if (descriptor->Host == event.xconfigure.window)
+        {
             YVector2DT<int> size{event.xconfigure.width, event.xconfigure.height};
-            if (size != descriptor->Size) {
+            if (size != descriptor->Size)
+            {
                 descriptor->Size = size;
                 descriptor->ConfigureSerial = NextRequest(Display);
                 XResizeWindow(Display, descriptor->XWindow, size.x, size.y);
@@ -998,77 +1083,71 @@ void YWindowSystemX11::HandleEvent(XEvent& event)
         return;
     YControl* window = nullptr;
     Descriptor* descriptor = FindByXWindow(event.xany.window, &window);
-    if (event.type == ConfigureNotify && !descriptor) {
+    if (event.type == ConfigureNotify && !descriptor)
+    {
         HandleHostConfigure(event);
         return;
     }
     if (!descriptor)
         return;
-    switch (event.type) {
-    case Expose:
-        Invalidate(window, {event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width - 1,
-                            event.xexpose.y + event.xexpose.height - 1});
-        break;
-    case MapNotify:
-        descriptor->Mapped = true;
-        window->MarkAllInvalidForRenderer();
-        Invalidate(window, {0, 0, window->GetEffectiveSize().x - 1, window->GetEffectiveSize().y - 1});
-        if (descriptor->FocusOnMap) {
-            descriptor->FocusOnMap = false;
-            LastError = 0;
-            XSetInputFocus(Display, descriptor->XWindow, RevertToParent, CurrentTime);
-        }
-        break;
-    case UnmapNotify:
-        descriptor->Mapped = false;
-        break;
-    case ConfigureNotify: {
-        // Events from before the last size this system asked for are stale.
-        if (event.xconfigure.serial < descriptor->ConfigureSerial)
+    switch (event.type)
+    {
+        case Expose:
+            Invalidate(window, {event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width - 1,
+                                event.xexpose.y + event.xexpose.height - 1});
             break;
-        YVector2DT<int> size{event.xconfigure.width, event.xconfigure.height};
-        if (!descriptor->Embedded && !event.xconfigure.send_event)
-            descriptor->Position = {event.xconfigure.x, event.xconfigure.y};
-        descriptor->Size = size;
-        // The native frame changed size (a host or window manager resized it).
-        if (size != window->GetEffectiveSize())
-            window->Resize(size);
-        break;
-    }
-    case ButtonPress:
-    case ButtonRelease:
-        HandleButton(window, *descriptor, event);
-        break;
-    case MotionNotify: {
-        // Only the latest of a run of moves counts.
-        while (XCheckTypedWindowEvent(Display, descriptor->XWindow, MotionNotify, &event)) {
+        case MapNotify:
+            descriptor->Mapped = true;
+            window->MarkAllInvalidForRenderer();
+            Invalidate(window, {0, 0, window->GetEffectiveSize().x - 1, window->GetEffectiveSize().y - 1});
+            if (descriptor->FocusOnMap)
+            {
+                descriptor->FocusOnMap = false;
+                LastError = 0;
+                XSetInputFocus(Display, descriptor->XWindow, RevertToParent, CurrentTime);
+            }
+            break;
+        case UnmapNotify: descriptor->Mapped = false; break;
+        case ConfigureNotify:
+        {
+            // Events from before the last size this system asked for are stale.
+            if (event.xconfigure.serial < descriptor->ConfigureSerial)
+                break;
+            YVector2DT<int> size{event.xconfigure.width, event.xconfigure.height};
+            if (!descriptor->Embedded && !event.xconfigure.send_event)
+                descriptor->Position = {event.xconfigure.x, event.xconfigure.y};
+            descriptor->Size = size;
+            // The native frame changed size (a host or window manager resized it).
+            if (size != window->GetEffectiveSize())
+                window->Resize(size);
+            break;
         }
-        YMessageComposer::SendMouse(window, YMsgMouseMove, event.xmotion.x, event.xmotion.y,
-                                    Modifiers(event.xmotion.state, YMsgMouseMove));
-        break;
-    }
-    case KeyPress:
-    case KeyRelease:
-        HandleKey(window, *descriptor, event);
-        break;
-    case EnterNotify:
-        if (!window->GetBlockingWindow())
-            window->UpdateCursor();
-        break;
-    case LeaveNotify:
-        break;
-    case FocusOut:
-        if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyInferior)
-            YMessageComposer::SendActivation(window, false);
-        break;
-    case ClientMessage:
-        HandleClientMessage(window, *descriptor, event);
-        break;
-    case SelectionNotify:
-        HandleDropData(window, *descriptor, event);
-        break;
-    default:
-        break;
+        case ButtonPress:
+        case ButtonRelease: HandleButton(window, *descriptor, event); break;
+        case MotionNotify:
+        {
+            // Only the latest of a run of moves counts.
+            while (XCheckTypedWindowEvent(Display, descriptor->XWindow, MotionNotify, &event))
+            {
+            }
+            YMessageComposer::SendMouse(window, YMsgMouseMove, event.xmotion.x, event.xmotion.y,
+                                        Modifiers(event.xmotion.state, YMsgMouseMove));
+            break;
+        }
+        case KeyPress:
+        case KeyRelease: HandleKey(window, *descriptor, event); break;
+        case EnterNotify:
+            if (!window->GetBlockingWindow())
+                window->UpdateCursor();
+            break;
+        case LeaveNotify: break;
+        case FocusOut:
+            if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyInferior)
+                YMessageComposer::SendActivation(window, false);
+            break;
+        case ClientMessage: HandleClientMessage(window, *descriptor, event); break;
+        case SelectionNotify: HandleDropData(window, *descriptor, event); break;
+        default: break;
     }
 }
 
@@ -1077,7 +1156,8 @@ void YWindowSystemX11::HandleButton(YControl* window, Descriptor& descriptor, XE
     const XButtonEvent& button = event.xbutton;
     bool press = event.type == ButtonPress;
     // Buttons 4 and 5 turn the wheel; 6 and 7 (horizontal) and the releases of the wheel are left out.
-    if (button.button >= 4) {
+    if (button.button >= 4)
+    {
         if (press && button.button <= 5)
             YMessageComposer::SendWheel(window, button.x, button.y, button.button == 4 ? 1.0 : -1.0,
                                         Modifiers(button.state, YMsgWheel));
@@ -1087,9 +1167,12 @@ void YWindowSystemX11::HandleButton(YControl* window, Descriptor& descriptor, XE
     static const int Offsets[4] = {0, 0, 2, 1};
     int offset = Offsets[button.button];
     int type;
-    if (!press) {
+    if (!press)
+    {
         type = YMsgLeftUp + offset;
-    } else {
+    }
+    else
+    {
         bool doubleClick = descriptor.LastButton == button.button &&
                            button.time - descriptor.LastPressTime <= Time(DoubleClickMilliseconds) &&
                            std::abs(button.x - descriptor.LastX) <= DoubleClickPixels &&
@@ -1101,7 +1184,8 @@ void YWindowSystemX11::HandleButton(YControl* window, Descriptor& descriptor, XE
         descriptor.LastX = button.x;
         descriptor.LastY = button.y;
         // Click to focus, when the window takes keyboard input.
-        if (!descriptor.Embedded || (Windows && Windows->EnablePluginKeyboardInput)) {
+        if (!descriptor.Embedded || (Windows && Windows->EnablePluginKeyboardInput))
+        {
             LastError = 0;
             XSetInputFocus(Display, descriptor.XWindow, RevertToParent, button.time);
         }
@@ -1120,55 +1204,65 @@ void YWindowSystemX11::HandleKey(YControl* window, Descriptor& descriptor, XEven
     int type = event.type == KeyPress ? YMsgKeyDown : YMsgKeyUp;
     uint8_t modifiers = Modifiers(event.xkey.state, -1);
     int handled = 0;
-    if (const YX11KeyRow* row = YX11KeyTable::Find(static_cast<uint32_t>(keysym))) {
-        handled = YMessageComposer::SendKey(window, type, row->key, row->character, row->character != 0,
-                                            event.xkey.x, event.xkey.y, modifiers);
-    } else if (int32_t character = YX11KeyTable::GetCharacter(static_cast<uint32_t>(keysym))) {
-        handled = YMessageComposer::SendKey(window, type, character, character, true, event.xkey.x, event.xkey.y,
-                                            modifiers);
+    if (const YX11KeyRow* row = YX11KeyTable::Find(static_cast<uint32_t>(keysym)))
+    {
+        handled = YMessageComposer::SendKey(window, type, row->key, row->character, row->character != 0, event.xkey.x,
+                                            event.xkey.y, modifiers);
+    }
+    else if (int32_t character = YX11KeyTable::GetCharacter(static_cast<uint32_t>(keysym)))
+    {
+        handled =
+            YMessageComposer::SendKey(window, type, character, character, true, event.xkey.x, event.xkey.y, modifiers);
     }
     // An embedded editor hands the keys it does not take back to the host.
-    if (!handled && descriptor.Embedded && descriptor.Host) {
+    if (!handled && descriptor.Embedded && descriptor.Host)
+    {
         XEvent forwarded = event;
         forwarded.xkey.window = descriptor.Host;
         LastError = 0;
-        XSendEvent(Display, descriptor.Host, False, event.type == KeyPress ? KeyPressMask : KeyReleaseMask,
-                   &forwarded);
+        XSendEvent(Display, descriptor.Host, False, event.type == KeyPress ? KeyPressMask : KeyReleaseMask, &forwarded);
     }
 }
 
 void YWindowSystemX11::HandleClientMessage(YControl* window, Descriptor& descriptor, XEvent& event)
 {
     const XClientMessageEvent& message = event.xclient;
-    if (message.message_type == Names->Protocols && ::Atom(message.data.l[0]) == Names->DeleteWindow) {
+    if (message.message_type == Names->Protocols && ::Atom(message.data.l[0]) == Names->DeleteWindow)
+    {
         window->CloseWindow();
         return;
     }
-    if (message.message_type == Names->XdndEnter) {
+    if (message.message_type == Names->XdndEnter)
+    {
         descriptor.DragSource = message.data.l[0];
         descriptor.DragAccepted = false;
         // Up to three types in the message, else the source's type list.
-        if (message.data.l[1] & 1) {
+        if (message.data.l[1] & 1)
+        {
             Atom type;
             int format;
             unsigned long count, after;
             unsigned char* data = nullptr;
             if (XGetWindowProperty(Display, descriptor.DragSource, Names->XdndTypeList, 0, 64, False, XA_ATOM, &type,
                                    &format, &count, &after, &data) == Success &&
-                data) {
+                data)
+            {
                 const long* types = reinterpret_cast<const long*>(data);
                 for (unsigned long i = 0; i < count; i++)
                     descriptor.DragAccepted |= ::Atom(types[i]) == Names->UriList;
             }
             if (data)
                 XFree(data);
-        } else {
+        }
+        else
+        {
             for (int i = 2; i <= 4; i++)
                 descriptor.DragAccepted |= ::Atom(message.data.l[i]) == Names->UriList;
         }
         return;
     }
-    auto reply = [&](::Atom type, long accept, long action) {
+    auto reply = [&](::Atom type, long accept, long action)
+    {
         XEvent answer{};
         answer.xclient.type = ClientMessage;
         answer.xclient.display = Display;
@@ -1184,17 +1278,21 @@ void YWindowSystemX11::HandleClientMessage(YControl* window, Descriptor& descrip
         XSendEvent(Display, descriptor.DragSource, False, NoEventMask, &answer);
         XFlush(Display);
     };
-    if (message.message_type == Names->XdndPosition) {
+    if (message.message_type == Names->XdndPosition)
+    {
         bool accept = descriptor.DragAccepted && !window->GetBlockingWindow();
         reply(Names->XdndStatus, accept ? 1 : 0, accept ? long(Names->XdndActionCopy) : 0);
         return;
     }
-    if (message.message_type == Names->XdndLeave) {
+    if (message.message_type == Names->XdndLeave)
+    {
         descriptor.DragSource = 0;
         return;
     }
-    if (message.message_type == Names->XdndDrop) {
-        if (!descriptor.DragAccepted) {
+    if (message.message_type == Names->XdndDrop)
+    {
+        if (!descriptor.DragAccepted)
+        {
             reply(Names->XdndFinished, 0, None);
             return;
         }
@@ -1209,7 +1307,8 @@ void YWindowSystemX11::HandleDropData(YControl* window, Descriptor& descriptor, 
     if (event.xselection.selection != Names->XdndSelection || !descriptor.DragSource)
         return;
     std::string list;
-    if (event.xselection.property != None) {
+    if (event.xselection.property != None)
+    {
         Atom type;
         int format;
         unsigned long count, after;

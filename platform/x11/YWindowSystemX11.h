@@ -23,7 +23,8 @@ class YDrawerOpenGL;
 struct _XDisplay;
 union _XEvent;
 
-class YWindowSystemX11 : public YWindowSystem {
+class YWindowSystemX11 : public YWindowSystem
+{
 public:
     // Opens the connection to the display named (null: $DISPLAY). Throws when it cannot.
     explicit YWindowSystemX11(const char* displayName = nullptr);

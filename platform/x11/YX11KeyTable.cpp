@@ -4,7 +4,8 @@
 
 #include <X11/keysym.h>
 
-namespace {
+namespace
+{
 
 const YX11KeyRow Rows[] = {
     {XK_BackSpace, YKeyBackspace, 0},
@@ -70,7 +71,8 @@ int32_t YX11KeyTable::GetCharacter(uint32_t keysym)
 {
     if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
         return static_cast<int32_t>(keysym);
-    if ((keysym & 0xFF000000u) == 0x01000000u) {
+    if ((keysym & 0xFF000000u) == 0x01000000u)
+    {
         uint32_t code = keysym & 0x00FFFFFFu;
         return code <= 0xFFFF ? static_cast<int32_t>(code) : 0;
     }

@@ -4,14 +4,16 @@
 
 #include <cstdint>
 
-struct YX11KeyRow {
+struct YX11KeyRow
+{
     uint32_t keysym;
     int32_t key;
     // The character of the character message (0: none), sent before the key message.
     int32_t character;
 };
 
-class YX11KeyTable {
+class YX11KeyTable
+{
 public:
     // The row of a keysym, or null for a key that goes by its character.
     static const YX11KeyRow* Find(uint32_t keysym);

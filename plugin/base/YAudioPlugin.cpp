@@ -18,453 +18,457 @@ bool (*YAudioPlugin::WindowSystemStarter)() = nullptr;
 
 YAudioPlugin::YAudioPlugin()
 {
-  HostSampleRate = SampleRate;
-  FactoryPresets.LoadFromModule();
-  InitProcessingGUIEvent.AddHandler(this, &YAudioPlugin::HandleInitProcessingGUI);
-  ActualiseGUIEvent.AddHandler(this, &YAudioPlugin::HandleActualiseGUI);
-  ReinitializeEvent.AddHandler(this, &YAudioPlugin::HandleReinitialize);
-  ChangeAHPresetEvent.AddHandler(this, &YAudioPlugin::HandleChangeAHPreset);
+    HostSampleRate = SampleRate;
+    FactoryPresets.LoadFromModule();
+    InitProcessingGUIEvent.AddHandler(this, &YAudioPlugin::HandleInitProcessingGUI);
+    ActualiseGUIEvent.AddHandler(this, &YAudioPlugin::HandleActualiseGUI);
+    ReinitializeEvent.AddHandler(this, &YAudioPlugin::HandleReinitialize);
+    ChangeAHPresetEvent.AddHandler(this, &YAudioPlugin::HandleChangeAHPreset);
 }
 
 YAudioPlugin::~YAudioPlugin()
 {
-  StopTimer();
-  RemoveAllHandlers();
-  ReleaseAutomationAdapters();
+    StopTimer();
+    RemoveAllHandlers();
+    ReleaseAutomationAdapters();
 }
 
 // ---- Virtual operations ----
 
 void YAudioPlugin::Store(YXMLStoreContext& context)
 {
-  if (!context.Storing && EditorCreated.load())
-    ActualiseGUIEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
+    if (!context.Storing && EditorCreated.load())
+        ActualiseGUIEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
 }
 
-void YAudioPlugin::ActualiseGUIAfterStore()
-{
-}
+void YAudioPlugin::ActualiseGUIAfterStore() {}
 
 int YAudioPlugin::GetPerBusChannelCount() const
 {
-  const int host = HostMaxChannels.load();
-  return std::clamp(host >= 0 ? host : ChannelsPerBus, 0, SlotsPerBus);
+    const int host = HostMaxChannels.load();
+    return std::clamp(host >= 0 ? host : ChannelsPerBus, 0, SlotsPerBus);
 }
 
 int YAudioPlugin::GetEffectInputChannels()
 {
-  if (InputChannelNames.GetCount() == 0)
-    return 0;
-  return std::min(ModeEffectChannels, GetPerBusChannelCount());
+    if (InputChannelNames.GetCount() == 0)
+        return 0;
+    return std::min(ModeEffectChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::GetEffectOutputChannels()
 {
-  if (YChannelModes::IsTwoChannelDerivedMode(ChannelMode))
-    return InputChannels == 2 ? ModeEffectChannels : GetPerBusChannelCount();
-  return std::min(ModeEffectChannels, GetPerBusChannelCount());
+    if (YChannelModes::IsTwoChannelDerivedMode(ChannelMode))
+        return InputChannels == 2 ? ModeEffectChannels : GetPerBusChannelCount();
+    return std::min(ModeEffectChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::GetInputChannels()
 {
-  if (InputChannelNames.GetCount() == 0)
-    return 0;
-  return std::min(ModeChannels, GetPerBusChannelCount());
+    if (InputChannelNames.GetCount() == 0)
+        return 0;
+    return std::min(ModeChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::GetOutputChannels()
 {
-  return std::min(ModeChannels, GetPerBusChannelCount());
+    return std::min(ModeChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::ClampedBusCount(int count) const
 {
-  if (ChannelsPerBus <= 0)
-    return 0;
-  return std::clamp(count / ChannelsPerBus, 0, MaxBuses);
+    if (ChannelsPerBus <= 0)
+        return 0;
+    return std::clamp(count / ChannelsPerBus, 0, MaxBuses);
 }
 
 int YAudioPlugin::GetInputBusCount()
 {
-  return ClampedBusCount(InputChannelNames.GetCount());
+    return ClampedBusCount(InputChannelNames.GetCount());
 }
 
 int YAudioPlugin::GetOutputBusCount()
 {
-  return ClampedBusCount(OutputChannelNames.GetCount());
+    return ClampedBusCount(OutputChannelNames.GetCount());
 }
 
 void YAudioPlugin::GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message)
 {
-  if (HostAdapter)
-    HostAdapter->GenerateMIDIEvent(sampleOffset, message);
+    if (HostAdapter)
+        HostAdapter->GenerateMIDIEvent(sampleOffset, message);
 }
 
 void YAudioPlugin::SendMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message)
 {
-  GenerateMIDIEvent(sampleOffset, message);
+    GenerateMIDIEvent(sampleOffset, message);
 }
 
 void YAudioPlugin::SetBypass(bool bypass)
 {
-  Bypass.store(bypass);
+    Bypass.store(bypass);
 }
 
-void YAudioPlugin::InitProcessingGUI()
-{
-}
+void YAudioPlugin::InitProcessingGUI() {}
 
-void YAudioPlugin::ChangeAHPreset(int)
-{
-}
+void YAudioPlugin::ChangeAHPreset(int) {}
 
 void YAudioPlugin::ProcessProgramChange(int32_t sampleOffset, int channel, int program, double position)
 {
-  YMIDIProcessorBase::ProcessProgramChange(sampleOffset, channel, program, position);
-  YOnItemParams<int> params;
-  params.sender = this;
-  params.item = program;
-  ChangeAHPresetEvent.Post(&YEventProcessor::GetGlobal(), params);
+    YMIDIProcessorBase::ProcessProgramChange(sampleOffset, channel, program, position);
+    YOnItemParams<int> params;
+    params.sender = this;
+    params.item = program;
+    ChangeAHPresetEvent.Post(&YEventProcessor::GetGlobal(), params);
 }
 
 void YAudioPlugin::ProcessPanic()
 {
-  try
-  {
-    YMIDIProcessorBase::ProcessPanic();
-    ReinitializeEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioPlugin::ProcessPanic"));
-  }
+    try
+    {
+        YMIDIProcessorBase::ProcessPanic();
+        ReinitializeEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("YAudioPlugin::ProcessPanic"));
+    }
 }
 
 int YAudioPlugin::GetProcessingLatency()
 {
-  return 0;
+    return 0;
 }
 
 int YAudioPlugin::GetProcessingTail()
 {
-  return -1;
+    return -1;
 }
 
 double YAudioPlugin::GetOutputClipLevel()
 {
-  return -1.0;
+    return -1.0;
 }
 
-void YAudioPlugin::ProcessDryChannel(float*, int, bool)
-{
-}
+void YAudioPlugin::ProcessDryChannel(float*, int, bool) {}
 
-void YAudioPlugin::Process(float**, float**, int)
-{
-}
+void YAudioPlugin::Process(float**, float**, int) {}
 
-void YAudioPlugin::ProcessUpdate()
-{
-}
+void YAudioPlugin::ProcessUpdate() {}
 
-void YAudioPlugin::PrepareSubBlockLimits(float**, float**, int, bool)
-{
-}
+void YAudioPlugin::PrepareSubBlockLimits(float**, float**, int, bool) {}
 
-void YAudioPlugin::FinishBlock(float**, float**, int)
-{
-}
+void YAudioPlugin::FinishBlock(float**, float**, int) {}
 
-void YAudioPlugin::RunPendingWork()
-{
-}
+void YAudioPlugin::RunPendingWork() {}
 
-void YAudioPlugin::PrepareForProcessingOnce(float**, float**, int)
-{
-}
+void YAudioPlugin::PrepareForProcessingOnce(float**, float**, int) {}
 
 int YAudioPlugin::CorrectOutputGain(double*)
 {
-  return 0;
+    return 0;
 }
 
 bool YAudioPlugin::InitializeYWindows()
 {
-  try
-  {
-    return WindowSystemStarter && WindowSystemStarter();
-  }
-  catch (const YException&)
-  {
-    return false;
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("InitializeYWindows"));
-    return false;
-  }
+    try
+    {
+        return WindowSystemStarter && WindowSystemStarter();
+    }
+    catch (const YException&)
+    {
+        return false;
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("InitializeYWindows"));
+        return false;
+    }
 }
 
-void YAudioPlugin::OnParametersInterpolated()
-{
-}
+void YAudioPlugin::OnParametersInterpolated() {}
 
 // ---- Host parameters ----
 
 int YAudioPlugin::GetParameterCount()
 {
-  return ParameterCount;
+    return ParameterCount;
 }
 
 void YAudioPlugin::SetParameter(int index, bool internal, double value)
 {
-  YGuarded("YAudioPlugin::SetParameter", 0, [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    adapter->SetParameter(index - adapter->FirstIndex, internal, value);
-    return 0;
-  });
+    YGuarded("YAudioPlugin::SetParameter", 0,
+             [&]
+             {
+                 AutomationAdapter* adapter = GetAutomationAdapter(index);
+                 adapter->SetParameter(index - adapter->FirstIndex, internal, value);
+                 return 0;
+             });
 }
 
 void YAudioPlugin::SetParameterIfChanged(int index, bool internal, double value)
 {
-  YGuarded("YAudioPlugin::SetParameterIfChanged", 0, [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    const int sub = index - adapter->FirstIndex;
-    if (std::fabs(adapter->GetParameter(sub) - value) > 1e-7)
-      adapter->SetParameter(sub, internal, value);
-    return 0;
-  });
+    YGuarded("YAudioPlugin::SetParameterIfChanged", 0,
+             [&]
+             {
+                 AutomationAdapter* adapter = GetAutomationAdapter(index);
+                 const int sub = index - adapter->FirstIndex;
+                 if (std::fabs(adapter->GetParameter(sub) - value) > 1e-7)
+                     adapter->SetParameter(sub, internal, value);
+                 return 0;
+             });
 }
 
 double YAudioPlugin::GetParameter(int index)
 {
-  return YGuarded("YAudioPlugin::GetParameter", 0.0, [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    return adapter->GetParameter(index - adapter->FirstIndex);
-  });
+    return YGuarded("YAudioPlugin::GetParameter", 0.0,
+                    [&]
+                    {
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        return adapter->GetParameter(index - adapter->FirstIndex);
+                    });
 }
 
 YString YAudioPlugin::GetParameterName(int index)
 {
-  return YGuarded("YAudioPlugin::GetParameterName", YString(), [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    return adapter->GetParameterName(index - adapter->FirstIndex);
-  });
+    return YGuarded("YAudioPlugin::GetParameterName", YString(),
+                    [&]
+                    {
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        return adapter->GetParameterName(index - adapter->FirstIndex);
+                    });
 }
 
 YString YAudioPlugin::GetParameterShortName(int index)
 {
-  return YGuarded("YAudioPlugin::GetParameterShortName", YString(), [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    return adapter->GetParameterShortName(index - adapter->FirstIndex);
-  });
+    return YGuarded("YAudioPlugin::GetParameterShortName", YString(),
+                    [&]
+                    {
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        return adapter->GetParameterShortName(index - adapter->FirstIndex);
+                    });
 }
 
 YString YAudioPlugin::GetParameterValueName(int index)
 {
-  return YGuarded("YAudioPlugin::GetParameterValueName", YString(), [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    return adapter->GetParameterValueName(index - adapter->FirstIndex);
-  });
+    return YGuarded("YAudioPlugin::GetParameterValueName", YString(),
+                    [&]
+                    {
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        return adapter->GetParameterValueName(index - adapter->FirstIndex);
+                    });
 }
 
 YString YAudioPlugin::GetParameterValueNameFrom01(int index, double x)
 {
-  return YGuarded("YAudioPlugin::GetParameterValueNameFrom01", YString(), [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    return adapter->GetParameterValueNameFrom01(index - adapter->FirstIndex, x);
-  });
+    return YGuarded("YAudioPlugin::GetParameterValueNameFrom01", YString(),
+                    [&]
+                    {
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        return adapter->GetParameterValueNameFrom01(index - adapter->FirstIndex, x);
+                    });
 }
 
 double YAudioPlugin::ParseParameterValueName(int index, const YString& text)
 {
-  return YGuarded("YAudioPlugin::ParseParameterValueName", 0.0, [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    return adapter->ParseParameterValueName(index - adapter->FirstIndex, text);
-  });
+    return YGuarded("YAudioPlugin::ParseParameterValueName", 0.0,
+                    [&]
+                    {
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        return adapter->ParseParameterValueName(index - adapter->FirstIndex, text);
+                    });
 }
 
 YString YAudioPlugin::GetParameterUnitsName(int index)
 {
-  return YGuarded("YAudioPlugin::GetParameterUnitsName", YString(), [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    return adapter->GetParameterUnitsName(index - adapter->FirstIndex);
-  });
+    return YGuarded("YAudioPlugin::GetParameterUnitsName", YString(),
+                    [&]
+                    {
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        return adapter->GetParameterUnitsName(index - adapter->FirstIndex);
+                    });
 }
 
 int YAudioPlugin::GetParameterType(int index)
 {
-  return YGuarded("YAudioPlugin::GetParameterType", 1, [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    return adapter->GetParameterType(index - adapter->FirstIndex);
-  });
+    return YGuarded("YAudioPlugin::GetParameterType", 1,
+                    [&]
+                    {
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        return adapter->GetParameterType(index - adapter->FirstIndex);
+                    });
 }
 
 double YAudioPlugin::GetParameterDefaultValue(int index)
 {
-  return YGuarded("YAudioPlugin::GetParameterDefaultValue", 0.5, [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    return adapter->GetParameterDefaultValue(index - adapter->FirstIndex);
-  });
+    return YGuarded("YAudioPlugin::GetParameterDefaultValue", 0.5,
+                    [&]
+                    {
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        return adapter->GetParameterDefaultValue(index - adapter->FirstIndex);
+                    });
 }
 
 int YAudioPlugin::GetParameterStepCount(int index)
 {
-  return YGuarded("YAudioPlugin::GetParameterStepCount", 0, [&] {
-    AutomationAdapter* adapter = GetAutomationAdapter(index);
-    return adapter->GetParameterStepCount(index - adapter->FirstIndex);
-  });
+    return YGuarded("YAudioPlugin::GetParameterStepCount", 0,
+                    [&]
+                    {
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        return adapter->GetParameterStepCount(index - adapter->FirstIndex);
+                    });
 }
 
 // ---- Automation adapters ----
 
 void YAudioPlugin::AddAutomationAdapter(AutomationAdapter* adapter)
 {
-  if (adapter)
-    AutomationAdapters.Append(adapter);
+    if (adapter)
+        AutomationAdapters.Append(adapter);
 }
 
 YAudioPlugin::AutomationAdapter* YAudioPlugin::GetAutomationAdapter(int index) const
 {
-  const int count = AutomationAdapters.GetCount();
-  if (count == 0)
-    throw YException(YString("Undefined automation adapter."));
-  if (count == 1 || AutomationAdapters[0]->FirstIndex >= index)
-    return AutomationAdapters[0];
-  if (AutomationAdapters[count - 1]->FirstIndex <= index)
-    return AutomationAdapters[count - 1];
-  // The adapter with the largest first index not above the index.
-  int low = 0, high = count - 1;
-  while (low < high)
-  {
-    const int middle = (low + high + 1) / 2;
-    const int first = AutomationAdapters[middle]->FirstIndex;
-    if (first == index)
-      return AutomationAdapters[middle];
-    if (first < index)
-      low = middle;
-    else
-      high = middle - 1;
-  }
-  return AutomationAdapters[low];
+    const int count = AutomationAdapters.GetCount();
+    if (count == 0)
+        throw YException(YString("Undefined automation adapter."));
+    if (count == 1 || AutomationAdapters[0]->FirstIndex >= index)
+        return AutomationAdapters[0];
+    if (AutomationAdapters[count - 1]->FirstIndex <= index)
+        return AutomationAdapters[count - 1];
+    // The adapter with the largest first index not above the index.
+    int low = 0, high = count - 1;
+    while (low < high)
+    {
+        const int middle = (low + high + 1) / 2;
+        const int first = AutomationAdapters[middle]->FirstIndex;
+        if (first == index)
+            return AutomationAdapters[middle];
+        if (first < index)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return AutomationAdapters[low];
 }
 
 void YAudioPlugin::BuildParameterTable()
 {
-  ResetParameterIds();
-  // Order: permanent adapters before temporary ones, ascending keys, registration order kept.
-  for (AutomationAdapter* adapter : AutomationAdapters)
-    adapter->OrderKey = std::max(adapter->OrderKey, MinimumOrderKey);
-  AutomationAdapters.ShakerSort([](AutomationAdapter* a, AutomationAdapter* b) {
-    if (a->Temporary != b->Temporary)
-      return a->Temporary ? 1 : -1;
-    return a->OrderKey < b->OrderKey ? -1 : (a->OrderKey > b->OrderKey ? 1 : 0);
-  });
+    ResetParameterIds();
+    // Order: permanent adapters before temporary ones, ascending keys, registration order kept.
+    for (AutomationAdapter* adapter : AutomationAdapters)
+        adapter->OrderKey = std::max(adapter->OrderKey, MinimumOrderKey);
+    AutomationAdapters.ShakerSort(
+        [](AutomationAdapter* a, AutomationAdapter* b)
+        {
+            if (a->Temporary != b->Temporary)
+                return a->Temporary ? 1 : -1;
+            return a->OrderKey < b->OrderKey ? -1 : (a->OrderKey > b->OrderKey ? 1 : 0);
+        });
 
-  // Numbering.
-  int sum = 0, permanent = 0;
-  bool anyContinuous = false;
-  for (AutomationAdapter* adapter : AutomationAdapters)
-  {
-    adapter->FirstIndex = sum;
-    sum += adapter->Count;
-    if (!adapter->Temporary)
-      permanent += adapter->Count;
-    for (int sub = 0; sub < adapter->Count; ++sub)
-      anyContinuous = adapter->IsParameterContinuous(sub) || anyContinuous;
-  }
-  SubParameterCount = sum;
-  ParameterCount = permanent;
-
-  // Smoothing records, only when some sub-parameter is smoothed.
-  Smoothing.Clear();
-  if (!anyContinuous)
-    return;
-  Smoothing.Reset(SubParameterCount);
-  for (int a = 0; a < AutomationAdapters.GetCount(); ++a)
-  {
-    AutomationAdapter* adapter = AutomationAdapters[a];
-    for (int sub = 0; sub < adapter->Count; ++sub)
+    // Numbering.
+    int sum = 0, permanent = 0;
+    bool anyContinuous = false;
+    for (AutomationAdapter* adapter : AutomationAdapters)
     {
-      const bool continuous = adapter->IsParameterContinuous(sub);
-      Smoothing.SetRecord(adapter->FirstIndex + sub, a, sub, continuous,
-                          continuous ? adapter->GetParameter(sub) : 0.0);
+        adapter->FirstIndex = sum;
+        sum += adapter->Count;
+        if (!adapter->Temporary)
+            permanent += adapter->Count;
+        for (int sub = 0; sub < adapter->Count; ++sub)
+            anyContinuous = adapter->IsParameterContinuous(sub) || anyContinuous;
     }
-  }
+    SubParameterCount = sum;
+    ParameterCount = permanent;
+
+    // Smoothing records, only when some sub-parameter is smoothed.
+    Smoothing.Clear();
+    if (!anyContinuous)
+        return;
+    Smoothing.Reset(SubParameterCount);
+    for (int a = 0; a < AutomationAdapters.GetCount(); ++a)
+    {
+        AutomationAdapter* adapter = AutomationAdapters[a];
+        for (int sub = 0; sub < adapter->Count; ++sub)
+        {
+            const bool continuous = adapter->IsParameterContinuous(sub);
+            Smoothing.SetRecord(adapter->FirstIndex + sub, a, sub, continuous,
+                                continuous ? adapter->GetParameter(sub) : 0.0);
+        }
+    }
 }
 
 // ---- Layout and host set-up calls ----
 
 int YAudioPlugin::GetHostFormatIndex() const
 {
-  static const char* const Formats[] = {"VST", "VST3", "AU"};
-  for (int i = 0; i < 3; ++i)
-    if (YString::CompareNoCase(HostFormat, YString(Formats[i])) == 0)
-      return i;
-  return -1;
+    static const char* const Formats[] = {"VST", "VST3", "AU"};
+    for (int i = 0; i < 3; ++i)
+        if (YString::CompareNoCase(HostFormat, YString(Formats[i])) == 0)
+            return i;
+    return -1;
 }
 
 void YAudioPlugin::SetChannelCounts(int inputs, int outputs)
 {
-  HostInputChannels.store(inputs);
-  HostOutputChannels.store(outputs);
-  const int larger = std::max(inputs, outputs);
-  if (larger != HostMaxChannels.load())
-  {
-    HostMaxChannels.store(larger);
-    InitProcessing();
-  }
+    HostInputChannels.store(inputs);
+    HostOutputChannels.store(outputs);
+    const int larger = std::max(inputs, outputs);
+    if (larger != HostMaxChannels.load())
+    {
+        HostMaxChannels.store(larger);
+        InitProcessing();
+    }
 }
 
 void YAudioPlugin::SetSampleRate(double rate)
 {
-  YLockGuard setup(SetupLock);
-  YLockGuard processing(ProcessingLock);
-  HostSampleRate = rate;
-  SampleRate = OversamplingFactor * rate;
+    YLockGuard setup(SetupLock);
+    YLockGuard processing(ProcessingLock);
+    HostSampleRate = rate;
+    SampleRate = OversamplingFactor * rate;
 }
 
 void YAudioPlugin::SetMaxBlockLength(int frames)
 {
-  YLockGuard setup(SetupLock);
-  YLockGuard processing(ProcessingLock);
-  MaxBlockLength = std::max(1, frames);
-  ReserveBlockBuffers();
+    YLockGuard setup(SetupLock);
+    YLockGuard processing(ProcessingLock);
+    MaxBlockLength = std::max(1, frames);
+    ReserveBlockBuffers();
 }
 
 // ---- Factory presets ----
 
 void YAudioPlugin::LoadFactoryPresetsFromStream(YStream& stream)
 {
-  FactoryPresets.LoadFromStream(stream);
+    FactoryPresets.LoadFromStream(stream);
 }
 
 void YAudioPlugin::LoadFactoryPresets(const YString& path)
 {
-  FactoryPresets.LoadFromFile(path);
+    FactoryPresets.LoadFromFile(path);
 }
 
 // ---- Posted events ----
 
 void YAudioPlugin::HandleInitProcessingGUI(YOnNotifyParams*)
 {
-  InitProcessingGUI();
+    InitProcessingGUI();
 }
 
 void YAudioPlugin::HandleActualiseGUI(YOnNotifyParams*)
 {
-  ActualiseGUIAfterStore();
+    ActualiseGUIAfterStore();
 }
 
 void YAudioPlugin::HandleReinitialize(YOnNotifyParams*)
 {
-  Reinitialize();
+    Reinitialize();
 }
 
 void YAudioPlugin::HandleChangeAHPreset(YOnItemParams<int>* params)
 {
-  ChangeAHPreset(params->item);
+    ChangeAHPreset(params->item);
 }

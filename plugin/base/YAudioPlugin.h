@@ -46,456 +46,456 @@ struct YXMLStoreContext;
 class YAudioPlugin : public YEventTarget, public YAudioPluginAutomation<YMIDIProcessor>, public YTimer
 {
 public:
-  class AutomationAdapter;
+    class AutomationAdapter;
 
-  // Channel-pointer arrays: channel c of bus b is entry b x 8 + c; at most 16 buses.
-  static constexpr int SlotsPerBus = 8;
-  static constexpr int MaxBuses = 16;
-  static constexpr int MaxSlots = SlotsPerBus * MaxBuses;
-  // Length of the click-free change between the processed and the dry signal, in seconds.
-  static constexpr double BypassFadeSeconds = 0.01;
+    // Channel-pointer arrays: channel c of bus b is entry b x 8 + c; at most 16 buses.
+    static constexpr int SlotsPerBus = 8;
+    static constexpr int MaxBuses = 16;
+    static constexpr int MaxSlots = SlotsPerBus * MaxBuses;
+    // Length of the click-free change between the processed and the dry signal, in seconds.
+    static constexpr double BypassFadeSeconds = 0.01;
 
-  // The smoothing state of one host parameter (built by BuildParameterTable).
-  using InterpolationRecord = YParameterSmoothing::Record;
+    // The smoothing state of one host parameter (built by BuildParameterTable).
+    using InterpolationRecord = YParameterSmoothing::Record;
 
-  static_assert(YAudioPluginOutputStage::MaxChannels >= MaxSlots);
-  static_assert(YBypassPath::SlotsPerBus == SlotsPerBus && YBypassPath::MaxSlots == MaxSlots);
-  static_assert(YBypassPath::FadeSeconds == BypassFadeSeconds);
-  static_assert(YChannelModeStage::SlotsPerBus == SlotsPerBus && YChannelModeStage::MaxSlots == MaxSlots);
-  static_assert(YDifferenceOutput::SlotsPerBus == SlotsPerBus && YDifferenceOutput::MaxBuses == MaxBuses);
+    static_assert(YAudioPluginOutputStage::MaxChannels >= MaxSlots);
+    static_assert(YBypassPath::SlotsPerBus == SlotsPerBus && YBypassPath::MaxSlots == MaxSlots);
+    static_assert(YBypassPath::FadeSeconds == BypassFadeSeconds);
+    static_assert(YChannelModeStage::SlotsPerBus == SlotsPerBus && YChannelModeStage::MaxSlots == MaxSlots);
+    static_assert(YDifferenceOutput::SlotsPerBus == SlotsPerBus && YDifferenceOutput::MaxBuses == MaxBuses);
 
-  // The figures of a finished CPU benchmark.
-  struct BenchmarkResult
-  {
-    double StreamSeconds = 0.0;     // length of the rendered audio
-    double ProcessingSeconds = 0.0; // time the processing took
-    double CPUPercent = 0.0;        // share of one core
-    double Instances = 0.0;         // instances one core can run
-  };
+    // The figures of a finished CPU benchmark.
+    struct BenchmarkResult
+    {
+        double StreamSeconds = 0.0;     // length of the rendered audio
+        double ProcessingSeconds = 0.0; // time the processing took
+        double CPUPercent = 0.0;        // share of one core
+        double Instances = 0.0;         // instances one core can run
+    };
 
-  YAudioPlugin();
-  ~YAudioPlugin() override;
+    YAudioPlugin();
+    ~YAudioPlugin() override;
 
-  // ---- Virtual operations ----
+    // ---- Virtual operations ----
 
-  // Stores or loads the whole state (the core); the base posts a refresh of the editor after a
-  // load while the editor exists.
-  virtual void Store(YXMLStoreContext& context);
-  // Re-lays out the editor after a load; the editor layer fills it.
-  virtual void ActualiseGUIAfterStore();
-  virtual int GetEffectInputChannels();
-  virtual int GetEffectOutputChannels();
-  virtual int GetInputChannels();
-  virtual int GetOutputChannels();
-  virtual int GetInputBusCount();
-  virtual int GetOutputBusCount();
-  // Forwards a MIDI event to the host adapter.
-  virtual void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message);
-  virtual void SetBypass(bool bypass);
-  // Rebuilds the processing state under the three locks.
-  virtual void InitProcessing();
-  // Main-thread follow-up of a set-up while the editor exists; empty here.
-  virtual void InitProcessingGUI();
-  // Set-up under the three locks; marks parameter smoothing for a restart.
-  virtual void Reinitialize();
-  // Switches the active preset on the main thread (the core); empty here.
-  virtual void ChangeAHPreset(int program);
-  void ProcessProgramChange(int32_t sampleOffset, int channel, int program, double position) override;
-  void ProcessPanic() override;
-  // Latency and tail of the processing in samples at the processing rate; -1: tail unknown.
-  virtual int GetProcessingLatency();
-  virtual int GetProcessingTail();
-  // Tells the host adapter when the latency changed.
-  virtual void UpdateLatency();
-  // Magnitude to which oversampled output is clamped; below 0: no clamping.
-  virtual double GetOutputClipLevel();
-  // Called with every unprocessed output channel of a channel mode after the dry signal was
-  // written into it.
-  virtual void ProcessDryChannel(float* channel, int frames, bool delayed);
-  // One sub-block (the core): inputs is null for a plug-in without input buses.
-  virtual void Process(float** inputs, float** outputs, int frames);
-  // Refreshes live displays from the editor's timer (the core); empty here.
-  virtual void ProcessUpdate();
-  // Sets MaxSubBlockLength and InterpolationBlockLength for the block (the core).
-  virtual void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing);
-  // Once per host block after the sub-blocks (the core's meters).
-  virtual void FinishBlock(float** inputs, float** outputs, int frames);
-  // The output stage: automatic gain and limiter.
-  virtual void PostProcess(float** inputs, float** outputs, int frames);
-  // Once per ProcessSubBlocks call before any piece (the core).
-  virtual void PrepareForProcessingOnce(float** inputs, float** outputs, int frames);
-  // The main thread's work that the coming block depends on (updates of the core, reloads),
-  // done now on the calling thread; ProcessAudio calls it before every block while the host
-  // renders offline. Empty here.
-  virtual void RunPendingWork();
-  // Turns a gain factor into a change of the product's output gain (the core); 0 here.
-  virtual int CorrectOutputGain(double* factor);
-  // Makes sure the module's GUI system exists through the installed starter.
-  virtual bool InitializeYWindows();
-  // Called after each smoothing step of the parameters (the core lets the effect update).
-  virtual void OnParametersInterpolated();
+    // Stores or loads the whole state (the core); the base posts a refresh of the editor after a
+    // load while the editor exists.
+    virtual void Store(YXMLStoreContext& context);
+    // Re-lays out the editor after a load; the editor layer fills it.
+    virtual void ActualiseGUIAfterStore();
+    virtual int GetEffectInputChannels();
+    virtual int GetEffectOutputChannels();
+    virtual int GetInputChannels();
+    virtual int GetOutputChannels();
+    virtual int GetInputBusCount();
+    virtual int GetOutputBusCount();
+    // Forwards a MIDI event to the host adapter.
+    virtual void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message);
+    virtual void SetBypass(bool bypass);
+    // Rebuilds the processing state under the three locks.
+    virtual void InitProcessing();
+    // Main-thread follow-up of a set-up while the editor exists; empty here.
+    virtual void InitProcessingGUI();
+    // Set-up under the three locks; marks parameter smoothing for a restart.
+    virtual void Reinitialize();
+    // Switches the active preset on the main thread (the core); empty here.
+    virtual void ChangeAHPreset(int program);
+    void ProcessProgramChange(int32_t sampleOffset, int channel, int program, double position) override;
+    void ProcessPanic() override;
+    // Latency and tail of the processing in samples at the processing rate; -1: tail unknown.
+    virtual int GetProcessingLatency();
+    virtual int GetProcessingTail();
+    // Tells the host adapter when the latency changed.
+    virtual void UpdateLatency();
+    // Magnitude to which oversampled output is clamped; below 0: no clamping.
+    virtual double GetOutputClipLevel();
+    // Called with every unprocessed output channel of a channel mode after the dry signal was
+    // written into it.
+    virtual void ProcessDryChannel(float* channel, int frames, bool delayed);
+    // One sub-block (the core): inputs is null for a plug-in without input buses.
+    virtual void Process(float** inputs, float** outputs, int frames);
+    // Refreshes live displays from the editor's timer (the core); empty here.
+    virtual void ProcessUpdate();
+    // Sets MaxSubBlockLength and InterpolationBlockLength for the block (the core).
+    virtual void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing);
+    // Once per host block after the sub-blocks (the core's meters).
+    virtual void FinishBlock(float** inputs, float** outputs, int frames);
+    // The output stage: automatic gain and limiter.
+    virtual void PostProcess(float** inputs, float** outputs, int frames);
+    // Once per ProcessSubBlocks call before any piece (the core).
+    virtual void PrepareForProcessingOnce(float** inputs, float** outputs, int frames);
+    // The main thread's work that the coming block depends on (updates of the core, reloads),
+    // done now on the calling thread; ProcessAudio calls it before every block while the host
+    // renders offline. Empty here.
+    virtual void RunPendingWork();
+    // Turns a gain factor into a change of the product's output gain (the core); 0 here.
+    virtual int CorrectOutputGain(double* factor);
+    // Makes sure the module's GUI system exists through the installed starter.
+    virtual bool InitializeYWindows();
+    // Called after each smoothing step of the parameters (the core lets the effect update).
+    virtual void OnParametersInterpolated();
 
-  // Host parameters, answered by the automation adapter that owns each index. Failures answer
-  // the neutral value (0, empty text, type 1, default 0.5).
-  int GetParameterCount() override;
-  void SetParameter(int index, bool internal, double value) override;
-  // Sets the value only when it is more than 1e-7 away from the current one.
-  void SetParameterIfChanged(int index, bool internal, double value) override;
-  double GetParameter(int index) override;
-  YString GetParameterName(int index) override;
-  YString GetParameterShortName(int index) override;
-  YString GetParameterValueName(int index) override;
-  YString GetParameterValueNameFrom01(int index, double x) override;
-  double ParseParameterValueName(int index, const YString& text) override;
-  YString GetParameterUnitsName(int index) override;
-  int GetParameterType(int index) override;
-  double GetParameterDefaultValue(int index) override;
-  int GetParameterStepCount(int index) override;
+    // Host parameters, answered by the automation adapter that owns each index. Failures answer
+    // the neutral value (0, empty text, type 1, default 0.5).
+    int GetParameterCount() override;
+    void SetParameter(int index, bool internal, double value) override;
+    // Sets the value only when it is more than 1e-7 away from the current one.
+    void SetParameterIfChanged(int index, bool internal, double value) override;
+    double GetParameter(int index) override;
+    YString GetParameterName(int index) override;
+    YString GetParameterShortName(int index) override;
+    YString GetParameterValueName(int index) override;
+    YString GetParameterValueNameFrom01(int index, double x) override;
+    double ParseParameterValueName(int index, const YString& text) override;
+    YString GetParameterUnitsName(int index) override;
+    int GetParameterType(int index) override;
+    double GetParameterDefaultValue(int index) override;
+    int GetParameterStepCount(int index) override;
 
-  // MIDI output of the processor part goes to the host adapter.
-  void SendMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
+    // MIDI output of the processor part goes to the host adapter.
+    void SendMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
 
-  // ---- The block road (audio thread) ----
+    // ---- The block road (audio thread) ----
 
-  // The block entry of every host adapter. replacing 1: the outputs receive the processed
-  // signal; 0: it is added to them. The processing locks are only tried: while one is held
-  // elsewhere, or after a YException in the block, the input passes through dry, delayed by the
-  // latency. While the host renders offline the block instead runs the pending work and waits
-  // for the locks, so that the result does not depend on the main thread's timing.
-  void ProcessAudio(float** inputs, float** outputs, int frames, uint8_t replacing);
-  // The same for a block the host adapter hands over as a view of its buses (the adapters' form).
-  void ProcessAudio(const YAudioBlockView& block, bool replacing);
-  // One host block; the caller holds SetupLock and ProcessingLock.
-  void ProcessBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
-  // Cuts a block at queued events and sub-block limits and calls Process per piece; frames at
-  // the processing rate. May rearrange the entries of both arrays during the call.
-  void ProcessSubBlocks(float** inputs, float** outputs, int frames);
-  // Makes every needed entry of a channel-pointer array point at a buffer: missing inputs read
-  // silence or repeat the channel before them, missing outputs write into a discard buffer.
-  void FixAudioBuffers(float** buffers, int given, int slots, int buses, bool isInput, int frames);
-  // The dry path: inputs through the bypass delay lines into the outputs (added to them when
-  // add); output buses without inputs are silent.
-  void ProcessBypass(float** inputs, float** outputs, int frames, bool add = false);
-  // Sizes ScratchBuffers and points ScratchChannels at them.
-  void PrepareScratchBuffers(int frames);
+    // The block entry of every host adapter. replacing 1: the outputs receive the processed
+    // signal; 0: it is added to them. The processing locks are only tried: while one is held
+    // elsewhere, or after a YException in the block, the input passes through dry, delayed by the
+    // latency. While the host renders offline the block instead runs the pending work and waits
+    // for the locks, so that the result does not depend on the main thread's timing.
+    void ProcessAudio(float** inputs, float** outputs, int frames, uint8_t replacing);
+    // The same for a block the host adapter hands over as a view of its buses (the adapters' form).
+    void ProcessAudio(const YAudioBlockView& block, bool replacing);
+    // One host block; the caller holds SetupLock and ProcessingLock.
+    void ProcessBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
+    // Cuts a block at queued events and sub-block limits and calls Process per piece; frames at
+    // the processing rate. May rearrange the entries of both arrays during the call.
+    void ProcessSubBlocks(float** inputs, float** outputs, int frames);
+    // Makes every needed entry of a channel-pointer array point at a buffer: missing inputs read
+    // silence or repeat the channel before them, missing outputs write into a discard buffer.
+    void FixAudioBuffers(float** buffers, int given, int slots, int buses, bool isInput, int frames);
+    // The dry path: inputs through the bypass delay lines into the outputs (added to them when
+    // add); output buses without inputs are silent.
+    void ProcessBypass(float** inputs, float** outputs, int frames, bool add = false);
+    // Sizes ScratchBuffers and points ScratchChannels at them.
+    void PrepareScratchBuffers(int frames);
 
-  // Queue (or, at offset 0 or with sample-accurate events off, perform at once) a MIDI event or
-  // a parameter change of the coming block. Called by the adapters before ProcessAudio.
-  void ScheduleMIDIEvent(int offset, const YMIDIMessage& message);
-  void ScheduleParameterChange(int offset, uint32_t index, double value);
-  // The same for the host's own changes and events on the audio thread: the processing locks are
-  // only tried, and while the plug-in is busy the record waits in the queue and applies at the
-  // start of the next processed block, so that no change is lost.
-  void ScheduleHostParameterChange(int offset, uint32_t index, double value);
-  void ScheduleHostMIDIEvent(int offset, const YMIDIMessage& message);
-  // The transport record for the core; without a running transport the positions read -1.
-  void GetTimeInfo(YHostTimeInfo* record) const;
+    // Queue (or, at offset 0 or with sample-accurate events off, perform at once) a MIDI event or
+    // a parameter change of the coming block. Called by the adapters before ProcessAudio.
+    void ScheduleMIDIEvent(int offset, const YMIDIMessage& message);
+    void ScheduleParameterChange(int offset, uint32_t index, double value);
+    // The same for the host's own changes and events on the audio thread: the processing locks are
+    // only tried, and while the plug-in is busy the record waits in the queue and applies at the
+    // start of the next processed block, so that no change is lost.
+    void ScheduleHostParameterChange(int offset, uint32_t index, double value);
+    void ScheduleHostMIDIEvent(int offset, const YMIDIMessage& message);
+    // The transport record for the core; without a running transport the positions read -1.
+    void GetTimeInfo(YHostTimeInfo* record) const;
 
-  // Parameter smoothing across a block; the first returns 1 when smoothing is under way.
-  int InterpolationPrepare(int frames);
-  void InterpolationProcess(int frames);
-  void InterpolationFinish();
+    // Parameter smoothing across a block; the first returns 1 when smoothing is under way.
+    int InterpolationPrepare(int frames);
+    void InterpolationProcess(int frames);
+    void InterpolationFinish();
 
-  // ---- Set-up (host and main threads) ----
+    // ---- Set-up (host and main threads) ----
 
-  // With full, (re)designs the oversampler and the channel states under ProcessingLock.
-  void SetUpOversampling(bool full);
-  // Delay of the oversampling filters in host samples.
-  int GetOversamplingLatency();
-  // The latency the host is told, in host samples.
-  int GetLatency();
-  // The tail the host is told, in host samples; -1 when unknown.
-  int GetTailLength();
-  // Takes SetupLock and ProcessingLock; the processing rate follows the oversampling factor.
-  void SetSampleRate(double rate);
-  // Channel counts per bus given by the host; a new larger count runs the set-up.
-  void SetChannelCounts(int inputs, int outputs);
-  // The longest block the host will send; the set-up sizes every buffer for it so that the
-  // audio thread does not allocate.
-  void SetMaxBlockLength(int frames);
-  int GetMaxBlockLength() const { return MaxBlockLength; }
-  // Makes a delay line hold length zeros.
-  static void ResetDelayLine(YArrayQueue<float>& line, int length);
+    // With full, (re)designs the oversampler and the channel states under ProcessingLock.
+    void SetUpOversampling(bool full);
+    // Delay of the oversampling filters in host samples.
+    int GetOversamplingLatency();
+    // The latency the host is told, in host samples.
+    int GetLatency();
+    // The tail the host is told, in host samples; -1 when unknown.
+    int GetTailLength();
+    // Takes SetupLock and ProcessingLock; the processing rate follows the oversampling factor.
+    void SetSampleRate(double rate);
+    // Channel counts per bus given by the host; a new larger count runs the set-up.
+    void SetChannelCounts(int inputs, int outputs);
+    // The longest block the host will send; the set-up sizes every buffer for it so that the
+    // audio thread does not allocate.
+    void SetMaxBlockLength(int frames);
+    int GetMaxBlockLength() const { return MaxBlockLength; }
+    // Makes a delay line hold length zeros.
+    static void ResetDelayLine(YArrayQueue<float>& line, int length);
 
-  // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
-  int GetHostFormatIndex() const;
+    // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
+    int GetHostFormatIndex() const;
 
-  // The whole state for a host: Store into a "settings" element, written zlib-compressed.
-  void SaveState(YStream& stream);
-  // The most a state chunk may hold, compressed or inflated.
-  static constexpr int MaximumStateSize = 16 << 20;
-  // A host's state chunk: a compressed or a plain "settings" document, loaded through Store.
-  // False, and the state untouched, when the chunk is no such document or it, or the
-  // document it inflates to, passes MaximumStateSize.
-  bool LoadState(const void* data, int64_t size);
+    // The whole state for a host: Store into a "settings" element, written zlib-compressed.
+    void SaveState(YStream& stream);
+    // The most a state chunk may hold, compressed or inflated.
+    static constexpr int MaximumStateSize = 16 << 20;
+    // A host's state chunk: a compressed or a plain "settings" document, loaded through Store.
+    // False, and the state untouched, when the chunk is no such document or it, or the
+    // document it inflates to, passes MaximumStateSize.
+    bool LoadState(const void* data, int64_t size);
 
-  // Whether the shared plug-in configuration enables surround layouts; false without a module.
-  bool IsSurroundEnabled();
-  // Loads the stored default settings through Store; false when there are none.
-  bool LoadDefaultSettings();
+    // Whether the shared plug-in configuration enables surround layouts; false without a module.
+    bool IsSurroundEnabled();
+    // Loads the stored default settings through Store; false when there are none.
+    bool LoadDefaultSettings();
 
-  // Replaces the factory presets by the "preset" elements of a document; a document that cannot
-  // be read leaves the presets as they were and throws.
-  void LoadFactoryPresetsFromStream(YStream& stream);
-  // The same from a file; a missing file changes nothing, a YException ends the operation.
-  void LoadFactoryPresets(const YString& path);
-  int GetFactoryPresetCount() const { return FactoryPresets.GetCount(); }
-  YXmlItem* GetFactoryPreset(int index) const { return FactoryPresets.At(index); }
-  const YXmlItem& GetFactoryPresetsDocument() const { return FactoryPresets.GetDocument(); }
+    // Replaces the factory presets by the "preset" elements of a document; a document that cannot
+    // be read leaves the presets as they were and throws.
+    void LoadFactoryPresetsFromStream(YStream& stream);
+    // The same from a file; a missing file changes nothing, a YException ends the operation.
+    void LoadFactoryPresets(const YString& path);
+    int GetFactoryPresetCount() const { return FactoryPresets.GetCount(); }
+    YXmlItem* GetFactoryPreset(int index) const { return FactoryPresets.At(index); }
+    const YXmlItem& GetFactoryPresetsDocument() const { return FactoryPresets.GetDocument(); }
 
-  // ---- Output gain and benchmark (main thread) ----
+    // ---- Output gain and benchmark (main thread) ----
 
-  // Sets the output gain to the value that makes the output as loud as the input (live, on the
-  // host's audio, while blocks run) or, without inputs, to a fixed K-weighted level (offline).
-  // Cancelling through the progress throws; automatic gain returns to its setting on every exit.
-  void ComputeOptimalOutputGain(YAudioPluginProgress* progress = nullptr);
-  // Renders 30 s of noise (or a held note) on a worker thread and answers the figures; a run
-  // that failed throws a YException that says so.
-  BenchmarkResult RunBenchmark();
-  // The result text of the benchmark window (rich-text markup).
-  static YString FormatBenchmarkResults(const BenchmarkResult& result);
+    // Sets the output gain to the value that makes the output as loud as the input (live, on the
+    // host's audio, while blocks run) or, without inputs, to a fixed K-weighted level (offline).
+    // Cancelling through the progress throws; automatic gain returns to its setting on every exit.
+    void ComputeOptimalOutputGain(YAudioPluginProgress* progress = nullptr);
+    // Renders 30 s of noise (or a held note) on a worker thread and answers the figures; a run
+    // that failed throws a YException that says so.
+    BenchmarkResult RunBenchmark();
+    // The result text of the benchmark window (rich-text markup).
+    static YString FormatBenchmarkResults(const BenchmarkResult& result);
 
-  // The automatic gain and limiter of the block road (guarded by ProcessingLock).
-  const YAudioPluginOutputStage& GetOutputStage() const { return OutputStage; }
+    // The automatic gain and limiter of the block road (guarded by ProcessingLock).
+    const YAudioPluginOutputStage& GetOutputStage() const { return OutputStage; }
 
-  // ---- Automation adapters (minimal; the parameter interface builds on them) ----
+    // ---- Automation adapters (minimal; the parameter interface builds on them) ----
 
-  // Appends an adapter whose Count, Plugin, OrderKey, Owned and Temporary are set.
-  void AddAutomationAdapter(AutomationAdapter* adapter);
-  // The adapter that owns a host index; throws "Undefined automation adapter." without any.
-  AutomationAdapter* GetAutomationAdapter(int index) const;
-  // Orders the adapters, numbers their sub-parameters and builds the smoothing records.
-  void BuildParameterTable();
+    // Appends an adapter whose Count, Plugin, OrderKey, Owned and Temporary are set.
+    void AddAutomationAdapter(AutomationAdapter* adapter);
+    // The adapter that owns a host index; throws "Undefined automation adapter." without any.
+    AutomationAdapter* GetAutomationAdapter(int index) const;
+    // Orders the adapters, numbers their sub-parameters and builds the smoothing records.
+    void BuildParameterTable();
 
-  // ---- Identifiers, host echo and randomisation ----
+    // ---- Identifiers, host echo and randomisation ----
 
-  // Identifier text of a host index: prefix, full name and sub-parameter name joined by " - ".
-  YString GetParameterID(int index);
-  // Index of an identifier (letter case and accents ignored, "Band 1 " may be missing); 0 for an
-  // empty identifier, -1 when unknown.
-  int FindParameterIndexByExactID(const YString& id);
-  // As above, tolerant of identifiers written by older versions: never fails. May rewrite id
-  // ("Gain (Low)" becomes "Low Gain"); matched receives the identifier found unless exact.
-  int FindParameterIndexByID(YString& id, YString* matched = nullptr);
-  // Queues the adapter's editor controls for a refresh on the next timer tick (any thread).
-  void NeedUpdateEditor(AutomationAdapter* adapter);
-  // The plug-in timer's tick: its own handlers, then the queued editor refreshes.
-  void OnTimer() override;
-  // Removes every adapter, last to first, deleting the owned ones.
-  void ReleaseAutomationAdapters();
-  // Removes the temporary adapters (deleting the owned ones) before they are rebuilt.
-  void DestroyTemporaryAutomationAdapters();
-  // a + " - " + b when both are non-empty, else whichever is.
-  static YString JoinParameterNames(const YString& a, const YString& b);
+    // Identifier text of a host index: prefix, full name and sub-parameter name joined by " - ".
+    YString GetParameterID(int index);
+    // Index of an identifier (letter case and accents ignored, "Band 1 " may be missing); 0 for an
+    // empty identifier, -1 when unknown.
+    int FindParameterIndexByExactID(const YString& id);
+    // As above, tolerant of identifiers written by older versions: never fails. May rewrite id
+    // ("Gain (Low)" becomes "Low Gain"); matched receives the identifier found unless exact.
+    int FindParameterIndexByID(YString& id, YString* matched = nullptr);
+    // Queues the adapter's editor controls for a refresh on the next timer tick (any thread).
+    void NeedUpdateEditor(AutomationAdapter* adapter);
+    // The plug-in timer's tick: its own handlers, then the queued editor refreshes.
+    void OnTimer() override;
+    // Removes every adapter, last to first, deleting the owned ones.
+    void ReleaseAutomationAdapters();
+    // Removes the temporary adapters (deleting the owned ones) before they are rebuilt.
+    void DestroyTemporaryAutomationAdapters();
+    // a + " - " + b when both are non-empty, else whichever is.
+    static YString JoinParameterNames(const YString& a, const YString& b);
 
-  // Reports one value to the host unless this thread suppresses the echo.
-  void SendAutomation(int index, double value);
-  // Reports every value to the host.
-  void SendAllAutomation();
-  // Raised around every call into the host that may call back, and around bulk changes. Only the
-  // raising thread is affected: values of the host arriving on another thread (the audio thread)
-  // meanwhile still count, and only this thread's echoes are dropped.
-  void BeginSuppressAutomation();
-  void EndSuppressAutomation();
-  // Whether the calling thread currently suppresses automation of this plug-in.
-  bool IsAutomationSuppressed() const;
+    // Reports one value to the host unless this thread suppresses the echo.
+    void SendAutomation(int index, double value);
+    // Reports every value to the host.
+    void SendAllAutomation();
+    // Raised around every call into the host that may call back, and around bulk changes. Only the
+    // raising thread is affected: values of the host arriving on another thread (the audio thread)
+    // meanwhile still count, and only this thread's echoes are dropped.
+    void BeginSuppressAutomation();
+    void EndSuppressAutomation();
+    // Whether the calling thread currently suppresses automation of this plug-in.
+    bool IsAutomationSuppressed() const;
 
-  // Whether the adapter owning the index takes part in randomisation.
-  bool IsParameterRandomizable(int index);
-  // Whether the plug-in lets the index be picked at random.
-  virtual bool CanPickRandomParameter(int) { return true; }
-  // A random randomisable host index whose identifier contains none of the excluded texts; -1.
-  int PickRandomParameter(const YStringList& excluded);
-  // Steps the process-wide generator (state * 214013 + 2531011) and answers the new state.
-  static uint32_t NextRandomState();
+    // Whether the adapter owning the index takes part in randomisation.
+    bool IsParameterRandomizable(int index);
+    // Whether the plug-in lets the index be picked at random.
+    virtual bool CanPickRandomParameter(int) { return true; }
+    // A random randomisable host index whose identifier contains none of the excluded texts; -1.
+    int PickRandomParameter(const YStringList& excluded);
+    // Steps the process-wide generator (state * 214013 + 2531011) and answers the new state.
+    static uint32_t NextRandomState();
 
-  // ---- Fields ----
+    // ---- Fields ----
 
-  // Identity and host link (main thread).
-  YString Name, EditorName, InternalName;
-  YString VendorName = "Quorvane";
-  YString Version;
-  YString ProductPage;
-  int32_t VersionNumber = 0;
-  YAudioPluginAdapter* HostAdapter = nullptr; // not owned; set by the adapter before processing
-  YString HostFormat;
-  YString HostName;
-  bool AcceptsMIDIInput = false;
-  bool GeneratesMIDIOutput = false;
+    // Identity and host link (main thread).
+    YString Name, EditorName, InternalName;
+    YString VendorName = "Quorvane";
+    YString Version;
+    YString ProductPage;
+    int32_t VersionNumber = 0;
+    YAudioPluginAdapter* HostAdapter = nullptr; // not owned; set by the adapter before processing
+    YString HostFormat;
+    YString HostName;
+    bool AcceptsMIDIInput = false;
+    bool GeneratesMIDIOutput = false;
 
-  // Channel and bus layout; the names are set at initialisation, the rest by the set-up under
-  // the three locks.
-  YStringList InputChannelNames, OutputChannelNames;
-  int32_t MainInputChannels = 0; // input channels of the main bus; the rest are side-chains
-  int32_t ChannelsPerBus = 2;
-  // Given by the host (-1: not given); atomic because the audio thread's dry path reads them.
-  std::atomic<int32_t> HostMaxChannels{-1}, HostInputChannels{-1}, HostOutputChannels{-1};
-  int32_t RequestedChannelMode = 0;
-  int32_t ChannelMode = 0;
-  bool RequestedSurroundChannels[8] = {true, true, true, true, true, true, true, true};
-  bool SurroundChannels[8] = {true, true, true, true, true, true, true, true};
-  int32_t SurroundChannelCount = 0;
-  int32_t ModeEffectChannels = 0, ModeChannels = 0;
-  int32_t EffectInputChannels = 0, EffectOutputChannels = 0, InputChannels = 0, OutputChannels = 0;
+    // Channel and bus layout; the names are set at initialisation, the rest by the set-up under
+    // the three locks.
+    YStringList InputChannelNames, OutputChannelNames;
+    int32_t MainInputChannels = 0; // input channels of the main bus; the rest are side-chains
+    int32_t ChannelsPerBus = 2;
+    // Given by the host (-1: not given); atomic because the audio thread's dry path reads them.
+    std::atomic<int32_t> HostMaxChannels{-1}, HostInputChannels{-1}, HostOutputChannels{-1};
+    int32_t RequestedChannelMode = 0;
+    int32_t ChannelMode = 0;
+    bool RequestedSurroundChannels[8] = {true, true, true, true, true, true, true, true};
+    bool SurroundChannels[8] = {true, true, true, true, true, true, true, true};
+    int32_t SurroundChannelCount = 0;
+    int32_t ModeEffectChannels = 0, ModeChannels = 0;
+    int32_t EffectInputChannels = 0, EffectOutputChannels = 0, InputChannels = 0, OutputChannels = 0;
 
-  // Processing settings: written by the core under the three locks and taken over by the set-up.
-  double HostSampleRate = 44100.0;
-  int32_t OversamplingFactor = 1;
-  bool OversamplingQuality = true;
-  // Whether the transport follows the host's; atomic because the adapters read it on the audio
-  // thread before each block.
-  std::atomic<bool> UsesHostTime{true};
-  bool ProcessAccumulates = false;
-  bool AutomaticGainEnabled = false, LimiterEnabled = false;
-  bool DifferenceOutput = false;
-  // Read by the adapters' scheduling on the audio thread.
-  std::atomic<bool> SampleAccurateEvents{true};
-  // Set by SetBypass from any thread; the block road follows it with a short cross-fade.
-  std::atomic<bool> Bypass{false};
-  // Set by the host adapter when the host renders offline (not in real time); see ProcessAudio.
-  std::atomic<bool> OfflineRendering{false};
-  // Main thread only.
-  int32_t MinimumOrderKey = 0;
-  int32_t ReportedLatency = 0;
-  // Set per block by the core's PrepareSubBlockLimits (audio thread, under ProcessingLock).
-  int32_t MaxSubBlockLength = INT32_MAX;
-  int32_t InterpolationBlockLength = 256;
-  // Set by Reinitialize, cleared by the next InterpolationPrepare on the audio thread.
-  std::atomic<bool> Reinitialized{true};
+    // Processing settings: written by the core under the three locks and taken over by the set-up.
+    double HostSampleRate = 44100.0;
+    int32_t OversamplingFactor = 1;
+    bool OversamplingQuality = true;
+    // Whether the transport follows the host's; atomic because the adapters read it on the audio
+    // thread before each block.
+    std::atomic<bool> UsesHostTime{true};
+    bool ProcessAccumulates = false;
+    bool AutomaticGainEnabled = false, LimiterEnabled = false;
+    bool DifferenceOutput = false;
+    // Read by the adapters' scheduling on the audio thread.
+    std::atomic<bool> SampleAccurateEvents{true};
+    // Set by SetBypass from any thread; the block road follows it with a short cross-fade.
+    std::atomic<bool> Bypass{false};
+    // Set by the host adapter when the host renders offline (not in real time); see ProcessAudio.
+    std::atomic<bool> OfflineRendering{false};
+    // Main thread only.
+    int32_t MinimumOrderKey = 0;
+    int32_t ReportedLatency = 0;
+    // Set per block by the core's PrepareSubBlockLimits (audio thread, under ProcessingLock).
+    int32_t MaxSubBlockLength = INT32_MAX;
+    int32_t InterpolationBlockLength = 256;
+    // Set by Reinitialize, cleared by the next InterpolationPrepare on the audio thread.
+    std::atomic<bool> Reinitialized{true};
 
-  // Editor state (set by the editor layer on the main thread).
-  std::atomic<bool> EditorCreated{false}, EditorVisible{false};
-  int32_t DefaultEditorSize[2] = {0, 0};
+    // Editor state (set by the editor layer on the main thread).
+    std::atomic<bool> EditorCreated{false}, EditorVisible{false};
+    int32_t DefaultEditorSize[2] = {0, 0};
 
-  // Posted to the main thread from wherever the request arises.
-  YEvent<YOnNotifyParams, YHandlerNoAdditionals> InitProcessingGUIEvent, ActualiseGUIEvent, ReinitializeEvent;
-  YEvent<YOnItemParams<int>, YHandlerNoAdditionals> ChangeAHPresetEvent;
+    // Posted to the main thread from wherever the request arises.
+    YEvent<YOnNotifyParams, YHandlerNoAdditionals> InitProcessingGUIEvent, ActualiseGUIEvent, ReinitializeEvent;
+    YEvent<YOnItemParams<int>, YHandlerNoAdditionals> ChangeAHPresetEvent;
 
-  // Order: SetupLock, EditorLock, ProcessingLock. The audio thread only tries SetupLock.
-  YLock SetupLock, EditorLock, ProcessingLock;
+    // Order: SetupLock, EditorLock, ProcessingLock. The audio thread only tries SetupLock.
+    YLock SetupLock, EditorLock, ProcessingLock;
 
-  // Echo suppression (any thread; see BeginSuppressAutomation for the per-thread rule that decides
-  // what is dropped).
-  YAutomationEcho AutomationEcho;
+    // Echo suppression (any thread; see BeginSuppressAutomation for the per-thread rule that decides
+    // what is dropped).
+    YAutomationEcho AutomationEcho;
 
-  // Automation adapters and the numbering of their sub-parameters; changed only under the three
-  // locks.
-  YPointerList<AutomationAdapter> AutomationAdapters;
-  int32_t SubParameterCount = 0;
-  int32_t ParameterCount = 0;
-  // Adapters whose editor controls must be refreshed, no duplicates; guarded by EditorUpdateLock,
-  // which also guards the removal of temporary adapters.
-  YArray<AutomationAdapter*> EditorUpdateList;
-  YLock EditorUpdateLock;
+    // Automation adapters and the numbering of their sub-parameters; changed only under the three
+    // locks.
+    YPointerList<AutomationAdapter> AutomationAdapters;
+    int32_t SubParameterCount = 0;
+    int32_t ParameterCount = 0;
+    // Adapters whose editor controls must be refreshed, no duplicates; guarded by EditorUpdateLock,
+    // which also guards the removal of temporary adapters.
+    YArray<AutomationAdapter*> EditorUpdateList;
+    YLock EditorUpdateLock;
 
-  // Benchmark figures: -1 before a run and after a failed one; written by the worker thread.
-  std::atomic<double> BenchmarkTime{-1.0}, BenchmarkProgress{0.0};
-  // Why the last benchmark failed; written by the worker, read after it was joined.
-  YString BenchmarkError;
+    // Benchmark figures: -1 before a run and after a failed one; written by the worker thread.
+    std::atomic<double> BenchmarkTime{-1.0}, BenchmarkProgress{0.0};
+    // Why the last benchmark failed; written by the worker, read after it was joined.
+    YString BenchmarkError;
 
-  // Starts the module's GUI system; installed by the window layer (process-wide, set at load).
-  static bool (*WindowSystemStarter)();
+    // Starts the module's GUI system; installed by the window layer (process-wide, set at load).
+    static bool (*WindowSystemStarter)();
 
 protected:
-  // The benchmark's thread body: renders under the three locks and sets BenchmarkTime.
-  void BenchmarkWorker();
+    // The benchmark's thread body: renders under the three locks and sets BenchmarkTime.
+    void BenchmarkWorker();
 
-  // Sleep between the progress steps of the live gain measurement (40 steps).
-  int32_t GainMeasurementStepMs = 100;
+    // Sleep between the progress steps of the live gain measurement (40 steps).
+    int32_t GainMeasurementStepMs = 100;
 
 private:
-  class BenchmarkThread;
+    class BenchmarkThread;
 
-  // The road of one block: the repaired pointer arrays; offline runs (benchmark, measurement)
-  // leave bypass, its delay lines and the event queue to the audio thread.
-  void RunBlock(float** inputs, float** outputs, int frames, bool replacing, bool offline);
-  // The block under the locks, or the dry path while the plug-in is busy.
-  void RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
-  // The busy path: inputs through the bypass delay lines without the processing locks.
-  void PassThroughDry(float** inputs, float** outputs, int frames, bool replacing);
-  // Points every input channel that holds a sample that is not a finite number at a copy in
-  // which those samples are 0; channels that share a buffer share the copy.
-  void GuardInputs(float** inputs, int buses, int channels, int frames);
-  // Sets every output sample that is not a finite number to 0.
-  static void GuardOutputs(float** outputs, int buses, int channels, int frames);
-  static void GrowBuffer(YArray<float>& buffer, int frames);
+    // The road of one block: the repaired pointer arrays; offline runs (benchmark, measurement)
+    // leave bypass, its delay lines and the event queue to the audio thread.
+    void RunBlock(float** inputs, float** outputs, int frames, bool replacing, bool offline);
+    // The block under the locks, or the dry path while the plug-in is busy.
+    void RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
+    // The busy path: inputs through the bypass delay lines without the processing locks.
+    void PassThroughDry(float** inputs, float** outputs, int frames, bool replacing);
+    // Points every input channel that holds a sample that is not a finite number at a copy in
+    // which those samples are 0; channels that share a buffer share the copy.
+    void GuardInputs(float** inputs, int buses, int channels, int frames);
+    // Sets every output sample that is not a finite number to 0.
+    static void GuardOutputs(float** outputs, int buses, int channels, int frames);
+    static void GrowBuffer(YArray<float>& buffer, int frames);
 
-  // The pieces of a block that is cut at queued events or at the piece length.
-  void ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing);
-  // The adapter at a position of the list for the smoothing; null outside it.
-  YParameterSmoothing::Parameters* GetSmoothedAdapter(int index) const;
-  // Forgets the identifier texts and lookup tables; they are rebuilt on next use.
-  void ResetParameterIds();
-  // The identifier text of a host index from its adapter (the identifiers' maker).
-  YString MakeParameterID(int index) const;
+    // The pieces of a block that is cut at queued events or at the piece length.
+    void ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing);
+    // The adapter at a position of the list for the smoothing; null outside it.
+    YParameterSmoothing::Parameters* GetSmoothedAdapter(int index) const;
+    // Forgets the identifier texts and lookup tables; they are rebuilt on next use.
+    void ResetParameterIds();
+    // The identifier text of a host index from its adapter (the identifiers' maker).
+    YString MakeParameterID(int index) const;
 
-  // Applies every queued record now, in offset order, and empties the queue.
-  void ApplyQueuedEventsNow();
-  void ApplyEvent(const YInBlockEvent& record);
-  // Queues a record; a full queue is applied at once first.
-  void QueueEvent(const YInBlockEvent& record);
-  // Queues a record while the plug-in is busy (no locks held): a full queue gives way by
-  // dropping the oldest record of the same parameter, as the later value supersedes it.
-  void KeepEvent(const YInBlockEvent& record);
-  // Tries SetupLock and then ProcessingLock (waits for them offline); true when both are held.
-  bool TryProcessingLocks();
-  void ReleaseProcessingLocks();
+    // Applies every queued record now, in offset order, and empties the queue.
+    void ApplyQueuedEventsNow();
+    void ApplyEvent(const YInBlockEvent& record);
+    // Queues a record; a full queue is applied at once first.
+    void QueueEvent(const YInBlockEvent& record);
+    // Queues a record while the plug-in is busy (no locks held): a full queue gives way by
+    // dropping the oldest record of the same parameter, as the later value supersedes it.
+    void KeepEvent(const YInBlockEvent& record);
+    // Tries SetupLock and then ProcessingLock (waits for them offline); true when both are held.
+    bool TryProcessingLocks();
+    void ReleaseProcessingLocks();
 
-  void ReserveBlockBuffers();
-  int ClampedBusCount(int count) const;
-  int GetPerBusChannelCount() const;
+    void ReserveBlockBuffers();
+    int ClampedBusCount(int count) const;
+    int GetPerBusChannelCount() const;
 
-  void RunLiveGainMeasurement(YAudioPluginProgress* progress);
-  // Turns the automatic-gain analyser's current gain into an output-gain correction.
-  void ApplyAnalyserGain();
-  void RunOfflineGainMeasurement();
+    void RunLiveGainMeasurement(YAudioPluginProgress* progress);
+    // Turns the automatic-gain analyser's current gain into an output-gain correction.
+    void ApplyAnalyserGain();
+    void RunOfflineGainMeasurement();
 
-  void HandleInitProcessingGUI(YOnNotifyParams* params);
-  void HandleActualiseGUI(YOnNotifyParams* params);
-  void HandleReinitialize(YOnNotifyParams* params);
-  void HandleChangeAHPreset(YOnItemParams<int>* params);
+    void HandleInitProcessingGUI(YOnNotifyParams* params);
+    void HandleActualiseGUI(YOnNotifyParams* params);
+    void HandleReinitialize(YOnNotifyParams* params);
+    void HandleChangeAHPreset(YOnItemParams<int>* params);
 
-  // Block buffers of the locked road (audio thread, or an offline run under ProcessingLock).
-  float* BlockInputs[MaxSlots] = {};
-  float* BlockOutputs[MaxSlots] = {};
-  YArray<float> SilentInputBuffer; // zeroed whenever it grows
-  YArray<float> DiscardOutputBuffer;
-  YArray<float> ScratchBuffers[MaxSlots];
-  float* ScratchChannels[MaxSlots] = {};
-  YArray<float> GuardedInputs[MaxSlots]; // copies of inputs whose non-finite samples became 0
-  YArray<float> AccumulateBuffers[MaxSlots]; // outputs of accumulating calls before they are added
-  float* AccumulateChannels[MaxSlots] = {};
-  bool InputsShared = false; // the host's first two inputs are one buffer
-  int32_t MaxBlockLength = 2048;
-  int32_t EventScale = 1; // processing frames per host frame of the current ProcessSubBlocks
-  bool OfflineProcessing = false; // guarded by ProcessingLock
+    // Block buffers of the locked road (audio thread, or an offline run under ProcessingLock).
+    float* BlockInputs[MaxSlots] = {};
+    float* BlockOutputs[MaxSlots] = {};
+    YArray<float> SilentInputBuffer; // zeroed whenever it grows
+    YArray<float> DiscardOutputBuffer;
+    YArray<float> ScratchBuffers[MaxSlots];
+    float* ScratchChannels[MaxSlots] = {};
+    YArray<float> GuardedInputs[MaxSlots];     // copies of inputs whose non-finite samples became 0
+    YArray<float> AccumulateBuffers[MaxSlots]; // outputs of accumulating calls before they are added
+    float* AccumulateChannels[MaxSlots] = {};
+    bool InputsShared = false; // the host's first two inputs are one buffer
+    int32_t MaxBlockLength = 2048;
+    int32_t EventScale = 1;         // processing frames per host frame of the current ProcessSubBlocks
+    bool OfflineProcessing = false; // guarded by ProcessingLock
 
-  // The bypass delay lines, the cross-fade and the busy pass-through (guarded inside).
-  YBypassPath BypassPath;
+    // The bypass delay lines, the cross-fade and the busy pass-through (guarded inside).
+    YBypassPath BypassPath;
 
-  // Automatic gain and limiter (ProcessingLock).
-  YAudioPluginOutputStage OutputStage;
+    // Automatic gain and limiter (ProcessingLock).
+    YAudioPluginOutputStage OutputStage;
 
-  // The channel modes and their delay lines (ProcessingLock).
-  YChannelModeStage ChannelModes;
-  // The difference output (ProcessingLock).
-  YDifferenceOutput Difference;
+    // The channel modes and their delay lines (ProcessingLock).
+    YChannelModeStage ChannelModes;
+    // The difference output (ProcessingLock).
+    YDifferenceOutput Difference;
 
-  // Oversampling (ProcessingLock); the factor in force is taken by the set-up.
-  YBlockOversampling Oversampling;
+    // Oversampling (ProcessingLock); the factor in force is taken by the set-up.
+    YBlockOversampling Oversampling;
 
-  // In-block events (audio thread).
-  YInBlockEventQueue EventQueue;
+    // In-block events (audio thread).
+    YInBlockEventQueue EventQueue;
 
-  // Factory presets (main thread).
-  YFactoryPresets FactoryPresets;
+    // Factory presets (main thread).
+    YFactoryPresets FactoryPresets;
 
-  // The smoothing records of the continuous parameters: built under the three locks, run on the
-  // audio thread under the processing locks.
-  YParameterSmoothing Smoothing{[this](int index) { return GetSmoothedAdapter(index); }};
+    // The smoothing records of the continuous parameters: built under the three locks, run on the
+    // audio thread under the processing locks.
+    YParameterSmoothing Smoothing{[this](int index) { return GetSmoothedAdapter(index); }};
 
-  // Identifier texts and their lookup tables, built on first use on the main thread; reset with
-  // the adapters under the three locks.
-  YParameterIdentifiers Identifiers{[this] { return int(SubParameterCount); },
-                                    [this](int index) { return MakeParameterID(index); }};
+    // Identifier texts and their lookup tables, built on first use on the main thread; reset with
+    // the adapters under the three locks.
+    YParameterIdentifiers Identifiers{[this] { return int(SubParameterCount); },
+                                      [this](int index) { return MakeParameterID(index); }};
 };

@@ -10,18 +10,18 @@
 class YAudioPluginAdapter
 {
 public:
-  virtual ~YAudioPluginAdapter() = default;
+    virtual ~YAudioPluginAdapter() = default;
 
-  // Reports the normalised value of one host parameter.
-  virtual void SendAutomation(int index, double value) = 0;
-  // Reports the current value of every host parameter.
-  virtual void SendAllAutomation() = 0;
-  // Reports the plug-in's bypass state.
-  virtual void SendBypassAutomation() = 0;
-  // Sends a MIDI event to the host at a frame offset of the current block.
-  virtual void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) = 0;
-  // Tells the host that the latency changed; the host then asks the plug-in's GetLatency.
-  virtual void ReportLatency() = 0;
-  // Asks the host to give the editor another size; answers whether it agrees.
-  virtual bool ChangeEditorSize(int width, int height) = 0;
+    // Reports the normalised value of one host parameter.
+    virtual void SendAutomation(int index, double value) = 0;
+    // Reports the current value of every host parameter.
+    virtual void SendAllAutomation() = 0;
+    // Reports the plug-in's bypass state.
+    virtual void SendBypassAutomation() = 0;
+    // Sends a MIDI event to the host at a frame offset of the current block.
+    virtual void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) = 0;
+    // Tells the host that the latency changed; the host then asks the plug-in's GetLatency.
+    virtual void ReportLatency() = 0;
+    // Asks the host to give the editor another size; answers whether it agrees.
+    virtual bool ChangeEditorSize(int width, int height) = 0;
 };

@@ -11,35 +11,35 @@ template <class Base>
 class YAudioPluginAutomation : public Base
 {
 public:
-  // Number of parameters answered here.
-  virtual int GetParameterCount() { return 0; }
-  // internal: the plug-in itself sets the value (randomisation, interpolation), not the host.
-  virtual void SetParameter(int, bool, double) {}
-  // SetParameter only when the value differs from the current one.
-  virtual void SetParameterIfChanged(int index, bool internal, double value)
-  {
-    if (std::fabs(value - GetParameter(index)) < 1e-20)
-      return;
-    SetParameter(index, internal, value);
-  }
-  // The normalised value, 0 to 1.
-  virtual double GetParameter(int) { return 0.0; }
-  virtual YString GetParameterName(int) { return YString(); }
-  virtual YString GetParameterShortName(int index) { return GetParameterName(index); }
-  virtual YString GetParameterFullName(int) { return YString(); }
-  // The text of the current value.
-  virtual YString GetParameterValueName(int) { return YString(); }
-  // The text of the value that a normalised x stands for.
-  virtual YString GetParameterValueNameFrom01(int, double) { return YString(); }
-  virtual double ParseParameterValueName(int, const YString& text) { return text.ToDouble(); }
-  virtual YString GetParameterUnitsName(int) { return YString(); }
-  // Whether the parameter is smoothed across a block when the host moves it.
-  virtual bool IsParameterContinuous(int) { return false; }
-  // Told when smoothing of the parameter starts and ends.
-  virtual void SetParameterInterpolating(int, bool) {}
-  virtual int GetParameterType(int) { return 1; }
-  virtual double GetParameterDefaultValue(int) { return 0.5; }
-  // The values the parameter steps through, less one (a switch 1, a list of n names n - 1);
-  // 0 for a continuous parameter.
-  virtual int GetParameterStepCount(int) { return 0; }
+    // Number of parameters answered here.
+    virtual int GetParameterCount() { return 0; }
+    // internal: the plug-in itself sets the value (randomisation, interpolation), not the host.
+    virtual void SetParameter(int, bool, double) {}
+    // SetParameter only when the value differs from the current one.
+    virtual void SetParameterIfChanged(int index, bool internal, double value)
+    {
+        if (std::fabs(value - GetParameter(index)) < 1e-20)
+            return;
+        SetParameter(index, internal, value);
+    }
+    // The normalised value, 0 to 1.
+    virtual double GetParameter(int) { return 0.0; }
+    virtual YString GetParameterName(int) { return YString(); }
+    virtual YString GetParameterShortName(int index) { return GetParameterName(index); }
+    virtual YString GetParameterFullName(int) { return YString(); }
+    // The text of the current value.
+    virtual YString GetParameterValueName(int) { return YString(); }
+    // The text of the value that a normalised x stands for.
+    virtual YString GetParameterValueNameFrom01(int, double) { return YString(); }
+    virtual double ParseParameterValueName(int, const YString& text) { return text.ToDouble(); }
+    virtual YString GetParameterUnitsName(int) { return YString(); }
+    // Whether the parameter is smoothed across a block when the host moves it.
+    virtual bool IsParameterContinuous(int) { return false; }
+    // Told when smoothing of the parameter starts and ends.
+    virtual void SetParameterInterpolating(int, bool) {}
+    virtual int GetParameterType(int) { return 1; }
+    virtual double GetParameterDefaultValue(int) { return 0.5; }
+    // The values the parameter steps through, less one (a switch 1, a list of n names n - 1);
+    // 0 for a continuous parameter.
+    virtual int GetParameterStepCount(int) { return 0; }
 };

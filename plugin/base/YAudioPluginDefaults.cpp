@@ -8,24 +8,24 @@
 
 bool YAudioPlugin::IsSurroundEnabled()
 {
-  const YModule* module = YGetModule();
-  if (module == nullptr)
-    return false;
-  try
-  {
-    return YAudioPluginConfiguration::ForModule(*module).IsSurroundEnabled();
-  }
-  catch (const YException&)
-  {
-    return false;
-  }
+    const YModule* module = YGetModule();
+    if (module == nullptr)
+        return false;
+    try
+    {
+        return YAudioPluginConfiguration::ForModule(*module).IsSurroundEnabled();
+    }
+    catch (const YException&)
+    {
+        return false;
+    }
 }
 
 bool YAudioPlugin::LoadDefaultSettings()
 {
-  const YModule* module = YGetModule();
-  if (module == nullptr)
-    return false;
-  return YAudioPluginConfiguration::ForModule(*module).LoadDefaultSettings(
-      [this](YXMLStoreContext& context) { Store(context); });
+    const YModule* module = YGetModule();
+    if (module == nullptr)
+        return false;
+    return YAudioPluginConfiguration::ForModule(*module).LoadDefaultSettings([this](YXMLStoreContext& context)
+                                                                             { Store(context); });
 }

@@ -19,222 +19,243 @@ std::atomic<uint32_t> RandomState{1};
 
 YString YAudioPlugin::JoinParameterNames(const YString& a, const YString& b)
 {
-  if (a.IsEmpty())
-    return b;
-  if (b.IsEmpty())
-    return a;
-  return a + " - " + b;
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return a + " - " + b;
 }
 
 YString YAudioPlugin::GetParameterID(int index)
 {
-  return YGuarded("YAudioPlugin::GetParameterID", YString(), [&] { return Identifiers.Get(index); });
+    return YGuarded("YAudioPlugin::GetParameterID", YString(), [&] { return Identifiers.Get(index); });
 }
 
 YString YAudioPlugin::MakeParameterID(int index) const
 {
-  AutomationAdapter* adapter = GetAutomationAdapter(index);
-  const int sub = index - adapter->FirstIndex;
-  return JoinParameterNames(JoinParameterNames(adapter->IdPrefix, adapter->GetParameterFullName(sub)),
-                            adapter->GetParameterName(sub));
+    AutomationAdapter* adapter = GetAutomationAdapter(index);
+    const int sub = index - adapter->FirstIndex;
+    return JoinParameterNames(JoinParameterNames(adapter->IdPrefix, adapter->GetParameterFullName(sub)),
+                              adapter->GetParameterName(sub));
 }
 
 int YAudioPlugin::FindParameterIndexByExactID(const YString& id)
 {
-  return Identifiers.FindExact(id);
+    return Identifiers.FindExact(id);
 }
 
 int YAudioPlugin::FindParameterIndexByID(YString& id, YString* matched)
 {
-  return Identifiers.Find(id, matched);
+    return Identifiers.Find(id, matched);
 }
 
 // ---- Values sent to the host ----
 
 void YAudioPlugin::SendAutomation(int index, double value)
 {
-  YGuarded("YAudioPlugin::SendAutomation", 0, [&] {
-    if (HostAdapter && !IsAutomationSuppressed())
-      HostAdapter->SendAutomation(index, value);
-    return 0;
-  });
+    YGuarded("YAudioPlugin::SendAutomation", 0,
+             [&]
+             {
+                 if (HostAdapter && !IsAutomationSuppressed())
+                     HostAdapter->SendAutomation(index, value);
+                 return 0;
+             });
 }
 
 void YAudioPlugin::SendAllAutomation()
 {
-  YGuarded("YAudioPlugin::SendAllAutomation", 0, [&] {
-    if (HostAdapter)
-      HostAdapter->SendAllAutomation();
-    return 0;
-  });
+    YGuarded("YAudioPlugin::SendAllAutomation", 0,
+             [&]
+             {
+                 if (HostAdapter)
+                     HostAdapter->SendAllAutomation();
+                 return 0;
+             });
 }
 
 void YAudioPlugin::BeginSuppressAutomation()
 {
-  AutomationEcho.Begin();
+    AutomationEcho.Begin();
 }
 
 void YAudioPlugin::EndSuppressAutomation()
 {
-  AutomationEcho.End();
+    AutomationEcho.End();
 }
 
 bool YAudioPlugin::IsAutomationSuppressed() const
 {
-  return AutomationEcho.IsSuppressed();
+    return AutomationEcho.IsSuppressed();
 }
 
 void YAudioPlugin::AutomationAdapter::SendAutomation(int sub)
 {
-  YGuarded("YAudioPlugin::AutomationAdapter::SendAutomation", 0, [&] {
-    if (CanSend())
-      Plugin->SendAutomation(FirstIndex + sub, Plugin->GetParameter(FirstIndex + sub));
-    return 0;
-  });
+    YGuarded("YAudioPlugin::AutomationAdapter::SendAutomation", 0,
+             [&]
+             {
+                 if (CanSend())
+                     Plugin->SendAutomation(FirstIndex + sub, Plugin->GetParameter(FirstIndex + sub));
+                 return 0;
+             });
 }
 
 void YAudioPlugin::AutomationAdapter::SendAutomationValue(int sub, double value)
 {
-  YGuarded("YAudioPlugin::AutomationAdapter::SendAutomationValue", 0, [&] {
-    if (CanSend())
-      Plugin->SendAutomation(FirstIndex + sub, value);
-    return 0;
-  });
+    YGuarded("YAudioPlugin::AutomationAdapter::SendAutomationValue", 0,
+             [&]
+             {
+                 if (CanSend())
+                     Plugin->SendAutomation(FirstIndex + sub, value);
+                 return 0;
+             });
 }
 
 void YAudioPlugin::AutomationAdapter::SendAutomationValueWithChange(int sub, double value)
 {
-  YGuarded("YAudioPlugin::AutomationAdapter::SendAutomationValueWithChange", 0, [&] {
-    if (!CanSend())
-      return 0;
-    Plugin->SendAutomation(FirstIndex + sub, value <= 1e-10 ? value + 1e-10 : value - 1e-10);
-    Plugin->SendAutomation(FirstIndex + sub, value);
-    return 0;
-  });
+    YGuarded("YAudioPlugin::AutomationAdapter::SendAutomationValueWithChange", 0,
+             [&]
+             {
+                 if (!CanSend())
+                     return 0;
+                 Plugin->SendAutomation(FirstIndex + sub, value <= 1e-10 ? value + 1e-10 : value - 1e-10);
+                 Plugin->SendAutomation(FirstIndex + sub, value);
+                 return 0;
+             });
 }
 
 void YAudioPlugin::AutomationAdapter::SendAllAutomation()
 {
-  YGuarded("YAudioPlugin::AutomationAdapter::SendAllAutomation", 0, [&] {
-    for (int sub = 0; sub < Count; ++sub)
-      if (CanSend())
-        Plugin->SendAutomation(FirstIndex + sub, Plugin->GetParameter(FirstIndex + sub));
-    return 0;
-  });
+    YGuarded("YAudioPlugin::AutomationAdapter::SendAllAutomation", 0,
+             [&]
+             {
+                 for (int sub = 0; sub < Count; ++sub)
+                     if (CanSend())
+                         Plugin->SendAutomation(FirstIndex + sub, Plugin->GetParameter(FirstIndex + sub));
+                 return 0;
+             });
 }
 
 // ---- Randomisation ----
 
 uint32_t YAudioPlugin::NextRandomState()
 {
-  uint32_t state = RandomState.load();
-  uint32_t next;
-  do
-    next = state * 214013u + 2531011u;
-  while (!RandomState.compare_exchange_weak(state, next));
-  return next;
+    uint32_t state = RandomState.load();
+    uint32_t next;
+    do
+        next = state * 214013u + 2531011u;
+    while (!RandomState.compare_exchange_weak(state, next));
+    return next;
 }
 
 void YAudioPlugin::AutomationAdapter::Randomize(double amount)
 {
-  YGuarded("YAudioPlugin::AutomationAdapter::Randomize", 0, [&] {
-    if (!IsRandomizable())
-      return 0;
-    for (int sub = 0; sub < Count; ++sub)
-    {
-      if (!IsParameterRandomizable(sub))
-        continue;
-      const double r = double((NextRandomState() >> 16) & 0x7fff) / 32767.0;
-      const double value = amount < 1.0 ? std::clamp(GetParameter(sub) + (r - 0.5) * 2.0 * amount, 0.0, 1.0) : r;
-      SetParameter(sub, true, value);
-    }
-    return 0;
-  });
+    YGuarded("YAudioPlugin::AutomationAdapter::Randomize", 0,
+             [&]
+             {
+                 if (!IsRandomizable())
+                     return 0;
+                 for (int sub = 0; sub < Count; ++sub)
+                 {
+                     if (!IsParameterRandomizable(sub))
+                         continue;
+                     const double r = double((NextRandomState() >> 16) & 0x7fff) / 32767.0;
+                     const double value =
+                         amount < 1.0 ? std::clamp(GetParameter(sub) + (r - 0.5) * 2.0 * amount, 0.0, 1.0) : r;
+                     SetParameter(sub, true, value);
+                 }
+                 return 0;
+             });
 }
 
 bool YAudioPlugin::IsParameterRandomizable(int index)
 {
-  return YGuarded("YAudioPlugin::IsParameterRandomizable", false,
-                 [&] { return GetAutomationAdapter(index)->IsRandomizable(); });
+    return YGuarded("YAudioPlugin::IsParameterRandomizable", false,
+                    [&] { return GetAutomationAdapter(index)->IsRandomizable(); });
 }
 
 int YAudioPlugin::PickRandomParameter(const YStringList& excluded)
 {
-  YArray<int32_t> candidates;
-  for (int i = 0; i < SubParameterCount; ++i)
-  {
-    if (!IsParameterRandomizable(i))
-      continue;
-    const YString id = GetParameterID(i);
-    bool skip = false;
-    for (int e = 0; e < excluded.GetCount() && !skip; ++e)
-      skip = id.Find(excluded[e]) >= 0;
-    if (!skip && CanPickRandomParameter(i))
-      candidates.Append(i);
-  }
-  if (candidates.GetCount() == 0)
-    return -1;
-  return candidates[int((NextRandomState() >> 16) % uint32_t(candidates.GetCount()))];
+    YArray<int32_t> candidates;
+    for (int i = 0; i < SubParameterCount; ++i)
+    {
+        if (!IsParameterRandomizable(i))
+            continue;
+        const YString id = GetParameterID(i);
+        bool skip = false;
+        for (int e = 0; e < excluded.GetCount() && !skip; ++e)
+            skip = id.Find(excluded[e]) >= 0;
+        if (!skip && CanPickRandomParameter(i))
+            candidates.Append(i);
+    }
+    if (candidates.GetCount() == 0)
+        return -1;
+    return candidates[int((NextRandomState() >> 16) % uint32_t(candidates.GetCount()))];
 }
 
 // ---- Temporary adapters ----
 
 void YAudioPlugin::ResetParameterIds()
 {
-  Identifiers.Reset();
+    Identifiers.Reset();
 }
 
 void YAudioPlugin::ReleaseAutomationAdapters()
 {
-  for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
-    if (AutomationAdapters[i]->Owned)
-      delete AutomationAdapters[i];
-  AutomationAdapters.Clear(true);
+    for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
+        if (AutomationAdapters[i]->Owned)
+            delete AutomationAdapters[i];
+    AutomationAdapters.Clear(true);
 }
 
 void YAudioPlugin::DestroyTemporaryAutomationAdapters()
 {
-  YGuarded("YAudioPlugin::DestroyTemporaryAutomationAdapters", 0, [&] {
-    Smoothing.Clear();
-    YLockGuard guard(EditorUpdateLock);
-    EditorUpdateList.Clear(true);
-    ResetParameterIds();
-    for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
-    {
-      AutomationAdapter* adapter = AutomationAdapters[i];
-      if (!adapter->Temporary)
-        continue;
-      AutomationAdapters.RemoveAt(i, true);
-      if (adapter->Owned)
-        delete adapter;
-    }
-    return 0;
-  });
+    YGuarded("YAudioPlugin::DestroyTemporaryAutomationAdapters", 0,
+             [&]
+             {
+                 Smoothing.Clear();
+                 YLockGuard guard(EditorUpdateLock);
+                 EditorUpdateList.Clear(true);
+                 ResetParameterIds();
+                 for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
+                 {
+                     AutomationAdapter* adapter = AutomationAdapters[i];
+                     if (!adapter->Temporary)
+                         continue;
+                     AutomationAdapters.RemoveAt(i, true);
+                     if (adapter->Owned)
+                         delete adapter;
+                 }
+                 return 0;
+             });
 }
 
 // ---- Editor refreshes ----
 
 void YAudioPlugin::NeedUpdateEditor(AutomationAdapter* adapter)
 {
-  YGuarded("YAudioPlugin::NeedUpdateEditor", 0, [&] {
-    YLockGuard guard(EditorUpdateLock);
-    if (EditorUpdateList.IndexOf(adapter) < 0)
-      EditorUpdateList.Append(adapter);
-    return 0;
-  });
+    YGuarded("YAudioPlugin::NeedUpdateEditor", 0,
+             [&]
+             {
+                 YLockGuard guard(EditorUpdateLock);
+                 if (EditorUpdateList.IndexOf(adapter) < 0)
+                     EditorUpdateList.Append(adapter);
+                 return 0;
+             });
 }
 
 void YAudioPlugin::OnTimer()
 {
-  YGuarded("YAudioPlugin::OnTimer", 0, [&] {
-    YTimer::OnTimer();
-    YArray<AutomationAdapter*> pending;
-    {
-      YLockGuard guard(EditorUpdateLock);
-      std::swap(pending, EditorUpdateList);
-    }
-    for (AutomationAdapter* adapter : pending)
-      adapter->NotifyChange();
-    return 0;
-  });
+    YGuarded("YAudioPlugin::OnTimer", 0,
+             [&]
+             {
+                 YTimer::OnTimer();
+                 YArray<AutomationAdapter*> pending;
+                 {
+                     YLockGuard guard(EditorUpdateLock);
+                     std::swap(pending, EditorUpdateList);
+                 }
+                 for (AutomationAdapter* adapter : pending)
+                     adapter->NotifyChange();
+                 return 0;
+             });
 }

@@ -25,301 +25,302 @@ constexpr float GarbageLevel = 100000.0f;
 // Whether any sample is infinite or not a number (all exponent bits set).
 bool HasNonFinite(const float* samples, int frames)
 {
-  uint32_t found = 0;
-  for (int j = 0; j < frames; ++j)
-  {
-    uint32_t bits;
-    std::memcpy(&bits, samples + j, sizeof(bits));
-    found |= uint32_t((bits & 0x7f800000u) == 0x7f800000u);
-  }
-  return found != 0;
+    uint32_t found = 0;
+    for (int j = 0; j < frames; ++j)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, samples + j, sizeof(bits));
+        found |= uint32_t((bits & 0x7f800000u) == 0x7f800000u);
+    }
+    return found != 0;
 }
 
 // Copies the samples, a non-finite one as 0.
 void CopyFinite(const float* source, float* target, int frames)
 {
-  for (int j = 0; j < frames; ++j)
-    target[j] = std::isfinite(source[j]) ? source[j] : 0.0f;
+    for (int j = 0; j < frames; ++j)
+        target[j] = std::isfinite(source[j]) ? source[j] : 0.0f;
 }
 }
 
 void YAudioPlugin::GrowBuffer(YArray<float>& buffer, int frames)
 {
-  if (buffer.GetCount() < frames)
-    buffer.SetCount(frames);
+    if (buffer.GetCount() < frames)
+        buffer.SetCount(frames);
 }
 
 // ---- Entry and dry pass-through ----
 
 void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int frames, uint8_t replacing)
 {
-  if (frames <= 0)
-    return;
-  RunGuardedBlock(inputs, outputs, frames, replacing);
-  if (outputs)
-    GuardOutputs(outputs, BypassPath.GetOutputBusCount(), std::min(BypassPath.GetOutputChannelCount(), int(SlotsPerBus)),
-                 frames);
+    if (frames <= 0)
+        return;
+    RunGuardedBlock(inputs, outputs, frames, replacing);
+    if (outputs)
+        GuardOutputs(outputs, BypassPath.GetOutputBusCount(),
+                     std::min(BypassPath.GetOutputChannelCount(), int(SlotsPerBus)), frames);
 }
 
 void YAudioPlugin::ProcessAudio(const YAudioBlockView& block, bool replacing)
 {
-  // The road inside works on channel-pointer arrays of SlotsPerBus entries per bus. The stereo
-  // channel modes encode the host's inputs in place and restore them after the block
-  // (FinishChannelMode), so the host sees them unchanged.
-  float* inputs[MaxSlots] = {};
-  float* outputs[MaxSlots] = {};
-  const int inputBuses = std::min(block.GetInputBusCount(), int(MaxBuses));
-  for (int b = 0; b < inputBuses; ++b)
-    for (int c = 0; c < block.GetInputChannelCount(b); ++c)
-      inputs[b * SlotsPerBus + c] = const_cast<float*>(block.GetInput(b, c).data());
-  const int outputBuses = std::min(block.GetOutputBusCount(), int(MaxBuses));
-  for (int b = 0; b < outputBuses; ++b)
-    for (int c = 0; c < block.GetOutputChannelCount(b); ++c)
-      outputs[b * SlotsPerBus + c] = block.GetOutput(b, c).data();
-  ProcessAudio(inputs, outputs, block.GetFrameCount(), replacing ? 1 : 0);
+    // The road inside works on channel-pointer arrays of SlotsPerBus entries per bus. The stereo
+    // channel modes encode the host's inputs in place and restore them after the block
+    // (FinishChannelMode), so the host sees them unchanged.
+    float* inputs[MaxSlots] = {};
+    float* outputs[MaxSlots] = {};
+    const int inputBuses = std::min(block.GetInputBusCount(), int(MaxBuses));
+    for (int b = 0; b < inputBuses; ++b)
+        for (int c = 0; c < block.GetInputChannelCount(b); ++c)
+            inputs[b * SlotsPerBus + c] = const_cast<float*>(block.GetInput(b, c).data());
+    const int outputBuses = std::min(block.GetOutputBusCount(), int(MaxBuses));
+    for (int b = 0; b < outputBuses; ++b)
+        for (int c = 0; c < block.GetOutputChannelCount(b); ++c)
+            outputs[b * SlotsPerBus + c] = block.GetOutput(b, c).data();
+    ProcessAudio(inputs, outputs, block.GetFrameCount(), replacing ? 1 : 0);
 }
 
 void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing)
 {
-  if (OfflineRendering.load())
-    RunPendingWork();
-  if (TryProcessingLocks())
-  {
-    bool processed = false;
+    if (OfflineRendering.load())
+        RunPendingWork();
+    if (TryProcessingLocks())
     {
-      YHeldLock setup(SetupLock);
-      YHeldLock processing(ProcessingLock);
-      try
-      {
-        RunBlock(inputs, outputs, frames, replacing != 0, false);
-        processed = true;
-      }
-      catch (const YException&)
-      {
-      }
+        bool processed = false;
+        {
+            YHeldLock setup(SetupLock);
+            YHeldLock processing(ProcessingLock);
+            try
+            {
+                RunBlock(inputs, outputs, frames, replacing != 0, false);
+                processed = true;
+            }
+            catch (const YException&)
+            {
+            }
+        }
+        if (processed)
+            return;
     }
-    if (processed)
-      return;
-  }
-  PassThroughDry(inputs, outputs, frames, replacing != 0);
+    PassThroughDry(inputs, outputs, frames, replacing != 0);
 }
 
 bool YAudioPlugin::TryProcessingLocks()
 {
-  const int32_t timeout = OfflineRendering.load() ? YWaitForever : 0;
-  if (SetupLock.Lock(timeout) != 0)
-    return false;
-  if (ProcessingLock.Lock(timeout) != 0)
-  {
-    SetupLock.Unlock();
-    return false;
-  }
-  return true;
+    const int32_t timeout = OfflineRendering.load() ? YWaitForever : 0;
+    if (SetupLock.Lock(timeout) != 0)
+        return false;
+    if (ProcessingLock.Lock(timeout) != 0)
+    {
+        SetupLock.Unlock();
+        return false;
+    }
+    return true;
 }
 
 void YAudioPlugin::ReleaseProcessingLocks()
 {
-  ProcessingLock.Unlock();
-  SetupLock.Unlock();
+    ProcessingLock.Unlock();
+    SetupLock.Unlock();
 }
 
 void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, bool replacing)
 {
-  // Queued events keep their place in time and apply at the start of the next processed block.
-  EventQueue.ShiftOffsets(frames);
-  BypassPath.PassThrough(inputs, outputs, frames, replacing, HostInputChannels.load(), HostOutputChannels.load());
+    // Queued events keep their place in time and apply at the start of the next processed block.
+    EventQueue.ShiftOffsets(frames);
+    BypassPath.PassThrough(inputs, outputs, frames, replacing, HostInputChannels.load(), HostOutputChannels.load());
 }
 
 void YAudioPlugin::GuardOutputs(float** outputs, int buses, int channels, int frames)
 {
-  for (int b = 0; b < std::min(buses, int(MaxBuses)); ++b)
-    for (int c = 0; c < channels; ++c)
-    {
-      float* output = outputs[b * SlotsPerBus + c];
-      if (output && HasNonFinite(output, frames))
-        for (int j = 0; j < frames; ++j)
-          if (!std::isfinite(output[j]))
-            output[j] = 0.0f;
-    }
+    for (int b = 0; b < std::min(buses, int(MaxBuses)); ++b)
+        for (int c = 0; c < channels; ++c)
+        {
+            float* output = outputs[b * SlotsPerBus + c];
+            if (output && HasNonFinite(output, frames))
+                for (int j = 0; j < frames; ++j)
+                    if (!std::isfinite(output[j]))
+                        output[j] = 0.0f;
+        }
 }
 
 void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int frames, bool add)
 {
-  const int inBuses = inputs ? GetInputBusCount() : 0;
-  BypassPath.Run(inputs, outputs, frames, inBuses, GetOutputBusCount(), OutputChannels, add);
+    const int inBuses = inputs ? GetInputBusCount() : 0;
+    BypassPath.Run(inputs, outputs, frames, inBuses, GetOutputBusCount(), OutputChannels, add);
 }
 
 // ---- Channel arrays ----
 
 void YAudioPlugin::FixAudioBuffers(float** buffers, int given, int slots, int buses, bool isInput, int frames)
 {
-  YChannelArrays::Fix(buffers, given, slots, buses, isInput, frames, isInput ? SilentInputBuffer : DiscardOutputBuffer);
+    YChannelArrays::Fix(buffers, given, slots, buses, isInput, frames,
+                        isInput ? SilentInputBuffer : DiscardOutputBuffer);
 }
 
 void YAudioPlugin::GuardInputs(float** inputs, int buses, int channels, int frames)
 {
-  const int count = std::min(channels, int(SlotsPerBus));
-  for (int b = 0; b < buses; ++b)
-    for (int c = 0; c < count; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      const float* channel = inputs[i];
-      if (!HasNonFinite(channel, frames))
-        continue;
-      GrowBuffer(GuardedInputs[i], frames);
-      float* copy = GuardedInputs[i].GetItems();
-      CopyFinite(channel, copy, frames);
-      // Later channels that read the same buffer read the copy.
-      for (int k = i; k < buses * SlotsPerBus; ++k)
-        if (inputs[k] == channel)
-          inputs[k] = copy;
-    }
+    const int count = std::min(channels, int(SlotsPerBus));
+    for (int b = 0; b < buses; ++b)
+        for (int c = 0; c < count; ++c)
+        {
+            const int i = b * SlotsPerBus + c;
+            const float* channel = inputs[i];
+            if (!HasNonFinite(channel, frames))
+                continue;
+            GrowBuffer(GuardedInputs[i], frames);
+            float* copy = GuardedInputs[i].GetItems();
+            CopyFinite(channel, copy, frames);
+            // Later channels that read the same buffer read the copy.
+            for (int k = i; k < buses * SlotsPerBus; ++k)
+                if (inputs[k] == channel)
+                    inputs[k] = copy;
+        }
 }
 
 void YAudioPlugin::PrepareScratchBuffers(int frames)
 {
-  const int slots = std::max(InputChannels, OutputChannels);
-  const int maxBuses = std::max(GetInputBusCount(), GetOutputBusCount());
-  std::memset(ScratchChannels, 0, sizeof(ScratchChannels));
-  for (int b = 0; b < maxBuses; ++b)
-    for (int c = 0; c < slots; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      GrowBuffer(ScratchBuffers[i], frames);
-      ScratchChannels[i] = ScratchBuffers[i].GetItems();
-    }
+    const int slots = std::max(InputChannels, OutputChannels);
+    const int maxBuses = std::max(GetInputBusCount(), GetOutputBusCount());
+    std::memset(ScratchChannels, 0, sizeof(ScratchChannels));
+    for (int b = 0; b < maxBuses; ++b)
+        for (int c = 0; c < slots; ++c)
+        {
+            const int i = b * SlotsPerBus + c;
+            GrowBuffer(ScratchBuffers[i], frames);
+            ScratchChannels[i] = ScratchBuffers[i].GetItems();
+        }
 }
 
 // ---- The locked road ----
 
 void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int frames, uint8_t replacing)
 {
-  RunBlock(inputs, outputs, frames, replacing != 0, false);
+    RunBlock(inputs, outputs, frames, replacing != 0, false);
 }
 
 void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool replacing, bool offline)
 {
-  if (frames <= 0 || !outputs || !outputs[0])
-    return;
-  YScopedValue<bool> offlineRun(OfflineProcessing, offline);
-  const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
-  const int maxBuses = std::max(inBuses, outBuses);
-  const int inChannels = InputChannels, outChannels = OutputChannels;
-  const int slots = std::max(inChannels, outChannels);
-  const int hostIn = HostInputChannels.load(), hostOut = HostOutputChannels.load();
+    if (frames <= 0 || !outputs || !outputs[0])
+        return;
+    YScopedValue<bool> offlineRun(OfflineProcessing, offline);
+    const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
+    const int maxBuses = std::max(inBuses, outBuses);
+    const int inChannels = InputChannels, outChannels = OutputChannels;
+    const int slots = std::max(inChannels, outChannels);
+    const int hostIn = HostInputChannels.load(), hostOut = HostOutputChannels.load();
 
-  // 1. Repair the host's channel arrays; inputs whose first sample is garbage read silence.
-  YChannelArrays::Take(outputs, BlockOutputs, outBuses, hostOut, std::max(slots, hostOut));
-  float** in = nullptr;
-  if (inBuses > 0)
-  {
-    YChannelArrays::Take(inputs, BlockInputs, inBuses, hostIn, slots);
-    YChannelArrays::Fix(BlockInputs, hostIn, slots, inBuses, true, frames, SilentInputBuffer);
-    for (int b = 0; b < inBuses; ++b)
-      for (int c = 0; c < inChannels; ++c)
-      {
-        float*& channel = BlockInputs[b * SlotsPerBus + c];
-        if (!(std::fabs(channel[0]) <= GarbageLevel))
-          channel = SilentInputBuffer.GetItems();
-      }
-    GuardInputs(BlockInputs, inBuses, inChannels, frames);
-    in = BlockInputs;
-  }
-  YChannelArrays::Fix(BlockOutputs, hostOut, slots, outBuses, false, frames, DiscardOutputBuffer);
-  InputsShared = in && inChannels == 2 && in[0] == in[1];
-  YDenormalGuard denormals;
-
-  // 2. Host outputs beyond the processed channels are silent in a replacing call.
-  if (replacing)
-    for (int b = 0; b < outBuses; ++b)
-      for (int c = outChannels; c < std::min(hostOut, int(SlotsPerBus)); ++c)
-        if (float* output = BlockOutputs[b * SlotsPerBus + c])
-          YVectorOps::Zero(output, frames);
-
-  // 3. Bypass: the dry path alone once the cross-fade has ended.
-  const bool bypass = !offline && Bypass.load();
-  const double mixTarget = bypass ? 1.0 : 0.0;
-  if (bypass && BypassPath.GetMix() >= 1.0)
-  {
-    ApplyQueuedEventsNow();
-    ProcessBypass(in, BlockOutputs, frames, !replacing);
-    return;
-  }
-  const bool fading = !offline && BypassPath.GetMix() != mixTarget;
-  if (!offline)
-    BypassPath.Prepare(in, frames, std::min(inBuses, outBuses), OutputChannels, fading);
-
-  // 4. Where the processing writes: the host's outputs, or own buffers that are added later.
-  float** target = BlockOutputs;
-  if (!replacing)
-  {
-    std::memset(AccumulateChannels, 0, sizeof(AccumulateChannels));
-    for (int b = 0; b < outBuses; ++b)
-      for (int c = 0; c < slots; ++c)
-      {
-        const int i = b * SlotsPerBus + c;
-        GrowBuffer(AccumulateBuffers[i], frames);
-        AccumulateChannels[i] = AccumulateBuffers[i].GetItems();
-      }
-    target = AccumulateChannels;
-  }
-
-  PrepareSubBlockLimits(in, target, frames, replacing);
-  OutputStage.AnalyseInput(in, frames, inChannels);
-  // 5. The processing, on own copies of the inputs.
-  float** used = nullptr;
-  const int factor = Oversampling.GetActiveFactor();
-  if (factor >= 2)
-  {
-    Oversampling.Upsample(in, frames, in ? inBuses : 0, maxBuses, slots, inChannels, DenormalOffset);
-    used = in ? Oversampling.GetInputs() : nullptr;
+    // 1. Repair the host's channel arrays; inputs whose first sample is garbage read silence.
+    YChannelArrays::Take(outputs, BlockOutputs, outBuses, hostOut, std::max(slots, hostOut));
+    float** in = nullptr;
+    if (inBuses > 0)
     {
-      YScopedValue<int32_t> scale(EventScale, factor);
-      ProcessSubBlocks(used, Oversampling.GetOutputs(), frames * factor);
+        YChannelArrays::Take(inputs, BlockInputs, inBuses, hostIn, slots);
+        YChannelArrays::Fix(BlockInputs, hostIn, slots, inBuses, true, frames, SilentInputBuffer);
+        for (int b = 0; b < inBuses; ++b)
+            for (int c = 0; c < inChannels; ++c)
+            {
+                float*& channel = BlockInputs[b * SlotsPerBus + c];
+                if (!(std::fabs(channel[0]) <= GarbageLevel))
+                    channel = SilentInputBuffer.GetItems();
+            }
+        GuardInputs(BlockInputs, inBuses, inChannels, frames);
+        in = BlockInputs;
     }
-    const float level = float(GetOutputClipLevel());
-    Oversampling.Downsample(target, frames, outBuses, outChannels, level);
-  }
-  else
-  {
-    if (in)
+    YChannelArrays::Fix(BlockOutputs, hostOut, slots, outBuses, false, frames, DiscardOutputBuffer);
+    InputsShared = in && inChannels == 2 && in[0] == in[1];
+    YDenormalGuard denormals;
+
+    // 2. Host outputs beyond the processed channels are silent in a replacing call.
+    if (replacing)
+        for (int b = 0; b < outBuses; ++b)
+            for (int c = outChannels; c < std::min(hostOut, int(SlotsPerBus)); ++c)
+                if (float* output = BlockOutputs[b * SlotsPerBus + c])
+                    YVectorOps::Zero(output, frames);
+
+    // 3. Bypass: the dry path alone once the cross-fade has ended.
+    const bool bypass = !offline && Bypass.load();
+    const double mixTarget = bypass ? 1.0 : 0.0;
+    if (bypass && BypassPath.GetMix() >= 1.0)
     {
-      PrepareScratchBuffers(frames);
-      for (int b = 0; b < inBuses; ++b)
-        for (int c = 0; c < slots; ++c)
+        ApplyQueuedEventsNow();
+        ProcessBypass(in, BlockOutputs, frames, !replacing);
+        return;
+    }
+    const bool fading = !offline && BypassPath.GetMix() != mixTarget;
+    if (!offline)
+        BypassPath.Prepare(in, frames, std::min(inBuses, outBuses), OutputChannels, fading);
+
+    // 4. Where the processing writes: the host's outputs, or own buffers that are added later.
+    float** target = BlockOutputs;
+    if (!replacing)
+    {
+        std::memset(AccumulateChannels, 0, sizeof(AccumulateChannels));
+        for (int b = 0; b < outBuses; ++b)
+            for (int c = 0; c < slots; ++c)
+            {
+                const int i = b * SlotsPerBus + c;
+                GrowBuffer(AccumulateBuffers[i], frames);
+                AccumulateChannels[i] = AccumulateBuffers[i].GetItems();
+            }
+        target = AccumulateChannels;
+    }
+
+    PrepareSubBlockLimits(in, target, frames, replacing);
+    OutputStage.AnalyseInput(in, frames, inChannels);
+    // 5. The processing, on own copies of the inputs.
+    float** used = nullptr;
+    const int factor = Oversampling.GetActiveFactor();
+    if (factor >= 2)
+    {
+        Oversampling.Upsample(in, frames, in ? inBuses : 0, maxBuses, slots, inChannels, DenormalOffset);
+        used = in ? Oversampling.GetInputs() : nullptr;
         {
-          const int i = b * SlotsPerBus + c;
-          YVectorOps::Copy(in[i], ScratchChannels[i], frames);
-          if (c < inChannels)
-            YVectorOps::AddConst(DenormalOffset, ScratchChannels[i], frames);
+            YScopedValue<int32_t> scale(EventScale, factor);
+            ProcessSubBlocks(used, Oversampling.GetOutputs(), frames * factor);
         }
-      used = ScratchChannels;
+        const float level = float(GetOutputClipLevel());
+        Oversampling.Downsample(target, frames, outBuses, outChannels, level);
     }
-    // Channels the core leaves alone (a mode's second channel, a core that adds) start silent;
-    // in-place inputs were copied before.
-    for (int b = 0; b < outBuses; ++b)
-      for (int c = 0; c < outChannels; ++c)
-        YVectorOps::Zero(target[b * SlotsPerBus + c], frames);
-    ProcessSubBlocks(used, target, frames);
-  }
+    else
+    {
+        if (in)
+        {
+            PrepareScratchBuffers(frames);
+            for (int b = 0; b < inBuses; ++b)
+                for (int c = 0; c < slots; ++c)
+                {
+                    const int i = b * SlotsPerBus + c;
+                    YVectorOps::Copy(in[i], ScratchChannels[i], frames);
+                    if (c < inChannels)
+                        YVectorOps::AddConst(DenormalOffset, ScratchChannels[i], frames);
+                }
+            used = ScratchChannels;
+        }
+        // Channels the core leaves alone (a mode's second channel, a core that adds) start silent;
+        // in-place inputs were copied before.
+        for (int b = 0; b < outBuses; ++b)
+            for (int c = 0; c < outChannels; ++c)
+                YVectorOps::Zero(target[b * SlotsPerBus + c], frames);
+        ProcessSubBlocks(used, target, frames);
+    }
 
-  // 6. Output stage, the cross-fade with the dry signal, and the sum of an accumulating call.
-  PostProcess(used, target, frames);
-  if (fading)
-    BypassPath.MixIn(target, frames, in ? std::min(inBuses, outBuses) : 0, outBuses, OutputChannels, mixTarget,
-                     HostSampleRate);
-  if (!replacing)
-    for (int b = 0; b < outBuses; ++b)
-      for (int c = 0; c < outChannels; ++c)
-      {
-        const int i = b * SlotsPerBus + c;
-        YVectorOps::Add(target[i], BlockOutputs[i], frames);
-      }
+    // 6. Output stage, the cross-fade with the dry signal, and the sum of an accumulating call.
+    PostProcess(used, target, frames);
+    if (fading)
+        BypassPath.MixIn(target, frames, in ? std::min(inBuses, outBuses) : 0, outBuses, OutputChannels, mixTarget,
+                         HostSampleRate);
+    if (!replacing)
+        for (int b = 0; b < outBuses; ++b)
+            for (int c = 0; c < outChannels; ++c)
+            {
+                const int i = b * SlotsPerBus + c;
+                YVectorOps::Add(target[i], BlockOutputs[i], frames);
+            }
 }
 
 // ---- Output stage ----
 
 void YAudioPlugin::PostProcess(float**, float** outputs, int frames)
 {
-  OutputStage.Process(outputs, frames, OutputChannels);
+    OutputStage.Process(outputs, frames, OutputChannels);
 }

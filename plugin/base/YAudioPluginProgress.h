@@ -8,13 +8,13 @@
 class YAudioPluginProgress
 {
 public:
-  virtual ~YAudioPluginProgress() = default;
+    virtual ~YAudioPluginProgress() = default;
 
-  // Shows the (translated) text with a range of 0 to range.
-  virtual void Begin(const YString& text, double range) = 0;
-  // Moves the progress; throws the YException "Processing has been cancelled." when the user
-  // cancelled.
-  virtual void SetProgress(double position) = 0;
-  // Closes the window; called on every exit of the job.
-  virtual void End() = 0;
+    // Shows the (translated) text with a range of 0 to range.
+    virtual void Begin(const YString& text, double range) = 0;
+    // Moves the progress; throws the YException "Processing has been cancelled." when the user
+    // cancelled.
+    virtual void SetProgress(double position) = 0;
+    // Closes the window; called on every exit of the job.
+    virtual void End() = 0;
 };

@@ -12,161 +12,161 @@
 
 void YAudioPlugin::InitProcessing()
 {
-  bool done = false;
-  try
-  {
-    YLockGuard setup(SetupLock);
-    YLockGuard editor(EditorLock);
-    YLockGuard processing(ProcessingLock);
-
-    // 1. The processing rate.
-    OversamplingFactor = std::max(1, OversamplingFactor);
-    SampleRate = OversamplingFactor * HostSampleRate;
-
-    // 2. The channel mode and its channel counts.
-    ChannelMode = std::clamp(RequestedChannelMode, 0, YChannelModes::Count - 1);
-    const YChannelModes::Info& mode = YChannelModes::GetInfo(ChannelMode);
-    ModeEffectChannels = mode.EffectChannels;
-    ModeChannels = mode.BufferChannels;
-    if (ChannelMode == YChannelModes::Surround)
+    bool done = false;
+    try
     {
-      SurroundChannelCount = 0;
-      for (int c = 0; c < 8; ++c)
-      {
-        SurroundChannels[c] = RequestedSurroundChannels[c];
-        SurroundChannelCount += SurroundChannels[c] ? 1 : 0;
-      }
-      ModeEffectChannels = std::min(SurroundChannelCount, 8);
+        YLockGuard setup(SetupLock);
+        YLockGuard editor(EditorLock);
+        YLockGuard processing(ProcessingLock);
+
+        // 1. The processing rate.
+        OversamplingFactor = std::max(1, OversamplingFactor);
+        SampleRate = OversamplingFactor * HostSampleRate;
+
+        // 2. The channel mode and its channel counts.
+        ChannelMode = std::clamp(RequestedChannelMode, 0, YChannelModes::Count - 1);
+        const YChannelModes::Info& mode = YChannelModes::GetInfo(ChannelMode);
+        ModeEffectChannels = mode.EffectChannels;
+        ModeChannels = mode.BufferChannels;
+        if (ChannelMode == YChannelModes::Surround)
+        {
+            SurroundChannelCount = 0;
+            for (int c = 0; c < 8; ++c)
+            {
+                SurroundChannels[c] = RequestedSurroundChannels[c];
+                SurroundChannelCount += SurroundChannels[c] ? 1 : 0;
+            }
+            ModeEffectChannels = std::min(SurroundChannelCount, 8);
+        }
+
+        // 3. The channel counts in force.
+        InputChannels = std::clamp(GetInputChannels(), 0, SlotsPerBus);
+        OutputChannels = std::clamp(GetOutputChannels(), 0, SlotsPerBus);
+        EffectInputChannels = GetEffectInputChannels();
+        EffectOutputChannels = GetEffectOutputChannels();
+        const int maxChannels = std::max(InputChannels, OutputChannels);
+        const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
+        const int maxBuses = std::max(inBuses, outBuses), minBuses = std::min(inBuses, outBuses);
+
+        // 4. Oversampling.
+        SetUpOversampling(true);
+        Oversampling.SetActiveFactor(OversamplingFactor);
+        const int latency = std::max(0, GetProcessingLatency());
+
+        // 5. Dry channels of the channel modes, one set of lines per bus.
+        ChannelModes.SetUp(*this, latency, maxBuses, maxChannels);
+
+        // 6. Difference output.
+        Difference.SetUp(DifferenceOutput, latency, minBuses, maxChannels);
+
+        // 7. The dry path: its lines keep their content when the length stays.
+        BypassPath.SetUp(latency / OversamplingFactor + GetOversamplingLatency(), minBuses, maxChannels, Bypass.load(),
+                         InputChannels, OutputChannels, GetInputBusCount(), GetOutputBusCount());
+
+        // 8. The output stage: automatic gain aligned with the latency the host is told, limiter.
+        OutputStage.SetUp(AutomaticGainEnabled, LimiterEnabled, maxChannels, BypassPath.GetLatency(), HostSampleRate);
+
+        ReserveBlockBuffers();
+
+        // 10. MIDI state.
+        Reset();
+
+        // 11. The editor's follow-up on the main thread.
+        if (EditorCreated.load())
+            InitProcessingGUIEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
+        done = true;
     }
-
-    // 3. The channel counts in force.
-    InputChannels = std::clamp(GetInputChannels(), 0, SlotsPerBus);
-    OutputChannels = std::clamp(GetOutputChannels(), 0, SlotsPerBus);
-    EffectInputChannels = GetEffectInputChannels();
-    EffectOutputChannels = GetEffectOutputChannels();
-    const int maxChannels = std::max(InputChannels, OutputChannels);
-    const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
-    const int maxBuses = std::max(inBuses, outBuses), minBuses = std::min(inBuses, outBuses);
-
-    // 4. Oversampling.
-    SetUpOversampling(true);
-    Oversampling.SetActiveFactor(OversamplingFactor);
-    const int latency = std::max(0, GetProcessingLatency());
-
-    // 5. Dry channels of the channel modes, one set of lines per bus.
-    ChannelModes.SetUp(*this, latency, maxBuses, maxChannels);
-
-    // 6. Difference output.
-    Difference.SetUp(DifferenceOutput, latency, minBuses, maxChannels);
-
-    // 7. The dry path: its lines keep their content when the length stays.
-    BypassPath.SetUp(latency / OversamplingFactor + GetOversamplingLatency(), minBuses, maxChannels, Bypass.load(),
-                     InputChannels, OutputChannels, GetInputBusCount(), GetOutputBusCount());
-
-    // 8. The output stage: automatic gain aligned with the latency the host is told, limiter.
-    OutputStage.SetUp(AutomaticGainEnabled, LimiterEnabled, maxChannels, BypassPath.GetLatency(), HostSampleRate);
-
-    ReserveBlockBuffers();
-
-    // 10. MIDI state.
-    Reset();
-
-    // 11. The editor's follow-up on the main thread.
-    if (EditorCreated.load())
-      InitProcessingGUIEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
-    done = true;
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioPlugin::InitProcessing"));
-  }
-  if (done)
-    UpdateLatency();
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("YAudioPlugin::InitProcessing"));
+    }
+    if (done)
+        UpdateLatency();
 }
 
 void YAudioPlugin::ReserveBlockBuffers()
 {
-  const int n = MaxBlockLength;
-  const int processed = n * std::max(1, Oversampling.GetActiveFactor());
-  const int slots = std::max(InputChannels, OutputChannels);
-  const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
-  const int maxBuses = std::max(inBuses, outBuses);
+    const int n = MaxBlockLength;
+    const int processed = n * std::max(1, Oversampling.GetActiveFactor());
+    const int slots = std::max(InputChannels, OutputChannels);
+    const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
+    const int maxBuses = std::max(inBuses, outBuses);
 
-  GrowBuffer(SilentInputBuffer, n);
-  GrowBuffer(DiscardOutputBuffer, n);
-  for (int b = 0; b < maxBuses; ++b)
-    for (int c = 0; c < slots; ++c)
-    {
-      const int i = b * SlotsPerBus + c;
-      GrowBuffer(ScratchBuffers[i], n);
-      GrowBuffer(GuardedInputs[i], n);
-      GrowBuffer(AccumulateBuffers[i], n);
-    }
-  Oversampling.Reserve(n, maxBuses, slots);
-  ChannelModes.Reserve(processed, maxBuses, slots);
-  OutputStage.Reserve(n);
-  Difference.Reserve(processed, maxBuses, slots);
+    GrowBuffer(SilentInputBuffer, n);
+    GrowBuffer(DiscardOutputBuffer, n);
+    for (int b = 0; b < maxBuses; ++b)
+        for (int c = 0; c < slots; ++c)
+        {
+            const int i = b * SlotsPerBus + c;
+            GrowBuffer(ScratchBuffers[i], n);
+            GrowBuffer(GuardedInputs[i], n);
+            GrowBuffer(AccumulateBuffers[i], n);
+        }
+    Oversampling.Reserve(n, maxBuses, slots);
+    ChannelModes.Reserve(processed, maxBuses, slots);
+    OutputStage.Reserve(n);
+    Difference.Reserve(processed, maxBuses, slots);
 
-  BypassPath.Reserve(n, maxBuses, slots);
+    BypassPath.Reserve(n, maxBuses, slots);
 }
 
 void YAudioPlugin::SetUpOversampling(bool full)
 {
-  if (!full)
-    return;
-  YLockGuard processing(ProcessingLock);
-  Oversampling.Design(OversamplingFactor, OversamplingQuality, HostSampleRate,
-                      std::max(GetInputBusCount(), GetOutputBusCount()), std::max(InputChannels, OutputChannels));
+    if (!full)
+        return;
+    YLockGuard processing(ProcessingLock);
+    Oversampling.Design(OversamplingFactor, OversamplingQuality, HostSampleRate,
+                        std::max(GetInputBusCount(), GetOutputBusCount()), std::max(InputChannels, OutputChannels));
 }
 
 int YAudioPlugin::GetOversamplingLatency()
 {
-  if (OversamplingFactor < 2)
-    return 0;
-  return Oversampling.GetLatency();
+    if (OversamplingFactor < 2)
+        return 0;
+    return Oversampling.GetLatency();
 }
 
 int YAudioPlugin::GetLatency()
 {
-  return std::max(0, GetProcessingLatency()) / std::max(1, OversamplingFactor) + GetOversamplingLatency();
+    return std::max(0, GetProcessingLatency()) / std::max(1, OversamplingFactor) + GetOversamplingLatency();
 }
 
 int YAudioPlugin::GetTailLength()
 {
-  const int tail = GetProcessingTail();
-  if (tail < 0)
-    return -1;
-  const int factor = std::max(1, OversamplingFactor);
-  int result = tail / factor;
-  if (factor >= 2)
-    result += Oversampling.GetTail();
-  return result;
+    const int tail = GetProcessingTail();
+    if (tail < 0)
+        return -1;
+    const int factor = std::max(1, OversamplingFactor);
+    int result = tail / factor;
+    if (factor >= 2)
+        result += Oversampling.GetTail();
+    return result;
 }
 
 void YAudioPlugin::UpdateLatency()
 {
-  const int latency = GetLatency();
-  if (latency == ReportedLatency)
-    return;
-  ReportedLatency = latency;
-  if (HostAdapter)
-    HostAdapter->ReportLatency();
+    const int latency = GetLatency();
+    if (latency == ReportedLatency)
+        return;
+    ReportedLatency = latency;
+    if (HostAdapter)
+        HostAdapter->ReportLatency();
 }
 
 void YAudioPlugin::Reinitialize()
 {
-  YLockGuard setup(SetupLock);
-  YLockGuard editor(EditorLock);
-  YLockGuard processing(ProcessingLock);
-  InitProcessing();
-  Reinitialized.store(true);
+    YLockGuard setup(SetupLock);
+    YLockGuard editor(EditorLock);
+    YLockGuard processing(ProcessingLock);
+    InitProcessing();
+    Reinitialized.store(true);
 }
 
 void YAudioPlugin::ResetDelayLine(YArrayQueue<float>& line, int length)
 {
-  line.Clear();
-  line.PushRepeated(0.0f, std::max(0, length));
+    line.Clear();
+    line.PushRepeated(0.0f, std::max(0, length));
 }

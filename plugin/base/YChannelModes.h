@@ -9,30 +9,30 @@ namespace YChannelModes
 {
 enum Mode : int
 {
-  LeftRight = 0,
-  Left = 1,
-  Right = 2,
-  Mid = 3,
-  Side = 4,
-  MidSide = 5,
-  LeftRightNegated = 6,
-  LeftZeroRight = 7,
-  RightZeroLeft = 8,
-  MidZeroSide = 9,
-  SideZeroMid = 10,
-  Surround = 11,
+    LeftRight = 0,
+    Left = 1,
+    Right = 2,
+    Mid = 3,
+    Side = 4,
+    MidSide = 5,
+    LeftRightNegated = 6,
+    LeftZeroRight = 7,
+    RightZeroLeft = 8,
+    MidZeroSide = 9,
+    SideZeroMid = 10,
+    Surround = 11,
 };
 
 constexpr int Count = 12;
 
 struct Info
 {
-  const char* Name;         // stored with the state under "ChannelMode"
-  const char* MidSideName;  // the name in mid/side wording
-  const char* ShortName;
-  const char* Description;
-  int EffectChannels;       // channels the effect processes
-  int BufferChannels;       // channels of the plug-in's buffers
+    const char* Name;        // stored with the state under "ChannelMode"
+    const char* MidSideName; // the name in mid/side wording
+    const char* ShortName;
+    const char* Description;
+    int EffectChannels; // channels the effect processes
+    int BufferChannels; // channels of the plug-in's buffers
 };
 
 // The row of a mode; modes outside 0-11 read as mode 0.

@@ -6,85 +6,83 @@
 
 YInBlockEvent YInBlockEvent::MakeMIDI(int32_t offset, const YMIDIMessage& message)
 {
-  YInBlockEvent record;
-  record.Kind = MIDIEvent;
-  record.Offset = offset;
-  std::memcpy(record.MIDI, message.data(), 4);
-  return record;
+    YInBlockEvent record;
+    record.Kind = MIDIEvent;
+    record.Offset = offset;
+    std::memcpy(record.MIDI, message.data(), 4);
+    return record;
 }
 
 YInBlockEvent YInBlockEvent::MakeParameter(int32_t offset, uint32_t index, double value)
 {
-  YInBlockEvent record;
-  record.Kind = ParameterChange;
-  record.Offset = offset;
-  record.ParameterIndex = index;
-  record.Value = value;
-  return record;
+    YInBlockEvent record;
+    record.Kind = ParameterChange;
+    record.Offset = offset;
+    record.ParameterIndex = index;
+    record.Value = value;
+    return record;
 }
 
-YInBlockEventQueue::YInBlockEventQueue() : Records(new YInBlockEvent[Capacity])
-{
-}
+YInBlockEventQueue::YInBlockEventQueue() : Records(new YInBlockEvent[Capacity]) {}
 
 bool YInBlockEventQueue::Append(const YInBlockEvent& record)
 {
-  if (IsFull())
-    return false;
-  Records[Count++] = record;
-  return true;
+    if (IsFull())
+        return false;
+    Records[Count++] = record;
+    return true;
 }
 
 void YInBlockEventQueue::SortByOffset()
 {
-  YArraySort::ShakerSort(Records.get(), Count, [](const YInBlockEvent& a, const YInBlockEvent& b) {
-    return a.Offset < b.Offset ? -1 : (a.Offset > b.Offset ? 1 : 0);
-  });
+    YArraySort::ShakerSort(Records.get(), Count,
+                           [](const YInBlockEvent& a, const YInBlockEvent& b)
+                           { return a.Offset < b.Offset ? -1 : (a.Offset > b.Offset ? 1 : 0); });
 }
 
 void YInBlockEventQueue::RemoveFront(int count)
 {
-  if (count <= 0)
-    return;
-  if (count >= Count)
-  {
-    Count = 0;
-    return;
-  }
-  std::memmove(static_cast<void*>(Records.get()), Records.get() + count,
-               sizeof(YInBlockEvent) * size_t(Count - count));
-  Count -= count;
+    if (count <= 0)
+        return;
+    if (count >= Count)
+    {
+        Count = 0;
+        return;
+    }
+    std::memmove(static_cast<void*>(Records.get()), Records.get() + count,
+                 sizeof(YInBlockEvent) * size_t(Count - count));
+    Count -= count;
 }
 
 bool YInBlockEventQueue::RemoveParameter(uint32_t index)
 {
-  for (int i = 0; i < Count; ++i)
-    if (Records[i].Kind == YInBlockEvent::ParameterChange && Records[i].ParameterIndex == index)
-    {
-      std::memmove(static_cast<void*>(Records.get() + i), Records.get() + i + 1,
-                   sizeof(YInBlockEvent) * size_t(Count - i - 1));
-      --Count;
-      return true;
-    }
-  return false;
+    for (int i = 0; i < Count; ++i)
+        if (Records[i].Kind == YInBlockEvent::ParameterChange && Records[i].ParameterIndex == index)
+        {
+            std::memmove(static_cast<void*>(Records.get() + i), Records.get() + i + 1,
+                         sizeof(YInBlockEvent) * size_t(Count - i - 1));
+            --Count;
+            return true;
+        }
+    return false;
 }
 
 void YInBlockEventQueue::ShiftOffsets(int frames)
 {
-  for (int i = 0; i < Count; ++i)
-    Records[i].Offset -= frames;
+    for (int i = 0; i < Count; ++i)
+        Records[i].Offset -= frames;
 }
 
 void YInBlockEventQueue::ScaleOffsets(int factor)
 {
-  for (int i = 0; i < Count; ++i)
-    Records[i].Offset *= factor;
+    for (int i = 0; i < Count; ++i)
+        Records[i].Offset *= factor;
 }
 
 void YInBlockEventQueue::UnscaleOffsets(int factor)
 {
-  if (factor <= 1)
-    return;
-  for (int i = 0; i < Count; ++i)
-    Records[i].Offset /= factor;
+    if (factor <= 1)
+        return;
+    for (int i = 0; i < Count; ++i)
+        Records[i].Offset /= factor;
 }

@@ -11,52 +11,52 @@
 
 struct YInBlockEvent
 {
-  static constexpr uint8_t ParameterChange = 0;
-  static constexpr uint8_t MIDIEvent = 1;
+    static constexpr uint8_t ParameterChange = 0;
+    static constexpr uint8_t MIDIEvent = 1;
 
-  uint8_t Kind = ParameterChange;
-  int32_t Offset = 0; // frames from the start of the current block
-  union
-  {
-    uint8_t MIDI[4];         // MIDIEvent: status, data 1, data 2, fourth byte
-    uint32_t ParameterIndex; // ParameterChange: the host parameter index
-  };
-  double Value = 0.0; // ParameterChange: the normalised value
+    uint8_t Kind = ParameterChange;
+    int32_t Offset = 0; // frames from the start of the current block
+    union
+    {
+        uint8_t MIDI[4];         // MIDIEvent: status, data 1, data 2, fourth byte
+        uint32_t ParameterIndex; // ParameterChange: the host parameter index
+    };
+    double Value = 0.0; // ParameterChange: the normalised value
 
-  YInBlockEvent() : ParameterIndex(0) {}
-  static YInBlockEvent MakeMIDI(int32_t offset, const YMIDIMessage& message);
-  static YInBlockEvent MakeParameter(int32_t offset, uint32_t index, double value);
+    YInBlockEvent() : ParameterIndex(0) {}
+    static YInBlockEvent MakeMIDI(int32_t offset, const YMIDIMessage& message);
+    static YInBlockEvent MakeParameter(int32_t offset, uint32_t index, double value);
 };
 
 class YInBlockEventQueue
 {
 public:
-  static constexpr int Capacity = 1024;
+    static constexpr int Capacity = 1024;
 
-  YInBlockEventQueue();
+    YInBlockEventQueue();
 
-  int GetCount() const { return Count; }
-  bool IsEmpty() const { return Count == 0; }
-  bool IsFull() const { return Count >= Capacity; }
-  const YInBlockEvent& operator[](int index) const { return Records[index]; }
+    int GetCount() const { return Count; }
+    bool IsEmpty() const { return Count == 0; }
+    bool IsFull() const { return Count >= Capacity; }
+    const YInBlockEvent& operator[](int index) const { return Records[index]; }
 
-  // Appends a record; the caller empties a full queue first (a full queue refuses: false).
-  bool Append(const YInBlockEvent& record);
-  // Stable sort by offset: records of equal offset keep their order.
-  void SortByOffset();
-  // Removes the count oldest records.
-  void RemoveFront(int count);
-  // Removes the oldest parameter change of a host index; false when there is none.
-  bool RemoveParameter(uint32_t index);
-  // Subtracts frames from every record's offset.
-  void ShiftOffsets(int frames);
-  // Multiplies or divides every offset by a rate factor (host frames to processing frames and
-  // back).
-  void ScaleOffsets(int factor);
-  void UnscaleOffsets(int factor);
-  void Clear() { Count = 0; }
+    // Appends a record; the caller empties a full queue first (a full queue refuses: false).
+    bool Append(const YInBlockEvent& record);
+    // Stable sort by offset: records of equal offset keep their order.
+    void SortByOffset();
+    // Removes the count oldest records.
+    void RemoveFront(int count);
+    // Removes the oldest parameter change of a host index; false when there is none.
+    bool RemoveParameter(uint32_t index);
+    // Subtracts frames from every record's offset.
+    void ShiftOffsets(int frames);
+    // Multiplies or divides every offset by a rate factor (host frames to processing frames and
+    // back).
+    void ScaleOffsets(int factor);
+    void UnscaleOffsets(int factor);
+    void Clear() { Count = 0; }
 
 private:
-  std::unique_ptr<YInBlockEvent[]> Records;
-  int Count = 0;
+    std::unique_ptr<YInBlockEvent[]> Records;
+    int Count = 0;
 };

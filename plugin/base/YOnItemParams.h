@@ -7,6 +7,6 @@
 template <class T>
 struct YOnItemParams : YEventParams
 {
-  void* sender = nullptr;
-  T item{};
+    void* sender = nullptr;
+    T item{};
 };

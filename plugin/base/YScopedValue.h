@@ -6,12 +6,12 @@ template <class T>
 class YScopedValue
 {
 public:
-  YScopedValue(T& variable, T temporary) : Variable(variable), Saved(variable) { Variable = temporary; }
-  ~YScopedValue() { Variable = Saved; }
-  YScopedValue(const YScopedValue&) = delete;
-  YScopedValue& operator=(const YScopedValue&) = delete;
+    YScopedValue(T& variable, T temporary) : Variable(variable), Saved(variable) { Variable = temporary; }
+    ~YScopedValue() { Variable = Saved; }
+    YScopedValue(const YScopedValue&) = delete;
+    YScopedValue& operator=(const YScopedValue&) = delete;
 
 private:
-  T& Variable;
-  T Saved;
+    T& Variable;
+    T Saved;
 };

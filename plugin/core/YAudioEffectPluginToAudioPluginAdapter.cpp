@@ -27,23 +27,17 @@ constexpr int32_t TimerPeriodMs = 100;
 // Invalid types throw.
 YAudioPlugin::AutomationAdapter* MakeValueAdapter(int type)
 {
-  switch (type)
-  {
-  case YPluginParameter::TypeFloat:
-    return new YParameterFloatT<YParameterBase>();
-  case YPluginParameter::TypeInt:
-    return new YParameterIntT<YParameterBase>();
-  case YPluginParameter::TypeEnum:
-    return new YParameterEnumT<YParameterBase>();
-  case YPluginParameter::TypeSwitch:
-    return new YParameterBoolT<YParameterBase>();
-  case YPluginParameter::TypeNone:
-  case YPluginParameter::TypeText:
-  case YPluginParameter::TypeSection:
-    return nullptr;
-  default:
-    throw YException("Invalid plugin parameter type.");
-  }
+    switch (type)
+    {
+        case YPluginParameter::TypeFloat: return new YParameterFloatT<YParameterBase>();
+        case YPluginParameter::TypeInt: return new YParameterIntT<YParameterBase>();
+        case YPluginParameter::TypeEnum: return new YParameterEnumT<YParameterBase>();
+        case YPluginParameter::TypeSwitch: return new YParameterBoolT<YParameterBase>();
+        case YPluginParameter::TypeNone:
+        case YPluginParameter::TypeText:
+        case YPluginParameter::TypeSection: return nullptr;
+        default: throw YException("Invalid plugin parameter type.");
+    }
 }
 }
 
@@ -56,15 +50,15 @@ YAudioEffectPluginToAudioPluginAdapter::YCustomPluginGainReport::YCustomPluginGa
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginGainReport::ReportChannel(int channel, const float* samples,
-                                                                                   int frames)
+                                                                                    int frames)
 {
-  Plugin->CopyReportChannel(Index, channel, samples, frames);
+    Plugin->CopyReportChannel(Index, channel, samples, frames);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginGainReport::ReportChannels(float* const* channels, int frames,
-                                                                                    int count)
+                                                                                     int count)
 {
-  Plugin->CopyReportChannels(Index, channels, frames, count);
+    Plugin->CopyReportChannels(Index, channels, frames, count);
 }
 
 YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::YCustomPluginLevelDetectorReport(
@@ -74,63 +68,64 @@ YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::YCusto
 }
 
 // The detector's values of one channel (kind) go to the level-detector meter.
-void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::ReportValues(int kind, const float* values,
-                                                                                          int count)
+void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::ReportValues(int kind,
+                                                                                            const float* values,
+                                                                                            int count)
 {
-  Plugin->Meters.ReportLevel(kind, values, count);
+    Plugin->Meters.ReportLevel(kind, values, count);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::YCustomPluginLevelDetectorReport::ReportValueBlock(const float* values,
-                                                                                             int count, int kind)
+                                                                                                int count, int kind)
 {
-  Plugin->Meters.ReportLevel(kind, values, count);
+    Plugin->Meters.ReportLevel(kind, values, count);
 }
 
 // ---- Construction ----
 
 YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
 {
-  Context.VersionNumber = 0x80A00;
-  Context.MIDIOutput = this;
-  Context.SetupLock = &SetupLock;
-  Context.AGCRequest.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::HandleAGCRequest);
+    Context.VersionNumber = 0x80A00;
+    Context.MIDIOutput = this;
+    Context.SetupLock = &SetupLock;
+    Context.AGCRequest.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::HandleAGCRequest);
 
-  const char* triggerNames[2] = {"Preset trigger - previous", "Preset trigger - next"};
-  for (int i = 0; i < 2; ++i)
-  {
-    PresetTriggers[i].InitFloat(triggerNames[i], "", "", "", nullptr, 0.0, 1.0, 0.0);
-    PresetTriggers[i].Flags &= ~YPluginParameter::FlagRandomized;
-  }
+    const char* triggerNames[2] = {"Preset trigger - previous", "Preset trigger - next"};
+    for (int i = 0; i < 2; ++i)
+    {
+        PresetTriggers[i].InitFloat(triggerNames[i], "", "", "", nullptr, 0.0, 1.0, 0.0);
+        PresetTriggers[i].Flags &= ~YPluginParameter::FlagRandomized;
+    }
 }
 
 YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter()
 {
-  try
-  {
-    // No tick, no posted event and no adapter may reach the effect once it is gone.
-    StopTimer();
-    RemoveAllHandlers();
-    ReleaseAutomationAdapters();
-    FixedParameterAdapters.clear();
-    DynamicParameterAdapters.clear();
-    if (EffectHost)
+    try
     {
-      if (YPluginInformation* information = EffectHost->GetInformation())
-        if (information->MIDIProcessor)
-          RemoveChild(information->MIDIProcessor);
-      // The effect's notifications run on the main thread: it goes where none runs meanwhile.
-      YMainThread::RunExclusive([this] { EffectHost.reset(); });
-      Effect = nullptr;
+        // No tick, no posted event and no adapter may reach the effect once it is gone.
+        StopTimer();
+        RemoveAllHandlers();
+        ReleaseAutomationAdapters();
+        FixedParameterAdapters.clear();
+        DynamicParameterAdapters.clear();
+        if (EffectHost)
+        {
+            if (YPluginInformation* information = EffectHost->GetInformation())
+                if (information->MIDIProcessor)
+                    RemoveChild(information->MIDIProcessor);
+            // The effect's notifications run on the main thread: it goes where none runs meanwhile.
+            YMainThread::RunExclusive([this] { EffectHost.reset(); });
+            Effect = nullptr;
+        }
     }
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(
-        MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter"));
-  }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(
+            MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter"));
+    }
 }
 
 // ---- Initialisation ----
@@ -140,385 +135,385 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
                                                         YPluginInterfaceFunction function,
                                                         const YVector2DT<int>& defaultEditorSize)
 {
-  try
-  {
-    // 1.–3. The effect host: connect, information block, open.
-    YPluginSystem system;
-    YAudioEffectPluginHost* created = nullptr;
-    if (system.CreateHost(function, pluginName, &created) != YPluginSystem::Success)
-      throw YException("Error creating plugin.");
-    EffectHost.reset(created);
-
-    // 4. The effect object.
-    YPluginMessage empty;
-    Effect = reinterpret_cast<YAudioEffectPlugin*>(
-        static_cast<intptr_t>(EffectHost->CallInterface(YPluginCode::GetEffect, &empty)));
-    if (Effect == nullptr)
-      throw YException("Error creating plugin.");
-    YPluginInformation& information = *EffectHost->GetInformation();
-
-    // 5. Names and editor size.
-    DefaultEditorSize[0] = defaultEditorSize.x;
-    DefaultEditorSize[1] = defaultEditorSize.y;
-    Name = pluginName;
-    EditorName = displayName;
-    PresetsName = presetsName;
-    VendorName = vendorName;
-
-    // 6.–7. Buses, channel names and the output gain report.
-    BuildChannelNames(information.InputBusCount);
-    EffectReportsOutputGain = EffectReportsOutputGain || information.HasFlag(YPluginInformation::FlagGainReport);
-
-    // 8. Host call-backs, reports and MIDI.
-    EffectHost->SetHook(YHostCode::ParameterChanged, &OnEffectChangedParameter);
-    EffectHost->SetHook(YHostCode::DestroyTemporaryAdapters, &OnDestroyTemporaryAdapters);
-    EffectHost->SetHook(YHostCode::ParametersRebuilt, &OnEffectParametersChanged);
-    EffectHost->SetHook(YHostCode::ReconnectAdapters, &OnReconnectAdapters);
-    EffectHost->SetHook(YHostCode::BlockLimitChanged, &OnBlockLimitChanged);
-    YPluginMessage::Slot slot;
-    slot.Kind = YPluginMessage::Plain;
-    slot.Value = reinterpret_cast<intptr_t>(this);
-    EffectHost->SetValue(PluginSlotKey, slot);
-    InstallReports();
-    BuildMeters();
-    if (information.MIDIProcessor)
+    try
     {
-      information.MIDIProcessor->ChannelMask = 0xFFFFFFFFu;
-      AddChild(information.MIDIProcessor);
+        // 1.–3. The effect host: connect, information block, open.
+        YPluginSystem system;
+        YAudioEffectPluginHost* created = nullptr;
+        if (system.CreateHost(function, pluginName, &created) != YPluginSystem::Success)
+            throw YException("Error creating plugin.");
+        EffectHost.reset(created);
+
+        // 4. The effect object.
+        YPluginMessage empty;
+        Effect = reinterpret_cast<YAudioEffectPlugin*>(
+            static_cast<intptr_t>(EffectHost->CallInterface(YPluginCode::GetEffect, &empty)));
+        if (Effect == nullptr)
+            throw YException("Error creating plugin.");
+        YPluginInformation& information = *EffectHost->GetInformation();
+
+        // 5. Names and editor size.
+        DefaultEditorSize[0] = defaultEditorSize.x;
+        DefaultEditorSize[1] = defaultEditorSize.y;
+        Name = pluginName;
+        EditorName = displayName;
+        PresetsName = presetsName;
+        VendorName = vendorName;
+
+        // 6.–7. Buses, channel names and the output gain report.
+        BuildChannelNames(information.InputBusCount);
+        EffectReportsOutputGain = EffectReportsOutputGain || information.HasFlag(YPluginInformation::FlagGainReport);
+
+        // 8. Host call-backs, reports and MIDI.
+        EffectHost->SetHook(YHostCode::ParameterChanged, &OnEffectChangedParameter);
+        EffectHost->SetHook(YHostCode::DestroyTemporaryAdapters, &OnDestroyTemporaryAdapters);
+        EffectHost->SetHook(YHostCode::ParametersRebuilt, &OnEffectParametersChanged);
+        EffectHost->SetHook(YHostCode::ReconnectAdapters, &OnReconnectAdapters);
+        EffectHost->SetHook(YHostCode::BlockLimitChanged, &OnBlockLimitChanged);
+        YPluginMessage::Slot slot;
+        slot.Kind = YPluginMessage::Plain;
+        slot.Value = reinterpret_cast<intptr_t>(this);
+        EffectHost->SetValue(PluginSlotKey, slot);
+        InstallReports();
+        BuildMeters();
+        if (information.MIDIProcessor)
+        {
+            information.MIDIProcessor->ChannelMask = 0xFFFFFFFFu;
+            AddChild(information.MIDIProcessor);
+        }
+
+        // 9. The host parameters of the effect.
+        DeriveAutomation(0, YString());
+        DeriveAutomation(1, YString());
+
+        // 10.–11. The plug-in's preset library and the preset triggers after every other adapter.
+        if (PresetTriggerAvailable)
+        {
+            PresetManager.Attach(this, presetsName);
+            RegisterPresetTriggers();
+        }
+
+        // 12. Numbering.
+        BuildParameterTable();
+
+        // 14. Default settings, else the first active preset.
+        const bool defaults = LoadDefaultSettings();
+        LoadActivePresets(!defaults);
+
+        // 15. The effect's longest block.
+        ReadEffectBlockLimit();
+        StartTimer(TimerPeriodMs);
+        return true;
     }
-
-    // 9. The host parameters of the effect.
-    DeriveAutomation(0, YString());
-    DeriveAutomation(1, YString());
-
-    // 10.–11. The plug-in's preset library and the preset triggers after every other adapter.
-    if (PresetTriggerAvailable)
+    catch (const YException&)
     {
-      PresetManager.Attach(this, presetsName);
-      RegisterPresetTriggers();
     }
-
-    // 12. Numbering.
-    BuildParameterTable();
-
-    // 14. Default settings, else the first active preset.
-    const bool defaults = LoadDefaultSettings();
-    LoadActivePresets(!defaults);
-
-    // 15. The effect's longest block.
-    ReadEffectBlockLimit();
-    StartTimer(TimerPeriodMs);
-    return true;
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::Initialize"));
-  }
-  // Without an effect the plug-in keeps a stereo bus that passes the signal through.
-  if (Effect == nullptr && InputChannelNames.GetCount() == 0)
-    BuildChannelNames(1);
-  return false;
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::Initialize"));
+    }
+    // Without an effect the plug-in keeps a stereo bus that passes the signal through.
+    if (Effect == nullptr && InputChannelNames.GetCount() == 0)
+        BuildChannelNames(1);
+    return false;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::BuildChannelNames(int inputBuses)
 {
-  InputChannelNames.Clear();
-  OutputChannelNames.Clear();
-  int b = inputBuses;
-  if (b == 1 && ModulatorCount > 0)
-  {
-    b = 2;
-    SideChainAdded = true;
-  }
-  const int c = MaxBusChannelCount;
-  if (c < 2)
-    return;
-  if (c >= 3 && IsSurroundEnabled())
-  {
-    for (int i = 0; i < c; ++i)
+    InputChannelNames.Clear();
+    OutputChannelNames.Clear();
+    int b = inputBuses;
+    if (b == 1 && ModulatorCount > 0)
     {
-      InputChannelNames.Add("In " + YString::FromInteger(i));
-      OutputChannelNames.Add("Out " + YString::FromInteger(i));
+        b = 2;
+        SideChainAdded = true;
     }
+    const int c = MaxBusChannelCount;
+    if (c < 2)
+        return;
+    if (c >= 3 && IsSurroundEnabled())
+    {
+        for (int i = 0; i < c; ++i)
+        {
+            InputChannelNames.Add("In " + YString::FromInteger(i));
+            OutputChannelNames.Add("Out " + YString::FromInteger(i));
+        }
+        for (int s = 1; s < b; ++s)
+            for (int i = 0; i < c; ++i)
+                InputChannelNames.Add(b == 2 ? "Sidechain " + YString::FromInteger(i)
+                                             : "Sidechain " + YString::FromInteger(s) + " " + YString::FromInteger(i));
+        MainInputChannels = c;
+        return;
+    }
+    InputChannelNames.Add("In L");
+    InputChannelNames.Add("In R");
+    OutputChannelNames.Add("Out L");
+    OutputChannelNames.Add("Out R");
     for (int s = 1; s < b; ++s)
-      for (int i = 0; i < c; ++i)
-        InputChannelNames.Add(b == 2 ? "Sidechain " + YString::FromInteger(i)
-                                     : "Sidechain " + YString::FromInteger(s) + " " + YString::FromInteger(i));
-    MainInputChannels = c;
-    return;
-  }
-  InputChannelNames.Add("In L");
-  InputChannelNames.Add("In R");
-  OutputChannelNames.Add("Out L");
-  OutputChannelNames.Add("Out R");
-  for (int s = 1; s < b; ++s)
-  {
-    const YString suffix = b == 2 ? YString() : " " + YString::FromInteger(s);
-    InputChannelNames.Add("Sidechain L" + suffix);
-    InputChannelNames.Add("Sidechain R" + suffix);
-  }
-  MainInputChannels = 2;
+    {
+        const YString suffix = b == 2 ? YString() : " " + YString::FromInteger(s);
+        InputChannelNames.Add("Sidechain L" + suffix);
+        InputChannelNames.Add("Sidechain R" + suffix);
+    }
+    MainInputChannels = 2;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::InstallReports()
 {
-  YPluginInformation& information = *EffectHost->GetInformation();
-  if (information.HasFlag(YPluginInformation::FlagGainReport))
-    information.GainReport = std::make_unique<YCustomPluginGainReport>(this, 0);
-  if (information.HasFlag(YPluginInformation::FlagLevelDetector))
-    information.LevelDetectorReport = std::make_unique<YCustomPluginLevelDetectorReport>(this, 0);
+    YPluginInformation& information = *EffectHost->GetInformation();
+    if (information.HasFlag(YPluginInformation::FlagGainReport))
+        information.GainReport = std::make_unique<YCustomPluginGainReport>(this, 0);
+    if (information.HasFlag(YPluginInformation::FlagLevelDetector))
+        information.LevelDetectorReport = std::make_unique<YCustomPluginLevelDetectorReport>(this, 0);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::BuildMeters()
 {
-  const YPluginInformation& information = *EffectHost->GetInformation();
-  YPluginMeters::Options options = MeterOptions;
-  options.ChannelLimit = MeterChannelLimit;
-  options.SideChain = InputChannelNames.GetCount() > MainInputChannels;
-  options.MetersOnOutput = true;
-  const bool gain = information.HasFlag(YPluginInformation::FlagGainReport);
-  options.GainReduction = options.GainReduction || gain;
-  options.Gain = options.Gain || gain;
-  options.LevelDetector = options.LevelDetector || information.HasFlag(YPluginInformation::FlagLevelDetector);
-  YLockGuard processing(ProcessingLock);
-  Meters.Build(options);
-  Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, GetMaxBlockLength(), Latency);
+    const YPluginInformation& information = *EffectHost->GetInformation();
+    YPluginMeters::Options options = MeterOptions;
+    options.ChannelLimit = MeterChannelLimit;
+    options.SideChain = InputChannelNames.GetCount() > MainInputChannels;
+    options.MetersOnOutput = true;
+    const bool gain = information.HasFlag(YPluginInformation::FlagGainReport);
+    options.GainReduction = options.GainReduction || gain;
+    options.Gain = options.Gain || gain;
+    options.LevelDetector = options.LevelDetector || information.HasFlag(YPluginInformation::FlagLevelDetector);
+    YLockGuard processing(ProcessingLock);
+    Meters.Build(options);
+    Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, GetMaxBlockLength(), Latency);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YString& prefix)
 {
-  YPluginInformation& information = *EffectHost->GetInformation();
+    YPluginInformation& information = *EffectHost->GetInformation();
 
-  // 1.–2. Transport, the effect's lock and its view of the plug-in.
-  NeedsTime = ModulatorCount > 0 || information.HasFlag(YPluginInformation::FlagUsesHostTime);
-  UsesHostTime = NeedsTime;
-  Effect->SetLockTarget(&ProcessingLock);
-  information.Context = &Context;
+    // 1.–2. Transport, the effect's lock and its view of the plug-in.
+    NeedsTime = ModulatorCount > 0 || information.HasFlag(YPluginInformation::FlagUsesHostTime);
+    UsesHostTime = NeedsTime;
+    Effect->SetLockTarget(&ProcessingLock);
+    information.Context = &Context;
 
-  // 3.–5. Dynamic parameters.
-  DynamicParameterAdapters.clear();
-  const bool dynamic = information.HasFlag(YPluginInformation::FlagDynamicParameters);
-  DynamicParameters = DynamicParameters || (dynamic && information.HasFlag(YPluginInformation::FlagDynamicAfterFixed));
-  if (pass == 1 && !dynamic)
-    return;
+    // 3.–5. Dynamic parameters.
+    DynamicParameterAdapters.clear();
+    const bool dynamic = information.HasFlag(YPluginInformation::FlagDynamicParameters);
+    DynamicParameters =
+        DynamicParameters || (dynamic && information.HasFlag(YPluginInformation::FlagDynamicAfterFixed));
+    if (pass == 1 && !dynamic)
+        return;
 
-  // 6. Ordinary parameters.
-  const bool after = pass == 1 && information.HasFlag(YPluginInformation::FlagDynamicAfterFixed);
-  const bool temporary = after;
-  auto& table = after ? DynamicParameterAdapters : FixedParameterAdapters;
-  const int count = pass == 0 ? information.ParameterCount : information.DynamicParameters.GetCount();
-  const int first = after ? information.ParameterCount : 0;
-  YString group, outer;
-  for (int i = 0; i < count; ++i)
-  {
-    YPluginParameter& d = pass == 0 ? information.Parameters[i] : *information.DynamicParameters[i];
-    if (d.Flags & YPluginParameter::FlagClearsPrefix)
-      group = outer = YString();
-    if (!(d.Flags & YPluginParameter::FlagExposed))
-      continue;
-    AutomationAdapter* made = nullptr;
-    if (d.Type == YPluginParameter::TypeGroup)
+    // 6. Ordinary parameters.
+    const bool after = pass == 1 && information.HasFlag(YPluginInformation::FlagDynamicAfterFixed);
+    const bool temporary = after;
+    auto& table = after ? DynamicParameterAdapters : FixedParameterAdapters;
+    const int count = pass == 0 ? information.ParameterCount : information.DynamicParameters.GetCount();
+    const int first = after ? information.ParameterCount : 0;
+    YString group, outer;
+    for (int i = 0; i < count; ++i)
     {
-      const bool topLevel = (d.Flags & YPluginParameter::FlagTopLevelGroup) != 0;
-      if (d.Flags & YPluginParameter::FlagNoGroupName)
-      {
-        if (topLevel)
-          group = outer = YString();
-        continue;
-      }
-      if (topLevel)
-        group = outer = d.Name;
-      else
-        group = JoinParameterNames(outer, d.Name);
-      if (d.AsGroup.Enable == nullptr)
-        continue;
-      made = new YParameterGroupT<YParameterBase>();
+        YPluginParameter& d = pass == 0 ? information.Parameters[i] : *information.DynamicParameters[i];
+        if (d.Flags & YPluginParameter::FlagClearsPrefix)
+            group = outer = YString();
+        if (!(d.Flags & YPluginParameter::FlagExposed))
+            continue;
+        AutomationAdapter* made = nullptr;
+        if (d.Type == YPluginParameter::TypeGroup)
+        {
+            const bool topLevel = (d.Flags & YPluginParameter::FlagTopLevelGroup) != 0;
+            if (d.Flags & YPluginParameter::FlagNoGroupName)
+            {
+                if (topLevel)
+                    group = outer = YString();
+                continue;
+            }
+            if (topLevel)
+                group = outer = d.Name;
+            else
+                group = JoinParameterNames(outer, d.Name);
+            if (d.AsGroup.Enable == nullptr)
+                continue;
+            made = new YParameterGroupT<YParameterBase>();
+        }
+        else
+        {
+            made = MakeValueAdapter(d.Type);
+            if (made == nullptr)
+                continue;
+        }
+        auto* adapter = static_cast<YParameterBase*>(made);
+        adapter->SetUp(this, Effect, &ParameterPanel, &d, i, group);
+        adapter->IdPrefix = prefix;
+        adapter->Temporary = temporary;
+        adapter->Owned = true;
+        table[first + i] = adapter;
+        AddAutomationAdapter(adapter);
     }
-    else
-    {
-      made = MakeValueAdapter(d.Type);
-      if (made == nullptr)
-        continue;
-    }
-    auto* adapter = static_cast<YParameterBase*>(made);
-    adapter->SetUp(this, Effect, &ParameterPanel, &d, i, group);
-    adapter->IdPrefix = prefix;
-    adapter->Temporary = temporary;
-    adapter->Owned = true;
-    table[first + i] = adapter;
-    AddAutomationAdapter(adapter);
-  }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RegisterPresetTriggers()
 {
-  for (YPluginParameter& trigger : PresetTriggers)
-  {
-    auto* adapter = new YParameterFloatT<YParameterBase>();
-    adapter->SetUp(this, nullptr, nullptr, &trigger, 0, YString());
-    adapter->OrderKey = PresetTriggerOrder;
-    AddAutomationAdapter(adapter);
-  }
+    for (YPluginParameter& trigger : PresetTriggers)
+    {
+        auto* adapter = new YParameterFloatT<YParameterBase>();
+        adapter->SetUp(this, nullptr, nullptr, &trigger, 0, YString());
+        adapter->OrderKey = PresetTriggerOrder;
+        AddAutomationAdapter(adapter);
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RebuildDynamicAutomation()
 {
-  DeriveAutomation(1, YString());
+    DeriveAutomation(1, YString());
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::ReadEffectBlockLimit()
 {
-  if (!EffectHost || !EffectHost->GetInformation())
-    return;
-  const int64_t limit = EffectHost->GetInformation()->Limit;
-  EffectBlockLimit = int32_t(std::clamp<int64_t>(limit, 1, INT32_MAX));
+    if (!EffectHost || !EffectHost->GetInformation())
+        return;
+    const int64_t limit = EffectHost->GetInformation()->Limit;
+    EffectBlockLimit = int32_t(std::clamp<int64_t>(limit, 1, INT32_MAX));
 }
 
 YAudioPlugin::AutomationAdapter* YAudioEffectPluginToAudioPluginAdapter::FindEffectParameterAdapter(int index) const
 {
-  auto found = FixedParameterAdapters.find(index);
-  if (found != FixedParameterAdapters.end())
-    return found->second;
-  found = DynamicParameterAdapters.find(index);
-  return found != DynamicParameterAdapters.end() ? found->second : nullptr;
+    auto found = FixedParameterAdapters.find(index);
+    if (found != FixedParameterAdapters.end())
+        return found->second;
+    found = DynamicParameterAdapters.find(index);
+    return found != DynamicParameterAdapters.end() ? found->second : nullptr;
 }
 
 // ---- Host call-backs of the effect ----
 
 YAudioEffectPluginToAudioPluginAdapter* YAudioEffectPluginToAudioPluginAdapter::FromHost(YPluginHost* host)
 {
-  const YPluginMessage::Slot* slot = host ? host->FindValue(PluginSlotKey) : nullptr;
-  if (slot == nullptr)
-    return nullptr;
-  return reinterpret_cast<YAudioEffectPluginToAudioPluginAdapter*>(static_cast<intptr_t>(slot->Value));
+    const YPluginMessage::Slot* slot = host ? host->FindValue(PluginSlotKey) : nullptr;
+    if (slot == nullptr)
+        return nullptr;
+    return reinterpret_cast<YAudioEffectPluginToAudioPluginAdapter*>(static_cast<intptr_t>(slot->Value));
 }
 
 // The effect changed a parameter itself (for example from MIDI, on the audio thread): the host
 // hears of it from the plug-in timer on the main thread.
-void YAudioEffectPluginToAudioPluginAdapter::OnEffectChangedParameter(YPluginHost* host, int64_t index,
-                                                                      YPluginMessage*)
+void YAudioEffectPluginToAudioPluginAdapter::OnEffectChangedParameter(YPluginHost* host, int64_t index, YPluginMessage*)
 {
-  if (YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host))
-    plugin->MarkEffectChange(int(index));
+    if (YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host))
+        plugin->MarkEffectChange(int(index));
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnDestroyTemporaryAdapters(YPluginHost* host, int64_t, YPluginMessage*)
 {
-  if (YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host))
-    plugin->DestroyTemporaryAutomationAdapters();
+    if (YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host))
+        plugin->DestroyTemporaryAutomationAdapters();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnEffectParametersChanged(YPluginHost* host, int64_t, YPluginMessage*)
 {
-  YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host);
-  if (plugin == nullptr || !plugin->DynamicParameters)
-    return;
-  {
-    YLockGuard setup(plugin->SetupLock);
-    YLockGuard editor(plugin->EditorLock);
-    YLockGuard processing(plugin->ProcessingLock);
-    plugin->DestroyTemporaryAutomationAdapters();
-    plugin->RebuildDynamicAutomation();
-    plugin->BuildParameterTable();
-  }
-  plugin->ConnectAllAdapters();
+    YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host);
+    if (plugin == nullptr || !plugin->DynamicParameters)
+        return;
+    {
+        YLockGuard setup(plugin->SetupLock);
+        YLockGuard editor(plugin->EditorLock);
+        YLockGuard processing(plugin->ProcessingLock);
+        plugin->DestroyTemporaryAutomationAdapters();
+        plugin->RebuildDynamicAutomation();
+        plugin->BuildParameterTable();
+    }
+    plugin->ConnectAllAdapters();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnReconnectAdapters(YPluginHost* host, int64_t, YPluginMessage*)
 {
-  YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host);
-  if (plugin && plugin->DynamicParameters)
-    plugin->ConnectAllAdapters();
+    YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host);
+    if (plugin && plugin->DynamicParameters)
+        plugin->ConnectAllAdapters();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnBlockLimitChanged(YPluginHost* host, int64_t, YPluginMessage*)
 {
-  if (YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host))
-    plugin->ReadEffectBlockLimit();
+    if (YAudioEffectPluginToAudioPluginAdapter* plugin = FromHost(host))
+        plugin->ReadEffectBlockLimit();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::ConnectAllAdapters()
 {
-  for (int i = 0; i < AutomationAdapters.GetCount(); ++i)
-    AutomationAdapters[i]->ConnectEvents();
+    for (int i = 0; i < AutomationAdapters.GetCount(); ++i)
+        AutomationAdapters[i]->ConnectEvents();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::MarkEffectChange(int index)
 {
-  if (index >= 0 && index < 64)
-    EffectChanges.fetch_or(uint64_t(1) << index);
+    if (index >= 0 && index < 64)
+        EffectChanges.fetch_or(uint64_t(1) << index);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
 {
-  YAudioPlugin::OnTimer();
-  // Offline, every block runs the update itself, so that none depends on the timer.
-  if (!OfflineRendering.load())
-    RunEffectUpdate();
-  RunPresetSteps();
-  SendEffectChanges();
+    YAudioPlugin::OnTimer();
+    // Offline, every block runs the update itself, so that none depends on the timer.
+    if (!OfflineRendering.load())
+        RunEffectUpdate();
+    RunPresetSteps();
+    SendEffectChanges();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::SendEffectChanges()
 {
-  uint64_t changes = EffectChanges.exchange(0);
-  for (int index = 0; changes != 0; ++index, changes >>= 1)
-    if (changes & 1)
-      if (AutomationAdapter* adapter = FindEffectParameterAdapter(index))
-        adapter->SendAllAutomation();
+    uint64_t changes = EffectChanges.exchange(0);
+    for (int index = 0; changes != 0; ++index, changes >>= 1)
+        if (changes & 1)
+            if (AutomationAdapter* adapter = FindEffectParameterAdapter(index))
+                adapter->SendAllAutomation();
 }
 
 // Without inputs the automatic gain measures offline; with inputs it waits for the user.
 void YAudioEffectPluginToAudioPluginAdapter::HandleAGCRequest(YOnNotifyParams*)
 {
-  try
-  {
-    if (InputChannelNames.GetCount() == 0)
-      ComputeOptimalOutputGain();
-  }
-  catch (const YException&)
-  {
-  }
+    try
+    {
+        if (InputChannelNames.GetCount() == 0)
+            ComputeOptimalOutputGain();
+    }
+    catch (const YException&)
+    {
+    }
 }
 
 // ---- Presets ----
 
 void YAudioEffectPluginToAudioPluginAdapter::PostPresetChange(int step)
 {
-  // Audio thread: no post, only an entry in the ring that the timer works off; a full ring
-  // drops the step.
-  const uint32_t written = PresetStepsWritten.load(std::memory_order_relaxed);
-  if (written - PresetStepsRead.load(std::memory_order_acquire) >= PresetStepCapacity)
-    return;
-  PresetStepRing[written % PresetStepCapacity] = int8_t(step);
-  PresetStepsWritten.store(written + 1, std::memory_order_release);
+    // Audio thread: no post, only an entry in the ring that the timer works off; a full ring
+    // drops the step.
+    const uint32_t written = PresetStepsWritten.load(std::memory_order_relaxed);
+    if (written - PresetStepsRead.load(std::memory_order_acquire) >= PresetStepCapacity)
+        return;
+    PresetStepRing[written % PresetStepCapacity] = int8_t(step);
+    PresetStepsWritten.store(written + 1, std::memory_order_release);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RunPresetSteps()
 {
-  uint32_t read = PresetStepsRead.load(std::memory_order_relaxed);
-  while (read != PresetStepsWritten.load(std::memory_order_acquire))
-  {
-    const int step = PresetStepRing[read % PresetStepCapacity];
-    PresetStepsRead.store(++read, std::memory_order_release);
-    HandlePresetChange(step);
-  }
+    uint32_t read = PresetStepsRead.load(std::memory_order_relaxed);
+    while (read != PresetStepsWritten.load(std::memory_order_acquire))
+    {
+        const int step = PresetStepRing[read % PresetStepCapacity];
+        PresetStepsRead.store(++read, std::memory_order_release);
+        HandlePresetChange(step);
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::HandlePresetChange(int step)
 {
-  try
-  {
-    ChangePresetByStep(step);
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::HandlePresetChange"));
-  }
+    try
+    {
+        ChangePresetByStep(step);
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::HandlePresetChange"));
+    }
 }

@@ -32,288 +32,289 @@ class YPluginHost;
 class YAudioEffectPluginToAudioPluginAdapter : public YAudioPlugin
 {
 public:
-  // Report channels the effect can fill.
-  static constexpr int ReportChannelCount = 8;
-  // A preset trigger fires when its value rises across this threshold.
-  static constexpr double PresetTriggerThreshold = 2.0 / 3.0;
+    // Report channels the effect can fill.
+    static constexpr int ReportChannelCount = 8;
+    // A preset trigger fires when its value rises across this threshold.
+    static constexpr double PresetTriggerThreshold = 2.0 / 3.0;
 
-  // Forwards an effect's gain-reduction signals into the core's report buffers.
-  class YCustomPluginGainReport : public YPluginReport
-  {
-  public:
-    YCustomPluginGainReport(YAudioEffectPluginToAudioPluginAdapter* plugin, int index);
-    void ReportChannel(int channel, const float* samples, int frames) override;
-    void ReportChannels(float* const* channels, int frames, int count) override;
+    // Forwards an effect's gain-reduction signals into the core's report buffers.
+    class YCustomPluginGainReport : public YPluginReport
+    {
+    public:
+        YCustomPluginGainReport(YAudioEffectPluginToAudioPluginAdapter* plugin, int index);
+        void ReportChannel(int channel, const float* samples, int frames) override;
+        void ReportChannels(float* const* channels, int frames, int count) override;
 
-  private:
-    YAudioEffectPluginToAudioPluginAdapter* Plugin;
-    int32_t Index;
-  };
+    private:
+        YAudioEffectPluginToAudioPluginAdapter* Plugin;
+        int32_t Index;
+    };
 
-  // Forwards an effect's level-detector values to the core.
-  class YCustomPluginLevelDetectorReport : public YPluginReport
-  {
-  public:
-    YCustomPluginLevelDetectorReport(YAudioEffectPluginToAudioPluginAdapter* plugin, int index);
-    void ReportValues(int kind, const float* values, int count) override;
-    void ReportValueBlock(const float* values, int count, int kind) override;
+    // Forwards an effect's level-detector values to the core.
+    class YCustomPluginLevelDetectorReport : public YPluginReport
+    {
+    public:
+        YCustomPluginLevelDetectorReport(YAudioEffectPluginToAudioPluginAdapter* plugin, int index);
+        void ReportValues(int kind, const float* values, int count) override;
+        void ReportValueBlock(const float* values, int count, int kind) override;
 
-  private:
-    YAudioEffectPluginToAudioPluginAdapter* Plugin;
-    int32_t Index;
-  };
+    private:
+        YAudioEffectPluginToAudioPluginAdapter* Plugin;
+        int32_t Index;
+    };
 
-  YAudioEffectPluginToAudioPluginAdapter();
-  ~YAudioEffectPluginToAudioPluginAdapter() override;
+    YAudioEffectPluginToAudioPluginAdapter();
+    ~YAudioEffectPluginToAudioPluginAdapter() override;
 
-  // ---- Initialisation (main thread, once, before the object is shared) ----
+    // ---- Initialisation (main thread, once, before the object is shared) ----
 
-  // Loads the effect through its interface function and builds names, buses, reports, host
-  // parameters and defaults. Answers whether the plug-in can work: false when the effect could
-  // not be created or declares an invalid parameter; the failure is not shown.
-  bool Initialize(const YString& pluginName, const YString& displayName, const YString& presetsName,
-                  const YString& vendorName, YPluginInterfaceFunction function, const YVector2DT<int>& defaultEditorSize);
-  // Rebuilds the automation of the effect's dynamic parameters.
-  void RebuildDynamicAutomation();
-  // Reads the effect's longest block again.
-  void ReadEffectBlockLimit();
+    // Loads the effect through its interface function and builds names, buses, reports, host
+    // parameters and defaults. Answers whether the plug-in can work: false when the effect could
+    // not be created or declares an invalid parameter; the failure is not shown.
+    bool Initialize(const YString& pluginName, const YString& displayName, const YString& presetsName,
+                    const YString& vendorName, YPluginInterfaceFunction function,
+                    const YVector2DT<int>& defaultEditorSize);
+    // Rebuilds the automation of the effect's dynamic parameters.
+    void RebuildDynamicAutomation();
+    // Reads the effect's longest block again.
+    void ReadEffectBlockLimit();
 
-  // ---- Processing (overrides of the plug-in base) ----
+    // ---- Processing (overrides of the plug-in base) ----
 
-  int GetEffectInputChannels() override;
-  int GetEffectOutputChannels() override;
-  int GetInputChannels() override;
-  int GetOutputChannels() override;
-  void InitProcessing() override;
-  int GetProcessingLatency() override;
-  int GetProcessingTail() override;
-  double GetOutputClipLevel() override { return -1.0; }
-  void Process(float** inputs, float** outputs, int frames) override;
-  void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing) override;
-  void PrepareForProcessingOnce(float** inputs, float** outputs, int frames) override;
-  // Stereo width and mid/side meters over the host block's output.
-  void FinishBlock(float** inputs, float** outputs, int frames) override;
-  int CorrectOutputGain(double* factor) override;
-  // The plug-in timer: editor refreshes, the effect's pending Update, preset steps of the
-  // triggers, then the host hears of the effect's own changes.
-  void OnTimer() override;
-  // Offline: the effect's pending Update now, with the effect told to finish its work at once.
-  void RunPendingWork() override;
+    int GetEffectInputChannels() override;
+    int GetEffectOutputChannels() override;
+    int GetInputChannels() override;
+    int GetOutputChannels() override;
+    void InitProcessing() override;
+    int GetProcessingLatency() override;
+    int GetProcessingTail() override;
+    double GetOutputClipLevel() override { return -1.0; }
+    void Process(float** inputs, float** outputs, int frames) override;
+    void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing) override;
+    void PrepareForProcessingOnce(float** inputs, float** outputs, int frames) override;
+    // Stereo width and mid/side meters over the host block's output.
+    void FinishBlock(float** inputs, float** outputs, int frames) override;
+    int CorrectOutputGain(double* factor) override;
+    // The plug-in timer: editor refreshes, the effect's pending Update, preset steps of the
+    // triggers, then the host hears of the effect's own changes.
+    void OnTimer() override;
+    // Offline: the effect's pending Update now, with the effect told to finish its work at once.
+    void RunPendingWork() override;
 
-  // The set-up of processing under the three locks.
-  virtual void InitProcessing_LockedPart();
-  // Before and after each sub-block of the effect: the transport for the effect, then what the
-  // core's meters and modulators need.
-  virtual void PrepareForProcessing(float** inputs, int frames);
-  virtual void FinishBlockProcessing(float** outputs, int frames);
+    // The set-up of processing under the three locks.
+    virtual void InitProcessing_LockedPart();
+    // Before and after each sub-block of the effect: the transport for the effect, then what the
+    // core's meters and modulators need.
+    virtual void PrepareForProcessing(float** inputs, int frames);
+    virtual void FinishBlockProcessing(float** outputs, int frames);
 
-  // Report copies from the effect (audio thread).
-  void CopyReportChannel(int index, int channel, const float* samples, int frames);
-  void CopyReportChannels(int index, float* const* channels, int frames, int count);
+    // Report copies from the effect (audio thread).
+    void CopyReportChannel(int index, int channel, const float* samples, int frames);
+    void CopyReportChannels(int index, float* const* channels, int frames, int count);
 
-  // ---- MIDI input (audio thread) ----
+    // ---- MIDI input (audio thread) ----
 
-  bool ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
-                             double value) override;
-  void ProcessAftertouch(YMIDINoteEvent* event) override;
-  void ProcessPitchBend(int32_t sampleOffset, int channel, double position, double value) override;
-  void ProcessNote(YMIDINoteEvent* event) override;
+    bool ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
+                               double value) override;
+    void ProcessAftertouch(YMIDINoteEvent* event) override;
+    void ProcessPitchBend(int32_t sampleOffset, int channel, double position, double value) override;
+    void ProcessNote(YMIDINoteEvent* event) override;
 
-  // ---- State (main thread) ----
+    // ---- State (main thread) ----
 
-  // The whole state as the "settings" document: the core's keys, then StoreSettings.
-  void Store(YXMLStoreContext& context) override;
-  // The settings that presets and the A-H slots hold: the effect's parameters and the core's
-  // standard settings. A load holds the three locks from the effect's load to the end of the
-  // processing set-up, whatever fails on the way. False when a part failed.
-  virtual bool StoreSettings(YXMLStoreContext& context);
-  bool StoreStandardSettings(YXMLStoreContext& context);
-  void ActualiseGUIAfterStore() override;
+    // The whole state as the "settings" document: the core's keys, then StoreSettings.
+    void Store(YXMLStoreContext& context) override;
+    // The settings that presets and the A-H slots hold: the effect's parameters and the core's
+    // standard settings. A load holds the three locks from the effect's load to the end of the
+    // processing set-up, whatever fails on the way. False when a part failed.
+    virtual bool StoreSettings(YXMLStoreContext& context);
+    bool StoreStandardSettings(YXMLStoreContext& context);
+    void ActualiseGUIAfterStore() override;
 
-  // ---- Presets (main thread) ----
+    // ---- Presets (main thread) ----
 
-  // The preset operations of the plug-in's preset manager: false when nothing was stored or
-  // loaded.
-  virtual bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
-  virtual bool LoadPreset(YXmlItem& preset, YControl* sender);
-  // Names a new preset: quiet keeps the element's name; otherwise an unnamed preset is called
-  // "Preset " and its number.
-  virtual bool EnterNewPresetName(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
-  // The preset's name as shown in lists; false without a "name".
-  static bool CreatePresetNameContent(const YXmlItem& preset, YString& content);
-  // Moves from the current preset by step (-1 previous, +1 next) through the preset library.
-  virtual void ChangePresetByStep(int step);
-  // Program change with "ProgramChange" on: the preset at that position of the program folder.
-  void LoadProgramChangePreset(int program);
-  // A program change: with "ProgramChange" on, the program folder's preset at that position.
-  void ChangeAHPreset(int program) override;
+    // The preset operations of the plug-in's preset manager: false when nothing was stored or
+    // loaded.
+    virtual bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
+    virtual bool LoadPreset(YXmlItem& preset, YControl* sender);
+    // Names a new preset: quiet keeps the element's name; otherwise an unnamed preset is called
+    // "Preset " and its number.
+    virtual bool EnterNewPresetName(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
+    // The preset's name as shown in lists; false without a "name".
+    static bool CreatePresetNameContent(const YXmlItem& preset, YString& content);
+    // Moves from the current preset by step (-1 previous, +1 next) through the preset library.
+    virtual void ChangePresetByStep(int step);
+    // Program change with "ProgramChange" on: the preset at that position of the program folder.
+    void LoadProgramChangePreset(int program);
+    // A program change: with "ProgramChange" on, the program folder's preset at that position.
+    void ChangeAHPreset(int program) override;
 
-  // ---- Active presets (main thread) ----
+    // ---- Active presets (main thread) ----
 
-  // Reads the active-preset list once at initialisation; noDefaults: no default settings were
-  // found, so the first active preset is loaded.
-  void LoadActivePresets(bool noDefaults);
-  // Loads the active preset at CurrentActivePresetIndex.
-  void LoadActivePreset();
-  // The list file in the machine-wide data folder: "YKestranepresets.active" for this product.
-  YString GetActivePresetListPath() const;
+    // Reads the active-preset list once at initialisation; noDefaults: no default settings were
+    // found, so the first active preset is loaded.
+    void LoadActivePresets(bool noDefaults);
+    // Loads the active preset at CurrentActivePresetIndex.
+    void LoadActivePreset();
+    // The list file in the machine-wide data folder: "YKestranepresets.active" for this product.
+    YString GetActivePresetListPath() const;
 
-  // ---- Randomisation (main thread) ----
+    // ---- Randomisation (main thread) ----
 
-  // Every adapter moves by amount (1: anywhere); amount 1 also resets the sub-systems.
-  virtual void GenerateRandomSettings(double amount);
-  // A random preset of the library's randomizer, now and then a full randomisation.
-  virtual void GenerateRandomSettingsSmart(bool allowFull);
-  virtual void GenerateRandomSettingsForMultiParameters(double amount);
-  virtual void GenerateRandomLFOSettings();
-  // After randomising: processing set up again, or without inputs the output gain measured.
-  virtual void AfterRandomization();
-  void GenerateSubSystemRandomSettings();
+    // Every adapter moves by amount (1: anywhere); amount 1 also resets the sub-systems.
+    virtual void GenerateRandomSettings(double amount);
+    // A random preset of the library's randomizer, now and then a full randomisation.
+    virtual void GenerateRandomSettingsSmart(bool allowFull);
+    virtual void GenerateRandomSettingsForMultiParameters(double amount);
+    virtual void GenerateRandomLFOSettings();
+    // After randomising: processing set up again, or without inputs the output gain measured.
+    virtual void AfterRandomization();
+    void GenerateSubSystemRandomSettings();
 
-  // ---- Queries ----
+    // ---- Queries ----
 
-  YAudioEffectPlugin* GetEffect() const { return Effect; }
-  YAudioEffectPluginHost* GetEffectHost() const { return EffectHost.get(); }
-  YPluginContext& GetContext() { return Context; }
-  // The automation adapter of an effect parameter, null when it has none.
-  AutomationAdapter* FindEffectParameterAdapter(int index) const;
-  bool HasEffect() const { return Effect != nullptr; }
+    YAudioEffectPlugin* GetEffect() const { return Effect; }
+    YAudioEffectPluginHost* GetEffectHost() const { return EffectHost.get(); }
+    YPluginContext& GetContext() { return Context; }
+    // The automation adapter of an effect parameter, null when it has none.
+    AutomationAdapter* FindEffectParameterAdapter(int index) const;
+    bool HasEffect() const { return Effect != nullptr; }
 
-  // ---- Meters ----
+    // ---- Meters ----
 
-  // The meter set: its sources' bar values are plain reads from any thread; everything else
-  // (options, settings, history) on the main thread under the processing lock.
-  YPluginMeters& GetMeters() { return Meters; }
-  // A reader without an editor (a host-side view, a test) asks the meters to measure while it
-  // reads; calls pair up. The audio thread takes the change at its next block.
-  void AddMeterReader() { MeterReaders.fetch_add(1); }
-  void RemoveMeterReader() { MeterReaders.fetch_sub(1); }
-  // The history of a role's source, oldest first; false when the role has no source.
-  bool GetMeterHistory(YPluginMeters::Role role, YArray<float>& history, int& start);
-  // Which meters the set holds; read at initialisation (the side-chain and reports are filled
-  // in from the effect).
-  YPluginMeters::Options MeterOptions;
+    // The meter set: its sources' bar values are plain reads from any thread; everything else
+    // (options, settings, history) on the main thread under the processing lock.
+    YPluginMeters& GetMeters() { return Meters; }
+    // A reader without an editor (a host-side view, a test) asks the meters to measure while it
+    // reads; calls pair up. The audio thread takes the change at its next block.
+    void AddMeterReader() { MeterReaders.fetch_add(1); }
+    void RemoveMeterReader() { MeterReaders.fetch_sub(1); }
+    // The history of a role's source, oldest first; false when the role has no source.
+    bool GetMeterHistory(YPluginMeters::Role role, YArray<float>& history, int& start);
+    // Which meters the set holds; read at initialisation (the side-chain and reports are filled
+    // in from the effect).
+    YPluginMeters::Options MeterOptions;
 
-  // ---- Options and state (main thread unless stated) ----
+    // ---- Options and state (main thread unless stated) ----
 
-  YString PresetsName;
-  // Modulators the plug-in is built with; they take a side-chain input and the host transport.
-  int32_t ModulatorCount = 0;
-  bool SideChainAdded = false;
-  bool ControllersEnabled = false;     // "ControllersEnabled"
-  bool NoteControllersEnabled = false; // "NoteControllersEnabled"
-  bool DynamicParameters = false;
-  bool EffectReportsOutputGain = false;
-  int32_t MeterChannelLimit = 2;
-  int32_t MaxBusChannelCount = 8;  // channels per bus that get names
-  int32_t MinChannelCount = 8;     // the channel counts never answer fewer
-  bool PresetTriggerAvailable = true;
-  int32_t PresetOperationDepth = 0; // raised while a preset is saved or loaded
-  // "MaxLFOBlockSize": the longest sub-block while modulation runs. Read by the audio thread
-  // once per block; a change is seen at the next block.
-  int32_t ModulationBlockSize = 32;
-  // "PreviousNextPresetController": a controller that steps through the presets.
-  bool PresetSwitchEnabled = false;
-  int32_t PresetSwitchController = 0;
-  int32_t PresetSwitchChannel = 0;
-  // "ProgramChange".
-  bool ProgramChangeEnabled = false;
-  YString ProgramChangeFolder = "PROGRAMS";
-  bool ModulatorsEnabled = true;      // "LFOs" "Enabled"
-  bool DoNotLoadFromPresets = false;  // preset loads keep the controller settings
-  // Editor state kept with the settings.
-  YVector2DT<int> EditorSize, EditorSizeEasy; // "EditorSize", "EditorSizeEasy"
-  bool EditorSizeLoaded = false;
-  bool HasRightPanel = true;
-  bool CollapsedRightPanel = false;         // "CollapsedRightPanel"
-  bool CollapsedMultiParamLFOPanel = false; // "CollapsedMultiParamLFOPanel"
-  // Active presets: the list of ready-made presets (name, hexadecimal body) in file order.
-  bool ActivePresetsAvailable = false;
-  bool ActivePresetsFromFile = true;
-  bool LoadFirstPresetWithoutDefaults = true;
-  YArray<YStringPair> ActivePresets;
-  int32_t CurrentActivePresetIndex = 0;
-  YString CurrentActivePresetName;
-  bool EditMode = false;       // full editor rather than the preset selector
-  uint8_t ShownEditMode = 0;   // 255: the editor has shown no mode yet
-  // The library of whole-plug-in presets.
-  YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter> PresetManager;
+    YString PresetsName;
+    // Modulators the plug-in is built with; they take a side-chain input and the host transport.
+    int32_t ModulatorCount = 0;
+    bool SideChainAdded = false;
+    bool ControllersEnabled = false;     // "ControllersEnabled"
+    bool NoteControllersEnabled = false; // "NoteControllersEnabled"
+    bool DynamicParameters = false;
+    bool EffectReportsOutputGain = false;
+    int32_t MeterChannelLimit = 2;
+    int32_t MaxBusChannelCount = 8; // channels per bus that get names
+    int32_t MinChannelCount = 8;    // the channel counts never answer fewer
+    bool PresetTriggerAvailable = true;
+    int32_t PresetOperationDepth = 0; // raised while a preset is saved or loaded
+    // "MaxLFOBlockSize": the longest sub-block while modulation runs. Read by the audio thread
+    // once per block; a change is seen at the next block.
+    int32_t ModulationBlockSize = 32;
+    // "PreviousNextPresetController": a controller that steps through the presets.
+    bool PresetSwitchEnabled = false;
+    int32_t PresetSwitchController = 0;
+    int32_t PresetSwitchChannel = 0;
+    // "ProgramChange".
+    bool ProgramChangeEnabled = false;
+    YString ProgramChangeFolder = "PROGRAMS";
+    bool ModulatorsEnabled = true;     // "LFOs" "Enabled"
+    bool DoNotLoadFromPresets = false; // preset loads keep the controller settings
+    // Editor state kept with the settings.
+    YVector2DT<int> EditorSize, EditorSizeEasy; // "EditorSize", "EditorSizeEasy"
+    bool EditorSizeLoaded = false;
+    bool HasRightPanel = true;
+    bool CollapsedRightPanel = false;         // "CollapsedRightPanel"
+    bool CollapsedMultiParamLFOPanel = false; // "CollapsedMultiParamLFOPanel"
+    // Active presets: the list of ready-made presets (name, hexadecimal body) in file order.
+    bool ActivePresetsAvailable = false;
+    bool ActivePresetsFromFile = true;
+    bool LoadFirstPresetWithoutDefaults = true;
+    YArray<YStringPair> ActivePresets;
+    int32_t CurrentActivePresetIndex = 0;
+    YString CurrentActivePresetName;
+    bool EditMode = false;     // full editor rather than the preset selector
+    uint8_t ShownEditMode = 0; // 255: the editor has shown no mode yet
+    // The library of whole-plug-in presets.
+    YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter> PresetManager;
 
 protected:
-  // Host call-backs of the effect (kinds 4 to 7), found through the host's value slot 0.
-  static void OnDestroyTemporaryAdapters(YPluginHost* host, int64_t code, YPluginMessage* message);
-  static void OnEffectParametersChanged(YPluginHost* host, int64_t code, YPluginMessage* message);
-  static void OnReconnectAdapters(YPluginHost* host, int64_t code, YPluginMessage* message);
-  static void OnBlockLimitChanged(YPluginHost* host, int64_t code, YPluginMessage* message);
-  static void OnEffectChangedParameter(YPluginHost* host, int64_t index, YPluginMessage* message);
-  static YAudioEffectPluginToAudioPluginAdapter* FromHost(YPluginHost* host);
+    // Host call-backs of the effect (kinds 4 to 7), found through the host's value slot 0.
+    static void OnDestroyTemporaryAdapters(YPluginHost* host, int64_t code, YPluginMessage* message);
+    static void OnEffectParametersChanged(YPluginHost* host, int64_t code, YPluginMessage* message);
+    static void OnReconnectAdapters(YPluginHost* host, int64_t code, YPluginMessage* message);
+    static void OnBlockLimitChanged(YPluginHost* host, int64_t code, YPluginMessage* message);
+    static void OnEffectChangedParameter(YPluginHost* host, int64_t index, YPluginMessage* message);
+    static YAudioEffectPluginToAudioPluginAdapter* FromHost(YPluginHost* host);
 
-  // Input and output names for b input buses of the effect.
-  void BuildChannelNames(int inputBuses);
-  // One pass over the effect's parameter definitions (0 fixed, 1 dynamic).
-  void DeriveAutomation(int pass, const YString& prefix);
-  void InstallReports();
-  // The meter set from MeterOptions, the buses and the effect's reports (main thread).
-  void BuildMeters();
-  // The two preset triggers as host parameters.
-  void RegisterPresetTriggers();
-  // The first effect definition flagged as the output gain, and its index; null when none.
-  YPluginParameter* FindOutputGainParameter(int* index);
-  // The effect's Update when a parameter change asked for one (main thread, or the offline block).
-  void RunEffectUpdate();
-  // The preset steps counted by the triggers and the switch controller (main thread).
-  void RunPresetSteps();
-  // A rising crossing of the threshold by one trigger counts a preset step.
-  void CheckPresetTrigger(YPluginParameter& trigger, double& previous, int step);
-  // The preset triggers' positions in the state, so that a host reads back what it automated; a
-  // load sets them as already seen, so it never switches the preset.
-  void StorePresetTriggers(YXmlItem& element, bool storing);
-  // The preset switch controller on one controller value.
-  void ApplyPresetSwitch(int channel, int controller, double value);
-  void PostPresetChange(int step);
-  void HandlePresetChange(int step);
-  void ConnectAllAdapters();
-  // One report channel into the core's report buffers.
-  void CopyReportBuffer(int channel, const float* samples, int frames);
-  void StoreActivePresets(YXmlItem& element, bool storing);
-  void HandleAGCRequest(YOnNotifyParams* params);
-  // Effect parameters the effect changed itself, one bit per index below 64; sent to the host
-  // from the timer.
-  void MarkEffectChange(int index);
-  void SendEffectChanges();
+    // Input and output names for b input buses of the effect.
+    void BuildChannelNames(int inputBuses);
+    // One pass over the effect's parameter definitions (0 fixed, 1 dynamic).
+    void DeriveAutomation(int pass, const YString& prefix);
+    void InstallReports();
+    // The meter set from MeterOptions, the buses and the effect's reports (main thread).
+    void BuildMeters();
+    // The two preset triggers as host parameters.
+    void RegisterPresetTriggers();
+    // The first effect definition flagged as the output gain, and its index; null when none.
+    YPluginParameter* FindOutputGainParameter(int* index);
+    // The effect's Update when a parameter change asked for one (main thread, or the offline block).
+    void RunEffectUpdate();
+    // The preset steps counted by the triggers and the switch controller (main thread).
+    void RunPresetSteps();
+    // A rising crossing of the threshold by one trigger counts a preset step.
+    void CheckPresetTrigger(YPluginParameter& trigger, double& previous, int step);
+    // The preset triggers' positions in the state, so that a host reads back what it automated; a
+    // load sets them as already seen, so it never switches the preset.
+    void StorePresetTriggers(YXmlItem& element, bool storing);
+    // The preset switch controller on one controller value.
+    void ApplyPresetSwitch(int channel, int controller, double value);
+    void PostPresetChange(int step);
+    void HandlePresetChange(int step);
+    void ConnectAllAdapters();
+    // One report channel into the core's report buffers.
+    void CopyReportBuffer(int channel, const float* samples, int frames);
+    void StoreActivePresets(YXmlItem& element, bool storing);
+    void HandleAGCRequest(YOnNotifyParams* params);
+    // Effect parameters the effect changed itself, one bit per index below 64; sent to the host
+    // from the timer.
+    void MarkEffectChange(int index);
+    void SendEffectChanges();
 
-  std::unique_ptr<YAudioEffectPluginHost> EffectHost;
-  YAudioEffectPlugin* Effect = nullptr; // owned by the effect host
-  // The generic parameter panel of the editor; null while none exists (main thread).
-  YControl* ParameterPanel = nullptr;
-  // Adapters of the effect's definitions by host index (changed under the three locks).
-  std::map<int32_t, AutomationAdapter*> FixedParameterAdapters, DynamicParameterAdapters;
-  YPluginContext Context;
+    std::unique_ptr<YAudioEffectPluginHost> EffectHost;
+    YAudioEffectPlugin* Effect = nullptr; // owned by the effect host
+    // The generic parameter panel of the editor; null while none exists (main thread).
+    YControl* ParameterPanel = nullptr;
+    // Adapters of the effect's definitions by host index (changed under the three locks).
+    std::map<int32_t, AutomationAdapter*> FixedParameterAdapters, DynamicParameterAdapters;
+    YPluginContext Context;
 
-  // Processing state (audio thread, under ProcessingLock).
-  bool NeedsTime = false;
-  int32_t EffectBlockLimit = INT32_MAX;
-  bool ModulationActive = false;
-  YHostTimeInfo CoreTimeInfo;
-  int32_t Latency = 0;
-  float* ReportPointers[ReportChannelCount] = {};
-  YArray<float> ReportBuffers[ReportChannelCount];
+    // Processing state (audio thread, under ProcessingLock).
+    bool NeedsTime = false;
+    int32_t EffectBlockLimit = INT32_MAX;
+    bool ModulationActive = false;
+    YHostTimeInfo CoreTimeInfo;
+    int32_t Latency = 0;
+    float* ReportPointers[ReportChannelCount] = {};
+    YArray<float> ReportBuffers[ReportChannelCount];
 
-  // The meters: built at initialisation, set up with processing, fed per sub-block (audio
-  // thread, under ProcessingLock). Readers without an editor counted on any thread.
-  YPluginMeters Meters;
-  std::atomic<int32_t> MeterReaders{0};
+    // The meters: built at initialisation, set up with processing, fed per sub-block (audio
+    // thread, under ProcessingLock). Readers without an editor counted on any thread.
+    YPluginMeters Meters;
+    std::atomic<int32_t> MeterReaders{0};
 
-  // The preset triggers ("Preset trigger - previous" and "- next") and their values at the
-  // previous block (audio thread).
-  YPluginParameter PresetTriggers[2];
-  double PresetTriggerPrevious[2] = {0.0, 0.0};
-  double PresetSwitchLastValue = 0.0; // audio thread
-  // Set by the effect on any thread, taken by the timer: atomic.
-  std::atomic<uint64_t> EffectChanges{0};
-  // Preset steps asked for on the audio thread, in order, for the timer: a ring written only by
-  // the audio thread and read only by the main thread; the two counts are atomic.
-  static constexpr uint32_t PresetStepCapacity = 64;
-  int8_t PresetStepRing[PresetStepCapacity] = {};
-  std::atomic<uint32_t> PresetStepsWritten{0}, PresetStepsRead{0};
+    // The preset triggers ("Preset trigger - previous" and "- next") and their values at the
+    // previous block (audio thread).
+    YPluginParameter PresetTriggers[2];
+    double PresetTriggerPrevious[2] = {0.0, 0.0};
+    double PresetSwitchLastValue = 0.0; // audio thread
+    // Set by the effect on any thread, taken by the timer: atomic.
+    std::atomic<uint64_t> EffectChanges{0};
+    // Preset steps asked for on the audio thread, in order, for the timer: a ring written only by
+    // the audio thread and read only by the main thread; the two counts are atomic.
+    static constexpr uint32_t PresetStepCapacity = 64;
+    int8_t PresetStepRing[PresetStepCapacity] = {};
+    std::atomic<uint32_t> PresetStepsWritten{0}, PresetStepsRead{0};
 };

@@ -14,97 +14,98 @@ constexpr int NoteOnVelocityController = 131; // note-ons only
 
 void ReportOther(const char* name)
 {
-  ReportSystemException(MakeSystemExceptionText(name));
+    ReportSystemException(MakeSystemExceptionText(name));
 }
 }
 
 bool YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t sampleOffset, int channel, int controller,
                                                                    double position, double value)
 {
-  try
-  {
-    YAudioPlugin::ProcessMIDIController(sampleOffset, channel, controller, position, value);
-    ApplyPresetSwitch(channel + 1, controller, value);
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportOther("YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController");
-  }
-  return true;
+    try
+    {
+        YAudioPlugin::ProcessMIDIController(sampleOffset, channel, controller, position, value);
+        ApplyPresetSwitch(channel + 1, controller, value);
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportOther("YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController");
+    }
+    return true;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(YMIDINoteEvent* event)
 {
-  try
-  {
-    YAudioPlugin::ProcessAftertouch(event);
-    ApplyPresetSwitch(event->Channel + 1, AftertouchController, event->Value);
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportOther("YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch");
-  }
+    try
+    {
+        YAudioPlugin::ProcessAftertouch(event);
+        ApplyPresetSwitch(event->Channel + 1, AftertouchController, event->Value);
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportOther("YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch");
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t sampleOffset, int channel, double position,
                                                               double value)
 {
-  try
-  {
-    YAudioPlugin::ProcessPitchBend(sampleOffset, channel, position, value);
-    ApplyPresetSwitch(channel + 1, PitchBendController, (value + 1.0) / 2.0);
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportOther("YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend");
-  }
+    try
+    {
+        YAudioPlugin::ProcessPitchBend(sampleOffset, channel, position, value);
+        ApplyPresetSwitch(channel + 1, PitchBendController, (value + 1.0) / 2.0);
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportOther("YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend");
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent* event)
 {
-  try
-  {
-    YAudioPlugin::ProcessNote(event);
-    // A note on the switch controller's velocity number steps to the next preset.
-    const bool on = event->Kind == YMIDINoteEvent::NoteOn;
-    const int channel = event->Channel + 1;
-    if (PresetTriggerAvailable && PresetSwitchEnabled &&
-        (PresetSwitchChannel == 0 || PresetSwitchChannel == channel) &&
-        (PresetSwitchController == VelocityController || (PresetSwitchController == NoteOnVelocityController && on)))
-      PostPresetChange(+1);
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportOther("YAudioEffectPluginToAudioPluginAdapter::ProcessNote");
-  }
+    try
+    {
+        YAudioPlugin::ProcessNote(event);
+        // A note on the switch controller's velocity number steps to the next preset.
+        const bool on = event->Kind == YMIDINoteEvent::NoteOn;
+        const int channel = event->Channel + 1;
+        if (PresetTriggerAvailable && PresetSwitchEnabled &&
+            (PresetSwitchChannel == 0 || PresetSwitchChannel == channel) &&
+            (PresetSwitchController == VelocityController ||
+             (PresetSwitchController == NoteOnVelocityController && on)))
+            PostPresetChange(+1);
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportOther("YAudioEffectPluginToAudioPluginAdapter::ProcessNote");
+    }
 }
 
 // Swept down past 1/3 the controller selects the previous preset, up past 2/3 the next, once per
 // crossing.
 void YAudioEffectPluginToAudioPluginAdapter::ApplyPresetSwitch(int channel, int controller, double value)
 {
-  if (!PresetTriggerAvailable || !PresetSwitchEnabled)
-    return;
-  if (PresetSwitchChannel != 0 && PresetSwitchChannel != channel)
-    return;
-  if (PresetSwitchController != controller)
-    return;
-  const double previous = PresetSwitchLastValue;
-  if (previous >= 1.0 / 3.0 && value < 1.0 / 3.0)
-    PostPresetChange(-1);
-  else if (previous < 2.0 / 3.0 && value >= 2.0 / 3.0)
-    PostPresetChange(+1);
-  PresetSwitchLastValue = value;
+    if (!PresetTriggerAvailable || !PresetSwitchEnabled)
+        return;
+    if (PresetSwitchChannel != 0 && PresetSwitchChannel != channel)
+        return;
+    if (PresetSwitchController != controller)
+        return;
+    const double previous = PresetSwitchLastValue;
+    if (previous >= 1.0 / 3.0 && value < 1.0 / 3.0)
+        PostPresetChange(-1);
+    else if (previous < 2.0 / 3.0 && value >= 2.0 / 3.0)
+        PostPresetChange(+1);
+    PresetSwitchLastValue = value;
 }

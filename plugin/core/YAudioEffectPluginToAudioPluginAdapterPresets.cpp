@@ -19,89 +19,90 @@
 
 YString YAudioEffectPluginToAudioPluginAdapter::GetActivePresetListPath() const
 {
-  const YString name = PresetsName + "presets.active";
-  if (const YModule* module = YGetModule())
-    return module->GetDataPath_Global(name);
-  return NormalizePath(JoinPath(GetSpecialFolderPath(YFolderMachineData), name));
+    const YString name = PresetsName + "presets.active";
+    if (const YModule* module = YGetModule())
+        return module->GetDataPath_Global(name);
+    return NormalizePath(JoinPath(GetSpecialFolderPath(YFolderMachineData), name));
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::LoadActivePresets(bool noDefaults)
 {
-  ShownEditMode = 255;
-  if (!ActivePresetsAvailable)
-    return;
-  if (!LoadFirstPresetWithoutDefaults && noDefaults)
-  {
-    EditMode = true;
-    CurrentActivePresetIndex = -1;
-    noDefaults = false;
-  }
-  EditorSizeEasy = YVector2DT<int>();
-  if (noDefaults)
-    EditMode = false;
-  if (!ActivePresetsFromFile)
-    return;
-  const YString path = GetActivePresetListPath();
-  if (!PathExists(path))
-  {
-    ActivePresetsAvailable = false;
-    return;
-  }
-  try
-  {
-    YXmlItem list;
-    list.LoadFromFile(path);
-    const YString prefix = list.GetAttributeWithDefault("NamePrefix", "");
-    for (int i = 0; i < list.GetSubItemCount(); ++i)
+    ShownEditMode = 255;
+    if (!ActivePresetsAvailable)
+        return;
+    if (!LoadFirstPresetWithoutDefaults && noDefaults)
     {
-      const YXmlItem& preset = *list.GetSubItemAt(i);
-      if (preset.GetName().EqualsNoCase("preset"))
-        ActivePresets.Append(YStringPair{prefix + preset.GetAttributeWithDefault("Name", ""), preset.GetValue()});
+        EditMode = true;
+        CurrentActivePresetIndex = -1;
+        noDefaults = false;
     }
-  }
-  catch (const YException& exception)
-  {
-    ShowSystemMessage(exception.GetMessage());
-  }
-  if (noDefaults)
-  {
-    CurrentActivePresetIndex = 0;
-    LoadActivePreset();
-  }
+    EditorSizeEasy = YVector2DT<int>();
+    if (noDefaults)
+        EditMode = false;
+    if (!ActivePresetsFromFile)
+        return;
+    const YString path = GetActivePresetListPath();
+    if (!PathExists(path))
+    {
+        ActivePresetsAvailable = false;
+        return;
+    }
+    try
+    {
+        YXmlItem list;
+        list.LoadFromFile(path);
+        const YString prefix = list.GetAttributeWithDefault("NamePrefix", "");
+        for (int i = 0; i < list.GetSubItemCount(); ++i)
+        {
+            const YXmlItem& preset = *list.GetSubItemAt(i);
+            if (preset.GetName().EqualsNoCase("preset"))
+                ActivePresets.Append(
+                    YStringPair{prefix + preset.GetAttributeWithDefault("Name", ""), preset.GetValue()});
+        }
+    }
+    catch (const YException& exception)
+    {
+        ShowSystemMessage(exception.GetMessage());
+    }
+    if (noDefaults)
+    {
+        CurrentActivePresetIndex = 0;
+        LoadActivePreset();
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset()
 {
-  try
-  {
-    if (ActivePresets.GetCount() == 0 || CurrentActivePresetIndex < 0 ||
-        CurrentActivePresetIndex >= ActivePresets.GetCount())
-      return;
-    const int index = CurrentActivePresetIndex;
-    // The body: hexadecimal text of a compressed or plain settings document.
-    YXmlItem holder;
-    holder.SetValue(ActivePresets[index].Value);
-    YMemoryStream bytes;
-    holder.GetBinaryValue(bytes, false);
-    bytes.Seek(0, 0);
-    YXmlItem settings;
-    settings.LoadFromCompressedStream(bytes);
-    // Loading must not move the selection.
-    settings.RemoveAttribute("CurrentPresetIndex");
-    settings.SetAttribute("CurrentPresetName", "");
-    YXMLStoreContext context{false, &settings};
-    StoreSettings(context);
-    CurrentActivePresetIndex = index;
-    CurrentActivePresetName = ActivePresets[index].Key;
-    EditMode = false;
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("LoadActivePreset"));
-  }
+    try
+    {
+        if (ActivePresets.GetCount() == 0 || CurrentActivePresetIndex < 0 ||
+            CurrentActivePresetIndex >= ActivePresets.GetCount())
+            return;
+        const int index = CurrentActivePresetIndex;
+        // The body: hexadecimal text of a compressed or plain settings document.
+        YXmlItem holder;
+        holder.SetValue(ActivePresets[index].Value);
+        YMemoryStream bytes;
+        holder.GetBinaryValue(bytes, false);
+        bytes.Seek(0, 0);
+        YXmlItem settings;
+        settings.LoadFromCompressedStream(bytes);
+        // Loading must not move the selection.
+        settings.RemoveAttribute("CurrentPresetIndex");
+        settings.SetAttribute("CurrentPresetName", "");
+        YXMLStoreContext context{false, &settings};
+        StoreSettings(context);
+        CurrentActivePresetIndex = index;
+        CurrentActivePresetName = ActivePresets[index].Key;
+        EditMode = false;
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("LoadActivePreset"));
+    }
 }
 
 // ---- Randomisation ----
@@ -113,77 +114,79 @@ namespace
 template <class Work>
 void RunRandomization(YAudioEffectPluginToAudioPluginAdapter& plugin, const char* name, Work work)
 {
-  plugin.BeginSuppressAutomation();
-  try
-  {
-    YLockGuard setup(plugin.SetupLock);
-    YLockGuard editor(plugin.EditorLock);
-    YLockGuard processing(plugin.ProcessingLock);
-    work();
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText(name));
-  }
-  plugin.EndSuppressAutomation();
-  plugin.SendAllAutomation();
+    plugin.BeginSuppressAutomation();
+    try
+    {
+        YLockGuard setup(plugin.SetupLock);
+        YLockGuard editor(plugin.EditorLock);
+        YLockGuard processing(plugin.ProcessingLock);
+        work();
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText(name));
+    }
+    plugin.EndSuppressAutomation();
+    plugin.SendAllAutomation();
 }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amount)
 {
-  RunRandomization(*this, "YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings", [&] {
-    for (int i = 0; i < AutomationAdapters.GetCount(); ++i)
-      AutomationAdapters[i]->Randomize(amount);
-    if (std::fabs(amount - 1.0) < 1e-20)
-      GenerateSubSystemRandomSettings();
-    AfterRandomization();
-  });
+    RunRandomization(*this, "YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings",
+                     [&]
+                     {
+                         for (int i = 0; i < AutomationAdapters.GetCount(); ++i)
+                             AutomationAdapters[i]->Randomize(amount);
+                         if (std::fabs(amount - 1.0) < 1e-20)
+                             GenerateSubSystemRandomSettings();
+                         AfterRandomization();
+                     });
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart(bool allowFull)
 {
-  RunRandomization(*this, "YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart", [&] {
-    // A preset built from the randomizer folders; fully random settings follow with the chance
-    // 1 in the number of presets it was built from (always when none was built).
-    const int candidates = PresetManager.LoadRandomPresetWithRandomizer();
-    if (allowFull && (candidates == 0 || (NextRandomState() >> 16) % uint32_t(candidates) == 0))
-      GenerateRandomSettings(1.0);
-    if (Effect)
-    {
-      Effect->RandomizeParameterObjects();
-      Effect->RandomizeSubObjects();
-    }
-    GenerateSubSystemRandomSettings();
-    AfterRandomization();
-  });
+    RunRandomization(*this, "YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart",
+                     [&]
+                     {
+                         // A preset built from the randomizer folders; fully random settings follow with the chance
+                         // 1 in the number of presets it was built from (always when none was built).
+                         const int candidates = PresetManager.LoadRandomPresetWithRandomizer();
+                         if (allowFull && (candidates == 0 || (NextRandomState() >> 16) % uint32_t(candidates) == 0))
+                             GenerateRandomSettings(1.0);
+                         if (Effect)
+                         {
+                             Effect->RandomizeParameterObjects();
+                             Effect->RandomizeSubObjects();
+                         }
+                         GenerateSubSystemRandomSettings();
+                         AfterRandomization();
+                     });
 }
 
 // The product's multiparameters join with the modulation objects; until then there is nothing
 // to randomise here.
-void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParameters(double)
-{
-}
+void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParameters(double) {}
 
 // One draw decides between randomising the modulators and switching them off.
 void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomLFOSettings()
 {
-  NextRandomState();
+    NextRandomState();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::GenerateSubSystemRandomSettings()
 {
-  if (InputChannelNames.GetCount() > 0)
-    GenerateRandomLFOSettings();
+    if (InputChannelNames.GetCount() > 0)
+        GenerateRandomLFOSettings();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::AfterRandomization()
 {
-  if (InputChannelNames.GetCount() > 0)
-    Reinitialize();
-  else
-    ComputeOptimalOutputGain();
+    if (InputChannelNames.GetCount() > 0)
+        Reinitialize();
+    else
+        ComputeOptimalOutputGain();
 }

@@ -14,261 +14,262 @@
 
 int YAudioEffectPluginToAudioPluginAdapter::GetEffectInputChannels()
 {
-  return std::max(YAudioPlugin::GetEffectInputChannels(), MinChannelCount);
+    return std::max(YAudioPlugin::GetEffectInputChannels(), MinChannelCount);
 }
 
 int YAudioEffectPluginToAudioPluginAdapter::GetEffectOutputChannels()
 {
-  return std::max(YAudioPlugin::GetEffectOutputChannels(), MinChannelCount);
+    return std::max(YAudioPlugin::GetEffectOutputChannels(), MinChannelCount);
 }
 
 int YAudioEffectPluginToAudioPluginAdapter::GetInputChannels()
 {
-  return std::max(YAudioPlugin::GetInputChannels(), MinChannelCount);
+    return std::max(YAudioPlugin::GetInputChannels(), MinChannelCount);
 }
 
 int YAudioEffectPluginToAudioPluginAdapter::GetOutputChannels()
 {
-  return std::max(YAudioPlugin::GetOutputChannels(), MinChannelCount);
+    return std::max(YAudioPlugin::GetOutputChannels(), MinChannelCount);
 }
 
 int YAudioEffectPluginToAudioPluginAdapter::GetProcessingLatency()
 {
-  return Effect ? Effect->GetLatency() : 0;
+    return Effect ? Effect->GetLatency() : 0;
 }
 
 int YAudioEffectPluginToAudioPluginAdapter::GetProcessingTail()
 {
-  return Effect ? Effect->GetTail() : -1;
+    return Effect ? Effect->GetTail() : -1;
 }
 
 // ---- Set-up ----
 
 void YAudioEffectPluginToAudioPluginAdapter::InitProcessing()
 {
-  try
-  {
-    YLockGuard setup(SetupLock);
-    YLockGuard editor(EditorLock);
-    YLockGuard processing(ProcessingLock);
-    InitProcessing_LockedPart();
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::InitProcessing"));
-  }
-  UpdateLatency();
+    try
+    {
+        YLockGuard setup(SetupLock);
+        YLockGuard editor(EditorLock);
+        YLockGuard processing(ProcessingLock);
+        InitProcessing_LockedPart();
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::InitProcessing"));
+    }
+    UpdateLatency();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
 {
-  // 1. Channels, processing rate, delay lines and output stage of the base.
-  const int seen = std::max(0, GetProcessingLatency());
-  YAudioPlugin::InitProcessing();
-  Context.MidSideMode.store(YChannelModes::IsMidSideMode(ChannelMode));
+    // 1. Channels, processing rate, delay lines and output stage of the base.
+    const int seen = std::max(0, GetProcessingLatency());
+    YAudioPlugin::InitProcessing();
+    Context.MidSideMode.store(YChannelModes::IsMidSideMode(ChannelMode));
 
-  Context.Offline.store(OfflineRendering.load());
+    Context.Offline.store(OfflineRendering.load());
 
-  // 2. The effect for the processed channels and rate; it updates and applies its values.
-  Latency = 0;
-  if (Effect && EffectHost)
-  {
-    double rate = SampleRate;
-    YPluginMessage message;
-    message.SetPlain(0, std::max(EffectInputChannels, EffectOutputChannels));
-    message.SetPointer(1, &rate);
-    EffectHost->CallInterface(YPluginCode::SetupProcessing, &message);
-    // The base sized its delay lines for the latency it saw; a latency that depends on the new
-    // set-up needs them again.
-    const int latency = std::max(0, GetProcessingLatency());
-    if (latency != seen)
-      YAudioPlugin::InitProcessing();
-    Latency = latency;
-  }
-  Context.MidSideMode.store(YChannelModes::IsMidSideMode(ChannelMode));
+    // 2. The effect for the processed channels and rate; it updates and applies its values.
+    Latency = 0;
+    if (Effect && EffectHost)
+    {
+        double rate = SampleRate;
+        YPluginMessage message;
+        message.SetPlain(0, std::max(EffectInputChannels, EffectOutputChannels));
+        message.SetPointer(1, &rate);
+        EffectHost->CallInterface(YPluginCode::SetupProcessing, &message);
+        // The base sized its delay lines for the latency it saw; a latency that depends on the new
+        // set-up needs them again.
+        const int latency = std::max(0, GetProcessingLatency());
+        if (latency != seen)
+            YAudioPlugin::InitProcessing();
+        Latency = latency;
+    }
+    Context.MidSideMode.store(YChannelModes::IsMidSideMode(ChannelMode));
 
-  // 3. The meters for the processed channels; they delay their inputs by the latency themselves.
-  const int maxFrames = GetMaxBlockLength() * std::max(1, int(OversamplingFactor));
-  Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, maxFrames, Latency);
+    // 3. The meters for the processed channels; they delay their inputs by the latency themselves.
+    const int maxFrames = GetMaxBlockLength() * std::max(1, int(OversamplingFactor));
+    Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, maxFrames, Latency);
 }
 
 // ---- The block road ----
 
 void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(float**, float**, int, bool)
 {
-  // Modulators and multiparameter transitions shorten the sub-blocks while they run.
-  ModulationActive = false;
-  const int32_t limit = ModulationActive ? ModulationBlockSize : INT32_MAX;
-  MaxSubBlockLength = std::min(limit, EffectBlockLimit);
-  InterpolationBlockLength = ModulationBlockSize;
+    // Modulators and multiparameter transitions shorten the sub-blocks while they run.
+    ModulationActive = false;
+    const int32_t limit = ModulationActive ? ModulationBlockSize : INT32_MAX;
+    MaxSubBlockLength = std::min(limit, EffectBlockLimit);
+    InterpolationBlockLength = ModulationBlockSize;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RunPendingWork()
 {
-  Context.Offline.store(true);
-  RunEffectUpdate();
+    Context.Offline.store(true);
+    RunEffectUpdate();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RunEffectUpdate()
 {
-  try
-  {
-    if (Effect)
-      Effect->UpdateIfPending();
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::RunEffectUpdate"));
-  }
+    try
+    {
+        if (Effect)
+            Effect->UpdateIfPending();
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::RunEffectUpdate"));
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, float**, int)
 {
-  // The meters measure while an editor or a reader looks at them.
-  Meters.SetDisplayed(EditorCreated.load() || MeterReaders.load() > 0);
-  try
-  {
-    if (PresetTriggerAvailable)
+    // The meters measure while an editor or a reader looks at them.
+    Meters.SetDisplayed(EditorCreated.load() || MeterReaders.load() > 0);
+    try
     {
-      CheckPresetTrigger(PresetTriggers[0], PresetTriggerPrevious[0], -1);
-      CheckPresetTrigger(PresetTriggers[1], PresetTriggerPrevious[1], +1);
+        if (PresetTriggerAvailable)
+        {
+            CheckPresetTrigger(PresetTriggers[0], PresetTriggerPrevious[0], -1);
+            CheckPresetTrigger(PresetTriggers[1], PresetTriggerPrevious[1], +1);
+        }
     }
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce"));
-  }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(
+            MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce"));
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::CheckPresetTrigger(YPluginParameter& trigger, double& previous, int step)
 {
-  const double value = YLoadValue(trigger.AsFloat.Value);
-  if (previous < PresetTriggerThreshold && value >= PresetTriggerThreshold)
-    PostPresetChange(step);
-  previous = value;
+    const double value = YLoadValue(trigger.AsFloat.Value);
+    if (previous < PresetTriggerThreshold && value >= PresetTriggerThreshold)
+        PostPresetChange(step);
+    previous = value;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** outputs, int frames)
 {
-  try
-  {
-    if (Effect == nullptr)
+    try
     {
-      for (int c = 0; c < OutputChannels; ++c)
-        if (inputs && inputs[c] && outputs[c] && inputs[c] != outputs[c])
-          std::memcpy(outputs[c], inputs[c], sizeof(float) * size_t(frames));
-      return;
+        if (Effect == nullptr)
+        {
+            for (int c = 0; c < OutputChannels; ++c)
+                if (inputs && inputs[c] && outputs[c] && inputs[c] != outputs[c])
+                    std::memcpy(outputs[c], inputs[c], sizeof(float) * size_t(frames));
+            return;
+        }
+        PrepareForProcessing(inputs, frames);
+        Effect->Process(&CoreTimeInfo, inputs, outputs, frames);
+        FinishBlockProcessing(outputs, frames);
     }
-    PrepareForProcessing(inputs, frames);
-    Effect->Process(&CoreTimeInfo, inputs, outputs, frames);
-    FinishBlockProcessing(outputs, frames);
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::Process"));
-  }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::Process"));
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(float** inputs, int frames)
 {
-  if (NeedsTime)
-    GetTimeInfo(&CoreTimeInfo);
-  if (inputs)
-  {
-    const bool sideChain = GetInputBusCount() > 1 && Meters.GetOptions().SideChain;
-    Meters.FeedInput(inputs, sideChain ? inputs + SlotsPerBus : nullptr, frames);
-  }
+    if (NeedsTime)
+        GetTimeInfo(&CoreTimeInfo);
+    if (inputs)
+    {
+        const bool sideChain = GetInputBusCount() > 1 && Meters.GetOptions().SideChain;
+        Meters.FeedInput(inputs, sideChain ? inputs + SlotsPerBus : nullptr, frames);
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(float** outputs, int frames)
 {
-  if (outputs)
-    Meters.FeedOutput(outputs, frames);
+    if (outputs)
+        Meters.FeedOutput(outputs, frames);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::FinishBlock(float** inputs, float** outputs, int frames)
 {
-  YAudioPlugin::FinishBlock(inputs, outputs, frames);
-  if (outputs)
-    Meters.FeedEndOfBlock(outputs, frames, OutputChannels);
+    YAudioPlugin::FinishBlock(inputs, outputs, frames);
+    if (outputs)
+        Meters.FeedEndOfBlock(outputs, frames, OutputChannels);
 }
 
 bool YAudioEffectPluginToAudioPluginAdapter::GetMeterHistory(YPluginMeters::Role role, YArray<float>& history,
                                                              int& start)
 {
-  YLockGuard processing(ProcessingLock);
-  YMeters::YSource* source = Meters.GetSource(role);
-  if (source == nullptr)
-    return false;
-  source->GetHistory(history, start);
-  return true;
+    YLockGuard processing(ProcessingLock);
+    YMeters::YSource* source = Meters.GetSource(role);
+    if (source == nullptr)
+        return false;
+    source->GetHistory(history, start);
+    return true;
 }
 
 // ---- Reports ----
 
 void YAudioEffectPluginToAudioPluginAdapter::CopyReportChannel(int, int channel, const float* samples, int frames)
 {
-  Meters.ReportGainChannel(channel, samples, frames);
-  CopyReportBuffer(channel, samples, frames);
+    Meters.ReportGainChannel(channel, samples, frames);
+    CopyReportBuffer(channel, samples, frames);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::CopyReportChannels(int, float* const* channels, int frames, int count)
 {
-  if (channels == nullptr)
-    return;
-  Meters.ReportGainChannels(channels, frames, count);
-  for (int c = 0; c < std::min(count, int(ReportChannelCount)); ++c)
-    CopyReportBuffer(c, channels[c], frames);
+    if (channels == nullptr)
+        return;
+    Meters.ReportGainChannels(channels, frames, count);
+    for (int c = 0; c < std::min(count, int(ReportChannelCount)); ++c)
+        CopyReportBuffer(c, channels[c], frames);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::CopyReportBuffer(int channel, const float* samples, int frames)
 {
-  if (channel < 0 || channel >= ReportChannelCount || ReportPointers[channel] == nullptr || samples == nullptr)
-    return;
-  const int n = std::min(frames, ReportBuffers[channel].GetCount());
-  if (n > 0)
-    std::memcpy(ReportPointers[channel], samples, sizeof(float) * size_t(n));
+    if (channel < 0 || channel >= ReportChannelCount || ReportPointers[channel] == nullptr || samples == nullptr)
+        return;
+    const int n = std::min(frames, ReportBuffers[channel].GetCount());
+    if (n > 0)
+        std::memcpy(ReportPointers[channel], samples, sizeof(float) * size_t(n));
 }
 
 // ---- Output gain ----
 
 YPluginParameter* YAudioEffectPluginToAudioPluginAdapter::FindOutputGainParameter(int* index)
 {
-  if (Effect == nullptr)
-    return nullptr;
-  for (int i = 0; i < Effect->GetParameterCount(); ++i)
-  {
-    YPluginParameter& parameter = Effect->GetParameters()[i];
-    if (parameter.Type == YPluginParameter::TypeFloat && (parameter.Flags & YPluginParameter::FlagOutputGain))
+    if (Effect == nullptr)
+        return nullptr;
+    for (int i = 0; i < Effect->GetParameterCount(); ++i)
     {
-      *index = i;
-      return &parameter;
+        YPluginParameter& parameter = Effect->GetParameters()[i];
+        if (parameter.Type == YPluginParameter::TypeFloat && (parameter.Flags & YPluginParameter::FlagOutputGain))
+        {
+            *index = i;
+            return &parameter;
+        }
     }
-  }
-  return nullptr;
+    return nullptr;
 }
 
 int YAudioEffectPluginToAudioPluginAdapter::CorrectOutputGain(double* factor)
 {
-  int index = 0;
-  YPluginParameter* gain = factor && *factor > 0 ? FindOutputGainParameter(&index) : nullptr;
-  if (gain == nullptr)
-    return 0;
-  gain->AsFloat.Value += 20.0 * std::log10(*factor);
-  gain->Clamp();
-  Effect->ParameterChanged(index);
-  Effect->Update();
-  return 1;
+    int index = 0;
+    YPluginParameter* gain = factor && *factor > 0 ? FindOutputGainParameter(&index) : nullptr;
+    if (gain == nullptr)
+        return 0;
+    gain->AsFloat.Value += 20.0 * std::log10(*factor);
+    gain->Clamp();
+    Effect->ParameterChanged(index);
+    Effect->Update();
+    return 1;
 }

@@ -10,40 +10,41 @@
 class YQuorvaneAudioEffectPlugin : public YAudioEffectPluginToAudioPluginAdapter
 {
 public:
-  // The lowest order number of a host parameter: lower ones are raised to it.
-  static constexpr int32_t MinimumParameterOrder = 711;
-  static constexpr int SlotCount = 8;
+    // The lowest order number of a host parameter: lower ones are raised to it.
+    static constexpr int32_t MinimumParameterOrder = 711;
+    static constexpr int SlotCount = 8;
 
-  YQuorvaneAudioEffectPlugin();
+    YQuorvaneAudioEffectPlugin();
 
-  // The core's initialisation, then the initial state becomes slot A and the template of every
-  // empty slot. Answers whether the plug-in can work.
-  bool Initialize(const YString& pluginName, const YString& displayName, const YString& presetsName,
-                  const YString& vendorName, YPluginInterfaceFunction function, const YVector2DT<int>& defaultEditorSize);
+    // The core's initialisation, then the initial state becomes slot A and the template of every
+    // empty slot. Answers whether the plug-in can work.
+    bool Initialize(const YString& pluginName, const YString& displayName, const YString& presetsName,
+                    const YString& vendorName, YPluginInterfaceFunction function,
+                    const YVector2DT<int>& defaultEditorSize);
 
-  // "AGC", "Limiter", "PresetIndex" and the other slots ("Preset0" ...), then the core's keys.
-  void Store(YXMLStoreContext& context) override;
-  // "SampleAccurateEvents", then the core's settings.
-  bool StoreSettings(YXMLStoreContext& context) override;
-  // A program change or a slot choice: with "ProgramChange" on a library preset, else slot
-  // program mod 8.
-  void ChangeAHPreset(int program) override;
-  // Switches to PendingIndex: the live state goes into the active slot, the pending slot's
-  // settings (or the initial ones for an empty slot) become live and the host hears of them.
-  void PerformChangeAHPreset();
+    // "AGC", "Limiter", "PresetIndex" and the other slots ("Preset0" ...), then the core's keys.
+    void Store(YXMLStoreContext& context) override;
+    // "SampleAccurateEvents", then the core's settings.
+    bool StoreSettings(YXMLStoreContext& context) override;
+    // A program change or a slot choice: with "ProgramChange" on a library preset, else slot
+    // program mod 8.
+    void ChangeAHPreset(int program) override;
+    // Switches to PendingIndex: the live state goes into the active slot, the pending slot's
+    // settings (or the initial ones for an empty slot) become live and the host hears of them.
+    void PerformChangeAHPreset();
 
-  int GetActiveSlot() const { return ActiveIndex; }
-  int GetPreviousSlot() const { return PreviousIndex; }
-  const YXmlItem& GetSlot(int index) const { return Slots[index]; }
+    int GetActiveSlot() const { return ActiveIndex; }
+    int GetPreviousSlot() const { return PreviousIndex; }
+    const YXmlItem& GetSlot(int index) const { return Slots[index]; }
 
-  // "DefSettings": the colour scheme the editor starts with.
-  YXmlItem DefaultSettings;
-  // The slot to switch to (the editor's A-H selector writes it).
-  int32_t PendingIndex = 0;
+    // "DefSettings": the colour scheme the editor starts with.
+    YXmlItem DefaultSettings;
+    // The slot to switch to (the editor's A-H selector writes it).
+    int32_t PendingIndex = 0;
 
 private:
-  // A-H, then the template of an empty slot.
-  YXmlItem Slots[SlotCount + 1];
-  int32_t ActiveIndex = 0;    // "PresetIndex"
-  int32_t PreviousIndex = -1; // before the last switch; -1: none
+    // A-H, then the template of an empty slot.
+    YXmlItem Slots[SlotCount + 1];
+    int32_t ActiveIndex = 0;    // "PresetIndex"
+    int32_t PreviousIndex = -1; // before the last switch; -1: none
 };

@@ -3,114 +3,124 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // The amplitude a gain parameter's value stands for, by the way its value text reads it.
 double Amplitude(const YPluginParameter& parameter, double value)
 {
-  if (parameter.ValueText == &ValueTextDecibels)
-    return value;
-  if (parameter.ValueText == &ValueTextDecibelsSquared)
-    return value * value;
-  return std::pow(10.0, 0.05 * value);
+    if (parameter.ValueText == &ValueTextDecibels)
+        return value;
+    if (parameter.ValueText == &ValueTextDecibelsSquared)
+        return value * value;
+    return std::pow(10.0, 0.05 * value);
 }
 
 } // namespace
 
 int64_t YAudioEffectPlugin::Dispatch(int64_t code, YPluginMessage* message)
 {
-  YPluginMessage empty;
-  if (message == nullptr)
-    message = &empty;
-  switch (code) {
-  case YPluginCode::SetupProcessing: {
-    ChannelCount = message->GetInt(0);
-    const int result = SetupProcessing(ChannelCount, message->GetDouble(1));
-    Update();
-    ApplyParameterValues();
-    return result;
-  }
-  case YPluginCode::Process:
-    Process(message->GetPointer<const YHostTimeInfo>(0), message->GetPointer<float*>(1),
-            message->GetPointer<float*>(2), message->GetInt(3));
-    return 0;
-  case YPluginCode::AudioQuery:
-    return OnMessage102();
-  case YPluginCode::GetLatency:
-    return GetLatency();
-  case YPluginCode::AudioSetting:
-    OnMessage104(message->GetInt(0));
-    return 0;
-  case YPluginCode::GetTail:
-    return GetTail();
-  case YPluginCode::AudioNotify:
-    OnMessage106();
-    return 0;
-  default:
-    return YPlugin::Dispatch(code, message);
-  }
+    YPluginMessage empty;
+    if (message == nullptr)
+        message = &empty;
+    switch (code)
+    {
+        case YPluginCode::SetupProcessing:
+        {
+            ChannelCount = message->GetInt(0);
+            const int result = SetupProcessing(ChannelCount, message->GetDouble(1));
+            Update();
+            ApplyParameterValues();
+            return result;
+        }
+        case YPluginCode::Process:
+            Process(message->GetPointer<const YHostTimeInfo>(0), message->GetPointer<float*>(1),
+                    message->GetPointer<float*>(2), message->GetInt(3));
+            return 0;
+        case YPluginCode::AudioQuery: return OnMessage102();
+        case YPluginCode::GetLatency: return GetLatency();
+        case YPluginCode::AudioSetting: OnMessage104(message->GetInt(0)); return 0;
+        case YPluginCode::GetTail: return GetTail();
+        case YPluginCode::AudioNotify: OnMessage106(); return 0;
+        default: return YPlugin::Dispatch(code, message);
+    }
 }
 
 void YAudioEffectPlugin::OnMessage106() {}
 
-int YAudioEffectPlugin::OnMessage102() { return 0; }
+int YAudioEffectPlugin::OnMessage102()
+{
+    return 0;
+}
 
-int YAudioEffectPlugin::GetLatency() { return 0; }
+int YAudioEffectPlugin::GetLatency()
+{
+    return 0;
+}
 
-int YAudioEffectPlugin::GetTail() { return -1; }
+int YAudioEffectPlugin::GetTail()
+{
+    return -1;
+}
 
 void YAudioEffectPlugin::OnMessage104(int) {}
 
 void YAudioEffectPlugin::CopyThrough(float** inputs, float** outputs, int frames)
 {
-  if (inputs == nullptr || outputs == nullptr || frames <= 0)
-    return;
-  for (int c = 0; c < ChannelCount; c++)
-    if (inputs[c] != outputs[c] && inputs[c] != nullptr && outputs[c] != nullptr)
-      std::memcpy(outputs[c], inputs[c], sizeof(float) * static_cast<size_t>(frames));
+    if (inputs == nullptr || outputs == nullptr || frames <= 0)
+        return;
+    for (int c = 0; c < ChannelCount; c++)
+        if (inputs[c] != outputs[c] && inputs[c] != nullptr && outputs[c] != nullptr)
+            std::memcpy(outputs[c], inputs[c], sizeof(float) * static_cast<size_t>(frames));
 }
 
 bool YAudioEffectPlugin::ComputeGainRamp(YPluginParameter& parameter, int frames, double& start, double& step,
                                          double scale)
 {
-  const double value = YLoadValue(parameter.AsFloat.Value);
-  if (std::fabs(value - parameter.AppliedValue) < 1e-20 || frames <= 0) {
-    start = scale * Amplitude(parameter, value);
-    step = 0;
-    return false;
-  }
-  start = scale * Amplitude(parameter, parameter.AppliedValue);
-  step = (scale * Amplitude(parameter, value) - start) / frames;
-  parameter.AppliedValue = value;
-  return true;
+    const double value = YLoadValue(parameter.AsFloat.Value);
+    if (std::fabs(value - parameter.AppliedValue) < 1e-20 || frames <= 0)
+    {
+        start = scale * Amplitude(parameter, value);
+        step = 0;
+        return false;
+    }
+    start = scale * Amplitude(parameter, parameter.AppliedValue);
+    step = (scale * Amplitude(parameter, value) - start) / frames;
+    parameter.AppliedValue = value;
+    return true;
 }
 
 void YAudioEffectPlugin::ApplyGainRamp(YPluginParameter& parameter, float** channels, int frames, double scale)
 {
-  double start = 0;
-  double step = 0;
-  const bool ramp = ComputeGainRamp(parameter, frames, start, step, scale);
-  if (channels == nullptr || frames <= 0)
-    return;
-  const bool unity = std::fabs(start - 1) < 1e-20;
-  const float fixedGain = static_cast<float>(start);
-  const float gainStep = static_cast<float>(step);
-  const bool constant = !ramp || std::fabs(gainStep) < 1e-20f;
-  if (constant && unity)
-    return;
-  for (int c = 0; c < ChannelCount; c++) {
-    float* samples = channels[c];
-    if (samples == nullptr)
-      continue;
-    if (constant) {
-      for (int i = 0; i < frames; i++)
-        samples[i] *= fixedGain;
-    } else {
-      float gain = fixedGain;
-      for (int i = 0; i < frames; i++) {
-        samples[i] *= gain;
-        gain += gainStep;
-      }
+    double start = 0;
+    double step = 0;
+    const bool ramp = ComputeGainRamp(parameter, frames, start, step, scale);
+    if (channels == nullptr || frames <= 0)
+        return;
+    const bool unity = std::fabs(start - 1) < 1e-20;
+    const float fixedGain = static_cast<float>(start);
+    const float gainStep = static_cast<float>(step);
+    const bool constant = !ramp || std::fabs(gainStep) < 1e-20f;
+    if (constant && unity)
+        return;
+    for (int c = 0; c < ChannelCount; c++)
+    {
+        float* samples = channels[c];
+        if (samples == nullptr)
+            continue;
+        if (constant)
+        {
+            for (int i = 0; i < frames; i++)
+                samples[i] *= fixedGain;
+        }
+        else
+        {
+            float gain = fixedGain;
+            for (int i = 0; i < frames; i++)
+            {
+                samples[i] *= gain;
+                gain += gainStep;
+            }
+        }
     }
-  }
 }

@@ -10,33 +10,33 @@ struct YHostTimeInfo;
 class YAudioEffectPlugin : public YPlugin
 {
 public:
-  // The audio codes, else YPlugin::Dispatch.
-  int64_t Dispatch(int64_t code, YPluginMessage* message) override;
+    // The audio codes, else YPlugin::Dispatch.
+    int64_t Dispatch(int64_t code, YPluginMessage* message) override;
 
-  // Prepares processing for a channel count and the processing rate (message 100; the channel
-  // count is kept before it is called).
-  virtual int SetupProcessing(int channels, double sampleRate) = 0;
-  // One block (message 101); the host transport record may be null.
-  virtual void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames) = 0;
-  virtual void OnMessage106();
-  virtual int OnMessage102();
-  // Latency in samples at the processing rate; 0 by default.
-  virtual int GetLatency();
-  // Tail in samples; -1 when the effect cannot tell.
-  virtual int GetTail();
-  virtual void OnMessage104(int value);
+    // Prepares processing for a channel count and the processing rate (message 100; the channel
+    // count is kept before it is called).
+    virtual int SetupProcessing(int channels, double sampleRate) = 0;
+    // One block (message 101); the host transport record may be null.
+    virtual void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames) = 0;
+    virtual void OnMessage106();
+    virtual int OnMessage102();
+    // Latency in samples at the processing rate; 0 by default.
+    virtual int GetLatency();
+    // Tail in samples; -1 when the effect cannot tell.
+    virtual int GetTail();
+    virtual void OnMessage104(int value);
 
-  // Copies every channel below the channel count whose input and output differ.
-  void CopyThrough(float** inputs, float** outputs, int frames);
-  // The gain of a block for a gain parameter: start and per-sample step, scale applied. True
-  // when the value moved since the last block (AppliedValue then takes the value).
-  bool ComputeGainRamp(YPluginParameter& parameter, int frames, double& start, double& step, double scale);
-  // ComputeGainRamp applied in place to the channels; a gain of 1 touches nothing.
-  void ApplyGainRamp(YPluginParameter& parameter, float** channels, int frames, double scale);
+    // Copies every channel below the channel count whose input and output differ.
+    void CopyThrough(float** inputs, float** outputs, int frames);
+    // The gain of a block for a gain parameter: start and per-sample step, scale applied. True
+    // when the value moved since the last block (AppliedValue then takes the value).
+    bool ComputeGainRamp(YPluginParameter& parameter, int frames, double& start, double& step, double scale);
+    // ComputeGainRamp applied in place to the channels; a gain of 1 touches nothing.
+    void ApplyGainRamp(YPluginParameter& parameter, float** channels, int frames, double scale);
 
-  int GetChannelCount() const { return ChannelCount; }
+    int GetChannelCount() const { return ChannelCount; }
 
 protected:
-  // The processing channel count (audio thread, set by message 100).
-  int ChannelCount = 0;
+    // The processing channel count (audio thread, set by message 100).
+    int ChannelCount = 0;
 };

@@ -7,15 +7,15 @@
 class YAudioEffectPluginHost : public YPluginHost
 {
 public:
-  explicit YAudioEffectPluginHost(YPluginInterfaceFunction function);
-  ~YAudioEffectPluginHost() override;
+    explicit YAudioEffectPluginHost(YPluginInterfaceFunction function);
+    ~YAudioEffectPluginHost() override;
 
-  bool Connect() override;
-  // Message 105: the effect's tail; -1 without interface function.
-  int32_t GetTail();
-  // Message 106.
-  void SendMessage106();
+    bool Connect() override;
+    // Message 105: the effect's tail; -1 without interface function.
+    int32_t GetTail();
+    // Message 106.
+    void SendMessage106();
 
 private:
-  static int64_t Forward(void* hostData, int64_t code, YPluginMessage* message);
+    static int64_t Forward(void* hostData, int64_t code, YPluginMessage* message);
 };

@@ -10,12 +10,12 @@ template <class Envelope>
 class YEnvelopeSubObject : public YPluginSubObject
 {
 public:
-  explicit YEnvelopeSubObject(Envelope* envelope) : Target(envelope) {}
-  void Store(YXMLStoreContext& context) override
-  {
-    if (Target != nullptr)
-      YEnvelopeStorage::Store(*Target, context);
-  }
+    explicit YEnvelopeSubObject(Envelope* envelope) : Target(envelope) {}
+    void Store(YXMLStoreContext& context) override
+    {
+        if (Target != nullptr)
+            YEnvelopeStorage::Store(*Target, context);
+    }
 
-  Envelope* Target;
+    Envelope* Target;
 };

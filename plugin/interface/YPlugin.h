@@ -18,91 +18,91 @@ struct YXMLStoreContext;
 class YPlugin : public YEventTarget
 {
 public:
-  // Holds the plug-in lock taken by YPlugin::Lock; empty when locking failed. Unlocks at scope end.
-  class Guard
-  {
-  public:
-    Guard() = default;
-    ~Guard();
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
+    // Holds the plug-in lock taken by YPlugin::Lock; empty when locking failed. Unlocks at scope end.
+    class Guard
+    {
+    public:
+        Guard() = default;
+        ~Guard();
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
 
-    bool IsLocked() const { return synchronizer != nullptr; }
-    // Unlocks now.
-    void Release();
+        bool IsLocked() const { return synchronizer != nullptr; }
+        // Unlocks now.
+        void Release();
 
-  private:
-    friend class YPlugin;
-    YSynchronizer* synchronizer = nullptr;
-  };
+    private:
+        friend class YPlugin;
+        YSynchronizer* synchronizer = nullptr;
+    };
 
-  YPlugin();
-  ~YPlugin() override;
+    YPlugin();
+    ~YPlugin() override;
 
-  // Messages of the interface function
-  virtual int64_t Dispatch(int64_t code, YPluginMessage* message);
-  // Stores the host's data and call-back; answers the plug-in.
-  virtual YPlugin* SetHost(void* hostData, YPluginHostCallback callback);
-  virtual void AfterConnect();
-  // Float records: AppliedValue := Value.
-  virtual void ApplyParameterValues();
-  virtual void ParameterChanged(int index);
-  // Recomputes what depends on the parameters.
-  virtual void Update();
-  virtual void SetEditor(YControl** editorReference);
-  virtual void EditorClosed();
+    // Messages of the interface function
+    virtual int64_t Dispatch(int64_t code, YPluginMessage* message);
+    // Stores the host's data and call-back; answers the plug-in.
+    virtual YPlugin* SetHost(void* hostData, YPluginHostCallback callback);
+    virtual void AfterConnect();
+    // Float records: AppliedValue := Value.
+    virtual void ApplyParameterValues();
+    virtual void ParameterChanged(int index);
+    // Recomputes what depends on the parameters.
+    virtual void Update();
+    virtual void SetEditor(YControl** editorReference);
+    virtual void EditorClosed();
 
-  // State storage and randomisation
-  // The whole state: every parameter, then the sub-objects. Answer 0.
-  virtual int8_t SaveToXML(YXmlItem* element);
-  // Loads the whole state (missing values take defaults, out-of-range ones are clamped); the
-  // sub-objects load under the plug-in lock. Answer 0.
-  virtual int8_t LoadFromXML(YXmlItem* element);
-  virtual void StoreSubObjects(YXMLStoreContext& context);
-  // Refreshes the preset captions of the parameter groups.
-  virtual void InitProcessingGUI();
-  // The records of the group that starts at first.
-  virtual void SaveGroup(int first, YXmlItem* element);
-  virtual void LoadGroup(int first, YXmlItem* element);
-  virtual void GroupHook(int first, YXMLStoreContext& context);
-  virtual void AfterLoad();
-  virtual void OnMessage13();
-  virtual int32_t OnMessage14(int64_t argument);
-  virtual int32_t Randomize(double amount);
-  virtual void RandomizeSubObjects();
-  virtual void RandomizeParameterObjects();
-  virtual int64_t OnMessage20(int64_t first, int64_t second);
+    // State storage and randomisation
+    // The whole state: every parameter, then the sub-objects. Answer 0.
+    virtual int8_t SaveToXML(YXmlItem* element);
+    // Loads the whole state (missing values take defaults, out-of-range ones are clamped); the
+    // sub-objects load under the plug-in lock. Answer 0.
+    virtual int8_t LoadFromXML(YXmlItem* element);
+    virtual void StoreSubObjects(YXMLStoreContext& context);
+    // Refreshes the preset captions of the parameter groups.
+    virtual void InitProcessingGUI();
+    // The records of the group that starts at first.
+    virtual void SaveGroup(int first, YXmlItem* element);
+    virtual void LoadGroup(int first, YXmlItem* element);
+    virtual void GroupHook(int first, YXMLStoreContext& context);
+    virtual void AfterLoad();
+    virtual void OnMessage13();
+    virtual int32_t OnMessage14(int64_t argument);
+    virtual int32_t Randomize(double amount);
+    virtual void RandomizeSubObjects();
+    virtual void RandomizeParameterObjects();
+    virtual int64_t OnMessage20(int64_t first, int64_t second);
 
-  // The host call-back with the host data; -1 without call-back.
-  int64_t CallHost(int64_t code, YPluginMessage* message);
-  // Locks the synchroniser named by the lock pointer; the guard holds it when that succeeded.
-  // Never throws.
-  void Lock(Guard& guard, int32_t timeoutMs);
-  // With FlagUpdatePending set: Update, then the flag is cleared. Called by the core from its
-  // timer on the main thread (offline: before each block), never on the audio thread.
-  void UpdateIfPending();
-  // The core points the plug-in at its processing lock, so state and processing share it.
-  // Null returns to the plug-in's own lock.
-  void SetLockTarget(YSynchronizer* synchronizer);
+    // The host call-back with the host data; -1 without call-back.
+    int64_t CallHost(int64_t code, YPluginMessage* message);
+    // Locks the synchroniser named by the lock pointer; the guard holds it when that succeeded.
+    // Never throws.
+    void Lock(Guard& guard, int32_t timeoutMs);
+    // With FlagUpdatePending set: Update, then the flag is cleared. Called by the core from its
+    // timer on the main thread (offline: before each block), never on the audio thread.
+    void UpdateIfPending();
+    // The core points the plug-in at its processing lock, so state and processing share it.
+    // Null returns to the plug-in's own lock.
+    void SetLockTarget(YSynchronizer* synchronizer);
 
-  YPluginInformation& GetInformation() { return Information; }
-  YPluginParameter* GetParameters() { return Information.Parameters; }
-  int GetParameterCount() const { return Information.ParameterCount; }
-  YControl* GetEditor() const { return Editor; }
+    YPluginInformation& GetInformation() { return Information; }
+    YPluginParameter* GetParameters() { return Information.Parameters; }
+    int GetParameterCount() const { return Information.ParameterCount; }
+    YControl* GetEditor() const { return Editor; }
 
 protected:
-  // Stores or loads one parameter on an element; inGroup trims the key for FlagTrimGroupKey.
-  void StoreParameter(YPluginParameter& parameter, YXmlItem& element, bool storing, bool inGroup);
-  // Walks the group that starts at first.
-  void StoreGroup(int first, YXmlItem& element, bool storing);
+    // Stores or loads one parameter on an element; inGroup trims the key for FlagTrimGroupKey.
+    void StoreParameter(YPluginParameter& parameter, YXmlItem& element, bool storing, bool inGroup);
+    // Walks the group that starts at first.
+    void StoreGroup(int first, YXmlItem& element, bool storing);
 
-  YPluginHostCallback HostCallback = nullptr;
-  void* HostData = nullptr;
-  YLock PluginLock;
-  // The synchroniser Lock takes: PluginLock, or the core's processing lock. Set before the
-  // plug-in is shared between threads.
-  YSynchronizer* LockPointer = nullptr;
-  // The effect's editor, null while none is open (main thread).
-  YControl* Editor = nullptr;
-  YPluginInformation Information;
+    YPluginHostCallback HostCallback = nullptr;
+    void* HostData = nullptr;
+    YLock PluginLock;
+    // The synchroniser Lock takes: PluginLock, or the core's processing lock. Set before the
+    // plug-in is shared between threads.
+    YSynchronizer* LockPointer = nullptr;
+    // The effect's editor, null while none is open (main thread).
+    YControl* Editor = nullptr;
+    YPluginInformation Information;
 };

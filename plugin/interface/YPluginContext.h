@@ -15,28 +15,28 @@ class YSynchronizer;
 
 struct YPluginContext
 {
-  // The phase synchronisation of the modulators of one group (audio thread).
-  struct PhaseSyncGroup
-  {
-    bool Active = false;
-    int32_t Calls = 0;
-    int32_t Snapshot = 0;
-    double PhaseAtStart = 0.0;
-    double NextPhase = 0.0;
-    double Rate = 0.0;
-  };
-  static constexpr int PhaseSyncGroupCount = 4;
-  static constexpr const char* LoudnessModeNames[3] = {"Momentary", "ShortTerm", "Integrated"};
+    // The phase synchronisation of the modulators of one group (audio thread).
+    struct PhaseSyncGroup
+    {
+        bool Active = false;
+        int32_t Calls = 0;
+        int32_t Snapshot = 0;
+        double PhaseAtStart = 0.0;
+        double NextPhase = 0.0;
+        double Rate = 0.0;
+    };
+    static constexpr int PhaseSyncGroupCount = 4;
+    static constexpr const char* LoudnessModeNames[3] = {"Momentary", "ShortTerm", "Integrated"};
 
-  YSynchronizer* SetupLock = nullptr; // null: the effect runs without a set-up lock
-  PhaseSyncGroup PhaseSyncGroups[PhaseSyncGroupCount];
-  int32_t VersionNumber = 0x80A00;    // of the state being loaded (main thread)
-  std::atomic<bool> MidSideMode{false}; // set by the core's set-up, read by the effect
-  std::atomic<bool> EditorVisible{true};
-  // Set by the core while the host renders offline: the effect does at once the main-thread work
-  // (reloads) that its Update asks for, so that no block depends on the main thread's timing.
-  std::atomic<bool> Offline{false};
-  YMIDIOutBase* MIDIOutput = nullptr; // not owned
-  // Posted by the effect when it wants the automatic output gain computed (main thread).
-  YEvent<YOnNotifyParams, YHandlerNoAdditionals> AGCRequest;
+    YSynchronizer* SetupLock = nullptr; // null: the effect runs without a set-up lock
+    PhaseSyncGroup PhaseSyncGroups[PhaseSyncGroupCount];
+    int32_t VersionNumber = 0x80A00;      // of the state being loaded (main thread)
+    std::atomic<bool> MidSideMode{false}; // set by the core's set-up, read by the effect
+    std::atomic<bool> EditorVisible{true};
+    // Set by the core while the host renders offline: the effect does at once the main-thread work
+    // (reloads) that its Update asks for, so that no block depends on the main thread's timing.
+    std::atomic<bool> Offline{false};
+    YMIDIOutBase* MIDIOutput = nullptr; // not owned
+    // Posted by the effect when it wants the automatic output gain computed (main thread).
+    YEvent<YOnNotifyParams, YHandlerNoAdditionals> AGCRequest;
 };

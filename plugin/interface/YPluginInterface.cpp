@@ -4,12 +4,17 @@
 
 int64_t YDispatchPluginMessage(YPlugin* plugin, int64_t code, YPluginMessage* message)
 {
-  try {
-    return plugin->Dispatch(code, message);
-  } catch (const YException&) {
-    return -1;
-  } catch (...) {
-    ReportSystemException(MakeSystemExceptionText("YPlugin::Dispatch"));
-    return -1;
-  }
+    try
+    {
+        return plugin->Dispatch(code, message);
+    }
+    catch (const YException&)
+    {
+        return -1;
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("YPlugin::Dispatch"));
+        return -1;
+    }
 }

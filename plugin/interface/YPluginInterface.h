@@ -10,15 +10,19 @@ int64_t YDispatchPluginMessage(YPlugin* plugin, int64_t code, YPluginMessage* me
 template <class Effect>
 int64_t YEffectInterfaceFunction(void* handle, int64_t code, YPluginMessage* message)
 {
-  YPlugin* plugin = static_cast<YPlugin*>(handle);
-  if (plugin == nullptr) {
-    try {
-      plugin = new Effect();
-    } catch (...) {
-      return 0;
+    YPlugin* plugin = static_cast<YPlugin*>(handle);
+    if (plugin == nullptr)
+    {
+        try
+        {
+            plugin = new Effect();
+        }
+        catch (...)
+        {
+            return 0;
+        }
     }
-  }
-  if (code == 8)
-    return static_cast<int64_t>(reinterpret_cast<intptr_t>(plugin));
-  return YDispatchPluginMessage(plugin, code, message);
+    if (code == 8)
+        return static_cast<int64_t>(reinterpret_cast<intptr_t>(plugin));
+    return YDispatchPluginMessage(plugin, code, message);
 }

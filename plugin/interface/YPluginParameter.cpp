@@ -7,36 +7,37 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // floor(v) + 1 when the fraction is a half or more, else floor(v).
 double NearestInteger(double v)
 {
-  const double whole = std::floor(v);
-  return v - whole >= 0.5 ? whole + 1 : whole;
+    const double whole = std::floor(v);
+    return v - whole >= 0.5 ? whole + 1 : whole;
 }
 
 double Shape(double x, int32_t curve)
 {
-  if (curve == YPluginParameter::CurveSquared)
-    return x * x;
-  if (curve == YPluginParameter::CurveFourthPower)
-    return x * x * x * x;
-  return x;
+    if (curve == YPluginParameter::CurveSquared)
+        return x * x;
+    if (curve == YPluginParameter::CurveFourthPower)
+        return x * x * x * x;
+    return x;
 }
 
 double Unshape(double x, int32_t curve)
 {
-  if (curve == YPluginParameter::CurveSquared)
-    return std::sqrt(x);
-  if (curve == YPluginParameter::CurveFourthPower)
-    return std::sqrt(std::sqrt(x));
-  return x;
+    if (curve == YPluginParameter::CurveSquared)
+        return std::sqrt(x);
+    if (curve == YPluginParameter::CurveFourthPower)
+        return std::sqrt(std::sqrt(x));
+    return x;
 }
 
 int32_t ClampToInt(double v)
 {
-  return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+    return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 } // namespace
@@ -45,219 +46,214 @@ YPluginParameter::YPluginParameter() = default;
 
 YPluginParameter::~YPluginParameter()
 {
-  delete Owner;
-  Owner = nullptr;
+    delete Owner;
+    Owner = nullptr;
 }
 
-void YPluginParameter::InitFloat(const YString& name, const YString& id, const YString& help,
-                                 const YString& format, YValueTextFunction valueText, double min,
-                                 double max, double defaultValue)
+void YPluginParameter::InitFloat(const YString& name, const YString& id, const YString& help, const YString& format,
+                                 YValueTextFunction valueText, double min, double max, double defaultValue)
 {
-  Type = TypeFloat;
-  Name = name;
-  Id = id;
-  Help = help;
-  Format = format;
-  ValueText = valueText;
-  AsFloat.Min = min;
-  AsFloat.Max = max;
-  AsFloat.Default = defaultValue;
-  AsFloat.Value = defaultValue;
-  AppliedValue = defaultValue;
+    Type = TypeFloat;
+    Name = name;
+    Id = id;
+    Help = help;
+    Format = format;
+    ValueText = valueText;
+    AsFloat.Min = min;
+    AsFloat.Max = max;
+    AsFloat.Default = defaultValue;
+    AsFloat.Value = defaultValue;
+    AppliedValue = defaultValue;
 }
 
-void YPluginParameter::InitInt(const YString& name, const YString& id, const YString& help,
-                               const YString& format, int32_t min, int32_t max, int32_t defaultValue)
+void YPluginParameter::InitInt(const YString& name, const YString& id, const YString& help, const YString& format,
+                               int32_t min, int32_t max, int32_t defaultValue)
 {
-  Type = TypeInt;
-  Name = name;
-  Id = id;
-  Help = help;
-  Format = format;
-  AsInt.Min = min;
-  AsInt.Max = max;
-  AsInt.Default = defaultValue;
-  AsInt.Value = defaultValue;
+    Type = TypeInt;
+    Name = name;
+    Id = id;
+    Help = help;
+    Format = format;
+    AsInt.Min = min;
+    AsInt.Max = max;
+    AsInt.Default = defaultValue;
+    AsInt.Value = defaultValue;
 }
 
-void YPluginParameter::InitEnum(const YString& name, const YString& id, const YString& help,
-                                const char* const* names, int count, int defaultIndex,
-                                YValueTextFunction valueText, void* data)
+void YPluginParameter::InitEnum(const YString& name, const YString& id, const YString& help, const char* const* names,
+                                int count, int defaultIndex, YValueTextFunction valueText, void* data)
 {
-  Type = TypeEnum;
-  Name = name;
-  Id = id;
-  Help = help;
-  ValueText = valueText;
-  AsEnum.Names = names;
-  AsEnum.NameList = nullptr;
-  AsEnum.Data = data;
-  AsEnum.Count = count;
-  AsEnum.Default = defaultIndex;
-  AsEnum.Value = defaultIndex;
-  AsEnum.StoreByName = true;
+    Type = TypeEnum;
+    Name = name;
+    Id = id;
+    Help = help;
+    ValueText = valueText;
+    AsEnum.Names = names;
+    AsEnum.NameList = nullptr;
+    AsEnum.Data = data;
+    AsEnum.Count = count;
+    AsEnum.Default = defaultIndex;
+    AsEnum.Value = defaultIndex;
+    AsEnum.StoreByName = true;
 }
 
 void YPluginParameter::InitSwitch(const YString& name, const YString& id, const YString& help, bool defaultValue)
 {
-  Type = TypeSwitch;
-  Name = name;
-  Id = id;
-  Help = help;
-  AsSwitch.Default = defaultValue;
-  AsSwitch.Value = defaultValue;
+    Type = TypeSwitch;
+    Name = name;
+    Id = id;
+    Help = help;
+    AsSwitch.Default = defaultValue;
+    AsSwitch.Value = defaultValue;
 }
 
 void YPluginParameter::InitText(const YString& name, const YString& id, const YString& help, const YString& text)
 {
-  Type = TypeText;
-  Name = name;
-  Id = id;
-  Help = help;
-  Text = text;
+    Type = TypeText;
+    Name = name;
+    Id = id;
+    Help = help;
+    Text = text;
 }
 
-void YPluginParameter::InitGroup(const YString& name, const YString& help, bool option, const YString& id,
-                                 bool* enable)
+void YPluginParameter::InitGroup(const YString& name, const YString& help, bool option, const YString& id, bool* enable)
 {
-  Type = TypeGroup;
-  Name = name;
-  Help = help;
-  Id = id;
-  Flags = option ? (Flags | FlagGroupOption) : (Flags & ~static_cast<uint32_t>(FlagGroupOption));
-  AsGroup.Enable = enable;
-  AsGroup.Default = enable != nullptr && *enable;
-  Layout[0] = 1;
-  Layout[1] = 2;
-  Layout[2] = 2;
+    Type = TypeGroup;
+    Name = name;
+    Help = help;
+    Id = id;
+    Flags = option ? (Flags | FlagGroupOption) : (Flags & ~static_cast<uint32_t>(FlagGroupOption));
+    AsGroup.Enable = enable;
+    AsGroup.Default = enable != nullptr && *enable;
+    Layout[0] = 1;
+    Layout[1] = 2;
+    Layout[2] = 2;
 }
 
 double YPluginParameter::Clamp(double value)
 {
-  switch (Type) {
-  case TypeFloat:
-    AsFloat.Value = std::max(AsFloat.Min, std::min(AsFloat.Max, AsFloat.Value));
-    return AsFloat.Value;
-  case TypeInt:
-    if (AsInt.Value >= AsInt.Max)
-      AsInt.Value = AsInt.Max;
-    if (AsInt.Min >= AsInt.Value)
-      AsInt.Value = AsInt.Min;
-    break;
-  case TypeEnum:
-    AsEnum.Value = std::max(0, std::min(AsEnum.Count - 1, AsEnum.Value));
-    break;
-  default:
-    break;
-  }
-  return value;
+    switch (Type)
+    {
+        case TypeFloat:
+            AsFloat.Value = std::max(AsFloat.Min, std::min(AsFloat.Max, AsFloat.Value));
+            return AsFloat.Value;
+        case TypeInt:
+            if (AsInt.Value >= AsInt.Max)
+                AsInt.Value = AsInt.Max;
+            if (AsInt.Min >= AsInt.Value)
+                AsInt.Value = AsInt.Min;
+            break;
+        case TypeEnum: AsEnum.Value = std::max(0, std::min(AsEnum.Count - 1, AsEnum.Value)); break;
+        default: break;
+    }
+    return value;
 }
 
 YString YPluginParameter::GetEnumName(int index) const
 {
-  if (AsEnum.Count <= 0 || index < 0 || index >= AsEnum.Count)
+    if (AsEnum.Count <= 0 || index < 0 || index >= AsEnum.Count)
+        return YString();
+    if (AsEnum.Names != nullptr)
+        return YString(AsEnum.Names[index]);
+    if (AsEnum.NameList != nullptr && index < AsEnum.NameList->GetCount())
+        return (*AsEnum.NameList)[index];
     return YString();
-  if (AsEnum.Names != nullptr)
-    return YString(AsEnum.Names[index]);
-  if (AsEnum.NameList != nullptr && index < AsEnum.NameList->GetCount())
-    return (*AsEnum.NameList)[index];
-  return YString();
 }
 
 void YPluginParameter::Assign(const YPluginParameter& other)
 {
-  Type = other.Type;
-  Name = other.Name;
-  Id = other.Id;
-  ValueText = other.ValueText;
-  Format = other.Format;
-  Status = 0;
-  switch (Type) {
-  case TypeFloat:
-    AsFloat.Value = other.AsFloat.Value;
-    break;
-  case TypeInt:
-    AsInt.Value = other.AsInt.Value;
-    break;
-  case TypeEnum:
-    AsEnum.Value = other.AsEnum.Value;
-    break;
-  case TypeSwitch:
-    AsSwitch.Value = other.AsSwitch.Value;
-    break;
-  case TypeText:
-    Text = other.Text;
-    break;
-  case TypeGroup:
-    if (AsGroup.Enable != nullptr && other.AsGroup.Enable != nullptr)
-      *AsGroup.Enable = *other.AsGroup.Enable;
-    break;
-  default:
-    break;
-  }
+    Type = other.Type;
+    Name = other.Name;
+    Id = other.Id;
+    ValueText = other.ValueText;
+    Format = other.Format;
+    Status = 0;
+    switch (Type)
+    {
+        case TypeFloat: AsFloat.Value = other.AsFloat.Value; break;
+        case TypeInt: AsInt.Value = other.AsInt.Value; break;
+        case TypeEnum: AsEnum.Value = other.AsEnum.Value; break;
+        case TypeSwitch: AsSwitch.Value = other.AsSwitch.Value; break;
+        case TypeText: Text = other.Text; break;
+        case TypeGroup:
+            if (AsGroup.Enable != nullptr && other.AsGroup.Enable != nullptr)
+                *AsGroup.Enable = *other.AsGroup.Enable;
+            break;
+        default: break;
+    }
 }
 
 double YPluginParameter::Randomize(bool force, double amount)
 {
-  if (!force && (Flags & FlagRandomized) == 0)
-    return amount;
-  const bool full = std::fabs(amount - 1) < 1e-20;
-  switch (Type) {
-  case TypeFloat: {
-    const double span = AsFloat.Max - AsFloat.Min;
-    const double u = YRandomState::DrawFraction();
-    if (full) {
-      AsFloat.Value = AsFloat.Min + span * Shape(u, Curve);
-    } else {
-      // The current place in the range, on the same curve as the random value.
-      const double place = span != 0 ? std::clamp((AsFloat.Value - AsFloat.Min) / span, 0.0, 1.0) : 0.0;
-      const double m = std::clamp(u * 2 * amount - amount + Unshape(place, Curve), 0.0, 1.0);
-      AsFloat.Value = AsFloat.Min + Shape(m, Curve) * span;
+    if (!force && (Flags & FlagRandomized) == 0)
+        return amount;
+    const bool full = std::fabs(amount - 1) < 1e-20;
+    switch (Type)
+    {
+        case TypeFloat:
+        {
+            const double span = AsFloat.Max - AsFloat.Min;
+            const double u = YRandomState::DrawFraction();
+            if (full)
+            {
+                AsFloat.Value = AsFloat.Min + span * Shape(u, Curve);
+            }
+            else
+            {
+                // The current place in the range, on the same curve as the random value.
+                const double place = span != 0 ? std::clamp((AsFloat.Value - AsFloat.Min) / span, 0.0, 1.0) : 0.0;
+                const double m = std::clamp(u * 2 * amount - amount + Unshape(place, Curve), 0.0, 1.0);
+                AsFloat.Value = AsFloat.Min + Shape(m, Curve) * span;
+            }
+            if (Flags & FlagWholeRandom)
+                AsFloat.Value = NearestInteger(AsFloat.Value);
+            break;
+        }
+        case TypeInt:
+        {
+            const double u = YRandomState::DrawFraction();
+            const double span = static_cast<double>(AsInt.Max) - AsInt.Min;
+            if (full)
+            {
+                AsInt.Value = ClampToInt(NearestInteger(u * span + AsInt.Min));
+            }
+            else
+            {
+                const double h = span * amount;
+                AsInt.Value = ClampToInt(AsInt.Value + NearestInteger(u * 2 * h - h));
+            }
+            break;
+        }
+        case TypeEnum:
+        {
+            const double u = YRandomState::DrawFraction();
+            const double count = AsEnum.Count;
+            if (full)
+                AsEnum.Value = ClampToInt(std::trunc(count * u));
+            else
+                AsEnum.Value = ClampToInt(AsEnum.Value + NearestInteger(u * 2 * count * amount - count * amount));
+            break;
+        }
+        case TypeSwitch:
+            if (amount + 1e-20 >= 0.5)
+                AsSwitch.Value = YRandomState::DrawCoin();
+            break;
+        case TypeGroup:
+            if (AsGroup.Enable != nullptr && amount + 1e-20 >= 0.5)
+                *AsGroup.Enable = YRandomState::DrawCoin();
+            break;
+        default: break;
     }
-    if (Flags & FlagWholeRandom)
-      AsFloat.Value = NearestInteger(AsFloat.Value);
-    break;
-  }
-  case TypeInt: {
-    const double u = YRandomState::DrawFraction();
-    const double span = static_cast<double>(AsInt.Max) - AsInt.Min;
-    if (full) {
-      AsInt.Value = ClampToInt(NearestInteger(u * span + AsInt.Min));
-    } else {
-      const double h = span * amount;
-      AsInt.Value = ClampToInt(AsInt.Value + NearestInteger(u * 2 * h - h));
-    }
-    break;
-  }
-  case TypeEnum: {
-    const double u = YRandomState::DrawFraction();
-    const double count = AsEnum.Count;
-    if (full)
-      AsEnum.Value = ClampToInt(std::trunc(count * u));
-    else
-      AsEnum.Value = ClampToInt(AsEnum.Value + NearestInteger(u * 2 * count * amount - count * amount));
-    break;
-  }
-  case TypeSwitch:
-    if (amount + 1e-20 >= 0.5)
-      AsSwitch.Value = YRandomState::DrawCoin();
-    break;
-  case TypeGroup:
-    if (AsGroup.Enable != nullptr && amount + 1e-20 >= 0.5)
-      *AsGroup.Enable = YRandomState::DrawCoin();
-    break;
-  default:
-    break;
-  }
-  const double result = Clamp(amount);
-  if (Type == TypeFloat)
-    AppliedValue = AsFloat.Value;
-  return result;
+    const double result = Clamp(amount);
+    if (Type == TypeFloat)
+        AppliedValue = AsFloat.Value;
+    return result;
 }
 
 // Value texts ------------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 // Reads the number of a text and stores convert(n) as value and applied value. Numbers the
 // conversion refuses (it answers false) and results that are not finite store nothing, so a
@@ -265,107 +261,148 @@ namespace {
 template <class Convert>
 YString& ReadValue(YString& result, YPluginParameter& record, const YString& text, Convert convert)
 {
-  const double n = text.ToDouble();
-  double v = 0;
-  if (std::isfinite(n) && convert(n, v) && std::isfinite(v)) {
-    record.AsFloat.Value = v;
-    record.AppliedValue = v;
-  }
-  result = YString();
-  return result;
+    const double n = text.ToDouble();
+    double v = 0;
+    if (std::isfinite(n) && convert(n, v) && std::isfinite(v))
+    {
+        record.AsFloat.Value = v;
+        record.AppliedValue = v;
+    }
+    result = YString();
+    return result;
 }
 
 YString& FrequencyText(YString& result, double hertz)
 {
-  result = FormatFrequencyWithSeparator(hertz, " ");
-  return result;
+    result = FormatFrequencyWithSeparator(hertz, " ");
+    return result;
 }
 
 } // namespace
 
 YString& ValueTextPercent(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty())
-    return result = FormatPercents(YLoadValue(record.AsFloat.Value));
-  return ReadValue(result, record, text, [](double n, double& v) { v = n * 0.01; return true; });
+    if (text.IsEmpty())
+        return result = FormatPercents(YLoadValue(record.AsFloat.Value));
+    return ReadValue(result, record, text,
+                     [](double n, double& v)
+                     {
+                         v = n * 0.01;
+                         return true;
+                     });
 }
 
 YString& ValueTextMilliseconds(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty())
-    return result = FormatMilliseconds(YLoadValue(record.AsFloat.Value));
-  return ReadValue(result, record, text, [](double n, double& v) { v = n * 0.001; return true; });
+    if (text.IsEmpty())
+        return result = FormatMilliseconds(YLoadValue(record.AsFloat.Value));
+    return ReadValue(result, record, text,
+                     [](double n, double& v)
+                     {
+                         v = n * 0.001;
+                         return true;
+                     });
 }
 
 YString& ValueTextRatio(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty()) {
-    result = YString::Printf("%.02f", std::exp2(YLoadValue(record.AsFloat.Value)));
-    result += "x";
-    return result;
-  }
-  // A ratio of 0 or below has no logarithm: the value stays.
-  return ReadValue(result, record, text, [](double n, double& v) {
-    v = std::log(n) * 1.4426950408889634;
-    return n > 0;
-  });
+    if (text.IsEmpty())
+    {
+        result = YString::Printf("%.02f", std::exp2(YLoadValue(record.AsFloat.Value)));
+        result += "x";
+        return result;
+    }
+    // A ratio of 0 or below has no logarithm: the value stays.
+    return ReadValue(result, record, text,
+                     [](double n, double& v)
+                     {
+                         v = std::log(n) * 1.4426950408889634;
+                         return n > 0;
+                     });
 }
 
 YString& ValueTextDegrees(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty())
-    return result = FormatDegreesFrom01(YLoadValue(record.AsFloat.Value));
-  return ReadValue(result, record, text, [](double n, double& v) { v = n * 0.002777777777777778; return true; });
+    if (text.IsEmpty())
+        return result = FormatDegreesFrom01(YLoadValue(record.AsFloat.Value));
+    return ReadValue(result, record, text,
+                     [](double n, double& v)
+                     {
+                         v = n * 0.002777777777777778;
+                         return true;
+                     });
 }
 
 YString& ValueTextFrequencyLog10(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty())
-    return FrequencyText(result, std::pow(10.0, YLoadValue(record.AsFloat.Value)));
-  return ReadValue(result, record, text, [](double n, double& v) { v = n > 0 ? std::log10(n) : 0; return n > 0; });
+    if (text.IsEmpty())
+        return FrequencyText(result, std::pow(10.0, YLoadValue(record.AsFloat.Value)));
+    return ReadValue(result, record, text,
+                     [](double n, double& v)
+                     {
+                         v = n > 0 ? std::log10(n) : 0;
+                         return n > 0;
+                     });
 }
 
 YString& ValueTextFrequencyLog10OffAtMin(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty() && std::fabs(YLoadValue(record.AsFloat.Value) - record.AsFloat.Min) < 1e-6)
-    return result = "Off";
-  return ValueTextFrequencyLog10(result, record, text);
+    if (text.IsEmpty() && std::fabs(YLoadValue(record.AsFloat.Value) - record.AsFloat.Min) < 1e-6)
+        return result = "Off";
+    return ValueTextFrequencyLog10(result, record, text);
 }
 
 YString& ValueTextFrequencyLog10OffAtMax(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty() && std::fabs(YLoadValue(record.AsFloat.Value) - record.AsFloat.Max) < 1e-6)
-    return result = "Off";
-  return ValueTextFrequencyLog10(result, record, text);
+    if (text.IsEmpty() && std::fabs(YLoadValue(record.AsFloat.Value) - record.AsFloat.Max) < 1e-6)
+        return result = "Off";
+    return ValueTextFrequencyLog10(result, record, text);
 }
 
 YString& ValueTextFrequencyLog2(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty())
-    return FrequencyText(result, std::exp2(YLoadValue(record.AsFloat.Value)));
-  return ReadValue(result, record, text, [](double n, double& v) { v = n > 0 ? std::log2(n) : 0; return n > 0; });
+    if (text.IsEmpty())
+        return FrequencyText(result, std::exp2(YLoadValue(record.AsFloat.Value)));
+    return ReadValue(result, record, text,
+                     [](double n, double& v)
+                     {
+                         v = n > 0 ? std::log2(n) : 0;
+                         return n > 0;
+                     });
 }
 
 YString& ValueTextFrequency(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty())
-    return FrequencyText(result, YLoadValue(record.AsFloat.Value));
-  return ReadValue(result, record, text, [](double n, double& v) { v = n; return n > 0; });
+    if (text.IsEmpty())
+        return FrequencyText(result, YLoadValue(record.AsFloat.Value));
+    return ReadValue(result, record, text,
+                     [](double n, double& v)
+                     {
+                         v = n;
+                         return n > 0;
+                     });
 }
 
 YString& ValueTextDecibels(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty())
-    return result = FormatDecibels(YLoadValue(record.AsFloat.Value));
-  return ReadValue(result, record, text, [](double n, double& v) { v = std::pow(10.0, n * 0.05); return true; });
+    if (text.IsEmpty())
+        return result = FormatDecibels(YLoadValue(record.AsFloat.Value));
+    return ReadValue(result, record, text,
+                     [](double n, double& v)
+                     {
+                         v = std::pow(10.0, n * 0.05);
+                         return true;
+                     });
 }
 
 YString& ValueTextDecibelsSquared(YString& result, YPluginParameter& record, const YString& text)
 {
-  if (text.IsEmpty())
-    return result = FormatDecibels(YLoadValue(record.AsFloat.Value) * YLoadValue(record.AsFloat.Value));
-  return ReadValue(result, record, text, [](double n, double& v) {
-    v = std::sqrt(std::pow(10.0, n * 0.05));
-    return true;
-  });
+    if (text.IsEmpty())
+        return result = FormatDecibels(YLoadValue(record.AsFloat.Value) * YLoadValue(record.AsFloat.Value));
+    return ReadValue(result, record, text,
+                     [](double n, double& v)
+                     {
+                         v = std::sqrt(std::pow(10.0, n * 0.05));
+                         return true;
+                     });
 }

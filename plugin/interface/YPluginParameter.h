@@ -23,144 +23,144 @@ using YValueTextFunction = YString& (*)(YString& result, YPluginParameter& recor
 class YPluginParameterOwner : public YObject
 {
 public:
-  // Stores or loads the current preset of the preset manager into the context's element.
-  virtual void StoreCurrentPresetInfo(YXMLStoreContext& context) = 0;
-  // Refreshes the preset manager's caption.
-  virtual void RefreshPresetCaption() = 0;
-  // Loads a random preset chosen by the preset manager's randomizer folders.
-  virtual void LoadRandomPresetWithRandomizer() = 0;
+    // Stores or loads the current preset of the preset manager into the context's element.
+    virtual void StoreCurrentPresetInfo(YXMLStoreContext& context) = 0;
+    // Refreshes the preset manager's caption.
+    virtual void RefreshPresetCaption() = 0;
+    // Loads a random preset chosen by the preset manager's randomizer folders.
+    virtual void LoadRandomPresetWithRandomizer() = 0;
 };
 
 struct YPluginParameter
 {
-  enum Kind : int32_t
-  {
-    TypeNone = 0,
-    TypeFloat = 1,
-    TypeInt = 2,
-    TypeEnum = 3,
-    TypeSwitch = 4,
-    TypeText = 6,
-    TypeGroup = 7,
-    TypeSection = 8, // a section header without a value
-  };
+    enum Kind : int32_t
+    {
+        TypeNone = 0,
+        TypeFloat = 1,
+        TypeInt = 2,
+        TypeEnum = 3,
+        TypeSwitch = 4,
+        TypeText = 6,
+        TypeGroup = 7,
+        TypeSection = 8, // a section header without a value
+    };
 
-  enum Flag : uint32_t
-  {
-    FlagExposed = 0x00000001,         // made into automation parameters
-    FlagNeedsUpdate = 0x00000020,     // a change needs the effect's YPlugin::Update
-    FlagRandomized = 0x00000040,      // takes part in randomisation
-    FlagGroupOption = 0x00018080,     // bits 7, 15 and 16, set together by InitGroup
-    FlagClearsPrefix = 0x00000800,    // the core clears the running group prefix before it
-    FlagStoresCollapsed = 0x00001000, // a group whose collapsed state is stored
-    FlagOutputGain = 0x00020000,      // the output gain, which automatic gain adjusts
-    FlagWholeRandom = 0x00004000,     // random float values are rounded to whole numbers
-    FlagCollapsed = 0x00800000,       // the group is collapsed
-    FlagTopLevelGroup = 0x01000000,   // a group record that starts a top-level group
-    FlagTrimGroupKey = 0x02000000,    // group storage trims digits and blanks off the key
-    FlagNoGroupName = 0x04000000,     // a group record adds no name to the prefix
-  };
-  static constexpr uint32_t InitialFlags = 0x03640561;
+    enum Flag : uint32_t
+    {
+        FlagExposed = 0x00000001,         // made into automation parameters
+        FlagNeedsUpdate = 0x00000020,     // a change needs the effect's YPlugin::Update
+        FlagRandomized = 0x00000040,      // takes part in randomisation
+        FlagGroupOption = 0x00018080,     // bits 7, 15 and 16, set together by InitGroup
+        FlagClearsPrefix = 0x00000800,    // the core clears the running group prefix before it
+        FlagStoresCollapsed = 0x00001000, // a group whose collapsed state is stored
+        FlagOutputGain = 0x00020000,      // the output gain, which automatic gain adjusts
+        FlagWholeRandom = 0x00004000,     // random float values are rounded to whole numbers
+        FlagCollapsed = 0x00800000,       // the group is collapsed
+        FlagTopLevelGroup = 0x01000000,   // a group record that starts a top-level group
+        FlagTrimGroupKey = 0x02000000,    // group storage trims digits and blanks off the key
+        FlagNoGroupName = 0x04000000,     // a group record adds no name to the prefix
+    };
+    static constexpr uint32_t InitialFlags = 0x03640561;
 
-  enum CurveShape : int32_t
-  {
-    CurveLinear = 0,
-    CurveSquared = 1,
-    CurveFourthPower = 2,
-  };
+    enum CurveShape : int32_t
+    {
+        CurveLinear = 0,
+        CurveSquared = 1,
+        CurveFourthPower = 2,
+    };
 
-  struct FloatBlock
-  {
-    double Min = 0;
-    double Max = 0;
-    double Default = 0;
-    double Value = 0;
-  };
-  struct IntBlock
-  {
-    int32_t Min = 0;
-    int32_t Max = 0;
-    int32_t Default = 0;
-    int32_t Value = 0;
-  };
-  struct EnumBlock
-  {
-    const char* const* Names = nullptr; // table of 8-bit names, not owned
-    YStringList* NameList = nullptr;    // used when there is no table, not owned
-    void* Data = nullptr;               // passed to InitEnum, not owned
-    int32_t Count = 0;
-    int32_t Default = 0;
-    int32_t Value = 0;
-    bool StoreByName = false;
-  };
-  struct SwitchBlock
-  {
-    bool Default = false;
-    bool Value = false;
-  };
-  struct GroupBlock
-  {
-    bool* Enable = nullptr; // the flag the group switches, owned by the caller
-    bool Default = false;   // the flag's value at initialisation
-  };
+    struct FloatBlock
+    {
+        double Min = 0;
+        double Max = 0;
+        double Default = 0;
+        double Value = 0;
+    };
+    struct IntBlock
+    {
+        int32_t Min = 0;
+        int32_t Max = 0;
+        int32_t Default = 0;
+        int32_t Value = 0;
+    };
+    struct EnumBlock
+    {
+        const char* const* Names = nullptr; // table of 8-bit names, not owned
+        YStringList* NameList = nullptr;    // used when there is no table, not owned
+        void* Data = nullptr;               // passed to InitEnum, not owned
+        int32_t Count = 0;
+        int32_t Default = 0;
+        int32_t Value = 0;
+        bool StoreByName = false;
+    };
+    struct SwitchBlock
+    {
+        bool Default = false;
+        bool Value = false;
+    };
+    struct GroupBlock
+    {
+        bool* Enable = nullptr; // the flag the group switches, owned by the caller
+        bool Default = false;   // the flag's value at initialisation
+    };
 
-  YPluginParameter();
-  ~YPluginParameter();
-  YPluginParameter(const YPluginParameter&) = delete;
-  YPluginParameter& operator=(const YPluginParameter&) = delete;
+    YPluginParameter();
+    ~YPluginParameter();
+    YPluginParameter(const YPluginParameter&) = delete;
+    YPluginParameter& operator=(const YPluginParameter&) = delete;
 
-  // Initialisers. Nothing is validated: min may exceed max, the default may lie outside.
-  void InitFloat(const YString& name, const YString& id, const YString& help, const YString& format,
-                 YValueTextFunction valueText, double min, double max, double defaultValue);
-  void InitInt(const YString& name, const YString& id, const YString& help, const YString& format,
-               int32_t min, int32_t max, int32_t defaultValue);
-  // An enumeration over a table of count 8-bit names, stored by name.
-  void InitEnum(const YString& name, const YString& id, const YString& help, const char* const* names,
-                int count, int defaultIndex, YValueTextFunction valueText, void* data);
-  void InitSwitch(const YString& name, const YString& id, const YString& help, bool defaultValue);
-  void InitText(const YString& name, const YString& id, const YString& help, const YString& text);
-  // A group switching *enable (may be null); option sets or clears FlagGroupOption.
-  void InitGroup(const YString& name, const YString& help, bool option, const YString& id, bool* enable);
+    // Initialisers. Nothing is validated: min may exceed max, the default may lie outside.
+    void InitFloat(const YString& name, const YString& id, const YString& help, const YString& format,
+                   YValueTextFunction valueText, double min, double max, double defaultValue);
+    void InitInt(const YString& name, const YString& id, const YString& help, const YString& format, int32_t min,
+                 int32_t max, int32_t defaultValue);
+    // An enumeration over a table of count 8-bit names, stored by name.
+    void InitEnum(const YString& name, const YString& id, const YString& help, const char* const* names, int count,
+                  int defaultIndex, YValueTextFunction valueText, void* data);
+    void InitSwitch(const YString& name, const YString& id, const YString& help, bool defaultValue);
+    void InitText(const YString& name, const YString& id, const YString& help, const YString& text);
+    // A group switching *enable (may be null); option sets or clears FlagGroupOption.
+    void InitGroup(const YString& name, const YString& help, bool option, const YString& id, bool* enable);
 
-  // Limits the value to the range (enum: to the names); answers the float value for float
-  // records and the argument for the others.
-  double Clamp(double value = 0);
-  // The name of an enum index: empty when there are no names; the index must be below Count.
-  YString GetEnumName(int index) const;
-  // Copies type, names, call-back, format and the value; Status := 0. Help, flags, ranges and
-  // defaults stay.
-  void Assign(const YPluginParameter& other);
-  // Randomises the value by amount (1: anywhere in the range; less: around the current value)
-  // unless neither force nor FlagRandomized is set. Answers the float value (else amount).
-  double Randomize(bool force, double amount);
+    // Limits the value to the range (enum: to the names); answers the float value for float
+    // records and the argument for the others.
+    double Clamp(double value = 0);
+    // The name of an enum index: empty when there are no names; the index must be below Count.
+    YString GetEnumName(int index) const;
+    // Copies type, names, call-back, format and the value; Status := 0. Help, flags, ranges and
+    // defaults stay.
+    void Assign(const YPluginParameter& other);
+    // Randomises the value by amount (1: anywhere in the range; less: around the current value)
+    // unless neither force nor FlagRandomized is set. Answers the float value (else amount).
+    double Randomize(bool force, double amount);
 
-  uint32_t Flags = InitialFlags;
-  int32_t Type = TypeNone;
-  YString Name;
-  YString Id;
-  YString Help;
-  YString Subgroup;
-  YString Group;
-  YStaticList<double> Values;
-  YValueTextFunction ValueText = nullptr;
-  YString Format;
-  int32_t OrderKey = 0;
-  int32_t Status = 0;
+    uint32_t Flags = InitialFlags;
+    int32_t Type = TypeNone;
+    YString Name;
+    YString Id;
+    YString Help;
+    YString Subgroup;
+    YString Group;
+    YStaticList<double> Values;
+    YValueTextFunction ValueText = nullptr;
+    YString Format;
+    int32_t OrderKey = 0;
+    int32_t Status = 0;
 
-  // The value block of the record's Type (types 0, 6 and 8 use none).
-  FloatBlock AsFloat;
-  IntBlock AsInt;
-  EnumBlock AsEnum;
-  SwitchBlock AsSwitch;
-  GroupBlock AsGroup;
+    // The value block of the record's Type (types 0, 6 and 8 use none).
+    FloatBlock AsFloat;
+    IntBlock AsInt;
+    EnumBlock AsEnum;
+    SwitchBlock AsSwitch;
+    GroupBlock AsGroup;
 
-  double AppliedValue = 0; // float: the value last put into effect
-  int32_t Curve = CurveLinear; // float: the shape of random values
-  YPluginParameterOwner* Owner = nullptr; // owned; group records only
-  int32_t Layout[3] = {0, 0, 0}; // grid numbers per control kind (sliders, knobs, buttons)
-  int32_t Span[3] = {1, 1, 1};   // column pairs per control kind
-  YString Text;                  // text records: the value
-  YControl* BoundControl = nullptr; // the editor control showing the record, not owned
+    double AppliedValue = 0;                // float: the value last put into effect
+    int32_t Curve = CurveLinear;            // float: the shape of random values
+    YPluginParameterOwner* Owner = nullptr; // owned; group records only
+    int32_t Layout[3] = {0, 0, 0};          // grid numbers per control kind (sliders, knobs, buttons)
+    int32_t Span[3] = {1, 1, 1};            // column pairs per control kind
+    YString Text;                           // text records: the value
+    YControl* BoundControl = nullptr;       // the editor control showing the record, not owned
 };
 
 // A record's value as the host's threads and the audio thread share it: read and written whole
@@ -169,12 +169,12 @@ struct YPluginParameter
 template <class T>
 T YLoadValue(const T& value)
 {
-  return std::atomic_ref<T>(const_cast<T&>(value)).load(std::memory_order_relaxed);
+    return std::atomic_ref<T>(const_cast<T&>(value)).load(std::memory_order_relaxed);
 }
 template <class T>
 void YStoreValue(T& value, T newValue)
 {
-  std::atomic_ref<T>(value).store(newValue, std::memory_order_relaxed);
+    std::atomic_ref<T>(value).store(newValue, std::memory_order_relaxed);
 }
 
 // The standard value texts of float records.

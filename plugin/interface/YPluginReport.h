@@ -9,10 +9,10 @@
 class YPluginReport : public YObject
 {
 public:
-  // Gain report: one channel's signal, or the first count channels.
-  virtual void ReportChannel(int /*channel*/, const float* /*samples*/, int /*frames*/) {}
-  virtual void ReportChannels(float* const* /*channels*/, int /*frames*/, int /*count*/) {}
-  // Level-detector report: a block of values, in its two forms.
-  virtual void ReportValues(int /*kind*/, const float* /*values*/, int /*count*/) {}
-  virtual void ReportValueBlock(const float* /*values*/, int /*count*/, int /*kind*/) {}
+    // Gain report: one channel's signal, or the first count channels.
+    virtual void ReportChannel(int /*channel*/, const float* /*samples*/, int /*frames*/) {}
+    virtual void ReportChannels(float* const* /*channels*/, int /*frames*/, int /*count*/) {}
+    // Level-detector report: a block of values, in its two forms.
+    virtual void ReportValues(int /*kind*/, const float* /*values*/, int /*count*/) {}
+    virtual void ReportValueBlock(const float* /*values*/, int /*count*/, int /*kind*/) {}
 };

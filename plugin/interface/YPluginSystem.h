@@ -13,35 +13,35 @@ class YAudioEffectPluginHost;
 class YPluginSystem
 {
 public:
-  enum Error : int
-  {
-    Success = 0,
-    NoInterfaceFunction = 4,
-    ConnectFailed = 5,
-    NoInformation = 6,
-  };
+    enum Error : int
+    {
+        Success = 0,
+        NoInterfaceFunction = 4,
+        ConnectFailed = 5,
+        NoInformation = 6,
+    };
 
-  struct Entry
-  {
-    YString Name;
-    int64_t First = 0;
-    int64_t Second = 0;
-  };
+    struct Entry
+    {
+        YString Name;
+        int64_t First = 0;
+        int64_t Second = 0;
+    };
 
-  YPluginSystem() = default;
-  // Empties the entry list.
-  virtual ~YPluginSystem();
-  YPluginSystem(const YPluginSystem&) = delete;
-  YPluginSystem& operator=(const YPluginSystem&) = delete;
+    YPluginSystem() = default;
+    // Empties the entry list.
+    virtual ~YPluginSystem();
+    YPluginSystem(const YPluginSystem&) = delete;
+    YPluginSystem& operator=(const YPluginSystem&) = delete;
 
-  // Connects a new host to the effect of the function: on success *host is the new host and the
-  // answer Success; on failure *host is null and the answer the error.
-  int CreateHost(YPluginInterfaceFunction function, const YString& name, YAudioEffectPluginHost** host);
+    // Connects a new host to the effect of the function: on success *host is the new host and the
+    // answer Success; on failure *host is null and the answer the error.
+    int CreateHost(YPluginInterfaceFunction function, const YString& name, YAudioEffectPluginHost** host);
 
-  // Count := 0; without keepItems every name is emptied first; freeStorage frees the array.
-  void ClearEntries(bool keepItems, bool freeStorage);
-  YStaticList<Entry>& GetEntries() { return Entries; }
+    // Count := 0; without keepItems every name is emptied first; freeStorage frees the array.
+    void ClearEntries(bool keepItems, bool freeStorage);
+    YStaticList<Entry>& GetEntries() { return Entries; }
 
 private:
-  YStaticList<Entry> Entries;
+    YStaticList<Entry> Entries;
 };

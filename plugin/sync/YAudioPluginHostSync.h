@@ -13,48 +13,48 @@ struct YXMLStoreContext;
 class YAudioPluginHostSyncBase : public YEventTarget
 {
 public:
-  virtual void ComputeLength() = 0;
-  virtual double GetPhaseOffset() = 0;
+    virtual void ComputeLength() = 0;
+    virtual double GetPhaseOffset() = 0;
 };
 
 class YAudioPluginHostSync : public YAudioPluginHostSyncBase
 {
 public:
-  static constexpr int LengthCount = 15;
-  static constexpr int DefaultLengthIndex = 9; // "1 / 4"
-  static constexpr int TypeCount = 4;
-  static constexpr double DefaultPhase = 0.25;
+    static constexpr int LengthCount = 15;
+    static constexpr int DefaultLengthIndex = 9; // "1 / 4"
+    static constexpr int TypeCount = 4;
+    static constexpr double DefaultPhase = 0.25;
 
-  YAudioPluginHostSync();
-  ~YAudioPluginHostSync() override;
+    YAudioPluginHostSync();
+    ~YAudioPluginHostSync() override;
 
-  // Binds and initialises the owner's four records; identifiers end with the suffix.
-  void InitParameters(YPluginParameter* enabled, YPluginParameter* length, YPluginParameter* type,
-                      YPluginParameter* phase, const YString& suffix);
-  // Length := cycles per whole note of the length and type records.
-  void ComputeLength() override;
-  // The phase record's value, 0 without one.
-  double GetPhaseOffset() override;
-  // Rate (cycles per sample) and phase from the host tempo (beats per minute) and position
-  // (quarter notes) of the block; nothing changes while disabled or for a negative tempo.
-  void ComputePhase(double tempo, double position, double& phase, double& rate, double sampleRate);
-  // The four settings as attributes of the context's element.
-  void StoreOrLoad(YXMLStoreContext& context);
+    // Binds and initialises the owner's four records; identifiers end with the suffix.
+    void InitParameters(YPluginParameter* enabled, YPluginParameter* length, YPluginParameter* type,
+                        YPluginParameter* phase, const YString& suffix);
+    // Length := cycles per whole note of the length and type records.
+    void ComputeLength() override;
+    // The phase record's value, 0 without one.
+    double GetPhaseOffset() override;
+    // Rate (cycles per sample) and phase from the host tempo (beats per minute) and position
+    // (quarter notes) of the block; nothing changes while disabled or for a negative tempo.
+    void ComputePhase(double tempo, double position, double& phase, double& rate, double sampleRate);
+    // The four settings as attributes of the context's element.
+    void StoreOrLoad(YXMLStoreContext& context);
 
-  static const char* const LengthNames[LengthCount];
-  static const char* const TypeNames[TypeCount];
-  // Cycles per whole note of a length index, and the multiplier of a type index.
-  static double GetLengthFactor(int index);
-  static double GetTypeMultiplier(int index);
+    static const char* const LengthNames[LengthCount];
+    static const char* const TypeNames[TypeCount];
+    // Cycles per whole note of a length index, and the multiplier of a type index.
+    static double GetLengthFactor(int index);
+    static double GetTypeMultiplier(int index);
 
-  // Enabled and Length are written on the main thread (panel, loading) and read on the audio
-  // thread; the owner's processing lock guards them, this object takes none.
-  bool Enabled = false;
-  double Length = 0; // cycles per whole note
-  // Executed after a control of the synchronisation panel changed a setting.
-  YEvent<YOnNotifyParams, YHandlerNoAdditionals> ChangeEvent;
-  YPluginParameter* EnabledParameter = nullptr;
-  YPluginParameter* LengthParameter = nullptr;
-  YPluginParameter* TypeParameter = nullptr;
-  YPluginParameter* PhaseParameter = nullptr;
+    // Enabled and Length are written on the main thread (panel, loading) and read on the audio
+    // thread; the owner's processing lock guards them, this object takes none.
+    bool Enabled = false;
+    double Length = 0; // cycles per whole note
+    // Executed after a control of the synchronisation panel changed a setting.
+    YEvent<YOnNotifyParams, YHandlerNoAdditionals> ChangeEvent;
+    YPluginParameter* EnabledParameter = nullptr;
+    YPluginParameter* LengthParameter = nullptr;
+    YPluginParameter* TypeParameter = nullptr;
+    YPluginParameter* PhaseParameter = nullptr;
 };

@@ -12,33 +12,33 @@
 // adopt its rate and phase.
 struct YPhaseGroup
 {
-  bool Held = false;
-  int32_t Calls = 0;
-  int32_t HeldCalls = 0;
-  double BasePhase = 0;
-  double NextPhase = 0;
-  double Rate = 0;
+    bool Held = false;
+    int32_t Calls = 0;
+    int32_t HeldCalls = 0;
+    double BasePhase = 0;
+    double NextPhase = 0;
+    double Rate = 0;
 };
 
 class YProcessingValues
 {
 public:
-  static constexpr int PhaseGroupCount = 4;
+    static constexpr int PhaseGroupCount = 4;
 
-  // Ends with AdvancePhaseGroups.
-  YProcessingValues();
-  ~YProcessingValues();
-  YProcessingValues(const YProcessingValues&) = delete;
-  YProcessingValues& operator=(const YProcessingValues&) = delete;
+    // Ends with AdvancePhaseGroups.
+    YProcessingValues();
+    ~YProcessingValues();
+    YProcessingValues(const YProcessingValues&) = delete;
+    YProcessingValues& operator=(const YProcessingValues&) = delete;
 
-  // A modulator of group g with its phase and rate for a block of frames: it either sets the
-  // group's rate and phase or adopts them.
-  void SyncPhaseGroup(int g, double& phase, double& rate, int frames);
-  // Moves every group on to the next block.
-  void AdvancePhaseGroups();
+    // A modulator of group g with its phase and rate for a block of frames: it either sets the
+    // group's rate and phase or adopts them.
+    void SyncPhaseGroup(int g, double& phase, double& rate, int frames);
+    // Moves every group on to the next block.
+    void AdvancePhaseGroups();
 
-  YPhaseGroup PhaseGroups[PhaseGroupCount];
-  // An object the block owns (the core's), deleted with the block.
-  std::unique_ptr<YObject> OwnedObject;
-  YEvent<YOnNotifyParams, YHandlerNoAdditionals> TickEvent;
+    YPhaseGroup PhaseGroups[PhaseGroupCount];
+    // An object the block owns (the core's), deleted with the block.
+    std::unique_ptr<YObject> OwnedObject;
+    YEvent<YOnNotifyParams, YHandlerNoAdditionals> TickEvent;
 };

@@ -4,7 +4,8 @@
 
 #include "foundation/text/YString.h"
 
-namespace YTempoSync {
+namespace YTempoSync
+{
 inline constexpr int Count = 25;
 extern const char* const Names[Count];
 // The index of a note value name; an empty or unknown name gives 0 ("Off").

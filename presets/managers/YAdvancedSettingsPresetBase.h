@@ -8,7 +8,8 @@ class YControl;
 class YSignalGenerator;
 class YXmlItem;
 
-class YAdvancedSettingsPresetBase {
+class YAdvancedSettingsPresetBase
+{
 public:
     static constexpr const char* PresetManagerName = "YSignalGenerator_AdvancedSettings";
 

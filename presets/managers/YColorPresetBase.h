@@ -9,7 +9,8 @@
 class YControl;
 class YXmlItem;
 
-class YColorPresetBase {
+class YColorPresetBase
+{
 public:
     // The manager's name: the preset file is "ycolorpresets.xml".
     static constexpr const char* PresetManagerName = "ycolor";

@@ -6,7 +6,8 @@
 #include "presets/YPresetManagerT.h"
 #include "presets/managers/YEnvelopePresetBase.h"
 
-class YEnvelopeGraphPresetManager : public YPresetManagerT<YEnvelopePresetBase> {
+class YEnvelopeGraphPresetManager : public YPresetManagerT<YEnvelopePresetBase>
+{
 public:
     static constexpr const char* Name = "yenvelope";
 

@@ -11,7 +11,8 @@ class YEnvelope;
 class YSynchronizer;
 class YXmlItem;
 
-class YEnvelopePresetBase {
+class YEnvelopePresetBase
+{
 public:
     virtual ~YEnvelopePresetBase() = default;
 

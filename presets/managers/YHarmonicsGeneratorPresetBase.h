@@ -8,7 +8,8 @@ class YControl;
 class YSignalGenerator;
 class YXmlItem;
 
-class YHarmonicsGeneratorPresetBase {
+class YHarmonicsGeneratorPresetBase
+{
 public:
     static constexpr const char* PresetManagerName = "YSignalGenerator_HarmonicGenerator";
 

@@ -9,7 +9,8 @@
 #include "presets/YPresetManagerT.h"
 
 template <class T>
-class YModelPresetManagerT : public YPresetManagerT<T> {
+class YModelPresetManagerT : public YPresetManagerT<T>
+{
 public:
     YModelPresetManagerT() = default;
     explicit YModelPresetManagerT(T& model, YControl* owner = nullptr) { Attach(model, owner); }

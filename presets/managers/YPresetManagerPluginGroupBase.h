@@ -10,7 +10,8 @@ class YControl;
 class YPlugin;
 class YXmlItem;
 
-class YPresetManagerPluginGroupBase {
+class YPresetManagerPluginGroupBase
+{
 public:
     YPresetManagerPluginGroupBase() = default;
     YPresetManagerPluginGroupBase(YPlugin* plugin, int32_t group) : Plugin(plugin), Group(group) {}

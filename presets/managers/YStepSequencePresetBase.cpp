@@ -6,14 +6,19 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
-YString IndexedName(const char* prefix, int index) { return YString(prefix) + YString::FromInteger(index); }
+YString IndexedName(const char* prefix, int index)
+{
+    return YString(prefix) + YString::FromInteger(index);
+}
 
 // The text of an entry: a child of that name (its "value") before an attribute of that name.
 const YString* FindEntry(const YXmlItem& element, const YString& name)
 {
-    if (const YXmlItem* child = element.FindSubItem(name)) {
+    if (const YXmlItem* child = element.FindSubItem(name))
+    {
         if (const YAttribute* value = child->FindAttribute("value"))
             return &value->Value;
         return nullptr;
@@ -34,8 +39,7 @@ double ReadNumber(const YString* text)
 } // namespace
 
 YStepSequencePresetBase::YStepSequencePresetBase(YSignalGenerator* generator)
-    : Generator(generator),
-      Count(generator != nullptr ? &generator->StepItemCount : &OwnCount),
+    : Generator(generator), Count(generator != nullptr ? &generator->StepItemCount : &OwnCount),
       Values(generator != nullptr ? generator->StepValues : OwnValues),
       Quantization(generator != nullptr ? &generator->StepQuantization : &OwnQuantization),
       Types(generator != nullptr ? generator->StepTypes : nullptr)
@@ -52,8 +56,10 @@ bool YStepSequencePresetBase::SavePreset(YXmlItem& preset, int, YControl*, bool)
         preset.RemoveAttribute("Quantization");
     for (int i = 0; i < MaxSteps; i++)
         preset.SetAttribute(IndexedName("Item", i), YString::FromDouble(Values[i], 6));
-    if (Types != nullptr) {
-        for (int i = 0; i < count; i++) {
+    if (Types != nullptr)
+    {
+        for (int i = 0; i < count; i++)
+        {
             if (Types[i] != 0)
                 preset.SetAttributeInt(IndexedName("Types", i), Types[i]);
             else
@@ -73,8 +79,10 @@ bool YStepSequencePresetBase::LoadPreset(YXmlItem& preset, YControl*)
         *Quantization = int32_t(std::clamp<std::int64_t>(quantization->Value.ToInteger(10), 1, highestQuantization));
     for (int i = 0; i < MaxSteps; i++)
         Values[i] = float(std::clamp(ReadNumber(FindEntry(preset, IndexedName("Item", i))), -1.0, 1.0));
-    if (Types != nullptr) {
-        for (int i = 0; i < *Count; i++) {
+    if (Types != nullptr)
+    {
+        for (int i = 0; i < *Count; i++)
+        {
             const YString* type = FindEntry(preset, IndexedName("Types", i));
             const std::int64_t value = type != nullptr ? type->ToInteger(10) : 0;
             Types[i] = uint8_t(std::clamp<std::int64_t>(value, 0, MaxStepType));

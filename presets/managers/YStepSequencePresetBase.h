@@ -13,7 +13,8 @@ class YControl;
 class YSignalGenerator;
 class YXmlItem;
 
-class YStepSequencePresetBase {
+class YStepSequencePresetBase
+{
 public:
     static constexpr const char* PresetManagerName = "YStepSequence";
     static constexpr int MaxSteps = 32;

@@ -37,12 +37,14 @@ void YBufferingStream::CBCBlockModification::Init(int inputSize, int outputSize)
 
 bool YBufferingStream::CBCBlockModification::BeforeEncode(unsigned char* block, int count)
 {
-    if (count < InputSize) {
+    if (count < InputSize)
+    {
         for (int i = 0; i < count && i < ChainSize; ++i)
             block[i] ^= Last[i];
         return false;
     }
-    for (int i = 0; i < ChainSize; ++i) {
+    for (int i = 0; i < ChainSize; ++i)
+    {
         Last[i] = block[i];
         block[i] ^= Chain[i];
     }
@@ -56,7 +58,8 @@ void YBufferingStream::CBCBlockModification::AfterEncode(unsigned char* outputBl
 
 bool YBufferingStream::CBCBlockModification::BeforeDecode(unsigned char* outputBlock, int count)
 {
-    if (count < OutputSize) {
+    if (count < OutputSize)
+    {
         for (int i = 0; i < count && i < ChainSize; ++i)
             outputBlock[i] ^= Last[i];
         return false;
@@ -67,7 +70,8 @@ bool YBufferingStream::CBCBlockModification::BeforeDecode(unsigned char* outputB
 
 void YBufferingStream::CBCBlockModification::AfterDecode(unsigned char* block)
 {
-    for (int i = 0; i < ChainSize; ++i) {
+    for (int i = 0; i < ChainSize; ++i)
+    {
         unsigned char plain = block[i] ^ Chain[i];
         block[i] = plain;
         Chain[i] = Last[i];
@@ -101,7 +105,8 @@ void YBufferingStream::Write(const void* bytes, int count)
     RequireInitialised();
     const unsigned char* source = static_cast<const unsigned char*>(bytes);
     const int blockSize = static_cast<int>(InputBlock.size());
-    while (count >= blockSize - Fill) {
+    while (count >= blockSize - Fill)
+    {
         int piece = blockSize - Fill;
         std::memcpy(InputBlock.data() + Fill, source, static_cast<size_t>(piece));
         GetProcessor().BeforeEncode(InputBlock.data(), blockSize);
@@ -110,7 +115,8 @@ void YBufferingStream::Write(const void* bytes, int count)
         count -= piece;
         Fill = 0;
     }
-    if (count > 0) {
+    if (count > 0)
+    {
         std::memcpy(InputBlock.data() + Fill, source, static_cast<size_t>(count));
         Fill += count;
     }
@@ -119,7 +125,8 @@ void YBufferingStream::Write(const void* bytes, int count)
 void YBufferingStream::Finish()
 {
     RequireInitialised();
-    if (Fill > 0) {
+    if (Fill > 0)
+    {
         if (GetProcessor().BeforeEncode(InputBlock.data(), Fill))
             EncodeAndWrite();
         else
@@ -139,10 +146,12 @@ int YBufferingStream::Read(void* buffer, int count)
     int delivered = 0;
 
     // The rest of the block decoded last time.
-    if (Fill > 0) {
+    if (Fill > 0)
+    {
         int n = std::min(count, blockSize - Fill);
         std::memcpy(out, InputBlock.data() + Fill, static_cast<size_t>(n));
-        if (n == count) {
+        if (n == count)
+        {
             Fill += n;
             return count;
         }
@@ -150,10 +159,12 @@ int YBufferingStream::Read(void* buffer, int count)
         Fill = 0;
     }
     // The rest of an unencoded tail.
-    if (TailPosition > 0) {
+    if (TailPosition > 0)
+    {
         int n = std::min(count - delivered, TailLength - TailPosition);
         std::memcpy(out + delivered, OutputBlock.data() + TailPosition, static_cast<size_t>(n));
-        if (delivered + n == count) {
+        if (delivered + n == count)
+        {
             TailPosition += n;
             return count;
         }
@@ -161,12 +172,14 @@ int YBufferingStream::Read(void* buffer, int count)
         TailPosition = 0;
     }
     // Fresh blocks from the target.
-    while (delivered < count) {
+    while (delivered < count)
+    {
         int got = ReadOutputBlock();
         if (got == 0)
             return delivered;
         int remaining = count - delivered;
-        if (GetProcessor().BeforeDecode(OutputBlock.data(), got)) {
+        if (GetProcessor().BeforeDecode(OutputBlock.data(), got))
+        {
             DecodeBlock(OutputBlock.data(), InputBlock.data());
             GetProcessor().AfterDecode(InputBlock.data());
             int n = std::min(remaining, blockSize);
@@ -174,7 +187,9 @@ int YBufferingStream::Read(void* buffer, int count)
             delivered += n;
             Fill = n;
             TailPosition = 0;
-        } else {
+        }
+        else
+        {
             TailLength = got;
             int n = std::min(remaining, got);
             std::memcpy(out + delivered, OutputBlock.data(), static_cast<size_t>(n));
@@ -210,7 +225,8 @@ int YBufferingStream::ReadOutputBlock()
 {
     const int blockSize = static_cast<int>(OutputBlock.size());
     int got = 0;
-    while (got < blockSize) {
+    while (got < blockSize)
+    {
         int n = Target->Read(OutputBlock.data() + got, blockSize - got);
         if (n <= 0)
             break;

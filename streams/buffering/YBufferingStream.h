@@ -10,11 +10,13 @@
 #include <memory>
 #include <vector>
 
-class YBufferingStream : public YStream {
+class YBufferingStream : public YStream
+{
 public:
     // Prepares blocks around the subclass's coding. The base processor pads the last block
     // with zero bytes and chains nothing.
-    class BlockModificationProcessor {
+    class BlockModificationProcessor
+    {
     public:
         virtual ~BlockModificationProcessor() = default;
         // Block sizes: P input side (plain), S output side (coded).
@@ -34,7 +36,8 @@ public:
     // Cipher block chaining without an initialisation vector: each stored block is
     // E(plain XOR previous stored block); an incomplete last block is XORed with the last full
     // plain block and stored unencoded. One processor serves one direction.
-    class CBCBlockModification : public BlockModificationProcessor {
+    class CBCBlockModification : public BlockModificationProcessor
+    {
     public:
         void Init(int inputSize, int outputSize) override;
         bool BeforeEncode(unsigned char* block, int count) override;
@@ -43,9 +46,9 @@ public:
         void AfterDecode(unsigned char* block) override;
 
     private:
-        int ChainSize = 0;                  // min(P, S)
-        std::vector<unsigned char> Chain;   // C: the last stored block
-        std::vector<unsigned char> Last;    // L: the last full plain block
+        int ChainSize = 0;                // min(P, S)
+        std::vector<unsigned char> Chain; // C: the last stored block
+        std::vector<unsigned char> Last;  // L: the last full plain block
     };
 
     // writing: 1 when the stream will be written, 0 when read (kept for the subclasses).
@@ -79,8 +82,8 @@ private:
 
     std::vector<unsigned char> InputBlock;  // P bytes
     std::vector<unsigned char> OutputBlock; // S bytes
-    int Fill = 0;         // writing: bytes in the input-side block; reading: read position in it
-    int TailPosition = 0; // reading: read position in an unencoded tail block
+    int Fill = 0;                           // writing: bytes in the input-side block; reading: read position in it
+    int TailPosition = 0;                   // reading: read position in an unencoded tail block
     int TailLength = 0;
     std::unique_ptr<BlockModificationProcessor> Processor;
 };

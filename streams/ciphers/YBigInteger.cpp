@@ -6,11 +6,12 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 using DigitVector = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t SmallPrimes[] = {3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47,
+constexpr std::uint32_t SmallPrimes[] = {3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37,  41,  43, 47,
                                          53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103, 107};
 
 void Trim(DigitVector& digits)
@@ -40,11 +41,13 @@ void DivideLong(const DigitVector& u, const DigitVector& v, DigitVector& q, Digi
 
     const std::uint64_t base = 1ull << 32;
     q.assign(static_cast<size_t>(m - n + 1), 0);
-    for (int j = m - n; j >= 0; --j) {
+    for (int j = m - n; j >= 0; --j)
+    {
         const std::uint64_t top = (static_cast<std::uint64_t>(un[j + n]) << 32) | un[j + n - 1];
         std::uint64_t qhat = top / vn[n - 1];
         std::uint64_t rhat = top % vn[n - 1];
-        while (qhat >= base || qhat * vn[n - 2] > ((rhat << 32) | un[j + n - 2])) {
+        while (qhat >= base || qhat * vn[n - 2] > ((rhat << 32) | un[j + n - 2]))
+        {
             --qhat;
             rhat += vn[n - 1];
             if (rhat >= base)
@@ -52,21 +55,24 @@ void DivideLong(const DigitVector& u, const DigitVector& v, DigitVector& q, Digi
         }
         // Multiply and subtract.
         std::int64_t borrow = 0;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
+        {
             const std::uint64_t product = qhat * vn[i];
-            const std::int64_t t = static_cast<std::int64_t>(un[i + j]) - borrow -
-                                   static_cast<std::int64_t>(product & 0xffffffffu);
+            const std::int64_t t =
+                static_cast<std::int64_t>(un[i + j]) - borrow - static_cast<std::int64_t>(product & 0xffffffffu);
             un[i + j] = static_cast<std::uint32_t>(t);
             borrow = static_cast<std::int64_t>(product >> 32) - (t >> 32);
         }
         const std::int64_t t = static_cast<std::int64_t>(un[j + n]) - borrow;
         un[j + n] = static_cast<std::uint32_t>(t);
         q[j] = static_cast<std::uint32_t>(qhat);
-        if (t < 0) {
+        if (t < 0)
+        {
             // The estimate was one too large: add the divisor back.
             --q[j];
             std::uint64_t carry = 0;
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < n; ++i)
+            {
                 const std::uint64_t sum = static_cast<std::uint64_t>(un[i + j]) + vn[i] + carry;
                 un[i + j] = static_cast<std::uint32_t>(sum);
                 carry = sum >> 32;
@@ -80,7 +86,8 @@ void DivideLong(const DigitVector& u, const DigitVector& v, DigitVector& q, Digi
 }
 
 // Signed values of the extended Euclidean algorithm: a magnitude and a sign.
-struct SignedValue {
+struct SignedValue
+{
     YBigInteger Magnitude;
     bool Negative = false;
 };
@@ -89,13 +96,18 @@ struct SignedValue {
 SignedValue SubtractSigned(const SignedValue& a, const SignedValue& b)
 {
     SignedValue result;
-    if (a.Negative != b.Negative) {
+    if (a.Negative != b.Negative)
+    {
         result.Magnitude = YBigInteger::Add(a.Magnitude, b.Magnitude);
         result.Negative = a.Negative;
-    } else if (YBigInteger::Compare(a.Magnitude, b.Magnitude) >= 0) {
+    }
+    else if (YBigInteger::Compare(a.Magnitude, b.Magnitude) >= 0)
+    {
         result.Magnitude = YBigInteger::Subtract(a.Magnitude, b.Magnitude);
         result.Negative = a.Negative;
-    } else {
+    }
+    else
+    {
         result.Magnitude = YBigInteger::Subtract(b.Magnitude, a.Magnitude);
         result.Negative = !a.Negative;
     }
@@ -163,7 +175,8 @@ bool YBigInteger::TestBit(int bit) const
 int YBigInteger::Compare(const YBigInteger& a, const YBigInteger& b)
 {
     const int count = std::max(a.GetDigitCount(), b.GetDigitCount());
-    for (int i = count - 1; i >= 0; --i) {
+    for (int i = count - 1; i >= 0; --i)
+    {
         const std::uint32_t x = a.GetDigit(i);
         const std::uint32_t y = b.GetDigit(i);
         if (x != y)
@@ -174,10 +187,12 @@ int YBigInteger::Compare(const YBigInteger& a, const YBigInteger& b)
 
 void YBigInteger::Read(YStream& stream)
 {
-    for (std::uint32_t& digit : Digits) {
+    for (std::uint32_t& digit : Digits)
+    {
         unsigned char bytes[4];
         int got = 0;
-        while (got < 4) {
+        while (got < 4)
+        {
             const int n = stream.Read(bytes + got, 4 - got);
             if (n <= 0)
                 YStream::ThrowStreamReadError();
@@ -189,9 +204,11 @@ void YBigInteger::Read(YStream& stream)
 
 void YBigInteger::Write(YStream& stream) const
 {
-    for (std::uint32_t digit : Digits) {
+    for (std::uint32_t digit : Digits)
+    {
         const unsigned char bytes[4] = {static_cast<unsigned char>(digit), static_cast<unsigned char>(digit >> 8),
-                                        static_cast<unsigned char>(digit >> 16), static_cast<unsigned char>(digit >> 24)};
+                                        static_cast<unsigned char>(digit >> 16),
+                                        static_cast<unsigned char>(digit >> 24)};
         stream.Write(bytes, 4);
     }
 }
@@ -216,8 +233,10 @@ YString YBigInteger::ToHexText() const
         return "0";
     YString text;
     bool leading = true;
-    for (int i = count - 1; i >= 0; --i) {
-        for (int shift = 28; shift >= 0; shift -= 4) {
+    for (int i = count - 1; i >= 0; --i)
+    {
+        for (int shift = 28; shift >= 0; shift -= 4)
+        {
             const unsigned nibble = (Digits[static_cast<size_t>(i)] >> shift) & 15;
             if (leading && nibble == 0)
                 continue;
@@ -233,7 +252,8 @@ YBigInteger YBigInteger::FromHexText(const YString& text)
     YBigInteger result;
     const int length = text.GetLength();
     result.SetDigitCount((length + 7) / 8);
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; i < length; ++i)
+    {
         const int value = HexDigitValue(text[length - 1 - i]);
         result.Digits[static_cast<size_t>(i / 8)] |= static_cast<std::uint32_t>(value) << (4 * (i % 8));
     }
@@ -243,7 +263,8 @@ YBigInteger YBigInteger::FromHexText(const YString& text)
 void YBigInteger::AddDigit(std::uint32_t d)
 {
     std::uint64_t carry = d;
-    for (std::uint32_t& digit : Digits) {
+    for (std::uint32_t& digit : Digits)
+    {
         if (carry == 0)
             return;
         const std::uint64_t sum = digit + carry;
@@ -257,7 +278,8 @@ void YBigInteger::AddDigit(std::uint32_t d)
 void YBigInteger::SubtractDigit(std::uint32_t d)
 {
     std::uint32_t borrow = d;
-    for (std::uint32_t& digit : Digits) {
+    for (std::uint32_t& digit : Digits)
+    {
         if (borrow == 0)
             return;
         const std::uint32_t before = digit;
@@ -272,7 +294,8 @@ YBigInteger YBigInteger::Add(const YBigInteger& a, const YBigInteger& b)
     YBigInteger sum;
     sum.SetDigitCount(count + 1);
     std::uint64_t carry = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const std::uint64_t t = static_cast<std::uint64_t>(a.GetDigit(i)) + b.GetDigit(i) + carry;
         sum.Digits[static_cast<size_t>(i)] = static_cast<std::uint32_t>(t);
         carry = t >> 32;
@@ -287,7 +310,8 @@ YBigInteger YBigInteger::Subtract(const YBigInteger& a, const YBigInteger& b)
     YBigInteger difference;
     difference.SetDigitCount(count);
     std::int64_t borrow = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const std::int64_t t = static_cast<std::int64_t>(a.GetDigit(i)) - b.GetDigit(i) - borrow;
         difference.Digits[static_cast<size_t>(i)] = static_cast<std::uint32_t>(t);
         borrow = t < 0 ? 1 : 0;
@@ -301,10 +325,12 @@ YBigInteger YBigInteger::Multiply(const YBigInteger& a, const YBigInteger& b)
     const int nb = b.GetSignificantCount();
     YBigInteger product;
     product.SetDigitCount(std::max(na + nb, 1));
-    for (int i = 0; i < na; ++i) {
+    for (int i = 0; i < na; ++i)
+    {
         std::uint64_t carry = 0;
         const std::uint64_t x = a.Digits[static_cast<size_t>(i)];
-        for (int j = 0; j < nb; ++j) {
+        for (int j = 0; j < nb; ++j)
+        {
             std::uint32_t& target = product.Digits[static_cast<size_t>(i + j)];
             const std::uint64_t t = x * b.Digits[static_cast<size_t>(j)] + target + carry;
             target = static_cast<std::uint32_t>(t);
@@ -332,21 +358,29 @@ int YBigInteger::DivMod(const YBigInteger& a, const YBigInteger& b, YBigInteger&
     DigitVector q;
     DigitVector r;
     int result = 0;
-    if (v.empty()) {
+    if (v.empty())
+    {
         result = -1;
-    } else if (u.size() < v.size()) {
+    }
+    else if (u.size() < v.size())
+    {
         r = u;
-    } else if (v.size() == 1) {
+    }
+    else if (v.size() == 1)
+    {
         // One digit: digit-by-digit division.
         q.assign(u.size(), 0);
         std::uint64_t rest = 0;
-        for (int i = static_cast<int>(u.size()) - 1; i >= 0; --i) {
+        for (int i = static_cast<int>(u.size()) - 1; i >= 0; --i)
+        {
             const std::uint64_t t = (rest << 32) | u[static_cast<size_t>(i)];
             q[static_cast<size_t>(i)] = static_cast<std::uint32_t>(t / v[0]);
             rest = t % v[0];
         }
         r.assign(1, static_cast<std::uint32_t>(rest));
-    } else {
+    }
+    else
+    {
         DivideLong(u, v, q, r);
     }
     quotient.Digits = std::move(q);
@@ -373,7 +407,8 @@ YBigInteger YBigInteger::ModPow(const YBigInteger& base, const YBigInteger& expo
     if (bits == 0)
         return Mod(YBigInteger(1), modulus);
     YBigInteger result = reduced;
-    for (int bit = bits - 2; bit >= 0; --bit) {
+    for (int bit = bits - 2; bit >= 0; --bit)
+    {
         result = Mod(Multiply(result, result), modulus);
         if (exponent.TestBit(bit))
             result = Mod(Multiply(result, reduced), modulus);
@@ -390,7 +425,8 @@ YBigInteger YBigInteger::ModInverse(const YBigInteger& a, const YBigInteger& m)
     YBigInteger r1 = Mod(a, m);
     SignedValue t0{YBigInteger(0), false};
     SignedValue t1{YBigInteger(1), false};
-    while (!r1.IsZero()) {
+    while (!r1.IsZero())
+    {
         YBigInteger quotient;
         YBigInteger remainder;
         DivMod(r0, r1, quotient, remainder);
@@ -418,7 +454,8 @@ bool YBigInteger::IsProbablePrime(int rounds) const
 {
     if (!IsOdd() || GetBitLength() < 2)
         return false;
-    for (std::uint32_t prime : SmallPrimes) {
+    for (std::uint32_t prime : SmallPrimes)
+    {
         if (ModDigit(prime) == 0)
             return false;
     }
@@ -430,20 +467,27 @@ bool YBigInteger::IsProbablePrime(int rounds) const
         ++s;
     YBigInteger r;
     r.SetDigitCount(GetDigitCount());
-    for (int bit = s; bit < minusOne.GetBitLength(); ++bit) {
-        if (minusOne.TestBit(bit)) {
+    for (int bit = s; bit < minusOne.GetBitLength(); ++bit)
+    {
+        if (minusOne.TestBit(bit))
+        {
             const int target = bit - s;
             r.Digits[static_cast<size_t>(target / 32)] |= 1u << (target % 32);
         }
     }
     const YBigInteger one(1);
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < rounds; ++round)
+    {
         // A random one-digit base from 2 to n - 2.
         YBigInteger a;
-        if (GetSignificantCount() == 1) {
+        if (GetSignificantCount() == 1)
+        {
             a = YBigInteger(2 + YSecureRandom32() % (Digits[0] - 3));
-        } else {
-            do {
+        }
+        else
+        {
+            do
+            {
                 a = YBigInteger(YSecureRandom32());
             } while (Compare(a, one) <= 0);
         }
@@ -451,7 +495,8 @@ bool YBigInteger::IsProbablePrime(int rounds) const
         if (Compare(y, one) == 0 || Compare(y, minusOne) == 0)
             continue;
         bool passed = false;
-        for (int j = 1; j < s && !passed; ++j) {
+        for (int j = 1; j < s && !passed; ++j)
+        {
             y = Mod(Multiply(y, y), *this);
             if (Compare(y, one) == 0)
                 return false;
@@ -470,7 +515,8 @@ void YBigInteger::GeneratePrime(int rounds)
     const int count = GetDigitCount();
     Randomize();
     Digits[0] |= 1;
-    do {
+    do
+    {
         AddDigit(2);
         SetDigitCount(count);
         Digits[static_cast<size_t>(count - 1)] |= 0xC0000000u;

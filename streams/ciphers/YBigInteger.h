@@ -11,7 +11,8 @@
 
 class YStream;
 
-class YBigInteger {
+class YBigInteger
+{
 public:
     YBigInteger() = default;
     explicit YBigInteger(std::uint64_t value);

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+namespace
+{
 
 std::uint32_t LoadLittleEndian(const unsigned char* bytes)
 {
@@ -39,7 +40,8 @@ void YBlowfishStream::EncryptWords(std::uint32_t& left, std::uint32_t& right) co
 {
     std::uint32_t l = left;
     std::uint32_t r = right;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 16; ++i)
+    {
         l ^= P[i];
         r ^= F(l);
         std::swap(l, r);
@@ -55,7 +57,8 @@ void YBlowfishStream::DecryptWords(std::uint32_t& left, std::uint32_t& right) co
 {
     std::uint32_t l = left;
     std::uint32_t r = right;
-    for (int i = 17; i > 1; --i) {
+    for (int i = 17; i > 1; --i)
+    {
         l ^= P[i];
         r ^= F(l);
         std::swap(l, r);
@@ -72,9 +75,11 @@ void YBlowfishStream::ScheduleKey()
     std::memcpy(P, YBlowfishInitialP, sizeof P);
     std::memcpy(S, YBlowfishInitialS, sizeof S);
     int k = 0;
-    for (int i = 0; i < 18; ++i) {
+    for (int i = 0; i < 18; ++i)
+    {
         std::uint32_t word = 0;
-        for (int j = 0; j < 4; ++j) {
+        for (int j = 0; j < 4; ++j)
+        {
             word = (word << 8) | Key[k];
             k = (k + 1) % KeySize;
         }
@@ -82,13 +87,16 @@ void YBlowfishStream::ScheduleKey()
     }
     std::uint32_t left = 0;
     std::uint32_t right = 0;
-    for (int i = 0; i < 18; i += 2) {
+    for (int i = 0; i < 18; i += 2)
+    {
         EncryptWords(left, right);
         P[i] = left;
         P[i + 1] = right;
     }
-    for (auto& box : S) {
-        for (int i = 0; i < 256; i += 2) {
+    for (auto& box : S)
+    {
+        for (int i = 0; i < 256; i += 2)
+        {
             EncryptWords(left, right);
             box[i] = left;
             box[i + 1] = right;
@@ -136,7 +144,8 @@ void YBlowfishStream::ReadKey(YStream& source, int)
 {
     unsigned char key[KeySize];
     int got = 0;
-    while (got < KeySize) {
+    while (got < KeySize)
+    {
         const int n = source.Read(key + got, KeySize - got);
         if (n <= 0)
             ThrowStreamReadError();

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-class YBlowfishStream : public YCryptoStream {
+class YBlowfishStream : public YCryptoStream
+{
 public:
     static constexpr int KeySize = 56;
 

@@ -4,7 +4,8 @@
 
 #include "streams/buffering/YBufferingStream.h"
 
-class YCryptoStream : public YBufferingStream {
+class YCryptoStream : public YBufferingStream
+{
 public:
     using YBufferingStream::YBufferingStream;
 

@@ -40,7 +40,8 @@ void YRSAStream::GenerateKey(int flag)
     RequireKeyLength();
     const int digits = KeyBytes / 4;
     const YBigInteger one(1);
-    for (;;) {
+    for (;;)
+    {
         YBigInteger p;
         p.SetDigitCount(digits / 2);
         p.GeneratePrime(50);
@@ -58,10 +59,13 @@ void YRSAStream::GenerateKey(int flag)
         const YBigInteger phi = YBigInteger::Multiply(pMinusOne, qMinusOne);
 
         YBigInteger e;
-        if (flag != 0) {
+        if (flag != 0)
+        {
             e.SetDigitCount(digits);
             e.GeneratePrime(digits + 50);
-        } else {
+        }
+        else
+        {
             e = YBigInteger(FixedPublicExponent);
         }
         YBigInteger d = YBigInteger::ModInverse(e, phi);

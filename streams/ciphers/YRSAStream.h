@@ -9,7 +9,8 @@
 #include "streams/ciphers/YBigInteger.h"
 #include "streams/ciphers/YCryptoStream.h"
 
-class YRSAStream : public YCryptoStream {
+class YRSAStream : public YCryptoStream
+{
 public:
     static constexpr std::uint32_t FixedPublicExponent = 65537;
 

@@ -8,9 +8,11 @@
 void YFillSecureRandom(void* buffer, std::size_t count)
 {
     unsigned char* next = static_cast<unsigned char*>(buffer);
-    while (count > 0) {
+    while (count > 0)
+    {
         const ssize_t got = getrandom(next, count, 0);
-        if (got < 0) {
+        if (got < 0)
+        {
             if (errno == EINTR)
                 continue;
             YThrowTranslated("Could not obtain random data for a key.");

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <bzlib.h>
 
-struct YBZIPStream::Engine : bz_stream {
+struct YBZIPStream::Engine : bz_stream
+{
     Engine() : bz_stream() {}
 };
 
@@ -23,11 +24,14 @@ YBZIPStream::~YBZIPStream()
 void YBZIPStream::StartEngine(bool compress, int quality)
 {
     auto state = std::make_unique<Engine>();
-    if (compress) {
+    if (compress)
+    {
         int blockSize = std::clamp((quality - 1) / 10, 1, 9);
         if (BZ2_bzCompressInit(state.get(), blockSize, 0, 30) != BZ_OK)
             YThrowStreamError("Could not initialize deflating.", YErrorStreamOpen);
-    } else {
+    }
+    else
+    {
         if (BZ2_bzDecompressInit(state.get(), 0, 0) != BZ_OK)
             YThrowStreamError("Could not initialize inflating.", YErrorStreamOpen);
     }

@@ -8,7 +8,8 @@
 
 #include <memory>
 
-class YBZIPStream : public YCompressionStream {
+class YBZIPStream : public YCompressionStream
+{
 public:
     YBZIPStream();
     ~YBZIPStream() override;

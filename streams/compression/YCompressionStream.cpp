@@ -40,7 +40,8 @@ void YCompressionStream::Finish()
 void YCompressionStream::CompressAll(bool finish)
 {
     bool more;
-    do {
+    do
+    {
         SetEngineOutput(Output, OutputSize);
         more = CompressPass(finish);
         int produced = OutputSize - EngineOutputLeft();
@@ -55,14 +56,17 @@ int YCompressionStream::Read(void* buffer, int count)
     if (count <= 0 || Ended)
         return 0;
     SetEngineOutput(buffer, count);
-    do {
-        if (EngineInputLeft() == 0) {
+    do
+    {
+        if (EngineInputLeft() == 0)
+        {
             int got = Target->Read(Input, InputSize);
             if (got <= 0)
                 YThrowStreamError("Source compressed stream has invalid content.", YErrorGeneral);
             SetEngineInput(Input, got);
         }
-        if (DecompressPass()) {
+        if (DecompressPass())
+        {
             Ended = true;
             break;
         }

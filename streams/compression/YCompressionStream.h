@@ -6,7 +6,8 @@
 
 #include "streams/YStream.h"
 
-class YCompressionStream : public YStream {
+class YCompressionStream : public YStream
+{
 public:
     YCompressionStream(const YCompressionStream&) = delete;
     YCompressionStream& operator=(const YCompressionStream&) = delete;
@@ -34,8 +35,8 @@ public:
 protected:
     // unterminated: the message Close throws for an unfinished compressor. The areas belong to
     // the subclass and live as long as it does.
-    YCompressionStream(const char* unterminated, unsigned char* input, int inputSize,
-                       unsigned char* output, int outputSize);
+    YCompressionStream(const char* unterminated, unsigned char* input, int inputSize, unsigned char* output,
+                       int outputSize);
     ~YCompressionStream() override = default;
 
     // The engine, supplied by the subclass. Start throws when the library refuses.

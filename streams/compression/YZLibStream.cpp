@@ -26,11 +26,14 @@ bool YZLibStream::IsEndOfStream()
 void YZLibStream::StartEngine(bool compress, int quality)
 {
     auto state = std::make_unique<z_stream_s>();
-    if (compress) {
+    if (compress)
+    {
         int level = std::clamp((quality - 1) / 10, 0, 9);
         if (deflateInit(state.get(), level) != Z_OK)
             YThrowStreamError("Could not initialize deflating.", YErrorStreamOpen);
-    } else {
+    }
+    else
+    {
         if (inflateInit(state.get()) != Z_OK)
             YThrowStreamError("Could not initialize inflating.", YErrorStreamOpen);
     }
@@ -72,7 +75,8 @@ int YZLibStream::EngineOutputLeft() const
 
 bool YZLibStream::CompressPass(bool finish)
 {
-    if (!finish) {
+    if (!finish)
+    {
         deflate(State.get(), Z_NO_FLUSH);
         return State->avail_out == 0;
     }

@@ -9,7 +9,8 @@
 
 struct z_stream_s;
 
-class YZLibStream : public YCompressionStream {
+class YZLibStream : public YCompressionStream
+{
 public:
     YZLibStream();
     ~YZLibStream() override;

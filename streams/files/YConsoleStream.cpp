@@ -24,12 +24,14 @@ int YConsoleStream::Read(void* buffer, int count)
 int YConsoleStream::ReadLine(char* buffer, int size)
 {
     RequireOpen();
-    if (size < 2) {
+    if (size < 2)
+    {
         if (size > 0)
             buffer[0] = 0;
         return YLineContinues;
     }
-    if (!fgets(buffer, size, GetReadFile())) {
+    if (!fgets(buffer, size, GetReadFile()))
+    {
         buffer[0] = 0;
         return YLineAtEnd;
     }

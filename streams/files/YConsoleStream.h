@@ -4,7 +4,8 @@
 
 #include "streams/files/YStdFileStream.h"
 
-class YConsoleStream : public YStdFileStream {
+class YConsoleStream : public YStdFileStream
+{
 public:
     YConsoleStream();
     // Over other handles that the caller keeps and closes (pipes, files).

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-const char* const CreateFailed = "File \"{0}\" could not be created. Make sure there is no write-protected file already existing.";
+const char* const CreateFailed =
+    "File \"{0}\" could not be created. Make sure there is no write-protected file already existing.";
 const char* const OpenFailed = "File \"{0}\" could not be open. Make sure it exists.";
 const char* const WriteFailedMessage = "Error writing to file \"{0}\". Probably disk full.";
 const char* const SaveFailed = "File \"{0}\" could not be saved. The previous file was kept.";
@@ -43,17 +45,22 @@ void YFileStream::Open(const YString& path, int flags)
     if (!path.IsEmpty())
         Path = NormalizePath(path);
     const bool create = (flags & FlagCreate) != 0;
-    if (!Path.IsEmpty()) {
+    if (!Path.IsEmpty())
+    {
         std::string systemPath = Path.ToStdString();
-        if (create) {
+        if (create)
+        {
             Descriptor = Replacement.Begin(systemPath, AccessMode(flags));
-        } else {
+        }
+        else
+        {
             // Without waiting for a FIFO's writer when only a regular file will do.
             const bool regularOnly = (flags & FlagRegularFile) != 0;
             Descriptor = open(systemPath.c_str(), AccessMode(flags) | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
             struct stat info;
-            if (Descriptor >= 0
-                && (fstat(Descriptor, &info) != 0 || S_ISDIR(info.st_mode) || (regularOnly && !S_ISREG(info.st_mode)))) {
+            if (Descriptor >= 0 &&
+                (fstat(Descriptor, &info) != 0 || S_ISDIR(info.st_mode) || (regularOnly && !S_ISREG(info.st_mode))))
+            {
                 close(Descriptor);
                 Descriptor = -1;
             }
@@ -75,12 +82,14 @@ void YFileStream::Close()
     Opened = false;
     int descriptor = Descriptor;
     Descriptor = -1;
-    if (!Replacement.IsActive()) {
+    if (!Replacement.IsActive())
+    {
         close(descriptor);
         return;
     }
     bool complete = YFileReplacement::SyncAndClose(descriptor) && !WriteFailed;
-    if (!complete || !Replacement.Commit()) {
+    if (!complete || !Replacement.Commit())
+    {
         Replacement.Discard();
         YThrowStreamError(SaveFailed, Path, YErrorStreamData);
     }
@@ -99,7 +108,8 @@ void YFileStream::Write(const void* bytes, int count)
 {
     RequireOpen();
     const char* source = static_cast<const char*>(bytes);
-    while (count > 0) {
+    while (count > 0)
+    {
         ssize_t written = write(Descriptor, source, static_cast<size_t>(count));
         if (written < 0 && errno == EINTR)
             continue;
@@ -115,7 +125,8 @@ int YFileStream::Read(void* buffer, int count)
     RequireOpen();
     char* target = static_cast<char*>(buffer);
     int done = 0;
-    while (done < count) {
+    while (done < count)
+    {
         ssize_t got = read(Descriptor, target + done, static_cast<size_t>(count - done));
         if (got < 0 && errno == EINTR)
             continue;

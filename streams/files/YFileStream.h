@@ -8,13 +8,15 @@
 #include "streams/YStream.h"
 #include "foundation/files/YFileReplacement.h"
 
-class YFileStream : public YStream {
+class YFileStream : public YStream
+{
 public:
     // Open flags.
-    enum : int {
+    enum : int
+    {
         FlagRead = 1,
-        FlagWrite = 2,   // with FlagRead: read and write
-        FlagCreate = 4,  // a new, empty file that replaces an existing one when closed
+        FlagWrite = 2,       // with FlagRead: read and write
+        FlagCreate = 4,      // a new, empty file that replaces an existing one when closed
         FlagRegularFile = 8, // only a regular file opens: a FIFO or device is refused at once
     };
 

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-const char* const CreateFailed = "File \"{0}\" could not be created. Make sure there is no write-protected file already existing.";
+const char* const CreateFailed =
+    "File \"{0}\" could not be created. Make sure there is no write-protected file already existing.";
 const char* const OpenFailed = "File \"{0}\" could not be open. Make sure it exists.";
 const char* const SaveFailed = "File \"{0}\" could not be saved. The previous file was kept.";
 
@@ -26,7 +28,10 @@ YStdFileStream::YStdFileStream(const YString& path, int flags)
     Open(path, flags);
 }
 
-YStdFileStream::YStdFileStream(FILE* readFile, FILE* writeFile) : ReadFile(readFile), WriteFile(writeFile), OwnsHandles(false) {}
+YStdFileStream::YStdFileStream(FILE* readFile, FILE* writeFile)
+    : ReadFile(readFile), WriteFile(writeFile), OwnsHandles(false)
+{
+}
 
 YStdFileStream::~YStdFileStream()
 {
@@ -44,17 +49,23 @@ void YStdFileStream::Open(const YString& path, int flags)
     const bool write = (flags & 2) != 0;
     const bool create = write && (flags & 4) != 0;
     FILE* file = nullptr;
-    if (!Path.IsEmpty()) {
+    if (!Path.IsEmpty())
+    {
         std::string systemPath = Path.ToStdString();
-        if (create) {
+        if (create)
+        {
             int descriptor = Replacement.Begin(systemPath, O_RDWR);
-            if (descriptor >= 0 && !(file = fdopen(descriptor, "w+b"))) {
+            if (descriptor >= 0 && !(file = fdopen(descriptor, "w+b")))
+            {
                 close(descriptor);
                 Replacement.Discard();
             }
-        } else if (write || (flags & 1)) {
+        }
+        else if (write || (flags & 1))
+        {
             file = fopen(systemPath.c_str(), write ? "r+b" : "rb");
-            if (file && IsFolder(file)) {
+            if (file && IsFolder(file))
+            {
                 fclose(file);
                 file = nullptr;
             }
@@ -75,14 +86,16 @@ void YStdFileStream::Close()
     ReadFile = WriteFile = nullptr;
     if (!file || !owned)
         return;
-    if (!Replacement.IsActive()) {
+    if (!Replacement.IsActive())
+    {
         fclose(file);
         return;
     }
     // A device or FIFO written directly cannot be synced.
     bool complete = fflush(file) == 0 && (fsync(fileno(file)) == 0 || errno == EINVAL || errno == EROFS);
     complete = fclose(file) == 0 && complete && !WriteFailed;
-    if (!complete || !Replacement.Commit()) {
+    if (!complete || !Replacement.Commit())
+    {
         Replacement.Discard();
         YThrowStreamError(SaveFailed, Path, YErrorStreamData);
     }
@@ -101,7 +114,8 @@ void YStdFileStream::Write(const void* bytes, int count)
 {
     RequireOpen();
     const char* source = static_cast<const char*>(bytes);
-    while (count > 0) {
+    while (count > 0)
+    {
         size_t written = fwrite(source, 1, static_cast<size_t>(count), WriteFile);
         if (written == 0)
             ThrowWriteError();

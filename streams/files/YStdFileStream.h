@@ -8,7 +8,8 @@
 
 #include <cstdio>
 
-class YStdFileStream : public YStream {
+class YStdFileStream : public YStream
+{
 public:
     // The open flags of YFileStream: 1 read, 2 write, 4 create (with 2).
     YStdFileStream() = default;

@@ -11,7 +11,8 @@ void YHashStream::Write(const void* bytes, int count)
     if (BlockSize <= 0)
         YThrowTranslated("Cryptographic hash stream has not been initialized.");
     const unsigned char* input = static_cast<const unsigned char*>(bytes);
-    while (count >= BlockSize - Fill) {
+    while (count >= BlockSize - Fill)
+    {
         const int piece = BlockSize - Fill;
         std::memcpy(Block.get() + Fill, input, static_cast<size_t>(piece));
         ProcessBlock(Block.get());
@@ -19,7 +20,8 @@ void YHashStream::Write(const void* bytes, int count)
         count -= piece;
         Fill = 0;
     }
-    if (count > 0) {
+    if (count > 0)
+    {
         std::memcpy(Block.get() + Fill, input, static_cast<size_t>(count));
         Fill += count;
     }
@@ -50,7 +52,8 @@ void YHashStream::ProcessBlock(const unsigned char*) {}
 
 void YHashStream::SetBlockSize(int n)
 {
-    if (n != BlockSize) {
+    if (n != BlockSize)
+    {
         Block.reset(n > 0 ? new unsigned char[static_cast<size_t>(n)] : nullptr);
         BlockSize = n > 0 ? n : 0;
     }

@@ -7,7 +7,8 @@
 
 #include <memory>
 
-class YHashStream : public YStream {
+class YHashStream : public YStream
+{
 public:
     ~YHashStream() override;
 

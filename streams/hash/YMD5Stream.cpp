@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t SineTable[64] = {
     0xD76AA478, 0xE8C7B756, 0x242070DB, 0xC1BDCEEE, 0xF57C0FAF, 0x4787C62A, 0xA8304613, 0xFD469501,
@@ -17,11 +18,15 @@ constexpr std::uint32_t SineTable[64] = {
 
 constexpr int Shifts[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
-std::uint32_t RotateLeft(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+std::uint32_t RotateLeft(std::uint32_t x, int n)
+{
+    return (x << n) | (x >> (32 - n));
+}
 
 std::uint32_t ReadLittleEndian(const unsigned char* bytes)
 {
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
 }
 
 void WriteLittleEndian(std::uint32_t value, unsigned char* bytes)
@@ -58,9 +63,11 @@ void YMD5Stream::Write(const void* bytes, int count)
     if (BitCount[0] < bits)
         BitCount[1]++;
     BitCount[1] += static_cast<std::uint32_t>(count) >> 29;
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count; i++)
+    {
         Buffer[position++] = input[i];
-        if (position == 64) {
+        if (position == 64)
+        {
             Transform(Buffer);
             position = 0;
         }
@@ -106,27 +113,29 @@ void YMD5Stream::Transform(const unsigned char* block)
     std::uint32_t b = State[1];
     std::uint32_t c = State[2];
     std::uint32_t d = State[3];
-    for (int i = 0; i < 64; i++) {
+    for (int i = 0; i < 64; i++)
+    {
         const int round = i / 16;
         std::uint32_t f;
         int g;
-        switch (round) {
-        case 0:
-            f = (b & c) | (~b & d);
-            g = i;
-            break;
-        case 1:
-            f = (b & d) | (c & ~d);
-            g = (5 * i + 1) & 15;
-            break;
-        case 2:
-            f = b ^ c ^ d;
-            g = (3 * i + 5) & 15;
-            break;
-        default:
-            f = c ^ (b | ~d);
-            g = (7 * i) & 15;
-            break;
+        switch (round)
+        {
+            case 0:
+                f = (b & c) | (~b & d);
+                g = i;
+                break;
+            case 1:
+                f = (b & d) | (c & ~d);
+                g = (5 * i + 1) & 15;
+                break;
+            case 2:
+                f = b ^ c ^ d;
+                g = (3 * i + 5) & 15;
+                break;
+            default:
+                f = c ^ (b | ~d);
+                g = (7 * i) & 15;
+                break;
         }
         const std::uint32_t sum = a + f + SineTable[i] + words[g];
         a = d;

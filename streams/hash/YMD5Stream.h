@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-class YMD5Stream : public YHashStream {
+class YMD5Stream : public YHashStream
+{
 public:
     YMD5Stream();
 

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-class YRIPEMDStream : public YHashStream {
+class YRIPEMDStream : public YHashStream
+{
 public:
     YRIPEMDStream();
 

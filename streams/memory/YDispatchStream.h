@@ -4,7 +4,8 @@
 
 #include "streams/YStream.h"
 
-class YDispatchStream : public YStream {
+class YDispatchStream : public YStream
+{
 public:
     explicit YDispatchStream(YStream* target) : Target(target) {}
 

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int Piece = 128;
 
@@ -15,9 +16,11 @@ void YHexaStream::Write(const void* bytes, int count)
     YStream& target = GetTargetStream();
     const unsigned char* source = static_cast<const unsigned char*>(bytes);
     char text[2 * Piece];
-    while (count > 0) {
+    while (count > 0)
+    {
         int n = std::min(count, Piece);
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
+        {
             text[2 * i] = HexDigit(source[i] >> 4);
             text[2 * i + 1] = HexDigit(source[i] & 15);
         }
@@ -33,11 +36,13 @@ int YHexaStream::Read(void* buffer, int count)
     unsigned char* out = static_cast<unsigned char*>(buffer);
     char text[2 * Piece];
     int delivered = 0;
-    while (delivered < count) {
+    while (delivered < count)
+    {
         int n = std::min(count - delivered, Piece);
         // Gather 2n characters; a target may hand them over in smaller pieces.
         int characters = 0;
-        while (characters < 2 * n) {
+        while (characters < 2 * n)
+        {
             int got = target.Read(text + characters, 2 * n - characters);
             if (got <= 0)
                 break;
@@ -45,8 +50,9 @@ int YHexaStream::Read(void* buffer, int count)
         }
         int pairs = characters / 2;
         for (int i = 0; i < pairs; ++i)
-            out[delivered + i] = static_cast<unsigned char>(HexDigitValue(static_cast<unsigned char>(text[2 * i])) * 16
-                                                            + HexDigitValue(static_cast<unsigned char>(text[2 * i + 1])));
+            out[delivered + i] =
+                static_cast<unsigned char>(HexDigitValue(static_cast<unsigned char>(text[2 * i])) * 16 +
+                                           HexDigitValue(static_cast<unsigned char>(text[2 * i + 1])));
         delivered += pairs;
         if (pairs < n)
             break;

@@ -4,7 +4,8 @@
 
 #include "streams/memory/YDispatchStream.h"
 
-class YHexaStream : public YDispatchStream {
+class YHexaStream : public YDispatchStream
+{
 public:
     explicit YHexaStream(YStream* target) : YDispatchStream(target) {}
 

@@ -5,7 +5,8 @@
 
 #include "streams/YStream.h"
 
-class YLimitStream : public YStream {
+class YLimitStream : public YStream
+{
 public:
     YLimitStream(YStream& inner, std::int64_t limit);
     YLimitStream(const YLimitStream&) = delete;

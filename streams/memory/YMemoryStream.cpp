@@ -6,7 +6,8 @@
 #include <climits>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 int NextPowerOfTwo(int n)
 {
@@ -64,16 +65,19 @@ int YMemoryStream::ReadLine(char* buffer, int room)
         return YLineContinues;
     const char* data = static_cast<const char*>(Buffer.GetData());
     int stored = 0;
-    while (Position < Size) {
+    while (Position < Size)
+    {
         char byte = data[Position++];
         if (byte == 13)
             continue;
-        if (byte == 10) {
+        if (byte == 10)
+        {
             buffer[stored] = 0;
             return YLineComplete;
         }
         buffer[stored++] = byte;
-        if (stored == room - 1) {
+        if (stored == room - 1)
+        {
             buffer[stored] = 0;
             return YLineContinues;
         }

@@ -7,7 +7,8 @@
 
 #include "streams/YStream.h"
 
-class YMemoryStream : public YStream {
+class YMemoryStream : public YStream
+{
 public:
     YMemoryStream() = default;
 

@@ -18,7 +18,8 @@ YSizeStream::~YSizeStream()
 void YSizeStream::Write(const void* bytes, int count)
 {
     int n = static_cast<int>(std::clamp<std::int64_t>(Size - Position, 0, std::max(count, 0)));
-    if (n > 0) {
+    if (n > 0)
+    {
         GetInner().Write(bytes, n);
         Position += n;
     }
@@ -58,8 +59,8 @@ void YSizeStream::Flush()
     GetInner().Flush();
 }
 
-YLargeResourceLibraryStream::YLargeResourceLibraryStream(std::unique_ptr<YStream> ownFile, YStream* inner, bool ownsInner,
-                                                         std::int64_t start, std::int64_t size)
+YLargeResourceLibraryStream::YLargeResourceLibraryStream(std::unique_ptr<YStream> ownFile, YStream* inner,
+                                                         bool ownsInner, std::int64_t start, std::int64_t size)
     : YSizeStream(inner, ownsInner, true, start, size), OwnFile(std::move(ownFile))
 {
 }

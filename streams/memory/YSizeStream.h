@@ -6,7 +6,8 @@
 
 #include <memory>
 
-class YSizeStream : public YStream {
+class YSizeStream : public YStream
+{
 public:
     // start: the inner stream's position of the window's first byte. With ownsInner set the
     // window deletes the inner stream. A window that is not seekable refuses every Seek.
@@ -40,9 +41,11 @@ private:
 // The window through which one resource of a large resource library is read. It may own a file
 // stream opened for this window alone; that stream goes before an owned inner stream (which may
 // be a decompressor reading from it).
-class YLargeResourceLibraryStream : public YSizeStream {
+class YLargeResourceLibraryStream : public YSizeStream
+{
 public:
-    YLargeResourceLibraryStream(std::unique_ptr<YStream> ownFile, YStream* inner, bool ownsInner, std::int64_t start, std::int64_t size);
+    YLargeResourceLibraryStream(std::unique_ptr<YStream> ownFile, YStream* inner, bool ownsInner, std::int64_t start,
+                                std::int64_t size);
     ~YLargeResourceLibraryStream() override;
 
 private:

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 bool IsUnreservedFormByte(unsigned char byte)
 {
@@ -61,15 +62,19 @@ void YHTTPStream::ParseURL(const YString& url, YString& scheme, YString& host, Y
     YString rest = url;
     const int separator = rest.FindNoCase("://");
     scheme = "http";
-    if (separator >= 0) {
+    if (separator >= 0)
+    {
         scheme = rest.Left(separator);
         rest = rest.Mid(separator + 3);
     }
     const int slash = rest.FindCharacter('/');
-    if (slash >= 0) {
+    if (slash >= 0)
+    {
         host = rest.Left(slash);
         path = rest.Mid(slash);
-    } else {
+    }
+    else
+    {
         host = rest;
         path = "/";
     }
@@ -77,7 +82,8 @@ void YHTTPStream::ParseURL(const YString& url, YString& scheme, YString& host, Y
     // The port follows the last ":" behind an IPv6 address's closing bracket.
     const int bracket = host.FindCharacter(']');
     const int colon = host.FindCharacter(':', bracket >= 0 ? bracket : 0);
-    if (colon >= 0 && (bracket >= 0 || host[0] != '[')) {
+    if (colon >= 0 && (bracket >= 0 || host[0] != '['))
+    {
         const YString digits = host.Mid(colon + 1);
         std::int64_t value = 0;
         if (ParseDecimal(digits, value) && value > 0 && value <= 65535)
@@ -91,7 +97,8 @@ YString YHTTPStream::EscapeFormValue(const YString& value)
 {
     const YCHARBuffer bytes = value.ToUTF8(false);
     YString escaped;
-    for (int i = 0; i < bytes.GetSize(); ++i) {
+    for (int i = 0; i < bytes.GetSize(); ++i)
+    {
         const unsigned char byte = static_cast<unsigned char>(bytes.GetItems()[i]);
         if (IsUnreservedFormByte(byte))
             escaped += static_cast<unsigned short>(byte);
@@ -105,7 +112,8 @@ YString YHTTPStream::EscapeURLPath(const YString& path)
 {
     const YCHARBuffer bytes = path.ToUTF8(false);
     YString escaped;
-    for (int i = 0; i < bytes.GetSize(); ++i) {
+    for (int i = 0; i < bytes.GetSize(); ++i)
+    {
         const unsigned char byte = static_cast<unsigned char>(bytes.GetItems()[i]);
         if (byte <= 32 || byte >= 127)
             AppendEscapedByte(escaped, byte);
@@ -118,7 +126,8 @@ YString YHTTPStream::EscapeURLPath(const YString& path)
 YString YHTTPStream::EncodeForm(const std::vector<YAttribute>& fields)
 {
     YString form;
-    for (size_t i = 0; i < fields.size(); ++i) {
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
         if (i > 0)
             form += "&";
         form += EscapeFormValue(fields[i].Name);
@@ -174,12 +183,15 @@ void YHTTPStream::AddRequestHeader(const YString& name, const YString& value)
 void YHTTPStream::SendRequest()
 {
     YString head;
-    if (RequestMethod == MethodGet) {
+    if (RequestMethod == MethodGet)
+    {
         head = "GET " + EscapeURLPath(Path);
         if (!Query.IsEmpty())
             head += "?" + Query;
         head += " HTTP/1.0\r\n";
-    } else {
+    }
+    else
+    {
         head = "POST " + EscapeURLPath(Path) + " HTTP/1.0\r\n";
         head += "Content-Type: application/x-www-form-urlencoded\r\n";
         head += "Content-Length: " + YString::FromInteger(Body.GetSize()) + "\r\n";
@@ -198,9 +210,11 @@ bool YHTTPStream::ReadHeadLine(YString& line)
 {
     std::string bytes;
     char byte = 0;
-    for (;;) {
+    for (;;)
+    {
         const int got = YSocketStream::Read(&byte, 1);
-        if (got <= 0) {
+        if (got <= 0)
+        {
             if (bytes.empty())
                 return false;
             break;
@@ -224,7 +238,8 @@ void YHTTPStream::ReadReplyHead()
         YThrowStreamError("Invalid HTTP reply header.", YErrorHTTP);
     const int space = line.FindCharacter(' ');
     std::int64_t status = 0;
-    if (line.IsEmpty() || space < 0 || !ParseDecimal(line.Mid(space + 1, 3), status) || line.Mid(space + 1, 3).GetLength() != 3)
+    if (line.IsEmpty() || space < 0 || !ParseDecimal(line.Mid(space + 1, 3), status) ||
+        line.Mid(space + 1, 3).GetLength() != 3)
         YThrowStreamError("Invalid HTTP reply header line.", YErrorHTTP);
     Status = static_cast<int>(status);
     Reason = Trimmed(line.Mid(space + 4));
@@ -232,7 +247,8 @@ void YHTTPStream::ReadReplyHead()
     Remaining = -1;
 
     int count = 0;
-    for (;;) {
+    for (;;)
+    {
         if (!ReadHeadLine(line))
             YThrowStreamError("YHTTPStream reading HTTP reply header.", YErrorHTTP);
         if (line.IsEmpty())
@@ -243,7 +259,8 @@ void YHTTPStream::ReadReplyHead()
         const YString name = Trimmed(line.Left(colon));
         const YString value = Trimmed(line.Mid(colon + 1));
         AddHeader(name, value);
-        if (name.EqualsNoCase("Content-length")) {
+        if (name.EqualsNoCase("Content-length"))
+        {
             std::int64_t length = 0;
             if (!ParseDecimal(value, length))
                 YThrowStreamError("YHTTPStream invalid HTTP reply header line.", YErrorHTTP);
@@ -251,9 +268,9 @@ void YHTTPStream::ReadReplyHead()
             Remaining = length;
         }
     }
-    std::stable_sort(ReplyHeaders.begin(), ReplyHeaders.end(), [](const YAttribute& a, const YAttribute& b) {
-        return YString::CompareNoCase(a.Name, b.Name) < 0;
-    });
+    std::stable_sort(ReplyHeaders.begin(), ReplyHeaders.end(),
+                     [](const YAttribute& a, const YAttribute& b)
+                     { return YString::CompareNoCase(a.Name, b.Name) < 0; });
 }
 
 bool YHTTPStream::Perform(int redirectsAllowed)
@@ -272,7 +289,8 @@ bool YHTTPStream::FollowRedirect(int redirectsAllowed)
 {
     const YString location = GetHeader("Location");
     YString path;
-    if (location.FindNoCase("://") >= 0 || location.Left(2) == "//") {
+    if (location.FindNoCase("://") >= 0 || location.Left(2) == "//")
+    {
         YString scheme, host;
         std::uint16_t port = 80;
         ParseURL(location.Left(2) == "//" ? "http:" + location : location, scheme, host, path, port);
@@ -280,7 +298,9 @@ bool YHTTPStream::FollowRedirect(int redirectsAllowed)
         if (!scheme.EqualsNoCase("http") || !host.EqualsNoCase(Host) || port != Port)
             YThrowStreamError("The server redirected the request to another address, which is not followed.",
                               YErrorHTTP);
-    } else {
+    }
+    else
+    {
         path = CombineURLPath(Path, location);
     }
     Path = path;
@@ -291,7 +311,8 @@ bool YHTTPStream::FollowRedirect(int redirectsAllowed)
 
 YString YHTTPStream::GetHeader(const YString& name) const
 {
-    for (const YAttribute& header : ReplyHeaders) {
+    for (const YAttribute& header : ReplyHeaders)
+    {
         if (header.Name.EqualsNoCase(name))
             return header.Value;
     }
@@ -312,7 +333,8 @@ int YHTTPStream::Read(void* buffer, int count)
     const int got = YSocketStream::Read(buffer, wanted);
     if (got < 0)
         YThrowStreamError("Could not read the reply of the HTTP server.", YErrorHTTP);
-    if (Remaining > 0) {
+    if (Remaining > 0)
+    {
         Remaining -= got;
         if (got < wanted)
             YThrowStreamError("The reply of the HTTP server ended before all of its data arrived.", YErrorHTTP);

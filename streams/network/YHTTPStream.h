@@ -12,9 +12,11 @@
 
 #include <vector>
 
-class YHTTPStream : public YTCPClient {
+class YHTTPStream : public YTCPClient
+{
 public:
-    enum Method : int {
+    enum Method : int
+    {
         MethodGet = 0,
         MethodPost = 1,
     };

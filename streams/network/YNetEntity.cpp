@@ -47,7 +47,8 @@ void YNetEntity::Resolve(const YString& host)
     // Numeric addresses first, so that they never reach a name server.
     hints.ai_flags = AI_NUMERICHOST;
     addrinfo* found = nullptr;
-    if (text.empty() || getaddrinfo(text.c_str(), nullptr, &hints, &found) != 0) {
+    if (text.empty() || getaddrinfo(text.c_str(), nullptr, &hints, &found) != 0)
+    {
         found = nullptr;
         hints.ai_flags = AI_CANONNAME;
         if (text.empty() || text.find('\0') != std::string::npos ||
@@ -55,7 +56,8 @@ void YNetEntity::Resolve(const YString& host)
             YThrowStreamError("Could not resolve network name \"{0}\".", bare, YErrorNetwork);
     }
     Addresses.clear();
-    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next)
+    {
         if ((entry->ai_family != AF_INET && entry->ai_family != AF_INET6) ||
             entry->ai_addrlen > sizeof(sockaddr_storage))
             continue;
@@ -106,6 +108,7 @@ void SleepMilliseconds(int milliseconds)
     if (milliseconds <= 0)
         return;
     timespec wait{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&wait, &wait) != 0) {
+    while (nanosleep(&wait, &wait) != 0)
+    {
     }
 }

@@ -9,7 +9,8 @@
 #include <vector>
 
 // One socket address of either family.
-struct YNetAddress {
+struct YNetAddress
+{
     sockaddr_storage Storage{};
     socklen_t Length = 0;
 
@@ -20,7 +21,8 @@ struct YNetAddress {
     void SetPort(std::uint16_t port);
 };
 
-class YNetEntity {
+class YNetEntity
+{
 public:
     // A numeric address (IPv4 dotted, or IPv6, optionally in brackets) is taken as it stands
     // without asking a name server; any other text is resolved. A name that does not resolve

@@ -9,13 +9,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Waits for the events on the socket; false when the time ran out.
 bool WaitFor(int socket, short events, int milliseconds)
 {
     pollfd entry{socket, events, 0};
-    for (;;) {
+    for (;;)
+    {
         const int ready = poll(&entry, 1, milliseconds);
         if (ready > 0)
             return true;
@@ -56,7 +58,8 @@ void YSocketStream::CheckOpen() const
 
 void YSocketStream::CloseSocket()
 {
-    if (Socket >= 0) {
+    if (Socket >= 0)
+    {
         close(Socket);
         Socket = -1;
     }
@@ -66,8 +69,10 @@ bool YSocketStream::ConnectSocket(const YNetAddress& address)
 {
     SetNonBlocking(Socket, true);
     int result = connect(Socket, reinterpret_cast<const sockaddr*>(&address.Storage), address.Length);
-    if (result != 0 && (errno == EINPROGRESS || errno == EINTR)) {
-        if (!WaitFor(Socket, POLLOUT, ConnectTimeout)) {
+    if (result != 0 && (errno == EINPROGRESS || errno == EINTR))
+    {
+        if (!WaitFor(Socket, POLLOUT, ConnectTimeout))
+        {
             errno = ETIMEDOUT;
             return false;
         }
@@ -75,7 +80,8 @@ bool YSocketStream::ConnectSocket(const YNetAddress& address)
         socklen_t length = sizeof error;
         if (getsockopt(Socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
             return false;
-        if (error != 0) {
+        if (error != 0)
+        {
             errno = error;
             return false;
         }
@@ -93,12 +99,14 @@ void YSocketStream::Write(const void* bytes, int count)
         YThrowStreamError("Could not write to socket stream.", YErrorNetwork);
     const char* next = static_cast<const char*>(bytes);
     int sent = 0;
-    while (sent < count) {
+    while (sent < count)
+    {
         if (!WaitFor(Socket, POLLOUT, SendTimeout))
             break;
         // No SIGPIPE: a peer that went away is an error of this call, not the end of the process.
         const ssize_t done = send(Socket, next + sent, static_cast<size_t>(count - sent), MSG_NOSIGNAL);
-        if (done > 0) {
+        if (done > 0)
+        {
             sent += static_cast<int>(done);
             continue;
         }
@@ -119,11 +127,13 @@ int YSocketStream::Read(void* buffer, int count)
         return 0;
     char* next = static_cast<char*>(buffer);
     int received = 0;
-    while (received < count) {
+    while (received < count)
+    {
         if (!WaitFor(Socket, POLLIN, ReceiveTimeout))
             YThrowStreamError("The network connection timed out.", YErrorNetwork);
         const ssize_t got = recv(Socket, next + received, static_cast<size_t>(count - received), 0);
-        if (got > 0) {
+        if (got > 0)
+        {
             received += static_cast<int>(got);
             continue;
         }

@@ -7,7 +7,8 @@
 #include "streams/YStream.h"
 #include "streams/network/YNetEntity.h"
 
-class YSocketStream : public YStream {
+class YSocketStream : public YStream
+{
 public:
     static constexpr int DefaultReceiveTimeoutMilliseconds = 5000;
     static constexpr int DefaultSendTimeoutMilliseconds = 5000;

@@ -10,7 +10,8 @@ void YTCPClient::Connect(std::uint16_t port)
         Remote.SetPort(port);
     YString lastHost = Remote.GetName();
     int lastError = 0;
-    for (YNetAddress address : Remote.GetAddresses()) {
+    for (YNetAddress address : Remote.GetAddresses())
+    {
         address.SetPort(Remote.GetPort());
         CreateSocket(address.GetFamily());
         if (ConnectSocket(address))
@@ -19,7 +20,8 @@ void YTCPClient::Connect(std::uint16_t port)
         lastHost = address.ToText();
         CloseSocket();
     }
-    throw YException(YStringFormatter(YTranslateMessage("Could not connect to a TCP server (host {0}, port {1}, code {2})."))
-                         << lastHost << static_cast<int>(Remote.GetPort()) << lastError,
-                     YErrorNetwork);
+    throw YException(
+        YStringFormatter(YTranslateMessage("Could not connect to a TCP server (host {0}, port {1}, code {2})."))
+            << lastHost << static_cast<int>(Remote.GetPort()) << lastError,
+        YErrorNetwork);
 }

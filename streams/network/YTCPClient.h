@@ -4,7 +4,8 @@
 
 #include "streams/network/YSocketStream.h"
 
-class YTCPClient : public YSocketStream {
+class YTCPClient : public YSocketStream
+{
 public:
     YTCPClient() = default;
 

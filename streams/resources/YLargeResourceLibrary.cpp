@@ -10,7 +10,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr int TrailerSize = 28;
 constexpr int DigestSize = 16;
@@ -31,7 +32,8 @@ void Decompress(YStream& source, YMemoryStream& target)
     Decompressor decompressor;
     decompressor.Init(&source, false, 100);
     char piece[4096];
-    for (int got = decompressor.Read(piece, sizeof piece); got > 0; got = decompressor.Read(piece, sizeof piece)) {
+    for (int got = decompressor.Read(piece, sizeof piece); got > 0; got = decompressor.Read(piece, sizeof piece))
+    {
         target.Write(piece, got);
         if (target.GetSize() > MaximumIndexText)
             YResourceFormat::ThrowCorrupt();
@@ -49,7 +51,8 @@ void YLargeResourceLibraryLookup::Build(YLargeResourceLibrary& library)
     Clear();
     Library = &library;
     YXmlItemPrefixIterator entries(library.GetIndex().GetOrAddSubItem("resources"), "resource");
-    while (YXmlItem* entry = entries.Next()) {
+    while (YXmlItem* entry = entries.Next())
+    {
         const YAttribute* id = entry->FindAttribute("id");
         if (id == nullptr)
             continue;
@@ -62,8 +65,9 @@ void YLargeResourceLibraryLookup::Build(YLargeResourceLibrary& library)
 YXmlItem* YLargeResourceLibraryLookup::Find(const YString& name) const
 {
     const YArray<Entry>& bucket = Buckets[name.GetHashNoCase() & (BucketCount - 1)];
-    const int index = bucket.BinarySearch(0, bucket.GetCount() - 1, name,
-                                          [](const Entry& entry, const YString& key) { return CompareEntryName(entry.Name, key); });
+    const int index =
+        bucket.BinarySearch(0, bucket.GetCount() - 1, name,
+                            [](const Entry& entry, const YString& key) { return CompareEntryName(entry.Name, key); });
     return index >= 0 ? bucket[index].Element : nullptr;
 }
 
@@ -138,16 +142,20 @@ void YLargeResourceLibrary::ReadIndex(YStream& stream)
     DataEnd = dataEnd;
     ResourcesCompressed = (flags & FlagCompressedResources) != 0;
     BZip2 = (flags & FlagBZip2) != 0;
-    try {
+    try
+    {
         YXmlItemPrefixIterator entries(index.GetOrAddSubItem("resources"), "resource");
-        while (YXmlItem* entry = entries.Next()) {
+        while (YXmlItem* entry = entries.Next())
+        {
             if (entry->FindAttribute("id") == nullptr)
                 continue;
             std::int64_t start;
             std::int64_t size;
             GetPlacement(*entry, start, size);
         }
-    } catch (...) {
+    }
+    catch (...)
+    {
         Stream = nullptr;
         DataEnd = 0;
         throw;
@@ -155,22 +163,28 @@ void YLargeResourceLibrary::ReadIndex(YStream& stream)
     Index.TakeContent(index);
 }
 
-void YLargeResourceLibrary::ReadIndexText(YStream& stream, std::uint64_t size, std::uint32_t flags, const unsigned char* digest,
-                                          YMemoryStream& text)
+void YLargeResourceLibrary::ReadIndexText(YStream& stream, std::uint64_t size, std::uint32_t flags,
+                                          const unsigned char* digest, YMemoryStream& text)
 {
     stream.Seek(stream.GetSize() - TrailerSize - static_cast<std::int64_t>(size), YSeekStart);
     YMemoryStream stored;
     YResourceFormat::ReadBlock(stream, static_cast<std::int64_t>(size), stored);
     stored.Seek(0, YSeekStart);
-    if ((flags & FlagCompressedIndex) == 0) {
+    if ((flags & FlagCompressedIndex) == 0)
+    {
         text.Assign(stored);
-    } else {
-        try {
+    }
+    else
+    {
+        try
+        {
             if ((flags & FlagBZip2) != 0)
                 Decompress<YBZIPStream>(stored, text);
             else
                 Decompress<YZLibStream>(stored, text);
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
             YResourceFormat::ThrowCorrupt();
         }
         text.Seek(0, YSeekStart);
@@ -186,13 +200,14 @@ void YLargeResourceLibrary::ReadIndexText(YStream& stream, std::uint64_t size, s
 
 void YLargeResourceLibrary::GetPlacement(const YXmlItem& entry, std::int64_t& start, std::int64_t& size) const
 {
-    if (!YResourceFormat::ParseCount(entry.GetRequiredAttribute("filestart"), start)
-        || !YResourceFormat::ParseCount(entry.GetRequiredAttribute("filesize"), size) || start > DataEnd
-        || (!ResourcesCompressed && size > DataEnd - start))
+    if (!YResourceFormat::ParseCount(entry.GetRequiredAttribute("filestart"), start) ||
+        !YResourceFormat::ParseCount(entry.GetRequiredAttribute("filesize"), size) || start > DataEnd ||
+        (!ResourcesCompressed && size > DataEnd - start))
         YResourceFormat::ThrowCorrupt();
 }
 
-std::unique_ptr<YLargeResourceLibraryStream> YLargeResourceLibrary::OpenResourceStream(YXmlItem& entry, bool separateFile)
+std::unique_ptr<YLargeResourceLibraryStream> YLargeResourceLibrary::OpenResourceStream(YXmlItem& entry,
+                                                                                       bool separateFile)
 {
     if (Stream == nullptr)
         YResourceFormat::ThrowCorrupt();
@@ -203,7 +218,8 @@ std::unique_ptr<YLargeResourceLibraryStream> YLargeResourceLibrary::OpenResource
     // Step 2: the stream to read it from.
     std::unique_ptr<YStream> ownFile;
     YStream* inner = Stream;
-    if (separateFile) {
+    if (separateFile)
+    {
         if (Stream != &File)
             throw YException("Cannot duplicate nonfile stream.");
         ownFile = std::make_unique<YFileStream>(File.GetPath(), YFileStream::FlagRead | YFileStream::FlagRegularFile);
@@ -214,17 +230,21 @@ std::unique_ptr<YLargeResourceLibraryStream> YLargeResourceLibrary::OpenResource
     if (!ResourcesCompressed)
         return std::make_unique<YLargeResourceLibraryStream>(std::move(ownFile), inner, false, start, size);
     std::unique_ptr<YStream> decompressor;
-    if (BZip2) {
+    if (BZip2)
+    {
         auto bzip2 = std::make_unique<YBZIPStream>();
         bzip2->Init(inner, false, 100);
         decompressor = std::move(bzip2);
-    } else {
+    }
+    else
+    {
         auto zlib = std::make_unique<YZLibStream>();
         zlib->Init(inner, false, 100);
         decompressor = std::move(zlib);
     }
     YStream* window = decompressor.get();
-    auto result = std::make_unique<YLargeResourceLibraryStream>(std::move(ownFile), window, true, window->GetPosition(), size);
+    auto result =
+        std::make_unique<YLargeResourceLibraryStream>(std::move(ownFile), window, true, window->GetPosition(), size);
     decompressor.release();
     return result;
 }

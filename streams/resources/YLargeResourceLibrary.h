@@ -22,7 +22,8 @@ class YMemoryStream;
 
 // The resources of a large library by name: 32 buckets (low five bits of the no-case hash),
 // each sorted by name. Built once after the library was opened; valid while its index lives.
-class YLargeResourceLibraryLookup {
+class YLargeResourceLibraryLookup
+{
 public:
     static constexpr int BucketCount = 32;
 
@@ -45,7 +46,8 @@ public:
     int GetCount() const { return Count; }
 
 private:
-    struct Entry {
+    struct Entry
+    {
         YString Name;
         YXmlItem* Element;
     };
@@ -57,12 +59,14 @@ private:
     YXmlItem* OpenEntry = nullptr;
 };
 
-class YLargeResourceLibrary {
+class YLargeResourceLibrary
+{
 public:
     // The stored index may be at most this long.
     static constexpr std::uint64_t MaximumIndexSize = 0x200000;
     // Flag bits of the trailer.
-    enum : std::uint32_t {
+    enum : std::uint32_t
+    {
         FlagCompressedResources = 1,
         FlagCompressedIndex = 2,
         FlagBZip2 = 4,
@@ -99,7 +103,8 @@ public:
 
 private:
     // The stored index as text, decompressed when the flags say so and checked against the digest.
-    void ReadIndexText(YStream& stream, std::uint64_t size, std::uint32_t flags, const unsigned char* digest, YMemoryStream& text);
+    void ReadIndexText(YStream& stream, std::uint64_t size, std::uint32_t flags, const unsigned char* digest,
+                       YMemoryStream& text);
     // Start and size of an entry, checked against the resource data; throws when they reach outside.
     void GetPlacement(const YXmlItem& entry, std::int64_t& start, std::int64_t& size) const;
 

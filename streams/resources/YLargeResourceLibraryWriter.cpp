@@ -10,10 +10,12 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // Counts what passes on its way to the target.
-class YCountingStream : public YStream {
+class YCountingStream : public YStream
+{
 public:
     explicit YCountingStream(YStream& target) : Target(target) {}
 
@@ -67,12 +69,16 @@ YXmlItem& YLargeResourceLibraryWriter::WriteResource(const YString& id, const YS
     const std::int64_t start = Target.GetPosition();
     std::int64_t size = 0;
     YCountingStream counter(Target);
-    if ((Flags & YLargeResourceLibrary::FlagCompressedResources) == 0) {
+    if ((Flags & YLargeResourceLibrary::FlagCompressedResources) == 0)
+    {
         feed(counter);
         size = counter.Count;
-    } else {
+    }
+    else
+    {
         // The size of a compressed resource counts the bytes it yields, before compression.
-        auto countedFeed = [&](YStream& compressor) {
+        auto countedFeed = [&](YStream& compressor)
+        {
             YCountingStream input(compressor);
             feed(input);
             size = input.Count;
@@ -92,17 +98,21 @@ YXmlItem& YLargeResourceLibraryWriter::WriteResource(const YString& id, const YS
     return *entry;
 }
 
-YXmlItem& YLargeResourceLibraryWriter::AddResource(const YString& id, const void* bytes, std::int64_t size, const YString& kind)
+YXmlItem& YLargeResourceLibraryWriter::AddResource(const YString& id, const void* bytes, std::int64_t size,
+                                                   const YString& kind)
 {
-    return WriteResource(id, kind, [bytes, size](YStream& stream) {
-        const char* next = static_cast<const char*>(bytes);
-        for (std::int64_t left = size; left > 0;) {
-            const int piece = static_cast<int>(std::min<std::int64_t>(left, 1 << 20));
-            stream.Write(next, piece);
-            next += piece;
-            left -= piece;
-        }
-    });
+    return WriteResource(id, kind,
+                         [bytes, size](YStream& stream)
+                         {
+                             const char* next = static_cast<const char*>(bytes);
+                             for (std::int64_t left = size; left > 0;)
+                             {
+                                 const int piece = static_cast<int>(std::min<std::int64_t>(left, 1 << 20));
+                                 stream.Write(next, piece);
+                                 next += piece;
+                                 left -= piece;
+                             }
+                         });
 }
 
 YXmlItem& YLargeResourceLibraryWriter::AddResource(const YString& id, YStream& source, const YString& kind)
@@ -122,10 +132,14 @@ void YLargeResourceLibraryWriter::Finish()
     digest.Finish();
     // Step 2: the stored index, compressed when asked.
     YMemoryStream stored;
-    if ((Flags & YLargeResourceLibrary::FlagCompressedIndex) == 0) {
+    if ((Flags & YLargeResourceLibrary::FlagCompressedIndex) == 0)
+    {
         stored.Assign(text);
-    } else {
-        auto feed = [&text](YStream& stream) { stream.Write(text.GetBuffer().GetData(), static_cast<int>(text.GetSize())); };
+    }
+    else
+    {
+        auto feed = [&text](YStream& stream)
+        { stream.Write(text.GetBuffer().GetData(), static_cast<int>(text.GetSize())); };
         if ((Flags & YLargeResourceLibrary::FlagBZip2) != 0)
             WriteCompressed<YBZIPStream>(stored, feed);
         else

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-class YLargeResourceLibraryWriter {
+class YLargeResourceLibraryWriter
+{
 public:
     // flags: YLargeResourceLibrary::FlagCompressedResources, FlagCompressedIndex, FlagBZip2.
     // The index document's root element gets the root name.

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
-namespace YResourceFormat {
+namespace YResourceFormat
+{
 
 void ReadExactly(YStream& stream, void* buffer, int count)
 {
     char* bytes = static_cast<char*>(buffer);
-    while (count > 0) {
+    while (count > 0)
+    {
         const int got = stream.Read(bytes, count);
         if (got <= 0)
             YStream::ThrowStreamReadError();
@@ -23,7 +25,8 @@ void ReadBlock(YStream& stream, std::int64_t count, YMemoryStream& target)
     char piece[4096];
     if (count < 0)
         YStream::ThrowStreamReadError();
-    while (count > 0) {
+    while (count > 0)
+    {
         const int n = static_cast<int>(std::min<std::int64_t>(count, std::int64_t(sizeof piece)));
         ReadExactly(stream, piece, n);
         target.Write(piece, n);
@@ -35,7 +38,8 @@ std::uint32_t ReadUInt32(YStream& stream)
 {
     unsigned char bytes[4];
     ReadExactly(stream, bytes, 4);
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
 }
 
 std::uint64_t ReadUInt64(YStream& stream)
@@ -65,7 +69,8 @@ bool ParseCount(const YString& text, std::int64_t& value)
     if (length == 0 || length > 18)
         return false;
     value = 0;
-    for (int i = 0; i < length; i++) {
+    for (int i = 0; i < length; i++)
+    {
         const unsigned short c = text[i];
         if (c < '0' || c > '9')
             return false;

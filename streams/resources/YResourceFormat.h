@@ -8,7 +8,8 @@
 
 class YMemoryStream;
 
-namespace YResourceFormat {
+namespace YResourceFormat
+{
 
 // Reads exactly count bytes, else throws "Could not read required data from stream.".
 void ReadExactly(YStream& stream, void* buffer, int count);

@@ -54,7 +54,8 @@ void YResourceLibrary::Load(YStream& stream)
     const std::int32_t dataSize = static_cast<std::int32_t>(YResourceFormat::ReadUInt32(stream));
     // Step 2: the index document, compressed or plain; an empty one gives an empty index.
     YXmlItem index;
-    if (indexSize != 0) {
+    if (indexSize != 0)
+    {
         YMemoryStream text;
         YResourceFormat::ReadBlock(stream, indexSize, text);
         text.Seek(0, YSeekStart);
@@ -96,12 +97,14 @@ void YResourceLibrary::BuildIndex()
 void YResourceLibrary::MakeResources(YXmlItem& index, const YCHARBuffer& data, int size, YList<YResource>& resources)
 {
     YXmlItemPrefixIterator entries(index.GetOrAddSubItem("resources"), "resource");
-    while (YXmlItem* entry = entries.Next()) {
+    while (YXmlItem* entry = entries.Next())
+    {
         const YString name = entry->GetRequiredAttribute("id");
         std::int64_t offset;
         std::int64_t length;
-        if (!YResourceFormat::ParseCount(entry->GetRequiredAttribute("offset"), offset)
-            || !YResourceFormat::ParseCount(entry->GetRequiredAttribute("size"), length) || offset > size || length > size - offset)
+        if (!YResourceFormat::ParseCount(entry->GetRequiredAttribute("offset"), offset) ||
+            !YResourceFormat::ParseCount(entry->GetRequiredAttribute("size"), length) || offset > size ||
+            length > size - offset)
             YResourceFormat::ThrowCorrupt();
         const char* bytes = static_cast<const char*>(data.GetData()) + offset;
         resources.Append(new YResource(name, entry, bytes, static_cast<int>(length)));

@@ -12,7 +12,8 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 
-class YResource {
+class YResource
+{
 public:
     // The resource listed by the index element, over size bytes at data.
     YResource(const YString& name, YXmlItem* element, const char* data, int size);
@@ -40,7 +41,8 @@ private:
     YXmlItem* Element;
 };
 
-class YResourceLibrary {
+class YResourceLibrary
+{
 public:
     YResourceLibrary() = default;
     YResourceLibrary(const YResourceLibrary&) = delete;

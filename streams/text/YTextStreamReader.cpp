@@ -33,7 +33,8 @@ void YTextStreamReader::EnsureBytes(int n)
 
 bool YTextStreamReader::ReadByte(std::uint8_t& byte)
 {
-    if (Position >= Fill) {
+    if (Position >= Fill)
+    {
         Fill = Position = 0;
         if (!ReadMore())
             return false;
@@ -46,7 +47,8 @@ bool YTextStreamReader::ReadUnit16(std::uint16_t& unit)
 {
     if (!Gather(2))
         return false;
-    unit = static_cast<std::uint16_t>(Buffer[static_cast<size_t>(Position)] | (Buffer[static_cast<size_t>(Position) + 1] << 8));
+    unit = static_cast<std::uint16_t>(Buffer[static_cast<size_t>(Position)] |
+                                      (Buffer[static_cast<size_t>(Position) + 1] << 8));
     Position += 2;
     return true;
 }

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-class YTextStreamReader : public YEncoding::ByteSource {
+class YTextStreamReader : public YEncoding::ByteSource
+{
 public:
     // An unknown encoding throws "No codec found for encoding {0}."; a UTF-16 source without
     // its mark throws the codec's header error. capacity: the bytes read from the stream at once.

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // The byte-order mark goes straight to the stream.
-class YStreamSink : public YEncoding::ByteSink {
+class YStreamSink : public YEncoding::ByteSink
+{
 public:
     explicit YStreamSink(YStream& stream) : Stream(stream) {}
     void WriteBytes(const void* bytes, int count) override { Stream.Write(bytes, count); }
@@ -28,9 +30,12 @@ YTextStreamWriter::YTextStreamWriter(YStream& stream, const YString& encoding)
 
 YTextStreamWriter::~YTextStreamWriter()
 {
-    try {
+    try
+    {
         Detach();
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
 }
 
@@ -52,7 +57,8 @@ void YTextStreamWriter::Detach()
         return;
     YStream* stream = Stream;
     Stream = nullptr;
-    if (Fill > 0) {
+    if (Fill > 0)
+    {
         int fill = Fill;
         Fill = 0;
         stream->Write(Buffer, fill);
@@ -63,7 +69,8 @@ void YTextStreamWriter::WriteBytes(const void* bytes, int count)
 {
     RequireAttached();
     const unsigned char* source = static_cast<const unsigned char*>(bytes);
-    while (count > 0) {
+    while (count > 0)
+    {
         if (Fill == BufferSize)
             WriteFill();
         int n = std::min(count, BufferSize - Fill);

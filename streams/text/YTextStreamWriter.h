@@ -6,7 +6,8 @@
 #include "foundation/text/encodings/YEncoding.h"
 #include "streams/YStream.h"
 
-class YTextStreamWriter : public YEncoding::ByteSink {
+class YTextStreamWriter : public YEncoding::ByteSink
+{
 public:
     // An unknown encoding throws "No codec found for encoding {0}." and writes nothing.
     YTextStreamWriter(YStream& stream, const YString& encoding);

@@ -3,7 +3,8 @@
 
 #include "foundation/text/YString.h"
 
-struct YAttribute {
+struct YAttribute
+{
     YString Name;
     YString Value;
 };

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace
+{
 
 constexpr unsigned short EndOfInput = 0;
 
@@ -37,7 +38,8 @@ bool YMLParseContext::EnsureData()
 {
     if (Position <= Line.GetLength())
         return true;
-    if (Reader != nullptr && Codec->ReadLine(*Reader, Line)) {
+    if (Reader != nullptr && Codec->ReadLine(*Reader, Line))
+    {
         Position = 0;
         return true;
     }
@@ -48,17 +50,14 @@ bool YMLParseContext::EnsureData()
 
 unsigned short YMLParseContext::NextSpecial()
 {
-    while (EnsureData()) {
+    while (EnsureData())
+    {
         const unsigned short unit = Current();
-        switch (ClassOf(unit)) {
-        case ClassBlank:
-            Position++;
-            break;
-        case ClassSpecial:
-            Position++;
-            return unit;
-        default:
-            return EndOfInput;
+        switch (ClassOf(unit))
+        {
+            case ClassBlank: Position++; break;
+            case ClassSpecial: Position++; return unit;
+            default: return EndOfInput;
         }
     }
     return EndOfInput;
@@ -66,7 +65,8 @@ unsigned short YMLParseContext::NextSpecial()
 
 unsigned short YMLParseContext::NextNonBlank()
 {
-    while (EnsureData()) {
+    while (EnsureData())
+    {
         const unsigned short unit = Current();
         Position++;
         if (unit > 32)
@@ -99,10 +99,12 @@ YString YMLParseContext::ReadNormalised(unsigned short delimiter, bool& found)
     YString result;
     if (!EnsureData())
         return result;
-    for (;;) {
+    for (;;)
+    {
         // Step 1: blanks, line ends included.
         bool blank = false;
-        for (;;) {
+        for (;;)
+        {
             if (!EnsureData())
                 return result;
             if (Current() > 32)
@@ -112,7 +114,8 @@ YString YMLParseContext::ReadNormalised(unsigned short delimiter, bool& found)
         }
         // Step 2: the delimiter right after blanks.
         const int start = Position++;
-        if (Line[start] == delimiter) {
+        if (Line[start] == delimiter)
+        {
             if (blank)
                 result += static_cast<unsigned short>(' ');
             found = true;
@@ -125,7 +128,8 @@ YString YMLParseContext::ReadNormalised(unsigned short delimiter, bool& found)
             result += static_cast<unsigned short>(' ');
         result += Line.Mid(start, Position - start);
         // Step 4: the delimiter right behind the word.
-        if (Current() == delimiter) {
+        if (Current() == delimiter)
+        {
             Position++;
             found = true;
             return result;
@@ -143,7 +147,8 @@ YString YMLParseContext::ReadDelimited(unsigned short delimiter, bool normalise)
 {
     if (!EnsureData())
         return YString();
-    if (normalise) {
+    if (normalise)
+    {
         bool found;
         YString result = ReadNormalised(delimiter, found);
         if (!found)
@@ -151,15 +156,18 @@ YString YMLParseContext::ReadDelimited(unsigned short delimiter, bool normalise)
         return result;
     }
     YString result;
-    for (;;) {
+    for (;;)
+    {
         if (!EnsureData())
             YMLParser::ThrowParseError("No ending delimiter found.");
-        if (Position == Line.GetLength()) {
+        if (Position == Line.GetLength())
+        {
             Position++;
             continue;
         }
         const int found = Line.FindCharacter(delimiter, Position);
-        if (found < 0) {
+        if (found < 0)
+        {
             result += Line.Mid(Position);
             Position = Line.GetLength();
             continue;
@@ -175,8 +183,10 @@ YString YMLParseContext::ReadUntilTerminator(const YString& terminator)
     YString result;
     if (!EnsureData())
         return result;
-    for (;;) {
-        for (;;) {
+    for (;;)
+    {
+        for (;;)
+        {
             if (!EnsureData())
                 YMLParser::ThrowParseError("No ending delimiter found.");
             if (Current() > 32)
@@ -188,14 +198,16 @@ YString YMLParseContext::ReadUntilTerminator(const YString& terminator)
             Position++;
         const YString word = Line.Mid(start, Position - start);
         const int found = word.FindNoCase(terminator);
-        if (found < 0) {
+        if (found < 0)
+        {
             if (!result.IsEmpty())
                 result += static_cast<unsigned short>(' ');
             result += word;
             continue;
         }
         Position = start + found + terminator.GetLength();
-        if (found > 0) {
+        if (found > 0)
+        {
             if (!result.IsEmpty())
                 result += static_cast<unsigned short>(' ');
             result += word.Left(found);
@@ -219,30 +231,30 @@ bool YMLParser::Parse(YMLParseContext& context)
     context.FillClasses();
     AttributeList attributes;
     int constructs = 0;
-    for (;;) {
+    for (;;)
+    {
         const YString text = entities.Decode(context.ReadText('<'));
         if (!text.IsEmpty() && OnText(text))
             return constructs > 0;
         if (context.IsEndReached())
             return constructs > 0;
-        switch (context.NextSpecial()) {
-        case '/': {
-            const YString name = context.ReadWord();
-            if (context.NextSpecial() != '>')
-                ThrowParseError("Invalid closing element syntax.");
-            if (OnTag(name, attributes, true))
-                return true;
-            break;
-        }
-        case '!':
-            SkipDeclaration(context);
-            break;
-        case EndOfInput:
-            if (ReadStartTag(context, attributes))
-                return true;
-            break;
-        default:
-            break;
+        switch (context.NextSpecial())
+        {
+            case '/':
+            {
+                const YString name = context.ReadWord();
+                if (context.NextSpecial() != '>')
+                    ThrowParseError("Invalid closing element syntax.");
+                if (OnTag(name, attributes, true))
+                    return true;
+                break;
+            }
+            case '!': SkipDeclaration(context); break;
+            case EndOfInput:
+                if (ReadStartTag(context, attributes))
+                    return true;
+                break;
+            default: break;
         }
         constructs++;
     }
@@ -250,23 +262,21 @@ bool YMLParser::Parse(YMLParseContext& context)
 
 void YMLParser::SkipDeclaration(YMLParseContext& context)
 {
-    switch (context.NextNonBlank()) {
-    case '[': {
-        const YString keyword = context.ReadText('[');
-        YString content = context.ReadUntilTerminator("]]>");
-        if (!keyword.EqualsNoCase("CDATA"))
+    switch (context.NextNonBlank())
+    {
+        case '[':
+        {
+            const YString keyword = context.ReadText('[');
+            YString content = context.ReadUntilTerminator("]]>");
+            if (!keyword.EqualsNoCase("CDATA"))
+                return;
+            content.Trim();
+            if (!content.IsEmpty())
+                OnText(content);
             return;
-        content.Trim();
-        if (!content.IsEmpty())
-            OnText(content);
-        return;
-    }
-    case '-':
-        context.ReadUntilTerminator("-->");
-        return;
-    default:
-        context.ReadDelimited('>', true);
-        return;
+        }
+        case '-': context.ReadUntilTerminator("-->"); return;
+        default: context.ReadDelimited('>', true); return;
     }
 }
 
@@ -274,12 +284,14 @@ unsigned short YMLParser::ReadAttributes(YMLParseContext& context, AttributeList
 {
     const YXmlEntityTable& entities = YXmlEntityTable::GetXmlTable();
     processingEnd = false;
-    for (;;) {
+    for (;;)
+    {
         const unsigned short special = context.NextSpecial();
         if (special != EndOfInput)
             return special;
         const YString name = context.ReadWord();
-        if (name == "?") {
+        if (name == "?")
+        {
             if (context.NextSpecial() != '>')
                 ThrowParseError("Invalid special element sequence.");
             processingEnd = true;
@@ -305,25 +317,32 @@ bool YMLParser::ReadStartTag(YMLParseContext& context, AttributeList& attributes
     const unsigned short end = ReadAttributes(context, attributes, processingEnd);
     std::reverse(attributes.begin(), attributes.end());
     std::stable_sort(attributes.begin(), attributes.end(),
-                     [](const YAttribute* a, const YAttribute* b) { return YString::CompareNoCase(a->Name, b->Name) < 0; });
+                     [](const YAttribute* a, const YAttribute* b)
+                     { return YString::CompareNoCase(a->Name, b->Name) < 0; });
     // Step 3: how the tag ends.
     bool closing = processingEnd;
-    if (!processingEnd && end == '/') {
+    if (!processingEnd && end == '/')
+    {
         if (context.NextSpecial() != '>')
             ThrowParseError("Invalid element finishing sequence.");
         if (OnTag(name, attributes, false))
             return true;
         closing = true;
-    } else if (!processingEnd && end != '>') {
+    }
+    else if (!processingEnd && end != '>')
+    {
         ThrowParseError("Special character found where attribute expected.");
     }
     // Step 4: a processing instruction only sets the encoding of the following lines.
-    if (name[0] == '?') {
+    if (name[0] == '?')
+    {
         if (context.GetReader() != nullptr)
             for (const YAttribute* attribute : attributes)
                 if (attribute->Name.EqualsNoCase("encoding"))
                     context.SetCodec(YEncoding::GetCodec(attribute->Value));
-    } else if (OnTag(name, attributes, closing)) {
+    }
+    else if (OnTag(name, attributes, closing))
+    {
         return true;
     }
     // Step 5.

@@ -10,14 +10,17 @@
 
 class YTextStreamReader;
 
-namespace YEncoding {
+namespace YEncoding
+{
 class Codec;
 }
 
-class YMLParseContext {
+class YMLParseContext
+{
 public:
     // Character classes.
-    enum : unsigned char {
+    enum : unsigned char
+    {
         ClassWord = 0,
         ClassBlank = 1,
         ClassSpecial = 2,
@@ -58,7 +61,10 @@ public:
     void SetCodec(const YEncoding::Codec* codec) { Codec = codec; }
 
 private:
-    unsigned char ClassOf(unsigned short unit) const { return unit < 256 ? Classes[unit] : static_cast<unsigned char>(ClassWord); }
+    unsigned char ClassOf(unsigned short unit) const
+    {
+        return unit < 256 ? Classes[unit] : static_cast<unsigned char>(ClassWord);
+    }
     unsigned short Current() const { return Line[Position]; }
     // ReadText; found tells whether the delimiter was met.
     YString ReadNormalised(unsigned short delimiter, bool& found);
@@ -71,7 +77,8 @@ private:
     bool EndReached = false;
 };
 
-class YMLParser : public YObject {
+class YMLParser : public YObject
+{
 public:
     using AttributeList = YList<YAttribute>;
 

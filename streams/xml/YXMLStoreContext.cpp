@@ -2,7 +2,8 @@
 
 int YXMLStoreContext::ExchangeBinary(void* buffer, int length, bool compressed, int mode) const
 {
-    if (Storing) {
+    if (Storing)
+    {
         Element->SetBinaryValueFromMemory(buffer, length, compressed);
         return length;
     }

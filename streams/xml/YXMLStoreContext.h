@@ -4,7 +4,8 @@
 
 #include "streams/xml/YXmlItem.h"
 
-struct YXMLStoreContext {
+struct YXMLStoreContext
+{
     bool Storing = false;
     YXmlItem* Element = nullptr;
 

@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr unsigned short ReplacementCharacter = 0xFFFD;
 
@@ -12,7 +13,10 @@ constexpr YEntity XmlEntities[] = {
     {'&', "amp"}, {'<', "lt"}, {'>', "gt"}, {'\'', "apos"}, {'"', "quot"}, {'\n', "#10"}, {'\t', "#9"}, {'\r', "#13"},
 };
 
-bool IsNonCharacter(unsigned short unit) { return unit >= 0xFFFE; }
+bool IsNonCharacter(unsigned short unit)
+{
+    return unit >= 0xFFFE;
+}
 
 } // namespace
 
@@ -37,7 +41,8 @@ YString YXmlEntityTable::Lookup::Escape(const YString& text) const
         return text;
     YString result = text.Left(first);
     YStringAppender appender(result);
-    for (int i = first; i < length; i++) {
+    for (int i = first; i < length; i++)
+    {
         const unsigned short unit = text[i];
         if (IsEscaped(unit))
             appender.AppendString(Texts[unit]);
@@ -77,7 +82,8 @@ void YXmlEntityTable::FreeLookup()
 
 void YXmlEntityTable::FillLookup(Lookup& lookup) const
 {
-    for (int i = 0; i < Count; i++) {
+    for (int i = 0; i < Count; i++)
+    {
         YString text("&");
         text += Entries[i].Name;
         text += ";";
@@ -109,18 +115,23 @@ YString YXmlEntityTable::Decode(const YString& text) const
     const int length = text.GetLength();
     YString result = text.Left(position);
     YStringAppender appender(result);
-    while (position < length) {
+    while (position < length)
+    {
         const unsigned short unit = text[position];
         int matched = -1;
-        if (unit == '&') {
-            for (int e = 0; e < Count && matched < 0; e++) {
+        if (unit == '&')
+        {
+            for (int e = 0; e < Count && matched < 0; e++)
+            {
                 const YString name(Entries[e].Name);
                 const int end = position + 1 + name.GetLength();
-                if (end < length && YString::CompareNoCase(text, position + 1, name, 0, name.GetLength()) == 0 && text[end] == ';')
+                if (end < length && YString::CompareNoCase(text, position + 1, name, 0, name.GetLength()) == 0 &&
+                    text[end] == ';')
                     matched = e;
             }
         }
-        if (matched < 0) {
+        if (matched < 0)
+        {
             appender.AppendCharacter(unit);
             position++;
             continue;
@@ -134,7 +145,8 @@ YString YXmlEntityTable::Decode(const YString& text) const
 
 const YXmlEntityTable& YXmlEntityTable::GetXmlTable()
 {
-    static const YXmlEntityTable table = [] {
+    static const YXmlEntityTable table = []
+    {
         YXmlEntityTable built(XmlEntities, static_cast<int>(std::size(XmlEntities)), true);
         built.BuildLookup();
         return built;

@@ -7,11 +7,13 @@
 
 #include <memory>
 
-class YXmlEntityTable {
+class YXmlEntityTable
+{
 public:
     // Escape flags and texts of the 256 8-bit character codes. Fresh from the constructor it
     // escapes nothing: every flag 0, every text the empty literal.
-    class Lookup {
+    class Lookup
+    {
     public:
         Lookup();
 

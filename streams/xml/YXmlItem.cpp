@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace
+{
 
 int CompareAttributeNames(YAttribute* const& attribute, const YString& name)
 {
@@ -52,14 +53,19 @@ int YXmlItem::FindAttributeIndex(const YString& name) const
 void YXmlItem::SetAttribute(const YString& name, const YString& value)
 {
     const int index = FindAttributeIndex(name);
-    if (index >= 0) {
+    if (index >= 0)
+    {
         Attributes[index]->Value = value;
         return;
     }
     auto* attribute = new YAttribute{name, value};
-    try {
-        Attributes.InsertSorted(attribute, [](YAttribute* a, YAttribute* b) { return YString::CompareNoCase(a->Name, b->Name); });
-    } catch (...) {
+    try
+    {
+        Attributes.InsertSorted(attribute,
+                                [](YAttribute* a, YAttribute* b) { return YString::CompareNoCase(a->Name, b->Name); });
+    }
+    catch (...)
+    {
         delete attribute;
         throw;
     }
@@ -142,13 +148,17 @@ YXmlItem* YXmlItem::AddSubItem(const YString& name)
     auto* child = new YXmlItem(name);
     child->Parent = this;
     child->Depth = Depth + 1;
-    try {
+    try
+    {
         Children.Append(child);
-    } catch (...) {
+    }
+    catch (...)
+    {
         delete child;
         throw;
     }
-    if (Children.GetCount() > 1) {
+    if (Children.GetCount() > 1)
+    {
         YXmlItem* last = Children[Children.GetCount() - 2];
         last->NextSibling = child;
         child->PreviousSibling = last;
@@ -180,12 +190,15 @@ YXmlItem* YXmlItem::GetSubItem() const
 
 bool YXmlItem::HasSubItemRecursive(const YString& name)
 {
-    for (YXmlItem* child : Children) {
-        if (YString::CompareNoCase(child->Name, name) == 0) {
+    for (YXmlItem* child : Children)
+    {
+        if (YString::CompareNoCase(child->Name, name) == 0)
+        {
             SubItemCache = child;
             return true;
         }
-        if (child->HasSubItemRecursive(name)) {
+        if (child->HasSubItemRecursive(name))
+        {
             SubItemCache = child->SubItemCache;
             return true;
         }
@@ -217,8 +230,8 @@ YXmlItem* YXmlItem::GetOrAddSubItem(const YString& name)
 YXmlItem* YXmlItem::FindSubItemByAttribute(const YString& name, const YString& attribute, const YString& value) const
 {
     for (YXmlItem* child : Children)
-        if (YString::CompareNoCase(child->Name, name) == 0 && child->HasAttribute(attribute)
-            && YString::CompareNoCase(child->GetAttribute(), value) == 0)
+        if (YString::CompareNoCase(child->Name, name) == 0 && child->HasAttribute(attribute) &&
+            YString::CompareNoCase(child->GetAttribute(), value) == 0)
             return child;
     return nullptr;
 }
@@ -240,7 +253,8 @@ void YXmlItem::RemoveAllSubItems()
 
 void YXmlItem::RemoveSubItems(const YString& name)
 {
-    for (int i = 0; i < Children.GetCount();) {
+    for (int i = 0; i < Children.GetCount();)
+    {
         if (YString::CompareNoCase(Children[i]->Name, name) == 0)
             RemoveSubItemAt(i);
         else
@@ -260,7 +274,8 @@ void YXmlItem::RemoveSubItemAt(int index)
 int YXmlItem::CountSubItemsRecursive(const YString& name) const
 {
     int count = 0;
-    for (const YXmlItem* child : Children) {
+    for (const YXmlItem* child : Children)
+    {
         if (YString::CompareNoCase(child->Name, name) == 0)
             count++;
         count += child->CountSubItemsRecursive(name);
@@ -272,10 +287,11 @@ int YXmlItem::CountMatchingSubItems(const YString& name, const YString& attribut
                                     const YString& attributeB, const YString& textB) const
 {
     int count = 0;
-    for (const YXmlItem* child : Children) {
-        if (YString::CompareNoCase(child->Name, name) == 0
-            && (AttributeValueOrEmpty(*child, attributeA).FindNoCase(textA) >= 0
-                || AttributeValueOrEmpty(*child, attributeB).FindNoCase(textB) >= 0))
+    for (const YXmlItem* child : Children)
+    {
+        if (YString::CompareNoCase(child->Name, name) == 0 &&
+            (AttributeValueOrEmpty(*child, attributeA).FindNoCase(textA) >= 0 ||
+             AttributeValueOrEmpty(*child, attributeB).FindNoCase(textB) >= 0))
             count++;
         count += child->CountMatchingSubItems(name, attributeA, textA, attributeB, textB);
     }
@@ -284,15 +300,18 @@ int YXmlItem::CountMatchingSubItems(const YString& name, const YString& attribut
 
 void YXmlItem::SortSubItems(const YString& keyAttribute)
 {
-    Children.Sort([&keyAttribute](YXmlItem* a, YXmlItem* b) {
-        return YString::CompareNoCase(AttributeValueOrEmpty(*a, keyAttribute), AttributeValueOrEmpty(*b, keyAttribute));
-    });
+    Children.Sort(
+        [&keyAttribute](YXmlItem* a, YXmlItem* b) {
+            return YString::CompareNoCase(AttributeValueOrEmpty(*a, keyAttribute),
+                                          AttributeValueOrEmpty(*b, keyAttribute));
+        });
     LinkSubItems();
 }
 
 void YXmlItem::Delete()
 {
-    if (Parent == nullptr) {
+    if (Parent == nullptr)
+    {
         delete this;
         return;
     }
@@ -303,7 +322,8 @@ void YXmlItem::SetParent(YXmlItem* parent)
 {
     if (IsWithin(parent, this))
         throw YException("An element cannot be moved into itself.");
-    if (Parent != nullptr) {
+    if (Parent != nullptr)
+    {
         YXmlItem* old = Parent;
         const int index = old->Children.IndexOf(this);
         old->Children.RemoveAt(index, true, true);
@@ -320,7 +340,8 @@ void YXmlItem::SetParent(YXmlItem* parent)
     parent->LinkSubItems();
     // The subtree's depths follow, level by level.
     std::vector<YXmlItem*> pending{this};
-    while (!pending.empty()) {
+    while (!pending.empty())
+    {
         YXmlItem* item = pending.back();
         pending.pop_back();
         item->Depth = item->Parent->Depth + 1;
@@ -341,7 +362,8 @@ void YXmlItem::Unlink()
 void YXmlItem::LinkSubItems()
 {
     const int count = Children.GetCount();
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count; i++)
+    {
         Children[i]->PreviousSibling = i > 0 ? Children[i - 1] : nullptr;
         Children[i]->NextSibling = i + 1 < count ? Children[i + 1] : nullptr;
     }
@@ -353,7 +375,8 @@ void YXmlItem::DeleteSubItems()
     // The subtree is taken apart level by level, so that no tree is too deep to delete.
     std::vector<YXmlItem*> pending(Children.begin(), Children.end());
     Children.Clear(true);
-    while (!pending.empty()) {
+    while (!pending.empty())
+    {
         YXmlItem* item = pending.back();
         pending.pop_back();
         pending.insert(pending.end(), item->Children.begin(), item->Children.end());
@@ -373,7 +396,8 @@ void YXmlItem::TakeContent(YXmlItem& other)
 {
     if (&other == this)
         return;
-    if (IsWithin(&other, this)) {
+    if (IsWithin(&other, this))
+    {
         // Emptying this element would delete the other one: move its content aside first.
         YXmlItem aside;
         aside.TakeContent(other);
@@ -389,7 +413,8 @@ void YXmlItem::TakeContent(YXmlItem& other)
     other.AttributeCache = nullptr;
     other.Children.TransferTo(Children);
     other.SubItemCache = nullptr;
-    for (YXmlItem* child : Children) {
+    for (YXmlItem* child : Children)
+    {
         child->Parent = this;
         child->SetDepthRecursive(Depth + 1);
     }
@@ -410,7 +435,8 @@ void YXmlItem::Assign(const YXmlItem& other)
 {
     if (&other == this)
         return;
-    if (IsWithin(&other, this)) {
+    if (IsWithin(&other, this))
+    {
         // The other element would be deleted with this one's children: copy it aside first.
         YXmlItem copy;
         copy.Assign(other);
@@ -429,11 +455,15 @@ void YXmlItem::CopySubItems(const YXmlItem& source, YXmlItem* parent, int depth)
 {
     Parent = parent;
     Depth = depth;
-    for (const YXmlItem* sourceChild : source.Children) {
+    for (const YXmlItem* sourceChild : source.Children)
+    {
         auto* child = new YXmlItem(sourceChild->Name);
-        try {
+        try
+        {
             Children.Append(child);
-        } catch (...) {
+        }
+        catch (...)
+        {
             delete child;
             throw;
         }
@@ -451,29 +481,40 @@ void YXmlItem::MergeRandomly(YXmlItem& other, bool recurse)
     if (YRandomState::DrawCoin())
         Value = other.Value;
     // Step 2: children that both trees have.
-    for (int i = 0; i < Children.GetCount(); i++) {
+    for (int i = 0; i < Children.GetCount(); i++)
+    {
         YXmlItem* child = Children[i];
-        const bool sameNext = i + 1 < Children.GetCount() && YString::CompareNoCase(Children[i + 1]->Name, child->Name) == 0;
+        const bool sameNext =
+            i + 1 < Children.GetCount() && YString::CompareNoCase(Children[i + 1]->Name, child->Name) == 0;
         YXmlItem* match = other.FindSubItem(child->Name);
         if (match == nullptr)
             continue;
         const int choice = static_cast<int>(YRandomState::Next() >> 16) & 7;
-        if (choice == 1) {
+        if (choice == 1)
+        {
             child->Assign(*match);
-        } else if (choice == 2 && sameNext) {
-            if (YRandomState::DrawCoin()) {
+        }
+        else if (choice == 2 && sameNext)
+        {
+            if (YRandomState::DrawCoin())
+            {
                 RemoveSubItemAt(i);
                 i--;
-            } else {
+            }
+            else
+            {
                 AddSubItem(child->Name)->Assign(*match);
             }
-        } else if (choice != 0 && recurse) {
+        }
+        else if (choice != 0 && recurse)
+        {
             child->MergeRandomly(*match, true);
         }
         match->Delete();
     }
     // Step 3: children only the other tree has, without their own children.
-    for (const YXmlItem* remaining : other.Children) {
+    for (const YXmlItem* remaining : other.Children)
+    {
         if (!YRandomState::DrawCoin())
             continue;
         YXmlItem* copy = AddSubItem(remaining->Name);

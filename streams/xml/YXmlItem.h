@@ -15,14 +15,17 @@ class YStream;
 class YTextStreamWriter;
 class YXmlEntityTable;
 
-namespace YLibraryInternals {
+namespace YLibraryInternals
+{
 class YXMLParser;
 }
 
-class YXmlItem {
+class YXmlItem
+{
 public:
     // Binary value decoding modes of GetBinaryValueToMemory.
-    enum BinaryMode : int {
+    enum BinaryMode : int
+    {
         BinaryStrict = 0,   // a value of another length throws
         BinaryLenient = 1,  // the count that was decoded
         BinaryZeroFill = 2, // the rest of the buffer is zeroed

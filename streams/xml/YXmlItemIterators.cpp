@@ -1,6 +1,7 @@
 #include "streams/xml/YXmlItemIterators.h"
 
-namespace {
+namespace
+{
 
 // The first child after index whose name matches, with index moved onto it; null (and index
 // past the end) when none is left or there is no parent.
@@ -10,7 +11,8 @@ YXmlItem* NextChild(YXmlItem* parent, int& index, Matches matches)
     if (parent == nullptr)
         return nullptr;
     const int count = parent->GetSubItemCount();
-    for (index++; index < count; index++) {
+    for (index++; index < count; index++)
+    {
         YXmlItem* child = parent->GetSubItemAt(index);
         if (matches(child->GetName()))
             return child;
@@ -37,7 +39,8 @@ void YXmlItemIterator::Init(YXmlItem* parent, const YString& name)
 
 YXmlItem* YXmlItemIterator::Next()
 {
-    return Current = NextChild(Parent, Index, [&](const YString& name) { return YString::CompareNoCase(name, Name) == 0; });
+    return Current =
+               NextChild(Parent, Index, [&](const YString& name) { return YString::CompareNoCase(name, Name) == 0; });
 }
 
 YXmlItem* YXmlItemIterator::Get() const
@@ -56,9 +59,11 @@ void YXmlItemPrefixIterator::Init(YXmlItem* parent, const YString& prefix)
 
 YXmlItem* YXmlItemPrefixIterator::Next()
 {
-    return Current = NextChild(Parent, Index, [&](const YString& name) {
-        return name.GetLength() >= PrefixLength && YString::CompareNoCase(name, 0, Prefix, 0, PrefixLength) == 0;
-    });
+    return Current = NextChild(Parent, Index,
+                               [&](const YString& name) {
+                                   return name.GetLength() >= PrefixLength &&
+                                          YString::CompareNoCase(name, 0, Prefix, 0, PrefixLength) == 0;
+                               });
 }
 
 YXmlItem* YXmlItemPrefixIterator::Get() const
@@ -76,19 +81,24 @@ void YXmlItemRecursiveIterator::Init(YXmlItem* root)
 
 YXmlItem* YXmlItemRecursiveIterator::Next()
 {
-    while (!Stack.IsEmpty()) {
+    while (!Stack.IsEmpty())
+    {
         Frame* top = &Stack[Stack.GetCount() - 1];
-        if (Removed) {
+        if (Removed)
+        {
             // The removed element's own frame goes; its parent's index now names its successor.
             Stack.RemoveAt(Stack.GetCount() - 1);
             Removed = false;
             if (Stack.IsEmpty())
                 break;
             top = &Stack[Stack.GetCount() - 1];
-        } else {
+        }
+        else
+        {
             top->Index++;
         }
-        if (top->Index < top->Item->GetSubItemCount()) {
+        if (top->Index < top->Item->GetSubItemCount())
+        {
             YXmlItem* child = top->Item->GetSubItemAt(top->Index);
             Current = child;
             if (child->GetAttributeCount() > 0 || child->GetSubItemCount() > 0)

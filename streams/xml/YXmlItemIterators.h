@@ -6,7 +6,8 @@
 #include "streams/xml/YXmlItem.h"
 
 // The children of a parent whose name matches, in order.
-class YXmlItemIterator {
+class YXmlItemIterator
+{
 public:
     YXmlItemIterator() = default;
     YXmlItemIterator(YXmlItem* parent, const YString& name) { Init(parent, name); }
@@ -24,7 +25,8 @@ public:
 };
 
 // The children of a parent whose name begins with the prefix (without regard to case).
-class YXmlItemPrefixIterator {
+class YXmlItemPrefixIterator
+{
 public:
     YXmlItemPrefixIterator() = default;
     YXmlItemPrefixIterator(YXmlItem* parent, const YString& prefix) { Init(parent, prefix); }
@@ -44,7 +46,8 @@ public:
 // Every element below a root, depth-first, each before its children. A caller that deletes the
 // current element (which must have attributes or children) sets Removed just before, so that
 // Next goes on with the element that took its place.
-class YXmlItemRecursiveIterator {
+class YXmlItemRecursiveIterator
+{
 public:
     // Starts at the root, which is the current element.
     void Init(YXmlItem* root);
@@ -55,7 +58,8 @@ public:
     bool Removed = false;
 
 private:
-    struct Frame {
+    struct Frame
+    {
         YXmlItem* Item;
         int Index;
     };

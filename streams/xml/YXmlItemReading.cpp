@@ -9,10 +9,12 @@
 #include "streams/text/YTextStreamReader.h"
 #include "streams/xml/YMLParser.h"
 
-namespace YLibraryInternals {
+namespace YLibraryInternals
+{
 
 // Builds a tree in a target element from the tokens of one document.
-class YXMLParser : public YMLParser {
+class YXMLParser : public YMLParser
+{
 public:
     // Deeper documents are refused, so that no tree is too deep for the recursive operations.
     static constexpr int MaximumNesting = 1000;
@@ -33,11 +35,13 @@ private:
 
 bool YXMLParser::OnTag(const YString& name, AttributeList& attributes, bool closing)
 {
-    if (closing) {
+    if (closing)
+    {
         if (Current == nullptr || YString::CompareNoCase(Current->Name, name) != 0)
             ThrowParseError("Invalid closing element name.");
         Nesting--;
-        if (Current == Target) {
+        if (Current == Target)
+        {
             Current = nullptr;
             RootClosed = true;
             return true;
@@ -45,10 +49,13 @@ bool YXMLParser::OnTag(const YString& name, AttributeList& attributes, bool clos
         Current = Current->Parent;
         return false;
     }
-    if (Current == nullptr) {
+    if (Current == nullptr)
+    {
         Current = Target;
         Current->Name = name;
-    } else {
+    }
+    else
+    {
         if (Nesting >= MaximumNesting)
             ThrowParseError("Elements are nested too deeply.");
         Current = Current->AddSubItem(name);
@@ -74,7 +81,8 @@ bool YXMLParser::OnText(const YString& text)
 
 } // namespace YLibraryInternals
 
-namespace {
+namespace
+{
 
 // The two bytes that open a zlib stream (RFC 1950): deflate, a window of at most 32 KiB and
 // the header check.
@@ -96,7 +104,8 @@ bool StartsWithZLibHeader(YStream& stream, std::int64_t position)
 void ReadToEnd(YStream& stream)
 {
     char scratch[4096];
-    while (stream.Read(scratch, sizeof scratch) > 0) {
+    while (stream.Read(scratch, sizeof scratch) > 0)
+    {
     }
 }
 
@@ -135,7 +144,8 @@ void YXmlItem::LoadFromCompressedStream(YStream& stream, std::int64_t limit)
     // The document is read into an element of its own and taken over only when it is whole.
     YXmlItem loaded;
     bool rootClosed;
-    if (compressed) {
+    if (compressed)
+    {
         YLimitStream source(stream, limit);
         YZLibStream inflater;
         inflater.Init(&source, false, 100);
@@ -143,10 +153,13 @@ void YXmlItem::LoadFromCompressedStream(YStream& stream, std::int64_t limit)
         loaded.ReadDocument(inflated, rootClosed, limit);
         if (rootClosed)
             ReadToEnd(inflated);
-    } else {
+    }
+    else
+    {
         loaded.ReadDocument(stream, rootClosed, limit);
     }
-    if (!rootClosed) {
+    if (!rootClosed)
+    {
         if (loaded.Name.IsEmpty())
             YThrowTranslated("The XML does not contain any elements.");
         YMLParser::ThrowParseError("The document ends before its root element is closed.");
@@ -156,7 +169,8 @@ void YXmlItem::LoadFromCompressedStream(YStream& stream, std::int64_t limit)
 
 void LoadCompressedContent(const YXmlItem& source, YXmlItem& target)
 {
-    if (source.FindAttribute("compressed") == nullptr) {
+    if (source.FindAttribute("compressed") == nullptr)
+    {
         target.Assign(source);
         return;
     }

@@ -14,7 +14,8 @@
 #include <string>
 #include <unordered_set>
 
-namespace {
+namespace
+{
 
 constexpr int MaximumIndent = 32;
 constexpr int WrapWidth = 60;
@@ -22,27 +23,35 @@ constexpr int WrapWidth = 60;
 bool IsNameStartUnit(unsigned short c)
 {
     // XML 1.0 name start characters; ":" is left out, since a prefix would need a namespace.
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6)
-        || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D
-        || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF)
-        || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD);
 }
 
 bool IsNameUnit(unsigned short c)
 {
-    return IsNameStartUnit(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 || (c >= 0x300 && c <= 0x36F)
-        || c == 0x203F || c == 0x2040;
+    return IsNameStartUnit(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
 }
 
-bool IsHighSurrogate(unsigned short c) { return (c & 0xFC00) == 0xD800; }
-bool IsLowSurrogate(unsigned short c) { return (c & 0xFC00) == 0xDC00; }
+bool IsHighSurrogate(unsigned short c)
+{
+    return (c & 0xFC00) == 0xD800;
+}
+bool IsLowSurrogate(unsigned short c)
+{
+    return (c & 0xFC00) == 0xDC00;
+}
 
 // The name as XML can hold it: every refused character becomes "_", and a name that cannot
 // start with its first character gets a "_" in front. A valid name comes back unchanged.
 YString ToXmlName(const YString& name)
 {
     const int length = name.GetLength();
-    auto validAt = [&name, length](int i) {
+    auto validAt = [&name, length](int i)
+    {
         const unsigned short c = name[i];
         if (IsHighSurrogate(c))
             return i + 1 < length && IsLowSurrogate(name[i + 1]);
@@ -84,7 +93,8 @@ void AppendStartTag(YString& text, const YXmlItem& element, const YXmlEntityTabl
     text += static_cast<unsigned short>('<');
     text += ToXmlName(element.GetName());
     std::unordered_set<std::u16string> written;
-    for (const YAttribute* attribute : element.GetAttributes()) {
+    for (const YAttribute* attribute : element.GetAttributes())
+    {
         const YString name = ToXmlName(attribute->Name.IsEmpty() ? YString("_") : attribute->Name);
         if (element.GetAttributeCount() > 1 && !written.insert(ToKey(name)).second)
             continue;
@@ -114,10 +124,12 @@ void WriteWrappedValue(YTextStreamWriter& writer, const YString& value, int dept
     YString line;
     const int length = value.GetLength();
     int start = 0;
-    for (;;) {
+    for (;;)
+    {
         AppendIndent(line, depth);
         const int blank = length - start <= WrapWidth ? -1 : value.FindCharacter(' ', start + WrapWidth);
-        if (blank < 0) {
+        if (blank < 0)
+        {
             line += value.Mid(start);
             FinishLine(line, writer);
             return;
@@ -176,7 +188,8 @@ void YXmlItem::WriteIndented(YTextStreamWriter& writer, const YXmlEntityTable& t
     YString text;
     AppendIndent(text, depth);
     AppendStartTag(text, *this, table);
-    if (Children.IsEmpty() && Value.IsEmpty()) {
+    if (Children.IsEmpty() && Value.IsEmpty())
+    {
         text += "/>";
         FinishLine(text, writer);
         return;
@@ -199,7 +212,8 @@ void YXmlItem::WriteCompact(YTextStreamWriter& writer, const YXmlEntityTable& ta
     RequireName(Name);
     YString text;
     AppendStartTag(text, *this, table);
-    if (Children.IsEmpty() && Value.IsEmpty()) {
+    if (Children.IsEmpty() && Value.IsEmpty())
+    {
         text += "/>";
         if (depth <= 1)
             text += static_cast<unsigned short>('\n');
@@ -224,7 +238,8 @@ void YXmlItem::WriteCompact(YTextStreamWriter& writer, const YXmlEntityTable& ta
 void YXmlItem::GetBinaryValue(YStream& target, bool compressed) const
 {
     const std::int64_t position = target.GetPosition();
-    if (compressed) {
+    if (compressed)
+    {
         const YCHARBuffer digits = Value.ToCHARBufferConverted(false);
         YMemoryStream text;
         text.SetData(digits.GetData(), digits.GetSize());
@@ -232,7 +247,9 @@ void YXmlItem::GetBinaryValue(YStream& target, bool compressed) const
         YZLibStream inflater;
         inflater.Init(&hex, false, 100);
         YStream::CopyStream(inflater, target);
-    } else {
+    }
+    else
+    {
         target.WriteHexText(Value);
     }
     target.Seek(position, YSeekStart);
@@ -240,7 +257,8 @@ void YXmlItem::GetBinaryValue(YStream& target, bool compressed) const
 
 void YXmlItem::SetBinaryValue(YStream& source, bool compressed)
 {
-    if (!compressed) {
+    if (!compressed)
+    {
         Value = source.ReadHexText(true);
         return;
     }
@@ -258,12 +276,15 @@ void YXmlItem::SetBinaryValueFromMemory(const void* bytes, int length, bool comp
 {
     YMemoryStream text;
     YHexaStream hex(&text);
-    if (compressed) {
+    if (compressed)
+    {
         YZLibStream deflater;
         deflater.Init(&hex, true, 100);
         deflater.Write(bytes, std::max(length, 0));
         deflater.Finish();
-    } else {
+    }
+    else
+    {
         hex.Write(bytes, std::max(length, 0));
     }
     Value = YString::InitCopy(text.GetBuffer().GetItems(), static_cast<int>(text.GetSize()));
@@ -273,9 +294,11 @@ int YXmlItem::GetBinaryValueToMemory(void* buffer, int length, bool compressed, 
 {
     unsigned char* bytes = static_cast<unsigned char*>(buffer);
     length = std::max(length, 0);
-    try {
+    try
+    {
         int count;
-        if (compressed) {
+        if (compressed)
+        {
             const YCHARBuffer digits = Value.ToCHARBufferConverted(false);
             YMemoryStream text;
             text.SetData(digits.GetData(), digits.GetSize());
@@ -283,21 +306,27 @@ int YXmlItem::GetBinaryValueToMemory(void* buffer, int length, bool compressed, 
             YZLibStream inflater;
             inflater.Init(&hex, false, 100);
             count = inflater.Read(bytes, length);
-        } else {
+        }
+        else
+        {
             count = std::min(Value.GetLength() / 2, length);
             for (int i = 0; i < count; i++)
-                bytes[i] = static_cast<unsigned char>(HexDigitValue(Value[2 * i]) * 16 + HexDigitValue(Value[2 * i + 1]));
+                bytes[i] =
+                    static_cast<unsigned char>(HexDigitValue(Value[2 * i]) * 16 + HexDigitValue(Value[2 * i + 1]));
         }
         if (count == length)
             return length;
-        if (mode == BinaryZeroFill) {
+        if (mode == BinaryZeroFill)
+        {
             std::memset(bytes + count, 0, static_cast<size_t>(length - count));
             return count;
         }
         if (mode == BinaryStrict)
             throw YException("Value doesn't have correct format.");
         return count;
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         if (mode == BinaryStrict)
             throw;
         std::memset(bytes, 0, static_cast<size_t>(length));

@@ -13,70 +13,70 @@
 class YAAXTestHost : public aax::IController, public aax::ITransport, public aax::IAutomationDelegate
 {
 public:
-  struct MIDINode : aax::IMIDINode
-  {
-    std::vector<aax::MIDIPacket> Packets;
-    aax::MIDIStream Stream;
-    const aax::MIDIStream* GetNodeBuffer() override
+    struct MIDINode : aax::IMIDINode
     {
-      Stream = {uint32_t(Packets.size()), Packets.data()};
-      return &Stream;
-    }
-    aax::Result PostMIDIPacket(const aax::MIDIPacket& packet) override
-    {
-      Packets.push_back(packet);
-      return aax::kSuccess;
-    }
-  };
+        std::vector<aax::MIDIPacket> Packets;
+        aax::MIDIStream Stream;
+        const aax::MIDIStream* GetNodeBuffer() override
+        {
+            Stream = {uint32_t(Packets.size()), Packets.data()};
+            return &Stream;
+        }
+        aax::Result PostMIDIPacket(const aax::MIDIPacket& packet) override
+        {
+            Packets.push_back(packet);
+            return aax::kSuccess;
+        }
+    };
 
-  YAAXTestHost();
-  ~YAAXTestHost() override;
+    YAAXTestHost();
+    ~YAAXTestHost() override;
 
-  // Creates and initialises an instance at a rate with stem channel counts; false when the
-  // create procedure gave none.
-  bool Open(double rate = 44100, int inputs = 2, int outputs = 2);
-  void Close();
-  YAudioPluginAAXAdapter& Effect() { return *Instance; }
-  // One block through the processing procedure; inputs from Input, outputs into Output.
-  void Process(int frames);
-  // The state chunk as a host saves it (size query, then copy) and loads it.
-  std::vector<char> SaveChunk();
-  aax::Result LoadChunk(const std::vector<char>& bytes);
+    // Creates and initialises an instance at a rate with stem channel counts; false when the
+    // create procedure gave none.
+    bool Open(double rate = 44100, int inputs = 2, int outputs = 2);
+    void Close();
+    YAudioPluginAAXAdapter& Effect() { return *Instance; }
+    // One block through the processing procedure; inputs from Input, outputs into Output.
+    void Process(int frames);
+    // The state chunk as a host saves it (size query, then copy) and loads it.
+    std::vector<char> SaveChunk();
+    aax::Result LoadChunk(const std::vector<char>& bytes);
 
-  // ---- aax::IController ----
-  aax::Result GetSampleRate(double* rate) const override;
-  aax::Result GetInputStemFormat(aax::StemFormat* format) const override;
-  aax::Result GetOutputStemFormat(aax::StemFormat* format) const override;
-  aax::Result SetSignalLatency(int32_t samples) override;
-  aax::ITransport* GetTransport() override { return this; }
-  // ---- aax::ITransport ----
-  aax::Result GetCurrentNativeSampleLocation(int64_t* location) const override;
-  aax::Result GetCurrentTempo(double* tempo) const override;
-  aax::Result GetCurrentTickPosition(int64_t* ticks) const override;
-  aax::Result GetCurrentMeter(int32_t* numerator, int32_t* denominator) const override;
-  aax::Result IsTransportPlaying(bool* playing) const override;
-  aax::Result GetCurrentLoopPosition(bool* looping, int64_t* start, int64_t* end) const override;
-  // ---- aax::IAutomationDelegate: value requests are written back at once, as a host echoes ----
-  aax::Result TouchParameter(const char* id) override;
-  aax::Result ReleaseParameter(const char* id) override;
-  aax::Result PostSetValueRequest(const char* id, double value) override;
+    // ---- aax::IController ----
+    aax::Result GetSampleRate(double* rate) const override;
+    aax::Result GetInputStemFormat(aax::StemFormat* format) const override;
+    aax::Result GetOutputStemFormat(aax::StemFormat* format) const override;
+    aax::Result SetSignalLatency(int32_t samples) override;
+    aax::ITransport* GetTransport() override { return this; }
+    // ---- aax::ITransport ----
+    aax::Result GetCurrentNativeSampleLocation(int64_t* location) const override;
+    aax::Result GetCurrentTempo(double* tempo) const override;
+    aax::Result GetCurrentTickPosition(int64_t* ticks) const override;
+    aax::Result GetCurrentMeter(int32_t* numerator, int32_t* denominator) const override;
+    aax::Result IsTransportPlaying(bool* playing) const override;
+    aax::Result GetCurrentLoopPosition(bool* looping, int64_t* start, int64_t* end) const override;
+    // ---- aax::IAutomationDelegate: value requests are written back at once, as a host echoes ----
+    aax::Result TouchParameter(const char* id) override;
+    aax::Result ReleaseParameter(const char* id) override;
+    aax::Result PostSetValueRequest(const char* id, double value) override;
 
-  double Rate = 44100;
-  int InputChannels = 2, OutputChannels = 2;
-  int32_t Latency = -1;
-  int64_t Ticks = 0, SampleLocation = 0;
-  double Tempo = 120;
-  int32_t Numerator = 4, Denominator = 4;
-  bool Playing = true, Looping = false;
-  int64_t LoopStart = 0, LoopEnd = 0;
-  std::vector<std::string> AutomationCalls; // "touch 0", "value 0", "release 0"
-  bool EchoValues = true;
+    double Rate = 44100;
+    int InputChannels = 2, OutputChannels = 2;
+    int32_t Latency = -1;
+    int64_t Ticks = 0, SampleLocation = 0;
+    double Tempo = 120;
+    int32_t Numerator = 4, Denominator = 4;
+    bool Playing = true, Looping = false;
+    int64_t LoopStart = 0, LoopEnd = 0;
+    std::vector<std::string> AutomationCalls; // "touch 0", "value 0", "release 0"
+    bool EchoValues = true;
 
-  std::vector<std::vector<float>> Input;  // input channels, then the side-chain channel
-  std::vector<std::vector<float>> Output;
-  MIDINode MIDIIn, MIDIOut;
+    std::vector<std::vector<float>> Input; // input channels, then the side-chain channel
+    std::vector<std::vector<float>> Output;
+    MIDINode MIDIIn, MIDIOut;
 
 private:
-  std::unique_ptr<YAudioPluginAAXAdapter> Instance;
-  void* PrivateBlock[1] = {};
+    std::unique_ptr<YAudioPluginAAXAdapter> Instance;
+    void* PrivateBlock[1] = {};
 };

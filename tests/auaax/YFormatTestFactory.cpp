@@ -19,39 +19,39 @@ bool NextIsProduct = false;
 
 YAudioPlugin* YCreatePluginInstance()
 {
-  if (YFormatTestFactory::FailNextCreation)
-  {
-    YFormatTestFactory::FailNextCreation = false;
-    throw YException("The test plug-in was told to fail.");
-  }
-  if (YFormatTestFactory::NextIsProduct)
-  {
-    YFormatTestFactory::NextIsProduct = false;
-    auto product = std::make_unique<YQuorvaneAudioEffectPlugin>();
-    if (!product->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
-                             YVector2DT<int>(100, 100)))
-      throw YException("The product could not be created.");
-    product->Version = YProductInfo::VersionText;
-    product->VersionNumber = YProductInfo::Version;
-    return product.release();
-  }
-  auto plugin = std::make_unique<YTestAudioPlugin>(YFormatTestFactory::NextLayout);
-  plugin->AcceptsMIDIInput = true;
-  plugin->GeneratesMIDIOutput = true;
-  return plugin.release();
+    if (YFormatTestFactory::FailNextCreation)
+    {
+        YFormatTestFactory::FailNextCreation = false;
+        throw YException("The test plug-in was told to fail.");
+    }
+    if (YFormatTestFactory::NextIsProduct)
+    {
+        YFormatTestFactory::NextIsProduct = false;
+        auto product = std::make_unique<YQuorvaneAudioEffectPlugin>();
+        if (!product->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane",
+                                 &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)))
+            throw YException("The product could not be created.");
+        product->Version = YProductInfo::VersionText;
+        product->VersionNumber = YProductInfo::Version;
+        return product.release();
+    }
+    auto plugin = std::make_unique<YTestAudioPlugin>(YFormatTestFactory::NextLayout);
+    plugin->AcceptsMIDIInput = true;
+    plugin->GeneratesMIDIOutput = true;
+    return plugin.release();
 }
 
 YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat)
 {
-  YAudioPlugin* plugin = YCreatePluginInstance();
-  plugin->HostFormat = hostFormat;
-  plugin->HostAdapter = adapter;
-  YPluginInstanceCount.fetch_add(1);
-  return plugin;
+    YAudioPlugin* plugin = YCreatePluginInstance();
+    plugin->HostFormat = hostFormat;
+    plugin->HostAdapter = adapter;
+    YPluginInstanceCount.fetch_add(1);
+    return plugin;
 }
 
 void YDetachPluginInstance(YAudioPlugin* plugin)
 {
-  delete plugin;
-  YPluginInstanceCount.fetch_sub(1);
+    delete plugin;
+    YPluginInstanceCount.fetch_sub(1);
 }

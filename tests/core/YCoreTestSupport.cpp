@@ -14,80 +14,83 @@
 
 void UseProductDataFolders()
 {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("yk-core-tests-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-  });
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
+                       const std::filesystem::path home =
+                           std::filesystem::temp_directory_path() / ("yk-core-tests-" + std::to_string(getpid()));
+                       std::filesystem::create_directories(home);
+                       setenv("XDG_DATA_HOME", home.c_str(), 1);
+                   });
 }
 
 std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeProductPlugin(double sampleRate, int maxBlock)
 {
-  UseProductDataFolders();
-  auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
-  if (!plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
-                          YVector2DT<int>(100, 100)))
-    return nullptr;
-  plugin->SetMaxBlockLength(maxBlock);
-  plugin->SetSampleRate(sampleRate);
-  plugin->InitProcessing();
-  return plugin;
+    UseProductDataFolders();
+    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    if (!plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
+                            YVector2DT<int>(100, 100)))
+        return nullptr;
+    plugin->SetMaxBlockLength(maxBlock);
+    plugin->SetSampleRate(sampleRate);
+    plugin->InitProcessing();
+    return plugin;
 }
 
 std::string StateText(YAudioPlugin& plugin)
 {
-  YXmlItem settings;
-  settings.SetName("settings");
-  YXMLStoreContext context{true, &settings};
-  plugin.Store(context);
-  YMemoryStream text;
-  settings.SaveToStream(text, true, "utf-8");
-  text.Seek(0, 0);
-  return std::string(text.GetCurrentData(), size_t(text.GetSize()));
+    YXmlItem settings;
+    settings.SetName("settings");
+    YXMLStoreContext context{true, &settings};
+    plugin.Store(context);
+    YMemoryStream text;
+    settings.SaveToStream(text, true, "utf-8");
+    text.Seek(0, 0);
+    return std::string(text.GetCurrentData(), size_t(text.GetSize()));
 }
 
 int FindParameter(YAudioPlugin& plugin, const char* name)
 {
-  for (int i = 0; i < plugin.GetParameterCount(); ++i)
-    if (plugin.GetParameterName(i) == YString(name))
-      return i;
-  return -1;
+    for (int i = 0; i < plugin.GetParameterCount(); ++i)
+        if (plugin.GetParameterName(i) == YString(name))
+            return i;
+    return -1;
 }
 
 std::vector<float> RenderStereo(YAudioPlugin& plugin, const std::vector<float>& left, const std::vector<float>& right,
                                 int blockLength, const std::vector<YTestMIDIEvent>& events)
 {
-  const int total = int(left.size());
-  std::vector<float> out(size_t(total) * 2, 0.0f);
-  const size_t length = size_t(blockLength);
-  std::vector<float> inL(length), inR(length), outL(length), outR(length), silence(length, 0.0f);
-  float* inputs[YAudioPlugin::MaxSlots] = {};
-  float* outputs[YAudioPlugin::MaxSlots] = {};
-  for (int start = 0; start < total; start += blockLength)
-  {
-    const int n = std::min(blockLength, total - start);
-    std::copy(left.begin() + start, left.begin() + start + n, inL.begin());
-    std::copy(right.begin() + start, right.begin() + start + n, inR.begin());
-    inputs[0] = inL.data();
-    inputs[1] = inR.data();
-    inputs[8] = silence.data();
-    inputs[9] = silence.data();
-    outputs[0] = outL.data();
-    outputs[1] = outR.data();
-    for (const YTestMIDIEvent& event : events)
-      if (event.Frame >= start && event.Frame < start + n)
-        plugin.ScheduleMIDIEvent(event.Frame - start, YMIDIMessage{event.Bytes[0], event.Bytes[1], event.Bytes[2], 0});
-    plugin.ProcessAudio(inputs, outputs, n, 1);
-    for (int j = 0; j < n; ++j)
+    const int total = int(left.size());
+    std::vector<float> out(size_t(total) * 2, 0.0f);
+    const size_t length = size_t(blockLength);
+    std::vector<float> inL(length), inR(length), outL(length), outR(length), silence(length, 0.0f);
+    float* inputs[YAudioPlugin::MaxSlots] = {};
+    float* outputs[YAudioPlugin::MaxSlots] = {};
+    for (int start = 0; start < total; start += blockLength)
     {
-      out[size_t(start + j) * 2] = outL[size_t(j)];
-      out[size_t(start + j) * 2 + 1] = outR[size_t(j)];
+        const int n = std::min(blockLength, total - start);
+        std::copy(left.begin() + start, left.begin() + start + n, inL.begin());
+        std::copy(right.begin() + start, right.begin() + start + n, inR.begin());
+        inputs[0] = inL.data();
+        inputs[1] = inR.data();
+        inputs[8] = silence.data();
+        inputs[9] = silence.data();
+        outputs[0] = outL.data();
+        outputs[1] = outR.data();
+        for (const YTestMIDIEvent& event : events)
+            if (event.Frame >= start && event.Frame < start + n)
+                plugin.ScheduleMIDIEvent(event.Frame - start,
+                                         YMIDIMessage{event.Bytes[0], event.Bytes[1], event.Bytes[2], 0});
+        plugin.ProcessAudio(inputs, outputs, n, 1);
+        for (int j = 0; j < n; ++j)
+        {
+            out[size_t(start + j) * 2] = outL[size_t(j)];
+            out[size_t(start + j) * 2 + 1] = outR[size_t(j)];
+        }
     }
-  }
-  return out;
+    return out;
 }
 
 // ---- The recording effect ----
@@ -97,87 +100,87 @@ YRecordingEffect* YRecordingEffect::Last = nullptr;
 
 void YRecordingMIDIProcessor::ProcessNote(YMIDINoteEvent* event)
 {
-  Values.push_back(event->Value);
+    Values.push_back(event->Value);
 }
 
 bool YRecordingMIDIProcessor::ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
                                                     double value)
 {
-  Controllers.push_back(controller);
-  Values.push_back(value);
-  return YMIDIProcessorBase::ProcessMIDIController(sampleOffset, channel, controller, position, value);
+    Controllers.push_back(controller);
+    Values.push_back(value);
+    return YMIDIProcessorBase::ProcessMIDIController(sampleOffset, channel, controller, position, value);
 }
 
 void YRecordingMIDIProcessor::ProcessPitchBend(int32_t sampleOffset, int channel, double position, double value)
 {
-  Values.push_back(value);
-  YMIDIProcessorBase::ProcessPitchBend(sampleOffset, channel, position, value);
+    Values.push_back(value);
+    YMIDIProcessorBase::ProcessPitchBend(sampleOffset, channel, position, value);
 }
 
 YRecordingEffect::YRecordingEffect() : Settings(NextOptions)
 {
-  Last = this;
-  YPluginParameter* p = Parameters;
-  p[Level].InitFloat("Level", "Level", "", "", nullptr, 0, 10, 5);
-  p[Level].OrderKey = 800;
-  static const char* const modes[] = {"A", "B", "C", "D"};
-  p[Mode].InitEnum("Mode", "Mode", "", modes, 4, 1, nullptr, nullptr);
-  p[Enabled].InitSwitch("Enabled", "Enabled", "", true);
-  p[GroupOuter].InitGroup("Outer", "", false, "", &OuterSwitch);
-  p[GroupOuter].Flags |= YPluginParameter::FlagExposed | YPluginParameter::FlagTopLevelGroup;
-  p[Inner].InitInt("Inner", "Inner", "", "", -12, 12, 0);
-  p[GroupNested].InitGroup("Nested", "", false, "", &NestedSwitch);
-  p[GroupNested].Flags |= YPluginParameter::FlagExposed;
-  p[GroupNested].Flags &= ~YPluginParameter::FlagTopLevelGroup;
-  p[Hidden].InitFloat("Hidden", "Hidden", "", "", nullptr, 0, 1, 0);
-  p[Hidden].Flags &= ~YPluginParameter::FlagExposed;
-  p[Extra].InitFloat("Extra", "Extra", "", "", nullptr, 0, 1, 0);
-  if (Settings.InvalidParameterType != 0)
-    p[Extra].Type = Settings.InvalidParameterType;
-  for (YPluginParameter& parameter : Parameters)
-    parameter.Flags &= ~YPluginParameter::FlagClearsPrefix;
-  Information.Parameters = Parameters;
-  Information.ParameterCount = Count;
-  Information.Limit = Settings.Limit;
-  Information.SetFlag(Settings.ExtraFlags);
-  Information.MIDIProcessor = &MIDI;
+    Last = this;
+    YPluginParameter* p = Parameters;
+    p[Level].InitFloat("Level", "Level", "", "", nullptr, 0, 10, 5);
+    p[Level].OrderKey = 800;
+    static const char* const modes[] = {"A", "B", "C", "D"};
+    p[Mode].InitEnum("Mode", "Mode", "", modes, 4, 1, nullptr, nullptr);
+    p[Enabled].InitSwitch("Enabled", "Enabled", "", true);
+    p[GroupOuter].InitGroup("Outer", "", false, "", &OuterSwitch);
+    p[GroupOuter].Flags |= YPluginParameter::FlagExposed | YPluginParameter::FlagTopLevelGroup;
+    p[Inner].InitInt("Inner", "Inner", "", "", -12, 12, 0);
+    p[GroupNested].InitGroup("Nested", "", false, "", &NestedSwitch);
+    p[GroupNested].Flags |= YPluginParameter::FlagExposed;
+    p[GroupNested].Flags &= ~YPluginParameter::FlagTopLevelGroup;
+    p[Hidden].InitFloat("Hidden", "Hidden", "", "", nullptr, 0, 1, 0);
+    p[Hidden].Flags &= ~YPluginParameter::FlagExposed;
+    p[Extra].InitFloat("Extra", "Extra", "", "", nullptr, 0, 1, 0);
+    if (Settings.InvalidParameterType != 0)
+        p[Extra].Type = Settings.InvalidParameterType;
+    for (YPluginParameter& parameter : Parameters)
+        parameter.Flags &= ~YPluginParameter::FlagClearsPrefix;
+    Information.Parameters = Parameters;
+    Information.ParameterCount = Count;
+    Information.Limit = Settings.Limit;
+    Information.SetFlag(Settings.ExtraFlags);
+    Information.MIDIProcessor = &MIDI;
 }
 
 YRecordingEffect::~YRecordingEffect()
 {
-  if (Last == this)
-    Last = nullptr;
+    if (Last == this)
+        Last = nullptr;
 }
 
 YPlugin* YRecordingEffect::SetHost(void* hostData, YPluginHostCallback callback)
 {
-  if (Settings.FailConnect)
-    return nullptr;
-  return YAudioEffectPlugin::SetHost(hostData, callback);
+    if (Settings.FailConnect)
+        return nullptr;
+    return YAudioEffectPlugin::SetHost(hostData, callback);
 }
 
 int8_t YRecordingEffect::LoadFromXML(YXmlItem* element)
 {
-  if (element && element->FindAttribute("Throw"))
-  {
-    Parameters[Level].AsFloat.Value = 9;
-    throw YException("The test effect refuses this state.");
-  }
-  return YAudioEffectPlugin::LoadFromXML(element);
+    if (element && element->FindAttribute("Throw"))
+    {
+        Parameters[Level].AsFloat.Value = 9;
+        throw YException("The test effect refuses this state.");
+    }
+    return YAudioEffectPlugin::LoadFromXML(element);
 }
 
 int YRecordingEffect::SetupProcessing(int, double)
 {
-  return 0;
+    return 0;
 }
 
 void YRecordingEffect::Process(const YHostTimeInfo*, float** inputs, float** outputs, int frames)
 {
-  Blocks.push_back(frames);
-  CopyThrough(inputs, outputs, frames);
+    Blocks.push_back(frames);
+    CopyThrough(inputs, outputs, frames);
 }
 
 int64_t YRecordingEffect::Interface(void* handle, int64_t code, YPluginMessage* message)
 {
-  return YEffectInterfaceFunction<YRecordingEffect>(handle, code, message);
+    return YEffectInterfaceFunction<YRecordingEffect>(handle, code, message);
 }

@@ -23,15 +23,15 @@ std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeProductPlugin(double sampleRate 
 class YRecordingHostAdapter : public YAudioPluginAdapter
 {
 public:
-  void SendAutomation(int index, double value) override { Sent.emplace_back(index, value); }
-  void SendAllAutomation() override { ++All; }
-  void SendBypassAutomation() override {}
-  void GenerateMIDIEvent(int32_t, const YMIDIMessage&) override {}
-  void ReportLatency() override {}
-  bool ChangeEditorSize(int, int) override { return false; }
+    void SendAutomation(int index, double value) override { Sent.emplace_back(index, value); }
+    void SendAllAutomation() override { ++All; }
+    void SendBypassAutomation() override {}
+    void GenerateMIDIEvent(int32_t, const YMIDIMessage&) override {}
+    void ReportLatency() override {}
+    bool ChangeEditorSize(int, int) override { return false; }
 
-  std::vector<std::pair<int, double>> Sent;
-  int All = 0;
+    std::vector<std::pair<int, double>> Sent;
+    int All = 0;
 };
 
 // The host index of a parameter by its name; -1 when there is none.
@@ -44,8 +44,8 @@ std::string StateText(YAudioPlugin& plugin);
 // events: (frame, MIDI bytes) scheduled at their offsets inside the blocks.
 struct YTestMIDIEvent
 {
-  int Frame = 0;
-  uint8_t Bytes[3] = {0, 0, 0};
+    int Frame = 0;
+    uint8_t Bytes[3] = {0, 0, 0};
 };
 std::vector<float> RenderStereo(YAudioPlugin& plugin, const std::vector<float>& left, const std::vector<float>& right,
                                 int blockLength, const std::vector<YTestMIDIEvent>& events = {});
@@ -55,56 +55,56 @@ std::vector<float> RenderStereo(YAudioPlugin& plugin, const std::vector<float>& 
 class YRecordingMIDIProcessor : public YMIDIProcessorBase
 {
 public:
-  void ProcessNote(YMIDINoteEvent* event) override;
-  bool ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
-                             double value) override;
-  void ProcessPitchBend(int32_t sampleOffset, int channel, double position, double value) override;
+    void ProcessNote(YMIDINoteEvent* event) override;
+    bool ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,
+                               double value) override;
+    void ProcessPitchBend(int32_t sampleOffset, int channel, double position, double value) override;
 
-  std::vector<double> Values;    // velocities, controller values, bends in arrival order
-  std::vector<int> Controllers;  // controller numbers in arrival order
+    std::vector<double> Values;   // velocities, controller values, bends in arrival order
+    std::vector<int> Controllers; // controller numbers in arrival order
 };
 
 class YRecordingEffect : public YAudioEffectPlugin
 {
 public:
-  // What the next effect made by the interface function gets.
-  struct Options
-  {
-    int64_t Limit = INT64_MAX;
-    int InvalidParameterType = 0; // 0: none; else one more parameter of this type
-    uint32_t ExtraFlags = 0;
-    bool FailConnect = false;
-  };
-  static Options NextOptions;
-  static YRecordingEffect* Last;
+    // What the next effect made by the interface function gets.
+    struct Options
+    {
+        int64_t Limit = INT64_MAX;
+        int InvalidParameterType = 0; // 0: none; else one more parameter of this type
+        uint32_t ExtraFlags = 0;
+        bool FailConnect = false;
+    };
+    static Options NextOptions;
+    static YRecordingEffect* Last;
 
-  YRecordingEffect();
-  ~YRecordingEffect() override;
+    YRecordingEffect();
+    ~YRecordingEffect() override;
 
-  YPlugin* SetHost(void* hostData, YPluginHostCallback callback) override;
-  int SetupProcessing(int channels, double sampleRate) override;
-  // An element with the attribute "Throw" fails half-way through the load.
-  int8_t LoadFromXML(YXmlItem* element) override;
-  void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames) override;
+    YPlugin* SetHost(void* hostData, YPluginHostCallback callback) override;
+    int SetupProcessing(int channels, double sampleRate) override;
+    // An element with the attribute "Throw" fails half-way through the load.
+    int8_t LoadFromXML(YXmlItem* element) override;
+    void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames) override;
 
-  static int64_t Interface(void* handle, int64_t code, YPluginMessage* message);
+    static int64_t Interface(void* handle, int64_t code, YPluginMessage* message);
 
-  enum : int
-  {
-    Level,
-    Mode,
-    Enabled,
-    GroupOuter,
-    Inner,
-    GroupNested,
-    Hidden,
-    Extra,
-    Count
-  };
-  YPluginParameter Parameters[Count];
-  bool OuterSwitch = true;
-  bool NestedSwitch = true;
-  std::vector<int> Blocks;
-  YRecordingMIDIProcessor MIDI;
-  Options Settings;
+    enum : int
+    {
+        Level,
+        Mode,
+        Enabled,
+        GroupOuter,
+        Inner,
+        GroupNested,
+        Hidden,
+        Extra,
+        Count
+    };
+    YPluginParameter Parameters[Count];
+    bool OuterSwitch = true;
+    bool NestedSwitch = true;
+    std::vector<int> Blocks;
+    YRecordingMIDIProcessor MIDI;
+    Options Settings;
 };

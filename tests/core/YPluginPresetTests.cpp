@@ -18,177 +18,183 @@ namespace
 {
 void SetByName(YAudioPlugin& plugin, const char* name, double value)
 {
-  const int index = FindParameter(plugin, name);
-  ASSERT_GE(index, 0) << name;
-  plugin.SetParameter(index, false, value);
+    const int index = FindParameter(plugin, name);
+    ASSERT_GE(index, 0) << name;
+    plugin.SetParameter(index, false, value);
 }
 
-double GetByName(YAudioPlugin& plugin, const char* name) { return plugin.GetParameter(FindParameter(plugin, name)); }
+double GetByName(YAudioPlugin& plugin, const char* name)
+{
+    return plugin.GetParameter(FindParameter(plugin, name));
+}
 
 // The settings as the plug-in stores them, as compact text.
 std::string StoredSettings(YAudioEffectPluginToAudioPluginAdapter& plugin)
 {
-  YXmlItem element("preset");
-  YXMLStoreContext context{true, &element};
-  plugin.StoreSettings(context);
-  YMemoryStream stream;
-  element.SaveToStream(stream, true, "utf-8");
-  stream.Seek(0, 0);
-  return std::string(stream.GetCurrentData(), size_t(stream.GetSize()));
+    YXmlItem element("preset");
+    YXMLStoreContext context{true, &element};
+    plugin.StoreSettings(context);
+    YMemoryStream stream;
+    element.SaveToStream(stream, true, "utf-8");
+    stream.Seek(0, 0);
+    return std::string(stream.GetCurrentData(), size_t(stream.GetSize()));
 }
 
 // Empties the plug-in's preset library (the tests of one program share the user folder).
 void ClearLibrary(YPresetManagerBase& presets)
 {
-  presets.ChangePresets([](YXmlItem& root) {
-    root.RemoveAllSubItems();
-    return true;
-  });
-  presets.GetCurrentPreset() = YCurrentPreset();
+    presets.ChangePresets(
+        [](YXmlItem& root)
+        {
+            root.RemoveAllSubItems();
+            return true;
+        });
+    presets.GetCurrentPreset() = YCurrentPreset();
 }
 
 class YPluginPresetTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    YLibraryInitialize();
-    Plugin = MakeProductPlugin();
-    ASSERT_NE(Plugin, nullptr);
-    ClearLibrary(Plugin->PresetManager);
-  }
-  void TearDown() override
-  {
-    Plugin.reset();
-    YLibraryFinalize();
-  }
-
-  // Presets "One", "Two" and "Three" with the widths 0.1, 0.5 and 0.9.
-  void AddThreePresets()
-  {
-    const double widths[] = {0.1, 0.5, 0.9};
-    const char* names[] = {"One", "Two", "Three"};
-    for (int i = 0; i < 3; ++i)
+    void SetUp() override
     {
-      SetByName(*Plugin, "Width", widths[i]);
-      ASSERT_TRUE(Plugin->PresetManager.AddPreset(names[i]));
+        YLibraryInitialize();
+        Plugin = MakeProductPlugin();
+        ASSERT_NE(Plugin, nullptr);
+        ClearLibrary(Plugin->PresetManager);
     }
-    Plugin->PresetManager.GetCurrentPreset() = YCurrentPreset();
-  }
+    void TearDown() override
+    {
+        Plugin.reset();
+        YLibraryFinalize();
+    }
 
-  // One host block with the trigger at the value, then the timer that runs posted steps.
-  void TriggerBlock(const char* trigger, double value)
-  {
-    SetByName(*Plugin, trigger, value);
-    std::vector<float> left(64, 0.0f), right(64, 0.0f);
-    RenderStereo(*Plugin, left, right, 64);
-    Plugin->OnTimer();
-  }
+    // Presets "One", "Two" and "Three" with the widths 0.1, 0.5 and 0.9.
+    void AddThreePresets()
+    {
+        const double widths[] = {0.1, 0.5, 0.9};
+        const char* names[] = {"One", "Two", "Three"};
+        for (int i = 0; i < 3; ++i)
+        {
+            SetByName(*Plugin, "Width", widths[i]);
+            ASSERT_TRUE(Plugin->PresetManager.AddPreset(names[i]));
+        }
+        Plugin->PresetManager.GetCurrentPreset() = YCurrentPreset();
+    }
 
-  std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+    // One host block with the trigger at the value, then the timer that runs posted steps.
+    void TriggerBlock(const char* trigger, double value)
+    {
+        SetByName(*Plugin, trigger, value);
+        std::vector<float> left(64, 0.0f), right(64, 0.0f);
+        RenderStereo(*Plugin, left, right, 64);
+        Plugin->OnTimer();
+    }
+
+    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
 };
 } // namespace
 
 TEST_F(YPluginPresetTest, AnAddedPresetLoadsTheStoredSettingsExactly)
 {
-  SetByName(*Plugin, "Width", 0.25);
-  SetByName(*Plugin, "Model", 1.0);
-  SetByName(*Plugin, "Slow/fast switch", 1.0);
-  const std::string stored = StoredSettings(*Plugin);
-  YPresetManagerBase& presets = Plugin->PresetManager;
-  ASSERT_TRUE(presets.AddPreset("Stored"));
+    SetByName(*Plugin, "Width", 0.25);
+    SetByName(*Plugin, "Model", 1.0);
+    SetByName(*Plugin, "Slow/fast switch", 1.0);
+    const std::string stored = StoredSettings(*Plugin);
+    YPresetManagerBase& presets = Plugin->PresetManager;
+    ASSERT_TRUE(presets.AddPreset("Stored"));
 
-  SetByName(*Plugin, "Width", 0.8);
-  SetByName(*Plugin, "Model", 0.0);
-  SetByName(*Plugin, "Slow/fast switch", 0.0);
-  ASSERT_NE(StoredSettings(*Plugin), stored);
+    SetByName(*Plugin, "Width", 0.8);
+    SetByName(*Plugin, "Model", 0.0);
+    SetByName(*Plugin, "Slow/fast switch", 0.0);
+    ASSERT_NE(StoredSettings(*Plugin), stored);
 
-  // The preset as the file holds it: compressed, read back by a fresh load of the file.
-  presets.LoadXML();
-  YXmlItem* preset = YPresetManagerBase::FindPreset(presets.GetPresetTree(), "Stored");
-  ASSERT_NE(preset, nullptr);
-  EXPECT_EQ(preset->GetAttributeWithDefault("compressed", ""), YString("1"));
-  ASSERT_TRUE(presets.LoadPreset(*preset, nullptr));
-  EXPECT_EQ(StoredSettings(*Plugin), stored);
-  EXPECT_NEAR(GetByName(*Plugin, "Width"), 0.25, 1e-9);
+    // The preset as the file holds it: compressed, read back by a fresh load of the file.
+    presets.LoadXML();
+    YXmlItem* preset = YPresetManagerBase::FindPreset(presets.GetPresetTree(), "Stored");
+    ASSERT_NE(preset, nullptr);
+    EXPECT_EQ(preset->GetAttributeWithDefault("compressed", ""), YString("1"));
+    ASSERT_TRUE(presets.LoadPreset(*preset, nullptr));
+    EXPECT_EQ(StoredSettings(*Plugin), stored);
+    EXPECT_NEAR(GetByName(*Plugin, "Width"), 0.25, 1e-9);
 }
 
 TEST_F(YPluginPresetTest, TheNextTriggerStepsOncePerRiseThroughTwoThirds)
 {
-  AddThreePresets();
-  SetByName(*Plugin, "Width", 0.3);
-  struct Step
-  {
-    double Value;
-    double Width; // the width afterwards
-  } steps[] = {
-      {1.0, 0.1}, // 0 -> 1: the first preset
-      {1.0, 0.1}, // staying high: nothing
-      {0.5, 0.1}, // falling: nothing
-      {0.7, 0.5}, // 0.5 -> 0.7 crosses: the next
-      {0.9, 0.5}, // 0.7 -> 0.9 stays above: nothing
-      {0.0, 0.5},
-      {2.0 / 3.0, 0.9}, // exactly two thirds counts
-  };
-  for (const Step& step : steps)
-  {
-    TriggerBlock("Preset trigger - next", step.Value);
-    EXPECT_NEAR(GetByName(*Plugin, "Width"), step.Width, 1e-9) << step.Value;
-  }
-  EXPECT_EQ(Plugin->PresetManager.GetCurrentPreset().Name, YString("Three"));
+    AddThreePresets();
+    SetByName(*Plugin, "Width", 0.3);
+    struct Step
+    {
+        double Value;
+        double Width; // the width afterwards
+    } steps[] = {
+        {1.0, 0.1},                   // 0 -> 1: the first preset
+        {1.0, 0.1},                   // staying high: nothing
+        {0.5, 0.1},                   // falling: nothing
+        {0.7, 0.5},                   // 0.5 -> 0.7 crosses: the next
+        {0.9, 0.5},                   // 0.7 -> 0.9 stays above: nothing
+        {0.0, 0.5}, {2.0 / 3.0, 0.9}, // exactly two thirds counts
+    };
+    for (const Step& step : steps)
+    {
+        TriggerBlock("Preset trigger - next", step.Value);
+        EXPECT_NEAR(GetByName(*Plugin, "Width"), step.Width, 1e-9) << step.Value;
+    }
+    EXPECT_EQ(Plugin->PresetManager.GetCurrentPreset().Name, YString("Three"));
 }
 
 TEST_F(YPluginPresetTest, ThePreviousTriggerStepsBack)
 {
-  AddThreePresets();
-  // Without a current preset, previous starts at the second-to-last.
-  TriggerBlock("Preset trigger - previous", 1.0);
-  EXPECT_NEAR(GetByName(*Plugin, "Width"), 0.5, 1e-9);
-  TriggerBlock("Preset trigger - previous", 0.0);
-  TriggerBlock("Preset trigger - previous", 1.0);
-  EXPECT_NEAR(GetByName(*Plugin, "Width"), 0.1, 1e-9);
+    AddThreePresets();
+    // Without a current preset, previous starts at the second-to-last.
+    TriggerBlock("Preset trigger - previous", 1.0);
+    EXPECT_NEAR(GetByName(*Plugin, "Width"), 0.5, 1e-9);
+    TriggerBlock("Preset trigger - previous", 0.0);
+    TriggerBlock("Preset trigger - previous", 1.0);
+    EXPECT_NEAR(GetByName(*Plugin, "Width"), 0.1, 1e-9);
 }
 
 TEST_F(YPluginPresetTest, SmartRandomSettingsBuildThePresetFromTheRandomizerFolder)
 {
-  // One randomizer folder of two presets that differ only in the width, mixing switched off:
-  // the built preset is one of them, and the current preset is emptied.
-  YPresetManagerBase& presets = Plugin->PresetManager;
-  SetByName(*Plugin, "Width", 0.2);
-  ASSERT_TRUE(presets.AddPreset("A"));
-  SetByName(*Plugin, "Width", 0.6);
-  ASSERT_TRUE(presets.AddPreset("B"));
-  presets.ChangePresets([](YXmlItem& root) {
-    YXmlItem* folder = root.AddSubItem("Directory");
-    folder->SetAttribute("Name", "Randomizer");
-    folder->SetAttribute("Merge", "0");
-    while (root.GetSubItemAt(0)->GetName().EqualsNoCase("preset"))
+    // One randomizer folder of two presets that differ only in the width, mixing switched off:
+    // the built preset is one of them, and the current preset is emptied.
+    YPresetManagerBase& presets = Plugin->PresetManager;
+    SetByName(*Plugin, "Width", 0.2);
+    ASSERT_TRUE(presets.AddPreset("A"));
+    SetByName(*Plugin, "Width", 0.6);
+    ASSERT_TRUE(presets.AddPreset("B"));
+    presets.ChangePresets(
+        [](YXmlItem& root)
+        {
+            YXmlItem* folder = root.AddSubItem("Directory");
+            folder->SetAttribute("Name", "Randomizer");
+            folder->SetAttribute("Merge", "0");
+            while (root.GetSubItemAt(0)->GetName().EqualsNoCase("preset"))
+            {
+                folder->AddSubItem("preset")->Assign(*root.GetSubItemAt(0));
+                root.RemoveSubItemAt(0);
+            }
+            return true;
+        });
+    presets.GetCurrentPreset().ID = "A";
+    presets.GetCurrentPreset().Name = "A";
+    // Without the fallback the built preset always stands; with it, fully random settings
+    // follow in about one case in two (two presets).
+    int built = 0, full = 0;
+    for (std::uint32_t seed = 0; seed < 16; ++seed)
     {
-      folder->AddSubItem("preset")->Assign(*root.GetSubItemAt(0));
-      root.RemoveSubItemAt(0);
+        for (bool fallback : {false, true})
+        {
+            YRandomState::Seed(seed);
+            SetByName(*Plugin, "Width", 0.9);
+            Plugin->GenerateRandomSettingsSmart(fallback);
+            const double width = GetByName(*Plugin, "Width");
+            const bool fromPreset = std::abs(width - 0.2) < 1e-9 || std::abs(width - 0.6) < 1e-9;
+            if (!fallback)
+                EXPECT_TRUE(fromPreset) << seed << " " << width;
+            EXPECT_TRUE(presets.GetCurrentPreset().ID.IsEmpty());
+            (fromPreset ? built : full) += 1;
+        }
     }
-    return true;
-  });
-  presets.GetCurrentPreset().ID = "A";
-  presets.GetCurrentPreset().Name = "A";
-  // Without the fallback the built preset always stands; with it, fully random settings
-  // follow in about one case in two (two presets).
-  int built = 0, full = 0;
-  for (std::uint32_t seed = 0; seed < 16; ++seed)
-  {
-    for (bool fallback : {false, true})
-    {
-      YRandomState::Seed(seed);
-      SetByName(*Plugin, "Width", 0.9);
-      Plugin->GenerateRandomSettingsSmart(fallback);
-      const double width = GetByName(*Plugin, "Width");
-      const bool fromPreset = std::abs(width - 0.2) < 1e-9 || std::abs(width - 0.6) < 1e-9;
-      if (!fallback)
-        EXPECT_TRUE(fromPreset) << seed << " " << width;
-      EXPECT_TRUE(presets.GetCurrentPreset().ID.IsEmpty());
-      (fromPreset ? built : full) += 1;
-    }
-  }
-  EXPECT_GT(full, 0);
-  EXPECT_GT(built, 16);
+    EXPECT_GT(full, 0);
+    EXPECT_GT(built, 16);
 }

@@ -15,49 +15,51 @@ namespace
 // A compressed "settings" document: the head, count copies of a byte, the tail.
 std::vector<char> Bomb(const std::string& head, std::int64_t count, char filler, const std::string& tail)
 {
-  YMemoryStream packed;
-  YZLibStream deflater;
-  deflater.Init(&packed, true, 100);
-  deflater.Write(head.data(), int(head.size()));
-  const std::string piece(1 << 16, filler);
-  for (std::int64_t left = count; left > 0; left -= std::int64_t(piece.size()))
-    deflater.Write(piece.data(), int(std::min<std::int64_t>(left, std::int64_t(piece.size()))));
-  deflater.Write(tail.data(), int(tail.size()));
-  deflater.Finish();
-  deflater.Close();
-  const char* bytes = static_cast<const char*>(packed.GetBuffer().GetData());
-  return std::vector<char>(bytes, bytes + packed.GetSize());
+    YMemoryStream packed;
+    YZLibStream deflater;
+    deflater.Init(&packed, true, 100);
+    deflater.Write(head.data(), int(head.size()));
+    const std::string piece(1 << 16, filler);
+    for (std::int64_t left = count; left > 0; left -= std::int64_t(piece.size()))
+        deflater.Write(piece.data(), int(std::min<std::int64_t>(left, std::int64_t(piece.size()))));
+    deflater.Write(tail.data(), int(tail.size()));
+    deflater.Finish();
+    deflater.Close();
+    const char* bytes = static_cast<const char*>(packed.GetBuffer().GetData());
+    return std::vector<char>(bytes, bytes + packed.GetSize());
 }
 
 TEST(YPluginStateLimit, ChunksPastTheLimitAreRefused)
 {
-  auto plugin = MakeProductPlugin();
-  ASSERT_NE(plugin, nullptr);
-  const std::string before = StateText(*plugin);
-  const std::int64_t limit = YAudioPlugin::MaximumStateSize;
-  const struct
-  {
-    const char* Name;
-    std::vector<char> Chunk;
-  } cases[] = {
-      {"a line past the limit", Bomb("<settings Name=\"", limit, 'a', "\"/>")},
-      {"data running on after the root", Bomb("<settings Bypass=\"1\"/>", limit, ' ', "")},
-      {"a plain document past the limit", [&] {
-         std::vector<char> plain(std::size_t(limit) + 1, ' ');
-         const std::string root = "<settings Bypass=\"1\"/>";
-         std::copy(root.begin(), root.end(), plain.begin());
-         return plain;
-       }()},
-  };
-  for (const auto& c : cases)
-  {
-    EXPECT_FALSE(plugin->LoadState(c.Chunk.data(), std::int64_t(c.Chunk.size()))) << c.Name;
-    EXPECT_EQ(StateText(*plugin), before) << c.Name;
-    EXPECT_FALSE(plugin->Bypass.load()) << c.Name;
-  }
-  // Within the limit, blanks after the root are fine.
-  const std::vector<char> trailing = Bomb("<settings Bypass=\"1\"/>", 1000, ' ', "");
-  EXPECT_TRUE(plugin->LoadState(trailing.data(), std::int64_t(trailing.size())));
-  EXPECT_TRUE(plugin->Bypass.load());
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    const std::string before = StateText(*plugin);
+    const std::int64_t limit = YAudioPlugin::MaximumStateSize;
+    const struct
+    {
+        const char* Name;
+        std::vector<char> Chunk;
+    } cases[] = {
+        {"a line past the limit", Bomb("<settings Name=\"", limit, 'a', "\"/>")},
+        {"data running on after the root", Bomb("<settings Bypass=\"1\"/>", limit, ' ', "")},
+        {"a plain document past the limit",
+         [&]
+         {
+             std::vector<char> plain(std::size_t(limit) + 1, ' ');
+             const std::string root = "<settings Bypass=\"1\"/>";
+             std::copy(root.begin(), root.end(), plain.begin());
+             return plain;
+         }()},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(plugin->LoadState(c.Chunk.data(), std::int64_t(c.Chunk.size()))) << c.Name;
+        EXPECT_EQ(StateText(*plugin), before) << c.Name;
+        EXPECT_FALSE(plugin->Bypass.load()) << c.Name;
+    }
+    // Within the limit, blanks after the root are fine.
+    const std::vector<char> trailing = Bomb("<settings Bypass=\"1\"/>", 1000, ' ', "");
+    EXPECT_TRUE(plugin->LoadState(trailing.data(), std::int64_t(trailing.size())));
+    EXPECT_TRUE(plugin->Bypass.load());
 }
 }

@@ -18,333 +18,343 @@ namespace
 {
 void Load(YAudioPlugin& plugin, YXmlItem& settings)
 {
-  YXMLStoreContext context{false, &settings};
-  plugin.Store(context);
+    YXMLStoreContext context{false, &settings};
+    plugin.Store(context);
 }
 
 std::unique_ptr<YXmlItem> Stored(YAudioPlugin& plugin)
 {
-  auto settings = std::make_unique<YXmlItem>();
-  settings->SetName("settings");
-  YXMLStoreContext context{true, settings.get()};
-  plugin.Store(context);
-  return settings;
+    auto settings = std::make_unique<YXmlItem>();
+    settings->SetName("settings");
+    YXMLStoreContext context{true, settings.get()};
+    plugin.Store(context);
+    return settings;
 }
 
 YString Attribute(const YXmlItem& element, const char* name)
 {
-  return element.GetAttributeWithDefault(name, "(none)");
+    return element.GetAttributeWithDefault(name, "(none)");
 }
 
 // The parameters a test moves, by name, with normalised values.
 void SetByName(YAudioPlugin& plugin, const char* name, double value)
 {
-  const int index = FindParameter(plugin, name);
-  ASSERT_GE(index, 0) << name;
-  plugin.SetParameter(index, false, value);
+    const int index = FindParameter(plugin, name);
+    ASSERT_GE(index, 0) << name;
+    plugin.SetParameter(index, false, value);
 }
 
 double GetByName(YAudioPlugin& plugin, const char* name)
 {
-  return plugin.GetParameter(FindParameter(plugin, name));
+    return plugin.GetParameter(FindParameter(plugin, name));
 }
 }
 
 TEST(YPluginState, NewInstanceStoresTheSpecifiedKeys)
 {
-  auto plugin = MakeProductPlugin();
-  ASSERT_NE(plugin, nullptr);
-  const auto document = Stored(*plugin);
-  const YXmlItem& settings = *document;
-  struct Key
-  {
-    const char* Name;
-    const char* Value;
-  } keys[] = {{"Version", "526848"},         {"MaxLFOBlockSize", "32"}, {"PresetIndex", "0"},
-              {"AGC", "0"},                  {"Limiter", "0"},          {"ChannelMode", "Left + Right"},
-              {"Bypass", "(none)"},          {"SampleAccurateEvents", "(none)"},
-              {"ControllersEnabled", "0"},   {"NoteControllersEnabled", "(none)"},
-              {"CollapsedRightPanel", "(none)"}, {"EditorSize", "0,0"}};
-  for (const Key& key : keys)
-    EXPECT_EQ(Attribute(settings, key.Name), YString(key.Value)) << key.Name;
-  for (int i = 1; i < 8; ++i)
-    EXPECT_NE(settings.FindSubItem("Preset" + YString::FromInteger(i)), nullptr) << i;
-  EXPECT_EQ(settings.FindSubItem("Preset0"), nullptr);
-  for (const char* child : {"PreviousNextPresetController", "ProgramChange", "LFOs", "Meters"})
-    EXPECT_NE(settings.FindSubItem(child), nullptr) << child;
-  // The effect's own parameters are in the same document.
-  EXPECT_EQ(Attribute(settings, "parameterModel"), YString("0"));
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    const auto document = Stored(*plugin);
+    const YXmlItem& settings = *document;
+    struct Key
+    {
+        const char* Name;
+        const char* Value;
+    } keys[] = {{"Version", "526848"},
+                {"MaxLFOBlockSize", "32"},
+                {"PresetIndex", "0"},
+                {"AGC", "0"},
+                {"Limiter", "0"},
+                {"ChannelMode", "Left + Right"},
+                {"Bypass", "(none)"},
+                {"SampleAccurateEvents", "(none)"},
+                {"ControllersEnabled", "0"},
+                {"NoteControllersEnabled", "(none)"},
+                {"CollapsedRightPanel", "(none)"},
+                {"EditorSize", "0,0"}};
+    for (const Key& key : keys)
+        EXPECT_EQ(Attribute(settings, key.Name), YString(key.Value)) << key.Name;
+    for (int i = 1; i < 8; ++i)
+        EXPECT_NE(settings.FindSubItem("Preset" + YString::FromInteger(i)), nullptr) << i;
+    EXPECT_EQ(settings.FindSubItem("Preset0"), nullptr);
+    for (const char* child : {"PreviousNextPresetController", "ProgramChange", "LFOs", "Meters"})
+        EXPECT_NE(settings.FindSubItem(child), nullptr) << child;
+    // The effect's own parameters are in the same document.
+    EXPECT_EQ(Attribute(settings, "parameterModel"), YString("0"));
 }
 
 TEST(YPluginState, RootOnlySettingsLoadTheDefaults)
 {
-  auto plugin = MakeProductPlugin();
-  ASSERT_NE(plugin, nullptr);
-  // Move away from every default first.
-  auto stored = Stored(*plugin);
-  YXmlItem& changed = *stored;
-  changed.SetAttributeInt("Bypass", 1);
-  changed.SetAttributeInt("MaxLFOBlockSize", 8);
-  changed.SetAttributeInt("SampleAccurateEvents", 0);
-  changed.SetAttributeInt("NoteControllersEnabled", 1);
-  changed.SetAttributeInt("CollapsedRightPanel", 0);
-  changed.SetAttributeInt("CollapsedMultiParamLFOPanel", 1);
-  Load(*plugin, changed);
-  ASSERT_TRUE(plugin->Bypass.load());
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    // Move away from every default first.
+    auto stored = Stored(*plugin);
+    YXmlItem& changed = *stored;
+    changed.SetAttributeInt("Bypass", 1);
+    changed.SetAttributeInt("MaxLFOBlockSize", 8);
+    changed.SetAttributeInt("SampleAccurateEvents", 0);
+    changed.SetAttributeInt("NoteControllersEnabled", 1);
+    changed.SetAttributeInt("CollapsedRightPanel", 0);
+    changed.SetAttributeInt("CollapsedMultiParamLFOPanel", 1);
+    Load(*plugin, changed);
+    ASSERT_TRUE(plugin->Bypass.load());
 
-  YXmlItem root;
-  root.SetName("settings");
-  Load(*plugin, root);
-  EXPECT_EQ(plugin->GetContext().VersionNumber, 328448);
-  EXPECT_EQ(plugin->RequestedChannelMode, 0);
-  EXPECT_FALSE(plugin->Bypass.load());
-  EXPECT_EQ(plugin->ModulationBlockSize, 256);
-  EXPECT_TRUE(plugin->SampleAccurateEvents.load());
-  EXPECT_TRUE(plugin->ModulatorsEnabled);
-  EXPECT_TRUE(plugin->ControllersEnabled);
-  EXPECT_FALSE(plugin->NoteControllersEnabled);
-  EXPECT_TRUE(plugin->CollapsedRightPanel);
-  EXPECT_FALSE(plugin->CollapsedMultiParamLFOPanel);
-  for (int i = 1; i < 8; ++i)
-    EXPECT_EQ(plugin->GetSlot(i).GetAttributeCount() + plugin->GetSlot(i).GetSubItemCount(), 0) << i;
+    YXmlItem root;
+    root.SetName("settings");
+    Load(*plugin, root);
+    EXPECT_EQ(plugin->GetContext().VersionNumber, 328448);
+    EXPECT_EQ(plugin->RequestedChannelMode, 0);
+    EXPECT_FALSE(plugin->Bypass.load());
+    EXPECT_EQ(plugin->ModulationBlockSize, 256);
+    EXPECT_TRUE(plugin->SampleAccurateEvents.load());
+    EXPECT_TRUE(plugin->ModulatorsEnabled);
+    EXPECT_TRUE(plugin->ControllersEnabled);
+    EXPECT_FALSE(plugin->NoteControllersEnabled);
+    EXPECT_TRUE(plugin->CollapsedRightPanel);
+    EXPECT_FALSE(plugin->CollapsedMultiParamLFOPanel);
+    for (int i = 1; i < 8; ++i)
+        EXPECT_EQ(plugin->GetSlot(i).GetAttributeCount() + plugin->GetSlot(i).GetSubItemCount(), 0) << i;
 }
 
 TEST(YPluginState, AttributesLoadAsTheTableSays)
 {
-  auto plugin = MakeProductPlugin();
-  ASSERT_NE(plugin, nullptr);
-  struct Case
-  {
-    const char* Key;
-    const char* Value;
-    int Mode; // expected channel mode, -1: not checked
-  } cases[] = {{"ChannelMode", "Surround", 0}, {"EnableSurroundProcessing", "1", 0}, {"ChannelMode", "Stereo", 4},
-               {"ChannelMode", "nonsense", 0}};
-  for (const Case& c : cases)
-  {
-    YXmlItem settings;
-    settings.SetName("settings");
-    settings.SetAttribute(c.Key, c.Value);
-    Load(*plugin, settings);
-    EXPECT_EQ(plugin->RequestedChannelMode, c.Mode) << c.Key << "=" << c.Value;
-  }
-  YXmlItem sizes;
-  sizes.SetName("settings");
-  sizes.SetAttribute("EditorSize", "800;500");
-  sizes.SetAttribute("EditorSizeEasy", "640,480");
-  Load(*plugin, sizes);
-  EXPECT_EQ(plugin->EditorSize.x, 800);
-  EXPECT_EQ(plugin->EditorSize.y, 500);
-  EXPECT_EQ(plugin->EditorSizeEasy.x, 640);
-  EXPECT_EQ(plugin->EditorSizeEasy.y, 480);
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    struct Case
+    {
+        const char* Key;
+        const char* Value;
+        int Mode; // expected channel mode, -1: not checked
+    } cases[] = {{"ChannelMode", "Surround", 0},
+                 {"EnableSurroundProcessing", "1", 0},
+                 {"ChannelMode", "Stereo", 4},
+                 {"ChannelMode", "nonsense", 0}};
+    for (const Case& c : cases)
+    {
+        YXmlItem settings;
+        settings.SetName("settings");
+        settings.SetAttribute(c.Key, c.Value);
+        Load(*plugin, settings);
+        EXPECT_EQ(plugin->RequestedChannelMode, c.Mode) << c.Key << "=" << c.Value;
+    }
+    YXmlItem sizes;
+    sizes.SetName("settings");
+    sizes.SetAttribute("EditorSize", "800;500");
+    sizes.SetAttribute("EditorSizeEasy", "640,480");
+    Load(*plugin, sizes);
+    EXPECT_EQ(plugin->EditorSize.x, 800);
+    EXPECT_EQ(plugin->EditorSize.y, 500);
+    EXPECT_EQ(plugin->EditorSizeEasy.x, 640);
+    EXPECT_EQ(plugin->EditorSizeEasy.y, 480);
 
-  // Only slots 0 to 7 exist.
-  for (const char* index : {"9", "-1", "8"})
-  {
-    YXmlItem settings;
-    settings.SetName("settings");
-    settings.SetAttribute("PresetIndex", index);
-    Load(*plugin, settings);
-    EXPECT_EQ(plugin->GetActiveSlot(), 0) << index;
-  }
-  YXmlItem third;
-  third.SetName("settings");
-  third.SetAttributeInt("PresetIndex", 2);
-  Load(*plugin, third);
-  EXPECT_EQ(plugin->GetActiveSlot(), 2);
-  const auto stored = Stored(*plugin);
-  EXPECT_EQ(stored->FindSubItem("Preset2"), nullptr);
-  EXPECT_NE(stored->FindSubItem("Preset0"), nullptr);
+    // Only slots 0 to 7 exist.
+    for (const char* index : {"9", "-1", "8"})
+    {
+        YXmlItem settings;
+        settings.SetName("settings");
+        settings.SetAttribute("PresetIndex", index);
+        Load(*plugin, settings);
+        EXPECT_EQ(plugin->GetActiveSlot(), 0) << index;
+    }
+    YXmlItem third;
+    third.SetName("settings");
+    third.SetAttributeInt("PresetIndex", 2);
+    Load(*plugin, third);
+    EXPECT_EQ(plugin->GetActiveSlot(), 2);
+    const auto stored = Stored(*plugin);
+    EXPECT_EQ(stored->FindSubItem("Preset2"), nullptr);
+    EXPECT_NE(stored->FindSubItem("Preset0"), nullptr);
 }
 
 TEST(YPluginState, StoreLoadStoreGivesTheSameDocument)
 {
-  auto first = MakeProductPlugin();
-  auto second = MakeProductPlugin();
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  SetByName(*first, "Width", 0.3);
-  SetByName(*first, "Model", 1.0);
-  SetByName(*first, "Slow/fast switch", 1.0);
-  first->ChangeAHPreset(3); // the live state moves to slot D, A keeps the old one
-  SetByName(*first, "Width", 0.9);
-  first->ModulationBlockSize = 8;
-  first->ProgramChangeEnabled = true;
-  first->ProgramChangeFolder = "Live";
-  first->PresetSwitchEnabled = true;
-  first->PresetSwitchController = 17;
-  first->EditorSize = YVector2DT<int>(900, 600);
+    auto first = MakeProductPlugin();
+    auto second = MakeProductPlugin();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    SetByName(*first, "Width", 0.3);
+    SetByName(*first, "Model", 1.0);
+    SetByName(*first, "Slow/fast switch", 1.0);
+    first->ChangeAHPreset(3); // the live state moves to slot D, A keeps the old one
+    SetByName(*first, "Width", 0.9);
+    first->ModulationBlockSize = 8;
+    first->ProgramChangeEnabled = true;
+    first->ProgramChangeFolder = "Live";
+    first->PresetSwitchEnabled = true;
+    first->PresetSwitchController = 17;
+    first->EditorSize = YVector2DT<int>(900, 600);
 
-  YMemoryStream chunk;
-  first->SaveState(chunk);
-  const std::string text = StateText(*first);
-  ASSERT_TRUE(second->LoadState(chunk.GetBuffer().GetData(), chunk.GetSize()));
-  EXPECT_EQ(StateText(*second), text);
-  EXPECT_EQ(second->GetActiveSlot(), 3);
-  EXPECT_NEAR(GetByName(*second, "Width"), 0.9, 1e-9);
+    YMemoryStream chunk;
+    first->SaveState(chunk);
+    const std::string text = StateText(*first);
+    ASSERT_TRUE(second->LoadState(chunk.GetBuffer().GetData(), chunk.GetSize()));
+    EXPECT_EQ(StateText(*second), text);
+    EXPECT_EQ(second->GetActiveSlot(), 3);
+    EXPECT_NEAR(GetByName(*second, "Width"), 0.9, 1e-9);
 }
 
 // A host reads back the preset triggers it automated after a state round trip; the load itself
 // switches no preset (a following block sees no rising crossing).
 TEST(YPluginState, PresetTriggerPositionsComeBackWithoutSwitchingThePreset)
 {
-  auto first = MakeProductPlugin();
-  auto second = MakeProductPlugin();
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  SetByName(*first, "Preset trigger - previous", 0.25);
-  SetByName(*first, "Preset trigger - next", 0.8);
-  const auto document = Stored(*first);
-  const YXmlItem* controller = document->FindSubItem("PreviousNextPresetController");
-  ASSERT_NE(controller, nullptr);
-  EXPECT_DOUBLE_EQ(Attribute(*controller, "NextTrigger").ToDouble(), 0.8);
+    auto first = MakeProductPlugin();
+    auto second = MakeProductPlugin();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    SetByName(*first, "Preset trigger - previous", 0.25);
+    SetByName(*first, "Preset trigger - next", 0.8);
+    const auto document = Stored(*first);
+    const YXmlItem* controller = document->FindSubItem("PreviousNextPresetController");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_DOUBLE_EQ(Attribute(*controller, "NextTrigger").ToDouble(), 0.8);
 
-  SetByName(*second, "Width", 0.4);
-  Load(*second, *Stored(*first));
-  EXPECT_NEAR(GetByName(*second, "Preset trigger - previous"), 0.25, 1e-12);
-  EXPECT_NEAR(GetByName(*second, "Preset trigger - next"), 0.8, 1e-12);
-  const std::vector<float> silence(512, 0.0f);
-  RenderStereo(*second, silence, silence, 256);
-  YEventProcessor::GetGlobal().ProcessEvents();
-  EXPECT_NEAR(GetByName(*second, "Width"), GetByName(*first, "Width"), 1e-9);
+    SetByName(*second, "Width", 0.4);
+    Load(*second, *Stored(*first));
+    EXPECT_NEAR(GetByName(*second, "Preset trigger - previous"), 0.25, 1e-12);
+    EXPECT_NEAR(GetByName(*second, "Preset trigger - next"), 0.8, 1e-12);
+    const std::vector<float> silence(512, 0.0f);
+    RenderStereo(*second, silence, silence, 256);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_NEAR(GetByName(*second, "Width"), GetByName(*first, "Width"), 1e-9);
 
-  // A state without them leaves both at rest.
-  YXmlItem plain;
-  plain.SetName("settings");
-  Load(*second, plain);
-  EXPECT_EQ(GetByName(*second, "Preset trigger - next"), 0.0);
+    // A state without them leaves both at rest.
+    YXmlItem plain;
+    plain.SetName("settings");
+    Load(*second, plain);
+    EXPECT_EQ(GetByName(*second, "Preset trigger - next"), 0.0);
 }
 
 TEST(YPluginState, RejectedChunksLeaveTheStateUntouched)
 {
-  auto plugin = MakeProductPlugin();
-  ASSERT_NE(plugin, nullptr);
-  SetByName(*plugin, "Width", 0.25);
-  const std::string before = StateText(*plugin);
-  const std::string chunks[] = {"", "not xml at all", "<settings", "<other Width=\"1\"/>", std::string("\x78\x9c\x01\x02", 4)};
-  for (const std::string& chunk : chunks)
-  {
-    EXPECT_FALSE(plugin->LoadState(chunk.data(), int64_t(chunk.size()))) << chunk;
-    EXPECT_EQ(StateText(*plugin), before) << chunk;
-  }
-  // A plain document is taken as well as a compressed one.
-  const std::string plain = "<settings Bypass=\"1\"/>";
-  EXPECT_TRUE(plugin->LoadState(plain.data(), int64_t(plain.size())));
-  EXPECT_TRUE(plugin->Bypass.load());
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    SetByName(*plugin, "Width", 0.25);
+    const std::string before = StateText(*plugin);
+    const std::string chunks[] = {"", "not xml at all", "<settings", "<other Width=\"1\"/>",
+                                  std::string("\x78\x9c\x01\x02", 4)};
+    for (const std::string& chunk : chunks)
+    {
+        EXPECT_FALSE(plugin->LoadState(chunk.data(), int64_t(chunk.size()))) << chunk;
+        EXPECT_EQ(StateText(*plugin), before) << chunk;
+    }
+    // A plain document is taken as well as a compressed one.
+    const std::string plain = "<settings Bypass=\"1\"/>";
+    EXPECT_TRUE(plugin->LoadState(plain.data(), int64_t(plain.size())));
+    EXPECT_TRUE(plugin->Bypass.load());
 }
 
 TEST(YPluginState, SlotsSwitchAndComeBackExactly)
 {
-  auto plugin = MakeProductPlugin();
-  ASSERT_NE(plugin, nullptr);
-  SetByName(*plugin, "Width", 0.2);
-  SetByName(*plugin, "Balance", 0.7);
-  const std::string a = StateText(*plugin);
-  const double widthA = GetByName(*plugin, "Width");
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    SetByName(*plugin, "Width", 0.2);
+    SetByName(*plugin, "Balance", 0.7);
+    const std::string a = StateText(*plugin);
+    const double widthA = GetByName(*plugin, "Width");
 
-  plugin->ChangeAHPreset(1);
-  EXPECT_EQ(plugin->GetActiveSlot(), 1);
-  EXPECT_EQ(plugin->GetPreviousSlot(), 0);
-  // An empty slot starts from the settings after initialisation.
-  EXPECT_NEAR(GetByName(*plugin, "Width"), plugin->GetParameterDefaultValue(FindParameter(*plugin, "Width")), 1e-9);
-  SetByName(*plugin, "Width", 0.8);
+    plugin->ChangeAHPreset(1);
+    EXPECT_EQ(plugin->GetActiveSlot(), 1);
+    EXPECT_EQ(plugin->GetPreviousSlot(), 0);
+    // An empty slot starts from the settings after initialisation.
+    EXPECT_NEAR(GetByName(*plugin, "Width"), plugin->GetParameterDefaultValue(FindParameter(*plugin, "Width")), 1e-9);
+    SetByName(*plugin, "Width", 0.8);
 
-  plugin->ChangeAHPreset(0);
-  EXPECT_EQ(plugin->GetActiveSlot(), 0);
-  EXPECT_NEAR(GetByName(*plugin, "Width"), widthA, 1e-12);
-  // The document differs only in which slot is live: switch back and compare the whole.
-  plugin->ChangeAHPreset(1);
-  EXPECT_NEAR(GetByName(*plugin, "Width"), 0.8, 1e-9);
-  plugin->ChangeAHPreset(8); // program 8 is slot A
-  EXPECT_EQ(plugin->GetActiveSlot(), 0);
-  auto storedAgain = Stored(*plugin);
-  YXmlItem& restored = *storedAgain;
-  restored.RemoveSubItems("Preset1");
-  YXmlItem original;
-  {
-    YMemoryStream text;
-    text.Write(a.data(), int(a.size()));
-    text.Seek(0, 0);
-    original.LoadFromStream(text);
-  }
-  original.RemoveSubItems("Preset1");
-  EXPECT_EQ(Attribute(restored, "parameterWidth"), Attribute(original, "parameterWidth"));
-  EXPECT_EQ(Attribute(restored, "parameterBalance"), Attribute(original, "parameterBalance"));
+    plugin->ChangeAHPreset(0);
+    EXPECT_EQ(plugin->GetActiveSlot(), 0);
+    EXPECT_NEAR(GetByName(*plugin, "Width"), widthA, 1e-12);
+    // The document differs only in which slot is live: switch back and compare the whole.
+    plugin->ChangeAHPreset(1);
+    EXPECT_NEAR(GetByName(*plugin, "Width"), 0.8, 1e-9);
+    plugin->ChangeAHPreset(8); // program 8 is slot A
+    EXPECT_EQ(plugin->GetActiveSlot(), 0);
+    auto storedAgain = Stored(*plugin);
+    YXmlItem& restored = *storedAgain;
+    restored.RemoveSubItems("Preset1");
+    YXmlItem original;
+    {
+        YMemoryStream text;
+        text.Write(a.data(), int(a.size()));
+        text.Seek(0, 0);
+        original.LoadFromStream(text);
+    }
+    original.RemoveSubItems("Preset1");
+    EXPECT_EQ(Attribute(restored, "parameterWidth"), Attribute(original, "parameterWidth"));
+    EXPECT_EQ(Attribute(restored, "parameterBalance"), Attribute(original, "parameterBalance"));
 
-  plugin->ChangeAHPreset(10);
-  EXPECT_EQ(plugin->GetActiveSlot(), 2);
+    plugin->ChangeAHPreset(10);
+    EXPECT_EQ(plugin->GetActiveSlot(), 2);
 }
 
 TEST(YPluginState, AFailingEffectLoadStillSetsUpProcessingAndReportsTheFailure)
 {
-  UseProductDataFolders();
-  YRecordingEffect::NextOptions = {};
-  YQuorvaneAudioEffectPlugin plugin;
-  ASSERT_TRUE(plugin.Initialize("R", "R", "R", "Q", &YRecordingEffect::Interface, YVector2DT<int>(100, 100)));
-  plugin.SetSampleRate(44100);
-  plugin.InitProcessing();
-  YXmlItem preset;
-  preset.SetName("preset");
-  preset.SetAttribute("Throw", "1");
-  EXPECT_FALSE(plugin.LoadPreset(preset, nullptr));
-  // The locks are free again: the next block reaches the effect instead of passing dry.
-  YRecordingEffect::Last->Blocks.clear();
-  std::vector<float> left(64, 0.0f), right(64, 0.0f);
-  RenderStereo(plugin, left, right, 64);
-  EXPECT_EQ(YRecordingEffect::Last->Blocks, std::vector<int>{64});
+    UseProductDataFolders();
+    YRecordingEffect::NextOptions = {};
+    YQuorvaneAudioEffectPlugin plugin;
+    ASSERT_TRUE(plugin.Initialize("R", "R", "R", "Q", &YRecordingEffect::Interface, YVector2DT<int>(100, 100)));
+    plugin.SetSampleRate(44100);
+    plugin.InitProcessing();
+    YXmlItem preset;
+    preset.SetName("preset");
+    preset.SetAttribute("Throw", "1");
+    EXPECT_FALSE(plugin.LoadPreset(preset, nullptr));
+    // The locks are free again: the next block reaches the effect instead of passing dry.
+    YRecordingEffect::Last->Blocks.clear();
+    std::vector<float> left(64, 0.0f), right(64, 0.0f);
+    RenderStereo(plugin, left, right, 64);
+    EXPECT_EQ(YRecordingEffect::Last->Blocks, std::vector<int>{64});
 
-  YXmlItem good;
-  good.SetName("preset");
-  EXPECT_TRUE(plugin.SavePreset(good, 3, nullptr, false));
-  EXPECT_EQ(Attribute(good, "name"), YString("Preset 4"));
-  EXPECT_TRUE(plugin.LoadPreset(good, nullptr));
-  YString content;
-  EXPECT_TRUE(YAudioEffectPluginToAudioPluginAdapter::CreatePresetNameContent(good, content));
-  EXPECT_EQ(content, YString("Preset 4"));
+    YXmlItem good;
+    good.SetName("preset");
+    EXPECT_TRUE(plugin.SavePreset(good, 3, nullptr, false));
+    EXPECT_EQ(Attribute(good, "name"), YString("Preset 4"));
+    EXPECT_TRUE(plugin.LoadPreset(good, nullptr));
+    YString content;
+    EXPECT_TRUE(YAudioEffectPluginToAudioPluginAdapter::CreatePresetNameContent(good, content));
+    EXPECT_EQ(content, YString("Preset 4"));
 }
 
 TEST(YPluginState, PresetStepsAndProgramChangesWalkTheLibrary)
 {
-  YLibraryInitialize();
-  {
-    auto plugin = MakeProductPlugin();
-    ASSERT_NE(plugin, nullptr);
-    YPresetManagerBase& presets = plugin->PresetManager;
-    // Three presets with distinct widths, stored as the library's presets.
-    const double widths[] = {0.1, 0.5, 0.9};
-    const char* names[] = {"One", "Two", "Three"};
-    for (int i = 0; i < 3; ++i)
+    YLibraryInitialize();
     {
-      SetByName(*plugin, "Width", widths[i]);
-      ASSERT_TRUE(presets.AddPreset(names[i]));
-    }
-    presets.GetCurrentPreset() = YCurrentPreset();
-    plugin->ChangePresetByStep(+1);
-    EXPECT_NEAR(GetByName(*plugin, "Width"), 0.1, 1e-9);
-    plugin->ChangePresetByStep(-1);
-    EXPECT_NEAR(GetByName(*plugin, "Width"), 0.9, 1e-9);
-    EXPECT_EQ(presets.GetCurrentPreset().Name, YString("Three"));
+        auto plugin = MakeProductPlugin();
+        ASSERT_NE(plugin, nullptr);
+        YPresetManagerBase& presets = plugin->PresetManager;
+        // Three presets with distinct widths, stored as the library's presets.
+        const double widths[] = {0.1, 0.5, 0.9};
+        const char* names[] = {"One", "Two", "Three"};
+        for (int i = 0; i < 3; ++i)
+        {
+            SetByName(*plugin, "Width", widths[i]);
+            ASSERT_TRUE(presets.AddPreset(names[i]));
+        }
+        presets.GetCurrentPreset() = YCurrentPreset();
+        plugin->ChangePresetByStep(+1);
+        EXPECT_NEAR(GetByName(*plugin, "Width"), 0.1, 1e-9);
+        plugin->ChangePresetByStep(-1);
+        EXPECT_NEAR(GetByName(*plugin, "Width"), 0.9, 1e-9);
+        EXPECT_EQ(presets.GetCurrentPreset().Name, YString("Three"));
 
-    // Program changes load from the program folder.
-    plugin->ProgramChangeEnabled = true;
-    plugin->ProgramChangeFolder = "PROGRAMS";
-    YXmlItem* folder = presets.GetPresetTree().GetOrAddSubItemByAttribute("Directory", "Name", "PROGRAMS");
-    for (int i = 0; i < 3; ++i)
-    {
-      YXmlItem& preset = *folder->AddSubItem("preset");
-      preset.SetAttribute("name", names[i]);
-      SetByName(*plugin, "Width", widths[i]);
-      YXMLStoreContext context{true, &preset};
-      plugin->StoreSettings(context);
+        // Program changes load from the program folder.
+        plugin->ProgramChangeEnabled = true;
+        plugin->ProgramChangeFolder = "PROGRAMS";
+        YXmlItem* folder = presets.GetPresetTree().GetOrAddSubItemByAttribute("Directory", "Name", "PROGRAMS");
+        for (int i = 0; i < 3; ++i)
+        {
+            YXmlItem& preset = *folder->AddSubItem("preset");
+            preset.SetAttribute("name", names[i]);
+            SetByName(*plugin, "Width", widths[i]);
+            YXMLStoreContext context{true, &preset};
+            plugin->StoreSettings(context);
+        }
+        SetByName(*plugin, "Width", 0.3);
+        plugin->ChangeAHPreset(10); // beyond the folder: its last preset
+        EXPECT_NEAR(GetByName(*plugin, "Width"), 0.9, 1e-9);
+        plugin->ChangeAHPreset(1);
+        EXPECT_NEAR(GetByName(*plugin, "Width"), 0.5, 1e-9);
+        EXPECT_EQ(presets.GetCurrentPreset().Name, YString("Two"));
     }
-    SetByName(*plugin, "Width", 0.3);
-    plugin->ChangeAHPreset(10); // beyond the folder: its last preset
-    EXPECT_NEAR(GetByName(*plugin, "Width"), 0.9, 1e-9);
-    plugin->ChangeAHPreset(1);
-    EXPECT_NEAR(GetByName(*plugin, "Width"), 0.5, 1e-9);
-    EXPECT_EQ(presets.GetCurrentPreset().Name, YString("Two"));
-  }
-  YLibraryFinalize();
+    YLibraryFinalize();
 }
 
 namespace
@@ -352,92 +362,92 @@ namespace
 // The hexadecimal body of an active preset: a compressed settings document.
 YString ActivePresetBody(const char* attributes)
 {
-  const std::string text = std::string("<settings ") + attributes + " CurrentPresetIndex=\"5\"/>";
-  YMemoryStream plain;
-  plain.Write(text.data(), int(text.size()));
-  plain.Seek(0, 0);
-  YXmlItem settings;
-  settings.LoadFromStream(plain);
-  YMemoryStream packed;
-  settings.SaveCompressedToStream(packed, "utf-8");
-  packed.Seek(0, 0);
-  YXmlItem holder;
-  holder.SetBinaryValue(packed, false);
-  return holder.GetValue();
+    const std::string text = std::string("<settings ") + attributes + " CurrentPresetIndex=\"5\"/>";
+    YMemoryStream plain;
+    plain.Write(text.data(), int(text.size()));
+    plain.Seek(0, 0);
+    YXmlItem settings;
+    settings.LoadFromStream(plain);
+    YMemoryStream packed;
+    settings.SaveCompressedToStream(packed, "utf-8");
+    packed.Seek(0, 0);
+    YXmlItem holder;
+    holder.SetBinaryValue(packed, false);
+    return holder.GetValue();
 }
 }
 
 TEST(YPluginState, ActivePresetsLoadTheFirstPresetWhenThereAreNoDefaults)
 {
-  UseProductDataFolders();
-  {
-    auto plain = MakeProductPlugin();
-    ASSERT_NE(plain, nullptr);
-    EXPECT_FALSE(plain->ActivePresetsAvailable); // no list file in the product data
-  }
-  // A machine-wide folder with the product data and a list of two active presets.
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("yk-active-" + std::to_string(getpid()));
-  std::filesystem::create_directories(root / "Quorvane");
-  std::filesystem::create_directory_symlink(std::filesystem::path(YK_DATA_DIRS) / "Quorvane" / "Data",
-                                            root / "Quorvane" / "Data");
-  YXmlItem list;
-  list.SetName("ActivePresets");
-  list.SetAttribute("NamePrefix", "Factory: ");
-  const char* bodies[] = {"parameterWidth=\"0.4\"", "parameterWidth=\"1.6\""};
-  const char* names[] = {"Narrow", "Wide"};
-  for (int i = 0; i < 2; ++i)
-  {
-    YXmlItem& preset = *list.AddSubItem("preset");
-    preset.SetAttribute("Name", names[i]);
-    preset.SetValue(ActivePresetBody(bodies[i]));
-  }
-  list.SaveToFile(YString((root / "Quorvane" / "YKestranepresets.active").string().c_str()), false, "utf-8");
+    UseProductDataFolders();
+    {
+        auto plain = MakeProductPlugin();
+        ASSERT_NE(plain, nullptr);
+        EXPECT_FALSE(plain->ActivePresetsAvailable); // no list file in the product data
+    }
+    // A machine-wide folder with the product data and a list of two active presets.
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("yk-active-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "Quorvane");
+    std::filesystem::create_directory_symlink(std::filesystem::path(YK_DATA_DIRS) / "Quorvane" / "Data",
+                                              root / "Quorvane" / "Data");
+    YXmlItem list;
+    list.SetName("ActivePresets");
+    list.SetAttribute("NamePrefix", "Factory: ");
+    const char* bodies[] = {"parameterWidth=\"0.4\"", "parameterWidth=\"1.6\""};
+    const char* names[] = {"Narrow", "Wide"};
+    for (int i = 0; i < 2; ++i)
+    {
+        YXmlItem& preset = *list.AddSubItem("preset");
+        preset.SetAttribute("Name", names[i]);
+        preset.SetValue(ActivePresetBody(bodies[i]));
+    }
+    list.SaveToFile(YString((root / "Quorvane" / "YKestranepresets.active").string().c_str()), false, "utf-8");
 
-  const std::string saved = std::getenv("XDG_DATA_DIRS");
-  setenv("XDG_DATA_DIRS", root.c_str(), 1);
-  {
-    auto plugin = MakeProductPlugin();
-    ASSERT_NE(plugin, nullptr);
-    EXPECT_TRUE(plugin->ActivePresetsAvailable);
-    ASSERT_EQ(plugin->ActivePresets.GetCount(), 2);
-    EXPECT_EQ(plugin->CurrentActivePresetIndex, 0);
-    EXPECT_EQ(plugin->CurrentActivePresetName, YString("Factory: Narrow"));
-    EXPECT_FALSE(plugin->EditMode);
-    EXPECT_NEAR(plugin->GetParameter(FindParameter(*plugin, "Width")), 0.2, 1e-9);
+    const std::string saved = std::getenv("XDG_DATA_DIRS");
+    setenv("XDG_DATA_DIRS", root.c_str(), 1);
+    {
+        auto plugin = MakeProductPlugin();
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_TRUE(plugin->ActivePresetsAvailable);
+        ASSERT_EQ(plugin->ActivePresets.GetCount(), 2);
+        EXPECT_EQ(plugin->CurrentActivePresetIndex, 0);
+        EXPECT_EQ(plugin->CurrentActivePresetName, YString("Factory: Narrow"));
+        EXPECT_FALSE(plugin->EditMode);
+        EXPECT_NEAR(plugin->GetParameter(FindParameter(*plugin, "Width")), 0.2, 1e-9);
 
-    plugin->CurrentActivePresetIndex = 1;
-    plugin->LoadActivePreset();
-    EXPECT_EQ(plugin->CurrentActivePresetIndex, 1);
-    EXPECT_NEAR(plugin->GetParameter(FindParameter(*plugin, "Width")), 0.8, 1e-9);
-    // The state remembers the active preset by name.
-    const auto stored = Stored(*plugin);
-    const YXmlItem* active = stored->FindSubItem("ActivePreset");
-    ASSERT_NE(active, nullptr);
-    EXPECT_EQ(Attribute(*active, "CurrentActivePresetName"), YString("Factory: Wide"));
-  }
-  setenv("XDG_DATA_DIRS", saved.c_str(), 1);
-  std::filesystem::remove_all(root);
+        plugin->CurrentActivePresetIndex = 1;
+        plugin->LoadActivePreset();
+        EXPECT_EQ(plugin->CurrentActivePresetIndex, 1);
+        EXPECT_NEAR(plugin->GetParameter(FindParameter(*plugin, "Width")), 0.8, 1e-9);
+        // The state remembers the active preset by name.
+        const auto stored = Stored(*plugin);
+        const YXmlItem* active = stored->FindSubItem("ActivePreset");
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(Attribute(*active, "CurrentActivePresetName"), YString("Factory: Wide"));
+    }
+    setenv("XDG_DATA_DIRS", saved.c_str(), 1);
+    std::filesystem::remove_all(root);
 }
 
 TEST(YPluginState, RandomSettingsMoveRandomisableParametersAndTellTheHostOnce)
 {
-  YRecordingHostAdapter host;
-  auto plugin = MakeProductPlugin();
-  ASSERT_NE(plugin, nullptr);
-  plugin->HostAdapter = &host;
-  const int gain = FindParameter(*plugin, "Gain");
-  const int width = FindParameter(*plugin, "Width");
-  const double gainBefore = plugin->GetParameter(gain);
-  const double widthBefore = plugin->GetParameter(width);
-  bool widthMoved = false;
-  for (int round = 0; round < 5 && !widthMoved; ++round)
-  {
-    plugin->GenerateRandomSettings(1.0);
-    widthMoved = plugin->GetParameter(width) != widthBefore;
-  }
-  EXPECT_TRUE(widthMoved);
-  EXPECT_EQ(plugin->GetParameter(gain), gainBefore); // the output gain takes no part
-  EXPECT_TRUE(host.Sent.empty());
-  EXPECT_GE(host.All, 1);
+    YRecordingHostAdapter host;
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    plugin->HostAdapter = &host;
+    const int gain = FindParameter(*plugin, "Gain");
+    const int width = FindParameter(*plugin, "Width");
+    const double gainBefore = plugin->GetParameter(gain);
+    const double widthBefore = plugin->GetParameter(width);
+    bool widthMoved = false;
+    for (int round = 0; round < 5 && !widthMoved; ++round)
+    {
+        plugin->GenerateRandomSettings(1.0);
+        widthMoved = plugin->GetParameter(width) != widthBefore;
+    }
+    EXPECT_TRUE(widthMoved);
+    EXPECT_EQ(plugin->GetParameter(gain), gainBefore); // the output gain takes no part
+    EXPECT_TRUE(host.Sent.empty());
+    EXPECT_GE(host.All, 1);
 }

@@ -62,8 +62,7 @@ Bytes Then(Bytes bytes, const std::string& more)
 
 TEST(AudioFileAIFFTests, ExtendedRatesConvertExactly)
 {
-    for (double value :
-         {44100.0, 48000.0, 8000.0, 22050.5, 1.0, 0.5, 1e-3, 123456.789, 1e300, -96000.0})
+    for (double value : {44100.0, 48000.0, 8000.0, 22050.5, 1.0, 0.5, 1e-3, 123456.789, 1e300, -96000.0})
     {
         const Bytes bytes = Extended80(value);
         EXPECT_EQ(ReadExtended80(bytes.data()), value) << value;
@@ -112,40 +111,32 @@ TEST(AudioFileAIFFTests, DamagedHeadersFailWithTheirReason)
         {"other form", Form("8SVX", {}), prefix + "The stream is not an AIFF standard file."},
         {"no chunks", Form("AIFF", {}), shortRead, 256},
         {"no sound chunk", Form("AIFF", {{"COMM", common}}), shortRead, 256},
-        {"cut common chunk", Then(Form("AIFF", {}), std::string("COMM\0\0\0\x12\0\1", 10)),
-         shortRead, 256},
+        {"cut common chunk", Then(Form("AIFF", {}), std::string("COMM\0\0\0\x12\0\1", 10)), shortRead, 256},
         {"small common chunk", Form("AIFF", {{"COMM", Bytes(common.begin(), common.end() - 2)}}),
          prefix + "Invalid AIFF common chunk contents."},
         {"AIFF-C without compression", Form("AIFC", {{"COMM", common}, {"SSND", Sound({})}}),
          prefix + "Invalid AIFF common chunk contents."},
-        {"no channels", Form("AIFF", {{"COMM", Common(0, 16, 44100)}}),
-         prefix + "Invalid AIFF common chunk contents."},
+        {"no channels", Form("AIFF", {{"COMM", Common(0, 16, 44100)}}), prefix + "Invalid AIFF common chunk contents."},
         {"negative channels", Form("AIFF", {{"COMM", Common(0xFFFF, 16, 44100)}}),
          prefix + "Invalid AIFF common chunk contents."},
-        {"no bits", Form("AIFF", {{"COMM", Common(1, 0, 44100)}}),
-         prefix + "Invalid AIFF common chunk contents."},
-        {"no rate", Form("AIFF", {{"COMM", Common(1, 16, 0)}}),
-         prefix + "Invalid AIFF common chunk contents."},
+        {"no bits", Form("AIFF", {{"COMM", Common(1, 0, 44100)}}), prefix + "Invalid AIFF common chunk contents."},
+        {"no rate", Form("AIFF", {{"COMM", Common(1, 16, 0)}}), prefix + "Invalid AIFF common chunk contents."},
         {"rate below one", Form("AIFF", {{"COMM", Common(1, 16, 0.4)}}),
          prefix + "Invalid AIFF common chunk contents."},
-        {"huge rate", Form("AIFF", {{"COMM", Common(1, 16, 1e12)}}),
-         prefix + "Invalid AIFF common chunk contents."},
+        {"huge rate", Form("AIFF", {{"COMM", Common(1, 16, 1e12)}}), prefix + "Invalid AIFF common chunk contents."},
         {"40 bits", Form("AIFF", {{"COMM", Common(1, 40, 44100)}}), "Invalid source bitrate."},
         {"mu-law", Form("AIFC", {{"COMM", Common(1, 16, 44100, "ulaw")}}),
          prefix + "Unsupported AIFF compression type."},
         {"sound first", Form("AIFF", {{"SSND", Sound({0, 1})}, {"COMM", common}}),
          prefix + "No AIFF common chunk found."},
-        {"cut sound header",
-         Then(Form("AIFF", {{"COMM", common}}), std::string("SSND\0\0\0\x10\0\0", 10)), shortRead,
+        {"cut sound header", Then(Form("AIFF", {{"COMM", common}}), std::string("SSND\0\0\0\x10\0\0", 10)), shortRead,
          256},
         {"short sound data",
-         Then(Form("AIFF", {{"COMM", common}}),
-              std::string("SSND\0\0\0\x10\0\0\0\0\0\0\0\0\1\2", 18)),
+         Then(Form("AIFF", {{"COMM", common}}), std::string("SSND\0\0\0\x10\0\0\0\0\0\0\0\0\1\2", 18)),
          prefix + "Could not load AIFF samples."},
         // A count far beyond the stream fails on the data, without allocating for it.
         {"huge sound chunk",
-         Then(Form("AIFF", {{"COMM", common}}),
-              std::string("SSND\xFF\xFF\xFF\xF0\0\0\0\0\0\0\0\0\1\2", 18)),
+         Then(Form("AIFF", {{"COMM", common}}), std::string("SSND\xFF\xFF\xFF\xF0\0\0\0\0\0\0\0\0\1\2", 18)),
          prefix + "Could not load AIFF samples."},
     };
     for (const Case& c : cases)
@@ -187,42 +178,17 @@ TEST(AudioFileAIFFTests, SampleLayouts)
          false,
          {1.0f, -128.0f / 127.0f, 0.0f, 1.0f / 127.0f}},
         {"16-bit", "AIFF", Common(1, 16, 8000), s16be.Get(), false, {1.0f, -32768.0f / 32767.0f}},
-        {"12-bit in 16",
-         "AIFF",
-         Common(1, 12, 8000),
-         s12.Get(),
-         false,
-         {32752.0f / 32767.0f, -32768.0f / 32767.0f}},
-        {"24-bit",
-         "AIFF",
-         Common(1, 24, 8000),
-         s24be.Get(),
-         false,
-         {4194304.0f / 8388607.0f, -1.0f / 8388607.0f}},
+        {"12-bit in 16", "AIFF", Common(1, 12, 8000), s12.Get(), false, {32752.0f / 32767.0f, -32768.0f / 32767.0f}},
+        {"24-bit", "AIFF", Common(1, 24, 8000), s24be.Get(), false, {4194304.0f / 8388607.0f, -1.0f / 8388607.0f}},
         {"32-bit integers",
          "AIFF",
          Common(1, 32, 8000),
          s32be.Get(),
          false,
          {float(1073741824.0 / 2147483647.0), float(-1.0 / 2147483647.0)}},
-        {"NONE",
-         "AIFC",
-         Common(1, 16, 8000, "NONE"),
-         s16be.Get(),
-         false,
-         {1.0f, -32768.0f / 32767.0f}},
-        {"twos",
-         "AIFC",
-         Common(1, 16, 8000, "twos"),
-         s16be.Get(),
-         false,
-         {1.0f, -32768.0f / 32767.0f}},
-        {"sowt",
-         "AIFC",
-         Common(1, 16, 8000, "sowt"),
-         s16le.Get(),
-         false,
-         {1.0f, -32768.0f / 32767.0f}},
+        {"NONE", "AIFC", Common(1, 16, 8000, "NONE"), s16be.Get(), false, {1.0f, -32768.0f / 32767.0f}},
+        {"twos", "AIFC", Common(1, 16, 8000, "twos"), s16be.Get(), false, {1.0f, -32768.0f / 32767.0f}},
+        {"sowt", "AIFC", Common(1, 16, 8000, "sowt"), s16le.Get(), false, {1.0f, -32768.0f / 32767.0f}},
         {"in32",
          "AIFC",
          Common(1, 32, 8000, "in32"),
@@ -236,8 +202,7 @@ TEST(AudioFileAIFFTests, SampleLayouts)
     for (const Case& c : cases)
     {
         YAudioBuffer buffer;
-        const LoadOutcome outcome =
-            Load(buffer, Form(c.Type, {{"COMM", c.Common}, {"SSND", Sound(c.Samples)}}));
+        const LoadOutcome outcome = Load(buffer, Form(c.Type, {{"COMM", c.Common}, {"SSND", Sound(c.Samples)}}));
         ASSERT_FALSE(outcome.Failed) << c.What << ": " << outcome.Message;
         EXPECT_EQ(buffer.FloatingPoint, c.FloatingPoint) << c.What;
         EXPECT_EQ(buffer.GetSampleRate(), 8000.0) << c.What;
@@ -255,10 +220,8 @@ TEST(AudioFileAIFFTests, OddChunksArePaddedAndTheSoundOffsetSkipped)
     // name of two characters) and a sound chunk whose samples start four bytes in.
     ByteWriter common;
     common.Append(Common(2, 16, 32000)).Tag("NONE").Append({2, 'n', 'o'});
-    const Bytes bytes = Form("AIFC", {{"ANNO", {'o', 'd', 'd'}},
-                                      {"COMM", common.Get()},
-                                      {"APPL", {1}},
-                                      {"SSND", Sound(samples.Get(), 4)}});
+    const Bytes bytes = Form(
+        "AIFC", {{"ANNO", {'o', 'd', 'd'}}, {"COMM", common.Get()}, {"APPL", {1}}, {"SSND", Sound(samples.Get(), 4)}});
     YAudioBuffer buffer;
     const LoadOutcome outcome = Load(buffer, bytes);
     ASSERT_FALSE(outcome.Failed) << outcome.Message;
@@ -279,8 +242,8 @@ TEST(AudioFileAIFFTests, TenChannelsKeepTheFirstEight)
         for (int c = 0; c < 10; ++c)
             samples.BE16(uint32_t(c * 100 + frame));
     YAudioBuffer buffer;
-    const LoadOutcome outcome = Load(
-        buffer, Form("AIFF", {{"COMM", Common(10, 16, 44100)}, {"SSND", Sound(samples.Get())}}));
+    const LoadOutcome outcome =
+        Load(buffer, Form("AIFF", {{"COMM", Common(10, 16, 44100)}, {"SSND", Sound(samples.Get())}}));
     ASSERT_FALSE(outcome.Failed) << outcome.Message;
     ASSERT_EQ(buffer.GetChannelCount(), 8);
     ASSERT_EQ(buffer.GetLength(), 2);
@@ -291,8 +254,7 @@ TEST(AudioFileAIFFTests, TenChannelsKeepTheFirstEight)
 TEST(AudioFileAIFFTests, AnEmptySoundChunkGivesNoFrames)
 {
     YAudioBuffer buffer;
-    const LoadOutcome outcome =
-        Load(buffer, Form("AIFF", {{"COMM", Common(2, 16, 44100)}, {"SSND", Sound({})}}));
+    const LoadOutcome outcome = Load(buffer, Form("AIFF", {{"COMM", Common(2, 16, 44100)}, {"SSND", Sound({})}}));
     ASSERT_FALSE(outcome.Failed) << outcome.Message;
     EXPECT_EQ(buffer.GetLength(), 0);
 }

@@ -72,16 +72,13 @@ protected:
             {"f32.wav", sox + "-b 32 -e floating-point '" + Folder->File("f32.wav") + "'" + synth},
             {"s24.wav", sox + "-b 24 '" + Folder->File("s24.wav") + "'" + synth},
             {"s16.aiff", sox + "-b 16 '" + Folder->File("s16.aiff") + "'" + synth},
-            {"f32.aifc",
-             sox + "-b 32 -e floating-point '" + Folder->File("f32.aifc") + "'" + synth},
-            {"s16.flac", sox + "-b 16 '" + Folder->File("s16.flac.wav") + "'" + synth
-                             + " && flac -s -f --no-padding --no-seektable -o '"
-                             + Folder->File("s16.flac") + "' '" + Folder->File("s16.flac.wav")
-                             + "'"},
-            {"s24.flac", sox + "-b 24 -t wavpcm '" + Folder->File("s24.flac.wav") + "'" + synth
-                             + " && flac -s -f --no-padding --no-seektable -o '"
-                             + Folder->File("s24.flac") + "' '" + Folder->File("s24.flac.wav")
-                             + "'"},
+            {"f32.aifc", sox + "-b 32 -e floating-point '" + Folder->File("f32.aifc") + "'" + synth},
+            {"s16.flac", sox + "-b 16 '" + Folder->File("s16.flac.wav") + "'" + synth +
+                             " && flac -s -f --no-padding --no-seektable -o '" + Folder->File("s16.flac") + "' '" +
+                             Folder->File("s16.flac.wav") + "'"},
+            {"s24.flac", sox + "-b 24 -t wavpcm '" + Folder->File("s24.flac.wav") + "'" + synth +
+                             " && flac -s -f --no-padding --no-seektable -o '" + Folder->File("s24.flac") + "' '" +
+                             Folder->File("s24.flac.wav") + "'"},
             {"stereo.mp3", sox + "'" + Folder->File("stereo.mp3") + "'" + synth},
         };
         for (const Made& m : made)
@@ -102,8 +99,7 @@ protected:
             {
                 file.Load = YAudioFileLoader::LoadAIFF;
                 file.HeaderEnd = FindTag(file.Data, "SSND") + 16;
-                file.Failures = {prefix, "Invalid source bitrate.",
-                                 "Could not read required data from stream."};
+                file.Failures = {prefix, "Invalid source bitrate.", "Could not read required data from stream."};
             }
             else if (extension == "flac")
             {
@@ -237,8 +233,7 @@ TEST_F(AudioFileDamageTests, RandomByteChangesFailOrLoadWhatIsThere)
             for (int i = 0; i < changes; ++i)
             {
                 // Mostly the header, sometimes anywhere.
-                const size_t range =
-                    next(4) != 0 ? std::min(file.HeaderEnd, bytes.size()) : bytes.size();
+                const size_t range = next(4) != 0 ? std::min(file.HeaderEnd, bytes.size()) : bytes.size();
                 bytes[next(uint32_t(range))] = uint8_t(next(256));
             }
             Check(file, bytes, "variant " + std::to_string(variant));

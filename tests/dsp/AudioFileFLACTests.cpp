@@ -67,8 +67,7 @@ Bytes ExtensibleWAV(const std::vector<std::vector<int32_t>>& samples, int bits, 
 }
 
 // Encodes hand-made samples with flac; empty when flac failed.
-Bytes Encode(const TempFolder& folder, const std::vector<std::vector<int32_t>>& samples, int bits,
-             int rate)
+Bytes Encode(const TempFolder& folder, const std::vector<std::vector<int32_t>>& samples, int bits, int rate)
 {
     const std::string wav = folder.File("source.wav");
     const std::string flac = folder.File("encoded.flac");

@@ -24,16 +24,13 @@ protected:
     {
         Wav = MakeWAV16(2, 22050, Samples);
         Aiff = MakeAIFF16(2, 22050, Samples);
-        Yaf = MakeYAF(22050, {{1 << 20, 2 << 20, 3 << 20}, {-(1 << 20), -(2 << 20), -(3 << 20)}},
-                      1.0f);
+        Yaf = MakeYAF(22050, {{1 << 20, 2 << 20, 3 << 20}, {-(1 << 20), -(2 << 20), -(3 << 20)}}, 1.0f);
         WriteBytes(Folder.File("source.wav"), Wav);
-        ASSERT_TRUE(RunTool("flac -s -f -o '" + Folder.File("source.flac") + "' '"
-                            + Folder.File("source.wav") + "'"));
+        ASSERT_TRUE(RunTool("flac -s -f -o '" + Folder.File("source.flac") + "' '" + Folder.File("source.wav") + "'"));
         Flac = ReadBytes(Folder.File("source.flac"));
-        ASSERT_TRUE(SoxHasMP3())
-            << "sox cannot write MP3: install libsox-fmt-mp3 (scripts/deps.sh)";
-        ASSERT_TRUE(RunTool("sox -D -r 22050 -c 2 -n '" + Folder.File("source.mp3")
-                            + "' synth 0.05 sine 400 sine 800"));
+        ASSERT_TRUE(SoxHasMP3()) << "sox cannot write MP3: install libsox-fmt-mp3 (scripts/deps.sh)";
+        ASSERT_TRUE(
+            RunTool("sox -D -r 22050 -c 2 -n '" + Folder.File("source.mp3") + "' synth 0.05 sine 400 sine 800"));
         Mp3 = ReadBytes(Folder.File("source.mp3"));
         // Stereo 16-bit with two bytes of data: not one whole frame.
         EmptyWav = MakeWAV16(2, 22050, {7});
@@ -116,8 +113,7 @@ TEST_F(AudioFileLoaderTests, OtherNamesTryTheReadersInTurn)
         {
             // An MPEG name lets the MPEG reader succeed with no frames.
             const bool mpeg = std::string(c.Name).find("mpeg") != std::string::npos;
-            EXPECT_EQ(outcome.Message, mpeg ? "Empty audio file."
-                                            : "Unknown audio format " + Folder.File(c.Name) + ".")
+            EXPECT_EQ(outcome.Message, mpeg ? "Empty audio file." : "Unknown audio format " + Folder.File(c.Name) + ".")
                 << c.Name;
             continue;
         }
@@ -147,10 +143,7 @@ TEST_F(AudioFileLoaderTests, TheUnknownFormatMessageIsTranslatedBeforeThePathGoe
 {
     const std::string path = Folder.File("{0} odd.xyz");
     WriteBytes(path, Bytes(10, 1));
-    YTranslationHook = [](const YString& text, const YString&)
-    {
-        return YString("<") + text + ">";
-    };
+    YTranslationHook = [](const YString& text, const YString&) { return YString("<") + text + ">"; };
     YAudioBuffer buffer;
     const LoadOutcome outcome = LoadFile(buffer, path);
     YTranslationHook = nullptr;
@@ -171,8 +164,7 @@ TEST_F(AudioFileLoaderTests, FileVariantsLoadAndAlwaysCloseTheirFile)
         {YAudioFileLoader::LoadYAF, Yaf, Wav},  {YAudioFileLoader::LoadFLAC, Flac, Wav},
         {YAudioFileLoader::LoadMP3, Mp3, Wav},
     };
-    const auto openFiles = []
-    {
+    const auto openFiles = [] {
         return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                              std::filesystem::directory_iterator());
     };

@@ -18,8 +18,8 @@ namespace
 Bytes MakeMP3(const TempFolder& folder, int channels, const char* sound)
 {
     const std::string path = folder.File("made.mp3");
-    if (!RunTool("sox -D -r 44100 -c " + std::to_string(channels) + " -n '" + path + "' synth 0.1 "
-                 + sound + " vol 0.8"))
+    if (!RunTool("sox -D -r 44100 -c " + std::to_string(channels) + " -n '" + path + "' synth 0.1 " + sound +
+                 " vol 0.8"))
         return {};
     return ReadBytes(path);
 }
@@ -44,8 +44,7 @@ class AudioFileMP3Tests : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(SoxHasMP3())
-            << "sox cannot write MP3: install libsox-fmt-mp3 (scripts/deps.sh)";
+        ASSERT_TRUE(SoxHasMP3()) << "sox cannot write MP3: install libsox-fmt-mp3 (scripts/deps.sh)";
         Mono = MakeMP3(Folder, 1, "sine 500");
         Stereo = MakeMP3(Folder, 2, "sine 300 sine 700");
         ASSERT_FALSE(Mono.empty());
@@ -74,12 +73,11 @@ TEST_F(AudioFileMP3Tests, MonoFramesBeforeStereoOnesPlayOnBothSides)
     ASSERT_EQ(buffer.GetLength(), monoLength + stereoLength);
     for (int c = 0; c < 2; ++c)
     {
-        EXPECT_EQ(MaximumDifference(buffer.GetChannel(c), MonoAlone.GetChannel(0), monoLength),
-                  0.0);
+        EXPECT_EQ(MaximumDifference(buffer.GetChannel(c), MonoAlone.GetChannel(0), monoLength), 0.0);
         // The decoder's filter state carries over the join: compare from the third frame on.
         const int settled = 2 * 1152;
-        EXPECT_LT(MaximumDifference(buffer.GetChannel(c) + monoLength + settled,
-                                    StereoAlone.GetChannel(c) + settled, stereoLength - settled),
+        EXPECT_LT(MaximumDifference(buffer.GetChannel(c) + monoLength + settled, StereoAlone.GetChannel(c) + settled,
+                                    stereoLength - settled),
                   1e-4);
     }
 }
@@ -95,10 +93,8 @@ TEST_F(AudioFileMP3Tests, MonoFramesAfterStereoOnesPlayOnBothSides)
     ASSERT_EQ(buffer.GetChannelCount(), 2);
     ASSERT_EQ(buffer.GetLength(), stereoLength + monoLength);
     for (int c = 0; c < 2; ++c)
-        EXPECT_EQ(MaximumDifference(buffer.GetChannel(c), StereoAlone.GetChannel(c), stereoLength),
-                  0.0);
-    EXPECT_EQ(MaximumDifference(buffer.GetChannel(0) + stereoLength,
-                                buffer.GetChannel(1) + stereoLength, monoLength),
+        EXPECT_EQ(MaximumDifference(buffer.GetChannel(c), StereoAlone.GetChannel(c), stereoLength), 0.0);
+    EXPECT_EQ(MaximumDifference(buffer.GetChannel(0) + stereoLength, buffer.GetChannel(1) + stereoLength, monoLength),
               0.0);
 }
 

@@ -164,7 +164,8 @@ void WriteBytes(const std::string& path, const Bytes& bytes)
 
 namespace
 {
-template <class Action> LoadOutcome Catch(Action action)
+template <class Action>
+LoadOutcome Catch(Action action)
 {
     LoadOutcome outcome;
     try
@@ -184,15 +185,10 @@ template <class Action> LoadOutcome Catch(Action action)
 
 LoadOutcome LoadFile(YAudioBuffer& buffer, const std::string& path)
 {
-    return Catch(
-        [&]
-        {
-            YAudioFileLoader::LoadFile(buffer, ToYString(path));
-        });
+    return Catch([&] { YAudioFileLoader::LoadFile(buffer, ToYString(path)); });
 }
 
-LoadOutcome LoadBytes(void (*load)(YAudioBuffer&, YStream&), YAudioBuffer& buffer,
-                      const Bytes& bytes)
+LoadOutcome LoadBytes(void (*load)(YAudioBuffer&, YStream&), YAudioBuffer& buffer, const Bytes& bytes)
 {
     // A copy of exactly the given size, so that the address checker sees any read past it.
     const std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() + 1]);
@@ -200,17 +196,13 @@ LoadOutcome LoadBytes(void (*load)(YAudioBuffer&, YStream&), YAudioBuffer& buffe
         std::memcpy(exact.get(), bytes.data(), bytes.size());
     YMemoryStream stream;
     stream.SetData(exact.get(), int(bytes.size()));
-    return Catch(
-        [&]
-        {
-            load(buffer, stream);
-        });
+    return Catch([&] { load(buffer, stream); });
 }
 
 bool RunTool(const std::string& command)
 {
-    const std::string log = std::filesystem::temp_directory_path()
-                            / ("yk-audio-tool-" + std::to_string(::getpid()) + ".log");
+    const std::string log =
+        std::filesystem::temp_directory_path() / ("yk-audio-tool-" + std::to_string(::getpid()) + ".log");
     const int status = std::system(("(" + command + ") >/dev/null 2>'" + log + "'").c_str());
     const Bytes errors = ReadBytes(log);
     std::filesystem::remove(log);

@@ -69,8 +69,7 @@ struct LoadOutcome
 };
 LoadOutcome LoadFile(YAudioBuffer& buffer, const std::string& path);
 // Loads bytes through a stream reader (YAudioFileLoader::LoadWAV ...).
-LoadOutcome LoadBytes(void (*load)(YAudioBuffer&, class YStream&), YAudioBuffer& buffer,
-                      const Bytes& bytes);
+LoadOutcome LoadBytes(void (*load)(YAudioBuffer&, class YStream&), YAudioBuffer& buffer, const Bytes& bytes);
 
 // Runs a shell command; true when it exits with 0. Its error output goes to the log of failures.
 bool RunTool(const std::string& command);

@@ -75,9 +75,8 @@ const ToolCase ToolCases[] = {
 // One tone or noise per channel, kept below full scale so that float formats do not clip.
 std::string Generators(int channels)
 {
-    static const char* const sounds[] = {"sine 200-4000", "whitenoise", "square 300",   "sine 440",
-                                         "triangle 600",  "sine 1000",  "sawtooth 150", "sine 50",
-                                         "pinknoise",     "sine 7000"};
+    static const char* const sounds[] = {"sine 200-4000", "whitenoise",   "square 300", "sine 440",  "triangle 600",
+                                         "sine 1000",     "sawtooth 150", "sine 50",    "pinknoise", "sine 7000"};
     std::string text;
     for (int c = 0; c < channels; ++c)
         text += std::string(" ") + sounds[c % 10];
@@ -91,8 +90,7 @@ bool RewriteAsSowt(const std::string& path, int bits)
     const std::string text(bytes.begin(), bytes.end());
     const size_t common = text.find("COMM");
     const size_t sound = text.find("SSND");
-    if (common == std::string::npos || sound == std::string::npos
-        || text.compare(common + 8 + 18, 4, "NONE") != 0)
+    if (common == std::string::npos || sound == std::string::npos || text.compare(common + 8 + 18, 4, "NONE") != 0)
         return false;
     std::memcpy(bytes.data() + common + 8 + 18, "sowt", 4);
     const size_t size = YAudioFileData::GetBE32(bytes.data() + sound + 4);
@@ -106,24 +104,19 @@ bool RewriteAsSowt(const std::string& path, int bits)
 bool MakeFile(const TempFolder& folder, const ToolCase& c)
 {
     const std::string path = folder.File(c.File);
-    const std::string source =
-        "sox -D -r " + std::to_string(c.Rate) + " -c " + std::to_string(c.Channels) + " -n ";
+    const std::string source = "sox -D -r " + std::to_string(c.Rate) + " -c " + std::to_string(c.Channels) + " -n ";
     const std::string synth = " synth 0.05" + Generators(c.Channels) + " vol 0.9";
     switch (c.Make)
     {
-    case Maker::Sox:
-        return RunTool(source + c.Options + " '" + path + "'" + synth);
-    case Maker::Sowt:
-        return RunTool(source + c.Options + " '" + path + "'" + synth)
-               && RewriteAsSowt(path, c.Bits);
-    case Maker::Flac:
-    {
-        const std::string wav = path + ".wav";
-        return RunTool(source + c.Options + " -t wavpcm '" + wav + "'" + synth)
-               && RunTool("flac -s -f -o '" + path + "' '" + wav + "'");
-    }
-    case Maker::MP3:
-        return RunTool(source + "'" + path + "'" + synth);
+        case Maker::Sox: return RunTool(source + c.Options + " '" + path + "'" + synth);
+        case Maker::Sowt: return RunTool(source + c.Options + " '" + path + "'" + synth) && RewriteAsSowt(path, c.Bits);
+        case Maker::Flac:
+        {
+            const std::string wav = path + ".wav";
+            return RunTool(source + c.Options + " -t wavpcm '" + wav + "'" + synth) &&
+                   RunTool("flac -s -f -o '" + path + "' '" + wav + "'");
+        }
+        case Maker::MP3: return RunTool(source + "'" + path + "'" + synth);
     }
     return false;
 }
@@ -144,8 +137,7 @@ TEST_P(AudioFileToolTests, DecodesTheSamplesThatSoxDecodes)
     const ToolCase& c = GetParam();
     if (c.Make == Maker::MP3)
     {
-        ASSERT_TRUE(SoxHasMP3())
-            << "sox cannot write MP3: install libsox-fmt-mp3 (scripts/deps.sh)";
+        ASSERT_TRUE(SoxHasMP3()) << "sox cannot write MP3: install libsox-fmt-mp3 (scripts/deps.sh)";
     }
     TempFolder folder;
     ASSERT_TRUE(MakeFile(folder, c));
@@ -184,8 +176,8 @@ TEST_P(AudioFileToolTests, DecodesTheSamplesThatSoxDecodes)
             const double expected = reference[i * size_t(c.Channels) + size_t(ch)] * c.Gain;
             const double actual = buffer.GetChannel(ch)[i];
             if (std::fabs(actual - expected) > tolerance && ++mismatches <= 5)
-                ADD_FAILURE() << c.File << " channel " << ch << " frame " << i << ": " << actual
-                              << " instead of " << expected;
+                ADD_FAILURE() << c.File << " channel " << ch << " frame " << i << ": " << actual << " instead of "
+                              << expected;
         }
     EXPECT_EQ(mismatches, 0);
 }

@@ -84,40 +84,29 @@ TEST(AudioFileWAVTests, DamagedHeadersFailWithTheirReason)
         {"11 bytes", Bytes(riff.begin(), riff.end() - 1), prefix + "No WAVe header found."},
         {"RIFX", Append({'R', 'I', 'F', 'X'}, Bytes(riff.begin() + 4, riff.end())),
          prefix + "The stream is not a RIFF standard file."},
-        {"AVI", Append(Bytes(riff.begin(), riff.begin() + 8), {'A', 'V', 'I', ' '}),
-         prefix + "Note a WAVe file."},
+        {"AVI", Append(Bytes(riff.begin(), riff.begin() + 8), {'A', 'V', 'I', ' '}), prefix + "Note a WAVe file."},
         {"no chunk", riff, prefix + "No chunk identifier found."},
         {"cut identifier", Append(riff, {'f', 'm'}), prefix + "No chunk identifier found."},
         {"no data chunk", withFormat, prefix + "No chunk identifier found."},
-        {"cut format", Append(riff, {'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0}),
-         prefix + "No format chunk found."},
-        {"ADPCM", Wave({{"fmt ", Format(2, 1, 44100, 4)}}),
-         prefix + "Invalid WAVe file format tag contents."},
+        {"cut format", Append(riff, {'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0}), prefix + "No format chunk found."},
+        {"ADPCM", Wave({{"fmt ", Format(2, 1, 44100, 4)}}), prefix + "Invalid WAVe file format tag contents."},
         {"extensible ADPCM", Wave({{"fmt ", ExtensibleFormat(2, 1, 44100, 16)}}),
          prefix + "Invalid WAVe file format tag contents."},
         {"extensible without extension", Wave({{"fmt ", Format(0xFFFE, 1, 44100, 16)}}),
          prefix + "Invalid WAVe file format tag contents."},
-        {"short format chunk",
-         Wave({{"fmt ", Bytes(format.begin(), format.end() - 2)}, {"data", Samples16({1})}}),
+        {"short format chunk", Wave({{"fmt ", Bytes(format.begin(), format.end() - 2)}, {"data", Samples16({1})}}),
          prefix + "Invalid WAVe format chunk contents."},
-        {"no channels", Wave({{"fmt ", Format(1, 0, 44100, 16)}}),
-         prefix + "Invalid WAVe format chunk contents."},
-        {"4 bits", Wave({{"fmt ", Format(1, 1, 44100, 4)}}),
-         prefix + "Invalid WAVe format chunk contents."},
-        {"no rate", Wave({{"fmt ", Format(1, 1, 0, 16)}}),
-         prefix + "Invalid WAVe format chunk contents."},
+        {"no channels", Wave({{"fmt ", Format(1, 0, 44100, 16)}}), prefix + "Invalid WAVe format chunk contents."},
+        {"4 bits", Wave({{"fmt ", Format(1, 1, 44100, 4)}}), prefix + "Invalid WAVe format chunk contents."},
+        {"no rate", Wave({{"fmt ", Format(1, 1, 0, 16)}}), prefix + "Invalid WAVe format chunk contents."},
         {"40 bits", Wave({{"fmt ", Format(1, 1, 44100, 40)}}), "Invalid source bitrate."},
         {"16-bit floats", Wave({{"fmt ", Format(3, 1, 44100, 16)}}), "Invalid source bitrate."},
-        {"data first", Wave({{"data", Samples16({1, 2})}, {"fmt ", format}}),
-         prefix + "No format chunk found."},
-        {"cut data length", Append(withFormat, {'d', 'a', 't', 'a', 4, 0}),
-         prefix + "No data chunk length found."},
-        {"empty data", Wave({{"fmt ", format}, {"data", {}}}),
-         prefix + "Invalid data chunk length."},
+        {"data first", Wave({{"data", Samples16({1, 2})}, {"fmt ", format}}), prefix + "No format chunk found."},
+        {"cut data length", Append(withFormat, {'d', 'a', 't', 'a', 4, 0}), prefix + "No data chunk length found."},
+        {"empty data", Wave({{"fmt ", format}, {"data", {}}}), prefix + "Invalid data chunk length."},
         {"negative data length", Append(withFormat, {'d', 'a', 't', 'a', 0, 0, 0, 0x80, 1, 2}),
          prefix + "Invalid data chunk length."},
-        {"cut unknown chunk", Append(riff, {'L', 'I', 'S', 'T', 4}),
-         prefix + "No unknown chunk length found."},
+        {"cut unknown chunk", Append(riff, {'L', 'I', 'S', 'T', 4}), prefix + "No unknown chunk length found."},
         {"negative unknown chunk", Append(riff, {'L', 'I', 'S', 'T', 0xFE, 0xFF, 0xFF, 0xFF}),
          prefix + "Invalid unknown chunk length."},
         {"largest unknown chunk", Append(riff, {'L', 'I', 'S', 'T', 0xFF, 0xFF, 0xFF, 0x7F}),
@@ -164,8 +153,7 @@ TEST(AudioFileWAVTests, SkipsUnknownChunksWithTheirPadByte)
 TEST(AudioFileWAVTests, FormatChunksOfOtherSizesAreStepped)
 {
     // A plain format chunk with an extension size field (18 bytes) and an odd 17-byte one.
-    for (const Bytes& format :
-         {Append(Format(3, 1, 44100, 32), {0, 0}), Append(Format(3, 1, 44100, 32), {0})})
+    for (const Bytes& format : {Append(Format(3, 1, 44100, 32), {0, 0}), Append(Format(3, 1, 44100, 32), {0})})
     {
         ByteWriter floats;
         floats.LE32(0x3E800000).LE32(0xBF400000); // 0.25, -0.75
@@ -195,8 +183,7 @@ TEST(AudioFileWAVTests, ExtensibleFilesUseTheirSubFormat)
         float First, Second;
     };
     const Case cases[] = {
-        {ExtensibleFormat(1, 2, 96000, 24), samples24.Get(), false, 4194304.0f / 8388607.0f,
-         -4194304.0f / 8388607.0f},
+        {ExtensibleFormat(1, 2, 96000, 24), samples24.Get(), false, 4194304.0f / 8388607.0f, -4194304.0f / 8388607.0f},
         {ExtensibleFormat(3, 2, 96000, 32), floats.Get(), true, 0.5f, -0.25f},
     };
     for (const Case& c : cases)
@@ -228,12 +215,7 @@ TEST(AudioFileWAVTests, SampleLayouts)
     doubles.LE32(0).LE32(0x3FE00000).LE32(0).LE32(0xBFF80000); // 0.5, -1.5
     const Case cases[] = {
         {"8-bit", 1, 1, 8, {0, 128, 255, 129}, {-128.0f / 127.0f, 0.0f, 1.0f, 1.0f / 127.0f}},
-        {"12-bit in 16",
-         1,
-         1,
-         12,
-         Samples16({0x7FF0, -16}),
-         {32752.0f / 32767.0f, -16.0f / 32767.0f}},
+        {"12-bit in 16", 1, 1, 12, Samples16({0x7FF0, -16}), {32752.0f / 32767.0f, -16.0f / 32767.0f}},
         {"32-bit mono",
          1,
          1,
@@ -247,8 +229,7 @@ TEST(AudioFileWAVTests, SampleLayouts)
     for (const Case& c : cases)
     {
         YAudioBuffer buffer;
-        const Bytes bytes =
-            Wave({{"fmt ", Format(c.Tag, c.Channels, 8000, c.Bits)}, {"data", c.Data}});
+        const Bytes bytes = Wave({{"fmt ", Format(c.Tag, c.Channels, 8000, c.Bits)}, {"data", c.Data}});
         const LoadOutcome outcome = Load(buffer, bytes);
         ASSERT_FALSE(outcome.Failed) << c.What << ": " << outcome.Message;
         EXPECT_EQ(buffer.BitsPerSample, int(c.Bits)) << c.What;
@@ -265,8 +246,7 @@ TEST(AudioFileWAVTests, TenChannelsKeepTheFirstEight)
         for (int c = 0; c < 10; ++c)
             data.LE16(uint32_t(c * 1000 + frame));
     YAudioBuffer buffer;
-    const LoadOutcome outcome =
-        Load(buffer, Wave({{"fmt ", Format(1, 10, 44100, 16)}, {"data", data.Get()}}));
+    const LoadOutcome outcome = Load(buffer, Wave({{"fmt ", Format(1, 10, 44100, 16)}, {"data", data.Get()}}));
     ASSERT_FALSE(outcome.Failed) << outcome.Message;
     ASSERT_EQ(buffer.GetChannelCount(), 8);
     ASSERT_EQ(buffer.GetLength(), 3);
@@ -279,8 +259,7 @@ TEST(AudioFileWAVTests, ReplacesWhatTheBufferHeld)
 {
     YAudioBuffer buffer;
     buffer.SetFormat(4, 1000, true, 96000.0);
-    const LoadOutcome outcome =
-        Load(buffer, Wave({{"fmt ", Format(1, 1, 8000, 16)}, {"data", Samples16({5})}}));
+    const LoadOutcome outcome = Load(buffer, Wave({{"fmt ", Format(1, 1, 8000, 16)}, {"data", Samples16({5})}}));
     ASSERT_FALSE(outcome.Failed) << outcome.Message;
     EXPECT_EQ(buffer.GetChannelCount(), 1);
     EXPECT_EQ(buffer.GetLength(), 1);
@@ -290,10 +269,7 @@ TEST(AudioFileWAVTests, ReplacesWhatTheBufferHeld)
 
 TEST(AudioFileWAVTests, MessagePartsAreTranslatedSeparately)
 {
-    YTranslationHook = [](const YString& text, const YString&)
-    {
-        return YString("<") + text + ">";
-    };
+    YTranslationHook = [](const YString& text, const YString&) { return YString("<") + text + ">"; };
     YAudioBuffer buffer;
     const LoadOutcome outcome = Load(buffer, {});
     YTranslationHook = nullptr;

@@ -36,8 +36,8 @@ std::vector<std::vector<int32_t>> ToPlanes(const YAudioBuffer& buffer, float sca
 TEST(YAFRoundTripTests, SamplesComeBackWithTheirScale)
 {
     TempFolder folder;
-    for (const auto& [name, scale] : {std::pair{"level.yaf", 1.0f}, std::pair{"quiet.YAF", 0.25f},
-                                      std::pair{"loud.sample", 4.0f}})
+    for (const auto& [name, scale] :
+         {std::pair{"level.yaf", 1.0f}, std::pair{"quiet.YAF", 0.25f}, std::pair{"loud.sample", 4.0f}})
     {
         // A ramp over the scale's range, a second channel reversed.
         YAudioBuffer source;
@@ -68,8 +68,8 @@ TEST(YAFRoundTripTests, ARecordingSurvivesTheRoundTrip)
 {
     TempFolder folder;
     const std::string wav = folder.File("recording.wav");
-    ASSERT_TRUE(RunTool("sox -D -r 48000 -c 3 -n -b 24 '" + wav
-                        + "' synth 0.05 sine 200-3000 whitenoise square 440 vol 0.9"));
+    ASSERT_TRUE(
+        RunTool("sox -D -r 48000 -c 3 -n -b 24 '" + wav + "' synth 0.05 sine 200-3000 whitenoise square 440 vol 0.9"));
     YAudioBuffer recording;
     const LoadOutcome first = LoadFile(recording, wav);
     ASSERT_FALSE(first.Failed) << first.Message;

@@ -27,8 +27,7 @@ void FillSine(YAudioBuffer& buffer, int length, double rate, double frequency)
 }
 
 // The kernel method computed directly on a zero-padded copy of the input, without blocks.
-std::vector<float> KernelReference(const std::vector<float>& input, int outputLength,
-                                   double step)
+std::vector<float> KernelReference(const std::vector<float>& input, int outputLength, double step)
 {
     const int pad = YSincInterpolator::HalfTaps + 1;
     std::vector<float> padded(input.size() + 2 * pad, 0.0f);
@@ -40,8 +39,8 @@ std::vector<float> KernelReference(const std::vector<float>& input, int outputLe
         if (position >= double(input.size()))
             break;
         const int frame = int(std::floor(position));
-        output[i] = YSincInterpolator::SincInterpolate(
-            padded.data() + pad + frame - YSincInterpolator::HalfTaps, position - frame);
+        output[i] = YSincInterpolator::SincInterpolate(padded.data() + pad + frame - YSincInterpolator::HalfTaps,
+                                                       position - frame);
     }
     return output;
 }
@@ -72,9 +71,8 @@ TEST(YAudioBufferResamplingTests, LengthsFollowTheRateRatio)
         int Expected;
     };
     const Case cases[] = {
-        {44100, 44100.0, 48000.0, 48000}, {48000, 48000.0, 44100.0, 44100},
-        {96000, 96000.0, 44100.0, 44100}, {44100, 44100.0, 88200.0, 88200},
-        {1000, 44100.0, 48000.0, 1088},   {7, 48000.0, 8000.0, 1},
+        {44100, 44100.0, 48000.0, 48000}, {48000, 48000.0, 44100.0, 44100}, {96000, 96000.0, 44100.0, 44100},
+        {44100, 44100.0, 88200.0, 88200}, {1000, 44100.0, 48000.0, 1088},   {7, 48000.0, 8000.0, 1},
         {0, 44100.0, 48000.0, 0},
     };
     for (const Case& c : cases)
@@ -131,8 +129,7 @@ TEST(YAudioBufferResamplingTests, KernelMethodMatchesDirectInterpolationAcrossBl
             input[i] = buffer.GetChannel(0)[i] = float(std::sin(i * 0.05) + 0.001 * (i % 7));
 
         buffer.Resample(true, false, c.To);
-        const std::vector<float> expected =
-            KernelReference(input, buffer.GetLength(), c.From / c.To);
+        const std::vector<float> expected = KernelReference(input, buffer.GetLength(), c.From / c.To);
         for (int i = 0; i < buffer.GetLength(); ++i)
             ASSERT_EQ(buffer.GetChannel(0)[i], expected[i]) << c.Length << " frame " << i;
     }
@@ -209,8 +206,8 @@ TEST(YAudioBufferResamplingTests, CubicInterpolationOfOneSampleStaysInside)
 
 TEST(YAudioBufferResamplingTests, RejectsRatesThatAreNotPositive)
 {
-    for (double rate : {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(),
-                        std::numeric_limits<double>::infinity()})
+    for (double rate :
+         {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
     {
         YAudioBuffer buffer;
         FillConstant(buffer, 1, 100, 44100.0, 1.0f);

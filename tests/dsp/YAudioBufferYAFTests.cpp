@@ -39,8 +39,7 @@ void AppendSample(std::vector<uint8_t>& bytes, int32_t value)
 }
 
 // Loads the bytes and answers the error message, empty when loading succeeded.
-std::string Load(YAudioBuffer& buffer, const std::vector<uint8_t>& bytes,
-                 YMemoryStream* stream = nullptr)
+std::string Load(YAudioBuffer& buffer, const std::vector<uint8_t>& bytes, YMemoryStream* stream = nullptr)
 {
     YMemoryStream local;
     YMemoryStream& source = stream != nullptr ? *stream : local;
@@ -120,15 +119,13 @@ TEST(YAudioBufferYAFTests, DamagedFilesFailWithTheirReason)
     std::vector<uint8_t> badMagic = valid;
     badMagic[3] = '2';
     std::vector<Case> cases = {
-        {"59 bytes", std::vector<uint8_t>(valid.begin(), valid.begin() + 59),
-         "No YAF header found."},
+        {"59 bytes", std::vector<uint8_t>(valid.begin(), valid.begin() + 59), "No YAF header found."},
         {"empty", {}, "No YAF header found."},
         {"magic", badMagic, "Invalid YAF header."},
         {"no frames", YAFHeader(44100, 1, 0, 1.0f), "Invalid YAF header."},
         {"no channels", YAFHeader(44100, 0, 2, 1.0f), "Invalid YAF header."},
         {"negative rate", YAFHeader(-1, 1, 2, 1.0f), "Invalid YAF header."},
-        {"short samples", std::vector<uint8_t>(valid.begin(), valid.end() - 1),
-         "Could not load samples."},
+        {"short samples", std::vector<uint8_t>(valid.begin(), valid.end() - 1), "Could not load samples."},
         // Counts far beyond the data must fail on the data, without allocating for them.
         {"huge counts", YAFHeader(44100, 8, INT_MAX, 1.0f), "Could not load samples."},
     };
@@ -136,8 +133,7 @@ TEST(YAudioBufferYAFTests, DamagedFilesFailWithTheirReason)
     {
         YAudioBuffer buffer;
         buffer.SetFormat(2, 16, true, 96000.0);
-        EXPECT_EQ(Load(buffer, c.Bytes), std::string("Invalid file contents. ") + c.Reason)
-            << c.What;
+        EXPECT_EQ(Load(buffer, c.Bytes), std::string("Invalid file contents. ") + c.Reason) << c.What;
         EXPECT_EQ(buffer.GetLength(), 0) << c.What;
         EXPECT_EQ(buffer.GetChannel(0), nullptr) << c.What;
     }

@@ -61,12 +61,10 @@ public:
         ++VolumeCalls;
         YMIDIProcessor::ProcessVolume(offset, channel, position, value);
     }
-    bool ProcessMIDIController(int32_t offset, int channel, int controller, double position,
-                               double value) override
+    bool ProcessMIDIController(int32_t offset, int channel, int controller, double position, double value) override
     {
         Controllers.push_back({controller, value});
-        const bool handled =
-            YMIDIProcessor::ProcessMIDIController(offset, channel, controller, position, value);
+        const bool handled = YMIDIProcessor::ProcessMIDIController(offset, channel, controller, position, value);
         return handled || controller == HandledController;
     }
     void SendMIDIEvent(int32_t offset, const YMIDIMessage& message) override
@@ -456,10 +454,8 @@ TEST(YMIDIProcessorTests, SendNoteBuildsNoteMessages)
         YMIDIMessage Expected;
     };
     const Case cases[] = {
-        {3, 60, true, 1.0, {0x93, 60, 127, 1}},
-        {3, 60, false, 0.0, {0x83, 60, 0, 1}},
-        {0, 48, true, 0.5, {0x90, 48, 63, 1}},
-        {15, 127, true, 2.0, {0x9F, 127, 127, 1}},
+        {3, 60, true, 1.0, {0x93, 60, 127, 1}}, {3, 60, false, 0.0, {0x83, 60, 0, 1}},
+        {0, 48, true, 0.5, {0x90, 48, 63, 1}},  {15, 127, true, 2.0, {0x9F, 127, 127, 1}},
         {0, 1, true, -1.0, {0x90, 1, 0, 1}},
     };
     for (const Case& c : cases)

@@ -96,7 +96,7 @@ TEST(YMIDIResetProcessorTests, MinimumVelocityKeepsZeroValueNoteOffsOut)
     rig.Reset.NoteOff = true;
     rig.Reset.MinVelocity = 0.1;
     rig.Send(0x90, 60, 100);
-    rig.Send(0x90, 60, 0);   // note-on of velocity 0
+    rig.Send(0x90, 60, 0); // note-on of velocity 0
     rig.Send(0x90, 61, 100);
     rig.Send(0xB0, 64, 127); // released by the pedal
     rig.Send(0x80, 61, 100);

@@ -87,7 +87,6 @@ TEST(YSincInterpolatorTests, InterpolationIsTheKernelWeightedSum)
     }
     // Fractions outside 0 to 1 are taken as the nearest end.
     EXPECT_EQ(SincInterpolate(samples.data(), -0.5), SincInterpolate(samples.data(), 0.0));
-    EXPECT_EQ(SincInterpolate(samples.data(), std::nan("")),
-              SincInterpolate(samples.data(), 0.0));
+    EXPECT_EQ(SincInterpolate(samples.data(), std::nan("")), SincInterpolate(samples.data(), 0.0));
     EXPECT_EQ(SincInterpolate(samples.data(), 7.0), SincInterpolate(samples.data(), 1.0));
 }

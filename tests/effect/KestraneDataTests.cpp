@@ -26,7 +26,8 @@
 
 using namespace YKestraneModels;
 
-namespace {
+namespace
+{
 
 const char* const SetNames[4] = {"HL", "HR", "LL", "LR"};
 
@@ -57,7 +58,8 @@ std::vector<unsigned char> ReadResource(YLargeResourceLibrary& library, const st
 }
 
 // Little-endian words and floats in the order the effect's loader reads them.
-class ResourceReader {
+class ResourceReader
+{
 public:
     explicit ResourceReader(std::vector<unsigned char> bytes) : Bytes(std::move(bytes)) {}
 
@@ -93,7 +95,8 @@ private:
 };
 
 // One impulse-response resource as the effect reads it.
-struct ResponseSet {
+struct ResponseSet
+{
     int Rate = 0;
     int Taps = 0;
     int Frames = 0;
@@ -140,7 +143,8 @@ double BandLevel(const ResponseSet& set, int f, bool horn)
 {
     const double* band = horn ? HornBand : BassBand;
     double power = 0.0;
-    for (int k = 0; k < ProbeCount; k++) {
+    for (int k = 0; k < ProbeCount; k++)
+    {
         const double frequency = band[0] * std::pow(band[1] / band[0], (k + 0.5) / ProbeCount);
         power += std::pow(Magnitude(set, f, frequency), 2.0);
     }
@@ -151,7 +155,8 @@ double BandLevel(const ResponseSet& set, int f, bool horn)
 double FindPeak(const float* frame, int first, int last)
 {
     int best = first;
-    for (int n = first; n <= last; n++) {
+    for (int n = first; n <= last; n++)
+    {
         if (std::abs(frame[n]) > std::abs(frame[best]))
             best = n;
     }
@@ -171,9 +176,11 @@ std::vector<double> TrackDirectPath(const ResponseSet& set)
 {
     std::vector<double> arrivals(set.Frames);
     double peak = FindPeak(set.Frame(0), 1, set.Taps - 2);
-    for (int f = 0; f < set.Frames; f++) {
+    for (int f = 0; f < set.Frames; f++)
+    {
         const float* frame = set.Frame(f);
-        if (f > 0) {
+        if (f > 0)
+        {
             const int centre = static_cast<int>(std::lround(peak));
             peak = FindPeak(frame, centre - 2, centre + 2);
         }
@@ -190,7 +197,8 @@ std::vector<double> TrackDirectPath(const ResponseSet& set)
     return arrivals;
 }
 
-class KestraneDataFile : public ::testing::Test {
+class KestraneDataFile : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -229,15 +237,18 @@ TEST_F(KestraneDataFile, IndexNamesThreeModels)
 {
     const YXmlItem& index = Library.GetIndex();
     EXPECT_EQ(index.GetAttributeWithDefault("ModelCount", "").ToInteger(), 3);
-    for (int model = 0; model < ModelCount; model++) {
+    for (int model = 0; model < ModelCount; model++)
+    {
         const std::string attribute = "ModelName" + std::to_string(model + 1);
-        EXPECT_EQ(index.GetAttributeWithDefault(YString::InitCopy(attribute.c_str()), "").ToStdString(), Models[model].Name);
+        EXPECT_EQ(index.GetAttributeWithDefault(YString::InitCopy(attribute.c_str()), "").ToStdString(),
+                  Models[model].Name);
     }
 }
 
 TEST_F(KestraneDataFile, PicturesAreCabinetsInPNG)
 {
-    for (int model = 1; model <= 3; model++) {
+    for (int model = 1; model <= 3; model++)
+    {
         SCOPED_TRACE(model);
         const std::vector<unsigned char> bytes = ReadResource(Library, "Image" + std::to_string(model));
         ASSERT_GT(bytes.size(), 8u);
@@ -262,7 +273,8 @@ TEST_F(KestraneDataFile, PicturesDecodeAlikeInImageMagick)
     const std::filesystem::path folder(folderTemplate);
     const std::unique_ptr<const std::filesystem::path, void (*)(const std::filesystem::path*)> removal(
         &folder, [](const std::filesystem::path* path) { std::filesystem::remove_all(*path); });
-    for (int model = 1; model <= 3; model++) {
+    for (int model = 1; model <= 3; model++)
+    {
         SCOPED_TRACE(model);
         const std::string name = "Image" + std::to_string(model);
         const std::vector<unsigned char> png = ReadResource(Library, name);
@@ -270,8 +282,8 @@ TEST_F(KestraneDataFile, PicturesDecodeAlikeInImageMagick)
         ASSERT_NE(file, nullptr);
         ASSERT_EQ(std::fwrite(png.data(), 1, png.size(), file), png.size());
         std::fclose(file);
-        const std::string command = "convert '" + (folder / (name + ".png")).string() + "' -depth 8 'rgba:" +
-                                    (folder / (name + ".rgba")).string() + "' 2>/dev/null";
+        const std::string command = "convert '" + (folder / (name + ".png")).string() +
+                                    "' -depth 8 'rgba:" + (folder / (name + ".rgba")).string() + "' 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
 
         YBitmap picture;
@@ -288,12 +300,15 @@ TEST_F(KestraneDataFile, PicturesDecodeAlikeInImageMagick)
 
 TEST_F(KestraneDataFile, HoldsEverySetInTheLoadersLayout)
 {
-    for (int model = 0; model < ModelCount; model++) {
-        for (const char* set : SetNames) {
+    for (int model = 0; model < ModelCount; model++)
+    {
+        for (const char* set : SetNames)
+        {
             const std::string name = SetName(model, set);
             SCOPED_TRACE(name);
             const int frames = FrameCountFor(RotorOf(model, set).Radius);
-            for (int rate : Rates) {
+            for (int rate : Rates)
+            {
                 const ResponseSet responses = ReadSet(Library, name + std::to_string(rate));
                 EXPECT_EQ(responses.Rate, rate);
                 EXPECT_EQ(responses.Taps, TapsAt(rate));
@@ -301,7 +316,8 @@ TEST_F(KestraneDataFile, HoldsEverySetInTheLoadersLayout)
                 EXPECT_EQ(responses.Reserved, 0);
                 EXPECT_EQ(responses.Data.size(), static_cast<size_t>(frames) * TapsAt(rate));
                 EXPECT_TRUE(responses.EndsWithData);
-                EXPECT_TRUE(std::all_of(responses.Data.begin(), responses.Data.end(), [](float v) { return std::isfinite(v); }));
+                EXPECT_TRUE(std::all_of(responses.Data.begin(), responses.Data.end(),
+                                        [](float v) { return std::isfinite(v); }));
             }
             EXPECT_EQ(ReadGains(Library, name + "Gain").size(), static_cast<size_t>(frames));
         }
@@ -313,7 +329,8 @@ TEST_F(KestraneDataFile, HoldsEverySetInTheLoadersLayout)
 TEST_F(KestraneDataFile, ResponsesEndSilentWithinTheFrame)
 {
     const ResponseSet set = ReadSet(Library, "1HL44100");
-    for (int f = 0; f < set.Frames; f += 16) {
+    for (int f = 0; f < set.Frames; f += 16)
+    {
         double early = 0.0;
         double late = 0.0;
         for (int n = 0; n < set.Taps; n++)
@@ -325,9 +342,12 @@ TEST_F(KestraneDataFile, ResponsesEndSilentWithinTheFrame)
 
 TEST_F(KestraneDataFile, DirectPathMovesByLessThanOneSamplePerFrameAcrossTheDiameter)
 {
-    for (int model = 0; model < ModelCount; model++) {
-        for (const char* set : SetNames) {
-            for (int rate : Rates) {
+    for (int model = 0; model < ModelCount; model++)
+    {
+        for (const char* set : SetNames)
+        {
+            for (int rate : Rates)
+            {
                 const std::string name = SetName(model, set) + std::to_string(rate);
                 SCOPED_TRACE(name);
                 const ResponseSet responses = ReadSet(Library, name);
@@ -354,9 +374,11 @@ TEST_F(KestraneDataFile, DirectPathMovesByLessThanOneSamplePerFrameAcrossTheDiam
 
 TEST_F(KestraneDataFile, GainsUndoTheRotorsLevelModulation)
 {
-    for (int model = 0; model < ModelCount; model++) {
+    for (int model = 0; model < ModelCount; model++)
+    {
         double depth[2] = {0.0, 0.0};
-        for (const char* set : SetNames) {
+        for (const char* set : SetNames)
+        {
             const std::string name = SetName(model, set);
             SCOPED_TRACE(name);
             const ResponseSet responses = ReadSet(Library, name + "44100");
@@ -371,7 +393,8 @@ TEST_F(KestraneDataFile, GainsUndoTheRotorsLevelModulation)
             // at the same level in the rotor's band.
             std::vector<double> levels(responses.Frames);
             std::vector<double> flattened(responses.Frames);
-            for (int f = 0; f < responses.Frames; f++) {
+            for (int f = 0; f < responses.Frames; f++)
+            {
                 levels[f] = BandLevel(responses, f, IsHorn(set));
                 flattened[f] = levels[f] * gains[f];
             }
@@ -390,9 +413,11 @@ TEST_F(KestraneDataFile, GainsUndoTheRotorsLevelModulation)
 
 TEST_F(KestraneDataFile, RatesShareOneLevelAndRotorsStandAtTheirLevelsInTheirBands)
 {
-    for (int model = 0; model < ModelCount; model++) {
+    for (int model = 0; model < ModelCount; model++)
+    {
         double average[2] = {0.0, 0.0}; // horn, bass rotor
-        for (const char* set : SetNames) {
+        for (const char* set : SetNames)
+        {
             const std::string name = SetName(model, set);
             SCOPED_TRACE(name);
             const double probe = IsHorn(set) ? 2000.0 : 150.0;
@@ -400,7 +425,8 @@ TEST_F(KestraneDataFile, RatesShareOneLevelAndRotorsStandAtTheirLevelsInTheirBan
             const ResponseSet high = ReadSet(Library, name + "48000");
             double baseLevel = 0.0;
             double highLevel = 0.0;
-            for (int f = 0; f < base.Frames; f += 8) {
+            for (int f = 0; f < base.Frames; f += 8)
+            {
                 baseLevel += Magnitude(base, f, probe);
                 // The effect scales responses at other rates by 44100 / rate.
                 highLevel += Magnitude(high, f, probe) * 44100.0 / 48000.0;
@@ -411,11 +437,13 @@ TEST_F(KestraneDataFile, RatesShareOneLevelAndRotorsStandAtTheirLevelsInTheirBan
         // Near unit gain after the model's calibration to pink noise, and the bass rotor above
         // the horn by the difference of their levels.
         SCOPED_TRACE(Models[model].Name);
-        for (double level : average) {
+        for (double level : average)
+        {
             EXPECT_GT(level, 0.3);
             EXPECT_LT(level, 3.0);
         }
-        EXPECT_NEAR(20.0 * std::log10(average[1] / average[0]), Models[model].Bass.LevelDB - Models[model].Horn.LevelDB, 2.0);
+        EXPECT_NEAR(20.0 * std::log10(average[1] / average[0]), Models[model].Bass.LevelDB - Models[model].Horn.LevelDB,
+                    2.0);
     }
 }
 
@@ -424,8 +452,10 @@ TEST_F(KestraneDataFile, MicrophonesStandSymmetricallyAndDifferOnlyInTheTurningT
     // Both microphones stand at the same distance on opposite sides: each sees the rotor as the
     // other one does, frame for frame, with the same level and direct path. Only the part of
     // the diffuse tail that turns with the rotor differs between them.
-    for (int model = 0; model < ModelCount; model++) {
-        for (const char* rotor : {"H", "L"}) {
+    for (int model = 0; model < ModelCount; model++)
+    {
+        for (const char* rotor : {"H", "L"})
+        {
             const std::string name = std::to_string(model + 1) + rotor;
             SCOPED_TRACE(name);
             const ResponseSet left = ReadSet(Library, name + "L44100");
@@ -433,9 +463,11 @@ TEST_F(KestraneDataFile, MicrophonesStandSymmetricallyAndDifferOnlyInTheTurningT
             ASSERT_EQ(left.Data.size(), right.Data.size());
             const std::vector<double> leftArrivals = TrackDirectPath(left);
             const std::vector<double> rightArrivals = TrackDirectPath(right);
-            for (int f = 0; f < left.Frames; f += 4) {
+            for (int f = 0; f < left.Frames; f += 4)
+            {
                 EXPECT_NEAR(leftArrivals[f], rightArrivals[f], 0.05) << "frame " << f;
-                const double difference = 20.0 * std::log10(BandLevel(left, f, rotor[0] == 'H') / BandLevel(right, f, rotor[0] == 'H'));
+                const double difference =
+                    20.0 * std::log10(BandLevel(left, f, rotor[0] == 'H') / BandLevel(right, f, rotor[0] == 'H'));
                 EXPECT_NEAR(difference, 0.0, 0.5) << "frame " << f;
             }
             double difference = 0.0;

@@ -17,385 +17,382 @@ using namespace YKestraneEffectTest;
 
 std::vector<float> Tone(int count, double frequency, double rate, double phase = 0)
 {
-  std::vector<float> signal(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i)
-    signal[size_t(i)] = float(0.5 * std::sin(2 * std::numbers::pi * frequency * i / rate + phase));
-  return signal;
+    std::vector<float> signal(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        signal[size_t(i)] = float(0.5 * std::sin(2 * std::numbers::pi * frequency * i / rate + phase));
+    return signal;
 }
 
 void ExpectScaled(const std::vector<float>& output, const std::vector<float>& input, double factor,
                   double tolerance = 1e-5)
 {
-  ASSERT_EQ(output.size(), input.size());
-  for (size_t i = 0; i < input.size(); ++i)
-    ASSERT_NEAR(output[i], factor * input[i], tolerance) << "sample " << i;
+    ASSERT_EQ(output.size(), input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+        ASSERT_NEAR(output[i], factor * input[i], tolerance) << "sample " << i;
 }
 
 TEST(KestraneProcessing, UnitImpulseRotorsPassTheSignal)
 {
-  // Every frame a unit impulse: each rotor passes its input whatever its angle; the output is
-  // the sum of both rotors times the gain stage's 0.7 (at 44100 Hz exactly the input's level).
-  for (double rate : {44100.0, 48000.0})
-    for (int quality : {0, 1})
-    {
-      SCOPED_TRACE(testing::Message() << rate << " Hz, quality " << quality);
-      YKestraneTestData data;
-      auto effect = MakeImpulseEffect(data);
-      StartProcessing(*effect, 2, rate);
-      SetEnum(*effect, Effect::Quality, quality);
-      const std::vector<float> left = Tone(4800, 440, rate), right = Tone(4800, 660, rate);
-      std::vector<std::vector<float>> channels = {left, right};
-      Render(*effect, channels, 512);
-      ExpectScaled(channels[0], left, ImpulseLevel(rate));
-      ExpectScaled(channels[1], right, ImpulseLevel(rate));
-    }
+    // Every frame a unit impulse: each rotor passes its input whatever its angle; the output is
+    // the sum of both rotors times the gain stage's 0.7 (at 44100 Hz exactly the input's level).
+    for (double rate : {44100.0, 48000.0})
+        for (int quality : {0, 1})
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, quality " << quality);
+            YKestraneTestData data;
+            auto effect = MakeImpulseEffect(data);
+            StartProcessing(*effect, 2, rate);
+            SetEnum(*effect, Effect::Quality, quality);
+            const std::vector<float> left = Tone(4800, 440, rate), right = Tone(4800, 660, rate);
+            std::vector<std::vector<float>> channels = {left, right};
+            Render(*effect, channels, 512);
+            ExpectScaled(channels[0], left, ImpulseLevel(rate));
+            ExpectScaled(channels[1], right, ImpulseLevel(rate));
+        }
 }
 
 TEST(KestraneProcessing, WithoutDataTheSignalPassesThrough)
 {
-  YKestraneTestData data;
-  const YString paths[] = {data.WriteRaw("corrupt.dat", std::string(3000, 'x')),
-                           data.WriteRaw("empty.dat", "")};
-  for (const YString& path : paths)
-  {
-    Effect effect(path);
-    StartProcessing(effect, 2, 44100);
-    const std::vector<float> left = Tone(3000, 200, 44100), right = Tone(3000, 300, 44100);
-    std::vector<std::vector<float>> channels = {left, right};
-    Render(effect, channels, 256);
-    ExpectScaled(channels[0], left, 1.4);
-    ExpectScaled(channels[1], right, 1.4);
+    YKestraneTestData data;
+    const YString paths[] = {data.WriteRaw("corrupt.dat", std::string(3000, 'x')), data.WriteRaw("empty.dat", "")};
+    for (const YString& path : paths)
+    {
+        Effect effect(path);
+        StartProcessing(effect, 2, 44100);
+        const std::vector<float> left = Tone(3000, 200, 44100), right = Tone(3000, 300, 44100);
+        std::vector<std::vector<float>> channels = {left, right};
+        Render(effect, channels, 256);
+        ExpectScaled(channels[0], left, 1.4);
+        ExpectScaled(channels[1], right, 1.4);
 
-    // Equalizer, amplifier, separation and economy mode on: no crash, a finite signal.
-    *effect.GetParameters()[Effect::EqGroup].AsGroup.Enable = true;
-    SetFloat(effect, Effect::EqBass, 6);
-    *effect.GetParameters()[Effect::AmpGroup].AsGroup.Enable = true;
-    SetSwitch(effect, Effect::IncreaseSeparation, true);
-    StartProcessing(effect, 2, 96000);
-    std::vector<std::vector<float>> more = {Tone(9600, 200, 96000), Tone(9600, 300, 96000)};
-    Render(effect, more, 333);
-    for (const std::vector<float>& channel : more)
-      for (float v : channel)
-        ASSERT_TRUE(std::isfinite(v));
-  }
+        // Equalizer, amplifier, separation and economy mode on: no crash, a finite signal.
+        *effect.GetParameters()[Effect::EqGroup].AsGroup.Enable = true;
+        SetFloat(effect, Effect::EqBass, 6);
+        *effect.GetParameters()[Effect::AmpGroup].AsGroup.Enable = true;
+        SetSwitch(effect, Effect::IncreaseSeparation, true);
+        StartProcessing(effect, 2, 96000);
+        std::vector<std::vector<float>> more = {Tone(9600, 200, 96000), Tone(9600, 300, 96000)};
+        Render(effect, more, 333);
+        for (const std::vector<float>& channel : more)
+            for (float v : channel)
+                ASSERT_TRUE(std::isfinite(v));
+    }
 }
 
 TEST(KestraneProcessing, BalanceMovesBetweenBassRotorAndHorn)
 {
-  struct Case
-  {
-    double Balance;
-    double Factor; // of the input: 0.7 x (bass (1 - b) 0.5 + horn (1 + b) 0.25)
-  };
-  const Case cases[] = {{-1, 0.7 * 1.0}, {0, 0.7 * 0.75}, {1, 0.7 * 0.5}, {0.5, 0.7 * (0.25 + 0.375)}};
-  for (const Case& c : cases)
-  {
-    SCOPED_TRACE(c.Balance);
-    YKestraneTestData data;
-    auto effect = MakeImpulseEffect(data, 0.5f, 0.25f);
-    StartProcessing(*effect, 2, 44100);
-    SetFloat(*effect, Effect::Balance, c.Balance);
-    const std::vector<float> left = Tone(2000, 300, 44100);
-    std::vector<std::vector<float>> channels = {left, left};
-    Render(*effect, channels, 300);
-    ExpectScaled(channels[0], left, c.Factor);
-    ExpectScaled(channels[1], left, c.Factor);
-  }
+    struct Case
+    {
+        double Balance;
+        double Factor; // of the input: 0.7 x (bass (1 - b) 0.5 + horn (1 + b) 0.25)
+    };
+    const Case cases[] = {{-1, 0.7 * 1.0}, {0, 0.7 * 0.75}, {1, 0.7 * 0.5}, {0.5, 0.7 * (0.25 + 0.375)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Balance);
+        YKestraneTestData data;
+        auto effect = MakeImpulseEffect(data, 0.5f, 0.25f);
+        StartProcessing(*effect, 2, 44100);
+        SetFloat(*effect, Effect::Balance, c.Balance);
+        const std::vector<float> left = Tone(2000, 300, 44100);
+        std::vector<std::vector<float>> channels = {left, left};
+        Render(*effect, channels, 300);
+        ExpectScaled(channels[0], left, c.Factor);
+        ExpectScaled(channels[1], left, c.Factor);
+    }
 }
 
 TEST(KestraneProcessing, WidthAboveOneWidensTheStereoImage)
 {
-  struct Case
-  {
-    double Width;
-    double C1, C2;
-  };
-  const Case cases[] = {{1.0, 1, 0}, {0.5, 1, 0}, {1.5, 1.25, -0.25}, {2.0, 1.5, -0.5}};
-  for (const Case& c : cases)
-  {
-    SCOPED_TRACE(c.Width);
-    YKestraneTestData data;
-    auto effect = MakeImpulseEffect(data);
-    StartProcessing(*effect, 2, 48000);
-    SetFloat(*effect, Effect::Width, c.Width);
-    const std::vector<float> left = Tone(2400, 440, 48000), right = Tone(2400, 550, 48000, 1);
-    std::vector<std::vector<float>> channels = {left, right};
-    Render(*effect, channels, 480);
-    for (size_t i = 0; i < left.size(); ++i)
+    struct Case
     {
-      const double level = ImpulseLevel(48000);
-      ASSERT_NEAR(channels[0][i], level * (c.C1 * left[i] + c.C2 * right[i]), 1e-5) << i;
-      ASSERT_NEAR(channels[1][i], level * (c.C1 * right[i] + c.C2 * left[i]), 1e-5) << i;
+        double Width;
+        double C1, C2;
+    };
+    const Case cases[] = {{1.0, 1, 0}, {0.5, 1, 0}, {1.5, 1.25, -0.25}, {2.0, 1.5, -0.5}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Width);
+        YKestraneTestData data;
+        auto effect = MakeImpulseEffect(data);
+        StartProcessing(*effect, 2, 48000);
+        SetFloat(*effect, Effect::Width, c.Width);
+        const std::vector<float> left = Tone(2400, 440, 48000), right = Tone(2400, 550, 48000, 1);
+        std::vector<std::vector<float>> channels = {left, right};
+        Render(*effect, channels, 480);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            const double level = ImpulseLevel(48000);
+            ASSERT_NEAR(channels[0][i], level * (c.C1 * left[i] + c.C2 * right[i]), 1e-5) << i;
+            ASSERT_NEAR(channels[1][i], level * (c.C1 * right[i] + c.C2 * left[i]), 1e-5) << i;
+        }
     }
-  }
 }
 
 // A model whose frames differ, so that the rotor angle matters.
 std::unique_ptr<Effect> MakeNoiseEffect(YKestraneTestData& data)
 {
-  data.SetAttribute("ModelCount", "1");
-  for (const char* set : {"HL", "HR", "LL", "LR"})
-    data.AddResource(std::string("1") + set + "44100",
-                     YKestraneTestData::IRResource(44100, 64, 24, [set](int f, int m) {
-                       return float(std::sin(0.37 * f + 0.11 * m + set[1])) / (1 + m);
-                     }));
-  return std::make_unique<Effect>(data.Write());
+    data.SetAttribute("ModelCount", "1");
+    for (const char* set : {"HL", "HR", "LL", "LR"})
+        data.AddResource(std::string("1") + set + "44100",
+                         YKestraneTestData::IRResource(
+                             44100, 64, 24,
+                             [set](int f, int m) { return float(std::sin(0.37 * f + 0.11 * m + set[1])) / (1 + m); }));
+    return std::make_unique<Effect>(data.Write());
 }
 
 TEST(KestraneProcessing, WidthSetsTheAngleBetweenTheMicrophones)
 {
-  YKestraneTestData data;
-  auto effect = MakeNoiseEffect(data);
-  StartProcessing(*effect, 2, 44100);
-  SetSwitch(*effect, Effect::SingleChannelBass, true);
-  SetSwitch(*effect, Effect::SingleChannelHorn, true);
-  SetFloat(*effect, Effect::Width, 0);
-  const std::vector<float> tone = Tone(5000, 500, 44100);
-  std::vector<std::vector<float>> same = {tone, tone};
-  Render(*effect, same, 256);
-  // Both microphones at the same angle of the same sets: identical channels.
-  EXPECT_EQ(same[0], same[1]);
+    YKestraneTestData data;
+    auto effect = MakeNoiseEffect(data);
+    StartProcessing(*effect, 2, 44100);
+    SetSwitch(*effect, Effect::SingleChannelBass, true);
+    SetSwitch(*effect, Effect::SingleChannelHorn, true);
+    SetFloat(*effect, Effect::Width, 0);
+    const std::vector<float> tone = Tone(5000, 500, 44100);
+    std::vector<std::vector<float>> same = {tone, tone};
+    Render(*effect, same, 256);
+    // Both microphones at the same angle of the same sets: identical channels.
+    EXPECT_EQ(same[0], same[1]);
 
-  SetFloat(*effect, Effect::Width, 1);
-  std::vector<std::vector<float>> opposite = {tone, tone};
-  Render(*effect, opposite, 256);
-  EXPECT_NE(opposite[0], opposite[1]);
-  const double difference = std::fmod(effect->GetHornState(1).Angle - effect->GetHornState(0).Angle + 2, 1.0);
-  EXPECT_NEAR(difference, 0.5, 1e-3);
+    SetFloat(*effect, Effect::Width, 1);
+    std::vector<std::vector<float>> opposite = {tone, tone};
+    Render(*effect, opposite, 256);
+    EXPECT_NE(opposite[0], opposite[1]);
+    const double difference = std::fmod(effect->GetHornState(1).Angle - effect->GetHornState(0).Angle + 2, 1.0);
+    EXPECT_NEAR(difference, 0.5, 1e-3);
 }
 
 TEST(KestraneProcessing, MonoRendersOnlyTheLeftMicrophones)
 {
-  YKestraneTestData data;
-  auto effect = MakeImpulseEffect(data);
-  StartProcessing(*effect, 1, 48000);
-  SetFloat(*effect, Effect::Width, 2); // no widening with one channel
-  const std::vector<float> tone = Tone(3000, 440, 48000);
-  std::vector<std::vector<float>> channels = {tone};
-  Render(*effect, channels, 400);
-  ExpectScaled(channels[0], tone, ImpulseLevel(48000));
-  EXPECT_GT(effect->GetHornState(0).WritePosition, 0);
-  EXPECT_EQ(effect->GetHornState(1).WritePosition, 0);
-  EXPECT_EQ(effect->GetBassState(1).WritePosition, 0);
+    YKestraneTestData data;
+    auto effect = MakeImpulseEffect(data);
+    StartProcessing(*effect, 1, 48000);
+    SetFloat(*effect, Effect::Width, 2); // no widening with one channel
+    const std::vector<float> tone = Tone(3000, 440, 48000);
+    std::vector<std::vector<float>> channels = {tone};
+    Render(*effect, channels, 400);
+    ExpectScaled(channels[0], tone, ImpulseLevel(48000));
+    EXPECT_GT(effect->GetHornState(0).WritePosition, 0);
+    EXPECT_EQ(effect->GetHornState(1).WritePosition, 0);
+    EXPECT_EQ(effect->GetBassState(1).WritePosition, 0);
 }
 
 TEST(KestraneProcessing, ThreeOrMoreChannelsPassUnchanged)
 {
-  YKestraneTestData data;
-  auto effect = MakeImpulseEffect(data);
-  StartProcessing(*effect, 3, 48000);
-  SetFloat(*effect, Effect::Gain, 6);
-  std::vector<std::vector<float>> inputs = {Tone(500, 100, 48000), Tone(500, 200, 48000),
-                                            Tone(500, 300, 48000)};
-  std::vector<std::vector<float>> outputs(3, std::vector<float>(500, 9.0f));
-  float* in[3] = {inputs[0].data(), inputs[1].data(), inputs[2].data()};
-  float* out[3] = {outputs[0].data(), outputs[1].data(), outputs[2].data()};
-  effect->Process(nullptr, in, out, 500);
-  EXPECT_EQ(outputs, inputs);
+    YKestraneTestData data;
+    auto effect = MakeImpulseEffect(data);
+    StartProcessing(*effect, 3, 48000);
+    SetFloat(*effect, Effect::Gain, 6);
+    std::vector<std::vector<float>> inputs = {Tone(500, 100, 48000), Tone(500, 200, 48000), Tone(500, 300, 48000)};
+    std::vector<std::vector<float>> outputs(3, std::vector<float>(500, 9.0f));
+    float* in[3] = {inputs[0].data(), inputs[1].data(), inputs[2].data()};
+    float* out[3] = {outputs[0].data(), outputs[1].data(), outputs[2].data()};
+    effect->Process(nullptr, in, out, 500);
+    EXPECT_EQ(outputs, inputs);
 }
 
 TEST(KestraneProcessing, InPlaceBuffersGiveTheSameOutputAsSeparateOnes)
 {
-  YKestraneTestData data1, data2;
-  auto inPlace = MakeNoiseEffect(data1);
-  auto separate = MakeNoiseEffect(data2);
-  for (Effect* effect : {inPlace.get(), separate.get()})
-  {
-    StartProcessing(*effect, 2, 44100);
-    SetFloat(*effect, Effect::Balance, 0.3);
-  }
-  const std::vector<float> left = Tone(4096, 300, 44100), right = Tone(4096, 350, 44100);
-  std::vector<std::vector<float>> channels = {left, right};
-  Render(*inPlace, channels, 512);
-  std::vector<float> outL(4096), outR(4096);
-  for (int done = 0; done < 4096; done += 512)
-  {
-    float* in[2] = {const_cast<float*>(left.data()) + done, const_cast<float*>(right.data()) + done};
-    float* out[2] = {outL.data() + done, outR.data() + done};
-    separate->Process(nullptr, in, out, 512);
-  }
-  EXPECT_EQ(channels[0], outL);
-  EXPECT_EQ(channels[1], outR);
+    YKestraneTestData data1, data2;
+    auto inPlace = MakeNoiseEffect(data1);
+    auto separate = MakeNoiseEffect(data2);
+    for (Effect* effect : {inPlace.get(), separate.get()})
+    {
+        StartProcessing(*effect, 2, 44100);
+        SetFloat(*effect, Effect::Balance, 0.3);
+    }
+    const std::vector<float> left = Tone(4096, 300, 44100), right = Tone(4096, 350, 44100);
+    std::vector<std::vector<float>> channels = {left, right};
+    Render(*inPlace, channels, 512);
+    std::vector<float> outL(4096), outR(4096);
+    for (int done = 0; done < 4096; done += 512)
+    {
+        float* in[2] = {const_cast<float*>(left.data()) + done, const_cast<float*>(right.data()) + done};
+        float* out[2] = {outL.data() + done, outR.data() + done};
+        separate->Process(nullptr, in, out, 512);
+    }
+    EXPECT_EQ(channels[0], outL);
+    EXPECT_EQ(channels[1], outR);
 }
 
 TEST(KestraneProcessing, SyncedSlowSpeedFollowsTheTempo)
 {
-  struct Case
-  {
-    int Sync;
-    double TurnsPerSecond;
-  };
-  const Case cases[] = {{15, 2.0}, {16, 3.0}, {11, 0.5}};
-  for (const Case& c : cases)
-  {
-    SCOPED_TRACE(c.Sync);
+    struct Case
+    {
+        int Sync;
+        double TurnsPerSecond;
+    };
+    const Case cases[] = {{15, 2.0}, {16, 3.0}, {11, 0.5}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Sync);
+        YKestraneTestData data;
+        auto effect = MakeImpulseEffect(data);
+        StartProcessing(*effect, 2, 48000);
+        SetEnum(*effect, Effect::SyncSlow, c.Sync);
+        YHostTimeInfo time;
+        time.Tempo = 120;
+        std::vector<std::vector<float>> channels = {Tone(256, 100, 48000), Tone(256, 100, 48000)};
+        Render(*effect, channels, 256, &time);
+        EXPECT_NEAR(effect->GetHornState(0).Speed * 48000, c.TurnsPerSecond, 1e-9);
+        EXPECT_NEAR(effect->GetBassState(0).Speed * 48000, c.TurnsPerSecond * std::exp2(-0.269), 1e-9);
+    }
+    // Without sync: the slow rates themselves; reversed bass turns backwards.
     YKestraneTestData data;
     auto effect = MakeImpulseEffect(data);
     StartProcessing(*effect, 2, 48000);
-    SetEnum(*effect, Effect::SyncSlow, c.Sync);
-    YHostTimeInfo time;
-    time.Tempo = 120;
+    SetSwitch(*effect, Effect::ReverseBass, true);
     std::vector<std::vector<float>> channels = {Tone(256, 100, 48000), Tone(256, 100, 48000)};
-    Render(*effect, channels, 256, &time);
-    EXPECT_NEAR(effect->GetHornState(0).Speed * 48000, c.TurnsPerSecond, 1e-9);
-    EXPECT_NEAR(effect->GetBassState(0).Speed * 48000, c.TurnsPerSecond * std::exp2(-0.269), 1e-9);
-  }
-  // Without sync: the slow rates themselves; reversed bass turns backwards.
-  YKestraneTestData data;
-  auto effect = MakeImpulseEffect(data);
-  StartProcessing(*effect, 2, 48000);
-  SetSwitch(*effect, Effect::ReverseBass, true);
-  std::vector<std::vector<float>> channels = {Tone(256, 100, 48000), Tone(256, 100, 48000)};
-  Render(*effect, channels, 256);
-  EXPECT_NEAR(effect->GetHornState(0).Speed * 48000, 0.7, 1e-9);
-  EXPECT_NEAR(effect->GetBassState(0).Speed * 48000, -0.7 * std::exp2(-0.269), 1e-9);
+    Render(*effect, channels, 256);
+    EXPECT_NEAR(effect->GetHornState(0).Speed * 48000, 0.7, 1e-9);
+    EXPECT_NEAR(effect->GetBassState(0).Speed * 48000, -0.7 * std::exp2(-0.269), 1e-9);
 }
 
 TEST(KestraneProcessing, HornAndBassRotorAccelerateInTheirTimes)
 {
-  YKestraneTestData data;
-  auto effect = MakeImpulseEffect(data, 1, 1, 16, 16);
-  StartProcessing(*effect, 2, 48000);
-  EXPECT_EQ(effect->GetSpeedControl().HornRamp, 0.0);
-  SetSwitch(*effect, Effect::Fast, true);
-  // Blocks of 10 ms; the times at which each ramp reaches the fast speed.
-  double hornAt = -1, bassAt = -1;
-  for (int block = 1; block <= 700 && bassAt < 0; ++block)
-  {
-    std::vector<std::vector<float>> channels = {std::vector<float>(480, 0.1f),
-                                                std::vector<float>(480, 0.1f)};
-    Render(*effect, channels, 480);
-    if (hornAt < 0 && effect->GetSpeedControl().HornRamp >= 1)
-      hornAt = block * 0.01;
-    if (bassAt < 0 && effect->GetSpeedControl().BassRamp >= 1)
-      bassAt = block * 0.01;
-    if (block == 300)
+    YKestraneTestData data;
+    auto effect = MakeImpulseEffect(data, 1, 1, 16, 16);
+    StartProcessing(*effect, 2, 48000);
+    EXPECT_EQ(effect->GetSpeedControl().HornRamp, 0.0);
+    SetSwitch(*effect, Effect::Fast, true);
+    // Blocks of 10 ms; the times at which each ramp reaches the fast speed.
+    double hornAt = -1, bassAt = -1;
+    for (int block = 1; block <= 700 && bassAt < 0; ++block)
     {
-      EXPECT_NEAR(effect->GetSpeedControl().BassRamp, 0.5, 0.01);
+        std::vector<std::vector<float>> channels = {std::vector<float>(480, 0.1f), std::vector<float>(480, 0.1f)};
+        Render(*effect, channels, 480);
+        if (hornAt < 0 && effect->GetSpeedControl().HornRamp >= 1)
+            hornAt = block * 0.01;
+        if (bassAt < 0 && effect->GetSpeedControl().BassRamp >= 1)
+            bassAt = block * 0.01;
+        if (block == 300)
+        {
+            EXPECT_NEAR(effect->GetSpeedControl().BassRamp, 0.5, 0.01);
+        }
     }
-  }
-  EXPECT_NEAR(hornAt, 3.0, 0.011);
-  EXPECT_NEAR(bassAt, 6.0, 0.011);
-  // At full speed: 6 turns per second for the horn.
-  std::vector<std::vector<float>> channels = {std::vector<float>(480), std::vector<float>(480)};
-  Render(*effect, channels, 480);
-  EXPECT_NEAR(effect->GetHornState(0).Speed * 48000, 6, 1e-9);
-  // A set-up starts the rotors at the speed of the current mode.
-  StartProcessing(*effect, 2, 48000);
-  EXPECT_EQ(effect->GetSpeedControl().BassRamp, 1.0);
+    EXPECT_NEAR(hornAt, 3.0, 0.011);
+    EXPECT_NEAR(bassAt, 6.0, 0.011);
+    // At full speed: 6 turns per second for the horn.
+    std::vector<std::vector<float>> channels = {std::vector<float>(480), std::vector<float>(480)};
+    Render(*effect, channels, 480);
+    EXPECT_NEAR(effect->GetHornState(0).Speed * 48000, 6, 1e-9);
+    // A set-up starts the rotors at the speed of the current mode.
+    StartProcessing(*effect, 2, 48000);
+    EXPECT_EQ(effect->GetSpeedControl().BassRamp, 1.0);
 }
 
 TEST(KestraneProcessing, FullAbsorptionShortensTheResponses)
 {
-  YKestraneTestData data;
-  auto effect = MakeImpulseEffect(data, 1, 1, 1024, 1115);
-  StartProcessing(*effect, 2, 44100);
-  SetFloat(*effect, Effect::Absorption, 1);
-  std::vector<std::vector<float>> channels = {Tone(256, 100, 44100), Tone(256, 100, 44100)};
-  Render(*effect, channels, 256);
-  EXPECT_EQ(effect->GetBassState(0).LengthLimit, 200);
-  EXPECT_EQ(effect->GetHornState(1).LengthLimit, 300);
-  SetFloat(*effect, Effect::Absorption, 0);
-  Render(*effect, channels, 256);
-  EXPECT_EQ(effect->GetBassState(1).LengthLimit, 1024);
-  EXPECT_EQ(effect->GetHornState(0).LengthLimit, 1024);
+    YKestraneTestData data;
+    auto effect = MakeImpulseEffect(data, 1, 1, 1024, 1115);
+    StartProcessing(*effect, 2, 44100);
+    SetFloat(*effect, Effect::Absorption, 1);
+    std::vector<std::vector<float>> channels = {Tone(256, 100, 44100), Tone(256, 100, 44100)};
+    Render(*effect, channels, 256);
+    EXPECT_EQ(effect->GetBassState(0).LengthLimit, 200);
+    EXPECT_EQ(effect->GetHornState(1).LengthLimit, 300);
+    SetFloat(*effect, Effect::Absorption, 0);
+    Render(*effect, channels, 256);
+    EXPECT_EQ(effect->GetBassState(1).LengthLimit, 1024);
+    EXPECT_EQ(effect->GetHornState(0).LengthLimit, 1024);
 }
 
 TEST(KestraneProcessing, EconomyModeRunsTheRotorsAtAFractionOfTheRate)
 {
-  YKestraneTestData data;
-  auto effect = MakeImpulseEffect(data);
-  StartProcessing(*effect, 2, 96000);
-  ASSERT_EQ(effect->GetResampler().GetFactor(), 2);
-  const std::vector<float> tone = Tone(9600, 1000, 96000);
-  std::vector<std::vector<float>> channels = {tone, tone};
-  Render(*effect, channels, 500);
-  EXPECT_NEAR(effect->GetHornState(0).Speed * 48000, 0.7, 1e-9);
-  // Unit impulses at the reduced rate: the tone comes back at the level of 48000 Hz responses,
-  // through the resampler's low-passes.
-  double in = 0, out = 0;
-  for (size_t i = 4800; i < tone.size(); ++i)
-  {
-    in += double(tone[i]) * tone[i];
-    out += double(channels[0][i]) * channels[0][i];
-  }
-  EXPECT_NEAR(std::sqrt(out / in), ImpulseLevel(48000), 0.02);
+    YKestraneTestData data;
+    auto effect = MakeImpulseEffect(data);
+    StartProcessing(*effect, 2, 96000);
+    ASSERT_EQ(effect->GetResampler().GetFactor(), 2);
+    const std::vector<float> tone = Tone(9600, 1000, 96000);
+    std::vector<std::vector<float>> channels = {tone, tone};
+    Render(*effect, channels, 500);
+    EXPECT_NEAR(effect->GetHornState(0).Speed * 48000, 0.7, 1e-9);
+    // Unit impulses at the reduced rate: the tone comes back at the level of 48000 Hz responses,
+    // through the resampler's low-passes.
+    double in = 0, out = 0;
+    for (size_t i = 4800; i < tone.size(); ++i)
+    {
+        in += double(tone[i]) * tone[i];
+        out += double(channels[0][i]) * channels[0][i];
+    }
+    EXPECT_NEAR(std::sqrt(out / in), ImpulseLevel(48000), 0.02);
 }
 
 TEST(KestraneProcessing, QualityChoosesTheInterpolation)
 {
-  YKestraneTestData data;
-  auto effect = MakeImpulseEffect(data);
-  StartProcessing(*effect, 2, 48000);
-  std::vector<std::vector<float>> channels = {Tone(256, 100, 48000), Tone(256, 100, 48000)};
-  Render(*effect, channels, 256);
-  EXPECT_EQ(effect->GetSet(Effect::HornLeft).Mode, YKestraneIRSet::Linear);
-  SetEnum(*effect, Effect::Quality, 1);
-  SetFloat(*effect, Effect::Dynamics, 0.25);
-  Render(*effect, channels, 256);
-  EXPECT_EQ(effect->GetSet(Effect::BassRight).Mode, YKestraneIRSet::Cubic);
-  EXPECT_EQ(effect->GetSet(Effect::BassRight).Dynamics, 0.25);
+    YKestraneTestData data;
+    auto effect = MakeImpulseEffect(data);
+    StartProcessing(*effect, 2, 48000);
+    std::vector<std::vector<float>> channels = {Tone(256, 100, 48000), Tone(256, 100, 48000)};
+    Render(*effect, channels, 256);
+    EXPECT_EQ(effect->GetSet(Effect::HornLeft).Mode, YKestraneIRSet::Linear);
+    SetEnum(*effect, Effect::Quality, 1);
+    SetFloat(*effect, Effect::Dynamics, 0.25);
+    Render(*effect, channels, 256);
+    EXPECT_EQ(effect->GetSet(Effect::BassRight).Mode, YKestraneIRSet::Cubic);
+    EXPECT_EQ(effect->GetSet(Effect::BassRight).Dynamics, 0.25);
 }
 
 TEST(KestraneProcessing, EqualizerAndAmplifierShapeTheInput)
 {
-  YKestraneTestData data;
-  auto effect = MakeImpulseEffect(data);
-  StartProcessing(*effect, 2, 48000);
-  *effect->GetParameters()[Effect::EqGroup].AsGroup.Enable = true;
-  effect->GetParameters()[Effect::EqBass].AsFloat.Value = 12;
-  Changed(*effect, Effect::EqBass);
-  const std::vector<float> low = Tone(48000, 60, 48000);
-  std::vector<std::vector<float>> channels = {low, low};
-  Render(*effect, channels, 1024);
-  double in = 0, out = 0;
-  for (size_t i = 24000; i < low.size(); ++i)
-  {
-    in += double(low[i]) * low[i];
-    out += double(channels[0][i]) * channels[0][i];
-  }
-  // The low shelf at 215 Hz (colour 0.5) designed on its own gives the same level.
-  YAudioFilters::Filter<double> shelf;
-  shelf.Set(YAudioFilters::LowShelf, 12, 215, 48000, 0.55);
-  YAudioFilters::IIRState state;
-  std::vector<float> expected = low;
-  YAudioFilters::FilterBlock(shelf, state, expected.data(), expected.data(), int(expected.size()));
-  double shelved = 0;
-  for (size_t i = 24000; i < low.size(); ++i)
-    shelved += double(expected[i]) * expected[i];
-  EXPECT_NEAR(std::sqrt(out / shelved), ImpulseLevel(48000), 1e-3);
+    YKestraneTestData data;
+    auto effect = MakeImpulseEffect(data);
+    StartProcessing(*effect, 2, 48000);
+    *effect->GetParameters()[Effect::EqGroup].AsGroup.Enable = true;
+    effect->GetParameters()[Effect::EqBass].AsFloat.Value = 12;
+    Changed(*effect, Effect::EqBass);
+    const std::vector<float> low = Tone(48000, 60, 48000);
+    std::vector<std::vector<float>> channels = {low, low};
+    Render(*effect, channels, 1024);
+    double in = 0, out = 0;
+    for (size_t i = 24000; i < low.size(); ++i)
+    {
+        in += double(low[i]) * low[i];
+        out += double(channels[0][i]) * channels[0][i];
+    }
+    // The low shelf at 215 Hz (colour 0.5) designed on its own gives the same level.
+    YAudioFilters::Filter<double> shelf;
+    shelf.Set(YAudioFilters::LowShelf, 12, 215, 48000, 0.55);
+    YAudioFilters::IIRState state;
+    std::vector<float> expected = low;
+    YAudioFilters::FilterBlock(shelf, state, expected.data(), expected.data(), int(expected.size()));
+    double shelved = 0;
+    for (size_t i = 24000; i < low.size(); ++i)
+        shelved += double(expected[i]) * expected[i];
+    EXPECT_NEAR(std::sqrt(out / shelved), ImpulseLevel(48000), 1e-3);
 
-  *effect->GetParameters()[Effect::AmpGroup].AsGroup.Enable = true;
-  SetFloat(*effect, Effect::AmpDrive, 1);
-  SetSwitch(*effect, Effect::Oversampling, true);
-  std::vector<std::vector<float>> loud = {Tone(4800, 440, 48000), Tone(4800, 440, 48000)};
-  Render(*effect, loud, 4800); // longer than the effect's runs of frames
-  for (float v : loud[0])
-  {
-    ASSERT_TRUE(std::isfinite(v));
-    ASSERT_LT(std::fabs(v), 20.0f);
-  }
+    *effect->GetParameters()[Effect::AmpGroup].AsGroup.Enable = true;
+    SetFloat(*effect, Effect::AmpDrive, 1);
+    SetSwitch(*effect, Effect::Oversampling, true);
+    std::vector<std::vector<float>> loud = {Tone(4800, 440, 48000), Tone(4800, 440, 48000)};
+    Render(*effect, loud, 4800); // longer than the effect's runs of frames
+    for (float v : loud[0])
+    {
+        ASSERT_TRUE(std::isfinite(v));
+        ASSERT_LT(std::fabs(v), 20.0f);
+    }
 }
 
 TEST(KestraneProcessing, OutputGainMovesToItsValue)
 {
-  YKestraneTestData data;
-  auto effect = MakeImpulseEffect(data);
-  StartProcessing(*effect, 2, 48000);
-  SetFloat(*effect, Effect::Gain, 6);
-  const std::vector<float> tone = Tone(1024, 440, 48000);
-  std::vector<std::vector<float>> first = {tone, tone};
-  Render(*effect, first, 1024); // the ramp
-  std::vector<std::vector<float>> second = {tone, tone};
-  Render(*effect, second, 1024);
-  ExpectScaled(second[0], tone, ImpulseLevel(48000) * std::pow(10.0, 6 / 20.0), 1e-4);
+    YKestraneTestData data;
+    auto effect = MakeImpulseEffect(data);
+    StartProcessing(*effect, 2, 48000);
+    SetFloat(*effect, Effect::Gain, 6);
+    const std::vector<float> tone = Tone(1024, 440, 48000);
+    std::vector<std::vector<float>> first = {tone, tone};
+    Render(*effect, first, 1024); // the ramp
+    std::vector<std::vector<float>> second = {tone, tone};
+    Render(*effect, second, 1024);
+    ExpectScaled(second[0], tone, ImpulseLevel(48000) * std::pow(10.0, 6 / 20.0), 1e-4);
 }
 
 struct NonFiniteCase
 {
-  const char* Name;
-  bool Equalizer, Amplifier, Separation;
-  double Rate; // 96000 runs the economy resampler
+    const char* Name;
+    bool Equalizer, Amplifier, Separation;
+    double Rate; // 96000 runs the economy resampler
 };
 
 class KestraneNonFiniteInput : public testing::TestWithParam<NonFiniteCase>
@@ -404,50 +401,49 @@ class KestraneNonFiniteInput : public testing::TestWithParam<NonFiniteCase>
 
 TEST_P(KestraneNonFiniteInput, LeavesFiniteOutputFromTheNextBlockOn)
 {
-  // A burst of NaN and infinite samples must not stay in any filter state or accumulator: the
-  // block after it is finite, and the signal comes back.
-  const NonFiniteCase& c = GetParam();
-  YKestraneTestData data;
-  auto effect = MakeImpulseEffect(data);
-  StartProcessing(*effect, 2, c.Rate);
-  *effect->GetParameters()[Effect::EqGroup].AsGroup.Enable = c.Equalizer;
-  SetFloat(*effect, Effect::EqBass, 6);
-  *effect->GetParameters()[Effect::AmpGroup].AsGroup.Enable = c.Amplifier;
-  SetSwitch(*effect, Effect::Oversampling, c.Amplifier);
-  SetSwitch(*effect, Effect::IncreaseSeparation, c.Separation);
-  SetEnum(*effect, Effect::Quality, 1);
-  SetSwitch(*effect, Effect::Fast, true);
+    // A burst of NaN and infinite samples must not stay in any filter state or accumulator: the
+    // block after it is finite, and the signal comes back.
+    const NonFiniteCase& c = GetParam();
+    YKestraneTestData data;
+    auto effect = MakeImpulseEffect(data);
+    StartProcessing(*effect, 2, c.Rate);
+    *effect->GetParameters()[Effect::EqGroup].AsGroup.Enable = c.Equalizer;
+    SetFloat(*effect, Effect::EqBass, 6);
+    *effect->GetParameters()[Effect::AmpGroup].AsGroup.Enable = c.Amplifier;
+    SetSwitch(*effect, Effect::Oversampling, c.Amplifier);
+    SetSwitch(*effect, Effect::IncreaseSeparation, c.Separation);
+    SetEnum(*effect, Effect::Quality, 1);
+    SetSwitch(*effect, Effect::Fast, true);
 
-  const int block = 512;
-  std::vector<std::vector<float>> channels = {Tone(8 * block, 440, c.Rate),
-                                              Tone(8 * block, 440, c.Rate, 1)};
-  for (std::vector<float>& channel : channels)
-  {
-    for (int i = 2 * block + 100; i < 2 * block + 140; ++i)
-      channel[size_t(i)] = std::numeric_limits<float>::quiet_NaN();
-    channel[2 * block + 200] = std::numeric_limits<float>::infinity();
-    channel[2 * block + 201] = -std::numeric_limits<float>::infinity();
-  }
-  Render(*effect, channels, block);
-  for (size_t channel = 0; channel < 2; ++channel)
-  {
-    double power = 0;
-    for (size_t i = 3 * block; i < channels[channel].size(); ++i)
+    const int block = 512;
+    std::vector<std::vector<float>> channels = {Tone(8 * block, 440, c.Rate), Tone(8 * block, 440, c.Rate, 1)};
+    for (std::vector<float>& channel : channels)
     {
-      ASSERT_TRUE(std::isfinite(channels[channel][i])) << "channel " << channel << ", sample " << i;
-      power += double(channels[channel][i]) * channels[channel][i];
+        for (int i = 2 * block + 100; i < 2 * block + 140; ++i)
+            channel[size_t(i)] = std::numeric_limits<float>::quiet_NaN();
+        channel[2 * block + 200] = std::numeric_limits<float>::infinity();
+        channel[2 * block + 201] = -std::numeric_limits<float>::infinity();
     }
-    EXPECT_GT(power / double(5 * block), 0.01) << "channel " << channel;
-  }
+    Render(*effect, channels, block);
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        double power = 0;
+        for (size_t i = 3 * block; i < channels[channel].size(); ++i)
+        {
+            ASSERT_TRUE(std::isfinite(channels[channel][i])) << "channel " << channel << ", sample " << i;
+            power += double(channels[channel][i]) * channels[channel][i];
+        }
+        EXPECT_GT(power / double(5 * block), 0.01) << "channel " << channel;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, KestraneNonFiniteInput,
-    testing::Values(NonFiniteCase{"EveryOption", true, true, true, 96000},
-                    NonFiniteCase{"Equalizer", true, false, false, 48000},
-                    NonFiniteCase{"Amplifier", false, true, false, 48000},
-                    NonFiniteCase{"Separation", false, false, true, 48000},
-                    NonFiniteCase{"Economy", false, false, false, 96000},
-                    NonFiniteCase{"RotorsAlone", false, false, false, 48000}),
-    [](const testing::TestParamInfo<NonFiniteCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Options, KestraneNonFiniteInput,
+                         testing::Values(NonFiniteCase{"EveryOption", true, true, true, 96000},
+                                         NonFiniteCase{"Equalizer", true, false, false, 48000},
+                                         NonFiniteCase{"Amplifier", false, true, false, 48000},
+                                         NonFiniteCase{"Separation", false, false, true, 48000},
+                                         NonFiniteCase{"Economy", false, false, false, 96000},
+                                         NonFiniteCase{"RotorsAlone", false, false, false, 48000}),
+                         [](const testing::TestParamInfo<NonFiniteCase>& info)
+                         { return std::string(info.param.Name); });
 }

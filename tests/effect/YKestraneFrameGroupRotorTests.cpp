@@ -24,89 +24,85 @@ namespace
 // How the speed moves from call to call (turns per second at the rate).
 enum class Motion
 {
-  Slow,      // 0.7 turns per second
-  Fast,      // 6.6 turns per second
-  Reversed,  // -5.8 turns per second
-  Changing,  // from slow to fast over the render, the angle jumping as the effect sets it
+    Slow,     // 0.7 turns per second
+    Fast,     // 6.6 turns per second
+    Reversed, // -5.8 turns per second
+    Changing, // from slow to fast over the render, the angle jumping as the effect sets it
 };
 
 double SpeedAt(Motion motion, int call, int calls, double rate)
 {
-  switch (motion)
-  {
-  case Motion::Slow:
-    return 0.7 / rate;
-  case Motion::Fast:
-    return 6.6 / rate;
-  case Motion::Reversed:
-    return -5.8 / rate;
-  case Motion::Changing:
-    break;
-  }
-  return (0.7 + 5.9 * double(call) / std::max(1, calls - 1)) / rate;
+    switch (motion)
+    {
+        case Motion::Slow: return 0.7 / rate;
+        case Motion::Fast: return 6.6 / rate;
+        case Motion::Reversed: return -5.8 / rate;
+        case Motion::Changing: break;
+    }
+    return (0.7 + 5.9 * double(call) / std::max(1, calls - 1)) / rate;
 }
 
 // Renders a signal through both rotors in calls of the block length and answers the energy of
 // their difference relative to that of the reference's output, in dB.
-double CompareRenders(const YKestraneIRSet& set, Motion motion, int block, int length,
-                      double angle, int limit = 0x7fffffff)
+double CompareRenders(const YKestraneIRSet& set, Motion motion, int block, int length, double angle,
+                      int limit = 0x7fffffff)
 {
-  YKestraneFrameGroupRotor rotor;
-  YKestraneRotorState reference;
-  rotor.Prepare(set.Taps, set.FrameCount);
-  reference.Prepare(set.Taps);
-  rotor.Angle = reference.Angle = angle;
-  rotor.LengthLimit = reference.LengthLimit = limit;
-  const std::vector<float> input = RandomSignal(length, unsigned(block + length), 0.5f);
-  std::vector<float> output(input.size()), expected(input.size());
-  const int calls = (length + block - 1) / block;
-  double signal = 0, error = 0;
-  for (int call = 0, done = 0; done < length; ++call, done += block)
-  {
-    const int n = std::min(block, length - done);
-    rotor.Speed = reference.Speed = SpeedAt(motion, call, calls, set.SampleRate);
-    if (motion == Motion::Changing && call % 3 == 2)
-      rotor.Angle = reference.Angle = std::fmod(reference.Angle + 0.37, 1.0) + 0.5;
-    rotor.Process(set, input.data() + done, output.data() + done, n);
-    reference.Process(set, input.data() + done, expected.data() + done, n);
-    EXPECT_EQ(rotor.Angle, reference.Angle);
-  }
-  for (int i = 0; i < length; ++i)
-  {
-    signal += double(expected[size_t(i)]) * expected[size_t(i)];
-    const double d = double(output[size_t(i)]) - expected[size_t(i)];
-    error += d * d;
-  }
-  EXPECT_GT(signal, 0);
-  return 10 * std::log10((error + 1e-300) / signal);
+    YKestraneFrameGroupRotor rotor;
+    YKestraneRotorState reference;
+    rotor.Prepare(set.Taps, set.FrameCount);
+    reference.Prepare(set.Taps);
+    rotor.Angle = reference.Angle = angle;
+    rotor.LengthLimit = reference.LengthLimit = limit;
+    const std::vector<float> input = RandomSignal(length, unsigned(block + length), 0.5f);
+    std::vector<float> output(input.size()), expected(input.size());
+    const int calls = (length + block - 1) / block;
+    double signal = 0, error = 0;
+    for (int call = 0, done = 0; done < length; ++call, done += block)
+    {
+        const int n = std::min(block, length - done);
+        rotor.Speed = reference.Speed = SpeedAt(motion, call, calls, set.SampleRate);
+        if (motion == Motion::Changing && call % 3 == 2)
+            rotor.Angle = reference.Angle = std::fmod(reference.Angle + 0.37, 1.0) + 0.5;
+        rotor.Process(set, input.data() + done, output.data() + done, n);
+        reference.Process(set, input.data() + done, expected.data() + done, n);
+        EXPECT_EQ(rotor.Angle, reference.Angle);
+    }
+    for (int i = 0; i < length; ++i)
+    {
+        signal += double(expected[size_t(i)]) * expected[size_t(i)];
+        const double d = double(output[size_t(i)]) - expected[size_t(i)];
+        error += d * d;
+    }
+    EXPECT_GT(signal, 0);
+    return 10 * std::log10((error + 1e-300) / signal);
 }
 
 // The product's sets, read once per name and rate.
 const YKestraneIRSet& ProductSet(const char* name, double rate)
 {
-  static std::map<std::pair<std::string, double>, std::unique_ptr<YKestraneIRSet>> sets;
-  auto& set = sets[{name, rate}];
-  if (!set)
-  {
-    YLargeResourceLibrary library;
-    YString path;
-    path.SetUTF8(YK_KESTRANE_DATA_FILE);
-    library.Open(path);
-    library.BuildIndex();
-    set = std::make_unique<YKestraneIRSet>();
-    set->Load(library, name, rate);
-  }
-  return *set;
+    static std::map<std::pair<std::string, double>, std::unique_ptr<YKestraneIRSet>> sets;
+    auto& set = sets[{name, rate}];
+    if (!set)
+    {
+        YLargeResourceLibrary library;
+        YString path;
+        path.SetUTF8(YK_KESTRANE_DATA_FILE);
+        library.Open(path);
+        library.BuildIndex();
+        set = std::make_unique<YKestraneIRSet>();
+        set->Load(library, name, rate);
+    }
+    return *set;
 }
 
 struct ProductCase
 {
-  const char* Set; // model number and set name
-  double Rate;
-  int Mode;        // 1 "Normal", 2 "High"
-  Motion Movement;
-  int Block;
-  double Dynamics;
+    const char* Set; // model number and set name
+    double Rate;
+    int Mode; // 1 "Normal", 2 "High"
+    Motion Movement;
+    int Block;
+    double Dynamics;
 };
 
 class FrameGroupRotorProduct : public testing::TestWithParam<ProductCase>
@@ -116,176 +112,178 @@ class FrameGroupRotorProduct : public testing::TestWithParam<ProductCase>
 TEST_P(FrameGroupRotorProduct, MatchesTheDirectRotorState)
 {
 #ifndef YK_KESTRANE_DATA_FILE
-  GTEST_SKIP() << "The data file generator (tools/kestranedata) is not part of this build.";
+    GTEST_SKIP() << "The data file generator (tools/kestranedata) is not part of this build.";
 #else
-  const ProductCase& c = GetParam();
-  YKestraneIRSet set;
-  set = ProductSet(c.Set, c.Rate); // a copy: mode and dynamics are the case's
-  ASSERT_TRUE(set.HasSpectra());
-  set.Mode = c.Mode;
-  set.Dynamics = c.Dynamics;
-  // Long enough for the responses' whole length and a few calls of the block.
-  const int length = std::max(3 * set.Taps, std::min(2 * c.Block, 9000));
-  AtEveryLevel([&] {
-    for (double angle : {0.0, 0.5})
-      EXPECT_LT(CompareRenders(set, c.Movement, c.Block, length, angle), -120.0)
-          << "angle " << angle;
-  });
+    const ProductCase& c = GetParam();
+    YKestraneIRSet set;
+    set = ProductSet(c.Set, c.Rate); // a copy: mode and dynamics are the case's
+    ASSERT_TRUE(set.HasSpectra());
+    set.Mode = c.Mode;
+    set.Dynamics = c.Dynamics;
+    // Long enough for the responses' whole length and a few calls of the block.
+    const int length = std::max(3 * set.Taps, std::min(2 * c.Block, 9000));
+    AtEveryLevel(
+        [&]
+        {
+            for (double angle : {0.0, 0.5})
+                EXPECT_LT(CompareRenders(set, c.Movement, c.Block, length, angle), -120.0) << "angle " << angle;
+        });
 #endif
 }
 
 // Every model, set, rate, quality and motion appears; the block lengths spread over 1 .. 4096.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FrameGroupRotorProduct,
-    testing::Values(
-        ProductCase{"1HL", 48000, 1, Motion::Slow, 512, 1.0},
-        ProductCase{"1HR", 48000, 2, Motion::Fast, 256, 1.0},
-        ProductCase{"1LL", 44100, 1, Motion::Changing, 100, 0.5},
-        ProductCase{"1LR", 96000, 2, Motion::Reversed, 4096, 1.0},
-        ProductCase{"2HL", 44100, 2, Motion::Slow, 1, 1.0},
-        ProductCase{"2HR", 96000, 1, Motion::Fast, 63, 2.0},
-        ProductCase{"2LL", 48000, 2, Motion::Changing, 65, 1.0},
-        ProductCase{"2LR", 44100, 1, Motion::Fast, 2048, 0.0},
-        ProductCase{"3HL", 96000, 2, Motion::Changing, 7, 1.0},
-        ProductCase{"3HR", 44100, 1, Motion::Reversed, 64, 1.0},
-        ProductCase{"3LL", 48000, 1, Motion::Slow, 1000, 1.0},
-        ProductCase{"3LR", 48000, 2, Motion::Fast, 3, 0.3}),
-    [](const testing::TestParamInfo<ProductCase>& info) {
-      return std::string(info.param.Set) + "_" + std::to_string(int(info.param.Rate)) + "_mode" +
-             std::to_string(info.param.Mode) + "_block" + std::to_string(info.param.Block);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, FrameGroupRotorProduct,
+                         testing::Values(ProductCase{"1HL", 48000, 1, Motion::Slow, 512, 1.0},
+                                         ProductCase{"1HR", 48000, 2, Motion::Fast, 256, 1.0},
+                                         ProductCase{"1LL", 44100, 1, Motion::Changing, 100, 0.5},
+                                         ProductCase{"1LR", 96000, 2, Motion::Reversed, 4096, 1.0},
+                                         ProductCase{"2HL", 44100, 2, Motion::Slow, 1, 1.0},
+                                         ProductCase{"2HR", 96000, 1, Motion::Fast, 63, 2.0},
+                                         ProductCase{"2LL", 48000, 2, Motion::Changing, 65, 1.0},
+                                         ProductCase{"2LR", 44100, 1, Motion::Fast, 2048, 0.0},
+                                         ProductCase{"3HL", 96000, 2, Motion::Changing, 7, 1.0},
+                                         ProductCase{"3HR", 44100, 1, Motion::Reversed, 64, 1.0},
+                                         ProductCase{"3LL", 48000, 1, Motion::Slow, 1000, 1.0},
+                                         ProductCase{"3LR", 48000, 2, Motion::Fast, 3, 0.3}),
+                         [](const testing::TestParamInfo<ProductCase>& info)
+                         {
+                             return std::string(info.param.Set) + "_" + std::to_string(int(info.param.Rate)) + "_mode" +
+                                    std::to_string(info.param.Mode) + "_block" + std::to_string(info.param.Block);
+                         });
 
 // The product's responses with the used length ending among the frames' partitions, on the
 // far components' first partition, inside a far partition and at its end.
 TEST(FrameGroupRotorProductLengths, MatchTheDirectRotorState)
 {
 #ifndef YK_KESTRANE_DATA_FILE
-  GTEST_SKIP() << "The data file generator (tools/kestranedata) is not part of this build.";
+    GTEST_SKIP() << "The data file generator (tools/kestranedata) is not part of this build.";
 #else
-  for (const char* name : {"1HL", "2LR"})
-  {
-    YKestraneIRSet set;
-    set = ProductSet(name, 48000);
-    set.Mode = YKestraneIRSet::Linear;
-    EXPECT_GT(set.Rank, 0) << name << ": the far taps have components";
-    for (int limit : {300, 384, 385, 700, 768})
-      EXPECT_LT(CompareRenders(set, Motion::Changing, 200, 3000, 0.3, limit), -120.0)
-          << name << ", limit " << limit;
-  }
+    for (const char* name : {"1HL", "2LR"})
+    {
+        YKestraneIRSet set;
+        set = ProductSet(name, 48000);
+        set.Mode = YKestraneIRSet::Linear;
+        EXPECT_GT(set.Rank, 0) << name << ": the far taps have components";
+        for (int limit : {300, 384, 385, 700, 768})
+            EXPECT_LT(CompareRenders(set, Motion::Changing, 200, 3000, 0.3, limit), -120.0)
+                << name << ", limit " << limit;
+    }
 #endif
 }
 
 YKestraneIRSet MakeSet(int frames, int taps, double rate, unsigned seed)
 {
-  std::mt19937 generator(seed);
-  std::uniform_real_distribution<float> values(-1.0f, 1.0f);
-  YKestraneIRSet set;
-  set.FrameCount = frames;
-  set.Taps = taps;
-  set.SampleRate = rate;
-  set.Data.SetCount(frames * taps);
-  for (int f = 0; f < frames; ++f)
-    for (int m = 0; m < taps; ++m)
-      set.Data[f * taps + m] = values(generator) * std::exp(-m / 100.0f);
-  set.Gains.SetCount(frames);
-  for (int f = 0; f < frames; ++f)
-    set.Gains[f] = 0.7f + 0.6f * float(f) / float(frames);
-  set.PrepareSpectra();
-  return set;
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> values(-1.0f, 1.0f);
+    YKestraneIRSet set;
+    set.FrameCount = frames;
+    set.Taps = taps;
+    set.SampleRate = rate;
+    set.Data.SetCount(frames * taps);
+    for (int f = 0; f < frames; ++f)
+        for (int m = 0; m < taps; ++m)
+            set.Data[f * taps + m] = values(generator) * std::exp(-m / 100.0f);
+    set.Gains.SetCount(frames);
+    for (int f = 0; f < frames; ++f)
+        set.Gains[f] = 0.7f + 0.6f * float(f) / float(frames);
+    set.PrepareSpectra();
+    return set;
 }
 
 // Random responses (no structure across frames) with lengths that end inside a partition, on
 // a partition boundary, inside the first block (the direct state renders), and in full.
 TEST(FrameGroupRotor, MatchesTheDirectStateForCutLengths)
 {
-  AtEveryLevel([] {
-    for (int mode : {0, 1, 2})
-    {
-      YKestraneIRSet set = MakeSet(11, 300, 48000, 5);
-      set.Mode = mode;
-      for (int limit : {40, 64, 65, 128, 150, 299, 300, 0x7fffffff})
-        for (int block : {1, 37, 256})
-          EXPECT_LT(CompareRenders(set, Motion::Changing, block, 1200, 0.2, limit), -120.0)
-              << "mode " << mode << ", limit " << limit << ", block " << block;
-    }
-  });
+    AtEveryLevel(
+        []
+        {
+            for (int mode : {0, 1, 2})
+            {
+                YKestraneIRSet set = MakeSet(11, 300, 48000, 5);
+                set.Mode = mode;
+                for (int limit : {40, 64, 65, 128, 150, 299, 300, 0x7fffffff})
+                    for (int block : {1, 37, 256})
+                        EXPECT_LT(CompareRenders(set, Motion::Changing, block, 1200, 0.2, limit), -120.0)
+                            << "mode " << mode << ", limit " << limit << ", block " << block;
+            }
+        });
 }
 
 TEST(FrameGroupRotor, LengthChangesDuringPlaybackKeepTheOutputFinite)
 {
-  YKestraneIRSet set = MakeSet(9, 400, 44100, 7);
-  YKestraneFrameGroupRotor rotor;
-  rotor.Prepare(400, 9);
-  rotor.Speed = 0.001;
-  const std::vector<float> input = RandomSignal(4000, 1, 0.5f);
-  std::vector<float> output(input.size());
-  const int limits[] = {400, 170, 30, 400, 250};
-  for (int call = 0; call < 20; ++call)
-  {
-    rotor.LengthLimit = limits[call % 5];
-    rotor.Process(set, input.data() + call * 200, output.data() + call * 200, 200);
-  }
-  for (float v : output)
-    ASSERT_TRUE(std::isfinite(v));
+    YKestraneIRSet set = MakeSet(9, 400, 44100, 7);
+    YKestraneFrameGroupRotor rotor;
+    rotor.Prepare(400, 9);
+    rotor.Speed = 0.001;
+    const std::vector<float> input = RandomSignal(4000, 1, 0.5f);
+    std::vector<float> output(input.size());
+    const int limits[] = {400, 170, 30, 400, 250};
+    for (int call = 0; call < 20; ++call)
+    {
+        rotor.LengthLimit = limits[call % 5];
+        rotor.Process(set, input.data() + call * 200, output.data() + call * 200, 200);
+    }
+    for (float v : output)
+        ASSERT_TRUE(std::isfinite(v));
 }
 
 TEST(FrameGroupRotor, SetsWithoutALayoutOrFramesRenderAsTheDirectState)
 {
-  YKestraneIRSet plain = MakeSet(6, 200, 48000, 3);
-  plain.Spectra.Clear(true);
-  plain.Partitions = 0; // filled by hand without PrepareSpectra
-  YKestraneIRSet moreFrames = MakeSet(20, 200, 48000, 4);
-  YKestraneIRSet empty;
-  for (YKestraneIRSet* set : {&plain, &moreFrames, &empty})
-  {
-    YKestraneFrameGroupRotor rotor;
-    YKestraneRotorState reference;
-    rotor.Prepare(200, 6); // fewer frames than moreFrames holds
-    rotor.Speed = reference.Speed = 0.002;
-    const std::vector<float> input = RandomSignal(700, 9, 0.5f);
-    std::vector<float> output(input.size()), expected(input.size());
-    rotor.Process(*set, input.data(), output.data(), 700);
-    reference.Process(*set, input.data(), expected.data(), 700);
-    EXPECT_EQ(output, expected);
-    EXPECT_EQ(rotor.Angle, reference.Angle);
-  }
+    YKestraneIRSet plain = MakeSet(6, 200, 48000, 3);
+    plain.Spectra.Clear(true);
+    plain.Partitions = 0; // filled by hand without PrepareSpectra
+    YKestraneIRSet moreFrames = MakeSet(20, 200, 48000, 4);
+    YKestraneIRSet empty;
+    for (YKestraneIRSet* set : {&plain, &moreFrames, &empty})
+    {
+        YKestraneFrameGroupRotor rotor;
+        YKestraneRotorState reference;
+        rotor.Prepare(200, 6); // fewer frames than moreFrames holds
+        rotor.Speed = reference.Speed = 0.002;
+        const std::vector<float> input = RandomSignal(700, 9, 0.5f);
+        std::vector<float> output(input.size()), expected(input.size());
+        rotor.Process(*set, input.data(), output.data(), 700);
+        reference.Process(*set, input.data(), expected.data(), 700);
+        EXPECT_EQ(output, expected);
+        EXPECT_EQ(rotor.Angle, reference.Angle);
+    }
 }
 
 TEST(FrameGroupRotor, SilenceStaysSilentAndInPlaceRenderingWorks)
 {
-  YKestraneIRSet set = MakeSet(8, 500, 48000, 2);
-  YKestraneFrameGroupRotor rotor;
-  rotor.Prepare(500, 8);
-  rotor.Speed = 0.0003;
-  std::vector<float> silence(1000, 0.0f);
-  rotor.Process(set, silence.data(), silence.data(), 1000);
-  for (float v : silence)
-    ASSERT_EQ(v, 0.0f);
+    YKestraneIRSet set = MakeSet(8, 500, 48000, 2);
+    YKestraneFrameGroupRotor rotor;
+    rotor.Prepare(500, 8);
+    rotor.Speed = 0.0003;
+    std::vector<float> silence(1000, 0.0f);
+    rotor.Process(set, silence.data(), silence.data(), 1000);
+    for (float v : silence)
+        ASSERT_EQ(v, 0.0f);
 
-  YKestraneFrameGroupRotor other;
-  YKestraneRotorState reference;
-  other.Prepare(500, 8);
-  other.Speed = reference.Speed = 0.0004;
-  std::vector<float> signal = RandomSignal(1500, 4, 0.5f);
-  std::vector<float> expected(signal.size());
-  reference.Process(set, signal.data(), expected.data(), 1500);
-  other.Process(set, signal.data(), signal.data(), 1500);
-  for (size_t i = 0; i < signal.size(); ++i)
-    ASSERT_NEAR(signal[i], expected[i], 1e-4) << i;
+    YKestraneFrameGroupRotor other;
+    YKestraneRotorState reference;
+    other.Prepare(500, 8);
+    other.Speed = reference.Speed = 0.0004;
+    std::vector<float> signal = RandomSignal(1500, 4, 0.5f);
+    std::vector<float> expected(signal.size());
+    reference.Process(set, signal.data(), expected.data(), 1500);
+    other.Process(set, signal.data(), signal.data(), 1500);
+    for (size_t i = 0; i < signal.size(); ++i)
+        ASSERT_NEAR(signal[i], expected[i], 1e-4) << i;
 }
 
 TEST(FrameGroupRotor, RenderingAfterPrepareAllocatesNothing)
 {
-  YKestraneIRSet set = MakeSet(40, 700, 48000, 6);
-  set.Mode = YKestraneIRSet::Cubic;
-  YKestraneFrameGroupRotor rotor;
-  rotor.Prepare(700, 40);
-  rotor.LengthLimit = 500; // a cut partition too
-  rotor.Speed = 0.01;
-  std::vector<float> signal = RandomSignal(3000, 8, 0.5f);
-  YAllocationCounter counting;
-  for (int done = 0; done < 3000; done += 250)
-    rotor.Process(set, signal.data() + done, signal.data() + done, 250);
-  EXPECT_EQ(counting.GetCount(), 0);
+    YKestraneIRSet set = MakeSet(40, 700, 48000, 6);
+    set.Mode = YKestraneIRSet::Cubic;
+    YKestraneFrameGroupRotor rotor;
+    rotor.Prepare(700, 40);
+    rotor.LengthLimit = 500; // a cut partition too
+    rotor.Speed = 0.01;
+    std::vector<float> signal = RandomSignal(3000, 8, 0.5f);
+    YAllocationCounter counting;
+    for (int done = 0; done < 3000; done += 250)
+        rotor.Process(set, signal.data() + done, signal.data() + done, 250);
+    EXPECT_EQ(counting.GetCount(), 0);
 }
 }

@@ -14,100 +14,99 @@ namespace
 {
 float Impulse(int f, int m)
 {
-  return m == 0 ? float(f + 1) : 0.0f;
+    return m == 0 ? float(f + 1) : 0.0f;
 }
 
 void Read(YKestraneIRSet& set, const std::string& bytes, double rate)
 {
-  YMemoryStream stream;
-  stream.SetData(bytes.data(), int(bytes.size()));
-  set.ReadStream(stream, true, rate);
+    YMemoryStream stream;
+    stream.SetData(bytes.data(), int(bytes.size()));
+    set.ReadStream(stream, true, rate);
 }
 
 TEST(IRSetReading, StoredRateReadsDirectly)
 {
-  YKestraneIRSet set;
-  Read(set, YKestraneTestData::IRResource(44100, 16, 5, Impulse), 44100.4);
-  EXPECT_EQ(set.FrameCount, 5);
-  EXPECT_EQ(set.Taps, 16);
-  EXPECT_DOUBLE_EQ(set.SampleRate, 44100.4);
-  ASSERT_EQ(set.Data.GetCount(), 80);
-  EXPECT_EQ(set.GetFrame(3)[0], 4.0f);
-  ASSERT_EQ(set.Gains.GetCount(), 5);
-  EXPECT_EQ(set.Gains[4], 1.0f);
+    YKestraneIRSet set;
+    Read(set, YKestraneTestData::IRResource(44100, 16, 5, Impulse), 44100.4);
+    EXPECT_EQ(set.FrameCount, 5);
+    EXPECT_EQ(set.Taps, 16);
+    EXPECT_DOUBLE_EQ(set.SampleRate, 44100.4);
+    ASSERT_EQ(set.Data.GetCount(), 80);
+    EXPECT_EQ(set.GetFrame(3)[0], 4.0f);
+    ASSERT_EQ(set.Gains.GetCount(), 5);
+    EXPECT_EQ(set.Gains[4], 1.0f);
 }
 
 TEST(IRSetReading, OtherRatesAreResampledFrameByFrame)
 {
-  YKestraneIRSet set;
-  Read(set, YKestraneTestData::IRResource(44100, 441, 3, [](int f, int m) {
-         return float(std::sin(0.01 * m * (f + 1)));
-       }),
-       48000);
-  EXPECT_EQ(set.FrameCount, 3);
-  EXPECT_NEAR(set.Taps, 480, 2);
-  EXPECT_EQ(set.Data.GetCount(), 3 * set.Taps);
-  // A frame count of 0 leaves no taps.
-  YKestraneIRSet empty;
-  Read(empty, YKestraneTestData::IRResource(44100, 441, 0, Impulse), 48000);
-  EXPECT_EQ(empty.FrameCount, 0);
-  EXPECT_EQ(empty.Data.GetCount(), 0);
+    YKestraneIRSet set;
+    Read(set,
+         YKestraneTestData::IRResource(44100, 441, 3, [](int f, int m) { return float(std::sin(0.01 * m * (f + 1))); }),
+         48000);
+    EXPECT_EQ(set.FrameCount, 3);
+    EXPECT_NEAR(set.Taps, 480, 2);
+    EXPECT_EQ(set.Data.GetCount(), 3 * set.Taps);
+    // A frame count of 0 leaves no taps.
+    YKestraneIRSet empty;
+    Read(empty, YKestraneTestData::IRResource(44100, 441, 0, Impulse), 48000);
+    EXPECT_EQ(empty.FrameCount, 0);
+    EXPECT_EQ(empty.Data.GetCount(), 0);
 }
 
 TEST(IRSetReading, DamagedResourcesAreRefused)
 {
-  const std::string whole = YKestraneTestData::IRResource(44100, 16, 5, Impulse);
-  const std::string cases[] = {
-      whole.substr(0, 15),                                              // header cut short
-      whole.substr(0, whole.size() - 4),                                // values cut short
-      YKestraneTestData::IRResource(44100, 16, 5, Impulse, 81),         // count above
-      YKestraneTestData::IRResource(44100, 16, 5, Impulse, 79),         // count below
-      YKestraneTestData::IRResource(44100, -16, 5, Impulse, 0, 0),      // negative taps
-      YKestraneTestData::IRResource(44100, 2048, 65536, Impulse, 0, 0), // too large
-      YKestraneTestData::IRResource(44100, 16, 65537, Impulse, 0, 0),   // too many frames
-      YKestraneTestData::IRResource(48000, 16, 5, Impulse, 81),         // resampled, count above
-      YKestraneTestData::IRResource(44100, 4, 2, [](int, int) { return NAN; }),
-  };
-  for (size_t i = 0; i < std::size(cases); ++i)
-  {
-    YKestraneIRSet set;
-    EXPECT_THROW(Read(set, cases[i], 44100), YException) << "case " << i;
-  }
+    const std::string whole = YKestraneTestData::IRResource(44100, 16, 5, Impulse);
+    const std::string cases[] = {
+        whole.substr(0, 15),                                              // header cut short
+        whole.substr(0, whole.size() - 4),                                // values cut short
+        YKestraneTestData::IRResource(44100, 16, 5, Impulse, 81),         // count above
+        YKestraneTestData::IRResource(44100, 16, 5, Impulse, 79),         // count below
+        YKestraneTestData::IRResource(44100, -16, 5, Impulse, 0, 0),      // negative taps
+        YKestraneTestData::IRResource(44100, 2048, 65536, Impulse, 0, 0), // too large
+        YKestraneTestData::IRResource(44100, 16, 65537, Impulse, 0, 0),   // too many frames
+        YKestraneTestData::IRResource(48000, 16, 5, Impulse, 81),         // resampled, count above
+        YKestraneTestData::IRResource(44100, 4, 2, [](int, int) { return NAN; }),
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        YKestraneIRSet set;
+        EXPECT_THROW(Read(set, cases[i], 44100), YException) << "case " << i;
+    }
 }
 
 TEST(IRSetReading, ValueCountsBeyondTheStreamAllocateNothing)
 {
-  // A count that the stream cannot hold is refused before the array grows.
-  std::string bytes = YKestraneTestData::IRResource(44100, 1 << 13, 1 << 12, Impulse, -1, 0);
-  YKestraneIRSet set;
-  EXPECT_THROW(Read(set, bytes, 44100), YException);
-  EXPECT_EQ(set.Data.GetCapacity(), 0);
+    // A count that the stream cannot hold is refused before the array grows.
+    std::string bytes = YKestraneTestData::IRResource(44100, 1 << 13, 1 << 12, Impulse, -1, 0);
+    YKestraneIRSet set;
+    EXPECT_THROW(Read(set, bytes, 44100), YException);
+    EXPECT_EQ(set.Data.GetCapacity(), 0);
 }
 
 TEST(IRSetReading, GainsAreCentredOnOne)
 {
-  YKestraneIRSet set;
-  set.FrameCount = 3;
-  YMemoryStream stream;
-  const std::string gains = YKestraneTestData::GainResource({1, 2, 3});
-  stream.SetData(gains.data(), int(gains.size()));
-  set.ReadGains(stream);
-  ASSERT_EQ(set.Gains.GetCount(), 3);
-  EXPECT_FLOAT_EQ(set.Gains[0], 0.5f);
-  EXPECT_FLOAT_EQ(set.Gains[2], 1.5f);
+    YKestraneIRSet set;
+    set.FrameCount = 3;
+    YMemoryStream stream;
+    const std::string gains = YKestraneTestData::GainResource({1, 2, 3});
+    stream.SetData(gains.data(), int(gains.size()));
+    set.ReadGains(stream);
+    ASSERT_EQ(set.Gains.GetCount(), 3);
+    EXPECT_FLOAT_EQ(set.Gains[0], 0.5f);
+    EXPECT_FLOAT_EQ(set.Gains[2], 1.5f);
 
-  const std::string zero = YKestraneTestData::GainResource({-2, 0, 2});
-  YMemoryStream zeroStream;
-  zeroStream.SetData(zero.data(), int(zero.size()));
-  EXPECT_THROW(set.ReadGains(zeroStream), YException);
-  EXPECT_FLOAT_EQ(set.Gains[0], 0.5f); // the table in use stays
+    const std::string zero = YKestraneTestData::GainResource({-2, 0, 2});
+    YMemoryStream zeroStream;
+    zeroStream.SetData(zero.data(), int(zero.size()));
+    EXPECT_THROW(set.ReadGains(zeroStream), YException);
+    EXPECT_FLOAT_EQ(set.Gains[0], 0.5f); // the table in use stays
 }
 
 TEST(IRSetReading, RatesRoundHalvesUp)
 {
-  EXPECT_EQ(YKestraneIRSet::RoundRate(44100.4), 44100);
-  EXPECT_EQ(YKestraneIRSet::RoundRate(44100.5), 44101);
-  EXPECT_EQ(YKestraneIRSet::RoundRate(48000), 48000);
-  EXPECT_EQ(YKestraneIRSet::RoundRate(22050.49999), 22050);
+    EXPECT_EQ(YKestraneIRSet::RoundRate(44100.4), 44100);
+    EXPECT_EQ(YKestraneIRSet::RoundRate(44100.5), 44101);
+    EXPECT_EQ(YKestraneIRSet::RoundRate(48000), 48000);
+    EXPECT_EQ(YKestraneIRSet::RoundRate(22050.49999), 22050);
 }
 }

@@ -8,11 +8,13 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace
+{
 
 TEST(YAccentTable, KnownPairs)
 {
-    struct Case {
+    struct Case
+    {
         unsigned short character;
         unsigned short base;
     } cases[] = {
@@ -38,13 +40,15 @@ TEST(YAccentTable, MatchesUnicodeDatabase)
     text << generated.rdbuf();
     std::string table = text.str();
     std::map<unsigned, unsigned> pairs;
-    for (size_t at = table.find("{0x"); at != std::string::npos; at = table.find("{0x", at + 1)) {
+    for (size_t at = table.find("{0x"); at != std::string::npos; at = table.find("{0x", at + 1))
+    {
         unsigned character = 0, base = 0;
         if (std::sscanf(table.c_str() + at, "{0x%x, 0x%x}", &character, &base) == 2)
             pairs[character] = base;
     }
     EXPECT_EQ(pairs.size(), 988u);
-    for (unsigned c = 0; c < 0x10000; c++) {
+    for (unsigned c = 0; c < 0x10000; c++)
+    {
         auto found = pairs.find(c);
         unsigned expected = found == pairs.end() ? c : found->second;
         ASSERT_EQ(GetBaseCharacter(static_cast<unsigned short>(c)), expected) << std::hex << c;

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<float> Contents(const YArrayQueue<float>& queue)
 {
@@ -27,10 +28,13 @@ TEST(YArrayQueue, PopMoreThanHeldThrows)
     YArrayQueue<float> queue;
     queue.PushRepeated(0.5f, 2);
     float out[3] = {9, 9, 9};
-    try {
+    try
+    {
         queue.Pop(out, 3);
         FAIL() << "no exception";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), "Not enough data in the queue.");
     }
     EXPECT_EQ(queue.GetCount(), 2);
@@ -57,7 +61,8 @@ TEST(YArrayQueue, DelayLine)
     YArrayQueue<float> line;
     line.SetCount(0.0f, 3);
     std::vector<float> output;
-    for (int block = 0; block < 3; block++) {
+    for (int block = 0; block < 3; block++)
+    {
         float samples[4];
         for (int i = 0; i < 4; i++)
             samples[i] = float(block * 4 + i + 1);

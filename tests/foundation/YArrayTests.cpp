@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string ExceptionMessage(const std::function<void()>& action)
 {
-    try {
+    try
+    {
         action();
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         return e.GetMessage().ToStdString();
     }
     return "";
@@ -26,7 +30,8 @@ TEST(YArray, GrowthRule)
 {
     const int counts[] = {0, 1, 2, 3, 4, 5, 9};
     const int capacities[] = {0, 1, 2, 4, 4, 8, 16};
-    for (int i = 0; i < 7; i++) {
+    for (int i = 0; i < 7; i++)
+    {
         EXPECT_EQ(YArrayCapacityFor(counts[i]), capacities[i]);
         YArray<int> a;
         for (int k = 0; k < counts[i]; k++)
@@ -76,9 +81,12 @@ TEST(YArray, RemoveAtOutOfRangeThrows)
     EXPECT_EQ(ExceptionMessage([&] { a.RemoveAt(-1); }), "Index out of range.");
     EXPECT_EQ(a.GetCount(), 1);
     EXPECT_EQ(ExceptionMessage([&] { a.At(3); }), "Index out of range.");
-    try {
+    try
+    {
         a.RemoveAt(5);
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetCode(), 0);
         EXPECT_TRUE(e.GetContext().IsEmpty());
     }
@@ -147,7 +155,8 @@ TEST(YArray, AppendOfOwnElementSurvivesGrowth)
 
 TEST(YArraySort, SortsSmallEqualAndLargeRanges)
 {
-    for (int size : {0, 1, 2, 7, 8, 1023, 1025, 5000}) {
+    for (int size : {0, 1, 2, 7, 8, 1023, 1025, 5000})
+    {
         YArray<int> a;
         for (int i = 0; i < size; i++)
             a.Append((i * 7919) % 101);
@@ -166,7 +175,8 @@ TEST(YArraySort, SortsHundredThousandRandomValues)
     YRandomState::Seed(12345);
     YArray<int> a;
     std::vector<int> reference;
-    for (int i = 0; i < 100000; i++) {
+    for (int i = 0; i < 100000; i++)
+    {
         int value = YRandomState::Draw() * 32768 + YRandomState::Draw();
         a.Append(value);
         reference.push_back(value);
@@ -178,7 +188,8 @@ TEST(YArraySort, SortsHundredThousandRandomValues)
 
 TEST(YArraySort, SortsPatternsWithManyEqualKeys)
 {
-    struct Pattern {
+    struct Pattern
+    {
         const char* name;
         int (*value)(int i);
     } patterns[] = {
@@ -188,10 +199,12 @@ TEST(YArraySort, SortsPatternsWithManyEqualKeys)
         {"organ pipe", [](int i) { return i < 20000 ? i : 40000 - i; }},
         {"few keys", [](int i) { return (i * 31) % 5; }},
     };
-    for (const Pattern& p : patterns) {
+    for (const Pattern& p : patterns)
+    {
         YArray<int> a;
         std::vector<int> reference;
-        for (int i = 0; i < 40000; i++) {
+        for (int i = 0; i < 40000; i++)
+        {
             a.Append(p.value(i));
             reference.push_back(p.value(i));
         }
@@ -204,12 +217,14 @@ TEST(YArraySort, SortsPatternsWithManyEqualKeys)
 TEST(YArraySort, SortsManySmallRangesWithFewKeys)
 {
     YRandomState::Seed(99);
-    for (int round = 0; round < 2000; round++) {
+    for (int round = 0; round < 2000; round++)
+    {
         int size = 8 + int(YRandomState::DrawIndex(120));
         int keys = 1 + int(YRandomState::DrawIndex(6));
         YArray<int> a;
         std::vector<int> reference;
-        for (int i = 0; i < size; i++) {
+        for (int i = 0; i < size; i++)
+        {
             int value = int(YRandomState::DrawIndex(std::uint32_t(keys)));
             a.Append(value);
             reference.push_back(value);
@@ -231,7 +246,8 @@ TEST(YArraySort, SortsSubRangeOnly)
 
 TEST(YArraySort, SelectionTakesFirstOfEqualMaxima)
 {
-    struct Item {
+    struct Item
+    {
         int key;
         int tag;
     };
@@ -284,7 +300,8 @@ TEST(YArraySearch, BinarySearch)
 
 TEST(YArraySearch, InsertSortedGoesBeforeEquals)
 {
-    struct Item {
+    struct Item
+    {
         int key;
         int tag;
     };
@@ -329,7 +346,8 @@ TEST(YArraySearch, SearchSortedAndFindSegment)
         EXPECT_EQ(two.FindSegment(v), 0);
 }
 
-struct Counted : YObject {
+struct Counted : YObject
+{
     explicit Counted(int& counter) : Counter(counter) {}
     ~Counted() override { Counter++; }
     int& Counter;

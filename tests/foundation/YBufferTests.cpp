@@ -7,7 +7,8 @@
 #include <climits>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 TEST(YBuffer, StartsEmpty)
 {
@@ -121,7 +122,8 @@ TEST(YBuffer, TypedCounts)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Item counts whose byte size passes an int are refused instead of wrapping to a small block.
 TEST(YBuffer, ByteSizesPastTwoGigabytesAreRefused)

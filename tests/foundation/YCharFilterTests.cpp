@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 // The characters out of the printable ASCII range and a few beyond that a filter admits.
 std::string Admitted(const YCharFilter::Interface& filter)
@@ -22,7 +23,8 @@ TEST(YCharFilter, EachFilterAdmitsItsSet)
 {
     const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     const std::string digits = "0123456789";
-    struct Case {
+    struct Case
+    {
         const YCharFilter::Interface& filter;
         std::string expected;
         int classes;
@@ -34,7 +36,8 @@ TEST(YCharFilter, EachFilterAdmitsItsSet)
         {YCharFilter::AlphaFilter, " -." + digits + "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 7},
         {YCharFilter::IntegerHexaFilter, digits + "ABCDEFabcdef", 10},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(Admitted(c.filter), c.expected);
         EXPECT_EQ(c.filter.GetClasses(), c.classes);
         for (unsigned short outside : {0x00E9, 0x0161, 0xFF10, 0xFF41, 0x0000, 0x0009})

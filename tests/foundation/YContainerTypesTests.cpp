@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(YNameIndexTable, AddAndFindIgnoringCase)
 {
@@ -17,7 +18,8 @@ TEST(YNameIndexTable, AddAndFindIgnoringCase)
     for (int i = 0; i < 8; i++)
         table.Add(names[i], i * 10);
     EXPECT_EQ(table.GetCount(), 8);
-    for (int i = 0; i < 8; i++) {
+    for (int i = 0; i < 8; i++)
+    {
         int value = -1;
         YString upper = YString(names[i]).ToUpper();
         ASSERT_TRUE(table.FindValue(upper, value)) << names[i];
@@ -64,7 +66,8 @@ TEST(YFlagSet, BitsAcrossWords)
     EXPECT_FALSE(flags.IsAnySet());
 }
 
-struct Tracked : YObject {
+struct Tracked : YObject
+{
     explicit Tracked(int& counter) : Counter(counter) {}
     ~Tracked() override { Counter++; }
     int& Counter;
@@ -130,7 +133,8 @@ TEST(YRandomState, SequenceAndRanges)
     EXPECT_EQ(YRandomState::Next(), 1u * 214013u + 2531011u);
     YRandomState::Seed(0);
     EXPECT_EQ(YRandomState::Draw(), int((2531011u >> 16) & 0x7fff));
-    for (int i = 0; i < 1000; i++) {
+    for (int i = 0; i < 1000; i++)
+    {
         int r = YRandomState::Draw();
         EXPECT_GE(r, 0);
         EXPECT_LE(r, 0x7fff);
@@ -145,11 +149,13 @@ TEST(YRandomState, SequenceAndRanges)
     EXPECT_EQ(YRandomState::DrawIndex(0), 0u);
 }
 
-struct Payload {
+struct Payload
+{
     int value = 0;
 };
 
-class Handle : public YRefCountedObject<Payload> {
+class Handle : public YRefCountedObject<Payload>
+{
 public:
     int Get() const { return GetShared().value; }
     void Set(int value) { GetPrivate().value = value; }

@@ -10,9 +10,12 @@
 template <class Action>
 std::string MessageOf(Action action)
 {
-    try {
+    try
+    {
         action();
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         return e.GetMessage().ToStdString();
     }
     return "no exception";

@@ -6,7 +6,8 @@
 
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 TEST(YException, HoldsContextMessageAndCode)
 {
@@ -33,9 +34,12 @@ TEST(YException, TranslationHook)
     EXPECT_EQ(YTranslateMessage("Out of memory."), "Out of memory.");
     YTranslationHook = Shout;
     EXPECT_EQ(YTranslateMessage("Out of memory."), "!Out of memory.");
-    try {
+    try
+    {
         YThrowTranslated("Out of memory.");
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), "!Out of memory.");
     }
     YTranslationHook = nullptr;
@@ -44,13 +48,18 @@ TEST(YException, TranslationHook)
 // The catch-all shape every entry point uses.
 int EntryPoint(bool foreign)
 {
-    try {
+    try
+    {
         if (foreign)
             throw std::runtime_error("boom");
         throw YException("Ignored.");
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
         return 1;
-    } catch (...) {
+    }
+    catch (...)
+    {
         ReportSystemException(MakeSystemExceptionText("YTest::EntryPoint"));
     }
     return 0;
@@ -95,19 +104,25 @@ TEST(YAllocate, ReallocateGoesThroughTable)
 
 TEST(YAllocate, Failures)
 {
-    try {
+    try
+    {
         YRelease(nullptr);
         FAIL() << "no exception";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), "NULL cannot be released.");
     }
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer stops at impossible allocations";
 #endif
-    try {
+    try
+    {
         YAllocate(static_cast<std::size_t>(-1) / 2);
         FAIL() << "no exception";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), "Out of memory.");
         EXPECT_EQ(e.GetCode(), 0);
     }

@@ -7,7 +7,8 @@
 
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 TEST(YGuarded, FailuresGiveTheFallback)
 {
@@ -17,7 +18,8 @@ TEST(YGuarded, FailuresGiveTheFallback)
 }
 
 // A thread blocked inside a guarded call, told apart from one that went on after it.
-struct CancelledCall {
+struct CancelledCall
+{
     int Started[2] = {-1, -1}; // the thread writes a byte when it is inside the call
     int Never[2] = {-1, -1};   // nothing is ever written: the thread waits here
     bool Unwound = false;      // a local of the guarded call was destroyed
@@ -27,18 +29,21 @@ struct CancelledCall {
 void* CallAndBlock(void* argument)
 {
     auto& call = *static_cast<CancelledCall*>(argument);
-    YGuarded("YTest::Blocked", 0, [&call] {
-        struct Local {
-            bool& Flag;
-            ~Local() { Flag = true; }
-        } local{call.Unwound};
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t written = write(call.Started[1], &byte, 1);
-        char ignored;
-        // read is a cancellation point: the cancellation unwinds from here.
-        [[maybe_unused]] const ssize_t got = read(call.Never[0], &ignored, 1);
-        return 0;
-    });
+    YGuarded("YTest::Blocked", 0,
+             [&call]
+             {
+                 struct Local
+                 {
+                     bool& Flag;
+                     ~Local() { Flag = true; }
+                 } local{call.Unwound};
+                 const char byte = 1;
+                 [[maybe_unused]] const ssize_t written = write(call.Started[1], &byte, 1);
+                 char ignored;
+                 // read is a cancellation point: the cancellation unwinds from here.
+                 [[maybe_unused]] const ssize_t got = read(call.Never[0], &ignored, 1);
+                 return 0;
+             });
     call.ReturnedFromGuard = true;
     return nullptr;
 }

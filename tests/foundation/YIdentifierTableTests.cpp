@@ -7,7 +7,8 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace
+{
 
 const char* const Alignments[] = {"Left", "Center", "Right"};
 
@@ -20,7 +21,8 @@ const char* const GainNames[] = {
 template <int N>
 void ExpectEveryNameFound(YIdentifierTable<N>& table)
 {
-    for (int i = 0; i < N; i++) {
+    for (int i = 0; i < N; i++)
+    {
         YString name(table.GetName(i));
         int found = table.Find(name);
         ASSERT_LT(found, N) << name;
@@ -43,7 +45,8 @@ TEST(YIdentifierTable, HashFollowsTheDefinedFormula)
 
 TEST(YIdentifierTable, HashIgnoresAsciiCase)
 {
-    for (const char* name : {"LowShelf", "LP 24", "UnitedKingdom", "Round exterior"}) {
+    for (const char* name : {"LowShelf", "LP 24", "UnitedKingdom", "Round exterior"})
+    {
         YString text(name);
         EXPECT_EQ(YIdentifierTableBase::HashPrefix(text, 40), YIdentifierTableBase::HashPrefix(text.ToLower(), 40));
         EXPECT_EQ(YIdentifierTableBase::HashPrefix(text, 40), YIdentifierTableBase::HashPrefix(text.ToUpper(), 40));
@@ -103,7 +106,8 @@ TEST(YIdentifierTable, LargeGeneratedTableFindsEveryName)
 {
     static std::string storage[200];
     static const char* names[200];
-    for (int i = 0; i < 200; i++) {
+    for (int i = 0; i < 200; i++)
+    {
         storage[i] = "Name" + std::to_string(i * 7919 % 1000);
         names[i] = storage[i].c_str();
     }
@@ -113,13 +117,16 @@ TEST(YIdentifierTable, LargeGeneratedTableFindsEveryName)
     EXPECT_EQ(table.Parse("name7919"), 0);
 }
 
-struct ParseCase {
+struct ParseCase
+{
     const char* Text;
     int (*Parse)(const YString&);
     int Expected;
 };
 
-class EnumerationParsers : public testing::TestWithParam<ParseCase> {};
+class EnumerationParsers : public testing::TestWithParam<ParseCase>
+{
+};
 
 TEST_P(EnumerationParsers, GiveTheEnumerator)
 {
@@ -165,11 +172,15 @@ TEST(FilterTypeNames, IdentifiersReadBackThroughTheBandParser)
 
 TEST(FilterTypeNames, InvalidTypeThrows)
 {
-    for (int type : {-1, 11}) {
-        try {
+    for (int type : {-1, 11})
+    {
+        try
+        {
             GetFilterTypeIdentifier(type);
             ADD_FAILURE() << "no exception for " << type;
-        } catch (const YException& e) {
+        }
+        catch (const YException& e)
+        {
             EXPECT_EQ(e.GetMessage(), "Invalid filter type.");
             EXPECT_EQ(e.GetCode(), 2);
         }
@@ -180,7 +191,8 @@ TEST(FilterTypeNames, PropertiesFollowTheTypeTables)
 {
     const std::set<int> withGain = {0, 1, 2};
     const std::set<int> withWidth = {0, 1, 2, 3, 4, 7, 8, 9};
-    for (int type = -1; type <= YFilterTypeCount; type++) {
+    for (int type = -1; type <= YFilterTypeCount; type++)
+    {
         EXPECT_EQ(FilterTypeHasGain(type), withGain.count(type) == 1) << type;
         EXPECT_EQ(FilterTypeHasWidth(type), withWidth.count(type) == 1) << type;
         EXPECT_FALSE(FilterTypeShowsPercent(type)) << type;

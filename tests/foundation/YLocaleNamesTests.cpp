@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-struct NameCase {
+struct NameCase
+{
     const char* Name;
     int (*Lookup)(const YString&);
     int Expected;
 };
 
-class LocaleNameLookups : public testing::TestWithParam<NameCase> {};
+class LocaleNameLookups : public testing::TestWithParam<NameCase>
+{
+};
 
 TEST_P(LocaleNameLookups, GiveTheIndex)
 {
@@ -18,38 +22,30 @@ TEST_P(LocaleNameLookups, GiveTheIndex)
 }
 
 const NameCase NameCases[] = {
-    {"english", GetLanguageFromName, 31},
-    {"ENGLISH", GetLanguageFromName, 31},
-    {"Nynorsk", GetLanguageFromName, 141},
-    {"c", GetLanguageFromName, 1},
-    {"Default", GetLanguageFromName, 0},
-    {"Zulu", GetLanguageFromName, 140},
-    {"rhaetoromance", GetLanguageFromName, 94},
-    {"", GetLanguageFromName, 0},
-    {"Klingon", GetLanguageFromName, 0},
-    {"unitedkingdom", GetCountryFromName, 224},
-    {"UnitedKingdom", GetCountryFromName, 224},
-    {"United Kingdom", GetCountryFromName, 0},
-    {"Afghanistan", GetCountryFromName, 1},
-    {"MetropolitanFrance", GetCountryFromName, 75},
-    {"ivorycoast", GetCountryFromName, 53},
-    {"StLucia", GetCountryFromName, 181},
-    {"Zimbabwe", GetCountryFromName, 240},
-    {"", GetCountryFromName, 0},
-    {"Klingon", GetCountryFromName, 0},
-    {"English", GetCountryFromName, 0},
+    {"english", GetLanguageFromName, 31},       {"ENGLISH", GetLanguageFromName, 31},
+    {"Nynorsk", GetLanguageFromName, 141},      {"c", GetLanguageFromName, 1},
+    {"Default", GetLanguageFromName, 0},        {"Zulu", GetLanguageFromName, 140},
+    {"rhaetoromance", GetLanguageFromName, 94}, {"", GetLanguageFromName, 0},
+    {"Klingon", GetLanguageFromName, 0},        {"unitedkingdom", GetCountryFromName, 224},
+    {"UnitedKingdom", GetCountryFromName, 224}, {"United Kingdom", GetCountryFromName, 0},
+    {"Afghanistan", GetCountryFromName, 1},     {"MetropolitanFrance", GetCountryFromName, 75},
+    {"ivorycoast", GetCountryFromName, 53},     {"StLucia", GetCountryFromName, 181},
+    {"Zimbabwe", GetCountryFromName, 240},      {"", GetCountryFromName, 0},
+    {"Klingon", GetCountryFromName, 0},         {"English", GetCountryFromName, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, LocaleNameLookups, testing::ValuesIn(NameCases));
 
 TEST(LocaleNames, EveryNameReadsBackToItsIndex)
 {
-    for (int language = 0; language < YLanguageCount; language++) {
+    for (int language = 0; language < YLanguageCount; language++)
+    {
         YString name(GetLanguageName(language));
         EXPECT_EQ(GetLanguageFromName(name), language) << name;
         EXPECT_EQ(GetLanguageFromName(name.ToUpper()), language) << name;
     }
-    for (int country = 0; country < YCountryCount; country++) {
+    for (int country = 0; country < YCountryCount; country++)
+    {
         YString name(GetCountryName(country));
         EXPECT_EQ(GetCountryFromName(name), country) << name;
         EXPECT_EQ(GetCountryFromName(name.ToLower()), country) << name;

@@ -8,11 +8,13 @@
 #include <variant>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Argument = std::variant<long long, unsigned long long, double, const char*>;
 
-struct FormatCase {
+struct FormatCase
+{
     const char* Pattern;
     std::vector<Argument> Arguments;
     const char* Expected;
@@ -26,7 +28,9 @@ YString Format(const YString& pattern, const std::vector<Argument>& arguments)
     return formatter.GetResult();
 }
 
-class FormatterPatterns : public testing::TestWithParam<FormatCase> {};
+class FormatterPatterns : public testing::TestWithParam<FormatCase>
+{
+};
 
 TEST_P(FormatterPatterns, FillsThePlaces)
 {
@@ -75,7 +79,8 @@ const FormatCase FormatCases[] = {
     {"{1}{2}{0}", {"a", "b", "c"}, "bca"},
     {"<{0}{1}>{2}", {"a", "bb", "c"}, "<abb>c"},
     {"{0} and {0}", {"x"}, " and x"},
-    {"Could not rename file \"{0}\" to \"{1}\" (code {2}).", {"a.txt", "b.txt", 13LL},
+    {"Could not rename file \"{0}\" to \"{1}\" (code {2}).",
+     {"a.txt", "b.txt", 13LL},
      "Could not rename file \"a.txt\" to \"b.txt\" (code 13)."},
     // Braces
     {"{{0}}", {}, "{0}"},
@@ -96,11 +101,15 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatterPatterns, testing::ValuesIn(FormatCa
 
 TEST(YStringFormatter, PatternEndingInsideAPlaceThrows)
 {
-    for (const char* pattern : {"Value {0", "{", "{0;.2", "{{{0"}) {
-        try {
+    for (const char* pattern : {"Value {0", "{", "{0;.2", "{{{0"})
+    {
+        try
+        {
             YStringFormatter formatter{YString(pattern)};
             ADD_FAILURE() << "no exception for " << pattern;
-        } catch (const YException& e) {
+        }
+        catch (const YException& e)
+        {
             EXPECT_EQ(e.GetMessage(), YFormatUnfinishedPlaceMessage);
             EXPECT_EQ(e.GetCode(), 0);
             EXPECT_TRUE(e.GetContext().IsEmpty());

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 YStringList ListOf(std::initializer_list<const char*> texts)
 {
@@ -21,7 +22,8 @@ TEST(YStringList, AddGrowsByFamilyRuleAndShares)
     YStringList list;
     const int capacities[] = {1, 2, 4, 4, 8};
     YString text = YString::InitCopy("shared");
-    for (int i = 0; i < 5; i++) {
+    for (int i = 0; i < 5; i++)
+    {
         YString& added = list.Add(text);
         EXPECT_EQ(list.GetCapacity(), capacities[i]);
         EXPECT_EQ(added, text);
@@ -45,7 +47,8 @@ TEST(YStringList, JoinOfLongTextsCrossesBatches)
 {
     YStringList list;
     std::string expected;
-    for (int i = 0; i < 100; i++) {
+    for (int i = 0; i < 100; i++)
+    {
         std::string part(i % 7 + 1, static_cast<char>('a' + i % 26));
         list.Add(YString::InitCopy(part.c_str()));
         if (i > 0)
@@ -67,10 +70,13 @@ TEST(YStringList, TruncateAndRemove)
     EXPECT_EQ(list.GetCount(), 0);
 
     YStringList other = ListOf({"a", "b"});
-    try {
+    try
+    {
         other.RemoveAt(2);
         FAIL() << "no exception";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), "Index out of range.");
     }
     EXPECT_EQ(other.GetCount(), 2);
@@ -120,7 +126,8 @@ TEST(YStringList, NormalizeWords)
 
 TEST(YStringList, WordMatchScore)
 {
-    struct Case {
+    struct Case
+    {
         const char* a;
         const char* b;
         int score;

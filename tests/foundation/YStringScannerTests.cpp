@@ -6,15 +6,19 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
-struct MatchCase {
+struct MatchCase
+{
     const char* Pattern;
     const char* Text;
     std::vector<const char*> Parts; // by argument index
 };
 
-class ScannerMatches : public testing::TestWithParam<MatchCase> {};
+class ScannerMatches : public testing::TestWithParam<MatchCase>
+{
+};
 
 TEST_P(ScannerMatches, CapturesTheParts)
 {
@@ -147,12 +151,15 @@ TEST(YStringScanner, PatternEndingInsideAPlaceThrows)
 }
 
 // Texts that the formatter writes read back to the same values through the same pattern.
-struct IntegerRoundTrip {
+struct IntegerRoundTrip
+{
     const char* Pattern;
     std::vector<int> Values;
 };
 
-class ScannerIntegerRoundTrips : public testing::TestWithParam<IntegerRoundTrip> {};
+class ScannerIntegerRoundTrips : public testing::TestWithParam<IntegerRoundTrip>
+{
+};
 
 TEST_P(ScannerIntegerRoundTrips, ReadsBackWhatTheFormatterWrote)
 {
@@ -163,7 +170,8 @@ TEST_P(ScannerIntegerRoundTrips, ReadsBackWhatTheFormatterWrote)
     YString text = formatter.GetResult();
     YStringScanner scanner(c.Pattern, text);
     EXPECT_EQ(scanner.GetCount(), static_cast<int>(c.Values.size())) << text;
-    for (int expected : c.Values) {
+    for (int expected : c.Values)
+    {
         int value = expected + 1;
         scanner >> value;
         EXPECT_EQ(value, expected) << c.Pattern << " wrote " << text;
@@ -184,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, ScannerIntegerRoundTrips, testing::ValuesIn(I
 TEST(YStringScanner, DoublesRoundTripAtTheirPrecision)
 {
     const double values[] = {1.25, -0.5, 1234.5678, 0.0001};
-    for (double value : values) {
+    for (double value : values)
+    {
         YString text = YStringFormatter("{0;.4} dB|{1.2}") << value << -value;
         double a = 0;
         double b = 0;

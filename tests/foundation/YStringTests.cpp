@@ -12,11 +12,18 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace
+{
 
-YString Wide(const char16_t* text) { return YString(text); }
+YString Wide(const char16_t* text)
+{
+    return YString(text);
+}
 
-std::string Bytes(const YCHARBuffer& buffer) { return std::string(buffer.GetItems(), buffer.GetCount()); }
+std::string Bytes(const YCHARBuffer& buffer)
+{
+    return std::string(buffer.GetItems(), buffer.GetCount());
+}
 
 TEST(YString, EmptyFormsAreEqual)
 {
@@ -25,7 +32,8 @@ TEST(YString, EmptyFormsAreEqual)
     YString fromNullWide(static_cast<const unsigned short*>(nullptr));
     YString cleared("abc");
     cleared.Clear();
-    for (const YString* s : {&byDefault, &fromNull, &fromNullWide, &cleared}) {
+    for (const YString* s : {&byDefault, &fromNull, &fromNullWide, &cleared})
+    {
         EXPECT_EQ(s->GetLength(), 0);
         EXPECT_TRUE(s->IsLiteral());
         EXPECT_EQ(YString::Compare(*s, ""), 0);
@@ -139,13 +147,15 @@ TEST(YString, AppendToItself)
 
 TEST(YString, Delete)
 {
-    struct Case {
+    struct Case
+    {
         int index, count;
         const char* expected;
     } cases[] = {
         {0, 2, "cdef"}, {4, 10, "abcd"}, {-1, 2, "abcdef"}, {6, 1, "abcdef"}, {2, 0, "abcdef"}, {0, 6, ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YString s("abcdef");
         s.Delete(c.index, c.count);
         EXPECT_EQ(s, c.expected) << c.index << "," << c.count;
@@ -228,12 +238,13 @@ TEST(YString, CaseAndAccents)
 
 TEST(YString, Capitalize)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"  volume", "Volume"}, {"HIGH PASS", "High pass"}, {"eQ", "Eq"}, {"dB", "Db"},
-        {"  ", ""},             {"x", "X"},                 {"a 1B", "A 1b"}, {"low Cut", "Low Cut"},
+        {"  volume", "Volume"}, {"HIGH PASS", "High pass"}, {"eQ", "Eq"}, {"dB", "Db"}, {"  ", ""}, {"x", "X"},
+        {"a 1B", "A 1b"},       {"low Cut", "Low Cut"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(YString(c.text).Capitalize(), c.expected) << c.text;
@@ -241,17 +252,15 @@ TEST(YString, Capitalize)
 
 TEST(YString, Abbreviate)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int maximum;
         const char* expected;
     } cases[] = {
-        {"Gain", 8, "Gain"},
-        {"Input gain", 9, "InputGain"},
-        {"Input gain", 8, "InpuGain"},
-        {"Input gain level", 5, "InpuGainLeve"},
-        {"a b c d e f", 3, "ABC"},
-        {"ab cd ef", 5, "AbCdE"},
+        {"Gain", 8, "Gain"},           {"Input gain", 9, "InputGain"},
+        {"Input gain", 8, "InpuGain"}, {"Input gain level", 5, "InpuGainLeve"},
+        {"a b c d e f", 3, "ABC"},     {"ab cd ef", 5, "AbCdE"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(YString(c.text).Abbreviate(c.maximum), c.expected) << c.text << " " << c.maximum;
@@ -350,15 +359,21 @@ TEST(YString, SplitAndSplitAt)
 
 TEST(YString, IntegerToText)
 {
-    struct Case {
+    struct Case
+    {
         long long value;
         int radix, width;
         char fill;
         const char* expected;
     } cases[] = {
-        {-5, 10, 3, '0', "-005"}, {0, 10, 0, ' ', "0"},  {255, 16, 4, '0', "00FF"},
-        {7, 10, 3, ' ', "  7"},   {12345, 10, 2, '0', "12345"}, {5, 2, 0, ' ', "101"},
-        {LLONG_MIN, 10, 0, ' ', "-9223372036854775808"}, {-7, 10, 3, ' ', "-  7"},
+        {-5, 10, 3, '0', "-005"},
+        {0, 10, 0, ' ', "0"},
+        {255, 16, 4, '0', "00FF"},
+        {7, 10, 3, ' ', "  7"},
+        {12345, 10, 2, '0', "12345"},
+        {5, 2, 0, ' ', "101"},
+        {LLONG_MIN, 10, 0, ' ', "-9223372036854775808"},
+        {-7, 10, 3, ' ', "-  7"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(YString::FromInteger(c.value, c.radix, c.width, c.fill), c.expected) << c.value;
@@ -367,17 +382,18 @@ TEST(YString, IntegerToText)
 
 TEST(YString, TextToInteger)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int radix;
         long long value;
         int count;
     } cases[] = {
-        {"", 10, 0, 0},     {"-", 10, 0, 1},  {"12ab", 10, 12, 2}, {"ff", 16, 255, 2},
-        {"0x1F", 16, 0, 1}, {"-42", 10, -42, 3}, {"+1", 10, 0, 0}, {" 1", 10, 0, 0},
-        {"129", 8, 10, 2},  {"FFz", 16, 255, 2},
+        {"", 10, 0, 0},      {"-", 10, 0, 1},  {"12ab", 10, 12, 2}, {"ff", 16, 255, 2}, {"0x1F", 16, 0, 1},
+        {"-42", 10, -42, 3}, {"+1", 10, 0, 0}, {" 1", 10, 0, 0},    {"129", 8, 10, 2},  {"FFz", 16, 255, 2},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         int count = -1;
         EXPECT_EQ(YString(c.text).ToInteger(c.radix, &count), c.value) << c.text;
         EXPECT_EQ(count, c.count) << c.text;
@@ -412,10 +428,13 @@ TEST(YString, HexDigitValue)
     EXPECT_EQ(HexDigitValue('9'), 9);
     EXPECT_EQ(HexDigitValue('a'), 10);
     EXPECT_EQ(HexDigitValue('F'), 15);
-    try {
+    try
+    {
         HexDigitValue('g');
         FAIL() << "no exception";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), "Invalid character to be converted to a number.");
         EXPECT_EQ(e.GetCode(), 0);
         EXPECT_TRUE(e.GetContext().IsEmpty());
@@ -474,7 +493,8 @@ TEST(YString, StdStringAndPrinting)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Every size computation of a string is checked before memory is touched: a length past the
 // limit throws and leaves the string as it was. The counts below lie far beyond the units the
@@ -483,7 +503,8 @@ TEST(YString, LengthsPastTheLimitAreRefused)
 {
     const unsigned short units[4] = {'x', 'y', 'z', 0};
     const char bytes[4] = "xyz";
-    const struct {
+    const struct
+    {
         const char* Name;
         std::function<void(YString&)> Action;
     } cases[] = {
@@ -498,7 +519,8 @@ TEST(YString, LengthsPastTheLimitAreRefused)
         {"copy", [&](YString&) { YString::InitCopy(bytes, INT_MAX); }},
         {"UTF-8 decoding", [&](YString&) { YEncoding::UTF8Codec::Decode(bytes, INT_MAX); }},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         YString text("abc");
         text += "d";
         EXPECT_EQ(MessageOf([&] { c.Action(text); }), "The text is too long.") << c.Name;

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(YTextSearcher, FindsAccentedPatternWithoutCase)
 {
@@ -14,12 +15,15 @@ TEST(YTextSearcher, AgreesWithPlainSearch)
 {
     const char* texts[] = {"", "a", "abcabcabd", "Low Band Gain Level", "aaaaaaaaab", "mississippi"};
     const char* patterns[] = {"a", "ab", "abd", "Gain", "ss", "issip", "aab", "zz", "Level"};
-    for (const char* text : texts) {
-        for (const char* pattern : patterns) {
+    for (const char* text : texts)
+    {
+        for (const char* pattern : patterns)
+        {
             YTextSearcher searcher(pattern, true);
             YString literal(text);
             YString owned = YString::InitCopy(text);
-            for (int start = 0; start <= literal.GetLength(); start++) {
+            for (int start = 0; start <= literal.GetLength(); start++)
+            {
                 int expected = literal.Find(pattern, start);
                 EXPECT_EQ(searcher.Find(literal, start), expected) << text << " / " << pattern << " @" << start;
                 EXPECT_EQ(searcher.Find(owned, start), expected) << text << " / " << pattern << " @" << start;
@@ -32,7 +36,8 @@ TEST(YTextSearcher, CaseHandling)
 {
     YTextSearcher exact("Gain", true);
     YTextSearcher anyCase("Gain", false);
-    for (const YString& text : {YString("OUTPUT GAIN"), YString::InitCopy("OUTPUT GAIN")}) {
+    for (const YString& text : {YString("OUTPUT GAIN"), YString::InitCopy("OUTPUT GAIN")})
+    {
         EXPECT_EQ(exact.Find(text), -1);
         EXPECT_EQ(anyCase.Find(text), 7);
     }

@@ -10,15 +10,18 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace
+{
 
-struct LookupCase {
+struct LookupCase
+{
     const char* Text;
     const char* Context;
     const char* Expected;
 };
 
-class DictionaryLookups : public testing::TestWithParam<LookupCase> {
+class DictionaryLookups : public testing::TestWithParam<LookupCase>
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -88,8 +91,10 @@ TEST(YTranslationDictionary, FindsEveryEntryOfCrowdedBuckets)
     for (int i : order)
         dictionary.Add(YString::FromInteger(i), YString::FromInteger(i % 3), YString::FromInteger(-i));
     EXPECT_EQ(dictionary.GetCount(), 3000);
-    for (int i = 0; i < 3000; i++) {
-        EXPECT_EQ(TranslateText(&dictionary, YString::FromInteger(i), YString::FromInteger(i % 3)), YString::FromInteger(-i));
+    for (int i = 0; i < 3000; i++)
+    {
+        EXPECT_EQ(TranslateText(&dictionary, YString::FromInteger(i), YString::FromInteger(i % 3)),
+                  YString::FromInteger(-i));
         EXPECT_EQ(dictionary.Find(YString::FromInteger(i), YString::FromInteger(i % 3 + 1)), nullptr);
     }
 }
@@ -103,7 +108,8 @@ TEST(YTranslationDictionary, BucketIsTheLowByteOfTheHashes)
     EXPECT_EQ(YTranslationDictionary::GetBucket("", ""), 0);
 }
 
-class Tracked : public YObject {
+class Tracked : public YObject
+{
 public:
     explicit Tracked(bool& deleted) : Deleted(deleted) {}
     ~Tracked() override { Deleted = true; }
@@ -127,7 +133,8 @@ TEST(YTranslationDictionary, DeletesAnOwnedAttachedObjectOnly)
     EXPECT_FALSE(lentDeleted);
 }
 
-class InstalledDictionary : public testing::Test {
+class InstalledDictionary : public testing::Test
+{
 protected:
     void TearDown() override { DeleteTranslationDictionary(); }
 };
@@ -144,10 +151,13 @@ TEST_F(InstalledDictionary, TranslatesMessagePatternsBeforeTheyAreFilled)
     EXPECT_EQ(FormatDuration(61), "1 Min. 1 Sek.");
     EXPECT_EQ(FormatDuration(90061), "1 h / 1 d");
     EXPECT_EQ(FormatDuration(3725), "1 hours, 2 min");
-    try {
+    try
+    {
         YStringFormatter formatter("{0");
         ADD_FAILURE() << "no exception";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), "Unterbrochenes Muster.");
     }
     // Unit texts that are not messages are never translated.

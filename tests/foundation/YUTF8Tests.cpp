@@ -10,11 +10,18 @@
 
 #include "foundation/core/YRandomState.h"
 
-namespace {
+namespace
+{
 
-std::string Bytes(const YCHARBuffer& buffer) { return std::string(buffer.GetItems(), buffer.GetCount()); }
+std::string Bytes(const YCHARBuffer& buffer)
+{
+    return std::string(buffer.GetItems(), buffer.GetCount());
+}
 
-YString Decode(const std::string& bytes) { return YEncoding::UTF8Codec::Decode(bytes.data(), int(bytes.size())); }
+YString Decode(const std::string& bytes)
+{
+    return YEncoding::UTF8Codec::Decode(bytes.data(), int(bytes.size()));
+}
 
 TEST(YUTF8, EncodesSurrogatePairAndFollowingUnit)
 {
@@ -37,7 +44,8 @@ TEST(YUTF8, DecodesFourByteSequenceToPair)
 TEST(YUTF8, RoundTrips)
 {
     const char16_t* samples[] = {u"plain", u"\u00C4rger \u00DF", u"\u20AC 100", u"\u65E5\u672C", u"a\U0010FFFFb", u""};
-    for (const char16_t* sample : samples) {
+    for (const char16_t* sample : samples)
+    {
         YString text(sample);
         YCHARBuffer bytes = text.ToUTF8(true);
         YString back;
@@ -53,21 +61,27 @@ TEST(YUTF8, ByteOrderMarkIsDropped)
 
 TEST(YUTF8, MalformedInputIsRepaired)
 {
-    struct Case {
+    struct Case
+    {
         std::string bytes;
         std::u16string expected;
     } cases[] = {
-        {"\xC3\x28", u"\uFFFD("},          // a broken sequence keeps the byte that broke it
+        {"\xC3\x28", u"\uFFFD("}, // a broken sequence keeps the byte that broke it
         {"\xE2\x82\x28x", u"\uFFFD(x"},
-        {"a\x80\xBF" "b", u"ab"},           // stray continuation bytes are skipped
-        {"a\xF8\xFF" "b", u"ab"},
-        {"ab\xC3", u"ab"},                  // an unfinished sequence at the end is dropped
-        {std::string("a\0b", 3), u"a"},     // 0 ends the text
+        {"a\x80\xBF"
+         "b",
+         u"ab"}, // stray continuation bytes are skipped
+        {"a\xF8\xFF"
+         "b",
+         u"ab"},
+        {"ab\xC3", u"ab"},              // an unfinished sequence at the end is dropped
+        {std::string("a\0b", 3), u"a"}, // 0 ends the text
         {std::string("\xC3\0b", 3), u"\uFFFD"},
-        {"\xF7\xBF\xBF\xBF", u"\uFFFD"},    // beyond U+10FFFF
-        {"\xC0\x80", u"\uFFFD"},            // an encoded 0 never enters a string
+        {"\xF7\xBF\xBF\xBF", u"\uFFFD"}, // beyond U+10FFFF
+        {"\xC0\x80", u"\uFFFD"},         // an encoded 0 never enters a string
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YString decoded = Decode(c.bytes);
         EXPECT_EQ(decoded, YString(c.expected.c_str())) << c.bytes;
     }
@@ -110,22 +124,28 @@ TEST(YUTF8, PassThroughCodePointsGiveSingleBytes)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Python's codec is the oracle: our UTF-8 of random text must decode there to the same UTF-16.
 TEST(YUTF8, AgreesWithPythonCodec)
 {
     YRandomState::Seed(77);
     YString text;
-    for (int i = 0; i < 3000; i++) {
-        std::uint32_t codePoint = YRandomState::DrawIndex(4) == 0 ? YRandomState::DrawIndex(0x110000) : YRandomState::DrawIndex(0x3000);
+    for (int i = 0; i < 3000; i++)
+    {
+        std::uint32_t codePoint =
+            YRandomState::DrawIndex(4) == 0 ? YRandomState::DrawIndex(0x110000) : YRandomState::DrawIndex(0x3000);
         if (codePoint == 0 || codePoint == 0xFEFF || (codePoint >= 0xD800 && codePoint < 0xE000) ||
             (codePoint >= 0x10FE01 && codePoint <= 0x10FEFF))
             continue;
-        if (codePoint >= 0x10000) {
+        if (codePoint >= 0x10000)
+        {
             text += static_cast<unsigned short>(0xD800 + ((codePoint - 0x10000) >> 10));
             text += static_cast<unsigned short>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-        } else {
+        }
+        else
+        {
             text += static_cast<unsigned short>(codePoint);
         }
     }
@@ -136,15 +156,18 @@ TEST(YUTF8, AgreesWithPythonCodec)
         std::ofstream out(utf8Path, std::ios::binary);
         out.write(bytes.GetItems(), bytes.GetCount());
     }
-    std::string command = "python3 -c \"import sys; open(sys.argv[2], 'wb').write(open(sys.argv[1], 'rb').read().decode('utf-8').encode('utf-16-le'))\" '" +
+    std::string command = "python3 -c \"import sys; open(sys.argv[2], 'wb').write(open(sys.argv[1], "
+                          "'rb').read().decode('utf-8').encode('utf-16-le'))\" '" +
                           utf8Path + "' '" + utf16Path + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "python3 is not available";
     std::ifstream in(utf16Path, std::ios::binary);
     std::string units((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(int(units.size()), text.GetLength() * 2);
-    for (int i = 0; i < text.GetLength(); i++) {
-        unsigned short unit = static_cast<unsigned char>(units[2 * i]) | (static_cast<unsigned char>(units[2 * i + 1]) << 8);
+    for (int i = 0; i < text.GetLength(); i++)
+    {
+        unsigned short unit =
+            static_cast<unsigned char>(units[2 * i]) | (static_cast<unsigned char>(units[2 * i + 1]) << 8);
         ASSERT_EQ(unit, text[i]) << i;
     }
     EXPECT_EQ(YEncoding::UTF8Codec::Decode(bytes), text);

@@ -5,15 +5,19 @@
 #include <cmath>
 #include <functional>
 
-namespace {
+namespace
+{
 
-struct TextCase {
+struct TextCase
+{
     const char* Name;
     std::function<YString()> Make;
     YString Expected;
 };
 
-class UnitTexts : public testing::TestWithParam<TextCase> {};
+class UnitTexts : public testing::TestWithParam<TextCase>
+{
+};
 
 TEST_P(UnitTexts, GiveTheExpectedText)
 {

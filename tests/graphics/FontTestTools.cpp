@@ -39,8 +39,8 @@ FontTestEnvironment::~FontTestEnvironment()
 
 void FontTestEnvironment::AddFont(const std::vector<uint8_t>& bytes, const std::string& name) const
 {
-    std::ofstream(FontPath(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(FontPath(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 YFixedAdvanceFont::YFixedAdvanceFont(std::map<uint32_t, int32_t> advances) : Advances(std::move(advances))
@@ -53,7 +53,8 @@ YFixedAdvanceFont::YFixedAdvanceFont(std::map<uint32_t, int32_t> advances) : Adv
 const YGlyph* YFixedAdvanceFont::GetGlyph(uint32_t code) const
 {
     YGlyph& glyph = Glyphs[code];
-    if (!glyph.Valid) {
+    if (!glyph.Valid)
+    {
         glyph.Valid = true;
         auto found = Advances.find(code);
         glyph.AdvanceX = found != Advances.end() ? found->second : 10;
@@ -61,7 +62,8 @@ const YGlyph* YFixedAdvanceFont::GetGlyph(uint32_t code) const
     return &glyph;
 }
 
-namespace {
+namespace
+{
 
 uint32_t Read16(const std::vector<uint8_t>& bytes, size_t at)
 {
@@ -78,16 +80,19 @@ uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at)
 std::vector<uint8_t> WithoutFamilyName(std::vector<uint8_t> font)
 {
     const uint32_t tables = Read16(font, 4);
-    for (uint32_t i = 0; i < tables; ++i) {
+    for (uint32_t i = 0; i < tables; ++i)
+    {
         const size_t entry = 12 + 16 * i;
         if (std::string(font.begin() + static_cast<long>(entry), font.begin() + static_cast<long>(entry) + 4) != "name")
             continue;
         const size_t table = Read32(font, entry + 8);
         const uint32_t count = Read16(font, table + 2);
-        for (uint32_t r = 0; r < count; ++r) {
+        for (uint32_t r = 0; r < count; ++r)
+        {
             const size_t record = table + 6 + 12 * r;
             const uint32_t nameId = Read16(font, record + 6);
-            if (nameId == 1 || nameId == 16 || nameId == 21) {
+            if (nameId == 1 || nameId == 16 || nameId == 21)
+            {
                 font[record + 6] = 0x01;
                 font[record + 7] = 0x00;
             }
@@ -98,7 +103,8 @@ std::vector<uint8_t> WithoutFamilyName(std::vector<uint8_t> font)
 
 std::vector<uint8_t> WithFamilyWord(std::vector<uint8_t> font, const std::string& word)
 {
-    auto replace = [&font](const std::vector<uint8_t>& from, const std::vector<uint8_t>& to) {
+    auto replace = [&font](const std::vector<uint8_t>& from, const std::vector<uint8_t>& to)
+    {
         auto at = font.begin();
         while ((at = std::search(at, font.end(), from.begin(), from.end())) != font.end())
             at = std::copy(to.begin(), to.end(), at);
@@ -108,7 +114,8 @@ std::vector<uint8_t> WithFamilyWord(std::vector<uint8_t> font, const std::string
     std::vector<uint8_t> narrowTo(word.begin(), word.end());
     std::vector<uint8_t> wideFrom;
     std::vector<uint8_t> wideTo;
-    for (size_t i = 0; i < original.size(); ++i) {
+    for (size_t i = 0; i < original.size(); ++i)
+    {
         wideFrom.insert(wideFrom.end(), {0, static_cast<uint8_t>(original[i])});
         wideTo.insert(wideTo.end(), {0, static_cast<uint8_t>(word.at(i))});
     }
@@ -120,8 +127,10 @@ std::vector<uint8_t> WithFamilyWord(std::vector<uint8_t> font, const std::string
 std::vector<PlacedCharacter> WalkLines(YTextLineIterator& iterator)
 {
     std::vector<PlacedCharacter> placed;
-    while (iterator.CurrentLine < iterator.GetLineCount()) {
-        while (iterator.HasCharacters()) {
+    while (iterator.CurrentLine < iterator.GetLineCount())
+    {
+        while (iterator.HasCharacters())
+        {
             const uint32_t code = iterator.NextCharacter();
             if (code < 32 && code != 9)
                 continue;
@@ -147,17 +156,22 @@ void DrawTextInto(YBitmap& bitmap, const YFont& font, const YRectT<int>& box, co
     YTextLineIterator iterator;
     iterator.Start(box, cursor, flags);
     const int lineAscent = iterator.LineAscent;
-    while (iterator.CurrentLine < iterator.GetLineCount()) {
-        while (iterator.HasCharacters()) {
+    while (iterator.CurrentLine < iterator.GetLineCount())
+    {
+        while (iterator.HasCharacters())
+        {
             const uint32_t code = iterator.NextCharacter();
             if (code < 32 && code != 9)
                 continue;
             const YGlyph* glyph = font.GetGlyph(code);
-            if (glyph->Mask) {
+            if (glyph->Mask)
+            {
                 const int left = iterator.X + glyph->LeftBearing;
                 const int top = iterator.Y + lineAscent - font.GetAscent() + glyph->TopOffset;
-                for (int y = 0; y < glyph->Mask->GetHeight(); ++y) {
-                    for (int x = 0; x < glyph->Mask->GetWidth(); ++x) {
+                for (int y = 0; y < glyph->Mask->GetHeight(); ++y)
+                {
+                    for (int x = 0; x < glyph->Mask->GetWidth(); ++x)
+                    {
                         const int px = left + x;
                         const int py = top + y;
                         if (px < 0 || py < 0 || px >= bitmap.GetWidth() || py >= bitmap.GetHeight())

@@ -20,7 +20,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 
 // A scratch folder with "fonts" (the only scanned folder), "data" ($XDG_DATA_HOME) and
 // "machine" ($XDG_DATA_DIRS) inside; undone at destruction.
-class FontTestEnvironment {
+class FontTestEnvironment
+{
 public:
     explicit FontTestEnvironment(const std::vector<std::string>& dejaVuFiles);
     ~FontTestEnvironment();
@@ -40,7 +41,8 @@ private:
 
 // A font without a face whose glyphs have given advances (10 pixels unless listed) and whose
 // lines are 12 pixels high with an ascent of 9.
-class YFixedAdvanceFont : public YFont {
+class YFixedAdvanceFont : public YFont
+{
 public:
     explicit YFixedAdvanceFont(std::map<uint32_t, int32_t> advances = {});
     const YGlyph* GetGlyph(uint32_t code) const override;
@@ -58,7 +60,8 @@ std::vector<uint8_t> WithFamilyWord(std::vector<uint8_t> font, const std::string
 
 // One character as the drawing protocol of YTextLineIterator places it: the pen position and
 // the index of the line.
-struct PlacedCharacter {
+struct PlacedCharacter
+{
     uint32_t Code;
     int X;
     int Y;

@@ -17,7 +17,8 @@ using PaintLog = std::map<std::pair<int, int>, std::vector<int>>;
 
 // Records each painted pixel, then applies Inner (when not void) to it.
 template <class Inner = void>
-class RecordingOperation {
+class RecordingOperation
+{
 public:
     static constexpr bool UsesWeight = true;
 
@@ -100,7 +101,8 @@ inline std::vector<uint8_t> BitmapBytes(const YBitmap& bitmap)
 {
     std::vector<uint8_t> bytes;
     for (int y = 0; y < bitmap.GetHeight(); ++y)
-        for (int x = 0; x < bitmap.GetWidth(); ++x) {
+        for (int x = 0; x < bitmap.GetWidth(); ++x)
+        {
             const YColor c = bitmap.GetPixel(x, y);
             bytes.insert(bytes.end(), {c.R, c.G, c.B, c.A});
         }

@@ -36,7 +36,8 @@ bool RunSteps(const CommandSteps& steps, const std::string& folder)
     std::ofstream script(folder + "/commands.sh");
     // One thread per convert: the commands of a step already run side by side.
     script << "export MAGICK_THREAD_LIMIT=1\n";
-    for (const auto& step : steps) {
+    for (const auto& step : steps)
+    {
         script << "pids=\n";
         for (const std::string& command : step)
             script << "( " << command << " ) 2>/dev/null &\npids=\"$pids $!\"\n";
@@ -62,7 +63,8 @@ std::string MakeFilesOnce(const CommandSteps& steps)
     if (!mkdtemp(made.data()))
         return {};
     std::error_code ignored;
-    if (!RunSteps(steps, made)) {
+    if (!RunSteps(steps, made))
+    {
         std::filesystem::remove_all(made, ignored);
         return {};
     }
@@ -89,16 +91,11 @@ void LoadPicture(YBitmap& bitmap, PictureFormat format, const Bytes& bytes)
 {
     YMemoryStream stream;
     stream.SetData(bytes.data(), static_cast<int>(bytes.size()));
-    switch (format) {
-    case PictureFormat::PNG:
-        bitmap.LoadPNG(stream);
-        break;
-    case PictureFormat::JPEG:
-        bitmap.LoadJPEG(stream);
-        break;
-    case PictureFormat::TGA:
-        bitmap.LoadTGA(stream);
-        break;
+    switch (format)
+    {
+        case PictureFormat::PNG: bitmap.LoadPNG(stream); break;
+        case PictureFormat::JPEG: bitmap.LoadJPEG(stream); break;
+        case PictureFormat::TGA: bitmap.LoadTGA(stream); break;
     }
 }
 
@@ -115,7 +112,8 @@ Bytes BitmapRGBA(const YBitmap& bitmap)
     Bytes bytes;
     bytes.reserve(static_cast<size_t>(bitmap.GetWidth()) * bitmap.GetHeight() * 4);
     for (int y = 0; y < bitmap.GetHeight(); ++y)
-        for (int x = 0; x < bitmap.GetWidth(); ++x) {
+        for (int x = 0; x < bitmap.GetWidth(); ++x)
+        {
             const YColor c = bitmap.GetPixel(x, y);
             bytes.insert(bytes.end(), {c.R, c.G, c.B, c.A});
         }

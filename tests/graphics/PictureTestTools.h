@@ -12,7 +12,8 @@
 using Bytes = std::vector<uint8_t>;
 
 // A fresh folder under the build folder, removed with its files at destruction.
-class ScratchFolder {
+class ScratchFolder
+{
 public:
     ScratchFolder() : Folder("graphics-scratch", YK_BINARY_DIR) {}
     std::string Path(const std::string& name) const { return Folder.Native(name); }
@@ -42,7 +43,12 @@ std::string MakeFilesOnce(const CommandSteps& steps);
 Bytes ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const Bytes& bytes);
 
-enum class PictureFormat { PNG, JPEG, TGA };
+enum class PictureFormat
+{
+    PNG,
+    JPEG,
+    TGA
+};
 // Loads the bytes with the reader of the format through a memory stream.
 void LoadPicture(YBitmap& bitmap, PictureFormat format, const Bytes& bytes);
 // The bitmap written by WritePNG into a memory stream.

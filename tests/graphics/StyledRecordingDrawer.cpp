@@ -11,11 +11,13 @@ YSizedTestFont::YSizedTestFont(int32_t lineHeight, int32_t ascent, std::map<uint
 const YGlyph* YSizedTestFont::GetGlyph(uint32_t code) const
 {
     YGlyph& glyph = Glyphs[code];
-    if (!glyph.Valid) {
+    if (!glyph.Valid)
+    {
         glyph.Valid = true;
         auto found = Advances.find(code);
         glyph.AdvanceX = found != Advances.end() ? found->second : 10;
-        if (code > 32) {
+        if (code > 32)
+        {
             glyph.Mask = std::make_unique<YAlphaMask>();
             glyph.Mask->SetSize({2, 3});
             glyph.Mask->Fill(255);
@@ -72,17 +74,13 @@ YFont* StyledRecordingDrawer::GetStdFont(YStdFont font)
 
 YColor StyledRecordingDrawer::GetStdColor(YStdColor color)
 {
-    switch (color) {
-    case YStdColor::Text:
-        return YColor(10, 20, 30, 255);
-    case YStdColor::Shape:
-        return YColor(40, 50, 60, 200);
-    case YStdColor::Red:
-        return YColor(255, 0, 0, 255);
-    case YStdColor::Green:
-        return YColor(0, 255, 0, 255);
-    case YStdColor::Blue:
-        return YColor(0, 0, 255, 255);
+    switch (color)
+    {
+        case YStdColor::Text: return YColor(10, 20, 30, 255);
+        case YStdColor::Shape: return YColor(40, 50, 60, 200);
+        case YStdColor::Red: return YColor(255, 0, 0, 255);
+        case YStdColor::Green: return YColor(0, 255, 0, 255);
+        case YStdColor::Blue: return YColor(0, 0, 255, 255);
     }
     return YColor();
 }

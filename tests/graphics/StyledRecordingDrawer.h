@@ -15,7 +15,8 @@
 
 // A fixed-advance font of a given line height and ascent (advances 10 unless listed). Glyphs
 // of codes above 32 have a 2 x 3 mask one pixel right of the pen and two below the line top.
-class YSizedTestFont : public YFont {
+class YSizedTestFont : public YFont
+{
 public:
     YSizedTestFont(int32_t lineHeight, int32_t ascent, std::map<uint32_t, int32_t> advances = {});
     const YGlyph* GetGlyph(uint32_t code) const override;
@@ -25,9 +26,11 @@ private:
     mutable std::map<uint32_t, YGlyph> Glyphs;
 };
 
-class StyledRecordingDrawer : public YDrawer {
+class StyledRecordingDrawer : public YDrawer
+{
 public:
-    struct Call {
+    struct Call
+    {
         std::string Name;
         YRectT<int> Rect;
         YColor Color;

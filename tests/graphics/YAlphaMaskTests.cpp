@@ -7,7 +7,8 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "streams/memory/YMemoryStream.h"
 
-namespace {
+namespace
+{
 
 TEST(YAlphaMaskTest, ColouredBitmapIsCachedPerColour)
 {
@@ -72,9 +73,12 @@ std::vector<uint8_t> MaskStream(int32_t width, int32_t height, size_t dataBytes)
 std::string ReadError(const std::vector<uint8_t>& bytes)
 {
     YAlphaMask mask;
-    try {
+    try
+    {
         mask.ReadFromMemory(bytes.data(), static_cast<int32_t>(bytes.size()));
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(mask.GetSize(), YVector2DT<int>(0, 0));
         return e.GetMessage().ToStdString();
     }

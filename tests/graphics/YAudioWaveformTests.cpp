@@ -10,7 +10,8 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "tests/graphics/KernelTestTools.h"
 
-namespace {
+namespace
+{
 
 const YColor TransparentWhite(255, 255, 255, 0);
 const YColor Red(255, 0, 0, 255);
@@ -42,7 +43,8 @@ TEST(YAudioWaveformTest, ManySamplesDrawOneRunPerColumn)
     YAudioBuffer silence;
     Fill(silence, 1, 1000, [](int, int) { return 0.0f; });
     const YBitmap flat = Paint(silence, false, -1, 1, YWaveformTransform::Linear);
-    for (const int x : {0, 99}) {
+    for (const int x : {0, 99})
+    {
         EXPECT_EQ(flat.GetPixel(x, 25), Dark) << x;
         EXPECT_EQ(flat.GetPixel(x, 24), TransparentWhite) << x;
         EXPECT_EQ(flat.GetPixel(x, 26), TransparentWhite) << x;
@@ -147,10 +149,13 @@ TEST(YAudioWaveformTest, EmptyPicturesThrowAndEmptyRangesDrawNothing)
 {
     YAudioBuffer empty;
     YBitmap none;
-    try {
+    try
+    {
         PaintAudioWaveform(empty, none, false, 0, 0, nullptr, -1, 1, nullptr, YWaveformTransform::Linear);
         FAIL() << "an empty bitmap was accepted";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), YString("Bitmap is not initialized."));
     }
 
@@ -158,7 +163,8 @@ TEST(YAudioWaveformTest, EmptyPicturesThrowAndEmptyRangesDrawNothing)
     Fill(audio, 1, 1000, [](int, int i) { return std::sin(i * 0.1f); });
     const YBitmap white = FilledBitmap(100, 50, TransparentWhite);
     // No value range: nothing is drawn, nothing divides by zero.
-    for (const float bound : {0.0f, 1.0f, NAN}) {
+    for (const float bound : {0.0f, 1.0f, NAN})
+    {
         YBitmap bitmap = white;
         PaintAudioWaveform(audio, bitmap, false, 0, 999, nullptr, bound, bound, nullptr, YWaveformTransform::Linear);
         EXPECT_EQ(BitmapBytes(bitmap), BitmapBytes(white)) << bound;

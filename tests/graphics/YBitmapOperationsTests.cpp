@@ -5,7 +5,8 @@
 #include "graphics/bitmaps/YAlphaMask.h"
 #include "graphics/bitmaps/YBitmap.h"
 
-namespace {
+namespace
+{
 
 // A bitmap whose pixel (x, y) is (x * 16 + 1, y * 16 + 2, x + y, 200).
 YBitmap Pattern(int width, int height)
@@ -63,8 +64,10 @@ TEST(YBitmapOperationsTest, BlurChangesOnlyInnerPixels)
     // e = 255: (0 * 0 + 255 * 255) >> 8 = 254 for every channel of the centre.
     EXPECT_EQ(b.GetPixel(1, 1), YColor(254, 254, 254, 254));
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) {
-            if (x != 1 || y != 1) {
+        for (int x = 0; x < 3; ++x)
+        {
+            if (x != 1 || y != 1)
+            {
                 EXPECT_EQ(b.GetPixel(x, y), YColor::FromUInt32(0xFFFFFFFF));
             }
         }
@@ -93,7 +96,8 @@ TEST(YBitmapOperationsTest, ColorizeEdgeCases)
     const YBitmap original(b);
     b.Colorize(YColor(0, 255, 0, 0), true, true);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) {
+        for (int x = 0; x < 2; ++x)
+        {
             const YColor p = original.GetPixel(x, y);
             EXPECT_EQ(b.GetPixel(x, y),
                       YColor(uint8_t(p.R * 255 >> 8), uint8_t(p.G * 255 >> 8), uint8_t(p.B * 255 >> 8), p.A));
@@ -195,7 +199,8 @@ TEST(YBitmapOperationsTest, StretchFromAnotherSizeSamplesBilinearly)
     ASSERT_EQ(stretched.GetSize(), YVector2DT<int>(9, 7));
     const float stepX = 4.0f / 8.0f, stepY = 3.0f / 6.0f;
     for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 9; ++x) {
+        for (int x = 0; x < 9; ++x)
+        {
             YColor expected;
             b.GetPixelBilinear(expected, float(x) * stepX, float(y) * stepY);
             expected.A = uint8_t(((expected.A + 1) * 255) >> 8);

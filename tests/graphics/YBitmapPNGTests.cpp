@@ -11,9 +11,11 @@
 #include "foundation/core/YException.h"
 #include "streams/memory/YMemoryStream.h"
 
-namespace {
+namespace
+{
 
-struct PngPicture {
+struct PngPicture
+{
     int width = 2;
     int height = 2;
     int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
@@ -168,10 +170,13 @@ TEST(YBitmapPNGTest, WriterChunksFollowTheImageKind)
 TEST(YBitmapPNGTest, EmptyImageCannotBeWritten)
 {
     YMemoryStream stream;
-    try {
+    try
+    {
         YBitmap().WritePNG(stream);
         FAIL() << "no exception";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), YString("Empty image cannot be saved to PNG."));
     }
     EXPECT_EQ(stream.GetSize(), 0);
@@ -189,12 +194,16 @@ TEST(YBitmapPNGTest, BrokenPicturesThrowTheLoadError)
         Bytes(good.begin(), good.end() - 20),
         Bytes(40, 0x89),
     };
-    for (const Bytes& bytes : cases) {
+    for (const Bytes& bytes : cases)
+    {
         YBitmap b;
-        try {
+        try
+        {
             LoadPicture(b, PictureFormat::PNG, bytes);
             ADD_FAILURE() << "no exception for " << bytes.size() << " bytes";
-        } catch (const YException& e) {
+        }
+        catch (const YException& e)
+        {
             EXPECT_EQ(e.GetMessage(), YString("Error loading a PNG file."));
         }
     }
@@ -227,10 +236,13 @@ TEST(YBitmapPNGTest, HugeDimensionsAreRefused)
 TEST(YBitmapJPEGTest, EmptyInputGivesLibjpegsMessage)
 {
     YBitmap b;
-    try {
+    try
+    {
         LoadPicture(b, PictureFormat::JPEG, Bytes());
         FAIL() << "no exception";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), YString("Error loading JPEG file - Empty input file"));
         EXPECT_EQ(e.GetCode(), 0);
     }
@@ -239,12 +251,14 @@ TEST(YBitmapJPEGTest, EmptyInputGivesLibjpegsMessage)
 TEST(YBitmapJPEGTest, OtherDataGivesLibjpegsMessage)
 {
     YBitmap b;
-    try {
+    try
+    {
         LoadPicture(b, PictureFormat::JPEG, Bytes(100, 'x'));
         FAIL() << "no exception";
-    } catch (const YException& e) {
-        EXPECT_EQ(e.GetMessage(),
-                  YString("Error loading JPEG file - Not a JPEG file: starts with 0x78 0x78"));
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), YString("Error loading JPEG file - Not a JPEG file: starts with 0x78 0x78"));
     }
 }
 

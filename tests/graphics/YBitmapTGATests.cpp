@@ -5,9 +5,11 @@
 #include "foundation/core/YException.h"
 #include "tests/foundation/YExceptionTestSupport.h"
 
-namespace {
+namespace
+{
 
-struct TgaHeader {
+struct TgaHeader
+{
     uint8_t idLength = 0;
     uint8_t colorMapType = 0;
     uint8_t imageType = 2;
@@ -82,7 +84,8 @@ TEST(YBitmapTGATest, RowOrderFollowsTheDescriptor)
 
 TEST(YBitmapTGATest, SixteenBitPixels)
 {
-    struct Case {
+    struct Case
+    {
         uint16_t word;
         uint8_t descriptor;
         YColor color;
@@ -90,15 +93,15 @@ TEST(YBitmapTGATest, SixteenBitPixels)
     const Case cases[] = {
         {0xFFFF, 0x20, YColor(248, 248, 248, 128)}, {0x7FFF, 0x20, YColor(248, 248, 248, 0)},
         {0x7FFF, 0x21, YColor(248, 248, 248, 0)}, // the descriptor's alpha bits are not read
-        {0x7C00, 0x20, YColor(248, 0, 0, 0)},      {0x83E0, 0x20, YColor(0, 248, 0, 128)},
+        {0x7C00, 0x20, YColor(248, 0, 0, 0)},       {0x83E0, 0x20, YColor(0, 248, 0, 128)},
         {0x0010, 0x20, YColor(0, 0, 128, 0)},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         TgaHeader h;
         h.depth = 16;
         h.descriptor = c.descriptor;
-        EXPECT_EQ(Load(Tga(h, {uint8_t(c.word), uint8_t(c.word >> 8)})).GetPixel(0, 0), c.color)
-            << std::hex << c.word;
+        EXPECT_EQ(Load(Tga(h, {uint8_t(c.word), uint8_t(c.word >> 8)})).GetPixel(0, 0), c.color) << std::hex << c.word;
     }
 }
 
@@ -193,7 +196,8 @@ TEST(YBitmapTGATest, InvalidHeaders)
     h.colorMapLength = 257;
     EXPECT_EQ(LoadError(Tga(h, Bytes(257 * 3 + 1, 0))), invalid);
     h.colorMapLength = 2;
-    for (uint8_t size : {16, 23, 25, 31, 40}) {
+    for (uint8_t size : {16, 23, 25, 31, 40})
+    {
         h.colorMapEntrySize = size;
         EXPECT_EQ(LoadError(Tga(h, Bytes(20, 0))), invalid) << int(size);
     }
@@ -205,12 +209,14 @@ TEST(YBitmapTGATest, InvalidHeaders)
     EXPECT_EQ(LoadError(Tga(h, Bytes(20, 0))), invalid);
 
     TgaHeader t;
-    for (uint8_t type : {0, 4, 32, 33, 0x42}) {
+    for (uint8_t type : {0, 4, 32, 33, 0x42})
+    {
         t.imageType = type;
         EXPECT_EQ(LoadError(Tga(t, Bytes(3, 0))), invalid) << int(type);
     }
     t.imageType = 2;
-    for (uint8_t depth : {0, 1, 12, 31, 64}) {
+    for (uint8_t depth : {0, 1, 12, 31, 64})
+    {
         t.depth = depth;
         EXPECT_EQ(LoadError(Tga(t, Bytes(8, 0))), invalid) << int(depth);
     }
@@ -221,11 +227,11 @@ TEST(YBitmapTGATest, HugePicturesAreRefusedBeforeAllocation)
     TgaHeader h;
     h.width = 0x7FFF;
     h.height = 0x7FFF;
-    EXPECT_EQ(LoadError(Tga(h, { 1, 2, 3 })), "The picture of 32767 x 32767 pixels is too large to load.");
+    EXPECT_EQ(LoadError(Tga(h, {1, 2, 3})), "The picture of 32767 x 32767 pixels is too large to load.");
     // Within the limits, but far more pixels than the data can hold, raw or run-length encoded.
     h.width = 8000;
     h.height = 8000;
-    EXPECT_EQ(LoadError(Tga(h, { 1, 2, 3 })), "Could not read required data from stream.");
+    EXPECT_EQ(LoadError(Tga(h, {1, 2, 3})), "Could not read required data from stream.");
     h.imageType = 10;
     EXPECT_EQ(LoadError(Tga(h, Bytes(1000, 0xFF))), "Could not read required data from stream.");
 }

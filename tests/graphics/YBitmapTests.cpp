@@ -7,7 +7,8 @@
 #include "graphics/bitmaps/YAlphaMask.h"
 #include "graphics/bitmaps/YBitmap.h"
 
-namespace {
+namespace
+{
 
 const YColor White = YColor::FromUInt32(0xFFFFFFFF);
 
@@ -48,7 +49,8 @@ TEST(YBitmapTest, SetSizeKeepsPixelsOnlyForTheSameSize)
     b.SetSize(YVector2DT<int>(5, 4));
     EXPECT_EQ(b.GetPixel(3, 3), White);
     const YVector2DT<int> emptySizes[] = {{0, 4}, {4, 0}, {-1, 5}, {5, -3}};
-    for (const auto& size : emptySizes) {
+    for (const auto& size : emptySizes)
+    {
         YBitmap e(YVector2DT<int>(2, 2));
         e.SetSize(size);
         ExpectEmpty(e);
@@ -122,7 +124,8 @@ TEST(YBitmapTest, ClipBlitAdjustsDestinationAndSourcePoint)
 {
     const YBitmap destination(YVector2DT<int>(10, 10));
     const YBitmap source(YVector2DT<int>(10, 10));
-    struct Case {
+    struct Case
+    {
         YRectT<int> rect;
         YVector2DT<int> point;
         YRectT<int> expectedRect;
@@ -130,17 +133,17 @@ TEST(YBitmapTest, ClipBlitAdjustsDestinationAndSourcePoint)
         bool empty;
     };
     const Case cases[] = {
-        {{-2, 0, 9, 9}, {0, 0}, {0, 0, 7, 9}, {2, 0}, false},
-        {{0, 0, 9, 9}, {-3, 0}, {3, 0, 9, 9}, {0, 0}, false},
-        {{0, 0, 9, 9}, {4, 6}, {0, 0, 5, 3}, {4, 6}, false},
-        {{0, 0, 9, 9}, {10, 0}, {0, 0, -1, 9}, {10, 0}, true},
+        {{-2, 0, 9, 9}, {0, 0}, {0, 0, 7, 9}, {2, 0}, false}, {{0, 0, 9, 9}, {-3, 0}, {3, 0, 9, 9}, {0, 0}, false},
+        {{0, 0, 9, 9}, {4, 6}, {0, 0, 5, 3}, {4, 6}, false},  {{0, 0, 9, 9}, {10, 0}, {0, 0, -1, 9}, {10, 0}, true},
         {{5, 5, 4, 9}, {0, 0}, {5, 5, 4, 9}, {0, 0}, true},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YRectT<int> rect = c.rect;
         YVector2DT<int> point = c.point;
         EXPECT_EQ(destination.ClipBlit(rect, source, point), c.empty);
-        if (!c.empty) {
+        if (!c.empty)
+        {
             EXPECT_EQ(rect, c.expectedRect);
             EXPECT_EQ(point, c.expectedPoint);
         }
@@ -219,7 +222,8 @@ TEST(YBitmapTest, BilinearSamplingLosesOneLevelPerStep)
     EXPECT_EQ(c, YColor(254, 254, 254, 254));
 
     YBitmap stripes(YVector2DT<int>(10, 10));
-    for (int y = 0; y < 10; ++y) {
+    for (int y = 0; y < 10; ++y)
+    {
         stripes.GetRow(y)[0] = YColor(0, 0, 0, 0);
         stripes.GetRow(y)[9] = YColor(0, 0, 0, 0);
     }
@@ -244,7 +248,8 @@ TEST(YBitmapTest, BilinearSamplingStaysInsideNarrowImagesAndOutsideCoordinates)
     EXPECT_EQ(c, YColor(0, 0, 0, 254));
     YBitmap white(YVector2DT<int>(4, 4));
     const float far[][2] = {{-100, -100}, {100, 100}, {1e30f, -1e30f}, {NAN, NAN}};
-    for (const auto& p : far) {
+    for (const auto& p : far)
+    {
         white.GetPixelBilinear(c, p[0], p[1]);
         EXPECT_EQ(c, YColor(253, 253, 253, 253));
     }

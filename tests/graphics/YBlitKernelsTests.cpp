@@ -5,7 +5,8 @@
 #include "graphics/kernels/YRectangleKernels.h"
 #include "tests/graphics/KernelTestTools.h"
 
-namespace {
+namespace
+{
 
 const YColor Black(0, 0, 0, 255);
 const YColor Opaque = YColor::FromUInt32(0xFFFFFFFF);
@@ -37,7 +38,8 @@ TEST(YBlitKernelsTest, PatternRepeatsTheTileFromTheOrigin)
     EXPECT_EQ(clipped.GetPixel(4, 1), Black);
     // An origin far to the right still gives the same repetition.
     YBitmap far = FilledBitmap(12, 8, Black);
-    PatBltKernel<YColorOp::Copy>(far, YRectT<int>(1, 1, 7, 5), Tile(), YRectT<int>(0, 0, 2, 1), Opaque, 1 + 3 * 5000, 1);
+    PatBltKernel<YColorOp::Copy>(far, YRectT<int>(1, 1, 7, 5), Tile(), YRectT<int>(0, 0, 2, 1), Opaque, 1 + 3 * 5000,
+                                 1);
     EXPECT_EQ(BitmapBytes(far), BitmapBytes(target));
 }
 

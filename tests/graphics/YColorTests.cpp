@@ -2,9 +2,11 @@
 
 #include "graphics/colors/YColor.h"
 
-namespace {
+namespace
+{
 
-struct TextCase {
+struct TextCase
+{
     const char* text;
     YColor color;
 };
@@ -23,7 +25,7 @@ TEST(YColorTest, FromTextReadsByLengthOfTheWholeText)
         {"ff8000", YColor(255, 128, 0, 255)},   {"ff800080", YColor(255, 128, 0, 128)},
         {"#FF8000", YColor(0, 0, 0, 255)}, // stops at the number sign, length 7
         {"FFF", YColor(0, 15, 255, 255)},       {"", YColor(0, 0, 0, 255)},
-        {"xyzxyzxy", YColor(0, 0, 0, 0)}, // no digits, length 8
+        {"xyzxyzxy", YColor(0, 0, 0, 0)},       // no digits, length 8
         {"00FF00zz", YColor(0, 0, 0xFF, 0x00)}, // digits 00FF00 read, length 8
     };
     for (const TextCase& c : cases)
@@ -44,7 +46,8 @@ TEST(YColorTest, IntegerFormIsLittleEndian)
     EXPECT_EQ(YColor(1, 2, 3, 4).ToUInt32(), 0x04030201u);
 }
 
-struct HsvCase {
+struct HsvCase
+{
     YColor rgb;
     uint8_t h, s, v;
 };
@@ -52,13 +55,12 @@ struct HsvCase {
 TEST(YColorTest, GetHSVPlacesPrimariesOnA256StepCircle)
 {
     const HsvCase cases[] = {
-        {YColor(255, 0, 0), 0, 255, 255},     {YColor(0, 255, 0), 85, 255, 255},
-        {YColor(0, 0, 255), 170, 255, 255},   {YColor(255, 255, 0), 42, 255, 255},
-        {YColor(255, 0, 255), 214, 255, 255}, {YColor(0, 255, 255), 127, 255, 255},
-        {YColor(128, 128, 128), 0, 0, 128},   {YColor(0, 0, 0), 0, 0, 0},
-        {YColor(200, 100, 50), 14, 191, 200},
+        {YColor(255, 0, 0), 0, 255, 255},    {YColor(0, 255, 0), 85, 255, 255},    {YColor(0, 0, 255), 170, 255, 255},
+        {YColor(255, 255, 0), 42, 255, 255}, {YColor(255, 0, 255), 214, 255, 255}, {YColor(0, 255, 255), 127, 255, 255},
+        {YColor(128, 128, 128), 0, 0, 128},  {YColor(0, 0, 0), 0, 0, 0},           {YColor(200, 100, 50), 14, 191, 200},
     };
-    for (const HsvCase& c : cases) {
+    for (const HsvCase& c : cases)
+    {
         uint8_t h = 1, s = 1, v = 1;
         c.rgb.GetHSV(h, s, v);
         EXPECT_EQ(h, c.h) << c.rgb.ToText();
@@ -74,7 +76,8 @@ TEST(YColorTest, SetHSVCutsTheCircleIntoSixSectorsAndKeepsAlpha)
         {YColor(0, 3, 255, 33), 170, 255, 255}, {YColor(255, 0, 5, 33), 255, 255, 255},
         {YColor(77, 77, 77, 33), 123, 0, 77},   {YColor(200, 99, 50, 33), 14, 191, 200},
     };
-    for (const HsvCase& c : cases) {
+    for (const HsvCase& c : cases)
+    {
         YColor color(9, 9, 9, 33);
         color.SetHSV(c.h, c.s, c.v);
         EXPECT_EQ(color, c.rgb) << int(c.h) << " " << int(c.s) << " " << int(c.v);
@@ -88,7 +91,8 @@ TEST(YColorTest, MakeContrastingBrightensDarkAndBlackensBrightColours)
         {YColor(100, 50, 0, 10), YColor(255, 127, 0, 10)},
         {YColor(128, 20, 20, 10), YColor(0, 0, 0, 10)},
     };
-    for (const auto& [in, out] : cases) {
+    for (const auto& [in, out] : cases)
+    {
         YColor c = in;
         c.MakeContrasting();
         EXPECT_EQ(c, out) << in.ToText();
@@ -102,7 +106,8 @@ TEST(YColorTest, InvertBrightnessMirrorsTheValue)
         {YColor(0, 0, 0, 7), YColor(255, 255, 255, 7)},
         {YColor(200, 100, 0, 7), YColor(55, 27, 0, 7)},
     };
-    for (const auto& [in, out] : cases) {
+    for (const auto& [in, out] : cases)
+    {
         YColor c = in;
         c.InvertBrightness();
         EXPECT_EQ(c, out) << in.ToText();

@@ -5,9 +5,11 @@
 #include "graphics/content/YContentData.h"
 #include "tests/graphics/FontTestTools.h"
 
-namespace {
+namespace
+{
 
-struct AlignCase {
+struct AlignCase
+{
     int Alignment;
     YRectT<int> Rect;
     YVector2DT<int> Size;
@@ -17,15 +19,14 @@ struct AlignCase {
 TEST(YContentDataTest, AlignBoxPlacesTheBoxByTheAlignmentBits)
 {
     const AlignCase cases[] = {
-        {5, {0, 0, 14, 9}, {10, 4}, {0, 0, 14, 9}},     // left, top: the rectangle unchanged
-        {5, {3, 4, 5, 6}, {100, 100}, {3, 4, 5, 6}},
-        {1, {0, 0, 14, 9}, {10, 4}, {0, 3, 14, 6}},     // left, centre
-        {0, {0, 0, 14, 9}, {10, 4}, {2, 3, 11, 6}},     // centred
-        {2, {0, 0, 14, 9}, {10, 4}, {5, 3, 14, 6}},     // right
-        {0, {0, 0, 9, 9}, {13, 13}, {-1, -1, 11, 11}},  // larger than the rectangle
-        {3, {0, 0, 14, 9}, {10, 4}, {0, 3, 14, 6}},     // left wins over right
-        {8, {0, 0, 14, 9}, {10, 4}, {2, 6, 11, 9}},     // bottom
-        {12, {0, 0, 14, 9}, {10, 4}, {2, 0, 11, 9}},    // top wins over bottom
+        {5, {0, 0, 14, 9}, {10, 4}, {0, 0, 14, 9}}, // left, top: the rectangle unchanged
+        {5, {3, 4, 5, 6}, {100, 100}, {3, 4, 5, 6}},      {1, {0, 0, 14, 9}, {10, 4}, {0, 3, 14, 6}}, // left, centre
+        {0, {0, 0, 14, 9}, {10, 4}, {2, 3, 11, 6}},                                                   // centred
+        {2, {0, 0, 14, 9}, {10, 4}, {5, 3, 14, 6}},                                                   // right
+        {0, {0, 0, 9, 9}, {13, 13}, {-1, -1, 11, 11}}, // larger than the rectangle
+        {3, {0, 0, 14, 9}, {10, 4}, {0, 3, 14, 6}},    // left wins over right
+        {8, {0, 0, 14, 9}, {10, 4}, {2, 6, 11, 9}},    // bottom
+        {12, {0, 0, 14, 9}, {10, 4}, {2, 0, 11, 9}},   // top wins over bottom
         {10, {20, 30, 40, 50}, {5, 5}, {36, 46, 40, 50}},
     };
     for (const AlignCase& c : cases)
@@ -33,13 +34,14 @@ TEST(YContentDataTest, AlignBoxPlacesTheBoxByTheAlignmentBits)
             << "alignment " << c.Alignment;
 }
 
-struct MeasureCase {
+struct MeasureCase
+{
     const char* Text;
     uint8_t Flags;
-    int32_t Width;         // for the height at a width
-    int32_t Height;        // expected height at that width
-    int32_t WidthUsed;     // expected widest line at that width
-    int32_t HeightLimit;   // for the width at a height
+    int32_t Width;       // for the height at a width
+    int32_t Height;      // expected height at that width
+    int32_t WidthUsed;   // expected widest line at that width
+    int32_t HeightLimit; // for the width at a height
     int32_t WidthForHeight;
     int32_t MinimalWidth;
 };
@@ -61,7 +63,8 @@ TEST(YContentDataTest, TextMeasuresFollowTheLineLayout)
         {"", 0, 100, 0, 0, 100, 0, 0},
         {"", YTextSingleLine, 100, 0, 0, 100, 0, 0},
     };
-    for (const MeasureCase& c : cases) {
+    for (const MeasureCase& c : cases)
+    {
         SCOPED_TRACE(std::string(c.Text) + " flags " + std::to_string(c.Flags));
         YStringCursor cursor(c.Text, &font);
         int32_t used = -1;
@@ -77,7 +80,8 @@ TEST(YContentDataTest, WidthForHeightFindsTheNarrowestFittingWidth)
 {
     const YFixedAdvanceFont font;
     YStringCursor cursor("one two three four five six", &font);
-    for (int32_t lines = 1; lines <= 6; ++lines) {
+    for (int32_t lines = 1; lines <= 6; ++lines)
+    {
         const int32_t width = YContentData::GetTextWidthForHeight(cursor, lines * 12, 0);
         int32_t used = 0;
         EXPECT_LE(YContentData::GetTextHeightForWidth(cursor, width, &used, 0), lines * 12) << lines;

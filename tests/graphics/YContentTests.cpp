@@ -10,14 +10,16 @@
 #include "streams/xml/YXmlItem.h"
 #include "tests/graphics/StyledRecordingDrawer.h"
 
-namespace {
+namespace
+{
 
 using Call = StyledRecordingDrawer::Call;
 using Rect = YRectT<int>;
 using Size = YVector2DT<int>;
 
 // Text 10 pixels a character and 12 a line.
-class YContentTest : public ::testing::Test {
+class YContentTest : public ::testing::Test
+{
 protected:
     std::vector<std::string> PaintedNames() const
     {
@@ -67,7 +69,8 @@ TEST_F(YContentTest, HandlesShareTheRecordUntilOneChangesIt)
 }
 
 // A one-line text "abc" (30 wide) with a 16 x 16 icon, borders 2, picture-text spaces 4.
-class YContentWithIconTest : public YContentTest {
+class YContentWithIconTest : public YContentTest
+{
 protected:
     void SetUp() override
     {
@@ -268,9 +271,7 @@ TEST_F(YContentTest, RichTextContent)
     EXPECT_THROW(broken.Edit().SetSTMLText("<b"), YException);
 }
 
-void PaintNothing(const YContent&, YDrawer&, const YRectT<int>&)
-{
-}
+void PaintNothing(const YContent&, YDrawer&, const YRectT<int>&) {}
 
 TEST_F(YContentTest, APaintCallbackSizesAsNothing)
 {
@@ -286,7 +287,8 @@ TEST_F(YContentTest, APaintCallbackSizesAsNothing)
     EXPECT_FALSE(content.IsMultiLine());
 }
 
-class CountingPainter : public YContentPainter {
+class CountingPainter : public YContentPainter
+{
 public:
     explicit CountingPainter(int* alive) : Alive(alive) { ++*Alive; }
     ~CountingPainter() override { --*Alive; }
@@ -340,7 +342,8 @@ TEST_F(YContentTest, OwnedPaintersAreClonedWithTheRecord)
 // paints from a live bitmap (AddressSanitizer checks the reads).
 TEST_F(YContentTest, CopiesShareAnOwnedPicture)
 {
-    for (bool copyGoesFirst : {true, false}) {
+    for (bool copyGoesFirst : {true, false})
+    {
         auto source = std::make_unique<YContent>();
         auto bitmap = std::make_unique<YBitmap>(YVector2DT<int>(8, 6));
         bitmap->Fill(YColor(1, 2, 3, 255));

@@ -9,12 +9,15 @@
 #include "graphics/drawing/YStyleRectangle.h"
 #include "tests/graphics/KernelTestTools.h"
 
-namespace {
+namespace
+{
 
 // A drawer that records the primitives the painting operations call, with their rectangles.
-class RecordingDrawer : public YDrawer {
+class RecordingDrawer : public YDrawer
+{
 public:
-    struct Call {
+    struct Call
+    {
         std::string Name;
         YRectT<int> Dest;
         YRectT<int> Source;
@@ -102,26 +105,34 @@ TEST(YDrawerPaintingTest, BitmapFillsPickTheirBlitByMode)
 {
     const YBitmap picture(YVector2DT<int>(8, 8));
     const YRectT<int> dest(1, 2, 30, 40), source(0, 0, 7, 7);
-    struct Case {
+    struct Case
+    {
         int Mode;
         const char* Expected;
     } cases[] = {{0, "StretchBlt"}, {1, "StretchBltV"}, {2, "StretchBltH"}, {3, "PatBlt"},
                  {4, nullptr},      {5, nullptr},       {6, nullptr},       {7, nullptr}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         RecordingDrawer drawer;
         drawer.PaintBitmapFill(dest, &picture, source, static_cast<YBitmapFill>(c.Mode), 77, YColorOp::Alphablend);
-        if (c.Expected == nullptr) {
+        if (c.Expected == nullptr)
+        {
             EXPECT_TRUE(drawer.Calls.empty()) << c.Mode;
-        } else {
+        }
+        else
+        {
             ASSERT_EQ(drawer.Calls.size(), 1u) << c.Mode;
             EXPECT_EQ(drawer.Calls[0], (Call{c.Expected, dest, source, {}, {}, 77})) << c.Mode;
         }
     }
     RecordingDrawer drawer;
-    try {
+    try
+    {
         drawer.PaintBitmapFill(dest, &picture, source, static_cast<YBitmapFill>(8), 255, YColorOp::Alphablend);
         FAIL() << "mode 8 was accepted";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), YString("Invalid bitmap layout flags specified for processing."));
     }
     // An empty picture is not looked at.
@@ -136,8 +147,8 @@ TEST(YDrawerPaintingTest, BorderedBitmapsDrawNineRegionsInOrder)
     const YRectT<int> source(0, 0, 11, 9);
     {
         RecordingDrawer drawer;
-        drawer.PaintBitmapBorders({5, 5, 16, 14}, &picture, source, {3, 2}, YBitmapFill::Stretch,
-                                  YBitmapFill::HPattern, YBitmapFill::VPattern, 200, YColorOp::Alphablend);
+        drawer.PaintBitmapBorders({5, 5, 16, 14}, &picture, source, {3, 2}, YBitmapFill::Stretch, YBitmapFill::HPattern,
+                                  YBitmapFill::VPattern, 200, YColorOp::Alphablend);
         EXPECT_EQ(drawer.Calls, (std::vector<Call>{{"BitBlt", {5, 5, 16, 14}, {0, 0, 0, 0}, {}, {}, 200}}));
     }
     {
@@ -160,8 +171,8 @@ TEST(YDrawerPaintingTest, BorderedBitmapsDrawNineRegionsInOrder)
     {
         // No side borders: the edges run across the full width, no corners.
         RecordingDrawer drawer;
-        drawer.PaintBitmapBorders({0, 0, 39, 29}, &picture, source, {0, 3}, YBitmapFill::Pattern,
-                                  YBitmapFill::Stretch, YBitmapFill::Stretch, 255, YColorOp::Alphablend);
+        drawer.PaintBitmapBorders({0, 0, 39, 29}, &picture, source, {0, 3}, YBitmapFill::Pattern, YBitmapFill::Stretch,
+                                  YBitmapFill::Stretch, 255, YColorOp::Alphablend);
         const std::vector<Call> expected = {
             {"StretchBlt", {0, 0, 39, 2}, {0, 0, 11, 2}, {}, {}, 255},
             {"StretchBlt", {0, 27, 39, 29}, {0, 7, 11, 9}, {}, {}, 255},
@@ -174,7 +185,8 @@ TEST(YDrawerPaintingTest, BorderedBitmapsDrawNineRegionsInOrder)
 TEST(YDrawerPaintingTest, GradientTypesChooseDirectionOrderAndHalves)
 {
     const YRectT<int> rect(0, 0, 9, 9);
-    struct Case {
+    struct Case
+    {
         YGradientType Type;
         std::vector<Call> Expected;
     } cases[] = {
@@ -192,7 +204,8 @@ TEST(YDrawerPaintingTest, GradientTypesChooseDirectionOrderAndHalves)
          {{"Gradient", {0, 0, 4, 9}, {}, Blue, Red, 1}, {"Gradient", {5, 0, 9, 9}, {}, Red, Blue, 1}}},
         {static_cast<YGradientType>(8), {}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         RecordingDrawer drawer;
         drawer.FillGradient(rect, Red, Blue, c.Type, YColorOp::Alphablend);
         EXPECT_EQ(drawer.Calls, c.Expected) << int(c.Type);
@@ -220,28 +233,35 @@ YStyleRectangle Box(YCornerType type, int width, int corner, YColor outline, YCo
 TEST(YDrawerPaintingTest, StyleRectanglesDrawFillThenOutlineByCornerType)
 {
     const YColor none(0, 0, 0, 0);
-    struct Case {
+    struct Case
+    {
         const char* Name;
         YStyleRectangle Box;
         std::vector<Call> Expected;
     } cases[] = {
         {"nothing", Box(YCornerType::Round, 2, 5, none, none), {}},
-        {"plain thin", Box(YCornerType::Round, 1, 0, Red, Blue),
+        {"plain thin",
+         Box(YCornerType::Round, 1, 0, Red, Blue),
          {{"FillRectangle", {1, 1, 38, 28}, {}, Blue}, {"Rectangle", {0, 0, 39, 29}, {}, Red}}},
-        {"plain thick", Box(YCornerType::Triangle, 3, 0, Red, none),
+        {"plain thick",
+         Box(YCornerType::Triangle, 3, 0, Red, none),
          {{"FillRectangle", {0, 0, 2, 29}, {}, Red},
           {"FillRectangle", {37, 0, 39, 29}, {}, Red},
           {"FillRectangle", {3, 0, 36, 2}, {}, Red},
           {"FillRectangle", {3, 27, 36, 29}, {}, Red}}},
         {"plain fill only", Box(YCornerType::Round, 3, 0, none, Blue), {{"FillRectangle", {0, 0, 39, 29}, {}, Blue}}},
-        {"round", Box(YCornerType::Round, 3, 6, Red, Blue),
+        {"round",
+         Box(YCornerType::Round, 3, 6, Red, Blue),
          {{"FillRoundRectangle", {0, 0, 39, 29}, {}, Blue, {}, 6}, {"RoundRectangle", {0, 0, 39, 29}, {}, Red, {}, 6}}},
-        {"round outline only", Box(YCornerType::Round, 1, 6, Red, none),
+        {"round outline only",
+         Box(YCornerType::Round, 1, 6, Red, none),
          {{"RoundRectangle", {0, 0, 39, 29}, {}, Red, {}, 6}}},
         // A one-pixel exterior rounding is a plain rectangle.
-        {"round exterior thin", Box(YCornerType::RoundExterior, 1, 6, Red, Blue),
+        {"round exterior thin",
+         Box(YCornerType::RoundExterior, 1, 6, Red, Blue),
          {{"FillRectangle", {1, 1, 38, 28}, {}, Blue}, {"Rectangle", {0, 0, 39, 29}, {}, Red}}},
-        {"round exterior", Box(YCornerType::RoundExterior, 4, 6, Red, Blue),
+        {"round exterior",
+         Box(YCornerType::RoundExterior, 4, 6, Red, Blue),
          {{"FillRectangle", {4, 4, 35, 25}, {}, Blue},
           {"Clip", {0, 0, 3, 3}},
           {"FillCircle", {4, 4, 4, 4}, {}, Red, {}, 4},
@@ -257,14 +277,16 @@ TEST(YDrawerPaintingTest, StyleRectanglesDrawFillThenOutlineByCornerType)
           {"FillRectangle", {4, 0, 35, 3}, {}, Red},
           {"FillRectangle", {4, 26, 35, 29}, {}, Red}}},
         // A line as wide as the corner size: drawn as the exterior triangle.
-        {"triangle as exterior", Box(YCornerType::Triangle, 2, 2, Red, none),
+        {"triangle as exterior",
+         Box(YCornerType::Triangle, 2, 2, Red, none),
          {{"FillRectangle", {1, 0, 38, 0}, {}, Red},
           {"FillRectangle", {1, 29, 38, 29}, {}, Red},
           {"FillRectangle", {0, 1, 39, 1}, {}, Red},
           {"FillRectangle", {0, 28, 39, 28}, {}, Red},
           {"FillRectangle", {0, 2, 1, 27}, {}, Red},
           {"FillRectangle", {38, 2, 39, 27}, {}, Red}}},
-        {"triangle thick", Box(YCornerType::Triangle, 2, 6, Red, Blue),
+        {"triangle thick",
+         Box(YCornerType::Triangle, 2, 6, Red, Blue),
          {{"FillPolygon", {}, {}, Blue, {}, 8},
           {"FillPolygon", {}, {}, Red, {}, 4},
           {"FillPolygon", {}, {}, Red, {}, 4},
@@ -274,11 +296,13 @@ TEST(YDrawerPaintingTest, StyleRectanglesDrawFillThenOutlineByCornerType)
           {"FillRectangle", {38, 7, 39, 22}, {}, Red},
           {"FillRectangle", {7, 0, 32, 1}, {}, Red},
           {"FillRectangle", {7, 28, 32, 29}, {}, Red}}},
-        {"triangle thin", Box(YCornerType::Triangle, 1, 6, Red, Blue),
+        {"triangle thin",
+         Box(YCornerType::Triangle, 1, 6, Red, Blue),
          {{"FillPolygon", {}, {}, Blue, {}, 8}, {"PolyLine", {}, {}, Red, {}, 9}}},
         {"unknown corner", Box(static_cast<YCornerType>(4), 2, 6, Red, Blue), {}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         RecordingDrawer drawer;
         drawer.PaintStyleRectangle(c.Box);
         EXPECT_EQ(drawer.Calls, c.Expected) << c.Name;
@@ -315,7 +339,8 @@ TEST(YDrawerPaintingTest, ExteriorTriangleOutlineRowsStepInward)
     drawer.PaintStyleRectangle(box);
     const char* const rows[] = {"..######..", ".########.", "##########", "###....###", "###....###",
                                 "###....###", "###....###", "##########", ".########.", "..######.."};
-    for (int y = 0; y < 10; ++y) {
+    for (int y = 0; y < 10; ++y)
+    {
         std::string row;
         for (int x = 0; x < 10; ++x)
             row += bitmap.GetPixel(x, y).R == 0 ? '#' : '.';

@@ -14,7 +14,8 @@
 #include "tests/graphics/FontTestTools.h"
 #include "tests/graphics/PictureTestTools.h"
 
-namespace {
+namespace
+{
 
 const std::string GoldenPath = std::string(YK_SOURCE_DIR) + "/tests/graphics/data/DrawerScene.png";
 
@@ -31,7 +32,8 @@ YBitmap FramePicture()
 {
     YBitmap picture(YVector2DT<int>(16, 16));
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
+        for (int x = 0; x < 16; ++x)
+        {
             const bool border = x < 4 || y < 4 || x > 11 || y > 11;
             const bool corner = (x < 4 || x > 11) && (y < 4 || y > 11);
             picture.GetRow(y)[x] = corner   ? YColor(240, 200, 60, 255)
@@ -89,7 +91,8 @@ YBitmap RenderScene()
     box.CornerSize = 8;
     const YCornerType corners[] = {YCornerType::Round, YCornerType::RoundExterior, YCornerType::Triangle,
                                    YCornerType::TriangleExterior};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         box.Rect = {244 + i * 57, 36, 294 + i * 57, 76};
         box.CornerType = corners[i];
         box.LineWidth = 1 + i;
@@ -100,8 +103,7 @@ YBitmap RenderScene()
     const YBitmap frame = FramePicture();
     drawer.PaintBitmapBorders({244, 86, 363, 135}, &frame, {0, 0, 15, 15}, {4, 4}, YBitmapFill::Stretch,
                               YBitmapFill::Stretch, YBitmapFill::Stretch, 255, YColorOp::Alphablend);
-    drawer.PaintBitmapFill({372, 86, 471, 135}, &frame, {2, 2, 9, 9}, YBitmapFill::Pattern, 180,
-                           YColorOp::Alphablend);
+    drawer.PaintBitmapFill({372, 86, 471, 135}, &frame, {2, 2, 9, 9}, YBitmapFill::Pattern, 180, YColorOp::Alphablend);
     const YBitmap steps = StepPicture();
     drawer.StretchBlt({244, 144, 303, 183}, &steps, {0, 0, 5, 3}, 255, YColorOp::Alphablend);
     drawer.StretchBltH({312, 144, 371, 183}, &steps, {0, 1, 5, 2}, 255, YColorOp::Copy);
@@ -115,7 +117,8 @@ YBitmap RenderScene()
     drawer.FillRoundRectangle({104, 164, 180, 214}, 12, YColor(250, 250, 250, 90), YColorOp::Alphablend);
     drawer.RoundRectangle({104, 164, 180, 214}, 12, YColor(255, 255, 255, 255), YColorOp::Alphablend);
     YPointFArray star;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
+    {
         const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
         star.Append(YPointF(28 * std::cos(angle), 28 * std::sin(angle)));
     }
@@ -139,7 +142,8 @@ YBitmap RenderScene()
     // A waveform picture blended in.
     YAudioBuffer audio;
     audio.Allocate(2, 2000);
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 2000; ++i)
+    {
         audio.GetChannel(0)[i] = float(0.8 * std::sin(i * 0.05) * std::exp(-i / 900.0));
         audio.GetChannel(1)[i] = float(0.5 * std::sin(i * 0.013 + 1.0));
     }

@@ -9,12 +9,15 @@
 #include "graphics/drawing/YDrawerClipScope.h"
 #include "tests/graphics/FontTestTools.h"
 
-namespace {
+namespace
+{
 
 // A back end of 100 x 50 pixels that records the calls it receives.
-class RecordingDrawer : public YDrawer {
+class RecordingDrawer : public YDrawer
+{
 public:
-    struct Call {
+    struct Call
+    {
         std::string Name;
         YRectT<int> Rect;
         YPoint Point;
@@ -116,26 +119,32 @@ TEST(YDrawerTest, ClipRectanglesReadBackInTheDrawersCoordinates)
 
 TEST(YDrawerTest, TextGetsAShadowOnlyWhenOneIsDue)
 {
-    YFixedAdvanceFont font;  // lines 12 pixels high
+    YFixedAdvanceFont font; // lines 12 pixels high
     YFixedAdvanceFont small;
-    small.VerticalSpace = -2;  // lines 10 pixels high
-    struct Case {
+    small.VerticalSpace = -2; // lines 10 pixels high
+    struct Case
+    {
         const YFont* Font;
         uint8_t ShadowAlpha;
         YColor Color;
         std::vector<Call> Expected;
     } cases[] = {
-        {&font, 255, YColor(255, 255, 255, 255),
+        {&font,
+         255,
+         YColor(255, 255, 255, 255),
          {{"Text", {3, 4, 52, 24}, {}, YColor(0, 0, 0, 255), &font},
           {"Text", {2, 3, 51, 23}, {}, YColor(255, 255, 255, 255), &font}}},
-        {&font, 100, YColor(200, 100, 0, 127),
+        {&font,
+         100,
+         YColor(200, 100, 0, 127),
          {{"Text", {3, 4, 52, 24}, {}, YColor(55, 155, 255, 50), &font},
           {"Text", {2, 3, 51, 23}, {}, YColor(200, 100, 0, 127), &font}}},
         {&font, 255, YColor(255, 255, 255, 0), {}},
         {&font, 0, YColor(10, 20, 30, 255), {{"Text", {2, 3, 51, 23}, {}, YColor(10, 20, 30, 255), &font}}},
         {&small, 255, YColor(10, 20, 30, 255), {{"Text", {2, 3, 51, 23}, {}, YColor(10, 20, 30, 255), &small}}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         RecordingDrawer target;
         YDrawer drawer;
         drawer.SetTarget(&target);
@@ -150,7 +159,8 @@ TEST(YDrawerTest, FittedPicturesShrinkAndArePlacedByTheFlags)
 {
     YBitmap bitmap(YVector2DT<int>(16, 16));
     YBitmap wide(YVector2DT<int>(40, 20));
-    struct Case {
+    struct Case
+    {
         const YBitmap* Bitmap;
         YRectT<int> Dest;
         uint8_t Flags;
@@ -164,7 +174,8 @@ TEST(YDrawerTest, FittedPicturesShrinkAndArePlacedByTheFlags)
         {&wide, {0, 0, 19, 19}, 0, {"StretchBlt", {0, 5, 19, 14}, {}, {}, &wide}},
         {&wide, {0, 0, 99, 9}, 0, {"StretchBlt", {41, 0, 59, 9}, {}, {}, &wide}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         RecordingDrawer target;
         YDrawer drawer;
         drawer.SetTarget(&target);

@@ -20,7 +20,8 @@
 #include "tests/graphics/FontTestTools.h"
 #include "tests/graphics/KernelTestTools.h"
 
-namespace {
+namespace
+{
 
 const YColor White(255, 255, 255, 255);
 const YColor Black(0, 0, 0, 255);
@@ -42,13 +43,15 @@ YBitmap Picture()
     YBitmap picture(YVector2DT<int>(6, 5));
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x)
-            picture.GetRow(y)[x] = YColor(uint8_t(40 * x), uint8_t(50 * y), uint8_t(200 - 30 * x), uint8_t(255 - 20 * y));
+            picture.GetRow(y)[x] =
+                YColor(uint8_t(40 * x), uint8_t(50 * y), uint8_t(200 - 30 * x), uint8_t(255 - 20 * y));
     return picture;
 }
 
 TEST(YDrawerToYBitmapTest, OpaqueFillsSetThePixelsAndEveryFillMarksTheBitmap)
 {
-    struct Case {
+    struct Case
+    {
         YColorOp Op;
         YColor Color;
         YColor Expected;
@@ -60,7 +63,8 @@ TEST(YDrawerToYBitmapTest, OpaqueFillsSetThePixelsAndEveryFillMarksTheBitmap)
         {YColorOp::Add, YColor(100, 0, 0, 255), YColor(100, 0, 0, 255)},
         {YColorOp::AddAndOverflow, YColor(10, 20, 30, 0), YColor(10, 20, 30, 255)},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YBitmap bitmap = FilledBitmap(8, 6, Black);
         bitmap.SetModified(false);
         YDrawerToYBitmap drawer(&bitmap);
@@ -76,15 +80,24 @@ TEST(YDrawerToYBitmapTest, OpaqueFillsSetThePixelsAndEveryFillMarksTheBitmap)
 TEST(YDrawerToYBitmapTest, PaletteTargetsBecome32BitBeforeTheDrawersOwnWrites)
 {
     const std::vector<std::function<void(YDrawerToYBitmap&)>> writes = {
-        [](YDrawerToYBitmap& d) { d.FillRectangle({0, 0, 1, 1}, YColor(255, 0, 0, 128), YColorOp::Alphablend); },
-        [](YDrawerToYBitmap& d) { d.FillRectangle({0, 0, 1, 1}, YColor(255, 0, 0, 255), YColorOp::Copy); },
-        [](YDrawerToYBitmap& d) { d.SetPixel({1, 1}, YColor(255, 0, 0, 255)); },
-        [](YDrawerToYBitmap& d) { d.Rectangle({0, 0, 3, 3}, YColor(255, 0, 0, 255), YColorOp::Copy); },
+        [](YDrawerToYBitmap& d) {
+            d.FillRectangle({0, 0, 1, 1}, YColor(255, 0, 0, 128), YColorOp::Alphablend);
+        },
+        [](YDrawerToYBitmap& d) {
+            d.FillRectangle({0, 0, 1, 1}, YColor(255, 0, 0, 255), YColorOp::Copy);
+        },
+        [](YDrawerToYBitmap& d) {
+            d.SetPixel({1, 1}, YColor(255, 0, 0, 255));
+        },
+        [](YDrawerToYBitmap& d) {
+            d.Rectangle({0, 0, 3, 3}, YColor(255, 0, 0, 255), YColorOp::Copy);
+        },
         [](YDrawerToYBitmap& d) {
             d.FillRectangleGradient({0, 0, 1, 1}, YColor(255, 0, 0), YColor(0, 0, 255), 1, YColorOp::Alphablend);
         },
     };
-    for (size_t i = 0; i < writes.size(); ++i) {
+    for (size_t i = 0; i < writes.size(); ++i)
+    {
         YBitmap bitmap = PaletteBitmap(4, 4, YColor(0, 200, 0, 255));
         YDrawerToYBitmap drawer(&bitmap);
         writes[i](drawer);
@@ -191,12 +204,14 @@ TEST(YDrawerToYBitmapTest, LineSequencesStartAgainAfterEndLineTo)
 
 TEST(YDrawerToYBitmapTest, OneRowRectanglesStayOnTheirRows)
 {
-    for (YColorOp op : {YColorOp::Copy, YColorOp::AddAndOverflow, YColorOp::Alphablend}) {
+    for (YColorOp op : {YColorOp::Copy, YColorOp::AddAndOverflow, YColorOp::Alphablend})
+    {
         YBitmap bitmap = FilledBitmap(10, 10, Black);
         YDrawerToYBitmap drawer(&bitmap);
         drawer.Rectangle({2, 5, 7, 5}, YColor(50, 50, 50, 255), op);
         drawer.Rectangle({2, 7, 7, 8}, YColor(50, 50, 50, 255), op);
-        for (int y = 0; y < 10; ++y) {
+        for (int y = 0; y < 10; ++y)
+        {
             const bool drawn = y == 5 || y == 7 || y == 8;
             EXPECT_EQ(bitmap.GetPixel(4, y).R != 0, drawn) << int(op) << " row " << y;
         }
@@ -222,7 +237,8 @@ TEST(YDrawerToYBitmapTest, FittedBitmapsLandWhereThePlacementSays)
     YDrawerToYBitmap drawer(&bitmap);
     drawer.BitBltFitted({0, 0, 99, 49}, &red, {0, 0, 15, 15}, 0, 255, YColorOp::Copy);
     for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 100; ++x) {
+        for (int x = 0; x < 100; ++x)
+        {
             const bool inside = x >= 42 && x <= 57 && y >= 17 && y <= 32;
             ASSERT_EQ(bitmap.GetPixel(x, y), inside ? YColor(255, 0, 0, 255) : White) << x << "," << y;
         }
@@ -236,7 +252,7 @@ TEST(YDrawerToYBitmapTest, CopyBlitsCopyTheSourceAndOtherOperationsWeightItByThe
     drawer.BitBlt({3, 3, 9, 9}, &picture, {1, 1}, 10, YColorOp::Copy);
     EXPECT_EQ(copied.GetPixel(3, 3), picture.GetPixel(1, 1));
     EXPECT_EQ(copied.GetPixel(7, 6), picture.GetPixel(5, 4));
-    EXPECT_EQ(copied.GetPixel(8, 6), White);  // the source ends there
+    EXPECT_EQ(copied.GetPixel(8, 6), White); // the source ends there
     EXPECT_EQ(copied.GetPixel(7, 7), White);
 
     YBitmap blended = FilledBitmap(10, 10, White);
@@ -256,7 +272,8 @@ TEST(YDrawerToYBitmapTest, PrimitivesDrawWhatTheirKernelsDraw)
         mask.GetData()[i] = uint8_t(i * 10);
     YPointArray zigzag;
     YPointFArray star;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
+    {
         zigzag.Append(YPoint(i * 7, i % 2 == 0 ? 0 : 9));
         star.Append(YPointF(10 + 9 * std::cos(i * 2.5), 10 + 9 * std::sin(i * 2.5)));
     }
@@ -267,58 +284,124 @@ TEST(YDrawerToYBitmapTest, PrimitivesDrawWhatTheirKernelsDraw)
     using Draw = std::function<void(YDrawerToYBitmap&)>;
     using Kernel = std::function<void(YBitmap&)>;
     const std::vector<std::pair<Draw, Kernel>> cases = {
-        {[&](YDrawerToYBitmap& d) { d.FillCircle({20, 15}, 9, color, YColorOp::Add); },
-         [&](YBitmap& b) { FillCircleKernel<YColorOp::Add>(b, {20, 15}, 9, color); }},
-        {[&](YDrawerToYBitmap& d) { d.Circle({20, 15}, 9, color, YColorOp::Invert); },
-         [&](YBitmap& b) { CircleKernel<YColorOp::Invert>(b, {20, 15}, 9, color); }},
-        {[&](YDrawerToYBitmap& d) { d.RoundRectangle({3, 2, 30, 25}, 6, color, YColorOp::Alphablend); },
-         [&](YBitmap& b) { RoundRectangleKernel<YColorOp::Alphablend>(b, {3, 2}, {30, 25}, 6, color); }},
-        {[&](YDrawerToYBitmap& d) { d.FillRoundRectangle({3, 2, 30, 25}, 6, color, YColorOp::Darken); },
-         [&](YBitmap& b) { FillRoundRectangleKernel<YColorOp::Darken>(b, {3, 2}, {30, 25}, 6, color); }},
-        {[&](YDrawerToYBitmap& d) { d.FillTriangle({5, 0}, {30, 20}, {0, 25}, color, YColorOp::Modulate); },
+        {[&](YDrawerToYBitmap& d) {
+             d.FillCircle({20, 15}, 9, color, YColorOp::Add);
+         },
          [&](YBitmap& b) {
+             FillCircleKernel<YColorOp::Add>(b, {20, 15}, 9, color);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.Circle({20, 15}, 9, color, YColorOp::Invert);
+         },
+         [&](YBitmap& b) {
+             CircleKernel<YColorOp::Invert>(b, {20, 15}, 9, color);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.RoundRectangle({3, 2, 30, 25}, 6, color, YColorOp::Alphablend);
+         },
+         [&](YBitmap& b) {
+             RoundRectangleKernel<YColorOp::Alphablend>(b, {3, 2}, {30, 25}, 6, color);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.FillRoundRectangle({3, 2, 30, 25}, 6, color, YColorOp::Darken);
+         },
+         [&](YBitmap& b) {
+             FillRoundRectangleKernel<YColorOp::Darken>(b, {3, 2}, {30, 25}, 6, color);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.FillTriangle({5, 0}, {30, 20}, {0, 25}, color, YColorOp::Modulate);
+         },
+         [&](YBitmap& b)
+         {
              const YVector2DT<int> v[] = {{5, 0}, {30, 20}, {0, 25}};
              FillTriangleKernel<YColorOp::Modulate>(b, v, color);
          }},
-        {[&](YDrawerToYBitmap& d) { d.FillPolygon(star, color, YColorOp::Overlay, {3, 2}); },
-         [&](YBitmap& b) { FillPolygonKernel<YColorOp::Overlay>(b, star, {3, 2}, color); }},
-        {[&](YDrawerToYBitmap& d) { d.FillPolygon(zigzag, color, YColorOp::Subtract, {1, 4}); },
-         [&](YBitmap& b) { FillPolygonKernel<YColorOp::Subtract>(b, zigzag, {1, 4}, color); }},
-        {[&](YDrawerToYBitmap& d) { d.PolyLine(zigzag, pen, {1, 4}); },
-         [&](YBitmap& b) { PolyLineKernel<YColorOp::Difference>(b, zigzag, {1, 4}, color); }},
-        {[&](YDrawerToYBitmap& d) { d.PolyLineF(star, pen, {1, 4}); },
-         [&](YBitmap& b) { PolyLineFKernel<YColorOp::Difference>(b, star, {1, 4}, color); }},
-        {[&](YDrawerToYBitmap& d) { d.PaintHorizontalPolyLine(star, pen, {1, 4}); },
-         [&](YBitmap& b) { PolyLineFKernel<YColorOp::Difference>(b, star, {1, 4}, color); }},
-        {[&](YDrawerToYBitmap& d) { d.Line({0, 3}, {33, 20}, pen); },
-         [&](YBitmap& b) { LineKernel<YColorOp::Difference>(b, {0, 3}, {33, 20}, color); }},
-        {[&](YDrawerToYBitmap& d) { d.LineF({0.5, 3.25}, {33.0, 20.5}, pen); },
-         [&](YBitmap& b) { LineFKernel<YColorOp::Difference>(b, {0.5, 3.25}, {33.0, 20.5}, color); }},
-        {[&](YDrawerToYBitmap& d) { d.Rectangle({2, 3, 20, 14}, color, YColorOp::Lighten); },
-         [&](YBitmap& b) { RectangleKernel<YColorOp::Lighten>(b, {2, 3, 20, 14}, color); }},
-        {[&](YDrawerToYBitmap& d) { d.AlphaMask({4, 4, 20, 20}, &mask, {1, 1}, color, YColorOp::Alphablend); },
-         [&](YBitmap& b) { AlphaMaskKernel<YColorOp::Alphablend>(b, {4, 4, 20, 20}, mask, {1, 1}, color, false); }},
-        {[&](YDrawerToYBitmap& d) { d.PatBlt({2, 2, 30, 20}, &picture, {1, 1, 3, 3}, 200, YColorOp::Alphablend); },
+        {[&](YDrawerToYBitmap& d) {
+             d.FillPolygon(star, color, YColorOp::Overlay, {3, 2});
+         },
          [&](YBitmap& b) {
-             PatBltKernel<YColorOp::Alphablend>(b, {2, 2, 30, 20}, picture, {1, 1, 3, 3}, YColor(255, 255, 255, 200),
-                                                2, 2);
+             FillPolygonKernel<YColorOp::Overlay>(b, star, {3, 2}, color);
          }},
-        {[&](YDrawerToYBitmap& d) { d.StretchBlt({2, 2, 30, 20}, &picture, {0, 0, 5, 4}, 255, YColorOp::Copy); },
+        {[&](YDrawerToYBitmap& d) {
+             d.FillPolygon(zigzag, color, YColorOp::Subtract, {1, 4});
+         },
+         [&](YBitmap& b) {
+             FillPolygonKernel<YColorOp::Subtract>(b, zigzag, {1, 4}, color);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.PolyLine(zigzag, pen, {1, 4});
+         },
+         [&](YBitmap& b) {
+             PolyLineKernel<YColorOp::Difference>(b, zigzag, {1, 4}, color);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.PolyLineF(star, pen, {1, 4});
+         },
+         [&](YBitmap& b) {
+             PolyLineFKernel<YColorOp::Difference>(b, star, {1, 4}, color);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.PaintHorizontalPolyLine(star, pen, {1, 4});
+         },
+         [&](YBitmap& b) {
+             PolyLineFKernel<YColorOp::Difference>(b, star, {1, 4}, color);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.Line({0, 3}, {33, 20}, pen);
+         },
+         [&](YBitmap& b) {
+             LineKernel<YColorOp::Difference>(b, {0, 3}, {33, 20}, color);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.LineF({0.5, 3.25}, {33.0, 20.5}, pen);
+         },
+         [&](YBitmap& b) {
+             LineFKernel<YColorOp::Difference>(b, {0.5, 3.25}, {33.0, 20.5}, color);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.Rectangle({2, 3, 20, 14}, color, YColorOp::Lighten);
+         },
+         [&](YBitmap& b) {
+             RectangleKernel<YColorOp::Lighten>(b, {2, 3, 20, 14}, color);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.AlphaMask({4, 4, 20, 20}, &mask, {1, 1}, color, YColorOp::Alphablend);
+         },
+         [&](YBitmap& b) {
+             AlphaMaskKernel<YColorOp::Alphablend>(b, {4, 4, 20, 20}, mask, {1, 1}, color, false);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.PatBlt({2, 2, 30, 20}, &picture, {1, 1, 3, 3}, 200, YColorOp::Alphablend);
+         },
+         [&](YBitmap& b) {
+             PatBltKernel<YColorOp::Alphablend>(b, {2, 2, 30, 20}, picture, {1, 1, 3, 3}, YColor(255, 255, 255, 200), 2,
+                                                2);
+         }},
+        {[&](YDrawerToYBitmap& d) {
+             d.StretchBlt({2, 2, 30, 20}, &picture, {0, 0, 5, 4}, 255, YColorOp::Copy);
+         },
          [&](YBitmap& b) {
              StretchBltKernel<YColorOp::Copy>(b, {2, 2}, {30, 20}, picture, YColor(255, 255, 255, 255), 0, 0, 5, 4);
          }},
-        {[&](YDrawerToYBitmap& d) { d.StretchBltH({2, 2, 30, 20}, &picture, {1, 1, 4, 3}, 90, YColorOp::Alphablend); },
-         [&](YBitmap& b) {
+        {[&](YDrawerToYBitmap& d) {
+             d.StretchBltH({2, 2, 30, 20}, &picture, {1, 1, 4, 3}, 90, YColorOp::Alphablend);
+         },
+         [&](YBitmap& b)
+         {
              StretchBltHKernel<YColorOp::Alphablend>(b, {2, 2}, {30, 20}, picture, 1, 3, 1.0f, 4.0f,
                                                      YColor(255, 255, 255, 90));
          }},
-        {[&](YDrawerToYBitmap& d) { d.StretchBltV({2, 2, 30, 20}, &picture, {1, 1, 4, 3}, 90, YColorOp::Alphablend); },
-         [&](YBitmap& b) {
+        {[&](YDrawerToYBitmap& d) {
+             d.StretchBltV({2, 2, 30, 20}, &picture, {1, 1, 4, 3}, 90, YColorOp::Alphablend);
+         },
+         [&](YBitmap& b)
+         {
              StretchBltVKernel<YColorOp::Alphablend>(b, {2, 2}, {30, 20}, picture, 1, 4, 1.0f, 3.0f,
                                                      YColor(255, 255, 255, 90));
          }},
     };
-    for (size_t i = 0; i < cases.size(); ++i) {
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
         YBitmap drawn = FilledBitmap(36, 28, YColor(30, 120, 220, 255));
         YBitmap expected = FilledBitmap(36, 28, YColor(30, 120, 220, 255));
         YDrawerToYBitmap drawer(&drawn);
@@ -345,7 +428,8 @@ TEST(YDrawerToYBitmapTest, OperationsOutsideTheDrawingRangeAndEmptySourcesDrawNo
     pointsF.Append(YPointF(0, 0));
     pointsF.Append(YPointF(20, 5));
     pointsF.Append(YPointF(5, 20));
-    for (const YColorOp op : {YColorOp::None, static_cast<YColorOp>(17), static_cast<YColorOp>(-3)}) {
+    for (const YColorOp op : {YColorOp::None, static_cast<YColorOp>(17), static_cast<YColorOp>(-3)})
+    {
         YBitmap bitmap = FilledBitmap(30, 30, White);
         bitmap.SetModified(false);
         YDrawerToYBitmap d(&bitmap);
@@ -438,7 +522,8 @@ TEST(YDrawerToYBitmapTest, GraphsFillTheAreaUnderOrBetweenCurvesAndKeepTheCaller
 
 // A font whose glyphs fail with the given exception.
 template <class Failure>
-class FailingFont : public YFixedAdvanceFont {
+class FailingFont : public YFixedAdvanceFont
+{
 public:
     const YGlyph* GetGlyph(uint32_t) const override { throw Failure("The glyph cannot be rendered."); }
 };
@@ -459,7 +544,8 @@ TEST(YDrawerToYBitmapTest, ExceptionsEndAPrimitiveWithoutLeavingIt)
 
 // Text output through the drawer with Copy writes each glyph's mask bytes as the alpha of the
 // pixels under it, so the picture's alpha channel shows where every mask landed.
-class YDrawerTextTest : public ::testing::Test {
+class YDrawerTextTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -482,18 +568,21 @@ protected:
         YStringCursor measureCursor(text, &Font);
         YTextLineIterator measure;
         measure.Start(box, measureCursor, flags);
-        for (int line = 0; line < measure.GetLineCount(); ++line) {
+        for (int line = 0; line < measure.GetLineCount(); ++line)
+        {
             ascents.push_back(measure.LineAscent);
             measure.NextLine();
         }
-        for (const PlacedCharacter& c : WalkLines(iterator)) {
+        for (const PlacedCharacter& c : WalkLines(iterator))
+        {
             const YGlyph* glyph = Font.GetGlyph(c.Code);
             if (!glyph->Mask)
                 continue;
             const int left = c.X + glyph->LeftBearing;
             const int top = c.Y + glyph->TopOffset - Font.GetAscent() + ascents[c.Line];
             for (int y = 0; y < glyph->Mask->GetHeight(); ++y)
-                for (int x = 0; x < glyph->Mask->GetWidth(); ++x) {
+                for (int x = 0; x < glyph->Mask->GetWidth(); ++x)
+                {
                     const uint8_t m = glyph->Mask->GetRow(y)[x];
                     const int px = left + x, py = top + y;
                     if (m != 0 && px >= 0 && py >= 0 && px < width && py < height)
@@ -519,7 +608,8 @@ TEST_F(YDrawerTextTest, GlyphMasksLandWhereTheLineIteratorPutsThem)
 {
     const YString text = "Rotary speakers spin a horn and a drum.\nJustified lines share their gaps; "
                          "tabs\tand Umlaute \xc3\xa4\xc3\xb6\xc3\xbc take room too. The end";
-    struct Case {
+    struct Case
+    {
         YRectT<int> Box;
         uint8_t Flags;
     } cases[] = {
@@ -528,9 +618,10 @@ TEST_F(YDrawerTextTest, GlyphMasksLandWhereTheLineIteratorPutsThem)
         {{4, 3, 180, 120}, YTextRight | YTextBottom},
         {{4, 3, 180, 120}, YTextJustify | YTextVCenter},
         {{-10, 3, 150, 120}, YTextSingleLine},
-        {{4, 3, 180, 20}, 0},  // only as many lines as start inside the box
+        {{4, 3, 180, 20}, 0}, // only as many lines as start inside the box
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YBitmap bitmap = FilledBitmap(200, 130, YColor(0, 0, 0, 0));
         YDrawerToYBitmap drawer(&bitmap);
         drawer.AlignedTextOut(&Font, c.Box, text, c.Flags, YColor(10, 20, 30, 255), YColorOp::Copy);
@@ -547,7 +638,8 @@ TEST_F(YDrawerTextTest, CopyWritesOnlyUnderCoveredMaskBytes)
     drawer.AlignedTextOut(&Font, {2, 2, 59, 29}, "Wo", 0, YColor(200, 100, 50, 255), YColorOp::Copy);
     int written = 0;
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 60; ++x) {
+        for (int x = 0; x < 60; ++x)
+        {
             const YColor p = bitmap.GetPixel(x, y);
             if (p == YColor(1, 2, 3, 4))
                 continue;

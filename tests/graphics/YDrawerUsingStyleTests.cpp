@@ -8,10 +8,12 @@
 #include "tests/graphics/FontTestTools.h"
 #include "tests/graphics/KernelTestTools.h"
 
-namespace {
+namespace
+{
 
 // A control with settable state, font and shadow flag.
-class TestControl : public YPaintedControl {
+class TestControl : public YPaintedControl
+{
 public:
     uint8_t GetVisualState() const override { return State; }
     bool HasShadowedText() const override { return Shadowed; }
@@ -26,7 +28,8 @@ public:
 
 // A small style: one font per standard font, colours whose alpha halves unless enabled, a
 // metric table, resize factors 2 and 3, and a shadow opacity per control type.
-class TestStyle : public YDrawerStyle {
+class TestStyle : public YDrawerStyle
+{
 public:
     YAlphaMask* GetStdIcon(YStdIcon icon, const YPaintedControl*, uint8_t) override
     {
@@ -110,7 +113,8 @@ TEST(YDrawerUsingStyleTest, AForwardingDrawerAsksTheStyleAwareDrawerBehindIt)
 TEST(YDrawerUsingStyleTest, TextShadowsFollowTheControlsFlagAndType)
 {
     TestStyle style;
-    struct Case {
+    struct Case
+    {
         bool Shadowed;
         YControlType Type;
         uint8_t Expected;
@@ -119,7 +123,8 @@ TEST(YDrawerUsingStyleTest, TextShadowsFollowTheControlsFlagAndType)
         {true, YControlType::Button, 90},
         {true, YControlType::Static, 30},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         TestControl control;
         control.Shadowed = c.Shadowed;
         control.Type = c.Type;

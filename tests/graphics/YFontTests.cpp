@@ -14,7 +14,8 @@
 #include "graphics/fonts/YFontEngine.h"
 #include "tests/graphics/FontTestTools.h"
 
-namespace {
+namespace
+{
 
 YFontDescriptor FileDescriptor(const std::string& path)
 {
@@ -24,7 +25,8 @@ YFontDescriptor FileDescriptor(const std::string& path)
 }
 
 // A face opened directly through FreeType, closed at the end of the scope.
-class DirectFace {
+class DirectFace
+{
 public:
     explicit DirectFace(const std::string& path)
     {
@@ -64,7 +66,8 @@ std::vector<uint8_t> RenderDirectly(FT_Face face, uint32_t code, int& left, int&
     return bytes;
 }
 
-struct GlyphCase {
+struct GlyphCase
+{
     const char* File;
     double Height;
     double Width;
@@ -72,7 +75,9 @@ struct GlyphCase {
     bool SyntheticItalic;
 };
 
-class YFontGlyphTest : public ::testing::TestWithParam<GlyphCase> {};
+class YFontGlyphTest : public ::testing::TestWithParam<GlyphCase>
+{
+};
 
 TEST_P(YFontGlyphTest, MasksEqualFreeTypesOwnRenderingByteForByte)
 {
@@ -85,14 +90,17 @@ TEST_P(YFontGlyphTest, MasksEqualFreeTypesOwnRenderingByteForByte)
 
     DirectFace face(path);
     if (c.Height >= 0)
-        ASSERT_EQ(FT_Set_Char_Size(face.Get(), static_cast<FT_F26Dot6>(c.Width * 64), static_cast<FT_F26Dot6>(c.Height * 64), 0, 0), 0);
+        ASSERT_EQ(FT_Set_Char_Size(face.Get(), static_cast<FT_F26Dot6>(c.Width * 64),
+                                   static_cast<FT_F26Dot6>(c.Height * 64), 0, 0),
+                  0);
     else
         ASSERT_EQ(FT_Set_Pixel_Sizes(face.Get(), 0, static_cast<FT_UInt>(-c.Height)), 0);
     FT_Matrix matrix = {c.SyntheticBold ? 0x14000 : 0x10000, c.SyntheticItalic ? 0x4000 : 0, 0, 0x10000};
     FT_Set_Transform(face.Get(), &matrix, nullptr);
 
     const uint32_t codes[] = {'A', 'g', 'W', 'j', '@', '0', ',', 0xE9, 0x20AC, 0x03A9, ' '};
-    for (uint32_t code : codes) {
+    for (uint32_t code : codes)
+    {
         int left = 0, top = 0, width = 0, rows = 0;
         const std::vector<uint8_t> expected = RenderDirectly(face.Get(), code, left, top, width, rows);
         const YGlyph* glyph = font.GetGlyph(code);
@@ -100,7 +108,8 @@ TEST_P(YFontGlyphTest, MasksEqualFreeTypesOwnRenderingByteForByte)
         ASSERT_TRUE(glyph->Valid);
         EXPECT_EQ(expected.empty(), code == ' ');
         EXPECT_EQ(MaskBytes(*glyph), expected);
-        if (glyph->Mask) {
+        if (glyph->Mask)
+        {
             EXPECT_EQ(glyph->Mask->GetWidth(), width);
             EXPECT_EQ(glyph->Mask->GetHeight(), rows);
             ASSERT_NE(glyph->Mask->GetRunList(), nullptr);
@@ -133,7 +142,8 @@ TEST(YFontTest, LoadsNameAndStyleFromTheFace)
 
 TEST(YFontTest, FaceNamesKeepOnlyStyleWordsTheFlagsDoNotSay)
 {
-    struct Case {
+    struct Case
+    {
         const char* Family;
         const char* Style;
         uint8_t Flags;
@@ -156,7 +166,8 @@ TEST(YFontTest, SizeSetsTheMetrics)
 {
     YFont font;
     font.LoadFromFile(FileDescriptor(DejaVuPath("DejaVuSans.ttf")));
-    for (double height : {12.0, -12.0, 7.0, 30.0}) {
+    for (double height : {12.0, -12.0, 7.0, 30.0})
+    {
         font.SetSize(height, 0);
         EXPECT_GT(font.GetAscent(), 0);
         EXPECT_GE(font.GetDescent(), 0);
@@ -177,11 +188,15 @@ TEST(YFontTest, RefusedSizesThrowAndKeepTheMetrics)
     font.SetSize(12, 0);
     const int32_t lineHeight = font.GetLineHeight();
     const double refused[][2] = {{12, -5}, {-12, 5}, {1e300, 0}, {-1e300, 0}, {std::nan(""), 0}, {12, std::nan("")}};
-    for (const auto& size : refused) {
-        try {
+    for (const auto& size : refused)
+    {
+        try
+        {
             font.SetSize(size[0], size[1]);
             ADD_FAILURE() << size[0] << " x " << size[1];
-        } catch (const YException& e) {
+        }
+        catch (const YException& e)
+        {
             EXPECT_EQ(e.GetMessage(), YString("Unable to accept required font size."));
         }
         EXPECT_EQ(font.GetLineHeight(), lineHeight);
@@ -267,7 +282,10 @@ TEST(YFontTest, MeasuringFollowsTheBreakRules)
     EXPECT_EQ(font.FindLineBreak("abcdef", 35, &width), 3);
     EXPECT_EQ(width, 30);
     EXPECT_EQ(font.FindLineBreak("abc", 1000, nullptr), 3);
-    EXPECT_EQ(font.GetFittingCharCount("ab\x01" "cd", 35, &width), 4);
+    EXPECT_EQ(font.GetFittingCharCount("ab\x01"
+                                       "cd",
+                                       35, &width),
+              4);
     EXPECT_EQ(width, 30);
     // Line feeds and control characters count in the plain width, not in the text size.
     EXPECT_EQ(font.GetTextWidth("ab\ncd"), 50);
@@ -280,18 +298,25 @@ TEST(YFontTest, LoadingANonFontThrowsTheFormatMessage)
     YTestFolder folder("yk-fontfile");
     folder.WriteFile("notes.ttf", "This is a text file and no font.\n");
     YFont font;
-    try {
+    try
+    {
         font.LoadFromFile(FileDescriptor(folder.Native("notes.ttf")));
         FAIL();
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), YString("Invalid file contents. Unknown font file format."));
     }
     EXPECT_FALSE(font.IsLoaded());
-    for (const std::string& path : {folder.Native("missing.ttf"), folder.GetPath()}) {
-        try {
+    for (const std::string& path : {folder.Native("missing.ttf"), folder.GetPath()})
+    {
+        try
+        {
             font.LoadFromFile(FileDescriptor(path));
             FAIL();
-        } catch (const YException& e) {
+        }
+        catch (const YException& e)
+        {
             EXPECT_EQ(e.GetMessage(), YString("Invalid file contents. Invalid font file format."));
         }
     }
@@ -312,10 +337,13 @@ TEST(YFontTest, AFaceWithoutFamilyNameIsClosedAndTheFontStaysUnloaded)
     YFont font;
     font.LoadFromFile(FileDescriptor(DejaVuPath("DejaVuSansMono.ttf")));
     font.SetSize(12, 0);
-    try {
+    try
+    {
         font.LoadFromMemory(nameless.data(), static_cast<int32_t>(nameless.size()));
         FAIL();
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), YString("Invalid font family name."));
     }
     EXPECT_FALSE(font.IsLoaded());

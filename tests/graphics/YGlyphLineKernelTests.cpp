@@ -4,7 +4,8 @@
 #include "graphics/kernels/YGlyphLineKernel.h"
 #include "tests/graphics/KernelTestTools.h"
 
-namespace {
+namespace
+{
 
 const YColor Black(0, 0, 0, 255);
 

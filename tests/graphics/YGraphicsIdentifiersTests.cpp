@@ -3,9 +3,11 @@
 #include "foundation/core/YException.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 
-namespace {
+namespace
+{
 
-template <class E> int Value(E e)
+template <class E>
+int Value(E e)
 {
     return static_cast<int>(e);
 }
@@ -26,10 +28,13 @@ TEST(YGraphicsIdentifiersTest, AlignmentThrowsForUnknownWords)
     EXPECT_EQ(ParseAlignment("Left,Top"), YAlignment::LeftTop);
     EXPECT_EQ(Value(ParseAlignment("yyy")), 3);
     EXPECT_EQ(Value(ParseAlignment("right,bottom")), 10);
-    try {
+    try
+    {
         ParseAlignment("left, top");
         FAIL() << "no exception";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), YString("Invalid YAlignment identifier to parse (left, top)."));
         EXPECT_EQ(e.GetCode(), 0);
         EXPECT_TRUE(e.GetContext().IsEmpty());
@@ -41,10 +46,13 @@ TEST(YGraphicsIdentifiersTest, ColorOpAcceptsEmptyTextAndRejectsUnknownNames)
     EXPECT_EQ(ParseColorOp("alphablend"), YColorOp::Alphablend);
     EXPECT_EQ(ParseColorOp(""), YColorOp::None);
     EXPECT_EQ(ParseColorOp("ADDANDOVERFLOW"), YColorOp::AddAndOverflow);
-    try {
+    try
+    {
         ParseColorOp("Blend");
         FAIL() << "no exception";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), YString("Invalid YColorOp identifier to parse (Blend)."));
     }
 }
@@ -72,7 +80,8 @@ TEST(YGraphicsIdentifiersTest, UnknownNamesOfTheOtherParsersGiveZero)
 // Every name of every table parses to its own position.
 TEST(YGraphicsIdentifiersTest, EveryTableFindsEachOfItsNames)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         int value;
         int (*parse)(const YString&);

@@ -14,7 +14,8 @@
 #include "tests/graphics/KernelTestTools.h"
 #include "tests/graphics/PictureTestTools.h"
 
-namespace {
+namespace
+{
 
 const std::string GoldenPath = std::string(YK_SOURCE_DIR) + "/tests/graphics/data/KernelScene.png";
 
@@ -37,7 +38,8 @@ void DiscMask(YAlphaMask& mask, int size)
     mask.SetSize(YVector2DT<int>(size, size));
     const double r = size / 2.0;
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+        for (int x = 0; x < size; ++x)
+        {
             const double d = std::hypot(x + 0.5 - r, y + 0.5 - r);
             mask.GetRow(y)[x] = uint8_t(std::clamp((r - d) * 96.0, 0.0, 255.0));
         }
@@ -71,9 +73,11 @@ YBitmap RenderScene()
     CircleKernel<YColorOp::Subtract>(scene, {200, 40}, 27, YColor(255, 255, 255, 255));
 
     // Lines: a fan of integer lines and floating lines.
-    for (int i = 0; i <= 8; ++i) {
+    for (int i = 0; i <= 8; ++i)
+    {
         LineKernel<YColorOp::Alphablend>(scene, {10, 180}, {10 + i * 14, 84}, YColor(255, 240, 200, 255));
-        LineFKernel<YColorOp::Lighten>(scene, {140.0 + i * 0.4, 186.0}, {130.0 + i * 12.3, 96.5}, YColor(0, 90, 0, 255));
+        LineFKernel<YColorOp::Lighten>(scene, {140.0 + i * 0.4, 186.0}, {130.0 + i * 12.3, 96.5},
+                                       YColor(0, 90, 0, 255));
     }
     YArray<YVector2DT<int>> zigzag;
     for (int i = 0; i < 9; ++i)
@@ -82,7 +86,8 @@ YBitmap RenderScene()
 
     // Polygons: a pentagram and a triangle.
     YArray<YVector2DT<double>> star;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
+    {
         const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
         star.Append(YVector2DT<double>(30 * std::cos(angle), 30 * std::sin(angle)));
     }
@@ -94,7 +99,8 @@ YBitmap RenderScene()
     // Stretched picture, its rows repeated, and a mask painted like a glyph.
     const YBitmap picture = Picture();
     StretchBltKernel<YColorOp::Alphablend>(scene, {8, 84}, {55, 131}, picture, YColor(255, 255, 255, 255), 0, 0, 3, 3);
-    StretchBltHKernel<YColorOp::Copy>(scene, {8, 136}, {55, 170}, picture, 1, 2, 0.0f, 3.0f, YColor(255, 255, 255, 255));
+    StretchBltHKernel<YColorOp::Copy>(scene, {8, 136}, {55, 170}, picture, 1, 2, 0.0f, 3.0f,
+                                      YColor(255, 255, 255, 255));
     YAlphaMask disc;
     DiscMask(disc, 20);
     for (int i = 0; i < 4; ++i)

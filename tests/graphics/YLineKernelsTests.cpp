@@ -3,7 +3,8 @@
 #include "graphics/kernels/YLineKernels.h"
 #include "tests/graphics/KernelTestTools.h"
 
-namespace {
+namespace
+{
 
 template <class Draw>
 PaintLog Record(Draw draw, YRectT<int> clip = YRectT<int>(0, 0, 31, 31))
@@ -30,27 +31,48 @@ Paints Flatten(const PaintLog& log)
 
 TEST(YLineKernelsTest, IntegerLinesShareEachStepWithOneNeighbour)
 {
-    struct LineCase {
+    struct LineCase
+    {
         YVector2DT<int> p1, p2;
         Paints paints;
     };
     const LineCase cases[] = {
-        {{0, 0}, {4, 1}, {{{0, 0}, 255}, {{1, 0}, 191}, {{1, 1}, 64}, {{2, 0}, 128}, {{2, 1}, 127}, {{3, 0}, 64}, {{3, 1}, 191}, {{4, 1}, 255}}},
+        {{0, 0},
+         {4, 1},
+         {{{0, 0}, 255},
+          {{1, 0}, 191},
+          {{1, 1}, 64},
+          {{2, 0}, 128},
+          {{2, 1}, 127},
+          {{3, 0}, 64},
+          {{3, 1}, 191},
+          {{4, 1}, 255}}},
         {{0, 0}, {3, 1}, {{{0, 0}, 255}, {{1, 0}, 170}, {{1, 1}, 85}, {{2, 0}, 85}, {{2, 1}, 170}, {{3, 1}, 255}}},
-        {{4, 1}, {0, 0}, {{{0, 0}, 255}, {{1, 0}, 191}, {{1, 1}, 64}, {{2, 0}, 128}, {{2, 1}, 127}, {{3, 0}, 64}, {{3, 1}, 191}, {{4, 1}, 255}}},
+        {{4, 1},
+         {0, 0},
+         {{{0, 0}, 255},
+          {{1, 0}, 191},
+          {{1, 1}, 64},
+          {{2, 0}, 128},
+          {{2, 1}, 127},
+          {{3, 0}, 64},
+          {{3, 1}, 191},
+          {{4, 1}, 255}}},
         {{2, 5}, {6, 5}, {{{2, 5}, 255}, {{3, 5}, 255}, {{4, 5}, 255}, {{5, 5}, 255}, {{6, 5}, 255}}},
         {{3, 7}, {3, 9}, {{{3, 7}, 255}, {{3, 8}, 255}, {{3, 9}, 255}}},
         {{0, 0}, {2, 2}, {{{0, 0}, 255}, {{1, 1}, 255}, {{2, 2}, 255}}},
         {{5, 5}, {5, 5}, {{{5, 5}, 255}}},
     };
     for (const LineCase& c : cases)
-        EXPECT_EQ(Flatten(Record([&](YKernelTarget& t, const auto& op) { LineKernelWith(t, c.p1, c.p2, op); })), c.paints)
+        EXPECT_EQ(Flatten(Record([&](YKernelTarget& t, const auto& op) { LineKernelWith(t, c.p1, c.p2, op); })),
+                  c.paints)
             << c.p1.x << "," << c.p1.y << " " << c.p2.x << "," << c.p2.y;
 }
 
 TEST(YLineKernelsTest, ClipLineCutsHorizontallyThenVertically)
 {
-    struct ClipCase {
+    struct ClipCase
+    {
         YRectT<int> rect;
         YVector2DT<int> p1, p2;
         bool kept;
@@ -66,7 +88,8 @@ TEST(YLineKernelsTest, ClipLineCutsHorizontallyThenVertically)
         {{0, 0, -1, 10}, {0, 2}, {8, 6}, false, {0, 2}, {8, 6}},
         {{0, 0, 10, 10}, {11, 0}, {20, 5}, false, {11, 0}, {20, 5}},
     };
-    for (const ClipCase& c : cases) {
+    for (const ClipCase& c : cases)
+    {
         YVector2DT<int> p1 = c.p1, p2 = c.p2;
         EXPECT_EQ(ClipLine(c.rect, p1, p2), c.kept) << c.p1.x << "," << c.p1.y;
         EXPECT_EQ(p1, c.q1) << c.p1.x << "," << c.p1.y;
@@ -84,11 +107,17 @@ TEST(YLineKernelsTest, ClipLineFRejectsRectanglesWithoutWidthOrHeight)
     EXPECT_EQ(p1, YVector2DT<double>(0, 1));
     EXPECT_EQ(p2, YVector2DT<double>(10, 1));
     // A one-pixel-wide clip passes integer lines but no floating ones.
-    EXPECT_EQ(PaintCount(Record([](YKernelTarget& t, const auto& op) { LineKernelWith(t, {0, 0}, {9, 9}, op); },
-                                YRectT<int>(4, 0, 4, 31))),
+    EXPECT_EQ(PaintCount(Record(
+                  [](YKernelTarget& t, const auto& op) {
+                      LineKernelWith(t, {0, 0}, {9, 9}, op);
+                  },
+                  YRectT<int>(4, 0, 4, 31))),
               1u);
-    EXPECT_TRUE(Record([](YKernelTarget& t, const auto& op) { LineFKernelWith(t, {0.0, 0.0}, {9.0, 9.0}, op); },
-                       YRectT<int>(4, 0, 4, 31))
+    EXPECT_TRUE(Record(
+                    [](YKernelTarget& t, const auto& op) {
+                        LineFKernelWith(t, {0.0, 0.0}, {9.0, 9.0}, op);
+                    },
+                    YRectT<int>(4, 0, 4, 31))
                     .empty());
 }
 
@@ -136,8 +165,8 @@ TEST(YLineKernelsTest, PolylinesAreOpenChainsFromTheFirstPoint)
 {
     YBitmap bitmap = FilledBitmap(16, 16, YColor(0, 0, 0, 255));
     YArray<YVector2DT<int>> points;
-    for (const YVector2DT<int>& p : {YVector2DT<int>(0, 0), YVector2DT<int>(4, 0), YVector2DT<int>(4, 0),
-                                     YVector2DT<int>(4, 4)})
+    for (const YVector2DT<int>& p :
+         {YVector2DT<int>(0, 0), YVector2DT<int>(4, 0), YVector2DT<int>(4, 0), YVector2DT<int>(4, 4)})
         points.Append(p);
     // Add shows how often each pixel is painted: the joint twice.
     PolyLineKernel<YColorOp::Add>(bitmap, points, {1, 1}, YColor(10, 10, 10, 255));

@@ -8,14 +8,16 @@
 #include "PictureTestTools.h"
 #include "foundation/core/YException.h"
 
-namespace {
+namespace
+{
 
-struct PictureCase {
-    const char* name; // the file made
+struct PictureCase
+{
+    const char* name;      // the file made
     const char* arguments; // convert's arguments between the source and the file
     PictureFormat format;
     int tolerance; // largest byte difference allowed against ImageMagick
-    bool palette; // whether the bitmap should be a palette image
+    bool palette;  // whether the bitmap should be a palette image
 };
 
 const PictureCase Cases[] = {
@@ -23,19 +25,18 @@ const PictureCase Cases[] = {
     {"rgb8.png", "-alpha off PNG24:", PictureFormat::PNG, 0, false},
     {"rgba16.png", "-depth 16 PNG64:", PictureFormat::PNG, 0, false},
     {"rgb16.png", "-alpha off -depth 16 PNG48:", PictureFormat::PNG, 0, false},
-    {"grey8.png", "-alpha off -colorspace Gray -define png:color-type=0 -define png:bit-depth=8 ",
-     PictureFormat::PNG, 0, true},
-    {"grey16.png", "-alpha off -colorspace Gray -define png:color-type=0 -define png:bit-depth=16 ",
-     PictureFormat::PNG, 0, true},
+    {"grey8.png", "-alpha off -colorspace Gray -define png:color-type=0 -define png:bit-depth=8 ", PictureFormat::PNG,
+     0, true},
+    {"grey16.png", "-alpha off -colorspace Gray -define png:color-type=0 -define png:bit-depth=16 ", PictureFormat::PNG,
+     0, true},
     {"grey4.png", "-alpha off -colorspace Gray -depth 4 -define png:color-type=0 -define png:bit-depth=4 ",
      PictureFormat::PNG, 0, true},
-    {"grey1.png",
-     "-alpha off -colorspace Gray -threshold 50% -define png:color-type=0 -define png:bit-depth=1 ",
+    {"grey1.png", "-alpha off -colorspace Gray -threshold 50% -define png:color-type=0 -define png:bit-depth=1 ",
      PictureFormat::PNG, 0, true},
-    {"greyalpha8.png", "-colorspace Gray -define png:color-type=4 -define png:bit-depth=8 ",
-     PictureFormat::PNG, 0, false},
-    {"greyalpha16.png", "-colorspace Gray -define png:color-type=4 -define png:bit-depth=16 ",
-     PictureFormat::PNG, 0, false},
+    {"greyalpha8.png", "-colorspace Gray -define png:color-type=4 -define png:bit-depth=8 ", PictureFormat::PNG, 0,
+     false},
+    {"greyalpha16.png", "-colorspace Gray -define png:color-type=4 -define png:bit-depth=16 ", PictureFormat::PNG, 0,
+     false},
     {"palette8.png", "PNG8:", PictureFormat::PNG, 0, true},
     {"palette4.png", "-alpha off -colors 16 -define png:bit-depth=4 PNG8:", PictureFormat::PNG, 0, true},
     {"rgbtrns16.png", "-alpha off -fill red -draw 'point 3,3' -transparent red -define png:color-type=2 ",
@@ -55,14 +56,14 @@ const PictureCase Cases[] = {
     {"rlergba.tga", "-compress RLE TGA:", PictureFormat::TGA, 0, false},
     {"rlergb.tga", "-alpha off -compress RLE TGA:", PictureFormat::TGA, 0, false},
     {"grey.tga", "-alpha off -colorspace Gray -type Grayscale TGA:", PictureFormat::TGA, 0, false},
-    {"rlegrey.tga", "-alpha off -colorspace Gray -type Grayscale -compress RLE TGA:", PictureFormat::TGA, 0,
-     false},
+    {"rlegrey.tga", "-alpha off -colorspace Gray -type Grayscale -compress RLE TGA:", PictureFormat::TGA, 0, false},
     {"palette.tga", "-alpha off -type Palette TGA:", PictureFormat::TGA, 0, true},
     {"rlepalette.tga", "-alpha off -type Palette -compress RLE TGA:", PictureFormat::TGA, 0, true},
 };
 
 // Makes every file of the table and ImageMagick's decoding of it once per build folder.
-class PictureFilesTest : public ::testing::Test {
+class PictureFilesTest : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -73,7 +74,8 @@ protected:
             "convert -size 23x17 -seed 7 plasma:fractal \\( -size 23x17 gradient:gray90-gray5 \\) "
             "-alpha off -compose CopyOpacity -composite source.png";
         std::vector<std::string> variants, names;
-        for (const PictureCase& c : Cases) {
+        for (const PictureCase& c : Cases)
+        {
             variants.push_back("convert source.png " + std::string(c.arguments) + c.name);
             names.push_back(c.name);
         }
@@ -106,14 +108,18 @@ ScratchFolder* PictureFilesTest::Folder = nullptr;
 
 TEST_F(PictureFilesTest, DecodesLikeImageMagick)
 {
-    for (const PictureCase& c : Cases) {
+    for (const PictureCase& c : Cases)
+    {
         SCOPED_TRACE(c.name);
         const Bytes expected = ExpectedRGBA(Path(c));
         ASSERT_EQ(expected.size(), 23u * 17u * 4u);
         YBitmap bitmap;
-        try {
+        try
+        {
             LoadPicture(bitmap, c.format, File(c));
-        } catch (const YException& e) {
+        }
+        catch (const YException& e)
+        {
             FAIL() << e.GetMessage();
         }
         EXPECT_EQ(bitmap.GetSize(), YVector2DT<int>(23, 17));
@@ -128,7 +134,8 @@ TEST_F(PictureFilesTest, WrittenPNGsReadBackIdentically)
 {
     std::vector<YBitmap> bitmaps;
     std::vector<std::string> written;
-    for (const PictureCase& c : Cases) {
+    for (const PictureCase& c : Cases)
+    {
         SCOPED_TRACE(c.name);
         bitmaps.emplace_back();
         LoadPicture(bitmaps.back(), c.format, File(c));
@@ -167,7 +174,8 @@ size_t NeededLength(const PictureCase& c, const Bytes& file)
     if (c.format != PictureFormat::PNG)
         return file.size() - 2;
     size_t end = 8;
-    for (size_t p = 8; p + 8 <= file.size();) {
+    for (size_t p = 8; p + 8 <= file.size();)
+    {
         const size_t length =
             size_t(file[p]) << 24 | size_t(file[p + 1]) << 16 | size_t(file[p + 2]) << 8 | file[p + 3];
         if (std::equal(file.begin() + p + 4, file.begin() + p + 8, "IDAT"))
@@ -179,12 +187,14 @@ size_t NeededLength(const PictureCase& c, const Bytes& file)
 
 TEST_F(PictureFilesTest, CutFilesThrowAndLeaveTheBitmapAsItWas)
 {
-    for (const PictureCase& c : Cases) {
+    for (const PictureCase& c : Cases)
+    {
         SCOPED_TRACE(c.name);
         const Bytes whole = File(c);
         const size_t needed = NeededLength(c, whole);
         const size_t step = std::max<size_t>(1, needed / 97);
-        for (size_t length = 0; length < needed; length += step) {
+        for (size_t length = 0; length < needed; length += step)
+        {
             YBitmap bitmap(YVector2DT<int>(2, 3));
             bitmap.Fill(YColor(1, 2, 3, 4));
             const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
@@ -197,7 +207,8 @@ TEST_F(PictureFilesTest, CutFilesThrowAndLeaveTheBitmapAsItWas)
 
 TEST_F(PictureFilesTest, JPEGWithoutEndMarkerLoadsWhole)
 {
-    for (const PictureCase& c : Cases) {
+    for (const PictureCase& c : Cases)
+    {
         if (c.format != PictureFormat::JPEG)
             continue;
         SCOPED_TRACE(c.name);
@@ -214,19 +225,25 @@ TEST_F(PictureFilesTest, JPEGWithoutEndMarkerLoadsWhole)
 TEST_F(PictureFilesTest, DamagedFilesLoadOrThrowYException)
 {
     std::mt19937 random(12345);
-    for (const PictureCase& c : Cases) {
+    for (const PictureCase& c : Cases)
+    {
         SCOPED_TRACE(c.name);
         const Bytes whole = File(c);
-        for (int attempt = 0; attempt < 60; ++attempt) {
+        for (int attempt = 0; attempt < 60; ++attempt)
+        {
             Bytes damaged = whole;
             const int changes = 1 + attempt % 8;
             for (int i = 0; i < changes; ++i)
                 damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
-            for (PictureFormat format : {PictureFormat::PNG, PictureFormat::JPEG, PictureFormat::TGA}) {
+            for (PictureFormat format : {PictureFormat::PNG, PictureFormat::JPEG, PictureFormat::TGA})
+            {
                 YBitmap bitmap;
-                try {
+                try
+                {
                     LoadPicture(bitmap, format, damaged);
-                } catch (const YException&) {
+                }
+                catch (const YException&)
+                {
                 }
             }
         }

@@ -5,9 +5,11 @@
 #include "graphics/kernels/YPixelOperation.h"
 #include "tests/graphics/KernelTestTools.h"
 
-namespace {
+namespace
+{
 
-struct OperationCase {
+struct OperationCase
+{
     YColorOp op;
     YColor pixel;
     YColor color;
@@ -19,10 +21,12 @@ struct OperationCase {
 YColor PaintOnce(const OperationCase& c)
 {
     YColor pixel = c.pixel;
-    ForEveryColorOp([&]<YColorOp Op>() {
-        if (Op == c.op)
-            YPixelOperation<Op>(c.color).Paint(pixel, c.weight);
-    });
+    ForEveryColorOp(
+        [&]<YColorOp Op>()
+        {
+            if (Op == c.op)
+                YPixelOperation<Op>(c.color).Paint(pixel, c.weight);
+        });
     return pixel;
 }
 
@@ -86,7 +90,8 @@ TEST(YPixelOperationTest, WorkedValuesOfTheSixteenOperations)
         {AddAndOverflow, YColor(200, 255, 10, 7), YColor(100, 1, 255, 0), 0, YColor(44, 0, 9, 7)},
     };
     for (const OperationCase& c : cases)
-        EXPECT_EQ(PaintOnce(c), c.expected) << "operation " << int(c.op) << ", pixel " << c.pixel.ToText().ToStdString();
+        EXPECT_EQ(PaintOnce(c), c.expected)
+            << "operation " << int(c.op) << ", pixel " << c.pixel.ToText().ToStdString();
 }
 
 // Random pixels and colours, every alpha and coverage class.
@@ -94,7 +99,8 @@ std::vector<YColor> RandomPixels(size_t n, unsigned seed)
 {
     std::mt19937 random(seed);
     std::vector<YColor> pixels(n);
-    for (YColor& p : pixels) {
+    for (YColor& p : pixels)
+    {
         const uint32_t v = random();
         p = YColor::FromUInt32(v);
         if (v % 7 == 0)
@@ -109,32 +115,38 @@ TEST(YPixelOperationTest, SpansWriteTheSameBytesAsSinglePixels)
 {
     const std::vector<YColor> colors = RandomPixels(64, 1);
     const std::vector<YColor> start = RandomPixels(257, 2);
-    ForEveryColorOp([&]<YColorOp Op>() {
-        for (const YColor& color : colors) {
-            const YPixelOperation<Op> op(color);
-            std::vector<YColor> span = start, single = start;
-            op.PaintSpan(span.data() + 1, int(span.size()) - 1);
-            for (size_t i = 1; i < single.size(); ++i)
-                op.PaintFull(single[i]);
-            ASSERT_EQ(span, single) << "operation " << int(Op);
-        }
-    });
+    ForEveryColorOp(
+        [&]<YColorOp Op>()
+        {
+            for (const YColor& color : colors)
+            {
+                const YPixelOperation<Op> op(color);
+                std::vector<YColor> span = start, single = start;
+                op.PaintSpan(span.data() + 1, int(span.size()) - 1);
+                for (size_t i = 1; i < single.size(); ++i)
+                    op.PaintFull(single[i]);
+                ASSERT_EQ(span, single) << "operation " << int(Op);
+            }
+        });
 }
 
 TEST(YPixelOperationTest, PaintWithCoverageIsApplyWithTheEffectiveAlpha)
 {
     const std::vector<YColor> colors = RandomPixels(40, 3);
     const std::vector<YColor> pixels = RandomPixels(40, 4);
-    ForEveryColorOp([&]<YColorOp Op>() {
-        for (const YColor& color : colors)
-            for (uint32_t coverage : {0u, 1u, 100u, 254u, 255u})
-                for (const YColor& pixel : pixels) {
-                    YColor painted = pixel, applied = pixel;
-                    YPixelOperation<Op>(color).Paint(painted, coverage);
-                    YPixelOperation<Op>::Apply(applied, color, EffectiveAlpha(color.A, coverage));
-                    ASSERT_EQ(painted, applied) << "operation " << int(Op);
-                }
-    });
+    ForEveryColorOp(
+        [&]<YColorOp Op>()
+        {
+            for (const YColor& color : colors)
+                for (uint32_t coverage : {0u, 1u, 100u, 254u, 255u})
+                    for (const YColor& pixel : pixels)
+                    {
+                        YColor painted = pixel, applied = pixel;
+                        YPixelOperation<Op>(color).Paint(painted, coverage);
+                        YPixelOperation<Op>::Apply(applied, color, EffectiveAlpha(color.A, coverage));
+                        ASSERT_EQ(painted, applied) << "operation " << int(Op);
+                    }
+        });
 }
 
 TEST(YPixelOperationTest, KernelTablesHoldNoInstanceForNoneAndUnknownOperations)

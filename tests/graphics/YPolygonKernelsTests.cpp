@@ -5,10 +5,12 @@
 #include "graphics/kernels/YPolygonKernels.h"
 #include "tests/graphics/KernelTestTools.h"
 
-namespace {
+namespace
+{
 
 // The rows of the fill as text: '#' painted once, '2' twice, '.' untouched.
-std::vector<std::string> Fill(const std::vector<YVector2DT<int>>& vertices, YRectT<int> clip = YRectT<int>(0, 0, 15, 11))
+std::vector<std::string> Fill(const std::vector<YVector2DT<int>>& vertices,
+                              YRectT<int> clip = YRectT<int>(0, 0, 15, 11))
 {
     YBitmap bitmap(YVector2DT<int>(16, 12));
     bitmap.SetClip(clip);
@@ -58,7 +60,8 @@ TEST(YPolygonKernelsTest, NonzeroWindingFillsAPentagramsCentreAndLeavesCounterLo
 {
     // A pentagram drawn with one line (every second corner of a pentagon).
     std::vector<YVector2DT<int>> star;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
+    {
         const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
         star.push_back({int(std::lround(7.5 + 6 * std::cos(angle))), int(std::lround(6 + 6 * std::sin(angle)))});
     }
@@ -86,7 +89,8 @@ TEST(YPolygonKernelsTest, InstancesAddTheOffsetAndTruncateFloatingVertices)
 {
     YBitmap bitmap = FilledBitmap(8, 8, YColor(0, 0, 0, 255));
     YArray<YVector2DT<int>> points;
-    for (const YVector2DT<int>& p : {YVector2DT<int>(0, 0), YVector2DT<int>(2, 0), YVector2DT<int>(2, 2), YVector2DT<int>(0, 2)})
+    for (const YVector2DT<int>& p :
+         {YVector2DT<int>(0, 0), YVector2DT<int>(2, 0), YVector2DT<int>(2, 2), YVector2DT<int>(0, 2)})
         points.Append(p);
     GetFillPolygonKernel(YColorOp::Add)(bitmap, points, {1, 1}, YColor(5, 5, 5, 255));
     EXPECT_EQ(bitmap.GetPixel(1, 1), YColor(5, 5, 5, 255));

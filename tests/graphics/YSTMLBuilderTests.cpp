@@ -13,7 +13,8 @@
 #include "graphics/stml/YSTMLTable.h"
 #include "tests/graphics/StyledRecordingDrawer.h"
 
-namespace {
+namespace
+{
 
 YSTMLParagraph* ParagraphAt(const YSTMLContainer& container, int index)
 {
@@ -29,7 +30,8 @@ YSTMLTableRow* RowAt(const YSTMLContainer& container, int index)
 std::vector<std::string> Runs(const YSTMLParagraph& paragraph)
 {
     std::vector<std::string> runs;
-    for (int i = 0; i < paragraph.GetRunCount(); i++) {
+    for (int i = 0; i < paragraph.GetRunCount(); i++)
+    {
         const YSTMLRun& run = paragraph.GetRun(i);
         if (run.Text.IsEmpty())
             continue;
@@ -65,7 +67,8 @@ TEST(YSTMLBuilderTest, LeadingBlanksAreTrimmedAndABoldTagRestylesTheWaitingRun)
     EXPECT_EQ(Runs(*paragraph), Strings({"word/1/-1"}));
 }
 
-struct StyleCase {
+struct StyleCase
+{
     const char* Markup;
     Strings Runs;
 };
@@ -81,7 +84,8 @@ TEST(YSTMLBuilderTest, StyleTagsPushAndPopTheirStacks)
         {"<cgreen><cd>a</cd>b", {"a/-1/0", "b/-1/3"}},
         {"<l1>a<l3>b<l4>c", {"a/4/-1", "b/6/-1", "c/7/-1"}},
     };
-    for (const StyleCase& c : cases) {
+    for (const StyleCase& c : cases)
+    {
         const YSTML document(c.Markup);
         ASSERT_EQ(document.GetItemCount(), 1) << c.Markup;
         EXPECT_EQ(Runs(*ParagraphAt(document, 0)), c.Runs) << c.Markup;
@@ -94,7 +98,8 @@ TEST(YSTMLBuilderTest, AlphaAndInvertedColourTags)
     const YSTMLParagraph& paragraph = *ParagraphAt(document, 0);
     std::vector<int> opacities;
     std::vector<bool> inverted;
-    for (int i = 0; i < paragraph.GetRunCount(); i++) {
+    for (int i = 0; i < paragraph.GetRunCount(); i++)
+    {
         if (paragraph.GetRun(i).Text.IsEmpty())
             continue;
         opacities.push_back(paragraph.GetRun(i).Opacity);
@@ -165,8 +170,8 @@ TEST(YSTMLBuilderTest, HelpTextWithUserTagsAndAnInlineIcon)
                          "<control>Ctrl</control> to load a random preset.");
     ASSERT_EQ(document.GetItemCount(), 1);
     const YSTMLParagraph& paragraph = *ParagraphAt(document, 0);
-    EXPECT_EQ(Runs(paragraph), Strings({" /1/2", " Presets button/1/2", " displays a window. Hold /-1/-1",
-                                        "Ctrl/-1/3", " to load a random preset./-1/-1"}));
+    EXPECT_EQ(Runs(paragraph), Strings({" /1/2", " Presets button/1/2", " displays a window. Hold /-1/-1", "Ctrl/-1/3",
+                                        " to load a random preset./-1/-1"}));
     const YSTMLImage* image = nullptr;
     for (int i = 0; i < paragraph.GetRunCount(); i++)
         if (paragraph.GetRun(i).Object != nullptr)
@@ -223,7 +228,8 @@ TEST(YSTMLBuilderTest, ListRowsShowABulletAndHoldTheTextInTheSecondCell)
     ASSERT_EQ(document.GetItemCount(), 3);
     const YStdIcon bullets[] = {YStdIcon::Bullet1, YStdIcon::Bullet2, YStdIcon::Bullet3};
     const char* texts[] = {"first/-1/-1", "second/-1/-1", "third/-1/-1"};
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 3; i++)
+    {
         const YSTMLTableRow* row = RowAt(document, i);
         ASSERT_NE(row, nullptr);
         ASSERT_EQ(row->GetCellCount(), 2);
@@ -321,7 +327,8 @@ TEST(YSTMLBuilderTest, RowsNestOnlySoDeep)
     // text to the innermost cell.
     const YSTMLContainer* container = &document;
     int depth = 0;
-    while (const YSTMLTableRow* row = RowAt(*container, container->GetItemCount() - 1)) {
+    while (const YSTMLTableRow* row = RowAt(*container, container->GetItemCount() - 1))
+    {
         container = row->GetCell(0);
         depth++;
     }
@@ -351,27 +358,79 @@ TEST(YSTMLBuilderTest, MalformedMarkupThrowsAndKeepsWhatWasBuilt)
 // and whatever was built can be copied.
 TEST(YSTMLBuilderTest, RandomMarkupParsesOrThrowsAYException)
 {
-    const std::vector<std::string> fragments = {
-        "<b>", "</b>", "<i>", "</i>", "<cred>", "</cred>", "<ci>", "</ci>", "<alpha value=", "</alpha>",
-        "<center>", "</center>", "<p singleline=1>", "</p>", "<header1>", "</header1>", "<tr", " height=50%",
-        " cellspaces=-3", ">", "</tr>", "<td", " width=0%", " width=250%", " autosize=1", " padding=-40", "</td>",
-        "<li size=", "</li>", "<img", " number=0", " icon=bullet1", " id=", " width=MaxStdIconSizeX", "/>",
-        "<hline", "<rectangle", "<indicator", " min=1 max=1", " value=nan", "<tagset name=t>", "</tagset>",
-        "<t>", "</t>", "<tagset name=t><t><t></tagset>", "text", " ", "\n", "&amp;", "&#10;", "\"", "=", "/",
-        "<", "<!-- c -->", "<![CDATA[ x ]]>"};
+    const std::vector<std::string> fragments = {"<b>",
+                                                "</b>",
+                                                "<i>",
+                                                "</i>",
+                                                "<cred>",
+                                                "</cred>",
+                                                "<ci>",
+                                                "</ci>",
+                                                "<alpha value=",
+                                                "</alpha>",
+                                                "<center>",
+                                                "</center>",
+                                                "<p singleline=1>",
+                                                "</p>",
+                                                "<header1>",
+                                                "</header1>",
+                                                "<tr",
+                                                " height=50%",
+                                                " cellspaces=-3",
+                                                ">",
+                                                "</tr>",
+                                                "<td",
+                                                " width=0%",
+                                                " width=250%",
+                                                " autosize=1",
+                                                " padding=-40",
+                                                "</td>",
+                                                "<li size=",
+                                                "</li>",
+                                                "<img",
+                                                " number=0",
+                                                " icon=bullet1",
+                                                " id=",
+                                                " width=MaxStdIconSizeX",
+                                                "/>",
+                                                "<hline",
+                                                "<rectangle",
+                                                "<indicator",
+                                                " min=1 max=1",
+                                                " value=nan",
+                                                "<tagset name=t>",
+                                                "</tagset>",
+                                                "<t>",
+                                                "</t>",
+                                                "<tagset name=t><t><t></tagset>",
+                                                "text",
+                                                " ",
+                                                "\n",
+                                                "&amp;",
+                                                "&#10;",
+                                                "\"",
+                                                "=",
+                                                "/",
+                                                "<",
+                                                "<!-- c -->",
+                                                "<![CDATA[ x ]]>"};
     std::mt19937 random(1234);
     int parsed = 0;
     int rejected = 0;
-    for (int round = 0; round < 2000; round++) {
+    for (int round = 0; round < 2000; round++)
+    {
         std::string markup;
         const int count = 1 + static_cast<int>(random() % 40);
         for (int i = 0; i < count; i++)
             markup += fragments[random() % fragments.size()];
-        try {
+        try
+        {
             YSTML document(YString::InitCopy(markup.c_str()));
             const YSTML copy(document);
             parsed++;
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
             rejected++;
         }
     }

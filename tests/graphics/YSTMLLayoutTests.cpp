@@ -8,7 +8,8 @@
 #include "graphics/stml/YSTMLTable.h"
 #include "tests/graphics/StyledRecordingDrawer.h"
 
-namespace {
+namespace
+{
 
 using Call = StyledRecordingDrawer::Call;
 using Rect = YRectT<int>;
@@ -51,7 +52,8 @@ TEST(YSTMLLayoutTest, OpenCellsShareThePercentageTheOthersLeave)
     row->ComputeColumnWidths(context, 300);
     std::vector<int> percents;
     std::vector<int> widths;
-    for (int i = 0; i < row->GetCellCount(); i++) {
+    for (int i = 0; i < row->GetCellCount(); i++)
+    {
         percents.push_back(row->GetCell(i)->Width.Value);
         widths.push_back(row->GetCell(i)->LaidOutWidth);
     }
@@ -104,15 +106,17 @@ TEST(YSTMLLayoutTest, CellSpacesSeparateTheColumnsWhenArrangedAndPainted)
 
 TEST(YSTMLLayoutTest, CellsPlaceTheirContentVertically)
 {
-    struct Case {
+    struct Case
+    {
         const char* Placement;
         int Top;
         int Bottom;
     };
     const Case cases[] = {{"bottom", 18, 27}, {"center", 10, 19}, {"top", 2, 11}};
-    for (const Case& c : cases) {
-        YSTML document(YString::Printf("<tr height=30><td valign=%s padding=2><rectangle height=10></td></tr>",
-                                       c.Placement));
+    for (const Case& c : cases)
+    {
+        YSTML document(
+            YString::Printf("<tr height=30><td valign=%s padding=2><rectangle height=10></td></tr>", c.Placement));
         StyledRecordingDrawer drawer;
         document.Paint(drawer, Rect(0, 0, 99, 29), false, 0, YColor());
         const std::vector<Call> fills = drawer.CallsNamed("FillRectangle");
@@ -139,9 +143,10 @@ TEST(YSTMLLayoutTest, TheIndicatorBarRunsFromTheMiddleToTheValue)
 
 TEST(YSTMLLayoutTest, AnIndicatorWithoutAScaleDrawsNoBar)
 {
-    for (const char* markup : {"<indicator value=0.5 min=1 max=1 width=100% height=10>",
-                               "<indicator value=nan width=100% height=10>",
-                               "<indicator value=1 middle=inf width=100% height=10>"}) {
+    for (const char* markup :
+         {"<indicator value=0.5 min=1 max=1 width=100% height=10>", "<indicator value=nan width=100% height=10>",
+          "<indicator value=1 middle=inf width=100% height=10>"})
+    {
         YSTML document(markup);
         StyledRecordingDrawer drawer;
         document.Paint(drawer, Rect(0, 0, 100, 9), false, 0, YColor());
@@ -268,7 +273,8 @@ TEST(YSTMLLayoutTest, ExtremeNumbersAreMeasuredAndPainted)
         " size=<tr><td width=5%>a<\321\213\233\301\303\213\233\301gset name=\"name\"><b><-->ame\" n"
         "b><cred></tagset><ncme><<se&><name><igse&><name><imnci>A",
     };
-    for (const char* markup : markups) {
+    for (const char* markup : markups)
+    {
         YSTML document(markup);
         YBitmap picture(YVector2DT<int>(3, 3));
         document.AddImage(0, &picture);

@@ -8,13 +8,15 @@
 #include "graphics/stml/YSTMLParagraph.h"
 #include "tests/graphics/StyledRecordingDrawer.h"
 
-namespace {
+namespace
+{
 
 using Call = StyledRecordingDrawer::Call;
 using Rect = YRectT<int>;
 
 // One handed-out item: its cell's left edge, top and width.
-struct Placed {
+struct Placed
+{
     int X;
     int Y;
     int Width;
@@ -28,7 +30,8 @@ void PrintTo(const Placed& placed, std::ostream* stream)
 
 // A document of one paragraph laid out by the iterator in a box; the test font is 10 pixels a
 // character and 12 a line unless the drawer says otherwise.
-class ParagraphLayout {
+class ParagraphLayout
+{
 public:
     ParagraphLayout(const char* markup, StyledRecordingDrawer& drawer, bool singleLine = false)
         : Document(YString::InitCopy(markup), singleLine), Drawer(drawer)
@@ -65,16 +68,28 @@ TEST(YSTMLParagraphTest, JustifiedLinesSpreadTheMissingWidth)
     // Two words (70 pixels) a line in 85: 15 missing over 8 characters, the ending blank
     // included: a gap of 2 after each character, the remainder 1 to the inner blank.
     const std::vector<Placed> items = layout.Items(Rect(0, 0, 84, 99));
-    const std::vector<Placed> expected = {
-        {0, 0, 10}, {12, 0, 10}, {24, 0, 10}, {36, 0, 11}, {49, 0, 10}, {61, 0, 10}, {73, 0, 10},
-        // The last line keeps its natural spacing.
-        {0, 12, 10}, {10, 12, 10}, {20, 12, 10}, {30, 12, 10}, {40, 12, 10}, {50, 12, 10}, {60, 12, 10}};
+    const std::vector<Placed> expected = {{0, 0, 10},
+                                          {12, 0, 10},
+                                          {24, 0, 10},
+                                          {36, 0, 11},
+                                          {49, 0, 10},
+                                          {61, 0, 10},
+                                          {73, 0, 10},
+                                          // The last line keeps its natural spacing.
+                                          {0, 12, 10},
+                                          {10, 12, 10},
+                                          {20, 12, 10},
+                                          {30, 12, 10},
+                                          {40, 12, 10},
+                                          {50, 12, 10},
+                                          {60, 12, 10}};
     EXPECT_EQ(items, expected);
 }
 
 TEST(YSTMLParagraphTest, LineBreaks)
 {
-    struct Case {
+    struct Case
+    {
         const char* Markup;
         int Width;
         int Lines;
@@ -92,7 +107,8 @@ TEST(YSTMLParagraphTest, LineBreaks)
         // A box narrower than the first character: nothing.
         {"<left>abc", 5, 0, 0, 0, {}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         StyledRecordingDrawer drawer;
         ParagraphLayout layout(c.Markup, drawer);
         YSTMLLineIterator lines;
@@ -234,9 +250,11 @@ TEST(YSTMLParagraphTest, ClonesShareNothingButTheText)
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(copy->GetRunCount(), layout.Paragraph().GetRunCount());
     EXPECT_EQ(copy->Flags, layout.Paragraph().Flags);
-    for (int i = 0; i < copy->GetRunCount(); i++) {
+    for (int i = 0; i < copy->GetRunCount(); i++)
+    {
         EXPECT_EQ(copy->GetRun(i).Text, layout.Paragraph().GetRun(i).Text);
-        if (copy->GetRun(i).Object != nullptr) {
+        if (copy->GetRun(i).Object != nullptr)
+        {
             EXPECT_NE(copy->GetRun(i).Object.get(), layout.Paragraph().GetRun(i).Object.get());
         }
     }

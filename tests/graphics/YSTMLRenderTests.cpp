@@ -9,12 +9,14 @@
 #include "graphics/stml/YSTML.h"
 #include "tests/graphics/StyledRecordingDrawer.h"
 
-namespace {
+namespace
+{
 
 using Rect = YRectT<int>;
 
 // The style of the recording drawer with DejaVu fonts, painting through the bitmap drawer.
-class PaintingDrawer : public StyledRecordingDrawer {
+class PaintingDrawer : public StyledRecordingDrawer
+{
 public:
     explicit PaintingDrawer(YVector2DT<int> size) : Surface(size), Back(&Surface)
     {
@@ -51,7 +53,8 @@ private:
     static void Disc(YAlphaMask& mask)
     {
         for (int y = 0; y < mask.GetHeight(); y++)
-            for (int x = 0; x < mask.GetWidth(); x++) {
+            for (int x = 0; x < mask.GetWidth(); x++)
+            {
                 const int dx = 2 * x - 10;
                 const int dy = 2 * y - 10;
                 mask.GetRow(y)[x] = dx * dx + dy * dy <= 100 ? 255 : 0;
@@ -93,8 +96,10 @@ TEST(YSTMLRenderTest, AHelpPagePaintsInsideItsBox)
     // The indicator bar: blue from the left edge of the inner box to three quarters of it.
     const auto indicator = drawer.CallsNamed("Gradient");
     bool bar = false;
-    for (const auto& call : indicator) {
-        if (call.Color == YColor(0x30, 0x80, 0xF0, 255)) {
+    for (const auto& call : indicator)
+    {
+        if (call.Color == YColor(0x30, 0x80, 0xF0, 255))
+        {
             bar = true;
             EXPECT_EQ(call.Rect.x1, 4);
             EXPECT_EQ(call.Rect.x2, 4 + (351 * 3) / 4);
@@ -102,7 +107,8 @@ TEST(YSTMLRenderTest, AHelpPagePaintsInsideItsBox)
     }
     EXPECT_TRUE(bar);
     // All text stays inside the borders.
-    for (const auto& call : drawer.CallsNamed("AlphaMask")) {
+    for (const auto& call : drawer.CallsNamed("AlphaMask"))
+    {
         EXPECT_GE(call.Rect.x1, 4);
         EXPECT_LE(call.Rect.x2, 355);
         EXPECT_LE(call.Rect.y2, 325);

@@ -3,7 +3,8 @@
 #include "graphics/kernels/YShapeKernels.h"
 #include "tests/graphics/KernelTestTools.h"
 
-namespace {
+namespace
+{
 
 const YColor Background(200, 100, 50, 180);
 const YColor Paint(30, 160, 240, 200);
@@ -27,7 +28,8 @@ int Coverage(const PaintLog& log, int x, int y)
     return found == log.end() ? -1 : found->second.at(0);
 }
 
-struct Offset {
+struct Offset
+{
     int dx, dy, coverage;
 };
 
@@ -36,7 +38,8 @@ void ExpectRing(const PaintLog& log, int cx, int cy, const std::vector<Offset>& 
 {
     for (const Offset& o : octant)
         for (int sx : {-1, 1})
-            for (int sy : {-1, 1}) {
+            for (int sy : {-1, 1})
+            {
                 EXPECT_EQ(Coverage(log, cx + sx * o.dx, cy + sy * o.dy), o.coverage) << o.dx << "," << o.dy;
                 EXPECT_EQ(Coverage(log, cx + sx * o.dy, cy + sy * o.dx), o.coverage) << o.dy << "," << o.dx;
             }
@@ -49,25 +52,35 @@ TEST(YShapeKernelsTest, CircleOfRadiusTenPaintsEachOf112PixelsOnceWithEveryOpera
     EXPECT_EQ(PaintCount(log), 112u);
     EXPECT_TRUE(EachPaintedOnce(log));
     ExpectRing(log, 30, 30,
-               {{0, 10, 255}, {1, 10, 242}, {1, 9, 13}, {4, 10, 42}, {4, 9, 213}, {6, 9, 0}, {6, 8, 255},
-                {7, 8, 36}, {7, 7, 219}});
+               {{0, 10, 255},
+                {1, 10, 242},
+                {1, 9, 13},
+                {4, 10, 42},
+                {4, 9, 213},
+                {6, 9, 0},
+                {6, 8, 255},
+                {7, 8, 36},
+                {7, 7, 219}});
 
     // Every instance paints the same pixels; counted through a recording operation around it.
-    ForEveryColorOp([&]<YColorOp Op>() {
-        YBitmap recorded = FilledBitmap(64, 64, Background);
-        YBitmap plain = FilledBitmap(64, 64, Background);
-        YKernelTarget t(recorded);
-        PaintLog counted;
-        CircleKernelWith(t, centre, 10, RecordingOperation<YPixelOperation<Op>>(t, counted, Paint));
-        CircleKernel<Op>(plain, centre, 10, Paint);
-        EXPECT_EQ(counted, log) << "operation " << int(Op);
-        EXPECT_EQ(BitmapBytes(recorded), BitmapBytes(plain)) << "operation " << int(Op);
-    });
+    ForEveryColorOp(
+        [&]<YColorOp Op>()
+        {
+            YBitmap recorded = FilledBitmap(64, 64, Background);
+            YBitmap plain = FilledBitmap(64, 64, Background);
+            YKernelTarget t(recorded);
+            PaintLog counted;
+            CircleKernelWith(t, centre, 10, RecordingOperation<YPixelOperation<Op>>(t, counted, Paint));
+            CircleKernel<Op>(plain, centre, 10, Paint);
+            EXPECT_EQ(counted, log) << "operation " << int(Op);
+            EXPECT_EQ(BitmapBytes(recorded), BitmapBytes(plain)) << "operation " << int(Op);
+        });
 }
 
 TEST(YShapeKernelsTest, CircleRingsOfSmallRadii)
 {
-    struct RingCase {
+    struct RingCase
+    {
         int radius;
         size_t pixels;
         std::vector<Offset> octant;
@@ -81,9 +94,14 @@ TEST(YShapeKernelsTest, CircleRingsOfSmallRadii)
         {6, 0, {{4, 5, 120}, {4, 4, 135}}},
         {-5, 56, {{0, 5, 255}, {1, 5, 229}, {1, 4, 26}, {4, 4, 0}}},
     };
-    for (const RingCase& c : cases) {
-        const PaintLog log = Record([&](YKernelTarget& t, const auto& op) { CircleKernelWith(t, {30, 30}, c.radius, op); });
-        if (c.pixels != 0) {
+    for (const RingCase& c : cases)
+    {
+        const PaintLog log = Record(
+            [&](YKernelTarget& t, const auto& op) {
+                CircleKernelWith(t, {30, 30}, c.radius, op);
+            });
+        if (c.pixels != 0)
+        {
             EXPECT_EQ(PaintCount(log), c.pixels) << c.radius;
         }
         EXPECT_TRUE(EachPaintedOnce(log)) << c.radius;
@@ -105,8 +123,11 @@ TEST(YShapeKernelsTest, CircleEdgeCases)
     for (const auto& entry : log)
         EXPECT_GE(entry.first.first, 0);
     // A ring around a clip rectangle inside its hole paints nothing.
-    log = Record([](YKernelTarget& t, const auto& op) { CircleKernelWith(t, {30, 30}, 20, op); },
-                 YRectT<int>(25, 25, 35, 35));
+    log = Record(
+        [](YKernelTarget& t, const auto& op) {
+            CircleKernelWith(t, {30, 30}, 20, op);
+        },
+        YRectT<int>(25, 25, 35, 35));
     EXPECT_TRUE(log.empty());
 }
 
@@ -116,7 +137,8 @@ TEST(YShapeKernelsTest, FillCircleOfRadiusTwoPaints21PixelsWithEdgeCoverage194)
     EXPECT_EQ(PaintCount(log), 21u);
     EXPECT_TRUE(EachPaintedOnce(log));
     for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
+        for (int dx = -2; dx <= 2; ++dx)
+        {
             int expected = 255;
             if (std::abs(dx) == 2 && std::abs(dy) == 2)
                 expected = -1;
@@ -135,21 +157,30 @@ TEST(YShapeKernelsTest, FillCircleRowsOfRadiiOneAndThree)
             EXPECT_EQ(Coverage(log, 10 + dx, 10 + dy), dx != 0 && dy != 0 ? 149 : 255);
     log = Record([](YKernelTarget& t, const auto& op) { FillCircleKernelWith(t, {10, 10}, 3, op); });
     const int edge[] = {100, 213, 255, 213, 100};
-    for (int dx = -2; dx <= 2; ++dx) {
+    for (int dx = -2; dx <= 2; ++dx)
+    {
         EXPECT_EQ(Coverage(log, 10 + dx, 7), edge[dx + 2]);
         EXPECT_EQ(Coverage(log, 10 + dx, 13), edge[dx + 2]);
     }
     EXPECT_EQ(Coverage(log, 7, 8), 100);
     EXPECT_EQ(Coverage(log, 13, 12), 100);
     for (int radius : {0, -3})
-        EXPECT_TRUE(Record([&](YKernelTarget& t, const auto& op) { FillCircleKernelWith(t, {10, 10}, radius, op); }).empty());
+        EXPECT_TRUE(Record(
+                        [&](YKernelTarget& t, const auto& op) {
+                            FillCircleKernelWith(t, {10, 10}, radius, op);
+                        })
+                        .empty());
 }
 
 TEST(YShapeKernelsTest, FillCircleCutByTheClipPaintsOnlyInside)
 {
     const YRectT<int> clip(8, 5, 40, 11);
     const PaintLog whole = Record([](YKernelTarget& t, const auto& op) { FillCircleKernelWith(t, {10, 10}, 3, op); });
-    const PaintLog cut = Record([](YKernelTarget& t, const auto& op) { FillCircleKernelWith(t, {10, 10}, 3, op); }, clip);
+    const PaintLog cut = Record(
+        [](YKernelTarget& t, const auto& op) {
+            FillCircleKernelWith(t, {10, 10}, 3, op);
+        },
+        clip);
     EXPECT_TRUE(EachPaintedOnce(cut));
     for (const auto& entry : cut)
         EXPECT_TRUE(clip.Contains({entry.first.first, entry.first.second}));
@@ -159,7 +190,8 @@ TEST(YShapeKernelsTest, FillCircleCutByTheClipPaintsOnlyInside)
     EXPECT_EQ(Coverage(cut, 10, 11), 255);
 }
 
-struct RoundRectangleCase {
+struct RoundRectangleCase
+{
     YVector2DT<int> p1, p2;
     int radius;
     size_t pixels;
@@ -168,12 +200,13 @@ struct RoundRectangleCase {
 TEST(YShapeKernelsTest, RoundRectangleOutlinesPaintEachPixelOnce)
 {
     const RoundRectangleCase cases[] = {
-        {{10, 10}, {30, 30}, 5, 96},  {{10, 10}, {30, 30}, 2, 80},   {{10, 10}, {30, 30}, 1, 80},
-        {{10, 10}, {30, 30}, 0, 80},  {{10, 10}, {30, 30}, -3, 80},  {{10, 10}, {11, 20}, 5, 22},
-        {{10, 10}, {30, 10}, 4, 21},  {{10, 10}, {10, 10}, 3, 1},    {{10, 10}, {20, 16}, 100, 40},
-        {{10, 10}, {20, 20}, 5, 56},  {{10, 10}, {21, 21}, 100, 60}, {{30, 30}, {10, 10}, 5, 0},
+        {{10, 10}, {30, 30}, 5, 96}, {{10, 10}, {30, 30}, 2, 80},   {{10, 10}, {30, 30}, 1, 80},
+        {{10, 10}, {30, 30}, 0, 80}, {{10, 10}, {30, 30}, -3, 80},  {{10, 10}, {11, 20}, 5, 22},
+        {{10, 10}, {30, 10}, 4, 21}, {{10, 10}, {10, 10}, 3, 1},    {{10, 10}, {20, 16}, 100, 40},
+        {{10, 10}, {20, 20}, 5, 56}, {{10, 10}, {21, 21}, 100, 60}, {{30, 30}, {10, 10}, 5, 0},
     };
-    for (const RoundRectangleCase& c : cases) {
+    for (const RoundRectangleCase& c : cases)
+    {
         const PaintLog log =
             Record([&](YKernelTarget& t, const auto& op) { RoundRectangleKernelWith(t, c.p1, c.p2, c.radius, op); });
         EXPECT_EQ(PaintCount(log), c.pixels) << c.p2.x << " " << c.radius;
@@ -183,7 +216,10 @@ TEST(YShapeKernelsTest, RoundRectangleOutlinesPaintEachPixelOnce)
 
 TEST(YShapeKernelsTest, RoundRectangleCornerCoverages)
 {
-    PaintLog log = Record([](YKernelTarget& t, const auto& op) { RoundRectangleKernelWith(t, {10, 10}, {30, 30}, 5, op); });
+    PaintLog log = Record(
+        [](YKernelTarget& t, const auto& op) {
+            RoundRectangleKernelWith(t, {10, 10}, {30, 30}, 5, op);
+        });
     EXPECT_EQ(Coverage(log, 14, 10), 229);
     EXPECT_EQ(Coverage(log, 13, 10), 148);
     EXPECT_EQ(Coverage(log, 12, 10), 0);
@@ -208,8 +244,11 @@ TEST(YShapeKernelsTest, RoundRectangleCornerCoverages)
     for (int x = 12; x <= 19; ++x)
         EXPECT_EQ(Coverage(log, x, 10), row10Wide[x - 12]);
     // A clip rectangle leaves the pixels inside with their coverage.
-    const PaintLog cut = Record([](YKernelTarget& t, const auto& op) { RoundRectangleKernelWith(t, {10, 10}, {30, 30}, 5, op); },
-                                YRectT<int>(0, 0, 12, 40));
+    const PaintLog cut = Record(
+        [](YKernelTarget& t, const auto& op) {
+            RoundRectangleKernelWith(t, {10, 10}, {30, 30}, 5, op);
+        },
+        YRectT<int>(0, 0, 12, 40));
     EXPECT_EQ(PaintCount(cut), 29u);
     EXPECT_EQ(Coverage(cut, 12, 10), 0);
     EXPECT_EQ(Coverage(cut, 11, 13), 107);
@@ -217,16 +256,19 @@ TEST(YShapeKernelsTest, RoundRectangleCornerCoverages)
 
 TEST(YShapeKernelsTest, FillRoundRectangleCornerOfRadiusFivePaints240Pixels)
 {
-    const PaintLog log =
-        Record([](YKernelTarget& t, const auto& op) { FillRoundRectangleKernelWith(t, {3, 2}, {20, 15}, 5, op); });
+    const PaintLog log = Record(
+        [](YKernelTarget& t, const auto& op) {
+            FillRoundRectangleKernelWith(t, {3, 2}, {20, 15}, 5, op);
+        });
     EXPECT_EQ(PaintCount(log), 240u);
     EXPECT_TRUE(EachPaintedOnce(log));
     const int corner[6][6] = {
-        {-1, -1, 43, 156, 229, 255},    {-1, 87, 255, 255, 255, 255},  {43, 255, 255, 255, 255, 255},
+        {-1, -1, 43, 156, 229, 255},    {-1, 87, 255, 255, 255, 255},   {43, 255, 255, 255, 255, 255},
         {156, 255, 255, 255, 255, 255}, {229, 255, 255, 255, 255, 255}, {255, 255, 255, 255, 255, 255},
     };
     for (int y = 2; y <= 7; ++y)
-        for (int x = 3; x <= 8; ++x) {
+        for (int x = 3; x <= 8; ++x)
+        {
             const int expected = corner[y - 2][x - 3];
             EXPECT_EQ(Coverage(log, x, y), expected) << x << "," << y;
             // The other corners mirror it.
@@ -238,7 +280,8 @@ TEST(YShapeKernelsTest, FillRoundRectangleCornerOfRadiusFivePaints240Pixels)
 
 TEST(YShapeKernelsTest, FillRoundRectangleEdgeCases)
 {
-    struct FillCase {
+    struct FillCase
+    {
         YVector2DT<int> p1, p2;
         int radius;
         size_t pixels;
@@ -247,18 +290,23 @@ TEST(YShapeKernelsTest, FillRoundRectangleEdgeCases)
         {{5, 5}, {10, 8}, 0, 24}, {{5, 5}, {10, 8}, -2, 24}, {{5, 5}, {5, 9}, 4, 5},  {{5, 5}, {5, 5}, 4, 1},
         {{5, 5}, {6, 9}, 4, 10},  {{10, 8}, {5, 5}, 2, 0},   {{5, 8}, {10, 5}, 2, 0},
     };
-    for (const FillCase& c : cases) {
-        const PaintLog log =
-            Record([&](YKernelTarget& t, const auto& op) { FillRoundRectangleKernelWith(t, c.p1, c.p2, c.radius, op); });
+    for (const FillCase& c : cases)
+    {
+        const PaintLog log = Record([&](YKernelTarget& t, const auto& op)
+                                    { FillRoundRectangleKernelWith(t, c.p1, c.p2, c.radius, op); });
         EXPECT_EQ(PaintCount(log), c.pixels);
         EXPECT_TRUE(EachPaintedOnce(log));
     }
     // Radius 1: the four corner pixels at 149.
-    PaintLog log = Record([](YKernelTarget& t, const auto& op) { FillRoundRectangleKernelWith(t, {2, 2}, {9, 7}, 1, op); });
+    PaintLog log = Record(
+        [](YKernelTarget& t, const auto& op) {
+            FillRoundRectangleKernelWith(t, {2, 2}, {9, 7}, 1, op);
+        });
     EXPECT_EQ(PaintCount(log), 48u);
-    for (const auto& entry : log) {
-        const bool corner = (entry.first.first == 2 || entry.first.first == 9) &&
-                            (entry.first.second == 2 || entry.first.second == 7);
+    for (const auto& entry : log)
+    {
+        const bool corner =
+            (entry.first.first == 2 || entry.first.first == 9) && (entry.first.second == 2 || entry.first.second == 7);
         EXPECT_EQ(entry.second.at(0), corner ? 149 : 255);
     }
     // Radius 4: the end pixels of the second row are visited with coverage 0.
@@ -266,8 +314,11 @@ TEST(YShapeKernelsTest, FillRoundRectangleEdgeCases)
     EXPECT_EQ(Coverage(log, 0, 1), 0);
     EXPECT_EQ(Coverage(log, 20, 19), 0);
     // A one-pixel clip rectangle paints at most that pixel.
-    log = Record([](YKernelTarget& t, const auto& op) { FillRoundRectangleKernelWith(t, {3, 2}, {20, 15}, 5, op); },
-                 YRectT<int>(5, 2, 5, 2));
+    log = Record(
+        [](YKernelTarget& t, const auto& op) {
+            FillRoundRectangleKernelWith(t, {3, 2}, {20, 15}, 5, op);
+        },
+        YRectT<int>(5, 2, 5, 2));
     EXPECT_EQ(PaintCount(log), 1u);
     EXPECT_EQ(Coverage(log, 5, 2), 43);
 }

@@ -5,7 +5,8 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/kernels/YStretchBltKernel.h"
 
-namespace {
+namespace
+{
 
 const YColor Opaque = YColor::FromUInt32(0xFFFFFFFF);
 const YColor Marker(1, 2, 3, 4);
@@ -33,8 +34,9 @@ TEST(YStretchBltKernelTest, OnePixelWideDestinationSamplesTheSourceLeft)
     const YBitmap source = Source(4, 4);
     YBitmap target(YVector2DT<int>(3, 4));
     target.Fill(Marker);
-    StretchBltKernel<YColorOp::Copy>(target, { 1, 0 }, { 1, 3 }, source, Opaque, 2.0f, 0.0f, 3.0f, 3.0f);
-    for (int y = 0; y < 4; ++y) {
+    StretchBltKernel<YColorOp::Copy>(target, {1, 0}, {1, 3}, source, Opaque, 2.0f, 0.0f, 3.0f, 3.0f);
+    for (int y = 0; y < 4; ++y)
+    {
         EXPECT_EQ(target.GetPixel(1, y), Sample(source, 2.0f, float(y)));
         EXPECT_EQ(target.GetPixel(0, y), Marker);
         EXPECT_EQ(target.GetPixel(2, y), Marker);
@@ -48,9 +50,10 @@ TEST(YStretchBltKernelTest, ClippedPixelsKeepTheUnclippedMapping)
     target.Fill(Marker);
     target.SetClip(YRectT<int>(3, 2, 7, 8));
     const YColor half(255, 255, 255, 128);
-    StretchBltKernel<YColorOp::Copy>(target, { 0, 0 }, { 8, 8 }, source, half, 0.0f, 0.0f, 4.0f, 4.0f);
+    StretchBltKernel<YColorOp::Copy>(target, {0, 0}, {8, 8}, source, half, 0.0f, 0.0f, 4.0f, 4.0f);
     for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 9; ++x) {
+        for (int x = 0; x < 9; ++x)
+        {
             const bool inside = x >= 3 && x <= 7 && y >= 2;
             const YColor expected = inside ? Sample(source, x * 0.5f, y * 0.5f, 128) : Marker;
             EXPECT_EQ(target.GetPixel(x, y), expected) << x << "," << y;
@@ -63,7 +66,7 @@ TEST(YStretchBltKernelTest, SourceBeyondItsRightEdgeShortensTheSpan)
     YBitmap target(YVector2DT<int>(10, 1));
     target.Fill(Marker);
     // Source columns 0 to 9 over ten pixels: only the first three lie in the source.
-    StretchBltKernel<YColorOp::Copy>(target, { 0, 0 }, { 9, 0 }, source, Opaque, 0.0f, 0.0f, 9.0f, 0.0f);
+    StretchBltKernel<YColorOp::Copy>(target, {0, 0}, {9, 0}, source, Opaque, 0.0f, 0.0f, 9.0f, 0.0f);
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(target.GetPixel(x, 0), Sample(source, float(x), 0.0f));
     for (int x = 3; x < 10; ++x)
@@ -75,7 +78,7 @@ TEST(YStretchBltKernelTest, NegativeSourceStartMovesTheDestinationStart)
     const YBitmap source = Source(4, 1);
     YBitmap target(YVector2DT<int>(6, 1));
     target.Fill(Marker);
-    StretchBltKernel<YColorOp::Copy>(target, { 0, 0 }, { 5, 0 }, source, Opaque, -2.0f, 0.0f, 3.0f, 0.0f);
+    StretchBltKernel<YColorOp::Copy>(target, {0, 0}, {5, 0}, source, Opaque, -2.0f, 0.0f, 3.0f, 0.0f);
     EXPECT_EQ(target.GetPixel(0, 0), Marker);
     EXPECT_EQ(target.GetPixel(1, 0), Marker);
     for (int x = 2; x < 6; ++x)
@@ -87,10 +90,10 @@ TEST(YStretchBltKernelTest, EmptyRectanglesDrawNothing)
     const YBitmap source = Source(4, 4);
     YBitmap target(YVector2DT<int>(4, 4));
     target.Fill(Marker);
-    StretchBltKernel<YColorOp::Copy>(target, { 3, 0 }, { 2, 3 }, source, Opaque, 0, 0, 3, 3);
-    StretchBltKernel<YColorOp::Copy>(target, { 0, 0 }, { 3, 3 }, source, Opaque, 3, 0, 0, 3);
-    StretchBltKernel<YColorOp::Copy>(target, { 0, 0 }, { 3, 3 }, YBitmap(), Opaque, 0, 0, 3, 3);
-    StretchBltKernel<YColorOp::Copy>(target, { 10, 10 }, { 20, 20 }, source, Opaque, 0, 0, 3, 3);
+    StretchBltKernel<YColorOp::Copy>(target, {3, 0}, {2, 3}, source, Opaque, 0, 0, 3, 3);
+    StretchBltKernel<YColorOp::Copy>(target, {0, 0}, {3, 3}, source, Opaque, 3, 0, 0, 3);
+    StretchBltKernel<YColorOp::Copy>(target, {0, 0}, {3, 3}, YBitmap(), Opaque, 0, 0, 3, 3);
+    StretchBltKernel<YColorOp::Copy>(target, {10, 10}, {20, 20}, source, Opaque, 0, 0, 3, 3);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(target.GetPixel(x, y), Marker);
@@ -100,7 +103,8 @@ TEST(YStretchBltKernelTest, SamplesEqualTheBitmapsBilinearSampler)
 {
     std::mt19937 random(7);
     const YVector2DT<int> sizes[] = {{1, 1}, {1, 3}, {3, 1}, {5, 4}, {2, 7}};
-    for (const YVector2DT<int>& size : sizes) {
+    for (const YVector2DT<int>& size : sizes)
+    {
         YBitmap source(size);
         for (int y = 0; y < size.y; ++y)
             for (int x = 0; x < size.x; ++x)
@@ -150,7 +154,8 @@ TEST(YStretchBltKernelTest, StretchBltHRepeatsRowsFromTheUnclippedTopEdge)
     // Source rows 1 to 3 repeated down from destination row 2, columns stretched.
     StretchBltHKernel<YColorOp::Copy>(target, {1, 2}, {6, 10}, source, 1, 3, 0.0f, 3.0f, Opaque);
     for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 8; ++x) {
+        for (int x = 0; x < 8; ++x)
+        {
             const bool inside = x >= 1 && x <= 6 && y >= 4 && y <= 10;
             const YColor expected = inside ? Sample(source, float(x - 1) * 0.6f, float(1 + (y - 2) % 3)) : Marker;
             ASSERT_EQ(target.GetPixel(x, y), expected) << x << "," << y;
@@ -170,7 +175,8 @@ TEST(YStretchBltKernelTest, StretchBltVRepeatsColumnsFromTheUnclippedLeftEdge)
     target.SetClip(YRectT<int>(3, 0, 11, 7));
     StretchBltVKernel<YColorOp::Copy>(target, {1, 1}, {9, 6}, source, 0, 1, 0.0f, 2.5f, Opaque);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 12; ++x) {
+        for (int x = 0; x < 12; ++x)
+        {
             const bool inside = x >= 3 && x <= 9 && y >= 1 && y <= 6;
             const YColor expected = inside ? Sample(source, float((x - 1) % 2), float(y - 1) * 0.5f) : Marker;
             ASSERT_EQ(target.GetPixel(x, y), expected) << x << "," << y;

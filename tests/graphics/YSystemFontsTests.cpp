@@ -15,10 +15,11 @@
 #include "streams/xml/YXmlItem.h"
 #include "tests/graphics/FontTestTools.h"
 
-namespace {
+namespace
+{
 
-const std::vector<std::string> CoreFiles = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
-                                            "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"};
+const std::vector<std::string> CoreFiles = {"DejaVuSans.ttf",          "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
+                                            "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf",     "DejaVuSerif-Bold.ttf"};
 
 bool XmllintAccepts(const std::string& path)
 {
@@ -36,9 +37,12 @@ std::string Lookup(const YString& name, bool bold, bool italic, bool allowOtherS
 
 std::string MessageOf(const YString& name, bool bold, bool italic, bool allowOtherStyle)
 {
-    try {
+    try
+    {
         Lookup(name, bold, italic, allowOtherStyle);
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         return e.GetMessage().ToStdString();
     }
     return "";
@@ -46,7 +50,8 @@ std::string MessageOf(const YString& name, bool bold, bool italic, bool allowOth
 
 TEST(YSystemFontsTest, KeysAreValidXmlNames)
 {
-    struct Case {
+    struct Case
+    {
         const char* Name;
         bool Bold;
         bool Italic;
@@ -61,7 +66,8 @@ TEST(YSystemFontsTest, KeysAreValidXmlNames)
         {"", true, false, "B0"},
         {"Caf\xc3\xa9 \t\n", false, false, "Caf00"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YString name;
         name.SetUTF8(c.Name);
         EXPECT_EQ(MakeSystemFontKey(name, c.Bold, c.Italic), YString(c.Key)) << c.Name;
@@ -103,7 +109,8 @@ TEST(YSystemFontsTest, TheScanListsEveryFaceSortedByNameAndStyle)
 TEST(YSystemFontsTest, DejaVuIsFoundByFamilyAndStyle)
 {
     FontTestEnvironment environment(CoreFiles);
-    struct Case {
+    struct Case
+    {
         const char* Name;
         bool Bold;
         bool Italic;
@@ -125,7 +132,8 @@ TEST(YSystemFontsTest, DejaVuIsFoundByFamilyAndStyle)
         {"Monaco", true, false, false, "DejaVuSansMono-Bold.ttf"},
         {"Times New Roman", true, false, false, "DejaVuSerif-Bold.ttf"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Lookup(c.Name, c.Bold, c.Italic, c.AllowOtherStyle), c.File);
         // The second answer comes from the cache file and says the same.
@@ -193,12 +201,15 @@ TEST(YSystemFontsTest, AnswersFromTheCacheDoNotScan)
     EXPECT_EQ(Lookup("DejaVu Sans", false, false, false), "DejaVuSans.ttf");
 }
 
-struct StaleCase {
+struct StaleCase
+{
     const char* Label;
     std::string (*Path)(const FontTestEnvironment&);
 };
 
-class YSystemFontsStaleTest : public ::testing::TestWithParam<StaleCase> {};
+class YSystemFontsStaleTest : public ::testing::TestWithParam<StaleCase>
+{
+};
 
 // A remembered path that may not be opened is dropped, the request is answered by a scan, and
 // the file written afterwards holds only paths that may be opened.
@@ -208,8 +219,8 @@ TEST_P(YSystemFontsStaleTest, UnacceptableCachedPathsAreDroppedAndRescanned)
     const std::string bad = GetParam().Path(environment);
     environment.GetFolder().WriteFile("data/Quorvane/SystemFonts.cache",
                                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                      "<YSystemFontCache DejaVuSans00=\"" + bad + "\" Gone00=\"" +
-                                          environment.FontPath("Gone.ttf") + "\"/>\n");
+                                      "<YSystemFontCache DejaVuSans00=\"" +
+                                          bad + "\" Gone00=\"" + environment.FontPath("Gone.ttf") + "\"/>\n");
     EXPECT_EQ(Lookup("DejaVu Sans", false, false, false), "DejaVuSans.ttf");
     YXmlItem cache;
     ASSERT_TRUE(cache.LoadFromFile(environment.GetFolder().Path("data/Quorvane/SystemFonts.cache")));
@@ -224,25 +235,30 @@ INSTANTIATE_TEST_SUITE_P(
         StaleCase{"Gone", [](const FontTestEnvironment& e) { return e.FontPath("Missing.ttf"); }},
         StaleCase{"OutsideTheFolders", [](const FontTestEnvironment&) { return DejaVuPath("DejaVuSans.ttf"); }},
         StaleCase{"NotAFontName",
-                  [](const FontTestEnvironment& e) {
+                  [](const FontTestEnvironment& e)
+                  {
                       e.GetFolder().WriteFile("fonts/passwd", "root:x:0:0");
                       return e.FontPath("passwd");
                   }},
         StaleCase{"SiblingFolder",
-                  [](const FontTestEnvironment& e) {
+                  [](const FontTestEnvironment& e)
+                  {
                       e.GetFolder().MakeFolder("fonts2");
-                      std::filesystem::copy_file(e.FontPath("DejaVuSans.ttf"), e.GetFolder().Native("fonts2/DejaVuSans.ttf"));
+                      std::filesystem::copy_file(e.FontPath("DejaVuSans.ttf"),
+                                                 e.GetFolder().Native("fonts2/DejaVuSans.ttf"));
                       return e.GetFolder().Native("fonts2/DejaVuSans.ttf");
                   }},
         StaleCase{"DotDot", [](const FontTestEnvironment& e) { return e.FontPath("../fonts/DejaVuSans.ttf"); }},
         StaleCase{"Relative", [](const FontTestEnvironment&) { return std::string("fonts/DejaVuSans.ttf"); }},
         StaleCase{"Pipe",
-                  [](const FontTestEnvironment& e) {
+                  [](const FontTestEnvironment& e)
+                  {
                       ::mkfifo(e.FontPath("pipe.ttf").c_str(), 0600);
                       return e.FontPath("pipe.ttf");
                   }},
         StaleCase{"Folder",
-                  [](const FontTestEnvironment& e) {
+                  [](const FontTestEnvironment& e)
+                  {
                       e.GetFolder().MakeFolder("fonts/folder.ttf");
                       return e.FontPath("folder.ttf");
                   }}),
@@ -252,7 +268,8 @@ TEST(YSystemFontsTest, AMachineWideCacheFileIsTakenFirst)
 {
     FontTestEnvironment environment(CoreFiles);
     environment.GetFolder().WriteFile("machine/Quorvane/SystemFonts.cache",
-                                      "<YSystemFontCache Helvetica00=\"" + environment.FontPath("DejaVuSansMono.ttf") + "\"/>");
+                                      "<YSystemFontCache Helvetica00=\"" + environment.FontPath("DejaVuSansMono.ttf") +
+                                          "\"/>");
     YFontDescriptor descriptor;
     EXPECT_EQ(Lookup("Helvetica", false, false, false, &descriptor), "DejaVuSansMono.ttf");
     EXPECT_EQ(descriptor.Name, YString("Helvetica"));

@@ -7,16 +7,27 @@
 #include "tests/graphics/FontTestTools.h"
 #include "tests/graphics/PictureTestTools.h"
 
-namespace {
+namespace
+{
 
 // Words "abc", "def", "ghi" of 40 pixels each, a blank of 5; every other character 10.
 YFixedAdvanceFont WordFont()
 {
-    return YFixedAdvanceFont({{'a', 13}, {'b', 13}, {'c', 14}, {'d', 13}, {'e', 13}, {'f', 14},
-                              {'g', 13}, {'h', 13}, {'i', 14}, {' ', 5}, {'\t', 5}});
+    return YFixedAdvanceFont({{'a', 13},
+                              {'b', 13},
+                              {'c', 14},
+                              {'d', 13},
+                              {'e', 13},
+                              {'f', 14},
+                              {'g', 13},
+                              {'h', 13},
+                              {'i', 14},
+                              {' ', 5},
+                              {'\t', 5}});
 }
 
-struct LayoutCase {
+struct LayoutCase
+{
     const char* Label;
     const char* Text;
     YRectT<int> Box;
@@ -35,7 +46,9 @@ struct LayoutCase {
     int Remainder;
 };
 
-class YTextLineIteratorLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+class YTextLineIteratorLayoutTest : public ::testing::TestWithParam<LayoutCase>
+{
+};
 
 TEST_P(YTextLineIteratorLayoutTest, StartMeasuresTheTextAndTheFirstLine)
 {
@@ -72,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"Right", "abc def ghi", Box100, YTextRight, 2, 24, 85, 15, 0, 85, 8, 7, 1, 0, 0},
         // A line of 50 centred in 101 pixels: (101 + 1 - 50) >> 1.
         LayoutCase{"Centre", "xxxxx", YRectT<int>(0, 0, 100, 20), YTextCenter, 1, 12, 50, 26, 0, 50, 5, 5, 0, 0, 0},
-        LayoutCase{"CentreShifted", "xxxxx", YRectT<int>(10, 5, 110, 20), YTextCenter, 1, 12, 50, 36, 5, 50, 5, 5, 0, 0, 0},
+        LayoutCase{"CentreShifted", "xxxxx", YRectT<int>(10, 5, 110, 20), YTextCenter, 1, 12, 50, 36, 5, 50, 5, 5, 0, 0,
+                   0},
         // A word wider than the box is cut where the next character does not fit.
         LayoutCase{"LongWord", "xxxxxxxxxx", YRectT<int>(0, 0, 34, 99), 0, 4, 48, 30, 0, 0, 30, 3, 3, 0, 0, 0},
         // A box narrower than the first character gives no lines.
@@ -81,14 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"LineFeed", "xx\nyy", Box100, 0, 2, 24, 20, 0, 0, 20, 3, 2, 0, 0, 0},
         LayoutCase{"SingleLine", "xx\nyy", Box100, YTextSingleLine, 1, 12, 20, 0, 0, 20, 2, 2, 0, 0, 0},
         // Single line: a last blank is not drawn but measured.
-        LayoutCase{"SingleLineTrailingBlank", "xx ", YRectT<int>(0, 0, 9, 9), YTextSingleLine, 1, 12, 25, 0, 0, 25, 2, 2, 1, 0, 0},
+        LayoutCase{"SingleLineTrailingBlank", "xx ", YRectT<int>(0, 0, 9, 9), YTextSingleLine, 1, 12, 25, 0, 0, 25, 2,
+                   2, 1, 0, 0},
         LayoutCase{"SingleLineEmpty", "", Box100, YTextSingleLine, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
         // A block taller than the box starts at the box's top, also when centred.
-        LayoutCase{"VCentreTall", "abc def ghi", YRectT<int>(0, 3, 99, 22), YTextVCenter, 2, 24, 85, 0, 3, 85, 8, 7, 1, 0, 0},
-        LayoutCase{"VCentre", "abc def ghi", YRectT<int>(0, 0, 99, 99), YTextVCenter, 2, 24, 85, 0, 38, 85, 8, 7, 1, 0, 0},
-        LayoutCase{"Bottom", "abc def ghi", YRectT<int>(0, 0, 99, 99), YTextBottom, 2, 24, 85, 0, 76, 85, 8, 7, 1, 0, 0},
+        LayoutCase{"VCentreTall", "abc def ghi", YRectT<int>(0, 3, 99, 22), YTextVCenter, 2, 24, 85, 0, 3, 85, 8, 7, 1,
+                   0, 0},
+        LayoutCase{"VCentre", "abc def ghi", YRectT<int>(0, 0, 99, 99), YTextVCenter, 2, 24, 85, 0, 38, 85, 8, 7, 1, 0,
+                   0},
+        LayoutCase{"Bottom", "abc def ghi", YRectT<int>(0, 0, 99, 99), YTextBottom, 2, 24, 85, 0, 76, 85, 8, 7, 1, 0,
+                   0},
         // Control characters take no room; a trailing line feed adds no line.
-        LayoutCase{"Control", "ab\x01" "c\n", Box100, 0, 1, 12, 40, 0, 0, 40, 5, 4, 0, 0, 0},
+        LayoutCase{"Control",
+                   "ab\x01"
+                   "c\n",
+                   Box100, 0, 1, 12, 40, 0, 0, 40, 5, 4, 0, 0, 0},
         LayoutCase{"Tab", "abc\tdef", Box100, 0, 1, 12, 85, 0, 0, 85, 7, 7, 1, 0, 0}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.Label); });
 
@@ -99,7 +120,7 @@ TEST(YTextLineIteratorTest, JustifiedLinesFillTheBoxAndTheLastLineStaysLeft)
     YTextLineIterator iterator;
     iterator.Start(Box100, cursor, YTextJustify);
     const std::vector<PlacedCharacter> expected = {
-        {'a', 0, 0, 0},  {'b', 15, 0, 0}, {'c', 30, 0, 0}, {' ', 46, 0, 0}, {'d', 54, 0, 0},
+        {'a', 0, 0, 0},  {'b', 15, 0, 0}, {'c', 30, 0, 0}, {' ', 46, 0, 0},  {'d', 54, 0, 0},
         {'e', 69, 0, 0}, {'f', 84, 0, 0}, {'g', 0, 12, 1}, {'h', 13, 12, 1}, {'i', 26, 12, 1},
     };
     EXPECT_EQ(WalkLines(iterator), expected);
@@ -133,11 +154,13 @@ TEST(YTextLineIteratorTest, DrawingStopsBelowTheBox)
 TEST(YTextLineIteratorTest, LongestWordIgnoresBlanksAndLineFeeds)
 {
     const YFixedAdvanceFont font;
-    struct Case {
+    struct Case
+    {
         const char* Text;
         int Width;
     } cases[] = {{"a bb  ccc", 30}, {"", 0}, {"   ", 0}, {"abcd\nab", 40}, {"x\x01yz", 20}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YStringCursor cursor(c.Text, &font);
         EXPECT_EQ(YTextLineIterator::GetLongestWordWidth(cursor), c.Width) << c.Text;
         EXPECT_EQ(cursor.Position, YString(c.Text).GetLength());
@@ -177,8 +200,10 @@ TEST(YTextLineIteratorTest, RendersDejaVuTextIntoABitmap)
     iterator.Start(box, cursor, YTextCenter);
     ASSERT_EQ(iterator.GetLineCount(), 2);
     int inkTop = bitmap.GetHeight(), inkBottom = -1, inkLeft = bitmap.GetWidth(), inkRight = -1;
-    for (int y = 0; y < bitmap.GetHeight(); ++y) {
-        for (int x = 0; x < bitmap.GetWidth(); ++x) {
+    for (int y = 0; y < bitmap.GetHeight(); ++y)
+    {
+        for (int x = 0; x < bitmap.GetWidth(); ++x)
+        {
             if (bitmap.GetPixel(x, y) == YColor(255, 255, 255, 255))
                 continue;
             inkTop = std::min(inkTop, y);
@@ -197,7 +222,8 @@ TEST(YTextLineIteratorTest, RendersDejaVuTextIntoABitmap)
 // The faces and synthetic styles one under the other (fonts-styles.png in the build folder).
 TEST(YTextLineIteratorTest, RendersTheStylesIntoABitmap)
 {
-    struct Style {
+    struct Style
+    {
         const char* File;
         bool Bold;
         bool Italic;
@@ -208,21 +234,23 @@ TEST(YTextLineIteratorTest, RendersTheStylesIntoABitmap)
     YBitmap bitmap(YVector2DT<int>(480, 7 * 22 + 8));
     bitmap.Fill(YColor(255, 255, 255, 255));
     int top = 4;
-    for (const Style& style : styles) {
+    for (const Style& style : styles)
+    {
         YFont font;
         YFontDescriptor descriptor;
         descriptor.Path.SetUTF8(DejaVuPath(style.File).c_str());
         font.LoadFromFile(descriptor);
         font.SetSyntheticStyle(style.Bold, style.Italic);
         font.SetSize(13, 0);
-        const std::string text = std::string(style.File) + (style.Bold ? " +bold" : "") + (style.Italic ? " +italic" : "") +
-                                 " Hamburgefonts 0123";
+        const std::string text = std::string(style.File) + (style.Bold ? " +bold" : "") +
+                                 (style.Italic ? " +italic" : "") + " Hamburgefonts 0123";
         DrawTextInto(bitmap, font, YRectT<int>(6, top, 473, top + 21), YString(text.c_str()), 0, YColor(0, 0, 0, 255));
         top += 22;
     }
     bitmap.SavePNG(YString(YK_BINARY_DIR "/fonts-styles.png"));
     // Each style fits on one line of its own.
-    for (int row = 0; row < 7; ++row) {
+    for (int row = 0; row < 7; ++row)
+    {
         bool ink = false;
         for (int x = 0; x < bitmap.GetWidth() && !ink; ++x)
             ink = bitmap.GetPixel(x, 4 + row * 22 + 10) != YColor(255, 255, 255, 255);

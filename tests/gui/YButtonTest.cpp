@@ -4,7 +4,8 @@
 #include "gui/standard/YCheckBox.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
 YButton* AddButton(YControl* window, YLayout* layout, const char* name)
 {
@@ -46,7 +47,8 @@ TEST_F(YGuiTest, ASwitchableButtonTogglesAndItsChangeComesBeforeItsClick)
     YEventLog log;
     button->ClickEvent.AddHandler(&log, &YEventLog::OnClick);
     button->OnChange.AddHandler(&log, &YEventLog::OnChange);
-    for (bool expected : {true, false, true}) {
+    for (bool expected : {true, false, true})
+    {
         Press(System, panel.Window.get(), CenterOf(button), CenterOf(button));
         EXPECT_EQ(button->IsSwitched(), expected);
         EXPECT_EQ(button->GetVisualState() & 8, expected ? 8 : 0);
@@ -56,22 +58,27 @@ TEST_F(YGuiTest, ASwitchableButtonTogglesAndItsChangeComesBeforeItsClick)
 
 TEST_F(YGuiTest, ButtonsBoundToOneGroupValueChooseIt)
 {
-    struct Case {
+    struct Case
+    {
         bool unswitchable;
         int32_t afterSecondClick;
     };
-    for (const Case& c : {Case{false, 1}, Case{true, -1}}) {
+    for (const Case& c : {Case{false, 1}, Case{true, -1}})
+    {
         int32_t group = 0;
         std::vector<YButton*> buttons;
-        YTestPanel panel([&](YControl* w, YLayout* l) {
-            for (int i = 0; i < 3; i++) {
-                buttons.push_back(AddButton(w, l, "g"));
-                buttons.back()->BindGroupValue(&group);
-                buttons.back()->SetSwitchedValue(i);
-                buttons.back()->SetUnswitchable(c.unswitchable);
-                buttons.back()->SetSwitchable(true);
-            }
-        });
+        YTestPanel panel(
+            [&](YControl* w, YLayout* l)
+            {
+                for (int i = 0; i < 3; i++)
+                {
+                    buttons.push_back(AddButton(w, l, "g"));
+                    buttons.back()->BindGroupValue(&group);
+                    buttons.back()->SetSwitchedValue(i);
+                    buttons.back()->SetUnswitchable(c.unswitchable);
+                    buttons.back()->SetSwitchable(true);
+                }
+            });
         EXPECT_TRUE(buttons[0]->IsSwitched());
         Press(System, panel.Window.get(), CenterOf(buttons[1]), CenterOf(buttons[1]));
         EXPECT_EQ(group, 1);
@@ -84,7 +91,8 @@ TEST_F(YGuiTest, ButtonsBoundToOneGroupValueChooseIt)
 
 TEST_F(YGuiTest, StandardButtonsCarryTheirTextsIconsAndModalValues)
 {
-    struct Case {
+    struct Case
+    {
         int type;
         const char* text;
         YStdIcon icon;
@@ -93,7 +101,8 @@ TEST_F(YGuiTest, StandardButtonsCarryTheirTextsIconsAndModalValues)
     YWindow window(nullptr, "w", "W");
     for (const Case& c : {Case{0, "Ok", YStdIcon::Ok, 1}, Case{1, "Cancel", YStdIcon::Cancel, 2},
                           Case{2, "Close", YStdIcon::Cancel, 2}, Case{3, "Yes", YStdIcon::Ok, 3},
-                          Case{4, "No", YStdIcon::Cancel, 4}, Case{5, "Process", YStdIcon::Process, 0}}) {
+                          Case{4, "No", YStdIcon::Cancel, 4}, Case{5, "Process", YStdIcon::Process, 0}})
+    {
         auto* button = new YButton(&window, "s", c.type);
         EXPECT_EQ(button->GetContent().GetText(), YString(c.text));
         EXPECT_EQ(button->GetContent().GetData().PictureIndex, static_cast<int32_t>(c.icon));
@@ -112,13 +121,16 @@ TEST_F(YGuiTest, ACancelButtonEndsTheModalRunAtOnce)
     YLayout* layout = new YLayoutTop(&dialog);
     auto* cancel = new YButton(&dialog, "cancel", 1);
     layout->AddControl(cancel);
-    System->SetModalScript([&](YControl* window, int iteration) {
-        if (iteration == 0) {
-            YSize center = CenterOf(cancel);
-            System->InjectMouse(window, YMsgLeftDown, center.x, center.y);
-            System->InjectMouse(window, YMsgLeftUp, center.x, center.y);
-        }
-    });
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration == 0)
+            {
+                YSize center = CenterOf(cancel);
+                System->InjectMouse(window, YMsgLeftDown, center.x, center.y);
+                System->InjectMouse(window, YMsgLeftUp, center.x, center.y);
+            }
+        });
     EXPECT_EQ(dialog.ShowModal(nullptr), 2);
 }
 
@@ -127,12 +139,14 @@ TEST_F(YGuiTest, ReturnClicksTheDefaultButtonUnlessTheFocusedButtonTakesIt)
     YButton* focused = nullptr;
     YButton* byDefault = nullptr;
     YRecordingControl* other = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        other = new YRecordingControl(w, "other", {30, 20});
-        l->AddControl(other);
-        focused = AddButton(w, l, "focused");
-        byDefault = AddButton(w, l, "default");
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            other = new YRecordingControl(w, "other", {30, 20});
+            l->AddControl(other);
+            focused = AddButton(w, l, "focused");
+            byDefault = AddButton(w, l, "default");
+        });
     byDefault->SetDefault();
     YEventLog log;
     focused->ClickEvent.AddHandler(&log, &YEventLog::OnClick);
@@ -149,10 +163,12 @@ TEST_F(YGuiTest, ReturnClicksTheDefaultButtonUnlessTheFocusedButtonTakesIt)
     EXPECT_EQ(log.Senders[1], focused);
 }
 
-namespace {
+namespace
+{
 
 // Notes the virtual time of every click.
-class TimedRepeater : public YRepeaterButton {
+class TimedRepeater : public YRepeaterButton
+{
 public:
     TimedRepeater(YControl* parent, YWindowSystemOffscreen* system)
         : YRepeaterButton(parent, "repeat", YContent("+", 25)), System(system)
@@ -173,15 +189,18 @@ public:
 TEST_F(YGuiTest, ARepeaterHeldForOneSecondClicksAtShrinkingIntervals)
 {
     TimedRepeater* repeater = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        repeater = new TimedRepeater(w, System);
-        l->AddControl(repeater);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            repeater = new TimedRepeater(w, System);
+            l->AddControl(repeater);
+        });
     repeater->Start = System->GetClock();
     YSize center = CenterOf(repeater);
     System->InjectMouse(panel.Window.get(), YMsgLeftDown, center.x, center.y);
     // The timer's ticks, driven on the virtual clock.
-    while (System->GetClock() - repeater->Start + repeater->GetCurrentInterval() <= 1000) {
+    while (System->GetClock() - repeater->Start + repeater->GetCurrentInterval() <= 1000)
+    {
         System->AdvanceClock(repeater->GetCurrentInterval());
         repeater->OnTimer();
     }
@@ -196,10 +215,12 @@ TEST_F(YGuiTest, ARepeaterHeldForOneSecondClicksAtShrinkingIntervals)
 TEST_F(YGuiTest, ARepeaterPressedByTheMouseWhileReturnHoldsItStartsNoSecondRun)
 {
     TimedRepeater* repeater = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        repeater = new TimedRepeater(w, System);
-        l->AddControl(repeater);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            repeater = new TimedRepeater(w, System);
+            l->AddControl(repeater);
+        });
     repeater->SetFocus();
     YWindowMessage down;
     down.type = YMsgKeyDown;
@@ -214,12 +235,14 @@ TEST_F(YGuiTest, ARepeaterPressedByTheMouseWhileReturnHoldsItStartsNoSecondRun)
 TEST_F(YGuiTest, ANoBackgroundButtonWithoutPressedHighlightShowsOnlyTheHoverHighlight)
 {
     YButton* button = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        button = AddButton(w, l, "");
-        button->SetShowBackground(false);
-        button->SetMinimalClientSize({60, 20});
-        button->SetFlag(YFlagButtonNoPressedHighlight);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            button = AddButton(w, l, "");
+            button->SetShowBackground(false);
+            button->SetMinimalClientSize({60, 20});
+            button->SetFlag(YFlagButtonNoPressedHighlight);
+        });
     YSize center = CenterOf(button);
     System->InjectMouse(panel.Window.get(), YMsgMouseMove, center.x, center.y);
     System->InjectMouse(panel.Window.get(), YMsgLeftDown, center.x, center.y);
@@ -268,7 +291,8 @@ TEST_F(YGuiTest, AThreeStateBoxCyclesAndRunsOnChangeAtOnce)
     YEventLog log;
     box->OnChange.AddHandler(&log, &YEventLog::OnChange);
     std::vector<int> states;
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 3; i++)
+    {
         box->Toggle();
         states.push_back(box->GetState());
         EXPECT_EQ(log.Entries.size(), static_cast<size_t>(i + 1));
@@ -280,20 +304,24 @@ TEST_F(YGuiTest, ARadioGroupKeepsExactlyOneBoxOn)
 {
     std::vector<YCheckBox*> boxes;
     YRadioGroup group;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        for (uint8_t state : {1, 1, 0}) {
-            boxes.push_back(new YCheckBox(w, "r", YContent("radio", 24), YLinkedValue<uint8_t>(state)));
-            boxes.back()->SetMinimalClientSize({60, 16});
-            l->AddControl(boxes.back());
-        }
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            for (uint8_t state : {1, 1, 0})
+            {
+                boxes.push_back(new YCheckBox(w, "r", YContent("radio", 24), YLinkedValue<uint8_t>(state)));
+                boxes.back()->SetMinimalClientSize({60, 16});
+                l->AddControl(boxes.back());
+            }
+        });
     for (YCheckBox* box : boxes)
         group.Add(box);
     EXPECT_EQ(boxes[0]->GetState(), 1);
     EXPECT_EQ(boxes[1]->GetState(), 0);
     EXPECT_EQ(boxes[2]->GetState(), 0);
     EXPECT_EQ(group.GetChosen(), boxes[0]);
-    for (int click = 0; click < 2; click++) {
+    for (int click = 0; click < 2; click++)
+    {
         YSize center = CenterOf(boxes[2]);
         System->InjectMouse(panel.Window.get(), YMsgLeftDown, center.x, center.y);
         System->InjectMouse(panel.Window.get(), YMsgLeftUp, center.x, center.y);
@@ -314,13 +342,15 @@ TEST_F(YGuiTest, ACheckBoxTogglesOnPressOnlyAndOnReturnDownOnly)
 {
     YCheckBox* box = nullptr;
     YRecordingControl* other = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        other = new YRecordingControl(w, "o", {40, 20});
-        l->AddControl(other);
-        box = new YCheckBox(w, "c", YContent("check", 24));
-        box->SetMinimalClientSize({60, 16});
-        l->AddControl(box);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            other = new YRecordingControl(w, "o", {40, 20});
+            l->AddControl(other);
+            box = new YCheckBox(w, "c", YContent("check", 24));
+            box->SetMinimalClientSize({60, 16});
+            l->AddControl(box);
+        });
     YSize away = CenterOf(other);
     YSize on = CenterOf(box);
     System->InjectMouse(panel.Window.get(), YMsgLeftDown, away.x, away.y);
@@ -334,15 +364,19 @@ TEST_F(YGuiTest, ACheckBoxTogglesOnPressOnlyAndOnReturnDownOnly)
 TEST_F(YGuiTest, CheckStatesFromFilesAndDefinitionsAreClampedAndPaint)
 {
     YCheckBox* box = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        box = new YCheckBox(w, "c", YContent("check", 24));
-        l->AddControl(box);
-    });
-    struct Case {
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            box = new YCheckBox(w, "c", YContent("check", 24));
+            l->AddControl(box);
+        });
+    struct Case
+    {
         const char* stored;
         int expected;
     };
-    for (const Case& c : {Case{"7", 2}, Case{"-3", 0}, Case{"255", 2}, Case{"1", 1}}) {
+    for (const Case& c : {Case{"7", 2}, Case{"-3", 0}, Case{"255", 2}, Case{"1", 1}})
+    {
         YXmlItem state("state");
         state.SetAttribute("check", c.stored);
         box->LoadState(state);

@@ -29,7 +29,8 @@ TEST(YControlTree, DeletingAParentDeletesChildrenFirstChildFirst)
 {
     static std::vector<std::string> order;
     order.clear();
-    struct Noting : YControl {
+    struct Noting : YControl
+    {
         Noting(YControl* parent, const char* name) : YControl(parent, name) {}
         ~Noting() override { order.push_back(GetName().ToUTF8().GetItems()); }
     };
@@ -145,12 +146,14 @@ TEST_F(YGuiTest, ResizeKeepsAtLeastTheMinimalSize)
     layout->AddControl(child);
     window.ShowWindow();
     YSize minimal = window.GetMinimalSize();
-    struct Case {
+    struct Case
+    {
         YSize request;
         YSize result;
     };
     for (const Case& test : {Case{{400, 300}, {400, 300}}, Case{{0, 50}, minimal}, Case{{10, 10}, minimal},
-                             Case{{minimal.x + 7, 1}, {minimal.x + 7, minimal.y}}}) {
+                             Case{{minimal.x + 7, 1}, {minimal.x + 7, minimal.y}}})
+    {
         window.Resize(test.request);
         EXPECT_EQ(window.GetSize(), test.result) << test.request.x << "," << test.request.y;
     }
@@ -176,12 +179,14 @@ TEST_F(YGuiTest, CentringInACellTruncatesTowardsZero)
     YControl* child = new YControl(&parent, "child");
     child->SetLayoutRatio({0, 0});
     child->SetLayoutPlacement(static_cast<int>(YAlignment::CenterCenter));
-    struct Case {
+    struct Case
+    {
         int width;
         YRectT<int> cell;
         int x;
     };
-    for (const Case& test : {Case{10, {0, 0, 20, 9}, 5}, Case{30, {0, 0, 20, 9}, -4}}) {
+    for (const Case& test : {Case{10, {0, 0, 20, 9}, 5}, Case{30, {0, 0, 20, 9}, -4}})
+    {
         child->SetSizeField({test.width, 10});
         child->PlaceInRect(test.cell);
         EXPECT_EQ(child->GetRectInParent().x1, test.x) << test.width;

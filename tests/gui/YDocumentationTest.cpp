@@ -9,9 +9,13 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
-std::string Text(const YString& text) { return text.ToUTF8().GetItems(); }
+std::string Text(const YString& text)
+{
+    return text.ToUTF8().GetItems();
+}
 
 std::string ReadFile(const std::string& path)
 {
@@ -21,14 +25,16 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-struct Panel : YRecordingControl {
+struct Panel : YRecordingControl
+{
     Panel(YControl* parent, const YString& name, YSize content) : YRecordingControl(parent, name, content)
     {
         SetControlType(static_cast<int>(YControlType::Panel));
     }
 };
 
-struct DescribedKnob : YRecordingControl {
+struct DescribedKnob : YRecordingControl
+{
     DescribedKnob(YControl* parent, const YString& name, YSize content) : YRecordingControl(parent, name, content)
     {
         SetControlType(static_cast<int>(YControlType::Knob));
@@ -46,7 +52,8 @@ struct DescribedKnob : YRecordingControl {
 
 TEST(YDocumentationTest, HelpMarkupBecomesHtml)
 {
-    struct Case {
+    struct Case
+    {
         const char* markup;
         const char* html;
     };
@@ -59,7 +66,8 @@ TEST(YDocumentationTest, HelpMarkupBecomesHtml)
 
 TEST(YDocumentationTest, IconTagsBecomeThisBeforeSmallLetters)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* result;
     };

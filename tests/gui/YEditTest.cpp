@@ -6,18 +6,22 @@
 #include "gui/standard/YEdit.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
-struct EditPanel {
+struct EditPanel
+{
     YEdit* Edit = nullptr;
     YTestPanel Panel;
 
     EditPanel(bool multiLine, const char* text)
-        : Panel([&](YControl* w, YLayout* l) {
-              Edit = multiLine ? new YMultiLineEdit(w, "edit", text) : new YEdit(w, "edit", text);
-              Edit->SetMinimalClientSize({160, multiLine ? 80 : 20});
-              l->AddControl(Edit);
-          })
+        : Panel(
+              [&](YControl* w, YLayout* l)
+              {
+                  Edit = multiLine ? new YMultiLineEdit(w, "edit", text) : new YEdit(w, "edit", text);
+                  Edit->SetMinimalClientSize({160, multiLine ? 80 : 20});
+                  l->AddControl(Edit);
+              })
     {
         Edit->SetFocus();
     }
@@ -73,7 +77,8 @@ TEST_F(YGuiTest, TheMaximumLengthLimitsTypingAndPasting)
 TEST_F(YGuiTest, PastedTabsAndLineBreaksBecomeSpacesOnlyInSingleLineEdits)
 {
     YString pasted = Line("a\tb\nc");
-    for (bool multi : {false, true}) {
+    for (bool multi : {false, true})
+    {
         EditPanel panel(multi, "");
         YClipboard::SetText(pasted);
         panel.Edit->Paste();
@@ -161,13 +166,15 @@ TEST_F(YGuiTest, ReturnPostsTheEnterEventOrReachesTheDefaultButton)
 {
     YEdit* edit = nullptr;
     YButton* button = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        edit = new YEdit(w, "edit", "x");
-        edit->SetMinimalClientSize({100, 20});
-        l->AddControl(edit);
-        button = new YButton(w, "ok", YContent("Ok", 25));
-        l->AddControl(button);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            edit = new YEdit(w, "edit", "x");
+            edit->SetMinimalClientSize({100, 20});
+            l->AddControl(edit);
+            button = new YButton(w, "ok", YContent("Ok", 25));
+            l->AddControl(button);
+        });
     button->SetDefault();
     YEventLog log;
     button->ClickEvent.AddHandler(&log, &YEventLog::OnClick);

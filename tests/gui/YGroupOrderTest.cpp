@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-struct Parameter {
+struct Parameter
+{
     YString Group;
     int Order;
 };
@@ -14,11 +16,13 @@ std::vector<int> Sorted(std::vector<Parameter>& parameters, int* comparisons = n
     std::vector<Parameter*> list;
     for (Parameter& parameter : parameters)
         list.push_back(&parameter);
-    YSortByGroup(list, [&](Parameter* parameter) {
-        if (comparisons)
-            ++*comparisons;
-        return parameter->Group;
-    });
+    YSortByGroup(list,
+                 [&](Parameter* parameter)
+                 {
+                     if (comparisons)
+                         ++*comparisons;
+                     return parameter->Group;
+                 });
     std::vector<int> order;
     for (Parameter* parameter : list)
         order.push_back(parameter->Order);

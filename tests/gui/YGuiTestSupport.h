@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
-class YGuiTest : public ::testing::Test {
+class YGuiTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
-        Folder = std::filesystem::temp_directory_path() /
-                 ("yk_gui_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Folder =
+            std::filesystem::temp_directory_path() / ("yk_gui_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         ::setenv("XDG_DATA_HOME", Folder.c_str(), 1);
@@ -42,7 +43,8 @@ protected:
 };
 
 // A control of a fixed minimal client size that records its paints and messages.
-class YRecordingControl : public YControl {
+class YRecordingControl : public YControl
+{
 public:
     YRecordingControl(YControl* parent, const YString& name, YSize content = {0, 0})
         : YControl(parent, name), Content(content)

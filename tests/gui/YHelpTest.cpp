@@ -4,12 +4,17 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
-std::string Text(const YString& text) { return text.ToUTF8().GetItems(); }
+std::string Text(const YString& text)
+{
+    return text.ToUTF8().GetItems();
+}
 
 // A control class with built-in help.
-struct DescribedKnob : YRecordingControl {
+struct DescribedKnob : YRecordingControl
+{
     using YRecordingControl::YRecordingControl;
     void GenerateHelp(YXmlItem& item) override
     {
@@ -88,13 +93,15 @@ TEST_F(YGuiTest, F1ShowsTheHelpOfTheControlUnderThePointer)
     auto* with = new YRecordingControl(&window, "with", {40, 20});
     auto* without = new YRecordingControl(&window, "without", {40, 20});
     with->SetHelp("<name>Gain</name> sets the level.");
-    for (YControl* control : {static_cast<YControl*>(with), static_cast<YControl*>(without)}) {
+    for (YControl* control : {static_cast<YControl*>(with), static_cast<YControl*>(without)})
+    {
         control->SetLayoutRatio({0, 0});
         layout->AddControl(control);
     }
     window.ShowWindow();
     std::vector<std::string> shown, messages;
-    Windows->HelpViewer = [&](const YString& document, YControl*, const YString&) {
+    Windows->HelpViewer = [&](const YString& document, YControl*, const YString&)
+    {
         shown.push_back(Text(document));
         return false;
     };

@@ -3,7 +3,8 @@
 #include "foundation/core/YException.h"
 #include "gui/layouts/YLayoutCorner.h"
 
-namespace {
+namespace
+{
 
 YControl* MakeSized(YControl* owner, YSize size)
 {

@@ -8,7 +8,8 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/layouts/YLayoutSwitch.h"
 
-namespace {
+namespace
+{
 
 using Rect = YRectT<int>;
 
@@ -20,17 +21,22 @@ YControl* MakeChild(YControl* owner, YSize size, YSize ratio)
     return child;
 }
 
-Rect CellOf(YControl* control) { return control->GetRectInParent(); }
+Rect CellOf(YControl* control)
+{
+    return control->GetRectInParent();
+}
 
 } // namespace
 
 TEST(YLayoutSideTest, LeftColumnTakesItsWidthAndSpacing)
 {
-    struct Case {
+    struct Case
+    {
         YSize ratio;
         Rect cell;
     };
-    for (const Case& test : {Case{{0, 0}, {0, 0, 49, 29}}, Case{{0, 100}, {0, 0, 49, 99}}}) {
+    for (const Case& test : {Case{{0, 0}, {0, 0, 49, 29}}, Case{{0, 100}, {0, 0, 49, 99}}})
+    {
         YControl owner(nullptr, "owner");
         YLayoutLeft* layout = new YLayoutLeft(&owner);
         YControl* child = MakeChild(&owner, {50, 30}, test.ratio);
@@ -119,7 +125,8 @@ TEST(YLayoutGridTest, AddControlWrapsRowsAtTheColumnCount)
     YControl owner(nullptr, "owner");
     YLayoutGrid* grid = new YLayoutGrid(&owner, 2, 0);
     std::vector<YControl*> controls;
-    for (int i = 0; i < 5; i++) {
+    for (int i = 0; i < 5; i++)
+    {
         controls.push_back(MakeChild(&owner, {10, 10}, {0, 0}));
         grid->AddControl(controls.back());
     }
@@ -201,10 +208,12 @@ TEST(YLayoutGridTest, MinimalSizeOfAWindowWithNestedLayouts)
     EXPECT_EQ(owner.GetMinimalSize().y, 20);
 }
 
-namespace {
+namespace
+{
 
 // A plastic control of a fixed area: its height at a width w is area / w, and back.
-struct AreaControl : YControl {
+struct AreaControl : YControl
+{
     AreaControl(YControl* parent, int area) : YControl(parent, "area"), Area(area) { SetFlag(YFlagPlastic); }
     int ComputePlasticSize(int, int extent) override { return (Area + std::max(1, extent) - 1) / std::max(1, extent); }
     int Area;
@@ -238,7 +247,8 @@ TEST(YLayoutPlasticTest, ABaseControlMarkedPlasticCannotBeMeasured)
 TEST(YLayoutPlasticTest, PlasticAdaptSizeFollowsTheScreenProportions)
 {
     YControl owner(nullptr, "owner");
-    struct Wide : AreaControl {
+    struct Wide : AreaControl
+    {
         using AreaControl::AreaControl;
         void GetContentSize(int& w, int& h) override
         {
@@ -267,7 +277,8 @@ TEST(YLayoutMeasureTest, MeasuringAndArrangingAllocateNothing)
     YLayoutSizes minimal, current;
     YRectT<int> area{0, 0, 299, 199};
     YAllocationCounter counter;
-    for (YLayout* layout : owner.GetLayouts()) {
+    for (YLayout* layout : owner.GetLayouts())
+    {
         layout->ComputeMinimalSize(&owner, minimal);
         layout->ComputeCurrentSize(&owner, current);
         area = layout->Arrange(&owner, area);

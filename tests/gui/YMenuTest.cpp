@@ -9,21 +9,21 @@
 #include "gui/standard/YMenu.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
 // The base style with the menu bar's cell metrics.
-class MenuBarStyle : public YStyle {
+class MenuBarStyle : public YStyle
+{
 public:
     int GetMetric(YStdMetric metric) override
     {
-        switch (metric) {
-        case YStdMetric::MenuBarLeftSize:
-        case YStdMetric::MenuBarRightSize:
-            return 4;
-        case YStdMetric::MenuBarOverlapSize:
-            return 2;
-        default:
-            return YStyle::GetMetric(metric);
+        switch (metric)
+        {
+            case YStdMetric::MenuBarLeftSize:
+            case YStdMetric::MenuBarRightSize: return 4;
+            case YStdMetric::MenuBarOverlapSize: return 2;
+            default: return YStyle::GetMetric(metric);
         }
     }
 };
@@ -86,20 +86,23 @@ TEST_F(YGuiTest, EscapeTwoSubMenusDeepClosesTheWholeChain)
     root.AddItem(std::make_unique<YMenuItem>("Open", -1, 3));
     root.GetItem(0)->SubMenu = middle;
     root.GetItem(0)->OwnsSubMenu = true;
-    System->SetModalScript([&](YControl*, int iteration) {
-        YWindowMessage key;
-        key.type = YMsgKeyDown;
-        if (iteration == 0) {
-            key.key = YKeyRight;
-            root.ProcessMessage(key);
-            ASSERT_EQ(root.GetOpenSubMenu(), middle);
-            middle->ProcessMessage(key);
-            ASSERT_EQ(middle->GetOpenSubMenu(), deepest);
-            EXPECT_TRUE(System->IsVisible(deepest));
-            key.key = YKeyEscape;
-            deepest->ProcessMessage(key);
-        }
-    });
+    System->SetModalScript(
+        [&](YControl*, int iteration)
+        {
+            YWindowMessage key;
+            key.type = YMsgKeyDown;
+            if (iteration == 0)
+            {
+                key.key = YKeyRight;
+                root.ProcessMessage(key);
+                ASSERT_EQ(root.GetOpenSubMenu(), middle);
+                middle->ProcessMessage(key);
+                ASSERT_EQ(middle->GetOpenSubMenu(), deepest);
+                EXPECT_TRUE(System->IsVisible(deepest));
+                key.key = YKeyEscape;
+                deepest->ProcessMessage(key);
+            }
+        });
     EXPECT_EQ(root.ShowModal(nullptr), 2);
     EXPECT_EQ(root.GetResult(), -1);
     EXPECT_EQ(root.GetChosenItem(), nullptr);
@@ -118,20 +121,22 @@ TEST_F(YGuiTest, AChoiceInASubMenuIsTheRootsResult)
     root.GetItem(0)->OwnsSubMenu = true;
     YEventLog log;
     sub->GetItem(1)->SelectEvent.AddHandler(&log, &YEventLog::OnChange);
-    System->SetModalScript([&](YControl*, int iteration) {
-        if (iteration != 0)
-            return;
-        // Return on a row with a sub-menu opens it and chooses nothing.
-        YWindowMessage key;
-        key.type = YMsgKeyDown;
-        key.key = YKeyReturn;
-        root.ProcessMessage(key);
-        ASSERT_EQ(root.GetOpenSubMenu(), sub);
-        key.key = YKeyDown;
-        sub->ProcessMessage(key);
-        key.key = YKeyReturn;
-        sub->ProcessMessage(key);
-    });
+    System->SetModalScript(
+        [&](YControl*, int iteration)
+        {
+            if (iteration != 0)
+                return;
+            // Return on a row with a sub-menu opens it and chooses nothing.
+            YWindowMessage key;
+            key.type = YMsgKeyDown;
+            key.key = YKeyReturn;
+            root.ProcessMessage(key);
+            ASSERT_EQ(root.GetOpenSubMenu(), sub);
+            key.key = YKeyDown;
+            sub->ProcessMessage(key);
+            key.key = YKeyReturn;
+            sub->ProcessMessage(key);
+        });
     EXPECT_EQ(root.ShowModal(nullptr), 1);
     EXPECT_EQ(root.GetResult(), 11);
     EXPECT_EQ(root.GetChosenItem(), sub->GetItem(1));
@@ -143,16 +148,19 @@ TEST_F(YGuiTest, MenuBarCellsOverlapByTheStyleMetrics)
 {
     MenuBarStyle style;
     YMenuBar* bar = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        w->SetStyle(&style);
-        bar = new YMenuBar(w, "bar");
-        for (int width : {40, 60, 50}) {
-            auto* menu = new YMenu();
-            menu->AddItem(std::make_unique<YMenuItem>("Entry", -1, width));
-            bar->AddItem(std::make_unique<YMenuBar::Item>(Block(width), menu, true, true));
-        }
-        l->AddControl(bar);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            w->SetStyle(&style);
+            bar = new YMenuBar(w, "bar");
+            for (int width : {40, 60, 50})
+            {
+                auto* menu = new YMenu();
+                menu->AddItem(std::make_unique<YMenuItem>("Entry", -1, width));
+                bar->AddItem(std::make_unique<YMenuBar::Item>(Block(width), menu, true, true));
+            }
+            l->AddControl(bar);
+        });
     int w = 0;
     int h = 0;
     bar->GetContentSize(w, h);
@@ -191,11 +199,13 @@ TEST_F(YGuiTest, AComboEditChoiceSetsTheTextAlsoWhenOnlyItsCaseDiffers)
 {
     YRegisterStandardControls();
     YComboEdit* combo = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        combo = new YComboEdit(w, "combo", "b");
-        combo->SetMinimalClientSize({120, 20});
-        l->AddControl(combo);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            combo = new YComboEdit(w, "combo", "b");
+            combo->SetMinimalClientSize({120, 20});
+            l->AddControl(combo);
+        });
     YXmlItem element("comboedit");
     YXmlItem* items = element.AddSubItem("items");
     for (const char* text : {"A", "B", "C"})
@@ -232,11 +242,13 @@ TEST_F(YGuiTest, AComboEditChoiceSetsTheTextAlsoWhenOnlyItsCaseDiffers)
 TEST_F(YGuiTest, TheEditsContextMenuCutsThroughTheClipboard)
 {
     YEdit* edit = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        edit = new YEdit(w, "edit", "one two");
-        edit->SetMinimalClientSize({120, 20});
-        l->AddControl(edit);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            edit = new YEdit(w, "edit", "one two");
+            edit->SetMinimalClientSize({120, 20});
+            l->AddControl(edit);
+        });
     edit->SetCursorPos(3);
     edit->SetSelection(3, 7);
     YRectT<int> rect = edit->GetRectInWindow();
@@ -260,11 +272,13 @@ TEST_F(YGuiTest, AValueControlOffersItsPositionsInAPlainMenu)
 {
     int number = 1;
     YKnob* knob = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        knob = new YKnob(w, "k", new YValueNumber<int, int, 1, 0>(YLinkedValue<int>(&number), 0, 4), true);
-        knob->SetMinimalClientSize({120, 30});
-        l->AddControl(knob);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            knob = new YKnob(w, "k", new YValueNumber<int, int, 1, 0>(YLinkedValue<int>(&number), 0, 4), true);
+            knob->SetMinimalClientSize({120, 30});
+            l->AddControl(knob);
+        });
     YRectT<int> rect = knob->GetRectInWindow();
     int y = (rect.y1 + rect.y2) / 2;
     System->InjectMouse(panel.Window.get(), YMsgLeftDown, rect.x2 - 2, y);

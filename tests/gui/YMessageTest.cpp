@@ -2,10 +2,12 @@
 
 #include "gui/layouts/YLayoutSide.h"
 
-namespace {
+namespace
+{
 
 // A window with a row of controls in a top layout, set up and shown.
-struct Row {
+struct Row
+{
     std::unique_ptr<YWindow> Window;
     std::vector<YRecordingControl*> Controls;
 };
@@ -16,7 +18,8 @@ Row MakeRow(int count)
     row.Window = std::make_unique<YWindow>(nullptr, "w", "Window");
     row.Window->SetFlag(YFlagAutoSaveState, false);
     YLayoutTop* layout = new YLayoutTop(row.Window.get());
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count; i++)
+    {
         auto* control = new YRecordingControl(row.Window.get(), YString("c") + YString::FromInteger(i), {40, 20});
         control->SetLayoutRatio({0, 0});
         layout->AddControl(control);
@@ -27,7 +30,8 @@ Row MakeRow(int count)
 }
 
 // Receives click events.
-struct ClickCounter : YEventTarget {
+struct ClickCounter : YEventTarget
+{
     void OnClick(YOnClickParams* params) { Clicks.push_back(static_cast<YControl*>(params->sender)); }
     std::vector<YControl*> Clicks;
 };
@@ -41,13 +45,15 @@ TEST_F(YGuiTest, TabShiftTabAndArrowsSkipControlsThatCannotTakeTheFocus)
     row.Controls[2]->SetFlag(YFlagTabStop, false);
     YControl* window = row.Window.get();
     ASSERT_EQ(window->GetFocusedControl(), row.Controls[0]);
-    struct Step {
+    struct Step
+    {
         int key;
         uint8_t modifiers;
         int expected;
     };
     for (const Step& step : {Step{YKeyTab, 0, 3}, Step{YKeyTab, 0, 0}, Step{YKeyTab, YModShift, 3},
-                             Step{YKeyLeft, 0, 0}, Step{YKeyDown, 0, 3}, Step{YKeyUp, 0, 0}, Step{YKeyRight, 0, 3}}) {
+                             Step{YKeyLeft, 0, 0}, Step{YKeyDown, 0, 3}, Step{YKeyUp, 0, 0}, Step{YKeyRight, 0, 3}})
+    {
         EXPECT_EQ(System->InjectKey(window, step.key, step.key == YKeyTab ? 9 : 0, step.modifiers), 1);
         EXPECT_EQ(window->GetFocusedControl(), row.Controls[step.expected]) << step.key;
     }
@@ -102,10 +108,12 @@ TEST_F(YGuiTest, CapturedMessagesGoToTheCapturingControlWhereverThePointerIs)
     EXPECT_EQ(row.Controls[0]->Messages.back(), YMsgMouseMove);
 }
 
-namespace {
+namespace
+{
 
 // Drags its data onto a receiver; the receiver takes data from sources only.
-struct DragSource : YRecordingControl {
+struct DragSource : YRecordingControl
+{
     using YRecordingControl::YRecordingControl;
     bool OnMessage(YWindowMessage& message) override
     {
@@ -123,7 +131,8 @@ struct DragSource : YRecordingControl {
     bool Accepted = false;
 };
 
-struct DropTarget : YRecordingControl {
+struct DropTarget : YRecordingControl
+{
     using YRecordingControl::YRecordingControl;
     bool DragOver(YControl* dragged, const YSize&) override { return dynamic_cast<DragSource*>(dragged); }
     bool Drop(YControl* dragged, const YSize& point) override
@@ -148,7 +157,8 @@ TEST_F(YGuiTest, DragAndDropBetweenTwoControlsDeliversItsData)
     YLayoutTop* layout = new YLayoutTop(&window);
     auto* source = new DragSource(&window, "source", {40, 20});
     auto* target = new DropTarget(&window, "target", {40, 20});
-    for (YControl* control : {static_cast<YControl*>(source), static_cast<YControl*>(target)}) {
+    for (YControl* control : {static_cast<YControl*>(source), static_cast<YControl*>(target)})
+    {
         control->SetLayoutRatio({0, 0});
         layout->AddControl(control);
     }
@@ -182,7 +192,8 @@ TEST_F(YGuiTest, EscapeCancelsADrag)
 
 TEST_F(YGuiTest, DroppedFilesGoToTheNearestControlThatAcceptsThem)
 {
-    struct FileTaker : YRecordingControl {
+    struct FileTaker : YRecordingControl
+    {
         using YRecordingControl::YRecordingControl;
         bool AcceptFiles(const std::vector<YString>& paths) override
         {
@@ -217,12 +228,14 @@ TEST_F(YGuiTest, TheCursorFollowsTheResizeBorders)
     window.ShowWindow();
     window.SetFlag(YFlagResizableX);
     window.SetFlag(YFlagResizableY);
-    struct Case {
+    struct Case
+    {
         YSize point;
         YStdCursor cursor;
     };
     for (const Case& test : {Case{{299, 100}, YStdCursor::ArrowLR}, Case{{150, 199}, YStdCursor::ArrowUD},
-                             Case{{298, 198}, YStdCursor::Size}, Case{{150, 100}, YStdCursor::Arrow}}) {
+                             Case{{298, 198}, YStdCursor::Size}, Case{{150, 100}, YStdCursor::Arrow}})
+    {
         System->InjectMouse(&window, YMsgMouseMove, test.point.x, test.point.y);
         EXPECT_EQ(System->GetLastCursor(), test.cursor) << test.point.x << "," << test.point.y;
     }
@@ -235,9 +248,11 @@ TEST_F(YGuiTest, TheCursorFollowsTheResizeBorders)
     EXPECT_EQ(System->GetLastCursor(), YStdCursor::Wait);
 }
 
-namespace {
+namespace
+{
 
-struct ShortcutReceiver : YEventTarget {
+struct ShortcutReceiver : YEventTarget
+{
     void OnShortcut(YOnKeyboardShortcutParams* params) { Keys.push_back(params->key); }
     std::vector<int> Keys;
 };

@@ -10,10 +10,12 @@
 #include <atomic>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // Records every mark and every render of its window.
-class YRecordingRenderer : public YRenderer {
+class YRecordingRenderer : public YRenderer
+{
 public:
     bool MarkInvalid(YControl* control, const YRectT<int>& rect) override
     {
@@ -33,7 +35,8 @@ public:
     std::vector<YRectT<int>> Clips;
 };
 
-struct Painted {
+struct Painted
+{
     std::unique_ptr<YWindow> Window;
     std::vector<YRecordingControl*> Controls;
     YRecordingRenderer* Renderer = nullptr;
@@ -45,7 +48,8 @@ Painted MakePainted(YWindowSystemOffscreen& system, int count)
     painted.Window = std::make_unique<YWindow>(nullptr, "w", "Window");
     painted.Window->SetFlag(YFlagAutoSaveState, false);
     YLayoutLeft* layout = new YLayoutLeft(painted.Window.get());
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count; i++)
+    {
         auto* control = new YRecordingControl(painted.Window.get(), "", {30, 20});
         control->SetLayoutRatio({0, 0});
         layout->AddControl(control);
@@ -109,13 +113,18 @@ TEST_F(YGuiTest, ControlsAreInvalidatedOnTheGuiThreadOnly)
 {
     Painted painted = MakePainted(*System, 1);
     bool refused = false;
-    std::thread other([&] {
-        try {
-            painted.Controls[0]->InvalidateRect({0, 0, 4, 4});
-        } catch (const YException&) {
-            refused = true;
-        }
-    });
+    std::thread other(
+        [&]
+        {
+            try
+            {
+                painted.Controls[0]->InvalidateRect({0, 0, 4, 4});
+            }
+            catch (const YException&)
+            {
+                refused = true;
+            }
+        });
     other.join();
     EXPECT_TRUE(refused);
     EXPECT_TRUE(painted.Renderer->Marks.empty());
@@ -127,15 +136,19 @@ TEST_F(YGuiTest, AnInvalidatorCarriesRepaintsFromOtherThreadsWhileTheRendererIsR
     YControlInvalidator invalidator(painted.Controls[1]);
     std::atomic<int> requests{0};
     std::atomic<bool> stop{false};
-    std::thread other([&] {
-        while (!stop.load()) {
-            invalidator.InvalidateAll();
-            requests++;
-        }
-    });
+    std::thread other(
+        [&]
+        {
+            while (!stop.load())
+            {
+                invalidator.InvalidateAll();
+                requests++;
+            }
+        });
     // The GUI thread keeps replacing the renderer and pumping while requests arrive.
     YRecordingRenderer* last = nullptr;
-    for (int round = 0; round < 50 || requests.load() < 100; round++) {
+    for (int round = 0; round < 50 || requests.load() < 100; round++)
+    {
         auto renderer = std::make_unique<YRecordingRenderer>();
         last = renderer.get();
         painted.Window->SetRenderer(std::move(renderer));
@@ -165,7 +178,8 @@ TEST_F(YGuiTest, TheBitmapRendererPaintsOnlyTheMarkedControls)
     window.SetFlag(YFlagAutoSaveState, false);
     YLayoutLeft* layout = new YLayoutLeft(&window);
     std::vector<YRecordingControl*> controls;
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 3; i++)
+    {
         controls.push_back(new YRecordingControl(&window, "", {30, 20}));
         controls.back()->SetLayoutRatio({0, 0});
         layout->AddControl(controls.back());
@@ -188,7 +202,8 @@ TEST_F(YGuiTest, InWholeWindowModeAnyInvalidationRepaintsEveryVisibleControl)
     window.SetFlag(YFlagAutoSaveState, false);
     YLayoutLeft* layout = new YLayoutLeft(&window);
     std::vector<YRecordingControl*> controls;
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 3; i++)
+    {
         controls.push_back(new YRecordingControl(&window, "", {30, 20}));
         controls.back()->SetLayoutRatio({0, 0});
         layout->AddControl(controls.back());
@@ -207,7 +222,8 @@ TEST_F(YGuiTest, InWholeWindowModeAnyInvalidationRepaintsEveryVisibleControl)
 
 TEST_F(YGuiTest, TheWindowRendererPaintsStraightIntoTheWindowPicture)
 {
-    struct Red : YRecordingControl {
+    struct Red : YRecordingControl
+    {
         using YRecordingControl::YRecordingControl;
         void Paint(YDrawer& drawer) override
         {
@@ -220,7 +236,8 @@ TEST_F(YGuiTest, TheWindowRendererPaintsStraightIntoTheWindowPicture)
     YLayoutLeft* layout = new YLayoutLeft(&window);
     auto* first = new YRecordingControl(&window, "", {30, 20});
     auto* red = new Red(&window, "", {30, 20});
-    for (YControl* control : {static_cast<YControl*>(first), static_cast<YControl*>(red)}) {
+    for (YControl* control : {static_cast<YControl*>(first), static_cast<YControl*>(red)})
+    {
         control->SetLayoutRatio({0, 0});
         layout->AddControl(control);
     }

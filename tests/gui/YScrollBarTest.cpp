@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 YScrollBar* AddBar(YControl* window, YLayout* layout, int orientation, YSize size)
 {
@@ -22,13 +23,15 @@ TEST_F(YGuiTest, ScrollBarParametersAreClampedAndDisableAFullPage)
 {
     YWindow window(nullptr, "w", "W");
     auto* bar = new YScrollBar(&window, "bar");
-    struct Case {
+    struct Case
+    {
         int minimum, maximum, position, page;
         int expectedPage, expectedPosition;
         bool enabled;
     };
     for (const Case& c : {Case{0, 99, 95, 10, 10, 90, true}, Case{0, 99, 0, 200, 100, 0, false},
-                          Case{10, 5, 0, 3, 0, 10, false}, Case{10, 50, 0, 5, 5, 10, true}}) {
+                          Case{10, 5, 0, 3, 0, 10, false}, Case{10, 50, 0, 5, 5, 10, true}})
+    {
         bar->SetParameters(c.minimum, c.maximum, c.position, c.page, false);
         EXPECT_EQ(bar->GetPageSize(), c.expectedPage);
         EXPECT_EQ(bar->GetPosition(), c.expectedPosition);
@@ -38,14 +41,16 @@ TEST_F(YGuiTest, ScrollBarParametersAreClampedAndDisableAFullPage)
 
 TEST_F(YGuiTest, TheWheelMovesABarByRoundedStepsInItsDirection)
 {
-    struct Case {
+    struct Case
+    {
         int orientation;
         int step;
         int delta;
         int moved;
     };
-    for (const Case& c : {Case{0, 1, 120, -1}, Case{1, 1, 120, 1}, Case{0, 1, 60, -1}, Case{1, 3, 180, 5},
-                          Case{1, 2, -240, -4}}) {
+    for (const Case& c :
+         {Case{0, 1, 120, -1}, Case{1, 1, 120, 1}, Case{0, 1, 60, -1}, Case{1, 3, 180, 5}, Case{1, 2, -240, -4}})
+    {
         YWindow window(nullptr, "w", "W");
         auto* bar = new YScrollBar(&window, "bar", c.orientation, 0, 999, 500, 10, c.step);
         YWindowMessage wheel;
@@ -140,7 +145,8 @@ TEST_F(YGuiTest, AZoomerZoomsAroundTheCentreAndEnablesItsButtons)
     zoomer->SetOutputs(&start, &end);
     EXPECT_FALSE(zoomer->GetZoomOutButton()->GetFlag(YFlagEnabled));
     EXPECT_FALSE(zoomer->GetZoomDefaultButton()->GetFlag(YFlagEnabled));
-    for (double page : {0.8, 0.64, 0.512}) {
+    for (double page : {0.8, 0.64, 0.512})
+    {
         zoomer->ZoomIn(false);
         EXPECT_NEAR(zoomer->GetPageSize(), page, 1e-12);
         EXPECT_NEAR(zoomer->GetPosition() + page / 2, 0.5, 1e-12);

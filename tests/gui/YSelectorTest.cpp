@@ -5,12 +5,14 @@
 #include "gui/values/YValueNumber.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
 using YIntValue = YValueNumber<int, int, 1, 0>;
 using YRealValue = YValueNumber<double, double, 0, 0>;
 
-struct ChoiceRecorder : YValuePrompt {
+struct ChoiceRecorder : YValuePrompt
+{
     ChoiceRecorder() { YControlValue::SetPrompt(this); }
     ~ChoiceRecorder() override { YControlValue::SetPrompt(nullptr); }
     void EnterText(YControlValue*, bool, const YString&, const YString&) override {}
@@ -48,13 +50,15 @@ TEST_F(YGuiTest, ASelectorWritesABoundIntAndClampsLoadedIndexes)
 {
     int chosen = 0;
     YSelector* selector = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        selector = new YSelector(w, "s");
-        for (const char* text : {"One", "Two", "Three", "Four"})
-            selector->AddItem(YContent(text, 25));
-        selector->SetMinimalClientSize({200, 20});
-        l->AddControl(selector);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            selector = new YSelector(w, "s");
+            for (const char* text : {"One", "Two", "Three", "Four"})
+                selector->AddItem(YContent(text, 25));
+            selector->SetMinimalClientSize({200, 20});
+            l->AddControl(selector);
+        });
     selector->BindSelected(YLinkedValue<int32_t>(&chosen), false);
     YRectT<int> rect = selector->GetRectInWindow();
     YRectT<int> third = selector->GetItemRect(2);
@@ -96,14 +100,17 @@ TEST_F(YGuiTest, ASwitcherStepsByWheelKeysAndArrowsAndOffersItsPositions)
     double level = 0.5;
     YSwitcher* discrete = nullptr;
     YSwitcher* continuous = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        discrete = new YSwitcher(w, "d", new YIntValue(YLinkedValue<int>(&number), 0, 2), true);
-        continuous = new YSwitcher(w, "c", new YRealValue(YLinkedValue<double>(&level), 0.0, 1.0), true);
-        for (YSwitcher* s : {discrete, continuous}) {
-            s->SetMinimalClientSize({120, 20});
-            l->AddControl(s);
-        }
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            discrete = new YSwitcher(w, "d", new YIntValue(YLinkedValue<int>(&number), 0, 2), true);
+            continuous = new YSwitcher(w, "c", new YRealValue(YLinkedValue<double>(&level), 0.0, 1.0), true);
+            for (YSwitcher* s : {discrete, continuous})
+            {
+                s->SetMinimalClientSize({120, 20});
+                l->AddControl(s);
+            }
+        });
     YControl* window = panel.Window.get();
     YRectT<int> rect = discrete->GetRectInWindow();
     YWindowMessage wheel;

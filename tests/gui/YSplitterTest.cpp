@@ -3,7 +3,8 @@
 #include "gui/standard/YSplitter.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
 using Line = YSplitter::Line;
 
@@ -47,16 +48,19 @@ TEST_F(YGuiTest, SplitterSizesAreScaledToTheSpaceAndRepairedFromTheSurplus)
 TEST_F(YGuiTest, DraggingASplitterDividerMovesItsNeighbours)
 {
     YSplitter* splitter = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        splitter = new YSplitter(w, "split");
-        splitter->SetMinimalClientSize({400, 100});
-        splitter->SetGridSize({2, 1});
-        for (int i = 0; i < 2; i++) {
-            auto* child = new YRecordingControl(splitter, "c", {50, 20});
-            splitter->SetCellControl({i, 0}, child);
-        }
-        l->AddControl(splitter);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            splitter = new YSplitter(w, "split");
+            splitter->SetMinimalClientSize({400, 100});
+            splitter->SetGridSize({2, 1});
+            for (int i = 0; i < 2; i++)
+            {
+                auto* child = new YRecordingControl(splitter, "c", {50, 20});
+                splitter->SetCellControl({i, 0}, child);
+            }
+            l->AddControl(splitter);
+        });
     YControl* window = panel.Window.get();
     double left = splitter->GetColumns()[0].Size;
     double right = splitter->GetColumns()[1].Size;

@@ -9,7 +9,8 @@
 #include <functional>
 
 // A window whose top layout holds the controls that the builder makes; shown at once.
-struct YTestPanel {
+struct YTestPanel
+{
     std::unique_ptr<YWindow> Window;
 
     explicit YTestPanel(const std::function<void(YControl* window, YLayout* layout)>& build)
@@ -25,9 +26,18 @@ struct YTestPanel {
 };
 
 // Records senders of click and change events in the order they arrive.
-struct YEventLog : YEventTarget {
-    void OnClick(YOnClickParams* params) { Entries.push_back("click"); Senders.push_back(params->sender); }
-    void OnChange(YOnNotifyParams* params) { Entries.push_back("change"); Senders.push_back(params->sender); }
+struct YEventLog : YEventTarget
+{
+    void OnClick(YOnClickParams* params)
+    {
+        Entries.push_back("click");
+        Senders.push_back(params->sender);
+    }
+    void OnChange(YOnNotifyParams* params)
+    {
+        Entries.push_back("change");
+        Senders.push_back(params->sender);
+    }
     std::vector<std::string> Entries;
     std::vector<void*> Senders;
 };

@@ -6,12 +6,14 @@
 TEST_F(YGuiTest, AColorBoxPaintsItsExplicitOrStandardColourWithItsAlpha)
 {
     YColorBox* box = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        box = new YColorBox(w, "box");
-        box->SetMinimalClientSize({40, 40});
-        box->SetLayoutRatio({0, 0});
-        l->AddControl(box);
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            box = new YColorBox(w, "box");
+            box->SetMinimalClientSize({40, 40});
+            box->SetLayoutRatio({0, 0});
+            l->AddControl(box);
+        });
     int w = 0;
     int h = 0;
     box->GetContentSize(w, h);
@@ -41,14 +43,17 @@ TEST_F(YGuiTest, AGradientPanelWithALeftBorderStartsItsGradientOnePixelFurther)
 {
     YPanelGradient* plain = nullptr;
     YPanelGradient* bordered = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        for (YPanelGradient** target : {&plain, &bordered}) {
-            *target = new YPanelGradientRed(w, "g");
-            (*target)->SetMinimalClientSize({30, 30});
-            (*target)->SetLayoutRatio({0, 0});
-            l->AddControl(*target);
-        }
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            for (YPanelGradient** target : {&plain, &bordered})
+            {
+                *target = new YPanelGradientRed(w, "g");
+                (*target)->SetMinimalClientSize({30, 30});
+                (*target)->SetLayoutRatio({0, 0});
+                l->AddControl(*target);
+            }
+        });
     bordered->BorderColorIndex[0] = static_cast<int32_t>(YStdColor::Shape);
     bordered->Invalidate();
     System->Pump();

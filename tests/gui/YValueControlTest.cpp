@@ -4,10 +4,12 @@
 #include "gui/values/YValueNumber.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
 // An integer value that moves by exactly the steps asked for.
-class YIntValue : public YValueNumber<int, int, 1, 0> {
+class YIntValue : public YValueNumber<int, int, 1, 0>
+{
 public:
     using YValueNumber::YValueNumber;
     bool Step(int steps) override { return Assign(GetNumber() + steps); }
@@ -22,7 +24,8 @@ YSize OnBody(YControl* knob)
 using YRealValue = YValueNumber<double, double, 0, 0>;
 
 // Answers the value controls' prompts with prepared texts and positions.
-struct AnsweringPrompt : YValuePrompt {
+struct AnsweringPrompt : YValuePrompt
+{
     AnsweringPrompt() { YControlValue::SetPrompt(this); }
     ~AnsweringPrompt() override { YControlValue::SetPrompt(nullptr); }
     void EnterText(YControlValue* control, bool maximum, const YString& prompt, const YString& text) override
@@ -58,7 +61,8 @@ T* AddSized(YControl* window, YLayout* layout, T* control, YSize size = {100, 40
 
 TEST_F(YGuiTest, PixelsPerStepFollowTheNumberOfPositions)
 {
-    struct Case {
+    struct Case
+    {
         int positions;
         int pixels;
     };
@@ -75,15 +79,17 @@ TEST_F(YGuiTest, TheWheelStepsByNotchesAndAtLeastOne)
 {
     int number = 50;
     YKnob* knob = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        knob = AddSized(w, l, new YKnob(w, "k", new YIntValue(YLinkedValue<int>(&number), 0, 1000), true));
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        { knob = AddSized(w, l, new YKnob(w, "k", new YIntValue(YLinkedValue<int>(&number), 0, 1000), true)); });
     YSize center = OnBody(knob);
-    struct Case {
+    struct Case
+    {
         int delta;
         int steps;
     };
-    for (const Case& c : {Case{60, 1}, Case{240, 2}, Case{-360, -3}, Case{0, 0}, Case{-60, -1}}) {
+    for (const Case& c : {Case{60, 1}, Case{240, 2}, Case{-360, -3}, Case{0, 0}, Case{-60, -1}})
+    {
         int before = number;
         YWindowMessage wheel;
         wheel.type = YMsgWheel;
@@ -99,9 +105,9 @@ TEST_F(YGuiTest, DraggingAKnobStepsPerPixelAndEscapeRestoresWhileTheDragGoesOn)
 {
     int number = 50;
     YKnob* knob = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        knob = AddSized(w, l, new YKnob(w, "k", new YIntValue(YLinkedValue<int>(&number), 0, 95), true));
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        { knob = AddSized(w, l, new YKnob(w, "k", new YIntValue(YLinkedValue<int>(&number), 0, 95), true)); });
     YEventLog log;
     knob->OnChange.AddHandler(&log, &YEventLog::OnChange);
     ASSERT_EQ(knob->GetPixelsPerStep(), 2);
@@ -130,11 +136,13 @@ TEST_F(YGuiTest, AContinuousValueDragsFourStepsPerPixelUnlessCommandIsHeld)
 {
     double number = 0.5;
     YKnob* knob = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        auto* value = new YRealValue(YLinkedValue<double>(&number), 0.0, 1000.0);
-        value->SetIncrements(1.0, 10.0);
-        knob = AddSized(w, l, new YKnob(w, "k", value, true));
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            auto* value = new YRealValue(YLinkedValue<double>(&number), 0.0, 1000.0);
+            value->SetIncrements(1.0, 10.0);
+            knob = AddSized(w, l, new YKnob(w, "k", value, true));
+        });
     YSize center = OnBody(knob);
     YControl* window = panel.Window.get();
     System->InjectMouse(window, YMsgLeftDown, center.x, center.y);
@@ -149,10 +157,12 @@ TEST_F(YGuiTest, KeysRightPressAndClickStepsEditAKnob)
 {
     int number = 2;
     YKnob* knob = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        auto* value = new YIntValue(YLinkedValue<int>(&number), 0, 4);
-        knob = AddSized(w, l, new YKnob(w, "k", value, true));
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            auto* value = new YIntValue(YLinkedValue<int>(&number), 0, 4);
+            knob = AddSized(w, l, new YKnob(w, "k", value, true));
+        });
     knob->SetFocus();
     YControl* window = panel.Window.get();
     System->InjectKey(window, YKeyEnd);
@@ -182,10 +192,13 @@ TEST_F(YGuiTest, ShiftClickAndTheKnobTextOpenTextEntryOrTheChoiceOfPositions)
     int few = 1;
     YKnob* knob = nullptr;
     YKnob* small = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        knob = AddSized(w, l, new YKnob(w, "k", new YIntValue(YLinkedValue<int>(&number), 0, 200), true), {120, 30});
-        small = AddSized(w, l, new YKnob(w, "s", new YIntValue(YLinkedValue<int>(&few), 0, 4), true), {120, 30});
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            knob =
+                AddSized(w, l, new YKnob(w, "k", new YIntValue(YLinkedValue<int>(&number), 0, 200), true), {120, 30});
+            small = AddSized(w, l, new YKnob(w, "s", new YIntValue(YLinkedValue<int>(&few), 0, 4), true), {120, 30});
+        });
     YControl* window = panel.Window.get();
     prompt.Answer = "77";
     YSize center = CenterOf(knob);
@@ -214,15 +227,17 @@ TEST_F(YGuiTest, ATrackerRightPressResetsASingleValueAndDragsTheTopOfAnInterval)
     int top = 60;
     YTracker* tracker = nullptr;
     YTracker* interval = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        auto* value = new YIntValue(YLinkedValue<int>(&single), 0, 100);
-        value->SetDefaultValue(40);
-        tracker = AddSized(w, l, new YTracker(w, "t", value, true), {120, 20});
-        interval = AddSized(w, l,
-                            new YTracker(w, "i", new YIntValue(YLinkedValue<int>(&bottom), 0, 100), true,
-                                         new YIntValue(YLinkedValue<int>(&top), 0, 100), true),
-                            {120, 20});
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            auto* value = new YIntValue(YLinkedValue<int>(&single), 0, 100);
+            value->SetDefaultValue(40);
+            tracker = AddSized(w, l, new YTracker(w, "t", value, true), {120, 20});
+            interval = AddSized(w, l,
+                                new YTracker(w, "i", new YIntValue(YLinkedValue<int>(&bottom), 0, 100), true,
+                                             new YIntValue(YLinkedValue<int>(&top), 0, 100), true),
+                                {120, 20});
+        });
     YControl* window = panel.Window.get();
     YSize center = CenterOf(tracker);
     System->InjectMouse(window, YMsgRightDown, center.x, center.y);
@@ -230,7 +245,8 @@ TEST_F(YGuiTest, ATrackerRightPressResetsASingleValueAndDragsTheTopOfAnInterval)
     EXPECT_EQ(single, 40);
     YRectT<int> rect = interval->GetRectInWindow();
     int y = (rect.y1 + rect.y2) / 2;
-    auto at = [&](double fraction) {
+    auto at = [&](double fraction)
+    {
         YSize size = interval->GetEffectiveSize();
         int start = size.y / 2;
         int end = size.x - 1 - size.y / 2;
@@ -255,10 +271,12 @@ TEST_F(YGuiTest, ATrackerValueDragFollowsThePointerAndEscapeRestores)
 {
     int number = 30;
     YTracker* tracker = nullptr;
-    YTestPanel panel([&](YControl* w, YLayout* l) {
-        tracker = AddSized(w, l, new YTracker(w, "t", new YIntValue(YLinkedValue<int>(&number), 0, 100), true),
-                           {120, 20});
-    });
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            tracker = AddSized(w, l, new YTracker(w, "t", new YIntValue(YLinkedValue<int>(&number), 0, 100), true),
+                               {120, 20});
+        });
     YControl* window = panel.Window.get();
     YRectT<int> rect = tracker->GetRectInWindow();
     int y = (rect.y1 + rect.y2) / 2;

@@ -7,7 +7,8 @@
 
 #include <fstream>
 
-namespace {
+namespace
+{
 
 void WriteFile(const YString& path, const std::string& text)
 {
@@ -16,7 +17,8 @@ void WriteFile(const YString& path, const std::string& text)
 }
 
 // Records every message with its fields; takes none.
-class YMessageRecorder : public YControl {
+class YMessageRecorder : public YControl
+{
 public:
     explicit YMessageRecorder(YControl* parent) : YControl(parent, "recorder") {}
     void GetContentSize(int& w, int& h) override
@@ -34,7 +36,8 @@ public:
     std::vector<YWindowMessage> Messages;
 };
 
-struct Recorded {
+struct Recorded
+{
     std::unique_ptr<YWindow> Window;
     YMessageRecorder* Recorder;
 };
@@ -56,7 +59,8 @@ Recorded MakeRecordedWindow()
 
 TEST_F(YGuiTest, TheGPUSettingsFileIsReadAsDecimalFlags)
 {
-    struct Case {
+    struct Case
+    {
         const char* attributes;
         int mode;
         bool keyboard;
@@ -65,7 +69,8 @@ TEST_F(YGuiTest, TheGPUSettingsFileIsReadAsDecimalFlags)
     for (const Case& test : {Case{"Enable=\"x\"", 0, true, false}, Case{"Enable=\"2\"", 2, true, false},
                              Case{"EnablePluginKeyboardInput=\"256\"", 1, false, false},
                              Case{"EnablePluginKeyboardInput=\"257\"", 1, true, false},
-                             Case{"Enable=\"0\" Doc=\"1\"", 0, true, true}, Case{"", 1, true, false}}) {
+                             Case{"Enable=\"0\" Doc=\"1\"", 0, true, true}, Case{"", 1, true, false}})
+    {
         YWindows::GPUMode = 1;
         Windows->EnablePluginKeyboardInput = true;
         WriteFile(Windows->GetGPUSettingsPath(), std::string("<GPU ") + test.attributes + "/>");
@@ -104,13 +109,15 @@ TEST_F(YGuiTest, SavingTheGPUSettingsKeepsAttributesAddedByHand)
 
 TEST_F(YGuiTest, TheEditorModeIsReadByName)
 {
-    struct Case {
+    struct Case
+    {
         const char* value;
         YEditorMode mode;
     };
     for (const Case& test : {Case{"Knobs", YEditorMode::Knobs}, Case{"Sliders", YEditorMode::Sliders},
                              Case{"Buttons", YEditorMode::Buttons}, Case{"foo", YEditorMode::Sliders},
-                             Case{"", YEditorMode::Sliders}, Case{nullptr, YEditorMode::Buttons}}) {
+                             Case{"", YEditorMode::Sliders}, Case{nullptr, YEditorMode::Buttons}})
+    {
         YXmlItem item("StyleConfiguration");
         if (test.value)
             item.SetAttribute("EditorMode", test.value);
@@ -126,17 +133,18 @@ TEST_F(YGuiTest, TheEditorModeIsReadByName)
 
 TEST_F(YGuiTest, ModifiersComposeControlAsCommandWithoutTheRightClickRule)
 {
-    struct Case {
+    struct Case
+    {
         uint8_t held;
         bool control, alt, shift;
         int type;
         uint8_t expected;
     };
-    for (const Case& test : {Case{0, true, false, false, -1, 0x10}, Case{0, false, true, false, -1, 0x20},
-                             Case{0, false, false, true, -1, 0x40}, Case{0, true, false, false, YMsgLeftDown, 0x11},
-                             Case{0, false, false, false, YMsgRightDoubleClick, 0x04},
-                             Case{0, false, false, false, YMsgMiddleDown, 0x02},
-                             Case{YModLeftButton | YModRightButton, false, false, true, YMsgMouseMove, 0x45}})
+    for (const Case& test :
+         {Case{0, true, false, false, -1, 0x10}, Case{0, false, true, false, -1, 0x20},
+          Case{0, false, false, true, -1, 0x40}, Case{0, true, false, false, YMsgLeftDown, 0x11},
+          Case{0, false, false, false, YMsgRightDoubleClick, 0x04}, Case{0, false, false, false, YMsgMiddleDown, 0x02},
+          Case{YModLeftButton | YModRightButton, false, false, true, YMsgMouseMove, 0x45}})
         EXPECT_EQ(YMessageComposer::ComposeModifiers(test.held, test.control, test.alt, test.shift, test.type),
                   test.expected)
             << int(test.held) << " " << test.type;
@@ -144,40 +152,49 @@ TEST_F(YGuiTest, ModifiersComposeControlAsCommandWithoutTheRightClickRule)
 
 TEST_F(YGuiTest, InputIsComposedIntoMessagesAsANativeViewComposesIt)
 {
-    struct Expected {
+    struct Expected
+    {
         int type;
         int key;
         int character;
         int wheel;
         uint8_t modifiers;
     };
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(YWindowSystemOffscreen&, YControl*)> input;
         std::vector<Expected> messages;
     };
     const Case cases[] = {
-        {"unhandled double click", [](auto& s, YControl* w) { s.InjectMouse(w, YMsgLeftDoubleClick, 10, 10); },
+        {"unhandled double click",
+         [](auto& s, YControl* w) { s.InjectMouse(w, YMsgLeftDoubleClick, 10, 10); },
          {{YMsgLeftDoubleClick, 0, 0, 0, 0x01}, {YMsgLeftDown, 0, 0, 0, 0x01}}},
         {"wheel half notch", [](auto& s, YControl* w) { s.InjectWheel(w, 10, 10, 0.5); }, {{YMsgWheel, 0, 0, 60, 0}}},
         {"wheel too small", [](auto& s, YControl* w) { s.InjectWheel(w, 10, 10, 0.001); }, {}},
-        {"letter a", [](auto& s, YControl* w) { s.InjectKey(w, 'a', 'a'); },
+        {"letter a",
+         [](auto& s, YControl* w) { s.InjectKey(w, 'a', 'a'); },
          {{YMsgCharacter, 0, 97, 0, 0}, {YMsgKeyDown, 65, 0, 0, 0}, {YMsgKeyUp, 65, 0, 0, 0}}},
-        {"Ctrl-A", [](auto& s, YControl* w) { s.InjectKey(w, 'a', 'a', YModCommand); },
+        {"Ctrl-A",
+         [](auto& s, YControl* w) { s.InjectKey(w, 'a', 'a', YModCommand); },
          {{YMsgKeyDown, 65, 0, 0, 0x10}, {YMsgKeyUp, 65, 0, 0, 0x10}}},
-        {"keypad 5", [](auto& s, YControl* w) { s.InjectKey(w, YKeyNumpad0 + 5, '5'); },
+        {"keypad 5",
+         [](auto& s, YControl* w) { s.InjectKey(w, YKeyNumpad0 + 5, '5'); },
          {{YMsgCharacter, 0, 53, 0, 0}, {YMsgKeyDown, 261, 0, 0, 0}, {YMsgKeyUp, 261, 0, 0, 0}}},
-        {"Shift-Tab", [](auto& s, YControl* w) { s.InjectKey(w, YKeyTab, 9, YModShift); },
+        {"Shift-Tab",
+         [](auto& s, YControl* w) { s.InjectKey(w, YKeyTab, 9, YModShift); },
          {{YMsgCharacter, 0, 9, 0, 0x40}, {YMsgKeyDown, 9, 0, 0, 0x40}, {YMsgKeyUp, 9, 0, 0, 0x40}}},
     };
-    for (const Case& test : cases) {
+    for (const Case& test : cases)
+    {
         Recorded made = MakeRecordedWindow();
         made.Recorder->Messages.clear();
         test.input(*System, made.Window.get());
         std::vector<YWindowMessage>& got = made.Recorder->Messages;
         std::erase_if(got, [](const YWindowMessage& m) { return m.type == YMsgMouseMove; });
         ASSERT_EQ(got.size(), test.messages.size()) << test.name;
-        for (size_t i = 0; i < got.size(); i++) {
+        for (size_t i = 0; i < got.size(); i++)
+        {
             EXPECT_EQ(got[i].type, test.messages[i].type) << test.name << " " << i;
             if (got[i].type == YMsgKeyDown || got[i].type == YMsgKeyUp)
                 EXPECT_EQ(got[i].key, test.messages[i].key) << test.name << " " << i;
@@ -200,11 +217,13 @@ TEST_F(YGuiTest, UriListsGiveTheFilePathsInOrder)
     EXPECT_EQ(paths[2], YString("/d"));
 }
 
-namespace {
+namespace
+{
 
 // A style whose settings are resize factors and a style name: a control of base width B measures
 // B x factor, the minimalistic style a quarter of it. It records the factors it is given.
-class YResizingStyle : public YStyle {
+class YResizingStyle : public YStyle
+{
 public:
     void SaveSettings(YXmlItem& item) override
     {
@@ -230,7 +249,8 @@ public:
     std::vector<std::string> Applied;
 };
 
-class YScaledControl : public YControl {
+class YScaledControl : public YControl
+{
 public:
     YScaledControl(YControl* parent, int width) : YControl(parent, "scaled"), Width(width) {}
     void GetContentSize(int& w, int& h) override
@@ -245,7 +265,8 @@ public:
 
 TEST_F(YGuiTest, AWindowTooWideForTheDesktopShrinksStepByStep)
 {
-    struct Case {
+    struct Case
+    {
         const char* resizeX;
         const char* resizeY;
         int width;
@@ -269,7 +290,8 @@ TEST_F(YGuiTest, AWindowTooWideForTheDesktopShrinksStepByStep)
         {"1.2", "1.2", 5000, YEditorMode::Buttons, false, {"Minimalistic"}, 0},
     };
     System->SetDesktopRect({0, 0, 999, 999});
-    for (const Case& test : cases) {
+    for (const Case& test : cases)
+    {
         auto style = std::make_unique<YResizingStyle>();
         YResizingStyle* resizing = style.get();
         resizing->ResizeX = test.resizeX;
@@ -281,8 +303,7 @@ TEST_F(YGuiTest, AWindowTooWideForTheDesktopShrinksStepByStep)
         YLayoutTop* layout = new YLayoutTop(window.get());
         layout->AddControl(new YScaledControl(window.get(), test.width));
         int handlerCalls = 0;
-        bool fits = Windows->EnsureWindowFitsTheScreen(window.get(), false, {0, 0},
-                                                       [&](YControl*) { handlerCalls++; });
+        bool fits = Windows->EnsureWindowFitsTheScreen(window.get(), false, {0, 0}, [&](YControl*) { handlerCalls++; });
         EXPECT_EQ(fits, test.fits) << test.width;
         EXPECT_EQ(resizing->Applied, test.applied) << test.width;
         EXPECT_EQ(handlerCalls, test.handlerCalls) << test.width;
@@ -293,10 +314,12 @@ TEST_F(YGuiTest, AWindowTooWideForTheDesktopShrinksStepByStep)
     Windows->SetDefaultStyle(std::make_unique<YStyle>());
 }
 
-namespace {
+namespace
+{
 
 // Fills itself with a colour that changes with every paint.
-class YCountingPainter : public YControl {
+class YCountingPainter : public YControl
+{
 public:
     explicit YCountingPainter(YControl* parent) : YControl(parent, "painter") {}
     void GetContentSize(int& w, int& h) override
@@ -336,7 +359,8 @@ TEST_F(YGuiTest, AnInvalidRectangleIsRepaintedAtTheNextTick)
     EXPECT_EQ(System->GetPaintCount(window.get()), paints + 1);
     const YBitmap& after = *System->GetWindowBitmap(window.get());
     for (int y = 0; y < after.GetHeight(); y++)
-        for (int x = 0; x < after.GetWidth(); x++) {
+        for (int x = 0; x < after.GetWidth(); x++)
+        {
             bool inside = x >= offset.x && x <= offset.x + 9 && y >= offset.y && y <= offset.y + 9;
             bool changed = !(after.GetRow(y)[x] == before.GetRow(y)[x]);
             ASSERT_EQ(changed, inside) << x << "," << y;

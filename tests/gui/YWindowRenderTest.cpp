@@ -5,9 +5,11 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
-struct RenderPanel : YControl {
+struct RenderPanel : YControl
+{
     RenderPanel(YControl* parent, const YString& name) : YControl(parent, name)
     {
         SetControlType(static_cast<int>(YControlType::Panel));
@@ -15,7 +17,8 @@ struct RenderPanel : YControl {
 };
 
 // A control of a given content size that fills a disc in its middle.
-struct RenderKnob : YControl {
+struct RenderKnob : YControl
+{
     RenderKnob(YControl* parent, const YString& name) : YControl(parent, name)
     {
         SetControlType(static_cast<int>(YControlType::Knob));
@@ -33,7 +36,8 @@ struct RenderKnob : YControl {
     }
 };
 
-struct RenderLabel : YControl {
+struct RenderLabel : YControl
+{
     RenderLabel(YControl* parent, const YString& name) : YControl(parent, name)
     {
         SetControlType(static_cast<int>(YControlType::Static));
@@ -56,7 +60,10 @@ YXmlItem& ParseInto(YXmlItem& root, const std::string& text)
     return root.GetName().IsEmpty() ? *root.GetSubItemAt(0) : root;
 }
 
-YColor PixelAt(YBitmap& bitmap, YSize point) { return bitmap.GetRow(point.y)[point.x]; }
+YColor PixelAt(YBitmap& bitmap, YSize point)
+{
+    return bitmap.GetRow(point.y)[point.x];
+}
 
 } // namespace
 
@@ -101,7 +108,8 @@ TEST_F(YGuiTest, AWindowBuiltFromXmlWithNestedLayoutsRendersToAPicture)
     YRectT<int> sideRect = side->GetRectInWindow();
     EXPECT_EQ(PixelAt(*picture, {sideRect.x1 + 2, sideRect.y2 - 2}), YColor(64, 70, 82));
     // The captions are drawn in the style's font where one is installed.
-    if (Windows->GetDefaultStyle()->GetFont(&window, YStdFont::Normal)) {
+    if (Windows->GetDefaultStyle()->GetFont(&window, YStdFont::Normal))
+    {
         YRectT<int> status = window.FindControl("status")->GetRectInWindow();
         int lit = 0;
         for (int y = status.y1; y <= status.y2; y++)

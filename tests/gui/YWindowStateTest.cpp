@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 std::unique_ptr<YWindow> MakeWindow(const char* name)
 {
@@ -66,7 +67,8 @@ TEST_F(YGuiTest, WindowStateStoredAtHidingRestoresSizeAndPosition)
 TEST_F(YGuiTest, WindowStatePutsAStoredRectangleBackOnTheDesktop)
 {
     System->SetDesktopRect({0, 0, 999, 699});
-    struct Case {
+    struct Case
+    {
         const char* attributes;
         YSize position;
         YSize size;
@@ -74,17 +76,20 @@ TEST_F(YGuiTest, WindowStatePutsAStoredRectangleBackOnTheDesktop)
     for (const Case& test :
          {Case{"windowposx=\"900\" windowposy=\"10\" windowsizex=\"300\" windowsizey=\"200\"", {700, 10}, {300, 200}},
           Case{"windowposx=\"-50\" windowposy=\"600\" windowsizex=\"300\" windowsizey=\"200\"", {0, 500}, {300, 200}},
-          Case{"windowposx=\"10\" windowposy=\"10\" windowsizex=\"1500\" windowsizey=\"200\"", {0, 10}, {1000, 200}}}) {
+          Case{"windowposx=\"10\" windowposy=\"10\" windowsizex=\"1500\" windowsizey=\"200\"", {0, 10}, {1000, 200}}})
+    {
         auto window = MakeWindow("Placed");
         window->SetFlag(YFlagAutoSaveState, false);
         window->ShowWindow();
         std::string xml = std::string("<ControlState ") + test.attributes + "/>";
         YXmlItem element("ControlState");
-        for (const char* name : {"windowposx", "windowposy", "windowsizex", "windowsizey"}) {
+        for (const char* name : {"windowposx", "windowposy", "windowsizex", "windowsizey"})
+        {
             std::string key = std::string(name) + "=\"";
             size_t at = xml.find(key);
-            element.SetAttribute(name, YString::InitCopy(xml.c_str() + at + key.size(),
-                                                         static_cast<int>(xml.find('"', at + key.size()) - at - key.size())));
+            element.SetAttribute(name,
+                                 YString::InitCopy(xml.c_str() + at + key.size(),
+                                                   static_cast<int>(xml.find('"', at + key.size()) - at - key.size())));
         }
         window->LoadState(element);
         EXPECT_EQ(window->GetStoredPosition(), test.position) << test.attributes;

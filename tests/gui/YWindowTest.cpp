@@ -4,7 +4,8 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/layouts/YLayoutSide.h"
 
-namespace {
+namespace
+{
 
 // A window of a fixed size, set up and shown.
 std::unique_ptr<YWindow> MakeShownWindow(const char* name, YSize size)
@@ -24,13 +25,14 @@ TEST_F(YGuiTest, HitTestBorderFindsTheDraggedBorders)
     ASSERT_EQ(window->GetSize(), (YSize{300, 200}));
     window->SetFlag(YFlagResizableX);
     window->SetFlag(YFlagResizableY);
-    struct Case {
+    struct Case
+    {
         YSize point;
         int borders;
     };
-    for (const Case& test : {Case{{298, 100}, YBorderRight}, Case{{2, 100}, YBorderLeft},
-                             Case{{298, 198}, YBorderRight | YBorderBottom}, Case{{150, 2}, YBorderTop},
-                             Case{{150, 100}, 0}, Case{{280, 190}, YBorderRight | YBorderBottom}})
+    for (const Case& test :
+         {Case{{298, 100}, YBorderRight}, Case{{2, 100}, YBorderLeft}, Case{{298, 198}, YBorderRight | YBorderBottom},
+          Case{{150, 2}, YBorderTop}, Case{{150, 100}, 0}, Case{{280, 190}, YBorderRight | YBorderBottom}})
         EXPECT_EQ(window->HitTestBorder(test.point), test.borders) << test.point.x << "," << test.point.y;
     window->SetFlag(YFlagPositionFixed);
     EXPECT_EQ(window->HitTestBorder({2, 100}), 0);
@@ -55,12 +57,15 @@ TEST_F(YGuiTest, TheFirstEndModalOfARunWins)
 {
     auto window = MakeShownWindow("dialog", {100, 50});
     window->CloseWindow();
-    System->SetModalScript([](YControl* modal, int iteration) {
-        if (iteration == 2) {
-            modal->EndModal(4);
-            modal->EndModal(2);
-        }
-    });
+    System->SetModalScript(
+        [](YControl* modal, int iteration)
+        {
+            if (iteration == 2)
+            {
+                modal->EndModal(4);
+                modal->EndModal(2);
+            }
+        });
     EXPECT_EQ(window->ShowModal(nullptr), 4);
     EXPECT_FALSE(System->IsVisible(window.get()));
     EXPECT_FALSE(window->GetFlag(YFlagModalRun));
@@ -77,10 +82,12 @@ TEST_F(YGuiTest, AModalLoopThatNeverEndsStopsAtItsIterationCap)
 TEST_F(YGuiTest, EscapeClosesTheModalWindowWithCancel)
 {
     auto window = MakeShownWindow("dialog", {100, 50});
-    System->SetModalScript([this](YControl* modal, int iteration) {
-        if (iteration == 1)
-            System->InjectKey(modal, YKeyEscape);
-    });
+    System->SetModalScript(
+        [this](YControl* modal, int iteration)
+        {
+            if (iteration == 1)
+                System->InjectKey(modal, YKeyEscape);
+        });
     EXPECT_EQ(window->ShowModal(nullptr), 2);
 }
 
@@ -94,14 +101,17 @@ TEST_F(YGuiTest, AModalWindowBlocksPressesOnItsOwner)
     dialog->SetFlag(YFlagAutoSaveState, false);
     dialog->SetMinimalClientSize({100, 50});
     int delivered = -1;
-    System->SetModalScript([&](YControl* modal, int iteration) {
-        if (iteration == 0) {
-            clicked->Messages.clear();
-            System->InjectMouse(owner.get(), YMsgLeftDown, 5, 5);
-            delivered = static_cast<int>(clicked->Messages.size());
-            modal->EndModal(1);
-        }
-    });
+    System->SetModalScript(
+        [&](YControl* modal, int iteration)
+        {
+            if (iteration == 0)
+            {
+                clicked->Messages.clear();
+                System->InjectMouse(owner.get(), YMsgLeftDown, 5, 5);
+                delivered = static_cast<int>(clicked->Messages.size());
+                modal->EndModal(1);
+            }
+        });
     EXPECT_EQ(dialog->ShowModal(owner.get()), 1);
     EXPECT_EQ(delivered, 0);
     EXPECT_EQ(dialog->GetOwner(), owner.get());
@@ -143,12 +153,15 @@ TEST_F(YGuiTest, APressOnTheOwnerEndsAPopupWithCancel)
     popup->SetFlag(YFlagAutoSaveState, false);
     popup->SetFlag(YFlagPopup);
     popup->SetMinimalClientSize({50, 50});
-    System->SetModalScript([&](YControl*, int iteration) {
-        if (iteration == 1) {
-            EXPECT_EQ(System->InjectMouse(owner.get(), YMsgMouseMove, 5, 5), 1);
-            System->InjectMouse(owner.get(), YMsgLeftDown, 5, 5);
-        }
-    });
+    System->SetModalScript(
+        [&](YControl*, int iteration)
+        {
+            if (iteration == 1)
+            {
+                EXPECT_EQ(System->InjectMouse(owner.get(), YMsgMouseMove, 5, 5), 1);
+                System->InjectMouse(owner.get(), YMsgLeftDown, 5, 5);
+            }
+        });
     EXPECT_EQ(popup->ShowModal(owner.get()), 2);
 }
 
@@ -159,12 +172,15 @@ TEST_F(YGuiTest, KeysAreNotDeliveredWhileAModalWindowIsOpen)
     dialog->SetFlag(YFlagAutoSaveState, false);
     dialog->SetMinimalClientSize({50, 50});
     int taken = -1;
-    System->SetModalScript([&](YControl* modal, int iteration) {
-        if (iteration == 0) {
-            taken = System->InjectKey(owner.get(), YKeyTab, 9);
-            modal->EndModal(1);
-        }
-    });
+    System->SetModalScript(
+        [&](YControl* modal, int iteration)
+        {
+            if (iteration == 0)
+            {
+                taken = System->InjectKey(owner.get(), YKeyTab, 9);
+                modal->EndModal(1);
+            }
+        });
     dialog->ShowModal(owner.get());
     EXPECT_EQ(taken, 0);
     EXPECT_EQ(System->InjectKey(owner.get(), '5', '5'), 1);
@@ -176,7 +192,8 @@ TEST_F(YGuiTest, EscapeClosesAConfirmingWindowOnlyWhenTheUserAgrees)
     window->SetFlag(YFlagConfirmClose);
     bool answer = false;
     int asked = 0;
-    Windows->QuestionViewer = [&](const YString&, YControl*, bool, const YString&) {
+    Windows->QuestionViewer = [&](const YString&, YControl*, bool, const YString&)
+    {
         asked++;
         return answer;
     };

@@ -8,17 +8,20 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
 // Stand-ins of the standard panel and label, registered the way their own area registers them.
-struct TestPanel : YRecordingControl {
+struct TestPanel : YRecordingControl
+{
     TestPanel(YControl* parent, const YString& name) : YRecordingControl(parent, name)
     {
         SetControlType(static_cast<int>(YControlType::Panel));
     }
 };
 
-struct TestLabel : YRecordingControl {
+struct TestLabel : YRecordingControl
+{
     TestLabel(YControl* parent, const YString& name) : YRecordingControl(parent, name, {40, 16})
     {
         SetControlType(static_cast<int>(YControlType::Static));
@@ -45,7 +48,10 @@ std::unique_ptr<YXmlItem> Parse(const std::string& text)
     return root;
 }
 
-YXmlItem& Document(YXmlItem& root) { return root.GetName().IsEmpty() ? *root.GetSubItemAt(0) : root; }
+YXmlItem& Document(YXmlItem& root)
+{
+    return root.GetName().IsEmpty() ? *root.GetSubItemAt(0) : root;
+}
 
 } // namespace
 
@@ -133,10 +139,13 @@ TEST(YXmlLoaderTest, UnknownElementsAreRefusedAndValueElementsPassed)
     RegisterTestControls();
     YControl window(nullptr, "window");
     auto unknown = Parse("<root><knobby id=\"k\"/></root>");
-    try {
+    try
+    {
         window.LoadChildrenXML(Document(*unknown), false);
         FAIL() << "no exception";
-    } catch (const YException& error) {
+    }
+    catch (const YException& error)
+    {
         EXPECT_NE(error.GetMessage().Find("knobby"), -1);
     }
     auto values = Parse("<root><value type=\"int\"/><maxvalue type=\"int\"/></root>");
@@ -148,7 +157,8 @@ TEST(YXmlLoaderTest, BadAttributesOfLayoutsAndControlsThrow)
     RegisterTestControls();
     YControl window(nullptr, "window");
     for (const char* text : {"<root><grid columns=\"33\"/></root>", "<root><grid columns=\"0\"/></root>",
-                             "<root><button layoutplacement=\"middle\"/></root>"}) {
+                             "<root><button layoutplacement=\"middle\"/></root>"})
+    {
         auto root = Parse(text);
         EXPECT_THROW(window.LoadChildrenXML(Document(*root), false), YException) << text;
     }
@@ -158,13 +168,15 @@ TEST(YXmlLoaderTest, CornerTargetsIgnoreCaseAndNeedAName)
 {
     RegisterTestControls();
     YControl window(nullptr, "window");
-    auto root = Parse("<root><corner><button id=\"c\" target=\"CORNER1\"/><button id=\"l\" target=\"Left\" space=\"3\"/>"
-                      "</corner></root>");
+    auto root =
+        Parse("<root><corner><button id=\"c\" target=\"CORNER1\"/><button id=\"l\" target=\"Left\" space=\"3\"/>"
+              "</corner></root>");
     window.LoadChildrenXML(Document(*root), false);
     EXPECT_TRUE(window.FindControl("c")->GetFlag(YFlagPlaced));
     EXPECT_EQ(window.FindControl("l")->GetLayoutItemData(), 3);
-    for (const char* text : {"<root><corner><button/></corner></root>",
-                             "<root><corner><button target=\"middle\"/></corner></root>"}) {
+    for (const char* text :
+         {"<root><corner><button/></corner></root>", "<root><corner><button target=\"middle\"/></corner></root>"})
+    {
         YControl other(nullptr, "other");
         auto bad = Parse(text);
         EXPECT_THROW(other.LoadChildrenXML(Document(*bad), false), YException) << text;

@@ -10,7 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // A renamed copy of the built library in a folder of the test's own.
 std::string CopyLibrary(const std::filesystem::path& folder, const char* name)

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace vst2;
 
 // The host side: records every call-back and answers from its fields.
-struct TestHost {
+struct TestHost
+{
     std::vector<std::string> Calls;
     IntPtr Version = 2400;
     TimeInfo Time{};
@@ -28,38 +30,27 @@ TestHost* CurrentHost = nullptr;
 IntPtr TestHostCallback(Effect*, Int32 opcode, Int32 index, IntPtr value, void* pointer, float option)
 {
     TestHost& host = *CurrentHost;
-    switch (opcode) {
-    case kHostVersion:
-        return host.Version;
-    case kHostAutomate:
-        host.Calls.push_back("automate " + std::to_string(index) + " " + std::to_string(option));
-        return 0;
-    case kHostWantMidi:
-        host.Calls.push_back("want MIDI " + std::to_string(value));
-        return 1;
-    case kHostGetTime:
-        host.LastTimeMask = value;
-        return host.HasTime ? reinterpret_cast<IntPtr>(&host.Time) : 0;
-    case kHostGetProductString:
-        std::strcpy(static_cast<char*>(pointer), "Test Host");
-        return 1;
-    case kHostProcessEvents:
-        host.LastEvents = static_cast<Events*>(pointer);
-        return 1;
-    case kHostIOChanged:
-        host.Calls.push_back("IO changed");
-        return 1;
-    case kHostSizeWindow:
-        host.Calls.push_back("size window " + std::to_string(index) + " x " + std::to_string(value));
-        return 1;
-    case kHostGetAutomationState:
-        return kAutomationRead;
-    default:
-        return 0;
+    switch (opcode)
+    {
+        case kHostVersion: return host.Version;
+        case kHostAutomate:
+            host.Calls.push_back("automate " + std::to_string(index) + " " + std::to_string(option));
+            return 0;
+        case kHostWantMidi: host.Calls.push_back("want MIDI " + std::to_string(value)); return 1;
+        case kHostGetTime: host.LastTimeMask = value; return host.HasTime ? reinterpret_cast<IntPtr>(&host.Time) : 0;
+        case kHostGetProductString: std::strcpy(static_cast<char*>(pointer), "Test Host"); return 1;
+        case kHostProcessEvents: host.LastEvents = static_cast<Events*>(pointer); return 1;
+        case kHostIOChanged: host.Calls.push_back("IO changed"); return 1;
+        case kHostSizeWindow:
+            host.Calls.push_back("size window " + std::to_string(index) + " x " + std::to_string(value));
+            return 1;
+        case kHostGetAutomationState: return kAutomationRead;
+        default: return 0;
     }
 }
 
-class TestEditor : public YVST2Editor {
+class TestEditor : public YVST2Editor
+{
 public:
     using YVST2Editor::YVST2Editor;
 
@@ -85,7 +76,8 @@ public:
     KeyCode LastKey{};
 };
 
-class TestEffect : public YVST2AudioEffect {
+class TestEffect : public YVST2AudioEffect
+{
 public:
     TestEffect(HostCallback host, bool& deleted) : YVST2AudioEffect(host, 0, 4), Deleted(deleted)
     {
@@ -177,7 +169,8 @@ public:
     bool ThrowWhileProcessing = false;
 };
 
-class VST2AudioEffectTest : public ::testing::Test {
+class VST2AudioEffectTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -187,7 +180,8 @@ protected:
     }
     void TearDown() override
     {
-        if (!Deleted) {
+        if (!Deleted)
+        {
             EXPECT_EQ(Dispatch(kEffectClose), 1);
         }
         EXPECT_TRUE(Deleted);
@@ -246,11 +240,13 @@ TEST_F(VST2AudioEffectTest, DispatcherAnswersFromTheOperations)
     EXPECT_EQ(Dispatch(kEffectGetParameterDisplay, 1, 0, text), 0);
     EXPECT_STREQ(text, "");
 
-    const struct {
+    const struct
+    {
         const char* Text;
         IntPtr Answer;
     } canDo[] = {{"receiveVstTimeInfo", 1}, {"bypass", -1}, {"offline", 0}};
-    for (const auto& c : canDo) {
+    for (const auto& c : canDo)
+    {
         std::strcpy(text, c.Text);
         EXPECT_EQ(Dispatch(kEffectCanDo, 0, 0, text), c.Answer) << c.Text;
     }

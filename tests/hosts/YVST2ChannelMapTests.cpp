@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using YVST2ChannelMap::BuildBuses;
 using YVST2ChannelMap::Buses;
 using YVST2ChannelMap::MaxBuses;
 using YVST2ChannelMap::MaxChannelsPerBus;
 
-struct Channels {
+struct Channels
+{
     float Buffers[16][4] = {};
     float* Pointers[16];
     Channels()

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 TEST(YVST2EventQueue, RecordOfAMessage)
 {
@@ -29,14 +30,16 @@ TEST(YVST2EventQueue, TakesAllInOrderAndEmpties)
 {
     YVST2EventQueue queue;
     EXPECT_TRUE(queue.IsEmpty());
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         const unsigned char message[4] = {0xB0, static_cast<unsigned char>(i), 0, 0};
         queue.Append(YVST2EventQueue::MakeMidiEvent(i * 10, message));
     }
     std::vector<vst2::MidiEvent> taken;
     queue.TakeAll(taken);
     ASSERT_EQ(taken.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         EXPECT_EQ(taken[i].DeltaFrames, i * 10);
         EXPECT_EQ(taken[i].MidiData[1], i);
     }

@@ -20,13 +20,15 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace vst2;
 
 // ---- The host side ----
 
-struct HostState {
+struct HostState
+{
     IntPtr Version = 2400;
     std::vector<std::pair<Int32, float>> Automated;
     std::vector<MidiEvent> Received;
@@ -41,41 +43,30 @@ HostState Host;
 
 IntPtr HostCallback(Effect*, Int32 opcode, Int32 index, IntPtr value, void* pointer, float option)
 {
-    switch (opcode) {
-    case kHostVersion:
-        return Host.Version;
-    case kHostAutomate:
-        Host.Automated.emplace_back(index, option);
-        return 0;
-    case kHostWantMidi:
-        ++Host.WantMidi;
-        return 1;
-    case kHostGetTime:
-        Host.TimeMask = value;
-        return Host.GivesTime ? reinterpret_cast<IntPtr>(&Host.Time) : 0;
-    case kHostProcessEvents: {
-        const Events* events = static_cast<const Events*>(pointer);
-        for (int i = 0; i < events->EventCount; ++i)
-            Host.Received.push_back(*reinterpret_cast<const MidiEvent*>(events->List[i]));
-        return 1;
-    }
-    case kHostIOChanged:
-        ++Host.IOChanged;
-        return 1;
-    case kHostGetProductString:
-        std::strcpy(static_cast<char*>(pointer), "YKestrane Test Host");
-        return 1;
-    case kHostGetVendorString:
-        std::strcpy(static_cast<char*>(pointer), "Quorvane Tests");
-        return 1;
-    default:
-        return 0;
+    switch (opcode)
+    {
+        case kHostVersion: return Host.Version;
+        case kHostAutomate: Host.Automated.emplace_back(index, option); return 0;
+        case kHostWantMidi: ++Host.WantMidi; return 1;
+        case kHostGetTime: Host.TimeMask = value; return Host.GivesTime ? reinterpret_cast<IntPtr>(&Host.Time) : 0;
+        case kHostProcessEvents:
+        {
+            const Events* events = static_cast<const Events*>(pointer);
+            for (int i = 0; i < events->EventCount; ++i)
+                Host.Received.push_back(*reinterpret_cast<const MidiEvent*>(events->List[i]));
+            return 1;
+        }
+        case kHostIOChanged: ++Host.IOChanged; return 1;
+        case kHostGetProductString: std::strcpy(static_cast<char*>(pointer), "YKestrane Test Host"); return 1;
+        case kHostGetVendorString: std::strcpy(static_cast<char*>(pointer), "Quorvane Tests"); return 1;
+        default: return 0;
     }
 }
 
 // ---- The library ----
 
-class Library {
+class Library
+{
 public:
     static MainProc Entry(const char* name = "VSTPluginMain")
     {
@@ -101,7 +92,8 @@ private:
 int CountThreads()
 {
     int count = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
         while (dirent* entry = readdir(tasks))
             if (entry->d_name[0] != '.')
                 ++count;
@@ -112,7 +104,8 @@ int CountThreads()
 
 // ---- One instance ----
 
-class Instance {
+class Instance
+{
 public:
     explicit Instance(IntPtr hostVersion = 2400)
     {
@@ -179,9 +172,11 @@ public:
 };
 
 // Channel buffers for a block, inputs holding a test signal.
-struct Block {
+struct Block
+{
     Block(int inputs, int outputs, int frames, int offset = 0)
-        : Inputs(std::max(inputs, 2), std::vector<float>(frames)), Outputs(std::max(outputs, 2), std::vector<float>(frames))
+        : Inputs(std::max(inputs, 2), std::vector<float>(frames)),
+          Outputs(std::max(outputs, 2), std::vector<float>(frames))
     {
         for (size_t c = 0; c < Inputs.size(); ++c)
             for (int i = 0; i < frames; ++i)
@@ -199,7 +194,8 @@ struct Block {
 std::vector<float> Render(Instance& instance, int blocks, int frames)
 {
     std::vector<float> result;
-    for (int b = 0; b < blocks; ++b) {
+    for (int b = 0; b < blocks; ++b)
+    {
         Block block(instance.Record->InputCount, instance.Record->OutputCount, frames, b * frames);
         instance.Record->ProcessReplacing(instance.Record, block.InputPointers.data(), block.OutputPointers.data(),
                                           frames);
@@ -235,7 +231,8 @@ std::vector<unsigned char> Inflate(const std::vector<unsigned char>& compressed)
     return plain;
 }
 
-class YVST2Host : public ::testing::Test {
+class YVST2Host : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -306,12 +303,20 @@ TEST_F(YVST2Host, CanDoAnswers)
 {
     Instance instance;
     ASSERT_NE(instance.Record, nullptr);
-    const struct {
+    const struct
+    {
         const char* Text;
         IntPtr Answer;
-    } fixed[] = {{"plugAsChannelInsert", 1}, {"plugAsSend", 1}, {"canMono", 1}, {"receiveVstTimeInfo", 1},
-                 {"bypass", -1}, {"offline", 0}, {"midiProgramNames", 0}, {"", 0}};
-    for (const auto& c : fixed) {
+    } fixed[] = {{"plugAsChannelInsert", 1},
+                 {"plugAsSend", 1},
+                 {"canMono", 1},
+                 {"receiveVstTimeInfo", 1},
+                 {"bypass", -1},
+                 {"offline", 0},
+                 {"midiProgramNames", 0},
+                 {"", 0}};
+    for (const auto& c : fixed)
+    {
         char text[64];
         std::strcpy(text, c.Text);
         EXPECT_EQ(instance.Dispatch(kEffectCanDo, 0, 0, text), c.Answer) << c.Text;
@@ -320,9 +325,11 @@ TEST_F(YVST2Host, CanDoAnswers)
     const char* const spellings[2][4] = {
         {"receiveVstEvents", "receiveVstEvent", "receiveVstMidiEvents", "receiveVstMidiEvent"},
         {"sendVstEvents", "sendVstEvent", "sendVstMidiEvents", "sendVstMidiEvent"}};
-    for (const auto& group : spellings) {
+    for (const auto& group : spellings)
+    {
         IntPtr answers[4];
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
+        {
             char text[64];
             std::strcpy(text, group[i]);
             answers[i] = instance.Dispatch(kEffectCanDo, 0, 0, text);
@@ -342,7 +349,8 @@ TEST_F(YVST2Host, ChannelsFollowTheHostVersion)
     ASSERT_NE(older.Record, nullptr);
     ASSERT_NE(ancient.Record, nullptr);
     const int inputs = current.Record->InputCount, outputs = current.Record->OutputCount;
-    if (outputs > 0) {
+    if (outputs > 0)
+    {
         EXPECT_EQ(outputs, 2);
         EXPECT_TRUE(inputs == 2 || inputs == 4) << inputs;
     }
@@ -357,16 +365,20 @@ TEST_F(YVST2Host, PinsDescribeEveryChannel)
 {
     Instance instance;
     ASSERT_NE(instance.Record, nullptr);
-    for (Int32 opcode : {kEffectGetInputProperties, kEffectGetOutputProperties}) {
-        const int count = opcode == kEffectGetInputProperties ? instance.Record->InputCount : instance.Record->OutputCount;
-        for (int i = 0; i < count; ++i) {
+    for (Int32 opcode : {kEffectGetInputProperties, kEffectGetOutputProperties})
+    {
+        const int count =
+            opcode == kEffectGetInputProperties ? instance.Record->InputCount : instance.Record->OutputCount;
+        for (int i = 0; i < count; ++i)
+        {
             PinProperties pin;
             std::memset(&pin, 0x7F, sizeof(pin));
             ASSERT_EQ(instance.Dispatch(opcode, i, 0, &pin), 1);
             EXPECT_LT(strnlen(pin.Label, sizeof(pin.Label)), sizeof(pin.Label));
             EXPECT_GT(std::strlen(pin.Label), 0u);
             EXPECT_NE(pin.Flags & kPinIsActive, 0);
-            if ((pin.Flags & kPinIsStereo) != 0) {
+            if ((pin.Flags & kPinIsStereo) != 0)
+            {
                 EXPECT_EQ(pin.ArrangementType, kArrangementStereo);
             }
         }
@@ -412,8 +424,10 @@ TEST_F(YVST2Host, ParameterTextsFitAndEndInTheHostsBuffer)
     Instance instance;
     ASSERT_NE(instance.Record, nullptr);
     const int count = instance.Record->ParameterCount;
-    for (int i = -1; i <= count; ++i) {
-        for (Int32 opcode : {kEffectGetParameterName, kEffectGetParameterDisplay, kEffectGetParameterLabel}) {
+    for (int i = -1; i <= count; ++i)
+    {
+        for (Int32 opcode : {kEffectGetParameterName, kEffectGetParameterDisplay, kEffectGetParameterLabel})
+        {
             char buffer[256];
             std::memset(buffer, 0x7F, sizeof(buffer));
             instance.Dispatch(opcode, i, 0, buffer);
@@ -421,9 +435,12 @@ TEST_F(YVST2Host, ParameterTextsFitAndEndInTheHostsBuffer)
             ASSERT_LE(length, 24u) << "parameter " << i << ", opcode " << opcode;
             for (size_t b = 25; b < sizeof(buffer); ++b)
                 ASSERT_EQ(buffer[b], 0x7F) << "parameter " << i << ", opcode " << opcode << " wrote byte " << b;
-            if (i < 0 || i == count) {
+            if (i < 0 || i == count)
+            {
                 EXPECT_EQ(length, 0u) << "parameter " << i << " does not exist";
-            } else if (opcode == kEffectGetParameterName) {
+            }
+            else if (opcode == kEffectGetParameterName)
+            {
                 EXPECT_GT(length, 0u) << "parameter " << i << " has no name";
             }
         }
@@ -435,8 +452,10 @@ TEST_F(YVST2Host, HostValuesReachThePluginWithoutEcho)
     Instance instance;
     ASSERT_NE(instance.Record, nullptr);
     Effect* record = instance.Record;
-    for (int i = 0; i < record->ParameterCount; ++i) {
-        for (float value : {0.0f, 1.0f}) {
+    for (int i = 0; i < record->ParameterCount; ++i)
+    {
+        for (float value : {0.0f, 1.0f})
+        {
             record->SetParameter(record, i, value);
             EXPECT_NEAR(record->GetParameter(record, i), value, 1e-6) << "parameter " << i;
         }
@@ -456,12 +475,15 @@ TEST_F(YVST2Host, ProcessesBlocksOfManySizesAtSeveralRates)
 {
     Instance instance;
     ASSERT_NE(instance.Record, nullptr);
-    for (float rate : {44100.0f, 48000.0f, 96000.0f}) {
-        for (int frames : {1, 17, 64, 512, 1024, 3000}) {
+    for (float rate : {44100.0f, 48000.0f, 96000.0f})
+    {
+        for (int frames : {1, 17, 64, 512, 1024, 3000})
+        {
             instance.Prepare(rate, frames);
             const std::vector<float> output = Render(instance, 3, frames);
             EXPECT_TRUE(AllFinite(output)) << rate << " Hz, " << frames << " frames";
-            if (instance.Record->OutputCount > 0 && instance.Record->InputCount > 0 && frames >= 64) {
+            if (instance.Record->OutputCount > 0 && instance.Record->InputCount > 0 && frames >= 64)
+            {
                 EXPECT_GT(Energy(output), 0.0) << "silence at " << rate << " Hz, " << frames << " frames";
             }
             instance.Dispatch(kEffectMainsChanged, 0, 0);
@@ -497,7 +519,8 @@ TEST_F(YVST2Host, MidiEventsAndParameterChangesWhileProcessing)
 
     MidiEvent notes[3] = {};
     const unsigned char messages[3][3] = {{0x90, 60, 100}, {0xB0, 1, 127}, {0x80, 60, 0}};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         notes[i].Type = kEventMidi;
         notes[i].ByteSize = sizeof(MidiEvent);
         notes[i].DeltaFrames = i == 2 ? 100000 : i * 100; // the last lies beyond the block
@@ -510,24 +533,29 @@ TEST_F(YVST2Host, MidiEventsAndParameterChangesWhileProcessing)
     sysex.ByteSize = sizeof(MidiSysExEvent);
     sysex.DumpBytes = 4;
     sysex.SysExDump = dump;
-    struct {
+    struct
+    {
         Int32 EventCount;
         IntPtr Reserved;
         Event* List[4];
-    } list = {4, 0, {reinterpret_cast<Event*>(&notes[0]), reinterpret_cast<Event*>(&sysex),
-                     reinterpret_cast<Event*>(&notes[1]), reinterpret_cast<Event*>(&notes[2])}};
+    } list = {4,
+              0,
+              {reinterpret_cast<Event*>(&notes[0]), reinterpret_cast<Event*>(&sysex),
+               reinterpret_cast<Event*>(&notes[1]), reinterpret_cast<Event*>(&notes[2])}};
     EXPECT_EQ(instance.Dispatch(kEffectProcessEvents, 0, 0, &list), 1);
     list.EventCount = 0;
     EXPECT_EQ(instance.Dispatch(kEffectProcessEvents, 0, 0, &list), 1);
 
     Effect* record = instance.Record;
-    for (int b = 0; b < 8; ++b) {
+    for (int b = 0; b < 8; ++b)
+    {
         for (int i = 0; i < record->ParameterCount; ++i)
             record->SetParameter(record, i, float((b + i) % 5) / 4.0f);
         EXPECT_TRUE(AllFinite(Render(instance, 1, 512))) << "block " << b;
         Host.Time.PositionPPQ += 512 * 128.0 / (44100.0 * 60.0);
     }
-    for (const MidiEvent& event : Host.Received) {
+    for (const MidiEvent& event : Host.Received)
+    {
         EXPECT_EQ(event.Type, kEventMidi);
         EXPECT_EQ(event.ByteSize, 32);
         EXPECT_GE(event.DeltaFrames, 0);
@@ -545,7 +573,8 @@ TEST_F(YVST2Host, ChunkMovesTheStateToASecondInstance)
     // Every parameter but the momentary preset triggers (actions, not state) away from its default.
     Effect* record = first.Record;
     std::vector<bool> state(size_t(record->ParameterCount), true);
-    for (int i = 0; i < record->ParameterCount; ++i) {
+    for (int i = 0; i < record->ParameterCount; ++i)
+    {
         state[i] = first.Text(kEffectGetParameterName, i).find("trigger") == std::string::npos;
         if (state[i])
             record->SetParameter(record, i, i % 2 == 0 ? 0.0f : 1.0f);
@@ -561,9 +590,12 @@ TEST_F(YVST2Host, ChunkMovesTheStateToASecondInstance)
     EXPECT_EQ(second.SetChunk(chunk), 1);
     const std::vector<float> expected = first.Parameters(), loaded = second.Parameters();
     ASSERT_EQ(loaded.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (state[i]) {
-            EXPECT_EQ(loaded[i], expected[i]) << "parameter " << i << ": " << second.Text(kEffectGetParameterName, int(i));
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        if (state[i])
+        {
+            EXPECT_EQ(loaded[i], expected[i])
+                << "parameter " << i << ": " << second.Text(kEffectGetParameterName, int(i));
         }
     }
     EXPECT_EQ(second.Chunk(), chunk);
@@ -579,7 +611,8 @@ TEST_F(YVST2Host, ChunkMovesTheStateToASecondInstance)
     second.Prepare(48000.0f, 256);
     const std::vector<float> output = Render(first, 6, 256);
     EXPECT_EQ(output, Render(second, 6, 256));
-    if (first.Record->OutputCount > 0 && first.Record->InputCount > 0) {
+    if (first.Record->OutputCount > 0 && first.Record->InputCount > 0)
+    {
         EXPECT_GT(Energy(output), 0.0);
     }
 }
@@ -612,7 +645,8 @@ TEST_F(YVST2Host, BadChunksAreRefusedAndLeaveTheStateAlone)
 
     std::vector<unsigned char> noise(300);
     unsigned state = 12345;
-    for (auto& byte : noise) {
+    for (auto& byte : noise)
+    {
         state = state * 1103515245u + 12345u;
         byte = static_cast<unsigned char>(state >> 16);
     }
@@ -623,7 +657,8 @@ TEST_F(YVST2Host, BadChunksAreRefusedAndLeaveTheStateAlone)
     const std::string notXml = "settings, but in words";
     const std::vector<std::vector<unsigned char>> bad = {
         noise, truncated, corrupted, {unclosed.begin(), unclosed.end()}, {notXml.begin(), notXml.end()}, {0x78}, {}};
-    for (size_t i = 0; i < bad.size(); ++i) {
+    for (size_t i = 0; i < bad.size(); ++i)
+    {
         EXPECT_EQ(instance.SetChunk(bad[i]), 0) << "bad state " << i << " was accepted";
         EXPECT_EQ(instance.Chunk(), before) << "bad state " << i << " changed the state";
         EXPECT_EQ(instance.Parameters(), parameters) << "bad state " << i;
@@ -636,7 +671,8 @@ TEST_F(YVST2Host, BadChunksAreRefusedAndLeaveTheStateAlone)
 TEST_F(YVST2Host, FiftyInstancesInARowAndTheLibraryStopsAfterTheLast)
 {
     const int threads = CountThreads();
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 50; ++i)
+    {
         Instance instance;
         ASSERT_NE(instance.Record, nullptr) << "instance " << i;
         EXPECT_GT(CountThreads(), threads) << "the library is not running for instance " << i;

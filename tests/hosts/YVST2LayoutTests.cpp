@@ -13,9 +13,11 @@
 #include <cstddef>
 #include <cstring>
 
-namespace {
+namespace
+{
 
-struct LayoutCase {
+struct LayoutCase
+{
     const char* Field;
     size_t Actual;
     size_t Published;
@@ -163,14 +165,15 @@ TEST(VST2Constants, TimeRequestMaskOfTheProcessingCallNamesTheTenFlagsItAsksFor)
                              vst2::kTimeAutomationReading | vst2::kTimePPQPositionValid | vst2::kTimeTempoValid |
                              vst2::kTimeBarsValid | vst2::kTimeCyclePositionValid | vst2::kTimeSignatureValid;
     EXPECT_EQ(mask, 0x3EC7);
-    EXPECT_EQ(mask & (vst2::kTimeTransportRecording | vst2::kTimeNanosValid | vst2::kTimeSMPTEValid |
-                      vst2::kTimeClockValid),
-              0);
+    EXPECT_EQ(
+        mask & (vst2::kTimeTransportRecording | vst2::kTimeNanosValid | vst2::kTimeSMPTEValid | vst2::kTimeClockValid),
+        0);
 }
 
 TEST(VST2Constants, OpcodesHaveTheirPublishedValues)
 {
-    const struct {
+    const struct
+    {
         const char* Name;
         vst2::Int32 Actual;
         vst2::Int32 Published;

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
-struct TextCase {
+struct TextCase
+{
     const char* Source;
     int Room;
     const char* Expected;
@@ -24,11 +26,12 @@ TEST(YVST2Text, CutsToTheRoomAtCharacterBoundaries)
         {"12345678", 9, "12345678"},
         {"123456789", 9, "12345678"},
         {"abc", 1, ""},
-        {"x\xC2\xB5s", 3, "x"},             // "xµs": µ would be split after one byte
+        {"x\xC2\xB5s", 3, "x"}, // "xµs": µ would be split after one byte
         {"x\xC2\xB5s", 4, "x\xC2\xB5"},
         {"\xE2\x82\xAC\xE2\x82\xAC", 6, "\xE2\x82\xAC"}, // two euro signs, room for one and a half
     };
-    for (const TextCase& c : cases) {
+    for (const TextCase& c : cases)
+    {
         char buffer[64];
         std::memset(buffer, 0x7F, sizeof(buffer));
         const int written = vst2::CopyText(buffer, c.Room, c.Source);

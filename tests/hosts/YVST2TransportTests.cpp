@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 vst2::TimeInfo PlayingAt(double position, vst2::Int32 extraFlags = 0)
 {
@@ -22,10 +23,10 @@ vst2::TimeInfo PlayingAt(double position, vst2::Int32 extraFlags = 0)
 TEST(YVST2Transport, RequestMask)
 {
     using namespace vst2;
-    EXPECT_EQ(YVST2Transport::RequestMask,
-              kTimeTransportChanged | kTimeTransportPlaying | kTimeTransportCycleActive | kTimeAutomationWriting |
-                  kTimeAutomationReading | kTimePPQPositionValid | kTimeTempoValid | kTimeBarsValid |
-                  kTimeCyclePositionValid | kTimeSignatureValid);
+    EXPECT_EQ(YVST2Transport::RequestMask, kTimeTransportChanged | kTimeTransportPlaying | kTimeTransportCycleActive |
+                                               kTimeAutomationWriting | kTimeAutomationReading | kTimePPQPositionValid |
+                                               kTimeTempoValid | kTimeBarsValid | kTimeCyclePositionValid |
+                                               kTimeSignatureValid);
 }
 
 TEST(YVST2Transport, WithoutHostTimeRunsA120BpmSongFromZero)

@@ -24,7 +24,8 @@
 #include <vector>
 #include <zlib.h>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
@@ -36,7 +37,8 @@ std::string Field(const char* field, size_t size)
 }
 
 // The product's data where the machine-wide data folders are searched, and a fresh user folder.
-class BundleEnvironment : public ::testing::Environment {
+class BundleEnvironment : public ::testing::Environment
+{
 public:
     void SetUp() override
     {
@@ -53,7 +55,8 @@ private:
 
 const auto* const Environment = ::testing::AddGlobalTestEnvironment(new BundleEnvironment);
 
-class VST3Bundle : public ::testing::Test {
+class VST3Bundle : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite() { Module = YVST3PluginModule::Open(YK_VST3_BUNDLE); }
     static void TearDownTestSuite() { Module.reset(); }
@@ -71,7 +74,8 @@ std::vector<std::vector<float>> Noise(int channels, int frames, unsigned seed)
     std::vector<std::vector<float>> buffers(static_cast<size_t>(channels),
                                             std::vector<float>(static_cast<size_t>(frames)));
     for (auto& channel : buffers)
-        for (float& sample : channel) {
+        for (float& sample : channel)
+        {
             seed = seed * 214013u + 2531011u;
             sample = static_cast<float>((seed >> 16) & 0x7fff) / 16384.0f - 1.0f;
         }
@@ -84,7 +88,8 @@ std::vector<float> Render(YVST3PluginLoader& instance, int blocks, int frames)
     const int inputs = instance.GetChannelCount(kInput);
     const int outputs = instance.GetChannelCount(kOutput);
     std::vector<float> rendered;
-    for (int block = 0; block < blocks; ++block) {
+    for (int block = 0; block < blocks; ++block)
+    {
         auto in = Noise(inputs, frames, 17u + static_cast<unsigned>(block));
         std::vector<std::vector<float>> out(static_cast<size_t>(outputs),
                                             std::vector<float>(static_cast<size_t>(frames)));
@@ -152,7 +157,8 @@ TEST_F(VST3Bundle, ComponentIsAlsoControllerAndMidiMapping)
     void* object = nullptr;
     EXPECT_EQ(instance->GetComponent()->queryInterface(IConnectionPoint::iid.Bytes, &object), kNoInterface);
     EXPECT_EQ(object, nullptr);
-    for (const Uid& iid : {IUnitInfo::iid, IEditController2::iid, IPluginBase::iid, FUnknown::iid}) {
+    for (const Uid& iid : {IUnitInfo::iid, IEditController2::iid, IPluginBase::iid, FUnknown::iid})
+    {
         ASSERT_EQ(instance->GetComponent()->queryInterface(iid.Bytes, &object), kResultOk);
         static_cast<FUnknown*>(object)->release();
     }
@@ -168,7 +174,8 @@ TEST_F(VST3Bundle, ParameterListEndsWithBypassAndControllers)
     const int count = instance->GetParameterCount();
     ASSERT_GE(count, 131);
     const int pluginParameters = count - 131;
-    for (int i = 0; i < pluginParameters; ++i) {
+    for (int i = 0; i < pluginParameters; ++i)
+    {
         const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
         EXPECT_EQ(parameter.Id, static_cast<ParamID>(i));
         EXPECT_FALSE(parameter.Title.IsEmpty());
@@ -180,12 +187,14 @@ TEST_F(VST3Bundle, ParameterListEndsWithBypassAndControllers)
     EXPECT_EQ(bypass.StepCount, 1);
     EXPECT_EQ(bypass.Flags, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass);
 
-    const struct {
+    const struct
+    {
         int Offset;
         ParamID Id;
         const char* Title;
     } controllers[] = {{1, 10000, "Controller 1"}, {8, 10007, "Controller 8"}, {130, 10129, "Controller 130"}};
-    for (const auto& expected : controllers) {
+    for (const auto& expected : controllers)
+    {
         const YVST3PluginLoader::Parameter parameter = instance->GetParameter(pluginParameters + expected.Offset);
         EXPECT_EQ(parameter.Id, expected.Id);
         EXPECT_EQ(parameter.Title.ToStdString(), expected.Title);
@@ -200,12 +209,14 @@ TEST_F(VST3Bundle, ParameterListEndsWithBypassAndControllers)
 TEST_F(VST3Bundle, MidiControllersMapToControllerParameters)
 {
     auto instance = NewInstance();
-    const struct {
+    const struct
+    {
         int Bus, Channel, Controller;
         ParamID Id;
-    } cases[] = {{0, 0, 7, 10007}, {0, 15, 7, 10007}, {3, 9, 7, 10007}, {0, 0, 0, 10000},
-                 {0, 0, kAfterTouch, 10128}, {0, 0, kPitchBend, 10129}};
-    for (const auto& expected : cases) {
+    } cases[] = {{0, 0, 7, 10007}, {0, 15, 7, 10007},          {3, 9, 7, 10007},
+                 {0, 0, 0, 10000}, {0, 0, kAfterTouch, 10128}, {0, 0, kPitchBend, 10129}};
+    for (const auto& expected : cases)
+    {
         ParamID id = 0;
         ASSERT_TRUE(instance->GetMidiControllerAssignment(expected.Bus, expected.Channel, expected.Controller, id));
         EXPECT_EQ(id, expected.Id);
@@ -295,19 +306,24 @@ TEST_F(VST3Bundle, OutputEndsWithinTheReportedTail)
     float after = 0.0f;
     int flagged = 0;
     const uint64 all = (uint64{1} << instance->GetBusChannelCount(kOutput, 0)) - 1;
-    for (int block = 0; block < blocks; ++block) {
+    for (int block = 0; block < blocks; ++block)
+    {
         ASSERT_EQ(instance->Process(inputs.data(), pointers.data(), 512), kResultOk);
         bool zero = true;
         for (const auto& channel : out)
-            for (float sample : channel) {
+            for (float sample : channel)
+            {
                 after = std::max(after, std::fabs(sample));
                 zero = zero && sample == 0.0f;
             }
         // A flagged block is silent; once the output rests, every block is flagged.
-        if (instance->GetSilenceFlags(0) == all) {
+        if (instance->GetSilenceFlags(0) == all)
+        {
             EXPECT_TRUE(zero) << block;
             ++flagged;
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(flagged, 0) << "block " << block << " after silent ones";
         }
     }
@@ -420,7 +436,8 @@ TEST_F(VST3Bundle, StateRoundTripGivesIdenticalOutput)
     EXPECT_EQ(Render(*third, 4, 256), Render(*fourth, 4, 256));
 }
 
-namespace {
+namespace
+{
 std::string Inflate(const std::vector<uint8_t>& compressed)
 {
     std::string plain(size_t(1) << 22, '\0');
@@ -453,7 +470,8 @@ TEST_F(VST3Bundle, MetersStateRoundTrips)
         EXPECT_EQ(tag.find('='), std::string::npos) << tag; // a new instance stores no meter defaults
     size_t changed = 0;
     for (const char* tag : {"<Meters>", "<Meters/>"})
-        for (size_t at = document.find(tag); at != std::string::npos; at = document.find(tag, at + 1)) {
+        for (size_t at = document.find(tag); at != std::string::npos; at = document.find(tag, at + 1))
+        {
             document.insert(at + 7, " SecondsPerPixel=\"0.02\" Enabled=\"0\"");
             ++changed;
         }
@@ -465,7 +483,8 @@ TEST_F(VST3Bundle, MetersStateRoundTrips)
     const std::vector<uint8_t> stored = first->GetState();
     const std::vector<std::string> tags = MetersTags(Inflate(stored));
     ASSERT_FALSE(tags.empty());
-    for (const std::string& tag : tags) {
+    for (const std::string& tag : tags)
+    {
         EXPECT_NE(tag.find("SecondsPerPixel=\"0.02\""), std::string::npos) << tag;
         EXPECT_NE(tag.find("Enabled=\"0\""), std::string::npos) << tag;
     }
@@ -484,7 +503,8 @@ TEST_F(VST3Bundle, StateThatDoesNotParseIsRefusedAndChangesNothing)
         {0x78, 0xDA, 0x01, 0x02, 0x03},
         std::vector<uint8_t>(before.begin(), before.begin() + static_cast<long>(before.size() / 2)),
     };
-    for (const auto& bytes : bad) {
+    for (const auto& bytes : bad)
+    {
         EXPECT_EQ(instance->SetState(bytes), kResultFalse) << bytes.size();
         EXPECT_EQ(instance->GetState(), before);
     }
@@ -496,7 +516,8 @@ TEST_F(VST3Bundle, StateThatDoesNotParseIsRefusedAndChangesNothing)
 
 TEST_F(VST3Bundle, ManyInstancesComeAndGoCleanly)
 {
-    for (int cycle = 0; cycle < 50; ++cycle) {
+    for (int cycle = 0; cycle < 50; ++cycle)
+    {
         auto instance = NewInstance();
         instance->Prepare(44100.0, 64);
         Render(*instance, 1, 64);
@@ -516,7 +537,8 @@ TEST_F(VST3Bundle, AnnouncedDefaultsAndStepsAreThoseOfTheDefinitions)
     auto instance = NewInstance();
     const int count = instance->GetParameterCount() - 131;
     ASSERT_GT(count, 0);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
         const std::string title = parameter.Title.ToStdString();
         EXPECT_NEAR(parameter.DefaultNormalized, instance->GetParameterNormalized(parameter.Id), 1e-6) << title;
@@ -530,16 +552,25 @@ TEST_F(VST3Bundle, AnnouncedDefaultsAndStepsAreThoseOfTheDefinitions)
         EXPECT_NEAR(step, std::round(step), 1e-5) << title;
     }
 
-    const struct {
+    const struct
+    {
         const char* Identifier;
         int Steps; // -1: at least one
         double Default;
-    } known[] = {{"Fast", 1, 0.0},       {"MIDIModulationWheel", 1, 1.0}, {"PMIDISustainPedal", 1, 1.0},
-                 {"EqEnabled", 1, 0.0},  {"Quality", 1, 0.0},         {"AmpType", 2, 0.0},
-                 {"SyncSlow", 24, 0.0},  {"Model", -1, 0.0},          {"Gain", 0, 0.5}};
-    for (const auto& expected : known) {
+    } known[] = {{"Fast", 1, 0.0},
+                 {"MIDIModulationWheel", 1, 1.0},
+                 {"PMIDISustainPedal", 1, 1.0},
+                 {"EqEnabled", 1, 0.0},
+                 {"Quality", 1, 0.0},
+                 {"AmpType", 2, 0.0},
+                 {"SyncSlow", 24, 0.0},
+                 {"Model", -1, 0.0},
+                 {"Gain", 0, 0.5}};
+    for (const auto& expected : known)
+    {
         bool found = false;
-        for (int i = 0; i < count && !found; ++i) {
+        for (int i = 0; i < count && !found; ++i)
+        {
             const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
             if (parameter.ShortTitle.ToStdString() != expected.Identifier)
                 continue;

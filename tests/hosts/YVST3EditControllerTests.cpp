@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
 // A component handler that writes down each call.
-class RecordingHandler : public YVST3Object<IComponentHandler> {
+class RecordingHandler : public YVST3Object<IComponentHandler>
+{
 public:
     tresult beginEdit(ParamID id) override { return Record("begin", id); }
     tresult performEdit(ParamID id, ParamValue) override { return Record("perform", id); }
@@ -35,7 +37,8 @@ private:
     }
 };
 
-class VST3EditControllerTest : public ::testing::Test {
+class VST3EditControllerTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -91,12 +94,14 @@ TEST_F(VST3EditControllerTest, DescribesParametersByIndexAndAnswersByIdentifier)
 TEST_F(VST3EditControllerTest, ValueTextsOfSwitchesAndContinuousParameters)
 {
     String128 text;
-    const struct {
+    const struct
+    {
         ParamID Id;
         ParamValue Value;
         const char* Text;
     } cases[] = {{1, 0.7, "On"}, {1, 0.5, "Off"}, {0, 0.125, "0.1250"}, {0, 1.0, "1.0000"}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         ASSERT_EQ(Controller->getParamStringByValue(c.Id, c.Value, text), kResultOk);
         EXPECT_EQ(YVST3String::FromString128(text), YString(c.Text)) << c.Id << " " << c.Value;
     }

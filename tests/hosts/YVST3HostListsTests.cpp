@@ -7,11 +7,13 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
-struct PointCase {
+struct PointCase
+{
     int32 Offset;
     ParamValue Value;
 };
@@ -19,7 +21,8 @@ struct PointCase {
 std::vector<PointCase> PointsOf(IParamValueQueue& queue)
 {
     std::vector<PointCase> points;
-    for (int32 i = 0; i < queue.getPointCount(); ++i) {
+    for (int32 i = 0; i < queue.getPointCount(); ++i)
+    {
         PointCase point{};
         EXPECT_EQ(queue.getPoint(i, point.Offset, point.Value), kResultOk);
         points.push_back(point);
@@ -33,19 +36,22 @@ TEST(VST3ParamValueQueue, KeepsPointsInOffsetOrderAndReplacesAPointAtTheSameOffs
     queue->Reset(7);
     EXPECT_EQ(queue->getParameterId(), 7u);
     int32 index = -1;
-    const struct {
+    const struct
+    {
         int32 Offset;
         ParamValue Value;
         int32 Index;
     } additions[] = {{200, 0.8, 0}, {10, 0.2, 0}, {100, 0.5, 1}, {10, 0.3, 0}, {300, 1.0, 3}};
-    for (const auto& a : additions) {
+    for (const auto& a : additions)
+    {
         ASSERT_EQ(queue->addPoint(a.Offset, a.Value, index), kResultOk);
         EXPECT_EQ(index, a.Index) << a.Offset;
     }
     const std::vector<PointCase> points = PointsOf(*queue);
     ASSERT_EQ(points.size(), 4u);
     const PointCase expected[] = {{10, 0.3}, {100, 0.5}, {200, 0.8}, {300, 1.0}};
-    for (size_t i = 0; i < points.size(); ++i) {
+    for (size_t i = 0; i < points.size(); ++i)
+    {
         EXPECT_EQ(points[i].Offset, expected[i].Offset);
         EXPECT_DOUBLE_EQ(points[i].Value, expected[i].Value);
     }

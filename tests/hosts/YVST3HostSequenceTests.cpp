@@ -17,19 +17,22 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
 constexpr int BlockLength = 256;
 
 // One instance with the buffers of its blocks and a generator for the host's choices.
-class Host {
+class Host
+{
 public:
     explicit Host(unsigned seed) : Instance(std::make_unique<YVST3PluginLoader>(YK_VST3_BUNDLE)), Random(seed)
     {
         Instance->Prepare(44100.0, BlockLength);
-        for (int i = 0; i < Instance->GetParameterCount(); ++i) {
+        for (int i = 0; i < Instance->GetParameterCount(); ++i)
+        {
             const YVST3PluginLoader::Parameter parameter = Instance->GetParameter(i);
             const bool automatable = (parameter.Flags & ParameterInfo::kCanAutomate) != 0;
             if (automatable && (parameter.Flags & ParameterInfo::kIsBypass) == 0)
@@ -67,7 +70,8 @@ public:
     // times; the last round is left without a block.
     void Fuzz()
     {
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 3; ++round)
+        {
             for (ParamID id : Automatable)
                 ASSERT_TRUE(Instance->SetParameter(id, Value()));
             Block();
@@ -84,14 +88,18 @@ public:
         for (int i = 0; i < 400; ++i)
             choices.emplace_back(AnyParameter(), Value());
         IEditController* controller = Instance->GetController();
-        std::thread other([&] {
-            for (const auto& [id, value] : choices) {
-                controller->setParamNormalized(id, value);
-                controller->getParamNormalized(id);
-            }
-            done.store(true);
-        });
-        for (int blocks = 0; blocks < 4 || !done.load(); ++blocks) {
+        std::thread other(
+            [&]
+            {
+                for (const auto& [id, value] : choices)
+                {
+                    controller->setParamNormalized(id, value);
+                    controller->getParamNormalized(id);
+                }
+                done.store(true);
+            });
+        for (int blocks = 0; blocks < 4 || !done.load(); ++blocks)
+        {
             ASSERT_TRUE(Instance->QueueParameterChange(AnyParameter(), 0, Value()));
             Block();
         }
@@ -101,11 +109,14 @@ public:
     // Points at offsets inside each block; the controller hears of some of them.
     void Automate()
     {
-        for (int block = 0; block < 8; ++block) {
-            for (int k = 0; k < 4; ++k) {
+        for (int block = 0; block < 8; ++block)
+        {
+            for (int k = 0; k < 4; ++k)
+            {
                 const ParamID id = AnyParameter();
                 double last = 0.0;
-                for (int offset : {0, BlockLength / 3, BlockLength - 1}) {
+                for (int offset : {0, BlockLength / 3, BlockLength - 1})
+                {
                     last = Value();
                     ASSERT_TRUE(Instance->QueueParameterChange(id, offset, last));
                 }
@@ -140,7 +151,12 @@ private:
     std::vector<std::vector<float>> Inputs, Outputs;
 };
 
-enum class Step { Fuzz, Threads, Automation };
+enum class Step
+{
+    Fuzz,
+    Threads,
+    Automation
+};
 
 const char* Name(Step step)
 {
@@ -153,11 +169,13 @@ TEST(VST3HostSequence, StateRestoresAfterAnyOrderOfFuzzThreadsAndAutomation)
 {
     std::array<Step, 3> order = {Step::Fuzz, Step::Threads, Step::Automation};
     unsigned seed = 1;
-    do {
+    do
+    {
         const std::string name = std::string(Name(order[0])) + ", " + Name(order[1]) + ", " + Name(order[2]);
         SCOPED_TRACE(name);
         Host host(seed++);
-        for (Step step : order) {
+        for (Step step : order)
+        {
             if (step == Step::Fuzz)
                 host.Fuzz();
             else if (step == Step::Threads)
@@ -189,7 +207,8 @@ TEST(VST3HostSequence, StateHoldsValuesTheControllerWasGiven)
 {
     Host host(7);
     std::vector<std::pair<ParamID, double>> given;
-    for (ParamID id : host.Automatable) {
+    for (ParamID id : host.Automatable)
+    {
         const YVST3PluginLoader::Parameter parameter = host.Instance->GetParameter(static_cast<int>(id));
         // A value on the parameter's grid, so that it reads back unchanged.
         double value = host.Value();

@@ -14,14 +14,16 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
 std::string Hex(const Uid& uid)
 {
     std::string text;
-    for (char byte : uid.Bytes) {
+    for (char byte : uid.Bytes)
+    {
         char digits[3];
         std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(byte));
         text += digits;
@@ -31,7 +33,8 @@ std::string Hex(const Uid& uid)
 
 TEST(VST3InterfaceIDs, EveryInterfaceCarriesItsPublishedIdentifier)
 {
-    const struct {
+    const struct
+    {
         const char* Name;
         const Uid& Actual;
         const char* Published;

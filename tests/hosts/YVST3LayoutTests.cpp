@@ -13,11 +13,13 @@
 
 #include <cstddef>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
-struct LayoutCase {
+struct LayoutCase
+{
     const char* Field;
     size_t Actual;
     size_t Published;
@@ -204,12 +206,12 @@ TEST(VST3Constants, SpeakerArrangementsCountOneChannelPerSpeaker)
     EXPECT_EQ(SpeakerArr::kStereo, 3u);
     EXPECT_EQ(SpeakerArr::k80Music, 1847u);
     EXPECT_EQ(SpeakerArr::kMono, 1u << 19);
-    const struct {
+    const struct
+    {
         SpeakerArrangement Arrangement;
         int32 Channels;
-    } cases[] = {{SpeakerArr::kEmpty, 0}, {SpeakerArr::kMono, 1},     {SpeakerArr::kStereo, 2},
-                 {SpeakerArr::k50, 5},    {SpeakerArr::k51, 6},       {SpeakerArr::k71Music, 8},
-                 {SpeakerArr::k80Music, 8}};
+    } cases[] = {{SpeakerArr::kEmpty, 0}, {SpeakerArr::kMono, 1},    {SpeakerArr::kStereo, 2}, {SpeakerArr::k50, 5},
+                 {SpeakerArr::k51, 6},    {SpeakerArr::k71Music, 8}, {SpeakerArr::k80Music, 8}};
     for (const auto& c : cases)
         EXPECT_EQ(GetChannelCount(c.Arrangement), c.Channels) << c.Arrangement;
 }

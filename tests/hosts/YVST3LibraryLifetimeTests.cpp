@@ -16,13 +16,15 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Entries of a folder of /proc/self: open file descriptors or threads.
 int CountEntries(const char* folder)
 {
     int count = 0;
-    if (DIR* entries = opendir(folder)) {
+    if (DIR* entries = opendir(folder))
+    {
         while (dirent* entry = readdir(entries))
             if (entry->d_name[0] != '.')
                 ++count;
@@ -61,7 +63,8 @@ TEST(VST3LibraryLifetime, LoadingAndUnloadingLeavesNothingBehind)
     RunOneInstance();
     const int files = CountEntries("/proc/self/fd");
     const int threads = CountEntries("/proc/self/task");
-    for (int cycle = 0; cycle < 20; ++cycle) {
+    for (int cycle = 0; cycle < 20; ++cycle)
+    {
         RunOneInstance();
         ASSERT_FALSE(IsLoaded(library)) << "cycle " << cycle;
     }
@@ -90,10 +93,12 @@ std::set<std::string> ExportedNames(const std::string& library)
 
 TEST(VST3LibraryExports, OnlyTheEntryPointsAreExported)
 {
-    const std::set<std::string> expected = {"GetPluginFactory", "ModuleEntry", "ModuleExit",
-                                            "VSTPluginMain", "main", "YKestraneAudioEffectPluginInterface",
-                                            "YCreateModuleInstance"};
-    for (const std::string& library : {std::string(YK_PLUGIN_LIBRARY), BundleLibrary()}) {
+    const std::set<std::string> expected = {
+        "GetPluginFactory",     "ModuleEntry", "ModuleExit",
+        "VSTPluginMain",        "main",        "YKestraneAudioEffectPluginInterface",
+        "YCreateModuleInstance"};
+    for (const std::string& library : {std::string(YK_PLUGIN_LIBRARY), BundleLibrary()})
+    {
         const std::set<std::string> names = ExportedNames(library);
         if (names.empty())
             GTEST_SKIP() << "nm cannot list " << library;

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
-class VST3MemoryStreamTest : public ::testing::Test {
+class VST3MemoryStreamTest : public ::testing::Test
+{
 protected:
     void TearDown() override { Stream->release(); }
 
@@ -46,12 +48,14 @@ TEST_F(VST3MemoryStreamTest, SeekModesMoveFromStartCurrentAndEnd)
 {
     char text[] = "0123456789";
     Stream->write(text, 10, nullptr);
-    const struct {
+    const struct
+    {
         int64 Offset;
         int32 Mode;
         int64 Expected;
     } cases[] = {{3, kIBSeekSet, 3}, {2, kIBSeekCur, 5}, {-4, kIBSeekEnd, 6}, {-6, kIBSeekCur, 0}, {0, kIBSeekEnd, 10}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         int64 result = -1;
         EXPECT_EQ(Stream->seek(c.Offset, c.Mode, &result), kResultOk);
         EXPECT_EQ(result, c.Expected);

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
 // A stream that tells its test when it is deleted.
-class WatchedStream : public YVST3Object<IBStream, ISizeableStream> {
+class WatchedStream : public YVST3Object<IBStream, ISizeableStream>
+{
 public:
     explicit WatchedStream(bool& deleted) : Deleted(deleted) {}
     ~WatchedStream() override { Deleted = true; }
@@ -66,15 +68,18 @@ TEST(VST3Object, QueryAnswersEachImplementedInterfaceWithAReference)
 
 // A controller that is also a component and processor: the controller base answers its own
 // interfaces, the object adds the others and keeps one reference count for all.
-class JoinedObject : public YVST3EditController, public IComponent, public IAudioProcessor {
+class JoinedObject : public YVST3EditController, public IComponent, public IAudioProcessor
+{
 public:
     tresult queryInterface(const TUID interfaceID, void** object) override
     {
-        if (IsSameUid(interfaceID, IConnectionPoint::iid)) {
+        if (IsSameUid(interfaceID, IConnectionPoint::iid))
+        {
             *object = nullptr;
             return kNoInterface;
         }
-        if (void* found = YVST3FindInterface<IComponent, IAudioProcessor>(this, interfaceID)) {
+        if (void* found = YVST3FindInterface<IComponent, IAudioProcessor>(this, interfaceID))
+        {
             addRef();
             *object = found;
             return kResultOk;
@@ -110,7 +115,8 @@ public:
 TEST(VST3Object, JoinedObjectAnswersEveryInterfaceFromOneCount)
 {
     auto* joined = new JoinedObject();
-    const struct {
+    const struct
+    {
         const char* Name;
         const Uid& Interface;
         void* Expected;
@@ -124,7 +130,8 @@ TEST(VST3Object, JoinedObjectAnswersEveryInterfaceFromOneCount)
         {"IUnitInfo", IUnitInfo::iid, static_cast<IUnitInfo*>(joined)},
     };
     uint32 references = 1;
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         void* answer = nullptr;
         EXPECT_EQ(joined->queryInterface(c.Interface.Bytes, &answer), kResultOk) << c.Name;
         EXPECT_EQ(answer, c.Expected) << c.Name;

@@ -12,13 +12,15 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
 int LiveProcessors = 0;
 
-class CountedProcessor : public YVST3Object<IAudioProcessor> {
+class CountedProcessor : public YVST3Object<IAudioProcessor>
+{
 public:
     CountedProcessor() { ++LiveProcessors; }
     ~CountedProcessor() override { --LiveProcessors; }
@@ -47,15 +49,16 @@ FUnknown* CreateNothing(void*)
 
 const char kClassID[] = "QuorvellYKstYKst";
 
-class VST3PluginFactoryTest : public ::testing::Test {
+class VST3PluginFactoryTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         Factory = new YVST3PluginFactory(YVST3PluginFactory::MakeFactoryInfo(
             "Quorvane", "https://quorvane.example/ykestrane", "support@quorvane.example", PFactoryInfo::kUnicode));
         Factory->RegisterClass(YVST3PluginFactory::MakeClassInfo(kClassID, PClassInfo::kManyInstances,
-                                                                 kVstAudioEffectClass, "YKestrane", 0,
-                                                                 "Fx|Modulation", "", "8.10", "VST 3.5.2"),
+                                                                 kVstAudioEffectClass, "YKestrane", 0, "Fx|Modulation",
+                                                                 "", "8.10", "VST 3.5.2"),
                                CreateProcessor, &Created);
     }
     void TearDown() override
@@ -129,8 +132,8 @@ TEST_F(VST3PluginFactoryTest, RefusesUnknownClassesAndInterfacesWithoutLeaking)
 
 TEST_F(VST3PluginFactoryTest, AFailedCreationAnswersNoInterface)
 {
-    Factory->RegisterClass(YVST3PluginFactory::MakeClassInfo("FailingClass0000", 1, kVstAudioEffectClass, "Failing",
-                                                             0, "Fx", "", "1", "VST 3.5.2"),
+    Factory->RegisterClass(YVST3PluginFactory::MakeClassInfo("FailingClass0000", 1, kVstAudioEffectClass, "Failing", 0,
+                                                             "Fx", "", "1", "VST 3.5.2"),
                            CreateNothing);
     void* object = this;
     EXPECT_EQ(Factory->createInstance("FailingClass0000", FUnknown::iid.Bytes, &object), kNoInterface);
@@ -139,12 +142,11 @@ TEST_F(VST3PluginFactoryTest, AFailedCreationAnswersNoInterface)
 
 TEST_F(VST3PluginFactoryTest, RegisteringAClassTwiceIsRefused)
 {
-    const PClassInfo2 again = YVST3PluginFactory::MakeClassInfo(kClassID, 1, kVstAudioEffectClass, "Again", 0, "Fx",
-                                                                "", "1", "VST 3.5.2");
+    const PClassInfo2 again =
+        YVST3PluginFactory::MakeClassInfo(kClassID, 1, kVstAudioEffectClass, "Again", 0, "Fx", "", "1", "VST 3.5.2");
     EXPECT_THROW(Factory->RegisterClass(again, CreateProcessor), YException);
-    EXPECT_THROW(Factory->RegisterClass(YVST3PluginFactory::MakeClassInfo("OtherClass000000", 1, "", "", 0, "", "",
-                                                                          "", ""),
-                                        nullptr),
+    EXPECT_THROW(Factory->RegisterClass(
+                     YVST3PluginFactory::MakeClassInfo("OtherClass000000", 1, "", "", 0, "", "", "", ""), nullptr),
                  YException);
     EXPECT_EQ(Factory->countClasses(), 1);
 }
@@ -163,9 +165,8 @@ TEST_F(VST3PluginFactoryTest, QueryAnswersBothFactoryInterfaces)
 TEST(VST3PluginFactory, LongTextsAreCutToTheirFields)
 {
     const std::string longName(100, 'n');
-    const PClassInfo2 info = YVST3PluginFactory::MakeClassInfo(kClassID, 1, kVstAudioEffectClass,
-                                                               YString::InitCopy(longName.c_str()), 0, "Fx", "", "1",
-                                                               "VST 3.5.2");
+    const PClassInfo2 info = YVST3PluginFactory::MakeClassInfo(
+        kClassID, 1, kVstAudioEffectClass, YString::InitCopy(longName.c_str()), 0, "Fx", "", "1", "VST 3.5.2");
     EXPECT_EQ(std::string(info.name), longName.substr(0, 63));
 }
 

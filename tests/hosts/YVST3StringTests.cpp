@@ -5,14 +5,16 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
 TEST(VST3String, String128RoundTripsText)
 {
     const YString cases[] = {"", "Bypass", "Controller 130", YString(u"Stärke \u00b0C"), YString(u"\U0001F3B9 keys")};
-    for (const YString& text : cases) {
+    for (const YString& text : cases)
+    {
         String128 field;
         YVST3String::ToString128(text, field);
         EXPECT_EQ(YVST3String::FromString128(field), text) << text;

@@ -18,14 +18,16 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
 template <class Member>
 long SlotOf(Member member)
 {
-    struct Representation {
+    struct Representation
+    {
         std::uintptr_t Pointer;
         std::ptrdiff_t Adjustment;
     };
@@ -36,7 +38,8 @@ long SlotOf(Member member)
     return static_cast<long>((representation.Pointer - 1) / sizeof(void*));
 }
 
-struct SlotCase {
+struct SlotCase
+{
     const char* Method;
     long Actual;
     long Published;
@@ -48,7 +51,10 @@ void ExpectSlots(const std::vector<SlotCase>& cases)
         EXPECT_EQ(c.Actual, c.Published) << c.Method;
 }
 
-#define YK_SLOT(type, method, slot) {#type "::" #method, SlotOf(&type::method), slot}
+#define YK_SLOT(type, method, slot)                                                                                    \
+    {                                                                                                                  \
+#type "::" #method, SlotOf(&type::method), slot                                                                \
+    }
 
 TEST(VST3Vtable, BaseAndFactoryInterfaces)
 {
@@ -189,7 +195,8 @@ TEST(VST3Vtable, ViewAndRunLoopInterfaces)
 
 // A view that records which method ran, called the way a C host calls: through the virtual
 // table of the interface pointer, slot by slot, with the object as first argument.
-class RecordingView : public YVST3Object<IPlugView> {
+class RecordingView : public YVST3Object<IPlugView>
+{
 public:
     tresult isPlatformTypeSupported(FIDString) override { return Record("isPlatformTypeSupported"); }
     tresult attached(void*, FIDString) override { return Record("attached"); }

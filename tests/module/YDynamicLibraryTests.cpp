@@ -14,7 +14,8 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace
+{
 
 int CountThreads()
 {
@@ -25,7 +26,8 @@ int CountThreads()
 }
 
 // The probe library's entries.
-struct Probe {
+struct Probe
+{
     explicit Probe(YDynamicLibrary& library)
         : Start(reinterpret_cast<void (*)(void (*)())>(library.FindSymbol("YProbeStart"))),
           Stop(reinterpret_cast<void (*)()>(library.FindSymbol("YProbeStop"))),
@@ -94,8 +96,8 @@ TEST_F(YDynamicLibraryTest, LoadedLibraryWithoutModuleOffersNoServices)
 }
 
 // Each failed condition adds its text.
-#define CHECK(condition) \
-    if (!(condition))    \
+#define CHECK(condition)                                                                                               \
+    if (!(condition))                                                                                                  \
         failure += "failed: " #condition "\n";
 
 std::string StartAndStopPluginLibrary()

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-struct Picture {
+struct Picture
+{
     const char* kind;
     const char* id;
     int width;
@@ -63,7 +65,8 @@ constexpr int TgaHeaderSize = 18;
 
 std::int32_t ReadInt32(const unsigned char* bytes)
 {
-    return static_cast<std::int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+    return static_cast<std::int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
+                                     static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 int ReadUInt16(const unsigned char* bytes)
@@ -86,7 +89,8 @@ std::vector<unsigned char> ReadAll(YStream& stream)
     return bytes;
 }
 
-struct IndexEntry {
+struct IndexEntry
+{
     std::string kind;
     std::string id;
     long offset;
@@ -108,7 +112,8 @@ std::vector<IndexEntry> ParseIndexEntries(const std::string& index)
 {
     std::vector<IndexEntry> entries;
     std::size_t at = index.find("<resources>", index.find("<resources>") + 1);
-    while ((at = index.find("<resource", at + 1)) != std::string::npos) {
+    while ((at = index.find("<resource", at + 1)) != std::string::npos)
+    {
         const std::string element = index.substr(at, index.find('>', at) - at);
         if (element.rfind("<resources", 0) == 0)
             continue;
@@ -123,7 +128,8 @@ std::vector<IndexEntry> ParseIndexEntries(const std::string& index)
 std::string RunCommand(const std::string& command)
 {
     std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    if (FILE* pipe = ::popen(command.c_str(), "r"))
+    {
         char buffer[512];
         for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             output.append(buffer, count);
@@ -150,7 +156,8 @@ TEST(YGlobalResources, BlobHeaderAndPlainIndex)
     ASSERT_EQ(static_cast<int>(entries.size()), PictureCount);
     long expectedOffset = 0;
     int found = 0;
-    for (const IndexEntry& entry : entries) {
+    for (const IndexEntry& entry : entries)
+    {
         const Picture& picture = Pictures[found++];
         EXPECT_EQ(entry.kind, picture.kind);
         EXPECT_EQ(entry.id, picture.id);
@@ -176,7 +183,8 @@ TEST(YGlobalResources, EveryResourceIsAnUncompressedTgaOfItsSize)
     YLoadGlobalResources(library);
     YTestFolder folder;
     std::string files;
-    for (const Picture& picture : Pictures) {
+    for (const Picture& picture : Pictures)
+    {
         SCOPED_TRACE(picture.id);
         ASSERT_TRUE(library.HasResource(picture.id));
         const std::vector<unsigned char> bytes = ReadAll(library.GetResource(picture.id).GetStream());
@@ -214,9 +222,13 @@ TEST(YGlobalResources, NamesIgnoreCase)
     EXPECT_FALSE(library.HasResource("Eqeqpoint11"));
 }
 
-class YGlobalResourcesModuleTest : public YModuleTest {
+class YGlobalResourcesModuleTest : public YModuleTest
+{
 protected:
-    ~YGlobalResourcesModuleTest() override { YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize); }
+    ~YGlobalResourcesModuleTest() override
+    {
+        YRegisterGlobalResources(YEmbeddedGlobalResources, YEmbeddedGlobalResourcesSize);
+    }
 };
 
 TEST_F(YGlobalResourcesModuleTest, LibraryStartLoadsThemIntoTheModule)
@@ -233,7 +245,8 @@ TEST_F(YGlobalResourcesModuleTest, BlobCutShortLoadsNothingAndThrowsNothing)
 {
     const std::int32_t indexLength = ReadInt32(YEmbeddedGlobalResources + 4);
     const std::int32_t size = YEmbeddedGlobalResourcesSize;
-    for (std::int32_t cut : {1, 11, 12, 12 + indexLength / 2, 12 + indexLength, size - 1}) {
+    for (std::int32_t cut : {1, 11, 12, 12 + indexLength / 2, 12 + indexLength, size - 1})
+    {
         SCOPED_TRACE(cut);
         std::vector<unsigned char> blob(YEmbeddedGlobalResources, YEmbeddedGlobalResources + cut);
         YRegisterGlobalResources(blob.data(), cut);
@@ -266,16 +279,18 @@ TEST_F(YGlobalResourcesModuleTest, WithoutBlobTheModuleReadsItsResourceFile)
     Root.WriteFile("plugins/YKestrane.yrf", blob);
     Root.WriteFile("bundles/YKestrane.bundle/Contents/Resources/YKestrane.yrf", blob);
 
-    struct Case {
+    struct Case
+    {
         const char* modulePath;
         bool loads;
     };
     const Case cases[] = {
-        {"plugins/YKestrane.so", true},                 // beside the library
-        {"bundles/YKestrane.bundle", true},             // inside the bundle's resources
-        {"elsewhere/YKestrane.so", false},              // none: the library stays empty
+        {"plugins/YKestrane.so", true},     // beside the library
+        {"bundles/YKestrane.bundle", true}, // inside the bundle's resources
+        {"elsewhere/YKestrane.so", false},  // none: the library stays empty
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YModule module;
         module.SetModulePath(YModuleTest::Text(Root.Native(c.modulePath)));
         module.Initialize();

@@ -17,12 +17,14 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using YLibraryTest = YModuleTest;
 
 // Tells standard error when it goes, and whether the message thread still ran then.
-class YReportingModule : public YModule {
+class YReportingModule : public YModule
+{
 public:
     ~YReportingModule() override
     {
@@ -187,7 +189,8 @@ TEST_F(YLibraryTest, FinalizeOnTheMessageThreadLeavesTheThreadToALaterFinalize)
 }
 
 // A worker of the library that runs until it is asked to end.
-class YWaitingThread : public YThread {
+class YWaitingThread : public YThread
+{
 protected:
     int32_t Run() override
     {

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace
+{
 
 // A module of the product's name, made directly: the data folders need no library start-up.
-class YModuleDataPathTest : public YModuleTest {
+class YModuleDataPathTest : public YModuleTest
+{
 protected:
     YModuleDataPathTest() { Module.SetModuleName("Quorvane YKestrane"); }
 
@@ -101,13 +103,14 @@ TEST_F(YModuleDataPathTest, DocumentationKeysCannotLeaveTheFolder)
     Root.WriteFile("global/Quorvane/Data/DocEffects/F_Ok9.txt", "fine");
     Root.WriteFile("global/Quorvane/Data/DocEffects/F.Dot.txt", "dotted");
 
-    struct Case {
+    struct Case
+    {
         const char* key;
         const char* expected;
     };
     const Case cases[] = {
-        {"F_Ok9", "fine"}, {"../x", ""},       {"..", ""},      {"sub/F_In", ""}, {"sub\\F_In", ""},
-        {"/etc/passwd", ""}, {"F.Dot", ""},    {"", ""},        {"F_Ok9 ", ""},   {"~", ""},
+        {"F_Ok9", "fine"},   {"../x", ""},  {"..", ""}, {"sub/F_In", ""}, {"sub\\F_In", ""},
+        {"/etc/passwd", ""}, {"F.Dot", ""}, {"", ""},   {"F_Ok9 ", ""},   {"~", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Module.LoadDocumentation(c.key), c.expected) << c.key;

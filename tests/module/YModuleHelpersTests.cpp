@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 YString ReadText(const std::string& bytes, int skip, bool fromStart)
 {
@@ -18,7 +19,8 @@ YString ReadText(const std::string& bytes, int skip, bool fromStart)
 
 TEST(YReadStreamText, KeepsTextDropsControlCharacters)
 {
-    struct Case {
+    struct Case
+    {
         std::string bytes;
         const char* expected;
     };

@@ -8,10 +8,12 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 // Deleting it raises a flag, so a test sees when the parameter block lets an object go.
-class YOwnedProbe : public YObject {
+class YOwnedProbe : public YObject
+{
 public:
     explicit YOwnedProbe(int& deletions) : Deletions(deletions) {}
     ~YOwnedProbe() override { ++Deletions; }
@@ -25,7 +27,8 @@ TEST(YModuleService, RegisterAllPluginsIsReachedWhateverTheCase)
     YTestModule module;
     YServiceParameters parameters;
     parameters.SetText(0, "/opt/plugins");
-    for (const char* name : {"YRegisterAllPlugins", "yregisterallplugins", "YREGISTERALLPLUGINS"}) {
+    for (const char* name : {"YRegisterAllPlugins", "yregisterallplugins", "YREGISTERALLPLUGINS"})
+    {
         module.RegisteredPath = "";
         EXPECT_EQ(module.CallService(name, parameters), 0) << name;
         EXPECT_EQ(module.RegisteredPath, "/opt/plugins") << name;
@@ -60,10 +63,13 @@ TEST(YModuleService, TableHoldsSixtyFourServices)
     for (int i = 0; i < YModule::MaxServices; ++i)
         module.RegisterService(("Service" + std::to_string(i)).c_str(), &YTestModule::Answer);
     EXPECT_EQ(module.GetServiceCount(), YModule::MaxServices);
-    try {
+    try
+    {
         module.RegisterService("OneTooMany", &YTestModule::Answer);
         FAIL() << "no exception";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), "The module's service table is full.");
     }
     EXPECT_EQ(module.GetServiceCount(), YModule::MaxServices);

@@ -15,7 +15,8 @@
 
 // The product's module in miniature: sets the two names before the base initialisation and
 // registers one service, as the product's and the window module's Initialize do.
-class YTestModule : public YModule {
+class YTestModule : public YModule
+{
 public:
     static std::atomic<int> Constructed;
     static std::atomic<int> Destroyed;
@@ -39,7 +40,8 @@ YModule* YCreateTestModule();
 
 // Data folders in a temporary folder: the user's at <root>/user (XDG_DATA_HOME), the machine's
 // at <root>/global (XDG_DATA_DIRS) with its Quorvane folder made, so the library finds it.
-class YModuleTest : public ::testing::Test {
+class YModuleTest : public ::testing::Test
+{
 protected:
     YModuleTest();
     ~YModuleTest() override;

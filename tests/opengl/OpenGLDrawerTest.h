@@ -11,7 +11,8 @@
 #include "graphics/opengl/YDrawerOpenGL.h"
 #include "tests/opengl/OpenGLTestContext.h"
 
-class OpenGLDrawerTest : public testing::Test {
+class OpenGLDrawerTest : public testing::Test
+{
 protected:
     static constexpr YColor Background{20, 40, 60, 255};
 

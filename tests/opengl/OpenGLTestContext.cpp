@@ -4,9 +4,11 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
-namespace {
+namespace
+{
 
-struct TestContext {
+struct TestContext
+{
     Display* XDisplay = nullptr;
     Window XWindow = 0;
     GLXContext Context = nullptr;
@@ -22,13 +24,15 @@ TestContext Create()
 {
     TestContext made;
     made.XDisplay = XOpenDisplay(nullptr);
-    if (made.XDisplay == nullptr) {
+    if (made.XDisplay == nullptr)
+    {
         made.Error = "Cannot open the X display.";
         return made;
     }
     int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
     XVisualInfo* visual = glXChooseVisual(made.XDisplay, DefaultScreen(made.XDisplay), attributes);
-    if (visual == nullptr) {
+    if (visual == nullptr)
+    {
         made.Error = "The X display offers no GLX visual with 8-bit colours.";
         return made;
     }
@@ -40,7 +44,8 @@ TestContext Create()
                                  InputOutput, visual->visual, CWColormap | CWEventMask, &windowAttributes);
     made.Context = glXCreateContext(made.XDisplay, visual, nullptr, True);
     XFree(visual);
-    if (made.Context == nullptr) {
+    if (made.Context == nullptr)
+    {
         made.Error = "GLX could not create a context.";
         return made;
     }
@@ -60,7 +65,9 @@ bool MakeTestContextCurrent(std::string& error)
     error = context.Error;
     if (!error.empty())
         return false;
-    if (glXGetCurrentContext() != context.Context && !glXMakeCurrent(context.XDisplay, context.XWindow, context.Context)) {
+    if (glXGetCurrentContext() != context.Context &&
+        !glXMakeCurrent(context.XDisplay, context.XWindow, context.Context))
+    {
         error = "The GLX context cannot be made current.";
         return false;
     }

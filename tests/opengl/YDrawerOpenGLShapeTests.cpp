@@ -9,12 +9,15 @@
 #include "tests/support/YAllocationCounter.h"
 #include "tests/opengl/OpenGLDrawerTest.h"
 
-namespace {
+namespace
+{
 
 // An OpenGL drawer that records every vertex array it hands to OpenGL, and still draws it.
-class RecordingDrawer : public YDrawerOpenGL {
+class RecordingDrawer : public YDrawerOpenGL
+{
 public:
-    struct Call {
+    struct Call
+    {
         uint32_t Mode = 0;
         std::vector<YPointF> Vertices;
         std::vector<YColor> Colors;
@@ -26,9 +29,11 @@ protected:
     {
         Call call;
         call.Mode = mode;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
+        {
             call.Vertices.emplace_back(vertices[i * stride].x, vertices[i * stride].y);
-            if (colors != nullptr) {
+            if (colors != nullptr)
+            {
                 const auto* bytes = reinterpret_cast<const uint8_t*>(colors + i);
                 call.Colors.emplace_back(bytes[0], bytes[1], bytes[2], bytes[3]);
             }
@@ -38,7 +43,8 @@ protected:
     }
 };
 
-class OpenGLShapeTest : public OpenGLDrawerTest {
+class OpenGLShapeTest : public OpenGLDrawerTest
+{
 protected:
     YDrawerOpenGL& Drawer() override { return Recorder; }
     RecordingDrawer Recorder;
@@ -83,7 +89,8 @@ TEST_F(OpenGLShapeTest, FilledCircleOfRadiusOneIsAnInnerRingAndAStripOfEighteen)
     ASSERT_EQ(strip.Colors.size(), 18u);
     // Inner points at radius 0.5 in the colour, outer ones at 1.5 transparent; the last two
     // close the ring.
-    for (size_t i = 0; i < 18; ++i) {
+    for (size_t i = 0; i < 18; ++i)
+    {
         const double radius = std::hypot(strip.Vertices[i].x - 20, strip.Vertices[i].y - 20);
         EXPECT_NEAR(radius, i % 2 == 0 ? 0.5 : 1.5, 1e-5) << i;
         EXPECT_EQ(strip.Colors[i], i % 2 == 0 ? Red : YColor(220, 30, 40, 0)) << i;
@@ -182,7 +189,8 @@ TEST_F(OpenGLShapeTest, GraphLinesAreThickenedVertically)
     ASSERT_EQ(core.size(), 8u);
     const double tops[4] = {9, 9, 19, 19};
     const double bottoms[4] = {21, 21, 21, 21};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         ExpectNear(core[2 * i], 100 + i, 100 + tops[i]);
         ExpectNear(core[2 * i + 1], 100 + i, 100 + bottoms[i]);
     }
@@ -262,7 +270,8 @@ TEST(OpenGLDrawerSteadyState, DrawingAgainAllocatesNothing)
     for (int i = 0; i < 50; ++i)
         curve.Append(YPointF(i * 4, 100 + 20 * std::sin(i * 0.3)));
     const YPen wide{Red, YColorOp::Alphablend, 3};
-    const auto paint = [&] {
+    const auto paint = [&]
+    {
         drawer.BeginPaint(YPoint(TestWindowWidth, TestWindowHeight));
         drawer.FillCircle(YPoint(100, 100), 40, Red, YColorOp::Alphablend);
         drawer.FillRoundRectangle(YRectT<int>(10, 10, 90, 60), 9, Red, YColorOp::Alphablend);

@@ -13,9 +13,12 @@
 #include "tests/graphics/FontTestTools.h"
 #include "tests/opengl/OpenGLDrawerTest.h"
 
-namespace {
+namespace
+{
 
-class OpenGLDrawerPaintTest : public OpenGLDrawerTest {};
+class OpenGLDrawerPaintTest : public OpenGLDrawerTest
+{
+};
 
 TEST_F(OpenGLDrawerPaintTest, TheFrameBufferTextureTakesPowerOfTwoSizes)
 {
@@ -126,7 +129,7 @@ TEST_F(OpenGLDrawerPaintTest, LineSequencesAreOneStrip)
 YBitmap Blocks()
 {
     YBitmap picture(YVector2DT<int>(4, 2));
-    const YColor colors[8] = {{250, 20, 20, 255}, {20, 250, 20, 255}, {20, 20, 250, 255}, {250, 250, 20, 255},
+    const YColor colors[8] = {{250, 20, 20, 255},  {20, 250, 20, 255},  {20, 20, 250, 255},   {250, 250, 20, 255},
                               {20, 250, 250, 255}, {250, 20, 250, 255}, {130, 130, 130, 255}, {250, 250, 250, 255}};
     for (int i = 0; i < 8; ++i)
         picture.GetRow(i / 4)[i % 4] = colors[i];
@@ -145,9 +148,8 @@ TEST_F(OpenGLDrawerPaintTest, StretchedPicturesScaleAndRepeat)
     Drawer().StretchBltV(YRectT<int>(200, 0, 219, 79), &picture, YRectT<int>(0, 0, 3, 1), 255, YColorOp::Copy);
     Drawer().PatBlt(YRectT<int>(300, 0, 309, 9), &picture, YRectT<int>(1, 0, 2, 1), 255, YColorOp::Copy);
     const YBitmap window = Finish();
-    const auto expectBlock = [&](int x, int y, int column, int row) {
-        EXPECT_LE(ChannelDifference(window.GetPixel(x, y), picture.GetPixel(column, row)), 16) << x << ", " << y;
-    };
+    const auto expectBlock = [&](int x, int y, int column, int row)
+    { EXPECT_LE(ChannelDifference(window.GetPixel(x, y), picture.GetPixel(column, row)), 16) << x << ", " << y; };
     // Scaled 20 x 20.
     expectBlock(10, 10, 0, 0);
     expectBlock(50, 10, 2, 0);
@@ -174,7 +176,8 @@ TEST_F(OpenGLDrawerPaintTest, GradientsRunLikeTheBitmapDrawers)
     YBitmap software(YVector2DT<int>(TestWindowWidth, TestWindowHeight));
     YDrawerToYBitmap bitmapDrawer(&software);
     const YColor from(10, 200, 40, 255), to(240, 20, 160, 255);
-    for (YDrawer* drawer : {static_cast<YDrawer*>(&Drawer()), static_cast<YDrawer*>(&bitmapDrawer)}) {
+    for (YDrawer* drawer : {static_cast<YDrawer*>(&Drawer()), static_cast<YDrawer*>(&bitmapDrawer)})
+    {
         drawer->FillRectangleGradient(YRectT<int>(0, 0, 199, 19), from, to, 1, YColorOp::Copy);
         drawer->FillRectangleGradient(YRectT<int>(0, 30, 19, 229), from, to, 2, YColorOp::Copy);
         drawer->FillRectangleGradient(YRectT<int>(30, 30, 29, 229), from, to, 2, YColorOp::Copy);
@@ -182,7 +185,8 @@ TEST_F(OpenGLDrawerPaintTest, GradientsRunLikeTheBitmapDrawers)
     const YBitmap window = Finish();
     // OpenGL interpolates between the pixel edges, the bitmap drawer between the first and the
     // last pixel's centres: a few levels apart along the way.
-    for (int i = 0; i < 200; i += 13) {
+    for (int i = 0; i < 200; i += 13)
+    {
         EXPECT_LE(ChannelDifference(window.GetPixel(i, 10), software.GetPixel(i, 10)), 4) << i;
         EXPECT_LE(ChannelDifference(window.GetPixel(10, 30 + i), software.GetPixel(10, 30 + i)), 4) << i;
     }
@@ -247,14 +251,15 @@ void PaintScene(YDrawer& drawer, const YBitmap& picture, YFont& title, YFont& bo
     drawer.FillTriangle(YPoint(214, 178), YPoint(262, 178), YPoint(238, 236), YColor(200, 200, 255, 255),
                         YColorOp::Alphablend);
     YPointArray hexagon;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
+    {
         const double angle = i * M_PI / 3;
         hexagon.Append(YPoint(int(std::lround(28 * std::cos(angle))), int(std::lround(28 * std::sin(angle)))));
     }
     drawer.FillPolygon(hexagon, YColor(250, 210, 60, 255), YColorOp::Alphablend, YPoint(310, 206));
     drawer.FillRectangle(YRectT<int>(360, 178, 471, 236), YColor(240, 240, 240, 255), YColorOp::Alphablend);
-    drawer.AlignedTextOut(&body, YRectT<int>(360, 178, 471, 236), "Dark text on light ground", YTextCenter | YTextVCenter,
-                          YColor(20, 20, 30, 255), YColorOp::Alphablend);
+    drawer.AlignedTextOut(&body, YRectT<int>(360, 178, 471, 236), "Dark text on light ground",
+                          YTextCenter | YTextVCenter, YColor(20, 20, 30, 255), YColorOp::Alphablend);
     drawer.AlignedTextOut(&title, YRectT<int>(8, 250, 471, 311), "Horn 40 rpm / Drum 342 rpm", YTextCenter,
                           YColor(120, 230, 255, 255), YColorOp::Alphablend);
 }
@@ -272,10 +277,12 @@ int OutsideNeighbourhood(const YBitmap& hardware, const YBitmap& software, int x
 {
     const YColor pixel = hardware.GetPixel(x, y);
     int outside = 0;
-    for (const auto channel : {&YColor::R, &YColor::G, &YColor::B}) {
+    for (const auto channel : {&YColor::R, &YColor::G, &YColor::B})
+    {
         int low = 255, high = 0;
         for (int j = std::max(0, y - 1); j <= std::min(software.GetHeight() - 1, y + 1); ++j)
-            for (int i = std::max(0, x - 1); i <= std::min(software.GetWidth() - 1, x + 1); ++i) {
+            for (int i = std::max(0, x - 1); i <= std::min(software.GetWidth() - 1, x + 1); ++i)
+            {
                 low = std::min(low, int(software.GetPixel(i, j).*channel));
                 high = std::max(high, int(software.GetPixel(i, j).*channel));
             }
@@ -318,7 +325,8 @@ TEST_F(OpenGLDrawerPaintTest, TheSceneMatchesTheBitmapDrawer)
     int outside = 0;
     int close = 0;
     for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 480; ++x) {
+        for (int x = 0; x < 480; ++x)
+        {
             const int direct = ChannelDifference(hardware.GetPixel(x, y), software.GetPixel(x, y));
             close += direct <= Tolerance ? 1 : 0;
             outside = std::max(outside, OutsideNeighbourhood(hardware, software, x, y));
@@ -331,9 +339,10 @@ TEST_F(OpenGLDrawerPaintTest, TheSceneMatchesTheBitmapDrawer)
 
     EXPECT_LE(outside, Tolerance);
     EXPECT_GE(close, 480 * 320 * 99 / 100);
-    const YRectT<int> textBoxes[] = {{8, 8, 471, 35}, {8, 44, 230, 140}, {8, 144, 230, 160}, {360, 178, 471, 236},
-                                     {8, 250, 471, 311}};
-    for (const YRectT<int>& box : textBoxes) {
+    const YRectT<int> textBoxes[] = {
+        {8, 8, 471, 35}, {8, 44, 230, 140}, {8, 144, 230, 160}, {360, 178, 471, 236}, {8, 250, 471, 311}};
+    for (const YRectT<int>& box : textBoxes)
+    {
         int largest = 0;
         for (int y = box.y1; y <= box.y2; ++y)
             for (int x = box.x1; x <= box.x2; ++x)

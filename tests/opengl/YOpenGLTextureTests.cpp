@@ -9,7 +9,8 @@
 #include "graphics/opengl/YOpenGLTexture.h"
 #include "tests/opengl/OpenGLDrawerTest.h"
 
-namespace {
+namespace
+{
 
 // A picture whose every pixel differs from its neighbours: opaque, red by column, green by row.
 YBitmap Ramp(int width, int height)
@@ -48,7 +49,9 @@ void ExpectShown(const YBitmap& window, const YBitmap& picture, int x, int y)
     EXPECT_EQ(wrong, 0) << "pixels that differ from the picture";
 }
 
-class OpenGLTextureTest : public OpenGLDrawerTest {};
+class OpenGLTextureTest : public OpenGLDrawerTest
+{
+};
 
 TEST_F(OpenGLTextureTest, APictureIsUploadedOnceAndAgainAfterAChange)
 {
@@ -201,10 +204,13 @@ TEST_F(OpenGLTextureTest, AFailedUploadIsNotDrawnAndIsTriedAgain)
 
     // The error that ended the upload, and drawing goes on.
     YOpenGLTexture direct;
-    try {
+    try
+    {
         YOpenGLTexture::UploadBitmap(direct, picture, false);
         ADD_FAILURE() << "the upload did not fail";
-    } catch (const YException& error) {
+    }
+    catch (const YException& error)
+    {
         EXPECT_EQ(error.GetMessage().ToStdString(), "Error loading OpenGL texture: invalid value");
     }
     EXPECT_FALSE(direct.IsUploaded());

@@ -15,83 +15,89 @@ namespace
 {
 TEST(YAudioBlockView, BusesAndChannelsAsGiven)
 {
-  float a[4] = {1, 2, 3, 4}, b[4] = {5, 6, 7, 8};
-  const float* inputs[3] = {a, nullptr, b};
-  float* outputs[10] = {a, b, a, b, a, b, a, b, a, b};
-  YAudioBlockView view(4);
-  view.SetInputBus(1, inputs, 3);
-  view.SetOutputBus(0, outputs, 10);
-  view.SetInputBus(YAudioBlockView::MaxBuses, inputs, 3); // outside: ignored
-  view.SetOutputBus(-1, outputs, 2);                      // outside: ignored
+    float a[4] = {1, 2, 3, 4}, b[4] = {5, 6, 7, 8};
+    const float* inputs[3] = {a, nullptr, b};
+    float* outputs[10] = {a, b, a, b, a, b, a, b, a, b};
+    YAudioBlockView view(4);
+    view.SetInputBus(1, inputs, 3);
+    view.SetOutputBus(0, outputs, 10);
+    view.SetInputBus(YAudioBlockView::MaxBuses, inputs, 3); // outside: ignored
+    view.SetOutputBus(-1, outputs, 2);                      // outside: ignored
 
-  EXPECT_EQ(view.GetFrameCount(), 4);
-  EXPECT_EQ(view.GetInputBusCount(), 2) << "one more than the highest bus set";
-  EXPECT_EQ(view.GetOutputBusCount(), 1);
-  EXPECT_EQ(view.GetInputChannelCount(0), 0) << "a bus not set has no channels";
-  EXPECT_EQ(view.GetInputChannelCount(1), 3);
-  EXPECT_EQ(view.GetOutputChannelCount(0), YAudioBlockView::MaxChannelsPerBus) << "wider buses are cut";
+    EXPECT_EQ(view.GetFrameCount(), 4);
+    EXPECT_EQ(view.GetInputBusCount(), 2) << "one more than the highest bus set";
+    EXPECT_EQ(view.GetOutputBusCount(), 1);
+    EXPECT_EQ(view.GetInputChannelCount(0), 0) << "a bus not set has no channels";
+    EXPECT_EQ(view.GetInputChannelCount(1), 3);
+    EXPECT_EQ(view.GetOutputChannelCount(0), YAudioBlockView::MaxChannelsPerBus) << "wider buses are cut";
 
-  struct Case
-  {
-    int Bus, Channel;
-    const float* Expected;
-  };
-  const Case cases[] = {{1, 0, a}, {1, 1, nullptr}, {1, 2, b}, {1, 3, nullptr}, {0, 0, nullptr}, {-1, 0, nullptr},
-                        {YAudioBlockView::MaxBuses, 0, nullptr}};
-  for (const Case& c : cases)
-  {
-    const std::span<const float> channel = view.GetInput(c.Bus, c.Channel);
-    EXPECT_EQ(channel.data(), c.Expected) << "bus " << c.Bus << " channel " << c.Channel;
-    EXPECT_EQ(channel.size(), c.Expected ? 4u : 0u);
-  }
-  EXPECT_EQ(view.GetOutput(0, 7).data(), b);
-  EXPECT_TRUE(view.GetOutput(0, 8).empty());
+    struct Case
+    {
+        int Bus, Channel;
+        const float* Expected;
+    };
+    const Case cases[] = {{1, 0, a},
+                          {1, 1, nullptr},
+                          {1, 2, b},
+                          {1, 3, nullptr},
+                          {0, 0, nullptr},
+                          {-1, 0, nullptr},
+                          {YAudioBlockView::MaxBuses, 0, nullptr}};
+    for (const Case& c : cases)
+    {
+        const std::span<const float> channel = view.GetInput(c.Bus, c.Channel);
+        EXPECT_EQ(channel.data(), c.Expected) << "bus " << c.Bus << " channel " << c.Channel;
+        EXPECT_EQ(channel.size(), c.Expected ? 4u : 0u);
+    }
+    EXPECT_EQ(view.GetOutput(0, 7).data(), b);
+    EXPECT_TRUE(view.GetOutput(0, 8).empty());
 }
 
 // A side-chain bus and two output buses through the view give what the channel-pointer form
 // gives, sample for sample.
 TEST(YAudioBlockView, PluginBlockThroughTheViewEqualsThePointerForm)
 {
-  constexpr int Frames = 256;
-  YTestAudioPlugin::Layout layout;
-  layout.InputBuses = 2;
-  layout.OutputBuses = 2;
-  layout.Latency = 16;
-  YTestAudioPlugin viaPointers(layout), viaView(layout);
-  for (YTestAudioPlugin* plugin : {&viaPointers, &viaView})
-    for (int c = 0; c < YAudioPlugin::SlotsPerBus; ++c)
-      plugin->Gains[c] = 0.25f * float(c + 1);
-  YTestAudioHost pointers(2, 2, Frames), viewed(2, 2, Frames);
-  for (int block = 0; block < 4; ++block)
-  {
-    const auto signal = [](int channel, long n) { return float(std::sin(0.01 * double(n) * (channel + 1))); };
-    pointers.FillInputs(signal);
-    viewed.FillInputs(signal);
-    pointers.Run(viaPointers);
-
-    const float* inputs[2][2];
-    float* outputs[2][2];
-    YAudioBlockView view(Frames);
-    for (int b = 0; b < 2; ++b)
+    constexpr int Frames = 256;
+    YTestAudioPlugin::Layout layout;
+    layout.InputBuses = 2;
+    layout.OutputBuses = 2;
+    layout.Latency = 16;
+    YTestAudioPlugin viaPointers(layout), viaView(layout);
+    for (YTestAudioPlugin* plugin : {&viaPointers, &viaView})
+        for (int c = 0; c < YAudioPlugin::SlotsPerBus; ++c)
+            plugin->Gains[c] = 0.25f * float(c + 1);
+    YTestAudioHost pointers(2, 2, Frames), viewed(2, 2, Frames);
+    for (int block = 0; block < 4; ++block)
     {
-      for (int c = 0; c < 2; ++c)
-      {
-        inputs[b][c] = viewed.Input(b, c).data();
-        outputs[b][c] = viewed.Output(b, c).data();
-      }
-      view.SetInputBus(b, inputs[b], 2);
-      view.SetOutputBus(b, outputs[b], 2);
-    }
-    viaView.ProcessAudio(view, true);
-    viewed.Position += Frames;
+        const auto signal = [](int channel, long n) { return float(std::sin(0.01 * double(n) * (channel + 1))); };
+        pointers.FillInputs(signal);
+        viewed.FillInputs(signal);
+        pointers.Run(viaPointers);
 
-    for (int b = 0; b < 2; ++b)
-      for (int c = 0; c < 2; ++c)
-        ASSERT_EQ(viewed.Output(b, c), pointers.Output(b, c)) << "block " << block << " bus " << b << " channel " << c;
-  }
-  float loudest = 0.0f;
-  for (float sample : viewed.Output(0, 1))
-    loudest = std::max(loudest, std::fabs(sample));
-  EXPECT_GT(loudest, 0.1f) << "the processed signal came out";
+        const float* inputs[2][2];
+        float* outputs[2][2];
+        YAudioBlockView view(Frames);
+        for (int b = 0; b < 2; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                inputs[b][c] = viewed.Input(b, c).data();
+                outputs[b][c] = viewed.Output(b, c).data();
+            }
+            view.SetInputBus(b, inputs[b], 2);
+            view.SetOutputBus(b, outputs[b], 2);
+        }
+        viaView.ProcessAudio(view, true);
+        viewed.Position += Frames;
+
+        for (int b = 0; b < 2; ++b)
+            for (int c = 0; c < 2; ++c)
+                ASSERT_EQ(viewed.Output(b, c), pointers.Output(b, c))
+                    << "block " << block << " bus " << b << " channel " << c;
+    }
+    float loudest = 0.0f;
+    for (float sample : viewed.Output(0, 1))
+        loudest = std::max(loudest, std::fabs(sample));
+    EXPECT_GT(loudest, 0.1f) << "the processed signal came out";
 }
 }

@@ -5,98 +5,99 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A test effect set up for two channels.
 struct StereoEffect : YTestEffect
 {
-  StereoEffect()
-  {
-    double rate = 48000;
-    YPluginMessage setup(2);
-    setup.SetPointer(1, &rate);
-    Dispatch(YPluginCode::SetupProcessing, &setup);
-  }
+    StereoEffect()
+    {
+        double rate = 48000;
+        YPluginMessage setup(2);
+        setup.SetPointer(1, &rate);
+        Dispatch(YPluginCode::SetupProcessing, &setup);
+    }
 };
 
 } // namespace
 
 TEST(YAudioEffectPlugin, GainInDecibelsRampsOverOneBlockThenHolds)
 {
-  StereoEffect effect;
-  YPluginParameter& gain = effect[TestGain];
-  std::vector<float> left(512, 1.0f), right(512, 1.0f);
-  float* channels[2] = {left.data(), right.data()};
+    StereoEffect effect;
+    YPluginParameter& gain = effect[TestGain];
+    std::vector<float> left(512, 1.0f), right(512, 1.0f);
+    float* channels[2] = {left.data(), right.data()};
 
-  gain.AsFloat.Value = -6;
-  effect.ApplyGainRamp(gain, channels, 512, 1.0);
-  const double target = std::pow(10.0, -0.3);
-  const double step = (target - 1.0) / 512;
-  EXPECT_FLOAT_EQ(left[0], 1.0f);
-  EXPECT_NEAR(left[1], 1.0 + step, 1e-6);
-  EXPECT_NEAR(left[511], 1.0 + 511 * step, 1e-5);
-  EXPECT_EQ(right[300], left[300]);
-  for (int i = 1; i < 512; i++)
-    ASSERT_NEAR(left[i] - left[i - 1], step, 1e-6) << "equal steps";
-  EXPECT_EQ(gain.AppliedValue, -6);
+    gain.AsFloat.Value = -6;
+    effect.ApplyGainRamp(gain, channels, 512, 1.0);
+    const double target = std::pow(10.0, -0.3);
+    const double step = (target - 1.0) / 512;
+    EXPECT_FLOAT_EQ(left[0], 1.0f);
+    EXPECT_NEAR(left[1], 1.0 + step, 1e-6);
+    EXPECT_NEAR(left[511], 1.0 + 511 * step, 1e-5);
+    EXPECT_EQ(right[300], left[300]);
+    for (int i = 1; i < 512; i++)
+        ASSERT_NEAR(left[i] - left[i - 1], step, 1e-6) << "equal steps";
+    EXPECT_EQ(gain.AppliedValue, -6);
 
-  std::fill(left.begin(), left.end(), 1.0f);
-  effect.ApplyGainRamp(gain, channels, 512, 1.0);
-  for (float sample : left)
-    ASSERT_NEAR(sample, 0.501187, 1e-6);
+    std::fill(left.begin(), left.end(), 1.0f);
+    effect.ApplyGainRamp(gain, channels, 512, 1.0);
+    for (float sample : left)
+        ASSERT_NEAR(sample, 0.501187, 1e-6);
 }
 
 TEST(YAudioEffectPlugin, UnityGainTouchesNothing)
 {
-  StereoEffect effect;
-  YPluginParameter& gain = effect[TestGain];
-  float samples[3] = {0.1f, NAN, -0.3f};
-  float* channels[2] = {samples, samples};
-  effect.ApplyGainRamp(gain, channels, 3, 1.0);
-  EXPECT_EQ(samples[0], 0.1f);
-  EXPECT_TRUE(std::isnan(samples[1])) << "not multiplied at all";
+    StereoEffect effect;
+    YPluginParameter& gain = effect[TestGain];
+    float samples[3] = {0.1f, NAN, -0.3f};
+    float* channels[2] = {samples, samples};
+    effect.ApplyGainRamp(gain, channels, 3, 1.0);
+    EXPECT_EQ(samples[0], 0.1f);
+    EXPECT_TRUE(std::isnan(samples[1])) << "not multiplied at all";
 }
 
 TEST(YAudioEffectPlugin, AmplitudeFollowsTheValueText)
 {
-  StereoEffect effect;
-  YPluginParameter linear;
-  linear.InitFloat("Gain", "gain", "", "", &ValueTextDecibels, 0, 4, 0.5);
-  YPluginParameter squared;
-  squared.InitFloat("Gain", "gain", "", "", &ValueTextDecibelsSquared, 0, 4, 0.5);
-  double start = 0, step = 1;
-  EXPECT_FALSE(effect.ComputeGainRamp(linear, 100, start, step, 2.0));
-  EXPECT_EQ(start, 1.0);
-  EXPECT_EQ(step, 0);
-  EXPECT_FALSE(effect.ComputeGainRamp(squared, 100, start, step, 2.0));
-  EXPECT_EQ(start, 0.5);
+    StereoEffect effect;
+    YPluginParameter linear;
+    linear.InitFloat("Gain", "gain", "", "", &ValueTextDecibels, 0, 4, 0.5);
+    YPluginParameter squared;
+    squared.InitFloat("Gain", "gain", "", "", &ValueTextDecibelsSquared, 0, 4, 0.5);
+    double start = 0, step = 1;
+    EXPECT_FALSE(effect.ComputeGainRamp(linear, 100, start, step, 2.0));
+    EXPECT_EQ(start, 1.0);
+    EXPECT_EQ(step, 0);
+    EXPECT_FALSE(effect.ComputeGainRamp(squared, 100, start, step, 2.0));
+    EXPECT_EQ(start, 0.5);
 
-  linear.AsFloat.Value = 1.5;
-  EXPECT_TRUE(effect.ComputeGainRamp(linear, 100, start, step, 2.0));
-  EXPECT_EQ(start, 1.0);
-  EXPECT_DOUBLE_EQ(step, 2.0 * (1.5 - 0.5) / 100);
-  EXPECT_EQ(linear.AppliedValue, 1.5);
+    linear.AsFloat.Value = 1.5;
+    EXPECT_TRUE(effect.ComputeGainRamp(linear, 100, start, step, 2.0));
+    EXPECT_EQ(start, 1.0);
+    EXPECT_DOUBLE_EQ(step, 2.0 * (1.5 - 0.5) / 100);
+    EXPECT_EQ(linear.AppliedValue, 1.5);
 }
 
 TEST(YAudioEffectPlugin, ConstantGainScalesEveryChannel)
 {
-  StereoEffect effect;
-  YPluginParameter gain;
-  gain.InitFloat("Gain", "gain", "", "", &ValueTextDecibels, 0, 4, 0.25);
-  float left[2] = {1, 2}, right[2] = {-4, 8};
-  float* channels[2] = {left, right};
-  effect.ApplyGainRamp(gain, channels, 2, 2.0);
-  EXPECT_EQ(left[1], 1.0f);
-  EXPECT_EQ(right[0], -2.0f);
+    StereoEffect effect;
+    YPluginParameter gain;
+    gain.InitFloat("Gain", "gain", "", "", &ValueTextDecibels, 0, 4, 0.25);
+    float left[2] = {1, 2}, right[2] = {-4, 8};
+    float* channels[2] = {left, right};
+    effect.ApplyGainRamp(gain, channels, 2, 2.0);
+    EXPECT_EQ(left[1], 1.0f);
+    EXPECT_EQ(right[0], -2.0f);
 }
 
 TEST(YAudioEffectPlugin, CopyThroughSkipsInPlaceChannels)
 {
-  StereoEffect effect;
-  float a[3] = {1, 2, 3}, b[3] = {4, 5, 6}, out[3] = {};
-  float* inputs[2] = {a, b};
-  float* outputs[2] = {out, b};
-  effect.CopyThrough(inputs, outputs, 3);
-  EXPECT_EQ(out[2], 3);
-  EXPECT_EQ(b[0], 4);
+    StereoEffect effect;
+    float a[3] = {1, 2, 3}, b[3] = {4, 5, 6}, out[3] = {};
+    float* inputs[2] = {a, b};
+    float* outputs[2] = {out, b};
+    effect.CopyThrough(inputs, outputs, 3);
+    EXPECT_EQ(out[2], 3);
+    EXPECT_EQ(b[0], 4);
 }

@@ -7,108 +7,108 @@
 
 YTestAudioPlugin::YTestAudioPlugin(const Layout& layout)
 {
-  ChannelsPerBus = layout.Channels;
-  for (int b = 0; b < layout.InputBuses; ++b)
-    for (int c = 0; c < layout.Channels; ++c)
-      InputChannelNames.Append(YString("In"));
-  for (int b = 0; b < layout.OutputBuses; ++b)
-    for (int c = 0; c < layout.Channels; ++c)
-      OutputChannelNames.Append(YString("Out"));
-  Level = new YTestLevelAdapter(layout.ContinuousLevel);
-  Level->Plugin = this;
-  AddAutomationAdapter(Level);
-  BuildParameterTable();
-  Latency = layout.Latency;
-  GainMeasurementStepMs = 1;
-  InitProcessing();
+    ChannelsPerBus = layout.Channels;
+    for (int b = 0; b < layout.InputBuses; ++b)
+        for (int c = 0; c < layout.Channels; ++c)
+            InputChannelNames.Append(YString("In"));
+    for (int b = 0; b < layout.OutputBuses; ++b)
+        for (int c = 0; c < layout.Channels; ++c)
+            OutputChannelNames.Append(YString("Out"));
+    Level = new YTestLevelAdapter(layout.ContinuousLevel);
+    Level->Plugin = this;
+    AddAutomationAdapter(Level);
+    BuildParameterTable();
+    Latency = layout.Latency;
+    GainMeasurementStepMs = 1;
+    InitProcessing();
 }
 
 void YTestAudioPlugin::Configure(int latency, int channelMode)
 {
-  Latency = latency;
-  RequestedChannelMode = channelMode;
-  InitProcessing();
+    Latency = latency;
+    RequestedChannelMode = channelMode;
+    InitProcessing();
 }
 
 void YTestAudioPlugin::InitProcessing()
 {
-  // As a plug-in core does: its own set-up under the three locks, the base's inside it.
-  YLockGuard setup(SetupLock);
-  YLockGuard editor(EditorLock);
-  YLockGuard processing(ProcessingLock);
-  InitProcessingCount++;
-  for (std::vector<float>& line : Delays)
-    line.assign(size_t(Latency) + 1, 0.0f);
-  DelayPosition = 0;
-  YAudioPlugin::InitProcessing();
+    // As a plug-in core does: its own set-up under the three locks, the base's inside it.
+    YLockGuard setup(SetupLock);
+    YLockGuard editor(EditorLock);
+    YLockGuard processing(ProcessingLock);
+    InitProcessingCount++;
+    for (std::vector<float>& line : Delays)
+        line.assign(size_t(Latency) + 1, 0.0f);
+    DelayPosition = 0;
+    YAudioPlugin::InitProcessing();
 }
 
 void YTestAudioPlugin::PrepareSubBlockLimits(float**, float**, int, bool)
 {
-  BlockCount++;
-  MaxSubBlockLength = PieceLimit;
-  InterpolationBlockLength = InterpolationLimit;
+    BlockCount++;
+    MaxSubBlockLength = PieceLimit;
+    InterpolationBlockLength = InterpolationLimit;
 }
 
 void YTestAudioPlugin::PrepareForProcessingOnce(float**, float**, int)
 {
-  SubBlockCalls++;
-  if (FailProcessing)
-    throw YException(YString("The test effect failed."));
+    SubBlockCalls++;
+    if (FailProcessing)
+        throw YException(YString("The test effect failed."));
 }
 
 void YTestAudioPlugin::Process(float** inputs, float** outputs, int frames)
 {
-  if (PieceCount < MaxRecords)
-  {
-    PieceLengths[PieceCount] = frames;
-    PiecePositions[PieceCount] = TimeInfo.PositionPPQ;
-    PieceLevels[PieceCount] = Level->Value;
-    PieceCount++;
-  }
-  const int size = Latency + 1;
-  const float level = float(Level->Value);
-  const double toneStep = 2.0 * 3.141592653589793 * 440.0 / SampleRate;
-  for (int j = 0; j < frames; ++j)
-  {
-    const int write = (DelayPosition + j) % size;
-    const int read = (write + 1) % size; // the oldest sample: Latency behind
-    const float tone = NotesHeld > 0 ? float(0.5 * std::sin(TonePhase)) : 0.0f;
-    TonePhase += toneStep;
-    for (int c = 0; c < EffectOutputChannels; ++c)
+    if (PieceCount < MaxRecords)
     {
-      std::vector<float>& line = Delays[c];
-      line[size_t(write)] = inputs ? inputs[c][j] : tone;
-      outputs[c][j] = Gains[c] * level * line[size_t(Latency == 0 ? write : read)];
+        PieceLengths[PieceCount] = frames;
+        PiecePositions[PieceCount] = TimeInfo.PositionPPQ;
+        PieceLevels[PieceCount] = Level->Value;
+        PieceCount++;
     }
-  }
-  DelayPosition = (DelayPosition + frames) % size;
+    const int size = Latency + 1;
+    const float level = float(Level->Value);
+    const double toneStep = 2.0 * 3.141592653589793 * 440.0 / SampleRate;
+    for (int j = 0; j < frames; ++j)
+    {
+        const int write = (DelayPosition + j) % size;
+        const int read = (write + 1) % size; // the oldest sample: Latency behind
+        const float tone = NotesHeld > 0 ? float(0.5 * std::sin(TonePhase)) : 0.0f;
+        TonePhase += toneStep;
+        for (int c = 0; c < EffectOutputChannels; ++c)
+        {
+            std::vector<float>& line = Delays[c];
+            line[size_t(write)] = inputs ? inputs[c][j] : tone;
+            outputs[c][j] = Gains[c] * level * line[size_t(Latency == 0 ? write : read)];
+        }
+    }
+    DelayPosition = (DelayPosition + frames) % size;
 }
 
 void YTestAudioPlugin::ProcessNote(YMIDINoteEvent* event)
 {
-  if (NoteChanges < 16)
-  {
-    NoteKeys[NoteChanges] = event->Key;
-    NoteBlocks[NoteChanges] = SubBlockCalls;
-  }
-  NoteChanges++;
-  if (event->Kind == YMIDINoteEvent::NoteOn)
-    NotesHeld++;
-  else if (event->Kind == YMIDINoteEvent::NoteOff && NotesHeld > 0)
-    NotesHeld--;
+    if (NoteChanges < 16)
+    {
+        NoteKeys[NoteChanges] = event->Key;
+        NoteBlocks[NoteChanges] = SubBlockCalls;
+    }
+    NoteChanges++;
+    if (event->Kind == YMIDINoteEvent::NoteOn)
+        NotesHeld++;
+    else if (event->Kind == YMIDINoteEvent::NoteOff && NotesHeld > 0)
+        NotesHeld--;
 }
 
 int YTestAudioPlugin::CorrectOutputGain(double* factor)
 {
-  GainCorrections++;
-  LastGainFactor = *factor;
-  return 0;
+    GainCorrections++;
+    LastGainFactor = *factor;
+    return 0;
 }
 
 void YTestAudioPlugin::ClearRecords()
 {
-  PieceCount = 0;
-  BlockCount = 0;
-  SubBlockCalls = 0;
+    PieceCount = 0;
+    BlockCount = 0;
+    SubBlockCalls = 0;
 }

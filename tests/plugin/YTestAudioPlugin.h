@@ -13,92 +13,92 @@
 class YTestLevelAdapter : public YAudioPlugin::AutomationAdapter
 {
 public:
-  explicit YTestLevelAdapter(bool continuous) : Continuous(continuous) {}
+    explicit YTestLevelAdapter(bool continuous) : Continuous(continuous) {}
 
-  void SetParameter(int, bool, double value) override { Value = value; }
-  double GetParameter(int) override { return Value; }
-  bool IsParameterContinuous(int) override { return Continuous; }
-  void SetParameterInterpolating(int, bool on) override
-  {
-    Interpolating = on;
-    InterpolatingChanges++;
-  }
-  YString GetParameterName(int) override { return YString("Level"); }
+    void SetParameter(int, bool, double value) override { Value = value; }
+    double GetParameter(int) override { return Value; }
+    bool IsParameterContinuous(int) override { return Continuous; }
+    void SetParameterInterpolating(int, bool on) override
+    {
+        Interpolating = on;
+        InterpolatingChanges++;
+    }
+    YString GetParameterName(int) override { return YString("Level"); }
 
-  double Value = 1.0;
-  bool Continuous;
-  bool Interpolating = false;
-  int InterpolatingChanges = 0;
+    double Value = 1.0;
+    bool Continuous;
+    bool Interpolating = false;
+    int InterpolatingChanges = 0;
 };
 
 class YTestAudioPlugin : public YAudioPlugin
 {
 public:
-  struct Layout
-  {
-    int Channels = 2;        // per bus
-    int InputBuses = 1;      // 0: an instrument without inputs
-    int OutputBuses = 1;
-    int Latency = 0;         // processing samples
-    bool ContinuousLevel = false;
-  };
+    struct Layout
+    {
+        int Channels = 2;   // per bus
+        int InputBuses = 1; // 0: an instrument without inputs
+        int OutputBuses = 1;
+        int Latency = 0; // processing samples
+        bool ContinuousLevel = false;
+    };
 
-  explicit YTestAudioPlugin(const Layout& layout);
-  YTestAudioPlugin() : YTestAudioPlugin(Layout()) {}
+    explicit YTestAudioPlugin(const Layout& layout);
+    YTestAudioPlugin() : YTestAudioPlugin(Layout()) {}
 
-  // Runs the set-up with a new latency and channel mode.
-  void Configure(int latency, int channelMode);
+    // Runs the set-up with a new latency and channel mode.
+    void Configure(int latency, int channelMode);
 
-  int GetProcessingLatency() override { return Latency; }
-  int GetProcessingTail() override { return Tail; }
-  void InitProcessing() override;
-  void Process(float** inputs, float** outputs, int frames) override;
-  void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing) override;
-  void PrepareForProcessingOnce(float** inputs, float** outputs, int frames) override;
-  void ProcessNote(YMIDINoteEvent* event) override;
-  int CorrectOutputGain(double* factor) override;
-  void ChangeAHPreset(int program) override { Presets.push_back(program); }
-  void Reinitialize() override
-  {
-    ReinitializeCount++;
-    ReinitializedAnyPlugin++;
-    YAudioPlugin::Reinitialize();
-  }
+    int GetProcessingLatency() override { return Latency; }
+    int GetProcessingTail() override { return Tail; }
+    void InitProcessing() override;
+    void Process(float** inputs, float** outputs, int frames) override;
+    void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing) override;
+    void PrepareForProcessingOnce(float** inputs, float** outputs, int frames) override;
+    void ProcessNote(YMIDINoteEvent* event) override;
+    int CorrectOutputGain(double* factor) override;
+    void ChangeAHPreset(int program) override { Presets.push_back(program); }
+    void Reinitialize() override
+    {
+        ReinitializeCount++;
+        ReinitializedAnyPlugin++;
+        YAudioPlugin::Reinitialize();
+    }
 
-  // Makes PrepareForProcessingOnce (and so the processing) fail with a YException.
-  bool FailProcessing = false;
+    // Makes PrepareForProcessingOnce (and so the processing) fail with a YException.
+    bool FailProcessing = false;
 
-  float Gains[SlotsPerBus] = {1, 1, 1, 1, 1, 1, 1, 1};
-  int Latency = 0;
-  int Tail = -1;
-  // Copied into MaxSubBlockLength and InterpolationBlockLength per block.
-  int PieceLimit = INT32_MAX;
-  int InterpolationLimit = 256;
-  YTestLevelAdapter* Level = nullptr;
+    float Gains[SlotsPerBus] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int Latency = 0;
+    int Tail = -1;
+    // Copied into MaxSubBlockLength and InterpolationBlockLength per block.
+    int PieceLimit = INT32_MAX;
+    int InterpolationLimit = 256;
+    YTestLevelAdapter* Level = nullptr;
 
-  static constexpr int MaxRecords = 8192;
-  int PieceLengths[MaxRecords] = {};
-  double PiecePositions[MaxRecords] = {};
-  double PieceLevels[MaxRecords] = {};
-  int PieceCount = 0;
-  int BlockCount = 0;
-  int SubBlockCalls = 0;
-  int InitProcessingCount = 0;
-  int ReinitializeCount = 0;
-  // Reinitializations of every test plug-in of the program (main thread).
-  static inline int ReinitializedAnyPlugin = 0;
-  int NotesHeld = 0;
-  int NoteChanges = 0;
-  int NoteKeys[16] = {};   // key of each note change
-  int NoteBlocks[16] = {}; // SubBlockCalls when each note changed
-  int GainCorrections = 0;
-  double LastGainFactor = 0.0;
-  std::vector<int> Presets;
+    static constexpr int MaxRecords = 8192;
+    int PieceLengths[MaxRecords] = {};
+    double PiecePositions[MaxRecords] = {};
+    double PieceLevels[MaxRecords] = {};
+    int PieceCount = 0;
+    int BlockCount = 0;
+    int SubBlockCalls = 0;
+    int InitProcessingCount = 0;
+    int ReinitializeCount = 0;
+    // Reinitializations of every test plug-in of the program (main thread).
+    static inline int ReinitializedAnyPlugin = 0;
+    int NotesHeld = 0;
+    int NoteChanges = 0;
+    int NoteKeys[16] = {};   // key of each note change
+    int NoteBlocks[16] = {}; // SubBlockCalls when each note changed
+    int GainCorrections = 0;
+    double LastGainFactor = 0.0;
+    std::vector<int> Presets;
 
-  void ClearRecords();
+    void ClearRecords();
 
 private:
-  std::vector<float> Delays[MaxSlots]; // rings of Latency + 1 samples
-  int DelayPosition = 0;
-  double TonePhase = 0.0;
+    std::vector<float> Delays[MaxSlots]; // rings of Latency + 1 samples
+    int DelayPosition = 0;
+    double TonePhase = 0.0;
 };

@@ -10,7 +10,8 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string Attribute(const YXmlItem& element, const char* name)
 {
@@ -71,7 +72,8 @@ TEST_F(YPresetTest, StepBodyWritesTypesOnlyWhereNotZero)
 
 TEST_F(YPresetTest, StepBodyHoldsLoadedValuesToTheArrays)
 {
-    struct Row {
+    struct Row
+    {
         const char* Xml;
         bool WithGenerator;
         int Count;
@@ -82,10 +84,12 @@ TEST_F(YPresetTest, StepBodyHoldsLoadedValuesToTheArrays)
         {"<preset Count=\"99\" Quantization=\"1000\" Item3=\"7\" Types3=\"200\"/>", true, 32, 32, 1.0f, 36},
         {"<preset Count=\"-4\" Quantization=\"-2\" Item3=\"-9\" Types3=\"-1\"/>", true, 1, 1, -1.0f, 7},
         {"<preset Count=\"12\" Quantization=\"1000\" Item3=\"nan\"/>", false, 12, 100, 0.0f, -1},
-        {"<preset Count=\"4\" Item3=\"0.25\"><Item3 value=\"0.5\"/><Types3 value=\"9\"/></preset>", true, 4, 1, 0.5f, 9},
+        {"<preset Count=\"4\" Item3=\"0.25\"><Item3 value=\"0.5\"/><Types3 value=\"9\"/></preset>", true, 4, 1, 0.5f,
+         9},
         {"<preset/>", true, 8, 1, 0.0f, 0},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
+    {
         YSignalGenerator generator;
         generator.StepItemCount = 8;
         generator.StepQuantization = 5;
@@ -134,7 +138,8 @@ TEST_F(YPresetTest, HarmonicsBodyStoresTheGeneratorSettings)
     // Out-of-range values are held; a mode name in other letter case is taken; without
     // magnitudes the sample harmonics are zero and the children are added.
     YXmlItem loose;
-    ParseXml(loose, "<preset Harmonicity=\"9\" DetectionMode=\"QUICK\" SampleAvailable=\"5\" SampleAveraging=\"1e9\"/>");
+    ParseXml(loose,
+             "<preset Harmonicity=\"9\" DetectionMode=\"QUICK\" SampleAvailable=\"5\" SampleAveraging=\"1e9\"/>");
     generator.SampleMagnitudes[0] = 0.7f;
     ASSERT_TRUE(body.LoadPreset(loose, nullptr));
     EXPECT_DOUBLE_EQ(generator.Generator.Harmonicity, 1.0);
@@ -164,11 +169,13 @@ TEST_F(YPresetTest, AdvancedBodyTakesACustomSampleOnlyWhenItIsOneTable)
     manager.Attach(&body, YAdvancedSettingsPresetBase::PresetManagerName);
 
     const int table = YSignalGenerator::TableSize * 4;
-    struct Row {
+    struct Row
+    {
         int Bytes;
         bool Loads;
     } rows[] = {{table - 1, false}, {table + 4, false}, {0, false}, {table, true}};
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
+    {
         generator.CustomSampleLoaded = 0;
         generator.CustomSampleDepth = 0;
         generator.Ops.Skew = 0.3;

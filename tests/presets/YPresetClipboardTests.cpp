@@ -3,10 +3,12 @@
 
 #include "presets/YClipboardStore.h"
 
-namespace {
+namespace
+{
 
 // A store that records what it was given, in place of the in-process one.
-class YRecordingClipboardStore : public YClipboardStore {
+class YRecordingClipboardStore : public YClipboardStore
+{
 public:
     void SetData(const YString& format, const std::string& bytes) override
     {
@@ -24,7 +26,8 @@ public:
     std::string Bytes;
 };
 
-class YPresetClipboardTest : public YPresetTest {
+class YPresetClipboardTest : public YPresetTest
+{
 protected:
     YPresetClipboardTest() { YClipboardStore::Install(&Store); }
     ~YPresetClipboardTest() override { YClipboardStore::Install(nullptr); }
@@ -42,7 +45,8 @@ TEST_F(YPresetClipboardTest, CopyPutsTheSettingsUnderTheFormatAndPasteLoadsThem)
     ASSERT_TRUE(Manager.ClipboardCopy());
     EXPECT_EQ("YPresetManager", Store.Format);
     EXPECT_EQ("YPresetManager", Utf8(YPresetManagerBase::GetClipboardFormat()));
-    EXPECT_EQ(0u, Store.Bytes.find("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<YTestSynth Colour=\"teal\" Level=\"21\">"))
+    EXPECT_EQ(0u,
+              Store.Bytes.find("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<YTestSynth Colour=\"teal\" Level=\"21\">"))
         << Store.Bytes;
     YXmlItem copied;
     ParseXml(copied, Store.Bytes);
@@ -52,7 +56,8 @@ TEST_F(YPresetClipboardTest, CopyPutsTheSettingsUnderTheFormatAndPasteLoadsThem)
     YTestSynth other;
     YTestPresetManager pasting;
     pasting.Attach(&other, "YTestSynth");
-    struct Listener : YEventTarget {
+    struct Listener : YEventTarget
+    {
         void OnChanged(YPresetNotifyParams*) { ++count; }
         int count = 0;
     } listener;
@@ -77,7 +82,8 @@ TEST_F(YPresetClipboardTest, RefusedCopyLeavesTheClipboardAlone)
 
 TEST_F(YPresetClipboardTest, PasteTakesOnlyReadableSettingsOfItsOwnKind)
 {
-    struct Case {
+    struct Case
+    {
         const char* format;
         const char* bytes;
     };
@@ -90,7 +96,8 @@ TEST_F(YPresetClipboardTest, PasteTakesOnlyReadableSettingsOfItsOwnKind)
         {"YPresetManager", "<YColorEditor Level=\"5\"/>"},
         {"YPresetManager", "<YTestSynth Colour=\"no level\"/>"},
     };
-    for (const Case& test : cases) {
+    for (const Case& test : cases)
+    {
         Store.Format = test.format;
         Store.Bytes = test.bytes;
         Synth.Level = 1;

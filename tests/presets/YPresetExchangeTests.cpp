@@ -9,10 +9,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // A manager whose progress display cancels at the given advance (0: never).
-class YExchangeTestManager : public YTestPresetManager {
+class YExchangeTestManager : public YTestPresetManager
+{
 public:
     int CancelAt = 0;
     int Advances = 0;
@@ -47,8 +49,8 @@ std::string ReceiveReply(const std::string& tree, bool compressed = true)
 
 std::string TextReply(const std::string& body, int status = 200)
 {
-    return "HTTP/1.0 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\n\r\n" + body;
+    return "HTTP/1.0 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+           body;
 }
 
 // The tree that a "send" request carries in its "data" field.
@@ -62,7 +64,8 @@ void DecodeSentTree(const std::string& body, YXmlItem& tree)
     tree.LoadFromCompressedStream(bytes);
 }
 
-class YPresetExchangeTest : public YPresetTest {
+class YPresetExchangeTest : public YPresetTest
+{
 protected:
     YPresetExchangeTest() { Exchanging.Attach(&Synth, "YTestSynth"); }
 
@@ -72,7 +75,11 @@ protected:
             GTEST_SKIP() << "The local HTTP server could not start.";
     }
 
-    int Exchange() { return YPresetManagerBase::PerformOnlineExchange(Exchanging, Text(Server.URL("/yonlinepresetexchange.php")), nullptr); }
+    int Exchange()
+    {
+        return YPresetManagerBase::PerformOnlineExchange(Exchanging, Text(Server.URL("/yonlinepresetexchange.php")),
+                                                         nullptr);
+    }
 
     // Runs the exchange, expects the message, and the preset file unchanged.
     void ExpectFailureLeavesTheFile(const std::string& message)
@@ -147,7 +154,8 @@ TEST_F(YPresetExchangeTest, ReceivesNewNamesSendsOwnPresetsAndMovesTheIndex)
 
     // The next run offers nothing and takes only what is new to the file.
     Server.SetReply("receive", ReceiveReply(R"(<presets><preset name="Bright" ExchangeIndex="6"/>
-      <preset name="Later" ExchangeIndex="9" Level="90"/></presets>)", false));
+      <preset name="Later" ExchangeIndex="9" Level="90"/></presets>)",
+                                            false));
     EXPECT_EQ(Exchange(), 1);
     EXPECT_EQ(Server.Requests().size(), 3u);
     EXPECT_EQ(Attribute("Later", "ExchangeIndex"), "10");
@@ -155,7 +163,8 @@ TEST_F(YPresetExchangeTest, ReceivesNewNamesSendsOwnPresetsAndMovesTheIndex)
 
 TEST_F(YPresetExchangeTest, TheWatermarkNeverMovesBackwards)
 {
-    WritePresetFile(R"(<YTestSynthpresets ExchangeIndex="20"><preset name="Mine" Level="1" ExchangeIndex="0"/></YTestSynthpresets>)");
+    WritePresetFile(
+        R"(<YTestSynthpresets ExchangeIndex="20"><preset name="Mine" Level="1" ExchangeIndex="0"/></YTestSynthpresets>)");
     Server.SetReply("receive", ReceiveReply(R"(<presets><preset name="Old" ExchangeIndex="3"/>
       <preset name="NoIndex" Level="2"/></presets>)"));
     EXPECT_EQ(Exchange(), 0);
@@ -167,7 +176,8 @@ TEST_F(YPresetExchangeTest, TheWatermarkNeverMovesBackwards)
 TEST_F(YPresetExchangeTest, FailuresLeaveThePresetFileByteForByte)
 {
     WritePresetFile(LocalFile);
-    struct Case {
+    struct Case
+    {
         std::string Reply;
         const char* Message;
     } cases[] = {
@@ -181,7 +191,8 @@ TEST_F(YPresetExchangeTest, FailuresLeaveThePresetFileByteForByte)
         {ReceiveReply("<presets><Directory><preset name=\"x\" ExchangeIndex=\"9\"/></Directory></presets>"),
          "Could not find required attribute (Name)."},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         if (!c.Reply.empty())
             Server.SetReply("receive", c.Reply);
         ExpectFailureLeavesTheFile(c.Message);
@@ -203,7 +214,8 @@ TEST_F(YPresetExchangeTest, AServerThatIsDownLeavesTheFile)
     socklen_t length = sizeof address;
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(probe);
-    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/yonlinepresetexchange.php";
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/yonlinepresetexchange.php";
     const std::string before = ReadPresetFile();
     EXPECT_EQ(ThrownMessage([&] { YPresetManagerBase::PerformOnlineExchange(Exchanging, Text(url), nullptr); }),
               "Could not access the preset exchange server.");
@@ -212,7 +224,8 @@ TEST_F(YPresetExchangeTest, AServerThatIsDownLeavesTheFile)
 
 TEST_F(YPresetExchangeTest, AnUnreadablePresetFileIsNeverReplaced)
 {
-    Root.WriteFile("user/Quorvane/YTestSynthpresets.xml", "<?xml version=\"1.0\"?>\n<YTestSynthpresets><preset name=\"cut");
+    Root.WriteFile("user/Quorvane/YTestSynthpresets.xml",
+                   "<?xml version=\"1.0\"?>\n<YTestSynthpresets><preset name=\"cut");
     Server.SetReply("receive", ReceiveReply("<presets><preset name=\"New\" ExchangeIndex=\"1\"/></presets>"));
     const std::string before = ReadPresetFile();
     EXPECT_NE(ThrownMessage([&] { Exchange(); }).find("could not be read"), std::string::npos);
@@ -228,7 +241,8 @@ TEST_F(YPresetExchangeTest, ACancelAfterTheReceiveStopsWithoutWriting)
     // The first advance comes inside the receive, where a cancel means no connection.
     Exchanging.CancelAt = 1;
     ExpectFailureLeavesTheFile("Could not access the preset exchange server.");
-    for (int step = 2; step <= 5; ++step) {
+    for (int step = 2; step <= 5; ++step)
+    {
         Exchanging.Advances = 0;
         Exchanging.CancelAt = step;
         ExpectFailureLeavesTheFile("Processing has been cancelled.");
@@ -237,7 +251,8 @@ TEST_F(YPresetExchangeTest, ACancelAfterTheReceiveStopsWithoutWriting)
 
 TEST_F(YPresetExchangeTest, AFirstExchangeWithoutAFileCreatesIt)
 {
-    Server.SetReply("receive", ReceiveReply("<presets><preset name=\"New\" ExchangeIndex=\"0\" Level=\"4\"/></presets>"));
+    Server.SetReply("receive",
+                    ReceiveReply("<presets><preset name=\"New\" ExchangeIndex=\"0\" Level=\"4\"/></presets>"));
     EXPECT_EQ(Exchange(), 1);
     EXPECT_EQ(Server.Requests().size(), 1u);
     EXPECT_EQ(Attribute("New", "ExchangeIndex"), "1");

@@ -11,14 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-class YPresetFileTest : public YPresetTest {
+class YPresetFileTest : public YPresetTest
+{
 protected:
     // Adds presets named by the list with levels 1, 2, ...
     void AddPresets(YTestPresetManager& manager, YTestSynth& synth, const std::vector<std::string>& names)
     {
-        for (const std::string& name : names) {
+        for (const std::string& name : names)
+        {
             ++synth.Level;
             ASSERT_TRUE(manager.AddPreset(Text(name)));
         }
@@ -59,8 +62,9 @@ TEST_F(YPresetFileTest, FileLiesInTheUserDataFolderNamedByTheIdentifier)
 
 TEST_F(YPresetFileTest, MachineWidePresetsReachTheUserOnFirstUse)
 {
-    Root.WriteFile("global/Quorvane/YTestSynthpresets.xml",
-                   "<?xml version=\"1.0\"?><YTestSynthpresets><preset name=\"Factory\" Level=\"9\"/></YTestSynthpresets>");
+    Root.WriteFile(
+        "global/Quorvane/YTestSynthpresets.xml",
+        "<?xml version=\"1.0\"?><YTestSynthpresets><preset name=\"Factory\" Level=\"9\"/></YTestSynthpresets>");
     ASSERT_TRUE(Manager.LoadNextPreset(nullptr, 1));
     EXPECT_EQ(9, Synth.Level);
     EXPECT_TRUE(Root.Exists("user/Quorvane/YTestSynthpresets.xml"));
@@ -70,14 +74,16 @@ TEST_F(YPresetFileTest, WrittenFilePassesXmllintAndItsPacksInflateWithPython)
 {
     Synth.Detail = Text("Détail <&> \"quoted\"");
     AddPresets(Manager, Synth, {"Plain", "Wärme & <Kälte>", "Bass~Line"});
-    ASSERT_TRUE(Manager.ChangePresets([](YXmlItem& root) {
-        YXmlItem* folder = root.AddSubItem("Directory");
-        folder->SetAttribute("Name", "Bass");
-        YXmlItem* preset = folder->AddSubItem("preset");
-        preset->SetAttribute("name", "Warm pad");
-        preset->SetAttribute("Level", "40");
-        return true;
-    }));
+    ASSERT_TRUE(Manager.ChangePresets(
+        [](YXmlItem& root)
+        {
+            YXmlItem* folder = root.AddSubItem("Directory");
+            folder->SetAttribute("Name", "Bass");
+            YXmlItem* preset = folder->AddSubItem("preset");
+            preset->SetAttribute("name", "Warm pad");
+            preset->SetAttribute("Level", "40");
+            return true;
+        }));
 
     int status = 0;
     const std::string lint = RunCommand("xmllint --noout '" + PresetFile() + "' 2>&1", status);
@@ -118,14 +124,18 @@ TEST_F(YPresetFileTest, FailedWriteKeepsTheOldFileWhole)
     const std::string before = ReadPresetFile();
 
     // The writer refuses an element without a name after it wrote the presets before it.
-    const std::string message = ThrownMessage([&] {
-        Manager.ChangePresets([](YXmlItem& root) {
-            YXmlItem* folder = root.AddSubItem("Directory");
-            folder->SetAttribute("Name", "Broken");
-            folder->AddSubItem("");
-            return true;
+    const std::string message = ThrownMessage(
+        [&]
+        {
+            Manager.ChangePresets(
+                [](YXmlItem& root)
+                {
+                    YXmlItem* folder = root.AddSubItem("Directory");
+                    folder->SetAttribute("Name", "Broken");
+                    folder->AddSubItem("");
+                    return true;
+                });
         });
-    });
     EXPECT_EQ("XML entity cannot have empty name.", message);
     EXPECT_EQ(before, ReadPresetFile());
     EXPECT_EQ(std::vector<std::string>({"YTestSynthpresets.xml", "YTestSynthpresets.xml.lock"}), UserFiles());
@@ -149,10 +159,11 @@ TEST_F(YPresetFileTest, FailedSaveXMLKeepsTheOldFileWhole)
 TEST_F(YPresetFileTest, FileThatDoesNotReadIsNeverOverwritten)
 {
     const std::string good = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<YTestSynthpresets><preset name=\"Mine\" "
-                              "Level=\"3\"/></YTestSynthpresets>\n";
+                             "Level=\"3\"/></YTestSynthpresets>\n";
     for (const std::string& damaged :
          {good.substr(0, good.size() - 12), std::string("\x1f\x8b\x08\x00garbage", 12), std::string("no markup"),
-          std::string("<YTestSynthpresets><preset name=\"Mine\" Level=\"3\"></YTestSynthpresets>")}) {
+          std::string("<YTestSynthpresets><preset name=\"Mine\" Level=\"3\"></YTestSynthpresets>")})
+    {
         YTestSynth synth;
         YTestPresetManager manager;
         manager.Attach(&synth, "YTestSynth");
@@ -213,13 +224,15 @@ TEST_F(YPresetFileTest, ReplaceFindsThePresetAgainAfterAnotherInstanceMovedIt)
     YTestSynth otherSynth;
     YTestPresetManager other;
     other.Attach(&otherSynth, "YTestSynth");
-    ASSERT_TRUE(other.ChangePresets([](YXmlItem& root) {
-        // Another instance puts a preset in front of the target.
-        YXmlItem* first = root.AddSubItem("preset");
-        first->SetAttribute("name", "Inserted");
-        first->SetAttribute("Level", "5");
-        return true;
-    }));
+    ASSERT_TRUE(other.ChangePresets(
+        [](YXmlItem& root)
+        {
+            // Another instance puts a preset in front of the target.
+            YXmlItem* first = root.AddSubItem("preset");
+            first->SetAttribute("name", "Inserted");
+            first->SetAttribute("Level", "5");
+            return true;
+        }));
 
     Synth.Level = 20;
     ASSERT_TRUE(Manager.ReplacePreset(nullptr, false));
@@ -243,7 +256,8 @@ TEST_F(YPresetFileTest, NamelessCurrentPresetKeepsItsAddressWhenPresetsAreAdded)
     ASSERT_TRUE(Manager.ReplacePreset(nullptr, false));
     YXmlItem& folder = *Manager.GetPresetTree().FindSubItemByAttribute("Directory", "Name", "Z");
     EXPECT_EQ("30", Utf8(folder.GetSubItemAt(0)->GetAttributeWithDefault("Level", "")));
-    for (const auto& [name, level] : {std::pair<const char*, int>{"Named", 1}, {"New", 4}}) {
+    for (const auto& [name, level] : {std::pair<const char*, int>{"Named", 1}, {"New", 4}})
+    {
         ASSERT_TRUE(Manager.LoadPreset(*YPresetManagerBase::FindPreset(Manager.GetPresetTree(), name), nullptr));
         EXPECT_EQ(level, Synth.Level) << name;
     }
@@ -268,10 +282,12 @@ TEST_F(YPresetFileTest, NamelessCurrentPresetIsFoundAgainAfterAnotherInstanceCha
     EXPECT_EQ(1, Synth.Level);
 
     // Another instance removes it: there is no current preset any more.
-    ASSERT_TRUE(other.ChangePresets([](YXmlItem& root) {
-        root.FindSubItemByAttribute("Directory", "Name", "Z")->RemoveAllSubItems();
-        return true;
-    }));
+    ASSERT_TRUE(other.ChangePresets(
+        [](YXmlItem& root)
+        {
+            root.FindSubItemByAttribute("Directory", "Name", "Z")->RemoveAllSubItems();
+            return true;
+        }));
     EXPECT_EQ("No preset is selected.", ThrownMessage([&] { Manager.ReplacePreset(nullptr, false); }));
     EXPECT_TRUE(Manager.GetCurrentPreset().ID.IsEmpty());
 }
@@ -369,12 +385,14 @@ TEST(YPresetFileLockTests, SecondHolderWaitsAndThenGivesUp)
     first.Acquire(path, 0);
     EXPECT_TRUE(first.IsHeld());
     YPresetFileLock second;
-    try {
+    try
+    {
         second.Acquire(path, 20);
         ADD_FAILURE() << "The second lock was granted.";
-    } catch (const YException& exception) {
-        EXPECT_EQ("The preset file \"" + Utf8(path) + "\" is in use by another program.",
-                  Utf8(exception.GetMessage()));
+    }
+    catch (const YException& exception)
+    {
+        EXPECT_EQ("The preset file \"" + Utf8(path) + "\" is in use by another program.", Utf8(exception.GetMessage()));
     }
     EXPECT_FALSE(second.IsHeld());
     first.Release();
@@ -432,15 +450,18 @@ TEST_F(YPresetFileTest, ProcessKilledDuringSavesLeavesAWholeFile)
     Synth.Detail = Text(std::string(20000, 'x'));
     // The child reports each completed save through a pipe; the parent kills it once it has seen
     // that many, so the kill lands in a later save whatever the machine's load.
-    for (int completedSaves : {0, 1, 2, 5, 10, 20, 40}) {
+    for (int completedSaves : {0, 1, 2, 5, 10, 20, 40})
+    {
         int pipeEnds[2];
         ASSERT_EQ(0, pipe(pipeEnds));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) {
+        if (child == 0)
+        {
             close(pipeEnds[0]);
             // Saves as fast as it can until it is killed.
-            for (int i = 0;; ++i) {
+            for (int i = 0;; ++i)
+            {
                 Manager.AddPreset(Text("Filler " + std::to_string(i)));
                 const char done = 1;
                 if (write(pipeEnds[1], &done, 1) != 1)

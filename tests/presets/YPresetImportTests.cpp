@@ -4,9 +4,11 @@
 
 #include "foundation/files/YPath.h"
 
-namespace {
+namespace
+{
 
-class YPresetImportTest : public YPresetTest {
+class YPresetImportTest : public YPresetTest
+{
 protected:
     // The folder of the manager's tree with that name, or the root for "".
     YXmlItem& Folder(const std::string& name)
@@ -87,7 +89,8 @@ TEST_F(YPresetImportTest, InformationIsPutInFrontOfEveryImportedPreset)
     WritePresetFile(Library);
     const std::string keys = UserFolder("keys.ypresets");
     YPresetManagerBase::ExportFolder(Folder("Keys"), Text(keys));
-    struct Case {
+    struct Case
+    {
         const char* Info;
         const char* Piano;
         const char* Organ;
@@ -95,11 +98,14 @@ TEST_F(YPresetImportTest, InformationIsPutInFrontOfEveryImportedPreset)
         {"Author: Jane", "Author: JaneWarm pad", "Author: Jane"},
         {"Author: Jane\n", "Author: Jane\nWarm pad", "Author: Jane"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Manager.ImportFile(Folder("Pads"), Text(keys), true, Text(c.Info));
         YXmlItem& pads = Folder("Pads");
-        EXPECT_EQ(Utf8(pads.FindSubItemByAttribute("preset", "name", "Piano")->GetAttributeWithDefault("info", "")), c.Piano);
-        EXPECT_EQ(Utf8(pads.FindSubItemByAttribute("preset", "name", "Organ")->GetAttributeWithDefault("info", "")), c.Organ);
+        EXPECT_EQ(Utf8(pads.FindSubItemByAttribute("preset", "name", "Piano")->GetAttributeWithDefault("info", "")),
+                  c.Piano);
+        EXPECT_EQ(Utf8(pads.FindSubItemByAttribute("preset", "name", "Organ")->GetAttributeWithDefault("info", "")),
+                  c.Organ);
     }
 }
 
@@ -108,10 +114,15 @@ TEST_F(YPresetImportTest, AFileThatDoesNotReadChangesNothing)
     WritePresetFile(Library);
     Manager.LoadXML();
     const std::string before = ReadPresetFile();
-    Root.WriteFile("user/Quorvane/broken.ypresets", "<?xml version=\"1.0\"?>\n<Directory Name=\"X\"><preset name=\"a\"");
-    Root.WriteFile("user/Quorvane/nameless.ypresets", "<Directory><Directory><preset name=\"a\"/></Directory></Directory>");
-    for (const char* file : {"broken.ypresets", "nameless.ypresets", "missing.ypresets"}) {
-        EXPECT_FALSE(ThrownMessage([&] { Manager.ImportFile(Folder("Pads"), Text(UserFolder(file)), false, YString()); }).empty())
+    Root.WriteFile("user/Quorvane/broken.ypresets",
+                   "<?xml version=\"1.0\"?>\n<Directory Name=\"X\"><preset name=\"a\"");
+    Root.WriteFile("user/Quorvane/nameless.ypresets",
+                   "<Directory><Directory><preset name=\"a\"/></Directory></Directory>");
+    for (const char* file : {"broken.ypresets", "nameless.ypresets", "missing.ypresets"})
+    {
+        EXPECT_FALSE(
+            ThrownMessage([&] { Manager.ImportFile(Folder("Pads"), Text(UserFolder(file)), false, YString()); })
+                .empty())
             << file;
         EXPECT_EQ(Listed("Pads"), "Piano") << file;
     }
@@ -120,8 +131,11 @@ TEST_F(YPresetImportTest, AFileThatDoesNotReadChangesNothing)
 
 TEST_F(YPresetImportTest, AllFilesOfADirectoryAreMergedByCategory)
 {
-    WritePresetFile(R"(<YTestSynthpresets><Directory Name="Bass"><preset name="Sub" Level="1"/></Directory></YTestSynthpresets>)");
-    Root.WriteFile("import/a.ypresets", R"(<Directory Name="x"><Directory Name="Deep bass"><preset name="Sub" Level="2"/></Directory></Directory>)");
+    WritePresetFile(
+        R"(<YTestSynthpresets><Directory Name="Bass"><preset name="Sub" Level="1"/></Directory></YTestSynthpresets>)");
+    Root.WriteFile(
+        "import/a.ypresets",
+        R"(<Directory Name="x"><Directory Name="Deep bass"><preset name="Sub" Level="2"/></Directory></Directory>)");
     Root.WriteFile("import/deeper/b.ypresets", R"(<Directory Name="y"><preset name="Lead" Level="3"/></Directory>)");
     Root.WriteFile("import/c.ypresets", "<not closed");
     Root.WriteFile("import/ignored.txt", R"(<Directory><preset name="No" Level="3"/></Directory>)");

@@ -21,9 +21,11 @@
 #include <fstream>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class YMemoryClipboardStore : public YClipboardStore {
+class YMemoryClipboardStore : public YClipboardStore
+{
 public:
     void SetData(const YString&, const std::string& bytes) override { Bytes = bytes; }
     bool GetData(const YString&, std::string& bytes) override
@@ -34,12 +36,14 @@ public:
     std::string Bytes;
 };
 
-struct YColorEditorModel : YColorPresetBase {
+struct YColorEditorModel : YColorPresetBase
+{
     void OnPresetLoaded() override { ++Loaded; }
     int Loaded = 0;
 };
 
-struct YEnvelopeGraphModel : YEnvelopePresetBase {
+struct YEnvelopeGraphModel : YEnvelopePresetBase
+{
     YEnvelopeGraphModel()
     {
         Envelope.AppendPoint(YEnvelopePoint(0, 0));
@@ -51,7 +55,8 @@ struct YEnvelopeGraphModel : YEnvelopePresetBase {
     int Loaded = 0;
 };
 
-class YPresetInstanceTest : public YPresetTest {
+class YPresetInstanceTest : public YPresetTest
+{
 protected:
     YPresetInstanceTest() { YClipboardStore::Install(&Clipboard); }
     ~YPresetInstanceTest() override { YClipboardStore::Install(nullptr); }
@@ -71,13 +76,14 @@ protected:
         EXPECT_EQ(0, status) << lint;
         EXPECT_EQ("", lint);
         const std::string script = Root.Native("inflate.py");
-        std::ofstream(script) << "import binascii, sys, zlib\n"
-                                 "import xml.etree.ElementTree as ET\n"
-                                 "for preset in ET.parse(sys.argv[1]).getroot().iter('preset'):\n"
-                                 "    assert preset.get('compressed') == '1'\n"
-                                 "    data = zlib.decompress(binascii.unhexlify(''.join((preset.text or '').split())))\n"
-                                 "    inner = ET.fromstring(data)\n"
-                                 "    sys.stdout.write('%s %s\\n' % (preset.get('name'), len(inner.attrib)))\n";
+        std::ofstream(script)
+            << "import binascii, sys, zlib\n"
+               "import xml.etree.ElementTree as ET\n"
+               "for preset in ET.parse(sys.argv[1]).getroot().iter('preset'):\n"
+               "    assert preset.get('compressed') == '1'\n"
+               "    data = zlib.decompress(binascii.unhexlify(''.join((preset.text or '').split())))\n"
+               "    inner = ET.fromstring(data)\n"
+               "    sys.stdout.write('%s %s\\n' % (preset.get('name'), len(inner.attrib)))\n";
         const std::string inflated = RunCommand("/usr/bin/python3 '" + script + "' '" + path + "' 2>&1", status);
         EXPECT_EQ(0, status) << inflated;
         return inflated;
@@ -104,7 +110,8 @@ TEST_F(YPresetInstanceTest, ColourPresetsHoldTheEightDigitValue)
     EXPECT_EQ("12ABCD80", Utf8(copied.GetAttributeWithDefault("value", "")));
     EXPECT_EQ("Half 2\n", CheckFile("ycolorpresets.xml")); // "name" and "value"
 
-    struct Row {
+    struct Row
+    {
         const char* Value; // null: no attribute
         YColor Expected;
     } rows[] = {
@@ -112,7 +119,8 @@ TEST_F(YPresetInstanceTest, ColourPresetsHoldTheEightDigitValue)
         {"12ABCD", YColor(0x12, 0xAB, 0xCD, 255)},
         {nullptr, YColor(0, 0, 0, 255)},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
+    {
         YXmlItem preset("preset");
         if (row.Value != nullptr)
             preset.SetAttribute("value", row.Value);
@@ -183,7 +191,8 @@ TEST_F(YPresetInstanceTest, EnvelopePresetsAreSharedAndClampedIntoTheRange)
     ASSERT_TRUE(two.LoadPreset(wide, nullptr));
     EXPECT_DOUBLE_EQ(second.Envelope.MinX, 0);
     EXPECT_DOUBLE_EQ(second.Envelope.MaxY, 1);
-    for (int i = 0; i < second.Envelope.GetCount(); ++i) {
+    for (int i = 0; i < second.Envelope.GetCount(); ++i)
+    {
         EXPECT_GE(second.Envelope[i].x, 0);
         EXPECT_LE(second.Envelope[i].x, 1);
         EXPECT_GE(second.Envelope[i].y, 0);
@@ -209,11 +218,12 @@ TEST_F(YPresetInstanceTest, ADSRPresetsKeepTheCurrentPresetInTheEnvelope)
 
     // The randomizer's post-processing runs on the envelope: a draw decides on the tremolo.
     WriteFile("YADSRpresets.xml", "<YADSRpresets><Directory Name=\"Randomizer\"/></YADSRpresets>");
-    for (std::uint32_t seed = 0; seed < 6; ++seed) {
+    for (std::uint32_t seed = 0; seed < 6; ++seed)
+    {
         adsr.Values[YADSR::IndexTremolo] = 1;
         YRandomState::Seed(seed);
         std::uint32_t state = seed * 214013u + 2531011u; // the coin
-        state = state * 214013u + 2531011u;             // the post-processing's draw
+        state = state * 214013u + 2531011u;              // the post-processing's draw
         EXPECT_EQ(manager.LoadRandomPresetWithRandomizer(), 0);
         EXPECT_EQ(adsr.Values[YADSR::IndexTremolo], (state >> 16) % 3 != 0 ? 0.0 : 1.0) << seed;
     }
@@ -227,16 +237,18 @@ TEST_F(YPresetInstanceTest, GeneratorRandomPresetsRedrawHarmonicsUnlessTheFolder
     generator.Mode = YSignalGenerator::ModeHarmonics;
     generator.Compute();
 
-    struct Row {
+    struct Row
+    {
         const char* Folder;
         bool Redrawn;
     } rows[] = {
         {"<Directory Name=\"Randomizer\"><Directory Name=\"A\"/></Directory>", true},
         {"<Directory Name=\"Randomizer\"><Directory Name=\"A\" AllowPostProcessing=\"0\"/></Directory>", false},
     };
-    for (const Row& row : rows) {
-        WriteFile("YSignalGeneratorpresets.xml", std::string("<YSignalGeneratorpresets>") + row.Folder +
-                                                     "</YSignalGeneratorpresets>");
+    for (const Row& row : rows)
+    {
+        WriteFile("YSignalGeneratorpresets.xml",
+                  std::string("<YSignalGeneratorpresets>") + row.Folder + "</YSignalGeneratorpresets>");
         generator.Generator.Harmonicity = 0.123;
         YRandomState::Seed(42);
         EXPECT_EQ(manager.LoadRandomPresetWithRandomizer(), 0);
@@ -247,7 +259,8 @@ TEST_F(YPresetInstanceTest, GeneratorRandomPresetsRedrawHarmonicsUnlessTheFolder
 TEST_F(YPresetInstanceTest, GroupPresetsHoldWhatThePluginWritesForTheGroup)
 {
     // A plug-in whose group storage writes and reads one value per group.
-    struct YGroupPlugin : YPlugin {
+    struct YGroupPlugin : YPlugin
+    {
         void SaveGroup(int first, YXmlItem* element) override
         {
             element->SetAttributeInt("Group", first);
@@ -346,17 +359,18 @@ TEST_F(YPresetInstanceTest, GeneratorEditorPresetFilesReadWithXmllintAndZlib)
 
     // The custom sample inside the advanced preset inflates to one table of floats.
     const std::string script = Root.Native("custom.py");
-    std::ofstream(script) << "import binascii, struct, sys, zlib\n"
-                             "import xml.etree.ElementTree as ET\n"
-                             "preset = ET.parse(sys.argv[1]).getroot().find('preset')\n"
-                             "inner = ET.fromstring(zlib.decompress(binascii.unhexlify(''.join(preset.text.split()))))\n"
-                             "data = zlib.decompress(binascii.unhexlify(''.join(inner.find('CustomSample').text.split())))\n"
-                             "values = struct.unpack('<%df' % (len(data) // 4), data)\n"
-                             "sys.stdout.write('%d %.4f %.4f\\n' % (len(data), values[100], values[8191]))\n";
+    std::ofstream(script)
+        << "import binascii, struct, sys, zlib\n"
+           "import xml.etree.ElementTree as ET\n"
+           "preset = ET.parse(sys.argv[1]).getroot().find('preset')\n"
+           "inner = ET.fromstring(zlib.decompress(binascii.unhexlify(''.join(preset.text.split()))))\n"
+           "data = zlib.decompress(binascii.unhexlify(''.join(inner.find('CustomSample').text.split())))\n"
+           "values = struct.unpack('<%df' % (len(data) // 4), data)\n"
+           "sys.stdout.write('%d %.4f %.4f\\n' % (len(data), values[100], values[8191]))\n";
     int status = 0;
-    const std::string output =
-        RunCommand("/usr/bin/python3 '" + script + "' '" + UserFolder("YSignalGenerator_AdvancedSettingspresets.xml") + "' 2>&1",
-                   status);
+    const std::string output = RunCommand("/usr/bin/python3 '" + script + "' '" +
+                                              UserFolder("YSignalGenerator_AdvancedSettingspresets.xml") + "' 2>&1",
+                                          status);
     EXPECT_EQ(0, status) << output;
     char expected[64];
     std::snprintf(expected, sizeof expected, "32768 %.4f %.4f\n", std::sin(100 * 0.01f), std::sin(8191 * 0.01f));
@@ -382,13 +396,15 @@ TEST_F(YPresetInstanceTest, EnvelopeStoringItsOwnRangeLeavesNoDefaultRange)
 
 TEST_F(YPresetInstanceTest, RandomColourIsOneOfTheRandomizerColours)
 {
-    WriteFile("ycolorpresets.xml", "<ycolorpresets><Directory Name=\"Randomizer\"><preset name=\"R\" value=\"FF0000FF\"/>"
-                                   "<preset name=\"G\" value=\"00FF00FF\"/><preset name=\"B\" value=\"0000FFFF\"/>"
-                                   "</Directory></ycolorpresets>");
+    WriteFile("ycolorpresets.xml",
+              "<ycolorpresets><Directory Name=\"Randomizer\"><preset name=\"R\" value=\"FF0000FF\"/>"
+              "<preset name=\"G\" value=\"00FF00FF\"/><preset name=\"B\" value=\"0000FFFF\"/>"
+              "</Directory></ycolorpresets>");
     YColorEditorModel editor;
     YPresetManagerT<YColorPresetBase> manager;
     manager.Attach(&editor, YColorPresetBase::PresetManagerName);
-    for (std::uint32_t seed = 0; seed < 40; ++seed) {
+    for (std::uint32_t seed = 0; seed < 40; ++seed)
+    {
         YRandomState::Seed(seed);
         ASSERT_EQ(manager.LoadRandomPresetWithRandomizer(), 3);
         const YColor c = editor.Color;
@@ -403,7 +419,8 @@ TEST_F(YPresetInstanceTest, RandomHarmonicsPresetsDrawFreshGeneratorSettings)
     YPresetManagerT<YHarmonicsGeneratorPresetBase> manager;
     manager.Attach(&harmonics, YHarmonicsGeneratorPresetBase::PresetManagerName);
     generator.SampleFilePath = "/nowhere/sample.wav";
-    struct Row {
+    struct Row
+    {
         const char* Body;
         bool Redrawn;
     } rows[] = {
@@ -415,7 +432,8 @@ TEST_F(YPresetInstanceTest, RandomHarmonicsPresetsDrawFreshGeneratorSettings)
          "<preset name=\"a\" Harmonicity=\"0.5\"/><preset name=\"b\" Harmonicity=\"0.5\"/></Directory></Directory>",
          true},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
+    {
         WriteFile("YSignalGenerator_HarmonicGeneratorpresets.xml",
                   std::string("<YSignalGenerator_HarmonicGeneratorpresets>") + row.Body +
                       "</YSignalGenerator_HarmonicGeneratorpresets>");

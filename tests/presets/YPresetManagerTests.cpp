@@ -2,7 +2,8 @@
 // events and the presets button.
 #include "tests/presets/YPresetTestSupport.h"
 
-namespace {
+namespace
+{
 
 // A synth's own preset content, as the synth writes it.
 std::string SynthPreset(const std::string& name, int level, const std::string& extra = "")
@@ -22,13 +23,15 @@ std::string SteppingTree()
            "</YTestSynthpresets>";
 }
 
-class YPresetManagerTest : public YPresetTest {
+class YPresetManagerTest : public YPresetTest
+{
 protected:
     // Steps n times and records the current preset's path after each step.
     std::vector<std::string> Step(int delta, int n)
     {
         std::vector<std::string> visited;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
+        {
             EXPECT_TRUE(Manager.LoadNextPreset(nullptr, delta));
             visited.push_back(Utf8(Manager.GetCurrentPreset().ID));
         }
@@ -256,7 +259,8 @@ TEST_F(YPresetManagerTest, NamelessPresetIsReplacedWhereItWasLoaded)
 TEST_F(YPresetManagerTest, PackedPresetTakesItsFolderSharedAttributes)
 {
     WritePresetFile("<YTestSynthpresets><Directory Name=\"F\" SharedAttribute0=\"dark\" SharedAttribute1=\"wide\">" +
-                    SynthPreset("Packed", 1, "SharedAttribute1=\"narrow\"") + "</Directory><Directory Name=\"G\" "
+                    SynthPreset("Packed", 1, "SharedAttribute1=\"narrow\"") +
+                    "</Directory><Directory Name=\"G\" "
                     "SharedAttribute0=\"dark\"><preset Level=\"5\" Other=\"stops packing\"/><preset name=\"Never "
                     "packed\" Level=\"2\" Other=\"x\"/></Directory></YTestSynthpresets>");
     Manager.LoadXML();
@@ -277,7 +281,8 @@ TEST_F(YPresetManagerTest, PackedPresetTakesItsFolderSharedAttributes)
 
 TEST_F(YPresetManagerTest, DamagedPackedPresetThrowsAClearError)
 {
-    for (const char* value : {"", "XYZ1", "ABC", "3C3F786D6C", "789C0300000000"}) {
+    for (const char* value : {"", "XYZ1", "ABC", "3C3F786D6C", "789C0300000000"})
+    {
         YXmlItem preset("preset");
         preset.SetAttribute("name", "Broken");
         preset.SetAttribute("compressed", "1");
@@ -291,7 +296,8 @@ TEST_F(YPresetManagerTest, DamagedPackedPresetThrowsAClearError)
 
 TEST_F(YPresetManagerTest, LoadFiresPresetChangedOnlyWhenTheSynthTookIt)
 {
-    struct Listener : YEventTarget {
+    struct Listener : YEventTarget
+    {
         void OnChanged(YPresetNotifyParams* params)
         {
             values.push_back(params->value);
@@ -378,6 +384,8 @@ TEST_F(YPresetManagerTest, BarHandlersStepReplaceAndCreate)
     create.Execute(click);
     EXPECT_TRUE(Manager.Errors.empty());
     EXPECT_NE(nullptr, YPresetManagerBase::FindPreset(Manager.GetPresetTree(), "Sun sun"));
-    EXPECT_EQ("1", Utf8(YPresetManagerBase::FindPreset(Manager.GetPresetTree(), "Two")->GetAttributeWithDefault(
-                       "compressed", "")));
+    EXPECT_EQ(
+        "1",
+        Utf8(
+            YPresetManagerBase::FindPreset(Manager.GetPresetTree(), "Two")->GetAttributeWithDefault("compressed", "")));
 }

@@ -1,7 +1,8 @@
 // The flat order of presets, preset paths and shared attributes.
 #include "tests/presets/YPresetTestSupport.h"
 
-namespace {
+namespace
+{
 
 // Root presets first, then the folders by name (case ignored), each with its own presets before
 // its sub-folders; randomizer folders at the top level.
@@ -103,7 +104,8 @@ TEST(YPresetPathTests, NamesWithTheSeparatorAreFoundAgain)
     YXmlItem root;
     ParseXml(root, R"(<p><Directory Name="Lead~Solo"><preset name="Saw~Square"/></Directory>
                          <preset name="~Tilde"/><Directory Name=""><preset name="Orphan"/></Directory></p>)");
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
+    {
         YXmlItem* preset = i == 0 ? root.GetSubItemAt(0)->GetSubItemAt(0) : root.GetSubItemAt(1);
         const YString path = YPresetManagerBase::GetPresetPath(*preset);
         EXPECT_EQ(preset, YPresetManagerBase::FindPreset(root, path)) << Utf8(path);

@@ -6,7 +6,8 @@
 
 #include <set>
 
-namespace {
+namespace
+{
 
 // The word that a draw from the 64-bit state gives from the list, worked out on the bytes: the
 // line after the one the drawn position falls in (the second line after the last), up to "/".
@@ -16,7 +17,8 @@ std::string ExpectedWord(const std::string& list, std::uint64_t& state)
     const std::size_t position = static_cast<std::size_t>(state % list.size());
     std::vector<std::string> lines;
     std::vector<std::size_t> starts;
-    for (std::size_t start = 0; start < list.size();) {
+    for (std::size_t start = 0; start < list.size();)
+    {
         std::size_t end = list.find('\n', start);
         if (end == std::string::npos)
             end = list.size();
@@ -37,7 +39,8 @@ std::uint64_t WideState()
     return YRandomState::NextWide();
 }
 
-class YPresetRandomTest : public YPresetTest {
+class YPresetRandomTest : public YPresetTest
+{
 protected:
     void WriteWordList(const std::string& content) { Root.WriteFile("user/Quorvane/!wordlist.txt", content); }
 };
@@ -46,7 +49,8 @@ protected:
 
 TEST(YPresetRandomWordTests, FirstLineIsNeverDrawnAndSlashesCutTheWord)
 {
-    struct Case {
+    struct Case
+    {
         std::string list;
         std::set<std::string> words;
     };
@@ -57,12 +61,14 @@ TEST(YPresetRandomWordTests, FirstLineIsNeverDrawnAndSlashesCutTheWord)
         {"header\r\nshort\r\na-much-longer-last-line-that-takes-most-draws\r\n",
          {"short", "a-much-longer-last-line-that-takes-most-draws"}},
     };
-    for (const Case& test : cases) {
+    for (const Case& test : cases)
+    {
         YMemoryStream stream;
         stream.SetData(test.list.data(), static_cast<int>(test.list.size()));
         std::uint64_t state = WideState();
         std::set<std::string> drawn;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 200; ++i)
+        {
             std::string expected = ExpectedWord(test.list, state);
             if (!expected.empty() && expected.back() == '\r')
                 expected.pop_back();
@@ -76,7 +82,8 @@ TEST(YPresetRandomWordTests, FirstLineIsNeverDrawnAndSlashesCutTheWord)
 
 TEST(YPresetRandomWordTests, ListsThatCannotGiveAWordThrow)
 {
-    struct Case {
+    struct Case
+    {
         std::string list;
         const char* message;
     };
@@ -85,7 +92,8 @@ TEST(YPresetRandomWordTests, ListsThatCannotGiveAWordThrow)
         {"lonely\n", "The word list needs at least two lines."},
         {"no line end", "The word list needs at least two lines."},
     };
-    for (const Case& test : cases) {
+    for (const Case& test : cases)
+    {
         YMemoryStream stream;
         stream.SetData(test.list.data(), static_cast<int>(test.list.size()));
         EXPECT_EQ(test.message, ThrownMessage([&] { YPresetManagerBase::ReadRandomWord(stream); })) << test.list;
@@ -96,7 +104,8 @@ TEST(YPresetRandomWordTests, MakeLowerCaseChangesOnlyAToZ)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"DELTA FOX", "delta fox"}, {"Mixed-CASE 123", "mixed-case 123"}, {"ÄÖÜ É", "ÄÖÜ É"}, {"", ""}};
-    for (const auto& [input, expected] : cases) {
+    for (const auto& [input, expected] : cases)
+    {
         YString text = Text(input);
         MakeLowerCase(text);
         EXPECT_EQ(expected, Utf8(text));
@@ -111,7 +120,8 @@ TEST_F(YPresetRandomTest, NameIsTwoWordsLowerCaseWithACapitalFirstLetter)
     // Draws until both orders of the two words have come (each has a chance of about 1 in 8 a
     // draw, so a fixed count of draws would miss one now and then).
     std::set<std::string> names;
-    for (int i = 0; i < 2000 && !(names.count("Delta fox") && names.count("Fox delta")); ++i) {
+    for (int i = 0; i < 2000 && !(names.count("Delta fox") && names.count("Fox delta")); ++i)
+    {
         std::string first = ExpectedWord(list, state);
         std::string second = ExpectedWord(list, state);
         std::string expected = first + " " + second;
@@ -185,14 +195,16 @@ TEST_F(YPresetRandomTest, RandomPresetIsDrawnFromTheSeededStateWithEqualChance)
     const int levels[] = {0, 1, 4, 2, 3};
     const char* const ids[] = {"P0", "P1", "P4", "F~P2", "F~P3"};
 
-    struct Listener : YEventTarget {
+    struct Listener : YEventTarget
+    {
         void OnLoaded(YPresetNotifyParams* params) { values.push_back(params->value); }
         std::vector<void*> values;
     } listener;
     Manager.OnRandomPresetLoaded.AddHandler(&listener, &Listener::OnLoaded);
 
     std::set<int> seen;
-    for (std::uint32_t seed : {0u, 1u, 7u, 12345u, 0xDEADBEEFu, 0xFFFFFFFFu, 99u, 4096u}) {
+    for (std::uint32_t seed : {0u, 1u, 7u, 12345u, 0xDEADBEEFu, 0xFFFFFFFFu, 99u, 4096u})
+    {
         YRandomState::Seed(seed);
         const std::uint32_t next = seed * 214013u + 2531011u;
         const int index = static_cast<int>((next >> 16) % 5u);
@@ -214,7 +226,8 @@ TEST_F(YPresetRandomTest, SinglePresetBesideTheRandomizerFoldersIsAlwaysDrawn)
       <Directory Name="randomizer multi"><preset name="RM" Level="91"/></Directory>
       <Directory Name="Keys"><preset name="Only" Level="5"/></Directory>
     </YTestSynthpresets>)");
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 30; ++i)
+    {
         Synth.Level = -1;
         ASSERT_TRUE(Manager.LoadRandomPreset(nullptr));
         EXPECT_EQ(5, Synth.Level);
@@ -224,15 +237,18 @@ TEST_F(YPresetRandomTest, SinglePresetBesideTheRandomizerFoldersIsAlwaysDrawn)
 
 TEST_F(YPresetRandomTest, RandomPresetThatFailsLeavesTheCurrentPreset)
 {
-    WritePresetFile(R"(<YTestSynthpresets><preset name="A" Level="1"/><preset name="B" Level="2"/></YTestSynthpresets>)");
+    WritePresetFile(
+        R"(<YTestSynthpresets><preset name="A" Level="1"/><preset name="B" Level="2"/></YTestSynthpresets>)");
     ASSERT_TRUE(Manager.LoadNextPreset(nullptr, 1));
-    struct Listener : YEventTarget {
+    struct Listener : YEventTarget
+    {
         void OnLoaded(YPresetNotifyParams*) { ++count; }
         int count = 0;
     } listener;
     Manager.OnRandomPresetLoaded.AddHandler(&listener, &Listener::OnLoaded);
     Synth.RefuseLoad = true;
-    for (std::uint32_t seed = 0; seed < 4; ++seed) {
+    for (std::uint32_t seed = 0; seed < 4; ++seed)
+    {
         YRandomState::Seed(seed);
         EXPECT_FALSE(Manager.LoadRandomPreset(nullptr));
     }

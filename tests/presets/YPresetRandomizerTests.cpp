@@ -4,24 +4,28 @@
 
 #include "foundation/core/YRandomState.h"
 
-namespace {
+namespace
+{
 
 // The shared generator worked out by hand: each step x := x * 214013 + 2531011.
-struct Generator {
+struct Generator
+{
     std::uint32_t State;
     std::uint32_t Next() { return State = State * 214013u + 2531011u; }
     std::uint32_t DrawIndex(std::uint32_t n) { return (Next() >> 16) % n; }
     bool Coin() { return ((Next() >> 16) & 1) != 0; }
 };
 
-struct Listener : YEventTarget {
+struct Listener : YEventTarget
+{
     void OnRandomized(YPresetNotifyParams* params) { randomized.push_back(params->value); }
     void OnChanged(YPresetNotifyParams*) { ++changed; }
     std::vector<void*> randomized;
     int changed = 0;
 };
 
-class YPresetRandomizerTest : public YPresetTest {
+class YPresetRandomizerTest : public YPresetTest
+{
 protected:
     YPresetRandomizerTest()
     {
@@ -49,13 +53,17 @@ TEST_F(YPresetRandomizerTest, SubFolderWeightsPickByTheDraw)
     // Weights 0, 0 and 100: a draw of 0 takes the first folder, every other draw the third.
     // The chosen sub-folder is the pool: its "Merge" 0 loads the starting preset alone.
     WritePresetFile("<YTestSynthpresets><Directory Name=\"Randomizer\">"
-                    "<Directory Name=\"A\" Merge=\"0\" ProbabilityYTestSynth=\"0\">" + Presets({1, 2}) + "</Directory>"
-                    "<Directory Name=\"B\" Merge=\"0\" ProbabilityYTestSynth=\"0\">" + Presets({3, 4}) + "</Directory>"
+                    "<Directory Name=\"A\" Merge=\"0\" ProbabilityYTestSynth=\"0\">" +
+                    Presets({1, 2}) +
+                    "</Directory>"
+                    "<Directory Name=\"B\" Merge=\"0\" ProbabilityYTestSynth=\"0\">" +
+                    Presets({3, 4}) +
+                    "</Directory>"
                     "<Directory Name=\"C\" Merge=\"0\" ProbabilityYTestSynth=\"100\" ProbabilityOther=\"0\">" +
-                    Presets({5, 6}) +
-                    "</Directory></Directory></YTestSynthpresets>");
+                    Presets({5, 6}) + "</Directory></Directory></YTestSynthpresets>");
     int firstFolder = 0;
-    for (std::uint32_t seed = 0; seed < 2000 && (firstFolder == 0 || seed < 20); ++seed) {
+    for (std::uint32_t seed = 0; seed < 2000 && (firstFolder == 0 || seed < 20); ++seed)
+    {
         Generator generator{seed};
         generator.Coin(); // "Randomizer" exists: the coin is drawn, and no multiple folder exists
         const std::uint32_t r = generator.DrawIndex(100);
@@ -72,10 +80,15 @@ TEST_F(YPresetRandomizerTest, SubFolderWeightsPickByTheDraw)
 TEST_F(YPresetRandomizerTest, AllZeroWeightsTakeTheFirstSubFolder)
 {
     WritePresetFile("<YTestSynthpresets><Directory Name=\"Randomizer\">"
-                    "<Directory Name=\"A\" Merge=\"0\" ProbabilityYTestSynth=\"0\">" + Presets({1, 2}) + "</Directory>"
-                    "<Directory Name=\"B\" Merge=\"0\" ProbabilityYTestSynth=\"0\">" + Presets({3, 4}) + "</Directory>"
+                    "<Directory Name=\"A\" Merge=\"0\" ProbabilityYTestSynth=\"0\">" +
+                    Presets({1, 2}) +
+                    "</Directory>"
+                    "<Directory Name=\"B\" Merge=\"0\" ProbabilityYTestSynth=\"0\">" +
+                    Presets({3, 4}) +
+                    "</Directory>"
                     "</Directory></YTestSynthpresets>");
-    for (std::uint32_t seed = 0; seed < 20; ++seed) {
+    for (std::uint32_t seed = 0; seed < 20; ++seed)
+    {
         YRandomState::Seed(seed);
         ASSERT_EQ(Manager.LoadRandomPresetWithRandomizer(), 2);
         EXPECT_LE(Synth.Level, 2) << seed;
@@ -87,7 +100,8 @@ TEST_F(YPresetRandomizerTest, TheMultipleFolderSquaresThePoolAndStartsByTheDraw)
     // Only "Randomizer Multi": no coin is drawn; five presets, loaded alone (Merge 0).
     WritePresetFile("<YTestSynthpresets><Directory Name=\"Randomizer Multi\" Merge=\"0\" SharedAttribute0=\"s\">" +
                     Presets({10, 11, 12, 13, 14}) + "</Directory>" + Presets({99}) + "</YTestSynthpresets>");
-    for (std::uint32_t seed : {0u, 1u, 77u, 4242u}) {
+    for (std::uint32_t seed : {0u, 1u, 77u, 4242u})
+    {
         Generator generator{seed};
         const int start = static_cast<int>(generator.DrawIndex(5));
         YRandomState::Seed(seed);
@@ -109,7 +123,8 @@ TEST_F(YPresetRandomizerTest, PresetWeightsChooseTheStartingPreset)
                     "<preset name=\"Five\" Level=\"2\" ProbabilityYTestSynth=\"5\"/>"
                     "</Directory></YTestSynthpresets>");
     int zero = 0;
-    for (std::uint32_t seed = 0; seed < 60; ++seed) {
+    for (std::uint32_t seed = 0; seed < 60; ++seed)
+    {
         Generator generator{seed};
         generator.Coin();
         const int expected = generator.DrawIndex(5) == 0 ? 1 : 2;
@@ -124,18 +139,19 @@ TEST_F(YPresetRandomizerTest, PresetWeightsChooseTheStartingPreset)
 
 TEST_F(YPresetRandomizerTest, PoolsBelowTwoPresetsLoadNothing)
 {
-    struct Case {
+    struct Case
+    {
         std::string Tree;
         int Result;
     } cases[] = {
         {"<YTestSynthpresets/>", 0},
         {"<YTestSynthpresets>" + Presets({1}) + "</YTestSynthpresets>", 1},
-        {"<YTestSynthpresets><Directory Name=\"Randomizer Multi\">" + Presets({1}) +
-             "</Directory></YTestSynthpresets>",
+        {"<YTestSynthpresets><Directory Name=\"Randomizer Multi\">" + Presets({1}) + "</Directory></YTestSynthpresets>",
          1},
         {"<YTestSynthpresets><Directory Name=\"Randomizer Multi\"/>" + Presets({1, 2}) + "</YTestSynthpresets>", 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         WritePresetFile(c.Tree);
         Manager.LoadXML();
         Manager.GetCurrentPreset().ID = "P1";
@@ -169,7 +185,8 @@ TEST_F(YPresetRandomizerTest, ARefusedOrFailedLoadCountsAsNotLoaded)
                     "</Directory></YTestSynthpresets>");
     Manager.GetCurrentPreset().ID = "Randomizer~P1";
     Manager.GetCurrentPreset().Name = "P1";
-    for (int refusal = 0; refusal < 2; ++refusal) {
+    for (int refusal = 0; refusal < 2; ++refusal)
+    {
         Synth.RefuseLoad = refusal == 0;
         Synth.ThrowOnLoad = refusal == 1;
         EXPECT_EQ(Manager.LoadRandomPresetWithRandomizer(), 0);

@@ -106,7 +106,8 @@ std::string Utf8(const YString& text)
 std::string Names(const YPresetList& list)
 {
     std::string names;
-    for (const YXmlItem* preset : list) {
+    for (const YXmlItem* preset : list)
+    {
         if (!names.empty())
             names += "|";
         names += Utf8(preset->GetAttributeWithDefault("name", "?"));
@@ -125,7 +126,8 @@ std::string RunCommand(const std::string& command, int& status)
 {
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
+    if (pipe == nullptr)
+    {
         status = -1;
         return output;
     }

@@ -12,7 +12,8 @@
 #include <vector>
 
 // The edited type: a level, a colour and a detail text, stored as two attributes and a child.
-class YTestSynth {
+class YTestSynth
+{
 public:
     bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
     bool LoadPreset(YXmlItem& preset, YControl* sender);
@@ -33,7 +34,8 @@ public:
     YXmlItem LastLoaded;
 };
 
-class YTestPresetManager : public YPresetManagerT<YTestSynth> {
+class YTestPresetManager : public YPresetManagerT<YTestSynth>
+{
 public:
     std::vector<std::string> Captions;
     std::vector<bool> CaptionIcons;
@@ -46,7 +48,8 @@ protected:
 
 // A fresh user and machine data folder (XDG_DATA_HOME, XDG_DATA_DIRS) with the library started,
 // and a manager attached to a synth under the identifier "YTestSynth".
-class YPresetTest : public ::testing::Test {
+class YPresetTest : public ::testing::Test
+{
 protected:
     YPresetTest();
     ~YPresetTest() override;
@@ -81,9 +84,12 @@ std::string RunCommand(const std::string& command, int& status);
 template <class F>
 std::string ThrownMessage(F&& function)
 {
-    try {
+    try
+    {
         function();
-    } catch (const YException& exception) {
+    }
+    catch (const YException& exception)
+    {
         return Utf8(exception.GetMessage());
     }
     return std::string();

@@ -3,7 +3,8 @@
 
 #include "streams/memory/YMemoryStream.h"
 
-namespace {
+namespace
+{
 
 // The element a packed preset holds.
 void Unpack(const YXmlItem& packed, YXmlItem& unpacked)
@@ -25,7 +26,8 @@ std::string Compact(const YXmlItem& element)
 std::string Outline(const YXmlItem& element)
 {
     std::string outline;
-    for (const YXmlItem* child : element.GetSubItems()) {
+    for (const YXmlItem* child : element.GetSubItems())
+    {
         if (!outline.empty())
             outline += " ";
         if (child->GetName().EqualsNoCase("Directory"))
@@ -114,7 +116,8 @@ TEST(YPresetCompressTests, NamelessPresetWithContentStopsThePass)
 
 TEST(YPresetMergeTests, ModesDecideAboutPresetsOfTheSameName)
 {
-    struct Case {
+    struct Case
+    {
         int mode;
         int exchangeIndex;
         int added;
@@ -124,13 +127,12 @@ TEST(YPresetMergeTests, ModesDecideAboutPresetsOfTheSameName)
     };
     // An unpacked source preset replaces the target preset whole (mode 1), name included.
     const Case cases[] = {
-        {0, -1, 1, "Pad Lead New", "1", ""},
-        {0, 12, 1, "Pad Lead New", "1", ""},
-        {1, -1, 2, "pad Lead New", "9", ""},
-        {1, 12, 2, "pad Lead New", "9", "12"},
+        {0, -1, 1, "Pad Lead New", "1", ""},     {0, 12, 1, "Pad Lead New", "1", ""},
+        {1, -1, 2, "pad Lead New", "9", ""},     {1, 12, 2, "pad Lead New", "9", "12"},
         {2, -1, 2, "Pad Lead pad New", "1", ""},
     };
-    for (const Case& test : cases) {
+    for (const Case& test : cases)
+    {
         YXmlItem target;
         ParseXml(target, R"(<p><preset name="Pad" Level="1" Favourite="1"/><preset name="Lead" Level="2"/></p>)");
         YXmlItem source;
@@ -222,14 +224,29 @@ TEST(YPresetMergeTests, CategorisingSortsFoldersIntoCategories)
 TEST(YPresetMergeTests, CategoryIsTheFirstKeyFoundAnywhereInTheName)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Drums", "Drums"},           {"Arpeggios", "Arp"},       {"Sub BASS", "Bass"},
-        {"FX hits", "FX"},            {"Effects", "FX"},          {"Warm Pads", "Pad"},
-        {"Leads", "Lead"},            {"Keyboard", "Keyboards"},  {"Organs", "Organ"},
-        {"Bells", "Bells"},           {"Percussion", "Percussive"}, {"Plucked", "Pluck"},
-        {"Synthetic", "Synth"},       {"Brass section", "Brass"}, {"Alligator", "Gator"},
-        {"Sequencer", "Sequences"},   {"Drones", "Drones"},       {"Strings", "Strings"},
-        {"Spheres", "Spheres"},       {"Sharp Leads", "Arp"},     {"Drum and Bass", "Drums"},
-        {"Synth Pads", "Pad"},        {"", ""},
+        {"Drums", "Drums"},
+        {"Arpeggios", "Arp"},
+        {"Sub BASS", "Bass"},
+        {"FX hits", "FX"},
+        {"Effects", "FX"},
+        {"Warm Pads", "Pad"},
+        {"Leads", "Lead"},
+        {"Keyboard", "Keyboards"},
+        {"Organs", "Organ"},
+        {"Bells", "Bells"},
+        {"Percussion", "Percussive"},
+        {"Plucked", "Pluck"},
+        {"Synthetic", "Synth"},
+        {"Brass section", "Brass"},
+        {"Alligator", "Gator"},
+        {"Sequencer", "Sequences"},
+        {"Drones", "Drones"},
+        {"Strings", "Strings"},
+        {"Spheres", "Spheres"},
+        {"Sharp Leads", "Arp"},
+        {"Drum and Bass", "Drums"},
+        {"Synth Pads", "Pad"},
+        {"", ""},
     };
     for (const auto& [name, category] : cases)
         EXPECT_EQ(category, Utf8(YPresetManagerBase::CategoriseFolderName(name))) << name;
@@ -245,7 +262,8 @@ TEST(YPresetMergeTests, MissingNamesThrow)
     const char* const messages[] = {"Could not find required attribute (name).",
                                     "Could not find required attribute (name).",
                                     "Could not find required attribute (Name)."};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         YXmlItem target;
         ParseXml(target, cases[i].first);
         YXmlItem source;

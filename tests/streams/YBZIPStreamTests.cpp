@@ -13,11 +13,13 @@ TEST(YBZIPStream, RoundTripInPiecesOfEverySize)
 
 TEST(YBZIPStream, QualityChoosesTheBlockSize)
 {
-    struct Case {
+    struct Case
+    {
         int quality;
         char blockSize;
     } cases[] = {{1, '1'}, {0, '1'}, {21, '2'}, {55, '5'}, {100, '9'}, {1000, '9'}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Bytes packed = CompressBytes<YBZIPStream>(ToBytes("abc"), c.quality);
         EXPECT_EQ(packed[3], c.blockSize) << c.quality;
     }
@@ -98,8 +100,11 @@ TEST(YBZIPStream, ReadsWhatTheCommandLineToolCompressed)
     YTempFolder folder;
     Bytes plain = MakeSampleBytes(300000, 13);
     WriteFileBytes(folder.File("plain"), plain);
-    for (const char* level : {"-1", "-9"}) {
-        ASSERT_EQ(RunCommand(std::string("bzip2 -c ") + level + " " + folder.File("plain") + " > " + folder.File("packed.bz2")), 0);
+    for (const char* level : {"-1", "-9"})
+    {
+        ASSERT_EQ(RunCommand(std::string("bzip2 -c ") + level + " " + folder.File("plain") + " > " +
+                             folder.File("packed.bz2")),
+                  0);
         EXPECT_EQ(DecompressBytes<YBZIPStream>(ReadFileBytes(folder.File("packed.bz2")), 3333), plain) << level;
     }
 }

@@ -3,10 +3,12 @@
 #include "streams/buffering/YBufferingStream.h"
 #include "streams/memory/YMemoryStream.h"
 
-namespace {
+namespace
+{
 
 // A toy block cipher over equal blocks: bytes reversed and XORed with a key byte.
-class YReverseXorStream : public YBufferingStream {
+class YReverseXorStream : public YBufferingStream
+{
 public:
     YReverseXorStream(YStream* target, int writing, bool chained, int blockSize = 8) : YBufferingStream(target, writing)
     {
@@ -34,7 +36,8 @@ public:
 };
 
 // Three plain bytes become four: the bytes and their sum.
-class YChecksumStream : public YBufferingStream {
+class YChecksumStream : public YBufferingStream
+{
 public:
     explicit YChecksumStream(YStream* target) : YBufferingStream(target, 1) { SetBlockSizes(3, 4); }
     void EncodeBlock(const unsigned char* input, unsigned char* output) override
@@ -54,7 +57,8 @@ public:
     }
 };
 
-class YUnsizedStream : public YBufferingStream {
+class YUnsizedStream : public YBufferingStream
+{
 public:
     explicit YUnsizedStream(YStream* target) : YBufferingStream(target, 1) {}
     void EncodeBlock(const unsigned char*, unsigned char*) override {}
@@ -115,7 +119,8 @@ TEST(YBufferingStream, ChainedBlocksAndAnUnencodedTail)
 
 TEST(YBufferingStream, ChainedRoundTripOfManyLengths)
 {
-    for (int length : {0, 1, 7, 8, 9, 16, 17, 63, 64, 65, 1000}) {
+    for (int length : {0, 1, 7, 8, 9, 16, 17, 63, 64, 65, 1000})
+    {
         Bytes plain = MakeSampleBytes(length, static_cast<unsigned>(length) + 3);
         Bytes stored = WriteAll(plain, true);
         EXPECT_EQ(stored.size(), plain.size());

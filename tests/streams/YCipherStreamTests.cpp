@@ -11,7 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 Bytes FromHex(const std::string& hex)
 {
@@ -25,7 +26,8 @@ std::string ToHex(const Bytes& bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
     std::string hex;
-    for (unsigned char byte : bytes) {
+    for (unsigned char byte : bytes)
+    {
         hex += digits[byte >> 4];
         hex += digits[byte & 15];
     }
@@ -89,7 +91,8 @@ std::string RunPython(const std::string& script, const YTempFolder& folder)
 
 TEST(YBlowfishStreamTest, MatchesThePublishedVectors)
 {
-    struct Vector {
+    struct Vector
+    {
         const char* Key;
         const char* Plain;
         const char* Cipher;
@@ -101,7 +104,8 @@ TEST(YBlowfishStreamTest, MatchesThePublishedVectors)
         {"0123456789ABCDEF", "1111111111111111", "61F9C3802281B096"},
         {"FEDCBA9876543210", "0123456789ABCDEF", "0ACEAB0FC6A0A28D"},
     };
-    for (const Vector& v : vectors) {
+    for (const Vector& v : vectors)
+    {
         EXPECT_EQ(ToHex(EncryptPublished(FromHex(v.Key), FromHex(v.Plain))), v.Cipher) << v.Key;
         // And back.
         YBlowfishStream cipher(nullptr, 0);
@@ -118,14 +122,14 @@ TEST(YBlowfishStreamTest, MatchesOpenSSL)
     if (!HasTool("openssl"))
         GTEST_SKIP() << "openssl is not installed.";
     YTempFolder folder;
-    for (int run = 0; run < 4; ++run) {
+    for (int run = 0; run < 4; ++run)
+    {
         const Bytes key8 = RandomBytes(8);
         const Bytes plain = RandomBytes(64);
         WriteFileBytes(folder.File("plain"), plain);
         // OpenSSL takes a 16-byte key: the 8 bytes twice give the same cycle through the key.
-        const std::string command = "openssl enc -provider legacy -provider default -bf-ecb -nopad -K " +
-                                    ToHex(key8) + ToHex(key8) + " -in " + folder.File("plain") + " -out " +
-                                    folder.File("coded");
+        const std::string command = "openssl enc -provider legacy -provider default -bf-ecb -nopad -K " + ToHex(key8) +
+                                    ToHex(key8) + " -in " + folder.File("plain") + " -out " + folder.File("coded");
         ASSERT_EQ(RunCommand(command), 0) << command;
         EXPECT_EQ(ToHex(EncryptPublished(key8, plain)), ToHex(ReadFileBytes(folder.File("coded"))));
     }
@@ -157,7 +161,8 @@ TEST(YBlowfishStreamTest, StreamsRoundTripWithATail)
 
 TEST(YBlowfishStreamTest, KeysFromTextAndTheKernel)
 {
-    auto codeOf = [](const YString& text) {
+    auto codeOf = [](const YString& text)
+    {
         YBlowfishStream cipher(nullptr, 1);
         cipher.SetKeyText(text);
         const unsigned char block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -200,8 +205,10 @@ TEST(YBigIntegerTest, ArithmeticMatchesPython)
     std::ostringstream script;
     script << "bad = 0\n";
     const int sizes[] = {1, 2, 3, 5, 8, 16, 17};
-    for (int da : sizes) {
-        for (int db : sizes) {
+    for (int da : sizes)
+    {
+        for (int db : sizes)
+        {
             YBigInteger a, b, m;
             a.SetDigitCount(da);
             a.Randomize();
@@ -235,10 +242,13 @@ TEST(YBigIntegerTest, EdgeCasesOfDivisionAndComparison)
     EXPECT_TRUE(remainder.IsZero());
 
     // The add-back step: (2^96 - 1) / (2^64 + 2^32 + 1) style cases, checked by multiplying back.
-    const char* dividends[] = {"FFFFFFFFFFFFFFFFFFFFFFFF", "800000000000000000000000000000000000", "7FFFFFFF800000010000000000000000"};
+    const char* dividends[] = {"FFFFFFFFFFFFFFFFFFFFFFFF", "800000000000000000000000000000000000",
+                               "7FFFFFFF800000010000000000000000"};
     const char* divisors[] = {"100000001", "800000000000000000000001", "800000008000000200000005"};
-    for (const char* x : dividends) {
-        for (const char* y : divisors) {
+    for (const char* x : dividends)
+    {
+        for (const char* y : divisors)
+        {
             const YBigInteger a = YBigInteger::FromHexText(x);
             const YBigInteger b = YBigInteger::FromHexText(y);
             YBigInteger::DivMod(a, b, quotient, remainder);

@@ -12,7 +12,8 @@ Bytes CompressBytes(const Bytes& plain, int quality = 100, int piece = 1 << 30)
     YMemoryStream packed;
     Compressor compressor;
     compressor.Init(&packed, true, quality);
-    for (size_t done = 0; done < plain.size();) {
+    for (size_t done = 0; done < plain.size();)
+    {
         int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(piece), plain.size() - done));
         compressor.Write(plain.data() + done, n);
         done += static_cast<size_t>(n);

@@ -10,7 +10,8 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 // A zlib stream of the head, count copies of one byte, then the tail, written piece by piece.
 Bytes Deflate(const std::string& head, std::int64_t count, char filler, const std::string& tail = "")
@@ -21,7 +22,8 @@ Bytes Deflate(const std::string& head, std::int64_t count, char filler, const st
     deflater.Write(head.data(), static_cast<int>(head.size()));
     const std::string piece(1 << 16, filler);
     for (std::int64_t left = count; left > 0; left -= static_cast<std::int64_t>(piece.size()))
-        deflater.Write(piece.data(), static_cast<int>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size()))));
+        deflater.Write(piece.data(),
+                       static_cast<int>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size()))));
     deflater.Write(tail.data(), static_cast<int>(tail.size()));
     deflater.Finish();
     deflater.Close();
@@ -60,7 +62,8 @@ TEST(YLimitStream, DeliversUpToTheLimitAndRefusesMore)
 TEST(YDocumentLimit, BombsAndRunOnStreamsAreRefused)
 {
     constexpr std::int64_t Limit = 1 << 20;
-    const struct {
+    const struct
+    {
         const char* Name;
         Bytes Packed;
     } cases[] = {
@@ -71,7 +74,8 @@ TEST(YDocumentLimit, BombsAndRunOnStreamsAreRefused)
         {"run-on after the root", Deflate("<settings/>", 2 * Limit, ' ')},
         {"run-on of zeros", Deflate("<settings/>", 2 * Limit, '\0')},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         EXPECT_LT(c.Packed.size(), 8000u) << c.Name;
         YXmlItem current("current");
         current.SetAttribute("kept", "1");
@@ -116,7 +120,8 @@ TEST(YDocumentLimit, TheDefaultLimitHoldsForPlainAndCompressedDocuments)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // A document file is a regular file: a FIFO (which would wait for a writer) or an endless device
 // is refused at once.
@@ -125,7 +130,8 @@ TEST(YDocumentLimit, OnlyRegularFilesAreReadAsDocuments)
     YTempFolder folder;
     const std::string fifo = folder.File("presets.xml");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    for (const std::string& path : {fifo, std::string("/dev/zero")})
+    {
         YXmlItem document;
         ExpectYException([&] { document.LoadFromFile(FromUTF8(path)); },
                          ("File \"" + path + "\" could not be open. Make sure it exists.").c_str(), 257);

@@ -10,7 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 YString Text(const std::string& text)
 {
@@ -25,7 +26,8 @@ std::string OpenMessage(const std::string& path)
 }
 
 // Lowers the largest file this process may write, so that writes beyond it fail (EFBIG).
-class YFileSizeLimit {
+class YFileSizeLimit
+{
 public:
     explicit YFileSizeLimit(rlim_t bytes)
     {
@@ -60,7 +62,8 @@ TEST(YFileStream, OpeningAMissingFileFails)
     ExpectYException([&] { stream.Read(buffer, 4); }, "File stream is not initialized.", 258);
     ExpectYException([&] { stream.Write(buffer, 4); }, "File stream is not initialized.", 258);
     ExpectYException([&] { stream.GetSize(); }, "File stream is not initialized.", 258);
-    ExpectYException([&] { YFileStream(Text(folder.GetPath()), YFileStream::FlagRead); }, OpenMessage(folder.GetPath()).c_str(), 257);
+    ExpectYException([&] { YFileStream(Text(folder.GetPath()), YFileStream::FlagRead); },
+                     OpenMessage(folder.GetPath()).c_str(), 257);
 }
 
 TEST(YFileStream, WriteThenReadBack)
@@ -108,11 +111,14 @@ TEST(YFileStream, AnExceptionFromTheWriterKeepsThePreviousFile)
     YTempFolder folder;
     std::string path = folder.File("settings.xml");
     WriteFileBytes(path, ToBytes("previous"));
-    try {
+    try
+    {
         YFileStream stream(Text(path), YFileStream::FlagWrite | YFileStream::FlagCreate);
         stream.WriteString("half of the new");
         throw YException("The document could not be written.", 0);
-    } catch (const YException&) {
+    }
+    catch (const YException&)
+    {
     }
     EXPECT_EQ(ToText(ReadFileBytes(path)), "previous");
     EXPECT_EQ(folder.List(), std::vector<std::string>{"settings.xml"});
@@ -152,7 +158,8 @@ TEST(YFileStream, AFailedWriteKeepsThePreviousFile)
                          ("Error writing to file \"" + path + "\". Probably disk full.").c_str(), 256);
     }
     // The caller ignored the failure and closes: the partial file must not replace the old one.
-    ExpectYException([&] { stream.Close(); }, ("File \"" + path + "\" could not be saved. The previous file was kept.").c_str(), 256);
+    ExpectYException([&] { stream.Close(); },
+                     ("File \"" + path + "\" could not be saved. The previous file was kept.").c_str(), 256);
     EXPECT_FALSE(stream.IsOpen());
     EXPECT_EQ(ReadFileBytes(path), previous);
     EXPECT_EQ(folder.List(), std::vector<std::string>{"big.bin"});
@@ -195,10 +202,14 @@ TEST(YFileStream, ANewFileGetsTheUsualPermissions)
 TEST(YFileStream, CreatingFailsWhereNoFileCanBe)
 {
     YTempFolder folder;
-    for (const std::string& path : {folder.File("no/such/folder/file.xml"), folder.GetPath()}) {
+    for (const std::string& path : {folder.File("no/such/folder/file.xml"), folder.GetPath()})
+    {
         YFileStream stream;
-        ExpectYException([&] { stream.Open(Text(path), YFileStream::FlagWrite | YFileStream::FlagCreate); },
-                         ("File \"" + path + "\" could not be created. Make sure there is no write-protected file already existing.").c_str(), 257);
+        ExpectYException(
+            [&] { stream.Open(Text(path), YFileStream::FlagWrite | YFileStream::FlagCreate); },
+            ("File \"" + path + "\" could not be created. Make sure there is no write-protected file already existing.")
+                .c_str(),
+            257);
         EXPECT_FALSE(stream.IsOpen());
     }
     EXPECT_TRUE(folder.List().empty());
@@ -213,7 +224,8 @@ TEST(YFileStream, CreateFlagAloneMakesAnEmptyFileOpenForReading)
     EXPECT_EQ(stream.GetSize(), 0);
     char byte;
     EXPECT_EQ(stream.Read(&byte, 1), 0);
-    ExpectYException([&] { stream.Write("x", 1); }, ("Error writing to file \"" + path + "\". Probably disk full.").c_str(), 256);
+    ExpectYException([&] { stream.Write("x", 1); },
+                     ("Error writing to file \"" + path + "\". Probably disk full.").c_str(), 256);
     stream.Discard();
     EXPECT_EQ(ToText(ReadFileBytes(path)), "gone after close");
     YFileStream again(Text(path), YFileStream::FlagCreate);
@@ -257,12 +269,14 @@ TEST(YFileStream, SeekOriginsAndTheEndAtOpen)
     std::string path = folder.File("seek.bin");
     WriteFileBytes(path, ToBytes("0123456789"));
     YFileStream stream(Text(path), YFileStream::FlagRead | YFileStream::FlagWrite);
-    struct Case {
+    struct Case
+    {
         std::int64_t offset;
         int origin;
         std::int64_t position;
     } cases[] = {{4, YSeekStart, 4}, {2, YSeekCurrent, 6}, {-3, YSeekEnd, 7}, {5, 7, 5}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         stream.Seek(c.offset, c.origin);
         EXPECT_EQ(stream.GetPosition(), c.position) << c.origin;
     }
@@ -294,10 +308,12 @@ TEST(YFileStream, AWindowOverAFile)
     EXPECT_TRUE(window.IsEndOfStream());
     window.Seek(0, YSeekStart);
     Bytes eleven(11, 'w');
-    ExpectYException([&] { window.Write(eleven.data(), 11); }, "The stream cannot be written, because its size is out of range.", 256);
+    ExpectYException([&] { window.Write(eleven.data(), 11); },
+                     "The stream cannot be written, because its size is out of range.", 256);
     file.Close();
     Bytes after = ReadFileBytes(path);
-    EXPECT_EQ(Bytes(after.begin() + 100, after.begin() + 111), (Bytes{'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', data[110]}));
+    EXPECT_EQ(Bytes(after.begin() + 100, after.begin() + 111),
+              (Bytes{'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', data[110]}));
 }
 
 // A save never renames over anything but a regular file: a device, a FIFO or a link to one is
@@ -307,7 +323,8 @@ TEST(YFileStream, ASaveToADeviceOrFIFOWritesItInPlace)
     YTempFolder folder;
     const std::string device = folder.File("null-link");
     ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
-    for (const std::string& path : {std::string("/dev/null"), device}) {
+    for (const std::string& path : {std::string("/dev/null"), device})
+    {
         YFileStream stream(Text(path), YFileStream::FlagWrite | YFileStream::FlagCreate);
         stream.WriteString("discarded");
         stream.Close();
@@ -342,9 +359,11 @@ TEST(YFileStream, AWriteProtectedFileIsNotReplaced)
     const std::string path = folder.File("locked.xml");
     WriteFileBytes(path, ToBytes("previous"));
     chmod(path.c_str(), 0444);
-    ExpectYException([&] { YFileStream(Text(path), YFileStream::FlagWrite | YFileStream::FlagCreate); },
-                     ("File \"" + path + "\" could not be created. Make sure there is no write-protected file already existing.").c_str(),
-                     257);
+    ExpectYException(
+        [&] { YFileStream(Text(path), YFileStream::FlagWrite | YFileStream::FlagCreate); },
+        ("File \"" + path + "\" could not be created. Make sure there is no write-protected file already existing.")
+            .c_str(),
+        257);
     EXPECT_EQ(ToText(ReadFileBytes(path)), "previous");
     EXPECT_EQ(folder.List(), std::vector<std::string>{"locked.xml"});
 }

@@ -13,7 +13,8 @@
 
 // The process's host name, replaced for the test program: a name no resolver knows, and a count
 // of the calls, so that a client that asks for its own host name is caught.
-namespace {
+namespace
+{
 int HostNameCalls = 0;
 }
 
@@ -27,7 +28,8 @@ extern "C" int gethostname(char* name, size_t length)
     return 0;
 }
 
-namespace {
+namespace
+{
 
 YString Text(const std::string& utf8)
 {
@@ -46,7 +48,8 @@ std::string ReadBody(YHTTPStream& stream)
 {
     YMemoryStream body;
     YStream::CopyStream(stream, body);
-    for (;;) {
+    for (;;)
+    {
         char piece[4096];
         const int got = stream.Read(piece, sizeof piece);
         if (got <= 0)
@@ -56,7 +59,8 @@ std::string ReadBody(YHTTPStream& stream)
     return ToText(MemoryContents(body));
 }
 
-struct Target {
+struct Target
+{
     YString Host;
     YString Path;
     std::uint16_t Port = 0;
@@ -69,7 +73,8 @@ Target Split(const std::string& url)
     return target;
 }
 
-class YHTTPStreamTest : public ::testing::Test {
+class YHTTPStreamTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -94,7 +99,8 @@ protected:
 
 TEST(YHTTPStreamParseTest, SplitsURLs)
 {
-    struct Case {
+    struct Case
+    {
         const char* URL;
         const char* Scheme;
         const char* Host;
@@ -109,7 +115,8 @@ TEST(YHTTPStreamParseTest, SplitsURLs)
         {"http://[::1]:8081/p", "http", "::1", "/p", 8081},
         {"http://[::1]/p", "http", "::1", "/p", 80},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YString scheme, host, path;
         std::uint16_t port = 0;
         YHTTPStream::ParseURL(c.URL, scheme, host, path, port);
@@ -294,7 +301,8 @@ TEST_F(YHTTPStreamTest, RedirectsToTheSameHostAreFollowedWithTheBody)
 
 TEST_F(YHTTPStreamTest, RedirectsElsewhereAreRefused)
 {
-    for (const char* path : {"/elsewhere", "/otherport", "/secure"}) {
+    for (const char* path : {"/elsewhere", "/otherport", "/secure"})
+    {
         YHTTPStream stream;
         const std::vector<YAttribute> fields = {{"secret", "1"}};
         ExpectYException([&] { Request(stream, path, &fields, true); },

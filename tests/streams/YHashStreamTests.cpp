@@ -6,19 +6,22 @@
 
 #include <sstream>
 
-namespace {
+namespace
+{
 
 template <class Hash>
 YString Digest(const std::string& message, int piece)
 {
     Hash hash;
     for (size_t done = 0; done < message.size(); done += static_cast<size_t>(piece))
-        hash.Write(message.data() + done, static_cast<int>(std::min<size_t>(static_cast<size_t>(piece), message.size() - done)));
+        hash.Write(message.data() + done,
+                   static_cast<int>(std::min<size_t>(static_cast<size_t>(piece), message.size() - done)));
     hash.Finish();
     return hash.GetHexDigest();
 }
 
-struct Vector {
+struct Vector
+{
     std::string Message;
     const char* MD5;
     const char* RIPEMD160;
@@ -36,8 +39,14 @@ std::vector<Vector> PublishedVectors()
          "12A053384A9C0C88E405A06C27DCF49ADA62EB2B"},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "D174AB98D277D9F5A5611C2C9F419D9F",
          "B0E20B6E3116640286ED3A87A5713079B21F5189"},
-        {std::string("1234567890").append("1234567890").append("1234567890").append("1234567890").append("1234567890")
-             .append("1234567890").append("1234567890").append("1234567890"),
+        {std::string("1234567890")
+             .append("1234567890")
+             .append("1234567890")
+             .append("1234567890")
+             .append("1234567890")
+             .append("1234567890")
+             .append("1234567890")
+             .append("1234567890"),
          "57EDF4A22BE3C955AC49DA2E2107B67A", "9B752E45573D4B39F4DBD3323CAB82BF63326BFB"},
         {std::string(1000000, 'a'), "7707D6AE4E027C70EEA2A935C2296F21", "52783243C1697BDBE16D37F97F68F08325DC1528"},
     };
@@ -45,12 +54,16 @@ std::vector<Vector> PublishedVectors()
 
 TEST(YHashStream, PublishedVectorsInOneWriteAndInPieces)
 {
-    for (const Vector& v : PublishedVectors()) {
-        for (int piece : {1 << 30, 1, 7, 64, 1000}) {
+    for (const Vector& v : PublishedVectors())
+    {
+        for (int piece : {1 << 30, 1, 7, 64, 1000})
+        {
             if (piece == 1 && v.Message.size() > 1000)
                 continue;
-            EXPECT_EQ(Digest<YMD5Stream>(v.Message, piece), v.MD5) << v.Message.size() << " bytes in pieces of " << piece;
-            EXPECT_EQ(Digest<YRIPEMDStream>(v.Message, piece), v.RIPEMD160) << v.Message.size() << " bytes in pieces of " << piece;
+            EXPECT_EQ(Digest<YMD5Stream>(v.Message, piece), v.MD5)
+                << v.Message.size() << " bytes in pieces of " << piece;
+            EXPECT_EQ(Digest<YRIPEMDStream>(v.Message, piece), v.RIPEMD160)
+                << v.Message.size() << " bytes in pieces of " << piece;
         }
     }
 }
@@ -63,7 +76,8 @@ TEST(YHashStream, LengthsAroundTheBlockEndAgreeWithPython)
     std::string messages;
     std::vector<std::string> md5;
     std::vector<std::string> ripemd;
-    for (int length : lengths) {
+    for (int length : lengths)
+    {
         std::string message(static_cast<size_t>(length), ' ');
         for (int i = 0; i < length; i++)
             message[static_cast<size_t>(i)] = static_cast<char>('a' + i % 26);
@@ -81,16 +95,19 @@ TEST(YHashStream, LengthsAroundTheBlockEndAgreeWithPython)
                          "    except ValueError:\n"
                          "        return '-'\n"
                          "lines = open(sys.argv[1], 'rb').read().split(b'\\n')[:-1]\n"
-                         "open(sys.argv[2], 'w').write(''.join(digest('md5', m) + ' ' + digest('ripemd160', m) + '\\n' for m in lines))\n";
+                         "open(sys.argv[2], 'w').write(''.join(digest('md5', m) + ' ' + digest('ripemd160', m) + '\\n' "
+                         "for m in lines))\n";
     WriteFileBytes(folder.File("digest.py"), ToBytes(script));
     ASSERT_EQ(RunCommand("python3 '" + folder.File("digest.py") + "' '" + in + "' '" + out + "'"), 0);
     std::istringstream answers(ToText(ReadFileBytes(out)));
-    for (size_t i = 0; i < md5.size(); i++) {
+    for (size_t i = 0; i < md5.size(); i++)
+    {
         std::string expectedMD5;
         std::string expectedRipemd;
         answers >> expectedMD5 >> expectedRipemd;
         EXPECT_EQ(md5[i], expectedMD5) << lengths[i];
-        if (expectedRipemd != "-") {
+        if (expectedRipemd != "-")
+        {
             EXPECT_EQ(ripemd[i], expectedRipemd) << lengths[i];
         }
     }
@@ -98,7 +115,8 @@ TEST(YHashStream, LengthsAroundTheBlockEndAgreeWithPython)
 
 TEST(YHashStream, ResetStartsANewMessage)
 {
-    for (bool md5 : {true, false}) {
+    for (bool md5 : {true, false})
+    {
         std::unique_ptr<YHashStream> hash;
         if (md5)
             hash = std::make_unique<YMD5Stream>();
@@ -108,7 +126,8 @@ TEST(YHashStream, ResetStartsANewMessage)
         hash->Reset();
         hash->Write("abc", 3);
         hash->Finish();
-        EXPECT_EQ(hash->GetHexDigest(), md5 ? "900150983CD24FB0D6963F7D28E17F72" : "8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
+        EXPECT_EQ(hash->GetHexDigest(),
+                  md5 ? "900150983CD24FB0D6963F7D28E17F72" : "8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
         EXPECT_EQ(hash->GetDigestSize(), md5 ? 16 : 20);
         YMemoryStream digest;
         hash->WriteDigest(digest);

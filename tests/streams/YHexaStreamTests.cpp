@@ -51,17 +51,19 @@ TEST(YHexaStream, SeekCountsBytes)
 
 TEST(YHexaStream, ReadingEdgeCases)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int maxPiece; // the target hands its characters out in pieces of this size
         Bytes expected;
     } cases[] = {
         {"00AB", 100, {0x00, 0xAB}},
-        {"0aB", 100, {0x0A}},              // a trailing odd character is dropped
-        {"fF0e", 1, {0xFF, 0x0E}},        // lower case, and a target that delivers one character at a time
+        {"0aB", 100, {0x0A}},      // a trailing odd character is dropped
+        {"fF0e", 1, {0xFF, 0x0E}}, // lower case, and a target that delivers one character at a time
         {"", 100, {}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YScriptedSource source(ToBytes(c.text), c.maxPiece);
         YHexaStream hex(&source);
         unsigned char buffer[8];

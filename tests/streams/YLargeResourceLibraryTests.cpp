@@ -10,13 +10,15 @@
 #include <functional>
 #include <map>
 
-namespace {
+namespace
+{
 
 using Library = YLargeResourceLibrary;
 
 const std::map<std::string, Bytes>& SampleResources()
 {
-    static const std::map<std::string, Bytes> resources = [] {
+    static const std::map<std::string, Bytes> resources = []
+    {
         std::map<std::string, Bytes> made;
         made["Empty"] = {};
         made["One"] = {0x42};
@@ -35,13 +37,17 @@ Bytes WriteSampleLibrary(std::uint32_t flags)
     YLargeResourceLibraryWriter writer(file, flags);
     writer.GetIndex().SetAttributeInt("ModelCount", 1);
     writer.GetIndex().SetAttribute("ModelName1", "Cherry Cabinet");
-    for (const auto& [id, bytes] : SampleResources()) {
-        if (id == "Image1") {
+    for (const auto& [id, bytes] : SampleResources())
+    {
+        if (id == "Image1")
+        {
             YMemoryStream source;
             source.Write(bytes.data(), static_cast<int>(bytes.size()));
             source.Seek(0, YSeekStart);
             writer.AddResource(FromUTF8(id), source, "Image");
-        } else {
+        }
+        else
+        {
             writer.AddResource(FromUTF8(id), bytes.data(), static_cast<std::int64_t>(bytes.size()));
         }
     }
@@ -65,7 +71,8 @@ void ExpectServesEveryResource(Library& library)
     YLargeResourceLibraryLookup lookup;
     lookup.Build(library);
     EXPECT_EQ(lookup.GetCount(), static_cast<int>(SampleResources().size()));
-    for (const auto& [id, bytes] : SampleResources()) {
+    for (const auto& [id, bytes] : SampleResources())
+    {
         YLargeResourceLibraryStream& stream = lookup.OpenResource(FromUTF8(id));
         EXPECT_EQ(stream.GetSize(), static_cast<std::int64_t>(bytes.size()));
         EXPECT_EQ(ReadAll(stream), bytes) << id;
@@ -76,7 +83,8 @@ void ExpectServesEveryResource(Library& library)
 }
 
 // Opens the library from bytes held in memory.
-struct MemoryLibrary {
+struct MemoryLibrary
+{
     explicit MemoryLibrary(const Bytes& bytes)
     {
         File.Write(bytes.data(), static_cast<int>(bytes.size()));
@@ -92,7 +100,8 @@ TEST(YLargeResourceLibrary, WriterOutputServesEveryResourceForEveryFlagSet)
 {
     YTempFolder folder;
     const std::uint32_t flagSets[] = {0, 1, 2, 3, 4, 5, 6, 7, 0x102, 0xFFFFFFF9};
-    for (std::uint32_t flags : flagSets) {
+    for (std::uint32_t flags : flagSets)
+    {
         SCOPED_TRACE(flags);
         const Bytes bytes = WriteSampleLibrary(flags);
         MemoryLibrary memory(bytes);
@@ -156,7 +165,8 @@ TEST(YLargeResourceLibrary, SeparateFileWindows)
     MemoryLibrary memory(WriteSampleLibrary(0));
     memory.Open();
     lookup.Build(memory.Reader);
-    ExpectYException([&] { memory.Reader.OpenResourceStream(*lookup.Find("One"), true); }, "Cannot duplicate nonfile stream.", 0);
+    ExpectYException([&] { memory.Reader.OpenResourceStream(*lookup.Find("One"), true); },
+                     "Cannot duplicate nonfile stream.", 0);
 }
 
 TEST(YLargeResourceLibrary, CompressedResourceYieldsExactlyItsSize)
@@ -192,26 +202,31 @@ TEST(YLargeResourceLibrary, WriterRefusesDuplicateAndEmptyNames)
 
 TEST(YLargeResourceLibrary, EveryChangedIndexByteIsCorruption)
 {
-    for (std::uint32_t flags : {0u, 2u, 6u}) {
+    for (std::uint32_t flags : {0u, 2u, 6u})
+    {
         SCOPED_TRACE(flags);
         const Bytes bytes = WriteSampleLibrary(flags);
-        const std::uint64_t indexSize = bytes[bytes.size() - 12] | std::uint64_t(bytes[bytes.size() - 11]) << 8
-            | std::uint64_t(bytes[bytes.size() - 10]) << 16;
+        const std::uint64_t indexSize = bytes[bytes.size() - 12] | std::uint64_t(bytes[bytes.size() - 11]) << 8 |
+                                        std::uint64_t(bytes[bytes.size() - 10]) << 16;
         const size_t indexStart = bytes.size() - 28 - indexSize;
         // Every byte of the plain and the zlib index; a sample of the bzip2 one, whose decoder is slow to set up.
         const size_t step = flags == 6 ? 7 : 1;
-        for (size_t i = indexStart; i < bytes.size() - 12; i += step) {
+        for (size_t i = indexStart; i < bytes.size() - 12; i += step)
+        {
             Bytes damaged = bytes;
             damaged[i] ^= 0x04;
             MemoryLibrary memory(damaged);
             SCOPED_TRACE(testing::Message() << "at " << i - indexStart << " of " << bytes.size() - 12 - indexStart);
-            try {
+            try
+            {
                 memory.Open();
                 // Only a bit that bzip2 itself ignores (unused code lengths, the padding of the last
                 // byte) may change without changing the index text; then every resource is intact.
                 EXPECT_EQ(flags, 6u);
                 ExpectServesEveryResource(memory.Reader);
-            } catch (const YException& e) {
+            }
+            catch (const YException& e)
+            {
                 EXPECT_EQ(e.GetMessage(), "Resource library file is corrupt.");
                 YLargeResourceLibraryLookup lookup;
                 lookup.Build(memory.Reader);
@@ -229,24 +244,31 @@ TEST(YLargeResourceLibrary, EveryChangedIndexByteIsCorruption)
 TEST(YLargeResourceLibrary, TruncatedFilesAreRefused)
 {
     const Bytes bytes = WriteSampleLibrary(3);
-    auto expectRefused = [](const std::function<void()>& open, size_t length) {
-        try {
+    auto expectRefused = [](const std::function<void()>& open, size_t length)
+    {
+        try
+        {
             open();
             ADD_FAILURE() << "a file cut to " << length << " bytes was opened";
-        } catch (const YException& e) {
+        }
+        catch (const YException& e)
+        {
             const std::string message = e.GetMessage().ToStdString();
-            EXPECT_TRUE(message == "Resource library file is corrupt." || message == "Invalid large resource library format."
-                        || message == "Could not read required data from stream.")
+            EXPECT_TRUE(message == "Resource library file is corrupt." ||
+                        message == "Invalid large resource library format." ||
+                        message == "Could not read required data from stream.")
                 << message;
         }
     };
-    for (size_t length = 0; length < bytes.size(); length += (length < 200 || bytes.size() - length < 200) ? 1 : 97) {
+    for (size_t length = 0; length < bytes.size(); length += (length < 200 || bytes.size() - length < 200) ? 1 : 97)
+    {
         MemoryLibrary memory(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length)));
         expectRefused([&] { memory.Open(); }, length);
     }
     YTempFolder folder;
     const std::string path = folder.File("cut.dat");
-    for (size_t length : {size_t(0), size_t(27), size_t(28), bytes.size() / 2, bytes.size() - 1}) {
+    for (size_t length : {size_t(0), size_t(27), size_t(28), bytes.size() / 2, bytes.size() - 1})
+    {
         WriteFileBytes(path, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length)));
         Library library;
         expectRefused([&] { library.Open(FromUTF8(path)); }, length);
@@ -254,7 +276,8 @@ TEST(YLargeResourceLibrary, TruncatedFilesAreRefused)
 }
 
 // A library file made by hand: data, the stored index and a trailer whose digest is right.
-Bytes MakeLibraryFile(const Bytes& data, const std::string& indexText, std::uint32_t flags, std::uint64_t declaredSize = 0)
+Bytes MakeLibraryFile(const Bytes& data, const std::string& indexText, std::uint32_t flags,
+                      std::uint64_t declaredSize = 0)
 {
     YMD5Stream digest;
     digest.Write(indexText.data(), static_cast<int>(indexText.size()));
@@ -264,11 +287,13 @@ Bytes MakeLibraryFile(const Bytes& data, const std::string& indexText, std::uint
     file.Write(indexText.data(), static_cast<int>(indexText.size()));
     digest.WriteDigest(file);
     const std::uint64_t size = declaredSize != 0 ? declaredSize : indexText.size();
-    for (int i = 0; i < 8; i++) {
+    for (int i = 0; i < 8; i++)
+    {
         const unsigned char byte = static_cast<unsigned char>(size >> (8 * i));
         file.Write(&byte, 1);
     }
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4; i++)
+    {
         const unsigned char byte = static_cast<unsigned char>(flags >> (8 * i));
         file.Write(&byte, 1);
     }
@@ -277,7 +302,8 @@ Bytes MakeLibraryFile(const Bytes& data, const std::string& indexText, std::uint
 
 TEST(YLargeResourceLibrary, EntriesOutsideTheResourceDataAreCorruption)
 {
-    struct Case {
+    struct Case
+    {
         const char* Start;
         const char* Size;
         std::uint32_t Flags;
@@ -295,18 +321,21 @@ TEST(YLargeResourceLibrary, EntriesOutsideTheResourceDataAreCorruption)
         {"", "1", 0, "Resource library file is corrupt."},
         {"99999999999999999999", "1", 0, "Resource library file is corrupt."},
     };
-    for (const Case& c : cases) {
-        const std::string index = std::string("<r><resources><resource id=\"a\" filestart=\"") + c.Start + "\" filesize=\"" + c.Size
-            + "\"/></resources></r>";
+    for (const Case& c : cases)
+    {
+        const std::string index = std::string("<r><resources><resource id=\"a\" filestart=\"") + c.Start +
+                                  "\" filesize=\"" + c.Size + "\"/></resources></r>";
         MemoryLibrary memory(MakeLibraryFile(ToBytes("0123456789"), index, c.Flags));
         if (c.Message == nullptr)
             EXPECT_NO_THROW(memory.Open()) << c.Start << " " << c.Size;
         else
             ExpectYException([&] { memory.Open(); }, c.Message, 0);
     }
-    MemoryLibrary missing(MakeLibraryFile(ToBytes("0123"), "<r><resources><resource id=\"a\" filestart=\"0\"/></resources></r>", 0));
+    MemoryLibrary missing(
+        MakeLibraryFile(ToBytes("0123"), "<r><resources><resource id=\"a\" filestart=\"0\"/></resources></r>", 0));
     ExpectYException([&] { missing.Open(); }, "Could not find required attribute (filesize).", 0);
-    MemoryLibrary unnamed(MakeLibraryFile(ToBytes("0123"), "<r><resources><resource filestart=\"9\"/></resources></r>", 0));
+    MemoryLibrary unnamed(
+        MakeLibraryFile(ToBytes("0123"), "<r><resources><resource filestart=\"9\"/></resources></r>", 0));
     unnamed.Open();
 }
 

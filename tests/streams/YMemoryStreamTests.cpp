@@ -70,15 +70,22 @@ TEST(YMemoryStream, SeekClampsToTheData)
 {
     YMemoryStream stream;
     stream.Write("0123456789", 10);
-    struct Case {
+    struct Case
+    {
         std::int64_t offset;
         int origin;
         std::int64_t position;
     } cases[] = {
-        {-5, YSeekStart, 0}, {100, YSeekEnd, 10}, {4, YSeekStart, 4}, {3, YSeekCurrent, 7},
-        {-2, YSeekEnd, 8},   {-100, YSeekCurrent, 0}, {0x100000005LL, YSeekStart, 10},
+        {-5, YSeekStart, 0},
+        {100, YSeekEnd, 10},
+        {4, YSeekStart, 4},
+        {3, YSeekCurrent, 7},
+        {-2, YSeekEnd, 8},
+        {-100, YSeekCurrent, 0},
+        {0x100000005LL, YSeekStart, 10},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         stream.Seek(c.offset, c.origin);
         EXPECT_EQ(stream.GetPosition(), c.position) << c.offset << " from " << c.origin;
     }
@@ -113,11 +120,13 @@ TEST(YMemoryStream, NegativeCountsAreRefusedWithoutChange)
 
 TEST(YMemoryStream, ReadLineCases)
 {
-    struct Step {
+    struct Step
+    {
         const char* text;
         int status;
     };
-    struct Case {
+    struct Case
+    {
         const char* input;
         int room;
         std::vector<Step> steps;
@@ -128,11 +137,13 @@ TEST(YMemoryStream, ReadLineCases)
         {"\n\n", 16, {{"", YLineComplete}, {"", YLineComplete}, {"", YLineAtEnd}}},
         {"ab", 1, {{"", YLineContinues}, {"", YLineContinues}}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YMemoryStream stream;
         stream.Write(c.input, static_cast<int>(std::strlen(c.input)));
         stream.Seek(0, YSeekStart);
-        for (const Step& step : c.steps) {
+        for (const Step& step : c.steps)
+        {
             char buffer[17] = "XXXXXXXXXXXXXXXX";
             EXPECT_EQ(stream.ReadLine(buffer, c.room), step.status) << c.input;
             EXPECT_STREQ(buffer, step.text) << c.input;

@@ -2,7 +2,8 @@
 
 #include "streams/resources/YResourceLibrary.h"
 
-namespace {
+namespace
+{
 
 void AppendInt32(Bytes& bytes, std::uint32_t value)
 {
@@ -54,10 +55,10 @@ Bytes MakeSampleFile()
     const std::string index = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources kind=\"sample\"><resources>"
                               "<resourceEq id=\"Eqpeak\" offset=\"0\" size=\"5\"/>"
                               "<resourceGeneral id=\"logo\" offset=\"5\" size=\"3\"/>"
-                              "<resource id=\"text\" offset=\""
-        + std::to_string(textOffset) + "\" size=\"" + std::to_string(compressed.size())
-        + "\" compressed=\"1\"/>"
-          "<image id=\"notlisted\" offset=\"0\" size=\"1\"/></resources></resources>";
+                              "<resource id=\"text\" offset=\"" +
+                              std::to_string(textOffset) + "\" size=\"" + std::to_string(compressed.size()) +
+                              "\" compressed=\"1\"/>"
+                              "<image id=\"notlisted\" offset=\"0\" size=\"1\"/></resources></resources>";
     return MakeLibraryFile(index, data);
 }
 
@@ -105,9 +106,10 @@ TEST(YResourceLibrary, ResourcesByNameInPlace)
 TEST(YResourceLibrary, PrefixDecidesWhatIsListed)
 {
     YResourceLibrary library;
-    Load(library, MakeLibraryFile("<r><resources><resourceXYZ id=\"a\" offset=\"0\" size=\"1\"/><Resources2 id=\"b\" offset=\"0\" "
-                                  "size=\"1\"/><image id=\"c\" offset=\"0\" size=\"1\"/></resources></r>",
-                                  ToBytes("x")));
+    Load(library, MakeLibraryFile(
+                      "<r><resources><resourceXYZ id=\"a\" offset=\"0\" size=\"1\"/><Resources2 id=\"b\" offset=\"0\" "
+                      "size=\"1\"/><image id=\"c\" offset=\"0\" size=\"1\"/></resources></r>",
+                      ToBytes("x")));
     EXPECT_TRUE(library.HasResource("a"));
     EXPECT_TRUE(library.HasResource("b"));
     EXPECT_FALSE(library.HasResource("c"));
@@ -126,7 +128,8 @@ TEST(YResourceLibrary, SaveAndLoadAgain)
     YResourceLibrary again;
     Load(again, bytes);
     ASSERT_EQ(again.GetResourceCount(), library.GetResourceCount());
-    for (int i = 0; i < library.GetResourceCount(); i++) {
+    for (int i = 0; i < library.GetResourceCount(); i++)
+    {
         EXPECT_EQ(again.GetResourceAt(i).GetName(), library.GetResourceAt(i).GetName());
         EXPECT_EQ(ReadAll(again.GetResourceAt(i).GetStream()), ReadAll(library.GetResourceAt(i).GetStream()));
     }
@@ -134,13 +137,15 @@ TEST(YResourceLibrary, SaveAndLoadAgain)
 
 TEST(YResourceLibrary, BadCountsAndEntriesAreRefusedAndTheLibraryKept)
 {
-    struct Case {
+    struct Case
+    {
         Bytes File;
         const char* Message;
         int Code;
     };
     const std::string index = "<r><resources><resource id=\"a\" offset=\"OFFSET\" size=\"SIZE\"/></resources></r>";
-    auto withEntry = [&](const std::string& offset, const std::string& size) {
+    auto withEntry = [&](const std::string& offset, const std::string& size)
+    {
         std::string text = index;
         text.replace(text.find("OFFSET"), 6, offset);
         text.replace(text.find("SIZE"), 4, size);
@@ -168,7 +173,8 @@ TEST(YResourceLibrary, BadCountsAndEntriesAreRefusedAndTheLibraryKept)
     };
     YResourceLibrary library;
     Load(library, MakeSampleFile());
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ExpectYException([&] { Load(library, c.File); }, c.Message, c.Code);
         EXPECT_EQ(library.GetResourceCount(), 3);
         EXPECT_EQ(ToText(ReadAll(library.GetResource("Eqpeak").GetStream())), "PEAK!");
@@ -180,20 +186,27 @@ TEST(YResourceLibrary, BadCountsAndEntriesAreRefusedAndTheLibraryKept)
 TEST(YResourceLibrary, DamagedFilesNeverCrash)
 {
     const Bytes file = MakeSampleFile();
-    for (size_t length = 0; length < file.size(); length++) {
+    for (size_t length = 0; length < file.size(); length++)
+    {
         YResourceLibrary library;
-        EXPECT_THROW(Load(library, Bytes(file.begin(), file.begin() + static_cast<long>(length))), YException) << length;
+        EXPECT_THROW(Load(library, Bytes(file.begin(), file.begin() + static_cast<long>(length))), YException)
+            << length;
     }
-    for (size_t i = 0; i < file.size(); i++) {
-        for (unsigned char flip : {0x01, 0x80}) {
+    for (size_t i = 0; i < file.size(); i++)
+    {
+        for (unsigned char flip : {0x01, 0x80})
+        {
             Bytes damaged = file;
             damaged[i] ^= flip;
             YResourceLibrary library;
-            try {
+            try
+            {
                 Load(library, damaged);
                 for (int r = 0; r < library.GetResourceCount(); r++)
                     ReadAll(library.GetResourceAt(r).GetStream());
-            } catch (const YException&) {
+            }
+            catch (const YException&)
+            {
             }
         }
     }

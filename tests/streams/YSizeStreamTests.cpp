@@ -3,10 +3,12 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/memory/YSizeStream.h"
 
-namespace {
+namespace
+{
 
 // A memory stream of 200 sample bytes placed at the window's start (offset 100).
-struct Window {
+struct Window
+{
     Window(bool seekable = true) : Data(MakeSampleBytes(200))
     {
         Inner.Write(Data.data(), 200);
@@ -38,7 +40,8 @@ TEST(YSizeStream, WritingPastTheEndWritesWhatFitsThenThrows)
 {
     Window w;
     Bytes bytes(11, 'w');
-    ExpectYException([&] { w.Stream->Write(bytes.data(), 11); }, "The stream cannot be written, because its size is out of range.", 256);
+    ExpectYException([&] { w.Stream->Write(bytes.data(), 11); },
+                     "The stream cannot be written, because its size is out of range.", 256);
     EXPECT_EQ(w.Stream->GetPosition(), 10);
     EXPECT_EQ(w.Inner.GetPosition(), 110);
     unsigned char check[12];
@@ -52,12 +55,15 @@ TEST(YSizeStream, WritingPastTheEndWritesWhatFitsThenThrows)
 TEST(YSizeStream, SeekIsRelativeToTheWindow)
 {
     Window w;
-    struct Case {
+    struct Case
+    {
         std::int64_t offset;
         int origin;
         std::int64_t position;
-    } cases[] = {{3, YSeekStart, 3}, {2, YSeekCurrent, 5}, {-1, YSeekEnd, 9}, {50, YSeekStart, 10}, {-50, YSeekCurrent, 0}};
-    for (const Case& c : cases) {
+    } cases[] = {
+        {3, YSeekStart, 3}, {2, YSeekCurrent, 5}, {-1, YSeekEnd, 9}, {50, YSeekStart, 10}, {-50, YSeekCurrent, 0}};
+    for (const Case& c : cases)
+    {
         w.Stream->Seek(c.offset, c.origin);
         EXPECT_EQ(w.Stream->GetPosition(), c.position);
         EXPECT_EQ(w.Inner.GetPosition(), 100 + c.position);
@@ -73,12 +79,14 @@ TEST(YSizeStream, AWindowThatIsNotSeekableRefusesEverySeek)
 {
     Window w(false);
     for (int origin : {0, 1, 2, 9})
-        ExpectYException([&] { w.Stream->Seek(0, origin); }, "Seeking operation is forbidden for the size-stream.", 256);
+        ExpectYException([&] { w.Stream->Seek(0, origin); }, "Seeking operation is forbidden for the size-stream.",
+                         256);
 }
 
 TEST(YSizeStream, OwnedInnerStreamsGoWithTheWindow)
 {
-    struct Tracked : YMemoryStream {
+    struct Tracked : YMemoryStream
+    {
         explicit Tracked(std::vector<std::string>& log, const char* name) : Log(log), Name(name) {}
         ~Tracked() override { Log.push_back(Name); }
         std::vector<std::string>& Log;
@@ -92,7 +100,8 @@ TEST(YSizeStream, OwnedInnerStreamsGoWithTheWindow)
     EXPECT_EQ(log, std::vector<std::string>{"inner"});
     log.clear();
     {
-        YLargeResourceLibraryStream window(std::make_unique<Tracked>(log, "file"), new Tracked(log, "decompressor"), true, 0, 0);
+        YLargeResourceLibraryStream window(std::make_unique<Tracked>(log, "file"), new Tracked(log, "decompressor"),
+                                           true, 0, 0);
     }
     EXPECT_EQ(log, (std::vector<std::string>{"file", "decompressor"}));
 }

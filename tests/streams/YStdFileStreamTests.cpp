@@ -7,7 +7,8 @@
 #include <cstring>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 YString Text(const std::string& text)
 {
@@ -37,7 +38,8 @@ TEST(YStdFileStream, WriteThenReadBack)
     EXPECT_EQ(in.Read(back.data(), 6000), 5000);
     EXPECT_TRUE(in.IsEndOfStream());
     EXPECT_EQ(in.Read(back.data(), 10), 0);
-    ExpectYException([&] { in.Write("x", 1); }, ("Error writing to file \"" + path + "\". Probably disk full.").c_str(), 256);
+    ExpectYException([&] { in.Write("x", 1); }, ("Error writing to file \"" + path + "\". Probably disk full.").c_str(),
+                     256);
 }
 
 TEST(YStdFileStream, OpeningFailures)
@@ -45,12 +47,18 @@ TEST(YStdFileStream, OpeningFailures)
     YTempFolder folder;
     std::string missing = folder.File("missing");
     YStdFileStream stream;
-    ExpectYException([&] { stream.Open(Text(missing), 1); }, ("File \"" + missing + "\" could not be open. Make sure it exists.").c_str(), 257);
-    ExpectYException([&] { stream.Open(Text(folder.GetPath()), 1); }, ("File \"" + folder.GetPath() + "\" could not be open. Make sure it exists.").c_str(), 257);
-    ExpectYException([&] { stream.Open(Text(missing), 0); }, ("File \"" + missing + "\" could not be open. Make sure it exists.").c_str(), 257);
+    ExpectYException([&] { stream.Open(Text(missing), 1); },
+                     ("File \"" + missing + "\" could not be open. Make sure it exists.").c_str(), 257);
+    ExpectYException([&] { stream.Open(Text(folder.GetPath()), 1); },
+                     ("File \"" + folder.GetPath() + "\" could not be open. Make sure it exists.").c_str(), 257);
+    ExpectYException([&] { stream.Open(Text(missing), 0); },
+                     ("File \"" + missing + "\" could not be open. Make sure it exists.").c_str(), 257);
     std::string nowhere = folder.File("no/folder/file");
-    ExpectYException([&] { stream.Open(Text(nowhere), 6); },
-                     ("File \"" + nowhere + "\" could not be created. Make sure there is no write-protected file already existing.").c_str(), 257);
+    ExpectYException(
+        [&] { stream.Open(Text(nowhere), 6); },
+        ("File \"" + nowhere + "\" could not be created. Make sure there is no write-protected file already existing.")
+            .c_str(),
+        257);
     EXPECT_FALSE(stream.IsOpen());
     char byte;
     ExpectYException([&] { stream.Read(&byte, 1); }, "File stream is not initialized.", 258);
@@ -87,7 +95,8 @@ TEST(YStdFileStream, AWriteFailureSeenOnlyWhenClosingKeepsThePreviousFile)
     setrlimit(RLIMIT_FSIZE, &lowered);
     Bytes data = MakeSampleBytes(500);
     stream.Write(data.data(), 500); // buffered: the failure shows when the buffer is written
-    ExpectYException([&] { stream.Close(); }, ("File \"" + path + "\" could not be saved. The previous file was kept.").c_str(), 256);
+    ExpectYException([&] { stream.Close(); },
+                     ("File \"" + path + "\" could not be saved. The previous file was kept.").c_str(), 256);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(ToText(ReadFileBytes(path)), "previous");
@@ -125,10 +134,12 @@ TEST(YStdFileStream, SeekPassesTheOriginThrough)
     ExpectYException([&] { stream.Seek(0, 7); }, "Could not perform file seek.", 256);
 }
 
-namespace {
+namespace
+{
 
 // A console over a temporary input file and a temporary output file.
-struct Console {
+struct Console
+{
     explicit Console(const std::string& input)
     {
         In = tmpfile();

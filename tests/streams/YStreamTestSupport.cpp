@@ -26,10 +26,13 @@ Bytes MakeSampleBytes(int count, unsigned seed)
     static const char words[] = "rotor horn drum speed slow fast brake balance ";
     Bytes bytes(static_cast<size_t>(count));
     unsigned x = seed;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         x = x * 214013u + 2531011u;
         unsigned r = (x >> 16) & 0x7fff;
-        bytes[static_cast<size_t>(i)] = r % 5 == 0 ? static_cast<unsigned char>(r >> 3) : static_cast<unsigned char>(words[(i + r % 3) % (sizeof words - 1)]);
+        bytes[static_cast<size_t>(i)] = r % 5 == 0
+                                            ? static_cast<unsigned char>(r >> 3)
+                                            : static_cast<unsigned char>(words[(i + r % 3) % (sizeof words - 1)]);
     }
     return bytes;
 }
@@ -37,7 +40,8 @@ Bytes MakeSampleBytes(int count, unsigned seed)
 std::vector<std::string> YTempFolder::List() const
 {
     std::vector<std::string> names;
-    if (DIR* folder = opendir(GetPath().c_str())) {
+    if (DIR* folder = opendir(GetPath().c_str()))
+    {
         while (dirent* entry = readdir(folder))
             if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
                 names.emplace_back(entry->d_name);
@@ -107,10 +111,13 @@ void YRecordingTarget::Write(const void* bytes, int count)
 
 void ExpectYException(const std::function<void()>& body, const char* message, int code)
 {
-    try {
+    try
+    {
         body();
         ADD_FAILURE() << "expected YException \"" << message << "\"";
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), YString(message));
         EXPECT_EQ(e.GetCode(), code) << message;
         EXPECT_TRUE(e.GetContext().IsEmpty());

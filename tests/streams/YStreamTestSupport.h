@@ -21,7 +21,8 @@ std::string ToText(const Bytes& bytes);
 Bytes MakeSampleBytes(int count, unsigned seed = 1);
 
 // A fresh folder below the system's temporary folder, removed with everything in it.
-class YTempFolder : public YTestFolder {
+class YTempFolder : public YTestFolder
+{
 public:
     YTempFolder() : YTestFolder("yk-streams") {}
 
@@ -44,7 +45,8 @@ bool HasTool(const std::string& name);
 std::string PythonCommand();
 
 // A forward-only stream over fixed bytes that hands them out in pieces of at most MaxPiece.
-class YScriptedSource : public YStream {
+class YScriptedSource : public YStream
+{
 public:
     explicit YScriptedSource(Bytes data, int maxPiece = 1 << 30) : Data(std::move(data)), MaxPiece(maxPiece) {}
 
@@ -62,7 +64,8 @@ private:
 };
 
 // A write-only stream that keeps every byte and the size of every Write call.
-class YRecordingTarget : public YStream {
+class YRecordingTarget : public YStream
+{
 public:
     void Write(const void* bytes, int count) override;
 

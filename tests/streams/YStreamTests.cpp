@@ -4,12 +4,16 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // A stream that offers nothing of its own: every service is the base's.
-class YBareStream : public YStream {};
+class YBareStream : public YStream
+{
+};
 
-struct LineStep {
+struct LineStep
+{
     std::string text;
     int status;
 };
@@ -17,7 +21,8 @@ struct LineStep {
 std::vector<LineStep> ReadLines(YStream& stream, int size, int steps)
 {
     std::vector<LineStep> result;
-    for (int i = 0; i < steps; ++i) {
+    for (int i = 0; i < steps; ++i)
+    {
         std::vector<char> buffer(static_cast<size_t>(size) + 1, 'X');
         int status = stream.ReadLine(buffer.data(), size);
         result.push_back({buffer.data(), status});
@@ -102,19 +107,21 @@ TEST(YStream, BaseReadLineSplitsLinesLongerThanTheBuffer)
 
 TEST(YStream, BaseReadLineEdgeCases)
 {
-    struct Case {
+    struct Case
+    {
         Bytes input;
         int size;
         const char* text;
         int status;
     } cases[] = {
-        {{'\r'}, 16, "", YLineAtEnd},             // a lone carriage return at the end
+        {{'\r'}, 16, "", YLineAtEnd}, // a lone carriage return at the end
         {{}, 16, "", YLineAtEnd},
-        {{'\n', 'z'}, 16, "", YLineComplete},      // an empty line in the middle
-        {{'x', 0, 'y'}, 16, "x", YLineComplete},   // a 0 byte ends the line
-        {{'a', 'b', 'c'}, 1, "", YLineContinues},  // no room but the terminator's
+        {{'\n', 'z'}, 16, "", YLineComplete},     // an empty line in the middle
+        {{'x', 0, 'y'}, 16, "x", YLineComplete},  // a 0 byte ends the line
+        {{'a', 'b', 'c'}, 1, "", YLineContinues}, // no room but the terminator's
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YScriptedSource source(c.input);
         char buffer[17] = "XXXXXXXXXXXXXXXX";
         EXPECT_EQ(source.ReadLine(buffer, c.size), c.status) << ToText(c.input);
@@ -160,7 +167,8 @@ TEST(YStream, BaseSeekReadsForwardAndRefusesToGoBack)
     YScriptedSource source(MakeSampleBytes(18));
     char scratch[8];
     ASSERT_EQ(source.Read(scratch, 8), 8);
-    ExpectYException([&] { source.Seek(5, YSeekStart); }, "Service \"backward seek in a stream\" is not implemented.", 1);
+    ExpectYException([&] { source.Seek(5, YSeekStart); }, "Service \"backward seek in a stream\" is not implemented.",
+                     1);
     EXPECT_EQ(source.GetPosition(), 8);
     source.Seek(100, YSeekCurrent); // ten bytes left: read, no error
     EXPECT_EQ(source.GetPosition(), 18);
@@ -218,7 +226,8 @@ TEST(YStream, MissingServicesNameThemselves)
 {
     YBareStream stream;
     char buffer[4];
-    struct Case {
+    struct Case
+    {
         std::function<void()> call;
         const char* message;
     } cases[] = {
@@ -238,7 +247,8 @@ TEST(YStream, MissingServicesNameThemselves)
     EXPECT_TRUE(stream.IsOpen());
 }
 
-namespace {
+namespace
+{
 
 std::vector<std::string> TranslatedTexts;
 

@@ -5,7 +5,8 @@
 #include "streams/text/YTextStreamReader.h"
 #include "streams/text/YTextStreamWriter.h"
 
-namespace {
+namespace
+{
 
 YString Utf8(const char* text)
 {
@@ -31,16 +32,19 @@ std::vector<YString> ReadAllLines(YStream& stream, const char* encoding, int cap
 TEST(YTextStreamReader, LinesSpanManySmallRefills)
 {
     // Two lines of ten characters, with two- and three-byte UTF-8 sequences across the refills.
-    YString first = Utf8("gr\xC3\xBC\xC3\x9F" "e dic\xE2\x82\xAC");
+    YString first = Utf8("gr\xC3\xBC\xC3\x9F"
+                         "e dic\xE2\x82\xAC");
     YString second = Utf8("0123456789");
     ASSERT_EQ(first.GetLength(), 10);
-    YScriptedSource source(ToBytes("gr\xC3\xBC\xC3\x9F" "e dic\xE2\x82\xAC\n0123456789\n"));
+    YScriptedSource source(ToBytes("gr\xC3\xBC\xC3\x9F"
+                                   "e dic\xE2\x82\xAC\n0123456789\n"));
     EXPECT_EQ(ReadAllLines(source, "utf-8", 4), (std::vector<YString>{first, second}));
 }
 
 TEST(YTextStreamReader, LineEndingsOfEveryKind)
 {
-    struct Case {
+    struct Case
+    {
         const char* bytes;
         std::vector<YString> lines;
     } cases[] = {
@@ -51,7 +55,8 @@ TEST(YTextStreamReader, LineEndingsOfEveryKind)
         {"\xEF\xBB\xBFmark\n", {"mark"}},
     };
     for (const Case& c : cases)
-        for (int capacity : {1, 3, 1024}) {
+        for (int capacity : {1, 3, 1024})
+        {
             YScriptedSource source(ToBytes(c.bytes));
             EXPECT_EQ(ReadAllLines(source, "utf8", capacity), c.lines) << c.bytes << " capacity " << capacity;
         }
@@ -74,7 +79,8 @@ TEST(YTextStreamReader, UTF16WithUnitsAcrossRefills)
 {
     Bytes bytes{0xFF, 0xFE, 'A', 0, 0x00, 0x01, '\r', 0, '\n', 0, 0x3D, 0xD8, 0x00, 0xDE, '\n', 0, 'z', 0};
     for (int capacity : {2, 3, 5, 1024})
-        for (int piece : {1, 3, 100}) {
+        for (int piece : {1, 3, 100})
+        {
             YScriptedSource source(bytes, piece);
             auto lines = ReadAllLines(source, "utf-16", capacity);
             ASSERT_EQ(lines.size(), 3u) << capacity << " " << piece;
@@ -91,7 +97,8 @@ TEST(YTextStreamReader, UTF16NeedsItsMark)
     YScriptedSource wrongMark(Bytes{0xFE, 0xFF, 0, 'a'});
     EXPECT_THROW(YTextStreamReader(wrongMark, "utf16"), YException);
     YScriptedSource tooShort(Bytes{0xFF});
-    ExpectYException([&] { YTextStreamReader reader(tooShort, "utf16"); }, "Could not read required data from stream.", 256);
+    ExpectYException([&] { YTextStreamReader reader(tooShort, "utf16"); }, "Could not read required data from stream.",
+                     256);
 }
 
 TEST(YTextStreamReader, UnknownEncodingsAreRefused)
@@ -107,7 +114,8 @@ TEST(YTextStreamReader, FillBufferAndEnsureBytesAtTheEnd)
     YTextStreamReader reader(source, "utf8", 8);
     reader.EnsureBytes(3); // gathers from a source that delivers one byte at a time
     std::uint8_t byte;
-    for (char expected : {'a', 'b', 'c'}) {
+    for (char expected : {'a', 'b', 'c'})
+    {
         ASSERT_TRUE(reader.ReadByte(byte));
         EXPECT_EQ(byte, expected);
     }
@@ -162,7 +170,8 @@ TEST(YTextStreamWriter, UnknownEncodingsWriteNothing)
 TEST(YTextStream, UTF16RoundTripOfManyLines)
 {
     std::vector<YString> lines;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 400; ++i)
+    {
         YString line = YString::FromInteger(i);
         line += Utf8(" \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
         lines.push_back(line);
@@ -185,17 +194,19 @@ TEST(YTextStream, PythonReadsOurUTF16AndWeReadPythons)
     YTempFolder folder;
     const char* sample[] = {"first line", "zw\xC3\xB6lf Boxk\xC3\xA4mpfer", "", "\xE2\x82\xAC and \xF0\x9F\x8E\xB8"};
     {
-        YFileStream file(YString::InitCopy(folder.File("ours.txt").c_str()), YFileStream::FlagWrite | YFileStream::FlagCreate);
+        YFileStream file(YString::InitCopy(folder.File("ours.txt").c_str()),
+                         YFileStream::FlagWrite | YFileStream::FlagCreate);
         YTextStreamWriter writer(file, "utf-16");
         for (const char* line : sample)
             writer.WriteLine(Utf8(line));
         writer.Detach();
         file.Close();
     }
-    ASSERT_EQ(RunCommand(PythonCommand() + " -c \"import sys; t = open(sys.argv[1], encoding='utf-16').read(); "
+    ASSERT_EQ(RunCommand(PythonCommand() +
+                         " -c \"import sys; t = open(sys.argv[1], encoding='utf-16').read(); "
                          "open(sys.argv[2], 'wb').write(t.encode('utf-8')); "
-                         "open(sys.argv[3], 'w', encoding='utf-16', newline='\\r\\n').write(t)\" "
-                         + folder.File("ours.txt") + " " + folder.File("utf8.txt") + " " + folder.File("theirs.txt")),
+                         "open(sys.argv[3], 'w', encoding='utf-16', newline='\\r\\n').write(t)\" " +
+                         folder.File("ours.txt") + " " + folder.File("utf8.txt") + " " + folder.File("theirs.txt")),
               0);
     std::string expected;
     for (const char* line : sample)

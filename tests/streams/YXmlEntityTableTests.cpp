@@ -2,14 +2,16 @@
 
 #include "streams/xml/YXmlEntityTable.h"
 
-namespace {
+namespace
+{
 
 const YEntity SixPairs[] = {{'&', "amp"}, {'<', "lt"}, {'>', "gt"}, {'\'', "apos"}, {'"', "quot"}, {'\n', "#10"}};
 
 TEST(YXmlEntityTable, FreshLookupEscapesNothing)
 {
     YXmlEntityTable::Lookup lookup;
-    for (int c = 0; c < 256; c++) {
+    for (int c = 0; c < 256; c++)
+    {
         EXPECT_FALSE(lookup.IsEscaped(static_cast<unsigned short>(c)));
         EXPECT_TRUE(lookup.GetText(static_cast<unsigned char>(c)).IsEmpty());
     }
@@ -22,7 +24,8 @@ TEST(YXmlEntityTable, BuiltLookupFlagsExactlyThePairs)
     table.BuildLookup();
     const YXmlEntityTable::Lookup* first = table.GetLookup();
     ASSERT_NE(first, nullptr);
-    for (int c = 0; c < 256; c++) {
+    for (int c = 0; c < 256; c++)
+    {
         const bool expected = c == 10 || c == 34 || c == 38 || c == 39 || c == 60 || c == 62;
         EXPECT_EQ(first->IsEscaped(static_cast<unsigned short>(c)), expected) << c;
     }

@@ -3,7 +3,8 @@
 #include "foundation/core/YRandomState.h"
 #include "streams/xml/YXmlItemIterators.h"
 
-namespace {
+namespace
+{
 
 std::vector<std::string> AttributeNames(const YXmlItem& item)
 {
@@ -25,13 +26,15 @@ std::vector<std::string> ChildNames(const YXmlItem& item)
 void ExpectLinkedSiblings(const YXmlItem& parent)
 {
     const int count = parent.GetSubItemCount();
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count; i++)
+    {
         EXPECT_EQ(parent.GetSubItemAt(i)->GetPreviousSibling(), i > 0 ? parent.GetSubItemAt(i - 1) : nullptr);
         EXPECT_EQ(parent.GetSubItemAt(i)->GetNextSibling(), i + 1 < count ? parent.GetSubItemAt(i + 1) : nullptr);
     }
 }
 
-class Counted : public YObject {
+class Counted : public YObject
+{
 public:
     explicit Counted(int& deletions) : Deletions(deletions) {}
     ~Counted() override { Deletions++; }
@@ -93,7 +96,8 @@ TEST(YXmlItem, RequiredAttributeAndSubItemNameTheMissingOne)
 
 TEST(YXmlItem, TypedAttributeSetters)
 {
-    struct Case {
+    struct Case
+    {
         std::function<void(YXmlItem&)> Set;
         const char* Expected;
     };
@@ -108,7 +112,8 @@ TEST(YXmlItem, TypedAttributeSetters)
         {[](YXmlItem& item) { item.SetIntegerAttribute("v", -9000000000LL); }, "-9000000000"},
         {[](YXmlItem& item) { item.SetIntegerAttribute("v", 123456789012LL); }, "123456789012"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YXmlItem item;
         c.Set(item);
         EXPECT_EQ(item.GetAttributeWithDefault("v", ""), c.Expected);
@@ -187,8 +192,9 @@ TEST(YXmlItem, RecursiveSearchAndCounting)
 TEST(YXmlItem, CountMatchingSubItemsLooksInEitherAttribute)
 {
     YXmlItem root;
-    ASSERT_TRUE(LoadXmlText(root, "<r><p name=\"Warm Bass\"/><p name=\"x\" tags=\"bass lead\"/><g><p name=\"BASSY\"/></g>"
-                                  "<p name=\"pad\"/><q name=\"bass\"/></r>"));
+    ASSERT_TRUE(LoadXmlText(root,
+                            "<r><p name=\"Warm Bass\"/><p name=\"x\" tags=\"bass lead\"/><g><p name=\"BASSY\"/></g>"
+                            "<p name=\"pad\"/><q name=\"bass\"/></r>"));
     EXPECT_EQ(root.CountMatchingSubItems("p", "name", "bass", "tags", "bass"), 3);
     EXPECT_EQ(root.CountMatchingSubItems("p", "name", "lead", "tags", "lead"), 1);
 }
@@ -326,9 +332,11 @@ TEST(YXmlItemMerge, EmptyOtherChangesAtMostTheValueWithOneDraw)
 TEST(YXmlItemMerge, SameStateGivesSameMixAndConsumesMatchedChildren)
 {
     const char* mine = "<r a=\"1\" b=\"2\"><p v=\"1\"><q/></p><p v=\"2\"/><s/><t x=\"1\"/></r>";
-    const char* theirs = "<r a=\"9\" c=\"3\">t<p v=\"8\"><q z=\"1\"/></p><t x=\"7\"><u/></t><extra e=\"1\"><deep/></extra></r>";
+    const char* theirs =
+        "<r a=\"9\" c=\"3\">t<p v=\"8\"><q z=\"1\"/></p><t x=\"7\"><u/></t><extra e=\"1\"><deep/></extra></r>";
     std::string results[2];
-    for (std::string& result : results) {
+    for (std::string& result : results)
+    {
         YXmlItem item;
         YXmlItem other;
         ASSERT_TRUE(LoadXmlText(item, mine));
@@ -348,13 +356,15 @@ TEST(YXmlItemMerge, ChildrenOnlyTheOtherHasComeWithoutTheirChildren)
 {
     // Try seeds until the extra child is taken over; it must never bring its own children.
     bool seen = false;
-    for (std::uint32_t seed = 0; seed < 16 && !seen; seed++) {
+    for (std::uint32_t seed = 0; seed < 16 && !seen; seed++)
+    {
         YXmlItem item("r");
         YXmlItem other;
         ASSERT_TRUE(LoadXmlText(other, "<r><extra e=\"1\">v<deep/></extra></r>"));
         YRandomState::Seed(seed);
         item.MergeRandomly(other, true);
-        if (YXmlItem* extra = item.FindSubItem("extra")) {
+        if (YXmlItem* extra = item.FindSubItem("extra"))
+        {
             seen = true;
             EXPECT_EQ(extra->GetValue(), "v");
             EXPECT_EQ(extra->GetAttributeWithDefault("e", ""), "1");

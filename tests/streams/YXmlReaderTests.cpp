@@ -3,7 +3,8 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YMLParser.h"
 
-namespace {
+namespace
+{
 
 std::vector<std::pair<std::string, std::string>> Attributes(const YXmlItem& item)
 {
@@ -15,7 +16,8 @@ std::vector<std::pair<std::string, std::string>> Attributes(const YXmlItem& item
 
 TEST(YXmlReader, ElementValues)
 {
-    struct Case {
+    struct Case
+    {
         const char* Document;
         const char* Value;
     };
@@ -32,7 +34,8 @@ TEST(YXmlReader, ElementValues)
         {"<a>\n  first line\n  second line\n</a>", "first line second line"},
         {"<!DOCTYPE a><a>d</a>", "d"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YXmlItem item;
         EXPECT_TRUE(LoadXmlText(item, c.Document)) << c.Document;
         EXPECT_EQ(item.GetName(), "a") << c.Document;
@@ -44,8 +47,9 @@ TEST(YXmlReader, AttributeValues)
 {
     YXmlItem item;
     ASSERT_TRUE(LoadXmlText(item, "<a two=\"x  y\" lines=\"first\nsecond\" t=5 q='x' e=\"&quot;&lt;&#9;\"/>"));
-    EXPECT_EQ(Attributes(item), (std::vector<std::pair<std::string, std::string>>{
-                                    {"e", "\"<\t"}, {"lines", "firstsecond"}, {"q", "'x'"}, {"t", "5"}, {"two", "x  y"}}));
+    EXPECT_EQ(Attributes(item),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"e", "\"<\t"}, {"lines", "firstsecond"}, {"q", "'x'"}, {"t", "5"}, {"two", "x  y"}}));
 }
 
 TEST(YXmlReader, DuplicateAttributesKeepBothLaterFirst)
@@ -102,12 +106,14 @@ TEST(YXmlReader, InputsWithoutElements)
     EXPECT_FALSE(LoadXmlText(item, "  \n\t "));
     ExpectYException([&] { LoadXmlText(item, "hello"); }, "Text outside of any element.", 0);
     YXmlItem unnamed;
-    ExpectYException([&] { LoadXmlText(unnamed, "<!-- only a comment -->"); }, "The XML does not contain any elements.", 0);
+    ExpectYException([&] { LoadXmlText(unnamed, "<!-- only a comment -->"); }, "The XML does not contain any elements.",
+                     0);
 }
 
 TEST(YXmlReader, ParseErrors)
 {
-    struct Case {
+    struct Case
+    {
         const char* Document;
         const char* Detail;
     };
@@ -126,9 +132,11 @@ TEST(YXmlReader, ParseErrors)
         {"<a x=\"1\"/x>", "Invalid element finishing sequence."},
         {"<a><", "No element name found."},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YXmlItem item;
-        ExpectYException([&] { LoadXmlText(item, c.Document); }, (std::string("Invalid file contents. ") + c.Detail).c_str(), 256);
+        ExpectYException([&] { LoadXmlText(item, c.Document); },
+                         (std::string("Invalid file contents. ") + c.Detail).c_str(), 256);
     }
 }
 
@@ -138,7 +146,8 @@ TEST(YXmlReader, DeclaredEncodingReadsTheFollowingLines)
     ASSERT_TRUE(LoadXmlText(item, "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<a v=\"caf\xe9\">\xe9t\xe9</a>"));
     EXPECT_EQ(item.GetAttributeWithDefault("v", ""), FromUTF8("caf\xc3\xa9"));
     EXPECT_EQ(item.GetValue(), FromUTF8("\xc3\xa9t\xc3\xa9"));
-    ExpectYException([&] { LoadXmlText(item, "<?xml encoding=\"no-such-set\"?><a/>"); }, "No codec found for encoding no-such-set.", 0);
+    ExpectYException([&] { LoadXmlText(item, "<?xml encoding=\"no-such-set\"?><a/>"); },
+                     "No codec found for encoding no-such-set.", 0);
 }
 
 TEST(YXmlReader, TooDeepNestingIsRefused)
@@ -147,7 +156,8 @@ TEST(YXmlReader, TooDeepNestingIsRefused)
     for (int i = 0; i < 5000; i++)
         document += "<d>";
     YXmlItem item;
-    ExpectYException([&] { LoadXmlText(item, document); }, "Invalid file contents. Elements are nested too deeply.", 256);
+    ExpectYException([&] { LoadXmlText(item, document); }, "Invalid file contents. Elements are nested too deeply.",
+                     256);
     document.clear();
     for (int i = 0; i < 900; i++)
         document += "<d>";
@@ -165,7 +175,8 @@ TEST(YXmlReader, LoadFromFile)
 }
 
 // The tokenizer over a text context, as the rich-text markup uses it.
-class Recorder : public YMLParser {
+class Recorder : public YMLParser
+{
 public:
     bool OnTag(const YString& name, AttributeList& attributes, bool closing) override
     {
@@ -189,8 +200,8 @@ TEST(YMLParser, TextContextReportsTagsAndText)
     Recorder recorder;
     YMLParseContext context(YString("Hello <b size=2 c=\"x y\">bold</b> &amp; <br/>rest"));
     EXPECT_TRUE(recorder.Parse(context));
-    EXPECT_EQ(recorder.Events, (std::vector<std::string>{"'Hello '", "b c=x y size=2", "'bold'", "/b", "' & '", "br", "/br",
-                                                          "'rest'"}));
+    EXPECT_EQ(recorder.Events,
+              (std::vector<std::string>{"'Hello '", "b c=x y size=2", "'bold'", "/b", "' & '", "br", "/br", "'rest'"}));
 }
 
 TEST(YMLParseContext, TokenReading)

@@ -22,12 +22,14 @@ void ExpectSameTree(const YXmlItem& expected, const YXmlItem& actual)
     EXPECT_EQ(expected.GetName(), actual.GetName());
     EXPECT_EQ(expected.GetValue(), actual.GetValue()) << "in " << expected.GetName();
     ASSERT_EQ(expected.GetAttributeCount(), actual.GetAttributeCount()) << "in " << expected.GetName();
-    for (int i = 0; i < expected.GetAttributeCount(); i++) {
+    for (int i = 0; i < expected.GetAttributeCount(); i++)
+    {
         EXPECT_EQ(expected.GetAttributes()[i]->Name, actual.GetAttributes()[i]->Name);
         EXPECT_EQ(expected.GetAttributes()[i]->Value, actual.GetAttributes()[i]->Value);
     }
     ASSERT_EQ(expected.GetSubItemCount(), actual.GetSubItemCount()) << "in " << expected.GetName();
-    for (int i = 0; i < expected.GetSubItemCount(); i++) {
+    for (int i = 0; i < expected.GetSubItemCount(); i++)
+    {
         EXPECT_EQ(actual.GetSubItemAt(i)->GetParent(), &actual);
         EXPECT_EQ(actual.GetSubItemAt(i)->GetDepth(), actual.GetDepth() + 1);
         ExpectSameTree(*expected.GetSubItemAt(i), *actual.GetSubItemAt(i));
@@ -58,7 +60,8 @@ Bytes InflateWithPython(const Bytes& packed, const YTempFolder& folder)
     const std::string in = folder.File("packed.bin");
     const std::string out = folder.File("inflated.bin");
     WriteFileBytes(in, packed);
-    const std::string script = "import sys, zlib; open(sys.argv[2], 'wb').write(zlib.decompress(open(sys.argv[1], 'rb').read()))";
+    const std::string script =
+        "import sys, zlib; open(sys.argv[2], 'wb').write(zlib.decompress(open(sys.argv[1], 'rb').read()))";
     if (RunCommand("python3 -c \"" + script + "\" '" + in + "' '" + out + "'") != 0)
         return {};
     return ReadFileBytes(out);

@@ -5,7 +5,8 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 
-namespace {
+namespace
+{
 
 const char* const Header = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
@@ -16,7 +17,8 @@ void FillSettings(YXmlItem& settings)
     settings.SetAttributeInt("Version", 0x80A00);
     settings.SetAttribute("Name", FromUTF8("Caf\xc3\xa9 \"Rotor\" <slow> & fast\nsecond line"));
     YXmlItem* parameters = settings.AddSubItem("Parameters");
-    for (int i = 0; i < 5; i++) {
+    for (int i = 0; i < 5; i++)
+    {
         YXmlItem* parameter = parameters->AddSubItem("Parameter");
         parameter->SetAttributeInt("Index", i);
         StoreDouble(*parameter, "Value", i / 7.0);
@@ -64,7 +66,8 @@ TEST(YXmlWriter, IndentedLayout)
     root.SetAttribute("a", "1");
     root.SetValue("text");
     root.AddSubItem("c")->AddSubItem("d")->SetValue("v");
-    EXPECT_EQ(SaveXmlText(root, false), std::string(Header) + "<r a=\"1\" b=\"2\">\n\ttext\n\t<c>\n\t\t<d>\n\t\t\tv\n\t\t</d>\n\t</c>\n</r>\n");
+    EXPECT_EQ(SaveXmlText(root, false),
+              std::string(Header) + "<r a=\"1\" b=\"2\">\n\ttext\n\t<c>\n\t\t<d>\n\t\t\tv\n\t\t</d>\n\t</c>\n</r>\n");
     YXmlItem single("a");
     EXPECT_EQ(SaveXmlText(single, false), std::string(Header) + "<a/>\n");
 }
@@ -73,12 +76,14 @@ TEST(YXmlWriter, IndentedValuesAreWrappedAtBlanks)
 {
     const std::string unbroken(130, 'x');
     std::string broken = std::string(64, 'a') + " " + std::string(35, 'b');
-    for (const std::string& value : {unbroken, broken}) {
+    for (const std::string& value : {unbroken, broken})
+    {
         YXmlItem root("v");
         root.SetValue(FromUTF8(value));
         const std::string text = SaveXmlText(root, false);
-        const std::string expected = value == unbroken ? "\t" + unbroken + "\n"
-                                                       : "\t" + std::string(64, 'a') + "\n\t" + std::string(35, 'b') + "\n";
+        const std::string expected = value == unbroken
+                                         ? "\t" + unbroken + "\n"
+                                         : "\t" + std::string(64, 'a') + "\n\t" + std::string(35, 'b') + "\n";
         EXPECT_EQ(text, std::string(Header) + "<v>\n" + expected + "</v>\n");
         YXmlItem loaded;
         ASSERT_TRUE(LoadXmlText(loaded, text));
@@ -106,8 +111,10 @@ TEST(YXmlWriter, SpecialCharactersAreEscapedAndReadBack)
     root.SetAttribute("v", "quote\" less< amp& feed\n apos' greater> tab\t cr\r");
     root.SetValue("a<b & c>d 'e' \"f\" tab\there cr\rthere");
     const std::string text = SaveXmlText(root, true);
-    EXPECT_NE(text.find("quote&quot; less&lt; amp&amp; feed&#10; apos&apos; greater&gt; tab&#9; cr&#13;"), std::string::npos);
-    for (bool compact : {true, false}) {
+    EXPECT_NE(text.find("quote&quot; less&lt; amp&amp; feed&#10; apos&apos; greater&gt; tab&#9; cr&#13;"),
+              std::string::npos);
+    for (bool compact : {true, false})
+    {
         YXmlItem loaded;
         ASSERT_TRUE(LoadXmlText(loaded, SaveXmlText(root, compact)));
         ExpectSameTree(root, loaded);
@@ -130,12 +137,14 @@ TEST(YXmlWriter, EveryControlAndSpecialCharacterGivesAWellFormedDocument)
     root.AddSubItem("ns:name")->SetAttribute("xml:lang", "en");
     root.AddSubItem("?pi")->SetValue(all);
     root.AddSubItem("a b")->SetAttribute("c d", "");
-    for (unsigned short c = 0; c < 128; c++) {
+    for (unsigned short c = 0; c < 128; c++)
+    {
         YString name("n");
         name += c;
         root.AddSubItem(name)->SetAttribute(name, YString(c));
     }
-    for (bool compact : {true, false}) {
+    for (bool compact : {true, false})
+    {
         YMemoryStream stream;
         root.SaveToStream(stream, compact, "utf-8");
         EXPECT_EQ(XmllintProblems(MemoryContents(stream), folder), "") << (compact ? "compact" : "indented");
@@ -183,7 +192,8 @@ TEST(YXmlWriter, EmptyNameIsRefusedAndTheOldFileKept)
     root.AddSubItem("ok");
     root.AddSubItem("");
     ExpectYException([&] { root.SaveToFile(FromUTF8(path), false, "utf-8"); }, "XML entity cannot have empty name.", 0);
-    ExpectYException([&] { root.SaveCompressedToFile(FromUTF8(path), "utf-8"); }, "XML entity cannot have empty name.", 0);
+    ExpectYException([&] { root.SaveCompressedToFile(FromUTF8(path), "utf-8"); }, "XML entity cannot have empty name.",
+                     0);
     EXPECT_EQ(ToText(ReadFileBytes(path)), "old");
     root.GetSubItemAt(1)->SetName("fine");
     root.SaveToFile(FromUTF8(path), false, "utf-8");
@@ -258,10 +268,12 @@ TEST(YXmlCompressedDocument, EveryCutIsReportedAndTheElementKept)
     YXmlItem settings;
     FillSettings(settings);
     const Bytes packed = SaveCompressed(settings);
-    for (size_t length = 0; length < packed.size(); length++) {
+    for (size_t length = 0; length < packed.size(); length++)
+    {
         YXmlItem current("current");
         current.SetAttribute("kept", "1");
-        EXPECT_THROW(LoadCompressed(current, Bytes(packed.begin(), packed.begin() + static_cast<long>(length))), YException)
+        EXPECT_THROW(LoadCompressed(current, Bytes(packed.begin(), packed.begin() + static_cast<long>(length))),
+                     YException)
             << "cut at " << length;
         EXPECT_EQ(current.GetName(), "current");
         EXPECT_EQ(current.GetAttributeWithDefault("kept", ""), "1");
@@ -274,16 +286,20 @@ TEST(YXmlCompressedDocument, EveryFlippedByteIsReported)
     FillSettings(settings);
     const Bytes packed = SaveCompressed(settings);
     int reported = 0;
-    for (size_t i = 0; i < packed.size(); i++) {
+    for (size_t i = 0; i < packed.size(); i++)
+    {
         Bytes damaged = packed;
         damaged[i] ^= 0x20;
         YXmlItem current("current");
-        try {
+        try
+        {
             LoadCompressed(current, damaged);
             // Only the unused padding bits behind the last deflate code may change unnoticed.
             EXPECT_GE(i + 5, packed.size()) << "flipped at " << i;
             ExpectSameTree(settings, current);
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
             reported++;
             EXPECT_EQ(current.GetName(), "current");
         }
@@ -379,16 +395,20 @@ TEST(YXmlBinaryValue, CompressedValues)
 
     YXmlItem damaged("d");
     damaged.SetValue(item.GetValue().Left(item.GetValue().GetLength() / 2));
-    EXPECT_THROW(damaged.GetBinaryValueToMemory(buffer.data(), static_cast<int>(buffer.size()), true, YXmlItem::BinaryStrict),
-                 YException);
-    EXPECT_EQ(damaged.GetBinaryValueToMemory(buffer.data(), static_cast<int>(buffer.size()), true, YXmlItem::BinaryZeroFill), 0);
+    EXPECT_THROW(
+        damaged.GetBinaryValueToMemory(buffer.data(), static_cast<int>(buffer.size()), true, YXmlItem::BinaryStrict),
+        YException);
+    EXPECT_EQ(
+        damaged.GetBinaryValueToMemory(buffer.data(), static_cast<int>(buffer.size()), true, YXmlItem::BinaryZeroFill),
+        0);
     EXPECT_EQ(buffer, Bytes(data.size(), 0));
 }
 
 TEST(YXmlBinaryValue, StreamValues)
 {
     const Bytes data = MakeSampleBytes(3000, 5);
-    for (bool compressed : {false, true}) {
+    for (bool compressed : {false, true})
+    {
         YMemoryStream source;
         source.Write(data.data(), static_cast<int>(data.size()));
         YXmlItem item("b");

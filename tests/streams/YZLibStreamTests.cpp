@@ -4,18 +4,21 @@
 
 #include <zlib.h>
 
-namespace {
+namespace
+{
 
 std::string PythonInflate()
 {
-    return PythonCommand() + " -c \"import sys, zlib; sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1], 'rb').read()))\"";
+    return PythonCommand() +
+           " -c \"import sys, zlib; sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1], 'rb').read()))\"";
 }
 
 // Deflates the file at levels 0, 1 and 9 into name0.zz, name1.zz and name9.zz.
 std::string PythonDeflateLevels()
 {
-    return PythonCommand() + " -c \"import sys, zlib; data = open(sys.argv[1], 'rb').read(); "
-                             "[open(sys.argv[1] + str(level) + '.zz', 'wb').write(zlib.compress(data, level)) for level in (0, 1, 9)]\"";
+    return PythonCommand() +
+           " -c \"import sys, zlib; data = open(sys.argv[1], 'rb').read(); "
+           "[open(sys.argv[1] + str(level) + '.zz', 'wb').write(zlib.compress(data, level)) for level in (0, 1, 9)]\"";
 }
 
 } // namespace
@@ -41,11 +44,13 @@ TEST(YZLibStream, AnEmptyInputMakesACompleteStream)
 TEST(YZLibStream, QualityChoosesTheLevel)
 {
     Bytes plain = MakeSampleBytes(20000);
-    struct Case {
+    struct Case
+    {
         int quality;
         int level;
     } cases[] = {{1, 0}, {10, 0}, {0, 0}, {-5, 0}, {11, 1}, {55, 5}, {100, 9}, {500, 9}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Bytes packed = CompressBytes<YZLibStream>(plain, c.quality);
         uLongf size = compressBound(static_cast<uLong>(plain.size()));
         Bytes reference(size);
@@ -83,7 +88,8 @@ TEST(YZLibStream, SeekingForwardDecompressesAndBackwardsIsMissing)
     unsigned char byte;
     ASSERT_EQ(stream.Read(&byte, 1), 1);
     EXPECT_EQ(byte, plain[6000]);
-    ExpectYException([&] { stream.Seek(0, YSeekStart); }, "Service \"backward seek in a stream\" is not implemented.", 1);
+    ExpectYException([&] { stream.Seek(0, YSeekStart); }, "Service \"backward seek in a stream\" is not implemented.",
+                     1);
     ExpectYException([&] { stream.GetSize(); }, "Service \"stream size detection\" is not implemented.", 1);
     EXPECT_EQ(stream.GetSubStream(), &source);
 }
@@ -181,7 +187,9 @@ TEST(YZLibStream, ReadsWhatPythonAndPigzDeflated)
     WriteFileBytes(folder.File("plain"), plain);
     ASSERT_EQ(RunCommand(PythonDeflateLevels() + " " + folder.File("plain")), 0);
     for (int level : {0, 1, 9})
-        EXPECT_EQ(DecompressBytes<YZLibStream>(ReadFileBytes(folder.File("plain" + std::to_string(level) + ".zz"))), plain) << "python level " << level;
+        EXPECT_EQ(DecompressBytes<YZLibStream>(ReadFileBytes(folder.File("plain" + std::to_string(level) + ".zz"))),
+                  plain)
+            << "python level " << level;
     ASSERT_EQ(RunCommand("pigz -z -c " + folder.File("plain") + " > " + folder.File("pigz.zz")), 0);
     EXPECT_EQ(DecompressBytes<YZLibStream>(ReadFileBytes(folder.File("pigz.zz")), 1000), plain);
 }

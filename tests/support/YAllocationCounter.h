@@ -6,15 +6,15 @@
 class YAllocationCounter
 {
 public:
-  YAllocationCounter();
-  ~YAllocationCounter();
-  YAllocationCounter(const YAllocationCounter&) = delete;
-  YAllocationCounter& operator=(const YAllocationCounter&) = delete;
+    YAllocationCounter();
+    ~YAllocationCounter();
+    YAllocationCounter(const YAllocationCounter&) = delete;
+    YAllocationCounter& operator=(const YAllocationCounter&) = delete;
 
-  // Allocations of this thread since the counter was made.
-  long GetCount() const;
+    // Allocations of this thread since the counter was made.
+    long GetCount() const;
 
 private:
-  long Start;
-  bool WasCounting;
+    long Start;
+    bool WasCounting;
 };

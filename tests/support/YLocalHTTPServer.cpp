@@ -10,7 +10,8 @@
 
 extern char** environ;
 
-namespace {
+namespace
+{
 
 // The JSON string starting at the quote at position; escapes \uXXXX (latin-1 range), \n, \r,
 // \t, \" and \\ decoded.
@@ -18,24 +19,28 @@ std::string ReadJSONString(const std::string& line, std::size_t& position)
 {
     std::string text;
     ++position;
-    while (position < line.size() && line[position] != '"') {
+    while (position < line.size() && line[position] != '"')
+    {
         char c = line[position++];
-        if (c != '\\') {
+        if (c != '\\')
+        {
             text += c;
             continue;
         }
         const char escape = line[position++];
-        switch (escape) {
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        case 't': text += '\t'; break;
-        case 'u': {
-            const unsigned value = static_cast<unsigned>(std::stoul(line.substr(position, 4), nullptr, 16));
-            position += 4;
-            text += static_cast<char>(value);
-            break;
-        }
-        default: text += escape; break;
+        switch (escape)
+        {
+            case 'n': text += '\n'; break;
+            case 'r': text += '\r'; break;
+            case 't': text += '\t'; break;
+            case 'u':
+            {
+                const unsigned value = static_cast<unsigned>(std::stoul(line.substr(position, 4), nullptr, 16));
+                position += 4;
+                text += static_cast<char>(value);
+                break;
+            }
+            default: text += escape; break;
         }
     }
     ++position;
@@ -57,12 +62,13 @@ YLocalHTTPServer::YLocalHTTPServer(int family) : Family(family)
     posix_spawn_file_actions_adddup2(&actions, output[1], 1);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     std::vector<char*> arguments = {const_cast<char*>(python.c_str()), const_cast<char*>(script.c_str()),
-                                    const_cast<char*>(Folder.GetPath().c_str()),
-                                    const_cast<char*>(familyText.c_str()), nullptr};
+                                    const_cast<char*>(Folder.GetPath().c_str()), const_cast<char*>(familyText.c_str()),
+                                    nullptr};
     const int spawned = posix_spawn(&Process, python.c_str(), &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
-    if (spawned != 0) {
+    if (spawned != 0)
+    {
         Process = -1;
         ::close(output[0]);
         return;
@@ -78,7 +84,8 @@ YLocalHTTPServer::YLocalHTTPServer(int family) : Family(family)
 
 YLocalHTTPServer::~YLocalHTTPServer()
 {
-    if (Process > 0) {
+    if (Process > 0)
+    {
         ::kill(Process, SIGKILL);
         int status = 0;
         ::waitpid(Process, &status, 0);
@@ -101,7 +108,8 @@ std::vector<YLocalHTTPServer::Request> YLocalHTTPServer::Requests() const
     std::vector<Request> requests;
     std::ifstream log(Folder.Native("requests.log"), std::ios::binary);
     std::string line;
-    while (std::getline(log, line)) {
+    while (std::getline(log, line))
+    {
         Request request;
         std::size_t position = line.find("\"head\": ");
         if (position == std::string::npos)
@@ -109,7 +117,8 @@ std::vector<YLocalHTTPServer::Request> YLocalHTTPServer::Requests() const
         position += 8;
         request.Head = ReadJSONString(line, position);
         position = line.find("\"body\": ", position);
-        if (position != std::string::npos) {
+        if (position != std::string::npos)
+        {
             position += 8;
             request.Body = ReadJSONString(line, position);
         }

@@ -9,9 +9,11 @@
 #include <sys/types.h>
 #include <vector>
 
-class YLocalHTTPServer {
+class YLocalHTTPServer
+{
 public:
-    struct Request {
+    struct Request
+    {
         std::string Head; // request line and headers as sent, line ends included
         std::string Body;
     };

@@ -21,219 +21,227 @@
 
 namespace
 {
-  uint32_t GetMainThreadId()
-  {
+uint32_t GetMainThreadId()
+{
     uint32_t id = 0;
     YMainThread::RunAndWait([&] { id = YGetCurrentThreadId(); });
     return id;
-  }
+}
 
-  struct ValueParams : YEventParams
-  {
+struct ValueParams : YEventParams
+{
     int value = 0;
-  };
+};
 
-  // Records delivered values and the threads they arrived on.
-  class Receiver : public YEventTarget
-  {
-  public:
+// Records delivered values and the threads they arrived on.
+class Receiver : public YEventTarget
+{
+public:
     void OnValue(ValueParams* params)
     {
-      std::lock_guard<std::mutex> hold(mutex);
-      values.push_back(params->value);
-      threads.push_back(YGetCurrentThreadId());
-      received.store(static_cast<int>(values.size()));
+        std::lock_guard<std::mutex> hold(mutex);
+        values.push_back(params->value);
+        threads.push_back(YGetCurrentThreadId());
+        received.store(static_cast<int>(values.size()));
     }
 
     std::mutex mutex;
     std::vector<int> values;
     std::vector<uint32_t> threads;
     std::atomic<int> received{0};
-  };
+};
 
-  void PostValues(YEvent<ValueParams>& event, int from, int count)
-  {
+void PostValues(YEvent<ValueParams>& event, int from, int count)
+{
     for (int i = from; i < from + count; ++i)
     {
-      ValueParams params;
-      params.value = i;
-      event.Post(&YEventProcessor::GetGlobal(), params);
+        ValueParams params;
+        params.value = i;
+        event.Post(&YEventProcessor::GetGlobal(), params);
     }
-  }
+}
 
-  class YMainLoopTests : public testing::Test
-  {
-  protected:
+class YMainLoopTests : public testing::Test
+{
+protected:
     void TearDown() override { EXPECT_FALSE(YMainLoop::IsRunning()); }
-  };
+};
 }
 
 TEST_F(YMainLoopTests, EventsPostedFromAWorkerArriveInOrderOnTheMessageThread)
 {
-  Receiver receiver;
-  YEvent<ValueParams> event;
-  event.AddHandler(&receiver, &Receiver::OnValue);
-  YRunningLoop loop;
-  std::thread worker([&] { PostValues(event, 0, 200); });
-  worker.join();
-  ASSERT_TRUE(EventuallyTrue([&] { return receiver.received.load() == 200; }));
-  const uint32_t mainThread = GetMainThreadId();
-  EXPECT_NE(mainThread, YGetCurrentThreadId());
-  std::lock_guard<std::mutex> hold(receiver.mutex);
-  for (int i = 0; i < 200; ++i)
-  {
-    EXPECT_EQ(receiver.values[i], i);
-    EXPECT_EQ(receiver.threads[i], mainThread);
-  }
+    Receiver receiver;
+    YEvent<ValueParams> event;
+    event.AddHandler(&receiver, &Receiver::OnValue);
+    YRunningLoop loop;
+    std::thread worker([&] { PostValues(event, 0, 200); });
+    worker.join();
+    ASSERT_TRUE(EventuallyTrue([&] { return receiver.received.load() == 200; }));
+    const uint32_t mainThread = GetMainThreadId();
+    EXPECT_NE(mainThread, YGetCurrentThreadId());
+    std::lock_guard<std::mutex> hold(receiver.mutex);
+    for (int i = 0; i < 200; ++i)
+    {
+        EXPECT_EQ(receiver.values[i], i);
+        EXPECT_EQ(receiver.threads[i], mainThread);
+    }
 }
 
 TEST_F(YMainLoopTests, PumpDeliversWorkerPostsInOrderOnThePumpingThread)
 {
-  Receiver receiver;
-  YEvent<ValueParams> event;
-  event.AddHandler(&receiver, &Receiver::OnValue);
-  std::thread worker([&] { PostValues(event, 0, 50); });
-  worker.join();
-  EXPECT_EQ(receiver.received.load(), 0);
-  YMainLoop::Pump();
-  ASSERT_EQ(receiver.received.load(), 50);
-  EXPECT_TRUE(YMainThread::IsCurrent());
-  for (int i = 0; i < 50; ++i)
-  {
-    EXPECT_EQ(receiver.values[i], i);
-    EXPECT_EQ(receiver.threads[i], YGetCurrentThreadId());
-  }
+    Receiver receiver;
+    YEvent<ValueParams> event;
+    event.AddHandler(&receiver, &Receiver::OnValue);
+    std::thread worker([&] { PostValues(event, 0, 50); });
+    worker.join();
+    EXPECT_EQ(receiver.received.load(), 0);
+    YMainLoop::Pump();
+    ASSERT_EQ(receiver.received.load(), 50);
+    EXPECT_TRUE(YMainThread::IsCurrent());
+    for (int i = 0; i < 50; ++i)
+    {
+        EXPECT_EQ(receiver.values[i], i);
+        EXPECT_EQ(receiver.threads[i], YGetCurrentThreadId());
+    }
 }
 
 TEST_F(YMainLoopTests, ClosuresRunInPostingOrderOnTheMainThread)
 {
-  std::vector<int> order;
-  std::vector<bool> onMain;
-  {
-    YRunningLoop loop;
+    std::vector<int> order;
+    std::vector<bool> onMain;
+    {
+        YRunningLoop loop;
+        for (int i = 0; i < 20; ++i)
+            YMainThread::Post(
+                [&, i]
+                {
+                    order.push_back(i);
+                    onMain.push_back(YMainThread::IsCurrent());
+                });
+        YMainThread::RunAndWait([] {});
+    }
+    ASSERT_EQ(order.size(), 20u);
     for (int i = 0; i < 20; ++i)
-      YMainThread::Post([&, i] {
-        order.push_back(i);
-        onMain.push_back(YMainThread::IsCurrent());
-      });
-    YMainThread::RunAndWait([] {});
-  }
-  ASSERT_EQ(order.size(), 20u);
-  for (int i = 0; i < 20; ++i)
-  {
-    EXPECT_EQ(order[i], i);
-    EXPECT_TRUE(onMain[i]);
-  }
-  EXPECT_FALSE(YMainThread::IsCurrent());
+    {
+        EXPECT_EQ(order[i], i);
+        EXPECT_TRUE(onMain[i]);
+    }
+    EXPECT_FALSE(YMainThread::IsCurrent());
 }
 
 TEST_F(YMainLoopTests, RunAndWaitRunsOnTheMainThreadAndPassesItsException)
 {
-  YRunningLoop loop;
-  EXPECT_FALSE(YMainThread::IsCurrent());
-  bool ranOnMain = false;
-  YMainThread::RunAndWait([&] { ranOnMain = YMainThread::IsCurrent(); });
-  EXPECT_TRUE(ranOnMain);
-  try
-  {
-    YMainThread::RunAndWait([] { throw YException(YString("Failed on the main thread.")); });
-    FAIL() << "no exception";
-  }
-  catch (const YException& exception)
-  {
-    EXPECT_EQ(exception.GetMessage().ToStdString(), "Failed on the main thread.");
-  }
-  // The loop survived the failure.
-  EXPECT_NE(GetMainThreadId(), 0u);
+    YRunningLoop loop;
+    EXPECT_FALSE(YMainThread::IsCurrent());
+    bool ranOnMain = false;
+    YMainThread::RunAndWait([&] { ranOnMain = YMainThread::IsCurrent(); });
+    EXPECT_TRUE(ranOnMain);
+    try
+    {
+        YMainThread::RunAndWait([] { throw YException(YString("Failed on the main thread.")); });
+        FAIL() << "no exception";
+    }
+    catch (const YException& exception)
+    {
+        EXPECT_EQ(exception.GetMessage().ToStdString(), "Failed on the main thread.");
+    }
+    // The loop survived the failure.
+    EXPECT_NE(GetMainThreadId(), 0u);
 }
 
 TEST_F(YMainLoopTests, RunAndWaitOnTheMainThreadRunsDirectly)
 {
-  YRunningLoop loop;
-  std::vector<int> order;
-  YMainThread::RunAndWait([&] {
-    order.push_back(1);
-    YMainThread::RunAndWait([&] { order.push_back(2); });
-    order.push_back(3);
-  });
-  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    YRunningLoop loop;
+    std::vector<int> order;
+    YMainThread::RunAndWait(
+        [&]
+        {
+            order.push_back(1);
+            YMainThread::RunAndWait([&] { order.push_back(2); });
+            order.push_back(3);
+        });
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(YMainLoopTests, RunAndWaitFromWorkersIsServedByThePump)
 {
-  std::atomic<int> served{0};
-  std::vector<std::thread> workers;
-  for (int i = 0; i < 3; ++i)
-    workers.emplace_back([&] { YMainThread::RunAndWait([&] { ++served; }); });
-  while (served.load() < 3)
-    YMainLoop::Pump(10);
-  for (auto& worker : workers)
-    worker.join();
-  EXPECT_EQ(served.load(), 3);
+    std::atomic<int> served{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 3; ++i)
+        workers.emplace_back([&] { YMainThread::RunAndWait([&] { ++served; }); });
+    while (served.load() < 3)
+        YMainLoop::Pump(10);
+    for (auto& worker : workers)
+        worker.join();
+    EXPECT_EQ(served.load(), 3);
 }
 
 TEST_F(YMainLoopTests, FailingClosuresDoNotStopTheLoop)
 {
-  YRunningLoop loop;
-  YMainThread::Post([] { throw YException(YString("Closure failed.")); });
-  YMainThread::Post([] { throw std::runtime_error("foreign"); });
-  std::atomic<bool> later{false};
-  YMainThread::RunAndWait([&] { later.store(true); });
-  EXPECT_TRUE(later.load());
+    YRunningLoop loop;
+    YMainThread::Post([] { throw YException(YString("Closure failed.")); });
+    YMainThread::Post([] { throw std::runtime_error("foreign"); });
+    std::atomic<bool> later{false};
+    YMainThread::RunAndWait([&] { later.store(true); });
+    EXPECT_TRUE(later.load());
 }
 
 TEST_F(YMainLoopTests, StopRunsTheClosuresAlreadyPosted)
 {
-  std::atomic<int> ran{0};
-  {
-    YRunningLoop loop;
-    YMainThread::RunAndWait([&] {
-      for (int i = 0; i < 5; ++i)
-        YMainThread::Post([&] { ++ran; });
-    });
-  }
-  EXPECT_EQ(ran.load(), 5);
+    std::atomic<int> ran{0};
+    {
+        YRunningLoop loop;
+        YMainThread::RunAndWait(
+            [&]
+            {
+                for (int i = 0; i < 5; ++i)
+                    YMainThread::Post([&] { ++ran; });
+            });
+    }
+    EXPECT_EQ(ran.load(), 5);
 }
 
 TEST_F(YMainLoopTests, PumpIsRefusedWhileTheMessageThreadRuns)
 {
-  YRunningLoop loop;
-  EXPECT_THROW(YMainLoop::Pump(), YException);
-  YMainLoop::Start();
-  EXPECT_TRUE(YMainLoop::IsRunning());
+    YRunningLoop loop;
+    EXPECT_THROW(YMainLoop::Pump(), YException);
+    YMainLoop::Start();
+    EXPECT_TRUE(YMainLoop::IsRunning());
 }
 
 TEST_F(YMainLoopTests, MessageThreadCannotStopItself)
 {
-  YRunningLoop loop;
-  bool refused = false;
-  YMainThread::RunAndWait([&] {
-    try
-    {
-      YMainLoop::Stop();
-    }
-    catch (const YException&)
-    {
-      refused = true;
-    }
-  });
-  EXPECT_TRUE(refused);
+    YRunningLoop loop;
+    bool refused = false;
+    YMainThread::RunAndWait(
+        [&]
+        {
+            try
+            {
+                YMainLoop::Stop();
+            }
+            catch (const YException&)
+            {
+                refused = true;
+            }
+        });
+    EXPECT_TRUE(refused);
 }
 
 namespace
 {
-  int CountOpenFiles()
-  {
+int CountOpenFiles()
+{
     int count = 0;
     if (DIR* entries = opendir("/proc/self/fd"))
     {
-      while (dirent* entry = readdir(entries))
-        if (entry->d_name[0] != '.')
-          ++count;
-      closedir(entries);
+        while (dirent* entry = readdir(entries))
+            if (entry->d_name[0] != '.')
+                ++count;
+        closedir(entries);
     }
     return count;
-  }
+}
 }
 
 // What the library's unload frees: the loop with its wake-up signal, posts still queued in the
@@ -241,77 +249,81 @@ namespace
 // next use makes both anew.
 TEST_F(YMainLoopTests, ReleaseFreesTheLoopAndTheGlobalProcessor)
 {
-  YMainLoop::Release();
-  YEventProcessor::ReleaseGlobal();
-  const int files = CountOpenFiles();
+    YMainLoop::Release();
+    YEventProcessor::ReleaseGlobal();
+    const int files = CountOpenFiles();
 
-  YMainLoop::Start();
-  EXPECT_EQ(CountOpenFiles(), files + 1);
-  Receiver receiver;
-  YEvent<ValueParams> event;
-  event.AddHandler(&receiver, &Receiver::OnValue);
-  YMainLoop::Stop();
-  PostValues(event, 0, 3);
-  EXPECT_EQ(YEventProcessor::GetGlobal().GetQueueLength(), 3);
+    YMainLoop::Start();
+    EXPECT_EQ(CountOpenFiles(), files + 1);
+    Receiver receiver;
+    YEvent<ValueParams> event;
+    event.AddHandler(&receiver, &Receiver::OnValue);
+    YMainLoop::Stop();
+    PostValues(event, 0, 3);
+    EXPECT_EQ(YEventProcessor::GetGlobal().GetQueueLength(), 3);
 
-  YMainLoop::Release();
-  YEventProcessor::ReleaseGlobal();
-  EXPECT_EQ(CountOpenFiles(), files);
-  EXPECT_FALSE(YMainLoop::IsRunning());
-  EXPECT_EQ(YMainLoop::GetInstalledTimerCount(), 0);
-  YMainThread::Wake();
-  YMainThread::RemoveTimer(1);
-  YMainLoop::Stop();
-  EXPECT_EQ(CountOpenFiles(), files);
+    YMainLoop::Release();
+    YEventProcessor::ReleaseGlobal();
+    EXPECT_EQ(CountOpenFiles(), files);
+    EXPECT_FALSE(YMainLoop::IsRunning());
+    EXPECT_EQ(YMainLoop::GetInstalledTimerCount(), 0);
+    YMainThread::Wake();
+    YMainThread::RemoveTimer(1);
+    YMainLoop::Stop();
+    EXPECT_EQ(CountOpenFiles(), files);
 
-  // The dropped posts are gone from the event; new ones reach a new processor and loop.
-  EXPECT_EQ(YEventProcessor::GetGlobal().GetQueueLength(), 0);
-  PostValues(event, 3, 1);
-  YMainLoop::Pump();
-  ASSERT_EQ(receiver.received.load(), 1);
-  EXPECT_EQ(receiver.values[0], 3);
+    // The dropped posts are gone from the event; new ones reach a new processor and loop.
+    EXPECT_EQ(YEventProcessor::GetGlobal().GetQueueLength(), 0);
+    PostValues(event, 3, 1);
+    YMainLoop::Pump();
+    ASSERT_EQ(receiver.received.load(), 1);
+    EXPECT_EQ(receiver.values[0], 3);
 }
 
 TEST_F(YMainLoopTests, AWatchedDescriptorWakesThePumpAndItsPassRunsThere)
 {
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  std::atomic<int> passes{0};
-  std::atomic<bool> readable{false};
-  uint32_t passThread = 0;
-  const uint64_t watch = YMainThread::AddWatch(ends[0], [&] {
-    passes++;
-    passThread = YGetCurrentThreadId();
-    char byte;
-    pollfd check{ends[0], POLLIN, 0};
-    if (poll(&check, 1, 0) > 0 && read(ends[0], &byte, 1) == 1)
-      readable = true;
-  });
-  YMainLoop::Pump(0);
-  EXPECT_GE(passes.load(), 1);
-  // A writer on another thread ends a pump that would otherwise wait without limit.
-  std::thread writer([&] { EXPECT_EQ(write(ends[1], "x", 1), 1); });
-  while (!readable)
-    YMainLoop::Pump(60000);
-  writer.join();
-  EXPECT_EQ(passThread, YGetCurrentThreadId());
-  YMainThread::RemoveWatch(watch);
-  const int before = passes.load();
-  YMainLoop::Pump(0);
-  EXPECT_EQ(passes.load(), before);
-  close(ends[0]);
-  close(ends[1]);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::atomic<int> passes{0};
+    std::atomic<bool> readable{false};
+    uint32_t passThread = 0;
+    const uint64_t watch = YMainThread::AddWatch(ends[0],
+                                                 [&]
+                                                 {
+                                                     passes++;
+                                                     passThread = YGetCurrentThreadId();
+                                                     char byte;
+                                                     pollfd check{ends[0], POLLIN, 0};
+                                                     if (poll(&check, 1, 0) > 0 && read(ends[0], &byte, 1) == 1)
+                                                         readable = true;
+                                                 });
+    YMainLoop::Pump(0);
+    EXPECT_GE(passes.load(), 1);
+    // A writer on another thread ends a pump that would otherwise wait without limit.
+    std::thread writer([&] { EXPECT_EQ(write(ends[1], "x", 1), 1); });
+    while (!readable)
+        YMainLoop::Pump(60000);
+    writer.join();
+    EXPECT_EQ(passThread, YGetCurrentThreadId());
+    YMainThread::RemoveWatch(watch);
+    const int before = passes.load();
+    YMainLoop::Pump(0);
+    EXPECT_EQ(passes.load(), before);
+    close(ends[0]);
+    close(ends[1]);
 }
 
 TEST_F(YMainLoopTests, TheMessageThreadPumpsItsOwnLoopForANestedRun)
 {
-  YRunningLoop loop;
-  YMainLoop::Start();
-  std::atomic<bool> nestedRan{false};
-  YMainThread::RunAndWait([&] {
-    YMainThread::Post([&] { nestedRan = true; });
-    while (!nestedRan)
-      YMainLoop::Pump(10);
-  });
-  EXPECT_TRUE(nestedRan.load());
+    YRunningLoop loop;
+    YMainLoop::Start();
+    std::atomic<bool> nestedRan{false};
+    YMainThread::RunAndWait(
+        [&]
+        {
+            YMainThread::Post([&] { nestedRan = true; });
+            while (!nestedRan)
+                YMainLoop::Pump(10);
+        });
+    EXPECT_TRUE(nestedRan.load());
 }

@@ -18,15 +18,18 @@ TEST(YRandomStateThreads, ConcurrentDrawsShareOneSequenceWithoutLosingSteps)
     std::atomic<int> ready{0};
     std::vector<std::vector<std::uint32_t>> seen(Threads);
     std::vector<std::thread> workers;
-    for (int t = 0; t < Threads; ++t) {
-        workers.emplace_back([&, t] {
-            seen[t].reserve(Draws);
-            ready.fetch_add(1);
-            while (ready.load() < Threads)
-                std::this_thread::yield();
-            for (int i = 0; i < Draws; ++i)
-                seen[t].push_back(YRandomState::Next());
-        });
+    for (int t = 0; t < Threads; ++t)
+    {
+        workers.emplace_back(
+            [&, t]
+            {
+                seen[t].reserve(Draws);
+                ready.fetch_add(1);
+                while (ready.load() < Threads)
+                    std::this_thread::yield();
+                for (int i = 0; i < Draws; ++i)
+                    seen[t].push_back(YRandomState::Next());
+            });
     }
     for (std::thread& worker : workers)
         worker.join();
@@ -35,17 +38,20 @@ TEST(YRandomStateThreads, ConcurrentDrawsShareOneSequenceWithoutLosingSteps)
     std::vector<std::uint32_t> sequence;
     std::unordered_map<std::uint32_t, int> position;
     std::uint32_t x = 12345;
-    for (int i = 0; i < Threads * Draws; ++i) {
+    for (int i = 0; i < Threads * Draws; ++i)
+    {
         sequence.push_back(x = x * 214013u + 2531011u);
         position[x] = i;
     }
     EXPECT_EQ(YRandomState::GetState(), x);
 
     std::vector<std::uint32_t> all;
-    for (const auto& values : seen) {
+    for (const auto& values : seen)
+    {
         // Each thread sees its values in the order of the sequence.
         int last = -1;
-        for (std::uint32_t value : values) {
+        for (std::uint32_t value : values)
+        {
             const auto found = position.find(value);
             ASSERT_NE(found, position.end());
             EXPECT_GT(found->second, last);

@@ -7,8 +7,8 @@
 class YRunningLoop
 {
 public:
-  YRunningLoop() { YMainLoop::Start(); }
-  ~YRunningLoop() { YMainLoop::Stop(); }
-  YRunningLoop(const YRunningLoop&) = delete;
-  YRunningLoop& operator=(const YRunningLoop&) = delete;
+    YRunningLoop() { YMainLoop::Start(); }
+    ~YRunningLoop() { YMainLoop::Stop(); }
+    YRunningLoop(const YRunningLoop&) = delete;
+    YRunningLoop& operator=(const YRunningLoop&) = delete;
 };

@@ -14,74 +14,74 @@
 class YTestActor
 {
 public:
-  YTestActor() : thread([this] { Loop(); }) {}
-  ~YTestActor()
-  {
+    YTestActor() : thread([this] { Loop(); }) {}
+    ~YTestActor()
     {
-      std::lock_guard<std::mutex> hold(mutex);
-      ending = true;
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            ending = true;
+        }
+        wake.notify_one();
+        thread.join();
     }
-    wake.notify_one();
-    thread.join();
-  }
 
-  // Queues the closure; the future gives its result once it ran.
-  template <class F>
-  auto Post(F function) -> std::future<decltype(function())>
-  {
-    using Result = decltype(function());
-    auto task = std::make_shared<std::packaged_task<Result()>>(std::move(function));
-    auto result = task->get_future();
+    // Queues the closure; the future gives its result once it ran.
+    template <class F>
+    auto Post(F function) -> std::future<decltype(function())>
     {
-      std::lock_guard<std::mutex> hold(mutex);
-      work.push_back([task] { (*task)(); });
+        using Result = decltype(function());
+        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(function));
+        auto result = task->get_future();
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            work.push_back([task] { (*task)(); });
+        }
+        wake.notify_one();
+        return result;
     }
-    wake.notify_one();
-    return result;
-  }
 
-  template <class F>
-  auto Run(F function)
-  {
-    return Post(std::move(function)).get();
-  }
+    template <class F>
+    auto Run(F function)
+    {
+        return Post(std::move(function)).get();
+    }
 
 private:
-  void Loop()
-  {
-    std::unique_lock<std::mutex> hold(mutex);
-    for (;;)
+    void Loop()
     {
-      wake.wait(hold, [this] { return ending || !work.empty(); });
-      if (work.empty())
-        return;
-      auto next = std::move(work.front());
-      work.pop_front();
-      hold.unlock();
-      next();
-      hold.lock();
+        std::unique_lock<std::mutex> hold(mutex);
+        for (;;)
+        {
+            wake.wait(hold, [this] { return ending || !work.empty(); });
+            if (work.empty())
+                return;
+            auto next = std::move(work.front());
+            work.pop_front();
+            hold.unlock();
+            next();
+            hold.lock();
+        }
     }
-  }
 
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<std::function<void()>> work;
-  bool ending = false;
-  std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> work;
+    bool ending = false;
+    std::thread thread;
 };
 
 // True while the future is pending: the work behind it has not finished.
 template <class T>
 bool StillWaiting(std::future<T>& future)
 {
-  return future.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
+    return future.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
 }
 
 // Waits for progress: polls the condition, giving the other threads the processor in between,
 // until it holds (a condition that never comes true ends with the test runner's own limit).
 inline bool EventuallyTrue(const std::function<bool()>& condition)
 {
-  while (!condition())
-    std::this_thread::yield();
-  return true;
+    while (!condition())
+        std::this_thread::yield();
+    return true;
 }

@@ -10,34 +10,35 @@
 
 #include <thread>
 
-namespace {
+namespace
+{
 
 using namespace vst2;
 
 class OneParameter : public YAudioPlugin::AutomationAdapter
 {
 public:
-  void SetParameter(int, bool, double value) override { Value = value; }
-  double GetParameter(int) override { return Value; }
-  YString GetParameterName(int) override { return YString("Level"); }
-  double Value = 0.5;
+    void SetParameter(int, bool, double value) override { Value = value; }
+    double GetParameter(int) override { return Value; }
+    YString GetParameterName(int) override { return YString("Level"); }
+    double Value = 0.5;
 };
 
 class OneParameterPlugin : public YAudioPlugin
 {
 public:
-  OneParameterPlugin()
-  {
-    InputChannelNames.Append(YString("In L"));
-    InputChannelNames.Append(YString("In R"));
-    OutputChannelNames.Append(YString("Out L"));
-    OutputChannelNames.Append(YString("Out R"));
-    Level = new OneParameter;
-    Level->Plugin = this;
-    AddAutomationAdapter(Level);
-    BuildParameterTable();
-  }
-  OneParameter* Level;
+    OneParameterPlugin()
+    {
+        InputChannelNames.Append(YString("In L"));
+        InputChannelNames.Append(YString("In R"));
+        OutputChannelNames.Append(YString("Out L"));
+        OutputChannelNames.Append(YString("Out R"));
+        Level = new OneParameter;
+        Level->Plugin = this;
+        AddAutomationAdapter(Level);
+        BuildParameterTable();
+    }
+    OneParameter* Level;
 };
 
 OneParameterPlugin* LastPlugin = nullptr;
@@ -48,34 +49,34 @@ int Automations = 0;
 // The host answers each automation report by playing its own value on another thread.
 IntPtr HostCallback(Effect*, Int32 opcode, Int32, IntPtr, void*, float)
 {
-  if (opcode == kHostVersion)
-    return 2400;
-  if (opcode == kHostAutomate)
-  {
-    ++Automations;
-    std::thread audio([] { Record->SetParameter(Record, 0, HostValue); });
-    audio.join();
-  }
-  return 0;
+    if (opcode == kHostVersion)
+        return 2400;
+    if (opcode == kHostAutomate)
+    {
+        ++Automations;
+        std::thread audio([] { Record->SetParameter(Record, 0, HostValue); });
+        audio.join();
+    }
+    return 0;
 }
 
 TEST(YVST2AutomationThreads, HostValuesFromAnotherThreadCountWhileThePluginReports)
 {
-  auto* adapter = new YAudioPluginVSTAdapter(HostCallback);
-  Record = adapter->getAeffect();
-  OneParameterPlugin* plugin = LastPlugin;
+    auto* adapter = new YAudioPluginVSTAdapter(HostCallback);
+    Record = adapter->getAeffect();
+    OneParameterPlugin* plugin = LastPlugin;
 
-  adapter->SendAutomation(0, 0.25);
-  EXPECT_EQ(Automations, 1);
-  EXPECT_DOUBLE_EQ(plugin->Level->Value, HostValue) << "the host's value from the other thread was dropped";
+    adapter->SendAutomation(0, 0.25);
+    EXPECT_EQ(Automations, 1);
+    EXPECT_DOUBLE_EQ(plugin->Level->Value, HostValue) << "the host's value from the other thread was dropped";
 
-  HostValue = 0.1f;
-  plugin->SendAllAutomation();
-  EXPECT_EQ(Automations, 2);
-  EXPECT_DOUBLE_EQ(plugin->Level->Value, HostValue);
+    HostValue = 0.1f;
+    plugin->SendAllAutomation();
+    EXPECT_EQ(Automations, 2);
+    EXPECT_DOUBLE_EQ(plugin->Level->Value, HostValue);
 
-  Record->Dispatcher(Record, kEffectClose, 0, 0, nullptr, 0.0f);
-  EXPECT_EQ(YPluginInstanceCount.load(), 0);
+    Record->Dispatcher(Record, kEffectClose, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(YPluginInstanceCount.load(), 0);
 }
 
 } // namespace
@@ -86,21 +87,21 @@ std::atomic<int32_t> YPluginInstanceCount{0};
 
 YAudioPlugin* YCreatePluginInstance()
 {
-  LastPlugin = new OneParameterPlugin;
-  return LastPlugin;
+    LastPlugin = new OneParameterPlugin;
+    return LastPlugin;
 }
 
 YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat)
 {
-  YAudioPlugin* plugin = YCreatePluginInstance();
-  plugin->HostFormat = hostFormat;
-  plugin->HostAdapter = adapter;
-  YPluginInstanceCount.fetch_add(1);
-  return plugin;
+    YAudioPlugin* plugin = YCreatePluginInstance();
+    plugin->HostFormat = hostFormat;
+    plugin->HostAdapter = adapter;
+    YPluginInstanceCount.fetch_add(1);
+    return plugin;
 }
 
 void YDetachPluginInstance(YAudioPlugin* plugin)
 {
-  delete plugin;
-  YPluginInstanceCount.fetch_sub(1);
+    delete plugin;
+    YPluginInstanceCount.fetch_sub(1);
 }

@@ -36,8 +36,7 @@ std::string Quote(const std::string& text)
 
 CommandResult Run(const std::string& command)
 {
-    const std::string base = std::filesystem::temp_directory_path()
-                             / ("yk-tools-" + std::to_string(::getpid()));
+    const std::string base = std::filesystem::temp_directory_path() / ("yk-tools-" + std::to_string(::getpid()));
     const std::string out = base + ".out";
     const std::string err = base + ".err";
     const int status = std::system(("(" + command + ") >" + Quote(out) + " 2>" + Quote(err)).c_str());

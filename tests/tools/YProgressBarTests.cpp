@@ -17,10 +17,8 @@ TEST(YProgressBar, LineShowsTheShareAndTheSeconds)
     EXPECT_EQ(YProgressBar::FormatLine(480000, 480000, 48000),
               "[########################################] 100%  10.0 / 10.0 s");
     // Out-of-range progress is clamped; an empty job is complete.
-    EXPECT_EQ(YProgressBar::FormatLine(900000, 480000, 48000),
-              YProgressBar::FormatLine(480000, 480000, 48000));
-    EXPECT_EQ(YProgressBar::FormatLine(0, 0, 48000),
-              "[########################################] 100%  0.0 / 0.0 s");
+    EXPECT_EQ(YProgressBar::FormatLine(900000, 480000, 48000), YProgressBar::FormatLine(480000, 480000, 48000));
+    EXPECT_EQ(YProgressBar::FormatLine(0, 0, 48000), "[########################################] 100%  0.0 / 0.0 s");
 }
 
 std::string Captured(YProgressBar::Mode mode)
@@ -47,8 +45,7 @@ TEST(YProgressBar, DrawsInPlaceOnlyWhenAsked)
     EXPECT_EQ(Captured(YProgressBar::Mode::Automatic), "");
     EXPECT_EQ(Captured(YProgressBar::Mode::Never), "");
     const std::string drawn = Captured(YProgressBar::Mode::Always);
-    EXPECT_EQ(drawn, "\r" + YProgressBar::FormatLine(10, 100, 10) + "\r"
-                         + YProgressBar::FormatLine(50, 100, 10) + "\r"
-                         + YProgressBar::FormatLine(100, 100, 10) + "\n");
+    EXPECT_EQ(drawn, "\r" + YProgressBar::FormatLine(10, 100, 10) + "\r" + YProgressBar::FormatLine(50, 100, 10) +
+                         "\r" + YProgressBar::FormatLine(100, 100, 10) + "\n");
 }
 }

@@ -39,22 +39,23 @@ std::string Bundle()
 // A 16-bit stereo WAV file of silence at any rate, as a header can claim it.
 std::string SilentWAV(std::uint32_t rate, int frames)
 {
-    auto le = [](std::uint32_t value, int bytes) {
+    auto le = [](std::uint32_t value, int bytes)
+    {
         std::string text;
         for (int i = 0; i < bytes; ++i)
             text += char((value >> (8 * i)) & 0xff);
         return text;
     };
     const std::uint32_t dataSize = std::uint32_t(frames) * 4;
-    return "RIFF" + le(36 + dataSize, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(rate, 4)
-           + le(rate * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(dataSize, 4) + std::string(dataSize, '\0');
+    return "RIFF" + le(36 + dataSize, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(rate, 4) +
+           le(rate * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(dataSize, 4) + std::string(dataSize, '\0');
 }
 
 bool IsKind(const std::string& path, mode_t kind, bool followLink = true)
 {
     struct stat info;
-    return (followLink ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0
-           && (info.st_mode & S_IFMT) == kind;
+    return (followLink ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0 &&
+           (info.st_mode & S_IFMT) == kind;
 }
 
 // The display text of every parameter of the plug-in after it loaded a state file.
@@ -82,7 +83,9 @@ class YRenderHostFaults : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(ToolTest::Run("sox -D -n -r 48000 -c 2 -b 24 " + File("in.wav") + " synth 0.5 sine 440 sine 660").ExitStatus, 0);
+        ASSERT_EQ(ToolTest::Run("sox -D -n -r 48000 -c 2 -b 24 " + File("in.wav") + " synth 0.5 sine 440 sine 660")
+                      .ExitStatus,
+                  0);
     }
 
     // The command fails with exactly this line and leaves the folder with only what it held.
@@ -120,9 +123,9 @@ TEST_F(YRenderHostFaults, OutputsThatAreNoRegularFileAreWrittenInPlace)
     // Through the plug-in into a FIFO that a reader copies to a file: a whole WAV file arrives.
     ASSERT_EQ(::mkfifo(Folder.Native("pipe.wav").c_str(), 0600), 0);
     const ToolTest::CommandResult piped =
-        ToolTest::Run("timeout 300 cat " + File("pipe.wav") + " > " + File("copy.wav") + " & XDG_DATA_DIRS="
-                      + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) + " " + Bundle() + "-f 24 "
-                      + File("in.wav") + " " + File("pipe.wav") + "; status=$?; wait; exit $status");
+        ToolTest::Run("timeout 300 cat " + File("pipe.wav") + " > " + File("copy.wav") +
+                      " & XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) + " " + Bundle() +
+                      "-f 24 " + File("in.wav") + " " + File("pipe.wav") + "; status=$?; wait; exit $status");
     EXPECT_EQ(piped.ExitStatus, 0) << piped.Errors;
     EXPECT_TRUE(IsKind(Folder.Native("pipe.wav"), S_IFIFO, false));
     EXPECT_EQ(ToolTest::Soxi("-s", Folder.Native("copy.wav")), "24000");
@@ -136,8 +139,8 @@ TEST_F(YRenderHostFaults, AWriteProtectedOutputIsRefused)
     Folder.WriteFile("out.wav", "previous render");
     ::chmod(Folder.Native("out.wav").c_str(), 0444);
     ExpectFailure("--dry " + File("in.wav") + " " + File("out.wav"),
-                  "File \"" + Folder.Native("out.wav")
-                      + "\" could not be created. Make sure there is no write-protected file already existing.");
+                  "File \"" + Folder.Native("out.wav") +
+                      "\" could not be created. Make sure there is no write-protected file already existing.");
     EXPECT_EQ(Folder.ReadFile("out.wav"), "previous render");
 }
 
@@ -146,16 +149,15 @@ TEST_F(YRenderHostFaults, AWriteProtectedOutputIsRefused)
 TEST_F(YRenderHostFaults, AFileSizeLimitOrAHangUpLeavesNoTemporaryFile)
 {
     const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
-    ExpectFailure(ToolTest::Run("ulimit -f 40; XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM)
-                                + " --dry " + File("in.wav") + " " + File("out.wav")),
+    ExpectFailure(ToolTest::Run("ulimit -f 40; XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) +
+                                " --dry " + File("in.wav") + " " + File("out.wav")),
                   "Error writing to file \"" + Folder.Native("out.wav") + "\". Probably disk full.", 1, before);
 
     // The signal comes once the temporary file has grown (the render is under way).
-    const std::string script = Quote(YK_RENDER_PROGRAM) + " --dry --no-progress --tail 3600 " + File("in.wav") + " "
-                               + File("out.wav") + " & pid=$!; "
-                               + "while kill -0 $pid 2>/dev/null && [ -z \"$(find " + Quote(Folder.GetPath())
-                               + " -name '.out.wav.save-*' -size +100k)\" ]; do sleep 0.01; done; "
-                               + "kill -HUP $pid; wait $pid";
+    const std::string script =
+        Quote(YK_RENDER_PROGRAM) + " --dry --no-progress --tail 3600 " + File("in.wav") + " " + File("out.wav") +
+        " & pid=$!; " + "while kill -0 $pid 2>/dev/null && [ -z \"$(find " + Quote(Folder.GetPath()) +
+        " -name '.out.wav.save-*' -size +100k)\" ]; do sleep 0.01; done; " + "kill -HUP $pid; wait $pid";
     ExpectFailure(ToolTest::Run(script), "The render was interrupted.", 1, before);
 }
 
@@ -168,7 +170,8 @@ TEST_F(YRenderHostFaults, RatesAndTimesTheRenderCannotHoldAreRefusedFirst)
     ExpectFailure(nowhere + File("huge.wav") + " " + File("out.wav"),
                   "The sample rate of 2147483647 Hz lies outside the 1000 to 768000 Hz the plug-in renders at; "
                   "resample with --rate.");
-    ExpectFailure("--dry " + File("huge.wav") + " " + File("out.wav"), "The sample rate cannot be stored in a WAV file.");
+    ExpectFailure("--dry " + File("huge.wav") + " " + File("out.wav"),
+                  "The sample rate cannot be stored in a WAV file.");
 
     const struct
     {
@@ -204,12 +207,14 @@ TEST_F(YRenderHostFaults, StateFilesAreReadWithinTheLimit)
                       "The state file \"" + path + "\" is larger than 16 MB, more than a plug-in state holds.");
 
     // A valid state followed, inside its zlib stream, by 64 MB of blanks.
-    ASSERT_EQ(ToolTest::Run("python3 -c " + Quote("import sys, zlib; c = zlib.compressobj(9); "
-                                                  "d = c.compress(b'<settings Bypass=\"1\"/>') + c.compress(b' ' * (64 << 20)) + c.flush(); "
-                                                  "open(sys.argv[1], 'wb').write(d)")
-                            + " " + File("bomb.state"))
-                  .ExitStatus,
-              0);
+    ASSERT_EQ(
+        ToolTest::Run("python3 -c " +
+                      Quote("import sys, zlib; c = zlib.compressobj(9); "
+                            "d = c.compress(b'<settings Bypass=\"1\"/>') + c.compress(b' ' * (64 << 20)) + c.flush(); "
+                            "open(sys.argv[1], 'wb').write(d)") +
+                      " " + File("bomb.state"))
+            .ExitStatus,
+        0);
     ExpectFailure(Bundle() + "--state " + File("bomb.state") + " --save-state " + File("out.state"),
                   "The plug-in refuses the state in \"" + Folder.Native("bomb.state") + "\".");
 }
@@ -230,10 +235,11 @@ TEST_F(YRenderHostFaults, AMissingOrDamagedDataFileFailsTheRender)
     for (const std::string share : {"empty-share", "fifo-share", "damaged-share"})
     {
         const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
-        ExpectFailure(RenderWithData(Folder.Native(share), Bundle() + File("in.wav") + " " + File("out.wav")),
-                      "The plug-in's data file \"" + Folder.Native(share)
-                          + "/Quorvane/Data/YKestraneData.dat\" is missing or damaged; the plug-in cannot render without it.",
-                      1, before);
+        ExpectFailure(
+            RenderWithData(Folder.Native(share), Bundle() + File("in.wav") + " " + File("out.wav")),
+            "The plug-in's data file \"" + Folder.Native(share) +
+                "/Quorvane/Data/YKestraneData.dat\" is missing or damaged; the plug-in cannot render without it.",
+            1, before);
     }
 }
 
@@ -241,8 +247,8 @@ TEST_F(YRenderHostFaults, AMissingOrDamagedDataFileFailsTheRender)
 // display text that is none of the parameter's values fails, naming the values.
 TEST_F(YRenderHostFaults, SavedStatesHoldTheSettingsAndTextsMustBeValues)
 {
-    const ToolTest::CommandResult saved =
-        Render(Bundle() + "-t \"Model=Oak Console\" -p Width=0.8 -t Fast=On -t Quality=high --save-state " + File("a.state"));
+    const ToolTest::CommandResult saved = Render(
+        Bundle() + "-t \"Model=Oak Console\" -p Width=0.8 -t Fast=On -t Quality=high --save-state " + File("a.state"));
     ASSERT_EQ(saved.ExitStatus, 0) << saved.Errors;
     std::map<std::string, std::string> texts = TextsOfState(YK_VST3_BUNDLE, Folder.Native("a.state"));
     EXPECT_EQ(texts["Model"], "Oak Console");
@@ -263,7 +269,8 @@ TEST_F(YRenderHostFaults, SavedStatesHoldTheSettingsAndTextsMustBeValues)
         const char* Setting;
         const char* Line;
     } refused[] = {
-        {"Width=abc", "The parameter \"Width\" does not take the value \"abc\": it takes a number from 0.00% to 200.0%."},
+        {"Width=abc",
+         "The parameter \"Width\" does not take the value \"abc\": it takes a number from 0.00% to 200.0%."},
         {"Quality=Ultra", "The parameter \"Quality\" does not take the value \"Ultra\"; its values are Normal, High."},
         {"Fast=Fast", "The parameter \"Fast\" does not take the value \"Fast\"; its values are Off, On."},
         {"Model=Plywood", "The parameter \"Model\" does not take the value \"Plywood\"; its values are Walnut Tower, "

@@ -19,8 +19,8 @@ using ToolTest::Quote;
 
 ToolTest::CommandResult Render(const std::string& arguments)
 {
-    return ToolTest::Run("XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM)
-                         + " --no-progress " + arguments);
+    return ToolTest::Run("XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) + " --no-progress " +
+                         arguments);
 }
 
 class YRenderHostInput : public testing::Test
@@ -76,8 +76,9 @@ TEST_F(YRenderHostInput, ATruncatedFileRendersAsFarAsItGoesWithAWarning)
     Folder.WriteFile("cut.wav", bytes.substr(0, header + 6000 * 6 + 4)); // 6000 frames and a piece
     const ToolTest::CommandResult result = Render("--dry --tail 0.01 " + File("cut.wav") + " " + File("out.wav"));
     ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
-    EXPECT_EQ(result.Errors, "ykrender: warning: The input file \"" + Folder.Native("cut.wav")
-                                 + "\" ends after 6000 of the 24000 frames its header announces; rendered what it holds.\n");
+    EXPECT_EQ(result.Errors,
+              "ykrender: warning: The input file \"" + Folder.Native("cut.wav") +
+                  "\" ends after 6000 of the 24000 frames its header announces; rendered what it holds.\n");
     EXPECT_EQ(Samples("out.wav"), std::to_string(6000 + 480));
 }
 
@@ -86,8 +87,8 @@ TEST_F(YRenderHostInput, ATruncatedFileRendersAsFarAsItGoesWithAWarning)
 TEST_F(YRenderHostInput, FLACAndMP3WithoutExtensionRender)
 {
     ASSERT_EQ(ToolTest::Run("sox -D -n -r 8000 -c 1 " + File("low.flac") + " synth 0.3 sine 300").ExitStatus, 0);
-    ASSERT_EQ(ToolTest::Run("sox -D -n -r 44100 -c 2 " + File("song.mp3") + " synth 0.3 sine 300 && mv "
-                            + File("song.mp3") + " " + File("song"))
+    ASSERT_EQ(ToolTest::Run("sox -D -n -r 44100 -c 2 " + File("song.mp3") + " synth 0.3 sine 300 && mv " +
+                            File("song.mp3") + " " + File("song"))
                   .ExitStatus,
               0);
     const std::string bundle = "-b " + Quote(YK_VST3_BUNDLE) + " ";
@@ -116,17 +117,17 @@ TEST_F(YRenderHostInput, FLACAndMP3WithoutExtensionRender)
 // the pipe ended.
 TEST_F(YRenderHostInput, APipeRendersAsTheFileDoes)
 {
-    const ToolTest::CommandResult piped = ToolTest::Run(
-        "cat " + File("in.wav") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM)
-        + " --no-progress --dry --tail 0.1 /dev/stdin " + File("piped.wav"));
+    const ToolTest::CommandResult piped =
+        ToolTest::Run("cat " + File("in.wav") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " +
+                      Quote(YK_RENDER_PROGRAM) + " --no-progress --dry --tail 0.1 /dev/stdin " + File("piped.wav"));
     ASSERT_EQ(piped.ExitStatus, 0) << piped.Errors;
     ASSERT_EQ(Render("--dry --tail 0.1 " + File("in.wav") + " " + File("file.wav")).ExitStatus, 0);
     EXPECT_EQ(Samples("piped.wav"), "28800");
     EXPECT_EQ(ToolTest::DecodeWithSox(Folder.Native("piped.wav")), ToolTest::DecodeWithSox(Folder.Native("file.wav")));
 
     const ToolTest::CommandResult late = ToolTest::Run(
-        "cat " + File("in.wav") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM)
-        + " --no-progress -b " + Quote(YK_VST3_BUNDLE) + " --cc 1=127@2 /dev/stdin " + File("late.wav"));
+        "cat " + File("in.wav") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) +
+        " --no-progress -b " + Quote(YK_VST3_BUNDLE) + " --cc 1=127@2 /dev/stdin " + File("late.wav"));
     EXPECT_EQ(late.ExitStatus, 2);
     EXPECT_EQ(late.Errors, "ykrender: The time of --cc \"1=127@2\" lies past the end of the render (0.50 s).\n");
     EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), (std::vector<std::string>{"file.wav", "in.wav", "piped.wav"}));
@@ -137,7 +138,8 @@ TEST_F(YRenderHostInput, APipeRendersAsTheFileDoes)
 // neither allocates from the count.
 TEST_F(YRenderHostInput, AHeaderCountAllocatesNothing)
 {
-    ASSERT_EQ(ToolTest::Run("sox -D -n -r 48000 -c 8 -b 16 " + File("wide.flac") + " synth 0.1 sine 300").ExitStatus, 0);
+    ASSERT_EQ(ToolTest::Run("sox -D -n -r 48000 -c 8 -b 16 " + File("wide.flac") + " synth 0.1 sine 300").ExitStatus,
+              0);
     std::string bytes = Folder.ReadFile("wide.flac");
     ASSERT_EQ(bytes.substr(0, 4), "fLaC");
     // STREAMINFO: the low 36 bits of the 8 bytes at 18 are the total frame count.
@@ -149,12 +151,12 @@ TEST_F(YRenderHostInput, AHeaderCountAllocatesNothing)
         bytes[18 + std::size_t(i)] = char(fields & 0xff);
     Folder.WriteFile("wide.flac", bytes);
 
-    const ToolTest::CommandResult dry = ToolTest::Run(
-        "/usr/bin/time -f %M " + Quote(YK_RENDER_PROGRAM) + " --no-progress --dry " + File("wide.flac") + " "
-        + File("wide.wav"));
+    const ToolTest::CommandResult dry =
+        ToolTest::Run("/usr/bin/time -f %M " + Quote(YK_RENDER_PROGRAM) + " --no-progress --dry " + File("wide.flac") +
+                      " " + File("wide.wav"));
     ASSERT_EQ(dry.ExitStatus, 0) << dry.Errors;
-    EXPECT_NE(dry.Errors.find("ykrender: warning: The input file \"" + Folder.Native("wide.flac")
-                              + "\" ends after 4800 of the 600000000 frames its header announces"),
+    EXPECT_NE(dry.Errors.find("ykrender: warning: The input file \"" + Folder.Native("wide.flac") +
+                              "\" ends after 4800 of the 600000000 frames its header announces"),
               std::string::npos)
         << dry.Errors;
     const long kilobytes = std::stol(dry.Errors.substr(dry.Errors.rfind('\n', dry.Errors.size() - 2) + 1));
@@ -162,7 +164,8 @@ TEST_F(YRenderHostInput, AHeaderCountAllocatesNothing)
     EXPECT_EQ(ToolTest::Soxi("-c", Folder.Native("wide.wav")), "8");
     EXPECT_EQ(Samples("wide.wav"), "4800");
 
-    const ToolTest::CommandResult render = Render("-b " + Quote(YK_VST3_BUNDLE) + " " + File("wide.flac") + " " + File("out.wav"));
+    const ToolTest::CommandResult render =
+        Render("-b " + Quote(YK_VST3_BUNDLE) + " " + File("wide.flac") + " " + File("out.wav"));
     EXPECT_EQ(render.ExitStatus, 1);
     EXPECT_EQ(render.Errors, "ykrender: The file has 8 channels; the plug-in takes mono or stereo input.\n");
 }

@@ -22,8 +22,7 @@ using ToolTest::Quote;
 // The program with the build's data file where the machine-wide data folders are searched.
 ToolTest::CommandResult Render(const std::string& arguments)
 {
-    return ToolTest::Run("XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) + " "
-                         + arguments);
+    return ToolTest::Run("XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) + " " + arguments);
 }
 
 std::string Bundle()
@@ -36,8 +35,8 @@ class YRenderHost : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(ToolTest::Run("sox -D -n -r 48000 -c 2 -b 24 " + Quote(Folder.Native("in.wav"))
-                                + " synth 0.5 sine 440 sine 660")
+        ASSERT_EQ(ToolTest::Run("sox -D -n -r 48000 -c 2 -b 24 " + Quote(Folder.Native("in.wav")) +
+                                " synth 0.5 sine 440 sine 660")
                       .ExitStatus,
                   0);
     }
@@ -66,13 +65,12 @@ TEST_F(YRenderHost, BadInputIsOneClearLineAndNoOutput)
     const std::string missing = Folder.Native("missing.wav");
     const std::string out = File("out.wav");
 
-    ExpectFailure(Bundle() + File("missing.wav") + " " + out,
-                  "The input file \"" + missing + "\" does not exist.");
+    ExpectFailure(Bundle() + File("missing.wav") + " " + out, "The input file \"" + missing + "\" does not exist.");
     ExpectFailure(Bundle() + File("folder.wav") + " " + out,
                   "The input \"" + Folder.Native("folder.wav") + "\" is a folder, not an audio file.");
     ExpectFailure(Bundle() + File("noise.wav") + " " + out,
-                  "The input file \"" + Folder.Native("noise.wav")
-                      + "\" cannot be read: Invalid file contents. The stream is not a RIFF standard file.");
+                  "The input file \"" + Folder.Native("noise.wav") +
+                      "\" cannot be read: Invalid file contents. The stream is not a RIFF standard file.");
     ExpectFailure("-b " + File("Nowhere.vst3") + " " + File("in.wav") + " " + out,
                   "The plug-in bundle \"" + Folder.Native("Nowhere.vst3") + "\" does not exist.");
     ExpectFailure(Bundle() + "-p Nonsense=0.5 " + File("in.wav") + " " + out,
@@ -82,8 +80,8 @@ TEST_F(YRenderHost, BadInputIsOneClearLineAndNoOutput)
     ExpectFailure(Bundle() + File("three.wav") + " " + out,
                   "The file has 3 channels; the plug-in takes mono or stereo input.");
     ExpectFailure("--dry " + File("in.wav") + " " + File("no/such/folder/out.wav"),
-                  "File \"" + Folder.Native("no/such/folder/out.wav")
-                      + "\" could not be created. Make sure there is no write-protected file already existing.");
+                  "File \"" + Folder.Native("no/such/folder/out.wav") +
+                      "\" could not be created. Make sure there is no write-protected file already existing.");
     ExpectFailure("--block 0 " + File("in.wav") + " " + out,
                   "The value \"0\" of --block must be a whole number from 1 to 65536.", 2);
     ExpectFailure(File("in.wav"), "Give one input file and one output file; see ykrender --help.", 2);
@@ -132,8 +130,8 @@ TEST_F(YRenderHost, AStateSavedLoadsBackUnchanged)
     ASSERT_EQ(saved.ExitStatus, 0) << saved.Errors;
     const std::string first = Folder.ReadFile("first.state");
     EXPECT_FALSE(first.empty());
-    EXPECT_EQ(saved.Output, "Wrote the state to " + Folder.Native("first.state") + " ("
-                                + std::to_string(first.size()) + " bytes).\n");
+    EXPECT_EQ(saved.Output, "Wrote the state to " + Folder.Native("first.state") + " (" + std::to_string(first.size()) +
+                                " bytes).\n");
 
     const ToolTest::CommandResult again =
         Render(bundle + "--state " + File("first.state") + " --save-state " + File("second.state"));
@@ -178,7 +176,7 @@ std::vector<float> RenderDirectly(const std::string& bundle, const YAudioBuffer&
     path.SetUTF8(bundle.c_str());
     YVST3PluginLoader loader(path);
     const std::vector<vst3::SpeakerArrangement> inputBuses(std::size_t(loader.GetAudioBusCount(vst3::kInput)),
-                                                          vst3::SpeakerArr::kStereo);
+                                                           vst3::SpeakerArr::kStereo);
     EXPECT_EQ(loader.SetBusArrangements(inputBuses, {vst3::SpeakerArr::kStereo}), vst3::kResultOk);
     loader.Prepare(input.GetSampleRate(), blockLength, vst3::kOffline);
     const int channels = loader.GetChannelCount(vst3::kOutput);
@@ -197,8 +195,7 @@ std::vector<float> RenderDirectly(const std::string& bundle, const YAudioBuffer&
     }
 
     std::vector<float> rendered;
-    std::vector<std::vector<float>> outputs(std::size_t(channels),
-                                           std::vector<float>(std::size_t(blockLength), 0.0f));
+    std::vector<std::vector<float>> outputs(std::size_t(channels), std::vector<float>(std::size_t(blockLength), 0.0f));
     for (int position = 0; position < input.GetLength(); position += blockLength)
     {
         const int count = std::min(blockLength, input.GetLength() - position);
@@ -225,8 +222,9 @@ std::string Arguments(const std::vector<Setting>& settings)
 {
     std::string arguments;
     for (const Setting& setting : settings)
-        arguments += setting.Text != nullptr ? "-t " + Quote(std::string(setting.Name) + "=" + setting.Text) + " "
-                                             : "-p " + Quote(setting.Name + ("=" + std::to_string(setting.Value))) + " ";
+        arguments += setting.Text != nullptr
+                         ? "-t " + Quote(std::string(setting.Name) + "=" + setting.Text) + " "
+                         : "-p " + Quote(setting.Name + ("=" + std::to_string(setting.Value))) + " ";
     return arguments;
 }
 
@@ -248,8 +246,8 @@ TEST_F(YRenderHost, RenderEqualsTheLoaderDrivenByHand)
         const std::vector<float> expected = RenderDirectly(c.Bundle, input, 100, c.Settings, 12000);
         if (expected.empty())
             continue; // a bundle without audio output has nothing to compare
-        const ToolTest::CommandResult result = Render("-b " + Quote(c.Bundle) + " -n 100 --cc 1=127@0.25 "
-                                                      + Arguments(c.Settings) + File("in.wav") + " " + File("out.wav"));
+        const ToolTest::CommandResult result = Render("-b " + Quote(c.Bundle) + " -n 100 --cc 1=127@0.25 " +
+                                                      Arguments(c.Settings) + File("in.wav") + " " + File("out.wav"));
         ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
         YAudioBuffer output;
         ToolTest::Load(output, Folder.Native("out.wav"));
@@ -295,14 +293,14 @@ TEST_F(YRenderHost, TheSignalGoesThroughThePlugIn)
 // is not dry.
 TEST_F(YRenderHost, AModelSetAsAParameterRendersFromTheFirstFrame)
 {
-    ASSERT_EQ(ToolTest::Run("sox -D -n -r 44100 -c 2 -b 24 " + File("long.wav") + " synth 3 sine 440 sine 660")
-                  .ExitStatus,
-              0);
+    ASSERT_EQ(
+        ToolTest::Run("sox -D -n -r 44100 -c 2 -b 24 " + File("long.wav") + " synth 3 sine 440 sine 660").ExitStatus,
+        0);
     const std::string model = "-t " + Quote("Model=Oak Console") + " ";
     for (const char* name : {"first.wav", "second.wav"})
     {
-        const ToolTest::CommandResult result = Render(Bundle() + model + File("long.wav") + " " + File(name)
-                                                      + " --save-state " + File("model.state"));
+        const ToolTest::CommandResult result =
+            Render(Bundle() + model + File("long.wav") + " " + File(name) + " --save-state " + File("model.state"));
         ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
     }
     const ToolTest::CommandResult stated =

@@ -28,10 +28,30 @@ std::string ErrorOf(const Arguments& arguments)
 
 TEST(YRenderOptions, ReadsEveryOption)
 {
-    const YRenderOptions options = YRenderOptions::Parse(
-        {"-b", "/opt/YKestrane.vst3", "--rate=96000", "-n", "256", "-p", "Width=0.25", "--text",
-         "Quality=High", "-t", "Model=Rotary 2", "-s", "state.bin", "--cc", "1=127@2.5", "-c",
-         "64=0@0", "--tail", "1.5", "-f", "24", "--no-progress", "in.flac", "out.wav"});
+    const YRenderOptions options = YRenderOptions::Parse({"-b",
+                                                          "/opt/YKestrane.vst3",
+                                                          "--rate=96000",
+                                                          "-n",
+                                                          "256",
+                                                          "-p",
+                                                          "Width=0.25",
+                                                          "--text",
+                                                          "Quality=High",
+                                                          "-t",
+                                                          "Model=Rotary 2",
+                                                          "-s",
+                                                          "state.bin",
+                                                          "--cc",
+                                                          "1=127@2.5",
+                                                          "-c",
+                                                          "64=0@0",
+                                                          "--tail",
+                                                          "1.5",
+                                                          "-f",
+                                                          "24",
+                                                          "--no-progress",
+                                                          "in.flac",
+                                                          "out.wav"});
     EXPECT_EQ(options.BundlePath, "/opt/YKestrane.vst3");
     EXPECT_EQ(options.SampleRate, 96000.0);
     EXPECT_EQ(options.BlockLength, 256);

@@ -22,8 +22,7 @@ using Format = YWAVFileWriter::Format;
 // A signal that covers the range: a sweep-like sine, the full-scale ends and values beyond.
 std::vector<std::vector<float>> MakeChannels(int channels, int frames)
 {
-    std::vector<std::vector<float>> data(std::size_t(channels),
-                                        std::vector<float>(std::size_t(frames), 0.0f));
+    std::vector<std::vector<float>> data(std::size_t(channels), std::vector<float>(std::size_t(frames), 0.0f));
     for (int c = 0; c < channels; ++c)
         for (int i = 0; i < frames; ++i)
             data[c][i] = float(0.9 * std::sin(0.001 * i * i / (c + 1) + c));
@@ -38,8 +37,7 @@ std::vector<std::vector<float>> MakeChannels(int channels, int frames)
 }
 
 // Writes in uneven pieces, as the render loop does with its blocks.
-void WriteFile(const std::string& path, const std::vector<std::vector<float>>& data, double rate,
-               Format format)
+void WriteFile(const std::string& path, const std::vector<std::vector<float>>& data, double rate, Format format)
 {
     YString text;
     text.SetUTF8(path.c_str());
@@ -123,13 +121,12 @@ TEST_P(YWAVFileWriterRoundTrip, SoxAndTheLoaderReadWhatWasWritten)
             ASSERT_NEAR(loaded.GetChannel(ch)[i], Expected(data[ch][i], c.FileFormat), tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, YWAVFileWriterRoundTrip,
-    testing::Values(RoundTripCase{Format::Float32, 2, 4801, 48000, "32", "Floating Point PCM"},
-                    RoundTripCase{Format::PCM24, 2, 4801, 44100, "24", "Signed Integer PCM"},
-                    // Odd data size: the chunk gets its pad byte.
-                    RoundTripCase{Format::PCM24, 1, 1001, 96000, "24", "Signed Integer PCM"},
-                    RoundTripCase{Format::Float32, 3, 17, 22050, "32", "Floating Point PCM"}));
+INSTANTIATE_TEST_SUITE_P(Formats, YWAVFileWriterRoundTrip,
+                         testing::Values(RoundTripCase{Format::Float32, 2, 4801, 48000, "32", "Floating Point PCM"},
+                                         RoundTripCase{Format::PCM24, 2, 4801, 44100, "24", "Signed Integer PCM"},
+                                         // Odd data size: the chunk gets its pad byte.
+                                         RoundTripCase{Format::PCM24, 1, 1001, 96000, "24", "Signed Integer PCM"},
+                                         RoundTripCase{Format::Float32, 3, 17, 22050, "32", "Floating Point PCM"}));
 
 TEST(YWAVFileWriter, AnEmptyFileHoldsNoFrames)
 {

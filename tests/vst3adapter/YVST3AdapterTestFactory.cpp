@@ -22,50 +22,51 @@ bool NextIsProduct = false;
 
 YAudioPlugin* YCreatePluginInstance()
 {
-  if (YVST3AdapterTestFactory::FailNextCreation)
-  {
-    YVST3AdapterTestFactory::FailNextCreation = false;
-    throw YException("The test plug-in was told to fail.");
-  }
-  if (YVST3AdapterTestFactory::NextIsProduct)
-  {
-    YVST3AdapterTestFactory::NextIsProduct = false;
-    auto product = std::make_unique<YQuorvaneAudioEffectPlugin>();
-    if (!product->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
-                             YVector2DT<int>(100, 100)))
-      throw YException("The product could not be created.");
-    return product.release();
-  }
-  auto plugin = std::make_unique<YTestAudioPlugin>(YVST3AdapterTestFactory::NextLayout);
-  plugin->AcceptsMIDIInput = true;
-  plugin->GeneratesMIDIOutput = true;
-  return plugin.release();
+    if (YVST3AdapterTestFactory::FailNextCreation)
+    {
+        YVST3AdapterTestFactory::FailNextCreation = false;
+        throw YException("The test plug-in was told to fail.");
+    }
+    if (YVST3AdapterTestFactory::NextIsProduct)
+    {
+        YVST3AdapterTestFactory::NextIsProduct = false;
+        auto product = std::make_unique<YQuorvaneAudioEffectPlugin>();
+        if (!product->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane",
+                                 &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)))
+            throw YException("The product could not be created.");
+        return product.release();
+    }
+    auto plugin = std::make_unique<YTestAudioPlugin>(YVST3AdapterTestFactory::NextLayout);
+    plugin->AcceptsMIDIInput = true;
+    plugin->GeneratesMIDIOutput = true;
+    return plugin.release();
 }
 
 YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat)
 {
-  YAudioPlugin* plugin = YCreatePluginInstance();
-  plugin->HostFormat = hostFormat;
-  plugin->HostAdapter = adapter;
-  YPluginInstanceCount.fetch_add(1);
-  return plugin;
+    YAudioPlugin* plugin = YCreatePluginInstance();
+    plugin->HostFormat = hostFormat;
+    plugin->HostAdapter = adapter;
+    YPluginInstanceCount.fetch_add(1);
+    return plugin;
 }
 
 void YDetachPluginInstance(YAudioPlugin* plugin)
 {
-  delete plugin;
-  YPluginInstanceCount.fetch_sub(1);
+    delete plugin;
+    YPluginInstanceCount.fetch_sub(1);
 }
 
 void YVST3AdapterTestFactory::UseProductDataFolders()
 {
-  static const bool done = [] {
-    setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
-    const std::filesystem::path home =
-      std::filesystem::temp_directory_path() / ("yk-vst3adapter-tests-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    return true;
-  }();
-  (void)done;
+    static const bool done = []
+    {
+        setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
+        const std::filesystem::path home =
+            std::filesystem::temp_directory_path() / ("yk-vst3adapter-tests-" + std::to_string(getpid()));
+        std::filesystem::create_directories(home);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        return true;
+    }();
+    (void)done;
 }

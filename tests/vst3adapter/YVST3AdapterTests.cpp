@@ -22,7 +22,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 using Call = YVST3ComponentHandler::CallKind;
@@ -30,7 +31,8 @@ using Call = YVST3ComponentHandler::CallKind;
 constexpr int Frames = 256;
 
 // One adapter as a host holds it, with a handler and the buffers and lists of one block.
-class VST3Adapter : public ::testing::Test {
+class VST3Adapter : public ::testing::Test
+{
 protected:
     void SetUp() override { Create(YTestAudioPlugin::Layout()); }
     void TearDown() override { Destroy(); }
@@ -119,7 +121,7 @@ protected:
 
     YAudioPluginVST3Adapter* Adapter = nullptr;
     YTestAudioPlugin* Plugin = nullptr;
-    uint64 SilenceFlags = 0; // of the output bus in the last block
+    uint64 SilenceFlags = 0;           // of the output bus in the last block
     ProcessContext* Context = nullptr; // handed with each block when set
     YVST3HostApplication* Application = new YVST3HostApplication("Test Host");
     YVST3ComponentHandler* Handler = new YVST3ComponentHandler();
@@ -166,7 +168,8 @@ TEST_F(VST3Adapter, InitialisationRegistersWithThePlugin)
 
 TEST_F(VST3Adapter, BusLayoutsFollowThePluginsBuses)
 {
-    const struct {
+    const struct
+    {
         int InputBuses, OutputBuses;
         std::vector<std::string> Inputs, Outputs;
         std::vector<uint32> InputFlags;
@@ -175,7 +178,8 @@ TEST_F(VST3Adapter, BusLayoutsFollowThePluginsBuses)
         {0, 3, {}, {"Stereo Out 1", "Stereo Out 2", "Stereo Out 3"}, {}},
         {3, 1, {}, {"Stereo Out"}, {}},
     };
-    for (const auto& layout : layouts) {
+    for (const auto& layout : layouts)
+    {
         Destroy();
         YTestAudioPlugin::Layout plugin;
         plugin.InputBuses = layout.InputBuses;
@@ -183,13 +187,15 @@ TEST_F(VST3Adapter, BusLayoutsFollowThePluginsBuses)
         Create(plugin);
         ASSERT_EQ(Adapter->getBusCount(kAudio, kInput), static_cast<int32>(layout.Inputs.size()));
         ASSERT_EQ(Adapter->getBusCount(kAudio, kOutput), static_cast<int32>(layout.Outputs.size()));
-        for (size_t i = 0; i < layout.Inputs.size(); ++i) {
+        for (size_t i = 0; i < layout.Inputs.size(); ++i)
+        {
             BusInfo info{};
             ASSERT_EQ(Adapter->getBusInfo(kAudio, kInput, static_cast<int32>(i), info), kResultOk);
             EXPECT_EQ(YVST3String::FromString128(info.name).ToStdString(), layout.Inputs[i]);
             EXPECT_EQ(info.flags, layout.InputFlags[i]);
         }
-        for (size_t i = 0; i < layout.Outputs.size(); ++i) {
+        for (size_t i = 0; i < layout.Outputs.size(); ++i)
+        {
             BusInfo info{};
             ASSERT_EQ(Adapter->getBusInfo(kAudio, kOutput, static_cast<int32>(i), info), kResultOk);
             EXPECT_EQ(YVST3String::FromString128(info.name).ToStdString(), layout.Outputs[i]);
@@ -199,7 +205,8 @@ TEST_F(VST3Adapter, BusLayoutsFollowThePluginsBuses)
 
 TEST_F(VST3Adapter, ArrangementChangesApplyEachSideOrAreRefused)
 {
-    const struct {
+    const struct
+    {
         SpeakerArrangement In, Out;
         tresult Result;
         int InChannels, OutChannels;
@@ -211,7 +218,8 @@ TEST_F(VST3Adapter, ArrangementChangesApplyEachSideOrAreRefused)
         {SpeakerArr::k80Music, SpeakerArr::k80Music, kResultFalse, 2, 2},
         {SpeakerArr::kMono, SpeakerArr::k51, kResultFalse, 1, 2},
     };
-    for (const auto& step : steps) {
+    for (const auto& step : steps)
+    {
         SpeakerArrangement in = step.In, out = step.Out;
         EXPECT_EQ(Adapter->setBusArrangements(&in, 1, &out, 1), step.Result);
         SpeakerArrangement arrangement = 0;
@@ -219,7 +227,8 @@ TEST_F(VST3Adapter, ArrangementChangesApplyEachSideOrAreRefused)
         EXPECT_EQ(GetChannelCount(arrangement), step.InChannels);
         ASSERT_EQ(Adapter->getBusArrangement(kOutput, 0, arrangement), kResultOk);
         EXPECT_EQ(GetChannelCount(arrangement), step.OutChannels);
-        if (step.Result == kResultOk) {
+        if (step.Result == kResultOk)
+        {
             EXPECT_EQ(Plugin->HostInputChannels.load(), step.InChannels);
             EXPECT_EQ(Plugin->HostOutputChannels.load(), step.OutChannels);
         }
@@ -249,23 +258,25 @@ TEST_F(VST3Adapter, OnlyTheLastPointOfAQueueAppliesAtItsOffset)
     Changes->Clear();
     EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.1);
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.1);
-
 }
 
 TEST_F(VST3Adapter, PointsOfBusyBlocksApplyAtTheNextProcessedBlock)
 {
     // While another thread holds a processing lock the blocks pass dry, not waited for, and
     // their points are kept: the last one of each block, in block order.
-    for (YLock* lock : {&Plugin->SetupLock, &Plugin->ProcessingLock}) {
+    for (YLock* lock : {&Plugin->SetupLock, &Plugin->ProcessingLock})
+    {
         AddPoint(0, 0, 1.0);
         Process();
         std::promise<void> held, done;
-        std::thread setup([&] {
-            lock->Lock(YWaitForever);
-            held.set_value();
-            done.get_future().wait();
-            lock->Unlock();
-        });
+        std::thread setup(
+            [&]
+            {
+                lock->Lock(YWaitForever);
+                held.set_value();
+                done.get_future().wait();
+                lock->Unlock();
+            });
         held.get_future().wait();
         AddPoint(0, 0, 0.3);
         EXPECT_FLOAT_EQ(Process()[0], 1.0f); // dry
@@ -282,12 +293,14 @@ TEST_F(VST3Adapter, PointsOfBusyBlocksApplyAtTheNextProcessedBlock)
 
 TEST_F(VST3Adapter, BypassPointsSwitchAtHalf)
 {
-    const struct {
+    const struct
+    {
         double Value;
         bool Bypassed;
         const char* Text;
     } cases[] = {{0.7, true, "On"}, {0.5, false, "Off"}, {1.0, true, "On"}, {0.0, false, "Off"}};
-    for (const auto& step : cases) {
+    for (const auto& step : cases)
+    {
         AddPoint(32767, 0, step.Value);
         Process();
         EXPECT_EQ(Plugin->Bypass.load(), step.Bypassed) << step.Value;
@@ -428,13 +441,15 @@ TEST_F(VST3Adapter, TransportFillsTheTimeInformation)
 
 TEST_F(VST3Adapter, BarStartWithoutTheHostsBarPositionFollowsTheMeter)
 {
-    const struct {
+    const struct
+    {
         double Position;
         int32 Numerator, Denominator;
         double BarStart;
-    } cases[] = {{7.0, 6, 8, 6.0},   {4.5, 6, 8, 3.0}, {13.0, 5, 4, 10.0}, {2.9, 3, 8, 1.5},
-                 {5.5, 4, 4, 4.0},   {9.0, 2, 2, 8.0}, {7.25, 7, 8, 7.0},  {6.9, 7, 8, 3.5}};
-    for (const auto& c : cases) {
+    } cases[] = {{7.0, 6, 8, 6.0}, {4.5, 6, 8, 3.0}, {13.0, 5, 4, 10.0}, {2.9, 3, 8, 1.5},
+                 {5.5, 4, 4, 4.0}, {9.0, 2, 2, 8.0}, {7.25, 7, 8, 7.0},  {6.9, 7, 8, 3.5}};
+    for (const auto& c : cases)
+    {
         ProcessContext context{};
         context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid |
                         ProcessContext::kProjectTimeMusicValid | ProcessContext::kTimeSigValid;
@@ -453,10 +468,12 @@ TEST_F(VST3Adapter, BarStartWithoutTheHostsBarPositionFollowsTheMeter)
 TEST_F(VST3Adapter, HostValuesOnAnotherThreadCountWhileThisThreadSuppresses)
 {
     Plugin->BeginSuppressAutomation();
-    std::thread audio([&] {
-        AddPoint(0, 0, 0.25);
-        Process();
-    });
+    std::thread audio(
+        [&]
+        {
+            AddPoint(0, 0, 0.25);
+            Process();
+        });
     audio.join();
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.25);
     // The same thread's echo is dropped.
@@ -468,12 +485,13 @@ TEST_F(VST3Adapter, HostValuesOnAnotherThreadCountWhileThisThreadSuppresses)
 
 TEST_F(VST3Adapter, OutgoingMIDIBecomesHostEvents)
 {
-    const struct {
+    const struct
+    {
         YMIDIMessage Message;
         uint16 Type;
     } cases[] = {
-        {{0x91, 60, 127, 0}, Event::kNoteOnEvent},   {{0x91, 60, 0, 0}, Event::kNoteOffEvent},
-        {{0x82, 61, 64, 0}, Event::kNoteOffEvent},   {{0xB3, 7, 100, 0}, Event::kLegacyMIDICCOutEvent},
+        {{0x91, 60, 127, 0}, Event::kNoteOnEvent},        {{0x91, 60, 0, 0}, Event::kNoteOffEvent},
+        {{0x82, 61, 64, 0}, Event::kNoteOffEvent},        {{0xB3, 7, 100, 0}, Event::kLegacyMIDICCOutEvent},
         {{0xE0, 0, 64, 0}, Event::kLegacyMIDICCOutEvent}, {{0xA0, 60, 10, 0}, Event::kPolyPressureEvent},
     };
     const int64_t waits = YSpinLock::GetWaitingLockCount();
@@ -484,7 +502,8 @@ TEST_F(VST3Adapter, OutgoingMIDIBecomesHostEvents)
     EXPECT_EQ(YSpinLock::GetWaitingLockCount(), waits) << "the audio thread only tries the list's lock";
     Process();
     ASSERT_EQ(OutEvents->getEventCount(), 6);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
+    {
         Event event{};
         ASSERT_EQ(OutEvents->getEvent(i, event), kResultOk);
         EXPECT_EQ(event.type, cases[i].Type) << i;
@@ -535,7 +554,8 @@ TEST_F(VST3Adapter, ProcessingSetUpRoundsTheRate)
 }
 
 // A host stream that never ends.
-class EndlessStream : public YVST3Object<IBStream> {
+class EndlessStream : public YVST3Object<IBStream>
+{
 public:
     tresult read(void* buffer, int32 byteCount, int32* bytesRead) override
     {
@@ -606,7 +626,8 @@ TEST_F(VST3Adapter, HostValueReadsBackUntilThePlugInTakesIt)
 
     // A loaded state (through either state call) replaces the host's values.
     const std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\"?><settings/>";
-    for (bool component : {false, true}) {
+    for (bool component : {false, true})
+    {
         ASSERT_EQ(Adapter->setParamNormalized(0, 0.9), kResultOk);
         auto* stream = new YVST3MemoryStream(document.data(), static_cast<int>(document.size()));
         EXPECT_EQ(component ? Adapter->setComponentState(stream) : Adapter->setState(stream), kResultOk);

@@ -23,7 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
@@ -31,7 +32,8 @@ constexpr int Frames = 256;
 
 using YVST3AdapterTestFactory::UseProductDataFolders;
 
-class VST3ProductAutomation : public ::testing::Test {
+class VST3ProductAutomation : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -49,7 +51,8 @@ protected:
         ProcessSetup setup{kRealtime, kSample32, Frames, 44100.0};
         ASSERT_EQ(Adapter->setupProcessing(setup), kResultOk);
         ASSERT_EQ(Adapter->setActive(1), kResultOk);
-        for (int32 i = 0; i < Adapter->getParameterCount(); ++i) {
+        for (int32 i = 0; i < Adapter->getParameterCount(); ++i)
+        {
             ParameterInfo info{};
             ASSERT_EQ(Adapter->getParameterInfo(i, info), kResultOk);
             Ids.push_back(info.id);
@@ -61,7 +64,8 @@ protected:
 
     void TearDown() override
     {
-        if (Adapter != nullptr) {
+        if (Adapter != nullptr)
+        {
             Adapter->setActive(0);
             Adapter->terminate();
             static_cast<IAudioProcessor*>(Adapter)->release();
@@ -74,7 +78,8 @@ protected:
     // One block of a tone through process with the changes listed for it.
     void Process(long block)
     {
-        for (int j = 0; j < Frames; ++j) {
+        for (int j = 0; j < Frames; ++j)
+        {
             const double t = double(block * Frames + j) / 44100.0;
             InLeft[size_t(j)] = float(0.4 * std::sin(2 * M_PI * 440 * t));
             InRight[size_t(j)] = float(0.4 * std::sin(2 * M_PI * 660 * t));
@@ -135,30 +140,35 @@ TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
     for (auto role : {YPluginMeters::InputWaveform, YPluginMeters::OutputWaveform, YPluginMeters::InputPeak,
                       YPluginMeters::OutputPeak, YPluginMeters::StereoWidth})
         Core->GetMeters().GetSource(role)->SetHistoryLength(400);
-    std::thread audio([&] {
-        for (long block = 0; block < warmUp + blocks; ++block) {
-            Changes->Clear();
-            // Every parameter moves twice in the block, at offsets that differ per parameter.
-            for (size_t k = 0; k < Ids.size(); ++k) {
-                const int32 first = int32((k * 7 + size_t(block) * 13) % (Frames / 2));
-                AddPoint(Ids[k], first, values[(k + size_t(block)) % 6]);
-                AddPoint(Ids[k], first + Frames / 2 - 1, values[(k + size_t(block) + 1) % 6]);
-            }
-            if (block < warmUp) {
-                Process(block);
-                continue;
-            }
-            const int64_t locksBefore = YSpinLock::GetWaitingLockCount();
+    std::thread audio(
+        [&]
+        {
+            for (long block = 0; block < warmUp + blocks; ++block)
             {
-                YAllocationCounter counter;
-                Process(block);
-                allocations += counter.GetCount();
+                Changes->Clear();
+                // Every parameter moves twice in the block, at offsets that differ per parameter.
+                for (size_t k = 0; k < Ids.size(); ++k)
+                {
+                    const int32 first = int32((k * 7 + size_t(block) * 13) % (Frames / 2));
+                    AddPoint(Ids[k], first, values[(k + size_t(block)) % 6]);
+                    AddPoint(Ids[k], first + Frames / 2 - 1, values[(k + size_t(block) + 1) % 6]);
+                }
+                if (block < warmUp)
+                {
+                    Process(block);
+                    continue;
+                }
+                const int64_t locksBefore = YSpinLock::GetWaitingLockCount();
+                {
+                    YAllocationCounter counter;
+                    Process(block);
+                    allocations += counter.GetCount();
+                }
+                waits += YSpinLock::GetWaitingLockCount() - locksBefore;
+                failures += ProcessResult == kResultOk ? 0 : 1;
             }
-            waits += YSpinLock::GetWaitingLockCount() - locksBefore;
-            failures += ProcessResult == kResultOk ? 0 : 1;
-        }
-        finished = true;
-    });
+            finished = true;
+        });
     // The main thread meanwhile runs what the automation asked of it (updates, reloads).
     while (!finished.load())
         YMainLoop::Pump(2);
@@ -183,7 +193,8 @@ TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
     Process(block++);
     Changes->Clear();
     // Waits for progress: each pass runs the main loop once and one block.
-    for (int pass = 0; pass < 100000 && !(Effect->GetLoadedModel() == model && Effect->IsEqualizerActive()); ++pass) {
+    for (int pass = 0; pass < 100000 && !(Effect->GetLoadedModel() == model && Effect->IsEqualizerActive()); ++pass)
+    {
         YMainLoop::Pump(5);
         Process(block++);
     }

@@ -21,7 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace vst3;
 
@@ -48,7 +49,8 @@ struct Rendered
     int Switches = 0;
 };
 
-class VST3ProductModelSwitch : public ::testing::TestWithParam<bool> {
+class VST3ProductModelSwitch : public ::testing::TestWithParam<bool>
+{
 protected:
     void SetUp() override
     {
@@ -67,7 +69,8 @@ protected:
         ProcessSetup setup{Offline ? kOffline : kRealtime, kSample32, Frames, Rate};
         ASSERT_EQ(Adapter->setupProcessing(setup), kResultOk);
         ASSERT_EQ(Adapter->setActive(1), kResultOk);
-        for (int32 i = 0; i < Adapter->getParameterCount(); ++i) {
+        for (int32 i = 0; i < Adapter->getParameterCount(); ++i)
+        {
             ParameterInfo info{};
             ASSERT_EQ(Adapter->getParameterInfo(i, info), kResultOk);
             Ids.push_back(info.id);
@@ -79,7 +82,8 @@ protected:
 
     void TearDown() override
     {
-        if (Adapter != nullptr) {
+        if (Adapter != nullptr)
+        {
             Adapter->setActive(0);
             Adapter->terminate();
             static_cast<IAudioProcessor*>(Adapter)->release();
@@ -101,7 +105,8 @@ protected:
     void Process(Rendered& render, long start)
     {
         std::vector<float> in[2], out[2];
-        for (int c = 0; c < 2; ++c) {
+        for (int c = 0; c < 2; ++c)
+        {
             in[c].resize(Frames);
             out[c].assign(Frames, 0.0f);
             for (int j = 0; j < Frames; ++j)
@@ -121,7 +126,8 @@ protected:
         data.outputs = &outputBus;
         data.inputParameterChanges = Changes;
         ASSERT_EQ(static_cast<IAudioProcessor*>(Adapter)->process(data), kResultOk);
-        for (int c = 0; c < 2; ++c) {
+        for (int c = 0; c < 2; ++c)
+        {
             render.In[c].insert(render.In[c].end(), in[c].begin(), in[c].end());
             render.Out[c].insert(render.Out[c].end(), out[c].begin(), out[c].end());
         }
@@ -136,11 +142,13 @@ protected:
         const long total = long(Seconds * Rate);
         const long every = long(SwitchSeconds * Rate);
         int model = 0;
-        for (long start = 0; start < total; start += Frames) {
+        for (long start = 0; start < total; start += Frames)
+        {
             Changes->Clear();
             const long at = (start + Frames - 1) / every * every;
             const bool switching = at > 0 && at >= start && at < total;
-            if (switching) {
+            if (switching)
+            {
                 // The previous switch has taken effect.
                 ASSERT_EQ(Effect->GetLoadedModel(), model) << "at " << start;
                 model = (model + 1) % count;
@@ -183,21 +191,24 @@ TEST_P(VST3ProductModelSwitch, SwitchesWithoutADrySampleOrAClick)
     for (size_t at = every; at < length; at += every)
         for (size_t i = at - at % Frames; i < std::min(length, at - at % Frames + span); ++i)
             switching[i] = true;
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < 2; ++c)
+    {
         SCOPED_TRACE(c == 0 ? "left" : "right");
         const std::vector<float>& in = render.In[c];
         const std::vector<float>& out = render.Out[c];
         // A dry sample equals its input; the wet signal meets it only by chance, never for long.
         size_t run = 0, longestRun = 0, largestAt = 0;
         float ownStep = 0, largest = 0;
-        for (size_t i = settled; i < length; ++i) {
+        for (size_t i = settled; i < length; ++i)
+        {
             run = out[i] == in[i] ? run + 1 : 0;
             longestRun = std::max(longestRun, run);
             ASSERT_TRUE(std::isfinite(out[i])) << i;
             const float step = std::fabs(out[i] - out[i - 1]);
             if (!switching[i])
                 ownStep = std::max(ownStep, step);
-            else if (step > largest) {
+            else if (step > largest)
+            {
                 largest = step;
                 largestAt = i;
             }
@@ -211,8 +222,7 @@ TEST_P(VST3ProductModelSwitch, SwitchesWithoutADrySampleOrAClick)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, VST3ProductModelSwitch, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Offline" : "Realtime");
-                         });
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return std::string(info.param ? "Offline" : "Realtime"); });
 
 } // namespace

@@ -6,10 +6,12 @@
 
 #include <sys/wait.h>
 
-namespace {
+namespace
+{
 
 // A window with one control filling it, shown.
-struct Shown {
+struct Shown
+{
     std::unique_ptr<YWindow> Window;
     YBandsControl* Bands;
 };
@@ -29,7 +31,8 @@ Shown MakeShownWindow(YSize size = {120, 80})
 
 // The editor as a host adapter makes it: a window control created for embedding, recording the
 // sizes its native frame gives it.
-class YEmbeddedEditor : public YControl {
+class YEmbeddedEditor : public YControl
+{
 public:
     YEmbeddedEditor() : YControl(nullptr, "editor")
     {
@@ -77,18 +80,22 @@ TEST_F(YX11Test, AWindowMapsAndAnXdotoolClickReachesItsControl)
 TEST_F(YX11Test, TheScreenShowsTheWindowsBitmap)
 {
     Shown made = MakeShownWindow();
-    ASSERT_TRUE(PumpUntil([&] {
-        const YBitmap* bitmap = System->GetWindowBitmap(made.Window.get());
-        return System->IsVisible(made.Window.get()) && bitmap->GetWidth() > 0;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            const YBitmap* bitmap = System->GetWindowBitmap(made.Window.get());
+            return System->IsVisible(made.Window.get()) && bitmap->GetWidth() > 0;
+        }));
     const YBitmap& bitmap = *System->GetWindowBitmap(made.Window.get());
     std::string raw = RunServed("import -window " + Hex(System->GetXWindow(made.Window.get())) + " -depth 8 rgb:-");
     ASSERT_EQ(raw.size(), size_t(bitmap.GetWidth()) * bitmap.GetHeight() * 3);
     int differing = 0;
     for (int y = 0; y < bitmap.GetHeight(); y++)
-        for (int x = 0; x < bitmap.GetWidth(); x++) {
+        for (int x = 0; x < bitmap.GetWidth(); x++)
+        {
             const YColor& want = bitmap.GetRow(y)[x];
-            const unsigned char* got = reinterpret_cast<const unsigned char*>(raw.data()) + (size_t(y) * bitmap.GetWidth() + x) * 3;
+            const unsigned char* got =
+                reinterpret_cast<const unsigned char*>(raw.data()) + (size_t(y) * bitmap.GetWidth() + x) * 3;
             differing += got[0] != want.R || got[1] != want.G || got[2] != want.B;
         }
     EXPECT_EQ(differing, 0);
@@ -140,24 +147,33 @@ TEST_F(YX11Test, TextCopiedHereIsPastedByAnotherProgramAndBack)
     // the background until it has served one request.
     RunServed("printf 'from xclip\\nline two' | xclip -selection clipboard -i -loops 1 -quiet >/dev/null 2>&1 &"
               " sleep 0");
-    ASSERT_TRUE(PumpUntil([&] {
-        Display* probe = System->GetDisplay();
-        return XGetSelectionOwner(probe, XInternAtom(probe, "CLIPBOARD", False)) != None;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            Display* probe = System->GetDisplay();
+            return XGetSelectionOwner(probe, XInternAtom(probe, "CLIPBOARD", False)) != None;
+        }));
     std::string received;
-    ASSERT_TRUE(PumpUntil([&] {
-        try {
-            received = YClipboardStore::GetClipboardText().ToStdString();
-        } catch (const YException&) {
-        }
-        return received == "from xclip\nline two";
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            try
+            {
+                received = YClipboardStore::GetClipboardText().ToStdString();
+            }
+            catch (const YException&)
+            {
+            }
+            return received == "from xclip\nline two";
+        }));
 }
 
-namespace {
+namespace
+{
 
 // Records the character and key messages it receives; takes none.
-class YKeyRecorder : public YControl {
+class YKeyRecorder : public YControl
+{
 public:
     explicit YKeyRecorder(YControl* parent) : YControl(parent, "keys") {}
     void GetContentSize(int& w, int& h) override { w = h = 40; }

@@ -4,9 +4,11 @@
 
 #include <X11/Xlib.h>
 
-namespace {
+namespace
+{
 
-class YDisplayKeeper : public ::testing::Environment {
+class YDisplayKeeper : public ::testing::Environment
+{
 public:
     void SetUp() override
     {

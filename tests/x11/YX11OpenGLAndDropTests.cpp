@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 std::unique_ptr<YWindow> MakeBandsWindow()
 {
@@ -53,7 +54,8 @@ TEST_F(YX11Test, OpenGLPaintingFallsBackOnFailureAndMatchesTheSoftwarePicture)
     ASSERT_EQ(got.GetSize(), expected.GetSize());
     int worst = 0;
     for (int y = 0; y < got.GetHeight(); y++)
-        for (int x = 0; x < got.GetWidth(); x++) {
+        for (int x = 0; x < got.GetWidth(); x++)
+        {
             const YColor& a = got.GetRow(y)[x];
             const YColor& b = expected.GetRow(y)[x];
             worst = std::max({worst, std::abs(a.R - b.R), std::abs(a.G - b.G), std::abs(a.B - b.B)});
@@ -62,10 +64,12 @@ TEST_F(YX11Test, OpenGLPaintingFallsBackOnFailureAndMatchesTheSoftwarePicture)
     EXPECT_EQ(System->GetAlerts().size(), 1u);
 }
 
-namespace {
+namespace
+{
 
 // A window that takes dropped files and records them.
-class YDropWindow : public YWindow {
+class YDropWindow : public YWindow
+{
 public:
     YDropWindow() : YWindow(nullptr, "drop", "Drop")
     {
@@ -83,7 +87,8 @@ public:
 };
 
 // The source side of an XDND drag, as a file manager runs it, on a connection of its own.
-class YDragSource {
+class YDragSource
+{
 public:
     YDragSource()
     {
@@ -121,14 +126,16 @@ public:
     // Handles what the target sent: the status, the request for the data, the end.
     void Serve(const std::string& list)
     {
-        while (XPending(Display)) {
+        while (XPending(Display))
+        {
             XEvent event;
             XNextEvent(Display, &event);
             if (event.type == ClientMessage && event.xclient.message_type == StatusAtom)
                 Accepted = event.xclient.data.l[1] & 1, StatusSeen = true;
             if (event.type == ClientMessage && event.xclient.message_type == Finished)
                 FinishedSeen = true, FinishedAccepted = event.xclient.data.l[1] & 1;
-            if (event.type == SelectionRequest) {
+            if (event.type == SelectionRequest)
+            {
                 const XSelectionRequestEvent& request = event.xselectionrequest;
                 XChangeProperty(Display, request.requestor, request.property, UriList, 8, PropModeReplace,
                                 reinterpret_cast<const unsigned char*>(list.data()), int(list.size()));
@@ -163,16 +170,20 @@ TEST_F(YX11Test, AnXdndDropDeliversThePathsInOrder)
     YDragSource source;
     source.Send(target, source.Enter, 5L << 24, long(source.UriList), 0, 0);
     source.Send(target, source.Position, 0, (10 << 16) | 10, CurrentTime, long(source.Copy));
-    ASSERT_TRUE(PumpUntil([&] {
-        source.Serve(list);
-        return source.StatusSeen;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            source.Serve(list);
+            return source.StatusSeen;
+        }));
     EXPECT_TRUE(source.Accepted);
     source.Send(target, source.Drop, 0, CurrentTime, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] {
-        source.Serve(list);
-        return source.FinishedSeen;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            source.Serve(list);
+            return source.FinishedSeen;
+        }));
     EXPECT_TRUE(source.FinishedAccepted);
     ASSERT_EQ(window.Dropped.size(), 2u);
     EXPECT_EQ(window.Dropped[0], YString("/tmp/first take.wav"));
@@ -188,16 +199,20 @@ TEST_F(YX11Test, ADragWithoutFileNamesIsRefused)
     YDragSource source;
     source.Send(target, source.Enter, 5L << 24, long(XA_STRING), 0, 0);
     source.Send(target, source.Position, 0, (10 << 16) | 10, CurrentTime, long(source.Copy));
-    ASSERT_TRUE(PumpUntil([&] {
-        source.Serve("");
-        return source.StatusSeen;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            source.Serve("");
+            return source.StatusSeen;
+        }));
     EXPECT_FALSE(source.Accepted);
     source.Send(target, source.Drop, 0, CurrentTime, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] {
-        source.Serve("");
-        return source.FinishedSeen;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            source.Serve("");
+            return source.FinishedSeen;
+        }));
     EXPECT_FALSE(source.FinishedAccepted);
     EXPECT_TRUE(window.Dropped.empty());
 }

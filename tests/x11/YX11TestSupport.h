@@ -25,13 +25,14 @@
 #include <string>
 #include <unistd.h>
 
-class YX11Test : public ::testing::Test {
+class YX11Test : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
-        Folder = std::filesystem::temp_directory_path() /
-                 ("yk_x11_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Folder =
+            std::filesystem::temp_directory_path() / ("yk_x11_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         ::setenv("XDG_DATA_HOME", Folder.c_str(), 1);
@@ -53,7 +54,8 @@ protected:
     bool PumpUntil(const std::function<bool()>& condition, int limitSeconds = 20)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-        while (!condition()) {
+        while (!condition())
+        {
             if (std::chrono::steady_clock::now() > end)
                 return false;
             YMainLoop::Pump(10);
@@ -72,7 +74,8 @@ protected:
         std::string script = "(" + command + ") >'" + file + "' 2>/dev/null; echo $? >'" + file + ".done'";
         std::filesystem::remove(file + ".done");
         pid_t child = ::fork();
-        if (child == 0) {
+        if (child == 0)
+        {
             ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -80,7 +83,8 @@ protected:
         int status = 0;
         ::waitpid(child, &status, 0);
         FILE* read = std::fopen(file.c_str(), "rb");
-        if (read) {
+        if (read)
+        {
             char buffer[4096];
             size_t got;
             while ((got = std::fread(buffer, 1, sizeof buffer, read)) > 0)
@@ -104,7 +108,8 @@ protected:
 
 // Paints bands of colours that differ in every channel, so a picture compared pixel by pixel
 // shows any swapped or shifted channel.
-class YBandsControl : public YControl {
+class YBandsControl : public YControl
+{
 public:
     explicit YBandsControl(YControl* parent, YSize size = {120, 80}) : YControl(parent, "bands"), Content(size) {}
     void GetContentSize(int& w, int& h) override
@@ -115,10 +120,11 @@ public:
     void Paint(YDrawer& drawer) override
     {
         YSize size = GetEffectiveSize();
-        for (int band = 0; band < 8; band++) {
+        for (int band = 0; band < 8; band++)
+        {
             int x1 = band * size.x / 8, x2 = (band + 1) * size.x / 8 - 1;
-            drawer.FillRectangle({x1, 0, x2, size.y / 2 - 1}, YColor(band * 32, 255 - band * 30, (band * 71) & 255, 255),
-                                 YColorOp::Copy);
+            drawer.FillRectangle({x1, 0, x2, size.y / 2 - 1},
+                                 YColor(band * 32, 255 - band * 30, (band * 71) & 255, 255), YColorOp::Copy);
             drawer.FillRectangle({x1, size.y / 2, x2, size.y - 1}, YColor(250 - band * 20, band * 9, 200, 255),
                                  YColorOp::Copy);
         }
@@ -127,7 +133,8 @@ public:
 };
 
 // Receives click events.
-struct YClickCounter : YEventTarget {
+struct YClickCounter : YEventTarget
+{
     void OnClick(YOnClickParams* params) { Clicks.push_back(static_cast<YControl*>(params->sender)); }
     std::vector<YControl*> Clicks;
 };

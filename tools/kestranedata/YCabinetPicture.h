@@ -4,7 +4,8 @@
 
 class YBitmap;
 
-class YCabinetPicture {
+class YCabinetPicture
+{
 public:
     static constexpr int Width = 80;
     static constexpr int Height = 120;

@@ -7,7 +7,8 @@
 
 using namespace YKestraneModels;
 
-namespace {
+namespace
+{
 
 constexpr double Pi = 3.14159265358979323846;
 // Half the length of the fractional-delay kernel in taps at 44100 Hz; the same time at every
@@ -24,9 +25,15 @@ constexpr int TailModes = 400;
 constexpr double TailLowest = 20.0;
 
 // One second-order section (Bristow-Johnson's formulas), run over a frame from rest.
-class YBiquad {
+class YBiquad
+{
 public:
-    enum class Type { LowPass, HighPass, Peak };
+    enum class Type
+    {
+        LowPass,
+        HighPass,
+        Peak
+    };
 
     YBiquad(Type type, double frequency, double q, double gainDB, int rate)
     {
@@ -36,24 +43,26 @@ public:
         double a0 = 1.0 + alpha;
         A1 = -2.0 * cosine;
         A2 = 1.0 - alpha;
-        switch (type) {
-        case Type::LowPass:
-            B0 = B2 = (1.0 - cosine) / 2.0;
-            B1 = 1.0 - cosine;
-            break;
-        case Type::HighPass:
-            B0 = B2 = (1.0 + cosine) / 2.0;
-            B1 = -(1.0 + cosine);
-            break;
-        case Type::Peak: {
-            const double a = std::pow(10.0, gainDB / 40.0);
-            B0 = 1.0 + alpha * a;
-            B1 = -2.0 * cosine;
-            B2 = 1.0 - alpha * a;
-            a0 = 1.0 + alpha / a;
-            A2 = 1.0 - alpha / a;
-            break;
-        }
+        switch (type)
+        {
+            case Type::LowPass:
+                B0 = B2 = (1.0 - cosine) / 2.0;
+                B1 = 1.0 - cosine;
+                break;
+            case Type::HighPass:
+                B0 = B2 = (1.0 + cosine) / 2.0;
+                B1 = -(1.0 + cosine);
+                break;
+            case Type::Peak:
+            {
+                const double a = std::pow(10.0, gainDB / 40.0);
+                B0 = 1.0 + alpha * a;
+                B1 = -2.0 * cosine;
+                B2 = 1.0 - alpha * a;
+                a0 = 1.0 + alpha / a;
+                A2 = 1.0 - alpha / a;
+                break;
+            }
         }
         B0 /= a0;
         B1 /= a0;
@@ -66,7 +75,8 @@ public:
     {
         double state1 = 0.0;
         double state2 = 0.0;
-        for (double& sample : samples) {
+        for (double& sample : samples)
+        {
             const double input = sample;
             const double output = B0 * input + state1;
             state1 = B1 * input - A1 * output + state2;
@@ -96,7 +106,8 @@ double Sinc(double x)
 
 } // namespace
 
-YRotorResponse::YRotorResponse(const YKestraneModels::Rotor& rotor, Kind kind, int microphone, double preDelay, unsigned seed)
+YRotorResponse::YRotorResponse(const YKestraneModels::Rotor& rotor, Kind kind, int microphone, double preDelay,
+                               unsigned seed)
     : Description(rotor), RotorKind(kind), MicrophoneIndex(microphone), PreDelay(preDelay), Seed(seed)
 {
     // The left microphone stands at azimuth 0 (+x), the right one at azimuth pi (-x).
@@ -123,12 +134,14 @@ std::vector<float> YRotorResponse::Render(int rate, int frames) const
     std::vector<float> data(static_cast<size_t>(frames) * taps);
     std::vector<double> frame(taps);
     Path paths[PathCount];
-    for (int f = 0; f < frames; f++) {
+    for (int f = 0; f < frames; f++)
+    {
         const double angle = 2.0 * Pi * f / frames;
         std::fill(frame.begin(), frame.end(), 0.0);
         // Direct path and reflections, each with its slat echo.
         GetPaths(angle, paths);
-        for (const Path& path : paths) {
+        for (const Path& path : paths)
+        {
             const double delay = (path.Length / SpeedOfSound - PreDelay) * rate;
             AddImpulse(frame, delay, path.Gain, path.Cutoff, rate);
             AddImpulse(frame, delay + slatDelay, path.SlatGain, path.Cutoff, rate);
@@ -160,11 +173,16 @@ void YRotorResponse::GetPaths(double angle, Path (&paths)[PathCount]) const
     // back, the top and the floor. The side wall facing the microphone is the louvre the sound
     // leaves through; it reflects nothing towards the microphone.
     const double farSide = Microphone.X > 0.0 ? -Description.HalfWidth : Description.HalfWidth;
-    paths[1] = MakePath({2.0 * farSide - mouth.X, mouth.Y, mouth.Z}, {-axis.X, axis.Y, axis.Z}, Description.Reflection[0]);
-    paths[2] = MakePath({mouth.X, 2.0 * Description.HalfDepth - mouth.Y, mouth.Z}, {axis.X, -axis.Y, axis.Z}, Description.Reflection[1]);
-    paths[3] = MakePath({mouth.X, -2.0 * Description.HalfDepth - mouth.Y, mouth.Z}, {axis.X, -axis.Y, axis.Z}, Description.Reflection[2]);
-    paths[4] = MakePath({mouth.X, mouth.Y, 2.0 * Description.Top - mouth.Z}, {axis.X, axis.Y, -axis.Z}, Description.Reflection[3]);
-    paths[5] = MakePath({mouth.X, mouth.Y, -2.0 * Description.Bottom - mouth.Z}, {axis.X, axis.Y, -axis.Z}, Description.Reflection[4]);
+    paths[1] =
+        MakePath({2.0 * farSide - mouth.X, mouth.Y, mouth.Z}, {-axis.X, axis.Y, axis.Z}, Description.Reflection[0]);
+    paths[2] = MakePath({mouth.X, 2.0 * Description.HalfDepth - mouth.Y, mouth.Z}, {axis.X, -axis.Y, axis.Z},
+                        Description.Reflection[1]);
+    paths[3] = MakePath({mouth.X, -2.0 * Description.HalfDepth - mouth.Y, mouth.Z}, {axis.X, -axis.Y, axis.Z},
+                        Description.Reflection[2]);
+    paths[4] = MakePath({mouth.X, mouth.Y, 2.0 * Description.Top - mouth.Z}, {axis.X, axis.Y, -axis.Z},
+                        Description.Reflection[3]);
+    paths[5] = MakePath({mouth.X, mouth.Y, -2.0 * Description.Bottom - mouth.Z}, {axis.X, axis.Y, -axis.Z},
+                        Description.Reflection[4]);
 }
 
 YRotorResponse::Path YRotorResponse::MakePath(const Vector& position, const Vector& axis, double reflection) const
@@ -195,7 +213,8 @@ void YRotorResponse::AddImpulse(std::vector<double>& frame, double delay, double
         return;
     std::vector<double> kernel(last - first + 1);
     double sum = 0.0;
-    for (int n = first; n <= last; n++) {
+    for (int n = first; n <= last; n++)
+    {
         const double x = n - delay;
         kernel[n - first] = band * Sinc(band * x) * Blackman(x / half);
         sum += kernel[n - first];
@@ -211,8 +230,10 @@ void YRotorResponse::MakeTail(int rate, std::vector<double> (&tail)[3]) const
     const double weights[3] = {1.0, Description.TailSpread, Description.TailSpread};
     // The tail is a signal, not a sum of impulses whose taps sum to 1: at other rates it takes
     // the factor 44100 / rate, so that the level factor of Render gives it the same samples.
-    const double scale = Description.TailLevel / std::sqrt(1.0 + Description.TailSpread * Description.TailSpread) * BaseRate / rate;
-    for (int k = 0; k < 3; k++) {
+    const double scale =
+        Description.TailLevel / std::sqrt(1.0 + Description.TailSpread * Description.TailSpread) * BaseRate / rate;
+    for (int k = 0; k < 3; k++)
+    {
         // Random modes, evenly dense over the band: frequency, phase and the one-pole colour.
         // The fixed part is the cabinet's own and the same at both microphones; the turning parts
         // differ between them.
@@ -222,7 +243,8 @@ void YRotorResponse::MakeTail(int rate, std::vector<double> (&tail)[3]) const
         double phases[TailModes];
         double amplitudes[TailModes];
         double power = 0.0;
-        for (int m = 0; m < TailModes; m++) {
+        for (int m = 0; m < TailModes; m++)
+        {
             frequencies[m] = TailLowest + (HighestCutoff * BaseRate - TailLowest) * uniform();
             phases[m] = 2.0 * Pi * uniform();
             amplitudes[m] = 1.0 / std::hypot(1.0, frequencies[m] / Description.TailCutoff);
@@ -230,13 +252,15 @@ void YRotorResponse::MakeTail(int rate, std::vector<double> (&tail)[3]) const
         }
         // The modes at the rate, scaled to unit power and enveloped.
         tail[k].assign(taps, 0.0);
-        for (int m = 0; m < TailModes; m++) {
+        for (int m = 0; m < TailModes; m++)
+        {
             const std::complex<double> step = std::polar(1.0, 2.0 * Pi * frequencies[m] / rate);
             std::complex<double> phasor = std::polar(amplitudes[m] / std::sqrt(power), phases[m]);
             for (int n = 0; n < taps; n++, phasor *= step)
                 tail[k][n] += phasor.real();
         }
-        for (int n = 0; n < taps; n++) {
+        for (int n = 0; n < taps; n++)
+        {
             const double t = static_cast<double>(n) / rate - start;
             const double rise = t < 0.0 ? 0.0 : t < TailRise ? 0.5 - 0.5 * std::cos(Pi * t / TailRise) : 1.0;
             tail[k][n] *= rise * std::exp(-6.907755278982137 * t / Description.TailDecay) * weights[k] * scale;
@@ -252,7 +276,8 @@ void YRotorResponse::FilterDriver(std::vector<double>& frame, int rate) const
     YBiquad(crossover, Description.Crossover, ButterworthQ4[0], 0.0, rate).Run(frame);
     YBiquad(crossover, Description.Crossover, ButterworthQ4[1], 0.0, rate).Run(frame);
     YBiquad(edge, Description.BandEdge, Description.BandEdgeQ, 0.0, rate).Run(frame);
-    YBiquad(YBiquad::Type::Peak, Description.Colour.Frequency, Description.Colour.Q, Description.Colour.GainDB, rate).Run(frame);
+    YBiquad(YBiquad::Type::Peak, Description.Colour.Frequency, Description.Colour.Q, Description.Colour.GainDB, rate)
+        .Run(frame);
 }
 
 std::vector<double> YRotorResponse::MakeLeak(int rate) const

@@ -10,9 +10,14 @@
 
 #include <vector>
 
-class YRotorResponse {
+class YRotorResponse
+{
 public:
-    enum class Kind { Horn, Bass };
+    enum class Kind
+    {
+        Horn,
+        Bass
+    };
 
     // microphone 0 is the left one, 1 the right one; preDelay (seconds) is subtracted from every
     // arrival; seed chooses the tail's modes (the same seed for both microphones of a rotor).
@@ -27,14 +32,16 @@ public:
     static double GetNearestDistance(const YKestraneModels::Rotor& rotor);
 
 private:
-    struct Vector {
+    struct Vector
+    {
         double X;
         double Y;
         double Z;
     };
     // One sound path to the microphone: its length in metres, its gain, the cut-off of its
     // low-pass (beaming) and the gain of its slat echo.
-    struct Path {
+    struct Path
+    {
         double Length;
         double Gain;
         double Cutoff;

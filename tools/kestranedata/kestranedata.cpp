@@ -43,7 +43,8 @@ using namespace YKestraneModels;
 
 static_assert(std::endian::native == std::endian::little, "The data file is written in the machine's byte order.");
 
-namespace {
+namespace
+{
 
 constexpr double Pi = 3.14159265358979323846;
 const char* const SetNames[2][2] = {{"HL", "HR"}, {"LL", "LR"}};
@@ -54,7 +55,8 @@ YString Text(const std::string& text)
 }
 
 // Little-endian words and floats into a byte array.
-class YResourceBytes {
+class YResourceBytes
+{
 public:
     void AddInt32(std::int32_t value) { Add(&value, 4); }
     void AddFloats(const std::vector<float>& values) { Add(values.data(), values.size() * sizeof(float)); }
@@ -71,19 +73,22 @@ private:
     std::vector<unsigned char> Bytes;
 };
 
-void AddResource(YLargeResourceLibraryWriter& writer, const std::string& id, const YResourceBytes& bytes, const char* kind)
+void AddResource(YLargeResourceLibraryWriter& writer, const std::string& id, const YResourceBytes& bytes,
+                 const char* kind)
 {
     writer.AddResource(Text(id), bytes.GetBytes().data(), static_cast<std::int64_t>(bytes.GetBytes().size()), kind);
 }
 
 void AddPictures(YLargeResourceLibraryWriter& writer)
 {
-    for (int model = 0; model < ModelCount; model++) {
+    for (int model = 0; model < ModelCount; model++)
+    {
         YBitmap picture;
         YCabinetPicture::Draw(model, picture);
         YMemoryStream png;
         picture.WritePNG(png);
-        writer.AddResource(Text("Image" + std::to_string(model + 1)), png.GetBuffer().GetData(), png.GetSize(), "Image");
+        writer.AddResource(Text("Image" + std::to_string(model + 1)), png.GetBuffer().GetData(), png.GetSize(),
+                           "Image");
     }
 }
 
@@ -93,10 +98,12 @@ std::vector<double> GetPowers(const std::vector<float>& set, int frames, const s
     const int taps = TapsAt(BaseRate);
     std::vector<double> powers(static_cast<size_t>(frames) * frequencies.size());
     std::vector<std::complex<double>> turns(taps);
-    for (size_t k = 0; k < frequencies.size(); k++) {
+    for (size_t k = 0; k < frequencies.size(); k++)
+    {
         for (int n = 0; n < taps; n++)
             turns[n] = std::polar(1.0, -2.0 * Pi * frequencies[k] * n / BaseRate);
-        for (int f = 0; f < frames; f++) {
+        for (int f = 0; f < frames; f++)
+        {
             const float* row = set.data() + static_cast<size_t>(f) * taps;
             std::complex<double> sum;
             for (int n = 0; n < taps; n++)
@@ -121,7 +128,8 @@ std::vector<double> LogSpaced(double first, double last, int count)
 std::vector<float> MakeGains(const std::vector<double>& bandPowers, int frames, int probes)
 {
     std::vector<double> gains(frames);
-    for (int f = 0; f < frames; f++) {
+    for (int f = 0; f < frames; f++)
+    {
         double power = 0.0;
         for (int k = 0; k < probes; k++)
             power += bandPowers[static_cast<size_t>(f) * probes + k];
@@ -135,7 +143,8 @@ std::vector<float> MakeGains(const std::vector<double>& bandPowers, int frames, 
     return result;
 }
 
-void AddImpulseResponses(YLargeResourceLibraryWriter& writer, const std::string& name, int rate, int frames, const std::vector<float>& data)
+void AddImpulseResponses(YLargeResourceLibraryWriter& writer, const std::string& name, int rate, int frames,
+                         const std::vector<float>& data)
 {
     YResourceBytes bytes;
     bytes.AddInt32(rate);
@@ -155,7 +164,8 @@ void Scale(std::vector<float>& data, double factor)
 
 // Both microphones' responses of one rotor at every rate, scaled to the rotor's level in its
 // band, with the gain tables of the 44100 Hz frames.
-struct RotorSets {
+struct RotorSets
+{
     int Frames = 0;
     std::vector<float> Data[2][RateCount]; // microphone, rate
     std::vector<float> Gains[2];
@@ -167,10 +177,12 @@ RotorSets RenderRotor(int model, const Rotor& rotor, YRotorResponse::Kind kind, 
     sets.Frames = FrameCountFor(rotor.Radius);
     const bool horn = kind == YRotorResponse::Kind::Horn;
     const unsigned row = horn ? 0 : 1;
-    const std::vector<double> probes = horn ? LogSpaced(HornBand[0], HornBand[1], ProbeCount) : LogSpaced(BassBand[0], BassBand[1], ProbeCount);
+    const std::vector<double> probes =
+        horn ? LogSpaced(HornBand[0], HornBand[1], ProbeCount) : LogSpaced(BassBand[0], BassBand[1], ProbeCount);
     double bandPower = 0.0;
     std::vector<double> powers[2];
-    for (int microphone = 0; microphone < 2; microphone++) {
+    for (int microphone = 0; microphone < 2; microphone++)
+    {
         const YRotorResponse response(rotor, kind, microphone, preDelay, static_cast<unsigned>(model * 2) + row + 1);
         for (int r = 0; r < RateCount; r++)
             sets.Data[microphone][r] = response.Render(Rates[r], sets.Frames);
@@ -181,7 +193,8 @@ RotorSets RenderRotor(int model, const Rotor& rotor, YRotorResponse::Kind kind, 
     bandPower /= 2.0 * sets.Frames * ProbeCount;
     // The same scale for both microphones and every rate; gains do not change with it.
     const double scale = std::pow(10.0, rotor.LevelDB / 20.0) / std::sqrt(bandPower);
-    for (int microphone = 0; microphone < 2; microphone++) {
+    for (int microphone = 0; microphone < 2; microphone++)
+    {
         for (std::vector<float>& data : sets.Data[microphone])
             Scale(data, scale);
         sets.Gains[microphone] = MakeGains(powers[microphone], sets.Frames, ProbeCount);
@@ -196,8 +209,10 @@ double GetPinkNoiseGain(const RotorSets& horn, const RotorSets& bass)
     constexpr int Frequencies = 96;
     const std::vector<double> frequencies = LogSpaced(CalibrationBand[0], CalibrationBand[1], Frequencies);
     double power = 0.0;
-    for (const RotorSets* sets : {&horn, &bass}) {
-        for (int microphone = 0; microphone < 2; microphone++) {
+    for (const RotorSets* sets : {&horn, &bass})
+    {
+        for (int microphone = 0; microphone < 2; microphone++)
+        {
             // Every fourth frame is enough for the average over the turn.
             const std::vector<double> all = GetPowers(sets->Data[microphone][0], sets->Frames, frequencies);
             int used = 0;
@@ -215,7 +230,8 @@ void AddRotor(YLargeResourceLibraryWriter& writer, int model, YRotorResponse::Ki
 {
     const std::string prefix = std::to_string(model + 1);
     const int row = kind == YRotorResponse::Kind::Horn ? 0 : 1;
-    for (int microphone = 0; microphone < 2; microphone++) {
+    for (int microphone = 0; microphone < 2; microphone++)
+    {
         const std::string name = prefix + SetNames[row][microphone];
         YResourceBytes gains;
         gains.AddInt32(sets.Frames);
@@ -235,10 +251,12 @@ void WriteDataFile(const char* path)
     for (int model = 0; model < ModelCount; model++)
         index.SetAttribute(Text("ModelName" + std::to_string(model + 1)), Text(Models[model].Name));
     AddPictures(writer);
-    for (int model = 0; model < ModelCount; model++) {
+    for (int model = 0; model < ModelCount; model++)
+    {
         const Model& description = Models[model];
         // One pre-delay for all four sets keeps the timing between the rotors and microphones.
-        const double nearest = std::min(YRotorResponse::GetNearestDistance(description.Horn), YRotorResponse::GetNearestDistance(description.Bass));
+        const double nearest = std::min(YRotorResponse::GetNearestDistance(description.Horn),
+                                        YRotorResponse::GetNearestDistance(description.Bass));
         const double preDelay = nearest / SpeedOfSound - LeadTime;
         RotorSets horn = RenderRotor(model, description.Horn, YRotorResponse::Kind::Horn, preDelay);
         RotorSets bass = RenderRotor(model, description.Bass, YRotorResponse::Kind::Bass, preDelay);
@@ -259,14 +277,18 @@ void WriteDataFile(const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
+    if (argc != 2)
+    {
         std::fputs("usage: kestranedata OUTPUT\n", stderr);
         return 2;
     }
-    try {
+    try
+    {
         WriteDataFile(argv[1]);
         return 0;
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         std::fprintf(stderr, "kestranedata: %s\n", e.GetMessage().ToStdString().c_str());
         return 1;
     }

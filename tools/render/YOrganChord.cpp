@@ -75,8 +75,7 @@ void Render(YAudioBuffer& buffer, int channelCount, double seconds, double sampl
         double sum = 0.0;
         for (const Partial& partial : partials)
             sum += partial.Gain * std::sin(partial.Phase + partial.Step * frame);
-        const double envelope =
-            std::min({1.0, (frame + 1) / attack, (length - frame) / release});
+        const double envelope = std::min({1.0, (frame + 1) / attack, (length - frame) / release});
         first[frame] = float(sum * scale * envelope);
     }
     for (int channel = 1; channel < channelCount; ++channel)

@@ -32,8 +32,8 @@ std::string YProgressBar::FormatLine(std::int64_t done, std::int64_t total, doub
     line.append(std::size_t(BarWidth - filled), '.');
     char numbers[64];
     const double rate = framesPerSecond > 0.0 ? framesPerSecond : 1.0;
-    std::snprintf(numbers, sizeof numbers, "] %3d%%  %.1f / %.1f s", int(fraction * 100.0),
-                  double(done) / rate, double(total) / rate);
+    std::snprintf(numbers, sizeof numbers, "] %3d%%  %.1f / %.1f s", int(fraction * 100.0), double(done) / rate,
+                  double(total) / rate);
     return line + numbers;
 }
 

@@ -10,7 +10,12 @@
 class YProgressBar
 {
 public:
-    enum class Mode { Automatic, Always, Never };
+    enum class Mode
+    {
+        Automatic,
+        Always,
+        Never
+    };
 
     YProgressBar(std::int64_t total, double framesPerSecond, Mode mode, std::FILE* stream = stderr);
     // Ends the line when the bar was drawn.

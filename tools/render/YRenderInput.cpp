@@ -31,20 +31,14 @@ int BytesPerSample(int format)
 {
     switch (format & SF_FORMAT_SUBMASK)
     {
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8:
-        return 1;
-    case SF_FORMAT_PCM_16:
-        return 2;
-    case SF_FORMAT_PCM_24:
-        return 3;
-    case SF_FORMAT_PCM_32:
-    case SF_FORMAT_FLOAT:
-        return 4;
-    case SF_FORMAT_DOUBLE:
-        return 8;
-    default:
-        return 0;
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8: return 1;
+        case SF_FORMAT_PCM_16: return 2;
+        case SF_FORMAT_PCM_24: return 3;
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT: return 4;
+        case SF_FORMAT_DOUBLE: return 8;
+        default: return 0;
     }
 }
 
@@ -52,8 +46,7 @@ int BytesPerSample(int format)
 // 288000 (should be 199920)"); false when the line is not there.
 bool FindChunkSizes(const std::string& report, const std::string& chunk, std::int64_t& announced, std::int64_t& found)
 {
-    for (std::size_t at = report.find(chunk + " : "); at != std::string::npos;
-         at = report.find(chunk + " : ", at + 1))
+    for (std::size_t at = report.find(chunk + " : "); at != std::string::npos; at = report.find(chunk + " : ", at + 1))
     {
         if (at > 0 && report[at - 1] != '\n' && report[at - 1] != ' ')
             continue;
@@ -96,8 +89,8 @@ struct YRenderInput::SoundFile
     void ChooseScaling()
     {
         const int sub = Info.format & SF_FORMAT_SUBMASK;
-        const bool integer = sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16
-                             || sub == SF_FORMAT_PCM_24 || sub == SF_FORMAT_PCM_32;
+        const bool integer = sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16 ||
+                             sub == SF_FORMAT_PCM_24 || sub == SF_FORMAT_PCM_32;
         if (!integer)
             return;
         if ((Info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC)
@@ -107,25 +100,23 @@ struct YRenderInput::SoundFile
         }
         switch (sub)
         {
-        case SF_FORMAT_PCM_S8:
-        case SF_FORMAT_PCM_U8:
-            Mode = Scaling::Shifted;
-            Shift = 24;
-            Scale = 1.0f / 127.0f;
-            break;
-        case SF_FORMAT_PCM_16:
-            Mode = Scaling::Shifted;
-            Shift = 16;
-            Scale = 1.0f / 32767.0f;
-            break;
-        case SF_FORMAT_PCM_24:
-            Mode = Scaling::Shifted;
-            Shift = 8;
-            Scale = 1.0f / 8388607.0f;
-            break;
-        default:
-            Mode = Scaling::Shifted32;
-            break;
+            case SF_FORMAT_PCM_S8:
+            case SF_FORMAT_PCM_U8:
+                Mode = Scaling::Shifted;
+                Shift = 24;
+                Scale = 1.0f / 127.0f;
+                break;
+            case SF_FORMAT_PCM_16:
+                Mode = Scaling::Shifted;
+                Shift = 16;
+                Scale = 1.0f / 32767.0f;
+                break;
+            case SF_FORMAT_PCM_24:
+                Mode = Scaling::Shifted;
+                Shift = 8;
+                Scale = 1.0f / 8388607.0f;
+                break;
+            default: Mode = Scaling::Shifted32; break;
         }
     }
 
@@ -144,15 +135,9 @@ struct YRenderInput::SoundFile
             const int v = Integers[i];
             switch (Mode)
             {
-            case Scaling::Shifted:
-                values[i] = float(v >> Shift) * Scale;
-                break;
-            case Scaling::Shifted32:
-                values[i] = float(double(v) * (1.0 / 2147483647.0));
-                break;
-            default:
-                values[i] = float(double(v) * (1.0 / 2147483648.0));
-                break;
+                case Scaling::Shifted: values[i] = float(v >> Shift) * Scale; break;
+                case Scaling::Shifted32: values[i] = float(double(v) * (1.0 / 2147483647.0)); break;
+                default: values[i] = float(double(v) * (1.0 / 2147483648.0)); break;
             }
         }
         return frames;
@@ -250,7 +235,8 @@ void YRenderInput::Resample(double sampleRate)
             if (std::int64_t(samples[0].size()) + n > INT_MAX - 2)
                 Fail("The render is too long.");
             for (int c = 0; c < ChannelCount; ++c)
-                samples[std::size_t(c)].insert(samples[std::size_t(c)].end(), pointers[std::size_t(c)], pointers[std::size_t(c)] + n);
+                samples[std::size_t(c)].insert(samples[std::size_t(c)].end(), pointers[std::size_t(c)],
+                                               pointers[std::size_t(c)] + n);
         }
         auto buffer = std::make_unique<YAudioBuffer>();
         const int length = ChannelCount > 0 ? int(samples[0].size()) : 0;

@@ -58,12 +58,9 @@ YProgressBar::Mode ProgressMode(YRenderOptions::ProgressMode mode)
 {
     switch (mode)
     {
-    case YRenderOptions::ProgressMode::Always:
-        return YProgressBar::Mode::Always;
-    case YRenderOptions::ProgressMode::Never:
-        return YProgressBar::Mode::Never;
-    case YRenderOptions::ProgressMode::Automatic:
-        break;
+        case YRenderOptions::ProgressMode::Always: return YProgressBar::Mode::Always;
+        case YRenderOptions::ProgressMode::Never: return YProgressBar::Mode::Never;
+        case YRenderOptions::ProgressMode::Automatic: break;
     }
     return YProgressBar::Mode::Automatic;
 }
@@ -92,8 +89,8 @@ YVST3PluginLoader::Parameter FindParameter(const YVST3PluginLoader& loader, cons
     for (int i = 0; i < loader.GetParameterCount(); ++i)
     {
         const YVST3PluginLoader::Parameter parameter = loader.GetParameter(i);
-        if (parameter.Title.EqualsNoCase(wanted) || parameter.ShortTitle.EqualsNoCase(wanted)
-            || std::to_string(parameter.Id) == name)
+        if (parameter.Title.EqualsNoCase(wanted) || parameter.ShortTitle.EqualsNoCase(wanted) ||
+            std::to_string(parameter.Id) == name)
             return parameter;
         if (TitleInGroup(parameter.Title).EqualsNoCase(wanted))
             inGroup.push_back(parameter);
@@ -166,8 +163,8 @@ double ParseDisplayText(const YVST3PluginLoader& loader, const YVST3PluginLoader
             continue;
         // The plug-in's own reading when it shows this text, else a value inside the text's range.
         double parsed = 0.0;
-        if (!isSwitch && loader.ParseParameterText(parameter.Id, wanted, parsed)
-            && loader.GetParameterText(parameter.Id, parsed) == text.Text)
+        if (!isSwitch && loader.ParseParameterText(parameter.Id, wanted, parsed) &&
+            loader.GetParameterText(parameter.Id, parsed) == text.Text)
             return parsed;
         if (text.Last == 1.0)
             return 1.0;
@@ -176,26 +173,26 @@ double ParseDisplayText(const YVST3PluginLoader& loader, const YVST3PluginLoader
         return (text.First + text.Last) / 2.0;
     }
     double parsed = 0.0;
-    if (parameter.StepCount == 0 && StartsWithNumber(setting.Text)
-        && loader.ParseParameterText(parameter.Id, wanted, parsed) && parsed >= 0.0 && parsed <= 1.0)
+    if (parameter.StepCount == 0 && StartsWithNumber(setting.Text) &&
+        loader.ParseParameterText(parameter.Id, wanted, parsed) && parsed >= 0.0 && parsed <= 1.0)
         return parsed;
 
-    const std::string refused = "The parameter \"" + setting.Name + "\" does not take the value \"" + setting.Text + "\"";
+    const std::string refused =
+        "The parameter \"" + setting.Name + "\" does not take the value \"" + setting.Text + "\"";
     if (texts.size() > std::size_t(MaximumListTexts))
-        Fail(refused + ": it takes a number from " + loader.GetParameterText(parameter.Id, 0.0).ToStdString() + " to "
-                 + loader.GetParameterText(parameter.Id, 1.0).ToStdString() + ".",
+        Fail(refused + ": it takes a number from " + loader.GetParameterText(parameter.Id, 0.0).ToStdString() + " to " +
+                 loader.GetParameterText(parameter.Id, 1.0).ToStdString() + ".",
              YRenderJob::UsageErrorCode);
     std::string valid;
     for (const ValueText& text : texts)
         if (!text.Text.IsEmpty())
             valid += (valid.empty() ? "" : ", ") + text.Text.ToStdString();
-    Fail(refused + (valid.empty() ? ": it has no values." : "; its values are " + valid + "."), YRenderJob::UsageErrorCode);
+    Fail(refused + (valid.empty() ? ": it has no values." : "; its values are " + valid + "."),
+         YRenderJob::UsageErrorCode);
 }
 }
 
-YRenderJob::YRenderJob(const YRenderOptions& options) : Options(options)
-{
-}
+YRenderJob::YRenderJob(const YRenderOptions& options) : Options(options) {}
 
 std::string YRenderJob::FindBundle(const std::string& requested)
 {
@@ -214,8 +211,8 @@ std::string YRenderJob::FindBundle(const std::string& requested)
     for (const std::string& candidate : candidates)
         if (std::filesystem::is_directory(candidate))
             return std::filesystem::weakly_canonical(candidate).string();
-    Fail(std::string("No ") + BundleName
-         + " was found in ~/.vst3, /usr/local/lib/vst3 or /usr/lib/vst3; install the plug-in or give --bundle.");
+    Fail(std::string("No ") + BundleName +
+         " was found in ~/.vst3, /usr/local/lib/vst3 or /usr/lib/vst3; install the plug-in or give --bundle.");
 }
 
 void YRenderJob::Run(std::FILE* report)
@@ -248,8 +245,8 @@ void YRenderJob::Run(std::FILE* report)
     CheckDataFile(loader);
     // Stereo in and out; a mono file feeds both inputs.
     if (input.GetChannelCount() > 2)
-        Fail("The file has " + std::to_string(input.GetChannelCount())
-             + " channels; the plug-in takes mono or stereo input.");
+        Fail("The file has " + std::to_string(input.GetChannelCount()) +
+             " channels; the plug-in takes mono or stereo input.");
     SetStereoBuses(loader);
     ApplyState(loader);
     const auto values = ResolveParameters(loader);
@@ -265,17 +262,16 @@ void YRenderJob::Run(std::FILE* report)
 // Stereo on every bus; the file goes to the main input, side-chain inputs stay silent.
 void YRenderJob::SetStereoBuses(YVST3PluginLoader& loader)
 {
-    const std::vector<vst3::SpeakerArrangement> inputs(
-        std::size_t(loader.GetAudioBusCount(vst3::kInput)), vst3::SpeakerArr::kStereo);
-    const std::vector<vst3::SpeakerArrangement> outputs(
-        std::size_t(loader.GetAudioBusCount(vst3::kOutput)), vst3::SpeakerArr::kStereo);
+    const std::vector<vst3::SpeakerArrangement> inputs(std::size_t(loader.GetAudioBusCount(vst3::kInput)),
+                                                       vst3::SpeakerArr::kStereo);
+    const std::vector<vst3::SpeakerArrangement> outputs(std::size_t(loader.GetAudioBusCount(vst3::kOutput)),
+                                                        vst3::SpeakerArr::kStereo);
     if (loader.SetBusArrangements(inputs, outputs) != vst3::kResultOk)
         Fail("The plug-in refuses stereo input and output.");
 }
 
 // The settings reach the processor at the start of the next block.
-void YRenderJob::SetParameters(YVST3PluginLoader& loader,
-                               const std::vector<std::pair<vst3::ParamID, double>>& values)
+void YRenderJob::SetParameters(YVST3PluginLoader& loader, const std::vector<std::pair<vst3::ParamID, double>>& values)
 {
     for (const auto& [id, value] : values)
         if (!loader.SetParameter(id, value, 0))
@@ -332,8 +328,7 @@ void YRenderJob::ReadInput(YRenderInput& input) const
     }
     catch (const YException& failure)
     {
-        Fail("The input file \"" + Options.InputPath + "\" cannot be read: "
-             + failure.GetMessage().ToStdString());
+        Fail("The input file \"" + Options.InputPath + "\" cannot be read: " + failure.GetMessage().ToStdString());
     }
 }
 
@@ -341,8 +336,8 @@ void YRenderJob::CheckRender(const YRenderInput& input) const
 {
     const double rate = input.GetSampleRate();
     if (!Options.Dry && !(rate >= MinimumSampleRate && rate <= MaximumSampleRate))
-        Fail("The sample rate of " + std::to_string(std::llround(std::clamp(rate, 0.0, 1e15)))
-             + " Hz lies outside the 1000 to 768000 Hz the plug-in renders at; resample with --rate.");
+        Fail("The sample rate of " + std::to_string(std::llround(std::clamp(rate, 0.0, 1e15))) +
+             " Hz lies outside the 1000 to 768000 Hz the plug-in renders at; resample with --rate.");
     // The plug-in's output is stereo; a dry run writes the input's channels.
     YWAVFileWriter::CheckFormat(Options.Dry ? input.GetChannelCount() : 2, rate, Options.OutputFormat);
     // An input whose length only its end tells is checked after the render.
@@ -354,15 +349,16 @@ void YRenderJob::CheckControllerTimes(double end, double rate) const
 {
     for (const YRenderOptions::ControllerEvent& event : Options.Controllers)
         if (!(event.Seconds * rate < end))
-            Fail("The time of --cc \"" + event.Text + "\" lies past the end of the render (" + FormatSeconds(end / rate) + ").",
+            Fail("The time of --cc \"" + event.Text + "\" lies past the end of the render (" +
+                     FormatSeconds(end / rate) + ").",
                  UsageErrorCode);
 }
 
 void YRenderJob::CheckDataFile(const YVST3PluginLoader& loader) const
 {
     YVST3PluginLoader::Parameter model;
-    if (!loader.FindParameter("Model", model)
-        || !loader.GetParameterText(model.Id, loader.GetParameterNormalized(model.Id)).IsEmpty())
+    if (!loader.FindParameter("Model", model) ||
+        !loader.GetParameterText(model.Id, loader.GetParameterNormalized(model.Id)).IsEmpty())
         return;
     // Where the plug-in's library looks for its machine-wide data.
     const std::filesystem::path library =
@@ -371,8 +367,8 @@ void YRenderJob::CheckDataFile(const YVST3PluginLoader& loader) const
     const std::filesystem::path resolved = std::filesystem::canonical(library, error);
     const std::string folder =
         YLinuxFolders::GetMachineDataFolderFor((error ? library : resolved).parent_path().string());
-    Fail("The plug-in's data file \"" + folder + "/Data/" + DataFileName
-         + "\" is missing or damaged; the plug-in cannot render without it.");
+    Fail("The plug-in's data file \"" + folder + "/Data/" + DataFileName +
+         "\" is missing or damaged; the plug-in cannot render without it.");
 }
 
 void YRenderJob::ApplyState(YVST3PluginLoader& loader) const
@@ -403,7 +399,8 @@ std::vector<std::pair<vst3::ParamID, double>> YRenderJob::ResolveParameters(cons
     for (const YRenderOptions::ParameterSetting& setting : Options.Parameters)
     {
         const YVST3PluginLoader::Parameter parameter = FindParameter(loader, setting.Name);
-        values.emplace_back(parameter.Id, setting.IsText ? ParseDisplayText(loader, parameter, setting) : setting.Value);
+        values.emplace_back(parameter.Id,
+                            setting.IsText ? ParseDisplayText(loader, parameter, setting) : setting.Value);
     }
     return values;
 }
@@ -416,8 +413,7 @@ std::vector<YRenderOptions::ControllerEvent> YRenderJob::GetControllerEvents() c
         events.push_back({ModulationWheel, 0, 0.0, {}});
         events.push_back({ModulationWheel, 127, DemoSeconds / 2.0, {}});
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const auto& a, const auto& b) { return a.Seconds < b.Seconds; });
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.Seconds < b.Seconds; });
     return events;
 }
 
@@ -469,7 +465,8 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
     for (std::size_t c = 0; c < fileBlock.size(); ++c)
         fileChannels[c] = fileBlock[c].data();
     std::vector<std::vector<float>> inputBlock(std::size_t(mainInputs), std::vector<float>(std::size_t(block), 0.0f));
-    std::vector<std::vector<float>> outputBlock(std::size_t(outputChannels), std::vector<float>(std::size_t(block), 0.0f));
+    std::vector<std::vector<float>> outputBlock(std::size_t(outputChannels),
+                                                std::vector<float>(std::size_t(block), 0.0f));
     std::vector<const float*> inputs(std::size_t(pluginInputs), nullptr);
     std::vector<float*> outputs(outputBlock.size());
     std::vector<const float*> written(outputBlock.size());
@@ -523,8 +520,7 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
         }
         else
         {
-            for (; nextEvent < events.size()
-                   && SecondsToFrames(events[nextEvent].Seconds, rate) < position + count;
+            for (; nextEvent < events.size() && SecondsToFrames(events[nextEvent].Seconds, rate) < position + count;
                  ++nextEvent)
             {
                 const std::int64_t frame = std::max(SecondsToFrames(events[nextEvent].Seconds, rate), position);
@@ -545,14 +541,15 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
     stream.Close();
     progress.Finish();
     if (input.EndedEarly())
-        std::fprintf(stderr, "ykrender: warning: The input file \"%s\" ends after %lld of the %lld frames its header announces; rendered what it holds.\n",
+        std::fprintf(stderr,
+                     "ykrender: warning: The input file \"%s\" ends after %lld of the %lld frames its header "
+                     "announces; rendered what it holds.\n",
                      Options.InputPath.c_str(), static_cast<long long>(input.GetFileFrames()),
                      static_cast<long long>(input.GetAnnouncedLength()));
 
     std::error_code error;
     const std::filesystem::path shown = std::filesystem::absolute(Options.OutputPath, error);
     std::fprintf(report, "Wrote %s (%.2f s, %d Hz, %d channels, %s).\n",
-                 error ? Options.OutputPath.c_str() : shown.c_str(), double(total) / rate,
-                 int(std::lround(rate)), outputChannels,
-                 Options.OutputFormat == YWAVFileWriter::Format::Float32 ? "32-bit float" : "24-bit");
+                 error ? Options.OutputPath.c_str() : shown.c_str(), double(total) / rate, int(std::lround(rate)),
+                 outputChannels, Options.OutputFormat == YWAVFileWriter::Format::Float32 ? "32-bit float" : "24-bit");
 }

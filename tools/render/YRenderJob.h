@@ -68,8 +68,7 @@ private:
     static void CheckControllers(const YVST3PluginLoader& loader,
                                  const std::vector<YRenderOptions::ControllerEvent>& events);
     static void SetStereoBuses(YVST3PluginLoader& loader);
-    static void SetParameters(YVST3PluginLoader& loader,
-                              const std::vector<std::pair<vst3::ParamID, double>>& values);
+    static void SetParameters(YVST3PluginLoader& loader, const std::vector<std::pair<vst3::ParamID, double>>& values);
     void MakeState(YVST3PluginLoader& loader, std::FILE* report) const;
     void SaveState(YVST3PluginLoader& loader, std::FILE* report) const;
     void ListParameters(const YVST3PluginLoader& loader, std::FILE* report) const;

@@ -30,14 +30,13 @@ int ParseInteger(const std::string& text, const std::string& option, int minimum
 {
     const double value = ParseNumber(text, option);
     if (value != std::floor(value) || value < minimum || value > maximum)
-        Fail("The value \"" + text + "\" of " + option + " must be a whole number from "
-             + std::to_string(minimum) + " to " + std::to_string(maximum) + ".");
+        Fail("The value \"" + text + "\" of " + option + " must be a whole number from " + std::to_string(minimum) +
+             " to " + std::to_string(maximum) + ".");
     return int(value);
 }
 
 // "NAME=VALUE" split at the first "=", both parts present.
-void SplitSetting(const std::string& text, const std::string& option, std::string& name,
-                  std::string& value)
+void SplitSetting(const std::string& text, const std::string& option, std::string& name, std::string& value)
 {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == text.size())
@@ -115,14 +114,16 @@ YRenderOptions YRenderOptions::Parse(const std::vector<std::string>& arguments)
                 hasInline = true;
             }
         }
-        auto value = [&]() -> std::string {
+        auto value = [&]() -> std::string
+        {
             if (hasInline)
                 return inlineValue;
             if (i + 1 >= arguments.size())
                 Fail("The option " + option + " needs a value.");
             return arguments[++i];
         };
-        auto noValue = [&] {
+        auto noValue = [&]
+        {
             if (hasInline)
                 Fail("The option " + option + " takes no value.");
         };
@@ -154,8 +155,8 @@ YRenderOptions YRenderOptions::Parse(const std::vector<std::string>& arguments)
             {
                 setting.Value = ParseNumber(text, option);
                 if (setting.Value < 0.0 || setting.Value > 1.0)
-                    Fail("The normalised value \"" + text + "\" of " + option
-                         + " must lie between 0 and 1; use --text for a display value.");
+                    Fail("The normalised value \"" + text + "\" of " + option +
+                         " must lie between 0 and 1; use --text for a display value.");
             }
             options.Parameters.push_back(setting);
         }

@@ -25,7 +25,12 @@ struct YRenderOptions
         double Seconds = 0.0;
         std::string Text; // as given on the command line (empty for the demo's own events)
     };
-    enum class ProgressMode { Automatic, Always, Never };
+    enum class ProgressMode
+    {
+        Automatic,
+        Always,
+        Never
+    };
 
     static constexpr int DefaultBlockLength = 512;
     static constexpr int MaximumBlockLength = 65536;
@@ -33,10 +38,10 @@ struct YRenderOptions
 
     std::string InputPath;
     std::string OutputPath;
-    std::string BundlePath; // empty: the default search
-    std::string StatePath;  // a state chunk to load before the parameters are set
+    std::string BundlePath;    // empty: the default search
+    std::string StatePath;     // a state chunk to load before the parameters are set
     std::string SaveStatePath; // where the plug-in's state goes after the render
-    double SampleRate = 0.0; // 0 keeps the input's rate
+    double SampleRate = 0.0;   // 0 keeps the input's rate
     double TailSeconds = 0.0;
     int BlockLength = DefaultBlockLength;
     YWAVFileWriter::Format OutputFormat = YWAVFileWriter::Format::Float32;
@@ -44,7 +49,7 @@ struct YRenderOptions
     std::vector<ControllerEvent> Controllers;
     ProgressMode Progress = ProgressMode::Automatic;
     bool Demo = false;
-    bool Dry = false;           // no plug-in: the input as it would enter the plug-in
+    bool Dry = false; // no plug-in: the input as it would enter the plug-in
     bool ListParameters = false;
     bool Help = false;
 

@@ -11,7 +11,11 @@ class YStream;
 class YWAVFileWriter
 {
 public:
-    enum class Format { Float32, PCM24 };
+    enum class Format
+    {
+        Float32,
+        PCM24
+    };
 
     // Writes the header for the channel count (1 to 65535) and rate (rounded to whole hertz,
     // 1 Hz up to 4294967295 Hz); throws YException for values a WAV file cannot hold. The header

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 YString Text(const char* utf8)
 {
@@ -52,21 +53,31 @@ int Create(int count, char** arguments)
     std::uint32_t flags = 0;
     std::vector<std::pair<std::string, std::string>> attributes;
     int next = 0;
-    for (; next < count && arguments[next][0] == '-'; next++) {
+    for (; next < count && arguments[next][0] == '-'; next++)
+    {
         const std::string option = arguments[next];
-        if (option == "-r") {
+        if (option == "-r")
+        {
             flags |= YLargeResourceLibrary::FlagCompressedResources;
-        } else if (option == "-i") {
+        }
+        else if (option == "-i")
+        {
             flags |= YLargeResourceLibrary::FlagCompressedIndex;
-        } else if (option == "-b") {
+        }
+        else if (option == "-b")
+        {
             flags |= YLargeResourceLibrary::FlagBZip2;
-        } else if (option == "-a" && next + 1 < count) {
+        }
+        else if (option == "-a" && next + 1 < count)
+        {
             std::string name;
             std::string value;
             if (!SplitPair(arguments[++next], name, value))
                 return Usage();
             attributes.emplace_back(name, value);
-        } else {
+        }
+        else
+        {
             return Usage();
         }
     }
@@ -76,14 +87,16 @@ int Create(int count, char** arguments)
     YLargeResourceLibraryWriter writer(output, flags);
     for (const auto& [name, value] : attributes)
         writer.GetIndex().SetAttribute(Text(name.c_str()), Text(value.c_str()));
-    for (; next < count; next++) {
+    for (; next < count; next++)
+    {
         std::string id;
         std::string path;
         if (!SplitPair(arguments[next], id, path))
             return Usage();
         std::string kind;
         const size_t colon = id.find(':');
-        if (colon != std::string::npos) {
+        if (colon != std::string::npos)
+        {
             kind = id.substr(0, colon);
             id = id.substr(colon + 1);
         }
@@ -100,9 +113,11 @@ int List(const char* path)
     YLargeResourceLibrary library;
     library.Open(Text(path));
     YXmlItemPrefixIterator entries(library.GetIndex().GetOrAddSubItem("resources"), "resource");
-    while (YXmlItem* entry = entries.Next()) {
+    while (YXmlItem* entry = entries.Next())
+    {
         std::printf("%s\t%s\t%s\t%s\n", entry->GetAttributeWithDefault("id", "").ToStdString().c_str(),
-                    entry->GetName().Mid(8).ToStdString().c_str(), entry->GetAttributeWithDefault("filestart", "").ToStdString().c_str(),
+                    entry->GetName().Mid(8).ToStdString().c_str(),
+                    entry->GetAttributeWithDefault("filestart", "").ToStdString().c_str(),
                     entry->GetAttributeWithDefault("filesize", "").ToStdString().c_str());
     }
     return 0;
@@ -126,7 +141,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
-    try {
+    try
+    {
         const std::string command = argv[1];
         if (command == "create")
             return Create(argc - 2, argv + 2);
@@ -135,7 +151,9 @@ int main(int argc, char** argv)
         if (command == "extract" && argc == 5)
             return Extract(argv[2], argv[3], argv[4]);
         return Usage();
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         std::fprintf(stderr, "ykresources: %s\n", e.GetMessage().ToStdString().c_str());
         return 1;
     }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace YStyleArt {
+namespace YStyleArt
+{
 
 Shape RoundRect(double x1, double y1, double x2, double y2, double radius)
 {
-    return [=](double x, double y) {
+    return [=](double x, double y)
+    {
         double dx = std::max({x1 + radius - x, 0.0, x - (x2 - radius)});
         double dy = std::max({y1 + radius - y, 0.0, y - (y2 - radius)});
         if (x < x1 || x > x2 || y < y1 || y > y2)
@@ -23,7 +25,8 @@ Shape Circle(double cx, double cy, double radius)
 
 Shape Ring(double cx, double cy, double outer, double inner)
 {
-    return [=](double x, double y) {
+    return [=](double x, double y)
+    {
         double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
         return d <= outer * outer && d >= inner * inner;
     };
@@ -31,7 +34,8 @@ Shape Ring(double cx, double cy, double outer, double inner)
 
 Shape Capsule(double ax, double ay, double bx, double by, double radius)
 {
-    return [=](double x, double y) {
+    return [=](double x, double y)
+    {
         double vx = bx - ax, vy = by - ay;
         double length = vx * vx + vy * vy;
         double t = length > 0 ? std::clamp(((x - ax) * vx + (y - ay) * vy) / length, 0.0, 1.0) : 0.0;
@@ -42,10 +46,12 @@ Shape Capsule(double ax, double ay, double bx, double by, double radius)
 
 Shape Polygon(std::vector<double> points)
 {
-    return [points](double x, double y) {
+    return [points](double x, double y)
+    {
         bool inside = false;
         const size_t n = points.size() / 2;
-        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        for (size_t i = 0, j = n - 1; i < n; j = i++)
+        {
             double xi = points[2 * i], yi = points[2 * i + 1], xj = points[2 * j], yj = points[2 * j + 1];
             if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
                 inside = !inside;
@@ -56,7 +62,8 @@ Shape Polygon(std::vector<double> points)
 
 Shape Union(std::vector<Shape> shapes)
 {
-    return [shapes](double x, double y) {
+    return [shapes](double x, double y)
+    {
         for (const Shape& shape : shapes)
             if (shape(x, y))
                 return true;
@@ -72,9 +79,11 @@ Shape Minus(Shape a, Shape b)
 void Mask(YAlphaMask& mask, int w, int h, const Shape& shape)
 {
     mask.SetSize({w, h});
-    for (int y = 0; y < h; y++) {
+    for (int y = 0; y < h; y++)
+    {
         uint8_t* row = mask.GetRow(y);
-        for (int x = 0; x < w; x++) {
+        for (int x = 0; x < w; x++)
+        {
             int hits = 0;
             for (int sy = 0; sy < 4; sy++)
                 for (int sx = 0; sx < 4; sx++)
@@ -104,7 +113,8 @@ void FillTexture(YBitmap& target, const Shape& shape, const YBitmap& texture)
     YAlphaMask mask;
     Mask(mask, target.GetWidth(), target.GetHeight(), shape);
     YBitmap layer = texture;
-    for (int y = 0; y < layer.GetHeight(); y++) {
+    for (int y = 0; y < layer.GetHeight(); y++)
+    {
         YColor* row = layer.GetRow(y);
         const uint8_t* coverage = mask.GetRow(y);
         for (int x = 0; x < layer.GetWidth(); x++)
@@ -122,7 +132,8 @@ void FillGradient(YBitmap& target, const Shape& shape, YColor top, YColor bottom
     FillTexture(target, shape, layer);
 }
 
-namespace {
+namespace
+{
 
 double Hash(int x, int y, unsigned seed)
 {
@@ -137,20 +148,26 @@ double Noise(double x, double y, unsigned seed)
     double fx = x - ix, fy = y - iy;
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
-    double a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed), c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
+    double a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed), c = Hash(ix, iy + 1, seed),
+           d = Hash(ix + 1, iy + 1, seed);
     return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
 }
 
-uint8_t Channel(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)); }
+uint8_t Channel(double v)
+{
+    return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+}
 
 } // namespace
 
 YBitmap Wood(int w, int h, unsigned seed)
 {
     YBitmap bitmap({w, h});
-    for (int y = 0; y < h; y++) {
+    for (int y = 0; y < h; y++)
+    {
         YColor* row = bitmap.GetRow(y);
-        for (int x = 0; x < w; x++) {
+        for (int x = 0; x < w; x++)
+        {
             // Long grain along x: rings bent by slow noise, fine fibres on top.
             double warp = Noise(x * 0.012, y * 0.05, seed) * 6.0 + Noise(x * 0.04, y * 0.2, seed + 7) * 1.2;
             double rings = 0.5 + 0.5 * std::sin((y * 0.33 + warp) * 1.7);
@@ -165,10 +182,12 @@ YBitmap Wood(int w, int h, unsigned seed)
 YBitmap BrushedMetal(int w, int h, unsigned seed, int brightness)
 {
     YBitmap bitmap({w, h});
-    for (int y = 0; y < h; y++) {
+    for (int y = 0; y < h; y++)
+    {
         YColor* row = bitmap.GetRow(y);
         double line = Hash(0, y, seed) - 0.5;
-        for (int x = 0; x < w; x++) {
+        for (int x = 0; x < w; x++)
+        {
             double streak = Noise(x * 0.03, y * 1.0, seed) - 0.5;
             double grain = Hash(x, y, seed + 11) - 0.5;
             double v = brightness + 22 * streak + 10 * line + 6 * grain;

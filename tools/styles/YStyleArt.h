@@ -9,7 +9,8 @@
 #include <functional>
 #include <vector>
 
-namespace YStyleArt {
+namespace YStyleArt
+{
 
 // True where a point (pixel centres at +0.5) lies inside a shape.
 using Shape = std::function<bool(double x, double y)>;

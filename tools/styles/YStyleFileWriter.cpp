@@ -38,7 +38,8 @@ std::vector<uint8_t> YStyleFileWriter::EncodeTGA(const YBitmap& bitmap)
     bytes[17] = 0x28; // top row first, 8 alpha bits
     bytes.reserve(18 + static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
+        for (int x = 0; x < w; x++)
+        {
             YColor c = bitmap.GetPixel(x, y);
             bytes.insert(bytes.end(), {c.B, c.G, c.R, c.A});
         }
@@ -65,9 +66,10 @@ void YStyleFileWriter::Save(const std::string& path)
     YString target;
     target.SetUTF8(path.c_str());
     YFileStream file(target, YFileStream::FlagWrite | YFileStream::FlagCreate);
-    auto writeInt = [&file](uint32_t value) {
-        uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-                            static_cast<uint8_t>(value >> 24)};
+    auto writeInt = [&file](uint32_t value)
+    {
+        uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
         file.Write(bytes, 4);
     };
     writeInt(0);

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-class YStyleFileWriter {
+class YStyleFileWriter
+{
 public:
     // The definition document as XML text; its root becomes the index.
     explicit YStyleFileWriter(const std::string& definition);

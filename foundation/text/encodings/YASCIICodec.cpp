@@ -2,7 +2,8 @@
 
 #include "foundation/text/encodings/YLineReading.h"
 
-namespace YEncoding {
+namespace YEncoding
+{
 
 constinit const ASCIICodec ASCIICodec::Instance;
 
@@ -20,13 +21,15 @@ YCHARBuffer ASCIICodec::Encode(const YString& text, bool withTerminator) const
 
 bool ASCIICodec::ReadLine(ByteSource& source, YString& line) const
 {
-    return ReadLineUnits(line, [&source](unsigned short& unit) {
-        std::uint8_t byte = 0;
-        if (!source.ReadByte(byte))
-            return false;
-        unit = static_cast<unsigned short>(static_cast<signed char>(byte));
-        return true;
-    });
+    return ReadLineUnits(line,
+                         [&source](unsigned short& unit)
+                         {
+                             std::uint8_t byte = 0;
+                             if (!source.ReadByte(byte))
+                                 return false;
+                             unit = static_cast<unsigned short>(static_cast<signed char>(byte));
+                             return true;
+                         });
 }
 
 void ASCIICodec::Write(ByteSink& target, const YString& text) const

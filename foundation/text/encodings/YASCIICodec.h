@@ -4,9 +4,11 @@
 
 #include "foundation/text/encodings/YEncoding.h"
 
-namespace YEncoding {
+namespace YEncoding
+{
 
-class ASCIICodec final : public Codec {
+class ASCIICodec final : public Codec
+{
 public:
     static const ASCIICodec Instance;
 

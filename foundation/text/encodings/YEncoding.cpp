@@ -7,7 +7,8 @@
 #include "foundation/text/encodings/YUTF16Codec.h"
 #include "foundation/text/encodings/YUTF8TextCodec.h"
 
-namespace YEncoding {
+namespace YEncoding
+{
 
 bool ByteSource::ReadUnit16(std::uint16_t& unit)
 {

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 
-namespace YEncoding {
+namespace YEncoding
+{
 
 // Where a codec reads bytes from. The text stream reader implements it over its buffer (and
 // over its source stream for the byte-order mark); the end of the data is a normal answer.
-class ByteSource {
+class ByteSource
+{
 public:
     // The next byte; false when the data has ended.
     virtual bool ReadByte(std::uint8_t& byte) = 0;
@@ -24,7 +26,8 @@ protected:
 };
 
 // Where a codec writes bytes to: the text stream writer's buffer, or a stream for the mark.
-class ByteSink {
+class ByteSink
+{
 public:
     // Appends the bytes in order; the sink decides when it passes them on.
     virtual void WriteBytes(const void* bytes, int count) = 0;
@@ -35,7 +38,8 @@ protected:
 
 // One encoding. No state of its own beyond what it builds once on first use; safe to share
 // between threads.
-class Codec {
+class Codec
+{
 public:
     // The encoding's name: "utf8", "utf16", "ascii" or a single-byte set's first name.
     virtual YString GetName() const = 0;

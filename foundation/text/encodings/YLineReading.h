@@ -4,7 +4,8 @@
 
 #include "foundation/text/encodings/YEncoding.h"
 
-namespace YEncoding {
+namespace YEncoding
+{
 
 // Fills line from next(unit), which answers false when the data has ended: a line feed or a 0
 // character ends the line, a carriage return is dropped, the rest is kept. Answers true when a
@@ -16,19 +17,23 @@ bool ReadLineUnits(YString& line, NextUnit next)
     unsigned short pending[PendingSize];
     int count = 0;
     line.Clear();
-    for (;;) {
+    for (;;)
+    {
         unsigned short unit = 0;
-        if (!next(unit)) {
+        if (!next(unit))
+        {
             line.AppendWide(pending, count);
             return !line.IsEmpty();
         }
-        if (unit == 0 || unit == 10) {
+        if (unit == 0 || unit == 10)
+        {
             line.AppendWide(pending, count);
             return true;
         }
         if (unit == 13)
             continue;
-        if (count == PendingSize) {
+        if (count == PendingSize)
+        {
             line.AppendWide(pending, count);
             count = 0;
         }
@@ -37,7 +42,8 @@ bool ReadLineUnits(YString& line, NextUnit next)
 }
 
 // Collects bytes and hands them to a sink in pieces, so a long text costs few sink calls.
-class ByteBatch {
+class ByteBatch
+{
 public:
     explicit ByteBatch(ByteSink& target) : Target(target) {}
     ~ByteBatch() = default;

@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
-namespace YEncoding {
+namespace YEncoding
+{
 
-namespace {
+namespace
+{
 
 template <std::size_t... I>
 constexpr auto MakeTableCodecs(std::index_sequence<I...>)
@@ -19,7 +21,8 @@ constexpr auto MakeTableCodecs(std::index_sequence<I...>)
 
 constinit std::array<TableCodec, CharsetCount> TableCodecs = MakeTableCodecs(std::make_index_sequence<CharsetCount>());
 
-struct NamedCodec {
+struct NamedCodec
+{
     YString Name;
     const TableCodec* Codec;
 };
@@ -27,15 +30,17 @@ struct NamedCodec {
 // Every name of every set, sorted with CompareNoCase; built on the first lookup.
 const std::vector<NamedCodec>& GetNameMap()
 {
-    static const std::vector<NamedCodec> map = [] {
+    static const std::vector<NamedCodec> map = []
+    {
         std::vector<NamedCodec> names;
-        for (const TableCodec& codec : TableCodecs) {
+        for (const TableCodec& codec : TableCodecs)
+        {
             for (const char* const* name = codec.GetCharset().Names; *name != nullptr; ++name)
                 names.push_back({YString(*name), &codec});
         }
-        std::stable_sort(names.begin(), names.end(), [](const NamedCodec& a, const NamedCodec& b) {
-            return YString::CompareNoCase(a.Name, b.Name) < 0;
-        });
+        std::stable_sort(names.begin(), names.end(),
+                         [](const NamedCodec& a, const NamedCodec& b)
+                         { return YString::CompareNoCase(a.Name, b.Name) < 0; });
         return names;
     }();
     return map;
@@ -46,9 +51,9 @@ const std::vector<NamedCodec>& GetNameMap()
 const TableCodec* TableCodec::Find(const YString& name)
 {
     const std::vector<NamedCodec>& map = GetNameMap();
-    auto found = std::lower_bound(map.begin(), map.end(), name, [](const NamedCodec& entry, const YString& key) {
-        return YString::CompareNoCase(entry.Name, key) < 0;
-    });
+    auto found = std::lower_bound(map.begin(), map.end(), name,
+                                  [](const NamedCodec& entry, const YString& key)
+                                  { return YString::CompareNoCase(entry.Name, key) < 0; });
     if (found == map.end() || YString::CompareNoCase(found->Name, name) != 0)
         return nullptr;
     return found->Codec;
@@ -73,7 +78,8 @@ YString TableCodec::Decode(const YCHARBuffer& bytes) const
         return text;
     unsigned short* units = text.Reserve(YString::CheckLength(size) + 1);
     int length = 0;
-    while (length < size && data[length] != 0) {
+    while (length < size && data[length] != 0)
+    {
         units[length] = DecodeByte(data[length]);
         ++length;
     }
@@ -88,7 +94,8 @@ YCHARBuffer TableCodec::Encode(const YString& text, bool withTerminator) const
     bytes.SetCount(length + 1);
     char* out = bytes.GetWritableItems();
     int count = 0;
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; i < length; ++i)
+    {
         std::uint8_t byte = 0;
         if (EncodeUnit(text[i], byte))
             out[count++] = static_cast<char>(byte);
@@ -101,20 +108,23 @@ YCHARBuffer TableCodec::Encode(const YString& text, bool withTerminator) const
 
 bool TableCodec::ReadLine(ByteSource& source, YString& line) const
 {
-    return ReadLineUnits(line, [this, &source](unsigned short& unit) {
-        std::uint8_t byte = 0;
-        if (!source.ReadByte(byte))
-            return false;
-        unit = DecodeByte(byte);
-        return true;
-    });
+    return ReadLineUnits(line,
+                         [this, &source](unsigned short& unit)
+                         {
+                             std::uint8_t byte = 0;
+                             if (!source.ReadByte(byte))
+                                 return false;
+                             unit = DecodeByte(byte);
+                             return true;
+                         });
 }
 
 void TableCodec::Write(ByteSink& target, const YString& text) const
 {
     ByteBatch batch(target);
     const int length = text.GetLength();
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; i < length; ++i)
+    {
         std::uint8_t byte = 0;
         if (EncodeUnit(text[i], byte))
             batch.Add(byte);
@@ -124,24 +134,28 @@ void TableCodec::Write(ByteSink& target, const YString& text) const
 
 void TableCodec::BuildReverseIndex() const
 {
-    std::call_once(ReverseBuilt, [this] {
-        for (int i = 0; i < 128; ++i)
-            Reverse[i] = {Set.Table[i], static_cast<std::uint8_t>(128 + i)};
-        std::stable_sort(std::begin(Reverse), std::end(Reverse), [](const ReverseEntry& a, const ReverseEntry& b) {
-            return a.Character < b.Character;
-        });
-    });
+    std::call_once(ReverseBuilt,
+                   [this]
+                   {
+                       for (int i = 0; i < 128; ++i)
+                           Reverse[i] = {Set.Table[i], static_cast<std::uint8_t>(128 + i)};
+                       std::stable_sort(std::begin(Reverse), std::end(Reverse),
+                                        [](const ReverseEntry& a, const ReverseEntry& b)
+                                        { return a.Character < b.Character; });
+                   });
 }
 
 bool TableCodec::EncodeUnit(unsigned short unit, std::uint8_t& byte) const
 {
-    if (unit < 0x80) {
+    if (unit < 0x80)
+    {
         byte = static_cast<std::uint8_t>(unit);
         return true;
     }
     BuildReverseIndex();
-    const ReverseEntry* found = std::lower_bound(std::begin(Reverse), std::end(Reverse), unit,
-        [](const ReverseEntry& entry, unsigned short key) { return entry.Character < key; });
+    const ReverseEntry* found =
+        std::lower_bound(std::begin(Reverse), std::end(Reverse), unit,
+                         [](const ReverseEntry& entry, unsigned short key) { return entry.Character < key; });
     if (found == std::end(Reverse) || found->Character != unit)
         return false;
     byte = found->Byte;

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <mutex>
 
-namespace YEncoding {
+namespace YEncoding
+{
 
 // One built-in single-byte set.
-struct Charset {
+struct Charset
+{
     // The set's own name, then its aliases, ended by a null pointer.
     const char* Names[7];
     // Table[i] is the character of byte 128 + i; bytes the set leaves unassigned give U+FFFD.
@@ -22,7 +24,8 @@ constexpr int CharsetCount = 28;
 // The built-in sets in registry order.
 extern const Charset Charsets[CharsetCount];
 
-class TableCodec final : public Codec {
+class TableCodec final : public Codec
+{
 public:
     constexpr explicit TableCodec(const Charset& charset) : Set(charset) {}
 
@@ -43,7 +46,8 @@ public:
     const Charset& GetCharset() const { return Set; }
 
 private:
-    struct ReverseEntry {
+    struct ReverseEntry
+    {
         std::uint16_t Character;
         std::uint8_t Byte;
     };
@@ -52,10 +56,7 @@ private:
     void BuildReverseIndex() const;
     // The byte of a unit; false when the set cannot hold it.
     bool EncodeUnit(unsigned short unit, std::uint8_t& byte) const;
-    unsigned short DecodeByte(std::uint8_t byte) const
-    {
-        return byte < 0x80 ? byte : Set.Table[byte - 0x80];
-    }
+    unsigned short DecodeByte(std::uint8_t byte) const { return byte < 0x80 ? byte : Set.Table[byte - 0x80]; }
 
     const Charset& Set;
     mutable std::once_flag ReverseBuilt;

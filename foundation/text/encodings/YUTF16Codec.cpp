@@ -3,7 +3,8 @@
 #include "foundation/core/YException.h"
 #include "foundation/text/encodings/YLineReading.h"
 
-namespace YEncoding {
+namespace YEncoding
+{
 
 constinit const UTF16Codec UTF16Codec::Instance;
 
@@ -16,7 +17,8 @@ YString UTF16Codec::Decode(const YCHARBuffer& bytes) const
         return text;
     unsigned short* units = text.Reserve(YString::CheckLength(unitCount) + 1);
     int length = 0;
-    while (length < unitCount) {
+    while (length < unitCount)
+    {
         const auto unit = static_cast<unsigned short>(data[2 * length] | (data[2 * length + 1] << 8));
         if (unit == 0)
             break;
@@ -32,12 +34,14 @@ YCHARBuffer UTF16Codec::Encode(const YString& text, bool withTerminator) const
     YCHARBuffer bytes;
     bytes.SetCount(2 * (length + (withTerminator ? 1 : 0)));
     char* out = bytes.GetWritableItems();
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; i < length; ++i)
+    {
         const unsigned short unit = text[i];
         out[2 * i] = static_cast<char>(unit & 0xFF);
         out[2 * i + 1] = static_cast<char>(unit >> 8);
     }
-    if (withTerminator) {
+    if (withTerminator)
+    {
         out[2 * length] = 0;
         out[2 * length + 1] = 0;
     }
@@ -62,20 +66,23 @@ void UTF16Codec::WriteHeader(ByteSink& target) const
 
 bool UTF16Codec::ReadLine(ByteSource& source, YString& line) const
 {
-    return ReadLineUnits(line, [&source](unsigned short& unit) {
-        std::uint16_t value = 0;
-        if (!source.ReadUnit16(value))
-            return false;
-        unit = value;
-        return true;
-    });
+    return ReadLineUnits(line,
+                         [&source](unsigned short& unit)
+                         {
+                             std::uint16_t value = 0;
+                             if (!source.ReadUnit16(value))
+                                 return false;
+                             unit = value;
+                             return true;
+                         });
 }
 
 void UTF16Codec::Write(ByteSink& target, const YString& text) const
 {
     ByteBatch batch(target);
     const int length = text.GetLength();
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; i < length; ++i)
+    {
         const unsigned short unit = text[i];
         batch.Add(static_cast<unsigned char>(unit & 0xFF));
         batch.Add(static_cast<unsigned char>(unit >> 8));

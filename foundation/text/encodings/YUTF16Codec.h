@@ -3,9 +3,11 @@
 
 #include "foundation/text/encodings/YEncoding.h"
 
-namespace YEncoding {
+namespace YEncoding
+{
 
-class UTF16Codec final : public Codec {
+class UTF16Codec final : public Codec
+{
 public:
     static const UTF16Codec Instance;
 

@@ -4,18 +4,21 @@
 
 #include <string>
 
-namespace YEncoding {
+namespace YEncoding
+{
 
 constinit const UTF8TextCodec UTF8TextCodec::Instance;
 
-namespace {
+namespace
+{
 
 // Removes the carriage returns (the decoder already drops byte-order marks).
 void DropCarriageReturns(YString& line)
 {
     const int length = line.GetLength();
     int kept = 0;
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; i < length; ++i)
+    {
         const unsigned short unit = line[i];
         if (unit != 13)
             ++kept;
@@ -24,7 +27,8 @@ void DropCarriageReturns(YString& line)
         return;
     unsigned short* units = line.Reserve(length + 1);
     int out = 0;
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; i < length; ++i)
+    {
         if (units[i] != 13)
             units[out++] = units[i];
     }
@@ -49,11 +53,13 @@ bool UTF8TextCodec::ReadLine(ByteSource& source, YString& line) const
     // gathered first and decoded as a whole by the one decoder.
     std::string bytes;
     bool ended = false;
-    for (;;) {
+    for (;;)
+    {
         std::uint8_t byte = 0;
         if (!source.ReadByte(byte))
             break;
-        if (byte == 0 || byte == 10) {
+        if (byte == 0 || byte == 10)
+        {
             ended = true;
             break;
         }

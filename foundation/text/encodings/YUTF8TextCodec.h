@@ -4,9 +4,11 @@
 
 #include "foundation/text/encodings/YEncoding.h"
 
-namespace YEncoding {
+namespace YEncoding
+{
 
-class UTF8TextCodec final : public Codec {
+class UTF8TextCodec final : public Codec
+{
 public:
     static const UTF8TextCodec Instance;
 

@@ -30,7 +30,7 @@ constexpr OSStatus kErr_Generic = -50;
 
 constexpr UInt32 MakeCode(char a, char b, char c, char d)
 {
-  return (UInt32(uint8_t(a)) << 24) | (UInt32(uint8_t(b)) << 16) | (UInt32(uint8_t(c)) << 8) | UInt32(uint8_t(d));
+    return (UInt32(uint8_t(a)) << 24) | (UInt32(uint8_t(b)) << 16) | (UInt32(uint8_t(c)) << 8) | UInt32(uint8_t(d));
 }
 
 // Component types.
@@ -39,37 +39,37 @@ constexpr UInt32 kType_MusicEffect = MakeCode('a', 'u', 'm', 'f');
 
 enum Scope : UInt32
 {
-  kScope_Global = 0,
-  kScope_Input = 1,
-  kScope_Output = 2,
+    kScope_Global = 0,
+    kScope_Input = 1,
+    kScope_Output = 2,
 };
 
 enum Property : UInt32
 {
-  kProperty_ClassInfo = 0,
-  kProperty_StreamFormat = 8,
-  kProperty_ElementCount = 11,
-  kProperty_Latency = 12,
-  kProperty_SupportedNumChannels = 13,
-  kProperty_TailTime = 20,
-  kProperty_BypassEffect = 21,
-  kProperty_InPlaceProcessing = 29,
-  kProperty_CocoaUI = 31,
-  kProperty_ParameterStringFromValue = 33,
-  kProperty_ParameterIDName = 34,
-  kProperty_FactoryPresets = 24,
-  kProperty_PresentPreset = 36,
-  kProperty_AUHostIdentifier = 46,
-  kProperty_MIDIOutputCallbackInfo = 47,
-  kProperty_MIDIOutputCallback = 48,
+    kProperty_ClassInfo = 0,
+    kProperty_StreamFormat = 8,
+    kProperty_ElementCount = 11,
+    kProperty_Latency = 12,
+    kProperty_SupportedNumChannels = 13,
+    kProperty_TailTime = 20,
+    kProperty_BypassEffect = 21,
+    kProperty_InPlaceProcessing = 29,
+    kProperty_CocoaUI = 31,
+    kProperty_ParameterStringFromValue = 33,
+    kProperty_ParameterIDName = 34,
+    kProperty_FactoryPresets = 24,
+    kProperty_PresentPreset = 36,
+    kProperty_AUHostIdentifier = 46,
+    kProperty_MIDIOutputCallbackInfo = 47,
+    kProperty_MIDIOutputCallback = 48,
 };
 
 enum ParameterUnit : UInt32
 {
-  kUnit_Generic = 0,
-  kUnit_Indexed = 1,
-  kUnit_Boolean = 2,
-  kUnit_CustomUnit = 26,
+    kUnit_Generic = 0,
+    kUnit_Indexed = 1,
+    kUnit_Boolean = 2,
+    kUnit_CustomUnit = 26,
 };
 
 // Parameter information flags.
@@ -82,30 +82,30 @@ constexpr UInt32 kParameterFlag_IsWritable = 0x80000000;
 
 struct ParameterInfo
 {
-  char Name[52] = {};
-  std::string UnitName;
-  UInt32 ClumpID = 0;
-  std::string CFName;
-  ParameterUnit Unit = kUnit_Generic;
-  float MinValue = 0, MaxValue = 0, DefaultValue = 0;
-  UInt32 Flags = 0;
+    char Name[52] = {};
+    std::string UnitName;
+    UInt32 ClumpID = 0;
+    std::string CFName;
+    ParameterUnit Unit = kUnit_Generic;
+    float MinValue = 0, MaxValue = 0, DefaultValue = 0;
+    UInt32 Flags = 0;
 };
 
 // Parameter events of the Audio Toolbox's event listener notification.
 enum EventType : UInt32
 {
-  kEvent_ParameterValueChange = 0,
-  kEvent_BeginParameterChangeGesture = 1,
-  kEvent_EndParameterChangeGesture = 2,
-  kEvent_PropertyChange = 3,
+    kEvent_ParameterValueChange = 0,
+    kEvent_BeginParameterChangeGesture = 1,
+    kEvent_EndParameterChangeGesture = 2,
+    kEvent_PropertyChange = 3,
 };
 
 struct ParameterAddress
 {
-  const void* Unit = nullptr;
-  UInt32 ID = 0;
-  Scope ParameterScope = kScope_Global;
-  UInt32 Element = 0;
+    const void* Unit = nullptr;
+    UInt32 ID = 0;
+    Scope ParameterScope = kScope_Global;
+    UInt32 Element = 0;
 };
 
 // Linear PCM stream format.
@@ -116,50 +116,50 @@ constexpr UInt32 kFormatFlag_IsNonInterleaved = 1u << 5;
 
 struct StreamFormat
 {
-  double SampleRate = 44100.0;
-  UInt32 FormatID = kFormat_LinearPCM;
-  UInt32 FormatFlags = kFormatFlag_IsFloat | kFormatFlag_IsPacked | kFormatFlag_IsNonInterleaved;
-  UInt32 BytesPerPacket = 4;
-  UInt32 FramesPerPacket = 1;
-  UInt32 BytesPerFrame = 4;
-  UInt32 ChannelsPerFrame = 2;
-  UInt32 BitsPerChannel = 32;
+    double SampleRate = 44100.0;
+    UInt32 FormatID = kFormat_LinearPCM;
+    UInt32 FormatFlags = kFormatFlag_IsFloat | kFormatFlag_IsPacked | kFormatFlag_IsNonInterleaved;
+    UInt32 BytesPerPacket = 4;
+    UInt32 FramesPerPacket = 1;
+    UInt32 BytesPerFrame = 4;
+    UInt32 ChannelsPerFrame = 2;
+    UInt32 BitsPerChannel = 32;
 
-  // The SDK's canonical form: 32-bit float, non-interleaved linear PCM.
-  static StreamFormat Canonical(double rate, UInt32 channels)
-  {
-    StreamFormat format;
-    format.SampleRate = rate;
-    format.ChannelsPerFrame = channels;
-    return format;
-  }
-  bool IsCommonFloat32() const
-  {
-    return FormatID == kFormat_LinearPCM && (FormatFlags & kFormatFlag_IsFloat) != 0 && BitsPerChannel == 32 &&
-           (FormatFlags & kFormatFlag_IsNonInterleaved) != 0;
-  }
+    // The SDK's canonical form: 32-bit float, non-interleaved linear PCM.
+    static StreamFormat Canonical(double rate, UInt32 channels)
+    {
+        StreamFormat format;
+        format.SampleRate = rate;
+        format.ChannelsPerFrame = channels;
+        return format;
+    }
+    bool IsCommonFloat32() const
+    {
+        return FormatID == kFormat_LinearPCM && (FormatFlags & kFormatFlag_IsFloat) != 0 && BitsPerChannel == 32 &&
+               (FormatFlags & kFormatFlag_IsNonInterleaved) != 0;
+    }
 };
 
 struct AudioBuffer
 {
-  UInt32 NumberChannels = 1;
-  UInt32 DataByteSize = 0;
-  void* Data = nullptr;
+    UInt32 NumberChannels = 1;
+    UInt32 DataByteSize = 0;
+    void* Data = nullptr;
 };
 
 // A buffer list with room for eight non-interleaved channels.
 struct AudioBufferList
 {
-  static constexpr UInt32 MaxBuffers = 8;
-  UInt32 NumberBuffers = 0;
-  AudioBuffer Buffers[MaxBuffers];
+    static constexpr UInt32 MaxBuffers = 8;
+    UInt32 NumberBuffers = 0;
+    AudioBuffer Buffers[MaxBuffers];
 };
 
 struct TimeStamp
 {
-  double SampleTime = 0;
-  uint64_t HostTime = 0;
-  UInt32 Flags = 1; // sample time valid
+    double SampleTime = 0;
+    uint64_t HostTime = 0;
+    UInt32 Flags = 1; // sample time valid
 };
 
 // Render action flags.
@@ -172,41 +172,41 @@ using RenderCallback = OSStatus (*)(void* refCon, UInt32* actionFlags, const Tim
 // The host's transport call-backs (any may be null).
 struct HostCallbacks
 {
-  void* UserData = nullptr;
-  OSStatus (*BeatAndTempo)(void* userData, double* currentBeat, double* currentTempo) = nullptr;
-  OSStatus (*MusicalTimeLocation)(void* userData, UInt32* deltaSampleOffsetToNextBeat, float* timeSigNumerator,
-                                  UInt32* timeSigDenominator, double* currentMeasureDownBeat) = nullptr;
-  OSStatus (*TransportState)(void* userData, bool* isPlaying, bool* transportStateChanged,
-                             double* currentSampleInTimeLine, bool* isCycling, double* cycleStartBeat,
-                             double* cycleEndBeat) = nullptr;
+    void* UserData = nullptr;
+    OSStatus (*BeatAndTempo)(void* userData, double* currentBeat, double* currentTempo) = nullptr;
+    OSStatus (*MusicalTimeLocation)(void* userData, UInt32* deltaSampleOffsetToNextBeat, float* timeSigNumerator,
+                                    UInt32* timeSigDenominator, double* currentMeasureDownBeat) = nullptr;
+    OSStatus (*TransportState)(void* userData, bool* isPlaying, bool* transportStateChanged,
+                               double* currentSampleInTimeLine, bool* isCycling, double* cycleStartBeat,
+                               double* cycleEndBeat) = nullptr;
 };
 
 // Core MIDI's packet list: a count, then packets of a time stamp, a length and 256 data bytes.
 struct MIDIPacket
 {
-  uint64_t TimeStamp = 0;
-  uint16_t Length = 0;
-  uint8_t Data[256];
+    uint64_t TimeStamp = 0;
+    uint16_t Length = 0;
+    uint8_t Data[256];
 };
 struct MIDIPacketList
 {
-  UInt32 NumPackets = 0;
-  MIDIPacket Packets[1];
+    UInt32 NumPackets = 0;
+    MIDIPacket Packets[1];
 };
 using MIDIOutputCallback = OSStatus (*)(void* userData, const TimeStamp* timeStamp, UInt32 midiOutNum,
                                         const MIDIPacketList* packets);
 
 struct MIDIOutputCallbackStruct
 {
-  MIDIOutputCallback Callback = nullptr;
-  void* UserData = nullptr;
+    MIDIOutputCallback Callback = nullptr;
+    void* UserData = nullptr;
 };
 
 struct ComponentDescription
 {
-  UInt32 Type = 0;
-  UInt32 SubType = 0;
-  UInt32 Manufacturer = 0;
+    UInt32 Type = 0;
+    UInt32 SubType = 0;
+    UInt32 Manufacturer = 0;
 };
 
 // A Core Foundation property list value as the class-info dictionary and the properties use it.
@@ -217,30 +217,30 @@ using Dictionary = std::map<std::string, PropertyValue>;
 // The Cocoa view location: bundle path and view factory class name.
 struct CocoaViewInfo
 {
-  std::string BundleLocation;
-  std::string ViewClassName;
+    std::string BundleLocation;
+    std::string ViewClassName;
 };
 
 // The host identification of kProperty_AUHostIdentifier.
 struct HostIdentifier
 {
-  std::string HostName;
-  UInt32 MajorVersion = 0;
+    std::string HostName;
+    UInt32 MajorVersion = 0;
 };
 
 // A factory preset: number and name.
 struct Preset
 {
-  int32_t Number = 0;
-  std::string Name;
+    int32_t Number = 0;
+    std::string Name;
 };
 
 // The value-text request of kProperty_ParameterStringFromValue.
 struct ParameterStringFromValue
 {
-  UInt32 ParameterID = 0;
-  const float* Value = nullptr; // null: the current value
-  std::string String;
+    UInt32 ParameterID = 0;
+    const float* Value = nullptr; // null: the current value
+    std::string String;
 };
 } // namespace au
 
@@ -249,8 +249,8 @@ namespace au
 // The name request of kProperty_ParameterIDName.
 struct ParameterIDName
 {
-  UInt32 ParameterID = 0;
-  int32_t DesiredLength = -1;
-  std::string Name;
+    UInt32 ParameterID = 0;
+    int32_t DesiredLength = -1;
+    std::string Name;
 };
 } // namespace au

@@ -1,6 +1,7 @@
 #include "hosts/vst2/sdk/YVST2AudioEffect.h"
 
-namespace {
+namespace
+{
 
 // The key of the key opcodes: character as index, virtual key as value, modifiers as option.
 vst2::KeyCode MakeKey(vst2::Int32 index, vst2::IntPtr value, float option)
@@ -147,148 +148,111 @@ vst2::IntPtr YVST2AudioEffect::dispatcher(vst2::Int32 opcode, vst2::Int32 index,
                                           float option)
 {
     using namespace vst2;
-    switch (opcode) {
-    case kEffectOpen:
-        open();
-        return 0;
-    case kEffectClose:
-        close();
-        return 1;
-    case kEffectSetProgram:
-        if (value >= 0 && value < Record.ProgramCount)
-            setProgram(static_cast<Int32>(value));
-        return 0;
-    case kEffectGetProgram:
-        return getProgram();
-    case kEffectSetProgramName:
-        if (pointer != nullptr)
-            setProgramName(static_cast<char*>(pointer));
-        return 0;
-    case kEffectGetProgramName:
-        if (pointer != nullptr)
-            getProgramName(static_cast<char*>(pointer));
-        return 0;
-    case kEffectGetParameterLabel:
-        if (pointer != nullptr)
-            getParameterLabel(index, static_cast<char*>(pointer));
-        return 0;
-    case kEffectGetParameterDisplay:
-        if (pointer != nullptr)
-            getParameterDisplay(index, static_cast<char*>(pointer));
-        return 0;
-    case kEffectGetParameterName:
-        if (pointer != nullptr)
-            getParameterName(index, static_cast<char*>(pointer));
-        return 0;
-    case kEffectSetSampleRate:
-        setSampleRate(option);
-        return 0;
-    case kEffectSetBlockSize:
-        setBlockSize(static_cast<Int32>(value));
-        return 0;
-    case kEffectMainsChanged:
-        if (value != 0)
-            resume();
-        else
-            suspend();
-        return 0;
-    case kEffectEditGetRect:
-    case kEffectEditOpen:
-    case kEffectEditClose:
-    case kEffectEditIdle:
-    case kEffectEditKeyDown:
-    case kEffectEditKeyUp:
-    case kEffectSetEditKnobMode:
-        return DispatchEditor(opcode, index, value, pointer, option);
-    case kEffectGetChunk:
-        return pointer != nullptr ? getChunk(static_cast<void**>(pointer), index != 0) : 0;
-    case kEffectSetChunk:
-        return setChunk(pointer, static_cast<Int32>(value), index != 0);
-    case kEffectProcessEvents:
-        return pointer != nullptr ? processEvents(static_cast<Events*>(pointer)) : 0;
-    case kEffectCanBeAutomated:
-        return canParameterBeAutomated(index) ? 1 : 0;
-    case kEffectStringToParameter:
-        return string2parameter(index, static_cast<char*>(pointer)) ? 1 : 0;
-    case kEffectGetProgramNameIndexed:
-        return pointer != nullptr && getProgramNameIndexed(static_cast<Int32>(value), index, static_cast<char*>(pointer))
-                   ? 1
-                   : 0;
-    case kEffectGetInputProperties:
-        return pointer != nullptr && getInputProperties(index, static_cast<PinProperties*>(pointer)) ? 1 : 0;
-    case kEffectGetOutputProperties:
-        return pointer != nullptr && getOutputProperties(index, static_cast<PinProperties*>(pointer)) ? 1 : 0;
-    case kEffectGetPlugCategory:
-        return getPlugCategory();
-    case kEffectSetSpeakerArrangement:
-        return setSpeakerArrangement(reinterpret_cast<SpeakerArrangement*>(value),
-                                     static_cast<SpeakerArrangement*>(pointer))
-                   ? 1
-                   : 0;
-    case kEffectGetSpeakerArrangement:
-        return getSpeakerArrangement(reinterpret_cast<SpeakerArrangement**>(value),
-                                     static_cast<SpeakerArrangement**>(pointer))
-                   ? 1
-                   : 0;
-    case kEffectSetBypass:
-        return setBypass(value != 0) ? 1 : 0;
-    case kEffectGetEffectName:
-        return pointer != nullptr && getEffectName(static_cast<char*>(pointer)) ? 1 : 0;
-    case kEffectGetVendorString:
-        return pointer != nullptr && getVendorString(static_cast<char*>(pointer)) ? 1 : 0;
-    case kEffectGetProductString:
-        return pointer != nullptr && getProductString(static_cast<char*>(pointer)) ? 1 : 0;
-    case kEffectGetVendorVersion:
-        return getVendorVersion();
-    case kEffectVendorSpecific:
-        return vendorSpecific(index, value, pointer, option);
-    case kEffectCanDo:
-        return pointer != nullptr ? canDo(static_cast<char*>(pointer)) : 0;
-    case kEffectGetTailSize:
-        return getGetTailSize();
-    case kEffectGetVSTVersion:
-        return getVstVersion();
-    case kEffectStartProcess:
-        return startProcess();
-    case kEffectStopProcess:
-        return stopProcess();
-    case kEffectSetProcessPrecision:
-        return setProcessPrecision(static_cast<Int32>(value)) ? 1 : 0;
-    case kEffectGetMidiInputChannelCount:
-        return getNumMidiInputChannels();
-    case kEffectGetMidiOutputChannelCount:
-        return getNumMidiOutputChannels();
-    default:
-        return 0;
+    switch (opcode)
+    {
+        case kEffectOpen: open(); return 0;
+        case kEffectClose: close(); return 1;
+        case kEffectSetProgram:
+            if (value >= 0 && value < Record.ProgramCount)
+                setProgram(static_cast<Int32>(value));
+            return 0;
+        case kEffectGetProgram: return getProgram();
+        case kEffectSetProgramName:
+            if (pointer != nullptr)
+                setProgramName(static_cast<char*>(pointer));
+            return 0;
+        case kEffectGetProgramName:
+            if (pointer != nullptr)
+                getProgramName(static_cast<char*>(pointer));
+            return 0;
+        case kEffectGetParameterLabel:
+            if (pointer != nullptr)
+                getParameterLabel(index, static_cast<char*>(pointer));
+            return 0;
+        case kEffectGetParameterDisplay:
+            if (pointer != nullptr)
+                getParameterDisplay(index, static_cast<char*>(pointer));
+            return 0;
+        case kEffectGetParameterName:
+            if (pointer != nullptr)
+                getParameterName(index, static_cast<char*>(pointer));
+            return 0;
+        case kEffectSetSampleRate: setSampleRate(option); return 0;
+        case kEffectSetBlockSize: setBlockSize(static_cast<Int32>(value)); return 0;
+        case kEffectMainsChanged:
+            if (value != 0)
+                resume();
+            else
+                suspend();
+            return 0;
+        case kEffectEditGetRect:
+        case kEffectEditOpen:
+        case kEffectEditClose:
+        case kEffectEditIdle:
+        case kEffectEditKeyDown:
+        case kEffectEditKeyUp:
+        case kEffectSetEditKnobMode: return DispatchEditor(opcode, index, value, pointer, option);
+        case kEffectGetChunk: return pointer != nullptr ? getChunk(static_cast<void**>(pointer), index != 0) : 0;
+        case kEffectSetChunk: return setChunk(pointer, static_cast<Int32>(value), index != 0);
+        case kEffectProcessEvents: return pointer != nullptr ? processEvents(static_cast<Events*>(pointer)) : 0;
+        case kEffectCanBeAutomated: return canParameterBeAutomated(index) ? 1 : 0;
+        case kEffectStringToParameter: return string2parameter(index, static_cast<char*>(pointer)) ? 1 : 0;
+        case kEffectGetProgramNameIndexed:
+            return pointer != nullptr &&
+                           getProgramNameIndexed(static_cast<Int32>(value), index, static_cast<char*>(pointer))
+                       ? 1
+                       : 0;
+        case kEffectGetInputProperties:
+            return pointer != nullptr && getInputProperties(index, static_cast<PinProperties*>(pointer)) ? 1 : 0;
+        case kEffectGetOutputProperties:
+            return pointer != nullptr && getOutputProperties(index, static_cast<PinProperties*>(pointer)) ? 1 : 0;
+        case kEffectGetPlugCategory: return getPlugCategory();
+        case kEffectSetSpeakerArrangement:
+            return setSpeakerArrangement(reinterpret_cast<SpeakerArrangement*>(value),
+                                         static_cast<SpeakerArrangement*>(pointer))
+                       ? 1
+                       : 0;
+        case kEffectGetSpeakerArrangement:
+            return getSpeakerArrangement(reinterpret_cast<SpeakerArrangement**>(value),
+                                         static_cast<SpeakerArrangement**>(pointer))
+                       ? 1
+                       : 0;
+        case kEffectSetBypass: return setBypass(value != 0) ? 1 : 0;
+        case kEffectGetEffectName: return pointer != nullptr && getEffectName(static_cast<char*>(pointer)) ? 1 : 0;
+        case kEffectGetVendorString: return pointer != nullptr && getVendorString(static_cast<char*>(pointer)) ? 1 : 0;
+        case kEffectGetProductString:
+            return pointer != nullptr && getProductString(static_cast<char*>(pointer)) ? 1 : 0;
+        case kEffectGetVendorVersion: return getVendorVersion();
+        case kEffectVendorSpecific: return vendorSpecific(index, value, pointer, option);
+        case kEffectCanDo: return pointer != nullptr ? canDo(static_cast<char*>(pointer)) : 0;
+        case kEffectGetTailSize: return getGetTailSize();
+        case kEffectGetVSTVersion: return getVstVersion();
+        case kEffectStartProcess: return startProcess();
+        case kEffectStopProcess: return stopProcess();
+        case kEffectSetProcessPrecision: return setProcessPrecision(static_cast<Int32>(value)) ? 1 : 0;
+        case kEffectGetMidiInputChannelCount: return getNumMidiInputChannels();
+        case kEffectGetMidiOutputChannelCount: return getNumMidiOutputChannels();
+        default: return 0;
     }
 }
 
-vst2::IntPtr YVST2AudioEffect::DispatchEditor(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
-                                              void* pointer, float option)
+vst2::IntPtr YVST2AudioEffect::DispatchEditor(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* pointer,
+                                              float option)
 {
     using namespace vst2;
     if (Editor == nullptr)
         return 0;
     KeyCode key = MakeKey(index, value, option);
-    switch (opcode) {
-    case kEffectEditGetRect:
-        return pointer != nullptr && Editor->getRect(static_cast<Rect**>(pointer)) ? 1 : 0;
-    case kEffectEditOpen:
-        return Editor->open(pointer) ? 1 : 0;
-    case kEffectEditClose:
-        Editor->close();
-        return 0;
-    case kEffectEditIdle:
-        Editor->idle();
-        return 0;
-    case kEffectEditKeyDown:
-        return Editor->onKeyDown(key) ? 1 : 0;
-    case kEffectEditKeyUp:
-        return Editor->onKeyUp(key) ? 1 : 0;
-    case kEffectSetEditKnobMode:
-        return Editor->setKnobMode(static_cast<Int32>(value)) ? 1 : 0;
-    default:
-        return 0;
+    switch (opcode)
+    {
+        case kEffectEditGetRect: return pointer != nullptr && Editor->getRect(static_cast<Rect**>(pointer)) ? 1 : 0;
+        case kEffectEditOpen: return Editor->open(pointer) ? 1 : 0;
+        case kEffectEditClose: Editor->close(); return 0;
+        case kEffectEditIdle: Editor->idle(); return 0;
+        case kEffectEditKeyDown: return Editor->onKeyDown(key) ? 1 : 0;
+        case kEffectEditKeyUp: return Editor->onKeyUp(key) ? 1 : 0;
+        case kEffectSetEditKnobMode: return Editor->setKnobMode(static_cast<Int32>(value)) ? 1 : 0;
+        default: return 0;
     }
 }
 
@@ -298,16 +262,21 @@ vst2::IntPtr YVST2AudioEffect::DispatcherEntry(vst2::Effect* record, vst2::Int32
     YVST2AudioEffect* effect = FromRecord(record);
     if (effect == nullptr)
         return 0;
-    try {
+    try
+    {
         const vst2::IntPtr answer = effect->dispatcher(opcode, index, value, pointer, option);
-        if (opcode == vst2::kEffectClose) {
+        if (opcode == vst2::kEffectClose)
+        {
             delete effect;
             return 1;
         }
         return answer;
-    } catch (...) {
+    }
+    catch (...)
+    {
         // A close that failed still ends the instance: the host forgets the record either way.
-        if (opcode == vst2::kEffectClose) {
+        if (opcode == vst2::kEffectClose)
+        {
             delete effect;
             return 1;
         }
@@ -317,21 +286,28 @@ vst2::IntPtr YVST2AudioEffect::DispatcherEntry(vst2::Effect* record, vst2::Int32
 
 void YVST2AudioEffect::ProcessEntry(vst2::Effect* record, float** inputs, float** outputs, vst2::Int32 frames)
 {
-    if (YVST2AudioEffect* effect = FromRecord(record)) {
-        try {
+    if (YVST2AudioEffect* effect = FromRecord(record))
+    {
+        try
+        {
             effect->process(inputs, outputs, frames);
-        } catch (...) {
+        }
+        catch (...)
+        {
         }
     }
 }
 
-void YVST2AudioEffect::ProcessReplacingEntry(vst2::Effect* record, float** inputs, float** outputs,
-                                             vst2::Int32 frames)
+void YVST2AudioEffect::ProcessReplacingEntry(vst2::Effect* record, float** inputs, float** outputs, vst2::Int32 frames)
 {
-    if (YVST2AudioEffect* effect = FromRecord(record)) {
-        try {
+    if (YVST2AudioEffect* effect = FromRecord(record))
+    {
+        try
+        {
             effect->processReplacing(inputs, outputs, frames);
-        } catch (...) {
+        }
+        catch (...)
+        {
         }
     }
 }
@@ -339,30 +315,42 @@ void YVST2AudioEffect::ProcessReplacingEntry(vst2::Effect* record, float** input
 void YVST2AudioEffect::ProcessDoubleReplacingEntry(vst2::Effect* record, double** inputs, double** outputs,
                                                    vst2::Int32 frames)
 {
-    if (YVST2AudioEffect* effect = FromRecord(record)) {
-        try {
+    if (YVST2AudioEffect* effect = FromRecord(record))
+    {
+        try
+        {
             effect->processDoubleReplacing(inputs, outputs, frames);
-        } catch (...) {
+        }
+        catch (...)
+        {
         }
     }
 }
 
 void YVST2AudioEffect::SetParameterEntry(vst2::Effect* record, vst2::Int32 index, float value)
 {
-    if (YVST2AudioEffect* effect = FromRecord(record)) {
-        try {
+    if (YVST2AudioEffect* effect = FromRecord(record))
+    {
+        try
+        {
             effect->setParameter(index, value);
-        } catch (...) {
+        }
+        catch (...)
+        {
         }
     }
 }
 
 float YVST2AudioEffect::GetParameterEntry(vst2::Effect* record, vst2::Int32 index)
 {
-    if (YVST2AudioEffect* effect = FromRecord(record)) {
-        try {
+    if (YVST2AudioEffect* effect = FromRecord(record))
+    {
+        try
+        {
             return effect->getParameter(index);
-        } catch (...) {
+        }
+        catch (...)
+        {
         }
     }
     return 0.0f;

@@ -12,7 +12,8 @@
 #include "hosts/vst2/sdk/YVST2Speakers.h"
 #include "hosts/vst2/sdk/YVST2TimeInfo.h"
 
-class YVST2AudioEffect {
+class YVST2AudioEffect
+{
 public:
     // The record starts as the interface expects: 1 input, 2 outputs, version 1, no flags,
     // sample rate 44100, block size 1024. host may be null (then no call reaches a host).
@@ -83,7 +84,11 @@ public:
     virtual bool canParameterBeAutomated(vst2::Int32) { return true; }
     virtual bool string2parameter(vst2::Int32, char*) { return false; }
     // isPreset: the host asks for one program rather than the bank.
-    virtual vst2::Int32 getChunk(void** data, bool) { *data = nullptr; return 0; }
+    virtual vst2::Int32 getChunk(void** data, bool)
+    {
+        *data = nullptr;
+        return 0;
+    }
     virtual vst2::Int32 setChunk(void*, vst2::Int32, bool) { return 0; }
     virtual vst2::Int32 processEvents(vst2::Events*) { return 0; }
     virtual bool getInputProperties(vst2::Int32, vst2::PinProperties*) { return false; }
@@ -124,11 +129,10 @@ protected:
 
 private:
     void SetFlag(vst2::Int32 flag, bool state);
-    vst2::IntPtr DispatchEditor(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* pointer,
-                                float option);
+    vst2::IntPtr DispatchEditor(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* pointer, float option);
 
-    static vst2::IntPtr DispatcherEntry(vst2::Effect* record, vst2::Int32 opcode, vst2::Int32 index,
-                                        vst2::IntPtr value, void* pointer, float option);
+    static vst2::IntPtr DispatcherEntry(vst2::Effect* record, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
+                                        void* pointer, float option);
     static void ProcessEntry(vst2::Effect* record, float** inputs, float** outputs, vst2::Int32 frames);
     static void ProcessReplacingEntry(vst2::Effect* record, float** inputs, float** outputs, vst2::Int32 frames);
     static void ProcessDoubleReplacingEntry(vst2::Effect* record, double** inputs, double** outputs,

@@ -4,7 +4,8 @@
 
 #include "hosts/vst2/sdk/YVST2Effect.h"
 
-namespace vst2 {
+namespace vst2
+{
 
 // Nominal text limits; hosts commonly pass larger buffers (see each opcode).
 constexpr int kMaxProgramNameLength = 24;
@@ -19,14 +20,16 @@ constexpr int kMaxCategoryLabelLength = 24;
 constexpr int kMaxFileNameLength = 100;
 
 // Answers to kEffectCanDo and kHostCanDo.
-enum CanDoAnswer : IntPtr {
+enum CanDoAnswer : IntPtr
+{
     kCanDoNo = -1,
     kCanDoUnknown = 0,
     kCanDoYes = 1,
 };
 
 // Texts an effect is asked about with kEffectCanDo.
-namespace EffectCanDo {
+namespace EffectCanDo
+{
 constexpr const char* kSendEvents = "sendVstEvents";
 constexpr const char* kSendMidiEvent = "sendVstMidiEvent";
 constexpr const char* kReceiveEvents = "receiveVstEvents";
@@ -46,7 +49,8 @@ constexpr const char* kCanMono = "canMono";
 } // namespace EffectCanDo
 
 // Texts an effect asks the host about with kHostCanDo.
-namespace HostCanDo {
+namespace HostCanDo
+{
 constexpr const char* kSendEvents = "sendVstEvents";
 constexpr const char* kSendMidiEvent = "sendVstMidiEvent";
 constexpr const char* kSendTimeInfo = "sendVstTimeInfo";
@@ -63,7 +67,8 @@ constexpr const char* kShellCategory = "shellCategory";
 constexpr const char* kSendMidiEventFlagIsRealtime = "sendVstMidiEventFlagIsRealtime";
 } // namespace HostCanDo
 
-enum PlugCategory : Int32 {
+enum PlugCategory : Int32
+{
     kCategoryUnknown = 0,
     kCategoryEffect = 1,
     kCategorySynth = 2,
@@ -78,7 +83,8 @@ enum PlugCategory : Int32 {
     kCategoryGenerator = 11,
 };
 
-enum AutomationState : Int32 {
+enum AutomationState : Int32
+{
     kAutomationUnsupported = 0,
     kAutomationOff = 1,
     kAutomationRead = 2,
@@ -86,7 +92,8 @@ enum AutomationState : Int32 {
     kAutomationReadWrite = 4,
 };
 
-enum ProcessLevel : Int32 {
+enum ProcessLevel : Int32
+{
     kProcessLevelUnknown = 0,
     kProcessLevelUser = 1,
     kProcessLevelRealtime = 2,
@@ -94,7 +101,8 @@ enum ProcessLevel : Int32 {
     kProcessLevelOffline = 4,
 };
 
-enum ProcessPrecision : Int32 {
+enum ProcessPrecision : Int32
+{
     kProcessPrecision32 = 0,
     kProcessPrecision64 = 1,
 };

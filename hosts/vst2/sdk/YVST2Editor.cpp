@@ -1,8 +1,6 @@
 #include "hosts/vst2/sdk/YVST2Editor.h"
 
-YVST2Editor::YVST2Editor(YVST2AudioEffect* effect) : Effect(effect)
-{
-}
+YVST2Editor::YVST2Editor(YVST2AudioEffect* effect) : Effect(effect) {}
 
 bool YVST2Editor::getRect(vst2::Rect** rect)
 {

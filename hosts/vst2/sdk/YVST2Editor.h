@@ -7,7 +7,8 @@
 
 class YVST2AudioEffect;
 
-class YVST2Editor {
+class YVST2Editor
+{
 public:
     explicit YVST2Editor(YVST2AudioEffect* effect);
     virtual ~YVST2Editor() = default;

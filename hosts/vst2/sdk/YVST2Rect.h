@@ -5,9 +5,11 @@
 
 #include "hosts/vst2/sdk/YVST2Effect.h"
 
-namespace vst2 {
+namespace vst2
+{
 
-struct Rect {
+struct Rect
+{
     Int16 Top;
     Int16 Left;
     Int16 Bottom;
@@ -16,14 +18,16 @@ struct Rect {
 
 // A key passed with kEffectEditKeyDown and kEffectEditKeyUp: the character comes as index, the
 // virtual key as value and the modifiers as option of the dispatcher call.
-struct KeyCode {
+struct KeyCode
+{
     Int32 Character;
     unsigned char VirtualKey;
     unsigned char Modifiers;
 };
 
 // Knob modes of kEffectSetEditKnobMode.
-enum KnobMode : Int32 {
+enum KnobMode : Int32
+{
     kKnobCircular = 0,
     kKnobRelativeCircular = 1,
     kKnobLinear = 2,

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
-namespace vst2 {
+namespace vst2
+{
 
-namespace {
+namespace
+{
 
 bool IsContinuationByte(char byte)
 {
@@ -20,7 +22,8 @@ int CopyText(char* target, int room, const char* source)
     if (source == nullptr)
         source = "";
     int length = static_cast<int>(strnlen(source, static_cast<size_t>(room)));
-    if (length > room - 1) {
+    if (length > room - 1)
+    {
         length = room - 1;
         // Step back over the continuation bytes of a character the cut would split.
         while (length > 0 && IsContinuationByte(source[length]))

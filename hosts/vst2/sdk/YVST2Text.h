@@ -2,7 +2,8 @@
 // bytes and a terminator. UTF-8 text is cut only between characters.
 #pragma once
 
-namespace vst2 {
+namespace vst2
+{
 
 // Copies source (UTF-8, 0-terminated; null counts as empty) into target, cut to room - 1 bytes
 // at a character boundary, and terminates it. Answers the bytes written without the terminator.

@@ -5,27 +5,30 @@
 
 #include "hosts/vst2/sdk/YVST2Effect.h"
 
-namespace vst2 {
+namespace vst2
+{
 
-struct TimeInfo {
-    double SamplePosition;        // always valid
-    double SampleRate;            // always valid
-    double NanoSeconds;           // system time
-    double PositionPPQ;           // song position in quarter notes
-    double Tempo;                 // beats per minute
-    double BarStartPPQ;           // start of the current bar in quarter notes
+struct TimeInfo
+{
+    double SamplePosition; // always valid
+    double SampleRate;     // always valid
+    double NanoSeconds;    // system time
+    double PositionPPQ;    // song position in quarter notes
+    double Tempo;          // beats per minute
+    double BarStartPPQ;    // start of the current bar in quarter notes
     double CycleStartPPQ;
     double CycleEndPPQ;
     Int32 TimeSignatureNumerator;
     Int32 TimeSignatureDenominator;
     Int32 SMPTEOffset;
     Int32 SMPTEFrameRate;
-    Int32 SamplesToNextClock;     // MIDI clock (24 per quarter note), may be negative
-    Int32 Flags;                  // TimeInfoFlags
+    Int32 SamplesToNextClock; // MIDI clock (24 per quarter note), may be negative
+    Int32 Flags;              // TimeInfoFlags
 };
 
-enum TimeInfoFlags : Int32 {
-    kTimeTransportChanged = 1 << 0,     // play, cycle or record state changed
+enum TimeInfoFlags : Int32
+{
+    kTimeTransportChanged = 1 << 0, // play, cycle or record state changed
     kTimeTransportPlaying = 1 << 1,
     kTimeTransportCycleActive = 1 << 2,
     kTimeTransportRecording = 1 << 3,
@@ -35,13 +38,14 @@ enum TimeInfoFlags : Int32 {
     kTimePPQPositionValid = 1 << 9,
     kTimeTempoValid = 1 << 10,
     kTimeBarsValid = 1 << 11,
-    kTimeCyclePositionValid = 1 << 12,  // cycle start and end
+    kTimeCyclePositionValid = 1 << 12, // cycle start and end
     kTimeSignatureValid = 1 << 13,
     kTimeSMPTEValid = 1 << 14,
     kTimeClockValid = 1 << 15,
 };
 
-enum SMPTEFrameRate : Int32 {
+enum SMPTEFrameRate : Int32
+{
     kSMPTE24fps = 0,
     kSMPTE25fps = 1,
     kSMPTE2997fps = 2,

@@ -10,7 +10,8 @@
 
 #define YK_VST3_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace {
+namespace
+{
 
 // The 16 bytes of the class identifier.
 constexpr char ClassID[] = "QuorvellYKstYKst";
@@ -24,14 +25,16 @@ int ModuleEntries = 0;
 
 void ReleaseFactory()
 {
-    if (Factory != nullptr) {
+    if (Factory != nullptr)
+    {
         Factory->release();
         Factory = nullptr;
     }
 }
 
 // Lets go of the library's reference when the library is unloaded without ModuleExit.
-struct FactoryRelease {
+struct FactoryRelease
+{
     ~FactoryRelease()
     {
         std::lock_guard<std::mutex> hold(FactoryLock);
@@ -43,13 +46,16 @@ YVST3PluginFactory* MakeFactory()
 {
     auto* factory = new YVST3PluginFactory(YVST3PluginFactory::MakeFactoryInfo(
         YProductInfo::Vendor, "https://www.quorvane.com", "support@quorvane.com", vst3::PFactoryInfo::kUnicode));
-    try {
+    try
+    {
         factory->RegisterClass(YVST3PluginFactory::MakeClassInfo(ClassID, vst3::PClassInfo::kManyInstances,
                                                                  vst3::kVstAudioEffectClass, YProductInfo::Name, 0,
-                                                                 "Fx|Modulation", YString(),
-                                                                 YProductInfo::VersionText, "VST 3.5.2"),
+                                                                 "Fx|Modulation", YString(), YProductInfo::VersionText,
+                                                                 "VST 3.5.2"),
                                &YCreateVST3Instance);
-    } catch (...) {
+    }
+    catch (...)
+    {
         factory->release();
         throw;
     }
@@ -60,13 +66,15 @@ YVST3PluginFactory* MakeFactory()
 
 YK_VST3_EXPORT vst3::IPluginFactory* GetPluginFactory()
 {
-    return YGuarded<vst3::IPluginFactory*>("GetPluginFactory", nullptr, [] {
-        std::lock_guard<std::mutex> hold(FactoryLock);
-        if (Factory == nullptr)
-            Factory = MakeFactory();
-        Factory->addRef();
-        return Factory;
-    });
+    return YGuarded<vst3::IPluginFactory*>("GetPluginFactory", nullptr,
+                                           []
+                                           {
+                                               std::lock_guard<std::mutex> hold(FactoryLock);
+                                               if (Factory == nullptr)
+                                                   Factory = MakeFactory();
+                                               Factory->addRef();
+                                               return Factory;
+                                           });
 }
 
 YK_VST3_EXPORT bool ModuleEntry(void*)

@@ -10,15 +10,23 @@
 #include <mutex>
 #include <vector>
 
-class YVST3ComponentHandler : public YVST3Object<vst3::IComponentHandler> {
+class YVST3ComponentHandler : public YVST3Object<vst3::IComponentHandler>
+{
 public:
-    enum class CallKind { BeginEdit, PerformEdit, EndEdit, RestartComponent };
+    enum class CallKind
+    {
+        BeginEdit,
+        PerformEdit,
+        EndEdit,
+        RestartComponent
+    };
 
-    struct Call {
+    struct Call
+    {
         CallKind Kind;
-        vst3::ParamID Id;          // 0 for RestartComponent
-        vst3::ParamValue Value;    // PerformEdit only
-        vst3::int32 Flags;         // RestartComponent only
+        vst3::ParamID Id;       // 0 for RestartComponent
+        vst3::ParamValue Value; // PerformEdit only
+        vst3::int32 Flags;      // RestartComponent only
     };
 
     vst3::tresult beginEdit(vst3::ParamID id) override;

@@ -13,7 +13,8 @@
 #include <cstring>
 #include <utility>
 
-namespace {
+namespace
+{
 
 template <class Interface>
 Interface* Query(vst3::FUnknown* object)
@@ -54,9 +55,12 @@ YVST3PluginLoader::YVST3PluginLoader(std::shared_ptr<YVST3PluginModule> module, 
 {
     if (!Module)
         throw YException("A plug-in instance needs an open module.");
-    try {
+    try
+    {
         Create(className, hostName);
-    } catch (...) {
+    }
+    catch (...)
+    {
         Destroy();
         throw;
     }
@@ -88,20 +92,23 @@ void YVST3PluginLoader::Create(const YString& className, const YString& hostName
 
     // The controller: the class the component names, else the component itself.
     vst3::TUID controllerClass{};
-    if (Component->getControllerClassId(controllerClass) == vst3::kResultOk) {
+    if (Component->getControllerClassId(controllerClass) == vst3::kResultOk)
+    {
         object = nullptr;
         if (Module->GetFactory()->createInstance(controllerClass, vst3::IEditController::iid.Bytes, &object) ==
                 vst3::kResultOk &&
             object != nullptr)
             Controller = static_cast<vst3::IEditController*>(object);
     }
-    if (Controller == nullptr) {
+    if (Controller == nullptr)
+    {
         Controller = Query<vst3::IEditController>(Component);
         if (Controller == nullptr)
             throw YException("The plug-in offers no edit controller.");
     }
     SingleObject = SameObject(Component, Controller);
-    if (!SingleObject) {
+    if (!SingleObject)
+    {
         if (Controller->initialize(static_cast<vst3::IHostApplication*>(HostApplication)) != vst3::kResultOk)
             throw YException("The plug-in controller refused to initialise.");
         ControllerInitialized = true;
@@ -111,7 +118,8 @@ void YVST3PluginLoader::Create(const YString& className, const YString& hostName
     Controller->setComponentHandler(Handler);
 
     // The controller learns the component's state, as after loading a project.
-    if (!SingleObject) {
+    if (!SingleObject)
+    {
         const std::vector<std::uint8_t> state = GetState();
         auto* stream = new YVST3MemoryStream(state.data(), static_cast<int>(state.size()));
         Controller->setComponentState(stream);
@@ -133,7 +141,8 @@ void YVST3PluginLoader::Connect()
         return;
     vst3::IConnectionPoint* componentPoint = Query<vst3::IConnectionPoint>(Component);
     vst3::IConnectionPoint* controllerPoint = Query<vst3::IConnectionPoint>(Controller);
-    if (componentPoint != nullptr && controllerPoint != nullptr) {
+    if (componentPoint != nullptr && controllerPoint != nullptr)
+    {
         componentPoint->connect(controllerPoint);
         controllerPoint->connect(componentPoint);
         ComponentConnection = std::exchange(componentPoint, nullptr);
@@ -145,10 +154,13 @@ void YVST3PluginLoader::Connect()
 
 void YVST3PluginLoader::ActivateDefaultBuses()
 {
-    for (vst3::MediaType type : {vst3::kAudio, vst3::kEvent}) {
-        for (vst3::BusDirection direction : {vst3::kInput, vst3::kOutput}) {
+    for (vst3::MediaType type : {vst3::kAudio, vst3::kEvent})
+    {
+        for (vst3::BusDirection direction : {vst3::kInput, vst3::kOutput})
+        {
             const vst3::int32 count = Component->getBusCount(type, direction);
-            for (vst3::int32 i = 0; i < count; ++i) {
+            for (vst3::int32 i = 0; i < count; ++i)
+            {
                 vst3::BusInfo info{};
                 if (Component->getBusInfo(type, direction, i, info) == vst3::kResultOk &&
                     (info.flags & vst3::BusInfo::kDefaultActive) != 0)
@@ -161,21 +173,24 @@ void YVST3PluginLoader::ActivateDefaultBuses()
 void YVST3PluginLoader::Destroy()
 {
     Unprepare();
-    if (ComponentConnection != nullptr && ControllerConnection != nullptr) {
+    if (ComponentConnection != nullptr && ControllerConnection != nullptr)
+    {
         ComponentConnection->disconnect(ControllerConnection);
         ControllerConnection->disconnect(ComponentConnection);
     }
     ReleaseInto(ComponentConnection);
     ReleaseInto(ControllerConnection);
     ReleaseInto(MidiMapping);
-    if (Controller != nullptr) {
+    if (Controller != nullptr)
+    {
         Controller->setComponentHandler(nullptr);
         if (ControllerInitialized)
             Controller->terminate();
         ReleaseInto(Controller);
     }
     ReleaseInto(Processor);
-    if (Component != nullptr) {
+    if (Component != nullptr)
+    {
         if (ComponentInitialized)
             Component->terminate();
         ReleaseInto(Component);
@@ -261,13 +276,15 @@ void YVST3PluginLoader::PrepareBuffers()
     InputPointers.assign(static_cast<size_t>(GetChannelCount(vst3::kInput)), nullptr);
     OutputPointers.assign(static_cast<size_t>(GetChannelCount(vst3::kOutput)), nullptr);
     size_t first = 0;
-    for (size_t bus = 0; bus < InputBuses.size(); ++bus) {
+    for (size_t bus = 0; bus < InputBuses.size(); ++bus)
+    {
         InputBuses[bus].numChannels = GetBusChannelCount(vst3::kInput, static_cast<int>(bus));
         InputBuses[bus].channelBuffers32 = InputPointers.data() + first;
         first += static_cast<size_t>(InputBuses[bus].numChannels);
     }
     first = 0;
-    for (size_t bus = 0; bus < OutputBuses.size(); ++bus) {
+    for (size_t bus = 0; bus < OutputBuses.size(); ++bus)
+    {
         OutputBuses[bus].numChannels = GetBusChannelCount(vst3::kOutput, static_cast<int>(bus));
         OutputBuses[bus].channelBuffers32 = OutputPointers.data() + first;
         first += static_cast<size_t>(OutputBuses[bus].numChannels);
@@ -298,9 +315,11 @@ YVST3PluginLoader::Parameter YVST3PluginLoader::GetParameter(int index) const
 
 bool YVST3PluginLoader::FindParameter(const YString& title, Parameter& parameter) const
 {
-    for (int i = 0; i < GetParameterCount(); ++i) {
+    for (int i = 0; i < GetParameterCount(); ++i)
+    {
         Parameter candidate = GetParameter(i);
-        if (candidate.Title == title) {
+        if (candidate.Title == title)
+        {
             parameter = candidate;
             return true;
         }
@@ -397,21 +416,17 @@ bool YVST3PluginLoader::QueueMIDIMessage(int offset, const std::uint8_t message[
     const int channel = message[0] & 0x0F;
     const int data1 = message[1] & 0x7F;
     const int data2 = message[2] & 0x7F;
-    switch (message[0] & 0xF0) {
-    case 0x90:
-        if (data2 != 0)
-            return QueueNoteOn(offset, channel, data1, static_cast<float>(data2) / 127.0f);
-        return QueueNoteOff(offset, channel, data1);
-    case 0x80:
-        return QueueNoteOff(offset, channel, data1, static_cast<float>(data2) / 127.0f);
-    case 0xB0:
-        return QueueController(offset, channel, data1, data2 / 127.0);
-    case 0xD0:
-        return QueueController(offset, channel, vst3::kAfterTouch, data1 / 127.0);
-    case 0xE0:
-        return QueueController(offset, channel, vst3::kPitchBend, (data1 | (data2 << 7)) / 16383.0);
-    default:
-        return false;
+    switch (message[0] & 0xF0)
+    {
+        case 0x90:
+            if (data2 != 0)
+                return QueueNoteOn(offset, channel, data1, static_cast<float>(data2) / 127.0f);
+            return QueueNoteOff(offset, channel, data1);
+        case 0x80: return QueueNoteOff(offset, channel, data1, static_cast<float>(data2) / 127.0f);
+        case 0xB0: return QueueController(offset, channel, data1, data2 / 127.0);
+        case 0xD0: return QueueController(offset, channel, vst3::kAfterTouch, data1 / 127.0);
+        case 0xE0: return QueueController(offset, channel, vst3::kPitchBend, (data1 | (data2 << 7)) / 16383.0);
+        default: return false;
     }
 }
 
@@ -428,11 +443,13 @@ vst3::tresult YVST3PluginLoader::Process(const float* const* inputs, float* cons
         throw YException("The plug-in must be prepared before it processes.");
     if (frames < 0 || frames > MaxBlockLength)
         throw YException("A block may not be longer than the prepared block length.");
-    for (size_t c = 0; c < InputPointers.size(); ++c) {
+    for (size_t c = 0; c < InputPointers.size(); ++c)
+    {
         const float* channel = inputs != nullptr ? inputs[c] : nullptr;
         InputPointers[c] = channel != nullptr ? const_cast<float*>(channel) : Silence.data();
     }
-    for (size_t c = 0; c < OutputPointers.size(); ++c) {
+    for (size_t c = 0; c < OutputPointers.size(); ++c)
+    {
         float* channel = outputs != nullptr ? outputs[c] : nullptr;
         OutputPointers[c] = channel != nullptr ? channel : Discard.data();
     }
@@ -459,13 +476,15 @@ vst3::tresult YVST3PluginLoader::Process(const float* const* inputs, float* cons
 
     OutputEvents.clear();
     const vst3::int32 count = OutputEventList->getEventCount();
-    for (vst3::int32 i = 0; i < count; ++i) {
+    for (vst3::int32 i = 0; i < count; ++i)
+    {
         vst3::Event event{};
         if (OutputEventList->getEvent(i, event) == vst3::kResultOk)
             OutputEvents.push_back(event);
     }
     ClearBlockInput();
-    if (HasContext && (Context.state & vst3::ProcessContext::kPlaying) != 0) {
+    if (HasContext && (Context.state & vst3::ProcessContext::kPlaying) != 0)
+    {
         Context.projectTimeSamples += frames;
         Context.continousTimeSamples += frames;
         if ((Context.state & vst3::ProcessContext::kProjectTimeMusicValid) != 0 && SampleRate > 0.0)
@@ -503,7 +522,8 @@ vst3::tresult YVST3PluginLoader::SetState(const std::vector<std::uint8_t>& bytes
 {
     auto* stream = new YVST3MemoryStream(bytes.data(), static_cast<int>(bytes.size()));
     const vst3::tresult result = Component->setState(stream);
-    if (result == vst3::kResultOk && !SingleObject) {
+    if (result == vst3::kResultOk && !SingleObject)
+    {
         vst3::int64 position = 0;
         stream->seek(0, vst3::kIBSeekSet, &position);
         Controller->setComponentState(stream);

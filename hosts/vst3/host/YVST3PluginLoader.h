@@ -23,17 +23,19 @@ class YVST3EventList;
 class YVST3HostApplication;
 class YVST3ParameterChangeList;
 
-class YVST3PluginLoader {
+class YVST3PluginLoader
+{
 public:
     // A parameter as the controller describes it.
-    struct Parameter {
+    struct Parameter
+    {
         vst3::ParamID Id = 0;
         YString Title;
         YString ShortTitle;
         YString Units;
         double DefaultNormalized = 0.0;
-        int StepCount = 0;  // 0: continuous, 1: switch, n: n + 1 values
-        int Flags = 0;      // vst3::ParameterInfo::ParameterFlags
+        int StepCount = 0; // 0: continuous, 1: switch, n: n + 1 values
+        int Flags = 0;     // vst3::ParameterInfo::ParameterFlags
         vst3::UnitID UnitId = 0;
     };
 
@@ -158,7 +160,7 @@ private:
     vst3::IAudioProcessor* Processor = nullptr;
     vst3::IEditController* Controller = nullptr;
     vst3::IMidiMapping* MidiMapping = nullptr;
-    vst3::IConnectionPoint* ComponentConnection = nullptr;  // set while connected
+    vst3::IConnectionPoint* ComponentConnection = nullptr; // set while connected
     vst3::IConnectionPoint* ControllerConnection = nullptr;
     bool SingleObject = false;
     bool ControllerInitialized = false;

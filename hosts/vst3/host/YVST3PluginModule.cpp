@@ -8,7 +8,8 @@
 #include <string>
 #include <utility>
 
-namespace {
+namespace
+{
 
 YString Text(const std::string& text)
 {
@@ -26,12 +27,14 @@ YVST3PluginModule::YVST3PluginModule(const YString& bundlePath) : BundlePath(bun
 {
     const std::string library = GetLibraryPath(bundlePath).ToStdString();
     Library = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (Library == nullptr) {
+    if (Library == nullptr)
+    {
         const char* reason = dlerror();
-        throw YException(Text("The plug-in library " + library + " cannot be loaded: " +
-                              (reason != nullptr ? reason : "unknown reason") + "."));
+        throw YException(Text("The plug-in library " + library +
+                              " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason") + "."));
     }
-    try {
+    try
+    {
         auto entry = reinterpret_cast<vst3::ModuleEntryProc>(dlsym(Library, "ModuleEntry"));
         auto exit = reinterpret_cast<vst3::ModuleExitProc>(dlsym(Library, "ModuleExit"));
         auto getFactory = reinterpret_cast<vst3::GetFactoryProc>(dlsym(Library, "GetPluginFactory"));
@@ -48,7 +51,9 @@ YVST3PluginModule::YVST3PluginModule(const YString& bundlePath) : BundlePath(bun
         void* second = nullptr;
         if (Factory->queryInterface(vst3::IPluginFactory2::iid.Bytes, &second) == vst3::kResultOk)
             Factory2 = static_cast<vst3::IPluginFactory2*>(second);
-    } catch (...) {
+    }
+    catch (...)
+    {
         Close();
         throw;
     }
@@ -101,9 +106,11 @@ std::vector<vst3::PClassInfo2> YVST3PluginModule::GetClasses() const
 {
     std::vector<vst3::PClassInfo2> classes;
     const vst3::int32 count = Factory->countClasses();
-    for (vst3::int32 i = 0; i < count; ++i) {
+    for (vst3::int32 i = 0; i < count; ++i)
+    {
         vst3::PClassInfo2 info{};
-        if (Factory2 != nullptr && Factory2->getClassInfo2(i, &info) == vst3::kResultOk) {
+        if (Factory2 != nullptr && Factory2->getClassInfo2(i, &info) == vst3::kResultOk)
+        {
             classes.push_back(info);
             continue;
         }
@@ -122,7 +129,8 @@ std::vector<vst3::PClassInfo2> YVST3PluginModule::GetClasses() const
 vst3::PClassInfo2 YVST3PluginModule::FindAudioEffectClass(const YString& name) const
 {
     const std::string wanted = name.ToStdString();
-    for (const vst3::PClassInfo2& info : GetClasses()) {
+    for (const vst3::PClassInfo2& info : GetClasses())
+    {
         if (FieldText(info.category, sizeof info.category) != vst3::kVstAudioEffectClass)
             continue;
         if (wanted.empty() || FieldText(info.name, sizeof info.name) == wanted)

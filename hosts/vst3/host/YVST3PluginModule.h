@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-class YVST3PluginModule {
+class YVST3PluginModule
+{
 public:
     // Opens the bundle; a bundle that cannot be loaded, has no entry points or refuses
     // ModuleEntry is a YException that says which.
@@ -41,8 +42,8 @@ private:
     void Close();
 
     YString BundlePath;
-    void* Library = nullptr;                    // dlopen handle
-    vst3::ModuleExitProc ExitProc = nullptr;    // null when ModuleEntry was not called
-    vst3::IPluginFactory* Factory = nullptr;    // one reference
-    vst3::IPluginFactory2* Factory2 = nullptr;  // one reference
+    void* Library = nullptr;                   // dlopen handle
+    vst3::ModuleExitProc ExitProc = nullptr;   // null when ModuleEntry was not called
+    vst3::IPluginFactory* Factory = nullptr;   // one reference
+    vst3::IPluginFactory2* Factory2 = nullptr; // one reference
 };

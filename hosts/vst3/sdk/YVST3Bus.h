@@ -6,7 +6,8 @@
 #include "foundation/text/YString.h"
 #include "hosts/vst3/sdk/YVST3Component.h"
 
-class YVST3Bus {
+class YVST3Bus
+{
 public:
     YVST3Bus(const YString& name, vst3::BusType type, vst3::uint32 flags);
     virtual ~YVST3Bus() = default;
@@ -30,7 +31,8 @@ private:
     bool Active;
 };
 
-class YVST3AudioBus : public YVST3Bus {
+class YVST3AudioBus : public YVST3Bus
+{
 public:
     YVST3AudioBus(const YString& name, vst3::BusType type, vst3::uint32 flags, vst3::SpeakerArrangement arrangement);
 
@@ -42,7 +44,8 @@ private:
     vst3::SpeakerArrangement Arrangement;
 };
 
-class YVST3EventBus : public YVST3Bus {
+class YVST3EventBus : public YVST3Bus
+{
 public:
     YVST3EventBus(const YString& name, vst3::BusType type, vst3::uint32 flags, vst3::int32 channelCount);
 

@@ -1,8 +1,6 @@
 #include "hosts/vst3/sdk/YVST3BusList.h"
 
-YVST3BusList::YVST3BusList(vst3::MediaType type, vst3::BusDirection direction) : Type(type), Direction(direction)
-{
-}
+YVST3BusList::YVST3BusList(vst3::MediaType type, vst3::BusDirection direction) : Type(type), Direction(direction) {}
 
 YVST3AudioBus* YVST3BusList::AddAudioBus(const YString& name, vst3::BusType type, vst3::uint32 flags,
                                          vst3::SpeakerArrangement arrangement)

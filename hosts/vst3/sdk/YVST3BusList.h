@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-class YVST3BusList {
+class YVST3BusList
+{
 public:
     YVST3BusList(vst3::MediaType type, vst3::BusDirection direction);
 

@@ -4,32 +4,39 @@
 
 #include "hosts/vst3/sdk/YVST3Unknown.h"
 
-namespace vst3 {
+namespace vst3
+{
 
-enum MediaTypes : MediaType {
+enum MediaTypes : MediaType
+{
     kAudio = 0,
     kEvent = 1,
     kNumMediaTypes = 2,
 };
 
-enum BusDirections : BusDirection {
+enum BusDirections : BusDirection
+{
     kInput = 0,
     kOutput = 1,
 };
 
-enum BusTypes : BusType {
+enum BusTypes : BusType
+{
     kMain = 0,
     kAux = 1,
 };
 
-enum IoModes : IoMode {
+enum IoModes : IoMode
+{
     kSimple = 0,
     kAdvanced = 1,
     kOfflineProcessing = 2,
 };
 
-struct BusInfo {
-    enum BusFlags : uint32 {
+struct BusInfo
+{
+    enum BusFlags : uint32
+    {
         kDefaultActive = 1 << 0,
         kIsControlVoltage = 1 << 1,
     };
@@ -42,13 +49,15 @@ struct BusInfo {
     uint32 flags;
 };
 
-struct RoutingInfo {
+struct RoutingInfo
+{
     MediaType mediaType;
     int32 busIndex;
     int32 channel;
 };
 
-class IComponent : public IPluginBase {
+class IComponent : public IPluginBase
+{
 public:
     using Base = IPluginBase;
     virtual tresult getControllerClassId(TUID classID) = 0;

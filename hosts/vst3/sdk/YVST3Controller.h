@@ -4,12 +4,15 @@
 
 #include "hosts/vst3/sdk/YVST3Unknown.h"
 
-namespace vst3 {
+namespace vst3
+{
 
 class IPlugView;
 
-struct ParameterInfo {
-    enum ParameterFlags : int32 {
+struct ParameterInfo
+{
+    enum ParameterFlags : int32
+    {
         kNoFlags = 0,
         kCanAutomate = 1 << 0,
         kIsReadOnly = 1 << 1,
@@ -24,14 +27,15 @@ struct ParameterInfo {
     String128 title;
     String128 shortTitle;
     String128 units;
-    int32 stepCount;                  // 0: continuous, 1: switch, n: n + 1 discrete values
+    int32 stepCount; // 0: continuous, 1: switch, n: n + 1 discrete values
     ParamValue defaultNormalizedValue;
     UnitID unitId;
-    int32 flags;                      // ParameterFlags
+    int32 flags; // ParameterFlags
 };
 
 // Flags of IComponentHandler::restartComponent.
-enum RestartFlags : int32 {
+enum RestartFlags : int32
+{
     kReloadComponent = 1 << 0,
     kIoChanged = 1 << 1,
     kParamValuesChanged = 1 << 2,
@@ -44,14 +48,16 @@ enum RestartFlags : int32 {
     kRoutingInfoChanged = 1 << 9,
 };
 
-enum KnobModes : KnobMode {
+enum KnobModes : KnobMode
+{
     kCircularMode = 0,
     kRelativCircularMode = 1,
     kLinearMode = 2,
 };
 
 // Controller numbers of IMidiMapping: 0 to 127 are the MIDI control changes.
-enum ControllerNumbers : CtrlNumber {
+enum ControllerNumbers : CtrlNumber
+{
     kCtrlModWheel = 1,
     kCtrlVolume = 7,
     kCtrlSustainOnOff = 64,
@@ -64,7 +70,8 @@ enum ControllerNumbers : CtrlNumber {
 constexpr uint8 kCtrlProgramChange = 130;
 constexpr uint8 kCtrlPolyPressure = 131;
 
-class IComponentHandler : public FUnknown {
+class IComponentHandler : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult beginEdit(ParamID id) = 0;
@@ -75,7 +82,8 @@ public:
     static constexpr Uid iid = MakeUid(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
 };
 
-class IEditController : public IPluginBase {
+class IEditController : public IPluginBase
+{
 public:
     using Base = IPluginBase;
     virtual tresult setComponentState(IBStream* state) = 0;
@@ -96,7 +104,8 @@ public:
     static constexpr Uid iid = MakeUid(0xDCD7BBE3, 0x7742448D, 0xA874AACC, 0x979C759E);
 };
 
-class IEditController2 : public FUnknown {
+class IEditController2 : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult setKnobMode(KnobMode mode) = 0;
@@ -106,7 +115,8 @@ public:
     static constexpr Uid iid = MakeUid(0x7F4EFE59, 0xF3204967, 0xAC27A3AE, 0xAFB63038);
 };
 
-class IMidiMapping : public FUnknown {
+class IMidiMapping : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber controllerNumber,

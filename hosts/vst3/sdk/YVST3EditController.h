@@ -16,7 +16,8 @@
 #include <vector>
 
 class YVST3EditController
-    : public YVST3Object<vst3::IEditController, vst3::IEditController2, vst3::IUnitInfo, vst3::IConnectionPoint> {
+    : public YVST3Object<vst3::IEditController, vst3::IEditController2, vst3::IUnitInfo, vst3::IConnectionPoint>
+{
 public:
     YVST3EditController() = default;
 
@@ -62,8 +63,7 @@ public:
     vst3::tresult selectUnit(vst3::UnitID unitId) override;
     vst3::tresult getUnitByBus(vst3::MediaType type, vst3::BusDirection direction, vst3::int32 busIndex,
                                vst3::int32 channel, vst3::UnitID& unitId) override;
-    vst3::tresult setUnitProgramData(vst3::int32 listOrUnitId, vst3::int32 programIndex,
-                                     vst3::IBStream* data) override;
+    vst3::tresult setUnitProgramData(vst3::int32 listOrUnitId, vst3::int32 programIndex, vst3::IBStream* data) override;
 
     // IConnectionPoint: one peer at a time; no messages are handled here.
     vst3::tresult connect(vst3::IConnectionPoint* other) override;
@@ -102,7 +102,7 @@ private:
     std::vector<std::unique_ptr<YVST3ProgramList>> ProgramLists;
     vst3::UnitID SelectedUnit = vst3::kRootUnitId;
     vst3::KnobMode HostKnobMode = vst3::kCircularMode;
-    vst3::FUnknown* HostContext = nullptr;              // one reference
+    vst3::FUnknown* HostContext = nullptr;               // one reference
     vst3::IComponentHandler* ComponentHandler = nullptr; // one reference
-    vst3::IConnectionPoint* Peer = nullptr;             // one reference
+    vst3::IConnectionPoint* Peer = nullptr;              // one reference
 };

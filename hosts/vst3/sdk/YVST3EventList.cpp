@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-YVST3EventList::YVST3EventList(int capacity) : Events(static_cast<size_t>(std::max(capacity, 1)))
-{
-}
+YVST3EventList::YVST3EventList(int capacity) : Events(static_cast<size_t>(std::max(capacity, 1))) {}
 
 vst3::tresult YVST3EventList::getEvent(vst3::int32 index, vst3::Event& event)
 {

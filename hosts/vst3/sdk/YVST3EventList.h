@@ -8,7 +8,8 @@
 
 #include <vector>
 
-class YVST3EventList : public YVST3Object<vst3::IEventList> {
+class YVST3EventList : public YVST3Object<vst3::IEventList>
+{
 public:
     explicit YVST3EventList(int capacity);
 

@@ -5,18 +5,21 @@
 
 #include "hosts/vst3/sdk/YVST3Unknown.h"
 
-namespace vst3 {
+namespace vst3
+{
 
-struct NoteOnEvent {
+struct NoteOnEvent
+{
     int16 channel;
-    int16 pitch;          // 0 to 127
-    float tuning;         // cents
-    float velocity;       // 0 to 1
-    int32 length;         // in samples, 0 when unknown
-    int32 noteId;         // -1 when not given
+    int16 pitch;    // 0 to 127
+    float tuning;   // cents
+    float velocity; // 0 to 1
+    int32 length;   // in samples, 0 when unknown
+    int32 noteId;   // -1 when not given
 };
 
-struct NoteOffEvent {
+struct NoteOffEvent
+{
     int16 channel;
     int16 pitch;
     float velocity;
@@ -24,8 +27,10 @@ struct NoteOffEvent {
     float tuning;
 };
 
-struct DataEvent {
-    enum DataTypes : uint32 {
+struct DataEvent
+{
+    enum DataTypes : uint32
+    {
         kMidiSysEx = 0,
     };
     uint32 size;
@@ -33,33 +38,38 @@ struct DataEvent {
     const uint8* bytes;
 };
 
-struct PolyPressureEvent {
+struct PolyPressureEvent
+{
     int16 channel;
     int16 pitch;
     float pressure;
     int32 noteId;
 };
 
-struct NoteExpressionValueEvent {
+struct NoteExpressionValueEvent
+{
     uint32 typeId;
     int32 noteId;
     double value;
 };
 
-struct NoteExpressionTextEvent {
+struct NoteExpressionTextEvent
+{
     uint32 typeId;
     int32 noteId;
     uint32 textLen;
     const TChar* text;
 };
 
-struct NoteExpressionIntValueEvent {
+struct NoteExpressionIntValueEvent
+{
     uint32 typeId;
     int32 noteId;
     uint64 value;
 };
 
-struct ChordEvent {
+struct ChordEvent
+{
     int16 root;
     int16 bassNote;
     int16 mask;
@@ -67,27 +77,32 @@ struct ChordEvent {
     const TChar* text;
 };
 
-struct ScaleEvent {
+struct ScaleEvent
+{
     int16 root;
     int16 mask;
     uint16 textLen;
     const TChar* text;
 };
 
-struct LegacyMIDICCOutEvent {
+struct LegacyMIDICCOutEvent
+{
     uint8 controlNumber;
     int8 channel;
     int8 value;
     int8 value2;
 };
 
-struct Event {
-    enum EventFlags : uint16 {
+struct Event
+{
+    enum EventFlags : uint16
+    {
         kIsLive = 1 << 0,
         kUserReserved1 = 1 << 14,
         kUserReserved2 = 1 << 15,
     };
-    enum EventTypes : uint16 {
+    enum EventTypes : uint16
+    {
         kNoteOnEvent = 0,
         kNoteOffEvent = 1,
         kDataEvent = 2,
@@ -105,7 +120,8 @@ struct Event {
     TQuarterNotes ppqPosition;
     uint16 flags;
     uint16 type;
-    union {
+    union
+    {
         NoteOnEvent noteOn;
         NoteOffEvent noteOff;
         DataEvent data;
@@ -119,7 +135,8 @@ struct Event {
     };
 };
 
-class IEventList : public FUnknown {
+class IEventList : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual int32 getEventCount() = 0;

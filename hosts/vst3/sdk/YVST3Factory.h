@@ -5,10 +5,13 @@
 
 #include "hosts/vst3/sdk/YVST3Unknown.h"
 
-namespace vst3 {
+namespace vst3
+{
 
-struct PFactoryInfo {
-    enum FactoryFlags : int32 {
+struct PFactoryInfo
+{
+    enum FactoryFlags : int32
+    {
         kNoFlags = 0,
         kClassesDiscardable = 1 << 0,
         kLicenseCheck = 1 << 1,
@@ -25,7 +28,8 @@ struct PFactoryInfo {
     int32 flags;
 };
 
-struct PClassInfo {
+struct PClassInfo
+{
     static constexpr int32 kManyInstances = 0x7FFFFFFF;
     static constexpr int kCategorySize = 32;
     static constexpr int kNameSize = 64;
@@ -36,7 +40,8 @@ struct PClassInfo {
     char8 name[kNameSize];
 };
 
-struct PClassInfo2 {
+struct PClassInfo2
+{
     static constexpr int kCategorySize = 32;
     static constexpr int kNameSize = 64;
     static constexpr int kVendorSize = 64;
@@ -47,7 +52,7 @@ struct PClassInfo2 {
     int32 cardinality;
     char8 category[kCategorySize];
     char8 name[kNameSize];
-    uint32 classFlags;                      // ComponentFlags
+    uint32 classFlags;                       // ComponentFlags
     char8 subCategories[kSubCategoriesSize]; // "|"-separated
     char8 vendor[kVendorSize];
     char8 version[kVersionSize];
@@ -55,7 +60,8 @@ struct PClassInfo2 {
 };
 
 // Class flags of PClassInfo2.
-enum ComponentFlags : uint32 {
+enum ComponentFlags : uint32
+{
     kDistributable = 1 << 0,
     kSimpleModeSupported = 1 << 1,
 };
@@ -64,7 +70,8 @@ enum ComponentFlags : uint32 {
 constexpr const char8* kVstAudioEffectClass = "Audio Module Class";
 constexpr const char8* kVstComponentControllerClass = "Component Controller Class";
 
-class IPluginFactory : public FUnknown {
+class IPluginFactory : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult getFactoryInfo(PFactoryInfo* info) = 0;
@@ -76,7 +83,8 @@ public:
     static constexpr Uid iid = MakeUid(0x7A4D811C, 0x52114A1F, 0xAED9D2EE, 0x0B43BF9F);
 };
 
-class IPluginFactory2 : public IPluginFactory {
+class IPluginFactory2 : public IPluginFactory
+{
 public:
     using Base = IPluginFactory;
     virtual tresult getClassInfo2(int32 index, PClassInfo2* info) = 0;

@@ -2,9 +2,7 @@
 
 #include "hosts/vst3/sdk/YVST3String.h"
 
-YVST3HostApplication::YVST3HostApplication(const YString& name) : Name(name)
-{
-}
+YVST3HostApplication::YVST3HostApplication(const YString& name) : Name(name) {}
 
 vst3::tresult YVST3HostApplication::getName(vst3::String128 name)
 {

@@ -6,7 +6,8 @@
 #include "hosts/vst3/sdk/YVST3Messages.h"
 #include "hosts/vst3/sdk/YVST3Object.h"
 
-class YVST3HostApplication : public YVST3Object<vst3::IHostApplication> {
+class YVST3HostApplication : public YVST3Object<vst3::IHostApplication>
+{
 public:
     explicit YVST3HostApplication(const YString& name);
 

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // Streams stay addressable by the interface's 32-bit counts from any position.
 constexpr vst3::int64 kMaximumStreamSize = std::numeric_limits<vst3::int32>::max();
@@ -13,7 +14,8 @@ constexpr vst3::int64 kMaximumStreamSize = std::numeric_limits<vst3::int32>::max
 
 YVST3MemoryStream::YVST3MemoryStream(const void* bytes, int size)
 {
-    if (bytes != nullptr && size > 0) {
+    if (bytes != nullptr && size > 0)
+    {
         const auto* first = static_cast<const unsigned char*>(bytes);
         Bytes.assign(first, first + size);
     }
@@ -44,10 +46,13 @@ vst3::tresult YVST3MemoryStream::write(void* buffer, vst3::int32 byteCount, vst3
     const vst3::int64 end = Position + byteCount;
     if (end > kMaximumStreamSize)
         return vst3::kOutOfMemory;
-    try {
+    try
+    {
         if (end > static_cast<vst3::int64>(Bytes.size()))
             Bytes.resize(static_cast<size_t>(end));
-    } catch (...) {
+    }
+    catch (...)
+    {
         return vst3::kOutOfMemory;
     }
     if (byteCount > 0)
@@ -61,18 +66,12 @@ vst3::tresult YVST3MemoryStream::write(void* buffer, vst3::int32 byteCount, vst3
 vst3::tresult YVST3MemoryStream::seek(vst3::int64 position, vst3::int32 mode, vst3::int64* result)
 {
     vst3::int64 origin = 0;
-    switch (mode) {
-    case vst3::kIBSeekSet:
-        origin = 0;
-        break;
-    case vst3::kIBSeekCur:
-        origin = Position;
-        break;
-    case vst3::kIBSeekEnd:
-        origin = static_cast<vst3::int64>(Bytes.size());
-        break;
-    default:
-        return vst3::kInvalidArgument;
+    switch (mode)
+    {
+        case vst3::kIBSeekSet: origin = 0; break;
+        case vst3::kIBSeekCur: origin = Position; break;
+        case vst3::kIBSeekEnd: origin = static_cast<vst3::int64>(Bytes.size()); break;
+        default: return vst3::kInvalidArgument;
     }
     if (position < -origin || position > kMaximumStreamSize - origin)
         return vst3::kInvalidArgument;
@@ -100,9 +99,12 @@ vst3::tresult YVST3MemoryStream::setStreamSize(vst3::int64 size)
 {
     if (size < 0 || size > kMaximumStreamSize)
         return vst3::kInvalidArgument;
-    try {
+    try
+    {
         Bytes.resize(static_cast<size_t>(size));
-    } catch (...) {
+    }
+    catch (...)
+    {
         return vst3::kOutOfMemory;
     }
     return vst3::kResultOk;

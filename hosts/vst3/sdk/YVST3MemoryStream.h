@@ -7,7 +7,8 @@
 
 #include <vector>
 
-class YVST3MemoryStream : public YVST3Object<vst3::IBStream, vst3::ISizeableStream> {
+class YVST3MemoryStream : public YVST3Object<vst3::IBStream, vst3::ISizeableStream>
+{
 public:
     YVST3MemoryStream() = default;
     // A stream holding a copy of the bytes, positioned at their start.

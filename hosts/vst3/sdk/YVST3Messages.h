@@ -4,11 +4,13 @@
 
 #include "hosts/vst3/sdk/YVST3Unknown.h"
 
-namespace vst3 {
+namespace vst3
+{
 
 using AttrID = const char8*;
 
-class IAttributeList : public FUnknown {
+class IAttributeList : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult setInt(AttrID id, int64 value) = 0;
@@ -23,7 +25,8 @@ public:
     static constexpr Uid iid = MakeUid(0x1E5F0AEB, 0xCC7F4533, 0xA2544011, 0x38AD5EE4);
 };
 
-class IMessage : public FUnknown {
+class IMessage : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual FIDString getMessageID() = 0;
@@ -33,7 +36,8 @@ public:
     static constexpr Uid iid = MakeUid(0x936F033B, 0xC6C047DB, 0xBB0882F8, 0x13C1E613);
 };
 
-class IConnectionPoint : public FUnknown {
+class IConnectionPoint : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult connect(IConnectionPoint* other) = 0;
@@ -43,7 +47,8 @@ public:
     static constexpr Uid iid = MakeUid(0x70A4156F, 0x6E6E4026, 0x989148BF, 0xAA60D8D1);
 };
 
-class IHostApplication : public FUnknown {
+class IHostApplication : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult getName(String128 name) = 0;

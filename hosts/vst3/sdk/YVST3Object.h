@@ -9,7 +9,8 @@
 #include <atomic>
 #include <type_traits>
 
-class YVST3RefCounted {
+class YVST3RefCounted
+{
 public:
     YVST3RefCounted() = default;
     YVST3RefCounted(const YVST3RefCounted&) = delete;
@@ -51,7 +52,8 @@ void* YVST3FindInterface(Object* self, const char* interfaceID)
 }
 
 template <class FirstInterface, class... OtherInterfaces>
-class YVST3Object : public YVST3RefCounted, public FirstInterface, public OtherInterfaces... {
+class YVST3Object : public YVST3RefCounted, public FirstInterface, public OtherInterfaces...
+{
 public:
     vst3::tresult queryInterface(const vst3::TUID interfaceID, void** object) override
     {

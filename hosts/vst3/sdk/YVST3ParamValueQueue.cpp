@@ -28,7 +28,8 @@ vst3::tresult YVST3ParamValueQueue::addPoint(vst3::int32 sampleOffset, vst3::Par
         return vst3::kInvalidArgument;
     const auto place = std::lower_bound(Points.begin(), Points.end(), sampleOffset,
                                         [](const Point& point, vst3::int32 offset) { return point.Offset < offset; });
-    if (place != Points.end() && place->Offset == sampleOffset) {
+    if (place != Points.end() && place->Offset == sampleOffset)
+    {
         place->Value = value;
         index = static_cast<vst3::int32>(place - Points.begin());
         return vst3::kResultOk;

@@ -9,7 +9,8 @@
 
 #include <vector>
 
-class YVST3ParamValueQueue : public YVST3Object<vst3::IParamValueQueue> {
+class YVST3ParamValueQueue : public YVST3Object<vst3::IParamValueQueue>
+{
 public:
     explicit YVST3ParamValueQueue(int pointCapacity);
 
@@ -26,7 +27,8 @@ public:
     int GetCapacity() const { return Capacity; }
 
 private:
-    struct Point {
+    struct Point
+    {
         vst3::int32 Offset;
         vst3::ParamValue Value;
     };

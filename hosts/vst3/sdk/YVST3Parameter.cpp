@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace
+{
 
 vst3::ParamValue Clamp01(vst3::ParamValue value)
 {
@@ -18,7 +19,8 @@ vst3::ParamValue Clamp01(vst3::ParamValue value)
 
 } // namespace
 
-YVST3Parameter::YVST3Parameter(const vst3::ParameterInfo& info) : Info(info), Value(Clamp01(info.defaultNormalizedValue))
+YVST3Parameter::YVST3Parameter(const vst3::ParameterInfo& info)
+    : Info(info), Value(Clamp01(info.defaultNormalizedValue))
 {
     Info.defaultNormalizedValue = Value;
 }
@@ -49,7 +51,8 @@ bool YVST3Parameter::SetNormalized(vst3::ParamValue value)
 
 void YVST3Parameter::ToString(vst3::ParamValue normalized, vst3::String128 text) const
 {
-    if (Info.stepCount == 1) {
+    if (Info.stepCount == 1)
+    {
         YVST3String::ToString128(normalized > 0.5 ? "On" : "Off", text);
         return;
     }
@@ -60,7 +63,8 @@ bool YVST3Parameter::FromString(const vst3::TChar* text, vst3::ParamValue& norma
 {
     YString value = YVST3String::FromUTF16(text, 128);
     value.Trim();
-    if (Info.stepCount == 1 && (value.EqualsNoCase("On") || value.EqualsNoCase("Off"))) {
+    if (Info.stepCount == 1 && (value.EqualsNoCase("On") || value.EqualsNoCase("Off")))
+    {
         normalized = value.EqualsNoCase("On") ? 1.0 : 0.0;
         return true;
     }

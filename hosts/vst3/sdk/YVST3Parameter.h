@@ -7,7 +7,8 @@
 #include "hosts/vst3/sdk/YVST3Controller.h"
 #include "hosts/vst3/sdk/YVST3Units.h"
 
-class YVST3Parameter {
+class YVST3Parameter
+{
 public:
     explicit YVST3Parameter(const vst3::ParameterInfo& info);
     YVST3Parameter(const YString& title, vst3::ParamID id, const YString& units, vst3::ParamValue defaultNormalized,

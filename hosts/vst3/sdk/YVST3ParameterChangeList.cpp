@@ -32,8 +32,10 @@ vst3::IParamValueQueue* YVST3ParameterChangeList::getParameterData(vst3::int32 i
 
 vst3::IParamValueQueue* YVST3ParameterChangeList::addParameterData(const vst3::ParamID& id, vst3::int32& index)
 {
-    for (int i = 0; i < UsedCount; ++i) {
-        if (Queues[static_cast<size_t>(i)]->getParameterId() == id) {
+    for (int i = 0; i < UsedCount; ++i)
+    {
+        if (Queues[static_cast<size_t>(i)]->getParameterId() == id)
+        {
             index = i;
             return Queues[static_cast<size_t>(i)];
         }

@@ -9,7 +9,8 @@
 
 #include <vector>
 
-class YVST3ParameterChangeList : public YVST3Object<vst3::IParameterChanges> {
+class YVST3ParameterChangeList : public YVST3Object<vst3::IParameterChanges>
+{
 public:
     YVST3ParameterChangeList(int queueCapacity, int pointCapacity);
     ~YVST3ParameterChangeList() override;

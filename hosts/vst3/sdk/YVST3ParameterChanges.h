@@ -5,9 +5,11 @@
 
 #include "hosts/vst3/sdk/YVST3Unknown.h"
 
-namespace vst3 {
+namespace vst3
+{
 
-class IParamValueQueue : public FUnknown {
+class IParamValueQueue : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual ParamID getParameterId() = 0;
@@ -18,7 +20,8 @@ public:
     static constexpr Uid iid = MakeUid(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
 };
 
-class IParameterChanges : public FUnknown {
+class IParameterChanges : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual int32 getParameterCount() = 0;

@@ -21,8 +21,7 @@ YVST3Parameter* YVST3ParameterContainer::AddParameter(const vst3::ParameterInfo&
 
 YVST3Parameter* YVST3ParameterContainer::AddParameter(const YString& title, vst3::ParamID id, const YString& units,
                                                       vst3::ParamValue defaultNormalized, vst3::int32 stepCount,
-                                                      vst3::int32 flags, vst3::UnitID unitId,
-                                                      const YString& shortTitle)
+                                                      vst3::int32 flags, vst3::UnitID unitId, const YString& shortTitle)
 {
     return AddParameter(
         std::make_unique<YVST3Parameter>(title, id, units, defaultNormalized, stepCount, flags, unitId, shortTitle));

@@ -8,7 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-class YVST3ParameterContainer {
+class YVST3ParameterContainer
+{
 public:
     // Takes the parameter; a second parameter with the same identifier is a YException.
     YVST3Parameter* AddParameter(std::unique_ptr<YVST3Parameter> parameter);

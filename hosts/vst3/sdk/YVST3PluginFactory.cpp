@@ -5,9 +5,7 @@
 
 #include <cstring>
 
-YVST3PluginFactory::YVST3PluginFactory(const vst3::PFactoryInfo& info) : FactoryInfo(info)
-{
-}
+YVST3PluginFactory::YVST3PluginFactory(const vst3::PFactoryInfo& info) : FactoryInfo(info) {}
 
 void YVST3PluginFactory::RegisterClass(const vst3::PClassInfo2& info, CreateFunction create, void* context)
 {
@@ -18,8 +16,8 @@ void YVST3PluginFactory::RegisterClass(const vst3::PClassInfo2& info, CreateFunc
     Classes.push_back(ClassEntry{info, create, context});
 }
 
-vst3::PFactoryInfo YVST3PluginFactory::MakeFactoryInfo(const YString& vendor, const YString& url,
-                                                       const YString& email, vst3::int32 flags)
+vst3::PFactoryInfo YVST3PluginFactory::MakeFactoryInfo(const YString& vendor, const YString& url, const YString& email,
+                                                       vst3::int32 flags)
 {
     vst3::PFactoryInfo info{};
     YVST3String::ToCharField(vendor, info.vendor, sizeof info.vendor);
@@ -92,9 +90,12 @@ vst3::tresult YVST3PluginFactory::createInstance(vst3::FIDString classID, vst3::
     if (entry == nullptr)
         return vst3::kNoInterface;
     vst3::FUnknown* instance = nullptr;
-    try {
+    try
+    {
         instance = entry->Create(entry->Context);
-    } catch (...) {
+    }
+    catch (...)
+    {
         return vst3::kInternalError;
     }
     if (instance == nullptr)
@@ -102,7 +103,8 @@ vst3::tresult YVST3PluginFactory::createInstance(vst3::FIDString classID, vst3::
     // The answer holds its own reference; the creation reference goes.
     const vst3::tresult result = instance->queryInterface(interfaceID, object);
     instance->release();
-    if (result != vst3::kResultOk) {
+    if (result != vst3::kResultOk)
+    {
         *object = nullptr;
         return vst3::kNoInterface;
     }

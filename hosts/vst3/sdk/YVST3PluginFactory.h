@@ -9,7 +9,8 @@
 
 #include <vector>
 
-class YVST3PluginFactory : public YVST3Object<vst3::IPluginFactory2> {
+class YVST3PluginFactory : public YVST3Object<vst3::IPluginFactory2>
+{
 public:
     // Creates an instance with one reference, or answers null.
     using CreateFunction = vst3::FUnknown* (*)(void* context);
@@ -35,7 +36,8 @@ public:
     vst3::tresult getClassInfo2(vst3::int32 index, vst3::PClassInfo2* info) override;
 
 private:
-    struct ClassEntry {
+    struct ClassEntry
+    {
         vst3::PClassInfo2 Info;
         CreateFunction Create;
         void* Context;

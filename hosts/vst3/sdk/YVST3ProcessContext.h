@@ -4,10 +4,13 @@
 
 #include "hosts/vst3/sdk/YVST3Types.h"
 
-namespace vst3 {
+namespace vst3
+{
 
-struct FrameRate {
-    enum FrameRateFlags : uint32 {
+struct FrameRate
+{
+    enum FrameRateFlags : uint32
+    {
         kPullDownRate = 1 << 0,
         kDropRate = 1 << 1,
     };
@@ -15,14 +18,17 @@ struct FrameRate {
     uint32 flags;
 };
 
-struct Chord {
+struct Chord
+{
     uint8 keyNote;
     uint8 rootNote;
     int16 chordMask;
 };
 
-struct ProcessContext {
-    enum StatesAndFlags : uint32 {
+struct ProcessContext
+{
+    enum StatesAndFlags : uint32
+    {
         kPlaying = 1 << 1,
         kCycleActive = 1 << 2,
         kRecording = 1 << 3,
@@ -38,11 +44,11 @@ struct ProcessContext {
         kChordValid = 1 << 18,
     };
 
-    uint32 state;                     // StatesAndFlags
+    uint32 state; // StatesAndFlags
     double sampleRate;
-    TSamples projectTimeSamples;      // always valid
-    int64 systemTime;                 // nanoseconds
-    TSamples continousTimeSamples;    // project time without loops
+    TSamples projectTimeSamples;   // always valid
+    int64 systemTime;              // nanoseconds
+    TSamples continousTimeSamples; // project time without loops
     TQuarterNotes projectTimeMusic;
     TQuarterNotes barPositionMusic;
     TQuarterNotes cycleStartMusic;

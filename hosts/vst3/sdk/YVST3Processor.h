@@ -7,15 +7,18 @@
 #include "hosts/vst3/sdk/YVST3ProcessContext.h"
 #include "hosts/vst3/sdk/YVST3Unknown.h"
 
-namespace vst3 {
+namespace vst3
+{
 
-enum ProcessModes : int32 {
+enum ProcessModes : int32
+{
     kRealtime = 0,
     kPrefetch = 1,
     kOffline = 2,
 };
 
-enum SymbolicSampleSizes : int32 {
+enum SymbolicSampleSizes : int32
+{
     kSample32 = 0,
     kSample64 = 1,
 };
@@ -24,28 +27,32 @@ enum SymbolicSampleSizes : int32 {
 constexpr uint32 kNoTail = 0;
 constexpr uint32 kInfiniteTail = kMaxInt32u;
 
-struct ProcessSetup {
-    int32 processMode;          // ProcessModes
-    int32 symbolicSampleSize;   // SymbolicSampleSizes
+struct ProcessSetup
+{
+    int32 processMode;        // ProcessModes
+    int32 symbolicSampleSize; // SymbolicSampleSizes
     int32 maxSamplesPerBlock;
     SampleRate sampleRate;
 };
 
-struct AudioBusBuffers {
+struct AudioBusBuffers
+{
     int32 numChannels;
-    uint64 silenceFlags;        // bit n: channel n is silent
-    union {
+    uint64 silenceFlags; // bit n: channel n is silent
+    union
+    {
         Sample32** channelBuffers32;
         Sample64** channelBuffers64;
     };
 };
 
-struct ProcessData {
+struct ProcessData
+{
     int32 processMode;
     int32 symbolicSampleSize;
     int32 numSamples;
-    int32 numInputs;            // audio input buses
-    int32 numOutputs;           // audio output buses
+    int32 numInputs;  // audio input buses
+    int32 numOutputs; // audio output buses
     AudioBusBuffers* inputs;
     AudioBusBuffers* outputs;
     IParameterChanges* inputParameterChanges;
@@ -55,7 +62,8 @@ struct ProcessData {
     ProcessContext* processContext;
 };
 
-class IAudioProcessor : public FUnknown {
+class IAudioProcessor : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult setBusArrangements(SpeakerArrangement* inputs, int32 inputCount, SpeakerArrangement* outputs,

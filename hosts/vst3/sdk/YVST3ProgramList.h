@@ -7,7 +7,8 @@
 
 #include <vector>
 
-class YVST3ProgramList {
+class YVST3ProgramList
+{
 public:
     YVST3ProgramList(const YString& name, vst3::ProgramListID id, vst3::UnitID unitId);
 

@@ -6,7 +6,8 @@
 
 #include <bit>
 
-namespace vst3 {
+namespace vst3
+{
 
 constexpr Speaker kSpeakerL = 1ull << 0;
 constexpr Speaker kSpeakerR = 1ull << 1;
@@ -29,7 +30,8 @@ constexpr Speaker kSpeakerTrr = 1ull << 17;
 constexpr Speaker kSpeakerLfe2 = 1ull << 18;
 constexpr Speaker kSpeakerM = 1ull << 19;
 
-namespace SpeakerArr {
+namespace SpeakerArr
+{
 constexpr SpeakerArrangement kEmpty = 0;
 constexpr SpeakerArrangement kMono = kSpeakerM;
 constexpr SpeakerArrangement kStereo = kSpeakerL | kSpeakerR;

@@ -6,7 +6,8 @@
 #include "foundation/text/YString.h"
 #include "hosts/vst3/sdk/YVST3Types.h"
 
-class YVST3String {
+class YVST3String
+{
 public:
     // Writes text into a String128 field: at most 127 units and the terminator.
     static void ToString128(const YString& text, vst3::String128 field);

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-namespace vst3 {
+namespace vst3
+{
 
 using int8 = std::int8_t;
 using int16 = std::int16_t;
@@ -63,7 +64,8 @@ constexpr uint32 kMaxInt32u = 0xFFFFFFFFu;
 constexpr ParamID kNoParamId = 0xFFFFFFFFu;
 
 // An identifier value, built from the four words in which identifiers are published.
-struct Uid {
+struct Uid
+{
     char Bytes[16];
 };
 

@@ -5,26 +5,30 @@
 #include "hosts/vst3/sdk/YVST3Component.h"
 #include "hosts/vst3/sdk/YVST3Unknown.h"
 
-namespace vst3 {
+namespace vst3
+{
 
 constexpr UnitID kRootUnitId = 0;
 constexpr UnitID kNoParentUnitId = -1;
 constexpr ProgramListID kNoProgramListId = -1;
 
-struct UnitInfo {
+struct UnitInfo
+{
     UnitID id;
     UnitID parentUnitId;
     String128 name;
     ProgramListID programListId;
 };
 
-struct ProgramListInfo {
+struct ProgramListInfo
+{
     ProgramListID id;
     String128 name;
     int32 programCount;
 };
 
-class IUnitInfo : public FUnknown {
+class IUnitInfo : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual int32 getUnitCount() = 0;
@@ -35,8 +39,7 @@ public:
     virtual tresult getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId,
                                    String128 attributeValue) = 0;
     virtual tresult hasProgramPitchNames(ProgramListID listId, int32 programIndex) = 0;
-    virtual tresult getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch,
-                                        String128 name) = 0;
+    virtual tresult getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch, String128 name) = 0;
     virtual UnitID getSelectedUnit() = 0;
     virtual tresult selectUnit(UnitID unitId) = 0;
     virtual tresult getUnitByBus(MediaType type, BusDirection direction, int32 busIndex, int32 channel,

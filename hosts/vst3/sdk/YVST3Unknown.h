@@ -5,9 +5,11 @@
 
 #include "hosts/vst3/sdk/YVST3Types.h"
 
-namespace vst3 {
+namespace vst3
+{
 
-class FUnknown {
+class FUnknown
+{
 public:
     virtual tresult queryInterface(const TUID interfaceID, void** object) = 0;
     virtual uint32 addRef() = 0;
@@ -16,7 +18,8 @@ public:
     static constexpr Uid iid = MakeUid(0x00000000, 0x00000000, 0xC0000000, 0x00000046);
 };
 
-class IPluginBase : public FUnknown {
+class IPluginBase : public FUnknown
+{
 public:
     using Base = FUnknown;
     // context: the host's object (IHostApplication); the plug-in may keep it with a reference.
@@ -26,13 +29,15 @@ public:
     static constexpr Uid iid = MakeUid(0x22888DDB, 0x156E45AE, 0x8358B348, 0x08190625);
 };
 
-enum StreamSeekMode : int32 {
+enum StreamSeekMode : int32
+{
     kIBSeekSet = 0,
     kIBSeekCur = 1,
     kIBSeekEnd = 2,
 };
 
-class IBStream : public FUnknown {
+class IBStream : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult read(void* buffer, int32 byteCount, int32* bytesRead) = 0;
@@ -43,7 +48,8 @@ public:
     static constexpr Uid iid = MakeUid(0xC3BF6EA2, 0x30994752, 0x9B6BF990, 0x1EE33E9B);
 };
 
-class ISizeableStream : public FUnknown {
+class ISizeableStream : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult getStreamSize(int64& size) = 0;

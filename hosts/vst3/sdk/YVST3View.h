@@ -4,9 +4,11 @@
 
 #include "hosts/vst3/sdk/YVST3Unknown.h"
 
-namespace vst3 {
+namespace vst3
+{
 
-struct ViewRect {
+struct ViewRect
+{
     int32 left;
     int32 top;
     int32 right;
@@ -21,7 +23,8 @@ constexpr FIDString kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
 
 class IPlugFrame;
 
-class IPlugView : public FUnknown {
+class IPlugView : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult isPlatformTypeSupported(FIDString type) = 0;
@@ -41,7 +44,8 @@ public:
     static constexpr Uid iid = MakeUid(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
 };
 
-class IPlugFrame : public FUnknown {
+class IPlugFrame : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult resizeView(IPlugView* view, ViewRect* newSize) = 0;
@@ -52,7 +56,8 @@ public:
 using FileDescriptor = int;
 using TimerInterval = uint64;
 
-class IEventHandler : public FUnknown {
+class IEventHandler : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual void onFDIsSet(FileDescriptor descriptor) = 0;
@@ -60,7 +65,8 @@ public:
     static constexpr Uid iid = MakeUid(0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
 };
 
-class ITimerHandler : public FUnknown {
+class ITimerHandler : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual void onTimer() = 0;
@@ -68,7 +74,8 @@ public:
     static constexpr Uid iid = MakeUid(0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);
 };
 
-class IRunLoop : public FUnknown {
+class IRunLoop : public FUnknown
+{
 public:
     using Base = FUnknown;
     virtual tresult registerEventHandler(IEventHandler* handler, FileDescriptor descriptor) = 0;

@@ -10,18 +10,18 @@
 class YAutomationEcho
 {
 public:
-  // At most this many plug-ins suppress automation on one thread at a time.
-  static constexpr int MaxPerThread = 16;
+    // At most this many plug-ins suppress automation on one thread at a time.
+    static constexpr int MaxPerThread = 16;
 
-  // One more raise on the calling thread; throws when MaxPerThread others already raise there.
-  void Begin();
-  // One raise less on the calling thread; nothing without a raise.
-  void End();
-  // Whether the calling thread raises at the moment.
-  bool IsSuppressed() const;
-  // Raises in effect on all threads.
-  int32_t GetRaiseCount() const { return Raises.load(); }
+    // One more raise on the calling thread; throws when MaxPerThread others already raise there.
+    void Begin();
+    // One raise less on the calling thread; nothing without a raise.
+    void End();
+    // Whether the calling thread raises at the moment.
+    bool IsSuppressed() const;
+    // Raises in effect on all threads.
+    int32_t GetRaiseCount() const { return Raises.load(); }
 
 private:
-  std::atomic<int32_t> Raises{0}; // atomic: raised and lowered on any thread
+    std::atomic<int32_t> Raises{0}; // atomic: raised and lowered on any thread
 };

@@ -7,106 +7,106 @@ YParameterSmoothing::YParameterSmoothing(std::function<Parameters*(int)> adapter
 
 void YParameterSmoothing::Clear()
 {
-  Records.Clear(true);
-  Smoothed.Clear(true);
+    Records.Clear(true);
+    Smoothed.Clear(true);
 }
 
 void YParameterSmoothing::Reset(int count)
 {
-  Clear();
-  Records.SetCount(count);
+    Clear();
+    Records.SetCount(count);
 }
 
 void YParameterSmoothing::SetRecord(int index, int adapterIndex, int sub, bool continuous, double value)
 {
-  Record& record = Records[index];
-  record = Record();
-  record.AdapterIndex = adapterIndex;
-  record.SubIndex = sub;
-  if (!continuous)
-    return;
-  record.Continuous = true;
-  record.From = value;
-  Smoothed.Append(index);
+    Record& record = Records[index];
+    record = Record();
+    record.AdapterIndex = adapterIndex;
+    record.SubIndex = sub;
+    if (!continuous)
+        return;
+    record.Continuous = true;
+    record.From = value;
+    Smoothed.Append(index);
 }
 
 YParameterSmoothing::Parameters* YParameterSmoothing::Find(int listIndex, Record*& record)
 {
-  const int index = Smoothed[listIndex];
-  if (index < 0 || index >= Records.GetCount())
-    return nullptr;
-  record = &Records[index];
-  return Adapter(record->AdapterIndex);
+    const int index = Smoothed[listIndex];
+    if (index < 0 || index >= Records.GetCount())
+        return nullptr;
+    record = &Records[index];
+    return Adapter(record->AdapterIndex);
 }
 
 bool YParameterSmoothing::Prepare(int frames, bool fresh)
 {
-  const int count = Smoothed.GetCount();
-  Record* record = nullptr;
-  // After a set-up only the current values are taken, so no ramp starts from stale ones.
-  if (fresh)
-  {
-    for (int i = 0; i < count; ++i)
-      if (Parameters* adapter = Find(i, record))
-        record->From = adapter->GetParameter(record->SubIndex);
-    return false;
-  }
-  bool any = false;
-  for (int i = 0; i < count; ++i)
-  {
-    Parameters* adapter = Find(i, record);
-    if (!adapter)
-      continue;
-    record->Target = adapter->GetParameter(record->SubIndex);
-    record->Step = record->Target - record->From;
-    record->Active = std::fabs(record->Step) > 1e-5;
-    any = any || record->Active;
-  }
-  if (!any || frames < 2)
-    return false;
-  for (int i = 0; i < count; ++i)
-  {
-    Parameters* adapter = Find(i, record);
-    if (!adapter)
-      continue;
-    if (!record->Active)
+    const int count = Smoothed.GetCount();
+    Record* record = nullptr;
+    // After a set-up only the current values are taken, so no ramp starts from stale ones.
+    if (fresh)
     {
-      record->From = record->Target;
-      continue;
+        for (int i = 0; i < count; ++i)
+            if (Parameters* adapter = Find(i, record))
+                record->From = adapter->GetParameter(record->SubIndex);
+        return false;
     }
-    record->Step /= frames;
-    record->Current = record->From;
-    adapter->SetParameterInterpolating(record->SubIndex, true);
-    adapter->SetParameter(record->SubIndex, true, record->Current);
-  }
-  return true;
+    bool any = false;
+    for (int i = 0; i < count; ++i)
+    {
+        Parameters* adapter = Find(i, record);
+        if (!adapter)
+            continue;
+        record->Target = adapter->GetParameter(record->SubIndex);
+        record->Step = record->Target - record->From;
+        record->Active = std::fabs(record->Step) > 1e-5;
+        any = any || record->Active;
+    }
+    if (!any || frames < 2)
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        Parameters* adapter = Find(i, record);
+        if (!adapter)
+            continue;
+        if (!record->Active)
+        {
+            record->From = record->Target;
+            continue;
+        }
+        record->Step /= frames;
+        record->Current = record->From;
+        adapter->SetParameterInterpolating(record->SubIndex, true);
+        adapter->SetParameter(record->SubIndex, true, record->Current);
+    }
+    return true;
 }
 
 void YParameterSmoothing::Advance(int frames)
 {
-  Record* record = nullptr;
-  for (int i = 0; i < Smoothed.GetCount(); ++i)
-  {
-    Parameters* adapter = Find(i, record);
-    if (!adapter || !record->Active)
-      continue;
-    record->Current += record->Step * frames;
-    adapter->SetParameter(record->SubIndex, true, record->Current);
-  }
+    Record* record = nullptr;
+    for (int i = 0; i < Smoothed.GetCount(); ++i)
+    {
+        Parameters* adapter = Find(i, record);
+        if (!adapter || !record->Active)
+            continue;
+        record->Current += record->Step * frames;
+        adapter->SetParameter(record->SubIndex, true, record->Current);
+    }
 }
 
 void YParameterSmoothing::Finish()
 {
-  Record* record = nullptr;
-  for (int i = 0; i < Smoothed.GetCount(); ++i)
-  {
-    Parameters* adapter = Find(i, record);
-    if (!adapter)
-      continue;
-    record->From = record->Target;
-    if (!record->Active)
-      continue;
-    adapter->SetParameterInterpolating(record->SubIndex, false);
-    adapter->SetParameter(record->SubIndex, true, record->Target);
-  }
+    Record* record = nullptr;
+    for (int i = 0; i < Smoothed.GetCount(); ++i)
+    {
+        Parameters* adapter = Find(i, record);
+        if (!adapter)
+            continue;
+        record->From = record->Target;
+        if (!record->Active)
+            continue;
+        adapter->SetParameterInterpolating(record->SubIndex, false);
+        adapter->SetParameter(record->SubIndex, true, record->Target);
+    }
 }

@@ -13,49 +13,49 @@
 class YParameterSmoothing
 {
 public:
-  using Parameters = YAudioPluginAutomation<YEventTarget>;
+    using Parameters = YAudioPluginAutomation<YEventTarget>;
 
-  // The smoothing state of one host parameter.
-  struct Record
-  {
-    int32_t AdapterIndex = -1; // position in the plug-in's adapter list
-    int32_t SubIndex = 0;      // sub-parameter within the adapter
-    double From = 0.0;         // value at the start of the smoothing
-    double Target = 0.0;
-    double Current = 0.0;
-    double Step = 0.0; // per sample
-    bool Continuous = false;
-    bool Active = false; // moves in this block
-  };
+    // The smoothing state of one host parameter.
+    struct Record
+    {
+        int32_t AdapterIndex = -1; // position in the plug-in's adapter list
+        int32_t SubIndex = 0;      // sub-parameter within the adapter
+        double From = 0.0;         // value at the start of the smoothing
+        double Target = 0.0;
+        double Current = 0.0;
+        double Step = 0.0; // per sample
+        bool Continuous = false;
+        bool Active = false; // moves in this block
+    };
 
-  // adapter(i) answers the adapter at position i of the plug-in's list, or null.
-  explicit YParameterSmoothing(std::function<Parameters*(int)> adapter);
+    // adapter(i) answers the adapter at position i of the plug-in's list, or null.
+    explicit YParameterSmoothing(std::function<Parameters*(int)> adapter);
 
-  // ---- Building (under the plug-in's three locks) ----
+    // ---- Building (under the plug-in's three locks) ----
 
-  // No records.
-  void Clear();
-  // count records, none smoothed.
-  void Reset(int count);
-  // The record of a host index: sub-parameter sub of the adapter at adapterIndex, smoothed from
-  // value when continuous.
-  void SetRecord(int index, int adapterIndex, int sub, bool continuous, double value);
+    // No records.
+    void Clear();
+    // count records, none smoothed.
+    void Reset(int count);
+    // The record of a host index: sub-parameter sub of the adapter at adapterIndex, smoothed from
+    // value when continuous.
+    void SetRecord(int index, int adapterIndex, int sub, bool continuous, double value);
 
-  // ---- The block (audio thread, under the processing locks) ----
+    // ---- The block (audio thread, under the processing locks) ----
 
-  // Takes the targets and starts the ramps across frames; after a set-up (fresh) only the current
-  // values are taken. True when some parameter moves in this block.
-  bool Prepare(int frames, bool fresh);
-  // Moves the moving parameters on by frames.
-  void Advance(int frames);
-  // Sets the moving parameters to their targets and ends their smoothing.
-  void Finish();
+    // Takes the targets and starts the ramps across frames; after a set-up (fresh) only the current
+    // values are taken. True when some parameter moves in this block.
+    bool Prepare(int frames, bool fresh);
+    // Moves the moving parameters on by frames.
+    void Advance(int frames);
+    // Sets the moving parameters to their targets and ends their smoothing.
+    void Finish();
 
 private:
-  // The adapter of an entry of the smoothed list and its record; null when not valid.
-  Parameters* Find(int listIndex, Record*& record);
+    // The adapter of an entry of the smoothed list and its record; null when not valid.
+    Parameters* Find(int listIndex, Record*& record);
 
-  std::function<Parameters*(int)> Adapter;
-  YArray<Record> Records;
-  YArray<int32_t> Smoothed; // host indexes of the continuous records
+    std::function<Parameters*(int)> Adapter;
+    YArray<Record> Records;
+    YArray<int32_t> Smoothed; // host indexes of the continuous records
 };

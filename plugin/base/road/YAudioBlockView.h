@@ -10,61 +10,63 @@
 class YAudioBlockView
 {
 public:
-  static constexpr int MaxBuses = 16;
-  static constexpr int MaxChannelsPerBus = 8;
+    static constexpr int MaxBuses = 16;
+    static constexpr int MaxChannelsPerBus = 8;
 
-  explicit YAudioBlockView(int frames) : Frames(std::max(frames, 0)) {}
+    explicit YAudioBlockView(int frames) : Frames(std::max(frames, 0)) {}
 
-  // Bus b holds count channels (at most MaxChannelsPerBus are taken); a null entry is a channel
-  // the host does not give. Buses outside 0 to MaxBuses - 1 are ignored.
-  void SetInputBus(int bus, const float* const* channels, int count)
-  {
-    if (bus < 0 || bus >= MaxBuses)
-      return;
-    Inputs[bus] = {channels, channels ? std::clamp(count, 0, MaxChannelsPerBus) : 0};
-    InputBusCount = std::max(InputBusCount, bus + 1);
-  }
-  void SetOutputBus(int bus, float* const* channels, int count)
-  {
-    if (bus < 0 || bus >= MaxBuses)
-      return;
-    Outputs[bus] = {channels, channels ? std::clamp(count, 0, MaxChannelsPerBus) : 0};
-    OutputBusCount = std::max(OutputBusCount, bus + 1);
-  }
+    // Bus b holds count channels (at most MaxChannelsPerBus are taken); a null entry is a channel
+    // the host does not give. Buses outside 0 to MaxBuses - 1 are ignored.
+    void SetInputBus(int bus, const float* const* channels, int count)
+    {
+        if (bus < 0 || bus >= MaxBuses)
+            return;
+        Inputs[bus] = {channels, channels ? std::clamp(count, 0, MaxChannelsPerBus) : 0};
+        InputBusCount = std::max(InputBusCount, bus + 1);
+    }
+    void SetOutputBus(int bus, float* const* channels, int count)
+    {
+        if (bus < 0 || bus >= MaxBuses)
+            return;
+        Outputs[bus] = {channels, channels ? std::clamp(count, 0, MaxChannelsPerBus) : 0};
+        OutputBusCount = std::max(OutputBusCount, bus + 1);
+    }
 
-  int GetFrameCount() const { return Frames; }
-  // One more than the highest bus set.
-  int GetInputBusCount() const { return InputBusCount; }
-  int GetOutputBusCount() const { return OutputBusCount; }
-  int GetInputChannelCount(int bus) const { return bus >= 0 && bus < MaxBuses ? Inputs[bus].Count : 0; }
-  int GetOutputChannelCount(int bus) const { return bus >= 0 && bus < MaxBuses ? Outputs[bus].Count : 0; }
+    int GetFrameCount() const { return Frames; }
+    // One more than the highest bus set.
+    int GetInputBusCount() const { return InputBusCount; }
+    int GetOutputBusCount() const { return OutputBusCount; }
+    int GetInputChannelCount(int bus) const { return bus >= 0 && bus < MaxBuses ? Inputs[bus].Count : 0; }
+    int GetOutputChannelCount(int bus) const { return bus >= 0 && bus < MaxBuses ? Outputs[bus].Count : 0; }
 
-  // Channel c of bus b; empty when the bus or the channel is missing.
-  std::span<const float> GetInput(int bus, int channel) const
-  {
-    const float* samples = channel < GetInputChannelCount(bus) && channel >= 0 ? Inputs[bus].Channels[channel] : nullptr;
-    return samples ? std::span<const float>(samples, size_t(Frames)) : std::span<const float>();
-  }
-  std::span<float> GetOutput(int bus, int channel) const
-  {
-    float* samples = channel < GetOutputChannelCount(bus) && channel >= 0 ? Outputs[bus].Channels[channel] : nullptr;
-    return samples ? std::span<float>(samples, size_t(Frames)) : std::span<float>();
-  }
+    // Channel c of bus b; empty when the bus or the channel is missing.
+    std::span<const float> GetInput(int bus, int channel) const
+    {
+        const float* samples =
+            channel < GetInputChannelCount(bus) && channel >= 0 ? Inputs[bus].Channels[channel] : nullptr;
+        return samples ? std::span<const float>(samples, size_t(Frames)) : std::span<const float>();
+    }
+    std::span<float> GetOutput(int bus, int channel) const
+    {
+        float* samples =
+            channel < GetOutputChannelCount(bus) && channel >= 0 ? Outputs[bus].Channels[channel] : nullptr;
+        return samples ? std::span<float>(samples, size_t(Frames)) : std::span<float>();
+    }
 
 private:
-  struct InputBus
-  {
-    const float* const* Channels = nullptr;
-    int Count = 0;
-  };
-  struct OutputBus
-  {
-    float* const* Channels = nullptr;
-    int Count = 0;
-  };
+    struct InputBus
+    {
+        const float* const* Channels = nullptr;
+        int Count = 0;
+    };
+    struct OutputBus
+    {
+        float* const* Channels = nullptr;
+        int Count = 0;
+    };
 
-  int Frames = 0;
-  int InputBusCount = 0, OutputBusCount = 0;
-  InputBus Inputs[MaxBuses];
-  OutputBus Outputs[MaxBuses];
+    int Frames = 0;
+    int InputBusCount = 0, OutputBusCount = 0;
+    InputBus Inputs[MaxBuses];
+    OutputBus Outputs[MaxBuses];
 };

@@ -10,37 +10,37 @@
 class YAudioPluginOutputStage
 {
 public:
-  // At most this many output channels are limited.
-  static constexpr int MaxChannels = 128;
+    // At most this many output channels are limited.
+    static constexpr int MaxChannels = 128;
 
-  YAudioPluginOutputStage();
+    YAudioPluginOutputStage();
 
-  // ---- Set-up ----
+    // ---- Set-up ----
 
-  // Takes the enabled parts into force for channels channels at the host rate; the automatic
-  // gain is aligned with the latency the host is told.
-  void SetUp(bool automaticGain, bool limiter, int channels, int latency, double sampleRate);
-  // Sizes the analyser's scratch for blocks of frames.
-  void Reserve(int frames);
+    // Takes the enabled parts into force for channels channels at the host rate; the automatic
+    // gain is aligned with the latency the host is told.
+    void SetUp(bool automaticGain, bool limiter, int channels, int latency, double sampleRate);
+    // Sizes the analyser's scratch for blocks of frames.
+    void Reserve(int frames);
 
-  // ---- The block (audio thread) ----
+    // ---- The block (audio thread) ----
 
-  // Measures the input before the processing; without inputs a fixed level stands in.
-  void AnalyseInput(float** inputs, int frames, int channels);
-  // The automatic gain, then the limiter, on the first channels outputs.
-  void Process(float** outputs, int frames, int channels);
+    // Measures the input before the processing; without inputs a fixed level stands in.
+    void AnalyseInput(float** inputs, int frames, int channels);
+    // The automatic gain, then the limiter, on the first channels outputs.
+    void Process(float** outputs, int frames, int channels);
 
-  // ---- Queries ----
+    // ---- Queries ----
 
-  bool IsAutomaticGainActive() const { return AutomaticGainActive; }
-  bool IsLimiterActive() const { return LimiterActive; }
-  // The gain the analyser found; 0 before it saw a block.
-  double GetAutomaticGain() const { return AutomaticGain.GetGain(); }
+    bool IsAutomaticGainActive() const { return AutomaticGainActive; }
+    bool IsLimiterActive() const { return LimiterActive; }
+    // The gain the analyser found; 0 before it saw a block.
+    double GetAutomaticGain() const { return AutomaticGain.GetGain(); }
 
 private:
-  bool AutomaticGainActive = false;
-  bool LimiterActive = false;
-  YAutoGainAnalyser AutomaticGain;
-  YLimiterCoefficients LimiterCoefficients;
-  YLimiterState LimiterStates[MaxChannels];
+    bool AutomaticGainActive = false;
+    bool LimiterActive = false;
+    YAutoGainAnalyser AutomaticGain;
+    YLimiterCoefficients LimiterCoefficients;
+    YLimiterState LimiterStates[MaxChannels];
 };

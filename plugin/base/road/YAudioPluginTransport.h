@@ -9,20 +9,20 @@
 class YAudioPluginTransport
 {
 public:
-  // The record for the core: the host's while its transport runs, else positions of -1.
-  static void Report(const YHostTimeInfo& host, YHostTimeInfo& record);
+    // The record for the core: the host's while its transport runs, else positions of -1.
+    static void Report(const YHostTimeInfo& host, YHostTimeInfo& record);
 
-  // The pieces of one block of the host's record time at the processing rate; the position moves
-  // only while the plug-in follows the host's time.
-  YAudioPluginTransport(YHostTimeInfo& time, bool followsHost, double rate);
-  // The record's position at the start of the next piece.
-  void BeginPiece();
-  // The next piece starts frames later.
-  void Advance(int frames);
+    // The pieces of one block of the host's record time at the processing rate; the position moves
+    // only while the plug-in follows the host's time.
+    YAudioPluginTransport(YHostTimeInfo& time, bool followsHost, double rate);
+    // The record's position at the start of the next piece.
+    void BeginPiece();
+    // The next piece starts frames later.
+    void Advance(int frames);
 
 private:
-  YHostTimeInfo& Time;
-  bool FollowsHost;
-  double Position;  // quarter notes
-  double PerSample; // quarter notes per sample
+    YHostTimeInfo& Time;
+    bool FollowsHost;
+    double Position;  // quarter notes
+    double PerSample; // quarter notes per sample
 };

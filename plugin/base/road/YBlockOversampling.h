@@ -11,42 +11,41 @@
 class YBlockOversampling
 {
 public:
-  static constexpr int SlotsPerBus = YChannelArrays::SlotsPerBus;
-  static constexpr int MaxSlots = YChannelArrays::MaxSlots;
+    static constexpr int SlotsPerBus = YChannelArrays::SlotsPerBus;
+    static constexpr int MaxSlots = YChannelArrays::MaxSlots;
 
-  YBlockOversampling();
+    YBlockOversampling();
 
-  // ---- Set-up ----
+    // ---- Set-up ----
 
-  // (Re)designs the oversampler for a factor, quality and host rate, and the channel states of
-  // buses buses and channels channels: new ones, or all when the design changed.
-  void Design(int factor, bool quality, double rate, int buses, int channels);
-  // The factor that the blocks run at.
-  void SetActiveFactor(int factor) { ActiveFactor = factor; }
-  int GetActiveFactor() const { return ActiveFactor; }
-  // Delay of the filters in host samples, and what they add to the tail (the oversampler's design
-  // in force, 0 below factor 2).
-  int GetLatency() const;
-  int GetTail() const;
-  // Room for blocks of frames in the existing channel states of buses buses and channels channels.
-  void Reserve(int frames, int buses, int channels);
+    // (Re)designs the oversampler for a factor, quality and host rate, and the channel states of
+    // buses buses and channels channels: new ones, or all when the design changed.
+    void Design(int factor, bool quality, double rate, int buses, int channels);
+    // The factor that the blocks run at.
+    void SetActiveFactor(int factor) { ActiveFactor = factor; }
+    int GetActiveFactor() const { return ActiveFactor; }
+    // Delay of the filters in host samples, and what they add to the tail (the oversampler's design
+    // in force, 0 below factor 2).
+    int GetLatency() const;
+    int GetTail() const;
+    // Room for blocks of frames in the existing channel states of buses buses and channels channels.
+    void Reserve(int frames, int buses, int channels);
 
-  // ---- The block (audio thread) ----
+    // ---- The block (audio thread) ----
 
-  // Up-samples the inputs of inputBuses buses (the other buses of buses buses start silent) and
-  // adds offset to the first inputChannels channels; throws when the set-up does not cover the
-  // channels. GetInputs and GetOutputs then point at the oversampled channels.
-  void Upsample(float** inputs, int frames, int inputBuses, int buses, int channels, int inputChannels,
-                float offset);
-  float** GetInputs() { return Inputs; }
-  float** GetOutputs() { return Outputs; }
-  // The oversampled outputs back into target, clamped to level when it is 0 or above.
-  void Downsample(float** target, int frames, int outputBuses, int outputChannels, float level);
+    // Up-samples the inputs of inputBuses buses (the other buses of buses buses start silent) and
+    // adds offset to the first inputChannels channels; throws when the set-up does not cover the
+    // channels. GetInputs and GetOutputs then point at the oversampled channels.
+    void Upsample(float** inputs, int frames, int inputBuses, int buses, int channels, int inputChannels, float offset);
+    float** GetInputs() { return Inputs; }
+    float** GetOutputs() { return Outputs; }
+    // The oversampled outputs back into target, clamped to level when it is 0 or above.
+    void Downsample(float** target, int frames, int outputBuses, int outputChannels, float level);
 
 private:
-  std::unique_ptr<YOversampler> Oversampler;
-  std::unique_ptr<YOversamplingState> States[MaxSlots];
-  int ActiveFactor = 1;
-  float* Inputs[MaxSlots] = {};
-  float* Outputs[MaxSlots] = {};
+    std::unique_ptr<YOversampler> Oversampler;
+    std::unique_ptr<YOversamplingState> States[MaxSlots];
+    int ActiveFactor = 1;
+    float* Inputs[MaxSlots] = {};
+    float* Outputs[MaxSlots] = {};
 };

@@ -13,49 +13,49 @@ YFactoryPresets::~YFactoryPresets() = default;
 
 void YFactoryPresets::LoadFromStream(YStream& stream)
 {
-  auto document = std::make_unique<YXmlItem>();
-  document->LoadFromStream(stream);
-  YPointerList<YXmlItem> presets;
-  for (YXmlItem* item : document->GetSubItems())
-    if (YString::CompareNoCase(item->GetName(), YString("preset")) == 0)
-      presets.Append(item);
-  // Only a document read to its end replaces the presets in use.
-  Document = std::move(document);
-  Presets = std::move(presets);
+    auto document = std::make_unique<YXmlItem>();
+    document->LoadFromStream(stream);
+    YPointerList<YXmlItem> presets;
+    for (YXmlItem* item : document->GetSubItems())
+        if (YString::CompareNoCase(item->GetName(), YString("preset")) == 0)
+            presets.Append(item);
+    // Only a document read to its end replaces the presets in use.
+    Document = std::move(document);
+    Presets = std::move(presets);
 }
 
 void YFactoryPresets::LoadFromModule()
 {
-  try
-  {
-    YModule* module = YGetModule();
-    if (!module || !module->GetResources().HasResource(YString("ypresets")))
-      return;
-    LoadFromStream(module->GetResources().GetResource(YString("ypresets")).GetStream());
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioPlugin::YAudioPlugin"));
-  }
+    try
+    {
+        YModule* module = YGetModule();
+        if (!module || !module->GetResources().HasResource(YString("ypresets")))
+            return;
+        LoadFromStream(module->GetResources().GetResource(YString("ypresets")).GetStream());
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("YAudioPlugin::YAudioPlugin"));
+    }
 }
 
 void YFactoryPresets::LoadFromFile(const YString& path)
 {
-  try
-  {
-    if (!PathExists(path))
-      return;
-    YFileStream stream(path, YFileStream::FlagRead);
-    LoadFromStream(stream);
-  }
-  catch (const YException&)
-  {
-  }
-  catch (...)
-  {
-    ReportSystemException(MakeSystemExceptionText("YAudioPlugin::LoadFactoryPresets"));
-  }
+    try
+    {
+        if (!PathExists(path))
+            return;
+        YFileStream stream(path, YFileStream::FlagRead);
+        LoadFromStream(stream);
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("YAudioPlugin::LoadFactoryPresets"));
+    }
 }

@@ -17,54 +17,54 @@ using Spectrum = std::vector<std::complex<long double>>;
 // The textbook DFT, X[k] = sum x[j] e^(sign 2 pi i j k / n), in long double.
 Spectrum NaiveDFT(const Spectrum& x, int sign)
 {
-  const size_t n = x.size();
-  Spectrum twiddles(n);
-  for (size_t m = 0; m < n; ++m)
-  {
-    const long double angle = sign * 2.0L * std::numbers::pi_v<long double> * m / n;
-    twiddles[m] = {std::cos(angle), std::sin(angle)};
-  }
-  Spectrum result(n);
-  for (size_t k = 0; k < n; ++k)
-  {
-    std::complex<long double> sum = 0;
-    for (size_t j = 0; j < n; ++j)
-      sum += x[j] * twiddles[(j * k) % n];
-    result[k] = sum;
-  }
-  return result;
+    const size_t n = x.size();
+    Spectrum twiddles(n);
+    for (size_t m = 0; m < n; ++m)
+    {
+        const long double angle = sign * 2.0L * std::numbers::pi_v<long double> * m / n;
+        twiddles[m] = {std::cos(angle), std::sin(angle)};
+    }
+    Spectrum result(n);
+    for (size_t k = 0; k < n; ++k)
+    {
+        std::complex<long double> sum = 0;
+        for (size_t j = 0; j < n; ++j)
+            sum += x[j] * twiddles[(j * k) % n];
+        result[k] = sum;
+    }
+    return result;
 }
 
 template <typename T>
 std::vector<T> RandomSignal(int n, unsigned seed)
 {
-  std::mt19937 generator(seed);
-  std::uniform_real_distribution<double> distribution(-1.0, 1.0);
-  std::vector<T> values(static_cast<size_t>(n));
-  for (T& v : values)
-    v = T(distribution(generator));
-  return values;
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<double> distribution(-1.0, 1.0);
+    std::vector<T> values(static_cast<size_t>(n));
+    for (T& v : values)
+        v = T(distribution(generator));
+    return values;
 }
 
 template <typename T>
 double Tolerance(int n)
 {
-  const double epsilon = sizeof(T) == 4 ? 1.2e-7 : 2.3e-16;
-  return 4.0 * epsilon * (std::log2(double(n)) + 1.0) * std::sqrt(double(n));
+    const double epsilon = sizeof(T) == 4 ? 1.2e-7 : 2.3e-16;
+    return 4.0 * epsilon * (std::log2(double(n)) + 1.0) * std::sqrt(double(n));
 }
 
 // The Perm value at index i of the spectrum X of a real signal of size n.
 template <typename T>
 long double PermValue(const Spectrum& X, int n, int i)
 {
-  if (n == 1)
-    return X[0].real();
-  if (i == 0)
-    return X[0].real();
-  if (i == 1)
-    return X[size_t(n / 2)].real();
-  const size_t bin = size_t(i / 2);
-  return i % 2 == 0 ? X[bin].real() : X[bin].imag();
+    if (n == 1)
+        return X[0].real();
+    if (i == 0)
+        return X[0].real();
+    if (i == 1)
+        return X[size_t(n / 2)].real();
+    const size_t bin = size_t(i / 2);
+    return i % 2 == 0 ? X[bin].real() : X[bin].imag();
 }
 
 template <typename T>
@@ -77,109 +77,109 @@ TYPED_TEST_SUITE(RealFFTTest, Precisions);
 
 TYPED_TEST(RealFFTTest, ForwardMatchesNaiveDFTInPermLayout)
 {
-  using T = TypeParam;
-  for (int order = 0; order <= 10; ++order)
-  {
-    const int n = 1 << order;
-    const std::vector<T> signal = RandomSignal<T>(n, 100 + order);
-    Spectrum x(signal.begin(), signal.end());
-    const Spectrum X = NaiveDFT(x, -1);
+    using T = TypeParam;
+    for (int order = 0; order <= 10; ++order)
+    {
+        const int n = 1 << order;
+        const std::vector<T> signal = RandomSignal<T>(n, 100 + order);
+        Spectrum x(signal.begin(), signal.end());
+        const Spectrum X = NaiveDFT(x, -1);
 
-    YRealFFT<T> fft(order);
-    std::vector<T> perm(static_cast<size_t>(n));
-    fft.Forward(signal.data(), perm.data());
-    for (int i = 0; i < n; ++i)
-      EXPECT_NEAR(double(perm[size_t(i)]), double(PermValue<T>(X, n, i)), Tolerance<T>(n))
-        << "order " << order << " index " << i;
-  }
+        YRealFFT<T> fft(order);
+        std::vector<T> perm(static_cast<size_t>(n));
+        fft.Forward(signal.data(), perm.data());
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(double(perm[size_t(i)]), double(PermValue<T>(X, n, i)), Tolerance<T>(n))
+                << "order " << order << " index " << i;
+    }
 }
 
 TYPED_TEST(RealFFTTest, InverseMatchesNaiveDFTAndDividesWhenAsked)
 {
-  using T = TypeParam;
-  for (int order = 0; order <= 10; ++order)
-  {
-    const int n = 1 << order;
-    const std::vector<T> signal = RandomSignal<T>(n, 200 + order);
-    Spectrum x(signal.begin(), signal.end());
-    const Spectrum X = NaiveDFT(x, -1);
-    std::vector<T> perm(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-      perm[size_t(i)] = T(PermValue<T>(X, n, i));
-
-    YRealFFT<T> dividing(order, true);
-    YRealFFT<T> plain(order, false);
-    std::vector<T> back(static_cast<size_t>(n)), scaled(static_cast<size_t>(n));
-    dividing.Inverse(perm.data(), back.data());
-    plain.Inverse(perm.data(), scaled.data());
-    for (int i = 0; i < n; ++i)
+    using T = TypeParam;
+    for (int order = 0; order <= 10; ++order)
     {
-      EXPECT_NEAR(double(back[size_t(i)]), double(signal[size_t(i)]), Tolerance<T>(n)) << "order " << order;
-      EXPECT_NEAR(double(scaled[size_t(i)]), double(n) * double(signal[size_t(i)]), n * Tolerance<T>(n));
+        const int n = 1 << order;
+        const std::vector<T> signal = RandomSignal<T>(n, 200 + order);
+        Spectrum x(signal.begin(), signal.end());
+        const Spectrum X = NaiveDFT(x, -1);
+        std::vector<T> perm(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            perm[size_t(i)] = T(PermValue<T>(X, n, i));
+
+        YRealFFT<T> dividing(order, true);
+        YRealFFT<T> plain(order, false);
+        std::vector<T> back(static_cast<size_t>(n)), scaled(static_cast<size_t>(n));
+        dividing.Inverse(perm.data(), back.data());
+        plain.Inverse(perm.data(), scaled.data());
+        for (int i = 0; i < n; ++i)
+        {
+            EXPECT_NEAR(double(back[size_t(i)]), double(signal[size_t(i)]), Tolerance<T>(n)) << "order " << order;
+            EXPECT_NEAR(double(scaled[size_t(i)]), double(n) * double(signal[size_t(i)]), n * Tolerance<T>(n));
+        }
     }
-  }
 }
 
 TEST(RealFFT, PermLayoutOfASmallSignal)
 {
-  // x = 1, 2, 3, 4: X0 = 10, X1 = -2 + 2i, X2 = -2.
-  YRealFFT<float> fft(2);
-  const float x[4] = {1, 2, 3, 4};
-  float perm[4];
-  fft.Forward(x, perm);
-  EXPECT_FLOAT_EQ(perm[0], 10.0f);
-  EXPECT_FLOAT_EQ(perm[1], -2.0f);
-  EXPECT_FLOAT_EQ(perm[2], -2.0f);
-  EXPECT_FLOAT_EQ(perm[3], 2.0f);
-  EXPECT_EQ(fft.GetSize(), 4);
-  EXPECT_EQ(fft.GetOrder(), 2);
-  EXPECT_TRUE(fft.DividesInverse());
+    // x = 1, 2, 3, 4: X0 = 10, X1 = -2 + 2i, X2 = -2.
+    YRealFFT<float> fft(2);
+    const float x[4] = {1, 2, 3, 4};
+    float perm[4];
+    fft.Forward(x, perm);
+    EXPECT_FLOAT_EQ(perm[0], 10.0f);
+    EXPECT_FLOAT_EQ(perm[1], -2.0f);
+    EXPECT_FLOAT_EQ(perm[2], -2.0f);
+    EXPECT_FLOAT_EQ(perm[3], 2.0f);
+    EXPECT_EQ(fft.GetSize(), 4);
+    EXPECT_EQ(fft.GetOrder(), 2);
+    EXPECT_TRUE(fft.DividesInverse());
 }
 
 TEST(RealFFT, TransformsInPlace)
 {
-  const std::vector<float> signal = RandomSignal<float>(256, 7);
-  std::vector<float> data = signal;
-  YRealFFT<float> fft(8);
-  fft.Forward(data.data(), data.data());
-  fft.Inverse(data.data(), data.data());
-  for (size_t i = 0; i < data.size(); ++i)
-    EXPECT_NEAR(data[i], signal[i], 1e-5);
+    const std::vector<float> signal = RandomSignal<float>(256, 7);
+    std::vector<float> data = signal;
+    YRealFFT<float> fft(8);
+    fft.Forward(data.data(), data.data());
+    fft.Inverse(data.data(), data.data());
+    for (size_t i = 0; i < data.size(); ++i)
+        EXPECT_NEAR(data[i], signal[i], 1e-5);
 }
 
 TEST(RealFFT, PermProductIsCircularConvolution)
 {
-  const int n = 64;
-  const std::vector<double> a = RandomSignal<double>(n, 11);
-  const std::vector<double> b = RandomSignal<double>(n, 12);
-  YRealFFT<double> fft(6);
-  std::vector<double> A(n), B(n), C(n), c(n);
-  fft.Forward(a.data(), A.data());
-  fft.Forward(b.data(), B.data());
-  YVectorOps::MulPerm(A.data(), B.data(), C.data(), n);
-  fft.Inverse(C.data(), c.data());
-  for (int i = 0; i < n; ++i)
-  {
-    double expected = 0;
-    for (int j = 0; j < n; ++j)
-      expected += a[size_t(j)] * b[size_t((i - j + n) % n)];
-    EXPECT_NEAR(c[size_t(i)], expected, 1e-12);
-  }
+    const int n = 64;
+    const std::vector<double> a = RandomSignal<double>(n, 11);
+    const std::vector<double> b = RandomSignal<double>(n, 12);
+    YRealFFT<double> fft(6);
+    std::vector<double> A(n), B(n), C(n), c(n);
+    fft.Forward(a.data(), A.data());
+    fft.Forward(b.data(), B.data());
+    YVectorOps::MulPerm(A.data(), B.data(), C.data(), n);
+    fft.Inverse(C.data(), c.data());
+    for (int i = 0; i < n; ++i)
+    {
+        double expected = 0;
+        for (int j = 0; j < n; ++j)
+            expected += a[size_t(j)] * b[size_t((i - j + n) % n)];
+        EXPECT_NEAR(c[size_t(i)], expected, 1e-12);
+    }
 }
 
 TEST(RealFFT, RejectsAnOrderOutOfRange)
 {
-  EXPECT_THROW(YRealFFT<float>(-1), YException);
-  EXPECT_THROW(YRealFFT<float>(25), YException);
-  EXPECT_THROW(YComplexFFT<double>(-1), YException);
-  try
-  {
-    YRealFFT<double> fft(30);
-  }
-  catch (const YException& e)
-  {
-    EXPECT_EQ(e.GetMessage(), "The FFT order is out of range.");
-  }
+    EXPECT_THROW(YRealFFT<float>(-1), YException);
+    EXPECT_THROW(YRealFFT<float>(25), YException);
+    EXPECT_THROW(YComplexFFT<double>(-1), YException);
+    try
+    {
+        YRealFFT<double> fft(30);
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), "The FFT order is out of range.");
+    }
 }
 
 template <typename T>
@@ -191,42 +191,42 @@ TYPED_TEST_SUITE(ComplexFFTTest, Precisions);
 
 TYPED_TEST(ComplexFFTTest, MatchesNaiveDFTBothWays)
 {
-  using T = TypeParam;
-  for (int order = 0; order <= 9; ++order)
-  {
-    const int n = 1 << order;
-    const std::vector<T> interleaved = RandomSignal<T>(2 * n, 300 + order);
-    Spectrum x(static_cast<size_t>(n));
-    for (int j = 0; j < n; ++j)
-      x[size_t(j)] = {interleaved[size_t(2 * j)], interleaved[size_t(2 * j + 1)]};
-    const Spectrum forward = NaiveDFT(x, -1);
-    const Spectrum backward = NaiveDFT(x, +1);
+    using T = TypeParam;
+    for (int order = 0; order <= 9; ++order)
+    {
+        const int n = 1 << order;
+        const std::vector<T> interleaved = RandomSignal<T>(2 * n, 300 + order);
+        Spectrum x(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j)
+            x[size_t(j)] = {interleaved[size_t(2 * j)], interleaved[size_t(2 * j + 1)]};
+        const Spectrum forward = NaiveDFT(x, -1);
+        const Spectrum backward = NaiveDFT(x, +1);
 
-    YComplexFFT<T> fft(order, false);
-    std::vector<T> out(size_t(2 * n));
-    fft.Forward(interleaved.data(), out.data());
-    for (int k = 0; k < n; ++k)
-    {
-      EXPECT_NEAR(double(out[size_t(2 * k)]), double(forward[size_t(k)].real()), Tolerance<T>(n));
-      EXPECT_NEAR(double(out[size_t(2 * k + 1)]), double(forward[size_t(k)].imag()), Tolerance<T>(n));
+        YComplexFFT<T> fft(order, false);
+        std::vector<T> out(size_t(2 * n));
+        fft.Forward(interleaved.data(), out.data());
+        for (int k = 0; k < n; ++k)
+        {
+            EXPECT_NEAR(double(out[size_t(2 * k)]), double(forward[size_t(k)].real()), Tolerance<T>(n));
+            EXPECT_NEAR(double(out[size_t(2 * k + 1)]), double(forward[size_t(k)].imag()), Tolerance<T>(n));
+        }
+        fft.Inverse(interleaved.data(), out.data());
+        for (int k = 0; k < n; ++k)
+        {
+            EXPECT_NEAR(double(out[size_t(2 * k)]), double(backward[size_t(k)].real()), Tolerance<T>(n));
+            EXPECT_NEAR(double(out[size_t(2 * k + 1)]), double(backward[size_t(k)].imag()), Tolerance<T>(n));
+        }
     }
-    fft.Inverse(interleaved.data(), out.data());
-    for (int k = 0; k < n; ++k)
-    {
-      EXPECT_NEAR(double(out[size_t(2 * k)]), double(backward[size_t(k)].real()), Tolerance<T>(n));
-      EXPECT_NEAR(double(out[size_t(2 * k + 1)]), double(backward[size_t(k)].imag()), Tolerance<T>(n));
-    }
-  }
 }
 
 TEST(ComplexFFT, DividingInverseRestoresTheSignalInPlace)
 {
-  const std::vector<float> signal = RandomSignal<float>(2 * 128, 5);
-  std::vector<float> data = signal;
-  YComplexFFT<float> fft(7);
-  fft.Forward(data.data(), data.data());
-  fft.Inverse(data.data(), data.data());
-  for (size_t i = 0; i < data.size(); ++i)
-    EXPECT_NEAR(data[i], signal[i], 1e-5);
+    const std::vector<float> signal = RandomSignal<float>(2 * 128, 5);
+    std::vector<float> data = signal;
+    YComplexFFT<float> fft(7);
+    fft.Forward(data.data(), data.data());
+    fft.Inverse(data.data(), data.data());
+    for (size_t i = 0; i < data.size(); ++i)
+        EXPECT_NEAR(data[i], signal[i], 1e-5);
 }
 }

@@ -20,243 +20,240 @@ constexpr int Block = 512;
 // Every history as long as a wide time graph, so the chunked path runs too.
 void ShowGraphs(YPluginMeters& meters, int width)
 {
-  for (int r = 0; r < YPluginMeters::RoleCount; ++r)
-    if (auto* source = meters.GetSource(YPluginMeters::Role(r)))
-      source->SetHistoryLength(width);
+    for (int r = 0; r < YPluginMeters::RoleCount; ++r)
+        if (auto* source = meters.GetSource(YPluginMeters::Role(r)))
+            source->SetHistoryLength(width);
 }
 
 // One host block through the three feeding points, with a gain and a level report in between.
 void RunBlock(YPluginMeters& meters, const float* const* in, const float* const* side, const float* const* out,
               const float* const* gains, int frames)
 {
-  meters.FeedInput(in, side, frames);
-  meters.ReportGainChannels(gains, frames, 2);
-  meters.ReportLevel(0, gains[0], frames);
-  meters.ReportLevel(1, gains[1], frames);
-  meters.FeedOutput(out, frames);
-  meters.FeedEndOfBlock(out, frames, 2);
+    meters.FeedInput(in, side, frames);
+    meters.ReportGainChannels(gains, frames, 2);
+    meters.ReportLevel(0, gains[0], frames);
+    meters.ReportLevel(1, gains[1], frames);
+    meters.FeedOutput(out, frames);
+    meters.FeedEndOfBlock(out, frames, 2);
 }
 
 struct Signals
 {
-  explicit Signals(double seconds = 2)
-    : Sine(Programme({{-12, seconds}})), Gain(Sine.size(), 0.5f)
-  {
-  }
-  std::vector<float> Sine;
-  std::vector<float> Gain;
+    explicit Signals(double seconds = 2) : Sine(Programme({{-12, seconds}})), Gain(Sine.size(), 0.5f) {}
+    std::vector<float> Sine;
+    std::vector<float> Gain;
 };
 
 void RunAll(YPluginMeters& meters, const Signals& s)
 {
-  for (size_t start = 0; start + Block <= s.Sine.size(); start += Block)
-  {
-    const float* io[2] = {s.Sine.data() + start, s.Sine.data() + start};
-    const float* gains[2] = {s.Gain.data() + start, s.Gain.data() + start};
-    RunBlock(meters, io, io, io, gains, Block);
-  }
+    for (size_t start = 0; start + Block <= s.Sine.size(); start += Block)
+    {
+        const float* io[2] = {s.Sine.data() + start, s.Sine.data() + start};
+        const float* gains[2] = {s.Gain.data() + start, s.Gain.data() + start};
+        RunBlock(meters, io, io, io, gains, Block);
+    }
 }
 }
 
 TEST(YPluginMeters, ProductSetHasInputOutputAndWidth)
 {
-  YPluginMeters meters;
-  meters.Build(YPluginMeters::Options());
-  const YPluginMeters::Role present[] = {YPluginMeters::InputPeak, YPluginMeters::OutputPeak,
-                                         YPluginMeters::InputWaveform, YPluginMeters::OutputWaveform,
-                                         YPluginMeters::StereoWidth};
-  for (auto role : present)
-    EXPECT_NE(meters.GetSource(role), nullptr) << YPluginMeters::GetRoleName(role);
-  EXPECT_EQ(meters.GetSource(YPluginMeters::SideChainPeak), nullptr);
-  EXPECT_EQ(meters.GetSource(YPluginMeters::Loudness), nullptr);
-  EXPECT_EQ(meters.GetMeters().GetSourceCount(), 5);
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options());
+    const YPluginMeters::Role present[] = {YPluginMeters::InputPeak, YPluginMeters::OutputPeak,
+                                           YPluginMeters::InputWaveform, YPluginMeters::OutputWaveform,
+                                           YPluginMeters::StereoWidth};
+    for (auto role : present)
+        EXPECT_NE(meters.GetSource(role), nullptr) << YPluginMeters::GetRoleName(role);
+    EXPECT_EQ(meters.GetSource(YPluginMeters::SideChainPeak), nullptr);
+    EXPECT_EQ(meters.GetSource(YPluginMeters::Loudness), nullptr);
+    EXPECT_EQ(meters.GetMeters().GetSourceCount(), 5);
 }
 
 TEST(YPluginMeters, SineShowsItsPeakEverywhere)
 {
-  YPluginMeters meters;
-  meters.Build(YPluginMeters::Options::All());
-  meters.SetupProcessing(2, Rate, Block, 0);
-  ShowGraphs(meters, 300);
-  const Signals s;
-  RunAll(meters, s);
-  const double peak = std::pow(10.0, -12.0 / 20);
-  for (auto role : {YPluginMeters::InputPeak, YPluginMeters::SideChainPeak, YPluginMeters::OutputPeak,
-                    YPluginMeters::MidPeak})
-  {
-    EXPECT_NEAR(meters.GetSource(role)->GetMaximum(), peak, 1e-3) << YPluginMeters::GetRoleName(role);
-    EXPECT_EQ(meters.GetSource(role)->FormatValue(meters.GetSource(role)->GetMaximum()), "-12.0");
-  }
-  EXPECT_NEAR(meters.GetSource(YPluginMeters::TruePeak)->GetMaximum(), peak, 0.01);
-  EXPECT_LT(meters.GetSource(YPluginMeters::SidePeak)->GetMaximum(), 1e-6);
-  EXPECT_EQ(meters.GetSource(YPluginMeters::StereoWidth)->GetValue(), 0);
-  // A 1 kHz sine at -12 dBFS in both channels reads -12 LUFS.
-  auto* loudness = meters.GetSourceAs<YMeters::YSourceLoudnessEBU>(YPluginMeters::Loudness);
-  ASSERT_NE(loudness, nullptr);
-  EXPECT_NEAR(loudness->GetLoudnessLUFS(), -12.0, 0.1);
-  EXPECT_NEAR(meters.GetSource(YPluginMeters::Crest)->GetValue(), std::sqrt(0.5), 2e-3);
-  EXPECT_NEAR(meters.GetSource(YPluginMeters::GainReduction)->GetValue(), 0.5, 1e-6);
-  EXPECT_NEAR(meters.GetSource(YPluginMeters::Gain)->GetMaximum(), 0.5, 1e-6);
-  EXPECT_NEAR(meters.GetSource(YPluginMeters::LevelDetector)->GetMaximum(), 0.5, 1e-6);
-  EXPECT_DOUBLE_EQ(meters.GetSource(YPluginMeters::Saturation)->GetValue(), 1.0);
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options::All());
+    meters.SetupProcessing(2, Rate, Block, 0);
+    ShowGraphs(meters, 300);
+    const Signals s;
+    RunAll(meters, s);
+    const double peak = std::pow(10.0, -12.0 / 20);
+    for (auto role :
+         {YPluginMeters::InputPeak, YPluginMeters::SideChainPeak, YPluginMeters::OutputPeak, YPluginMeters::MidPeak})
+    {
+        EXPECT_NEAR(meters.GetSource(role)->GetMaximum(), peak, 1e-3) << YPluginMeters::GetRoleName(role);
+        EXPECT_EQ(meters.GetSource(role)->FormatValue(meters.GetSource(role)->GetMaximum()), "-12.0");
+    }
+    EXPECT_NEAR(meters.GetSource(YPluginMeters::TruePeak)->GetMaximum(), peak, 0.01);
+    EXPECT_LT(meters.GetSource(YPluginMeters::SidePeak)->GetMaximum(), 1e-6);
+    EXPECT_EQ(meters.GetSource(YPluginMeters::StereoWidth)->GetValue(), 0);
+    // A 1 kHz sine at -12 dBFS in both channels reads -12 LUFS.
+    auto* loudness = meters.GetSourceAs<YMeters::YSourceLoudnessEBU>(YPluginMeters::Loudness);
+    ASSERT_NE(loudness, nullptr);
+    EXPECT_NEAR(loudness->GetLoudnessLUFS(), -12.0, 0.1);
+    EXPECT_NEAR(meters.GetSource(YPluginMeters::Crest)->GetValue(), std::sqrt(0.5), 2e-3);
+    EXPECT_NEAR(meters.GetSource(YPluginMeters::GainReduction)->GetValue(), 0.5, 1e-6);
+    EXPECT_NEAR(meters.GetSource(YPluginMeters::Gain)->GetMaximum(), 0.5, 1e-6);
+    EXPECT_NEAR(meters.GetSource(YPluginMeters::LevelDetector)->GetMaximum(), 0.5, 1e-6);
+    EXPECT_DOUBLE_EQ(meters.GetSource(YPluginMeters::Saturation)->GetValue(), 1.0);
 
-  // The waveform history holds the sine's envelope.
-  YArray<float> low, high;
-  int start = 0;
-  auto* waveform = meters.GetSource(YPluginMeters::OutputWaveform);
-  waveform->GetHistoryOf(0, low, start);
-  waveform->GetHistoryOf(1, high, start);
-  EXPECT_NEAR(low[10], (1 - peak) / 2, 1e-3);
-  EXPECT_NEAR(high[10], (1 + peak) / 2, 1e-3);
+    // The waveform history holds the sine's envelope.
+    YArray<float> low, high;
+    int start = 0;
+    auto* waveform = meters.GetSource(YPluginMeters::OutputWaveform);
+    waveform->GetHistoryOf(0, low, start);
+    waveform->GetHistoryOf(1, high, start);
+    EXPECT_NEAR(low[10], (1 - peak) / 2, 1e-3);
+    EXPECT_NEAR(high[10], (1 + peak) / 2, 1e-3);
 }
 
 TEST(YPluginMeters, FeedingAllocatesNothing)
 {
-  YPluginMeters meters;
-  meters.Build(YPluginMeters::Options::All());
-  meters.SetupProcessing(2, Rate, Block, 300);
-  ShowGraphs(meters, 500);
-  const Signals s(1);
-  long allocations = 0;
-  {
-    YAllocationCounter counting;
-    RunAll(meters, s);
-    // Shorter blocks too, cut across chunks.
-    for (int frames : {1, 37, 256, 511})
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options::All());
+    meters.SetupProcessing(2, Rate, Block, 300);
+    ShowGraphs(meters, 500);
+    const Signals s(1);
+    long allocations = 0;
     {
-      const float* io[2] = {s.Sine.data(), s.Sine.data()};
-      const float* gains[2] = {s.Gain.data(), s.Gain.data()};
-      RunBlock(meters, io, io, io, gains, frames);
+        YAllocationCounter counting;
+        RunAll(meters, s);
+        // Shorter blocks too, cut across chunks.
+        for (int frames : {1, 37, 256, 511})
+        {
+            const float* io[2] = {s.Sine.data(), s.Sine.data()};
+            const float* gains[2] = {s.Gain.data(), s.Gain.data()};
+            RunBlock(meters, io, io, io, gains, frames);
+        }
+        allocations = counting.GetCount();
     }
-    allocations = counting.GetCount();
-  }
-  EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(allocations, 0);
 }
 
 TEST(YPluginMeters, LongestLoadedChunksAllocateNothingWhileFeeding)
 {
-  YPluginMeters meters;
-  meters.Build(YPluginMeters::Options::All());
-  YXmlItem state("Meters");
-  state.SetAttribute("SecondsPerPixel", "1e300");
-  state.GetOrAddSubItem("MCrest")->GetOrAddSubItem("Source")->SetAttribute("RMSLength", "-nan");
-  YXMLStoreContext load{false, &state};
-  meters.StoreSettings(load);
-  meters.SetupProcessing(2, Rate, Block, 0);
-  EXPECT_EQ(meters.GetMeters().GetSamplesPerPixel(), 48000);
-  ShowGraphs(meters, 100);
-  const Signals s(1);
-  YAllocationCounter counting;
-  RunAll(meters, s);
-  EXPECT_EQ(counting.GetCount(), 0);
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options::All());
+    YXmlItem state("Meters");
+    state.SetAttribute("SecondsPerPixel", "1e300");
+    state.GetOrAddSubItem("MCrest")->GetOrAddSubItem("Source")->SetAttribute("RMSLength", "-nan");
+    YXMLStoreContext load{false, &state};
+    meters.StoreSettings(load);
+    meters.SetupProcessing(2, Rate, Block, 0);
+    EXPECT_EQ(meters.GetMeters().GetSamplesPerPixel(), 48000);
+    ShowGraphs(meters, 100);
+    const Signals s(1);
+    YAllocationCounter counting;
+    RunAll(meters, s);
+    EXPECT_EQ(counting.GetCount(), 0);
 }
 
 TEST(YPluginMeters, InputMetersFollowTheLatency)
 {
-  YPluginMeters meters;
-  meters.Build(YPluginMeters::Options());
-  meters.SetupProcessing(2, Rate, Block, 600);
-  std::vector<float> click(Block, 0.0f), silent(Block, 0.0f);
-  click[0] = 1;
-  const float* in[2] = {click.data(), click.data()};
-  const float* out[2] = {silent.data(), silent.data()};
-  meters.FeedInput(in, nullptr, Block);
-  EXPECT_EQ(meters.GetSource(YPluginMeters::InputPeak)->GetMaximum(), 0);
-  const float* quiet[2] = {silent.data(), silent.data()};
-  meters.FeedInput(quiet, nullptr, Block);
-  EXPECT_EQ(meters.GetSource(YPluginMeters::InputPeak)->GetMaximum(), 1);
-  meters.FeedOutput(out, Block);
-  EXPECT_EQ(meters.GetSource(YPluginMeters::OutputPeak)->GetMaximum(), 0);
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options());
+    meters.SetupProcessing(2, Rate, Block, 600);
+    std::vector<float> click(Block, 0.0f), silent(Block, 0.0f);
+    click[0] = 1;
+    const float* in[2] = {click.data(), click.data()};
+    const float* out[2] = {silent.data(), silent.data()};
+    meters.FeedInput(in, nullptr, Block);
+    EXPECT_EQ(meters.GetSource(YPluginMeters::InputPeak)->GetMaximum(), 0);
+    const float* quiet[2] = {silent.data(), silent.data()};
+    meters.FeedInput(quiet, nullptr, Block);
+    EXPECT_EQ(meters.GetSource(YPluginMeters::InputPeak)->GetMaximum(), 1);
+    meters.FeedOutput(out, Block);
+    EXPECT_EQ(meters.GetSource(YPluginMeters::OutputPeak)->GetMaximum(), 0);
 }
 
 TEST(YPluginMeters, NothingIsMeasuredWhileHiddenDisabledOrFrozen)
 {
-  YPluginMeters meters;
-  meters.Build(YPluginMeters::Options::All());
-  meters.SetupProcessing(2, Rate, Block, 0);
-  const Signals s(0.1);
-  for (int step = 0; step < 3; ++step)
-  {
-    meters.SetDisplayed(step != 0);
-    meters.GetMeters().SetEnabled(step != 1);
-    meters.GetMeters().SetFrozen(step == 2);
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options::All());
+    meters.SetupProcessing(2, Rate, Block, 0);
+    const Signals s(0.1);
+    for (int step = 0; step < 3; ++step)
+    {
+        meters.SetDisplayed(step != 0);
+        meters.GetMeters().SetEnabled(step != 1);
+        meters.GetMeters().SetFrozen(step == 2);
+        RunAll(meters, s);
+        EXPECT_EQ(meters.GetSource(YPluginMeters::OutputPeak)->GetMaximum(), 0) << step;
+        EXPECT_EQ(meters.GetSource(YPluginMeters::LevelDetector)->GetMaximum(), 0) << step;
+    }
+    // A role whose meter is not needed keeps its last state.
+    meters.GetMeters().SetFrozen(false);
+    meters.SetRoleActive(YPluginMeters::OutputPeak, false);
     RunAll(meters, s);
-    EXPECT_EQ(meters.GetSource(YPluginMeters::OutputPeak)->GetMaximum(), 0) << step;
-    EXPECT_EQ(meters.GetSource(YPluginMeters::LevelDetector)->GetMaximum(), 0) << step;
-  }
-  // A role whose meter is not needed keeps its last state.
-  meters.GetMeters().SetFrozen(false);
-  meters.SetRoleActive(YPluginMeters::OutputPeak, false);
-  RunAll(meters, s);
-  EXPECT_EQ(meters.GetSource(YPluginMeters::OutputPeak)->GetMaximum(), 0);
-  EXPECT_GT(meters.GetSource(YPluginMeters::InputPeak)->GetMaximum(), 0);
+    EXPECT_EQ(meters.GetSource(YPluginMeters::OutputPeak)->GetMaximum(), 0);
+    EXPECT_GT(meters.GetSource(YPluginMeters::InputPeak)->GetMaximum(), 0);
 }
 
 TEST(YPluginMeters, NoGainReportReadsNoReduction)
 {
-  YPluginMeters meters;
-  meters.Build(YPluginMeters::Options::All());
-  meters.SetupProcessing(2, Rate, Block, 0);
-  const Signals s(0.1);
-  const float* io[2] = {s.Sine.data(), s.Sine.data()};
-  meters.FeedOutput(io, Block);
-  EXPECT_DOUBLE_EQ(meters.GetSource(YPluginMeters::GainReduction)->GetValue(), 1.0);
-  EXPECT_DOUBLE_EQ(meters.GetSource(YPluginMeters::GainReduction)->GetMaximum(), 1.0);
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options::All());
+    meters.SetupProcessing(2, Rate, Block, 0);
+    const Signals s(0.1);
+    const float* io[2] = {s.Sine.data(), s.Sine.data()};
+    meters.FeedOutput(io, Block);
+    EXPECT_DOUBLE_EQ(meters.GetSource(YPluginMeters::GainReduction)->GetValue(), 1.0);
+    EXPECT_DOUBLE_EQ(meters.GetSource(YPluginMeters::GainReduction)->GetMaximum(), 1.0);
 }
 
 TEST(YPluginMeters, MetersStateRoundTrips)
 {
-  YXmlItem state("Meters");
-  {
-    YPluginMeters meters;
-    meters.Build(YPluginMeters::Options::All());
-    meters.SetupProcessing(2, Rate, Block, 0);
-    meters.GetSourceAs<YMeters::YSourceCrest>(YPluginMeters::Crest)->SetRMSLength(0.01);
-    meters.GetSourceAs<YMeters::YSourceCrest>(YPluginMeters::Crest)->SetPrefiltering(true);
-    meters.GetSourceAs<YMeters::YSourceLoudnessEBU>(YPluginMeters::Loudness)->SetMode(YLoudnessModeIntegrated);
-    meters.GetSourceAs<YMeters::YSourceLoudnessEBU>(YPluginMeters::Loudness)->SetDetectMaximum(true);
-    meters.GetSourceAs<YMeters::YSourceStereo>(YPluginMeters::StereoWidth)->SetPrefiltering(false);
-    meters.GetMeters().SetSecondsPerPixel(0.02);
-    YXMLStoreContext store{true, &state};
-    meters.StoreSettings(store);
-  }
-  ASSERT_NE(state.FindSubItem("MCrest"), nullptr);
-  ASSERT_NE(state.FindSubItem("MLU"), nullptr);
-  ASSERT_NE(state.FindSubItem("MWidth"), nullptr);
-  EXPECT_EQ(state.FindSubItem("MLU")->FindSubItem("Source")->FindAttribute("Mode")->Value, "Integrated");
+    YXmlItem state("Meters");
+    {
+        YPluginMeters meters;
+        meters.Build(YPluginMeters::Options::All());
+        meters.SetupProcessing(2, Rate, Block, 0);
+        meters.GetSourceAs<YMeters::YSourceCrest>(YPluginMeters::Crest)->SetRMSLength(0.01);
+        meters.GetSourceAs<YMeters::YSourceCrest>(YPluginMeters::Crest)->SetPrefiltering(true);
+        meters.GetSourceAs<YMeters::YSourceLoudnessEBU>(YPluginMeters::Loudness)->SetMode(YLoudnessModeIntegrated);
+        meters.GetSourceAs<YMeters::YSourceLoudnessEBU>(YPluginMeters::Loudness)->SetDetectMaximum(true);
+        meters.GetSourceAs<YMeters::YSourceStereo>(YPluginMeters::StereoWidth)->SetPrefiltering(false);
+        meters.GetMeters().SetSecondsPerPixel(0.02);
+        YXMLStoreContext store{true, &state};
+        meters.StoreSettings(store);
+    }
+    ASSERT_NE(state.FindSubItem("MCrest"), nullptr);
+    ASSERT_NE(state.FindSubItem("MLU"), nullptr);
+    ASSERT_NE(state.FindSubItem("MWidth"), nullptr);
+    EXPECT_EQ(state.FindSubItem("MLU")->FindSubItem("Source")->FindAttribute("Mode")->Value, "Integrated");
 
-  YPluginMeters loaded;
-  loaded.Build(YPluginMeters::Options::All());
-  loaded.SetupProcessing(2, Rate, Block, 0);
-  YXMLStoreContext load{false, &state};
-  loaded.StoreSettings(load);
-  auto* crest = loaded.GetSourceAs<YMeters::YSourceCrest>(YPluginMeters::Crest);
-  EXPECT_DOUBLE_EQ(crest->GetRMSLength(), 0.01);
-  EXPECT_TRUE(crest->GetPrefiltering());
-  EXPECT_EQ(crest->GetWindowLength(0), 480); // re-initialised by the load
-  auto* loudness = loaded.GetSourceAs<YMeters::YSourceLoudnessEBU>(YPluginMeters::Loudness);
-  EXPECT_EQ(loudness->GetMode(), YLoudnessModeIntegrated);
-  EXPECT_TRUE(loudness->GetDetectMaximum());
-  EXPECT_FALSE(loaded.GetSourceAs<YMeters::YSourceStereo>(YPluginMeters::StereoWidth)->GetPrefiltering());
-  EXPECT_EQ(loaded.GetMeters().GetSamplesPerPixel(), 960);
+    YPluginMeters loaded;
+    loaded.Build(YPluginMeters::Options::All());
+    loaded.SetupProcessing(2, Rate, Block, 0);
+    YXMLStoreContext load{false, &state};
+    loaded.StoreSettings(load);
+    auto* crest = loaded.GetSourceAs<YMeters::YSourceCrest>(YPluginMeters::Crest);
+    EXPECT_DOUBLE_EQ(crest->GetRMSLength(), 0.01);
+    EXPECT_TRUE(crest->GetPrefiltering());
+    EXPECT_EQ(crest->GetWindowLength(0), 480); // re-initialised by the load
+    auto* loudness = loaded.GetSourceAs<YMeters::YSourceLoudnessEBU>(YPluginMeters::Loudness);
+    EXPECT_EQ(loudness->GetMode(), YLoudnessModeIntegrated);
+    EXPECT_TRUE(loudness->GetDetectMaximum());
+    EXPECT_FALSE(loaded.GetSourceAs<YMeters::YSourceStereo>(YPluginMeters::StereoWidth)->GetPrefiltering());
+    EXPECT_EQ(loaded.GetMeters().GetSamplesPerPixel(), 960);
 
-  // Settings survive a rebuild with other options, and come back with the meter.
-  loaded.Build(YPluginMeters::Options());
-  loaded.Build(YPluginMeters::Options::All());
-  EXPECT_DOUBLE_EQ(loaded.GetSourceAs<YMeters::YSourceCrest>(YPluginMeters::Crest)->GetRMSLength(), 0.01);
+    // Settings survive a rebuild with other options, and come back with the meter.
+    loaded.Build(YPluginMeters::Options());
+    loaded.Build(YPluginMeters::Options::All());
+    EXPECT_DOUBLE_EQ(loaded.GetSourceAs<YMeters::YSourceCrest>(YPluginMeters::Crest)->GetRMSLength(), 0.01);
 }
 
 TEST(YPluginMeters, SlowerTimeGraphsAllocateNothingWhileFeeding)
 {
-  YPluginMeters meters;
-  meters.Build(YPluginMeters::Options::All());
-  meters.SetupProcessing(2, Rate, Block, 0);
-  ShowGraphs(meters, 200);
-  const Signals s(0.2);
-  RunAll(meters, s);
-  meters.GetMeters().SetSecondsPerPixel(0.5);
-  EXPECT_EQ(meters.GetMeters().GetSamplesPerPixel(), 24000);
-  YAllocationCounter counting;
-  RunAll(meters, s);
-  EXPECT_EQ(counting.GetCount(), 0);
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options::All());
+    meters.SetupProcessing(2, Rate, Block, 0);
+    ShowGraphs(meters, 200);
+    const Signals s(0.2);
+    RunAll(meters, s);
+    meters.GetMeters().SetSecondsPerPixel(0.5);
+    EXPECT_EQ(meters.GetMeters().GetSamplesPerPixel(), 24000);
+    YAllocationCounter counting;
+    RunAll(meters, s);
+    EXPECT_EQ(counting.GetCount(), 0);
 }

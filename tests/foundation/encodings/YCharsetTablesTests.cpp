@@ -9,9 +9,11 @@
 #include <map>
 #include <string>
 
-namespace {
+namespace
+{
 
-struct Oracle {
+struct Oracle
+{
     const char* setName;
     const char* iconvName;
     // Bytes where the set differs from iconv, with the characters the set gives.
@@ -89,7 +91,8 @@ TEST(YCharsetTables, RegistryHoldsTheSetsInOrder)
 
 TEST(YCharsetTables, EveryByteDecodesAsIconvDoes)
 {
-    for (const Oracle& oracle : Oracles) {
+    for (const Oracle& oracle : Oracles)
+    {
         iconv_t converter = iconv_open("UTF-16LE", oracle.iconvName);
         ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << oracle.iconvName;
         const YEncoding::Codec* codec = YEncoding::GetCodec(oracle.setName);
@@ -102,7 +105,8 @@ TEST(YCharsetTables, EveryByteDecodesAsIconvDoes)
         const YString text = codec->Decode(YCHARBuffer(all.data(), int(all.size())));
         ASSERT_EQ(text.GetLength(), 255) << oracle.setName;
 
-        for (int byte = 1; byte < 256; ++byte) {
+        for (int byte = 1; byte < 256; ++byte)
+        {
             const auto difference = oracle.differences.find(byte);
             const std::uint16_t expected =
                 difference != oracle.differences.end() ? difference->second : DecodeWithIconv(converter, byte);

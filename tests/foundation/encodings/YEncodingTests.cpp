@@ -7,13 +7,15 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 using YEncoding::Codec;
 using YEncoding::GetCodec;
 
 // Bytes a codec reads, handed out one at a time.
-class MemorySource : public YEncoding::ByteSource {
+class MemorySource : public YEncoding::ByteSource
+{
 public:
     explicit MemorySource(std::string bytes) : Bytes(std::move(bytes)) {}
     bool ReadByte(std::uint8_t& byte) override
@@ -30,15 +32,22 @@ private:
 };
 
 // Collects what a codec writes.
-class MemorySink : public YEncoding::ByteSink {
+class MemorySink : public YEncoding::ByteSink
+{
 public:
     void WriteBytes(const void* bytes, int count) override { Bytes.append(static_cast<const char*>(bytes), count); }
     std::string Bytes;
 };
 
-std::string ToBytes(const YCHARBuffer& buffer) { return std::string(buffer.GetItems(), buffer.GetCount()); }
+std::string ToBytes(const YCHARBuffer& buffer)
+{
+    return std::string(buffer.GetItems(), buffer.GetCount());
+}
 
-YCHARBuffer FromBytes(const std::string& bytes) { return YCHARBuffer(bytes.data(), int(bytes.size())); }
+YCHARBuffer FromBytes(const std::string& bytes)
+{
+    return YCHARBuffer(bytes.data(), int(bytes.size()));
+}
 
 std::u16string Units(const YString& text)
 {
@@ -60,7 +69,8 @@ std::vector<std::pair<std::u16string, bool>> ReadLines(const Codec* codec, const
 {
     MemorySource source(bytes);
     std::vector<std::pair<std::u16string, bool>> lines;
-    for (int guard = 0; guard < 100; ++guard) {
+    for (int guard = 0; guard < 100; ++guard)
+    {
         YString line("stale");
         const bool read = codec->ReadLine(source, line);
         lines.emplace_back(Units(line), read);
@@ -72,7 +82,8 @@ std::vector<std::pair<std::u16string, bool>> ReadLines(const Codec* codec, const
 
 TEST(YEncodingGetCodec, FindsCodecsByName)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* codecName;
     } cases[] = {
@@ -97,7 +108,8 @@ TEST(YEncodingGetCodec, FindsCodecsByName)
 
 TEST(YEncodingGetCodec, EveryNameOfEverySetFindsItsCodec)
 {
-    for (int i = 0; i < YEncoding::CharsetCount; ++i) {
+    for (int i = 0; i < YEncoding::CharsetCount; ++i)
+    {
         const YEncoding::TableCodec& codec = YEncoding::TableCodec::Get(i);
         for (const char* const* name = codec.GetCharset().Names; *name != nullptr; ++name)
             EXPECT_EQ(GetCodec(*name), &codec) << *name;
@@ -106,11 +118,15 @@ TEST(YEncodingGetCodec, EveryNameOfEverySetFindsItsCodec)
 
 TEST(YEncodingGetCodec, UnknownNameThrows)
 {
-    for (const char* name : {"latin1", "utf-32", "ISO-8859-15"}) {
-        try {
+    for (const char* name : {"latin1", "utf-32", "ISO-8859-15"})
+    {
+        try
+        {
             GetCodec(name);
             ADD_FAILURE() << name;
-        } catch (const YException& e) {
+        }
+        catch (const YException& e)
+        {
             EXPECT_EQ(e.GetMessage(), YString("No codec found for encoding ") + name + ".");
             EXPECT_EQ(e.GetCode(), 0);
             EXPECT_TRUE(e.GetContext().IsEmpty());
@@ -144,13 +160,16 @@ TEST(YTableCodec, DecodeStopsAtTheFirstZeroByte)
 
 TEST(YTableCodec, EveryAssignedByteEncodesBackToItself)
 {
-    for (int i = 0; i < YEncoding::CharsetCount; ++i) {
+    for (int i = 0; i < YEncoding::CharsetCount; ++i)
+    {
         const YEncoding::TableCodec& codec = YEncoding::TableCodec::Get(i);
-        for (int byte = 1; byte < 256; ++byte) {
+        for (int byte = 1; byte < 256; ++byte)
+        {
             const std::string one(1, char(byte));
             const YString text = codec.Decode(FromBytes(one));
             ASSERT_EQ(text.GetLength(), 1);
-            if (text[0] != 0xFFFD) {
+            if (text[0] != 0xFFFD)
+            {
                 EXPECT_EQ(ToBytes(codec.Encode(text, false)), one) << codec.GetName() << " byte " << byte;
             }
         }
@@ -159,7 +178,8 @@ TEST(YTableCodec, EveryAssignedByteEncodesBackToItself)
 
 TEST(YTableCodec, NoSetGivesZeroLineFeedOrCarriageReturnFromHighBytes)
 {
-    for (int i = 0; i < YEncoding::CharsetCount; ++i) {
+    for (int i = 0; i < YEncoding::CharsetCount; ++i)
+    {
         for (std::uint16_t unit : YEncoding::TableCodec::Get(i).GetCharset().Table)
             EXPECT_TRUE(unit != 0 && unit != 10 && unit != 13);
     }
@@ -182,26 +202,33 @@ TEST(YUTF16Codec, HeaderIsTheByteOrderMark)
     codec->WriteHeader(sink);
     EXPECT_EQ(sink.Bytes, "\xFF\xFE");
 
-    MemorySource good("\xFF\xFE" "A");
+    MemorySource good("\xFF\xFE"
+                      "A");
     codec->ReadHeader(good);
     std::uint8_t next = 0;
     ASSERT_TRUE(good.ReadByte(next));
     EXPECT_EQ(next, 'A');
 
     MemorySource reversed("\xFE\xFF");
-    try {
+    try
+    {
         codec->ReadHeader(reversed);
         ADD_FAILURE();
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), "Invalid UTF16 header.");
         EXPECT_EQ(e.GetCode(), 0);
     }
 
     MemorySource shortSource("\xFF");
-    try {
+    try
+    {
         codec->ReadHeader(shortSource);
         ADD_FAILURE();
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage(), "Could not read required data from stream.");
         EXPECT_EQ(e.GetCode(), YErrorStreamData);
     }
@@ -219,7 +246,8 @@ TEST(YUTF16Codec, ReadsWholeUnits)
 
 TEST(YCodecs, OtherCodecsHaveNoHeader)
 {
-    for (const char* name : {"", "utf8", "KOI8-R"}) {
+    for (const char* name : {"", "utf8", "KOI8-R"})
+    {
         MemorySink sink;
         GetCodec(name)->WriteHeader(sink);
         EXPECT_TRUE(sink.Bytes.empty());
@@ -234,7 +262,8 @@ TEST(YCodecs, OtherCodecsHaveNoHeader)
 TEST(YCodecs, LinesEndAtLineFeedAndDropCarriageReturns)
 {
     using Lines = std::vector<std::pair<std::u16string, bool>>;
-    for (const char* name : {"", "utf8", "windows-1252"}) {
+    for (const char* name : {"", "utf8", "windows-1252"})
+    {
         EXPECT_EQ(ReadLines(GetCodec(name), "ab\r\ncd"), (Lines{{u"ab", true}, {u"cd", true}, {u"", false}})) << name;
         EXPECT_EQ(ReadLines(GetCodec(name), "\n\nx\n"), (Lines{{u"", true}, {u"", true}, {u"x", true}, {u"", false}}))
             << name;
@@ -249,7 +278,8 @@ TEST(YCodecs, LinesEndAtLineFeedAndDropCarriageReturns)
 TEST(YCodecs, LongLinesAreReadWhole)
 {
     const std::string text(1000, 'x');
-    for (const char* name : {"", "utf8", "KOI8-R"}) {
+    for (const char* name : {"", "utf8", "KOI8-R"})
+    {
         const auto lines = ReadLines(GetCodec(name), text + "\n" + text);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0].first, std::u16string(1000, u'x'));
@@ -261,7 +291,9 @@ TEST(YUTF8TextCodec, ReadLineDecodesLikeTheDecoder)
 {
     using Lines = std::vector<std::pair<std::u16string, bool>>;
     const Codec* codec = GetCodec("utf8");
-    EXPECT_EQ(ReadLines(codec, "\xEF\xBB\xBF" "a\n"), (Lines{{u"a", true}, {u"", false}}));
+    EXPECT_EQ(ReadLines(codec, "\xEF\xBB\xBF"
+                               "a\n"),
+              (Lines{{u"a", true}, {u"", false}}));
     // A broken sequence gives U+FFFD and keeps the byte that broke it.
     EXPECT_EQ(ReadLines(codec, "\xC3\x28\n"), (Lines{{u"\uFFFD(", true}, {u"", false}}));
     EXPECT_EQ(ReadLines(codec, "\xC3\xA9t\xC3\xA9\r\n\xF0\x9F\x98\x80"),
@@ -272,8 +304,10 @@ TEST(YUTF8TextCodec, WritesTheBytesOfEncode)
 {
     const Codec* codec = GetCodec("utf8");
     const YString text(u"\U0001F600A");
-    EXPECT_EQ(Written(codec, text), "\xF0\x9F\x98\x80" "A");
-    EXPECT_EQ(ToBytes(codec->Encode(text, false)), "\xF0\x9F\x98\x80" "A");
+    EXPECT_EQ(Written(codec, text), "\xF0\x9F\x98\x80"
+                                    "A");
+    EXPECT_EQ(ToBytes(codec->Encode(text, false)), "\xF0\x9F\x98\x80"
+                                                   "A");
     EXPECT_EQ(Units(codec->Decode(FromBytes("\xC3\xA9"))), u"\u00E9");
 }
 
@@ -289,7 +323,8 @@ TEST(YASCIICodec, WriteKeepsLowBytesAndEncodeFoldsAccents)
 
 TEST(YCodecs, WriteLineAppendsOneLineFeed)
 {
-    for (const char* name : {"", "utf8", "KOI8-R"}) {
+    for (const char* name : {"", "utf8", "KOI8-R"})
+    {
         MemorySink sink;
         GetCodec(name)->WriteLine(sink, "");
         GetCodec(name)->WriteLine(sink, "ab");

@@ -11,7 +11,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -39,7 +40,8 @@ std::string WaitForOutput(const YTestFolder& folder, const std::string& name)
     if (done < 0)
         return std::string();
     char byte;
-    while (::read(done, &byte, 1) > 0) {
+    while (::read(done, &byte, 1) > 0)
+    {
     }
     ::close(done);
     return folder.ReadFile("bin/" + name + ".out");
@@ -83,11 +85,15 @@ TEST(YFileExecute, AProgramThatCannotStartThrows)
 {
     YTestFolder folder;
     YScopedEnvironment path("PATH", folder.Native("bin"));
-    for (bool wait : {true, false}) {
-        try {
+    for (bool wait : {true, false})
+    {
+        try
+        {
             YFile::Execute("no-such-program", nullptr, "", wait);
             ADD_FAILURE();
-        } catch (const YException& e) {
+        }
+        catch (const YException& e)
+        {
             EXPECT_EQ(e.GetMessage(), "Could not execute file \"no-such-program\".");
         }
     }
@@ -130,7 +136,8 @@ TEST(YFileOpenURL, AMissingOpenerIsIgnored)
 
 TEST(YFileExecuteMail, AddressAndSubjectArePercentEncoded)
 {
-    struct Case {
+    struct Case
+    {
         const char* address;
         const char* subject;
         const char* expected;
@@ -140,7 +147,8 @@ TEST(YFileExecuteMail, AddressAndSubjectArePercentEncoded)
         {"a@b.org?cc=evil@x.org", "x", "mailto:a@b.org%3Fcc%3Devil@x.org?subject=x"},
         {"me@example.org", "caf\xC3\xA9 #1", "mailto:me@example.org?subject=caf%C3%A9%20%231"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YString subject;
         subject.SetUTF8(c.subject);
         EXPECT_EQ(YFile::MakeMailURL(c.address, subject), c.expected) << c.address;

@@ -17,7 +17,8 @@
 #include <filesystem>
 #include <vector>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -35,7 +36,8 @@ template <class Check>
 bool RunWithoutPrivileges(Check check)
 {
     const pid_t child = ::fork();
-    if (child == 0) {
+    if (child == 0)
+    {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(2);
         ::_exit(check() ? 0 : 1);
@@ -57,7 +59,8 @@ void MakeTreeWithLockedFolder(const YTestFolder& folder)
     fs::permissions(folder.Native("tree/locked"), fs::perms::none);
 }
 
-class YFileList : public ::testing::Test {
+class YFileList : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -93,7 +96,8 @@ TEST_F(YFileList, RecursiveListingPutsFoldersBeforeTheirContents)
     YStringList list;
     YFile::GetFileList(true, true, Folder.Path(), Folder.Path(), true, list);
     std::vector<std::string> items = ToVector(list);
-    const auto at = [&](const std::string& item) { return std::find(items.begin(), items.end(), item) - items.begin(); };
+    const auto at = [&](const std::string& item)
+    { return std::find(items.begin(), items.end(), item) - items.begin(); };
     ASSERT_EQ(items.size(), 8u);
     EXPECT_LT(at("Sub"), at("Sub/d.txt"));
     EXPECT_LT(at("Sub"), at("Sub/Deeper"));
@@ -144,7 +148,8 @@ TEST_F(YFileList, AFileListsItself)
 
 TEST_F(YFileList, FolderCallbackSkipsFolders)
 {
-    struct SkipDeeper : YFolderCallback {
+    struct SkipDeeper : YFolderCallback
+    {
         bool AcceptFolder(const YString& folder) override { return GetFileName(folder) != "Deeper"; }
     } skip;
     YStringList list;
@@ -167,13 +172,15 @@ TEST(YFileListing, UnreadableFolderIsSkippedInARecursiveListing)
     YTestFolder folder;
     MakeTreeWithLockedFolder(folder);
     const YString tree = folder.Path("tree");
-    EXPECT_TRUE(RunWithoutPrivileges([&] {
-        YStringList list;
-        YFile::GetFileList(true, true, tree, tree, true, list);
-        std::vector<std::string> items = ToVector(list);
-        std::sort(items.begin(), items.end());
-        return items == std::vector<std::string>{"a.txt", "locked", "open", "open/b.txt"};
-    }));
+    EXPECT_TRUE(RunWithoutPrivileges(
+        [&]
+        {
+            YStringList list;
+            YFile::GetFileList(true, true, tree, tree, true, list);
+            std::vector<std::string> items = ToVector(list);
+            std::sort(items.begin(), items.end());
+            return items == std::vector<std::string>{"a.txt", "locked", "open", "open/b.txt"};
+        }));
 }
 
 TEST(YFileOperations, RenameComparesNamesExactly)
@@ -268,14 +275,15 @@ TEST(YFileOperations, DirectoryIconComesFromTheNearestFolderUp)
     folder.MakeFolder("top/mid/low");
 
     std::vector<std::string> tried;
-    const auto load = [&](const YString& icon) {
+    const auto load = [&](const YString& icon)
+    {
         tried.push_back(icon.ToStdString());
         if (GetFileName(GetFilePath(icon)) == "mid")
             throw YException("Could not read the picture.");
     };
     EXPECT_TRUE(YFile::GetDirectoryIcon(folder.Path("top/mid/low"), load));
-    EXPECT_EQ(tried, (std::vector<std::string>{folder.Native("top/mid/.directoryicon"),
-                                               folder.Native("top/.directoryicon")}));
+    EXPECT_EQ(tried,
+              (std::vector<std::string>{folder.Native("top/mid/.directoryicon"), folder.Native("top/.directoryicon")}));
     EXPECT_FALSE(YFile::GetDirectoryIcon(folder.Path("top/missing"), load));
 }
 
@@ -348,14 +356,19 @@ TEST(YFileCopy, AnUnreadableFolderFailsTheCopy)
     const YString tree = folder.Path("tree");
     const YString copy = folder.Path("copy/tree");
     const std::string expected = "Could not access path \"" + folder.Native("tree/locked") + "\" to get file list.";
-    EXPECT_TRUE(RunWithoutPrivileges([&] {
-        try {
-            CopyFileOrFolder(tree, copy);
-        } catch (const YException& e) {
-            return e.GetMessage().ToStdString() == expected;
-        }
-        return false;
-    }));
+    EXPECT_TRUE(RunWithoutPrivileges(
+        [&]
+        {
+            try
+            {
+                CopyFileOrFolder(tree, copy);
+            }
+            catch (const YException& e)
+            {
+                return e.GetMessage().ToStdString() == expected;
+            }
+            return false;
+        }));
 }
 
 } // namespace

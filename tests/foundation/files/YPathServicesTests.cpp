@@ -13,7 +13,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 YString FromNative(const std::string& text)
 {
@@ -23,7 +24,8 @@ YString FromNative(const std::string& text)
 }
 
 // Sets the umask for the length of a scope.
-class ScopedUmask {
+class ScopedUmask
+{
 public:
     explicit ScopedUmask(mode_t mask) : Previous(::umask(mask)) {}
     ~ScopedUmask() { ::umask(Previous); }
@@ -39,7 +41,8 @@ TEST(YPathServices, NormalizePath)
     YScopedCurrentFolder inFolder(current);
     YScopedEnvironment home("HOME", "/home/tester");
 
-    struct Case {
+    struct Case
+    {
         const char* path;
         std::string expected;
     } cases[] = {
@@ -138,7 +141,8 @@ TEST(YPathServices, SingleObjectOperations)
 }
 
 // Points the XDG variables and HOME at a test folder.
-class YSpecialFolders : public ::testing::Test {
+class YSpecialFolders : public ::testing::Test
+{
 protected:
     YTestFolder Folder;
     YScopedEnvironment Home{"HOME", Folder.Native("home")};
@@ -177,7 +181,7 @@ TEST_F(YSpecialFolders, MachineDataSearchOrderNeverCreates)
     ::unsetenv("XDG_DATA_DIRS");
     const char* expected = std::filesystem::is_directory("/usr/local/share/Quorvane") ? "/usr/local/share/Quorvane"
                            : std::filesystem::is_directory("/usr/share/Quorvane")     ? "/usr/share/Quorvane"
-                                                                                       : "/usr/local/share/Quorvane";
+                                                                                      : "/usr/local/share/Quorvane";
     const bool existed = std::filesystem::exists(expected);
     EXPECT_EQ(GetSpecialFolderPath(YFolderMachineData), expected);
     EXPECT_EQ(std::filesystem::exists(expected), existed);

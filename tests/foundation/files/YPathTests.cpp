@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-struct Case {
+struct Case
+{
     const char* input;
     const char* expected;
 };
 
-struct PairCase {
+struct PairCase
+{
     const char* first;
     const char* second;
     const char* expected;
@@ -18,8 +21,8 @@ struct PairCase {
 TEST(YPath, GetFilePath)
 {
     const Case cases[] = {
-        {"a/b/c.txt", "a/b"}, {"c.txt", "/"},   {"/c.txt", "/"},       {"a\\b/c", "a"},
-        {"/x/y/", "/x/y"},    {"", "/"},        {"\\share\\f", "\\share"},
+        {"a/b/c.txt", "a/b"}, {"c.txt", "/"}, {"/c.txt", "/"},           {"a\\b/c", "a"},
+        {"/x/y/", "/x/y"},    {"", "/"},      {"\\share\\f", "\\share"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetFilePath(c.input), c.expected) << c.input;
@@ -49,7 +52,8 @@ TEST(YPath, JoinPath)
 
 TEST(YPath, GetFileNameAndExtension)
 {
-    struct NameCase {
+    struct NameCase
+    {
         const char* path;
         const char* name;
         const char* withoutExtension;
@@ -64,7 +68,8 @@ TEST(YPath, GetFileNameAndExtension)
         {"/a/b/", "", "", ""},
         {"", "", "", ""},
     };
-    for (const NameCase& c : cases) {
+    for (const NameCase& c : cases)
+    {
         EXPECT_EQ(GetFileName(c.path), c.name) << c.path;
         EXPECT_EQ(GetFileNameWithoutExtension(c.path), c.withoutExtension) << c.path;
         EXPECT_EQ(GetFileExtension(c.path), c.extension) << c.path;
@@ -74,12 +79,8 @@ TEST(YPath, GetFileNameAndExtension)
 TEST(YPath, ChangeFileExtension)
 {
     const PairCase cases[] = {
-        {"a/b.txt", "xml", "a/b.xml"},
-        {"a.b/c", "xml", "a.b/c.xml"},
-        {"c", "xml", "c.xml"},
-        {"a/b.tar.gz", "zip", "a/b.tar.zip"},
-        {"a/b.", "xml", "a/b.xml"},
-        {"a\\b.c\\d", "e", "a\\b.c\\d.e"},
+        {"a/b.txt", "xml", "a/b.xml"},        {"a.b/c", "xml", "a.b/c.xml"}, {"c", "xml", "c.xml"},
+        {"a/b.tar.gz", "zip", "a/b.tar.zip"}, {"a/b.", "xml", "a/b.xml"},    {"a\\b.c\\d", "e", "a\\b.c\\d.e"},
     };
     for (const PairCase& c : cases)
         EXPECT_EQ(ChangeFileExtension(c.first, c.second), c.expected) << c.first;

@@ -9,7 +9,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -82,10 +83,13 @@ TEST(YSafeSave, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
 TEST(YSafeSave, AMissingFolderThrowsTheCreateMessage)
 {
     YTestFolder folder;
-    try {
+    try
+    {
         YSafeSave save(folder.Path("missing/file.txt"));
         ADD_FAILURE();
-    } catch (const YException& e) {
+    }
+    catch (const YException& e)
+    {
         EXPECT_EQ(e.GetMessage().ToStdString(), "File \"" + folder.Native("missing/file.txt") +
                                                     "\" could not be created. Make sure there is no write-protected "
                                                     "file already existing.");
@@ -105,7 +109,8 @@ TEST(YSafeSave, AFolderInTheWayIsRefusedAndKept)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST(YSafeSave, ADeviceIsWrittenInPlaceAndAWriteProtectedFileRefused)
 {

@@ -16,15 +16,16 @@
 
 #include <sys/stat.h>
 
-class YTestFolder {
+class YTestFolder
+{
 public:
     // A folder named prefix-XXXXXX inside parent (the system's temporary folder unless given);
     // throws when none can be made.
     explicit YTestFolder(const std::string& prefix = "yk-files", const std::string& parent = "")
     {
         std::string pattern =
-            (parent.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(parent)).string() + "/"
-            + prefix + "-XXXXXX";
+            (parent.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(parent)).string() + "/" +
+            prefix + "-XXXXXX";
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("Could not create a temporary folder.");
         Root = pattern;
@@ -78,7 +79,8 @@ inline mode_t ModeOf(const std::string& path)
     return info.st_mode & 07777;
 }
 
-class YScopedEnvironment {
+class YScopedEnvironment
+{
 public:
     YScopedEnvironment(const char* name, const std::string& value) : Name(name)
     {
@@ -102,7 +104,8 @@ private:
 };
 
 // Changes the current folder for the length of a scope.
-class YScopedCurrentFolder {
+class YScopedCurrentFolder
+{
 public:
     explicit YScopedCurrentFolder(const std::string& folder) : Previous(std::filesystem::current_path())
     {

@@ -7,10 +7,12 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "streams/xml/YXmlItem.h"
 
-namespace {
+namespace
+{
 
 // The sheet: rows of controls painted through the style's painting calls, one column per state.
-class YStyleSheet : public YControl {
+class YStyleSheet : public YControl
+{
 public:
     YStyleSheet(YControl* parent, YTexturedStyle* style) : YControl(parent, "sheet"), Style(style)
     {
@@ -31,7 +33,8 @@ public:
         const YColor text = Style->GetColor(this, YStdColor::Text, 1);
         const YColor dim = Style->GetColor(this, YStdColor::Text, 0);
         const int left = 20, label = 130, column = 150;
-        auto write = [&](YFont* font, YRectT<int> box, const char* what, uint8_t flags, YColor color) {
+        auto write = [&](YFont* font, YRectT<int> box, const char* what, uint8_t flags, YColor color)
+        {
             if (font)
                 drawer.AlignedTextOut(font, box, YString(what), flags, color, YColorOp::Alphablend);
         };
@@ -50,7 +53,8 @@ public:
         };
         // Buttons.
         row("Buttons", 30);
-        for (int c = 0; c < 5; c++) {
+        for (int c = 0; c < 5; c++)
+        {
             YRectT<int> box{cell(c), y + 2, cell(c) + 110, y + 27};
             Style->PaintButton(drawer, box, states[c], false);
             if (states[c] & 8)
@@ -63,9 +67,11 @@ public:
         }
         y += 40;
         // Check boxes and radio buttons.
-        for (bool radio : {false, true}) {
+        for (bool radio : {false, true})
+        {
             row(radio ? "Radio buttons" : "Check boxes", 22);
-            for (int c = 0; c < 5; c++) {
+            for (int c = 0; c < 5; c++)
+            {
                 YRectT<int> box{cell(c), y, cell(c) + 130, y + 21};
                 Style->PaintCheckBox(drawer, box, states[c], c == 4 ? 1 : (c + (radio ? 1 : 0)) % 3, radio);
                 write(normal, {box.x1 + 24, box.y1, box.x2, box.y2}, radio ? "Fast rotor" : "Sync to host", 8 | 16,
@@ -76,7 +82,8 @@ public:
         // Knobs at values across their travel.
         row("Knobs", 64);
         const double values[5] = {0.0, 0.3, 0.5, 0.8, 1.0};
-        for (int c = 0; c < 5; c++) {
+        for (int c = 0; c < 5; c++)
+        {
             YRectT<int> box{cell(c) + 30, y, cell(c) + 30 + 63, y + 63};
             Style->PaintKnob(drawer, box, c == 4 ? 0 : 1, values[c], false);
             char caption[32];
@@ -107,7 +114,8 @@ public:
         // Tabs.
         row("Tabs", 24);
         const char* tabs[3] = {"Rotor", "Amp", "Mics"};
-        for (int t = 0; t < 3; t++) {
+        for (int t = 0; t < 3; t++)
+        {
             YRectT<int> box{cell(0) + t * 74, y, cell(0) + t * 74 + 72, y + 23};
             Style->PaintTab(drawer, box, 1, t == 0, false);
             const bool inverted = t == 0 && YTexturedStyle::IsStateInverted(*Style->GetTypeEntry(19).Images, 1, false);
@@ -127,7 +135,8 @@ public:
         write(normal, {cell(1) + 6, y + 36, cell(1) + 124, y + 59}, "Disabled", 8 | 16, dim);
         Style->PaintFrame(drawer, 4, {cell(2), y, cell(2) + 130, y + 87}, 1, 0);
         const char* items[4] = {"Walnut Tower", "Oak Console", "Black Compact", "Cherry Cabinet"};
-        for (int i = 0; i < 4; i++) {
+        for (int i = 0; i < 4; i++)
+        {
             YRectT<int> rowBox{cell(2) + 3, y + 5 + i * 19, cell(2) + 127, y + 23 + i * 19};
             SetFlag(YFlagInvertedColors, false);
             Style->PaintListRow(this, drawer, rowBox, i == 1 ? (4 | 8) : 4, i == 2);
@@ -140,12 +149,14 @@ public:
         Style->PaintScrollBar(drawer, {cell(2) + 136, y, cell(2) + 147, y + 87}, 1, true, y + 4, y + 40, false);
         Style->PaintScrollBar(drawer, {cell(2) + 152, y, cell(2) + 163, y + 87}, 1 | 4, true, y + 30, y + 80, false);
         // Caption buttons.
-        for (int i = 0; i < 3; i++) {
+        for (int i = 0; i < 3; i++)
+        {
             YRectT<int> box{cell(3) + 30 + i * 26, y + 4, cell(3) + 51 + i * 26, y + 25};
             Style->PaintButton(drawer, box, i == 1 ? (1 | 4) : 1, true);
             YStdIcon icons[3] = {YStdIcon::Minimize, YStdIcon::Maximize, YStdIcon::Close};
             YAlphaMask* icon = Style->GetStdIcon(icons[i], nullptr, 1);
-            drawer.AlphaMaskFitted(box, icon, {0, 0, icon->GetWidth() - 1, icon->GetHeight() - 1}, 0, text, YColorOp::Alphablend);
+            drawer.AlphaMaskFitted(box, icon, {0, 0, icon->GetWidth() - 1, icon->GetHeight() - 1}, 0, text,
+                                   YColorOp::Alphablend);
         }
         // A tree's expanders and lines, and splitter bars.
         const YColor line = Style->GetColor(this, YStdColor::Shape, 1);
@@ -162,7 +173,8 @@ public:
         y += 100;
         // Icons and cursors.
         row("Icons", 20);
-        for (int i = 0; i < 48; i++) {
+        for (int i = 0; i < 48; i++)
+        {
             YAlphaMask* icon = Style->GetStdIcon(static_cast<YStdIcon>(i * 3), nullptr, 1);
             int x = cell(0) + i * 15;
             drawer.AlphaMask({x, y + 5, x + icon->GetWidth() - 1, y + 5 + icon->GetHeight() - 1}, icon, {0, 0}, text,
@@ -170,7 +182,8 @@ public:
         }
         y += 26;
         row("Cursors", 34);
-        for (int i = 0; i < YBaseStyle::CursorCount; i++) {
+        for (int i = 0; i < YBaseStyle::CursorCount; i++)
+        {
             YBitmap* image = Style->GetStdCursor(static_cast<YStdCursor>(i))->GetImage();
             int x = cell(0) + i * 40;
             drawer.BitBlt({x, y, x + 31, y + 31}, image, {0, 0}, 255, YColorOp::Alphablend);
@@ -181,7 +194,9 @@ private:
     YTexturedStyle* Style;
 };
 
-class YStyleSheetTest : public YGuiTest, public ::testing::WithParamInterface<const char*> {};
+class YStyleSheetTest : public YGuiTest, public ::testing::WithParamInterface<const char*>
+{
+};
 
 } // namespace
 

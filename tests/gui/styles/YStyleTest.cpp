@@ -9,7 +9,8 @@
 #include <cmath>
 #include <fstream>
 
-namespace {
+namespace
+{
 
 // A textured style read from an in-memory style file.
 std::unique_ptr<YTexturedStyle> LoadStyle(const YTestStyleFile& file)
@@ -24,16 +25,20 @@ std::unique_ptr<YTexturedStyle> LoadStyle(const YTestStyleFile& file)
 
 std::string Message(const std::function<void()>& action)
 {
-    try {
+    try
+    {
         action();
-    } catch (const YException& error) {
+    }
+    catch (const YException& error)
+    {
         return error.GetMessage().ToStdString();
     }
     return "";
 }
 
 // A textured style whose screen is as large as a test says.
-class YScreenStyle : public YTexturedStyle {
+class YScreenStyle : public YTexturedStyle
+{
 public:
     explicit YScreenStyle(YVector2DT<int> screen) : Screen(screen) {}
 
@@ -48,14 +53,16 @@ private:
 
 TEST(YBaseStyleTest, ThePaletteComesFromMainColourTwoWithTheBrighterColourAsText)
 {
-    struct Case {
+    struct Case
+    {
         YColor Main, Text, Inverted;
     } cases[] = {
         {YColor(64, 48, 42, 255), YColor(255, 191, 167, 255), YColor(64, 48, 42, 255)},
         {YColor(192, 192, 192, 255), YColor(192, 192, 192, 255), YColor(0, 0, 0, 255)},
         {YColor(0, 0, 0, 255), YColor(255, 255, 255, 255), YColor(0, 0, 0, 255)},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YColor text, inverted;
         YBaseStyle::DerivePalette(c.Main, text, inverted);
         EXPECT_EQ(text, c.Text);
@@ -65,7 +72,8 @@ TEST(YBaseStyleTest, ThePaletteComesFromMainColourTwoWithTheBrighterColourAsText
 
 TEST(YBaseStyleTest, ScalingTruncatesAndLeavesFactorsNearOneAlone)
 {
-    struct Case {
+    struct Case
+    {
         double Factor;
         int Value, Expected;
     } cases[] = {{1.005, 7, 7}, {1.4, 7, 9}, {0.8, 7, 5}, {0.995, 100, 100}, {2.0, -3, -6}};
@@ -75,11 +83,13 @@ TEST(YBaseStyleTest, ScalingTruncatesAndLeavesFactorsNearOneAlone)
 
 TEST(YBaseStyleTest, StandardBitmapsFollowFactorsBelowOneOrFromOneAndAHalf)
 {
-    struct Case {
+    struct Case
+    {
         double X, Y;
         int Width, Height;
     } cases[] = {{1.0, 1.0, 20, 10}, {1.4, 1.4, 20, 10}, {1.8, 1.0, 36, 10}, {0.9, 1.0, 18, 10}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YTestStyleFile file;
         file.RootAttributes = "ResizeX=\"" + std::to_string(c.X) + "\" ResizeY=\"" + std::to_string(c.Y) + "\"";
         file.AddPicture("bitmapyes", YBitmap({20, 10}));
@@ -91,7 +101,8 @@ TEST(YBaseStyleTest, StandardBitmapsFollowFactorsBelowOneOrFromOneAndAHalf)
 
 TEST(YBaseStyleTest, TheIconSetIsTheLargestMarkedSizeFromTheScaledBaseDown)
 {
-    struct Case {
+    struct Case
+    {
         std::string Attributes;
         int Expected; // icon width, 0 when none was loaded
     } cases[] = {
@@ -100,7 +111,8 @@ TEST(YBaseStyleTest, TheIconSetIsTheLargestMarkedSizeFromTheScaledBaseDown)
         {"ResizeY=\"1.4\" IconSize10=\"1\" IconSize14=\"1\" IconSize12=\"1\"", 14},
         {"IconSizeBase=\"10\" IconSize16=\"1\"", 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YTestStyleFile file;
         file.RootAttributes = c.Attributes;
         for (int size : {10, 12, 14, 16})
@@ -180,7 +192,8 @@ TEST(YBaseStyleTest, AColourSchemeIndexBelowZeroSelectsNoScheme)
 
 TEST(YBaseStyleTest, UserSettingsReplaceTheDefinitionsColoursUnlessDefaultsAreAsked)
 {
-    for (const char* setDefaults : {"0", "1"}) {
+    for (const char* setDefaults : {"0", "1"})
+    {
         YTestStyleFile file;
         file.RootAttributes = R"(MainColor2="404040FF" InvertColors="0")";
         auto style = LoadStyle(file);
@@ -200,17 +213,21 @@ TEST(YTexturedStyleTest, TheScreenSizeChoosesTheStyleInSettings)
 {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("yk_styles_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    for (const char* name : {"A", "B"}) {
+    for (const char* name : {"A", "B"})
+    {
         YTestStyleFile file;
         file.RootAttributes = std::string("Marker=\"") + name + "\"";
         file.Save((folder / (std::string(name) + ".ystyle")).string());
     }
-    std::ofstream(folder / "settings.xml") << R"(<styles><Default>A</Default><Default MaxX="1280" MaxY="800">B</Default></styles>)";
-    struct Case {
+    std::ofstream(folder / "settings.xml")
+        << R"(<styles><Default>A</Default><Default MaxX="1280" MaxY="800">B</Default></styles>)";
+    struct Case
+    {
         YVector2DT<int> Screen;
         const char* Expected;
     } cases[] = {{{1024, 768}, "B"}, {{1920, 1080}, "A"}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YScreenStyle style(c.Screen);
         YString path;
         path.SetUTF8(folder.string().c_str());
@@ -219,7 +236,8 @@ TEST(YTexturedStyleTest, TheScreenSizeChoosesTheStyleInSettings)
         settings.SetAttribute("Style", "Missing");
         style.LoadSettings(settings);
         EXPECT_EQ(style.GetStyleName().ToStdString(), c.Expected);
-        EXPECT_EQ(style.GetResourceLibrary().GetIndex().GetAttributeWithDefault("Marker", "").ToStdString(), c.Expected);
+        EXPECT_EQ(style.GetResourceLibrary().GetIndex().GetAttributeWithDefault("Marker", "").ToStdString(),
+                  c.Expected);
         YXmlItem saved("StyleConfiguration");
         style.SaveSettings(saved);
         EXPECT_EQ(saved.GetAttributeWithDefault("Style", "").ToStdString(), c.Expected);
@@ -229,11 +247,13 @@ TEST(YTexturedStyleTest, TheScreenSizeChoosesTheStyleInSettings)
 
 TEST(YTexturedStyleTest, ContrastAndBrightnessAdjustEveryColourByte)
 {
-    struct Case {
+    struct Case
+    {
         double Contrast, Brightness;
         uint8_t In, Out;
     } cases[] = {{2, 0, 200, 255}, {2, 0, 100, 73}, {1, 0.1, 100, 125}, {0.5, 0, 0, 64}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         YBitmap bitmap({1, 1});
         bitmap.Fill(YColor(c.In, c.In, c.In, 77));
         YTexturedStyle::AdjustContrast(bitmap, c.Contrast, c.Brightness);
@@ -246,10 +266,13 @@ TEST(YTexturedStyleTest, ANineSlicePictureKeepsItsCornersAndFillsItsParts)
     // Corners red, edges green (top, bottom) and blue (sides), centre white.
     YBitmap source({10, 10});
     for (int y = 0; y < 10; y++)
-        for (int x = 0; x < 10; x++) {
+        for (int x = 0; x < 10; x++)
+        {
             const bool side = x < 3 || x > 6, end = y < 3 || y > 6;
-            source.GetRow(y)[x] = side && end ? YColor(200, 0, 0) : end ? YColor(0, 200, 0) : side ? YColor(0, 0, 200)
-                                                                                                   : YColor(255, 255, 255);
+            source.GetRow(y)[x] = side && end ? YColor(200, 0, 0)
+                                  : end       ? YColor(0, 200, 0)
+                                  : side      ? YColor(0, 0, 200)
+                                              : YColor(255, 255, 255);
         }
     YTexturedStyle style;
     YTexturedStyle::StateImage state;
@@ -268,10 +291,13 @@ TEST(YTexturedStyleTest, ANineSlicePictureKeepsItsCornersAndFillsItsParts)
     // Corners are copied exactly; the stretched parts pass the drawer's bilinear kernel, which
     // may round a step.
     for (int y = 0; y < 20; y++)
-        for (int x = 0; x < 40; x++) {
+        for (int x = 0; x < 40; x++)
+        {
             const bool side = x < 3 || x > 36, end = y < 3 || y > 16;
-            YColor expected = side && end ? YColor(200, 0, 0) : end ? YColor(0, 200, 0) : side ? YColor(0, 0, 200)
-                                                                                                : YColor(255, 255, 255);
+            YColor expected = side && end ? YColor(200, 0, 0)
+                              : end       ? YColor(0, 200, 0)
+                              : side      ? YColor(0, 0, 200)
+                                          : YColor(255, 255, 255);
             YColor got = target.GetPixel(x, y);
             const int slack = side && end ? 0 : 3;
             ASSERT_LE(std::abs(got.R - expected.R), slack) << x << ", " << y;
@@ -288,13 +314,15 @@ TEST(YTexturedStyleTest, TheFirstPictureThatFitsIsPainted)
     state.Op = YColorOp::Copy;
     const YColor colours[] = {YColor(255, 0, 0), YColor(0, 255, 0), YColor(0, 0, 255)};
     const int widths[] = {200, 100, 0};
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 3; i++)
+    {
         state.Pictures.emplace_back();
         state.Pictures.back().MinWidth = widths[i];
         state.Pictures.back().Bitmap = YBitmap({4, 4});
         state.Pictures.back().Bitmap.Fill(colours[i]);
     }
-    for (auto [width, expected] : {std::pair<int, int>{150, 1}, {50, 2}, {250, 0}}) {
+    for (auto [width, expected] : {std::pair<int, int>{150, 1}, {50, 2}, {250, 0}})
+    {
         YBitmap target({width, 10});
         YDrawerToYBitmap drawer(&target);
         style.PaintStateImage(drawer, state, {0, 0, width - 1, 9}, 255, false);
@@ -302,24 +330,34 @@ TEST(YTexturedStyleTest, TheFirstPictureThatFitsIsPainted)
         EXPECT_GE(target.GetPixel(width / 2, 5).G, colours[expected].G * 98 / 100) << width;
         EXPECT_GE(target.GetPixel(width / 2, 5).B, colours[expected].B * 98 / 100) << width;
         EXPECT_EQ(target.GetPixel(width / 2, 5).R + target.GetPixel(width / 2, 5).G + target.GetPixel(width / 2, 5).B,
-                  std::max({target.GetPixel(width / 2, 5).R, target.GetPixel(width / 2, 5).G, target.GetPixel(width / 2, 5).B}))
+                  std::max({target.GetPixel(width / 2, 5).R, target.GetPixel(width / 2, 5).G,
+                            target.GetPixel(width / 2, 5).B}))
             << width;
     }
 }
 
 TEST(YTexturedStyleTest, AStripOfFramesShowsTheFrameOfTheValue)
 {
-    struct Case {
+    struct Case
+    {
         int Width, Height;
         double Value;
         int Frame;
     } cases[] = {
-        {32, 320, 0.5, 5}, {32, 320, 0.0, 0}, {32, 320, 1.0, 9}, {32, 320, 0.05, 0},
+        {32, 320, 0.5, 5},
+        {32, 320, 0.0, 0},
+        {32, 320, 1.0, 9},
+        {32, 320, 0.05, 0},
         // A strip shorter than wide, or values outside 0-1, stay on a frame of the strip.
-        {32, 16, 0.5, 0}, {32, 320, 2.0, 9}, {32, 320, -1.0, 0}, {32, 320, std::nan(""), 0}, {0, 320, 0.5, 0},
+        {32, 16, 0.5, 0},
+        {32, 320, 2.0, 9},
+        {32, 320, -1.0, 0},
+        {32, 320, std::nan(""), 0},
+        {0, 320, 0.5, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(YTexturedStyle::GetFrameIndex(c.Width, c.Height, c.Value), c.Frame) << c.Width << "x" << c.Height << " " << c.Value;
+        EXPECT_EQ(YTexturedStyle::GetFrameIndex(c.Width, c.Height, c.Value), c.Frame)
+            << c.Width << "x" << c.Height << " " << c.Value;
 }
 
 TEST(YTexturedStyleTest, TheTrackerValueOfAnEmptyTravelIsZero)
@@ -359,11 +397,13 @@ TEST(YTexturedStyleTest, AStateIsChosenByItsFlagsAndFallsThroughWhenAbsent)
     set.States[YTexturedStyle::Normal].Present = true;
     for (int i : {YTexturedStyle::Clicked, YTexturedStyle::Highlighted, YTexturedStyle::Disabled})
         set.States[i].Present = true;
-    struct Case {
+    struct Case
+    {
         uint8_t Flags;
         int State;
-    } cases[] = {{1, YTexturedStyle::Normal},       {0, YTexturedStyle::Disabled},   {1 | 8, YTexturedStyle::Clicked},
-                 {1 | 8 | 4, YTexturedStyle::Clicked}, {1 | 2, YTexturedStyle::Normal}, {1 | 2 | 4, YTexturedStyle::Highlighted},
+    } cases[] = {{1, YTexturedStyle::Normal},         {0, YTexturedStyle::Disabled},
+                 {1 | 8, YTexturedStyle::Clicked},    {1 | 8 | 4, YTexturedStyle::Clicked},
+                 {1 | 2, YTexturedStyle::Normal},     {1 | 2 | 4, YTexturedStyle::Highlighted},
                  {1 | 4, YTexturedStyle::Highlighted}};
     for (const Case& c : cases)
         EXPECT_EQ(&YTexturedStyle::ChooseState(set, c.Flags), &set.States[c.State]) << int(c.Flags);
@@ -371,7 +411,9 @@ TEST(YTexturedStyleTest, AStateIsChosenByItsFlagsAndFallsThroughWhenAbsent)
 
 // --- The product's style files ---
 
-class YProductStyleTest : public ::testing::TestWithParam<const char*> {};
+class YProductStyleTest : public ::testing::TestWithParam<const char*>
+{
+};
 
 TEST_P(YProductStyleTest, LoadsWithItsFontsIconsAndCursors)
 {
@@ -396,32 +438,39 @@ TEST_P(YProductStyleTest, LoadsWithItsFontsIconsAndCursors)
 // sound, never more.
 TEST_P(YProductStyleTest, DamagedStyleFilesAreRefusedCleanly)
 {
-    std::ifstream in(std::string(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles/") + GetParam() + ".ystyle", std::ios::binary);
+    std::ifstream in(std::string(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles/") + GetParam() + ".ystyle",
+                     std::ios::binary);
     std::vector<char> original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(original.size(), 1000u);
     std::vector<std::vector<char>> damaged;
     for (size_t cut : {size_t(3), size_t(11), size_t(200), original.size() / 2, original.size() - 1})
         damaged.emplace_back(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(cut));
-    for (size_t at = 0; at < 12; at++) {
+    for (size_t at = 0; at < 12; at++)
+    {
         std::vector<char> bytes = original;
         bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
         damaged.push_back(bytes);
     }
-    for (size_t at = original.size() / 7; at < original.size(); at += original.size() / 7) {
+    for (size_t at = original.size() / 7; at < original.size(); at += original.size() / 7)
+    {
         std::vector<char> bytes = original;
         for (size_t i = at; i < std::min(bytes.size(), at + 64); i++)
             bytes[i] = static_cast<char>(0xFF);
         damaged.push_back(bytes);
     }
-    for (const std::vector<char>& bytes : damaged) {
+    for (const std::vector<char>& bytes : damaged)
+    {
         YTexturedStyle style;
         YMemoryStream stream;
         stream.Write(bytes.data(), static_cast<int>(bytes.size()));
         stream.Seek(0, YSeekStart);
-        try {
+        try
+        {
             style.LoadResources(stream);
             style.LoadStyleDefinition(nullptr);
-        } catch (const YException&) {
+        }
+        catch (const YException&)
+        {
         }
     }
 }
@@ -455,15 +504,21 @@ TEST_F(YGuiTest, TheProductStylesAreFoundInTheMachineWideDataFolder)
 TEST(YTexturedStyleTest, ATrackerShowsItsValueButtonOnlyWhereItFits)
 {
     YTestStyleFile file;
-    file.Body += R"(<tracker enablevaluebutton="1" bordersize="0"><valuebutton><normal width="40"/></valuebutton></tracker>)";
+    file.Body +=
+        R"(<tracker enablevaluebutton="1" bordersize="0"><valuebutton><normal width="40"/></valuebutton></tracker>)";
     auto style = LoadStyle(file);
     // The value button is at least 60 pixels wide; 1.3 of them need 78 columns.
-    struct Case {
+    struct Case
+    {
         int Right;
         bool Asks;
         YRectT<int> Box;
-    } cases[] = {{99, true, {40, 0, 99, 9}}, {76, true, {0, 0, -1, -1}}, {77, true, {18, 0, 77, 9}}, {99, false, {0, 0, -1, -1}}};
-    for (const Case& c : cases) {
+    } cases[] = {{99, true, {40, 0, 99, 9}},
+                 {76, true, {0, 0, -1, -1}},
+                 {77, true, {18, 0, 77, 9}},
+                 {99, false, {0, 0, -1, -1}}};
+    for (const Case& c : cases)
+    {
         YRectT<int> box = style->GetTrackerValueButtonRect({0, 0, c.Right, 9}, false, c.Asks);
         EXPECT_EQ(box.x1, c.Box.x1) << c.Right;
         EXPECT_EQ(box.x2, c.Box.x2) << c.Right;

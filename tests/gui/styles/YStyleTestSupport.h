@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
-struct YTestStyleFile {
-    struct Entry {
+struct YTestStyleFile
+{
+    struct Entry
+    {
         std::string Id;
         std::vector<uint8_t> Bytes;
         std::string Attributes;
@@ -21,14 +23,18 @@ struct YTestStyleFile {
     // The definition's root element (without "resources"), the body of its children, and
     // whether the standard cursors are added.
     std::string RootAttributes;
-    std::string Body = std::string(R"(<defaultcontrolsizes/><minimalcontrolsizes/><fonts><normal/><bold/><italic/><small/><large1/><large2/><large3/></fonts>)") +
-                       R"(<hscrollbar arrowsize="0"/><vscrollbar arrowsize="0"/><controlcheckbox iconon="c" iconoff="c" icongrayed="c"/>)" + Frame("window") + Frame("panel") +
-                       Frame("control") + Frame("edit") + Frame("menu");
+    std::string Body =
+        std::string(
+            R"(<defaultcontrolsizes/><minimalcontrolsizes/><fonts><normal/><bold/><italic/><small/><large1/><large2/><large3/></fonts>)") +
+        R"(<hscrollbar arrowsize="0"/><vscrollbar arrowsize="0"/><controlcheckbox iconon="c" iconoff="c" icongrayed="c"/>)" +
+        Frame("window") + Frame("panel") + Frame("control") + Frame("edit") + Frame("menu");
 
     // A frame element with the three captions a style must have.
     static std::string Frame(const std::string& name)
     {
-        return "<" + name + R"(><smallcaption captionheight="14"/><normalcaption captionheight="20"/><largecaption captionheight="26"/></)" + name + ">";
+        return "<" + name +
+               R"(><smallcaption captionheight="14"/><normalcaption captionheight="20"/><largecaption captionheight="26"/></)" +
+               name + ">";
     }
     bool WithCursors = true;
     std::vector<Entry> Entries;
@@ -45,7 +51,8 @@ struct YTestStyleFile {
         bytes[16] = 32;
         bytes[17] = 0x28;
         for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++) {
+            for (int x = 0; x < w; x++)
+            {
                 YColor c = bitmap.GetPixel(x, y);
                 bytes.insert(bytes.end(), {c.B, c.G, c.R, c.A});
             }
@@ -70,23 +77,26 @@ struct YTestStyleFile {
     std::vector<uint8_t> Build() const
     {
         std::vector<Entry> all = Entries;
-        if (WithCursors) {
-            const char* names[] = {"arrow", "wait", "cross", "ibeam", "link", "no", "pen",
-                                   "eraser", "selection", "move", "size", "arrowud", "arrowlr", "hollow"};
+        if (WithCursors)
+        {
+            const char* names[] = {"arrow",  "wait",      "cross", "ibeam", "link",    "no",      "pen",
+                                   "eraser", "selection", "move",  "size",  "arrowud", "arrowlr", "hollow"};
             YBitmap cursor({4, 4});
             for (const char* name : names)
                 all.push_back({std::string("cursor") + name, TGA(cursor), R"(hotx="2" hoty="1")"});
         }
         std::string index = "<style " + RootAttributes + ">" + Body + "<resources>";
         std::vector<uint8_t> data;
-        for (const Entry& entry : all) {
+        for (const Entry& entry : all)
+        {
             index += "<resource id=\"" + entry.Id + "\" offset=\"" + std::to_string(data.size()) + "\" size=\"" +
                      std::to_string(entry.Bytes.size()) + "\" " + entry.Attributes + "/>";
             data.insert(data.end(), entry.Bytes.begin(), entry.Bytes.end());
         }
         index += "</resources></style>";
         std::vector<uint8_t> file;
-        auto put = [&file](uint32_t v) {
+        auto put = [&file](uint32_t v)
+        {
             for (int i = 0; i < 4; i++)
                 file.push_back(static_cast<uint8_t>(v >> (8 * i)));
         };
@@ -106,6 +116,7 @@ struct YTestStyleFile {
     void Save(const std::string& path) const
     {
         std::vector<uint8_t> bytes = Build();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 };

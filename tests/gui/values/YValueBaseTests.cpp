@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using YValueDouble = YValueNumber<double, double, 0, 0>;
 using YValueInt = YValueNumber<int, int, 1, 0>;
 
 // A context object that reports its deletion and holds the number a callback writes.
-struct Context : YObject {
+struct Context : YObject
+{
     explicit Context(bool* deleted = nullptr) : Deleted(deleted) {}
     ~Context() override
     {

@@ -12,7 +12,8 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::unique_ptr<YValue> Create(const char* type, YXmlItem& element)
 {
@@ -42,7 +43,8 @@ TEST(YValueCreators, EveryTypeNameOnceAndFoundWithoutRegardToCase)
     const YValueCreator* creators = GetValueCreators(count);
     EXPECT_EQ(count, 30);
     std::set<std::string> names;
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count; i++)
+    {
         EXPECT_TRUE(names.insert(creators[i].TypeName).second) << creators[i].TypeName;
         EXPECT_EQ(FindValueCreator(YString(creators[i].TypeName).ToUpper()), &creators[i]);
     }
@@ -67,7 +69,8 @@ TEST(YValueCreators, InitialNumbersAndRanges)
     ExpectReal<YValueTimeMS>("timems", 1, 0, 1, "1000 ms");
 
     auto element = Element({{"value", "250"}});
-    for (const char* type : {"int", "int32", "int16", "int64"}) {
+    for (const char* type : {"int", "int32", "int16", "int64"})
+    {
         auto value = Create(type, *element);
         ASSERT_NE(value, nullptr) << type;
         EXPECT_EQ(value->GetStepCount(), 101) << type;
@@ -101,7 +104,8 @@ TEST(YValueCreators, DefinitionsOverrideTheTypesDefaults)
 // Every created value stores its state and a fresh value of the same definition loads it back.
 TEST(YValueCreators, StoredStateLoadsBackThroughXmlText)
 {
-    const struct {
+    const struct
+    {
         const char* Type;
         const char* Typed;
     } cases[] = {
@@ -128,7 +132,8 @@ TEST(YValueCreators, StoredStateLoadsBackThroughXmlText)
         {"checkboxstate", "on"},
     };
     YXmlItem settings(YString("settings"));
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         auto definition = Element({{"id", c.Type}});
         auto value = Create(c.Type, *definition);
         ASSERT_NE(value, nullptr) << c.Type;
@@ -136,7 +141,8 @@ TEST(YValueCreators, StoredStateLoadsBackThroughXmlText)
         value->Store(settings);
     }
     auto copy = ThroughText(settings);
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         auto definition = Element({{"id", c.Type}});
         auto shown = Create(c.Type, *definition);
         shown->SetFromUserText(c.Typed);

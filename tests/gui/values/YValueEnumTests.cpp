@@ -9,7 +9,8 @@
 #include <cmath>
 #include <string>
 
-namespace {
+namespace
+{
 
 using YFollowerMode = YDynamicsProcessorFollower::YAttackReleaseProcessor::Mode;
 
@@ -52,11 +53,13 @@ TEST(YValueEnum, CheckBoxStateStoresAndLoadsByName)
     YXmlItem element(YString("settings"));
     value.Store(element);
     EXPECT_EQ(element.GetAttributeWithDefault("State", ""), "grayed");
-    const struct {
+    const struct
+    {
         const char* Text;
         int Expected;
     } loads[] = {{"ON", 1}, {"grayed", 2}, {"", 0}, {"maybe", 0}};
-    for (const auto& c : loads) {
+    for (const auto& c : loads)
+    {
         auto stored = Element({{"State", c.Text}});
         value.Load(*stored);
         EXPECT_EQ(value.GetNumber(), c.Expected) << c.Text;
@@ -70,13 +73,15 @@ TEST(YValueEnum, CheckBoxStateStoresAndLoadsByName)
 TEST(YValueEnum, EveryMemberRoundTripsThroughXmlText)
 {
     YXmlItem element(YString("settings"));
-    for (int i = 0; i < 145; i++) {
+    for (int i = 0; i < 145; i++)
+    {
         YValueEnum<YStdIcon> value{YLinkedValue<int>(i)};
         value.SetName(YString("icon") + YString::FromInteger(i));
         value.Store(element);
     }
     auto copy = ThroughText(element);
-    for (int i = 0; i < 145; i++) {
+    for (int i = 0; i < 145; i++)
+    {
         YValueEnum<YStdIcon> value{YLinkedValue<int>(0)};
         value.SetName(YString("icon") + YString::FromInteger(i));
         value.Load(*copy);
@@ -127,11 +132,13 @@ TEST(YValueEnum, PositionsOfTheControlType)
 {
     YValueEnum<YControlType> value{YLinkedValue<int>(2)};
     EXPECT_DOUBLE_EQ(value.Get01(), 2.0 / 21);
-    const struct {
+    const struct
+    {
         double Position;
         int Expected;
     } cases[] = {{0.5, 11}, {0.49, 10}, {1.0, 21}, {0.0, 0}, {-3, 0}, {7, 21}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         value.Set01(c.Position);
         EXPECT_EQ(value.GetNumber(), c.Expected) << c.Position;
     }
@@ -164,12 +171,14 @@ TEST(YValueEnum, NumbersSetOutOfRangeReadAsTheNearestMember)
 {
     int state = 0;
     YValueEnum<YCheckBoxState> value{YLinkedValue<int>(&state)};
-    const struct {
+    const struct
+    {
         int Number;
         const char* Shown;
         double Position;
     } cases[] = {{99, "grayed", 1.0}, {-7, "off", 0.0}, {INT_MAX, "grayed", 1.0}, {INT_MIN, "off", 0.0}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         state = c.Number;
         EXPECT_EQ(value.FormatValue(), c.Shown) << c.Number;
         EXPECT_EQ(value.GetAsText(), c.Shown) << c.Number;

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const char* const Switch[] = {"Off", "On", "Auto"};
 

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 using YValueDouble = YValueNumber<double, double, 0, 0>;
 using YValueFloat = YValueNumber<float, double, 0, 0>;
@@ -34,7 +35,8 @@ TEST(YValueNumber, ConstructionClampsACallersVariableButKeepsAnOwnInitialDefault
 
 TEST(YValueNumber, StepsFollowTheRange)
 {
-    struct Case {
+    struct Case
+    {
         double Minimum, Maximum, Step, LargeStep;
         bool Integer;
     };
@@ -44,13 +46,17 @@ TEST(YValueNumber, StepsFollowTheRange)
         {0, 100, 0.05, 0.5, false},
         {3, 3, 1, 10, false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << c.Minimum << ".." << c.Maximum << (c.Integer ? " int" : " double"));
-        if (c.Integer) {
+        if (c.Integer)
+        {
             YValueInt value(YLinkedValue<int>(0), int(c.Minimum), int(c.Maximum));
             EXPECT_EQ(value.GetIncrement(), c.Step);
             EXPECT_EQ(value.GetLargeIncrement(), c.LargeStep);
-        } else {
+        }
+        else
+        {
             YValueDouble value(YLinkedValue<double>(0.0), c.Minimum, c.Maximum);
             EXPECT_DOUBLE_EQ(value.GetIncrement(), c.Step);
             EXPECT_DOUBLE_EQ(value.GetLargeIncrement(), c.LargeStep);
@@ -60,11 +66,13 @@ TEST(YValueNumber, StepsFollowTheRange)
 
 TEST(YValueNumber, IntegerStepMovesAQuarterOfTheStepsAndAtLeastOne)
 {
-    const struct {
+    const struct
+    {
         int Steps;
         int Expected;
     } cases[] = {{1, 51}, {3, 51}, {7, 51}, {8, 52}, {-4, 49}, {0, 50}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         YValueInt value(YLinkedValue<int>(50), 0, 100);
         EXPECT_EQ(value.Step(c.Steps), c.Expected != 50) << c.Steps;
         EXPECT_EQ(value.GetNumber(), c.Expected) << c.Steps;
@@ -171,7 +179,8 @@ TEST(YValueNumber, PatternParsing)
 
 TEST(YValueNumber, UnusualNumberTextsNeverGiveNotANumber)
 {
-    for (const char* text : {"nan", "NAN", "inf", "-infinity", "0x10", "1e99999", ".", "-.e5"}) {
+    for (const char* text : {"nan", "NAN", "inf", "-infinity", "0x10", "1e99999", ".", "-.e5"})
+    {
         YValueDouble value(YLinkedValue<double>(0.5), 0, 1);
         value.ParseValue(text);
         EXPECT_FALSE(std::isnan(value.GetNumber())) << text;
@@ -221,7 +230,8 @@ TEST(YValueNumber, StorageTextsRoundTripThroughXml)
     YValueInt64 vg(YLinkedValue<long long>(&g), 0, std::numeric_limits<long long>::max());
     YValue* values[] = {&va, &vb, &vc, &vd, &ve, &vf, &vg};
     const char* names[] = {"a", "b", "c", "d", "e", "f", "g"};
-    for (int i = 0; i < 7; i++) {
+    for (int i = 0; i < 7; i++)
+    {
         values[i]->SetName(names[i]);
         values[i]->Store(element);
     }

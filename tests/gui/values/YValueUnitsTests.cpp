@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const YString Degree(static_cast<unsigned short>(176));
 
 // One unit type: a maker of a fresh value over its range, and how to read and write its number.
-struct UnitType {
+struct UnitType
+{
     std::string Name;
     std::function<std::unique_ptr<YValue>()> Make;
     std::function<double(const YValue&)> Get;
@@ -33,36 +35,38 @@ UnitType Unit(std::string name, std::function<V*()> make)
             [](YValue& value, double number) { static_cast<V&>(value).SetNumber(static_cast<S>(number)); }};
 }
 
-const UnitType Percents = Unit<YValuePercents, double>(
-    "percents", [] { return new YValuePercents(YLinkedValue<double>(0.7), -1, 1); });
-const UnitType PercentsF = Unit<YValuePercentsF, float>(
-    "percentsF", [] { return new YValuePercentsF(YLinkedValue<float>(0.7f), 0, 1); });
+const UnitType Percents =
+    Unit<YValuePercents, double>("percents", [] { return new YValuePercents(YLinkedValue<double>(0.7), -1, 1); });
+const UnitType PercentsF =
+    Unit<YValuePercentsF, float>("percentsF", [] { return new YValuePercentsF(YLinkedValue<float>(0.7f), 0, 1); });
 const UnitType Degrees = Unit<YValueDegreesFrom01, double>(
     "degrees", [] { return new YValueDegreesFrom01(YLinkedValue<double>(0.7), -1, 1); });
 const UnitType Frequency = Unit<YValueFrequency, double>(
     "frequency", [] { return new YValueFrequency(YLinkedValue<double>(1000.0), 20, 20000); });
-const UnitType FrequencyLog = Unit<YValueFrequencyLog, double>("frequencylog", [] {
-    return new YValueFrequencyLog(YLinkedValue<double>(2.0), std::log10(20.0), std::log10(20000.0));
-});
+const UnitType FrequencyLog = Unit<YValueFrequencyLog, double>(
+    "frequencylog",
+    [] { return new YValueFrequencyLog(YLinkedValue<double>(2.0), std::log10(20.0), std::log10(20000.0)); });
 const UnitType FrequencyLinear = Unit<YValueFrequencyLinear, double>(
     "frequencylinear", [] { return new YValueFrequencyLinear(YLinkedValue<double>(1000.0), 0, 20000); });
-const UnitType Volume = Unit<YValueVolume, double>(
-    "volume", [] { return new YValueVolume(YLinkedValue<double>(0.7), 0, 4); });
-const UnitType Pan = Unit<YValuePan, double>("panorama", [] { return new YValuePan(YLinkedValue<double>(0.7), -1, 1); });
-const UnitType Time = Unit<YValueTimeMS, double>(
-    "timems", [] { return new YValueTimeMS(YLinkedValue<double>(0.7), 0, 10); });
-const UnitType Pitch = Unit<YValuePitch, double>(
-    "pitch", [] { return new YValuePitch(YLinkedValue<double>(0.7), 0.25, 4); });
+const UnitType Volume =
+    Unit<YValueVolume, double>("volume", [] { return new YValueVolume(YLinkedValue<double>(0.7), 0, 4); });
+const UnitType Pan =
+    Unit<YValuePan, double>("panorama", [] { return new YValuePan(YLinkedValue<double>(0.7), -1, 1); });
+const UnitType Time =
+    Unit<YValueTimeMS, double>("timems", [] { return new YValueTimeMS(YLinkedValue<double>(0.7), 0, 10); });
+const UnitType Pitch =
+    Unit<YValuePitch, double>("pitch", [] { return new YValuePitch(YLinkedValue<double>(0.7), 0.25, 4); });
 const UnitType StepDouble = Unit<YValueStepDouble, double>(
     "stepdouble", [] { return new YValueStepDouble(YLinkedValue<double>(0.7), 0, 100, 0.01); });
-const UnitType Note = Unit<YValueMIDINote, int>("midinote", [] { return new YValueMIDINote(YLinkedValue<int>(64), 0, 127); });
-const UnitType Special = Unit<YValueIntWithSpecialValue0, int>("special", [] {
-    return new YValueIntWithSpecialValue0(YLinkedValue<int>(50), 1, 100, 1, "Off");
-});
+const UnitType Note =
+    Unit<YValueMIDINote, int>("midinote", [] { return new YValueMIDINote(YLinkedValue<int>(64), 0, 127); });
+const UnitType Special = Unit<YValueIntWithSpecialValue0, int>(
+    "special", [] { return new YValueIntWithSpecialValue0(YLinkedValue<int>(50), 1, 100, 1, "Off"); });
 const UnitType Shape = Unit<YValueSignalGeneratorShape, double>(
     "shape", [] { return new YValueSignalGeneratorShape(YLinkedValue<double>(3.3), 0, 15); });
 
-struct Shown {
+struct Shown
+{
     const UnitType* Type;
     double Number;
     const char* Text;
@@ -102,7 +106,8 @@ TEST(YValueUnits, DisplayTexts)
         {&Shape, 5, "Sine"},
         {&Shape, 5.3, "70% Sine, 30% Harmonics"},
     };
-    for (const Shown& c : cases) {
+    for (const Shown& c : cases)
+    {
         auto value = c.Type->Make();
         c.Type->Set(*value, c.Number);
         EXPECT_EQ(value->FormatValue(), c.Text) << c.Type->Name << " " << c.Number;
@@ -118,44 +123,116 @@ TEST(YValueUnits, DisplayTexts)
 // within the text's precision, and the shown text confirmed in the prompt changes nothing.
 TEST(YValueUnits, EveryDisplayTextParsesBackToItsValue)
 {
-    struct Case {
+    struct Case
+    {
         const UnitType* Type;
         double Number;
         double Tolerance;
     };
     const Case cases[] = {
-        {&Percents, -1, 0}, {&Percents, 0, 0}, {&Percents, 0.00004, 0.00005}, {&Percents, 0.005, 1e-12},
-        {&Percents, 0.123456, 0.0005}, {&Percents, -0.5, 1e-12}, {&Percents, 1, 0},
-        {&PercentsF, 0, 0}, {&PercentsF, 0.333333f, 0.0005}, {&PercentsF, 1, 0},
-        {&Degrees, 0, 0}, {&Degrees, 0.12351, 0.0005}, {&Degrees, 0.25, 1e-12}, {&Degrees, -0.3, 1e-12},
-        {&Degrees, 0.999, 1e-12}, {&Degrees, 1, 0},
-        {&Frequency, 20, 0}, {&Frequency, 20.55, 0.0501}, {&Frequency, 440, 0}, {&Frequency, 632.4555, 0.5},
-        {&Frequency, 1234.4, 0.5}, {&Frequency, 12000, 0}, {&Frequency, 12345, 50}, {&Frequency, 20000, 0},
-        {&FrequencyLog, std::log10(20.0), 1e-12}, {&FrequencyLog, std::log10(440.0), 1e-12},
-        {&FrequencyLog, std::log10(12345.0), 0.002}, {&FrequencyLog, std::log10(20000.0), 1e-12},
-        {&FrequencyLinear, 0, 0}, {&FrequencyLinear, 0.5, 0}, {&FrequencyLinear, 5, 0}, {&FrequencyLinear, 99.44, 0.05},
-        {&FrequencyLinear, 12000, 0}, {&FrequencyLinear, 20000, 0},
-        {&Volume, 0, 0}, {&Volume, 1e-21, 1e-20}, {&Volume, 0.001, 1e-6}, {&Volume, 0.1, 1e-12}, {&Volume, 0.5, 1e-4},
-        {&Volume, 0.7071, 1e-3}, {&Volume, 1, 0}, {&Volume, 2, 1e-3}, {&Volume, 4, 0.05},
-        {&Pan, -1, 0}, {&Pan, -0.5, 0}, {&Pan, -0.123, 0.01}, {&Pan, -0.004, 0.01}, {&Pan, 0, 0},
-        {&Pan, 0.004, 0.01}, {&Pan, 0.25, 0}, {&Pan, 1, 0},
-        {&Time, 0, 0}, {&Time, 0.00005, 1e-12}, {&Time, 0.00012345, 5e-6}, {&Time, 0.0012345, 5e-5},
-        {&Time, 0.0123, 0.0005}, {&Time, 0.5, 0}, {&Time, 10, 0},
-        {&Pitch, 0.25, 0}, {&Pitch, 1, 0}, {&Pitch, 1.234, 0.005}, {&Pitch, 4, 0},
-        {&StepDouble, 0, 0}, {&StepDouble, 12.34, 1e-9}, {&StepDouble, 100, 0},
-        {&Note, 0, 0}, {&Note, 60, 0}, {&Note, 61, 0}, {&Note, 70, 0}, {&Note, 127, 0},
-        {&Special, 1, 0}, {&Special, 2, 0}, {&Special, 100, 0},
-        {&Shape, 0, 0}, {&Shape, 5, 0}, {&Shape, 5.3333, 0.005}, {&Shape, 7.5, 1e-12}, {&Shape, 11.01, 1e-12},
-        {&Shape, 14.99, 1e-12}, {&Shape, 15, 0},
+        {&Percents, -1, 0},
+        {&Percents, 0, 0},
+        {&Percents, 0.00004, 0.00005},
+        {&Percents, 0.005, 1e-12},
+        {&Percents, 0.123456, 0.0005},
+        {&Percents, -0.5, 1e-12},
+        {&Percents, 1, 0},
+        {&PercentsF, 0, 0},
+        {&PercentsF, 0.333333f, 0.0005},
+        {&PercentsF, 1, 0},
+        {&Degrees, 0, 0},
+        {&Degrees, 0.12351, 0.0005},
+        {&Degrees, 0.25, 1e-12},
+        {&Degrees, -0.3, 1e-12},
+        {&Degrees, 0.999, 1e-12},
+        {&Degrees, 1, 0},
+        {&Frequency, 20, 0},
+        {&Frequency, 20.55, 0.0501},
+        {&Frequency, 440, 0},
+        {&Frequency, 632.4555, 0.5},
+        {&Frequency, 1234.4, 0.5},
+        {&Frequency, 12000, 0},
+        {&Frequency, 12345, 50},
+        {&Frequency, 20000, 0},
+        {&FrequencyLog, std::log10(20.0), 1e-12},
+        {&FrequencyLog, std::log10(440.0), 1e-12},
+        {&FrequencyLog, std::log10(12345.0), 0.002},
+        {&FrequencyLog, std::log10(20000.0), 1e-12},
+        {&FrequencyLinear, 0, 0},
+        {&FrequencyLinear, 0.5, 0},
+        {&FrequencyLinear, 5, 0},
+        {&FrequencyLinear, 99.44, 0.05},
+        {&FrequencyLinear, 12000, 0},
+        {&FrequencyLinear, 20000, 0},
+        {&Volume, 0, 0},
+        {&Volume, 1e-21, 1e-20},
+        {&Volume, 0.001, 1e-6},
+        {&Volume, 0.1, 1e-12},
+        {&Volume, 0.5, 1e-4},
+        {&Volume, 0.7071, 1e-3},
+        {&Volume, 1, 0},
+        {&Volume, 2, 1e-3},
+        {&Volume, 4, 0.05},
+        {&Pan, -1, 0},
+        {&Pan, -0.5, 0},
+        {&Pan, -0.123, 0.01},
+        {&Pan, -0.004, 0.01},
+        {&Pan, 0, 0},
+        {&Pan, 0.004, 0.01},
+        {&Pan, 0.25, 0},
+        {&Pan, 1, 0},
+        {&Time, 0, 0},
+        {&Time, 0.00005, 1e-12},
+        {&Time, 0.00012345, 5e-6},
+        {&Time, 0.0012345, 5e-5},
+        {&Time, 0.0123, 0.0005},
+        {&Time, 0.5, 0},
+        {&Time, 10, 0},
+        {&Pitch, 0.25, 0},
+        {&Pitch, 1, 0},
+        {&Pitch, 1.234, 0.005},
+        {&Pitch, 4, 0},
+        {&StepDouble, 0, 0},
+        {&StepDouble, 12.34, 1e-9},
+        {&StepDouble, 100, 0},
+        {&Note, 0, 0},
+        {&Note, 60, 0},
+        {&Note, 61, 0},
+        {&Note, 70, 0},
+        {&Note, 127, 0},
+        {&Special, 1, 0},
+        {&Special, 2, 0},
+        {&Special, 100, 0},
+        {&Shape, 0, 0},
+        {&Shape, 5, 0},
+        {&Shape, 5.3333, 0.005},
+        {&Shape, 7.5, 1e-12},
+        {&Shape, 11.01, 1e-12},
+        {&Shape, 14.99, 1e-12},
+        {&Shape, 15, 0},
         // Just below a threshold of the display: the number read back stays on the shown side.
-        {&Percents, 0.0099999, 1e-6}, {&Percents, -0.0099999, 1e-6}, {&PercentsF, 0.0099999f, 1e-6},
-        {&Degrees, -0.0004, 0.0005}, {&Degrees, 0.0004, 0.0005},
-        {&Frequency, 99.9999, 0.001}, {&Frequency, 9999.9, 0.5}, {&FrequencyLinear, 0.99999, 1e-4},
-        {&Volume, 0.99999, 1e-4}, {&Volume, 0.31625, 1e-3}, {&Volume, 3.16, 0.01},
-        {&Pan, -0.58, 0.01}, {&Pan, -0.589, 0.01}, {&Pan, 0.29, 0.01}, {&Pan, 0.57, 0.01},
-        {&Time, 2e-7, 1e-6}, {&Time, 9.9999e-5, 1e-6}, {&Time, 0.00099999, 1e-5}, {&Time, 0.0099999, 1e-4},
+        {&Percents, 0.0099999, 1e-6},
+        {&Percents, -0.0099999, 1e-6},
+        {&PercentsF, 0.0099999f, 1e-6},
+        {&Degrees, -0.0004, 0.0005},
+        {&Degrees, 0.0004, 0.0005},
+        {&Frequency, 99.9999, 0.001},
+        {&Frequency, 9999.9, 0.5},
+        {&FrequencyLinear, 0.99999, 1e-4},
+        {&Volume, 0.99999, 1e-4},
+        {&Volume, 0.31625, 1e-3},
+        {&Volume, 3.16, 0.01},
+        {&Pan, -0.58, 0.01},
+        {&Pan, -0.589, 0.01},
+        {&Pan, 0.29, 0.01},
+        {&Pan, 0.57, 0.01},
+        {&Time, 2e-7, 1e-6},
+        {&Time, 9.9999e-5, 1e-6},
+        {&Time, 0.00099999, 1e-5},
+        {&Time, 0.0099999, 1e-4},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << c.Type->Name << " " << c.Number);
         auto shown = c.Type->Make();
         c.Type->Set(*shown, c.Number);
@@ -176,25 +253,38 @@ TEST(YValueUnits, EveryDisplayTextParsesBackToItsValue)
 // The same over a fine sweep of each type's range, through every display threshold.
 TEST(YValueUnits, DisplayTextsOfASweepReadBackAsShown)
 {
-    const struct {
+    const struct
+    {
         const UnitType* Type;
         double From, To;
     } sweeps[] = {
-        {&Percents, -1, 1}, {&PercentsF, 0, 1}, {&Degrees, -1, 1}, {&Frequency, 20, 20000},
-        {&FrequencyLog, std::log10(20.0), std::log10(20000.0)}, {&FrequencyLinear, 0, 20000}, {&Volume, 0, 4},
-        {&Pan, -1, 1}, {&Time, 0, 0.02}, {&Time, 0, 10}, {&Pitch, 0.25, 4}, {&Shape, 0, 15},
+        {&Percents, -1, 1},
+        {&PercentsF, 0, 1},
+        {&Degrees, -1, 1},
+        {&Frequency, 20, 20000},
+        {&FrequencyLog, std::log10(20.0), std::log10(20000.0)},
+        {&FrequencyLinear, 0, 20000},
+        {&Volume, 0, 4},
+        {&Pan, -1, 1},
+        {&Time, 0, 0.02},
+        {&Time, 0, 10},
+        {&Pitch, 0.25, 4},
+        {&Shape, 0, 15},
     };
     const int count = 20011;
-    for (const auto& sweep : sweeps) {
+    for (const auto& sweep : sweeps)
+    {
         auto shown = sweep.Type->Make();
         auto typed = sweep.Type->Make();
         int differing = 0;
-        for (int i = 0; i <= count; i++) {
+        for (int i = 0; i <= count; i++)
+        {
             sweep.Type->Set(*shown, sweep.From + (sweep.To - sweep.From) * i / count);
             YString text = shown->FormatValue();
             typed->ParseValue(text);
             if (typed->FormatValue() != text && differing++ < 3)
-                ADD_FAILURE() << sweep.Type->Name << ": \"" << text << "\" reads back as \"" << typed->FormatValue() << "\"";
+                ADD_FAILURE() << sweep.Type->Name << ": \"" << text << "\" reads back as \"" << typed->FormatValue()
+                              << "\"";
         }
         EXPECT_EQ(differing, 0) << sweep.Type->Name;
     }
@@ -202,7 +292,8 @@ TEST(YValueUnits, DisplayTextsOfASweepReadBackAsShown)
 
 TEST(YValueUnits, TypedTextsInTheirUnits)
 {
-    struct Case {
+    struct Case
+    {
         const UnitType* Type;
         const char* Text;
         double Expected;
@@ -250,7 +341,8 @@ TEST(YValueUnits, TypedTextsInTheirUnits)
         {&Shape, "Sine, Harmonics", 5.5},
         {&Shape, "7.25", 7.25},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         auto value = c.Type->Make();
         value->ParseValue(YString::InitCopy(c.Text));
         EXPECT_NEAR(c.Type->Get(*value), c.Expected, 1e-12) << c.Type->Name << " \"" << c.Text << "\"";

@@ -7,12 +7,14 @@
 
 #define YK_PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace {
+namespace
+{
 
 // Called when the probe's module is deleted; set by the test.
 void (*onModuleDeleted)() = nullptr;
 
-class ProbeModule : public YModule {
+class ProbeModule : public YModule
+{
 public:
     ~ProbeModule() override
     {

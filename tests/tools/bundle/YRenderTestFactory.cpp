@@ -10,7 +10,7 @@
 
 YAudioPlugin* YCreatePluginInstance()
 {
-  auto plugin = std::make_unique<YTestAudioPlugin>();
-  plugin->AcceptsMIDIInput = true;
-  return plugin.release();
+    auto plugin = std::make_unique<YTestAudioPlugin>();
+    plugin->AcceptsMIDIInput = true;
+    return plugin.release();
 }
