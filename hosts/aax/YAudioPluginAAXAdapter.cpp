@@ -31,7 +31,8 @@ std::string Cut(const YString& text, int length)
 void* YAudioPluginAAXAdapter::Create()
 {
     return YGuarded("YAudioPluginAAXAdapter::Create", static_cast<void*>(nullptr),
-                    [] { return static_cast<void*>(new YAudioPluginAAXAdapter()); });
+                    []
+                    { return static_cast<void*>(static_cast<YAAXEffectParameters*>(new YAudioPluginAAXAdapter())); });
 }
 
 YAudioPluginAAXAdapter::YAudioPluginAAXAdapter()

@@ -23,7 +23,8 @@ public:
     // The state chunk's id.
     static constexpr aax::CTypeID ChunkID = aax::MakeID('Q', 'v', 'r', 'n');
 
-    // The create procedure (procedure 0 of the description): a new instance, or null.
+    // The create procedure (procedure 0 of the description): a new instance as its
+    // YAAXEffectParameters, or null.
     static void* Create();
     // The processing procedure: runs every context of the host's array in order.
     static void YAAXProcessCallback(void* const contexts[], const void* contextsEnd);

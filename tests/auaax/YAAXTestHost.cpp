@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-YAAXTestHost::YAAXTestHost() = default;
+YAAXTestHost::YAAXTestHost(CreateProc create, YAAXProcessProc process) : Create(create), ProcessProc(process) {}
 
 YAAXTestHost::~YAAXTestHost()
 {
@@ -16,7 +16,7 @@ bool YAAXTestHost::Open(double rate, int inputs, int outputs)
     Rate = rate;
     InputChannels = inputs;
     OutputChannels = outputs;
-    Instance.reset(static_cast<YAudioPluginAAXAdapter*>(YAudioPluginAAXAdapter::Create()));
+    Instance.reset(static_cast<YAAXEffectParameters*>(Create()));
     if (!Instance)
         return false;
     Instance->ResetFieldData(YAAXAlgorithmContext::PrivateData, PrivateBlock, sizeof(PrivateBlock));
@@ -58,7 +58,7 @@ void YAAXTestHost::Process(int frames)
     context.MIDIOutputNode = &MIDIOut;
     context.Instance = PrivateBlock;
     void* contexts[1] = {&context};
-    YAudioPluginAAXAdapter::YAAXProcessCallback(contexts, contexts + 1);
+    ProcessProc(contexts, contexts + 1);
     MIDIIn.Packets.clear();
 }
 

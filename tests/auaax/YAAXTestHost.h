@@ -1,6 +1,7 @@
-// A small AAX host for the tests: reads the description, creates an instance through the create
-// procedure, gives it a controller, a transport and automation, fills the algorithm context and
-// runs the registered processing procedure as the host does.
+// A small AAX host for the tests: creates an instance through a create procedure (the adapter's
+// own, or the one a library's description registered), gives it a controller, a transport and
+// automation, fills the algorithm context and runs the registered processing procedure as the
+// host does; the instance is reached only through its effect-parameters interface.
 #pragma once
 
 #include "hosts/aax/YAudioPluginAAXAdapter.h"
@@ -29,14 +30,23 @@ public:
         }
     };
 
-    YAAXTestHost();
+    using CreateProc = void* (*)();
+
+    // The adapter's procedures linked into the test program by default.
+    explicit YAAXTestHost(CreateProc create = &YAudioPluginAAXAdapter::Create,
+                          YAAXProcessProc process = &YAudioPluginAAXAdapter::YAAXProcessCallback);
     ~YAAXTestHost() override;
+    YAAXTestHost(const YAAXTestHost&) = delete;
+    YAAXTestHost& operator=(const YAAXTestHost&) = delete;
 
     // Creates and initialises an instance at a rate with stem channel counts; false when the
     // create procedure gave none.
     bool Open(double rate = 44100, int inputs = 2, int outputs = 2);
     void Close();
-    YAudioPluginAAXAdapter& Effect() { return *Instance; }
+    // The instance as the host sees it.
+    YAAXEffectParameters& Parameters() { return *Instance; }
+    // The adapter behind it: only for the linked procedures (a library's runs its own code).
+    YAudioPluginAAXAdapter& Effect() { return static_cast<YAudioPluginAAXAdapter&>(*Instance); }
     // One block through the processing procedure; inputs from Input, outputs into Output.
     void Process(int frames);
     // The state chunk as a host saves it (size query, then copy) and loads it.
@@ -77,6 +87,8 @@ public:
     MIDINode MIDIIn, MIDIOut;
 
 private:
-    std::unique_ptr<YAudioPluginAAXAdapter> Instance;
+    CreateProc Create;
+    YAAXProcessProc ProcessProc;
+    std::unique_ptr<YAAXEffectParameters> Instance;
     void* PrivateBlock[1] = {};
 };

@@ -3,6 +3,7 @@
 // the class-info state, the render with its transport and MIDI.
 #include "plugin/base/YAudioPlugin.h"
 #include "hosts/common/YPluginFactory.h"
+#include "hosts/au/sdk/YAUPlugInEntry.h"
 #include "tests/auaax/YAUTestHost.h"
 #include "tests/auaax/YFormatTestFactory.h"
 
@@ -10,6 +11,8 @@
 
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -355,6 +358,69 @@ TEST_F(AUAdapter, FailedCreationReachesNoHost)
     const int live = YPluginInstanceCount.load();
     YFormatTestFactory::FailNextCreation = true;
     EXPECT_THROW(Host.Open(), YException);
+    EXPECT_EQ(YPluginInstanceCount.load(), live);
+}
+// What a host registers through the entries hears the unit under the handle it opened it with.
+TEST_F(AUAdapter, ListenersThroughTheEntries)
+{
+    Open();
+    struct Heard
+    {
+        std::vector<std::pair<au::ComponentInstance, au::Property>> Properties;
+        std::vector<std::pair<au::EventType, au::ParameterAddress>> Events;
+    } heard;
+    const au::PropertyListenerProc onProperty =
+        [](void* user, au::ComponentInstance unit, au::Property id, au::Scope, au::UInt32)
+    { static_cast<Heard*>(user)->Properties.emplace_back(unit, id); };
+    ASSERT_EQ(Host.AddPropertyListener(au::kProperty_Latency, onProperty, &heard), au::kNoErr);
+    ASSERT_EQ(Host.AddPropertyListener(au::kProperty_TailTime, onProperty, &heard), au::kNoErr);
+    Host.Unit().ReportLatency();
+    ASSERT_EQ(heard.Properties.size(), 1u);
+    EXPECT_EQ(heard.Properties[0].first, &Host);
+    EXPECT_EQ(heard.Properties[0].second, au::kProperty_Latency);
+    ASSERT_EQ(Host.RemovePropertyListener(au::kProperty_Latency, onProperty, &heard), au::kNoErr);
+    Host.Unit().ReportLatency();
+    EXPECT_EQ(heard.Properties.size(), 1u);
+
+    const au::ParameterEventListener listener{[](void* user, au::EventType type, const au::ParameterAddress* address)
+                                              { static_cast<Heard*>(user)->Events.emplace_back(type, *address); },
+                                              &heard};
+    ASSERT_EQ(Host.SetProperty(au::kProperty_ParameterEventListener, au::kScope_Global, 0, &listener, sizeof(listener)),
+              au::kNoErr);
+    Host.Unit().SendAutomation(0, 0.5);
+    ASSERT_EQ(heard.Events.size(), 2u);
+    EXPECT_EQ(heard.Events[0].first, au::kEvent_BeginParameterChangeGesture);
+    EXPECT_EQ(heard.Events[1].first, au::kEvent_ParameterValueChange);
+    EXPECT_EQ(heard.Events[1].second.Unit, &Host);
+    EXPECT_EQ(heard.Events[1].second.ID, 0u);
+}
+
+// A unit that cannot be made is refused by both entries; its methods then find no instance, and
+// nothing stays counted.
+TEST(AUEntries, RefusedOpenLeavesNoInstance)
+{
+    const int live = YPluginInstanceCount.load();
+    const au::ComponentDescription description = YAudioPluginAUAdapter::Description;
+    au::AudioComponentPlugInInterface* block = YAUTestHost::LinkedFactory(&description);
+    ASSERT_NE(block, nullptr);
+    YFormatTestFactory::FailNextCreation = true;
+    EXPECT_EQ(block->Open(block, nullptr), au::kErr_FailedInitialization);
+    auto initialize = reinterpret_cast<au::InitializeMethod>(block->Lookup(au::kSelect_Initialize));
+    ASSERT_NE(initialize, nullptr);
+    EXPECT_EQ(initialize(block), au::kErr_BadComponentInstance);
+    EXPECT_EQ(block->Lookup(0x0200), nullptr);
+    EXPECT_EQ(block->Close(block), au::kNoErr);
+
+    void* storage = &storage;
+    au::ComponentParameters open;
+    open.What = au::kSelect_ComponentOpen;
+    open.Params[1] = reinterpret_cast<intptr_t>(&storage);
+    YFormatTestFactory::FailNextCreation = true;
+    EXPECT_EQ(YAUPlugInEntryFor<YAudioPluginAUAdapter>::Entry(&open, nullptr), au::kErr_FailedInitialization);
+    EXPECT_EQ(storage, nullptr);
+    au::ComponentParameters version;
+    version.What = au::kSelect_ComponentVersion;
+    EXPECT_EQ(YAUPlugInEntryFor<YAudioPluginAUAdapter>::Entry(&version, nullptr), au::kErr_BadComponentInstance);
     EXPECT_EQ(YPluginInstanceCount.load(), live);
 }
 } // namespace

@@ -16,29 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
 constexpr int Frames = 512;
-
-void UseProductDataFolders()
-{
-    static const bool done = []
-    {
-        setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
-        const std::filesystem::path home =
-            std::filesystem::temp_directory_path() / ("yk-auaax-tests-" + std::to_string(getpid()));
-        std::filesystem::create_directories(home);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        return true;
-    }();
-    (void)done;
-}
 
 // A test signal: a chord of sines, the same for every run.
 std::vector<float> Signal(int frames, int start, double frequency)
@@ -72,7 +55,7 @@ bool AllFinite(const std::vector<std::vector<float>>& channels, bool& audible)
 class FormatProduct : public ::testing::Test
 {
 protected:
-    void SetUp() override { UseProductDataFolders(); }
+    void SetUp() override { YFormatTestFactory::UseProductDataFolders(); }
     void TearDown() override { YFormatTestFactory::NextIsProduct = false; }
 
     static void OpenAU(YAUTestHost& host)

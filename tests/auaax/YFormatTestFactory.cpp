@@ -6,7 +6,11 @@
 #include "hosts/common/YProductInfo.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 std::atomic<int32_t> YPluginInstanceCount{0};
 
@@ -15,6 +19,20 @@ namespace YFormatTestFactory
 YTestAudioPlugin::Layout NextLayout;
 bool FailNextCreation = false;
 bool NextIsProduct = false;
+
+void UseProductDataFolders()
+{
+    static const bool done = []
+    {
+        setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
+        const std::filesystem::path home =
+            std::filesystem::temp_directory_path() / ("yk-auaax-tests-" + std::to_string(getpid()));
+        std::filesystem::create_directories(home);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        return true;
+    }();
+    (void)done;
+}
 } // namespace YFormatTestFactory
 
 YAudioPlugin* YCreatePluginInstance()

@@ -13,4 +13,7 @@ extern YTestAudioPlugin::Layout NextLayout;
 extern bool FailNextCreation;
 // Makes the next creation the product (over the build's data file) instead of the small effect.
 extern bool NextIsProduct;
+// Points the data folders at the build's data file and a per-user folder of the test run (for
+// the product, here and in a loaded plug-in library).
+void UseProductDataFolders();
 } // namespace YFormatTestFactory

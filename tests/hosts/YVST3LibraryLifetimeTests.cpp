@@ -93,10 +93,16 @@ std::set<std::string> ExportedNames(const std::string& library)
 
 TEST(VST3LibraryExports, OnlyTheEntryPointsAreExported)
 {
-    const std::set<std::string> expected = {
-        "GetPluginFactory",     "ModuleEntry", "ModuleExit",
-        "VSTPluginMain",        "main",        "YKestraneAudioEffectPluginInterface",
-        "YCreateModuleInstance"};
+    const std::set<std::string> expected = {"GetPluginFactory",
+                                            "ModuleEntry",
+                                            "ModuleExit",
+                                            "VSTPluginMain",
+                                            "main",
+                                            "YAudioPluginAUAdapterEntry",
+                                            "YAudioPluginAUAdapterFactory",
+                                            "GetEffectDescriptions",
+                                            "YKestraneAudioEffectPluginInterface",
+                                            "YCreateModuleInstance"};
     for (const std::string& library : {std::string(YK_PLUGIN_LIBRARY), BundleLibrary()})
     {
         const std::set<std::string> names = ExportedNames(library);

@@ -35,7 +35,7 @@ public:
     virtual ~YAAXEffectParameters() = default;
 
     // The host's first call with its controller and automation (either may be null).
-    aax::Result Initialize(aax::IController* controller, aax::IAutomationDelegate* automation);
+    virtual aax::Result Initialize(aax::IController* controller, aax::IAutomationDelegate* automation);
 
     virtual aax::Result EffectInit() { return aax::kSuccess; }
     virtual aax::Result ResetFieldData(int field, void* data, uint32_t size);
@@ -48,7 +48,7 @@ public:
     virtual aax::Result SetChunk(aax::CTypeID id, const aax::PlugInChunk* chunk);
 
     // ---- Parameters ----
-    int32_t GetNumberOfParameters() const { return int32_t(Parameters.size()); }
+    virtual int32_t GetNumberOfParameters() const { return int32_t(Parameters.size()); }
     const YAAXParameter* GetParameter(const char* id) const;
     const YAAXParameter* GetParameterAt(int index) const;
     virtual aax::Result GetParameterName(const char* id, std::string& name) const;

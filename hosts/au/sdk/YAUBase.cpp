@@ -84,16 +84,34 @@ au::OSStatus YAUBase::SetInputCallback(au::UInt32 bus, au::RenderCallback callba
     return au::kNoErr;
 }
 
+au::OSStatus YAUBase::AddPropertyListener(au::Property id, au::PropertyListenerProc proc, void* userData)
+{
+    if (proc == nullptr)
+        return au::kErr_InvalidPropertyValue;
+    HostPropertyListeners.push_back({id, proc, userData});
+    return au::kNoErr;
+}
+
+au::OSStatus YAUBase::RemovePropertyListener(au::Property id, au::PropertyListenerProc proc, void* userData)
+{
+    std::erase_if(HostPropertyListeners, [&](const HostPropertyListener& listener)
+                  { return listener.ID == id && listener.Proc == proc && listener.UserData == userData; });
+    return au::kNoErr;
+}
+
 void YAUBase::PropertyChanged(au::Property id, au::Scope scope, au::UInt32 element)
 {
     for (const auto& listener : PropertyListeners)
         listener(id, scope, element);
+    for (const HostPropertyListener& listener : HostPropertyListeners)
+        if (listener.ID == id)
+            listener.Proc(listener.UserData, Instance, id, scope, element);
 }
 
 void YAUBase::NotifyEvent(au::EventType type, au::UInt32 parameter)
 {
     if (Events)
-        Events(type, au::ParameterAddress{this, parameter, au::kScope_Global, 0});
+        Events(type, au::ParameterAddress{Instance, parameter, au::kScope_Global, 0});
 }
 
 au::OSStatus YAUBase::DispatchGetPropertyInfo(au::Property id, au::Scope scope, au::UInt32 element, au::UInt32& size,
@@ -155,6 +173,28 @@ au::OSStatus YAUBase::GetPropertyInfo(au::Property id, au::Scope scope, au::UInt
             size = sizeof(au::MIDIOutputCallbackStruct);
             writable = true;
             return au::kNoErr;
+        case au::kProperty_ParameterList:
+        {
+            au::UInt32 count = 0;
+            const au::OSStatus result = GetParameterList(scope, nullptr, count);
+            size = count * au::UInt32(sizeof(au::UInt32));
+            return result;
+        }
+        case au::kProperty_ParameterInfo: size = sizeof(au::ParameterInfo); return au::kNoErr;
+        case au::kProperty_SetRenderCallback:
+            if (scope != au::kScope_Input)
+                return au::kErr_InvalidScope;
+            size = sizeof(au::RenderCallbackStruct);
+            writable = true;
+            return au::kNoErr;
+        case au::kProperty_HostCallbacks:
+            size = sizeof(au::HostCallbacks);
+            writable = true;
+            return au::kNoErr;
+        case au::kProperty_ParameterEventListener:
+            size = sizeof(au::ParameterEventListener);
+            writable = true;
+            return au::kNoErr;
         default: return au::kErr_InvalidProperty;
     }
 }
@@ -193,6 +233,15 @@ au::OSStatus YAUBase::GetProperty(au::Property id, au::Scope scope, au::UInt32 e
             return au::kNoErr;
         }
         case au::kProperty_FactoryPresets: return GetPresets(*static_cast<std::vector<au::Preset>*>(data));
+        case au::kProperty_ParameterList:
+        {
+            au::UInt32 count = 0;
+            const au::OSStatus result = GetParameterList(scope, nullptr, count);
+            return result != au::kNoErr ? result : GetParameterList(scope, static_cast<au::UInt32*>(data), count);
+        }
+        case au::kProperty_ParameterInfo:
+            return GetParameterInfo(scope, element, *static_cast<au::ParameterInfo*>(data));
+        case au::kProperty_HostCallbacks: *static_cast<au::HostCallbacks*>(data) = Callbacks; return au::kNoErr;
         default: return au::kErr_InvalidProperty;
     }
 }
@@ -224,6 +273,32 @@ au::OSStatus YAUBase::SetProperty(au::Property id, au::Scope scope, au::UInt32 e
         case au::kProperty_MIDIOutputCallback:
             MIDIOutput = *static_cast<const au::MIDIOutputCallbackStruct*>(data);
             return au::kNoErr;
+        case au::kProperty_SetRenderCallback:
+        {
+            if (scope != au::kScope_Input)
+                return au::kErr_InvalidScope;
+            if (size < sizeof(au::RenderCallbackStruct))
+                return au::kErr_InvalidPropertyValue;
+            const auto& connection = *static_cast<const au::RenderCallbackStruct*>(data);
+            return SetInputCallback(element, connection.Callback, connection.RefCon);
+        }
+        case au::kProperty_HostCallbacks:
+            if (size < sizeof(au::HostCallbacks))
+                return au::kErr_InvalidPropertyValue;
+            Callbacks = *static_cast<const au::HostCallbacks*>(data);
+            return au::kNoErr;
+        case au::kProperty_ParameterEventListener:
+        {
+            if (size < sizeof(au::ParameterEventListener))
+                return au::kErr_InvalidPropertyValue;
+            const au::ParameterEventListener listener = *static_cast<const au::ParameterEventListener*>(data);
+            if (listener.Proc == nullptr)
+                Events = nullptr;
+            else
+                Events = [listener](au::EventType type, const au::ParameterAddress& address)
+                { listener.Proc(listener.UserData, type, &address); };
+            return au::kNoErr;
+        }
         default: return au::kErr_InvalidProperty;
     }
 }

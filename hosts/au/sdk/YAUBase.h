@@ -1,7 +1,7 @@
 // The Audio Unit base as the adapter builds on it: elements, initialisation, property dispatch,
 // parameter and state entries, render with the output copy, the host's transport call-backs,
-// property listeners and the parameter event notification. What a Component Manager host would
-// reach through the component selectors, the test hosts call directly.
+// property listeners and the parameter event notification. Hosts reach it through the component
+// entries (YAUPlugInEntry); tests of the adapter may also call it directly.
 #pragma once
 
 #include "hosts/au/sdk/YAUElement.h"
@@ -45,8 +45,14 @@ public:
     au::OSStatus DispatchSetProperty(au::Property id, au::Scope scope, au::UInt32 element, const void* data,
                                      au::UInt32 size);
     void AddPropertyListener(PropertyListener listener) { PropertyListeners.push_back(std::move(listener)); }
-    // The Audio Toolbox's event listener notification, as the host subscribes to it.
+    // A host's listener through the component's entries: called with the instance handle.
+    au::OSStatus AddPropertyListener(au::Property id, au::PropertyListenerProc proc, void* userData);
+    au::OSStatus RemovePropertyListener(au::Property id, au::PropertyListenerProc proc, void* userData);
+    // The Audio Toolbox's event listener notification, as the host subscribes to it (also through
+    // kProperty_ParameterEventListener).
     void SetEventListener(EventListener listener) { Events = std::move(listener); }
+    // The handle the host opened the unit with; parameter events and listeners name it.
+    void SetComponentInstance(au::ComponentInstance instance) { Instance = instance; }
     void SetHostCallbacks(const au::HostCallbacks& callbacks) { Callbacks = callbacks; }
     // Connects an input bus to the host's render call-back.
     au::OSStatus SetInputCallback(au::UInt32 bus, au::RenderCallback callback, void* refCon);
@@ -107,6 +113,15 @@ private:
     bool Initialized = false;
     au::HostCallbacks Callbacks;
     au::HostIdentifier Host;
+    struct HostPropertyListener
+    {
+        au::Property ID;
+        au::PropertyListenerProc Proc;
+        void* UserData;
+    };
+
+    au::ComponentInstance Instance = this;
     std::vector<PropertyListener> PropertyListeners;
+    std::vector<HostPropertyListener> HostPropertyListeners;
     EventListener Events;
 };

@@ -27,6 +27,8 @@ constexpr OSStatus kErr_InvalidScope = -10866;
 constexpr OSStatus kErr_PropertyNotWritable = -10865;
 constexpr OSStatus kErr_InvalidPropertyValue = -10851;
 constexpr OSStatus kErr_Generic = -50;
+constexpr OSStatus kErr_BadComponentInstance = OSStatus(0x80008001u);
+constexpr OSStatus kErr_BadComponentSelector = OSStatus(0x80008002u);
 
 constexpr UInt32 MakeCode(char a, char b, char c, char d)
 {
@@ -47,12 +49,16 @@ enum Scope : UInt32
 enum Property : UInt32
 {
     kProperty_ClassInfo = 0,
+    kProperty_ParameterList = 3,
+    kProperty_ParameterInfo = 4,
     kProperty_StreamFormat = 8,
     kProperty_ElementCount = 11,
     kProperty_Latency = 12,
     kProperty_SupportedNumChannels = 13,
     kProperty_TailTime = 20,
     kProperty_BypassEffect = 21,
+    kProperty_SetRenderCallback = 23,
+    kProperty_HostCallbacks = 27,
     kProperty_InPlaceProcessing = 29,
     kProperty_CocoaUI = 31,
     kProperty_ParameterStringFromValue = 33,
@@ -62,6 +68,9 @@ enum Property : UInt32
     kProperty_AUHostIdentifier = 46,
     kProperty_MIDIOutputCallbackInfo = 47,
     kProperty_MIDIOutputCallback = 48,
+    // Our own: where the unit's parameter events go, in place of the Audio Toolbox's listener
+    // registration (the unit's AUEventListenerNotify reaches this listener).
+    kProperty_ParameterEventListener = 64000,
 };
 
 enum ParameterUnit : UInt32
@@ -106,6 +115,14 @@ struct ParameterAddress
     UInt32 ID = 0;
     Scope ParameterScope = kScope_Global;
     UInt32 Element = 0;
+};
+
+// The listener of kProperty_ParameterEventListener.
+using ParameterEventProc = void (*)(void* userData, EventType type, const ParameterAddress* parameter);
+struct ParameterEventListener
+{
+    ParameterEventProc Proc = nullptr;
+    void* UserData = nullptr;
 };
 
 // Linear PCM stream format.
@@ -168,6 +185,13 @@ constexpr UInt32 kRenderFlag_OutputIsSilence = 0x10;
 // The host's input to an input element: a render call-back that fills the buffer list.
 using RenderCallback = OSStatus (*)(void* refCon, UInt32* actionFlags, const TimeStamp* timeStamp, UInt32 bus,
                                     UInt32 frames, AudioBufferList* data);
+
+// The host's connection of an input element (kProperty_SetRenderCallback).
+struct RenderCallbackStruct
+{
+    RenderCallback Callback = nullptr;
+    void* RefCon = nullptr;
+};
 
 // The host's transport call-backs (any may be null).
 struct HostCallbacks
@@ -253,4 +277,94 @@ struct ParameterIDName
     int32_t DesiredLength = -1;
     std::string Name;
 };
+} // namespace au
+
+namespace au
+{
+// ---- The component's entries ----
+
+// The host's handle of an open instance.
+using ComponentInstance = void*;
+
+// Selectors of the unit's methods (Audio Component lookup and Component Manager entry).
+enum Selector : int16_t
+{
+    kSelect_ComponentOpen = -1,
+    kSelect_ComponentClose = -2,
+    kSelect_ComponentCanDo = -3,
+    kSelect_ComponentVersion = -4,
+    kSelect_Initialize = 0x0001,
+    kSelect_Uninitialize = 0x0002,
+    kSelect_GetPropertyInfo = 0x0003,
+    kSelect_GetProperty = 0x0004,
+    kSelect_SetProperty = 0x0005,
+    kSelect_GetParameter = 0x0006,
+    kSelect_SetParameter = 0x0007,
+    kSelect_Reset = 0x0009,
+    kSelect_AddPropertyListener = 0x000A,
+    kSelect_RemovePropertyListener = 0x000B,
+    kSelect_Render = 0x000E,
+    kSelect_MIDIEvent = 0x0101,
+    kSelect_StartNote = 0x0105,
+    kSelect_StopNote = 0x0106,
+};
+
+using PropertyListenerProc = void (*)(void* userData, ComponentInstance unit, Property id, Scope scope, UInt32 element);
+
+// The note of StartNote: pitch and velocity.
+struct NoteParams
+{
+    UInt32 ArgCount = 2;
+    float Pitch = 0;
+    float Velocity = 0;
+};
+
+// The unit's methods as Lookup answers them; self is the interface block the factory returned.
+using InitializeMethod = OSStatus (*)(void* self);
+using UninitializeMethod = OSStatus (*)(void* self);
+// data points at the property's value type; size is its size in bytes.
+using GetPropertyInfoMethod = OSStatus (*)(void* self, Property id, Scope scope, UInt32 element, UInt32* size,
+                                           bool* writable);
+using GetPropertyMethod = OSStatus (*)(void* self, Property id, Scope scope, UInt32 element, void* data, UInt32* size);
+using SetPropertyMethod = OSStatus (*)(void* self, Property id, Scope scope, UInt32 element, const void* data,
+                                       UInt32 size);
+using GetParameterMethod = OSStatus (*)(void* self, UInt32 id, Scope scope, UInt32 element, float* value);
+using SetParameterMethod = OSStatus (*)(void* self, UInt32 id, Scope scope, UInt32 element, float value,
+                                        UInt32 bufferOffset);
+using ResetMethod = OSStatus (*)(void* self, Scope scope, UInt32 element);
+using AddPropertyListenerMethod = OSStatus (*)(void* self, Property id, PropertyListenerProc proc, void* userData);
+using RemovePropertyListenerMethod = OSStatus (*)(void* self, Property id, PropertyListenerProc proc, void* userData);
+using RenderMethod = OSStatus (*)(void* self, UInt32* actionFlags, const TimeStamp* timeStamp, UInt32 outputBus,
+                                  UInt32 frames, AudioBufferList* data);
+using MIDIEventMethod = OSStatus (*)(void* self, UInt32 status, UInt32 data1, UInt32 data2, UInt32 offset);
+using StartNoteMethod = OSStatus (*)(void* self, UInt32 instrument, UInt32 group, UInt32* noteId, UInt32 offset,
+                                     const NoteParams* note);
+using StopNoteMethod = OSStatus (*)(void* self, UInt32 group, UInt32 noteId, UInt32 offset);
+
+// A method of any of the types above; the caller casts it back to the selector's type.
+using ComponentMethod = void (*)();
+
+// The block the Audio Component factory returns: the host opens the instance, looks its methods
+// up by selector and closes it (which frees the block).
+struct AudioComponentPlugInInterface
+{
+    OSStatus (*Open)(void* self, ComponentInstance instance);
+    OSStatus (*Close)(void* self);
+    ComponentMethod (*Lookup)(int16_t selector);
+    void* Reserved;
+};
+using AudioComponentFactoryFunction = AudioComponentPlugInInterface* (*)(const ComponentDescription* description);
+
+// The Component Manager's call: a selector and its arguments in order, each widened to a pointer's
+// size (a float travels as its 32-bit pattern). Open passes the host's instance handle and the
+// address where the component leaves its storage (in place of SetComponentInstanceStorage);
+// every other call gets that storage back.
+struct ComponentParameters
+{
+    uint8_t Flags = 0;
+    uint8_t ParamSize = 0;
+    int16_t What = 0;
+    intptr_t Params[8] = {};
+};
+using ComponentEntryFunction = OSStatus (*)(ComponentParameters* parameters, void* storage);
 } // namespace au
