@@ -26,3 +26,15 @@ YK_CATCHES_FORCED_UNWIND T YGuarded(const char* name, T fallback, F operation)
     }
     return fallback;
 }
+
+// The same guard around an operation that gives nothing back.
+template <class F>
+void YGuarded(const char* name, F operation)
+{
+    YGuarded(name, 0,
+             [&]
+             {
+                 operation();
+                 return 0;
+             });
+}

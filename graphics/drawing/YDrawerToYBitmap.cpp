@@ -17,18 +17,6 @@
 namespace
 {
 
-// Runs a primitive; an exception ends it without drawing (a foreign one is reported first).
-template <class F>
-void Guarded(const char* name, F primitive)
-{
-    YGuarded(name, 0,
-             [&]
-             {
-                 primitive();
-                 return 0;
-             });
-}
-
 // The filled rectangle, already clipped, with the colour as the source at full weight.
 template <YColorOp Op>
 void FillRows(YBitmap& bitmap, const YRectT<int>& rect, const YColor& color)
@@ -80,8 +68,8 @@ void YDrawerToYBitmap::PatBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<in
     const auto kernel = GetPatBltKernel(op);
     if (Bitmap == nullptr || bitmap == nullptr || bitmap->IsEmpty() || kernel == nullptr)
         return;
-    Guarded("YDrawerToYBitmap::PatBlt",
-            [&] { kernel(*Bitmap, dest, *bitmap, source, YColor(255, 255, 255, alpha), dest.x1, dest.y1); });
+    YGuarded("YDrawerToYBitmap::PatBlt",
+             [&] { kernel(*Bitmap, dest, *bitmap, source, YColor(255, 255, 255, alpha), dest.x1, dest.y1); });
 }
 
 void YDrawerToYBitmap::BitBlt(YRectT<int> dest, const YBitmap* bitmap, YPoint source, uint8_t alpha, YColorOp op)
@@ -90,13 +78,13 @@ void YDrawerToYBitmap::BitBlt(YRectT<int> dest, const YBitmap* bitmap, YPoint so
         return;
     if (op == YColorOp::Copy)
     {
-        Guarded("YDrawerToYBitmap::BitBlt", [&] { Bitmap->CopyRectangle(dest, *bitmap, source); });
+        YGuarded("YDrawerToYBitmap::BitBlt", [&] { Bitmap->CopyRectangle(dest, *bitmap, source); });
         return;
     }
     const auto kernel = GetBitBltKernel(op);
     if (kernel != nullptr)
-        Guarded("YDrawerToYBitmap::BitBlt",
-                [&] { kernel(*Bitmap, dest, *bitmap, source, YColor(255, 255, 255, alpha)); });
+        YGuarded("YDrawerToYBitmap::BitBlt",
+                 [&] { kernel(*Bitmap, dest, *bitmap, source, YColor(255, 255, 255, alpha)); });
 }
 
 void YDrawerToYBitmap::AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint source, const YColor& color,
@@ -106,7 +94,7 @@ void YDrawerToYBitmap::AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoin
     if (Bitmap == nullptr || mask == nullptr || kernel == nullptr)
         return;
     const YColor local = color;
-    Guarded("YDrawerToYBitmap::AlphaMask", [&] { kernel(*Bitmap, dest, *mask, source, local, false); });
+    YGuarded("YDrawerToYBitmap::AlphaMask", [&] { kernel(*Bitmap, dest, *mask, source, local, false); });
 }
 
 void YDrawerToYBitmap::StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
@@ -115,12 +103,12 @@ void YDrawerToYBitmap::StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRect
     const auto kernel = GetStretchBltKernel(op);
     if (Bitmap == nullptr || bitmap == nullptr || kernel == nullptr)
         return;
-    Guarded("YDrawerToYBitmap::StretchBlt",
-            [&]
-            {
-                kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, YColor(255, 255, 255, alpha),
-                       float(source.x1), float(source.y1), float(source.x2), float(source.y2));
-            });
+    YGuarded("YDrawerToYBitmap::StretchBlt",
+             [&]
+             {
+                 kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, YColor(255, 255, 255, alpha),
+                        float(source.x1), float(source.y1), float(source.x2), float(source.y2));
+             });
 }
 
 void YDrawerToYBitmap::StretchBltH(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
@@ -129,12 +117,12 @@ void YDrawerToYBitmap::StretchBltH(YRectT<int> dest, const YBitmap* bitmap, YRec
     const auto kernel = GetStretchBltHKernel(op);
     if (Bitmap == nullptr || bitmap == nullptr || bitmap->IsEmpty() || kernel == nullptr)
         return;
-    Guarded("YDrawerToYBitmap::StretchBltH",
-            [&]
-            {
-                kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, source.y1, source.y2, float(source.x1),
-                       float(source.x2), YColor(255, 255, 255, alpha));
-            });
+    YGuarded("YDrawerToYBitmap::StretchBltH",
+             [&]
+             {
+                 kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, source.y1, source.y2, float(source.x1),
+                        float(source.x2), YColor(255, 255, 255, alpha));
+             });
 }
 
 void YDrawerToYBitmap::StretchBltV(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha,
@@ -143,12 +131,12 @@ void YDrawerToYBitmap::StretchBltV(YRectT<int> dest, const YBitmap* bitmap, YRec
     const auto kernel = GetStretchBltVKernel(op);
     if (Bitmap == nullptr || bitmap == nullptr || bitmap->IsEmpty() || kernel == nullptr)
         return;
-    Guarded("YDrawerToYBitmap::StretchBltV",
-            [&]
-            {
-                kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, source.x1, source.x2, float(source.y1),
-                       float(source.y2), YColor(255, 255, 255, alpha));
-            });
+    YGuarded("YDrawerToYBitmap::StretchBltV",
+             [&]
+             {
+                 kernel(*Bitmap, TopLeft(dest), BottomRight(dest), *bitmap, source.x1, source.x2, float(source.y1),
+                        float(source.y2), YColor(255, 255, 255, alpha));
+             });
 }
 
 void YDrawerToYBitmap::DrawAlignedText(const YFont* font, YRectT<int> box, const YString& text, uint8_t flags,
@@ -158,44 +146,44 @@ void YDrawerToYBitmap::DrawAlignedText(const YFont* font, YRectT<int> box, const
     if (Bitmap == nullptr || font == nullptr || kernel == nullptr)
         return;
     const YColor local = color;
-    Guarded("YDrawerToYBitmap::AlignedTextOut",
-            [&]
-            {
-                YStringCursor cursor(text, font);
-                YTextLineIterator lines;
-                lines.Start(box, cursor, flags);
-                const int fontAscent = font->GetAscent();
-                while (lines.CurrentLine < lines.GetLineCount())
-                {
-                    // The glyph kernel moves the pen along the line and shares out the justification.
-                    YGlyphPen pen;
-                    pen.X = lines.X;
-                    pen.Y = lines.Y;
-                    pen.LineAscent = lines.LineAscent;
-                    pen.FontAscent = fontAscent;
-                    pen.CharacterExtra = lines.ExtraPerCharacter;
-                    pen.GapCount = lines.SpaceCount;
-                    pen.GapRemainder = lines.JustificationRemainder;
-                    while (lines.HasCharacters())
-                    {
-                        const uint32_t code = lines.NextCharacter();
-                        if (code < 32 && code != 9)
-                            continue;
-                        const YGlyph* glyph = font->GetGlyph(code);
-                        YGlyphImage image;
-                        image.AdvanceX = glyph->AdvanceX;
-                        image.AdvanceY = glyph->AdvanceY;
-                        image.XOffset = glyph->LeftBearing;
-                        image.YOffset = glyph->TopOffset;
-                        image.Mask = glyph->Mask.get();
-                        kernel(*Bitmap, local, pen, static_cast<uint16_t>(code), image);
-                    }
-                    if (lines.IsBelowBox())
-                        break;
-                    lines.NextLine();
-                    ++lines.CurrentLine;
-                }
-            });
+    YGuarded("YDrawerToYBitmap::AlignedTextOut",
+             [&]
+             {
+                 YStringCursor cursor(text, font);
+                 YTextLineIterator lines;
+                 lines.Start(box, cursor, flags);
+                 const int fontAscent = font->GetAscent();
+                 while (lines.CurrentLine < lines.GetLineCount())
+                 {
+                     // The glyph kernel moves the pen along the line and shares out the justification.
+                     YGlyphPen pen;
+                     pen.X = lines.X;
+                     pen.Y = lines.Y;
+                     pen.LineAscent = lines.LineAscent;
+                     pen.FontAscent = fontAscent;
+                     pen.CharacterExtra = lines.ExtraPerCharacter;
+                     pen.GapCount = lines.SpaceCount;
+                     pen.GapRemainder = lines.JustificationRemainder;
+                     while (lines.HasCharacters())
+                     {
+                         const uint32_t code = lines.NextCharacter();
+                         if (code < 32 && code != 9)
+                             continue;
+                         const YGlyph* glyph = font->GetGlyph(code);
+                         YGlyphImage image;
+                         image.AdvanceX = glyph->AdvanceX;
+                         image.AdvanceY = glyph->AdvanceY;
+                         image.XOffset = glyph->LeftBearing;
+                         image.YOffset = glyph->TopOffset;
+                         image.Mask = glyph->Mask.get();
+                         kernel(*Bitmap, local, pen, static_cast<uint16_t>(code), image);
+                     }
+                     if (lines.IsBelowBox())
+                         break;
+                     lines.NextLine();
+                     ++lines.CurrentLine;
+                 }
+             });
 }
 
 void YDrawerToYBitmap::LineTo(const YPoint& point, const YPen& pen)
@@ -208,14 +196,14 @@ void YDrawerToYBitmap::LineTo(const YPoint& point, const YPen& pen)
         return;
     }
     if (const auto kernel = GetLineToKernel(pen.Operation))
-        Guarded("YDrawerToYBitmap::LineTo", [&] { kernel(*Bitmap, point, pen.Color); });
+        YGuarded("YDrawerToYBitmap::LineTo", [&] { kernel(*Bitmap, point, pen.Color); });
 }
 
 void YDrawerToYBitmap::Line(const YPoint& from, const YPoint& to, const YPen& pen)
 {
     const auto kernel = GetLineKernel(pen.Operation);
     if (Bitmap != nullptr && kernel != nullptr)
-        Guarded("YDrawerToYBitmap::Line", [&] { kernel(*Bitmap, from, to, pen.Color); });
+        YGuarded("YDrawerToYBitmap::Line", [&] { kernel(*Bitmap, from, to, pen.Color); });
 }
 
 void YDrawerToYBitmap::LineToF(const YPointF& point, const YPen& pen)
@@ -228,14 +216,14 @@ void YDrawerToYBitmap::LineToF(const YPointF& point, const YPen& pen)
         return;
     }
     if (const auto kernel = GetLineToFKernel(pen.Operation))
-        Guarded("YDrawerToYBitmap::LineToF", [&] { kernel(*Bitmap, point, pen.Color); });
+        YGuarded("YDrawerToYBitmap::LineToF", [&] { kernel(*Bitmap, point, pen.Color); });
 }
 
 void YDrawerToYBitmap::LineF(const YPointF& from, const YPointF& to, const YPen& pen)
 {
     const auto kernel = GetLineFKernel(pen.Operation);
     if (Bitmap != nullptr && kernel != nullptr)
-        Guarded("YDrawerToYBitmap::LineF", [&] { kernel(*Bitmap, from, to, pen.Color); });
+        YGuarded("YDrawerToYBitmap::LineF", [&] { kernel(*Bitmap, from, to, pen.Color); });
 }
 
 void YDrawerToYBitmap::EndLineTo()
@@ -251,7 +239,7 @@ void YDrawerToYBitmap::Rectangle(YRectT<int> rect, const YColor& color, YColorOp
     if (Bitmap != nullptr && kernel != nullptr)
     {
         const YColor local = color;
-        Guarded("YDrawerToYBitmap::Rectangle", [&] { kernel(*Bitmap, rect, local); });
+        YGuarded("YDrawerToYBitmap::Rectangle", [&] { kernel(*Bitmap, rect, local); });
     }
 }
 
@@ -261,19 +249,19 @@ void YDrawerToYBitmap::FillRectangle(YRectT<int> rect, const YColor& color, YCol
     if (Bitmap == nullptr || rows == nullptr)
         return;
     const YColor local = color;
-    Guarded("YDrawerToYBitmap::FillRectangle",
-            [&]
-            {
-                // Opaque blending and copying write the colour itself, in bulk.
-                if (op == YColorOp::Copy || (op == YColorOp::Alphablend && local.A == 255))
-                {
-                    Bitmap->SetRectangle(rect, local);
-                    return;
-                }
-                if (Bitmap->ClipRectangle(rect) || !PrepareKernelTarget(*Bitmap))
-                    return;
-                rows(*Bitmap, rect, local);
-            });
+    YGuarded("YDrawerToYBitmap::FillRectangle",
+             [&]
+             {
+                 // Opaque blending and copying write the colour itself, in bulk.
+                 if (op == YColorOp::Copy || (op == YColorOp::Alphablend && local.A == 255))
+                 {
+                     Bitmap->SetRectangle(rect, local);
+                     return;
+                 }
+                 if (Bitmap->ClipRectangle(rect) || !PrepareKernelTarget(*Bitmap))
+                     return;
+                 rows(*Bitmap, rect, local);
+             });
 }
 
 void YDrawerToYBitmap::FillRectangleGradient(YRectT<int> rect, const YColor& from, const YColor& to, int orientation,
@@ -281,7 +269,7 @@ void YDrawerToYBitmap::FillRectangleGradient(YRectT<int> rect, const YColor& fro
 {
     const YColor first = from;
     const YColor last = to;
-    Guarded("YDrawerToYBitmap::FillRectangleGradient", [&] { FillGradientLines(rect, first, last, orientation, op); });
+    YGuarded("YDrawerToYBitmap::FillRectangleGradient", [&] { FillGradientLines(rect, first, last, orientation, op); });
 }
 
 void YDrawerToYBitmap::FillGradientLines(YRectT<int> rect, YColor from, YColor to, int orientation, YColorOp op)
@@ -321,8 +309,8 @@ void YDrawerToYBitmap::RoundRectangle(YRectT<int> rect, int radius, const YColor
     if (Bitmap != nullptr && kernel != nullptr)
     {
         const YColor local = color;
-        Guarded("YDrawerToYBitmap::RoundRectangle",
-                [&] { kernel(*Bitmap, TopLeft(rect), BottomRight(rect), radius, local); });
+        YGuarded("YDrawerToYBitmap::RoundRectangle",
+                 [&] { kernel(*Bitmap, TopLeft(rect), BottomRight(rect), radius, local); });
     }
 }
 
@@ -332,8 +320,8 @@ void YDrawerToYBitmap::FillRoundRectangle(YRectT<int> rect, int radius, const YC
     if (Bitmap != nullptr && kernel != nullptr)
     {
         const YColor local = color;
-        Guarded("YDrawerToYBitmap::FillRoundRectangle",
-                [&] { kernel(*Bitmap, TopLeft(rect), BottomRight(rect), radius, local); });
+        YGuarded("YDrawerToYBitmap::FillRoundRectangle",
+                 [&] { kernel(*Bitmap, TopLeft(rect), BottomRight(rect), radius, local); });
     }
 }
 
@@ -343,7 +331,7 @@ void YDrawerToYBitmap::Circle(YPoint centre, int radius, const YColor& color, YC
     if (Bitmap != nullptr && kernel != nullptr)
     {
         const YColor local = color;
-        Guarded("YDrawerToYBitmap::Circle", [&] { kernel(*Bitmap, centre, radius, local); });
+        YGuarded("YDrawerToYBitmap::Circle", [&] { kernel(*Bitmap, centre, radius, local); });
     }
 }
 
@@ -353,7 +341,7 @@ void YDrawerToYBitmap::FillCircle(YPoint centre, int radius, const YColor& color
     if (Bitmap != nullptr && kernel != nullptr)
     {
         const YColor local = color;
-        Guarded("YDrawerToYBitmap::FillCircle", [&] { kernel(*Bitmap, centre, radius, local); });
+        YGuarded("YDrawerToYBitmap::FillCircle", [&] { kernel(*Bitmap, centre, radius, local); });
     }
 }
 
@@ -364,21 +352,21 @@ void YDrawerToYBitmap::FillTriangle(YPoint a, YPoint b, YPoint c, const YColor& 
         return;
     const YColor local = color;
     const YPoint vertices[3] = {a, b, c};
-    Guarded("YDrawerToYBitmap::FillTriangle", [&] { kernel(*Bitmap, vertices, local); });
+    YGuarded("YDrawerToYBitmap::FillTriangle", [&] { kernel(*Bitmap, vertices, local); });
 }
 
 void YDrawerToYBitmap::PolyLine(const YPointArray& points, const YPen& pen, const YPoint& offset)
 {
     const auto kernel = GetPolyLineKernel(pen.Operation);
     if (Bitmap != nullptr && kernel != nullptr)
-        Guarded("YDrawerToYBitmap::PolyLine", [&] { kernel(*Bitmap, points, offset, pen.Color); });
+        YGuarded("YDrawerToYBitmap::PolyLine", [&] { kernel(*Bitmap, points, offset, pen.Color); });
 }
 
 void YDrawerToYBitmap::PolyLineF(const YPointFArray& points, const YPen& pen, const YPoint& offset)
 {
     const auto kernel = GetPolyLineFKernel(pen.Operation);
     if (Bitmap != nullptr && kernel != nullptr)
-        Guarded("YDrawerToYBitmap::PolyLineF", [&] { kernel(*Bitmap, points, offset, pen.Color); });
+        YGuarded("YDrawerToYBitmap::PolyLineF", [&] { kernel(*Bitmap, points, offset, pen.Color); });
 }
 
 void YDrawerToYBitmap::FillPolygon(const YPointArray& points, const YColor& color, YColorOp op, const YPoint& offset)
@@ -387,7 +375,7 @@ void YDrawerToYBitmap::FillPolygon(const YPointArray& points, const YColor& colo
     if (Bitmap == nullptr || kernel == nullptr)
         return;
     const YColor local = color;
-    Guarded("YDrawerToYBitmap::FillPolygon", [&] { kernel(*Bitmap, points, offset, local); });
+    YGuarded("YDrawerToYBitmap::FillPolygon", [&] { kernel(*Bitmap, points, offset, local); });
 }
 
 void YDrawerToYBitmap::FillPolygon(const YPointFArray& points, const YColor& color, YColorOp op, const YPoint& offset)
@@ -396,7 +384,7 @@ void YDrawerToYBitmap::FillPolygon(const YPointFArray& points, const YColor& col
     if (Bitmap == nullptr || kernel == nullptr)
         return;
     const YColor local = color;
-    Guarded("YDrawerToYBitmap::FillPolygon", [&] { kernel(*Bitmap, points, offset, local); });
+    YGuarded("YDrawerToYBitmap::FillPolygon", [&] { kernel(*Bitmap, points, offset, local); });
 }
 
 void YDrawerToYBitmap::PaintHorizontalPolyLine(const YPointFArray& points, const YPen& pen, const YPoint& offset)
@@ -411,18 +399,18 @@ void YDrawerToYBitmap::PaintHorizontalGraph(const YPointFArray& points, int base
     if (count < 2)
         return;
     const YColor local = color;
-    Guarded("YDrawerToYBitmap::PaintHorizontalGraph",
-            [&]
-            {
-                // The curve closed along the baseline, in a list of its own: the caller's stays as it is.
-                YPointFArray outline;
-                outline.SetCount(count + 2);
-                for (int i = 0; i < count; ++i)
-                    outline[i] = points[i];
-                outline[count] = YPointF(points[count - 1].x, baseline);
-                outline[count + 1] = YPointF(points[0].x, baseline);
-                FillPolygon(outline, local, op, offset);
-            });
+    YGuarded("YDrawerToYBitmap::PaintHorizontalGraph",
+             [&]
+             {
+                 // The curve closed along the baseline, in a list of its own: the caller's stays as it is.
+                 YPointFArray outline;
+                 outline.SetCount(count + 2);
+                 for (int i = 0; i < count; ++i)
+                     outline[i] = points[i];
+                 outline[count] = YPointF(points[count - 1].x, baseline);
+                 outline[count + 1] = YPointF(points[0].x, baseline);
+                 FillPolygon(outline, local, op, offset);
+             });
 }
 
 void YDrawerToYBitmap::PaintHorizontalIntervalGraph(const YPointFArray& upper, const YPointFArray& lower,
@@ -432,19 +420,19 @@ void YDrawerToYBitmap::PaintHorizontalIntervalGraph(const YPointFArray& upper, c
     if (count < 2)
         return;
     const YColor local = color;
-    Guarded("YDrawerToYBitmap::PaintHorizontalGraph",
-            [&]
-            {
-                // The upper curve, then the lower one backwards.
-                const int below = lower.GetCount();
-                YPointFArray outline;
-                outline.SetCount(count + below);
-                for (int i = 0; i < count; ++i)
-                    outline[i] = upper[i];
-                for (int i = 0; i < below; ++i)
-                    outline[count + i] = lower[below - 1 - i];
-                FillPolygon(outline, local, op, offset);
-            });
+    YGuarded("YDrawerToYBitmap::PaintHorizontalGraph",
+             [&]
+             {
+                 // The upper curve, then the lower one backwards.
+                 const int below = lower.GetCount();
+                 YPointFArray outline;
+                 outline.SetCount(count + below);
+                 for (int i = 0; i < count; ++i)
+                     outline[i] = upper[i];
+                 for (int i = 0; i < below; ++i)
+                     outline[count + i] = lower[below - 1 - i];
+                 FillPolygon(outline, local, op, offset);
+             });
 }
 
 void YDrawerToYBitmap::SetPixel(const YPoint& point, const YColor& color)

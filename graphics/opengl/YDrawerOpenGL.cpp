@@ -19,18 +19,6 @@ namespace
 int MaximumTextureSize = INT_MAX;
 bool NonPowerOfTwoTextures = true;
 
-// Runs a primitive; an exception ends it without drawing (a foreign one is reported first).
-template <class F>
-void Guarded(const char* name, F primitive)
-{
-    YGuarded(name, 0,
-             [&]
-             {
-                 primitive();
-                 return 0;
-             });
-}
-
 } // namespace
 
 // What blending cannot express is drawn as alpha blending. Smoothed lines and points carry their
@@ -267,19 +255,19 @@ void YDrawerOpenGL::EndPaint()
 
 void YDrawerOpenGL::GetScreenShot(YBitmap& bitmap)
 {
-    Guarded("YDrawerOpenGL::GetScreenShot",
-            [&]
-            {
-                bitmap.SetSize(YPoint(DrawableWidth, DrawableHeight));
-                if (bitmap.IsEmpty() || bitmap.IsPaletteMode())
-                    return;
-                glPixelStorei(GL_PACK_ALIGNMENT, 1);
-                glReadPixels(0, 0, DrawableWidth, DrawableHeight, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.GetPixels());
-                if (FrameBuffer != 0)
-                    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                bitmap.SetAlpha(255);
-                bitmap.FlipVertical();
-            });
+    YGuarded("YDrawerOpenGL::GetScreenShot",
+             [&]
+             {
+                 bitmap.SetSize(YPoint(DrawableWidth, DrawableHeight));
+                 if (bitmap.IsEmpty() || bitmap.IsPaletteMode())
+                     return;
+                 glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                 glReadPixels(0, 0, DrawableWidth, DrawableHeight, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.GetPixels());
+                 if (FrameBuffer != 0)
+                     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                 bitmap.SetAlpha(255);
+                 bitmap.FlipVertical();
+             });
 }
 
 void YDrawerOpenGL::SetClipRectangle(const YRectT<int>& rect)
@@ -311,8 +299,8 @@ void YDrawerOpenGL::PaintGLTexture(const YRectT<int>& dest, const YRectT<int>& s
 {
     if (texture == nullptr)
         return;
-    Guarded("YDrawerOpenGL::PaintGLTexture", [&]
-            { PaintTexturedQuad(dest.x1 - 0.5, dest.y1 - 0.5, dest.x2 + 0.5, dest.y2 + 0.5, source, *texture, op); });
+    YGuarded("YDrawerOpenGL::PaintGLTexture", [&]
+             { PaintTexturedQuad(dest.x1 - 0.5, dest.y1 - 0.5, dest.x2 + 0.5, dest.y2 + 0.5, source, *texture, op); });
 }
 
 void YDrawerOpenGL::PaintTexturedQuad(double x1, double y1, double x2, double y2, const YRectT<int>& source,
@@ -415,29 +403,29 @@ void YDrawerOpenGL::PatBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> 
 {
     if (bitmap == nullptr || bitmap->IsEmpty() || dest.IsEmpty() || source.IsEmpty())
         return;
-    Guarded("YDrawerOpenGL::PatBlt",
-            [&]
-            {
-                if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
-                    DrawRepeated(dest, *bitmap, source, source.GetWidth(), source.GetHeight(), alpha, op);
-                else
-                    PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, dest.x2 - dest.x1, dest.y2 - dest.y1), alpha,
-                                 op);
-            });
+    YGuarded("YDrawerOpenGL::PatBlt",
+             [&]
+             {
+                 if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
+                     DrawRepeated(dest, *bitmap, source, source.GetWidth(), source.GetHeight(), alpha, op);
+                 else
+                     PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, dest.x2 - dest.x1, dest.y2 - dest.y1), alpha,
+                                  op);
+             });
 }
 
 void YDrawerOpenGL::BitBlt(YRectT<int> dest, const YBitmap* bitmap, YPoint source, uint8_t alpha, YColorOp op)
 {
     if (bitmap == nullptr || bitmap->IsEmpty())
         return;
-    Guarded("YDrawerOpenGL::BitBlt",
-            [&]
-            {
-                dest.x2 = std::min(dest.x2, dest.x1 + bitmap->GetWidth() - source.x - 1);
-                dest.y2 = std::min(dest.y2, dest.y1 + bitmap->GetHeight() - source.y - 1);
-                const YRectT<int> part(source.x, source.y, source.x + dest.x2 - dest.x1, source.y + dest.y2 - dest.y1);
-                DrawBitmap(dest, *bitmap, part, alpha, op);
-            });
+    YGuarded("YDrawerOpenGL::BitBlt",
+             [&]
+             {
+                 dest.x2 = std::min(dest.x2, dest.x1 + bitmap->GetWidth() - source.x - 1);
+                 dest.y2 = std::min(dest.y2, dest.y1 + bitmap->GetHeight() - source.y - 1);
+                 const YRectT<int> part(source.x, source.y, source.x + dest.x2 - dest.x1, source.y + dest.y2 - dest.y1);
+                 DrawBitmap(dest, *bitmap, part, alpha, op);
+             });
 }
 
 void YDrawerOpenGL::AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint source, const YColor& color, YColorOp op)
@@ -448,55 +436,55 @@ void YDrawerOpenGL::AlphaMask(YRectT<int> dest, const YAlphaMask* mask, YPoint s
         std::min(Clip.y2, dest.y2) < std::max(Clip.y1, dest.y1))
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::AlphaMask",
-            [&]
-            {
-                dest.x2 = std::min(dest.x2, dest.x1 + mask->GetWidth() - source.x - 1);
-                dest.y2 = std::min(dest.y2, dest.y1 + mask->GetHeight() - source.y - 1);
-                if (dest.IsEmpty())
-                    return;
-                const YRectT<int> part(source.x, source.y, source.x + dest.x2 - dest.x1, source.y + dest.y2 - dest.y1);
-                YOpenGLTexture* texture = YOpenGLTexture::Get(mask);
-                SetColor(local);
-                PaintGLTexture(dest, part, texture, op);
-            });
+    YGuarded("YDrawerOpenGL::AlphaMask",
+             [&]
+             {
+                 dest.x2 = std::min(dest.x2, dest.x1 + mask->GetWidth() - source.x - 1);
+                 dest.y2 = std::min(dest.y2, dest.y1 + mask->GetHeight() - source.y - 1);
+                 if (dest.IsEmpty())
+                     return;
+                 const YRectT<int> part(source.x, source.y, source.x + dest.x2 - dest.x1, source.y + dest.y2 - dest.y1);
+                 YOpenGLTexture* texture = YOpenGLTexture::Get(mask);
+                 SetColor(local);
+                 PaintGLTexture(dest, part, texture, op);
+             });
 }
 
 void YDrawerOpenGL::StretchBlt(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op)
 {
     if (bitmap == nullptr || bitmap->IsEmpty())
         return;
-    Guarded("YDrawerOpenGL::StretchBlt", [&] { DrawBitmap(dest, *bitmap, source, alpha, op); });
+    YGuarded("YDrawerOpenGL::StretchBlt", [&] { DrawBitmap(dest, *bitmap, source, alpha, op); });
 }
 
 void YDrawerOpenGL::StretchBltH(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op)
 {
     if (bitmap == nullptr || bitmap->IsEmpty() || dest.IsEmpty() || source.IsEmpty())
         return;
-    Guarded("YDrawerOpenGL::StretchBltH",
-            [&]
-            {
-                if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
-                    DrawRepeated(dest, *bitmap, source, dest.GetWidth(), source.GetHeight(), alpha, op);
-                else
-                    PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, source.x2 - source.x1, dest.y2 - dest.y1),
-                                 alpha, op);
-            });
+    YGuarded("YDrawerOpenGL::StretchBltH",
+             [&]
+             {
+                 if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
+                     DrawRepeated(dest, *bitmap, source, dest.GetWidth(), source.GetHeight(), alpha, op);
+                 else
+                     PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, source.x2 - source.x1, dest.y2 - dest.y1),
+                                  alpha, op);
+             });
 }
 
 void YDrawerOpenGL::StretchBltV(YRectT<int> dest, const YBitmap* bitmap, YRectT<int> source, uint8_t alpha, YColorOp op)
 {
     if (bitmap == nullptr || bitmap->IsEmpty() || dest.IsEmpty() || source.IsEmpty())
         return;
-    Guarded("YDrawerOpenGL::StretchBltV",
-            [&]
-            {
-                if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
-                    DrawRepeated(dest, *bitmap, source, source.GetWidth(), dest.GetHeight(), alpha, op);
-                else
-                    PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, dest.x2 - dest.x1, source.y2 - source.y1),
-                                 alpha, op);
-            });
+    YGuarded("YDrawerOpenGL::StretchBltV",
+             [&]
+             {
+                 if (source.GetWidth() > MaximumTextureSize || source.GetHeight() > MaximumTextureSize)
+                     DrawRepeated(dest, *bitmap, source, source.GetWidth(), dest.GetHeight(), alpha, op);
+                 else
+                     PaintPattern(dest, bitmap, source, YRectT<int>(0, 0, dest.x2 - dest.x1, source.y2 - source.y1),
+                                  alpha, op);
+             });
 }
 
 void YDrawerOpenGL::DrawAlignedText(const YFont* font, YRectT<int> box, const YString& text, uint8_t flags,
@@ -505,156 +493,149 @@ void YDrawerOpenGL::DrawAlignedText(const YFont* font, YRectT<int> box, const YS
     if (font == nullptr)
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::AlignedTextOut",
-            [&]
-            {
-                YStringCursor cursor(text, font);
-                YTextLineIterator lines;
-                lines.Start(box, cursor, flags);
-                const int fontAscent = font->GetAscent();
-                while (lines.CurrentLine < lines.GetLineCount())
-                {
-                    int x = lines.X;
-                    int y = lines.Y;
-                    while (lines.HasCharacters())
-                    {
-                        const uint32_t code = lines.NextCharacter();
-                        if (code < 32 && code != 9)
-                            continue;
-                        const YGlyph* glyph = font->GetGlyph(code);
-                        const int left = x + glyph->LeftBearing;
-                        const int top = y + glyph->TopOffset + lines.LineAscent - fontAscent;
-                        x += glyph->AdvanceX + lines.ExtraPerCharacter;
-                        if (code <= 32)
-                            x += lines.TakeJustificationShare();
-                        y += glyph->AdvanceY;
-                        if (const YAlphaMask* mask = glyph->Mask.get(); mask != nullptr && !mask->IsEmpty())
-                            AlphaMask(YRectT<int>(left, top, left + mask->GetWidth() - 1, top + mask->GetHeight() - 1),
-                                      mask, YPoint(0, 0), local, op);
-                    }
-                    if (lines.IsBelowBox())
-                        break;
-                    lines.NextLine();
-                    ++lines.CurrentLine;
-                }
-            });
+    YGuarded("YDrawerOpenGL::AlignedTextOut",
+             [&]
+             {
+                 YStringCursor cursor(text, font);
+                 YTextLineIterator lines;
+                 lines.Start(box, cursor, flags);
+                 const int fontAscent = font->GetAscent();
+                 while (lines.CurrentLine < lines.GetLineCount())
+                 {
+                     int x = lines.X;
+                     int y = lines.Y;
+                     while (lines.HasCharacters())
+                     {
+                         const uint32_t code = lines.NextCharacter();
+                         if (code < 32 && code != 9)
+                             continue;
+                         const YGlyph* glyph = font->GetGlyph(code);
+                         const int left = x + glyph->LeftBearing;
+                         const int top = y + glyph->TopOffset + lines.LineAscent - fontAscent;
+                         x += glyph->AdvanceX + lines.ExtraPerCharacter;
+                         if (code <= 32)
+                             x += lines.TakeJustificationShare();
+                         y += glyph->AdvanceY;
+                         if (const YAlphaMask* mask = glyph->Mask.get(); mask != nullptr && !mask->IsEmpty())
+                             AlphaMask(YRectT<int>(left, top, left + mask->GetWidth() - 1, top + mask->GetHeight() - 1),
+                                       mask, YPoint(0, 0), local, op);
+                     }
+                     if (lines.IsBelowBox())
+                         break;
+                     lines.NextLine();
+                     ++lines.CurrentLine;
+                 }
+             });
+}
+
+void YDrawerOpenGL::ContinueLineStrip(const YPen& pen)
+{
+    if (OpenStripVertices == 0)
+    {
+        ApplyScissor();
+        SetColor(pen.Color);
+        SetBlend(pen.Operation);
+        glLineWidth(float(pen.Width));
+        glBegin(GL_LINE_STRIP);
+    }
+    else
+    {
+        SetColor(pen.Color);
+    }
+    ++OpenStripVertices;
 }
 
 void YDrawerOpenGL::LineTo(const YPoint& point, const YPen& pen)
 {
-    Guarded("YDrawerOpenGL::LineTo",
-            [&]
-            {
-                if (OpenStripVertices == 0)
-                {
-                    ApplyScissor();
-                    SetColor(pen.Color);
-                    SetBlend(pen.Operation);
-                    glLineWidth(float(pen.Width));
-                    glBegin(GL_LINE_STRIP);
-                }
-                else
-                {
-                    SetColor(pen.Color);
-                }
-                glVertex2i(point.x, point.y);
-                ++OpenStripVertices;
-            });
+    YGuarded("YDrawerOpenGL::LineTo",
+             [&]
+             {
+                 ContinueLineStrip(pen);
+                 glVertex2i(point.x, point.y);
+             });
 }
 
 void YDrawerOpenGL::LineToF(const YPointF& point, const YPen& pen)
 {
-    Guarded("YDrawerOpenGL::LineToF",
-            [&]
-            {
-                if (OpenStripVertices == 0)
-                {
-                    ApplyScissor();
-                    SetColor(pen.Color);
-                    SetBlend(pen.Operation);
-                    glLineWidth(float(pen.Width));
-                    glBegin(GL_LINE_STRIP);
-                }
-                else
-                {
-                    SetColor(pen.Color);
-                }
-                glVertex2f(float(point.x), float(point.y));
-                ++OpenStripVertices;
-            });
+    YGuarded("YDrawerOpenGL::LineToF",
+             [&]
+             {
+                 ContinueLineStrip(pen);
+                 glVertex2f(float(point.x), float(point.y));
+             });
 }
 
 void YDrawerOpenGL::EndLineTo()
 {
-    Guarded("YDrawerOpenGL::LineToF",
-            [&]
-            {
-                if (OpenStripVertices == 0)
-                    return;
-                OpenStripVertices = 0;
-                glEnd();
-            });
+    YGuarded("YDrawerOpenGL::EndLineTo",
+             [&]
+             {
+                 if (OpenStripVertices == 0)
+                     return;
+                 OpenStripVertices = 0;
+                 glEnd();
+             });
 }
 
 void YDrawerOpenGL::Line(const YPoint& from, const YPoint& to, const YPen& pen)
 {
-    Guarded("YDrawerOpenGL::Line",
-            [&]
-            {
-                Prepare(pen.Color, pen.Operation);
-                glLineWidth(float(pen.Width));
-                glBegin(GL_LINES);
-                glVertex2i(from.x, from.y);
-                glVertex2i(to.x, to.y);
-                glEnd();
-            });
+    YGuarded("YDrawerOpenGL::Line",
+             [&]
+             {
+                 Prepare(pen.Color, pen.Operation);
+                 glLineWidth(float(pen.Width));
+                 glBegin(GL_LINES);
+                 glVertex2i(from.x, from.y);
+                 glVertex2i(to.x, to.y);
+                 glEnd();
+             });
 }
 
 void YDrawerOpenGL::LineF(const YPointF& from, const YPointF& to, const YPen& pen)
 {
-    Guarded("YDrawerOpenGL::LineToF",
-            [&]
-            {
-                Prepare(pen.Color, pen.Operation);
-                glLineWidth(float(pen.Width));
-                glBegin(GL_LINES);
-                glVertex2f(float(from.x), float(from.y));
-                glVertex2f(float(to.x), float(to.y));
-                glEnd();
-            });
+    YGuarded("YDrawerOpenGL::LineF",
+             [&]
+             {
+                 Prepare(pen.Color, pen.Operation);
+                 glLineWidth(float(pen.Width));
+                 glBegin(GL_LINES);
+                 glVertex2f(float(from.x), float(from.y));
+                 glVertex2f(float(to.x), float(to.y));
+                 glEnd();
+             });
 }
 
 void YDrawerOpenGL::Rectangle(YRectT<int> rect, const YColor& color, YColorOp op)
 {
     const YColor local = color;
-    Guarded("YDrawerOpenGL::Rectangle",
-            [&]
-            {
-                Prepare(local, op);
-                glLineWidth(1);
-                glBegin(GL_LINE_LOOP);
-                glVertex2i(rect.x1, rect.y1);
-                glVertex2i(rect.x2, rect.y1);
-                glVertex2i(rect.x2, rect.y2);
-                glVertex2i(rect.x1, rect.y2);
-                glEnd();
-            });
+    YGuarded("YDrawerOpenGL::Rectangle",
+             [&]
+             {
+                 Prepare(local, op);
+                 glLineWidth(1);
+                 glBegin(GL_LINE_LOOP);
+                 glVertex2i(rect.x1, rect.y1);
+                 glVertex2i(rect.x2, rect.y1);
+                 glVertex2i(rect.x2, rect.y2);
+                 glVertex2i(rect.x1, rect.y2);
+                 glEnd();
+             });
 }
 
 void YDrawerOpenGL::FillRectangle(YRectT<int> rect, const YColor& color, YColorOp op)
 {
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillRectangle",
-            [&]
-            {
-                Prepare(local, op);
-                glBegin(GL_QUADS);
-                glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
-                glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
-                glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
-                glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
-                glEnd();
-            });
+    YGuarded("YDrawerOpenGL::FillRectangle",
+             [&]
+             {
+                 Prepare(local, op);
+                 glBegin(GL_QUADS);
+                 glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
+                 glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
+                 glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
+                 glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
+                 glEnd();
+             });
 }
 
 void YDrawerOpenGL::FillRectangleGradient(YRectT<int> rect, const YColor& from, const YColor& to, int orientation,
@@ -664,37 +645,37 @@ void YDrawerOpenGL::FillRectangleGradient(YRectT<int> rect, const YColor& from, 
         return;
     const YColor first = from;
     const YColor last = to;
-    Guarded("YDrawerOpenGL::FillRectangleGradient",
-            [&]
-            {
-                ApplyScissor();
-                SetBlend(op);
-                const bool across = orientation == 1;
-                glBegin(GL_QUADS);
-                SetColor(first);
-                glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
-                SetColor(across ? last : first);
-                glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
-                SetColor(last);
-                glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
-                SetColor(across ? first : last);
-                glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
-                glEnd();
-            });
+    YGuarded("YDrawerOpenGL::FillRectangleGradient",
+             [&]
+             {
+                 ApplyScissor();
+                 SetBlend(op);
+                 const bool across = orientation == 1;
+                 glBegin(GL_QUADS);
+                 SetColor(first);
+                 glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
+                 SetColor(across ? last : first);
+                 glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
+                 SetColor(last);
+                 glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
+                 SetColor(across ? first : last);
+                 glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
+                 glEnd();
+             });
 }
 
 void YDrawerOpenGL::SetPixel(const YPoint& point, const YColor& color)
 {
     const YColor local = color;
-    Guarded("YDrawerOpenGL::SetPixel",
-            [&]
-            {
-                ApplyScissor();
-                SetColor(local);
-                glBegin(GL_POINTS);
-                glVertex2i(point.x, point.y);
-                glEnd();
-            });
+    YGuarded("YDrawerOpenGL::SetPixel",
+             [&]
+             {
+                 ApplyScissor();
+                 SetColor(local);
+                 glBegin(GL_POINTS);
+                 glVertex2i(point.x, point.y);
+                 glEnd();
+             });
 }
 
 YDrawerOpenGL::Vertex* YDrawerOpenGL::VertexSpace(YArray<Vertex>& array, int count)

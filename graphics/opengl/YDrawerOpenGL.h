@@ -156,6 +156,14 @@ private:
     uint32_t* ColorSpace(int count);
     // A polyline of a pen wider than one pixel: a core band and a soft edge on either side.
     void DrawWidePolyLine(const YPointFArray& points, const YPen& pen, const YPoint& offset);
+    // A rounded rectangle's outline through the corner-form arc table of the radius (computed
+    // before), as one primitive of the mode: a line loop or a polygon.
+    void DrawRoundRectangle(double l, double t, double r, double b, int radius, uint32_t mode);
+    // The points moved by offset as one primitive of the mode: a line strip or a polygon.
+    template <class Points>
+    void DrawPoints(const Points& points, const YPoint& offset, uint32_t mode);
+    // Opens a line strip in the pen, or gives the open one the pen's colour, before its next vertex.
+    void ContinueLineStrip(const YPen& pen);
 
     int32_t DrawableWidth = 0;
     int32_t DrawableHeight = 0;

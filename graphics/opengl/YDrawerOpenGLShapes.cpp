@@ -14,17 +14,6 @@
 namespace
 {
 
-template <class F>
-void Guarded(const char* name, F primitive)
-{
-    YGuarded(name, 0,
-             [&]
-             {
-                 primitive();
-                 return 0;
-             });
-}
-
 // The colour as the colour array holds it: bytes R, G, B, A in memory order.
 uint32_t Packed(const YColor& color, uint8_t alpha)
 {
@@ -94,6 +83,29 @@ void YDrawerOpenGL::ComputePolylineNormals(YArray<YPointF>& normals, const YPoin
             normals[k] = normals[k] * length;
 }
 
+void YDrawerOpenGL::DrawRoundRectangle(double l, double t, double r, double b, int radius, uint32_t mode)
+{
+    Vertex* v = VertexSpace(Vertices, 4 * radius + 8);
+    int n = 0;
+    v[n++] = At(l + radius, t);
+    v[n++] = At(r - radius, t);
+    for (int i = 0; i < radius; ++i)
+        v[n++] = At(r - ArcY[i], t + ArcX[i]);
+    v[n++] = At(r, t + radius);
+    v[n++] = At(r, b - radius);
+    for (int i = 0; i < radius; ++i)
+        v[n++] = At(r - ArcX[i], b - ArcY[i]);
+    v[n++] = At(r - radius, b);
+    v[n++] = At(l + radius, b);
+    for (int i = 0; i < radius; ++i)
+        v[n++] = At(l + ArcY[i], b - ArcX[i]);
+    v[n++] = At(l, b - radius);
+    v[n++] = At(l, t + radius);
+    for (int i = 0; i < radius; ++i)
+        v[n++] = At(l + ArcX[i], t + ArcY[i]);
+    DrawArrays(mode, v, 1, nullptr, n);
+}
+
 void YDrawerOpenGL::RoundRectangle(YRectT<int> rect, int radius, const YColor& color, YColorOp op)
 {
     if (radius <= 0)
@@ -102,33 +114,14 @@ void YDrawerOpenGL::RoundRectangle(YRectT<int> rect, int radius, const YColor& c
         return;
     }
     const YColor local = color;
-    Guarded("YDrawerOpenGL::RoundRectangle",
-            [&]
-            {
-                Prepare(local, op);
-                glLineWidth(1);
-                ComputeQuarterArc(radius, true, radius);
-                const double l = rect.x1, t = rect.y1, r = rect.x2, b = rect.y2;
-                Vertex* v = VertexSpace(Vertices, 4 * radius + 8);
-                int n = 0;
-                v[n++] = At(l + radius, t);
-                v[n++] = At(r - radius, t);
-                for (int i = 0; i < radius; ++i)
-                    v[n++] = At(r - ArcY[i], t + ArcX[i]);
-                v[n++] = At(r, t + radius);
-                v[n++] = At(r, b - radius);
-                for (int i = 0; i < radius; ++i)
-                    v[n++] = At(r - ArcX[i], b - ArcY[i]);
-                v[n++] = At(r - radius, b);
-                v[n++] = At(l + radius, b);
-                for (int i = 0; i < radius; ++i)
-                    v[n++] = At(l + ArcY[i], b - ArcX[i]);
-                v[n++] = At(l, b - radius);
-                v[n++] = At(l, t + radius);
-                for (int i = 0; i < radius; ++i)
-                    v[n++] = At(l + ArcX[i], t + ArcY[i]);
-                DrawArrays(GL_LINE_LOOP, v, 1, nullptr, n);
-            });
+    YGuarded("YDrawerOpenGL::RoundRectangle",
+             [&]
+             {
+                 Prepare(local, op);
+                 glLineWidth(1);
+                 ComputeQuarterArc(radius, true, radius);
+                 DrawRoundRectangle(rect.x1, rect.y1, rect.x2, rect.y2, radius, GL_LINE_LOOP);
+             });
 }
 
 void YDrawerOpenGL::FillRoundRectangle(YRectT<int> rect, int radius, const YColor& color, YColorOp op)
@@ -139,32 +132,13 @@ void YDrawerOpenGL::FillRoundRectangle(YRectT<int> rect, int radius, const YColo
         return;
     }
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillRoundRectangle",
-            [&]
-            {
-                Prepare(local, op);
-                ComputeQuarterArc(radius, true, radius);
-                const double l = rect.x1 - 0.5, t = rect.y1 - 0.5, r = rect.x2 + 0.5, b = rect.y2 + 0.5;
-                Vertex* v = VertexSpace(Vertices, 4 * radius + 8);
-                int n = 0;
-                v[n++] = At(l + radius, t);
-                v[n++] = At(r - radius, t);
-                for (int i = 0; i < radius; ++i)
-                    v[n++] = At(r - ArcY[i], t + ArcX[i]);
-                v[n++] = At(r, t + radius);
-                v[n++] = At(r, b - radius);
-                for (int i = 0; i < radius; ++i)
-                    v[n++] = At(r - ArcX[i], b - ArcY[i]);
-                v[n++] = At(r - radius, b);
-                v[n++] = At(l + radius, b);
-                for (int i = 0; i < radius; ++i)
-                    v[n++] = At(l + ArcY[i], b - ArcX[i]);
-                v[n++] = At(l, b - radius);
-                v[n++] = At(l, t + radius);
-                for (int i = 0; i < radius; ++i)
-                    v[n++] = At(l + ArcX[i], t + ArcY[i]);
-                DrawArrays(GL_POLYGON, v, 1, nullptr, n);
-            });
+    YGuarded("YDrawerOpenGL::FillRoundRectangle",
+             [&]
+             {
+                 Prepare(local, op);
+                 ComputeQuarterArc(radius, true, radius);
+                 DrawRoundRectangle(rect.x1 - 0.5, rect.y1 - 0.5, rect.x2 + 0.5, rect.y2 + 0.5, radius, GL_POLYGON);
+             });
 }
 
 namespace
@@ -206,16 +180,16 @@ void YDrawerOpenGL::Circle(YPoint centre, int radius, const YColor& color, YColo
         return;
     }
     const YColor local = color;
-    Guarded("YDrawerOpenGL::Circle",
-            [&]
-            {
-                Prepare(local, op);
-                glLineWidth(1);
-                ComputeQuarterArc(radius, false, radius);
-                Vertex* v = VertexSpace(Vertices, 4 * radius + 4);
-                CirclePoints(v, 1, centre.x, centre.y, radius, ArcX, ArcY, 1);
-                DrawArrays(GL_LINE_LOOP, v, 1, nullptr, 4 * radius + 4);
-            });
+    YGuarded("YDrawerOpenGL::Circle",
+             [&]
+             {
+                 Prepare(local, op);
+                 glLineWidth(1);
+                 ComputeQuarterArc(radius, false, radius);
+                 Vertex* v = VertexSpace(Vertices, 4 * radius + 4);
+                 CirclePoints(v, 1, centre.x, centre.y, radius, ArcX, ArcY, 1);
+                 DrawArrays(GL_LINE_LOOP, v, 1, nullptr, 4 * radius + 4);
+             });
 }
 
 void YDrawerOpenGL::FillCircle(YPoint centre, int radius, const YColor& color, YColorOp op)
@@ -226,90 +200,92 @@ void YDrawerOpenGL::FillCircle(YPoint centre, int radius, const YColor& color, Y
         return;
     }
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillCircle",
-            [&]
-            {
-                Prepare(local, op);
-                const double inner = radius - 0.5;
-                const double outer = radius + 0.5;
-                const int ring = 4 * radius + 4;
-                const int count = 2 * ring + 2;
-                ComputeQuarterArc(radius, false, inner);
-                Vertex* v = VertexSpace(Vertices, count);
-                CirclePoints(v, 2, centre.x, centre.y, inner, ArcX, ArcY, 1);
-                CirclePoints(v + 1, 2, centre.x, centre.y, outer, ArcX, ArcY, outer / inner);
-                v[count - 2] = v[0];
-                v[count - 1] = v[1];
-                DrawArrays(GL_POLYGON, v, 2, nullptr, ring);
-                // The soft edge: opaque on the inner ring, transparent on the outer one.
-                uint32_t* colors = ColorSpace(count);
-                for (int i = 0; i < count; ++i)
-                    colors[i] = Packed(local, i % 2 == 0 ? local.A : 0);
-                DrawArrays(GL_TRIANGLE_STRIP, v, 1, colors, count);
-            });
+    YGuarded("YDrawerOpenGL::FillCircle",
+             [&]
+             {
+                 Prepare(local, op);
+                 const double inner = radius - 0.5;
+                 const double outer = radius + 0.5;
+                 const int ring = 4 * radius + 4;
+                 const int count = 2 * ring + 2;
+                 ComputeQuarterArc(radius, false, inner);
+                 Vertex* v = VertexSpace(Vertices, count);
+                 CirclePoints(v, 2, centre.x, centre.y, inner, ArcX, ArcY, 1);
+                 CirclePoints(v + 1, 2, centre.x, centre.y, outer, ArcX, ArcY, outer / inner);
+                 v[count - 2] = v[0];
+                 v[count - 1] = v[1];
+                 DrawArrays(GL_POLYGON, v, 2, nullptr, ring);
+                 // The soft edge: opaque on the inner ring, transparent on the outer one.
+                 uint32_t* colors = ColorSpace(count);
+                 for (int i = 0; i < count; ++i)
+                     colors[i] = Packed(local, i % 2 == 0 ? local.A : 0);
+                 DrawArrays(GL_TRIANGLE_STRIP, v, 1, colors, count);
+             });
 }
 
 void YDrawerOpenGL::FillTriangle(YPoint a, YPoint b, YPoint c, const YColor& color, YColorOp op)
 {
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillTriangle",
-            [&]
-            {
-                Prepare(local, op);
-                const auto unit = [](const YPoint& from, const YPoint& to)
-                {
-                    const double dx = to.x - from.x;
-                    const double dy = to.y - from.y;
-                    const double length = std::hypot(dx, dy);
-                    return length > 0 ? YPointF(dx / length, dy / length) : YPointF(0, 0);
-                };
-                // Each corner pushed half a pixel outwards along its two edges.
-                const YPointF ab = unit(a, b), bc = unit(b, c), ca = unit(c, a);
-                Vertex* v = VertexSpace(Vertices, 3);
-                v[0] = At(a.x + (ca.x - ab.x) / 2, a.y + (ca.y - ab.y) / 2);
-                v[1] = At(b.x + (ab.x - bc.x) / 2, b.y + (ab.y - bc.y) / 2);
-                v[2] = At(c.x + (bc.x - ca.x) / 2, c.y + (bc.y - ca.y) / 2);
-                DrawArrays(GL_TRIANGLES, v, 1, nullptr, 3);
-            });
+    YGuarded("YDrawerOpenGL::FillTriangle",
+             [&]
+             {
+                 Prepare(local, op);
+                 const auto unit = [](const YPoint& from, const YPoint& to)
+                 {
+                     const double dx = to.x - from.x;
+                     const double dy = to.y - from.y;
+                     const double length = std::hypot(dx, dy);
+                     return length > 0 ? YPointF(dx / length, dy / length) : YPointF(0, 0);
+                 };
+                 // Each corner pushed half a pixel outwards along its two edges.
+                 const YPointF ab = unit(a, b), bc = unit(b, c), ca = unit(c, a);
+                 Vertex* v = VertexSpace(Vertices, 3);
+                 v[0] = At(a.x + (ca.x - ab.x) / 2, a.y + (ca.y - ab.y) / 2);
+                 v[1] = At(b.x + (ab.x - bc.x) / 2, b.y + (ab.y - bc.y) / 2);
+                 v[2] = At(c.x + (bc.x - ca.x) / 2, c.y + (bc.y - ca.y) / 2);
+                 DrawArrays(GL_TRIANGLES, v, 1, nullptr, 3);
+             });
+}
+
+template <class Points>
+void YDrawerOpenGL::DrawPoints(const Points& points, const YPoint& offset, uint32_t mode)
+{
+    const int count = points.GetCount();
+    Vertex* v = VertexSpace(Vertices, count);
+    for (int i = 0; i < count; ++i)
+        v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
+    DrawArrays(mode, v, 1, nullptr, count);
 }
 
 void YDrawerOpenGL::PolyLine(const YPointArray& points, const YPen& pen, const YPoint& offset)
 {
-    const int count = points.GetCount();
-    if (count < 2)
+    if (points.GetCount() < 2)
         return;
-    Guarded("YDrawerOpenGL::PolyLine",
-            [&]
-            {
-                Prepare(pen.Color, pen.Operation);
-                glLineWidth(float(pen.Width));
-                Vertex* v = VertexSpace(Vertices, count);
-                for (int i = 0; i < count; ++i)
-                    v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
-                DrawArrays(GL_LINE_STRIP, v, 1, nullptr, count);
-            });
+    YGuarded("YDrawerOpenGL::PolyLine",
+             [&]
+             {
+                 Prepare(pen.Color, pen.Operation);
+                 glLineWidth(float(pen.Width));
+                 DrawPoints(points, offset, GL_LINE_STRIP);
+             });
 }
 
 void YDrawerOpenGL::PolyLineF(const YPointFArray& points, const YPen& pen, const YPoint& offset)
 {
-    const int count = points.GetCount();
-    if (count < 2)
+    if (points.GetCount() < 2)
         return;
-    Guarded("YDrawerOpenGL::PolyLineF",
-            [&]
-            {
-                if (pen.Width > 1)
-                {
-                    DrawWidePolyLine(points, pen, offset);
-                    return;
-                }
-                Prepare(pen.Color, pen.Operation);
-                glLineWidth(float(pen.Width));
-                Vertex* v = VertexSpace(Vertices, count);
-                for (int i = 0; i < count; ++i)
-                    v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
-                DrawArrays(GL_LINE_STRIP, v, 1, nullptr, count);
-            });
+    YGuarded("YDrawerOpenGL::PolyLineF",
+             [&]
+             {
+                 if (pen.Width > 1)
+                 {
+                     DrawWidePolyLine(points, pen, offset);
+                     return;
+                 }
+                 Prepare(pen.Color, pen.Operation);
+                 glLineWidth(float(pen.Width));
+                 DrawPoints(points, offset, GL_LINE_STRIP);
+             });
 }
 
 void YDrawerOpenGL::DrawWidePolyLine(const YPointFArray& points, const YPen& pen, const YPoint& offset)
@@ -354,36 +330,28 @@ void YDrawerOpenGL::DrawWidePolyLine(const YPointFArray& points, const YPen& pen
 
 void YDrawerOpenGL::FillPolygon(const YPointArray& points, const YColor& color, YColorOp op, const YPoint& offset)
 {
-    const int count = points.GetCount();
-    if (count < 3)
+    if (points.GetCount() < 3)
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillPolygon",
-            [&]
-            {
-                Prepare(local, op);
-                Vertex* v = VertexSpace(Vertices, count);
-                for (int i = 0; i < count; ++i)
-                    v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
-                DrawArrays(GL_POLYGON, v, 1, nullptr, count);
-            });
+    YGuarded("YDrawerOpenGL::FillPolygon",
+             [&]
+             {
+                 Prepare(local, op);
+                 DrawPoints(points, offset, GL_POLYGON);
+             });
 }
 
 void YDrawerOpenGL::FillPolygon(const YPointFArray& points, const YColor& color, YColorOp op, const YPoint& offset)
 {
-    const int count = points.GetCount();
-    if (count < 3)
+    if (points.GetCount() < 3)
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::FillPolygon",
-            [&]
-            {
-                Prepare(local, op);
-                Vertex* v = VertexSpace(Vertices, count);
-                for (int i = 0; i < count; ++i)
-                    v[i] = At(points[i].x + offset.x, points[i].y + offset.y);
-                DrawArrays(GL_POLYGON, v, 1, nullptr, count);
-            });
+    YGuarded("YDrawerOpenGL::FillPolygon",
+             [&]
+             {
+                 Prepare(local, op);
+                 DrawPoints(points, offset, GL_POLYGON);
+             });
 }
 
 void YDrawerOpenGL::PaintHorizontalPolyLine(const YPointFArray& points, const YPen& pen, const YPoint& offset)
@@ -396,61 +364,61 @@ void YDrawerOpenGL::PaintHorizontalPolyLine(const YPointFArray& points, const YP
         PolyLineF(points, pen, offset);
         return;
     }
-    Guarded("YDrawerOpenGL::PaintHorizontalPolyLine",
-            [&]
-            {
-                const double half = pen.Width * 0.5 - 0.5;
-                // Vertical spans around the points, in the second vertex array: top, bottom.
-                Vertex* spans = VertexSpace(SecondVertices, count);
-                for (int i = 0; i < count; ++i)
-                    spans[i] = At(points[i].y + offset.y - half, points[i].y + offset.y + half);
-                // Each pass lets every span take in its neighbour, alternately from the right and from
-                // the left, so that steep parts of the graph stay as thick as flat ones.
-                const auto takeIn = [](Vertex& span, const Vertex& other)
-                {
-                    span.x = std::min(span.x, other.x);
-                    span.y = std::max(span.y, other.y);
-                };
-                for (int pass = 0; pass < pen.Width - 1; ++pass)
-                {
-                    if (pass % 2 == 0)
-                        for (int k = count - 2; k >= 0; --k)
-                            takeIn(spans[k + 1], spans[k]);
-                    else
-                        for (int k = 1; k < count; ++k)
-                            takeIn(spans[k - 1], spans[k]);
-                }
-                ComputePolylineNormals(Normals, points, 1);
-                ApplyScissor();
-                SetBlend(pen.Operation);
-                Vertex* v = VertexSpace(Vertices, 2 * count);
-                uint32_t* colors = ColorSpace(2 * count);
-                for (int i = 0; i < count; ++i)
-                {
-                    colors[2 * i] = Packed(pen.Color, pen.Color.A);
-                    colors[2 * i + 1] = Packed(pen.Color, 0);
-                }
-                for (const bool above : {true, false})
-                {
-                    for (int i = 0; i < count; ++i)
-                    {
-                        const double x = points[i].x + offset.x;
-                        const double edge = above ? spans[i].x : spans[i].y;
-                        const double sign = above ? -1 : 1;
-                        v[2 * i] = At(x, edge);
-                        v[2 * i + 1] = At(x + sign * Normals[i].x, edge + sign * Normals[i].y);
-                    }
-                    DrawArrays(GL_TRIANGLE_STRIP, v, 1, colors, 2 * count);
-                }
-                for (int i = 0; i < count; ++i)
-                {
-                    const double x = points[i].x + offset.x;
-                    v[2 * i] = At(x, spans[i].x);
-                    v[2 * i + 1] = At(x, spans[i].y);
-                }
-                SetColor(pen.Color);
-                DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
-            });
+    YGuarded("YDrawerOpenGL::PaintHorizontalPolyLine",
+             [&]
+             {
+                 const double half = pen.Width * 0.5 - 0.5;
+                 // Vertical spans around the points, in the second vertex array: top, bottom.
+                 Vertex* spans = VertexSpace(SecondVertices, count);
+                 for (int i = 0; i < count; ++i)
+                     spans[i] = At(points[i].y + offset.y - half, points[i].y + offset.y + half);
+                 // Each pass lets every span take in its neighbour, alternately from the right and from
+                 // the left, so that steep parts of the graph stay as thick as flat ones.
+                 const auto takeIn = [](Vertex& span, const Vertex& other)
+                 {
+                     span.x = std::min(span.x, other.x);
+                     span.y = std::max(span.y, other.y);
+                 };
+                 for (int pass = 0; pass < pen.Width - 1; ++pass)
+                 {
+                     if (pass % 2 == 0)
+                         for (int k = count - 2; k >= 0; --k)
+                             takeIn(spans[k + 1], spans[k]);
+                     else
+                         for (int k = 1; k < count; ++k)
+                             takeIn(spans[k - 1], spans[k]);
+                 }
+                 ComputePolylineNormals(Normals, points, 1);
+                 ApplyScissor();
+                 SetBlend(pen.Operation);
+                 Vertex* v = VertexSpace(Vertices, 2 * count);
+                 uint32_t* colors = ColorSpace(2 * count);
+                 for (int i = 0; i < count; ++i)
+                 {
+                     colors[2 * i] = Packed(pen.Color, pen.Color.A);
+                     colors[2 * i + 1] = Packed(pen.Color, 0);
+                 }
+                 for (const bool above : {true, false})
+                 {
+                     for (int i = 0; i < count; ++i)
+                     {
+                         const double x = points[i].x + offset.x;
+                         const double edge = above ? spans[i].x : spans[i].y;
+                         const double sign = above ? -1 : 1;
+                         v[2 * i] = At(x, edge);
+                         v[2 * i + 1] = At(x + sign * Normals[i].x, edge + sign * Normals[i].y);
+                     }
+                     DrawArrays(GL_TRIANGLE_STRIP, v, 1, colors, 2 * count);
+                 }
+                 for (int i = 0; i < count; ++i)
+                 {
+                     const double x = points[i].x + offset.x;
+                     v[2 * i] = At(x, spans[i].x);
+                     v[2 * i + 1] = At(x, spans[i].y);
+                 }
+                 SetColor(pen.Color);
+                 DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
+             });
 }
 
 void YDrawerOpenGL::PaintHorizontalGraph(const YPointFArray& points, int baseline, const YColor& color, YColorOp op,
@@ -460,18 +428,18 @@ void YDrawerOpenGL::PaintHorizontalGraph(const YPointFArray& points, int baselin
     if (count < 2)
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::PaintHorizontalGraph",
-            [&]
-            {
-                Prepare(local, op);
-                Vertex* v = VertexSpace(Vertices, 2 * count);
-                for (int i = 0; i < count; ++i)
-                {
-                    v[2 * i] = At(points[i].x + offset.x, points[i].y + offset.y);
-                    v[2 * i + 1] = At(points[i].x + offset.x, baseline + offset.y);
-                }
-                DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
-            });
+    YGuarded("YDrawerOpenGL::PaintHorizontalGraph",
+             [&]
+             {
+                 Prepare(local, op);
+                 Vertex* v = VertexSpace(Vertices, 2 * count);
+                 for (int i = 0; i < count; ++i)
+                 {
+                     v[2 * i] = At(points[i].x + offset.x, points[i].y + offset.y);
+                     v[2 * i + 1] = At(points[i].x + offset.x, baseline + offset.y);
+                 }
+                 DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
+             });
 }
 
 void YDrawerOpenGL::PaintHorizontalIntervalGraph(const YPointFArray& upper, const YPointFArray& lower,
@@ -482,16 +450,16 @@ void YDrawerOpenGL::PaintHorizontalIntervalGraph(const YPointFArray& upper, cons
     if (count < 2)
         return;
     const YColor local = color;
-    Guarded("YDrawerOpenGL::PaintHorizontalIntervalGraph",
-            [&]
-            {
-                Prepare(local, op);
-                Vertex* v = VertexSpace(Vertices, 2 * count);
-                for (int i = 0; i < count; ++i)
-                {
-                    v[2 * i] = At(upper[i].x + offset.x, upper[i].y + offset.y);
-                    v[2 * i + 1] = At(lower[i].x + offset.x, lower[i].y + offset.y);
-                }
-                DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
-            });
+    YGuarded("YDrawerOpenGL::PaintHorizontalIntervalGraph",
+             [&]
+             {
+                 Prepare(local, op);
+                 Vertex* v = VertexSpace(Vertices, 2 * count);
+                 for (int i = 0; i < count; ++i)
+                 {
+                     v[2 * i] = At(upper[i].x + offset.x, upper[i].y + offset.y);
+                     v[2 * i + 1] = At(lower[i].x + offset.x, lower[i].y + offset.y);
+                 }
+                 DrawArrays(GL_TRIANGLE_STRIP, v, 1, nullptr, 2 * count);
+             });
 }

@@ -147,12 +147,7 @@ bool YOpenGLTexture::EnsureUploaded(const YBitmap& bitmap, bool repeat, const ch
         return true;
     }
     Image = &bitmap;
-    YGuarded(context, 0,
-             [&]
-             {
-                 UploadBitmap(*this, bitmap, repeat);
-                 return 0;
-             });
+    YGuarded(context, [&] { UploadBitmap(*this, bitmap, repeat); });
     return Uploaded;
 }
 
@@ -222,12 +217,7 @@ YOpenGLTexture* YOpenGLTexture::GetSubTexture(const YBitmap& bitmap, const YRect
     }
     YBitmap part(source.GetSize());
     part.CopyRectangle(YRectT<int>(0, 0, source.GetWidth() - 1, source.GetHeight() - 1), bitmap, source.GetTopLeft());
-    YGuarded("YOpenGLTexture::Get", 0,
-             [&]
-             {
-                 UploadBitmap(*texture, part, repeat);
-                 return 0;
-             });
+    YGuarded("YOpenGLTexture::Get", [&] { UploadBitmap(*texture, part, repeat); });
     return texture->Uploaded ? texture : nullptr;
 }
 
@@ -238,12 +228,7 @@ YOpenGLTexture* YOpenGLTexture::Get(const YAlphaMask* mask)
     if (texture == nullptr || texture->Uploaded)
         return texture;
     texture->Image = mask;
-    YGuarded("YOpenGLTexture::Get (create texture alphamask)", 0,
-             [&]
-             {
-                 UploadAlphaMask(*texture, *mask);
-                 return 0;
-             });
+    YGuarded("YOpenGLTexture::Get (create texture alphamask)", [&] { UploadAlphaMask(*texture, *mask); });
     return texture->Uploaded ? texture : nullptr;
 }
 
