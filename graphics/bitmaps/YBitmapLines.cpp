@@ -21,6 +21,27 @@ uint8_t Modulate(uint32_t d, uint32_t c, uint32_t a)
     return static_cast<uint8_t>((d * (255 - a) + (((d + 1) * c) >> 8) * a) >> 8);
 }
 
+// A pixel multiplied by a colour (weighted by its alpha), with the alpha of a fully covered pixel
+// of the line.
+class Modulation
+{
+public:
+    Modulation(YColor color, uint8_t lineAlpha)
+        : Color(color), Weight((color.A * 255u + 255u) >> 8), Alpha(FullAlpha(lineAlpha))
+    {
+    }
+    void operator()(YColor& d) const
+    {
+        d = YColor(Modulate(d.R, Color.R, Weight), Modulate(d.G, Color.G, Weight), Modulate(d.B, Color.B, Weight),
+                   Alpha);
+    }
+
+private:
+    YColor Color;
+    uint32_t Weight;
+    uint8_t Alpha;
+};
+
 } // namespace
 
 void YBitmap::DrawLineAA(YVector2DT<int> from, YVector2DT<int> to, YColor color, uint8_t lineAlpha)
@@ -103,13 +124,9 @@ void YBitmap::ModulateVerticalLine(int x, int y0, int y1, YColor color, uint8_t 
         return;
     ConvertToDirectColor();
     Modified = true;
-    const uint32_t a = (color.A * 255u + 255u) >> 8;
-    const uint8_t alpha = FullAlpha(lineAlpha);
+    const Modulation modulate(color, lineAlpha);
     for (int y = first; y <= last; ++y)
-    {
-        YColor& d = GetRow(y)[x];
-        d = YColor(Modulate(d.R, color.R, a), Modulate(d.G, color.G, a), Modulate(d.B, color.B, a), alpha);
-    }
+        modulate(GetRow(y)[x]);
 }
 
 void YBitmap::ModulateHorizontalLine(int y, int x0, int x1, YColor color, uint8_t lineAlpha)
@@ -122,12 +139,8 @@ void YBitmap::ModulateHorizontalLine(int y, int x0, int x1, YColor color, uint8_
         return;
     ConvertToDirectColor();
     Modified = true;
-    const uint32_t a = (color.A * 255u + 255u) >> 8;
-    const uint8_t alpha = FullAlpha(lineAlpha);
+    const Modulation modulate(color, lineAlpha);
     YColor* row = GetRow(y);
     for (int x = first; x <= last; ++x)
-    {
-        YColor& d = row[x];
-        d = YColor(Modulate(d.R, color.R, a), Modulate(d.G, color.G, a), Modulate(d.B, color.B, a), alpha);
-    }
+        modulate(row[x]);
 }

@@ -24,6 +24,9 @@ struct YStretchAxis
     int D1;
     float Start;
     float Step;
+
+    // The source position of target position d.
+    float At(int d) const { return float(d - D0) * Step + Start; }
 };
 
 // Steps from the unclipped ranges, then the clip, a source start before the source, the clip's
@@ -62,6 +65,9 @@ struct YRepeatAxis
     int Anchor;
     int First;
     int Count;
+
+    // The source row or column of target position d.
+    float At(int d) const { return float(First + (d - Anchor) % Count); }
 };
 
 bool SetUpRepeatAxis(int d0, int d1, int first, int last, int low, int high, int size, YRepeatAxis& axis)
@@ -142,6 +148,30 @@ void Combine(YColor& d, const YColor& sample, uint32_t g)
     YPixelOperation<Op>::Apply(d, sample, EffectiveAlpha(sample.A, g));
 }
 
+// The source sampled onto the target positions of both axes. The columns' sample positions are
+// the same on every row: worked out once per block.
+template <YColorOp Op, class Horizontal, class Vertical>
+void Resample(YBitmap& target, const YBitmap& source, const YColor& globalAlpha, const Horizontal& h, const Vertical& v)
+{
+    YBitmap scratch;
+    YBilinearSampler sampler(KernelSource(source, scratch));
+    const uint32_t g = globalAlpha.A;
+    YBilinearSampler::Column columns[ColumnBlock];
+    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock)
+    {
+        const int n = std::min(ColumnBlock, h.D1 - x0 + 1);
+        for (int i = 0; i < n; ++i)
+            columns[i] = sampler.ColumnAt(h.At(x0 + i));
+        for (int y = v.D0; y <= v.D1; ++y)
+        {
+            sampler.SetRow(v.At(y));
+            YColor* row = target.GetRow(y) + x0;
+            for (int i = 0; i < n; ++i)
+                Combine<Op>(row[i], sampler.Sample(columns[i]), g);
+        }
+    }
+}
+
 } // namespace
 
 template <YColorOp Op>
@@ -158,24 +188,7 @@ void StretchBltKernel(YBitmap& target, const YVector2DT<int>& topLeft, const YVe
         !SetUpStretchAxis(topLeft.y, bottomRight.y, sourceTop, sourceBottom, clip.y1, clip.y2, source.GetHeight(), v) ||
         !PrepareKernelTarget(target))
         return;
-    YBitmap scratch;
-    YBilinearSampler sampler(KernelSource(source, scratch));
-    const uint32_t g = globalAlpha.A;
-    // The columns' sample positions are the same on every row: worked out once per block.
-    YBilinearSampler::Column columns[ColumnBlock];
-    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock)
-    {
-        const int n = std::min(ColumnBlock, h.D1 - x0 + 1);
-        for (int i = 0; i < n; ++i)
-            columns[i] = sampler.ColumnAt(float(x0 + i - h.D0) * h.Step + h.Start);
-        for (int y = v.D0; y <= v.D1; ++y)
-        {
-            sampler.SetRow(float(y - v.D0) * v.Step + v.Start);
-            YColor* row = target.GetRow(y) + x0;
-            for (int i = 0; i < n; ++i)
-                Combine<Op>(row[i], sampler.Sample(columns[i]), g);
-        }
-    }
+    Resample<Op>(target, source, globalAlpha, h, v);
 }
 
 template <YColorOp Op>
@@ -194,23 +207,7 @@ void StretchBltHKernel(YBitmap& target, const YVector2DT<int>& topLeft, const YV
                          v) ||
         !PrepareKernelTarget(target))
         return;
-    YBitmap scratch;
-    YBilinearSampler sampler(KernelSource(source, scratch));
-    const uint32_t g = globalAlpha.A;
-    YBilinearSampler::Column columns[ColumnBlock];
-    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock)
-    {
-        const int n = std::min(ColumnBlock, h.D1 - x0 + 1);
-        for (int i = 0; i < n; ++i)
-            columns[i] = sampler.ColumnAt(float(x0 + i - h.D0) * h.Step + h.Start);
-        for (int y = v.D0; y <= v.D1; ++y)
-        {
-            sampler.SetRow(float(v.First + (y - v.Anchor) % v.Count));
-            YColor* row = target.GetRow(y) + x0;
-            for (int i = 0; i < n; ++i)
-                Combine<Op>(row[i], sampler.Sample(columns[i]), g);
-        }
-    }
+    Resample<Op>(target, source, globalAlpha, h, v);
 }
 
 template <YColorOp Op>
@@ -229,23 +226,7 @@ void StretchBltVKernel(YBitmap& target, const YVector2DT<int>& topLeft, const YV
         !SetUpStretchAxis(topLeft.y, bottomRight.y, sourceTop, sourceBottom, clip.y1, clip.y2, source.GetHeight(), v) ||
         !PrepareKernelTarget(target))
         return;
-    YBitmap scratch;
-    YBilinearSampler sampler(KernelSource(source, scratch));
-    const uint32_t g = globalAlpha.A;
-    YBilinearSampler::Column columns[ColumnBlock];
-    for (int x0 = h.D0; x0 <= h.D1; x0 += ColumnBlock)
-    {
-        const int n = std::min(ColumnBlock, h.D1 - x0 + 1);
-        for (int i = 0; i < n; ++i)
-            columns[i] = sampler.ColumnAt(float(h.First + (x0 + i - h.Anchor) % h.Count));
-        for (int y = v.D0; y <= v.D1; ++y)
-        {
-            sampler.SetRow(float(y - v.D0) * v.Step + v.Start);
-            YColor* row = target.GetRow(y) + x0;
-            for (int i = 0; i < n; ++i)
-                Combine<Op>(row[i], sampler.Sample(columns[i]), g);
-        }
-    }
+    Resample<Op>(target, source, globalAlpha, h, v);
 }
 
 #define Y_INSTANTIATE(Op)                                                                                              \

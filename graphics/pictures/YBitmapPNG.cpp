@@ -32,21 +32,14 @@ void OnPngError(png_structp png, png_const_charp)
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// Reads exactly count bytes; false on a short read or a failing stream.
-bool ReadExactly(PngIo& io, png_bytep data, size_t count)
+// Runs a stream operation for libpng: false when it fails (a YException of the stream is kept
+// for after the clean-up), as no exception may cross libpng's frames.
+template <class F>
+bool StreamOperation(PngIo& io, F operation)
 {
     try
     {
-        while (count > 0)
-        {
-            const int32_t chunk = static_cast<int32_t>(count < (1u << 30) ? count : (1u << 30));
-            const int32_t got = io.Stream->Read(data, chunk);
-            if (got <= 0)
-                return false;
-            data += got;
-            count -= static_cast<size_t>(got);
-        }
-        return true;
+        return operation(*io.Stream);
     }
     catch (const YException& e)
     {
@@ -56,46 +49,56 @@ bool ReadExactly(PngIo& io, png_bytep data, size_t count)
     {
     }
     return false;
+}
+
+// The largest piece one stream call moves.
+size_t Piece(size_t count)
+{
+    return count < (1u << 30) ? count : (1u << 30);
+}
+
+// Reads exactly count bytes; false on a short read or a failing stream.
+bool ReadExactly(PngIo& io, png_bytep data, size_t count)
+{
+    return StreamOperation(io,
+                           [&](YStream& stream)
+                           {
+                               while (count > 0)
+                               {
+                                   const int32_t got = stream.Read(data, static_cast<int32_t>(Piece(count)));
+                                   if (got <= 0)
+                                       return false;
+                                   data += got;
+                                   count -= static_cast<size_t>(got);
+                               }
+                               return true;
+                           });
 }
 
 bool WriteAll(PngIo& io, png_bytep data, size_t count)
 {
-    try
-    {
-        while (count > 0)
-        {
-            const int32_t chunk = static_cast<int32_t>(count < (1u << 30) ? count : (1u << 30));
-            io.Stream->Write(data, chunk);
-            data += chunk;
-            count -= static_cast<size_t>(chunk);
-        }
-        return true;
-    }
-    catch (const YException& e)
-    {
-        io.StreamError = e;
-    }
-    catch (...)
-    {
-    }
-    return false;
+    return StreamOperation(io,
+                           [&](YStream& stream)
+                           {
+                               while (count > 0)
+                               {
+                                   const size_t piece = Piece(count);
+                                   stream.Write(data, static_cast<int32_t>(piece));
+                                   data += piece;
+                                   count -= piece;
+                               }
+                               return true;
+                           });
 }
 
 bool FlushStream(PngIo& io)
 {
-    try
-    {
-        io.Stream->Flush();
-        return true;
-    }
-    catch (const YException& e)
-    {
-        io.StreamError = e;
-    }
-    catch (...)
-    {
-    }
-    return false;
+    return StreamOperation(io,
+                           [](YStream& stream)
+                           {
+                               stream.Flush();
+                               return true;
+                           });
 }
 
 void OnPngRead(png_structp png, png_bytep data, size_t count)

@@ -214,6 +214,61 @@ TEST(YBitmapPNGTest, BrokenPicturesThrowTheLoadError)
     EXPECT_THROW(LoadPicture(b, PictureFormat::PNG, badCrc), YException);
 }
 
+// A stream that fails after some bytes, as a full disk or a lost connection does.
+class YFailingStream : public YMemoryStream
+{
+public:
+    explicit YFailingStream(int64_t room) : Room(room) {}
+    void Write(const void* bytes, int count) override
+    {
+        if (GetSize() + count > Room)
+            throw YException("The disk is full.");
+        YMemoryStream::Write(bytes, count);
+    }
+    int Read(void* buffer, int count) override
+    {
+        if (GetPosition() + count > Room)
+            throw YException("The connection was lost.");
+        return YMemoryStream::Read(buffer, count);
+    }
+
+private:
+    int64_t Room;
+};
+
+// The stream's own error passes on once libpng has let go, for reading and for writing.
+TEST(YBitmapPNGTest, AFailingStreamGivesItsOwnError)
+{
+    PngPicture p;
+    p.rows = Bytes(16, 7);
+    const Bytes png = EncodePng(p);
+    YFailingStream source(40);
+    source.Write(png.data(), 40);
+    source.Seek(0, 0);
+    YBitmap b;
+    try
+    {
+        b.LoadPNG(source);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), YString("The connection was lost."));
+    }
+
+    YBitmap picture(YVector2DT<int>(4, 4));
+    YFailingStream target(30);
+    try
+    {
+        picture.WritePNG(target);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), YString("The disk is full."));
+    }
+}
+
 TEST(YBitmapPNGTest, HugeDimensionsAreRefused)
 {
     PngPicture p;
