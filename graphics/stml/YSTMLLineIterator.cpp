@@ -26,6 +26,14 @@ int32_t AdvanceOf(const YFont* font, uint32_t code)
     return font != nullptr ? font->GetGlyph(code)->AdvanceX : 0;
 }
 
+// The line grows to hold characters of the font.
+void TakeFont(YSTMLLineIterator::Line& line, const YFont* font)
+{
+    line.Height = std::max(line.Height, LineHeightOf(font));
+    line.TextHeight = std::max(line.TextHeight, LineHeightOf(font));
+    line.Ascent = std::max(line.Ascent, AscentOf(font));
+}
+
 bool IsBlank(uint32_t code)
 {
     return code == ' ' || code == '\t';
@@ -147,9 +155,7 @@ void YSTMLLineIterator::NextLine(int32_t maximalWidth)
         {
             const uint32_t code = cursor.NextChar();
             const YFont* font = cursor.GetFont();
-            line.Height = std::max(line.Height, LineHeightOf(font));
-            line.TextHeight = std::max(line.TextHeight, LineHeightOf(font));
-            line.Ascent = std::max(line.Ascent, AscentOf(font));
+            TakeFont(line, font);
             hasCharacter = true;
             bool measured = true;
             if (code <= 32)
@@ -232,9 +238,7 @@ void YSTMLLineIterator::MeasureSingleLine()
         }
         const uint32_t code = cursor.NextChar();
         const YFont* font = cursor.GetFont();
-        line.Height = std::max(line.Height, LineHeightOf(font));
-        line.TextHeight = std::max(line.TextHeight, LineHeightOf(font));
-        line.Ascent = std::max(line.Ascent, AscentOf(font));
+        TakeFont(line, font);
         hasCharacter = true;
         if (code == '\n')
         {
