@@ -22,6 +22,19 @@ inline void Relax()
 #endif
 }
 
+// Spins SpinCount times, pausing before each try; true as soon as a try succeeds.
+template <class Try>
+bool Spin(Try tryOnce)
+{
+    for (int i = 0; i < SpinCount; ++i)
+    {
+        Relax();
+        if (tryOnce())
+            return true;
+    }
+    return false;
+}
+
 // Sleeps while the word holds the expected value, until woken or the deadline has passed
 // (a deadline that waits forever never passes). Returns false only on time-out; a return
 // may be spurious, so callers check their condition again.

@@ -28,12 +28,8 @@ int32_t YSemaphore::Lock(int32_t timeoutMs)
     const YDeadline deadline(timeoutMs);
     if (deadline.IsNoWait())
         return 1;
-    for (int i = 0; i < YFutex::SpinCount; ++i)
-    {
-        YFutex::Relax();
-        if (TryTake())
-            return 0;
-    }
+    if (YFutex::Spin([this] { return TryTake(); }))
+        return 0;
     for (;;)
     {
         // Announce the sleeper before the last look at the count: Unlock raises the count before

@@ -35,12 +35,8 @@ int32_t YSpinLock::Lock(int32_t timeoutMs)
         return 1;
 
     // Spin a little: most holders keep the word for a few instructions only.
-    for (int i = 0; i < YFutex::SpinCount; ++i)
-    {
-        YFutex::Relax();
-        if (Word.load(std::memory_order_relaxed) == Free && TryLock())
-            return 0;
-    }
+    if (YFutex::Spin([this] { return Word.load(std::memory_order_relaxed) == Free && TryLock(); }))
+        return 0;
 
     // Mark the word contended and sleep until it is handed back; whoever takes it from here on
     // keeps it marked, so that its Unlock wakes the next sleeper.
