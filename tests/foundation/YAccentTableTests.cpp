@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace
 {
 
@@ -31,7 +33,7 @@ TEST(YAccentTable, KnownPairs)
 TEST(YAccentTable, MatchesUnicodeDatabase)
 {
     std::string script = std::string(YK_SOURCE_DIR) + "/tools/make_accent_table.py";
-    std::string output = std::string(YK_BINARY_DIR) + "/accent_table_check.cpp";
+    std::string output = std::string(YK_BINARY_DIR) + "/accent_table_check-" + std::to_string(getpid()) + ".cpp";
     std::string command = "python3 '" + script + "' '" + output + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "python3 with unicodedata is not available";

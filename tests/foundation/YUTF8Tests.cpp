@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "foundation/core/YRandomState.h"
 
 namespace
@@ -149,8 +151,8 @@ TEST(YUTF8, AgreesWithPythonCodec)
             text += static_cast<unsigned short>(codePoint);
         }
     }
-    std::string utf8Path = std::string(YK_BINARY_DIR) + "/utf8_oracle.bin";
-    std::string utf16Path = std::string(YK_BINARY_DIR) + "/utf16_oracle.bin";
+    std::string utf8Path = std::string(YK_BINARY_DIR) + "/utf8_oracle-" + std::to_string(getpid()) + ".bin";
+    std::string utf16Path = std::string(YK_BINARY_DIR) + "/utf16_oracle-" + std::to_string(getpid()) + ".bin";
     YCHARBuffer bytes = text.ToUTF8(false);
     {
         std::ofstream out(utf8Path, std::ios::binary);
