@@ -3,6 +3,7 @@
 #include "gui/controls/YControl.h"
 
 #include "foundation/core/YException.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YDocumentation.h"
 #include "gui/controls/YRenderer.h"
 #include "gui/controls/YStyle.h"
@@ -298,6 +299,12 @@ bool YControl::HandleOwnMouse(YWindowMessage& message)
             ReleaseMouse();
             if (repaint)
                 InvalidateVisibleArea();
+            if (message.type == YMsgLeftUp && !CaptionButtons.empty())
+            {
+                int index = GetStyle()->GetCaptionButtonAt(this, local);
+                if (index >= 0)
+                    CaptionButtons[index]->Click();
+            }
             if (InnerRect.Contains(local))
                 PostClick(message.type == YMsgLeftUp    ? OnClick
                           : message.type == YMsgRightUp ? OnRightClick
@@ -627,11 +634,15 @@ void YControl::SetVisible(bool visible)
     }
 }
 
-void YControl::SetDefaultButton(YControl* button)
+int YControl::AddDefaultButton(YControl* button)
 {
     YTreeLockGuard hold(this, true);
-    if (std::find(Window->DefaultButtons.begin(), Window->DefaultButtons.end(), button) == Window->DefaultButtons.end())
-        Window->DefaultButtons.push_back(button);
+    auto& buttons = Window->DefaultButtons;
+    auto found = std::find(buttons.begin(), buttons.end(), button);
+    if (found != buttons.end())
+        return static_cast<int>(found - buttons.begin());
+    buttons.push_back(button);
+    return static_cast<int>(buttons.size()) - 1;
 }
 
 // Hover.

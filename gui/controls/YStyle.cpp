@@ -1,10 +1,14 @@
 #include "gui/controls/YStyle.h"
 
 #include "foundation/core/YException.h"
+#include "graphics/content/YContent.h"
 #include "graphics/drawing/YDrawer.h"
 #include "graphics/fonts/YFont.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/standard/YScrollBar.h"
+
+#include <algorithm>
 
 YStyle::YStyle() = default;
 
@@ -104,9 +108,73 @@ void YStyle::ComputeRects(YControl* control, YRectT<int>& inner, YRectT<int>& cl
     client = inner;
 }
 
+YRectT<int> YStyle::GetCaptionRect(YControl* control)
+{
+    if (control->GetCaptionType() == 0)
+        return {0, 0, -1, -1};
+    int height = GetCaptionHeight(control);
+    int border = GetFrameBorder(control);
+    YVector2DT<int> size = control->GetEffectiveSize();
+    if (height <= 0)
+        return {0, 0, -1, -1};
+    return {border, 0, size.x - 1 - border, height - 1};
+}
+
+YRectT<int> YStyle::GetCaptionButtonRect(YControl* control, int index)
+{
+    YRectT<int> band = GetCaptionRect(control);
+    if (band.IsEmpty() || index < 0 || index >= control->GetCaptionButtonCount() ||
+        !control->GetCaptionButton(index)->IsShown())
+        return {0, 0, -1, -1};
+    int side = band.y2 - band.y1 + 1;
+    int right = band.x2;
+    for (int i = 0; i < index; i++)
+        if (control->GetCaptionButton(i)->IsShown())
+            right -= side;
+    if (right - side + 1 < band.x1)
+        return {0, 0, -1, -1};
+    return {right - side + 1, band.y1, right, band.y2};
+}
+
+int YStyle::GetCaptionButtonAt(YControl* control, const YVector2DT<int>& point)
+{
+    for (int i = 0; i < control->GetCaptionButtonCount(); i++)
+        if (GetCaptionButtonRect(control, i).Contains(point))
+            return i;
+    return -1;
+}
+
+YRectT<int> YStyle::GetCaptionTextRect(YControl* control)
+{
+    YRectT<int> band = GetCaptionRect(control);
+    for (int i = 0; i < control->GetCaptionButtonCount(); i++)
+    {
+        YRectT<int> button = GetCaptionButtonRect(control, i);
+        if (!button.IsEmpty())
+            band.x2 = std::min(band.x2, button.x1 - 1);
+    }
+    return band;
+}
+
+void YStyle::PaintCaptionButtons(YControl* control, YDrawer& drawer)
+{
+    for (int i = 0; i < control->GetCaptionButtonCount(); i++)
+    {
+        YRectT<int> rect = GetCaptionButtonRect(control, i);
+        if (rect.IsEmpty())
+            continue;
+        YCaptionButton* button = control->GetCaptionButton(i);
+        if (button->IsSwitched())
+            drawer.Rectangle(rect, GetColor(control, YStdColor::Shape, 3), YColorOp::Alphablend);
+        YRectT<int> inside{rect.x1 + 2, rect.y1 + 2, rect.x2 - 2, rect.y2 - 2};
+        if (!inside.IsEmpty())
+            button->GetContent().Paint(drawer, inside);
+    }
+}
+
 bool YStyle::IsInDragArea(YControl* window, const YVector2DT<int>& point)
 {
-    return point.y >= 0 && point.y < GetCaptionHeight(window);
+    return point.y >= 0 && point.y < GetCaptionHeight(window) && GetCaptionButtonAt(window, point) < 0;
 }
 
 int YStyle::PreProcessMessage(YControl*, YWindowMessage&)
@@ -189,8 +257,31 @@ bool YStyle::PaintBackground(YControl* control, YDrawer& drawer)
     }
 }
 
+void YStyle::PaintCaption(YControl* control, YDrawer& drawer, const YRectT<int>& rect, YStdFont font, uint8_t flags)
+{
+    if (rect.IsEmpty())
+        return;
+    if (control->HasCaptionContent())
+    {
+        YContent content = control->GetCaptionContent();
+        content.Paint(drawer, rect);
+        return;
+    }
+    YString text = control->GetCaption();
+    if (text.IsEmpty())
+        return;
+    if (YFont* face = GetFont(control, font))
+        drawer.AlignedTextOut(face, rect, text, flags, GetColor(control, YStdColor::Text, control->GetVisualState()),
+                              YColorOp::Alphablend);
+}
+
 void YStyle::PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags)
 {
+    if (control->HasCaptionContent())
+    {
+        PaintCaption(control, drawer, control->GetInnerRect(), static_cast<YStdFont>(control->GetFont()), flags);
+        return;
+    }
     YString text = control->GetCaption();
     if (text.IsEmpty())
         return;

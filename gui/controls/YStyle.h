@@ -52,6 +52,19 @@ public:
     // The inner and client rectangles of a control from its effective size.
     virtual void ComputeRects(YControl* control, YRectT<int>& inner, YRectT<int>& client);
 
+    // The caption band in the control's own coordinates; empty without a caption.
+    virtual YRectT<int> GetCaptionRect(YControl* control);
+    // A shown caption button's square at the right end of the caption band, the first button
+    // rightmost; empty for a hidden button or without a caption.
+    YRectT<int> GetCaptionButtonRect(YControl* control, int index);
+    // The index of the caption button under a point (own coordinates), or -1.
+    int GetCaptionButtonAt(YControl* control, const YVector2DT<int>& point);
+    // The caption band left of the caption buttons.
+    YRectT<int> GetCaptionTextRect(YControl* control);
+    // Paints the caption buttons: a frame for a switched one, then the icon content.
+    virtual void PaintCaptionButtons(YControl* control, YDrawer& drawer);
+
+    // The caption band of a window, without its caption buttons.
     virtual bool IsInDragArea(YControl* window, const YVector2DT<int>& point);
     virtual int PreProcessMessage(YControl* control, YWindowMessage& message);
 
@@ -91,6 +104,8 @@ public:
 protected:
     // The control's caption in its inner rectangle (text flags of the drawer).
     void PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags);
+    // The caption content when one is set, else the caption text, in a rectangle.
+    void PaintCaption(YControl* control, YDrawer& drawer, const YRectT<int>& rect, YStdFont font, uint8_t flags);
 
 private:
     // The base style's one font, loaded on first use.
