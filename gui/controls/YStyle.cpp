@@ -6,6 +6,7 @@
 #include "graphics/fonts/YFont.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YRenderer.h"
 #include "gui/standard/YScrollBar.h"
 
 #include <algorithm>
@@ -154,6 +155,25 @@ YRectT<int> YStyle::GetCaptionTextRect(YControl* control)
             band.x2 = std::min(band.x2, button.x1 - 1);
     }
     return band;
+}
+
+int YStyle::GetCaptionMinimalWidth(YControl* control)
+{
+    if (control->GetCaptionType() == 0)
+        return 0;
+    int height = GetCaptionHeight(control);
+    if (height <= 0)
+        return 0;
+    int width = 0;
+    YContent caption = control->GetCaptionContent();
+    YRenderer::Measure(control, [&](YDrawer& drawer) { width = caption.GetWidth(drawer); });
+    YRectT<int> band = GetCaptionRect(control);
+    int side = band.IsEmpty() ? height : band.y2 - band.y1 + 1;
+    for (int i = 0; i < control->GetCaptionButtonCount(); i++)
+        if (control->GetCaptionButton(i)->IsShown())
+            width += side;
+    // The band's inset on either side, as the caption text is painted.
+    return width + 2 * std::max(GetFrameBorder(control), 8);
 }
 
 void YStyle::PaintCaptionButtons(YControl* control, YDrawer& drawer)

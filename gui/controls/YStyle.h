@@ -61,6 +61,9 @@ public:
     int GetCaptionButtonAt(YControl* control, const YVector2DT<int>& point);
     // The caption band left of the caption buttons.
     YRectT<int> GetCaptionTextRect(YControl* control);
+    // The outer width that shows the whole caption content and every shown caption button; 0
+    // without a caption band.
+    virtual int GetCaptionMinimalWidth(YControl* control);
     // Paints the caption buttons: a frame for a switched one, then the icon content.
     virtual void PaintCaptionButtons(YControl* control, YDrawer& drawer);
 

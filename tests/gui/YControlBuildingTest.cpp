@@ -1,6 +1,7 @@
 // The building operations: labelled rows in a two-column grid, value controls by kind and the
 // OK/Cancel row with its default buttons.
 #include "YStandardTestSupport.h"
+#include "gui/controls/YDocumentation.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
@@ -237,4 +238,35 @@ TEST_F(YGuiTest, TheOkCancelRowSpansTheWholeWidthBelowTheOtherLayouts)
     YRect ok = window.FindChild("buttonok")->GetRectInWindow();
     YRect body = column->GetRectInWindow();
     EXPECT_GT(ok.y1, body.y2);
+}
+
+TEST_F(YGuiTest, AButtonForwardsTheDocumentationStepsToItsHandlers)
+{
+    struct Recorder : YEventTarget
+    {
+        void OnPrepare(YOnNotifyParams* params) { Prepared.push_back(params->sender); }
+        void OnDocument(YOnGenerateDocParams* params)
+        {
+            Documented.push_back(params->sender);
+            Context = params->context;
+        }
+        std::vector<void*> Prepared;
+        std::vector<void*> Documented;
+        YDocumentationContext* Context = nullptr;
+    } recorder;
+    YWindow window(nullptr, "w", "W");
+    auto* button = new YButton(&window, "opens", Text("Open"));
+    button->OnPrepareDocumentation.AddHandler(&recorder, &Recorder::OnPrepare);
+    button->OnGenerateDoc.AddHandler(&recorder, &Recorder::OnDocument);
+    window.SetFlag(YFlagAutoSaveState, false);
+    (new YLayoutTop(&window))->AddControl(button);
+    window.ShowWindow();
+    window.PrepareForDocumentation();
+    ASSERT_EQ(recorder.Prepared.size(), 1u);
+    EXPECT_EQ(recorder.Prepared[0], button);
+    YDocumentationContext context(Folder.c_str());
+    button->GenerateDoc(context);
+    ASSERT_EQ(recorder.Documented.size(), 1u);
+    EXPECT_EQ(recorder.Documented[0], button);
+    EXPECT_EQ(recorder.Context, &context);
 }
