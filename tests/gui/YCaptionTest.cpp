@@ -250,3 +250,22 @@ TEST_F(YGuiTest, AWindowPaintingThroughOpenGLPaintsStraightIntoTheDrawer)
         EXPECT_EQ(window.GetFlag(YFlagWholeWindowMode), !backBuffer);
     }
 }
+
+TEST_F(YGuiTest, AWindowIsNotDraggedByItsCaptionButtons)
+{
+    CaptionStyle style;
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetStyle(&style);
+    window.SetCaptionType(2);
+    window.AddCaptionButton(new YCaptionButton("pin", Text("P")));
+    auto* layout = new YLayoutTop(&window);
+    layout->AddControl(new YRecordingControl(&window, "body", {200, 60}));
+    window.ShowWindow();
+    YRect button = style.GetCaptionButtonRect(&window, 0);
+    ASSERT_FALSE(button.IsEmpty());
+    EXPECT_FALSE(style.IsInDragArea(&window, {button.x1 + 2, button.y1 + 2}));
+    EXPECT_TRUE(style.IsInDragArea(&window, {button.x1 - 10, button.y1 + 2}));
+    EXPECT_FALSE(style.IsInDragArea(&window, {button.x1 - 10, 30}));
+    window.SetStyle(nullptr);
+}
