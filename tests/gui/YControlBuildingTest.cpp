@@ -270,3 +270,40 @@ TEST_F(YGuiTest, AButtonForwardsTheDocumentationStepsToItsHandlers)
     EXPECT_EQ(recorder.Documented[0], button);
     EXPECT_EQ(recorder.Context, &context);
 }
+
+TEST_F(YGuiTest, ASpacerKeepsItsSizeInALayout)
+{
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    // A row of a spacer and a control at the top.
+    auto* row = new YLayoutTop(&window);
+    auto* spacer = new YSpacer(&window, "gap", {10, 0});
+    auto* wide = new YRecordingControl(&window, "wide", {50, 20});
+    row->AddControl(spacer);
+    row->AddControl(wide);
+    window.ShowWindow();
+    window.SetSize({300, 100});
+    EXPECT_EQ(spacer->GetControlType(), 0);
+    EXPECT_EQ(spacer->GetMinimalClientSize(), YSize(10, 0));
+    EXPECT_EQ(spacer->GetSize().x, 10);
+    EXPECT_EQ(wide->GetRectInParent().x1, spacer->GetRectInParent().x2 + 1 + row->GetSpace(true));
+}
+
+TEST_F(YGuiTest, AContainerOnlyGroupsItsChildren)
+{
+    YWindow window(nullptr, "w", "W");
+    auto* container = new YContainer(&window, "group");
+    EXPECT_EQ(container->GetControlType(), 0);
+    EXPECT_FALSE(container->GetFlag(YFlagTabStop));
+    struct Log : YEventTarget
+    {
+        void OnChange(YOnNotifyParams* params) { Senders.push_back(params->sender); }
+        std::vector<void*> Senders;
+    } log;
+    container->OnChange.AddHandler(&log, &Log::OnChange);
+    container->SetFlag(YFlagCollapsable);
+    container->SetCollapsed(true);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    ASSERT_EQ(log.Senders.size(), 1u);
+    EXPECT_EQ(log.Senders[0], container);
+}
