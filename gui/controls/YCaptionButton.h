@@ -8,6 +8,7 @@
 #include "foundation/text/YString.h"
 #include "graphics/content/YContent.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YControlWithForwardGenerateDocCallback.h"
 #include "gui/values/YLinkedValue.h"
 
 class YXmlItem;
@@ -53,6 +54,8 @@ public:
     void LoadState(YXmlItem& element);
 
     YClickEvent OnClick;
+    // Fired (with the developer switch on) when the owner's documentation lists the button.
+    YEvent<YOnGenerateDocParams> OnGenerateDoc;
 
 private:
     YString Name;
