@@ -269,6 +269,7 @@ public:
     YSize GetDragSize() const { return DragSize; }
     int GetDragBorders() const { return DragBorders; }
     void SetBackgroundBitmap(YBitmap* bitmap) { BackgroundBitmap = bitmap; }
+    bool HasBackgroundBitmap() const { return BackgroundBitmap != nullptr; }
 
     // --- Messages, focus, enabling, visibility ---
     int ProcessMessage(YWindowMessage& message);
@@ -282,6 +283,8 @@ public:
     // Joins the ring of controls that collapse together with this one.
     void AddToCollapseGroup(YControl* other);
     // Handlers of the style's caption buttons.
+    void OnCloseButton(YOnClickParams* params);
+    void OnMaximizeButton(YOnClickParams* params);
     void OnCollapseButton(YOnClickParams* params);
     void OnMinimizeButton(YOnClickParams* params);
     void SetEnabled(bool enabled);
@@ -446,6 +449,8 @@ protected:
     bool HandleOwnMouse(YWindowMessage& message);
     void UpdateHover(const YSize& point);
     void PostClick(YClickEvent& event, const YWindowMessage& message);
+    // A button release on a slot of the caption runs that slot's action.
+    void HandleCaptionSlot(int slot, const YWindowMessage& message);
     void SetFocusedControl(YControl* control);
     // The first shortcut of the pass that matches the key message, posted when asked; true when one
     // matched.

@@ -299,11 +299,11 @@ bool YControl::HandleOwnMouse(YWindowMessage& message)
             ReleaseMouse();
             if (repaint)
                 InvalidateVisibleArea();
-            if (message.type == YMsgLeftUp && !CaptionButtons.empty())
+            if (message.type != YMsgMiddleUp && CaptionType != 0)
             {
-                int index = GetStyle()->GetCaptionButtonAt(this, local);
-                if (index >= 0)
-                    CaptionButtons[index]->Click();
+                int slot = GetStyle()->GetCaptionSlotAt(this, local);
+                if (slot != YCaptionSlotNone)
+                    HandleCaptionSlot(slot, message);
             }
             if (InnerRect.Contains(local))
                 PostClick(message.type == YMsgLeftUp    ? OnClick
@@ -331,6 +331,32 @@ bool YControl::HandleOwnMouse(YWindowMessage& message)
         default: break;
     }
     return result;
+}
+
+void YControl::HandleCaptionSlot(int slot, const YWindowMessage& message)
+{
+    YOnClickParams params;
+    params.sender = this;
+    params.x = message.x;
+    params.y = message.y;
+    if (message.type == YMsgRightUp)
+    {
+        if (slot == YCaptionSlotHelp)
+            OnHelpButtonRightClick(&params);
+        return;
+    }
+    switch (slot)
+    {
+        case YCaptionSlotClose: OnCloseButton(&params); break;
+        case YCaptionSlotMaximize: OnMaximizeButton(&params); break;
+        case YCaptionSlotMinimize: OnMinimizeButton(&params); break;
+        case YCaptionSlotCollapse: OnCollapseButton(&params); break;
+        case YCaptionSlotHelp: OnHelpButtonClick(&params); break;
+        default:
+            if (slot >= 0 && slot < GetCaptionButtonCount())
+                CaptionButtons[slot]->Click();
+            break;
+    }
 }
 
 void YControl::PostClick(YClickEvent& event, const YWindowMessage& message)

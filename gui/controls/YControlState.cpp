@@ -267,6 +267,23 @@ void YControl::AddToCollapseGroup(YControl* other)
     std::swap(NextInCollapseGroup, other->NextInCollapseGroup);
 }
 
+void YControl::OnCloseButton(YOnClickParams*)
+{
+    if (Window->CanClose())
+        Window->Close();
+}
+
+void YControl::OnMaximizeButton(YOnClickParams*)
+{
+    YWindowSystem* system = GetSystem();
+    if (!system || !Window->GetFlag(YFlagNativeWindow))
+        return;
+    if (system->IsMaximized(Window))
+        system->Restore(Window);
+    else
+        system->Maximize(Window);
+}
+
 void YControl::OnCollapseButton(YOnClickParams*)
 {
     SetCollapsed(!IsCollapsed());

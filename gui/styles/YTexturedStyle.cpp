@@ -1040,16 +1040,15 @@ YRectT<int> YTexturedStyle::GetCaptionRect(YControl* control)
 
 void YTexturedStyle::PaintCaptionButtons(YControl* control, YDrawer& drawer)
 {
-    for (int i = 0; i < control->GetCaptionButtonCount(); i++)
+    for (int slot : GetCaptionSlots(control))
     {
-        YRectT<int> rect = GetCaptionButtonRect(control, i);
+        YRectT<int> rect = GetCaptionSlotRect(control, slot);
         if (rect.IsEmpty())
             continue;
-        YCaptionButton* button = control->GetCaptionButton(i);
-        PaintButton(drawer, rect, static_cast<uint8_t>(button->IsSwitched() ? 1 | 8 : 1), true);
+        PaintButton(drawer, rect, static_cast<uint8_t>(IsCaptionSlotSwitched(control, slot) ? 1 | 8 : 1), true);
         YRectT<int> inside{rect.x1 + 2, rect.y1 + 2, rect.x2 - 2, rect.y2 - 2};
         if (!inside.IsEmpty())
-            button->GetContent().Paint(drawer, inside);
+            GetCaptionSlotContent(control, slot).Paint(drawer, inside);
     }
 }
 

@@ -269,3 +269,102 @@ TEST_F(YGuiTest, AWindowIsNotDraggedByItsCaptionButtons)
     EXPECT_FALSE(style.IsInDragArea(&window, {button.x1 - 10, 30}));
     window.SetStyle(nullptr);
 }
+
+TEST_F(YGuiTest, TheCaptionShowsTheStandardButtonsThatApply)
+{
+    CaptionStyle style;
+    struct Case
+    {
+        const char* Name;
+        bool Window;
+        bool Resizable;
+        bool Collapsable;
+        bool Help;
+        std::vector<int> Slots;
+    };
+    const Case cases[] = {
+        {"window", true, true, false, false, {YCaptionSlotClose, YCaptionSlotMaximize, YCaptionSlotMinimize, 0}},
+        {"fixed window", true, false, false, true, {YCaptionSlotClose, YCaptionSlotMinimize, YCaptionSlotHelp, 0}},
+        {"panel", false, true, true, true, {YCaptionSlotCollapse, YCaptionSlotHelp, 0}},
+        {"plain panel", false, true, false, false, {0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        YWindow window(nullptr, "w", "W");
+        window.SetFlag(YFlagAutoSaveState, false);
+        window.SetStyle(&style);
+        auto* layout = new YLayoutTop(&window);
+        auto* panel = new YRecordingControl(&window, "panel", {200, 60});
+        layout->AddControl(panel);
+        YControl* target = c.Window ? static_cast<YControl*>(&window) : panel;
+        target->SetCaptionType(2);
+        target->SetCaptionFlags(15);
+        target->SetFlag(YFlagResizableX, c.Resizable);
+        target->SetFlag(YFlagResizableY, c.Resizable);
+        target->SetFlag(YFlagCollapsable, c.Collapsable);
+        if (c.Help)
+            target->SetHelp("<name>Target</name> has help.");
+        target->AddCaptionButton(new YCaptionButton("own", Text("O")));
+        window.ShowWindow();
+        // Showing a window makes it resizable along the axes its contents stretch.
+        target->SetFlag(YFlagResizableX, c.Resizable);
+        target->SetFlag(YFlagResizableY, c.Resizable);
+        EXPECT_EQ(style.GetCaptionSlots(target), c.Slots);
+        // Slots stand side by side from the right end of the band.
+        YRect band = style.GetCaptionRect(target);
+        int right = band.x2;
+        for (int slot : c.Slots)
+        {
+            YRect rect = style.GetCaptionSlotRect(target, slot);
+            EXPECT_EQ(rect.x2, right);
+            right = rect.x1 - 1;
+        }
+        EXPECT_EQ(style.GetCaptionTextRect(target).x2, right);
+        window.SetStyle(nullptr);
+    }
+}
+
+TEST_F(YGuiTest, TheStandardCaptionButtonsCollapseMaximizeAndClose)
+{
+    CaptionStyle style;
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetStyle(&style);
+    window.SetCaptionType(2);
+    auto* layout = new YLayoutTop(&window);
+    auto* panel = new YRecordingControl(&window, "panel", {200, 60});
+    panel->SetCaptionType(2);
+    panel->SetFlag(YFlagCollapsable);
+    layout->AddControl(panel);
+    window.ShowWindow();
+    auto click = [&](YControl* control, int slot)
+    {
+        YRect rect = style.GetCaptionSlotRect(control, slot);
+        ASSERT_FALSE(rect.IsEmpty());
+        YSize offset = control->GetWindowOffset();
+        int x = offset.x + (rect.x1 + rect.x2) / 2;
+        int y = offset.y + (rect.y1 + rect.y2) / 2;
+        System->InjectMouse(&window, YMsgLeftDown, x, y);
+        System->InjectMouse(&window, YMsgLeftUp, x, y);
+        YEventProcessor::GetGlobal().ProcessEvents();
+    };
+    click(panel, YCaptionSlotCollapse);
+    EXPECT_TRUE(panel->IsCollapsed());
+    click(panel, YCaptionSlotCollapse);
+    EXPECT_FALSE(panel->IsCollapsed());
+    // A window whose contents do not stretch is not resizable; let it be.
+    window.SetFlag(YFlagResizableX);
+    window.SetFlag(YFlagResizableY);
+    click(&window, YCaptionSlotMaximize);
+    EXPECT_TRUE(System->IsMaximized(&window));
+    click(&window, YCaptionSlotMaximize);
+    EXPECT_FALSE(System->IsMaximized(&window));
+    EXPECT_TRUE(System->IsVisible(&window));
+    // The close button in the corner is no resize handle.
+    YRect close = style.GetCaptionSlotRect(&window, YCaptionSlotClose);
+    EXPECT_EQ(window.HitTestBorder({(close.x1 + close.x2) / 2, (close.y1 + close.y2) / 2}), 0);
+    click(&window, YCaptionSlotClose);
+    EXPECT_FALSE(System->IsVisible(&window));
+    window.SetStyle(nullptr);
+}
