@@ -54,7 +54,7 @@ void YCaptionButton::Click()
 
 bool YCaptionButton::StoreState(YXmlItem& element) const
 {
-    if (!Switchable)
+    if (!Switchable || Name.IsEmpty())
         return false;
     element.SetAttributeInt(Name, IsSwitched() ? 1 : 0);
     return true;
@@ -62,7 +62,7 @@ bool YCaptionButton::StoreState(YXmlItem& element) const
 
 void YCaptionButton::LoadState(YXmlItem& element)
 {
-    if (Switchable && element.FindAttribute(Name))
+    if (Switchable && !Name.IsEmpty() && element.FindAttribute(Name))
         SetSwitched(element.GetAttributeWithDefault(Name, "0").ToInteger(10) != 0);
     Changed = true;
 }

@@ -48,7 +48,7 @@ public:
     // Toggles a switchable button, marks the change and posts the click event with the owner as
     // sender.
     void Click();
-    // Writes the attribute of a switchable button (1 or 0); false for other buttons.
+    // Writes the attribute of a switchable, named button (1 or 0); false for other buttons.
     bool StoreState(YXmlItem& element) const;
     // A switchable button takes an existing attribute; either way the button is marked changed.
     void LoadState(YXmlItem& element);

@@ -147,13 +147,17 @@ TEST_F(YGuiTest, SwitchableCaptionButtonsKeepTheirStateInTheControlsState)
     pin->SetSwitchable(true);
     pin->SetSwitched(true);
     auto* plain = new YCaptionButton("plain", Text("X"));
+    auto* unnamed = new YCaptionButton("", Text("U"));
+    unnamed->SetSwitchable(true);
     panel->AddCaptionButton(pin);
     panel->AddCaptionButton(plain);
+    panel->AddCaptionButton(unnamed);
 
     YXmlItem element("state");
     panel->StoreState(element);
     EXPECT_EQ(element.GetAttributeWithDefault("pin", ""), "1");
     EXPECT_EQ(element.FindAttribute("plain"), nullptr);
+    EXPECT_EQ(element.GetAttributeCount(), 1);
 
     // A missing attribute keeps the state; either way the buttons count as changed.
     pin->SetSwitched(false);
