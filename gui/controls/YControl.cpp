@@ -3,6 +3,8 @@
 #include "foundation/core/YException.h"
 #include "foundation/threads/YERWLock.h"
 #include "foundation/threads/YLockGuard.h"
+#include "graphics/content/YContent.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YRenderer.h"
 #include "gui/controls/YStyle.h"
 #include "gui/controls/YWindowSystem.h"
@@ -51,6 +53,8 @@ YControl::YControl(YControl* parent, const YString& name) : Flags(YDefaultContro
     {
         Window = parent->Window;
         parent->Children.push_back(this);
+        if (parent->ChildrenByName)
+            parent->IndexChild(this);
     }
     else
     {
@@ -75,6 +79,7 @@ YControl::~YControl()
         YWindowSystem* system = GetSystem();
         if (GetFlag(YFlagNativeWindow) && IsWindow() && system && system->IsVisible(this))
             CloseWindow();
+        CaptionContent.reset();
         if (PlacingLayout)
             PlacingLayout->ReleaseControl(this);
         DeleteLayouts();
@@ -82,10 +87,13 @@ YControl::~YControl()
         if (Window && Window->Renderer)
             Window->Renderer->FreeControl(this);
         GetStyle()->ReleaseControlData(this);
+        CaptionButtons.clear();
         while (!Children.empty())
             delete Children.front();
         if (Parent)
         {
+            if (Parent->ChildrenByName)
+                Parent->UnindexChild(this);
             auto& siblings = Parent->Children;
             siblings.erase(std::find(siblings.begin(), siblings.end(), this));
             if (Parent->ClientControl == this)
@@ -107,6 +115,7 @@ YControl::~YControl()
         }
         if (IsWindow())
             DestroyWindow();
+        ChildrenByName.reset();
     }
     if (IsWindow())
     {
@@ -121,6 +130,70 @@ YControl* YControl::GetChild(int index) const
     if (index < 0 || index >= GetChildCount())
         throw YException("Index out of range.");
     return Children[index];
+}
+
+void YControl::SetName(const YString& name)
+{
+    YTreeLockGuard hold(this, true);
+    if (Parent && Parent->ChildrenByName)
+        Parent->UnindexChild(this);
+    Name = name;
+    if (Parent && Parent->ChildrenByName)
+        Parent->IndexChild(this);
+}
+
+void YControl::IndexChild(YControl* child)
+{
+    ChildrenByName->emplace(child->Name.GetHashNoCase(), child);
+}
+
+void YControl::UnindexChild(YControl* child)
+{
+    auto range = ChildrenByName->equal_range(child->Name.GetHashNoCase());
+    for (auto entry = range.first; entry != range.second; ++entry)
+    {
+        if (entry->second == child)
+        {
+            ChildrenByName->erase(entry);
+            return;
+        }
+    }
+}
+
+void YControl::BuildChildrenIndex()
+{
+    YTreeLockGuard hold(this, true);
+    ChildrenByName = std::make_unique<std::unordered_multimap<uint32_t, YControl*>>();
+    for (YControl* child : Children)
+        IndexChild(child);
+}
+
+YControl* YControl::FindChild(const YString& name) const
+{
+    YTreeLockGuard hold(this, false);
+    if (!ChildrenByName)
+    {
+        for (YControl* child : Children)
+            if (child->Name.EqualsNoCase(name))
+                return child;
+        return nullptr;
+    }
+    // Of several matches the first in child order, as without the index.
+    YControl* first = nullptr;
+    size_t firstIndex = Children.size();
+    auto range = ChildrenByName->equal_range(name.GetHashNoCase());
+    for (auto entry = range.first; entry != range.second; ++entry)
+    {
+        if (!entry->second->Name.EqualsNoCase(name))
+            continue;
+        size_t index = std::find(Children.begin(), Children.end(), entry->second) - Children.begin();
+        if (index < firstIndex)
+        {
+            firstIndex = index;
+            first = entry->second;
+        }
+    }
+    return first;
 }
 
 YControl* YControl::FindControl(const YString& name)
@@ -192,7 +265,12 @@ void YControl::MoveChildrenTo(YControl* target, bool restyle)
         child->PropagateWindow();
     }
     target->Children.insert(target->Children.end(), Children.begin(), Children.end());
+    if (target->ChildrenByName)
+        for (YControl* child : Children)
+            target->IndexChild(child);
     Children.clear();
+    if (ChildrenByName)
+        ChildrenByName->clear();
     YControl* client = ClientControl;
     ClientControl = nullptr;
     target->SetClientControl(client);
@@ -401,8 +479,14 @@ void YControl::SetControlType(int type)
 void YControl::SetText(const YString& text, int captionType)
 {
     YTreeLockGuard hold(this, true);
+    bool hadContent = CaptionContent != nullptr;
+    CaptionContent.reset();
     if (captionType == CaptionType && text == Text)
+    {
+        if (hadContent)
+            Relayout();
         return;
+    }
     Text = text;
     CaptionType = captionType;
     YWindowSystem* system = GetSystem();
@@ -415,6 +499,52 @@ YString YControl::GetCaption() const
 {
     YTreeLockGuard hold(this, false);
     return Text;
+}
+
+YContent YControl::GetCaptionContent() const
+{
+    YTreeLockGuard hold(this, false);
+    if (CaptionContent)
+        return *CaptionContent;
+    YContent content("", 24);
+    content.Edit().SetText(Text);
+    return content;
+}
+
+void YControl::SetCaptionContent(const YContent& content)
+{
+    YTreeLockGuard hold(this, true);
+    CaptionContent = std::make_unique<YContent>(content);
+    // Only the caption's handle changes (copy on write): other holders keep their flags.
+    CaptionContent->Edit().TextFlags |= 16;
+    Relayout();
+}
+
+void YControl::AddCaptionButton(YCaptionButton* button)
+{
+    YTreeLockGuard hold(this, true);
+    button->SetOwner(this);
+    CaptionButtons.emplace_back(button);
+}
+
+void YControl::InsertCaptionButton(int index, YCaptionButton* button)
+{
+    YTreeLockGuard hold(this, true);
+    index = std::clamp(index, 0, GetCaptionButtonCount());
+    CaptionButtons.emplace(CaptionButtons.begin() + index, button);
+}
+
+void YControl::DeleteCaptionButtons()
+{
+    YTreeLockGuard hold(this, true);
+    CaptionButtons.clear();
+}
+
+YCaptionButton* YControl::GetCaptionButton(int index) const
+{
+    if (index < 0 || index >= GetCaptionButtonCount())
+        throw YException("Index out of range.");
+    return CaptionButtons[index].get();
 }
 
 void YControl::SetCaptionType(int type)

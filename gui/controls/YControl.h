@@ -16,15 +16,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class YBitmap;
+class YCaptionButton;
+class YContent;
 class YDocumentationContext;
+class YLabel;
 class YDrawer;
 class YERWLock;
 class YLayout;
 class YRenderer;
 class YStyle;
+class YValue;
 class YXmlItem;
 
 using YSize = YVector2DT<int>;
@@ -67,6 +72,14 @@ struct YKeyboardShortcut
 };
 using YNotifyEvent = YEvent<YOnNotifyParams>;
 
+// The value controls that the building operations make, by kind number.
+enum YValueControlKind : int
+{
+    YValueControlTracker = 0,
+    YValueControlKnob = 1,
+    YValueControlValueButton = 2,
+};
+
 // Borders of a window resize.
 enum YResizeBorder : int
 {
@@ -92,9 +105,16 @@ public:
     int GetChildCount() const { return static_cast<int>(Children.size()); }
     YControl* GetChild(int index) const;
     const YString& GetName() const { return Name; }
-    void SetName(const YString& name) { Name = name; }
+    void SetName(const YString& name);
     // The first descendant (depth first) whose name matches without regard to case, or null.
     YControl* FindControl(const YString& name);
+    // The first child whose name matches without regard to case, or null; through the index of
+    // the children by name once it is built.
+    YControl* FindChild(const YString& name) const;
+    // Builds the index of the children by name (kept current as children come, go or are
+    // renamed through SetName); for controls with many children.
+    void BuildChildrenIndex();
+    bool HasChildrenIndex() const { return ChildrenByName != nullptr; }
 
     void InitTabOrder();
     bool DeleteChildren(int firstIndex);
@@ -132,12 +152,24 @@ public:
     void SetText(const YString& text, int captionType);
     void SetText(const YString& text) { SetText(text, CaptionType); }
     YString GetCaption() const;
+    // The caption content when one is set, else a single-line text content of the caption text.
+    YContent GetCaptionContent() const;
+    // Shows a content (made single-line) in place of the caption text; SetText drops it.
+    void SetCaptionContent(const YContent& content);
+    bool HasCaptionContent() const { return CaptionContent != nullptr; }
     int GetCaptionType() const { return CaptionType; }
     void SetCaptionType(int type);
     uint8_t GetCaptionFlags() const { return CaptionFlags; }
     void SetCaptionFlags(uint8_t flags);
     void DeleteLayouts();
     const std::vector<YLayout*>& GetLayouts() const { return Layouts; }
+    // Caption buttons (owned): appended with this control as owner, or inserted at an index
+    // (clamped) without changing the owner.
+    void AddCaptionButton(YCaptionButton* button);
+    void InsertCaptionButton(int index, YCaptionButton* button);
+    void DeleteCaptionButtons();
+    int GetCaptionButtonCount() const { return static_cast<int>(CaptionButtons.size()); }
+    YCaptionButton* GetCaptionButton(int index) const;
     int GetFont() const { return Font; }
     void SetFont(int font) { Font = font; }
     YColor GetColor(YStdColor color);
@@ -237,6 +269,7 @@ public:
     YSize GetDragSize() const { return DragSize; }
     int GetDragBorders() const { return DragBorders; }
     void SetBackgroundBitmap(YBitmap* bitmap) { BackgroundBitmap = bitmap; }
+    bool HasBackgroundBitmap() const { return BackgroundBitmap != nullptr; }
 
     // --- Messages, focus, enabling, visibility ---
     int ProcessMessage(YWindowMessage& message);
@@ -250,12 +283,16 @@ public:
     // Joins the ring of controls that collapse together with this one.
     void AddToCollapseGroup(YControl* other);
     // Handlers of the style's caption buttons.
+    void OnCloseButton(YOnClickParams* params);
+    void OnMaximizeButton(YOnClickParams* params);
     void OnCollapseButton(YOnClickParams* params);
     void OnMinimizeButton(YOnClickParams* params);
     void SetEnabled(bool enabled);
     bool IsEnabled() const;
     bool IsInputAllowed();
-    void SetDefaultButton(YControl* button);
+    // Appends a button to its window's default buttons (once); the button's index in that list.
+    int AddDefaultButton(YControl* button);
+    void SetDefaultButton(YControl* button) { AddDefaultButton(button); }
     const std::vector<YControl*>& GetDefaultButtons() const { return DefaultButtons; }
     void SetLinkedLabel(YControl* label) { LinkedLabel = label; }
     YControl* GetLinkedLabel() const { return LinkedLabel; }
@@ -292,6 +329,9 @@ public:
     YRenderer* GetRenderer() const { return Renderer.get(); }
     // Installs a renderer on a window under the painting lock; the old one is deleted.
     void SetRenderer(std::unique_ptr<YRenderer> renderer);
+    // A window that paints through OpenGL: its controls paint straight into the window system's
+    // drawer; without the drawer's back buffer every paint covers the whole window.
+    void SetToWindowRenderer(bool backBuffer);
     void FlushInvalidRegion();
     // The window system's draw call: paints the marked controls through the renderer.
     void PerformPaintDispatch();
@@ -315,8 +355,21 @@ public:
     void LoadChildrenXML(YXmlItem& element, bool intoLayout);
 
     // --- Building ---
-    // Puts a label and a control into one row of a two-column grid (the last layout, or a new grid).
-    void AddLabeledControl(YControl* label, YControl* control);
+    // Puts a new label (named after the control with "Label") and the control into one row of a
+    // two-column grid: the last layout, or a new grid. Returns the label.
+    YLabel* AddLabeledControl(const YContent& label, YControl* control);
+    // A value control of the kind (tracker, knob, value button) with a label; a knob shows the
+    // label itself and spans both columns. Null for another kind.
+    YControl* CreateValueControl(int kind, const YContent& label, const YString& name, YValue* value,
+                                 bool ownValue = false);
+    // As CreateValueControl, with a value button for kind 1.
+    YControl* CreateValueEditor(int kind, const YContent& label, const YString& name, YValue* value,
+                                bool ownValue = false);
+    // The value control of CreateValueEditor without label or layout.
+    YControl* NewValueControl(int kind, const YString& name, YValue* value, bool ownValue = false);
+    // A bottom row, outermost of the layouts, with "buttonok" and "buttoncancel" ending the modal
+    // run with ok and cancel; both default buttons unless noDefault.
+    void AddOkCancelButtons(bool noDefault = false);
 
     // --- Virtual operations ---
     virtual void LoadXML(YXmlItem& element);
@@ -396,6 +449,8 @@ protected:
     bool HandleOwnMouse(YWindowMessage& message);
     void UpdateHover(const YSize& point);
     void PostClick(YClickEvent& event, const YWindowMessage& message);
+    // A button release on a slot of the caption runs that slot's action.
+    void HandleCaptionSlot(int slot, const YWindowMessage& message);
     void SetFocusedControl(YControl* control);
     // The first shortcut of the pass that matches the key message, posted when asked; true when one
     // matched.
@@ -403,6 +458,9 @@ protected:
     void CollectPaintRegion(const YRect* given);
     void PaintTree();
     bool MarkInvalidForRenderer(const YRect& rect);
+    YLayout* GetBuildingLayout();
+    void IndexChild(YControl* child);
+    void UnindexChild(YControl* child);
 
     YFlagSet<128> Flags;
     YString Name;
@@ -414,6 +472,8 @@ protected:
     YControl* Parent = nullptr;
     YControl* NextTab = nullptr;
     YControl* PreviousTab = nullptr;
+    // Children by the case-insensitive hash of their names; built on request.
+    std::unique_ptr<std::unordered_multimap<uint32_t, YControl*>> ChildrenByName;
     YSize Position{0, 0};
     YSize Size{0, 0};
     YSize MinimalSize{0, 0};
@@ -438,10 +498,12 @@ protected:
     // Guarded by the global painting lock.
     YPaintingInfo PaintingInfo;
     YString Text;
+    std::unique_ptr<YContent> CaptionContent;
     int CaptionType = 0;
     int ControlType = 4;
     int Font = 0;
     uint8_t CaptionFlags = 15;
+    std::vector<std::unique_ptr<YCaptionButton>> CaptionButtons;
     YString HelpText;
     YControl* Focused = nullptr;
     YControl* FocusTarget = nullptr;

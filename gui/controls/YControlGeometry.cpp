@@ -3,6 +3,7 @@
 #include "gui/controls/YControl.h"
 
 #include "foundation/core/YException.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YRenderer.h"
 #include "gui/controls/YStyle.h"
 #include "gui/controls/YWindowSystem.h"
@@ -234,6 +235,9 @@ void YControl::ComputeSizeFromLayouts(bool fullPass)
     }
     if (lowerBound)
         outer = {std::max(outer.x, bound.x), std::max(outer.y, bound.y)};
+    // The whole caption stays readable.
+    if (CaptionType != 0 && (HasCaptionContent() || !Text.IsEmpty() || !CaptionButtons.empty()))
+        outer.x = std::max(outer.x, style->GetCaptionMinimalWidth(this));
     if (MaximalSize.x != NoLimit)
         outer.x = std::min(outer.x, style->ScaleX(MaximalSize.x));
     if (MaximalSize.y != NoLimit)
@@ -337,6 +341,10 @@ void YControl::ComputeRects()
     if (CaptionType != 0 && (CaptionFlags & 8) && !GetFlag(YFlagUseParentHelp))
     {
         bool help = !HelpText.IsEmpty() || HasHelp();
+        if (!help && !GetFlag(YFlagHelpGroup))
+            for (const auto& button : CaptionButtons)
+                if (button->IsShown() && !button->GetHelp().IsEmpty())
+                    help = true;
         if (!help && !GetFlag(YFlagHelpGroup))
             for (YControl* child : Children)
                 if (child->GetFlag(YFlagVisible) && (child->GetFlag(YFlagHelpGroup) || !child->HelpText.IsEmpty()))

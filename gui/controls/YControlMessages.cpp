@@ -3,6 +3,7 @@
 #include "gui/controls/YControl.h"
 
 #include "foundation/core/YException.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YDocumentation.h"
 #include "gui/controls/YRenderer.h"
 #include "gui/controls/YStyle.h"
@@ -298,6 +299,12 @@ bool YControl::HandleOwnMouse(YWindowMessage& message)
             ReleaseMouse();
             if (repaint)
                 InvalidateVisibleArea();
+            if (message.type != YMsgMiddleUp && CaptionType != 0)
+            {
+                int slot = GetStyle()->GetCaptionSlotAt(this, local);
+                if (slot != YCaptionSlotNone)
+                    HandleCaptionSlot(slot, message);
+            }
             if (InnerRect.Contains(local))
                 PostClick(message.type == YMsgLeftUp    ? OnClick
                           : message.type == YMsgRightUp ? OnRightClick
@@ -324,6 +331,32 @@ bool YControl::HandleOwnMouse(YWindowMessage& message)
         default: break;
     }
     return result;
+}
+
+void YControl::HandleCaptionSlot(int slot, const YWindowMessage& message)
+{
+    YOnClickParams params;
+    params.sender = this;
+    params.x = message.x;
+    params.y = message.y;
+    if (message.type == YMsgRightUp)
+    {
+        if (slot == YCaptionSlotHelp)
+            OnHelpButtonRightClick(&params);
+        return;
+    }
+    switch (slot)
+    {
+        case YCaptionSlotClose: OnCloseButton(&params); break;
+        case YCaptionSlotMaximize: OnMaximizeButton(&params); break;
+        case YCaptionSlotMinimize: OnMinimizeButton(&params); break;
+        case YCaptionSlotCollapse: OnCollapseButton(&params); break;
+        case YCaptionSlotHelp: OnHelpButtonClick(&params); break;
+        default:
+            if (slot >= 0 && slot < GetCaptionButtonCount())
+                CaptionButtons[slot]->Click();
+            break;
+    }
 }
 
 void YControl::PostClick(YClickEvent& event, const YWindowMessage& message)
@@ -627,11 +660,15 @@ void YControl::SetVisible(bool visible)
     }
 }
 
-void YControl::SetDefaultButton(YControl* button)
+int YControl::AddDefaultButton(YControl* button)
 {
     YTreeLockGuard hold(this, true);
-    if (std::find(Window->DefaultButtons.begin(), Window->DefaultButtons.end(), button) == Window->DefaultButtons.end())
-        Window->DefaultButtons.push_back(button);
+    auto& buttons = Window->DefaultButtons;
+    auto found = std::find(buttons.begin(), buttons.end(), button);
+    if (found != buttons.end())
+        return static_cast<int>(found - buttons.begin());
+    buttons.push_back(button);
+    return static_cast<int>(buttons.size()) - 1;
 }
 
 // Hover.

@@ -90,6 +90,14 @@ void YControl::SetRenderer(std::unique_ptr<YRenderer> renderer)
     }
 }
 
+void YControl::SetToWindowRenderer(bool backBuffer)
+{
+    YTreeLockGuard hold(this, true);
+    SetRenderer(std::make_unique<YRenderer_ToWindow>());
+    YLockGuard lock(YPaintingLock());
+    SetFlag(YFlagWholeWindowMode, !backBuffer);
+}
+
 void YControl::FlushInvalidRegion()
 {
     YWindowSystem* system = GetSystem();

@@ -5,6 +5,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/module/YModule.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/controls/YXmlLoader.h"
@@ -47,6 +48,8 @@ bool YControl::StoreState(YXmlItem& element)
         element.SetAttributeInt("collapsed", IsCollapsed() ? 1 : 0);
         stored = true;
     }
+    for (const auto& button : CaptionButtons)
+        button->StoreState(element);
     if (IsWindow())
     {
         if (GetFlag(YFlagSaveWindowPosition))
@@ -89,6 +92,9 @@ void YControl::LoadState(YXmlItem& element)
         ReadInt(element, "collapsed", collapsed);
         SetCollapsed(collapsed != 0);
     }
+    if (GetFlag(YFlagSaveSubControlState))
+        for (const auto& button : CaptionButtons)
+            button->LoadState(element);
     if (IsWindow() && (GetFlag(YFlagSaveWindowPosition) || GetFlag(YFlagSaveWindowSize)))
     {
         YWindowSystem* system = GetSystem();
@@ -261,6 +267,23 @@ void YControl::AddToCollapseGroup(YControl* other)
     std::swap(NextInCollapseGroup, other->NextInCollapseGroup);
 }
 
+void YControl::OnCloseButton(YOnClickParams*)
+{
+    if (Window->CanClose())
+        Window->Close();
+}
+
+void YControl::OnMaximizeButton(YOnClickParams*)
+{
+    YWindowSystem* system = GetSystem();
+    if (!system || !Window->GetFlag(YFlagNativeWindow))
+        return;
+    if (system->IsMaximized(Window))
+        system->Restore(Window);
+    else
+        system->Maximize(Window);
+}
+
 void YControl::OnCollapseButton(YOnClickParams*)
 {
     SetCollapsed(!IsCollapsed());
@@ -373,17 +396,4 @@ void YControl::LoadChildrenXML(YXmlItem& element, bool intoLayout)
         if (creator)
             creator->Create(this, *child, intoLayout);
     }
-}
-
-void YControl::AddLabeledControl(YControl* label, YControl* control)
-{
-    YTreeLockGuard hold(this, true);
-    YLayout* grid = Layouts.empty() ? new YLayoutGrid(this, 2, 0) : Layouts.back();
-    label->SetName(control->GetName() + "Label");
-    label->SetLayoutPlacement(1);
-    label->SetLayoutRatio({0, 0});
-    grid->AddControl(label);
-    control->LayoutRatio.x = 100;
-    control->LinkedLabel = label;
-    grid->AddControl(control);
 }

@@ -554,6 +554,9 @@ int YControl::HitTestBorder(const YSize& point)
     if (IsCollapsed() || BackgroundBitmap || (!GetFlag(YFlagResizableX) && !GetFlag(YFlagResizableY)) ||
         (system && GetFlag(YFlagNativeWindow) && system->IsMaximized(this)))
         return 0;
+    // The caption's buttons win over the resize corners.
+    if (CaptionType != 0 && GetStyle()->GetCaptionSlotAt(this, point) != YCaptionSlotNone)
+        return 0;
     YSize size = GetEffectiveSize();
     int w = size.x, h = size.y, x = point.x, y = point.y, b = ResizeBorderSize;
     int tolerance = (std::min(w - x, x) > 4 * b || std::min(h - y, y) > 4 * b) ? b : 4 * b;

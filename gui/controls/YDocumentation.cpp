@@ -7,7 +7,9 @@
 #include "foundation/module/YModule.h"
 #include "foundation/text/YStringList.h"
 #include "graphics/bitmaps/YBitmap.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YStyle.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "streams/files/YFileStream.h"
@@ -222,6 +224,19 @@ bool HasHelpInSubtree(YControl* control)
     return false;
 }
 
+// Saves a picture in the images folder under the name, numbered 0 to 999 when the name is taken;
+// the image tag's source attribute.
+YString SavePicture(YBitmap& picture, const YString& name, YDocumentationContext& context)
+{
+    YString fileName = name;
+    for (int number = 0; number <= 999 && PathExists(context.ImagesFolder + "/" + fileName + ".png"); number++)
+        fileName = name + YString::FromInteger(number);
+    picture.SavePNG(context.ImagesFolder + "/" + fileName + ".png");
+    YString attributes = " src=\"images/";
+    attributes += fileName + ".png\" ";
+    return attributes;
+}
+
 YString SaveControlPicture(YControl* control, YDocumentationContext& context, const YString& prefix)
 {
     if (!context.Screenshot || context.Screenshot->IsEmpty())
@@ -261,15 +276,37 @@ YString SaveControlPicture(YControl* control, YDocumentationContext& context, co
     YString name = prefix + control->GetPathName(56);
     name.ReplaceNoCase("/", "");
     name = name.Left(std::max(0, 250 - context.ImagesFolder.GetLength()));
-    YString fileName = name;
-    for (int number = 0; number <= 999 && PathExists(context.ImagesFolder + "/" + fileName + ".png"); number++)
-        fileName = name + YString::FromInteger(number);
-    picture.SavePNG(context.ImagesFolder + "/" + fileName + ".png");
-    YString attributes = " src=\"images/";
-    attributes += fileName + ".png\" ";
+    YString attributes = SavePicture(picture, name, context);
     if (picture.GetWidth() > 900)
         attributes += "width=\"900\" ";
     return attributes;
+}
+
+YString SaveCaptionButtonPicture(YControl* control, YCaptionButton* button, YDocumentationContext& context,
+                                 const YString& prefix)
+{
+    if (!context.Screenshot || context.Screenshot->IsEmpty())
+        return YString();
+    int index = -1;
+    for (int i = 0; i < control->GetCaptionButtonCount(); i++)
+        if (control->GetCaptionButton(i) == button)
+            index = i;
+    YStyle* style = control->GetStyle();
+    YRectT<int> rect = index < 0 ? YRectT<int>{0, 0, -1, -1} : style->GetCaptionButtonRect(control, index);
+    YSize offset = control->GetWindowOffset();
+    rect = YRectT<int>{rect.x1 + offset.x, rect.y1 + offset.y, rect.x2 + offset.x, rect.y2 + offset.y}.Intersect(
+        {0, 0, context.Screenshot->GetWidth() - 1, context.Screenshot->GetHeight() - 1});
+    if (rect.IsEmpty())
+        return YString();
+    YBitmap picture(rect.GetSize());
+    for (int y = 0; y < rect.GetHeight(); y++)
+    {
+        const YColor* source = context.Screenshot->GetRow(rect.y1 + y) + rect.x1;
+        std::copy(source, source + rect.GetWidth(), picture.GetRow(y));
+    }
+    YString name = prefix + control->GetPathName(56);
+    name.ReplaceNoCase("/", "");
+    return SavePicture(picture, name + "_" + button->GetName(), context);
 }
 
 void WriteDocumentation(YControl* control, YDocumentationContext& context)
@@ -331,6 +368,41 @@ void WriteDocumentation(YControl* control, YDocumentationContext& context)
         }
     }
     context.InSubWindow = false;
+    // Caption buttons.
+    if (control->GetCaptionType() != 0 && control->GetFlag(YFlagDocumentSubEntries))
+        for (int i = 0; i < control->GetCaptionButtonCount(); i++)
+        {
+            YCaptionButton* button = control->GetCaptionButton(i);
+            if (!button->IsShown() || !button->IsDocumented())
+                continue;
+            if (!button->GetHelp().IsEmpty())
+            {
+                YString buttonHelp = button->GetHelp();
+                YString heading = buttonHelp.FindNoCase("<name>") >= 0 ? NamePart(buttonHelp) : button->GetName();
+                if (!heading.IsEmpty())
+                {
+                    buttonHelp = ConvertHelpMarkupToHtml(buttonHelp);
+                    heading = ConvertHelpMarkupToHtml(heading);
+                    YString picture = SaveCaptionButtonPicture(control, button, context, YString());
+                    bool iconReplaced = ReplaceHeadingIcons(heading, picture);
+                    buttonHelp = ReplaceIconTags(buttonHelp);
+                    YString entry;
+                    if (iconReplaced)
+                        entry += "\n<h6>" + heading + "</h6>\n";
+                    else
+                        entry += "\n\n<h6><img" + picture + "/>\n" + heading + "</h6>";
+                    entry += "\n<p>\n" + buttonHelp + "\n</p>";
+                    context.Page += entry;
+                }
+            }
+            if (DeveloperSwitch())
+            {
+                YOnGenerateDocParams params;
+                params.sender = control;
+                params.context = &context;
+                button->OnGenerateDoc.Execute(params);
+            }
+        }
     // Used controls, for the main window only.
     if (!control->GetWindow()->GetOwner())
     {

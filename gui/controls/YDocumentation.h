@@ -9,6 +9,7 @@
 #include <vector>
 
 class YBitmap;
+class YCaptionButton;
 class YControl;
 
 // The state of one documentation run.
@@ -49,6 +50,9 @@ bool HasHelpInSubtree(YControl* control);
 // Saves the control's part of the screenshot into the images folder; the attributes of its image
 // tag, or empty without a screenshot.
 YString SaveControlPicture(YControl* control, YDocumentationContext& context, const YString& prefix);
+// The picture of a caption button, cut from the screenshot where the style shows it.
+YString SaveCaptionButtonPicture(YControl* control, YCaptionButton* button, YDocumentationContext& context,
+                                 const YString& prefix);
 // Writes the entries of a control with a fresh screenshot of its window (key "#": always; empty:
 // the control's name; level 0 in place, positive nested, negative nested inside another walk).
 void GenerateDocumentation(YControl* control, YDocumentationContext& context, const YString& key, int level);

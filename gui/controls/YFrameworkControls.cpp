@@ -12,7 +12,4 @@ YSpacer::YSpacer(YControl* parent, const YString& name, const YSize& size) : YCo
     LayoutRatio = {0, 0};
 }
 
-YContainer::YContainer(YControl* parent, const YString& name) : YControl(parent, name)
-{
-    ControlType = static_cast<int>(YControlType::Empty);
-}
+YContainer::YContainer(YControl* parent, const YString& name) : YPanel(parent, name, false) {}

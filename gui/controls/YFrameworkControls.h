@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gui/controls/YControl.h"
+#include "gui/standard/YStatic.h"
 
 // A control made a top-level window by its constructor.
 class YWindow : public YControl
@@ -17,11 +18,10 @@ public:
     YSpacer(YControl* parent, const YString& name, const YSize& size = {0, 0});
 };
 
-// A control without background that only groups children.
-class YContainer : public YControl
+// A panel without background that only groups children (a help group that uses its parent's help,
+// no tab stop).
+class YContainer : public YPanel
 {
 public:
     YContainer(YControl* parent, const YString& name);
-
-    void OnCollapsedChange() override { PostOnChange(); }
 };

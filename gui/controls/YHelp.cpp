@@ -1,6 +1,7 @@
 #include "gui/controls/YHelp.h"
 
 #include "foundation/core/YException.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -25,6 +26,15 @@ YString CollectSubControlHelp(YControl* control)
     YString text;
     if (!control->GetFlag(YFlagCollectSubControlHelp))
         return text;
+    for (int i = 0; i < control->GetCaptionButtonCount(); i++)
+    {
+        YCaptionButton* button = control->GetCaptionButton(i);
+        if (button->IsShown() && !button->GetHelp().IsEmpty())
+        {
+            text += "<justify><s/></justify>";
+            text += button->GetHelp();
+        }
+    }
     for (YControl* child : control->GetChildren())
     {
         if (!child->GetFlag(YFlagVisible))

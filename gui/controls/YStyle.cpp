@@ -1,10 +1,17 @@
 #include "gui/controls/YStyle.h"
 
 #include "foundation/core/YException.h"
+#include "graphics/content/YContent.h"
 #include "graphics/drawing/YDrawer.h"
 #include "graphics/fonts/YFont.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YRenderer.h"
+#include "gui/controls/YWindowSystem.h"
+#include "gui/controls/YWindows.h"
 #include "gui/standard/YScrollBar.h"
+
+#include <algorithm>
 
 YStyle::YStyle() = default;
 
@@ -104,9 +111,150 @@ void YStyle::ComputeRects(YControl* control, YRectT<int>& inner, YRectT<int>& cl
     client = inner;
 }
 
+YRectT<int> YStyle::GetCaptionRect(YControl* control)
+{
+    if (control->GetCaptionType() == 0)
+        return {0, 0, -1, -1};
+    int height = GetCaptionHeight(control);
+    int border = GetFrameBorder(control);
+    YVector2DT<int> size = control->GetEffectiveSize();
+    if (height <= 0)
+        return {0, 0, -1, -1};
+    return {border, 0, size.x - 1 - border, height - 1};
+}
+
+std::vector<int> YStyle::GetCaptionSlots(YControl* control)
+{
+    std::vector<int> slots;
+    if (control->GetCaptionType() == 0)
+        return slots;
+    uint8_t flags = control->GetCaptionFlags();
+    if (control->IsWindow() && control->GetParent() == nullptr)
+    {
+        if (flags & 1)
+            slots.push_back(YCaptionSlotClose);
+        if ((flags & 2) && !control->IsCollapsed() && control->GetFlag(YFlagResizableX) &&
+            control->GetFlag(YFlagResizableY) && !control->HasBackgroundBitmap())
+            slots.push_back(YCaptionSlotMaximize);
+        if (flags & 4)
+            slots.push_back(YCaptionSlotMinimize);
+    }
+    if (control->GetFlag(YFlagCollapsable))
+        slots.push_back(YCaptionSlotCollapse);
+    if ((flags & 8) && !control->GetFlag(YFlagUseParentHelp))
+        slots.push_back(YCaptionSlotHelp);
+    for (int i = 0; i < control->GetCaptionButtonCount(); i++)
+        if (control->GetCaptionButton(i)->IsShown())
+            slots.push_back(i);
+    return slots;
+}
+
+YRectT<int> YStyle::GetCaptionSlotRect(YControl* control, int slot)
+{
+    YRectT<int> band = GetCaptionRect(control);
+    if (band.IsEmpty())
+        return {0, 0, -1, -1};
+    std::vector<int> slots = GetCaptionSlots(control);
+    auto found = std::find(slots.begin(), slots.end(), slot);
+    if (found == slots.end())
+        return {0, 0, -1, -1};
+    int side = band.y2 - band.y1 + 1;
+    int right = band.x2 - static_cast<int>(found - slots.begin()) * side;
+    if (right - side + 1 < band.x1)
+        return {0, 0, -1, -1};
+    return {right - side + 1, band.y1, right, band.y2};
+}
+
+int YStyle::GetCaptionSlotAt(YControl* control, const YVector2DT<int>& point)
+{
+    for (int slot : GetCaptionSlots(control))
+        if (GetCaptionSlotRect(control, slot).Contains(point))
+            return slot;
+    return YCaptionSlotNone;
+}
+
+int YStyle::GetCaptionButtonAt(YControl* control, const YVector2DT<int>& point)
+{
+    int slot = GetCaptionSlotAt(control, point);
+    return slot >= 0 ? slot : -1;
+}
+
+YContent YStyle::GetCaptionSlotContent(YControl* control, int slot)
+{
+    if (slot >= 0)
+        return control->GetCaptionButton(slot)->GetContent();
+    YStdIcon icon = slot == YCaptionSlotClose      ? YStdIcon::Close
+                    : slot == YCaptionSlotMaximize ? YStdIcon::FullScreen
+                    : slot == YCaptionSlotMinimize ? YStdIcon::Minimize
+                    : slot == YCaptionSlotCollapse ? YStdIcon::Collapse
+                                                   : YStdIcon::Help;
+    YContent content("", 24);
+    content.Edit().SetStdIcon(icon);
+    return content;
+}
+
+bool YStyle::IsCaptionSlotSwitched(YControl* control, int slot)
+{
+    if (slot >= 0)
+        return control->GetCaptionButton(slot)->IsSwitched();
+    if (slot == YCaptionSlotCollapse)
+        return control->IsCollapsed();
+    if (slot == YCaptionSlotMaximize)
+    {
+        YWindows* windows = YWindows::Get();
+        YWindowSystem* system = windows ? windows->GetWindowSystem() : nullptr;
+        return system && control->GetFlag(YFlagNativeWindow) && system->IsMaximized(control);
+    }
+    return false;
+}
+
+YRectT<int> YStyle::GetCaptionTextRect(YControl* control)
+{
+    YRectT<int> band = GetCaptionRect(control);
+    for (int slot : GetCaptionSlots(control))
+    {
+        YRectT<int> button = GetCaptionSlotRect(control, slot);
+        if (!button.IsEmpty())
+            band.x2 = std::min(band.x2, button.x1 - 1);
+    }
+    return band;
+}
+
+int YStyle::GetCaptionMinimalWidth(YControl* control)
+{
+    if (control->GetCaptionType() == 0)
+        return 0;
+    int height = GetCaptionHeight(control);
+    if (height <= 0)
+        return 0;
+    int width = 0;
+    YContent caption = control->GetCaptionContent();
+    YRenderer::Measure(control, [&](YDrawer& drawer) { width = caption.GetWidth(drawer); });
+    YRectT<int> band = GetCaptionRect(control);
+    int side = band.IsEmpty() ? height : band.y2 - band.y1 + 1;
+    width += static_cast<int>(GetCaptionSlots(control).size()) * side;
+    // The band's inset on either side, as the caption text is painted.
+    return width + 2 * std::max(GetFrameBorder(control), 8);
+}
+
+void YStyle::PaintCaptionButtons(YControl* control, YDrawer& drawer)
+{
+    for (int slot : GetCaptionSlots(control))
+    {
+        YRectT<int> rect = GetCaptionSlotRect(control, slot);
+        if (rect.IsEmpty())
+            continue;
+        if (IsCaptionSlotSwitched(control, slot))
+            drawer.Rectangle(rect, GetColor(control, YStdColor::Shape, 3), YColorOp::Alphablend);
+        YRectT<int> inside{rect.x1 + 2, rect.y1 + 2, rect.x2 - 2, rect.y2 - 2};
+        if (!inside.IsEmpty())
+            GetCaptionSlotContent(control, slot).Paint(drawer, inside);
+    }
+}
+
 bool YStyle::IsInDragArea(YControl* window, const YVector2DT<int>& point)
 {
-    return point.y >= 0 && point.y < GetCaptionHeight(window);
+    return point.y >= 0 && point.y < GetCaptionHeight(window) && GetCaptionSlotAt(window, point) == YCaptionSlotNone;
 }
 
 int YStyle::PreProcessMessage(YControl*, YWindowMessage&)
@@ -189,8 +337,31 @@ bool YStyle::PaintBackground(YControl* control, YDrawer& drawer)
     }
 }
 
+void YStyle::PaintCaption(YControl* control, YDrawer& drawer, const YRectT<int>& rect, YStdFont font, uint8_t flags)
+{
+    if (rect.IsEmpty())
+        return;
+    if (control->HasCaptionContent())
+    {
+        YContent content = control->GetCaptionContent();
+        content.Paint(drawer, rect);
+        return;
+    }
+    YString text = control->GetCaption();
+    if (text.IsEmpty())
+        return;
+    if (YFont* face = GetFont(control, font))
+        drawer.AlignedTextOut(face, rect, text, flags, GetColor(control, YStdColor::Text, control->GetVisualState()),
+                              YColorOp::Alphablend);
+}
+
 void YStyle::PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags)
 {
+    if (control->HasCaptionContent())
+    {
+        PaintCaption(control, drawer, control->GetInnerRect(), static_cast<YStdFont>(control->GetFont()), flags);
+        return;
+    }
     YString text = control->GetCaption();
     if (text.IsEmpty())
         return;

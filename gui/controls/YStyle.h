@@ -9,16 +9,30 @@
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 
 #include <memory>
+#include <vector>
 
 class YControl;
 class YDrawer;
 class YAlphaMask;
 class YBitmap;
+class YContent;
 class YFont;
 class YScrollBar;
 class YWindows;
 class YXmlItem;
 struct YWindowMessage;
+
+// The places of a caption band: the style's standard buttons (negative) and the control's own
+// caption buttons (their index, 0 and above).
+enum YCaptionSlot : int
+{
+    YCaptionSlotNone = -1000,
+    YCaptionSlotClose = -1,
+    YCaptionSlotMaximize = -2,
+    YCaptionSlotMinimize = -3,
+    YCaptionSlotCollapse = -4,
+    YCaptionSlotHelp = -5,
+};
 
 class YStyle : public YObject
 {
@@ -52,6 +66,31 @@ public:
     // The inner and client rectangles of a control from its effective size.
     virtual void ComputeRects(YControl* control, YRectT<int>& inner, YRectT<int>& client);
 
+    // The caption band in the control's own coordinates; empty without a caption.
+    virtual YRectT<int> GetCaptionRect(YControl* control);
+    // The slots a control's caption shows, from the right: close, maximize and minimize (windows),
+    // collapse (collapsable controls), help, then the shown caption buttons in their order.
+    std::vector<int> GetCaptionSlots(YControl* control);
+    // A slot's square in the caption band; empty when the slot is not shown or does not fit.
+    YRectT<int> GetCaptionSlotRect(YControl* control, int slot);
+    // The slot under a point (own coordinates), or YCaptionSlotNone.
+    int GetCaptionSlotAt(YControl* control, const YVector2DT<int>& point);
+    // A shown caption button's square; empty for a hidden button or without a caption.
+    YRectT<int> GetCaptionButtonRect(YControl* control, int index) { return GetCaptionSlotRect(control, index); }
+    // The index of the caption button under a point (own coordinates), or -1.
+    int GetCaptionButtonAt(YControl* control, const YVector2DT<int>& point);
+    // The caption band left of the caption buttons.
+    YRectT<int> GetCaptionTextRect(YControl* control);
+    // The outer width that shows the whole caption content and every shown caption button; 0
+    // without a caption band.
+    virtual int GetCaptionMinimalWidth(YControl* control);
+    // Paints the caption's buttons: a frame for a switched one, then the icon content.
+    virtual void PaintCaptionButtons(YControl* control, YDrawer& drawer);
+    // What a slot shows and whether it shows it switched.
+    YContent GetCaptionSlotContent(YControl* control, int slot);
+    bool IsCaptionSlotSwitched(YControl* control, int slot);
+
+    // The caption band of a window, without its caption buttons.
     virtual bool IsInDragArea(YControl* window, const YVector2DT<int>& point);
     virtual int PreProcessMessage(YControl* control, YWindowMessage& message);
 
@@ -91,6 +130,8 @@ public:
 protected:
     // The control's caption in its inner rectangle (text flags of the drawer).
     void PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags);
+    // The caption content when one is set, else the caption text, in a rectangle.
+    void PaintCaption(YControl* control, YDrawer& drawer, const YRectT<int>& rect, YStdFont font, uint8_t flags);
 
 private:
     // The base style's one font, loaded on first use.

@@ -8,7 +8,7 @@
 #include "gui/standard/YXmlNumbers.h"
 
 YButton::YButton(YControl* parent, const YString& name, const YContent& content)
-    : YControlContent(parent, name, content)
+    : YControlWithForwardGenerateDocCallback<YControlContent>(parent, name, content)
 {
     SetControlType(static_cast<int>(YControlType::Button));
     SetFlag(YFlagHighlightOnHover);

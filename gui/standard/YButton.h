@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/time/YTimer.h"
+#include "gui/controls/YControlWithForwardGenerateDocCallback.h"
 #include "gui/standard/YControlContent.h"
 #include "gui/values/YLinkedValue.h"
 
@@ -22,7 +23,7 @@ enum YButtonFlag : int
     YFlagButtonContrast = 108,
 };
 
-class YButton : public YControlContent
+class YButton : public YControlWithForwardGenerateDocCallback<YControlContent>
 {
 public:
     YButton(YControl* parent, const YString& name, const YContent& content = YContent());

@@ -7,6 +7,7 @@
 #include "graphics/drawing/YDrawerClipScope.h"
 #include "graphics/drawing/YPen.h"
 #include "graphics/drawing/YStyleRectangle.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlFlags.h"
 #include "gui/controls/YWindowSystem.h"
@@ -1025,6 +1026,32 @@ void YTexturedStyle::PaintTab(YDrawer& drawer, YRectT<int> rect, uint8_t flags, 
     PaintImageSet(drawer, selected ? tabs.SelectedItem : tabs.Item, rect, flags);
 }
 
+YRectT<int> YTexturedStyle::GetCaptionRect(YControl* control)
+{
+    const FrameImages* frame = GetFrameOf(control->GetControlType());
+    const int type = control->GetCaptionType();
+    if (!frame || type < 1 || type > 3)
+        return {0, 0, -1, -1};
+    const CaptionImages& images = frame->Captions[type - 1];
+    const YVector2DT<int> size = control->GetEffectiveSize();
+    const int border = std::max(images.TopBorder, 1);
+    return {border, border, size.x - 1 - border, images.CaptionHeight - 1 - border};
+}
+
+void YTexturedStyle::PaintCaptionButtons(YControl* control, YDrawer& drawer)
+{
+    for (int slot : GetCaptionSlots(control))
+    {
+        YRectT<int> rect = GetCaptionSlotRect(control, slot);
+        if (rect.IsEmpty())
+            continue;
+        PaintButton(drawer, rect, static_cast<uint8_t>(IsCaptionSlotSwitched(control, slot) ? 1 | 8 : 1), true);
+        YRectT<int> inside{rect.x1 + 2, rect.y1 + 2, rect.x2 - 2, rect.y2 - 2};
+        if (!inside.IsEmpty())
+            GetCaptionSlotContent(control, slot).Paint(drawer, inside);
+    }
+}
+
 int YTexturedStyle::GetCaptionHeight(YControl* control)
 {
     const FrameImages* frame = GetFrameOf(control->GetControlType());
@@ -1068,13 +1095,14 @@ bool YTexturedStyle::PaintBackground(YControl* control, YDrawer& drawer)
                                     {whole.x2 - e, whole.y2 - g}, shape, YColorOp::Alphablend);
             }
             const int caption = control->GetCaptionType();
-            if (caption >= 1 && caption <= 3 && !control->GetCaption().IsEmpty())
+            if (caption >= 1 && caption <= 3)
             {
                 const CaptionImages& images = GetFrameOf(type)->Captions[caption - 1];
-                if (YFont* font = GetFont(control, images.Font))
-                    drawer.AlignedTextOut(font, {8, images.TopBorder, size.x - 9, images.CaptionHeight - 1},
-                                          control->GetCaption(), images.CenterText ? (1 | 8 | 16) : (8 | 16),
-                                          GetColor(control, YStdColor::Text, state), YColorOp::Alphablend);
+                YRectT<int> text = GetCaptionTextRect(control);
+                text.x2 = std::min(text.x2, size.x - 9);
+                PaintCaption(control, drawer, {8, images.TopBorder, text.x2, images.CaptionHeight - 1}, images.Font,
+                             images.CenterText ? (1 | 8 | 16) : (8 | 16));
+                PaintCaptionButtons(control, drawer);
             }
             return true;
         }

@@ -207,6 +207,8 @@ public:
     void PaintTreeLine(YDrawer& drawer, YVector2DT<int> from, YVector2DT<int> to, YColor line);
     bool PaintBackground(YControl* control, YDrawer& drawer) override;
     int GetCaptionHeight(YControl* control) override;
+    YRectT<int> GetCaptionRect(YControl* control) override;
+    void PaintCaptionButtons(YControl* control, YDrawer& drawer) override;
     // Before painting: the control's inverted-colours flag from its type's state image.
     void PrepareControl(YControl* control) override;
     // Whether text over the state that paints the flags is drawn inverted (parent: the flag of

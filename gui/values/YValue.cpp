@@ -47,6 +47,28 @@ bool YValue::SetFromUserText(const YString& text)
     return changed;
 }
 
+YContent YValue::MakeTextContent(const YString& text)
+{
+    YContent content("", 24);
+    content.Edit().SetText(text);
+    return content;
+}
+
+YContent YValue::GetContent() const
+{
+    return MakeTextContent(GetText());
+}
+
+YContent YValue::FormatFrom01(double position) const
+{
+    return MakeTextContent(FormatFrom01Text(position));
+}
+
+YContent YValue::FormatStep(int index) const
+{
+    return MakeTextContent(FormatStepText(index));
+}
+
 void YValue::ExtendEditDialog(YEditTextDialog&) {}
 
 double YValue::GetStepPosition(int index) const

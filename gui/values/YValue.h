@@ -5,6 +5,7 @@
 // value returns true and the calling control tells its owner.
 #pragma once
 
+#include "graphics/content/YContent.h"
 #include "gui/values/YStorable.h"
 
 class YEditTextDialog;
@@ -34,6 +35,10 @@ public:
     virtual YString GetText() const;
     // The value's own display text.
     virtual YString FormatValue() const = 0;
+    // What a control shows: a new single-line, vertically centred text content of GetText().
+    virtual YContent GetContent() const;
+    // The content of the value that the position (0..1) would give: of FormatFrom01Text.
+    virtual YContent FormatFrom01(double position) const;
     // The display text of the value that the position (0..1) would give; the value stays.
     virtual YString FormatFrom01Text(double position) const = 0;
     // Typed text: through the callback (then true) or ParseValue; Clamp() after both. The
@@ -58,8 +63,13 @@ public:
     // The text of discrete position index: FormatFrom01Text(index / (n - 1)), or of 0 when
     // there are fewer than two positions.
     virtual YString FormatStepText(int index) const;
+    // The content of discrete position index (menus, selectors): of FormatStepText.
+    virtual YContent FormatStep(int index) const;
     // Set01 at discrete position index, as FormatStepText places it.
     virtual bool SetStep(int index);
+
+    // A new text content holding the text, with the text flags of value texts (24).
+    static YContent MakeTextContent(const YString& text);
 
 protected:
     YValue() = default;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // How a list value reads its choices.
 template <class Items>
@@ -39,6 +40,9 @@ template <class Item, class Items, class Index>
 class YValueList : public YValue
 {
 public:
+    // How the choices are passed (a reference to the owner's list, or the owner's array).
+    using ChoicesType = Items;
+
     // Binds the storage, clamps the number into the choices (writing it back only when the
     // clamp changed it) and takes it as the default. count is the number of choices.
     YValueList(const YLinkedValue<Index>& binding, Items items, Index count) : Choices(items), Count(count)
@@ -139,3 +143,48 @@ private:
 
 using YValueStringList = YValueList<YString, const YStringList&, int>;
 using YValueTextList = YValueList<const char*, const char* const*, int>;
+
+// A list value that shows one content per choice (a picture with its text, say) wherever its
+// choices are displayed; the texts stay its stored and typed form. The contents are the owner's,
+// referred to and shared, never copied: the owner keeps the list alive while the value exists. A
+// choice without a content entry shows an empty text.
+template <class L>
+class YValueContentList : public L
+{
+public:
+    YValueContentList(const YLinkedValue<int>& binding, typename L::ChoicesType items, int count,
+                      const std::vector<YContent>* contents)
+        : L(binding, items, count), Contents(contents)
+    {
+    }
+
+    YContent GetContent() const override { return GetEntry(this->GetNumber()); }
+    YContent FormatFrom01(double position) const override
+    {
+        int count = this->GetCount();
+        double index = std::trunc((count - 1) * position + 0.5);
+        return GetEntry(std::isnan(index) ? 0 : static_cast<long long>(std::clamp(index, -1.0, double(count))));
+    }
+    YContent FormatStep(int index) const override { return GetEntry(index); }
+
+    const std::vector<YContent>* GetContents() const { return Contents; }
+    void SetContents(const std::vector<YContent>* contents) { Contents = contents; }
+
+private:
+    // The entry of the choice nearest to the number; an empty text without one.
+    YContent GetEntry(long long number) const
+    {
+        int count = this->GetCount();
+        if (!Contents || Contents->empty() || count <= 0)
+            return YValue::MakeTextContent(YString());
+        long long index = std::clamp<long long>(number, 0, count - 1);
+        if (index >= static_cast<long long>(Contents->size()))
+            return YValue::MakeTextContent(YString());
+        return (*Contents)[static_cast<size_t>(index)];
+    }
+
+    const std::vector<YContent>* Contents;
+};
+
+using YValueContentStringList = YValueContentList<YValueStringList>;
+using YValueContentTextList = YValueContentList<YValueTextList>;

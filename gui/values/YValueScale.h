@@ -20,6 +20,7 @@ public:
     const YCharFilter::Interface& GetCharFilter() const override { return Inner->GetCharFilter(); }
     YString GetText() const override { return Inner->GetText(); }
     YString FormatValue() const override { return Inner->FormatValue(); }
+    YContent GetContent() const override { return Inner->GetContent(); }
     // The inner value's text at the position raised to the exponent.
     YString FormatFrom01Text(double position) const override;
     bool SetFromUserText(const YString& text) override { return Inner->SetFromUserText(text); }
@@ -34,6 +35,7 @@ public:
     bool Set01(double position) override;
     int GetStepCount() const override { return Inner->GetStepCount(); }
     YString FormatStepText(int index) const override { return Inner->FormatStepText(index); }
+    YContent FormatStep(int index) const override { return Inner->FormatStep(index); }
     bool SetStep(int index) override { return Inner->SetStep(index); }
 
     YValue* GetInner() const { return Inner; }

@@ -405,7 +405,7 @@ bool YWindowSystemX11::SetUpOpenGL(YControl* window, Descriptor& descriptor)
         descriptor.GLContext = nullptr;
         throw YException("The OpenGL entry points could not be loaded.");
     }
-    window->SetRenderer(std::make_unique<YRenderer_ToWindow>());
+    window->SetToWindowRenderer(descriptor.GLDrawer->GetFrameBuffer() != 0 && !descriptor.GLDrawer->NeedsFullRepaint());
     return true;
 }
 

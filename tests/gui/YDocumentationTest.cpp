@@ -2,8 +2,11 @@
 
 #include "foundation/files/YPathServices.h"
 #include "graphics/bitmaps/YBitmap.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YDocumentation.h"
+#include "gui/controls/YStyle.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "streams/files/YFileStream.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <fstream>
@@ -185,4 +188,48 @@ TEST_F(YGuiTest, CtrlShiftRightClickOnTheHelpButtonSavesAScreenshot)
     System->SetModifierState(YModCommand | YModShift);
     window.OnHelpButtonRightClick(nullptr);
     EXPECT_TRUE(std::filesystem::exists(folder + "/YKestrane/YKestrane00.png"));
+}
+
+TEST_F(YGuiTest, ShownCaptionButtonsWithHelpAreDocumentedWithTheirPictures)
+{
+    struct CaptionStyle : YStyle
+    {
+        int GetCaptionHeight(YControl*) override { return 20; }
+    } style;
+    YWindow window(nullptr, "Mixer", "Mixer");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetStyle(&style);
+    YLayoutTop* layout = new YLayoutTop(&window);
+    auto* panel = new Panel(&window, "panel", {160, 40});
+    panel->SetText("Channels", 2);
+    panel->SetHelp("<name>Mixer panel</name> holds the channel controls.");
+    YContent icon("", 24);
+    icon.Edit().SetStdIcon(YStdIcon::Ok);
+    panel->AddCaptionButton(new YCaptionButton("pin", icon, "<name>Pin</name> keeps the panel open."));
+    auto* hidden = new YCaptionButton("hidden", icon, "<name>Hidden</name> is not listed.");
+    hidden->SetShown(false);
+    panel->AddCaptionButton(hidden);
+    auto* undocumented = new YCaptionButton("quiet", icon, "<name>Quiet</name> is not listed either.");
+    undocumented->SetDocumented(false);
+    panel->AddCaptionButton(undocumented);
+    panel->AddCaptionButton(new YCaptionButton("bare", icon));
+    layout->AddControl(panel);
+    window.ShowWindow();
+    std::string folder = (Folder / "doc").string();
+    std::string page = ReadFile(Text(YDocumentation::GenerateIndex(&window, folder.c_str())));
+    EXPECT_NE(
+        page.find("<h6><img src=\"images/Mixer_panel_pin.png\" />\nPin</h6>\n<p>\n<span class=\"name\">Pin</span> "
+                  "keeps the panel open.\n</p>"),
+        std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("Hidden"), std::string::npos);
+    EXPECT_EQ(page.find("Quiet"), std::string::npos);
+    EXPECT_EQ(page.find("bare"), std::string::npos);
+    // The picture is the button as the screenshot shows it.
+    YBitmap picture;
+    YFileStream file(YString::InitCopy((folder + "/images/Mixer_panel_pin.png").c_str()), YFileStream::FlagRead);
+    ASSERT_NO_THROW(picture.LoadPNG(file));
+    EXPECT_EQ(picture.GetWidth(), 20);
+    EXPECT_EQ(picture.GetHeight(), 20);
+    window.SetStyle(nullptr);
 }

@@ -1,0 +1,68 @@
+#include "gui/controls/YCaptionButton.h"
+
+#include "foundation/events/YEventProcessor.h"
+#include "streams/xml/YXmlItem.h"
+
+YCaptionButton::YCaptionButton(const YString& name, const YContent& content, const YString& help)
+    : Name(name), Content(content), HelpText(help)
+{
+}
+
+void YCaptionButton::SetContent(const YContent& content)
+{
+    Content = content;
+    if (Owner)
+        Owner->Invalidate();
+}
+
+void YCaptionButton::SetShown(bool shown)
+{
+    if (Shown == shown)
+        return;
+    Shown = shown;
+    if (Owner)
+        Owner->Relayout();
+}
+
+void YCaptionButton::SetSwitchable(bool switchable, bool* variable)
+{
+    Switchable = switchable;
+    if (variable)
+        Switched.Bind(YLinkedValue<bool>(variable));
+    else
+        Switched.BindOwn();
+}
+
+void YCaptionButton::SetSwitched(bool on)
+{
+    if (Switched.Get() == on)
+        return;
+    Switched.Set(on);
+    if (Owner)
+        Owner->Invalidate();
+}
+
+void YCaptionButton::Click()
+{
+    if (Switchable)
+        SetSwitched(!IsSwitched());
+    Changed = true;
+    YOnClickParams params;
+    params.sender = Owner;
+    OnClick.Post(&YEventProcessor::GetGlobal(), params);
+}
+
+bool YCaptionButton::StoreState(YXmlItem& element) const
+{
+    if (!Switchable || Name.IsEmpty())
+        return false;
+    element.SetAttributeInt(Name, IsSwitched() ? 1 : 0);
+    return true;
+}
+
+void YCaptionButton::LoadState(YXmlItem& element)
+{
+    if (Switchable && !Name.IsEmpty() && element.FindAttribute(Name))
+        SetSwitched(element.GetAttributeWithDefault(Name, "0").ToInteger(10) != 0);
+    Changed = true;
+}

@@ -1,0 +1,374 @@
+// Captions of controls: caption contents, caption buttons (list, clicks, saved state, help), and
+// the index of children by name.
+#include "YGuiTestSupport.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YHelp.h"
+#include "gui/controls/YRenderer.h"
+#include "gui/controls/YStyle.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "streams/xml/YXmlItem.h"
+
+namespace
+{
+
+// The base style with a caption band of 20 pixels.
+class CaptionStyle : public YStyle
+{
+public:
+    int GetCaptionHeight(YControl*) override { return 20; }
+};
+
+YContent Text(const char* text, int flags = 8)
+{
+    YContent content("", flags);
+    content.Edit().SetText(text);
+    return content;
+}
+
+struct ClickLog : YEventTarget
+{
+    void OnClick(YOnClickParams* params)
+    {
+        Clicks++;
+        Sender = params->sender;
+    }
+    int Clicks = 0;
+    void* Sender = nullptr;
+};
+
+} // namespace
+
+TEST_F(YGuiTest, TheCaptionContentReplacesTheTextUntilTheTextIsSetAgain)
+{
+    YWindow window(nullptr, "w", "W");
+    auto* panel = new YRecordingControl(&window, "p");
+    panel->SetText("Settings", 2);
+    YContent plain = panel->GetCaptionContent();
+    EXPECT_EQ(plain.GetText(), YString("Settings"));
+    EXPECT_EQ(plain.GetData().TextFlags, 24);
+    EXPECT_FALSE(panel->HasCaptionContent());
+
+    YContent rich = Text("Rich caption");
+    panel->SetCaptionContent(rich);
+    ASSERT_TRUE(panel->HasCaptionContent());
+    YContent shown = panel->GetCaptionContent();
+    EXPECT_EQ(shown.GetText(), YString("Rich caption"));
+    EXPECT_NE(shown.GetData().TextFlags & 16, 0);
+    // The caller's own handle keeps its flags.
+    EXPECT_EQ(rich.GetData().TextFlags, 8);
+    EXPECT_EQ(panel->GetCaption(), YString("Settings"));
+
+    // Setting the same text again still drops the content.
+    panel->SetText("Settings", 2);
+    EXPECT_FALSE(panel->HasCaptionContent());
+    EXPECT_EQ(panel->GetCaptionContent().GetText(), YString("Settings"));
+}
+
+TEST_F(YGuiTest, CaptionButtonsAreAddedInsertedAndDeletedWithTheirOwner)
+{
+    YWindow window(nullptr, "w", "W");
+    auto* panel = new YRecordingControl(&window, "p");
+    auto* first = new YCaptionButton("first", Text("1"));
+    auto* second = new YCaptionButton("second", Text("2"));
+    panel->AddCaptionButton(first);
+    panel->AddCaptionButton(second);
+    EXPECT_EQ(first->GetOwner(), panel);
+    auto* inserted = new YCaptionButton("inserted", Text("i"));
+    panel->InsertCaptionButton(-5, inserted);
+    auto* last = new YCaptionButton("last", Text("l"));
+    panel->InsertCaptionButton(99, last);
+    ASSERT_EQ(panel->GetCaptionButtonCount(), 4);
+    EXPECT_EQ(panel->GetCaptionButton(0), inserted);
+    EXPECT_EQ(panel->GetCaptionButton(1), first);
+    EXPECT_EQ(panel->GetCaptionButton(3), last);
+    EXPECT_EQ(inserted->GetOwner(), nullptr);
+    EXPECT_THROW(panel->GetCaptionButton(4), YException);
+    panel->DeleteCaptionButtons();
+    EXPECT_EQ(panel->GetCaptionButtonCount(), 0);
+}
+
+TEST_F(YGuiTest, ACaptionButtonClickTogglesItsSwitchAndPostsItsEvent)
+{
+    CaptionStyle style;
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetStyle(&style);
+    auto* layout = new YLayoutTop(&window);
+    auto* panel = new YRecordingControl(&window, "panel", {200, 60});
+    panel->SetText("Panel", 2);
+    layout->AddControl(panel);
+    bool variable = false;
+    auto* button = new YCaptionButton("pin", Text("P"));
+    button->SetSwitchable(true, &variable);
+    panel->AddCaptionButton(button);
+    auto* hidden = new YCaptionButton("hidden", Text("H"));
+    hidden->SetShown(false);
+    panel->AddCaptionButton(hidden);
+    auto* plain = new YCaptionButton("plain", Text("X"));
+    panel->AddCaptionButton(plain);
+    ClickLog log;
+    button->OnClick.AddHandler(&log, &ClickLog::OnClick);
+    window.ShowWindow();
+
+    // The first shown button sits rightmost in the caption band; a hidden one takes no place.
+    YRect rect = style.GetCaptionButtonRect(panel, 0);
+    YRect next = style.GetCaptionButtonRect(panel, 2);
+    ASSERT_FALSE(rect.IsEmpty());
+    EXPECT_TRUE(style.GetCaptionButtonRect(panel, 1).IsEmpty());
+    EXPECT_EQ(rect.x2, panel->GetSize().x - 1);
+    EXPECT_EQ(next.x2, rect.x1 - 1);
+    EXPECT_EQ(rect.y2, 19);
+    EXPECT_LT(style.GetCaptionTextRect(panel).x2, next.x1);
+
+    YSize offset = panel->GetWindowOffset();
+    int x = offset.x + (rect.x1 + rect.x2) / 2;
+    int y = offset.y + (rect.y1 + rect.y2) / 2;
+    System->InjectMouse(&window, YMsgLeftDown, x, y);
+    System->InjectMouse(&window, YMsgLeftUp, x, y);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_TRUE(variable);
+    EXPECT_TRUE(button->IsChanged());
+    EXPECT_EQ(log.Clicks, 1);
+    EXPECT_EQ(log.Sender, panel);
+    // Clicks below the caption do not reach the buttons.
+    System->InjectMouse(&window, YMsgLeftDown, x, offset.y + 40);
+    System->InjectMouse(&window, YMsgLeftUp, x, offset.y + 40);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_TRUE(variable);
+    EXPECT_EQ(log.Clicks, 1);
+    window.SetStyle(nullptr);
+}
+
+TEST_F(YGuiTest, SwitchableCaptionButtonsKeepTheirStateInTheControlsState)
+{
+    YWindow window(nullptr, "w", "W");
+    auto* panel = new YRecordingControl(&window, "panel");
+    auto* pin = new YCaptionButton("pin", Text("P"));
+    pin->SetSwitchable(true);
+    pin->SetSwitched(true);
+    auto* plain = new YCaptionButton("plain", Text("X"));
+    auto* unnamed = new YCaptionButton("", Text("U"));
+    unnamed->SetSwitchable(true);
+    panel->AddCaptionButton(pin);
+    panel->AddCaptionButton(plain);
+    panel->AddCaptionButton(unnamed);
+
+    YXmlItem element("state");
+    panel->StoreState(element);
+    EXPECT_EQ(element.GetAttributeWithDefault("pin", ""), "1");
+    EXPECT_EQ(element.FindAttribute("plain"), nullptr);
+    EXPECT_EQ(element.GetAttributeCount(), 1);
+
+    // A missing attribute keeps the state; either way the buttons count as changed.
+    pin->SetSwitched(false);
+    YXmlItem empty("state");
+    panel->LoadState(empty);
+    EXPECT_FALSE(pin->IsSwitched());
+    EXPECT_TRUE(pin->IsChanged());
+    EXPECT_TRUE(plain->IsChanged());
+    panel->LoadState(element);
+    EXPECT_TRUE(pin->IsSwitched());
+
+    // Without the sub-control state the buttons are not loaded.
+    pin->SetSwitched(false);
+    pin->SetChanged(false);
+    panel->SetFlag(YFlagSaveSubControlState, false);
+    panel->LoadState(element);
+    EXPECT_FALSE(pin->IsSwitched());
+    EXPECT_FALSE(pin->IsChanged());
+}
+
+TEST_F(YGuiTest, TheHelpOfShownCaptionButtonsComesBeforeTheChildren)
+{
+    YWindow window(nullptr, "w", "W");
+    auto* panel = new YRecordingControl(&window, "panel");
+    panel->AddCaptionButton(new YCaptionButton("a", Text("A"), "<name>Pin</name> keeps it."));
+    auto* hidden = new YCaptionButton("b", Text("B"), "never listed");
+    hidden->SetShown(false);
+    panel->AddCaptionButton(hidden);
+    panel->AddCaptionButton(new YCaptionButton("c", Text("C")));
+    auto* child = new YRecordingControl(panel, "child");
+    child->SetHelp("The child.");
+    YString help = YHelp::CollectSubControlHelp(panel);
+    EXPECT_EQ(help.Find("never listed"), -1);
+    int button = help.Find("<name>Pin</name> keeps it.");
+    int childHelp = help.Find("The child.");
+    ASSERT_GE(button, 0);
+    ASSERT_GE(childHelp, 0);
+    EXPECT_LT(button, childHelp);
+    EXPECT_EQ(help.Find("<justify><s/></justify><name>Pin"), 0);
+}
+
+TEST_F(YGuiTest, TheChildrenIndexFindsWhatTheListFinds)
+{
+    YWindow window(nullptr, "w", "W");
+    auto* panel = new YRecordingControl(&window, "panel");
+    auto* alpha = new YRecordingControl(panel, "Alpha");
+    auto* twin = new YRecordingControl(panel, "alpha");
+    new YRecordingControl(panel, "beta");
+    auto* other = new YRecordingControl(&window, "other");
+    new YRecordingControl(other, "moved");
+
+    auto check = [&](const char* name, YControl* expected)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(panel->FindChild(name), expected);
+    };
+    for (bool indexed : {false, true})
+    {
+        SCOPED_TRACE(indexed ? "indexed" : "list");
+        if (indexed)
+            panel->BuildChildrenIndex();
+        EXPECT_EQ(panel->HasChildrenIndex(), indexed);
+        check("ALPHA", alpha);
+        check("gamma", nullptr);
+    }
+    // The index follows new, renamed and deleted children.
+    auto* gamma = new YRecordingControl(panel, "Gamma");
+    check("gamma", gamma);
+    alpha->SetName("delta");
+    check("alpha", twin);
+    check("DELTA", alpha);
+    delete twin;
+    check("alpha", nullptr);
+    delete alpha;
+    check("delta", nullptr);
+    // Moving children away empties the index; moving them in fills it.
+    other->MoveChildrenTo(panel, false);
+    check("moved", panel->GetChild(0));
+    check("beta", nullptr);
+    EXPECT_EQ(panel->GetChildCount(), 1);
+}
+
+TEST_F(YGuiTest, AWindowPaintingThroughOpenGLPaintsStraightIntoTheDrawer)
+{
+    for (bool backBuffer : {false, true})
+    {
+        SCOPED_TRACE(backBuffer ? "back buffer" : "no back buffer");
+        YWindow window(nullptr, "w", "W");
+        window.SetFlag(YFlagAutoSaveState, false);
+        window.ShowWindow();
+        ASSERT_NE(dynamic_cast<YRenderer_YBitmap*>(window.GetRenderer()), nullptr);
+        window.SetToWindowRenderer(backBuffer);
+        EXPECT_NE(dynamic_cast<YRenderer_ToWindow*>(window.GetRenderer()), nullptr);
+        EXPECT_EQ(window.GetFlag(YFlagWholeWindowMode), !backBuffer);
+    }
+}
+
+TEST_F(YGuiTest, AWindowIsNotDraggedByItsCaptionButtons)
+{
+    CaptionStyle style;
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetStyle(&style);
+    window.SetCaptionType(2);
+    window.AddCaptionButton(new YCaptionButton("pin", Text("P")));
+    auto* layout = new YLayoutTop(&window);
+    layout->AddControl(new YRecordingControl(&window, "body", {200, 60}));
+    window.ShowWindow();
+    YRect button = style.GetCaptionButtonRect(&window, 0);
+    ASSERT_FALSE(button.IsEmpty());
+    EXPECT_FALSE(style.IsInDragArea(&window, {button.x1 + 2, button.y1 + 2}));
+    EXPECT_TRUE(style.IsInDragArea(&window, {button.x1 - 10, button.y1 + 2}));
+    EXPECT_FALSE(style.IsInDragArea(&window, {button.x1 - 10, 30}));
+    window.SetStyle(nullptr);
+}
+
+TEST_F(YGuiTest, TheCaptionShowsTheStandardButtonsThatApply)
+{
+    CaptionStyle style;
+    struct Case
+    {
+        const char* Name;
+        bool Window;
+        bool Resizable;
+        bool Collapsable;
+        bool Help;
+        std::vector<int> Slots;
+    };
+    const Case cases[] = {
+        {"window", true, true, false, false, {YCaptionSlotClose, YCaptionSlotMaximize, YCaptionSlotMinimize, 0}},
+        {"fixed window", true, false, false, true, {YCaptionSlotClose, YCaptionSlotMinimize, YCaptionSlotHelp, 0}},
+        {"panel", false, true, true, true, {YCaptionSlotCollapse, YCaptionSlotHelp, 0}},
+        {"plain panel", false, true, false, false, {0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        YWindow window(nullptr, "w", "W");
+        window.SetFlag(YFlagAutoSaveState, false);
+        window.SetStyle(&style);
+        auto* layout = new YLayoutTop(&window);
+        auto* panel = new YRecordingControl(&window, "panel", {200, 60});
+        layout->AddControl(panel);
+        YControl* target = c.Window ? static_cast<YControl*>(&window) : panel;
+        target->SetCaptionType(2);
+        target->SetCaptionFlags(15);
+        target->SetFlag(YFlagResizableX, c.Resizable);
+        target->SetFlag(YFlagResizableY, c.Resizable);
+        target->SetFlag(YFlagCollapsable, c.Collapsable);
+        if (c.Help)
+            target->SetHelp("<name>Target</name> has help.");
+        target->AddCaptionButton(new YCaptionButton("own", Text("O")));
+        window.ShowWindow();
+        // Showing a window makes it resizable along the axes its contents stretch.
+        target->SetFlag(YFlagResizableX, c.Resizable);
+        target->SetFlag(YFlagResizableY, c.Resizable);
+        EXPECT_EQ(style.GetCaptionSlots(target), c.Slots);
+        // Slots stand side by side from the right end of the band.
+        YRect band = style.GetCaptionRect(target);
+        int right = band.x2;
+        for (int slot : c.Slots)
+        {
+            YRect rect = style.GetCaptionSlotRect(target, slot);
+            EXPECT_EQ(rect.x2, right);
+            right = rect.x1 - 1;
+        }
+        EXPECT_EQ(style.GetCaptionTextRect(target).x2, right);
+        window.SetStyle(nullptr);
+    }
+}
+
+TEST_F(YGuiTest, TheStandardCaptionButtonsCollapseMaximizeAndClose)
+{
+    CaptionStyle style;
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetStyle(&style);
+    window.SetCaptionType(2);
+    auto* layout = new YLayoutTop(&window);
+    auto* panel = new YRecordingControl(&window, "panel", {200, 60});
+    panel->SetCaptionType(2);
+    panel->SetFlag(YFlagCollapsable);
+    layout->AddControl(panel);
+    window.ShowWindow();
+    auto click = [&](YControl* control, int slot)
+    {
+        YRect rect = style.GetCaptionSlotRect(control, slot);
+        ASSERT_FALSE(rect.IsEmpty());
+        YSize offset = control->GetWindowOffset();
+        int x = offset.x + (rect.x1 + rect.x2) / 2;
+        int y = offset.y + (rect.y1 + rect.y2) / 2;
+        System->InjectMouse(&window, YMsgLeftDown, x, y);
+        System->InjectMouse(&window, YMsgLeftUp, x, y);
+        YEventProcessor::GetGlobal().ProcessEvents();
+    };
+    click(panel, YCaptionSlotCollapse);
+    EXPECT_TRUE(panel->IsCollapsed());
+    click(panel, YCaptionSlotCollapse);
+    EXPECT_FALSE(panel->IsCollapsed());
+    // A window whose contents do not stretch is not resizable; let it be.
+    window.SetFlag(YFlagResizableX);
+    window.SetFlag(YFlagResizableY);
+    click(&window, YCaptionSlotMaximize);
+    EXPECT_TRUE(System->IsMaximized(&window));
+    click(&window, YCaptionSlotMaximize);
+    EXPECT_FALSE(System->IsMaximized(&window));
+    EXPECT_TRUE(System->IsVisible(&window));
+    // The close button in the corner is no resize handle.
+    YRect close = style.GetCaptionSlotRect(&window, YCaptionSlotClose);
+    EXPECT_EQ(window.HitTestBorder({(close.x1 + close.x2) / 2, (close.y1 + close.y2) / 2}), 0);
+    click(&window, YCaptionSlotClose);
+    EXPECT_FALSE(System->IsVisible(&window));
+    window.SetStyle(nullptr);
+}
