@@ -1,0 +1,317 @@
+// Cursors as the X server shows them (read back through XFixes at the pointer), and modal runs
+// nested in one another while the module tick goes on.
+// Framework headers before the X headers, whose macros (None) clash with framework names.
+#include "graphics/bitmaps/YCursor.h"
+#include "gui/controls/YWindowsModule.h"
+
+#include "YX11TestSupport.h"
+
+#include <X11/Xlib.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace
+{
+
+// The cursor picture the server shows, with its hot spot; premultiplied ARGB pixels.
+struct YShownCursor
+{
+    int Width = 0, Height = 0, HotX = 0, HotY = 0;
+    std::vector<uint32_t> Pixels;
+    bool operator==(const YShownCursor& other) const
+    {
+        return Width == other.Width && Height == other.Height && HotX == other.HotX && HotY == other.HotY &&
+               Pixels == other.Pixels;
+    }
+};
+
+YShownCursor CursorAtPointer(Display* display)
+{
+    YShownCursor shown;
+    if (XFixesCursorImage* image = XFixesGetCursorImage(display))
+    {
+        shown.Width = image->width;
+        shown.Height = image->height;
+        shown.HotX = image->xhot;
+        shown.HotY = image->yhot;
+        for (int i = 0; i < image->width * image->height; i++)
+            shown.Pixels.push_back(static_cast<uint32_t>(image->pixels[i]));
+        XFree(image);
+    }
+    return shown;
+}
+
+// A connection of the test's own with the XFixes extension.
+struct YProbe
+{
+    YProbe()
+    {
+        Connection = XOpenDisplay(nullptr);
+        int event, error;
+        Fixes = Connection && XFixesQueryExtension(Connection, &event, &error);
+    }
+    ~YProbe()
+    {
+        for (Window window : Made)
+            XDestroyWindow(Connection, window);
+        if (Connection)
+            XCloseDisplay(Connection);
+    }
+    // A mapped window of the probe showing a font cursor.
+    Window MakeWindowWithCursor(unsigned int shape)
+    {
+        Window window = XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 700, 600, 60, 60, 0, 0, 0);
+        Cursor cursor = XCreateFontCursor(Connection, shape);
+        XDefineCursor(Connection, window, cursor);
+        XFreeCursor(Connection, cursor);
+        XMapRaised(Connection, window);
+        XSync(Connection, False);
+        Made.push_back(window);
+        return window;
+    }
+    void PointAt(Window window, int x, int y)
+    {
+        XWarpPointer(Connection, None, window, 0, 0, 0, 0, x, y);
+        XSync(Connection, False);
+    }
+    Display* Connection = nullptr;
+    bool Fixes = false;
+    std::vector<Window> Made;
+};
+
+std::unique_ptr<YWindow> MakeWindow(const char* name, int x, int y, YBandsControl** bands = nullptr)
+{
+    auto window = std::make_unique<YWindow>(nullptr, name, name);
+    window->SetFlag(YFlagAutoSaveState, false);
+    YLayoutTop* layout = new YLayoutTop(window.get());
+    auto* content = new YBandsControl(window.get(), {80, 60});
+    layout->AddControl(content);
+    window->MoveWindow(x, y);
+    if (bands)
+        *bands = content;
+    return window;
+}
+
+} // namespace
+
+TEST_F(YX11Test, AStyleCursorShowsItsPictureAndHotSpotAndIsMadeOncePerStyleCursor)
+{
+    YProbe probe;
+    ASSERT_TRUE(probe.Fixes);
+    auto first = MakeWindow("first", 20, 20);
+    auto second = MakeWindow("second", 300, 20);
+    first->ShowWindow();
+    second->ShowWindow();
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(first.get()) && System->IsVisible(second.get()); }));
+
+    // Left half opaque red, right half clear; the click point 3 right and 5 below the corner.
+    auto image = std::make_unique<YBitmap>(YSize{16, 16});
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++)
+            image->GetRow(y)[x] = x < 8 ? YColor(255, 0, 0, 255) : YColor(0, 0, 0, 0);
+    YCursor cursor(std::move(image), 3, 5);
+    System->SetCursor(first.get(), &cursor, YStdCursor::Pen);
+    YObject* made = cursor.GetAttached().GetObject(0x44433357);
+    ASSERT_NE(made, nullptr);
+    System->SetCursor(second.get(), &cursor, YStdCursor::Pen);
+    EXPECT_EQ(cursor.GetAttached().GetObject(0x44433357), made);
+
+    for (YControl* window : {first.get(), second.get()})
+    {
+        probe.PointAt(System->GetXWindow(window), 30, 30);
+        YShownCursor shown;
+        ASSERT_TRUE(PumpUntil(
+            [&]
+            {
+                shown = CursorAtPointer(probe.Connection);
+                return shown.Width == 16 && shown.Height == 16;
+            }));
+        EXPECT_EQ(shown.HotX, 3);
+        EXPECT_EQ(shown.HotY, 5);
+        EXPECT_EQ(shown.Pixels[0], 0xFFFF0000u);
+        EXPECT_EQ(shown.Pixels[15 * 16 + 7], 0xFFFF0000u);
+        EXPECT_EQ(shown.Pixels[8], 0u);
+    }
+}
+
+TEST_F(YX11Test, CursorsWithoutAPictureShowTheSystemCursorOfTheirType)
+{
+    YProbe probe;
+    ASSERT_TRUE(probe.Fixes);
+    YBandsControl* bands = nullptr;
+    auto window = MakeWindow("plain", 20, 20, &bands);
+    window->ShowWindow();
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(window.get()); }));
+
+    struct Case
+    {
+        YStdCursor type;
+        unsigned int shape;
+    };
+    const Case cases[] = {{YStdCursor::Link, XC_hand2},
+                          {YStdCursor::IBeam, XC_xterm},
+                          {YStdCursor::ArrowUD, XC_sb_v_double_arrow},
+                          {YStdCursor::No, XC_fleur},
+                          {YStdCursor::Size, XC_sb_h_double_arrow}};
+    for (const Case& test : cases)
+    {
+        // What the server shows for the system cursor in a window of the probe's own.
+        probe.PointAt(probe.MakeWindowWithCursor(test.shape), 10, 10);
+        YShownCursor expected;
+        ASSERT_TRUE(PumpUntil(
+            [&]
+            {
+                expected = CursorAtPointer(probe.Connection);
+                return expected.Width > 0;
+            }));
+        probe.PointAt(System->GetXWindow(window.get()), 30, 30);
+        // A style cursor without a picture.
+        YCursor empty;
+        System->SetCursor(window.get(), &empty, test.type);
+        EXPECT_TRUE(PumpUntil([&] { return CursorAtPointer(probe.Connection) == expected; }))
+            << static_cast<int>(test.type);
+        System->ResetCursor(window.get());
+
+        // The framework's cursor update names only the type: the window's style has no picture
+        // for it either, so the system cursor shows.
+        Windows->ForcedCursor = static_cast<int>(test.type);
+        window->UpdateCursor();
+        EXPECT_TRUE(PumpUntil([&] { return CursorAtPointer(probe.Connection) == expected; }))
+            << static_cast<int>(test.type);
+        Windows->ForcedCursor = -1;
+        System->ResetCursor(window.get());
+    }
+}
+
+namespace
+{
+
+// Counts the module ticks; on each tick it may start a program once (as a user acting while a
+// modal window is open).
+struct YTickWatcher : YEventTarget
+{
+    void OnTick(YOnNotifyParams*)
+    {
+        Ticks++;
+        if (Action)
+            Action();
+    }
+    int Ticks = 0;
+    std::function<void()> Action;
+};
+
+// Starts a shell command without waiting for it.
+pid_t Launch(const std::string& command)
+{
+    pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Calls a function on every click of a control.
+struct YClickAction : YEventTarget
+{
+    void OnClick(YOnClickParams*)
+    {
+        Clicks++;
+        if (Action)
+            Action();
+    }
+    int Clicks = 0;
+    std::function<void()> Action;
+};
+
+} // namespace
+
+TEST_F(YX11Test, ModalRunsNestAndTheModuleTickGoesOnUntilTheyAreAborted)
+{
+    YWindowsModule module;
+    YTickWatcher watcher;
+    module.TickEvent.AddHandler(&watcher, &YTickWatcher::OnTick);
+    module.StartTimer(YWindowsModule::TickMilliseconds);
+
+    YBandsControl *ownerBands = nullptr, *outerBands = nullptr, *innerBands = nullptr;
+    auto owner = MakeWindow("owner", 20, 20, &ownerBands);
+    owner->ShowWindow();
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(owner.get()); }));
+    auto outer = MakeWindow("outer", 300, 20, &outerBands);
+    auto inner = MakeWindow("inner", 600, 20, &innerBands);
+
+    YClickAction ownerClicks, outerClicks, innerClicks;
+    ownerBands->OnClick.AddHandler(&ownerClicks, &YClickAction::OnClick);
+    outerBands->OnClick.AddHandler(&outerClicks, &YClickAction::OnClick);
+    innerBands->OnClick.AddHandler(&innerClicks, &YClickAction::OnClick);
+
+    int innerResult = -1, ticksBeforeInner = 0, ticksAfterInner = 0;
+    // A click in the outer window opens the inner one modally inside the outer run; its click
+    // ends it (the first abort wins), after which the outer run goes on until its own abort.
+    outerClicks.Action = [&]
+    {
+        if (outerClicks.Clicks == 1)
+        {
+            ticksBeforeInner = watcher.Ticks;
+            innerResult = inner->ShowModal(outer.get());
+            ticksAfterInner = watcher.Ticks;
+        }
+        else
+        {
+            System->AbortModal(outer.get(), 1);
+        }
+    };
+    innerClicks.Action = [&]
+    {
+        System->AbortModal(inner.get(), 2);
+        System->AbortModal(inner.get(), 3);
+    };
+    auto clickCommand = [&](YControl* window)
+    { return "xdotool mousemove --window " + Hex(System->GetXWindow(window)) + " 20 20 click 1"; };
+    std::vector<pid_t> launched;
+    bool outerClicked = false, innerClicked = false, outerClickedAgain = false;
+    // Only keeps a broken run from hanging; a passing run ends as soon as its clicks arrive.
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    watcher.Action = [&]
+    {
+        if (std::chrono::steady_clock::now() > limit)
+        {
+            System->AbortModal(inner.get(), 9);
+            System->AbortModal(outer.get(), 9);
+        }
+        else if (!outerClicked && System->IsVisible(outer.get()))
+        {
+            // A press on the owner while the outer window runs modally is not delivered.
+            outerClicked = true;
+            launched.push_back(Launch(clickCommand(owner.get()) + " && " + clickCommand(outer.get())));
+        }
+        else if (!innerClicked && System->IsVisible(inner.get()))
+        {
+            innerClicked = true;
+            launched.push_back(Launch(clickCommand(inner.get())));
+        }
+        else if (innerResult >= 0 && !outerClickedAgain)
+        {
+            outerClickedAgain = true;
+            launched.push_back(Launch(clickCommand(outer.get())));
+        }
+    };
+
+    int outerResult = outer->ShowModal(owner.get());
+    watcher.Action = nullptr;
+    for (pid_t child : launched)
+        ::waitpid(child, nullptr, 0);
+
+    EXPECT_EQ(outerResult, 1);
+    EXPECT_EQ(innerResult, 2);
+    EXPECT_EQ(ownerClicks.Clicks, 0);
+    EXPECT_EQ(innerClicks.Clicks, 1);
+    EXPECT_EQ(outerClicks.Clicks, 2);
+    // The tick went on inside the inner run.
+    EXPECT_GT(ticksAfterInner, ticksBeforeInner);
+    module.StopTimer();
+}
