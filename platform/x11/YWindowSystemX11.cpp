@@ -207,6 +207,12 @@ YWindowSystemX11::~YWindowSystemX11()
     XCloseDisplay(Display);
 }
 
+void YWindowSystemX11::InstallAsDefault()
+{
+    YWindows::WindowSystemFactory = []() -> std::unique_ptr<YWindowSystem>
+    { return std::make_unique<YWindowSystemX11>(); };
+}
+
 int YWindowSystemX11::GetConnectionDescriptor() const
 {
     return ConnectionNumber(Display);

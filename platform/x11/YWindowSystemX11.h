@@ -32,6 +32,9 @@ public:
     explicit YWindowSystemX11(const char* displayName = nullptr);
     ~YWindowSystemX11() override;
 
+    // Makes this system the one that the GUI object creates when it is given none.
+    static void InstallAsDefault();
+
     // --- For host adapters and tests ---
     // The connection's descriptor, for a host run loop that watches descriptors.
     int GetConnectionDescriptor() const;

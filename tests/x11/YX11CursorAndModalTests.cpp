@@ -1,8 +1,11 @@
-// Cursors as the X server shows them (read back through XFixes at the pointer), and modal runs
-// nested in one another while the module tick goes on.
+// Cursors as the X server shows them (read back through XFixes at the pointer), modal runs nested
+// in one another while the module tick goes on, a framework button clicked by another program,
+// and the X window system made by the GUI object itself.
 // Framework headers before the X headers, whose macros (None) clash with framework names.
 #include "graphics/bitmaps/YCursor.h"
 #include "gui/controls/YWindowsModule.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YClipboard.h"
 
 #include "YX11TestSupport.h"
 
@@ -314,4 +317,37 @@ TEST_F(YX11Test, ModalRunsNestAndTheModuleTickGoesOnUntilTheyAreAborted)
     // The tick went on inside the inner run.
     EXPECT_GT(ticksAfterInner, ticksBeforeInner);
     module.StopTimer();
+}
+
+TEST_F(YX11Test, AButtonClickedByXdotoolSendsItsClickEvent)
+{
+    auto window = std::make_unique<YWindow>(nullptr, "w", "Window");
+    window->SetFlag(YFlagAutoSaveState, false);
+    YLayoutTop* layout = new YLayoutTop(window.get());
+    YClickAction clicks;
+    auto* button = new YButton(window.get(), "Ok", YContent("Ok", 25), &clicks, &YClickAction::OnClick);
+    layout->AddControl(button);
+    window->MoveWindow(60, 60);
+    window->ShowWindow();
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(window.get()); }));
+    YRect rect = button->GetRectInWindow();
+    RunServed("xdotool mousemove --window " + Hex(System->GetXWindow(window.get())) + " " +
+              std::to_string((rect.x1 + rect.x2) / 2) + " " + std::to_string((rect.y1 + rect.y2) / 2) + " click 1");
+    ASSERT_TRUE(PumpUntil([&] { return clicks.Clicks == 1; }));
+}
+
+TEST_F(YX11Test, TheGuiObjectMakesTheXWindowSystemWhenGivenNone)
+{
+    Windows.reset();
+    System = nullptr;
+    YWindowSystemX11::InstallAsDefault();
+    YWindows::CreateInstance(nullptr, nullptr, std::make_unique<YStyle>(), nullptr);
+    YWindows::WindowSystemFactory = nullptr;
+    ASSERT_NE(YWindows::Get(), nullptr);
+    Windows.reset(YWindows::Get());
+    System = dynamic_cast<YWindowSystemX11*>(Windows->GetWindowSystem());
+    ASSERT_NE(System, nullptr);
+    // The X clipboard serves the edits' text clipboard while the system lives.
+    YClipboard::SetText(YString("from an edit"));
+    EXPECT_EQ(RunServed("xclip -selection clipboard -o -target UTF8_STRING"), "from an edit");
 }
