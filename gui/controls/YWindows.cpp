@@ -5,6 +5,7 @@
 #include "foundation/files/YPathServices.h"
 #include "foundation/module/YModule.h"
 #include "streams/xml/YXmlItem.h"
+#include "foundation/text/YStringFormatter.h"
 #include "foundation/threads/YLockGuard.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlInvalidator.h"
@@ -13,6 +14,10 @@
 #include "gui/controls/YHelp.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindowsModule.h"
+#include "gui/layouts/YLayoutClient.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YStatic.h"
 #include "gui/styles/YTexturedStyle.h"
 
 #include <algorithm>
@@ -50,6 +55,25 @@ double ReadResizeFactor(const YXmlItem& item)
         r = std::min(r, attribute ? attribute->Value.ToDouble() : 1.0);
     }
     return r + 1e-20;
+}
+
+// The style wizard when none is installed: it offers to keep the current look (Ok) or not.
+std::unique_ptr<YControl> MakePlainStyleWizard()
+{
+    auto wizard =
+        std::make_unique<YWindow>(nullptr, "StyleWizard", YTranslateMessage("User interface configuration wizard"));
+    wizard->SetFlag(YFlagAutoSaveState, false);
+    YLayoutBottom* buttons = new YLayoutBottom(wizard.get());
+    YLayoutVertical* client = new YLayoutVertical(wizard.get());
+    buttons->AddControl(new YButton(wizard.get(), "Ok", 0));
+    buttons->AddControl(new YButton(wizard.get(), "Cancel", 1));
+    client->AddControl(
+        new YStatic(wizard.get(), "Info",
+                    YContent(YStringFormatter(YTranslateMessage(
+                                 "The user interface is set up with the current style. Choose Ok to keep it; the "
+                                 "style can be changed later in the settings.")),
+                             9)));
+    return wizard;
 }
 
 } // namespace
@@ -213,11 +237,7 @@ bool YWindows::RunStyleWizard(YControl* owner, int perPlugin)
     try
     {
         std::unique_ptr<YControl> wizard;
-        if (StyleWizardFactory)
-            wizard = StyleWizardFactory();
-        else
-            wizard = std::make_unique<YWindow>(nullptr, "StyleWizard",
-                                               YTranslateMessage("User interface configuration wizard"));
+        wizard = StyleWizardFactory ? StyleWizardFactory() : MakePlainStyleWizard();
         if (!wizard || wizard->ShowModal(owner) != 1)
             return false;
         SaveStyleConfiguration(perPlugin);

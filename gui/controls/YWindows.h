@@ -71,7 +71,8 @@ public:
 
     // Makes the platform's window system when none is given; null: none can be made.
     static std::function<std::unique_ptr<YWindowSystem>()> WindowSystemFactory;
-    // Makes the style wizard window; null makes a plain window named "StyleWizard".
+    // Makes the style wizard window; null makes a plain one named "StyleWizard" that offers to
+    // keep the current style (Ok) or not (Cancel).
     static std::function<std::unique_ptr<YControl>()> StyleWizardFactory;
 
     YWindowSystem* GetWindowSystem() const { return System.get(); }

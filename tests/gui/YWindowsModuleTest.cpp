@@ -306,3 +306,31 @@ TEST_F(YGuiTest, ASuspendedCursorOverrideComesBackAfterTheScope)
     };
     EXPECT_EQ(seen, expected);
 }
+
+TEST_F(YWindowsStartTest, ThePlainWizardKeepsTheStyleWithItsOkButton)
+{
+    YWindows::StyleWizardFactory = nullptr;
+    YWindows::FirstRunStyleWizard = false;
+    auto module = MakeModule();
+    auto system = std::make_unique<YWindowSystemOffscreen>();
+    YWindowSystemOffscreen* offscreen = system.get();
+    std::string title;
+    offscreen->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration < 2)
+                return;
+            title = window->GetCaption().ToStdString();
+            YControl* ok = window->FindControl("Ok");
+            ASSERT_NE(ok, nullptr);
+            YRect rect = ok->GetRectInWindow();
+            int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+            offscreen->InjectMouse(window, YMsgLeftDown, x, y);
+            offscreen->InjectMouse(window, YMsgLeftUp, x, y);
+        });
+    YWindows::CreateInstance(module.get(), nullptr, nullptr, std::move(system));
+    YWindows* windows = YWindows::Get();
+    EXPECT_TRUE(windows->RunStyleWizard(nullptr, 1));
+    EXPECT_EQ(title, "User interface configuration wizard");
+    EXPECT_TRUE(std::filesystem::exists(windows->GetStyleSettingsPath(1).ToStdString()));
+}
