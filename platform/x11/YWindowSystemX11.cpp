@@ -4,6 +4,7 @@
 #include "foundation/events/YEventProcessor.h"
 #include "foundation/threads/YMainLoop.h"
 #include "foundation/threads/YMainThread.h"
+#include "foundation/time/YTimer.h"
 #include "graphics/bitmaps/YCursor.h"
 #include "graphics/opengl/YDrawerOpenGL.h"
 #include "gui/controls/YControl.h"
@@ -11,6 +12,7 @@
 #include "gui/controls/YRenderer.h"
 #include "gui/controls/YWindowMessage.h"
 #include "gui/controls/YWindows.h"
+#include "gui/controls/YWindowsModule.h"
 #include "gui/standard/YClipboard.h"
 #include "gui/styles/YBaseStyle.h"
 #include "platform/x11/YClipboardX11.h"
@@ -87,6 +89,24 @@ uint8_t Modifiers(unsigned int state, int type)
     return YMessageComposer::ComposeModifiers(HeldButtons(state), state & ControlMask, state & Mod1Mask,
                                               state & ShiftMask, type);
 }
+
+// The module tick of a modal run when no window module ticks: the posted events and the moves of
+// invalid regions to the windows go on in the nested loop.
+class YModalTick : public YTimer
+{
+public:
+    explicit YModalTick(YWindows* windows) : Windows(windows) { StartTimer(YWindowsModule::TickMilliseconds); }
+    ~YModalTick() override { StopTimer(); }
+    void OnTimer() override
+    {
+        YEventProcessor::GetGlobal().ProcessEvents();
+        if (Windows)
+            Windows->OnTimer();
+    }
+
+private:
+    YWindows* Windows;
+};
 
 } // namespace
 
@@ -936,6 +956,11 @@ void YWindowSystemX11::RunModal(YControl* window)
         return;
     descriptor->ModalAborted = false;
     ModalDepth++;
+    // A window module's own timer ticks in the nested loop; without one a tick of this run's own
+    // does its work.
+    std::unique_ptr<YModalTick> tick;
+    if (!Windows || !dynamic_cast<YWindowsModule*>(Windows->Module))
+        tick = std::make_unique<YModalTick>(Windows);
     // The nested loop: the main loop's passes keep the module tick, posted events and this
     // connection running until the run is aborted; input to other windows is blocked by the
     // framework's modal rules.

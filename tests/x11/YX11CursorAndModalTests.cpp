@@ -351,3 +351,65 @@ TEST_F(YX11Test, TheGuiObjectMakesTheXWindowSystemWhenGivenNone)
     YClipboard::SetText(YString("from an edit"));
     EXPECT_EQ(RunServed("xclip -selection clipboard -o -target UTF8_STRING"), "from an edit");
 }
+
+namespace
+{
+
+// Counts its paints.
+class YPaintCounter : public YControl
+{
+public:
+    explicit YPaintCounter(YControl* parent) : YControl(parent, "painter") {}
+    void GetContentSize(int& w, int& h) override
+    {
+        w = 60;
+        h = 40;
+    }
+    void Paint(YDrawer& drawer) override
+    {
+        Paints++;
+        YSize size = GetEffectiveSize();
+        drawer.FillRectangle({0, 0, size.x - 1, size.y - 1}, YColor(Paints * 40, 0, 0, 255), YColorOp::Copy);
+    }
+    int Paints = 0;
+};
+
+// A timer of the test: its tick runs a step.
+struct YStepTimer : YTimer
+{
+    ~YStepTimer() override { StopTimer(); }
+    void OnTimer() override { Step(); }
+    std::function<void()> Step;
+};
+
+} // namespace
+
+TEST_F(YX11Test, AModalRunWithoutAWindowModuleStillMovesInvalidRegionsToTheScreen)
+{
+    auto dialog = std::make_unique<YWindow>(nullptr, "dialog", "Dialog");
+    dialog->SetFlag(YFlagAutoSaveState, false);
+    YLayoutTop* layout = new YLayoutTop(dialog.get());
+    auto* painter = new YPaintCounter(dialog.get());
+    layout->AddControl(painter);
+    dialog->MoveWindow(80, 80);
+
+    // Once the dialog has painted, a control marks itself for painting as controls do; the run
+    // ends when that reached the screen.
+    int paintsBefore = -1;
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    YStepTimer steps;
+    steps.Step = [&]
+    {
+        if (std::chrono::steady_clock::now() > limit)
+            System->AbortModal(dialog.get(), 9);
+        else if (paintsBefore < 0 && painter->Paints > 0)
+        {
+            paintsBefore = painter->Paints;
+            painter->InvalidateRect({0, 0, 9, 9});
+        }
+        else if (paintsBefore >= 0 && painter->Paints > paintsBefore)
+            System->AbortModal(dialog.get(), 1);
+    };
+    steps.StartTimer(10);
+    EXPECT_EQ(dialog->ShowModal(nullptr), 1);
+}
