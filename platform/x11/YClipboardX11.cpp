@@ -70,7 +70,7 @@ YClipboardX11::~YClipboardX11()
     if (Owner && XGetSelectionOwner(Display, Selection) == Window)
         XSetSelectionOwner(Display, Selection, None, CurrentTime);
     for (const auto& [key, transfer] : Transfers)
-        XSelectInput(Display, key.first, NoEventMask);
+        XSelectInput(Display, key.first, transfer.PreviousMask);
     XDestroyWindow(Display, Window);
     XFlush(Display);
 }
@@ -269,11 +269,12 @@ bool YClipboardX11::HandleTransferStep(XEvent& event)
     {
         // The empty piece ends the transfer.
         unsigned long requestor = event.xproperty.window;
+        long previous = transfer.PreviousMask;
         Transfers.erase(found);
         bool more = std::any_of(Transfers.begin(), Transfers.end(),
                                 [requestor](const auto& entry) { return entry.first.first == requestor; });
         if (!more)
-            XSelectInput(Display, requestor, NoEventMask);
+            XSelectInput(Display, requestor, previous);
     }
     XFlush(Display);
     return true;
@@ -320,11 +321,20 @@ bool YClipboardX11::HandleEvent(_XEvent& event)
         {
             // In pieces: the size first; each deletion of the property by the requestor asks for
             // the next piece.
-            XSelectInput(Display, request.requestor, PropertyChangeMask | StructureNotifyMask);
+            // This connection may already watch the window (a host's window): its mask comes back
+            // afterwards.
+            long previous = NoEventMask;
+            for (const auto& [key, transfer] : Transfers)
+                if (key.first == request.requestor)
+                    previous = transfer.PreviousMask;
+            XWindowAttributes attributes{};
+            if (previous == NoEventMask && XGetWindowAttributes(Display, request.requestor, &attributes))
+                previous = attributes.your_event_mask;
+            XSelectInput(Display, request.requestor, previous | PropertyChangeMask | StructureNotifyMask);
             long size = static_cast<long>(bytes.size());
             XChangeProperty(Display, request.requestor, property, Incremental, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&size), 1);
-            Transfers[{request.requestor, property}] = Transfer{request.target, bytes, 0};
+            Transfers[{request.requestor, property}] = Transfer{request.target, bytes, 0, previous};
         }
         else
         {

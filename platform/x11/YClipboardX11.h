@@ -47,6 +47,8 @@ private:
         unsigned long Type = 0;
         std::string Bytes;
         std::size_t Offset = 0;
+        // What this connection selected on the requestor's window before.
+        long PreviousMask = 0;
     };
 
     // Waits for the event that the predicate picks, on this connection; throws after the time-out.
