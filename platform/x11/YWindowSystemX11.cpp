@@ -931,20 +931,20 @@ void YWindowSystemX11::Activate(Descriptor& descriptor)
 
 YControl* YWindowSystemX11::GetWindowUnderCursor()
 {
-    Window rootReturn, child;
-    int rootX, rootY, x, y;
-    unsigned int mask;
-    if (!XQueryPointer(Display, Root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask))
-        return nullptr;
-    for (auto& [window, descriptor] : Descriptors)
+    // Down the stack of windows under the pointer, topmost first at every level, to the first
+    // one of this system (an embedded one lies inside its host's windows).
+    Window current = Root;
+    for (int depth = 0; depth < 32; depth++)
     {
-        if (!descriptor->Mapped)
-            continue;
-        Window under;
-        int wx, wy;
-        if (XTranslateCoordinates(Display, Root, descriptor->XWindow, rootX, rootY, &wx, &wy, &under) && wx >= 0 &&
-            wy >= 0 && wx < descriptor->Size.x && wy < descriptor->Size.y)
+        Window rootReturn, child = None;
+        int rootX, rootY, x, y;
+        unsigned int mask;
+        if (!XQueryPointer(Display, current, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask) || child == None)
+            return nullptr;
+        YControl* window = nullptr;
+        if (Descriptor* descriptor = FindByXWindow(child, &window); descriptor && descriptor->Mapped)
             return window;
+        current = child;
     }
     return nullptr;
 }

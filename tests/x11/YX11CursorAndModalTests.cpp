@@ -413,3 +413,20 @@ TEST_F(YX11Test, AModalRunWithoutAWindowModuleStillMovesInvalidRegionsToTheScree
     steps.StartTimer(10);
     EXPECT_EQ(dialog->ShowModal(nullptr), 1);
 }
+
+TEST_F(YX11Test, TheWindowUnderThePointerIsTheTopmostOne)
+{
+    YProbe probe;
+    auto lower = MakeWindow("lower", 100, 100);
+    auto upper = MakeWindow("upper", 130, 120);
+    lower->ShowWindow();
+    upper->ShowWindow();
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(lower.get()) && System->IsVisible(upper.get()); }));
+    // A point that both windows cover, and one that only the lower covers.
+    probe.PointAt(System->GetXWindow(upper.get()), 5, 5);
+    ASSERT_TRUE(PumpUntil([&] { return System->GetWindowUnderCursor() == upper.get(); }));
+    System->BringToFront(lower.get());
+    ASSERT_TRUE(PumpUntil([&] { return System->GetWindowUnderCursor() == lower.get(); }));
+    probe.PointAt(probe.MakeWindowWithCursor(XC_xterm), 5, 5);
+    ASSERT_TRUE(PumpUntil([&] { return System->GetWindowUnderCursor() == nullptr; }));
+}
