@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
+#include "foundation/module/YLibrary.h"
 #include "foundation/threads/YMainLoop.h"
 #include "foundation/threads/YMainThread.h"
 #include "foundation/time/YTimer.h"
@@ -17,6 +18,7 @@
 #include "gui/styles/YBaseStyle.h"
 #include "platform/x11/YClipboardX11.h"
 #include "platform/x11/YX11KeyTable.h"
+#include "plugin/base/YAudioPlugin.h"
 
 #include <GL/glew.h>
 #include <GL/glx.h>
@@ -231,6 +233,11 @@ void YWindowSystemX11::InstallAsDefault()
 {
     YWindows::WindowSystemFactory = []() -> std::unique_ptr<YWindowSystem>
     { return std::make_unique<YWindowSystemX11>(); };
+    YAudioPlugin::WindowSystemStarter = []
+    {
+        YWindows::CreateInstance(YGetModule(), nullptr, nullptr, nullptr);
+        return YWindows::Get() != nullptr;
+    };
 }
 
 int YWindowSystemX11::GetConnectionDescriptor() const

@@ -32,7 +32,8 @@ public:
     explicit YWindowSystemX11(const char* displayName = nullptr);
     ~YWindowSystemX11() override;
 
-    // Makes this system the one that the GUI object creates when it is given none.
+    // Makes this system the one that the GUI object creates when it is given none, and lets the
+    // plug-in start the GUI object of the library's module with it (YAudioPlugin::InitializeYWindows).
     static void InstallAsDefault();
 
     // --- For host adapters and tests ---

@@ -6,7 +6,11 @@
 #include "gui/controls/YWindowsModule.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YClipboard.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "streams/memory/YMemoryStream.h"
+#include "plugin/base/YAudioPlugin.h"
 
+#include "../gui/styles/YStyleTestSupport.h"
 #include "YX11TestSupport.h"
 
 #include <X11/Xlib.h>
@@ -80,6 +84,12 @@ struct YProbe
         XWarpPointer(Connection, None, window, 0, 0, 0, 0, x, y);
         XSync(Connection, False);
     }
+    // What the server shows for a font cursor, read at a window of the probe's own.
+    YShownCursor FontCursor(unsigned int shape)
+    {
+        PointAt(MakeWindowWithCursor(shape), 10, 10);
+        return CursorAtPointer(Connection);
+    }
     Display* Connection = nullptr;
     bool Fixes = false;
     std::vector<Window> Made;
@@ -104,40 +114,57 @@ TEST_F(YX11Test, AStyleCursorShowsItsPictureAndHotSpotAndIsMadeOncePerStyleCurso
 {
     YProbe probe;
     ASSERT_TRUE(probe.Fixes);
+    // A style whose pen cursor is 16 x 16, left half opaque red, right half clear, with the
+    // click point 3 right of and 5 below the corner.
+    YBitmap pen({16, 16});
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++)
+            pen.GetRow(y)[x] = x < 8 ? YColor(255, 0, 0, 255) : YColor(0, 0, 0, 0);
+    YTestStyleFile file;
+    file.WithCursors = false;
+    for (const char* name : {"arrow", "wait", "cross", "ibeam", "link", "no", "pen", "eraser", "selection", "move",
+                             "size", "arrowud", "arrowlr", "hollow"})
+        file.AddPicture(std::string("cursor") + name, std::string(name) == "pen" ? pen : YBitmap({4, 4}),
+                        std::string(name) == "pen" ? R"(hotx="3" hoty="5")" : R"(hotx="1" hoty="1")");
+    auto style = std::make_unique<YTexturedStyle>();
+    YMemoryStream stream;
+    file.Load(stream);
+    style->LoadResources(stream);
+    style->LoadStyleDefinition(Windows.get());
+    YCursor* cursor = style->GetStdCursor(YStdCursor::Pen);
+    Windows->SetDefaultStyle(std::move(style));
+
     auto first = MakeWindow("first", 20, 20);
     auto second = MakeWindow("second", 300, 20);
     first->ShowWindow();
     second->ShowWindow();
     ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(first.get()) && System->IsVisible(second.get()); }));
-
-    // Left half opaque red, right half clear; the click point 3 right and 5 below the corner.
-    auto image = std::make_unique<YBitmap>(YSize{16, 16});
-    for (int y = 0; y < 16; y++)
-        for (int x = 0; x < 16; x++)
-            image->GetRow(y)[x] = x < 8 ? YColor(255, 0, 0, 255) : YColor(0, 0, 0, 0);
-    YCursor cursor(std::move(image), 3, 5);
-    System->SetCursor(first.get(), &cursor, YStdCursor::Pen);
-    YObject* made = cursor.GetAttached().GetObject(0x44433357);
-    ASSERT_NE(made, nullptr);
-    System->SetCursor(second.get(), &cursor, YStdCursor::Pen);
-    EXPECT_EQ(cursor.GetAttached().GetObject(0x44433357), made);
-
+    // The server's picture: premultiplied ARGB.
+    YShownCursor expected{16, 16, 3, 5, {}};
+    for (int i = 0; i < 16 * 16; i++)
+        expected.Pixels.push_back(i % 16 < 8 ? 0xFFFF0000u : 0u);
+    // Every cursor update of the windows asks for the pen now.
+    Windows->ForcedCursor = static_cast<int>(YStdCursor::Pen);
+    YObject* made = nullptr;
     for (YControl* window : {first.get(), second.get()})
     {
         probe.PointAt(System->GetXWindow(window), 30, 30);
+        window->UpdateCursor();
         YShownCursor shown;
-        ASSERT_TRUE(PumpUntil(
+        EXPECT_TRUE(PumpUntil(
             [&]
             {
                 shown = CursorAtPointer(probe.Connection);
-                return shown.Width == 16 && shown.Height == 16;
-            }));
-        EXPECT_EQ(shown.HotX, 3);
-        EXPECT_EQ(shown.HotY, 5);
-        EXPECT_EQ(shown.Pixels[0], 0xFFFF0000u);
-        EXPECT_EQ(shown.Pixels[15 * 16 + 7], 0xFFFF0000u);
-        EXPECT_EQ(shown.Pixels[8], 0u);
+                return shown == expected;
+            }))
+            << shown.Width << "x" << shown.Height << " at " << shown.HotX << "," << shown.HotY;
+        // Both windows show the one native cursor made for the style cursor.
+        if (!made)
+            made = cursor->GetAttached().GetObject(0x44433357);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(cursor->GetAttached().GetObject(0x44433357), made);
     }
+    Windows->ForcedCursor = -1;
 }
 
 TEST_F(YX11Test, CursorsWithoutAPictureShowTheSystemCursorOfTheirType)
@@ -161,32 +188,24 @@ TEST_F(YX11Test, CursorsWithoutAPictureShowTheSystemCursorOfTheirType)
                           {YStdCursor::Size, XC_sb_h_double_arrow}};
     for (const Case& test : cases)
     {
-        // What the server shows for the system cursor in a window of the probe's own.
-        probe.PointAt(probe.MakeWindowWithCursor(test.shape), 10, 10);
-        YShownCursor expected;
-        ASSERT_TRUE(PumpUntil(
-            [&]
-            {
-                expected = CursorAtPointer(probe.Connection);
-                return expected.Width > 0;
-            }));
+        YShownCursor expected = probe.FontCursor(test.shape);
+        ASSERT_GT(expected.Width, 0);
+        // The framework's cursor update names only the type (the override here, so that every
+        // update of the window agrees); the window's style has no picture for it, so the system
+        // cursor of the type shows.
+        Windows->ForcedCursor = static_cast<int>(test.type);
         probe.PointAt(System->GetXWindow(window.get()), 30, 30);
-        // A style cursor without a picture.
+        window->UpdateCursor();
+        EXPECT_TRUE(PumpUntil([&] { return CursorAtPointer(probe.Connection) == expected; }))
+            << static_cast<int>(test.type);
+        // The same for a style cursor given without a picture.
+        System->ResetCursor(window.get());
         YCursor empty;
         System->SetCursor(window.get(), &empty, test.type);
         EXPECT_TRUE(PumpUntil([&] { return CursorAtPointer(probe.Connection) == expected; }))
             << static_cast<int>(test.type);
-        System->ResetCursor(window.get());
-
-        // The framework's cursor update names only the type: the window's style has no picture
-        // for it either, so the system cursor shows.
-        Windows->ForcedCursor = static_cast<int>(test.type);
-        window->UpdateCursor();
-        EXPECT_TRUE(PumpUntil([&] { return CursorAtPointer(probe.Connection) == expected; }))
-            << static_cast<int>(test.type);
-        Windows->ForcedCursor = -1;
-        System->ResetCursor(window.get());
     }
+    Windows->ForcedCursor = -1;
 }
 
 namespace
@@ -336,17 +355,28 @@ TEST_F(YX11Test, AButtonClickedByXdotoolSendsItsClickEvent)
     ASSERT_TRUE(PumpUntil([&] { return clicks.Clicks == 1; }));
 }
 
-TEST_F(YX11Test, TheGuiObjectMakesTheXWindowSystemWhenGivenNone)
+TEST_F(YX11Test, ThePluginStartsTheGuiObjectWithTheXWindowSystem)
 {
     Windows.reset();
     System = nullptr;
+    // The styles that the build installs machine-wide.
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::string savedDirs = dirs ? dirs : "";
+    ::setenv("XDG_DATA_DIRS", YK_BINARY_DIR "/data", 1);
     YWindowSystemX11::InstallAsDefault();
-    YWindows::CreateInstance(nullptr, nullptr, std::make_unique<YStyle>(), nullptr);
+    bool started = YAudioPlugin::WindowSystemStarter && YAudioPlugin::WindowSystemStarter();
     YWindows::WindowSystemFactory = nullptr;
+    YAudioPlugin::WindowSystemStarter = nullptr;
+    if (dirs)
+        ::setenv("XDG_DATA_DIRS", savedDirs.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_DIRS");
+    ASSERT_TRUE(started);
     ASSERT_NE(YWindows::Get(), nullptr);
     Windows.reset(YWindows::Get());
     System = dynamic_cast<YWindowSystemX11*>(Windows->GetWindowSystem());
     ASSERT_NE(System, nullptr);
+    EXPECT_NE(dynamic_cast<YTexturedStyle*>(Windows->GetDefaultStyle()), nullptr);
     // The X clipboard serves the edits' text clipboard while the system lives.
     YClipboard::SetText(YString("from an edit"));
     EXPECT_EQ(RunServed("xclip -selection clipboard -o -target UTF8_STRING"), "from an edit");
