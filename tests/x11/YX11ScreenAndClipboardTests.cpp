@@ -1,5 +1,6 @@
-// What the window system asks of the desktop: activation through the window manager, the work
-// area of the monitor a window is on, and clipboard contents too large for one request.
+// What the window system asks of the desktop and its host: activation through the window manager,
+// the work area of the monitor a window is on, clipboard contents too large for one request, and
+// keys an embedded editor hands back to its host.
 #include "gui/standard/YClipboard.h"
 #include "platform/x11/YClipboardX11.h"
 #include "presets/YClipboardStore.h"
@@ -9,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/keysym.h>
 
 #include <fstream>
 #include <poll.h>
@@ -264,4 +266,57 @@ TEST_F(YX11Test, LargeTextTravelsInPiecesBothWays)
             return received.GetLength() > 0;
         }));
     EXPECT_TRUE(received.ToStdString() == reversed);
+}
+
+namespace
+{
+
+// The editor as a host adapter makes it: a window control created for embedding.
+class YEmbeddedPanel : public YControl
+{
+public:
+    YEmbeddedPanel() : YControl(nullptr, "editor")
+    {
+        SetSizeField({200, 100});
+        CreateEmbeddedWindow(0, true);
+        SetFlag(YFlagAutoSaveState, false);
+        YLayoutTop* layout = new YLayoutTop(this);
+        layout->AddControl(new YBandsControl(this, {100, 50}));
+    }
+};
+
+} // namespace
+
+TEST_F(YX11Test, KeysAnEmbeddedEditorDoesNotTakeGoBackToTheHost)
+{
+    Display* host = XOpenDisplay(nullptr);
+    ASSERT_NE(host, nullptr);
+    Window hostWindow = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 300, 200, 0, 0, 0);
+    XSelectInput(host, hostWindow, KeyPressMask);
+    XMapWindow(host, hostWindow);
+    XSync(host, False);
+
+    YEmbeddedPanel editor;
+    System->EmbedWindow(&editor, reinterpret_cast<void*>(hostWindow), false);
+    editor.ShowWindow();
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(&editor); }));
+    // A digit is always taken by the editor; a letter that no control takes goes to the host.
+    RunServed("xdotool key --window " + Hex(System->GetXWindow(&editor)) + " 5 x");
+    std::vector<KeySym> received;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            while (XPending(host))
+            {
+                XEvent event;
+                XNextEvent(host, &event);
+                if (event.type == KeyPress)
+                    received.push_back(XLookupKeysym(&event.xkey, 0));
+            }
+            return !received.empty();
+        }));
+    EXPECT_EQ(received, std::vector<KeySym>{XK_x});
+    System->EmbedWindow(&editor, nullptr, false);
+    XDestroyWindow(host, hostWindow);
+    XCloseDisplay(host);
 }
