@@ -5,12 +5,20 @@
 #include "foundation/files/YPathServices.h"
 #include "foundation/module/YModule.h"
 #include "streams/xml/YXmlItem.h"
+#include "foundation/text/YStringFormatter.h"
 #include "foundation/threads/YLockGuard.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlInvalidator.h"
 #include "gui/controls/YDocumentation.h"
+#include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YHelp.h"
 #include "gui/controls/YWindowSystem.h"
+#include "gui/controls/YWindowsModule.h"
+#include "gui/layouts/YLayoutClient.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YStatic.h"
+#include "gui/styles/YTexturedStyle.h"
 
 #include <algorithm>
 
@@ -49,6 +57,25 @@ double ReadResizeFactor(const YXmlItem& item)
     return r + 1e-20;
 }
 
+// The style wizard when none is installed: it offers to keep the current look (Ok) or not.
+std::unique_ptr<YControl> MakePlainStyleWizard()
+{
+    auto wizard =
+        std::make_unique<YWindow>(nullptr, "StyleWizard", YTranslateMessage("User interface configuration wizard"));
+    wizard->SetFlag(YFlagAutoSaveState, false);
+    YLayoutBottom* buttons = new YLayoutBottom(wizard.get());
+    YLayoutVertical* client = new YLayoutVertical(wizard.get());
+    buttons->AddControl(new YButton(wizard.get(), "Ok", 0));
+    buttons->AddControl(new YButton(wizard.get(), "Cancel", 1));
+    client->AddControl(
+        new YStatic(wizard.get(), "Info",
+                    YContent(YStringFormatter(YTranslateMessage(
+                                 "The user interface is set up with the current style. Choose Ok to keep it; the "
+                                 "style can be changed later in the settings.")),
+                             9)));
+    return wizard;
+}
+
 } // namespace
 
 int YWindows::GPUMode = 1;
@@ -57,6 +84,9 @@ bool YWindows::GenerateScreenshots = false;
 bool YWindows::GenerateDocumentation = false;
 YEditorMode YWindows::EditorMode = YEditorMode::Buttons;
 bool YWindows::PerPluginStyleSettings = true;
+bool YWindows::FirstRunStyleWizard = false;
+std::function<std::unique_ptr<YWindowSystem>()> YWindows::WindowSystemFactory;
+std::function<std::unique_ptr<YControl>()> YWindows::StyleWizardFactory;
 
 YWindows::YWindows(std::unique_ptr<YWindowSystem> system)
     : GuiThread(std::this_thread::get_id()), System(std::move(system)), DefaultStyle(std::make_unique<YStyle>())
@@ -69,9 +99,178 @@ YWindows::YWindows(std::unique_ptr<YWindowSystem> system)
         System->Initialize(this);
 }
 
+YWindows::YWindows() : GuiThread(std::this_thread::get_id())
+{
+    if (Installed)
+        throw YException("Only one GUI object can exist at a time.");
+    Installed = this;
+    ReadGPUSettings();
+}
+
 YWindows::~YWindows()
 {
-    Installed = nullptr;
+    if (Installed == this)
+        Installed = nullptr;
+    // The style's native cursors belong to the window system: the style goes first.
+    DefaultStyle.reset();
+    System.reset();
+}
+
+void YWindows::CreateInstance(YModule* module, YXmlItem* defaultConfiguration, std::unique_ptr<YStyle> style,
+                              std::unique_ptr<YWindowSystem> windowSystem)
+{
+    if (Installed)
+        return;
+    auto* windowsModule = dynamic_cast<YWindowsModule*>(module);
+    auto* windows = new YWindows();
+    try
+    {
+        windows->Initialize(module, defaultConfiguration, std::move(style), std::move(windowSystem));
+        if (windowsModule)
+            windowsModule->CreatedGlobalWindows = true;
+    }
+    catch (const YException&)
+    {
+        if (windowsModule)
+            windowsModule->CreatedGlobalWindows = false;
+        delete windows;
+        throw;
+    }
+}
+
+void YWindows::Adopt(YWindows* windows)
+{
+    Installed = windows;
+}
+
+void YWindows::Initialize(YModule* module, YXmlItem* defaultConfiguration, std::unique_ptr<YStyle> style,
+                          std::unique_ptr<YWindowSystem> windowSystem)
+{
+    Module = module;
+    ForcedCursor = -1;
+    SetWindowSystem(std::move(windowSystem));
+    SetStyle(std::move(style), defaultConfiguration);
+    if (FirstRunStyleWizard && StyleConfigurationState < 0)
+    {
+        // Saved whatever the wizard's result, so that the next start finds a configuration.
+        RunStyleWizard(nullptr, 0);
+        SaveStyleConfiguration(-1);
+    }
+}
+
+void YWindows::SetWindowSystem(std::unique_ptr<YWindowSystem> windowSystem)
+{
+    System.reset();
+    if (!windowSystem && WindowSystemFactory)
+        windowSystem = WindowSystemFactory();
+    if (!windowSystem)
+        throw YException("No window system is available.");
+    System = std::move(windowSystem);
+    System->Initialize(this);
+}
+
+void YWindows::SetStyle(std::unique_ptr<YStyle> style, YXmlItem* defaultConfiguration)
+{
+    try
+    {
+        if (style)
+        {
+            DefaultStyle = std::move(style);
+            DefaultStyle->LoadStyleDefinition(this);
+        }
+        else
+        {
+            DefaultStyle = std::make_unique<YTexturedStyle>();
+            LoadStyle(defaultConfiguration);
+        }
+    }
+    catch (const YException&)
+    {
+        YThrowTranslated("Could not load required resources. The software hasn't been installed correctly. Please "
+                         "reinstall the software and contact our support if it won't help.");
+    }
+}
+
+void YWindows::ApplyStyleConfiguration(YXmlItem& item)
+{
+    EditorMode = ReadEditorMode(item);
+    DefaultStyle->LoadSettings(item);
+}
+
+void YWindows::LoadStyle(YXmlItem* defaultConfiguration)
+{
+    PrepareWindowsForStyleChange(nullptr);
+    // A style built into the module's resources ignores the configuration files.
+    auto* base = dynamic_cast<YBaseStyle*>(DefaultStyle.get());
+    if (Module && base && Module->GetResources().HasResource("ystyle"))
+    {
+        auto library = std::make_unique<YResourceLibrary>();
+        library->Load(Module->GetResources().GetResource("ystyle").GetStream());
+        base->SetResourceLibrary(std::move(library));
+        DefaultStyle->LoadStyleDefinition(this);
+        return;
+    }
+    try
+    {
+        YXmlItem item("StyleConfiguration");
+        if (LoadStyleConfiguration(item) && defaultConfiguration)
+        {
+            // The plug-in's defaults override the family's shared file.
+            for (const YAttribute* attribute : defaultConfiguration->GetAttributes())
+                item.SetAttribute(attribute->Name, attribute->Value);
+            item.CopySubItems(*defaultConfiguration, nullptr, 0);
+        }
+        ApplyStyleConfiguration(item);
+        FirstRunStyleWizard = false;
+    }
+    catch (const YException&)
+    {
+        StyleConfigurationState = -1;
+        YXmlItem empty("StyleConfiguration");
+        ApplyStyleConfiguration(defaultConfiguration ? *defaultConfiguration : empty);
+    }
+    DefaultStyle->LoadStyleDefinition(this);
+}
+
+bool YWindows::RunStyleWizard(YControl* owner, int perPlugin)
+{
+    try
+    {
+        std::unique_ptr<YControl> wizard;
+        wizard = StyleWizardFactory ? StyleWizardFactory() : MakePlainStyleWizard();
+        if (!wizard || wizard->ShowModal(owner) != 1)
+            return false;
+        SaveStyleConfiguration(perPlugin);
+        return true;
+    }
+    catch (const YException& error)
+    {
+        ShowErrorDialog(error.GetMessage(), owner, YString());
+        return false;
+    }
+}
+
+void YWindows::ResetStyleSettings(YXmlItem* defaultConfiguration)
+{
+    try
+    {
+        YFile::Delete(GetStyleSettingsPath(1));
+        if (DefaultStyle)
+        {
+            LoadStyle(defaultConfiguration);
+            ActualiseWindowsOfStyle(DefaultStyle.get());
+        }
+    }
+    catch (const YException&)
+    {
+    }
+}
+
+void YWindows::RefreshCursor()
+{
+    if (System)
+        if (YControl* window = System->GetWindowUnderCursor())
+            window->UpdateCursor();
 }
 
 YWindows* YWindows::Get()
@@ -297,7 +496,7 @@ bool YWindows::EnsureWindowFitsTheScreen(YControl* window, bool save, YVector2DT
     {
         auto fits = [&]
         {
-            YRectT<int> desktop = System->GetDesktopRect(nullptr);
+            YRectT<int> desktop = System->GetDesktopRect(window);
             window->ComputeMinimalSizes();
             YSize minimal = window->GetMinimalSize();
             return desktop.x2 - desktop.x1 + 1 >= minimal.x + extra.x &&

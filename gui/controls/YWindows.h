@@ -30,12 +30,50 @@ class YWindows
 public:
     // Takes the window system; the default style is a base style.
     explicit YWindows(std::unique_ptr<YWindowSystem> system);
+    // No window system and no style until Initialize; reads "GPU.xml".
+    YWindows();
+    // Deletes the default style first, then the window system.
     ~YWindows();
     YWindows(const YWindows&) = delete;
     YWindows& operator=(const YWindows&) = delete;
 
     // The installed object, or null.
     static YWindows* Get();
+
+    // Creates and installs the library's one object when there is none (later calls return at
+    // once): the window system (null: the factory's), the style (null: a textured style with the
+    // stored configuration, the default configuration standing in for a missing one), then the
+    // first-run style wizard. A window module that asks gets the object to delete. On a
+    // YException nothing stays installed and the exception reaches the caller.
+    static void CreateInstance(YModule* module, YXmlItem* defaultConfiguration, std::unique_ptr<YStyle> style,
+                               std::unique_ptr<YWindowSystem> windowSystem);
+    // Installs an object that another library of the process created and keeps (null: none).
+    static void Adopt(YWindows* windows);
+    // The steps of CreateInstance after construction.
+    void Initialize(YModule* module, YXmlItem* defaultConfiguration, std::unique_ptr<YStyle> style,
+                    std::unique_ptr<YWindowSystem> windowSystem);
+    // Replaces the window system; null asks WindowSystemFactory for the platform's one.
+    void SetWindowSystem(std::unique_ptr<YWindowSystem> windowSystem);
+    // A given style becomes the default style and loads its definition; without one a textured
+    // style loads the stored configuration (LoadStyle). Any failure throws the installation
+    // message.
+    void SetStyle(std::unique_ptr<YStyle> style, YXmlItem* defaultConfiguration);
+    // Loads the default style: from the module's "ystyle" resource when it has one, else from the
+    // style configuration file, then the style's definition.
+    void LoadStyle(YXmlItem* defaultConfiguration);
+    // Runs the style wizard modally over the owner; finished with Ok it saves the configuration
+    // for perPlugin and answers true. A failure is shown in an error box and answers false.
+    bool RunStyleWizard(YControl* owner, int perPlugin);
+    // Deletes the plug-in's own configuration file and reloads the style from the shared one.
+    void ResetStyleSettings(YXmlItem* defaultConfiguration);
+    // Updates the cursor of the window under the pointer (after a cursor override changed).
+    void RefreshCursor();
+
+    // Makes the platform's window system when none is given; null: none can be made.
+    static std::function<std::unique_ptr<YWindowSystem>()> WindowSystemFactory;
+    // Makes the style wizard window; null makes a plain one named "StyleWizard" that offers to
+    // keep the current style (Ok) or not (Cancel).
+    static std::function<std::unique_ptr<YControl>()> StyleWizardFactory;
 
     YWindowSystem* GetWindowSystem() const { return System.get(); }
     YStyle* GetDefaultStyle() const { return DefaultStyle.get(); }
@@ -105,6 +143,8 @@ public:
     static bool GenerateDocumentation;
     static YEditorMode EditorMode;
     static bool PerPluginStyleSettings;
+    // Offer the style wizard when no style configuration could be read; cleared once one was.
+    static bool FirstRunStyleWizard;
     // -1: the style configuration could not be read; 0: the shared file; 1: the plug-in's file.
     int StyleConfigurationState = 0;
 
@@ -126,6 +166,8 @@ public:
     bool EnablePluginKeyboardInput = true;
 
 private:
+    void ApplyStyleConfiguration(YXmlItem& item);
+
     std::thread::id GuiThread;
     std::unique_ptr<YWindowSystem> System;
     std::unique_ptr<YStyle> DefaultStyle;

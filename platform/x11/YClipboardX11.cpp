@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <poll.h>
@@ -59,14 +60,70 @@ YClipboardX11::YClipboardX11(_XDisplay* display, unsigned long root) : Display(d
     Property = XInternAtom(Display, "YK_CLIPBOARD", False);
     Text = XInternAtom(Display, "text/plain;charset=utf-8", False);
     String = XA_STRING;
+    Incremental = XInternAtom(Display, "INCR", False);
+    // The pieces of a large content arrive as property changes of the hidden window.
+    XSelectInput(Display, Window, PropertyChangeMask);
 }
 
 YClipboardX11::~YClipboardX11()
 {
     if (Owner && XGetSelectionOwner(Display, Selection) == Window)
         XSetSelectionOwner(Display, Selection, None, CurrentTime);
+    for (const auto& [key, transfer] : Transfers)
+        XSelectInput(Display, key.first, transfer.PreviousMask);
     XDestroyWindow(Display, Window);
     XFlush(Display);
+}
+
+std::size_t YClipboardX11::LargestPiece() const
+{
+    long units = XExtendedMaxRequestSize(Display);
+    if (units <= 0)
+        units = XMaxRequestSize(Display);
+    return std::size_t(units) * 4 - 256;
+}
+
+void YClipboardX11::WaitFor(XEvent& event, Bool (*predicate)(::Display*, XEvent*, XPointer), void* argument)
+{
+    // Other events stay queued for the main loop.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMilliseconds);
+    while (!XCheckIfEvent(Display, &event, predicate, static_cast<XPointer>(argument)))
+    {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            YThrowTranslated("Error accessing clipboard.");
+        pollfd connection{ConnectionNumber(Display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left.count()));
+    }
+}
+
+void YClipboardX11::SetText(const YString& text)
+{
+    std::string bytes;
+    for (int i = 0; i < text.GetLength(); i++)
+    {
+        uint16_t unit = text[i];
+        bytes.append(reinterpret_cast<const char*>(&unit), 2);
+    }
+    bytes.append(2, '\0');
+    SetData(TextFormat, bytes);
+}
+
+YString YClipboardX11::GetText()
+{
+    std::string bytes;
+    YString text;
+    if (!GetData(TextFormat, bytes))
+        return text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    {
+        uint16_t unit;
+        std::memcpy(&unit, bytes.data() + i, 2);
+        if (unit == 0)
+            break;
+        text += static_cast<unsigned short>(unit);
+    }
+    return text;
 }
 
 unsigned long YClipboardX11::TargetOf(const YString& format)
@@ -126,38 +183,100 @@ bool YClipboardX11::GetDataHere(const YString& format, std::string& bytes)
     XDeleteProperty(Display, Window, Property);
     XConvertSelection(Display, Selection, target, Property, Window, CurrentTime);
     XFlush(Display);
-    // Wait for the owner's answer; other events stay queued for the main loop.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMilliseconds);
     XEvent event;
     auto isAnswer = [](::Display*, XEvent* e, XPointer arg) -> Bool
     { return e->type == SelectionNotify && e->xselection.requestor == *reinterpret_cast<::Window*>(arg); };
-    while (!XCheckIfEvent(Display, &event, isAnswer, reinterpret_cast<XPointer>(&Window)))
-    {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            YThrowTranslated("Error accessing clipboard.");
-        pollfd connection{ConnectionNumber(Display), POLLIN, 0};
-        poll(&connection, 1, static_cast<int>(left.count()));
-    }
+    WaitFor(event, isAnswer, &Window);
     if (event.xselection.property == None)
         return false;
-    Atom type;
-    int formatBits;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(Display, Window, Property, 0, 0x7FFFFFFF, True, AnyPropertyType, &type, &formatBits, &count,
-                           &after, &data) != Success)
-        YThrowTranslated("Error getting data from clipboard.");
+    // Reads and deletes the property; false when it does not exist.
+    auto take = [this](std::string& value, Atom& type)
+    {
+        int formatBits;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        value.clear();
+        if (XGetWindowProperty(Display, Window, Property, 0, 0x7FFFFFFF, True, AnyPropertyType, &type, &formatBits,
+                               &count, &after, &data) != Success)
+            YThrowTranslated("Error getting data from clipboard.");
+        if (data && formatBits == 8)
+            value.assign(reinterpret_cast<const char*>(data), count);
+        if (data)
+            XFree(data);
+        return type != None;
+    };
     std::string received;
-    if (data && formatBits == 8)
-        received.assign(reinterpret_cast<const char*>(data), count);
-    if (data)
-        XFree(data);
-    if (type == XInternAtom(Display, "INCR", False))
-        YThrowTranslated("Error getting data from clipboard.");
+    Atom type = None;
+    take(received, type);
+    if (type == Incremental)
+    {
+        // The owner writes one piece after each deletion of the last one; an empty piece ends. A
+        // change whose property is already gone was a piece taken before.
+        received.clear();
+        auto isPiece = [](::Display*, XEvent* e, XPointer arg) -> Bool
+        {
+            auto* self = reinterpret_cast<YClipboardX11*>(arg);
+            return e->type == PropertyNotify && e->xproperty.window == self->Window &&
+                   e->xproperty.atom == self->Property && e->xproperty.state == PropertyNewValue;
+        };
+        for (;;)
+        {
+            WaitFor(event, isPiece, this);
+            std::string piece;
+            if (!take(piece, type))
+                continue;
+            if (piece.empty())
+                break;
+            received += piece;
+        }
+    }
     if (received.empty())
         return false;
     bytes = IsText(format) ? Utf8ToUtf16(received) : received;
+    return true;
+}
+
+bool YClipboardX11::HandleTransferStep(XEvent& event)
+{
+    if (event.type == DestroyNotify)
+    {
+        // A requestor that went away takes no more pieces.
+        bool found = false;
+        for (auto at = Transfers.begin(); at != Transfers.end();)
+            if (at->first.first == event.xdestroywindow.window)
+            {
+                at = Transfers.erase(at);
+                found = true;
+            }
+            else
+            {
+                ++at;
+            }
+        return found;
+    }
+    if (event.type != PropertyNotify || event.xproperty.state != PropertyDelete)
+        return false;
+    auto found = Transfers.find({event.xproperty.window, event.xproperty.atom});
+    if (found == Transfers.end())
+        return false;
+    Transfer& transfer = found->second;
+    std::size_t piece = std::min({IncrementalChunk, LargestPiece(), transfer.Bytes.size() - transfer.Offset});
+    XChangeProperty(Display, event.xproperty.window, event.xproperty.atom, transfer.Type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(transfer.Bytes.data() + transfer.Offset),
+                    static_cast<int>(piece));
+    transfer.Offset += piece;
+    if (piece == 0)
+    {
+        // The empty piece ends the transfer.
+        unsigned long requestor = event.xproperty.window;
+        long previous = transfer.PreviousMask;
+        Transfers.erase(found);
+        bool more = std::any_of(Transfers.begin(), Transfers.end(),
+                                [requestor](const auto& entry) { return entry.first.first == requestor; });
+        if (!more)
+            XSelectInput(Display, requestor, previous);
+    }
+    XFlush(Display);
     return true;
 }
 
@@ -169,6 +288,10 @@ bool YClipboardX11::HandleEvent(_XEvent& event)
         Content.clear();
         return true;
     }
+    if (event.type == PropertyNotify && event.xproperty.window == Window)
+        return true;
+    if (HandleTransferStep(event))
+        return true;
     if (event.type != SelectionRequest || event.xselectionrequest.owner != Window)
         return false;
     const XSelectionRequestEvent& request = event.xselectionrequest;
@@ -193,9 +316,31 @@ bool YClipboardX11::HandleEvent(_XEvent& event)
     }
     else if (auto found = Content.find(request.target); found != Content.end())
     {
-        XChangeProperty(Display, request.requestor, property, request.target, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(found->second.data()),
-                        static_cast<int>(found->second.size()));
+        const std::string& bytes = found->second;
+        if (bytes.size() > std::min(IncrementalThreshold, LargestPiece()))
+        {
+            // In pieces: the size first; each deletion of the property by the requestor asks for
+            // the next piece.
+            // This connection may already watch the window (a host's window): its mask comes back
+            // afterwards.
+            long previous = NoEventMask;
+            for (const auto& [key, transfer] : Transfers)
+                if (key.first == request.requestor)
+                    previous = transfer.PreviousMask;
+            XWindowAttributes attributes{};
+            if (previous == NoEventMask && XGetWindowAttributes(Display, request.requestor, &attributes))
+                previous = attributes.your_event_mask;
+            XSelectInput(Display, request.requestor, previous | PropertyChangeMask | StructureNotifyMask);
+            long size = static_cast<long>(bytes.size());
+            XChangeProperty(Display, request.requestor, property, Incremental, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&size), 1);
+            Transfers[{request.requestor, property}] = Transfer{request.target, bytes, 0, previous};
+        }
+        else
+        {
+            XChangeProperty(Display, request.requestor, property, request.target, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+        }
         reply.xselection.property = property;
     }
     XSendEvent(Display, request.requestor, False, NoEventMask, &reply);

@@ -2,8 +2,10 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
+#include "foundation/module/YLibrary.h"
 #include "foundation/threads/YMainLoop.h"
 #include "foundation/threads/YMainThread.h"
+#include "foundation/time/YTimer.h"
 #include "graphics/bitmaps/YCursor.h"
 #include "graphics/opengl/YDrawerOpenGL.h"
 #include "gui/controls/YControl.h"
@@ -11,8 +13,12 @@
 #include "gui/controls/YRenderer.h"
 #include "gui/controls/YWindowMessage.h"
 #include "gui/controls/YWindows.h"
+#include "gui/controls/YWindowsModule.h"
+#include "gui/standard/YClipboard.h"
+#include "gui/styles/YBaseStyle.h"
 #include "platform/x11/YClipboardX11.h"
 #include "platform/x11/YX11KeyTable.h"
+#include "plugin/base/YAudioPlugin.h"
 
 #include <GL/glew.h>
 #include <GL/glx.h>
@@ -23,6 +29,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <chrono>
@@ -85,6 +92,24 @@ uint8_t Modifiers(unsigned int state, int type)
                                               state & ShiftMask, type);
 }
 
+// The module tick of a modal run when no window module ticks: the posted events and the moves of
+// invalid regions to the windows go on in the nested loop.
+class YModalTick : public YTimer
+{
+public:
+    explicit YModalTick(YWindows* windows) : Windows(windows) { StartTimer(YWindowsModule::TickMilliseconds); }
+    ~YModalTick() override { StopTimer(); }
+    void OnTimer() override
+    {
+        YEventProcessor::GetGlobal().ProcessEvents();
+        if (Windows)
+            Windows->OnTimer();
+    }
+
+private:
+    YWindows* Windows;
+};
+
 } // namespace
 
 struct YWindowSystemX11::Atoms
@@ -101,6 +126,8 @@ struct YWindowSystemX11::Atoms
         TypeDialog = get("_NET_WM_WINDOW_TYPE_DIALOG");
         WorkArea = get("_NET_WORKAREA");
         ActiveWindow = get("_NET_ACTIVE_WINDOW");
+        Supported = get("_NET_SUPPORTED");
+        CurrentDesktop = get("_NET_CURRENT_DESKTOP");
         WMState = get("WM_STATE");
         XdndAware = get("XdndAware");
         XdndEnter = get("XdndEnter");
@@ -115,7 +142,8 @@ struct YWindowSystemX11::Atoms
         UriList = get("text/uri-list");
         DropProperty = get("YK_DROP");
     }
-    Atom Protocols, DeleteWindow, NetName, Utf8, MotifHints, WindowType, TypeDialog, WorkArea, ActiveWindow, WMState;
+    Atom Protocols, DeleteWindow, NetName, Utf8, MotifHints, WindowType, TypeDialog, WorkArea, ActiveWindow, WMState,
+        Supported, CurrentDesktop;
     Atom XdndAware, XdndEnter, XdndPosition, XdndStatus, XdndLeave, XdndDrop, XdndFinished, XdndSelection,
         XdndActionCopy, XdndTypeList, UriList, DropProperty;
 };
@@ -173,8 +201,12 @@ YWindowSystemX11::YWindowSystemX11(const char* displayName)
     HaveShm = XShmQueryVersion(Display, &major, &minor, &pixmaps);
     // Auto-repeat sends presses without releases, as other systems do.
     XkbSetDetectableAutoRepeat(Display, True, nullptr);
+    int eventBase, errorBase;
+    HaveRandR = XRRQueryExtension(Display, &eventBase, &errorBase) && XRRQueryVersion(Display, &major, &minor) &&
+                (major > 1 || (major == 1 && minor >= 5));
     Clipboard = std::make_unique<YClipboardX11>(Display, Root);
     YClipboardStore::Install(Clipboard.get());
+    YClipboard::SetProvider(Clipboard.get());
     Watch = YMainThread::AddWatch(ConnectionNumber(Display), [this] { DispatchEvents(); });
 }
 
@@ -183,14 +215,29 @@ YWindowSystemX11::~YWindowSystemX11()
     YMainThread::RemoveWatch(Watch);
     while (!Descriptors.empty())
         DestroyWindow(Descriptors.begin()->first);
+    YClipboard::SetProvider(nullptr);
     YClipboardStore::Install(nullptr);
     Clipboard.reset();
+    for (unsigned long cursor : SystemCursors)
+        if (cursor)
+            XFreeCursor(Display, cursor);
     if (SharedContext)
         glXDestroyContext(Display, static_cast<GLXContext>(SharedContext));
     XSync(Display, False);
     XSetErrorHandler(Previous);
     OwnDisplay = nullptr;
     XCloseDisplay(Display);
+}
+
+void YWindowSystemX11::InstallAsDefault()
+{
+    YWindows::WindowSystemFactory = []() -> std::unique_ptr<YWindowSystem>
+    { return std::make_unique<YWindowSystemX11>(); };
+    YAudioPlugin::WindowSystemStarter = []
+    {
+        YWindows::CreateInstance(YGetModule(), nullptr, nullptr, nullptr);
+        return YWindows::Get() != nullptr;
+    };
 }
 
 int YWindowSystemX11::GetConnectionDescriptor() const
@@ -227,20 +274,76 @@ void YWindowSystemX11::ShowAlert(const YString& text)
         AlertHook(text);
 }
 
-YRectT<int> YWindowSystemX11::GetDesktopRect(YControl*)
+YRectT<int> YWindowSystemX11::GetMonitorRect(const YRectT<int>* rect)
 {
+    YRectT<int> screen{0, 0, DisplayWidth(Display, Screen) - 1, DisplayHeight(Display, Screen) - 1};
+    if (!HaveRandR)
+        return screen;
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(Display, Root, True, &count);
+    if (!monitors)
+        return screen;
+    int chosen = -1;
+    if (rect)
+    {
+        int x = (rect->x1 + rect->x2) / 2, y = (rect->y1 + rect->y2) / 2;
+        for (int i = 0; i < count && chosen < 0; i++)
+            if (x >= monitors[i].x && x < monitors[i].x + monitors[i].width && y >= monitors[i].y &&
+                y < monitors[i].y + monitors[i].height)
+                chosen = i;
+    }
+    for (int i = 0; i < count && chosen < 0; i++)
+        if (monitors[i].primary)
+            chosen = i;
+    if (chosen < 0 && count > 0)
+        chosen = 0;
+    if (chosen >= 0 && monitors[chosen].width > 0 && monitors[chosen].height > 0)
+        screen = {monitors[chosen].x, monitors[chosen].y, monitors[chosen].x + monitors[chosen].width - 1,
+                  monitors[chosen].y + monitors[chosen].height - 1};
+    XRRFreeMonitors(monitors);
+    return screen;
+}
+
+YRectT<int> YWindowSystemX11::GetDesktopRect(YControl* window)
+{
+    // The monitor that shows the window, or the primary one.
+    YRectT<int> frame{0, 0, -1, -1};
+    if (Descriptor* descriptor = window ? Find(window) : nullptr)
+    {
+        Window child;
+        int x = 0, y = 0;
+        YVector2DT<int> size = descriptor->Size;
+        if (XTranslateCoordinates(Display, descriptor->XWindow, Root, 0, 0, &x, &y, &child))
+            frame = {x, y, x + std::max(1, size.x) - 1, y + std::max(1, size.y) - 1};
+    }
+    YRectT<int> desktop = GetMonitorRect(frame.IsEmpty() ? nullptr : &frame);
+    // Within the window manager's work area of the current desktop (panels and docks left out).
+    long current = 0;
     Atom type;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    YRectT<int> desktop{0, 0, DisplayWidth(Display, Screen) - 1, DisplayHeight(Display, Screen) - 1};
-    if (XGetWindowProperty(Display, Root, Names->WorkArea, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && format == 32 && count >= 4)
+    if (XGetWindowProperty(Display, Root, Names->CurrentDesktop, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        current = reinterpret_cast<const long*>(data)[0];
+    if (data)
+        XFree(data);
+    data = nullptr;
+    if (current >= 0 && current < 64 &&
+        XGetWindowProperty(Display, Root, Names->WorkArea, current * 4, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32 && count == 4)
     {
         const long* area = reinterpret_cast<const long*>(data);
         if (area[2] > 0 && area[3] > 0)
-            desktop = {int(area[0]), int(area[1]), int(area[0] + area[2] - 1), int(area[1] + area[3] - 1)};
+        {
+            YRectT<int> work{int(std::max(long(desktop.x1), area[0])), int(std::max(long(desktop.y1), area[1])),
+                             int(std::min(long(desktop.x2), area[0] + area[2] - 1)),
+                             int(std::min(long(desktop.y2), area[1] + area[3] - 1))};
+            if (!work.IsEmpty())
+                desktop = work;
+        }
     }
     if (data)
         XFree(data);
@@ -787,31 +890,68 @@ int YWindowSystemX11::BringToFront(YControl* window)
     {
         XRaiseWindow(Display, descriptor->XWindow);
         if (descriptor->Mapped)
-        {
-            LastError = 0;
-            XSetInputFocus(Display, descriptor->XWindow, RevertToParent, CurrentTime);
-        }
+            Activate(*descriptor);
         XFlush(Display);
     }
     return YMessageComposer::SendActivation(window, true);
 }
 
+bool YWindowSystemX11::WindowManagerSupports(unsigned long atom)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(Display, Root, Names->Supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32)
+    {
+        const long* atoms = reinterpret_cast<const long*>(data);
+        found = std::find(atoms, atoms + count, long(atom)) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return found;
+}
+
+void YWindowSystemX11::Activate(Descriptor& descriptor)
+{
+    LastError = 0;
+    if (!descriptor.Embedded && WindowManagerSupports(Names->ActiveWindow))
+    {
+        // A request from an application (source 1); the manager decides and focuses.
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = descriptor.XWindow;
+        message.xclient.message_type = Names->ActiveWindow;
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = 1;
+        message.xclient.data.l[1] = CurrentTime;
+        XSendEvent(Display, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    }
+    else
+    {
+        XSetInputFocus(Display, descriptor.XWindow, RevertToParent, CurrentTime);
+    }
+}
+
 YControl* YWindowSystemX11::GetWindowUnderCursor()
 {
-    Window rootReturn, child;
-    int rootX, rootY, x, y;
-    unsigned int mask;
-    if (!XQueryPointer(Display, Root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask))
-        return nullptr;
-    for (auto& [window, descriptor] : Descriptors)
+    // Down the stack of windows under the pointer, topmost first at every level, to the first
+    // one of this system (an embedded one lies inside its host's windows).
+    Window current = Root;
+    for (int depth = 0; depth < 32; depth++)
     {
-        if (!descriptor->Mapped)
-            continue;
-        Window under;
-        int wx, wy;
-        if (XTranslateCoordinates(Display, Root, descriptor->XWindow, rootX, rootY, &wx, &wy, &under) && wx >= 0 &&
-            wy >= 0 && wx < descriptor->Size.x && wy < descriptor->Size.y)
+        Window rootReturn, child = None;
+        int rootX, rootY, x, y;
+        unsigned int mask;
+        if (!XQueryPointer(Display, current, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask) || child == None)
+            return nullptr;
+        YControl* window = nullptr;
+        if (Descriptor* descriptor = FindByXWindow(child, &window); descriptor && descriptor->Mapped)
             return window;
+        current = child;
     }
     return nullptr;
 }
@@ -823,6 +963,11 @@ void YWindowSystemX11::RunModal(YControl* window)
         return;
     descriptor->ModalAborted = false;
     ModalDepth++;
+    // A window module's own timer ticks in the nested loop; without one a tick of this run's own
+    // does its work.
+    std::unique_ptr<YModalTick> tick;
+    if (!Windows || !dynamic_cast<YWindowsModule*>(Windows->Module))
+        tick = std::make_unique<YModalTick>(Windows);
     // The nested loop: the main loop's passes keep the module tick, posted events and this
     // connection running until the run is aborted; input to other windows is blocked by the
     // framework's modal rules.
@@ -918,10 +1063,14 @@ bool YWindowSystemX11::GetScreenShot(YControl* window, YBitmap* bitmap)
 void YWindowSystemX11::SetCursor(YControl* window, YCursor* cursor, YStdCursor value)
 {
     Descriptor* descriptor = Find(window);
-    if (!descriptor || !cursor)
+    if (!descriptor)
         return;
-    auto* native = static_cast<YX11Cursor*>(cursor->GetAttached().GetObject(CursorTag));
-    if (!native)
+    // Without a picture given, the window's style has the cursor of the type.
+    if (!cursor)
+        if (auto* style = dynamic_cast<YBaseStyle*>(window->GetStyle()); style && int(value) >= 0 && int(value) <= 13)
+            cursor = style->GetStdCursor(value);
+    auto* native = cursor ? static_cast<YX11Cursor*>(cursor->GetAttached().GetObject(CursorTag)) : nullptr;
+    if (cursor && !native)
     {
         Cursor made = 0;
         if (YBitmap* image = cursor->GetImage(); image && image->GetWidth() > 0 && image->GetPixels())
@@ -953,7 +1102,7 @@ void YWindowSystemX11::SetCursor(YControl* window, YCursor* cursor, YStdCursor v
             return;
         }
     }
-    Cursor shown = native->Native;
+    Cursor shown = native ? native->Native : 0;
     if (!shown)
     {
         // The system cursor of the type.
@@ -974,16 +1123,9 @@ void YWindowSystemX11::SetCursor(YControl* window, YCursor* cursor, YStdCursor v
         int index = static_cast<int>(value);
         if (index < 0 || index > 13)
             return;
-        static Cursor System[14] = {};
-        static ::Display* SystemDisplay = nullptr;
-        if (SystemDisplay != Display)
-        {
-            std::fill(std::begin(System), std::end(System), 0);
-            SystemDisplay = Display;
-        }
-        if (!System[index])
-            System[index] = XCreateFontCursor(Display, Shapes[index]);
-        shown = System[index];
+        if (!SystemCursors[index])
+            SystemCursors[index] = XCreateFontCursor(Display, Shapes[index]);
+        shown = SystemCursors[index];
     }
     XDefineCursor(Display, descriptor->XWindow, shown);
     XFlush(Display);
@@ -1103,8 +1245,7 @@ void YWindowSystemX11::HandleEvent(XEvent& event)
             if (descriptor->FocusOnMap)
             {
                 descriptor->FocusOnMap = false;
-                LastError = 0;
-                XSetInputFocus(Display, descriptor->XWindow, RevertToParent, CurrentTime);
+                Activate(*descriptor);
             }
             break;
         case UnmapNotify: descriptor->Mapped = false; break;

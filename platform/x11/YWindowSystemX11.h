@@ -4,7 +4,9 @@
 // loop (Pump). Software painting puts the dirty rectangle of each window's bitmap on the screen
 // through a shared-memory image (a plain image without MIT-SHM). An editor embeds into the window
 // a host passes by reparenting, follows that window's size and detaches cleanly. A hidden window
-// serves the CLIPBOARD selection. GUI thread only, except where said.
+// serves the CLIPBOARD selection, which is the clipboard of presets and of edits while the system
+// lives. The work area of a window is that of its monitor (XRandR) within the window manager's
+// work area. GUI thread only, except where said.
 #pragma once
 
 #include "graphics/bitmaps/YBitmap.h"
@@ -29,6 +31,10 @@ public:
     // Opens the connection to the display named (null: $DISPLAY). Throws when it cannot.
     explicit YWindowSystemX11(const char* displayName = nullptr);
     ~YWindowSystemX11() override;
+
+    // Makes this system the one that the GUI object creates when it is given none, and lets the
+    // plug-in start the GUI object of the library's module with it (YAudioPlugin::InitializeYWindows).
+    static void InstallAsDefault();
 
     // --- For host adapters and tests ---
     // The connection's descriptor, for a host run loop that watches descriptors.
@@ -123,6 +129,13 @@ private:
     void FreeImage(Descriptor& descriptor);
     bool SetUpOpenGL(YControl* window, Descriptor& descriptor);
     void PaintMarkedWindows();
+    // Gives the window the input focus: through the window manager when it supports
+    // _NET_ACTIVE_WINDOW, else directly.
+    void Activate(Descriptor& descriptor);
+    bool WindowManagerSupports(unsigned long atom);
+    // The area of the monitor (XRandR) that holds the rectangle's centre, else of the primary
+    // monitor; the whole screen without monitors.
+    YRectT<int> GetMonitorRect(const YRectT<int>* rect);
 
     _XDisplay* Display = nullptr;
     int Screen = 0;
@@ -137,4 +150,7 @@ private:
     // The OpenGL context that every window's context shares textures with (a GLXContext).
     void* SharedContext = nullptr;
     int ModalDepth = 0;
+    bool HaveRandR = false;
+    // The system cursors of the cursor types, made on first use.
+    unsigned long SystemCursors[14] = {};
 };
