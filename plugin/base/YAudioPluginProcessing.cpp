@@ -126,7 +126,7 @@ void YAudioPlugin::ReleaseProcessingLocks()
 void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, bool replacing)
 {
     // Queued events keep their place in time and apply at the start of the next processed block.
-    EventQueue.ShiftOffsets(frames);
+    Events.Skip(frames);
     BypassPath.PassThrough(inputs, outputs, frames, replacing, HostInputChannels.load(), HostOutputChannels.load());
 }
 
@@ -242,7 +242,7 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
     const double mixTarget = bypass ? 1.0 : 0.0;
     if (bypass && BypassPath.GetMix() >= 1.0)
     {
-        ApplyQueuedEventsNow();
+        Events.ApplyAllNow();
         ProcessBypass(in, BlockOutputs, frames, !replacing);
         return;
     }
@@ -265,7 +265,7 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
         target = AccumulateChannels;
     }
 
-    PrepareSubBlockLimits(in, target, frames, replacing);
+    PrepareSubBlockLimits(YChannelArrays::MakeView(in, target, inBuses, outBuses, frames), replacing);
     OutputStage.AnalyseInput(in, frames, inChannels);
     // 5. The processing, on own copies of the inputs.
     float** used = nullptr;

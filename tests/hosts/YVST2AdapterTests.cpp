@@ -6,6 +6,7 @@
 #include "hosts/vst2/YAudioPluginVSTAdapter.h"
 #include "plugin/base/YAudioPlugin.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "plugin/base/road/YAudioBlockView.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 #include "foundation/threads/YSpinLock.h"
@@ -79,14 +80,16 @@ public:
 
     int GetProcessingLatency() override { return Latency; }
 
-    void Process(float** inputs, float** outputs, int frames) override
+    void Process(const YAudioBlockView& block) override
     {
+        const int frames = block.GetFrameCount();
         Pieces.push_back(frames);
         Times.push_back(TimeInfo);
         const float level = float(Parameters->Values[0]);
         for (int c = 0; c < OutputChannels; ++c)
             for (int i = 0; i < frames; ++i)
-                outputs[c][i] = inputs != nullptr ? inputs[c][i] * level : 0.0f;
+                block.GetOutput(0, c)[size_t(i)] =
+                    block.GetInputBusCount() > 0 ? block.GetInput(0, c)[size_t(i)] * level : 0.0f;
         for (int e = 0; e < EmitEvents; ++e)
             GenerateMIDIEvent(e + 1, YMIDIMessage{0x90, uint8_t(60 + e), 100, 0});
         EmitEvents = 0;

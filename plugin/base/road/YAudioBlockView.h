@@ -1,7 +1,7 @@
-// One host block as it travels from a host adapter into the plug-in: the frame count and, per
-// input and output bus, the samples of each channel (inputs read-only). A view: the samples and
-// the per-bus channel arrays belong to the caller and outlive the block; nothing is copied or
-// allocated.
+// One block as it travels from a host adapter through the plug-in down to the effect: the frame
+// count and, per input and output bus, the samples of each channel (inputs read-only). A view: the
+// samples and the per-bus channel arrays belong to the caller and outlive the block; nothing is
+// copied or allocated. A sub-block is a view of the same channels over a range of frames.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +14,17 @@ public:
     static constexpr int MaxChannelsPerBus = 8;
 
     explicit YAudioBlockView(int frames) : Frames(std::max(frames, 0)) {}
+
+    // One input and one output bus of count channels (either array may be null).
+    static YAudioBlockView OfChannels(const float* const* inputs, float* const* outputs, int count, int frames)
+    {
+        YAudioBlockView block(frames);
+        if (inputs)
+            block.SetInputBus(0, inputs, count);
+        if (outputs)
+            block.SetOutputBus(0, outputs, count);
+        return block;
+    }
 
     // Bus b holds count channels (at most MaxChannelsPerBus are taken); a null entry is a channel
     // the host does not give. Buses outside 0 to MaxBuses - 1 are ignored.
@@ -33,6 +44,15 @@ public:
     }
 
     int GetFrameCount() const { return Frames; }
+    // The frames first to first + frames - 1 of this block (cut to its end), the same channels.
+    YAudioBlockView GetSubBlock(int first, int frames) const
+    {
+        YAudioBlockView piece = *this;
+        const int start = std::clamp(first, 0, Frames);
+        piece.First = First + start;
+        piece.Frames = std::clamp(frames, 0, Frames - start);
+        return piece;
+    }
     // One more than the highest bus set.
     int GetInputBusCount() const { return InputBusCount; }
     int GetOutputBusCount() const { return OutputBusCount; }
@@ -44,13 +64,13 @@ public:
     {
         const float* samples =
             channel < GetInputChannelCount(bus) && channel >= 0 ? Inputs[bus].Channels[channel] : nullptr;
-        return samples ? std::span<const float>(samples, size_t(Frames)) : std::span<const float>();
+        return samples ? std::span<const float>(samples + First, size_t(Frames)) : std::span<const float>();
     }
     std::span<float> GetOutput(int bus, int channel) const
     {
         float* samples =
             channel < GetOutputChannelCount(bus) && channel >= 0 ? Outputs[bus].Channels[channel] : nullptr;
-        return samples ? std::span<float>(samples, size_t(Frames)) : std::span<float>();
+        return samples ? std::span<float>(samples + First, size_t(Frames)) : std::span<float>();
     }
 
 private:
@@ -66,6 +86,7 @@ private:
     };
 
     int Frames = 0;
+    int First = 0; // frames into the channels' samples where the block begins
     int InputBusCount = 0, OutputBusCount = 0;
     InputBus Inputs[MaxBuses];
     OutputBus Outputs[MaxBuses];
