@@ -16,9 +16,21 @@ void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, const YA
     const int frames = block.GetFrameCount();
     if (frames <= 0 || block.GetInputBusCount() == 0 || block.GetOutputBusCount() == 0)
         return;
+    // The first two channels of the main bus; every channel must be there.
+    const float* inputs[2] = {};
+    float* outputs[2] = {};
     bool complete = true;
     for (int c = 0; c < channels; ++c)
-        complete = complete && block.GetInput(0, c).data() != nullptr && block.GetOutput(0, c).data() != nullptr;
+    {
+        const float* input = block.GetInput(0, c).data();
+        float* output = block.GetOutput(0, c).data();
+        complete = complete && input != nullptr && output != nullptr;
+        if (c < 2)
+        {
+            inputs[c] = input;
+            outputs[c] = output;
+        }
+    }
     if (channels >= 3 || !complete)
     {
         CopyThrough(block);
@@ -36,13 +48,6 @@ void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, const YA
     TakeBank();
     Rendered = true;
     YDenormalGuard denormals;
-    const float* inputs[2] = {};
-    float* outputs[2] = {};
-    for (int c = 0; c < channels; ++c)
-    {
-        inputs[c] = block.GetInput(0, c).data();
-        outputs[c] = block.GetOutput(0, c).data();
-    }
     const float* in[2];
     float* out[2];
     for (int done = 0; done < frames; done += ChunkFrames)

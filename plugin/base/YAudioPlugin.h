@@ -447,6 +447,11 @@ private:
     void HandleReinitialize(YOnNotifyParams* params);
     void HandleChangeAHPreset(YOnItemParams<int>* params);
 
+    // The channel arrays of the block entry's view and the slots the last block set (audio thread).
+    float* EntryInputs[MaxSlots] = {};
+    float* EntryOutputs[MaxSlots] = {};
+    int32_t EntryInputSlots = 0, EntryOutputSlots = 0;
+
     // Block buffers of the locked road (audio thread, or an offline run under ProcessingLock).
     float* BlockInputs[MaxSlots] = {};
     float* BlockOutputs[MaxSlots] = {};

@@ -18,9 +18,12 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
     if (frames <= 0)
         return;
     const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
-    PrepareForProcessingOnce(YChannelArrays::MakeView(inputs, outputs, inBuses, outBuses, frames));
     if (inBuses == 0)
         inputs = nullptr;
+    // A view sees the arrays' entries as they are when it is read, so one view serves while the
+    // channel modes keep the arrays.
+    const YAudioBlockView given = YChannelArrays::MakeView(inputs, outputs, inBuses, outBuses, frames);
+    PrepareForProcessingOnce(given);
 
     // The difference output subtracts the inputs as they arrive, before any rearrangement.
     const int differenceBuses = Difference.GetBusCount(inputs != nullptr, inBuses, outBuses);
@@ -47,7 +50,10 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
             Events.ApplyAllNow();
 
         // The channels as the modes arranged them, seen as buses.
-        const YAudioBlockView block = YChannelArrays::MakeView(in, out, inBuses, outBuses, frames);
+        const bool arranged = in != inputs || out != outputs;
+        const YAudioBlockView arrangedView =
+            arranged ? YChannelArrays::MakeView(in, out, inBuses, outBuses, frames) : YAudioBlockView(0);
+        const YAudioBlockView& block = arranged ? arrangedView : given;
         if (piece >= frames && (!events || Events.IsEmpty()))
             Process(block);
         else
@@ -57,7 +63,10 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
             InterpolationFinish();
         if (restore)
             ChannelModes.Finish(*this, in, out, frames, inBuses, outBuses);
-        FinishBlock(YChannelArrays::MakeView(in, out, inBuses, outBuses, frames));
+        if (in == inputs && out == outputs)
+            FinishBlock(given);
+        else
+            FinishBlock(YChannelArrays::MakeView(in, out, inBuses, outBuses, frames));
     }
     catch (...)
     {

@@ -90,6 +90,27 @@ TEST(YAudioBlockView, SubBlocksAreRangesOfFrames)
     EXPECT_EQ(b[4], 9.0f);
 }
 
+// Channel-pointer arrays laid out bus after bus: each bus starts a stride on, with stride channels.
+TEST(YAudioBlockView, BusesOfChannelPointerArrays)
+{
+    float samples[4][3] = {};
+    float* slots[16] = {};
+    slots[0] = samples[0];
+    slots[1] = samples[1];
+    slots[8] = samples[2];
+    slots[9] = samples[3];
+    const YAudioBlockView block = YAudioBlockView::OfSlots(slots, 2, slots, 1, 8, 3);
+    EXPECT_EQ(block.GetInputBusCount(), 2);
+    EXPECT_EQ(block.GetOutputBusCount(), 1);
+    EXPECT_EQ(block.GetInputChannelCount(1), 8);
+    EXPECT_EQ(block.GetInput(1, 1).data(), samples[3]);
+    EXPECT_TRUE(block.GetInput(1, 2).empty()) << "a null entry is a missing channel";
+    EXPECT_EQ(block.GetOutput(0, 1).data(), samples[1]);
+    EXPECT_TRUE(block.GetOutput(1, 0).empty()) << "only one output bus was given";
+    const YAudioBlockView none = YAudioBlockView::OfSlots(nullptr, 2, slots, 1, 8, 3);
+    EXPECT_EQ(none.GetInputBusCount(), 0);
+}
+
 // A side-chain bus and two output buses through the view give what the channel-pointer form
 // gives, sample for sample.
 TEST(YAudioBlockView, PluginBlockThroughTheViewEqualsThePointerForm)

@@ -51,16 +51,3 @@ void YChannelArrays::Fix(float** buffers, int given, int slots, int buses, bool 
             bus[c] = isInput && known == 1 ? bus[0] : standIn;
     }
 }
-
-YAudioBlockView YChannelArrays::MakeView(float* const* inputs, float* const* outputs, int inputBuses, int outputBuses,
-                                         int frames)
-{
-    YAudioBlockView block(frames);
-    if (inputs)
-        for (int b = 0; b < std::min(inputBuses, MaxBuses); ++b)
-            block.SetInputBus(b, inputs + b * SlotsPerBus, SlotsPerBus);
-    if (outputs)
-        for (int b = 0; b < std::min(outputBuses, MaxBuses); ++b)
-            block.SetOutputBus(b, outputs + b * SlotsPerBus, SlotsPerBus);
-    return block;
-}

@@ -5,6 +5,8 @@
 #include "foundation/containers/YArray.h"
 #include "plugin/base/road/YAudioBlockView.h"
 
+#include <algorithm>
+
 namespace YChannelArrays
 {
 constexpr int SlotsPerBus = 8;
@@ -19,5 +21,9 @@ void Take(float** source, float** target, int buses, int given, int slots);
 // inputs).
 void Fix(float** buffers, int given, int slots, int buses, bool isInput, int frames, YArray<float>& substitute);
 // A view of the arrays' buses (SlotsPerBus channels each; null inputs: no input bus) over frames.
-YAudioBlockView MakeView(float* const* inputs, float* const* outputs, int inputBuses, int outputBuses, int frames);
+inline YAudioBlockView MakeView(float* const* inputs, float* const* outputs, int inputBuses, int outputBuses,
+                                int frames)
+{
+    return YAudioBlockView::OfSlots(inputs, inputBuses, outputs, outputBuses, SlotsPerBus, frames);
+}
 }
