@@ -1,11 +1,10 @@
-// The MIDI event queue between the host's threads and the audio thread: order, fixed room, counted
-// drops, and appenders on several threads.
+// The MIDI event queue between the host's threads and the audio thread: order, fixed room and
+// counted drops (its threads in tests/threads).
 #include "hosts/vst2/YVST2EventQueue.h"
 #include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 namespace
@@ -91,47 +90,6 @@ TEST(YVST2EventQueue, FullQueueDropsAndCountsWithoutAllocating)
         EXPECT_EQ(taken.back().DeltaFrames, YVST2EventQueue::Capacity - 1);
         EXPECT_TRUE(queue.IsEmpty());
     }
-}
-
-// Several appending threads and one taker: every record arrives once, each thread's in its order.
-TEST(YVST2EventQueue, AppendersOnSeveralThreadsLoseNothing)
-{
-    constexpr int threads = 3, perThread = 20000;
-    YVST2EventQueue queue;
-    std::vector<std::thread> appenders;
-    for (int t = 0; t < threads; ++t)
-        appenders.emplace_back(
-            [&queue, t]
-            {
-                for (int i = 0; i < perThread;)
-                {
-                    const unsigned char message[4] = {0x90, static_cast<unsigned char>(t), 0, 0};
-                    if (queue.Append(YVST2EventQueue::MakeMidiEvent(i, message)))
-                        ++i;
-                    else
-                        std::this_thread::yield();
-                }
-            });
-    std::vector<int> next(threads, 0);
-    int received = 0;
-    vst2::MidiEvent event{};
-    while (received < threads * perThread)
-    {
-        if (!queue.Take(event))
-        {
-            std::this_thread::yield();
-            continue;
-        }
-        const int t = event.MidiData[1];
-        ASSERT_GE(t, 0);
-        ASSERT_LT(t, threads);
-        ASSERT_EQ(event.DeltaFrames, next[size_t(t)]);
-        ++next[size_t(t)];
-        ++received;
-    }
-    for (std::thread& appender : appenders)
-        appender.join();
-    EXPECT_TRUE(queue.IsEmpty());
 }
 
 } // namespace
