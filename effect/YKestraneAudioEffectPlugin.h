@@ -147,7 +147,9 @@ public:
 
     // YAudioEffectPlugin
     int SetupProcessing(int channels, double sampleRate) override;
-    void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames) override;
+    // The main bus's first one or two channels; three or more pass through unchanged.
+    void Process(const YHostTimeInfo* timeInfo, const YAudioBlockView& block) override;
+    using YAudioEffectPlugin::Process;
     void OnMessage106() override;
     int OnMessage102() override;
     void OnMessage104(int value) override;
@@ -245,9 +247,10 @@ private:
                     const float* const* hornBand, float* const* out, float* const* hornOut, int k);
     // Whether the sets in use are the model's at the rate.
     bool IsLoaded(int model, double rate) const;
-    void RenderChunk(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames);
-    void RenderRotors(const YHostTimeInfo* timeInfo, float** in, float** out, int channels, int frames);
-    void Widen(float** outputs, int frames);
+    void RenderChunk(const YHostTimeInfo* timeInfo, const float* const* inputs, float* const* outputs, int frames);
+    void RenderRotors(const YHostTimeInfo* timeInfo, const float* const* in, float* const* out, int channels,
+                      int frames);
+    void Widen(float* const* outputs, int frames);
     void ApplySwitchMomentary(double value);
     void ApplySwitchToggle(double value);
 

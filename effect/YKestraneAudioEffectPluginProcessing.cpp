@@ -4,22 +4,36 @@
 
 #include "dsp/kernels/YDenormalGuard.h"
 #include "dsp/midi/YMIDIState.h"
+#include "plugin/base/road/YAudioBlockView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames)
+void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, const YAudioBlockView& block)
 {
     const int channels = ChannelCount;
-    if (frames <= 0 || inputs == nullptr || outputs == nullptr)
+    const int frames = block.GetFrameCount();
+    if (frames <= 0 || block.GetInputBusCount() == 0 || block.GetOutputBusCount() == 0)
         return;
+    // The first two channels of the main bus; every channel must be there.
+    const float* inputs[2] = {};
+    float* outputs[2] = {};
     bool complete = true;
     for (int c = 0; c < channels; ++c)
-        complete = complete && inputs[c] != nullptr && outputs[c] != nullptr;
+    {
+        const float* input = block.GetInput(0, c).data();
+        float* output = block.GetOutput(0, c).data();
+        complete = complete && input != nullptr && output != nullptr;
+        if (c < 2)
+        {
+            inputs[c] = input;
+            outputs[c] = output;
+        }
+    }
     if (channels >= 3 || !complete)
     {
-        CopyThrough(inputs, outputs, frames);
+        CopyThrough(block);
         return;
     }
     // The audio thread never waits: while set-up or a reload holds the lock the block passes dry.
@@ -27,14 +41,14 @@ void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, float** 
     Lock(guard, 0);
     if (!guard.IsLocked() || !(SampleRate > 0) || channels <= 0)
     {
-        CopyThrough(inputs, outputs, frames);
+        CopyThrough(block);
         return;
     }
     TakeUpdate();
     TakeBank();
     Rendered = true;
     YDenormalGuard denormals;
-    float* in[2];
+    const float* in[2];
     float* out[2];
     for (int done = 0; done < frames; done += ChunkFrames)
     {
@@ -49,10 +63,11 @@ void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, float** 
     ApplyGainRamp(Parameters[Gain], outputs, frames, OutputScale);
 }
 
-void YKestraneAudioEffectPlugin::RenderChunk(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames)
+void YKestraneAudioEffectPlugin::RenderChunk(const YHostTimeInfo* timeInfo, const float* const* inputs,
+                                             float* const* outputs, int frames)
 {
     const int channels = ChannelCount;
-    float* in[2] = {inputs[0], channels > 1 ? inputs[1] : nullptr};
+    const float* in[2] = {inputs[0], channels > 1 ? inputs[1] : nullptr};
     float* scratch[2] = {ScratchB[0].GetItems(), ScratchB[1].GetItems()};
 
     if (EqualizerActive)
@@ -111,8 +126,8 @@ struct YKestraneAudioEffectPlugin::RotorSettings
     bool SingleChannelHorn = false;
 };
 
-void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, float** inputs, float** outputs,
-                                              int channels, int frames)
+void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, const float* const* inputs,
+                                              float* const* outputs, int channels, int frames)
 {
     if (frames < 1)
         return;
@@ -162,7 +177,7 @@ void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, flo
 
     const bool separation = Switch(IncreaseSeparation);
     const bool fastMode = Switch(Fast);
-    float* in[2] = {inputs[0], channels > 1 ? inputs[1] : nullptr};
+    const float* in[2] = {inputs[0], channels > 1 ? inputs[1] : nullptr};
     float* out[2] = {outputs[0], channels > 1 ? outputs[1] : nullptr};
     // A piece's bands, the horns' output and the outgoing rotors' output, side by side.
     static_assert(ChunkFrames >= 4 * PieceFrames, "The scratch holds four pieces.");
@@ -282,7 +297,7 @@ void YKestraneAudioEffectPlugin::RenderBank(Bank& bank, const RotorSettings& set
 }
 
 // Widths above 100 % push the two channels apart: left' = c1 L + c2 R, right' = c1 R + c2 L.
-void YKestraneAudioEffectPlugin::Widen(float** outputs, int frames)
+void YKestraneAudioEffectPlugin::Widen(float* const* outputs, int frames)
 {
     const float excess = std::max(0.0f, float(Float(Width)) - 1.0f);
     if (!(excess > 1e-20f) || std::fabs((excess + 1) - 1) < 1e-20f)

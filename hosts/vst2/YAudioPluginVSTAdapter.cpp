@@ -89,10 +89,8 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
 
 void YAudioPluginVSTAdapter::SetUp(vst2::Int32 hostVersion, const char* hostName)
 {
-    // 1. The record and the audio thread's event arrays.
+    // 1. The record.
     setNumParams(Face->GetParameterCount());
-    TakenIncoming.reserve(YVST2EventQueue::ReservedEvents);
-    TakenOutgoing.reserve(YVST2EventQueue::ReservedEvents);
 
     // 2. What the host is told: channels by its version, identity and capabilities.
     if (hasHostCallback())
@@ -454,33 +452,29 @@ void YAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t sampleOffset, const YMIDI
 
 void YAudioPluginVSTAdapter::ScheduleIncomingEvents(int frames)
 {
-    IncomingEvents.TakeAll(TakenIncoming);
-    for (const vst2::MidiEvent& event : TakenIncoming)
+    // Only what was queued when the block began; later records wait for the next block.
+    vst2::MidiEvent event;
+    for (int i = 0; i < YVST2EventQueue::Capacity && IncomingEvents.Take(event); ++i)
     {
         YMIDIMessage message;
-        for (int i = 0; i < 4; ++i)
-            message[i] = static_cast<uint8_t>(event.MidiData[i]);
+        for (int j = 0; j < 4; ++j)
+            message[j] = static_cast<uint8_t>(event.MidiData[j]);
         // An offset outside the block is moved to its nearest edge.
         Face->ScheduleMIDIEvent(std::clamp(int(event.DeltaFrames), 0, frames - 1), message);
     }
-    TakenIncoming.clear();
 }
 
 void YAudioPluginVSTAdapter::SendOutgoingEvents()
 {
-    OutgoingEvents.TakeAll(TakenOutgoing);
-    const int count = int(TakenOutgoing.size());
-    // One list per batch of at most ReservedEvents, in the order generated.
-    for (int first = 0; first < count; first += YVST2EventQueue::ReservedEvents)
-    {
-        const int batch = std::min(count - first, YVST2EventQueue::ReservedEvents);
-        OutgoingList.EventCount = batch;
-        OutgoingList.Reserved = 0;
-        for (int i = 0; i < batch; ++i)
-            OutgoingList.List[i] = reinterpret_cast<vst2::Event*>(&TakenOutgoing[first + i]);
-        sendVstEventsToHost(reinterpret_cast<vst2::Events*>(&OutgoingList));
-    }
-    TakenOutgoing.clear();
+    // The queue holds at most one list's worth: one list, in the order generated.
+    const int count = OutgoingEvents.Take(TakenOutgoing, YVST2EventQueue::Capacity);
+    if (count == 0)
+        return;
+    OutgoingList.EventCount = count;
+    OutgoingList.Reserved = 0;
+    for (int i = 0; i < count; ++i)
+        OutgoingList.List[i] = reinterpret_cast<vst2::Event*>(&TakenOutgoing[i]);
+    sendVstEventsToHost(reinterpret_cast<vst2::Events*>(&OutgoingList));
 }
 
 // ---- The block road ----

@@ -15,8 +15,8 @@
 #include "plugin/base/YAudioPluginAdapter.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
-#include <vector>
 
 class YAudioPluginVSTAdapter : public YVST2AudioEffect, public YAudioPluginAdapter
 {
@@ -33,6 +33,10 @@ public:
 
     // The plug-in behind the face (tests).
     YAudioPlugin* GetPlugin() const { return &Face->GetPlugin(); }
+    // MIDI events dropped so far because a queue was full: from the host before a block, of the
+    // plug-in within one block.
+    int64_t GetDroppedIncomingEvents() const { return IncomingEvents.GetDroppedCount(); }
+    int64_t GetDroppedOutgoingEvents() const { return OutgoingEvents.GetDroppedCount(); }
 
     // ---- Dispatcher operations (host main thread unless noted) ----
 
@@ -83,7 +87,7 @@ private:
     {
         vst2::Int32 EventCount = 0;
         vst2::IntPtr Reserved = 0;
-        vst2::Event* List[YVST2EventQueue::ReservedEvents] = {};
+        vst2::Event* List[YVST2EventQueue::Capacity] = {};
     };
 
     // The plug-in's side of construction (on its main thread).
@@ -101,9 +105,10 @@ private:
     YCHARBuffer Chunk;
 
     // MIDI from the host until the next block, and MIDI of the plug-in until the end of the block;
-    // each queue guards itself. The taken arrays and the list belong to the audio thread.
+    // each queue has fixed room and takes no lock. The taken records and the list belong to the
+    // audio thread.
     YVST2EventQueue IncomingEvents, OutgoingEvents;
-    std::vector<vst2::MidiEvent> TakenIncoming, TakenOutgoing;
+    vst2::MidiEvent TakenOutgoing[YVST2EventQueue::Capacity] = {};
     OutgoingEventList OutgoingList;
 
     // Channel counts of the host's speaker arrangements: set on the host's main thread, read by the

@@ -154,17 +154,17 @@ double YAudioPlugin::GetOutputClipLevel()
 
 void YAudioPlugin::ProcessDryChannel(float*, int, bool) {}
 
-void YAudioPlugin::Process(float**, float**, int) {}
+void YAudioPlugin::Process(const YAudioBlockView&) {}
 
 void YAudioPlugin::ProcessUpdate() {}
 
-void YAudioPlugin::PrepareSubBlockLimits(float**, float**, int, bool) {}
+void YAudioPlugin::PrepareSubBlockLimits(const YAudioBlockView&, bool) {}
 
-void YAudioPlugin::FinishBlock(float**, float**, int) {}
+void YAudioPlugin::FinishBlock(const YAudioBlockView&) {}
 
 void YAudioPlugin::RunPendingWork() {}
 
-void YAudioPlugin::PrepareForProcessingOnce(float**, float**, int) {}
+void YAudioPlugin::PrepareForProcessingOnce(const YAudioBlockView&) {}
 
 int YAudioPlugin::CorrectOutputGain(double*)
 {
@@ -194,7 +194,7 @@ void YAudioPlugin::OnParametersInterpolated() {}
 
 int YAudioPlugin::GetParameterCount()
 {
-    return ParameterCount;
+    return AutomationAdapters.GetParameterCount();
 }
 
 void YAudioPlugin::SetParameter(int index, bool internal, double value)
@@ -325,69 +325,28 @@ int YAudioPlugin::GetParameterStepCount(int index)
 
 void YAudioPlugin::AddAutomationAdapter(AutomationAdapter* adapter)
 {
-    if (adapter)
-        AutomationAdapters.Append(adapter);
+    AutomationAdapters.Add(adapter);
 }
 
 YAudioPlugin::AutomationAdapter* YAudioPlugin::GetAutomationAdapter(int index) const
 {
-    const int count = AutomationAdapters.GetCount();
-    if (count == 0)
-        throw YException(YString("Undefined automation adapter."));
-    if (count == 1 || AutomationAdapters[0]->FirstIndex >= index)
-        return AutomationAdapters[0];
-    if (AutomationAdapters[count - 1]->FirstIndex <= index)
-        return AutomationAdapters[count - 1];
-    // The adapter with the largest first index not above the index.
-    int low = 0, high = count - 1;
-    while (low < high)
-    {
-        const int middle = (low + high + 1) / 2;
-        const int first = AutomationAdapters[middle]->FirstIndex;
-        if (first == index)
-            return AutomationAdapters[middle];
-        if (first < index)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    return AutomationAdapters[low];
+    return AutomationAdapters.Find(index);
 }
 
 void YAudioPlugin::BuildParameterTable()
 {
     ResetParameterIds();
-    // Order: permanent adapters before temporary ones, ascending keys, registration order kept.
-    for (AutomationAdapter* adapter : AutomationAdapters)
-        adapter->OrderKey = std::max(adapter->OrderKey, MinimumOrderKey);
-    AutomationAdapters.ShakerSort(
-        [](AutomationAdapter* a, AutomationAdapter* b)
-        {
-            if (a->Temporary != b->Temporary)
-                return a->Temporary ? 1 : -1;
-            return a->OrderKey < b->OrderKey ? -1 : (a->OrderKey > b->OrderKey ? 1 : 0);
-        });
-
-    // Numbering.
-    int sum = 0, permanent = 0;
+    AutomationAdapters.Number(MinimumOrderKey);
     bool anyContinuous = false;
     for (AutomationAdapter* adapter : AutomationAdapters)
-    {
-        adapter->FirstIndex = sum;
-        sum += adapter->Count;
-        if (!adapter->Temporary)
-            permanent += adapter->Count;
         for (int sub = 0; sub < adapter->Count; ++sub)
             anyContinuous = adapter->IsParameterContinuous(sub) || anyContinuous;
-    }
-    SubParameterCount = sum;
-    ParameterCount = permanent;
 
     // Smoothing records, only when some sub-parameter is smoothed.
     Smoothing.Clear();
     if (!anyContinuous)
         return;
-    Smoothing.Reset(SubParameterCount);
+    Smoothing.Reset(AutomationAdapters.GetSubParameterCount());
     for (int a = 0; a < AutomationAdapters.GetCount(); ++a)
     {
         AutomationAdapter* adapter = AutomationAdapters[a];

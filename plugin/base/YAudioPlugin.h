@@ -2,8 +2,9 @@
 // processing set-up, the block road from the host's buffers to the core's Process, and the three
 // locks that order the host's audio thread against everything else. It is a composition of parts
 // that keep their state private: the dry path, oversampling, the channel modes, the output stage,
-// the difference output and transport and timing (road/), parameter identifiers, smoothing and
-// echo suppression (parameters/) and the factory presets (state/); the operations the framework
+// the difference output, transport and timing and the in-block events (road/), the automation
+// adapters, parameter identifiers, smoothing and echo suppression (parameters/), the state chunk
+// and the factory presets (state/); the operations the framework
 // names stay here and forward to them. Host adapters reach it through YAudioPluginFace. One
 // object per host-side instance: the adapter's face owns it; it owns its parts, buffers and owned
 // automation adapters.
@@ -19,14 +20,16 @@
 #include "foundation/threads/YLock.h"
 #include "foundation/time/YTimer.h"
 #include "plugin/base/YAudioPluginAutomation.h"
-#include "plugin/base/YInBlockEventQueue.h"
 #include "plugin/base/YOnItemParams.h"
 #include "plugin/base/road/YAudioPluginOutputStage.h"
 #include "plugin/base/road/YBlockOversampling.h"
 #include "plugin/base/road/YBypassPath.h"
 #include "plugin/base/road/YChannelModeStage.h"
 #include "plugin/base/road/YDifferenceOutput.h"
+#include "plugin/base/road/YInBlockEventScheduler.h"
 #include "plugin/base/state/YFactoryPresets.h"
+#include "plugin/base/state/YPluginStateChunk.h"
+#include "plugin/base/parameters/YAutomationAdapterList.h"
 #include "plugin/base/parameters/YAutomationEcho.h"
 #include "plugin/base/parameters/YParameterIdentifiers.h"
 #include "plugin/base/parameters/YParameterSmoothing.h"
@@ -112,18 +115,19 @@ public:
     // Called with every unprocessed output channel of a channel mode after the dry signal was
     // written into it.
     virtual void ProcessDryChannel(float* channel, int frames, bool delayed);
-    // One sub-block (the core): inputs is null for a plug-in without input buses.
-    virtual void Process(float** inputs, float** outputs, int frames);
+    // One sub-block (the core): the road's buses, a view over the piece's frames; no input bus for
+    // a plug-in without input buses.
+    virtual void Process(const YAudioBlockView& block);
     // Refreshes live displays from the editor's timer (the core); empty here.
     virtual void ProcessUpdate();
     // Sets MaxSubBlockLength and InterpolationBlockLength for the block (the core).
-    virtual void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing);
+    virtual void PrepareSubBlockLimits(const YAudioBlockView& block, bool replacing);
     // Once per host block after the sub-blocks (the core's meters).
-    virtual void FinishBlock(float** inputs, float** outputs, int frames);
+    virtual void FinishBlock(const YAudioBlockView& block);
     // The output stage: automatic gain and limiter.
     virtual void PostProcess(float** inputs, float** outputs, int frames);
     // Once per ProcessSubBlocks call before any piece (the core).
-    virtual void PrepareForProcessingOnce(float** inputs, float** outputs, int frames);
+    virtual void PrepareForProcessingOnce(const YAudioBlockView& block);
     // The main thread's work that the coming block depends on (updates of the core, reloads),
     // done now on the calling thread; ProcessAudio calls it before every block while the host
     // renders offline. Empty here.
@@ -223,7 +227,7 @@ public:
     // The whole state for a host: Store into a "settings" element, written zlib-compressed.
     void SaveState(YStream& stream);
     // The most a state chunk may hold, compressed or inflated.
-    static constexpr int MaximumStateSize = 16 << 20;
+    static constexpr int MaximumStateSize = YPluginStateChunk::MaximumSize;
     // A host's state chunk: a compressed or a plain "settings" document, loaded through Store.
     // False, and the state untouched, when the chunk is no such document or it, or the
     // document it inflates to, passes MaximumStateSize.
@@ -266,6 +270,10 @@ public:
     AutomationAdapter* GetAutomationAdapter(int index) const;
     // Orders the adapters, numbers their sub-parameters and builds the smoothing records.
     void BuildParameterTable();
+    // The adapters in host order (changed only under the three locks).
+    const YAutomationAdapterList<AutomationAdapter>& GetAutomationAdapters() const { return AutomationAdapters; }
+    // Sub-parameters of all adapters, temporary ones included.
+    int GetSubParameterCount() const { return AutomationAdapters.GetSubParameterCount(); }
 
     // ---- Identifiers, host echo and randomisation ----
 
@@ -378,16 +386,6 @@ public:
     // what is dropped).
     YAutomationEcho AutomationEcho;
 
-    // Automation adapters and the numbering of their sub-parameters; changed only under the three
-    // locks.
-    YPointerList<AutomationAdapter> AutomationAdapters;
-    int32_t SubParameterCount = 0;
-    int32_t ParameterCount = 0;
-    // Adapters whose editor controls must be refreshed, no duplicates; guarded by EditorUpdateLock,
-    // which also guards the removal of temporary adapters.
-    YArray<AutomationAdapter*> EditorUpdateList;
-    YLock EditorUpdateLock;
-
     // Benchmark figures: -1 before a run and after a failed one; written by the worker thread.
     std::atomic<double> BenchmarkTime{-1.0}, BenchmarkProgress{0.0};
     // Why the last benchmark failed; written by the worker, read after it was joined.
@@ -421,7 +419,7 @@ private:
     static void GrowBuffer(YArray<float>& buffer, int frames);
 
     // The pieces of a block that is cut at queued events or at the piece length.
-    void ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing);
+    void ProcessPieces(const YAudioBlockView& block, int piece, bool events, bool smoothing);
     // The adapter at a position of the list for the smoothing; null outside it.
     YParameterSmoothing::Parameters* GetSmoothedAdapter(int index) const;
     // Forgets the identifier texts and lookup tables; they are rebuilt on next use.
@@ -429,14 +427,8 @@ private:
     // The identifier text of a host index from its adapter (the identifiers' maker).
     YString MakeParameterID(int index) const;
 
-    // Applies every queued record now, in offset order, and empties the queue.
-    void ApplyQueuedEventsNow();
+    // Performs one in-block record now; a failure is reported, never thrown.
     void ApplyEvent(const YInBlockEvent& record);
-    // Queues a record; a full queue is applied at once first.
-    void QueueEvent(const YInBlockEvent& record);
-    // Queues a record while the plug-in is busy (no locks held): a full queue gives way by
-    // dropping the oldest record of the same parameter, as the later value supersedes it.
-    void KeepEvent(const YInBlockEvent& record);
     // Tries SetupLock and then ProcessingLock (waits for them offline); true when both are held.
     bool TryProcessingLocks();
     void ReleaseProcessingLocks();
@@ -454,6 +446,11 @@ private:
     void HandleActualiseGUI(YOnNotifyParams* params);
     void HandleReinitialize(YOnNotifyParams* params);
     void HandleChangeAHPreset(YOnItemParams<int>* params);
+
+    // The channel arrays of the block entry's view and the slots the last block set (audio thread).
+    float* EntryInputs[MaxSlots] = {};
+    float* EntryOutputs[MaxSlots] = {};
+    int32_t EntryInputSlots = 0, EntryOutputSlots = 0;
 
     // Block buffers of the locked road (audio thread, or an offline run under ProcessingLock).
     float* BlockInputs[MaxSlots] = {};
@@ -485,10 +482,15 @@ private:
     YBlockOversampling Oversampling;
 
     // In-block events (audio thread).
-    YInBlockEventQueue EventQueue;
+    YInBlockEventScheduler Events{[this](const YInBlockEvent& record) { ApplyEvent(record); }};
 
-    // Factory presets (main thread).
+    // Factory presets and the state chunk (main thread).
     YFactoryPresets FactoryPresets;
+    YPluginStateChunk StateChunk{[this](YXMLStoreContext& context) { Store(context); }};
+
+    // Automation adapters and the numbering of their sub-parameters; changed only under the three
+    // locks. The queue of editor refreshes guards itself.
+    YAutomationAdapterList<AutomationAdapter> AutomationAdapters;
 
     // The smoothing records of the continuous parameters: built under the three locks, run on the
     // audio thread under the processing locks.
@@ -496,6 +498,6 @@ private:
 
     // Identifier texts and their lookup tables, built on first use on the main thread; reset with
     // the adapters under the three locks.
-    YParameterIdentifiers Identifiers{[this] { return int(SubParameterCount); },
+    YParameterIdentifiers Identifiers{[this] { return int(AutomationAdapters.GetSubParameterCount()); },
                                       [this](int index) { return MakeParameterID(index); }};
 };

@@ -176,7 +176,7 @@ bool YAudioPlugin::IsParameterRandomizable(int index)
 int YAudioPlugin::PickRandomParameter(const YStringList& excluded)
 {
     YArray<int32_t> candidates;
-    for (int i = 0; i < SubParameterCount; ++i)
+    for (int i = 0; i < AutomationAdapters.GetSubParameterCount(); ++i)
     {
         if (!IsParameterRandomizable(i))
             continue;
@@ -201,10 +201,7 @@ void YAudioPlugin::ResetParameterIds()
 
 void YAudioPlugin::ReleaseAutomationAdapters()
 {
-    for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
-        if (AutomationAdapters[i]->Owned)
-            delete AutomationAdapters[i];
-    AutomationAdapters.Clear(true);
+    AutomationAdapters.ReleaseAll();
 }
 
 void YAudioPlugin::DestroyTemporaryAutomationAdapters()
@@ -213,18 +210,8 @@ void YAudioPlugin::DestroyTemporaryAutomationAdapters()
              [&]
              {
                  Smoothing.Clear();
-                 YLockGuard guard(EditorUpdateLock);
-                 EditorUpdateList.Clear(true);
                  ResetParameterIds();
-                 for (int i = AutomationAdapters.GetCount() - 1; i >= 0; --i)
-                 {
-                     AutomationAdapter* adapter = AutomationAdapters[i];
-                     if (!adapter->Temporary)
-                         continue;
-                     AutomationAdapters.RemoveAt(i, true);
-                     if (adapter->Owned)
-                         delete adapter;
-                 }
+                 AutomationAdapters.RemoveTemporary();
                  return 0;
              });
 }
@@ -236,9 +223,7 @@ void YAudioPlugin::NeedUpdateEditor(AutomationAdapter* adapter)
     YGuarded("YAudioPlugin::NeedUpdateEditor", 0,
              [&]
              {
-                 YLockGuard guard(EditorUpdateLock);
-                 if (EditorUpdateList.IndexOf(adapter) < 0)
-                     EditorUpdateList.Append(adapter);
+                 AutomationAdapters.QueueEditorUpdate(adapter);
                  return 0;
              });
 }
@@ -250,10 +235,7 @@ void YAudioPlugin::OnTimer()
              {
                  YTimer::OnTimer();
                  YArray<AutomationAdapter*> pending;
-                 {
-                     YLockGuard guard(EditorUpdateLock);
-                     std::swap(pending, EditorUpdateList);
-                 }
+                 AutomationAdapters.TakeEditorUpdates(pending);
                  for (AutomationAdapter* adapter : pending)
                      adapter->NotifyChange();
                  return 0;

@@ -22,17 +22,26 @@ constexpr float DenormalOffset = 1e-15f;
 // A first sample beyond this magnitude (or not a number) marks an input channel as garbage.
 constexpr float GarbageLevel = 100000.0f;
 
-// Whether any sample is infinite or not a number (all exponent bits set).
+// The top bit set when a sample is infinite or not a number: an exponent with all bits set carries
+// into it when one more is added.
+inline uint32_t NonFiniteBit(const float* sample)
+{
+    uint32_t bits;
+    std::memcpy(&bits, sample, sizeof(bits));
+    return (bits & 0x7f800000u) + 0x00800000u;
+}
+
+// Whether any sample is infinite or not a number; four samples a step.
 bool HasNonFinite(const float* samples, int frames)
 {
-    uint32_t found = 0;
-    for (int j = 0; j < frames; ++j)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, samples + j, sizeof(bits));
-        found |= uint32_t((bits & 0x7f800000u) == 0x7f800000u);
-    }
-    return found != 0;
+    uint32_t found[4] = {};
+    int j = 0;
+    for (; j + 4 <= frames; j += 4)
+        for (int k = 0; k < 4; ++k)
+            found[k] |= NonFiniteBit(samples + j + k);
+    for (; j < frames; ++j)
+        found[0] |= NonFiniteBit(samples + j);
+    return ((found[0] | found[1] | found[2] | found[3]) & 0x80000000u) != 0;
 }
 
 // Copies the samples, a non-finite one as 0.
@@ -65,18 +74,33 @@ void YAudioPlugin::ProcessAudio(const YAudioBlockView& block, bool replacing)
 {
     // The road inside works on channel-pointer arrays of SlotsPerBus entries per bus. The stereo
     // channel modes encode the host's inputs in place and restore them after the block
-    // (FinishChannelMode), so the host sees them unchanged.
-    float* inputs[MaxSlots] = {};
-    float* outputs[MaxSlots] = {};
+    // (FinishChannelMode), so the host sees them unchanged. The arrays are kept from block to
+    // block: this block's buses are written whole, what the last block set beyond them is cleared.
     const int inputBuses = std::min(block.GetInputBusCount(), int(MaxBuses));
-    for (int b = 0; b < inputBuses; ++b)
-        for (int c = 0; c < block.GetInputChannelCount(b); ++c)
-            inputs[b * SlotsPerBus + c] = const_cast<float*>(block.GetInput(b, c).data());
     const int outputBuses = std::min(block.GetOutputBusCount(), int(MaxBuses));
+    for (int i = inputBuses * SlotsPerBus; i < EntryInputSlots; ++i)
+        EntryInputs[i] = nullptr;
+    for (int i = outputBuses * SlotsPerBus; i < EntryOutputSlots; ++i)
+        EntryOutputs[i] = nullptr;
+    EntryInputSlots = inputBuses * SlotsPerBus;
+    EntryOutputSlots = outputBuses * SlotsPerBus;
+    for (int b = 0; b < inputBuses; ++b)
+    {
+        float** bus = EntryInputs + b * SlotsPerBus;
+        const int count = block.GetInputChannelCount(b);
+        for (int c = 0; c < count; ++c)
+            bus[c] = const_cast<float*>(block.GetInput(b, c).data());
+        std::fill(bus + count, bus + SlotsPerBus, nullptr);
+    }
     for (int b = 0; b < outputBuses; ++b)
-        for (int c = 0; c < block.GetOutputChannelCount(b); ++c)
-            outputs[b * SlotsPerBus + c] = block.GetOutput(b, c).data();
-    ProcessAudio(inputs, outputs, block.GetFrameCount(), replacing ? 1 : 0);
+    {
+        float** bus = EntryOutputs + b * SlotsPerBus;
+        const int count = block.GetOutputChannelCount(b);
+        for (int c = 0; c < count; ++c)
+            bus[c] = block.GetOutput(b, c).data();
+        std::fill(bus + count, bus + SlotsPerBus, nullptr);
+    }
+    ProcessAudio(EntryInputs, EntryOutputs, block.GetFrameCount(), replacing ? 1 : 0);
 }
 
 void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, uint8_t replacing)
@@ -126,7 +150,7 @@ void YAudioPlugin::ReleaseProcessingLocks()
 void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, bool replacing)
 {
     // Queued events keep their place in time and apply at the start of the next processed block.
-    EventQueue.ShiftOffsets(frames);
+    Events.Skip(frames);
     BypassPath.PassThrough(inputs, outputs, frames, replacing, HostInputChannels.load(), HostOutputChannels.load());
 }
 
@@ -242,7 +266,7 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
     const double mixTarget = bypass ? 1.0 : 0.0;
     if (bypass && BypassPath.GetMix() >= 1.0)
     {
-        ApplyQueuedEventsNow();
+        Events.ApplyAllNow();
         ProcessBypass(in, BlockOutputs, frames, !replacing);
         return;
     }
@@ -265,7 +289,7 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
         target = AccumulateChannels;
     }
 
-    PrepareSubBlockLimits(in, target, frames, replacing);
+    PrepareSubBlockLimits(YChannelArrays::MakeView(in, target, inBuses, outBuses, frames), replacing);
     OutputStage.AnalyseInput(in, frames, inChannels);
     // 5. The processing, on own copies of the inputs.
     float** used = nullptr;

@@ -7,6 +7,7 @@
 #include "foundation/core/YException.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/base/road/YAudioPluginTransport.h"
+#include "plugin/base/road/YChannelArrays.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +18,12 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
     if (frames <= 0)
         return;
     const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
-    PrepareForProcessingOnce(inputs, outputs, frames);
     if (inBuses == 0)
         inputs = nullptr;
+    // A view sees the arrays' entries as they are when it is read, so one view serves while the
+    // channel modes keep the arrays.
+    const YAudioBlockView given = YChannelArrays::MakeView(inputs, outputs, inBuses, outBuses, frames);
+    PrepareForProcessingOnce(given);
 
     // The difference output subtracts the inputs as they arrive, before any rearrangement.
     const int differenceBuses = Difference.GetBusCount(inputs != nullptr, inBuses, outBuses);
@@ -43,18 +47,26 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
             piece = 256;
         const bool events = SampleAccurateEvents.load() && !OfflineProcessing;
         if (!events && !OfflineProcessing)
-            ApplyQueuedEventsNow();
+            Events.ApplyAllNow();
 
-        if (piece >= frames && (!events || EventQueue.IsEmpty()))
-            Process(in, out, frames);
+        // The channels as the modes arranged them, seen as buses.
+        const bool arranged = in != inputs || out != outputs;
+        const YAudioBlockView arrangedView =
+            arranged ? YChannelArrays::MakeView(in, out, inBuses, outBuses, frames) : YAudioBlockView(0);
+        const YAudioBlockView& block = arranged ? arrangedView : given;
+        if (piece >= frames && (!events || Events.IsEmpty()))
+            Process(block);
         else
-            ProcessPieces(in, out, frames, piece, events, smoothing);
+            ProcessPieces(block, piece, events, smoothing);
 
         if (smoothing)
             InterpolationFinish();
         if (restore)
             ChannelModes.Finish(*this, in, out, frames, inBuses, outBuses);
-        FinishBlock(in, out, frames);
+        if (in == inputs && out == outputs)
+            FinishBlock(given);
+        else
+            FinishBlock(YChannelArrays::MakeView(in, out, inBuses, outBuses, frames));
     }
     catch (...)
     {
@@ -65,59 +77,29 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
     Difference.Subtract(outputs, frames, differenceBuses, OutputChannels);
 }
 
-void YAudioPlugin::ProcessPieces(float** inputs, float** outputs, int frames, int piece, bool events, bool smoothing)
+void YAudioPlugin::ProcessPieces(const YAudioBlockView& block, int piece, bool events, bool smoothing)
 {
     if (events)
-    {
-        EventQueue.ScaleOffsets(EventScale);
-        EventQueue.SortByOffset();
-    }
+        Events.BeginPieces(EventScale);
     YAudioPluginTransport transport(TimeInfo, UsesHostTime.load(), SampleRate);
-    float* workInputs[MaxSlots] = {};
-    float* workOutputs[MaxSlots];
-    if (inputs)
-        std::memcpy(workInputs, inputs, sizeof(workInputs));
-    std::memcpy(workOutputs, outputs, sizeof(workOutputs));
-
+    const int frames = block.GetFrameCount();
     int remaining = frames;
     while (remaining > 0)
     {
         transport.BeginPiece();
         int length = std::min(remaining, piece);
         if (events)
-        {
-            // Records due now apply in queue order; the first later one ends the piece.
-            int applied = 0;
-            for (; applied < EventQueue.GetCount(); ++applied)
-            {
-                const YInBlockEvent record = EventQueue[applied];
-                if (record.Offset > 0)
-                {
-                    length = std::min(length, int(record.Offset));
-                    break;
-                }
-                ApplyEvent(record);
-            }
-            EventQueue.RemoveFront(applied);
-            EventQueue.ShiftOffsets(length);
-        }
-        Process(inputs ? workInputs : nullptr, workOutputs, length);
+            length = Events.ApplyDue(length);
+        Process(block.GetSubBlock(frames - remaining, length));
         remaining -= length;
         if (remaining <= 0)
             break;
         if (smoothing)
             InterpolationProcess(length);
-        for (int i = 0; i < MaxSlots; ++i)
-        {
-            if (workInputs[i])
-                workInputs[i] += length;
-            if (workOutputs[i])
-                workOutputs[i] += length;
-        }
         transport.Advance(length);
     }
     if (events)
-        EventQueue.UnscaleOffsets(EventScale);
+        Events.EndPieces(EventScale);
 }
 
 // ---- In-block events ----
@@ -126,7 +108,7 @@ void YAudioPlugin::ScheduleMIDIEvent(int offset, const YMIDIMessage& message)
 {
     if (offset > 0 && SampleAccurateEvents.load())
     {
-        QueueEvent(YInBlockEvent::MakeMIDI(offset, message));
+        Events.Queue(YInBlockEvent::MakeMIDI(offset, message));
         return;
     }
     try
@@ -146,7 +128,7 @@ void YAudioPlugin::ScheduleParameterChange(int offset, uint32_t index, double va
 {
     if (offset > 0 && SampleAccurateEvents.load())
     {
-        QueueEvent(YInBlockEvent::MakeParameter(offset, index, value));
+        Events.Queue(YInBlockEvent::MakeParameter(offset, index, value));
         return;
     }
     SetParameterIfChanged(int(index), false, value);
@@ -156,7 +138,7 @@ void YAudioPlugin::ScheduleHostParameterChange(int offset, uint32_t index, doubl
 {
     if (!TryProcessingLocks())
     {
-        KeepEvent(YInBlockEvent::MakeParameter(std::max(0, offset), index, value));
+        Events.Keep(YInBlockEvent::MakeParameter(std::max(0, offset), index, value));
         return;
     }
     ScheduleParameterChange(offset, index, value);
@@ -167,39 +149,11 @@ void YAudioPlugin::ScheduleHostMIDIEvent(int offset, const YMIDIMessage& message
 {
     if (!TryProcessingLocks())
     {
-        KeepEvent(YInBlockEvent::MakeMIDI(std::max(0, offset), message));
+        Events.Keep(YInBlockEvent::MakeMIDI(std::max(0, offset), message));
         return;
     }
     ScheduleMIDIEvent(offset, message);
     ReleaseProcessingLocks();
-}
-
-void YAudioPlugin::KeepEvent(const YInBlockEvent& record)
-{
-    // Offsets of kept records run on into the next blocks, so they apply at the start of the first
-    // processed one, in their order.
-    if (!EventQueue.IsFull() ||
-        (record.Kind == YInBlockEvent::ParameterChange && EventQueue.RemoveParameter(record.ParameterIndex)))
-        EventQueue.Append(record);
-}
-
-void YAudioPlugin::QueueEvent(const YInBlockEvent& record)
-{
-    // A full queue is worked off at once instead of being emptied: every record still applies, so
-    // no note-off and no parameter change is lost (none of this allocates).
-    if (EventQueue.IsFull())
-        ApplyQueuedEventsNow();
-    EventQueue.Append(record);
-}
-
-void YAudioPlugin::ApplyQueuedEventsNow()
-{
-    if (EventQueue.IsEmpty())
-        return;
-    EventQueue.SortByOffset();
-    for (int i = 0; i < EventQueue.GetCount(); ++i)
-        ApplyEvent(EventQueue[i]);
-    EventQueue.Clear();
 }
 
 void YAudioPlugin::ApplyEvent(const YInBlockEvent& record)
@@ -251,7 +205,7 @@ int SmoothingStep(const char* name, F step)
 
 YParameterSmoothing::Parameters* YAudioPlugin::GetSmoothedAdapter(int index) const
 {
-    return index >= 0 && index < AutomationAdapters.GetCount() ? AutomationAdapters[index] : nullptr;
+    return AutomationAdapters.At(index);
 }
 
 int YAudioPlugin::InterpolationPrepare(int frames)

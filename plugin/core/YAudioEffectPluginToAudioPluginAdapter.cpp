@@ -437,8 +437,8 @@ void YAudioEffectPluginToAudioPluginAdapter::OnBlockLimitChanged(YPluginHost* ho
 
 void YAudioEffectPluginToAudioPluginAdapter::ConnectAllAdapters()
 {
-    for (int i = 0; i < AutomationAdapters.GetCount(); ++i)
-        AutomationAdapters[i]->ConnectEvents();
+    for (int i = 0; i < GetAutomationAdapters().GetCount(); ++i)
+        GetAutomationAdapters()[i]->ConnectEvents();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::MarkEffectChange(int index)

@@ -89,11 +89,12 @@ public:
     int GetProcessingLatency() override;
     int GetProcessingTail() override;
     double GetOutputClipLevel() override { return -1.0; }
-    void Process(float** inputs, float** outputs, int frames) override;
-    void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing) override;
-    void PrepareForProcessingOnce(float** inputs, float** outputs, int frames) override;
+    // The effect over one sub-block of the main bus.
+    void Process(const YAudioBlockView& block) override;
+    void PrepareSubBlockLimits(const YAudioBlockView& block, bool replacing) override;
+    void PrepareForProcessingOnce(const YAudioBlockView& block) override;
     // Stereo width and mid/side meters over the host block's output.
-    void FinishBlock(float** inputs, float** outputs, int frames) override;
+    void FinishBlock(const YAudioBlockView& block) override;
     int CorrectOutputGain(double* factor) override;
     // The plug-in timer: editor refreshes, the effect's pending Update, preset steps of the
     // triggers, then the host hears of the effect's own changes.
@@ -105,8 +106,8 @@ public:
     virtual void InitProcessing_LockedPart();
     // Before and after each sub-block of the effect: the transport for the effect, then what the
     // core's meters and modulators need.
-    virtual void PrepareForProcessing(float** inputs, int frames);
-    virtual void FinishBlockProcessing(float** outputs, int frames);
+    virtual void PrepareForProcessing(const YAudioBlockView& block);
+    virtual void FinishBlockProcessing(const YAudioBlockView& block);
 
     // Report copies from the effect (audio thread).
     void CopyReportChannel(int index, int channel, const float* samples, int frames);

@@ -139,8 +139,8 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amoun
     RunRandomization(*this, "YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings",
                      [&]
                      {
-                         for (int i = 0; i < AutomationAdapters.GetCount(); ++i)
-                             AutomationAdapters[i]->Randomize(amount);
+                         for (int i = 0; i < GetAutomationAdapters().GetCount(); ++i)
+                             GetAutomationAdapters()[i]->Randomize(amount);
                          if (std::fabs(amount - 1.0) < 1e-20)
                              GenerateSubSystemRandomSettings();
                          AfterRandomization();

@@ -5,12 +5,29 @@
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YChannelModes.h"
+#include "plugin/base/road/YAudioBlockView.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YAudioEffectPluginHost.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+namespace
+{
+// The channels of a bus as the meters read them: SlotsPerBus entries, null where one is missing.
+void GatherInputs(const YAudioBlockView& block, int bus, const float** channels)
+{
+    for (int c = 0; c < YAudioPlugin::SlotsPerBus; ++c)
+        channels[c] = block.GetInput(bus, c).data();
+}
+
+void GatherOutputs(const YAudioBlockView& block, int bus, const float** channels)
+{
+    for (int c = 0; c < YAudioPlugin::SlotsPerBus; ++c)
+        channels[c] = block.GetOutput(bus, c).data();
+}
+} // namespace
 
 int YAudioEffectPluginToAudioPluginAdapter::GetEffectInputChannels()
 {
@@ -97,7 +114,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
 
 // ---- The block road ----
 
-void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(float**, float**, int, bool)
+void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(const YAudioBlockView&, bool)
 {
     // Modulators and multiparameter transitions shorten the sub-blocks while they run.
     ModulationActive = false;
@@ -128,7 +145,7 @@ void YAudioEffectPluginToAudioPluginAdapter::RunEffectUpdate()
     }
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, float**, int)
+void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(const YAudioBlockView&)
 {
     // The meters measure while an editor or a reader looks at them.
     Meters.SetDisplayed(EditorCreated.load() || MeterReaders.load() > 0);
@@ -158,20 +175,24 @@ void YAudioEffectPluginToAudioPluginAdapter::CheckPresetTrigger(YPluginParameter
     previous = value;
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** outputs, int frames)
+void YAudioEffectPluginToAudioPluginAdapter::Process(const YAudioBlockView& block)
 {
     try
     {
         if (Effect == nullptr)
         {
             for (int c = 0; c < OutputChannels; ++c)
-                if (inputs && inputs[c] && outputs[c] && inputs[c] != outputs[c])
-                    std::memcpy(outputs[c], inputs[c], sizeof(float) * size_t(frames));
+            {
+                const std::span<const float> input = block.GetInput(0, c);
+                const std::span<float> output = block.GetOutput(0, c);
+                if (!input.empty() && !output.empty() && input.data() != output.data())
+                    std::memcpy(output.data(), input.data(), sizeof(float) * input.size());
+            }
             return;
         }
-        PrepareForProcessing(inputs, frames);
-        Effect->Process(&CoreTimeInfo, inputs, outputs, frames);
-        FinishBlockProcessing(outputs, frames);
+        PrepareForProcessing(block);
+        Effect->Process(&CoreTimeInfo, block);
+        FinishBlockProcessing(block);
     }
     catch (const YException&)
     {
@@ -182,28 +203,41 @@ void YAudioEffectPluginToAudioPluginAdapter::Process(float** inputs, float** out
     }
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(float** inputs, int frames)
+void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(const YAudioBlockView& block)
 {
     if (NeedsTime)
         GetTimeInfo(&CoreTimeInfo);
-    if (inputs)
+    // The meters read the channels only while they measure.
+    if (block.GetInputBusCount() > 0 && Meters.IsDisplayed())
     {
         const bool sideChain = GetInputBusCount() > 1 && Meters.GetOptions().SideChain;
-        Meters.FeedInput(inputs, sideChain ? inputs + SlotsPerBus : nullptr, frames);
+        const float* inputs[SlotsPerBus];
+        const float* sideInputs[SlotsPerBus];
+        GatherInputs(block, 0, inputs);
+        if (sideChain)
+            GatherInputs(block, 1, sideInputs);
+        Meters.FeedInput(inputs, sideChain ? sideInputs : nullptr, block.GetFrameCount());
     }
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(float** outputs, int frames)
+void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(const YAudioBlockView& block)
 {
-    if (outputs)
-        Meters.FeedOutput(outputs, frames);
+    // Without measuring the meters only forget the gain reports of the sub-block.
+    const float* outputs[SlotsPerBus];
+    const bool measuring = block.GetOutputBusCount() > 0 && Meters.IsDisplayed();
+    if (measuring)
+        GatherOutputs(block, 0, outputs);
+    Meters.FeedOutput(measuring ? outputs : nullptr, block.GetFrameCount());
 }
 
-void YAudioEffectPluginToAudioPluginAdapter::FinishBlock(float** inputs, float** outputs, int frames)
+void YAudioEffectPluginToAudioPluginAdapter::FinishBlock(const YAudioBlockView& block)
 {
-    YAudioPlugin::FinishBlock(inputs, outputs, frames);
-    if (outputs)
-        Meters.FeedEndOfBlock(outputs, frames, OutputChannels);
+    YAudioPlugin::FinishBlock(block);
+    if (block.GetOutputBusCount() == 0 || !Meters.IsDisplayed())
+        return;
+    const float* outputs[SlotsPerBus];
+    GatherOutputs(block, 0, outputs);
+    Meters.FeedEndOfBlock(outputs, block.GetFrameCount(), OutputChannels);
 }
 
 bool YAudioEffectPluginToAudioPluginAdapter::GetMeterHistory(YPluginMeters::Role role, YArray<float>& history,

@@ -1,5 +1,7 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 
+#include "plugin/base/road/YAudioBlockView.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -65,13 +67,20 @@ int YAudioEffectPlugin::GetTail()
 
 void YAudioEffectPlugin::OnMessage104(int) {}
 
-void YAudioEffectPlugin::CopyThrough(float** inputs, float** outputs, int frames)
+void YAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames)
 {
-    if (inputs == nullptr || outputs == nullptr || frames <= 0)
-        return;
+    Process(timeInfo, YAudioBlockView::OfChannels(inputs, outputs, ChannelCount, frames));
+}
+
+void YAudioEffectPlugin::CopyThrough(const YAudioBlockView& block)
+{
     for (int c = 0; c < ChannelCount; c++)
-        if (inputs[c] != outputs[c] && inputs[c] != nullptr && outputs[c] != nullptr)
-            std::memcpy(outputs[c], inputs[c], sizeof(float) * static_cast<size_t>(frames));
+    {
+        const std::span<const float> input = block.GetInput(0, c);
+        const std::span<float> output = block.GetOutput(0, c);
+        if (!input.empty() && !output.empty() && input.data() != output.data())
+            std::memcpy(output.data(), input.data(), sizeof(float) * input.size());
+    }
 }
 
 bool YAudioEffectPlugin::ComputeGainRamp(YPluginParameter& parameter, int frames, double& start, double& step,
@@ -90,7 +99,7 @@ bool YAudioEffectPlugin::ComputeGainRamp(YPluginParameter& parameter, int frames
     return true;
 }
 
-void YAudioEffectPlugin::ApplyGainRamp(YPluginParameter& parameter, float** channels, int frames, double scale)
+void YAudioEffectPlugin::ApplyGainRamp(YPluginParameter& parameter, float* const* channels, int frames, double scale)
 {
     double start = 0;
     double step = 0;

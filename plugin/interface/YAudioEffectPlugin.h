@@ -5,6 +5,7 @@
 
 #include "plugin/interface/YPlugin.h"
 
+class YAudioBlockView;
 struct YHostTimeInfo;
 
 class YAudioEffectPlugin : public YPlugin
@@ -16,8 +17,12 @@ public:
     // Prepares processing for a channel count and the processing rate (message 100; the channel
     // count is kept before it is called).
     virtual int SetupProcessing(int channels, double sampleRate) = 0;
-    // One block (message 101); the host transport record may be null.
-    virtual void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames) = 0;
+    // One block (message 101): the main bus is bus 0 of the view, its channels below the channel
+    // count; the host transport record may be null.
+    virtual void Process(const YHostTimeInfo* timeInfo, const YAudioBlockView& block) = 0;
+    // The same for one bus given as arrays of channel pointers (either may be null), as message 101
+    // carries it.
+    void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames);
     virtual void OnMessage106();
     virtual int OnMessage102();
     // Latency in samples at the processing rate; 0 by default.
@@ -26,13 +31,13 @@ public:
     virtual int GetTail();
     virtual void OnMessage104(int value);
 
-    // Copies every channel below the channel count whose input and output differ.
-    void CopyThrough(float** inputs, float** outputs, int frames);
+    // Copies every main-bus channel below the channel count whose input and output differ.
+    void CopyThrough(const YAudioBlockView& block);
     // The gain of a block for a gain parameter: start and per-sample step, scale applied. True
     // when the value moved since the last block (AppliedValue then takes the value).
     bool ComputeGainRamp(YPluginParameter& parameter, int frames, double& start, double& step, double scale);
     // ComputeGainRamp applied in place to the channels; a gain of 1 touches nothing.
-    void ApplyGainRamp(YPluginParameter& parameter, float** channels, int frames, double scale);
+    void ApplyGainRamp(YPluginParameter& parameter, float* const* channels, int frames, double scale);
 
     int GetChannelCount() const { return ChannelCount; }
 

@@ -2,6 +2,7 @@
 
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/core/YException.h"
+#include "plugin/base/road/YAudioBlockView.h"
 #include "plugin/interface/YPluginInterface.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
@@ -174,10 +175,10 @@ int YRecordingEffect::SetupProcessing(int, double)
     return 0;
 }
 
-void YRecordingEffect::Process(const YHostTimeInfo*, float** inputs, float** outputs, int frames)
+void YRecordingEffect::Process(const YHostTimeInfo*, const YAudioBlockView& block)
 {
-    Blocks.push_back(frames);
-    CopyThrough(inputs, outputs, frames);
+    Blocks.push_back(block.GetFrameCount());
+    CopyThrough(block);
 }
 
 int64_t YRecordingEffect::Interface(void* handle, int64_t code, YPluginMessage* message)

@@ -85,7 +85,8 @@ public:
     int SetupProcessing(int channels, double sampleRate) override;
     // An element with the attribute "Throw" fails half-way through the load.
     int8_t LoadFromXML(YXmlItem* element) override;
-    void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames) override;
+    void Process(const YHostTimeInfo* timeInfo, const YAudioBlockView& block) override;
+    using YAudioEffectPlugin::Process;
 
     static int64_t Interface(void* handle, int64_t code, YPluginMessage* message);
 

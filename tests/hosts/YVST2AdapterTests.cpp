@@ -6,12 +6,15 @@
 #include "hosts/vst2/YAudioPluginVSTAdapter.h"
 #include "plugin/base/YAudioPlugin.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "plugin/base/road/YAudioBlockView.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
+#include "foundation/threads/YSpinLock.h"
 #include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,14 +80,16 @@ public:
 
     int GetProcessingLatency() override { return Latency; }
 
-    void Process(float** inputs, float** outputs, int frames) override
+    void Process(const YAudioBlockView& block) override
     {
+        const int frames = block.GetFrameCount();
         Pieces.push_back(frames);
         Times.push_back(TimeInfo);
         const float level = float(Parameters->Values[0]);
         for (int c = 0; c < OutputChannels; ++c)
             for (int i = 0; i < frames; ++i)
-                outputs[c][i] = inputs != nullptr ? inputs[c][i] * level : 0.0f;
+                block.GetOutput(0, c)[size_t(i)] =
+                    block.GetInputBusCount() > 0 ? block.GetInput(0, c)[size_t(i)] * level : 0.0f;
         for (int e = 0; e < EmitEvents; ++e)
             GenerateMIDIEvent(e + 1, YMIDIMessage{0x90, uint8_t(60 + e), 100, 0});
         EmitEvents = 0;
@@ -506,9 +511,11 @@ TEST_F(YVST2Adapter, BlocksWithMIDIAllocateNothing)
         Event* List[2];
     } list = {2, 0, {reinterpret_cast<Event*>(&notes[0]), reinterpret_cast<Event*>(&notes[1])}};
     long allocations = 0;
+    int64_t waits = 0;
     {
         float* in[2] = {inputs[0].data(), inputs[1].data()};
         float* out[2] = {outputs[0].data(), outputs[1].data()};
+        const int64_t locksBefore = YSpinLock::GetWaitingLockCount();
         YAllocationCounter counter;
         adapter.Dispatch(kEffectProcessEvents, 0, 0, &list);
         adapter.Plugin->EmitEvents = 2;
@@ -516,11 +523,78 @@ TEST_F(YVST2Adapter, BlocksWithMIDIAllocateNothing)
         adapter.Record->SetParameter(adapter.Record, 0, 0.5f);
         adapter.Record->ProcessReplacing(adapter.Record, in, out, 256);
         allocations = counter.GetCount();
+        waits = YSpinLock::GetWaitingLockCount() - locksBefore;
     }
     EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(waits, 0);
     EXPECT_EQ(adapter.Plugin->Notes, (std::vector<int>{62, -62}));
     EXPECT_EQ(Host.ListCount, 1);
     EXPECT_EQ(Host.ReceivedCount, 2);
+}
+
+// More events than the queues hold, both ways: the first ones pass in order, the rest are dropped
+// and counted, and the audio thread neither allocates nor waits on a lock meanwhile.
+TEST_F(YVST2Adapter, EventsPastTheQueuesRoomAreDroppedAndCounted)
+{
+    constexpr int extra = 9, total = YVST2EventQueue::Capacity + extra;
+    Adapter adapter({2, 1, 1, true});
+    adapter.Dispatch(kEffectSetBlockSize, 0, 256);
+    adapter.Dispatch(kEffectMainsChanged, 0, 1);
+    auto inputs = Channels(2, 256, 0.25f);
+    auto outputs = Channels(2, 256, 0.0f);
+    adapter.Plugin->Pieces.reserve(4 * total);
+    adapter.Plugin->Times.reserve(4 * total);
+    adapter.Plugin->Notes.reserve(2 * total);
+    adapter.Process(inputs, outputs, 256);
+
+    // The host's list: note-ons at offset 0.
+    std::vector<MidiEvent> notes(static_cast<size_t>(total));
+    std::vector<Event*> pointers(static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i)
+    {
+        MidiEvent& note = notes[size_t(i)];
+        note.Type = kEventMidi;
+        note.ByteSize = sizeof(MidiEvent);
+        note.MidiData[0] = char(0x90);
+        note.MidiData[1] = char(i % 100 + 1);
+        note.MidiData[2] = 80;
+        pointers[size_t(i)] = reinterpret_cast<Event*>(&note);
+    }
+    std::vector<char> list(offsetof(Events, List) + sizeof(Event*) * size_t(total));
+    Events* events = reinterpret_cast<Events*>(list.data());
+    events->EventCount = total;
+    std::memcpy(events->List, pointers.data(), sizeof(Event*) * size_t(total));
+
+    long allocations = 0;
+    int64_t waits = 0;
+    {
+        float* in[2] = {inputs[0].data(), inputs[1].data()};
+        float* out[2] = {outputs[0].data(), outputs[1].data()};
+        const int64_t locksBefore = YSpinLock::GetWaitingLockCount();
+        YAllocationCounter counter;
+        adapter.Dispatch(kEffectProcessEvents, 0, 0, events);
+        adapter.Plugin->EmitEvents = total;
+        adapter.Record->ProcessReplacing(adapter.Record, in, out, 256);
+        allocations = counter.GetCount();
+        waits = YSpinLock::GetWaitingLockCount() - locksBefore;
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(adapter.Object->GetDroppedIncomingEvents(), extra);
+    EXPECT_EQ(adapter.Object->GetDroppedOutgoingEvents(), extra);
+    ASSERT_EQ(Host.ListCount, 1);
+    EXPECT_EQ(Host.ListSizes[0], YVST2EventQueue::Capacity);
+    for (int i = 0; i < Host.ReceivedCount; ++i)
+        EXPECT_EQ(Host.Received[i].DeltaFrames, i + 1);
+
+    // Both queues have their room again for the next block.
+    adapter.Dispatch(kEffectProcessEvents, 0, 0, events);
+    adapter.Plugin->EmitEvents = 3;
+    adapter.Process(inputs, outputs, 256);
+    EXPECT_EQ(adapter.Object->GetDroppedIncomingEvents(), 2 * extra);
+    EXPECT_EQ(adapter.Object->GetDroppedOutgoingEvents(), extra);
+    ASSERT_EQ(Host.ListCount, 2);
+    EXPECT_EQ(Host.ListSizes[1], 3);
 }
 
 TEST_F(YVST2Adapter, TransportReachesThePlugin)

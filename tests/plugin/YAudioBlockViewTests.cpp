@@ -53,6 +53,64 @@ TEST(YAudioBlockView, BusesAndChannelsAsGiven)
     EXPECT_TRUE(view.GetOutput(0, 8).empty());
 }
 
+// A sub-block sees the same channels from its first frame on, cut at the block's end; a sub-block
+// of a sub-block counts from the piece's start.
+TEST(YAudioBlockView, SubBlocksAreRangesOfFrames)
+{
+    float a[8] = {0, 1, 2, 3, 4, 5, 6, 7}, b[8] = {};
+    const float* inputs[1] = {a};
+    float* outputs[2] = {b, nullptr};
+    const YAudioBlockView block = YAudioBlockView::OfChannels(inputs, outputs, 1, 8);
+    EXPECT_EQ(block.GetInputBusCount(), 1);
+    EXPECT_EQ(block.GetOutputChannelCount(0), 1);
+
+    struct Case
+    {
+        int First, Frames;
+        int ExpectedFirst, ExpectedFrames;
+    };
+    const Case cases[] = {{0, 8, 0, 8}, {3, 2, 3, 2}, {5, 10, 5, 3}, {8, 4, 8, 0}, {-2, 3, 0, 3}, {12, 1, 8, 0}};
+    for (const Case& c : cases)
+    {
+        const YAudioBlockView piece = block.GetSubBlock(c.First, c.Frames);
+        EXPECT_EQ(piece.GetFrameCount(), c.ExpectedFrames) << c.First << " " << c.Frames;
+        const std::span<const float> input = piece.GetInput(0, 0);
+        EXPECT_EQ(input.size(), size_t(c.ExpectedFrames));
+        if (c.ExpectedFrames > 0)
+        {
+            EXPECT_EQ(input.data(), a + c.ExpectedFirst);
+            EXPECT_EQ(piece.GetOutput(0, 0).data(), b + c.ExpectedFirst);
+        }
+        EXPECT_TRUE(piece.GetOutput(0, 1).empty()) << "a missing channel stays missing";
+    }
+    const YAudioBlockView inner = block.GetSubBlock(2, 5).GetSubBlock(1, 2);
+    ASSERT_EQ(inner.GetFrameCount(), 2);
+    EXPECT_EQ(inner.GetInput(0, 0)[0], 3.0f);
+    inner.GetOutput(0, 0)[1] = 9.0f;
+    EXPECT_EQ(b[4], 9.0f);
+}
+
+// Channel-pointer arrays laid out bus after bus: each bus starts a stride on, with stride channels.
+TEST(YAudioBlockView, BusesOfChannelPointerArrays)
+{
+    float samples[4][3] = {};
+    float* slots[16] = {};
+    slots[0] = samples[0];
+    slots[1] = samples[1];
+    slots[8] = samples[2];
+    slots[9] = samples[3];
+    const YAudioBlockView block = YAudioBlockView::OfSlots(slots, 2, slots, 1, 8, 3);
+    EXPECT_EQ(block.GetInputBusCount(), 2);
+    EXPECT_EQ(block.GetOutputBusCount(), 1);
+    EXPECT_EQ(block.GetInputChannelCount(1), 8);
+    EXPECT_EQ(block.GetInput(1, 1).data(), samples[3]);
+    EXPECT_TRUE(block.GetInput(1, 2).empty()) << "a null entry is a missing channel";
+    EXPECT_EQ(block.GetOutput(0, 1).data(), samples[1]);
+    EXPECT_TRUE(block.GetOutput(1, 0).empty()) << "only one output bus was given";
+    const YAudioBlockView none = YAudioBlockView::OfSlots(nullptr, 2, slots, 1, 8, 3);
+    EXPECT_EQ(none.GetInputBusCount(), 0);
+}
+
 // A side-chain bus and two output buses through the view give what the channel-pointer form
 // gives, sample for sample.
 TEST(YAudioBlockView, PluginBlockThroughTheViewEqualsThePointerForm)

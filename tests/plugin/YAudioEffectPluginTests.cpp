@@ -1,5 +1,7 @@
 #include "YPluginTestSupport.h"
 
+#include "plugin/base/road/YAudioBlockView.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,7 +99,7 @@ TEST(YAudioEffectPlugin, CopyThroughSkipsInPlaceChannels)
     float a[3] = {1, 2, 3}, b[3] = {4, 5, 6}, out[3] = {};
     float* inputs[2] = {a, b};
     float* outputs[2] = {out, b};
-    effect.CopyThrough(inputs, outputs, 3);
+    effect.CopyThrough(YAudioBlockView::OfChannels(inputs, outputs, 2, 3));
     EXPECT_EQ(out[2], 3);
     EXPECT_EQ(b[0], 4);
 }

@@ -223,7 +223,7 @@ TEST_F(AutomationFixture, TemporaryAdaptersAreRemovedAndIdentifiersRebuilt)
     EXPECT_EQ(Plugin.FindParameterIndexByExactID("Mod - Amount"), 5);
 
     Plugin.DestroyTemporaryAutomationAdapters();
-    EXPECT_EQ(Plugin.AutomationAdapters.GetCount(), 3);
+    EXPECT_EQ(Plugin.GetAutomationAdapters().GetCount(), 3);
     auto* replacement = new NamedAdapter("Mod", "", {"Rate"}, true);
     Plugin.AddAutomationAdapter(replacement);
     Plugin.BuildParameterTable();

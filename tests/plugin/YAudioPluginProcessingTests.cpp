@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -169,6 +170,30 @@ TEST(YAudioPluginBlockEntry, NonFiniteSamplesAfterTheFirstBecomeZeroProcessedOrB
             {
                 const bool replaced = (c == 0 && (j == 10 || j == 20)) || (c == 1 && j == 63);
                 EXPECT_NEAR(host.Output(c)[size_t(j)], replaced ? 0.0f : 0.25f * gain, 1e-7) << c << " " << j;
+            }
+    }
+}
+
+// Blocks of lengths that do and do not divide into steps of four: a non-finite sample at any place
+// after the first is found; the largest finite numbers are kept.
+TEST(YAudioPluginBlockEntry, NonFiniteSamplesAreFoundAtEveryPlace)
+{
+    const float bad[] = {NAN, INFINITY, -INFINITY};
+    for (int frames : {2, 5, 7, 64})
+    {
+        YTestAudioPlugin effect;
+        YTestAudioHost host(1, 2, frames);
+        for (int place = 1; place < frames; ++place)
+            for (float value : bad)
+            {
+                host.FillInputs([](int, long) { return 0.25f; });
+                host.Input(0)[size_t(place)] = value;
+                host.Input(1)[size_t(place)] = place % 2 ? FLT_MAX : -FLT_MAX;
+                host.Run(effect);
+                for (int j = 0; j < frames; ++j)
+                    ASSERT_NEAR(host.Output(0)[size_t(j)], j == place ? 0.0f : 0.25f, 1e-7)
+                        << frames << " frames, place " << place << ", " << value << ", sample " << j;
+                ASSERT_EQ(host.Output(1)[size_t(place)], place % 2 ? FLT_MAX : -FLT_MAX) << frames << " " << place;
             }
     }
 }

@@ -29,6 +29,30 @@ TEST(YAudioPluginSubBlocks, ParameterChangeAtOffset100CutsTheBlockThere)
     EXPECT_EQ(effect.PieceLevels[1], 0.25);
 }
 
+// Each piece reads and writes its own frames of the block: cut into pieces of 37 frames, with a
+// delay line across them, the output is the one of the uncut block, sample for sample.
+TEST(YAudioPluginSubBlocks, PiecesCoverTheBlockFrameForFrame)
+{
+    YTestAudioPlugin::Layout layout;
+    layout.Latency = 5;
+    YTestAudioPlugin cut(layout), whole(layout);
+    cut.PieceLimit = 37;
+    YTestAudioHost cutHost(1, 2, Frames), wholeHost(1, 2, Frames);
+    for (int block = 0; block < 3; ++block)
+    {
+        const auto signal = [](int channel, long n) { return float((n * 7 + channel * 3) % 101) / 101.0f; };
+        cutHost.FillInputs(signal);
+        wholeHost.FillInputs(signal);
+        cutHost.Run(cut);
+        wholeHost.Run(whole);
+        for (int c = 0; c < 2; ++c)
+            ASSERT_EQ(cutHost.Output(c), wholeHost.Output(c)) << "block " << block << " channel " << c;
+    }
+    EXPECT_EQ(cut.PieceLengths[0], 37);
+    EXPECT_EQ(cut.PieceLengths[13], Frames - 13 * 37);
+    EXPECT_EQ(whole.PieceLengths[0], Frames);
+}
+
 TEST(YAudioPluginSubBlocks, EventsOfOneOffsetApplyInSchedulingOrder)
 {
     YTestAudioPlugin effect;

@@ -271,7 +271,7 @@ TEST(YAudioPlugin, AdaptersAreNumberedByKeyWithTemporaryOnesLast)
     EXPECT_EQ(a->FirstIndex, 4);
     EXPECT_EQ(t->FirstIndex, 6);
     EXPECT_EQ(plugin.GetParameterCount(), 6);
-    EXPECT_EQ(plugin.SubParameterCount, 7);
+    EXPECT_EQ(plugin.GetSubParameterCount(), 7);
 
     plugin.SetParameter(5, false, 0.25);
     EXPECT_EQ(a->Values[1], 0.25);

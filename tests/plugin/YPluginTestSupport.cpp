@@ -1,5 +1,7 @@
 #include "YPluginTestSupport.h"
 
+#include "plugin/base/road/YAudioBlockView.h"
+
 void YTestSubObject::Store(YXMLStoreContext& context)
 {
     StoreCalls++;
@@ -85,11 +87,11 @@ int YTestEffect::SetupProcessing(int channels, double sampleRate)
     return 7;
 }
 
-void YTestEffect::Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames)
+void YTestEffect::Process(const YHostTimeInfo* timeInfo, const YAudioBlockView& block)
 {
-    Processed += frames;
+    Processed += block.GetFrameCount();
     LastTimeInfo = timeInfo;
-    CopyThrough(inputs, outputs, frames);
+    CopyThrough(block);
 }
 
 void YTestEffect::GroupHook(int, YXMLStoreContext&)

@@ -61,7 +61,8 @@ public:
     ~YTestEffect() override;
 
     int SetupProcessing(int channels, double sampleRate) override;
-    void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames) override;
+    void Process(const YHostTimeInfo* timeInfo, const YAudioBlockView& block) override;
+    using YAudioEffectPlugin::Process;
     int GetLatency() override { return Latency; }
     void ParameterChanged(int index) override { Changed.push_back(index); }
     void Update() override { Updates++; }

@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
+#include "plugin/base/road/YAudioBlockView.h"
 
 #include <cmath>
 
@@ -43,22 +44,24 @@ void YTestAudioPlugin::InitProcessing()
     YAudioPlugin::InitProcessing();
 }
 
-void YTestAudioPlugin::PrepareSubBlockLimits(float**, float**, int, bool)
+void YTestAudioPlugin::PrepareSubBlockLimits(const YAudioBlockView&, bool)
 {
     BlockCount++;
     MaxSubBlockLength = PieceLimit;
     InterpolationBlockLength = InterpolationLimit;
 }
 
-void YTestAudioPlugin::PrepareForProcessingOnce(float**, float**, int)
+void YTestAudioPlugin::PrepareForProcessingOnce(const YAudioBlockView&)
 {
     SubBlockCalls++;
     if (FailProcessing)
         throw YException(YString("The test effect failed."));
 }
 
-void YTestAudioPlugin::Process(float** inputs, float** outputs, int frames)
+void YTestAudioPlugin::Process(const YAudioBlockView& block)
 {
+    const int frames = block.GetFrameCount();
+    const bool inputs = block.GetInputBusCount() > 0;
     if (PieceCount < MaxRecords)
     {
         PieceLengths[PieceCount] = frames;
@@ -78,8 +81,8 @@ void YTestAudioPlugin::Process(float** inputs, float** outputs, int frames)
         for (int c = 0; c < EffectOutputChannels; ++c)
         {
             std::vector<float>& line = Delays[c];
-            line[size_t(write)] = inputs ? inputs[c][j] : tone;
-            outputs[c][j] = Gains[c] * level * line[size_t(Latency == 0 ? write : read)];
+            line[size_t(write)] = inputs ? block.GetInput(0, c)[size_t(j)] : tone;
+            block.GetOutput(0, c)[size_t(j)] = Gains[c] * level * line[size_t(Latency == 0 ? write : read)];
         }
     }
     DelayPosition = (DelayPosition + frames) % size;

@@ -52,9 +52,9 @@ public:
     int GetProcessingLatency() override { return Latency; }
     int GetProcessingTail() override { return Tail; }
     void InitProcessing() override;
-    void Process(float** inputs, float** outputs, int frames) override;
-    void PrepareSubBlockLimits(float** inputs, float** outputs, int frames, bool replacing) override;
-    void PrepareForProcessingOnce(float** inputs, float** outputs, int frames) override;
+    void Process(const YAudioBlockView& block) override;
+    void PrepareSubBlockLimits(const YAudioBlockView& block, bool replacing) override;
+    void PrepareForProcessingOnce(const YAudioBlockView& block) override;
     void ProcessNote(YMIDINoteEvent* event) override;
     int CorrectOutputGain(double* factor) override;
     void ChangeAHPreset(int program) override { Presets.push_back(program); }

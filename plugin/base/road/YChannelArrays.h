@@ -3,6 +3,9 @@
 #pragma once
 
 #include "foundation/containers/YArray.h"
+#include "plugin/base/road/YAudioBlockView.h"
+
+#include <algorithm>
 
 namespace YChannelArrays
 {
@@ -17,4 +20,10 @@ void Take(float** source, float** target, int buses, int given, int slots);
 // before them, missing outputs write into the stand-in, which grows to frames (zeroed for
 // inputs).
 void Fix(float** buffers, int given, int slots, int buses, bool isInput, int frames, YArray<float>& substitute);
+// A view of the arrays' buses (SlotsPerBus channels each; null inputs: no input bus) over frames.
+inline YAudioBlockView MakeView(float* const* inputs, float* const* outputs, int inputBuses, int outputBuses,
+                                int frames)
+{
+    return YAudioBlockView::OfSlots(inputs, inputBuses, outputs, outputBuses, SlotsPerBus, frames);
+}
 }

@@ -1,0 +1,105 @@
+// The automation adapter list on its own: host order (permanent before temporary, order keys,
+// registration order kept), numbering, lookup of the adapter owning an index, removal of the
+// temporary adapters and the queue of editor refreshes.
+#include "plugin/base/parameters/YAutomationAdapterList.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+struct FakeAdapter
+{
+    FakeAdapter(int count, int32_t key, bool temporary, bool owned = false)
+        : Count(count), OrderKey(key), Temporary(temporary), Owned(owned)
+    {
+        ++Alive;
+    }
+    ~FakeAdapter() { --Alive; }
+    int Count;
+    int32_t OrderKey;
+    bool Temporary;
+    bool Owned;
+    int FirstIndex = -1;
+    static inline int Alive = 0;
+};
+
+TEST(YAutomationAdapterList, OrdersNumbersAndFinds)
+{
+    FakeAdapter late(2, 50, false), temporary(3, 0, true), early(4, 10, false), tie(1, 10, false);
+    YAutomationAdapterList<FakeAdapter> list;
+    for (FakeAdapter* adapter : {&late, &temporary, &early, &tie})
+        list.Add(adapter);
+    list.Add(nullptr);
+    list.Number(20);
+    // Keys below 20 are raised to it; early and tie keep their registration order.
+    ASSERT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list[0], &early);
+    EXPECT_EQ(list[1], &tie);
+    EXPECT_EQ(list[2], &late);
+    EXPECT_EQ(list[3], &temporary);
+    EXPECT_EQ(early.OrderKey, 20);
+    EXPECT_EQ(temporary.FirstIndex, 7);
+    EXPECT_EQ(list.GetSubParameterCount(), 10);
+    EXPECT_EQ(list.GetParameterCount(), 7);
+    const FakeAdapter* owners[] = {&early, &early, &early,     &early,     &tie,
+                                   &late,  &late,  &temporary, &temporary, &temporary};
+    for (int index = 0; index < 10; ++index)
+        EXPECT_EQ(list.Find(index), owners[index]) << index;
+    EXPECT_EQ(list.At(4), nullptr);
+    EXPECT_EQ(list.At(-1), nullptr);
+}
+
+TEST(YAutomationAdapterList, EmptyListHasNoOwner)
+{
+    YAutomationAdapterList<FakeAdapter> list;
+    EXPECT_THROW(list.Find(0), YException);
+}
+
+TEST(YAutomationAdapterList, TemporaryAdaptersGoAndOwnedOnesAreDeleted)
+{
+    const int before = FakeAdapter::Alive;
+    FakeAdapter kept(1, 0, false);
+    FakeAdapter* owned = new FakeAdapter(2, 0, true, true);
+    FakeAdapter borrowed(1, 0, true);
+    YAutomationAdapterList<FakeAdapter> list;
+    list.Add(&kept);
+    list.Add(owned);
+    list.Add(&borrowed);
+    list.QueueEditorUpdate(owned);
+    list.RemoveTemporary();
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list[0], &kept);
+    EXPECT_EQ(FakeAdapter::Alive, before + 2);
+    // The queue named a removed adapter: it was emptied with it.
+    YArray<FakeAdapter*> pending;
+    list.TakeEditorUpdates(pending);
+    EXPECT_EQ(pending.GetCount(), 0);
+
+    list.Add(new FakeAdapter(1, 0, false, true));
+    list.ReleaseAll();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(FakeAdapter::Alive, before + 2);
+}
+
+TEST(YAutomationAdapterList, EditorRefreshesAreQueuedOnce)
+{
+    FakeAdapter a(1, 0, false), b(1, 0, false);
+    YAutomationAdapterList<FakeAdapter> list;
+    list.QueueEditorUpdate(&a);
+    list.QueueEditorUpdate(&b);
+    list.QueueEditorUpdate(&a);
+    YArray<FakeAdapter*> pending;
+    list.TakeEditorUpdates(pending);
+    ASSERT_EQ(pending.GetCount(), 2);
+    EXPECT_EQ(pending[0], &a);
+    EXPECT_EQ(pending[1], &b);
+    YArray<FakeAdapter*> again;
+    list.TakeEditorUpdates(again);
+    EXPECT_EQ(again.GetCount(), 0);
+}
+
+} // namespace
