@@ -143,6 +143,8 @@ void YControlValue::Paint(YDrawer& drawer)
         color.A = static_cast<uint8_t>(((color.A + 1) * ValueBarAlpha) >> 8);
         drawer.FillRectangle({rect.x1, rect.y1, std::max(end, rect.x1), rect.y2}, color, YColorOp::Alphablend);
     }
+    // Value texts are never shown in capitals.
+    YNoUpperCaseScope lower(this);
     PaintContent(drawer, GetContent());
 }
 

@@ -38,6 +38,23 @@ enum YControlValueFlag : int
     YFlagValueClickSteps = 116,
 };
 
+// Keeps the style's capitals off a control while it lasts.
+class YNoUpperCaseScope
+{
+public:
+    explicit YNoUpperCaseScope(YControl* control) : Control(control), Was(control->GetFlag(YFlagNoUpperCase))
+    {
+        Control->SetFlag(YFlagNoUpperCase);
+    }
+    ~YNoUpperCaseScope() { Control->SetFlag(YFlagNoUpperCase, Was); }
+    YNoUpperCaseScope(const YNoUpperCaseScope&) = delete;
+    YNoUpperCaseScope& operator=(const YNoUpperCaseScope&) = delete;
+
+private:
+    YControl* Control;
+    bool Was;
+};
+
 class YControlValue : public YControlContent
 {
 public:

@@ -33,6 +33,8 @@ YEdit::YEdit(YControl* parent, const YString& name, const YString& text)
 {
     SetControlType(static_cast<int>(YControlType::Edit));
     SetFlag(YFlagHighlightOnHover);
+    // The style's capitals never change what the user typed.
+    SetFlag(YFlagNoUpperCase);
     LayoutRatio.y = 0;
     ActualiseStyleMetrics();
     VerticalBar = new YScrollBar(this, "VScrollBar", 0, 0, 100, 0, 10, 1);

@@ -12,9 +12,8 @@
 #include "gui/standard/YSplitter.h"
 #include "gui/standard/YStatic.h"
 
-void YRegisterStandardControls()
+void YRegisterStandardControls(YXmlLoader& loader)
 {
-    YXmlLoader& loader = YXmlLoader::Get();
     loader.RegisterControl<YStatic>("static");
     loader.RegisterControl<YLabel>("label");
     loader.RegisterControl<YStaticMultiLine>("multilinestatic");
@@ -25,13 +24,8 @@ void YRegisterStandardControls()
     loader.RegisterControl<YComboEdit>("comboedit");
     loader.RegisterControl<YMenuBar>("menubar");
     // Read by the combo edit and the menu bar themselves.
-    static bool skipped = false;
-    if (!skipped)
-    {
-        loader.RegisterSkipped("items");
-        loader.RegisterSkipped("item");
-        skipped = true;
-    }
+    loader.RegisterSkipped("items");
+    loader.RegisterSkipped("item");
     loader.RegisterControl<YTracker>("tracker");
     loader.RegisterControl<YKnob>("knob");
     loader.RegisterControl<YRotator>("rotator");
@@ -40,4 +34,9 @@ void YRegisterStandardControls()
     loader.RegisterControl<YScrollBar>("scrollbar");
     loader.RegisterControl<YZoomer>("zoomer");
     loader.RegisterControl<YSplitter>("splitter");
+}
+
+void YRegisterStandardControls()
+{
+    YRegisterStandardControls(YXmlLoader::Get());
 }

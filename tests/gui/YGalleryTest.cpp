@@ -2,7 +2,13 @@
 
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/standard/YControlGallery.h"
+#include "gui/standard/YCheckBox.h"
+#include "gui/standard/YEdit.h"
 #include "gui/standard/YKnob.h"
+#include "gui/standard/YStatic.h"
+#include "gui/values/YValueNumber.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "streams/xml/YXmlItem.h"
 
 TEST_F(YGuiTest, TheGalleryOfStandardControlsRendersToAPicture)
 {
@@ -42,4 +48,114 @@ TEST_F(YGuiTest, AKnobTurnedByTheMouseRepaintsOnlyItsOwnRectangle)
     System->Pump();
     EXPECT_EQ(System->GetPaintCount(&gallery), paints + 1);
     System->InjectMouse(&gallery, YMsgLeftUp, start.x, start.y);
+}
+
+namespace
+{
+
+class YStyledGalleryTest : public YGuiTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    // Makes the product style of the parameter the default style.
+    void UseProductStyle()
+    {
+        auto owned = std::make_unique<YTexturedStyle>();
+        owned->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+        YXmlItem settings("StyleConfiguration");
+        settings.SetAttribute("Style", GetParam());
+        owned->LoadSettings(settings);
+        owned->LoadStyleDefinition(Windows.get());
+        Windows->SetDefaultStyle(std::move(owned));
+    }
+};
+
+} // namespace
+
+TEST_P(YStyledGalleryTest, TheGalleryRendersInTheProductStyle)
+{
+    UseProductStyle();
+    YControlGallery gallery;
+    gallery.SetCaptionType(static_cast<int>(YCaptionType::Normal));
+    gallery.ShowWindow();
+    System->Pump();
+    YBitmap* picture = System->GetWindowBitmap(&gallery);
+    ASSERT_NE(picture, nullptr);
+    picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_standard_gallery_" + GetParam() + ".png").c_str());
+    // Every control of the showcase lies inside the window and has a size.
+    std::vector<YControl*> pending{&gallery};
+    while (!pending.empty())
+    {
+        YControl* control = pending.back();
+        pending.pop_back();
+        for (YControl* child : control->GetChildren())
+        {
+            YRectT<int> rect = child->GetRectInWindow();
+            EXPECT_GT(rect.x2, rect.x1) << child->GetName().ToStdString();
+            EXPECT_LE(rect.x2, picture->GetWidth() - 1) << child->GetName().ToStdString();
+            EXPECT_LE(rect.y2, picture->GetHeight() - 1) << child->GetName().ToStdString();
+            pending.push_back(child);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, YStyledGalleryTest, ::testing::Values("Base", "Walnut"));
+
+TEST_P(YStyledGalleryTest, ValuesAndCheckStatesShowInTheProductStyle)
+{
+    UseProductStyle();
+    int32_t number = 0;
+    uint8_t check = 0;
+    YKnob* knob = nullptr;
+    YCheckBox* box = nullptr;
+    YTestPanel panel(
+        [&](YControl* window, YLayout* layout)
+        {
+            knob =
+                new YKnob(window, "knob", new YValueNumber<int, int, 1, 0>(YLinkedValue<int>(&number), 0, 100), true);
+            layout->AddControl(knob);
+            box = new YCheckBox(window, "box", YContent("Box", 24), YLinkedValue<uint8_t>(&check));
+            layout->AddControl(box);
+        });
+    System->Pump();
+    // The pixels of a control's rectangle in the window's picture.
+    auto pixels = [&](YControl* control)
+    {
+        panel->InvalidateVisibleArea();
+        System->Pump();
+        YBitmap* picture = System->GetWindowBitmap(panel.Window.get());
+        YRectT<int> rect = control->GetRectInWindow();
+        std::vector<uint32_t> out;
+        for (int y = rect.y1; y <= rect.y2; y++)
+            for (int x = rect.x1; x <= rect.x2; x++)
+            {
+                YColor c = picture->GetPixel(x, y);
+                out.push_back(uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | c.B);
+            }
+        return out;
+    };
+    std::vector<uint32_t> atZero = pixels(knob);
+    number = 100;
+    knob->Actualise();
+    EXPECT_NE(pixels(knob), atZero);
+    std::vector<uint32_t> off = pixels(box);
+    check = 1;
+    std::vector<uint32_t> on = pixels(box);
+    check = 2;
+    std::vector<uint32_t> grayed = pixels(box);
+    EXPECT_NE(on, off);
+    EXPECT_NE(grayed, off);
+    EXPECT_NE(grayed, on);
+}
+
+TEST_P(YStyledGalleryTest, TextsTheUserTypedOrThatNameAnAddressKeepTheirCase)
+{
+    UseProductStyle();
+    YEdit edit(nullptr, "edit", "mixed Case");
+    YStaticLink link(nullptr, "link", "https://example.com");
+    YStaticMultiLine lines(nullptr, "lines", "Two\nlines", 8);
+    YCheckBoxWithInfo info(nullptr, "info", "Title", "More", YLinkedValue<uint8_t>());
+    YStatic plain(nullptr, "plain", YContent("Caption", 24));
+    for (YControl* control : std::initializer_list<YControl*>{&edit, &link, &lines, &info})
+        EXPECT_TRUE(control->GetFlag(YFlagNoUpperCase)) << control->GetName().ToStdString();
+    EXPECT_FALSE(plain.GetFlag(YFlagNoUpperCase));
 }
