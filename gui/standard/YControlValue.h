@@ -8,6 +8,7 @@
 #include "gui/standard/YControlContent.h"
 
 #include <memory>
+#include <vector>
 
 class YControlValue;
 class YMenu;
@@ -119,7 +120,16 @@ protected:
     };
     YValue* Target(bool maximum) const { return maximum ? Maximum : Value; }
     void OnValueMenuClose(YOnNotifyParams*);
+    // The grouped window of positions: one row per first word, run modally.
+    void ShowGroupedValueMenu(const std::vector<YContent>& contents, std::vector<YString> prefixes);
 
+public:
+    // The first word of a position's text (empty unless it starts with an ASCII letter).
+    static YString GroupPrefix(const YString& text);
+    // Twenty positions or more, five in a row sharing their first word.
+    static bool IsGroupedMenu(const std::vector<YString>& prefixes);
+
+protected:
     YValue* Value = nullptr;
     YValue* Maximum = nullptr;
     uint8_t ValueBarAlpha = 0;
