@@ -5,6 +5,7 @@
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YKnob.h"
+#include "gui/standard/YMenu.h"
 #include "gui/standard/YStatic.h"
 #include "gui/values/YValueNumber.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -158,4 +159,36 @@ TEST_P(YStyledGalleryTest, TextsTheUserTypedOrThatNameAnAddressKeepTheirCase)
     for (YControl* control : std::initializer_list<YControl*>{&edit, &link, &lines, &info})
         EXPECT_TRUE(control->GetFlag(YFlagNoUpperCase)) << control->GetName().ToStdString();
     EXPECT_FALSE(plain.GetFlag(YFlagNoUpperCase));
+}
+
+TEST_P(YStyledGalleryTest, MenuRowsShowTheirIconsInTheIconColumn)
+{
+    UseProductStyle();
+    YMenu menu;
+    menu.AddItem(std::make_unique<YMenuItem>("Save preset", "Keeps the rotor settings", 100, 1));
+    menu.AddItem(std::make_unique<YMenuItem>("Horn < Drum & more", 99, 2));
+    menu.AddSeparator();
+    menu.AddItem(std::make_unique<YMenuItem>("No icon", -1, 3));
+    auto* sub = new YMenu();
+    sub->AddItem(std::make_unique<YMenuItem>("Fast", -1, 4));
+    menu.AddItem(std::make_unique<YMenuItem>("Speed", -1, 5));
+    menu.GetItem(4)->SubMenu = sub;
+    menu.GetItem(4)->OwnsSubMenu = true;
+    System->SetMousePositionOnScreen({50, 40});
+    menu.Show(nullptr);
+    System->Pump();
+    YBitmap* picture = System->GetWindowBitmap(&menu);
+    ASSERT_NE(picture, nullptr);
+    picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_menu_rows_" + GetParam() + ".png").c_str());
+    // The icon column of a row with an icon differs from that of the row without one.
+    int icon = menu.GetStyle()->GetMetric(YStdMetric::MaxStdIconSizeX);
+    ASSERT_GT(icon, 4);
+    YRectT<int> with = menu.GetItemRect(1), without = menu.GetItemRect(3);
+    int differing = 0;
+    for (int y = 0; y <= std::min(with.y2 - with.y1, without.y2 - without.y1); y++)
+        for (int x = 1; x < icon; x++)
+            differing +=
+                picture->GetPixel(with.x1 + x, with.y1 + y) != picture->GetPixel(without.x1 + x, without.y1 + y);
+    EXPECT_GT(differing, 5);
+    menu.CloseMenu(2);
 }
