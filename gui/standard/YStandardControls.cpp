@@ -12,6 +12,21 @@
 #include "gui/standard/YSplitter.h"
 #include "gui/standard/YStatic.h"
 
+namespace
+{
+
+// Edits described in XML carry the keyboard button.
+class YEditWithKeyboardCreator : public YXmlLoader::Creator
+{
+public:
+    void Create(YControl* parent, YXmlItem& element, bool intoLayout) override
+    {
+        YXmlLoader::FinishControl(parent, new YEdit(parent, YString(), YString(), true), element, intoLayout);
+    }
+};
+
+} // namespace
+
 void YRegisterStandardControls(YXmlLoader& loader)
 {
     loader.RegisterControl<YStatic>("static");
@@ -20,7 +35,7 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YPanel>("panel");
     loader.RegisterControl<YButton>("button");
     loader.RegisterControl<YCheckBox>("checkbox");
-    loader.RegisterControl<YEdit>("edit");
+    loader.Register("edit", std::make_unique<YEditWithKeyboardCreator>());
     loader.RegisterControl<YComboEdit>("comboedit");
     loader.RegisterControl<YMenuBar>("menubar");
     // Read by the combo edit and the menu bar themselves.
