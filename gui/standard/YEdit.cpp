@@ -1039,6 +1039,13 @@ void YEdit::GenerateHelp(YXmlItem& item)
         item.AddSubItem("controlitem")->SetValue(YTranslateMessage(text));
 }
 
+void YEdit::SetReadOnly(bool on)
+{
+    ReadOnly = on;
+    if (KeyboardButton)
+        KeyboardButton->SetVisible(!on);
+}
+
 void YEdit::CopySettings(const YEdit& from, YEdit& to)
 {
     to.SetFont(from.GetFont());

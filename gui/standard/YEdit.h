@@ -67,7 +67,8 @@ public:
     void GetSelectionRange(int& first, int& last) const;
     void SetWrapLines(bool on);
     void SetMultiLine(bool on);
-    void SetReadOnly(bool on) { ReadOnly = on; }
+    // A read-only edit also hides its keyboard button.
+    void SetReadOnly(bool on);
     bool IsReadOnly() const { return ReadOnly; }
     void SetCenterText(bool on);
     void SetMaxLength(int length);

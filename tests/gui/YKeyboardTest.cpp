@@ -170,6 +170,14 @@ TEST_F(YGuiTest, TheKeyboardWindowTypesIntoACopyThatClosingCopiesBack)
     EXPECT_FALSE(System->IsVisible(keyboard));
     EXPECT_EQ(edit->GetText(), YString("Horn slow"));
     EXPECT_EQ(log.Entries, std::vector<std::string>{"change"});
+    // A read-only edit neither shows the button nor opens a keyboard.
+    edit->SetReadOnly(true);
+    EXPECT_FALSE(edit->GetKeyboardButton()->IsVisible());
+    edit->OpenKeyboard();
+    EXPECT_EQ(edit->GetKeyboard(), keyboard);
+    EXPECT_FALSE(System->IsVisible(keyboard));
+    edit->SetReadOnly(false);
+    EXPECT_TRUE(edit->GetKeyboardButton()->IsVisible());
 }
 
 TEST_F(YGuiTest, AKeyboardOpenedNearTheScreenEdgeStaysOnTheScreen)

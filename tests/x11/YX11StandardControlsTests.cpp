@@ -2,6 +2,7 @@
 // is read from XML (the loader knows the standard controls by itself), then each control is
 // pressed, dragged, turned by the wheel or typed into, and the test waits for the result.
 // Before the X headers, whose macros clash with names of these.
+#include "gui/controls/YStyle.h"
 #include "gui/controls/YXmlLoader.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
@@ -15,6 +16,8 @@
 
 #include "YX11TestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace
@@ -148,9 +151,14 @@ TEST_F(YX11StandardControlsTest, ATrackerFollowsAHorizontalDrag)
 {
     YControl* tracker = Find("tracker");
     ASSERT_EQ(NumberOf(tracker), 10);
-    Xdotool(tracker, "mousedown 1 mousemove_relative -- 100 0 mouseup 1", 0.3);
-    ASSERT_TRUE(PumpUntil([&] { return NumberOf(tracker) > 60 && !tracker->GetFlag(YFlagValueDragging); }));
-    EXPECT_LT(NumberOf(tracker), 90);
+    // Where the style puts the value for the point the drag ends on.
+    YRectT<int> rect = tracker->GetRectInWindow();
+    int start = rect.x1 + static_cast<int>((rect.x2 - rect.x1) * 0.2);
+    double end = tracker->GetStyle()->GetTrackerValueAt(tracker, start + 60 - rect.x1);
+    int expected = static_cast<int>(std::lround(std::clamp(end, 0.0, 1.0) * 100));
+    Xdotool(tracker, "mousedown 1 mousemove_relative -- 60 0 mouseup 1", 0.2);
+    ASSERT_TRUE(PumpUntil([&] { return NumberOf(tracker) > 10 && !tracker->GetFlag(YFlagValueDragging); }));
+    EXPECT_NEAR(NumberOf(tracker), expected, 1);
 }
 
 TEST_F(YX11StandardControlsTest, AChoiceInTheDropDownMenuSetsTheComboText)
