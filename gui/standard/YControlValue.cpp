@@ -325,8 +325,10 @@ void YControlValue::ShowGroupedValueMenu(const std::vector<YContent>& contents, 
     YWindow window(nullptr, GetName() + "Menu", YString());
     window.SetFlag(YFlagAutoSaveState, false);
     window.TakeStyleOf(this);
-    YLayout* rows = new YLayoutTop(&window);
+    // One column of buttons under its label per group, the columns side by side.
+    YLayout* groups = new YLayoutTop(&window);
     YLayout* row = nullptr;
+    YControl* group = nullptr;
     int joined = 0;
     for (int i = 0; i < count; i++)
     {
@@ -339,15 +341,15 @@ void YControlValue::ShowGroupedValueMenu(const std::vector<YContent>& contents, 
         }
         else if (row && joined == 0 && alone)
         {
-            // A single entry after a row of one: it joins that row with its full text.
+            // A single entry after a group of one: it joins that group with its full text.
             prefixes[i] = YString();
         }
         else
         {
-            auto* container = new YContainer(&window, YString());
-            container->SetLayoutRatio({100, 0});
-            rows->AddControl(container);
-            row = new YLayoutLeft(container);
+            group = new YContainer(&window, YString());
+            group->SetLayoutRatio({100, 100});
+            groups->AddControl(group);
+            row = new YLayoutLeft(group);
             YContent caption("", 24);
             YContentData& data = caption.Edit();
             if (alone)
@@ -360,7 +362,7 @@ void YControlValue::ShowGroupedValueMenu(const std::vector<YContent>& contents, 
                 data.SetText(prefixes[i]);
             }
             data.Font = static_cast<int32_t>(YStdFont::Large1);
-            auto* label = new YStatic(container, YString(), caption);
+            auto* label = new YStatic(group, YString(), caption);
             label->SetLayoutPlacement(static_cast<int>(YAlignment::CenterCenter));
             label->SetLayoutBorder({4, 0});
             label->SetLayoutRatio({0, 0});
@@ -381,9 +383,10 @@ void YControlValue::ShowGroupedValueMenu(const std::vector<YContent>& contents, 
                     content.Edit().SetText(text.Mid(k + 1));
             }
         }
-        auto* button = new YButton(row->GetOwner(), YString::FromInteger(i), content);
+        auto* button = new YButton(group, YString::FromInteger(i), content);
         button->SetFlag(YFlagNoUpperCase);
         button->SetModalValue(i + 100);
+        button->SetLayoutRatio({100, 0});
         row->AddControl(button);
     }
     window.PrepareWindow();

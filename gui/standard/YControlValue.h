@@ -120,7 +120,7 @@ protected:
     };
     YValue* Target(bool maximum) const { return maximum ? Maximum : Value; }
     void OnValueMenuClose(YOnNotifyParams*);
-    // The grouped window of positions: one row per first word, run modally.
+    // The grouped window of positions: one column of buttons under each first word, run modally.
     void ShowGroupedValueMenu(const std::vector<YContent>& contents, std::vector<YString> prefixes);
 
 public:

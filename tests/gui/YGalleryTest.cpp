@@ -7,6 +7,7 @@
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YMenu.h"
 #include "gui/standard/YStatic.h"
+#include "gui/values/YValueList.h"
 #include "gui/values/YValueNumber.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "streams/xml/YXmlItem.h"
@@ -191,4 +192,44 @@ TEST_P(YStyledGalleryTest, MenuRowsShowTheirIconsInTheIconColumn)
                 picture->GetPixel(with.x1 + x, with.y1 + y) != picture->GetPixel(without.x1 + x, without.y1 + y);
     EXPECT_GT(differing, 5);
     menu.CloseMenu(2);
+}
+
+TEST_P(YStyledGalleryTest, TheGroupedWindowOfPositionsRendersInTheProductStyle)
+{
+    UseProductStyle();
+    static const char* const texts[] = {
+        "Chorale 1", "Chorale 2", "Chorale 3", "Chorale 4", "Chorale 5", "Tremolo Fast", "Tremolo slow",
+        "Stop",      "Brake",     "Horn High", "Horn Low",  "1 Rotor",   "2 Rotor",      "3 Rotor",
+        "4 Rotor",   "5 Rotor",   "6 Rotor",   "7 Rotor",   "8 Rotor",   "9 Rotor",      "10 Rotor"};
+    int chosen = 3;
+    YKnob* knob = nullptr;
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            knob = new YKnob(w, "k", new YValueTextList(YLinkedValue<int>(&chosen), texts, 21), true);
+            knob->SetFlag(YFlagValueMenuAllowed);
+            l->AddControl(knob);
+        });
+    bool saved = false;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration == 0)
+            {
+                window->InvalidateVisibleArea();
+                window->FlushInvalidRegion();
+                return;
+            }
+            YBitmap* picture = System->GetWindowBitmap(window);
+            if (picture && picture->GetWidth() > 0)
+            {
+                picture->SavePNG(
+                    (std::string(YK_BINARY_DIR) + "/tests/gui_grouped_positions_" + GetParam() + ".png").c_str());
+                saved = true;
+            }
+            window->EndModal(2);
+        });
+    knob->ShowValueMenu();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(chosen, 3);
 }

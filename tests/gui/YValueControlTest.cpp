@@ -423,10 +423,10 @@ TEST_F(YGuiTest, TheGroupedWindowShowsOneRowPerFirstWordAndSetsTheChosenPosition
             if (iteration != 0)
                 return;
             windowName = window->GetName();
-            for (YControl* row : window->GetChildren())
+            for (YControl* group : window->GetChildren())
             {
                 std::string line;
-                for (YControl* cell : row->GetChildren())
+                for (YControl* cell : group->GetChildren())
                     line += "[" + static_cast<YControlContent*>(cell)->GetContent().GetText().ToStdString() + "]";
                 rows.push_back(line);
             }
