@@ -11,6 +11,7 @@
 #include "gui/controls/YRenderer.h"
 #include "gui/controls/YWindowMessage.h"
 #include "gui/controls/YWindows.h"
+#include "gui/standard/YClipboard.h"
 #include "platform/x11/YClipboardX11.h"
 #include "platform/x11/YX11KeyTable.h"
 
@@ -34,6 +35,26 @@
 
 namespace
 {
+
+// The edits' text clipboard on the desktop's CLIPBOARD selection; an empty one reads as "".
+class YTextClipboardX11 final : public YClipboard::Provider
+{
+public:
+    void SetText(const YString& text) override { YClipboardStore::SetClipboardText(text); }
+    YString GetText() override
+    {
+        try
+        {
+            return YClipboardStore::GetClipboardText();
+        }
+        catch (const YException&)
+        {
+            return YString();
+        }
+    }
+};
+
+YTextClipboardX11 TextClipboard;
 
 // The native cursor made once per style cursor, attached to it under 'DC3W'.
 constexpr uint32_t CursorTag = 0x44433357;
@@ -175,6 +196,7 @@ YWindowSystemX11::YWindowSystemX11(const char* displayName)
     XkbSetDetectableAutoRepeat(Display, True, nullptr);
     Clipboard = std::make_unique<YClipboardX11>(Display, Root);
     YClipboardStore::Install(Clipboard.get());
+    YClipboard::SetProvider(&TextClipboard);
     Watch = YMainThread::AddWatch(ConnectionNumber(Display), [this] { DispatchEvents(); });
 }
 
@@ -183,6 +205,7 @@ YWindowSystemX11::~YWindowSystemX11()
     YMainThread::RemoveWatch(Watch);
     while (!Descriptors.empty())
         DestroyWindow(Descriptors.begin()->first);
+    YClipboard::SetProvider(nullptr);
     YClipboardStore::Install(nullptr);
     Clipboard.reset();
     if (SharedContext)

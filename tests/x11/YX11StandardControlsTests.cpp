@@ -186,3 +186,19 @@ TEST_F(YX11StandardControlsTest, APressAMoveAndAReleaseQueuedTogetherArriveInThe
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_TRUE(PumpUntil([&] { return NumberOf(knob) > 50 && !knob->GetFlag(YFlagValueDragging); }));
 }
+
+TEST_F(YX11StandardControlsTest, CutFromTheEditsContextMenuReachesTheClipboard)
+{
+    auto* edit = static_cast<YEdit*>(Find("edit"));
+    edit->SetText("Horn speed");
+    edit->SetSelection(0, 10);
+    Xdotool(edit, "click 3", 0.3);
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetContextMenu() && System->IsVisible(edit->GetContextMenu()); }));
+    YMenu* menu = edit->GetContextMenu();
+    YRectT<int> row = menu->GetItemRect(YEdit::MenuCut);
+    RunServed("xdotool mousemove --window " + Hex(System->GetXWindow(menu)) + " " +
+              std::to_string((row.x1 + row.x2) / 2) + " " + std::to_string((row.y1 + row.y2) / 2) + " click 1");
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetText().IsEmpty(); }));
+    // Another program reads what was cut.
+    EXPECT_EQ(RunServed("xclip -selection clipboard -o -target UTF8_STRING"), "Horn speed");
+}
