@@ -983,7 +983,12 @@ void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t fla
     }
     YRectT<int> track{rect.x1 + tracker.BorderSize, rect.y1, rect.x2 - tracker.BorderSize, rect.y2};
     if (track.x2 < track.x1)
+    {
+        // No track: the content still shows.
+        if (tracker.EnablePointer && paintFirst)
+            paintFirst->Paint(drawer);
         return;
+    }
     const int travel = std::max(0, q - p - 1);
     // Step 2: positions of the start and of the value.
     const int s = start == NoValue ? track.x1 : p + static_cast<int>(std::trunc(travel * Fraction(start)));
