@@ -400,7 +400,7 @@ TEST(YValueMenuTest, PositionsAreGroupedFromTwentyWithFiveFirstWordsInARow)
     EXPECT_FALSE(YControlValue::IsGroupedMenu(prefixes(texts)));
 }
 
-TEST_F(YGuiTest, TheGroupedWindowShowsOneRowPerFirstWordAndSetsTheChosenPosition)
+TEST_F(YGuiTest, TheGroupedWindowShowsOneGroupPerFirstWordAndSetsTheChosenPosition)
 {
     static const char* const texts[] = {
         "Chorale 1", "Chorale 2", "Chorale 3", "Chorale 4", "Chorale 5", "Tremolo Fast", "Tremolo slow",
