@@ -157,10 +157,22 @@ YKeyboardControl::YKeyboardControl(YControl* parent, const YString& name, const 
     if (letters || allSigns)
     {
         AddSpacer(this, keys);
-        auto* panel = new YContainer(this, "RightPanel");
-        panel->SetControlType(static_cast<int>(YControlType::Empty));
-        panel->SetLayoutRatio({0, 100});
-        keys->AddControl(panel);
+        // A panel that starts collapsed to its expander button.
+        auto* outer = new YContainer(this, "RightPanel");
+        outer->SetControlType(static_cast<int>(YControlType::Empty));
+        outer->SetLayoutRatio({0, 100});
+        keys->AddControl(outer);
+        Expander = new YButton(outer, "Expand", KeyText(">"));
+        Expander->SetFlag(YFlagTabStop, false);
+        Expander->SetLayoutRatio({0, 100});
+        Expander->ClickEvent.AddHandler(this, &YKeyboardControl::OnExpander);
+        (new YLayoutLeft(outer))->AddControl(Expander);
+        RightPanel = new YContainer(outer, "RightPanelContent");
+        RightPanel->SetControlType(static_cast<int>(YControlType::Empty));
+        RightPanel->SetLayoutRatio({0, 100});
+        RightPanel->SetVisible(false);
+        (new YLayoutHorizontal(outer))->AddControl(RightPanel);
+        YControl* panel = RightPanel;
         YLayout* inner = new YLayoutHorizontal(panel);
         if (letters)
         {
@@ -309,4 +321,22 @@ void YKeyboardControl::OnSpecialKey(YOnClickParams* params)
         modifiers |= YModCommand;
     Send(YMsgKeyDown, code, modifiers);
     Send(YMsgKeyUp, code, modifiers);
+}
+
+void YKeyboardControl::SetRightPanelOpen(bool open)
+{
+    if (!RightPanel || RightPanel->GetFlag(YFlagVisible) == open)
+        return;
+    RightPanel->SetVisible(open);
+    Expander->SetContent(KeyText(open ? "<" : ">"));
+    // A keyboard window of its own grows or shrinks with the panel.
+    if (IsWindow() && GetFlag(YFlagPrepared))
+    {
+        ComputeMinimalSizes();
+        Resize(GetMinimalSize());
+    }
+    else
+    {
+        Relayout();
+    }
 }

@@ -8,6 +8,7 @@
 #include "gui/controls/YControl.h"
 #include "gui/standard/YCheckBox.h"
 
+class YButton;
 class YEdit;
 class YLayout;
 namespace YCharFilter
@@ -39,6 +40,12 @@ public:
     void OnCharacterKey(YOnClickParams* params);
     void OnSpecialKey(YOnClickParams* params);
 
+    // The right panel of the capitals modes and the signs, collapsed at first; null without one.
+    YControl* GetRightPanel() const { return RightPanel; }
+    bool IsRightPanelOpen() const { return RightPanel && RightPanel->GetFlag(YFlagVisible); }
+    void SetRightPanelOpen(bool open);
+    void OnExpander(YOnClickParams*) { SetRightPanelOpen(!IsRightPanelOpen()); }
+
     // The code a key button sends (its character, or the key code of a special key); -1 for
     // another control.
     static int GetKeyCode(YControl* key);
@@ -52,6 +59,8 @@ private:
     YRadioGroup CapitalsGroup;
     YAlphaMask EnterPicture;
     YAlphaMask BackspacePicture;
+    YControl* RightPanel = nullptr;
+    YButton* Expander = nullptr;
     YLayout* TopLayout = nullptr;
     YLayout* BottomLayout = nullptr;
     YEdit* Edit = nullptr;

@@ -151,6 +151,17 @@ TEST_F(YGuiTest, TheKeyboardWindowTypesIntoACopyThatClosingCopiesBack)
     YBitmap* picture = System->GetWindowBitmap(keyboard);
     ASSERT_NE(picture, nullptr);
     picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_keyboard.png").c_str());
+    // The panel of modes and signs starts collapsed; its expander opens it and the window grows.
+    EXPECT_FALSE(keyboard->IsRightPanelOpen());
+    int narrow = keyboard->GetEffectiveSize().x;
+    YSize expander = CenterOf(keyboard->FindControl("Expand"));
+    System->InjectMouse(keyboard, YMsgLeftDown, expander.x, expander.y);
+    System->InjectMouse(keyboard, YMsgLeftUp, expander.x, expander.y);
+    System->Pump();
+    EXPECT_TRUE(keyboard->IsRightPanelOpen());
+    EXPECT_GT(keyboard->GetEffectiveSize().x, narrow);
+    System->Pump();
+    System->GetWindowBitmap(keyboard)->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_keyboard_open.png").c_str());
     // Keys clicked in the keyboard's window type into the copy only.
     for (int code : {' ', 'S', 'L', 'O', 'W'})
     {
