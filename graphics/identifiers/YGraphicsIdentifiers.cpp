@@ -366,6 +366,13 @@ YStdIcon ParseStdIcon(const YString& text)
     return Parse<YStdIcon, StdIconNames>(text);
 }
 
+YString GetStdIconName(YStdIcon icon)
+{
+    constexpr int count = static_cast<int>(sizeof(StdIconNames) / sizeof(StdIconNames[0]));
+    const int index = static_cast<int>(icon);
+    return index >= 0 && index < count ? YString(StdIconNames[index]) : YString();
+}
+
 YStdBitmap ParseStdBitmap(const YString& text)
 {
     return Parse<YStdBitmap, StdBitmapNames>(text);

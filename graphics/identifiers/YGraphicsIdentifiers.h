@@ -381,6 +381,8 @@ YStdMetric ParseStdMetric(const YString& text);
 YStdCursor ParseStdCursor(const YString& text);
 YStdFont ParseStdFont(const YString& text);
 YStdIcon ParseStdIcon(const YString& text);
+// The name ParseStdIcon reads; "" for an index outside the table.
+YString GetStdIconName(YStdIcon icon);
 YStdBitmap ParseStdBitmap(const YString& text);
 YStdColor ParseStdColor(const YString& text);
 YGradientType ParseGradientType(const YString& text);

@@ -10,6 +10,7 @@
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/layouts/YLayoutSwitch.h"
+#include "gui/standard/YStandardControls.h"
 #include "gui/values/YValueCreators.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -50,6 +51,7 @@ YXmlLoader::YXmlLoader()
     RegisterControl<YSpacer>("spacer");
     RegisterSkipped("value");
     RegisterSkipped("maxvalue");
+    YRegisterStandardControls(*this);
 }
 
 YXmlLoader& YXmlLoader::Get()
@@ -65,6 +67,9 @@ void YXmlLoader::Register(const YString& name, std::unique_ptr<Creator> creator)
 
 void YXmlLoader::RegisterSkipped(const YString& name)
 {
+    for (const YString& skipped : Skipped)
+        if (ToKey(skipped) == ToKey(name))
+            return;
     Skipped.push_back(name);
 }
 

@@ -209,4 +209,5 @@ YCheckBoxWithInfo::YCheckBoxWithInfo(YControl* parent, const YString& name, cons
     data.SetSTMLText(YString("<b>") + title + "</b><p>" + information);
     data.Alignment = YAlignment::LeftCenter;
     SetContentNoRepaint(caption);
+    SetFlag(YFlagNoUpperCase);
 }

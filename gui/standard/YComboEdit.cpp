@@ -24,8 +24,15 @@ YComboEdit::~YComboEdit() = default;
 void YComboEdit::SetItems(const std::vector<YString>& texts)
 {
     Menu->ClearItems();
+    // Plain single-line texts, not rich text: a choice may hold any character.
     for (const YString& text : texts)
-        Menu->AddItem(std::make_unique<YMenuItem>(text, -1, 0));
+    {
+        YContent content("", 24);
+        content.Edit().SetText(text);
+        auto item = std::make_unique<YMenuItem>(content, 0);
+        item->Text = text;
+        Menu->AddItem(std::move(item));
+    }
 }
 
 void YComboEdit::LoadXML(YXmlItem& element)

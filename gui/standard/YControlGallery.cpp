@@ -76,6 +76,11 @@ YControlGallery::YControlGallery(int rows) : YWindow(nullptr, "Gallery", "Contro
     menuBar->SetLayoutRatio({100, 0});
     (new YLayoutTop(this))->AddControl(menuBar);
     YLayout* bottom = new YLayoutBottom(this);
+    // A caption turned upright at the left of the panel.
+    auto* upright = new YStatic(this, "upright", YContent("", 24));
+    upright->SetVerticalText("Rotor", true);
+    upright->SetLayoutRatio({0, 100});
+    (new YLayoutLeft(this))->AddControl(upright);
 
     auto* splitter = new YSplitter(this, "splitter", true);
     YLayout* grid = nullptr;
@@ -146,7 +151,7 @@ YControlGallery::YControlGallery(int rows) : YWindow(nullptr, "Gallery", "Contro
     combo->SetItems({"Chorale", "Tremolo", "Stop"});
     combo->SetMinimalClientSize({120, 18});
     grid->AddControl(combo);
-    auto* hint = new YEdit(this, "hint");
+    auto* hint = new YEdit(this, "hint", YString(), true);
     hint->SetHintText("Type a name");
     hint->SetMinimalClientSize({120, 18});
     grid->AddControl(hint);

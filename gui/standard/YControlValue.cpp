@@ -4,8 +4,12 @@
 #include "graphics/drawing/YDrawer.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
+#include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YXmlLoader.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YMenu.h"
+#include "gui/standard/YStatic.h"
 #include "gui/values/YValue.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -143,6 +147,8 @@ void YControlValue::Paint(YDrawer& drawer)
         color.A = static_cast<uint8_t>(((color.A + 1) * ValueBarAlpha) >> 8);
         drawer.FillRectangle({rect.x1, rect.y1, std::max(end, rect.x1), rect.y2}, color, YColorOp::Alphablend);
     }
+    // Value texts are never shown in capitals.
+    YNoUpperCaseScope lower(this);
     PaintContent(drawer, GetContent());
 }
 
@@ -249,8 +255,9 @@ void YControlValue::ShowValueMenu()
         Prompt->ChoosePosition(this, count, current);
         return;
     }
-    // The plain menu of positions, the current one bold and red.
-    auto menu = std::make_unique<YMenu>(nullptr, YString());
+    // The positions' contents, the current one bold and red.
+    std::vector<YContent> contents;
+    std::vector<YString> prefixes;
     for (int i = 0; i < count; i++)
     {
         YContent content("", 24);
@@ -261,13 +268,133 @@ void YControlValue::ShowValueMenu()
             data.Font = static_cast<int32_t>(YStdFont::Bold);
             data.ColorIndex = static_cast<int32_t>(YStdColor::Red);
         }
-        menu->AddItem(std::make_unique<YMenuItem>(content, i));
+        contents.push_back(content);
+        prefixes.push_back(GroupPrefix(content.GetText()));
     }
+    if (IsGroupedMenu(prefixes))
+    {
+        ShowGroupedValueMenu(contents, prefixes);
+        return;
+    }
+    auto menu = std::make_unique<YMenu>(nullptr, YString());
+    for (int i = 0; i < count; i++)
+        menu->AddItem(std::make_unique<YMenuItem>(contents[i], i));
     if (count > 32)
         menu->SetColumnCount(count / 32);
     menu->OnClose.AddHandler(this, &YControlValue::OnValueMenuClose);
     ValueMenu = std::move(menu);
     ValueMenu->Show(this);
+}
+
+YString YControlValue::GroupPrefix(const YString& text)
+{
+    if (text.IsEmpty())
+        return YString();
+    unsigned short first = text[0];
+    if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')))
+        return YString();
+    int space = text.FindCharacter(' ');
+    return space < 0 ? text : text.Left(space);
+}
+
+bool YControlValue::IsGroupedMenu(const std::vector<YString>& prefixes)
+{
+    const int count = static_cast<int>(prefixes.size());
+    if (count < 20)
+        return false;
+    int run = 0;
+    for (int i = 0; i < count; i++)
+    {
+        if (prefixes[i].IsEmpty())
+            run = 0;
+        else if (run > 0 && prefixes[i].EqualsNoCase(prefixes[i - 1]))
+            run++;
+        else
+            run = 1;
+        if (run >= 5)
+            return true;
+    }
+    return false;
+}
+
+void YControlValue::ShowGroupedValueMenu(const std::vector<YContent>& contents, std::vector<YString> prefixes)
+{
+    const int count = static_cast<int>(contents.size());
+    auto same = [&](int a, int b)
+    { return !prefixes[a].IsEmpty() && !prefixes[b].IsEmpty() && prefixes[a].EqualsNoCase(prefixes[b]); };
+    YWindow window(nullptr, GetName() + "Menu", YString());
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.TakeStyleOf(this);
+    // One column of buttons under its label per group, the columns side by side.
+    YLayout* groups = new YLayoutTop(&window);
+    YLayout* row = nullptr;
+    YControl* group = nullptr;
+    int joined = 0;
+    for (int i = 0; i < count; i++)
+    {
+        // Whether entry i starts a group is decided on the prefixes as given.
+        bool starts = i == 0 || prefixes[i].IsEmpty() || !same(i, i - 1);
+        bool alone = i == count - 1 || prefixes[i].IsEmpty() || !same(i, i + 1);
+        if (!starts)
+        {
+            joined++;
+        }
+        else if (row && joined == 0 && alone)
+        {
+            // A single entry after a group of one: it joins that group with its full text.
+            prefixes[i] = YString();
+        }
+        else
+        {
+            group = new YContainer(&window, YString());
+            group->SetLayoutRatio({100, 100});
+            groups->AddControl(group);
+            row = new YLayoutLeft(group);
+            YContent caption("", 24);
+            YContentData& data = caption.Edit();
+            if (alone)
+            {
+                data.SetText(" ");
+                prefixes[i] = YString();
+            }
+            else
+            {
+                data.SetText(prefixes[i]);
+            }
+            data.Font = static_cast<int32_t>(YStdFont::Large1);
+            auto* label = new YStatic(group, YString(), caption);
+            label->SetLayoutPlacement(static_cast<int>(YAlignment::CenterCenter));
+            label->SetLayoutBorder({4, 0});
+            label->SetLayoutRatio({0, 0});
+            row->AddControl(label);
+            joined = 0;
+        }
+        YContent content = contents[i];
+        const YString& prefix = prefixes[i];
+        if (!prefix.IsEmpty() && content.IsPlainText())
+        {
+            // "Word 2" and "Word Fast" show as "2" and "Fast" in the row of "Word".
+            YString text = content.GetText();
+            int k = prefix.GetLength();
+            if (text.GetLength() > k + 1 && text[k] == ' ')
+            {
+                unsigned short next = text[k + 1];
+                if ((next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9'))
+                    content.Edit().SetText(text.Mid(k + 1));
+            }
+        }
+        auto* button = new YButton(group, YString::FromInteger(i), content);
+        button->SetFlag(YFlagNoUpperCase);
+        button->SetModalValue(i + 100);
+        button->SetLayoutRatio({100, 0});
+        row->AddControl(button);
+    }
+    window.PrepareWindow();
+    if (YWindowSystem* system = System())
+        window.MoveInsideScreen(system->GetMousePosition());
+    int result = window.ShowModal(this);
+    if (result >= 100 && result - 100 < count && Value)
+        ChooseStep(result - 100);
 }
 
 void YControlValue::OnValueMenuClose(YOnNotifyParams*)

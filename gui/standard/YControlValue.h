@@ -8,6 +8,7 @@
 #include "gui/standard/YControlContent.h"
 
 #include <memory>
+#include <vector>
 
 class YControlValue;
 class YMenu;
@@ -36,6 +37,23 @@ enum YControlValueFlag : int
     YFlagValueDragging = 114,
     YFlagValueClickShowsMenu = 115,
     YFlagValueClickSteps = 116,
+};
+
+// Keeps the style's capitals off a control while it lasts.
+class YNoUpperCaseScope
+{
+public:
+    explicit YNoUpperCaseScope(YControl* control) : Control(control), Was(control->GetFlag(YFlagNoUpperCase))
+    {
+        Control->SetFlag(YFlagNoUpperCase);
+    }
+    ~YNoUpperCaseScope() { Control->SetFlag(YFlagNoUpperCase, Was); }
+    YNoUpperCaseScope(const YNoUpperCaseScope&) = delete;
+    YNoUpperCaseScope& operator=(const YNoUpperCaseScope&) = delete;
+
+private:
+    YControl* Control;
+    bool Was;
 };
 
 class YControlValue : public YControlContent
@@ -102,7 +120,16 @@ protected:
     };
     YValue* Target(bool maximum) const { return maximum ? Maximum : Value; }
     void OnValueMenuClose(YOnNotifyParams*);
+    // The grouped window of positions: one column of buttons under each first word, run modally.
+    void ShowGroupedValueMenu(const std::vector<YContent>& contents, std::vector<YString> prefixes);
 
+public:
+    // The first word of a position's text (empty unless it starts with an ASCII letter).
+    static YString GroupPrefix(const YString& text);
+    // Twenty positions or more, five in a row sharing their first word.
+    static bool IsGroupedMenu(const std::vector<YString>& prefixes);
+
+protected:
     YValue* Value = nullptr;
     YValue* Maximum = nullptr;
     uint8_t ValueBarAlpha = 0;

@@ -7,9 +7,13 @@
 #include "graphics/drawing/YDrawerClipScope.h"
 #include "graphics/drawing/YPen.h"
 #include "graphics/fonts/YFont.h"
+#include "graphics/bitmaps/YAlphaMask.h"
 #include "gui/controls/YStyle.h"
+#include "gui/controls/YWindows.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YClipboard.h"
+#include "gui/standard/YKeyboardControl.h"
 #include "gui/standard/YMenu.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YXmlNumbers.h"
@@ -28,11 +32,39 @@ bool IsWordCharacter(unsigned short c)
 
 } // namespace
 
-YEdit::YEdit(YControl* parent, const YString& name, const YString& text)
+namespace
+{
+
+// The picture of the keyboard button: a keyboard of three rows of keys and a space bar.
+YAlphaMask& KeyboardPicture()
+{
+    static YAlphaMask picture;
+    if (picture.GetSize().x == 0)
+    {
+        picture.SetSize({16, 11});
+        picture.Fill(0);
+        for (int x = 0; x < 16; x++)
+            picture.GetRow(0)[x] = picture.GetRow(10)[x] = 255;
+        for (int y = 0; y < 11; y++)
+            picture.GetRow(y)[0] = picture.GetRow(y)[15] = 255;
+        for (int row = 0; row < 3; row++)
+            for (int key = 0; key < 5; key++)
+                picture.GetRow(2 + row * 2)[2 + key * 3] = picture.GetRow(2 + row * 2)[3 + key * 3] = 255;
+        for (int x = 4; x < 12; x++)
+            picture.GetRow(8)[x] = 255;
+    }
+    return picture;
+}
+
+} // namespace
+
+YEdit::YEdit(YControl* parent, const YString& name, const YString& text, bool withKeyboardButton)
     : YControl(parent, name), Text(text), Filter(&YCharFilter::AllFilter)
 {
     SetControlType(static_cast<int>(YControlType::Edit));
     SetFlag(YFlagHighlightOnHover);
+    // The style's capitals never change what the user typed.
+    SetFlag(YFlagNoUpperCase);
     LayoutRatio.y = 0;
     ActualiseStyleMetrics();
     VerticalBar = new YScrollBar(this, "VScrollBar", 0, 0, 100, 0, 10, 1);
@@ -44,11 +76,22 @@ YEdit::YEdit(YControl* parent, const YString& name, const YString& text)
         bar->SetVisible(false);
         bar->OnChange.AddHandler(this, &YEdit::OnScroll);
     }
+    if (withKeyboardButton)
+    {
+        YContent picture;
+        picture.Edit().SetAlphaMask(&KeyboardPicture());
+        KeyboardButton = new YButton(this, "Key", picture);
+        KeyboardButton->SetControlType(static_cast<int>(YControlType::NoBackground));
+        KeyboardButton->SetFlag(YFlagTabStop, false);
+        KeyboardButton->ClickEvent.AddHandler(this, &YEdit::OpenKeyboard);
+        (new YLayoutRight(this))->AddControl(KeyboardButton);
+    }
 }
 
 YEdit::~YEdit()
 {
     StopTimer();
+    Keyboard.reset();
     ContextMenu.reset();
 }
 
@@ -994,4 +1037,83 @@ void YEdit::GenerateHelp(YXmlItem& item)
           "<control>Ctrl+Tab</control> inserts a tabulator character. This combination is provided because tab key "
           "alone moves keyboard focus to the next control."})
         item.AddSubItem("controlitem")->SetValue(YTranslateMessage(text));
+}
+
+void YEdit::SetReadOnly(bool on)
+{
+    ReadOnly = on;
+    if (KeyboardButton)
+        KeyboardButton->SetVisible(!on);
+}
+
+void YEdit::CopySettings(const YEdit& from, YEdit& to)
+{
+    to.SetFont(from.GetFont());
+    to.MaxLength = from.MaxLength;
+    to.Filter = from.Filter;
+    to.ShownCharacter = from.ShownCharacter;
+    to.HintText = from.HintText;
+    to.LinesToShow = from.LinesToShow;
+    to.SetMultiLine(from.MultiLine);
+    to.SetWrapLines(from.WrapLines);
+    to.SetCenterText(from.CenterText);
+    to.ClipboardCommands = from.ClipboardCommands;
+    to.SetMinimalClientSize(from.GetMinimalClientSize());
+    to.SetText(from.Text);
+    to.Cursor = std::min(from.Cursor, to.Text.GetLength());
+    to.SelectionStart = from.SelectionStart;
+    to.SelectionEnd = from.SelectionEnd;
+}
+
+void YEdit::OpenKeyboard(YOnClickParams*)
+{
+    if (ReadOnly)
+        return;
+    PopupEdit = nullptr;
+    Keyboard.reset();
+    Keyboard = std::make_unique<YKeyboardControl>(nullptr, "Keyboard", Filter, MultiLine);
+    YKeyboardControl* keyboard = Keyboard.get();
+    keyboard->SetControlType(static_cast<int>(YControlType::Window));
+    PopupEdit = new YEdit(keyboard, "Edit", Text);
+    CopySettings(*this, *PopupEdit);
+    PopupEdit->SetFont(static_cast<int>(YStdFont::Large1));
+    keyboard->GetTopLayout()->AddControl(PopupEdit);
+    keyboard->SetEdit(PopupEdit);
+    auto* close = new YButton(keyboard, "Close", 2);
+    close->SetFlag(YFlagTabStop, false);
+    keyboard->GetBottomLayout()->AddControl(close);
+    keyboard->CreateWindow(this, YTranslateMessage("Keyboard"), 0, {0, 0}, {1, 1}, false);
+    keyboard->SetFlag(YFlagAutoSaveState, false);
+    keyboard->SetCaptionType(static_cast<int>(YCaptionType::None));
+    keyboard->SetFlag(YFlagPopup);
+    keyboard->ComputeMinimalSizes();
+    keyboard->Resize(keyboard->GetMinimalSize());
+    // Centred over the edit, its top on the edit's top, then kept on the screen.
+    YSize size = keyboard->GetEffectiveSize();
+    YSize origin = GetWindow()->GetPosition();
+    YRect rect = GetRectInWindow();
+    YSize at{origin.x + rect.x1 + (rect.x2 - rect.x1 + 1) / 2 - size.x / 2, origin.y + rect.y1};
+    YRect work = GetWorkArea();
+    if (at.x + size.x - 1 > work.x2)
+        at.x = work.x2 - size.x + 1;
+    at.x = std::max(at.x, work.x1);
+    if (at.y + size.y - 1 > work.y2)
+        at.y = work.y2 - size.y + 1;
+    at.y = std::max(at.y, work.y1);
+    keyboard->MoveWindow(at.x, at.y);
+    keyboard->OnClose.AddHandler(this, &YEdit::OnKeyboardClose);
+    PopupEdit->SetFocus();
+    keyboard->Show(this);
+}
+
+void YEdit::OnKeyboardClose(YOnNotifyParams*)
+{
+    if (!PopupEdit)
+        return;
+    // The edit keeps its own font rather than the keyboard's large one.
+    int font = GetFont();
+    CopySettings(*PopupEdit, *this);
+    SetFont(font);
+    InvalidateVisibleArea();
+    PostOnChange();
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class YButton;
+class YKeyboardControl;
 class YMenu;
 class YScrollBar;
 class YFont;
@@ -36,7 +38,8 @@ public:
         MenuClear = 3
     };
 
-    YEdit(YControl* parent, const YString& name, const YString& text = YString());
+    // withKeyboardButton: a small button at the right opens a keyboard of buttons for the edit.
+    YEdit(YControl* parent, const YString& name, const YString& text = YString(), bool withKeyboardButton = false);
     ~YEdit() override;
 
     void LoadXML(YXmlItem& element) override;
@@ -64,7 +67,8 @@ public:
     void GetSelectionRange(int& first, int& last) const;
     void SetWrapLines(bool on);
     void SetMultiLine(bool on);
-    void SetReadOnly(bool on) { ReadOnly = on; }
+    // A read-only edit also hides its keyboard button.
+    void SetReadOnly(bool on);
     bool IsReadOnly() const { return ReadOnly; }
     void SetCenterText(bool on);
     void SetMaxLength(int length);
@@ -73,6 +77,18 @@ public:
     void SetHintText(const YString& hint) { HintText = hint; }
     void SetLinesToShow(int lines) { LinesToShow = lines; }
     void SetClipboardCommands(bool on) { ClipboardCommands = on; }
+    const YCharFilter::Interface* GetFilter() const { return Filter; }
+    bool IsMultiLine() const { return MultiLine; }
+
+    // The keyboard button's click: opens the keyboard window over the edit with a copy of it;
+    // closing the window copies the text and the settings back.
+    void OpenKeyboard(YOnClickParams* params = nullptr);
+    YButton* GetKeyboardButton() const { return KeyboardButton; }
+    YKeyboardControl* GetKeyboard() const { return Keyboard.get(); }
+    YEdit* GetPopupEdit() const { return PopupEdit; }
+    // Text, font, cursor, selection, limits, filter, shown character, hint, lines, modes,
+    // clipboard commands and minimal client size.
+    static void CopySettings(const YEdit& from, YEdit& to);
 
     void DeleteSelection();
     void InsertChar(unsigned short character);
@@ -101,6 +117,7 @@ protected:
     void SetHorizontalScroll(int scroll);
     void OnScroll(YOnNotifyParams*);
     void OnContextMenuClose(YOnNotifyParams*);
+    void OnKeyboardClose(YOnNotifyParams*);
     void StartCaret();
     void StopCaret();
     // The Shift rule: extend the selection with Shift, else clear it.
@@ -138,6 +155,9 @@ protected:
     bool CenterText = false;
     bool ClipboardCommands = true;
     std::unique_ptr<YMenu> ContextMenu;
+    YButton* KeyboardButton = nullptr;
+    std::unique_ptr<YKeyboardControl> Keyboard;
+    YEdit* PopupEdit = nullptr;
 };
 
 class YMultiLineEdit : public YEdit

@@ -90,6 +90,7 @@ void YKnob::Paint(YDrawer& drawer)
         BoldLabelFont bold(this);
         Label.Paint(drawer, {rect.x1, rect.y1, rect.x2, mid});
     }
+    YNoUpperCaseScope lower(this);
     GetContent().Paint(drawer, {rect.x1, mid, rect.x2, rect.y2});
 }
 

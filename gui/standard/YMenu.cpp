@@ -9,6 +9,7 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/standard/YXmlNumbers.h"
+#include "streams/xml/YXmlEntityTable.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
@@ -22,30 +23,45 @@ YWindowSystem* System()
     return windows ? windows->GetWindowSystem() : nullptr;
 }
 
-YContent TextContent(const YString& text)
+} // namespace
+
+// --- Items ---
+
+namespace
 {
-    YContent content("", 24);
-    content.Edit().SetText(text);
+
+// The icon cell of a row: the standard icon centred, or nothing.
+YString IconCell(int icon)
+{
+    YString name = icon >= 0 ? GetStdIconName(static_cast<YStdIcon>(icon)) : YString();
+    if (name.IsEmpty())
+        return YString();
+    return YString("<img icon=") + name + " align=center valign=center>";
+}
+
+// A row of the icon column (as wide as the style's widest standard icon) and a text cell.
+YContent RowContent(const YString& iconCell, const YString& textCell, bool autosize)
+{
+    YContent content;
+    YContentData& data = content.Edit();
+    data.SetSTMLText(YString("<tr padding=0 cellspaces=0 height=100%><td valign=center width=MaxStdIconSizeX "
+                             "fillalpha=50 padding=3><center>") +
+                     iconCell + "</center></td><td valign=center" + (autosize ? " autosize=1" : "") + "><left>" +
+                     textCell + "</td></tr>");
+    data.SetBorder({0, 0});
     return content;
 }
 
 } // namespace
 
-// --- Items ---
-
-YMenuItem::YMenuItem(const YString& text, const YString& hint, int icon, int64_t id) : Id(id), Text(text)
+YMenuItem::YMenuItem(const YString& text, const YString& hint, int icon, int64_t id)
+    : Id(id), Content(RowContent(IconCell(icon), YString("<b>") + text + "</b><p>" + hint, true)), Text(text)
 {
-    YContentData& data = Content.Edit();
-    data.SetSTMLText(YString("<b>") + text + "</b><p>" + hint);
-    if (icon >= 0)
-        data.SetStdIcon(static_cast<YStdIcon>(icon));
-    data.SetBorder({0, 0});
 }
 
-YMenuItem::YMenuItem(const YString& text, int icon, int64_t id) : Id(id), Content(TextContent(text)), Text(text)
+YMenuItem::YMenuItem(const YString& text, int icon, int64_t id)
+    : Id(id), Content(RowContent(IconCell(icon), EscapeXmlText(text), false)), Text(text)
 {
-    if (icon >= 0)
-        Content.Edit().SetStdIcon(static_cast<YStdIcon>(icon));
 }
 
 YMenuItem::YMenuItem(const YContent& content, int64_t id) : Id(id), Content(content) {}
@@ -60,6 +76,7 @@ std::unique_ptr<YMenuItem> YMenuItem::MakeSeparator()
 {
     auto separator = std::make_unique<YMenuItem>(YContent("", 24), 0);
     separator->Content.Edit().SetSTMLText("<hline>");
+    separator->Content.Edit().Alignment = YAlignment::LeftCenter;
     separator->Enabled = false;
     return separator;
 }

@@ -261,17 +261,30 @@ void YScrollBar::Paint(YDrawer& drawer)
     YColor arrows = shape;
     arrows.A = static_cast<uint8_t>(arrows.A / 2);
     YSize size = GetEffectiveSize();
+    // An arrow box with a triangle pointing along the bar (direction -1 or +1).
+    auto arrow = [&](YRectT<int> box, bool horizontal, int direction)
+    {
+        drawer.FillRectangle(box, arrows, YColorOp::Alphablend);
+        int cx = (box.x1 + box.x2) / 2, cy = (box.y1 + box.y2) / 2;
+        int r = std::max(1, std::min(box.x2 - box.x1, box.y2 - box.y1) / 4);
+        if (horizontal)
+            drawer.FillTriangle({cx + direction * r, cy}, {cx - direction * r, cy - r}, {cx - direction * r, cy + r},
+                                shape, YColorOp::Alphablend);
+        else
+            drawer.FillTriangle({cx, cy + direction * r}, {cx - r, cy - direction * r}, {cx + r, cy - direction * r},
+                                shape, YColorOp::Alphablend);
+    };
     if (IsHorizontal())
     {
-        drawer.FillRectangle({0, 0, a - 1, size.y - 1}, arrows, YColorOp::Alphablend);
-        drawer.FillRectangle({size.x - a, 0, size.x - 1, size.y - 1}, arrows, YColorOp::Alphablend);
+        arrow({0, 0, a - 1, size.y - 1}, true, -1);
+        arrow({size.x - a, 0, size.x - 1, size.y - 1}, true, 1);
         if (IsEnabled())
             drawer.FillRectangle({ThumbStart, 2, ThumbEnd, size.y - 3}, shape, YColorOp::Alphablend);
     }
     else
     {
-        drawer.FillRectangle({0, 0, size.x - 1, a - 1}, arrows, YColorOp::Alphablend);
-        drawer.FillRectangle({0, size.y - a, size.x - 1, size.y - 1}, arrows, YColorOp::Alphablend);
+        arrow({0, 0, size.x - 1, a - 1}, false, -1);
+        arrow({0, size.y - a, size.x - 1, size.y - 1}, false, 1);
         if (IsEnabled())
             drawer.FillRectangle({2, ThumbStart, size.x - 3, ThumbEnd}, shape, YColorOp::Alphablend);
     }

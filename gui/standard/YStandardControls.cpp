@@ -12,26 +12,35 @@
 #include "gui/standard/YSplitter.h"
 #include "gui/standard/YStatic.h"
 
-void YRegisterStandardControls()
+namespace
 {
-    YXmlLoader& loader = YXmlLoader::Get();
+
+// Edits described in XML carry the keyboard button.
+class YEditWithKeyboardCreator : public YXmlLoader::Creator
+{
+public:
+    void Create(YControl* parent, YXmlItem& element, bool intoLayout) override
+    {
+        YXmlLoader::FinishControl(parent, new YEdit(parent, YString(), YString(), true), element, intoLayout);
+    }
+};
+
+} // namespace
+
+void YRegisterStandardControls(YXmlLoader& loader)
+{
     loader.RegisterControl<YStatic>("static");
     loader.RegisterControl<YLabel>("label");
     loader.RegisterControl<YStaticMultiLine>("multilinestatic");
     loader.RegisterControl<YPanel>("panel");
     loader.RegisterControl<YButton>("button");
     loader.RegisterControl<YCheckBox>("checkbox");
-    loader.RegisterControl<YEdit>("edit");
+    loader.Register("edit", std::make_unique<YEditWithKeyboardCreator>());
     loader.RegisterControl<YComboEdit>("comboedit");
     loader.RegisterControl<YMenuBar>("menubar");
     // Read by the combo edit and the menu bar themselves.
-    static bool skipped = false;
-    if (!skipped)
-    {
-        loader.RegisterSkipped("items");
-        loader.RegisterSkipped("item");
-        skipped = true;
-    }
+    loader.RegisterSkipped("items");
+    loader.RegisterSkipped("item");
     loader.RegisterControl<YTracker>("tracker");
     loader.RegisterControl<YKnob>("knob");
     loader.RegisterControl<YRotator>("rotator");
@@ -40,4 +49,9 @@ void YRegisterStandardControls()
     loader.RegisterControl<YScrollBar>("scrollbar");
     loader.RegisterControl<YZoomer>("zoomer");
     loader.RegisterControl<YSplitter>("splitter");
+}
+
+void YRegisterStandardControls()
+{
+    YRegisterStandardControls(YXmlLoader::Get());
 }

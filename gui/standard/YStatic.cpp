@@ -38,6 +38,7 @@ YStaticLink::YStaticLink(YControl* parent, const YString& name, const YString& l
     data.SetText(link);
     data.ColorIndex = static_cast<int32_t>(YStdColor::Red);
     SetFlag(YFlagReceivesInput);
+    SetFlag(YFlagNoUpperCase);
 }
 
 bool YStaticLink::OnMessage(YWindowMessage& message)
@@ -63,6 +64,7 @@ YStaticMultiLine::YStaticMultiLine(YControl* parent, const YString& name, const 
 {
     Content.Edit().SetText(text);
     LayoutRatio = {100, 100};
+    SetFlag(YFlagNoUpperCase);
 }
 
 YColorBox::YColorBox(YControl* parent, const YString& name) : YColorBox(parent, name, YContent("", 24), true) {}

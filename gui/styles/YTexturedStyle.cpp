@@ -12,6 +12,9 @@
 #include "gui/controls/YControlFlags.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
+#include "gui/standard/YCheckBox.h"
+#include "gui/standard/YControlValue.h"
+#include "gui/values/YValue.h"
 #include "streams/files/YFileStream.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -924,6 +927,39 @@ void YTexturedStyle::GetTrackerTravel(YRectT<int> rect, bool progress, int& star
     end -= tracker.ValueBorderSize;
 }
 
+namespace
+{
+
+// The fraction 0-1 of a value control's value (maximum), 0 without one.
+double FractionOf(YControl* control, bool maximum)
+{
+    auto* valueControl = dynamic_cast<YControlValue*>(control);
+    YValue* value = valueControl ? (maximum ? valueControl->GetMaximum() : valueControl->GetValue()) : nullptr;
+    return value ? value->Get01() : 0;
+}
+
+bool AsksForValueButton(YControl* control)
+{
+    return dynamic_cast<YControlValue*>(control) && control->GetFlag(YFlagValueMenuAllowed);
+}
+
+} // namespace
+
+YRectT<int> YTexturedStyle::GetTrackerValueButtonRect(YControl* tracker)
+{
+    const YVector2DT<int> size = tracker->GetEffectiveSize();
+    return GetTrackerValueButtonRect({0, 0, size.x - 1, size.y - 1}, tracker->GetControlType() == 16,
+                                     AsksForValueButton(tracker));
+}
+
+double YTexturedStyle::GetTrackerValueAt(YControl* tracker, int x)
+{
+    const YVector2DT<int> size = tracker->GetEffectiveSize();
+    int start = 0;
+    return GetTrackerValueAt({0, 0, size.x - 1, size.y - 1}, x, start, tracker->GetControlType() == 16,
+                             AsksForValueButton(tracker));
+}
+
 double YTexturedStyle::GetTrackerValueAt(YRectT<int> rect, int position, int& start, bool progress, bool valueButton)
 {
     int end;
@@ -934,7 +970,7 @@ double YTexturedStyle::GetTrackerValueAt(YRectT<int> rect, int position, int& st
 }
 
 void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t flags, double start, double value,
-                                  bool progress, bool valueButton)
+                                  bool progress, bool valueButton, YControl* paintFirst)
 {
     const TrackerImages& tracker = progress ? ProgressBar : Tracker;
     // Steps 1 and 3: the value button at the right end, the track left of it.
@@ -948,7 +984,12 @@ void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t fla
     }
     YRectT<int> track{rect.x1 + tracker.BorderSize, rect.y1, rect.x2 - tracker.BorderSize, rect.y2};
     if (track.x2 < track.x1)
+    {
+        // No track: the content still shows.
+        if (tracker.EnablePointer && paintFirst)
+            paintFirst->Paint(drawer);
         return;
+    }
     const int travel = std::max(0, q - p - 1);
     // Step 2: positions of the start and of the value.
     const int s = start == NoValue ? track.x1 : p + static_cast<int>(std::trunc(travel * Fraction(start)));
@@ -996,7 +1037,9 @@ void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t fla
         if (!clip.IsEmpty())
             PaintImageSet(drawer, tracker.Selector, track, flags);
     }
-    // Step 6: the pointer on the value, and on the start of an interval.
+    // Step 6: the pointer on the value, and on the start of an interval, over the control's content.
+    if (tracker.EnablePointer && paintFirst)
+        paintFirst->Paint(drawer);
     if (tracker.EnablePointer && pointer.x > 0 && pointer.y > 0)
     {
         const int top = track.y1 + (track.y2 - track.y1 + 1 - pointer.y) / 2;
@@ -1108,11 +1151,51 @@ bool YTexturedStyle::PaintBackground(YControl* control, YDrawer& drawer)
         }
         case 6:
         case 7: PaintButton(drawer, whole, state, type == 7); break;
-        case 8: PaintCheckBox(drawer, whole, state, 0, false); break;
+        case 8:
+        {
+            auto* box = dynamic_cast<YCheckBox*>(control);
+            const int check = box ? std::clamp<int>(box->GetState(), 0, 2) : 0;
+            const bool radio = box && (box->GetRadioGroup() || box->GetFlag(YFlagCheckRadioButton));
+            YContent* picture = box ? box->GetStateImage(check) : nullptr;
+            if (!picture)
+            {
+                PaintCheckBox(drawer, whole, state, check, radio);
+                break;
+            }
+            // A picture of its own for the state stands where the mark would.
+            const CheckImages& record = radio ? RadioButton : CheckBox;
+            const int x = record.Image.BorderX;
+            PaintImageSet(drawer, record.Image, whole, state);
+            const int w = std::max(picture->GetWidth(drawer), StateSize(CheckBox.On).x);
+            picture->Paint(drawer, {x, 0, x + w, whole.y2});
+            break;
+        }
         case 9:
-        case 16: PaintTracker(drawer, whole, state, NoValue, 0, type == 16); break;
+        case 16:
+        {
+            // One value: its position; two: the interval between them; none: the whole track.
+            auto* valueControl = dynamic_cast<YControlValue*>(control);
+            double start = NoValue, value = NoValue;
+            if (valueControl && valueControl->GetValue())
+            {
+                value = FractionOf(control, false);
+                if (valueControl->GetMaximum())
+                {
+                    start = value;
+                    value = FractionOf(control, true);
+                }
+                else if (type == 16)
+                {
+                    start = 0;
+                }
+            }
+            PaintTracker(drawer, whole, state, start, value, type == 16, AsksForValueButton(control), control);
+            if (GetTrackerImages(type == 16).EnablePointer)
+                return false;
+            break;
+        }
         case 10:
-        case 11: PaintKnob(drawer, whole, state, 0, type == 10); break;
+        case 11: PaintKnob(drawer, whole, state, FractionOf(control, false), type == 10); break;
         case 12:
         case 13: PaintScrollBar(drawer, whole, state, type == 13, 0, -1, false); break;
         case 19: PaintImageSet(drawer, TabSet.Image, whole, state); break;

@@ -188,8 +188,9 @@ public:
     void PaintKnob(YDrawer& drawer, YRectT<int> rect, uint8_t flags, double value, bool rotator);
     // start and value are fractions 0-1 or NoValue; valueButton: the tracker asks for its value
     // button, which the style paints at the right end when there is room.
+    // paintFirst: a control whose own painting runs before the pointer is painted over it.
     void PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t flags, double start, double value, bool progress,
-                      bool valueButton = false);
+                      bool valueButton = false, YControl* paintFirst = nullptr);
     // The thumb runs from thumbStart to thumbEnd along the bar.
     void PaintScrollBar(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool vertical, int thumbStart, int thumbEnd,
                         bool dark);
@@ -229,6 +230,9 @@ public:
     // The travel start and the fraction 0-1 at a position; 0 when the travel is empty.
     double GetTrackerValueAt(YRectT<int> rect, int position, int& start, bool progress = false,
                              bool valueButton = false);
+    // The same for a tracker control, with its value-button wish.
+    YRectT<int> GetTrackerValueButtonRect(YControl* tracker) override;
+    double GetTrackerValueAt(YControl* tracker, int x) override;
     // A knob's or rotator's minimal size around a content size.
     YVector2DT<int> GetKnobMinimalSize(bool rotator, YVector2DT<int> content);
     // The frame of a vertical strip of square frames for a value 0-1, within the strip.

@@ -1267,10 +1267,11 @@ void YWindowSystemX11::HandleEvent(XEvent& event)
         case ButtonRelease: HandleButton(window, *descriptor, event); break;
         case MotionNotify:
         {
-            // Only the latest of a run of moves counts.
-            while (XCheckTypedWindowEvent(Display, descriptor->XWindow, MotionNotify, &event))
-            {
-            }
+            // Only the latest of a run of moves counts; a move after a button event stays after it.
+            XEvent next;
+            while (XEventsQueued(Display, QueuedAlready) > 0 && XPeekEvent(Display, &next) == 0 &&
+                   next.type == MotionNotify && next.xmotion.window == descriptor->XWindow)
+                XNextEvent(Display, &event);
             YMessageComposer::SendMouse(window, YMsgMouseMove, event.xmotion.x, event.xmotion.y,
                                         Modifiers(event.xmotion.state, YMsgMouseMove));
             break;

@@ -1,6 +1,7 @@
 #include "YStandardTestSupport.h"
 
 #include "graphics/bitmaps/YBitmap.h"
+#include "gui/controls/YRenderer.h"
 #include "gui/controls/YStyle.h"
 #include "gui/standard/YClipboard.h"
 #include "gui/standard/YComboEdit.h"
@@ -336,4 +337,39 @@ TEST_F(YGuiTest, AMenuBarFromXmlHasDropDownsAndCommands)
     EXPECT_EQ(drop->GetItem(1)->SubMenu->GetItemCount(), 1);
     EXPECT_EQ(menuBar->GetItem(1)->SubMenu, nullptr);
     EXPECT_EQ(menuBar->GetItem(1)->Content.GetText(), YString("About"));
+}
+
+TEST_F(YGuiTest, MenuRowsAreRichTextAndShowMarkupCharactersAsText)
+{
+    YMenu menu;
+    menu.AddItem(std::make_unique<YMenuItem>("Save preset", "Keeps the rotor settings", 100, 1));
+    menu.AddItem(std::make_unique<YMenuItem>("Horn < Drum & more", 99, 2));
+    menu.AddSeparator();
+    menu.AddItem(std::make_unique<YMenuItem>("No icon", -1, 3));
+    for (int i : {0, 1, 3})
+    {
+        EXPECT_FALSE(menu.GetItem(i)->Content.IsPlainText()) << i;
+        EXPECT_FALSE(menu.GetItem(i)->Content.IsEmpty()) << i;
+    }
+    EXPECT_EQ(menu.GetItem(1)->Text, YString("Horn < Drum & more"));
+    // The two-line row is higher than the one-line rows, and every row is as high as the highest.
+    int w = 0, h = 0;
+    menu.GetContentSize(w, h);
+    int oneLine = 0, twoLines = 0;
+    YRenderer::Measure(&menu,
+                       [&](YDrawer& drawer)
+                       {
+                           oneLine = menu.GetItem(1)->Content.GetHeight(drawer);
+                           twoLines = menu.GetItem(0)->Content.GetHeight(drawer);
+                       });
+    EXPECT_GT(twoLines, oneLine);
+    EXPECT_GE(menu.GetRowHeight(), twoLines);
+}
+
+TEST(YMenuIconNameTest, IconNamesReadBackAsTheirIcons)
+{
+    for (const char* name : {"left", "checkboxoff", "checkboxon", "checkboxgrayed"})
+        EXPECT_EQ(GetStdIconName(ParseStdIcon(name)), YString(name));
+    EXPECT_EQ(GetStdIconName(static_cast<YStdIcon>(-1)), YString());
+    EXPECT_EQ(GetStdIconName(static_cast<YStdIcon>(100000)), YString());
 }

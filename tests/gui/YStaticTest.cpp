@@ -1,7 +1,12 @@
 #include "YStandardTestSupport.h"
 
+#include "graphics/bitmaps/YAlphaMask.h"
 #include "graphics/bitmaps/YBitmap.h"
+#include "graphics/fonts/YFont.h"
+#include "gui/controls/YStyle.h"
 #include "gui/standard/YStatic.h"
+
+#include <algorithm>
 
 TEST_F(YGuiTest, AColorBoxPaintsItsExplicitOrStandardColourWithItsAlpha)
 {
@@ -77,4 +82,56 @@ TEST_F(YGuiTest, StaticsKeepTheirWidthAndLinksShowTheLinkCursor)
     EXPECT_EQ(link->GetContent().GetText(), YString("someone@example.com"));
     auto* multi = new YStaticMultiLine(&window, "m", "one\ntwo", 16 | 8);
     EXPECT_EQ(multi->GetContent().GetData().TextFlags & 16, 0);
+}
+
+TEST_F(YGuiTest, AVerticalTextIsTurnedEitherWayAndMadeAgainAfterAStyleChange)
+{
+    YStatic* label = nullptr;
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            label = new YStatic(w, "vertical", YContent("", 24));
+            label->SetVerticalText("Horn speed", false);
+            l->AddControl(label);
+        });
+    System->Pump();
+    // Measured turned: as wide as the text is high.
+    YFont* font = label->GetStyle()->GetFont(label, static_cast<YStdFont>(label->GetFont()));
+    ASSERT_NE(font, nullptr);
+    YVector2DT<int> text = font->GetTextSize("Horn speed");
+    int w = 0, h = 0;
+    label->GetContentSize(w, h);
+    EXPECT_EQ(w, text.y);
+    EXPECT_EQ(h, text.x);
+    YAlphaMask clockwise;
+    clockwise.SetSize(label->GetVerticalTextMask().GetSize());
+    std::copy_n(label->GetVerticalTextMask().GetData(), size_t(w) * h, clockwise.GetData());
+    // Some coverage, and the other direction is the same picture turned by 180 degrees.
+    int covered = 0;
+    for (int i = 0; i < w * h; i++)
+        covered += clockwise.GetData()[i] > 0;
+    EXPECT_GT(covered, 10);
+    label->SetVerticalText("Horn speed", true);
+    System->Pump();
+    const YAlphaMask& counter = label->GetVerticalTextMask();
+    ASSERT_EQ(counter.GetSize(), clockwise.GetSize());
+    int differing = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            differing += counter.GetRow(y)[x] != clockwise.GetRow(h - 1 - y)[w - 1 - x];
+    EXPECT_EQ(differing, 0);
+    // The painted window shows the turned text in the shape colour.
+    YBitmap* picture = System->GetWindowBitmap(panel.Window.get());
+    picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_vertical_text.png").c_str());
+    YRectT<int> rect = label->GetRectInWindow();
+    int lit = 0;
+    for (int y = rect.y1; y <= rect.y2; y++)
+        for (int x = rect.x1; x <= rect.x2; x++)
+            lit += picture->GetPixel(x, y).R > 150;
+    EXPECT_GT(lit, 10);
+    // A style change drops the mask; the next measurement makes it again.
+    label->FreeResources();
+    EXPECT_EQ(label->GetVerticalTextMask().GetSize().x, 0);
+    label->GetContentSize(w, h);
+    EXPECT_EQ(label->GetVerticalTextMask().GetSize(), counter.GetSize());
 }

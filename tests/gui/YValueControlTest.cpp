@@ -1,6 +1,7 @@
 #include "YStandardTestSupport.h"
 
 #include "gui/standard/YKnob.h"
+#include "gui/values/YValueList.h"
 #include "gui/values/YValueNumber.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -369,4 +370,78 @@ TEST_F(YGuiTest, KnobsFromXmlCarryTheirLabelAndValue)
     auto* knob = dynamic_cast<YKnob*>(window.GetChild(window.GetChildCount() - 1));
     ASSERT_NE(knob, nullptr);
     EXPECT_EQ(knob->GetValueContent().GetText(), YString("Drive"));
+}
+
+TEST(YValueMenuTest, PositionsAreGroupedFromTwentyWithFiveFirstWordsInARow)
+{
+    auto prefixes = [](std::vector<const char*> texts)
+    {
+        std::vector<YString> out;
+        for (const char* text : texts)
+            out.push_back(YControlValue::GroupPrefix(text));
+        return out;
+    };
+    EXPECT_EQ(YControlValue::GroupPrefix("Horn Fast"), YString("Horn"));
+    EXPECT_EQ(YControlValue::GroupPrefix("Horn"), YString("Horn"));
+    EXPECT_EQ(YControlValue::GroupPrefix("3 Way"), YString());
+    EXPECT_EQ(YControlValue::GroupPrefix(""), YString());
+    std::vector<const char*> texts(15, "Other");
+    for (int i = 0; i < 15; i++)
+        texts[i] = i % 2 ? "Odd one" : "Even one";
+    for (const char* word : {"Chorale 1", "chorale 2", "Chorale 3", "CHORALE 4"})
+        texts.push_back(word);
+    // 19 positions: plain, whatever the words.
+    EXPECT_FALSE(YControlValue::IsGroupedMenu(prefixes(texts)));
+    // The twentieth makes five in a row (case aside).
+    texts.push_back("Chorale 5");
+    EXPECT_TRUE(YControlValue::IsGroupedMenu(prefixes(texts)));
+    // Twenty without five in a row.
+    texts.back() = "Stop";
+    EXPECT_FALSE(YControlValue::IsGroupedMenu(prefixes(texts)));
+}
+
+TEST_F(YGuiTest, TheGroupedWindowShowsOneGroupPerFirstWordAndSetsTheChosenPosition)
+{
+    static const char* const texts[] = {
+        "Chorale 1", "Chorale 2", "Chorale 3", "Chorale 4", "Chorale 5", "Tremolo Fast", "Tremolo slow",
+        "Stop",      "Brake",     "Horn High", "Horn Low",  "1 Rotor",   "2 Rotor",      "3 Rotor",
+        "4 Rotor",   "5 Rotor",   "6 Rotor",   "7 Rotor",   "8 Rotor",   "9 Rotor",      "10 Rotor"};
+    int chosen = 0;
+    YKnob* knob = nullptr;
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            knob = new YKnob(w, "k", new YValueTextList(YLinkedValue<int>(&chosen), texts, 21), true);
+            knob->SetFlag(YFlagValueMenuAllowed);
+            l->AddControl(knob);
+        });
+    std::vector<std::string> rows;
+    YString windowName;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration != 0)
+                return;
+            windowName = window->GetName();
+            for (YControl* group : window->GetChildren())
+            {
+                std::string line;
+                for (YControl* cell : group->GetChildren())
+                    line += "[" + static_cast<YControlContent*>(cell)->GetContent().GetText().ToStdString() + "]";
+                rows.push_back(line);
+            }
+            YControl* button = window->FindControl("10");
+            ASSERT_NE(button, nullptr);
+            YSize center = CenterOf(button);
+            System->InjectMouse(window, YMsgLeftDown, center.x, center.y);
+            System->InjectMouse(window, YMsgLeftUp, center.x, center.y);
+        });
+    knob->ShowValueMenu();
+    EXPECT_EQ(windowName, YString("kMenu"));
+    std::vector<std::string> expected{
+        "[Chorale][1][2][3][4][5]", "[Tremolo][Fast][Tremolo slow]", "[ ][Stop][Brake]", "[Horn][High][Low]",
+        "[ ][1 Rotor][2 Rotor][3 Rotor][4 Rotor][5 Rotor][6 Rotor][7 Rotor][8 Rotor][9 Rotor][10 Rotor]"};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(chosen, 10);
+    EXPECT_EQ(knob->GetValue()->GetText(), YString("Horn Low"));
 }
