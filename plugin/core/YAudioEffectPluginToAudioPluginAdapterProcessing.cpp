@@ -93,6 +93,10 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     // 3. The meters for the processed channels; they delay their inputs by the latency themselves.
     const int maxFrames = GetMaxBlockLength() * std::max(1, int(OversamplingFactor));
     Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, maxFrames, Latency);
+
+    // 4. The modulators at the processing rate (the processing lock is held here).
+    if (Modulators)
+        Modulators->InitProcessing(SampleRate, maxFrames);
 }
 
 // ---- The block road ----
@@ -100,7 +104,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
 void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(float**, float**, int, bool)
 {
     // Modulators and multiparameter transitions shorten the sub-blocks while they run.
-    ModulationActive = false;
+    ModulationActive = Modulators && Modulators->IsActive();
     const int32_t limit = ModulationActive ? ModulationBlockSize : INT32_MAX;
     MaxSubBlockLength = std::min(limit, EffectBlockLimit);
     InterpolationBlockLength = ModulationBlockSize;
@@ -134,6 +138,9 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, f
     Meters.SetDisplayed(EditorCreated.load() || MeterReaders.load() > 0);
     try
     {
+        // Modulators switched off since the last block give their targets back when they ask for it.
+        if (Modulators)
+            Modulators->PrepareOnce();
         if (PresetTriggerAvailable)
         {
             CheckPresetTrigger(PresetTriggers[0], PresetTriggerPrevious[0], -1);
@@ -190,6 +197,18 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(float** inputs
     {
         const bool sideChain = GetInputBusCount() > 1 && Meters.GetOptions().SideChain;
         Meters.FeedInput(inputs, sideChain ? inputs + SlotsPerBus : nullptr, frames);
+    }
+    // The modulators for this sub-block, before the effect.
+    if (Modulators && ModulationActive)
+    {
+        YLFO::Block block;
+        block.Time = &CoreTimeInfo;
+        block.Inputs = inputs;
+        block.Frames = frames;
+        block.MainChannels = std::min(MainInputChannels, int(SlotsPerBus));
+        block.HasSideChain = InputChannels > MainInputChannels;
+        block.Context = &Context;
+        Modulators->Evaluate(block);
     }
 }
 
