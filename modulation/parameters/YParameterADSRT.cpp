@@ -65,9 +65,13 @@ void YParameterADSRT<B>::SetParameter(int i, bool fromProcessing, double x)
         return;
     }
     {
+        const bool deferred = ComputePending && this->Plugin->ProcessingLock.IsOwnedByCurrentThread();
         YLockGuard guard(this->Plugin->ProcessingLock);
         this->Object->Values[Slots[i]] = ValueOf(i, x);
-        this->Object->Compute();
+        if (deferred)
+            ComputePending->store(true);
+        else
+            this->Object->Compute();
     }
     this->AfterSet(fromProcessing);
 }
@@ -80,6 +84,17 @@ double YParameterADSRT<B>::GetParameter(int i)
     if (i == 10)
         return Reserved;
     return Normalise(i, this->Object->Values[Slots[i]]);
+}
+
+template <class B>
+double YParameterADSRT<B>::GetParameterDefaultValue(int i)
+{
+    static const YADSR defaults;
+    if (i < 0 || i >= SubCount)
+        return 0;
+    if (i == 10)
+        return 0.5;
+    return Normalise(i, defaults.Values[Slots[i]]);
 }
 
 template <class B>

@@ -39,6 +39,14 @@ public:
         RefreshHandlers.fetch_add(1);
     }
 
+    // A call made by every SetParameter before the change event, on the setting thread: for
+    // owners whose reaction must run on the audio thread without the event's synchroniser.
+    void SetDirectChange(void (*function)(void* data), void* data)
+    {
+        DirectChange = function;
+        DirectChangeData = data;
+    }
+
     YPluginParameter* GetDefinition() const { return Definition; }
 
     YEvent<YOnNotifyParams, YHandlerNoAdditionals> RefreshEvent, ChangeEvent;
@@ -53,6 +61,8 @@ protected:
 
     YPluginParameter* Definition = nullptr; // not owned
     std::atomic<int32_t> ChangeHandlers{0}, RefreshHandlers{0};
+    void (*DirectChange)(void*) = nullptr;
+    void* DirectChangeData = nullptr;
 };
 
 class YControl;

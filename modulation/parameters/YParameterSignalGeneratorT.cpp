@@ -16,8 +16,26 @@ const char* const SignalGeneratorStepTypeNames[37] = {
     "Wobble 2 mirror", "Wobble 3 mirror",  "Wobble 4 mirror",   "Wobble 1 mirror", "Wobble 2 mirror", "Wobble 3 mirror",
     "Wobble 4 mirror"};
 
+const YSignalGenerator& DefaultSignalGenerator()
+{
+    static const YSignalGenerator generator;
+    return generator;
+}
+
 namespace
 {
+double ShapeValue(const YSignalGenerator& g, int i)
+{
+    switch (i)
+    {
+        case 0: return g.ShapePosition / 15;
+        case 1: return g.CustomSampleDepth;
+        case 2: return g.StepDepth;
+        case 3: return g.Smoothness;
+        default: return 0;
+    }
+}
+
 double Nearest(double v)
 {
     const double f = std::floor(v);
@@ -43,6 +61,12 @@ YString Numbered(const char* text, int number)
 
 const char* const ShapeNames[4] = {"Shape", "Custom morph", "Step sequencer", "Smoothness"};
 const char* const TransformationNames[4] = {"Phase", "Skew", "Full skew", "Halve"};
+
+double TransformationValue(const YSignalGenerator& generator, int i)
+{
+    const double values[4] = {generator.Ops.Phase, generator.Ops.Skew, generator.Ops.FullSkew, generator.Ops.Halve};
+    return values[i];
+}
 
 double& Transformation(YSignalGenerator& generator, int i)
 {
@@ -80,15 +104,13 @@ void YParameterSignalGeneratorT<B>::SetParameter(int i, bool, double x)
 template <class B>
 double YParameterSignalGeneratorT<B>::GetParameter(int i)
 {
-    const YSignalGenerator& g = *this->Object;
-    switch (i)
-    {
-        case 0: return g.ShapePosition / 15;
-        case 1: return g.CustomSampleDepth;
-        case 2: return g.StepDepth;
-        case 3: return g.Smoothness;
-        default: return 0;
-    }
+    return ShapeValue(*this->Object, i);
+}
+
+template <class B>
+double YParameterSignalGeneratorT<B>::GetParameterDefaultValue(int i)
+{
+    return ShapeValue(DefaultSignalGenerator(), i);
 }
 
 template <class B>
@@ -129,8 +151,9 @@ void YParameterSignalGeneratorT<B>::Randomize(double amount)
         const double p = std::min((Uniform() - 0.5) * a + g.ShapePosition / 15, 1.0);
         g.ShapePosition = p < 0 ? 0 : 15 * p;
         g.CustomSampleDepth = Uniform();
+        // The moved amount stays an amount: 0 to 1.
         if (a < 2)
-            g.StepDepth += (Uniform() - 0.5) * a * 0.25;
+            g.StepDepth = std::clamp(g.StepDepth + (Uniform() - 0.5) * a * 0.25, 0.0, 1.0);
         else
             g.StepDepth = std::pow(Uniform(), 20);
         MarkChanged(g);
@@ -164,6 +187,12 @@ template <class B>
 double YParameterSignalGeneratorTransformationsT<B>::GetParameter(int i)
 {
     return i >= 0 && i < SubCount ? (Transformation(*this->Object, i) + 1) / 2 : 0;
+}
+
+template <class B>
+double YParameterSignalGeneratorTransformationsT<B>::GetParameterDefaultValue(int i)
+{
+    return i >= 0 && i < SubCount ? (TransformationValue(DefaultSignalGenerator(), i) + 1) / 2 : 0;
 }
 
 template <class B>
@@ -219,6 +248,12 @@ double YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameter(int i)
 }
 
 template <class B>
+double YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameterDefaultValue(int i)
+{
+    return i >= 0 && i < SubCount ? DefaultSignalGenerator().StepTypes[i] / 36.0 : 0;
+}
+
+template <class B>
 YString YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameterName(int i)
 {
     return i >= 0 && i < SubCount ? Numbered("Shape ", i + 1) : YString();
@@ -270,6 +305,12 @@ template <class B>
 double YParameterSignalGeneratorStepSequencerT<B>::GetParameter(int i)
 {
     return i >= 0 && i < SubCount ? (this->Object->StepValues[i] + 1.0) / 2 : 0;
+}
+
+template <class B>
+double YParameterSignalGeneratorStepSequencerT<B>::GetParameterDefaultValue(int i)
+{
+    return i >= 0 && i < SubCount ? (DefaultSignalGenerator().StepValues[i] + 1.0) / 2 : 0;
 }
 
 template <class B>

@@ -19,6 +19,8 @@ public:
     YString GetParameterValueName(int i) override;
     YString GetParameterValueNameFrom01(int i, double x) override;
     double ParseParameterValueName(int i, const YString& text) override;
+    // What a new generator holds, so that a fresh instance answers its defaults.
+    double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double amount) override;
 };
@@ -35,6 +37,8 @@ public:
     YString GetParameterValueName(int i) override;
     YString GetParameterValueNameFrom01(int i, double x) override;
     double ParseParameterValueName(int i, const YString& text) override;
+    // What a new generator holds, so that a fresh instance answers its defaults.
+    double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double) override {}
 };
@@ -51,6 +55,8 @@ public:
     YString GetParameterValueName(int i) override;
     YString GetParameterValueNameFrom01(int i, double x) override;
     double ParseParameterValueName(int i, const YString& text) override;
+    // What a new generator holds, so that a fresh instance answers its defaults.
+    double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double) override {}
 };
@@ -67,9 +73,14 @@ public:
     YString GetParameterValueName(int i) override;
     YString GetParameterValueNameFrom01(int i, double x) override;
     double ParseParameterValueName(int i, const YString& text) override;
+    // What a new generator holds, so that a fresh instance answers its defaults.
+    double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double) override {}
 };
+
+// A generator as it is constructed (built on first use, main thread).
+const YSignalGenerator& DefaultSignalGenerator();
 
 // The names of the 37 step shapes.
 extern const char* const SignalGeneratorStepTypeNames[37];

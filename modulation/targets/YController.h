@@ -38,6 +38,12 @@ public:
     YNoteController(const YNoteController&) = delete;
     YNoteController& operator=(const YNoteController&) = delete;
 
+    // The key-tracking position of a note's frequency in Hz: (f - 20) / 19980, or on a log scale
+    // (log10 f - log10 20) / 3, kept in 0..1 (notes below 20 Hz and bends above 20 kHz included).
+    static double KeyTracking(double frequency, bool logarithmic);
+    // Value + (MaxValue - Value) x the key-tracking position.
+    double KeyTrackingValue(double frequency) const;
+
     YPluginParameter Enabled;
     YPluginParameter Value;
     YPluginParameter MaxValue;

@@ -7,7 +7,12 @@
 #include "streams/xml/YXmlItem.h"
 #include "tests/modulation/YModulationTestPlugin.h"
 
+#include "foundation/threads/YLockGuard.h"
+
 #include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
 
 #include <cmath>
 #include <set>
@@ -502,5 +507,48 @@ TEST(YModulatorSet, RandomisationKeepsTargetsDistinctAndBacksThemUp)
         EXPECT_GE(lfo.GetCount(), 1);
         EXPECT_LE(lfo.GetCount(), 3);
     }
+}
+
+TEST(YModulatorSet, AnEnabledChangeOnTheAudioThreadNeverWaitsForTheLinkLock)
+{
+    YModulationTestPlugin plugin({});
+    YModulatorSet set;
+    set.Attach(plugin);
+    set.RegisterLFOAutomation(plugin);
+    YModulationTestAdapter& width = plugin.Add("Width");
+    width.Value = 0.4;
+    set[0][0].SetParameter(plugin.FindParameterIndexByExactID("Width"), plugin);
+    set[0][0].ParameterEnabled = true;
+    const int enabled = plugin.FindParameterIndexByExactID("LFO 1 - Enabled");
+
+    std::promise<void> held, release;
+    std::thread holder(
+        [&]
+        {
+            LFOLock().Lock(YWaitForever);
+            held.set_value();
+            release.get_future().wait();
+            LFOLock().Unlock();
+        });
+    held.get_future().wait();
+    {
+        // As the block road does: the processing lock is held while the host's value arrives.
+        YLockGuard processing(plugin.ProcessingLock);
+        plugin.SetParameter(enabled, false, 1.0);
+        EXPECT_FALSE(set[0].EnabledApplied);
+        set.PrepareOnce();
+        EXPECT_FALSE(set[0].EnabledApplied);
+    }
+    release.set_value();
+    holder.join();
+    {
+        YLockGuard processing(plugin.ProcessingLock);
+        set.PrepareOnce();
+    }
+    EXPECT_TRUE(set[0].EnabledApplied);
+    EXPECT_DOUBLE_EQ(set[0][0].ValueBackup, 0.4);
+    EXPECT_TRUE(set[0].EnabledEchoPending.load());
+    set.ApplyPendingChanges(); // the plug-in timer echoes the switch to the host
+    EXPECT_FALSE(set[0].EnabledEchoPending.load());
 }
 }
