@@ -65,8 +65,8 @@ void YParameterADSRT<B>::SetParameter(int i, bool fromProcessing, double x)
         return;
     }
     {
-        const bool deferred = ComputePending && this->Plugin->ProcessingLock.IsOwnedByCurrentThread();
-        YLockGuard guard(this->Plugin->ProcessingLock);
+        const bool deferred = ComputePending && this->OwnsFamilyLock();
+        typename B::FamilyLock guard(*this);
         this->Object->Values[Slots[i]] = ValueOf(i, x);
         if (deferred)
             ComputePending->store(true);
@@ -135,7 +135,7 @@ double YParameterADSRT<B>::ParseParameterValueName(int i, const YString& text)
 template <class B>
 void YParameterADSRT<B>::Randomize(double amount)
 {
-    YLockGuard guard(this->Plugin->ProcessingLock);
+    typename B::FamilyLock guard(*this);
     for (int i = 0; i < 10; ++i)
     {
         const double u = double((YAudioPlugin::NextRandomState() >> 16) & 0x7fff) / 32767.0;
@@ -149,3 +149,4 @@ void YParameterADSRT<B>::Randomize(double amount)
 }
 
 template class YParameterADSRT<YParameterSpecialBaseCustom<YADSR>>;
+template class YParameterADSRT<YParameterSpecialBase<YADSR>>;

@@ -5,6 +5,7 @@
 
 #include "dsp/envelopes/YADSR.h"
 #include "modulation/parameters/YParameterBaseCustom.h"
+#include "modulation/parameters/YParameterSpecialBase.h"
 
 #include <atomic>
 
@@ -38,3 +39,4 @@ public:
 };
 
 extern template class YParameterADSRT<YParameterSpecialBaseCustom<YADSR>>;
+extern template class YParameterADSRT<YParameterSpecialBase<YADSR>>;

@@ -9,6 +9,7 @@
 
 #include "foundation/events/YEvent.h"
 #include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YLockGuard.h"
 #include "modulation/parameters/YParameterBase.h"
 
 #include <atomic>
@@ -91,6 +92,18 @@ public:
         OrderKey = orderKey;
         Count = count;
     }
+
+    // The family's lock around a write: the plug-in's processing lock, without time limit.
+    class FamilyLock
+    {
+    public:
+        explicit FamilyLock(YParameterSpecialBaseCustom& adapter) : Guard(adapter.Plugin->ProcessingLock) {}
+
+    private:
+        YLockGuard Guard;
+    };
+    // Whether this thread holds the family's lock already (the audio thread does).
+    bool OwnsFamilyLock() const { return Plugin->ProcessingLock.IsOwnedByCurrentThread(); }
 
     YString GetParameterFullName(int) override { return YAudioPlugin::JoinParameterNames(FullName, Name); }
     void NotifyChange() override
