@@ -250,11 +250,6 @@ void YModulatorSet::OnEnabledChanged(YOnNotifyParams*)
         Modulators[i]->ApplyEnabledChange();
 }
 
-void YModulatorSet::OnFollowerChanged(YOnNotifyParams*)
-{
-    ApplyPendingChanges();
-}
-
 // ---- State ----
 
 void YModulatorSet::StoreLFOList(YXmlItem& element, bool storing, const char* prefix, int first)
@@ -290,8 +285,10 @@ void YModulatorSet::StoreLFO(YXmlItem& settings, bool storing)
     if (Count == 0)
         return;
     YXmlItem& element = *settings.GetOrAddSubItem("LFOs");
+    // A store replaces what an earlier store into the same element left.
     if (storing)
-        element.RemoveSubItems("LFO0"), element.RemoveSubItems("LFO1");
+        for (int i = 0; i < Count; ++i)
+            element.RemoveSubItems((YStringFormatter("LFO{0}") << i).GetResult());
     StoreLFOList(element, storing, "LFO", 0);
     StoreModulationBool(element, storing, "Enabled", Enabled, true);
 }

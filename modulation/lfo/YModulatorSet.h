@@ -75,7 +75,6 @@ public:
 
 private:
     void OnEnabledChanged(YOnNotifyParams*);
-    void OnFollowerChanged(YOnNotifyParams*);
 
     YAudioPlugin* Plugin = nullptr;
     int Count = 0;
