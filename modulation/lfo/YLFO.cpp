@@ -53,6 +53,7 @@ void YLFO::InitSettings()
     Phase = FollowerLevel = EnvelopeLevel = 0;
 
     Follower.InitSettings();
+    Follower.ResetAdvanced();
     Envelope.InitSettings();
     Pitch.InitSettings();
 

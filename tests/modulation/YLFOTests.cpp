@@ -637,4 +637,32 @@ TEST(YLFO, RandomModeFollowsItsOwnClockWithoutAHostPosition)
         EXPECT_DOUBLE_EQ(lfo.Evaluate(block), first); // still inside the first step
     EXPECT_NEAR(first, 2 * lfo.RandomValue(0.0) - 1, 1e-12);
 }
+
+TEST(YLFO, TheFollowersAdvancedSettingsTravelWithTheModulator)
+{
+    YLFO source;
+    source.Follower.DetectorSettings.Attack = 0.005;
+    source.Follower.DetectorSettings.ReleaseTimeMode = YDynamicsProcessorFollower::Opto;
+    source.Follower.CustomAttackShape[1].y = 0.5;
+    YXmlItem element("LFO0");
+    YXMLStoreContext storing{true, &element};
+    source.Store(storing, false);
+    ASSERT_NE(element.FindSubItem("Envelope")->FindSubItem("Advanced"), nullptr);
+
+    YLFO copy;
+    YXMLStoreContext loading{false, &element};
+    copy.Store(loading, false);
+    EXPECT_DOUBLE_EQ(copy.Follower.DetectorSettings.Attack, 0.005);
+    EXPECT_EQ(copy.Follower.DetectorSettings.ReleaseTimeMode, YDynamicsProcessorFollower::Opto);
+    EXPECT_DOUBLE_EQ(copy.Follower.CustomAttackShape[1].y, 0.5);
+
+    // A document without it gives the defaults back.
+    element.FindSubItem("Envelope")->RemoveSubItems("Advanced");
+    YXMLStoreContext again{false, &element};
+    copy.Store(again, false);
+    YDynamicsProcessorFollower::Settings defaults;
+    YDynamicsProcessorFollower::InitSettings(defaults);
+    EXPECT_DOUBLE_EQ(copy.Follower.DetectorSettings.Attack, defaults.Attack);
+    EXPECT_DOUBLE_EQ(copy.Follower.CustomAttackShape[1].y, 1.0);
+}
 }
