@@ -1,6 +1,7 @@
 // The automation adapters over the effect's own signal generators and envelopes: the full ADSR's
 // 21 values, the harmonics window and the shape harmonics, and how the family tells the effect.
 #include "foundation/text/YUnitTexts.h"
+#include "modulation/parameters/YEffectObjectAdapters.h"
 #include "modulation/parameters/YParameterADSR2T.h"
 #include "modulation/parameters/YParameterADSRT.h"
 #include "modulation/parameters/YParameterSignalGeneratorT.h"
@@ -104,5 +105,40 @@ TEST(YParameterSignalGeneratorShapeHarmonicsT, LevelsAndPhasesInSinglePrecision)
     EXPECT_DOUBLE_EQ(generator.Ops.HarmonicPhases[1], double(0.1f));
     EXPECT_DOUBLE_EQ(adapter.GetParameter(0), 0.25);
     EXPECT_DOUBLE_EQ(adapter.ParseParameterValueName(0, "-50"), 0.25);
+}
+
+TEST(CreateSubObjectAdapters, TheEffectsGeneratorsAndEnvelopesBecomeHostParameters)
+{
+    YModulationTestPlugin plugin({});
+    YCountingEffect effect;
+    YSignalGenerator generator;
+    YADSR adsr;
+    YSignalGeneratorSubObject wave(&generator, nullptr);
+    YADSRSubObject envelope(&adsr, nullptr);
+    YPluginSubObjectEntry entries[3];
+    entries[0].Kind = YPluginSubObjectEntry::OtherSignalGenerator;
+    entries[0].Name = "Wave";
+    entries[0].Object = &wave;
+    entries[1].Kind = YPluginSubObjectEntry::OtherADSR;
+    entries[1].Name = "Env";
+    entries[1].Object = &envelope;
+    entries[2].Kind = YPluginSubObjectEntry::ADSR; // not an envelope object: nothing
+    entries[2].Object = &wave;
+    EXPECT_EQ(CreateSubObjectAdapters(plugin, effect, entries[0], "Rotor", 10, false), 6);
+    EXPECT_EQ(CreateSubObjectAdapters(plugin, effect, entries[1], "Rotor", 10, false), 1);
+    EXPECT_EQ(CreateSubObjectAdapters(plugin, effect, entries[2], "Rotor", 10, false), 0);
+    plugin.BuildParameterTable();
+    EXPECT_EQ(plugin.GetParameterCount(), 4 + 32 + 32 + 4 + 14 + 138 + 21);
+    // The first block keeps the key 10, so it comes before the others raised to 78, and the
+    // envelope's at 10 stays with it.
+    EXPECT_EQ(plugin.GetParameterID(0), YString("Rotor - Wave - Shape"));
+    EXPECT_EQ(plugin.GetParameterID(4), YString("Rotor - Env - Delay"));
+    const int level = plugin.FindParameterIndexByExactID("Rotor - Wave - Shape harmonics - Level 1");
+    ASSERT_GE(level, 0);
+    plugin.SetParameter(level, false, 1.0);
+    EXPECT_DOUBLE_EQ(generator.Ops.HarmonicLevels[0], 1.0);
+    EXPECT_EQ(effect.Changed, std::vector<int>{-1});
+    EXPECT_GE(plugin.FindParameterIndexByExactID("Rotor - Wave - Harmonics - Phase 64"), 0);
+    EXPECT_GE(plugin.FindParameterIndexByExactID("Rotor - Env - Tremolo rate"), 0);
 }
 }
