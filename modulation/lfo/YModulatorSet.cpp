@@ -358,6 +358,13 @@ void YModulatorSet::ValidateTargets()
         Modulators[i]->ValidateTargets();
 }
 
+YString YModulatorSet::GetCaption(int i) const
+{
+    if (i >= 0 && i < Count && Modulators[i]->Learning)
+        return "REC";
+    return (YStringFormatter("Mod {0}") << (i + 1)).GetResult();
+}
+
 void YModulatorSet::DetachEditors()
 {
     for (int i = 0; i < Count; ++i)

@@ -665,4 +665,14 @@ TEST(YLFO, TheFollowersAdvancedSettingsTravelWithTheModulator)
     EXPECT_DOUBLE_EQ(copy.Follower.DetectorSettings.Attack, defaults.Attack);
     EXPECT_DOUBLE_EQ(copy.Follower.CustomAttackShape[1].y, 1.0);
 }
+
+TEST(YModulatorSet, ButtonCaptionsShowWhichModulatorLearns)
+{
+    YModulatorSet set;
+    set[1].Learning = true;
+    EXPECT_EQ(set.GetCaption(0), YString("Mod 1"));
+    EXPECT_EQ(set.GetCaption(1), YString("REC"));
+    set[1].InitSettings(); // a reset ends learning
+    EXPECT_EQ(set.GetCaption(1), YString("Mod 2"));
+}
 }
