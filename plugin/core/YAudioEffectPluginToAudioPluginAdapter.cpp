@@ -5,6 +5,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YMainThread.h"
+#include "modulation/parameters/YEffectObjectAdapters.h"
 #include "modulation/parameters/YParameterValueTemplates.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
@@ -106,6 +107,10 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
         StopTimer();
         RemoveAllHandlers();
         ReleaseAutomationAdapters();
+        if (Modulators)
+            for (int i = 0; i < Modulators->GetCount(); ++i)
+                RemoveChild(static_cast<YMIDIResetProcessor*>(&(*Modulators)[i]));
+        Modulators.reset();
         FixedParameterAdapters.clear();
         DynamicParameterAdapters.clear();
         if (EffectHost)
@@ -182,9 +187,15 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
             AddChild(information.MIDIProcessor);
         }
 
-        // 9. The host parameters of the effect.
+        // 9. The host parameters of the effect, then the modulators'.
         DeriveAutomation(0, YString());
         DeriveAutomation(1, YString());
+        if (ModulatorCount > 0)
+        {
+            Modulators = std::make_unique<YModulatorSet>(ModulatorCount);
+            Modulators->Attach(*this);
+            RegisterLFOAutomation();
+        }
 
         // 10.–11. The plug-in's preset library and the preset triggers after every other adapter.
         if (PresetTriggerAvailable)
@@ -347,6 +358,11 @@ void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YS
         table[first + i] = adapter;
         AddAutomationAdapter(adapter);
     }
+
+    // The effect's signal generators and envelopes, after its definitions (fixed pass only).
+    if (pass == 0)
+        for (int i = 0; i < information.SubObjectCount; ++i)
+            CreateSubObjectAdapters(*this, *Effect, information.SubObjects[i], prefix, 0, false);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RegisterPresetTriggers()
@@ -418,6 +434,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnEffectParametersChanged(YPluginHo
         plugin->DestroyTemporaryAutomationAdapters();
         plugin->RebuildDynamicAutomation();
         plugin->BuildParameterTable();
+        plugin->RevalidateModulatorTargets();
     }
     plugin->ConnectAllAdapters();
 }
@@ -455,6 +472,36 @@ void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
         RunEffectUpdate();
     RunPresetSteps();
     SendEffectChanges();
+    // The modulators' waves and detectors are rebuilt here, never on the audio thread.
+    if (Modulators)
+        Modulators->ApplyPendingChanges();
+}
+
+// ---- Modulators ----
+
+void YAudioEffectPluginToAudioPluginAdapter::RegisterLFOAutomation()
+{
+    if (Modulators)
+        Modulators->RegisterLFOAutomation(*this);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::RevalidateModulatorTargets()
+{
+    // The caller holds the set-up, editor and processing locks.
+    if (Modulators)
+        Modulators->ValidateTargets();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::DetachLFOEditors()
+{
+    if (Modulators)
+        Modulators->DetachEditors();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CaptureLearnedParameter(int index, double value)
+{
+    if (Modulators)
+        Modulators->CaptureLearnedParameter(index, value);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::SendEffectChanges()

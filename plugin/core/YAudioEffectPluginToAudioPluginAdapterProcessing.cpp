@@ -110,6 +110,10 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     // 3. The meters for the processed channels; they delay their inputs by the latency themselves.
     const int maxFrames = GetMaxBlockLength() * std::max(1, int(OversamplingFactor));
     Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, maxFrames, Latency);
+
+    // 4. The modulators at the processing rate (the processing lock is held here).
+    if (Modulators)
+        Modulators->InitProcessing(SampleRate, maxFrames);
 }
 
 // ---- The block road ----
@@ -117,7 +121,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
 void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(const YAudioBlockView&, bool)
 {
     // Modulators and multiparameter transitions shorten the sub-blocks while they run.
-    ModulationActive = false;
+    ModulationActive = Modulators && Modulators->IsActive();
     const int32_t limit = ModulationActive ? ModulationBlockSize : INT32_MAX;
     MaxSubBlockLength = std::min(limit, EffectBlockLimit);
     InterpolationBlockLength = ModulationBlockSize;
@@ -127,6 +131,9 @@ void YAudioEffectPluginToAudioPluginAdapter::RunPendingWork()
 {
     Context.Offline.store(true);
     RunEffectUpdate();
+    // Offline the modulators' waves and detectors are rebuilt before the block, as the timer would.
+    if (Modulators)
+        Modulators->ApplyPendingChanges();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RunEffectUpdate()
@@ -151,6 +158,9 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(const YAud
     Meters.SetDisplayed(EditorCreated.load() || MeterReaders.load() > 0);
     try
     {
+        // Modulators switched off since the last block give their targets back when they ask for it.
+        if (Modulators)
+            Modulators->PrepareOnce();
         if (PresetTriggerAvailable)
         {
             CheckPresetTrigger(PresetTriggers[0], PresetTriggerPrevious[0], -1);
@@ -217,6 +227,18 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(const YAudioBl
         if (sideChain)
             GatherInputs(block, 1, sideInputs);
         Meters.FeedInput(inputs, sideChain ? sideInputs : nullptr, block.GetFrameCount());
+    }
+    // The modulators for this sub-block, before the effect.
+    if (Modulators && ModulationActive)
+    {
+        YLFO::Block block;
+        block.Time = &CoreTimeInfo;
+        block.Inputs = inputs;
+        block.Frames = frames;
+        block.MainChannels = std::min(MainInputChannels, int(SlotsPerBus));
+        block.HasSideChain = InputChannels > MainInputChannels;
+        block.Context = &Context;
+        Modulators->Evaluate(block);
     }
 }
 

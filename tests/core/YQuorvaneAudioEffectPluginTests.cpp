@@ -53,7 +53,8 @@ TEST(YQuorvaneAudioEffectPlugin, InitialisesBusesNamesAndOrderFromTheProductEffe
     EXPECT_EQ(plugin->GetInputBusCount(), 2);
 
     // The effect's automatable definitions come first, in their order (every order number of the
-    // effect is below 711), then the two preset triggers.
+    // effect is below 711), then the two modulators' 140 parameters each, then the two preset
+    // triggers.
     YAudioEffectPlugin& effect = *plugin->GetEffect();
     std::vector<YString> expected;
     for (int i = 0; i < effect.GetParameterCount(); ++i)
@@ -66,11 +67,18 @@ TEST(YQuorvaneAudioEffectPlugin, InitialisesBusesNamesAndOrderFromTheProductEffe
             continue;
         expected.push_back(d.Name);
     }
+    const int effectCount = int(expected.size());
+    constexpr int ModulatorParameters = 280;
     expected.push_back("Preset trigger - previous");
     expected.push_back("Preset trigger - next");
-    ASSERT_EQ(plugin->GetParameterCount(), int(expected.size()));
+    ASSERT_EQ(plugin->GetParameterCount(), int(expected.size()) + ModulatorParameters);
     for (int i = 0; i < int(expected.size()); ++i)
-        EXPECT_EQ(plugin->GetParameterName(i), expected[size_t(i)]) << i;
+    {
+        const int index = i < effectCount ? i : i + ModulatorParameters;
+        EXPECT_EQ(plugin->GetParameterName(index), expected[size_t(i)]) << i;
+    }
+    EXPECT_EQ(plugin->GetParameterID(effectCount), YString("LFO 1 - Enabled"));
+    EXPECT_EQ(plugin->GetParameterID(effectCount + 140), YString("LFO 2 - Enabled"));
 
     EXPECT_GE(FindParameter(*plugin, "Slow/fast switch"), 0);
     EXPECT_EQ(plugin->DefaultSettings.GetName(), YString("DefSettings"));
@@ -82,13 +90,16 @@ TEST(YQuorvaneAudioEffectPlugin, AutomationFollowsGroupsOrderAndTypes)
 {
     auto plugin = MakeRecordingPlugin();
     ASSERT_NE(plugin, nullptr);
-    // Level has order 800: behind everything raised to 711, the preset triggers included.
+    // Level has order 800: behind everything raised to 711, the modulators' 280 parameters and the
+    // preset triggers included.
     const char* names[] = {
         "Mode", "Enabled", "Outer", "Inner", "Nested", "Extra", "Preset trigger - previous", "Preset trigger - next",
         "Level"};
-    ASSERT_EQ(plugin->GetParameterCount(), 9);
+    constexpr int ModulatorParameters = 280;
+    ASSERT_EQ(plugin->GetParameterCount(), 9 + ModulatorParameters);
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(plugin->GetParameterName(i), YString(names[i])) << i;
+        EXPECT_EQ(plugin->GetParameterName(i < 6 ? i : i + ModulatorParameters), YString(names[i])) << i;
+    EXPECT_EQ(plugin->GetParameterID(6), YString("LFO 1 - Enabled"));
     // The nested group's prefix joins the outer one; parameters after a group carry its prefix.
     EXPECT_EQ(plugin->GetParameterID(3), YString("Outer - Inner"));
     EXPECT_EQ(plugin->GetParameterID(4), YString("Outer - Nested - Nested"));
@@ -116,7 +127,7 @@ TEST(YQuorvaneAudioEffectPlugin, AutomationFollowsGroupsOrderAndTypes)
     plugin->SetParameter(outer, false, 0.2);
     EXPECT_FALSE(YRecordingEffect::Last->OuterSwitch);
     EXPECT_EQ(plugin->GetParameterValueName(outer), YString("Off"));
-    EXPECT_NEAR(plugin->GetParameterDefaultValue(8), 0.5, 1e-12);
+    EXPECT_NEAR(plugin->GetParameterDefaultValue(8 + ModulatorParameters), 0.5, 1e-12);
 }
 
 // Hosts announce each parameter's steps and default from these answers: they follow the kind
