@@ -235,6 +235,11 @@ void YAudioPluginFace::SetParameter(int index, double value)
     Plugin->SetParameter(index, false, value);
 }
 
+bool YAudioPluginFace::TrySetParameter(int index, double value)
+{
+    return Plugin->TrySetHostParameter(index, value);
+}
+
 YString YAudioPluginFace::GetParameterID(int index) const
 {
     return Plugin->GetParameterID(index);

@@ -106,6 +106,8 @@ public:
     double GetParameter(int index) const;
     // A value of the host; any thread.
     void SetParameter(int index, double value);
+    // Without waiting: false when the plug-in is busy and the value was not taken.
+    bool TrySetParameter(int index, double value);
     YString GetParameterID(int index) const;
     YString GetParameterShortName(int index) const;
     YString GetParameterValueName(int index) const;

@@ -11,6 +11,8 @@
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <functional>
 
@@ -91,6 +93,10 @@ void YAudioPluginVSTAdapter::SetUp(vst2::Int32 hostVersion, const char* hostName
 {
     // 1. The record.
     setNumParams(Face->GetParameterCount());
+    PendingValueCount = Face->GetParameterCount();
+    PendingValues = std::make_unique<std::atomic<double>[]>(size_t(std::max(PendingValueCount, 0)));
+    for (int i = 0; i < PendingValueCount; ++i)
+        PendingValues[i].store(std::numeric_limits<double>::quiet_NaN());
 
     // 2. What the host is told: channels by its version, identity and capabilities.
     if (hasHostCallback())
@@ -241,6 +247,8 @@ vst2::Int32 YAudioPluginVSTAdapter::getChunk(void** data, bool)
     return GuardedOnMainThread("YAudioPluginVSTAdapter::getChunk", vst2::Int32(0),
                                [&]
                                {
+                                   // The state holds the host's newest values.
+                                   ApplyPendingValuesNow();
                                    YMemoryStream stream;
                                    Face->SaveState(stream);
                                    Chunk = YCHARBuffer(stream.GetBuffer().GetItems(), int(stream.GetSize()));
@@ -255,7 +263,15 @@ vst2::Int32 YAudioPluginVSTAdapter::setChunk(void* data, vst2::Int32 size, bool)
         return 0;
     // A chunk that is no settings document leaves the plug-in as it was.
     return GuardedOnMainThread("YAudioPluginVSTAdapter::setChunk", vst2::Int32(0),
-                               [&] { return vst2::Int32(Face->LoadState(data, size) ? 1 : 0); });
+                               [&]
+                               {
+                                   if (!Face->LoadState(data, size))
+                                       return vst2::Int32(0);
+                                   // Values set before the load are older than the state.
+                                   for (int i = 0; i < PendingValueCount; ++i)
+                                       PendingValues[i].store(std::numeric_limits<double>::quiet_NaN());
+                                   return vst2::Int32(1);
+                               });
 }
 
 // ---- Pins and arrangements ----
@@ -340,8 +356,22 @@ void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
              {
                  // Only the echo of this thread's own report is dropped; host automation on other threads
                  // always counts.
-                 if (IsHostParameter(index) && !Face->IsAutomationSuppressed())
+                 if (!IsHostParameter(index) || Face->IsAutomationSuppressed())
+                     return 0;
+                 // Hosts play automation on the audio thread: off the main thread a value is
+                 // applied only when the processing locks are free at once, otherwise it waits in
+                 // its slot for the next block, so the caller never waits on a lock.
+                 if (YMainThread::IsCurrent() || index >= PendingValueCount)
+                 {
                      Face->SetParameter(index, value);
+                     return 0;
+                 }
+                 PendingValues[index].store(std::numeric_limits<double>::quiet_NaN());
+                 if (!Face->TrySetParameter(index, value))
+                 {
+                     PendingValues[index].store(double(value));
+                     AnyPending.store(true);
+                 }
                  return 0;
              });
 }
@@ -349,7 +379,19 @@ void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
 float YAudioPluginVSTAdapter::getParameter(vst2::Int32 index)
 {
     return YGuarded("YAudioPluginVSTAdapter::getParameter", 0.0f,
-                    [&] { return IsHostParameter(index) ? static_cast<float>(Face->GetParameter(index)) : 0.0f; });
+                    [&]
+                    {
+                        if (!IsHostParameter(index))
+                            return 0.0f;
+                        // A value still waiting for its block is the host's newest.
+                        if (index < PendingValueCount)
+                        {
+                            const double pending = PendingValues[index].load();
+                            if (!std::isnan(pending))
+                                return static_cast<float>(pending);
+                        }
+                        return static_cast<float>(Face->GetParameter(index));
+                    });
 }
 
 void YAudioPluginVSTAdapter::getParameterName(vst2::Int32 index, char* text)
@@ -460,7 +502,35 @@ void YAudioPluginVSTAdapter::ScheduleIncomingEvents(int frames)
         for (int j = 0; j < 4; ++j)
             message[j] = static_cast<uint8_t>(event.MidiData[j]);
         // An offset outside the block is moved to its nearest edge.
-        Face->ScheduleMIDIEvent(std::clamp(int(event.DeltaFrames), 0, frames - 1), message);
+        // Only tries the processing locks: while they are busy the event waits for the next block.
+        Face->ScheduleHostMIDIEvent(std::clamp(int(event.DeltaFrames), 0, frames - 1), message);
+    }
+}
+
+void YAudioPluginVSTAdapter::SchedulePendingValues()
+{
+    if (!AnyPending.exchange(false))
+        return;
+    // The host does not hear its own values back.
+    YAudioPluginFace::SuppressedAutomation suppress(*Face);
+    for (int i = 0; i < PendingValueCount; ++i)
+    {
+        if (std::isnan(PendingValues[i].load(std::memory_order_relaxed)))
+            continue;
+        const double value = PendingValues[i].exchange(std::numeric_limits<double>::quiet_NaN());
+        if (!std::isnan(value))
+            Face->ScheduleHostParameterChange(0, i, value);
+    }
+}
+
+void YAudioPluginVSTAdapter::ApplyPendingValuesNow()
+{
+    YAudioPluginFace::SuppressedAutomation suppress(*Face);
+    for (int i = 0; i < PendingValueCount; ++i)
+    {
+        const double value = PendingValues[i].exchange(std::numeric_limits<double>::quiet_NaN());
+        if (!std::isnan(value))
+            Face->SetParameter(i, value);
     }
 }
 
@@ -509,7 +579,8 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
         [&](YHostTimeInfo& record)
         { Transport.Read(getTimeInfo(YVST2Transport::RequestMask), frames, Face->GetSampleRate(), record); });
 
-    // 2. MIDI the host delivered since the last block.
+    // 2. Values and MIDI the host delivered since the last block.
+    SchedulePendingValues();
     ScheduleIncomingEvents(frames);
 
     // 3. The host's channels by bus, and the block.

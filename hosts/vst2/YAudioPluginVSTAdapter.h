@@ -97,6 +97,10 @@ private:
     bool GetPinProperties(vst2::Int32 index, vst2::PinProperties* properties, bool input);
     void PerformProcessing(float** inputs, float** outputs, int frames, bool replacing);
     void ScheduleIncomingEvents(int frames);
+    // Host values set off the main thread, handed to the plug-in at the start of a block.
+    void SchedulePendingValues();
+    // The same on the main thread, before the state is written.
+    void ApplyPendingValuesNow();
     void SendOutgoingEvents();
 
     std::unique_ptr<YAudioPluginFace> Face; // the plug-in behind its face; owned
@@ -114,6 +118,13 @@ private:
     // Channel counts of the host's speaker arrangements: set on the host's main thread, read by the
     // audio thread (atomic).
     std::atomic<int> HostInputChannels{0}, HostOutputChannels{0};
+
+    // Values the host set off the main thread, one slot per parameter, NaN when none; kept until
+    // the next block takes them (atomic, set on any thread, taken by the audio thread). AnyPending
+    // spares the block a scan when nothing waits.
+    std::unique_ptr<std::atomic<double>[]> PendingValues;
+    int PendingValueCount = 0;
+    std::atomic<bool> AnyPending{false};
 
     // The host transport and the positions kept across blocks (audio thread; restarted by resume).
     YVST2Transport Transport;

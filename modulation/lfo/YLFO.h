@@ -34,7 +34,7 @@ public:
     struct Block
     {
         const YHostTimeInfo* Time = nullptr; // null: no host position
-        float* const* Inputs = nullptr;      // channel pointers, eight per bus; may be null
+        const float* const* Inputs = nullptr; // channel pointers, eight per bus; may be null
         int Frames = 0;
         int MainChannels = 2;              // channels of the main input used
         bool HasSideChain = false;         // the plug-in has side-chain inputs (pointers 8 onward)

@@ -84,6 +84,7 @@ void YModulatorSet::InitProcessing(double sampleRate, int maxFrames)
 {
     PreparedRate = sampleRate;
     PreparedFrames = maxFrames;
+    Prepared = true;
     for (int i = 0; i < Count; ++i)
     {
         Modulators[i]->InitProcessing(sampleRate, maxFrames);
@@ -148,7 +149,7 @@ void YModulatorSet::ApplyPendingChanges()
             lfo.EnabledAdapter->SendAllAutomation();
     }
     bool follower = false;
-    for (int i = 0; i < Count && !follower; ++i)
+    for (int i = 0; i < Count && !follower && Prepared; ++i)
         for (int k = 0; k < 4; ++k)
             if (FollowerSetting(*Modulators[i], k) != PreparedFollower[i][k])
                 follower = true;

@@ -82,8 +82,10 @@ private:
     YAudioPlugin* Plugin = nullptr;
     int Count = 0;
     std::unique_ptr<YLFO> Modulators[MaxModulators];
-    // The follower settings the detectors were last prepared with.
+    // The follower settings the detectors were last prepared with; nothing to rebuild before the
+    // first processing set-up (Prepared).
     double PreparedFollower[MaxModulators][4] = {};
+    bool Prepared = false;
     double PreparedRate = 48000;
     int PreparedFrames = 4096;
 };

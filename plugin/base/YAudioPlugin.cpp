@@ -208,6 +208,15 @@ void YAudioPlugin::SetParameter(int index, bool internal, double value)
              });
 }
 
+bool YAudioPlugin::TrySetHostParameter(int index, double value)
+{
+    if (!TryProcessingLocks())
+        return false;
+    SetParameter(index, false, value);
+    ReleaseProcessingLocks();
+    return true;
+}
+
 void YAudioPlugin::SetParameterIfChanged(int index, bool internal, double value)
 {
     YGuarded("YAudioPlugin::SetParameterIfChanged", 0,

@@ -145,6 +145,9 @@ public:
     void SetParameter(int index, bool internal, double value) override;
     // Sets the value only when it is more than 1e-7 away from the current one.
     void SetParameterIfChanged(int index, bool internal, double value) override;
+    // A host value applied at once when the processing locks are free, without waiting; false
+    // when a block or a set-up holds them and the caller must keep the value (any thread).
+    bool TrySetHostParameter(int index, double value);
     double GetParameter(int index) override;
     YString GetParameterName(int index) override;
     YString GetParameterShortName(int index) override;
@@ -287,6 +290,7 @@ public:
     int FindParameterIndexByID(YString& id, YString* matched = nullptr);
     // Queues the adapter's editor controls for a refresh on the next timer tick (any thread).
     void NeedUpdateEditor(AutomationAdapter* adapter);
+    int GetPendingEditorUpdateCount() { return AutomationAdapters.GetEditorUpdateCount(); }
     // The plug-in timer's tick: its own handlers, then the queued editor refreshes.
     void OnTimer() override;
     // Removes every adapter, last to first, deleting the owned ones.

@@ -231,14 +231,18 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(const YAudioBl
     // The modulators for this sub-block, before the effect.
     if (Modulators && ModulationActive)
     {
-        YLFO::Block block;
-        block.Time = &CoreTimeInfo;
-        block.Inputs = inputs;
-        block.Frames = frames;
-        block.MainChannels = std::min(MainInputChannels, int(SlotsPerBus));
-        block.HasSideChain = InputChannels > MainInputChannels;
-        block.Context = &Context;
-        Modulators->Evaluate(block);
+        // The main input and the side chain as the modulators read them: eight pointers per bus.
+        const float* listened[2 * SlotsPerBus];
+        GatherInputs(block, 0, listened);
+        GatherInputs(block, 1, listened + SlotsPerBus);
+        YLFO::Block modulation;
+        modulation.Time = &CoreTimeInfo;
+        modulation.Inputs = block.GetInputBusCount() > 0 ? listened : nullptr;
+        modulation.Frames = block.GetFrameCount();
+        modulation.MainChannels = std::min(MainInputChannels, int(SlotsPerBus));
+        modulation.HasSideChain = InputChannels > MainInputChannels;
+        modulation.Context = &Context;
+        Modulators->Evaluate(modulation);
     }
 }
 

@@ -111,6 +111,21 @@ std::vector<au::UInt32> ParameterIDs(YAUTestHost& host)
     return ids;
 }
 
+// The parameters a state carries whatever their value: a modulator keeps its settings in the state
+// only while it has a target, so its parameters are left out.
+std::vector<au::UInt32> StateParameterIDs(YAUTestHost& host)
+{
+    std::vector<au::UInt32> ids;
+    for (au::UInt32 id : ParameterIDs(host))
+    {
+        au::ParameterInfo info;
+        if (host.GetProperty(au::kProperty_ParameterInfo, au::kScope_Global, id, &info) == au::kNoErr &&
+            info.CFName.rfind("LFO ", 0) != 0)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 TEST_F(PluginLibrary, AudioUnitDescribesItselfThroughTheFactory)
 {
     YAUTestHost host(AUFactory());
@@ -267,7 +282,7 @@ TEST_F(PluginLibrary, AudioUnitStateMovesWithIdenticalOutput)
     first.Open();
     second.Open();
     ASSERT_EQ(first.Initialize(48000), au::kNoErr);
-    const std::vector<au::UInt32> ids = ParameterIDs(first);
+    const std::vector<au::UInt32> ids = StateParameterIDs(first);
     ASSERT_FALSE(ids.empty());
     for (size_t i = 0; i < ids.size(); i += 3)
     {
@@ -409,6 +424,12 @@ TEST_F(PluginLibrary, AAXStateMovesWithIdenticalOutput)
     for (int i = 0; i < parameters; i += 3)
     {
         const std::string id = std::to_string(i);
+        // A modulator keeps its settings in the state only while it has a target (long names are
+        // abbreviated: "LFO1-...").
+        std::string name;
+        first.Parameters().GetParameterName(id.c_str(), name);
+        if (name.rfind("LFO", 0) == 0)
+            continue;
         double value = 0;
         first.Parameters().GetParameterNormalizedValue(id.c_str(), &value);
         first.Parameters().UpdateParameterNormalizedValue(id.c_str(), value < 0.5 ? 0.8 : 0.2, 0);
@@ -461,10 +482,11 @@ TEST_F(PluginLibrary, VST3StateLoadsThroughAudioUnitAndAAX)
     YVST3PluginLoader vst3(YK_VST3_BUNDLE);
     vst3.Prepare(44100, Frames);
     // The plug-in's own parameters (VST 3 adds bypass and MIDI-mapped ones from id 10000 on):
-    // every fourth one moved, through a block as a host applies it.
+    // every fourth one moved, through a block as a host applies it. The modulators' parameters
+    // stay: a modulator keeps its settings in the state only while it has a target.
     std::vector<vst3::ParamID> ids;
     for (int i = 0; i < vst3.GetParameterCount(); ++i)
-        if (vst3.GetParameter(i).Id < 10000)
+        if (vst3.GetParameter(i).Id < 10000 && vst3.GetParameter(i).Title.Find("LFO ") != 0)
             ids.push_back(vst3.GetParameter(i).Id);
     ASSERT_GT(ids.size(), 10u);
     int moved = 0;

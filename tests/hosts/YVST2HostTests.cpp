@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -467,6 +468,32 @@ TEST_F(YVST2Host, HostValuesReachThePluginWithoutEcho)
     EXPECT_EQ(record->GetParameter(record, record->ParameterCount), 0.0f);
     record->SetParameter(record, record->ParameterCount, 0.5f);
     record->SetParameter(record, -1, 0.5f);
+}
+
+// A host that plays automation on its audio thread: the value reads back at once, reaches the
+// plug-in with the next block, and a state saved before that block already holds it.
+TEST_F(YVST2Host, ValuesSetOnAnotherThreadReadBackAndReachStateAndBlock)
+{
+    Instance instance, copy;
+    ASSERT_NE(instance.Record, nullptr);
+    ASSERT_NE(copy.Record, nullptr);
+    Effect* record = instance.Record;
+    int index = -1;
+    for (int i = 0; i < record->ParameterCount && index < 0; ++i)
+        if (instance.Text(kEffectGetParameterName, i).find("Fast") != std::string::npos)
+            index = i;
+    ASSERT_GE(index, 0);
+    const float value = record->GetParameter(record, index) < 0.5f ? 1.0f : 0.0f;
+    std::thread audio([&] { record->SetParameter(record, index, value); });
+    audio.join();
+    EXPECT_EQ(record->GetParameter(record, index), value);
+
+    EXPECT_EQ(copy.SetChunk(instance.Chunk()), 1);
+    EXPECT_EQ(copy.Record->GetParameter(copy.Record, index), value);
+
+    instance.Prepare(48000.0f, 256);
+    Render(instance, 1, 256);
+    EXPECT_EQ(record->GetParameter(record, index), value);
 }
 
 // ---- Processing ----

@@ -44,14 +44,13 @@ TEST(YParameterBaseCustom, EveryWriteRunsTheChangeEventAndNeverTellsAnEffect)
     // No editor: no refresh is queued, whatever is bound.
     adapter.BindRefresh(&counter, &YChangeCounter::OnChange);
     adapter.SetParameter(0, false, 0.2);
-    EXPECT_TRUE(plugin.EditorUpdateList.IsEmpty());
+    EXPECT_EQ(plugin.GetPendingEditorUpdateCount(), 0);
     plugin.EditorCreated.store(true);
     adapter.SetParameter(0, false, 0.3);
-    EXPECT_EQ(plugin.EditorUpdateList.GetCount(), 1);
+    EXPECT_EQ(plugin.GetPendingEditorUpdateCount(), 1);
     adapter.SetParameter(0, true, 0.3);
-    EXPECT_EQ(plugin.EditorUpdateList.GetCount(), 1);
+    EXPECT_EQ(plugin.GetPendingEditorUpdateCount(), 1);
     plugin.EditorCreated.store(false);
-    plugin.EditorUpdateList.Clear();
 }
 
 TEST(YParameterBaseCustom, RandomisationMovesTheValueThroughSetParameter)

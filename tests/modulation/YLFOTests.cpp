@@ -230,7 +230,7 @@ TEST(YModulatorSet, RegistersOneHundredFortyHostParametersPerModulator)
     set.Attach(plugin);
     set.RegisterLFOAutomation(plugin);
     plugin.BuildParameterTable();
-    EXPECT_EQ(plugin.AutomationAdapters.GetCount(), 2 * YModulatorSet::AdaptersPerModulator);
+    EXPECT_EQ(plugin.GetAutomationAdapters().GetCount(), 2 * YModulatorSet::AdaptersPerModulator);
     EXPECT_EQ(plugin.GetParameterCount(), 280);
     EXPECT_EQ(plugin.GetParameterID(0), YString("LFO 1 - Enabled"));
     int first = 0, second = 0;

@@ -135,6 +135,12 @@ public:
         YLockGuard guard(EditorUpdateLock);
         std::swap(pending, EditorUpdateList);
     }
+    // How many adapters wait for a refresh (any thread).
+    int GetEditorUpdateCount()
+    {
+        YLockGuard guard(EditorUpdateLock);
+        return EditorUpdateList.GetCount();
+    }
 
 private:
     YPointerList<Adapter> Adapters;
