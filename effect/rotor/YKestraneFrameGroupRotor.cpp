@@ -28,6 +28,20 @@ static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms && GroupSamples[1] 
 static_assert(GroupSamples[0] - 1 <= YKestraneIRSet::HeadPad);
 static_assert(YKestraneIRSet::BlockSize % GroupSamples[0] == 0);
 
+// target[r] += values[r], the two apart.
+inline void AddRun(float* __restrict target, const float* __restrict values, int count)
+{
+    for (int r = 0; r < count; ++r)
+        target[r] += values[r];
+}
+
+// output[r] = a[r] + b[r]; the output is none of the rotor's own buffers.
+inline void AddParts(float* __restrict output, const float* __restrict a, const float* __restrict b, int count)
+{
+    for (int r = 0; r < count; ++r)
+        output[r] = a[r] + b[r];
+}
+
 void ZeroAll(YArray<float>& values)
 {
     if (values.GetCount() > 0)
@@ -198,7 +212,7 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
     Fit(Carry, Block, grown);
     Fit(Ring, (partitions + 1) * SpectrumSize, grown);
-    Fit(Targets, partitions + 1, grown);
+    Fit(Targets, std::max(partitions + 1, int(FarBatchSize)), grown);
     FitRoom(SlotInputs, slots * Block, grown);
     FitRoom(SlotSpectra, slots * SpectrumSize, grown);
     Fit(SlotFrames, slots, grown);
@@ -380,10 +394,7 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
                     int slot = slotOf[f];
                     if (slot < 0)
                         slot = AddSlot(f);
-                    float* inputs = SlotInputs.GetItems() + slot * Block + Filled + (r0 - i);
-                    const float* c = planes + j * chunk + r0;
-                    for (int r = 0; r < r1 - r0; ++r)
-                        inputs[r] += c[r];
+                    AddRun(SlotInputs.GetItems() + slot * Block + Filled + (r0 - i), planes + j * chunk + r0, r1 - r0);
                     if (++f == frames)
                         f = 0;
                 }
@@ -393,8 +404,7 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
             {
                 AddBlockSpectra(set, length, 0);
                 InverseCurrent();
-                for (int r = 0; r < Block; ++r)
-                    output[start + i + r] = head[r] + far[r];
+                AddParts(output + start + i, head, far, Block);
                 AdvanceBlock();
                 i += span;
                 continue;
@@ -422,8 +432,7 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
                 HeadBlocks = 2;
                 YRotorKernels::AddTerms(head + Filled + (g - i), rows, coefs, samples * perSample, width);
             }
-            for (int r = 0; r < span; ++r)
-                output[start + i + r] = head[Filled + r] + far[Filled + r];
+            AddParts(output + start + i, head + Filled, far + Filled, span);
             Filled += span;
             i += span;
             if (Filled == Block)
@@ -605,17 +614,31 @@ void YKestraneFrameGroupRotor::AddSeries(std::int64_t block, int from, int to, c
                                         std::min(int(YRotorKernels::MaxTerms), terms - done), Block);
 }
 
-// The batch's blocks through the components' partitions, each partition's spectra read once
-// for all of them.
+// The batch's blocks through the components' partitions: each partition's spectra stay in
+// registers while every block of the batch takes its products.
 void YKestraneFrameGroupRotor::FlushFarBatch(const YKestraneIRSet& set, int length)
 {
     const int rank = set.Rank;
     const int reached = (length - 1) / Block;
     const int partitions = std::min(reached, int(set.FarPartitions));
     const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
-    for (int i = 0; i < FarBatchCount; ++i)
-        AddComponentPartitions(set, FarBatchBlocks[i], FarBatch.GetItems() + std::int64_t(i) * rank * SpectrumSize,
-                               partitions, cut);
+    const float* inputs[YKestraneIRSet::MaxRank];
+    const float* components[YKestraneIRSet::MaxRank];
+    for (int r = 0; r < rank; ++r)
+        inputs[r] = FarBatch.GetItems() + r * SpectrumSize;
+    float** targets = Targets.GetItems();
+    for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+    {
+        const float* spectra = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
+        for (int r = 0; r < rank; ++r)
+            components[r] = spectra + r * SpectrumSize;
+        for (int i = 0; i < FarBatchCount; ++i)
+            targets[i] = Ring.GetItems() + int((FarBatchBlocks[i] + k) % RingSize) * SpectrumSize;
+        for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
+            YRotorKernels::AddSpectraSeries(targets, FarBatchCount, components + done, inputs + done,
+                                            long(rank) * SpectrumSize,
+                                            std::min(int(YRotorKernels::MaxTerms), rank - done), Block);
+    }
     FarBatchCount = 0;
 }
 

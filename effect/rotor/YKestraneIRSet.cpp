@@ -146,11 +146,22 @@ bool YKestraneIRSet::FindFarComponents()
     for (int f = 0; f < n; ++f)
         energy += YRotorKernels::DotWide(GetFrame(f), GetFrame(f), Taps);
     std::vector<double> gram(std::size_t(n) * n);
-    for (int a = 0; a < n; ++a)
-        for (int b = a; b < n; ++b)
+    // In tiles of 4 x 4 frames (rows past the last one repeat it and are left out).
+    for (int a = 0; a < n; a += 4)
+        for (int b = a; b < n; b += 4)
         {
-            const double sum = YRotorKernels::DotWide(GetFrame(a) + from, GetFrame(b) + from, m);
-            gram[std::size_t(a) * n + b] = gram[std::size_t(b) * n + a] = sum;
+            const float* rows[4];
+            const float* columns[4];
+            for (int k = 0; k < 4; ++k)
+            {
+                rows[k] = GetFrame(std::min(a + k, n - 1)) + from;
+                columns[k] = GetFrame(std::min(b + k, n - 1)) + from;
+            }
+            double sums[16];
+            YRotorKernels::DotTile(rows, columns, m, sums);
+            for (int i = 0; i < 4 && a + i < n; ++i)
+                for (int j = 0; j < 4 && b + j < n; ++j)
+                    gram[std::size_t(a + i) * n + b + j] = gram[std::size_t(b + j) * n + a + i] = sums[i * 4 + j];
         }
     double farEnergy = 0;
     for (int f = 0; f < n; ++f)

@@ -180,23 +180,63 @@ using SeriesFunction = void (*)(float* const*, int, const float* const*, const f
 using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
 using DotFunction = double (*)(const float*, const float*, int);
 using DotDoubleFunction = double (*)(const double*, const double*, int);
+using DotTileFunction = void (*)(const float* const*, const float* const*, int, double*);
 
-// A dot product of floats summed in double, in eight independent lanes.
+// A dot product of floats summed in double, in 32 lanes: four vectors of eight whose
+// multiply-adds do not wait on each other.
 template <typename T>
 inline __attribute__((always_inline)) double DotBody(const T* a, const T* b, int n)
 {
-    double lanes[8] = {};
+    constexpr int Lanes = 32;
+    double lanes[Lanes] = {};
     int i = 0;
-    for (; i + 8 <= n; i += 8)
-#pragma GCC unroll 8
-        for (int l = 0; l < 8; ++l)
+    for (; i + Lanes <= n; i += Lanes)
+#pragma GCC unroll 32
+        for (int l = 0; l < Lanes; ++l)
             lanes[l] += double(a[i + l]) * double(b[i + l]);
     double sum = 0;
     for (; i < n; ++i)
         sum += double(a[i]) * double(b[i]);
-    for (double lane : lanes)
-        sum += lane;
-    return sum;
+    for (int width = Lanes / 2; width >= 1; width /= 2)
+        for (int l = 0; l < width; ++l)
+            lanes[l] += lanes[l + width];
+    return sum + lanes[0];
+}
+
+// The 4 x 4 dot products of four rows with four others, in double: each loaded vector serves
+// four multiply-adds.
+typedef float Float8 __attribute__((vector_size(32), aligned(4)));
+typedef double Double8 __attribute__((vector_size(64)));
+
+inline __attribute__((always_inline)) void DotTileBody(const float* const* a, const float* const* b, int n, double* out)
+{
+    Double8 acc[4][4] = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        Double8 x[4], y[4];
+#pragma GCC unroll 4
+        for (int r = 0; r < 4; ++r)
+        {
+            x[r] = __builtin_convertvector(*reinterpret_cast<const Float8*>(a[r] + i), Double8);
+            y[r] = __builtin_convertvector(*reinterpret_cast<const Float8*>(b[r] + i), Double8);
+        }
+#pragma GCC unroll 4
+        for (int r = 0; r < 4; ++r)
+#pragma GCC unroll 4
+            for (int c = 0; c < 4; ++c)
+                acc[r][c] += x[r] * y[c];
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            double sum = 0;
+            for (int k = i; k < n; ++k)
+                sum += double(a[r][k]) * double(b[c][k]);
+            for (int l = 0; l < 8; ++l)
+                sum += acc[r][c][l];
+            out[r * 4 + c] = sum;
+        }
 }
 
 // The terms of YKestraneRotorState with its arithmetic, in simple loops over the samples that
@@ -214,12 +254,35 @@ TermsPart(double position, double step, const float* __restrict input, float sca
     alignas(64) std::int32_t k[TermsChunk];
     alignas(64) float w[4][TermsChunk];
     alignas(64) double positions[TermsChunk];
-    // Summed sample after sample as the reference does.
-    for (int i = 0; i < count; ++i)
+    // Summed sample after sample as the reference does. While every sum stays inside one binade
+    // of the position, each addition adds the same step rounded to the binade's unit (unless the
+    // step lies halfway between two units), so that position i is exactly position + i x that
+    // rounded step, without waiting on the sum before.
+    bool inBinade = false;
+    if (position >= DBL_MIN && count > 0)
     {
-        positions[i] = position;
-        position += step;
+        const int e = std::ilogb(position);
+        const double low = std::ldexp(1.0, e);
+        const double high = 2 * low;
+        const double unit = std::ldexp(1.0, e - 52);
+        const double rounded = (position + step) - position;
+        const double end = position + double(count) * rounded;
+        const double least = end < position ? end : position;
+        const double most = end < position ? position : end;
+        inBinade = least >= low + unit && most < high - unit && std::fabs(step - rounded) != 0.5 * unit;
+        if (inBinade)
+        {
+            for (int i = 0; i < count; ++i)
+                positions[i] = position + double(i) * rounded;
+            position = end;
+        }
     }
+    if (!inBinade)
+        for (int i = 0; i < count; ++i)
+        {
+            positions[i] = position;
+            position += step;
+        }
     for (int i = 0; i < count; ++i)
     {
         const double p = positions[i];
@@ -346,6 +409,7 @@ struct Table
     SeriesFunction Series[MaxTerms];
     DotFunction Dot;
     DotDoubleFunction DotDouble;
+    DotTileFunction DotTile;
     TermsFunction Terms[3];
     HalfFunction Split;
     HalfFunction Half;
@@ -388,6 +452,10 @@ struct Table
     {                                                                                                                  \
         return DotBody(a, b, n);                                                                                       \
     }                                                                                                                  \
+    Target void DotTile##Suffix(const float* const* a, const float* const* b, int n, double* out)                      \
+    {                                                                                                                  \
+        DotTileBody(a, b, n, out);                                                                                     \
+    }                                                                                                                  \
     template <int Mode>                                                                                                \
     Target YK_NO_CONTRACT double Terms##Suffix(double position, double step, const float* input, float scale,          \
                                                const float* weights, int frames, int count, std::int32_t* first,       \
@@ -413,6 +481,7 @@ struct Table
                      {&Series##Suffix<I + 1>...},                                                                      \
                      &Dot##Suffix,                                                                                     \
                      &DotDouble##Suffix,                                                                               \
+                     &DotTile##Suffix,                                                                                 \
                      {&Terms##Suffix<0>, &Terms##Suffix<1>, &Terms##Suffix<2>},                                        \
                      &Split##Suffix,                                                                                   \
                      &Half##Suffix};                                                                                   \
@@ -510,6 +579,11 @@ void HalfFromSplit(const float* spectrum, const float* cosines, const float* sin
 double DotWide(const float* a, const float* b, int n)
 {
     return CurrentTable()->Dot(a, b, n);
+}
+
+void DotTile(const float* const* a, const float* const* b, int n, double* out)
+{
+    CurrentTable()->DotTile(a, b, n, out);
 }
 
 double Dot(const double* a, const double* b, int n)

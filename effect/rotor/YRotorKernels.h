@@ -64,6 +64,8 @@ void HalfFromSplit(const float* spectrum, const float* cosines, const float* sin
 // The sum of a[i] b[i] for i < n, in double (the order of the sum is the loop's own).
 double DotWide(const float* a, const float* b, int n);
 double Dot(const double* a, const double* b, int n);
+// out[r x 4 + c] = the sum of a[r][i] b[c][i] for i < n, in double, for r, c < 4.
+void DotTile(const float* const* a, const float* const* b, int n, double* out);
 
 // Whether the processor runs the loop of a level (Automatic and Generic always).
 bool IsSupported(Level level);
