@@ -9,7 +9,7 @@
 // cost no longer follows the rotor's speed; a slow rotor with fewer frames than components keeps
 // the far spectra of its current frames. The weights are those of YKestraneRotorState,
 // which stays the reference: the output equals its output up to the rounding of the sums (and
-// the components' residue, below -150 dB of the set).
+// the components' residue, below -140 dB of the set).
 // Sets without a frame-group layout (YKestraneIRSet::PrepareSpectra), with more frames than
 // prepared for, or whose used length fits one block, are rendered by that direct state.
 // Owned by the effect; used on the audio thread under the effect's lock.

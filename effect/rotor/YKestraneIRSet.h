@@ -120,7 +120,7 @@ public:
     static constexpr int FarSpectrumSize = SpectrumSize;
     static constexpr int FarFirst = 6;
     static constexpr int MaxRank = 12;
-    static constexpr double FarTolerance = 1e-15; // -150 dB
+    static constexpr double FarTolerance = 1e-14; // -140 dB
     static constexpr int MaxLowRankFrames = 2048;
     std::int32_t Rank = 0;
     std::int32_t FarPartitions = 0; // the last far partition
