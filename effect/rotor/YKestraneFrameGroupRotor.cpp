@@ -28,20 +28,6 @@ static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms && GroupSamples[1] 
 static_assert(GroupSamples[0] - 1 <= YKestraneIRSet::HeadPad);
 static_assert(YKestraneIRSet::BlockSize % GroupSamples[0] == 0);
 
-// target[r] += values[r], the two apart.
-inline void AddRun(float* __restrict target, const float* __restrict values, int count)
-{
-    for (int r = 0; r < count; ++r)
-        target[r] += values[r];
-}
-
-// output[r] = a[r] + b[r]; the output is none of the rotor's own buffers.
-inline void AddParts(float* __restrict output, const float* __restrict a, const float* __restrict b, int count)
-{
-    for (int r = 0; r < count; ++r)
-        output[r] = a[r] + b[r];
-}
-
 void ZeroAll(YArray<float>& values)
 {
     if (values.GetCount() > 0)
@@ -353,13 +339,15 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
         UpdateFrameWeights(set);
     alignas(64) std::int32_t first[Block];
     alignas(64) float planes[perSample * Block];
+    int runStarts[Block + 1];
     for (int start = 0; start < count; start += Block)
     {
         const int chunk = std::min(int(Block), count - start);
         if (vectorTerms)
         {
-            position = YRotorKernels::MakeTerms(Mode, position, step, input + start, scale, FrameWeights.GetItems(),
-                                                frames, chunk, first, planes);
+            position = YRotorKernels::MakeTerms(Mode, position, step, input + start, scale,
+                                                UniformWeights ? nullptr : FrameWeights.GetItems(), frames, chunk,
+                                                first, planes);
         }
         else
             for (int r = 0; r < chunk; ++r)
@@ -382,29 +370,29 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
             if (!whole && Pending)
                 InverseCurrent();
             // The frames' inputs, by runs of samples whose terms have the same frames.
-            for (int r0 = i; r0 < i + span;)
+            const int runs = YRotorKernels::FindRuns(first + i, span, runStarts);
+            runStarts[runs] = span;
+            for (int run = 0; run < runs; ++run)
             {
-                const int f0 = first[r0];
-                int r1 = r0 + 1;
-                while (r1 < i + span && first[r1] == f0)
-                    ++r1;
-                int f = f0;
+                const int r0 = i + runStarts[run];
+                const int r1 = i + runStarts[run + 1];
+                int f = first[r0];
                 for (int j = 0; j < perSample; ++j)
                 {
                     int slot = slotOf[f];
                     if (slot < 0)
                         slot = AddSlot(f);
-                    AddRun(SlotInputs.GetItems() + slot * Block + Filled + (r0 - i), planes + j * chunk + r0, r1 - r0);
+                    YRotorKernels::AddValues(SlotInputs.GetItems() + slot * Block + Filled + (r0 - i),
+                                             planes + j * chunk + r0, r1 - r0);
                     if (++f == frames)
                         f = 0;
                 }
-                r0 = r1;
             }
             if (whole)
             {
                 AddBlockSpectra(set, length, 0);
                 InverseCurrent();
-                AddParts(output + start + i, head, far, Block);
+                YRotorKernels::SumValues(output + start + i, head, far, Block);
                 AdvanceBlock();
                 i += span;
                 continue;
@@ -432,7 +420,7 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
                 HeadBlocks = 2;
                 YRotorKernels::AddTerms(head + Filled + (g - i), rows, coefs, samples * perSample, width);
             }
-            AddParts(output + start + i, head + Filled, far + Filled, span);
+            YRotorKernels::SumValues(output + start + i, head + Filled, far + Filled, span);
             Filled += span;
             i += span;
             if (Filled == Block)
@@ -454,8 +442,13 @@ void YKestraneFrameGroupRotor::UpdateFrameWeights(const YKestraneIRSet& set)
         return;
     const float* gains = set.Gains.GetItems();
     float* weights = FrameWeights.GetItems();
+    bool uniform = true;
     for (int f = 0; f < set.FrameCount; ++f)
+    {
         weights[f] = 1.0f - (1.0f - gains[f]) * e;
+        uniform = uniform && weights[f] == 1.0f;
+    }
+    UniformWeights = uniform;
     WeightsLayout = set.LayoutId;
     WeightsGains = gains;
     WeightsDynamics = bits;

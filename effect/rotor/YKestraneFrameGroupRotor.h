@@ -105,6 +105,7 @@ private:
     YArray<float> HeadOut;           // the direct part of this block's and the next block's samples,
                                      // then room for whole vectors
     YArray<float> FrameWeights;      // per frame, for the vector terms
+    bool UniformWeights = false;     // every frame weight is 1
     std::uint64_t WeightsLayout = 0; // the layout, gains and dynamics they belong to
     const float* WeightsGains = nullptr;
     std::uint32_t WeightsDynamics = 0;

@@ -181,6 +181,9 @@ using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
 using DotFunction = double (*)(const float*, const float*, int);
 using DotDoubleFunction = double (*)(const double*, const double*, int);
 using DotTileFunction = void (*)(const float* const*, const float* const*, int, double*);
+using RunsFunction = int (*)(const std::int32_t*, int, int*);
+using AddValuesFunction = void (*)(float*, const float*, int);
+using SumValuesFunction = void (*)(float*, const float*, const float*, int);
 
 // A dot product of floats summed in double, in 32 lanes: four vectors of eight whose
 // multiply-adds do not wait on each other.
@@ -239,11 +242,55 @@ inline __attribute__((always_inline)) void DotTileBody(const float* const* a, co
         }
 }
 
+// The runs of equal frames, from a mask of the places where the frame changes, 16 at a time.
+inline __attribute__((always_inline)) int RunsBody(const std::int32_t* __restrict first, int count,
+                                                   int* __restrict starts)
+{
+    int runs = 0;
+    if (count <= 0)
+        return 0;
+    starts[runs++] = 0;
+    for (int base = 1; base < count; base += 16)
+    {
+        const int n = count - base < 16 ? count - base : 16;
+        unsigned bits = 0;
+        if (n == 16)
+        {
+#pragma GCC unroll 16
+            for (int i = 0; i < 16; ++i)
+                bits |= unsigned(first[base + i] != first[base + i - 1]) << i;
+        }
+        else
+            for (int i = 0; i < n; ++i)
+                bits |= unsigned(first[base + i] != first[base + i - 1]) << i;
+        while (bits)
+        {
+            starts[runs++] = base + __builtin_ctz(bits);
+            bits &= bits - 1;
+        }
+    }
+    return runs;
+}
+
+inline __attribute__((always_inline)) void AddValuesBody(float* __restrict target, const float* __restrict values,
+                                                         int count)
+{
+    for (int i = 0; i < count; ++i)
+        target[i] += values[i];
+}
+
+inline __attribute__((always_inline)) void SumValuesBody(float* __restrict output, const float* __restrict a,
+                                                         const float* __restrict b, int count)
+{
+    for (int i = 0; i < count; ++i)
+        output[i] = a[i] + b[i];
+}
+
 // The terms of YKestraneRotorState with its arithmetic, in simple loops over the samples that
 // run in vector lanes; the positions are non-negative, so that truncation is the floor.
 constexpr int TermsChunk = 64;
 
-template <int Mode>
+template <int Mode, bool Uniform>
 inline __attribute__((always_inline)) double
 TermsPart(double position, double step, const float* __restrict input, float scale, const float* __restrict weights,
           int frames, int count, std::int32_t* __restrict first, float* __restrict coefs, int stride)
@@ -300,38 +347,41 @@ TermsPart(double position, double step, const float* __restrict input, float sca
         u[i] = std::fabs(v) <= FLT_MAX ? v : 0.0f;
     }
     constexpr int terms = Mode == 0 ? 1 : Mode == 1 ? 2 : 4;
-    for (int j = 0; j < terms; ++j)
-    {
-        for (int i = 0; i < count; ++i)
-            w[j][i] = weights[k[i]];
-        if (j + 1 < terms)
+    // Weights of 1 (the usual dynamics) multiply exactly: left out.
+    if constexpr (!Uniform)
+        for (int j = 0; j < terms; ++j)
+        {
             for (int i = 0; i < count; ++i)
-                k[i] = k[i] + 1 == frames ? 0 : k[i] + 1;
-    }
+                w[j][i] = weights[k[i]];
+            if (j + 1 < terms)
+                for (int i = 0; i < count; ++i)
+                    k[i] = k[i] + 1 == frames ? 0 : k[i] + 1;
+        }
+    const auto W = [&](int j, int i) { return Uniform ? 1.0f : w[j][i]; };
     for (int i = 0; i < count; ++i)
     {
         const double x = t[i];
         if constexpr (Mode == 0)
-            coefs[i] = w[0][i] * u[i];
+            coefs[i] = W(0, i) * u[i];
         else if constexpr (Mode == 1)
         {
-            coefs[i] = float((1.0 - x) * w[0][i] * u[i]);
-            coefs[stride + i] = float(x * w[1][i] * u[i]);
+            coefs[i] = float((1.0 - x) * W(0, i) * u[i]);
+            coefs[stride + i] = float(x * W(1, i) * u[i]);
         }
         else
         {
             const double x2 = x * x;
             const double x3 = x2 * x;
-            coefs[i] = float(0.5 * (2 * x2 - x3 - x) * w[0][i] * u[i]);
-            coefs[stride + i] = float(0.5 * (3 * x3 - 5 * x2 + 2) * w[1][i] * u[i]);
-            coefs[2 * stride + i] = float(0.5 * (4 * x2 - 3 * x3 + x) * w[2][i] * u[i]);
-            coefs[3 * stride + i] = float(0.5 * (x3 - x2) * w[3][i] * u[i]);
+            coefs[i] = float(0.5 * (2 * x2 - x3 - x) * W(0, i) * u[i]);
+            coefs[stride + i] = float(0.5 * (3 * x3 - 5 * x2 + 2) * W(1, i) * u[i]);
+            coefs[2 * stride + i] = float(0.5 * (4 * x2 - 3 * x3 + x) * W(2, i) * u[i]);
+            coefs[3 * stride + i] = float(0.5 * (x3 - x2) * W(3, i) * u[i]);
         }
     }
     return position;
 }
 
-template <int Mode>
+template <int Mode, bool Uniform>
 inline __attribute__((always_inline)) double TermsBody(double position, double step, const float* input, float scale,
                                                        const float* weights, int frames, int count, std::int32_t* first,
                                                        float* coefs)
@@ -339,8 +389,8 @@ inline __attribute__((always_inline)) double TermsBody(double position, double s
     for (int done = 0; done < count; done += TermsChunk)
     {
         const int n = count - done < TermsChunk ? count - done : TermsChunk;
-        position =
-            TermsPart<Mode>(position, step, input + done, scale, weights, frames, n, first + done, coefs + done, count);
+        position = TermsPart<Mode, Uniform>(position, step, input + done, scale, weights, frames, n, first + done,
+                                            coefs + done, count);
     }
     return position;
 }
@@ -410,7 +460,11 @@ struct Table
     DotFunction Dot;
     DotDoubleFunction DotDouble;
     DotTileFunction DotTile;
+    RunsFunction Runs;
+    AddValuesFunction AddValues;
+    SumValuesFunction SumValues;
     TermsFunction Terms[3];
+    TermsFunction UniformTerms[3];
     HalfFunction Split;
     HalfFunction Half;
 };
@@ -456,12 +510,24 @@ struct Table
     {                                                                                                                  \
         DotTileBody(a, b, n, out);                                                                                     \
     }                                                                                                                  \
-    template <int Mode>                                                                                                \
+    Target int Runs##Suffix(const std::int32_t* first, int count, int* starts)                                         \
+    {                                                                                                                  \
+        return RunsBody(first, count, starts);                                                                         \
+    }                                                                                                                  \
+    Target void AddValues##Suffix(float* target, const float* values, int count)                                       \
+    {                                                                                                                  \
+        AddValuesBody(target, values, count);                                                                          \
+    }                                                                                                                  \
+    Target void SumValues##Suffix(float* output, const float* a, const float* b, int count)                            \
+    {                                                                                                                  \
+        SumValuesBody(output, a, b, count);                                                                            \
+    }                                                                                                                  \
+    template <int Mode, bool Uniform>                                                                                  \
     Target YK_NO_CONTRACT double Terms##Suffix(double position, double step, const float* input, float scale,          \
                                                const float* weights, int frames, int count, std::int32_t* first,       \
                                                float* coefs)                                                           \
     {                                                                                                                  \
-        return TermsBody<Mode>(position, step, input, scale, weights, frames, count, first, coefs);                    \
+        return TermsBody<Mode, Uniform>(position, step, input, scale, weights, frames, count, first, coefs);           \
     }                                                                                                                  \
     Target void Split##Suffix(const float* z, const float* cosines, const float* sines, float* spectrum, int n)        \
     {                                                                                                                  \
@@ -482,7 +548,11 @@ struct Table
                      &Dot##Suffix,                                                                                     \
                      &DotDouble##Suffix,                                                                               \
                      &DotTile##Suffix,                                                                                 \
-                     {&Terms##Suffix<0>, &Terms##Suffix<1>, &Terms##Suffix<2>},                                        \
+                     &Runs##Suffix,                                                                                    \
+                     &AddValues##Suffix,                                                                               \
+                     &SumValues##Suffix,                                                                               \
+                     {&Terms##Suffix<0, false>, &Terms##Suffix<1, false>, &Terms##Suffix<2, false>},                   \
+                     {&Terms##Suffix<0, true>, &Terms##Suffix<1, true>, &Terms##Suffix<2, true>},                      \
                      &Split##Suffix,                                                                                   \
                      &Half##Suffix};                                                                                   \
     }
@@ -563,7 +633,9 @@ void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
 double MakeTerms(int mode, double position, double step, const float* input, float scale, const float* weights,
                  int frames, int count, std::int32_t* first, float* coefs)
 {
-    return CurrentTable()->Terms[mode](position, step, input, scale, weights, frames, count, first, coefs);
+    const Table* table = CurrentTable();
+    return (weights ? table->Terms : table->UniformTerms)[mode](position, step, input, scale, weights, frames, count,
+                                                                first, coefs);
 }
 
 void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum, int n)
@@ -579,6 +651,21 @@ void HalfFromSplit(const float* spectrum, const float* cosines, const float* sin
 double DotWide(const float* a, const float* b, int n)
 {
     return CurrentTable()->Dot(a, b, n);
+}
+
+int FindRuns(const std::int32_t* first, int count, int* starts)
+{
+    return CurrentTable()->Runs(first, count, starts);
+}
+
+void AddValues(float* target, const float* values, int count)
+{
+    CurrentTable()->AddValues(target, values, count);
+}
+
+void SumValues(float* output, const float* a, const float* b, int count)
+{
+    CurrentTable()->SumValues(output, a, b, count);
 }
 
 void DotTile(const float* const* a, const float* const* b, int n, double* out)

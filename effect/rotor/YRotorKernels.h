@@ -46,11 +46,19 @@ void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
 // The interpolation terms of count samples as YKestraneRotorState makes them: sample i at
 // position plus i times step, summed step by step (in frames; 0 <= every position < 2^30), input[i] x scale (0 when that is not
 // finite) weighed by weights[frame], for mode 0 (nearest, one term), 1 (linear, two) or 2 (cubic,
-// four). first[i] gets the frame of the sample's first term, term j being frame first[i] + j
+// four); weights may be null for weights of 1. first[i] gets the frame of the sample's first term, term j being frame first[i] + j
 // modulo frames; its coefficient goes to coefs[j x count + i]. 1 <= frames. Answers the
 // position after the samples.
 double MakeTerms(int mode, double position, double step, const float* input, float scale, const float* weights,
                  int frames, int count, std::int32_t* first, float* coefs);
+
+// The runs of equal values in first[0 .. count - 1]: starts[0] = 0, then every i at which
+// first[i] differs from first[i - 1]; answers how many (0 for a count of 0).
+int FindRuns(const std::int32_t* first, int count, int* starts);
+// target[i] += values[i] for i < count; the two do not overlap.
+void AddValues(float* target, const float* values, int count);
+// output[i] = a[i] + b[i] for i < count; output overlaps neither.
+void SumValues(float* output, const float* a, const float* b, int count);
 
 // A real transform of 2n values through a complex transform of n values z[m] = x[2m] + i x[2m+1]
 // (interleaved), n <= 255. cosines[k] and sines[k] hold cos and sin of pi k / n, k < n.

@@ -1,13 +1,16 @@
 // The frame-group rotor's spectral loops at every instruction-set level: the real transform
 // through a complex transform of half the size against the real transform itself, and the
-// series of spectra sums against one sum per target.
+// series of spectra sums against one sum per target; the interpolation terms' positions against
+// the step-by-step sum; runs of frames, dot-product tiles.
 #include "dsp/kernels/YFFT.h"
 #include "tests/effect/YRotorTestSupport.h"
 #include "effect/rotor/YRotorKernels.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -110,6 +113,111 @@ TEST(RotorKernels, SpectraSeriesEqualOneSumPerTarget)
                             ASSERT_NEAR(series[i], single[i], 1e-5f)
                                 << "terms " << terms << ", count " << count << ", stride " << stride << ", value " << i;
                     }
+        });
+}
+
+// The position after a run of samples is the step-by-step sum, also where the sums leave a
+// binade, where the step lies halfway between two units of the position and for steps below
+// one unit; weights left out give the terms of weights of 1.
+TEST(RotorKernels, TermPositionsFollowTheStepByStepSum)
+{
+    AtEveryLevel(
+        []
+        {
+            const double unitAt4096 = std::ldexp(1.0, 12 - 52);
+            struct Case
+            {
+                double Position, Step;
+            };
+            const Case cases[] = {
+                {0.0, 0.0123},                                    // from 0
+                {3.7, 0.0257},                                    // inside one binade
+                {4095.99, 0.0311},                                // over 4096
+                {4096.5, -0.0313},                                // below 4096, backwards
+                {5000.25 + unitAt4096, 1.5 * unitAt4096},         // halfway between two units, from an odd unit
+                {5000.25, 0.25 * unitAt4096},                     // below half a unit: no move
+                {7.0, 1e-300},                                    // a step far below the unit
+                {1073741000.0, 17.3},                             // near the end of the range
+                {std::nextafter(2.0, 0.0), std::ldexp(1.0, -53)}, // from just below 2
+            };
+            std::vector<float> input = RandomSignal(200, 5, 0.5f);
+            std::vector<float> ones(300, 1.0f);
+            for (const Case& c : cases)
+                for (int mode = 0; mode < 3; ++mode)
+                    for (int count : {1, 7, 64, 200})
+                    {
+                        double expected = c.Position;
+                        for (int i = 0; i < count; ++i)
+                            expected += c.Step;
+                        std::vector<std::int32_t> first(static_cast<size_t>(count)),
+                            firstOnes(static_cast<size_t>(count));
+                        std::vector<float> coefs(size_t(4 * count)), coefsOnes(size_t(4 * count));
+                        const double end = YRotorKernels::MakeTerms(mode, c.Position, c.Step, input.data(), 1.0f,
+                                                                    nullptr, 300, count, first.data(), coefs.data());
+                        YRotorKernels::MakeTerms(mode, c.Position, c.Step, input.data(), 1.0f, ones.data(), 300, count,
+                                                 firstOnes.data(), coefsOnes.data());
+                        EXPECT_EQ(end, expected)
+                            << "position " << c.Position << ", step " << c.Step << ", count " << count;
+                        EXPECT_EQ(first, firstOnes);
+                        const int terms = mode == 0 ? 1 : mode == 1 ? 2 : 4;
+                        for (int i = 0; i < terms * count; ++i)
+                            ASSERT_EQ(coefs[size_t(i)], coefsOnes[size_t(i)]) << "mode " << mode << ", value " << i;
+                    }
+        });
+}
+
+TEST(RotorKernels, RunsStartWhereTheFrameChanges)
+{
+    AtEveryLevel(
+        []
+        {
+            std::mt19937 generator(3);
+            for (int count : {0, 1, 2, 15, 16, 17, 33, 64})
+                for (int trial = 0; trial < 20; ++trial)
+                {
+                    std::vector<std::int32_t> first(static_cast<size_t>(count));
+                    int frame = 0;
+                    for (auto& f : first)
+                    {
+                        frame += generator() % 3 == 0 ? 1 : 0;
+                        f = frame;
+                    }
+                    std::vector<int> expected, starts(size_t(count) + 1);
+                    for (int i = 0; i < count; ++i)
+                        if (i == 0 || first[size_t(i)] != first[size_t(i) - 1])
+                            expected.push_back(i);
+                    const int runs = YRotorKernels::FindRuns(first.data(), count, starts.data());
+                    starts.resize(size_t(runs));
+                    EXPECT_EQ(starts, expected) << "count " << count;
+                }
+        });
+}
+
+TEST(RotorKernels, DotTilesEqualSingleDotProducts)
+{
+    AtEveryLevel(
+        []
+        {
+            for (int n : {1, 8, 13, 731})
+            {
+                std::vector<float> values = RandomSignal(8 * n, unsigned(n), 1.0f);
+                const float* a[4];
+                const float* b[4];
+                for (int r = 0; r < 4; ++r)
+                {
+                    a[r] = values.data() + r * n;
+                    b[r] = values.data() + (4 + r) * n;
+                }
+                double tile[16];
+                YRotorKernels::DotTile(a, b, n, tile);
+                for (int r = 0; r < 4; ++r)
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        const double single = YRotorKernels::DotWide(a[r], b[c], n);
+                        EXPECT_NEAR(tile[r * 4 + c], single, 1e-12 * std::max(1.0, std::fabs(single)))
+                            << "n " << n << ", row " << r << ", column " << c;
+                    }
+            }
         });
 }
 }
