@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 
@@ -148,7 +149,7 @@ void YKestraneFrameGroupRotor::Reset()
     SlotCount = SlotCapacity = 0;
     for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge})
         values->Clear(true);
-    for (Room* room : {&SlotInputs, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
+    for (Room* room : {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
         room->Clear();
     CachePartitions = 0;
     CacheLayout = 0;
@@ -199,7 +200,8 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     Fit(Carry, Block, grown);
     Fit(Ring, (partitions + 1) * SpectrumSize, grown);
     Fit(Targets, std::max(partitions + 1, int(FarBatchSize)), grown);
-    FitRoom(SlotInputs, slots * Block, grown);
+    FitRoom(SlotInputs, slots * 2 * Block, grown);
+    FitRoom(Transform, 2 * SpectrumSize, grown);
     FitRoom(SlotSpectra, slots * SpectrumSize, grown);
     Fit(SlotFrames, slots, grown);
     Fit(SlotOfFrame, PreparedFrames, grown);
@@ -217,7 +219,10 @@ void YKestraneFrameGroupRotor::FitRoom(Room& room, int count, bool& grown)
 {
     if (room.Count < count)
     {
-        room.Items.reset(new float[size_t(count)]);
+        constexpr int Extra = 64 / sizeof(float);
+        room.Items.reset(new float[size_t(count) + Extra]);
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(room.Items.get());
+        room.Start = room.Items.get() + (64 - address % 64) % 64 / sizeof(float);
         room.Count = count;
         grown = true;
     }
@@ -382,7 +387,7 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
                     int slot = slotOf[f];
                     if (slot < 0)
                         slot = AddSlot(f);
-                    YRotorKernels::AddValues(SlotInputs.GetItems() + slot * Block + Filled + (r0 - i),
+                    YRotorKernels::AddValues(SlotInputs.GetItems() + slot * 2 * Block + Filled + (r0 - i),
                                              planes + j * chunk + r0, r1 - r0);
                     if (++f == frames)
                         f = 0;
@@ -459,7 +464,7 @@ int YKestraneFrameGroupRotor::AddSlot(int f)
     const int slot = SlotCount++;
     SlotOfFrame[f] = slot;
     SlotFrames[slot] = f;
-    std::memset(SlotInputs.GetItems() + slot * Block, 0, sizeof(float) * Block);
+    std::memset(SlotInputs.GetItems() + slot * 2 * Block, 0, sizeof(float) * 2 * Block);
     return slot;
 }
 
@@ -600,8 +605,13 @@ void YKestraneFrameGroupRotor::AddSeries(std::int64_t block, int from, int to, c
     if (to < from || terms <= 0)
         return;
     float** targets = Targets.GetItems();
+    int place = int((block + from) % RingSize);
     for (int k = from; k <= to; ++k)
-        targets[k - from] = Ring.GetItems() + int((block + k) % RingSize) * SpectrumSize;
+    {
+        targets[k - from] = Ring.GetItems() + place * SpectrumSize;
+        if (++place == RingSize)
+            place = 0;
+    }
     for (int done = 0; done < terms; done += YRotorKernels::MaxTerms)
         YRotorKernels::AddSpectraSeries(targets, to - from + 1, a + done, b + done, stride,
                                         std::min(int(YRotorKernels::MaxTerms), terms - done), Block);
@@ -620,13 +630,20 @@ void YKestraneFrameGroupRotor::FlushFarBatch(const YKestraneIRSet& set, int leng
     for (int r = 0; r < rank; ++r)
         inputs[r] = FarBatch.GetItems() + r * SpectrumSize;
     float** targets = Targets.GetItems();
+    int places[FarBatchSize];
+    for (int i = 0; i < FarBatchCount; ++i)
+        places[i] = int((FarBatchBlocks[i] + YKestraneIRSet::FarFirst) % RingSize);
     for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
     {
         const float* spectra = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
         for (int r = 0; r < rank; ++r)
             components[r] = spectra + r * SpectrumSize;
         for (int i = 0; i < FarBatchCount; ++i)
-            targets[i] = Ring.GetItems() + int((FarBatchBlocks[i] + k) % RingSize) * SpectrumSize;
+        {
+            targets[i] = Ring.GetItems() + places[i] * SpectrumSize;
+            if (++places[i] == RingSize)
+                places[i] = 0;
+        }
         for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
             YRotorKernels::AddSpectraSeries(targets, FarBatchCount, components + done, inputs + done,
                                             long(rank) * SpectrumSize,
@@ -668,14 +685,11 @@ void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int le
     const float** b = a + slots;
     // The slots' spectra through the complex transform of half the size: the inputs' values in
     // pairs, then zeros.
-    float* signal = Scratch.GetItems();
-    float* transformed = signal + SpectrumSize;
-    std::memset(signal + Block, 0, sizeof(float) * Block);
+    float* transformed = Transform.GetItems();
     for (int s = 0; s < slots; ++s)
     {
         float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
-        std::memcpy(signal, SlotInputs.GetItems() + s * Block, sizeof(float) * Block);
-        HalfFFT->Forward(signal, transformed);
+        HalfFFT->Forward(SlotInputs.GetItems() + s * 2 * Block, transformed);
         YRotorKernels::SplitFromHalf(transformed, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
         a[s] = spectrum;
     }
@@ -703,7 +717,7 @@ void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int le
 void YKestraneFrameGroupRotor::InverseCurrent()
 {
     float* current = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
-    float* half = Scratch.GetItems();
+    float* half = Transform.GetItems();
     float* time = half + SpectrumSize;
     YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
     std::memset(current, 0, sizeof(float) * SpectrumSize);

@@ -113,21 +113,25 @@ private:
     YArray<float> Carry;   // the second half of the last inverse transform
     YArray<float> Ring;    // RingSize spectra summed for the coming blocks
     // Room for the worst case, written before it is read and not cleared: the pages that blocks
-    // never reach take no memory.
+    // never reach take no memory. Starts on a 64-byte boundary (the transforms then run without
+    // copies).
     struct Room
     {
         std::unique_ptr<float[]> Items;
+        float* Start = nullptr;
         int Count = 0;
-        float* GetItems() const { return Items.get(); }
+        float* GetItems() const { return Start; }
         void Clear()
         {
             Items.reset();
+            Start = nullptr;
             Count = 0;
         }
     };
     static void FitRoom(Room& room, int count, bool& grown);
 
-    Room SlotInputs;  // per slot: the block's weighted input of its frame
+    Room SlotInputs;  // per slot: the block's weighted input of its frame, then Block zeros
+    Room Transform;   // the transforms' input and output
     Room SlotSpectra; // per slot: its spectrum
     YArray<std::int32_t> SlotFrames;
     YArray<std::int32_t> SlotOfFrame; // -1 for frames without weight in this block
