@@ -414,7 +414,8 @@ inline __attribute__((always_inline)) void SplitBody(const float* __restrict z, 
     }
     zr[n] = zr[0];
     zi[n] = zi[0];
-    for (int k = 1; k < n; ++k)
+    // From bin 0 on, so that the loop runs in whole vectors; bin 0 is set apart below.
+    for (int k = 0; k < n; ++k)
     {
         const float ar = zr[k], ai = zi[k];
         const float br = zr[n - k], bi = zi[n - k];
@@ -432,9 +433,20 @@ inline __attribute__((always_inline)) void SplitBody(const float* __restrict z, 
 inline __attribute__((always_inline)) void HalfBody(const float* __restrict spectrum, const float* __restrict cosines,
                                                     const float* __restrict sines, float* __restrict z, int n)
 {
-    const float* __restrict re = spectrum;
-    const float* __restrict im = spectrum + n;
-    for (int k = 1; k < n; ++k)
+    // The parts with bin 0 repeated after them, so that the loop reads bin n - k from bin 0 on
+    // and runs in whole vectors; bin 0 is set apart below.
+    constexpr int Most = 256;
+    float parts[2 * (Most + 1)];
+    float* __restrict re = parts;
+    float* __restrict im = parts + Most + 1;
+    for (int k = 0; k < n; ++k)
+    {
+        re[k] = spectrum[k];
+        im[k] = spectrum[n + k];
+    }
+    re[n] = re[0];
+    im[n] = im[0];
+    for (int k = 0; k < n; ++k)
     {
         const float xr = re[k], xi = im[k], yr = re[n - k], yi = im[n - k];
         const float dr = xr - yr, di = xi + yi;
