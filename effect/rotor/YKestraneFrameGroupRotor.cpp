@@ -146,7 +146,7 @@ void YKestraneFrameGroupRotor::Reset()
     BlockIndex = 0;
     Pending = true;
     HeadBlocks = 0;
-    SlotCount = SlotCapacity = 0;
+    SlotCount = SlotCapacity = ZeroTails = 0;
     for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge})
         values->Clear(true);
     for (Room* room : {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
@@ -200,7 +200,13 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     Fit(Carry, Block, grown);
     Fit(Ring, (partitions + 1) * SpectrumSize, grown);
     Fit(Targets, std::max(partitions + 1, int(FarBatchSize)), grown);
-    FitRoom(SlotInputs, slots * 2 * Block, grown);
+    bool inputsGrown = false;
+    FitRoom(SlotInputs, slots * 2 * Block, inputsGrown);
+    if (inputsGrown)
+    {
+        ZeroTails = 0;
+        grown = true;
+    }
     FitRoom(Transform, 2 * SpectrumSize, grown);
     FitRoom(SlotSpectra, slots * SpectrumSize, grown);
     Fit(SlotFrames, slots, grown);
@@ -464,7 +470,11 @@ int YKestraneFrameGroupRotor::AddSlot(int f)
     const int slot = SlotCount++;
     SlotOfFrame[f] = slot;
     SlotFrames[slot] = f;
-    std::memset(SlotInputs.GetItems() + slot * 2 * Block, 0, sizeof(float) * 2 * Block);
+    // The second half stays zero once written (the transforms leave their input as it is).
+    const bool tail = slot >= ZeroTails;
+    std::memset(SlotInputs.GetItems() + slot * 2 * Block, 0, sizeof(float) * (tail ? 2 : 1) * Block);
+    if (tail)
+        ZeroTails = slot + 1;
     return slot;
 }
 

@@ -137,7 +137,8 @@ private:
     YArray<std::int32_t> SlotOfFrame; // -1 for frames without weight in this block
     int SlotCount = 0;
     int SlotCapacity = 0;
-    Room EdgeSpectra; // per frame: the cut partition's spectrum
+    int ZeroTails = 0; // slot inputs whose zero half has been written
+    Room EdgeSpectra;  // per frame: the cut partition's spectrum
     YArray<std::uint8_t> EdgeReady;
     std::uint64_t EdgeLayout = 0; // the set layout and length the edge spectra belong to
     int EdgeLength = 0;
