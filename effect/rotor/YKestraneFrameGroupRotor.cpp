@@ -695,12 +695,14 @@ void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int le
     const float** b = a + slots;
     // The slots' spectra through the complex transform of half the size: the inputs' values in
     // pairs, then zeros.
-    float* transformed = Transform.GetItems();
+    // All transforms first, then the split passes in place: a split then reads values that the
+    // transform stored a while before.
+    for (int s = 0; s < slots; ++s)
+        HalfFFT->Forward(SlotInputs.GetItems() + s * 2 * Block, SlotSpectra.GetItems() + s * SpectrumSize);
     for (int s = 0; s < slots; ++s)
     {
         float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
-        HalfFFT->Forward(SlotInputs.GetItems() + s * 2 * Block, transformed);
-        YRotorKernels::SplitFromHalf(transformed, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
+        YRotorKernels::SplitFromHalf(spectrum, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
         a[s] = spectrum;
     }
     const int whole = cut ? partitions - 1 : partitions;

@@ -397,12 +397,11 @@ inline __attribute__((always_inline)) double TermsBody(double position, double s
 
 // X[k] = E[k] + e^(-i pi k / n) O[k], with E and O the transforms of the even and odd values
 // taken from Z[k] and the conjugate of Z[n - k].
-inline __attribute__((always_inline)) void SplitBody(const float* __restrict z, const float* __restrict cosines,
-                                                     const float* __restrict sines, float* __restrict spectrum, int n)
+inline __attribute__((always_inline)) void SplitAnyBody(const float* z, const float* __restrict cosines,
+                                                        const float* __restrict sines, float* spectrum, int n)
 {
-    float* __restrict re = spectrum;
-    float* __restrict im = spectrum + n;
-    // Z's parts apart first, so that the loop below reads plain arrays.
+    // Z's parts apart first, so that the loop below reads plain arrays (and the spectrum may take
+    // z's place).
     constexpr int Most = 256;
     float parts[2 * Most];
     float* __restrict zr = parts;
@@ -414,39 +413,32 @@ inline __attribute__((always_inline)) void SplitBody(const float* __restrict z, 
     }
     zr[n] = zr[0];
     zi[n] = zi[0];
-    // From bin 0 on, so that the loop runs in whole vectors; bin 0 is set apart below.
-    for (int k = 0; k < n; ++k)
     {
-        const float ar = zr[k], ai = zi[k];
-        const float br = zr[n - k], bi = zi[n - k];
-        const float sr = ar + br, dr = ar - br, si = ai + bi, di = ai - bi;
-        const float c = cosines[k], s = sines[k];
-        re[k] = 0.5f * (sr + c * si - s * dr);
-        im[k] = 0.5f * (di - c * dr - s * si);
+        float* __restrict re = spectrum;
+        float* __restrict im = spectrum + n;
+        for (int k = 1; k < n; ++k)
+        {
+            const float ar = zr[k], ai = zi[k];
+            const float br = zr[n - k], bi = zi[n - k];
+            const float sr = ar + br, dr = ar - br, si = ai + bi, di = ai - bi;
+            const float c = cosines[k], s = sines[k];
+            re[k] = 0.5f * (sr + c * si - s * dr);
+            im[k] = 0.5f * (di - c * dr - s * si);
+        }
+        re[0] = zr[0] + zi[0];
+        im[0] = zr[0] - zi[0];
     }
-    re[0] = z[0] + z[1];
-    im[0] = z[0] - z[1];
 }
 
 // The reverse: Z[k] = F[k] + i G[k], F[k] = X[k] + conj X[n - k] and
 // G[k] = (X[k] - conj X[n - k]) e^(i pi k / n).
-inline __attribute__((always_inline)) void HalfBody(const float* __restrict spectrum, const float* __restrict cosines,
-                                                    const float* __restrict sines, float* __restrict z, int n)
+inline __attribute__((always_inline)) void HalfAnyBody(const float* __restrict spectrum,
+                                                       const float* __restrict cosines, const float* __restrict sines,
+                                                       float* __restrict z, int n)
 {
-    // The parts with bin 0 repeated after them, so that the loop reads bin n - k from bin 0 on
-    // and runs in whole vectors; bin 0 is set apart below.
-    constexpr int Most = 256;
-    float parts[2 * (Most + 1)];
-    float* __restrict re = parts;
-    float* __restrict im = parts + Most + 1;
-    for (int k = 0; k < n; ++k)
-    {
-        re[k] = spectrum[k];
-        im[k] = spectrum[n + k];
-    }
-    re[n] = re[0];
-    im[n] = im[0];
-    for (int k = 0; k < n; ++k)
+    const float* __restrict re = spectrum;
+    const float* __restrict im = spectrum + n;
+    for (int k = 1; k < n; ++k)
     {
         const float xr = re[k], xi = im[k], yr = re[n - k], yi = im[n - k];
         const float dr = xr - yr, di = xi + yi;
@@ -456,6 +448,90 @@ inline __attribute__((always_inline)) void HalfBody(const float* __restrict spec
     }
     z[0] = re[0] + im[0];
     z[1] = re[0] - im[0];
+}
+
+// The same for n = 64 (the rotor's blocks) in four vectors of 16 bins, without copies through
+// memory: bin n - k of the vector of bins 16 j .. 16 j + 15 comes from bin 0 of vector 4 - j
+// (bin 64 being bin 0) and the reversed lanes of vector 3 - j.
+typedef int Indices16 __attribute__((vector_size(64)));
+constexpr Indices16 Reversed = {0, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17};
+constexpr Indices16 Evens = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+constexpr Indices16 Odds = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
+constexpr Indices16 Lows = {0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
+constexpr Indices16 Highs = {8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31};
+
+inline __attribute__((always_inline)) void Split64Body(const float* z, const float* cosines, const float* sines,
+                                                       float* spectrum)
+{
+    Vector16 zr[4], zi[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        const Vector16 a = *reinterpret_cast<const Vector16*>(z + 32 * j),
+                       b = *reinterpret_cast<const Vector16*>(z + 32 * j + 16);
+        zr[j] = __builtin_shuffle(a, b, Evens);
+        zi[j] = __builtin_shuffle(a, b, Odds);
+    }
+    const float dc = zr[0][0] + zi[0][0], nyquist = zr[0][0] - zi[0][0];
+    for (int j = 0; j < 4; ++j)
+    {
+        const Vector16 br = __builtin_shuffle(zr[(4 - j) & 3], zr[3 - j], Reversed);
+        const Vector16 bi = __builtin_shuffle(zi[(4 - j) & 3], zi[3 - j], Reversed);
+        const Vector16 sr = zr[j] + br, dr = zr[j] - br, si = zi[j] + bi, di = zi[j] - bi;
+        const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
+                       s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
+        *reinterpret_cast<Vector16*>(spectrum + 16 * j) = 0.5f * (sr + c * si - s * dr);
+        *reinterpret_cast<Vector16*>(spectrum + 64 + 16 * j) = 0.5f * (di - c * dr - s * si);
+    }
+    spectrum[0] = dc;
+    spectrum[64] = nyquist;
+}
+
+inline __attribute__((always_inline)) void Half64Body(const float* spectrum, const float* cosines, const float* sines,
+                                                      float* z)
+{
+    Vector16 re[4], im[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        re[j] = *reinterpret_cast<const Vector16*>(spectrum + 16 * j);
+        im[j] = *reinterpret_cast<const Vector16*>(spectrum + 64 + 16 * j);
+    }
+    const float z0 = re[0][0] + im[0][0], z1 = re[0][0] - im[0][0];
+    for (int j = 0; j < 4; ++j)
+    {
+        const Vector16 yr = __builtin_shuffle(re[(4 - j) & 3], re[3 - j], Reversed);
+        const Vector16 yi = __builtin_shuffle(im[(4 - j) & 3], im[3 - j], Reversed);
+        const Vector16 dr = re[j] - yr, di = im[j] + yi;
+        const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
+                       s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
+        const Vector16 even = re[j] + yr - c * di - s * dr;
+        const Vector16 odd = im[j] - yi + c * dr - s * di;
+        *reinterpret_cast<Vector16*>(z + 32 * j) = __builtin_shuffle(even, odd, Lows);
+        *reinterpret_cast<Vector16*>(z + 32 * j + 16) = __builtin_shuffle(even, odd, Highs);
+    }
+    z[0] = z0;
+    z[1] = z1;
+}
+
+// The vectors of 16 bins only where they are registers (their shuffles cost more than the
+// loops elsewhere).
+template <bool Wide>
+inline __attribute__((always_inline)) void SplitBody(const float* z, const float* cosines, const float* sines,
+                                                     float* spectrum, int n)
+{
+    if (Wide && n == 64)
+        Split64Body(z, cosines, sines, spectrum);
+    else
+        SplitAnyBody(z, cosines, sines, spectrum, n);
+}
+
+template <bool Wide>
+inline __attribute__((always_inline)) void HalfBody(const float* spectrum, const float* cosines, const float* sines,
+                                                    float* z, int n)
+{
+    if (Wide && n == 64)
+        Half64Body(spectrum, cosines, sines, z);
+    else
+        HalfAnyBody(spectrum, cosines, sines, z, n);
 }
 
 using HalfFunction = void (*)(const float*, const float*, const float*, float*, int);
@@ -488,7 +564,7 @@ struct Table
 #define YK_NO_CONTRACT __attribute__((optimize("fp-contract=off")))
 #endif
 
-#define YK_ROTOR_KERNEL(Suffix, Target)                                                                                \
+#define YK_ROTOR_KERNEL(Suffix, Target, Wide)                                                                          \
     template <int N>                                                                                                   \
     Target void Add##Suffix(float* acc, const float* const* rows, const float* coefs, int n)                           \
     {                                                                                                                  \
@@ -543,11 +619,11 @@ struct Table
     }                                                                                                                  \
     Target void Split##Suffix(const float* z, const float* cosines, const float* sines, float* spectrum, int n)        \
     {                                                                                                                  \
-        SplitBody(z, cosines, sines, spectrum, n);                                                                     \
+        SplitBody<Wide>(z, cosines, sines, spectrum, n);                                                               \
     }                                                                                                                  \
     Target void Half##Suffix(const float* spectrum, const float* cosines, const float* sines, float* z, int n)         \
     {                                                                                                                  \
-        HalfBody(spectrum, cosines, sines, z, n);                                                                      \
+        HalfBody<Wide>(spectrum, cosines, sines, z, n);                                                                \
     }                                                                                                                  \
     template <int... I>                                                                                                \
     constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)                                 \
@@ -569,9 +645,9 @@ struct Table
                      &Half##Suffix};                                                                                   \
     }
 
-YK_ROTOR_KERNEL(Generic, )
-YK_ROTOR_KERNEL(AVX2, __attribute__((target("avx2,fma"))))
-YK_ROTOR_KERNEL(AVX512, __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))))
+YK_ROTOR_KERNEL(Generic, , false)
+YK_ROTOR_KERNEL(AVX2, __attribute__((target("avx2,fma"))), false)
+YK_ROTOR_KERNEL(AVX512, __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))), true)
 
 #undef YK_ROTOR_KERNEL
 

@@ -64,6 +64,7 @@ void SumValues(float* output, const float* a, const float* b, int count);
 // (interleaved), n <= 255. cosines[k] and sines[k] hold cos and sin of pi k / n, k < n.
 // SplitFromHalf: z's transform (interleaved) to the real signal's split spectrum (n real parts,
 // then n imaginary parts; bin 0 holds 0 Hz and the Nyquist bin), as a forward transform gives.
+// The spectrum may be z itself.
 void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum, int n);
 // HalfFromSplit: a split spectrum to the interleaved values whose inverse complex transform
 // (unscaled) gives the 2n real values of the spectrum's unscaled inverse real transform.

@@ -30,7 +30,8 @@ struct Twiddles
     }
 };
 
-// Signals of 2n values, full and with zeros in their second half (as the rotor's blocks are).
+// Signals of 2n values, full and with zeros in their second half (as the rotor's blocks are); the
+// split pass also in place.
 TEST(RotorKernels, HalfSizeTransformsMatchTheRealTransform)
 {
     AtEveryLevel(
@@ -58,6 +59,11 @@ TEST(RotorKernels, HalfSizeTransformsMatchTheRealTransform)
                         EXPECT_NEAR(spectrum[size_t(n + k)], perm[size_t(2 * k + 1)], 1e-5 * n)
                             << "n " << n << ", bin " << k;
                     }
+                    // In place: the same spectrum.
+                    std::vector<float> inPlace = z;
+                    YRotorKernels::SplitFromHalf(inPlace.data(), twiddles.Cosines.data(), twiddles.Sines.data(),
+                                                 inPlace.data(), n);
+                    EXPECT_EQ(inPlace, spectrum) << "n " << n;
 
                     // Back: the unscaled inverse of both gives 2n times the signal.
                     std::vector<float> expected(2 * n), back(2 * n);
