@@ -734,13 +734,7 @@ void YKestraneFrameGroupRotor::InverseCurrent()
     YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
     std::memset(current, 0, sizeof(float) * SpectrumSize);
     HalfFFT->Inverse(half, time);
-    float* far = NearOut.GetItems();
-    float* carry = Carry.GetItems();
-    for (int j = 0; j < Block; ++j)
-    {
-        far[j] = time[j] + carry[j];
-        carry[j] = time[Block + j];
-    }
+    YRotorKernels::OverlapAdd(NearOut.GetItems(), Carry.GetItems(), time, Block);
     Pending = false;
 }
 

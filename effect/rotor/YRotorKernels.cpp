@@ -184,6 +184,7 @@ using DotTileFunction = void (*)(const float* const*, const float* const*, int, 
 using RunsFunction = int (*)(const std::int32_t*, int, int*);
 using AddValuesFunction = void (*)(float*, const float*, int);
 using SumValuesFunction = void (*)(float*, const float*, const float*, int);
+using OverlapFunction = void (*)(float*, float*, const float*, int);
 
 // A dot product of floats summed in double, in 32 lanes: four vectors of eight whose
 // multiply-adds do not wait on each other.
@@ -277,6 +278,16 @@ inline __attribute__((always_inline)) void AddValuesBody(float* __restrict targe
 {
     for (int i = 0; i < count; ++i)
         target[i] += values[i];
+}
+
+inline __attribute__((always_inline)) void OverlapBody(float* __restrict out, float* __restrict carry,
+                                                       const float* __restrict time, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        out[i] = time[i] + carry[i];
+        carry[i] = time[n + i];
+    }
 }
 
 inline __attribute__((always_inline)) void SumValuesBody(float* __restrict output, const float* __restrict a,
@@ -551,6 +562,7 @@ struct Table
     RunsFunction Runs;
     AddValuesFunction AddValues;
     SumValuesFunction SumValues;
+    OverlapFunction Overlap;
     TermsFunction Terms[3];
     TermsFunction UniformTerms[3];
     HalfFunction Split;
@@ -610,6 +622,10 @@ struct Table
     {                                                                                                                  \
         SumValuesBody(output, a, b, count);                                                                            \
     }                                                                                                                  \
+    Target void Overlap##Suffix(float* out, float* carry, const float* time, int n)                                    \
+    {                                                                                                                  \
+        OverlapBody(out, carry, time, n);                                                                              \
+    }                                                                                                                  \
     template <int Mode, bool Uniform>                                                                                  \
     Target YK_NO_CONTRACT double Terms##Suffix(double position, double step, const float* input, float scale,          \
                                                const float* weights, int frames, int count, std::int32_t* first,       \
@@ -639,6 +655,7 @@ struct Table
                      &Runs##Suffix,                                                                                    \
                      &AddValues##Suffix,                                                                               \
                      &SumValues##Suffix,                                                                               \
+                     &Overlap##Suffix,                                                                                 \
                      {&Terms##Suffix<0, false>, &Terms##Suffix<1, false>, &Terms##Suffix<2, false>},                   \
                      {&Terms##Suffix<0, true>, &Terms##Suffix<1, true>, &Terms##Suffix<2, true>},                      \
                      &Split##Suffix,                                                                                   \
@@ -754,6 +771,11 @@ void AddValues(float* target, const float* values, int count)
 void SumValues(float* output, const float* a, const float* b, int count)
 {
     CurrentTable()->SumValues(output, a, b, count);
+}
+
+void OverlapAdd(float* out, float* carry, const float* time, int n)
+{
+    CurrentTable()->Overlap(out, carry, time, n);
 }
 
 void DotTile(const float* const* a, const float* const* b, int n, double* out)

@@ -60,6 +60,9 @@ void AddValues(float* target, const float* values, int count);
 // output[i] = a[i] + b[i] for i < count; output overlaps neither.
 void SumValues(float* output, const float* a, const float* b, int count);
 
+// out[i] = time[i] + carry[i], then carry[i] = time[n + i], for i < n; the three do not overlap.
+void OverlapAdd(float* out, float* carry, const float* time, int n);
+
 // A real transform of 2n values through a complex transform of n values z[m] = x[2m] + i x[2m+1]
 // (interleaved), n <= 255. cosines[k] and sines[k] hold cos and sin of pi k / n, k < n.
 // SplitFromHalf: z's transform (interleaved) to the real signal's split spectrum (n real parts,
