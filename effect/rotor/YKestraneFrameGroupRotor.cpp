@@ -569,17 +569,16 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
     const float* weights = set.FarWeights.GetItems();
     float* spectra =
         Batching ? FarBatch.GetItems() + std::int64_t(FarBatchCount) * rank * SpectrumSize : FarInputSpectra.GetItems();
-    std::memset(spectra, 0, sizeof(float) * size_t(rank) * SpectrumSize);
+    float* outputs[YKestraneIRSet::MaxRank];
+    for (int r = 0; r < rank; ++r)
+        outputs[r] = spectra + r * SpectrumSize;
     for (int done = 0; done < slots; done += YRotorKernels::MaxTerms)
     {
         const int terms = std::min(int(YRotorKernels::MaxTerms), slots - done);
-        float u[YRotorKernels::MaxTerms];
-        for (int r = 0; r < rank; ++r)
-        {
-            for (int t = 0; t < terms; ++t)
-                u[t] = weights[SlotFrames[done + t] * rank + r];
-            YRotorKernels::AddTerms(spectra + r * SpectrumSize, frameSpectra + done, u, terms, SpectrumSize);
-        }
+        float u[YRotorKernels::MaxTerms * YKestraneIRSet::MaxRank];
+        for (int t = 0; t < terms; ++t)
+            std::memcpy(u + t * rank, weights + SlotFrames[done + t] * rank, sizeof(float) * size_t(rank));
+        YRotorKernels::MixRows(outputs, rank, frameSpectra + done, terms, u, done > 0, SpectrumSize);
     }
     if (Batching)
     {

@@ -185,6 +185,7 @@ using RunsFunction = int (*)(const std::int32_t*, int, int*);
 using AddValuesFunction = void (*)(float*, const float*, int);
 using SumValuesFunction = void (*)(float*, const float*, const float*, int);
 using OverlapFunction = void (*)(float*, float*, const float*, int);
+using MixFunction = void (*)(float* const*, int, const float* const*, const float*, bool, int);
 
 // A dot product of floats summed in double, in 32 lanes: four vectors of eight whose
 // multiply-adds do not wait on each other.
@@ -278,6 +279,42 @@ inline __attribute__((always_inline)) void AddValuesBody(float* __restrict targe
 {
     for (int i = 0; i < count; ++i)
         target[i] += values[i];
+}
+
+// Rows mixed a vector of values at a time: the terms' values stay in registers for all outputs.
+// Vectors of 16 values where they are registers, of 8 elsewhere.
+template <bool Wide>
+struct MixVector
+{
+    typedef float Type __attribute__((vector_size(64), aligned(4)));
+};
+template <>
+struct MixVector<false>
+{
+    typedef float Type __attribute__((vector_size(32), aligned(4)));
+};
+
+template <int N, bool Wide>
+inline __attribute__((always_inline)) void MixBody(float* const* out, int outputs, const float* const* in,
+                                                   const float* weights, bool add, int n)
+{
+    typedef typename MixVector<Wide>::Type V;
+    constexpr int Width = sizeof(V) / sizeof(float);
+    for (int j = 0; j < n; j += Width)
+    {
+        V x[N];
+#pragma GCC unroll 8
+        for (int t = 0; t < N; ++t)
+            x[t] = *reinterpret_cast<const V*>(in[t] + j);
+        for (int r = 0; r < outputs; ++r)
+        {
+            V sum = add ? *reinterpret_cast<const V*>(out[r] + j) : V{};
+#pragma GCC unroll 8
+            for (int t = 0; t < N; ++t)
+                sum += weights[t * outputs + r] * x[t];
+            *reinterpret_cast<V*>(out[r] + j) = sum;
+        }
+    }
 }
 
 inline __attribute__((always_inline)) void OverlapBody(float* __restrict out, float* __restrict carry,
@@ -563,6 +600,7 @@ struct Table
     AddValuesFunction AddValues;
     SumValuesFunction SumValues;
     OverlapFunction Overlap;
+    MixFunction Mix[MaxTerms];
     TermsFunction Terms[3];
     TermsFunction UniformTerms[3];
     HalfFunction Split;
@@ -626,6 +664,12 @@ struct Table
     {                                                                                                                  \
         OverlapBody(out, carry, time, n);                                                                              \
     }                                                                                                                  \
+    template <int N>                                                                                                   \
+    Target void Mix##Suffix(float* const* out, int outputs, const float* const* in, const float* weights, bool add,    \
+                            int n)                                                                                     \
+    {                                                                                                                  \
+        MixBody<N, Wide>(out, outputs, in, weights, add, n);                                                           \
+    }                                                                                                                  \
     template <int Mode, bool Uniform>                                                                                  \
     Target YK_NO_CONTRACT double Terms##Suffix(double position, double step, const float* input, float scale,          \
                                                const float* weights, int frames, int count, std::int32_t* first,       \
@@ -656,6 +700,7 @@ struct Table
                      &AddValues##Suffix,                                                                               \
                      &SumValues##Suffix,                                                                               \
                      &Overlap##Suffix,                                                                                 \
+                     {&Mix##Suffix<I + 1>...},                                                                         \
                      {&Terms##Suffix<0, false>, &Terms##Suffix<1, false>, &Terms##Suffix<2, false>},                   \
                      {&Terms##Suffix<0, true>, &Terms##Suffix<1, true>, &Terms##Suffix<2, true>},                      \
                      &Split##Suffix,                                                                                   \
@@ -771,6 +816,11 @@ void AddValues(float* target, const float* values, int count)
 void SumValues(float* output, const float* a, const float* b, int count)
 {
     CurrentTable()->SumValues(output, a, b, count);
+}
+
+void MixRows(float* const* out, int outputs, const float* const* in, int terms, const float* weights, bool add, int n)
+{
+    CurrentTable()->Mix[terms - 1](out, outputs, in, weights, add, n);
 }
 
 void OverlapAdd(float* out, float* carry, const float* time, int n)

@@ -60,6 +60,11 @@ void AddValues(float* target, const float* values, int count);
 // output[i] = a[i] + b[i] for i < count; output overlaps neither.
 void SumValues(float* output, const float* a, const float* b, int count);
 
+// out[r][j] = (out[r][j] when add is set, else 0) + the sum of weights[t x outputs + r] in[t][j]
+// over t < terms, for r < outputs and j < n; n is a multiple of 16, 1 <= terms <= MaxTerms, and
+// no out row overlaps an in row.
+void MixRows(float* const* out, int outputs, const float* const* in, int terms, const float* weights, bool add, int n);
+
 // out[i] = time[i] + carry[i], then carry[i] = time[n + i], for i < n; the three do not overlap.
 void OverlapAdd(float* out, float* carry, const float* time, int n);
 

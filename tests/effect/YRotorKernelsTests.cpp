@@ -227,3 +227,41 @@ TEST(RotorKernels, DotTilesEqualSingleDotProducts)
         });
 }
 }
+
+namespace
+{
+// Every number of terms, one to twelve outputs, written and added.
+TEST(RotorKernels, MixedRowsEqualTheirSums)
+{
+    AtEveryLevel(
+        []
+        {
+            constexpr int n = 128;
+            for (int terms = 1; terms <= YRotorKernels::MaxTerms; ++terms)
+                for (int outputs : {1, 5, 12})
+                    for (bool add : {false, true})
+                    {
+                        const std::vector<float> in = RandomSignal(terms * n, unsigned(terms), 1.0f);
+                        const std::vector<float> weights = RandomSignal(terms * outputs, unsigned(outputs), 1.0f);
+                        std::vector<float> out = RandomSignal(outputs * n, 7, 1.0f);
+                        const std::vector<float> before = out;
+                        std::vector<const float*> rows;
+                        std::vector<float*> targets;
+                        for (int t = 0; t < terms; ++t)
+                            rows.push_back(in.data() + t * n);
+                        for (int r = 0; r < outputs; ++r)
+                            targets.push_back(out.data() + r * n);
+                        YRotorKernels::MixRows(targets.data(), outputs, rows.data(), terms, weights.data(), add, n);
+                        for (int r = 0; r < outputs; ++r)
+                            for (int j = 0; j < n; ++j)
+                            {
+                                double expected = add ? before[size_t(r * n + j)] : 0.0;
+                                for (int t = 0; t < terms; ++t)
+                                    expected += double(weights[size_t(t * outputs + r)]) * in[size_t(t * n + j)];
+                                ASSERT_NEAR(out[size_t(r * n + j)], expected, 1e-5)
+                                    << "terms " << terms << ", outputs " << outputs << ", add " << add;
+                            }
+                    }
+        });
+}
+}
