@@ -4,7 +4,7 @@
 // a direct filter on the current samples, or through the block's own spectrum when one call
 // brings the whole block, so there is no latency; the later taps run as
 // uniformly partitioned convolutions of the block's active frames, summed in the frequency
-// domain with one inverse transform per block. From tap 384 on, a set whose far taps are of low
+// domain with one inverse transform per block. From tap 448 on, a set whose far taps are of low
 // rank across the frames (YKestraneIRSet::Rank) takes its components instead of its frames: the
 // cost no longer follows the rotor's speed; a slow rotor with fewer frames than components keeps
 // the far spectra of its current frames. The weights are those of YKestraneRotorState,

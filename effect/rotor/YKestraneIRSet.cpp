@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <malloc.h>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ void YKestraneIRSet::SwapResponses(YKestraneIRSet& other)
 
 void YKestraneIRSet::Release()
 {
+    const bool held = Data.GetCapacity() > 0 || Spectra.GetCapacity() > 0;
     Data.Clear(true);
     Gains.Clear(true);
     FrameCount = 0;
@@ -48,6 +50,10 @@ void YKestraneIRSet::Release()
     FarWeights.Clear(true);
     FarTaps.Clear(true);
     FarSpectra.Clear(true);
+    // The freed pages go back to the system, so that the sets loaded next start on fresh pages
+    // and the parts of their arrays they never write take no memory.
+    if (held)
+        malloc_trim(0);
 }
 
 bool YKestraneIRSet::HasSpectra() const
