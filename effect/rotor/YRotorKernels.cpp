@@ -113,65 +113,65 @@ inline __attribute__((always_inline)) void SpectraRunBody(float* acc, const floa
 }
 
 // AddSpectraSeries: bins in vectors of 16, the terms' a spectra of those bins kept in registers
-// while the targets take their products; bin 0 apart as in SpectraLoop.
+// while the targets take their products. Bin 0's two real products come out of the same four
+// multiply-adds in the first vector: with a's imaginary part 0 in lane 0 the real part takes
+// only the 0 Hz product, and the imaginary part's first product takes a's Nyquist value in place
+// of its real part.
 typedef float Vector16 __attribute__((vector_size(64), aligned(4)));
+
+template <int N>
+inline __attribute__((always_inline)) void SeriesPass(float* const* targets, int count, const Vector16* ar,
+                                                      const Vector16* ai, const Vector16* arIm, const float* const* b,
+                                                      long stride, int n, int j)
+{
+    for (int p = 0; p < count; ++p)
+    {
+        float* acc = targets[p];
+        Vector16 re[2] = {*reinterpret_cast<const Vector16*>(acc + j), Vector16{}};
+        Vector16 im[2] = {*reinterpret_cast<const Vector16*>(acc + n + j), Vector16{}};
+#pragma GCC unroll 16
+        for (int t = 0; t < N; ++t)
+        {
+            const float* bp = b[t] + p * stride;
+            const Vector16 br = *reinterpret_cast<const Vector16*>(bp + j);
+            const Vector16 bi = *reinterpret_cast<const Vector16*>(bp + n + j);
+            re[t % 2] += ar[t] * br;
+            re[t % 2] -= ai[t] * bi;
+            im[t % 2] += arIm[t] * bi;
+            im[t % 2] += ai[t] * br;
+        }
+        *reinterpret_cast<Vector16*>(acc + j) = re[0] + re[1];
+        *reinterpret_cast<Vector16*>(acc + n + j) = im[0] + im[1];
+    }
+}
 
 template <int N>
 inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int count, const float* const* a,
                                                       const float* const* b, long stride, int n)
 {
-    constexpr int Most = 32;
-    for (int first = 0; first < count; first += Most)
     {
-        const int m = count - first < Most ? count - first : Most;
-        float dc[Most], nyquist[Most];
-        for (int p = 0; p < m; ++p)
-        {
-            const float* acc = targets[first + p];
-            float d = acc[0], q = acc[n];
-            for (int t = 0; t < N; ++t)
-            {
-                const float* bp = b[t] + (first + p) * stride;
-                d += a[t][0] * bp[0];
-                q += a[t][n] * bp[n];
-            }
-            dc[p] = d;
-            nyquist[p] = q;
-        }
-        for (int j = 0; j < n; j += 16)
-        {
-            Vector16 ar[N], ai[N];
+        Vector16 ar[N], ai[N], arIm[N];
 #pragma GCC unroll 16
-            for (int t = 0; t < N; ++t)
-            {
-                ar[t] = *reinterpret_cast<const Vector16*>(a[t] + j);
-                ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n + j);
-            }
-            for (int p = 0; p < m; ++p)
-            {
-                float* acc = targets[first + p];
-                Vector16 re[2] = {*reinterpret_cast<const Vector16*>(acc + j), Vector16{}};
-                Vector16 im[2] = {*reinterpret_cast<const Vector16*>(acc + n + j), Vector16{}};
-#pragma GCC unroll 16
-                for (int t = 0; t < N; ++t)
-                {
-                    const float* bp = b[t] + (first + p) * stride;
-                    const Vector16 br = *reinterpret_cast<const Vector16*>(bp + j);
-                    const Vector16 bi = *reinterpret_cast<const Vector16*>(bp + n + j);
-                    re[t % 2] += ar[t] * br;
-                    re[t % 2] -= ai[t] * bi;
-                    im[t % 2] += ar[t] * bi;
-                    im[t % 2] += ai[t] * br;
-                }
-                *reinterpret_cast<Vector16*>(acc + j) = re[0] + re[1];
-                *reinterpret_cast<Vector16*>(acc + n + j) = im[0] + im[1];
-            }
-        }
-        for (int p = 0; p < m; ++p)
+        for (int t = 0; t < N; ++t)
         {
-            targets[first + p][0] = dc[p];
-            targets[first + p][n] = nyquist[p];
+            ar[t] = *reinterpret_cast<const Vector16*>(a[t]);
+            ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n);
+            arIm[t] = ar[t];
+            arIm[t][0] = ai[t][0];
+            ai[t][0] = 0.0f;
         }
+        SeriesPass<N>(targets, count, ar, ai, arIm, b, stride, n, 0);
+    }
+    for (int j = 16; j < n; j += 16)
+    {
+        Vector16 ar[N], ai[N];
+#pragma GCC unroll 16
+        for (int t = 0; t < N; ++t)
+        {
+            ar[t] = *reinterpret_cast<const Vector16*>(a[t] + j);
+            ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n + j);
+        }
+        SeriesPass<N>(targets, count, ar, ai, ar, b, stride, n, j);
     }
 }
 
