@@ -147,7 +147,8 @@ void YKestraneFrameGroupRotor::Reset()
     Pending = true;
     HeadBlocks = 0;
     SlotCount = SlotCapacity = ZeroTails = 0;
-    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge})
+    for (YArray<float>* values :
+         {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge, &BlockTwiddles})
         values->Clear(true);
     for (Room* room : {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
         room->Clear();
@@ -174,6 +175,11 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
         FFT = std::make_unique<YRealFFT<float>>(YKestraneIRSet::BlockOrder, false);
     if (!HalfFFT)
         HalfFFT = std::make_unique<YComplexFFT<float>>(YKestraneIRSet::BlockOrder - 1, false);
+    if (BlockTwiddles.GetCount() < 192)
+    {
+        BlockTwiddles.SetCount(192);
+        YRotorKernels::MakeBlockTwiddles(BlockTwiddles.GetItems());
+    }
     if (Cosines.GetCount() < Block)
     {
         Cosines.SetCount(Block);
@@ -694,15 +700,26 @@ void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int le
     const float** b = a + slots;
     // The slots' spectra through the complex transform of half the size: the inputs' values in
     // pairs, then zeros.
-    // All transforms first, then the split passes in place: a split then reads values that the
-    // transform stored a while before.
-    for (int s = 0; s < slots; ++s)
-        HalfFFT->Forward(SlotInputs.GetItems() + s * 2 * Block, SlotSpectra.GetItems() + s * SpectrumSize);
-    for (int s = 0; s < slots; ++s)
+    if (YRotorKernels::HasBlockTransforms())
+        for (int s = 0; s < slots; ++s)
+        {
+            a[s] = SlotSpectra.GetItems() + s * SpectrumSize;
+            YRotorKernels::ForwardBlock(SlotInputs.GetItems() + s * 2 * Block, BlockTwiddles.GetItems(),
+                                        Cosines.GetItems(), Sines.GetItems(),
+                                        SlotSpectra.GetItems() + s * SpectrumSize);
+        }
+    else
     {
-        float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
-        YRotorKernels::SplitFromHalf(spectrum, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
-        a[s] = spectrum;
+        // All transforms first, then the split passes in place: a split then reads values that
+        // the transform stored a while before.
+        for (int s = 0; s < slots; ++s)
+            HalfFFT->Forward(SlotInputs.GetItems() + s * 2 * Block, SlotSpectra.GetItems() + s * SpectrumSize);
+        for (int s = 0; s < slots; ++s)
+        {
+            float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
+            YRotorKernels::SplitFromHalf(spectrum, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
+            a[s] = spectrum;
+        }
     }
     const int whole = cut ? partitions - 1 : partitions;
     for (int s = 0; s < slots; ++s)
@@ -730,9 +747,14 @@ void YKestraneFrameGroupRotor::InverseCurrent()
     float* current = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
     float* half = Transform.GetItems();
     float* time = half + SpectrumSize;
-    YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
+    if (YRotorKernels::HasBlockTransforms())
+        YRotorKernels::InverseBlock(current, BlockTwiddles.GetItems(), Cosines.GetItems(), Sines.GetItems(), time);
+    else
+    {
+        YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
+        HalfFFT->Inverse(half, time);
+    }
     std::memset(current, 0, sizeof(float) * SpectrumSize);
-    HalfFFT->Inverse(half, time);
     YRotorKernels::OverlapAdd(NearOut.GetItems(), Carry.GetItems(), time, Block);
     Pending = false;
 }

@@ -151,6 +151,7 @@ private:
     std::unique_ptr<YComplexFFT<float>> HalfFFT;
     YArray<float> Cosines;
     YArray<float> Sines;
+    YArray<float> BlockTwiddles; // for the one-pass block transforms where the level has them
 
     // The far partitions through the set's components.
     YArray<float> FarInputSpectra; // per component: its input's spectrum in this block

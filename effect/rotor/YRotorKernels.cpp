@@ -560,6 +560,154 @@ inline __attribute__((always_inline)) void Half64Body(const float* spectrum, con
     z[1] = z1;
 }
 
+// The rotor's block transforms at the AVX-512 level: a complex transform of 64 values in four
+// vectors of 16 (value 16 a + l in lane l of vector a) as 4 x 16: a 4-point transform across
+// the vectors, twiddles, then the 16-point transforms inside the vectors as 4 x 4 through two
+// transposes (of 4-lane groups, then of lanes inside the groups), the result put back in order.
+constexpr Indices16 GroupsLow = {0, 1, 2, 3, 16, 17, 18, 19, 4, 5, 6, 7, 20, 21, 22, 23};
+constexpr Indices16 GroupsHigh = {8, 9, 10, 11, 24, 25, 26, 27, 12, 13, 14, 15, 28, 29, 30, 31};
+constexpr Indices16 LowHalves = {0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23};
+constexpr Indices16 HighHalves = {8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31};
+constexpr Indices16 PairsLow = {0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29};
+constexpr Indices16 PairsHigh = {2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31};
+constexpr Indices16 QuadsLow = {0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29};
+constexpr Indices16 QuadsHigh = {2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31};
+constexpr Indices16 InOrder = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+
+// A 4-point transform across four vectors of complex values, in place; Inverse turns by +i.
+template <bool Inverse>
+inline __attribute__((always_inline)) void Radix4(Vector16* r, Vector16* i)
+{
+    const Vector16 sr = r[0] + r[2], si = i[0] + i[2], dr = r[0] - r[2], di = i[0] - i[2];
+    const Vector16 tr = r[1] + r[3], ti = i[1] + i[3], er = r[1] - r[3], ei = i[1] - i[3];
+    r[0] = sr + tr;
+    i[0] = si + ti;
+    r[2] = sr - tr;
+    i[2] = si - ti;
+    // -i (e) forward, +i (e) inverse.
+    const Vector16 qr = Inverse ? -ei : ei, qi = Inverse ? er : -er;
+    r[1] = dr + qr;
+    i[1] = di + qi;
+    r[3] = dr - qr;
+    i[3] = di - qi;
+}
+
+template <bool Inverse>
+inline __attribute__((always_inline)) void Twiddle(Vector16& r, Vector16& i, const float* twiddle)
+{
+    const Vector16 wr = *reinterpret_cast<const Vector16*>(twiddle);
+    const Vector16 w = *reinterpret_cast<const Vector16*>(twiddle + 16);
+    const Vector16 wi = Inverse ? -w : w;
+    const Vector16 nr = r * wr - i * wi;
+    i = r * wi + i * wr;
+    r = nr;
+}
+
+// A 4 x 4 transpose of parts (groups, or lanes inside the groups) across four vectors in two
+// rounds of two-vector shuffles.
+inline __attribute__((always_inline)) void Transpose4(Vector16* v, Indices16 first, Indices16 second, Indices16 low,
+                                                      Indices16 high)
+{
+    const Vector16 e0 = __builtin_shuffle(v[0], v[1], first), e1 = __builtin_shuffle(v[0], v[1], second);
+    const Vector16 e2 = __builtin_shuffle(v[2], v[3], first), e3 = __builtin_shuffle(v[2], v[3], second);
+    v[0] = __builtin_shuffle(e0, e2, low);
+    v[1] = __builtin_shuffle(e0, e2, high);
+    v[2] = __builtin_shuffle(e1, e3, low);
+    v[3] = __builtin_shuffle(e1, e3, high);
+}
+
+// twiddles: W64^(l k) for k = 1, 2, 3 (16 real parts, then 16 imaginary parts each), then
+// W16^(h c) in lane 4 q + h for c = 1, 2, 3 (W = e^(-2 pi i / N)); the inverse conjugates them.
+template <bool Inverse>
+inline __attribute__((always_inline)) void Transform64(Vector16* r, Vector16* i, const float* twiddles)
+{
+    Radix4<Inverse>(r, i);
+    for (int k = 1; k < 4; ++k)
+        Twiddle<Inverse>(r[k], i[k], twiddles + 32 * (k - 1));
+    // Groups g of vector k1 to vector g, group k1.
+    Transpose4(r, GroupsLow, GroupsHigh, LowHalves, HighHalves);
+    Transpose4(i, GroupsLow, GroupsHigh, LowHalves, HighHalves);
+    Radix4<Inverse>(r, i);
+    for (int c = 1; c < 4; ++c)
+        Twiddle<Inverse>(r[c], i[c], twiddles + 96 + 32 * (c - 1));
+    // Lanes h of each group of vector c to vector h, lane c of the group.
+    Transpose4(r, PairsLow, PairsHigh, QuadsLow, QuadsHigh);
+    Transpose4(i, PairsLow, PairsHigh, QuadsLow, QuadsHigh);
+    Radix4<Inverse>(r, i);
+    // Vector d, lane 4 q + c holds value 16 d + 4 c + q.
+    for (int d = 0; d < 4; ++d)
+    {
+        r[d] = __builtin_shuffle(r[d], InOrder);
+        i[d] = __builtin_shuffle(i[d], InOrder);
+    }
+}
+
+// The split pass of Split64Body from vectors.
+inline __attribute__((always_inline)) void SplitVectors(const Vector16* zr, const Vector16* zi, const float* cosines,
+                                                        const float* sines, float* spectrum)
+{
+    const float dc = zr[0][0] + zi[0][0], nyquist = zr[0][0] - zi[0][0];
+    for (int j = 0; j < 4; ++j)
+    {
+        const Vector16 br = __builtin_shuffle(zr[(4 - j) & 3], zr[3 - j], Reversed);
+        const Vector16 bi = __builtin_shuffle(zi[(4 - j) & 3], zi[3 - j], Reversed);
+        const Vector16 sr = zr[j] + br, dr = zr[j] - br, si = zi[j] + bi, di = zi[j] - bi;
+        const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
+                       s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
+        *reinterpret_cast<Vector16*>(spectrum + 16 * j) = 0.5f * (sr + c * si - s * dr);
+        *reinterpret_cast<Vector16*>(spectrum + 64 + 16 * j) = 0.5f * (di - c * dr - s * si);
+    }
+    spectrum[0] = dc;
+    spectrum[64] = nyquist;
+}
+
+// x: 64 values (the 64 after them are zeros) to the split spectrum of 64 bins.
+inline __attribute__((always_inline)) void ForwardBlockBody(const float* x, const float* twiddles, const float* cosines,
+                                                            const float* sines, float* spectrum)
+{
+    Vector16 r[4], i[4];
+    for (int a = 0; a < 2; ++a)
+    {
+        const Vector16 p = *reinterpret_cast<const Vector16*>(x + 32 * a);
+        const Vector16 q = *reinterpret_cast<const Vector16*>(x + 32 * a + 16);
+        r[a] = __builtin_shuffle(p, q, Evens);
+        i[a] = __builtin_shuffle(p, q, Odds);
+    }
+    r[2] = r[3] = i[2] = i[3] = Vector16{};
+    Transform64<false>(r, i, twiddles);
+    SplitVectors(r, i, cosines, sines, spectrum);
+}
+
+// A split spectrum of 64 bins to the 128 values of its unscaled inverse real transform.
+inline __attribute__((always_inline)) void InverseBlockBody(const float* spectrum, const float* twiddles,
+                                                            const float* cosines, const float* sines, float* x)
+{
+    Vector16 re[4], im[4], r[4], i[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        re[j] = *reinterpret_cast<const Vector16*>(spectrum + 16 * j);
+        im[j] = *reinterpret_cast<const Vector16*>(spectrum + 64 + 16 * j);
+    }
+    for (int j = 0; j < 4; ++j)
+    {
+        const Vector16 yr = __builtin_shuffle(re[(4 - j) & 3], re[3 - j], Reversed);
+        const Vector16 yi = __builtin_shuffle(im[(4 - j) & 3], im[3 - j], Reversed);
+        const Vector16 dr = re[j] - yr, di = im[j] + yi;
+        const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
+                       s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
+        r[j] = re[j] + yr - c * di - s * dr;
+        i[j] = im[j] - yi + c * dr - s * di;
+    }
+    r[0][0] = re[0][0] + im[0][0];
+    i[0][0] = re[0][0] - im[0][0];
+    Transform64<true>(r, i, twiddles);
+    for (int a = 0; a < 4; ++a)
+    {
+        *reinterpret_cast<Vector16*>(x + 32 * a) = __builtin_shuffle(r[a], i[a], Lows);
+        *reinterpret_cast<Vector16*>(x + 32 * a + 16) = __builtin_shuffle(r[a], i[a], Highs);
+    }
+}
+
 // The vectors of 16 bins only where they are registers (their shuffles cost more than the
 // loops elsewhere).
 template <bool Wide>
@@ -583,6 +731,7 @@ inline __attribute__((always_inline)) void HalfBody(const float* spectrum, const
 }
 
 using HalfFunction = void (*)(const float*, const float*, const float*, float*, int);
+using BlockFunction = void (*)(const float*, const float*, const float*, const float*, float*);
 
 using TermsFunction = double (*)(double, double, const float*, float, const float*, int, int, std::int32_t*, float*);
 
@@ -605,6 +754,8 @@ struct Table
     TermsFunction UniformTerms[3];
     HalfFunction Split;
     HalfFunction Half;
+    BlockFunction ForwardBlock; // null below the AVX-512 level
+    BlockFunction InverseBlock;
 };
 
 // Without contraction, so that the terms round as the reference's do.
@@ -614,7 +765,7 @@ struct Table
 #define YK_NO_CONTRACT __attribute__((optimize("fp-contract=off")))
 #endif
 
-#define YK_ROTOR_KERNEL(Suffix, Target, Wide)                                                                          \
+#define YK_ROTOR_KERNEL(Suffix, Target, Wide, Forward, Inverse)                                                        \
     template <int N>                                                                                                   \
     Target void Add##Suffix(float* acc, const float* const* rows, const float* coefs, int n)                           \
     {                                                                                                                  \
@@ -704,12 +855,27 @@ struct Table
                      {&Terms##Suffix<0, false>, &Terms##Suffix<1, false>, &Terms##Suffix<2, false>},                   \
                      {&Terms##Suffix<0, true>, &Terms##Suffix<1, true>, &Terms##Suffix<2, true>},                      \
                      &Split##Suffix,                                                                                   \
-                     &Half##Suffix};                                                                                   \
+                     &Half##Suffix,                                                                                    \
+                     Forward,                                                                                          \
+                     Inverse};                                                                                         \
     }
 
-YK_ROTOR_KERNEL(Generic, , false)
-YK_ROTOR_KERNEL(AVX2, __attribute__((target("avx2,fma"))), false)
-YK_ROTOR_KERNEL(AVX512, __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))), true)
+__attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))) void
+ForwardBlockAVX512(const float* x, const float* twiddles, const float* cosines, const float* sines, float* spectrum)
+{
+    ForwardBlockBody(x, twiddles, cosines, sines, spectrum);
+}
+
+__attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))) void
+InverseBlockAVX512(const float* spectrum, const float* twiddles, const float* cosines, const float* sines, float* x)
+{
+    InverseBlockBody(spectrum, twiddles, cosines, sines, x);
+}
+
+YK_ROTOR_KERNEL(Generic, , false, nullptr, nullptr)
+YK_ROTOR_KERNEL(AVX2, __attribute__((target("avx2,fma"))), false, nullptr, nullptr)
+YK_ROTOR_KERNEL(AVX512, __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))), true, &ForwardBlockAVX512,
+                &InverseBlockAVX512)
 
 #undef YK_ROTOR_KERNEL
 
@@ -791,6 +957,39 @@ double MakeTerms(int mode, double position, double step, const float* input, flo
 void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum, int n)
 {
     CurrentTable()->Split(z, cosines, sines, spectrum, n);
+}
+
+bool HasBlockTransforms()
+{
+    return CurrentTable()->ForwardBlock != nullptr;
+}
+
+void MakeBlockTwiddles(float* twiddles)
+{
+    for (int k = 1; k < 4; ++k)
+        for (int l = 0; l < 16; ++l)
+        {
+            const double angle = -2 * 3.14159265358979323846 * l * k / 64;
+            twiddles[32 * (k - 1) + l] = float(std::cos(angle));
+            twiddles[32 * (k - 1) + 16 + l] = float(std::sin(angle));
+        }
+    for (int c = 1; c < 4; ++c)
+        for (int lane = 0; lane < 16; ++lane)
+        {
+            const double angle = -2 * 3.14159265358979323846 * (lane % 4) * c / 16;
+            twiddles[96 + 32 * (c - 1) + lane] = float(std::cos(angle));
+            twiddles[96 + 32 * (c - 1) + 16 + lane] = float(std::sin(angle));
+        }
+}
+
+void ForwardBlock(const float* x, const float* twiddles, const float* cosines, const float* sines, float* spectrum)
+{
+    CurrentTable()->ForwardBlock(x, twiddles, cosines, sines, spectrum);
+}
+
+void InverseBlock(const float* spectrum, const float* twiddles, const float* cosines, const float* sines, float* x)
+{
+    CurrentTable()->InverseBlock(spectrum, twiddles, cosines, sines, x);
 }
 
 void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z, int n)

@@ -78,6 +78,17 @@ void SplitFromHalf(const float* z, const float* cosines, const float* sines, flo
 // (unscaled) gives the 2n real values of the spectrum's unscaled inverse real transform.
 void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z, int n);
 
+// The rotor's block transforms in one pass, where the level has them (HasBlockTransforms; at
+// other levels the complex transform and the passes above do the same). ForwardBlock: the 64
+// values of x followed by 64 zeros to their split spectrum (64 bins, as SplitFromHalf gives);
+// InverseBlock: a split spectrum of 64 bins to the 128 values of its unscaled inverse real
+// transform. cosines and sines as above for n = 64; twiddles as MakeBlockTwiddles fills them (192
+// values).
+bool HasBlockTransforms();
+void MakeBlockTwiddles(float* twiddles);
+void ForwardBlock(const float* x, const float* twiddles, const float* cosines, const float* sines, float* spectrum);
+void InverseBlock(const float* spectrum, const float* twiddles, const float* cosines, const float* sines, float* x);
+
 // The sum of a[i] b[i] for i < n, in double (the order of the sum is the loop's own).
 double DotWide(const float* a, const float* b, int n);
 double Dot(const double* a, const double* b, int n);

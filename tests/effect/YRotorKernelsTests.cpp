@@ -265,3 +265,51 @@ TEST(RotorKernels, MixedRowsEqualTheirSums)
         });
 }
 }
+
+namespace
+{
+// The one-pass block transforms (where the level has them) against the real transform: the
+// spectrum of 64 values and 64 zeros, and the unscaled inverse of a full spectrum.
+TEST(RotorKernels, BlockTransformsMatchTheRealTransform)
+{
+    AtEveryLevel(
+        []
+        {
+            if (!YRotorKernels::HasBlockTransforms())
+                return;
+            constexpr int n = 64;
+            const Twiddles twiddles(n);
+            std::vector<float> blockTwiddles(192);
+            YRotorKernels::MakeBlockTwiddles(blockTwiddles.data());
+            YRealFFT<float> real(7, false);
+            for (unsigned seed : {1u, 2u, 3u})
+            {
+                std::vector<float> signal = RandomSignal(2 * n, seed, 1.0f);
+                std::fill(signal.begin() + n, signal.end(), 0.0f);
+                std::vector<float> perm(2 * n), spectrum(2 * n);
+                real.Forward(signal.data(), perm.data());
+                YRotorKernels::ForwardBlock(signal.data(), blockTwiddles.data(), twiddles.Cosines.data(),
+                                            twiddles.Sines.data(), spectrum.data());
+                for (int k = 0; k < n; ++k)
+                {
+                    EXPECT_NEAR(spectrum[size_t(k)], perm[size_t(2 * k)], 1e-5 * n) << "bin " << k;
+                    EXPECT_NEAR(spectrum[size_t(n + k)], perm[size_t(2 * k + 1)], 1e-5 * n) << "bin " << k;
+                }
+
+                // Back from a spectrum of a full signal.
+                const std::vector<float> full = RandomSignal(2 * n, seed + 10, 1.0f);
+                real.Forward(full.data(), perm.data());
+                for (int k = 0; k < n; ++k)
+                {
+                    spectrum[size_t(k)] = perm[size_t(2 * k)];
+                    spectrum[size_t(n + k)] = perm[size_t(2 * k + 1)];
+                }
+                std::vector<float> back(2 * n);
+                YRotorKernels::InverseBlock(spectrum.data(), blockTwiddles.data(), twiddles.Cosines.data(),
+                                            twiddles.Sines.data(), back.data());
+                for (int i = 0; i < 2 * n; ++i)
+                    EXPECT_NEAR(back[size_t(i)], 2 * n * full[size_t(i)], 1e-4 * n) << "value " << i;
+            }
+        });
+}
+}
