@@ -357,6 +357,9 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
     alignas(64) std::int32_t first[Block];
     alignas(64) float planes[perSample * Block];
     int runStarts[Block + 1];
+    // Whole blocks gather each frame's input in one vector pass where the level has the one-pass
+    // transforms; elsewhere the runs add up.
+    const bool gather = YRotorKernels::HasBlockTransforms();
     for (int start = 0; start < count; start += Block)
     {
         const int chunk = std::min(int(Block), count - start);
@@ -386,25 +389,48 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
             const bool whole = span == Block && Pending;
             if (!whole && Pending)
                 InverseCurrent();
-            // The frames' inputs, by runs of samples whose terms have the same frames.
             const int runs = YRotorKernels::FindRuns(first + i, span, runStarts);
             runStarts[runs] = span;
-            for (int run = 0; run < runs; ++run)
+            if (whole && gather)
             {
-                const int r0 = i + runStarts[run];
-                const int r1 = i + runStarts[run + 1];
-                int f = first[r0];
-                for (int j = 0; j < perSample; ++j)
+                // Each frame of the block takes its whole input in one pass over the terms.
+                for (int run = 0; run < runs; ++run)
                 {
-                    int slot = slotOf[f];
-                    if (slot < 0)
-                        slot = AddSlot(f);
-                    YRotorKernels::AddValues(SlotInputs.GetItems() + slot * 2 * Block + Filled + (r0 - i),
-                                             planes + j * chunk + r0, r1 - r0);
-                    if (++f == frames)
-                        f = 0;
+                    int f = first[i + runStarts[run]];
+                    for (int j = 0; j < perSample; ++j)
+                    {
+                        if (slotOf[f] < 0)
+                        {
+                            const int slot = AddSlot(f, false);
+                            std::int32_t keys[4];
+                            for (int t = 0; t < perSample; ++t)
+                                keys[t] = ((f - t) % frames + frames) % frames;
+                            YRotorKernels::GatherFrame(Mode, SlotInputs.GetItems() + slot * 2 * Block, first + i,
+                                                       planes + i, chunk, keys, Block);
+                        }
+                        if (++f == frames)
+                            f = 0;
+                    }
                 }
             }
+            else
+                // The frames' inputs, by runs of samples whose terms have the same frames.
+                for (int run = 0; run < runs; ++run)
+                {
+                    const int r0 = i + runStarts[run];
+                    const int r1 = i + runStarts[run + 1];
+                    int f = first[r0];
+                    for (int j = 0; j < perSample; ++j)
+                    {
+                        int slot = slotOf[f];
+                        if (slot < 0)
+                            slot = AddSlot(f, true);
+                        YRotorKernels::AddValues(SlotInputs.GetItems() + slot * 2 * Block + Filled + (r0 - i),
+                                                 planes + j * chunk + r0, r1 - r0);
+                        if (++f == frames)
+                            f = 0;
+                    }
+                }
             if (whole)
             {
                 AddBlockSpectra(set, length, 0);
@@ -471,16 +497,20 @@ void YKestraneFrameGroupRotor::UpdateFrameWeights(const YKestraneIRSet& set)
     WeightsDynamics = bits;
 }
 
-int YKestraneFrameGroupRotor::AddSlot(int f)
+int YKestraneFrameGroupRotor::AddSlot(int f, bool clear)
 {
     const int slot = SlotCount++;
     SlotOfFrame[f] = slot;
     SlotFrames[slot] = f;
     // The second half stays zero once written (the transforms leave their input as it is).
-    const bool tail = slot >= ZeroTails;
-    std::memset(SlotInputs.GetItems() + slot * 2 * Block, 0, sizeof(float) * (tail ? 2 : 1) * Block);
-    if (tail)
+    float* inputs = SlotInputs.GetItems() + slot * 2 * Block;
+    if (clear)
+        std::memset(inputs, 0, sizeof(float) * Block);
+    if (slot >= ZeroTails)
+    {
+        std::memset(inputs + Block, 0, sizeof(float) * Block);
         ZeroTails = slot + 1;
+    }
     return slot;
 }
 

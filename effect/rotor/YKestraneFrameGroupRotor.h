@@ -65,8 +65,9 @@ private:
     // The frames' weights 1 - (1 - gain) x (1 - dynamics), made again when the set or its
     // dynamics change.
     void UpdateFrameWeights(const YKestraneIRSet& set);
-    // A slot for frame f in the current block, when the frame first carries weight.
-    int AddSlot(int f);
+    // A slot for frame f in the current block, when the frame first carries weight; its input
+    // starts at zero when clear is set (else the caller writes all of it).
+    int AddSlot(int f, bool clear);
     // The current block's active frames through the partitions from from on into the spectra
     // of this (partition 0) and the later blocks.
     void AddBlockSpectra(const YKestraneIRSet& set, int length, int from);

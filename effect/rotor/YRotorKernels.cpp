@@ -185,6 +185,7 @@ using RunsFunction = int (*)(const std::int32_t*, int, int*);
 using AddValuesFunction = void (*)(float*, const float*, int);
 using SumValuesFunction = void (*)(float*, const float*, const float*, int);
 using OverlapFunction = void (*)(float*, float*, const float*, int);
+using GatherFunction = void (*)(float*, const std::int32_t*, const float*, int, const std::int32_t*, int);
 using MixFunction = void (*)(float* const*, int, const float* const*, const float*, bool, int);
 
 // A dot product of floats summed in double, in 32 lanes: four vectors of eight whose
@@ -314,6 +315,27 @@ inline __attribute__((always_inline)) void MixBody(float* const* out, int output
                 sum += weights[t * outputs + r] * x[t];
             *reinterpret_cast<V*>(out[r] + j) = sum;
         }
+    }
+}
+
+template <int Terms>
+inline __attribute__((always_inline)) void GatherBody(float* __restrict out, const std::int32_t* __restrict first,
+                                                      const float* __restrict planes, int stride,
+                                                      const std::int32_t* keys, int n)
+{
+    std::int32_t key[Terms];
+    for (int j = 0; j < Terms; ++j)
+        key[j] = keys[j];
+    for (int i = 0; i < n; ++i)
+    {
+        float v = 0.0f;
+#pragma GCC unroll 4
+        for (int j = 0; j < Terms; ++j)
+        {
+            const float term = planes[j * stride + i];
+            v += first[i] == key[j] ? term : 0.0f;
+        }
+        out[i] = v;
     }
 }
 
@@ -749,6 +771,7 @@ struct Table
     AddValuesFunction AddValues;
     SumValuesFunction SumValues;
     OverlapFunction Overlap;
+    GatherFunction Gather[3];
     MixFunction Mix[MaxTerms];
     TermsFunction Terms[3];
     TermsFunction UniformTerms[3];
@@ -815,6 +838,12 @@ struct Table
     {                                                                                                                  \
         OverlapBody(out, carry, time, n);                                                                              \
     }                                                                                                                  \
+    template <int Terms>                                                                                               \
+    Target void Gather##Suffix(float* out, const std::int32_t* first, const float* planes, int stride,                 \
+                               const std::int32_t* keys, int n)                                                        \
+    {                                                                                                                  \
+        GatherBody<Terms>(out, first, planes, stride, keys, n);                                                        \
+    }                                                                                                                  \
     template <int N>                                                                                                   \
     Target void Mix##Suffix(float* const* out, int outputs, const float* const* in, const float* weights, bool add,    \
                             int n)                                                                                     \
@@ -851,6 +880,7 @@ struct Table
                      &AddValues##Suffix,                                                                               \
                      &SumValues##Suffix,                                                                               \
                      &Overlap##Suffix,                                                                                 \
+                     {&Gather##Suffix<1>, &Gather##Suffix<2>, &Gather##Suffix<4>},                                     \
                      {&Mix##Suffix<I + 1>...},                                                                         \
                      {&Terms##Suffix<0, false>, &Terms##Suffix<1, false>, &Terms##Suffix<2, false>},                   \
                      {&Terms##Suffix<0, true>, &Terms##Suffix<1, true>, &Terms##Suffix<2, true>},                      \
@@ -1020,6 +1050,12 @@ void SumValues(float* output, const float* a, const float* b, int count)
 void MixRows(float* const* out, int outputs, const float* const* in, int terms, const float* weights, bool add, int n)
 {
     CurrentTable()->Mix[terms - 1](out, outputs, in, weights, add, n);
+}
+
+void GatherFrame(int mode, float* out, const std::int32_t* first, const float* planes, int stride,
+                 const std::int32_t* keys, int n)
+{
+    CurrentTable()->Gather[mode](out, first, planes, stride, keys, n);
 }
 
 void OverlapAdd(float* out, float* carry, const float* time, int n)

@@ -65,6 +65,12 @@ void SumValues(float* output, const float* a, const float* b, int count);
 // no out row overlaps an in row.
 void MixRows(float* const* out, int outputs, const float* const* in, int terms, const float* weights, bool add, int n);
 
+// One frame's input from the terms of n samples (MakeTerms' first and coefficients, the planes
+// stride values apart) for mode 0, 1 or 2 (one, two or four terms): out[i] = the sum over the
+// terms j of planes[j x stride + i] where first[i] equals keys[j] (the frame less j).
+void GatherFrame(int mode, float* out, const std::int32_t* first, const float* planes, int stride,
+                 const std::int32_t* keys, int n);
+
 // out[i] = time[i] + carry[i], then carry[i] = time[n + i], for i < n; the three do not overlap.
 void OverlapAdd(float* out, float* carry, const float* time, int n);
 

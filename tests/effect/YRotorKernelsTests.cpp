@@ -313,3 +313,49 @@ TEST(RotorKernels, BlockTransformsMatchTheRealTransform)
         });
 }
 }
+
+namespace
+{
+// A frame's input gathered from the terms equals the sum of the terms that name it, also where
+// the frames wrap and where one sample names the frame twice (fewer frames than terms).
+TEST(RotorKernels, GatheredFrameInputsEqualTheirTerms)
+{
+    AtEveryLevel(
+        []
+        {
+            constexpr int n = 64;
+            std::mt19937 generator(11);
+            for (int mode = 0; mode < 3; ++mode)
+                for (int frames : {1, 3, 50})
+                {
+                    const int terms = mode == 0 ? 1 : mode == 1 ? 2 : 4;
+                    std::vector<std::int32_t> first(n);
+                    int frame = int(generator() % unsigned(frames));
+                    for (auto& f : first)
+                    {
+                        if (generator() % 5 == 0)
+                            frame = (frame + 1) % frames;
+                        f = frame;
+                    }
+                    const std::vector<float> planes = RandomSignal(terms * n, unsigned(mode + frames), 1.0f);
+                    for (int target = 0; target < frames; ++target)
+                    {
+                        std::int32_t keys[4];
+                        for (int j = 0; j < terms; ++j)
+                            keys[j] = ((target - j) % frames + frames) % frames;
+                        std::vector<float> out(n, 99.0f);
+                        YRotorKernels::GatherFrame(mode, out.data(), first.data(), planes.data(), n, keys, n);
+                        for (int i = 0; i < n; ++i)
+                        {
+                            float expected = 0.0f;
+                            for (int j = 0; j < terms; ++j)
+                                if ((first[size_t(i)] + j) % frames == target)
+                                    expected += planes[size_t(j * n + i)];
+                            ASSERT_FLOAT_EQ(out[size_t(i)], expected)
+                                << "mode " << mode << ", frames " << frames << ", frame " << target << ", sample " << i;
+                        }
+                    }
+                }
+        });
+}
+}
