@@ -706,14 +706,13 @@ void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, in
     {
         float* target = spectra + (k - YKestraneIRSet::FarFirst) * SpectrumSize;
         const float* components = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
-        std::memset(target, 0, sizeof(float) * SpectrumSize);
         for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
         {
             const int terms = std::min(int(YRotorKernels::MaxTerms), rank - done);
             const float* rows[YRotorKernels::MaxTerms];
             for (int t = 0; t < terms; ++t)
                 rows[t] = components + (done + t) * SpectrumSize;
-            YRotorKernels::AddTerms(target, rows, u + done, terms, SpectrumSize);
+            YRotorKernels::MixRows(&target, 1, rows, terms, u + done, done > 0, SpectrumSize);
         }
     }
 }
