@@ -203,6 +203,30 @@ TEST(YWAVFileWriter, TwentyFourBitSamplesRoundHalfAwayFromZero)
     }
 }
 
+// The samples reach the stream in pieces while the render goes on, all of them by Finish.
+TEST(YWAVFileWriter, SamplesReachTheStreamInPieces)
+{
+    YMemoryStream stream;
+    YWAVFileWriter writer(stream, 2, 48000, Format::PCM24);
+    const std::vector<float> left(1000, 0.25f), right(1000, -0.25f);
+    const float* channels[] = {left.data(), right.data()};
+    writer.Write(channels, 1000);
+    EXPECT_EQ(stream.GetSize(), 44) << "a small block waits";
+    const int blocks = int(YWAVFileWriter::PieceBytes / 6000) + 1;
+    for (int i = 1; i < blocks; ++i)
+        writer.Write(channels, 1000);
+    EXPECT_EQ(stream.GetSize(), 44 + std::int64_t(blocks) * 6000);
+    writer.Write(channels, 1000);
+    writer.Finish();
+    EXPECT_EQ(stream.GetSize(), 44 + std::int64_t(blocks + 1) * 6000);
+    const std::vector<std::uint8_t> bytes = MemoryBytes(stream);
+    ASSERT_EQ(bytes.size(), 44 + std::size_t(blocks + 1) * 6000);
+    // The last frame: 0.25 and -0.25 of the full scale.
+    const std::uint8_t* last = bytes.data() + bytes.size() - 6;
+    EXPECT_EQ(last[0] | last[1] << 8 | last[2] << 16, 0x200000);
+    EXPECT_EQ(last[3] | last[4] << 8 | last[5] << 16, 0xe00000);
+}
+
 TEST(YWAVFileWriter, RefusesWhatAWAVFileCannotHold)
 {
     YMemoryStream stream;

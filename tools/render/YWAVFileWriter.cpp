@@ -114,8 +114,9 @@ void YWAVFileWriter::Write(const float* const* channels, int count)
     if (HeaderSize - 8 + dataSize + (dataSize & 1) > MaximumRIFFSize)
         YThrowTranslated("The audio is too long for a WAV file.");
 
-    Bytes.resize(std::size_t(count * frameBytes));
-    std::uint8_t* out = Bytes.data();
+    const std::size_t held = Bytes.size();
+    Bytes.resize(held + std::size_t(count * frameBytes));
+    std::uint8_t* out = Bytes.data() + held;
     if (FormatOfSamples == Format::Float32)
         for (int frame = 0; frame < count; ++frame)
             for (int channel = 0; channel < ChannelCount; ++channel)
@@ -135,12 +136,22 @@ void YWAVFileWriter::Write(const float* const* channels, int count)
                 out[2] = std::uint8_t(bits >> 16);
                 out += 3;
             }
-    Stream.Write(Bytes.data(), int(Bytes.size()));
     FrameCount += count;
+    if (Bytes.size() >= PieceBytes)
+        Flush();
+}
+
+void YWAVFileWriter::Flush()
+{
+    if (Bytes.empty())
+        return;
+    Stream.Write(Bytes.data(), int(Bytes.size()));
+    Bytes.clear();
 }
 
 void YWAVFileWriter::Finish()
 {
+    Flush();
     const std::int64_t dataSize = FrameCount * ChannelCount * GetBytesPerSample();
     // A chunk of odd size is followed by one pad byte.
     if (dataSize & 1)
