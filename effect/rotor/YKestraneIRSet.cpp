@@ -207,10 +207,23 @@ bool YKestraneIRSet::FindFarComponents()
     {
         for (int iteration = 0; iteration < iterations; ++iteration)
         {
-            for (int v = 0; v < vectors; ++v)
-                for (int a = 0; a < n; ++a)
-                    next[std::size_t(v) * n + a] =
-                        YRotorKernels::Dot(&gram[std::size_t(a) * n], &q[std::size_t(v) * n], n);
+            // In tiles of 4 directions x 4 rows (places past the last ones repeat them).
+            for (int v = 0; v < vectors; v += 4)
+                for (int a = 0; a < n; a += 4)
+                {
+                    const double* directions[4];
+                    const double* rows[4];
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        directions[k] = &q[std::size_t(std::min(v + k, vectors - 1)) * n];
+                        rows[k] = &gram[std::size_t(std::min(a + k, n - 1)) * n];
+                    }
+                    double sums[16];
+                    YRotorKernels::DotTile(directions, rows, n, sums);
+                    for (int i = 0; i < 4 && v + i < vectors; ++i)
+                        for (int j = 0; j < 4 && a + j < n; ++j)
+                            next[std::size_t(v + i) * n + a + j] = sums[i * 4 + j];
+                }
             std::swap(q, next);
             orthonormalize(q);
         }
@@ -235,11 +248,7 @@ bool YKestraneIRSet::FindFarComponents()
             const double* u = &q[std::size_t(rank) * n];
             std::vector<double> g(std::size_t(m), 0.0);
             for (int f = 0; f < n; ++f)
-            {
-                const float* x = GetFrame(f) + from;
-                for (int k = 0; k < m; ++k)
-                    g[std::size_t(k)] += u[f] * x[k];
-            }
+                YRotorKernels::AddScaled(g.data(), GetFrame(f) + from, u[f], m);
             for (double v : g)
                 left -= v * v;
             components.insert(components.end(), g.begin(), g.end());

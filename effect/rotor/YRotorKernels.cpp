@@ -181,6 +181,8 @@ using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
 using DotFunction = double (*)(const float*, const float*, int);
 using DotDoubleFunction = double (*)(const double*, const double*, int);
 using DotTileFunction = void (*)(const float* const*, const float* const*, int, double*);
+using DotTileDoubleFunction = void (*)(const double* const*, const double* const*, int, double*);
+using AddScaledFunction = void (*)(double*, const float*, double, int);
 using RunsFunction = int (*)(const std::int32_t*, int, int*);
 using AddValuesFunction = void (*)(float*, const float*, int);
 using SumValuesFunction = void (*)(float*, const float*, const float*, int);
@@ -354,6 +356,46 @@ inline __attribute__((always_inline)) void SumValuesBody(float* __restrict outpu
 {
     for (int i = 0; i < count; ++i)
         output[i] = a[i] + b[i];
+}
+
+// The 4 x 4 dot products of rows of doubles.
+inline __attribute__((always_inline)) void DotTileDoubleBody(const double* const* a, const double* const* b, int n,
+                                                             double* out)
+{
+    Double8 acc[4][4] = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        Double8 x[4], y[4];
+#pragma GCC unroll 4
+        for (int r = 0; r < 4; ++r)
+        {
+            __builtin_memcpy(&x[r], a[r] + i, sizeof(Double8));
+            __builtin_memcpy(&y[r], b[r] + i, sizeof(Double8));
+        }
+#pragma GCC unroll 4
+        for (int r = 0; r < 4; ++r)
+#pragma GCC unroll 4
+            for (int c = 0; c < 4; ++c)
+                acc[r][c] += x[r] * y[c];
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            double sum = 0;
+            for (int k = i; k < n; ++k)
+                sum += a[r][k] * b[c][k];
+            for (int l = 0; l < 8; ++l)
+                sum += acc[r][c][l];
+            out[r * 4 + c] = sum;
+        }
+}
+
+inline __attribute__((always_inline)) void AddScaledBody(double* __restrict target, const float* __restrict values,
+                                                         double scale, int n)
+{
+    for (int i = 0; i < n; ++i)
+        target[i] += scale * double(values[i]);
 }
 
 // The terms of YKestraneRotorState with its arithmetic, in simple loops over the samples that
@@ -767,6 +809,8 @@ struct Table
     DotFunction Dot;
     DotDoubleFunction DotDouble;
     DotTileFunction DotTile;
+    DotTileDoubleFunction DotTileDouble;
+    AddScaledFunction AddScaled;
     RunsFunction Runs;
     AddValuesFunction AddValues;
     SumValuesFunction SumValues;
@@ -822,6 +866,14 @@ struct Table
     {                                                                                                                  \
         DotTileBody(a, b, n, out);                                                                                     \
     }                                                                                                                  \
+    Target void DotTileDouble##Suffix(const double* const* a, const double* const* b, int n, double* out)              \
+    {                                                                                                                  \
+        DotTileDoubleBody(a, b, n, out);                                                                               \
+    }                                                                                                                  \
+    Target void AddScaled##Suffix(double* target, const float* values, double scale, int n)                            \
+    {                                                                                                                  \
+        AddScaledBody(target, values, scale, n);                                                                       \
+    }                                                                                                                  \
     Target int Runs##Suffix(const std::int32_t* first, int count, int* starts)                                         \
     {                                                                                                                  \
         return RunsBody(first, count, starts);                                                                         \
@@ -876,6 +928,8 @@ struct Table
                      &Dot##Suffix,                                                                                     \
                      &DotDouble##Suffix,                                                                               \
                      &DotTile##Suffix,                                                                                 \
+                     &DotTileDouble##Suffix,                                                                           \
+                     &AddScaled##Suffix,                                                                               \
                      &Runs##Suffix,                                                                                    \
                      &AddValues##Suffix,                                                                               \
                      &SumValues##Suffix,                                                                               \
@@ -1061,6 +1115,16 @@ void GatherFrame(int mode, float* out, const std::int32_t* first, const float* p
 void OverlapAdd(float* out, float* carry, const float* time, int n)
 {
     CurrentTable()->Overlap(out, carry, time, n);
+}
+
+void DotTile(const double* const* a, const double* const* b, int n, double* out)
+{
+    CurrentTable()->DotTileDouble(a, b, n, out);
+}
+
+void AddScaled(double* target, const float* values, double scale, int n)
+{
+    CurrentTable()->AddScaled(target, values, scale, n);
 }
 
 void DotTile(const float* const* a, const float* const* b, int n, double* out)

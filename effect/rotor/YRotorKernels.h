@@ -100,6 +100,9 @@ double DotWide(const float* a, const float* b, int n);
 double Dot(const double* a, const double* b, int n);
 // out[r x 4 + c] = the sum of a[r][i] b[c][i] for i < n, in double, for r, c < 4.
 void DotTile(const float* const* a, const float* const* b, int n, double* out);
+void DotTile(const double* const* a, const double* const* b, int n, double* out);
+// target[i] += scale x values[i] for i < n; the two do not overlap.
+void AddScaled(double* target, const float* values, double scale, int n);
 
 // Whether the processor runs the loop of a level (Automatic and Generic always).
 bool IsSupported(Level level);
