@@ -199,7 +199,7 @@ TEST(RotorKernels, RunsStartWhereTheFrameChanges)
         });
 }
 
-TEST(RotorKernels, DotTilesEqualSingleDotProducts)
+TEST(RotorKernels, DotTilesEqualSingleDotProductsAndScaledRowsAdd)
 {
     AtEveryLevel(
         []
@@ -216,13 +216,31 @@ TEST(RotorKernels, DotTilesEqualSingleDotProducts)
                 }
                 double tile[16];
                 YRotorKernels::DotTile(a, b, n, tile);
+                // The same rows in double.
+                std::vector<double> wide(values.begin(), values.end());
+                const double* wideA[4];
+                const double* wideB[4];
+                for (int r = 0; r < 4; ++r)
+                {
+                    wideA[r] = wide.data() + r * n;
+                    wideB[r] = wide.data() + (4 + r) * n;
+                }
+                double wideTile[16];
+                YRotorKernels::DotTile(wideA, wideB, n, wideTile);
                 for (int r = 0; r < 4; ++r)
                     for (int c = 0; c < 4; ++c)
                     {
                         const double single = YRotorKernels::DotWide(a[r], b[c], n);
                         EXPECT_NEAR(tile[r * 4 + c], single, 1e-12 * std::max(1.0, std::fabs(single)))
                             << "n " << n << ", row " << r << ", column " << c;
+                        EXPECT_NEAR(wideTile[r * 4 + c], single, 1e-12 * std::max(1.0, std::fabs(single)))
+                            << "n " << n << ", row " << r << ", column " << c;
                     }
+                // Scaled rows added in double.
+                std::vector<double> sum(static_cast<size_t>(n), 0.5);
+                YRotorKernels::AddScaled(sum.data(), a[0], 0.25, n);
+                for (int i = 0; i < n; ++i)
+                    EXPECT_DOUBLE_EQ(sum[size_t(i)], 0.5 + 0.25 * double(a[0][i])) << "n " << n << ", value " << i;
             }
         });
 }
