@@ -115,7 +115,9 @@ void YWAVFileWriter::Write(const float* const* channels, int count)
         YThrowTranslated("The audio is too long for a WAV file.");
 
     const std::size_t held = Bytes.size();
-    Bytes.resize(held + std::size_t(count * frameBytes));
+    // One byte more: 24-bit samples are stored four bytes at a time, the next one overwriting
+    // the fourth.
+    Bytes.resize(held + std::size_t(count * frameBytes) + 1);
     std::uint8_t* out = Bytes.data() + held;
     if (FormatOfSamples == Format::Float32)
         for (int frame = 0; frame < count; ++frame)
@@ -130,12 +132,10 @@ void YWAVFileWriter::Write(const float* const* channels, int count)
         for (int frame = 0; frame < count; ++frame)
             for (int channel = 0; channel < ChannelCount; ++channel)
             {
-                const std::uint32_t bits = std::uint32_t(ToPCM24(channels[channel][frame]));
-                out[0] = std::uint8_t(bits);
-                out[1] = std::uint8_t(bits >> 8);
-                out[2] = std::uint8_t(bits >> 16);
+                PutLE32(out, std::uint32_t(ToPCM24(channels[channel][frame])));
                 out += 3;
             }
+    Bytes.pop_back();
     FrameCount += count;
     if (Bytes.size() >= PieceBytes)
         Flush();
