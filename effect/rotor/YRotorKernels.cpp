@@ -562,15 +562,25 @@ inline __attribute__((always_inline)) void HalfAnyBody(const float* __restrict s
     z[1] = re[0] - im[0];
 }
 
+// Lane indices of the shuffles (two vectors of 16: 0 .. 15 the first, 16 .. 31 the second).
+#define YK_REVERSED 0, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17
+#define YK_EVENS 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30
+#define YK_ODDS 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31
+#define YK_LOWS 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23
+#define YK_HIGHS 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31
+#define YK_GROUPS_LOW 0, 1, 2, 3, 16, 17, 18, 19, 4, 5, 6, 7, 20, 21, 22, 23
+#define YK_GROUPS_HIGH 8, 9, 10, 11, 24, 25, 26, 27, 12, 13, 14, 15, 28, 29, 30, 31
+#define YK_LOW_HALVES 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23
+#define YK_HIGH_HALVES 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31
+#define YK_PAIRS_LOW 0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29
+#define YK_PAIRS_HIGH 2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31
+#define YK_QUADS_LOW 0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29
+#define YK_QUADS_HIGH 2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31
+#define YK_IN_ORDER 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15
+
 // The same for n = 64 (the rotor's blocks) in four vectors of 16 bins, without copies through
 // memory: bin n - k of the vector of bins 16 j .. 16 j + 15 comes from bin 0 of vector 4 - j
 // (bin 64 being bin 0) and the reversed lanes of vector 3 - j.
-typedef int Indices16 __attribute__((vector_size(64)));
-constexpr Indices16 Reversed = {0, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17};
-constexpr Indices16 Evens = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
-constexpr Indices16 Odds = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
-constexpr Indices16 Lows = {0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
-constexpr Indices16 Highs = {8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31};
 
 inline __attribute__((always_inline)) void Split64Body(const float* z, const float* cosines, const float* sines,
                                                        float* spectrum)
@@ -580,14 +590,14 @@ inline __attribute__((always_inline)) void Split64Body(const float* z, const flo
     {
         const Vector16 a = *reinterpret_cast<const Vector16*>(z + 32 * j),
                        b = *reinterpret_cast<const Vector16*>(z + 32 * j + 16);
-        zr[j] = __builtin_shuffle(a, b, Evens);
-        zi[j] = __builtin_shuffle(a, b, Odds);
+        zr[j] = __builtin_shufflevector(a, b, YK_EVENS);
+        zi[j] = __builtin_shufflevector(a, b, YK_ODDS);
     }
     const float dc = zr[0][0] + zi[0][0], nyquist = zr[0][0] - zi[0][0];
     for (int j = 0; j < 4; ++j)
     {
-        const Vector16 br = __builtin_shuffle(zr[(4 - j) & 3], zr[3 - j], Reversed);
-        const Vector16 bi = __builtin_shuffle(zi[(4 - j) & 3], zi[3 - j], Reversed);
+        const Vector16 br = __builtin_shufflevector(zr[(4 - j) & 3], zr[3 - j], YK_REVERSED);
+        const Vector16 bi = __builtin_shufflevector(zi[(4 - j) & 3], zi[3 - j], YK_REVERSED);
         const Vector16 sr = zr[j] + br, dr = zr[j] - br, si = zi[j] + bi, di = zi[j] - bi;
         const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
                        s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
@@ -610,15 +620,15 @@ inline __attribute__((always_inline)) void Half64Body(const float* spectrum, con
     const float z0 = re[0][0] + im[0][0], z1 = re[0][0] - im[0][0];
     for (int j = 0; j < 4; ++j)
     {
-        const Vector16 yr = __builtin_shuffle(re[(4 - j) & 3], re[3 - j], Reversed);
-        const Vector16 yi = __builtin_shuffle(im[(4 - j) & 3], im[3 - j], Reversed);
+        const Vector16 yr = __builtin_shufflevector(re[(4 - j) & 3], re[3 - j], YK_REVERSED);
+        const Vector16 yi = __builtin_shufflevector(im[(4 - j) & 3], im[3 - j], YK_REVERSED);
         const Vector16 dr = re[j] - yr, di = im[j] + yi;
         const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
                        s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
         const Vector16 even = re[j] + yr - c * di - s * dr;
         const Vector16 odd = im[j] - yi + c * dr - s * di;
-        *reinterpret_cast<Vector16*>(z + 32 * j) = __builtin_shuffle(even, odd, Lows);
-        *reinterpret_cast<Vector16*>(z + 32 * j + 16) = __builtin_shuffle(even, odd, Highs);
+        *reinterpret_cast<Vector16*>(z + 32 * j) = __builtin_shufflevector(even, odd, YK_LOWS);
+        *reinterpret_cast<Vector16*>(z + 32 * j + 16) = __builtin_shufflevector(even, odd, YK_HIGHS);
     }
     z[0] = z0;
     z[1] = z1;
@@ -628,15 +638,6 @@ inline __attribute__((always_inline)) void Half64Body(const float* spectrum, con
 // vectors of 16 (value 16 a + l in lane l of vector a) as 4 x 16: a 4-point transform across
 // the vectors, twiddles, then the 16-point transforms inside the vectors as 4 x 4 through two
 // transposes (of 4-lane groups, then of lanes inside the groups), the result put back in order.
-constexpr Indices16 GroupsLow = {0, 1, 2, 3, 16, 17, 18, 19, 4, 5, 6, 7, 20, 21, 22, 23};
-constexpr Indices16 GroupsHigh = {8, 9, 10, 11, 24, 25, 26, 27, 12, 13, 14, 15, 28, 29, 30, 31};
-constexpr Indices16 LowHalves = {0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23};
-constexpr Indices16 HighHalves = {8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31};
-constexpr Indices16 PairsLow = {0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29};
-constexpr Indices16 PairsHigh = {2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31};
-constexpr Indices16 QuadsLow = {0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29};
-constexpr Indices16 QuadsHigh = {2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31};
-constexpr Indices16 InOrder = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
 
 // A 4-point transform across four vectors of complex values, in place; Inverse turns by +i.
 template <bool Inverse>
@@ -669,16 +670,18 @@ inline __attribute__((always_inline)) void Twiddle(Vector16& r, Vector16& i, con
 
 // A 4 x 4 transpose of parts (groups, or lanes inside the groups) across four vectors in two
 // rounds of two-vector shuffles.
-inline __attribute__((always_inline)) void Transpose4(Vector16* v, Indices16 first, Indices16 second, Indices16 low,
-                                                      Indices16 high)
-{
-    const Vector16 e0 = __builtin_shuffle(v[0], v[1], first), e1 = __builtin_shuffle(v[0], v[1], second);
-    const Vector16 e2 = __builtin_shuffle(v[2], v[3], first), e3 = __builtin_shuffle(v[2], v[3], second);
-    v[0] = __builtin_shuffle(e0, e2, low);
-    v[1] = __builtin_shuffle(e0, e2, high);
-    v[2] = __builtin_shuffle(e1, e3, low);
-    v[3] = __builtin_shuffle(e1, e3, high);
-}
+#define YK_TRANSPOSE4(v, FIRST, SECOND, LOW, HIGH)                                                                     \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const Vector16 e0 = __builtin_shufflevector(v[0], v[1], FIRST);                                                \
+        const Vector16 e1 = __builtin_shufflevector(v[0], v[1], SECOND);                                               \
+        const Vector16 e2 = __builtin_shufflevector(v[2], v[3], FIRST);                                                \
+        const Vector16 e3 = __builtin_shufflevector(v[2], v[3], SECOND);                                               \
+        v[0] = __builtin_shufflevector(e0, e2, LOW);                                                                   \
+        v[1] = __builtin_shufflevector(e0, e2, HIGH);                                                                  \
+        v[2] = __builtin_shufflevector(e1, e3, LOW);                                                                   \
+        v[3] = __builtin_shufflevector(e1, e3, HIGH);                                                                  \
+    } while (false)
 
 // twiddles: W64^(l k) for k = 1, 2, 3 (16 real parts, then 16 imaginary parts each), then
 // W16^(h c) in lane 4 q + h for c = 1, 2, 3 (W = e^(-2 pi i / N)); the inverse conjugates them.
@@ -689,20 +692,20 @@ inline __attribute__((always_inline)) void Transform64(Vector16* r, Vector16* i,
     for (int k = 1; k < 4; ++k)
         Twiddle<Inverse>(r[k], i[k], twiddles + 32 * (k - 1));
     // Groups g of vector k1 to vector g, group k1.
-    Transpose4(r, GroupsLow, GroupsHigh, LowHalves, HighHalves);
-    Transpose4(i, GroupsLow, GroupsHigh, LowHalves, HighHalves);
+    YK_TRANSPOSE4(r, YK_GROUPS_LOW, YK_GROUPS_HIGH, YK_LOW_HALVES, YK_HIGH_HALVES);
+    YK_TRANSPOSE4(i, YK_GROUPS_LOW, YK_GROUPS_HIGH, YK_LOW_HALVES, YK_HIGH_HALVES);
     Radix4<Inverse>(r, i);
     for (int c = 1; c < 4; ++c)
         Twiddle<Inverse>(r[c], i[c], twiddles + 96 + 32 * (c - 1));
     // Lanes h of each group of vector c to vector h, lane c of the group.
-    Transpose4(r, PairsLow, PairsHigh, QuadsLow, QuadsHigh);
-    Transpose4(i, PairsLow, PairsHigh, QuadsLow, QuadsHigh);
+    YK_TRANSPOSE4(r, YK_PAIRS_LOW, YK_PAIRS_HIGH, YK_QUADS_LOW, YK_QUADS_HIGH);
+    YK_TRANSPOSE4(i, YK_PAIRS_LOW, YK_PAIRS_HIGH, YK_QUADS_LOW, YK_QUADS_HIGH);
     Radix4<Inverse>(r, i);
     // Vector d, lane 4 q + c holds value 16 d + 4 c + q.
     for (int d = 0; d < 4; ++d)
     {
-        r[d] = __builtin_shuffle(r[d], InOrder);
-        i[d] = __builtin_shuffle(i[d], InOrder);
+        r[d] = __builtin_shufflevector(r[d], r[d], YK_IN_ORDER);
+        i[d] = __builtin_shufflevector(i[d], i[d], YK_IN_ORDER);
     }
 }
 
@@ -713,8 +716,8 @@ inline __attribute__((always_inline)) void SplitVectors(const Vector16* zr, cons
     const float dc = zr[0][0] + zi[0][0], nyquist = zr[0][0] - zi[0][0];
     for (int j = 0; j < 4; ++j)
     {
-        const Vector16 br = __builtin_shuffle(zr[(4 - j) & 3], zr[3 - j], Reversed);
-        const Vector16 bi = __builtin_shuffle(zi[(4 - j) & 3], zi[3 - j], Reversed);
+        const Vector16 br = __builtin_shufflevector(zr[(4 - j) & 3], zr[3 - j], YK_REVERSED);
+        const Vector16 bi = __builtin_shufflevector(zi[(4 - j) & 3], zi[3 - j], YK_REVERSED);
         const Vector16 sr = zr[j] + br, dr = zr[j] - br, si = zi[j] + bi, di = zi[j] - bi;
         const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
                        s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
@@ -734,8 +737,8 @@ inline __attribute__((always_inline)) void ForwardBlockBody(const float* x, cons
     {
         const Vector16 p = *reinterpret_cast<const Vector16*>(x + 32 * a);
         const Vector16 q = *reinterpret_cast<const Vector16*>(x + 32 * a + 16);
-        r[a] = __builtin_shuffle(p, q, Evens);
-        i[a] = __builtin_shuffle(p, q, Odds);
+        r[a] = __builtin_shufflevector(p, q, YK_EVENS);
+        i[a] = __builtin_shufflevector(p, q, YK_ODDS);
     }
     r[2] = r[3] = i[2] = i[3] = Vector16{};
     Transform64<false>(r, i, twiddles);
@@ -754,8 +757,8 @@ inline __attribute__((always_inline)) void InverseBlockBody(const float* spectru
     }
     for (int j = 0; j < 4; ++j)
     {
-        const Vector16 yr = __builtin_shuffle(re[(4 - j) & 3], re[3 - j], Reversed);
-        const Vector16 yi = __builtin_shuffle(im[(4 - j) & 3], im[3 - j], Reversed);
+        const Vector16 yr = __builtin_shufflevector(re[(4 - j) & 3], re[3 - j], YK_REVERSED);
+        const Vector16 yi = __builtin_shufflevector(im[(4 - j) & 3], im[3 - j], YK_REVERSED);
         const Vector16 dr = re[j] - yr, di = im[j] + yi;
         const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
                        s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
@@ -767,8 +770,8 @@ inline __attribute__((always_inline)) void InverseBlockBody(const float* spectru
     Transform64<true>(r, i, twiddles);
     for (int a = 0; a < 4; ++a)
     {
-        *reinterpret_cast<Vector16*>(x + 32 * a) = __builtin_shuffle(r[a], i[a], Lows);
-        *reinterpret_cast<Vector16*>(x + 32 * a + 16) = __builtin_shuffle(r[a], i[a], Highs);
+        *reinterpret_cast<Vector16*>(x + 32 * a) = __builtin_shufflevector(r[a], i[a], YK_LOWS);
+        *reinterpret_cast<Vector16*>(x + 32 * a + 16) = __builtin_shufflevector(r[a], i[a], YK_HIGHS);
     }
 }
 
