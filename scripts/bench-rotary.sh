@@ -13,7 +13,7 @@ scripts/deps.sh
 build=${1:-build/release}
 seconds=60
 block=512
-jobs=$(nproc)
+jobs=$(( $(nproc) < 3 ? $(nproc) : 3 ))
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

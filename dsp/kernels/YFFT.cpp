@@ -5,6 +5,7 @@
 
 #include <fftw3.h>
 
+#include <cstdint>
 #include <mutex>
 
 namespace
@@ -48,6 +49,8 @@ struct Fftw<float>
         return fftwf_plan_dft_1d(n, in, out, sign, flags);
     }
     static void Execute(Plan p) { fftwf_execute(p); }
+    static void ExecuteComplex(Plan p, Complex* in, Complex* out) { fftwf_execute_dft(p, in, out); }
+    static int AlignmentOf(const float* p) { return fftwf_alignment_of(const_cast<float*>(p)); }
     static void Destroy(Plan p) { fftwf_destroy_plan(p); }
 };
 
@@ -71,6 +74,8 @@ struct Fftw<double>
         return fftw_plan_dft_1d(n, in, out, sign, flags);
     }
     static void Execute(Plan p) { fftw_execute(p); }
+    static void ExecuteComplex(Plan p, Complex* in, Complex* out) { fftw_execute_dft(p, in, out); }
+    static int AlignmentOf(const double* p) { return fftw_alignment_of(const_cast<double*>(p)); }
     static void Destroy(Plan p) { fftw_destroy_plan(p); }
 };
 
@@ -222,6 +227,20 @@ struct YComplexFFT<T>::Plans : PlanPair<T, typename Fftw<T>::Complex, typename F
 
     void Run(typename Fftw<T>::Plan plan, const T* src, T* dst, int size, bool divide)
     {
+        using F = Fftw<T>;
+        // Separate arrays aligned as the plan's own are transformed where they are (the plan
+        // keeps an out-of-place transform's input).
+        const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(src);
+        const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(dst);
+        const std::uintptr_t bytes = 2 * sizeof(T) * std::uintptr_t(size);
+        const bool apart = from + bytes <= to || to + bytes <= from;
+        if (!divide && apart && F::AlignmentOf(src) == F::AlignmentOf(&this->In[0][0]) &&
+            F::AlignmentOf(dst) == F::AlignmentOf(&this->Out[0][0]))
+        {
+            using Complex = typename F::Complex;
+            F::ExecuteComplex(plan, reinterpret_cast<Complex*>(const_cast<T*>(src)), reinterpret_cast<Complex*>(dst));
+            return;
+        }
         YVectorOps::Copy(src, &this->In[0][0], 2 * size);
         Fftw<T>::Execute(plan);
         if (divide)

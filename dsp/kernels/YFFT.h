@@ -59,6 +59,8 @@ public:
     YComplexFFT& operator=(const YComplexFFT&) = delete;
 
     // src and dst hold 2 * GetSize() values (interleaved re, im); they may be the same array.
+    // Two separate arrays that start on 64-byte boundaries are transformed without copies
+    // (unless the inverse divides).
     void Forward(const T* src, T* dst);
     void Inverse(const T* src, T* dst);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 
@@ -145,10 +146,11 @@ void YKestraneFrameGroupRotor::Reset()
     BlockIndex = 0;
     Pending = true;
     HeadBlocks = 0;
-    SlotCount = SlotCapacity = 0;
-    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge})
+    SlotCount = SlotCapacity = ZeroTails = 0;
+    for (YArray<float>* values :
+         {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge, &BlockTwiddles})
         values->Clear(true);
-    for (Room* room : {&SlotInputs, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
+    for (Room* room : {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
         room->Clear();
     CachePartitions = 0;
     CacheLayout = 0;
@@ -173,6 +175,11 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
         FFT = std::make_unique<YRealFFT<float>>(YKestraneIRSet::BlockOrder, false);
     if (!HalfFFT)
         HalfFFT = std::make_unique<YComplexFFT<float>>(YKestraneIRSet::BlockOrder - 1, false);
+    if (BlockTwiddles.GetCount() < 192)
+    {
+        BlockTwiddles.SetCount(192);
+        YRotorKernels::MakeBlockTwiddles(BlockTwiddles.GetItems());
+    }
     if (Cosines.GetCount() < Block)
     {
         Cosines.SetCount(Block);
@@ -198,8 +205,15 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
     Fit(Carry, Block, grown);
     Fit(Ring, (partitions + 1) * SpectrumSize, grown);
-    Fit(Targets, partitions + 1, grown);
-    FitRoom(SlotInputs, slots * Block, grown);
+    Fit(Targets, std::max(partitions + 1, int(FarBatchSize)), grown);
+    bool inputsGrown = false;
+    FitRoom(SlotInputs, slots * 2 * Block, inputsGrown);
+    if (inputsGrown)
+    {
+        ZeroTails = 0;
+        grown = true;
+    }
+    FitRoom(Transform, 2 * SpectrumSize, grown);
     FitRoom(SlotSpectra, slots * SpectrumSize, grown);
     Fit(SlotFrames, slots, grown);
     Fit(SlotOfFrame, PreparedFrames, grown);
@@ -217,7 +231,10 @@ void YKestraneFrameGroupRotor::FitRoom(Room& room, int count, bool& grown)
 {
     if (room.Count < count)
     {
-        room.Items.reset(new float[size_t(count)]);
+        constexpr int Extra = 64 / sizeof(float);
+        room.Items.reset(new float[size_t(count) + Extra]);
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(room.Items.get());
+        room.Start = room.Items.get() + (64 - address % 64) % 64 / sizeof(float);
         room.Count = count;
         grown = true;
     }
@@ -339,13 +356,18 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
         UpdateFrameWeights(set);
     alignas(64) std::int32_t first[Block];
     alignas(64) float planes[perSample * Block];
+    int runStarts[Block + 1];
+    // Whole blocks gather each frame's input in one vector pass where the level has the one-pass
+    // transforms; elsewhere the runs add up.
+    const bool gather = YRotorKernels::HasBlockTransforms();
     for (int start = 0; start < count; start += Block)
     {
         const int chunk = std::min(int(Block), count - start);
         if (vectorTerms)
         {
-            position = YRotorKernels::MakeTerms(Mode, position, step, input + start, scale, FrameWeights.GetItems(),
-                                                frames, chunk, first, planes);
+            position = YRotorKernels::MakeTerms(Mode, position, step, input + start, scale,
+                                                UniformWeights ? nullptr : FrameWeights.GetItems(), frames, chunk,
+                                                first, planes);
         }
         else
             for (int r = 0; r < chunk; ++r)
@@ -367,34 +389,53 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
             const bool whole = span == Block && Pending;
             if (!whole && Pending)
                 InverseCurrent();
-            // The frames' inputs, by runs of samples whose terms have the same frames.
-            for (int r0 = i; r0 < i + span;)
+            const int runs = YRotorKernels::FindRuns(first + i, span, runStarts);
+            runStarts[runs] = span;
+            if (whole && gather)
             {
-                const int f0 = first[r0];
-                int r1 = r0 + 1;
-                while (r1 < i + span && first[r1] == f0)
-                    ++r1;
-                int f = f0;
-                for (int j = 0; j < perSample; ++j)
+                // Each frame of the block takes its whole input in one pass over the terms.
+                for (int run = 0; run < runs; ++run)
                 {
-                    int slot = slotOf[f];
-                    if (slot < 0)
-                        slot = AddSlot(f);
-                    float* inputs = SlotInputs.GetItems() + slot * Block + Filled + (r0 - i);
-                    const float* c = planes + j * chunk + r0;
-                    for (int r = 0; r < r1 - r0; ++r)
-                        inputs[r] += c[r];
-                    if (++f == frames)
-                        f = 0;
+                    int f = first[i + runStarts[run]];
+                    for (int j = 0; j < perSample; ++j)
+                    {
+                        if (slotOf[f] < 0)
+                        {
+                            const int slot = AddSlot(f, false);
+                            std::int32_t keys[4];
+                            for (int t = 0; t < perSample; ++t)
+                                keys[t] = ((f - t) % frames + frames) % frames;
+                            YRotorKernels::GatherFrame(Mode, SlotInputs.GetItems() + slot * 2 * Block, first + i,
+                                                       planes + i, chunk, keys, Block);
+                        }
+                        if (++f == frames)
+                            f = 0;
+                    }
                 }
-                r0 = r1;
             }
+            else
+                // The frames' inputs, by runs of samples whose terms have the same frames.
+                for (int run = 0; run < runs; ++run)
+                {
+                    const int r0 = i + runStarts[run];
+                    const int r1 = i + runStarts[run + 1];
+                    int f = first[r0];
+                    for (int j = 0; j < perSample; ++j)
+                    {
+                        int slot = slotOf[f];
+                        if (slot < 0)
+                            slot = AddSlot(f, true);
+                        YRotorKernels::AddValues(SlotInputs.GetItems() + slot * 2 * Block + Filled + (r0 - i),
+                                                 planes + j * chunk + r0, r1 - r0);
+                        if (++f == frames)
+                            f = 0;
+                    }
+                }
             if (whole)
             {
                 AddBlockSpectra(set, length, 0);
                 InverseCurrent();
-                for (int r = 0; r < Block; ++r)
-                    output[start + i + r] = head[r] + far[r];
+                YRotorKernels::SumValues(output + start + i, head, far, Block);
                 AdvanceBlock();
                 i += span;
                 continue;
@@ -422,8 +463,7 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
                 HeadBlocks = 2;
                 YRotorKernels::AddTerms(head + Filled + (g - i), rows, coefs, samples * perSample, width);
             }
-            for (int r = 0; r < span; ++r)
-                output[start + i + r] = head[Filled + r] + far[Filled + r];
+            YRotorKernels::SumValues(output + start + i, head + Filled, far + Filled, span);
             Filled += span;
             i += span;
             if (Filled == Block)
@@ -445,19 +485,32 @@ void YKestraneFrameGroupRotor::UpdateFrameWeights(const YKestraneIRSet& set)
         return;
     const float* gains = set.Gains.GetItems();
     float* weights = FrameWeights.GetItems();
+    bool uniform = true;
     for (int f = 0; f < set.FrameCount; ++f)
+    {
         weights[f] = 1.0f - (1.0f - gains[f]) * e;
+        uniform = uniform && weights[f] == 1.0f;
+    }
+    UniformWeights = uniform;
     WeightsLayout = set.LayoutId;
     WeightsGains = gains;
     WeightsDynamics = bits;
 }
 
-int YKestraneFrameGroupRotor::AddSlot(int f)
+int YKestraneFrameGroupRotor::AddSlot(int f, bool clear)
 {
     const int slot = SlotCount++;
     SlotOfFrame[f] = slot;
     SlotFrames[slot] = f;
-    std::memset(SlotInputs.GetItems() + slot * Block, 0, sizeof(float) * Block);
+    // The second half stays zero once written (the transforms leave their input as it is).
+    float* inputs = SlotInputs.GetItems() + slot * 2 * Block;
+    if (clear)
+        std::memset(inputs, 0, sizeof(float) * Block);
+    if (slot >= ZeroTails)
+    {
+        std::memset(inputs + Block, 0, sizeof(float) * Block);
+        ZeroTails = slot + 1;
+    }
     return slot;
 }
 
@@ -552,17 +605,16 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
     const float* weights = set.FarWeights.GetItems();
     float* spectra =
         Batching ? FarBatch.GetItems() + std::int64_t(FarBatchCount) * rank * SpectrumSize : FarInputSpectra.GetItems();
-    std::memset(spectra, 0, sizeof(float) * size_t(rank) * SpectrumSize);
+    float* outputs[YKestraneIRSet::MaxRank];
+    for (int r = 0; r < rank; ++r)
+        outputs[r] = spectra + r * SpectrumSize;
     for (int done = 0; done < slots; done += YRotorKernels::MaxTerms)
     {
         const int terms = std::min(int(YRotorKernels::MaxTerms), slots - done);
-        float u[YRotorKernels::MaxTerms];
-        for (int r = 0; r < rank; ++r)
-        {
-            for (int t = 0; t < terms; ++t)
-                u[t] = weights[SlotFrames[done + t] * rank + r];
-            YRotorKernels::AddTerms(spectra + r * SpectrumSize, frameSpectra + done, u, terms, SpectrumSize);
-        }
+        float u[YRotorKernels::MaxTerms * YKestraneIRSet::MaxRank];
+        for (int t = 0; t < terms; ++t)
+            std::memcpy(u + t * rank, weights + SlotFrames[done + t] * rank, sizeof(float) * size_t(rank));
+        YRotorKernels::MixRows(outputs, rank, frameSpectra + done, terms, u, done > 0, SpectrumSize);
     }
     if (Batching)
     {
@@ -598,24 +650,50 @@ void YKestraneFrameGroupRotor::AddSeries(std::int64_t block, int from, int to, c
     if (to < from || terms <= 0)
         return;
     float** targets = Targets.GetItems();
+    int place = int((block + from) % RingSize);
     for (int k = from; k <= to; ++k)
-        targets[k - from] = Ring.GetItems() + int((block + k) % RingSize) * SpectrumSize;
+    {
+        targets[k - from] = Ring.GetItems() + place * SpectrumSize;
+        if (++place == RingSize)
+            place = 0;
+    }
     for (int done = 0; done < terms; done += YRotorKernels::MaxTerms)
         YRotorKernels::AddSpectraSeries(targets, to - from + 1, a + done, b + done, stride,
                                         std::min(int(YRotorKernels::MaxTerms), terms - done), Block);
 }
 
-// The batch's blocks through the components' partitions, each partition's spectra read once
-// for all of them.
+// The batch's blocks through the components' partitions: each partition's spectra stay in
+// registers while every block of the batch takes its products.
 void YKestraneFrameGroupRotor::FlushFarBatch(const YKestraneIRSet& set, int length)
 {
     const int rank = set.Rank;
     const int reached = (length - 1) / Block;
     const int partitions = std::min(reached, int(set.FarPartitions));
     const bool cut = partitions == reached && length < std::min((partitions + 1) * Block, set.Taps);
+    const float* inputs[YKestraneIRSet::MaxRank];
+    const float* components[YKestraneIRSet::MaxRank];
+    for (int r = 0; r < rank; ++r)
+        inputs[r] = FarBatch.GetItems() + r * SpectrumSize;
+    float** targets = Targets.GetItems();
+    int places[FarBatchSize];
     for (int i = 0; i < FarBatchCount; ++i)
-        AddComponentPartitions(set, FarBatchBlocks[i], FarBatch.GetItems() + std::int64_t(i) * rank * SpectrumSize,
-                               partitions, cut);
+        places[i] = int((FarBatchBlocks[i] + YKestraneIRSet::FarFirst) % RingSize);
+    for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+    {
+        const float* spectra = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
+        for (int r = 0; r < rank; ++r)
+            components[r] = spectra + r * SpectrumSize;
+        for (int i = 0; i < FarBatchCount; ++i)
+        {
+            targets[i] = Ring.GetItems() + places[i] * SpectrumSize;
+            if (++places[i] == RingSize)
+                places[i] = 0;
+        }
+        for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
+            YRotorKernels::AddSpectraSeries(targets, FarBatchCount, components + done, inputs + done,
+                                            long(rank) * SpectrumSize,
+                                            std::min(int(YRotorKernels::MaxTerms), rank - done), Block);
+    }
     FarBatchCount = 0;
 }
 
@@ -628,14 +706,13 @@ void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, in
     {
         float* target = spectra + (k - YKestraneIRSet::FarFirst) * SpectrumSize;
         const float* components = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
-        std::memset(target, 0, sizeof(float) * SpectrumSize);
         for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
         {
             const int terms = std::min(int(YRotorKernels::MaxTerms), rank - done);
             const float* rows[YRotorKernels::MaxTerms];
             for (int t = 0; t < terms; ++t)
                 rows[t] = components + (done + t) * SpectrumSize;
-            YRotorKernels::AddTerms(target, rows, u + done, terms, SpectrumSize);
+            YRotorKernels::MixRows(&target, 1, rows, terms, u + done, done > 0, SpectrumSize);
         }
     }
 }
@@ -652,16 +729,26 @@ void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int le
     const float** b = a + slots;
     // The slots' spectra through the complex transform of half the size: the inputs' values in
     // pairs, then zeros.
-    float* signal = Scratch.GetItems();
-    float* transformed = signal + SpectrumSize;
-    std::memset(signal + Block, 0, sizeof(float) * Block);
-    for (int s = 0; s < slots; ++s)
+    if (YRotorKernels::HasBlockTransforms())
+        for (int s = 0; s < slots; ++s)
+        {
+            a[s] = SlotSpectra.GetItems() + s * SpectrumSize;
+            YRotorKernels::ForwardBlock(SlotInputs.GetItems() + s * 2 * Block, BlockTwiddles.GetItems(),
+                                        Cosines.GetItems(), Sines.GetItems(),
+                                        SlotSpectra.GetItems() + s * SpectrumSize);
+        }
+    else
     {
-        float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
-        std::memcpy(signal, SlotInputs.GetItems() + s * Block, sizeof(float) * Block);
-        HalfFFT->Forward(signal, transformed);
-        YRotorKernels::SplitFromHalf(transformed, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
-        a[s] = spectrum;
+        // All transforms first, then the split passes in place: a split then reads values that
+        // the transform stored a while before.
+        for (int s = 0; s < slots; ++s)
+            HalfFFT->Forward(SlotInputs.GetItems() + s * 2 * Block, SlotSpectra.GetItems() + s * SpectrumSize);
+        for (int s = 0; s < slots; ++s)
+        {
+            float* spectrum = SlotSpectra.GetItems() + s * SpectrumSize;
+            YRotorKernels::SplitFromHalf(spectrum, Cosines.GetItems(), Sines.GetItems(), spectrum, Block);
+            a[s] = spectrum;
+        }
     }
     const int whole = cut ? partitions - 1 : partitions;
     for (int s = 0; s < slots; ++s)
@@ -687,18 +774,17 @@ void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int le
 void YKestraneFrameGroupRotor::InverseCurrent()
 {
     float* current = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
-    float* half = Scratch.GetItems();
+    float* half = Transform.GetItems();
     float* time = half + SpectrumSize;
-    YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
-    std::memset(current, 0, sizeof(float) * SpectrumSize);
-    HalfFFT->Inverse(half, time);
-    float* far = NearOut.GetItems();
-    float* carry = Carry.GetItems();
-    for (int j = 0; j < Block; ++j)
+    if (YRotorKernels::HasBlockTransforms())
+        YRotorKernels::InverseBlock(current, BlockTwiddles.GetItems(), Cosines.GetItems(), Sines.GetItems(), time);
+    else
     {
-        far[j] = time[j] + carry[j];
-        carry[j] = time[Block + j];
+        YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
+        HalfFFT->Inverse(half, time);
     }
+    std::memset(current, 0, sizeof(float) * SpectrumSize);
+    YRotorKernels::OverlapAdd(NearOut.GetItems(), Carry.GetItems(), time, Block);
     Pending = false;
 }
 

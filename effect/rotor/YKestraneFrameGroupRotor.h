@@ -4,12 +4,12 @@
 // a direct filter on the current samples, or through the block's own spectrum when one call
 // brings the whole block, so there is no latency; the later taps run as
 // uniformly partitioned convolutions of the block's active frames, summed in the frequency
-// domain with one inverse transform per block. From tap 384 on, a set whose far taps are of low
+// domain with one inverse transform per block. From tap 448 on, a set whose far taps are of low
 // rank across the frames (YKestraneIRSet::Rank) takes its components instead of its frames: the
 // cost no longer follows the rotor's speed; a slow rotor with fewer frames than components keeps
 // the far spectra of its current frames. The weights are those of YKestraneRotorState,
 // which stays the reference: the output equals its output up to the rounding of the sums (and
-// the components' residue, below -150 dB of the set).
+// the components' residue, below -140 dB of the set).
 // Sets without a frame-group layout (YKestraneIRSet::PrepareSpectra), with more frames than
 // prepared for, or whose used length fits one block, are rendered by that direct state.
 // Owned by the effect; used on the audio thread under the effect's lock.
@@ -65,8 +65,9 @@ private:
     // The frames' weights 1 - (1 - gain) x (1 - dynamics), made again when the set or its
     // dynamics change.
     void UpdateFrameWeights(const YKestraneIRSet& set);
-    // A slot for frame f in the current block, when the frame first carries weight.
-    int AddSlot(int f);
+    // A slot for frame f in the current block, when the frame first carries weight; its input
+    // starts at zero when clear is set (else the caller writes all of it).
+    int AddSlot(int f, bool clear);
     // The current block's active frames through the partitions from from on into the spectra
     // of this (partition 0) and the later blocks.
     void AddBlockSpectra(const YKestraneIRSet& set, int length, int from);
@@ -105,6 +106,7 @@ private:
     YArray<float> HeadOut;           // the direct part of this block's and the next block's samples,
                                      // then room for whole vectors
     YArray<float> FrameWeights;      // per frame, for the vector terms
+    bool UniformWeights = false;     // every frame weight is 1
     std::uint64_t WeightsLayout = 0; // the layout, gains and dynamics they belong to
     const float* WeightsGains = nullptr;
     std::uint32_t WeightsDynamics = 0;
@@ -112,27 +114,32 @@ private:
     YArray<float> Carry;   // the second half of the last inverse transform
     YArray<float> Ring;    // RingSize spectra summed for the coming blocks
     // Room for the worst case, written before it is read and not cleared: the pages that blocks
-    // never reach take no memory.
+    // never reach take no memory. Starts on a 64-byte boundary (the transforms then run without
+    // copies).
     struct Room
     {
         std::unique_ptr<float[]> Items;
+        float* Start = nullptr;
         int Count = 0;
-        float* GetItems() const { return Items.get(); }
+        float* GetItems() const { return Start; }
         void Clear()
         {
             Items.reset();
+            Start = nullptr;
             Count = 0;
         }
     };
     static void FitRoom(Room& room, int count, bool& grown);
 
-    Room SlotInputs;  // per slot: the block's weighted input of its frame
+    Room SlotInputs;  // per slot: the block's weighted input of its frame, then Block zeros
+    Room Transform;   // the transforms' input and output
     Room SlotSpectra; // per slot: its spectrum
     YArray<std::int32_t> SlotFrames;
     YArray<std::int32_t> SlotOfFrame; // -1 for frames without weight in this block
     int SlotCount = 0;
     int SlotCapacity = 0;
-    Room EdgeSpectra; // per frame: the cut partition's spectrum
+    int ZeroTails = 0; // slot inputs whose zero half has been written
+    Room EdgeSpectra;  // per frame: the cut partition's spectrum
     YArray<std::uint8_t> EdgeReady;
     std::uint64_t EdgeLayout = 0; // the set layout and length the edge spectra belong to
     int EdgeLength = 0;
@@ -145,6 +152,7 @@ private:
     std::unique_ptr<YComplexFFT<float>> HalfFFT;
     YArray<float> Cosines;
     YArray<float> Sines;
+    YArray<float> BlockTwiddles; // for the one-pass block transforms where the level has them
 
     // The far partitions through the set's components.
     YArray<float> FarInputSpectra; // per component: its input's spectrum in this block

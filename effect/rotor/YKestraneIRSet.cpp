@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <malloc.h>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ void YKestraneIRSet::SwapResponses(YKestraneIRSet& other)
 
 void YKestraneIRSet::Release()
 {
+    const bool held = Data.GetCapacity() > 0 || Spectra.GetCapacity() > 0;
     Data.Clear(true);
     Gains.Clear(true);
     FrameCount = 0;
@@ -48,6 +50,10 @@ void YKestraneIRSet::Release()
     FarWeights.Clear(true);
     FarTaps.Clear(true);
     FarSpectra.Clear(true);
+    // The freed pages go back to the system, so that the sets loaded next start on fresh pages
+    // and the parts of their arrays they never write take no memory.
+    if (held)
+        malloc_trim(0);
 }
 
 bool YKestraneIRSet::HasSpectra() const
@@ -146,11 +152,22 @@ bool YKestraneIRSet::FindFarComponents()
     for (int f = 0; f < n; ++f)
         energy += YRotorKernels::DotWide(GetFrame(f), GetFrame(f), Taps);
     std::vector<double> gram(std::size_t(n) * n);
-    for (int a = 0; a < n; ++a)
-        for (int b = a; b < n; ++b)
+    // In tiles of 4 x 4 frames (rows past the last one repeat it and are left out).
+    for (int a = 0; a < n; a += 4)
+        for (int b = a; b < n; b += 4)
         {
-            const double sum = YRotorKernels::DotWide(GetFrame(a) + from, GetFrame(b) + from, m);
-            gram[std::size_t(a) * n + b] = gram[std::size_t(b) * n + a] = sum;
+            const float* rows[4];
+            const float* columns[4];
+            for (int k = 0; k < 4; ++k)
+            {
+                rows[k] = GetFrame(std::min(a + k, n - 1)) + from;
+                columns[k] = GetFrame(std::min(b + k, n - 1)) + from;
+            }
+            double sums[16];
+            YRotorKernels::DotTile(rows, columns, m, sums);
+            for (int i = 0; i < 4 && a + i < n; ++i)
+                for (int j = 0; j < 4 && b + j < n; ++j)
+                    gram[std::size_t(a + i) * n + b + j] = gram[std::size_t(b + j) * n + a + i] = sums[i * 4 + j];
         }
     double farEnergy = 0;
     for (int f = 0; f < n; ++f)
@@ -190,10 +207,23 @@ bool YKestraneIRSet::FindFarComponents()
     {
         for (int iteration = 0; iteration < iterations; ++iteration)
         {
-            for (int v = 0; v < vectors; ++v)
-                for (int a = 0; a < n; ++a)
-                    next[std::size_t(v) * n + a] =
-                        YRotorKernels::Dot(&gram[std::size_t(a) * n], &q[std::size_t(v) * n], n);
+            // In tiles of 4 directions x 4 rows (places past the last ones repeat them).
+            for (int v = 0; v < vectors; v += 4)
+                for (int a = 0; a < n; a += 4)
+                {
+                    const double* directions[4];
+                    const double* rows[4];
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        directions[k] = &q[std::size_t(std::min(v + k, vectors - 1)) * n];
+                        rows[k] = &gram[std::size_t(std::min(a + k, n - 1)) * n];
+                    }
+                    double sums[16];
+                    YRotorKernels::DotTile(directions, rows, n, sums);
+                    for (int i = 0; i < 4 && v + i < vectors; ++i)
+                        for (int j = 0; j < 4 && a + j < n; ++j)
+                            next[std::size_t(v + i) * n + a + j] = sums[i * 4 + j];
+                }
             std::swap(q, next);
             orthonormalize(q);
         }
@@ -218,11 +248,7 @@ bool YKestraneIRSet::FindFarComponents()
             const double* u = &q[std::size_t(rank) * n];
             std::vector<double> g(std::size_t(m), 0.0);
             for (int f = 0; f < n; ++f)
-            {
-                const float* x = GetFrame(f) + from;
-                for (int k = 0; k < m; ++k)
-                    g[std::size_t(k)] += u[f] * x[k];
-            }
+                YRotorKernels::AddScaled(g.data(), GetFrame(f) + from, u[f], m);
             for (double v : g)
                 left -= v * v;
             components.insert(components.end(), g.begin(), g.end());

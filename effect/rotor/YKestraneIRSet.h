@@ -41,7 +41,8 @@ public:
     // The far components (Rank, FarWeights, FarTaps, FarPartitions) when the frames' far taps
     // have them; false otherwise.
     bool FindFarComponents();
-    // Frees the responses, gains and layout: a set without frames.
+    // Frees the responses, gains and layout (their pages go back to the system): a set without
+    // frames. Not on the audio thread.
     void Release();
     // Loads the resource named name + the rounded rate (for example "1HL48000"), else name +
     // "44100" resampled to the rate, and the gains of name + "Gain" (all 1.0 when that resource
@@ -118,9 +119,9 @@ public:
     static constexpr int FarBlock = BlockSize;
     static constexpr int FarOrder = BlockOrder;
     static constexpr int FarSpectrumSize = SpectrumSize;
-    static constexpr int FarFirst = 6;
+    static constexpr int FarFirst = 7;
     static constexpr int MaxRank = 12;
-    static constexpr double FarTolerance = 1e-15; // -150 dB
+    static constexpr double FarTolerance = 1e-14; // -140 dB
     static constexpr int MaxLowRankFrames = 2048;
     std::int32_t Rank = 0;
     std::int32_t FarPartitions = 0; // the last far partition

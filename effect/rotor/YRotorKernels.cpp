@@ -113,65 +113,65 @@ inline __attribute__((always_inline)) void SpectraRunBody(float* acc, const floa
 }
 
 // AddSpectraSeries: bins in vectors of 16, the terms' a spectra of those bins kept in registers
-// while the targets take their products; bin 0 apart as in SpectraLoop.
+// while the targets take their products. Bin 0's two real products come out of the same four
+// multiply-adds in the first vector: with a's imaginary part 0 in lane 0 the real part takes
+// only the 0 Hz product, and the imaginary part's first product takes a's Nyquist value in place
+// of its real part.
 typedef float Vector16 __attribute__((vector_size(64), aligned(4)));
+
+template <int N>
+inline __attribute__((always_inline)) void SeriesPass(float* const* targets, int count, const Vector16* ar,
+                                                      const Vector16* ai, const Vector16* arIm, const float* const* b,
+                                                      long stride, int n, int j)
+{
+    for (int p = 0; p < count; ++p)
+    {
+        float* acc = targets[p];
+        Vector16 re[2] = {*reinterpret_cast<const Vector16*>(acc + j), Vector16{}};
+        Vector16 im[2] = {*reinterpret_cast<const Vector16*>(acc + n + j), Vector16{}};
+#pragma GCC unroll 16
+        for (int t = 0; t < N; ++t)
+        {
+            const float* bp = b[t] + p * stride;
+            const Vector16 br = *reinterpret_cast<const Vector16*>(bp + j);
+            const Vector16 bi = *reinterpret_cast<const Vector16*>(bp + n + j);
+            re[t % 2] += ar[t] * br;
+            re[t % 2] -= ai[t] * bi;
+            im[t % 2] += arIm[t] * bi;
+            im[t % 2] += ai[t] * br;
+        }
+        *reinterpret_cast<Vector16*>(acc + j) = re[0] + re[1];
+        *reinterpret_cast<Vector16*>(acc + n + j) = im[0] + im[1];
+    }
+}
 
 template <int N>
 inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int count, const float* const* a,
                                                       const float* const* b, long stride, int n)
 {
-    constexpr int Most = 32;
-    for (int first = 0; first < count; first += Most)
     {
-        const int m = count - first < Most ? count - first : Most;
-        float dc[Most], nyquist[Most];
-        for (int p = 0; p < m; ++p)
-        {
-            const float* acc = targets[first + p];
-            float d = acc[0], q = acc[n];
-            for (int t = 0; t < N; ++t)
-            {
-                const float* bp = b[t] + (first + p) * stride;
-                d += a[t][0] * bp[0];
-                q += a[t][n] * bp[n];
-            }
-            dc[p] = d;
-            nyquist[p] = q;
-        }
-        for (int j = 0; j < n; j += 16)
-        {
-            Vector16 ar[N], ai[N];
+        Vector16 ar[N], ai[N], arIm[N];
 #pragma GCC unroll 16
-            for (int t = 0; t < N; ++t)
-            {
-                ar[t] = *reinterpret_cast<const Vector16*>(a[t] + j);
-                ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n + j);
-            }
-            for (int p = 0; p < m; ++p)
-            {
-                float* acc = targets[first + p];
-                Vector16 re[2] = {*reinterpret_cast<const Vector16*>(acc + j), Vector16{}};
-                Vector16 im[2] = {*reinterpret_cast<const Vector16*>(acc + n + j), Vector16{}};
-#pragma GCC unroll 16
-                for (int t = 0; t < N; ++t)
-                {
-                    const float* bp = b[t] + (first + p) * stride;
-                    const Vector16 br = *reinterpret_cast<const Vector16*>(bp + j);
-                    const Vector16 bi = *reinterpret_cast<const Vector16*>(bp + n + j);
-                    re[t % 2] += ar[t] * br;
-                    re[t % 2] -= ai[t] * bi;
-                    im[t % 2] += ar[t] * bi;
-                    im[t % 2] += ai[t] * br;
-                }
-                *reinterpret_cast<Vector16*>(acc + j) = re[0] + re[1];
-                *reinterpret_cast<Vector16*>(acc + n + j) = im[0] + im[1];
-            }
-        }
-        for (int p = 0; p < m; ++p)
+        for (int t = 0; t < N; ++t)
         {
-            targets[first + p][0] = dc[p];
-            targets[first + p][n] = nyquist[p];
+            ar[t] = *reinterpret_cast<const Vector16*>(a[t]);
+            ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n);
+            arIm[t] = ar[t];
+            arIm[t][0] = ai[t][0];
+            ai[t][0] = 0.0f;
         }
+        SeriesPass<N>(targets, count, ar, ai, arIm, b, stride, n, 0);
+    }
+    for (int j = 16; j < n; j += 16)
+    {
+        Vector16 ar[N], ai[N];
+#pragma GCC unroll 16
+        for (int t = 0; t < N; ++t)
+        {
+            ar[t] = *reinterpret_cast<const Vector16*>(a[t] + j);
+            ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n + j);
+        }
+        SeriesPass<N>(targets, count, ar, ai, ar, b, stride, n, j);
     }
 }
 
@@ -180,30 +180,229 @@ using SeriesFunction = void (*)(float* const*, int, const float* const*, const f
 using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
 using DotFunction = double (*)(const float*, const float*, int);
 using DotDoubleFunction = double (*)(const double*, const double*, int);
+using DotTileFunction = void (*)(const float* const*, const float* const*, int, double*);
+using DotTileDoubleFunction = void (*)(const double* const*, const double* const*, int, double*);
+using AddScaledFunction = void (*)(double*, const float*, double, int);
+using RunsFunction = int (*)(const std::int32_t*, int, int*);
+using AddValuesFunction = void (*)(float*, const float*, int);
+using SumValuesFunction = void (*)(float*, const float*, const float*, int);
+using OverlapFunction = void (*)(float*, float*, const float*, int);
+using GatherFunction = void (*)(float*, const std::int32_t*, const float*, int, const std::int32_t*, int);
+using MixFunction = void (*)(float* const*, int, const float* const*, const float*, bool, int);
 
-// A dot product of floats summed in double, in eight independent lanes.
+// A dot product of floats summed in double, in 32 lanes: four vectors of eight whose
+// multiply-adds do not wait on each other.
 template <typename T>
 inline __attribute__((always_inline)) double DotBody(const T* a, const T* b, int n)
 {
-    double lanes[8] = {};
+    constexpr int Lanes = 32;
+    double lanes[Lanes] = {};
     int i = 0;
-    for (; i + 8 <= n; i += 8)
-#pragma GCC unroll 8
-        for (int l = 0; l < 8; ++l)
+    for (; i + Lanes <= n; i += Lanes)
+#pragma GCC unroll 32
+        for (int l = 0; l < Lanes; ++l)
             lanes[l] += double(a[i + l]) * double(b[i + l]);
     double sum = 0;
     for (; i < n; ++i)
         sum += double(a[i]) * double(b[i]);
-    for (double lane : lanes)
-        sum += lane;
-    return sum;
+    for (int width = Lanes / 2; width >= 1; width /= 2)
+        for (int l = 0; l < width; ++l)
+            lanes[l] += lanes[l + width];
+    return sum + lanes[0];
+}
+
+// The 4 x 4 dot products of four rows with four others, in double: each loaded vector serves
+// four multiply-adds.
+typedef float Float8 __attribute__((vector_size(32), aligned(4)));
+typedef double Double8 __attribute__((vector_size(64)));
+
+inline __attribute__((always_inline)) void DotTileBody(const float* const* a, const float* const* b, int n, double* out)
+{
+    Double8 acc[4][4] = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        Double8 x[4], y[4];
+#pragma GCC unroll 4
+        for (int r = 0; r < 4; ++r)
+        {
+            x[r] = __builtin_convertvector(*reinterpret_cast<const Float8*>(a[r] + i), Double8);
+            y[r] = __builtin_convertvector(*reinterpret_cast<const Float8*>(b[r] + i), Double8);
+        }
+#pragma GCC unroll 4
+        for (int r = 0; r < 4; ++r)
+#pragma GCC unroll 4
+            for (int c = 0; c < 4; ++c)
+                acc[r][c] += x[r] * y[c];
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            double sum = 0;
+            for (int k = i; k < n; ++k)
+                sum += double(a[r][k]) * double(b[c][k]);
+            for (int l = 0; l < 8; ++l)
+                sum += acc[r][c][l];
+            out[r * 4 + c] = sum;
+        }
+}
+
+// The runs of equal frames, from a mask of the places where the frame changes, 16 at a time.
+inline __attribute__((always_inline)) int RunsBody(const std::int32_t* __restrict first, int count,
+                                                   int* __restrict starts)
+{
+    int runs = 0;
+    if (count <= 0)
+        return 0;
+    starts[runs++] = 0;
+    for (int base = 1; base < count; base += 16)
+    {
+        const int n = count - base < 16 ? count - base : 16;
+        unsigned bits = 0;
+        if (n == 16)
+        {
+#pragma GCC unroll 16
+            for (int i = 0; i < 16; ++i)
+                bits |= unsigned(first[base + i] != first[base + i - 1]) << i;
+        }
+        else
+            for (int i = 0; i < n; ++i)
+                bits |= unsigned(first[base + i] != first[base + i - 1]) << i;
+        while (bits)
+        {
+            starts[runs++] = base + __builtin_ctz(bits);
+            bits &= bits - 1;
+        }
+    }
+    return runs;
+}
+
+inline __attribute__((always_inline)) void AddValuesBody(float* __restrict target, const float* __restrict values,
+                                                         int count)
+{
+    for (int i = 0; i < count; ++i)
+        target[i] += values[i];
+}
+
+// Rows mixed a vector of values at a time: the terms' values stay in registers for all outputs.
+// Vectors of 16 values where they are registers, of 8 elsewhere.
+template <bool Wide>
+struct MixVector
+{
+    typedef float Type __attribute__((vector_size(64), aligned(4)));
+};
+template <>
+struct MixVector<false>
+{
+    typedef float Type __attribute__((vector_size(32), aligned(4)));
+};
+
+template <int N, bool Wide>
+inline __attribute__((always_inline)) void MixBody(float* const* out, int outputs, const float* const* in,
+                                                   const float* weights, bool add, int n)
+{
+    typedef typename MixVector<Wide>::Type V;
+    constexpr int Width = sizeof(V) / sizeof(float);
+    for (int j = 0; j < n; j += Width)
+    {
+        V x[N];
+#pragma GCC unroll 8
+        for (int t = 0; t < N; ++t)
+            x[t] = *reinterpret_cast<const V*>(in[t] + j);
+        for (int r = 0; r < outputs; ++r)
+        {
+            V sum = add ? *reinterpret_cast<const V*>(out[r] + j) : V{};
+#pragma GCC unroll 8
+            for (int t = 0; t < N; ++t)
+                sum += weights[t * outputs + r] * x[t];
+            *reinterpret_cast<V*>(out[r] + j) = sum;
+        }
+    }
+}
+
+template <int Terms>
+inline __attribute__((always_inline)) void GatherBody(float* __restrict out, const std::int32_t* __restrict first,
+                                                      const float* __restrict planes, int stride,
+                                                      const std::int32_t* keys, int n)
+{
+    std::int32_t key[Terms];
+    for (int j = 0; j < Terms; ++j)
+        key[j] = keys[j];
+    for (int i = 0; i < n; ++i)
+    {
+        float v = 0.0f;
+#pragma GCC unroll 4
+        for (int j = 0; j < Terms; ++j)
+        {
+            const float term = planes[j * stride + i];
+            v += first[i] == key[j] ? term : 0.0f;
+        }
+        out[i] = v;
+    }
+}
+
+inline __attribute__((always_inline)) void OverlapBody(float* __restrict out, float* __restrict carry,
+                                                       const float* __restrict time, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        out[i] = time[i] + carry[i];
+        carry[i] = time[n + i];
+    }
+}
+
+inline __attribute__((always_inline)) void SumValuesBody(float* __restrict output, const float* __restrict a,
+                                                         const float* __restrict b, int count)
+{
+    for (int i = 0; i < count; ++i)
+        output[i] = a[i] + b[i];
+}
+
+// The 4 x 4 dot products of rows of doubles.
+inline __attribute__((always_inline)) void DotTileDoubleBody(const double* const* a, const double* const* b, int n,
+                                                             double* out)
+{
+    Double8 acc[4][4] = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        Double8 x[4], y[4];
+#pragma GCC unroll 4
+        for (int r = 0; r < 4; ++r)
+        {
+            __builtin_memcpy(&x[r], a[r] + i, sizeof(Double8));
+            __builtin_memcpy(&y[r], b[r] + i, sizeof(Double8));
+        }
+#pragma GCC unroll 4
+        for (int r = 0; r < 4; ++r)
+#pragma GCC unroll 4
+            for (int c = 0; c < 4; ++c)
+                acc[r][c] += x[r] * y[c];
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            double sum = 0;
+            for (int k = i; k < n; ++k)
+                sum += a[r][k] * b[c][k];
+            for (int l = 0; l < 8; ++l)
+                sum += acc[r][c][l];
+            out[r * 4 + c] = sum;
+        }
+}
+
+inline __attribute__((always_inline)) void AddScaledBody(double* __restrict target, const float* __restrict values,
+                                                         double scale, int n)
+{
+    for (int i = 0; i < n; ++i)
+        target[i] += scale * double(values[i]);
 }
 
 // The terms of YKestraneRotorState with its arithmetic, in simple loops over the samples that
 // run in vector lanes; the positions are non-negative, so that truncation is the floor.
 constexpr int TermsChunk = 64;
 
-template <int Mode>
+template <int Mode, bool Uniform>
 inline __attribute__((always_inline)) double
 TermsPart(double position, double step, const float* __restrict input, float scale, const float* __restrict weights,
           int frames, int count, std::int32_t* __restrict first, float* __restrict coefs, int stride)
@@ -214,12 +413,35 @@ TermsPart(double position, double step, const float* __restrict input, float sca
     alignas(64) std::int32_t k[TermsChunk];
     alignas(64) float w[4][TermsChunk];
     alignas(64) double positions[TermsChunk];
-    // Summed sample after sample as the reference does.
-    for (int i = 0; i < count; ++i)
+    // Summed sample after sample as the reference does. While every sum stays inside one binade
+    // of the position, each addition adds the same step rounded to the binade's unit (unless the
+    // step lies halfway between two units), so that position i is exactly position + i x that
+    // rounded step, without waiting on the sum before.
+    bool inBinade = false;
+    if (position >= DBL_MIN && count > 0)
     {
-        positions[i] = position;
-        position += step;
+        const int e = std::ilogb(position);
+        const double low = std::ldexp(1.0, e);
+        const double high = 2 * low;
+        const double unit = std::ldexp(1.0, e - 52);
+        const double rounded = (position + step) - position;
+        const double end = position + double(count) * rounded;
+        const double least = end < position ? end : position;
+        const double most = end < position ? position : end;
+        inBinade = least >= low + unit && most < high - unit && std::fabs(step - rounded) != 0.5 * unit;
+        if (inBinade)
+        {
+            for (int i = 0; i < count; ++i)
+                positions[i] = position + double(i) * rounded;
+            position = end;
+        }
     }
+    if (!inBinade)
+        for (int i = 0; i < count; ++i)
+        {
+            positions[i] = position;
+            position += step;
+        }
     for (int i = 0; i < count; ++i)
     {
         const double p = positions[i];
@@ -237,38 +459,41 @@ TermsPart(double position, double step, const float* __restrict input, float sca
         u[i] = std::fabs(v) <= FLT_MAX ? v : 0.0f;
     }
     constexpr int terms = Mode == 0 ? 1 : Mode == 1 ? 2 : 4;
-    for (int j = 0; j < terms; ++j)
-    {
-        for (int i = 0; i < count; ++i)
-            w[j][i] = weights[k[i]];
-        if (j + 1 < terms)
+    // Weights of 1 (the usual dynamics) multiply exactly: left out.
+    if constexpr (!Uniform)
+        for (int j = 0; j < terms; ++j)
+        {
             for (int i = 0; i < count; ++i)
-                k[i] = k[i] + 1 == frames ? 0 : k[i] + 1;
-    }
+                w[j][i] = weights[k[i]];
+            if (j + 1 < terms)
+                for (int i = 0; i < count; ++i)
+                    k[i] = k[i] + 1 == frames ? 0 : k[i] + 1;
+        }
+    const auto W = [&](int j, int i) { return Uniform ? 1.0f : w[j][i]; };
     for (int i = 0; i < count; ++i)
     {
         const double x = t[i];
         if constexpr (Mode == 0)
-            coefs[i] = w[0][i] * u[i];
+            coefs[i] = W(0, i) * u[i];
         else if constexpr (Mode == 1)
         {
-            coefs[i] = float((1.0 - x) * w[0][i] * u[i]);
-            coefs[stride + i] = float(x * w[1][i] * u[i]);
+            coefs[i] = float((1.0 - x) * W(0, i) * u[i]);
+            coefs[stride + i] = float(x * W(1, i) * u[i]);
         }
         else
         {
             const double x2 = x * x;
             const double x3 = x2 * x;
-            coefs[i] = float(0.5 * (2 * x2 - x3 - x) * w[0][i] * u[i]);
-            coefs[stride + i] = float(0.5 * (3 * x3 - 5 * x2 + 2) * w[1][i] * u[i]);
-            coefs[2 * stride + i] = float(0.5 * (4 * x2 - 3 * x3 + x) * w[2][i] * u[i]);
-            coefs[3 * stride + i] = float(0.5 * (x3 - x2) * w[3][i] * u[i]);
+            coefs[i] = float(0.5 * (2 * x2 - x3 - x) * W(0, i) * u[i]);
+            coefs[stride + i] = float(0.5 * (3 * x3 - 5 * x2 + 2) * W(1, i) * u[i]);
+            coefs[2 * stride + i] = float(0.5 * (4 * x2 - 3 * x3 + x) * W(2, i) * u[i]);
+            coefs[3 * stride + i] = float(0.5 * (x3 - x2) * W(3, i) * u[i]);
         }
     }
     return position;
 }
 
-template <int Mode>
+template <int Mode, bool Uniform>
 inline __attribute__((always_inline)) double TermsBody(double position, double step, const float* input, float scale,
                                                        const float* weights, int frames, int count, std::int32_t* first,
                                                        float* coefs)
@@ -276,20 +501,19 @@ inline __attribute__((always_inline)) double TermsBody(double position, double s
     for (int done = 0; done < count; done += TermsChunk)
     {
         const int n = count - done < TermsChunk ? count - done : TermsChunk;
-        position =
-            TermsPart<Mode>(position, step, input + done, scale, weights, frames, n, first + done, coefs + done, count);
+        position = TermsPart<Mode, Uniform>(position, step, input + done, scale, weights, frames, n, first + done,
+                                            coefs + done, count);
     }
     return position;
 }
 
 // X[k] = E[k] + e^(-i pi k / n) O[k], with E and O the transforms of the even and odd values
 // taken from Z[k] and the conjugate of Z[n - k].
-inline __attribute__((always_inline)) void SplitBody(const float* __restrict z, const float* __restrict cosines,
-                                                     const float* __restrict sines, float* __restrict spectrum, int n)
+inline __attribute__((always_inline)) void SplitAnyBody(const float* z, const float* __restrict cosines,
+                                                        const float* __restrict sines, float* spectrum, int n)
 {
-    float* __restrict re = spectrum;
-    float* __restrict im = spectrum + n;
-    // Z's parts apart first, so that the loop below reads plain arrays.
+    // Z's parts apart first, so that the loop below reads plain arrays (and the spectrum may take
+    // z's place).
     constexpr int Most = 256;
     float parts[2 * Most];
     float* __restrict zr = parts;
@@ -301,23 +525,28 @@ inline __attribute__((always_inline)) void SplitBody(const float* __restrict z, 
     }
     zr[n] = zr[0];
     zi[n] = zi[0];
-    for (int k = 1; k < n; ++k)
     {
-        const float ar = zr[k], ai = zi[k];
-        const float br = zr[n - k], bi = zi[n - k];
-        const float sr = ar + br, dr = ar - br, si = ai + bi, di = ai - bi;
-        const float c = cosines[k], s = sines[k];
-        re[k] = 0.5f * (sr + c * si - s * dr);
-        im[k] = 0.5f * (di - c * dr - s * si);
+        float* __restrict re = spectrum;
+        float* __restrict im = spectrum + n;
+        for (int k = 1; k < n; ++k)
+        {
+            const float ar = zr[k], ai = zi[k];
+            const float br = zr[n - k], bi = zi[n - k];
+            const float sr = ar + br, dr = ar - br, si = ai + bi, di = ai - bi;
+            const float c = cosines[k], s = sines[k];
+            re[k] = 0.5f * (sr + c * si - s * dr);
+            im[k] = 0.5f * (di - c * dr - s * si);
+        }
+        re[0] = zr[0] + zi[0];
+        im[0] = zr[0] - zi[0];
     }
-    re[0] = z[0] + z[1];
-    im[0] = z[0] - z[1];
 }
 
 // The reverse: Z[k] = F[k] + i G[k], F[k] = X[k] + conj X[n - k] and
 // G[k] = (X[k] - conj X[n - k]) e^(i pi k / n).
-inline __attribute__((always_inline)) void HalfBody(const float* __restrict spectrum, const float* __restrict cosines,
-                                                    const float* __restrict sines, float* __restrict z, int n)
+inline __attribute__((always_inline)) void HalfAnyBody(const float* __restrict spectrum,
+                                                       const float* __restrict cosines, const float* __restrict sines,
+                                                       float* __restrict z, int n)
 {
     const float* __restrict re = spectrum;
     const float* __restrict im = spectrum + n;
@@ -333,7 +562,243 @@ inline __attribute__((always_inline)) void HalfBody(const float* __restrict spec
     z[1] = re[0] - im[0];
 }
 
+// Lane indices of the shuffles (two vectors of 16: 0 .. 15 the first, 16 .. 31 the second).
+#define YK_REVERSED 0, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17
+#define YK_EVENS 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30
+#define YK_ODDS 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31
+#define YK_LOWS 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23
+#define YK_HIGHS 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31
+#define YK_GROUPS_LOW 0, 1, 2, 3, 16, 17, 18, 19, 4, 5, 6, 7, 20, 21, 22, 23
+#define YK_GROUPS_HIGH 8, 9, 10, 11, 24, 25, 26, 27, 12, 13, 14, 15, 28, 29, 30, 31
+#define YK_LOW_HALVES 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23
+#define YK_HIGH_HALVES 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31
+#define YK_PAIRS_LOW 0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29
+#define YK_PAIRS_HIGH 2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31
+#define YK_QUADS_LOW 0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29
+#define YK_QUADS_HIGH 2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31
+#define YK_IN_ORDER 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15
+
+// The same for n = 64 (the rotor's blocks) in four vectors of 16 bins, without copies through
+// memory: bin n - k of the vector of bins 16 j .. 16 j + 15 comes from bin 0 of vector 4 - j
+// (bin 64 being bin 0) and the reversed lanes of vector 3 - j.
+
+inline __attribute__((always_inline)) void Split64Body(const float* z, const float* cosines, const float* sines,
+                                                       float* spectrum)
+{
+    Vector16 zr[4], zi[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        const Vector16 a = *reinterpret_cast<const Vector16*>(z + 32 * j),
+                       b = *reinterpret_cast<const Vector16*>(z + 32 * j + 16);
+        zr[j] = __builtin_shufflevector(a, b, YK_EVENS);
+        zi[j] = __builtin_shufflevector(a, b, YK_ODDS);
+    }
+    const float dc = zr[0][0] + zi[0][0], nyquist = zr[0][0] - zi[0][0];
+    for (int j = 0; j < 4; ++j)
+    {
+        const Vector16 br = __builtin_shufflevector(zr[(4 - j) & 3], zr[3 - j], YK_REVERSED);
+        const Vector16 bi = __builtin_shufflevector(zi[(4 - j) & 3], zi[3 - j], YK_REVERSED);
+        const Vector16 sr = zr[j] + br, dr = zr[j] - br, si = zi[j] + bi, di = zi[j] - bi;
+        const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
+                       s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
+        *reinterpret_cast<Vector16*>(spectrum + 16 * j) = 0.5f * (sr + c * si - s * dr);
+        *reinterpret_cast<Vector16*>(spectrum + 64 + 16 * j) = 0.5f * (di - c * dr - s * si);
+    }
+    spectrum[0] = dc;
+    spectrum[64] = nyquist;
+}
+
+inline __attribute__((always_inline)) void Half64Body(const float* spectrum, const float* cosines, const float* sines,
+                                                      float* z)
+{
+    Vector16 re[4], im[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        re[j] = *reinterpret_cast<const Vector16*>(spectrum + 16 * j);
+        im[j] = *reinterpret_cast<const Vector16*>(spectrum + 64 + 16 * j);
+    }
+    const float z0 = re[0][0] + im[0][0], z1 = re[0][0] - im[0][0];
+    for (int j = 0; j < 4; ++j)
+    {
+        const Vector16 yr = __builtin_shufflevector(re[(4 - j) & 3], re[3 - j], YK_REVERSED);
+        const Vector16 yi = __builtin_shufflevector(im[(4 - j) & 3], im[3 - j], YK_REVERSED);
+        const Vector16 dr = re[j] - yr, di = im[j] + yi;
+        const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
+                       s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
+        const Vector16 even = re[j] + yr - c * di - s * dr;
+        const Vector16 odd = im[j] - yi + c * dr - s * di;
+        *reinterpret_cast<Vector16*>(z + 32 * j) = __builtin_shufflevector(even, odd, YK_LOWS);
+        *reinterpret_cast<Vector16*>(z + 32 * j + 16) = __builtin_shufflevector(even, odd, YK_HIGHS);
+    }
+    z[0] = z0;
+    z[1] = z1;
+}
+
+// The rotor's block transforms at the AVX-512 level: a complex transform of 64 values in four
+// vectors of 16 (value 16 a + l in lane l of vector a) as 4 x 16: a 4-point transform across
+// the vectors, twiddles, then the 16-point transforms inside the vectors as 4 x 4 through two
+// transposes (of 4-lane groups, then of lanes inside the groups), the result put back in order.
+
+// A 4-point transform across four vectors of complex values, in place; Inverse turns by +i.
+template <bool Inverse>
+inline __attribute__((always_inline)) void Radix4(Vector16* r, Vector16* i)
+{
+    const Vector16 sr = r[0] + r[2], si = i[0] + i[2], dr = r[0] - r[2], di = i[0] - i[2];
+    const Vector16 tr = r[1] + r[3], ti = i[1] + i[3], er = r[1] - r[3], ei = i[1] - i[3];
+    r[0] = sr + tr;
+    i[0] = si + ti;
+    r[2] = sr - tr;
+    i[2] = si - ti;
+    // -i (e) forward, +i (e) inverse.
+    const Vector16 qr = Inverse ? -ei : ei, qi = Inverse ? er : -er;
+    r[1] = dr + qr;
+    i[1] = di + qi;
+    r[3] = dr - qr;
+    i[3] = di - qi;
+}
+
+template <bool Inverse>
+inline __attribute__((always_inline)) void Twiddle(Vector16& r, Vector16& i, const float* twiddle)
+{
+    const Vector16 wr = *reinterpret_cast<const Vector16*>(twiddle);
+    const Vector16 w = *reinterpret_cast<const Vector16*>(twiddle + 16);
+    const Vector16 wi = Inverse ? -w : w;
+    const Vector16 nr = r * wr - i * wi;
+    i = r * wi + i * wr;
+    r = nr;
+}
+
+// A 4 x 4 transpose of parts (groups, or lanes inside the groups) across four vectors in two
+// rounds of two-vector shuffles.
+#define YK_TRANSPOSE4(v, FIRST, SECOND, LOW, HIGH)                                                                     \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const Vector16 e0 = __builtin_shufflevector(v[0], v[1], FIRST);                                                \
+        const Vector16 e1 = __builtin_shufflevector(v[0], v[1], SECOND);                                               \
+        const Vector16 e2 = __builtin_shufflevector(v[2], v[3], FIRST);                                                \
+        const Vector16 e3 = __builtin_shufflevector(v[2], v[3], SECOND);                                               \
+        v[0] = __builtin_shufflevector(e0, e2, LOW);                                                                   \
+        v[1] = __builtin_shufflevector(e0, e2, HIGH);                                                                  \
+        v[2] = __builtin_shufflevector(e1, e3, LOW);                                                                   \
+        v[3] = __builtin_shufflevector(e1, e3, HIGH);                                                                  \
+    } while (false)
+
+// twiddles: W64^(l k) for k = 1, 2, 3 (16 real parts, then 16 imaginary parts each), then
+// W16^(h c) in lane 4 q + h for c = 1, 2, 3 (W = e^(-2 pi i / N)); the inverse conjugates them.
+template <bool Inverse>
+inline __attribute__((always_inline)) void Transform64(Vector16* r, Vector16* i, const float* twiddles)
+{
+    Radix4<Inverse>(r, i);
+    for (int k = 1; k < 4; ++k)
+        Twiddle<Inverse>(r[k], i[k], twiddles + 32 * (k - 1));
+    // Groups g of vector k1 to vector g, group k1.
+    YK_TRANSPOSE4(r, YK_GROUPS_LOW, YK_GROUPS_HIGH, YK_LOW_HALVES, YK_HIGH_HALVES);
+    YK_TRANSPOSE4(i, YK_GROUPS_LOW, YK_GROUPS_HIGH, YK_LOW_HALVES, YK_HIGH_HALVES);
+    Radix4<Inverse>(r, i);
+    for (int c = 1; c < 4; ++c)
+        Twiddle<Inverse>(r[c], i[c], twiddles + 96 + 32 * (c - 1));
+    // Lanes h of each group of vector c to vector h, lane c of the group.
+    YK_TRANSPOSE4(r, YK_PAIRS_LOW, YK_PAIRS_HIGH, YK_QUADS_LOW, YK_QUADS_HIGH);
+    YK_TRANSPOSE4(i, YK_PAIRS_LOW, YK_PAIRS_HIGH, YK_QUADS_LOW, YK_QUADS_HIGH);
+    Radix4<Inverse>(r, i);
+    // Vector d, lane 4 q + c holds value 16 d + 4 c + q.
+    for (int d = 0; d < 4; ++d)
+    {
+        r[d] = __builtin_shufflevector(r[d], r[d], YK_IN_ORDER);
+        i[d] = __builtin_shufflevector(i[d], i[d], YK_IN_ORDER);
+    }
+}
+
+// The split pass of Split64Body from vectors.
+inline __attribute__((always_inline)) void SplitVectors(const Vector16* zr, const Vector16* zi, const float* cosines,
+                                                        const float* sines, float* spectrum)
+{
+    const float dc = zr[0][0] + zi[0][0], nyquist = zr[0][0] - zi[0][0];
+    for (int j = 0; j < 4; ++j)
+    {
+        const Vector16 br = __builtin_shufflevector(zr[(4 - j) & 3], zr[3 - j], YK_REVERSED);
+        const Vector16 bi = __builtin_shufflevector(zi[(4 - j) & 3], zi[3 - j], YK_REVERSED);
+        const Vector16 sr = zr[j] + br, dr = zr[j] - br, si = zi[j] + bi, di = zi[j] - bi;
+        const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
+                       s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
+        *reinterpret_cast<Vector16*>(spectrum + 16 * j) = 0.5f * (sr + c * si - s * dr);
+        *reinterpret_cast<Vector16*>(spectrum + 64 + 16 * j) = 0.5f * (di - c * dr - s * si);
+    }
+    spectrum[0] = dc;
+    spectrum[64] = nyquist;
+}
+
+// x: 64 values (the 64 after them are zeros) to the split spectrum of 64 bins.
+inline __attribute__((always_inline)) void ForwardBlockBody(const float* x, const float* twiddles, const float* cosines,
+                                                            const float* sines, float* spectrum)
+{
+    Vector16 r[4], i[4];
+    for (int a = 0; a < 2; ++a)
+    {
+        const Vector16 p = *reinterpret_cast<const Vector16*>(x + 32 * a);
+        const Vector16 q = *reinterpret_cast<const Vector16*>(x + 32 * a + 16);
+        r[a] = __builtin_shufflevector(p, q, YK_EVENS);
+        i[a] = __builtin_shufflevector(p, q, YK_ODDS);
+    }
+    r[2] = r[3] = i[2] = i[3] = Vector16{};
+    Transform64<false>(r, i, twiddles);
+    SplitVectors(r, i, cosines, sines, spectrum);
+}
+
+// A split spectrum of 64 bins to the 128 values of its unscaled inverse real transform.
+inline __attribute__((always_inline)) void InverseBlockBody(const float* spectrum, const float* twiddles,
+                                                            const float* cosines, const float* sines, float* x)
+{
+    Vector16 re[4], im[4], r[4], i[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        re[j] = *reinterpret_cast<const Vector16*>(spectrum + 16 * j);
+        im[j] = *reinterpret_cast<const Vector16*>(spectrum + 64 + 16 * j);
+    }
+    for (int j = 0; j < 4; ++j)
+    {
+        const Vector16 yr = __builtin_shufflevector(re[(4 - j) & 3], re[3 - j], YK_REVERSED);
+        const Vector16 yi = __builtin_shufflevector(im[(4 - j) & 3], im[3 - j], YK_REVERSED);
+        const Vector16 dr = re[j] - yr, di = im[j] + yi;
+        const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
+                       s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
+        r[j] = re[j] + yr - c * di - s * dr;
+        i[j] = im[j] - yi + c * dr - s * di;
+    }
+    r[0][0] = re[0][0] + im[0][0];
+    i[0][0] = re[0][0] - im[0][0];
+    Transform64<true>(r, i, twiddles);
+    for (int a = 0; a < 4; ++a)
+    {
+        *reinterpret_cast<Vector16*>(x + 32 * a) = __builtin_shufflevector(r[a], i[a], YK_LOWS);
+        *reinterpret_cast<Vector16*>(x + 32 * a + 16) = __builtin_shufflevector(r[a], i[a], YK_HIGHS);
+    }
+}
+
+// The vectors of 16 bins only where they are registers (their shuffles cost more than the
+// loops elsewhere).
+template <bool Wide>
+inline __attribute__((always_inline)) void SplitBody(const float* z, const float* cosines, const float* sines,
+                                                     float* spectrum, int n)
+{
+    if (Wide && n == 64)
+        Split64Body(z, cosines, sines, spectrum);
+    else
+        SplitAnyBody(z, cosines, sines, spectrum, n);
+}
+
+template <bool Wide>
+inline __attribute__((always_inline)) void HalfBody(const float* spectrum, const float* cosines, const float* sines,
+                                                    float* z, int n)
+{
+    if (Wide && n == 64)
+        Half64Body(spectrum, cosines, sines, z);
+    else
+        HalfAnyBody(spectrum, cosines, sines, z, n);
+}
+
 using HalfFunction = void (*)(const float*, const float*, const float*, float*, int);
+using BlockFunction = void (*)(const float*, const float*, const float*, const float*, float*);
 
 using TermsFunction = double (*)(double, double, const float*, float, const float*, int, int, std::int32_t*, float*);
 
@@ -346,9 +811,21 @@ struct Table
     SeriesFunction Series[MaxTerms];
     DotFunction Dot;
     DotDoubleFunction DotDouble;
+    DotTileFunction DotTile;
+    DotTileDoubleFunction DotTileDouble;
+    AddScaledFunction AddScaled;
+    RunsFunction Runs;
+    AddValuesFunction AddValues;
+    SumValuesFunction SumValues;
+    OverlapFunction Overlap;
+    GatherFunction Gather[3];
+    MixFunction Mix[MaxTerms];
     TermsFunction Terms[3];
+    TermsFunction UniformTerms[3];
     HalfFunction Split;
     HalfFunction Half;
+    BlockFunction ForwardBlock; // null below the AVX-512 level
+    BlockFunction InverseBlock;
 };
 
 // Without contraction, so that the terms round as the reference's do.
@@ -358,7 +835,7 @@ struct Table
 #define YK_NO_CONTRACT __attribute__((optimize("fp-contract=off")))
 #endif
 
-#define YK_ROTOR_KERNEL(Suffix, Target)                                                                                \
+#define YK_ROTOR_KERNEL(Suffix, Target, Wide, Forward, Inverse)                                                        \
     template <int N>                                                                                                   \
     Target void Add##Suffix(float* acc, const float* const* rows, const float* coefs, int n)                           \
     {                                                                                                                  \
@@ -388,20 +865,60 @@ struct Table
     {                                                                                                                  \
         return DotBody(a, b, n);                                                                                       \
     }                                                                                                                  \
-    template <int Mode>                                                                                                \
+    Target void DotTile##Suffix(const float* const* a, const float* const* b, int n, double* out)                      \
+    {                                                                                                                  \
+        DotTileBody(a, b, n, out);                                                                                     \
+    }                                                                                                                  \
+    Target void DotTileDouble##Suffix(const double* const* a, const double* const* b, int n, double* out)              \
+    {                                                                                                                  \
+        DotTileDoubleBody(a, b, n, out);                                                                               \
+    }                                                                                                                  \
+    Target void AddScaled##Suffix(double* target, const float* values, double scale, int n)                            \
+    {                                                                                                                  \
+        AddScaledBody(target, values, scale, n);                                                                       \
+    }                                                                                                                  \
+    Target int Runs##Suffix(const std::int32_t* first, int count, int* starts)                                         \
+    {                                                                                                                  \
+        return RunsBody(first, count, starts);                                                                         \
+    }                                                                                                                  \
+    Target void AddValues##Suffix(float* target, const float* values, int count)                                       \
+    {                                                                                                                  \
+        AddValuesBody(target, values, count);                                                                          \
+    }                                                                                                                  \
+    Target void SumValues##Suffix(float* output, const float* a, const float* b, int count)                            \
+    {                                                                                                                  \
+        SumValuesBody(output, a, b, count);                                                                            \
+    }                                                                                                                  \
+    Target void Overlap##Suffix(float* out, float* carry, const float* time, int n)                                    \
+    {                                                                                                                  \
+        OverlapBody(out, carry, time, n);                                                                              \
+    }                                                                                                                  \
+    template <int Terms>                                                                                               \
+    Target void Gather##Suffix(float* out, const std::int32_t* first, const float* planes, int stride,                 \
+                               const std::int32_t* keys, int n)                                                        \
+    {                                                                                                                  \
+        GatherBody<Terms>(out, first, planes, stride, keys, n);                                                        \
+    }                                                                                                                  \
+    template <int N>                                                                                                   \
+    Target void Mix##Suffix(float* const* out, int outputs, const float* const* in, const float* weights, bool add,    \
+                            int n)                                                                                     \
+    {                                                                                                                  \
+        MixBody<N, Wide>(out, outputs, in, weights, add, n);                                                           \
+    }                                                                                                                  \
+    template <int Mode, bool Uniform>                                                                                  \
     Target YK_NO_CONTRACT double Terms##Suffix(double position, double step, const float* input, float scale,          \
                                                const float* weights, int frames, int count, std::int32_t* first,       \
                                                float* coefs)                                                           \
     {                                                                                                                  \
-        return TermsBody<Mode>(position, step, input, scale, weights, frames, count, first, coefs);                    \
+        return TermsBody<Mode, Uniform>(position, step, input, scale, weights, frames, count, first, coefs);           \
     }                                                                                                                  \
     Target void Split##Suffix(const float* z, const float* cosines, const float* sines, float* spectrum, int n)        \
     {                                                                                                                  \
-        SplitBody(z, cosines, sines, spectrum, n);                                                                     \
+        SplitBody<Wide>(z, cosines, sines, spectrum, n);                                                               \
     }                                                                                                                  \
     Target void Half##Suffix(const float* spectrum, const float* cosines, const float* sines, float* z, int n)         \
     {                                                                                                                  \
-        HalfBody(spectrum, cosines, sines, z, n);                                                                      \
+        HalfBody<Wide>(spectrum, cosines, sines, z, n);                                                                \
     }                                                                                                                  \
     template <int... I>                                                                                                \
     constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)                                 \
@@ -413,14 +930,39 @@ struct Table
                      {&Series##Suffix<I + 1>...},                                                                      \
                      &Dot##Suffix,                                                                                     \
                      &DotDouble##Suffix,                                                                               \
-                     {&Terms##Suffix<0>, &Terms##Suffix<1>, &Terms##Suffix<2>},                                        \
+                     &DotTile##Suffix,                                                                                 \
+                     &DotTileDouble##Suffix,                                                                           \
+                     &AddScaled##Suffix,                                                                               \
+                     &Runs##Suffix,                                                                                    \
+                     &AddValues##Suffix,                                                                               \
+                     &SumValues##Suffix,                                                                               \
+                     &Overlap##Suffix,                                                                                 \
+                     {&Gather##Suffix<1>, &Gather##Suffix<2>, &Gather##Suffix<4>},                                     \
+                     {&Mix##Suffix<I + 1>...},                                                                         \
+                     {&Terms##Suffix<0, false>, &Terms##Suffix<1, false>, &Terms##Suffix<2, false>},                   \
+                     {&Terms##Suffix<0, true>, &Terms##Suffix<1, true>, &Terms##Suffix<2, true>},                      \
                      &Split##Suffix,                                                                                   \
-                     &Half##Suffix};                                                                                   \
+                     &Half##Suffix,                                                                                    \
+                     Forward,                                                                                          \
+                     Inverse};                                                                                         \
     }
 
-YK_ROTOR_KERNEL(Generic, )
-YK_ROTOR_KERNEL(AVX2, __attribute__((target("avx2,fma"))))
-YK_ROTOR_KERNEL(AVX512, __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))))
+__attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))) void
+ForwardBlockAVX512(const float* x, const float* twiddles, const float* cosines, const float* sines, float* spectrum)
+{
+    ForwardBlockBody(x, twiddles, cosines, sines, spectrum);
+}
+
+__attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))) void
+InverseBlockAVX512(const float* spectrum, const float* twiddles, const float* cosines, const float* sines, float* x)
+{
+    InverseBlockBody(spectrum, twiddles, cosines, sines, x);
+}
+
+YK_ROTOR_KERNEL(Generic, , false, nullptr, nullptr)
+YK_ROTOR_KERNEL(AVX2, __attribute__((target("avx2,fma"))), false, nullptr, nullptr)
+YK_ROTOR_KERNEL(AVX512, __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))), true, &ForwardBlockAVX512,
+                &InverseBlockAVX512)
 
 #undef YK_ROTOR_KERNEL
 
@@ -494,12 +1036,47 @@ void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
 double MakeTerms(int mode, double position, double step, const float* input, float scale, const float* weights,
                  int frames, int count, std::int32_t* first, float* coefs)
 {
-    return CurrentTable()->Terms[mode](position, step, input, scale, weights, frames, count, first, coefs);
+    const Table* table = CurrentTable();
+    return (weights ? table->Terms : table->UniformTerms)[mode](position, step, input, scale, weights, frames, count,
+                                                                first, coefs);
 }
 
 void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum, int n)
 {
     CurrentTable()->Split(z, cosines, sines, spectrum, n);
+}
+
+bool HasBlockTransforms()
+{
+    return CurrentTable()->ForwardBlock != nullptr;
+}
+
+void MakeBlockTwiddles(float* twiddles)
+{
+    for (int k = 1; k < 4; ++k)
+        for (int l = 0; l < 16; ++l)
+        {
+            const double angle = -2 * 3.14159265358979323846 * l * k / 64;
+            twiddles[32 * (k - 1) + l] = float(std::cos(angle));
+            twiddles[32 * (k - 1) + 16 + l] = float(std::sin(angle));
+        }
+    for (int c = 1; c < 4; ++c)
+        for (int lane = 0; lane < 16; ++lane)
+        {
+            const double angle = -2 * 3.14159265358979323846 * (lane % 4) * c / 16;
+            twiddles[96 + 32 * (c - 1) + lane] = float(std::cos(angle));
+            twiddles[96 + 32 * (c - 1) + 16 + lane] = float(std::sin(angle));
+        }
+}
+
+void ForwardBlock(const float* x, const float* twiddles, const float* cosines, const float* sines, float* spectrum)
+{
+    CurrentTable()->ForwardBlock(x, twiddles, cosines, sines, spectrum);
+}
+
+void InverseBlock(const float* spectrum, const float* twiddles, const float* cosines, const float* sines, float* x)
+{
+    CurrentTable()->InverseBlock(spectrum, twiddles, cosines, sines, x);
 }
 
 void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z, int n)
@@ -510,6 +1087,52 @@ void HalfFromSplit(const float* spectrum, const float* cosines, const float* sin
 double DotWide(const float* a, const float* b, int n)
 {
     return CurrentTable()->Dot(a, b, n);
+}
+
+int FindRuns(const std::int32_t* first, int count, int* starts)
+{
+    return CurrentTable()->Runs(first, count, starts);
+}
+
+void AddValues(float* target, const float* values, int count)
+{
+    CurrentTable()->AddValues(target, values, count);
+}
+
+void SumValues(float* output, const float* a, const float* b, int count)
+{
+    CurrentTable()->SumValues(output, a, b, count);
+}
+
+void MixRows(float* const* out, int outputs, const float* const* in, int terms, const float* weights, bool add, int n)
+{
+    CurrentTable()->Mix[terms - 1](out, outputs, in, weights, add, n);
+}
+
+void GatherFrame(int mode, float* out, const std::int32_t* first, const float* planes, int stride,
+                 const std::int32_t* keys, int n)
+{
+    CurrentTable()->Gather[mode](out, first, planes, stride, keys, n);
+}
+
+void OverlapAdd(float* out, float* carry, const float* time, int n)
+{
+    CurrentTable()->Overlap(out, carry, time, n);
+}
+
+void DotTile(const double* const* a, const double* const* b, int n, double* out)
+{
+    CurrentTable()->DotTileDouble(a, b, n, out);
+}
+
+void AddScaled(double* target, const float* values, double scale, int n)
+{
+    CurrentTable()->AddScaled(target, values, scale, n);
+}
+
+void DotTile(const float* const* a, const float* const* b, int n, double* out)
+{
+    CurrentTable()->DotTile(a, b, n, out);
 }
 
 double Dot(const double* a, const double* b, int n)

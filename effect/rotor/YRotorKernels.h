@@ -46,24 +46,63 @@ void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
 // The interpolation terms of count samples as YKestraneRotorState makes them: sample i at
 // position plus i times step, summed step by step (in frames; 0 <= every position < 2^30), input[i] x scale (0 when that is not
 // finite) weighed by weights[frame], for mode 0 (nearest, one term), 1 (linear, two) or 2 (cubic,
-// four). first[i] gets the frame of the sample's first term, term j being frame first[i] + j
+// four); weights may be null for weights of 1. first[i] gets the frame of the sample's first term, term j being frame first[i] + j
 // modulo frames; its coefficient goes to coefs[j x count + i]. 1 <= frames. Answers the
 // position after the samples.
 double MakeTerms(int mode, double position, double step, const float* input, float scale, const float* weights,
                  int frames, int count, std::int32_t* first, float* coefs);
 
+// The runs of equal values in first[0 .. count - 1]: starts[0] = 0, then every i at which
+// first[i] differs from first[i - 1]; answers how many (0 for a count of 0).
+int FindRuns(const std::int32_t* first, int count, int* starts);
+// target[i] += values[i] for i < count; the two do not overlap.
+void AddValues(float* target, const float* values, int count);
+// output[i] = a[i] + b[i] for i < count; output overlaps neither.
+void SumValues(float* output, const float* a, const float* b, int count);
+
+// out[r][j] = (out[r][j] when add is set, else 0) + the sum of weights[t x outputs + r] in[t][j]
+// over t < terms, for r < outputs and j < n; n is a multiple of 16, 1 <= terms <= MaxTerms, and
+// no out row overlaps an in row.
+void MixRows(float* const* out, int outputs, const float* const* in, int terms, const float* weights, bool add, int n);
+
+// One frame's input from the terms of n samples (MakeTerms' first and coefficients, the planes
+// stride values apart) for mode 0, 1 or 2 (one, two or four terms): out[i] = the sum over the
+// terms j of planes[j x stride + i] where first[i] equals keys[j] (the frame less j).
+void GatherFrame(int mode, float* out, const std::int32_t* first, const float* planes, int stride,
+                 const std::int32_t* keys, int n);
+
+// out[i] = time[i] + carry[i], then carry[i] = time[n + i], for i < n; the three do not overlap.
+void OverlapAdd(float* out, float* carry, const float* time, int n);
+
 // A real transform of 2n values through a complex transform of n values z[m] = x[2m] + i x[2m+1]
 // (interleaved), n <= 255. cosines[k] and sines[k] hold cos and sin of pi k / n, k < n.
 // SplitFromHalf: z's transform (interleaved) to the real signal's split spectrum (n real parts,
 // then n imaginary parts; bin 0 holds 0 Hz and the Nyquist bin), as a forward transform gives.
+// The spectrum may be z itself.
 void SplitFromHalf(const float* z, const float* cosines, const float* sines, float* spectrum, int n);
 // HalfFromSplit: a split spectrum to the interleaved values whose inverse complex transform
 // (unscaled) gives the 2n real values of the spectrum's unscaled inverse real transform.
 void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z, int n);
 
+// The rotor's block transforms in one pass, where the level has them (HasBlockTransforms; at
+// other levels the complex transform and the passes above do the same). ForwardBlock: the 64
+// values of x followed by 64 zeros to their split spectrum (64 bins, as SplitFromHalf gives);
+// InverseBlock: a split spectrum of 64 bins to the 128 values of its unscaled inverse real
+// transform. cosines and sines as above for n = 64; twiddles as MakeBlockTwiddles fills them (192
+// values).
+bool HasBlockTransforms();
+void MakeBlockTwiddles(float* twiddles);
+void ForwardBlock(const float* x, const float* twiddles, const float* cosines, const float* sines, float* spectrum);
+void InverseBlock(const float* spectrum, const float* twiddles, const float* cosines, const float* sines, float* x);
+
 // The sum of a[i] b[i] for i < n, in double (the order of the sum is the loop's own).
 double DotWide(const float* a, const float* b, int n);
 double Dot(const double* a, const double* b, int n);
+// out[r x 4 + c] = the sum of a[r][i] b[c][i] for i < n, in double, for r, c < 4.
+void DotTile(const float* const* a, const float* const* b, int n, double* out);
+void DotTile(const double* const* a, const double* const* b, int n, double* out);
+// target[i] += scale x values[i] for i < n; the two do not overlap.
+void AddScaled(double* target, const float* values, double scale, int n);
 
 // Whether the processor runs the loop of a level (Automatic and Generic always).
 bool IsSupported(Level level);

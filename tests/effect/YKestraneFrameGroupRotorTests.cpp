@@ -164,7 +164,7 @@ TEST(FrameGroupRotorProductLengths, MatchTheDirectRotorState)
         set = ProductSet(name, 48000);
         set.Mode = YKestraneIRSet::Linear;
         EXPECT_GT(set.Rank, 0) << name << ": the far taps have components";
-        for (int limit : {300, 384, 385, 700, 768})
+        for (int limit : {300, 384, 448, 449, 700, 768})
             EXPECT_LT(CompareRenders(set, Motion::Changing, 200, 3000, 0.3, limit), -120.0)
                 << name << ", limit " << limit;
     }

@@ -159,6 +159,74 @@ TEST(YWAVFileWriter, NotANumberIsWrittenAsSilence)
     EXPECT_EQ(bytes[46], 0);
 }
 
+// 24-bit samples round half away from zero and clip at the ends: halves of a step, their
+// neighbours, the ends, tiny values and infinities, against std::round.
+TEST(YWAVFileWriter, TwentyFourBitSamplesRoundHalfAwayFromZero)
+{
+    const float step = 1.0f / 8388608.0f;
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 1e-30f,
+                                 -1e-30f,
+                                 std::ldexp(1.0f, -31),
+                                 1.0f,
+                                 -1.0f,
+                                 2.0f,
+                                 -2.0f,
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 1.0f - step / 2,
+                                 -1.0f + step / 2,
+                                 1.0f - step,
+                                 -1.0f + step};
+    for (float half : {0.5f, 1.5f, 2.5f, 1000.5f, 4194303.5f, 8388606.5f, 8388607.5f})
+        for (float sign : {1.0f, -1.0f})
+        {
+            const float v = sign * half * step;
+            values.insert(values.end(), {v, std::nextafter(v, 0.0f), std::nextafter(v, 2.0f * v)});
+        }
+    YMemoryStream stream;
+    YWAVFileWriter writer(stream, 1, 48000, Format::PCM24);
+    const float* channels[] = {values.data()};
+    writer.Write(channels, int(values.size()));
+    writer.Finish();
+    const std::vector<std::uint8_t> bytes = MemoryBytes(stream);
+    ASSERT_GE(bytes.size(), 44 + 3 * values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        const std::uint8_t* b = bytes.data() + 44 + 3 * i;
+        std::int32_t written = std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16);
+        if (written & 0x800000)
+            written -= 0x1000000;
+        const double expected = std::clamp(std::round(double(values[i]) * 8388608.0), -8388608.0, 8388607.0);
+        EXPECT_EQ(written, std::int32_t(expected)) << "value " << values[i];
+    }
+}
+
+// The samples reach the stream in pieces while the render goes on, all of them by Finish.
+TEST(YWAVFileWriter, SamplesReachTheStreamInPieces)
+{
+    YMemoryStream stream;
+    YWAVFileWriter writer(stream, 2, 48000, Format::PCM24);
+    const std::vector<float> left(1000, 0.25f), right(1000, -0.25f);
+    const float* channels[] = {left.data(), right.data()};
+    writer.Write(channels, 1000);
+    EXPECT_EQ(stream.GetSize(), 44) << "a small block waits";
+    const int blocks = int(YWAVFileWriter::PieceBytes / 6000) + 1;
+    for (int i = 1; i < blocks; ++i)
+        writer.Write(channels, 1000);
+    EXPECT_EQ(stream.GetSize(), 44 + std::int64_t(blocks) * 6000);
+    writer.Write(channels, 1000);
+    writer.Finish();
+    EXPECT_EQ(stream.GetSize(), 44 + std::int64_t(blocks + 1) * 6000);
+    const std::vector<std::uint8_t> bytes = MemoryBytes(stream);
+    ASSERT_EQ(bytes.size(), 44 + std::size_t(blocks + 1) * 6000);
+    // The last frame: 0.25 and -0.25 of the full scale.
+    const std::uint8_t* last = bytes.data() + bytes.size() - 6;
+    EXPECT_EQ(last[0] | last[1] << 8 | last[2] << 16, 0x200000);
+    EXPECT_EQ(last[3] | last[4] << 8 | last[5] << 16, 0xe00000);
+}
+
 TEST(YWAVFileWriter, RefusesWhatAWAVFileCannotHold)
 {
     YMemoryStream stream;

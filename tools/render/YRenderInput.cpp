@@ -257,6 +257,29 @@ void YRenderInput::Resample(double sampleRate)
     FramesRead = 0;
 }
 
+// Reads ahead at least wanted frames, and some 16384 values in all, so that a file takes few
+// system calls; a pipe may answer in pieces: read until the piece is full or the file ends.
+void YRenderInput::Fill(int wanted)
+{
+    const int frames = std::max(wanted, std::max(1, ReadAheadValues / std::max(1, ChannelCount)));
+    const std::size_t values = std::size_t(frames) * std::size_t(ChannelCount);
+    if (Interleaved.size() < values)
+        Interleaved.resize(values);
+    int done = 0;
+    while (done < frames)
+    {
+        const sf_count_t n = File->ReadFloats(Interleaved.data() + std::size_t(done) * ChannelCount, frames - done);
+        if (n <= 0)
+            break;
+        done += int(n);
+    }
+    if (sf_error(File->Handle) != SF_ERR_NO_ERROR)
+        Fail(std::string("Reading the input failed: ") + sf_strerror(File->Handle));
+    FileEnded = done < frames;
+    Start = 0;
+    Held = done;
+}
+
 int YRenderInput::Read(float* const* channels, int count)
 {
     if (count <= 0)
@@ -269,31 +292,34 @@ int YRenderInput::Read(float* const* channels, int count)
         FramesRead += n;
         return n;
     }
-    if (File == nullptr)
+    if (File == nullptr && Held == 0)
         return 0;
-    const std::size_t values = std::size_t(count) * std::size_t(ChannelCount);
-    if (Interleaved.size() < values)
-        Interleaved.resize(values);
-    // A pipe may answer in pieces: read until the block is full or the file ends.
     int done = 0;
     while (done < count)
     {
-        const sf_count_t n = File->ReadFloats(Interleaved.data() + std::size_t(done) * ChannelCount, count - done);
-        if (n <= 0)
-            break;
-        done += int(n);
-    }
-    if (sf_error(File->Handle) != SF_ERR_NO_ERROR)
-        Fail(std::string("Reading the input failed: ") + sf_strerror(File->Handle));
-    for (int c = 0; c < ChannelCount; ++c)
-    {
-        const float* source = Interleaved.data() + c;
-        float* target = channels[c];
-        for (int i = 0; i < done; ++i)
-            target[i] = source[std::size_t(i) * ChannelCount];
+        if (Held == 0)
+        {
+            if (File == nullptr || FileEnded)
+                break;
+            Fill(count - done);
+            if (Held == 0)
+                break;
+        }
+        const int n = std::min(count - done, Held);
+        const float* from = Interleaved.data() + std::size_t(Start) * std::size_t(ChannelCount);
+        for (int c = 0; c < ChannelCount; ++c)
+        {
+            const float* source = from + c;
+            float* target = channels[c] + done;
+            for (int i = 0; i < n; ++i)
+                target[i] = source[std::size_t(i) * std::size_t(ChannelCount)];
+        }
+        Start += n;
+        Held -= n;
+        done += n;
     }
     FramesRead += done;
-    if (done < count)
+    if (done < count && File != nullptr)
     {
         // The end: earlier than the header announced?
         if (Length >= 0 && FramesRead < Length)

@@ -49,6 +49,9 @@ private:
     struct SoundFile;
     // Decides from libsndfile's header report whether the length is known.
     void ReadHeaderReport();
+    // Reads the file ahead into Interleaved.
+    void Fill(int wanted);
+    static constexpr int ReadAheadValues = 16384;
 
     std::unique_ptr<SoundFile> File;
     std::unique_ptr<YAudioBuffer> Buffer;
@@ -59,5 +62,8 @@ private:
     std::int64_t FramesRead = 0;
     std::int64_t FileFrames = 0;
     bool Truncated = false;
-    std::vector<float> Interleaved;
+    std::vector<float> Interleaved; // frames read ahead from Start on, Held of them
+    int Start = 0;
+    int Held = 0;
+    bool FileEnded = false;
 };

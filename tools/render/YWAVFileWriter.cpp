@@ -30,12 +30,14 @@ std::int32_t ToPCM24(float value)
 {
     if (std::isnan(value))
         return 0;
-    const double scaled = std::round(double(value) * 8388608.0);
-    if (scaled >= 8388607.0)
+    // Rounded half away from zero: a float times 2^23 plus a half is exact in double (values
+    // below 2^-30 round to 0 either way), and the conversion truncates.
+    const double scaled = double(value) * 8388608.0;
+    if (scaled >= 8388606.5)
         return 8388607;
-    if (scaled <= -8388608.0)
+    if (scaled <= -8388607.5)
         return -8388608;
-    return std::int32_t(scaled);
+    return std::int32_t(scaled + (scaled < 0 ? -0.5 : 0.5));
 }
 }
 
@@ -112,34 +114,44 @@ void YWAVFileWriter::Write(const float* const* channels, int count)
     if (HeaderSize - 8 + dataSize + (dataSize & 1) > MaximumRIFFSize)
         YThrowTranslated("The audio is too long for a WAV file.");
 
-    Bytes.resize(std::size_t(count * frameBytes));
-    std::uint8_t* out = Bytes.data();
-    for (int frame = 0; frame < count; ++frame)
-        for (int channel = 0; channel < ChannelCount; ++channel)
-        {
-            const float value = channels[channel][frame];
-            if (FormatOfSamples == Format::Float32)
+    const std::size_t held = Bytes.size();
+    // One byte more: 24-bit samples are stored four bytes at a time, the next one overwriting
+    // the fourth.
+    Bytes.resize(held + std::size_t(count * frameBytes) + 1);
+    std::uint8_t* out = Bytes.data() + held;
+    if (FormatOfSamples == Format::Float32)
+        for (int frame = 0; frame < count; ++frame)
+            for (int channel = 0; channel < ChannelCount; ++channel)
             {
                 std::uint32_t bits;
-                std::memcpy(&bits, &value, 4);
+                std::memcpy(&bits, &channels[channel][frame], 4);
                 PutLE32(out, bits);
                 out += 4;
             }
-            else
+    else
+        for (int frame = 0; frame < count; ++frame)
+            for (int channel = 0; channel < ChannelCount; ++channel)
             {
-                const std::uint32_t bits = std::uint32_t(ToPCM24(value));
-                out[0] = std::uint8_t(bits);
-                out[1] = std::uint8_t(bits >> 8);
-                out[2] = std::uint8_t(bits >> 16);
+                PutLE32(out, std::uint32_t(ToPCM24(channels[channel][frame])));
                 out += 3;
             }
-        }
-    Stream.Write(Bytes.data(), int(Bytes.size()));
+    Bytes.pop_back();
     FrameCount += count;
+    if (Bytes.size() >= PieceBytes)
+        Flush();
+}
+
+void YWAVFileWriter::Flush()
+{
+    if (Bytes.empty())
+        return;
+    Stream.Write(Bytes.data(), int(Bytes.size()));
+    Bytes.clear();
 }
 
 void YWAVFileWriter::Finish()
 {
+    Flush();
     const std::int64_t dataSize = FrameCount * ChannelCount * GetBytesPerSample();
     // A chunk of odd size is followed by one pad byte.
     if (dataSize & 1)

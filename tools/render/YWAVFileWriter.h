@@ -27,12 +27,17 @@ public:
     static void CheckFormat(int channelCount, double sampleRate, Format format);
 
     // Appends count frames, one pointer per channel. Integer samples are clipped to the full
-    // scale and rounded; not-a-number values are written as silence. Throws YException when the
-    // file would pass the 4 GB limit of the format or the stream fails.
+    // scale and rounded; not-a-number values are written as silence. The bytes reach the stream
+    // in pieces of about PieceBytes (Flush, Finish). Throws YException when the file would pass
+    // the 4 GB limit of the format or the stream fails.
     void Write(const float* const* channels, int count);
+    // Hands the bytes written so far to the stream.
+    void Flush();
     // Completes the sizes in the header (when they differ from the expected ones) and leaves
     // the stream after the last byte.
     void Finish();
+
+    static constexpr std::size_t PieceBytes = 64 * 1024;
 
     std::int64_t GetFrameCount() const { return FrameCount; }
     int GetBytesPerSample() const { return GetBytesPerSample(FormatOfSamples); }
@@ -48,5 +53,5 @@ private:
     std::int64_t HeaderSize = 0;
     std::int64_t HeaderFrames = 0; // the frame count whose sizes the header holds
     std::int64_t FrameCount = 0;
-    std::vector<std::uint8_t> Bytes; // conversion buffer of one Write call
+    std::vector<std::uint8_t> Bytes; // converted samples not yet handed to the stream
 };

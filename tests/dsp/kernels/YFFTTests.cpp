@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -228,5 +230,49 @@ TEST(ComplexFFT, DividingInverseRestoresTheSignalInPlace)
     fft.Inverse(data.data(), data.data());
     for (size_t i = 0; i < data.size(); ++i)
         EXPECT_NEAR(data[i], signal[i], 1e-5);
+}
+
+// Arrays on 64-byte boundaries (transformed where they are) and arrays off them (through the
+// object's own), both ways: the same spectra, and the input left as it was.
+TYPED_TEST(ComplexFFTTest, AlignedAndUnalignedArraysTransformAlike)
+{
+    using T = TypeParam;
+    for (int order : {0, 3, 6})
+    {
+        const int n = 1 << order;
+        const std::vector<T> signal = RandomSignal<T>(2 * n, 700 + order);
+        Spectrum x(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j)
+            x[size_t(j)] = {signal[size_t(2 * j)], signal[size_t(2 * j + 1)]};
+        YComplexFFT<T> fft(order, false);
+        for (int sign : {-1, +1})
+        {
+            const Spectrum expected = NaiveDFT(x, sign);
+            for (int offset : {0, 1, 2})
+            {
+                struct alignas(64) Buffer
+                {
+                    T Values[2 * 64 + 16];
+                };
+                auto source = std::make_unique<Buffer>();
+                auto target = std::make_unique<Buffer>();
+                T* in = source->Values + offset;
+                T* out = target->Values + offset;
+                std::copy(signal.begin(), signal.end(), in);
+                if (sign < 0)
+                    fft.Forward(in, out);
+                else
+                    fft.Inverse(in, out);
+                for (int k = 0; k < n; ++k)
+                {
+                    EXPECT_NEAR(double(out[2 * k]), double(expected[size_t(k)].real()), Tolerance<T>(n))
+                        << "order " << order << ", offset " << offset << ", sign " << sign;
+                    EXPECT_NEAR(double(out[2 * k + 1]), double(expected[size_t(k)].imag()), Tolerance<T>(n))
+                        << "order " << order << ", offset " << offset << ", sign " << sign;
+                }
+                EXPECT_TRUE(std::equal(signal.begin(), signal.end(), in)) << "order " << order;
+            }
+        }
+    }
 }
 }
