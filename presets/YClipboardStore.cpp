@@ -57,7 +57,7 @@ void YClipboardStore::GetClipboardXML(const YString& format, YXmlItem& element)
 
 const char* const YClipboardStore::TextFormat = "public.utf16-plain-text";
 
-void YClipboardStore::SetClipboardText(const YString& text)
+std::string YClipboardStore::EncodeText(const YString& text)
 {
     std::string bytes;
     for (int i = 0; i < text.GetLength(); i++)
@@ -66,14 +66,11 @@ void YClipboardStore::SetClipboardText(const YString& text)
         bytes.append(reinterpret_cast<const char*>(&unit), 2);
     }
     bytes.append(2, '\0');
-    Get().SetData(TextFormat, bytes);
+    return bytes;
 }
 
-YString YClipboardStore::GetClipboardText()
+YString YClipboardStore::DecodeText(const std::string& bytes)
 {
-    std::string bytes;
-    if (!Get().GetData(TextFormat, bytes) || bytes.empty())
-        YThrowTranslated("Clipboard is empty.");
     YString text;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
     {
@@ -84,6 +81,19 @@ YString YClipboardStore::GetClipboardText()
         text += static_cast<unsigned short>(unit);
     }
     return text;
+}
+
+void YClipboardStore::SetClipboardText(const YString& text)
+{
+    Get().SetData(TextFormat, EncodeText(text));
+}
+
+YString YClipboardStore::GetClipboardText()
+{
+    std::string bytes;
+    if (!Get().GetData(TextFormat, bytes) || bytes.empty())
+        YThrowTranslated("Clipboard is empty.");
+    return DecodeText(bytes);
 }
 
 void YInProcessClipboardStore::SetData(const YString& format, const std::string& bytes)

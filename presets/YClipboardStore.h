@@ -41,6 +41,9 @@ public:
     static void SetClipboardText(const YString& text);
     // The clipboard's text up to its first 0 unit; "Clipboard is empty." without text.
     static YString GetClipboardText();
+    // Text in TextFormat and back (up to the first 0 unit).
+    static std::string EncodeText(const YString& text);
+    static YString DecodeText(const std::string& bytes);
 };
 
 class YInProcessClipboardStore : public YClipboardStore

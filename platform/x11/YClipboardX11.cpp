@@ -99,31 +99,15 @@ void YClipboardX11::WaitFor(XEvent& event, Bool (*predicate)(::Display*, XEvent*
 
 void YClipboardX11::SetText(const YString& text)
 {
-    std::string bytes;
-    for (int i = 0; i < text.GetLength(); i++)
-    {
-        uint16_t unit = text[i];
-        bytes.append(reinterpret_cast<const char*>(&unit), 2);
-    }
-    bytes.append(2, '\0');
-    SetData(TextFormat, bytes);
+    SetData(TextFormat, EncodeText(text));
 }
 
 YString YClipboardX11::GetText()
 {
     std::string bytes;
-    YString text;
     if (!GetData(TextFormat, bytes))
-        return text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-    {
-        uint16_t unit;
-        std::memcpy(&unit, bytes.data() + i, 2);
-        if (unit == 0)
-            break;
-        text += static_cast<unsigned short>(unit);
-    }
-    return text;
+        return YString();
+    return DecodeText(bytes);
 }
 
 unsigned long YClipboardX11::TargetOf(const YString& format)
