@@ -166,6 +166,7 @@ void YPluginParameter::Assign(const YPluginParameter& other)
     Name = other.Name;
     Id = other.Id;
     ValueText = other.ValueText;
+    ValueTextData = other.ValueTextData;
     Format = other.Format;
     Status = 0;
     switch (Type)

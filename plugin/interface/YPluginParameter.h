@@ -143,6 +143,7 @@ struct YPluginParameter
     YString Group;
     YStaticList<double> Values;
     YValueTextFunction ValueText = nullptr;
+    void* ValueTextData = nullptr; // what the value call-back works for (a modulator's links), not owned
     YString Format;
     int32_t OrderKey = 0;
     int32_t Status = 0;

@@ -1,0 +1,222 @@
+#include "modulation/targets/YParameterToEditContainer.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/text/YStringFormatter.h"
+#include "foundation/text/YUnitTexts.h"
+#include "modulation/targets/YModulationRange.h"
+#include "plugin/base/YAudioPlugin.h"
+
+namespace
+{
+// Raises a counter for a scope, also when an exception passes.
+class YDepthScope
+{
+public:
+    explicit YDepthScope(int32_t& depth) : Depth(depth) { ++Depth; }
+    ~YDepthScope() { --Depth; }
+    YDepthScope(const YDepthScope&) = delete;
+    YDepthScope& operator=(const YDepthScope&) = delete;
+
+private:
+    int32_t& Depth;
+};
+
+void StoreValue(YPluginParameter& definition, double value)
+{
+    YStoreValue(definition.AsFloat.Value, value);
+    definition.AppliedValue = value;
+}
+
+// Copies a container definition into a link when it moved since the last copy.
+void Mirror(const YPluginParameter& from, double& last, YPluginParameter& to)
+{
+    const double v = YLoadValue(from.AsFloat.Value);
+    if (v - last >= 1e-20 || last - v >= 1e-20)
+    {
+        last = v;
+        StoreValue(to, v);
+    }
+}
+}
+
+YParameterToEditContainerBase::YParameterToEditContainerBase()
+{
+    static const char* const names[3] = {"Value", "MaxValue", "Range"};
+    static const double defaults[3] = {0.5, 0.5, 1.0};
+    YPluginParameter* columns[3] = {ParameterValues, ParameterMaxValues, ParameterRanges};
+    for (int link = 0; link < 3; ++link)
+        for (int c = 0; c < 3; ++c)
+        {
+            const YString name = (YStringFormatter("Parameter {0} ") << (link + 2)).GetResult() + names[c];
+            columns[c][link].InitFloat(name, name, YString(), YString(), ValueTextPercent, 0.0, 1.0, defaults[c]);
+            EditTable[link + 1][c] = &columns[c][link];
+        }
+}
+
+YParameterToEditContainerBase::~YParameterToEditContainerBase()
+{
+    delete LearnMenu;
+    LearnMenu = nullptr;
+}
+
+void YParameterToEditContainerBase::InstallValueText(YPluginParameter& definition)
+{
+    definition.ValueText = LinkValueText;
+    definition.ValueTextData = this;
+}
+
+YString& YParameterToEditContainerBase::LinkValueText(YString& result, YPluginParameter& record, const YString& text)
+{
+    auto* container = static_cast<YParameterToEditContainerBase*>(record.ValueTextData);
+    const int target = container ? container->GetFirstTargetIndex() : -1;
+    YAudioPlugin* plugin = container ? container->Owner : nullptr;
+    if (text.IsEmpty())
+    {
+        const double value = YLoadValue(record.AsFloat.Value);
+        if (!plugin || target < 0 || container->FormatDepth > 0)
+            return result = FormatPercents(value);
+        YDepthScope scope(container->FormatDepth);
+        return result = plugin->GetParameterValueNameFrom01(target, value);
+    }
+    double value;
+    if (!plugin || target < 0 || container->ParseDepth > 0)
+        value = text.ToDouble() * 0.01;
+    else
+    {
+        YDepthScope scope(container->ParseDepth);
+        value = plugin->ParseParameterValueName(target, text);
+    }
+    StoreValue(record, value);
+    result = YString();
+    return result;
+}
+
+template <class T>
+YParameterToEditContainer<T>::~YParameterToEditContainer()
+{
+    ClearParameters(false, true);
+}
+
+template <class T>
+T& YParameterToEditContainer<T>::AddParameter()
+{
+    T* link = new T();
+    link->ValueBackup = -1.0;
+    Parameters.Append(link);
+    InstallValueText(link->Value);
+    InstallValueText(link->MaxValue);
+    if (Parameters.GetCount() == 1)
+        FillFirstEditRow();
+    return *link;
+}
+
+template <class T>
+void YParameterToEditContainer<T>::DeleteParameter(int i, bool keep, bool shrink)
+{
+    if (i < 0 || i >= Parameters.GetCount())
+        throw YException(YString(), "Index out of range.", 0);
+    if (!keep)
+        delete Parameters[i];
+    Parameters.RemoveAt(i, shrink);
+    if (i == 0)
+        FillFirstEditRow();
+}
+
+template <class T>
+void YParameterToEditContainer<T>::Truncate(int n, bool keep)
+{
+    if (Parameters.GetCount() < n)
+        return;
+    const int from = n < 0 ? 0 : n;
+    if (!keep)
+        for (int i = from; i < Parameters.GetCount(); ++i)
+            delete Parameters[i];
+    Parameters.SetCount(from);
+    Parameters.Fit();
+    FillFirstEditRow();
+}
+
+template <class T>
+void YParameterToEditContainer<T>::ClearParameters(bool keep, bool freeArray)
+{
+    if (!keep)
+        for (T* link : Parameters)
+            delete link;
+    Parameters.SetCount(0);
+    if (freeArray)
+        Parameters.Fit();
+    FillFirstEditRow();
+}
+
+template <class T>
+void YParameterToEditContainer<T>::FillFirstEditRow()
+{
+    T* first = Parameters.GetCount() ? Parameters[0] : nullptr;
+    EditTable[0][EditValue] = first ? &first->Value : nullptr;
+    EditTable[0][EditMaxValue] = first ? &first->MaxValue : nullptr;
+    EditTable[0][EditRange] = first ? &first->Range : nullptr;
+}
+
+template <class T>
+void YParameterToEditContainer<T>::InstallValueTexts()
+{
+    for (T* link : Parameters)
+    {
+        InstallValueText(link->Value);
+        InstallValueText(link->MaxValue);
+    }
+}
+
+template <class T>
+void YParameterToEditContainer<T>::MirrorLinkDefinitions()
+{
+    const int count = Parameters.GetCount();
+    for (int n = 1; n < 4 && n < count; ++n)
+    {
+        T& link = *Parameters[n];
+        Mirror(ParameterValues[n - 1], LastValues[n - 1], link.Value);
+        Mirror(ParameterMaxValues[n - 1], LastMaxValues[n - 1], link.MaxValue);
+        Mirror(ParameterRanges[n - 1], LastRanges[n - 1], link.Range);
+    }
+}
+
+template <class T>
+void YParameterToEditContainer<T>::ValidateTargets(YAudioPlugin& plugin)
+{
+    int a = 0;
+    while (a < Parameters.GetCount())
+    {
+        if (Parameters[a]->Validate(plugin))
+        {
+            ++a;
+            continue;
+        }
+        if (a > 0)
+        {
+            DeleteParameter(a, false, true);
+            continue;
+        }
+        if (Parameters.GetCount() == 1)
+        {
+            Parameters[0]->ParameterEnabled = false;
+            return;
+        }
+        Parameters[0]->CopyFrom(*Parameters[1]);
+        InstallValueText(Parameters[0]->Value);
+        InstallValueText(Parameters[0]->MaxValue);
+        DeleteParameter(1, false, true);
+    }
+}
+
+template <class T>
+double YParameterToEditContainer<T>::MapLink(int i, double x)
+{
+    T& link = *Parameters[i];
+    x = link.ApplyShape(x);
+    const T& range = (i > 0 && link.UseFirstRange) ? *Parameters[0] : link;
+    return ApplyModulationRange(YLoadValue(range.Value.AsFloat.Value), YLoadValue(range.MaxValue.AsFloat.Value),
+                                YLoadValue(range.Range.AsFloat.Value), range.FullRange, link.Invert, x);
+}
+
+template class YParameterToEditContainer<YLFOParameter>;
+template class YParameterToEditContainer<YMultiParameterParameter>;

@@ -1,0 +1,109 @@
+// The owner of a modulator's or a multiparameter's target links. It keeps the links in order
+// (the first one always exists once the owner is built), exposes the range values of links 2 to 4
+// as definitions the host can automate and mirrors them into the links before each evaluation,
+// gives the links' Value and MaxValue the units of the first link's target, and drops targets
+// that vanished from the plug-in's parameter list. The owner guards every structural change with
+// its own lock (LFOLock, MultiParameterLock), which the audio thread takes after the processing
+// lock.
+#pragma once
+
+#include "foundation/containers/YArray.h"
+#include "foundation/events/YEventTarget.h"
+#include "modulation/targets/YLFOParameter.h"
+#include "modulation/targets/YMultiParameterParameter.h"
+
+#include <cstdint>
+
+class YAudioPlugin;
+
+// What every container shares, whatever its link type: the owner, the link definitions of links 2
+// to 4, the learn state and the value texts of the links.
+class YParameterToEditContainerBase : public YEventTarget
+{
+public:
+    // Rows of EditTable.
+    static constexpr int EditRows = 4;
+    enum Column
+    {
+        EditValue = 0,
+        EditMaxValue = 1,
+        EditRange = 2,
+    };
+
+    YParameterToEditContainerBase();
+    ~YParameterToEditContainerBase() override;
+
+    // Clears the editor references of the owner (the modulator's editor controls).
+    virtual void DetachEditor() {}
+    // The owner's own menu entries and their commands (the multiparameter's settings menu).
+    virtual void FillMenu(YObject*) {}
+    virtual void OnMenuCommand(int) {}
+
+    // The number of links and the host index of the first one (-1 without links).
+    virtual int GetLinkCount() const = 0;
+    virtual int GetFirstTargetIndex() const = 0;
+
+    // The value text of a link's Value and MaxValue: the first link's target reads the value in
+    // its own units. Installed by the owner; ValueTextData holds the container.
+    static YString& LinkValueText(YString& result, YPluginParameter& record, const YString& text);
+    void InstallValueText(YPluginParameter& definition);
+
+    // The definitions of links 2, 3 and 4 ("Parameter 2 Value" ...); index 0 is link 2.
+    YPluginParameter ParameterValues[3], ParameterMaxValues[3], ParameterRanges[3];
+    double LastValues[3] = {0.5, 0.5, 0.5};
+    double LastMaxValues[3] = {0.5, 0.5, 0.5};
+    double LastRanges[3] = {1.0, 1.0, 1.0};
+    // Per link 1 to 4: the definitions the automation and the editor edit {Value, MaxValue, Range}.
+    // Row 0 points into the first link (filled by the owner); rows 1 to 3 at the definitions above.
+    YPluginParameter* EditTable[EditRows][3] = {};
+    // The plug-in that holds the owner (set right after the owner is created).
+    YAudioPlugin* Owner = nullptr;
+    // The owner is learning its targets; a learning owner is not evaluated.
+    bool Learning = false;
+    // Re-entry counters of the link value texts (one thread only).
+    int32_t FormatDepth = 0, ParseDepth = 0;
+    // The owner's "Learn" menu, built by the editor; owned.
+    YObject* LearnMenu = nullptr;
+};
+
+template <class T>
+class YParameterToEditContainer : public YParameterToEditContainerBase
+{
+public:
+    YParameterToEditContainer() = default;
+    ~YParameterToEditContainer() override;
+
+    int GetCount() const { return Parameters.GetCount(); }
+    T& operator[](int i) { return *Parameters[i]; }
+    const T& operator[](int i) const { return *Parameters[i]; }
+    int GetLinkCount() const override { return Parameters.GetCount(); }
+    int GetFirstTargetIndex() const override { return Parameters.GetCount() ? Parameters[0]->index : -1; }
+
+    // Appends a new link (ValueBackup -1) and answers it.
+    T& AddParameter();
+    // Removes link i: "Index out of range." for a bad position, the list unchanged. keep: the link
+    // is only taken out, not destroyed; shrink: the capacity is fitted to the count.
+    void DeleteParameter(int i, bool keep = false, bool shrink = false);
+    // Keeps the first max(n, 0) links; nothing when there are fewer than n.
+    void Truncate(int n, bool keep = false);
+    void ClearParameters(bool keep = false, bool freeArray = false);
+
+    // Points row 0 of EditTable at the first link's definitions.
+    void FillFirstEditRow();
+    // Installs the value texts on every link's Value and MaxValue.
+    void InstallValueTexts();
+    // Copies the definitions of links 2 to 4 into the links when they changed (owner's lock held;
+    // audio thread: allocates nothing).
+    void MirrorLinkDefinitions();
+    // Drops the links whose targets are gone; a first link that is gone is replaced by the
+    // second, and a lone first link stays but becomes inactive. The owner holds its lock.
+    void ValidateTargets(YAudioPlugin& plugin);
+    // The modulation x through link i: its curve, then the range of the link (or of the first
+    // link when it takes the first range). Audio thread; allocates nothing.
+    double MapLink(int i, double x);
+
+    YPointerList<T> Parameters; // owned
+};
+
+extern template class YParameterToEditContainer<YLFOParameter>;
+extern template class YParameterToEditContainer<YMultiParameterParameter>;
