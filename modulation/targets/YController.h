@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class YAudioPlugin;
+struct YXMLStoreContext;
 
 class YController
 {
@@ -17,6 +18,19 @@ public:
     YController();
     YController(const YController&) = delete;
     YController& operator=(const YController&) = delete;
+
+    // The record's attributes in its "Controller" element (modulation/controllers).
+    void Store(YXMLStoreContext& context);
+    // The target index again from the stored identifier; -1 when the plug-in has no such parameter.
+    void RebindParameter();
+    // Whether an event of the channel (1 to 16) and the controller number drives the record.
+    bool Matches(int channel, int controller) const;
+    // The target's value for a controller value v in 0..1.
+    double MapValue(double v) const;
+    // The records as elements prefix + number (from first); a disabled record leaves none, and a
+    // missing element disables its record.
+    static void StoreList(YXMLStoreContext& context, YController* const* records, int count, const char* prefix,
+                          int first);
 
     YPluginParameter Enabled;
     int32_t index = 0; // host index of the target
@@ -37,6 +51,15 @@ public:
     YNoteController();
     YNoteController(const YNoteController&) = delete;
     YNoteController& operator=(const YNoteController&) = delete;
+
+    void Store(YXMLStoreContext& context);
+    void RebindParameter();
+    bool ListensTo(int channel) const { return Channel == 0 || Channel == channel; }
+    // Key tracking of a key with the pitch bend in semitones: Value + (MaxValue - Value) d, d the
+    // key's place between 20 Hz and 20 kHz (linear or logarithmic), kept within 0..1.
+    double KeyTrackingValue(int key, double bendSemitones) const;
+    static void StoreList(YXMLStoreContext& context, YNoteController* const* records, int count, const char* prefix,
+                          int first);
 
     YPluginParameter Enabled;
     YPluginParameter Value;
