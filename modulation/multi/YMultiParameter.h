@@ -71,9 +71,10 @@ public:
     // One link of this multiparameter: the shared attributes, then in Banks mode "Interpolate"
     // and the bank table.
     void StoreLink(YMultiParameterParameter& link, YXMLStoreContext& context);
-    // Loads an element into a separate multiparameter and swaps the result in under the
-    // processing lock and MultiParameterLock, so that blocks never see a half-loaded one.
-    void LoadAside(const YXmlItem& element, YLock& processingLock);
+    // Loads an element into a separate multiparameter and swaps the result in under the plug-in's
+    // set-up and processing locks and MultiParameterLock, so that blocks never see a half-loaded
+    // one (the reorder of the editor's menu).
+    void LoadAside(const YXmlItem& element);
     // Takes over the other multiparameter's settings and links (the other gets these links).
     void SwapSettings(YMultiParameter& other);
 

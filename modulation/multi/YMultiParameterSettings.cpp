@@ -225,7 +225,14 @@ void YMultiParameter::StoreList(YXMLStoreContext& context, YMultiParameter* cons
 
 void YMultiParameter::SwapSettings(YMultiParameter& other)
 {
+    // The first links stay where they are (the host's adapters edit their definitions): the
+    // lists swap behind them and the first link takes the other's settings.
+    YMultiParameterParameter* first = Parameters[0];
+    YMultiParameterParameter* otherFirst = other.Parameters[0];
+    Parameters[0] = otherFirst;
+    other.Parameters[0] = first;
     std::swap(Parameters, other.Parameters);
+    first->CopyFrom(*otherFirst);
     FillFirstEditRow();
     other.FillFirstEditRow();
     InstallValueTexts();
@@ -257,7 +264,7 @@ void YMultiParameter::SwapSettings(YMultiParameter& other)
     other.SyncLinkDefinitions();
 }
 
-void YMultiParameter::LoadAside(const YXmlItem& element, YLock& processingLock)
+void YMultiParameter::LoadAside(const YXmlItem& element)
 {
     // The load itself touches only the separate object; blocks meanwhile run on.
     YMultiParameter loaded;
@@ -267,8 +274,21 @@ void YMultiParameter::LoadAside(const YXmlItem& element, YLock& processingLock)
     copy.Assign(element);
     YXMLStoreContext context{false, &copy};
     loaded.Store(context);
-    YLockGuard processing(processingLock);
-    YLockGuard guard(MultiParameterLock);
-    SwapSettings(loaded);
-    CurrentValue = YLoadValue(Value.AsFloat.Value);
+    if (GetCount() == 0)
+        AddParameter();
+    // Blocks pass through dry while the set-up lock is held, so the audio thread never waits.
+    auto swap = [&]
+    {
+        YLockGuard guard(MultiParameterLock);
+        SwapSettings(loaded);
+        CurrentValue = YLoadValue(Value.AsFloat.Value);
+    };
+    if (Owner == nullptr)
+    {
+        swap();
+        return;
+    }
+    YLockGuard setup(Owner->SetupLock);
+    YLockGuard processing(Owner->ProcessingLock);
+    swap();
 }

@@ -402,20 +402,20 @@ TEST(YMultiParameter, LoadAsideSwapsUnderTheLocks)
 
     target.Owner = &plugin;
     target.SampleRate = 1000.0;
-    // A block on another thread holds the processing lock: the swap waits for it, the load not.
-    YLock processing;
-    processing.Lock(YWaitForever);
+    // The plug-in is busy (the test holds its processing lock): the swap waits for it, the load
+    // itself not.
+    plugin.ProcessingLock.Lock(YWaitForever);
     std::atomic<bool> done{false};
     std::thread loader(
         [&]
         {
-            target.LoadAside(element, processing);
+            target.LoadAside(element);
             done = true;
         });
-    // The loader cannot finish while the lock is held; the target is untouched so far.
     EXPECT_FALSE(done.load());
     EXPECT_EQ(target.GetCount(), 1);
-    processing.Unlock();
+    YMultiParameterParameter* first = &target[0];
+    plugin.ProcessingLock.Unlock();
     loader.join();
     EXPECT_TRUE(done.load());
     ASSERT_EQ(target.GetCount(), 2);
@@ -423,6 +423,9 @@ TEST(YMultiParameter, LoadAsideSwapsUnderTheLocks)
     EXPECT_EQ(target.GetBankCount(), 6);
     EXPECT_DOUBLE_EQ(target[1].MaxValue.AsFloat.Value, 0.3);
     EXPECT_DOUBLE_EQ(target.ParameterMaxValues[0].AsFloat.Value, 0.3);
+    // The first link stays the same object: the host's adapters edit its definitions.
+    EXPECT_EQ(&target[0], first);
+    EXPECT_EQ(target[0].index, 0);
     EXPECT_EQ(target.EditTable[0][0], &target[0].Value);
 }
 
