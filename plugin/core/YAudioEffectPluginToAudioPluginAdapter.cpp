@@ -96,6 +96,7 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
         PresetTriggers[i].InitFloat(triggerNames[i], "", "", "", nullptr, 0.0, 1.0, 0.0);
         PresetTriggers[i].Flags &= ~YPluginParameter::FlagRandomized;
     }
+    CreateMultiParametersAndControllers();
 }
 
 YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter()
@@ -185,6 +186,13 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
         // 9. The host parameters of the effect.
         DeriveAutomation(0, YString());
         DeriveAutomation(1, YString());
+
+        // The multiparameters, the controllers and the arpeggiator.
+        for (auto& multi : MultiParameters)
+            InitMultiParameterPresets(*multi);
+        RegisterMultiParameterAutomation();
+        RegisterControllerAutomation();
+        RegisterArpAutomation();
 
         // 10.–11. The plug-in's preset library and the preset triggers after every other adapter.
         if (PresetTriggerAvailable)
@@ -418,6 +426,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnEffectParametersChanged(YPluginHo
         plugin->DestroyTemporaryAutomationAdapters();
         plugin->RebuildDynamicAutomation();
         plugin->BuildParameterTable();
+        plugin->RevalidateMultiParameterTargets();
     }
     plugin->ConnectAllAdapters();
 }
@@ -455,6 +464,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
         RunEffectUpdate();
     RunPresetSteps();
     SendEffectChanges();
+    RefreshMultiParameterControls();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::SendEffectChanges()

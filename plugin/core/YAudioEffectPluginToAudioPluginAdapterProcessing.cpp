@@ -93,6 +93,9 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     // 3. The meters for the processed channels; they delay their inputs by the latency themselves.
     const int maxFrames = GetMaxBlockLength() * std::max(1, int(OversamplingFactor));
     Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, maxFrames, Latency);
+
+    // 4. The multiparameters, the arpeggiator and the note controllers start clean.
+    InitMultiParameterProcessing();
 }
 
 // ---- The block road ----
@@ -101,6 +104,8 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(float**, floa
 {
     // Modulators and multiparameter transitions shorten the sub-blocks while they run.
     ModulationActive = false;
+    if (CheckMultiParameterTransitions())
+        ModulationActive = true;
     const int32_t limit = ModulationActive ? ModulationBlockSize : INT32_MAX;
     MaxSubBlockLength = std::min(limit, EffectBlockLimit);
     InterpolationBlockLength = ModulationBlockSize;
@@ -191,6 +196,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(float** inputs
         const bool sideChain = GetInputBusCount() > 1 && Meters.GetOptions().SideChain;
         Meters.FeedInput(inputs, sideChain ? inputs + SlotsPerBus : nullptr, frames);
     }
+    StepMultiParametersAndArp(frames);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(float** outputs, int frames)
