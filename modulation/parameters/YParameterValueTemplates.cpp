@@ -1,5 +1,7 @@
 #include "modulation/parameters/YParameterValueTemplates.h"
 
+#include "modulation/parameters/YParameterBaseCustom.h"
+
 #include "foundation/text/YStringFormatter.h"
 #include "plugin/interface/YPluginParameter.h"
 
@@ -404,3 +406,8 @@ template class YParameterEnumT<YParameterBase>;
 template class YParameterIntT<YParameterBase>;
 template class YParameterFloatT<YParameterBase>;
 template class YParameterGroupT<YParameterBase>;
+
+template class YParameterBoolT<YParameterBaseCustom>;
+template class YParameterEnumT<YParameterBaseCustom>;
+template class YParameterIntT<YParameterBaseCustom>;
+template class YParameterFloatT<YParameterBaseCustom>;

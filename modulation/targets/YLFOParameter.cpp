@@ -98,6 +98,30 @@ void YLFOParameter::CopyFrom(const YLFOParameter& other)
     Shape.CopyFrom(other.Shape);
     ShapeComputer.Assign(other.ShapeComputer);
     ValueBackup = other.ValueBackup;
+    Learned = other.Learned;
+    LearnedMin = other.LearnedMin;
+    LearnedMax = other.LearnedMax;
+}
+
+void YLFOParameter::Learn(double value)
+{
+    Learned = true;
+    if (LearnedMin < -0.5)
+    {
+        LearnedMin = LearnedMax = value;
+        return;
+    }
+    if (value == LearnedMin && value == LearnedMax)
+        return;
+    LearnedMin = std::min(LearnedMin, value);
+    LearnedMax = std::max(LearnedMax, value);
+    YStoreValue(Value.AsFloat.Value, LearnedMin);
+    Value.AppliedValue = LearnedMin;
+    YStoreValue(MaxValue.AsFloat.Value, LearnedMax);
+    MaxValue.AppliedValue = LearnedMax;
+    YStoreValue(Range.AsFloat.Value, LearnedMax - LearnedMin);
+    Range.AppliedValue = LearnedMax - LearnedMin;
+    FullRange = RangeInterval;
 }
 
 void YLFOParameter::UpdateShape()

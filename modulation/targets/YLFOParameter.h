@@ -56,4 +56,10 @@ public:
     YEnvelope Shape;
     YEnvelopeComputer ShapeComputer;
     double ValueBackup = -1.0;
+    // Learning: the bounds of the movement seen so far (-1: none yet).
+    bool Learned = false;
+    double LearnedMin = -1.0, LearnedMax = -1.0;
+    // Moves the learned bounds by a new value of the target: Value, MaxValue and Range follow them
+    // and the range mode becomes "Interval".
+    void Learn(double value);
 };

@@ -107,6 +107,10 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
         StopTimer();
         RemoveAllHandlers();
         ReleaseAutomationAdapters();
+        if (Modulators)
+            for (int i = 0; i < Modulators->GetCount(); ++i)
+                RemoveChild(static_cast<YMIDIResetProcessor*>(&(*Modulators)[i]));
+        Modulators.reset();
         FixedParameterAdapters.clear();
         DynamicParameterAdapters.clear();
         if (EffectHost)
@@ -183,9 +187,15 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
             AddChild(information.MIDIProcessor);
         }
 
-        // 9. The host parameters of the effect.
+        // 9. The host parameters of the effect, then the modulators'.
         DeriveAutomation(0, YString());
         DeriveAutomation(1, YString());
+        if (ModulatorCount > 0)
+        {
+            Modulators = std::make_unique<YModulatorSet>(ModulatorCount);
+            Modulators->Attach(*this);
+            RegisterLFOAutomation();
+        }
 
         // The multiparameters, the controllers and the arpeggiator.
         for (auto& multi : MultiParameters)
@@ -426,6 +436,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnEffectParametersChanged(YPluginHo
         plugin->DestroyTemporaryAutomationAdapters();
         plugin->RebuildDynamicAutomation();
         plugin->BuildParameterTable();
+        plugin->RevalidateModulatorTargets();
         plugin->RevalidateMultiParameterTargets();
     }
     plugin->ConnectAllAdapters();
@@ -465,6 +476,36 @@ void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
     RunPresetSteps();
     SendEffectChanges();
     RefreshMultiParameterControls();
+    // The modulators' waves and detectors are rebuilt here, never on the audio thread.
+    if (Modulators)
+        Modulators->ApplyPendingChanges();
+}
+
+// ---- Modulators ----
+
+void YAudioEffectPluginToAudioPluginAdapter::RegisterLFOAutomation()
+{
+    if (Modulators)
+        Modulators->RegisterLFOAutomation(*this);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::RevalidateModulatorTargets()
+{
+    // The caller holds the set-up, editor and processing locks.
+    if (Modulators)
+        Modulators->ValidateTargets();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::DetachLFOEditors()
+{
+    if (Modulators)
+        Modulators->DetachEditors();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::CaptureLearnedParameter(int index, double value)
+{
+    if (Modulators)
+        Modulators->CaptureLearnedParameter(index, value);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::SendEffectChanges()

@@ -13,6 +13,7 @@
 #include "modulation/arp/YArp.h"
 #include "modulation/multi/YMultiParameter.h"
 #include "modulation/targets/YController.h"
+#include "modulation/lfo/YModulatorSet.h"
 #include "plugin/base/YAudioPlugin.h"
 #include "plugin/base/YOnItemParams.h"
 #include "plugin/interface/YPluginContext.h"
@@ -208,6 +209,19 @@ public:
     void ProcessNotePerform(YMIDINoteEvent* event, bool callNote) override;
     void ProcessSustainPerform(int32_t sampleOffset, int channel, bool down, double position) override;
 
+    // ---- Modulators (main thread unless stated) ----
+
+    // The plug-in's modulators; null while the plug-in has none (ModulatorCount 0).
+    YModulatorSet* GetModulators() const { return Modulators.get(); }
+    // Their host parameters, after the effect's and before the multiparameters'.
+    void RegisterLFOAutomation();
+    // After the effect's parameter list changed: every modulator drops the targets that are gone
+    // (the multiparameters and controllers follow in their own steps).
+    void RevalidateModulatorTargets();
+    void DetachLFOEditors();
+    // A parameter moved in the editor while a modulator learns its targets.
+    void CaptureLearnedParameter(int index, double value);
+
     // ---- Queries ----
 
     YAudioEffectPlugin* GetEffect() const { return Effect; }
@@ -257,7 +271,6 @@ public:
     // "ProgramChange".
     bool ProgramChangeEnabled = false;
     YString ProgramChangeFolder = "PROGRAMS";
-    bool ModulatorsEnabled = true;     // "LFOs" "Enabled"
     bool DoNotLoadFromPresets = false; // preset loads keep the controller settings
     // Editor state kept with the settings.
     YVector2DT<int> EditorSize, EditorSizeEasy; // "EditorSize", "EditorSizeEasy"
@@ -349,6 +362,9 @@ protected:
     // from the timer.
     void MarkEffectChange(int index);
     void SendEffectChanges();
+
+    // The modulators (built by Initialize when ModulatorCount > 0).
+    std::unique_ptr<YModulatorSet> Modulators;
 
     std::unique_ptr<YAudioEffectPluginHost> EffectHost;
     YAudioEffectPlugin* Effect = nullptr; // owned by the effect host

@@ -192,7 +192,10 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParam
 // One draw decides between randomising the modulators and switching them off.
 void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomLFOSettings()
 {
-    NextRandomState();
+    if (Modulators)
+        Modulators->GenerateRandomLFOSettings();
+    else
+        NextRandomState();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::GenerateSubSystemRandomSettings()

@@ -94,6 +94,9 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     const int maxFrames = GetMaxBlockLength() * std::max(1, int(OversamplingFactor));
     Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, maxFrames, Latency);
 
+    // 4. The modulators at the processing rate (the processing lock is held here).
+    if (Modulators)
+        Modulators->InitProcessing(SampleRate, maxFrames);
     // 4. The multiparameters, the arpeggiator and the note controllers start clean.
     InitMultiParameterProcessing();
 }
@@ -103,7 +106,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
 void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(float**, float**, int, bool)
 {
     // Modulators and multiparameter transitions shorten the sub-blocks while they run.
-    ModulationActive = false;
+    ModulationActive = Modulators && Modulators->IsActive();
     if (CheckMultiParameterTransitions())
         ModulationActive = true;
     const int32_t limit = ModulationActive ? ModulationBlockSize : INT32_MAX;
@@ -139,6 +142,9 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, f
     Meters.SetDisplayed(EditorCreated.load() || MeterReaders.load() > 0);
     try
     {
+        // Modulators switched off since the last block give their targets back when they ask for it.
+        if (Modulators)
+            Modulators->PrepareOnce();
         if (PresetTriggerAvailable)
         {
             CheckPresetTrigger(PresetTriggers[0], PresetTriggerPrevious[0], -1);
@@ -195,6 +201,18 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(float** inputs
     {
         const bool sideChain = GetInputBusCount() > 1 && Meters.GetOptions().SideChain;
         Meters.FeedInput(inputs, sideChain ? inputs + SlotsPerBus : nullptr, frames);
+    }
+    // The modulators for this sub-block, before the effect.
+    if (Modulators && ModulationActive)
+    {
+        YLFO::Block block;
+        block.Time = &CoreTimeInfo;
+        block.Inputs = inputs;
+        block.Frames = frames;
+        block.MainChannels = std::min(MainInputChannels, int(SlotsPerBus));
+        block.HasSideChain = InputChannels > MainInputChannels;
+        block.Context = &Context;
+        Modulators->Evaluate(block);
     }
     StepMultiParametersAndArp(frames);
 }

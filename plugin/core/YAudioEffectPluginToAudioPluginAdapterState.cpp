@@ -249,12 +249,9 @@ bool YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YXMLStoreCont
             const bool storing = context.Storing;
 
             // 18. Modulators.
-            if (ModulatorCount > 0)
+            if (Modulators)
                 RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreLFO",
-                        [&] {
-                            StoreWithDefault(*element.GetOrAddSubItem("LFOs"), storing, "Enabled", ModulatorsEnabled,
-                                             true);
-                        });
+                        [&] { Modulators->StoreLFO(element, storing); });
 
             // 19. Controllers: a preset load keeps them while "DoNotLoadFromPresets" is set.
             RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreControllers",

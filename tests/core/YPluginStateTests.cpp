@@ -107,7 +107,7 @@ TEST(YPluginState, RootOnlySettingsLoadTheDefaults)
     EXPECT_FALSE(plugin->Bypass.load());
     EXPECT_EQ(plugin->ModulationBlockSize, 256);
     EXPECT_TRUE(plugin->SampleAccurateEvents.load());
-    EXPECT_TRUE(plugin->ModulatorsEnabled);
+    EXPECT_TRUE(plugin->GetModulators()->Enabled);
     EXPECT_TRUE(plugin->ControllersEnabled);
     EXPECT_FALSE(plugin->NoteControllersEnabled);
     EXPECT_TRUE(plugin->CollapsedRightPanel);

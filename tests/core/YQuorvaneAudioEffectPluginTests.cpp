@@ -53,7 +53,8 @@ TEST(YQuorvaneAudioEffectPlugin, InitialisesBusesNamesAndOrderFromTheProductEffe
     EXPECT_EQ(plugin->GetInputBusCount(), 2);
 
     // The effect's automatable definitions come first, in their order (every order number of the
-    // effect is below 711), then the two preset triggers.
+    // effect is below 711), then the two modulators' 140 parameters each, then the two preset
+    // triggers.
     YAudioEffectPlugin& effect = *plugin->GetEffect();
     std::vector<YString> expected;
     for (int i = 0; i < effect.GetParameterCount(); ++i)
@@ -66,13 +67,17 @@ TEST(YQuorvaneAudioEffectPlugin, InitialisesBusesNamesAndOrderFromTheProductEffe
             continue;
         expected.push_back(d.Name);
     }
-    // The modulation objects' parameters follow the effect's; the two preset triggers come after
-    // them, and only the multiparameters' speeds (order 80501) come later still.
+    // The modulators' parameters follow the effect's, then the multiparameters' and the
+    // controllers'; the two preset triggers come after them, and only the multiparameters' speeds
+    // (order 80501) come later still.
     const int effectCount = int(expected.size());
-    ASSERT_GT(plugin->GetParameterCount(), effectCount + 2);
+    constexpr int ModulatorParameters = 280;
+    ASSERT_GT(plugin->GetParameterCount(), effectCount + ModulatorParameters + 2);
     for (int i = 0; i < effectCount; ++i)
         EXPECT_EQ(plugin->GetParameterName(i), expected[size_t(i)]) << i;
-    EXPECT_EQ(plugin->GetParameterID(effectCount), YString("MultiParameter 1"));
+    EXPECT_EQ(plugin->GetParameterID(effectCount), YString("LFO 1 - Enabled"));
+    EXPECT_EQ(plugin->GetParameterID(effectCount + 140), YString("LFO 2 - Enabled"));
+    EXPECT_EQ(plugin->GetParameterID(effectCount + ModulatorParameters), YString("MultiParameter 1"));
     const int speeds = YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount;
     const int triggers = plugin->GetParameterCount() - speeds - 2;
     EXPECT_EQ(plugin->GetParameterName(triggers), YString("Preset trigger - previous"));
@@ -90,14 +95,16 @@ TEST(YQuorvaneAudioEffectPlugin, AutomationFollowsGroupsOrderAndTypes)
 {
     auto plugin = MakeRecordingPlugin();
     ASSERT_NE(plugin, nullptr);
-    // Level has order 800: behind everything raised to 711, the modulation objects' parameters
-    // and the preset triggers included; only the multiparameters' speeds (80501) come later.
+    // Level has order 800: behind everything raised to 711, the modulators', multiparameters' and
+    // controllers' parameters and the preset triggers included; only the multiparameters' speeds
+    // (80501) come later.
     const char* names[] = {"Mode", "Enabled", "Outer", "Inner", "Nested", "Extra"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(plugin->GetParameterName(i), YString(names[i])) << i;
+    EXPECT_EQ(plugin->GetParameterID(6), YString("LFO 1 - Enabled"));
     const int count = plugin->GetParameterCount();
     const char* last[] = {"Preset trigger - previous", "Preset trigger - next", "Level", "Speed", "Speed"};
-    ASSERT_GT(count, 11);
+    ASSERT_GT(count, 11 + 280);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(plugin->GetParameterName(count - 5 + i), YString(last[i])) << i;
     const int level = count - 3;

@@ -1,0 +1,132 @@
+// A modulator: one control value per sub-block from a drawn wave (or an envelope follower, an
+// envelope, a random source or a pitch follower mixed with it), written into its target links.
+// The plug-in core owns two, evaluates them on the audio thread under its processing lock and
+// writes their targets under LFOLock; the main thread changes the settings through their
+// definitions (plain values the audio thread reads as they are) and the link list under LFOLock.
+// Everything the evaluation needs is allocated by the constructor or by InitProcessing.
+#pragma once
+
+#include "dsp/generators/YSignalGenerator.h"
+#include "dsp/midi/YMIDIResetProcessor.h"
+#include "foundation/threads/YLock.h"
+#include "modulation/lfo/YLFOEnvelope.h"
+#include "modulation/lfo/YLFOFollower.h"
+#include "modulation/lfo/YLFOPitch.h"
+#include "modulation/targets/YParameterToEditContainer.h"
+#include "plugin/base/YAudioPlugin.h"
+#include "plugin/interface/YPluginParameter.h"
+#include "plugin/sync/YAudioPluginHostSync.h"
+
+class YControl;
+struct YHostTimeInfo;
+struct YPluginContext;
+struct YXMLStoreContext;
+
+// The lock of every modulator's link list, taken after the plug-in's processing lock.
+YLock& LFOLock();
+
+class YLFO : public YParameterToEditContainer<YLFOParameter>, public YMIDIResetProcessor
+{
+public:
+    // What one evaluation reads besides the modulator: the sub-block and the plug-in around it.
+    struct Block
+    {
+        const YHostTimeInfo* Time = nullptr; // null: no host position
+        float* const* Inputs = nullptr;      // channel pointers, eight per bus; may be null
+        int Frames = 0;
+        int MainChannels = 2;              // channels of the main input used
+        bool HasSideChain = false;         // the plug-in has side-chain inputs (pointers 8 onward)
+        YPluginContext* Context = nullptr; // the phase-sync groups; null: groups off
+    };
+
+    YLFO();
+    ~YLFO() override;
+
+    // The reset of the modulator's own settings (wave, ADSR, synchronisation and re-trigger stay):
+    // one inactive link.
+    void InitSettings();
+    // Processing set-up for a rate, under the processing lock: detector, envelope, random clock and
+    // pitch follower start again.
+    void InitProcessing(double sampleRate, int maxFrames = 4096);
+    // The follower's detector settings taken over again.
+    void UpdateFollower();
+
+    void DetachEditor() override;
+    void Trigger(YMIDINoteEvent* event) override;
+    void ProcessNote(YMIDINoteEvent* event) override;
+
+    // Targets back to their backups (active links with a backup of 0 or more).
+    void RestoreTargets();
+    // Under LFOLock: targets restored when on, then off without announcing it.
+    void Disable();
+    // The Enabled switch as the host or the editor changed it: back up the targets when it came
+    // on, restore them when it went off.
+    void ApplyEnabledChange();
+    // Under LFOLock: drops vanished targets (see YParameterToEditContainer::ValidateTargets).
+    void ValidateTargets();
+
+    // Stores or loads the modulator; full adds "Enabled" and the targets.
+    void Store(YXMLStoreContext& context, bool full);
+    void StoreTargets(YXMLStoreContext& context);
+    void StoreTarget(YLFOParameter& link, YXMLStoreContext& context);
+
+    // Random targets: one to three distinct random links.
+    void RandomizeTargets();
+    // Restores, draws new targets, validates them and backs up their values.
+    void Randomize();
+
+    // One sub-block: the output in -1..1, written to the targets (audio thread, processing lock
+    // held). Answers the output.
+    double Evaluate(const Block& block);
+    // The wave at a phase in cycles (the fraction is used).
+    double ReadWave(double phase) const;
+    // A source value in 0..1 read through the wave section, or mapped onto -1..1.
+    double Project(double u, bool project, double phaseShift, double intervalSize) const;
+    // The random source at the current clock (0..1).
+    double RandomValue(double position) const;
+    // Advances the phase-sync group records for the next sub-block (audio thread).
+    static void AdvancePhaseSyncGroups(YPluginContext& context);
+
+    YPluginParameter Enabled;
+    bool EnabledApplied = false;
+    bool EnabledLastBlock = false;
+    YSignalGenerator Signal;
+    YControl* SignalEditor = nullptr; // not owned
+    YPluginParameter Frequency;
+    YPluginParameter SideChain;
+    int32_t Mode = 0; // YLFOMode
+    YLFOFollower Follower;
+    YLFOEnvelope Envelope;
+    YPluginParameter RandomLFOAmount, RandomSpeed, RandomSmoothness;
+    int32_t RandomMode = 0; // YLFORandomMode
+    bool SyncToLFO = false;
+    bool RandomProject = false;
+    YPluginParameter RandomPhaseShift, RandomIntervalSize;
+    double RandomClock = 0;
+    YLFOPitch Pitch;
+    double PitchOutput = 0;
+    bool RestoreWhenDisabled = false;
+    double Phase = 0;
+    double FollowerLevel = 0;
+    double EnvelopeLevel = 0;
+    double SampleRate = 48000;
+    int32_t PhaseSyncGroup = 0;
+    YAudioPluginHostSync Sync;
+    YPluginParameter SyncEnabled, SyncLength, SyncType, SyncPhase;
+    YControl* EditorWindow = nullptr; // owned by the editor layer's window list
+    YControl* Editor = nullptr;       // not owned
+    YControl* CaptionButton = nullptr;
+    YPluginParameter AutomatedValue;
+    YAudioPlugin::AutomationAdapter* AutomatedValueAdapter = nullptr;
+    YAudioPlugin::AutomationAdapter* EnabledAdapter = nullptr;
+    bool AutomationR = false;
+    bool AutomationW = false;
+    int32_t Index = 0;
+    // The current presets of the modulator and of its target list, kept with the settings.
+    YString CurrentPresetID, CurrentPresetName, TargetPresetID, TargetPresetName;
+
+private:
+    // The listened channels of the sub-block, or null when there are none.
+    const float* const* ListenedChannels(const Block& block, int& count) const;
+    void WriteTargets(double output);
+};

@@ -1,0 +1,244 @@
+// The evaluation of a modulator for one sub-block (audio thread, processing lock held).
+#include "modulation/lfo/YLFO.h"
+
+#include "dsp/midi/YMIDIState.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "plugin/interface/YPluginContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+double Fraction(double phase)
+{
+    return phase - std::floor(phase);
+}
+
+// The hash of a random-clock position, 0..1.
+double Hash(uint64_t m)
+{
+    const uint64_t d = m * 0x7F902C850237D73DULL;
+    return double(((d >> 19) ^ d ^ (d >> 37)) & 0xFFFF) / 65535.0;
+}
+
+double NearestHalfUp(double v)
+{
+    const double f = std::floor(v);
+    return v - f >= 0.5 ? f + 1 : f;
+}
+
+// Takes the lock once without waiting; the audio thread skips what needs it rather than wait.
+class YTryLock
+{
+public:
+    explicit YTryLock(YLock& lock) : Lock(lock), Held(lock.Lock(0) == 0) {}
+    ~YTryLock()
+    {
+        if (Held)
+            Lock.Unlock();
+    }
+    YTryLock(const YTryLock&) = delete;
+    YTryLock& operator=(const YTryLock&) = delete;
+    bool IsHeld() const { return Held; }
+
+private:
+    YLock& Lock;
+    bool Held;
+};
+}
+
+double YLFO::ReadWave(double phase) const
+{
+    const double f = Fraction(phase);
+    const double x = f * YSignalGenerator::TableSize;
+    int i = int(x);
+    if (i >= YSignalGenerator::TableSize)
+        i = YSignalGenerator::TableSize - 1;
+    const float* table = Signal.GetTable();
+    return table[i] + (x - i) * (table[i + 1] - table[i]);
+}
+
+double YLFO::Project(double u, bool project, double phaseShift, double intervalSize) const
+{
+    if (project)
+        return ReadWave(u * intervalSize + phaseShift);
+    return std::clamp(2 * u - 1, -1.0, 1.0);
+}
+
+double YLFO::RandomValue(double position) const
+{
+    const double n = std::max(position, 0.0);
+    const uint64_t k = uint64_t(n);
+    const double f = n - double(k);
+    const double smoothness = YLoadValue(RandomSmoothness.AsFloat.Value);
+    if (RandomMode == RandomSteps)
+    {
+        double u = Hash(k);
+        if (std::fabs(smoothness - 1) >= 1e-20)
+        {
+            const double q = std::max(NearestHalfUp(smoothness * 100) - 1, 1.0);
+            u = NearestHalfUp(u * q) / q;
+        }
+        return u;
+    }
+    const double a = Hash(k), b = Hash(k + 1), c = Hash(k + 2), d = Hash(k + 3);
+    const double cubic = b + f * ((c - a) / 2 + f * (a - 2.5 * b + 2 * c - 0.5 * d + f * (3 * b - 3 * c + d - a) / 2));
+    const double linear = b + f * (c - b);
+    return std::max(smoothness * cubic + (1 - smoothness) * linear, 0.0);
+}
+
+void YLFO::AdvancePhaseSyncGroups(YPluginContext& context)
+{
+    for (YPluginContext::PhaseSyncGroup& group : context.PhaseSyncGroups)
+    {
+        group.PhaseAtStart = group.NextPhase;
+        group.Calls = 0;
+    }
+}
+
+const float* const* YLFO::ListenedChannels(const Block& block, int& count) const
+{
+    count = block.MainChannels;
+    if (block.Inputs == nullptr || count <= 0)
+        return nullptr;
+    if (YLoadValue(SideChain.AsSwitch.Value) && block.HasSideChain)
+        return block.Inputs + 8;
+    return block.Inputs;
+}
+
+void YLFO::WriteTargets(double output)
+{
+    if (!Owner)
+        return;
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        YLFOParameter& link = (*this)[i];
+        if (!link.ParameterEnabled || link.index < 0)
+            continue;
+        Owner->SetParameter(link.index, false, MapLink(i, output));
+    }
+}
+
+double YLFO::Evaluate(const Block& block)
+{
+    YTryLock links(LFOLock());
+    if (links.IsHeld())
+        MirrorLinkDefinitions();
+
+    const int n = block.Frames;
+    double v;
+    if (AutomationR && !AutomationW)
+        v = 2 * YLoadValue(AutomatedValue.AsFloat.Value) - 1;
+    else
+    {
+        double rate = YLoadValue(Frequency.AsFloat.Value) / SampleRate;
+        // A phase-sync group: its first member leads, the others take its phase and rate.
+        if (PhaseSyncGroup > 0 && PhaseSyncGroup <= YPluginContext::PhaseSyncGroupCount && block.Context)
+        {
+            YPluginContext::PhaseSyncGroup& group = block.Context->PhaseSyncGroups[PhaseSyncGroup - 1];
+            if (group.Calls == 0)
+            {
+                group.PhaseAtStart = Phase;
+                group.Rate = rate;
+                group.NextPhase = Fraction(Phase + n * rate);
+            }
+            else
+            {
+                Phase = group.PhaseAtStart;
+                rate = group.Rate;
+            }
+            ++group.Calls;
+        }
+        if (Sync.Enabled)
+        {
+            Sync.ComputeLength();
+            const double tempo = block.Time ? block.Time->Tempo : 120.0;
+            const double position = block.Time && block.Time->PositionValid ? block.Time->PositionPPQ : -1.0;
+            if (YMIDIResetProcessor::Enabled.load())
+            {
+                double copy = Phase;
+                Sync.ComputePhase(tempo, position, copy, rate, SampleRate);
+            }
+            else
+                Sync.ComputePhase(tempo, position, Phase, rate, SampleRate);
+        }
+        const double w = ReadWave(Phase);
+        v = w;
+        int channelCount = 0;
+        const float* const* channels = ListenedChannels(block, channelCount);
+        switch (Mode)
+        {
+            case LFOModeEnvelope:
+            {
+                const double s = Project(FollowerLevel, Follower.Project, YLoadValue(Follower.PhaseShift.AsFloat.Value),
+                                         YLoadValue(Follower.IntervalSize.AsFloat.Value));
+                FollowerLevel = Follower.Process(channels, channels ? channelCount : 0, n);
+                const double l = YLoadValue(Follower.LFOAmount.AsFloat.Value);
+                v = l * w + (1 - l) * s;
+                break;
+            }
+            case LFOModeMIDIEnvelope:
+            {
+                if (Envelope.Source == EnvelopeSourceAudio && channels)
+                    Envelope.RunAudioTrigger(channels, channelCount, n, SampleRate);
+                if (block.Time)
+                    Envelope.ADSR.UpdateTremolo(block.Time->Tempo);
+                EnvelopeLevel = Envelope.Advance(n);
+                const double s = Project(EnvelopeLevel, Envelope.Project, YLoadValue(Envelope.PhaseShift.AsFloat.Value),
+                                         YLoadValue(Envelope.IntervalSize.AsFloat.Value));
+                const double l = YLoadValue(Envelope.LFOAmount.AsFloat.Value);
+                v = l * w + (1 - l) * s;
+                break;
+            }
+            case LFOModeRandom:
+            {
+                const double speed = YLoadValue(RandomSpeed.AsFloat.Value);
+                double position;
+                if (SyncToLFO)
+                    position = Phase * std::exp2(speed + 1);
+                else
+                {
+                    double t = block.Time && block.Time->PositionValid ? block.Time->PositionPPQ : -1.0;
+                    if (!(t >= 0))
+                    {
+                        t = RandomClock;
+                        RandomClock += n / (SampleRate * 0.5);
+                    }
+                    position = std::exp2(speed) * t;
+                }
+                const double u = RandomValue(position);
+                const double s = RandomProject ? ReadWave(u * YLoadValue(RandomIntervalSize.AsFloat.Value) +
+                                                          YLoadValue(RandomPhaseShift.AsFloat.Value))
+                                               : std::min(2 * u - 1, 1.0);
+                const double l = YLoadValue(RandomLFOAmount.AsFloat.Value);
+                v = l * w + (1 - l) * s;
+                break;
+            }
+            case LFOModePitch:
+            {
+                PitchOutput = Pitch.Process(channels ? channels[0] : nullptr, n, PitchOutput);
+                const double l = YLoadValue(Pitch.LFOAmount.AsFloat.Value);
+                v = l * w + (1 - l) * PitchOutput;
+                break;
+            }
+            default: break;
+        }
+        Phase += n * rate;
+        // Only the fraction counts; folding keeps the precision of a long run.
+        if (Phase >= 1024.0)
+            Phase -= std::floor(Phase);
+        if (AutomationW)
+        {
+            const double automated = (1 + v) * 0.5;
+            YStoreValue(AutomatedValue.AsFloat.Value, automated);
+            AutomatedValue.AppliedValue = automated;
+            if (AutomatedValueAdapter)
+                AutomatedValueAdapter->SendAllAutomation();
+        }
+    }
+    if (links.IsHeld())
+        WriteTargets(v);
+    return v;
+}

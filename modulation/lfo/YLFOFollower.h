@@ -1,0 +1,61 @@
+// The envelope follower of a modulator ("Envelope" mode): its settings and its level detector.
+// The detector averages the power of the listened channels over the RMS length, holds peaks for
+// the hold time and follows them with the attack and release times; the level is mapped onto 0..1
+// between "Level min" and "Level max". An optional band-pass (two biquads per channel) filters
+// the input first. Everything is sized by the processing set-up; the per-block work allocates
+// nothing.
+#pragma once
+
+#include "dsp/analysis/YRunningMaximum.h"
+#include "dsp/analysis/YRunningWindow.h"
+#include "foundation/containers/YArray.h"
+#include "plugin/interface/YPluginParameter.h"
+
+class YLFOFollower
+{
+public:
+    static constexpr int MaxChannels = 8;
+
+    YLFOFollower();
+    YLFOFollower(const YLFOFollower&) = delete;
+    YLFOFollower& operator=(const YLFOFollower&) = delete;
+
+    // Names, ranges and defaults of the definitions; the switches and the mode.
+    void InitSettings();
+    // Detector windows and coefficients for a rate and the current settings; clears the state.
+    // Allocates (processing set-up, under the processing lock).
+    void Prepare(double sampleRate, int maxFrames);
+    // The band-pass, when its settings moved since the last design (audio thread: no allocation).
+    void UpdateBandPass();
+    bool IsBandPassActive() const { return BandActive; }
+    // Runs the detector over a block of channels and returns the level in 0..1.
+    double Process(const float* const* channels, int channelCount, int frames);
+    // The mapping of a detected level X onto 0..1 by the follower mode.
+    double MapLevel(double level) const;
+
+    YPluginParameter LFOAmount, Attack, Release, Hold, RMSLength, PhaseShift, IntervalSize, LevelMin, LevelMax,
+        Threshold, BandPassMin, BandPassMax, BandPassQ;
+    bool Project = false;
+    bool Maximize = false;
+    int32_t FollowerMode = 2; // YLFOFollowerMode
+
+private:
+    struct Biquad
+    {
+        double B0 = 1, B1 = 0, B2 = 0, A1 = 0, A2 = 0;
+        double Z1[MaxChannels] = {}, Z2[MaxChannels] = {};
+        float Run(int channel, float x);
+    };
+    static void Design(Biquad& filter, bool highPass, double frequency, double q, double rate);
+
+    double SampleRate = 48000;
+    YRunningWindow Window;
+    YRunningMaximum Peak;
+    double Envelope = 0;
+    double AttackCoefficient = 0, ReleaseCoefficient = 0;
+    YArray<float> Scratch[MaxChannels];
+    YArray<float> Power;
+    Biquad HighPass, LowPass;
+    bool HighPassOn = false, LowPassOn = false, BandActive = false;
+    double DesignedMin = -1, DesignedMax = -1, DesignedQ = -1;
+};

@@ -1,0 +1,113 @@
+#include "modulation/lfo/YLFOPitch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double Log10Of20 = 1.3010299956639813;
+constexpr double Log10Of20k = 4.301029995663981;
+
+void Init(YPluginParameter& definition, const char* name, double min, double max, double defaultValue,
+          YValueTextFunction text, const char* format = "")
+{
+    definition.InitFloat(name, name, YString(), format, text, min, max, defaultValue);
+}
+}
+
+YLFOPitch::YLFOPitch()
+{
+    InitSettings();
+}
+
+void YLFOPitch::InitSettings()
+{
+    Init(LFOAmount, "Pitch - LFO modulation", 0, 1, 0, ValueTextPercent);
+    Init(MinFrequency, "Pitch - Min frequency", Log10Of20, Log10Of20k, Log10Of20, ValueTextFrequencyLog10);
+    Init(MaxFrequency, "Pitch - Max frequency", Log10Of20, Log10Of20k, Log10Of20k, ValueTextFrequencyLog10);
+    Init(MinFrequencyRec, "Pitch - Min recognized frequency", Log10Of20, Log10Of20k, 1.6989700043360187,
+         ValueTextFrequencyLog10);
+    Init(MaxFrequencyRec, "Pitch - Max recognized frequency", Log10Of20, Log10Of20k, 3.3010299956639813,
+         ValueTextFrequencyLog10);
+    Init(Stabilization, "Pitch - Stabilization", 0, 1, 0.01, ValueTextMilliseconds);
+    Init(Speed, "Pitch - Speed", 0, 1, 0.75, ValueTextPercent);
+    Init(Threshold, "Pitch - Threshold", 0, 1, 0.1, ValueTextDecibels);
+    Init(Accuracy, "Pitch - Detection accuracy", 0, 1, 0.8, ValueTextPercent);
+    Init(AutoTuneSpeed, "Pitch - Auto-tune speed", 0, 1, 0.5, ValueTextPercent);
+    Init(AutoTuneDepth, "Pitch - Auto-tune depth", 0, 1, 0.5, ValueTextPercent);
+    ShiftOctaves.InitInt("Pitch - Shift octaves", "Pitch - Shift octaves", YString(), "{0;+}", -10, 10, 0);
+    ShiftSemitones.InitInt("Pitch - Shift semitones", "Pitch - Shift semitones", YString(), "{0;+}", -24, 24, 0);
+    Init(ShiftCents, "Pitch - Shift cents", -100, 100, 0, nullptr, "{0;+.1}");
+    AutoTuneEnable = false;
+}
+
+void YLFOPitch::Prepare(double sampleRate)
+{
+    Detector.SetSampleRate(sampleRate);
+    Smoother.Rate = sampleRate;
+    Smoother.UpdateCoefficients();
+    AppliedAccuracy = -1;
+    ApplySettings();
+}
+
+void YLFOPitch::ApplySettings()
+{
+    const double threshold = YLoadValue(Threshold.AsFloat.Value);
+    Detector.Threshold = threshold * threshold;
+    const double lo = std::pow(10.0, YLoadValue(MinFrequencyRec.AsFloat.Value));
+    const double hi = std::pow(10.0, YLoadValue(MaxFrequencyRec.AsFloat.Value));
+    if (lo != Detector.MinimumFrequency || hi != Detector.MaximumFrequency)
+    {
+        Detector.MinimumFrequency = lo;
+        Detector.MaximumFrequency = hi;
+        Detector.UpdateBinRange();
+    }
+    const double hold = YLoadValue(Stabilization.AsFloat.Value);
+    if (hold != Detector.HoldTime)
+    {
+        Detector.HoldTime = hold;
+        Detector.UpdateHoldFrames();
+    }
+    const double speed = YLoadValue(Speed.AsFloat.Value);
+    if (speed != Detector.Speed)
+    {
+        Detector.Speed = speed;
+        Detector.UpdateSmoothing();
+    }
+    AppliedAccuracy = YLoadValue(Accuracy.AsFloat.Value);
+}
+
+double YLFOPitch::MapFrequency(double hertz) const
+{
+    double lo = YLoadValue(MinFrequency.AsFloat.Value);
+    double hi = YLoadValue(MaxFrequency.AsFloat.Value);
+    if (hi <= lo + 1e-20)
+    {
+        lo = Log10Of20;
+        hi = std::log10(20000.0);
+    }
+    const double shift = YLoadValue(ShiftOctaves.AsInt.Value) + YLoadValue(ShiftSemitones.AsInt.Value) / 12.0 +
+                         YLoadValue(ShiftCents.AsFloat.Value) / 1200.0;
+    const double y = std::min((std::log10(hertz * std::exp2(shift)) - lo) / (hi - lo), 1.0);
+    return y < 0 ? -1.0 : 2 * y - 1;
+}
+
+double YLFOPitch::Process(const float* samples, int frames, double previous)
+{
+    ApplySettings();
+    if (samples != nullptr && frames > 0)
+        Detector.Process(samples, frames);
+    double f = Detector.Pitch;
+    if (!(f >= 20.0))
+        return previous;
+    if (AutoTuneEnable)
+    {
+        Smoother.Speed = YLoadValue(AutoTuneSpeed.AsFloat.Value);
+        Smoother.Depth = YLoadValue(AutoTuneDepth.AsFloat.Value);
+        const double note = 12 * std::log2(f / 523.2511306011972) + 60;
+        Smoother.Process(frames, note);
+        if (Smoother.Output >= 0)
+            f = std::exp2((Smoother.Output - 60) / 12) * 523.2511306011972;
+    }
+    return MapFrequency(f);
+}

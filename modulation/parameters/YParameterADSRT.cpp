@@ -1,0 +1,136 @@
+#include "modulation/parameters/YParameterADSRT.h"
+
+#include "foundation/text/YUnitTexts.h"
+#include "foundation/threads/YLockGuard.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const Names[11] = {"Delay",     "Attack",       "Hold",        "Decay",         "Release", "Sustain",
+                               "Smoothing", "Attack shape", "Decay shape", "Release shape", "Reserved"};
+const int Slots[10] = {YADSR::IndexDelay,      YADSR::IndexAttack,      YADSR::IndexHold,      YADSR::IndexDecay,
+                       YADSR::IndexRelease,    YADSR::IndexSustain,     YADSR::IndexSmoothing, YADSR::IndexAttackShape,
+                       YADSR::IndexDecayShape, YADSR::IndexReleaseShape};
+
+bool IsTime(int i)
+{
+    return i >= 0 && i <= 4;
+}
+bool IsShape(int i)
+{
+    return i >= 7 && i <= 9;
+}
+}
+
+template <class B>
+double YParameterADSRT<B>::ValueOf(int i, double x)
+{
+    if (IsTime(i))
+        return 10 * x * x * x * x;
+    if (IsShape(i))
+        return 2 * x - 1;
+    return x;
+}
+
+template <class B>
+double YParameterADSRT<B>::Normalise(int i, double v)
+{
+    if (IsTime(i))
+        return std::pow(std::max(v, 0.0) / 10, 0.25);
+    if (IsShape(i))
+        return (v + 1) / 2;
+    return v;
+}
+
+template <class B>
+YString YParameterADSRT<B>::Text(int i, double v) const
+{
+    if (IsTime(i))
+        return FormatMilliseconds(v);
+    if (i == 10)
+        return YString::FromDouble(v, 6);
+    return FormatPercents(v);
+}
+
+template <class B>
+void YParameterADSRT<B>::SetParameter(int i, bool fromProcessing, double x)
+{
+    if (i < 0 || i >= SubCount)
+        return;
+    if (i == 10)
+    {
+        Reserved = x;
+        return;
+    }
+    {
+        YLockGuard guard(this->Plugin->ProcessingLock);
+        this->Object->Values[Slots[i]] = ValueOf(i, x);
+        this->Object->Compute();
+    }
+    this->AfterSet(fromProcessing);
+}
+
+template <class B>
+double YParameterADSRT<B>::GetParameter(int i)
+{
+    if (i < 0 || i >= SubCount)
+        return 0;
+    if (i == 10)
+        return Reserved;
+    return Normalise(i, this->Object->Values[Slots[i]]);
+}
+
+template <class B>
+YString YParameterADSRT<B>::GetParameterName(int i)
+{
+    return i >= 0 && i < SubCount ? YString(Names[i]) : YString();
+}
+
+template <class B>
+YString YParameterADSRT<B>::GetParameterValueName(int i)
+{
+    if (i < 0 || i >= SubCount)
+        return YString();
+    return Text(i, i == 10 ? Reserved : this->Object->Values[Slots[i]]);
+}
+
+template <class B>
+YString YParameterADSRT<B>::GetParameterValueNameFrom01(int i, double x)
+{
+    if (i < 0 || i >= SubCount)
+        return YString();
+    return Text(i, ValueOf(i, x));
+}
+
+template <class B>
+double YParameterADSRT<B>::ParseParameterValueName(int i, const YString& text)
+{
+    const double n = text.ToDouble();
+    if (IsTime(i))
+        return std::pow(std::max(n * 0.001, 0.0) / 10, 0.25);
+    if (IsShape(i))
+        return (n / 100 + 1) / 2;
+    if (i == 10)
+        return n;
+    return n / 100;
+}
+
+template <class B>
+void YParameterADSRT<B>::Randomize(double amount)
+{
+    YLockGuard guard(this->Plugin->ProcessingLock);
+    for (int i = 0; i < 10; ++i)
+    {
+        const double u = double((YAudioPlugin::NextRandomState() >> 16) & 0x7fff) / 32767.0;
+        double x = amount >= 1
+                       ? u
+                       : std::clamp(Normalise(i, this->Object->Values[Slots[i]]) + (u - 0.5) * 2 * amount, 0.0, 1.0);
+        this->Object->Values[Slots[i]] = ValueOf(i, x);
+    }
+    this->Object->Compute();
+    this->AfterSet(false);
+}
+
+template class YParameterADSRT<YParameterSpecialBaseCustom<YADSR>>;

@@ -1,0 +1,32 @@
+// The eleven automation parameters of an ADSR envelope: five times (10 x^4 seconds), sustain,
+// smoothing, three curve shapes (-1..1) and a reserved value the template keeps itself. Writes
+// run under the family lock and recompute the envelope.
+#pragma once
+
+#include "dsp/envelopes/YADSR.h"
+#include "modulation/parameters/YParameterBaseCustom.h"
+
+template <class B>
+class YParameterADSRT : public B
+{
+public:
+    static constexpr int SubCount = 11;
+
+    void SetParameter(int i, bool fromProcessing, double x) override;
+    double GetParameter(int i) override;
+    YString GetParameterName(int i) override;
+    YString GetParameterValueName(int i) override;
+    YString GetParameterValueNameFrom01(int i, double x) override;
+    double ParseParameterValueName(int i, const YString& text) override;
+    bool IsParameterContinuous(int) override { return false; }
+    void Randomize(double amount) override;
+
+    // The ADSR value a sub-parameter stores for x, and the text of a stored value.
+    static double ValueOf(int i, double x);
+    static double Normalise(int i, double v);
+    YString Text(int i, double v) const;
+
+    double Reserved = 0.5;
+};
+
+extern template class YParameterADSRT<YParameterSpecialBaseCustom<YADSR>>;

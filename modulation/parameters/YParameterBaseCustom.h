@@ -1,0 +1,128 @@
+// The automation adapters over values that the modulators own. YParameterBaseCustom serves one
+// definition held by a modulator (the value templates of YParameterValueTemplates.h are
+// instantiated over it); YParameterSpecialBaseCustom<T> serves several sub-values of an object a
+// modulator holds (its wave, its envelope) under the plug-in's processing lock. Instead of telling
+// the effect, a change runs the adapter's change event, and the editor hears of it through the
+// refresh event, which NotifyChange posts. The counts of bound handlers are kept apart so that a
+// write on the audio thread with nothing bound touches neither event nor the editor list.
+#pragma once
+
+#include "foundation/events/YEvent.h"
+#include "foundation/events/YEventProcessor.h"
+#include "modulation/parameters/YParameterBase.h"
+
+#include <atomic>
+
+class YParameterBaseCustom : public YParameterMainBase
+{
+public:
+    ~YParameterBaseCustom() override;
+
+    // Binds the adapter to a definition of a modulator: name, qualifier, group text and key.
+    void SetUp(YAudioPlugin* plugin, YPluginParameter* definition, const YString& groupText, int orderKey);
+
+    void NotifyChange() override;
+    bool IsRandomizable() override;
+
+    // Handlers of the change event (run inside SetParameter, on the setting thread) and of the
+    // refresh event (main thread, after the editor-refresh timer queued the adapter).
+    template <class T>
+    void BindChange(T* target, void (T::*function)(YOnNotifyParams*))
+    {
+        ChangeEvent.AddHandler(target, function);
+        ChangeHandlers.fetch_add(1);
+    }
+    template <class T>
+    void BindRefresh(T* target, void (T::*function)(YOnNotifyParams*))
+    {
+        RefreshEvent.AddHandler(target, function);
+        RefreshHandlers.fetch_add(1);
+    }
+
+    YPluginParameter* GetDefinition() const { return Definition; }
+
+    YEvent<YOnNotifyParams, YHandlerNoAdditionals> RefreshEvent, ChangeEvent;
+    int32_t AttachmentKind = 0;  // 2: the adapter owns Attached
+    YObject* Attached = nullptr; // the builder's own data
+    int32_t AttachedNumber = 0;  // the builder's own number (a multiparameter's position)
+
+protected:
+    // Unless the value came from processing, an open editor is asked to refresh; then the change
+    // event runs whatever the flag.
+    void AfterSet(bool fromProcessing);
+
+    YPluginParameter* Definition = nullptr; // not owned
+    std::atomic<int32_t> ChangeHandlers{0}, RefreshHandlers{0};
+};
+
+class YControl;
+
+// Several sub-values of an object T held by a modulator; its editor control is found through a
+// location that holds null while no editor exists.
+template <class T>
+class YParameterSpecialBaseCustom : public YAudioPlugin::AutomationAdapter
+{
+public:
+    ~YParameterSpecialBaseCustom() override
+    {
+        if (AttachmentKind == 2)
+            delete Attached;
+        AttachmentKind = 0;
+    }
+
+    void SetUp(YAudioPlugin* plugin, T* object, YControl** editor, const YString& name, const YString& groupText,
+               int orderKey, int count)
+    {
+        Plugin = plugin;
+        Object = object;
+        Editor = editor;
+        Name = name;
+        IdPrefix = groupText;
+        OrderKey = orderKey;
+        Count = count;
+    }
+
+    YString GetParameterFullName(int) override { return YAudioPlugin::JoinParameterNames(FullName, Name); }
+    void NotifyChange() override
+    {
+        if (RefreshHandlers.load() > 0)
+            RefreshEvent.Post(&YEventProcessor::GetGlobal(), YOnNotifyParams{});
+    }
+
+    template <class C>
+    void BindRefresh(C* target, void (C::*function)(YOnNotifyParams*))
+    {
+        RefreshEvent.AddHandler(target, function);
+        RefreshHandlers.fetch_add(1);
+    }
+    template <class C>
+    void BindChange(C* target, void (C::*function)(YOnNotifyParams*))
+    {
+        ChangeEvent.AddHandler(target, function);
+        ChangeHandlers.fetch_add(1);
+    }
+
+    YString Name;
+    T* Object = nullptr;         // not owned
+    YControl** Editor = nullptr; // location of the editor pointer
+    YEvent<YOnNotifyParams, YHandlerNoAdditionals> RefreshEvent, ChangeEvent;
+    int32_t AttachmentKind = 0;
+    YObject* Attached = nullptr;
+
+protected:
+    // The custom family's step after a write: an open editor refreshes unless the write came from
+    // processing; the change event runs.
+    void AfterSet(bool fromProcessing)
+    {
+        if (!fromProcessing && Editor && *Editor && RefreshHandlers.load() > 0 && Plugin)
+            Plugin->NeedUpdateEditor(this);
+        if (ChangeHandlers.load() > 0)
+        {
+            YOnNotifyParams params;
+            params.sender = this;
+            ChangeEvent.Execute(params);
+        }
+    }
+
+    std::atomic<int32_t> ChangeHandlers{0}, RefreshHandlers{0};
+};

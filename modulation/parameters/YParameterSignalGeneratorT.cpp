@@ -1,0 +1,302 @@
+#include "modulation/parameters/YParameterSignalGeneratorT.h"
+
+#include "foundation/text/YStringFormatter.h"
+#include "foundation/text/YUnitTexts.h"
+#include "foundation/threads/YLockGuard.h"
+
+#include <algorithm>
+#include <cmath>
+
+const char* const SignalGeneratorStepTypeNames[37] = {
+    "Default",         "Linear up",        "Linear down",       "Sqr up",          "Sqr down",        "4th up",
+    "4th down",        "SqrRoot up",       "SqrRoot down",      "1/4th up",        "1/4th down",      "Sine up",
+    "Sine down",       "Step left smooth", "Step right smooth", "Step left",       "Step right",      "Saw",
+    "Saw down",        "Sine saw",         "Sine saw down",     "Wobble 1",        "Wobble 2",        "Wobble 3",
+    "Wobble 4",        "Wobble 1",         "Wobble 2",          "Wobble 3",        "Wobble 4",        "Wobble 1 mirror",
+    "Wobble 2 mirror", "Wobble 3 mirror",  "Wobble 4 mirror",   "Wobble 1 mirror", "Wobble 2 mirror", "Wobble 3 mirror",
+    "Wobble 4 mirror"};
+
+namespace
+{
+double Nearest(double v)
+{
+    const double f = std::floor(v);
+    return v - f >= 0.5 ? f + 1 : f;
+}
+
+double Uniform()
+{
+    return double((YAudioPlugin::NextRandomState() >> 16) & 0x7fff) / 32767.0;
+}
+
+// The generator is recomputed later by its owner; the flags say what changed.
+void MarkChanged(YSignalGenerator& generator)
+{
+    generator.RecomputePending = 1;
+    generator.RegenerateHarmonicsPending = 0;
+}
+
+YString Numbered(const char* text, int number)
+{
+    return (YStringFormatter("{0}{1}") << text << number).GetResult();
+}
+
+const char* const ShapeNames[4] = {"Shape", "Custom morph", "Step sequencer", "Smoothness"};
+const char* const TransformationNames[4] = {"Phase", "Skew", "Full skew", "Halve"};
+
+double& Transformation(YSignalGenerator& generator, int i)
+{
+    switch (i)
+    {
+        case 0: return generator.Ops.Phase;
+        case 1: return generator.Ops.Skew;
+        case 2: return generator.Ops.FullSkew;
+        default: return generator.Ops.Halve;
+    }
+}
+}
+
+// ---- Shape values ----
+
+template <class B>
+void YParameterSignalGeneratorT<B>::SetParameter(int i, bool, double x)
+{
+    {
+        YLockGuard guard(this->Plugin->ProcessingLock);
+        YSignalGenerator& g = *this->Object;
+        switch (i)
+        {
+            case 0: g.ShapePosition = 15 * x; break;
+            case 1: g.CustomSampleDepth = x; break;
+            case 2: g.StepDepth = x; break;
+            case 3: g.Smoothness = x; break;
+            default: return;
+        }
+        MarkChanged(g);
+    }
+    this->AfterSet(false);
+}
+
+template <class B>
+double YParameterSignalGeneratorT<B>::GetParameter(int i)
+{
+    const YSignalGenerator& g = *this->Object;
+    switch (i)
+    {
+        case 0: return g.ShapePosition / 15;
+        case 1: return g.CustomSampleDepth;
+        case 2: return g.StepDepth;
+        case 3: return g.Smoothness;
+        default: return 0;
+    }
+}
+
+template <class B>
+YString YParameterSignalGeneratorT<B>::GetParameterName(int i)
+{
+    return i >= 0 && i < SubCount ? YString(ShapeNames[i]) : YString();
+}
+
+template <class B>
+YString YParameterSignalGeneratorT<B>::GetParameterValueName(int i)
+{
+    if (i == 0)
+        return YSignalGenerator::FormatShape(this->Object->ShapePosition);
+    return i > 0 && i < SubCount ? FormatPercents(GetParameter(i)) : YString();
+}
+
+template <class B>
+YString YParameterSignalGeneratorT<B>::GetParameterValueNameFrom01(int i, double x)
+{
+    if (i == 0)
+        return YSignalGenerator::FormatShape(15 * x);
+    return i > 0 && i < SubCount ? FormatPercents(x) : YString();
+}
+
+template <class B>
+double YParameterSignalGeneratorT<B>::ParseParameterValueName(int i, const YString& text)
+{
+    return i == 0 ? text.ToDouble() / 15 : text.ToDouble() / 100;
+}
+
+template <class B>
+void YParameterSignalGeneratorT<B>::Randomize(double amount)
+{
+    {
+        YLockGuard guard(this->Plugin->ProcessingLock);
+        YSignalGenerator& g = *this->Object;
+        const double a = 2 * amount;
+        const double p = std::min((Uniform() - 0.5) * a + g.ShapePosition / 15, 1.0);
+        g.ShapePosition = p < 0 ? 0 : 15 * p;
+        g.CustomSampleDepth = Uniform();
+        if (a < 2)
+            g.StepDepth += (Uniform() - 0.5) * a * 0.25;
+        else
+            g.StepDepth = std::pow(Uniform(), 20);
+        MarkChanged(g);
+    }
+    this->AfterSet(false);
+}
+
+// ---- Transformations ----
+
+template <class B>
+YString YParameterSignalGeneratorTransformationsT<B>::GetParameterFullName(int)
+{
+    return YAudioPlugin::JoinParameterNames(YAudioPlugin::JoinParameterNames(this->FullName, this->Name),
+                                            "Transformations");
+}
+
+template <class B>
+void YParameterSignalGeneratorTransformationsT<B>::SetParameter(int i, bool, double x)
+{
+    if (i < 0 || i >= SubCount)
+        return;
+    {
+        YLockGuard guard(this->Plugin->ProcessingLock);
+        Transformation(*this->Object, i) = 2 * x - 1;
+        MarkChanged(*this->Object);
+    }
+    this->AfterSet(false);
+}
+
+template <class B>
+double YParameterSignalGeneratorTransformationsT<B>::GetParameter(int i)
+{
+    return i >= 0 && i < SubCount ? (Transformation(*this->Object, i) + 1) / 2 : 0;
+}
+
+template <class B>
+YString YParameterSignalGeneratorTransformationsT<B>::GetParameterName(int i)
+{
+    return i >= 0 && i < SubCount ? YString(TransformationNames[i]) : YString();
+}
+
+template <class B>
+YString YParameterSignalGeneratorTransformationsT<B>::GetParameterValueName(int i)
+{
+    return i >= 0 && i < SubCount ? FormatPercents(Transformation(*this->Object, i)) : YString();
+}
+
+template <class B>
+YString YParameterSignalGeneratorTransformationsT<B>::GetParameterValueNameFrom01(int, double x)
+{
+    return FormatPercents(2 * x - 1);
+}
+
+template <class B>
+double YParameterSignalGeneratorTransformationsT<B>::ParseParameterValueName(int, const YString& text)
+{
+    return (text.ToDouble() / 100 + 1) / 2;
+}
+
+// ---- Step types ----
+
+template <class B>
+YString YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameterFullName(int)
+{
+    return YAudioPlugin::JoinParameterNames(YAudioPlugin::JoinParameterNames(this->FullName, this->Name),
+                                            "Step sequencer");
+}
+
+template <class B>
+void YParameterSignalGeneratorStepSequencerTypesT<B>::SetParameter(int i, bool, double x)
+{
+    if (i < 0 || i >= SubCount)
+        return;
+    {
+        YLockGuard guard(this->Plugin->ProcessingLock);
+        this->Object->StepTypes[i] = uint8_t(std::clamp(Nearest(36 * x), 0.0, 36.0));
+        MarkChanged(*this->Object);
+    }
+    this->AfterSet(false);
+}
+
+template <class B>
+double YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameter(int i)
+{
+    return i >= 0 && i < SubCount ? this->Object->StepTypes[i] / 36.0 : 0;
+}
+
+template <class B>
+YString YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameterName(int i)
+{
+    return i >= 0 && i < SubCount ? Numbered("Shape ", i + 1) : YString();
+}
+
+template <class B>
+YString YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameterValueName(int i)
+{
+    if (i < 0 || i >= SubCount)
+        return YString();
+    return SignalGeneratorStepTypeNames[std::min(int(this->Object->StepTypes[i]), 36)];
+}
+
+template <class B>
+YString YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameterValueNameFrom01(int, double x)
+{
+    return SignalGeneratorStepTypeNames[int(std::clamp(Nearest(36 * x), 0.0, 36.0))];
+}
+
+template <class B>
+double YParameterSignalGeneratorStepSequencerTypesT<B>::ParseParameterValueName(int, const YString& text)
+{
+    return std::clamp(double(text.ToInteger()) / 36, 0.0, 1.0);
+}
+
+// ---- Step values ----
+
+template <class B>
+YString YParameterSignalGeneratorStepSequencerT<B>::GetParameterFullName(int)
+{
+    return YAudioPlugin::JoinParameterNames(YAudioPlugin::JoinParameterNames(this->FullName, this->Name),
+                                            "Step sequencer");
+}
+
+template <class B>
+void YParameterSignalGeneratorStepSequencerT<B>::SetParameter(int i, bool, double x)
+{
+    if (i < 0 || i >= SubCount)
+        return;
+    {
+        YLockGuard guard(this->Plugin->ProcessingLock);
+        this->Object->StepValues[i] = float(2 * x - 1);
+        MarkChanged(*this->Object);
+    }
+    this->AfterSet(false);
+}
+
+template <class B>
+double YParameterSignalGeneratorStepSequencerT<B>::GetParameter(int i)
+{
+    return i >= 0 && i < SubCount ? (this->Object->StepValues[i] + 1.0) / 2 : 0;
+}
+
+template <class B>
+YString YParameterSignalGeneratorStepSequencerT<B>::GetParameterName(int i)
+{
+    return i >= 0 && i < SubCount ? Numbered("Value ", i + 1) : YString();
+}
+
+template <class B>
+YString YParameterSignalGeneratorStepSequencerT<B>::GetParameterValueName(int i)
+{
+    return i >= 0 && i < SubCount ? FormatPercents(this->Object->StepValues[i]) : YString();
+}
+
+template <class B>
+YString YParameterSignalGeneratorStepSequencerT<B>::GetParameterValueNameFrom01(int, double x)
+{
+    return FormatPercents(2 * x - 1);
+}
+
+template <class B>
+double YParameterSignalGeneratorStepSequencerT<B>::ParseParameterValueName(int, const YString& text)
+{
+    return (text.ToDouble() / 100 + 1) / 2;
+}
+
+template class YParameterSignalGeneratorT<YSignalGeneratorCustomBase>;
+template class YParameterSignalGeneratorTransformationsT<YSignalGeneratorCustomBase>;
+template class YParameterSignalGeneratorStepSequencerTypesT<YSignalGeneratorCustomBase>;
+template class YParameterSignalGeneratorStepSequencerT<YSignalGeneratorCustomBase>;

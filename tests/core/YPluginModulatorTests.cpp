@@ -1,0 +1,199 @@
+// The plug-in core with its modulators: sub-blocks while a modulator runs, a modulator moving an
+// effect parameter block by block, the modulators in the state, and the audio thread's rules
+// (no allocation, no waiting for the modulators' lock) with the modulators' host parameters
+// automated.
+#include "tests/core/YCoreTestSupport.h"
+#include "tests/support/YAllocationCounter.h"
+
+#include "modulation/lfo/YModulatorSet.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "streams/memory/YMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <thread>
+
+namespace
+{
+// Sets modulator m on the named parameter over its whole range, at a rate in Hz.
+void Modulate(YAudioEffectPluginToAudioPluginAdapter& plugin, int m, const char* target, double hertz)
+{
+    YLFO& lfo = (*plugin.GetModulators())[m];
+    lfo[0].SetParameter(FindParameter(plugin, target), plugin);
+    lfo[0].ParameterEnabled = true;
+    YStoreValue(lfo[0].Value.AsFloat.Value, 0.0);
+    YStoreValue(lfo[0].MaxValue.AsFloat.Value, 1.0);
+    YStoreValue(lfo.Frequency.AsFloat.Value, hertz);
+    YStoreValue(lfo.Enabled.AsSwitch.Value, true);
+    lfo.EnabledApplied = true;
+}
+
+struct Buffers
+{
+    explicit Buffers(int frames) : In(size_t(frames) * 2), Out(size_t(frames) * 2), Silence(size_t(frames))
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            In[size_t(i)] = float(0.5 * std::sin(2 * M_PI * 220 * i / 48000.0));
+            In[size_t(frames + i)] = float(0.5 * std::sin(2 * M_PI * 330 * i / 48000.0));
+        }
+        inputs[0] = In.data();
+        inputs[1] = In.data() + frames;
+        inputs[8] = inputs[9] = Silence.data();
+        outputs[0] = Out.data();
+        outputs[1] = Out.data() + frames;
+    }
+    std::vector<float> In, Out, Silence;
+    float* inputs[YAudioPlugin::MaxSlots] = {};
+    float* outputs[YAudioPlugin::MaxSlots] = {};
+};
+
+TEST(YPluginModulators, TheProductHasTwoModulatorsThatStartOff)
+{
+    auto plugin = MakeProductPlugin(48000, 512);
+    ASSERT_NE(plugin, nullptr);
+    YModulatorSet* set = plugin->GetModulators();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->GetCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_FALSE((*set)[i].Enabled.AsSwitch.Value);
+        EXPECT_EQ((*set)[i].Owner, plugin.get());
+        EXPECT_DOUBLE_EQ((*set)[i].SampleRate, 48000);
+    }
+    EXPECT_GE(FindParameter(*plugin, "Width"), 0);
+    EXPECT_GE(plugin->FindParameterIndexByExactID("LFO 2 - Automated value"), 0);
+}
+
+TEST(YPluginModulators, AModulatorOnWidthMovesItEverySubBlock)
+{
+    auto plugin = MakeProductPlugin(48000, 512);
+    ASSERT_NE(plugin, nullptr);
+    const int width = FindParameter(*plugin, "Width");
+    Modulate(*plugin, 0, "Width", 2.0);
+    Buffers buffers(512);
+    double low = 1, high = 0;
+    for (int block = 0; block < 94; ++block) // about one second
+    {
+        plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
+        const double v = plugin->GetParameter(width);
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    EXPECT_LT(low, 0.1);
+    EXPECT_GT(high, 0.9);
+    // The modulator advanced by 48128 / 48000 cycles at 2 Hz in steps of the sub-block.
+    EXPECT_NEAR((*plugin->GetModulators())[0].Phase, 94 * 512 * 2.0 / 48000.0, 1e-9);
+
+    // Switched off through its host parameter, the target gets its value back.
+    plugin->SetParameter(plugin->FindParameterIndexByExactID("LFO 1 - Enabled"), false, 0.0);
+    EXPECT_DOUBLE_EQ(plugin->GetParameter(width), 0.5);
+}
+
+TEST(YPluginModulators, SubBlocksFollowMaxLFOBlockSizeWhileAModulatorRuns)
+{
+    UseProductDataFolders();
+    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    ASSERT_TRUE(plugin->Initialize("Recorder", "Recorder", "Recorder", "Quorvane", &YRecordingEffect::Interface,
+                                   YVector2DT<int>(100, 100)));
+    plugin->SetMaxBlockLength(4096);
+    plugin->SetSampleRate(48000);
+    plugin->InitProcessing();
+    Buffers buffers(4096);
+    YRecordingEffect::Last->Blocks.clear();
+    plugin->ProcessAudio(buffers.inputs, buffers.outputs, 4096, 1);
+    EXPECT_EQ(YRecordingEffect::Last->Blocks, std::vector<int>{4096});
+    YStoreValue((*plugin->GetModulators())[1].Enabled.AsSwitch.Value, true);
+    YRecordingEffect::Last->Blocks.clear();
+    plugin->ProcessAudio(buffers.inputs, buffers.outputs, 4096, 1);
+    EXPECT_EQ(YRecordingEffect::Last->Blocks, std::vector<int>(128, 32));
+    // The switch for all modulators stops them.
+    plugin->GetModulators()->Enabled = false;
+    YRecordingEffect::Last->Blocks.clear();
+    plugin->ProcessAudio(buffers.inputs, buffers.outputs, 4096, 1);
+    EXPECT_EQ(YRecordingEffect::Last->Blocks, std::vector<int>{4096});
+}
+
+TEST(YPluginModulators, TheStateWithModulatorsMovesBetweenInstancesUnchanged)
+{
+    auto source = MakeProductPlugin(48000, 512);
+    ASSERT_NE(source, nullptr);
+    Modulate(*source, 0, "Width", 0.5);
+    YLFO& second = (*source->GetModulators())[1];
+    Modulate(*source, 1, "Gain", 3.0);
+    second.Mode = LFOModeEnvelope;
+    second.AddParameter().SetParameter(FindParameter(*source, "Balance"), *source);
+    second[1].FullRange = RangeUpOnly;
+    const std::string text = StateText(*source);
+    EXPECT_NE(text.find("LFO0"), std::string::npos);
+    EXPECT_NE(text.find("LFO1"), std::string::npos);
+
+    auto target = MakeProductPlugin(48000, 512);
+    ASSERT_NE(target, nullptr);
+    YMemoryStream stream;
+    source->SaveState(stream);
+    ASSERT_TRUE(target->LoadState(stream.GetBuffer().GetData(), stream.GetSize()));
+    EXPECT_EQ(StateText(*target), text);
+    YLFO& loaded = (*target->GetModulators())[1];
+    EXPECT_EQ(loaded.Mode, LFOModeEnvelope);
+    ASSERT_EQ(loaded.GetCount(), 2);
+    EXPECT_EQ(loaded[1].index, FindParameter(*target, "Balance"));
+    EXPECT_TRUE(loaded.Enabled.AsSwitch.Value);
+}
+
+TEST(YPluginModulators, BlocksWithModulatorsAndTheirAutomationAllocateNothingAndNeverWait)
+{
+    auto plugin = MakeProductPlugin(48000, 512);
+    ASSERT_NE(plugin, nullptr);
+    Modulate(*plugin, 0, "Width", 1.0);
+    Modulate(*plugin, 1, "Gain", 1.0);
+    (*plugin->GetModulators())[1].Mode = LFOModeEnvelope;
+    const int frequency = plugin->FindParameterIndexByExactID("LFO 1 - Frequency");
+    const int attack = plugin->FindParameterIndexByExactID("LFO 2 - Follower - Attack");
+    const int shape = plugin->FindParameterIndexByExactID("LFO 1 - Shape - Shape");
+    const int written = plugin->FindParameterIndexByExactID("LFO 1 - Automated value");
+    ASSERT_GE(frequency, 0);
+    ASSERT_GE(attack, 0);
+    ASSERT_GE(shape, 0);
+    (*plugin->GetModulators())[0].AutomationW = true;
+    Buffers buffers(512);
+    for (int block = 0; block < 4; ++block) // the arrays settle
+        plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
+    {
+        YAllocationCounter allocations;
+        for (int block = 0; block < 16; ++block)
+        {
+            plugin->ScheduleHostParameterChange(block * 7, uint32_t(frequency), 0.2 + 0.01 * block);
+            plugin->ScheduleHostParameterChange(block * 11, uint32_t(attack), 0.3);
+            plugin->ScheduleHostParameterChange(block * 13, uint32_t(shape), 0.4);
+            plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
+        }
+        EXPECT_EQ(allocations.GetCount(), 0);
+    }
+    EXPECT_GT(plugin->GetParameter(written), 0.0);
+
+    // Another thread holds the modulators' lock: the blocks still run, the targets wait.
+    std::promise<void> held, release;
+    std::thread holder(
+        [&]
+        {
+            LFOLock().Lock(YWaitForever);
+            held.set_value();
+            release.get_future().wait();
+            LFOLock().Unlock();
+        });
+    held.get_future().wait();
+    const int width = FindParameter(*plugin, "Width");
+    const double before = plugin->GetParameter(width);
+    for (int block = 0; block < 8; ++block)
+        plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
+    EXPECT_DOUBLE_EQ(plugin->GetParameter(width), before);
+    release.set_value();
+    holder.join();
+    plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
+    EXPECT_NE(plugin->GetParameter(width), before);
+}
+}

@@ -1,0 +1,506 @@
+// The modulator: its reset, its stored form, its host parameters, one sub-block's evaluation
+// (phase, phase-sync groups, targets), the MIDI envelope's note counting and target learning.
+#include "dsp/midi/YMIDINoteEvent.h"
+#include "modulation/lfo/YModulatorSet.h"
+#include "plugin/interface/YPluginContext.h"
+#include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
+#include "tests/modulation/YModulationTestPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace
+{
+std::set<std::string> AttributeNames(const YXmlItem& element)
+{
+    std::set<std::string> names;
+    for (const YAttribute* attribute : element.GetAttributes())
+        names.insert(attribute->Name.ToStdString());
+    return names;
+}
+
+YLFO::Block MakeBlock(int frames, YPluginContext* context = nullptr)
+{
+    YLFO::Block block;
+    block.Frames = frames;
+    block.Context = context;
+    return block;
+}
+
+TEST(YLFO, ANewModulatorIsOffWithOneInactiveLink)
+{
+    YModulationTestPlugin plugin({"Level", "Width"});
+    YLFO lfo;
+    lfo.Owner = &plugin;
+    EXPECT_FALSE(lfo.Enabled.AsSwitch.Value);
+    EXPECT_EQ(lfo.Mode, LFOModeNormal);
+    EXPECT_DOUBLE_EQ(lfo.Frequency.AsFloat.Value, 0.1);
+    ASSERT_EQ(lfo.GetCount(), 1);
+    EXPECT_FALSE(lfo[0].ParameterEnabled);
+    lfo.InitProcessing(48000);
+    lfo.Evaluate(MakeBlock(32));
+    EXPECT_EQ(plugin.At(0).Writes + plugin.At(1).Writes, 0);
+}
+
+TEST(YLFO, InitSettingsKeepsOneInactiveLinkAndTheWave)
+{
+    YModulationTestPlugin plugin({"Level", "Width", "Pan"});
+    YLFO lfo;
+    lfo.Owner = &plugin;
+    lfo[0].SetParameter(1, plugin);
+    lfo[0].ParameterEnabled = true;
+    lfo.AddParameter().SetParameter(2, plugin);
+    lfo.AddParameter().SetParameter(0, plugin);
+    lfo.Signal.ShapePosition = 9;
+    lfo.Mode = LFOModeRandom;
+    lfo.Follower.FollowerMode = FollowerLinear;
+    lfo.InitSettings();
+    ASSERT_EQ(lfo.GetCount(), 1);
+    EXPECT_FALSE(lfo[0].ParameterEnabled);
+    EXPECT_EQ(lfo.Mode, LFOModeNormal);
+    EXPECT_EQ(lfo.Follower.FollowerMode, FollowerLogarithmic);
+    EXPECT_DOUBLE_EQ(lfo.Signal.ShapePosition, 9);
+}
+
+TEST(YLFO, AResetModulatorWithOneTargetStoresOnlyWhatDiffersFromTheOmissionDefaults)
+{
+    YModulationTestPlugin plugin({"Level", "Width"});
+    YLFO lfo;
+    lfo.Owner = &plugin;
+    lfo[0].SetParameter(1, plugin);
+    lfo[0].ParameterEnabled = true;
+    YXmlItem element("LFO0");
+    YXMLStoreContext context{true, &element};
+    lfo.Store(context, true);
+
+    EXPECT_EQ(AttributeNames(element), (std::set<std::string>{"Mode"}));
+    EXPECT_EQ(element.FindAttribute("Mode")->Value, YString("Normal"));
+    const YXmlItem* follower = element.FindSubItem("Envelope");
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(AttributeNames(*follower), (std::set<std::string>{"FollowerMode", "Project"}));
+    EXPECT_EQ(follower->FindAttribute("FollowerMode")->Value, YString("Logarithmic"));
+    EXPECT_EQ(follower->FindAttribute("Project")->Value, YString("0"));
+    const YXmlItem* audio = element.FindSubItem("AudioEnvelope");
+    EXPECT_EQ(AttributeNames(*audio), (std::set<std::string>{"Project", "Threshold"}));
+    EXPECT_EQ(audio->FindAttribute("Threshold")->Value, YString("Audio"));
+    const YXmlItem* random = element.FindSubItem("Random");
+    EXPECT_EQ(AttributeNames(*random), (std::set<std::string>{"Mode", "Project"}));
+    EXPECT_EQ(random->FindAttribute("Mode")->Value, YString("Smooth"));
+    const YXmlItem* pitch = element.FindSubItem("Pitch");
+    EXPECT_EQ(AttributeNames(*pitch),
+              (std::set<std::string>{"MaxFrequencyRec", "Speed", "Stabilization", "Threshold"}));
+    const YXmlItem* envelope = element.FindSubItem("MIDIEnvelope");
+    EXPECT_EQ(envelope->FindAttribute("ActionOn")->Value, YString("Start single"));
+    EXPECT_EQ(envelope->FindAttribute("ActionOff")->Value, YString("Stop single"));
+    int parameters = 0;
+    for (const YXmlItem* child : element.GetSubItems())
+        if (child->GetName() == YString("Parameter"))
+        {
+            ++parameters;
+            EXPECT_EQ(child->FindAttribute("ParameterName")->Value, plugin.GetParameterID(1));
+            EXPECT_EQ(child->FindAttribute("FullRange")->Value, YString("4"));
+        }
+    EXPECT_EQ(parameters, 1);
+}
+
+TEST(YLFO, StoreAndLoadRoundTrip)
+{
+    YModulationTestPlugin plugin({"Level", "Width", "Pan"});
+    YLFO source;
+    source.Owner = &plugin;
+    source[0].SetParameter(1, plugin);
+    source[0].ParameterEnabled = true;
+    source[0].Invert = true;
+    YLFOParameter& second = source.AddParameter();
+    second.SetParameter(2, plugin);
+    second.Range.AsFloat.Value = 0.25;
+    second.FullRange = RangeUpOnly;
+    YStoreValue(source.Enabled.AsSwitch.Value, true);
+    source.Frequency.AsFloat.Value = 2.5;
+    source.Mode = LFOModePitch;
+    source.PhaseSyncGroup = 3;
+    source.Follower.LevelMin.AsFloat.Value = -40;
+    source.Envelope.ActionOn = EnvelopeStartForced;
+    source.RandomMode = RandomSteps;
+    source.Pitch.ShiftOctaves.AsInt.Value = -2;
+    YXmlItem element("LFO0");
+    YXMLStoreContext storing{true, &element};
+    source.Store(storing, true);
+
+    YLFO copy;
+    copy.Owner = &plugin;
+    YXMLStoreContext loading{false, &element};
+    copy.Store(loading, true);
+    EXPECT_TRUE(copy.Enabled.AsSwitch.Value);
+    EXPECT_TRUE(copy.EnabledApplied);
+    EXPECT_DOUBLE_EQ(copy.Frequency.AsFloat.Value, 2.5);
+    EXPECT_EQ(copy.Mode, LFOModePitch);
+    EXPECT_EQ(copy.PhaseSyncGroup, 3);
+    EXPECT_DOUBLE_EQ(copy.Follower.LevelMin.AsFloat.Value, -40);
+    EXPECT_EQ(copy.Envelope.ActionOn, EnvelopeStartForced);
+    EXPECT_EQ(copy.RandomMode, RandomSteps);
+    EXPECT_EQ(copy.Pitch.ShiftOctaves.AsInt.Value, -2);
+    ASSERT_EQ(copy.GetCount(), 2);
+    EXPECT_EQ(copy[0].index, 1);
+    EXPECT_TRUE(copy[0].Invert);
+    EXPECT_EQ(copy[1].index, 2);
+    EXPECT_EQ(copy[1].FullRange, RangeUpOnly);
+    EXPECT_DOUBLE_EQ(copy[1].Range.AsFloat.Value, 0.25);
+    EXPECT_EQ(copy[1].Value.ValueText, &YParameterToEditContainerBase::LinkValueText);
+
+    // A preset of one modulator (no full flag) keeps the targets and the switch.
+    YLFO preset;
+    preset.Owner = &plugin;
+    preset[0].SetParameter(2, plugin);
+    preset[0].ParameterEnabled = true;
+    YXMLStoreContext partial{false, &element};
+    preset.Store(partial, false);
+    EXPECT_FALSE(preset.Enabled.AsSwitch.Value);
+    EXPECT_EQ(preset[0].index, 2);
+    EXPECT_EQ(preset.Mode, LFOModePitch);
+}
+
+TEST(YLFO, OlderFormsAndOmissionDefaultsOnLoading)
+{
+    YModulationTestPlugin plugin({"Level", "Width"});
+    YXmlItem element("LFO0");
+    element.SetAttribute("ParameterName", plugin.GetParameterID(1));
+    element.SetAttribute("Value", "0.2");
+    element.GetOrAddSubItem("Envelope")->SetAttribute("Enabled", "1");
+    element.GetOrAddSubItem("Pitch");
+    element.SetAttribute("SideChain", "1");
+    YLFO lfo;
+    lfo.Owner = &plugin;
+    YXMLStoreContext loading{false, &element};
+    lfo.Store(loading, true);
+    EXPECT_EQ(lfo.Mode, LFOModeEnvelope);
+    EXPECT_DOUBLE_EQ(lfo.Pitch.Speed.AsFloat.Value, 1.0);
+    EXPECT_TRUE(lfo.Follower.Project);
+    EXPECT_EQ(lfo.Follower.FollowerMode, FollowerLinear);
+    ASSERT_EQ(lfo.GetCount(), 1);
+    EXPECT_EQ(lfo[0].index, 1);
+    EXPECT_DOUBLE_EQ(lfo[0].Value.AsFloat.Value, 0.2);
+    EXPECT_EQ(lfo[0].FullRange, RangeUpAndDown);
+    // No side-chain inputs: the stored switch is ignored.
+    EXPECT_FALSE(lfo.SideChain.AsSwitch.Value);
+}
+
+TEST(YModulatorSet, ListOmitsModulatorsWithoutTargetsAndResetsThemOnLoading)
+{
+    YModulationTestPlugin plugin({"Level", "Width"});
+    YModulatorSet set;
+    set.Attach(plugin);
+    set[1][0].SetParameter(1, plugin);
+    set[1][0].ParameterEnabled = true;
+    set[0].Mode = LFOModeRandom;
+    set.Enabled = false;
+    YXmlItem settings("settings");
+    set.StoreLFO(settings, true);
+    const YXmlItem* lfos = settings.FindSubItem("LFOs");
+    ASSERT_NE(lfos, nullptr);
+    EXPECT_EQ(lfos->FindSubItem("LFO0"), nullptr);
+    EXPECT_NE(lfos->FindSubItem("LFO1"), nullptr);
+    EXPECT_EQ(lfos->FindAttribute("Enabled")->Value, YString("0"));
+
+    YModulatorSet other;
+    other.Attach(plugin);
+    other[0].Mode = LFOModePitch;
+    other.StoreLFO(settings, false);
+    EXPECT_EQ(other[0].Mode, LFOModeNormal);
+    EXPECT_EQ(other[0].GetCount(), 1);
+    EXPECT_FALSE(other[0][0].ParameterEnabled);
+    EXPECT_EQ(other[1][0].index, 1);
+    EXPECT_FALSE(other.Enabled);
+}
+
+TEST(YModulatorSet, RegistersOneHundredFortyHostParametersPerModulator)
+{
+    YModulationTestPlugin plugin({});
+    YModulatorSet set;
+    set.Attach(plugin);
+    set.RegisterLFOAutomation(plugin);
+    plugin.BuildParameterTable();
+    EXPECT_EQ(plugin.AutomationAdapters.GetCount(), 2 * YModulatorSet::AdaptersPerModulator);
+    EXPECT_EQ(plugin.GetParameterCount(), 280);
+    EXPECT_EQ(plugin.GetParameterID(0), YString("LFO 1 - Enabled"));
+    int first = 0, second = 0;
+    for (int i = 0; i < plugin.GetParameterCount(); ++i)
+    {
+        const YString id = plugin.GetParameterID(i);
+        if (id.Find("LFO 1 - ") == 0)
+            ++first;
+        else if (id.Find("LFO 2 - ") == 0)
+            ++second;
+    }
+    EXPECT_EQ(first, 140);
+    EXPECT_EQ(second, 140);
+    EXPECT_GE(plugin.FindParameterIndexByExactID("LFO 2 - Frequency"), 0);
+    EXPECT_GE(plugin.FindParameterIndexByExactID("LFO 1 - Parameter 3 Range"), 0);
+    EXPECT_GE(plugin.FindParameterIndexByExactID("LFO 1 - Envelope - Attack shape"), 0);
+    EXPECT_GE(plugin.FindParameterIndexByExactID("LFO 2 - Shape - Step sequencer - Value 32"), 0);
+
+    // The host switches a modulator on and off: its targets are backed up and restored.
+    YModulationTestAdapter& width = plugin.Add("Width");
+    width.Value = 0.3;
+    set[0][0].SetParameter(plugin.FindParameterIndexByExactID("Width"), plugin);
+    set[0][0].ParameterEnabled = true;
+    const int enabled = plugin.FindParameterIndexByExactID("LFO 1 - Enabled");
+    plugin.SetParameter(enabled, false, 1.0);
+    EXPECT_TRUE(set[0].EnabledApplied);
+    EXPECT_DOUBLE_EQ(set[0][0].ValueBackup, 0.3);
+    width.Value = 0.9;
+    plugin.SetParameter(enabled, false, 0.0);
+    EXPECT_DOUBLE_EQ(width.Value, 0.3);
+    EXPECT_FALSE(set[0].EnabledApplied);
+}
+
+TEST(YLFO, ASineAdvancesItsPhaseBySubBlock)
+{
+    YModulationTestPlugin plugin({"Level", "Width"});
+    YModulatorSet set;
+    set.Attach(plugin);
+    set.InitProcessing(48000, 512);
+    YLFO& lfo = set[0];
+    YStoreValue(lfo.Enabled.AsSwitch.Value, true);
+    lfo.Frequency.AsFloat.Value = 1.0;
+    lfo[0].SetParameter(1, plugin);
+    lfo[0].ParameterEnabled = true;
+    lfo[0].Value.AsFloat.Value = 0.0;
+    lfo[0].MaxValue.AsFloat.Value = 1.0;
+    lfo.Signal.Compute();
+    for (bool grouped : {false, true})
+    {
+        YPluginContext context;
+        lfo.PhaseSyncGroup = grouped ? 2 : 0;
+        lfo.Phase = 0;
+        for (int call = 1; call <= 100; ++call)
+        {
+            set.Evaluate(MakeBlock(32, &context));
+            EXPECT_NEAR(lfo.Phase, call * 32.0 / 48000.0, 1e-12) << "grouped " << grouped;
+        }
+        // The target follows the wave read at the phase before the step.
+        const double x = lfo.ReadWave(99 * 32.0 / 48000.0);
+        EXPECT_NEAR(plugin.At(1).Value, (x + 1) / 2, 1e-9);
+    }
+}
+
+TEST(YLFO, PhaseSyncGroupMembersFollowTheFirst)
+{
+    YModulationTestPlugin plugin({"Level"});
+    YModulatorSet set;
+    set.Attach(plugin);
+    set.InitProcessing(48000, 512);
+    for (int i = 0; i < 2; ++i)
+    {
+        YStoreValue(set[i].Enabled.AsSwitch.Value, true);
+        set[i].PhaseSyncGroup = 1;
+    }
+    set[0].Frequency.AsFloat.Value = 1.0;
+    set[1].Frequency.AsFloat.Value = 7.0;
+    set[1].Phase = 0.4;
+    YPluginContext context;
+    for (int call = 1; call <= 10; ++call)
+    {
+        set.Evaluate(MakeBlock(32, &context));
+        EXPECT_NEAR(set[0].Phase, call * 32.0 / 48000.0, 1e-12);
+        EXPECT_NEAR(set[1].Phase, set[0].Phase, 1e-12);
+    }
+}
+
+TEST(YLFO, AutomationWriteAndRead)
+{
+    YModulationTestPlugin plugin({"Level"});
+    YLFO lfo;
+    lfo.Owner = &plugin;
+    lfo.InitProcessing(48000);
+    lfo.Signal.Compute();
+    lfo.AutomationW = true;
+    lfo.Phase = 0.25;
+    const double v = lfo.Evaluate(MakeBlock(16));
+    EXPECT_NEAR(lfo.AutomatedValue.AsFloat.Value, (1 + v) / 2, 1e-12);
+    lfo.AutomationW = false;
+    lfo.AutomationR = true;
+    lfo.AutomatedValue.AsFloat.Value = 0.75;
+    const double phase = lfo.Phase;
+    EXPECT_DOUBLE_EQ(lfo.Evaluate(MakeBlock(16)), 0.5);
+    EXPECT_DOUBLE_EQ(lfo.Phase, phase);
+}
+
+TEST(YLFO, RandomStepsAreReproducibleAndQuantised)
+{
+    YLFO lfo;
+    lfo.RandomMode = RandomSteps;
+    lfo.RandomSmoothness.AsFloat.Value = 1.0;
+    EXPECT_DOUBLE_EQ(lfo.RandomValue(5.2), lfo.RandomValue(5.9));
+    lfo.RandomSmoothness.AsFloat.Value = 0.05;
+    for (int k = 0; k < 200; ++k)
+    {
+        const double u = lfo.RandomValue(k);
+        EXPECT_NEAR(u * 4, std::round(u * 4), 1e-12);
+        EXPECT_GE(u, 0.0);
+        EXPECT_LE(u, 1.0);
+    }
+}
+
+TEST(YLFOFollower, MapsLevelsByItsModes)
+{
+    YLFOFollower follower;
+    follower.LevelMin.AsFloat.Value = -50;
+    follower.LevelMax.AsFloat.Value = -60; // used as -49 dB
+    follower.FollowerMode = FollowerLogarithmic;
+    EXPECT_DOUBLE_EQ(follower.MapLevel(1.0), 1.0);
+    EXPECT_NEAR(follower.MapLevel(std::pow(10.0, -49.5 / 20)), 0.5, 1e-9);
+    follower.FollowerMode = FollowerSquared;
+    EXPECT_DOUBLE_EQ(follower.MapLevel(0.0), 0.0);
+    follower.FollowerMode = FollowerDirect;
+    follower.LevelMin.AsFloat.Value = 0;
+    follower.LevelMax.AsFloat.Value = 0;
+    EXPECT_NEAR(follower.MapLevel(0.5), (0.5 + 1) / (std::pow(10.0, 0.05) + 1), 1e-12);
+}
+
+TEST(YLFOPitch, MapsFrequenciesAndFallsBackToTheFullRange)
+{
+    YLFOPitch pitch;
+    EXPECT_DOUBLE_EQ(pitch.MapFrequency(20000), 1.0);
+    EXPECT_DOUBLE_EQ(pitch.MapFrequency(10), -1.0);
+    pitch.MinFrequency.AsFloat.Value = 3;
+    pitch.MaxFrequency.AsFloat.Value = 2;
+    EXPECT_NEAR(pitch.MapFrequency(std::sqrt(20.0 * 20000.0)), 0.0, 1e-12);
+    pitch.ShiftOctaves.AsInt.Value = 1;
+    EXPECT_NEAR(pitch.MapFrequency(10000), 1.0, 1e-12);
+}
+
+YMIDINoteEvent Note(bool on, int held)
+{
+    YMIDINoteEvent event;
+    event.Kind = on ? YMIDINoteEvent::NoteOn : YMIDINoteEvent::NoteOff;
+    event.Key = 60;
+    event.Value = 1.0;
+    event.ChannelHeldCount = held;
+    return event;
+}
+
+TEST(YLFO, OverlappingNotesStartASingleEnvelopeOnceAndReleaseItAtTheLastNoteOff)
+{
+    YLFO lfo;
+    lfo.InitProcessing(48000);
+    YStoreValue(lfo.Enabled.AsSwitch.Value, true);
+    lfo.Mode = LFOModeMIDIEnvelope;
+    lfo.Envelope.Source = EnvelopeSourceMIDI;
+    auto released = [&] { return lfo.Envelope.NoteState.Released || lfo.Envelope.NoteState.ReleaseRequested; };
+
+    YMIDINoteEvent first = Note(true, 1);
+    lfo.ProcessNote(&first);
+    EXPECT_EQ(lfo.Envelope.HeldNotes, 1);
+    lfo.Envelope.Advance(4800);
+    const double position = lfo.Envelope.NoteState.Position;
+    EXPECT_GT(position, 0);
+    YMIDINoteEvent second = Note(true, 2);
+    lfo.ProcessNote(&second);
+    EXPECT_DOUBLE_EQ(lfo.Envelope.NoteState.Position, position); // not started again
+    YMIDINoteEvent firstOff = Note(false, 1);
+    lfo.ProcessNote(&firstOff);
+    EXPECT_FALSE(released());
+    YMIDINoteEvent secondOff = Note(false, 0);
+    lfo.ProcessNote(&secondOff);
+    EXPECT_TRUE(released());
+    EXPECT_EQ(lfo.Envelope.HeldNotes, 0);
+
+    // "Start" restarts with every note and clears the count.
+    lfo.Envelope.ActionOn = EnvelopeStart;
+    lfo.Envelope.HeldNotes = 3;
+    lfo.ProcessNote(&first);
+    EXPECT_EQ(lfo.Envelope.HeldNotes, 0);
+    // Off: notes are ignored.
+    YStoreValue(lfo.Enabled.AsSwitch.Value, false);
+    lfo.Envelope.HeldNotes = 5;
+    lfo.ProcessNote(&first);
+    EXPECT_EQ(lfo.Envelope.HeldNotes, 5);
+}
+
+TEST(YLFO, TriggerSetsThePhaseOnlyWhileOn)
+{
+    YLFO lfo;
+    lfo.YMIDIResetProcessor::Phase.store(0.25);
+    lfo.Phase = 0.6;
+    lfo.Trigger(nullptr);
+    EXPECT_DOUBLE_EQ(lfo.Phase, 0.6);
+    YStoreValue(lfo.Enabled.AsSwitch.Value, true);
+    lfo.Trigger(nullptr);
+    EXPECT_DOUBLE_EQ(lfo.Phase, 0.25);
+}
+
+TEST(YModulatorSet, LearningMakesTheMovementTheRange)
+{
+    YModulationTestPlugin plugin({"Level", "Width"});
+    YModulatorSet set;
+    set.Attach(plugin);
+    set[0].Learning = true;
+    for (double v : {0.3, 0.8, 0.5})
+        set.CaptureLearnedParameter(1, v);
+    ASSERT_EQ(set[0].GetCount(), 1);
+    const YLFOParameter& link = set[0][0];
+    EXPECT_EQ(link.index, 1);
+    EXPECT_TRUE(link.ParameterEnabled);
+    EXPECT_DOUBLE_EQ(link.Value.AsFloat.Value, 0.3);
+    EXPECT_DOUBLE_EQ(link.MaxValue.AsFloat.Value, 0.8);
+    EXPECT_DOUBLE_EQ(link.Range.AsFloat.Value, 0.5);
+    EXPECT_EQ(link.FullRange, RangeInterval);
+    set.CaptureLearnedParameter(0, 0.1);
+    EXPECT_EQ(set[0].GetCount(), 2);
+    EXPECT_EQ(set[1].GetCount(), 1); // not learning
+}
+
+TEST(YModulatorSet, RestoreWhenDisabledRunsAtTheNextBlock)
+{
+    YModulationTestPlugin plugin({"Level", "Width"});
+    YModulatorSet set;
+    set.Attach(plugin);
+    YLFO& lfo = set[0];
+    lfo[0].SetParameter(1, plugin);
+    lfo[0].ParameterEnabled = true;
+    lfo[0].ValueBackup = 0.6;
+    YStoreValue(lfo.Enabled.AsSwitch.Value, true);
+    set.PrepareOnce();
+    YStoreValue(lfo.Enabled.AsSwitch.Value, false);
+    plugin.At(1).Value = 0.1;
+    set.PrepareOnce();
+    EXPECT_DOUBLE_EQ(plugin.At(1).Value, 0.1);
+    lfo.RestoreWhenDisabled = true;
+    YStoreValue(lfo.Enabled.AsSwitch.Value, true);
+    set.PrepareOnce();
+    YStoreValue(lfo.Enabled.AsSwitch.Value, false);
+    set.PrepareOnce();
+    EXPECT_DOUBLE_EQ(plugin.At(1).Value, 0.6);
+}
+
+TEST(YModulatorSet, RandomisationKeepsTargetsDistinctAndBacksThemUp)
+{
+    YModulationTestPlugin plugin({"Level", "Width", "Pan", "Drive", "Tone"});
+    YModulatorSet set(1);
+    set.Attach(plugin);
+    for (int round = 0; round < 20; ++round)
+    {
+        set.RandomizeLFOs();
+        EXPECT_FALSE(set[0].Enabled.AsSwitch.Value); // with one modulator n is always 0
+    }
+    YLFO& lfo = set[0];
+    for (int round = 0; round < 20; ++round)
+    {
+        lfo.Randomize();
+        std::set<int> targets;
+        for (int i = 0; i < lfo.GetCount(); ++i)
+        {
+            EXPECT_TRUE(lfo[i].ParameterEnabled);
+            EXPECT_TRUE(targets.insert(lfo[i].index).second);
+            EXPECT_DOUBLE_EQ(lfo[i].ValueBackup, plugin.GetParameter(lfo[i].index));
+        }
+        EXPECT_GE(lfo.GetCount(), 1);
+        EXPECT_LE(lfo.GetCount(), 3);
+    }
+}
+}
