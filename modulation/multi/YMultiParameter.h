@@ -66,8 +66,6 @@ public:
     // target leaves none, and one whose element is missing is reset.
     static void StoreList(YXMLStoreContext& context, YMultiParameter* const* list, int count, const char* prefix,
                           int first);
-    // The attributes every link shares (modulators' links too); loading binds by identifier.
-    static void StoreLinkSettings(YLFOParameter& link, YXMLStoreContext& context, YAudioPlugin* plugin);
     // One link of this multiparameter: the shared attributes, then in Banks mode "Interpolate"
     // and the bank table.
     void StoreLink(YMultiParameterParameter& link, YXMLStoreContext& context);

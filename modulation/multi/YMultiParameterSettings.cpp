@@ -1,10 +1,10 @@
 // The multiparameters in XML: their attributes, their target links with the bank tables, the
 // list of the plug-in's multiparameters, and the load aside that a reorder uses.
-#include "dsp/envelopes/YEnvelopeStorage.h"
 #include "foundation/threads/YLockGuard.h"
 #include "modulation/multi/YMultiParameter.h"
 #include "modulation/store/YModulationAttributes.h"
 #include "modulation/targets/YModulationNames.h"
+#include "modulation/targets/YModulationStore.h"
 #include "streams/xml/YXMLStoreContext.h"
 
 #include <algorithm>
@@ -45,36 +45,9 @@ void StoreName(YXMLStoreContext& context, const char* name, int32_t& value, cons
 }
 }
 
-void YMultiParameter::StoreLinkSettings(YLFOParameter& link, YXMLStoreContext& context, YAudioPlugin* plugin)
-{
-    YXmlItem& element = *context.Element;
-    YModulationAttributes::StoreSwitch(context, "ParameterEnabled", link.ParameterEnabled, true);
-    if (context.Storing)
-        element.SetAttribute("ParameterName", link.ParameterName);
-    else
-    {
-        link.ParameterName = element.GetAttributeWithDefault("ParameterName", YString());
-        link.index = plugin ? YLFOParameter::FindTarget(*plugin, link.ParameterName) : -1;
-    }
-    StoreDefinition(context, "Value", link.Value, 0.5, true);
-    StoreDefinition(context, "MaxValue", link.MaxValue, 1.0, true);
-    StoreDefinition(context, "Range", link.Range, 1.0, true);
-    YModulationAttributes::StoreIntAlways(context, "FullRange", link.FullRange, RangeUpAndDown);
-    YModulationAttributes::StoreSwitch(context, "Invert", link.Invert, false);
-    YModulationAttributes::StoreSwitch(context, "UseFirstRange", link.UseFirstRange, false);
-    // Without a stored curve the shape switch and the curve stay as they are.
-    if (!context.Storing && element.FindSubItem("Shape") == nullptr)
-        return;
-    YModulationAttributes::StoreSwitch(context, "ShapeEnabled", link.ShapeEnabled, false);
-    YXMLStoreContext shape{context.Storing, element.GetOrAddSubItem("Shape")};
-    YEnvelopeStorage::Store(link.Shape, shape);
-    if (!context.Storing)
-        link.UpdateShape();
-}
-
 void YMultiParameter::StoreLink(YMultiParameterParameter& link, YXMLStoreContext& context)
 {
-    StoreLinkSettings(link, context, Owner);
+    ::StoreLinkSettings(link, context, Owner);
     if (Mode != MultiParameterBanks)
         return;
     YModulationAttributes::StoreSwitch(context, "Interpolate", link.Interpolate, true);
