@@ -153,7 +153,14 @@ void YMultiParameter::ApplyValue(bool sendAutomation)
         s = CurrentValue;
     }
     {
-        YLockGuard guard(MultiParameterLock);
+        // A block holds the processing lock, under which nobody else holds this one: the audio
+        // thread always gets it at the first try and never waits.
+        if (MultiParameterLock.Lock(0) != 0)
+            MultiParameterLock.Lock(YWaitForever);
+        struct Release
+        {
+            ~Release() { MultiParameterLock.Unlock(); }
+        } release;
         ApplyLocked(s);
     }
     if (sendAutomation && ValueAdapter)
