@@ -58,7 +58,8 @@ void StoreRecords(YXMLStoreContext& context, Record* const* records, int count, 
         if (context.Storing)
         {
             element.RemoveSubItems(name);
-            if (!YLoadValue(record.Enabled.AsSwitch.Value))
+            // A disabled record that a host or the editor changed keeps its values too.
+            if (!YLoadValue(record.Enabled.AsSwitch.Value) && record.IsAtDefaults())
                 continue;
             YXMLStoreContext inner{true, element.AddSubItem(name)};
             record.Store(inner);
@@ -89,6 +90,13 @@ void YController::Store(YXMLStoreContext& context)
     YModulationAttributes::StoreInt(context, "Controller", Controller, 1);
     YModulationAttributes::StoreIntAlways(context, "FullRange", FullRange, RangeUpOnly);
     StoreSwitchDefinition(context, "Invert", Invert);
+}
+
+bool YController::IsAtDefaults() const
+{
+    return YLoadValue(Value.AsFloat.Value) == 0.0 && YLoadValue(MaxValue.AsFloat.Value) == 1.0 &&
+           YLoadValue(Range.AsFloat.Value) == 1.0 && !YLoadValue(Invert.AsSwitch.Value) && FullRange == RangeInterval &&
+           Channel == 0 && Controller == 1 && ParameterName.IsEmpty();
 }
 
 void YController::RebindParameter()
@@ -135,6 +143,12 @@ void YNoteController::Store(YXMLStoreContext& context)
     YModulationAttributes::StoreInt(context, "Note", Note, 48);
     StoreUnitDefinition(context, "Value", Value, 0.0);
     StoreUnitDefinition(context, "MaxValue", MaxValue, 1.0);
+}
+
+bool YNoteController::IsAtDefaults() const
+{
+    return YLoadValue(Value.AsFloat.Value) == 0.0 && YLoadValue(MaxValue.AsFloat.Value) == 1.0 &&
+           Mode == NoteControllerLogarithmic && Channel == 0 && Note == 48 && ParameterName.IsEmpty();
 }
 
 void YNoteController::RebindParameter()

@@ -93,7 +93,15 @@ void YMultiParameter::Reset()
 {
     Truncate(1);
     if (GetCount() > 0)
+    {
+        // The first link as a new one, disabled.
+        YMultiParameterParameter fresh;
+        fresh.Interpolate = true;
+        fresh.ValueBackup = -1.0;
+        Parameters[0]->CopyFrom(fresh);
         Parameters[0]->ParameterEnabled = false;
+    }
+    SyncLinkDefinitions();
     YStoreValue(Enabled.AsSwitch.Value, false);
     CurrentValue = 0.5;
     YStoreValue(Value.AsFloat.Value, 0.5);

@@ -81,6 +81,8 @@ public:
     int GetBankCount() const { return BankCount; }
     // The automatable definitions of links 2 to 4 take the links' values (after a load).
     void SyncLinkDefinitions();
+    // Whether every setting holds the value of a reset multiparameter.
+    bool IsAtDefaults() const;
     // Whether the multiparameter drives anything: more than one link, or an enabled first one.
     bool HasTargets() const;
 
@@ -118,6 +120,8 @@ private:
     // The applied value's targets, under MultiParameterLock.
     void ApplyLocked(double s);
     void StoreTargets(YXMLStoreContext& context);
+    // "Parameter2Value" ... "Parameter4Range": the host parameters of links that do not exist.
+    void StoreMissingLinkDefinitions(YXMLStoreContext& context);
     void InitDefinitions();
 
     int32_t BankCount = 4;

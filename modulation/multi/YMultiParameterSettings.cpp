@@ -106,6 +106,51 @@ void YMultiParameter::StoreTargets(YXMLStoreContext& context)
     SyncLinkDefinitions();
 }
 
+void YMultiParameter::StoreMissingLinkDefinitions(YXMLStoreContext& context)
+{
+    // The host parameters of links 2 to 4 that do not exist keep what they were set to.
+    static const char* const names[3] = {"Value", "MaxValue", "Range"};
+    static const double defaults[3] = {0.5, 0.5, 1.0};
+    for (int n = 1; n < 4; ++n)
+    {
+        YPluginParameter* columns[3] = {&ParameterValues[n - 1], &ParameterMaxValues[n - 1], &ParameterRanges[n - 1]};
+        double* last[3] = {&LastValues[n - 1], &LastMaxValues[n - 1], &LastRanges[n - 1]};
+        for (int c = 0; c < 3; ++c)
+        {
+            const YString key = YString("Parameter") + YString::FromInteger(n + 1) + names[c];
+            if (n < GetCount())
+            {
+                if (context.Storing)
+                    context.Element->RemoveAttribute(key);
+                continue;
+            }
+            double value = YLoadValue(columns[c]->AsFloat.Value);
+            YModulationAttributes::StoreDouble(context, key, value, defaults[c]);
+            if (context.Storing)
+                continue;
+            value = Clamp01(value);
+            YStoreValue(columns[c]->AsFloat.Value, value);
+            *last[c] = value;
+        }
+    }
+}
+
+bool YMultiParameter::IsAtDefaults() const
+{
+    const YMultiParameterParameter& first = *Parameters[0];
+    auto at = [](const YPluginParameter& definition, double value)
+    { return YLoadValue(definition.AsFloat.Value) == value; };
+    bool links = GetCount() == 1 && !first.ParameterEnabled && first.ParameterName.IsEmpty() && at(first.Value, 0.5) &&
+                 at(first.MaxValue, 0.5) && at(first.Range, 1.0) && first.FullRange == RangeInterval && !first.Invert &&
+                 !first.UseFirstRange && !first.ShapeEnabled;
+    for (int n = 0; n < 3 && links; ++n)
+        links = at(ParameterValues[n], 0.5) && at(ParameterMaxValues[n], 0.5) && at(ParameterRanges[n], 1.0);
+    return links && Name.IsEmpty() && Group.IsEmpty() && GUISize && !GUISameRow && Mode == MultiParameterNormal &&
+           ValueMode == MultiParameterPercents && !YLoadValue(Enabled.AsSwitch.Value) && at(Value, 0.5) &&
+           Value.AsFloat.Default == 0.5 && at(Speed, 0.2) && at(SwitchTime, 1.0) && BankCount == 4 &&
+           CurrentPreset.ID.IsEmpty();
+}
+
 void YMultiParameter::SyncLinkDefinitions()
 {
     for (int n = 1; n < 4; ++n)
@@ -158,6 +203,7 @@ void YMultiParameter::Store(YXMLStoreContext& context)
     else if (context.Storing)
         context.Element->RemoveAttribute("BankCount");
     StoreTargets(context);
+    StoreMissingLinkDefinitions(context);
     if (context.Storing)
         return;
     // A load ends any motion; the switch stands where the value puts it.
@@ -177,7 +223,8 @@ void YMultiParameter::StoreList(YXMLStoreContext& context, YMultiParameter* cons
         if (context.Storing)
         {
             element.RemoveSubItems(name);
-            if (!multi.HasTargets())
+            // Without targets only a multiparameter that a host or the editor changed is kept.
+            if (!multi.HasTargets() && multi.IsAtDefaults())
                 continue;
             YXMLStoreContext inner{true, element.AddSubItem(name)};
             multi.Store(inner);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-void YModulationAttributes::StoreSwitch(YXMLStoreContext& context, const char* name, bool& value, bool defaultValue)
+void YModulationAttributes::StoreSwitch(YXMLStoreContext& context, const YString& name, bool& value, bool defaultValue)
 {
     YXmlItem& element = *context.Element;
     if (context.Storing)
@@ -19,7 +19,7 @@ void YModulationAttributes::StoreSwitch(YXMLStoreContext& context, const char* n
     value = attribute ? attribute->Value.ToInteger() != 0 : defaultValue;
 }
 
-void YModulationAttributes::StoreInt(YXMLStoreContext& context, const char* name, int32_t& value, int32_t defaultValue)
+void YModulationAttributes::StoreInt(YXMLStoreContext& context, const YString& name, int32_t& value, int32_t defaultValue)
 {
     YXmlItem& element = *context.Element;
     if (context.Storing)
@@ -34,7 +34,7 @@ void YModulationAttributes::StoreInt(YXMLStoreContext& context, const char* name
     value = attribute ? int32_t(attribute->Value.ToInteger()) : defaultValue;
 }
 
-void YModulationAttributes::StoreIntAlways(YXMLStoreContext& context, const char* name, int32_t& value,
+void YModulationAttributes::StoreIntAlways(YXMLStoreContext& context, const YString& name, int32_t& value,
                                            int32_t missingValue)
 {
     YXmlItem& element = *context.Element;
@@ -47,7 +47,7 @@ void YModulationAttributes::StoreIntAlways(YXMLStoreContext& context, const char
     value = attribute ? int32_t(attribute->Value.ToInteger()) : missingValue;
 }
 
-void YModulationAttributes::StoreDouble(YXMLStoreContext& context, const char* name, double& value, double defaultValue)
+void YModulationAttributes::StoreDouble(YXMLStoreContext& context, const YString& name, double& value, double defaultValue)
 {
     YXmlItem& element = *context.Element;
     if (context.Storing)
@@ -62,7 +62,7 @@ void YModulationAttributes::StoreDouble(YXMLStoreContext& context, const char* n
     value = attribute ? attribute->Value.ToDouble() : defaultValue;
 }
 
-void YModulationAttributes::StoreDoubleAlways(YXMLStoreContext& context, const char* name, double& value)
+void YModulationAttributes::StoreDoubleAlways(YXMLStoreContext& context, const YString& name, double& value)
 {
     YXmlItem& element = *context.Element;
     if (context.Storing)
@@ -74,7 +74,7 @@ void YModulationAttributes::StoreDoubleAlways(YXMLStoreContext& context, const c
         value = attribute->Value.ToDouble();
 }
 
-void YModulationAttributes::StoreStringAttribute(YXMLStoreContext& context, const char* name, YString& value,
+void YModulationAttributes::StoreStringAttribute(YXMLStoreContext& context, const YString& name, YString& value,
                                                  const YString& defaultValue)
 {
     YXmlItem& element = *context.Element;

@@ -16,14 +16,14 @@ class YXmlItem;
 class YModulationAttributes
 {
 public:
-    static void StoreSwitch(YXMLStoreContext& context, const char* name, bool& value, bool defaultValue);
-    static void StoreInt(YXMLStoreContext& context, const char* name, int32_t& value, int32_t defaultValue);
-    static void StoreDouble(YXMLStoreContext& context, const char* name, double& value, double defaultValue);
+    static void StoreSwitch(YXMLStoreContext& context, const YString& name, bool& value, bool defaultValue);
+    static void StoreInt(YXMLStoreContext& context, const YString& name, int32_t& value, int32_t defaultValue);
+    static void StoreDouble(YXMLStoreContext& context, const YString& name, double& value, double defaultValue);
     // Always written; a missing attribute leaves the value unchanged.
-    static void StoreDoubleAlways(YXMLStoreContext& context, const char* name, double& value);
-    static void StoreIntAlways(YXMLStoreContext& context, const char* name, int32_t& value, int32_t missingValue);
+    static void StoreDoubleAlways(YXMLStoreContext& context, const YString& name, double& value);
+    static void StoreIntAlways(YXMLStoreContext& context, const YString& name, int32_t& value, int32_t missingValue);
     // A text with a default (compared without regard to case).
-    static void StoreStringAttribute(YXMLStoreContext& context, const char* name, YString& value,
+    static void StoreStringAttribute(YXMLStoreContext& context, const YString& name, YString& value,
                                      const YString& defaultValue);
     // "CurrentPresetID" of a preset manager's current preset; loading takes the name from
     // "CurrentPresetName", else from the identifier after its first "~" (or the whole identifier).

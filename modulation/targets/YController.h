@@ -27,8 +27,10 @@ public:
     bool Matches(int channel, int controller) const;
     // The target's value for a controller value v in 0..1.
     double MapValue(double v) const;
-    // The records as elements prefix + number (from first); a disabled record leaves none, and a
-    // missing element disables its record.
+    // Whether every field but Enabled holds the value of a new record.
+    bool IsAtDefaults() const;
+    // The records as elements prefix + number (from first); a disabled record leaves none unless
+    // its fields were changed, and a missing element disables its record.
     static void StoreList(YXMLStoreContext& context, YController* const* records, int count, const char* prefix,
                           int first);
 
@@ -54,6 +56,7 @@ public:
 
     void Store(YXMLStoreContext& context);
     void RebindParameter();
+    bool IsAtDefaults() const;
     bool ListensTo(int channel) const { return Channel == 0 || Channel == channel; }
     // Key tracking of a key with the pitch bend in semitones: Value + (MaxValue - Value) d, d the
     // key's place between 20 Hz and 20 kHz (linear or logarithmic), kept within 0..1.

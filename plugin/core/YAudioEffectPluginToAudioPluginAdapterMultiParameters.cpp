@@ -40,6 +40,22 @@ private:
     YMultiParameter& Multi;
 };
 
+// The arpeggiator's switch: the arpeggiator remembers the state the host or the editor set.
+class YArpEnabledAdapter : public YParameterBoolT<YParameterBase>
+{
+public:
+    explicit YArpEnabledAdapter(YArp& arp) : Arp(arp) {}
+
+    void SetParameter(int sub, bool fromProcessing, double value) override
+    {
+        YParameterBoolT<YParameterBase>::SetParameter(sub, fromProcessing, value);
+        Arp.EnabledCopy = YLoadValue(Arp.Enabled.AsSwitch.Value);
+    }
+
+private:
+    YArp& Arp;
+};
+
 YString Numbered(const char* text, int number)
 {
     return YString(text) + YString::FromInteger(number);
@@ -181,8 +197,14 @@ void YAudioEffectPluginToAudioPluginAdapter::RegisterArpAutomation()
 {
     if (!Arp)
         return;
+    auto* enabled = new YArpEnabledAdapter(*Arp);
+    enabled->SetUp(this, nullptr, nullptr, &Arp->Enabled, 0, YString());
+    enabled->IdPrefix = "Arpeggiator";
+    enabled->OrderKey = ArpOrder;
+    enabled->Owned = true;
+    AddAutomationAdapter(enabled);
     for (YPluginParameter* definition :
-         {&Arp->Enabled, &Arp->Steps, &Arp->Rate, &Arp->Octaves, &Arp->NoteLength, &Arp->Shuffle, &Arp->SequenceLength})
+         {&Arp->Steps, &Arp->Rate, &Arp->Octaves, &Arp->NoteLength, &Arp->Shuffle, &Arp->SequenceLength})
         CreateAutomationAdapter(*this, *definition, "Arpeggiator", ArpOrder);
 }
 

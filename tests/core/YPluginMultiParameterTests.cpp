@@ -295,6 +295,7 @@ TEST(YPluginMultiParameters, AnArpeggiatorTakesTheNotesAndPlaysTheEffect)
     YStoreValue(arp.Octaves.AsInt.Value, 2);
     plugin->SetParameter(FindID(*plugin, "Arpeggiator - Enabled"), false, 1.0);
     ASSERT_TRUE(arp.Enabled.AsSwitch.Value);
+    EXPECT_TRUE(arp.EnabledCopy);
     // C, E and G held: the effect hears the generated run, not the chord.
     YRecordingMIDIProcessor& heard = YRecordingEffect::Last->MIDI;
     heard.Keys.clear();

@@ -98,6 +98,13 @@ TEST(YController, ListsWriteEnabledRecordsAndDisableMissingOnes)
     EXPECT_NE(element.FindSubItem("Controller1"), nullptr);
     EXPECT_EQ(element.GetSubItemCount(), 1);
 
+    // A disabled record that was changed keeps its fields, without "Enabled".
+    records[0].Controller = 9;
+    YController::StoreList(store, list, 3, "Controller", 0);
+    ASSERT_NE(element.FindSubItem("Controller0"), nullptr);
+    EXPECT_EQ(element.FindSubItem("Controller0")->FindAttribute("Enabled"), nullptr);
+    records[0].Controller = 1;
+
     YStoreValue(records[2].Enabled.AsSwitch.Value, true);
     records[2].Controller = 7;
     YXMLStoreContext load{false, &element};
@@ -106,6 +113,8 @@ TEST(YController, ListsWriteEnabledRecordsAndDisableMissingOnes)
     EXPECT_EQ(records[2].Controller, 7); // disabled, the rest kept
     EXPECT_TRUE(records[1].Enabled.AsSwitch.Value);
     EXPECT_EQ(records[1].index, 0);
+    EXPECT_FALSE(records[0].Enabled.AsSwitch.Value);
+    EXPECT_EQ(records[0].Controller, 9);
 }
 
 TEST(YNoteController, ModesAndTheOlderLogarithmicAttribute)

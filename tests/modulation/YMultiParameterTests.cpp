@@ -342,27 +342,39 @@ TEST(YMultiParameter, OlderSingleTargetLayoutAndPresetNames)
     multi.ApplyValue(false); // ignored, no crash
 }
 
-TEST(YMultiParameter, ListStoresOnlyMultiParametersWithTargetsAndResetsMissingOnes)
+TEST(YMultiParameter, ListStoresMultiParametersWithTargetsOrChangesAndResetsMissingOnes)
 {
     YModulationTestPlugin plugin({"A", "B"});
-    YMultiParameter first, second;
+    YMultiParameter first, second, third;
     Bind(first, plugin, {0, 1});
-    Bind(second, plugin, {1});
-    second[0].ParameterEnabled = false;
-    YMultiParameter* list[2] = {&first, &second};
+    second.Owner = third.Owner = &plugin;
+    // The third has no target but a host moved its speed: it keeps that.
+    YStoreValue(third.Speed.AsFloat.Value, 3.0);
+    YStoreValue(third.ParameterRanges[1].AsFloat.Value, 0.25);
+    YMultiParameter* list[3] = {&first, &second, &third};
     YXmlItem element("MultiParameters");
     element.AddSubItem("MultiParameter1"); // left over from an earlier store
     YXMLStoreContext store{true, &element};
-    YMultiParameter::StoreList(store, list, 2, "MultiParameter", 0);
+    YMultiParameter::StoreList(store, list, 3, "MultiParameter", 0);
     EXPECT_NE(element.FindSubItem("MultiParameter0"), nullptr);
     EXPECT_EQ(element.FindSubItem("MultiParameter1"), nullptr);
+    ASSERT_NE(element.FindSubItem("MultiParameter2"), nullptr);
+    EXPECT_EQ(Text(element.FindSubItem("MultiParameter2")->GetAttributeWithDefault("Parameter3Range", "")), "0.25");
 
     second.Name = "Kept?";
+    Bind(second, plugin, {1});
+    YMultiParameter loadedThird;
+    loadedThird.Owner = &plugin;
+    YMultiParameter* loadList[3] = {&first, &second, &loadedThird};
     YXMLStoreContext load{false, &element};
-    YMultiParameter::StoreList(load, list, 2, "MultiParameter", 0);
+    YMultiParameter::StoreList(load, loadList, 3, "MultiParameter", 0);
     EXPECT_EQ(first.GetCount(), 2);
     EXPECT_TRUE(second.Name.IsEmpty());
     EXPECT_FALSE(second.HasTargets());
+    EXPECT_TRUE(second.IsAtDefaults());
+    EXPECT_DOUBLE_EQ(loadedThird.Speed.AsFloat.Value, 3.0);
+    EXPECT_DOUBLE_EQ(loadedThird.ParameterRanges[1].AsFloat.Value, 0.25);
+    EXPECT_FALSE(loadedThird.HasTargets());
 }
 
 TEST(YMultiParameter, ValidationPromotesTheSecondTargetWhenTheFirstIsGone)
