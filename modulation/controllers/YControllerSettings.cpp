@@ -44,7 +44,7 @@ void StoreTarget(YXMLStoreContext& context, YString& name, int32_t& index, YAudi
         return;
     }
     name = context.Element->GetAttributeWithDefault("ParameterName", YString());
-    index = plugin ? YLFOParameter::FindTarget(*plugin, name) : -1;
+    index = plugin && !name.IsEmpty() ? YLFOParameter::FindTarget(*plugin, name) : -1;
 }
 
 template <class Record>
@@ -99,9 +99,10 @@ bool YController::IsAtDefaults() const
            Channel == 0 && Controller == 1 && ParameterName.IsEmpty();
 }
 
+// A record without a target name is bound to nothing (not to the first parameter).
 void YController::RebindParameter()
 {
-    index = Owner ? YLFOParameter::FindTarget(*Owner, ParameterName) : -1;
+    index = Owner && !ParameterName.IsEmpty() ? YLFOParameter::FindTarget(*Owner, ParameterName) : -1;
 }
 
 bool YController::Matches(int channel, int controller) const
@@ -153,7 +154,7 @@ bool YNoteController::IsAtDefaults() const
 
 void YNoteController::RebindParameter()
 {
-    index = Owner ? YLFOParameter::FindTarget(*Owner, ParameterName) : -1;
+    index = Owner && !ParameterName.IsEmpty() ? YLFOParameter::FindTarget(*Owner, ParameterName) : -1;
 }
 
 double YNoteController::KeyTrackingValue(int key, double bendSemitones) const

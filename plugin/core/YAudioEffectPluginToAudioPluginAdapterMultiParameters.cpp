@@ -81,11 +81,13 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateMultiParametersAndControllers
     {
         Controllers[i] = std::make_unique<YController>();
         Controllers[i]->Owner = this;
+        Controllers[i]->index = -1; // no target until one is chosen
     }
     for (int i = 0; i < NoteControllerCount; ++i)
     {
         NoteControllers[i] = std::make_unique<YNoteController>();
         NoteControllers[i]->Owner = this;
+        NoteControllers[i]->index = -1;
     }
 }
 

@@ -144,6 +144,12 @@ TEST(YPluginMultiParameters, ControllersAndNoteControllersDriveTheirTargets)
     // A new plug-in starts with controller processing off; settings switch it on.
     EXPECT_FALSE(plugin->ControllersEnabled);
     plugin->ControllersEnabled = true;
+    // A record switched on before a target was chosen moves nothing (not the first parameter).
+    YStoreValue(plugin->GetController(0).Enabled.AsSwitch.Value, true);
+    const double first = plugin->GetParameter(0);
+    RenderStereo(*plugin, Silence(256), Silence(256), 256, {{10, {0xB0, 1, 127}}, {20, {0xB0, 1, 0}}});
+    EXPECT_DOUBLE_EQ(plugin->GetParameter(0), first);
+    YStoreValue(plugin->GetController(0).Enabled.AsSwitch.Value, false);
     YController& controller = plugin->GetController(2);
     YStoreValue(controller.Enabled.AsSwitch.Value, true);
     controller.ParameterName = plugin->GetParameterID(level);
