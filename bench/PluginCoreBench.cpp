@@ -5,6 +5,7 @@
 // per second of one core.
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "effect/rotor/YRotorKernels.h"
+#include "modulation/lfo/YModulatorSet.h"
 #include "plugin/base/road/YAudioBlockView.h"
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 
@@ -113,8 +114,44 @@ void BM_PluginMeters(benchmark::State& state)
         plugin->AddMeterReader();
     RenderBlocks(state, plugin.get(), block);
 }
+
+// Blocks of 512 frames with the modulators off (0) and both on (1): the first a 1 Hz wave on
+// "Width", the second an envelope follower of the input on "Gain", sub-blocks of 32 frames
+// ("MaxLFOBlockSize") while they run. With 2 both run without targets: the effect in sub-blocks
+// of 32 frames alone, to tell the modulators' own cost from that of the shorter sub-blocks.
+void BM_PluginModulation(benchmark::State& state)
+{
+    constexpr int block = 512;
+    auto plugin = MakePlugin(block);
+    if (!plugin)
+    {
+        state.SkipWithError("The plug-in could not be made.");
+        return;
+    }
+    plugin->ModulationBlockSize = 32;
+    if (state.range(0) != 0)
+    {
+        YModulatorSet& set = *plugin->GetModulators();
+        const char* targets[2] = {"Width", "Gain"};
+        for (int m = 0; m < 2; ++m)
+        {
+            YLFO& lfo = set[m];
+            YString target = targets[m];
+            lfo[0].SetParameter(YLFOParameter::FindTarget(*plugin, target), *plugin);
+            lfo[0].ParameterEnabled = state.range(0) == 1;
+            lfo[0].Value.AsFloat.Value = 0.4;
+            lfo[0].MaxValue.AsFloat.Value = 0.6;
+            lfo.Frequency.AsFloat.Value = 1.0;
+            lfo.Enabled.AsSwitch.Value = true;
+            lfo.EnabledApplied = true;
+        }
+        set[1].Mode = LFOModeEnvelope;
+    }
+    RenderBlocks(state, plugin.get(), block);
+}
 }
 
+BENCHMARK(BM_PluginModulation)->ArgName("modulators")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginMeters)->ArgName("measuring")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginSettings)
     ->ArgNames({"quality", "fast", "level"})

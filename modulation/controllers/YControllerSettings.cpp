@@ -159,13 +159,7 @@ void YNoteController::RebindParameter()
 
 double YNoteController::KeyTrackingValue(int key, double bendSemitones) const
 {
-    const double frequency = std::pow(2.0, (key + bendSemitones - 60.0) / 12.0) * 523.2511306011972;
-    double d = Mode == NoteControllerLogarithmic ? (std::log10(frequency) - std::log10(20.0)) / 3.0
-                                                 : (frequency - 20.0) / 19980.0;
-    // Keys below 20 Hz or above 20 kHz stay at the ends of the range.
-    d = std::min(std::max(d, 0.0), 1.0);
-    const double low = YLoadValue(Value.AsFloat.Value);
-    return low + (YLoadValue(MaxValue.AsFloat.Value) - low) * d;
+    return KeyTrackingValue(std::pow(2.0, (key + bendSemitones - 60.0) / 12.0) * 523.2511306011972);
 }
 
 void YNoteController::StoreList(YXMLStoreContext& context, YNoteController* const* records, int count,

@@ -53,6 +53,7 @@ void YLFO::InitSettings()
     Phase = FollowerLevel = EnvelopeLevel = 0;
 
     Follower.InitSettings();
+    Follower.ResetAdvanced();
     Envelope.InitSettings();
     Pitch.InitSettings();
 
@@ -170,14 +171,24 @@ void YLFO::ApplyEnabledChange()
     const bool on = YLoadValue(Enabled.AsSwitch.Value);
     if (on == EnabledApplied)
         return;
-    EnabledApplied = on;
+    EnabledEchoPending.store(true);
     if (Owner)
     {
+        const bool audioThread = Owner->ProcessingLock.IsOwnedByCurrentThread();
         YLockGuard processing(Owner->ProcessingLock);
-        YLockGuard links(LFOLock());
+        YLock& lock = LFOLock();
+        if (lock.Lock(audioThread ? 0 : YWaitForever) != 0)
+            return;
+        struct Release
+        {
+            YLock& Lock;
+            ~Release() { Lock.Unlock(); }
+        } release{lock};
+        EnabledApplied = on;
         for (YLFOParameter* link : Parameters)
         {
-            if (link->index < 0)
+            // An inactive link has no target yet.
+            if (!link->ParameterEnabled || link->index < 0)
                 continue;
             if (on)
                 link->ValueBackup = Owner->GetParameter(link->index);
@@ -185,8 +196,8 @@ void YLFO::ApplyEnabledChange()
                 Owner->SetParameter(link->index, false, link->ValueBackup);
         }
     }
-    if (EnabledAdapter)
-        EnabledAdapter->SendAllAutomation();
+    else
+        EnabledApplied = on;
 }
 
 void YLFO::ValidateTargets()

@@ -17,6 +17,8 @@
 #include "plugin/interface/YPluginParameter.h"
 #include "plugin/sync/YAudioPluginHostSync.h"
 
+#include <atomic>
+
 class YControl;
 struct YHostTimeInfo;
 struct YPluginContext;
@@ -60,7 +62,9 @@ public:
     // Under LFOLock: targets restored when on, then off without announcing it.
     void Disable();
     // The Enabled switch as the host or the editor changed it: back up the targets when it came
-    // on, restore them when it went off.
+    // on, restore them when it went off. On the audio thread (processing lock already held) the
+    // link lock is only tried; when it is busy the change waits for the next block's check. The
+    // host hears of the new state from the plug-in timer.
     void ApplyEnabledChange();
     // Under LFOLock: drops vanished targets (see YParameterToEditContainer::ValidateTargets).
     void ValidateTargets();
@@ -121,6 +125,9 @@ public:
     YAudioPlugin::AutomationAdapter* EnabledAdapter = nullptr;
     bool AutomationR = false;
     bool AutomationW = false;
+    // Values for the host that the audio thread leaves to the plug-in timer: the written output
+    // ("Automated value") and the Enabled switch.
+    std::atomic<bool> AutomatedValuePending{false}, EnabledEchoPending{false};
     int32_t Index = 0;
     // The current presets of the modulator and of its target list, kept with the settings.
     YString CurrentPresetID, CurrentPresetName, TargetPresetID, TargetPresetName;

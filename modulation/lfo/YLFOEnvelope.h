@@ -5,6 +5,8 @@
 #include "dsp/envelopes/YADSR.h"
 #include "plugin/interface/YPluginParameter.h"
 
+#include <atomic>
+
 class YControl;
 
 class YLFOEnvelope
@@ -36,6 +38,8 @@ public:
     int32_t ActionOn = 0;  // YLFOEnvelopeAction
     int32_t ActionOff = 3; // YLFOEnvelopeAction
     YPluginParameter ThresholdOn, ThresholdOff, RMSLength;
+    // The ADSR waits for its recomputation off the audio thread.
+    std::atomic<bool> ComputePending{false};
     double Power = 0;
     bool Gate = false;
     double SmoothingCoefficients[2];

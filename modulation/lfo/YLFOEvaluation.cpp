@@ -234,8 +234,7 @@ double YLFO::Evaluate(const Block& block)
             const double automated = (1 + v) * 0.5;
             YStoreValue(AutomatedValue.AsFloat.Value, automated);
             AutomatedValue.AppliedValue = automated;
-            if (AutomatedValueAdapter)
-                AutomatedValueAdapter->SendAllAutomation();
+            AutomatedValuePending.store(true, std::memory_order_relaxed);
         }
     }
     if (links.IsHeld())

@@ -1,6 +1,8 @@
 #include "modulation/lfo/YLFOFollower.h"
 
 #include "modulation/targets/YModulationNames.h"
+#include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,35 @@ double Coefficient(double seconds, double rate)
 YLFOFollower::YLFOFollower()
 {
     InitSettings();
+    ResetAdvanced();
+}
+
+void YLFOFollower::ResetAdvanced()
+{
+    YDynamicsProcessorFollower::InitSettings(DetectorSettings);
+    for (YEnvelope* curve : {&CustomAttackShape, &CustomReleaseShape})
+    {
+        curve->Clear();
+        curve->AddPoints(0.0, 1.0);
+    }
+    SideChainBlock.InitSideChain();
+}
+
+void YLFOFollower::StoreAdvanced(YXmlItem& follower, bool storing)
+{
+    YXmlItem* advanced = storing ? follower.GetOrAddSubItem("Advanced") : follower.FindSubItem("Advanced");
+    if (advanced == nullptr)
+    {
+        ResetAdvanced();
+        return;
+    }
+    YXMLStoreContext context{storing, advanced};
+    YDynamicsProcessorFollower::StoreSettings(DetectorSettings, context);
+    YXMLStoreContext attack{storing, advanced->GetOrAddSubItem("CustomAttackShape")};
+    CustomAttackShape.Store(attack);
+    YXMLStoreContext release{storing, advanced->GetOrAddSubItem("CustomReleaseShape")};
+    CustomReleaseShape.Store(release);
+    SideChainBlock.StoreSideChain(context, true);
 }
 
 void YLFOFollower::InitSettings()

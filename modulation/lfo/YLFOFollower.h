@@ -8,8 +8,12 @@
 
 #include "dsp/analysis/YRunningMaximum.h"
 #include "dsp/analysis/YRunningWindow.h"
+#include "dsp/dynamics/YDynamicsProcessorFollower.h"
+#include "dsp/envelopes/YEnvelope.h"
 #include "foundation/containers/YArray.h"
 #include "plugin/interface/YPluginParameter.h"
+
+class YXmlItem;
 
 class YLFOFollower
 {
@@ -38,6 +42,15 @@ public:
     bool Project = false;
     bool Maximize = false;
     int32_t FollowerMode = 2; // YLFOFollowerMode
+
+    // The dynamics follower's advanced settings, its two custom detector curves and its side-chain
+    // block, kept with the settings ("Advanced"): defaults when a document has none.
+    void ResetAdvanced();
+    // Stores the "Advanced" child always; loads it only when the element has one, else resets.
+    void StoreAdvanced(YXmlItem& follower, bool storing);
+    YDynamicsProcessorFollower::Settings DetectorSettings;
+    YEnvelope CustomAttackShape, CustomReleaseShape;
+    YDynamicsProcessorFollower SideChainBlock;
 
 private:
     struct Biquad

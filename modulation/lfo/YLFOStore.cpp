@@ -88,6 +88,7 @@ void YLFO::Store(YXMLStoreContext& context, bool full)
     StoreModulationDefinition(f, storing, "BandPassMin", Follower.BandPassMin, Log10Of20);
     StoreModulationDefinition(f, storing, "BandPassMax", Follower.BandPassMax, Log10Of20k);
     StoreModulationDefinition(f, storing, "BandPassQ", Follower.BandPassQ, 0.7071067811865476);
+    Follower.StoreAdvanced(f, storing);
 
     YXMLStoreContext envelope = Child(context, "MIDIEnvelope");
     Envelope.ADSR.Store(envelope);

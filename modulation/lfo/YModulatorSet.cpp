@@ -110,6 +110,9 @@ void YModulatorSet::PrepareOnce()
     {
         YLFO& lfo = *Modulators[i];
         const bool on = YLoadValue(lfo.Enabled.AsSwitch.Value);
+        // A switch its handler could not apply at once (the link lock was busy).
+        if (on != lfo.EnabledApplied && lfo.EnabledEchoPending.load())
+            lfo.ApplyEnabledChange();
         if (!on && lfo.EnabledLastBlock && lfo.RestoreWhenDisabled)
             lfo.RestoreTargets();
         lfo.EnabledLastBlock = on;
@@ -134,6 +137,16 @@ void YModulatorSet::ApplyPendingChanges()
 {
     if (!Plugin)
         return;
+    // What the audio thread left for the host.
+    for (int i = 0; i < Count; ++i)
+    {
+        YLFO& lfo = *Modulators[i];
+        if (lfo.AutomatedValuePending.exchange(false) && lfo.AutomatedValueAdapter)
+            lfo.AutomatedValueAdapter->SendAllAutomation();
+        if (lfo.EnabledApplied == YLoadValue(lfo.Enabled.AsSwitch.Value) && lfo.EnabledEchoPending.exchange(false) &&
+            lfo.EnabledAdapter)
+            lfo.EnabledAdapter->SendAllAutomation();
+    }
     bool follower = false;
     for (int i = 0; i < Count && !follower; ++i)
         for (int k = 0; k < 4; ++k)
@@ -141,14 +154,18 @@ void YModulatorSet::ApplyPendingChanges()
                 follower = true;
     bool pending = false;
     for (int i = 0; i < Count; ++i)
-        pending = pending || Modulators[i]->Signal.RecomputePending;
+        pending = pending || Modulators[i]->Signal.RecomputePending || Modulators[i]->Envelope.ComputePending.load();
     if (!follower && !pending)
         return;
     YLockGuard guard(Plugin->ProcessingLock);
     if (follower)
         InitProcessing(PreparedRate, PreparedFrames);
     for (int i = 0; i < Count; ++i)
+    {
         Modulators[i]->Signal.ApplyPendingChanges();
+        if (Modulators[i]->Envelope.ComputePending.exchange(false))
+            Modulators[i]->Envelope.ADSR.Compute();
+    }
 }
 
 // ---- Host parameters ----
@@ -163,7 +180,9 @@ void YModulatorSet::RegisterLFOAutomation(YAudioPlugin& plugin)
         { return CreateAutomationAdapter(plugin, definition, group, key); };
 
         YParameterBaseCustom* enabled = value(lfo.Enabled, 0);
-        enabled->BindChange(this, &YModulatorSet::OnEnabledChanged);
+        // The switch's reaction runs where the value is set, the audio thread included.
+        enabled->SetDirectChange([](void* data) { static_cast<YModulatorSet*>(data)->OnEnabledChanged(nullptr); },
+                                 this);
         lfo.EnabledAdapter = enabled;
         value(lfo[0].Value, 0);
         value(lfo[0].MaxValue, 3);
@@ -206,7 +225,8 @@ void YModulatorSet::RegisterLFOAutomation(YAudioPlugin& plugin)
         value(e.PhaseShift, 5);
         value(e.IntervalSize, 5);
         CreateSpecialAdapter<YParameterADSRT<YParameterSpecialBaseCustom<YADSR>>>(plugin, e.ADSR, &e.ADSREditor,
-                                                                                  "Envelope", group, 5);
+                                                                                  "Envelope", group, 5)
+            ->ComputePending = &e.ComputePending;
         value(lfo.RandomLFOAmount, 10);
         value(lfo.RandomSpeed, 10);
         value(lfo.RandomSmoothness, 10);
@@ -228,11 +248,6 @@ void YModulatorSet::OnEnabledChanged(YOnNotifyParams*)
 {
     for (int i = 0; i < Count; ++i)
         Modulators[i]->ApplyEnabledChange();
-}
-
-void YModulatorSet::OnFollowerChanged(YOnNotifyParams*)
-{
-    ApplyPendingChanges();
 }
 
 // ---- State ----
@@ -270,8 +285,10 @@ void YModulatorSet::StoreLFO(YXmlItem& settings, bool storing)
     if (Count == 0)
         return;
     YXmlItem& element = *settings.GetOrAddSubItem("LFOs");
+    // A store replaces what an earlier store into the same element left.
     if (storing)
-        element.RemoveSubItems("LFO0"), element.RemoveSubItems("LFO1");
+        for (int i = 0; i < Count; ++i)
+            element.RemoveSubItems((YStringFormatter("LFO{0}") << i).GetResult());
     StoreLFOList(element, storing, "LFO", 0);
     StoreModulationBool(element, storing, "Enabled", Enabled, true);
 }
@@ -339,6 +356,13 @@ void YModulatorSet::ValidateTargets()
 {
     for (int i = 0; i < Count; ++i)
         Modulators[i]->ValidateTargets();
+}
+
+YString YModulatorSet::GetCaption(int i) const
+{
+    if (i >= 0 && i < Count && Modulators[i]->Learning)
+        return "REC";
+    return (YStringFormatter("Mod {0}") << (i + 1)).GetResult();
 }
 
 void YModulatorSet::DetachEditors()

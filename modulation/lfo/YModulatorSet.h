@@ -67,6 +67,9 @@ public:
 
     void ValidateTargets();
     void DetachEditors();
+    // The text of modulator i's button in the plug-in editor: "Mod " and i + 1, or "REC" while it
+    // learns its targets.
+    YString GetCaption(int i) const;
     // A parameter moved while a modulator learns: it becomes a target with the range of its
     // movement (main thread).
     void CaptureLearnedParameter(int index, double value);
@@ -75,7 +78,6 @@ public:
 
 private:
     void OnEnabledChanged(YOnNotifyParams*);
-    void OnFollowerChanged(YOnNotifyParams*);
 
     YAudioPlugin* Plugin = nullptr;
     int Count = 0;

@@ -65,9 +65,13 @@ void YParameterADSRT<B>::SetParameter(int i, bool fromProcessing, double x)
         return;
     }
     {
-        YLockGuard guard(this->Plugin->ProcessingLock);
+        const bool deferred = ComputePending && this->OwnsFamilyLock();
+        typename B::FamilyLock guard(*this);
         this->Object->Values[Slots[i]] = ValueOf(i, x);
-        this->Object->Compute();
+        if (deferred)
+            ComputePending->store(true);
+        else
+            this->Object->Compute();
     }
     this->AfterSet(fromProcessing);
 }
@@ -80,6 +84,17 @@ double YParameterADSRT<B>::GetParameter(int i)
     if (i == 10)
         return Reserved;
     return Normalise(i, this->Object->Values[Slots[i]]);
+}
+
+template <class B>
+double YParameterADSRT<B>::GetParameterDefaultValue(int i)
+{
+    static const YADSR defaults;
+    if (i < 0 || i >= SubCount)
+        return 0;
+    if (i == 10)
+        return 0.5;
+    return Normalise(i, defaults.Values[Slots[i]]);
 }
 
 template <class B>
@@ -120,7 +135,7 @@ double YParameterADSRT<B>::ParseParameterValueName(int i, const YString& text)
 template <class B>
 void YParameterADSRT<B>::Randomize(double amount)
 {
-    YLockGuard guard(this->Plugin->ProcessingLock);
+    typename B::FamilyLock guard(*this);
     for (int i = 0; i < 10; ++i)
     {
         const double u = double((YAudioPlugin::NextRandomState() >> 16) & 0x7fff) / 32767.0;
@@ -134,3 +149,4 @@ void YParameterADSRT<B>::Randomize(double amount)
 }
 
 template class YParameterADSRT<YParameterSpecialBaseCustom<YADSR>>;
+template class YParameterADSRT<YParameterSpecialBase<YADSR>>;

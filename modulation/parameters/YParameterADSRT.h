@@ -5,6 +5,9 @@
 
 #include "dsp/envelopes/YADSR.h"
 #include "modulation/parameters/YParameterBaseCustom.h"
+#include "modulation/parameters/YParameterSpecialBase.h"
+
+#include <atomic>
 
 template <class B>
 class YParameterADSRT : public B
@@ -18,6 +21,8 @@ public:
     YString GetParameterValueName(int i) override;
     YString GetParameterValueNameFrom01(int i, double x) override;
     double ParseParameterValueName(int i, const YString& text) override;
+    // What a new envelope holds, so that a fresh instance answers its defaults.
+    double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return false; }
     void Randomize(double amount) override;
 
@@ -27,6 +32,11 @@ public:
     YString Text(int i, double v) const;
 
     double Reserved = 0.5;
+    // Set by a write on a thread that already holds the processing lock (the audio thread): the
+    // envelope is then recomputed by its owner off the audio thread, as recomputing allocates.
+    // Null: always recomputed at once.
+    std::atomic<bool>* ComputePending = nullptr;
 };
 
 extern template class YParameterADSRT<YParameterSpecialBaseCustom<YADSR>>;
+extern template class YParameterADSRT<YParameterSpecialBase<YADSR>>;

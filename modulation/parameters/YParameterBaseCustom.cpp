@@ -38,6 +38,8 @@ void YParameterBaseCustom::AfterSet(bool fromProcessing)
     // An editor refresh matters only while the plug-in's editor exists.
     if (!fromProcessing && RefreshHandlers.load() > 0 && Plugin && Plugin->EditorCreated.load())
         Plugin->NeedUpdateEditor(this);
+    if (DirectChange)
+        DirectChange(DirectChangeData);
     if (ChangeHandlers.load() > 0)
     {
         YOnNotifyParams params;

@@ -9,6 +9,7 @@
 
 #include "foundation/events/YEvent.h"
 #include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YLockGuard.h"
 #include "modulation/parameters/YParameterBase.h"
 
 #include <atomic>
@@ -39,6 +40,14 @@ public:
         RefreshHandlers.fetch_add(1);
     }
 
+    // A call made by every SetParameter before the change event, on the setting thread: for
+    // owners whose reaction must run on the audio thread without the event's synchroniser.
+    void SetDirectChange(void (*function)(void* data), void* data)
+    {
+        DirectChange = function;
+        DirectChangeData = data;
+    }
+
     YPluginParameter* GetDefinition() const { return Definition; }
 
     YEvent<YOnNotifyParams, YHandlerNoAdditionals> RefreshEvent, ChangeEvent;
@@ -53,6 +62,8 @@ protected:
 
     YPluginParameter* Definition = nullptr; // not owned
     std::atomic<int32_t> ChangeHandlers{0}, RefreshHandlers{0};
+    void (*DirectChange)(void*) = nullptr;
+    void* DirectChangeData = nullptr;
 };
 
 class YControl;
@@ -81,6 +92,18 @@ public:
         OrderKey = orderKey;
         Count = count;
     }
+
+    // The family's lock around a write: the plug-in's processing lock, without time limit.
+    class FamilyLock
+    {
+    public:
+        explicit FamilyLock(YParameterSpecialBaseCustom& adapter) : Guard(adapter.Plugin->ProcessingLock) {}
+
+    private:
+        YLockGuard Guard;
+    };
+    // Whether this thread holds the family's lock already (the audio thread does).
+    bool OwnsFamilyLock() const { return Plugin->ProcessingLock.IsOwnedByCurrentThread(); }
 
     YString GetParameterFullName(int) override { return YAudioPlugin::JoinParameterNames(FullName, Name); }
     void NotifyChange() override

@@ -16,8 +16,26 @@ const char* const SignalGeneratorStepTypeNames[37] = {
     "Wobble 2 mirror", "Wobble 3 mirror",  "Wobble 4 mirror",   "Wobble 1 mirror", "Wobble 2 mirror", "Wobble 3 mirror",
     "Wobble 4 mirror"};
 
+const YSignalGenerator& DefaultSignalGenerator()
+{
+    static const YSignalGenerator generator;
+    return generator;
+}
+
 namespace
 {
+double ShapeValue(const YSignalGenerator& g, int i)
+{
+    switch (i)
+    {
+        case 0: return g.ShapePosition / 15;
+        case 1: return g.CustomSampleDepth;
+        case 2: return g.StepDepth;
+        case 3: return g.Smoothness;
+        default: return 0;
+    }
+}
+
 double Nearest(double v)
 {
     const double f = std::floor(v);
@@ -44,6 +62,12 @@ YString Numbered(const char* text, int number)
 const char* const ShapeNames[4] = {"Shape", "Custom morph", "Step sequencer", "Smoothness"};
 const char* const TransformationNames[4] = {"Phase", "Skew", "Full skew", "Halve"};
 
+double TransformationValue(const YSignalGenerator& generator, int i)
+{
+    const double values[4] = {generator.Ops.Phase, generator.Ops.Skew, generator.Ops.FullSkew, generator.Ops.Halve};
+    return values[i];
+}
+
 double& Transformation(YSignalGenerator& generator, int i)
 {
     switch (i)
@@ -62,7 +86,7 @@ template <class B>
 void YParameterSignalGeneratorT<B>::SetParameter(int i, bool, double x)
 {
     {
-        YLockGuard guard(this->Plugin->ProcessingLock);
+        typename B::FamilyLock guard(*this);
         YSignalGenerator& g = *this->Object;
         switch (i)
         {
@@ -80,15 +104,13 @@ void YParameterSignalGeneratorT<B>::SetParameter(int i, bool, double x)
 template <class B>
 double YParameterSignalGeneratorT<B>::GetParameter(int i)
 {
-    const YSignalGenerator& g = *this->Object;
-    switch (i)
-    {
-        case 0: return g.ShapePosition / 15;
-        case 1: return g.CustomSampleDepth;
-        case 2: return g.StepDepth;
-        case 3: return g.Smoothness;
-        default: return 0;
-    }
+    return ShapeValue(*this->Object, i);
+}
+
+template <class B>
+double YParameterSignalGeneratorT<B>::GetParameterDefaultValue(int i)
+{
+    return ShapeValue(DefaultSignalGenerator(), i);
 }
 
 template <class B>
@@ -123,14 +145,15 @@ template <class B>
 void YParameterSignalGeneratorT<B>::Randomize(double amount)
 {
     {
-        YLockGuard guard(this->Plugin->ProcessingLock);
+        typename B::FamilyLock guard(*this);
         YSignalGenerator& g = *this->Object;
         const double a = 2 * amount;
         const double p = std::min((Uniform() - 0.5) * a + g.ShapePosition / 15, 1.0);
         g.ShapePosition = p < 0 ? 0 : 15 * p;
         g.CustomSampleDepth = Uniform();
+        // The moved amount stays an amount: 0 to 1.
         if (a < 2)
-            g.StepDepth += (Uniform() - 0.5) * a * 0.25;
+            g.StepDepth = std::clamp(g.StepDepth + (Uniform() - 0.5) * a * 0.25, 0.0, 1.0);
         else
             g.StepDepth = std::pow(Uniform(), 20);
         MarkChanged(g);
@@ -153,7 +176,7 @@ void YParameterSignalGeneratorTransformationsT<B>::SetParameter(int i, bool, dou
     if (i < 0 || i >= SubCount)
         return;
     {
-        YLockGuard guard(this->Plugin->ProcessingLock);
+        typename B::FamilyLock guard(*this);
         Transformation(*this->Object, i) = 2 * x - 1;
         MarkChanged(*this->Object);
     }
@@ -164,6 +187,12 @@ template <class B>
 double YParameterSignalGeneratorTransformationsT<B>::GetParameter(int i)
 {
     return i >= 0 && i < SubCount ? (Transformation(*this->Object, i) + 1) / 2 : 0;
+}
+
+template <class B>
+double YParameterSignalGeneratorTransformationsT<B>::GetParameterDefaultValue(int i)
+{
+    return i >= 0 && i < SubCount ? (TransformationValue(DefaultSignalGenerator(), i) + 1) / 2 : 0;
 }
 
 template <class B>
@@ -205,7 +234,7 @@ void YParameterSignalGeneratorStepSequencerTypesT<B>::SetParameter(int i, bool, 
     if (i < 0 || i >= SubCount)
         return;
     {
-        YLockGuard guard(this->Plugin->ProcessingLock);
+        typename B::FamilyLock guard(*this);
         this->Object->StepTypes[i] = uint8_t(std::clamp(Nearest(36 * x), 0.0, 36.0));
         MarkChanged(*this->Object);
     }
@@ -216,6 +245,12 @@ template <class B>
 double YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameter(int i)
 {
     return i >= 0 && i < SubCount ? this->Object->StepTypes[i] / 36.0 : 0;
+}
+
+template <class B>
+double YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameterDefaultValue(int i)
+{
+    return i >= 0 && i < SubCount ? DefaultSignalGenerator().StepTypes[i] / 36.0 : 0;
 }
 
 template <class B>
@@ -259,7 +294,7 @@ void YParameterSignalGeneratorStepSequencerT<B>::SetParameter(int i, bool, doubl
     if (i < 0 || i >= SubCount)
         return;
     {
-        YLockGuard guard(this->Plugin->ProcessingLock);
+        typename B::FamilyLock guard(*this);
         this->Object->StepValues[i] = float(2 * x - 1);
         MarkChanged(*this->Object);
     }
@@ -270,6 +305,12 @@ template <class B>
 double YParameterSignalGeneratorStepSequencerT<B>::GetParameter(int i)
 {
     return i >= 0 && i < SubCount ? (this->Object->StepValues[i] + 1.0) / 2 : 0;
+}
+
+template <class B>
+double YParameterSignalGeneratorStepSequencerT<B>::GetParameterDefaultValue(int i)
+{
+    return i >= 0 && i < SubCount ? (DefaultSignalGenerator().StepValues[i] + 1.0) / 2 : 0;
 }
 
 template <class B>
@@ -296,7 +337,199 @@ double YParameterSignalGeneratorStepSequencerT<B>::ParseParameterValueName(int, 
     return (text.ToDouble() / 100 + 1) / 2;
 }
 
+// ---- Harmonics ----
+
+namespace
+{
+// The generator and post-processor settings 0 to 9; 0, 1 and 5 run from -1 to 1.
+double* HarmonicsSetting(YSignalGenerator& g, int i)
+{
+    YSignalGenerator::HarmonicsGenerator& h = g.Generator;
+    double* settings[10] = {&h.Harmonicity, &h.Slope, &h.Fullness, &h.FundamentalMinimum, &h.SampleRatio,
+                            &h.Sharpen,     &h.Noise, &h.Clean,    &h.Compress,           &h.Harmonize};
+    return settings[i];
+}
+
+bool IsSigned(int i)
+{
+    return i == 0 || i == 1 || i == 5;
+}
+
+const char* const HarmonicsNames[10] = {"Generator - Harmonicity",   "Generator - Slope",
+                                        "Generator - Fullness",      "Generator - Fundamental minimum",
+                                        "Generator - Sample ratio",  "Post-processor - Sharpen",
+                                        "Post-processor - Noise",    "Post-processor - Clean",
+                                        "Post-processor - Compress", "Post-processor - Harmonize"};
+
+double HarmonicsValue(const YSignalGenerator& generator, int i)
+{
+    YSignalGenerator& g = const_cast<YSignalGenerator&>(generator);
+    if (i < 10)
+    {
+        const double v = *HarmonicsSetting(g, i);
+        return IsSigned(i) ? (v + 1) / 2 : v;
+    }
+    const int k = (i - 10) / 2;
+    return (i - 10) % 2 == 0 ? g.Magnitudes[k] : g.Phases[k];
+}
+}
+
+template <class B>
+void YParameterSignalGeneratorHarmonicsT<B>::SetParameter(int i, bool, double x)
+{
+    if (i < 0 || i >= SubCount)
+        return;
+    {
+        typename B::FamilyLock guard(*this);
+        YSignalGenerator& g = *this->Object;
+        if (i < 10)
+            *HarmonicsSetting(g, i) = IsSigned(i) ? 2 * x - 1 : x;
+        else if ((i - 10) % 2 == 0)
+            g.Magnitudes[(i - 10) / 2] = float(x);
+        else
+            g.Phases[(i - 10) / 2] = float(x);
+        g.RecomputePending = 1;
+        g.RegenerateHarmonicsPending = i < 10 ? 1 : 0;
+    }
+    this->AfterSet(false);
+}
+
+template <class B>
+double YParameterSignalGeneratorHarmonicsT<B>::GetParameter(int i)
+{
+    return i >= 0 && i < SubCount ? HarmonicsValue(*this->Object, i) : 0;
+}
+
+template <class B>
+double YParameterSignalGeneratorHarmonicsT<B>::GetParameterDefaultValue(int i)
+{
+    return i >= 0 && i < SubCount ? HarmonicsValue(DefaultSignalGenerator(), i) : 0;
+}
+
+template <class B>
+YString YParameterSignalGeneratorHarmonicsT<B>::GetParameterName(int i)
+{
+    if (i < 0 || i >= SubCount)
+        return YString();
+    if (i < 10)
+        return HarmonicsNames[i];
+    return Numbered((i - 10) % 2 == 0 ? "Harmonics - Level " : "Harmonics - Phase ", (i - 10) / 2 + 1);
+}
+
+template <class B>
+YString YParameterSignalGeneratorHarmonicsT<B>::GetParameterValueName(int i)
+{
+    if (i < 0 || i >= SubCount)
+        return YString();
+    const double v = GetParameter(i);
+    return FormatPercents(i < 10 && IsSigned(i) ? 2 * v - 1 : v);
+}
+
+template <class B>
+YString YParameterSignalGeneratorHarmonicsT<B>::GetParameterValueNameFrom01(int i, double x)
+{
+    return FormatPercents(i < 10 && IsSigned(i) ? 2 * x - 1 : x);
+}
+
+template <class B>
+double YParameterSignalGeneratorHarmonicsT<B>::ParseParameterValueName(int i, const YString& text)
+{
+    const double n = text.ToDouble() / 100;
+    return i < 10 && IsSigned(i) ? (n + 1) / 2 : n;
+}
+
+template <class B>
+void YParameterSignalGeneratorHarmonicsT<B>::Randomize(double amount)
+{
+    {
+        typename B::FamilyLock guard(*this);
+        YSignalGenerator& g = *this->Object;
+        g.RandomizeHarmonicsGenerator(amount);
+        g.GenerateHarmonics();
+        g.Compute();
+    }
+    this->AfterSet(false);
+}
+
+// ---- Shape harmonics ----
+
+template <class B>
+YString YParameterSignalGeneratorShapeHarmonicsT<B>::GetParameterFullName(int)
+{
+    return YAudioPlugin::JoinParameterNames(YAudioPlugin::JoinParameterNames(this->FullName, this->Name),
+                                            "Shape harmonics");
+}
+
+template <class B>
+void YParameterSignalGeneratorShapeHarmonicsT<B>::SetParameter(int i, bool, double x)
+{
+    if (i < 0 || i >= SubCount)
+        return;
+    {
+        typename B::FamilyLock guard(*this);
+        YSignalGenerator& g = *this->Object;
+        if (i % 2 == 0)
+            g.Ops.HarmonicLevels[i / 2] = double(float(2 * x - 1));
+        else
+            g.Ops.HarmonicPhases[i / 2] = double(float(x));
+        MarkChanged(g);
+    }
+    this->AfterSet(false);
+}
+
+template <class B>
+double YParameterSignalGeneratorShapeHarmonicsT<B>::GetParameter(int i)
+{
+    if (i < 0 || i >= SubCount)
+        return 0;
+    const YSignalGenerator& g = *this->Object;
+    return i % 2 == 0 ? (g.Ops.HarmonicLevels[i / 2] + 1) / 2 : g.Ops.HarmonicPhases[i / 2];
+}
+
+template <class B>
+double YParameterSignalGeneratorShapeHarmonicsT<B>::GetParameterDefaultValue(int i)
+{
+    if (i < 0 || i >= SubCount)
+        return 0;
+    const YSignalGenerator& g = DefaultSignalGenerator();
+    return i % 2 == 0 ? (g.Ops.HarmonicLevels[i / 2] + 1) / 2 : g.Ops.HarmonicPhases[i / 2];
+}
+
+template <class B>
+YString YParameterSignalGeneratorShapeHarmonicsT<B>::GetParameterName(int i)
+{
+    return i >= 0 && i < SubCount ? Numbered(i % 2 == 0 ? "Level " : "Phase ", i / 2 + 1) : YString();
+}
+
+template <class B>
+YString YParameterSignalGeneratorShapeHarmonicsT<B>::GetParameterValueName(int i)
+{
+    if (i < 0 || i >= SubCount)
+        return YString();
+    const YSignalGenerator& g = *this->Object;
+    return FormatPercents(i % 2 == 0 ? g.Ops.HarmonicLevels[i / 2] : g.Ops.HarmonicPhases[i / 2]);
+}
+
+template <class B>
+YString YParameterSignalGeneratorShapeHarmonicsT<B>::GetParameterValueNameFrom01(int i, double x)
+{
+    return FormatPercents(i % 2 == 0 ? 2 * x - 1 : x);
+}
+
+template <class B>
+double YParameterSignalGeneratorShapeHarmonicsT<B>::ParseParameterValueName(int i, const YString& text)
+{
+    const double n = text.ToDouble() / 100;
+    return i % 2 == 0 ? (n + 1) / 2 : n;
+}
+
 template class YParameterSignalGeneratorT<YSignalGeneratorCustomBase>;
 template class YParameterSignalGeneratorTransformationsT<YSignalGeneratorCustomBase>;
 template class YParameterSignalGeneratorStepSequencerTypesT<YSignalGeneratorCustomBase>;
 template class YParameterSignalGeneratorStepSequencerT<YSignalGeneratorCustomBase>;
+template class YParameterSignalGeneratorT<YSignalGeneratorPlainBase>;
+template class YParameterSignalGeneratorTransformationsT<YSignalGeneratorPlainBase>;
+template class YParameterSignalGeneratorStepSequencerTypesT<YSignalGeneratorPlainBase>;
+template class YParameterSignalGeneratorStepSequencerT<YSignalGeneratorPlainBase>;
+template class YParameterSignalGeneratorHarmonicsT<YSignalGeneratorPlainBase>;
+template class YParameterSignalGeneratorShapeHarmonicsT<YSignalGeneratorPlainBase>;

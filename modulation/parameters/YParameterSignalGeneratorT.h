@@ -7,6 +7,7 @@
 
 #include "dsp/generators/YSignalGenerator.h"
 #include "modulation/parameters/YParameterBaseCustom.h"
+#include "modulation/parameters/YParameterSpecialBase.h"
 
 template <class B>
 class YParameterSignalGeneratorT : public B
@@ -19,6 +20,8 @@ public:
     YString GetParameterValueName(int i) override;
     YString GetParameterValueNameFrom01(int i, double x) override;
     double ParseParameterValueName(int i, const YString& text) override;
+    // What a new generator holds, so that a fresh instance answers its defaults.
+    double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double amount) override;
 };
@@ -35,6 +38,8 @@ public:
     YString GetParameterValueName(int i) override;
     YString GetParameterValueNameFrom01(int i, double x) override;
     double ParseParameterValueName(int i, const YString& text) override;
+    // What a new generator holds, so that a fresh instance answers its defaults.
+    double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double) override {}
 };
@@ -51,6 +56,8 @@ public:
     YString GetParameterValueName(int i) override;
     YString GetParameterValueNameFrom01(int i, double x) override;
     double ParseParameterValueName(int i, const YString& text) override;
+    // What a new generator holds, so that a fresh instance answers its defaults.
+    double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double) override {}
 };
@@ -67,9 +74,50 @@ public:
     YString GetParameterValueName(int i) override;
     YString GetParameterValueNameFrom01(int i, double x) override;
     double ParseParameterValueName(int i, const YString& text) override;
+    // What a new generator holds, so that a fresh instance answers its defaults.
+    double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double) override {}
 };
+
+// The harmonics window of an effect's generator: ten generator and post-processor settings, then
+// the level and the phase of harmonics 1 to 64.
+template <class B>
+class YParameterSignalGeneratorHarmonicsT : public B
+{
+public:
+    static constexpr int SubCount = 138;
+    void SetParameter(int i, bool fromProcessing, double x) override;
+    double GetParameter(int i) override;
+    double GetParameterDefaultValue(int i) override;
+    YString GetParameterName(int i) override;
+    YString GetParameterValueName(int i) override;
+    YString GetParameterValueNameFrom01(int i, double x) override;
+    double ParseParameterValueName(int i, const YString& text) override;
+    bool IsParameterContinuous(int) override { return true; }
+    void Randomize(double amount) override;
+};
+
+// The seven added harmonics of an effect's generator shape: level (-1..1) and phase of each.
+template <class B>
+class YParameterSignalGeneratorShapeHarmonicsT : public B
+{
+public:
+    static constexpr int SubCount = 14;
+    YString GetParameterFullName(int) override;
+    void SetParameter(int i, bool fromProcessing, double x) override;
+    double GetParameter(int i) override;
+    double GetParameterDefaultValue(int i) override;
+    YString GetParameterName(int i) override;
+    YString GetParameterValueName(int i) override;
+    YString GetParameterValueNameFrom01(int i, double x) override;
+    double ParseParameterValueName(int i, const YString& text) override;
+    bool IsParameterContinuous(int) override { return true; }
+    void Randomize(double) override {}
+};
+
+// A generator as it is constructed (built on first use, main thread).
+const YSignalGenerator& DefaultSignalGenerator();
 
 // The names of the 37 step shapes.
 extern const char* const SignalGeneratorStepTypeNames[37];
@@ -79,3 +127,11 @@ extern template class YParameterSignalGeneratorT<YSignalGeneratorCustomBase>;
 extern template class YParameterSignalGeneratorTransformationsT<YSignalGeneratorCustomBase>;
 extern template class YParameterSignalGeneratorStepSequencerTypesT<YSignalGeneratorCustomBase>;
 extern template class YParameterSignalGeneratorStepSequencerT<YSignalGeneratorCustomBase>;
+
+using YSignalGeneratorPlainBase = YParameterSpecialBase<YSignalGenerator>;
+extern template class YParameterSignalGeneratorT<YSignalGeneratorPlainBase>;
+extern template class YParameterSignalGeneratorTransformationsT<YSignalGeneratorPlainBase>;
+extern template class YParameterSignalGeneratorStepSequencerTypesT<YSignalGeneratorPlainBase>;
+extern template class YParameterSignalGeneratorStepSequencerT<YSignalGeneratorPlainBase>;
+extern template class YParameterSignalGeneratorHarmonicsT<YSignalGeneratorPlainBase>;
+extern template class YParameterSignalGeneratorShapeHarmonicsT<YSignalGeneratorPlainBase>;

@@ -58,11 +58,16 @@ public:
     void RebindParameter();
     bool IsAtDefaults() const;
     bool ListensTo(int channel) const { return Channel == 0 || Channel == channel; }
-    // Key tracking of a key with the pitch bend in semitones: Value + (MaxValue - Value) d, d the
-    // key's place between 20 Hz and 20 kHz (linear or logarithmic), kept within 0..1.
+    // Key tracking of a key with the pitch bend in semitones (the key's frequency in the
+    // framework's tuning, key 60 at 523.25 Hz).
     double KeyTrackingValue(int key, double bendSemitones) const;
     static void StoreList(YXMLStoreContext& context, YNoteController* const* records, int count, const char* prefix,
                           int first);
+    // The key-tracking position of a note's frequency in Hz: (f - 20) / 19980, or on a log scale
+    // (log10 f - log10 20) / 3, kept in 0..1 (notes below 20 Hz and bends above 20 kHz included).
+    static double KeyTracking(double frequency, bool logarithmic);
+    // Value + (MaxValue - Value) x the key-tracking position.
+    double KeyTrackingValue(double frequency) const;
 
     YPluginParameter Enabled;
     YPluginParameter Value;

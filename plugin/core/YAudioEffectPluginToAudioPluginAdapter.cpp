@@ -5,6 +5,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YMainThread.h"
+#include "modulation/parameters/YEffectObjectAdapters.h"
 #include "modulation/parameters/YParameterValueTemplates.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
@@ -365,6 +366,11 @@ void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YS
         table[first + i] = adapter;
         AddAutomationAdapter(adapter);
     }
+
+    // The effect's signal generators and envelopes, after its definitions (fixed pass only).
+    if (pass == 0)
+        for (int i = 0; i < information.SubObjectCount; ++i)
+            CreateSubObjectAdapters(*this, *Effect, information.SubObjects[i], prefix, 0, false);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RegisterPresetTriggers()

@@ -118,6 +118,9 @@ void YAudioEffectPluginToAudioPluginAdapter::RunPendingWork()
 {
     Context.Offline.store(true);
     RunEffectUpdate();
+    // Offline the modulators' waves and detectors are rebuilt before the block, as the timer would.
+    if (Modulators)
+        Modulators->ApplyPendingChanges();
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RunEffectUpdate()

@@ -50,10 +50,13 @@ std::vector<float> Signal(int frames, int start, double frequency)
 }
 
 // Settings apart from the defaults: every third parameter moved.
+// Moves every third parameter but the modulators' (a modulator keeps its settings in the state only
+// while it has a target, and some of its parameters are its output or mirror its links).
 void MoveSettings(YAudioPlugin& plugin)
 {
     for (int i = 0; i < plugin.GetParameterCount(); i += 3)
-        plugin.SetParameter(i, false, plugin.GetParameter(i) < 0.5 ? 0.8 : 0.2);
+        if (plugin.GetParameterID(i).Find("LFO ") != 0)
+            plugin.SetParameter(i, false, plugin.GetParameter(i) < 0.5 ? 0.8 : 0.2);
 }
 
 bool AllFinite(const std::vector<std::vector<float>>& channels, bool& audible)

@@ -196,4 +196,33 @@ TEST(YPluginModulators, BlocksWithModulatorsAndTheirAutomationAllocateNothingAnd
     plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
     EXPECT_NE(plugin->GetParameter(width), before);
 }
+
+TEST(YPluginModulators, AWaveChangedByItsParameterIsRebuiltOffTheAudioThread)
+{
+    auto plugin = MakeProductPlugin(48000, 512);
+    ASSERT_NE(plugin, nullptr);
+    YLFO& lfo = (*plugin->GetModulators())[0];
+    const int shape = plugin->FindParameterIndexByExactID("LFO 1 - Shape - Shape");
+    ASSERT_GE(shape, 0);
+    const float before = lfo.Signal.GetTable()[1000];
+    plugin->SetParameter(shape, false, 0.9);
+    EXPECT_EQ(lfo.Signal.RecomputePending, 1);
+    Buffers buffers(512);
+    plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
+    EXPECT_EQ(lfo.Signal.RecomputePending, 1); // a real-time block leaves it to the timer
+    plugin->OnTimer();
+    EXPECT_EQ(lfo.Signal.RecomputePending, 0);
+    EXPECT_NE(lfo.Signal.GetTable()[1000], before);
+    // Offline, every block first runs the main thread's work: once the host's change has been
+    // smoothed in, the wave is that of the new shape without a timer.
+    plugin->SetParameter(shape, false, 0.2);
+    plugin->OfflineRendering.store(true);
+    for (int block = 0; block < 40; ++block)
+        plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
+    plugin->OfflineRendering.store(false);
+    YSignalGenerator expected;
+    expected.ShapePosition = 15 * 0.2;
+    expected.Compute();
+    EXPECT_NEAR(lfo.Signal.GetTable()[1000], expected.GetTable()[1000], 1e-6);
+}
 }

@@ -571,11 +571,14 @@ TEST_F(YVST2Host, ChunkMovesTheStateToASecondInstance)
     ASSERT_NE(first.Record, nullptr);
     ASSERT_NE(second.Record, nullptr);
     // Every parameter but the momentary preset triggers (actions, not state) away from its default.
+    // The modulators' parameters stay: a modulator keeps its settings in the state only while it has
+    // a target, and some of them are its output or mirror its links.
     Effect* record = first.Record;
     std::vector<bool> state(size_t(record->ParameterCount), true);
     for (int i = 0; i < record->ParameterCount; ++i)
     {
-        state[i] = first.Text(kEffectGetParameterName, i).find("trigger") == std::string::npos;
+        const std::string name = first.Text(kEffectGetParameterName, i);
+        state[i] = name.find("trigger") == std::string::npos && name.rfind("LFO ", 0) != 0;
         if (state[i])
             record->SetParameter(record, i, i % 2 == 0 ? 0.0f : 1.0f);
     }

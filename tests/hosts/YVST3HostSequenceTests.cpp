@@ -35,7 +35,10 @@ public:
         {
             const YVST3PluginLoader::Parameter parameter = Instance->GetParameter(i);
             const bool automatable = (parameter.Flags & ParameterInfo::kCanAutomate) != 0;
-            if (automatable && (parameter.Flags & ParameterInfo::kIsBypass) == 0)
+            // The modulators' parameters are left alone: a modulator keeps its settings in the state
+            // only while it has a target, and some of them are its output or mirror its links.
+            const bool modulator = parameter.Title.ToStdString().rfind("LFO ", 0) == 0;
+            if (automatable && (parameter.Flags & ParameterInfo::kIsBypass) == 0 && !modulator)
                 Automatable.push_back(parameter.Id);
         }
         Inputs.assign(static_cast<size_t>(Instance->GetChannelCount(kInput)), std::vector<float>(BlockLength));

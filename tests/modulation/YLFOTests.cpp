@@ -7,9 +7,15 @@
 #include "streams/xml/YXmlItem.h"
 #include "tests/modulation/YModulationTestPlugin.h"
 
+#include "foundation/threads/YLockGuard.h"
+
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include <cmath>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -502,5 +508,171 @@ TEST(YModulatorSet, RandomisationKeepsTargetsDistinctAndBacksThemUp)
         EXPECT_GE(lfo.GetCount(), 1);
         EXPECT_LE(lfo.GetCount(), 3);
     }
+}
+
+TEST(YModulatorSet, AnEnabledChangeOnTheAudioThreadNeverWaitsForTheLinkLock)
+{
+    YModulationTestPlugin plugin({});
+    YModulatorSet set;
+    set.Attach(plugin);
+    set.RegisterLFOAutomation(plugin);
+    YModulationTestAdapter& width = plugin.Add("Width");
+    width.Value = 0.4;
+    set[0][0].SetParameter(plugin.FindParameterIndexByExactID("Width"), plugin);
+    set[0][0].ParameterEnabled = true;
+    const int enabled = plugin.FindParameterIndexByExactID("LFO 1 - Enabled");
+
+    std::promise<void> held, release;
+    std::thread holder(
+        [&]
+        {
+            LFOLock().Lock(YWaitForever);
+            held.set_value();
+            release.get_future().wait();
+            LFOLock().Unlock();
+        });
+    held.get_future().wait();
+    {
+        // As the block road does: the processing lock is held while the host's value arrives.
+        YLockGuard processing(plugin.ProcessingLock);
+        plugin.SetParameter(enabled, false, 1.0);
+        EXPECT_FALSE(set[0].EnabledApplied);
+        set.PrepareOnce();
+        EXPECT_FALSE(set[0].EnabledApplied);
+    }
+    release.set_value();
+    holder.join();
+    {
+        YLockGuard processing(plugin.ProcessingLock);
+        set.PrepareOnce();
+    }
+    EXPECT_TRUE(set[0].EnabledApplied);
+    EXPECT_DOUBLE_EQ(set[0][0].ValueBackup, 0.4);
+    EXPECT_TRUE(set[0].EnabledEchoPending.load());
+    set.ApplyPendingChanges(); // the plug-in timer echoes the switch to the host
+    EXPECT_FALSE(set[0].EnabledEchoPending.load());
+}
+
+// A steady input of 0.5 on both channels for the follower and the audio trigger.
+struct SteadyInput
+{
+    explicit SteadyInput(float level, int frames = 32) : Left(size_t(frames), level), Right(size_t(frames), level)
+    {
+        Channels[0] = Left.data();
+        Channels[1] = Right.data();
+    }
+    std::vector<float> Left, Right;
+    float* Channels[16] = {};
+};
+
+TEST(YLFO, TheDirectFollowerLagsOneSubBlock)
+{
+    YLFO lfo;
+    lfo.InitProcessing(48000, 256);
+    lfo.Mode = LFOModeEnvelope;
+    lfo.Follower.FollowerMode = FollowerDirect;
+    lfo.Follower.LevelMin.AsFloat.Value = 0;
+    lfo.Follower.LevelMax.AsFloat.Value = 0;
+    SteadyInput input(0.5f);
+    YLFO::Block block = MakeBlock(32);
+    block.Inputs = input.Channels;
+    // The first sub-block reads the level of none (0), the next the level of the first.
+    EXPECT_NEAR(lfo.Evaluate(block), -1.0, 1e-12);
+    const double w = (0.5 + 1) / (std::pow(10.0, 0.05) + 1);
+    EXPECT_NEAR(lfo.FollowerLevel, w, 1e-9);
+    EXPECT_NEAR(lfo.Evaluate(block), 2 * w - 1, 1e-9);
+    // Half of the wave mixed in.
+    lfo.Follower.LFOAmount.AsFloat.Value = 0.5;
+    const double wave = lfo.ReadWave(lfo.Phase);
+    EXPECT_NEAR(lfo.Evaluate(block), 0.5 * wave + 0.5 * (2 * w - 1), 1e-6);
+}
+
+TEST(YLFO, TheAudioTriggerStartsAndReleasesTheEnvelopeOnceEach)
+{
+    YLFO lfo;
+    lfo.InitProcessing(48000, 256);
+    lfo.Mode = LFOModeMIDIEnvelope;
+    lfo.Envelope.Source = EnvelopeSourceAudio;
+    SteadyInput loud(0.9f), quiet(0.0f);
+    YLFO::Block block = MakeBlock(32);
+    block.Inputs = loud.Channels;
+    // The smoothed level (RMS length 10 ms) needs a few sub-blocks to pass "Threshold on".
+    int rising = 0;
+    while (!lfo.Envelope.Gate && rising < 1000)
+    {
+        lfo.Evaluate(block);
+        ++rising;
+    }
+    ASSERT_TRUE(lfo.Envelope.Gate);
+    EXPECT_GT(rising, 1);
+    EXPECT_FALSE(lfo.Envelope.NoteState.Finished);
+    const double position = lfo.Envelope.NoteState.Position;
+    for (int i = 0; i < 20; ++i)
+        lfo.Evaluate(block);
+    EXPECT_GT(lfo.Envelope.NoteState.Position, position); // running, not restarted
+    EXPECT_GT(lfo.EnvelopeLevel, 0.0);
+    block.Inputs = quiet.Channels;
+    int blocks = 0;
+    while (lfo.Envelope.Gate && blocks < 10000)
+    {
+        lfo.Evaluate(block);
+        ++blocks;
+    }
+    EXPECT_FALSE(lfo.Envelope.Gate);
+    EXPECT_GT(blocks, 1); // the smoothed level falls over several sub-blocks
+    EXPECT_TRUE(lfo.Envelope.NoteState.Released || lfo.Envelope.NoteState.ReleaseRequested);
+}
+
+TEST(YLFO, RandomModeFollowsItsOwnClockWithoutAHostPosition)
+{
+    YLFO lfo;
+    lfo.InitProcessing(48000, 256);
+    lfo.Mode = LFOModeRandom;
+    lfo.RandomMode = RandomSteps;
+    lfo.RandomSpeed.AsFloat.Value = 0; // one value per unit of the clock: two per second
+    YLFO::Block block = MakeBlock(480);
+    const double first = lfo.Evaluate(block);
+    EXPECT_NEAR(lfo.RandomClock, 0.02, 1e-12);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_DOUBLE_EQ(lfo.Evaluate(block), first); // still inside the first step
+    EXPECT_NEAR(first, 2 * lfo.RandomValue(0.0) - 1, 1e-12);
+}
+
+TEST(YLFO, TheFollowersAdvancedSettingsTravelWithTheModulator)
+{
+    YLFO source;
+    source.Follower.DetectorSettings.Attack = 0.005;
+    source.Follower.DetectorSettings.ReleaseTimeMode = YDynamicsProcessorFollower::Opto;
+    source.Follower.CustomAttackShape[1].y = 0.5;
+    YXmlItem element("LFO0");
+    YXMLStoreContext storing{true, &element};
+    source.Store(storing, false);
+    ASSERT_NE(element.FindSubItem("Envelope")->FindSubItem("Advanced"), nullptr);
+
+    YLFO copy;
+    YXMLStoreContext loading{false, &element};
+    copy.Store(loading, false);
+    EXPECT_DOUBLE_EQ(copy.Follower.DetectorSettings.Attack, 0.005);
+    EXPECT_EQ(copy.Follower.DetectorSettings.ReleaseTimeMode, YDynamicsProcessorFollower::Opto);
+    EXPECT_DOUBLE_EQ(copy.Follower.CustomAttackShape[1].y, 0.5);
+
+    // A document without it gives the defaults back.
+    element.FindSubItem("Envelope")->RemoveSubItems("Advanced");
+    YXMLStoreContext again{false, &element};
+    copy.Store(again, false);
+    YDynamicsProcessorFollower::Settings defaults;
+    YDynamicsProcessorFollower::InitSettings(defaults);
+    EXPECT_DOUBLE_EQ(copy.Follower.DetectorSettings.Attack, defaults.Attack);
+    EXPECT_DOUBLE_EQ(copy.Follower.CustomAttackShape[1].y, 1.0);
+}
+
+TEST(YModulatorSet, ButtonCaptionsShowWhichModulatorLearns)
+{
+    YModulatorSet set;
+    set[1].Learning = true;
+    EXPECT_EQ(set.GetCaption(0), YString("Mod 1"));
+    EXPECT_EQ(set.GetCaption(1), YString("REC"));
+    set[1].InitSettings(); // a reset ends learning
+    EXPECT_EQ(set.GetCaption(1), YString("Mod 2"));
 }
 }

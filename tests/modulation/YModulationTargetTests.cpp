@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 struct RangeCase
@@ -336,5 +338,24 @@ TEST(YControllerRecords, StartAsTheirConstructorsSay)
     EXPECT_EQ(note.Mode, NoteControllerLogarithmic);
     EXPECT_EQ(note.Note, 48);
     EXPECT_DOUBLE_EQ(note.MaxValue.AsFloat.Value, 1.0);
+}
+
+TEST(YNoteController, KeyTrackingStaysInsideTheRange)
+{
+    // MIDI note 10 is about 14.6 Hz, below the scale; a large bend above 20 kHz.
+    const double note10 = 440.0 * std::pow(2.0, (10 - 69) / 12.0);
+    for (bool logarithmic : {false, true})
+    {
+        EXPECT_DOUBLE_EQ(YNoteController::KeyTracking(note10, logarithmic), 0.0);
+        EXPECT_DOUBLE_EQ(YNoteController::KeyTracking(25000, logarithmic), 1.0);
+        EXPECT_DOUBLE_EQ(YNoteController::KeyTracking(0, logarithmic), 0.0);
+    }
+    EXPECT_NEAR(YNoteController::KeyTracking(200, true), 1.0 / 3, 1e-12);
+    EXPECT_NEAR(YNoteController::KeyTracking(10010, false), 0.5, 1e-12);
+    YNoteController note;
+    note.Value.AsFloat.Value = 0.2;
+    note.MaxValue.AsFloat.Value = 0.8;
+    EXPECT_NEAR(note.KeyTrackingValue(200), 0.4, 1e-12);
+    EXPECT_DOUBLE_EQ(note.KeyTrackingValue(note10), 0.2);
 }
 }

@@ -187,6 +187,9 @@ TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
     ASSERT_GE(modelId, 0);
     ASSERT_GE(eqId, 0);
     Changes->Clear();
+    // The automation may have left the plug-in bypassed (its bypass parameter moved with the
+    // others); the effect has to run to take the update.
+    Core->SetBypass(false);
     AddPoint(ParamID(modelId), 17, ListValue(model, Effect->GetModelCount()));
     AddPoint(ParamID(eqId), 30, 1.0);
     long block = warmUp + blocks;

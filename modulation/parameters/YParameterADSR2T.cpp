@@ -1,0 +1,137 @@
+#include "modulation/parameters/YParameterADSR2T.h"
+
+#include "foundation/text/YStringFormatter.h"
+#include "foundation/text/YUnitTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+enum Kind
+{
+    Time,
+    Gain,
+    Percent,
+    Shape,
+    Rate
+};
+
+Kind KindOf(int i)
+{
+    if (i <= 6)
+        return Time;
+    if (i == 7 || i == 9)
+        return Gain;
+    if (i <= 12)
+        return Percent;
+    if (i <= 17)
+        return Shape;
+    return Rate;
+}
+
+const char* const Names[21] = {
+    "Delay",       "Attack",        "Hold",       "Decay",   "Release",      "Tremolo fade-in", nullptr,
+    "Sustain",     "Smoothing",     "Hold level", "Tremolo", nullptr,        nullptr,           "Attack shape",
+    "Decay shape", "Release shape", nullptr,      nullptr,   "Tremolo rate", nullptr,           nullptr};
+}
+
+template <class B>
+double YParameterADSR2T<B>::ValueOf(int i, double x)
+{
+    switch (KindOf(i))
+    {
+        case Time: return 10 * x * x * x * x;
+        case Shape: return 2 * x - 1;
+        case Rate: return -2 + 4 * x;
+        default: return x;
+    }
+}
+
+template <class B>
+double YParameterADSR2T<B>::Normalise(int i, double v)
+{
+    switch (KindOf(i))
+    {
+        case Time: return std::pow(std::max(v, 0.0) / 10, 0.25);
+        case Shape: return (v + 1) / 2;
+        case Rate: return (v + 2) / 4;
+        default: return v;
+    }
+}
+
+template <class B>
+YString YParameterADSR2T<B>::Text(int i, double v)
+{
+    switch (KindOf(i))
+    {
+        case Time: return FormatMilliseconds(v);
+        case Gain: return FormatDecibels(v);
+        case Rate: return FormatFrequency(std::pow(10.0, v));
+        default: return FormatPercents(v);
+    }
+}
+
+template <class B>
+void YParameterADSR2T<B>::SetParameter(int i, bool fromProcessing, double x)
+{
+    if (i < 0 || i >= SubCount)
+        return;
+    {
+        typename B::FamilyLock guard(*this);
+        this->Object->Values[i] = ValueOf(i, x);
+        this->Object->Compute();
+    }
+    this->AfterSet(fromProcessing);
+}
+
+template <class B>
+double YParameterADSR2T<B>::GetParameter(int i)
+{
+    return i >= 0 && i < SubCount ? Normalise(i, this->Object->Values[i]) : 0;
+}
+
+template <class B>
+double YParameterADSR2T<B>::GetParameterDefaultValue(int i)
+{
+    static const YADSR defaults;
+    return i >= 0 && i < SubCount ? Normalise(i, defaults.Values[i]) : 0;
+}
+
+template <class B>
+YString YParameterADSR2T<B>::GetParameterName(int i)
+{
+    if (i < 0 || i >= SubCount)
+        return YString();
+    if (Names[i])
+        return Names[i];
+    return (YStringFormatter("Reserved {0}") << i).GetResult();
+}
+
+template <class B>
+YString YParameterADSR2T<B>::GetParameterValueName(int i)
+{
+    return i >= 0 && i < SubCount ? Text(i, this->Object->Values[i]) : YString();
+}
+
+template <class B>
+YString YParameterADSR2T<B>::GetParameterValueNameFrom01(int i, double x)
+{
+    return i >= 0 && i < SubCount ? Text(i, ValueOf(i, x)) : YString();
+}
+
+template <class B>
+double YParameterADSR2T<B>::ParseParameterValueName(int i, const YString& text)
+{
+    const double n = text.ToDouble();
+    switch (KindOf(i))
+    {
+        case Time: return std::pow(std::max(n * 0.001, 0.0) / 10, 0.25);
+        case Gain: return std::pow(10.0, n * 0.05);
+        case Shape: return (n / 100 + 1) / 2;
+        case Rate: return n > 0 ? (std::log10(n) + 2) / 4 : 0.0;
+        default: return n / 100;
+    }
+}
+
+template class YParameterADSR2T<YParameterSpecialBase<YADSR>>;

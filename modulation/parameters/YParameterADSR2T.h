@@ -1,0 +1,29 @@
+// The 21 automation parameters of an effect's full ADSR envelope, one per value of the envelope's
+// value array: times (10 x^4 seconds), sustain and hold level (gain, shown in decibels), smoothing,
+// tremolo and further levels, curve shapes (-1..1) and rates (log10 Hz, -2..2).
+#pragma once
+
+#include "dsp/envelopes/YADSR.h"
+#include "modulation/parameters/YParameterSpecialBase.h"
+
+template <class B>
+class YParameterADSR2T : public B
+{
+public:
+    static constexpr int SubCount = 21;
+
+    void SetParameter(int i, bool fromProcessing, double x) override;
+    double GetParameter(int i) override;
+    double GetParameterDefaultValue(int i) override;
+    YString GetParameterName(int i) override;
+    YString GetParameterValueName(int i) override;
+    YString GetParameterValueNameFrom01(int i, double x) override;
+    double ParseParameterValueName(int i, const YString& text) override;
+    bool IsParameterContinuous(int) override { return false; }
+
+    static double ValueOf(int i, double x);
+    static double Normalise(int i, double v);
+    static YString Text(int i, double v);
+};
+
+extern template class YParameterADSR2T<YParameterSpecialBase<YADSR>>;
