@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class YAudioPlugin;
+struct YXMLStoreContext;
 
 class YController
 {
@@ -17,6 +18,21 @@ public:
     YController();
     YController(const YController&) = delete;
     YController& operator=(const YController&) = delete;
+
+    // The record's attributes in its "Controller" element (modulation/controllers).
+    void Store(YXMLStoreContext& context);
+    // The target index again from the stored identifier; -1 when the plug-in has no such parameter.
+    void RebindParameter();
+    // Whether an event of the channel (1 to 16) and the controller number drives the record.
+    bool Matches(int channel, int controller) const;
+    // The target's value for a controller value v in 0..1.
+    double MapValue(double v) const;
+    // Whether every field but Enabled holds the value of a new record.
+    bool IsAtDefaults() const;
+    // The records as elements prefix + number (from first); a disabled record leaves none unless
+    // its fields were changed, and a missing element disables its record.
+    static void StoreList(YXMLStoreContext& context, YController* const* records, int count, const char* prefix,
+                          int first);
 
     YPluginParameter Enabled;
     int32_t index = 0; // host index of the target
@@ -38,6 +54,15 @@ public:
     YNoteController(const YNoteController&) = delete;
     YNoteController& operator=(const YNoteController&) = delete;
 
+    void Store(YXMLStoreContext& context);
+    void RebindParameter();
+    bool IsAtDefaults() const;
+    bool ListensTo(int channel) const { return Channel == 0 || Channel == channel; }
+    // Key tracking of a key with the pitch bend in semitones (the key's frequency in the
+    // framework's tuning, key 60 at 523.25 Hz).
+    double KeyTrackingValue(int key, double bendSemitones) const;
+    static void StoreList(YXMLStoreContext& context, YNoteController* const* records, int count, const char* prefix,
+                          int first);
     // The key-tracking position of a note's frequency in Hz: (f - 20) / 19980, or on a log scale
     // (log10 f - log10 20) / 3, kept in 0..1 (notes below 20 Hz and bends above 20 kHz included).
     static double KeyTracking(double frequency, bool logarithmic);

@@ -97,6 +97,7 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
         PresetTriggers[i].InitFloat(triggerNames[i], "", "", "", nullptr, 0.0, 1.0, 0.0);
         PresetTriggers[i].Flags &= ~YPluginParameter::FlagRandomized;
     }
+    CreateMultiParametersAndControllers();
 }
 
 YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter()
@@ -196,6 +197,13 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
             Modulators->Attach(*this);
             RegisterLFOAutomation();
         }
+
+        // The multiparameters, the controllers and the arpeggiator.
+        for (auto& multi : MultiParameters)
+            InitMultiParameterPresets(*multi);
+        RegisterMultiParameterAutomation();
+        RegisterControllerAutomation();
+        RegisterArpAutomation();
 
         // 10.–11. The plug-in's preset library and the preset triggers after every other adapter.
         if (PresetTriggerAvailable)
@@ -435,6 +443,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnEffectParametersChanged(YPluginHo
         plugin->RebuildDynamicAutomation();
         plugin->BuildParameterTable();
         plugin->RevalidateModulatorTargets();
+        plugin->RevalidateMultiParameterTargets();
     }
     plugin->ConnectAllAdapters();
 }
@@ -472,6 +481,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
         RunEffectUpdate();
     RunPresetSteps();
     SendEffectChanges();
+    RefreshMultiParameterControls();
     // The modulators' waves and detectors are rebuilt here, never on the audio thread.
     if (Modulators)
         Modulators->ApplyPendingChanges();

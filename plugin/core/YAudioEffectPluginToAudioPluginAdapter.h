@@ -10,6 +10,9 @@
 #include "dsp/meters/YPluginMeters.h"
 #include "foundation/events/YEvent.h"
 #include "foundation/containers/YVector2DT.h"
+#include "modulation/arp/YArp.h"
+#include "modulation/multi/YMultiParameter.h"
+#include "modulation/targets/YController.h"
 #include "modulation/lfo/YModulatorSet.h"
 #include "plugin/base/YAudioPlugin.h"
 #include "plugin/base/YOnItemParams.h"
@@ -173,6 +176,40 @@ public:
     virtual void AfterRandomization();
     void GenerateSubSystemRandomSettings();
 
+    // ---- Multiparameters, MIDI controllers and the arpeggiator ----
+
+    static constexpr int MultiParameterCount = 2;
+    static constexpr int ControllerCount = 32;
+    static constexpr int NoteControllerCount = 32;
+
+    YMultiParameter& GetMultiParameter(int i) { return *MultiParameters[i]; }
+    YController& GetController(int i) { return *Controllers[i]; }
+    YNoteController& GetNoteController(int i) { return *NoteControllers[i]; }
+    // The arpeggiator; the product creates none, and every use is skipped while there is none.
+    YArp* GetArp() const { return Arp.get(); }
+    // Gives the plug-in an arpeggiator before initialisation (its parameters join the host's then).
+    void SetArp(std::unique_ptr<YArp> arp);
+
+    // Host parameters of the multiparameters, the controllers and the arpeggiator.
+    void RegisterMultiParameterAutomation();
+    void RegisterControllerAutomation();
+    void RegisterArpAutomation();
+    void InitMultiParameterPresets(YMultiParameter& multi);
+    // Default MIDI controllers for the multiparameters of the preset selector.
+    void AssignDefaultControllers();
+    // Binds the multiparameters, controllers and note controllers again after the parameter list
+    // changed (under the three locks).
+    void RevalidateMultiParameterTargets();
+    void DetachMultiParameterEditors();
+    // Refreshes the controls of multiparameters whose value the smoothing moved (main thread).
+    void RefreshMultiParameterControls();
+    // The held notes that the note controllers counted (audio thread).
+    int32_t GetNoteControllerHeldCount() const { return NoteControllerHeldNotes; }
+
+    // MIDI: the arpeggiator takes the notes while it runs.
+    void ProcessNotePerform(YMIDINoteEvent* event, bool callNote) override;
+    void ProcessSustainPerform(int32_t sampleOffset, int channel, bool down, double position) override;
+
     // ---- Modulators (main thread unless stated) ----
 
     // The plug-in's modulators; null while the plug-in has none (ModulatorCount 0).
@@ -255,6 +292,36 @@ public:
     YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter> PresetManager;
 
 protected:
+    // ---- Multiparameters, MIDI controllers and the arpeggiator (the core's part) ----
+
+    // Made with the plug-in: two multiparameters and the 32 + 32 controller records.
+    void CreateMultiParametersAndControllers();
+    // Processing set-up: sample rates, smoothed values, the arpeggiator and the note count.
+    void InitMultiParameterProcessing();
+    // The transition checks of a block; true when a motion runs (audio thread).
+    bool CheckMultiParameterTransitions();
+    // One sub-block: the multiparameters step, the arpeggiator plays (audio thread).
+    void StepMultiParametersAndArp(int frames);
+    // The controller assignments on a controller value v 0..1 of channel 1 to 16.
+    void ApplyControllerAssignments(int channel, int controller, double value);
+    // The velocity assignments and the note controllers on a note.
+    void ApplyNoteAssignments(YMIDINoteEvent* event);
+    // Pitch bend moves the key tracking of the last key while notes are held.
+    void ReapplyKeyTracking(int channel);
+    void StoreControllerSettings(YXMLStoreContext& context, bool includeControllers);
+    void StoreMultiParameterSettings(YXMLStoreContext& context);
+    void StoreArpSettings(YXMLStoreContext& context);
+    // Every multiparameter back to its defaults; an enabled arpeggiator takes a random preset.
+    void RandomizeMultiParametersAndArp();
+
+    std::unique_ptr<YMultiParameter> MultiParameters[MultiParameterCount];
+    std::unique_ptr<YController> Controllers[ControllerCount];
+    std::unique_ptr<YNoteController> NoteControllers[NoteControllerCount];
+    std::unique_ptr<YArp> Arp;
+    // Note controllers' held notes and the last key that drove key tracking (audio thread).
+    int32_t NoteControllerHeldNotes = 0;
+    int32_t LastTrackedKey = -1;
+
     // Host call-backs of the effect (kinds 4 to 7), found through the host's value slot 0.
     static void OnDestroyTemporaryAdapters(YPluginHost* host, int64_t code, YPluginMessage* message);
     static void OnEffectParametersChanged(YPluginHost* host, int64_t code, YPluginMessage* message);

@@ -24,6 +24,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t sampl
     try
     {
         YAudioPlugin::ProcessMIDIController(sampleOffset, channel, controller, position, value);
+        ApplyControllerAssignments(channel + 1, controller, value);
         ApplyPresetSwitch(channel + 1, controller, value);
     }
     catch (const YException&)
@@ -41,6 +42,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(YMIDINoteEvent* e
     try
     {
         YAudioPlugin::ProcessAftertouch(event);
+        ApplyControllerAssignments(event->Channel + 1, AftertouchController, event->Value);
         ApplyPresetSwitch(event->Channel + 1, AftertouchController, event->Value);
     }
     catch (const YException&)
@@ -58,7 +60,9 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t sampleOffs
     try
     {
         YAudioPlugin::ProcessPitchBend(sampleOffset, channel, position, value);
+        ApplyControllerAssignments(channel + 1, PitchBendController, (value + 1.0) / 2.0);
         ApplyPresetSwitch(channel + 1, PitchBendController, (value + 1.0) / 2.0);
+        ReapplyKeyTracking(channel + 1);
     }
     catch (const YException&)
     {
@@ -74,6 +78,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent* event)
     try
     {
         YAudioPlugin::ProcessNote(event);
+        ApplyNoteAssignments(event);
         // A note on the switch controller's velocity number steps to the next preset.
         const bool on = event->Kind == YMIDINoteEvent::NoteOn;
         const int channel = event->Channel + 1;

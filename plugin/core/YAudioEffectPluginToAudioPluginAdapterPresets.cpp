@@ -92,6 +92,7 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset()
         settings.SetAttribute("CurrentPresetName", "");
         YXMLStoreContext context{false, &settings};
         StoreSettings(context);
+        AssignDefaultControllers();
         CurrentActivePresetIndex = index;
         CurrentActivePresetName = ActivePresets[index].Key;
         EditMode = false;
@@ -167,9 +168,26 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart(bool al
                      });
 }
 
-// The product's multiparameters join with the modulation objects; until then there is nothing
-// to randomise here.
-void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParameters(double) {}
+// Every named multiparameter takes a random value and moves its targets; processing starts from
+// the new values.
+void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParameters(double amount)
+{
+    RunRandomization(*this, "YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParameters",
+                     [&]
+                     {
+                         for (auto& multi : MultiParameters)
+                         {
+                             if (multi->Name.IsEmpty())
+                                 continue;
+                             multi->Value.Randomize(true, amount);
+                             // Processing starts from the new value: the targets take it now.
+                             multi->CurrentValue = YLoadValue(multi->Value.AsFloat.Value);
+                             multi->ApplyValue(true);
+                         }
+                         InitProcessing();
+                         Reinitialized.store(true);
+                     });
+}
 
 // One draw decides between randomising the modulators and switching them off.
 void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomLFOSettings()
@@ -182,8 +200,19 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomLFOSettings()
 
 void YAudioEffectPluginToAudioPluginAdapter::GenerateSubSystemRandomSettings()
 {
-    if (InputChannelNames.GetCount() > 0)
-        GenerateRandomLFOSettings();
+    try
+    {
+        if (InputChannelNames.GetCount() > 0)
+            GenerateRandomLFOSettings();
+        RandomizeMultiParametersAndArp();
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("GenerateSubSystemRandomSettings"));
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::AfterRandomization()

@@ -114,6 +114,8 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     // 4. The modulators at the processing rate (the processing lock is held here).
     if (Modulators)
         Modulators->InitProcessing(SampleRate, maxFrames);
+    // 4. The multiparameters, the arpeggiator and the note controllers start clean.
+    InitMultiParameterProcessing();
 }
 
 // ---- The block road ----
@@ -122,6 +124,8 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(const YAudioB
 {
     // Modulators and multiparameter transitions shorten the sub-blocks while they run.
     ModulationActive = Modulators && Modulators->IsActive();
+    if (CheckMultiParameterTransitions())
+        ModulationActive = true;
     const int32_t limit = ModulationActive ? ModulationBlockSize : INT32_MAX;
     MaxSubBlockLength = std::min(limit, EffectBlockLimit);
     InterpolationBlockLength = ModulationBlockSize;
@@ -244,6 +248,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(const YAudioBl
         modulation.Context = &Context;
         Modulators->Evaluate(modulation);
     }
+    StepMultiParametersAndArp(frames);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(const YAudioBlockView& block)

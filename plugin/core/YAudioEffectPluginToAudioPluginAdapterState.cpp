@@ -258,14 +258,24 @@ bool YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YXMLStoreCont
                     [&]
                     {
                         StoreWithDefault(element, storing, "NoteControllersEnabled", NoteControllersEnabled, false);
-                        if (storing || PresetOperationDepth == 0 || !DoNotLoadFromPresets)
+                        const bool controllers = storing || PresetOperationDepth == 0 || !DoNotLoadFromPresets;
+                        if (controllers)
                             StoreWithDefault(element, storing, "ControllersEnabled", ControllersEnabled, true);
+                        // 19.–20. The assignments themselves.
+                        StoreControllerSettings(context, controllers);
                     });
+
+            // 21. Multiparameters.
+            RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreMultiParameters",
+                    [&] { StoreMultiParameterSettings(context); });
 
             // 22. Active presets.
             if (ActivePresetsAvailable)
                 RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreActivePresets",
                         [&] { StoreActivePresets(element, storing); });
+
+            // 23. The arpeggiator, when the plug-in has one.
+            RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreArp", [&] { StoreArpSettings(context); });
 
             // 24. The current preset of the plug-in's presets.
             RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings",

@@ -102,6 +102,8 @@ YRecordingEffect* YRecordingEffect::Last = nullptr;
 void YRecordingMIDIProcessor::ProcessNote(YMIDINoteEvent* event)
 {
     Values.push_back(event->Value);
+    if (event->Kind == YMIDINoteEvent::NoteOn)
+        Keys.push_back(event->Key);
 }
 
 bool YRecordingMIDIProcessor::ProcessMIDIController(int32_t sampleOffset, int channel, int controller, double position,

@@ -62,6 +62,7 @@ public:
 
     std::vector<double> Values;   // velocities, controller values, bends in arrival order
     std::vector<int> Controllers; // controller numbers in arrival order
+    std::vector<int> Keys;        // keys of the note-ons in arrival order
 };
 
 class YRecordingEffect : public YAudioEffectPlugin

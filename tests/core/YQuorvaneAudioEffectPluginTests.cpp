@@ -67,18 +67,23 @@ TEST(YQuorvaneAudioEffectPlugin, InitialisesBusesNamesAndOrderFromTheProductEffe
             continue;
         expected.push_back(d.Name);
     }
+    // The modulators' parameters follow the effect's, then the multiparameters' and the
+    // controllers'; the two preset triggers come after them, and only the multiparameters' speeds
+    // (order 80501) come later still.
     const int effectCount = int(expected.size());
     constexpr int ModulatorParameters = 280;
-    expected.push_back("Preset trigger - previous");
-    expected.push_back("Preset trigger - next");
-    ASSERT_EQ(plugin->GetParameterCount(), int(expected.size()) + ModulatorParameters);
-    for (int i = 0; i < int(expected.size()); ++i)
-    {
-        const int index = i < effectCount ? i : i + ModulatorParameters;
-        EXPECT_EQ(plugin->GetParameterName(index), expected[size_t(i)]) << i;
-    }
+    ASSERT_GT(plugin->GetParameterCount(), effectCount + ModulatorParameters + 2);
+    for (int i = 0; i < effectCount; ++i)
+        EXPECT_EQ(plugin->GetParameterName(i), expected[size_t(i)]) << i;
     EXPECT_EQ(plugin->GetParameterID(effectCount), YString("LFO 1 - Enabled"));
     EXPECT_EQ(plugin->GetParameterID(effectCount + 140), YString("LFO 2 - Enabled"));
+    EXPECT_EQ(plugin->GetParameterID(effectCount + ModulatorParameters), YString("MultiParameter 1"));
+    const int speeds = YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount;
+    const int triggers = plugin->GetParameterCount() - speeds - 2;
+    EXPECT_EQ(plugin->GetParameterName(triggers), YString("Preset trigger - previous"));
+    EXPECT_EQ(plugin->GetParameterName(triggers + 1), YString("Preset trigger - next"));
+    for (int i = triggers + 2; i < plugin->GetParameterCount(); ++i)
+        EXPECT_EQ(plugin->GetParameterName(i), YString("Speed")) << i;
 
     EXPECT_GE(FindParameter(*plugin, "Slow/fast switch"), 0);
     EXPECT_EQ(plugin->DefaultSettings.GetName(), YString("DefSettings"));
@@ -90,16 +95,19 @@ TEST(YQuorvaneAudioEffectPlugin, AutomationFollowsGroupsOrderAndTypes)
 {
     auto plugin = MakeRecordingPlugin();
     ASSERT_NE(plugin, nullptr);
-    // Level has order 800: behind everything raised to 711, the modulators' 280 parameters and the
-    // preset triggers included.
-    const char* names[] = {
-        "Mode", "Enabled", "Outer", "Inner", "Nested", "Extra", "Preset trigger - previous", "Preset trigger - next",
-        "Level"};
-    constexpr int ModulatorParameters = 280;
-    ASSERT_EQ(plugin->GetParameterCount(), 9 + ModulatorParameters);
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(plugin->GetParameterName(i < 6 ? i : i + ModulatorParameters), YString(names[i])) << i;
+    // Level has order 800: behind everything raised to 711, the modulators', multiparameters' and
+    // controllers' parameters and the preset triggers included; only the multiparameters' speeds
+    // (80501) come later.
+    const char* names[] = {"Mode", "Enabled", "Outer", "Inner", "Nested", "Extra"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(plugin->GetParameterName(i), YString(names[i])) << i;
     EXPECT_EQ(plugin->GetParameterID(6), YString("LFO 1 - Enabled"));
+    const int count = plugin->GetParameterCount();
+    const char* last[] = {"Preset trigger - previous", "Preset trigger - next", "Level", "Speed", "Speed"};
+    ASSERT_GT(count, 11 + 280);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(plugin->GetParameterName(count - 5 + i), YString(last[i])) << i;
+    const int level = count - 3;
     // The nested group's prefix joins the outer one; parameters after a group carry its prefix.
     EXPECT_EQ(plugin->GetParameterID(3), YString("Outer - Inner"));
     EXPECT_EQ(plugin->GetParameterID(4), YString("Outer - Nested - Nested"));
@@ -127,7 +135,7 @@ TEST(YQuorvaneAudioEffectPlugin, AutomationFollowsGroupsOrderAndTypes)
     plugin->SetParameter(outer, false, 0.2);
     EXPECT_FALSE(YRecordingEffect::Last->OuterSwitch);
     EXPECT_EQ(plugin->GetParameterValueName(outer), YString("Off"));
-    EXPECT_NEAR(plugin->GetParameterDefaultValue(8 + ModulatorParameters), 0.5, 1e-12);
+    EXPECT_NEAR(plugin->GetParameterDefaultValue(level), 0.5, 1e-12);
 }
 
 // Hosts announce each parameter's steps and default from these answers: they follow the kind

@@ -1,0 +1,169 @@
+// The MIDI controller and note-controller records at run time and in the settings: their
+// attributes, the lists of 32 records, the binding by parameter identifier, the controller
+// mapping and the key tracking.
+#include "foundation/text/YStringFormatter.h"
+#include "modulation/store/YModulationAttributes.h"
+#include "modulation/targets/YController.h"
+#include "modulation/targets/YLFOParameter.h"
+#include "modulation/targets/YModulationRange.h"
+#include "plugin/base/YAudioPlugin.h"
+#include "streams/xml/YXMLStoreContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// A switch definition with a default.
+void StoreSwitchDefinition(YXMLStoreContext& context, const char* name, YPluginParameter& definition)
+{
+    bool value = YLoadValue(definition.AsSwitch.Value);
+    YModulationAttributes::StoreSwitch(context, name, value, false);
+    if (!context.Storing)
+        YStoreValue(definition.AsSwitch.Value, value);
+}
+
+// A value 0..1 with a default; loaded values are clamped.
+void StoreUnitDefinition(YXMLStoreContext& context, const char* name, YPluginParameter& definition, double defaultValue)
+{
+    double value = YLoadValue(definition.AsFloat.Value);
+    YModulationAttributes::StoreDouble(context, name, value, defaultValue);
+    if (context.Storing)
+        return;
+    value = std::min(std::max(value, 0.0), 1.0);
+    YStoreValue(definition.AsFloat.Value, value);
+    definition.AppliedValue = value;
+}
+
+// "ParameterName" is always written; loading binds the record to the identifier.
+void StoreTarget(YXMLStoreContext& context, YString& name, int32_t& index, YAudioPlugin* plugin)
+{
+    if (context.Storing)
+    {
+        context.Element->SetAttribute("ParameterName", name);
+        return;
+    }
+    name = context.Element->GetAttributeWithDefault("ParameterName", YString());
+    index = plugin && !name.IsEmpty() ? YLFOParameter::FindTarget(*plugin, name) : -1;
+}
+
+template <class Record>
+void StoreRecords(YXMLStoreContext& context, Record* const* records, int count, const char* prefix, int first)
+{
+    YXmlItem& element = *context.Element;
+    for (int i = 0; i < count; ++i)
+    {
+        Record& record = *records[i];
+        const YString name = YString(prefix) + YString::FromInteger(first + i);
+        if (context.Storing)
+        {
+            element.RemoveSubItems(name);
+            // A disabled record that a host or the editor changed keeps its values too.
+            if (!YLoadValue(record.Enabled.AsSwitch.Value) && record.IsAtDefaults())
+                continue;
+            YXMLStoreContext inner{true, element.AddSubItem(name)};
+            record.Store(inner);
+            continue;
+        }
+        YXmlItem* child = element.FindSubItem(name);
+        if (child == nullptr)
+        {
+            YStoreValue(record.Enabled.AsSwitch.Value, false);
+            continue;
+        }
+        YXMLStoreContext inner{false, child};
+        record.Store(inner);
+    }
+}
+}
+
+// ---- MIDI controllers ----
+
+void YController::Store(YXMLStoreContext& context)
+{
+    StoreSwitchDefinition(context, "Enabled", Enabled);
+    StoreTarget(context, ParameterName, index, Owner);
+    StoreUnitDefinition(context, "Value", Value, 0.0);
+    StoreUnitDefinition(context, "MaxValue", MaxValue, 0.0);
+    StoreUnitDefinition(context, "Range", Range, 1.0);
+    YModulationAttributes::StoreInt(context, "Channel", Channel, 0);
+    YModulationAttributes::StoreInt(context, "Controller", Controller, 1);
+    YModulationAttributes::StoreIntAlways(context, "FullRange", FullRange, RangeUpOnly);
+    StoreSwitchDefinition(context, "Invert", Invert);
+}
+
+bool YController::IsAtDefaults() const
+{
+    return YLoadValue(Value.AsFloat.Value) == 0.0 && YLoadValue(MaxValue.AsFloat.Value) == 1.0 &&
+           YLoadValue(Range.AsFloat.Value) == 1.0 && !YLoadValue(Invert.AsSwitch.Value) && FullRange == RangeInterval &&
+           Channel == 0 && Controller == 1 && ParameterName.IsEmpty();
+}
+
+// A record without a target name is bound to nothing (not to the first parameter).
+void YController::RebindParameter()
+{
+    index = Owner && !ParameterName.IsEmpty() ? YLFOParameter::FindTarget(*Owner, ParameterName) : -1;
+}
+
+bool YController::Matches(int channel, int controller) const
+{
+    return YLoadValue(Enabled.AsSwitch.Value) && (Channel == 0 || Channel == channel) && Controller == controller;
+}
+
+double YController::MapValue(double v) const
+{
+    return ApplyModulationRange(YLoadValue(Value.AsFloat.Value), YLoadValue(MaxValue.AsFloat.Value),
+                                YLoadValue(Range.AsFloat.Value), FullRange, YLoadValue(Invert.AsSwitch.Value),
+                                2.0 * v - 1.0);
+}
+
+void YController::StoreList(YXMLStoreContext& context, YController* const* records, int count, const char* prefix,
+                            int first)
+{
+    StoreRecords(context, records, count, prefix, first);
+}
+
+// ---- Note controllers ----
+
+void YNoteController::Store(YXMLStoreContext& context)
+{
+    StoreSwitchDefinition(context, "Enabled", Enabled);
+    StoreTarget(context, ParameterName, index, Owner);
+    YXmlItem& element = *context.Element;
+    if (context.Storing)
+        element.SetAttribute("Mode", NoteControllerModeNames.GetName(Mode));
+    else
+    {
+        const YAttribute* mode = element.FindAttribute("Mode");
+        Mode = mode ? ParseNoteControllerMode(mode->Value) : NoteControllerLogarithmic;
+        // The older form of the mode: key tracking, logarithmic or not.
+        if (const YAttribute* logarithmic = element.FindAttribute("Logarithmic"))
+            Mode = logarithmic->Value.ToInteger() != 0 ? NoteControllerLogarithmic : NoteControllerLinear;
+    }
+    YModulationAttributes::StoreInt(context, "Channel", Channel, 0);
+    YModulationAttributes::StoreInt(context, "Note", Note, 48);
+    StoreUnitDefinition(context, "Value", Value, 0.0);
+    StoreUnitDefinition(context, "MaxValue", MaxValue, 1.0);
+}
+
+bool YNoteController::IsAtDefaults() const
+{
+    return YLoadValue(Value.AsFloat.Value) == 0.0 && YLoadValue(MaxValue.AsFloat.Value) == 1.0 &&
+           Mode == NoteControllerLogarithmic && Channel == 0 && Note == 48 && ParameterName.IsEmpty();
+}
+
+void YNoteController::RebindParameter()
+{
+    index = Owner && !ParameterName.IsEmpty() ? YLFOParameter::FindTarget(*Owner, ParameterName) : -1;
+}
+
+double YNoteController::KeyTrackingValue(int key, double bendSemitones) const
+{
+    return KeyTrackingValue(std::pow(2.0, (key + bendSemitones - 60.0) / 12.0) * 523.2511306011972);
+}
+
+void YNoteController::StoreList(YXMLStoreContext& context, YNoteController* const* records, int count,
+                                const char* prefix, int first)
+{
+    StoreRecords(context, records, count, prefix, first);
+}

@@ -1,0 +1,425 @@
+#include "modulation/multi/YMultiParameter.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/text/YStringFormatter.h"
+#include "foundation/text/YUnitTexts.h"
+#include "foundation/threads/YLockGuard.h"
+#include "modulation/targets/YModulationNames.h"
+#include "modulation/targets/YModulationRange.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "streams/xml/YXMLStoreContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+YLock MultiParameterLock;
+
+namespace
+{
+// Clears a flag when the scope ends, also when an exception passes.
+class YFlagScope
+{
+public:
+    explicit YFlagScope(bool& flag) : Flag(flag) { Flag = true; }
+    ~YFlagScope() { Flag = false; }
+    YFlagScope(const YFlagScope&) = delete;
+    YFlagScope& operator=(const YFlagScope&) = delete;
+
+private:
+    bool& Flag;
+};
+
+// Holds MultiParameterLock when it could be taken at once.
+class YTryLockScope
+{
+public:
+    explicit YTryLockScope(YLock& lock) : Lock(lock), Held(lock.Lock(0) == 0) {}
+    ~YTryLockScope()
+    {
+        if (Held)
+            Lock.Unlock();
+    }
+    YTryLockScope(const YTryLockScope&) = delete;
+    YTryLockScope& operator=(const YTryLockScope&) = delete;
+    bool IsHeld() const { return Held; }
+
+private:
+    YLock& Lock;
+    bool Held;
+};
+
+double Clamp01(double v)
+{
+    return std::min(std::max(v, 0.0), 1.0);
+}
+
+// The bank value of a position p in 0..count-1.
+double BankValue(const YMultiParameterParameter& link, double p, bool interpolate)
+{
+    const int i = std::max(0, std::min(int(std::floor(p)), YMultiParameterParameter::BankCapacity - 2));
+    const double f = p - i;
+    if (interpolate)
+        return link.Banks[i] * (1.0 - f) + link.Banks[i + 1] * f;
+    const int n =
+        std::min(int(std::floor(p)) + (p - std::floor(p) >= 0.5 ? 1 : 0), YMultiParameterParameter::BankCapacity - 1);
+    return link.Banks[std::max(n, 0)];
+}
+}
+
+YMultiParameter::YMultiParameter()
+{
+    InitDefinitions();
+    Reset();
+    YMultiParameterParameter& first = AddParameter();
+    first.Interpolate = true;
+    first.ParameterEnabled = false;
+    Presets.SetCurrentPresetRecord(&CurrentPreset);
+}
+
+YMultiParameter::~YMultiParameter() = default;
+
+void YMultiParameter::InitDefinitions()
+{
+    Enabled.InitSwitch("Enabled", "Enabled", YString(), false);
+    Value.InitFloat("Value", "Value", YString(), YString(), ValueDefinitionText, 0.0, 1.0, 0.5);
+    Value.ValueTextData = this;
+    Speed.InitFloat("Speed", "Speed", YString(), YString(), ValueTextMilliseconds, 0.0, 10.0, 0.2);
+    Speed.Curve = YPluginParameter::CurveSquared;
+    SwitchTime.InitFloat("Switch time", "Switch time", YString(), YString(), ValueTextMilliseconds, 0.0, 60.0, 1.0);
+    SwitchTime.Curve = YPluginParameter::CurveSquared;
+}
+
+void YMultiParameter::Reset()
+{
+    Truncate(1);
+    if (GetCount() > 0)
+    {
+        // The first link as a new one, disabled.
+        YMultiParameterParameter fresh;
+        fresh.Interpolate = true;
+        fresh.ValueBackup = -1.0;
+        Parameters[0]->CopyFrom(fresh);
+        Parameters[0]->ParameterEnabled = false;
+    }
+    SyncLinkDefinitions();
+    YStoreValue(Enabled.AsSwitch.Value, false);
+    CurrentValue = 0.5;
+    YStoreValue(Value.AsFloat.Value, 0.5);
+    Value.AsFloat.Default = 0.5;
+    Value.AppliedValue = 0.5;
+    YStoreValue(Speed.AsFloat.Value, 0.2);
+    YStoreValue(SwitchTime.AsFloat.Value, 1.0);
+    Mode = MultiParameterNormal;
+    ValueMode = MultiParameterPercents;
+    Learning = false;
+    Moving = false;
+    Position = 0.0;
+    Direction = 1.0;
+    TextBusy = false;
+    ApplyBusy = false;
+    BankCount = 4;
+    Name.Clear();
+    Group.Clear();
+    HelpText.Clear();
+    GUISize = true;
+    GUISameRow = false;
+}
+
+void YMultiParameter::DetachEditor() {}
+
+void YMultiParameter::SetBankCount(int count)
+{
+    BankCount = std::min(std::max(count, MinBankCount), MaxBankCount);
+}
+
+bool YMultiParameter::HasTargets() const
+{
+    return GetCount() > 1 || (GetCount() == 1 && Parameters[0]->ParameterEnabled);
+}
+
+// ---- Application ----
+
+void YMultiParameter::ActualiseLinkValues()
+{
+    YLockGuard guard(MultiParameterLock);
+    MirrorLinkDefinitions();
+}
+
+void YMultiParameter::ApplyValue(bool sendAutomation)
+{
+    if (Learning || ApplyBusy)
+        return;
+    YFlagScope busy(ApplyBusy);
+    double s;
+    if (Mode == MultiParameterSwitch || Mode == MultiParameterTrigger)
+        s = Position;
+    else
+    {
+        const double value = YLoadValue(Value.AsFloat.Value);
+        if (std::fabs(CurrentValue - value) < 1e-10 || std::fabs(YLoadValue(Speed.AsFloat.Value)) < 1e-20)
+            CurrentValue = value;
+        s = CurrentValue;
+    }
+    {
+        // A block holds the processing lock, under which nobody else holds this one: the audio
+        // thread always gets it at the first try and never waits.
+        if (MultiParameterLock.Lock(0) != 0)
+            MultiParameterLock.Lock(YWaitForever);
+        struct Release
+        {
+            ~Release() { MultiParameterLock.Unlock(); }
+        } release;
+        ApplyLocked(s);
+    }
+    if (sendAutomation && ValueAdapter)
+        ValueAdapter->SendAllAutomation();
+}
+
+void YMultiParameter::ApplyLocked(double s)
+{
+    if (Owner == nullptr)
+        return;
+    if (Mode == MultiParameterBanks)
+    {
+        const double p = s * (BankCount - 1);
+        for (YMultiParameterParameter* link : Parameters)
+            if (link->ParameterEnabled && link->index >= 0)
+                Owner->SetParameter(link->index, false, BankValue(*link, p, link->Interpolate));
+        return;
+    }
+    MirrorLinkDefinitions();
+    for (int i = 0; i < Parameters.GetCount(); ++i)
+    {
+        YMultiParameterParameter& link = *Parameters[i];
+        if (link.ParameterEnabled && link.index >= 0)
+            Owner->SetParameter(link.index, false, MapLink(i, 2.0 * s - 1.0));
+    }
+}
+
+void YMultiParameter::Press()
+{
+    if (!Moving)
+    {
+        Moving = true;
+        Direction = Position < 0.5 ? 1.0 : -1.0;
+    }
+    else if (Mode == MultiParameterSwitch)
+        Direction = -Direction;
+    else if (Mode == MultiParameterTrigger && Direction < 0.0)
+        Direction = 1.0;
+    YStoreValue(Value.AsFloat.Value, Mode == MultiParameterSwitch && Direction > 0.0 ? 1.0 : 0.0);
+}
+
+bool YMultiParameter::CheckTransition()
+{
+    if (Mode != MultiParameterSwitch && Mode != MultiParameterTrigger)
+        return false;
+    const bool up = Mode == MultiParameterSwitch && (Moving ? Direction > 0.0 : Position >= 0.5);
+    const bool low = YLoadValue(Value.AsFloat.Value) < 0.5;
+    if (up == low)
+        Press();
+    return Moving;
+}
+
+void YMultiParameter::Step(int frames)
+{
+    if (Learning || frames <= 0)
+        return;
+    YTryLockScope lock(MultiParameterLock);
+    if (!lock.IsHeld())
+        return;
+    if (Moving)
+    {
+        MirrorLinkDefinitions();
+        const double span = SampleRate * YLoadValue(SwitchTime.AsFloat.Value);
+        Position += span > 0.0 ? frames * Direction / span : Direction * 2.0;
+        if (Position < 0.0)
+        {
+            Position = 0.0;
+            Moving = false;
+        }
+        else if (Position > 1.0)
+        {
+            Position = 1.0;
+            if (Mode == MultiParameterTrigger)
+                Direction = -1.0;
+            else if (Mode == MultiParameterSwitch)
+                Moving = false;
+        }
+        ApplyValue(false);
+        return;
+    }
+    if (Mode == MultiParameterSwitch || Mode == MultiParameterTrigger)
+        return;
+    const double value = YLoadValue(Value.AsFloat.Value);
+    if (std::fabs(CurrentValue - value) < 1e-10)
+        return;
+    const double speed = YLoadValue(Speed.AsFloat.Value);
+    if (std::fabs(speed) >= 1e-20 && SampleRate > 0.0)
+    {
+        const double most = frames / (speed * SampleRate);
+        CurrentValue += std::min(std::max(value - CurrentValue, -most), most);
+    }
+    else
+        CurrentValue = value;
+    ApplyValue(false);
+    ValueChanged.store(true, std::memory_order_relaxed);
+}
+
+// ---- Texts ----
+
+double YMultiParameter::MapThroughFirstLink(double x)
+{
+    if (Mode == MultiParameterBanks || GetCount() == 0)
+        return x;
+    return MapLink(0, 2.0 * x - 1.0);
+}
+
+double YMultiParameter::InvertFirstLinkMapping(double target, double tolerance, double low, double high)
+{
+    double c = MapThroughFirstLink(low);
+    while (std::fabs(c - target) > tolerance && low < high - 1e-20)
+    {
+        const double mid = (low + high) / 2.0;
+        const double d = MapThroughFirstLink(mid);
+        if ((c < target) != (d > target))
+        {
+            low = mid;
+            c = d;
+        }
+        else
+            high = mid;
+    }
+    return low;
+}
+
+YString YMultiParameter::FormatValue()
+{
+    const double value = YLoadValue(Value.AsFloat.Value);
+    if (ValueMode == MultiParameterPercents)
+    {
+        if (Mode == MultiParameterBanks)
+            return YString::FromDouble(value * (BankCount - 1) + 1.0, 2);
+        return FormatPercents(value);
+    }
+    if (ValueMode == MultiParameterByFirstParameter && Owner && GetCount() > 0 && Parameters[0]->index >= 0)
+        return Owner->GetParameterValueName(Parameters[0]->index);
+    return YString();
+}
+
+YString& YMultiParameter::ValueDefinitionText(YString& result, YPluginParameter& record, const YString& text)
+{
+    auto* self = static_cast<YMultiParameter*>(record.ValueTextData);
+    if (self == nullptr)
+        return result = FormatPercents(YLoadValue(record.AsFloat.Value));
+    if (!text.IsEmpty())
+    {
+        self->SetValueFromText(text);
+        return result = YString();
+    }
+    const double x = YLoadValue(record.AsFloat.Value);
+    const int target = self->GetCount() > 0 ? self->Parameters[0]->index : -1;
+    const bool canAsk = self->Owner && target >= 0 && !self->TextBusy;
+    if (self->Mode == MultiParameterBanks)
+    {
+        if (self->ValueMode == MultiParameterPercents || !canAsk)
+            return result = YString::FromDouble((self->BankCount - 1) * x + 1.0, 2);
+        const YMultiParameterParameter& link = *self->Parameters[0];
+        const double value = BankValue(link, (self->BankCount - 1) * x, link.Interpolate);
+        YFlagScope busy(self->TextBusy);
+        return result = self->Owner->GetParameterValueNameFrom01(target, value);
+    }
+    if (self->ValueMode == MultiParameterPercents || (self->ValueMode == MultiParameterByFirstParameter && !canAsk))
+        return result = FormatPercents(x);
+    if (self->ValueMode == MultiParameterByFirstParameter)
+    {
+        YFlagScope busy(self->TextBusy);
+        return result = self->Owner->GetParameterValueNameFrom01(target, self->MapThroughFirstLink(x));
+    }
+    return result = YString();
+}
+
+void YMultiParameter::SetValueFromText(const YString& text)
+{
+    const int target = GetCount() > 0 ? Parameters[0]->index : -1;
+    double r;
+    if (Mode == MultiParameterBanks)
+    {
+        if (ValueMode == MultiParameterPercents)
+            r = BankCount > 1 ? (text.ToDouble() - 1.0) / (BankCount - 1) : 0.0;
+        else if (ValueMode == MultiParameterByFirstParameter && Owner && target >= 0)
+        {
+            const double t = Owner->ParseParameterValueName(target, text);
+            if (BankCount < 2)
+            {
+                ApplyValue(true);
+                return;
+            }
+            const YMultiParameterParameter& link = *Parameters[0];
+            bool found = false;
+            r = 0.0;
+            for (int i = 0; i + 1 < BankCount && !found; ++i)
+            {
+                const double a = link.Banks[i], b = link.Banks[i + 1];
+                if (t < std::min(a, b) - 1e-20 || t > std::max(a, b) + 1e-20)
+                    continue;
+                const double w = std::fabs(b - a) < 1e-20 ? 0.0 : (t - a) / (b - a);
+                r = (i + w) / (BankCount - 1);
+                found = true;
+            }
+            if (!found)
+            {
+                ApplyValue(true);
+                return;
+            }
+        }
+        else
+            return;
+    }
+    else if (ValueMode == MultiParameterPercents)
+        r = text.ToDouble() * 0.01;
+    else if (ValueMode == MultiParameterByFirstParameter && Owner && target >= 0)
+    {
+        const double t = Owner->ParseParameterValueName(target, text);
+        r = InvertFirstLinkMapping(t, 1e-10, 0.0, 1.0);
+        if (std::fabs(MapThroughFirstLink(r) - t) > 1e-8)
+            return;
+    }
+    else
+        return;
+    YStoreValue(Value.AsFloat.Value, Clamp01(r));
+    ApplyValue(true);
+}
+
+// ---- Presets ----
+
+bool YMultiParameter::SavePreset(YXmlItem& preset, int, YControl*, bool)
+{
+    YXMLStoreContext context{true, &preset};
+    Store(context);
+    return true;
+}
+
+bool YMultiParameter::LoadPreset(YXmlItem& preset, YControl*)
+{
+    try
+    {
+        if (Owner)
+        {
+            YLockGuard processing(Owner->ProcessingLock);
+            YXMLStoreContext context{false, &preset};
+            Store(context);
+        }
+        else
+        {
+            YXMLStoreContext context{false, &preset};
+            Store(context);
+        }
+        ApplyValue(true);
+        return true;
+    }
+    catch (const YException&)
+    {
+        return false;
+    }
+}

@@ -1,0 +1,128 @@
+// A multiparameter: one control of the plug-in (a knob or a switch button) that drives several
+// host parameters through its target links. Its value reaches the targets through each link's
+// shape and range (or, in Banks mode, through the links' bank tables); a switch or trigger
+// motion and a smoothing speed move the applied value over time. The plug-in core owns two,
+// changes them on the main thread under its processing lock and then MultiParameterLock, and
+// steps them per sub-block on the audio thread under the same locks.
+#pragma once
+
+#include "dsp/generators/YCurrentPreset.h"
+#include "foundation/threads/YLock.h"
+#include "modulation/targets/YParameterToEditContainer.h"
+#include "plugin/base/YAudioPlugin.h"
+#include "presets/YPresetManagerT.h"
+
+#include <atomic>
+#include <cstdint>
+
+class YControl;
+class YXmlItem;
+struct YXMLStoreContext;
+
+// Guards the links and the applied values of every multiparameter; the audio thread takes it
+// after the plug-in's processing lock.
+extern YLock MultiParameterLock;
+
+class YMultiParameter : public YParameterToEditContainer<YMultiParameterParameter>
+{
+public:
+    static constexpr int MinBankCount = 2;
+    static constexpr int MaxBankCount = YMultiParameterParameter::BankCapacity - 1;
+
+    YMultiParameter();
+    ~YMultiParameter() override;
+
+    // Back to one disabled target and the default settings.
+    void Reset();
+    void DetachEditor() override;
+
+    // Sends the applied value to every enabled target; sendAutomation reports Value to the host.
+    // Nothing while learning or while an application is already running.
+    void ApplyValue(bool sendAutomation);
+    // Copies the automatable values of links 2 to 4 into the links when they changed.
+    void ActualiseLinkValues();
+    // One press of the switch button (Switch and Trigger modes).
+    void Press();
+    // The transition check of a block: Switch and Trigger modes start or turn their motion when
+    // Value asks for it; answers whether a motion runs.
+    bool CheckTransition();
+    // One sub-block of n frames (audio thread): the motion or the smoothing moves on and the
+    // targets follow. MultiParameterLock is only tried: a block that finds it taken skips the
+    // step. Allocates nothing; a changed value raises ValueChanged for the main thread.
+    void Step(int frames);
+
+    // The knob's value text and its parsing.
+    YString FormatValue();
+    void SetValueFromText(const YString& text);
+    // The first link's mapping of a multiparameter value onto its target's value, and back.
+    double MapThroughFirstLink(double x);
+    double InvertFirstLinkMapping(double target, double tolerance, double low, double high);
+    // The value text of the Value definition (host displays of any value).
+    static YString& ValueDefinitionText(YString& result, YPluginParameter& record, const YString& text);
+
+    // Stores or loads the multiparameter: its attributes, then its targets.
+    void Store(YXMLStoreContext& context);
+    // The multiparameters as elements prefix + number (from first); one without an enabled
+    // target leaves none, and one whose element is missing is reset.
+    static void StoreList(YXMLStoreContext& context, YMultiParameter* const* list, int count, const char* prefix,
+                          int first);
+    // One link of this multiparameter: the shared attributes, then in Banks mode "Interpolate"
+    // and the bank table.
+    void StoreLink(YMultiParameterParameter& link, YXMLStoreContext& context);
+    // Loads an element into a separate multiparameter and swaps the result in under the plug-in's
+    // set-up and processing locks and MultiParameterLock, so that blocks never see a half-loaded
+    // one (the reorder of the editor's menu).
+    void LoadAside(const YXmlItem& element);
+    // Takes over the other multiparameter's settings and links (the other gets these links).
+    void SwapSettings(YMultiParameter& other);
+
+    // A bank count within 2..32.
+    void SetBankCount(int count);
+    int GetBankCount() const { return BankCount; }
+    // The automatable definitions of links 2 to 4 take the links' values (after a load).
+    void SyncLinkDefinitions();
+    // Whether every setting holds the value of a reset multiparameter.
+    bool IsAtDefaults() const;
+    // Whether the multiparameter drives anything: more than one link, or an enabled first one.
+    bool HasTargets() const;
+
+    YString Name;
+    YString Group;
+    YString HelpText;
+    bool GUISize = true;
+    bool GUISameRow = false;
+    double SampleRate = 0.0;
+    double CurrentValue = 0.5; // followed by the Normal and Banks modes
+    YPluginParameter Enabled;
+    YPluginParameter Value;
+    YPluginParameter Speed;
+    YPluginParameter SwitchTime;
+    YAudioPlugin::AutomationAdapter* ValueAdapter = nullptr; // the host parameter of Value
+    int32_t ValueMode = 0;                                   // YMultiParameterValueMode
+    bool Moving = false;
+    double Position = 0.0;
+    double Direction = 1.0;
+    int32_t Index = 0;
+    bool TextBusy = false;
+    bool ApplyBusy = false;
+    int32_t Mode = 0; // YMultiParameterMode
+    YCurrentPreset CurrentPreset;
+    YPresetManagerT<YMultiParameter> Presets;
+    // Raised on the audio thread when the smoothing moved the value; the main thread refreshes
+    // the value's controls and clears it.
+    std::atomic<bool> ValueChanged{false};
+
+    // The preset manager's operations on this object.
+    bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
+    bool LoadPreset(YXmlItem& preset, YControl* sender);
+
+private:
+    // The applied value's targets, under MultiParameterLock.
+    void ApplyLocked(double s);
+    void StoreTargets(YXMLStoreContext& context);
+    // "Parameter2Value" ... "Parameter4Range": the host parameters of links that do not exist.
+    void StoreMissingLinkDefinitions(YXMLStoreContext& context);
+    void InitDefinitions();
+
+    int32_t BankCount = 4;
+};
