@@ -248,7 +248,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(const YAudioBl
         modulation.Context = &Context;
         Modulators->Evaluate(modulation);
     }
-    StepMultiParametersAndArp(frames);
+    StepMultiParametersAndArp(block.GetFrameCount());
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(const YAudioBlockView& block)
