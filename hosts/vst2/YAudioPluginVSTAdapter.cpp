@@ -346,7 +346,8 @@ bool YAudioPluginVSTAdapter::setSpeakerArrangement(vst2::SpeakerArrangement* inp
 
 bool YAudioPluginVSTAdapter::IsHostParameter(vst2::Int32 index)
 {
-    return index >= 0 && index < Face->GetParameterCount();
+    // No plug-in once the adapter is being destroyed.
+    return Face && index >= 0 && index < Face->GetParameterCount();
 }
 
 void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
