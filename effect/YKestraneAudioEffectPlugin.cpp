@@ -50,7 +50,6 @@ void YKestraneAudioEffectPlugin::Construct()
 {
     ReadModelList();
     InitParameters();
-    LoadAmpPictures();
     EqSwitch = false;
     AmpSwitch = false;
     Information.Parameters = Parameters;
@@ -61,7 +60,7 @@ void YKestraneAudioEffectPlugin::Construct()
     ReloadEvent.AddHandler(this, &YKestraneAudioEffectPlugin::OnReloadIRs);
 }
 
-// The model count, names and pictures; a data file that cannot be read leaves no models.
+// The model count and names; a data file that cannot be read leaves no models.
 void YKestraneAudioEffectPlugin::ReadModelList()
 {
     try
@@ -77,18 +76,6 @@ void YKestraneAudioEffectPlugin::ReadModelList()
         LoadedModel.store(-1);
         for (int i = 1; i <= ModelCount; ++i)
             ModelNames.Add(index.GetAttributeWithDefault("ModelName" + YString::FromInteger(i), ""));
-        for (int i = 1; i <= ModelCount; ++i)
-        {
-            YBitmap& picture = AppendPicture(ModelPictures);
-            try
-            {
-                picture.LoadPNG(DataFile.OpenResource("Image" + YString::FromInteger(i)));
-            }
-            catch (const YException&)
-            {
-            }
-            DataFile.ReleaseResource();
-        }
     }
     catch (const YException& failure)
     {
@@ -97,9 +84,34 @@ void YKestraneAudioEffectPlugin::ReadModelList()
     }
 }
 
-// The amplifier pictures, each on its own: one that cannot be read stays empty.
-void YKestraneAudioEffectPlugin::LoadAmpPictures()
+const YList<YBitmap>& YKestraneAudioEffectPlugin::GetModelPictures()
 {
+    if (ModelPicturesRead)
+        return ModelPictures;
+    ModelPicturesRead = true;
+    // Each picture on its own: one that cannot be read stays empty.
+    YLockGuard loading(DataFileLock);
+    for (int i = 1; i <= ModelCount; ++i)
+    {
+        YBitmap& picture = AppendPicture(ModelPictures);
+        try
+        {
+            picture.LoadPNG(DataFile.OpenResource("Image" + YString::FromInteger(i)));
+        }
+        catch (const YException&)
+        {
+        }
+        DataFile.ReleaseResource();
+    }
+    return ModelPictures;
+}
+
+const YList<YBitmap>& YKestraneAudioEffectPlugin::GetAmpPictures()
+{
+    if (AmpPicturesRead)
+        return AmpPictures;
+    AmpPicturesRead = true;
+    // Each picture on its own: one that cannot be read stays empty.
     YModule* module = YGetModule();
     for (const char* name : AmpPictureResources)
     {
@@ -113,6 +125,7 @@ void YKestraneAudioEffectPlugin::LoadAmpPictures()
         {
         }
     }
+    return AmpPictures;
 }
 
 void YKestraneAudioEffectPlugin::ParameterChanged(int index)
@@ -167,6 +180,11 @@ void YKestraneAudioEffectPlugin::DesignEqualizer(YAudioFilters::Filter<double> (
 
 int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
 {
+    return SetUp(channels, sampleRate, Information.Context->ProvisionalSetup.load());
+}
+
+int YKestraneAudioEffectPlugin::SetUp(int channels, double sampleRate, bool deferLoad)
+{
     YLockGuard setup(Information.Context->SetupLock, YWaitForever);
     Guard guard;
     Lock(guard, YWaitForever);
@@ -212,6 +230,9 @@ int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
         LoadedModel.store(-1);
         LoadedRate.store(0.0);
     }
+    // A set-up at a rate the host has not given (an adapter's own before the host's set-up) leaves
+    // the reading to the next set-up, which usually brings another rate, or to a tail query.
+    LoadDeferred.store(deferLoad && !IsLoaded(Enum(Model), WantedRate.load()));
     LoadIRs();
     InstallPendingBank();
     PrepareRotors(Banks[CurrentBank.load()]);
@@ -252,6 +273,8 @@ int YKestraneAudioEffectPlugin::GetTail()
 {
     if (!(SampleRate > 0))
         return -1;
+    if (LoadDeferred.load())
+        FinishDeferredLoad();
     // The longest rotor response, at the rotors' rate, then the decay of the filters around them.
     int taps = 0;
     for (const IRSet& set : Banks[GetNewestBank()].Sets)
@@ -266,8 +289,20 @@ void YKestraneAudioEffectPlugin::ResetupProcessing()
     YLockGuard setup(Information.Context->SetupLock, YWaitForever);
     Guard guard;
     Lock(guard, YWaitForever);
-    SetupProcessing(ChannelCount, SampleRate);
+    SetUp(ChannelCount, SampleRate, LoadDeferred.load());
     Update();
+}
+
+void YKestraneAudioEffectPlugin::FinishDeferredLoad()
+{
+    YLockGuard setup(Information.Context->SetupLock, YWaitForever);
+    Guard guard;
+    Lock(guard, YWaitForever);
+    if (!LoadDeferred.exchange(false))
+        return;
+    LoadIRs();
+    InstallPendingBank();
+    PrepareRotors(Banks[CurrentBank.load()]);
 }
 
 void YKestraneAudioEffectPlugin::LoadIRs()
@@ -277,7 +312,7 @@ void YKestraneAudioEffectPlugin::LoadIRs()
         // Nothing to do (the usual case after a set-up that loaded already).
         const int model = Enum(Model);
         const double rate = WantedRate.load();
-        if (!(rate > 0) || IsLoaded(model, rate))
+        if (!(rate > 0) || LoadDeferred.load() || IsLoaded(model, rate))
             return;
         YLockGuard loading(DataFileLock);
         if (IsLoaded(model, rate))

@@ -378,6 +378,70 @@ TEST(KestraneEffect, LoadsTheSetsOfTheProcessingRate)
     EXPECT_EQ(effect->GetSet(Effect::HornRight).FrameCount, 16);
 }
 
+// A set-up at a rate the host has not given yet (an adapter's own) reads no sets: the next set-up
+// reads those of its rate, a tail query those of the provisional rate; what the host sees (tail,
+// output) stays that of set-ups that read at once.
+TEST(KestraneEffect, AProvisionalSetupLeavesTheReadingToTheNextSetupOrATailQuery)
+{
+    const auto provisional = [](Effect& effect, double rate)
+    {
+        effect.GetInformation().Context->ProvisionalSetup.store(true);
+        StartProcessing(effect, 2, rate);
+        effect.GetInformation().Context->ProvisionalSetup.store(false);
+    };
+    const auto burst = []
+    {
+        std::vector<std::vector<float>> channels(2, std::vector<float>(6000));
+        uint32_t seed = 11;
+        for (auto& channel : channels)
+            for (size_t i = 0; i < 3000; ++i)
+            {
+                seed = seed * 214013u + 2531011u;
+                channel[i] = float((seed >> 16) & 0x7fff) / 32768.0f - 0.5f;
+            }
+        return channels;
+    };
+    for (const double rate : {44100.0, 48000.0})
+    {
+        YKestraneTestData data;
+        auto direct = MakeImpulseEffect(data, 1, 1, 1500, 1600);
+        StartProcessing(*direct, 2, rate);
+        auto deferred = std::make_unique<Effect>(data.Write());
+        provisional(*deferred, 44100);
+        EXPECT_EQ(deferred->GetLoadedModel(), -1);
+        // A reload asked for meanwhile (a model change) reads nothing either.
+        SetEnum(*deferred, Effect::Model, 0);
+        EXPECT_EQ(deferred->GetLoadedModel(), -1);
+        StartProcessing(*deferred, 2, rate);
+        EXPECT_EQ(deferred->GetLoadedModel(), 0);
+        EXPECT_EQ(deferred->GetSet(Effect::HornLeft).Taps, direct->GetSet(Effect::HornLeft).Taps) << rate;
+        EXPECT_EQ(deferred->GetTail(), direct->GetTail()) << rate;
+        auto expected = burst(), rendered = burst();
+        Render(*direct, expected, 256);
+        Render(*deferred, rendered, 256);
+        EXPECT_EQ(rendered, expected) << rate;
+    }
+    {
+        // The tail query reads the provisional rate's sets; an economy change keeps them unread.
+        YKestraneTestData data;
+        auto direct = MakeImpulseEffect(data, 1, 1, 1500, 1600);
+        SetSwitch(*direct, Effect::Economy, false);
+        StartProcessing(*direct, 2, 44100);
+        auto deferred = std::make_unique<Effect>(data.Write());
+        provisional(*deferred, 44100);
+        SetSwitch(*deferred, Effect::Economy, false);
+        EXPECT_EQ(deferred->GetLoadedModel(), -1);
+        EXPECT_EQ(deferred->GetTail(), direct->GetTail());
+        EXPECT_EQ(deferred->GetLoadedModel(), 0);
+        EXPECT_EQ(deferred->GetSet(Effect::BassRight).Taps, 1500);
+        EXPECT_FALSE(deferred->IsChangingSets());
+        auto expected = burst(), rendered = burst();
+        Render(*direct, expected, 64);
+        Render(*deferred, rendered, 64);
+        EXPECT_EQ(rendered, expected);
+    }
+}
+
 TEST(KestraneEffect, GainTablesAreCentredOnOne)
 {
     struct Case
