@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -338,7 +341,8 @@ void YKestraneAudioEffectPlugin::LoadIRs()
         IRSet loaded[SetCount];
         const YString prefix = YString::FromInteger(model + 1);
         for (int s = 0; s < SetCount; ++s)
-            loaded[s].Load(DataFile, prefix + SetNames[s], rate);
+            loaded[s].Read(DataFile, prefix + SetNames[s], rate);
+        PrepareSets(loaded);
         // A model or rate that changed while reading is loaded by the request that changed it.
         if (Enum(Model) != model || IRSet::RoundRate(WantedRate.load()) != IRSet::RoundRate(rate))
             return;
@@ -380,6 +384,43 @@ void YKestraneAudioEffectPlugin::LoadIRs()
     {
         ReportSystemException(MakeSystemExceptionText("YKestraneAudioEffectPlugin::LoadIRs"));
     }
+}
+
+// The sets' layouts do not depend on each other: all but the first are prepared on threads of
+// their own meanwhile (here when no thread can be started). The first failure is thrown.
+void YKestraneAudioEffectPlugin::PrepareSets(IRSet (&sets)[SetCount])
+{
+    std::exception_ptr failures[SetCount];
+    const auto prepare = [&sets, &failures](int s)
+    {
+        try
+        {
+            sets[s].PrepareSpectra();
+        }
+        catch (...)
+        {
+            failures[s] = std::current_exception();
+        }
+    };
+    std::thread helpers[SetCount];
+    for (int s = 1; s < SetCount; ++s)
+    {
+        try
+        {
+            helpers[s] = std::thread(prepare, s);
+        }
+        catch (const std::system_error&)
+        {
+            prepare(s);
+        }
+    }
+    prepare(0);
+    for (std::thread& helper : helpers)
+        if (helper.joinable())
+            helper.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 void YKestraneAudioEffectPlugin::ReleaseIdleBanks()

@@ -442,6 +442,50 @@ TEST(KestraneEffect, AProvisionalSetupLeavesTheReadingToTheNextSetupOrATailQuery
     }
 }
 
+// The effect prepares its four sets side by side: each gets the layout it gets on its own.
+TEST(KestraneEffect, LoadedSetsHoldTheLayoutsOfSetsLoadedOneByOne)
+{
+    YKestraneTestData data;
+    data.SetAttribute("ModelCount", "1");
+    for (int s = 0; s < Effect::SetCount; ++s)
+    {
+        // Smooth frames of a few components (far taps of low rank), different in every set.
+        const auto value = [s](int frame, int tap)
+        {
+            const double angle = 2 * M_PI * frame / 24;
+            return float(std::exp(-tap / 300.0) *
+                         (std::sin(0.05 * tap * (s + 1)) + 0.5 * std::cos(angle) * std::sin(0.011 * tap) +
+                          0.25 * std::sin(angle * 2 + s) * std::cos(0.023 * tap)));
+        };
+        data.AddResource(std::string("1") + Effect::SetNames[s] + "48000",
+                         YKestraneTestData::IRResource(48000, 900, 24, value));
+    }
+    const YString path = data.Write();
+    Effect effect(path);
+    StartProcessing(effect, 2, 48000);
+    ASSERT_EQ(effect.GetLoadedModel(), 0);
+    YLargeResourceLibrary library;
+    library.Open(path);
+    library.BuildIndex();
+    for (int s = 0; s < Effect::SetCount; ++s)
+    {
+        YKestraneIRSet alone;
+        alone.Load(library, YString("1") + Effect::SetNames[s], 48000);
+        const YKestraneIRSet& set = effect.GetSet(s);
+        ASSERT_TRUE(set.HasSpectra()) << s;
+        EXPECT_EQ(set.Partitions, alone.Partitions) << s;
+        EXPECT_GT(set.Rank, 0) << s;
+        EXPECT_EQ(set.Rank, alone.Rank) << s;
+        EXPECT_EQ(set.FarPartitions, alone.FarPartitions) << s;
+        const auto same = [](const YArray<float>& a, const YArray<float>& b)
+        { return a.GetCount() == b.GetCount() && std::equal(a.GetItems(), a.GetItems() + a.GetCount(), b.GetItems()); };
+        EXPECT_TRUE(same(set.HeadRows, alone.HeadRows)) << s;
+        EXPECT_TRUE(same(set.Spectra, alone.Spectra)) << s;
+        EXPECT_TRUE(same(set.FarWeights, alone.FarWeights)) << s;
+        EXPECT_TRUE(same(set.FarSpectra, alone.FarSpectra)) << s;
+    }
+}
+
 TEST(KestraneEffect, GainTablesAreCentredOnOne)
 {
     struct Case
