@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -50,7 +53,6 @@ void YKestraneAudioEffectPlugin::Construct()
 {
     ReadModelList();
     InitParameters();
-    LoadAmpPictures();
     EqSwitch = false;
     AmpSwitch = false;
     Information.Parameters = Parameters;
@@ -61,7 +63,7 @@ void YKestraneAudioEffectPlugin::Construct()
     ReloadEvent.AddHandler(this, &YKestraneAudioEffectPlugin::OnReloadIRs);
 }
 
-// The model count, names and pictures; a data file that cannot be read leaves no models.
+// The model count and names; a data file that cannot be read leaves no models.
 void YKestraneAudioEffectPlugin::ReadModelList()
 {
     try
@@ -77,18 +79,6 @@ void YKestraneAudioEffectPlugin::ReadModelList()
         LoadedModel.store(-1);
         for (int i = 1; i <= ModelCount; ++i)
             ModelNames.Add(index.GetAttributeWithDefault("ModelName" + YString::FromInteger(i), ""));
-        for (int i = 1; i <= ModelCount; ++i)
-        {
-            YBitmap& picture = AppendPicture(ModelPictures);
-            try
-            {
-                picture.LoadPNG(DataFile.OpenResource("Image" + YString::FromInteger(i)));
-            }
-            catch (const YException&)
-            {
-            }
-            DataFile.ReleaseResource();
-        }
     }
     catch (const YException& failure)
     {
@@ -97,9 +87,34 @@ void YKestraneAudioEffectPlugin::ReadModelList()
     }
 }
 
-// The amplifier pictures, each on its own: one that cannot be read stays empty.
-void YKestraneAudioEffectPlugin::LoadAmpPictures()
+const YList<YBitmap>& YKestraneAudioEffectPlugin::GetModelPictures()
 {
+    if (ModelPicturesRead)
+        return ModelPictures;
+    ModelPicturesRead = true;
+    // Each picture on its own: one that cannot be read stays empty.
+    YLockGuard loading(DataFileLock);
+    for (int i = 1; i <= ModelCount; ++i)
+    {
+        YBitmap& picture = AppendPicture(ModelPictures);
+        try
+        {
+            picture.LoadPNG(DataFile.OpenResource("Image" + YString::FromInteger(i)));
+        }
+        catch (const YException&)
+        {
+        }
+        DataFile.ReleaseResource();
+    }
+    return ModelPictures;
+}
+
+const YList<YBitmap>& YKestraneAudioEffectPlugin::GetAmpPictures()
+{
+    if (AmpPicturesRead)
+        return AmpPictures;
+    AmpPicturesRead = true;
+    // Each picture on its own: one that cannot be read stays empty.
     YModule* module = YGetModule();
     for (const char* name : AmpPictureResources)
     {
@@ -113,6 +128,7 @@ void YKestraneAudioEffectPlugin::LoadAmpPictures()
         {
         }
     }
+    return AmpPictures;
 }
 
 void YKestraneAudioEffectPlugin::ParameterChanged(int index)
@@ -167,6 +183,11 @@ void YKestraneAudioEffectPlugin::DesignEqualizer(YAudioFilters::Filter<double> (
 
 int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
 {
+    return SetUp(channels, sampleRate, Information.Context->ProvisionalSetup.load());
+}
+
+int YKestraneAudioEffectPlugin::SetUp(int channels, double sampleRate, bool deferLoad)
+{
     YLockGuard setup(Information.Context->SetupLock, YWaitForever);
     Guard guard;
     Lock(guard, YWaitForever);
@@ -212,6 +233,9 @@ int YKestraneAudioEffectPlugin::SetupProcessing(int channels, double sampleRate)
         LoadedModel.store(-1);
         LoadedRate.store(0.0);
     }
+    // A set-up at a rate the host has not given (an adapter's own before the host's set-up) leaves
+    // the reading to the next set-up, which usually brings another rate, or to a tail query.
+    LoadDeferred.store(deferLoad && !IsLoaded(Enum(Model), WantedRate.load()));
     LoadIRs();
     InstallPendingBank();
     PrepareRotors(Banks[CurrentBank.load()]);
@@ -252,6 +276,8 @@ int YKestraneAudioEffectPlugin::GetTail()
 {
     if (!(SampleRate > 0))
         return -1;
+    if (LoadDeferred.load())
+        FinishDeferredLoad();
     // The longest rotor response, at the rotors' rate, then the decay of the filters around them.
     int taps = 0;
     for (const IRSet& set : Banks[GetNewestBank()].Sets)
@@ -266,8 +292,20 @@ void YKestraneAudioEffectPlugin::ResetupProcessing()
     YLockGuard setup(Information.Context->SetupLock, YWaitForever);
     Guard guard;
     Lock(guard, YWaitForever);
-    SetupProcessing(ChannelCount, SampleRate);
+    SetUp(ChannelCount, SampleRate, LoadDeferred.load());
     Update();
+}
+
+void YKestraneAudioEffectPlugin::FinishDeferredLoad()
+{
+    YLockGuard setup(Information.Context->SetupLock, YWaitForever);
+    Guard guard;
+    Lock(guard, YWaitForever);
+    if (!LoadDeferred.exchange(false))
+        return;
+    LoadIRs();
+    InstallPendingBank();
+    PrepareRotors(Banks[CurrentBank.load()]);
 }
 
 void YKestraneAudioEffectPlugin::LoadIRs()
@@ -277,7 +315,7 @@ void YKestraneAudioEffectPlugin::LoadIRs()
         // Nothing to do (the usual case after a set-up that loaded already).
         const int model = Enum(Model);
         const double rate = WantedRate.load();
-        if (!(rate > 0) || IsLoaded(model, rate))
+        if (!(rate > 0) || LoadDeferred.load() || IsLoaded(model, rate))
             return;
         YLockGuard loading(DataFileLock);
         if (IsLoaded(model, rate))
@@ -303,7 +341,8 @@ void YKestraneAudioEffectPlugin::LoadIRs()
         IRSet loaded[SetCount];
         const YString prefix = YString::FromInteger(model + 1);
         for (int s = 0; s < SetCount; ++s)
-            loaded[s].Load(DataFile, prefix + SetNames[s], rate);
+            loaded[s].Read(DataFile, prefix + SetNames[s], rate);
+        PrepareSets(loaded);
         // A model or rate that changed while reading is loaded by the request that changed it.
         if (Enum(Model) != model || IRSet::RoundRate(WantedRate.load()) != IRSet::RoundRate(rate))
             return;
@@ -345,6 +384,43 @@ void YKestraneAudioEffectPlugin::LoadIRs()
     {
         ReportSystemException(MakeSystemExceptionText("YKestraneAudioEffectPlugin::LoadIRs"));
     }
+}
+
+// The sets' layouts do not depend on each other: all but the first are prepared on threads of
+// their own meanwhile (here when no thread can be started). The first failure is thrown.
+void YKestraneAudioEffectPlugin::PrepareSets(IRSet (&sets)[SetCount])
+{
+    std::exception_ptr failures[SetCount];
+    const auto prepare = [&sets, &failures](int s)
+    {
+        try
+        {
+            sets[s].PrepareSpectra();
+        }
+        catch (...)
+        {
+            failures[s] = std::current_exception();
+        }
+    };
+    std::thread helpers[SetCount];
+    for (int s = 1; s < SetCount; ++s)
+    {
+        try
+        {
+            helpers[s] = std::thread(prepare, s);
+        }
+        catch (const std::system_error&)
+        {
+            prepare(s);
+        }
+    }
+    prepare(0);
+    for (std::thread& helper : helpers)
+        if (helper.joinable())
+            helper.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 void YKestraneAudioEffectPlugin::ReleaseIdleBanks()

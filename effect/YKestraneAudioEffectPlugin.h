@@ -155,11 +155,11 @@ public:
     void OnMessage104(int value) override;
     int GetLatency() override;
     // The rotors' response length plus the filters' decay, in samples at the rate; -1 before the
-    // processing set-up.
+    // processing set-up. Reads the sets a provisional set-up deferred (main thread).
     int GetTail() override;
 
     // SetupProcessing with the stored channel count and rate, then Update, under the set-up lock
-    // and the effect's lock. Nothing before the first set-up.
+    // and the effect's lock; a deferred reading stays deferred. Nothing before the first set-up.
     void ResetupProcessing();
     // Loads the four sets of the selected model for the processing rate when the model or the
     // rounded rate changed. The sets are read and their rotors prepared in a bank the blocks do
@@ -167,7 +167,8 @@ public:
     // whose next block cross-fades to it, only when all four were read and the model and rate
     // are still wanted. A bank handed over but not yet taken is taken back by the next load. A
     // failure keeps the sets in use and leaves the model unloaded so that the next request tries
-    // again. Never takes the set-up lock or the effect's lock; never throws.
+    // again. Nothing while a provisional set-up deferred the reading. Never takes the set-up lock
+    // or the effect's lock; never throws.
     void LoadIRs();
     // The reload event's handler (main thread).
     void OnReloadIRs(YOnNotifyParams* params);
@@ -182,10 +183,11 @@ public:
     const YStringList& GetModelNames() const { return ModelNames; }
     int GetModelCount() const { return ModelCount; }
     // Each model's picture (resource "Image" + model number); empty when it cannot be read.
-    const YList<YBitmap>& GetModelPictures() const { return ModelPictures; }
+    // Decoded at the first call, which only an editor makes (main thread).
+    const YList<YBitmap>& GetModelPictures();
     // The pictures of the amplifier types from the module's global resources; empty without a
-    // module or when unreadable.
-    const YList<YBitmap>& GetAmpPictures() const { return AmpPictures; }
+    // module or when unreadable. Decoded at the first call (main thread).
+    const YList<YBitmap>& GetAmpPictures();
     // The model whose sets were loaded last (the blocks may still be about to take them); -1
     // before the first successful load.
     int GetLoadedModel() const { return LoadedModel.load(); }
@@ -208,7 +210,11 @@ private:
     void Construct();
     void InitParameters();
     void ReadModelList();
-    void LoadAmpPictures();
+    // The processing set-up; with deferLoad the sets are not read (a provisional set-up).
+    int SetUp(int channels, double sampleRate, bool deferLoad);
+    // Reads the sets a provisional set-up left unread and installs them, under the set-up lock
+    // and the effect's lock.
+    void FinishDeferredLoad();
     // Designs the three sections of the equalizer (main thread, under UpdateLock).
     void DesignEqualizer(YAudioFilters::Filter<double> (&sections)[3]);
     // Takes the equalizer that Update handed over, when there is one and UpdateLock is free
@@ -232,6 +238,8 @@ private:
         return pending >= 0 ? pending : CurrentBank.load();
     }
     void PrepareRotors(Bank& bank);
+    // PrepareSpectra of the sets, side by side.
+    static void PrepareSets(IRSet (&sets)[SetCount]);
     // Frees the sets and rotors of the banks the audio thread neither uses nor is about to take.
     void ReleaseIdleBanks();
     // The bank LoadIRs handed over becomes the one in use at once, without a fade; the others
@@ -290,7 +298,8 @@ private:
     bool DataFileOpen = false;
     YString DataFileError;
     YStringList ModelNames;
-    YList<YBitmap> ModelPictures;
+    YList<YBitmap> ModelPictures; // main thread
+    bool ModelPicturesRead = false;
     int ModelCount = 0;
     // The model and processing rate of the sets in use: written by a load under the locks, read
     // by the next load before it takes them (atomic).
@@ -298,6 +307,9 @@ private:
     std::atomic<double> LoadedRate{0.0};
     // The rotors' processing rate of the last set-up (atomic for the same reason).
     std::atomic<double> WantedRate{0.0};
+    // Set by a provisional set-up whose sets were not read; cleared by the next set-up or by the
+    // reading a tail query makes.
+    std::atomic<bool> LoadDeferred{false};
 
     // Filters and ramps (audio thread and set-up, under the effect's lock).
     EconomyResampler Resampler;
@@ -326,6 +338,7 @@ private:
     // The "Amp" group's switch (written with the parameters, under the effect's lock).
     bool AmpSwitch = false;
     YList<YBitmap> AmpPictures; // main thread
+    bool AmpPicturesRead = false;
     RotaryAmp Amp;
     RotaryAmp::Channel AmpStates[2];
 

@@ -49,6 +49,8 @@ public:
     // is missing or unusable). Throws the YException of the fallback when neither can be read;
     // the set is then incomplete and must not be used. Ends with PrepareSpectra.
     void Load(YLargeResourceLibrary& dataFile, const YString& name, double rate);
+    // Load without PrepareSpectra: the set holds its responses and gains but no layout yet.
+    void Read(YLargeResourceLibrary& dataFile, const YString& name, double rate);
     // Reads an impulse-response resource for the processing rate, resampling every frame (the
     // level kept when keepGain is set) when it was stored at another rate; gains become 1.0.
     // Throws YException for a short or inconsistent resource or values that are not finite.

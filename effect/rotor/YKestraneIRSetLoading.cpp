@@ -133,6 +133,12 @@ std::int64_t YKestraneIRSet::RoundRate(double rate)
 
 void YKestraneIRSet::Load(YLargeResourceLibrary& dataFile, const YString& name, double rate)
 {
+    Read(dataFile, name, rate);
+    PrepareSpectra();
+}
+
+void YKestraneIRSet::Read(YLargeResourceLibrary& dataFile, const YString& name, double rate)
+{
     SampleRate = rate;
     try
     {
@@ -155,7 +161,6 @@ void YKestraneIRSet::Load(YLargeResourceLibrary& dataFile, const YString& name, 
         dataFile.ReleaseResource();
         SetAll(Gains, FrameCount, 1.0f);
     }
-    PrepareSpectra();
 }
 
 void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)

@@ -6,6 +6,7 @@
 #include "foundation/threads/YMainThread.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "hosts/vst3/sdk/YVST3String.h"
+#include "plugin/base/YAudioPlugin.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
@@ -121,12 +122,15 @@ vst3::tresult YAudioPluginVST3Adapter::initialize(vst3::FUnknown* context)
                               LastPosition = 0.0;
                               InputArrangement = vst3::SpeakerArr::kStereo;
                               OutputArrangement = vst3::SpeakerArr::kStereo;
+                              // Set-ups at a rate of our own until the host's set-up gives one.
+                              Face->GetPlugin().ProvisionalSetup.store(true);
                               Face->SetChannelCounts(2, 2);
                               BuildAudioBuses();
                               BuildEventBuses();
                               BuildParameterList();
                               Face->SetSampleRate(44100.0);
                               Face->InitProcessing();
+                              Face->GetPlugin().ProvisionalSetup.store(false);
                               return vst3::kResultOk;
                           });
 }

@@ -366,6 +366,8 @@ public:
     std::atomic<bool> Bypass{false};
     // Set by the host adapter when the host renders offline (not in real time); see ProcessAudio.
     std::atomic<bool> OfflineRendering{false};
+    // Set by the host adapter around a set-up at a rate of its own, before the host gives one.
+    std::atomic<bool> ProvisionalSetup{false};
     // Main thread only.
     int32_t MinimumOrderKey = 0;
     int32_t ReportedLatency = 0;

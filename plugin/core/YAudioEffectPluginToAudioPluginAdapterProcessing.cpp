@@ -88,6 +88,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     Context.MidSideMode.store(YChannelModes::IsMidSideMode(ChannelMode));
 
     Context.Offline.store(OfflineRendering.load());
+    Context.ProvisionalSetup.store(ProvisionalSetup.load());
 
     // 2. The effect for the processed channels and rate; it updates and applies its values.
     Latency = 0;

@@ -36,6 +36,9 @@ struct YPluginContext
     // Set by the core while the host renders offline: the effect does at once the main-thread work
     // (reloads) that its Update asks for, so that no block depends on the main thread's timing.
     std::atomic<bool> Offline{false};
+    // Set by the core while a host adapter sets up at a rate of its own before the host gives one:
+    // the effect may defer rate-dependent reading until the next set-up or a tail query.
+    std::atomic<bool> ProvisionalSetup{false};
     YMIDIOutBase* MIDIOutput = nullptr; // not owned
     // Posted by the effect when it wants the automatic output gain computed (main thread).
     YEvent<YOnNotifyParams, YHandlerNoAdditionals> AGCRequest;

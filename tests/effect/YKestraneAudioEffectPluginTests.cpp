@@ -378,6 +378,114 @@ TEST(KestraneEffect, LoadsTheSetsOfTheProcessingRate)
     EXPECT_EQ(effect->GetSet(Effect::HornRight).FrameCount, 16);
 }
 
+// A set-up at a rate the host has not given yet (an adapter's own) reads no sets: the next set-up
+// reads those of its rate, a tail query those of the provisional rate; what the host sees (tail,
+// output) stays that of set-ups that read at once.
+TEST(KestraneEffect, AProvisionalSetupLeavesTheReadingToTheNextSetupOrATailQuery)
+{
+    const auto provisional = [](Effect& effect, double rate)
+    {
+        effect.GetInformation().Context->ProvisionalSetup.store(true);
+        StartProcessing(effect, 2, rate);
+        effect.GetInformation().Context->ProvisionalSetup.store(false);
+    };
+    const auto burst = []
+    {
+        std::vector<std::vector<float>> channels(2, std::vector<float>(6000));
+        uint32_t seed = 11;
+        for (auto& channel : channels)
+            for (size_t i = 0; i < 3000; ++i)
+            {
+                seed = seed * 214013u + 2531011u;
+                channel[i] = float((seed >> 16) & 0x7fff) / 32768.0f - 0.5f;
+            }
+        return channels;
+    };
+    for (const double rate : {44100.0, 48000.0})
+    {
+        YKestraneTestData data;
+        auto direct = MakeImpulseEffect(data, 1, 1, 1500, 1600);
+        StartProcessing(*direct, 2, rate);
+        auto deferred = std::make_unique<Effect>(data.Write());
+        provisional(*deferred, 44100);
+        EXPECT_EQ(deferred->GetLoadedModel(), -1);
+        // A reload asked for meanwhile (a model change) reads nothing either.
+        SetEnum(*deferred, Effect::Model, 0);
+        EXPECT_EQ(deferred->GetLoadedModel(), -1);
+        StartProcessing(*deferred, 2, rate);
+        EXPECT_EQ(deferred->GetLoadedModel(), 0);
+        EXPECT_EQ(deferred->GetSet(Effect::HornLeft).Taps, direct->GetSet(Effect::HornLeft).Taps) << rate;
+        EXPECT_EQ(deferred->GetTail(), direct->GetTail()) << rate;
+        auto expected = burst(), rendered = burst();
+        Render(*direct, expected, 256);
+        Render(*deferred, rendered, 256);
+        EXPECT_EQ(rendered, expected) << rate;
+    }
+    {
+        // The tail query reads the provisional rate's sets; an economy change keeps them unread.
+        YKestraneTestData data;
+        auto direct = MakeImpulseEffect(data, 1, 1, 1500, 1600);
+        SetSwitch(*direct, Effect::Economy, false);
+        StartProcessing(*direct, 2, 44100);
+        auto deferred = std::make_unique<Effect>(data.Write());
+        provisional(*deferred, 44100);
+        SetSwitch(*deferred, Effect::Economy, false);
+        EXPECT_EQ(deferred->GetLoadedModel(), -1);
+        EXPECT_EQ(deferred->GetTail(), direct->GetTail());
+        EXPECT_EQ(deferred->GetLoadedModel(), 0);
+        EXPECT_EQ(deferred->GetSet(Effect::BassRight).Taps, 1500);
+        EXPECT_FALSE(deferred->IsChangingSets());
+        auto expected = burst(), rendered = burst();
+        Render(*direct, expected, 64);
+        Render(*deferred, rendered, 64);
+        EXPECT_EQ(rendered, expected);
+    }
+}
+
+// The effect prepares its four sets side by side: each gets the layout it gets on its own.
+TEST(KestraneEffect, LoadedSetsHoldTheLayoutsOfSetsLoadedOneByOne)
+{
+    YKestraneTestData data;
+    data.SetAttribute("ModelCount", "1");
+    for (int s = 0; s < Effect::SetCount; ++s)
+    {
+        // Smooth frames of a few components (far taps of low rank), different in every set.
+        const auto value = [s](int frame, int tap)
+        {
+            const double angle = 2 * M_PI * frame / 24;
+            return float(std::exp(-tap / 300.0) *
+                         (std::sin(0.05 * tap * (s + 1)) + 0.5 * std::cos(angle) * std::sin(0.011 * tap) +
+                          0.25 * std::sin(angle * 2 + s) * std::cos(0.023 * tap)));
+        };
+        data.AddResource(std::string("1") + Effect::SetNames[s] + "48000",
+                         YKestraneTestData::IRResource(48000, 900, 24, value));
+    }
+    const YString path = data.Write();
+    Effect effect(path);
+    StartProcessing(effect, 2, 48000);
+    ASSERT_EQ(effect.GetLoadedModel(), 0);
+    YLargeResourceLibrary library;
+    library.Open(path);
+    library.BuildIndex();
+    for (int s = 0; s < Effect::SetCount; ++s)
+    {
+        YKestraneIRSet alone;
+        alone.Load(library, YString("1") + Effect::SetNames[s], 48000);
+        const YKestraneIRSet& set = effect.GetSet(s);
+        ASSERT_TRUE(set.HasSpectra()) << s;
+        EXPECT_EQ(set.Partitions, alone.Partitions) << s;
+        EXPECT_GT(set.Rank, 0) << s;
+        EXPECT_EQ(set.Rank, alone.Rank) << s;
+        EXPECT_EQ(set.FarPartitions, alone.FarPartitions) << s;
+        const auto same = [](const YArray<float>& a, const YArray<float>& b)
+        { return a.GetCount() == b.GetCount() && std::equal(a.GetItems(), a.GetItems() + a.GetCount(), b.GetItems()); };
+        EXPECT_TRUE(same(set.HeadRows, alone.HeadRows)) << s;
+        EXPECT_TRUE(same(set.Spectra, alone.Spectra)) << s;
+        EXPECT_TRUE(same(set.FarWeights, alone.FarWeights)) << s;
+        EXPECT_TRUE(same(set.FarSpectra, alone.FarSpectra)) << s;
+    }
+}
+
 TEST(KestraneEffect, GainTablesAreCentredOnOne)
 {
     struct Case

@@ -203,6 +203,74 @@ TEST(YWAVFileWriter, TwentyFourBitSamplesRoundHalfAwayFromZero)
     }
 }
 
+// Any channel count and call length gives each sample the same rounding and place: tricky values
+// spread over the channels, written in calls that end inside and across runs of frames.
+TEST(YWAVFileWriter, TwentyFourBitSamplesKeepTheirPlaceInEveryLayout)
+{
+    const float step = 1.0f / 8388608.0f;
+    std::vector<float> pool = {0.0f,
+                               -0.0f,
+                               std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::denorm_min(),
+                               1.0f,
+                               -1.0f,
+                               3.5f,
+                               1.0f - step / 2,
+                               -1.0f + step / 2};
+    for (float half : {0.5f, 2.5f, 4194303.5f, 8388606.5f})
+        for (float sign : {1.0f, -1.0f})
+            pool.insert(pool.end(), {sign * half * step, std::nextafter(sign * half * step, 0.0f)});
+    std::uint32_t seed = 3;
+    while (pool.size() < 1500)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        pool.push_back((float(seed >> 8) / 16777216.0f - 0.5f) * 2.2f);
+    }
+    const auto expected = [](float value)
+    {
+        if (std::isnan(value))
+            return 0;
+        return int(std::clamp(std::round(double(value) * 8388608.0), -8388608.0, 8388607.0));
+    };
+    for (const int channelCount : {1, 2, 3, 8})
+    {
+        const int frames = int(pool.size());
+        std::vector<std::vector<float>> channels(size_t(channelCount), std::vector<float>(pool.size()));
+        for (int c = 0; c < channelCount; ++c)
+            for (int i = 0; i < frames; ++i)
+                channels[size_t(c)][size_t(i)] = pool[size_t((i + 37 * c) % frames)];
+        YMemoryStream stream;
+        YWAVFileWriter writer(stream, channelCount, 48000, Format::PCM24);
+        int done = 0;
+        for (const int length : {1, 3, 255, 257, 256, 5, 600, 4096})
+        {
+            const int count = std::min(length, frames - done);
+            std::vector<const float*> pointers;
+            for (const auto& channel : channels)
+                pointers.push_back(channel.data() + done);
+            writer.Write(pointers.data(), count);
+            done += count;
+        }
+        ASSERT_EQ(done, frames);
+        writer.Finish();
+        const std::vector<std::uint8_t> bytes = MemoryBytes(stream);
+        ASSERT_EQ(bytes.size(), 44 + 3 * size_t(frames) * size_t(channelCount) + size_t((frames * channelCount) & 1));
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < channelCount; ++c)
+            {
+                const std::uint8_t* b = bytes.data() + 44 + 3 * (size_t(i) * size_t(channelCount) + size_t(c));
+                std::int32_t written =
+                    std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16);
+                if (written & 0x800000)
+                    written -= 0x1000000;
+                ASSERT_EQ(written, expected(channels[size_t(c)][size_t(i)]))
+                    << channelCount << " channels, frame " << i << ", channel " << c;
+            }
+    }
+}
+
 // The samples reach the stream in pieces while the render goes on, all of them by Finish.
 TEST(YWAVFileWriter, SamplesReachTheStreamInPieces)
 {

@@ -130,15 +130,26 @@ struct YRenderInput::SoundFile
             Integers.resize(n);
         const sf_count_t frames = sf_readf_int(Handle, Integers.data(), count);
         const std::size_t read = frames > 0 ? std::size_t(frames) * std::size_t(Info.channels) : 0;
-        for (std::size_t i = 0; i < read; ++i)
+        const int* integers = Integers.data();
+        // One loop per mode, so that the choice is not made at every value.
+        switch (Mode)
         {
-            const int v = Integers[i];
-            switch (Mode)
+            case Scaling::Shifted:
             {
-                case Scaling::Shifted: values[i] = float(v >> Shift) * Scale; break;
-                case Scaling::Shifted32: values[i] = float(double(v) * (1.0 / 2147483647.0)); break;
-                default: values[i] = float(double(v) * (1.0 / 2147483648.0)); break;
+                const int shift = Shift;
+                const float scale = Scale;
+                for (std::size_t i = 0; i < read; ++i)
+                    values[i] = float(integers[i] >> shift) * scale;
+                break;
             }
+            case Scaling::Shifted32:
+                for (std::size_t i = 0; i < read; ++i)
+                    values[i] = float(double(integers[i]) * (1.0 / 2147483647.0));
+                break;
+            default:
+                for (std::size_t i = 0; i < read; ++i)
+                    values[i] = float(double(integers[i]) * (1.0 / 2147483648.0));
+                break;
         }
         return frames;
     }

@@ -4,6 +4,7 @@
 #include "tools/render/YProgressBar.h"
 #include "tools/render/YRenderInput.h"
 #include "tools/render/YWAVFileWriter.h"
+#include "tools/render/YWAVWriterThread.h"
 
 #include "dsp/buffers/YAudioBuffer.h"
 #include "dsp/files/YAudioFileLoader.h"
@@ -474,6 +475,8 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
     // The output is written to a temporary file that replaces the named one only on Close.
     YFileStream stream(Text(Options.OutputPath), YFileStream::FlagWrite | YFileStream::FlagCreate);
     YWAVFileWriter writer(stream, outputChannels, rate, Options.OutputFormat, std::max<std::int64_t>(total, 0));
+    // The samples are converted and written while the next blocks render.
+    YWAVWriterThread writing(writer, outputChannels);
     YProgressBar progress(std::max<std::int64_t>(total, 0), rate,
                           total >= 0 ? ProgressMode(Options.Progress) : YProgressBar::Mode::Never);
 
@@ -533,11 +536,11 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
         }
         for (int c = 0; c < outputChannels; ++c)
             written[c] = outputBlock[c].data();
-        writer.Write(written.data(), count);
+        writing.Write(written.data(), count);
         position += count;
         progress.Update(position);
     }
-    writer.Finish();
+    writing.Finish();
     stream.Close();
     progress.Finish();
     if (input.EndedEarly())

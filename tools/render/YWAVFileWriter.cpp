@@ -3,9 +3,13 @@
 #include "foundation/core/YException.h"
 #include "streams/YStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -38,6 +42,35 @@ std::int32_t ToPCM24(float value)
     if (scaled <= -8388607.5)
         return -8388608;
     return std::int32_t(scaled + (scaled < 0 ? -0.5 : 0.5));
+}
+
+// ToPCM24 of count values, four at a time where SSE2 is there (the same arithmetic: not-a-number
+// masked to 0, scaled, clipped, a half of the value's sign added, truncated).
+void ToPCM24(const float* values, std::int32_t* samples, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d scale = _mm_set1_pd(8388608.0);
+    const __m128d low = _mm_set1_pd(-8388608.0);
+    const __m128d high = _mm_set1_pd(8388607.0);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const auto convert = [&](__m128d v)
+    {
+        v = _mm_and_pd(_mm_mul_pd(v, scale), _mm_cmpord_pd(v, v));
+        v = _mm_min_pd(_mm_max_pd(v, low), high);
+        return _mm_cvttpd_epi32(_mm_add_pd(v, _mm_or_pd(_mm_and_pd(v, sign), half)));
+    };
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 v = _mm_loadu_ps(values + i);
+        const __m128i first = convert(_mm_cvtps_pd(v));
+        const __m128i second = convert(_mm_cvtps_pd(_mm_movehl_ps(v, v)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + i), _mm_unpacklo_epi64(first, second));
+    }
+#endif
+    for (; i < count; ++i)
+        samples[i] = ToPCM24(values[i]);
 }
 }
 
@@ -114,11 +147,13 @@ void YWAVFileWriter::Write(const float* const* channels, int count)
     if (HeaderSize - 8 + dataSize + (dataSize & 1) > MaximumRIFFSize)
         YThrowTranslated("The audio is too long for a WAV file.");
 
-    const std::size_t held = Bytes.size();
-    // One byte more: 24-bit samples are stored four bytes at a time, the next one overwriting
-    // the fourth.
-    Bytes.resize(held + std::size_t(count * frameBytes) + 1);
-    std::uint8_t* out = Bytes.data() + held;
+    // Two bytes more: 24-bit samples are stored four (a stereo frame eight) bytes at a time, the
+    // next ones overwriting the rest. The buffer only grows, so that it is not cleared at every
+    // call.
+    const std::size_t needed = Held + std::size_t(count * frameBytes) + 2;
+    if (Bytes.size() < needed)
+        Bytes.resize(std::max(needed, 2 * Bytes.size()));
+    std::uint8_t* out = Bytes.data() + Held;
     if (FormatOfSamples == Format::Float32)
         for (int frame = 0; frame < count; ++frame)
             for (int channel = 0; channel < ChannelCount; ++channel)
@@ -129,24 +164,48 @@ void YWAVFileWriter::Write(const float* const* channels, int count)
                 out += 4;
             }
     else
-        for (int frame = 0; frame < count; ++frame)
+    {
+        // Converted a run of frames at a time, then interleaved.
+        Samples.resize(std::size_t(ChannelCount) * RunFrames);
+        for (int first = 0; first < count; first += RunFrames)
+        {
+            const int frames = std::min(RunFrames, count - first);
             for (int channel = 0; channel < ChannelCount; ++channel)
+                ToPCM24(channels[channel] + first, Samples.data() + std::size_t(channel) * RunFrames, frames);
+            if (ChannelCount == 2)
             {
-                PutLE32(out, std::uint32_t(ToPCM24(channels[channel][frame])));
-                out += 3;
+                const std::int32_t* left = Samples.data();
+                const std::int32_t* right = left + RunFrames;
+                for (int frame = 0; frame < frames; ++frame)
+                {
+                    const std::uint64_t both = (std::uint64_t(std::uint32_t(left[frame])) & 0xffffff) |
+                                               (std::uint64_t(std::uint32_t(right[frame]) & 0xffffff) << 24);
+                    PutLE32(out, std::uint32_t(both));
+                    PutLE32(out + 4, std::uint32_t(both >> 32));
+                    out += 6;
+                }
             }
-    Bytes.pop_back();
+            else
+                for (int frame = 0; frame < frames; ++frame)
+                    for (int channel = 0; channel < ChannelCount; ++channel)
+                    {
+                        PutLE32(out, std::uint32_t(Samples[std::size_t(channel) * RunFrames + frame]));
+                        out += 3;
+                    }
+        }
+    }
+    Held = std::size_t(out - Bytes.data());
     FrameCount += count;
-    if (Bytes.size() >= PieceBytes)
+    if (Held >= PieceBytes)
         Flush();
 }
 
 void YWAVFileWriter::Flush()
 {
-    if (Bytes.empty())
+    if (Held == 0)
         return;
-    Stream.Write(Bytes.data(), int(Bytes.size()));
-    Bytes.clear();
+    Stream.Write(Bytes.data(), int(Held));
+    Held = 0;
 }
 
 void YWAVFileWriter::Finish()

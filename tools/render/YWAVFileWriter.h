@@ -53,5 +53,9 @@ private:
     std::int64_t HeaderSize = 0;
     std::int64_t HeaderFrames = 0; // the frame count whose sizes the header holds
     std::int64_t FrameCount = 0;
-    std::vector<std::uint8_t> Bytes; // converted samples not yet handed to the stream
+    std::vector<std::uint8_t> Bytes; // converted samples not yet handed to the stream: Held bytes
+    std::size_t Held = 0;
+    // 24-bit values of a run of frames, RunFrames per channel.
+    static constexpr int RunFrames = 256;
+    std::vector<std::int32_t> Samples;
 };
