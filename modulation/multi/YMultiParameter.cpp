@@ -183,11 +183,23 @@ void YMultiParameter::ApplyValue(bool sendAutomation)
             CurrentValue = value;
         s = CurrentValue;
     }
+    if (MultiParameterLock.Lock(0) == 0)
     {
-        // A block holds the processing lock, under which nobody else holds this one: the audio
-        // thread always gets it at the first try and never waits.
-        if (MultiParameterLock.Lock(0) != 0)
-            MultiParameterLock.Lock(YWaitForever);
+        struct Release
+        {
+            ~Release() { MultiParameterLock.Unlock(); }
+        } release;
+        ApplyLocked(s);
+    }
+    else if (Owner && Owner->ProcessingLock.IsOwnedByCurrentThread())
+    {
+        // Another thread reads the links (a value text): a block never waits for it, the next
+        // step applies the value.
+        ApplyPending.store(true, std::memory_order_relaxed);
+    }
+    else
+    {
+        MultiParameterLock.Lock(YWaitForever);
         struct Release
         {
             ~Release() { MultiParameterLock.Unlock(); }
@@ -251,6 +263,7 @@ void YMultiParameter::Step(int frames)
     YTryLockScope lock(MultiParameterLock);
     if (!lock.IsHeld())
         return;
+    const bool pending = ApplyPending.exchange(false, std::memory_order_relaxed);
     if (Moving)
     {
         MirrorLinkDefinitions();
@@ -272,11 +285,13 @@ void YMultiParameter::Step(int frames)
         ApplyValue(false);
         return;
     }
-    if (Mode == MultiParameterSwitch || Mode == MultiParameterTrigger)
-        return;
     const double value = YLoadValue(Value.AsFloat.Value);
-    if (std::fabs(CurrentValue - value) < 1e-10)
+    if (Mode == MultiParameterSwitch || Mode == MultiParameterTrigger || std::fabs(CurrentValue - value) < 1e-10)
+    {
+        if (pending)
+            ApplyValue(false);
         return;
+    }
     const double speed = YLoadValue(Speed.AsFloat.Value);
     if (std::fabs(speed) >= 1e-20 && SampleRate > 0.0)
     {

@@ -39,7 +39,9 @@ public:
     void DetachEditor() override;
 
     // Sends the applied value to every enabled target; sendAutomation reports Value to the host.
-    // Nothing while learning or while an application is already running.
+    // Nothing while learning or while an application is already running. A caller that holds the
+    // plug-in's processing lock (a block) never waits for MultiParameterLock: when another thread
+    // holds it, the next Step applies the value.
     void ApplyValue(bool sendAutomation);
     // Copies the automatable values of links 2 to 4 into the links when they changed.
     void ActualiseLinkValues();
@@ -114,6 +116,8 @@ public:
     // Raised on the audio thread when the smoothing moved the value; the main thread refreshes
     // the value's controls and clears it.
     std::atomic<bool> ValueChanged{false};
+    // An application that a block left to the next step (the links were busy).
+    std::atomic<bool> ApplyPending{false};
 
     // The preset manager's operations on this object.
     bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);

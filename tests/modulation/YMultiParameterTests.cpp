@@ -259,6 +259,40 @@ TEST(YMultiParameter, ValueTextsInsideABlockNeverWaitForTheLinks)
     EXPECT_EQ(Text(text), "v=0.400");
 }
 
+TEST(YMultiParameter, AnApplicationInsideABlockLeavesBusyLinksToTheNextStep)
+{
+    YModulationTestPlugin plugin({"A"});
+    YMultiParameter multi;
+    Bind(multi, plugin, {0});
+    SetUnit(multi.Speed, 0.0);
+    SetUnit(multi.Value, 0.25);
+    multi.ApplyValue(false);
+    ASSERT_DOUBLE_EQ(plugin.At(0).Value, 0.25);
+    std::atomic<bool> held{false}, release{false};
+    std::thread holder(
+        [&]
+        {
+            YLockGuard guard(MultiParameterLock);
+            held = true;
+            while (!release.load())
+                std::this_thread::yield();
+        });
+    while (!held.load())
+        std::this_thread::yield();
+    {
+        YLockGuard processing(plugin.ProcessingLock);
+        SetUnit(multi.Value, 0.75);
+        multi.ApplyValue(false);
+        EXPECT_DOUBLE_EQ(plugin.At(0).Value, 0.25);
+        EXPECT_TRUE(multi.ApplyPending.load());
+    }
+    release = true;
+    holder.join();
+    multi.Step(32);
+    EXPECT_DOUBLE_EQ(plugin.At(0).Value, 0.75);
+    EXPECT_FALSE(multi.ApplyPending.load());
+}
+
 TEST(YMultiParameter, ResetRestoresValuesAndKeepsTheDefinitionsAndTheFirstLink)
 {
     YModulationTestPlugin plugin({"A", "B", "C"});
