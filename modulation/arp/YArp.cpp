@@ -37,7 +37,7 @@ int ClampInt(int value, int low, int high)
 // An integer definition with a default, clamped when loaded.
 void StoreIntDefinition(YXMLStoreContext& context, const char* name, YPluginParameter& definition)
 {
-    int32_t value = definition.AsInt.Value;
+    int32_t value = YLoadValue(definition.AsInt.Value);
     YModulationAttributes::StoreInt(context, name, value, definition.AsInt.Default);
     if (!context.Storing)
         YStoreValue(definition.AsInt.Value, ClampInt(value, definition.AsInt.Min, definition.AsInt.Max));
@@ -45,7 +45,7 @@ void StoreIntDefinition(YXMLStoreContext& context, const char* name, YPluginPara
 
 void StoreFloatDefinition(YXMLStoreContext& context, const char* name, YPluginParameter& definition)
 {
-    double value = definition.AsFloat.Value;
+    double value = YLoadValue(definition.AsFloat.Value);
     YModulationAttributes::StoreDouble(context, name, value, definition.AsFloat.Default);
     if (!context.Storing)
         YStoreValue(definition.AsFloat.Value,
@@ -172,7 +172,7 @@ void YArp::Store(YXMLStoreContext& context, bool includeEnabled)
     }
     StoreIntDefinition(context, "Steps", Steps);
     {
-        int32_t rate = Rate.AsEnum.Value;
+        int32_t rate = YLoadValue(Rate.AsEnum.Value);
         YModulationAttributes::StoreInt(context, "Rate", rate, Rate.AsEnum.Default);
         if (!context.Storing)
             YStoreValue(Rate.AsEnum.Value, ClampInt(rate, 0, RateCount - 1));

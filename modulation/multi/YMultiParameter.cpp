@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 YLock MultiParameterLock;
 
@@ -45,6 +46,28 @@ public:
 
 private:
     YLock& Lock;
+    bool Held;
+};
+
+// Holds MultiParameterLock for a thread that reads the links outside a block: a thread that
+// holds the plug-in's processing lock (a block) only tries it, any other waits for it.
+class YReadLockScope
+{
+public:
+    explicit YReadLockScope(const YAudioPlugin* owner)
+        : Held(MultiParameterLock.Lock(owner && owner->ProcessingLock.IsOwnedByCurrentThread() ? 0 : YWaitForever) == 0)
+    {
+    }
+    ~YReadLockScope()
+    {
+        if (Held)
+            MultiParameterLock.Unlock();
+    }
+    YReadLockScope(const YReadLockScope&) = delete;
+    YReadLockScope& operator=(const YReadLockScope&) = delete;
+    bool IsHeld() const { return Held; }
+
+private:
     bool Held;
 };
 
@@ -91,7 +114,9 @@ void YMultiParameter::InitDefinitions()
 
 void YMultiParameter::Reset()
 {
-    Truncate(1);
+    // Values only: the definitions keep their names and ranges, which other threads read meanwhile.
+    if (GetCount() > 1)
+        Truncate(1);
     if (GetCount() > 0)
     {
         // The first link as a new one, disabled.
@@ -105,19 +130,17 @@ void YMultiParameter::Reset()
     YStoreValue(Enabled.AsSwitch.Value, false);
     CurrentValue = 0.5;
     YStoreValue(Value.AsFloat.Value, 0.5);
-    Value.AsFloat.Default = 0.5;
-    Value.AppliedValue = 0.5;
+    YStoreValue(Value.AsFloat.Default, 0.5);
+    YStoreValue(Value.AppliedValue, 0.5);
     YStoreValue(Speed.AsFloat.Value, 0.2);
     YStoreValue(SwitchTime.AsFloat.Value, 1.0);
-    Mode = MultiParameterNormal;
-    ValueMode = MultiParameterPercents;
+    YStoreValue(Mode, int32_t(MultiParameterNormal));
+    YStoreValue(ValueMode, int32_t(MultiParameterPercents));
     Learning = false;
     Moving = false;
     Position = 0.0;
     Direction = 1.0;
-    TextBusy = false;
-    ApplyBusy = false;
-    BankCount = 4;
+    YStoreValue(BankCount, int32_t(4));
     Name.Clear();
     Group.Clear();
     HelpText.Clear();
@@ -129,7 +152,7 @@ void YMultiParameter::DetachEditor() {}
 
 void YMultiParameter::SetBankCount(int count)
 {
-    BankCount = std::min(std::max(count, MinBankCount), MaxBankCount);
+    YStoreValue(BankCount, std::min(std::max(count, MinBankCount), MaxBankCount));
 }
 
 bool YMultiParameter::HasTargets() const
@@ -160,11 +183,23 @@ void YMultiParameter::ApplyValue(bool sendAutomation)
             CurrentValue = value;
         s = CurrentValue;
     }
+    if (MultiParameterLock.Lock(0) == 0)
     {
-        // A block holds the processing lock, under which nobody else holds this one: the audio
-        // thread always gets it at the first try and never waits.
-        if (MultiParameterLock.Lock(0) != 0)
-            MultiParameterLock.Lock(YWaitForever);
+        struct Release
+        {
+            ~Release() { MultiParameterLock.Unlock(); }
+        } release;
+        ApplyLocked(s);
+    }
+    else if (Owner && Owner->ProcessingLock.IsOwnedByCurrentThread())
+    {
+        // Another thread reads the links (a value text): a block never waits for it, the next
+        // step applies the value.
+        ApplyPending.store(true, std::memory_order_relaxed);
+    }
+    else
+    {
+        MultiParameterLock.Lock(YWaitForever);
         struct Release
         {
             ~Release() { MultiParameterLock.Unlock(); }
@@ -228,6 +263,7 @@ void YMultiParameter::Step(int frames)
     YTryLockScope lock(MultiParameterLock);
     if (!lock.IsHeld())
         return;
+    const bool pending = ApplyPending.exchange(false, std::memory_order_relaxed);
     if (Moving)
     {
         MirrorLinkDefinitions();
@@ -249,11 +285,13 @@ void YMultiParameter::Step(int frames)
         ApplyValue(false);
         return;
     }
-    if (Mode == MultiParameterSwitch || Mode == MultiParameterTrigger)
-        return;
     const double value = YLoadValue(Value.AsFloat.Value);
-    if (std::fabs(CurrentValue - value) < 1e-10)
+    if (Mode == MultiParameterSwitch || Mode == MultiParameterTrigger || std::fabs(CurrentValue - value) < 1e-10)
+    {
+        if (pending)
+            ApplyValue(false);
         return;
+    }
     const double speed = YLoadValue(Speed.AsFloat.Value);
     if (std::fabs(speed) >= 1e-20 && SampleRate > 0.0)
     {
@@ -270,7 +308,7 @@ void YMultiParameter::Step(int frames)
 
 double YMultiParameter::MapThroughFirstLink(double x)
 {
-    if (Mode == MultiParameterBanks || GetCount() == 0)
+    if (YLoadValue(Mode) == MultiParameterBanks || GetCount() == 0)
         return x;
     return MapLink(0, 2.0 * x - 1.0);
 }
@@ -293,17 +331,28 @@ double YMultiParameter::InvertFirstLinkMapping(double target, double tolerance, 
     return low;
 }
 
+int YMultiParameter::FirstTargetUnderLock() const
+{
+    YReadLockScope lock(Owner);
+    return lock.IsHeld() && GetCount() > 0 ? Parameters[0]->index : -1;
+}
+
 YString YMultiParameter::FormatValue()
 {
     const double value = YLoadValue(Value.AsFloat.Value);
-    if (ValueMode == MultiParameterPercents)
+    const int32_t valueMode = YLoadValue(ValueMode);
+    if (valueMode == MultiParameterPercents)
     {
-        if (Mode == MultiParameterBanks)
-            return YString::FromDouble(value * (BankCount - 1) + 1.0, 2);
+        if (YLoadValue(Mode) == MultiParameterBanks)
+            return YString::FromDouble(value * (YLoadValue(BankCount) - 1) + 1.0, 2);
         return FormatPercents(value);
     }
-    if (ValueMode == MultiParameterByFirstParameter && Owner && GetCount() > 0 && Parameters[0]->index >= 0)
-        return Owner->GetParameterValueName(Parameters[0]->index);
+    if (valueMode == MultiParameterByFirstParameter && Owner)
+    {
+        const int target = FirstTargetUnderLock();
+        if (target >= 0)
+            return Owner->GetParameterValueName(target);
+    }
     return YString();
 }
 
@@ -318,53 +367,78 @@ YString& YMultiParameter::ValueDefinitionText(YString& result, YPluginParameter&
         return result = YString();
     }
     const double x = YLoadValue(record.AsFloat.Value);
-    const int target = self->GetCount() > 0 ? self->Parameters[0]->index : -1;
-    const bool canAsk = self->Owner && target >= 0 && !self->TextBusy;
-    if (self->Mode == MultiParameterBanks)
+    const int32_t mode = YLoadValue(self->Mode);
+    const int32_t valueMode = YLoadValue(self->ValueMode);
+    const int32_t bankCount = YLoadValue(self->BankCount);
+    const bool banks = mode == MultiParameterBanks;
+    // The first link's target and the value it takes are read under the lock; the plug-in
+    // answers the text after the lock is released.
+    int target = -1;
+    double value = 0.0;
+    if (valueMode != MultiParameterPercents && (banks || valueMode == MultiParameterByFirstParameter) && self->Owner &&
+        !self->TextBusy)
     {
-        if (self->ValueMode == MultiParameterPercents || !canAsk)
-            return result = YString::FromDouble((self->BankCount - 1) * x + 1.0, 2);
-        const YMultiParameterParameter& link = *self->Parameters[0];
-        const double value = BankValue(link, (self->BankCount - 1) * x, link.Interpolate);
+        YReadLockScope lock(self->Owner);
+        if (lock.IsHeld() && self->GetCount() > 0 && self->Parameters[0]->index >= 0)
+        {
+            const YMultiParameterParameter& link = *self->Parameters[0];
+            target = link.index;
+            value = banks ? BankValue(link, (bankCount - 1) * x, link.Interpolate) : self->MapThroughFirstLink(x);
+        }
+    }
+    if (banks)
+    {
+        if (target < 0)
+            return result = YString::FromDouble((bankCount - 1) * x + 1.0, 2);
         YFlagScope busy(self->TextBusy);
         return result = self->Owner->GetParameterValueNameFrom01(target, value);
     }
-    if (self->ValueMode == MultiParameterPercents || (self->ValueMode == MultiParameterByFirstParameter && !canAsk))
+    if (valueMode == MultiParameterPercents || (valueMode == MultiParameterByFirstParameter && target < 0))
         return result = FormatPercents(x);
-    if (self->ValueMode == MultiParameterByFirstParameter)
+    if (valueMode == MultiParameterByFirstParameter)
     {
         YFlagScope busy(self->TextBusy);
-        return result = self->Owner->GetParameterValueNameFrom01(target, self->MapThroughFirstLink(x));
+        return result = self->Owner->GetParameterValueNameFrom01(target, value);
     }
     return result = YString();
 }
 
 void YMultiParameter::SetValueFromText(const YString& text)
 {
-    const int target = GetCount() > 0 ? Parameters[0]->index : -1;
+    const int32_t mode = YLoadValue(Mode);
+    const int32_t valueMode = YLoadValue(ValueMode);
+    const int32_t bankCount = YLoadValue(BankCount);
+    const int target = Owner ? FirstTargetUnderLock() : -1;
     double r;
-    if (Mode == MultiParameterBanks)
+    if (mode == MultiParameterBanks)
     {
-        if (ValueMode == MultiParameterPercents)
-            r = BankCount > 1 ? (text.ToDouble() - 1.0) / (BankCount - 1) : 0.0;
-        else if (ValueMode == MultiParameterByFirstParameter && Owner && target >= 0)
+        if (valueMode == MultiParameterPercents)
+            r = bankCount > 1 ? (text.ToDouble() - 1.0) / (bankCount - 1) : 0.0;
+        else if (valueMode == MultiParameterByFirstParameter && Owner && target >= 0)
         {
             const double t = Owner->ParseParameterValueName(target, text);
-            if (BankCount < 2)
+            if (bankCount < 2)
             {
                 ApplyValue(true);
                 return;
             }
-            const YMultiParameterParameter& link = *Parameters[0];
+            // The first link's bank table, copied under the lock.
+            double table[YMultiParameterParameter::BankCapacity];
+            {
+                YReadLockScope lock(Owner);
+                if (!lock.IsHeld() || GetCount() == 0)
+                    return;
+                std::copy(std::begin(Parameters[0]->Banks), std::end(Parameters[0]->Banks), std::begin(table));
+            }
             bool found = false;
             r = 0.0;
-            for (int i = 0; i + 1 < BankCount && !found; ++i)
+            for (int i = 0; i + 1 < bankCount && !found; ++i)
             {
-                const double a = link.Banks[i], b = link.Banks[i + 1];
+                const double a = table[i], b = table[i + 1];
                 if (t < std::min(a, b) - 1e-20 || t > std::max(a, b) + 1e-20)
                     continue;
                 const double w = std::fabs(b - a) < 1e-20 ? 0.0 : (t - a) / (b - a);
-                r = (i + w) / (BankCount - 1);
+                r = (i + w) / (bankCount - 1);
                 found = true;
             }
             if (!found)
@@ -376,11 +450,14 @@ void YMultiParameter::SetValueFromText(const YString& text)
         else
             return;
     }
-    else if (ValueMode == MultiParameterPercents)
+    else if (valueMode == MultiParameterPercents)
         r = text.ToDouble() * 0.01;
-    else if (ValueMode == MultiParameterByFirstParameter && Owner && target >= 0)
+    else if (valueMode == MultiParameterByFirstParameter && Owner && target >= 0)
     {
         const double t = Owner->ParseParameterValueName(target, text);
+        YReadLockScope lock(Owner);
+        if (!lock.IsHeld())
+            return;
         r = InvertFirstLinkMapping(t, 1e-10, 0.0, 1.0);
         if (std::fabs(MapThroughFirstLink(r) - t) > 1e-8)
             return;

@@ -32,12 +32,16 @@ public:
     YMultiParameter();
     ~YMultiParameter() override;
 
-    // Back to one disabled target and the default settings.
+    // Back to one disabled target and the default settings: values only, the definitions keep
+    // their names and ranges. Other threads read the links meanwhile: the caller holds
+    // MultiParameterLock once the multiparameter is shared.
     void Reset();
     void DetachEditor() override;
 
     // Sends the applied value to every enabled target; sendAutomation reports Value to the host.
-    // Nothing while learning or while an application is already running.
+    // Nothing while learning or while an application is already running. A caller that holds the
+    // plug-in's processing lock (a block) never waits for MultiParameterLock: when another thread
+    // holds it, the next Step applies the value.
     void ApplyValue(bool sendAutomation);
     // Copies the automatable values of links 2 to 4 into the links when they changed.
     void ActualiseLinkValues();
@@ -57,7 +61,8 @@ public:
     // The first link's mapping of a multiparameter value onto its target's value, and back.
     double MapThroughFirstLink(double x);
     double InvertFirstLinkMapping(double target, double tolerance, double low, double high);
-    // The value text of the Value definition (host displays of any value).
+    // The value text of the Value definition (host displays of any value, from any thread: the
+    // first link is read under MultiParameterLock, which a thread inside a block only tries).
     static YString& ValueDefinitionText(YString& result, YPluginParameter& record, const YString& text);
 
     // Stores or loads the multiparameter: its attributes, then its targets.
@@ -98,19 +103,21 @@ public:
     YPluginParameter Speed;
     YPluginParameter SwitchTime;
     YAudioPlugin::AutomationAdapter* ValueAdapter = nullptr; // the host parameter of Value
-    int32_t ValueMode = 0;                                   // YMultiParameterValueMode
+    int32_t ValueMode = 0;                                   // YMultiParameterValueMode; stored whole
     bool Moving = false;
     double Position = 0.0;
     double Direction = 1.0;
     int32_t Index = 0;
     bool TextBusy = false;
     bool ApplyBusy = false;
-    int32_t Mode = 0; // YMultiParameterMode
+    int32_t Mode = 0; // YMultiParameterMode; stored whole (YStoreValue), value texts read it
     YCurrentPreset CurrentPreset;
     YPresetManagerT<YMultiParameter> Presets;
     // Raised on the audio thread when the smoothing moved the value; the main thread refreshes
     // the value's controls and clears it.
     std::atomic<bool> ValueChanged{false};
+    // An application that a block left to the next step (the links were busy).
+    std::atomic<bool> ApplyPending{false};
 
     // The preset manager's operations on this object.
     bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
@@ -123,6 +130,12 @@ private:
     // "Parameter2Value" ... "Parameter4Range": the host parameters of links that do not exist.
     void StoreMissingLinkDefinitions(YXMLStoreContext& context);
     void InitDefinitions();
+    // The first link's target read under MultiParameterLock (see ValueDefinitionText); -1 without
+    // one or when the lock is busy.
+    int FirstTargetUnderLock() const;
+    // Installs the link value texts where a link lacks them; the installed ones are not written
+    // again while other threads read them.
+    void InstallMissingValueTexts();
 
     int32_t BankCount = 4;
 };

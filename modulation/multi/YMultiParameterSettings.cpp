@@ -29,7 +29,7 @@ void StoreDefinition(YXMLStoreContext& context, const char* name, YPluginParamet
     if (clamp01)
         value = Clamp01(value);
     YStoreValue(definition.AsFloat.Value, value);
-    definition.AppliedValue = value;
+    YStoreValue(definition.AppliedValue, value);
 }
 
 void StoreName(YXMLStoreContext& context, const char* name, int32_t& value, const YModulationNameTable& table,
@@ -37,11 +37,12 @@ void StoreName(YXMLStoreContext& context, const char* name, int32_t& value, cons
 {
     if (context.Storing)
     {
-        context.Element->SetAttribute(name, table.GetName(value));
+        context.Element->SetAttribute(name, table.GetName(YLoadValue(value)));
         return;
     }
+    // Stored whole: the value texts read it from other threads.
     const YAttribute* attribute = context.Element->FindAttribute(name);
-    value = attribute ? parse(attribute->Value) : 0;
+    YStoreValue(value, attribute ? parse(attribute->Value) : int32_t(0));
 }
 }
 
@@ -79,7 +80,8 @@ void YMultiParameter::StoreTargets(YXMLStoreContext& context)
         }
         return;
     }
-    Truncate(1);
+    if (GetCount() > 1)
+        Truncate(1);
     if (GetCount() == 0)
         AddParameter();
     bool any = false;
@@ -102,7 +104,7 @@ void YMultiParameter::StoreTargets(YXMLStoreContext& context)
     }
     else
         StoreLink(*Parameters[0], context);
-    InstallValueTexts();
+    InstallMissingValueTexts();
     SyncLinkDefinitions();
 }
 
@@ -168,6 +170,20 @@ void YMultiParameter::SyncLinkDefinitions()
     }
 }
 
+void YMultiParameter::InstallMissingValueTexts()
+{
+    auto install = [this](YPluginParameter& definition)
+    {
+        if (definition.ValueText != LinkValueText || definition.ValueTextData != this)
+            InstallValueText(definition);
+    };
+    for (YMultiParameterParameter* link : Parameters)
+    {
+        install(link->Value);
+        install(link->MaxValue);
+    }
+}
+
 void YMultiParameter::Store(YXMLStoreContext& context)
 {
     YModulationAttributes::StoreStringAttribute(context, "Name", Name, YString());
@@ -182,17 +198,19 @@ void YMultiParameter::Store(YXMLStoreContext& context)
     StoreDefinition(context, "Speed", Speed, 0.2, false);
     double value = YLoadValue(Value.AsFloat.Value);
     YModulationAttributes::StoreDoubleAlways(context, "Value", value);
-    YModulationAttributes::StoreDouble(context, "DefaultValue", Value.AsFloat.Default, 0.5);
+    double defaultValue = YLoadValue(Value.AsFloat.Default);
+    YModulationAttributes::StoreDouble(context, "DefaultValue", defaultValue, 0.5);
     YModulationAttributes::StoreCurrentPresetInfo(CurrentPreset, context);
     if (!context.Storing)
     {
+        // The host's threads read these values meanwhile: each is stored whole.
         YStoreValue(Enabled.AsSwitch.Value, enabled);
-        YStoreValue(SwitchTime.AsFloat.Value, std::min(std::max(SwitchTime.AsFloat.Value, 0.0), 60.0));
-        YStoreValue(Speed.AsFloat.Value, std::min(std::max(Speed.AsFloat.Value, 0.0), 10.0));
+        YStoreValue(SwitchTime.AsFloat.Value, std::min(std::max(YLoadValue(SwitchTime.AsFloat.Value), 0.0), 60.0));
+        YStoreValue(Speed.AsFloat.Value, std::min(std::max(YLoadValue(Speed.AsFloat.Value), 0.0), 10.0));
         YStoreValue(Value.AsFloat.Value, Clamp01(value));
-        Value.AsFloat.Default = Clamp01(Value.AsFloat.Default);
+        YStoreValue(Value.AsFloat.Default, Clamp01(defaultValue));
     }
-    if (Mode == MultiParameterBanks)
+    if (YLoadValue(Mode) == MultiParameterBanks)
     {
         // The count is kept within 2..32 before any bank text is read: the tables hold 33 entries.
         int32_t count = BankCount;
@@ -255,16 +273,21 @@ void YMultiParameter::SwapSettings(YMultiParameter& other)
     first->CopyFrom(*otherFirst);
     FillFirstEditRow();
     other.FillFirstEditRow();
-    InstallValueTexts();
-    other.InstallValueTexts();
+    InstallMissingValueTexts();
+    other.InstallMissingValueTexts();
     std::swap(Name, other.Name);
     std::swap(Group, other.Group);
     std::swap(HelpText, other.HelpText);
     std::swap(GUISize, other.GUISize);
     std::swap(GUISameRow, other.GUISameRow);
-    std::swap(Mode, other.Mode);
-    std::swap(ValueMode, other.ValueMode);
-    std::swap(BankCount, other.BankCount);
+    // Stored whole: the value texts read them from other threads.
+    for (auto pair : {std::pair{&Mode, &other.Mode}, std::pair{&ValueMode, &other.ValueMode},
+                      std::pair{&BankCount, &other.BankCount}})
+    {
+        const int32_t a = YLoadValue(*pair.first);
+        YStoreValue(*pair.first, YLoadValue(*pair.second));
+        YStoreValue(*pair.second, a);
+    }
     std::swap(Moving, other.Moving);
     std::swap(Position, other.Position);
     std::swap(Direction, other.Direction);
@@ -278,7 +301,9 @@ void YMultiParameter::SwapSettings(YMultiParameter& other)
         const double a = YLoadValue(pair.first->AsFloat.Value);
         YStoreValue(pair.first->AsFloat.Value, YLoadValue(pair.second->AsFloat.Value));
         YStoreValue(pair.second->AsFloat.Value, a);
-        std::swap(pair.first->AsFloat.Default, pair.second->AsFloat.Default);
+        const double d = YLoadValue(pair.first->AsFloat.Default);
+        YStoreValue(pair.first->AsFloat.Default, YLoadValue(pair.second->AsFloat.Default));
+        YStoreValue(pair.second->AsFloat.Default, d);
     }
     SyncLinkDefinitions();
     other.SyncLinkDefinitions();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace
@@ -217,6 +218,111 @@ TEST(YMultiParameter, ValueTextsAndParsing)
     multi.ValueMode = MultiParameterPercents;
     multi.SetValueFromText("3");
     EXPECT_NEAR(multi.Value.AsFloat.Value, 2.0 / 3.0, 1e-12);
+}
+
+TEST(YMultiParameter, ValueTextsInsideABlockNeverWaitForTheLinks)
+{
+    YModulationTestPlugin plugin({"A"});
+    YMultiParameter multi;
+    Bind(multi, plugin, {0});
+    multi.ValueMode = MultiParameterByFirstParameter;
+    SetUnit(multi[0].Value, 0.2);
+    SetUnit(multi[0].MaxValue, 0.6);
+    SetUnit(multi.Value, 0.5);
+    // Another thread changes the links (it holds their lock) while a block asks for the texts.
+    std::atomic<bool> held{false}, release{false};
+    std::thread holder(
+        [&]
+        {
+            YLockGuard guard(MultiParameterLock);
+            held = true;
+            while (!release.load())
+                std::this_thread::yield();
+        });
+    while (!held.load())
+        std::this_thread::yield();
+    YString text;
+    {
+        YLockGuard processing(plugin.ProcessingLock);
+        multi.Value.ValueText(text, multi.Value, YString());
+        EXPECT_EQ(Text(text), "50.0%");
+        multi.Mode = MultiParameterBanks;
+        multi.Value.ValueText(text, multi.Value, YString());
+        EXPECT_EQ(Text(text), "2.50");
+        multi.Mode = MultiParameterNormal;
+    }
+    release = true;
+    holder.join();
+    // Once the lock is free the first target answers again.
+    YLockGuard processing(plugin.ProcessingLock);
+    multi.Value.ValueText(text, multi.Value, YString());
+    EXPECT_EQ(Text(text), "v=0.400");
+}
+
+TEST(YMultiParameter, AnApplicationInsideABlockLeavesBusyLinksToTheNextStep)
+{
+    YModulationTestPlugin plugin({"A"});
+    YMultiParameter multi;
+    Bind(multi, plugin, {0});
+    SetUnit(multi.Speed, 0.0);
+    SetUnit(multi.Value, 0.25);
+    multi.ApplyValue(false);
+    ASSERT_DOUBLE_EQ(plugin.At(0).Value, 0.25);
+    std::atomic<bool> held{false}, release{false};
+    std::thread holder(
+        [&]
+        {
+            YLockGuard guard(MultiParameterLock);
+            held = true;
+            while (!release.load())
+                std::this_thread::yield();
+        });
+    while (!held.load())
+        std::this_thread::yield();
+    {
+        YLockGuard processing(plugin.ProcessingLock);
+        SetUnit(multi.Value, 0.75);
+        multi.ApplyValue(false);
+        EXPECT_DOUBLE_EQ(plugin.At(0).Value, 0.25);
+        EXPECT_TRUE(multi.ApplyPending.load());
+    }
+    release = true;
+    holder.join();
+    multi.Step(32);
+    EXPECT_DOUBLE_EQ(plugin.At(0).Value, 0.75);
+    EXPECT_FALSE(multi.ApplyPending.load());
+}
+
+TEST(YMultiParameter, ResetRestoresValuesAndKeepsTheDefinitionsAndTheFirstLink)
+{
+    YModulationTestPlugin plugin({"A", "B", "C"});
+    YMultiParameter multi;
+    Bind(multi, plugin, {0, 1, 2});
+    multi.Value.Name = "MultiParameter 1";
+    multi.Mode = MultiParameterBanks;
+    multi.ValueMode = MultiParameterByFirstParameter;
+    multi.SetBankCount(9);
+    multi.Name = "Named";
+    SetUnit(multi.Value, 0.9);
+    multi.Value.AsFloat.Default = 0.7;
+    YMultiParameterParameter* first = &multi[0];
+    {
+        YLockGuard guard(MultiParameterLock);
+        multi.Reset();
+    }
+    ASSERT_EQ(multi.GetCount(), 1);
+    EXPECT_EQ(&multi[0], first);
+    EXPECT_FALSE(multi[0].ParameterEnabled);
+    EXPECT_EQ(multi[0].Value.ValueText, &YParameterToEditContainerBase::LinkValueText);
+    EXPECT_EQ(multi[0].Value.ValueTextData, &multi);
+    EXPECT_TRUE(multi.IsAtDefaults());
+    EXPECT_EQ(multi.Mode, MultiParameterNormal);
+    EXPECT_EQ(multi.GetBankCount(), 4);
+    EXPECT_DOUBLE_EQ(multi.Value.AsFloat.Value, 0.5);
+    // The definitions keep what the plug-in gave them.
+    EXPECT_EQ(Text(multi.Value.Name), "MultiParameter 1");
+    EXPECT_DOUBLE_EQ(multi.Value.AsFloat.Max, 1.0);
+    EXPECT_DOUBLE_EQ(multi.SwitchTime.AsFloat.Max, 60.0);
 }
 
 TEST(YMultiParameter, StoresOnlyWhatDiffersAndLoadsItBack)
