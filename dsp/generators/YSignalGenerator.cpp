@@ -162,14 +162,10 @@ void YSignalGenerator::Compute()
 
 bool YSignalGenerator::ApplyPendingChanges()
 {
-    if (!RecomputePending)
+    if (!RecomputePending.exchange(0))
         return false;
-    RecomputePending = 0;
-    if (RegenerateHarmonicsPending)
-    {
-        RegenerateHarmonicsPending = 0;
+    if (RegenerateHarmonicsPending.exchange(0))
         GenerateHarmonics();
-    }
     Compute();
     return true;
 }
@@ -199,9 +195,12 @@ void YSignalGenerator::ComputeHarmonics()
 void YSignalGenerator::ComputeNormal()
 {
     // 1. The morph between two neighbouring base shapes.
-    ShapePosition = std::clamp(ShapePosition, 0.0, MaxShapePosition);
-    int b = int(ShapePosition);
-    double f = ShapePosition - b;
+    // Written back only when out of range, and whole: the host's threads read it without the lock.
+    const double position = std::clamp(ShapePosition, 0.0, MaxShapePosition);
+    if (position != ShapePosition)
+        std::atomic_ref<double>(ShapePosition).store(position, std::memory_order_relaxed);
+    int b = int(position);
+    double f = position - b;
     if (b >= 15)
     {
         b = 14;
@@ -456,8 +455,8 @@ void YSignalGenerator::Assign(const YSignalGenerator& other)
     std::copy(std::begin(other.SampleMagnitudes), std::end(other.SampleMagnitudes), SampleMagnitudes);
     std::copy(std::begin(other.SamplePhases), std::end(other.SamplePhases), SamplePhases);
     Status = other.Status;
-    RecomputePending = other.RecomputePending;
-    RegenerateHarmonicsPending = other.RegenerateHarmonicsPending;
+    RecomputePending = other.RecomputePending.load();
+    RegenerateHarmonicsPending = other.RegenerateHarmonicsPending.load();
     std::copy(std::begin(other.Table), std::end(other.Table), Table);
     std::copy(std::begin(other.Custom), std::end(other.Custom), Custom);
     std::copy(std::begin(other.Spectrum), std::end(other.Spectrum), Spectrum);
