@@ -14,13 +14,13 @@ namespace
 class YDepthScope
 {
 public:
-    explicit YDepthScope(int32_t& depth) : Depth(depth) { ++Depth; }
+    explicit YDepthScope(std::atomic<int32_t>& depth) : Depth(depth) { ++Depth; }
     ~YDepthScope() { --Depth; }
     YDepthScope(const YDepthScope&) = delete;
     YDepthScope& operator=(const YDepthScope&) = delete;
 
 private:
-    int32_t& Depth;
+    std::atomic<int32_t>& Depth;
 };
 
 void StoreValue(YPluginParameter& definition, double value)

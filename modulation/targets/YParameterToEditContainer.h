@@ -12,6 +12,7 @@
 #include "modulation/targets/YLFOParameter.h"
 #include "modulation/targets/YMultiParameterParameter.h"
 
+#include <atomic>
 #include <cstdint>
 
 class YAudioPlugin;
@@ -69,8 +70,9 @@ public:
     YLock* LinkLock = nullptr;
     // The owner is learning its targets; a learning owner is not evaluated.
     bool Learning = false;
-    // Re-entry counters of the link value texts (one thread only).
-    int32_t FormatDepth = 0, ParseDepth = 0;
+    // Re-entry counters of the link value texts; atomic, as the host's threads and the main thread
+    // may make texts at the same time.
+    std::atomic<int32_t> FormatDepth{0}, ParseDepth{0};
     // The owner's "Learn" menu, built by the editor; owned.
     YObject* LearnMenu = nullptr;
 };
