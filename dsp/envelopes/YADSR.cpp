@@ -9,6 +9,7 @@
 #include "streams/xml/YXMLStoreContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 const char* const YADSR::TempoSyncNames[TempoSyncCount] = {
@@ -56,8 +57,9 @@ bool Read(const YXmlItem& element, const char* name, double& value, double low, 
     if (attribute == nullptr)
         return false;
     const double read = attribute->Value.ToDouble();
+    // Written whole: the host's threads read the times and levels without the lock.
     if (std::isfinite(read))
-        value = std::clamp(read, low, high);
+        std::atomic_ref<double>(value).store(std::clamp(read, low, high), std::memory_order_relaxed);
     return true;
 }
 

@@ -9,11 +9,34 @@
 #include "foundation/threads/YLockGuard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
 namespace
 {
+// The settings that the host's threads read without the lock (the automation of the shape,
+// steps, transformations and harmonics) are written whole.
+template <class T>
+void StoreWhole(T& to, T value)
+{
+    std::atomic_ref<T>(to).store(value, std::memory_order_relaxed);
+}
+
+template <class T, size_t N>
+void StoreWhole(T (&to)[N], const T (&from)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        StoreWhole(to[i], from[i]);
+}
+
+template <class T, size_t N>
+void FillWhole(T (&to)[N], T value)
+{
+    for (T& item : to)
+        StoreWhole(item, value);
+}
+
 constexpr int N = YSignalGenerator::TableSize;
 constexpr double Pi = std::numbers::pi;
 
@@ -91,9 +114,10 @@ YSignalGenerator::Operations::Operations() : Transform(0, 1, 0, 1), AmplitudeTra
 
 void YSignalGenerator::Operations::Reset()
 {
-    Phase = Skew = FullSkew = Halve = 0;
-    std::fill(std::begin(HarmonicLevels), std::end(HarmonicLevels), 0.0);
-    std::fill(std::begin(HarmonicPhases), std::end(HarmonicPhases), 0.0);
+    for (double* value : {&Phase, &Skew, &FullSkew, &Halve})
+        StoreWhole(*value, 0.0);
+    FillWhole(HarmonicLevels, 0.0);
+    FillWhole(HarmonicPhases, 0.0);
     Fundamental = 1;
     TransformEnable = AmplitudeTransformEnable = 0;
 }
@@ -135,15 +159,15 @@ void YSignalGenerator::Reset()
         Mode = ModeNormal;
         EnvelopeDepth = 0;
         CustomSampleLoaded = 0;
-        CustomSampleDepth = 0;
-        Smoothness = 0;
-        StepDepth = 0;
+        StoreWhole(CustomSampleDepth, 0.0);
+        StoreWhole(Smoothness, 0.0);
+        StoreWhole(StepDepth, 0.0);
         StepBaseLowest = 1;
         StepQuantization = 1;
         Count = 32;
-        std::fill(std::begin(Magnitudes), std::end(Magnitudes), 0.0f);
-        std::fill(std::begin(Phases), std::end(Phases), 0.0f);
-        Magnitudes[0] = 1;
+        FillWhole(Magnitudes, 0.0f);
+        FillWhole(Phases, 0.0f);
+        StoreWhole(Magnitudes[0], 1.0f);
         Generator.Reset();
         Ops.Reset();
     }
@@ -162,14 +186,10 @@ void YSignalGenerator::Compute()
 
 bool YSignalGenerator::ApplyPendingChanges()
 {
-    if (!RecomputePending)
+    if (!RecomputePending.exchange(0))
         return false;
-    RecomputePending = 0;
-    if (RegenerateHarmonicsPending)
-    {
-        RegenerateHarmonicsPending = 0;
+    if (RegenerateHarmonicsPending.exchange(0))
         GenerateHarmonics();
-    }
     Compute();
     return true;
 }
@@ -199,9 +219,12 @@ void YSignalGenerator::ComputeHarmonics()
 void YSignalGenerator::ComputeNormal()
 {
     // 1. The morph between two neighbouring base shapes.
-    ShapePosition = std::clamp(ShapePosition, 0.0, MaxShapePosition);
-    int b = int(ShapePosition);
-    double f = ShapePosition - b;
+    // Written back only when out of range, and whole: the host's threads read it without the lock.
+    const double position = std::clamp(ShapePosition, 0.0, MaxShapePosition);
+    if (position != ShapePosition)
+        StoreWhole(ShapePosition, position);
+    int b = int(position);
+    double f = position - b;
     if (b >= 15)
     {
         b = 14;
@@ -422,32 +445,32 @@ void YSignalGenerator::Assign(const YSignalGenerator& other)
     YLockGuard guard(Lock);
     Mode = other.Mode;
     Normalize = other.Normalize;
-    ShapePosition = other.ShapePosition;
+    StoreWhole(ShapePosition, other.ShapePosition);
     Envelope.CopyFrom(other.Envelope);
     EnvelopeDepth = other.EnvelopeDepth;
     CustomSampleLoaded = other.CustomSampleLoaded;
-    CustomSampleDepth = other.CustomSampleDepth;
-    Smoothness = other.Smoothness;
-    std::copy(std::begin(other.StepValues), std::end(other.StepValues), StepValues);
-    std::copy(std::begin(other.StepTypes), std::end(other.StepTypes), StepTypes);
+    StoreWhole(CustomSampleDepth, other.CustomSampleDepth);
+    StoreWhole(Smoothness, other.Smoothness);
+    StoreWhole(StepValues, other.StepValues);
+    StoreWhole(StepTypes, other.StepTypes);
     StepItemCount = other.StepItemCount;
-    StepDepth = other.StepDepth;
+    StoreWhole(StepDepth, other.StepDepth);
     StepBaseLowest = other.StepBaseLowest;
     StepQuantization = other.StepQuantization;
-    Ops.Phase = other.Ops.Phase;
-    Ops.Skew = other.Ops.Skew;
-    Ops.FullSkew = other.Ops.FullSkew;
-    Ops.Halve = other.Ops.Halve;
-    std::copy(std::begin(other.Ops.HarmonicLevels), std::end(other.Ops.HarmonicLevels), Ops.HarmonicLevels);
-    std::copy(std::begin(other.Ops.HarmonicPhases), std::end(other.Ops.HarmonicPhases), Ops.HarmonicPhases);
+    StoreWhole(Ops.Phase, other.Ops.Phase);
+    StoreWhole(Ops.Skew, other.Ops.Skew);
+    StoreWhole(Ops.FullSkew, other.Ops.FullSkew);
+    StoreWhole(Ops.Halve, other.Ops.Halve);
+    StoreWhole(Ops.HarmonicLevels, other.Ops.HarmonicLevels);
+    StoreWhole(Ops.HarmonicPhases, other.Ops.HarmonicPhases);
     Ops.Fundamental = other.Ops.Fundamental;
     Ops.TransformEnable = other.Ops.TransformEnable;
     Ops.AmplitudeTransformEnable = other.Ops.AmplitudeTransformEnable;
     Ops.Transform.CopyFrom(other.Ops.Transform);
     Ops.AmplitudeTransform.CopyFrom(other.Ops.AmplitudeTransform);
     Count = other.Count;
-    std::copy(std::begin(other.Magnitudes), std::end(other.Magnitudes), Magnitudes);
-    std::copy(std::begin(other.Phases), std::end(other.Phases), Phases);
+    StoreWhole(Magnitudes, other.Magnitudes);
+    StoreWhole(Phases, other.Phases);
     Generator = other.Generator;
     SampleFilePath = other.SampleFilePath;
     Sample.CopyFrom(other.Sample);
@@ -456,8 +479,8 @@ void YSignalGenerator::Assign(const YSignalGenerator& other)
     std::copy(std::begin(other.SampleMagnitudes), std::end(other.SampleMagnitudes), SampleMagnitudes);
     std::copy(std::begin(other.SamplePhases), std::end(other.SamplePhases), SamplePhases);
     Status = other.Status;
-    RecomputePending = other.RecomputePending;
-    RegenerateHarmonicsPending = other.RegenerateHarmonicsPending;
+    RecomputePending = other.RecomputePending.load();
+    RegenerateHarmonicsPending = other.RegenerateHarmonicsPending.load();
     std::copy(std::begin(other.Table), std::end(other.Table), Table);
     std::copy(std::begin(other.Custom), std::end(other.Custom), Custom);
     std::copy(std::begin(other.Spectrum), std::end(other.Spectrum), Spectrum);

@@ -19,6 +19,7 @@
 #include "foundation/text/YString.h"
 #include "foundation/threads/YLock.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -203,9 +204,10 @@ public:
     float SamplePhases[MaxHarmonics] = {};
     YString Status;
 
-    // Set by editors, applied by the owner's processing.
-    uint8_t RecomputePending = 0;
-    uint8_t RegenerateHarmonicsPending = 0;
+    // Set by editors and the host's threads, applied by the owner's processing; the owner's timer
+    // looks at them without the lock.
+    std::atomic<uint8_t> RecomputePending{0};
+    std::atomic<uint8_t> RegenerateHarmonicsPending{0};
 
     // Spectrum for display
     float Spectrum[TableSize / 2] = {};

@@ -21,10 +21,21 @@ void InitUnit(YPluginParameter& definition, const char* name, double defaultValu
 
 YLFO::YLFO()
 {
+    LinkLock = &LFOLock();
     Enabled.InitSwitch("Enabled", "Enabled", YString(), false);
     Sync.InitParameters(&SyncEnabled, &SyncLength, &SyncType, &SyncPhase, YString());
     AutomatedValue.InitFloat("Automated value", "Automated value", YString(), YString(), ValueTextPercent, 0.0, 1.0,
                              0.5);
+    Frequency.InitFloat("Frequency", "Frequency", YString(), YString(), ValueTextFrequency, 0.001, 100.0, 0.1);
+    Frequency.Curve = YPluginParameter::CurveFourthPower;
+    SideChain.InitSwitch("Side-chain", "Side-chain", YString(), false);
+    InitUnit(RandomLFOAmount, "Randomizer - LFO modulation", 0.0, ValueTextPercent);
+    RandomSpeed.InitFloat("Randomizer - Speed", "Randomizer - Speed", YString(), YString(), ValueTextPercent, -10.0,
+                          10.0, 0.0);
+    InitUnit(RandomSmoothness, "Randomizer - Smoothness", 1.0, ValueTextPercent);
+    InitUnit(RandomPhaseShift, "Randomizer - Phase", 0.75, ValueTextDegrees);
+    RandomIntervalSize.InitFloat("Randomizer - Interval size", "Randomizer - Interval size", YString(), YString(),
+                                 ValueTextDegrees, 0.0, 2.0, 0.5);
     InitSettings();
     Sync.ComputeLength();
 }
@@ -42,11 +53,13 @@ void YLFO::InitSettings()
     Truncate(1);
     (*this)[0].ParameterEnabled = false;
 
-    Enabled.InitSwitch("Enabled", "Enabled", YString(), false);
-    Frequency.InitFloat("Frequency", "Frequency", YString(), YString(), ValueTextFrequency, 0.001, 100.0, 0.1);
-    Frequency.Curve = YPluginParameter::CurveFourthPower;
-    SideChain.InitSwitch("Side-chain", "Side-chain", YString(), false);
-    EnabledApplied = EnabledLastBlock = RestoreWhenDisabled = Learning = false;
+    // The definitions stay as the constructor made them: the host's threads read their texts
+    // and ranges at any time.
+    Enabled.ResetValue();
+    Frequency.ResetValue();
+    SideChain.ResetValue();
+    YStoreValue(EnabledApplied, false);
+    EnabledLastBlock = RestoreWhenDisabled = Learning = false;
     AutomationR = AutomationW = false;
     Mode = 0;
     PhaseSyncGroup = 0;
@@ -57,13 +70,9 @@ void YLFO::InitSettings()
     Envelope.InitSettings();
     Pitch.InitSettings();
 
-    InitUnit(RandomLFOAmount, "Randomizer - LFO modulation", 0.0, ValueTextPercent);
-    RandomSpeed.InitFloat("Randomizer - Speed", "Randomizer - Speed", YString(), YString(), ValueTextPercent, -10.0,
-                          10.0, 0.0);
-    InitUnit(RandomSmoothness, "Randomizer - Smoothness", 1.0, ValueTextPercent);
-    InitUnit(RandomPhaseShift, "Randomizer - Phase", 0.75, ValueTextDegrees);
-    RandomIntervalSize.InitFloat("Randomizer - Interval size", "Randomizer - Interval size", YString(), YString(),
-                                 ValueTextDegrees, 0.0, 2.0, 0.5);
+    for (YPluginParameter* definition :
+         {&RandomLFOAmount, &RandomSpeed, &RandomSmoothness, &RandomPhaseShift, &RandomIntervalSize})
+        definition->ResetValue();
     RandomMode = 0;
     SyncToLFO = RandomProject = false;
     CurrentPresetID = CurrentPresetName = YString();
@@ -163,13 +172,13 @@ void YLFO::Disable()
     if (YLoadValue(Enabled.AsSwitch.Value))
         RestoreTargets();
     YStoreValue(Enabled.AsSwitch.Value, false);
-    EnabledApplied = false;
+    YStoreValue(EnabledApplied, false);
 }
 
 void YLFO::ApplyEnabledChange()
 {
     const bool on = YLoadValue(Enabled.AsSwitch.Value);
-    if (on == EnabledApplied)
+    if (on == YLoadValue(EnabledApplied))
         return;
     EnabledEchoPending.store(true);
     if (Owner)
@@ -184,7 +193,7 @@ void YLFO::ApplyEnabledChange()
             YLock& Lock;
             ~Release() { Lock.Unlock(); }
         } release{lock};
-        EnabledApplied = on;
+        YStoreValue(EnabledApplied, on);
         for (YLFOParameter* link : Parameters)
         {
             // An inactive link has no target yet.
@@ -197,7 +206,7 @@ void YLFO::ApplyEnabledChange()
         }
     }
     else
-        EnabledApplied = on;
+        YStoreValue(EnabledApplied, on);
 }
 
 void YLFO::ValidateTargets()

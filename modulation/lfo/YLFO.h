@@ -33,7 +33,7 @@ public:
     // What one evaluation reads besides the modulator: the sub-block and the plug-in around it.
     struct Block
     {
-        const YHostTimeInfo* Time = nullptr; // null: no host position
+        const YHostTimeInfo* Time = nullptr;  // null: no host position
         const float* const* Inputs = nullptr; // channel pointers, eight per bus; may be null
         int Frames = 0;
         int MainChannels = 2;              // channels of the main input used
@@ -45,7 +45,7 @@ public:
     ~YLFO() override;
 
     // The reset of the modulator's own settings (wave, ADSR, synchronisation and re-trigger stay):
-    // one inactive link.
+    // one inactive link, the definitions' default values (their texts and ranges stay).
     void InitSettings();
     // Processing set-up for a rate, under the processing lock: detector, envelope, random clock and
     // pitch follower start again.
@@ -92,7 +92,8 @@ public:
     static void AdvancePhaseSyncGroups(YPluginContext& context);
 
     YPluginParameter Enabled;
-    bool EnabledApplied = false;
+    bool EnabledApplied = false; // read and written whole (YLoadValue, YStoreValue): any thread may look
+
     bool EnabledLastBlock = false;
     YSignalGenerator Signal;
     YControl* SignalEditor = nullptr; // not owned

@@ -7,12 +7,6 @@
 
 YLFOEnvelope::YLFOEnvelope()
 {
-    InitSettings();
-    ResetNote();
-}
-
-void YLFOEnvelope::InitSettings()
-{
     LFOAmount.InitFloat("Envelope - LFO modulation", "Envelope - LFO modulation", YString(), YString(),
                         ValueTextPercent, 0, 1, 0);
     PhaseShift.InitFloat("Envelope - Phase", "Envelope - Phase", YString(), YString(), ValueTextDegrees, 0, 1, 0.75);
@@ -27,6 +21,16 @@ void YLFOEnvelope::InitSettings()
     RMSLength.InitFloat("Envelope - RMS length", "Envelope - RMS length", YString(), YString(), ValueTextMilliseconds,
                         0, 0.1, 0.01);
     RMSLength.Curve = YPluginParameter::CurveSquared;
+
+    InitSettings();
+    ResetNote();
+}
+
+void YLFOEnvelope::InitSettings()
+{
+    for (YPluginParameter* definition :
+         {&LFOAmount, &PhaseShift, &IntervalSize, &ThresholdOn, &ThresholdOff, &RMSLength})
+        definition->ResetValue();
     Project = false;
     Source = EnvelopeSourceAudio;
     ActionOn = EnvelopeStartSingle;

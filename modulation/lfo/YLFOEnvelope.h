@@ -16,6 +16,8 @@ public:
     YLFOEnvelope(const YLFOEnvelope&) = delete;
     YLFOEnvelope& operator=(const YLFOEnvelope&) = delete;
 
+    // The definitions' default values (names and ranges stay as the constructor made them) and the
+    // source and actions.
     void InitSettings();
     // Not playing: the note waits for a start (audio thread or set-up).
     void ResetNote();

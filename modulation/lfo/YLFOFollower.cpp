@@ -30,6 +30,20 @@ double Coefficient(double seconds, double rate)
 
 YLFOFollower::YLFOFollower()
 {
+    Init(LFOAmount, "Follower - LFO modulation", 0, 1, 0, ValueTextPercent);
+    Init(Attack, "Follower - Attack", 0, 1, 0.01, ValueTextMilliseconds, YPluginParameter::CurveSquared);
+    Init(Release, "Follower - Release", 0, 1, 0.1, ValueTextMilliseconds, YPluginParameter::CurveSquared);
+    Init(Hold, "Follower - Hold", 0, 1, 0, ValueTextMilliseconds, YPluginParameter::CurveSquared);
+    Init(RMSLength, "Follower - RMS length", 0, 0.1, 0.01, ValueTextMilliseconds, YPluginParameter::CurveSquared);
+    Init(PhaseShift, "Follower - Phase", 0, 1, 0.75, ValueTextDegrees);
+    Init(IntervalSize, "Follower - Interval size", 0, 2, 0.5, ValueTextDegrees);
+    Init(LevelMin, "Follower - Level min", -120, 0, -50, nullptr, YPluginParameter::CurveLinear, "{0;+.2} dB");
+    Init(LevelMax, "Follower - Level max", -120, 0, 0, nullptr, YPluginParameter::CurveLinear, "{0;+.2} dB");
+    Init(Threshold, "Follower - Threshold", 0, 1, 0.025, ValueTextDecibels);
+    Init(BandPassMin, "Follower - Bandpass min", Log10Of20, Log10Of20k, Log10Of20, ValueTextFrequencyLog10);
+    Init(BandPassMax, "Follower - Bandpass max", Log10Of20, Log10Of20k, Log10Of20k, ValueTextFrequencyLog10);
+    Init(BandPassQ, "Follower - Bandpass Q", 0.05, 10, 0.7071067811865476, nullptr, YPluginParameter::CurveFourthPower,
+         "{0;.2}");
     InitSettings();
     ResetAdvanced();
 }
@@ -64,20 +78,9 @@ void YLFOFollower::StoreAdvanced(YXmlItem& follower, bool storing)
 
 void YLFOFollower::InitSettings()
 {
-    Init(LFOAmount, "Follower - LFO modulation", 0, 1, 0, ValueTextPercent);
-    Init(Attack, "Follower - Attack", 0, 1, 0.01, ValueTextMilliseconds, YPluginParameter::CurveSquared);
-    Init(Release, "Follower - Release", 0, 1, 0.1, ValueTextMilliseconds, YPluginParameter::CurveSquared);
-    Init(Hold, "Follower - Hold", 0, 1, 0, ValueTextMilliseconds, YPluginParameter::CurveSquared);
-    Init(RMSLength, "Follower - RMS length", 0, 0.1, 0.01, ValueTextMilliseconds, YPluginParameter::CurveSquared);
-    Init(PhaseShift, "Follower - Phase", 0, 1, 0.75, ValueTextDegrees);
-    Init(IntervalSize, "Follower - Interval size", 0, 2, 0.5, ValueTextDegrees);
-    Init(LevelMin, "Follower - Level min", -120, 0, -50, nullptr, YPluginParameter::CurveLinear, "{0;+.2} dB");
-    Init(LevelMax, "Follower - Level max", -120, 0, 0, nullptr, YPluginParameter::CurveLinear, "{0;+.2} dB");
-    Init(Threshold, "Follower - Threshold", 0, 1, 0.025, ValueTextDecibels);
-    Init(BandPassMin, "Follower - Bandpass min", Log10Of20, Log10Of20k, Log10Of20, ValueTextFrequencyLog10);
-    Init(BandPassMax, "Follower - Bandpass max", Log10Of20, Log10Of20k, Log10Of20k, ValueTextFrequencyLog10);
-    Init(BandPassQ, "Follower - Bandpass Q", 0.05, 10, 0.7071067811865476, nullptr, YPluginParameter::CurveFourthPower,
-         "{0;.2}");
+    for (YPluginParameter* definition : {&LFOAmount, &Attack, &Release, &Hold, &RMSLength, &PhaseShift, &IntervalSize,
+                                         &LevelMin, &LevelMax, &Threshold, &BandPassMin, &BandPassMax, &BandPassQ})
+        definition->ResetValue();
     Project = false;
     Maximize = false;
     FollowerMode = FollowerLogarithmic;

@@ -24,7 +24,8 @@ public:
     YLFOFollower(const YLFOFollower&) = delete;
     YLFOFollower& operator=(const YLFOFollower&) = delete;
 
-    // Names, ranges and defaults of the definitions; the switches and the mode.
+    // The definitions' default values (names and ranges stay as the constructor made them); the
+    // switches and the mode.
     void InitSettings();
     // Detector windows and coefficients for a rate and the current settings; clears the state.
     // Allocates (processing set-up, under the processing lock).

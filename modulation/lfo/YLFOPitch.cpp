@@ -17,11 +17,6 @@ void Init(YPluginParameter& definition, const char* name, double min, double max
 
 YLFOPitch::YLFOPitch()
 {
-    InitSettings();
-}
-
-void YLFOPitch::InitSettings()
-{
     Init(LFOAmount, "Pitch - LFO modulation", 0, 1, 0, ValueTextPercent);
     Init(MinFrequency, "Pitch - Min frequency", Log10Of20, Log10Of20k, Log10Of20, ValueTextFrequencyLog10);
     Init(MaxFrequency, "Pitch - Max frequency", Log10Of20, Log10Of20k, Log10Of20k, ValueTextFrequencyLog10);
@@ -38,6 +33,14 @@ void YLFOPitch::InitSettings()
     ShiftOctaves.InitInt("Pitch - Shift octaves", "Pitch - Shift octaves", YString(), "{0;+}", -10, 10, 0);
     ShiftSemitones.InitInt("Pitch - Shift semitones", "Pitch - Shift semitones", YString(), "{0;+}", -24, 24, 0);
     Init(ShiftCents, "Pitch - Shift cents", -100, 100, 0, nullptr, "{0;+.1}");
+}
+
+void YLFOPitch::InitSettings()
+{
+    for (YPluginParameter* definition :
+         {&LFOAmount, &MinFrequency, &MaxFrequency, &MinFrequencyRec, &MaxFrequencyRec, &Stabilization, &Speed,
+          &Threshold, &Accuracy, &AutoTuneSpeed, &AutoTuneDepth, &ShiftOctaves, &ShiftSemitones, &ShiftCents})
+        definition->ResetValue();
     AutoTuneEnable = false;
 }
 

@@ -14,6 +14,7 @@ public:
     YLFOPitch(const YLFOPitch&) = delete;
     YLFOPitch& operator=(const YLFOPitch&) = delete;
 
+    // The definitions' default values; their texts and ranges stay as the constructor made them.
     void InitSettings();
     // Detector and smoother for a rate (allocates; processing set-up).
     void Prepare(double sampleRate);

@@ -43,7 +43,7 @@ void YLFO::Store(YXMLStoreContext& context, bool full)
     const bool storing = context.Storing;
     if (full)
         StoreModulationDefinition(element, storing, "Enabled", Enabled, 0);
-    EnabledApplied = YLoadValue(Enabled.AsSwitch.Value);
+    YStoreValue(EnabledApplied, YLoadValue(Enabled.AsSwitch.Value));
 
     StoreModulationDefinition(element, storing, "Frequency", Frequency, 0.1);
     StoreModulationBool(element, storing, "RestoreWhenDisabled", RestoreWhenDisabled, false);

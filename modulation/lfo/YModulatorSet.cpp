@@ -112,7 +112,7 @@ void YModulatorSet::PrepareOnce()
         YLFO& lfo = *Modulators[i];
         const bool on = YLoadValue(lfo.Enabled.AsSwitch.Value);
         // A switch its handler could not apply at once (the link lock was busy).
-        if (on != lfo.EnabledApplied && lfo.EnabledEchoPending.load())
+        if (on != YLoadValue(lfo.EnabledApplied) && lfo.EnabledEchoPending.load())
             lfo.ApplyEnabledChange();
         if (!on && lfo.EnabledLastBlock && lfo.RestoreWhenDisabled)
             lfo.RestoreTargets();
@@ -144,8 +144,8 @@ void YModulatorSet::ApplyPendingChanges()
         YLFO& lfo = *Modulators[i];
         if (lfo.AutomatedValuePending.exchange(false) && lfo.AutomatedValueAdapter)
             lfo.AutomatedValueAdapter->SendAllAutomation();
-        if (lfo.EnabledApplied == YLoadValue(lfo.Enabled.AsSwitch.Value) && lfo.EnabledEchoPending.exchange(false) &&
-            lfo.EnabledAdapter)
+        if (YLoadValue(lfo.EnabledApplied) == YLoadValue(lfo.Enabled.AsSwitch.Value) &&
+            lfo.EnabledEchoPending.exchange(false) && lfo.EnabledAdapter)
             lfo.EnabledAdapter->SendAllAutomation();
     }
     bool follower = false;
@@ -155,7 +155,8 @@ void YModulatorSet::ApplyPendingChanges()
                 follower = true;
     bool pending = false;
     for (int i = 0; i < Count; ++i)
-        pending = pending || Modulators[i]->Signal.RecomputePending || Modulators[i]->Envelope.ComputePending.load();
+        pending = pending || Modulators[i]->Signal.RecomputePending.load() != 0 ||
+                  Modulators[i]->Envelope.ComputePending.load();
     if (!follower && !pending)
         return;
     YLockGuard guard(Plugin->ProcessingLock);
@@ -323,7 +324,7 @@ void YModulatorSet::RandomizeLFOs()
         if (i < n)
         {
             YStoreValue(lfo.Enabled.AsSwitch.Value, true);
-            lfo.EnabledApplied = true;
+            YStoreValue(lfo.EnabledApplied, true);
             lfo.Randomize();
         }
         else

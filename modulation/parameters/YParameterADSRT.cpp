@@ -2,6 +2,7 @@
 
 #include "foundation/text/YUnitTexts.h"
 #include "foundation/threads/YLockGuard.h"
+#include "plugin/interface/YPluginParameter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,13 +62,13 @@ void YParameterADSRT<B>::SetParameter(int i, bool fromProcessing, double x)
         return;
     if (i == 10)
     {
-        Reserved = x;
+        YStoreValue(Reserved, x);
         return;
     }
     {
         const bool deferred = ComputePending && this->OwnsFamilyLock();
         typename B::FamilyLock guard(*this);
-        this->Object->Values[Slots[i]] = ValueOf(i, x);
+        YStoreValue(this->Object->Values[Slots[i]], ValueOf(i, x));
         if (deferred)
             ComputePending->store(true);
         else
@@ -82,8 +83,8 @@ double YParameterADSRT<B>::GetParameter(int i)
     if (i < 0 || i >= SubCount)
         return 0;
     if (i == 10)
-        return Reserved;
-    return Normalise(i, this->Object->Values[Slots[i]]);
+        return YLoadValue(Reserved);
+    return Normalise(i, YLoadValue(this->Object->Values[Slots[i]]));
 }
 
 template <class B>
@@ -108,7 +109,7 @@ YString YParameterADSRT<B>::GetParameterValueName(int i)
 {
     if (i < 0 || i >= SubCount)
         return YString();
-    return Text(i, i == 10 ? Reserved : this->Object->Values[Slots[i]]);
+    return Text(i, YLoadValue(i == 10 ? Reserved : this->Object->Values[Slots[i]]));
 }
 
 template <class B>
@@ -142,7 +143,7 @@ void YParameterADSRT<B>::Randomize(double amount)
         double x = amount >= 1
                        ? u
                        : std::clamp(Normalise(i, this->Object->Values[Slots[i]]) + (u - 0.5) * 2 * amount, 0.0, 1.0);
-        this->Object->Values[Slots[i]] = ValueOf(i, x);
+        YStoreValue(this->Object->Values[Slots[i]], ValueOf(i, x));
     }
     this->Object->Compute();
     this->AfterSet(false);

@@ -3,6 +3,7 @@
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YUnitTexts.h"
 #include "foundation/threads/YLockGuard.h"
+#include "plugin/interface/YPluginParameter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +29,10 @@ double ShapeValue(const YSignalGenerator& g, int i)
 {
     switch (i)
     {
-        case 0: return g.ShapePosition / 15;
-        case 1: return g.CustomSampleDepth;
-        case 2: return g.StepDepth;
-        case 3: return g.Smoothness;
+        case 0: return YLoadValue(g.ShapePosition) / 15;
+        case 1: return YLoadValue(g.CustomSampleDepth);
+        case 2: return YLoadValue(g.StepDepth);
+        case 3: return YLoadValue(g.Smoothness);
         default: return 0;
     }
 }
@@ -50,8 +51,8 @@ double Uniform()
 // The generator is recomputed later by its owner; the flags say what changed.
 void MarkChanged(YSignalGenerator& generator)
 {
-    generator.RecomputePending = 1;
     generator.RegenerateHarmonicsPending = 0;
+    generator.RecomputePending = 1;
 }
 
 YString Numbered(const char* text, int number)
@@ -90,10 +91,10 @@ void YParameterSignalGeneratorT<B>::SetParameter(int i, bool, double x)
         YSignalGenerator& g = *this->Object;
         switch (i)
         {
-            case 0: g.ShapePosition = 15 * x; break;
-            case 1: g.CustomSampleDepth = x; break;
-            case 2: g.StepDepth = x; break;
-            case 3: g.Smoothness = x; break;
+            case 0: YStoreValue(g.ShapePosition, 15 * x); break;
+            case 1: YStoreValue(g.CustomSampleDepth, x); break;
+            case 2: YStoreValue(g.StepDepth, x); break;
+            case 3: YStoreValue(g.Smoothness, x); break;
             default: return;
         }
         MarkChanged(g);
@@ -123,7 +124,7 @@ template <class B>
 YString YParameterSignalGeneratorT<B>::GetParameterValueName(int i)
 {
     if (i == 0)
-        return YSignalGenerator::FormatShape(this->Object->ShapePosition);
+        return YSignalGenerator::FormatShape(YLoadValue(this->Object->ShapePosition));
     return i > 0 && i < SubCount ? FormatPercents(GetParameter(i)) : YString();
 }
 
@@ -149,13 +150,13 @@ void YParameterSignalGeneratorT<B>::Randomize(double amount)
         YSignalGenerator& g = *this->Object;
         const double a = 2 * amount;
         const double p = std::min((Uniform() - 0.5) * a + g.ShapePosition / 15, 1.0);
-        g.ShapePosition = p < 0 ? 0 : 15 * p;
-        g.CustomSampleDepth = Uniform();
+        YStoreValue(g.ShapePosition, p < 0 ? 0 : 15 * p);
+        YStoreValue(g.CustomSampleDepth, Uniform());
         // The moved amount stays an amount: 0 to 1.
         if (a < 2)
-            g.StepDepth = std::clamp(g.StepDepth + (Uniform() - 0.5) * a * 0.25, 0.0, 1.0);
+            YStoreValue(g.StepDepth, std::clamp(g.StepDepth + (Uniform() - 0.5) * a * 0.25, 0.0, 1.0));
         else
-            g.StepDepth = std::pow(Uniform(), 20);
+            YStoreValue(g.StepDepth, std::pow(Uniform(), 20));
         MarkChanged(g);
     }
     this->AfterSet(false);
@@ -177,7 +178,7 @@ void YParameterSignalGeneratorTransformationsT<B>::SetParameter(int i, bool, dou
         return;
     {
         typename B::FamilyLock guard(*this);
-        Transformation(*this->Object, i) = 2 * x - 1;
+        YStoreValue(Transformation(*this->Object, i), 2 * x - 1);
         MarkChanged(*this->Object);
     }
     this->AfterSet(false);
@@ -186,7 +187,7 @@ void YParameterSignalGeneratorTransformationsT<B>::SetParameter(int i, bool, dou
 template <class B>
 double YParameterSignalGeneratorTransformationsT<B>::GetParameter(int i)
 {
-    return i >= 0 && i < SubCount ? (Transformation(*this->Object, i) + 1) / 2 : 0;
+    return i >= 0 && i < SubCount ? (YLoadValue(Transformation(*this->Object, i)) + 1) / 2 : 0;
 }
 
 template <class B>
@@ -204,7 +205,7 @@ YString YParameterSignalGeneratorTransformationsT<B>::GetParameterName(int i)
 template <class B>
 YString YParameterSignalGeneratorTransformationsT<B>::GetParameterValueName(int i)
 {
-    return i >= 0 && i < SubCount ? FormatPercents(Transformation(*this->Object, i)) : YString();
+    return i >= 0 && i < SubCount ? FormatPercents(YLoadValue(Transformation(*this->Object, i))) : YString();
 }
 
 template <class B>
@@ -235,7 +236,7 @@ void YParameterSignalGeneratorStepSequencerTypesT<B>::SetParameter(int i, bool, 
         return;
     {
         typename B::FamilyLock guard(*this);
-        this->Object->StepTypes[i] = uint8_t(std::clamp(Nearest(36 * x), 0.0, 36.0));
+        YStoreValue(this->Object->StepTypes[i], uint8_t(std::clamp(Nearest(36 * x), 0.0, 36.0)));
         MarkChanged(*this->Object);
     }
     this->AfterSet(false);
@@ -244,7 +245,7 @@ void YParameterSignalGeneratorStepSequencerTypesT<B>::SetParameter(int i, bool, 
 template <class B>
 double YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameter(int i)
 {
-    return i >= 0 && i < SubCount ? this->Object->StepTypes[i] / 36.0 : 0;
+    return i >= 0 && i < SubCount ? YLoadValue(this->Object->StepTypes[i]) / 36.0 : 0;
 }
 
 template <class B>
@@ -264,7 +265,7 @@ YString YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameterValueName(i
 {
     if (i < 0 || i >= SubCount)
         return YString();
-    return SignalGeneratorStepTypeNames[std::min(int(this->Object->StepTypes[i]), 36)];
+    return SignalGeneratorStepTypeNames[std::min(int(YLoadValue(this->Object->StepTypes[i])), 36)];
 }
 
 template <class B>
@@ -295,7 +296,7 @@ void YParameterSignalGeneratorStepSequencerT<B>::SetParameter(int i, bool, doubl
         return;
     {
         typename B::FamilyLock guard(*this);
-        this->Object->StepValues[i] = float(2 * x - 1);
+        YStoreValue(this->Object->StepValues[i], float(2 * x - 1));
         MarkChanged(*this->Object);
     }
     this->AfterSet(false);
@@ -304,7 +305,7 @@ void YParameterSignalGeneratorStepSequencerT<B>::SetParameter(int i, bool, doubl
 template <class B>
 double YParameterSignalGeneratorStepSequencerT<B>::GetParameter(int i)
 {
-    return i >= 0 && i < SubCount ? (this->Object->StepValues[i] + 1.0) / 2 : 0;
+    return i >= 0 && i < SubCount ? (YLoadValue(this->Object->StepValues[i]) + 1.0) / 2 : 0;
 }
 
 template <class B>
@@ -322,7 +323,7 @@ YString YParameterSignalGeneratorStepSequencerT<B>::GetParameterName(int i)
 template <class B>
 YString YParameterSignalGeneratorStepSequencerT<B>::GetParameterValueName(int i)
 {
-    return i >= 0 && i < SubCount ? FormatPercents(this->Object->StepValues[i]) : YString();
+    return i >= 0 && i < SubCount ? FormatPercents(YLoadValue(this->Object->StepValues[i])) : YString();
 }
 
 template <class B>
@@ -366,11 +367,11 @@ double HarmonicsValue(const YSignalGenerator& generator, int i)
     YSignalGenerator& g = const_cast<YSignalGenerator&>(generator);
     if (i < 10)
     {
-        const double v = *HarmonicsSetting(g, i);
+        const double v = YLoadValue(*HarmonicsSetting(g, i));
         return IsSigned(i) ? (v + 1) / 2 : v;
     }
     const int k = (i - 10) / 2;
-    return (i - 10) % 2 == 0 ? g.Magnitudes[k] : g.Phases[k];
+    return YLoadValue((i - 10) % 2 == 0 ? g.Magnitudes[k] : g.Phases[k]);
 }
 }
 
@@ -383,13 +384,13 @@ void YParameterSignalGeneratorHarmonicsT<B>::SetParameter(int i, bool, double x)
         typename B::FamilyLock guard(*this);
         YSignalGenerator& g = *this->Object;
         if (i < 10)
-            *HarmonicsSetting(g, i) = IsSigned(i) ? 2 * x - 1 : x;
+            YStoreValue(*HarmonicsSetting(g, i), IsSigned(i) ? 2 * x - 1 : x);
         else if ((i - 10) % 2 == 0)
-            g.Magnitudes[(i - 10) / 2] = float(x);
+            YStoreValue(g.Magnitudes[(i - 10) / 2], float(x));
         else
-            g.Phases[(i - 10) / 2] = float(x);
-        g.RecomputePending = 1;
+            YStoreValue(g.Phases[(i - 10) / 2], float(x));
         g.RegenerateHarmonicsPending = i < 10 ? 1 : 0;
+        g.RecomputePending = 1;
     }
     this->AfterSet(false);
 }
@@ -469,9 +470,9 @@ void YParameterSignalGeneratorShapeHarmonicsT<B>::SetParameter(int i, bool, doub
         typename B::FamilyLock guard(*this);
         YSignalGenerator& g = *this->Object;
         if (i % 2 == 0)
-            g.Ops.HarmonicLevels[i / 2] = double(float(2 * x - 1));
+            YStoreValue(g.Ops.HarmonicLevels[i / 2], double(float(2 * x - 1)));
         else
-            g.Ops.HarmonicPhases[i / 2] = double(float(x));
+            YStoreValue(g.Ops.HarmonicPhases[i / 2], double(float(x)));
         MarkChanged(g);
     }
     this->AfterSet(false);
@@ -483,7 +484,7 @@ double YParameterSignalGeneratorShapeHarmonicsT<B>::GetParameter(int i)
     if (i < 0 || i >= SubCount)
         return 0;
     const YSignalGenerator& g = *this->Object;
-    return i % 2 == 0 ? (g.Ops.HarmonicLevels[i / 2] + 1) / 2 : g.Ops.HarmonicPhases[i / 2];
+    return i % 2 == 0 ? (YLoadValue(g.Ops.HarmonicLevels[i / 2]) + 1) / 2 : YLoadValue(g.Ops.HarmonicPhases[i / 2]);
 }
 
 template <class B>
@@ -507,7 +508,7 @@ YString YParameterSignalGeneratorShapeHarmonicsT<B>::GetParameterValueName(int i
     if (i < 0 || i >= SubCount)
         return YString();
     const YSignalGenerator& g = *this->Object;
-    return FormatPercents(i % 2 == 0 ? g.Ops.HarmonicLevels[i / 2] : g.Ops.HarmonicPhases[i / 2]);
+    return FormatPercents(YLoadValue(i % 2 == 0 ? g.Ops.HarmonicLevels[i / 2] : g.Ops.HarmonicPhases[i / 2]));
 }
 
 template <class B>

@@ -26,15 +26,19 @@ YString OnOff(bool on)
     return on ? YString("On") : YString("Off");
 }
 
-// A working copy of a definition for the value call-back: kind, texts, call-back and ranges.
+// A working copy of a definition for the value call-back: kind, texts, call-back and ranges. The
+// values are read whole: other threads store them while the copy is made.
 void CopyDefinition(YPluginParameter& copy, const YPluginParameter& definition)
 {
     copy.Assign(definition);
     copy.Flags = definition.Flags;
-    copy.AsFloat = definition.AsFloat;
-    copy.AsInt = definition.AsInt;
-    copy.AsEnum = definition.AsEnum;
-    copy.AsSwitch = definition.AsSwitch;
+    const YPluginParameter::FloatBlock& f = definition.AsFloat;
+    copy.AsFloat = {f.Min, f.Max, f.Default, YLoadValue(f.Value)};
+    const YPluginParameter::IntBlock& i = definition.AsInt;
+    copy.AsInt = {i.Min, i.Max, i.Default, YLoadValue(i.Value)};
+    const YPluginParameter::EnumBlock& e = definition.AsEnum;
+    copy.AsEnum = {e.Names, e.NameList, e.Data, e.Count, e.Default, YLoadValue(e.Value), e.StoreByName};
+    copy.AsSwitch = {definition.AsSwitch.Default, YLoadValue(definition.AsSwitch.Value)};
     copy.Curve = definition.Curve;
 }
 

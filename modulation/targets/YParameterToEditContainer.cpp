@@ -3,6 +3,8 @@
 #include "foundation/core/YException.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YUnitTexts.h"
+#include "foundation/threads/YLock.h"
+#include "foundation/threads/YLockGuard.h"
 #include "modulation/targets/YModulationRange.h"
 #include "plugin/base/YAudioPlugin.h"
 
@@ -12,13 +14,13 @@ namespace
 class YDepthScope
 {
 public:
-    explicit YDepthScope(int32_t& depth) : Depth(depth) { ++Depth; }
+    explicit YDepthScope(std::atomic<int32_t>& depth) : Depth(depth) { ++Depth; }
     ~YDepthScope() { --Depth; }
     YDepthScope(const YDepthScope&) = delete;
     YDepthScope& operator=(const YDepthScope&) = delete;
 
 private:
-    int32_t& Depth;
+    std::atomic<int32_t>& Depth;
 };
 
 void StoreValue(YPluginParameter& definition, double value)
@@ -65,11 +67,22 @@ void YParameterToEditContainerBase::InstallValueText(YPluginParameter& definitio
     definition.ValueTextData = this;
 }
 
+int YParameterToEditContainerBase::ReadFirstTarget() const
+{
+    if (LinkLock == nullptr)
+        return GetFirstTargetIndex();
+    const bool processing = Owner != nullptr && Owner->ProcessingLock.IsOwnedByCurrentThread();
+    if (LinkLock->Lock(processing ? 0 : YWaitForever) != 0)
+        return -1;
+    YHeldLock held(*LinkLock);
+    return GetFirstTargetIndex();
+}
+
 YString& YParameterToEditContainerBase::LinkValueText(YString& result, YPluginParameter& record, const YString& text)
 {
     auto* container = static_cast<YParameterToEditContainerBase*>(record.ValueTextData);
-    const int target = container ? container->GetFirstTargetIndex() : -1;
     YAudioPlugin* plugin = container ? container->Owner : nullptr;
+    const int target = container ? container->ReadFirstTarget() : -1;
     if (text.IsEmpty())
     {
         const double value = YLoadValue(record.AsFloat.Value);

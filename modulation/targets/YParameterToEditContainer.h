@@ -12,9 +12,11 @@
 #include "modulation/targets/YLFOParameter.h"
 #include "modulation/targets/YMultiParameterParameter.h"
 
+#include <atomic>
 #include <cstdint>
 
 class YAudioPlugin;
+class YLock;
 
 // What every container shares, whatever its link type: the owner, the link definitions of links 2
 // to 4, the learn state and the value texts of the links.
@@ -44,9 +46,14 @@ public:
     virtual int GetFirstTargetIndex() const = 0;
 
     // The value text of a link's Value and MaxValue: the first link's target reads the value in
-    // its own units. Installed by the owner; ValueTextData holds the container.
+    // its own units. Installed by the owner; ValueTextData holds the container. The target is read
+    // under LinkLock; a thread that holds the plug-in's processing lock (the audio thread) only
+    // tries it and, when it is busy, answers the value in percent.
     static YString& LinkValueText(YString& result, YPluginParameter& record, const YString& text);
     void InstallValueText(YPluginParameter& definition);
+    // The first link's target as the value texts read it (see LinkValueText); -1 when there is
+    // none or the lock is busy.
+    int ReadFirstTarget() const;
 
     // The definitions of links 2, 3 and 4 ("Parameter 2 Value" ...); index 0 is link 2.
     YPluginParameter ParameterValues[3], ParameterMaxValues[3], ParameterRanges[3];
@@ -58,10 +65,14 @@ public:
     YPluginParameter* EditTable[EditRows][3] = {};
     // The plug-in that holds the owner (set right after the owner is created).
     YAudioPlugin* Owner = nullptr;
+    // The owner's lock of the link list (LFOLock, MultiParameterLock), set by the owner: the value
+    // texts read the first link's target under it. Null: the list is not shared between threads.
+    YLock* LinkLock = nullptr;
     // The owner is learning its targets; a learning owner is not evaluated.
     bool Learning = false;
-    // Re-entry counters of the link value texts (one thread only).
-    int32_t FormatDepth = 0, ParseDepth = 0;
+    // Re-entry counters of the link value texts; atomic, as the host's threads and the main thread
+    // may make texts at the same time.
+    std::atomic<int32_t> FormatDepth{0}, ParseDepth{0};
     // The owner's "Learn" menu, built by the editor; owned.
     YObject* LearnMenu = nullptr;
 };

@@ -130,6 +130,21 @@ void YPluginParameter::InitGroup(const YString& name, const YString& help, bool 
     Layout[2] = 2;
 }
 
+void YPluginParameter::ResetValue()
+{
+    switch (Type)
+    {
+        case TypeFloat:
+            YStoreValue(AsFloat.Value, AsFloat.Default);
+            YStoreValue(AppliedValue, AsFloat.Default);
+            break;
+        case TypeInt: YStoreValue(AsInt.Value, AsInt.Default); break;
+        case TypeEnum: YStoreValue(AsEnum.Value, AsEnum.Default); break;
+        case TypeSwitch: YStoreValue(AsSwitch.Value, AsSwitch.Default); break;
+        default: break;
+    }
+}
+
 double YPluginParameter::Clamp(double value)
 {
     switch (Type)
@@ -171,10 +186,10 @@ void YPluginParameter::Assign(const YPluginParameter& other)
     Status = 0;
     switch (Type)
     {
-        case TypeFloat: AsFloat.Value = other.AsFloat.Value; break;
-        case TypeInt: AsInt.Value = other.AsInt.Value; break;
-        case TypeEnum: AsEnum.Value = other.AsEnum.Value; break;
-        case TypeSwitch: AsSwitch.Value = other.AsSwitch.Value; break;
+        case TypeFloat: AsFloat.Value = YLoadValue(other.AsFloat.Value); break;
+        case TypeInt: AsInt.Value = YLoadValue(other.AsInt.Value); break;
+        case TypeEnum: AsEnum.Value = YLoadValue(other.AsEnum.Value); break;
+        case TypeSwitch: AsSwitch.Value = YLoadValue(other.AsSwitch.Value); break;
         case TypeText: Text = other.Text; break;
         case TypeGroup:
             if (AsGroup.Enable != nullptr && other.AsGroup.Enable != nullptr)

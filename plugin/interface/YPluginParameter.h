@@ -121,6 +121,10 @@ struct YPluginParameter
     void InitText(const YString& name, const YString& id, const YString& help, const YString& text);
     // A group switching *enable (may be null); option sets or clears FlagGroupOption.
     void InitGroup(const YString& name, const YString& help, bool option, const YString& id, bool* enable);
+    // Puts the default back into the value (float: also into AppliedValue) as one whole store per
+    // field, so that a definition the host and the audio thread read can be reset while they run.
+    // Names, texts and ranges stay.
+    void ResetValue();
 
     // Limits the value to the range (enum: to the names); answers the float value for float
     // records and the argument for the others.

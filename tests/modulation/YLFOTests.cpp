@@ -7,6 +7,7 @@
 #include "streams/xml/YXmlItem.h"
 #include "tests/modulation/YModulationTestPlugin.h"
 
+#include "foundation/text/YUnitTexts.h"
 #include "foundation/threads/YLockGuard.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,103 @@ TEST(YLFO, InitSettingsKeepsOneInactiveLinkAndTheWave)
     EXPECT_EQ(lfo.Mode, LFOModeNormal);
     EXPECT_EQ(lfo.Follower.FollowerMode, FollowerLogarithmic);
     EXPECT_DOUBLE_EQ(lfo.Signal.ShapePosition, 9);
+}
+
+// The storage of a text: a reset that rebuilt the definition would replace it.
+const void* TextStorage(const YString& text)
+{
+    return text.IsLiteral() ? static_cast<const void*>(text.GetLiteral()) : text.GetUnits();
+}
+
+TEST(YLFO, InitSettingsPutsTheDefaultValuesBackAndKeepsTheDefinitions)
+{
+    YLFO lfo;
+    // Float, integer and switch definitions of the modulator and of its sources.
+    YPluginParameter* definitions[] = {
+        &lfo.Frequency,       &lfo.SideChain,         &lfo.RandomSpeed,          &lfo.RandomIntervalSize,
+        &lfo.Follower.Attack, &lfo.Follower.LevelMin, &lfo.Envelope.ThresholdOn, &lfo.Pitch.ShiftOctaves,
+        &lfo.Pitch.ShiftCents};
+    struct Kept
+    {
+        const void* Name;
+        const void* Format;
+        double Min, Max;
+        int32_t Curve;
+    };
+    std::vector<Kept> kept;
+    for (YPluginParameter* d : definitions)
+    {
+        kept.push_back({TextStorage(d->Name), TextStorage(d->Format), d->AsFloat.Min, d->AsFloat.Max, d->Curve});
+        d->AsFloat.Value = d->AsFloat.Max;
+        d->AppliedValue = d->AsFloat.Max;
+        d->AsInt.Value = d->AsInt.Max;
+        d->AsSwitch.Value = !d->AsSwitch.Default;
+    }
+    lfo.Enabled.AsSwitch.Value = true;
+    lfo.EnabledApplied = true;
+    lfo.InitSettings();
+    EXPECT_FALSE(lfo.Enabled.AsSwitch.Value);
+    EXPECT_FALSE(lfo.EnabledApplied);
+    for (size_t i = 0; i < std::size(definitions); ++i)
+    {
+        const YPluginParameter& d = *definitions[i];
+        SCOPED_TRACE(d.Name.ToStdString());
+        switch (d.Type)
+        {
+            case YPluginParameter::TypeFloat:
+                EXPECT_EQ(d.AsFloat.Value, d.AsFloat.Default);
+                EXPECT_EQ(d.AppliedValue, d.AsFloat.Default);
+                break;
+            case YPluginParameter::TypeInt: EXPECT_EQ(d.AsInt.Value, d.AsInt.Default); break;
+            case YPluginParameter::TypeSwitch: EXPECT_EQ(d.AsSwitch.Value, d.AsSwitch.Default); break;
+            default: ADD_FAILURE() << "unexpected kind " << d.Type;
+        }
+        EXPECT_EQ(TextStorage(d.Name), kept[i].Name);
+        EXPECT_EQ(TextStorage(d.Format), kept[i].Format);
+        EXPECT_EQ(d.AsFloat.Min, kept[i].Min);
+        EXPECT_EQ(d.AsFloat.Max, kept[i].Max);
+        EXPECT_EQ(d.Curve, kept[i].Curve);
+    }
+    // The defaults the constructors gave.
+    EXPECT_DOUBLE_EQ(lfo.Frequency.AsFloat.Value, 0.1);
+    EXPECT_EQ(lfo.Frequency.Curve, YPluginParameter::CurveFourthPower);
+    EXPECT_EQ(lfo.Frequency.Name, YString("Frequency"));
+    EXPECT_EQ(lfo.Pitch.ShiftOctaves.Format, YString("{0;+}"));
+    EXPECT_DOUBLE_EQ(lfo.Follower.LevelMin.AsFloat.Value, -50);
+}
+
+TEST(YLFO, ALinkValueTextOnTheProcessingThreadDoesNotWaitForTheLinkList)
+{
+    YModulationTestPlugin plugin({"Level", "Width"});
+    YLFO lfo;
+    lfo.Owner = &plugin;
+    lfo[0].SetParameter(1, plugin);
+    YPluginParameter& value = lfo[0].Value;
+    value.AsFloat.Value = 0.25;
+    YString text;
+    value.ValueText(text, value, YString());
+    EXPECT_EQ(text, plugin.At(1).GetParameterValueNameFrom01(0, 0.25));
+
+    std::promise<void> held, release;
+    std::thread holder(
+        [&]
+        {
+            LFOLock().Lock(YWaitForever);
+            held.set_value();
+            release.get_future().wait();
+            LFOLock().Unlock();
+        });
+    held.get_future().wait();
+    {
+        // With the processing lock held the busy list is not waited for: a plain percentage.
+        YLockGuard processing(plugin.ProcessingLock);
+        value.ValueText(text, value, YString());
+        EXPECT_EQ(text, FormatPercents(0.25));
+    }
+    release.set_value();
+    holder.join();
+    value.ValueText(text, value, YString());
+    EXPECT_EQ(text, plugin.At(1).GetParameterValueNameFrom01(0, 0.25));
 }
 
 TEST(YLFO, AResetModulatorWithOneTargetStoresOnlyWhatDiffersFromTheOmissionDefaults)

@@ -195,6 +195,36 @@ TEST(YPluginParameter, AssignCopiesValueButNotRangeHelpOrFlags)
     EXPECT_TRUE(off) << "the enable flag is copied through the pointers";
 }
 
+TEST(YPluginParameter, ResetValuePutsTheDefaultBackAndKeepsTheDefinition)
+{
+    static const char* const names[] = {"Low", "Mid", "High"};
+    YPluginParameter gain, steps, band, bypass, note;
+    gain.InitFloat("Gain", "gain", "", "{0} dB", &ValueTextDecibels, -12, 12, 3);
+    steps.InitInt("Steps", "steps", "", "{0}", 1, 16, 4);
+    band.InitEnum("Band", "band", "", names, 3, 1, nullptr, nullptr);
+    bypass.InitSwitch("Bypass", "bypass", "", true);
+    note.InitText("Note", "note", "", "kept");
+    gain.AsFloat.Value = gain.AppliedValue = 11;
+    steps.AsInt.Value = 16;
+    band.AsEnum.Value = 2;
+    bypass.AsSwitch.Value = false;
+    for (YPluginParameter* record : {&gain, &steps, &band, &bypass, &note})
+        record->ResetValue();
+    EXPECT_EQ(gain.AsFloat.Value, 3);
+    EXPECT_EQ(gain.AppliedValue, 3);
+    EXPECT_EQ(steps.AsInt.Value, 4);
+    EXPECT_EQ(band.AsEnum.Value, 1);
+    EXPECT_TRUE(bypass.AsSwitch.Value);
+    EXPECT_EQ(note.Text, YString("kept"));
+    // Names, formats and ranges are left alone.
+    EXPECT_EQ(gain.Name, YString("Gain"));
+    EXPECT_EQ(gain.Format, YString("{0} dB"));
+    EXPECT_EQ(gain.AsFloat.Min, -12);
+    EXPECT_EQ(gain.AsFloat.Max, 12);
+    EXPECT_EQ(steps.AsInt.Max, 16);
+    EXPECT_EQ(band.AsEnum.Count, 3);
+}
+
 TEST(YPluginParameter, InitGroupSetsOptionFlagsAndLayout)
 {
     bool enabled = true;
