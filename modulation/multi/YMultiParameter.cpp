@@ -91,6 +91,8 @@ double BankValue(const YMultiParameterParameter& link, double p, bool interpolat
 
 YMultiParameter::YMultiParameter()
 {
+    // The link value texts read the links under the lock every change of the list holds.
+    LinkLock = &MultiParameterLock;
     InitDefinitions();
     Reset();
     YMultiParameterParameter& first = AddParameter();
