@@ -146,8 +146,14 @@ YSignalGenerator::YSignalGenerator(ScratchCopy) : Envelope(0, 1, -1, 1)
     for (int i = 0; i < MaxSteps; i++)
         StepValues[i] = i % 2 == 0 ? 1.0f : -1.0f;
     Smoother.SetWidth(1);
-    FFT = std::make_unique<YRealFFT<float>>(FFTOrder, true);
     Presets.Bind("YSignalGenerator");
+}
+
+YRealFFT<float>& YSignalGenerator::GetFFT()
+{
+    if (!FFT)
+        FFT = std::make_unique<YRealFFT<float>>(FFTOrder, true);
+    return *FFT;
 }
 
 YSignalGenerator::~YSignalGenerator() = default;
@@ -207,7 +213,7 @@ void YSignalGenerator::ComputeHarmonics()
         Table[2 * (j + 1) + 1] = float(-m * std::cos(phase));
     }
     SpectrumValid = 0;
-    FFT->Inverse(Table, Table);
+    GetFFT().Inverse(Table, Table);
     if (Normalize)
     {
         const float largest = LargestMagnitude(Table, N);
@@ -418,7 +424,7 @@ void YSignalGenerator::ComputeSpectrum()
     if (SpectrumValid)
         return;
     float spectrum[N];
-    FFT->Forward(Table, spectrum);
+    GetFFT().Forward(Table, spectrum);
     YVectorOps::AddConst(1e-15f, spectrum, N);
     float largest = 0;
     for (int k = 1; k <= N / 2; k++)
@@ -691,7 +697,7 @@ void YSignalGenerator::AnalyseWave(const float* wave, float* magnitudes, float* 
     {
         YLockGuard guard(Lock);
         float spectrum[N];
-        FFT->Forward(wave, spectrum);
+        GetFFT().Forward(wave, spectrum);
         YVectorOps::AddConst(1e-15f, spectrum, N);
         double angle[MaxHarmonics];
         float value[MaxHarmonics];

@@ -233,7 +233,10 @@ private:
     float Source[TableSize] = {};  // a source of the mix
     float Custom[TableSize] = {};  // the custom sample
     YGaussianSmoother Smoother;
+    // Made when a wave is first built or analysed from its harmonics (never on the audio thread):
+    // most generators never need one.
     std::unique_ptr<YRealFFT<float>> FFT;
+    YRealFFT<float>& GetFFT();
     YLock OwnLock;
     YSynchronizer* Lock = &OwnLock;
     YPointerList<uint8_t> Listeners;
