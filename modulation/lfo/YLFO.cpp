@@ -25,6 +25,7 @@ YLFO::YLFO()
     Sync.InitParameters(&SyncEnabled, &SyncLength, &SyncType, &SyncPhase, YString());
     AutomatedValue.InitFloat("Automated value", "Automated value", YString(), YString(), ValueTextPercent, 0.0, 1.0,
                              0.5);
+    Presets.Identifier = "YModulator";
     InitSettings();
     Sync.ComputeLength();
 }
@@ -66,7 +67,8 @@ void YLFO::InitSettings()
                                  ValueTextDegrees, 0.0, 2.0, 0.5);
     RandomMode = 0;
     SyncToLFO = RandomProject = false;
-    CurrentPresetID = CurrentPresetName = YString();
+    Presets.Current = YCurrentPreset();
+    TargetPresets.Current = YCurrentPreset();
 }
 
 void YLFO::InitProcessing(double sampleRate, int maxFrames)
@@ -238,6 +240,8 @@ void YLFO::Randomize()
     if (YLoadValue(Enabled.AsSwitch.Value))
         RestoreTargets();
     RandomizeTargets();
+    if (RandomPresetLoader != nullptr)
+        RandomPresetLoader(RandomPresetLoaderData);
     ValidateTargets();
     YLockGuard guard(LFOLock());
     for (YLFOParameter* link : Parameters)

@@ -6,6 +6,7 @@
 // Everything the evaluation needs is allocated by the constructor or by InitProcessing.
 #pragma once
 
+#include "dsp/generators/YPresetBinding.h"
 #include "dsp/generators/YSignalGenerator.h"
 #include "dsp/midi/YMIDIResetProcessor.h"
 #include "foundation/threads/YLock.h"
@@ -33,7 +34,7 @@ public:
     // What one evaluation reads besides the modulator: the sub-block and the plug-in around it.
     struct Block
     {
-        const YHostTimeInfo* Time = nullptr; // null: no host position
+        const YHostTimeInfo* Time = nullptr;  // null: no host position
         const float* const* Inputs = nullptr; // channel pointers, eight per bus; may be null
         int Frames = 0;
         int MainChannels = 2;              // channels of the main input used
@@ -129,8 +130,13 @@ public:
     // ("Automated value") and the Enabled switch.
     std::atomic<bool> AutomatedValuePending{false}, EnabledEchoPending{false};
     int32_t Index = 0;
-    // The current presets of the modulator and of its target list, kept with the settings.
-    YString CurrentPresetID, CurrentPresetName, TargetPresetID, TargetPresetName;
+    // The current presets of the modulator ("YModulator") and of its target list, kept with the
+    // settings; the preset managers of the preset layer bind to them.
+    YPresetBinding Presets, TargetPresets;
+    // Loads a random preset of the modulator's own library (installed by the preset layer's
+    // managers of the modulator); Randomize calls it after drawing the targets. Null: none.
+    void (*RandomPresetLoader)(void* data) = nullptr;
+    void* RandomPresetLoaderData = nullptr;
 
 private:
     // The listened channels of the sub-block, or null when there are none.
