@@ -422,3 +422,27 @@ TEST_F(YModulatorPresetTest, TheModulatorMenuSwitchesAndRandomisesTheModulators)
     SetPresets.ExecuteMenuCommand(YLFOsPresetBase::MenuRandomize);
     EXPECT_EQ(2, SetPresets.Randomized);
 }
+
+TEST_F(YModulatorPresetTest, ASetWithoutModulatorsSavesOnlyTheNameAndStillRandomisesItsLayout)
+{
+    YModulatorSet empty(0);
+    empty.Attach(Plugin);
+    YTestModulatorSetPresets presets(&empty, &Plugin);
+    YPresetManagerT<YLFOsPresetBase> manager;
+    manager.Attach(&presets, YLFOsPresetBase::PresetManagerName);
+    ASSERT_TRUE(manager.AddPreset("Nothing"));
+    YXmlItem saved;
+    Content(manager, 0, saved);
+    EXPECT_EQ(0, saved.GetSubItemCount());
+    EXPECT_EQ("Nothing", Utf8(saved.GetAttributeWithDefault("name", "")));
+    ASSERT_TRUE(manager.LoadPreset(manager.GetPresetByIndex(0), nullptr));
+    EXPECT_EQ(1, presets.Loaded);
+
+    // "Randomize" has nothing to do; "Randomize (only enabled)" still makes the parameters jump.
+    presets.ExecuteMenuCommand(YLFOsPresetBase::MenuRandomize);
+    EXPECT_EQ(0, presets.Randomized);
+    Plugin.Reinitialized.store(false);
+    presets.ExecuteMenuCommand(YLFOsPresetBase::MenuRandomizeEnabled);
+    EXPECT_EQ(1, presets.Randomized);
+    EXPECT_TRUE(Plugin.Reinitialized.load());
+}
