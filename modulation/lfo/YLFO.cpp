@@ -36,6 +36,7 @@ YLFO::YLFO()
     InitUnit(RandomPhaseShift, "Randomizer - Phase", 0.75, ValueTextDegrees);
     RandomIntervalSize.InitFloat("Randomizer - Interval size", "Randomizer - Interval size", YString(), YString(),
                                  ValueTextDegrees, 0.0, 2.0, 0.5);
+    Presets.Identifier = "YModulator";
     InitSettings();
     Sync.ComputeLength();
 }
@@ -75,7 +76,8 @@ void YLFO::InitSettings()
         definition->ResetValue();
     RandomMode = 0;
     SyncToLFO = RandomProject = false;
-    CurrentPresetID = CurrentPresetName = YString();
+    Presets.Current = YCurrentPreset();
+    TargetPresets.Current = YCurrentPreset();
 }
 
 void YLFO::InitProcessing(double sampleRate, int maxFrames)
@@ -247,6 +249,8 @@ void YLFO::Randomize()
     if (YLoadValue(Enabled.AsSwitch.Value))
         RestoreTargets();
     RandomizeTargets();
+    if (RandomPresetLoader != nullptr)
+        RandomPresetLoader(RandomPresetLoaderData);
     ValidateTargets();
     YLockGuard guard(LFOLock());
     for (YLFOParameter* link : Parameters)

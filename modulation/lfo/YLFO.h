@@ -6,6 +6,7 @@
 // Everything the evaluation needs is allocated by the constructor or by InitProcessing.
 #pragma once
 
+#include "dsp/generators/YPresetBinding.h"
 #include "dsp/generators/YSignalGenerator.h"
 #include "dsp/midi/YMIDIResetProcessor.h"
 #include "foundation/threads/YLock.h"
@@ -130,8 +131,13 @@ public:
     // ("Automated value") and the Enabled switch.
     std::atomic<bool> AutomatedValuePending{false}, EnabledEchoPending{false};
     int32_t Index = 0;
-    // The current presets of the modulator and of its target list, kept with the settings.
-    YString CurrentPresetID, CurrentPresetName, TargetPresetID, TargetPresetName;
+    // The current presets of the modulator ("YModulator") and of its target list, kept with the
+    // settings; the preset managers of the preset layer bind to them.
+    YPresetBinding Presets, TargetPresets;
+    // Loads a random preset of the modulator's own library (installed by the preset layer's
+    // managers of the modulator); Randomize calls it after drawing the targets. Null: none.
+    void (*RandomPresetLoader)(void* data) = nullptr;
+    void* RandomPresetLoaderData = nullptr;
 
 private:
     // The listened channels of the sub-block, or null when there are none.

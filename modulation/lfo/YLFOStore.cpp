@@ -16,25 +16,6 @@ YXMLStoreContext Child(const YXMLStoreContext& context, const char* name)
 {
     return YXMLStoreContext{context.Storing, context.Element->GetOrAddSubItem(name)};
 }
-
-void StoreCurrentPreset(YXmlItem& element, bool storing, YString& id, YString& name)
-{
-    for (auto [key, value] : {std::pair<const char*, YString*>{"CurrentPresetID", &id}, {"CurrentPresetName", &name}})
-    {
-        if (storing)
-        {
-            if (value->IsEmpty())
-                element.RemoveAttribute(key);
-            else
-                element.SetAttribute(key, *value);
-        }
-        else
-        {
-            const YAttribute* attribute = element.FindAttribute(key);
-            *value = attribute ? attribute->Value : YString();
-        }
-    }
-}
 }
 
 void YLFO::Store(YXMLStoreContext& context, bool full)
@@ -53,12 +34,12 @@ void YLFO::Store(YXMLStoreContext& context, bool full)
         StoreModulationDefinition(element, storing, "SideChain", SideChain, 0);
     StoreModulationBool(element, storing, "AutomationR", AutomationR, false);
     StoreModulationBool(element, storing, "AutomationW", AutomationW, false);
-    StoreCurrentPreset(element, storing, CurrentPresetID, CurrentPresetName);
+    Presets.StoreCurrentPresetInfo(context);
 
     if (full)
     {
         YXMLStoreContext preset = Child(context, "ParameterListPreset");
-        StoreCurrentPreset(*preset.Element, storing, TargetPresetID, TargetPresetName);
+        TargetPresets.StoreCurrentPresetInfo(preset);
         StoreTargets(context);
     }
 
