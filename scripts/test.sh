@@ -11,6 +11,7 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 
 python3 scripts/check-layers.py
+scripts/check-format.sh
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"

@@ -19,7 +19,8 @@ void YModulationAttributes::StoreSwitch(YXMLStoreContext& context, const YString
     value = attribute ? attribute->Value.ToInteger() != 0 : defaultValue;
 }
 
-void YModulationAttributes::StoreInt(YXMLStoreContext& context, const YString& name, int32_t& value, int32_t defaultValue)
+void YModulationAttributes::StoreInt(YXMLStoreContext& context, const YString& name, int32_t& value,
+                                     int32_t defaultValue)
 {
     YXmlItem& element = *context.Element;
     if (context.Storing)
@@ -47,7 +48,8 @@ void YModulationAttributes::StoreIntAlways(YXMLStoreContext& context, const YStr
     value = attribute ? int32_t(attribute->Value.ToInteger()) : missingValue;
 }
 
-void YModulationAttributes::StoreDouble(YXMLStoreContext& context, const YString& name, double& value, double defaultValue)
+void YModulationAttributes::StoreDouble(YXMLStoreContext& context, const YString& name, double& value,
+                                        double defaultValue)
 {
     YXmlItem& element = *context.Element;
     if (context.Storing)
