@@ -230,3 +230,38 @@ TEST_F(YModulationPresetTest, ARandomPresetOfAnEmptyLibraryStillRandomisesTheMat
     EXPECT_NE(0, std::memcmp(Arp.NoteMatrix, defaults.NoteMatrix, sizeof(Arp.NoteMatrix)));
     EXPECT_TRUE(Arp.Presets.GetCurrentPreset().ID.IsEmpty());
 }
+
+TEST_F(YModulationPresetTest, TheWrittenFilesPassXmllintAndTheirPresetsInflateWithZlib)
+{
+    ChangeMulti("Filed", 0.6, 1.0);
+    ASSERT_TRUE(Multi.Presets.AddPreset("Multi one"));
+    YStoreValue(Arp.Steps.AsInt.Value, 9);
+    ASSERT_TRUE(Arp.Presets.AddPreset("Arp one"));
+
+    const std::string script = Root.Native("inflate.py");
+    std::ofstream(script) << "import binascii, sys, zlib\n"
+                             "import xml.etree.ElementTree as ET\n"
+                             "for preset in ET.parse(sys.argv[1]).getroot().iter('preset'):\n"
+                             "    assert preset.get('compressed') == '1'\n"
+                             "    data = zlib.decompress(binascii.unhexlify(''.join((preset.text or '').split())))\n"
+                             "    root = ET.fromstring(data)\n"
+                             "    sys.stdout.write('%s %s\\n' % (preset.get('name'), ' '.join(c.tag for c in root)))\n";
+    struct Case
+    {
+        const char* File;
+        const char* Expected;
+    } cases[] = {
+        {"YKestraneMultiParameterpresets.xml", "Multi one Data\n"},
+        {"YKestraneArppresets.xml", "Arp one Matrix OctaveMatrix VelocityMatrix LengthMatrix ProbabilityMatrix\n"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = UserFolder(c.File);
+        int status = 0;
+        const std::string lint = RunCommand("xmllint --noout '" + path + "' 2>&1", status);
+        EXPECT_EQ(0, status) << c.File << lint;
+        const std::string inflated = RunCommand("/usr/bin/python3 '" + script + "' '" + path + "' 2>&1", status);
+        EXPECT_EQ(0, status) << inflated;
+        EXPECT_EQ(c.Expected, inflated) << c.File;
+    }
+}
