@@ -1,9 +1,11 @@
 // The plug-in's modulators with their preset libraries: each modulator has its settings library
 // and its target-list library, the set has one of its own, and presets saved through them load
-// back into the plug-in's modulators.
+// back into the plug-in's modulators. An arpeggiator handed to the plug-in gets its processing
+// lock and a library of its own.
 #include "tests/core/YCoreTestSupport.h"
 
 #include "foundation/module/YLibrary.h"
+#include "modulation/arp/YArp.h"
 #include "modulation/lfo/YModulatorSet.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +115,22 @@ TEST_F(YPluginModulatorPresetTest, ASetPresetLoadsEveryModulatorBack)
     EXPECT_NEAR(Frequency(0), 1.5, 1e-9);
     EXPECT_NEAR(Frequency(1), 6.0, 1e-9);
     EXPECT_TRUE(YLoadValue(Modulator(1).Enabled.AsSwitch.Value));
+}
+
+TEST_F(YPluginModulatorPresetTest, AnArpeggiatorGetsTheProcessingLockAndALibraryOfItsOwn)
+{
+    Plugin->SetArp(std::make_unique<YArp>());
+    YArp* arp = Plugin->GetArp();
+    ASSERT_NE(arp, nullptr);
+    EXPECT_EQ(arp->ProcessingLock, &Plugin->ProcessingLock);
+    EXPECT_EQ(arp->Presets.GetIdentifier(), YString("YKestraneArp"));
+    EXPECT_EQ(arp->Presets.GetEditedObject(), arp);
+
+    ClearLibrary(arp->Presets);
+    YStoreValue(arp->Steps.AsInt.Value, 11);
+    ASSERT_TRUE(arp->Presets.AddPreset("Eleven"));
+    YStoreValue(arp->Steps.AsInt.Value, 2);
+    ASSERT_TRUE(arp->Presets.LoadNextPreset(nullptr, 1));
+    EXPECT_EQ(YLoadValue(arp->Steps.AsInt.Value), 11);
+    EXPECT_EQ(arp->CurrentPreset.Name, YString("Eleven"));
 }
