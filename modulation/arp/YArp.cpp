@@ -6,7 +6,9 @@
 #include "foundation/threads/YLock.h"
 #include "foundation/threads/YLockGuard.h"
 #include "modulation/store/YModulationAttributes.h"
+#include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,8 +204,10 @@ void YArp::Store(YXMLStoreContext& context, bool includeEnabled)
     YModulationAttributes::StoreCurrentPresetInfo(CurrentPreset, context);
 }
 
-bool YArp::SavePreset(YXmlItem& preset, int, YControl*, bool)
+bool YArp::SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet)
 {
+    if (!quiet && !YPresetNamePrompt::Ask(preset, presetCount, parent))
+        return false;
     YXMLStoreContext context{true, &preset};
     Store(context, false);
     return true;
@@ -211,16 +215,45 @@ bool YArp::SavePreset(YXmlItem& preset, int, YControl*, bool)
 
 bool YArp::LoadPreset(YXmlItem& preset, YControl*)
 {
+    YLockGuard guard(ProcessingLock);
+    // The settings as they were, put back when the preset does not read.
+    YXmlItem backup("Arp");
+    YXMLStoreContext saving{true, &backup};
+    Store(saving, false);
     try
     {
-        YXMLStoreContext context{false, &preset};
-        Store(context, false);
+        YXMLStoreContext loading{false, &preset};
+        Store(loading, false);
         return true;
     }
     catch (const YException&)
     {
+        YXMLStoreContext restoring{false, &backup};
+        Store(restoring, false);
         return false;
     }
+}
+
+void YArp::RandomizeMatrices()
+{
+    RandomizeNoteMatrix();
+    RandomizeOctaveMatrix();
+    RandomizeMatrix(MatrixVelocity);
+    RandomizeMatrix(MatrixLength);
+    if (YRandomState::DrawCoin())
+        RandomizeMatrix(MatrixProbability);
+    else
+    {
+        std::memset(ProbabilityMatrix, 0, sizeof(ProbabilityMatrix));
+        std::fill(ProbabilityMatrix, ProbabilityMatrix + Columns, uint8_t(1));
+    }
+}
+
+void YArp::PostProcessRandomPreset()
+{
+    // The audio thread reads the matrices while it processes.
+    YLockGuard guard(ProcessingLock);
+    RandomizeMatrices();
 }
 
 void YArp::LoadRandomPreset(YLock& processingLock)

@@ -74,6 +74,11 @@ public:
     void RandomizeNoteMatrix();
     void RandomizeOctaveMatrix();
     void RandomizeMatrix(Matrix matrix); // velocity, length or probability
+    // All five matrices in turn; the probability matrix by a coin: randomised, or the first row
+    // in every step. The settings stay.
+    void RandomizeMatrices();
+    // The random preset's last step: RandomizeMatrices under the processing lock.
+    void PostProcessRandomPreset();
     // A random preset of the "Randomizer" folders, under the plug-in's processing lock.
     void LoadRandomPreset(YLock& processingLock);
 
@@ -100,6 +105,8 @@ public:
     bool IgnoreVelocity = true;
     YCurrentPreset CurrentPreset;
     YPresetManagerT<YArp> Presets;
+    // The owner's processing lock, held while a preset loads (none: no lock).
+    YLock* ProcessingLock = nullptr;
 
     uint8_t NoteMatrix[NoteRows * Columns];
     uint8_t OctaveMatrix[OctaveRows * Columns];

@@ -7,7 +7,9 @@
 #include "modulation/targets/YModulationNames.h"
 #include "modulation/targets/YModulationRange.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -472,33 +474,36 @@ void YMultiParameter::SetValueFromText(const YString& text)
 
 // ---- Presets ----
 
-bool YMultiParameter::SavePreset(YXmlItem& preset, int, YControl*, bool)
+bool YMultiParameter::SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet)
 {
-    YXMLStoreContext context{true, &preset};
+    if (!quiet && !YPresetNamePrompt::Ask(preset, presetCount, parent))
+        return false;
+    // The settings travel in the child "Data", beside the preset's own name and information.
+    YXMLStoreContext context{true, preset.GetOrAddSubItem("Data")};
     Store(context);
     return true;
 }
 
 bool YMultiParameter::LoadPreset(YXmlItem& preset, YControl*)
 {
-    try
     {
-        if (Owner)
+        YLockGuard processing(Owner != nullptr ? &Owner->ProcessingLock : nullptr);
+        // The settings as they were, put back when the preset does not read.
+        YXmlItem backup("Data");
+        YXMLStoreContext saving{true, &backup};
+        Store(saving);
+        try
         {
-            YLockGuard processing(Owner->ProcessingLock);
-            YXMLStoreContext context{false, &preset};
-            Store(context);
+            YXMLStoreContext loading{false, preset.GetOrAddSubItem("Data")};
+            Store(loading);
         }
-        else
+        catch (const YException&)
         {
-            YXMLStoreContext context{false, &preset};
-            Store(context);
+            YXMLStoreContext restoring{false, &backup};
+            Store(restoring);
+            return false;
         }
-        ApplyValue(true);
-        return true;
     }
-    catch (const YException&)
-    {
-        return false;
-    }
+    ApplyValue(true);
+    return true;
 }

@@ -108,6 +108,9 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
         StopTimer();
         RemoveAllHandlers();
         ReleaseAutomationAdapters();
+        ModulatorPresets.clear();
+        ModulatorSetPresets.Modulators = nullptr;
+        ModulatorSetPresets.Plugin = nullptr;
         if (Modulators)
             for (int i = 0; i < Modulators->GetCount(); ++i)
                 RemoveChild(static_cast<YMIDIResetProcessor*>(&(*Modulators)[i]));
@@ -196,6 +199,11 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
             Modulators = std::make_unique<YModulatorSet>(ModulatorCount);
             Modulators->Attach(*this);
             RegisterLFOAutomation();
+            for (int i = 0; i < Modulators->GetCount(); ++i)
+                ModulatorPresets.push_back(std::make_unique<YModulatorPresetManagers>((*Modulators)[i], PresetsName));
+            ModulatorSetPresets.Modulators = Modulators.get();
+            ModulatorSetPresets.Plugin = this;
+            ModulatorSetPresetManager.Attach(&ModulatorSetPresets, YLFOsPresetBase::PresetManagerName);
         }
 
         // The multiparameters, the controllers and the arpeggiator.

@@ -14,6 +14,8 @@
 #include "modulation/multi/YMultiParameter.h"
 #include "modulation/targets/YController.h"
 #include "modulation/lfo/YModulatorSet.h"
+#include "modulation/presets/YLFOsPresetBase.h"
+#include "modulation/presets/YModulatorPresetManagers.h"
 #include "plugin/base/YAudioPlugin.h"
 #include "plugin/base/YOnItemParams.h"
 #include "plugin/interface/YPluginContext.h"
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class YAudioEffectPlugin;
 class YAudioEffectPluginHost;
@@ -214,6 +217,13 @@ public:
 
     // The plug-in's modulators; null while the plug-in has none (ModulatorCount 0).
     YModulatorSet* GetModulators() const { return Modulators.get(); }
+    // The preset libraries of modulator i (null outside the set) and of the whole set.
+    YModulatorPresetManagers* GetModulatorPresets(int i) const
+    {
+        return i >= 0 && i < int(ModulatorPresets.size()) ? ModulatorPresets[size_t(i)].get() : nullptr;
+    }
+    YLFOsPresetBase& GetModulatorSetPresets() { return ModulatorSetPresets; }
+    YPresetManagerT<YLFOsPresetBase>& GetModulatorSetPresetManager() { return ModulatorSetPresetManager; }
     // Their host parameters, after the effect's and before the multiparameters'.
     void RegisterLFOAutomation();
     // After the effect's parameter list changed: every modulator drops the targets that are gone
@@ -366,6 +376,10 @@ protected:
 
     // The modulators (built by Initialize when ModulatorCount > 0).
     std::unique_ptr<YModulatorSet> Modulators;
+    // Their preset libraries, made after them and gone before them.
+    std::vector<std::unique_ptr<YModulatorPresetManagers>> ModulatorPresets;
+    YLFOsPresetBase ModulatorSetPresets;
+    YPresetManagerT<YLFOsPresetBase> ModulatorSetPresetManager;
 
     std::unique_ptr<YAudioEffectPluginHost> EffectHost;
     YAudioEffectPlugin* Effect = nullptr; // owned by the effect host

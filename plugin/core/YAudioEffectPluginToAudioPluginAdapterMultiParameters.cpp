@@ -93,6 +93,12 @@ void YAudioEffectPluginToAudioPluginAdapter::CreateMultiParametersAndControllers
 
 void YAudioEffectPluginToAudioPluginAdapter::SetArp(std::unique_ptr<YArp> arp)
 {
+    if (arp)
+    {
+        arp->ProcessingLock = &ProcessingLock;
+        if (arp->Presets.GetEditedObject() == nullptr)
+            arp->Presets.Attach(arp.get(), PresetsName + "Arp");
+    }
     YLockGuard processing(ProcessingLock);
     Arp = std::move(arp);
 }
