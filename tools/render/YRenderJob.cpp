@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 std::atomic<bool> YRenderJob::Interrupted{false};
@@ -251,7 +252,15 @@ void YRenderJob::Run(std::FILE* report)
     SetStereoBuses(loader);
     ApplyState(loader);
     const auto values = ResolveParameters(loader);
-    CheckControllers(loader, GetControllerEvents());
+    const std::vector<YRenderOptions::ControllerEvent> events = GetControllerEvents();
+    CheckControllers(loader, events);
+    // The change lists hold what this render sends: the settings in the first block, then
+    // each controller's changes (a parameter may take a setting and events in one block).
+    std::set<int> controllers;
+    for (const YRenderOptions::ControllerEvent& event : events)
+        controllers.insert(event.Controller);
+    loader.SetParameterChangeCapacity(int(values.size() + controllers.size()),
+                                      int(std::min<std::size_t>(events.size() + 1, INT_MAX)));
     loader.Prepare(input.GetSampleRate(), Options.BlockLength, vst3::kOffline);
     if (loader.GetChannelCount(vst3::kOutput) == 0)
         Fail("The plug-in offers no audio output.");

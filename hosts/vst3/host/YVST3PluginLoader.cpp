@@ -127,9 +127,8 @@ void YVST3PluginLoader::Create(const YString& className, const YString& hostName
     }
 
     ActivateDefaultBuses();
-    const int queues = std::max(Controller->getParameterCount(), 0) + 8;
-    InputChanges = new YVST3ParameterChangeList(queues, MaxPointsPerParameter);
-    OutputChanges = new YVST3ParameterChangeList(queues, MaxPointsPerParameter);
+    // Room for a change of every parameter until the caller says what it sends.
+    QueueCapacity = std::max(Controller->getParameterCount(), 0) + 8;
     InputEvents = new YVST3EventList(MaxEventsPerBlock);
     OutputEventList = new YVST3EventList(MaxEventsPerBlock);
     OutputEvents.reserve(MaxEventsPerBlock);
@@ -250,6 +249,7 @@ void YVST3PluginLoader::Prepare(double sampleRate, int maxBlockLength, vst3::int
     MaxBlockLength = maxBlockLength;
     ProcessMode = processMode;
     PrepareBuffers();
+    MakeParameterChanges();
     if (Component->setActive(1) != vst3::kResultOk)
         throw YException("The plug-in refused to activate.");
     Prepared = true;
@@ -357,8 +357,27 @@ bool YVST3PluginLoader::SetParameter(vst3::ParamID id, double normalized, int of
     return QueueParameterChange(id, offset, normalized);
 }
 
+void YVST3PluginLoader::SetParameterChangeCapacity(int queues, int points)
+{
+    QueueCapacity = std::max(queues, 1);
+    PointCapacity = std::clamp(points, 1, MaxPointsPerParameter);
+    ReleaseInto(InputChanges);
+    ReleaseInto(OutputChanges);
+    if (Prepared)
+        MakeParameterChanges();
+}
+
+void YVST3PluginLoader::MakeParameterChanges()
+{
+    if (InputChanges == nullptr)
+        InputChanges = new YVST3ParameterChangeList(QueueCapacity, PointCapacity);
+    if (OutputChanges == nullptr)
+        OutputChanges = new YVST3ParameterChangeList(QueueCapacity, PointCapacity);
+}
+
 bool YVST3PluginLoader::QueueParameterChange(vst3::ParamID id, int offset, double normalized)
 {
+    MakeParameterChanges();
     vst3::int32 queueIndex = 0;
     vst3::IParamValueQueue* queue = InputChanges->addParameterData(id, queueIndex);
     if (queue == nullptr)
@@ -501,8 +520,10 @@ vst3::uint64 YVST3PluginLoader::GetSilenceFlags(int bus) const
 
 void YVST3PluginLoader::ClearBlockInput()
 {
-    InputChanges->Clear();
-    OutputChanges->Clear();
+    if (InputChanges != nullptr)
+        InputChanges->Clear();
+    if (OutputChanges != nullptr)
+        OutputChanges->Clear();
     InputEvents->Clear();
     OutputEventList->Clear();
 }

@@ -94,6 +94,11 @@ public:
 
     // ---- Input of the next block (cleared after each Process) ----
 
+    // Sizes the parameter change lists to what the caller sends in one block: this many
+    // parameters of at most this many points each (at most MaxPointsPerParameter). Without it
+    // every parameter has a queue. Drops what is queued; main thread, between blocks.
+    void SetParameterChangeCapacity(int queues, int points);
+
     // One point of a parameter's queue; false when the list or the queue is full.
     bool QueueParameterChange(vst3::ParamID id, int offset, double normalized);
     // Note events on event input bus 0; velocity 0..1. False when the event list is full.
@@ -151,6 +156,8 @@ private:
     void ActivateDefaultBuses();
     void PrepareBuffers();
     void ClearBlockInput();
+    // Makes the parameter change lists when missing (on the main thread: Prepare makes them).
+    void MakeParameterChanges();
 
     std::shared_ptr<YVST3PluginModule> Module;
     vst3::PClassInfo2 ClassInfo{};
@@ -167,6 +174,8 @@ private:
     bool ComponentInitialized = false;
 
     bool Prepared = false;
+    int QueueCapacity = 1;
+    int PointCapacity = MaxPointsPerParameter;
     double SampleRate = 44100.0;
     int MaxBlockLength = 0;
     vst3::int32 ProcessMode = vst3::kRealtime;
