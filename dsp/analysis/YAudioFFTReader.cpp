@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-YAudioFFTReader::YAudioFFTReader() : Frame(new float[MaxFrameSize]()), Work(new float[MaxFrameSize]())
+YAudioFFTReader::YAudioFFTReader()
 {
+    FitBuffers();
     Window.Generate(FrameSize, YSignalWindowHann);
 }
 
@@ -20,7 +21,21 @@ void YAudioFFTReader::Init()
         Window.Generate(FrameSize, YSignalWindowHann);
     OverlapSamples = std::clamp(int(Overlap * FrameSize), 0, FrameSize - 1);
     ActualOverlap = double(OverlapSamples) / FrameSize;
+    FitBuffers();
     PrepareTransform();
+}
+
+void YAudioFFTReader::FitBuffers()
+{
+    if (Capacity >= FrameSize)
+        return;
+    // The buffers grow to the frame size; the collected samples stay.
+    auto frame = std::make_unique<float[]>(std::size_t(FrameSize));
+    if (Frame)
+        std::copy_n(Frame.get(), Fill, frame.get());
+    Frame = std::move(frame);
+    Work = std::make_unique<float[]>(std::size_t(FrameSize));
+    Capacity = FrameSize;
 }
 
 void YAudioFFTReader::PrepareTransform()
@@ -37,6 +52,8 @@ void YAudioFFTReader::PrepareTransform()
 
 void YAudioFFTReader::Process(const float* samples, int count)
 {
+    if (Capacity < FrameSize)
+        FitBuffers();
     if (TransformSize != FrameSize || !Transform)
         PrepareTransform();
     const int n = FrameSize;

@@ -26,7 +26,8 @@ public:
     // transform for the frame size. Overrides call it first.
     virtual void Init();
     // Appends count samples and runs the hooks for every frame that becomes full. Should Init not
-    // have prepared the transform for the frame size, it is made here (the one allocation).
+    // have prepared the transform and the buffers for the frame size, they are made here (the
+    // one allocation).
     void Process(const float* samples, int count);
 
     // Samples per frame (at most MaxFrameSize, a power of two for a full transform) and the wanted
@@ -50,9 +51,12 @@ protected:
 
 private:
     void PrepareTransform();
+    // Grows the buffers to the frame size (never shrinks them).
+    void FitBuffers();
 
-    std::unique_ptr<float[]> Frame; // MaxFrameSize values, the first Fill collected
-    std::unique_ptr<float[]> Work;  // MaxFrameSize values: windowed frame, then its spectrum
+    std::unique_ptr<float[]> Frame; // Capacity values, the first Fill collected
+    std::unique_ptr<float[]> Work;  // Capacity values: windowed frame, then its spectrum
+    std::int32_t Capacity = 0;
     std::int32_t Fill = 0;
     double ActualOverlap = 0;        // OverlapSamples / FrameSize
     std::int32_t OverlapSamples = 0; // kept from one frame to the next

@@ -139,4 +139,40 @@ TEST(YAudioFFTReader, BlocksAfterInitAllocateNothing)
         reader.Process(block.data(), 512);
     EXPECT_EQ(counting.GetCount(), 0);
 }
+
+TEST(YAudioFFTReader, ALargerFrameKeepsTheCollectedSamples)
+{
+    // The buffers grow with the frame size at Init.
+    {
+        RecordingReader reader;
+        reader.FrameSize = 256;
+        reader.Init();
+        reader.Feed(Ramp(100), 100);
+        reader.FrameSize = YAudioFFTReader::MaxFrameSize;
+        reader.Init();
+        std::vector<float> rest(size_t(YAudioFFTReader::MaxFrameSize - 100));
+        for (size_t i = 0; i < rest.size(); ++i)
+            rest[i] = float(100 + i);
+        reader.Feed(rest, 1000);
+        ASSERT_EQ(reader.FrameEnds.size(), 1u);
+        const std::vector<float>& frame = reader.FirstFrameValues;
+        ASSERT_EQ(frame.size(), size_t(YAudioFFTReader::MaxFrameSize));
+        for (size_t i = 0; i < frame.size(); i += 997)
+            ASSERT_EQ(frame[i], float(i)) << i;
+        EXPECT_EQ(frame.back(), float(frame.size() - 1));
+        EXPECT_EQ(reader.LastSpectrum.size(), frame.size());
+    }
+}
+
+TEST(YAudioFFTReader, BlocksAfterInitAtTheLargestFrameAllocateNothing)
+{
+    YAudioFFTReader reader;
+    reader.FrameSize = YAudioFFTReader::MaxFrameSize;
+    reader.Init();
+    std::vector<float> block(4096, 0.25f);
+    YAllocationCounter counting;
+    for (int b = 0; b < 24; ++b)
+        reader.Process(block.data(), 4096);
+    EXPECT_EQ(counting.GetCount(), 0);
+}
 }
