@@ -268,6 +268,33 @@ TEST_F(VST3Bundle, PluginParameterTakesTheLastPointOfItsQueue)
     EXPECT_FALSE(instance->GetParameterText(0, 0.8).IsEmpty());
 }
 
+TEST_F(VST3Bundle, SizedParameterChangeListsHoldWhatTheyWereSizedFor)
+{
+    auto instance = NewInstance();
+    if (instance->GetParameterCount() <= 131)
+        GTEST_SKIP() << "The plug-in has no parameters of its own.";
+    // Sized before processing is prepared, then again while prepared.
+    for (const bool prepared : {false, true})
+    {
+        if (!prepared)
+            instance->SetParameterChangeCapacity(2, 2);
+        instance->Prepare(48000.0, 256);
+        if (prepared)
+            instance->SetParameterChangeCapacity(2, 2);
+        ASSERT_TRUE(instance->QueueParameterChange(0, 10, 0.2)) << prepared;
+        ASSERT_TRUE(instance->QueueParameterChange(0, 200, 0.8));
+        EXPECT_FALSE(instance->QueueParameterChange(0, 220, 0.9)); // a third point
+        ASSERT_TRUE(instance->QueueParameterChange(BypassID, 0, 0.0));
+        EXPECT_FALSE(instance->QueueParameterChange(1, 0, 0.5)); // a third parameter
+        Render(*instance, 1, 256);
+        EXPECT_NEAR(instance->GetParameterNormalized(0), 0.8, 1e-6);
+        // The lists are empty again after the block.
+        ASSERT_TRUE(instance->QueueParameterChange(1, 0, 0.5));
+        Render(*instance, 1, 256);
+        instance->Unprepare();
+    }
+}
+
 TEST_F(VST3Bundle, ProcessingSetUpRefusesDoubleSamples)
 {
     auto instance = NewInstance();
