@@ -29,7 +29,7 @@ public:
     void Finish();
 
     static constexpr int SlotCount = 4;
-    static constexpr int SlotFrames = 8192;
+    static constexpr int SlotFrames = 4096;
 
 private:
     void Run();
