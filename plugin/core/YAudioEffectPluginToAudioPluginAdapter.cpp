@@ -3,6 +3,7 @@
 #include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/core/YGuarded.h"
 #include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YMainThread.h"
 #include "modulation/parameters/YEffectObjectAdapters.h"
@@ -520,6 +521,16 @@ void YAudioEffectPluginToAudioPluginAdapter::CaptureLearnedParameter(int index, 
 {
     if (Modulators)
         Modulators->CaptureLearnedParameter(index, value);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::SendAutomation(int index, double value)
+{
+    YAudioPlugin::SendAutomation(index, value);
+    // Learning takes the modulators' lock and may add a link: never inside a block.
+    if (!Modulators || ProcessingLock.IsOwnedByCurrentThread())
+        return;
+    YGuarded("YAudioEffectPluginToAudioPluginAdapter::SendAutomation",
+             [&] { Modulators->CaptureLearnedParameter(index, value); });
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::SendEffectChanges()

@@ -230,8 +230,11 @@ public:
     // (the multiparameters and controllers follow in their own steps).
     void RevalidateModulatorTargets();
     void DetachLFOEditors();
-    // A parameter moved in the editor while a modulator learns its targets.
+    // A parameter moved while a modulator learns its targets.
     void CaptureLearnedParameter(int index, double value);
+    // Sends the value to the host, then offers the parameter to the learning modulators; values
+    // reported from a block (the processing lock held by this thread) are not learned.
+    void SendAutomation(int index, double value) override;
 
     // ---- Queries ----
 
