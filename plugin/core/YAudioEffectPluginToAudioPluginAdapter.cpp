@@ -214,15 +214,28 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
         RegisterControllerAutomation();
         RegisterArpAutomation();
 
-        // 10.–11. The plug-in's preset library and the preset triggers after every other adapter.
+        // 10.–11. The host's program list from the library under the plug-in's name, and the
+        // preset triggers after every other adapter.
         if (PresetTriggerAvailable)
         {
-            PresetManager.Attach(this, presetsName);
+            PresetManager.Attach(this, Name);
+            try
+            {
+                LoadPresetList(PresetManager.GetFilePath());
+            }
+            catch (const YException&)
+            {
+            }
             RegisterPresetTriggers();
         }
 
         // 12. Numbering.
         BuildParameterTable();
+
+        // 13. The preset library works under the presets' name (the modulators' and
+        // multiparameters' libraries already carry it).
+        if (PresetTriggerAvailable)
+            PresetManager.Attach(this, PresetsName);
 
         // 14. Default settings, else the first active preset.
         const bool defaults = LoadDefaultSettings();
