@@ -539,11 +539,19 @@ void YAudioEffectPluginToAudioPluginAdapter::CaptureLearnedParameter(int index, 
 void YAudioEffectPluginToAudioPluginAdapter::SendAutomation(int index, double value)
 {
     YAudioPlugin::SendAutomation(index, value);
-    // Learning takes the modulators' lock and may add a link: never inside a block.
-    if (!Modulators || ProcessingLock.IsOwnedByCurrentThread())
+    // Learning takes the modulators' and multiparameters' locks and may add a link: never inside
+    // a block.
+    if (ProcessingLock.IsOwnedByCurrentThread())
         return;
     YGuarded("YAudioEffectPluginToAudioPluginAdapter::SendAutomation",
-             [&] { Modulators->CaptureLearnedParameter(index, value); });
+             [&]
+             {
+                 if (Modulators)
+                     Modulators->CaptureLearnedParameter(index, value);
+                 for (auto& multi : MultiParameters)
+                     if (multi && multi->Learning)
+                         multi->CaptureLearnedParameter(index, value);
+             });
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::SendEffectChanges()
