@@ -65,6 +65,7 @@ void YLFO::InitSettings()
     Mode = 0;
     PhaseSyncGroup = 0;
     Phase = FollowerLevel = EnvelopeLevel = 0;
+    GroupOwnRate = -1;
 
     Follower.InitSettings();
     Follower.ResetAdvanced();

@@ -15,6 +15,7 @@
 #include "modulation/lfo/YLFOPitch.h"
 #include "modulation/targets/YParameterToEditContainer.h"
 #include "plugin/base/YAudioPlugin.h"
+#include "plugin/interface/YPluginContext.h"
 #include "plugin/interface/YPluginParameter.h"
 #include "plugin/sync/YAudioPluginHostSync.h"
 
@@ -22,7 +23,6 @@
 
 class YControl;
 struct YHostTimeInfo;
-struct YPluginContext;
 struct YXMLStoreContext;
 
 // The lock of every modulator's link list, taken after the plug-in's processing lock.
@@ -91,6 +91,11 @@ public:
     double RandomValue(double position) const;
     // Advances the phase-sync group records for the next sub-block (audio thread).
     static void AdvancePhaseSyncGroups(YPluginContext& context);
+    // Joins a phase-sync group for a sub-block of frames (audio thread). The first member of a
+    // pass keeps its phase, the later ones take it. Members take the group's rate, except that a
+    // member whose own rate changed while no change is under way hands it to the group; members
+    // before the changer adopt it at the next pass. True when the member took the group's rate.
+    bool JoinPhaseSyncGroup(YPluginContext::PhaseSyncGroup& group, double& phase, double& rate, int frames);
 
     YPluginParameter Enabled;
     bool EnabledApplied = false; // read and written whole (YLoadValue, YStoreValue): any thread may look
@@ -113,6 +118,8 @@ public:
     double PitchOutput = 0;
     bool RestoreWhenDisabled = false;
     double Phase = 0;
+    // The own rate the modulator last brought to its phase-sync group (-1: none yet).
+    double GroupOwnRate = -1;
     double FollowerLevel = 0;
     double EnvelopeLevel = 0;
     double SampleRate = 48000;

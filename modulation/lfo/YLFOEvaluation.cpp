@@ -93,9 +93,50 @@ void YLFO::AdvancePhaseSyncGroups(YPluginContext& context)
 {
     for (YPluginContext::PhaseSyncGroup& group : context.PhaseSyncGroups)
     {
+        // The changer was not evaluated again: its hand-over ends.
+        if (group.Calls < group.Snapshot)
+            group.Active = false;
         group.PhaseAtStart = group.NextPhase;
         group.Calls = 0;
     }
+}
+
+bool YLFO::JoinPhaseSyncGroup(YPluginContext::PhaseSyncGroup& group, double& phase, double& rate, int frames)
+{
+    // The changer's position in the pass is reached again: its hand-over is complete.
+    if (group.Calls == group.Snapshot)
+    {
+        group.Snapshot = 0;
+        group.Active = false;
+    }
+    const bool differs = std::fabs(group.Rate - rate) >= 1e-20;
+    // Only a rate that moved is handed over, so members of different rates do not take turns;
+    // the first member of a group without a rate gives it its rate.
+    const bool changed = GroupOwnRate >= 0 && std::fabs(rate - GroupOwnRate) >= 1e-20;
+    if (differs && !group.Active && (changed || group.Rate <= 0))
+    {
+        group.Active = true;
+        group.Snapshot = group.Calls;
+        group.Rate = rate;
+        group.PhaseAtStart = phase;
+        group.NextPhase = Fraction(phase + frames * rate);
+        GroupOwnRate = rate;
+        ++group.Calls;
+        return false;
+    }
+    // A change met while another is handed over is offered again at the next pass.
+    if (!(changed && group.Active))
+        GroupOwnRate = rate;
+    rate = group.Rate;
+    if (group.Calls != 0)
+        phase = group.PhaseAtStart;
+    else
+    {
+        group.PhaseAtStart = phase;
+        group.NextPhase = Fraction(phase + frames * rate);
+    }
+    ++group.Calls;
+    return differs;
 }
 
 const float* const* YLFO::ListenedChannels(const Block& block, int& count) const
@@ -134,23 +175,11 @@ double YLFO::Evaluate(const Block& block)
     else
     {
         double rate = YLoadValue(Frequency.AsFloat.Value) / SampleRate;
-        // A phase-sync group: its first member leads, the others take its phase and rate.
+        // A phase-sync group: its first member leads the phase, the rate is the last one handed over.
         if (PhaseSyncGroup > 0 && PhaseSyncGroup <= YPluginContext::PhaseSyncGroupCount && block.Context)
-        {
-            YPluginContext::PhaseSyncGroup& group = block.Context->PhaseSyncGroups[PhaseSyncGroup - 1];
-            if (group.Calls == 0)
-            {
-                group.PhaseAtStart = Phase;
-                group.Rate = rate;
-                group.NextPhase = Fraction(Phase + n * rate);
-            }
-            else
-            {
-                Phase = group.PhaseAtStart;
-                rate = group.Rate;
-            }
-            ++group.Calls;
-        }
+            JoinPhaseSyncGroup(block.Context->PhaseSyncGroups[PhaseSyncGroup - 1], Phase, rate, n);
+        else
+            GroupOwnRate = -1;
         if (Sync.Enabled)
         {
             Sync.ComputeLength();

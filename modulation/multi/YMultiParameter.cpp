@@ -507,3 +507,33 @@ bool YMultiParameter::LoadPreset(YXmlItem& preset, YControl*)
     ApplyValue(true);
     return true;
 }
+
+void YMultiParameter::CaptureLearnedParameter(int index, double value)
+{
+    if (!Learning || Owner == nullptr)
+        return;
+    YLockGuard processing(Owner->ProcessingLock);
+    YLockGuard guard(MultiParameterLock);
+    YMultiParameterParameter* link = nullptr;
+    for (int i = 0; i < GetCount() && link == nullptr; ++i)
+        if ((*this)[i].index == index)
+            link = &(*this)[i];
+    if (link == nullptr)
+    {
+        // The first, inactive link takes the first target; later ones are appended.
+        if (GetCount() == 1 && !(*this)[0].ParameterEnabled && !(*this)[0].Learned)
+            link = &(*this)[0];
+        else
+            link = &AddParameter();
+        link->SetParameter(index, *Owner);
+        link->ValueBackup = -1;
+        YStoreValue(link->Value.AsFloat.Value, 0.5);
+        YStoreValue(link->MaxValue.AsFloat.Value, 0.5);
+        link->LearnedMin = link->LearnedMax = -1;
+        link->Learned = false;
+        std::fill(std::begin(link->Banks), std::end(link->Banks), 0.5);
+    }
+    link->ParameterEnabled = true;
+    link->Learn(value);
+    SyncLinkDefinitions();
+}

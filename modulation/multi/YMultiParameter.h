@@ -45,6 +45,9 @@ public:
     void ApplyValue(bool sendAutomation);
     // Copies the automatable values of links 2 to 4 into the links when they changed.
     void ActualiseLinkValues();
+    // While learning, a moved host parameter becomes a target (or widens its link) with the range
+    // of its movement (main thread: takes the plug-in's processing lock, then MultiParameterLock).
+    void CaptureLearnedParameter(int index, double value);
     // One press of the switch button (Switch and Trigger modes).
     void Press();
     // The transition check of a block: Switch and Trigger modes start or turn their motion when

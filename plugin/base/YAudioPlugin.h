@@ -300,8 +300,9 @@ public:
     // a + " - " + b when both are non-empty, else whichever is.
     static YString JoinParameterNames(const YString& a, const YString& b);
 
-    // Reports one value to the host unless this thread suppresses the echo.
-    void SendAutomation(int index, double value);
+    // Reports one value to the host unless this thread suppresses the echo. Derived plug-ins see
+    // every value they report (learning) and call this first.
+    virtual void SendAutomation(int index, double value);
     // Reports every value to the host.
     void SendAllAutomation();
     // Raised around every call into the host that may call back, and around bulk changes. Only the

@@ -3,6 +3,7 @@
 #include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/core/YGuarded.h"
 #include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YMainThread.h"
 #include "modulation/parameters/YEffectObjectAdapters.h"
@@ -213,15 +214,28 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
         RegisterControllerAutomation();
         RegisterArpAutomation();
 
-        // 10.–11. The plug-in's preset library and the preset triggers after every other adapter.
+        // 10.–11. The host's program list from the library under the plug-in's name, and the
+        // preset triggers after every other adapter.
         if (PresetTriggerAvailable)
         {
-            PresetManager.Attach(this, presetsName);
+            PresetManager.Attach(this, Name);
+            try
+            {
+                LoadPresetList(PresetManager.GetFilePath());
+            }
+            catch (const YException&)
+            {
+            }
             RegisterPresetTriggers();
         }
 
         // 12. Numbering.
         BuildParameterTable();
+
+        // 13. The preset library works under the presets' name (the modulators' and
+        // multiparameters' libraries already carry it).
+        if (PresetTriggerAvailable)
+            PresetManager.Attach(this, PresetsName);
 
         // 14. Default settings, else the first active preset.
         const bool defaults = LoadDefaultSettings();
@@ -520,6 +534,24 @@ void YAudioEffectPluginToAudioPluginAdapter::CaptureLearnedParameter(int index, 
 {
     if (Modulators)
         Modulators->CaptureLearnedParameter(index, value);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::SendAutomation(int index, double value)
+{
+    YAudioPlugin::SendAutomation(index, value);
+    // Learning takes the modulators' and multiparameters' locks and may add a link: never inside
+    // a block.
+    if (ProcessingLock.IsOwnedByCurrentThread())
+        return;
+    YGuarded("YAudioEffectPluginToAudioPluginAdapter::SendAutomation",
+             [&]
+             {
+                 if (Modulators)
+                     Modulators->CaptureLearnedParameter(index, value);
+                 for (auto& multi : MultiParameters)
+                     if (multi && multi->Learning)
+                         multi->CaptureLearnedParameter(index, value);
+             });
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::SendEffectChanges()

@@ -230,8 +230,11 @@ public:
     // (the multiparameters and controllers follow in their own steps).
     void RevalidateModulatorTargets();
     void DetachLFOEditors();
-    // A parameter moved in the editor while a modulator learns its targets.
+    // A parameter moved while a modulator learns its targets.
     void CaptureLearnedParameter(int index, double value);
+    // Sends the value to the host, then offers the parameter to the learning modulators; values
+    // reported from a block (the processing lock held by this thread) are not learned.
+    void SendAutomation(int index, double value) override;
 
     // ---- Queries ----
 
@@ -301,7 +304,18 @@ public:
     // The library of whole-plug-in presets.
     YPresetManagerT<YAudioEffectPluginToAudioPluginAdapter> PresetManager;
 
+    // The host's program list: the "preset" elements of a preset file, kept in the preset
+    // document. A missing or unreadable file leaves both as they were.
+    void LoadPresetList(const YString& path);
+    int GetPresetListCount() const { return int(PresetListNames.size()); }
+    // The name of program i; empty outside the list.
+    YString GetPresetListName(int i) const;
+    const YXmlItem& GetPresetDocument() const { return PresetDocument; }
+
 protected:
+    YXmlItem PresetDocument{"presets"};
+    std::vector<YString> PresetListNames;
+
     // ---- Multiparameters, MIDI controllers and the arpeggiator (the core's part) ----
 
     // Made with the plug-in: two multiparameters and the 32 + 32 controller records.

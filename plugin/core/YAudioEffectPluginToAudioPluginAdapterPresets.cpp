@@ -10,10 +10,42 @@
 #include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
+#include "streams/files/YFileStream.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 
 #include <cmath>
+
+// ---- The host's program list ----
+
+void YAudioEffectPluginToAudioPluginAdapter::LoadPresetList(const YString& path)
+{
+    try
+    {
+        if (path.IsEmpty() || !PathExists(path))
+            return;
+        YXmlItem document(PresetDocument.GetName());
+        YFileStream file(path, YFileStream::FlagRead | YFileStream::FlagRegularFile);
+        document.LoadFromCompressedStream(file);
+        std::vector<YString> names;
+        for (int i = 0; i < document.GetSubItemCount(); ++i)
+        {
+            const YXmlItem& child = *document.GetSubItemAt(i);
+            if (child.GetName().EqualsNoCase("preset"))
+                names.push_back(child.GetAttributeWithDefault("name", YString()));
+        }
+        PresetDocument.Assign(document);
+        PresetListNames = std::move(names);
+    }
+    catch (const YException&)
+    {
+    }
+}
+
+YString YAudioEffectPluginToAudioPluginAdapter::GetPresetListName(int i) const
+{
+    return i >= 0 && i < GetPresetListCount() ? PresetListNames[size_t(i)] : YString();
+}
 
 // ---- Active presets ----
 

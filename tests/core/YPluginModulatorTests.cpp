@@ -5,6 +5,7 @@
 #include "tests/core/YCoreTestSupport.h"
 #include "tests/support/YAllocationCounter.h"
 
+#include "foundation/threads/YLockGuard.h"
 #include "modulation/lfo/YModulatorSet.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "streams/memory/YMemoryStream.h"
@@ -224,5 +225,39 @@ TEST(YPluginModulators, AWaveChangedByItsParameterIsRebuiltOffTheAudioThread)
     expected.ShapePosition = 15 * 0.2;
     expected.Compute();
     EXPECT_NEAR(lfo.Signal.GetTable()[1000], expected.GetTable()[1000], 1e-6);
+}
+
+TEST(YPluginModulators, ValuesReportedToTheHostAreLearnedByALearningModulator)
+{
+    auto plugin = MakeProductPlugin(48000, 512);
+    ASSERT_NE(plugin, nullptr);
+    const int width = FindParameter(*plugin, "Width");
+    YLFO& lfo = (*plugin->GetModulators())[0];
+    lfo.Learning = true;
+    YAudioPlugin& base = *plugin;
+    for (double v : {0.3, 0.8, 0.5})
+        base.SendAutomation(width, v);
+    ASSERT_EQ(lfo.GetCount(), 1);
+    EXPECT_EQ(lfo[0].index, width);
+    EXPECT_TRUE(lfo[0].ParameterEnabled);
+    EXPECT_DOUBLE_EQ(lfo[0].Value.AsFloat.Value, 0.3);
+    EXPECT_DOUBLE_EQ(lfo[0].MaxValue.AsFloat.Value, 0.8);
+    EXPECT_DOUBLE_EQ(lfo[0].Range.AsFloat.Value, 0.5);
+    EXPECT_EQ((*plugin->GetModulators())[1].GetCount(), 1);
+    EXPECT_FALSE((*plugin->GetModulators())[1][0].ParameterEnabled);
+
+    // A value reported from a block (the processing lock held) is not learned.
+    const int gain = FindParameter(*plugin, "Gain");
+    ASSERT_GE(gain, 0);
+    {
+        YLockGuard processing(plugin->ProcessingLock);
+        base.SendAutomation(gain, 0.9);
+    }
+    EXPECT_EQ(lfo.GetCount(), 1);
+    base.SendAutomation(gain, 0.9);
+    EXPECT_EQ(lfo.GetCount(), 2);
+    lfo.Learning = false;
+    base.SendAutomation(width, 0.1);
+    EXPECT_DOUBLE_EQ(lfo[0].Value.AsFloat.Value, 0.3);
 }
 }

@@ -335,3 +335,31 @@ TEST(YPluginMultiParameters, ParameterListChangesRebindTargetsAndControllers)
     EXPECT_EQ(controller.index, FindID(*plugin, "MultiParameter 2"));
 }
 }
+
+TEST(YPluginMultiParameters, ValuesReportedToTheHostAreLearnedByALearningMultiParameter)
+{
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    const int width = FindParameter(*plugin, "Width");
+    const int gain = FindParameter(*plugin, "Gain");
+    ASSERT_GE(width, 0);
+    ASSERT_GE(gain, 0);
+    YMultiParameter& multi = plugin->GetMultiParameter(1);
+    multi.Learning = true;
+    YAudioPlugin& base = *plugin;
+    for (double v : {0.3, 0.8, 0.5})
+        base.SendAutomation(width, v);
+    ASSERT_EQ(multi.GetCount(), 1);
+    EXPECT_EQ(multi[0].index, width);
+    EXPECT_TRUE(multi[0].ParameterEnabled);
+    EXPECT_DOUBLE_EQ(multi[0].Value.AsFloat.Value, 0.3);
+    EXPECT_DOUBLE_EQ(multi[0].MaxValue.AsFloat.Value, 0.8);
+    EXPECT_DOUBLE_EQ(multi[0].Range.AsFloat.Value, 0.5);
+    // A second target is appended with banks at the middle; the other multiparameter learns nothing.
+    base.SendAutomation(gain, 0.2);
+    ASSERT_EQ(multi.GetCount(), 2);
+    EXPECT_EQ(multi[1].index, gain);
+    EXPECT_DOUBLE_EQ(multi[1].Banks[5], 0.5);
+    EXPECT_EQ(plugin->GetMultiParameter(0).GetCount(), 1);
+    EXPECT_FALSE(plugin->GetMultiParameter(0)[0].ParameterEnabled);
+}

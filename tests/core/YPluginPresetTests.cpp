@@ -5,12 +5,15 @@
 
 #include "foundation/core/YRandomState.h"
 #include "foundation/module/YLibrary.h"
+#include "foundation/module/YModule.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -197,4 +200,49 @@ TEST_F(YPluginPresetTest, SmartRandomSettingsBuildThePresetFromTheRandomizerFold
     }
     EXPECT_GT(full, 0);
     EXPECT_GT(built, 16);
+}
+
+// The plug-in's name picks the file of the host's program list; the presets' name, the library
+// the editor and the modulators work on.
+TEST(YPluginPresetLibraries, TheProgramListComesFromThePluginsNameAndTheLibrariesFromThePresetsName)
+{
+    UseProductDataFolders();
+    YLibraryInitialize();
+    ASSERT_NE(YGetModule(), nullptr);
+    const std::filesystem::path listFile =
+        YGetModule()->GetDataPath_File_User("ListedRecorderpresets.xml", false).ToStdString();
+    std::filesystem::create_directories(listFile.parent_path());
+    {
+        std::ofstream out(listFile);
+        out << "<ListedRecorderpresets><preset name=\"Warm\"/><Directory Name=\"Folder\"/>"
+               "<preset name=\"Fast\"/></ListedRecorderpresets>";
+    }
+    {
+        YRecordingEffect::NextOptions = {};
+        auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+        ASSERT_TRUE(plugin->Initialize("ListedRecorder", "Listed Recorder", "RecorderLibrary", "Quorvane",
+                                       &YRecordingEffect::Interface, YVector2DT<int>(100, 100)));
+        ASSERT_EQ(plugin->GetPresetListCount(), 2);
+        EXPECT_EQ(plugin->GetPresetListName(0), YString("Warm"));
+        EXPECT_EQ(plugin->GetPresetListName(1), YString("Fast"));
+        EXPECT_EQ(plugin->GetPresetListName(2), YString());
+        EXPECT_EQ(plugin->GetPresetDocument().GetSubItemCount(), 3);
+
+        EXPECT_EQ(plugin->PresetManager.GetIdentifier(), YString("RecorderLibrary"));
+        EXPECT_EQ(plugin->PresetManager.GetFileName(), YString("RecorderLibrarypresets.xml"));
+        ASSERT_NE(plugin->GetModulatorPresets(0), nullptr);
+        EXPECT_EQ(plugin->GetModulatorPresets(0)->TargetsManager.GetIdentifier(),
+                  YString("RecorderLibraryModulatorParameters"));
+        EXPECT_EQ(plugin->GetMultiParameter(0).Presets.GetIdentifier(), YString("RecorderLibraryMultiParameter"));
+
+        // A file that does not parse leaves the list as it was.
+        {
+            std::ofstream out(listFile);
+            out << "<ListedRecorderpresets><preset name=";
+        }
+        plugin->LoadPresetList(YString(listFile.c_str()));
+        EXPECT_EQ(plugin->GetPresetListCount(), 2);
+    }
+    std::filesystem::remove(listFile);
+    YLibraryFinalize();
 }

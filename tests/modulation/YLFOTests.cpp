@@ -415,6 +415,93 @@ TEST(YLFO, PhaseSyncGroupMembersFollowTheFirst)
     }
 }
 
+// A member whose rate changes hands it to its group: the first member, which leads the phase,
+// takes it at the next sub-block, and the group keeps it while the other member's own rate stays
+// as it was.
+TEST(YLFO, AChangedRateIsHandedToThePhaseSyncGroup)
+{
+    for (const int changer : {1, 0})
+    {
+        YModulationTestPlugin plugin({"Level"});
+        YModulatorSet set;
+        set.Attach(plugin);
+        set.InitProcessing(48000, 512);
+        for (int i = 0; i < 2; ++i)
+        {
+            YStoreValue(set[i].Enabled.AsSwitch.Value, true);
+            set[i].PhaseSyncGroup = 1;
+            set[i].Frequency.AsFloat.Value = 1.0;
+        }
+        YPluginContext context;
+        const double step = 32.0 / 48000.0;
+        for (int call = 0; call < 3; ++call)
+            set.Evaluate(MakeBlock(32, &context));
+        const double start = 3 * step;
+        for (int i = 0; i < 2; ++i)
+            ASSERT_NEAR(set[i].Phase, start, 1e-12);
+
+        set[changer].Frequency.AsFloat.Value = 3.0;
+        set.Evaluate(MakeBlock(32, &context));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(set[i].Phase, start + (i < changer ? 1.0 : 3.0) * step, 1e-12) << changer << " member " << i;
+        // From the next sub-block on both run at the new rate from the first member's phase.
+        double phase = set[0].Phase;
+        for (int call = 0; call < 5; ++call)
+        {
+            set.Evaluate(MakeBlock(32, &context));
+            phase += 3.0 * step;
+            for (int i = 0; i < 2; ++i)
+                EXPECT_NEAR(set[i].Phase, phase, 1e-12) << changer << " member " << i << " call " << call;
+        }
+        EXPECT_FALSE(context.PhaseSyncGroups[0].Active);
+    }
+}
+
+// Three members joining by hand: the ones after the changer take its rate and phase in the same
+// pass; a second change met during the hand-over is handed over at the next pass.
+TEST(YLFO, PhaseSyncHandOverReachesTheLaterMembersAtOnce)
+{
+    YLFO members[3];
+    YPluginContext context;
+    const YPluginContext::PhaseSyncGroup& group = context.PhaseSyncGroups[0];
+    const double slow = 1e-4, fast = 3e-4, faster = 5e-4;
+    double phases[3] = {0.1, 0.1, 0.1};
+    double taken[3] = {};
+    // One pass: each member joins with its own rate and advances by the rate it was given.
+    auto pass = [&](double a, double b, double c)
+    {
+        const double own[3] = {a, b, c};
+        YLFO::AdvancePhaseSyncGroups(context);
+        for (int i = 0; i < 3; ++i)
+        {
+            taken[i] = own[i];
+            members[i].JoinPhaseSyncGroup(context.PhaseSyncGroups[0], phases[i], taken[i], 32);
+            phases[i] += 32 * taken[i];
+        }
+    };
+    auto expectTaken = [&](double a, double b, double c, const char* when)
+    {
+        EXPECT_DOUBLE_EQ(taken[0], a) << when;
+        EXPECT_DOUBLE_EQ(taken[1], b) << when;
+        EXPECT_DOUBLE_EQ(taken[2], c) << when;
+    };
+    pass(slow, slow, slow);
+    pass(slow, slow, slow);
+    expectTaken(slow, slow, slow, "steady");
+    pass(slow, fast, faster);
+    expectTaken(slow, fast, fast, "second member changes");
+    EXPECT_DOUBLE_EQ(phases[2], phases[1]);
+    pass(slow, fast, faster);
+    expectTaken(fast, fast, faster, "third member's change follows");
+    pass(slow, fast, faster);
+    expectTaken(faster, faster, faster, "the group runs at the last change");
+    EXPECT_DOUBLE_EQ(phases[1], phases[0]);
+    EXPECT_DOUBLE_EQ(phases[2], phases[0]);
+    EXPECT_FALSE(group.Active);
+    pass(slow, fast, faster);
+    expectTaken(faster, faster, faster, "and keeps it");
+}
+
 TEST(YLFO, AutomationWriteAndRead)
 {
     YModulationTestPlugin plugin({"Level"});
