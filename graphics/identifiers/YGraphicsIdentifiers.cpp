@@ -4,94 +4,7 @@
 #include "foundation/containers/YIdentifierTable.h"
 #include "foundation/text/YStringFormatter.h"
 
-namespace
-{
-
-// Name tables in value order.
-const char* const ColorOpNames[] = {
-    "None",
-    "Alphablend",
-    "Modulate",
-    "Copy",
-    "Overlay",
-    "Color",
-    "Invert",
-    "Add",
-    "Subtract",
-    "Lighten",
-    "Darken",
-    "Difference",
-    "IncContrast",
-    "DecContrast",
-    "LightenByContrast",
-    "DarkenByContrast",
-    "AddAndOverflow",
-};
-
-const char* const BitmapFillNames[] = {
-    "Stretch", "HPattern", "VPattern", "Pattern", "Disabled",
-};
-
-const char* const AlignmentNames[] = {
-    "center,center", "left,center", "right,center",  "yyy",         "center,top",   "left,top",
-    "right,top",     "xxx",         "center,bottom", "left,bottom", "right,bottom",
-};
-
-const char* const HorizontalObjectLayoutNames[] = {
-    "Left",
-    "Center",
-    "Right",
-};
-
-const char* const VerticalObjectLayoutNames[] = {
-    "Top",
-    "Center",
-    "Bottom",
-};
-
-const char* const ControlTypeNames[] = {
-    "empty",       "nobackground", "window",      "panel",  "control",    "static",     "button", "captionbutton",
-    "checkbox",    "tracker",      "rotator",     "knob",   "hscrollbar", "vscrollbar", "edit",   "switcher",
-    "progressbar", "listbox",      "treecontrol", "tabset", "menu",       "menubar",
-};
-
-const char* const CaptionTypeNames[] = {
-    "none",
-    "small",
-    "normal",
-    "large",
-};
-
-const char* const ModalValueNames[] = {
-    "none", "ok", "cancel", "yes", "no",
-};
-
-const char* const CheckBoxStateNames[] = {
-    "off",
-    "on",
-    "grayed",
-};
-
-const char* const StdMetricNames[] = {
-    "xspaceinycontent",         "yspaceinycontent",        "xborderinycontent",     "yborderinycontent",
-    "deflayoutspace",           "defgridlayoutspace",      "scrollerlayoutspace",   "labelspace",
-    "defaultlistboxitemheight", "listboxitemcheckboxsize", "defaulttreeitemheight", "treeitemcheckboxsize",
-    "tabsetleftsize",           "tabsetrightsize",         "tabsetoverlapsize",     "menubarleftsize",
-    "menubarrightsize",         "menubaroverlapsize",      "maxstdiconsizex",       "maxstdiconsizey",
-    "maxstdbitmapsizex",        "maxstdbitmapsizey",       "hsplittersize",         "vsplittersize",
-    "windowbordersizex",        "windowbordersizey",
-};
-
-const char* const StdCursorNames[] = {
-    "arrow",  "wait",      "cross", "ibeam", "link",    "no",      "pen",
-    "eraser", "selection", "move",  "size",  "arrowud", "arrowlr", "hollow",
-};
-
-const char* const StdFontNames[] = {
-    "normal", "bold", "italic", "small", "large1", "large2", "large3", "large4",
-};
-
-const char* const StdIconNames[] = {
+const char* const YStdIconNames[YStdIconCount] = {
     "left",
     "right",
     "up",
@@ -239,6 +152,93 @@ const char* const StdIconNames[] = {
     "book",
 };
 
+namespace
+{
+
+// Name tables in value order.
+const char* const ColorOpNames[] = {
+    "None",
+    "Alphablend",
+    "Modulate",
+    "Copy",
+    "Overlay",
+    "Color",
+    "Invert",
+    "Add",
+    "Subtract",
+    "Lighten",
+    "Darken",
+    "Difference",
+    "IncContrast",
+    "DecContrast",
+    "LightenByContrast",
+    "DarkenByContrast",
+    "AddAndOverflow",
+};
+
+const char* const BitmapFillNames[] = {
+    "Stretch", "HPattern", "VPattern", "Pattern", "Disabled",
+};
+
+const char* const AlignmentNames[] = {
+    "center,center", "left,center", "right,center",  "yyy",         "center,top",   "left,top",
+    "right,top",     "xxx",         "center,bottom", "left,bottom", "right,bottom",
+};
+
+const char* const HorizontalObjectLayoutNames[] = {
+    "Left",
+    "Center",
+    "Right",
+};
+
+const char* const VerticalObjectLayoutNames[] = {
+    "Top",
+    "Center",
+    "Bottom",
+};
+
+const char* const ControlTypeNames[] = {
+    "empty",       "nobackground", "window",      "panel",  "control",    "static",     "button", "captionbutton",
+    "checkbox",    "tracker",      "rotator",     "knob",   "hscrollbar", "vscrollbar", "edit",   "switcher",
+    "progressbar", "listbox",      "treecontrol", "tabset", "menu",       "menubar",
+};
+
+const char* const CaptionTypeNames[] = {
+    "none",
+    "small",
+    "normal",
+    "large",
+};
+
+const char* const ModalValueNames[] = {
+    "none", "ok", "cancel", "yes", "no",
+};
+
+const char* const CheckBoxStateNames[] = {
+    "off",
+    "on",
+    "grayed",
+};
+
+const char* const StdMetricNames[] = {
+    "xspaceinycontent",         "yspaceinycontent",        "xborderinycontent",     "yborderinycontent",
+    "deflayoutspace",           "defgridlayoutspace",      "scrollerlayoutspace",   "labelspace",
+    "defaultlistboxitemheight", "listboxitemcheckboxsize", "defaulttreeitemheight", "treeitemcheckboxsize",
+    "tabsetleftsize",           "tabsetrightsize",         "tabsetoverlapsize",     "menubarleftsize",
+    "menubarrightsize",         "menubaroverlapsize",      "maxstdiconsizex",       "maxstdiconsizey",
+    "maxstdbitmapsizex",        "maxstdbitmapsizey",       "hsplittersize",         "vsplittersize",
+    "windowbordersizex",        "windowbordersizey",
+};
+
+const char* const StdCursorNames[] = {
+    "arrow",  "wait",      "cross", "ibeam", "link",    "no",      "pen",
+    "eraser", "selection", "move",  "size",  "arrowud", "arrowlr", "hollow",
+};
+
+const char* const StdFontNames[] = {
+    "normal", "bold", "italic", "small", "large1", "large2", "large3", "large4",
+};
+
 const char* const StdBitmapNames[] = {
     "yes", "no", "notice", "question", "exclamation",
 };
@@ -363,14 +363,14 @@ YStdFont ParseStdFont(const YString& text)
 
 YStdIcon ParseStdIcon(const YString& text)
 {
-    return Parse<YStdIcon, StdIconNames>(text);
+    return Parse<YStdIcon, YStdIconNames>(text);
 }
 
 YString GetStdIconName(YStdIcon icon)
 {
-    constexpr int count = static_cast<int>(sizeof(StdIconNames) / sizeof(StdIconNames[0]));
+    constexpr int count = YStdIconCount;
     const int index = static_cast<int>(icon);
-    return index >= 0 && index < count ? YString(StdIconNames[index]) : YString();
+    return index >= 0 && index < count ? YString(YStdIconNames[index]) : YString();
 }
 
 YStdBitmap ParseStdBitmap(const YString& text)

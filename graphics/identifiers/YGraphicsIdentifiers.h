@@ -380,6 +380,10 @@ YCheckBoxState ParseCheckBoxState(const YString& text);
 YStdMetric ParseStdMetric(const YString& text);
 YStdCursor ParseStdCursor(const YString& text);
 YStdFont ParseStdFont(const YString& text);
+// The standard icons' names in YStdIcon order: the words of XML and markup and the names of the
+// style files' icon pictures.
+inline constexpr int YStdIconCount = 145;
+extern const char* const YStdIconNames[YStdIconCount];
 YStdIcon ParseStdIcon(const YString& text);
 // The name ParseStdIcon reads; "" for an index outside the table.
 YString GetStdIconName(YStdIcon icon);

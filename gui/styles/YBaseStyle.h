@@ -10,6 +10,7 @@
 #include "graphics/bitmaps/YCursor.h"
 #include "graphics/drawing/YDrawerStyle.h"
 #include "graphics/fonts/YFont.h"
+#include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/controls/YStyle.h"
 #include "gui/styles/YColorSchemes.h"
 #include "streams/resources/YResourceLibrary.h"
@@ -27,7 +28,7 @@ public:
     static constexpr int ColorCount = 5;
     static constexpr int FontCount = 8;
     static constexpr int CursorCount = 14;
-    static constexpr int IconCount = 145;
+    static constexpr int IconCount = YStdIconCount;
     static constexpr int BitmapCount = 5;
     static constexpr int MetricCount = 26;
 
@@ -36,7 +37,7 @@ public:
     static const char* const ColorNames[ColorCount];
     static const char* const FontNames[FontCount];
     static const char* const CursorNames[CursorCount];
-    static const char* const IconNames[IconCount];
+    static constexpr const char* const* IconNames = YStdIconNames;
     static const char* const BitmapNames[BitmapCount];
     static const char* const MetricNames[MetricCount];
 
