@@ -41,7 +41,7 @@ YAudioPluginAAXAdapter::YAudioPluginAAXAdapter()
     YAAXEffectParameters::GetNumberOfChunks(&BaseChunkCount);
     Face->SetHostName(YString("ProTools"));
     const int count = Face->GetParameterCount();
-    Touched.reserve(size_t(count));
+    Gestures.Reserve(count);
     for (int i = 0; i < count; ++i)
         IDs.push_back(std::to_string(i));
     Constructed = YGuarded("YAudioPluginAAXAdapter::YAudioPluginAAXAdapter", false,
@@ -352,20 +352,7 @@ void YAudioPluginAAXAdapter::SendAutomation(int index, double value)
                  if (index < 0 || index >= Face->GetParameterCount())
                      return 0;
                  YAudioPluginFace::SuppressedAutomation suppressed(*Face);
-                 bool touch = false;
-                 {
-                     YLockGuard guard(TouchedLock);
-                     const int samples = int(Face->GetSampleRate());
-                     auto found = std::find_if(Touched.begin(), Touched.end(),
-                                               [&](const TouchedParameter& t) { return t.Index == index; });
-                     if (found != Touched.end())
-                         found->SamplesLeft = samples;
-                     else
-                     {
-                         Touched.push_back({index, samples});
-                         touch = true;
-                     }
-                 }
+                 const bool touch = Gestures.Touch(index, int(Face->GetSampleRate()));
                  if (touch)
                      TouchParameter(IDs[size_t(index)].c_str());
                  YAAXEffectParameters::SetParameterNormalizedValue(IDs[size_t(index)].c_str(), value);
@@ -381,10 +368,7 @@ void YAudioPluginAAXAdapter::SendAllAutomation()
                  YAudioPluginFace::SuppressedAutomation suppressed(*Face);
                  for (int i = 0; i < Face->GetParameterCount(); ++i)
                      YAAXEffectParameters::SetParameterNormalizedValue(IDs[size_t(i)].c_str(), Face->GetParameter(i));
-                 YLockGuard guard(TouchedLock);
-                 for (const TouchedParameter& t : Touched)
-                     ReleaseParameter(IDs[size_t(t.Index)].c_str());
-                 Touched.clear();
+                 Gestures.EndAll([&](int index) { ReleaseParameter(IDs[size_t(index)].c_str()); });
                  return 0;
              });
 }
@@ -421,18 +405,7 @@ void YAudioPluginAAXAdapter::ReportLatency()
 
 void YAudioPluginAAXAdapter::FinishAutomation(int frames)
 {
-    YLockGuard guard(TouchedLock);
-    for (size_t i = 0; i < Touched.size();)
-    {
-        Touched[i].SamplesLeft -= frames;
-        if (Touched[i].SamplesLeft <= 0)
-        {
-            ReleaseParameter(IDs[size_t(Touched[i].Index)].c_str());
-            Touched.erase(Touched.begin() + std::ptrdiff_t(i));
-        }
-        else
-            ++i;
-    }
+    Gestures.Advance(frames, [&](int index) { ReleaseParameter(IDs[size_t(index)].c_str()); });
 }
 
 // ---- Processing ----

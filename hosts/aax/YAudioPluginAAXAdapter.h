@@ -7,6 +7,7 @@
 #include "hosts/aax/YAAXAlgorithmContext.h"
 #include "hosts/aax/sdk/YAAXEffectParameters.h"
 #include "hosts/common/YAudioPluginFace.h"
+#include "hosts/common/YParameterGestures.h"
 #include "hosts/common/YHostMIDIQueue.h"
 #include "foundation/threads/YLock.h"
 #include "plugin/base/YAudioPluginAdapter.h"
@@ -66,12 +67,6 @@ public:
     void Process(const YAAXAlgorithmContext& context);
 
 private:
-    struct TouchedParameter
-    {
-        int Index = 0;
-        int SamplesLeft = 0;
-    };
-
     void PreparePlugin();
     void GetPlaybackInfo(YHostTimeInfo& record);
     void FinishAutomation(int frames);
@@ -91,7 +86,6 @@ private:
     YHostMIDIQueue OutgoingEvents;
     YHostMIDIQueue::Events Taken; // audio thread
 
-    YLock TouchedLock;
-    std::vector<TouchedParameter> Touched; // guarded by TouchedLock
-    std::vector<std::string> IDs;          // the parameters' ids, by index
+    YParameterGestures Gestures;  // of the parameters the plug-in reports
+    std::vector<std::string> IDs; // the parameters' ids, by index
 };

@@ -61,7 +61,7 @@ YAudioPluginAUAdapter::YAudioPluginAUAdapter(const au::ComponentDescription& des
         GetInput(1)->Name = "Side-chain";
     }
     ActiveInputs.reserve(size_t(inputs));
-    Touched.reserve(size_t(Face->GetParameterCount()));
+    Gestures.Reserve(Face->GetParameterCount());
     PacketMemory.assign(PacketListHeader + PacketSize * YHostMIDIQueue::Capacity, 0);
     Face->SetSampleRate(44100.0);
     Face->InitProcessing();
@@ -502,20 +502,7 @@ void YAudioPluginAUAdapter::SendAutomation(int index, double)
                  if (index < 0 || index >= Face->GetParameterCount())
                      return 0;
                  YAudioPluginFace::SuppressedAutomation suppressed(*Face);
-                 bool begin = false;
-                 {
-                     YLockGuard guard(TouchedLock);
-                     const int samples = int(Face->GetSampleRate());
-                     auto found = std::find_if(Touched.begin(), Touched.end(),
-                                               [&](const TouchedParameter& t) { return t.Index == index; });
-                     if (found != Touched.end())
-                         found->SamplesLeft = samples;
-                     else
-                     {
-                         Touched.push_back({index, samples});
-                         begin = true;
-                     }
-                 }
+                 const bool begin = Gestures.Touch(index, int(Face->GetSampleRate()));
                  if (begin)
                      NotifyEvent(au::kEvent_BeginParameterChangeGesture, au::UInt32(index));
                  NotifyEvent(au::kEvent_ParameterValueChange, au::UInt32(index));
@@ -532,10 +519,8 @@ void YAudioPluginAUAdapter::SendAllAutomation()
                  const int count = Face->GetParameterCount();
                  for (int i = 0; i < count; ++i)
                      NotifyEvent(au::kEvent_ParameterValueChange, au::UInt32(i));
-                 YLockGuard guard(TouchedLock);
-                 for (const TouchedParameter& t : Touched)
-                     NotifyEvent(au::kEvent_EndParameterChangeGesture, au::UInt32(t.Index));
-                 Touched.clear();
+                 Gestures.EndAll([&](int index)
+                                 { NotifyEvent(au::kEvent_EndParameterChangeGesture, au::UInt32(index)); });
                  return 0;
              });
 }
@@ -552,18 +537,7 @@ void YAudioPluginAUAdapter::ReportLatency()
 
 void YAudioPluginAUAdapter::FinishAutomation(int frames)
 {
-    YLockGuard guard(TouchedLock);
-    for (size_t i = 0; i < Touched.size();)
-    {
-        Touched[i].SamplesLeft -= frames;
-        if (Touched[i].SamplesLeft <= 0)
-        {
-            NotifyEvent(au::kEvent_EndParameterChangeGesture, au::UInt32(Touched[i].Index));
-            Touched.erase(Touched.begin() + std::ptrdiff_t(i));
-        }
-        else
-            ++i;
-    }
+    Gestures.Advance(frames, [&](int index) { NotifyEvent(au::kEvent_EndParameterChangeGesture, au::UInt32(index)); });
 }
 
 // ---- Render ----

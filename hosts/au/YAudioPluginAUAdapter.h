@@ -8,6 +8,7 @@
 
 #include "hosts/au/sdk/YAUBase.h"
 #include "hosts/common/YAudioPluginFace.h"
+#include "hosts/common/YParameterGestures.h"
 #include "hosts/common/YHostMIDIQueue.h"
 #include "foundation/threads/YLock.h"
 #include "plugin/base/YAudioPluginAdapter.h"
@@ -72,12 +73,6 @@ public:
     static std::string MakeHostName(const au::HostIdentifier& host);
 
 private:
-    struct TouchedParameter
-    {
-        int Index = 0;
-        int SamplesLeft = 0;
-    };
-
     bool IsHostParameter(au::Scope scope, au::UInt32 id) const;
     void ReadTransport(YHostTimeInfo& record);
     void FinishAutomation(int frames);
@@ -97,6 +92,5 @@ private:
     YHostMIDIQueue::Events Taken;      // audio thread
     std::vector<uint8_t> PacketMemory; // the outgoing packet list, reserved up front
 
-    YLock TouchedLock;
-    std::vector<TouchedParameter> Touched; // guarded by TouchedLock
+    YParameterGestures Gestures; // of the parameters the plug-in reports
 };
