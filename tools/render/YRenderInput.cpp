@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace
 {
@@ -160,8 +163,131 @@ struct YRenderInput::SoundFile
     }
 };
 
+// Reads the file into a ring of slots of some ReadAheadValues values each on a thread of its own;
+// the reader takes them in order and gives each back when it takes the next. The thread ends at
+// the end of the file, at a read error (kept with the slot) or when told to stop.
+struct YRenderInput::ReadAhead
+{
+    static constexpr int SlotCount = 3;
+    struct Slot
+    {
+        std::vector<float> Values;
+        int Frames = 0;
+        bool Ended = false; // the file ended in this slot
+        std::string Error;  // the read failed after Frames frames
+    };
+
+    ReadAhead(SoundFile& file, int channelCount)
+        : File(file), ChannelCount(std::max(1, channelCount)),
+          SlotFrames(std::max(1, ReadAheadValues / std::max(1, channelCount)))
+    {
+        for (Slot& slot : Slots)
+            slot.Values.resize(std::size_t(SlotFrames) * std::size_t(ChannelCount));
+        Worker = std::thread(&ReadAhead::Run, this);
+    }
+
+    ~ReadAhead()
+    {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Stopping = true;
+        }
+        Changed.notify_all();
+        Worker.join();
+    }
+
+    // The next slot in order, once read; the one taken before goes back to the thread.
+    const Slot& Take()
+    {
+        std::unique_lock<std::mutex> lock(Mutex);
+        if (Taken >= 0)
+        {
+            Taken = -1;
+            Changed.notify_all();
+        }
+        Changed.wait(lock, [this] { return Filled > 0; });
+        Taken = First;
+        First = (First + 1) % SlotCount;
+        --Filled;
+        return Slots[Taken];
+    }
+
+    void Run()
+    {
+        for (int next = 0;; next = (next + 1) % SlotCount)
+        {
+            {
+                std::unique_lock<std::mutex> lock(Mutex);
+                Changed.wait(lock, [this] { return Stopping || Filled + (Taken >= 0 ? 1 : 0) < SlotCount; });
+                if (Stopping)
+                    return;
+            }
+            Slot& slot = Slots[next];
+            Read(slot);
+            {
+                std::lock_guard<std::mutex> lock(Mutex);
+                ++Filled;
+            }
+            Changed.notify_all();
+            if (slot.Ended || !slot.Error.empty())
+                return;
+        }
+    }
+
+    // A pipe may answer in pieces: reads until the slot is full or the file ends.
+    void Read(Slot& slot)
+    {
+        slot.Frames = 0;
+        try
+        {
+            while (slot.Frames < SlotFrames)
+            {
+                const sf_count_t n = File.ReadFloats(slot.Values.data() + std::size_t(slot.Frames) * ChannelCount,
+                                                     SlotFrames - slot.Frames);
+                if (n <= 0)
+                    break;
+                slot.Frames += int(n);
+            }
+            if (sf_error(File.Handle) != SF_ERR_NO_ERROR)
+                slot.Error = std::string("Reading the input failed: ") + sf_strerror(File.Handle);
+        }
+        catch (const std::exception& e)
+        {
+            slot.Error = std::string("Reading the input failed: ") + e.what();
+        }
+        slot.Ended = slot.Frames < SlotFrames;
+    }
+
+    SoundFile& File;
+    const int ChannelCount;
+    const int SlotFrames;
+    Slot Slots[SlotCount];
+    // Under Mutex: slots First .. First + Filled - 1 (modulo SlotCount) are read and wait; Taken,
+    // the slot before First, is the reader's.
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    int First = 0;
+    int Filled = 0;
+    int Taken = -1;
+    bool Stopping = false;
+    std::thread Worker;
+};
+
 YRenderInput::YRenderInput() = default;
-YRenderInput::~YRenderInput() = default;
+YRenderInput::~YRenderInput()
+{
+    CloseFile();
+}
+
+void YRenderInput::CloseFile()
+{
+    Ahead.reset();
+    File.reset();
+    Interleaved = nullptr;
+    Held = 0;
+    Start = 0;
+    FileEnded = false;
+}
 
 void YRenderInput::Open(const std::string& path)
 {
@@ -176,6 +302,7 @@ void YRenderInput::Open(const std::string& path)
         return;
     }
     file->ChooseScaling();
+    CloseFile();
     File = std::move(file);
     Buffer.reset();
     ChannelCount = File->Info.channels;
@@ -184,6 +311,7 @@ void YRenderInput::Open(const std::string& path)
     Truncated = false;
     Announced = -1;
     ReadHeaderReport();
+    Ahead = std::make_unique<ReadAhead>(*File, ChannelCount);
 }
 
 void YRenderInput::ReadHeaderReport()
@@ -215,7 +343,7 @@ void YRenderInput::ReadHeaderReport()
 
 void YRenderInput::SetBuffer(std::unique_ptr<YAudioBuffer> buffer)
 {
-    File.reset();
+    CloseFile();
     Buffer = std::move(buffer);
     ChannelCount = Buffer->GetChannelCount();
     SampleRate = Buffer->GetSampleRate();
@@ -258,7 +386,7 @@ void YRenderInput::Resample(double sampleRate)
                 std::memcpy(buffer->GetChannel(c), samples[std::size_t(c)].data(), sizeof(float) * std::size_t(length));
             std::vector<float>().swap(samples[std::size_t(c)]);
         }
-        File.reset();
+        CloseFile();
         Buffer = std::move(buffer);
     }
     // The end of the file is known now; an early one stays reported.
@@ -268,27 +396,15 @@ void YRenderInput::Resample(double sampleRate)
     FramesRead = 0;
 }
 
-// Reads ahead at least wanted frames, and some 16384 values in all, so that a file takes few
-// system calls; a pipe may answer in pieces: read until the piece is full or the file ends.
-void YRenderInput::Fill(int wanted)
+void YRenderInput::Fill()
 {
-    const int frames = std::max(wanted, std::max(1, ReadAheadValues / std::max(1, ChannelCount)));
-    const std::size_t values = std::size_t(frames) * std::size_t(ChannelCount);
-    if (Interleaved.size() < values)
-        Interleaved.resize(values);
-    int done = 0;
-    while (done < frames)
-    {
-        const sf_count_t n = File->ReadFloats(Interleaved.data() + std::size_t(done) * ChannelCount, frames - done);
-        if (n <= 0)
-            break;
-        done += int(n);
-    }
-    if (sf_error(File->Handle) != SF_ERR_NO_ERROR)
-        Fail(std::string("Reading the input failed: ") + sf_strerror(File->Handle));
-    FileEnded = done < frames;
+    const ReadAhead::Slot& slot = Ahead->Take();
+    if (!slot.Error.empty())
+        Fail(slot.Error);
+    FileEnded = slot.Ended;
+    Interleaved = slot.Values.data();
     Start = 0;
-    Held = done;
+    Held = slot.Frames;
 }
 
 int YRenderInput::Read(float* const* channels, int count)
@@ -312,12 +428,12 @@ int YRenderInput::Read(float* const* channels, int count)
         {
             if (File == nullptr || FileEnded)
                 break;
-            Fill(count - done);
+            Fill();
             if (Held == 0)
                 break;
         }
         const int n = std::min(count - done, Held);
-        const float* from = Interleaved.data() + std::size_t(Start) * std::size_t(ChannelCount);
+        const float* from = Interleaved + std::size_t(Start) * std::size_t(ChannelCount);
         for (int c = 0; c < ChannelCount; ++c)
         {
             const float* source = from + c;
@@ -337,7 +453,7 @@ int YRenderInput::Read(float* const* channels, int count)
             Announced = std::max(Announced, Length);
         Truncated = Announced > FramesRead;
         FileFrames = FramesRead;
-        File.reset();
+        CloseFile();
     }
     return done;
 }

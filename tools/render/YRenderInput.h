@@ -1,8 +1,9 @@
 // The render host's input, read block by block: a sound file through libsndfile (WAV, AIFF,
 // FLAC, MP3 and what else it reads, found by content; also from a pipe), or a buffer held whole
 // (the demo chord, a file resampled to another rate, or a file only the framework's own loader
-// reads). Reading a file keeps one block in memory whatever its length, and nothing is allocated
-// from a count in its header.
+// reads). Reading a file keeps a few blocks in memory whatever its length, and nothing is
+// allocated from a count in its header. A thread of its own reads the file ahead from Open on, so
+// that decoding overlaps the set-up and the rendering.
 #pragma once
 
 #include <cstdint>
@@ -47,13 +48,17 @@ public:
 
 private:
     struct SoundFile;
+    struct ReadAhead;
+    // Stops the reading thread and closes the file.
+    void CloseFile();
     // Decides from libsndfile's header report whether the length is known.
     void ReadHeaderReport();
-    // Reads the file ahead into Interleaved.
-    void Fill(int wanted);
+    // Takes the next block the thread read.
+    void Fill();
     static constexpr int ReadAheadValues = 16384;
 
     std::unique_ptr<SoundFile> File;
+    std::unique_ptr<ReadAhead> Ahead; // reads File; stopped before File closes
     std::unique_ptr<YAudioBuffer> Buffer;
     int ChannelCount = 0;
     double SampleRate = 0.0;
@@ -62,7 +67,7 @@ private:
     std::int64_t FramesRead = 0;
     std::int64_t FileFrames = 0;
     bool Truncated = false;
-    std::vector<float> Interleaved; // frames read ahead from Start on, Held of them
+    const float* Interleaved = nullptr; // frames read ahead from Start on, Held of them
     int Start = 0;
     int Held = 0;
     bool FileEnded = false;
