@@ -18,6 +18,18 @@ void YADSRSubObject::Store(YXMLStoreContext& context)
         Envelope->Store(context);
 }
 
+void YEnvelopeSubObject::Store(YXMLStoreContext& context)
+{
+    if (Envelope)
+        Envelope->Store(context);
+}
+
+void YEnvelopeHolderSubObject::Store(YXMLStoreContext& context)
+{
+    if (Holder && Holder->Envelope)
+        Holder->Envelope->Store(context);
+}
+
 namespace
 {
 template <class A, class T>
@@ -75,6 +87,24 @@ int CreateSubObjectAdapters(YAudioPlugin& plugin, YPlugin& effect, const YPlugin
             else
                 Register<YParameterADSR2T<YParameterSpecialBase<YADSR>>>(
                     plugin, effect, object->Envelope, object->Editor, name, groupText, orderKey, temporary, made);
+            return made;
+        }
+        case YPluginSubObjectEntry::Envelope:
+        {
+            auto* object = dynamic_cast<YEnvelopeSubObject*>(entry.Object);
+            if (object == nullptr || object->Envelope == nullptr)
+                return 0;
+            Register<YParameterEnvelopeT<YParameterEnvelopeBaseEnvelope>>(
+                plugin, effect, object->Envelope, object->Editor, name, groupText, orderKey, temporary, made);
+            return made;
+        }
+        case YPluginSubObjectEntry::EnvelopeHolder:
+        {
+            auto* object = dynamic_cast<YEnvelopeHolderSubObject*>(entry.Object);
+            if (object == nullptr || object->Holder == nullptr)
+                return 0;
+            Register<YParameterEnvelopeT<YParameterEnvelopeBaseHolder>>(plugin, effect, object->Holder, object->Editor,
+                                                                        name, groupText, orderKey, temporary, made);
             return made;
         }
         default: return 0;

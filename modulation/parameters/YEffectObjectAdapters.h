@@ -5,6 +5,7 @@
 
 #include "dsp/envelopes/YADSR.h"
 #include "dsp/generators/YSignalGenerator.h"
+#include "modulation/parameters/YParameterEnvelopeT.h"
 #include "plugin/interface/YPluginSubObject.h"
 
 class YAudioPlugin;
@@ -33,9 +34,32 @@ public:
     YControl** Editor;
 };
 
+// An envelope of the effect (entry kind Envelope).
+class YEnvelopeSubObject : public YPluginSubObject
+{
+public:
+    YEnvelopeSubObject(YEnvelope* envelope, YControl** editor) : Envelope(envelope), Editor(editor) {}
+    void Store(YXMLStoreContext& context) override;
+
+    YEnvelope* Envelope; // not owned
+    YControl** Editor;
+};
+
+// An object of the effect that holds a pointer to an envelope (entry kind EnvelopeHolder).
+class YEnvelopeHolderSubObject : public YPluginSubObject
+{
+public:
+    YEnvelopeHolderSubObject(YEnvelopeHolder* holder, YControl** editor) : Holder(holder), Editor(editor) {}
+    void Store(YXMLStoreContext& context) override;
+
+    YEnvelopeHolder* Holder; // not owned
+    YControl** Editor;
+};
+
 // Registers the adapters of one entry with the plug-in: a generator's shape, step values, step
 // types, transformations and shape harmonics (kind OtherSignalGenerator also its harmonics
-// window), an ADSR's 11 values or (kind OtherADSR) all 21. Every block after a generator's first
+// window), an ADSR's 11 values or (kind OtherADSR) all 21, an envelope's (or a holder's
+// envelope's) first five points. Every block after a generator's first
 // is ordered at key 78 at least. Answers the number of adapters made; entries of other kinds or
 // objects give none.
 int CreateSubObjectAdapters(YAudioPlugin& plugin, YPlugin& effect, const YPluginSubObjectEntry& entry,

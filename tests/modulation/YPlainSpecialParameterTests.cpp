@@ -1,5 +1,6 @@
 // The automation adapters over the effect's own signal generators and envelopes: the full ADSR's
-// 21 values, the harmonics window and the shape harmonics, and how the family tells the effect.
+// 21 values, the harmonics window and the shape harmonics, the points of an envelope, and how the
+// family tells the effect.
 #include "foundation/text/YUnitTexts.h"
 #include "modulation/parameters/YEffectObjectAdapters.h"
 #include "modulation/parameters/YParameterADSR2T.h"
@@ -61,6 +62,91 @@ TEST(YParameterADSRT, ThePlainFamilyTellsTheEffect)
     EXPECT_EQ(effect.Changed.size(), 1u);
 }
 
+// Three points at x 0, 0.3 and 1 over x 0..1 and y -1..1: the adapters over the envelope itself
+// and over a holder of it answer alike.
+class YParameterEnvelopeTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        envelope.AppendPoint(YEnvelopePoint(0.0, -1.0));
+        envelope.AppendPoint(YEnvelopePoint(0.3, 0.0));
+        envelope.AppendPoint(YEnvelopePoint(1.0, 1.0));
+        holder.Envelope = &envelope;
+        direct.SetUp(&plugin, &effect, &envelope, &editor, "Curve", "", 5, 20);
+        held.SetUp(&plugin, &effect, &holder, &editor, "Curve", "", 5, 20);
+    }
+
+    YModulationTestPlugin plugin{{}};
+    YCountingEffect effect;
+    YEnvelope envelope{0, 1, -1, 1};
+    YEnvelopeHolder holder;
+    YControl* editor = nullptr;
+    YParameterEnvelopeT<YParameterEnvelopeBaseEnvelope> direct;
+    YParameterEnvelopeT<YParameterEnvelopeBaseHolder> held;
+};
+
+TEST_F(YParameterEnvelopeTest, PointsMapOntoTheRanges)
+{
+    EXPECT_EQ(direct.GetParameterName(0), YString("Point 1 X"));
+    EXPECT_EQ(direct.GetParameterName(6), YString("Point 2 curvature"));
+    EXPECT_EQ(held.GetParameterName(19), YString("Point 5 smoothness"));
+    EXPECT_DOUBLE_EQ(direct.GetParameter(4), 0.3);
+    EXPECT_DOUBLE_EQ(held.GetParameter(5), 0.5); // y 0 in -1..1
+    direct.SetParameter(5, false, 0.75);
+    EXPECT_DOUBLE_EQ(envelope[1].y, 0.5);
+    held.SetParameter(6, false, 0.25);
+    EXPECT_DOUBLE_EQ(envelope[1].c, -0.5);
+    EXPECT_EQ(held.GetParameterValueName(6), FormatPercents(-0.5));
+    EXPECT_EQ(direct.GetParameterValueNameFrom01(6, 0.25), FormatPercents(-0.5));
+    EXPECT_DOUBLE_EQ(direct.ParseParameterValueName(6, "-50"), 0.25);
+    EXPECT_DOUBLE_EQ(direct.ParseParameterValueName(5, "75"), 0.75);
+    direct.SetParameter(7, false, 0.4);
+    EXPECT_DOUBLE_EQ(envelope[1].SmoothX1, 0.4);
+    EXPECT_DOUBLE_EQ(envelope[1].SmoothX2, 0.4);
+    EXPECT_EQ(effect.Changed, (std::vector<int>{-1, -1, -1}));
+}
+
+TEST_F(YParameterEnvelopeTest, XStaysBetweenTheNeighbours)
+{
+    envelope[0].x = 0.1;
+    direct.SetParameter(4, false, 0.0); // point 2 to x 0: just right of point 1
+    EXPECT_DOUBLE_EQ(envelope[1].x, 0.1 + 1e-10);
+    held.SetParameter(4, false, 1.0);
+    EXPECT_DOUBLE_EQ(envelope[1].x, 1.0 - 1e-10);
+    ASSERT_EQ(envelope.GetCount(), 3);
+}
+
+TEST_F(YParameterEnvelopeTest, MissingPointsAndFixedComponentsStayUntouched)
+{
+    // Points 4 and 5 do not exist: they read 0 and ignore writes without telling anyone.
+    for (int i = 12; i < 20; ++i)
+    {
+        direct.SetParameter(i, false, 0.7);
+        EXPECT_EQ(direct.GetParameter(i), 0.0);
+        EXPECT_EQ(held.GetParameterValueName(i), YString());
+    }
+    EXPECT_TRUE(effect.Changed.empty());
+    // Point 1 is fixed in x; point 3 locked whole. The effect still hears of the writes.
+    envelope[0].Flags |= YEnvelopePoint::FixedX;
+    envelope[2].Flags |= YEnvelopePoint::Locked;
+    direct.SetParameter(0, false, 0.5);
+    EXPECT_EQ(envelope[0].x, 0.0);
+    for (int i = 8; i < 12; ++i)
+        direct.SetParameter(i, false, 0.2);
+    EXPECT_EQ(envelope[2].x, 1.0);
+    EXPECT_EQ(envelope[2].y, 1.0);
+    EXPECT_EQ(envelope[2].c, 0.0);
+    EXPECT_EQ(envelope[2].SmoothX1, 0.0);
+    EXPECT_EQ(effect.Changed.size(), 5u);
+    // A holder without an envelope answers nothing.
+    holder.Envelope = nullptr;
+    EXPECT_EQ(held.GetParameter(4), 0.0);
+    held.SetParameter(4, false, 0.5);
+    EXPECT_FALSE(held.IsParameterContinuous(0));
+    EXPECT_EQ(envelope[1].x, 0.3);
+}
+
 using Plain = YSignalGeneratorPlainBase;
 
 TEST(YParameterSignalGeneratorHarmonicsT, NamesAndFlagsOfTheHarmonicsWindow)
@@ -115,7 +201,12 @@ TEST(CreateSubObjectAdapters, TheEffectsGeneratorsAndEnvelopesBecomeHostParamete
     YADSR adsr;
     YSignalGeneratorSubObject wave(&generator, nullptr);
     YADSRSubObject envelope(&adsr, nullptr);
-    YPluginSubObjectEntry entries[3];
+    YEnvelope curve(0, 1, 0, 1);
+    curve.AddPoints(0, 1);
+    YEnvelopeHolder holder{&curve};
+    YEnvelopeSubObject curveObject(&curve, nullptr);
+    YEnvelopeHolderSubObject holderObject(&holder, nullptr);
+    YPluginSubObjectEntry entries[5];
     entries[0].Kind = YPluginSubObjectEntry::OtherSignalGenerator;
     entries[0].Name = "Wave";
     entries[0].Object = &wave;
@@ -124,11 +215,19 @@ TEST(CreateSubObjectAdapters, TheEffectsGeneratorsAndEnvelopesBecomeHostParamete
     entries[1].Object = &envelope;
     entries[2].Kind = YPluginSubObjectEntry::ADSR; // not an envelope object: nothing
     entries[2].Object = &wave;
+    entries[3].Kind = YPluginSubObjectEntry::Envelope;
+    entries[3].Name = "Curve";
+    entries[3].Object = &curveObject;
+    entries[4].Kind = YPluginSubObjectEntry::EnvelopeHolder;
+    entries[4].Name = "Held";
+    entries[4].Object = &holderObject;
     EXPECT_EQ(CreateSubObjectAdapters(plugin, effect, entries[0], "Rotor", 10, false), 6);
     EXPECT_EQ(CreateSubObjectAdapters(plugin, effect, entries[1], "Rotor", 10, false), 1);
     EXPECT_EQ(CreateSubObjectAdapters(plugin, effect, entries[2], "Rotor", 10, false), 0);
+    EXPECT_EQ(CreateSubObjectAdapters(plugin, effect, entries[3], "Rotor", 90, false), 1);
+    EXPECT_EQ(CreateSubObjectAdapters(plugin, effect, entries[4], "Rotor", 90, false), 1);
     plugin.BuildParameterTable();
-    EXPECT_EQ(plugin.GetParameterCount(), 4 + 32 + 32 + 4 + 14 + 138 + 21);
+    EXPECT_EQ(plugin.GetParameterCount(), 4 + 32 + 32 + 4 + 14 + 138 + 21 + 20 + 20);
     // The first block keeps the key 10, so it comes before the others raised to 78, and the
     // envelope's at 10 stays with it.
     EXPECT_EQ(plugin.GetParameterID(0), YString("Rotor - Wave - Shape"));
@@ -140,5 +239,10 @@ TEST(CreateSubObjectAdapters, TheEffectsGeneratorsAndEnvelopesBecomeHostParamete
     EXPECT_EQ(effect.Changed, std::vector<int>{-1});
     EXPECT_GE(plugin.FindParameterIndexByExactID("Rotor - Wave - Harmonics - Phase 64"), 0);
     EXPECT_GE(plugin.FindParameterIndexByExactID("Rotor - Env - Tremolo rate"), 0);
+    const int y = plugin.FindParameterIndexByExactID("Rotor - Held - Point 2 Y");
+    ASSERT_GE(y, 0);
+    plugin.SetParameter(y, false, 0.25);
+    EXPECT_DOUBLE_EQ(curve[1].y, 0.25);
+    EXPECT_GE(plugin.FindParameterIndexByExactID("Rotor - Curve - Point 5 smoothness"), 0);
 }
 }

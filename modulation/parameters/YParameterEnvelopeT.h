@@ -1,0 +1,47 @@
+// The twenty automation parameters of an envelope's first five points: x, y, curvature and
+// smoothness of each, normalised to the envelope's ranges. Over an envelope the effect owns
+// (YParameterEnvelopeBaseEnvelope) or over an object that holds a pointer to one
+// (YParameterEnvelopeBaseHolder). Reads and writes run under the effect's lock; a write keeps the
+// points in x order and leaves fixed and locked components alone.
+#pragma once
+
+#include "dsp/envelopes/YEnvelope.h"
+#include "modulation/parameters/YParameterSpecialBase.h"
+
+// An object whose envelope may be replaced: the adapters always reach the current one.
+struct YEnvelopeHolder
+{
+    YEnvelope* Envelope = nullptr; // not owned
+};
+
+class YParameterEnvelopeBaseEnvelope : public YParameterSpecialBase<YEnvelope>
+{
+public:
+    YEnvelope* GetEnvelope() const { return Object; }
+};
+
+class YParameterEnvelopeBaseHolder : public YParameterSpecialBase<YEnvelopeHolder>
+{
+public:
+    YEnvelope* GetEnvelope() const { return Object ? Object->Envelope : nullptr; }
+};
+
+template <class B>
+class YParameterEnvelopeT : public B
+{
+public:
+    static constexpr int Points = 5;
+    static constexpr int SubCount = 4 * Points;
+
+    void SetParameter(int i, bool fromProcessing, double x) override;
+    double GetParameter(int i) override;
+    YString GetParameterName(int i) override;
+    YString GetParameterValueName(int i) override;
+    YString GetParameterValueNameFrom01(int i, double x) override;
+    double ParseParameterValueName(int i, const YString& text) override;
+    bool IsParameterContinuous(int i) override;
+    void Randomize(double) override {}
+};
+
+extern template class YParameterEnvelopeT<YParameterEnvelopeBaseEnvelope>;
+extern template class YParameterEnvelopeT<YParameterEnvelopeBaseHolder>;
