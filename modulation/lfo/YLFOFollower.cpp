@@ -150,14 +150,6 @@ void YLFOFollower::Prepare(double sampleRate, int maxFrames)
     UpdateBandPass();
 }
 
-float YLFOFollower::Biquad::Run(int channel, float x)
-{
-    const double y = B0 * x + Z1[channel];
-    Z1[channel] = B1 * x - A1 * y + Z2[channel];
-    Z2[channel] = B2 * x - A2 * y;
-    return float(y);
-}
-
 void YLFOFollower::Design(Biquad& filter, bool highPass, double frequency, double q, double rate)
 {
     const double w = 2 * std::numbers::pi * frequency / rate;
@@ -226,21 +218,51 @@ double YLFOFollower::MapLevel(double x) const
     return std::clamp(w, 0.0, 1.0);
 }
 
+template <int Count>
+void YLFOFollower::FilterChannels(const float* const* channels, int first, int frames)
+{
+    // The filters' states in locals, Count channels a pass: independent chains the processor
+    // overlaps.
+    double h1[Count], h2[Count], l1[Count], l2[Count];
+    const float* in[Count];
+    float* out[Count];
+    for (int k = 0; k < Count; ++k)
+    {
+        const int c = first + k;
+        h1[k] = HighPass.Z1[c];
+        h2[k] = HighPass.Z2[c];
+        l1[k] = LowPass.Z1[c];
+        l2[k] = LowPass.Z2[c];
+        in[k] = channels[c];
+        out[k] = Scratch[c].GetItems();
+    }
+    for (int i = 0; i < frames; ++i)
+        for (int k = 0; k < Count; ++k)
+        {
+            float x = in[k][i];
+            if (HighPassOn)
+                x = HighPass.Step(h1[k], h2[k], x);
+            if (LowPassOn)
+                x = LowPass.Step(l1[k], l2[k], x);
+            out[k][i] = x;
+        }
+    for (int k = 0; k < Count; ++k)
+    {
+        const int c = first + k;
+        HighPass.Z1[c] = h1[k];
+        HighPass.Z2[c] = h2[k];
+        LowPass.Z1[c] = l1[k];
+        LowPass.Z2[c] = l2[k];
+    }
+}
+
 void YLFOFollower::Filter(const float* const* channels, int channelCount, int frames)
 {
-    for (int c = 0; c < channelCount; ++c)
-    {
-        float* out = Scratch[c].GetItems();
-        for (int i = 0; i < frames; ++i)
-        {
-            float x = channels[c][i];
-            if (HighPassOn)
-                x = HighPass.Run(c, x);
-            if (LowPassOn)
-                x = LowPass.Run(c, x);
-            out[i] = x;
-        }
-    }
+    int c = 0;
+    for (; c + 2 <= channelCount; c += 2)
+        FilterChannels<2>(channels, c, frames);
+    if (c < channelCount)
+        FilterChannels<1>(channels, c, frames);
 }
 
 double YLFOFollower::DirectLevel(const float* const* input, int channelCount, int frames)

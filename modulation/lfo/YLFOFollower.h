@@ -60,13 +60,22 @@ private:
     {
         double B0 = 1, B1 = 0, B2 = 0, A1 = 0, A2 = 0;
         double Z1[MaxChannels] = {}, Z2[MaxChannels] = {};
-        float Run(int channel, float x);
+        // One sample through the filter with the state z1, z2 of a channel.
+        float Step(double& z1, double& z2, float x) const
+        {
+            const double y = B0 * x + z1;
+            z1 = B1 * x - A1 * y + z2;
+            z2 = B2 * x - A2 * y;
+            return float(y);
+        }
     };
     static void Design(Biquad& filter, bool highPass, double frequency, double q, double rate);
     // The detector runs over blocks of at most this many frames.
     static constexpr int ChunkFrames = 256;
     // The band-pass over every channel into Scratch.
     void Filter(const float* const* channels, int channelCount, int frames);
+    template <int Count>
+    void FilterChannels(const float* const* channels, int first, int frames);
     // "Direct": the mapped middle of the block's smallest and largest sample.
     double DirectLevel(const float* const* input, int channelCount, int frames);
     // The frames' mean power over the channels (0 or 1 against the threshold when maximizing);
