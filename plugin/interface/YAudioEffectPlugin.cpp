@@ -3,6 +3,7 @@
 #include "dsp/kernels/YVectorOps.h"
 #include "plugin/base/road/YAudioBlockView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -114,21 +115,28 @@ void YAudioEffectPlugin::ApplyGainRamp(YPluginParameter& parameter, float* const
     const bool constant = !ramp || std::fabs(gainStep) < 1e-20f;
     if (constant && unity)
         return;
-    for (int c = 0; c < ChannelCount; c++)
+    if (constant)
     {
-        float* samples = channels[c];
-        if (samples == nullptr)
-            continue;
-        if (constant)
-            YVectorOps::MulConst(fixedGain, samples, frames);
-        else
+        for (int c = 0; c < ChannelCount; c++)
+            if (channels[c] != nullptr)
+                YVectorOps::MulConst(fixedGain, channels[c], frames);
+        return;
+    }
+    // The ramp's gains, the same for every channel, a chunk at a time: one chain of additions,
+    // then a vector multiply per channel.
+    constexpr int Chunk = 64;
+    float gains[Chunk];
+    float gain = fixedGain;
+    for (int done = 0; done < frames; done += Chunk)
+    {
+        const int n = std::min(Chunk, frames - done);
+        for (int i = 0; i < n; i++)
         {
-            float gain = fixedGain;
-            for (int i = 0; i < frames; i++)
-            {
-                samples[i] *= gain;
-                gain += gainStep;
-            }
+            gains[i] = gain;
+            gain += gainStep;
         }
+        for (int c = 0; c < ChannelCount; c++)
+            if (channels[c] != nullptr)
+                YVectorOps::Mul(gains, channels[c] + done, n);
     }
 }
