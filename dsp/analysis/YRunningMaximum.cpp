@@ -54,8 +54,47 @@ float YRunningMaximum::Add(float value)
 
 void YRunningMaximum::Process(float* values, int count)
 {
-    if (Length < 1)
+    const int n = Length;
+    if (n < 1 || count <= 0)
         return;
+    float* ring = Ring.GetItems();
+    if (n == 1)
+    {
+        // Each value is its own maximum; the ring keeps the last one.
+        ring[0] = values[count - 1];
+        LastValue = ring[0];
+        return;
+    }
+    // Add per value, with the ring's positions held in locals.
+    std::int32_t* queue = Queue.GetItems();
+    int index = WriteIndex, head = QueueHead, queued = QueueCount;
     for (int i = 0; i < count; ++i)
-        values[i] = Add(values[i]);
+    {
+        const float value = values[i];
+        if (queued > 0 && queue[head] == index)
+        {
+            head = head + 1 == n ? 0 : head + 1;
+            --queued;
+        }
+        ring[index] = value;
+        int back = head + queued - 1;
+        if (back >= n)
+            back -= n;
+        while (queued > 0 && ring[queue[back]] <= value)
+        {
+            --queued;
+            back = back == 0 ? n - 1 : back - 1;
+        }
+        int slot = head + queued;
+        if (slot >= n)
+            slot -= n;
+        queue[slot] = index;
+        ++queued;
+        index = index + 1 == n ? 0 : index + 1;
+        values[i] = ring[queue[head]];
+    }
+    WriteIndex = index;
+    QueueHead = head;
+    QueueCount = queued;
+    LastValue = values[count - 1];
 }

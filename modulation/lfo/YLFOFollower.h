@@ -13,6 +13,8 @@
 #include "foundation/containers/YArray.h"
 #include "plugin/interface/YPluginParameter.h"
 
+#include <limits>
+
 class YXmlItem;
 
 class YLFOFollower
@@ -58,9 +60,31 @@ private:
     {
         double B0 = 1, B1 = 0, B2 = 0, A1 = 0, A2 = 0;
         double Z1[MaxChannels] = {}, Z2[MaxChannels] = {};
-        float Run(int channel, float x);
+        // One sample through the filter with the state z1, z2 of a channel.
+        float Step(double& z1, double& z2, float x) const
+        {
+            const double y = B0 * x + z1;
+            z1 = B1 * x - A1 * y + z2;
+            z2 = B2 * x - A2 * y;
+            return float(y);
+        }
     };
     static void Design(Biquad& filter, bool highPass, double frequency, double q, double rate);
+    // The detector runs over blocks of at most this many frames.
+    static constexpr int ChunkFrames = 256;
+    // The band-pass over every channel into Scratch.
+    void Filter(const float* const* channels, int channelCount, int frames);
+    template <int Count>
+    void FilterChannels(const float* const* channels, int first, int frames);
+    // "Direct": the mapped middle of the block's smallest and largest sample.
+    double DirectLevel(const float* const* input, int channelCount, int frames);
+    // The frames' mean power over the channels (0 or 1 against the threshold when maximizing);
+    // frames <= ChunkFrames.
+    void MeanPower(const float* const* input, int channelCount, int offset, int frames, float* power) const;
+    // The attack and release envelope over levels.
+    void Follow(const float* levels, int frames);
+    // The RMS window's mean of each power value followed by the envelope, in one pass (no hold).
+    void AverageAndFollow(const float* power, int frames);
 
     double SampleRate = 48000;
     YRunningWindow Window;
@@ -68,7 +92,9 @@ private:
     double Envelope = 0;
     double AttackCoefficient = 0, ReleaseCoefficient = 0;
     YArray<float> Scratch[MaxChannels];
-    YArray<float> Power;
+    // The amplitudes of "Level min" and "Level max" for the values they were computed from.
+    mutable double MappedMin = std::numeric_limits<double>::quiet_NaN(), MappedMax = MappedMin;
+    mutable double MappedLow = 0, MappedHigh = 0;
     Biquad HighPass, LowPass;
     bool HighPassOn = false, LowPassOn = false, BandActive = false;
     double DesignedMin = -1, DesignedMax = -1, DesignedQ = -1;

@@ -126,6 +126,18 @@ void YModulatorSet::Evaluate(const YLFO::Block& block)
         return;
     if (block.Context)
         YLFO::AdvancePhaseSyncGroups(*block.Context);
+    // One try of the shared link lock for the sub-block: each evaluation re-enters it, which
+    // costs no atomic exchange. When it is busy, each evaluation finds it busy as well.
+    YLock& links = LFOLock();
+    struct Release
+    {
+        YLock* Lock;
+        ~Release()
+        {
+            if (Lock)
+                Lock->Unlock();
+        }
+    } release{links.Lock(0) == 0 ? &links : nullptr};
     for (int i = 0; i < Count; ++i)
     {
         YLFO& lfo = *Modulators[i];

@@ -1,24 +1,11 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 
+#include "dsp/kernels/YVectorOps.h"
 #include "plugin/base/road/YAudioBlockView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-
-namespace
-{
-
-// The amplitude a gain parameter's value stands for, by the way its value text reads it.
-double Amplitude(const YPluginParameter& parameter, double value)
-{
-    if (parameter.ValueText == &ValueTextDecibels)
-        return value;
-    if (parameter.ValueText == &ValueTextDecibelsSquared)
-        return value * value;
-    return std::pow(10.0, 0.05 * value);
-}
-
-} // namespace
 
 int64_t YAudioEffectPlugin::Dispatch(int64_t code, YPluginMessage* message)
 {
@@ -83,18 +70,34 @@ void YAudioEffectPlugin::CopyThrough(const YAudioBlockView& block)
     }
 }
 
+double YAudioEffectPlugin::GainAmplitude(const YPluginParameter& parameter, double value)
+{
+    // By the way the value text reads the value.
+    if (parameter.ValueText == &ValueTextDecibels)
+        return value;
+    if (parameter.ValueText == &ValueTextDecibelsSquared)
+        return value * value;
+    // Decibels: a block that ramps needs the last block's amplitude again, a steady one its own.
+    for (int i = 0; i < 2; ++i)
+        if (GainCache[i].Decibels == value)
+            return GainCache[i].Amplitude;
+    GainCache[1] = GainCache[0];
+    GainCache[0] = {value, std::pow(10.0, 0.05 * value)};
+    return GainCache[0].Amplitude;
+}
+
 bool YAudioEffectPlugin::ComputeGainRamp(YPluginParameter& parameter, int frames, double& start, double& step,
                                          double scale)
 {
     const double value = YLoadValue(parameter.AsFloat.Value);
     if (std::fabs(value - parameter.AppliedValue) < 1e-20 || frames <= 0)
     {
-        start = scale * Amplitude(parameter, value);
+        start = scale * GainAmplitude(parameter, value);
         step = 0;
         return false;
     }
-    start = scale * Amplitude(parameter, parameter.AppliedValue);
-    step = (scale * Amplitude(parameter, value) - start) / frames;
+    start = scale * GainAmplitude(parameter, parameter.AppliedValue);
+    step = (scale * GainAmplitude(parameter, value) - start) / frames;
     parameter.AppliedValue = value;
     return true;
 }
@@ -112,24 +115,28 @@ void YAudioEffectPlugin::ApplyGainRamp(YPluginParameter& parameter, float* const
     const bool constant = !ramp || std::fabs(gainStep) < 1e-20f;
     if (constant && unity)
         return;
-    for (int c = 0; c < ChannelCount; c++)
+    if (constant)
     {
-        float* samples = channels[c];
-        if (samples == nullptr)
-            continue;
-        if (constant)
+        for (int c = 0; c < ChannelCount; c++)
+            if (channels[c] != nullptr)
+                YVectorOps::MulConst(fixedGain, channels[c], frames);
+        return;
+    }
+    // The ramp's gains, the same for every channel, a chunk at a time: one chain of additions,
+    // then a vector multiply per channel.
+    constexpr int Chunk = 64;
+    float gains[Chunk];
+    float gain = fixedGain;
+    for (int done = 0; done < frames; done += Chunk)
+    {
+        const int n = std::min(Chunk, frames - done);
+        for (int i = 0; i < n; i++)
         {
-            for (int i = 0; i < frames; i++)
-                samples[i] *= fixedGain;
+            gains[i] = gain;
+            gain += gainStep;
         }
-        else
-        {
-            float gain = fixedGain;
-            for (int i = 0; i < frames; i++)
-            {
-                samples[i] *= gain;
-                gain += gainStep;
-            }
-        }
+        for (int c = 0; c < ChannelCount; c++)
+            if (channels[c] != nullptr)
+                YVectorOps::Mul(gains, channels[c] + done, n);
     }
 }

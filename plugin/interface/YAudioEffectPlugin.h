@@ -5,6 +5,8 @@
 
 #include "plugin/interface/YPlugin.h"
 
+#include <limits>
+
 class YAudioBlockView;
 struct YHostTimeInfo;
 
@@ -44,4 +46,15 @@ public:
 protected:
     // The processing channel count (audio thread, set by message 100).
     int ChannelCount = 0;
+
+private:
+    // The amplitude of a gain parameter's value; the last two decibel values' amplitudes are kept
+    // (audio thread).
+    double GainAmplitude(const YPluginParameter& parameter, double value);
+    struct GainCacheEntry
+    {
+        double Decibels = std::numeric_limits<double>::quiet_NaN();
+        double Amplitude = 1;
+    };
+    GainCacheEntry GainCache[2];
 };

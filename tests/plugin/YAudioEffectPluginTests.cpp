@@ -49,6 +49,26 @@ TEST(YAudioEffectPlugin, GainInDecibelsRampsOverOneBlockThenHolds)
         ASSERT_NEAR(sample, 0.501187, 1e-6);
 }
 
+TEST(YAudioEffectPlugin, EveryRampOfAMovingDecibelGainStartsWhereTheLastEnded)
+{
+    // Values that come back, as a modulated gain's do: each ramp runs from the last block's
+    // amplitude to the new value's.
+    StereoEffect effect;
+    YPluginParameter& gain = effect[TestGain];
+    const double values[] = {-6, -6, -3, -6, -3, 2.5, -40, -40, 2.5, 0};
+    double last = 0;
+    for (double value : values)
+    {
+        gain.AsFloat.Value = value;
+        double start = 0, step = 0;
+        const bool ramp = effect.ComputeGainRamp(gain, 32, start, step, 0.5);
+        EXPECT_EQ(ramp, value != last);
+        EXPECT_DOUBLE_EQ(start, 0.5 * std::pow(10.0, 0.05 * (ramp ? last : value)));
+        EXPECT_NEAR(start + 32 * step, 0.5 * std::pow(10.0, 0.05 * value), 1e-12);
+        last = value;
+    }
+}
+
 TEST(YAudioEffectPlugin, UnityGainTouchesNothing)
 {
     StereoEffect effect;

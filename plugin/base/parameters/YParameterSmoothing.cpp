@@ -9,6 +9,8 @@ void YParameterSmoothing::Clear()
 {
     Records.Clear(true);
     Smoothed.Clear(true);
+    Moving.Clear(true);
+    MovingCount = 0;
 }
 
 void YParameterSmoothing::Reset(int count)
@@ -28,33 +30,41 @@ void YParameterSmoothing::SetRecord(int index, int adapterIndex, int sub, bool c
     record.Continuous = true;
     record.From = value;
     Smoothed.Append(index);
+    Moving.Append(0);
 }
 
-YParameterSmoothing::Parameters* YParameterSmoothing::Find(int listIndex, Record*& record)
+YParameterSmoothing::Parameters* YParameterSmoothing::Find(int listIndex, Record*& record, Lookup& last)
 {
     const int index = Smoothed[listIndex];
     if (index < 0 || index >= Records.GetCount())
         return nullptr;
     record = &Records[index];
-    return Adapter(record->AdapterIndex);
+    if (record->AdapterIndex != last.AdapterIndex)
+    {
+        last.AdapterIndex = record->AdapterIndex;
+        last.Adapter = Adapter(record->AdapterIndex);
+    }
+    return last.Adapter;
 }
 
 bool YParameterSmoothing::Prepare(int frames, bool fresh)
 {
     const int count = Smoothed.GetCount();
     Record* record = nullptr;
+    Lookup last;
+    MovingCount = 0;
     // After a set-up only the current values are taken, so no ramp starts from stale ones.
     if (fresh)
     {
         for (int i = 0; i < count; ++i)
-            if (Parameters* adapter = Find(i, record))
+            if (Parameters* adapter = Find(i, record, last))
                 record->From = adapter->GetParameter(record->SubIndex);
         return false;
     }
     bool any = false;
     for (int i = 0; i < count; ++i)
     {
-        Parameters* adapter = Find(i, record);
+        Parameters* adapter = Find(i, record, last);
         if (!adapter)
             continue;
         record->Target = adapter->GetParameter(record->SubIndex);
@@ -66,7 +76,7 @@ bool YParameterSmoothing::Prepare(int frames, bool fresh)
         return false;
     for (int i = 0; i < count; ++i)
     {
-        Parameters* adapter = Find(i, record);
+        Parameters* adapter = Find(i, record, last);
         if (!adapter)
             continue;
         if (!record->Active)
@@ -74,6 +84,7 @@ bool YParameterSmoothing::Prepare(int frames, bool fresh)
             record->From = record->Target;
             continue;
         }
+        Moving[MovingCount++] = i;
         record->Step /= frames;
         record->Current = record->From;
         adapter->SetParameterInterpolating(record->SubIndex, true);
@@ -84,10 +95,12 @@ bool YParameterSmoothing::Prepare(int frames, bool fresh)
 
 void YParameterSmoothing::Advance(int frames)
 {
+    // Only the records that move in this block.
     Record* record = nullptr;
-    for (int i = 0; i < Smoothed.GetCount(); ++i)
+    Lookup last;
+    for (int m = 0; m < MovingCount; ++m)
     {
-        Parameters* adapter = Find(i, record);
+        Parameters* adapter = Find(Moving[m], record, last);
         if (!adapter || !record->Active)
             continue;
         record->Current += record->Step * frames;
@@ -98,9 +111,10 @@ void YParameterSmoothing::Advance(int frames)
 void YParameterSmoothing::Finish()
 {
     Record* record = nullptr;
+    Lookup last;
     for (int i = 0; i < Smoothed.GetCount(); ++i)
     {
-        Parameters* adapter = Find(i, record);
+        Parameters* adapter = Find(i, record, last);
         if (!adapter)
             continue;
         record->From = record->Target;

@@ -52,10 +52,20 @@ public:
     void Finish();
 
 private:
+    // The last adapter a pass looked up: the entries of one adapter follow each other.
+    struct Lookup
+    {
+        int32_t AdapterIndex = -1;
+        Parameters* Adapter = nullptr;
+    };
     // The adapter of an entry of the smoothed list and its record; null when not valid.
-    Parameters* Find(int listIndex, Record*& record);
+    Parameters* Find(int listIndex, Record*& record, Lookup& last);
 
     std::function<Parameters*(int)> Adapter;
     YArray<Record> Records;
     YArray<int32_t> Smoothed; // host indexes of the continuous records
+    // The entries of Smoothed that move in this block, the first MovingCount of them; as long as
+    // Smoothed, so the block never grows it.
+    YArray<int32_t> Moving;
+    int32_t MovingCount = 0;
 };
