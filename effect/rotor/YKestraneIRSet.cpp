@@ -122,6 +122,10 @@ void YKestraneIRSet::PrepareSpectra()
     int partitions = (taps - 1) / BlockSize;
     if (taps > FarFirst * FarBlock && FindFarComponents())
         partitions = std::min(partitions, FarFirst * FarBlock / BlockSize - 1);
+    // The pages of the Gram matrix go back before the layout takes its own (the responses are
+    // held meanwhile, so that the two together would raise the loader's peak).
+    if (taps > FarFirst * FarBlock)
+        malloc_trim(0);
     HeadRows.SetCount(frames * HeadStride + HeadTail);
     Spectra.SetCount(int(std::int64_t(frames) * (partitions + 1) * SpectrumSize));
     Partitions = partitions;
