@@ -78,7 +78,8 @@ bool YKestraneIRSet::HoldsLayout() const
 
 bool YKestraneIRSet::HasSpectra() const
 {
-    return IsConsistent() && HoldsLayout();
+    // IsConsistent() with the layout's arrays complete.
+    return FrameCount > 0 && Taps >= 0 && Gains.GetCount() >= FrameCount && HoldsLayout();
 }
 
 void YKestraneIRSet::MakeSpectrum(const float* values, int count, int half, float* spectrum, YRealFFT<float>& fft,
