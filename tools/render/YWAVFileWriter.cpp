@@ -139,7 +139,7 @@ void YWAVFileWriter::WriteHeader()
 
 void YWAVFileWriter::Reserve(int count)
 {
-    // Less than a piece is held before a call (Write hands on what reaches a piece).
+    // Less than PieceBytes is held before a call (Write hands on what reaches that many).
     const std::size_t needed = PieceBytes + std::size_t(std::max(count, 0)) * ChannelCount * GetBytesPerSample() + 2;
     if (Bytes.size() < needed)
         Bytes.resize(needed);
