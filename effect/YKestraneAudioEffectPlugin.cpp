@@ -10,10 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace
 {
@@ -337,12 +334,17 @@ void YKestraneAudioEffectPlugin::LoadIRs()
         }
         ReleaseIdleBanks();
 
-        // Read aside while the blocks go on with the sets in use.
+        // Read aside while the blocks go on with the sets in use. One set after the other: each
+        // frees its responses once its layout is made, so that those of only one set take memory
+        // at a time.
         IRSet loaded[SetCount];
         const YString prefix = YString::FromInteger(model + 1);
         for (int s = 0; s < SetCount; ++s)
+        {
             loaded[s].Read(DataFile, prefix + SetNames[s], rate);
-        PrepareSets(loaded);
+            loaded[s].PrepareSpectra();
+            loaded[s].ReleaseResponses();
+        }
         // A model or rate that changed while reading is loaded by the request that changed it.
         if (Enum(Model) != model || IRSet::RoundRate(WantedRate.load()) != IRSet::RoundRate(rate))
             return;
@@ -384,43 +386,6 @@ void YKestraneAudioEffectPlugin::LoadIRs()
     {
         ReportSystemException(MakeSystemExceptionText("YKestraneAudioEffectPlugin::LoadIRs"));
     }
-}
-
-// The sets' layouts do not depend on each other: all but the first are prepared on threads of
-// their own meanwhile (here when no thread can be started). The first failure is thrown.
-void YKestraneAudioEffectPlugin::PrepareSets(IRSet (&sets)[SetCount])
-{
-    std::exception_ptr failures[SetCount];
-    const auto prepare = [&sets, &failures](int s)
-    {
-        try
-        {
-            sets[s].PrepareSpectra();
-        }
-        catch (...)
-        {
-            failures[s] = std::current_exception();
-        }
-    };
-    std::thread helpers[SetCount];
-    for (int s = 1; s < SetCount; ++s)
-    {
-        try
-        {
-            helpers[s] = std::thread(prepare, s);
-        }
-        catch (const std::system_error&)
-        {
-            prepare(s);
-        }
-    }
-    prepare(0);
-    for (std::thread& helper : helpers)
-        if (helper.joinable())
-            helper.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
 }
 
 void YKestraneAudioEffectPlugin::ReleaseIdleBanks()

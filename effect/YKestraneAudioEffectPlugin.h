@@ -238,8 +238,6 @@ private:
         return pending >= 0 ? pending : CurrentBank.load();
     }
     void PrepareRotors(Bank& bank);
-    // PrepareSpectra of the sets, side by side.
-    static void PrepareSets(IRSet (&sets)[SetCount]);
     // Frees the sets and rotors of the banks the audio thread neither uses nor is about to take.
     void ReleaseIdleBanks();
     // The bank LoadIRs handed over becomes the one in use at once, without a fade; the others

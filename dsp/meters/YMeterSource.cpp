@@ -75,6 +75,15 @@ void YMeters::YSourceSingleValue::Init(int channels, double sampleRate)
     SampleRate = sampleRate;
     Main.Init(sampleRate);
     ChunkFill = 0;
+    ReserveInputCopies();
+}
+
+void YMeters::YSourceSingleValue::ReserveInputCopies()
+{
+    // Only the channels fed take copies: a plug-in's meters reserve blocks of thousands of frames.
+    for (int c = 0; c < ChannelCount; ++c)
+        if (InputCopies[c].GetCount() < ReservedFrames)
+            InputCopies[c].SetCount(ReservedFrames);
 }
 
 void YMeters::YSourceSingleValue::Reserve(int frames)
@@ -86,9 +95,8 @@ void YMeters::YSourceSingleValue::Reserve(int frames)
         if (ChunkBuffers[c].GetCount() < chunk)
             ChunkBuffers[c].SetCount(chunk);
         ChunkPointers[c] = ChunkBuffers[c].GetItems();
-        if (InputCopies[c].GetCount() < ReservedFrames)
-            InputCopies[c].SetCount(ReservedFrames);
     }
+    ReserveInputCopies();
 }
 
 void YMeters::YSourceSingleValue::Reset()
@@ -137,7 +145,8 @@ void YMeters::YSourceSingleValue::SetHistoryPosition(int position)
 
 void YMeters::YSourceSingleValue::SetChannelData(int channel, const float* samples, int count)
 {
-    if (channel < 0 || channel >= MaxChannels)
+    // Channels beyond the count are never measured.
+    if (channel < 0 || channel >= ChannelCount)
         return;
     count = std::max(count, 0);
     YArray<float>& copy = InputCopies[channel];

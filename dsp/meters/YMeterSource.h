@@ -136,6 +136,8 @@ protected:
     const float* const* WithZeros(const float* const* channels, int count, int channelCount);
     // The longest block or chunk the arrays are sized for.
     int GetReservedFrames() const { return ReservedFrames; }
+    // Input copies of ReservedFrames for the channels of the count.
+    void ReserveInputCopies();
 
     YMeters* MeterSet = nullptr;
     std::int32_t BarLimit = 1;

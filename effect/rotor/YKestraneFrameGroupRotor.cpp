@@ -519,8 +519,26 @@ const float* YKestraneFrameGroupRotor::GetEdgeSpectrum(const YKestraneIRSet& set
     float* spectrum = EdgeSpectra.GetItems() + std::int64_t(f) * SpectrumSize;
     if (!EdgeReady[f])
     {
-        YKestraneIRSet::MakeSpectrum(set.GetFrame(f) + partition * Block, length - partition * Block, Block, spectrum,
-                                     *FFT, Scratch.GetItems(), 1.0f / (2 * Block));
+        const int count = length - partition * Block;
+        const float* taps = set.HasResponses() ? set.GetFrame(f) + partition * Block : nullptr;
+        if (!taps)
+        {
+            // Without the responses the partition's taps come back from its spectrum (of the taps
+            // and as many zeros, scaled for the inverse transform that does not divide).
+            const float* stored = set.GetSpectrum(f, partition);
+            float* perm = Scratch.GetItems();
+            perm[0] = stored[0];
+            perm[1] = stored[Block];
+            for (int k = 1; k < Block; ++k)
+            {
+                perm[2 * k] = stored[k];
+                perm[2 * k + 1] = stored[Block + k];
+            }
+            FFT->Inverse(perm, perm);
+            std::memcpy(spectrum, perm, sizeof(float) * size_t(count));
+            taps = spectrum;
+        }
+        YKestraneIRSet::MakeSpectrum(taps, count, Block, spectrum, *FFT, Scratch.GetItems(), 1.0f / (2 * Block));
         EdgeReady[f] = 1;
     }
     return spectrum;

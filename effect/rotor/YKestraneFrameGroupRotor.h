@@ -90,7 +90,8 @@ private:
     // The far spectra of frame f (partitions FarFirst .. partitions, the last one cut when cut is
     // set) from the set's components.
     void MakeFrameFarSpectra(const YKestraneIRSet& set, int f, int partitions, bool cut, float* spectra);
-    // The spectrum of the cut partition of frame f when the length ends inside a partition.
+    // The spectrum of the cut partition of frame f when the length ends inside a partition, from
+    // the frame's taps, or from the partition's spectrum when the set released its responses.
     const float* GetEdgeSpectrum(const YKestraneIRSet& set, int f, int partition, int length);
 
     YKestraneRotorState Direct; // sets without a layout

@@ -13,9 +13,9 @@
 
 bool YKestraneIRSet::IsConsistent() const
 {
-    if (FrameCount <= 0 || Taps < 0)
+    if (FrameCount <= 0 || Taps < 0 || Gains.GetCount() < FrameCount)
         return false;
-    return Data.GetCount() >= std::int64_t(FrameCount) * Taps && Gains.GetCount() >= FrameCount;
+    return HasResponses() || HoldsLayout();
 }
 
 void YKestraneIRSet::SwapResponses(YKestraneIRSet& other)
@@ -56,14 +56,30 @@ void YKestraneIRSet::Release()
         malloc_trim(0);
 }
 
-bool YKestraneIRSet::HasSpectra() const
+void YKestraneIRSet::ReleaseResponses()
 {
-    return Partitions > 0 && IsConsistent() &&
+    if (!HasSpectra() || Data.GetCapacity() == 0)
+        return;
+    Data.Clear(true);
+    // The pages go back to the system (those of a block below the mapping threshold too).
+    malloc_trim(0);
+}
+
+bool YKestraneIRSet::HoldsLayout() const
+{
+    return Partitions > 0 && FrameCount > 0 && Taps > BlockSize &&
            Spectra.GetCount() >= std::int64_t(FrameCount) * (Partitions + 1) * SpectrumSize &&
            HeadRows.GetCount() >= std::int64_t(FrameCount) * HeadStride + HeadTail &&
            (Rank == 0 ||
             (FarWeights.GetCount() >= std::int64_t(FrameCount) * Rank &&
+             FarTaps.GetCount() >= std::int64_t(Rank) * (Taps - FarFirst * FarBlock) &&
              FarSpectra.GetCount() >= std::int64_t(Rank) * (FarPartitions - FarFirst + 1) * FarSpectrumSize));
+}
+
+bool YKestraneIRSet::HasSpectra() const
+{
+    // IsConsistent() with the layout's arrays complete.
+    return FrameCount > 0 && Taps >= 0 && Gains.GetCount() >= FrameCount && HoldsLayout();
 }
 
 void YKestraneIRSet::MakeSpectrum(const float* values, int count, int half, float* spectrum, YRealFFT<float>& fft,
@@ -90,6 +106,9 @@ void YKestraneIRSet::MakeSpectrum(const float* values, int count, int half, floa
 
 void YKestraneIRSet::PrepareSpectra()
 {
+    // Without its responses the set keeps the layout made from them.
+    if (!HasResponses() && HasSpectra())
+        return;
     const int frames = FrameCount;
     const int taps = Taps;
     HeadRows.Clear(true);
@@ -104,6 +123,10 @@ void YKestraneIRSet::PrepareSpectra()
     int partitions = (taps - 1) / BlockSize;
     if (taps > FarFirst * FarBlock && FindFarComponents())
         partitions = std::min(partitions, FarFirst * FarBlock / BlockSize - 1);
+    // The pages of the Gram matrix go back before the layout takes its own (the responses are
+    // held meanwhile, so that the two together would raise the loader's peak).
+    if (taps > FarFirst * FarBlock)
+        malloc_trim(0);
     HeadRows.SetCount(frames * HeadStride + HeadTail);
     Spectra.SetCount(int(std::int64_t(frames) * (partitions + 1) * SpectrumSize));
     Partitions = partitions;

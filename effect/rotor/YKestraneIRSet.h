@@ -11,6 +11,7 @@
 #include "foundation/containers/YArray.h"
 #include "foundation/text/YString.h"
 
+#include <algorithm>
 #include <cstdint>
 
 class YLargeResourceLibrary;
@@ -29,10 +30,19 @@ public:
         Cubic = 2,
     };
 
-    // The values of the frame f of the data.
+    // The values of the frame f of the data (only while the set holds its responses).
     const float* GetFrame(int f) const { return Data.GetItems() + std::int64_t(f) * Taps; }
-    // Whether data and gains hold what frame count and taps promise; a set that does not is
-    // treated as a set without frames.
+    // Whether the data holds what frame count and taps promise.
+    bool HasResponses() const
+    {
+        return FrameCount > 0 && Taps >= 0 && Data.GetCount() >= std::int64_t(FrameCount) * Taps;
+    }
+    // The first GetRowTaps() taps of frame f: the data while the set holds its responses, else
+    // the frame's head row.
+    const float* GetRow(int f) const { return HasResponses() ? GetFrame(f) : GetHeadRow(f); }
+    int GetRowTaps() const { return HasResponses() ? Taps : std::min<int>(Taps, BlockSize); }
+    // Whether data (or, once the responses are freed, the layout) and gains hold what frame count
+    // and taps promise; a set that does not is treated as a set without frames.
     bool IsConsistent() const;
     // Exchanges the responses (data, frames, taps, gains, rate, layout) with another set;
     // interpolation mode and dynamics stay. Allocates nothing.
@@ -44,6 +54,10 @@ public:
     // Frees the responses, gains and layout (their pages go back to the system): a set without
     // frames. Not on the audio thread.
     void Release();
+    // Frees the responses of a set that holds a complete layout (their pages go back to the
+    // system); the layout renders as before, and the direct state renders from the head rows,
+    // so up to BlockSize taps. A set without a layout keeps them. Not on the audio thread.
+    void ReleaseResponses();
     // Loads the resource named name + the rounded rate (for example "1HL48000"), else name +
     // "44100" resampled to the rate, and the gains of name + "Gain" (all 1.0 when that resource
     // is missing or unusable). Throws the YException of the fallback when neither can be read;
@@ -61,7 +75,8 @@ public:
     // Computes the frame-group layout of the responses (HeadRows, Spectra, Partitions) for the
     // frame-group rotor; a set that is inconsistent or not longer than one block gets none.
     // Loading does it; a set filled by hand needs the call before the frame-group rotor uses it.
-    // Main thread only: plans an FFT and allocates.
+    // A set whose responses were released keeps the layout it has. Main thread only: plans an
+    // FFT and allocates.
     void PrepareSpectra();
     // Whether the set holds a complete layout (data changed by hand afterwards needs
     // PrepareSpectra again).
@@ -89,7 +104,7 @@ public:
     // A rate rounded to whole hertz as the resource names carry it (halves up).
     static std::int64_t RoundRate(double rate);
 
-    YArray<float> Data;          // FrameCount x Taps values, frame after frame
+    YArray<float> Data;          // FrameCount x Taps values, frame after frame; empty once released
     std::int32_t FrameCount = 0; // rotor angles; frame f belongs to angle f / F of a turn
     std::int32_t Taps = 1024;    // samples per frame
     YArray<float> Gains;         // one gain per frame
@@ -135,6 +150,10 @@ public:
     static constexpr std::int32_t MaxFrames = 65536;
     static constexpr std::int32_t MaxTaps = 1 << 20;
     static constexpr std::int64_t MaxValues = std::int64_t(1) << 26;
+
+private:
+    // Whether the layout's arrays hold what frame count, partitions and rank promise.
+    bool HoldsLayout() const;
 };
 
 // Reads an int32 count and that many float32 values into values; the count must equal expected

@@ -92,7 +92,7 @@ void YKestraneRotorState::Prepare(int taps)
 void YKestraneRotorState::Process(const YKestraneIRSet& set, const float* input, float* output, int count)
 {
     const int frames = set.FrameCount;
-    const int length = std::min(LengthLimit, set.Taps);
+    const int length = std::min(LengthLimit, set.GetRowTaps());
     if (count <= 0)
         return;
     if (!set.IsConsistent() || length <= 0)
@@ -158,7 +158,7 @@ int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, double positi
     int n = group.Terms;
     auto add = [&](int frame, float coefficient)
     {
-        group.Rows[n] = set.GetFrame(frame);
+        group.Rows[n] = set.GetRow(frame);
         group.Coefs[n] = coefficient;
         group.Sample[n] = sample;
         ++n;

@@ -19,7 +19,8 @@ public:
     // rendering with them allocates nothing. Set-up only.
     void Prepare(int taps);
     // Renders count samples of input through the set into output (the two may be the same
-    // buffer). A set without frames, or a usable length of 0, passes the input through.
+    // buffer). A set without frames, or a usable length of 0, passes the input through. A set
+    // whose responses were released renders its head rows: at most BlockSize taps.
     void Process(const YKestraneIRSet& set, const float* input, float* output, int count);
 
     std::int32_t WritePosition = 0;        // into the accumulator

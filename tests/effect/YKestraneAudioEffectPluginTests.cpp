@@ -366,7 +366,7 @@ TEST(KestraneEffect, LoadsTheSetsOfTheProcessingRate)
     EXPECT_EQ(effect->GetLoadedModel(), 1);
     EXPECT_EQ(effect->GetSet(Effect::BassRight).FrameCount, 20);
     EXPECT_EQ(effect->GetSet(Effect::BassRight).Taps, 1115);
-    EXPECT_FLOAT_EQ(effect->GetSet(Effect::BassRight).Data[0], 0.5f);
+    EXPECT_FLOAT_EQ(effect->GetSet(Effect::BassRight).GetRow(0)[0], 0.5f);
     // ... and so does 96000 Hz with economy mode: the rotors run at 48000 Hz.
     StartProcessing(*effect, 2, 96000);
     EXPECT_EQ(effect->GetResampler().GetFactor(), 2);
@@ -442,7 +442,8 @@ TEST(KestraneEffect, AProvisionalSetupLeavesTheReadingToTheNextSetupOrATailQuery
     }
 }
 
-// The effect prepares its four sets side by side: each gets the layout it gets on its own.
+// The effect's four sets get the layouts they get when loaded on their own, and keep no
+// responses beside them.
 TEST(KestraneEffect, LoadedSetsHoldTheLayoutsOfSetsLoadedOneByOne)
 {
     YKestraneTestData data;
@@ -473,6 +474,7 @@ TEST(KestraneEffect, LoadedSetsHoldTheLayoutsOfSetsLoadedOneByOne)
         alone.Load(library, YString("1") + Effect::SetNames[s], 48000);
         const YKestraneIRSet& set = effect.GetSet(s);
         ASSERT_TRUE(set.HasSpectra()) << s;
+        EXPECT_EQ(set.Data.GetCapacity(), 0) << s;
         EXPECT_EQ(set.Partitions, alone.Partitions) << s;
         EXPECT_GT(set.Rank, 0) << s;
         EXPECT_EQ(set.Rank, alone.Rank) << s;
@@ -538,7 +540,9 @@ TEST(KestraneEffect, InconsistentResourcesAreRefusedAndFallBack)
     EXPECT_EQ(effect.GetLoadedModel(), 0);
     EXPECT_EQ(effect.GetSet(Effect::HornLeft).Taps, 70);
     EXPECT_NEAR(effect.GetSet(Effect::HornRight).Taps, 64 * 48000 / 44100, 2);
-    EXPECT_EQ(effect.GetSet(Effect::HornRight).Data.GetCount(), 4 * effect.GetSet(Effect::HornRight).Taps);
+    // Its layout was made from all its frames before the responses were released.
+    EXPECT_TRUE(effect.GetSet(Effect::HornRight).HasSpectra());
+    EXPECT_EQ(effect.GetSet(Effect::HornRight).FrameCount, 4);
 }
 
 TEST(KestraneEffect, AFailedLoadKeepsTheModelInUseAndTriesAgain)

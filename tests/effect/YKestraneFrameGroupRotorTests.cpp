@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -285,5 +286,161 @@ TEST(FrameGroupRotor, RenderingAfterPrepareAllocatesNothing)
     for (int done = 0; done < 3000; done += 250)
         rotor.Process(set, signal.data() + done, signal.data() + done, 250);
     EXPECT_EQ(counting.GetCount(), 0);
+}
+
+// Smooth frames of a few components: the far taps are of low rank across the frames.
+YKestraneIRSet MakeLowRankSet(int frames, int taps, double rate)
+{
+    YKestraneIRSet set;
+    set.FrameCount = frames;
+    set.Taps = taps;
+    set.SampleRate = rate;
+    set.Data.SetCount(frames * taps);
+    for (int f = 0; f < frames; ++f)
+        for (int m = 0; m < taps; ++m)
+        {
+            const double angle = 2 * std::numbers::pi * f / frames;
+            set.Data[f * taps + m] =
+                float(std::exp(-m / 300.0) * (std::sin(0.05 * m) + 0.5 * std::cos(angle) * std::sin(0.011 * m) +
+                                              0.25 * std::sin(2 * angle) * std::cos(0.023 * m)));
+        }
+    set.Gains.SetCount(frames);
+    for (int f = 0; f < frames; ++f)
+        set.Gains[f] = 0.8f + 0.4f * float(f) / float(frames);
+    set.PrepareSpectra();
+    return set;
+}
+
+// Renders a signal through two sets with two frame-group rotors that turn alike; answers the
+// energy of the difference relative to that of the first output, in dB (-inf when both are the
+// same).
+double CompareSets(const YKestraneIRSet& kept, const YKestraneIRSet& released, int block, int length, int limit)
+{
+    YKestraneFrameGroupRotor first, second;
+    first.Prepare(kept.Taps, kept.FrameCount);
+    second.Prepare(released.Taps, released.FrameCount);
+    first.LengthLimit = second.LengthLimit = limit;
+    first.Angle = second.Angle = 0.3;
+    const std::vector<float> input = RandomSignal(length, unsigned(block) + unsigned(limit), 0.5f);
+    std::vector<float> expected(input.size()), output(input.size());
+    const int calls = (length + block - 1) / block;
+    for (int call = 0, done = 0; done < length; ++call, done += block)
+    {
+        const int n = std::min(block, length - done);
+        first.Speed = second.Speed = SpeedAt(Motion::Changing, call, calls, kept.SampleRate);
+        first.Process(kept, input.data() + done, expected.data() + done, n);
+        second.Process(released, input.data() + done, output.data() + done, n);
+    }
+    double signal = 0, error = 0;
+    for (int i = 0; i < length; ++i)
+    {
+        signal += double(expected[size_t(i)]) * expected[size_t(i)];
+        const double d = double(output[size_t(i)]) - expected[size_t(i)];
+        error += d * d;
+    }
+    EXPECT_GT(signal, 0);
+    return error == 0 ? -INFINITY : 10 * std::log10(error / signal);
+}
+
+// A set that released its responses renders from its layout as the one that keeps them: the
+// cut partition comes from its spectrum (near partitions, and every partition of a set without
+// components) or from the components (far partitions); lengths within the first block render
+// through the direct state from the head rows, unchanged.
+TEST(FrameGroupRotor, SetsWithoutTheirResponsesRenderAsThoseThatKeepThem)
+{
+    const YKestraneIRSet lowRank = MakeLowRankSet(24, 900, 48000);
+    const YKestraneIRSet random = MakeSet(20, 900, 44100, 9); // more frames than components
+    ASSERT_GT(lowRank.Rank, 0);
+    ASSERT_EQ(random.Rank, 0);
+    AtEveryLevel(
+        [&]
+        {
+            for (const YKestraneIRSet* kept : {&lowRank, &random})
+            {
+                YKestraneIRSet released = *kept;
+                released.ReleaseResponses();
+                ASSERT_EQ(released.Data.GetCapacity(), 0);
+                ASSERT_TRUE(released.HasSpectra());
+                for (int mode : {YKestraneIRSet::Linear, YKestraneIRSet::Cubic})
+                {
+                    YKestraneIRSet keptCopy = *kept;
+                    keptCopy.Mode = released.Mode = mode;
+                    // Inside near partitions, on a boundary, inside far partitions, in full.
+                    for (int limit : {100, 300, 448, 500, 700, 0x7fffffff})
+                        for (int block : {1, 37, 256})
+                            EXPECT_LT(CompareSets(keptCopy, released, block, 2000, limit), -120.0)
+                                << "rank " << kept->Rank << ", mode " << mode << ", limit " << limit << ", block "
+                                << block;
+                    for (int limit : {20, 64})
+                        EXPECT_EQ(CompareSets(keptCopy, released, 37, 600, limit), -INFINITY)
+                            << "rank " << kept->Rank << ", limit " << limit;
+                }
+            }
+        });
+}
+
+// Without its responses the direct state renders the head rows: the first block of taps.
+TEST(FrameGroupRotor, TheDirectStateRendersTheHeadRowsOfASetWithoutItsResponses)
+{
+    const YKestraneIRSet kept = MakeSet(7, 200, 48000, 12);
+    YKestraneIRSet released = kept;
+    released.ReleaseResponses();
+    ASSERT_EQ(released.GetRowTaps(), YKestraneIRSet::BlockSize);
+    YKestraneRotorState first, second;
+    first.LengthLimit = YKestraneIRSet::BlockSize;
+    first.Speed = second.Speed = 0.003;
+    const std::vector<float> input = RandomSignal(900, 13, 0.5f);
+    std::vector<float> expected(input.size()), output(input.size());
+    first.Process(kept, input.data(), expected.data(), 900);
+    second.Process(released, input.data(), output.data(), 900);
+    EXPECT_EQ(output, expected);
+}
+
+TEST(FrameGroupRotor, RenderingASetWithoutItsResponsesAllocatesNothing)
+{
+    for (YKestraneIRSet set : {MakeSet(40, 700, 48000, 6), MakeLowRankSet(30, 900, 48000)})
+    {
+        set.ReleaseResponses();
+        ASSERT_EQ(set.Data.GetCapacity(), 0);
+        YKestraneFrameGroupRotor rotor;
+        rotor.Prepare(set.Taps, set.FrameCount);
+        rotor.Speed = 0.01;
+        std::vector<float> signal = RandomSignal(3000, 8, 0.5f);
+        YAllocationCounter counting;
+        // Cut near, cut far, and within the first block.
+        const int limits[] = {200, 600, 50};
+        for (int done = 0, call = 0; done < 3000; done += 250, ++call)
+        {
+            rotor.LengthLimit = limits[call / 4];
+            rotor.Process(set, signal.data() + done, signal.data() + done, 250);
+        }
+        EXPECT_EQ(counting.GetCount(), 0);
+        for (float v : signal)
+            ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
+// The product's responses, released as the effect releases them once loaded.
+TEST(FrameGroupRotorProductLengths, SetsWithoutTheirResponsesRenderAsThoseThatKeepThem)
+{
+#ifndef YK_KESTRANE_DATA_FILE
+    GTEST_SKIP() << "The data file generator (tools/kestranedata) is not part of this build.";
+#else
+    for (const char* name : {"1HL", "3LR"})
+    {
+        const YKestraneIRSet& kept = ProductSet(name, 48000);
+        YKestraneIRSet released = kept;
+        released.ReleaseResponses();
+        ASSERT_EQ(released.Data.GetCapacity(), 0) << name;
+        AtEveryLevel(
+            [&]
+            {
+                for (int limit : {300, 700, 0x7fffffff})
+                    for (int block : {1, 200})
+                        EXPECT_LT(CompareSets(kept, released, block, 3000, limit), -120.0)
+                            << name << ", limit " << limit << ", block " << block;
+            });
+    }
+#endif
 }
 }

@@ -109,4 +109,87 @@ TEST(IRSetReading, RatesRoundHalvesUp)
     EXPECT_EQ(YKestraneIRSet::RoundRate(48000), 48000);
     EXPECT_EQ(YKestraneIRSet::RoundRate(22050.49999), 22050);
 }
+
+YKestraneIRSet FilledSet(int frames, int taps)
+{
+    YKestraneIRSet set;
+    set.FrameCount = frames;
+    set.Taps = taps;
+    set.SampleRate = 48000;
+    set.Data.SetCount(frames * taps);
+    for (int f = 0; f < frames; ++f)
+        for (int m = 0; m < taps; ++m)
+            set.Data[f * taps + m] = float(std::sin(0.3 * m + f)) * std::exp(-m / 80.0f);
+    set.Gains.SetCount(frames);
+    for (float& gain : set.Gains)
+        gain = 1.0f;
+    return set;
+}
+
+// A set with a layout frees its responses and keeps rendering from the layout; its rows are the
+// head rows then. A set without a layout keeps its responses.
+TEST(IRSetResponses, OnlySetsWithALayoutReleaseThem)
+{
+    YKestraneIRSet set = FilledSet(5, 300);
+    set.PrepareSpectra();
+    const YKestraneIRSet kept = set;
+    ASSERT_TRUE(set.HasResponses());
+    set.ReleaseResponses();
+    EXPECT_EQ(set.Data.GetCapacity(), 0);
+    EXPECT_FALSE(set.HasResponses());
+    EXPECT_TRUE(set.IsConsistent());
+    EXPECT_TRUE(set.HasSpectra());
+    EXPECT_EQ(set.FrameCount, 5);
+    EXPECT_EQ(set.Taps, 300);
+    EXPECT_EQ(set.GetRowTaps(), YKestraneIRSet::BlockSize);
+    EXPECT_EQ(kept.GetRowTaps(), 300);
+    for (int f = 0; f < 5; ++f)
+        for (int m = 0; m < YKestraneIRSet::BlockSize; ++m)
+            ASSERT_EQ(set.GetRow(f)[m], kept.GetFrame(f)[m]) << f << ", " << m;
+    // Preparing again keeps the layout made from the responses.
+    const std::uint64_t layout = set.LayoutId;
+    set.PrepareSpectra();
+    EXPECT_EQ(set.LayoutId, layout);
+    EXPECT_TRUE(set.HasSpectra());
+    EXPECT_EQ(set.Spectra.GetCount(), kept.Spectra.GetCount());
+    // Exchanged with a set that keeps its responses, the states change places.
+    YKestraneIRSet other = kept;
+    other.SwapResponses(set);
+    EXPECT_FALSE(other.HasResponses());
+    EXPECT_TRUE(set.HasResponses());
+    EXPECT_TRUE(other.HasSpectra() && set.HasSpectra());
+
+    struct Case
+    {
+        const char* Name;
+        int Taps;
+        bool Prepare;
+    };
+    for (const Case& c : {Case{"one block", 64, true}, Case{"no layout made", 300, false}})
+    {
+        YKestraneIRSet plain = FilledSet(3, c.Taps);
+        if (c.Prepare)
+            plain.PrepareSpectra();
+        plain.ReleaseResponses();
+        EXPECT_TRUE(plain.HasResponses()) << c.Name;
+        EXPECT_EQ(plain.Data.GetCount(), 3 * c.Taps) << c.Name;
+        EXPECT_EQ(plain.GetRowTaps(), c.Taps) << c.Name;
+    }
+    // A set without frames stays one.
+    YKestraneIRSet empty;
+    empty.ReleaseResponses();
+    EXPECT_FALSE(empty.IsConsistent());
+}
+
+// Released responses make a set without frames when the layout is incomplete.
+TEST(IRSetResponses, ALayoutCutShortMakesTheSetInconsistent)
+{
+    YKestraneIRSet set = FilledSet(4, 600);
+    set.PrepareSpectra();
+    set.ReleaseResponses();
+    ASSERT_TRUE(set.IsConsistent());
+    set.Spectra.SetCount(set.Spectra.GetCount() - 1);
+    EXPECT_FALSE(set.IsConsistent());
+    EXPECT_FALSE(set.HasSpectra());
+}
 }

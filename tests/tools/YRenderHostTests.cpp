@@ -100,6 +100,13 @@ TEST_F(YRenderHost, ADryRunWritesTheInputAsThePlugInWouldGetIt)
     const ToolTest::CommandResult dry = Render("--dry --no-progress " + File("in.wav") + " " + File("same.wav"));
     ASSERT_EQ(dry.ExitStatus, 0) << dry.Errors;
     EXPECT_EQ(dry.Output, "Wrote " + Folder.Native("same.wav") + " (0.50 s, 48000 Hz, 2 channels, 32-bit float).\n");
+    // A relative output is reported from the root.
+    const ToolTest::CommandResult relative =
+        ToolTest::Run("cd " + Quote(Folder.Native("")) + " && " + Quote(YK_RENDER_PROGRAM) +
+                      " --dry --no-progress in.wav relative.wav");
+    ASSERT_EQ(relative.ExitStatus, 0) << relative.Errors;
+    EXPECT_EQ(relative.Output,
+              "Wrote " + Folder.Native("relative.wav") + " (0.50 s, 48000 Hz, 2 channels, 32-bit float).\n");
     YAudioBuffer input;
     YAudioBuffer same;
     ToolTest::Load(input, Folder.Native("in.wav"));
@@ -120,7 +127,7 @@ TEST_F(YRenderHost, ADryRunWritesTheInputAsThePlugInWouldGetIt)
     EXPECT_EQ(ToolTest::Soxi("-c", Folder.Native("demo.wav")), "2");
     EXPECT_EQ(ToolTest::Soxi("-s", Folder.Native("demo.wav")), "384000");
     EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()),
-              (std::vector<std::string>{"44k.wav", "demo.wav", "in.wav", "same.wav"}));
+              (std::vector<std::string>{"44k.wav", "demo.wav", "in.wav", "relative.wav", "same.wav"}));
 }
 
 TEST_F(YRenderHost, AStateSavedLoadsBackUnchanged)

@@ -3,6 +3,7 @@
 #include "tests/foundation/files/YTestFolder.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/render/YWAVFileWriter.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include "foundation/core/YException.h"
 #include "streams/files/YFileStream.h"
@@ -293,6 +294,29 @@ TEST(YWAVFileWriter, SamplesReachTheStreamInPieces)
     const std::uint8_t* last = bytes.data() + bytes.size() - 6;
     EXPECT_EQ(last[0] | last[1] << 8 | last[2] << 16, 0x200000);
     EXPECT_EQ(last[3] | last[4] << 8 | last[5] << 16, 0xe00000);
+}
+
+// After Reserve, writes of up to the reserved length allocate nothing, in either format.
+TEST(YWAVFileWriter, ReservedWritesAllocateNothing)
+{
+    for (Format format : {Format::PCM24, Format::Float32})
+    {
+        YMemoryStream stream;
+        stream.Reserve(1 << 20); // the stream's own growth is not the writer's
+        YWAVFileWriter writer(stream, 2, 48000, format);
+        writer.Reserve(4096);
+        const std::vector<float> left(4096, 0.5f), right(4096, -0.5f);
+        const float* channels[] = {left.data(), right.data()};
+        const std::int64_t header = stream.GetSize();
+        {
+            YAllocationCounter counting;
+            for (int count : {4096, 1, 4095, 4096, 4096, 4096, 4096, 4096})
+                writer.Write(channels, count);
+            EXPECT_EQ(counting.GetCount(), 0) << int(format);
+        }
+        writer.Finish();
+        EXPECT_EQ(stream.GetSize(), header + std::int64_t(7 * 4096) * 2 * writer.GetBytesPerSample()) << int(format);
+    }
 }
 
 TEST(YWAVFileWriter, RefusesWhatAWAVFileCannotHold)

@@ -67,6 +67,22 @@ YProgressBar::Mode ProgressMode(YRenderOptions::ProgressMode mode)
     return YProgressBar::Mode::Automatic;
 }
 
+// The path from the root: a relative one after the working folder (as it stands when that cannot
+// be told). Through the C library: the file-system library's code would stay in memory for this
+// one line of the report.
+std::string AbsolutePath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char folder[4096];
+    if (getcwd(folder, sizeof folder) == nullptr)
+        return path;
+    std::string result = folder;
+    if (result.empty() || result.back() != '/')
+        result += '/';
+    return result + path;
+}
+
 std::string ProgramFolder()
 {
     std::error_code error;
@@ -559,9 +575,8 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
                      Options.InputPath.c_str(), static_cast<long long>(input.GetFileFrames()),
                      static_cast<long long>(input.GetAnnouncedLength()));
 
-    std::error_code error;
-    const std::filesystem::path shown = std::filesystem::absolute(Options.OutputPath, error);
-    std::fprintf(report, "Wrote %s (%.2f s, %d Hz, %d channels, %s).\n",
-                 error ? Options.OutputPath.c_str() : shown.c_str(), double(total) / rate, int(std::lround(rate)),
-                 outputChannels, Options.OutputFormat == YWAVFileWriter::Format::Float32 ? "32-bit float" : "24-bit");
+    const std::string shown = AbsolutePath(Options.OutputPath);
+    std::fprintf(report, "Wrote %s (%.2f s, %d Hz, %d channels, %s).\n", shown.c_str(), double(total) / rate,
+                 int(std::lround(rate)), outputChannels,
+                 Options.OutputFormat == YWAVFileWriter::Format::Float32 ? "32-bit float" : "24-bit");
 }

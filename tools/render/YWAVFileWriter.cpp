@@ -137,6 +137,16 @@ void YWAVFileWriter::WriteHeader()
     Stream.Write(header, int(HeaderSize));
 }
 
+void YWAVFileWriter::Reserve(int count)
+{
+    // Less than PieceBytes is held before a call (Write hands on what reaches that many).
+    const std::size_t needed = PieceBytes + std::size_t(std::max(count, 0)) * ChannelCount * GetBytesPerSample() + 2;
+    if (Bytes.size() < needed)
+        Bytes.resize(needed);
+    if (FormatOfSamples == Format::PCM24)
+        Samples.resize(std::size_t(ChannelCount) * RunFrames);
+}
+
 void YWAVFileWriter::Write(const float* const* channels, int count)
 {
     if (count <= 0)

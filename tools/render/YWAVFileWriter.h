@@ -31,6 +31,8 @@ public:
     // in pieces of about PieceBytes (Flush, Finish). Throws YException when the file would pass
     // the 4 GB limit of the format or the stream fails.
     void Write(const float* const* channels, int count);
+    // Makes room for calls of Write of up to count frames, so that they allocate nothing.
+    void Reserve(int count);
     // Hands the bytes written so far to the stream.
     void Flush();
     // Completes the sizes in the header (when they differ from the expected ones) and leaves

@@ -9,6 +9,9 @@ YWAVWriterThread::YWAVWriterThread(YWAVFileWriter& writer, int channelCount)
     : Writer(writer), ChannelCount(std::max(1, channelCount))
 {
     Samples.resize(std::size_t(SlotCount) * std::size_t(ChannelCount) * std::size_t(SlotFrames));
+    SlotChannels.resize(std::size_t(ChannelCount));
+    // The thread then allocates nothing: it never takes an arena of the allocator of its own.
+    Writer.Reserve(SlotFrames);
     try
     {
         Worker = std::thread(&YWAVWriterThread::Run, this);
@@ -100,7 +103,7 @@ void YWAVWriterThread::Finish()
 
 void YWAVWriterThread::Run()
 {
-    std::vector<const float*> channels(static_cast<std::size_t>(ChannelCount));
+    const float** channels = SlotChannels.data();
     std::unique_lock<std::mutex> hold(Mutex);
     for (;;)
     {
@@ -111,11 +114,11 @@ void YWAVWriterThread::Run()
         hold.unlock();
         const float* source = Samples.data() + std::size_t(slot) * std::size_t(ChannelCount) * std::size_t(SlotFrames);
         for (int c = 0; c < ChannelCount; ++c)
-            channels[std::size_t(c)] = source + std::size_t(c) * std::size_t(SlotFrames);
+            channels[c] = source + std::size_t(c) * std::size_t(SlotFrames);
         std::exception_ptr failure;
         try
         {
-            Writer.Write(channels.data(), Counts[slot]);
+            Writer.Write(channels, Counts[slot]);
         }
         catch (...)
         {

@@ -40,9 +40,10 @@ private:
 
     YWAVFileWriter& Writer;
     int ChannelCount;
-    std::vector<float> Samples; // SlotCount slots of ChannelCount x SlotFrames values
-    int Counts[SlotCount] = {}; // frames in each slot
-    int Filling = -1;           // the slot Write fills, not yet queued
+    std::vector<float> Samples;             // SlotCount slots of ChannelCount x SlotFrames values
+    std::vector<const float*> SlotChannels; // the thread's pointers into the slot it writes
+    int Counts[SlotCount] = {};             // frames in each slot
+    int Filling = -1;                       // the slot Write fills, not yet queued
     // Under Mutex: the slots First .. First + Queued - 1 (modulo SlotCount) wait for the thread.
     std::mutex Mutex;
     std::condition_variable Changed;

@@ -3,6 +3,7 @@
 #include "dsp/meters/YMeters.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "tests/dsp/meters/MeterTestSupport.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ public:
         Blocks.push_back(count);
         YSourceSingleValueMaximize::ProcessBlock(channels, count, channelCount);
     }
+    int GetCopyFrames(int channel) const { return InputCopies[channel].GetCount(); }
     std::vector<int> Blocks;
 };
 
@@ -231,6 +233,35 @@ TEST(YMeterSource, SetChannelDataRunsTheLastChannel)
     source->SetChannelData(1, b.data(), 100);
     EXPECT_EQ(source->Blocks, (std::vector<int>{100}));
     EXPECT_FLOAT_EQ(float(source->GetValue()), 0.6f);
+}
+
+// Input copies are reserved for the channels fed, whichever of the channel count and the block
+// length is set first; feeding them allocates nothing, and channels beyond the count are ignored.
+TEST(YMeterSource, InputCopiesAreReservedForTheChannelsFed)
+{
+    YMeters meters;
+    auto* source = new CountingSource;
+    MakeSet(meters, source, 2);
+    meters.Reserve(4096);
+    for (int c = 0; c < YMeters::MaxChannels; ++c)
+        EXPECT_EQ(source->GetCopyFrames(c), c < 2 ? 4096 : 0) << c;
+    meters.SetChannelCount(3, Rate);
+    EXPECT_EQ(source->GetCopyFrames(2), 4096);
+    EXPECT_EQ(source->GetCopyFrames(3), 0);
+
+    // The copies of the channels before the last one take the blocks without allocating (the
+    // last one runs the measurement).
+    const std::vector<float> quiet = Constant(4096, 0.1f), loud = Constant(4096, 0.9f);
+    {
+        YAllocationCounter counting;
+        source->SetChannelData(5, loud.data(), 4096);
+        source->SetChannelData(0, quiet.data(), 4096);
+        source->SetChannelData(1, quiet.data(), 4096);
+        EXPECT_EQ(counting.GetCount(), 0);
+    }
+    source->SetChannelData(2, quiet.data(), 4096);
+    EXPECT_EQ(source->GetCopyFrames(5), 0);
+    EXPECT_FLOAT_EQ(float(source->GetValue()), 0.1f);
 }
 
 TEST(YMeterSource, IntervalKeepsTwoHistories)
