@@ -29,6 +29,17 @@ static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms && GroupSamples[1] 
 static_assert(GroupSamples[0] - 1 <= YKestraneIRSet::HeadPad);
 static_assert(YKestraneIRSet::BlockSize % GroupSamples[0] == 0);
 
+// Whether a block whose outputs up to from are out keeps the way through its spectrum for a call
+// of count samples, with as many calls of that size after it: those calls add the first taps of
+// all the block's samples so far over their own outputs (in vectors of 16), where the scattered
+// way adds every sample's first taps once over 80 values.
+bool KeepsSpectrumWay(int from, int count)
+{
+    constexpr int block = YKestraneIRSet::BlockSize;
+    const int width = (count + 15) & ~15;
+    return (block - from) * (block + from) * width <= 2 * block * 80 * count;
+}
+
 void ZeroAll(YArray<float>& values)
 {
     if (values.GetCount() > 0)
@@ -150,7 +161,7 @@ void YKestraneFrameGroupRotor::Reset()
     for (YArray<float>* values :
          {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge, &BlockTwiddles})
         values->Clear(true);
-    for (Room* room : {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
+    for (Room* room : {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra, &HeadCopies})
         room->Clear();
     CachePartitions = 0;
     CacheLayout = 0;
@@ -159,6 +170,9 @@ void YKestraneFrameGroupRotor::Reset()
     SlotFrames.Clear(true);
     SlotOfFrame.Clear(true);
     EdgeReady.Clear(true);
+    HeadCopyReady.Clear(true);
+    HeadCopyLayout = 0;
+    Scattering = false;
     Pointers.Clear(true);
     Targets.Clear(true);
     EdgeLayout = 0;
@@ -219,6 +233,8 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     Fit(SlotOfFrame, PreparedFrames, grown);
     FitRoom(EdgeSpectra, PreparedFrames * SpectrumSize, grown);
     Fit(EdgeReady, PreparedFrames, grown);
+    FitRoom(HeadCopies, PreparedFrames * HeadCopyStride, grown);
+    Fit(HeadCopyReady, PreparedFrames, grown);
     Fit(Scratch, 4 * Block, grown);
     Fit(Pointers, 2 * slots, grown);
     RingSize = partitions + 1;
@@ -253,7 +269,9 @@ void YKestraneFrameGroupRotor::ClearBlocks()
     BlockIndex = 0;
     Pending = true;
     HeadBlocks = 0;
+    Scattering = false;
     EdgeLayout = 0;
+    HeadCopyLayout = 0;
     WeightsLayout = 0;
     WeightsGains = nullptr;
 }
@@ -297,6 +315,11 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
         std::memset(EdgeReady.GetItems(), 0, size_t(EdgeReady.GetCount()));
         EdgeLayout = set.LayoutId;
         EdgeLength = length;
+    }
+    if (set.LayoutId != HeadCopyLayout)
+    {
+        std::memset(HeadCopyReady.GetItems(), 0, size_t(HeadCopyReady.GetCount()));
+        HeadCopyLayout = set.LayoutId;
     }
 
     // As YKestraneRotorState::Process: the position in frames, kept non-negative by the block
@@ -342,7 +365,6 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
                                               float* output, int count, double position, double step, float scale,
                                               int length)
 {
-    constexpr int groupSamples = GroupSamples[Mode];
     constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
     const int frames = set.FrameCount;
     float* head = HeadOut.GetItems();
@@ -440,40 +462,127 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
                 i += span;
                 continue;
             }
-            // The direct part, in groups of samples whose terms fit one call.
-            for (int g = i; g < i + span; g += groupSamples)
+            const int from = Filled;
+            const int to = Filled + span;
+            if (!Scattering && to < Block && !KeepsSpectrumWay(from, span))
             {
-                const int samples = std::min(groupSamples, i + span - g);
-                const float* rows[YRotorKernels::MaxTerms];
-                float coefs[YRotorKernels::MaxTerms];
-                for (int r = 0; r < samples; ++r)
-                {
-                    int f = first[g + r];
-                    for (int j = 0; j < perSample; ++j)
-                    {
-                        const int t = r * perSample + j;
-                        coefs[t] = planes[j * chunk + g + r];
-                        rows[t] = set.GetHeadRow(f) - r;
-                        if (++f == frames)
-                            f = 0;
-                    }
-                }
-                // Whole vectors: the rows and HeadOut carry zeros beyond the span.
-                const int width = (Block + samples - 1 + 15) & ~15;
-                HeadBlocks = 2;
-                YRotorKernels::AddTerms(head + Filled + (g - i), rows, coefs, samples * perSample, width);
+                // The samples so far take the scattered way from here on.
+                ScatterHead<Mode>(set, BlockFirst, BlockPlanes, Block, from, head);
+                Scattering = true;
             }
-            YRotorKernels::SumValues(output + start + i, head + Filled, far + Filled, span);
+            if (Scattering)
+            {
+                ScatterHead<Mode>(set, first + i, planes + i, chunk, span, head + from);
+                YRotorKernels::SumValues(output + start + i, head + from, far + from, span);
+            }
+            else if (to < Block)
+            {
+                std::memcpy(BlockFirst + from, first + i, sizeof(std::int32_t) * size_t(span));
+                for (int j = 0; j < perSample; ++j)
+                    std::memcpy(BlockPlanes + j * Block + from, planes + j * chunk + i, sizeof(float) * size_t(span));
+                RenderHeadPart<Mode>(set, from, to, output + start + i);
+            }
+            else
+            {
+                // The block's inputs are complete: its first partition through its spectrum.
+                AddBlockSpectra(set, length, 0);
+                InverseOwnPartition(from);
+                YRotorKernels::SumValues(output + start + i, head + from, far + from, span);
+            }
             Filled += span;
             i += span;
             if (Filled == Block)
             {
-                AddBlockSpectra(set, length, 1);
+                if (Scattering)
+                    AddBlockSpectra(set, length, 1);
                 AdvanceBlock();
             }
         }
     }
     return position;
+}
+
+template <int Mode>
+void YKestraneFrameGroupRotor::ScatterHead(const YKestraneIRSet& set, const std::int32_t* first, const float* planes,
+                                           int stride, int count, float* head)
+{
+    constexpr int groupSamples = GroupSamples[Mode];
+    constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+    const int frames = set.FrameCount;
+    if (count <= 0)
+        return;
+    HeadBlocks = 2;
+    // In groups of samples whose terms fit one call.
+    for (int g = 0; g < count; g += groupSamples)
+    {
+        const int samples = std::min(groupSamples, count - g);
+        const float* rows[YRotorKernels::MaxTerms];
+        float coefs[YRotorKernels::MaxTerms];
+        for (int r = 0; r < samples; ++r)
+        {
+            int f = first[g + r];
+            for (int j = 0; j < perSample; ++j)
+            {
+                const int t = r * perSample + j;
+                coefs[t] = planes[j * stride + g + r];
+                rows[t] = set.GetHeadRow(f) - r;
+                if (++f == frames)
+                    f = 0;
+            }
+        }
+        // Whole vectors: the rows and HeadOut carry zeros beyond the span.
+        const int width = (Block + samples - 1 + 15) & ~15;
+        YRotorKernels::AddTerms(head + g, rows, coefs, samples * perSample, width);
+    }
+}
+
+template <int Mode>
+void YKestraneFrameGroupRotor::RenderHeadPart(const YKestraneIRSet& set, int from, int to, float* output)
+{
+    constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+    const int frames = set.FrameCount;
+    // Whole vectors over the outputs from .. to: the copies' zeros stand for the taps before the
+    // first and after the last; the values past to are dropped.
+    const int width = (to - from + 15) & ~15;
+    float* sums = Scratch.GetItems();
+    if (HeadBlocks > 0)
+        std::memcpy(sums, HeadOut.GetItems() + from, sizeof(float) * size_t(width));
+    else
+        std::memset(sums, 0, sizeof(float) * size_t(width));
+    const float* rows[perSample * Block];
+    float coefs[perSample * Block];
+    const float* copies[perSample] = {};
+    int last = -1;
+    int terms = 0;
+    for (int m = 0; m < to; ++m)
+    {
+        if (BlockFirst[m] != last)
+        {
+            last = BlockFirst[m];
+            for (int j = 0, f = last; j < perSample; ++j, f = f + 1 == frames ? 0 : f + 1)
+                copies[j] = GetHeadCopy(set, f);
+        }
+        for (int j = 0; j < perSample; ++j, ++terms)
+        {
+            coefs[terms] = BlockPlanes[j * Block + m];
+            rows[terms] = copies[j] + (from - m);
+        }
+    }
+    YRotorKernels::AddRowSums(sums, rows, coefs, terms, width);
+    YRotorKernels::SumValues(output, sums, NearOut.GetItems() + from, to - from);
+}
+
+const float* YKestraneFrameGroupRotor::GetHeadCopy(const YKestraneIRSet& set, int f)
+{
+    float* copy = HeadCopies.GetItems() + std::int64_t(f) * HeadCopyStride;
+    if (!HeadCopyReady[f])
+    {
+        std::memset(copy, 0, sizeof(float) * HeadCopyPad);
+        std::memcpy(copy + HeadCopyPad, set.GetHeadRow(f), sizeof(float) * Block);
+        std::memset(copy + HeadCopyPad + Block, 0, sizeof(float) * HeadCopyTail);
+        HeadCopyReady[f] = 1;
+    }
+    return copy + HeadCopyPad;
 }
 
 void YKestraneFrameGroupRotor::UpdateFrameWeights(const YKestraneIRSet& set)
@@ -771,27 +880,43 @@ void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int le
     SlotCount = 0;
 }
 
+void YKestraneFrameGroupRotor::TransformBack(const float* spectrum, float* time)
+{
+    if (YRotorKernels::HasBlockTransforms())
+        YRotorKernels::InverseBlock(spectrum, BlockTwiddles.GetItems(), Cosines.GetItems(), Sines.GetItems(), time);
+    else
+    {
+        float* half = Transform.GetItems();
+        YRotorKernels::HalfFromSplit(spectrum, Cosines.GetItems(), Sines.GetItems(), half, Block);
+        HalfFFT->Inverse(half, time);
+    }
+}
+
 void YKestraneFrameGroupRotor::InverseCurrent()
 {
     float* current = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
-    float* half = Transform.GetItems();
-    float* time = half + SpectrumSize;
-    if (YRotorKernels::HasBlockTransforms())
-        YRotorKernels::InverseBlock(current, BlockTwiddles.GetItems(), Cosines.GetItems(), Sines.GetItems(), time);
-    else
-    {
-        YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
-        HalfFFT->Inverse(half, time);
-    }
+    float* time = Transform.GetItems() + SpectrumSize;
+    TransformBack(current, time);
     std::memset(current, 0, sizeof(float) * SpectrumSize);
     YRotorKernels::OverlapAdd(NearOut.GetItems(), Carry.GetItems(), time, Block);
     Pending = false;
+}
+
+void YKestraneFrameGroupRotor::InverseOwnPartition(int from)
+{
+    float* current = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
+    float* time = Transform.GetItems() + SpectrumSize;
+    TransformBack(current, time);
+    std::memset(current, 0, sizeof(float) * SpectrumSize);
+    YRotorKernels::AddValues(NearOut.GetItems() + from, time + from, Block - from);
+    YRotorKernels::AddValues(Carry.GetItems(), time + Block, Block);
 }
 
 void YKestraneFrameGroupRotor::AdvanceBlock()
 {
     ++BlockIndex;
     Pending = true;
+    Scattering = false;
     // The direct part moves on by one block (nothing to move while it holds only zeros).
     if (HeadBlocks > 0)
     {

@@ -177,6 +177,44 @@ inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int
 
 using SeriesFunction = void (*)(float* const*, int, const float* const*, const float* const*, long, int);
 
+// AddRowSums: V vectors of sums stay in registers over all the terms, in two chains so that the
+// multiply-adds of one vector do not wait on each other.
+template <int V>
+inline __attribute__((always_inline)) void RowSumsBody(float* acc, const float* const* rows, const float* coefs,
+                                                       int terms)
+{
+    Vector16 sums[2][V] = {};
+    int t = 0;
+    for (; t + 1 < terms; t += 2)
+    {
+        const float* r0 = rows[t];
+        const float* r1 = rows[t + 1];
+        const float c0 = coefs[t];
+        const float c1 = coefs[t + 1];
+#pragma GCC unroll 4
+        for (int v = 0; v < V; ++v)
+        {
+            sums[0][v] += c0 * *reinterpret_cast<const Vector16*>(r0 + 16 * v);
+            sums[1][v] += c1 * *reinterpret_cast<const Vector16*>(r1 + 16 * v);
+        }
+    }
+    if (t < terms)
+    {
+        const float* r0 = rows[t];
+        const float c0 = coefs[t];
+#pragma GCC unroll 4
+        for (int v = 0; v < V; ++v)
+            sums[0][v] += c0 * *reinterpret_cast<const Vector16*>(r0 + 16 * v);
+    }
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v)
+    {
+        Vector16* target = reinterpret_cast<Vector16*>(acc + 16 * v);
+        *target += sums[0][v] + sums[1][v];
+    }
+}
+using RowSumsFunction = void (*)(float*, const float* const*, const float*, int);
+
 using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
 using DotFunction = double (*)(const float*, const float*, int);
 using DotDoubleFunction = double (*)(const double*, const double*, int);
@@ -809,6 +847,7 @@ struct Table
     SpectraFunction Spectra[MaxTerms];
     SpectraRunFunction SpectraRun[MaxTerms];
     SeriesFunction Series[MaxTerms];
+    RowSumsFunction RowSums[4];
     DotFunction Dot;
     DotDoubleFunction DotDouble;
     DotTileFunction DotTile;
@@ -851,6 +890,11 @@ struct Table
                                long stride, int n)                                                                     \
     {                                                                                                                  \
         SeriesBody<N>(targets, count, a, b, stride, n);                                                                \
+    }                                                                                                                  \
+    template <int V>                                                                                                   \
+    Target void RowSums##Suffix(float* acc, const float* const* rows, const float* coefs, int terms)                   \
+    {                                                                                                                  \
+        RowSumsBody<V>(acc, rows, coefs, terms);                                                                       \
     }                                                                                                                  \
     template <int N>                                                                                                   \
     Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)                                  \
@@ -928,6 +972,7 @@ struct Table
                      {&Spectra##Suffix<I + 1>...},                                                                     \
                      {&SpectraRun##Suffix<I + 1>...},                                                                  \
                      {&Series##Suffix<I + 1>...},                                                                      \
+                     {&RowSums##Suffix<1>, &RowSums##Suffix<2>, &RowSums##Suffix<3>, &RowSums##Suffix<4>},             \
                      &Dot##Suffix,                                                                                     \
                      &DotDouble##Suffix,                                                                               \
                      &DotTile##Suffix,                                                                                 \
@@ -1021,6 +1066,12 @@ void AddSpectraSeries(float* const* targets, int count, const float* const* a, c
 {
     const Table* table = CurrentTable();
     table->Series[terms - 1](targets, count, a, b, stride, n);
+}
+
+void AddRowSums(float* acc, const float* const* rows, const float* coefs, int terms, int n)
+{
+    if (terms > 0)
+        CurrentTable()->RowSums[n / 16 - 1](acc, rows, coefs, terms);
 }
 
 void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)

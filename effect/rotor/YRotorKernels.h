@@ -27,6 +27,11 @@ enum Level
 // must not overlap acc.
 void AddTerms(float* acc, const float* const* rows, const float* coefs, int terms, int n);
 
+// The same for any number of terms (0 included) over a short span: n is 16, 32, 48 or 64, and the
+// sums stay in registers over all the terms (two partial sums, even and odd terms) before they
+// reach acc.
+void AddRowSums(float* acc, const float* const* rows, const float* coefs, int terms, int n);
+
 // The frequency-domain sum of the frame-group rotor over n bins of split spectra (n real parts,
 // then n imaginary parts): acc += the sum of a[t] b[t] over t = 0 .. terms - 1, complex products
 // for bins 1 .. n - 1; bin 0 holds two real values (0 Hz and the Nyquist bin), multiplied

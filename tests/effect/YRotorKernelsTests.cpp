@@ -1,13 +1,14 @@
 // The frame-group rotor's spectral loops at every instruction-set level: the real transform
 // through a complex transform of half the size against the real transform itself, and the
 // series of spectra sums against one sum per target; the interpolation terms' positions against
-// the step-by-step sum; runs of frames, dot-product tiles.
+// the step-by-step sum; runs of frames, dot-product tiles, sums of rows over short spans.
 #include "dsp/kernels/YFFT.h"
 #include "tests/effect/YRotorTestSupport.h"
 #include "effect/rotor/YRotorKernels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -249,6 +250,36 @@ TEST(RotorKernels, DotTilesEqualSingleDotProductsAndScaledRowsAdd)
 namespace
 {
 // Every number of terms, one to twelve outputs, written and added.
+// Sums of any number of rows over spans of one to four vectors, the rows overlapping each other
+// at every offset (as shifted views of one response are) and the sums added to what acc holds;
+// no value past the span changes.
+TEST(RotorKernels, RowSumsEqualTheirTerms)
+{
+    AtEveryLevel(
+        []
+        {
+            const std::vector<float> values = RandomSignal(400, 3, 1.0f);
+            for (int n : {16, 32, 48, 64})
+                for (int terms : {0, 1, 2, 3, 8, 9, 64, 255})
+                {
+                    const std::vector<float> coefs = RandomSignal(std::max(1, terms), unsigned(terms + 1), 1.0f);
+                    std::vector<const float*> rows;
+                    for (int t = 0; t < terms; ++t)
+                        rows.push_back(values.data() + (t * 37 + n) % 300);
+                    std::vector<float> acc = RandomSignal(80, unsigned(n), 1.0f);
+                    const std::vector<float> before = acc;
+                    YRotorKernels::AddRowSums(acc.data(), rows.data(), coefs.data(), terms, n);
+                    for (int j = 0; j < 80; ++j)
+                    {
+                        double expected = before[size_t(j)];
+                        for (int t = 0; j < n && t < terms; ++t)
+                            expected += double(coefs[size_t(t)]) * rows[size_t(t)][j];
+                        ASSERT_NEAR(acc[size_t(j)], expected, 1e-4) << "n " << n << ", terms " << terms << ", " << j;
+                    }
+                }
+        });
+}
+
 TEST(RotorKernels, MixedRowsEqualTheirSums)
 {
     AtEveryLevel(
