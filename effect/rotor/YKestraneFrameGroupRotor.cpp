@@ -503,8 +503,9 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
 }
 
 template <int Mode>
-void YKestraneFrameGroupRotor::ScatterHead(const YKestraneIRSet& set, const std::int32_t* first, const float* planes,
-                                           int stride, int count, float* head)
+inline __attribute__((always_inline)) void
+YKestraneFrameGroupRotor::ScatterHead(const YKestraneIRSet& set, const std::int32_t* first, const float* planes,
+                                      int stride, int count, float* head)
 {
     constexpr int groupSamples = GroupSamples[Mode];
     constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
@@ -542,8 +543,13 @@ void YKestraneFrameGroupRotor::RenderHeadPart(const YKestraneIRSet& set, int fro
     constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
     const int frames = set.FrameCount;
     // Whole vectors over the outputs from .. to: the copies' zeros stand for the taps before the
-    // first and after the last; the values past to are dropped.
-    const int width = (to - from + 15) & ~15;
+    // first and after the last; the values past to are dropped. A vector takes the samples up to
+    // its last output.
+    const int vectors = (to - from + 15) / 16;
+    const int width = 16 * vectors;
+    int counts[Block / 16];
+    for (int v = 0; v < vectors; ++v)
+        counts[v] = perSample * std::min(to, from + 16 * (v + 1));
     float* sums = Scratch.GetItems();
     if (HeadBlocks > 0)
         std::memcpy(sums, HeadOut.GetItems() + from, sizeof(float) * size_t(width));
@@ -568,7 +574,7 @@ void YKestraneFrameGroupRotor::RenderHeadPart(const YKestraneIRSet& set, int fro
             rows[terms] = copies[j] + (from - m);
         }
     }
-    YRotorKernels::AddRowSums(sums, rows, coefs, terms, width);
+    YRotorKernels::AddRowSums(sums, rows, coefs, counts, vectors);
     YRotorKernels::SumValues(output, sums, NearOut.GetItems() + from, to - from);
 }
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 // Built with -O3 -ffp-contract=fast (effect/CMakeLists.txt): the loop below vectorises, and each
@@ -177,43 +179,30 @@ inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int
 
 using SeriesFunction = void (*)(float* const*, int, const float* const*, const float* const*, long, int);
 
-// AddRowSums: V vectors of sums stay in registers over all the terms, in two chains so that the
-// multiply-adds of one vector do not wait on each other.
-template <int V>
+// AddRowSums: a vector of sums stays in a register over its terms, in four chains so that the
+// multiply-adds do not wait on each other.
 inline __attribute__((always_inline)) void RowSumsBody(float* acc, const float* const* rows, const float* coefs,
-                                                       int terms)
+                                                       const int* counts, int vectors)
 {
-    Vector16 sums[2][V] = {};
-    int t = 0;
-    for (; t + 1 < terms; t += 2)
+    for (int v = 0; v < vectors; ++v)
     {
-        const float* r0 = rows[t];
-        const float* r1 = rows[t + 1];
-        const float c0 = coefs[t];
-        const float c1 = coefs[t + 1];
-#pragma GCC unroll 4
-        for (int v = 0; v < V; ++v)
+        const int offset = 16 * v;
+        const int terms = counts[v];
+        Vector16 sums[4] = {};
+        int t = 0;
+        for (; t + 3 < terms; t += 4)
         {
-            sums[0][v] += c0 * *reinterpret_cast<const Vector16*>(r0 + 16 * v);
-            sums[1][v] += c1 * *reinterpret_cast<const Vector16*>(r1 + 16 * v);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k)
+                sums[k] += coefs[t + k] * *reinterpret_cast<const Vector16*>(rows[t + k] + offset);
         }
-    }
-    if (t < terms)
-    {
-        const float* r0 = rows[t];
-        const float c0 = coefs[t];
-#pragma GCC unroll 4
-        for (int v = 0; v < V; ++v)
-            sums[0][v] += c0 * *reinterpret_cast<const Vector16*>(r0 + 16 * v);
-    }
-#pragma GCC unroll 4
-    for (int v = 0; v < V; ++v)
-    {
-        Vector16* target = reinterpret_cast<Vector16*>(acc + 16 * v);
-        *target += sums[0][v] + sums[1][v];
+        for (; t < terms; ++t)
+            sums[0] += coefs[t] * *reinterpret_cast<const Vector16*>(rows[t] + offset);
+        Vector16* target = reinterpret_cast<Vector16*>(acc + offset);
+        *target += (sums[0] + sums[1]) + (sums[2] + sums[3]);
     }
 }
-using RowSumsFunction = void (*)(float*, const float* const*, const float*, int);
+using RowSumsFunction = void (*)(float*, const float* const*, const float*, const int*, int);
 
 using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
 using DotFunction = double (*)(const float*, const float*, int);
@@ -440,6 +429,25 @@ inline __attribute__((always_inline)) void AddScaledBody(double* __restrict targ
 // run in vector lanes; the positions are non-negative, so that truncation is the floor.
 constexpr int TermsChunk = 64;
 
+// The exponent of a normal number and 2^e, as std::ilogb and std::ldexp(1.0, e) give them, from
+// the bits (the library's calls cost more than a short call's terms).
+inline int NormalExponent(double x)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof(bits));
+    return int((bits >> 52) & 0x7ff) - 1023;
+}
+
+inline double PowerOfTwo(int e)
+{
+    if (e < -1022 || e > 1023)
+        return std::ldexp(1.0, e);
+    const std::uint64_t bits = std::uint64_t(e + 1023) << 52;
+    double x;
+    std::memcpy(&x, &bits, sizeof(x));
+    return x;
+}
+
 template <int Mode, bool Uniform>
 inline __attribute__((always_inline)) double
 TermsPart(double position, double step, const float* __restrict input, float scale, const float* __restrict weights,
@@ -458,10 +466,10 @@ TermsPart(double position, double step, const float* __restrict input, float sca
     bool inBinade = false;
     if (position >= DBL_MIN && count > 0)
     {
-        const int e = std::ilogb(position);
-        const double low = std::ldexp(1.0, e);
+        const int e = NormalExponent(position);
+        const double low = PowerOfTwo(e);
         const double high = 2 * low;
-        const double unit = std::ldexp(1.0, e - 52);
+        const double unit = PowerOfTwo(e - 52);
         const double rounded = (position + step) - position;
         const double end = position + double(count) * rounded;
         const double least = end < position ? end : position;
@@ -847,7 +855,7 @@ struct Table
     SpectraFunction Spectra[MaxTerms];
     SpectraRunFunction SpectraRun[MaxTerms];
     SeriesFunction Series[MaxTerms];
-    RowSumsFunction RowSums[4];
+    RowSumsFunction RowSums;
     DotFunction Dot;
     DotDoubleFunction DotDouble;
     DotTileFunction DotTile;
@@ -891,10 +899,10 @@ struct Table
     {                                                                                                                  \
         SeriesBody<N>(targets, count, a, b, stride, n);                                                                \
     }                                                                                                                  \
-    template <int V>                                                                                                   \
-    Target void RowSums##Suffix(float* acc, const float* const* rows, const float* coefs, int terms)                   \
+    Target void RowSums##Suffix(float* acc, const float* const* rows, const float* coefs, const int* counts,           \
+                                int vectors)                                                                           \
     {                                                                                                                  \
-        RowSumsBody<V>(acc, rows, coefs, terms);                                                                       \
+        RowSumsBody(acc, rows, coefs, counts, vectors);                                                                \
     }                                                                                                                  \
     template <int N>                                                                                                   \
     Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)                                  \
@@ -972,7 +980,7 @@ struct Table
                      {&Spectra##Suffix<I + 1>...},                                                                     \
                      {&SpectraRun##Suffix<I + 1>...},                                                                  \
                      {&Series##Suffix<I + 1>...},                                                                      \
-                     {&RowSums##Suffix<1>, &RowSums##Suffix<2>, &RowSums##Suffix<3>, &RowSums##Suffix<4>},             \
+                     &RowSums##Suffix,                                                                                 \
                      &Dot##Suffix,                                                                                     \
                      &DotDouble##Suffix,                                                                               \
                      &DotTile##Suffix,                                                                                 \
@@ -1068,10 +1076,9 @@ void AddSpectraSeries(float* const* targets, int count, const float* const* a, c
     table->Series[terms - 1](targets, count, a, b, stride, n);
 }
 
-void AddRowSums(float* acc, const float* const* rows, const float* coefs, int terms, int n)
+void AddRowSums(float* acc, const float* const* rows, const float* coefs, const int* counts, int vectors)
 {
-    if (terms > 0)
-        CurrentTable()->RowSums[n / 16 - 1](acc, rows, coefs, terms);
+    CurrentTable()->RowSums(acc, rows, coefs, counts, vectors);
 }
 
 void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)

@@ -250,33 +250,38 @@ TEST(RotorKernels, DotTilesEqualSingleDotProductsAndScaledRowsAdd)
 namespace
 {
 // Every number of terms, one to twelve outputs, written and added.
-// Sums of any number of rows over spans of one to four vectors, the rows overlapping each other
-// at every offset (as shifted views of one response are) and the sums added to what acc holds;
-// no value past the span changes.
+// Sums of rows over one to four vectors, each vector with its own number of terms (none, fewer
+// than a chain, many), the rows overlapping each other at every offset (as shifted views of one
+// response are) and the sums added to what acc holds; no value past the vectors changes.
 TEST(RotorKernels, RowSumsEqualTheirTerms)
 {
     AtEveryLevel(
         []
         {
             const std::vector<float> values = RandomSignal(400, 3, 1.0f);
-            for (int n : {16, 32, 48, 64})
-                for (int terms : {0, 1, 2, 3, 8, 9, 64, 255})
+            const std::vector<std::vector<int>> countSets = {
+                {0}, {1}, {5}, {2, 3}, {64, 0}, {8, 9, 10}, {255, 1, 4, 7}, {3, 64, 128, 256}};
+            for (const std::vector<int>& counts : countSets)
+            {
+                const int vectors = int(counts.size());
+                const int terms = *std::max_element(counts.begin(), counts.end());
+                const std::vector<float> coefs = RandomSignal(std::max(1, terms), unsigned(terms + 1), 1.0f);
+                std::vector<const float*> rows;
+                for (int t = 0; t < terms; ++t)
+                    rows.push_back(values.data() + (t * 37 + vectors) % 300);
+                std::vector<float> acc = RandomSignal(80, unsigned(vectors), 1.0f);
+                const std::vector<float> before = acc;
+                YRotorKernels::AddRowSums(acc.data(), rows.data(), coefs.data(), counts.data(), vectors);
+                for (int j = 0; j < 80; ++j)
                 {
-                    const std::vector<float> coefs = RandomSignal(std::max(1, terms), unsigned(terms + 1), 1.0f);
-                    std::vector<const float*> rows;
-                    for (int t = 0; t < terms; ++t)
-                        rows.push_back(values.data() + (t * 37 + n) % 300);
-                    std::vector<float> acc = RandomSignal(80, unsigned(n), 1.0f);
-                    const std::vector<float> before = acc;
-                    YRotorKernels::AddRowSums(acc.data(), rows.data(), coefs.data(), terms, n);
-                    for (int j = 0; j < 80; ++j)
-                    {
-                        double expected = before[size_t(j)];
-                        for (int t = 0; j < n && t < terms; ++t)
-                            expected += double(coefs[size_t(t)]) * rows[size_t(t)][j];
-                        ASSERT_NEAR(acc[size_t(j)], expected, 1e-4) << "n " << n << ", terms " << terms << ", " << j;
-                    }
+                    double expected = before[size_t(j)];
+                    const int used = j < 16 * vectors ? counts[size_t(j / 16)] : 0;
+                    for (int t = 0; t < used; ++t)
+                        expected += double(coefs[size_t(t)]) * rows[size_t(t)][j];
+                    ASSERT_NEAR(acc[size_t(j)], expected, 1e-4)
+                        << "vectors " << vectors << ", terms " << terms << ", " << j;
                 }
+            }
         });
 }
 
