@@ -173,6 +173,7 @@ void YKestraneFrameGroupRotor::Reset()
     HeadCopyReady.Clear(true);
     HeadCopyLayout = 0;
     Scattering = false;
+    BlockFrames = 0;
     Pointers.Clear(true);
     Targets.Clear(true);
     EdgeLayout = 0;
@@ -315,6 +316,19 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
         std::memset(EdgeReady.GetItems(), 0, size_t(EdgeReady.GetCount()));
         EdgeLayout = set.LayoutId;
         EdgeLength = length;
+    }
+    if (set.FrameCount != BlockFrames)
+    {
+        // The current block's samples so far name frames of a set with another frame count:
+        // they leave the block (the direct part they gave stays in HeadOut).
+        if (Filled > 0)
+        {
+            for (int s = 0; s < SlotCount; ++s)
+                SlotOfFrame[SlotFrames[s]] = -1;
+            SlotCount = 0;
+            Scattering = true;
+        }
+        BlockFrames = set.FrameCount;
     }
     if (set.LayoutId != HeadCopyLayout)
     {

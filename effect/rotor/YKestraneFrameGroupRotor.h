@@ -121,6 +121,7 @@ private:
     bool Pending = true;     // the current block's spectrum is not yet transformed back
     int HeadBlocks = 0;      // blocks of HeadOut from the current one on that may hold values
     bool Scattering = false; // the current block's direct part goes through HeadOut
+    int BlockFrames = 0;     // the frame count of the set that the current block's terms name
     std::int64_t BlockIndex = 0;
     YArray<float> HeadOut;           // the direct part of this block's and the next block's samples,
                                      // then room for whole vectors

@@ -313,6 +313,28 @@ TEST(FrameGroupRotor, SplitBlocksMatchTheDirectStateAtHighSpeeds)
     EXPECT_LT(10 * std::log10((error + 1e-300) / signal), -120.0);
 }
 
+// A set with fewer frames in the middle of a block: the block's terms of the earlier set's frames
+// must not reach past the new set's frames, and the output stays finite.
+TEST(FrameGroupRotor, ASetWithFewerFramesInsideABlockIsSafe)
+{
+    YKestraneIRSet many = MakeSet(40, 300, 48000, 14);
+    YKestraneIRSet few = MakeSet(3, 300, 48000, 15);
+    for (int mode : {0, 1, 2})
+        for (int split : {1, 20, 63})
+        {
+            many.Mode = few.Mode = mode;
+            YKestraneFrameGroupRotor rotor;
+            rotor.Prepare(300, 40);
+            rotor.Angle = 0.9; // the last frames of the larger set
+            rotor.Speed = 0.0001;
+            std::vector<float> signal = RandomSignal(600, 16, 0.5f);
+            rotor.Process(many, signal.data(), signal.data(), split);
+            rotor.Process(few, signal.data() + split, signal.data() + split, 600 - split);
+            for (float v : signal)
+                ASSERT_TRUE(std::isfinite(v)) << "mode " << mode << ", split " << split;
+        }
+}
+
 TEST(FrameGroupRotor, LengthChangesDuringPlaybackKeepTheOutputFinite)
 {
     YKestraneIRSet set = MakeSet(9, 400, 44100, 7);
