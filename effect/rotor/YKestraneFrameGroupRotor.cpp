@@ -366,7 +366,10 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
     if (FarBatchCount > 0)
         FlushFarBatch(set, length);
     Batching = false;
-    WritePosition = int((std::int64_t(WritePosition) % length + count - 1) % length + 1);
+    // (position % length + count - 1) % length + 1, dividing only where a value leaves the range.
+    std::int64_t written = WritePosition >= 0 && WritePosition < length ? WritePosition : WritePosition % length;
+    written += count - 1;
+    WritePosition = int((written >= 0 && written < length ? written : written % length) + 1);
 
     double angle = position / frames;
     if (angle > 1 || angle < 0)

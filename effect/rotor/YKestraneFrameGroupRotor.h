@@ -134,9 +134,10 @@ private:
     // The terms of the current block's samples rendered so far, while it is not Scattering.
     alignas(64) std::int32_t BlockFirst[Block] = {};
     alignas(64) float BlockPlanes[4 * Block] = {};
-    // The frames' first taps with room for spans that start up to a block before them or end
-    // past them.
-    static constexpr int HeadCopyPad = Block;
+    // The frames' first taps with a vector of zeros on either side: RenderHeadPart's vectors of
+    // 16 outputs take only the samples up to their last output, so that their spans start at
+    // most 15 taps before the first tap and end at most 14 after the last one.
+    static constexpr int HeadCopyPad = 16;
     static constexpr int HeadCopyTail = 16;
     static constexpr int HeadCopyStride = HeadCopyPad + Block + HeadCopyTail;
     YArray<float> Carry; // the second half of the last inverse transform
