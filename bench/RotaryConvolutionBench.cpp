@@ -135,12 +135,18 @@ BENCHMARK(ProductRotors)
 
 // The frame-group rotor over model 1's sets in calls shorter than its blocks, 256 samples a round
 // as above: calls of 256, 64, 32 (the plug-in's sub-blocks while modulators run) or 1 sample, or
-// (calls 0) the repeated calls 20, 44, 5, 27, 100, 60. The widest loops the processor runs.
+// (calls 0) the repeated calls 20, 44, 5, 27, 100, 60; with the widest loops the processor runs
+// (level 0) and with AVX2 (2).
 void ProductRotorCalls(benchmark::State& state)
 {
     const int mode = int(state.range(0));
     const bool fast = state.range(1) != 0;
     const int calls = int(state.range(2));
+    if (!YRotorKernels::SelectLevel(YRotorKernels::Level(state.range(3))))
+    {
+        state.SkipWithError("instruction set not supported");
+        return;
+    }
     YLargeResourceLibrary library;
     YString path;
     path.SetUTF8(YK_KESTRANE_DATA_FILE);
@@ -180,7 +186,10 @@ void ProductRotorCalls(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Piece);
     state.counters["realtime"] =
         benchmark::Counter(double(state.iterations()) * Piece / Rate, benchmark::Counter::kIsRate);
+    YRotorKernels::SelectLevel(YRotorKernels::Automatic);
 }
-BENCHMARK(ProductRotorCalls)->ArgNames({"mode", "fast", "calls"})->ArgsProduct({{1, 2}, {0, 1}, {256, 64, 32, 1, 0}});
+BENCHMARK(ProductRotorCalls)
+    ->ArgNames({"mode", "fast", "calls", "level"})
+    ->ArgsProduct({{1, 2}, {0, 1}, {256, 64, 32, 1, 0}, {YRotorKernels::Automatic, YRotorKernels::AVX2}});
 #endif
 }
