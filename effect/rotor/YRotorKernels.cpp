@@ -179,29 +179,6 @@ inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int
 
 using SeriesFunction = void (*)(float* const*, int, const float* const*, const float* const*, long, int);
 
-// AddRowSums: a vector of sums stays in a register over its terms, in four chains so that the
-// multiply-adds do not wait on each other.
-inline __attribute__((always_inline)) void RowSumsBody(float* acc, const float* const* rows, const float* coefs,
-                                                       const int* counts, int vectors)
-{
-    for (int v = 0; v < vectors; ++v)
-    {
-        const int offset = 16 * v;
-        const int terms = counts[v];
-        Vector16 sums[4] = {};
-        int t = 0;
-        for (; t + 3 < terms; t += 4)
-        {
-#pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k)
-                sums[k] += coefs[t + k] * *reinterpret_cast<const Vector16*>(rows[t + k] + offset);
-        }
-        for (; t < terms; ++t)
-            sums[0] += coefs[t] * *reinterpret_cast<const Vector16*>(rows[t] + offset);
-        Vector16* target = reinterpret_cast<Vector16*>(acc + offset);
-        *target += (sums[0] + sums[1]) + (sums[2] + sums[3]);
-    }
-}
 using RowSumsFunction = void (*)(float*, const float* const*, const float*, const int*, int);
 
 using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
@@ -323,6 +300,33 @@ struct MixVector<false>
 {
     typedef float Type __attribute__((vector_size(32), aligned(4)));
 };
+
+// AddRowSums: a vector of sums stays in a register over its terms, in four chains so that the
+// multiply-adds do not wait on each other; vectors of the registers' width (several per vector of
+// outputs where that is narrower).
+template <int Lanes>
+inline __attribute__((always_inline)) void RowSumsBody(float* acc, const float* const* rows, const float* coefs,
+                                                       const int* counts, int vectors)
+{
+    typedef float Vector __attribute__((vector_size(Lanes * sizeof(float)), aligned(4)));
+    for (int part = 0; part < vectors * (16 / Lanes); ++part)
+    {
+        const int offset = Lanes * part;
+        const int terms = counts[offset / 16];
+        Vector sums[4] = {};
+        int t = 0;
+        for (; t + 3 < terms; t += 4)
+        {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k)
+                sums[k] += coefs[t + k] * *reinterpret_cast<const Vector*>(rows[t + k] + offset);
+        }
+        for (; t < terms; ++t)
+            sums[0] += coefs[t] * *reinterpret_cast<const Vector*>(rows[t] + offset);
+        Vector* target = reinterpret_cast<Vector*>(acc + offset);
+        *target += (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    }
+}
 
 template <int N, bool Wide>
 inline __attribute__((always_inline)) void MixBody(float* const* out, int outputs, const float* const* in,
@@ -899,11 +903,6 @@ struct Table
     {                                                                                                                  \
         SeriesBody<N>(targets, count, a, b, stride, n);                                                                \
     }                                                                                                                  \
-    Target void RowSums##Suffix(float* acc, const float* const* rows, const float* coefs, const int* counts,           \
-                                int vectors)                                                                           \
-    {                                                                                                                  \
-        RowSumsBody(acc, rows, coefs, counts, vectors);                                                                \
-    }                                                                                                                  \
     template <int N>                                                                                                   \
     Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)                                  \
     {                                                                                                                  \
@@ -999,6 +998,23 @@ struct Table
                      Forward,                                                                                          \
                      Inverse};                                                                                         \
     }
+
+void RowSumsGeneric(float* acc, const float* const* rows, const float* coefs, const int* counts, int vectors)
+{
+    RowSumsBody<4>(acc, rows, coefs, counts, vectors);
+}
+
+__attribute__((target("avx2,fma"))) void RowSumsAVX2(float* acc, const float* const* rows, const float* coefs,
+                                                     const int* counts, int vectors)
+{
+    RowSumsBody<8>(acc, rows, coefs, counts, vectors);
+}
+
+__attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))) void
+RowSumsAVX512(float* acc, const float* const* rows, const float* coefs, const int* counts, int vectors)
+{
+    RowSumsBody<16>(acc, rows, coefs, counts, vectors);
+}
 
 __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))) void
 ForwardBlockAVX512(const float* x, const float* twiddles, const float* cosines, const float* sines, float* spectrum)
