@@ -10,15 +10,22 @@
 #include <numbers>
 
 // The terms of a block's samples (YKestraneRotorState's weights) are made together, in vector
-// lanes. Every term adds into its frame's weighted input of the block; a call that ends inside a
-// block also adds the term into the direct part, the first BlockSize taps of the frame added
-// from the sample's place in HeadOut on (the head rows carry zeros on either side, so a group of
-// samples adds all its terms over one span). At the end of a block every active frame's input
-// is transformed once and multiplied with the frame's partition spectra into the spectra of the
-// blocks that the partitions reach; a block rendered by one call includes its first partition,
-// whose product lands in its own spectrum. A block's spectrum is complete when the block starts
-// (or, for a block rendered by one call, when its inputs are in), and one inverse transform
-// gives its part of the output and the start of the next block's.
+// lanes. Every term adds into its frame's weighted input of the block. At the end of a block
+// every active frame's input is transformed once and multiplied with the frame's partition
+// spectra into the spectra of the blocks that the partitions reach. A block's spectrum is
+// complete when the block starts, and one inverse transform gives its part of the output and the
+// start of the next block's. The first partition:
+// - a block rendered by one call includes it in the products; it lands in the block's own
+//   spectrum, transformed back once the inputs are in;
+// - a block rendered by several calls keeps its terms so far: a call that ends inside the block
+//   adds the first taps of all of them over its own outputs (copies of the first taps with
+//   zeros on either side, so that every term adds over whole vectors), and the call that
+//   completes the block includes the first partition in the products, their own inverse giving
+//   the rest of the block and the start of the next block's;
+// - calls too short for that (single samples) scatter every term's first BlockSize taps from the
+//   sample's place in HeadOut on, over this and the next block (the head rows carry zeros on
+//   either side, so a group of samples adds all its terms over one span); the block's earlier
+//   samples are scattered at once when it changes to that way.
 
 namespace
 {
