@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -131,5 +132,64 @@ void ProductRotors(benchmark::State& state)
 BENCHMARK(ProductRotors)
     ->ArgNames({"mode", "fast", "level", "path"})
     ->ArgsProduct({{1, 2}, {0, 1}, {YRotorKernels::Generic, YRotorKernels::AVX2, YRotorKernels::AVX512}, {0, 1}});
+
+// The frame-group rotor over model 1's sets in calls shorter than its blocks, 256 samples a round
+// as above: calls of 256, 64, 32 (the plug-in's sub-blocks while modulators run) or 1 sample, or
+// (calls 0) the repeated calls 20, 44, 5, 27, 100, 60; with the widest loops the processor runs
+// (level 0) and with AVX2 (2).
+void ProductRotorCalls(benchmark::State& state)
+{
+    const int mode = int(state.range(0));
+    const bool fast = state.range(1) != 0;
+    const int calls = int(state.range(2));
+    if (!YRotorKernels::SelectLevel(YRotorKernels::Level(state.range(3))))
+    {
+        state.SkipWithError("instruction set not supported");
+        return;
+    }
+    YLargeResourceLibrary library;
+    YString path;
+    path.SetUTF8(YK_KESTRANE_DATA_FILE);
+    library.Open(path);
+    library.BuildIndex();
+    YKestraneIRSet sets[4];
+    YKestraneFrameGroupRotor rotors[4];
+    const char* names[4] = {"1HL", "1HR", "1LL", "1LR"};
+    for (int r = 0; r < 4; ++r)
+    {
+        sets[r].Load(library, names[r], Rate);
+        sets[r].Mode = mode;
+        rotors[r].Prepare(sets[r].Taps, sets[r].FrameCount);
+        rotors[r].Speed = (r < 2 ? (fast ? 6.6 : 0.7) : (fast ? 5.7 : 0.58)) / Rate;
+        rotors[r].Angle = r % 2 ? 0.5 : 0.0;
+    }
+    constexpr int Piece = 256;
+    const std::vector<int> pattern = calls > 0 ? std::vector<int>{calls} : std::vector<int>{20, 44, 5, 27, 100, 60};
+    std::vector<float> input(Piece), output(Piece);
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
+    for (float& v : input)
+        v = distribution(generator);
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        for (int done = 0; done < Piece;)
+        {
+            const int n = std::min(pattern[next], Piece - done);
+            next = next + 1 == pattern.size() ? 0 : next + 1;
+            for (int r = 0; r < 4; ++r)
+                rotors[r].Process(sets[r], input.data() + done, output.data() + done, n);
+            done += n;
+        }
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.SetItemsProcessed(state.iterations() * Piece);
+    state.counters["realtime"] =
+        benchmark::Counter(double(state.iterations()) * Piece / Rate, benchmark::Counter::kIsRate);
+    YRotorKernels::SelectLevel(YRotorKernels::Automatic);
+}
+BENCHMARK(ProductRotorCalls)
+    ->ArgNames({"mode", "fast", "calls", "level"})
+    ->ArgsProduct({{1, 2}, {0, 1}, {256, 64, 32, 1, 0}, {YRotorKernels::Automatic, YRotorKernels::AVX2}});
 #endif
 }

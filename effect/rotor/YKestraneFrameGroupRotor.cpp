@@ -10,15 +10,22 @@
 #include <numbers>
 
 // The terms of a block's samples (YKestraneRotorState's weights) are made together, in vector
-// lanes. Every term adds into its frame's weighted input of the block; a call that ends inside a
-// block also adds the term into the direct part, the first BlockSize taps of the frame added
-// from the sample's place in HeadOut on (the head rows carry zeros on either side, so a group of
-// samples adds all its terms over one span). At the end of a block every active frame's input
-// is transformed once and multiplied with the frame's partition spectra into the spectra of the
-// blocks that the partitions reach; a block rendered by one call includes its first partition,
-// whose product lands in its own spectrum. A block's spectrum is complete when the block starts
-// (or, for a block rendered by one call, when its inputs are in), and one inverse transform
-// gives its part of the output and the start of the next block's.
+// lanes. Every term adds into its frame's weighted input of the block. At the end of a block
+// every active frame's input is transformed once and multiplied with the frame's partition
+// spectra into the spectra of the blocks that the partitions reach. A block's spectrum is
+// complete when the block starts, and one inverse transform gives its part of the output and the
+// start of the next block's. The first partition:
+// - a block rendered by one call includes it in the products; it lands in the block's own
+//   spectrum, transformed back once the inputs are in;
+// - a block rendered by several calls keeps its terms so far: a call that ends inside the block
+//   adds the first taps of all of them over its own outputs (copies of the first taps with
+//   zeros on either side, so that every term adds over whole vectors), and the call that
+//   completes the block includes the first partition in the products, their own inverse giving
+//   the rest of the block and the start of the next block's;
+// - calls too short for that (single samples) scatter every term's first BlockSize taps from the
+//   sample's place in HeadOut on, over this and the next block (the head rows carry zeros on
+//   either side, so a group of samples adds all its terms over one span); the block's earlier
+//   samples are scattered at once when it changes to that way.
 
 namespace
 {
@@ -28,6 +35,17 @@ static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms && GroupSamples[1] 
               GroupSamples[2] * 4 <= YRotorKernels::MaxTerms);
 static_assert(GroupSamples[0] - 1 <= YKestraneIRSet::HeadPad);
 static_assert(YKestraneIRSet::BlockSize % GroupSamples[0] == 0);
+
+// Whether a block whose outputs up to from are out keeps the way through its spectrum for a call
+// of count samples, with as many calls of that size after it: those calls add the first taps of
+// all the block's samples so far over their own outputs (in vectors of 16), where the scattered
+// way adds every sample's first taps once over 80 values.
+bool KeepsSpectrumWay(int from, int count)
+{
+    constexpr int block = YKestraneIRSet::BlockSize;
+    const int width = (count + 15) & ~15;
+    return (block - from) * (block + from) * width <= 2 * block * 80 * count;
+}
 
 void ZeroAll(YArray<float>& values)
 {
@@ -150,7 +168,7 @@ void YKestraneFrameGroupRotor::Reset()
     for (YArray<float>* values :
          {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge, &BlockTwiddles})
         values->Clear(true);
-    for (Room* room : {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
+    for (Room* room : {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra, &HeadCopies})
         room->Clear();
     CachePartitions = 0;
     CacheLayout = 0;
@@ -159,6 +177,10 @@ void YKestraneFrameGroupRotor::Reset()
     SlotFrames.Clear(true);
     SlotOfFrame.Clear(true);
     EdgeReady.Clear(true);
+    HeadCopyReady.Clear(true);
+    HeadCopyLayout = 0;
+    Scattering = false;
+    BlockFrames = 0;
     Pointers.Clear(true);
     Targets.Clear(true);
     EdgeLayout = 0;
@@ -219,6 +241,8 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     Fit(SlotOfFrame, PreparedFrames, grown);
     FitRoom(EdgeSpectra, PreparedFrames * SpectrumSize, grown);
     Fit(EdgeReady, PreparedFrames, grown);
+    FitRoom(HeadCopies, PreparedFrames * HeadCopyStride, grown);
+    Fit(HeadCopyReady, PreparedFrames, grown);
     Fit(Scratch, 4 * Block, grown);
     Fit(Pointers, 2 * slots, grown);
     RingSize = partitions + 1;
@@ -253,7 +277,9 @@ void YKestraneFrameGroupRotor::ClearBlocks()
     BlockIndex = 0;
     Pending = true;
     HeadBlocks = 0;
+    Scattering = false;
     EdgeLayout = 0;
+    HeadCopyLayout = 0;
     WeightsLayout = 0;
     WeightsGains = nullptr;
 }
@@ -298,6 +324,24 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
         EdgeLayout = set.LayoutId;
         EdgeLength = length;
     }
+    if (set.FrameCount != BlockFrames)
+    {
+        // The current block's samples so far name frames of a set with another frame count:
+        // they leave the block (the direct part they gave stays in HeadOut).
+        if (Filled > 0)
+        {
+            for (int s = 0; s < SlotCount; ++s)
+                SlotOfFrame[SlotFrames[s]] = -1;
+            SlotCount = 0;
+            Scattering = true;
+        }
+        BlockFrames = set.FrameCount;
+    }
+    if (set.LayoutId != HeadCopyLayout)
+    {
+        std::memset(HeadCopyReady.GetItems(), 0, size_t(HeadCopyReady.GetCount()));
+        HeadCopyLayout = set.LayoutId;
+    }
 
     // As YKestraneRotorState::Process: the position in frames, kept non-negative by the block
     // length in whole turns.
@@ -329,7 +373,10 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
     if (FarBatchCount > 0)
         FlushFarBatch(set, length);
     Batching = false;
-    WritePosition = int((std::int64_t(WritePosition) % length + count - 1) % length + 1);
+    // (position % length + count - 1) % length + 1, dividing only where a value leaves the range.
+    std::int64_t written = WritePosition >= 0 && WritePosition < length ? WritePosition : WritePosition % length;
+    written += count - 1;
+    WritePosition = int((written >= 0 && written < length ? written : written % length) + 1);
 
     double angle = position / frames;
     if (angle > 1 || angle < 0)
@@ -342,7 +389,6 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
                                               float* output, int count, double position, double step, float scale,
                                               int length)
 {
-    constexpr int groupSamples = GroupSamples[Mode];
     constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
     const int frames = set.FrameCount;
     float* head = HeadOut.GetItems();
@@ -440,40 +486,133 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
                 i += span;
                 continue;
             }
-            // The direct part, in groups of samples whose terms fit one call.
-            for (int g = i; g < i + span; g += groupSamples)
+            const int from = Filled;
+            const int to = Filled + span;
+            if (!Scattering && to < Block && !KeepsSpectrumWay(from, span))
             {
-                const int samples = std::min(groupSamples, i + span - g);
-                const float* rows[YRotorKernels::MaxTerms];
-                float coefs[YRotorKernels::MaxTerms];
-                for (int r = 0; r < samples; ++r)
-                {
-                    int f = first[g + r];
-                    for (int j = 0; j < perSample; ++j)
-                    {
-                        const int t = r * perSample + j;
-                        coefs[t] = planes[j * chunk + g + r];
-                        rows[t] = set.GetHeadRow(f) - r;
-                        if (++f == frames)
-                            f = 0;
-                    }
-                }
-                // Whole vectors: the rows and HeadOut carry zeros beyond the span.
-                const int width = (Block + samples - 1 + 15) & ~15;
-                HeadBlocks = 2;
-                YRotorKernels::AddTerms(head + Filled + (g - i), rows, coefs, samples * perSample, width);
+                // The samples so far take the scattered way from here on.
+                ScatterHead<Mode>(set, BlockFirst, BlockPlanes, Block, from, head);
+                Scattering = true;
             }
-            YRotorKernels::SumValues(output + start + i, head + Filled, far + Filled, span);
+            if (Scattering)
+            {
+                ScatterHead<Mode>(set, first + i, planes + i, chunk, span, head + from);
+                YRotorKernels::SumValues(output + start + i, head + from, far + from, span);
+            }
+            else if (to < Block)
+            {
+                std::memcpy(BlockFirst + from, first + i, sizeof(std::int32_t) * size_t(span));
+                for (int j = 0; j < perSample; ++j)
+                    std::memcpy(BlockPlanes + j * Block + from, planes + j * chunk + i, sizeof(float) * size_t(span));
+                RenderHeadPart<Mode>(set, from, to, output + start + i);
+            }
+            else
+            {
+                // The block's inputs are complete: its first partition through its spectrum.
+                AddBlockSpectra(set, length, 0);
+                InverseOwnPartition(from);
+                YRotorKernels::SumValues(output + start + i, head + from, far + from, span);
+            }
             Filled += span;
             i += span;
             if (Filled == Block)
             {
-                AddBlockSpectra(set, length, 1);
+                if (Scattering)
+                    AddBlockSpectra(set, length, 1);
                 AdvanceBlock();
             }
         }
     }
     return position;
+}
+
+template <int Mode>
+inline __attribute__((always_inline)) void
+YKestraneFrameGroupRotor::ScatterHead(const YKestraneIRSet& set, const std::int32_t* first, const float* planes,
+                                      int stride, int count, float* head)
+{
+    constexpr int groupSamples = GroupSamples[Mode];
+    constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+    const int frames = set.FrameCount;
+    if (count <= 0)
+        return;
+    HeadBlocks = 2;
+    // In groups of samples whose terms fit one call.
+    for (int g = 0; g < count; g += groupSamples)
+    {
+        const int samples = std::min(groupSamples, count - g);
+        const float* rows[YRotorKernels::MaxTerms];
+        float coefs[YRotorKernels::MaxTerms];
+        for (int r = 0; r < samples; ++r)
+        {
+            int f = first[g + r];
+            for (int j = 0; j < perSample; ++j)
+            {
+                const int t = r * perSample + j;
+                coefs[t] = planes[j * stride + g + r];
+                rows[t] = set.GetHeadRow(f) - r;
+                if (++f == frames)
+                    f = 0;
+            }
+        }
+        // Whole vectors: the rows and HeadOut carry zeros beyond the span.
+        const int width = (Block + samples - 1 + 15) & ~15;
+        YRotorKernels::AddTerms(head + g, rows, coefs, samples * perSample, width);
+    }
+}
+
+template <int Mode>
+void YKestraneFrameGroupRotor::RenderHeadPart(const YKestraneIRSet& set, int from, int to, float* output)
+{
+    constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+    const int frames = set.FrameCount;
+    // Whole vectors over the outputs from .. to: the copies' zeros stand for the taps before the
+    // first and after the last; the values past to are dropped. A vector takes the samples up to
+    // its last output.
+    const int vectors = (to - from + 15) / 16;
+    const int width = 16 * vectors;
+    int counts[Block / 16];
+    for (int v = 0; v < vectors; ++v)
+        counts[v] = perSample * std::min(to, from + 16 * (v + 1));
+    float* sums = Scratch.GetItems();
+    if (HeadBlocks > 0)
+        std::memcpy(sums, HeadOut.GetItems() + from, sizeof(float) * size_t(width));
+    else
+        std::memset(sums, 0, sizeof(float) * size_t(width));
+    const float* rows[perSample * Block];
+    float coefs[perSample * Block];
+    const float* copies[perSample] = {};
+    int last = -1;
+    int terms = 0;
+    for (int m = 0; m < to; ++m)
+    {
+        if (BlockFirst[m] != last)
+        {
+            last = BlockFirst[m];
+            for (int j = 0, f = last; j < perSample; ++j, f = f + 1 == frames ? 0 : f + 1)
+                copies[j] = GetHeadCopy(set, f);
+        }
+        for (int j = 0; j < perSample; ++j, ++terms)
+        {
+            coefs[terms] = BlockPlanes[j * Block + m];
+            rows[terms] = copies[j] + (from - m);
+        }
+    }
+    YRotorKernels::AddRowSums(sums, rows, coefs, counts, vectors);
+    YRotorKernels::SumValues(output, sums, NearOut.GetItems() + from, to - from);
+}
+
+const float* YKestraneFrameGroupRotor::GetHeadCopy(const YKestraneIRSet& set, int f)
+{
+    float* copy = HeadCopies.GetItems() + std::int64_t(f) * HeadCopyStride;
+    if (!HeadCopyReady[f])
+    {
+        std::memset(copy, 0, sizeof(float) * HeadCopyPad);
+        std::memcpy(copy + HeadCopyPad, set.GetHeadRow(f), sizeof(float) * Block);
+        std::memset(copy + HeadCopyPad + Block, 0, sizeof(float) * HeadCopyTail);
+        HeadCopyReady[f] = 1;
+    }
+    return copy + HeadCopyPad;
 }
 
 void YKestraneFrameGroupRotor::UpdateFrameWeights(const YKestraneIRSet& set)
@@ -789,27 +928,43 @@ void YKestraneFrameGroupRotor::AddBlockSpectra(const YKestraneIRSet& set, int le
     SlotCount = 0;
 }
 
+void YKestraneFrameGroupRotor::TransformBack(const float* spectrum, float* time)
+{
+    if (YRotorKernels::HasBlockTransforms())
+        YRotorKernels::InverseBlock(spectrum, BlockTwiddles.GetItems(), Cosines.GetItems(), Sines.GetItems(), time);
+    else
+    {
+        float* half = Transform.GetItems();
+        YRotorKernels::HalfFromSplit(spectrum, Cosines.GetItems(), Sines.GetItems(), half, Block);
+        HalfFFT->Inverse(half, time);
+    }
+}
+
 void YKestraneFrameGroupRotor::InverseCurrent()
 {
     float* current = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
-    float* half = Transform.GetItems();
-    float* time = half + SpectrumSize;
-    if (YRotorKernels::HasBlockTransforms())
-        YRotorKernels::InverseBlock(current, BlockTwiddles.GetItems(), Cosines.GetItems(), Sines.GetItems(), time);
-    else
-    {
-        YRotorKernels::HalfFromSplit(current, Cosines.GetItems(), Sines.GetItems(), half, Block);
-        HalfFFT->Inverse(half, time);
-    }
+    float* time = Transform.GetItems() + SpectrumSize;
+    TransformBack(current, time);
     std::memset(current, 0, sizeof(float) * SpectrumSize);
     YRotorKernels::OverlapAdd(NearOut.GetItems(), Carry.GetItems(), time, Block);
     Pending = false;
+}
+
+void YKestraneFrameGroupRotor::InverseOwnPartition(int from)
+{
+    float* current = Ring.GetItems() + int(BlockIndex % RingSize) * SpectrumSize;
+    float* time = Transform.GetItems() + SpectrumSize;
+    TransformBack(current, time);
+    std::memset(current, 0, sizeof(float) * SpectrumSize);
+    YRotorKernels::AddValues(NearOut.GetItems() + from, time + from, Block - from);
+    YRotorKernels::AddValues(Carry.GetItems(), time + Block, Block);
 }
 
 void YKestraneFrameGroupRotor::AdvanceBlock()
 {
     ++BlockIndex;
     Pending = true;
+    Scattering = false;
     // The direct part moves on by one block (nothing to move while it holds only zeros).
     if (HeadBlocks > 0)
     {

@@ -61,6 +61,18 @@ private:
     template <int Mode>
     double RenderGroups(const YKestraneIRSet& set, TermMaker& terms, const float* input, float* output, int count,
                         double position, double step, float scale, int length);
+    // The direct part of count samples (their terms: first frames, coefficients stride apart),
+    // every sample's first BlockSize taps added into head from its place on.
+    template <int Mode>
+    void ScatterHead(const YKestraneIRSet& set, const std::int32_t* first, const float* planes, int stride, int count,
+                     float* head);
+    // The direct part of the current block's outputs from .. to from the block's samples so far
+    // (the terms kept in BlockFirst and BlockPlanes), with HeadOut and NearOut, to output.
+    template <int Mode>
+    void RenderHeadPart(const YKestraneIRSet& set, int from, int to, float* output);
+    // The first BlockSize taps of frame f with zeros before (HeadCopyPad) and after
+    // (HeadCopyTail) them, at the first tap.
+    const float* GetHeadCopy(const YKestraneIRSet& set, int f);
     void ClearBlocks();
     // The frames' weights 1 - (1 - gain) x (1 - dynamics), made again when the set or its
     // dynamics change.
@@ -73,6 +85,12 @@ private:
     void AddBlockSpectra(const YKestraneIRSet& set, int length, int from);
     // The current block's spectrum, complete, to its part of the output (NearOut).
     void InverseCurrent();
+    // The current block's spectrum, which holds the block's own first partition only (its
+    // spectrum from earlier blocks went out at its first call), added into NearOut from from on
+    // and into Carry.
+    void InverseOwnPartition(int from);
+    // The spectrum to the 2 x Block values of its inverse transform.
+    void TransformBack(const float* spectrum, float* time);
     // Moves on to the next block.
     void AdvanceBlock();
     // The far partitions through the set's components, from the spectra of the block's frames.
@@ -99,10 +117,12 @@ private:
 
     int PreparedTaps = 0;
     int PreparedFrames = 0;
-    int RingSize = 0;    // blocks of pending far output spectra
-    int Filled = 0;      // samples of the current block rendered
-    bool Pending = true; // the current block's spectrum is not yet transformed back
-    int HeadBlocks = 0;  // blocks of HeadOut from the current one on that may hold values
+    int RingSize = 0;        // blocks of pending far output spectra
+    int Filled = 0;          // samples of the current block rendered
+    bool Pending = true;     // the current block's spectrum is not yet transformed back
+    int HeadBlocks = 0;      // blocks of HeadOut from the current one on that may hold values
+    bool Scattering = false; // the current block's direct part goes through HeadOut
+    int BlockFrames = 0;     // the frame count of the set that the current block's terms name
     std::int64_t BlockIndex = 0;
     YArray<float> HeadOut;           // the direct part of this block's and the next block's samples,
                                      // then room for whole vectors
@@ -112,8 +132,17 @@ private:
     const float* WeightsGains = nullptr;
     std::uint32_t WeightsDynamics = 0;
     YArray<float> NearOut; // the part of the frames' partitions in this block's samples
-    YArray<float> Carry;   // the second half of the last inverse transform
-    YArray<float> Ring;    // RingSize spectra summed for the coming blocks
+    // The terms of the current block's samples rendered so far, while it is not Scattering.
+    alignas(64) std::int32_t BlockFirst[Block] = {};
+    alignas(64) float BlockPlanes[4 * Block] = {};
+    // The frames' first taps with a vector of zeros on either side: RenderHeadPart's vectors of
+    // 16 outputs take only the samples up to their last output, so that their spans start at
+    // most 15 taps before the first tap and end at most 14 after the last one.
+    static constexpr int HeadCopyPad = 16;
+    static constexpr int HeadCopyTail = 16;
+    static constexpr int HeadCopyStride = HeadCopyPad + Block + HeadCopyTail;
+    YArray<float> Carry; // the second half of the last inverse transform
+    YArray<float> Ring;  // RingSize spectra summed for the coming blocks
     // Room for the worst case, written before it is read and not cleared: the pages that blocks
     // never reach take no memory. Starts on a 64-byte boundary (the transforms then run without
     // copies).
@@ -142,6 +171,9 @@ private:
     int ZeroTails = 0; // slot inputs whose zero half has been written
     Room EdgeSpectra;  // per frame: the cut partition's spectrum
     YArray<std::uint8_t> EdgeReady;
+    Room HeadCopies; // per frame: HeadCopyStride values
+    YArray<std::uint8_t> HeadCopyReady;
+    std::uint64_t HeadCopyLayout = 0;
     std::uint64_t EdgeLayout = 0; // the set layout and length the edge spectra belong to
     int EdgeLength = 0;
     YArray<float> Scratch;

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 // Built with -O3 -ffp-contract=fast (effect/CMakeLists.txt): the loop below vectorises, and each
@@ -177,6 +179,8 @@ inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int
 
 using SeriesFunction = void (*)(float* const*, int, const float* const*, const float* const*, long, int);
 
+using RowSumsFunction = void (*)(float*, const float* const*, const float*, const int*, int);
+
 using SpectraRunFunction = void (*)(float*, const float*, const float*, int);
 using DotFunction = double (*)(const float*, const float*, int);
 using DotDoubleFunction = double (*)(const double*, const double*, int);
@@ -297,6 +301,33 @@ struct MixVector<false>
     typedef float Type __attribute__((vector_size(32), aligned(4)));
 };
 
+// AddRowSums: a vector of sums stays in a register over its terms, in four chains so that the
+// multiply-adds do not wait on each other; vectors of the registers' width (several per vector of
+// outputs where that is narrower).
+template <int Lanes>
+inline __attribute__((always_inline)) void RowSumsBody(float* acc, const float* const* rows, const float* coefs,
+                                                       const int* counts, int vectors)
+{
+    typedef float Vector __attribute__((vector_size(Lanes * sizeof(float)), aligned(4)));
+    for (int part = 0; part < vectors * (16 / Lanes); ++part)
+    {
+        const int offset = Lanes * part;
+        const int terms = counts[offset / 16];
+        Vector sums[4] = {};
+        int t = 0;
+        for (; t + 3 < terms; t += 4)
+        {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k)
+                sums[k] += coefs[t + k] * *reinterpret_cast<const Vector*>(rows[t + k] + offset);
+        }
+        for (; t < terms; ++t)
+            sums[0] += coefs[t] * *reinterpret_cast<const Vector*>(rows[t] + offset);
+        Vector* target = reinterpret_cast<Vector*>(acc + offset);
+        *target += (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    }
+}
+
 template <int N, bool Wide>
 inline __attribute__((always_inline)) void MixBody(float* const* out, int outputs, const float* const* in,
                                                    const float* weights, bool add, int n)
@@ -402,6 +433,25 @@ inline __attribute__((always_inline)) void AddScaledBody(double* __restrict targ
 // run in vector lanes; the positions are non-negative, so that truncation is the floor.
 constexpr int TermsChunk = 64;
 
+// The exponent of a normal number and 2^e, as std::ilogb and std::ldexp(1.0, e) give them, from
+// the bits (the library's calls cost more than a short call's terms).
+inline int NormalExponent(double x)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof(bits));
+    return int((bits >> 52) & 0x7ff) - 1023;
+}
+
+inline double PowerOfTwo(int e)
+{
+    if (e < -1022 || e > 1023)
+        return std::ldexp(1.0, e);
+    const std::uint64_t bits = std::uint64_t(e + 1023) << 52;
+    double x;
+    std::memcpy(&x, &bits, sizeof(x));
+    return x;
+}
+
 template <int Mode, bool Uniform>
 inline __attribute__((always_inline)) double
 TermsPart(double position, double step, const float* __restrict input, float scale, const float* __restrict weights,
@@ -420,10 +470,10 @@ TermsPart(double position, double step, const float* __restrict input, float sca
     bool inBinade = false;
     if (position >= DBL_MIN && count > 0)
     {
-        const int e = std::ilogb(position);
-        const double low = std::ldexp(1.0, e);
+        const int e = NormalExponent(position);
+        const double low = PowerOfTwo(e);
         const double high = 2 * low;
-        const double unit = std::ldexp(1.0, e - 52);
+        const double unit = PowerOfTwo(e - 52);
         const double rounded = (position + step) - position;
         const double end = position + double(count) * rounded;
         const double least = end < position ? end : position;
@@ -809,6 +859,7 @@ struct Table
     SpectraFunction Spectra[MaxTerms];
     SpectraRunFunction SpectraRun[MaxTerms];
     SeriesFunction Series[MaxTerms];
+    RowSumsFunction RowSums;
     DotFunction Dot;
     DotDoubleFunction DotDouble;
     DotTileFunction DotTile;
@@ -928,6 +979,7 @@ struct Table
                      {&Spectra##Suffix<I + 1>...},                                                                     \
                      {&SpectraRun##Suffix<I + 1>...},                                                                  \
                      {&Series##Suffix<I + 1>...},                                                                      \
+                     &RowSums##Suffix,                                                                                 \
                      &Dot##Suffix,                                                                                     \
                      &DotDouble##Suffix,                                                                               \
                      &DotTile##Suffix,                                                                                 \
@@ -946,6 +998,23 @@ struct Table
                      Forward,                                                                                          \
                      Inverse};                                                                                         \
     }
+
+void RowSumsGeneric(float* acc, const float* const* rows, const float* coefs, const int* counts, int vectors)
+{
+    RowSumsBody<4>(acc, rows, coefs, counts, vectors);
+}
+
+__attribute__((target("avx2,fma"))) void RowSumsAVX2(float* acc, const float* const* rows, const float* coefs,
+                                                     const int* counts, int vectors)
+{
+    RowSumsBody<8>(acc, rows, coefs, counts, vectors);
+}
+
+__attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))) void
+RowSumsAVX512(float* acc, const float* const* rows, const float* coefs, const int* counts, int vectors)
+{
+    RowSumsBody<16>(acc, rows, coefs, counts, vectors);
+}
 
 __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))) void
 ForwardBlockAVX512(const float* x, const float* twiddles, const float* cosines, const float* sines, float* spectrum)
@@ -1021,6 +1090,11 @@ void AddSpectraSeries(float* const* targets, int count, const float* const* a, c
 {
     const Table* table = CurrentTable();
     table->Series[terms - 1](targets, count, a, b, stride, n);
+}
+
+void AddRowSums(float* acc, const float* const* rows, const float* coefs, const int* counts, int vectors)
+{
+    CurrentTable()->RowSums(acc, rows, coefs, counts, vectors);
 }
 
 void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)

@@ -27,6 +27,12 @@ enum Level
 // must not overlap acc.
 void AddTerms(float* acc, const float* const* rows, const float* coefs, int terms, int n);
 
+// The same in vectors of 16 values, each with its own number of terms: acc[16v + i] += the sum of
+// coefs[t] rows[t][16v + i] over t < counts[v] (0 or more), for i < 16 and v < vectors. A
+// vector's sum stays in registers over its terms (four partial sums, t modulo 4) before it
+// reaches acc.
+void AddRowSums(float* acc, const float* const* rows, const float* coefs, const int* counts, int vectors);
+
 // The frequency-domain sum of the frame-group rotor over n bins of split spectra (n real parts,
 // then n imaginary parts): acc += the sum of a[t] b[t] over t = 0 .. terms - 1, complex products
 // for bins 1 .. n - 1; bin 0 holds two real values (0 Hz and the Nyquist bin), multiplied

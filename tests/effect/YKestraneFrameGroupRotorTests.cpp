@@ -17,6 +17,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -43,10 +44,10 @@ double SpeedAt(Motion motion, int call, int calls, double rate)
     return (0.7 + 5.9 * double(call) / std::max(1, calls - 1)) / rate;
 }
 
-// Renders a signal through both rotors in calls of the block length and answers the energy of
-// their difference relative to that of the reference's output, in dB.
-double CompareRenders(const YKestraneIRSet& set, Motion motion, int block, int length, double angle,
-                      int limit = 0x7fffffff)
+// Renders a signal through both rotors in calls whose lengths repeat the pattern and answers the
+// energy of their difference relative to that of the reference's output, in dB.
+double CompareCalls(const YKestraneIRSet& set, Motion motion, const std::vector<int>& pattern, int length, double angle,
+                    int limit = 0x7fffffff)
 {
     YKestraneFrameGroupRotor rotor;
     YKestraneRotorState reference;
@@ -54,13 +55,15 @@ double CompareRenders(const YKestraneIRSet& set, Motion motion, int block, int l
     reference.Prepare(set.Taps);
     rotor.Angle = reference.Angle = angle;
     rotor.LengthLimit = reference.LengthLimit = limit;
-    const std::vector<float> input = RandomSignal(length, unsigned(block + length), 0.5f);
+    const std::vector<float> input = RandomSignal(length, unsigned(pattern[0] + length), 0.5f);
     std::vector<float> output(input.size()), expected(input.size());
-    const int calls = (length + block - 1) / block;
+    int calls = 0;
+    for (int done = 0; done < length; ++calls)
+        done += pattern[size_t(calls) % pattern.size()];
     double signal = 0, error = 0;
-    for (int call = 0, done = 0; done < length; ++call, done += block)
+    for (int call = 0, done = 0; done < length; done += pattern[size_t(call) % pattern.size()], ++call)
     {
-        const int n = std::min(block, length - done);
+        const int n = std::min(pattern[size_t(call) % pattern.size()], length - done);
         rotor.Speed = reference.Speed = SpeedAt(motion, call, calls, set.SampleRate);
         if (motion == Motion::Changing && call % 3 == 2)
             rotor.Angle = reference.Angle = std::fmod(reference.Angle + 0.37, 1.0) + 0.5;
@@ -76,6 +79,32 @@ double CompareRenders(const YKestraneIRSet& set, Motion motion, int block, int l
     }
     EXPECT_GT(signal, 0);
     return 10 * std::log10((error + 1e-300) / signal);
+}
+
+// The same in calls of the block length.
+double CompareRenders(const YKestraneIRSet& set, Motion motion, int block, int length, double angle,
+                      int limit = 0x7fffffff)
+{
+    return CompareCalls(set, motion, {block}, length, angle, limit);
+}
+
+// Call patterns that split blocks: the plug-in's sub-blocks of 32, blocks ending inside a call,
+// calls short enough for the scattered way from a block's start or from its middle on, and
+// mixtures of all of them.
+const std::vector<std::vector<int>> CallPatterns = {
+    {32},     {20, 44},
+    {100},    {1, 64, 1},
+    {16},     {8},
+    {48, 16}, {32, 1, 1, 1, 29},
+    {1, 63},  {5, 27, 13, 64, 3, 90, 16, 1, 40, 7, 31},
+};
+
+std::string PatternName(const std::vector<int>& pattern)
+{
+    std::string name;
+    for (int n : pattern)
+        name += (name.empty() ? "" : "+") + std::to_string(n);
+    return name;
 }
 
 // The product's sets, read once per name and rate.
@@ -172,6 +201,30 @@ TEST(FrameGroupRotorProductLengths, MatchTheDirectRotorState)
 #endif
 }
 
+// The product's sets in calls that split blocks, every mode, at slow, fast, reversed and
+// changing speeds.
+TEST(FrameGroupRotorProductCalls, MatchTheDirectRotorState)
+{
+#ifndef YK_KESTRANE_DATA_FILE
+    GTEST_SKIP() << "The data file generator (tools/kestranedata) is not part of this build.";
+#else
+    const Motion motions[] = {Motion::Slow, Motion::Fast, Motion::Reversed, Motion::Changing};
+    AtEveryLevel(
+        [&]
+        {
+            for (size_t p = 0; p < CallPatterns.size(); ++p)
+            {
+                YKestraneIRSet set;
+                set = ProductSet(p % 2 ? "1HL" : "2LR", 48000);
+                set.Mode = int(p % 3);
+                set.Dynamics = p % 4 == 3 ? 0.5 : 1.0;
+                EXPECT_LT(CompareCalls(set, motions[p % 4], CallPatterns[p], 3 * set.Taps, 0.3), -120.0)
+                    << "calls " << PatternName(CallPatterns[p]) << ", mode " << set.Mode;
+            }
+        });
+#endif
+}
+
 YKestraneIRSet MakeSet(int frames, int taps, double rate, unsigned seed)
 {
     std::mt19937 generator(seed);
@@ -208,6 +261,79 @@ TEST(FrameGroupRotor, MatchesTheDirectStateForCutLengths)
                             << "mode " << mode << ", limit " << limit << ", block " << block;
             }
         });
+}
+
+// Random responses in calls that split blocks, every mode and motion, the used length cut
+// inside a partition or not.
+TEST(FrameGroupRotor, MatchesTheDirectStateForCallsThatSplitBlocks)
+{
+    AtEveryLevel(
+        []
+        {
+            for (int mode : {0, 1, 2})
+            {
+                YKestraneIRSet set = MakeSet(13, 400, 48000, 11);
+                set.Mode = mode;
+                for (const std::vector<int>& pattern : CallPatterns)
+                    for (Motion motion : {Motion::Fast, Motion::Changing})
+                        for (int limit : {150, 0x7fffffff})
+                            EXPECT_LT(CompareCalls(set, motion, pattern, 1500, 0.7, limit), -120.0)
+                                << "mode " << mode << ", calls " << PatternName(pattern) << ", limit " << limit;
+            }
+        });
+}
+
+// A rotor that turns many frames per block gives every sample of a block other frames: the
+// first taps of a split block then come from many frames at once.
+TEST(FrameGroupRotor, SplitBlocksMatchTheDirectStateAtHighSpeeds)
+{
+    YKestraneIRSet set = MakeSet(50, 300, 44100, 12);
+    set.Mode = YKestraneIRSet::Cubic;
+    YKestraneFrameGroupRotor rotor;
+    YKestraneRotorState reference;
+    rotor.Prepare(300, 50);
+    reference.Prepare(300);
+    const std::vector<float> input = RandomSignal(2000, 13, 0.5f);
+    std::vector<float> output(input.size()), expected(input.size());
+    const int calls[] = {32, 20, 44, 7, 57, 100, 1, 31, 32};
+    double signal = 0, error = 0;
+    for (int done = 0, call = 0; done < 2000; ++call)
+    {
+        const int n = std::min(calls[call % 9], 2000 - done);
+        // Up to a third of a turn per block, forwards and backwards.
+        rotor.Speed = reference.Speed = (call % 2 ? -0.005 : 0.004) * (1 + call % 3);
+        rotor.Process(set, input.data() + done, output.data() + done, n);
+        reference.Process(set, input.data() + done, expected.data() + done, n);
+        done += n;
+    }
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        signal += double(expected[i]) * expected[i];
+        error += (double(output[i]) - expected[i]) * (double(output[i]) - expected[i]);
+    }
+    EXPECT_LT(10 * std::log10((error + 1e-300) / signal), -120.0);
+}
+
+// A set with fewer frames in the middle of a block: the block's terms of the earlier set's frames
+// must not reach past the new set's frames, and the output stays finite.
+TEST(FrameGroupRotor, ASetWithFewerFramesInsideABlockIsSafe)
+{
+    YKestraneIRSet many = MakeSet(40, 300, 48000, 14);
+    YKestraneIRSet few = MakeSet(3, 300, 48000, 15);
+    for (int mode : {0, 1, 2})
+        for (int split : {1, 20, 63})
+        {
+            many.Mode = few.Mode = mode;
+            YKestraneFrameGroupRotor rotor;
+            rotor.Prepare(300, 40);
+            rotor.Angle = 0.9; // the last frames of the larger set
+            rotor.Speed = 0.0001;
+            std::vector<float> signal = RandomSignal(600, 16, 0.5f);
+            rotor.Process(many, signal.data(), signal.data(), split);
+            rotor.Process(few, signal.data() + split, signal.data() + split, 600 - split);
+            for (float v : signal)
+                ASSERT_TRUE(std::isfinite(v)) << "mode " << mode << ", split " << split;
+        }
 }
 
 TEST(FrameGroupRotor, LengthChangesDuringPlaybackKeepTheOutputFinite)
@@ -442,5 +568,23 @@ TEST(FrameGroupRotorProductLengths, SetsWithoutTheirResponsesRenderAsThoseThatKe
             });
     }
 #endif
+}
+
+TEST(FrameGroupRotor, RenderingInCallsThatSplitBlocksAllocatesNothing)
+{
+    YKestraneIRSet set = MakeSet(40, 700, 48000, 6);
+    YKestraneFrameGroupRotor rotor;
+    rotor.Prepare(700, 40);
+    rotor.Speed = 0.01;
+    std::vector<float> signal = RandomSignal(3000, 8, 0.5f);
+    YAllocationCounter counting;
+    for (const std::vector<int>& pattern : CallPatterns)
+        for (int done = 0, call = 0; done < 3000; ++call)
+        {
+            const int n = std::min(pattern[size_t(call) % pattern.size()], 3000 - done);
+            rotor.Process(set, signal.data() + done, signal.data() + done, n);
+            done += n;
+        }
+    EXPECT_EQ(counting.GetCount(), 0);
 }
 }

@@ -1,13 +1,14 @@
 // The frame-group rotor's spectral loops at every instruction-set level: the real transform
 // through a complex transform of half the size against the real transform itself, and the
 // series of spectra sums against one sum per target; the interpolation terms' positions against
-// the step-by-step sum; runs of frames, dot-product tiles.
+// the step-by-step sum; runs of frames, dot-product tiles, sums of rows over short spans.
 #include "dsp/kernels/YFFT.h"
 #include "tests/effect/YRotorTestSupport.h"
 #include "effect/rotor/YRotorKernels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -249,6 +250,41 @@ TEST(RotorKernels, DotTilesEqualSingleDotProductsAndScaledRowsAdd)
 namespace
 {
 // Every number of terms, one to twelve outputs, written and added.
+// Sums of rows over one to four vectors, each vector with its own number of terms (none, fewer
+// than a chain, many), the rows overlapping each other at every offset (as shifted views of one
+// response are) and the sums added to what acc holds; no value past the vectors changes.
+TEST(RotorKernels, RowSumsEqualTheirTerms)
+{
+    AtEveryLevel(
+        []
+        {
+            const std::vector<float> values = RandomSignal(400, 3, 1.0f);
+            const std::vector<std::vector<int>> countSets = {
+                {0}, {1}, {5}, {2, 3}, {64, 0}, {8, 9, 10}, {255, 1, 4, 7}, {3, 64, 128, 256}};
+            for (const std::vector<int>& counts : countSets)
+            {
+                const int vectors = int(counts.size());
+                const int terms = *std::max_element(counts.begin(), counts.end());
+                const std::vector<float> coefs = RandomSignal(std::max(1, terms), unsigned(terms + 1), 1.0f);
+                std::vector<const float*> rows;
+                for (int t = 0; t < terms; ++t)
+                    rows.push_back(values.data() + (t * 37 + vectors) % 300);
+                std::vector<float> acc = RandomSignal(80, unsigned(vectors), 1.0f);
+                const std::vector<float> before = acc;
+                YRotorKernels::AddRowSums(acc.data(), rows.data(), coefs.data(), counts.data(), vectors);
+                for (int j = 0; j < 80; ++j)
+                {
+                    double expected = before[size_t(j)];
+                    const int used = j < 16 * vectors ? counts[size_t(j / 16)] : 0;
+                    for (int t = 0; t < used; ++t)
+                        expected += double(coefs[size_t(t)]) * rows[size_t(t)][j];
+                    ASSERT_NEAR(acc[size_t(j)], expected, 1e-4)
+                        << "vectors " << vectors << ", terms " << terms << ", " << j;
+                }
+            }
+        });
+}
+
 TEST(RotorKernels, MixedRowsEqualTheirSums)
 {
     AtEveryLevel(
