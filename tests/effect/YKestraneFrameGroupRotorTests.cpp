@@ -201,6 +201,34 @@ TEST(FrameGroupRotorProductLengths, MatchTheDirectRotorState)
 #endif
 }
 
+// The product's responses with the used length ending inside and at the ends of the far taps'
+// spans of 256, in calls of odd sizes that end on either side of their edges, at slow and fast
+// speeds.
+TEST(FrameGroupRotorProductLengths, FarLengthsInOddCallsMatchTheDirectRotorState)
+{
+#ifndef YK_KESTRANE_DATA_FILE
+    GTEST_SKIP() << "The data file generator (tools/kestranedata) is not part of this build.";
+#else
+    const std::vector<std::vector<int>> patterns = {{255}, {257}, {97, 190, 33}, {1, 300, 31}};
+    int run = 0;
+    for (const char* name : {"1HR", "2LL"})
+    {
+        YKestraneIRSet set;
+        set = ProductSet(name, 48000);
+        ASSERT_GT(set.Rank, 0) << name;
+        for (int limit : {513, 700, 1000, 1024, 1100, 0x7fffffff})
+            for (const std::vector<int>& pattern : patterns)
+            {
+                set.Mode = 1 + run % 2;
+                const Motion motion = run % 3 == 0 ? Motion::Slow : Motion::Fast;
+                EXPECT_LT(CompareCalls(set, motion, pattern, 3000, 0.6, limit), -120.0)
+                    << name << ", limit " << limit << ", calls " << PatternName(pattern) << ", mode " << set.Mode;
+                ++run;
+            }
+    }
+#endif
+}
+
 // The product's sets in calls that split blocks, every mode, at slow, fast, reversed and
 // changing speeds.
 TEST(FrameGroupRotorProductCalls, MatchTheDirectRotorState)
