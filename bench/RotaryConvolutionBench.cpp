@@ -21,6 +21,19 @@ constexpr int Frames = 360;
 constexpr int Taps = 1115;
 constexpr double Rate = 48000;
 
+constexpr int Piece = 256;
+
+// A piece of noise, the same in every benchmark.
+std::vector<float> NoisePiece()
+{
+    std::vector<float> input(Piece);
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
+    for (float& v : input)
+        v = distribution(generator);
+    return input;
+}
+
 void FillSet(YKestraneIRSet& set, unsigned seed)
 {
     std::mt19937 generator(seed);
@@ -56,12 +69,8 @@ void RotorConvolution(benchmark::State& state)
         rotors[r].Speed = (r < 2 ? 0.7 : 0.58) / Rate;
         rotors[r].Angle = r % 2 ? 0.5 : 0.0;
     }
-    constexpr int Piece = 256;
-    std::vector<float> input(Piece), output(Piece);
-    std::mt19937 generator(7);
-    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
-    for (float& v : input)
-        v = distribution(generator);
+    const std::vector<float> input = NoisePiece();
+    std::vector<float> output(Piece);
     for (auto _ : state)
     {
         for (int r = 0; r < 4; ++r)
@@ -79,6 +88,26 @@ BENCHMARK(RotorConvolution)
     ->ArgsProduct({{1, 2}, {YRotorKernels::Generic, YRotorKernels::AVX2, YRotorKernels::AVX512}});
 
 #ifdef YK_KESTRANE_DATA_FILE
+// Model 1's four sets at 48000 Hz in a mode, with their frame-group rotors prepared: the horns at
+// 0.7 or 6.6 turns per second, the bass rotors at 0.58 or 5.7, the right microphones half a turn on.
+void LoadProductRotors(YKestraneIRSet (&sets)[4], YKestraneFrameGroupRotor (&rotors)[4], int mode, bool fast)
+{
+    YLargeResourceLibrary library;
+    YString path;
+    path.SetUTF8(YK_KESTRANE_DATA_FILE);
+    library.Open(path);
+    library.BuildIndex();
+    const char* names[4] = {"1HL", "1HR", "1LL", "1LR"};
+    for (int r = 0; r < 4; ++r)
+    {
+        sets[r].Load(library, names[r], Rate);
+        sets[r].Mode = mode;
+        rotors[r].Prepare(sets[r].Taps, sets[r].FrameCount);
+        rotors[r].Speed = (r < 2 ? (fast ? 6.6 : 0.7) : (fast ? 5.7 : 0.58)) / Rate;
+        rotors[r].Angle = r % 2 ? 0.5 : 0.0;
+    }
+}
+
 // Both paths over model 1's sets at 48000 Hz (path 0 the direct rotor state, 1 the frame-group
 // rotor): the horn at 0.7 or 6.6 turns per second, the bass rotor at 0.58 or 5.7.
 void ProductRotors(benchmark::State& state)
@@ -91,30 +120,18 @@ void ProductRotors(benchmark::State& state)
         state.SkipWithError("instruction set not supported");
         return;
     }
-    YLargeResourceLibrary library;
-    YString path;
-    path.SetUTF8(YK_KESTRANE_DATA_FILE);
-    library.Open(path);
-    library.BuildIndex();
     YKestraneIRSet sets[4];
     YKestraneFrameGroupRotor rotors[4];
     YKestraneRotorState directRotors[4];
-    const char* names[4] = {"1HL", "1HR", "1LL", "1LR"};
+    LoadProductRotors(sets, rotors, mode, fast);
     for (int r = 0; r < 4; ++r)
     {
-        sets[r].Load(library, names[r], Rate);
-        sets[r].Mode = mode;
-        rotors[r].Prepare(sets[r].Taps, sets[r].FrameCount);
         directRotors[r].Prepare(sets[r].Taps);
-        rotors[r].Speed = directRotors[r].Speed = (r < 2 ? (fast ? 6.6 : 0.7) : (fast ? 5.7 : 0.58)) / Rate;
-        rotors[r].Angle = directRotors[r].Angle = r % 2 ? 0.5 : 0.0;
+        directRotors[r].Speed = rotors[r].Speed;
+        directRotors[r].Angle = rotors[r].Angle;
     }
-    constexpr int Piece = 256;
-    std::vector<float> input(Piece), output(Piece);
-    std::mt19937 generator(7);
-    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
-    for (float& v : input)
-        v = distribution(generator);
+    const std::vector<float> input = NoisePiece();
+    std::vector<float> output(Piece);
     for (auto _ : state)
     {
         for (int r = 0; r < 4; ++r)
@@ -147,29 +164,12 @@ void ProductRotorCalls(benchmark::State& state)
         state.SkipWithError("instruction set not supported");
         return;
     }
-    YLargeResourceLibrary library;
-    YString path;
-    path.SetUTF8(YK_KESTRANE_DATA_FILE);
-    library.Open(path);
-    library.BuildIndex();
     YKestraneIRSet sets[4];
     YKestraneFrameGroupRotor rotors[4];
-    const char* names[4] = {"1HL", "1HR", "1LL", "1LR"};
-    for (int r = 0; r < 4; ++r)
-    {
-        sets[r].Load(library, names[r], Rate);
-        sets[r].Mode = mode;
-        rotors[r].Prepare(sets[r].Taps, sets[r].FrameCount);
-        rotors[r].Speed = (r < 2 ? (fast ? 6.6 : 0.7) : (fast ? 5.7 : 0.58)) / Rate;
-        rotors[r].Angle = r % 2 ? 0.5 : 0.0;
-    }
-    constexpr int Piece = 256;
+    LoadProductRotors(sets, rotors, mode, fast);
     const std::vector<int> pattern = calls > 0 ? std::vector<int>{calls} : std::vector<int>{20, 44, 5, 27, 100, 60};
-    std::vector<float> input(Piece), output(Piece);
-    std::mt19937 generator(7);
-    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
-    for (float& v : input)
-        v = distribution(generator);
+    const std::vector<float> input = NoisePiece();
+    std::vector<float> output(Piece);
     size_t next = 0;
     for (auto _ : state)
     {
