@@ -632,17 +632,10 @@ inline __attribute__((always_inline)) void HalfAnyBody(const float* __restrict s
 // memory: bin n - k of the vector of bins 16 j .. 16 j + 15 comes from bin 0 of vector 4 - j
 // (bin 64 being bin 0) and the reversed lanes of vector 3 - j.
 
-inline __attribute__((always_inline)) void Split64Body(const float* z, const float* cosines, const float* sines,
-                                                       float* spectrum)
+// The split pass of the 64-bin transforms from the vectors of z (real and imaginary parts apart).
+inline __attribute__((always_inline)) void SplitVectors(const Vector16* zr, const Vector16* zi, const float* cosines,
+                                                        const float* sines, float* spectrum)
 {
-    Vector16 zr[4], zi[4];
-    for (int j = 0; j < 4; ++j)
-    {
-        const Vector16 a = *reinterpret_cast<const Vector16*>(z + 32 * j),
-                       b = *reinterpret_cast<const Vector16*>(z + 32 * j + 16);
-        zr[j] = __builtin_shufflevector(a, b, YK_EVENS);
-        zi[j] = __builtin_shufflevector(a, b, YK_ODDS);
-    }
     const float dc = zr[0][0] + zi[0][0], nyquist = zr[0][0] - zi[0][0];
     for (int j = 0; j < 4; ++j)
     {
@@ -656,6 +649,20 @@ inline __attribute__((always_inline)) void Split64Body(const float* z, const flo
     }
     spectrum[0] = dc;
     spectrum[64] = nyquist;
+}
+
+inline __attribute__((always_inline)) void Split64Body(const float* z, const float* cosines, const float* sines,
+                                                       float* spectrum)
+{
+    Vector16 zr[4], zi[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        const Vector16 a = *reinterpret_cast<const Vector16*>(z + 32 * j),
+                       b = *reinterpret_cast<const Vector16*>(z + 32 * j + 16);
+        zr[j] = __builtin_shufflevector(a, b, YK_EVENS);
+        zi[j] = __builtin_shufflevector(a, b, YK_ODDS);
+    }
+    SplitVectors(zr, zi, cosines, sines, spectrum);
 }
 
 inline __attribute__((always_inline)) void Half64Body(const float* spectrum, const float* cosines, const float* sines,
@@ -757,25 +764,6 @@ inline __attribute__((always_inline)) void Transform64(Vector16* r, Vector16* i,
         r[d] = __builtin_shufflevector(r[d], r[d], YK_IN_ORDER);
         i[d] = __builtin_shufflevector(i[d], i[d], YK_IN_ORDER);
     }
-}
-
-// The split pass of Split64Body from vectors.
-inline __attribute__((always_inline)) void SplitVectors(const Vector16* zr, const Vector16* zi, const float* cosines,
-                                                        const float* sines, float* spectrum)
-{
-    const float dc = zr[0][0] + zi[0][0], nyquist = zr[0][0] - zi[0][0];
-    for (int j = 0; j < 4; ++j)
-    {
-        const Vector16 br = __builtin_shufflevector(zr[(4 - j) & 3], zr[3 - j], YK_REVERSED);
-        const Vector16 bi = __builtin_shufflevector(zi[(4 - j) & 3], zi[3 - j], YK_REVERSED);
-        const Vector16 sr = zr[j] + br, dr = zr[j] - br, si = zi[j] + bi, di = zi[j] - bi;
-        const Vector16 c = *reinterpret_cast<const Vector16*>(cosines + 16 * j),
-                       s = *reinterpret_cast<const Vector16*>(sines + 16 * j);
-        *reinterpret_cast<Vector16*>(spectrum + 16 * j) = 0.5f * (sr + c * si - s * dr);
-        *reinterpret_cast<Vector16*>(spectrum + 64 + 16 * j) = 0.5f * (di - c * dr - s * si);
-    }
-    spectrum[0] = dc;
-    spectrum[64] = nyquist;
 }
 
 // x: 64 values (the 64 after them are zeros) to the split spectrum of 64 bins.
