@@ -150,6 +150,11 @@ public:
     // The main bus's first one or two channels; three or more pass through unchanged.
     void Process(const YHostTimeInfo* timeInfo, const YAudioBlockView& block) override;
     using YAudioEffectPlugin::Process;
+    // "Width", "Balance" and "Gain" move inside a block: the microphones' offset in the rotors'
+    // terms, the balance and the widening per run of frames, the gain ramp per segment.
+    int GetSegmentParameters(const int32_t** indices) override;
+    void ProcessSegments(const YHostTimeInfo* timeInfo, const YAudioBlockView& block,
+                         const YParameterSegments& segments) override;
     void OnMessage106() override;
     int OnMessage102() override;
     void OnMessage104(int value) override;
@@ -231,6 +236,27 @@ private:
     };
     // What the rotors of both banks share in one call of RenderRotors.
     struct RotorSettings;
+    // The values of the segment parameters over one piece of the rotors, in runs of frames: run
+    // r from Starts[r] to Starts[r + 1]; the right microphones' rotors take the offset's moves
+    // as jumps of their angle (audio thread).
+    struct PieceRuns
+    {
+        int Count = 0;
+        int Starts[PieceFrames + 1] = {};
+        double Offsets[PieceFrames] = {};
+        float BassGains[PieceFrames] = {};
+        float HornGains[PieceFrames] = {};
+        bool Balanced = false; // some run's balance is not 0
+        YKestraneFrameGroupRotor::AngleJump Jumps[PieceFrames] = {};
+        int JumpCount = 0;
+    };
+    // The runs of the frames from .. from + count at the rotors' rate, the block's frames
+    // factor times as many (one run of the settings' values outside ProcessSegments).
+    void MakePieceRuns(const RotorSettings& settings, int from, int count, int factor);
+    // The segment whose frames hold frame, and the value of a segment parameter there (its own
+    // value when the segments do not move it).
+    int FindSegment(int frame) const;
+    double SegmentValue(int segment, int index) const;
 
     int GetNewestBank() const
     {
@@ -249,14 +275,16 @@ private:
     void TakeBank();
     // One piece of the rotors of a bank: the bass band through the bass rotors into out, the
     // horn band through the horn rotors (via hornOut) added.
-    void RenderBank(Bank& bank, const RotorSettings& settings, const float* const* bassBand,
+    void RenderBank(Bank& bank, const RotorSettings& settings, const PieceRuns& runs, const float* const* bassBand,
                     const float* const* hornBand, float* const* out, float* const* hornOut, int k);
     // Whether the sets in use are the model's at the rate.
     bool IsLoaded(int model, double rate) const;
-    void RenderChunk(const YHostTimeInfo* timeInfo, const float* const* inputs, float* const* outputs, int frames);
+    // The frames of a block from offset on.
+    void RenderChunk(const YHostTimeInfo* timeInfo, const float* const* inputs, float* const* outputs, int frames,
+                     int offset);
     void RenderRotors(const YHostTimeInfo* timeInfo, const float* const* in, float* const* out, int channels,
-                      int frames);
-    void Widen(float* const* outputs, int frames);
+                      int frames, int offset, int factor);
+    void Widen(float* const* outputs, int frames, int offset);
     void ApplySwitchMomentary(double value);
     void ApplySwitchToggle(double value);
 
@@ -317,6 +345,11 @@ private:
     YKestraneSpeedControl Speed;
     // Frames of the current speed piece already rendered (audio thread; reset by the set-up).
     std::int32_t PieceOffset = 0;
+    // The block's segments while ProcessSegments renders it, and where they keep each segment
+    // parameter (-1: not moved) (audio thread).
+    const YParameterSegments* Segments = nullptr;
+    int SegmentSlots[3] = {-1, -1, -1}; // Width, Balance, Gain
+    PieceRuns Runs;
 
     // The MIDI switch's re-arm flag (audio thread under the effect's lock; cleared by set-up).
     bool SustainToggleArmed = false;

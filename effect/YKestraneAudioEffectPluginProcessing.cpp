@@ -58,13 +58,68 @@ void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, const YA
             in[c] = inputs[c] + done;
             out[c] = outputs[c] + done;
         }
-        RenderChunk(timeInfo, in, out, n);
+        RenderChunk(timeInfo, in, out, n, done);
     }
-    ApplyGainRamp(Parameters[Gain], outputs, frames, OutputScale);
+    if (Segments == nullptr || SegmentSlots[2] < 0)
+    {
+        ApplyGainRamp(Parameters[Gain], outputs, frames, OutputScale);
+        return;
+    }
+    // A ramp per segment, each to its own value.
+    for (int s = 0; s < Segments->Count; ++s)
+    {
+        const int start = std::clamp(int(Segments->Starts[s]), 0, frames);
+        const int end = s + 1 < Segments->Count ? std::clamp(int(Segments->Starts[s + 1]), start, frames) : frames;
+        float* part[2] = {outputs[0] + start, channels > 1 ? outputs[1] + start : nullptr};
+        if (end > start)
+            ApplyGainRamp(Parameters[Gain], Segments->GetValue(s, SegmentSlots[2]), part, end - start, OutputScale);
+    }
+}
+
+int YKestraneAudioEffectPlugin::GetSegmentParameters(const int32_t** indices)
+{
+    static constexpr int32_t moved[3] = {Width, Balance, Gain};
+    *indices = moved;
+    return 3;
+}
+
+void YKestraneAudioEffectPlugin::ProcessSegments(const YHostTimeInfo* timeInfo, const YAudioBlockView& block,
+                                                 const YParameterSegments& segments)
+{
+    if (segments.Count < 1)
+        return;
+    static constexpr int32_t moved[3] = {Width, Balance, Gain};
+    for (int m = 0; m < 3; ++m)
+    {
+        SegmentSlots[m] = -1;
+        for (int p = 0; p < segments.ParameterCount; ++p)
+            if (segments.Parameters[p] == moved[m])
+                SegmentSlots[m] = p;
+    }
+    Segments = &segments;
+    Process(timeInfo, block);
+    Segments = nullptr;
+}
+
+int YKestraneAudioEffectPlugin::FindSegment(int frame) const
+{
+    // The segments are few (a block's sub-blocks): the last one starting at or before frame.
+    int s = 0;
+    while (s + 1 < Segments->Count && Segments->Starts[s + 1] <= frame)
+        ++s;
+    return s;
+}
+
+double YKestraneAudioEffectPlugin::SegmentValue(int segment, int index) const
+{
+    const int m = index == Width ? 0 : index == Balance ? 1 : index == Gain ? 2 : -1;
+    if (Segments == nullptr || m < 0 || SegmentSlots[m] < 0)
+        return Float(index);
+    return Segments->GetValue(segment, SegmentSlots[m]);
 }
 
 void YKestraneAudioEffectPlugin::RenderChunk(const YHostTimeInfo* timeInfo, const float* const* inputs,
-                                             float* const* outputs, int frames)
+                                             float* const* outputs, int frames, int offset)
 {
     const int channels = ChannelCount;
     const float* in[2] = {inputs[0], channels > 1 ? inputs[1] : nullptr};
@@ -105,13 +160,14 @@ void YKestraneAudioEffectPlugin::RenderChunk(const YHostTimeInfo* timeInfo, cons
         }
     }
 
-    RenderRotors(timeInfo, in, outputs, channels, reduced);
+    const int factor = std::max(1, Resampler.GetFactor());
+    RenderRotors(timeInfo, in, outputs, channels, reduced, offset / factor, factor);
 
     if (Resampler.GetFactor() > 1)
         for (int c = 0; c < channels; ++c)
             Resampler.Upsample(ResamplerStates[c], outputs[c], frames, reduced);
     if (channels == 2)
-        Widen(outputs, frames);
+        Widen(outputs, frames, offset);
 }
 
 struct YKestraneAudioEffectPlugin::RotorSettings
@@ -126,8 +182,47 @@ struct YKestraneAudioEffectPlugin::RotorSettings
     bool SingleChannelHorn = false;
 };
 
+void YKestraneAudioEffectPlugin::MakePieceRuns(const RotorSettings& settings, int from, int count, int factor)
+{
+    PieceRuns& runs = Runs;
+    runs.JumpCount = 0;
+    if (Segments == nullptr || (SegmentSlots[0] < 0 && SegmentSlots[1] < 0))
+    {
+        runs.Count = 1;
+        runs.Starts[0] = 0;
+        runs.Starts[1] = count;
+        runs.Offsets[0] = settings.Offset;
+        runs.BassGains[0] = settings.BassGain;
+        runs.HornGains[0] = settings.HornGain;
+        runs.Balanced = settings.Balanced;
+        return;
+    }
+    // The segments that start inside the piece, their starts at the rotors' rate.
+    runs.Count = 0;
+    runs.Balanced = false;
+    for (int s = FindSegment(from * factor); s < Segments->Count; ++s)
+    {
+        const int start = runs.Count == 0 ? 0 : int(Segments->Starts[s]) / factor - from;
+        if (start >= count)
+            break;
+        if (runs.Count > 0 && start <= runs.Starts[runs.Count - 1])
+            --runs.Count; // a segment shorter than a frame at the rotors' rate
+        const int r = runs.Count++;
+        const double balance = SegmentValue(s, Balance);
+        runs.Starts[r] = start;
+        runs.Offsets[r] = std::min(SegmentValue(s, Width) * 0.5, 0.5);
+        runs.BassGains[r] = float(1 - balance);
+        runs.HornGains[r] = float(1 + balance);
+        runs.Balanced = runs.Balanced || std::fabs(balance) >= 1e-20;
+    }
+    runs.Starts[runs.Count] = count;
+    for (int r = 1; r < runs.Count; ++r)
+        if (runs.Offsets[r] != runs.Offsets[r - 1])
+            runs.Jumps[runs.JumpCount++] = {runs.Starts[r], runs.Offsets[r] - runs.Offsets[r - 1]};
+}
+
 void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, const float* const* inputs,
-                                              float* const* outputs, int channels, int frames)
+                                              float* const* outputs, int channels, int frames, int offset, int factor)
 {
     if (frames < 1)
         return;
@@ -228,11 +323,12 @@ void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, con
                 hornInput[c] = hornBand[c];
             }
         }
-        RenderBank(current, settings, bassInput, hornInput, out, hornOut, k);
+        MakePieceRuns(settings, offset + done, k, factor);
+        RenderBank(current, settings, Runs, bassInput, hornInput, out, hornOut, k);
         if (outgoing)
         {
             // The outgoing rotors fade out while the new ones fade in.
-            RenderBank(*outgoing, settings, bassInput, hornInput, fadeOut, hornOut, k);
+            RenderBank(*outgoing, settings, Runs, bassInput, hornInput, fadeOut, hornOut, k);
             for (int c = 0; c < channels; ++c)
                 for (int i = 0; i < k; ++i)
                 {
@@ -257,9 +353,9 @@ void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, con
     }
 }
 
-void YKestraneAudioEffectPlugin::RenderBank(Bank& bank, const RotorSettings& settings, const float* const* bassBand,
-                                            const float* const* hornBand, float* const* out, float* const* hornOut,
-                                            int k)
+void YKestraneAudioEffectPlugin::RenderBank(Bank& bank, const RotorSettings& settings, const PieceRuns& runs,
+                                            const float* const* bassBand, const float* const* hornBand,
+                                            float* const* out, float* const* hornOut, int k)
 {
     const int channels = settings.Channels;
     const IRSet* sets = bank.Sets;
@@ -268,50 +364,71 @@ void YKestraneAudioEffectPlugin::RenderBank(Bank& bank, const RotorSettings& set
     RotorState* bass = bank.BassStates;
     RotorState* horn = bank.HornStates;
 
-    bass[1].Angle = bass[0].Angle + settings.Offset;
+    bass[1].Angle = bass[0].Angle + runs.Offsets[0];
     bass[0].LengthLimit = bass[1].LengthLimit =
         YKestraneSpeedControl::GetBassLength(sets[BassLeft].Taps, settings.Keep);
     bass[0].Process(sets[BassLeft], bassBand[0], out[0], k);
     if (channels > 1)
-        bass[1].Process(bassRight, bassBand[1], out[1], k);
-    if (settings.Balanced)
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < k; ++i)
-                out[c][i] *= settings.BassGain;
+        bass[1].Process(bassRight, bassBand[1], out[1], k, runs.Jumps, runs.JumpCount);
+    if (runs.Balanced)
+        for (int r = 0; r < runs.Count; ++r)
+            for (int c = 0; c < channels; ++c)
+                for (int i = runs.Starts[r]; i < runs.Starts[r + 1]; ++i)
+                    out[c][i] *= runs.BassGains[r];
 
-    horn[1].Angle = horn[0].Angle + settings.Offset;
+    horn[1].Angle = horn[0].Angle + runs.Offsets[0];
     horn[0].LengthLimit = horn[1].LengthLimit =
         YKestraneSpeedControl::GetHornLength(sets[HornLeft].Taps, settings.Keep);
     horn[0].Process(sets[HornLeft], hornBand[0], hornOut[0], k);
     if (channels > 1)
-        horn[1].Process(hornRight, hornBand[1], hornOut[1], k);
+        horn[1].Process(hornRight, hornBand[1], hornOut[1], k, runs.Jumps, runs.JumpCount);
     for (int c = 0; c < channels; ++c)
     {
-        if (settings.Balanced)
-            for (int i = 0; i < k; ++i)
-                out[c][i] += hornOut[c][i] * settings.HornGain;
+        if (runs.Balanced)
+            for (int r = 0; r < runs.Count; ++r)
+                for (int i = runs.Starts[r]; i < runs.Starts[r + 1]; ++i)
+                    out[c][i] += hornOut[c][i] * runs.HornGains[r];
         else
             for (int i = 0; i < k; ++i)
                 out[c][i] += hornOut[c][i];
     }
 }
 
-// Widths above 100 % push the two channels apart: left' = c1 L + c2 R, right' = c1 R + c2 L.
-void YKestraneAudioEffectPlugin::Widen(float* const* outputs, int frames)
+namespace
 {
-    const float excess = std::max(0.0f, float(Float(Width)) - 1.0f);
+// Widths above 100 % push the two channels apart: left' = c1 L + c2 R, right' = c1 R + c2 L.
+void WidenRun(float* left, float* right, int frames, double width)
+{
+    const float excess = std::max(0.0f, float(width) - 1.0f);
     if (!(excess > 1e-20f) || std::fabs((excess + 1) - 1) < 1e-20f)
         return;
     const float g = excess + 1;
     const float c1 = (g + 1) / 2;
     const float c2 = (1 - g) / 2;
-    float* left = outputs[0];
-    float* right = outputs[1];
     for (int i = 0; i < frames; ++i)
     {
         const float l = left[i];
         const float r = right[i];
         left[i] = c1 * l + c2 * r;
         right[i] = c1 * r + c2 * l;
+    }
+}
+}
+
+void YKestraneAudioEffectPlugin::Widen(float* const* outputs, int frames, int offset)
+{
+    if (Segments == nullptr || SegmentSlots[0] < 0)
+    {
+        WidenRun(outputs[0], outputs[1], frames, Float(Width));
+        return;
+    }
+    for (int s = FindSegment(offset); s < Segments->Count; ++s)
+    {
+        const int start = std::max(int(Segments->Starts[s]), offset) - offset;
+        const int end = s + 1 < Segments->Count ? std::min(int(Segments->Starts[s + 1]) - offset, frames) : frames;
+        if (start >= frames)
+            break;
+        if (end > start)
+            WidenRun(outputs[0] + start, outputs[1] + start, end - start, SegmentValue(s, Width));
     }
 }

@@ -290,7 +290,77 @@ bool YKestraneFrameGroupRotor::CanRender(const YKestraneIRSet& set, int length) 
            set.Partitions < RingSize && set.FarPartitions < RingSize;
 }
 
-void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* input, float* output, int count)
+void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* input, float* output, int count,
+                                       const AngleJump* jumps, int jumpCount)
+{
+    // Jumps at the first sample move the angle before the samples, those at or past the end after
+    // them.
+    if (count <= 0)
+        jumpCount = 0;
+    while (jumpCount > 0 && jumps[0].At <= 0)
+    {
+        Angle += jumps[0].Turns;
+        ++jumps;
+        --jumpCount;
+    }
+    double after = 0;
+    while (jumpCount > 0 && jumps[jumpCount - 1].At >= count)
+        after += jumps[--jumpCount].Turns;
+    if (jumpCount > 0)
+        ProcessSplit(set, input, output, count, jumps, jumpCount);
+    else
+        Render(set, input, output, count, 0);
+    Angle += after;
+}
+
+void YKestraneFrameGroupRotor::ProcessSplit(const YKestraneIRSet& set, const float* input, float* output, int count,
+                                            const AngleJump* jumps, int jumpCount)
+{
+    const int frames = set.FrameCount;
+    const int length = std::min(LengthLimit, set.Taps);
+    if (set.IsConsistent() && length > 0 && CanRender(set, length))
+    {
+        // The frame groups take the jumps in their terms.
+        double sum = 0;
+        double low = 0;
+        double high = 0;
+        for (int j = 0; j < jumpCount; ++j)
+        {
+            sum += jumps[j].Turns;
+            low = std::min(low, sum);
+            high = std::max(high, sum);
+        }
+        if (std::isfinite(sum) && high - low < 1e6)
+        {
+            Jumps = jumps;
+            JumpCount = jumpCount;
+            NextJump = 0;
+            JumpLow = low * frames;
+            JumpHigh = high * frames;
+            // Whole turns added to the start keep the positions non-negative.
+            Render(set, input, output, count, std::ceil(-low));
+            Jumps = nullptr;
+            JumpCount = 0;
+            JumpLow = JumpHigh = 0;
+            return;
+        }
+    }
+    int done = 0;
+    for (int j = 0; j <= jumpCount; ++j)
+    {
+        const int end = j < jumpCount ? jumps[j].At : count;
+        if (end > done)
+        {
+            Render(set, input + done, output + done, end - done, 0);
+            done = end;
+        }
+        if (j < jumpCount)
+            Angle += jumps[j].Turns;
+    }
+}
+
+void YKestraneFrameGroupRotor::Render(const YKestraneIRSet& set, const float* input, float* output, int count,
+                                      double lift)
 {
     const int frames = set.FrameCount;
     const int length = std::min(LengthLimit, set.Taps);
@@ -345,7 +415,7 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* i
 
     // As YKestraneRotorState::Process: the position in frames, kept non-negative by the block
     // length in whole turns.
-    double position = (count + Angle) * frames;
+    double position = (count + lift + Angle) * frames;
     const double step = Speed * frames;
     const float scale = set.SampleRate > 0 ? float(44100.0 / set.SampleRate) : 1.0f;
     const int mode =
@@ -396,8 +466,9 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
     // The vector terms take positions from 0 up to 2^30; others (a rotor driven far beyond its
     // usual speeds) go through the scalar terms.
     const double last = position + double(count) * step;
-    const bool vectorTerms =
-        position >= 0 && last >= 0 && position < 1073741824.0 && last < 1073741824.0 && frames <= PreparedFrames;
+    const double low = std::min(position, last) + JumpLow;
+    const double high = std::max(position, last) + JumpHigh;
+    const bool vectorTerms = low >= 0 && high < 1073741824.0 && frames <= PreparedFrames;
     if (vectorTerms)
         UpdateFrameWeights(set);
     alignas(64) std::int32_t first[Block];
@@ -409,23 +480,8 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
     for (int start = 0; start < count; start += Block)
     {
         const int chunk = std::min(int(Block), count - start);
-        if (vectorTerms)
-        {
-            position = YRotorKernels::MakeTerms(Mode, position, step, input + start, scale,
-                                                UniformWeights ? nullptr : FrameWeights.GetItems(), frames, chunk,
-                                                first, planes);
-        }
-        else
-            for (int r = 0; r < chunk; ++r)
-            {
-                int frame[4];
-                float coefs[4];
-                terms.Make(Mode, position, input[start + r] * scale, frame, coefs);
-                first[r] = frame[0];
-                for (int j = 0; j < perSample; ++j)
-                    planes[j * chunk + r] = coefs[j];
-                position += step;
-            }
+        position =
+            MakeChunkTerms<Mode>(terms, vectorTerms, input, start, chunk, position, step, scale, frames, first, planes);
         const std::int32_t* slotOf = SlotOfFrame.GetItems();
         for (int i = 0; i < chunk;)
         {
@@ -522,6 +578,50 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
                 AdvanceBlock();
             }
         }
+    }
+    return position;
+}
+
+template <int Mode>
+inline __attribute__((always_inline)) double
+YKestraneFrameGroupRotor::MakeChunkTerms(TermMaker& terms, bool vectorTerms, const float* input, int start, int chunk,
+                                         double position, double step, float scale, int frames, std::int32_t* first,
+                                         float* planes)
+{
+    constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+    const float* weights = UniformWeights ? nullptr : FrameWeights.GetItems();
+    for (int at = 0; at < chunk;)
+    {
+        while (NextJump < JumpCount && Jumps[NextJump].At <= start + at)
+            position += Jumps[NextJump++].Turns * frames;
+        int end = chunk;
+        if (NextJump < JumpCount && Jumps[NextJump].At < start + chunk)
+            end = Jumps[NextJump].At - start;
+        const int n = end - at;
+        if (vectorTerms && n == chunk)
+            return YRotorKernels::MakeTerms(Mode, position, step, input + start, scale, weights, frames, chunk, first,
+                                            planes);
+        if (vectorTerms)
+        {
+            // A run between jumps: its coefficients n apart, then in their places.
+            alignas(64) float run[perSample * Block];
+            position = YRotorKernels::MakeTerms(Mode, position, step, input + start + at, scale, weights, frames, n,
+                                                first + at, run);
+            for (int j = 0; j < perSample; ++j)
+                std::memcpy(planes + j * chunk + at, run + j * n, sizeof(float) * size_t(n));
+        }
+        else
+            for (int r = at; r < end; ++r)
+            {
+                int frame[4];
+                float coefs[4];
+                terms.Make(Mode, position, input[start + r] * scale, frame, coefs);
+                first[r] = frame[0];
+                for (int j = 0; j < perSample; ++j)
+                    planes[j * chunk + r] = coefs[j];
+                position += step;
+            }
+        at = end;
     }
     return position;
 }

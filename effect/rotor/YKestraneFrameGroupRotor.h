@@ -40,9 +40,19 @@ public:
     // Makes room for sets of up to taps samples and frames frames, so that rendering them
     // allocates nothing. Set-up only (plans a transform).
     void Prepare(int taps, int frames);
+    // A move of the angle inside a call: from sample At on, the angle is Turns further.
+    struct AngleJump
+    {
+        std::int32_t At;
+        double Turns;
+    };
+
     // Renders count samples of input through the set into output (the two may be the same
-    // buffer). A set without frames, or a usable length of 0, passes the input through.
-    void Process(const YKestraneIRSet& set, const float* input, float* output, int count);
+    // buffer). A set without frames, or a usable length of 0, passes the input through. The
+    // angle moves by the jumps (sorted by At) at their samples; jumps at or past count move it
+    // after the call. The output equals that of calls split at the jumps.
+    void Process(const YKestraneIRSet& set, const float* input, float* output, int count,
+                 const AngleJump* jumps = nullptr, int jumpCount = 0);
 
     std::int32_t WritePosition = 0;        // samples rendered, modulo the used length
     double Angle = 0;                      // in turns, at the start of the next block
@@ -55,6 +65,16 @@ private:
     static constexpr int FarStart = YKestraneIRSet::FarFirst * Block;
 
     struct TermMaker;
+    // The samples of a call; the positions start lift whole turns further.
+    void Render(const YKestraneIRSet& set, const float* input, float* output, int count, double lift);
+    // A call with jumps inside it.
+    void ProcessSplit(const YKestraneIRSet& set, const float* input, float* output, int count, const AngleJump* jumps,
+                      int jumpCount);
+    // The terms of samples start .. start + chunk of the call (coefficients chunk apart), the
+    // angle moved by the jumps among them; answers the position after them.
+    template <int Mode>
+    double MakeChunkTerms(TermMaker& terms, bool vectorTerms, const float* input, int start, int chunk, double position,
+                          double step, float scale, int frames, std::int32_t* first, float* planes);
     bool CanRender(const YKestraneIRSet& set, int length) const;
     // The samples in groups of the mode's size: terms, direct part, frame inputs, output; ends
     // the blocks they fill. Answers the position after them.
@@ -111,6 +131,14 @@ private:
     // The spectrum of the cut partition of frame f when the length ends inside a partition, from
     // the frame's taps, or from the partition's spectrum when the set released its responses.
     const float* GetEdgeSpectrum(const YKestraneIRSet& set, int f, int partition, int length);
+
+    // The jumps of the current call, the next one not yet taken, and the lowest and highest sum
+    // of them over the call (in frames).
+    const AngleJump* Jumps = nullptr;
+    int JumpCount = 0;
+    int NextJump = 0;
+    double JumpLow = 0;
+    double JumpHigh = 0;
 
     YKestraneRotorState Direct; // sets without a layout
     bool UsingDirect = false;

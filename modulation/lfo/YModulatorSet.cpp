@@ -13,6 +13,7 @@
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -144,6 +145,30 @@ void YModulatorSet::Evaluate(const YLFO::Block& block)
         if (YLoadValue(lfo.Enabled.AsSwitch.Value) && !lfo.Learning)
             lfo.Evaluate(block);
     }
+}
+
+bool YModulatorSet::TargetsWithin(const int32_t* indices, int count)
+{
+    if (!Enabled)
+        return true;
+    YLock& links = LFOLock();
+    if (links.Lock(0) != 0)
+        return false;
+    bool within = true;
+    for (int i = 0; i < Count && within; ++i)
+    {
+        YLFO& lfo = *Modulators[i];
+        if (!YLoadValue(lfo.Enabled.AsSwitch.Value) || lfo.Learning)
+            continue;
+        for (int t = 0; t < lfo.GetCount() && within; ++t)
+        {
+            const YLFOParameter& link = lfo[t];
+            if (link.ParameterEnabled && link.index >= 0)
+                within = std::find(indices, indices + count, link.index) != indices + count;
+        }
+    }
+    links.Unlock();
+    return within;
 }
 
 void YModulatorSet::ApplyPendingChanges()

@@ -39,6 +39,9 @@ public:
     void PrepareOnce();
     // One sub-block: the groups advance, then every enabled modulator that is not learning.
     void Evaluate(const YLFO::Block& block);
+    // Whether every target of the modulators that run is one of the host indices (audio thread);
+    // false while the link lock is busy.
+    bool TargetsWithin(const int32_t* indices, int count);
     // Main thread, from the plug-in timer: the waves' pending recomputation and a follower whose
     // detector settings moved, under the processing lock (they allocate, so never on the audio
     // thread).

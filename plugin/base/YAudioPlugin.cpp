@@ -162,6 +162,10 @@ void YAudioPlugin::PrepareSubBlockLimits(const YAudioBlockView&, bool) {}
 
 void YAudioPlugin::FinishBlock(const YAudioBlockView&) {}
 
+void YAudioPlugin::BeginPieces(const YAudioBlockView&, bool) {}
+
+void YAudioPlugin::EndPieces(const YAudioBlockView&) {}
+
 void YAudioPlugin::RunPendingWork() {}
 
 void YAudioPlugin::PrepareForProcessingOnce(const YAudioBlockView&) {}

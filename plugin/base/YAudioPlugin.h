@@ -124,6 +124,11 @@ public:
     virtual void PrepareSubBlockLimits(const YAudioBlockView& block, bool replacing);
     // Once per host block after the sub-blocks (the core's meters).
     virtual void FinishBlock(const YAudioBlockView& block);
+    // Around the pieces of a block that is cut into several (the core): plain when neither an
+    // in-block event nor parameter smoothing moves a parameter between them. EndPieces comes
+    // after the last piece, before the channel modes finish.
+    virtual void BeginPieces(const YAudioBlockView& block, bool plain);
+    virtual void EndPieces(const YAudioBlockView& block);
     // The output stage: automatic gain and limiter.
     virtual void PostProcess(float** inputs, float** outputs, int frames);
     // Once per ProcessSubBlocks call before any piece (the core).

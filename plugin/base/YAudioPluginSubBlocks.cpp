@@ -57,7 +57,11 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
         if (piece >= frames && (!events || Events.IsEmpty()))
             Process(block);
         else
+        {
+            BeginPieces(block, !smoothing && (!events || Events.IsEmpty()));
             ProcessPieces(block, piece, events, smoothing);
+            EndPieces(block);
+        }
 
         if (smoothing)
             InterpolationFinish();

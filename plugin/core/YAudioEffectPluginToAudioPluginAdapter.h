@@ -99,6 +99,8 @@ public:
     // The effect over one sub-block of the main bus.
     void Process(const YAudioBlockView& block) override;
     void PrepareSubBlockLimits(const YAudioBlockView& block, bool replacing) override;
+    void BeginPieces(const YAudioBlockView& block, bool plain) override;
+    void EndPieces(const YAudioBlockView& block) override;
     void PrepareForProcessingOnce(const YAudioBlockView& block) override;
     // Stereo width and mid/side meters over the host block's output.
     void FinishBlock(const YAudioBlockView& block) override;
@@ -115,6 +117,10 @@ public:
     // core's meters and modulators need.
     virtual void PrepareForProcessing(const YAudioBlockView& block);
     virtual void FinishBlockProcessing(const YAudioBlockView& block);
+    // Whether the modulators move only parameters the effect renders in segments (audio thread).
+    bool CanRenderInSegments();
+    // A sub-block's values of the segment parameters, kept for the block's one pass.
+    void KeepSegment(const YAudioBlockView& block);
 
     // Report copies from the effect (audio thread).
     void CopyReportChannel(int index, int channel, const float* samples, int frames);
@@ -278,6 +284,10 @@ public:
     // "MaxLFOBlockSize": the longest sub-block while modulation runs. Read by the audio thread
     // once per block; a change is seen at the next block.
     int32_t ModulationBlockSize = 32;
+    // While the modulators move only parameters the effect renders in segments, the effect takes
+    // a block's sub-blocks in one pass (ProcessSegments); off, it renders each sub-block on its
+    // own. Read by the audio thread once per block.
+    bool EffectInSegments = true;
     // "PreviousNextPresetController": a controller that steps through the presets.
     bool PresetSwitchEnabled = false;
     int32_t PresetSwitchController = 0;
@@ -408,6 +418,19 @@ protected:
     int32_t EffectBlockLimit = INT32_MAX;
     bool ModulationActive = false;
     YHostTimeInfo CoreTimeInfo;
+    // The effect's segment parameters (set-up), whether this block's
+    // sub-blocks may go to the effect together, whether they do, and the segments gathered so far
+    // with the transport of the first (audio thread).
+    const int32_t* SegmentParameters = nullptr;
+    int SegmentParameterCount = 0;
+    static constexpr int MaxSegmentParameters = 8;
+    bool SegmentsPossible = false;
+    bool Deferring = false;
+    YArray<int32_t> SegmentStarts;
+    YArray<double> SegmentValues;
+    int SegmentCount = 0;
+    int SegmentFrames = 0;
+    YHostTimeInfo SegmentTime;
     int32_t Latency = 0;
     float* ReportPointers[ReportChannelCount] = {};
     YArray<float> ReportBuffers[ReportChannelCount];

@@ -4,6 +4,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/base/YChannelModes.h"
 #include "plugin/base/road/YAudioBlockView.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
@@ -112,9 +113,19 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     const int maxFrames = GetMaxBlockLength() * std::max(1, int(OversamplingFactor));
     Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, maxFrames, Latency);
 
-    // 4. The modulators at the processing rate (the processing lock is held here).
+    // 4. The modulators at the processing rate (the processing lock is held here), and room for
+    // the values of a block's sub-blocks at the shortest sub-block length.
     if (Modulators)
         Modulators->InitProcessing(SampleRate, maxFrames);
+    SegmentParameterCount = 0;
+    SegmentParameters = nullptr;
+    if (Effect)
+        SegmentParameterCount =
+            std::clamp(Effect->GetSegmentParameters(&SegmentParameters), 0, int(MaxSegmentParameters));
+    const int segments = maxFrames / std::max(1, int(ModulationBlockSize)) + 1;
+    SegmentStarts.SetCount(segments);
+    SegmentValues.SetCount(segments * std::max(1, SegmentParameterCount));
+    Deferring = false;
     // 4. The multiparameters, the arpeggiator and the note controllers start clean.
     InitMultiParameterProcessing();
 }
@@ -125,11 +136,81 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(const YAudioB
 {
     // Modulators and multiparameter transitions shorten the sub-blocks while they run.
     ModulationActive = Modulators && Modulators->IsActive();
-    if (CheckMultiParameterTransitions())
+    const bool multiParameterMotion = CheckMultiParameterTransitions();
+    if (multiParameterMotion)
         ModulationActive = true;
     const int32_t limit = ModulationActive ? ModulationBlockSize : INT32_MAX;
     MaxSubBlockLength = std::min(limit, EffectBlockLimit);
     InterpolationBlockLength = ModulationBlockSize;
+    Deferring = false;
+    SegmentsPossible = ModulationActive && !multiParameterMotion && CanRenderInSegments();
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::CanRenderInSegments()
+{
+    if (!EffectInSegments || Effect == nullptr || !Modulators)
+        return false;
+    // The arpeggiator's notes reach the effect at their sub-blocks.
+    if (Arp && YLoadValue(Arp->Enabled.AsSwitch.Value))
+        return false;
+    int32_t indices[MaxSegmentParameters];
+    int count = 0;
+    for (int p = 0; p < SegmentParameterCount; ++p)
+        if (AutomationAdapter* adapter = FindEffectParameterAdapter(SegmentParameters[p]))
+            indices[count++] = adapter->FirstIndex;
+    return Modulators->TargetsWithin(indices, count);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::BeginPieces(const YAudioBlockView& block, bool plain)
+{
+    const int64_t piece = std::max<int64_t>(1, MaxSubBlockLength);
+    const int64_t pieces = (block.GetFrameCount() + piece - 1) / piece;
+    Deferring = SegmentsPossible && plain && Effect != nullptr && pieces <= SegmentStarts.GetCount();
+    SegmentCount = 0;
+    SegmentFrames = 0;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::KeepSegment(const YAudioBlockView& block)
+{
+    if (SegmentCount == 0)
+        SegmentTime = CoreTimeInfo;
+    SegmentFrames += block.GetFrameCount();
+    // BeginPieces made sure of the room; more pieces would extend the last segment.
+    if (SegmentCount >= SegmentStarts.GetCount())
+        return;
+    SegmentStarts[SegmentCount] = SegmentFrames - block.GetFrameCount();
+    const YPluginParameter* parameters = Effect->GetParameters();
+    double* values = SegmentValues.GetItems() + SegmentCount * SegmentParameterCount;
+    for (int p = 0; p < SegmentParameterCount; ++p)
+        values[p] = YLoadValue(parameters[SegmentParameters[p]].AsFloat.Value);
+    ++SegmentCount;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::EndPieces(const YAudioBlockView& block)
+{
+    if (!Deferring)
+        return;
+    Deferring = false;
+    try
+    {
+        if (SegmentCount == 0 || Effect == nullptr)
+            return;
+        YParameterSegments segments;
+        segments.Count = SegmentCount;
+        segments.Starts = SegmentStarts.GetItems();
+        segments.ParameterCount = SegmentParameterCount;
+        segments.Parameters = SegmentParameters;
+        segments.Values = SegmentValues.GetItems();
+        Effect->ProcessSegments(&SegmentTime, block, segments);
+        FinishBlockProcessing(block);
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::EndPieces"));
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RunPendingWork()
@@ -206,6 +287,12 @@ void YAudioEffectPluginToAudioPluginAdapter::Process(const YAudioBlockView& bloc
             return;
         }
         PrepareForProcessing(block);
+        if (Deferring)
+        {
+            // The effect takes the block's sub-blocks together at their end.
+            KeepSegment(block);
+            return;
+        }
         Effect->Process(&CoreTimeInfo, block);
         FinishBlockProcessing(block);
     }

@@ -35,6 +35,28 @@ int64_t YAudioEffectPlugin::Dispatch(int64_t code, YPluginMessage* message)
     }
 }
 
+int YAudioEffectPlugin::GetSegmentParameters(const int32_t** indices)
+{
+    *indices = nullptr;
+    return 0;
+}
+
+void YAudioEffectPlugin::ProcessSegments(const YHostTimeInfo* timeInfo, const YAudioBlockView& block,
+                                         const YParameterSegments& segments)
+{
+    const int frames = block.GetFrameCount();
+    YPluginParameter* parameters = GetParameters();
+    for (int s = 0; s < segments.Count; ++s)
+    {
+        const int start = std::clamp(int(segments.Starts[s]), 0, frames);
+        const int end = s + 1 < segments.Count ? std::clamp(int(segments.Starts[s + 1]), start, frames) : frames;
+        for (int p = 0; p < segments.ParameterCount; ++p)
+            YStoreValue(parameters[segments.Parameters[p]].AsFloat.Value, segments.GetValue(s, p));
+        if (end > start)
+            Process(timeInfo, block.GetSubBlock(start, end - start));
+    }
+}
+
 void YAudioEffectPlugin::OnMessage106() {}
 
 int YAudioEffectPlugin::OnMessage102()
@@ -89,7 +111,12 @@ double YAudioEffectPlugin::GainAmplitude(const YPluginParameter& parameter, doub
 bool YAudioEffectPlugin::ComputeGainRamp(YPluginParameter& parameter, int frames, double& start, double& step,
                                          double scale)
 {
-    const double value = YLoadValue(parameter.AsFloat.Value);
+    return ComputeGainRamp(parameter, YLoadValue(parameter.AsFloat.Value), frames, start, step, scale);
+}
+
+bool YAudioEffectPlugin::ComputeGainRamp(YPluginParameter& parameter, double value, int frames, double& start,
+                                         double& step, double scale)
+{
     if (std::fabs(value - parameter.AppliedValue) < 1e-20 || frames <= 0)
     {
         start = scale * GainAmplitude(parameter, value);
@@ -104,9 +131,15 @@ bool YAudioEffectPlugin::ComputeGainRamp(YPluginParameter& parameter, int frames
 
 void YAudioEffectPlugin::ApplyGainRamp(YPluginParameter& parameter, float* const* channels, int frames, double scale)
 {
+    ApplyGainRamp(parameter, YLoadValue(parameter.AsFloat.Value), channels, frames, scale);
+}
+
+void YAudioEffectPlugin::ApplyGainRamp(YPluginParameter& parameter, double value, float* const* channels, int frames,
+                                       double scale)
+{
     double start = 0;
     double step = 0;
-    const bool ramp = ComputeGainRamp(parameter, frames, start, step, scale);
+    const bool ramp = ComputeGainRamp(parameter, value, frames, start, step, scale);
     if (channels == nullptr || frames <= 0)
         return;
     const bool unity = std::fabs(start - 1) < 1e-20;

@@ -10,6 +10,20 @@
 class YAudioBlockView;
 struct YHostTimeInfo;
 
+// The moves of parameters inside one block (a modulator's sub-blocks): segment s starts at
+// frame Starts[s] (the first at 0, ascending) and gives float parameter Parameters[p] the value
+// Values[s x ParameterCount + p] from there on.
+struct YParameterSegments
+{
+    int Count = 0;
+    const int32_t* Starts = nullptr;
+    int ParameterCount = 0;
+    const int32_t* Parameters = nullptr;
+    const double* Values = nullptr;
+
+    double GetValue(int segment, int slot) const { return Values[segment * ParameterCount + slot]; }
+};
+
 class YAudioEffectPlugin : public YPlugin
 {
 public:
@@ -25,6 +39,14 @@ public:
     // The same for one bus given as arrays of channel pointers (either may be null), as message 101
     // carries it.
     void Process(const YHostTimeInfo* timeInfo, float** inputs, float** outputs, int frames);
+    // The parameters whose moves inside a block ProcessSegments renders in one pass (none by
+    // default); the indices stay valid as long as the effect.
+    virtual int GetSegmentParameters(const int32_t** indices);
+    // One block whose segment parameters move at the segments' starts while every other
+    // parameter holds; on the call the parameters hold the last segment's values. By default the
+    // segments are processed one after the other, each with its values.
+    virtual void ProcessSegments(const YHostTimeInfo* timeInfo, const YAudioBlockView& block,
+                                 const YParameterSegments& segments);
     virtual void OnMessage106();
     virtual int OnMessage102();
     // Latency in samples at the processing rate; 0 by default.
@@ -38,8 +60,12 @@ public:
     // The gain of a block for a gain parameter: start and per-sample step, scale applied. True
     // when the value moved since the last block (AppliedValue then takes the value).
     bool ComputeGainRamp(YPluginParameter& parameter, int frames, double& start, double& step, double scale);
+    // The same towards a value of the parameter other than its own (a segment's).
+    bool ComputeGainRamp(YPluginParameter& parameter, double value, int frames, double& start, double& step,
+                         double scale);
     // ComputeGainRamp applied in place to the channels; a gain of 1 touches nothing.
     void ApplyGainRamp(YPluginParameter& parameter, float* const* channels, int frames, double scale);
+    void ApplyGainRamp(YPluginParameter& parameter, double value, float* const* channels, int frames, double scale);
 
     int GetChannelCount() const { return ChannelCount; }
 

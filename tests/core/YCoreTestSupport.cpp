@@ -183,6 +183,22 @@ void YRecordingEffect::Process(const YHostTimeInfo*, const YAudioBlockView& bloc
     CopyThrough(block);
 }
 
+int YRecordingEffect::GetSegmentParameters(const int32_t** indices)
+{
+    static constexpr int32_t moved[1] = {Level};
+    *indices = moved;
+    return 1;
+}
+
+void YRecordingEffect::ProcessSegments(const YHostTimeInfo* timeInfo, const YAudioBlockView& block,
+                                       const YParameterSegments& segments)
+{
+    SegmentCounts.push_back(segments.Count);
+    for (int s = 0; s < segments.Count; ++s)
+        SegmentLevels.push_back(segments.GetValue(s, 0));
+    YAudioEffectPlugin::ProcessSegments(timeInfo, block, segments);
+}
+
 int64_t YRecordingEffect::Interface(void* handle, int64_t code, YPluginMessage* message)
 {
     return YEffectInterfaceFunction<YRecordingEffect>(handle, code, message);

@@ -88,6 +88,11 @@ public:
     int8_t LoadFromXML(YXmlItem* element) override;
     void Process(const YHostTimeInfo* timeInfo, const YAudioBlockView& block) override;
     using YAudioEffectPlugin::Process;
+    // "Level" moves in segments: a block taken so records its segments' count and their Level
+    // values, then its sub-blocks go through Process one by one.
+    int GetSegmentParameters(const int32_t** indices) override;
+    void ProcessSegments(const YHostTimeInfo* timeInfo, const YAudioBlockView& block,
+                         const YParameterSegments& segments) override;
 
     static int64_t Interface(void* handle, int64_t code, YPluginMessage* message);
 
@@ -107,6 +112,8 @@ public:
     bool OuterSwitch = true;
     bool NestedSwitch = true;
     std::vector<int> Blocks;
+    std::vector<int> SegmentCounts;
+    std::vector<double> SegmentLevels;
     YRecordingMIDIProcessor MIDI;
     Options Settings;
 };

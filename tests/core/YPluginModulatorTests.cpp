@@ -6,6 +6,7 @@
 #include "tests/support/YAllocationCounter.h"
 
 #include "foundation/threads/YLockGuard.h"
+#include "modulation/arp/YArp.h"
 #include "modulation/lfo/YModulatorSet.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "streams/memory/YMemoryStream.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <future>
 #include <thread>
@@ -116,6 +118,118 @@ TEST(YPluginModulators, SubBlocksFollowMaxLFOBlockSizeWhileAModulatorRuns)
     YRecordingEffect::Last->Blocks.clear();
     plugin->ProcessAudio(buffers.inputs, buffers.outputs, 4096, 1);
     EXPECT_EQ(YRecordingEffect::Last->Blocks, std::vector<int>{4096});
+}
+
+// While the modulators move only parameters the effect takes in segments, a block's sub-blocks
+// reach the effect in one call with each sub-block's values; anything else that moves parameters
+// inside the block sends the sub-blocks one by one.
+TEST(YPluginModulators, BlocksWhoseModulatorsMoveSegmentParametersReachTheEffectInOneCall)
+{
+    UseProductDataFolders();
+    struct Case
+    {
+        const char* Name;
+        std::function<void(YQuorvaneAudioEffectPlugin&)> Setup;
+        bool InOneCall;
+    };
+    const Case cases[] = {
+        {"a modulator without targets", [](YQuorvaneAudioEffectPlugin&) {}, true},
+        {"a modulator on a segment parameter",
+         [](YQuorvaneAudioEffectPlugin& plugin) { Modulate(plugin, 1, "Level", 40.0); }, true},
+        {"a modulator on another parameter",
+         [](YQuorvaneAudioEffectPlugin& plugin) { Modulate(plugin, 1, "Mode", 40.0); }, false},
+        {"segments switched off",
+         [](YQuorvaneAudioEffectPlugin& plugin)
+         {
+             Modulate(plugin, 1, "Level", 40.0);
+             plugin.EffectInSegments = false;
+         },
+         false},
+        {"an event inside the block",
+         [](YQuorvaneAudioEffectPlugin& plugin)
+         {
+             Modulate(plugin, 1, "Level", 40.0);
+             plugin.ScheduleParameterChange(100, uint32_t(FindParameter(plugin, "Extra")), 0.5);
+         },
+         false},
+        {"the arpeggiator on",
+         [](YQuorvaneAudioEffectPlugin& plugin)
+         {
+             Modulate(plugin, 1, "Level", 40.0);
+             plugin.SetArp(std::make_unique<YArp>());
+             YStoreValue(plugin.GetArp()->Enabled.AsSwitch.Value, true);
+         },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+        ASSERT_TRUE(plugin->Initialize("Recorder", "Recorder", "Recorder", "Quorvane", &YRecordingEffect::Interface,
+                                       YVector2DT<int>(100, 100)));
+        plugin->SetMaxBlockLength(4096);
+        plugin->SetSampleRate(48000);
+        plugin->InitProcessing();
+        YStoreValue((*plugin->GetModulators())[1].Enabled.AsSwitch.Value, true);
+        c.Setup(*plugin);
+        Buffers buffers(4096);
+        YRecordingEffect& effect = *YRecordingEffect::Last;
+        effect.Blocks.clear();
+        plugin->ProcessAudio(buffers.inputs, buffers.outputs, 4096, 1);
+        // The sub-blocks stay those of the modulators (and the event) either way.
+        EXPECT_GE(effect.Blocks.size(), 128u) << c.Name;
+        if (!c.InOneCall)
+        {
+            EXPECT_TRUE(effect.SegmentCounts.empty()) << c.Name;
+            continue;
+        }
+        ASSERT_EQ(effect.SegmentCounts, std::vector<int>{128}) << c.Name;
+        // Each segment holds its own sub-block's value; the last one stays in the parameter.
+        const auto [low, high] = std::minmax_element(effect.SegmentLevels.begin(), effect.SegmentLevels.end());
+        if (std::string(c.Name) == "a modulator on a segment parameter")
+            EXPECT_GT(*high - *low, 5.0) << c.Name;
+        EXPECT_DOUBLE_EQ(effect.SegmentLevels.back(), effect.Parameters[YRecordingEffect::Level].AsFloat.Value);
+    }
+}
+
+// The product's effect renders the sub-blocks of a block in one pass as it renders them one by
+// one: modulators on "Width" (over its whole range, widening too), "Balance" and "Gain" (an
+// envelope follower), without allocating.
+TEST(YPluginModulators, TheProductRendersModulatedSubBlocksInOnePassAsOneByOne)
+{
+    std::vector<float> rendered[2];
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        auto plugin = MakeProductPlugin(48000, 512);
+        ASSERT_NE(plugin, nullptr);
+        plugin->EffectInSegments = pass == 0;
+        Modulate(*plugin, 0, "Width", 3.0);
+        Modulate(*plugin, 1, "Gain", 1.0);
+        YLFO& follower = (*plugin->GetModulators())[1];
+        follower.Mode = LFOModeEnvelope;
+        follower.AddParameter().SetParameter(FindParameter(*plugin, "Balance"), *plugin);
+        Buffers buffers(512);
+        for (int block = 0; block < 4; ++block) // the arrays settle
+            plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
+        rendered[pass].reserve(40 * buffers.Out.size());
+        YAllocationCounter allocations;
+        for (int block = 0; block < 40; ++block)
+        {
+            plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
+            rendered[pass].insert(rendered[pass].end(), buffers.Out.begin(), buffers.Out.end());
+        }
+        EXPECT_EQ(allocations.GetCount(), 0) << "pass " << pass;
+    }
+    ASSERT_EQ(rendered[0].size(), rendered[1].size());
+    double signal = 0, error = 0, change = 0;
+    for (size_t i = 0; i < rendered[0].size(); ++i)
+    {
+        signal += double(rendered[1][i]) * rendered[1][i];
+        error += (double(rendered[0][i]) - rendered[1][i]) * (double(rendered[0][i]) - rendered[1][i]);
+    }
+    for (size_t i = 1024; i < rendered[0].size(); ++i)
+        change += std::fabs(double(rendered[1][i]) - rendered[1][i % 1024]);
+    EXPECT_GT(change, 1.0); // the modulation moves the output
+    EXPECT_LT(10 * std::log10((error + 1e-300) / signal), -100.0);
 }
 
 TEST(YPluginModulators, TheStateWithModulatorsMovesBetweenInstancesUnchanged)

@@ -3,6 +3,8 @@
 // acceleration of horn and bass rotor, absorption lengths, economy mode, effects without data and
 // input that is not finite.
 #include "tests/effect/YKestraneEffectTestSupport.h"
+#include "plugin/base/road/YAudioBlockView.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,83 @@ TEST(KestraneProcessing, WidthSetsTheAngleBetweenTheMicrophones)
     EXPECT_NE(opposite[0], opposite[1]);
     const double difference = std::fmod(effect->GetHornState(1).Angle - effect->GetHornState(0).Angle + 2, 1.0);
     EXPECT_NEAR(difference, 0.5, 1e-3);
+}
+
+// Width, balance and gain moving inside blocks (a modulator's sub-blocks) render in one pass as
+// they do segment by segment: widths below and above 1 (the microphones' offset and the
+// widening), balances on both sides, gains that ramp; segments of 32 frames and of odd lengths,
+// and of 32 frames in economy mode (the rotors at half the rate).
+TEST(KestraneProcessing, SegmentsRenderAsTheirSubBlocks)
+{
+    struct Case
+    {
+        const char* Name;
+        double Rate;
+        std::vector<int32_t> Starts;
+    };
+    std::vector<int32_t> subBlocks;
+    for (int32_t start = 0; start < 512; start += 32)
+        subBlocks.push_back(start);
+    const Case cases[] = {
+        {"sub-blocks of 32", 44100, subBlocks},
+        {"odd segments", 44100, {0, 5, 37, 100, 101, 300, 511}},
+        {"economy mode", 96000, subBlocks},
+    };
+    for (const Case& c : cases)
+    {
+        YKestraneTestData data;
+        data.SetAttribute("ModelCount", "1");
+        for (const char* set : {"HL", "HR", "LL", "LR"})
+            for (int rate : {44100, 48000})
+                data.AddResource(std::string("1") + set + std::to_string(rate),
+                                 YKestraneTestData::IRResource(
+                                     rate, 400, 24,
+                                     [set](int f, int m)
+                                     { return float(std::sin(0.37 * f + 0.11 * m + set[1])) / (1 + 0.05f * m); }));
+        const YString path = data.Write();
+        Effect segmented(path), stepped(path);
+        const int32_t parameters[3] = {Effect::Width, Effect::Balance, Effect::Gain};
+        for (Effect* effect : {&segmented, &stepped})
+        {
+            StartProcessing(*effect, 2, c.Rate);
+            SetFloat(*effect, Effect::RateSlow, 2.5); // turns enough per block for the angle to matter
+        }
+        ASSERT_EQ(segmented.GetResampler().GetFactor(), c.Rate > 90000 ? 2 : 1) << c.Name;
+        const int count = int(c.Starts.size());
+        std::vector<double> values(size_t(3 * count));
+        std::vector<float> left = Tone(512 * 6, 300, c.Rate), right = Tone(512 * 6, 710, c.Rate, 0.4);
+        std::vector<float> expectedLeft = left, expectedRight = right;
+        YAllocationCounter counting;
+        for (int block = 0; block < 6; ++block)
+        {
+            for (int s = 0; s < count; ++s)
+            {
+                const double x = 0.37 * (block * count + s);
+                values[size_t(3 * s)] = 0.7 + 0.6 * std::sin(x);     // width 0.1 .. 1.3
+                values[size_t(3 * s + 1)] = 0.6 * std::sin(1.7 * x); // balance
+                values[size_t(3 * s + 2)] = -6 + 5 * std::cos(x);    // gain in decibels
+            }
+            const YParameterSegments segments{count, c.Starts.data(), 3, parameters, values.data()};
+            // On the call the parameters hold the last segment's values.
+            for (Effect* effect : {&segmented, &stepped})
+                for (int p = 0; p < 3; ++p)
+                    effect->GetParameters()[parameters[p]].AsFloat.Value = segments.GetValue(count - 1, p);
+            float* channels[2] = {left.data() + 512 * block, right.data() + 512 * block};
+            float* expected[2] = {expectedLeft.data() + 512 * block, expectedRight.data() + 512 * block};
+            segmented.ProcessSegments(nullptr, YAudioBlockView::OfChannels(channels, channels, 2, 512), segments);
+            stepped.YAudioEffectPlugin::ProcessSegments(
+                nullptr, YAudioBlockView::OfChannels(expected, expected, 2, 512), segments);
+        }
+        EXPECT_EQ(counting.GetCount(), 0) << c.Name;
+        double signal = 0, error = 0;
+        for (size_t i = 0; i < left.size(); ++i)
+            for (auto [a, b] : {std::pair{left[i], expectedLeft[i]}, std::pair{right[i], expectedRight[i]}})
+            {
+                signal += double(b) * b;
+                error += (double(a) - b) * (double(a) - b);
+            }
+        EXPECT_LT(10 * std::log10((error + 1e-300) / signal), -110.0) << c.Name;
+    }
 }
 
 TEST(KestraneProcessing, MonoRendersOnlyTheLeftMicrophones)

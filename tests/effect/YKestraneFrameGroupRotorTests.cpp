@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -614,5 +615,77 @@ TEST(FrameGroupRotor, RenderingInCallsThatSplitBlocksAllocatesNothing)
             done += n;
         }
     EXPECT_EQ(counting.GetCount(), 0);
+}
+// Jumps of the angle inside a call render as calls split at the jumps whose angle the caller
+// moves between them: one jump per 32 samples (the microphone offset a modulator moves), several
+// inside one block, jumps that take the position below a whole turn, jumps at the first sample
+// and past the end, and a set without a layout (the direct state takes them call by call).
+TEST(FrameGroupRotor, AngleJumpsRenderAsCallsSplitAtThem)
+{
+    using Jump = YKestraneFrameGroupRotor::AngleJump;
+    struct Case
+    {
+        const char* Name;
+        std::vector<Jump> Jumps;
+    };
+    std::vector<Jump> everySubBlock;
+    for (int at = 32; at < 512; at += 32)
+        everySubBlock.push_back({at, 0.013 * ((at / 32) % 5) - 0.02});
+    const std::vector<Case> cases = {
+        {"every 32 samples", everySubBlock},
+        {"inside one block", {{5, 0.1}, {6, -0.05}, {37, 0.25}, {63, -0.3}, {64, 0.2}, {200, 0.01}}},
+        {"below a whole turn", {{1, -0.6}, {100, -0.35}, {300, 0.9}}},
+        {"at the edges", {{0, 0.2}, {511, -0.1}, {512, 0.3}, {700, 0.05}}},
+    };
+    YKestraneIRSet plain = MakeSet(6, 200, 48000, 3);
+    plain.Spectra.Clear(true);
+    plain.Partitions = 0;
+    AtEveryLevel(
+        [&]
+        {
+            for (int mode : {0, 1, 2})
+            {
+                YKestraneIRSet set = MakeSet(13, 400, 48000, 21);
+                set.Mode = plain.Mode = mode;
+                for (const Case& c : cases)
+                    for (const YKestraneIRSet* used : {&set, &plain})
+                    {
+                        YKestraneFrameGroupRotor rotor, split;
+                        rotor.Prepare(400, 13);
+                        split.Prepare(400, 13);
+                        rotor.Angle = split.Angle = 0.05;
+                        rotor.Speed = split.Speed = 0.0007;
+                        const std::vector<float> input = RandomSignal(1536, 22, 0.5f);
+                        std::vector<float> output(input.size()), expected(input.size());
+                        YAllocationCounter counting;
+                        for (int call = 0; call < 3; ++call)
+                        {
+                            const int base = call * 512;
+                            rotor.Process(*used, input.data() + base, output.data() + base, 512, c.Jumps.data(),
+                                          int(c.Jumps.size()));
+                            int done = 0;
+                            for (const Jump& jump : c.Jumps)
+                            {
+                                const int at = std::clamp(jump.At, 0, 512);
+                                split.Process(*used, input.data() + base + done, expected.data() + base + done,
+                                              at - done);
+                                split.Angle += jump.Turns;
+                                done = at;
+                            }
+                            split.Process(*used, input.data() + base + done, expected.data() + base + done, 512 - done);
+                        }
+                        EXPECT_EQ(counting.GetCount(), 0);
+                        double signal = 0, error = 0;
+                        for (size_t i = 0; i < input.size(); ++i)
+                        {
+                            signal += double(expected[i]) * expected[i];
+                            error += (double(output[i]) - expected[i]) * (double(output[i]) - expected[i]);
+                        }
+                        EXPECT_LT(10 * std::log10((error + 1e-300) / signal), -120.0)
+                            << c.Name << ", mode " << mode << (used == &plain ? ", without a layout" : "");
+                        EXPECT_NEAR(std::remainder(rotor.Angle - split.Angle, 1.0), 0.0, 1e-9) << c.Name;
+                    }
+            }
+        });
 }
 }
