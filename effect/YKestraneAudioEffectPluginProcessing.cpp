@@ -65,15 +65,7 @@ void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, const YA
         ApplyGainRamp(Parameters[Gain], outputs, frames, OutputScale);
         return;
     }
-    // A ramp per segment, each to its own value.
-    for (int s = 0; s < Segments->Count; ++s)
-    {
-        const int start = std::clamp(int(Segments->Starts[s]), 0, frames);
-        const int end = s + 1 < Segments->Count ? std::clamp(int(Segments->Starts[s + 1]), start, frames) : frames;
-        float* part[2] = {outputs[0] + start, channels > 1 ? outputs[1] + start : nullptr};
-        if (end > start)
-            ApplyGainRamp(Parameters[Gain], Segments->GetValue(s, SegmentSlots[2]), part, end - start, OutputScale);
-    }
+    ApplyGainSegments(Parameters[Gain], *Segments, SegmentSlots[2], outputs, frames, OutputScale);
 }
 
 int YKestraneAudioEffectPlugin::GetSegmentParameters(const int32_t** indices)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 int64_t YAudioEffectPlugin::Dispatch(int64_t code, YPluginMessage* message)
 {
@@ -104,7 +105,7 @@ double YAudioEffectPlugin::GainAmplitude(const YPluginParameter& parameter, doub
         if (GainCache[i].Decibels == value)
             return GainCache[i].Amplitude;
     GainCache[1] = GainCache[0];
-    GainCache[0] = {value, std::pow(10.0, 0.05 * value)};
+    GainCache[0] = {value, std::exp(value * (std::numbers::ln10 / 20))};
     return GainCache[0].Amplitude;
 }
 
@@ -155,18 +156,80 @@ void YAudioEffectPlugin::ApplyGainRamp(YPluginParameter& parameter, double value
                 YVectorOps::MulConst(fixedGain, channels[c], frames);
         return;
     }
-    // The ramp's gains, the same for every channel, a chunk at a time: one chain of additions,
-    // then a vector multiply per channel.
+    // The ramp's gains, the same for every channel, a chunk at a time (each gain from the start,
+    // so that the chunk fills in vectors), then a vector multiply per channel.
     constexpr int Chunk = 64;
     float gains[Chunk];
-    float gain = fixedGain;
     for (int done = 0; done < frames; done += Chunk)
     {
         const int n = std::min(Chunk, frames - done);
         for (int i = 0; i < n; i++)
+            gains[i] = fixedGain + gainStep * float(done + i);
+        for (int c = 0; c < ChannelCount; c++)
+            if (channels[c] != nullptr)
+                YVectorOps::Mul(gains, channels[c] + done, n);
+    }
+}
+
+namespace
+{
+// gains[k] = start + step x (first + k) for k < n.
+void FillRamp(float* gains, int n, float start, float step, int first)
+{
+    for (int k = 0; k < n; ++k)
+        gains[k] = start + step * float(first + k);
+}
+}
+
+void YAudioEffectPlugin::ApplyGainSegments(YPluginParameter& parameter, const YParameterSegments& segments, int slot,
+                                           float* const* channels, int frames, double scale)
+{
+    if (channels == nullptr || frames <= 0 || segments.Count < 1)
+        return;
+    // A gain that stays where it was is one constant gain.
+    const double first = segments.GetValue(0, slot);
+    bool steady = std::fabs(first - parameter.AppliedValue) < 1e-20;
+    for (int s = 1; s < segments.Count && steady; ++s)
+        steady = segments.GetValue(s, slot) == first;
+    if (steady)
+    {
+        ApplyGainRamp(parameter, first, channels, frames, scale);
+        return;
+    }
+    // The gains a chunk at a time, each from its segment's start, then a vector multiply per
+    // channel.
+    constexpr int Chunk = 256;
+    float gains[Chunk];
+    int s = -1;
+    int segmentStart = 0;
+    int segmentEnd = 0;
+    float fixedGain = 1;
+    float gainStep = 0;
+    for (int done = 0; done < frames; done += Chunk)
+    {
+        const int n = std::min(Chunk, frames - done);
+        for (int i = done; i < done + n;)
         {
-            gains[i] = gain;
-            gain += gainStep;
+            // The last segment ends at the block's end.
+            while (i >= segmentEnd)
+            {
+                // The next segment's ramp, as ApplyGainRamp makes it.
+                ++s;
+                segmentStart = segmentEnd;
+                segmentEnd =
+                    s + 1 < segments.Count ? std::clamp(int(segments.Starts[s + 1]), segmentStart, frames) : frames;
+                double start = 0;
+                double step = 0;
+                const bool ramp = ComputeGainRamp(parameter, segments.GetValue(s, slot), segmentEnd - segmentStart,
+                                                  start, step, scale);
+                fixedGain = static_cast<float>(start);
+                gainStep = static_cast<float>(step);
+                if (!ramp || std::fabs(gainStep) < 1e-20f)
+                    gainStep = 0;
+            }
+            const int end = std::min(segmentEnd, done + n);
+            FillRamp(gains + (i - done), end - i, fixedGain, gainStep, i - segmentStart);
+            i = end;
         }
         for (int c = 0; c < ChannelCount; c++)
             if (channels[c] != nullptr)

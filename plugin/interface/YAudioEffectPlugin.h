@@ -66,6 +66,10 @@ public:
     // ComputeGainRamp applied in place to the channels; a gain of 1 touches nothing.
     void ApplyGainRamp(YPluginParameter& parameter, float* const* channels, int frames, double scale);
     void ApplyGainRamp(YPluginParameter& parameter, double value, float* const* channels, int frames, double scale);
+    // The same over a block's segments: each ramps to its value (the segments' slot) over its own
+    // frames, as segment after segment through ApplyGainRamp.
+    void ApplyGainSegments(YPluginParameter& parameter, const YParameterSegments& segments, int slot,
+                           float* const* channels, int frames, double scale);
 
     int GetChannelCount() const { return ChannelCount; }
 

@@ -69,6 +69,57 @@ TEST(YAudioEffectPlugin, EveryRampOfAMovingDecibelGainStartsWhereTheLastEnded)
     }
 }
 
+// A block's gain segments ramp as segment after segment through ApplyGainRamp: sub-blocks,
+// segments longer than the gain chunk, an empty segment, values that come back, one segment.
+TEST(YAudioEffectPlugin, GainSegmentsRampAsTheirSegmentsOneByOne)
+{
+    struct Case
+    {
+        const char* Name;
+        int Frames;
+        std::vector<int32_t> Starts;
+        std::vector<double> Values;
+    };
+    const Case cases[] = {
+        {"sub-blocks", 128, {0, 32, 64, 96}, {-6, -3, -3, 1}},
+        {"long segments", 700, {0, 5, 300, 699}, {-1, -20, 0, 4}},
+        {"an empty segment", 64, {0, 10, 10, 40}, {-2, -8, -4, -4}},
+        {"one segment", 100, {0}, {-12}},
+    };
+    for (const Case& c : cases)
+    {
+        StereoEffect segmented, stepped;
+        std::vector<float> left(size_t(c.Frames)), right(size_t(c.Frames));
+        for (int i = 0; i < c.Frames; ++i)
+        {
+            left[size_t(i)] = float(std::sin(0.1 * i));
+            right[size_t(i)] = float(std::cos(0.07 * i));
+        }
+        std::vector<float> expectedLeft = left, expectedRight = right;
+        for (int round = 0; round < 2; ++round)
+        {
+            const int count = int(c.Starts.size());
+            const YParameterSegments segments{count, c.Starts.data(), 1, nullptr, c.Values.data()};
+            float* channels[2] = {left.data(), right.data()};
+            segmented.ApplyGainSegments(segmented[TestGain], segments, 0, channels, c.Frames, 0.7);
+            for (int s = 0; s < count; ++s)
+            {
+                const int start = c.Starts[size_t(s)];
+                const int end = s + 1 < count ? c.Starts[size_t(s) + 1] : c.Frames;
+                float* part[2] = {expectedLeft.data() + start, expectedRight.data() + start};
+                if (end > start)
+                    stepped.ApplyGainRamp(stepped[TestGain], c.Values[size_t(s)], part, end - start, 0.7);
+            }
+        }
+        for (int i = 0; i < c.Frames; ++i)
+        {
+            ASSERT_NEAR(left[size_t(i)], expectedLeft[size_t(i)], 1e-6) << c.Name << ", frame " << i;
+            ASSERT_NEAR(right[size_t(i)], expectedRight[size_t(i)], 1e-6) << c.Name << ", frame " << i;
+        }
+        EXPECT_EQ(segmented[TestGain].AppliedValue, stepped[TestGain].AppliedValue) << c.Name;
+    }
+}
+
 TEST(YAudioEffectPlugin, UnityGainTouchesNothing)
 {
     StereoEffect effect;
