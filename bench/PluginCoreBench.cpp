@@ -117,8 +117,9 @@ void BM_PluginMeters(benchmark::State& state)
 
 // Blocks of 512 frames with the modulators off (0) and both on (1): the first a 1 Hz wave on
 // "Width", the second an envelope follower of the input on "Gain", sub-blocks of 32 frames
-// ("MaxLFOBlockSize") while they run. With 2 both run without targets: the effect in sub-blocks
-// of 32 frames alone, to tell the modulators' own cost from that of the shorter sub-blocks.
+// ("MaxLFOBlockSize") while they run; the effect takes each block's sub-blocks in one pass. With 2
+// both run without targets: the modulators' own cost and that of the sub-blocks, without the
+// moves of the targets. 3 is 1 with the effect rendering every sub-block on its own.
 void BM_PluginModulation(benchmark::State& state)
 {
     constexpr int block = 512;
@@ -138,7 +139,7 @@ void BM_PluginModulation(benchmark::State& state)
             YLFO& lfo = set[m];
             YString target = targets[m];
             lfo[0].SetParameter(YLFOParameter::FindTarget(*plugin, target), *plugin);
-            lfo[0].ParameterEnabled = state.range(0) == 1;
+            lfo[0].ParameterEnabled = state.range(0) != 2;
             lfo[0].Value.AsFloat.Value = 0.4;
             lfo[0].MaxValue.AsFloat.Value = 0.6;
             lfo.Frequency.AsFloat.Value = 1.0;
@@ -146,12 +147,13 @@ void BM_PluginModulation(benchmark::State& state)
             lfo.EnabledApplied = true;
         }
         set[1].Mode = LFOModeEnvelope;
+        plugin->EffectInSegments = state.range(0) != 3;
     }
     RenderBlocks(state, plugin.get(), block);
 }
 }
 
-BENCHMARK(BM_PluginModulation)->ArgName("modulators")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PluginModulation)->ArgName("modulators")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginMeters)->ArgName("measuring")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginSettings)
     ->ArgNames({"quality", "fast", "level"})

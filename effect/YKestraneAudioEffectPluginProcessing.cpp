@@ -397,7 +397,20 @@ void WidenRun(float* left, float* right, int frames, double width)
     const float g = excess + 1;
     const float c1 = (g + 1) / 2;
     const float c2 = (1 - g) / 2;
-    for (int i = 0; i < frames; ++i)
+    // Four frames a step in vectors, the rest one by one.
+    using Vector = float __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 4 <= frames; i += 4)
+    {
+        Vector l, r;
+        std::memcpy(&l, left + i, sizeof(Vector));
+        std::memcpy(&r, right + i, sizeof(Vector));
+        const Vector wideLeft = c1 * l + c2 * r;
+        const Vector wideRight = c1 * r + c2 * l;
+        std::memcpy(left + i, &wideLeft, sizeof(Vector));
+        std::memcpy(right + i, &wideRight, sizeof(Vector));
+    }
+    for (; i < frames; ++i)
     {
         const float l = left[i];
         const float r = right[i];

@@ -260,17 +260,22 @@ bool YMultiParameter::CheckTransition()
     return Moving;
 }
 
+bool YMultiParameter::IsAtRest() const
+{
+    if (Learning)
+        return true;
+    const int32_t mode = YLoadValue(Mode);
+    return !Moving && !ApplyPending.load(std::memory_order_relaxed) &&
+           (mode == MultiParameterSwitch || mode == MultiParameterTrigger ||
+            std::fabs(CurrentValue - YLoadValue(Value.AsFloat.Value)) < 1e-10);
+}
+
 void YMultiParameter::Step(int frames)
 {
-    if (Learning || frames <= 0)
-        return;
-    // At rest (no motion, no application waiting, the value reached) a step changes nothing: it
-    // need not take the lock. The audio thread writes the motion itself; the main thread changes
-    // it only under the processing lock, which the caller holds.
-    const int32_t mode = YLoadValue(Mode);
-    if (!Moving && !ApplyPending.load(std::memory_order_relaxed) &&
-        (mode == MultiParameterSwitch || mode == MultiParameterTrigger ||
-         std::fabs(CurrentValue - YLoadValue(Value.AsFloat.Value)) < 1e-10))
+    // At rest a step changes nothing: it need not take the lock. The audio thread writes the
+    // motion itself; the main thread changes it only under the processing lock, which the caller
+    // holds.
+    if (frames <= 0 || IsAtRest())
         return;
     YTryLockScope lock(MultiParameterLock);
     if (!lock.IsHeld())

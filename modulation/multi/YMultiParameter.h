@@ -57,6 +57,9 @@ public:
     // targets follow. MultiParameterLock is only tried: a block that finds it taken skips the
     // step. Allocates nothing; a changed value raises ValueChanged for the main thread.
     void Step(int frames);
+    // Whether a step would change nothing: no motion, no application waiting, the value reached
+    // (or learning).
+    bool IsAtRest() const;
 
     // The knob's value text and its parsing.
     YString FormatValue();

@@ -150,9 +150,12 @@ bool YAudioEffectPluginToAudioPluginAdapter::CanRenderInSegments()
 {
     if (!EffectInSegments || Effect == nullptr || !Modulators)
         return false;
-    // The arpeggiator's notes reach the effect at their sub-blocks.
+    // The arpeggiator's notes and a multiparameter's glide reach the effect at their sub-blocks.
     if (Arp && YLoadValue(Arp->Enabled.AsSwitch.Value))
         return false;
+    for (auto& multi : MultiParameters)
+        if (!multi->IsAtRest())
+            return false;
     int32_t indices[MaxSegmentParameters];
     int count = 0;
     for (int p = 0; p < SegmentParameterCount; ++p)

@@ -152,6 +152,15 @@ TEST(YPluginModulators, BlocksWhoseModulatorsMoveSegmentParametersReachTheEffect
              plugin.ScheduleParameterChange(100, uint32_t(FindParameter(plugin, "Extra")), 0.5);
          },
          false},
+        {"a multiparameter gliding",
+         [](YQuorvaneAudioEffectPlugin& plugin)
+         {
+             Modulate(plugin, 1, "Level", 40.0);
+             YMultiParameter& multi = plugin.GetMultiParameter(0);
+             YStoreValue(multi.Speed.AsFloat.Value, 1.0);
+             YStoreValue(multi.Value.AsFloat.Value, 0.9);
+         },
+         false},
         {"the arpeggiator on",
          [](YQuorvaneAudioEffectPlugin& plugin)
          {
