@@ -88,9 +88,14 @@ void YKestraneAudioEffectPlugin::ProcessSegments(const YHostTimeInfo* timeInfo, 
             if (segments.Parameters[p] == moved[m])
                 SegmentSlots[m] = p;
     }
+    // The segments are the caller's: they never outlive the call.
+    struct Release
+    {
+        const YParameterSegments*& Segments;
+        ~Release() { Segments = nullptr; }
+    } release{Segments};
     Segments = &segments;
     Process(timeInfo, block);
-    Segments = nullptr;
 }
 
 int YKestraneAudioEffectPlugin::FindSegment(int frame) const
