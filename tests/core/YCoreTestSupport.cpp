@@ -27,17 +27,38 @@ void UseProductDataFolders()
                    });
 }
 
-std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeProductPlugin(double sampleRate, int maxBlock)
+namespace
+{
+// Initialises a plug-in over an effect's interface function and sets it up; null when it fails.
+std::unique_ptr<YQuorvaneAudioEffectPlugin> SetUpPlugin(std::unique_ptr<YQuorvaneAudioEffectPlugin> plugin,
+                                                        const char* name, YPluginInterfaceFunction function,
+                                                        double sampleRate, int maxBlock)
 {
     UseProductDataFolders();
-    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
-    if (!plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
-                            YVector2DT<int>(100, 100)))
+    if (!plugin->Initialize(name, name, name, "Quorvane", function, YVector2DT<int>(100, 100)))
         return nullptr;
     plugin->SetMaxBlockLength(maxBlock);
     plugin->SetSampleRate(sampleRate);
     plugin->InitProcessing();
     return plugin;
+}
+}
+
+std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeProductPlugin(double sampleRate, int maxBlock)
+{
+    return SetUpPlugin(std::make_unique<YQuorvaneAudioEffectPlugin>(), "YKestrane",
+                       &YKestraneAudioEffectPluginInterface, sampleRate, maxBlock);
+}
+
+std::unique_ptr<YQuorvaneAudioEffectPlugin>
+MakeRecorderPlugin(double sampleRate, int maxBlock, const YRecordingEffect::Options& options,
+                   const std::function<void(YQuorvaneAudioEffectPlugin&)>& prepare)
+{
+    YRecordingEffect::NextOptions = options;
+    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    if (prepare)
+        prepare(*plugin);
+    return SetUpPlugin(std::move(plugin), "Recorder", &YRecordingEffect::Interface, sampleRate, maxBlock);
 }
 
 std::string StateText(YAudioPlugin& plugin)

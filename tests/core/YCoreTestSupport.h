@@ -7,6 +7,7 @@
 #include "plugin/core/YQuorvaneAudioEffectPlugin.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -76,6 +77,7 @@ public:
         uint32_t ExtraFlags = 0;
         bool FailConnect = false;
     };
+
     static Options NextOptions;
     static YRecordingEffect* Last;
 
@@ -117,3 +119,9 @@ public:
     YRecordingMIDIProcessor MIDI;
     Options Settings;
 };
+
+// A YQuorvaneAudioEffectPlugin over the recording effect (made with options), set up; prepare,
+// when given, sees the plug-in before its initialisation (an arpeggiator, meter options).
+std::unique_ptr<YQuorvaneAudioEffectPlugin>
+MakeRecorderPlugin(double sampleRate = 44100.0, int maxBlock = 4096, const YRecordingEffect::Options& options = {},
+                   const std::function<void(YQuorvaneAudioEffectPlugin&)>& prepare = {});

@@ -33,17 +33,8 @@ std::vector<float> Sine(double decibels, double seconds = 1.0)
 // ratio gives the RMS level.
 std::unique_ptr<YQuorvaneAudioEffectPlugin> MakePassThroughPlugin()
 {
-    UseProductDataFolders();
-    YRecordingEffect::NextOptions = {};
-    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
-    plugin->MeterOptions.Crest = true;
-    if (!plugin->Initialize("Recorder", "Recorder", "Recorder", "Quorvane", &YRecordingEffect::Interface,
-                            YVector2DT<int>(100, 100)))
-        return nullptr;
-    plugin->SetMaxBlockLength(4096);
-    plugin->SetSampleRate(Rate);
-    plugin->InitProcessing();
-    return plugin;
+    return MakeRecorderPlugin(Rate, 4096, {},
+                              [](YQuorvaneAudioEffectPlugin& plugin) { plugin.MeterOptions.Crest = true; });
 }
 
 double Maximum(const YPluginMeters& meters, YPluginMeters::Role role)

@@ -98,13 +98,8 @@ TEST(YPluginModulators, AModulatorOnWidthMovesItEverySubBlock)
 
 TEST(YPluginModulators, SubBlocksFollowMaxLFOBlockSizeWhileAModulatorRuns)
 {
-    UseProductDataFolders();
-    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
-    ASSERT_TRUE(plugin->Initialize("Recorder", "Recorder", "Recorder", "Quorvane", &YRecordingEffect::Interface,
-                                   YVector2DT<int>(100, 100)));
-    plugin->SetMaxBlockLength(4096);
-    plugin->SetSampleRate(48000);
-    plugin->InitProcessing();
+    auto plugin = MakeRecorderPlugin(48000, 4096);
+    ASSERT_NE(plugin, nullptr);
     Buffers buffers(4096);
     YRecordingEffect::Last->Blocks.clear();
     plugin->ProcessAudio(buffers.inputs, buffers.outputs, 4096, 1);
@@ -125,7 +120,6 @@ TEST(YPluginModulators, SubBlocksFollowMaxLFOBlockSizeWhileAModulatorRuns)
 // inside the block sends the sub-blocks one by one.
 TEST(YPluginModulators, BlocksWhoseModulatorsMoveSegmentParametersReachTheEffectInOneCall)
 {
-    UseProductDataFolders();
     struct Case
     {
         const char* Name;
@@ -172,12 +166,8 @@ TEST(YPluginModulators, BlocksWhoseModulatorsMoveSegmentParametersReachTheEffect
     };
     for (const Case& c : cases)
     {
-        auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
-        ASSERT_TRUE(plugin->Initialize("Recorder", "Recorder", "Recorder", "Quorvane", &YRecordingEffect::Interface,
-                                       YVector2DT<int>(100, 100)));
-        plugin->SetMaxBlockLength(4096);
-        plugin->SetSampleRate(48000);
-        plugin->InitProcessing();
+        auto plugin = MakeRecorderPlugin(48000, 4096);
+        ASSERT_NE(plugin, nullptr);
         YStoreValue((*plugin->GetModulators())[1].Enabled.AsSwitch.Value, true);
         c.Setup(*plugin);
         Buffers buffers(4096);
@@ -195,7 +185,9 @@ TEST(YPluginModulators, BlocksWhoseModulatorsMoveSegmentParametersReachTheEffect
         // Each segment holds its own sub-block's value; the last one stays in the parameter.
         const auto [low, high] = std::minmax_element(effect.SegmentLevels.begin(), effect.SegmentLevels.end());
         if (std::string(c.Name) == "a modulator on a segment parameter")
+        {
             EXPECT_GT(*high - *low, 5.0) << c.Name;
+        }
         EXPECT_DOUBLE_EQ(effect.SegmentLevels.back(), effect.Parameters[YRecordingEffect::Level].AsFloat.Value);
     }
 }

@@ -17,17 +17,8 @@ namespace
 {
 std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeRecorderWithArp()
 {
-    UseProductDataFolders();
-    YRecordingEffect::NextOptions = {};
-    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
-    plugin->SetArp(std::make_unique<YArp>());
-    if (!plugin->Initialize("Recorder", "Recorder", "Recorder", "Quorvane", &YRecordingEffect::Interface,
-                            YVector2DT<int>(100, 100)))
-        return nullptr;
-    plugin->SetMaxBlockLength(512);
-    plugin->SetSampleRate(44100);
-    plugin->InitProcessing();
-    return plugin;
+    return MakeRecorderPlugin(44100, 512, {},
+                              [](YQuorvaneAudioEffectPlugin& plugin) { plugin.SetArp(std::make_unique<YArp>()); });
 }
 
 bool IsModulationControl(const YString& id)

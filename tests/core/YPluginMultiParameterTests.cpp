@@ -17,18 +17,12 @@ namespace
 {
 std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeRecorder(std::unique_ptr<YArp> arp = nullptr)
 {
-    UseProductDataFolders();
-    YRecordingEffect::NextOptions = {};
-    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
-    if (arp)
-        plugin->SetArp(std::move(arp));
-    if (!plugin->Initialize("Recorder", "Recorder", "Recorder", "Quorvane", &YRecordingEffect::Interface,
-                            YVector2DT<int>(100, 100)))
-        return nullptr;
-    plugin->SetMaxBlockLength(4096);
-    plugin->SetSampleRate(44100);
-    plugin->InitProcessing();
-    return plugin;
+    return MakeRecorderPlugin(44100, 4096, {},
+                              [&](YQuorvaneAudioEffectPlugin& plugin)
+                              {
+                                  if (arp)
+                                      plugin.SetArp(std::move(arp));
+                              });
 }
 
 int FindID(YAudioPlugin& plugin, const char* id)

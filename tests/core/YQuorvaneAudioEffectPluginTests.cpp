@@ -13,16 +13,7 @@ namespace
 {
 std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeRecordingPlugin(const YRecordingEffect::Options& options = {})
 {
-    UseProductDataFolders();
-    YRecordingEffect::NextOptions = options;
-    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
-    if (!plugin->Initialize("Recorder", "Recorder", "Recorder", "Quorvane", &YRecordingEffect::Interface,
-                            YVector2DT<int>(100, 100)))
-        return nullptr;
-    plugin->SetMaxBlockLength(4096);
-    plugin->SetSampleRate(44100);
-    plugin->InitProcessing();
-    return plugin;
+    return MakeRecorderPlugin(44100, 4096, options);
 }
 
 std::vector<float> Tone(int frames, double frequency, double phase)
