@@ -253,9 +253,10 @@ private:
     // The runs of the frames from .. from + count at the rotors' rate, the block's frames
     // factor times as many (one run of the settings' values outside ProcessSegments).
     void MakePieceRuns(const RotorSettings& settings, int from, int count, int factor);
-    // The segment whose frames hold frame, and the value of a segment parameter there (its own
-    // value when the segments do not move it).
+    // The segment whose frames hold frame; where the segments keep a parameter (-1 outside
+    // ProcessSegments or when they do not move it); its value in a segment (else its own).
     int FindSegment(int frame) const;
+    int GetSegmentSlot(int index) const;
     double SegmentValue(int segment, int index) const;
 
     int GetNewestBank() const
@@ -347,8 +348,9 @@ private:
     std::int32_t PieceOffset = 0;
     // The block's segments while ProcessSegments renders it, and where they keep each segment
     // parameter (-1: not moved) (audio thread).
+    static constexpr int32_t SegmentParameters[3] = {Width, Balance, Gain};
     const YParameterSegments* Segments = nullptr;
-    int SegmentSlots[3] = {-1, -1, -1}; // Width, Balance, Gain
+    int SegmentSlots[3] = {-1, -1, -1}; // of SegmentParameters
     PieceRuns Runs;
 
     // The MIDI switch's re-arm flag (audio thread under the effect's lock; cleared by set-up).

@@ -60,18 +60,18 @@ void YKestraneAudioEffectPlugin::Process(const YHostTimeInfo* timeInfo, const YA
         }
         RenderChunk(timeInfo, in, out, n, done);
     }
-    if (Segments == nullptr || SegmentSlots[2] < 0)
+    const int gainSlot = GetSegmentSlot(Gain);
+    if (gainSlot < 0)
     {
         ApplyGainRamp(Parameters[Gain], outputs, frames, OutputScale);
         return;
     }
-    ApplyGainSegments(Parameters[Gain], *Segments, SegmentSlots[2], outputs, frames, OutputScale);
+    ApplyGainSegments(Parameters[Gain], *Segments, gainSlot, outputs, frames, OutputScale);
 }
 
 int YKestraneAudioEffectPlugin::GetSegmentParameters(const int32_t** indices)
 {
-    static constexpr int32_t moved[3] = {Width, Balance, Gain};
-    *indices = moved;
+    *indices = SegmentParameters;
     return 3;
 }
 
@@ -80,12 +80,11 @@ void YKestraneAudioEffectPlugin::ProcessSegments(const YHostTimeInfo* timeInfo, 
 {
     if (segments.Count < 1)
         return;
-    static constexpr int32_t moved[3] = {Width, Balance, Gain};
     for (int m = 0; m < 3; ++m)
     {
         SegmentSlots[m] = -1;
         for (int p = 0; p < segments.ParameterCount; ++p)
-            if (segments.Parameters[p] == moved[m])
+            if (segments.Parameters[p] == SegmentParameters[m])
                 SegmentSlots[m] = p;
     }
     // The segments are the caller's: they never outlive the call.
@@ -107,12 +106,18 @@ int YKestraneAudioEffectPlugin::FindSegment(int frame) const
     return s;
 }
 
+int YKestraneAudioEffectPlugin::GetSegmentSlot(int index) const
+{
+    for (int m = 0; Segments && m < 3; ++m)
+        if (SegmentParameters[m] == index)
+            return SegmentSlots[m];
+    return -1;
+}
+
 double YKestraneAudioEffectPlugin::SegmentValue(int segment, int index) const
 {
-    const int m = index == Width ? 0 : index == Balance ? 1 : index == Gain ? 2 : -1;
-    if (Segments == nullptr || m < 0 || SegmentSlots[m] < 0)
-        return Float(index);
-    return Segments->GetValue(segment, SegmentSlots[m]);
+    const int slot = GetSegmentSlot(index);
+    return slot >= 0 ? Segments->GetValue(segment, slot) : Float(index);
 }
 
 void YKestraneAudioEffectPlugin::RenderChunk(const YHostTimeInfo* timeInfo, const float* const* inputs,
@@ -183,7 +188,7 @@ void YKestraneAudioEffectPlugin::MakePieceRuns(const RotorSettings& settings, in
 {
     PieceRuns& runs = Runs;
     runs.JumpCount = 0;
-    if (Segments == nullptr || (SegmentSlots[0] < 0 && SegmentSlots[1] < 0))
+    if (GetSegmentSlot(Width) < 0 && GetSegmentSlot(Balance) < 0)
     {
         runs.Count = 1;
         runs.Starts[0] = 0;
@@ -427,7 +432,7 @@ void WidenRun(float* left, float* right, int frames, double width)
 
 void YKestraneAudioEffectPlugin::Widen(float* const* outputs, int frames, int offset)
 {
-    if (Segments == nullptr || SegmentSlots[0] < 0)
+    if (GetSegmentSlot(Width) < 0)
     {
         WidenRun(outputs[0], outputs[1], frames, Float(Width));
         return;

@@ -418,9 +418,9 @@ protected:
     int32_t EffectBlockLimit = INT32_MAX;
     bool ModulationActive = false;
     YHostTimeInfo CoreTimeInfo;
-    // The effect's segment parameters (set-up), whether this block's
-    // sub-blocks may go to the effect together, whether they do, and the segments gathered so far
-    // with the transport of the first (audio thread).
+    // The effect's segment parameters (set-up), whether this block's sub-blocks may go to the
+    // effect together, whether they do, and the segments gathered so far with the transport of
+    // the first (audio thread).
     const int32_t* SegmentParameters = nullptr;
     int SegmentParameterCount = 0;
     static constexpr int MaxSegmentParameters = 8;
