@@ -213,7 +213,8 @@ double YLFOFollower::MapLevel(double x) const
         case FollowerLinear: w = (x - lo) / (hi - lo); break;
         case FollowerSquared: w = std::sqrt(std::clamp((x - lo) / (hi - lo), 0.0, 1.0)); break;
         case FollowerDirect: w = (x + lo) / (hi + lo); break;
-        default: w = (20 * std::log10(std::clamp(x, lo, hi)) - levelMin) / (m - levelMin); break;
+        // Decibels through the natural logarithm, the quicker of the two.
+        default: w = (20 / std::numbers::ln10 * std::log(std::clamp(x, lo, hi)) - levelMin) / (m - levelMin); break;
     }
     return std::clamp(w, 0.0, 1.0);
 }
