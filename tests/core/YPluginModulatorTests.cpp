@@ -3,6 +3,7 @@
 // (no allocation, no waiting for the modulators' lock) with the modulators' host parameters
 // automated.
 #include "tests/core/YCoreTestSupport.h"
+#include "tests/support/YLockHolder.h"
 #include "tests/support/YAllocationCounter.h"
 
 #include "foundation/threads/YLockGuard.h"
@@ -16,8 +17,6 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
-#include <future>
-#include <thread>
 
 namespace
 {
@@ -292,23 +291,13 @@ TEST(YPluginModulators, BlocksWithModulatorsAndTheirAutomationAllocateNothingAnd
     EXPECT_GT(plugin->GetParameter(written), 0.0);
 
     // Another thread holds the modulators' lock: the blocks still run, the targets wait.
-    std::promise<void> held, release;
-    std::thread holder(
-        [&]
-        {
-            LFOLock().Lock(YWaitForever);
-            held.set_value();
-            release.get_future().wait();
-            LFOLock().Unlock();
-        });
-    held.get_future().wait();
+    YLockHolder holder(LFOLock());
     const int width = FindParameter(*plugin, "Width");
     const double before = plugin->GetParameter(width);
     for (int block = 0; block < 8; ++block)
         plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
     EXPECT_DOUBLE_EQ(plugin->GetParameter(width), before);
-    release.set_value();
-    holder.join();
+    holder.Release();
     plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
     EXPECT_NE(plugin->GetParameter(width), before);
 }

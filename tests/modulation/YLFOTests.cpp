@@ -6,14 +6,12 @@
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 #include "tests/modulation/YModulationTestPlugin.h"
+#include "tests/support/YLockHolder.h"
 
 #include "foundation/text/YUnitTexts.h"
 #include "foundation/threads/YLockGuard.h"
 
 #include <gtest/gtest.h>
-
-#include <future>
-#include <thread>
 
 #include <cmath>
 #include <vector>
@@ -148,24 +146,14 @@ TEST(YLFO, ALinkValueTextOnTheProcessingThreadDoesNotWaitForTheLinkList)
     value.ValueText(text, value, YString());
     EXPECT_EQ(text, plugin.At(1).GetParameterValueNameFrom01(0, 0.25));
 
-    std::promise<void> held, release;
-    std::thread holder(
-        [&]
-        {
-            LFOLock().Lock(YWaitForever);
-            held.set_value();
-            release.get_future().wait();
-            LFOLock().Unlock();
-        });
-    held.get_future().wait();
+    YLockHolder holder(LFOLock());
     {
         // With the processing lock held the busy list is not waited for: a plain percentage.
         YLockGuard processing(plugin.ProcessingLock);
         value.ValueText(text, value, YString());
         EXPECT_EQ(text, FormatPercents(0.25));
     }
-    release.set_value();
-    holder.join();
+    holder.Release();
     value.ValueText(text, value, YString());
     EXPECT_EQ(text, plugin.At(1).GetParameterValueNameFrom01(0, 0.25));
 }
@@ -707,16 +695,7 @@ TEST(YModulatorSet, AnEnabledChangeOnTheAudioThreadNeverWaitsForTheLinkLock)
     set[0][0].ParameterEnabled = true;
     const int enabled = plugin.FindParameterIndexByExactID("LFO 1 - Enabled");
 
-    std::promise<void> held, release;
-    std::thread holder(
-        [&]
-        {
-            LFOLock().Lock(YWaitForever);
-            held.set_value();
-            release.get_future().wait();
-            LFOLock().Unlock();
-        });
-    held.get_future().wait();
+    YLockHolder holder(LFOLock());
     {
         // As the block road does: the processing lock is held while the host's value arrives.
         YLockGuard processing(plugin.ProcessingLock);
@@ -725,8 +704,7 @@ TEST(YModulatorSet, AnEnabledChangeOnTheAudioThreadNeverWaitsForTheLinkLock)
         set.PrepareOnce();
         EXPECT_FALSE(set[0].EnabledApplied);
     }
-    release.set_value();
-    holder.join();
+    holder.Release();
     {
         YLockGuard processing(plugin.ProcessingLock);
         set.PrepareOnce();

@@ -6,6 +6,7 @@
 #include "modulation/targets/YModulationNames.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "tests/modulation/YModulationTestPlugin.h"
+#include "tests/support/YLockHolder.h"
 #include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -230,17 +231,7 @@ TEST(YMultiParameter, ValueTextsInsideABlockNeverWaitForTheLinks)
     SetUnit(multi[0].MaxValue, 0.6);
     SetUnit(multi.Value, 0.5);
     // Another thread changes the links (it holds their lock) while a block asks for the texts.
-    std::atomic<bool> held{false}, release{false};
-    std::thread holder(
-        [&]
-        {
-            YLockGuard guard(MultiParameterLock);
-            held = true;
-            while (!release.load())
-                std::this_thread::yield();
-        });
-    while (!held.load())
-        std::this_thread::yield();
+    YLockHolder holder(MultiParameterLock);
     YString text;
     {
         YLockGuard processing(plugin.ProcessingLock);
@@ -251,8 +242,7 @@ TEST(YMultiParameter, ValueTextsInsideABlockNeverWaitForTheLinks)
         EXPECT_EQ(Text(text), "2.50");
         multi.Mode = MultiParameterNormal;
     }
-    release = true;
-    holder.join();
+    holder.Release();
     // Once the lock is free the first target answers again.
     YLockGuard processing(plugin.ProcessingLock);
     multi.Value.ValueText(text, multi.Value, YString());
@@ -268,17 +258,7 @@ TEST(YMultiParameter, AnApplicationInsideABlockLeavesBusyLinksToTheNextStep)
     SetUnit(multi.Value, 0.25);
     multi.ApplyValue(false);
     ASSERT_DOUBLE_EQ(plugin.At(0).Value, 0.25);
-    std::atomic<bool> held{false}, release{false};
-    std::thread holder(
-        [&]
-        {
-            YLockGuard guard(MultiParameterLock);
-            held = true;
-            while (!release.load())
-                std::this_thread::yield();
-        });
-    while (!held.load())
-        std::this_thread::yield();
+    YLockHolder holder(MultiParameterLock);
     {
         YLockGuard processing(plugin.ProcessingLock);
         SetUnit(multi.Value, 0.75);
@@ -286,8 +266,7 @@ TEST(YMultiParameter, AnApplicationInsideABlockLeavesBusyLinksToTheNextStep)
         EXPECT_DOUBLE_EQ(plugin.At(0).Value, 0.25);
         EXPECT_TRUE(multi.ApplyPending.load());
     }
-    release = true;
-    holder.join();
+    holder.Release();
     multi.Step(32);
     EXPECT_DOUBLE_EQ(plugin.At(0).Value, 0.75);
     EXPECT_FALSE(multi.ApplyPending.load());
@@ -564,20 +543,9 @@ TEST(YMultiParameter, StepsAllocateNothingAndSkipWhenTheLockIsTaken)
     const double moved = multi.CurrentValue;
     EXPECT_GT(moved, 0.0);
     // Another thread holds the lock: the block skips the step instead of waiting.
-    std::atomic<bool> held{false}, release{false};
-    std::thread holder(
-        [&]
-        {
-            YLockGuard guard(MultiParameterLock);
-            held = true;
-            while (!release.load())
-                std::this_thread::yield();
-        });
-    while (!held.load())
-        std::this_thread::yield();
+    YLockHolder holder(MultiParameterLock);
     multi.Step(32);
     EXPECT_DOUBLE_EQ(multi.CurrentValue, moved);
-    release = true;
-    holder.join();
+    holder.Release();
 }
 }

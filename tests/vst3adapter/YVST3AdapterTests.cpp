@@ -13,11 +13,11 @@
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "hosts/vst3/sdk/YVST3String.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
+#include "tests/support/YLockHolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -268,22 +268,12 @@ TEST_F(VST3Adapter, PointsOfBusyBlocksApplyAtTheNextProcessedBlock)
     {
         AddPoint(0, 0, 1.0);
         Process();
-        std::promise<void> held, done;
-        std::thread setup(
-            [&]
-            {
-                lock->Lock(YWaitForever);
-                held.set_value();
-                done.get_future().wait();
-                lock->Unlock();
-            });
-        held.get_future().wait();
+        YLockHolder holder(*lock);
         AddPoint(0, 0, 0.3);
         EXPECT_FLOAT_EQ(Process()[0], 1.0f); // dry
         AddPoint(0, 100, 0.6);
         EXPECT_FLOAT_EQ(Process()[200], 1.0f);
-        done.set_value();
-        setup.join();
+        holder.Release();
         const std::vector<float> out = Process();
         EXPECT_FLOAT_EQ(out[0], 0.6f);
         EXPECT_FLOAT_EQ(out[255], 0.6f);
