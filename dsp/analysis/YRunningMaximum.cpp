@@ -12,7 +12,14 @@ void YRunningMaximum::SetLength(double length)
     Length = n;
     Ring.SetCount(n);
     Queue.SetCount(n);
-    YVectorOps::Zero(Ring.GetItems(), n);
+    Clear();
+}
+
+void YRunningMaximum::Clear()
+{
+    if (Length < 1)
+        return;
+    YVectorOps::Zero(Ring.GetItems(), Length);
     WriteIndex = 0;
     Queue[0] = 0;
     QueueHead = 0;

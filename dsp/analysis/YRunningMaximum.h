@@ -20,6 +20,8 @@ struct YRunningMaximum
     // Length = trunc(length), at least 1. A new length resizes, zeroes the ring and leaves one
     // candidate (index 0); the same length leaves the window as it is.
     void SetLength(double length);
+    // Back to the state of a new length: zeros and one candidate.
+    void Clear();
     // Adds one value; the result is the largest of the last Length values.
     float Add(float value);
     // Replaces every value by the maximum of the window ending at it.

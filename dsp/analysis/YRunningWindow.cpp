@@ -55,37 +55,6 @@ void YRunningWindow::AddBlock(const float* values, int count)
     WriteIndex = 0;
 }
 
-void YRunningWindow::PushMeans(float* values, int count)
-{
-    const int length = Ring.GetCount();
-    if (length == 0 || count <= 0)
-        return;
-    float* ring = Ring.GetItems();
-    const double inverse = InverseLength;
-    double sum = RunningSum;
-    int index = WriteIndex;
-    for (int i = 0; i < count;)
-    {
-        // Up to the end of the ring, so the run needs no wrap.
-        const int run = std::min(count - i, length - index);
-        float* v = values + i;
-        float* slot = ring + index;
-        for (int j = 0; j < run; ++j)
-        {
-            const float value = v[j];
-            sum = sum - slot[j] + value;
-            slot[j] = value;
-            v[j] = float(sum * inverse);
-        }
-        i += run;
-        index += run;
-        if (index == length)
-            index = 0;
-    }
-    RunningSum = sum;
-    WriteIndex = index;
-}
-
 void YRunningWindow::PushSquares(const float* samples, int count)
 {
     const int length = Ring.GetCount();

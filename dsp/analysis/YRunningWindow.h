@@ -26,9 +26,6 @@ struct YRunningWindow
     void Push(const float* values, int count) { AddBlock(values, count); }
     // Adds the squares of count samples, the same way.
     void PushSquares(const float* samples, int count);
-    // Adds count values one by one and replaces each by the window's mean right after it was
-    // added, as Push and GetMean per value would.
-    void PushMeans(float* values, int count);
     // Adds count copies of value^2; count >= L leaves a sum of exactly L x value^2.
     void PushConstant(int count, double value);
 

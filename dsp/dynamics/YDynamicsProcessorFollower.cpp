@@ -72,9 +72,8 @@ double Coefficient(double samples)
 constexpr double Eps = AntiDenormal;
 
 // Natural logarithm and exponential in plain arithmetic, so that loops over arrays of them
-// vectorise: relative errors below 1e-12 (logarithm of positive normal numbers, which feeds the
-// envelope's state) and 1e-9 (exponential of -700 .. 700, which only makes the single-precision
-// output).
+// vectorise and the envelope's changes between its two domains cost no calls: relative errors
+// below 1e-12 (logarithm of positive normal numbers) and 1e-12 (exponential of -700 .. 700).
 inline __attribute__((always_inline)) double ArrayLog(double v)
 {
     std::uint64_t bits;
@@ -112,7 +111,9 @@ inline __attribute__((always_inline)) double ArrayExp(double t)
     const double shifted = t * 1.4426950408889634 + Magic;
     const double n = shifted - Magic;
     const double r = (t - n * 0.6931471803691238) - n * 1.9082149292705877e-10;
-    double p = 1.0 / 40320;
+    double p = 1.0 / 3628800;
+    p = p * r + 1.0 / 362880;
+    p = p * r + 1.0 / 40320;
     p = p * r + 1.0 / 5040;
     p = p * r + 1.0 / 720;
     p = p * r + 1.0 / 120;
@@ -143,37 +144,212 @@ inline __attribute__((always_inline)) void OutputsBody(const double* value, cons
         out[i] = float(isLog[i] * ArrayExp(value[i] * isLog[i]) + (1 - isLog[i]) * value[i]);
 }
 
-// Both built for the base instruction set and, for the processors that have it, with AVX2.
-__attribute__((target("avx2"))) void LogOfInputsWide(const float* x, double* logs, int n)
+// ---- The logarithmic release ----
+
+constexpr int LogChunk = 256;
+// Above this exponent (-120 dB) ln(exp(t) + eps) is t within 1e-9.
+constexpr double ExactBelow = -13.8;
+
+// The envelope between steps: E while attacking; while releasing (LogDomain) the envelope is
+// exp(T) and U = ln(exp(T) + eps), the state the next step starts from.
+struct LogReleaseState
 {
-    LogOfInputsBody(x, logs, n);
+    double E, U, T;
+    bool LogDomain;
+};
+
+// One release step from the state.
+inline __attribute__((always_inline)) void ReleaseStep(LogReleaseState& s, double k, double logInput)
+{
+    if (!s.LogDomain)
+        s.U = ArrayLog(s.E + Eps);
+    s.T = k * s.U + (1 - k) * logInput;
+    s.U = s.T > ExactBelow ? s.T : std::log(std::exp(s.T) + Eps);
+    s.LogDomain = true;
 }
 
-__attribute__((target("avx2"))) void OutputsWide(const double* value, const double* isLog, float* out, int n)
+// The coefficients of the linear attack and of a fixed release, with their powers up to four.
+struct FixedSteps
 {
-    OutputsBody(value, isLog, out, n);
+    double Ka, Ka2, Ka3, Ka4, Kr, Kr2, Kr3, Kr4;
+
+    FixedSteps(double ka, double kr)
+        : Ka(ka), Ka2(ka * ka), Ka3(Ka2 * ka), Ka4(Ka3 * ka), Kr(kr), Kr2(kr * kr), Kr3(Kr2 * kr), Kr4(Kr3 * kr)
+    {
+    }
+};
+
+// The linear attack and the logarithmic release at a fixed coefficient over a chunk. Runs of four
+// steps that all release, or all attack, go at once: each step is then an affine map of the state
+// in its domain and four of them compose into one, so only one multiply-add a run carries over;
+// the steps' own values hang off that chain.
+inline __attribute__((always_inline)) void FollowFixedBody(LogReleaseState& s, const FixedSteps& c, const float* x,
+                                                           const double* logInput, double* value, double* isLog, int n)
+{
+    for (int i = 0; i < n;)
+    {
+        if (i + 4 <= n)
+        {
+            if (s.LogDomain)
+            {
+                const double* l = logInput + i;
+                const double k = c.Kr, r = 1 - k, u = s.U;
+                const double c1 = r * l[0], c2 = k * c1 + r * l[1];
+                const double c3 = k * c2 + r * l[2], c4 = k * c3 + r * l[3];
+                const double u1 = k * u + c1, u2 = c.Kr2 * u + c2, u3 = c.Kr3 * u + c3, u4 = c.Kr4 * u + c4;
+                const bool releasing = !(u < l[0]) & !(u1 < l[1]) & !(u2 < l[2]) & !(u3 < l[3]);
+                const bool exact = (u1 > ExactBelow) & (u2 > ExactBelow) & (u3 > ExactBelow) & (u4 > ExactBelow);
+                if (releasing & exact)
+                {
+                    value[i] = u1;
+                    value[i + 1] = u2;
+                    value[i + 2] = u3;
+                    value[i + 3] = u4;
+                    for (int j = 0; j < 4; ++j)
+                        isLog[i + j] = 1;
+                    s.U = s.T = u4;
+                    i += 4;
+                    continue;
+                }
+            }
+            else
+            {
+                const float* v = x + i;
+                const double k = c.Ka, r = 1 - k, e = s.E;
+                const double c1 = r * v[0], c2 = k * c1 + r * v[1];
+                const double c3 = k * c2 + r * v[2], c4 = k * c3 + r * v[3];
+                const double e1 = k * e + c1, e2 = c.Ka2 * e + c2, e3 = c.Ka3 * e + c3, e4 = c.Ka4 * e + c4;
+                if ((e < v[0]) & (e1 < v[1]) & (e2 < v[2]) & (e3 < v[3]))
+                {
+                    value[i] = e1;
+                    value[i + 1] = e2;
+                    value[i + 2] = e3;
+                    value[i + 3] = e4;
+                    for (int j = 0; j < 4; ++j)
+                        isLog[i + j] = 0;
+                    s.E = e4;
+                    i += 4;
+                    continue;
+                }
+            }
+        }
+        const double xi = x[i];
+        if (s.LogDomain ? s.U < logInput[i] : s.E < xi)
+        {
+            if (s.LogDomain)
+            {
+                s.E = ArrayExp(s.T);
+                s.LogDomain = false;
+            }
+            s.E = (s.E - xi) * c.Ka + xi;
+            value[i] = s.E;
+            isLog[i] = 0;
+        }
+        else
+        {
+            ReleaseStep(s, c.Kr, logInput[i]);
+            value[i] = s.T;
+            isLog[i] = 1;
+        }
+        ++i;
+    }
 }
 
-bool HasAVX2()
+// out[i] = sqrt(max(0, y[i])) + eps, the root taken in single precision (the output's): within
+// one step of the float of the double root. Two loops, each of which vectorises (the clamp and
+// the root in one do not); y keeps the clamped values.
+inline __attribute__((always_inline)) void RootsBody(double* y, float* out, int n)
 {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
+    for (int i = 0; i < n; ++i)
+    {
+        const double v = y[i];
+        y[i] = v > 0 ? v : 0.0;
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = std::sqrt(float(y[i])) + AntiDenormalFloat;
+}
+
+// Each loop built for the base instruction set and, for the processors that have them, with AVX2
+// and with AVX-512.
+#define YK_FOLLOWER_KERNELS(Suffix, Target)                                                                            \
+    Target void LogOfInputs##Suffix(const float* x, double* logs, int n)                                               \
+    {                                                                                                                  \
+        LogOfInputsBody(x, logs, n);                                                                                   \
+    }                                                                                                                  \
+    Target void Outputs##Suffix(const double* value, const double* isLog, float* out, int n)                           \
+    {                                                                                                                  \
+        OutputsBody(value, isLog, out, n);                                                                             \
+    }                                                                                                                  \
+    Target void Roots##Suffix(double* y, float* out, int n)                                                            \
+    {                                                                                                                  \
+        RootsBody(y, out, n);                                                                                          \
+    }                                                                                                                  \
+    Target void FollowFixed##Suffix(LogReleaseState& s, const FixedSteps& c, const float* x, const double* logInput,   \
+                                    double* value, double* isLog, int n)                                               \
+    {                                                                                                                  \
+        FollowFixedBody(s, c, x, logInput, value, isLog, n);                                                           \
+    }
+
+YK_FOLLOWER_KERNELS(Base, )
+YK_FOLLOWER_KERNELS(AVX2, __attribute__((target("avx2,fma"))))
+YK_FOLLOWER_KERNELS(AVX512, __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))))
+#undef YK_FOLLOWER_KERNELS
+
+enum class VectorLevel
+{
+    Base,
+    AVX2,
+    AVX512,
+};
+
+VectorLevel GetVectorLevel()
+{
+    static const VectorLevel level =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma")
+            ? VectorLevel::AVX512
+            : (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? VectorLevel::AVX2 : VectorLevel::Base);
+    return level;
 }
 
 void LogOfInputs(const float* x, double* logs, int n)
 {
-    if (HasAVX2())
-        LogOfInputsWide(x, logs, n);
-    else
-        LogOfInputsBody(x, logs, n);
+    switch (GetVectorLevel())
+    {
+        case VectorLevel::AVX512: LogOfInputsAVX512(x, logs, n); break;
+        case VectorLevel::AVX2: LogOfInputsAVX2(x, logs, n); break;
+        default: LogOfInputsBase(x, logs, n); break;
+    }
+}
+
+void Roots(double* y, float* out, int n)
+{
+    switch (GetVectorLevel())
+    {
+        case VectorLevel::AVX512: RootsAVX512(y, out, n); break;
+        case VectorLevel::AVX2: RootsAVX2(y, out, n); break;
+        default: RootsBase(y, out, n); break;
+    }
+}
+
+void FollowFixed(LogReleaseState& s, const FixedSteps& c, const float* x, const double* logInput, double* value,
+                 double* isLog, int n)
+{
+    switch (GetVectorLevel())
+    {
+        case VectorLevel::AVX512: FollowFixedAVX512(s, c, x, logInput, value, isLog, n); break;
+        case VectorLevel::AVX2: FollowFixedAVX2(s, c, x, logInput, value, isLog, n); break;
+        default: FollowFixedBase(s, c, x, logInput, value, isLog, n); break;
+    }
 }
 
 void Outputs(const double* value, const double* isLog, float* out, int n)
 {
-    if (HasAVX2())
-        OutputsWide(value, isLog, out, n);
-    else
-        OutputsBody(value, isLog, out, n);
+    switch (GetVectorLevel())
+    {
+        case VectorLevel::AVX512: OutputsAVX512(value, isLog, out, n); break;
+        case VectorLevel::AVX2: OutputsAVX2(value, isLog, out, n); break;
+        default: OutputsBase(value, isLog, out, n); break;
+    }
 }
 
 double LogBlend(double e, double x, double w)
@@ -440,6 +616,18 @@ void YDynamicsProcessorFollower::YAttackReleaseProcessor::UpdateReleaseTime(Chan
 
 void YDynamicsProcessorFollower::YAttackReleaseProcessor::Process(Channel& channel, float* samples, int count) const
 {
+    Run(channel, samples, count, true);
+}
+
+void YDynamicsProcessorFollower::YAttackReleaseProcessor::ProcessLevel(Channel& channel, float* samples,
+                                                                       int count) const
+{
+    Run(channel, samples, count, false);
+}
+
+void YDynamicsProcessorFollower::YAttackReleaseProcessor::Run(Channel& channel, float* samples, int count,
+                                                              bool outputs) const
+{
     if (count <= 0)
     {
         channel.BlockMaximum = 0;
@@ -453,20 +641,51 @@ void YDynamicsProcessorFollower::YAttackReleaseProcessor::Process(Channel& chann
         YRunningWindow& window = channel.Window;
         float* ring = window.Ring.GetItems();
         const int length = window.Ring.GetCount();
+        const double inverse = window.InverseLength;
         double sum = window.RunningSum;
         int index = window.WriteIndex;
         double held = channel.Held;
-        for (int i = 0; i < count; ++i)
+        constexpr int Chunk = 256;
+        double means[Chunk];
+        for (int done = 0; done < count; done += Chunk)
         {
-            const float x = samples[i];
-            sum = sum - ring[index] + x;
-            ring[index] = x;
-            if (++index == length)
-                index = 0;
-            double y = std::max(0.0, sum * window.InverseLength);
+            const int n = std::min(Chunk, count - done);
+            float* block = samples + done;
+            for (int i = 0; i < n;)
+            {
+                // Up to the end of the ring, four values a step: within a step the partial sums
+                // stay off the running sum, the one chain that carries over.
+                const int run = std::min(n - i, length - index);
+                const float* v = block + i;
+                float* slot = ring + index;
+                double* y = means + i;
+                int j = 0;
+                for (; j + 4 <= run; j += 4)
+                {
+                    const double d0 = double(v[j]) - slot[j], d1 = double(v[j + 1]) - slot[j + 1];
+                    const double d2 = double(v[j + 2]) - slot[j + 2], d3 = double(v[j + 3]) - slot[j + 3];
+                    const double p1 = d0 + d1, p2 = p1 + d2, p3 = p2 + d3;
+                    y[j] = (sum + d0) * inverse;
+                    y[j + 1] = (sum + p1) * inverse;
+                    y[j + 2] = (sum + p2) * inverse;
+                    y[j + 3] = (sum + p3) * inverse;
+                    sum += p3;
+                }
+                for (; j < run; ++j)
+                {
+                    sum += double(v[j]) - slot[j];
+                    y[j] = sum * inverse;
+                }
+                std::memcpy(slot, v, sizeof(float) * size_t(run));
+                i += run;
+                index += run;
+                if (index == length)
+                    index = 0;
+            }
             if (exponentialHold)
-                y = held = std::max(y, held * kh);
-            samples[i] = float(std::sqrt(y) + Eps);
+                for (int i = 0; i < n; ++i)
+                    means[i] = held = std::max(std::max(0.0, means[i]), held * kh);
+            Roots(means, block, n);
         }
         window.RunningSum = sum;
         window.WriteIndex = index;
@@ -507,7 +726,7 @@ void YDynamicsProcessorFollower::YAttackReleaseProcessor::Process(Channel& chann
     // 4. Envelope, with the release time adapted every 16th value.
     if (ReleaseMode == Fast)
     {
-        FollowWithLogRelease(channel, samples, count);
+        FollowWithLogRelease(channel, samples, count, outputs);
         return;
     }
     double e = channel.Envelope + Eps;
@@ -523,7 +742,8 @@ void YDynamicsProcessorFollower::YAttackReleaseProcessor::Process(Channel& chann
             channel.Envelope = e;
             UpdateReleaseTime(channel);
         }
-        samples[i] = float(e);
+        if (outputs)
+            samples[i] = float(e);
         maximum = std::max(maximum, e);
     }
     channel.Envelope = e;
@@ -532,74 +752,70 @@ void YDynamicsProcessorFollower::YAttackReleaseProcessor::Process(Channel& chann
 }
 
 void YDynamicsProcessorFollower::YAttackReleaseProcessor::FollowWithLogRelease(Channel& channel, float* samples,
-                                                                               int count) const
+                                                                               int count, bool outputs) const
 {
     // The logarithmic release e' = exp(k ln(e + eps) + (1 - k) ln(x + eps)) carried in the log
     // domain: u = ln(e + eps) while releasing, so a release step is one multiply-add and the
     // comparison e < x is u < ln(x + eps). The logarithms of the inputs and the exponentials of
     // the outputs run over whole chunks. Above -120 dB ln(exp(t) + eps) is t within 1e-9; below,
     // each step is exact.
-    constexpr int Chunk = 256;
-    constexpr double ExactBelow = -13.8;
-    double logInput[Chunk], value[Chunk], isLog[Chunk];
-    double e = channel.Envelope + Eps;
-    double k = channel.ReleaseCoefficient;
+    double logInput[LogChunk], value[LogChunk], isLog[LogChunk];
+    LogReleaseState state{channel.Envelope + Eps, 0, 0, false};
     const bool adapting = TimeMode != Manual;
-    double u = 0, t = 0;
-    bool logDomain = false; // releasing: the envelope is exp(t), u = ln(exp(t) + eps)
-    // The largest output: of the linear values and, through the largest exponent, of the others.
-    double maximum = 0, maximumLog = -1e300;
-    for (int done = 0; done < count; done += Chunk)
+    const FixedSteps fixed(AttackCoefficient, channel.ReleaseCoefficient);
+    float maximum = 0;
+    for (int done = 0; done < count; done += LogChunk)
     {
-        const int n = std::min(Chunk, count - done);
+        const int n = std::min(LogChunk, count - done);
         float* block = samples + done;
         LogOfInputs(block, logInput, n);
-        for (int i = 0; i < n; ++i)
+        if (!adapting && AttackMode == Fast)
+            FollowFixed(state, fixed, block, logInput, value, isLog, n);
+        else
         {
-            const double x = block[i];
-            if (logDomain ? u < logInput[i] : e < x)
+            double k = channel.ReleaseCoefficient;
+            for (int i = 0; i < n; ++i)
             {
-                if (logDomain)
+                const double x = block[i];
+                if (state.LogDomain ? state.U < logInput[i] : state.E < x)
                 {
-                    e = std::exp(t);
-                    logDomain = false;
+                    if (state.LogDomain)
+                    {
+                        state.E = std::exp(state.T);
+                        state.LogDomain = false;
+                    }
+                    state.E = Attack(state.E, x);
+                    value[i] = state.E;
+                    isLog[i] = 0;
                 }
-                e = AttackMode == Fast ? (e - x) * AttackCoefficient + x : Attack(e, x);
-                value[i] = e;
-                isLog[i] = 0;
-                maximum = std::max(maximum, e);
-            }
-            else
-            {
-                if (!logDomain)
-                    u = std::log(e + Eps);
-                t = k * u + (1 - k) * logInput[i];
-                if (t > ExactBelow)
-                    u = t;
                 else
-                    u = std::log(std::exp(t) + Eps);
-                logDomain = true;
-                value[i] = t;
-                isLog[i] = 1;
-                maximumLog = std::max(maximumLog, t);
-            }
-            if (adapting && ++channel.UpdateCounter >= 16)
-            {
-                channel.UpdateCounter = 0;
-                channel.Envelope = logDomain ? std::exp(t) : e;
-                UpdateReleaseTime(channel);
-                k = channel.ReleaseCoefficient;
+                {
+                    ReleaseStep(state, k, logInput[i]);
+                    value[i] = state.T;
+                    isLog[i] = 1;
+                }
+                if (adapting && ++channel.UpdateCounter >= 16)
+                {
+                    channel.UpdateCounter = 0;
+                    channel.Envelope = state.LogDomain ? std::exp(state.T) : state.E;
+                    UpdateReleaseTime(channel);
+                    k = channel.ReleaseCoefficient;
+                }
             }
         }
-        Outputs(value, isLog, block, n);
-        if (logDomain)
+        if (outputs)
         {
-            e = std::exp(t);
-            logDomain = false;
+            Outputs(value, isLog, block, n);
+            maximum = std::max(maximum, YVectorOps::Max(block, n));
+        }
+        if (state.LogDomain)
+        {
+            state.E = std::exp(state.T);
+            state.LogDomain = false;
         }
     }
-    channel.Envelope = e;
-    channel.BlockMaximum = std::max(maximum, maximumLog > -1e300 ? std::exp(maximumLog) : 0.0);
+    channel.Envelope = state.E;
+    channel.BlockMaximum = outputs ? maximum : 0.0;
 }
 
 // ---- Side-chain ----
@@ -691,18 +907,23 @@ void YDynamicsProcessorFollower::SetSampleRate(double rate)
 
 void YDynamicsProcessorFollower::InitSideChainFilter(double rate)
 {
+    DesignBand(rate, SideChainMinF, SideChainMaxF, SideChainResonance, SideChainMaxQ);
+}
+
+void YDynamicsProcessorFollower::DesignBand(double rate, double minF, double maxF, double resonance, double maxQ)
+{
     LowPassActive = false;
     HighPassActive = false;
     if (!EnabledSideChain)
         return;
-    if (std::fabs(SideChainMaxF - 20000) > 1 && SideChainMaxF <= 0.499999999 * rate)
+    if (std::fabs(maxF - 20000) > 1 && maxF <= 0.499999999 * rate)
     {
-        LowPassSection.Set(LowPass, 0, SideChainMaxF, rate, SideChainResonance);
+        LowPassSection.Set(LowPass, 0, maxF, rate, resonance);
         LowPassActive = true;
     }
-    if (std::fabs(SideChainMinF - 20) > 1 && SideChainMinF <= 0.499999999 * rate)
+    if (std::fabs(minF - 20) > 1 && minF <= 0.499999999 * rate)
     {
-        HighPassSection.Set(HighPass, 0, SideChainMinF, rate, SideChainMaxQ);
+        HighPassSection.Set(HighPass, 0, minF, rate, maxQ);
         HighPassActive = true;
     }
 }

@@ -99,6 +99,9 @@ public:
         void PrepareChannel(Channel& channel) const;
         // Turns count power samples in place into envelope samples.
         void Process(Channel& channel, float* samples, int count) const;
+        // The same steps for a reader of the last level only: the channel's envelope comes out as
+        // from Process; the samples are left as scratch and the block maximum is not kept.
+        void ProcessLevel(Channel& channel, float* samples, int count) const;
 
         double GetAttackCoefficient() const { return AttackCoefficient; }
         double GetReleaseCoefficient() const { return ManualReleaseCoefficient; }
@@ -107,8 +110,9 @@ public:
         bool HasTrueHold() const { return TrueHold; }
 
     private:
+        void Run(Channel& channel, float* samples, int count, bool outputs) const;
         // The envelope step for the logarithmic release.
-        void FollowWithLogRelease(Channel& channel, float* samples, int count) const;
+        void FollowWithLogRelease(Channel& channel, float* samples, int count, bool outputs) const;
         void UpdateReleaseTime(Channel& channel) const;
         double Attack(double e, double x) const;
         double Release(double e, double x, double k) const;
@@ -167,6 +171,9 @@ public:
     void SetSampleRate(double rate);
     // Designs the band limits for the rate.
     void InitSideChainFilter(double rate);
+    // Designs the band from limits of the caller's (high-pass corner minF with Q maxQ, low-pass
+    // corner maxF with Q resonance), leaving the stored limits as they are.
+    void DesignBand(double rate, double minF, double maxF, double resonance, double maxQ);
     void InitChannel(ChannelFilters&) {}
     void FreeChannelFilters(ChannelFilters& filters);
     void UpdateEqualizer() { Equalizer.UpdateCoefficients(); }

@@ -1,21 +1,23 @@
-// The envelope follower's level detector against a plain detector that takes one sample at a
-// time: the mean power of the channels (or 0/1 against the threshold when maximizing), the mean
-// over the RMS length, the largest value of the hold time and the attack and release envelope.
+// The envelope follower of a modulator: the mean power of its channels through the dynamics
+// follower's detector (its own times over the advanced settings), read in sub-blocks of any
+// length; the band limits of its side-chain; the level of a steady tone.
 #include "modulation/lfo/YLFOFollower.h"
 #include "modulation/targets/YModulationNames.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <memory>
+#include <numbers>
 #include <ostream>
 #include <random>
-#include <set>
 #include <vector>
 
 namespace
 {
+using Processor = YDynamicsProcessorFollower::YAttackReleaseProcessor;
 constexpr double Rate = 8000;
 
 struct Settings
@@ -23,6 +25,9 @@ struct Settings
     const char* Name;
     double RMSLength, Hold, Attack, Release;
     bool Maximize = false;
+    int AttackMode = Processor::Fast, ReleaseMode = Processor::Fast;
+    bool TrueRMS = true, TrueHold = true;
+    int ReleaseTimeMode = YDynamicsProcessorFollower::Manual;
 };
 
 void PrintTo(const Settings& s, std::ostream* os)
@@ -30,68 +35,77 @@ void PrintTo(const Settings& s, std::ostream* os)
     *os << s.Name;
 }
 
-// One sample at a time, in double precision; the hold keeps its values in a sorted multiset.
-class PlainDetector
+void Apply(const Settings& s, YLFOFollower& follower)
+{
+    follower.RMSLength.AsFloat.Value = s.RMSLength;
+    follower.Hold.AsFloat.Value = s.Hold;
+    follower.Attack.AsFloat.Value = s.Attack;
+    follower.Release.AsFloat.Value = s.Release;
+    follower.Maximize = s.Maximize;
+    follower.Threshold.AsFloat.Value = 0.05;
+    follower.DetectorSettings.AttackMode = s.AttackMode;
+    follower.DetectorSettings.ReleaseMode = s.ReleaseMode;
+    follower.DetectorSettings.TrueRMS = s.TrueRMS;
+    follower.DetectorSettings.TrueHold = s.TrueHold;
+    follower.DetectorSettings.ReleaseTimeMode = s.ReleaseTimeMode;
+    follower.CustomAttackShape.Clear();
+    follower.CustomAttackShape.AddPoints(0.3, 2.0);
+    follower.CustomReleaseShape.Clear();
+    follower.CustomReleaseShape.AddPoints(1.5, 0.5);
+    // Linear from -120 dB to 0 dB: the result is the detected level itself, above 1e-6.
+    follower.FollowerMode = FollowerLinear;
+    follower.LevelMin.AsFloat.Value = -120;
+    follower.LevelMax.AsFloat.Value = 0;
+}
+
+// A curve read through its own computer, as the detector reads a custom shape.
+class CurveShape : public YDynamicsProcessorFollower::Shape
 {
 public:
-    explicit PlainDetector(const Settings& s) : Maximize(s.Maximize)
-    {
-        WindowLength = std::max(1, int(s.RMSLength * Rate));
-        HoldLength = std::max(1, int(s.Hold * Rate + 1));
-        Attack = Coefficient(s.Attack);
-        Release = Coefficient(s.Release);
-    }
-
-    void Run(const std::vector<const float*>& channels, int frames, double threshold)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            double p = 0;
-            for (const float* channel : channels)
-                p += double(channel[i]) * channel[i];
-            if (Maximize)
-                p = p >= threshold ? 1.0 : 0.0;
-            double level = float(p * (1.0 / double(channels.size())));
-            if (WindowLength > 1)
-            {
-                Window.push_back(level);
-                Sum += level;
-                if (int(Window.size()) > WindowLength)
-                {
-                    Sum -= Window.front();
-                    Window.pop_front();
-                }
-                level = Sum / WindowLength;
-            }
-            Held.push_back(level);
-            Sorted.insert(level);
-            if (int(Held.size()) > HoldLength)
-            {
-                Sorted.erase(Sorted.find(Held.front()));
-                Held.pop_front();
-            }
-            level = *Sorted.rbegin();
-            const double k = level > Envelope ? Attack : Release;
-            Envelope = level + (Envelope - level) * k;
-        }
-    }
-
-    double GetLevel() const { return std::sqrt(std::max(Envelope, 0.0)); }
+    explicit CurveShape(const YEnvelope& curve) { Computer.Compute(curve); }
+    void Rewind(double x) override { Computer.Rewind(x); }
+    double GetValue(double x) override { return Computer.GetValue(x); }
 
 private:
-    static double Coefficient(double seconds)
-    {
-        const double samples = seconds * Rate;
-        return samples < 1e-20 ? 0.0 : std::exp(-1.0 / samples);
-    }
-
-    bool Maximize;
-    int WindowLength, HoldLength;
-    double Attack, Release;
-    std::deque<double> Window, Held;
-    std::multiset<double> Sorted;
-    double Sum = 0, Envelope = 0;
+    YEnvelopeComputer Computer;
 };
+
+// The detector's levels over the stream of mean powers, a call for each sub-block.
+std::vector<float> Reference(const Settings& s, const YLFOFollower& follower, const std::vector<const float*>& channels,
+                             int frames, const std::vector<int>& lengths)
+{
+    YDynamicsProcessorFollower::Settings settings = follower.DetectorSettings;
+    settings.SampleRate = Rate;
+    settings.Attack = s.Attack;
+    settings.Release = s.Release;
+    settings.RMSLength = s.RMSLength;
+    settings.PeakHold = s.Hold;
+    CurveShape attack(follower.CustomAttackShape), release(follower.CustomReleaseShape);
+    Processor processor;
+    processor.SetShapes(&attack, &release);
+    processor.Configure(settings);
+    auto channel = std::make_unique<Processor::Channel>();
+    processor.ResetChannel(*channel);
+    processor.PrepareChannel(*channel);
+    std::vector<float> power(size_t(frames), 0.0f);
+    for (int i = 0; i < frames; ++i)
+    {
+        double p = 0;
+        for (const float* c : channels)
+            p += double(c[i]) * c[i];
+        if (s.Maximize)
+            p = p >= 0.05 ? 1.0 : 0.0;
+        power[size_t(i)] = float(p / double(channels.size()));
+    }
+    int done = 0;
+    for (size_t call = 0; done < frames; ++call)
+    {
+        const int n = std::min(lengths[call % lengths.size()], frames - done);
+        processor.Process(*channel, power.data() + done, n);
+        done += n;
+    }
+    return power;
+}
 
 // Noise whose level swells and fades, with stretches of silence, so that attack, release, the
 // hold and the threshold all come into play.
@@ -109,60 +123,125 @@ std::vector<float> Noise(int frames, unsigned seed)
     return samples;
 }
 
+std::vector<float> Tone(int frames, double frequency, double amplitude, double rate)
+{
+    std::vector<float> samples(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        samples[size_t(i)] = float(amplitude * std::sin(2 * std::numbers::pi * frequency * i / rate));
+    return samples;
+}
+
 class YLFOFollowerDetector : public testing::TestWithParam<Settings>
 {
 };
 
-TEST_P(YLFOFollowerDetector, FollowsThePlainDetectorBlockByBlock)
+TEST_P(YLFOFollowerDetector, ReadsTheDetectorsLevelsOfTheMeanPowerInSubBlocksOfAnyLength)
 {
     const Settings& s = GetParam();
     const int frames = 24000;
     const std::vector<float> inputs[3] = {Noise(frames, 1), Noise(frames, 2), Noise(frames, 3)};
-    // Sub-block lengths from a single frame to more than the detector's own blocks.
-    const int lengths[] = {1, 3, 32, 300, 7, 517, 64, 2, 256, 255};
+    // Sub-block lengths from a single frame to more than the detector's own chunks.
+    const std::vector<int> lengths = {1, 3, 32, 300, 7, 517, 64, 2, 256, 255};
     for (int channelCount = 1; channelCount <= 3; ++channelCount)
     {
         SCOPED_TRACE(channelCount);
         YLFOFollower follower;
-        follower.RMSLength.AsFloat.Value = s.RMSLength;
-        follower.Hold.AsFloat.Value = s.Hold;
-        follower.Attack.AsFloat.Value = s.Attack;
-        follower.Release.AsFloat.Value = s.Release;
-        follower.Maximize = s.Maximize;
-        follower.Threshold.AsFloat.Value = 0.05;
-        // Linear from -120 dB to 0 dB: the result is the detected level itself, above 1e-6.
-        follower.FollowerMode = FollowerLinear;
-        follower.LevelMin.AsFloat.Value = -120;
-        follower.LevelMax.AsFloat.Value = 0;
+        Apply(s, follower);
         follower.Prepare(Rate, 4096);
-        PlainDetector plain(s);
+        std::vector<const float*> whole;
+        for (int c = 0; c < channelCount; ++c)
+            whole.push_back(inputs[c].data());
+        const std::vector<float> levels = Reference(s, follower, whole, frames, lengths);
 
+        YAllocationCounter allocations;
         int done = 0;
         for (int call = 0; done < frames; ++call)
         {
-            const int n = std::min(lengths[call % std::size(lengths)], frames - done);
-            std::vector<const float*> channels;
+            const int n = std::min(lengths[call % lengths.size()], frames - done);
+            const float* channels[3];
             for (int c = 0; c < channelCount; ++c)
-                channels.push_back(inputs[c].data() + done);
-            const double level = follower.Process(channels.data(), channelCount, n);
-            plain.Run(channels, n, 0.05);
+                channels[c] = inputs[c].data() + done;
+            const double level = follower.Process(channels, channelCount, n);
             done += n;
-            ASSERT_NEAR(level, follower.MapLevel(plain.GetLevel()), 1e-7) << "after " << done << " frames";
+            const double expected = follower.MapLevel(levels[size_t(done - 1)]);
+            ASSERT_NEAR(level, expected, 1e-6 * expected + 1e-9) << "after " << done << " frames";
         }
+        EXPECT_EQ(allocations.GetCount(), 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, YLFOFollowerDetector,
-                         testing::Values(Settings{"Defaults", 0.01, 0, 0.01, 0.1},
-                                         Settings{"OneSampleRMS", 1 / Rate, 0, 0.01, 0.1},
-                                         Settings{"NoRMS", 0, 0, 0.01, 0.1},
-                                         Settings{"LongestWindows", 0.1, 1.0, 0.01, 0.1},
-                                         Settings{"HoldAndShortRMS", 0.002, 0.005, 0.003, 0.05},
-                                         Settings{"HoldWithoutRMS", 0, 0.02, 0.01, 0.1},
-                                         Settings{"ImmediateAttackAndRelease", 0.01, 0, 0, 0},
-                                         Settings{"AttackSlowerThanRelease", 0.01, 0, 0.2, 0.001},
-                                         Settings{"Maximize", 0.005, 0, 0.01, 0.1, true}),
-                         [](const testing::TestParamInfo<Settings>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Settings, YLFOFollowerDetector,
+    testing::Values(
+        Settings{"Defaults", 0.01, 0, 0.01, 0.1}, Settings{"OneSampleRMS", 1 / Rate, 0, 0.01, 0.1},
+        Settings{"NoRMS", 0, 0, 0.01, 0.1}, Settings{"LongestWindows", 0.1, 1.0, 0.01, 0.1},
+        Settings{"HoldAndShortRMS", 0.002, 0.005, 0.003, 0.05},
+        Settings{"ExponentialRMSAndHold", 0.002, 0.005, 0.003, 0.05, false, Processor::Fast, Processor::Fast, false,
+                 false},
+        Settings{"HoldWithoutRMS", 0, 0.02, 0.01, 0.1}, Settings{"ImmediateAttackAndRelease", 0.01, 0, 0, 0},
+        Settings{"AttackSlowerThanRelease", 0.01, 0, 0.2, 0.001},
+        Settings{"LogarithmicAttackLinearRelease", 0.01, 0, 0.01, 0.1, false, Processor::Slowest, Processor::Slow},
+        Settings{"CustomShapes", 0.01, 0, 0.01, 0.1, false, Processor::Custom, Processor::CustomLogarithmic},
+        Settings{"AutomaticRelease", 0.01, 0, 0.01, 0.1, false, Processor::Fast, Processor::Fast, true, true,
+                 YDynamicsProcessorFollower::Automatic},
+        Settings{"Maximize", 0.005, 0, 0.01, 0.1, true}),
+    [](const testing::TestParamInfo<Settings>& info) { return std::string(info.param.Name); });
+
+TEST(YLFOFollower, TheDefaultsSettleOnTheRMSOfASteadyTone)
+{
+    constexpr double rate = 48000;
+    const std::vector<float> tone = Tone(24000, 1000, 0.5, rate);
+    YLFOFollower follower;
+    follower.FollowerMode = FollowerLinear;
+    follower.LevelMin.AsFloat.Value = -120;
+    follower.Prepare(rate, 512);
+    double level = 0;
+    for (int done = 0; done < 24000; done += 32)
+    {
+        const float* channels[1] = {tone.data() + done};
+        level = follower.Process(channels, 1, 32);
+    }
+    EXPECT_NEAR(level, 0.5 / std::sqrt(2.0), 0.002);
+}
+
+TEST(YLFOFollower, TheBandPassSettingsBecomeTheSideChainsBandLimits)
+{
+    // A 100 Hz tone below a band from 1 kHz up is all but gone from the level; the full band
+    // leaves the side-chain off.
+    constexpr double rate = 48000;
+    const std::vector<float> tone = Tone(24576, 100, 0.5, rate);
+    YLFOFollower full, banded;
+    banded.BandPassMin.AsFloat.Value = 3;
+    for (YLFOFollower* follower : {&full, &banded})
+    {
+        follower->FollowerMode = FollowerLinear;
+        follower->LevelMin.AsFloat.Value = -120;
+        follower->Prepare(rate, 512);
+    }
+    EXPECT_FALSE(full.IsSideChainActive());
+    EXPECT_TRUE(banded.IsSideChainActive());
+    EXPECT_TRUE(banded.SideChainBlock.IsHighPassActive());
+    EXPECT_FALSE(banded.SideChainBlock.IsLowPassActive());
+    double fullLevel = 0, bandedLevel = 0;
+    for (int done = 0; done < 24576; done += 512)
+    {
+        const float* channels[1] = {tone.data() + done};
+        fullLevel = full.Process(channels, 1, 512);
+        bandedLevel = banded.Process(channels, 1, 512);
+    }
+    EXPECT_NEAR(fullLevel, 0.5 / std::sqrt(2.0), 0.002);
+    EXPECT_LT(bandedLevel, fullLevel * 0.05);
+
+    // Moving the band while running redesigns it.
+    banded.BandPassMin.AsFloat.Value = std::log10(20.0);
+    for (int done = 0; done < 24576; done += 512)
+    {
+        const float* channels[1] = {tone.data() + done};
+        bandedLevel = banded.Process(channels, 1, 512);
+    }
+    EXPECT_FALSE(banded.IsSideChainActive());
+    EXPECT_NEAR(bandedLevel, fullLevel, 1e-4);
+}
 
 TEST(YLFOFollower, ABandPassedChannelPairReadsLikeOneOfItsChannels)
 {
@@ -176,7 +255,7 @@ TEST(YLFOFollower, ABandPassedChannelPairReadsLikeOneOfItsChannels)
         follower->BandPassMin.AsFloat.Value = 2.5;
         follower->BandPassMax.AsFloat.Value = 3.5;
         follower->Prepare(Rate, 512);
-        ASSERT_TRUE(follower->IsBandPassActive());
+        ASSERT_TRUE(follower->IsSideChainActive());
     }
     for (int done = 0; done < 6000; done += 500)
     {
@@ -196,5 +275,17 @@ TEST(YLFOFollower, WithoutInputTheLevelStaysWhereItWas)
     EXPECT_GT(level, 0.0);
     EXPECT_EQ(follower.Process(nullptr, 0, 32), level);
     EXPECT_EQ(follower.Process(channels, 1, 0), level);
+}
+
+TEST(YLFOFollower, PreparingAgainStartsTheDetectorAfresh)
+{
+    const std::vector<float> input = Noise(3000, 6);
+    const float* channels[1] = {input.data()};
+    YLFOFollower follower;
+    follower.Hold.AsFloat.Value = 0.05;
+    follower.Prepare(Rate, 3000);
+    const double first = follower.Process(channels, 1, 3000);
+    follower.Prepare(Rate, 3000);
+    EXPECT_EQ(follower.Process(channels, 1, 3000), first);
 }
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
-#include <random>
 #include <vector>
 
 namespace
@@ -58,34 +57,5 @@ TEST(YRunningWindow, SameLengthKeepsTheContentClearEmptiesIt)
     EXPECT_EQ(w.WriteIndex, 0);
     for (float v : w.Ring)
         EXPECT_EQ(v, 0);
-}
-
-TEST(YRunningWindow, PushMeansGivesTheMeanAfterEachValue)
-{
-    // Lengths shorter and longer than the blocks, so that blocks wrap the ring.
-    for (int length : {1, 2, 5, 64})
-    {
-        SCOPED_TRACE(length);
-        YRunningWindow one, block;
-        one.SetLength(length);
-        block.SetLength(length);
-        std::mt19937 generator{unsigned(length)};
-        std::uniform_real_distribution<float> value(0.0f, 1.0f);
-        for (int count : {1, 3, 7, 64, 2, 130})
-        {
-            std::vector<float> values(static_cast<size_t>(count));
-            for (float& v : values)
-                v = value(generator);
-            std::vector<float> means = values;
-            block.PushMeans(means.data(), count);
-            for (int i = 0; i < count; ++i)
-            {
-                one.Push(&values[size_t(i)], 1);
-                ASSERT_EQ(means[size_t(i)], float(one.GetMean())) << i;
-            }
-            EXPECT_EQ(block.RunningSum, one.RunningSum);
-            EXPECT_EQ(block.WriteIndex, one.WriteIndex);
-        }
-    }
 }
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace
@@ -138,15 +139,20 @@ TEST(YDynamicsProcessorFollower, EveryAttackAndReleaseStep)
 
 TEST(YDynamicsProcessorFollower, LogarithmicReleaseFollowsItsFormulaStepByStep)
 {
-    // Rises, falls, a stretch of digital silence and a return, in blocks of uneven lengths.
+    // Rises, falls, a stretch of digital silence, a return and a steady noisy level around which
+    // attack and release take turns every few values, in blocks of uneven lengths.
     std::vector<float> power;
-    for (int i = 0; i < 20000; ++i)
+    std::mt19937 generator(3);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    for (int i = 0; i < 30000; ++i)
     {
         double level = std::sin(0.05 * i) * (0.5 + 0.5 * std::sin(0.002 * i));
         if (i > 6000 && i < 14000)
             level = 0;
         if (i >= 14000)
             level = 1e-4 * std::sin(0.3 * i);
+        if (i >= 20000)
+            level = 0.3 * (1 + 0.05 * noise(generator));
         power.push_back(float(level * level));
     }
     const int modes[][2] = {{Processor::Fast, Follower::Manual},
@@ -166,7 +172,7 @@ TEST(YDynamicsProcessorFollower, LogarithmicReleaseFollowsItsFormulaStepByStep)
         double e = 0, releaseTime = 0;
         int counter = 0;
         size_t done = 0;
-        for (size_t length : {1000u, 1u, 4095u, 300u, 14604u})
+        for (size_t length : {1000u, 1u, 4095u, 300u, 14604u, 10000u})
         {
             std::vector<float> block(power.begin() + long(done), power.begin() + long(done + length));
             const std::vector<float> out = d.Run(block);
