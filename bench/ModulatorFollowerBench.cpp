@@ -1,7 +1,8 @@
 // The envelope follower of a modulator over a stereo noise input at 48 kHz: 512 frames a host
 // block, read in sub-blocks of 32 frames as the plug-in core runs it with "MaxLFOBlockSize" 32,
 // with its default settings (RMS length 10 ms, no hold), with a hold of 10 ms, without the RMS
-// window, and with the band-pass on.
+// window, with the band-pass on, and with its default settings over noise of a steady level (the
+// plug-in benchmark's input, where attack and release take turns every few samples).
 #include "modulation/lfo/YLFOFollower.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +36,7 @@ void BM_FollowerBlock(benchmark::State& state)
     for (size_t i = 0; i < left.size(); ++i)
     {
         // A level that swells and fades, so that attack and release both run.
-        const float swell = float(i % 6000) / 6000.0f;
+        const float swell = state.range(0) == 4 ? 1.0f : float(i % 6000) / 6000.0f;
         left[i] = noise(generator) * swell;
         right[i] = noise(generator) * swell;
     }
@@ -55,4 +56,4 @@ void BM_FollowerBlock(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_FollowerBlock)->ArgName("settings")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowerBlock)->ArgName("settings")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
