@@ -17,6 +17,8 @@ struct YRunningMaximum
     std::int32_t QueueCount = 0;
     std::int32_t QueueHead = 0;
 
+    // A window of one value.
+    YRunningMaximum() { SetLength(1); }
     // Length = trunc(length), at least 1. A new length resizes, zeroes the ring and leaves one
     // candidate (index 0); the same length leaves the window as it is.
     void SetLength(double length);

@@ -15,6 +15,8 @@ struct YRunningWindow
     double InverseLength = 1;
     YArray<float> Ring; // its count is the length
 
+    // A window of one value.
+    YRunningWindow() { SetLength(1); }
     // Length = trunc(length), at least 1. A new length resizes and clears the window; the same
     // length leaves it as it is.
     void SetLength(double length);

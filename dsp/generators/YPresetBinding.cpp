@@ -18,18 +18,17 @@ void YPresetBinding::StoreCurrentPresetInfo(YXMLStoreContext& context)
         return;
     if (context.Storing)
     {
+        // The identifier alone: the name is its last part.
         if (Current.ID.GetLength() > 0)
             element->SetAttribute("CurrentPresetID", Current.ID);
         else
             element->RemoveAttribute("CurrentPresetID");
-        if (Current.Name.GetLength() > 0)
-            element->SetAttribute("CurrentPresetName", Current.Name);
-        else
-            element->RemoveAttribute("CurrentPresetName");
+        element->RemoveAttribute("CurrentPresetName");
         return;
     }
     const YAttribute* id = element->FindAttribute("CurrentPresetID");
     Current.ID = id != nullptr ? id->Value : YString();
+    // Documents of earlier versions carry the name too.
     if (const YAttribute* name = element->FindAttribute("CurrentPresetName"))
         Current.Name = name->Value;
     else

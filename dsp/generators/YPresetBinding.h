@@ -14,8 +14,8 @@ class YPresetBinding
 public:
     // Binds to a manager identifier; a different identifier clears the current preset.
     void Bind(const YString& identifier);
-    // Stores or loads the current preset; a missing name is taken from the part of the
-    // identifier after its last "~".
+    // Stores the current preset's identifier, or loads it; the name is the part of the identifier
+    // after its last "~", unless the document carries one (earlier versions wrote it).
     void StoreCurrentPresetInfo(YXMLStoreContext& context);
     void Assign(const YPresetBinding& other);
 

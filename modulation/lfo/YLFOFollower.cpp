@@ -45,10 +45,16 @@ YLFOFollower::YLFOFollower()
 void YLFOFollower::ResetAdvanced()
 {
     YDynamicsProcessorFollower::InitSettings(DetectorSettings);
+    // The custom shapes: flat at 1 over values up to 4, so that a custom mode starts out as the
+    // linear one.
     for (YEnvelope* curve : {&CustomAttackShape, &CustomReleaseShape})
     {
         curve->Clear();
-        curve->AddPoints(0.0, 1.0);
+        curve->MinX = 0;
+        curve->MaxX = 1;
+        curve->MinY = 0;
+        curve->MaxY = 4;
+        curve->AddPoints(1.0, 1.0);
     }
     SideChainBlock.InitSideChain();
 }

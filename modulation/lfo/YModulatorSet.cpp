@@ -46,10 +46,13 @@ A* CreateSpecialAdapter(YAudioPlugin& plugin, T& object, YControl** editor, cons
     return adapter;
 }
 
+// The follower's settings whose change re-prepares every modulator.
 double FollowerSetting(YLFO& lfo, int i)
 {
-    YPluginParameter* settings[4] = {&lfo.Follower.Attack, &lfo.Follower.Release, &lfo.Follower.Hold,
-                                     &lfo.Follower.RMSLength};
+    YLFOFollower& f = lfo.Follower;
+    YPluginParameter* settings[YModulatorSet::FollowerSettingCount] = {
+        &f.LFOAmount, &f.Attack,   &f.Release,  &f.Hold,        &f.RMSLength,   &f.PhaseShift, &f.IntervalSize,
+        &f.Threshold, &f.LevelMin, &f.LevelMax, &f.BandPassMin, &f.BandPassMax, &f.BandPassQ};
     return YLoadValue(settings[i]->AsFloat.Value);
 }
 }
@@ -89,7 +92,7 @@ void YModulatorSet::InitProcessing(double sampleRate, int maxFrames)
     for (int i = 0; i < Count; ++i)
     {
         Modulators[i]->InitProcessing(sampleRate, maxFrames);
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < FollowerSettingCount; ++k)
             PreparedFollower[i][k] = FollowerSetting(*Modulators[i], k);
     }
 }
@@ -187,7 +190,7 @@ void YModulatorSet::ApplyPendingChanges()
     }
     bool follower = false;
     for (int i = 0; i < Count && !follower && Prepared; ++i)
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < FollowerSettingCount; ++k)
             if (FollowerSetting(*Modulators[i], k) != PreparedFollower[i][k])
                 follower = true;
     bool pending = false;

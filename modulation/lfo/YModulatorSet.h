@@ -17,6 +17,8 @@ class YModulatorSet : public YEventTarget
 {
 public:
     static constexpr int MaxModulators = 2;
+    // The follower's settings whose change re-prepares every modulator.
+    static constexpr int FollowerSettingCount = 13;
     // Host parameters each modulator registers.
     static constexpr int AdaptersPerModulator = 62;
 
@@ -87,7 +89,7 @@ private:
     std::unique_ptr<YLFO> Modulators[MaxModulators];
     // The follower settings the detectors were last prepared with; nothing to rebuild before the
     // first processing set-up (Prepared).
-    double PreparedFollower[MaxModulators][4] = {};
+    double PreparedFollower[MaxModulators][FollowerSettingCount] = {};
     bool Prepared = false;
     double PreparedRate = 48000;
     int PreparedFrames = 4096;

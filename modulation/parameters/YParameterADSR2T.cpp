@@ -1,5 +1,7 @@
 #include "modulation/parameters/YParameterADSR2T.h"
 
+#include "modulation/parameters/YParameterADSRT.h"
+
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YUnitTexts.h"
 
@@ -83,6 +85,17 @@ void YParameterADSR2T<B>::SetParameter(int i, bool fromProcessing, double x)
         this->Object->Compute();
     }
     this->AfterSet(fromProcessing);
+}
+
+template <class B>
+void YParameterADSR2T<B>::Randomize(double)
+{
+    {
+        typename B::FamilyLock guard(*this);
+        YRandomizeADSR(*this->Object, true);
+        this->Object->Compute();
+    }
+    this->AfterSet(false);
 }
 
 template <class B>

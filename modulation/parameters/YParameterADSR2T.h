@@ -20,6 +20,8 @@ public:
     YString GetParameterValueNameFrom01(int i, double x) override;
     double ParseParameterValueName(int i, const YString& text) override;
     bool IsParameterContinuous(int) override { return false; }
+    // The envelope's fixed random draws with its tremolo (the amount scales nothing).
+    void Randomize(double amount) override;
 
     static double ValueOf(int i, double x);
     static double Normalise(int i, double v);

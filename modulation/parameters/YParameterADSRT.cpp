@@ -23,6 +23,40 @@ bool IsShape(int i)
 {
     return i >= 7 && i <= 9;
 }
+
+// A draw of the shared generator, 0 .. 32767.
+int Draw()
+{
+    return int((YAudioPlugin::NextRandomState() >> 16) & 0x7fff);
+}
+
+double Uniform()
+{
+    return Draw() / 32767.0;
+}
+}
+
+void YRandomizeADSR(YADSR& adsr, bool tremolo)
+{
+    double* v = adsr.Values;
+    const auto square = [](double u) { return u * u; };
+    YStoreValue(v[YADSR::IndexAttack], square(Uniform()) * 0.1);
+    YStoreValue(v[YADSR::IndexHold], square(Uniform()) * 0.01);
+    YStoreValue(v[YADSR::IndexDecay], square(Uniform()) * 0.1);
+    YStoreValue(v[YADSR::IndexRelease], square(Uniform()) * 10);
+    YStoreValue(v[YADSR::IndexSustain], Uniform());
+    YStoreValue(v[YADSR::IndexSmoothing], square(Uniform()));
+    for (int index : {YADSR::IndexAttackShape, YADSR::IndexDecayShape, YADSR::IndexReleaseShape})
+    {
+        const double size = square(Uniform());
+        YStoreValue(v[index], Draw() % 2 != 0 ? -size : size);
+    }
+    if (!tremolo)
+        return;
+    YStoreValue(v[YADSR::IndexHoldLevel], 1.0);
+    const double depth = square(Uniform());
+    YStoreValue(v[YADSR::IndexTremolo], Draw() % 2 != 0 ? depth : 0.0);
+    YStoreValue(v[YADSR::IndexTremoloRate], Uniform());
 }
 
 template <class B>
@@ -134,18 +168,13 @@ double YParameterADSRT<B>::ParseParameterValueName(int i, const YString& text)
 }
 
 template <class B>
-void YParameterADSRT<B>::Randomize(double amount)
+void YParameterADSRT<B>::Randomize(double)
 {
-    typename B::FamilyLock guard(*this);
-    for (int i = 0; i < 10; ++i)
     {
-        const double u = double((YAudioPlugin::NextRandomState() >> 16) & 0x7fff) / 32767.0;
-        double x = amount >= 1
-                       ? u
-                       : std::clamp(Normalise(i, this->Object->Values[Slots[i]]) + (u - 0.5) * 2 * amount, 0.0, 1.0);
-        YStoreValue(this->Object->Values[Slots[i]], ValueOf(i, x));
+        typename B::FamilyLock guard(*this);
+        YRandomizeADSR(*this->Object, false);
+        this->Object->Compute();
     }
-    this->Object->Compute();
     this->AfterSet(false);
 }
 

@@ -38,5 +38,11 @@ public:
     std::atomic<bool>* ComputePending = nullptr;
 };
 
+// The random values of an envelope, drawn from the shared generator in a fixed order: attack,
+// hold, decay, release, sustain and smoothing, then each curve shape's size and sign; with
+// tremolo, the hold level goes to 1 and the tremolo depth and rate are drawn too. The delay and
+// the other values stay.
+void YRandomizeADSR(YADSR& adsr, bool tremolo);
+
 extern template class YParameterADSRT<YParameterSpecialBaseCustom<YADSR>>;
 extern template class YParameterADSRT<YParameterSpecialBase<YADSR>>;

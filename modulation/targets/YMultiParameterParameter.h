@@ -15,5 +15,5 @@ public:
     void CopyFrom(const YMultiParameterParameter& other);
 
     double Banks[BankCapacity];
-    bool Interpolate = false;
+    bool Interpolate = true;
 };

@@ -349,11 +349,13 @@ TEST(YPluginMultiParameters, ValuesReportedToTheHostAreLearnedByALearningMultiPa
     EXPECT_DOUBLE_EQ(multi[0].Value.AsFloat.Value, 0.3);
     EXPECT_DOUBLE_EQ(multi[0].MaxValue.AsFloat.Value, 0.8);
     EXPECT_DOUBLE_EQ(multi[0].Range.AsFloat.Value, 0.5);
-    // A second target is appended with banks at the middle; the other multiparameter learns nothing.
+    // A second target is appended with banks at the middle, interpolated between them; the other
+    // multiparameter learns nothing.
     base.SendAutomation(gain, 0.2);
     ASSERT_EQ(multi.GetCount(), 2);
     EXPECT_EQ(multi[1].index, gain);
     EXPECT_DOUBLE_EQ(multi[1].Banks[5], 0.5);
+    EXPECT_TRUE(multi[1].Interpolate);
     EXPECT_EQ(plugin->GetMultiParameter(0).GetCount(), 1);
     EXPECT_FALSE(plugin->GetMultiParameter(0)[0].ParameterEnabled);
 }

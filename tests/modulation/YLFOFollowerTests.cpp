@@ -288,4 +288,27 @@ TEST(YLFOFollower, PreparingAgainStartsTheDetectorAfresh)
     follower.Prepare(Rate, 3000);
     EXPECT_EQ(follower.Process(channels, 1, 3000), first);
 }
+
+TEST(YLFOFollower, TheDefaultCustomShapesFollowLikeTheLinearOnes)
+{
+    const std::vector<float> input = Noise(8000, 7);
+    YLFOFollower custom, linear;
+    custom.DetectorSettings.AttackMode = Processor::Custom;
+    custom.DetectorSettings.ReleaseMode = Processor::Custom;
+    linear.DetectorSettings.AttackMode = Processor::Fast;
+    linear.DetectorSettings.ReleaseMode = Processor::Slow;
+    for (YLFOFollower* follower : {&custom, &linear})
+    {
+        follower->FollowerMode = FollowerLinear;
+        follower->LevelMin.AsFloat.Value = -120;
+        follower->Prepare(Rate, 512);
+    }
+    EXPECT_EQ(custom.CustomAttackShape.MaxY, 4);
+    for (int done = 0; done < 8000; done += 250)
+    {
+        const float* channels[1] = {input.data() + done};
+        const double expected = linear.Process(channels, 1, 250);
+        ASSERT_NEAR(custom.Process(channels, 1, 250), expected, 1e-8 * expected + 1e-12) << done;
+    }
+}
 }

@@ -350,6 +350,39 @@ TEST(YModulatorSet, RegistersOneHundredFortyHostParametersPerModulator)
     EXPECT_FALSE(set[0].EnabledApplied);
 }
 
+TEST(YLFO, AChangedFollowerSettingRePreparesBothModulators)
+{
+    YModulationTestPlugin plugin({"Level"});
+    YModulatorSet set;
+    set.Attach(plugin);
+    set.InitProcessing(48000, 512);
+    // Both modulators have run for a while.
+    const auto run = [&set]
+    {
+        for (int m = 0; m < 2; ++m)
+        {
+            set[m].RandomClock = 1.5;
+            set[m].PitchOutput = 0.25;
+        }
+    };
+    YLFOFollower& follower = set[1].Follower;
+    YPluginParameter* settings[] = {&follower.Attack, &follower.LevelMin, &follower.BandPassQ, &follower.LFOAmount};
+    for (YPluginParameter* setting : settings)
+    {
+        SCOPED_TRACE(testing::Message() << setting->Name);
+        run();
+        set.ApplyPendingChanges(); // nothing moved: nothing is reset
+        EXPECT_EQ(set[0].RandomClock, 1.5);
+        YStoreValue(setting->AsFloat.Value, YLoadValue(setting->AsFloat.Value) * 0.5 + 0.01);
+        set.ApplyPendingChanges();
+        for (int m = 0; m < 2; ++m)
+        {
+            EXPECT_EQ(set[m].RandomClock, 0.0);
+            EXPECT_EQ(set[m].PitchOutput, 0.0);
+        }
+    }
+}
+
 TEST(YLFO, ASineAdvancesItsPhaseBySubBlock)
 {
     YModulationTestPlugin plugin({"Level", "Width"});

@@ -47,6 +47,74 @@ TEST(YParameterADSR2T, MapsEveryValueOfTheEnvelope)
     EXPECT_EQ(effect.Changed, (std::vector<int>{-1, -1, -1}));
 }
 
+// The shared generator's next draws (0 .. 32767), without stepping it.
+class DrawsAhead
+{
+public:
+    DrawsAhead() : State(YAudioPlugin::NextRandomState()) {}
+    int Next()
+    {
+        State = State * 214013u + 2531011u;
+        return int((State >> 16) & 0x7fff);
+    }
+    double Uniform() { return Next() / 32767.0; }
+    // The state the generator steps to next.
+    uint32_t Following() const { return State * 214013u + 2531011u; }
+
+private:
+    uint32_t State;
+};
+
+TEST(YADSRAdapters, RandomisationDrawsTheEnvelopesValuesInItsFixedOrder)
+{
+    for (bool full : {false, true})
+    {
+        SCOPED_TRACE(full);
+        YModulationTestPlugin plugin({});
+        YCountingEffect effect;
+        YADSR adsr;
+        adsr.Values[YADSR::IndexDelay] = 0.3;
+        adsr.Values[YADSR::IndexHoldLevel] = 0.2;
+        YControl* editor = nullptr;
+        YParameterADSRT<YParameterSpecialBase<YADSR>> eleven;
+        YParameterADSR2T<YParameterSpecialBase<YADSR>> all;
+        eleven.SetUp(&plugin, &effect, &adsr, &editor, "Envelope", "", 5, 11);
+        all.SetUp(&plugin, &effect, &adsr, &editor, "Envelope", "", 5, 21);
+        DrawsAhead draws;
+        // The amount scales nothing.
+        if (full)
+            all.Randomize(0.2);
+        else
+            eleven.Randomize(0.2);
+        const double* v = adsr.Values;
+        const auto square = [](double u) { return u * u; };
+        EXPECT_DOUBLE_EQ(v[YADSR::IndexAttack], square(draws.Uniform()) * 0.1);
+        EXPECT_DOUBLE_EQ(v[YADSR::IndexHold], square(draws.Uniform()) * 0.01);
+        EXPECT_DOUBLE_EQ(v[YADSR::IndexDecay], square(draws.Uniform()) * 0.1);
+        EXPECT_DOUBLE_EQ(v[YADSR::IndexRelease], square(draws.Uniform()) * 10);
+        EXPECT_DOUBLE_EQ(v[YADSR::IndexSustain], draws.Uniform());
+        EXPECT_DOUBLE_EQ(v[YADSR::IndexSmoothing], square(draws.Uniform()));
+        for (int index : {YADSR::IndexAttackShape, YADSR::IndexDecayShape, YADSR::IndexReleaseShape})
+        {
+            const double size = square(draws.Uniform());
+            EXPECT_DOUBLE_EQ(v[index], draws.Next() % 2 ? -size : size) << index;
+        }
+        EXPECT_EQ(v[YADSR::IndexDelay], 0.3);
+        if (full)
+        {
+            EXPECT_EQ(v[YADSR::IndexHoldLevel], 1.0);
+            const double depth = square(draws.Uniform());
+            EXPECT_DOUBLE_EQ(v[YADSR::IndexTremolo], draws.Next() % 2 ? depth : 0.0);
+            EXPECT_DOUBLE_EQ(v[YADSR::IndexTremoloRate], draws.Uniform());
+        }
+        else
+            EXPECT_EQ(v[YADSR::IndexHoldLevel], 0.2);
+        // The generator moved by exactly the draws taken.
+        EXPECT_EQ(YAudioPlugin::NextRandomState(), draws.Following());
+        EXPECT_EQ(effect.Changed, (std::vector<int>{-1}));
+    }
+}
+
 TEST(YParameterADSRT, ThePlainFamilyTellsTheEffect)
 {
     YModulationTestPlugin plugin({});

@@ -11,6 +11,10 @@ namespace
 TEST(YRunningMaximum, LengthIsTruncatedAndAtLeastOne)
 {
     YRunningMaximum m;
+    EXPECT_EQ(m.Length, 1);
+    EXPECT_EQ(m.QueueCount, 1);
+    EXPECT_EQ(m.LastValue, -3.4e38f);
+    EXPECT_EQ(m.Add(-2.0f), -2.0f);
     m.SetLength(4.9);
     EXPECT_EQ(m.Length, 4);
     m.SetLength(0.2);

@@ -10,6 +10,7 @@ namespace
 TEST(YRunningWindow, LengthIsTruncatedAndAtLeastOne)
 {
     YRunningWindow w;
+    EXPECT_EQ(w.GetLength(), 1);
     w.SetLength(19200.9);
     EXPECT_EQ(w.GetLength(), 19200);
     EXPECT_DOUBLE_EQ(w.InverseLength, 1.0 / 19200);

@@ -270,7 +270,8 @@ TEST(YSignalGeneratorXML, PresetOperations)
     YXmlItem preset("Preset");
     EXPECT_TRUE(generator->SavePreset(preset, 0, nullptr, true));
     EXPECT_EQ(preset.GetAttributeWithDefault("CurrentPresetID", "").ToStdString(), "Bass~Wobble");
-    preset.RemoveAttribute("CurrentPresetName");
+    // The identifier alone is stored; the name comes back as its last part.
+    EXPECT_EQ(preset.FindAttribute("CurrentPresetName"), nullptr);
     auto other = Make();
     EXPECT_TRUE(other->LoadPreset(preset, nullptr));
     EXPECT_EQ(other->Presets.Current.Name.ToStdString(), "Wobble");
