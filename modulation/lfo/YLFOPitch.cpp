@@ -77,7 +77,15 @@ void YLFOPitch::ApplySettings()
         Detector.Speed = speed;
         Detector.UpdateSmoothing();
     }
-    AppliedAccuracy = YLoadValue(Accuracy.AsFloat.Value);
+    // The accuracy sets how far the detector's frames overlap: more accurate, more often.
+    const double accuracy = YLoadValue(Accuracy.AsFloat.Value);
+    if (accuracy != AppliedAccuracy)
+    {
+        AppliedAccuracy = accuracy;
+        const double d = 1 - accuracy;
+        Detector.Overlap = 0.995 - 0.295 * d * d;
+        Detector.Init();
+    }
 }
 
 double YLFOPitch::MapFrequency(double hertz) const

@@ -6,6 +6,7 @@
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 #include "tests/modulation/YModulationTestPlugin.h"
+#include "tests/support/YAllocationCounter.h"
 #include "tests/support/YLockHolder.h"
 
 #include "foundation/text/YUnitTexts.h"
@@ -584,6 +585,26 @@ TEST(YLFOPitch, MapsFrequenciesAndFallsBackToTheFullRange)
     EXPECT_NEAR(pitch.MapFrequency(std::sqrt(20.0 * 20000.0)), 0.0, 1e-12);
     pitch.ShiftOctaves.AsInt.Value = 1;
     EXPECT_NEAR(pitch.MapFrequency(10000), 1.0, 1e-12);
+}
+
+TEST(YLFOPitch, TheAccuracySetsHowFarTheDetectorsFramesOverlap)
+{
+    YLFOPitch pitch;
+    pitch.Prepare(48000);
+    const std::vector<float> tone(4096, 0.0f);
+    const struct
+    {
+        double Accuracy, Overlap;
+    } cases[] = {{0.8, 0.995 - 0.295 * 0.04}, {1.0, 0.995}, {0.0, 0.7}};
+    for (const auto& c : cases)
+    {
+        pitch.Accuracy.AsFloat.Value = c.Accuracy;
+        YAllocationCounter allocations; // on the audio thread
+        pitch.Process(tone.data(), 32, 0);
+        EXPECT_EQ(allocations.GetCount(), 0);
+        EXPECT_DOUBLE_EQ(pitch.Detector.Overlap, c.Overlap);
+        EXPECT_EQ(pitch.Detector.GetActualOverlap(), std::floor(c.Overlap * 4096) / 4096);
+    }
 }
 
 YMIDINoteEvent Note(bool on, int held)
