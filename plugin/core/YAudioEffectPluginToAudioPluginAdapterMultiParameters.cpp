@@ -6,6 +6,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/threads/YLockGuard.h"
+#include "modulation/parameters/YParameterBaseCustom.h"
 #include "modulation/parameters/YParameterValueTemplates.h"
 #include "modulation/store/YModulationAttributes.h"
 #include "modulation/targets/YModulationNames.h"
@@ -23,14 +24,14 @@ constexpr int32_t ControllerOrder = 73;
 constexpr int32_t ArpOrder = 0;
 
 // The host parameter of a multiparameter's value: every change moves the targets at once.
-class YMultiParameterValueAdapter : public YParameterFloatT<YParameterBase>
+class YMultiParameterValueAdapter : public YParameterFloatT<YParameterBaseCustom>
 {
 public:
     explicit YMultiParameterValueAdapter(YMultiParameter& multi) : Multi(multi) {}
 
     void SetParameter(int sub, bool fromProcessing, double value) override
     {
-        YParameterFloatT<YParameterBase>::SetParameter(sub, fromProcessing, value);
+        YParameterFloatT<YParameterBaseCustom>::SetParameter(sub, fromProcessing, value);
         // The processing lock is recursive: a change inside a block holds it already.
         YLockGuard processing(Plugin->ProcessingLock);
         Multi.ApplyValue(false);
@@ -41,14 +42,14 @@ private:
 };
 
 // The arpeggiator's switch: the arpeggiator remembers the state the host or the editor set.
-class YArpEnabledAdapter : public YParameterBoolT<YParameterBase>
+class YArpEnabledAdapter : public YParameterBoolT<YParameterBaseCustom>
 {
 public:
     explicit YArpEnabledAdapter(YArp& arp) : Arp(arp) {}
 
     void SetParameter(int sub, bool fromProcessing, double value) override
     {
-        YParameterBoolT<YParameterBase>::SetParameter(sub, fromProcessing, value);
+        YParameterBoolT<YParameterBaseCustom>::SetParameter(sub, fromProcessing, value);
         Arp.EnabledCopy = YLoadValue(Arp.Enabled.AsSwitch.Value);
     }
 
@@ -110,14 +111,12 @@ void YAudioEffectPluginToAudioPluginAdapter::InitMultiParameterPresets(YMultiPar
 
 namespace
 {
-// A plain value adapter over a definition of the modulation objects.
+// A value adapter of the modulators' family over a definition of the modulation objects.
 template <class Adapter>
 Adapter* MakeAdapter(YAudioPlugin& plugin, YPluginParameter& definition, const YString& group, int32_t order)
 {
     auto* adapter = new Adapter();
-    adapter->SetUp(&plugin, nullptr, nullptr, &definition, 0, YString());
-    adapter->IdPrefix = group;
-    adapter->OrderKey = order;
+    adapter->SetUp(&plugin, &definition, group, order);
     adapter->Owned = true;
     plugin.AddAutomationAdapter(adapter);
     return adapter;
@@ -129,13 +128,13 @@ YAudioPlugin::AutomationAdapter* CreateAutomationAdapter(YAudioPlugin& plugin, Y
     switch (definition.Type)
     {
         case YPluginParameter::TypeFloat:
-            return MakeAdapter<YParameterFloatT<YParameterBase>>(plugin, definition, group, order);
+            return MakeAdapter<YParameterFloatT<YParameterBaseCustom>>(plugin, definition, group, order);
         case YPluginParameter::TypeInt:
-            return MakeAdapter<YParameterIntT<YParameterBase>>(plugin, definition, group, order);
+            return MakeAdapter<YParameterIntT<YParameterBaseCustom>>(plugin, definition, group, order);
         case YPluginParameter::TypeEnum:
-            return MakeAdapter<YParameterEnumT<YParameterBase>>(plugin, definition, group, order);
+            return MakeAdapter<YParameterEnumT<YParameterBaseCustom>>(plugin, definition, group, order);
         case YPluginParameter::TypeSwitch:
-            return MakeAdapter<YParameterBoolT<YParameterBase>>(plugin, definition, group, order);
+            return MakeAdapter<YParameterBoolT<YParameterBaseCustom>>(plugin, definition, group, order);
         default: return nullptr;
     }
 }
@@ -160,8 +159,7 @@ void YAudioEffectPluginToAudioPluginAdapter::RegisterMultiParameterAutomation()
         // The value: a host parameter named after the multiparameter, without group text.
         multi.Value.Name = group;
         auto* value = new YMultiParameterValueAdapter(multi);
-        value->SetUp(this, nullptr, nullptr, &multi.Value, 0, YString());
-        value->OrderKey = multi.Value.OrderKey;
+        value->SetUp(this, &multi.Value, YString(), multi.Value.OrderKey);
         value->Owned = true;
         multi.ValueAdapter = value;
         AddAutomationAdapter(value);
@@ -206,9 +204,7 @@ void YAudioEffectPluginToAudioPluginAdapter::RegisterArpAutomation()
     if (!Arp)
         return;
     auto* enabled = new YArpEnabledAdapter(*Arp);
-    enabled->SetUp(this, nullptr, nullptr, &Arp->Enabled, 0, YString());
-    enabled->IdPrefix = "Arpeggiator";
-    enabled->OrderKey = ArpOrder;
+    enabled->SetUp(this, &Arp->Enabled, "Arpeggiator", ArpOrder);
     enabled->Owned = true;
     AddAutomationAdapter(enabled);
     for (YPluginParameter* definition :

@@ -60,6 +60,22 @@ TEST(YPluginMultiParameters, HostParametersCarryTheSettingsFormatsIdentifiers)
           "MIDI controllers - Controller 32 Invert", "MIDI note controllers - Note controller 1 Enabled",
           "MIDI note controllers - Note controller 32 MaxValue"})
         EXPECT_GE(FindID(*plugin, id), 0) << id;
+    // Hosts show them by their names, short or full, not by the bare definition ("Value").
+    const struct
+    {
+        const char* Id;
+        const char* Name;
+    } shown[] = {{"MultiParameter 1", "MultiParameter 1"},
+                 {"MultiParameter 1 - MaxValue", "MaxValue"},
+                 {"MIDI controllers - Controller 1 Value", "Controller 1 Value"},
+                 {"MIDI note controllers - Note controller 32 MaxValue", "Note controller 32 MaxValue"}};
+    for (const auto& parameter : shown)
+    {
+        const int index = FindID(*plugin, parameter.Id);
+        ASSERT_GE(index, 0) << parameter.Id;
+        EXPECT_EQ(plugin->GetParameterShortName(index), YString(parameter.Name)) << parameter.Id;
+        EXPECT_EQ(plugin->GetParameterName(index), YString(parameter.Name)) << parameter.Id;
+    }
     // The product has no arpeggiator, so no "Arpeggiator" parameters.
     for (int i = 0; i < plugin->GetParameterCount(); ++i)
         ASSERT_EQ(plugin->GetParameterID(i).Find("Arpeggiator"), -1) << i;
