@@ -165,6 +165,16 @@ void YParameterSignalGeneratorT<B>::Randomize(double amount)
 // ---- Transformations ----
 
 template <class B>
+void YParameterSignalGeneratorTransformationsT<B>::Randomize(double)
+{
+    {
+        typename B::FamilyLock guard(*this);
+        MarkChanged(*this->Object);
+    }
+    this->AfterSet(false);
+}
+
+template <class B>
 YString YParameterSignalGeneratorTransformationsT<B>::GetParameterFullName(int)
 {
     return YAudioPlugin::JoinParameterNames(YAudioPlugin::JoinParameterNames(this->FullName, this->Name),

@@ -41,7 +41,8 @@ public:
     // What a new generator holds, so that a fresh instance answers its defaults.
     double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
-    void Randomize(double) override {}
+    // Changes no value: the wave is rebuilt and its users hear of it.
+    void Randomize(double amount) override;
 };
 
 template <class B>

@@ -187,5 +187,13 @@ TEST(YParameterSignalGeneratorT, StepsAndTransformations)
     EXPECT_DOUBLE_EQ(transformations.GetParameter(2), 0.75);
     EXPECT_EQ(transformations.GetParameterName(3), YString("Halve"));
     EXPECT_EQ(transformations.GetParameterFullName(0), YString("Shape - Transformations"));
+    // Randomising moves no value, but the wave is rebuilt and its users hear of it.
+    YChangeCounter counter;
+    transformations.BindChange(&counter, &YChangeCounter::OnChange);
+    generator.RecomputePending = 0;
+    transformations.Randomize(1.0);
+    EXPECT_DOUBLE_EQ(generator.Ops.FullSkew, 0.5);
+    EXPECT_NE(generator.RecomputePending.load(), 0);
+    EXPECT_EQ(counter.Changes, 1);
 }
 }
