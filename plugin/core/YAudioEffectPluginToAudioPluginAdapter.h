@@ -296,6 +296,7 @@ public:
     bool ProgramChangeEnabled = false;
     YString ProgramChangeFolder = "PROGRAMS";
     bool DoNotLoadFromPresets = false; // preset loads keep the controller settings
+    YCurrentPreset ControllersPreset;  // the controller assignments' current preset
     // Editor state kept with the settings.
     YVector2DT<int> EditorSize, EditorSizeEasy; // "EditorSize", "EditorSizeEasy"
     bool EditorSizeLoaded = false;

@@ -370,6 +370,7 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreControllerSettings(YXMLStoreCo
         YXmlItem* child = context.Storing ? element.GetOrAddSubItem("Controllers") : element.FindSubItem("Controllers");
         YXmlItem empty("Controllers");
         YXMLStoreContext inner{context.Storing, child ? child : &empty};
+        YModulationAttributes::StoreCurrentPresetInfo(ControllersPreset, inner);
         YController* records[ControllerCount];
         for (int i = 0; i < ControllerCount; ++i)
             records[i] = Controllers[i].get();

@@ -223,7 +223,9 @@ TEST(YPluginMultiParameters, SettingsRoundTripAndPresetsKeepControllersWhenAsked
     YStoreValue(note.Enabled.AsSwitch.Value, true);
     note.Mode = NoteControllerOnOffAllOctaves;
     plugin->NoteControllersEnabled = true;
+    plugin->ControllersPreset.ID = "Keys~Drive";
     const std::string state = StateText(*plugin);
+    EXPECT_NE(state.find("CurrentPresetID=\"Keys~Drive\""), std::string::npos);
     EXPECT_NE(state.find("<MultiParameter1 "), std::string::npos);
     EXPECT_EQ(state.find("<MultiParameter0"), std::string::npos);
     EXPECT_NE(state.find("BankCount=\"5\""), std::string::npos);
@@ -237,6 +239,7 @@ TEST(YPluginMultiParameters, SettingsRoundTripAndPresetsKeepControllersWhenAsked
     EXPECT_EQ(other->GetController(5).index, FindID(*other, "MultiParameter 2"));
     EXPECT_DOUBLE_EQ(other->GetMultiParameter(1)[0].Banks[4], 0.125);
     EXPECT_TRUE(other->NoteControllersEnabled);
+    EXPECT_EQ(other->ControllersPreset.Name, YString("Drive"));
 
     // A preset without controllers leaves them while "DoNotLoadFromPresets" is set.
     other->DoNotLoadFromPresets = true;
