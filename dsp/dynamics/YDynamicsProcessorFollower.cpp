@@ -168,16 +168,35 @@ inline __attribute__((always_inline)) void ReleaseStep(LogReleaseState& s, doubl
     s.LogDomain = true;
 }
 
-// The coefficients of the linear attack and of a fixed release, with their powers up to four.
+// The coefficients of the linear attack and of a fixed release, each with its powers up to four.
 struct FixedSteps
 {
-    double Ka, Ka2, Ka3, Ka4, Kr, Kr2, Kr3, Kr4;
+    double Ka[4], Kr[4];
 
     FixedSteps(double ka, double kr)
-        : Ka(ka), Ka2(ka * ka), Ka3(Ka2 * ka), Ka4(Ka3 * ka), Kr(kr), Kr2(kr * kr), Kr3(Kr2 * kr), Kr4(Kr3 * kr)
     {
+        Ka[0] = ka;
+        Kr[0] = kr;
+        for (int j = 1; j < 4; ++j)
+        {
+            Ka[j] = Ka[j - 1] * ka;
+            Kr[j] = Kr[j - 1] * kr;
+        }
     }
 };
+
+// Four steps s' = k s + (1 - k) v[j] from s, each as one multiply-add of s (k the powers of k).
+template <class V>
+inline __attribute__((always_inline)) void FourSteps(double s, const double* k, const V* v, double* out)
+{
+    const double r = 1 - k[0];
+    const double c1 = r * v[0], c2 = k[0] * c1 + r * v[1];
+    const double c3 = k[0] * c2 + r * v[2], c4 = k[0] * c3 + r * v[3];
+    out[0] = k[0] * s + c1;
+    out[1] = k[1] * s + c2;
+    out[2] = k[2] * s + c3;
+    out[3] = k[3] * s + c4;
+}
 
 // The linear attack and the logarithmic release at a fixed coefficient over a chunk. Runs of four
 // steps that all release, or all attack, go at once: each step is then an affine map of the state
@@ -190,47 +209,34 @@ inline __attribute__((always_inline)) void FollowFixedBody(LogReleaseState& s, c
     {
         if (i + 4 <= n)
         {
+            double run[4];
+            bool taken;
             if (s.LogDomain)
             {
                 const double* l = logInput + i;
-                const double k = c.Kr, r = 1 - k, u = s.U;
-                const double c1 = r * l[0], c2 = k * c1 + r * l[1];
-                const double c3 = k * c2 + r * l[2], c4 = k * c3 + r * l[3];
-                const double u1 = k * u + c1, u2 = c.Kr2 * u + c2, u3 = c.Kr3 * u + c3, u4 = c.Kr4 * u + c4;
-                const bool releasing = !(u < l[0]) & !(u1 < l[1]) & !(u2 < l[2]) & !(u3 < l[3]);
-                const bool exact = (u1 > ExactBelow) & (u2 > ExactBelow) & (u3 > ExactBelow) & (u4 > ExactBelow);
-                if (releasing & exact)
-                {
-                    value[i] = u1;
-                    value[i + 1] = u2;
-                    value[i + 2] = u3;
-                    value[i + 3] = u4;
-                    for (int j = 0; j < 4; ++j)
-                        isLog[i + j] = 1;
-                    s.U = s.T = u4;
-                    i += 4;
-                    continue;
-                }
+                FourSteps(s.U, c.Kr, l, run);
+                taken = !(s.U < l[0]) & !(run[0] < l[1]) & !(run[1] < l[2]) & !(run[2] < l[3]) & (run[0] > ExactBelow) &
+                        (run[1] > ExactBelow) & (run[2] > ExactBelow) & (run[3] > ExactBelow);
+                if (taken)
+                    s.U = s.T = run[3];
             }
             else
             {
                 const float* v = x + i;
-                const double k = c.Ka, r = 1 - k, e = s.E;
-                const double c1 = r * v[0], c2 = k * c1 + r * v[1];
-                const double c3 = k * c2 + r * v[2], c4 = k * c3 + r * v[3];
-                const double e1 = k * e + c1, e2 = c.Ka2 * e + c2, e3 = c.Ka3 * e + c3, e4 = c.Ka4 * e + c4;
-                if ((e < v[0]) & (e1 < v[1]) & (e2 < v[2]) & (e3 < v[3]))
+                FourSteps(s.E, c.Ka, v, run);
+                taken = (s.E < v[0]) & (run[0] < v[1]) & (run[1] < v[2]) & (run[2] < v[3]);
+                if (taken)
+                    s.E = run[3];
+            }
+            if (taken)
+            {
+                for (int j = 0; j < 4; ++j)
                 {
-                    value[i] = e1;
-                    value[i + 1] = e2;
-                    value[i + 2] = e3;
-                    value[i + 3] = e4;
-                    for (int j = 0; j < 4; ++j)
-                        isLog[i + j] = 0;
-                    s.E = e4;
-                    i += 4;
-                    continue;
+                    value[i + j] = run[j];
+                    isLog[i + j] = s.LogDomain ? 1 : 0;
                 }
+                i += 4;
+                continue;
             }
         }
         const double xi = x[i];
@@ -241,13 +247,13 @@ inline __attribute__((always_inline)) void FollowFixedBody(LogReleaseState& s, c
                 s.E = ArrayExp(s.T);
                 s.LogDomain = false;
             }
-            s.E = (s.E - xi) * c.Ka + xi;
+            s.E = (s.E - xi) * c.Ka[0] + xi;
             value[i] = s.E;
             isLog[i] = 0;
         }
         else
         {
-            ReleaseStep(s, c.Kr, logInput[i]);
+            ReleaseStep(s, c.Kr[0], logInput[i]);
             value[i] = s.T;
             isLog[i] = 1;
         }
