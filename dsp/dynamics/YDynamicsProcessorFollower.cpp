@@ -168,6 +168,31 @@ inline __attribute__((always_inline)) void ReleaseStep(LogReleaseState& s, doubl
     s.LogDomain = true;
 }
 
+// Where the envelope changes domain it mostly lies near the input: exp(t) = (x + eps) exp(t -
+// ln(x + eps)) and ln(e + eps) = ln(x + eps) + log1p((e - x) / (x + eps)) then take short series
+// of small arguments (their own errors below 1e-16; the input's logarithm brings its 1e-12), a
+// shorter chain from step to step than the whole functions.
+constexpr double NearInput = 1.0 / 16;
+
+// exp(d) - 1 for |d| <= NearInput.
+inline __attribute__((always_inline)) double Expm1Near(double d)
+{
+    const double d2 = d * d, d4 = d2 * d2;
+    const double a = 1 + d * (1.0 / 2), b = 1.0 / 6 + d * (1.0 / 24), c = 1.0 / 120 + d * (1.0 / 720);
+    const double e = 1.0 / 5040 + d * (1.0 / 40320) + d2 * (1.0 / 3628800);
+    return d * (a + d2 * b + d4 * (c + d2 * e));
+}
+
+// log1p(r) for 0 <= r <= NearInput.
+inline __attribute__((always_inline)) double Log1pNear(double r)
+{
+    const double r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+    const double a = 1 - r * (1.0 / 2), b = 1.0 / 3 - r * (1.0 / 4), c = 1.0 / 5 - r * (1.0 / 6);
+    const double d = 1.0 / 7 - r * (1.0 / 8), e = 1.0 / 9 - r * (1.0 / 10), f = 1.0 / 11 - r * (1.0 / 12);
+    const double g = 1.0 / 13 - r * (1.0 / 14);
+    return r * (a + r2 * b + r4 * (c + r2 * d) + r8 * (e + r2 * f + r4 * g));
+}
+
 // The coefficients of the linear attack and of a fixed release, each with its powers up to four.
 struct FixedSteps
 {
@@ -244,7 +269,8 @@ inline __attribute__((always_inline)) void FollowFixedBody(LogReleaseState& s, c
         {
             if (s.LogDomain)
             {
-                s.E = ArrayExp(s.T);
+                const double d = s.T - logInput[i];
+                s.E = d >= -NearInput ? (xi + Eps) * (1 + Expm1Near(d)) : ArrayExp(s.T);
                 s.LogDomain = false;
             }
             s.E = (s.E - xi) * c.Ka[0] + xi;
@@ -253,6 +279,12 @@ inline __attribute__((always_inline)) void FollowFixedBody(LogReleaseState& s, c
         }
         else
         {
+            if (!s.LogDomain)
+            {
+                const double r = (s.E - xi) / (xi + Eps);
+                s.U = r <= NearInput ? logInput[i] + Log1pNear(r) : ArrayLog(s.E + Eps);
+                s.LogDomain = true;
+            }
             ReleaseStep(s, c.Kr[0], logInput[i]);
             value[i] = s.T;
             isLog[i] = 1;
