@@ -254,10 +254,10 @@ TEST(FrameGroupRotorProductCalls, MatchTheDirectRotorState)
 #endif
 }
 
-YKestraneIRSet MakeSet(int frames, int taps, double rate, unsigned seed)
+// A set of frames x taps responses, tap(f, m) each, and gains rising by span across the frames.
+template <class Tap>
+YKestraneIRSet BuildSet(int frames, int taps, double rate, float gain, float span, Tap tap)
 {
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> values(-1.0f, 1.0f);
     YKestraneIRSet set;
     set.FrameCount = frames;
     set.Taps = taps;
@@ -265,12 +265,20 @@ YKestraneIRSet MakeSet(int frames, int taps, double rate, unsigned seed)
     set.Data.SetCount(frames * taps);
     for (int f = 0; f < frames; ++f)
         for (int m = 0; m < taps; ++m)
-            set.Data[f * taps + m] = values(generator) * std::exp(-m / 100.0f);
+            set.Data[f * taps + m] = tap(f, m);
     set.Gains.SetCount(frames);
     for (int f = 0; f < frames; ++f)
-        set.Gains[f] = 0.7f + 0.6f * float(f) / float(frames);
+        set.Gains[f] = gain + span * float(f) / float(frames);
     set.PrepareSpectra();
     return set;
+}
+
+YKestraneIRSet MakeSet(int frames, int taps, double rate, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> values(-1.0f, 1.0f);
+    return BuildSet(frames, taps, rate, 0.7f, 0.6f,
+                    [&](int, int m) { return values(generator) * std::exp(-m / 100.0f); });
 }
 
 // Random responses (no structure across frames) with lengths that end inside a partition, on
@@ -446,24 +454,14 @@ TEST(FrameGroupRotor, RenderingAfterPrepareAllocatesNothing)
 // Smooth frames of a few components: the far taps are of low rank across the frames.
 YKestraneIRSet MakeLowRankSet(int frames, int taps, double rate)
 {
-    YKestraneIRSet set;
-    set.FrameCount = frames;
-    set.Taps = taps;
-    set.SampleRate = rate;
-    set.Data.SetCount(frames * taps);
-    for (int f = 0; f < frames; ++f)
-        for (int m = 0; m < taps; ++m)
-        {
-            const double angle = 2 * std::numbers::pi * f / frames;
-            set.Data[f * taps + m] =
-                float(std::exp(-m / 300.0) * (std::sin(0.05 * m) + 0.5 * std::cos(angle) * std::sin(0.011 * m) +
-                                              0.25 * std::sin(2 * angle) * std::cos(0.023 * m)));
-        }
-    set.Gains.SetCount(frames);
-    for (int f = 0; f < frames; ++f)
-        set.Gains[f] = 0.8f + 0.4f * float(f) / float(frames);
-    set.PrepareSpectra();
-    return set;
+    return BuildSet(frames, taps, rate, 0.8f, 0.4f,
+                    [frames](int f, int m)
+                    {
+                        const double angle = 2 * std::numbers::pi * f / frames;
+                        return float(std::exp(-m / 300.0) *
+                                     (std::sin(0.05 * m) + 0.5 * std::cos(angle) * std::sin(0.011 * m) +
+                                      0.25 * std::sin(2 * angle) * std::cos(0.023 * m)));
+                    });
 }
 
 // Renders a signal through two sets with two frame-group rotors that turn alike; answers the
