@@ -152,6 +152,68 @@ const char* const YStdIconNames[YStdIconCount] = {
     "book",
 };
 
+const char* const YControlTypeNames[YControlTypeCount] = {
+    "empty",       "nobackground", "window",      "panel",  "control",    "static",     "button", "captionbutton",
+    "checkbox",    "tracker",      "rotator",     "knob",   "hscrollbar", "vscrollbar", "edit",   "switcher",
+    "progressbar", "listbox",      "treecontrol", "tabset", "menu",       "menubar",
+};
+
+const char* const YCaptionTypeNames[YCaptionTypeCount] = {
+    "none",
+    "small",
+    "normal",
+    "large",
+};
+
+const char* const YModalValueNames[YModalValueCount] = {
+    "none", "ok", "cancel", "yes", "no",
+};
+
+const char* const YCheckBoxStateNames[YCheckBoxStateCount] = {
+    "off",
+    "on",
+    "grayed",
+};
+
+const char* const YVerticalObjectLayoutNames[YVerticalObjectLayoutCount] = {
+    "Top",
+    "Center",
+    "Bottom",
+};
+
+const char* const YHorizontalObjectLayoutNames[YHorizontalObjectLayoutCount] = {
+    "Left",
+    "Center",
+    "Right",
+};
+
+const char* const YStdMetricNames[YStdMetricCount] = {
+    "xspaceinycontent",         "yspaceinycontent",        "xborderinycontent",     "yborderinycontent",
+    "deflayoutspace",           "defgridlayoutspace",      "scrollerlayoutspace",   "labelspace",
+    "defaultlistboxitemheight", "listboxitemcheckboxsize", "defaulttreeitemheight", "treeitemcheckboxsize",
+    "tabsetleftsize",           "tabsetrightsize",         "tabsetoverlapsize",     "menubarleftsize",
+    "menubarrightsize",         "menubaroverlapsize",      "maxstdiconsizex",       "maxstdiconsizey",
+    "maxstdbitmapsizex",        "maxstdbitmapsizey",       "hsplittersize",         "vsplittersize",
+    "windowbordersizex",        "windowbordersizey",
+};
+
+const char* const YStdCursorNames[YStdCursorCount] = {
+    "arrow",  "wait",      "cross", "ibeam", "link",    "no",      "pen",
+    "eraser", "selection", "move",  "size",  "arrowud", "arrowlr", "hollow",
+};
+
+const char* const YStdFontNames[YStdFontCount] = {
+    "normal", "bold", "italic", "small", "large1", "large2", "large3", "large4",
+};
+
+const char* const YStdBitmapNames[YStdBitmapCount] = {
+    "yes", "no", "notice", "question", "exclamation",
+};
+
+const char* const YStdColorNames[YStdColorCount] = {
+    "text", "shape", "red", "green", "blue",
+};
+
 namespace
 {
 
@@ -183,68 +245,6 @@ const char* const BitmapFillNames[] = {
 const char* const AlignmentNames[] = {
     "center,center", "left,center", "right,center",  "yyy",         "center,top",   "left,top",
     "right,top",     "xxx",         "center,bottom", "left,bottom", "right,bottom",
-};
-
-const char* const HorizontalObjectLayoutNames[] = {
-    "Left",
-    "Center",
-    "Right",
-};
-
-const char* const VerticalObjectLayoutNames[] = {
-    "Top",
-    "Center",
-    "Bottom",
-};
-
-const char* const ControlTypeNames[] = {
-    "empty",       "nobackground", "window",      "panel",  "control",    "static",     "button", "captionbutton",
-    "checkbox",    "tracker",      "rotator",     "knob",   "hscrollbar", "vscrollbar", "edit",   "switcher",
-    "progressbar", "listbox",      "treecontrol", "tabset", "menu",       "menubar",
-};
-
-const char* const CaptionTypeNames[] = {
-    "none",
-    "small",
-    "normal",
-    "large",
-};
-
-const char* const ModalValueNames[] = {
-    "none", "ok", "cancel", "yes", "no",
-};
-
-const char* const CheckBoxStateNames[] = {
-    "off",
-    "on",
-    "grayed",
-};
-
-const char* const StdMetricNames[] = {
-    "xspaceinycontent",         "yspaceinycontent",        "xborderinycontent",     "yborderinycontent",
-    "deflayoutspace",           "defgridlayoutspace",      "scrollerlayoutspace",   "labelspace",
-    "defaultlistboxitemheight", "listboxitemcheckboxsize", "defaulttreeitemheight", "treeitemcheckboxsize",
-    "tabsetleftsize",           "tabsetrightsize",         "tabsetoverlapsize",     "menubarleftsize",
-    "menubarrightsize",         "menubaroverlapsize",      "maxstdiconsizex",       "maxstdiconsizey",
-    "maxstdbitmapsizex",        "maxstdbitmapsizey",       "hsplittersize",         "vsplittersize",
-    "windowbordersizex",        "windowbordersizey",
-};
-
-const char* const StdCursorNames[] = {
-    "arrow",  "wait",      "cross", "ibeam", "link",    "no",      "pen",
-    "eraser", "selection", "move",  "size",  "arrowud", "arrowlr", "hollow",
-};
-
-const char* const StdFontNames[] = {
-    "normal", "bold", "italic", "small", "large1", "large2", "large3", "large4",
-};
-
-const char* const StdBitmapNames[] = {
-    "yes", "no", "notice", "question", "exclamation",
-};
-
-const char* const StdColorNames[] = {
-    "text", "shape", "red", "green", "blue",
 };
 
 const char* const GradientTypeNames[] = {
@@ -318,47 +318,47 @@ YAlignment ParseAlignment(const YString& text)
 
 YHorizontalObjectLayout ParseHorizontalObjectLayout(const YString& text)
 {
-    return Parse<YHorizontalObjectLayout, HorizontalObjectLayoutNames>(text);
+    return Parse<YHorizontalObjectLayout, YHorizontalObjectLayoutNames>(text);
 }
 
 YVerticalObjectLayout ParseVerticalObjectLayout(const YString& text)
 {
-    return Parse<YVerticalObjectLayout, VerticalObjectLayoutNames>(text);
+    return Parse<YVerticalObjectLayout, YVerticalObjectLayoutNames>(text);
 }
 
 YControlType ParseControlType(const YString& text)
 {
-    return Parse<YControlType, ControlTypeNames>(text);
+    return Parse<YControlType, YControlTypeNames>(text);
 }
 
 YCaptionType ParseCaptionType(const YString& text)
 {
-    return Parse<YCaptionType, CaptionTypeNames>(text);
+    return Parse<YCaptionType, YCaptionTypeNames>(text);
 }
 
 YModalValue ParseModalValue(const YString& text)
 {
-    return Parse<YModalValue, ModalValueNames>(text);
+    return Parse<YModalValue, YModalValueNames>(text);
 }
 
 YCheckBoxState ParseCheckBoxState(const YString& text)
 {
-    return Parse<YCheckBoxState, CheckBoxStateNames>(text);
+    return Parse<YCheckBoxState, YCheckBoxStateNames>(text);
 }
 
 YStdMetric ParseStdMetric(const YString& text)
 {
-    return Parse<YStdMetric, StdMetricNames>(text);
+    return Parse<YStdMetric, YStdMetricNames>(text);
 }
 
 YStdCursor ParseStdCursor(const YString& text)
 {
-    return Parse<YStdCursor, StdCursorNames>(text);
+    return Parse<YStdCursor, YStdCursorNames>(text);
 }
 
 YStdFont ParseStdFont(const YString& text)
 {
-    return Parse<YStdFont, StdFontNames>(text);
+    return Parse<YStdFont, YStdFontNames>(text);
 }
 
 YStdIcon ParseStdIcon(const YString& text)
@@ -375,12 +375,12 @@ YString GetStdIconName(YStdIcon icon)
 
 YStdBitmap ParseStdBitmap(const YString& text)
 {
-    return Parse<YStdBitmap, StdBitmapNames>(text);
+    return Parse<YStdBitmap, YStdBitmapNames>(text);
 }
 
 YStdColor ParseStdColor(const YString& text)
 {
-    return Parse<YStdColor, StdColorNames>(text);
+    return Parse<YStdColor, YStdColorNames>(text);
 }
 
 YGradientType ParseGradientType(const YString& text)

@@ -366,6 +366,22 @@ enum class YInversionMode : int32_t
     ByParent = 2,
     Automatic = 3,
 };
+
+// The names the parsers below read, in enumeration order: the words of skins, styles and control
+// descriptions, and what the GUI shows and stores.
+inline constexpr int YControlTypeCount = 22;
+extern const char* const YControlTypeNames[YControlTypeCount];
+inline constexpr int YCaptionTypeCount = 4;
+extern const char* const YCaptionTypeNames[YCaptionTypeCount];
+inline constexpr int YModalValueCount = 5;
+extern const char* const YModalValueNames[YModalValueCount];
+inline constexpr int YCheckBoxStateCount = 3;
+extern const char* const YCheckBoxStateNames[YCheckBoxStateCount];
+inline constexpr int YVerticalObjectLayoutCount = 3;
+extern const char* const YVerticalObjectLayoutNames[YVerticalObjectLayoutCount];
+inline constexpr int YHorizontalObjectLayoutCount = 3;
+extern const char* const YHorizontalObjectLayoutNames[YHorizontalObjectLayoutCount];
+
 // An empty text gives 0. A name not in the table gives 0, except for YColorOp, YBitmapFill and
 // YAlignment, which throw YException "Invalid <enumeration> identifier to parse (<text>).".
 YColorOp ParseColorOp(const YString& text);
@@ -389,6 +405,20 @@ YStdIcon ParseStdIcon(const YString& text);
 YString GetStdIconName(YStdIcon icon);
 YStdBitmap ParseStdBitmap(const YString& text);
 YStdColor ParseStdColor(const YString& text);
+
+// The standard metrics', cursors', fonts', bitmaps' and colours' names in enumeration order: the
+// words the parsers above read and the keys of a style definition.
+inline constexpr int YStdMetricCount = 26;
+extern const char* const YStdMetricNames[YStdMetricCount];
+inline constexpr int YStdCursorCount = 14;
+extern const char* const YStdCursorNames[YStdCursorCount];
+inline constexpr int YStdFontCount = 8;
+extern const char* const YStdFontNames[YStdFontCount];
+inline constexpr int YStdBitmapCount = 5;
+extern const char* const YStdBitmapNames[YStdBitmapCount];
+inline constexpr int YStdColorCount = 5;
+extern const char* const YStdColorNames[YStdColorCount];
+
 YGradientType ParseGradientType(const YString& text);
 YCornerType ParseCornerType(const YString& text);
 YInversionMode ParseInversionMode(const YString& text);

@@ -12,26 +12,6 @@
 #include <cmath>
 #include <filesystem>
 
-const char* const YBaseStyle::ControlTypeNames[ControlTypeCount] = {
-    "empty",       "nobackground", "window",      "panel",  "control",    "static",     "button", "captionbutton",
-    "checkbox",    "tracker",      "rotator",     "knob",   "hscrollbar", "vscrollbar", "edit",   "switcher",
-    "progressbar", "listbox",      "treecontrol", "tabset", "menu",       "menubar"};
-const char* const YBaseStyle::ColorNames[ColorCount] = {"text", "shape", "red", "green", "blue"};
-const char* const YBaseStyle::FontNames[FontCount] = {"normal", "bold",   "italic", "small",
-                                                      "large1", "large2", "large3", "large4"};
-const char* const YBaseStyle::CursorNames[CursorCount] = {"arrow", "wait",    "cross",   "ibeam",     "link",
-                                                          "no",    "pen",     "eraser",  "selection", "move",
-                                                          "size",  "arrowud", "arrowlr", "hollow"};
-const char* const YBaseStyle::BitmapNames[BitmapCount] = {"yes", "no", "notice", "question", "exclamation"};
-const char* const YBaseStyle::MetricNames[MetricCount] = {
-    "xspaceinycontent",         "yspaceinycontent",        "xborderinycontent",     "yborderinycontent",
-    "deflayoutspace",           "defgridlayoutspace",      "scrollerlayoutspace",   "labelspace",
-    "defaultlistboxitemheight", "listboxitemcheckboxsize", "defaulttreeitemheight", "treeitemcheckboxsize",
-    "tabsetleftsize",           "tabsetrightsize",         "tabsetoverlapsize",     "menubarleftsize",
-    "menubarrightsize",         "menubaroverlapsize",      "maxstdiconsizex",       "maxstdiconsizey",
-    "maxstdbitmapsizex",        "maxstdbitmapsizey",       "hsplittersize",         "vsplittersize",
-    "windowbordersizex",        "windowbordersizey"};
-
 namespace
 {
 

@@ -24,22 +24,22 @@ class YXmlItem;
 class YBaseStyle : public YStyle, public YDrawerStyle
 {
 public:
-    static constexpr int ControlTypeCount = 22;
-    static constexpr int ColorCount = 5;
-    static constexpr int FontCount = 8;
-    static constexpr int CursorCount = 14;
+    static constexpr int ControlTypeCount = YControlTypeCount;
+    static constexpr int ColorCount = YStdColorCount;
+    static constexpr int FontCount = YStdFontCount;
+    static constexpr int CursorCount = YStdCursorCount;
     static constexpr int IconCount = YStdIconCount;
-    static constexpr int BitmapCount = 5;
-    static constexpr int MetricCount = 26;
+    static constexpr int BitmapCount = YStdBitmapCount;
+    static constexpr int MetricCount = YStdMetricCount;
 
     // Names in table order, as the definition spells them.
-    static const char* const ControlTypeNames[ControlTypeCount];
-    static const char* const ColorNames[ColorCount];
-    static const char* const FontNames[FontCount];
-    static const char* const CursorNames[CursorCount];
+    static constexpr const char* const* ControlTypeNames = YControlTypeNames;
+    static constexpr const char* const* ColorNames = YStdColorNames;
+    static constexpr const char* const* FontNames = YStdFontNames;
+    static constexpr const char* const* CursorNames = YStdCursorNames;
     static constexpr const char* const* IconNames = YStdIconNames;
-    static const char* const BitmapNames[BitmapCount];
-    static const char* const MetricNames[MetricCount];
+    static constexpr const char* const* BitmapNames = YStdBitmapNames;
+    static constexpr const char* const* MetricNames = YStdMetricNames;
 
     YBaseStyle();
     ~YBaseStyle() override;
