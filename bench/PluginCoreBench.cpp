@@ -7,7 +7,7 @@
 #include "effect/rotor/YRotorKernels.h"
 #include "modulation/lfo/YModulatorSet.h"
 #include "plugin/base/road/YAudioBlockView.h"
-#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "core/YQuorvaneAudioEffectPlugin.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "foundation/events/YEventProcessor.h"
 #include "gui/controls/YWindows.h"
 #include "gui/standard/YControlGallery.h"
-#include "platform/offscreen/YWindowSystemOffscreen.h"
+#include "gui/native/offscreen/YWindowSystemOffscreen.h"
 
 #include <cstdlib>
 #include <filesystem>

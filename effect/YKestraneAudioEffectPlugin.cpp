@@ -3,8 +3,8 @@
 #include "foundation/core/YException.h"
 #include "foundation/files/YPath.h"
 #include "foundation/files/YPathServices.h"
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 #include "foundation/threads/YLockGuard.h"
 #include "plugin/interface/YPluginInterface.h"
 

@@ -2,7 +2,7 @@
 // compressed. A chunk is either taken (and the state it leaves stores and loads again) or
 // refused with the state exactly as it was; nothing may crash.
 #include "effect/YKestraneAudioEffectPlugin.h"
-#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "core/YQuorvaneAudioEffectPlugin.h"
 #include "streams/memory/YMemoryStream.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "presets/YPresetManagerBase.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/module/YModuleHelpers.h"
+#include "module/YModuleHelpers.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YStringList.h"
 #include "streams/memory/YMemoryStream.h"

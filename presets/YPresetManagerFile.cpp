@@ -4,8 +4,8 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/files/YFileError.h"
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 #include "streams/files/YFileStream.h"
 #include "streams/memory/YMemoryStream.h"
 

@@ -3,8 +3,8 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/core/YRandomState.h"
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 #include "streams/files/YFileStream.h"
 
 #include <algorithm>

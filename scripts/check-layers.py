@@ -11,17 +11,19 @@ import sys
 
 # Lowest first. A folder belongs to the layer of its longest listed prefix.
 LAYERS = [
-    ["platform"],
-    ["foundation"],
+    # The foundation with its native code, which includes no other area.
+    ["foundation", "foundation/native"],
     ["streams"],
-    ["foundation/module"],
+    ["module"],
     ["dsp", "graphics"],
     ["plugin"],
     # The plug-in core joins the effect interface, the modulation and the presets.
-    ["modulation", "presets", "effect", "plugin/core"],
-    ["gui"],
-    # The window systems implement the interface that gui/ declares.
-    ["platform/offscreen", "platform/x11"],
+    ["modulation", "presets", "effect", "core"],
+    # The editor's framework with the window systems that implement its interface.
+    ["gui", "gui/native/offscreen", "gui/native/x11"],
+    # The plug-in's editor: above the framework, below the hosts that show it. The models below
+    # gui/ reach it only through seams they declare.
+    ["editor"],
     ["hosts"],
     ["tools"],
 ]

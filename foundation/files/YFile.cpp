@@ -5,8 +5,8 @@
 #include "foundation/files/YPathServices.h"
 #include "foundation/files/YSafeSave.h"
 #include "foundation/time/YDateTime.h"
-#include "platform/linux/YLinuxFolders.h"
-#include "platform/linux/YProcessStart.h"
+#include "foundation/native/YLinuxFolders.h"
+#include "foundation/native/YProcessStart.h"
 
 #include <fcntl.h>
 #include <stdio.h>

@@ -3,7 +3,7 @@
 #include "foundation/files/YFile.h"
 #include "foundation/files/YFileError.h"
 #include "foundation/files/YPath.h"
-#include "platform/linux/YLinuxFolders.h"
+#include "foundation/native/YLinuxFolders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

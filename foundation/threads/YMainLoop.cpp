@@ -7,7 +7,7 @@
 #include "foundation/threads/YSemaphore.h"
 #include "foundation/threads/YThreadId.h"
 #include "foundation/time/YTimer.h"
-#include "platform/linux/YWakeSignal.h"
+#include "foundation/native/YWakeSignal.h"
 
 #include <algorithm>
 #include <atomic>

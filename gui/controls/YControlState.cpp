@@ -3,7 +3,7 @@
 #include "gui/controls/YControl.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/module/YModule.h"
+#include "module/YModule.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YWindowSystem.h"

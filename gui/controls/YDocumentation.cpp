@@ -4,7 +4,7 @@
 #include "foundation/events/YEventProcessor.h"
 #include "foundation/files/YFile.h"
 #include "foundation/files/YPathServices.h"
-#include "foundation/module/YModule.h"
+#include "module/YModule.h"
 #include "foundation/text/YStringList.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YCaptionButton.h"

@@ -3,7 +3,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/files/YFile.h"
 #include "foundation/files/YPathServices.h"
-#include "foundation/module/YModule.h"
+#include "module/YModule.h"
 #include "streams/xml/YXmlItem.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/threads/YLockGuard.h"

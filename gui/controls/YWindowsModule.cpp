@@ -2,8 +2,8 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
-#include "foundation/module/YDynamicLibrary.h"
-#include "foundation/module/YServiceParameters.h"
+#include "module/YDynamicLibrary.h"
+#include "module/YServiceParameters.h"
 #include "foundation/threads/YLock.h"
 #include "foundation/threads/YLockGuard.h"
 #include "gui/controls/YWindows.h"

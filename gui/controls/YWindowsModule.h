@@ -4,7 +4,7 @@
 // process through three named services, and deletes the GUI object it created when it goes.
 #pragma once
 
-#include "foundation/module/YModule.h"
+#include "module/YModule.h"
 #include "foundation/time/YTimer.h"
 
 class YServiceParameters;

@@ -1,7 +1,7 @@
 #include "hosts/aax/YAAXEffectDescription.h"
 
 #include "foundation/core/YGuarded.h"
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "foundation/threads/YMainThread.h"
 #include "hosts/aax/YAAXAlgorithmContext.h"
 #include "hosts/aax/YAudioPluginAAXAdapter.h"

@@ -1,6 +1,6 @@
 #include "hosts/common/YAudioPluginFace.h"
 
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "foundation/threads/YMainThread.h"
 #include "hosts/common/YPluginFactory.h"
 #include "plugin/base/YAudioPlugin.h"

@@ -1,7 +1,7 @@
 // The steps of every host format adapter around its plug-in, whatever YCreatePluginInstance makes.
 #include "hosts/common/YPluginFactory.h"
 
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "foundation/threads/YMainThread.h"
 #include "plugin/base/YAudioPlugin.h"
 

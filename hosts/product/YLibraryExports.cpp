@@ -3,7 +3,7 @@
 // framework's own functions of the same names.
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/core/YGuarded.h"
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 
 #include <mutex>
 

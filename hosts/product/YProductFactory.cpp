@@ -4,7 +4,7 @@
 #include "foundation/core/YException.h"
 #include "hosts/common/YProductInfo.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
-#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "core/YQuorvaneAudioEffectPlugin.h"
 
 #include <memory>
 

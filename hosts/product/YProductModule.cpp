@@ -1,6 +1,6 @@
 #include "hosts/product/YProductModule.h"
 
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "hosts/common/YProductInfo.h"
 
 namespace

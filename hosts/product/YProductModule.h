@@ -3,7 +3,7 @@
 // documentation folder.
 #pragma once
 
-#include "foundation/module/YModule.h"
+#include "module/YModule.h"
 
 class YProductModule : public YModule
 {

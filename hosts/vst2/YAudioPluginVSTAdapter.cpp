@@ -2,7 +2,7 @@
 #include "foundation/core/YGuarded.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "foundation/threads/YMainThread.h"
 #include "hosts/vst2/YVST2ChannelMap.h"
 #include "hosts/vst2/sdk/YVST2Text.h"

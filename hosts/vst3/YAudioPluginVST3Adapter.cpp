@@ -2,7 +2,7 @@
 #include "foundation/core/YGuarded.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "foundation/threads/YMainThread.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "hosts/vst3/sdk/YVST3String.h"

@@ -2,8 +2,8 @@
 #include "plugin/base/YAudioPlugin.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 #include "plugin/config/YAudioPluginConfiguration.h"
 
 bool YAudioPlugin::IsSurroundEnabled()

@@ -1,7 +1,7 @@
 #include "plugin/config/YAudioPluginConfiguration.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/module/YModule.h"
+#include "module/YModule.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YStringScanner.h"
 #include "streams/memory/YMemoryStream.h"

@@ -4,7 +4,7 @@
 #include "foundation/core/YException.h"
 #include "hosts/common/YPluginFactory.h"
 #include "hosts/common/YProductInfo.h"
-#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "core/YQuorvaneAudioEffectPlugin.h"
 
 #include <cstdlib>
 #include <filesystem>

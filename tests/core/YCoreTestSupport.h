@@ -4,7 +4,7 @@
 
 #include "dsp/midi/YMIDIProcessorBase.h"
 #include "plugin/base/YAudioPluginAdapter.h"
-#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "core/YQuorvaneAudioEffectPlugin.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // lock and a library of its own.
 #include "tests/core/YCoreTestSupport.h"
 
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "modulation/arp/YArp.h"
 #include "modulation/lfo/YModulatorSet.h"
 

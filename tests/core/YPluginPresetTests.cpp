@@ -4,8 +4,8 @@
 #include "tests/core/YCoreTestSupport.h"
 
 #include "foundation/core/YRandomState.h"
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"

@@ -1,7 +1,7 @@
 #include "tests/core/YCoreTestSupport.h"
 
 #include "foundation/events/YEventProcessor.h"
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"

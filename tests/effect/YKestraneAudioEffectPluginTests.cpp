@@ -3,7 +3,7 @@
 // rate, including damaged resources and data files.
 #include "tests/effect/YKestraneEffectTestSupport.h"
 
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "plugin/interface/YPluginInterface.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"

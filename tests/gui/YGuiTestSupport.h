@@ -6,7 +6,7 @@
 #include "gui/controls/YControl.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YWindows.h"
-#include "platform/offscreen/YWindowSystemOffscreen.h"
+#include "gui/native/offscreen/YWindowSystemOffscreen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // cursor override scopes.
 #include "YGuiTestSupport.h"
 
-#include "foundation/module/YServiceParameters.h"
+#include "module/YServiceParameters.h"
 #include "gui/controls/YCursorOverrideSuspend.h"
 #include "gui/controls/YWaitCursor.h"
 #include "gui/controls/YWindowsModule.h"

@@ -1,4 +1,4 @@
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "hosts/product/YProductModule.h"
 
 #include <gtest/gtest.h>

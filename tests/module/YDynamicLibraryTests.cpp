@@ -1,7 +1,7 @@
-#include "foundation/module/YDynamicLibrary.h"
+#include "module/YDynamicLibrary.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/module/YServiceParameters.h"
+#include "module/YServiceParameters.h"
 #include "foundation/threads/YMainLoop.h"
 #include "tests/foundation/YExceptionTestSupport.h"
 #include "tests/module/YModuleTestSupport.h"

@@ -1,7 +1,7 @@
-#include "foundation/module/YGlobalResources.h"
+#include "module/YGlobalResources.h"
 
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 #include "streams/resources/YResourceLibrary.h"
 #include "tests/module/YModuleTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/files/YPath.h"

@@ -1,4 +1,4 @@
-#include "foundation/module/YModule.h"
+#include "module/YModule.h"
 
 #include "tests/module/YModuleTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/module/YModuleHelpers.h"
+#include "module/YModuleHelpers.h"
 
 #include "streams/memory/YMemoryStream.h"
 

@@ -1,7 +1,7 @@
-#include "foundation/module/YModule.h"
+#include "module/YModule.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/module/YServiceParameters.h"
+#include "module/YServiceParameters.h"
 #include "tests/module/YModuleTestSupport.h"
 
 #include <gtest/gtest.h>

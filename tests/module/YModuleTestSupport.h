@@ -3,9 +3,9 @@
 #pragma once
 
 #include "foundation/events/YEvent.h"
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
-#include "foundation/module/YServiceParameters.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
+#include "module/YServiceParameters.h"
 #include "tests/foundation/files/YTestFolder.h"
 
 #include <gtest/gtest.h>

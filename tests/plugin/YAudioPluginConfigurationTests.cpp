@@ -2,7 +2,7 @@
 
 #include "YPluginTestSupport.h"
 #include "foundation/core/YException.h"
-#include "foundation/module/YModule.h"
+#include "module/YModule.h"
 #include "tests/foundation/files/YTestFolder.h"
 #include "streams/xml/YXmlItem.h"
 

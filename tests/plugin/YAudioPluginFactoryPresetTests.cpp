@@ -1,6 +1,6 @@
 // Factory presets from the module resource "ypresets", read when a plug-in is constructed.
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 #include "plugin/base/YAudioPlugin.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"

@@ -1,6 +1,6 @@
 #include "tests/presets/YPresetTestSupport.h"
 
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "streams/memory/YMemoryStream.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // of rounds on each thread.
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/threads/YMainLoop.h"
-#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "core/YQuorvaneAudioEffectPlugin.h"
 #include "streams/memory/YMemoryStream.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "hosts/vst2/YAudioPluginVSTAdapter.h"
 #include "hosts/vst2/sdk/YVST2Effect.h"
 #include "hosts/vst2/sdk/YVST2Events.h"
-#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "core/YQuorvaneAudioEffectPlugin.h"
 #include "tests/support/YAllocationCounter.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 

@@ -3,7 +3,7 @@
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/core/YException.h"
 #include "hosts/common/YPluginFactory.h"
-#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "core/YQuorvaneAudioEffectPlugin.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "hosts/vst3/sdk/YVST3HostApplication.h"
 #include "hosts/vst3/sdk/YVST3ParameterChangeList.h"
 #include "foundation/threads/YMainLoop.h"
-#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "core/YQuorvaneAudioEffectPlugin.h"
 #include "tests/support/YAllocationCounter.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 

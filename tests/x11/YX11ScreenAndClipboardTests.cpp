@@ -2,7 +2,7 @@
 // the work area of the monitor a window is on, clipboard contents too large for one request, and
 // keys an embedded editor hands back to its host.
 #include "gui/standard/YClipboard.h"
-#include "platform/x11/YClipboardX11.h"
+#include "gui/native/x11/YClipboardX11.h"
 #include "presets/YClipboardStore.h"
 
 #include "YX11TestSupport.h"

@@ -10,7 +10,7 @@
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YWindows.h"
 #include "gui/layouts/YLayoutSide.h"
-#include "platform/x11/YWindowSystemX11.h"
+#include "gui/native/x11/YWindowSystemX11.h"
 
 #include <gtest/gtest.h>
 

@@ -37,7 +37,7 @@ def cpp_source(blob):
         rows.append("  " + ", ".join("0x%02x" % b for b in blob[start:start + 20]) + ",")
     return "\n".join([
         "// Written by tools/globalresources/make_global_resources.py at build time.",
-        '#include "foundation/module/YGlobalResources.h"',
+        '#include "module/YGlobalResources.h"',
         "",
         "const unsigned char YEmbeddedGlobalResources[] = {",
         *rows,

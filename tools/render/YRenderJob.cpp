@@ -12,7 +12,7 @@
 #include "hosts/vst3/host/YVST3PluginLoader.h"
 #include "hosts/vst3/host/YVST3PluginModule.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
-#include "platform/linux/YLinuxFolders.h"
+#include "foundation/native/YLinuxFolders.h"
 #include "streams/files/YFileStream.h"
 
 #include <algorithm>

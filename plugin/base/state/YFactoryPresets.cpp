@@ -2,8 +2,8 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/files/YPathServices.h"
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 #include "streams/files/YFileStream.h"
 #include "streams/xml/YXmlItem.h"
 

@@ -1,8 +1,8 @@
 // A plug-in library in miniature for the module tests: it carries its own copy of the framework,
 // starts it the way a host-format entry does and reports on it. Built as a shared library; the
 // test loads and unloads it with dlopen and dlclose.
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 #include "foundation/threads/YMainLoop.h"
 
 #define YK_PROBE_EXPORT extern "C" __attribute__((visibility("default")))

@@ -1,6 +1,6 @@
 // Construction, destruction and initialisation of the plug-in core: the effect host, bus and
 // channel names, reports, the automation derivation and the effect's host call-backs.
-#include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"

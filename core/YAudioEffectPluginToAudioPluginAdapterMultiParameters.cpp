@@ -1,7 +1,7 @@
 // The plug-in core's multiparameters, MIDI controller and note-controller assignments and the
 // optional arpeggiator: their creation, host parameters, stepping per sub-block, MIDI input,
 // settings, default controllers, randomisation and revalidation.
-#include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/text/YStringFormatter.h"

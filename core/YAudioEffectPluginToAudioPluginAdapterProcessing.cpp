@@ -1,6 +1,6 @@
 // The plug-in core's part of the block road: sub-block limits, the once-per-block checks, the
 // effect per sub-block, the processing set-up and the output gain correction.
-#include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"

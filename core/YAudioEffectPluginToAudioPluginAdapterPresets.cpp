@@ -1,12 +1,12 @@
 // Active presets, program-change presets and the randomisation commands of the plug-in core.
-#include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/files/YPath.h"
 #include "foundation/files/YPathServices.h"
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
-#include "foundation/module/YModuleHelpers.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
+#include "module/YModuleHelpers.h"
 #include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"

@@ -1,9 +1,9 @@
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
-#include "foundation/module/YGlobalResources.h"
-#include "foundation/module/YModule.h"
+#include "module/YGlobalResources.h"
+#include "module/YModule.h"
 #include "foundation/threads/YLock.h"
 #include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YMainThread.h"

@@ -1,4 +1,4 @@
-#include "foundation/module/YModuleHelpers.h"
+#include "module/YModuleHelpers.h"
 
 #include "foundation/core/YException.h"
 #include "streams/YStream.h"

@@ -1,8 +1,8 @@
-#include "foundation/module/YGlobalResources.h"
+#include "module/YGlobalResources.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/resources/YResourceLibrary.h"
 

@@ -1,6 +1,6 @@
 // MIDI input of the plug-in core: the decoded events reach the effect's MIDI processor (a child
 // of the core's processor) and the preset switch controller.
-#include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "foundation/core/YException.h"
 

@@ -1,4 +1,4 @@
-#include "platform/offscreen/YWindowSystemOffscreen.h"
+#include "gui/native/offscreen/YWindowSystemOffscreen.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"

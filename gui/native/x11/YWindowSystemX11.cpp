@@ -1,8 +1,8 @@
-#include "platform/x11/YWindowSystemX11.h"
+#include "gui/native/x11/YWindowSystemX11.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
-#include "foundation/module/YLibrary.h"
+#include "module/YLibrary.h"
 #include "foundation/threads/YMainLoop.h"
 #include "foundation/threads/YMainThread.h"
 #include "foundation/time/YTimer.h"
@@ -16,8 +16,8 @@
 #include "gui/controls/YWindowsModule.h"
 #include "gui/standard/YClipboard.h"
 #include "gui/styles/YBaseStyle.h"
-#include "platform/x11/YClipboardX11.h"
-#include "platform/x11/YX11KeyTable.h"
+#include "gui/native/x11/YClipboardX11.h"
+#include "gui/native/x11/YX11KeyTable.h"
 #include "plugin/base/YAudioPlugin.h"
 
 #include <GL/glew.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/YProcessStart.h"
+#include "foundation/native/YProcessStart.h"
 
 #include <cerrno>
 #include <csignal>

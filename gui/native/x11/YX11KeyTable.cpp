@@ -1,4 +1,4 @@
-#include "platform/x11/YX11KeyTable.h"
+#include "gui/native/x11/YX11KeyTable.h"
 
 #include "gui/controls/YWindowMessage.h"
 

@@ -1,4 +1,4 @@
-#include "plugin/core/YQuorvaneAudioEffectPlugin.h"
+#include "core/YQuorvaneAudioEffectPlugin.h"
 
 #include "foundation/core/YException.h"
 #include "streams/xml/YXMLStoreContext.h"

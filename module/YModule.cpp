@@ -1,12 +1,12 @@
-#include "foundation/module/YModule.h"
+#include "module/YModule.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/files/YPath.h"
 #include "foundation/files/YPathServices.h"
 #include "foundation/files/YFile.h"
-#include "foundation/module/YGlobalResources.h"
-#include "foundation/module/YModuleHelpers.h"
-#include "foundation/module/YServiceParameters.h"
+#include "module/YGlobalResources.h"
+#include "module/YModuleHelpers.h"
+#include "module/YServiceParameters.h"
 #include "foundation/text/YTranslationDictionary.h"
 #include "streams/files/YFileStream.h"
 

@@ -1,4 +1,4 @@
-#include "platform/linux/YWakeSignal.h"
+#include "foundation/native/YWakeSignal.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -4,7 +4,7 @@
 // state. The shared factory creates and initialises it; the host adapter owns it.
 #pragma once
 
-#include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "streams/xml/YXmlItem.h"
 
 class YQuorvaneAudioEffectPlugin : public YAudioEffectPluginToAudioPluginAdapter

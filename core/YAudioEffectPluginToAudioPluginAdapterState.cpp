@@ -1,6 +1,6 @@
 // The plug-in core's "settings" document: its keys and defaults, the order in which a load
 // applies them, the locks of a load, and the plug-in's own preset save and load.
-#include "plugin/core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"

@@ -1,4 +1,4 @@
-#include "platform/linux/YLinuxFolders.h"
+#include "foundation/native/YLinuxFolders.h"
 
 #include <dlfcn.h>
 #include <pwd.h>

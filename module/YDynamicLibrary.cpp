@@ -1,10 +1,10 @@
-#include "foundation/module/YDynamicLibrary.h"
+#include "module/YDynamicLibrary.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/files/YFileError.h"
 #include "foundation/files/YPathServices.h"
-#include "foundation/module/YLibrary.h"
-#include "foundation/module/YModule.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/module/YServiceParameters.h"
+#include "module/YServiceParameters.h"
 
 #include "foundation/containers/YArray.h"
 

@@ -1,4 +1,4 @@
-#include "platform/x11/YClipboardX11.h"
+#include "gui/native/x11/YClipboardX11.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/threads/YMainThread.h"
