@@ -1,6 +1,6 @@
 // ykrender against hostile or mistaken input: outputs that are no regular file, write-protected
 // outputs, signals and file-size limits during a render, sample rates and controller times the
-// render cannot hold, endless state files, a lost data file, and display texts a parameter does
+// render cannot hold, inputs that deliver no audio or stall, endless state files, a lost data file, and display texts a parameter does
 // not take. Each is refused in one line (or handled) and leaves the folder as it was.
 #include "tests/foundation/files/YTestFolder.h"
 #include "tests/tools/ToolTestSupport.h"
@@ -161,6 +161,40 @@ TEST_F(YRenderHostFaults, AFileSizeLimitOrAHangUpLeavesNoTemporaryFile)
     ExpectFailure(ToolTest::Run(script), "The render was interrupted.", 1, before);
 }
 
+// A FIFO is read once: one that delivers no audio fails the render instead of being opened again
+// (which would wait for a writer that never comes).
+TEST_F(YRenderHostFaults, AFIFOOfNoAudioFailsWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(Folder.Native("in.fifo").c_str(), 0600), 0);
+    const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
+    ExpectFailure(ToolTest::Run("printf 'This is no audio at all.' > " + File("in.fifo") +
+                                " & XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) + " --dry " +
+                                File("in.fifo") + " " + File("out.wav") + "; status=$?; wait; exit $status"),
+                  "The input file \"" + Folder.Native("in.fifo") + "\" cannot be read: Format not recognised.", 1,
+                  before);
+}
+
+// A signal ends a render whose input pipe stalls, while it waits for the header and while it
+// waits for more frames, and leaves no temporary file. The writer holds the FIFO open throughout.
+TEST_F(YRenderHostFaults, ASignalEndsARenderWhoseInputStalls)
+{
+    ASSERT_EQ(::mkfifo(Folder.Native("in.fifo").c_str(), 0600), 0);
+    const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
+    // Opening the FIFO for writing returns once ykrender opened it, its signal handlers set.
+    const std::string start = "XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) +
+                              " --dry --no-progress " + File("in.fifo") + " " + File("out.wav") + " & pid=$!; exec 3>" +
+                              File("in.fifo") + "; ";
+    const std::string stop = "kill -TERM $pid; wait $pid; status=$?; exec 3>&-; exit $status";
+    ExpectFailure(ToolTest::Run(start + stop), "The render was interrupted.", 1, before);
+
+    // The header and some frames of a longer file, then nothing; the signal comes once the
+    // temporary output exists (the render is under way).
+    const std::string rendering = "head -c 20000 " + File("in.wav") +
+                                  " >&3; while kill -0 $pid 2>/dev/null && [ -z \"$(find " + Quote(Folder.GetPath()) +
+                                  " -name '.out.wav.save-*')\" ]; do sleep 0.01; done; ";
+    ExpectFailure(ToolTest::Run(start + rendering + stop), "The render was interrupted.", 1, before);
+}
+
 // The output's format and the rate are checked before the plug-in is looked for, and
 // controller times must lie inside the render.
 TEST_F(YRenderHostFaults, RatesAndTimesTheRenderCannotHoldAreRefusedFirst)
@@ -180,6 +214,8 @@ TEST_F(YRenderHostFaults, RatesAndTimesTheRenderCannotHoldAreRefusedFirst)
     } times[] = {
         {"1=127@1e300", "The time of --cc \"1=127@1e300\" lies past the end of the render (0.50 s)."},
         {"1=127@0.5", "The time of --cc \"1=127@0.5\" lies past the end of the render (0.50 s)."},
+        // Placed at the frame it rounds to, the last one's end.
+        {"1=127@0.49999", "The time of --cc \"1=127@0.49999\" lies past the end of the render (0.50 s)."},
         {"1=127@inf", "The value \"inf\" of --cc is not a number."},
         {"1=127@nan", "The value \"nan\" of --cc is not a number."},
         {"1=127@-1", "The time of --cc \"1=127@-1\" must not be negative."},

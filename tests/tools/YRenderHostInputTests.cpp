@@ -80,6 +80,12 @@ TEST_F(YRenderHostInput, ATruncatedFileRendersAsFarAsItGoesWithAWarning)
               "ykrender: warning: The input file \"" + Folder.Native("cut.wav") +
                   "\" ends after 6000 of the 24000 frames its header announces; rendered what it holds.\n");
     EXPECT_EQ(Samples("out.wav"), std::to_string(6000 + 480));
+
+    // Without a tail the render stops at the file's last frame, and says so all the same.
+    const ToolTest::CommandResult exact = Render("--dry " + File("cut.wav") + " " + File("exact.wav"));
+    ASSERT_EQ(exact.ExitStatus, 0) << exact.Errors;
+    EXPECT_EQ(exact.Errors, result.Errors);
+    EXPECT_EQ(Samples("exact.wav"), "6000");
 }
 
 // Formats beyond WAV: 8 kHz FLAC and MP3 found by content without an extension, through the

@@ -74,7 +74,12 @@ TEST_F(YRenderHost, BadInputIsOneClearLineAndNoOutput)
     ExpectFailure("-b " + File("Nowhere.vst3") + " " + File("in.wav") + " " + out,
                   "The plug-in bundle \"" + Folder.Native("Nowhere.vst3") + "\" does not exist.");
     ExpectFailure(Bundle() + "-p Nonsense=0.5 " + File("in.wav") + " " + out,
-                  "The plug-in has no parameter \"Nonsense\"; ykrender --list shows them.");
+                  "The plug-in has no parameter \"Nonsense\"; ykrender --list shows them.", 2);
+    ExpectFailure(Bundle() + "-t Value=1 " + File("in.wav") + " " + out,
+                  "The parameter name \"Value\" is ambiguous: \"LFO 1 - Value\" (36), \"LFO 2 - Value\" (176), "
+                  "\"MultiParameter 1 - Value\" (316), \"MultiParameter 2 - Value\" (330); name one by its title or "
+                  "identifier.",
+                  2);
     ExpectFailure(Bundle() + "--state " + File("missing.state") + " " + File("in.wav") + " " + out,
                   "The state file \"" + Folder.Native("missing.state") + "\" cannot be opened.");
     ExpectFailure(Bundle() + File("three.wav") + " " + out,
@@ -91,7 +96,7 @@ TEST_F(YRenderHost, AFailedRenderKeepsThePreviousOutput)
 {
     Folder.WriteFile("out.wav", "previous render");
     ExpectFailure(Bundle() + "-p Nonsense=1 " + File("in.wav") + " " + File("out.wav"),
-                  "The plug-in has no parameter \"Nonsense\"; ykrender --list shows them.");
+                  "The plug-in has no parameter \"Nonsense\"; ykrender --list shows them.", 2);
     EXPECT_EQ(Folder.ReadFile("out.wav"), "previous render");
 }
 

@@ -6,11 +6,19 @@
 
 #include <sndfile.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -27,6 +35,17 @@ YString Text(const std::string& utf8)
 [[noreturn]] void Fail(const std::string& message)
 {
     throw YException(Text(message), YErrorGeneral);
+}
+
+// Written to by WakeReads (from a signal handler) and never emptied, so that every poll on its
+// read end answers from then on.
+int WakePipe[2] = {-1, -1};
+
+void CloseDescriptor(int& descriptor)
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+    descriptor = -1;
 }
 
 // The bytes of one sample of a PCM or float subformat; 0 for compressed ones.
@@ -273,16 +292,146 @@ struct YRenderInput::ReadAhead
     std::thread Worker;
 };
 
+// Copies an input that is no regular file (a pipe, a FIFO, a device) into a pipe of its own that
+// libsndfile reads. The copy waits with poll on the input, the wake-up pipe and a stop pipe, so
+// that a signal or Stop ends it; the reader then sees the end of its pipe.
+struct YRenderInput::Feed
+{
+    explicit Feed(const std::string& path)
+    {
+        // A FIFO without a writer would block the open itself; the waits go to poll instead.
+        Source = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (Source < 0)
+            Fail(std::string("It cannot be opened: ") + std::strerror(errno) + ".");
+        int data[2];
+        if (::fcntl(Source, F_SETFL, ::fcntl(Source, F_GETFL) & ~O_NONBLOCK) != 0 || ::pipe2(data, O_CLOEXEC) != 0 ||
+            (::pipe2(StopPipe, O_CLOEXEC) != 0 && (CloseBoth(data), true)))
+        {
+            CloseDescriptor(Source);
+            Fail(std::string("It cannot be read: ") + std::strerror(errno) + ".");
+        }
+        ReadEnd = data[0];
+        WriteEnd = data[1];
+        ::fcntl(WriteEnd, F_SETFL, ::fcntl(WriteEnd, F_GETFL) | O_NONBLOCK);
+        Worker = std::thread(&Feed::Run, this);
+    }
+
+    ~Feed()
+    {
+        Stop();
+        CloseDescriptor(ReadEnd);
+        CloseDescriptor(StopPipe[0]);
+        CloseDescriptor(StopPipe[1]);
+        CloseDescriptor(Source);
+    }
+
+    // The read end, for libsndfile to own and close.
+    int TakeReadEnd()
+    {
+        const int end = ReadEnd;
+        ReadEnd = -1;
+        return end;
+    }
+
+    // Ends the copy; the reader sees the end of its pipe.
+    void Stop()
+    {
+        if (!Worker.joinable())
+            return;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(StopPipe[1], &byte, 1);
+        Worker.join();
+    }
+
+private:
+    static void CloseBoth(int (&pair)[2])
+    {
+        CloseDescriptor(pair[0]);
+        CloseDescriptor(pair[1]);
+    }
+
+    void Run()
+    {
+        // A reader that went away fails the write (EPIPE) instead of ending the program.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+
+        std::vector<char> buffer(65536);
+        std::size_t held = 0;
+        std::size_t at = 0;
+        for (;;)
+        {
+            pollfd waits[3] = {{StopPipe[0], POLLIN, 0},
+                               {WakePipe[0], POLLIN, 0},
+                               held > at ? pollfd{WriteEnd, POLLOUT, 0} : pollfd{Source, POLLIN, 0}};
+            if (::poll(waits, 3, -1) < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if (waits[0].revents != 0 || waits[1].revents != 0)
+                break;
+            if (waits[2].revents == 0)
+                continue;
+            if (held > at)
+            {
+                const ssize_t n = ::write(WriteEnd, buffer.data() + at, held - at);
+                if (n < 0 && errno != EINTR && errno != EAGAIN)
+                    break;
+                at += n > 0 ? std::size_t(n) : 0;
+                if (at == held)
+                    held = at = 0;
+                continue;
+            }
+            const ssize_t n = ::read(Source, buffer.data(), buffer.size());
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (n <= 0)
+                break;
+            held = std::size_t(n);
+            at = 0;
+        }
+        CloseDescriptor(WriteEnd);
+    }
+
+    int Source = -1;
+    int ReadEnd = -1;
+    int WriteEnd = -1; // the copy's own; closed when it ends
+    int StopPipe[2] = {-1, -1};
+    std::thread Worker;
+};
+
 YRenderInput::YRenderInput() = default;
 YRenderInput::~YRenderInput()
 {
     CloseFile();
 }
 
+void YRenderInput::PrepareWake()
+{
+    if (WakePipe[0] < 0 && ::pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        WakePipe[0] = WakePipe[1] = -1;
+}
+
+void YRenderInput::WakeReads()
+{
+    if (WakePipe[1] < 0)
+        return;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(WakePipe[1], &byte, 1);
+}
+
 void YRenderInput::CloseFile()
 {
+    // The copy ends first, so that a read waiting on its pipe sees the end.
+    if (Stream != nullptr)
+        Stream->Stop();
     Ahead.reset();
     File.reset();
+    Stream.reset();
     Interleaved = nullptr;
     Held = 0;
     Start = 0;
@@ -292,6 +441,26 @@ void YRenderInput::CloseFile()
 void YRenderInput::Open(const std::string& path)
 {
     auto file = std::make_unique<SoundFile>();
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    {
+        // Read once: what libsndfile took of a stream cannot be read again.
+        auto stream = std::make_unique<Feed>(path);
+        file->Handle = sf_open_fd(stream->TakeReadEnd(), SFM_READ, &file->Info, SF_TRUE);
+        if (file->Handle == nullptr)
+        {
+            std::string reason = sf_strerror(nullptr);
+            Fail(reason.empty() || reason.back() == '.' ? reason : reason + ".");
+        }
+        file->ChooseScaling();
+        CloseFile();
+        Stream = std::move(stream);
+        File = std::move(file);
+        BeginReading();
+        return;
+    }
     file->Handle = sf_open(path.c_str(), SFM_READ, &file->Info);
     if (file->Handle == nullptr)
     {
@@ -304,6 +473,11 @@ void YRenderInput::Open(const std::string& path)
     file->ChooseScaling();
     CloseFile();
     File = std::move(file);
+    BeginReading();
+}
+
+void YRenderInput::BeginReading()
+{
     Buffer.reset();
     ChannelCount = File->Info.channels;
     SampleRate = File->Info.samplerate;
@@ -446,6 +620,13 @@ int YRenderInput::Read(float* const* channels, int count)
         done += n;
     }
     FramesRead += done;
+    // A file whose last frame is read and whose header announced more ended early, whether or
+    // not more is asked of it.
+    if (File != nullptr && Length >= 0 && FramesRead >= Length && Announced > FramesRead)
+    {
+        Truncated = true;
+        FileFrames = FramesRead;
+    }
     if (done < count && File != nullptr)
     {
         // The end: earlier than the header announced?

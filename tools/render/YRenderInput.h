@@ -3,7 +3,8 @@
 // (the demo chord, a file resampled to another rate, or a file only the framework's own loader
 // reads). Reading a file keeps a few blocks in memory whatever its length, and nothing is
 // allocated from a count in its header. A thread of its own reads the file ahead from Open on, so
-// that decoding overlaps the set-up and the rendering.
+// that decoding overlaps the set-up and the rendering. A pipe, a FIFO or a device is read once,
+// through a copy that waits with poll, so that a signal ends a read that waits for data.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,9 @@ public:
     YRenderInput(const YRenderInput&) = delete;
     YRenderInput& operator=(const YRenderInput&) = delete;
 
-    // Opens a file to be read in blocks. A file libsndfile does not read goes to the framework's
-    // loader, read whole. Throws YException with the loader's reason when neither reads it.
+    // Opens a file to be read in blocks. A regular file libsndfile does not read goes to the
+    // framework's loader, read whole. Throws YException with the loader's reason when neither
+    // reads it; an input that is no regular file is never opened twice.
     void Open(const std::string& path);
     // Reads from a buffer held whole.
     void SetBuffer(std::unique_ptr<YAudioBuffer> buffer);
@@ -38,7 +40,8 @@ public:
     // Reads up to count frames into one array per channel; answers the frames read, 0 at the end.
     // Throws YException when the file fails to read.
     int Read(float* const* channels, int count);
-    // Whether the file ended before the frames its header announces.
+    // Whether the file ended before the frames its header announces (known once its last
+    // frame is read).
     bool EndedEarly() const { return Truncated; }
     // The frames the file held and those its header announced, when it ended early.
     std::int64_t GetFileFrames() const { return FileFrames; }
@@ -46,17 +49,28 @@ public:
     // The frames read so far.
     std::int64_t GetFramesRead() const { return FramesRead; }
 
+    // Makes the pipe through which WakeReads reaches the reads; call once, before the signal
+    // handlers that call WakeReads are installed.
+    static void PrepareWake();
+    // Ends, for good, every wait of an input for data from a pipe, a FIFO or a device: the input
+    // then reads as ended. Safe in a signal handler.
+    static void WakeReads();
+
 private:
     struct SoundFile;
     struct ReadAhead;
-    // Stops the reading thread and closes the file.
+    struct Feed;
+    // Stops the copy of a stream and the reading thread, and closes the file.
     void CloseFile();
+    // Starts reading the file just opened.
+    void BeginReading();
     // Decides from libsndfile's header report whether the length is known.
     void ReadHeaderReport();
     // Takes the next block the thread read.
     void Fill();
     static constexpr int ReadAheadValues = 16384;
 
+    std::unique_ptr<Feed> Stream; // copies an input that is no regular file for File to read
     std::unique_ptr<SoundFile> File;
     std::unique_ptr<ReadAhead> Ahead; // reads File; stopped before File closes
     std::unique_ptr<YAudioBuffer> Buffer;

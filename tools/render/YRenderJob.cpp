@@ -98,29 +98,34 @@ YString TitleInGroup(const YString& title)
     return dash == std::string::npos ? title : Text(text.substr(dash + 3));
 }
 
-// The parameter a name stands for: its title, short title or numeric identifier (any case),
-// else the one parameter whose title within its group is the name.
+// The parameter a name stands for: its numeric identifier, else its title or short title (any
+// case), else its title within its group. A name several parameters answer to at the first level
+// that matches is refused with their titles.
 YVST3PluginLoader::Parameter FindParameter(const YVST3PluginLoader& loader, const std::string& name)
 {
     const YString wanted = Text(name);
-    std::vector<YVST3PluginLoader::Parameter> inGroup;
+    std::vector<YVST3PluginLoader::Parameter> named, inGroup;
     for (int i = 0; i < loader.GetParameterCount(); ++i)
     {
         const YVST3PluginLoader::Parameter parameter = loader.GetParameter(i);
-        if (parameter.Title.EqualsNoCase(wanted) || parameter.ShortTitle.EqualsNoCase(wanted) ||
-            std::to_string(parameter.Id) == name)
+        if (std::to_string(parameter.Id) == name)
             return parameter;
-        if (TitleInGroup(parameter.Title).EqualsNoCase(wanted))
+        if (parameter.Title.EqualsNoCase(wanted) || parameter.ShortTitle.EqualsNoCase(wanted))
+            named.push_back(parameter);
+        else if (TitleInGroup(parameter.Title).EqualsNoCase(wanted))
             inGroup.push_back(parameter);
     }
-    if (inGroup.size() == 1)
-        return inGroup.front();
-    if (inGroup.empty())
-        Fail("The plug-in has no parameter \"" + name + "\"; ykrender --list shows them.");
+    const std::vector<YVST3PluginLoader::Parameter>& found = named.empty() ? inGroup : named;
+    if (found.size() == 1)
+        return found.front();
+    if (found.empty())
+        Fail("The plug-in has no parameter \"" + name + "\"; ykrender --list shows them.", YRenderJob::UsageErrorCode);
     std::string titles;
-    for (const YVST3PluginLoader::Parameter& parameter : inGroup)
-        titles += (titles.empty() ? "\"" : ", \"") + parameter.Title.ToStdString() + "\"";
-    Fail("The parameter name \"" + name + "\" is ambiguous: " + titles + ".");
+    for (const YVST3PluginLoader::Parameter& parameter : found)
+        titles += (titles.empty() ? "\"" : ", \"") + parameter.Title.ToStdString() + "\" (" +
+                  std::to_string(parameter.Id) + ")";
+    Fail("The parameter name \"" + name + "\" is ambiguous: " + titles + "; name one by its title or identifier.",
+         YRenderJob::UsageErrorCode);
 }
 
 std::int64_t SecondsToFrames(double seconds, double sampleRate)
@@ -354,6 +359,8 @@ void YRenderJob::ReadInput(YRenderInput& input) const
     }
     catch (const YException& failure)
     {
+        if (Interrupted.load())
+            Fail("The render was interrupted.");
         Fail("The input file \"" + Options.InputPath + "\" cannot be read: " + failure.GetMessage().ToStdString());
     }
 }
@@ -374,7 +381,8 @@ void YRenderJob::CheckRender(const YRenderInput& input) const
 void YRenderJob::CheckControllerTimes(double end, double rate) const
 {
     for (const YRenderOptions::ControllerEvent& event : Options.Controllers)
-        if (!(event.Seconds * rate < end))
+        // Where the event is placed, rounded to a frame, decides.
+        if (!(std::round(event.Seconds * rate) < end))
             Fail("The time of --cc \"" + event.Text + "\" lies past the end of the render (" +
                      FormatSeconds(end / rate) + ").",
                  UsageErrorCode);
@@ -517,6 +525,9 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
         if (inputOpen)
         {
             available = input.Read(fileChannels.data(), count);
+            // A signal ends a read that waits for data as an end of the input.
+            if (Interrupted.load())
+                Fail("The render was interrupted.");
             if (available < count)
             {
                 inputOpen = false;
