@@ -85,8 +85,20 @@ TEST_F(YRenderHost, BadInputIsOneClearLineAndNoOutput)
     ExpectFailure(Bundle() + File("three.wav") + " " + out,
                   "The file has 3 channels; the plug-in takes mono or stereo input.");
     ExpectFailure("--dry " + File("in.wav") + " " + File("no/such/folder/out.wav"),
-                  "File \"" + Folder.Native("no/such/folder/out.wav") +
-                      "\" could not be created. Make sure there is no write-protected file already existing.");
+                  "The folder \"" + Folder.Native("no/such/folder") + "\" of the output file \"" +
+                      Folder.Native("no/such/folder/out.wav") + "\" does not exist.");
+    ExpectFailure(Bundle() + File("in.wav") + " " + File("no/out.wav"),
+                  "The folder \"" + Folder.Native("no") + "\" of the output file \"" + Folder.Native("no/out.wav") +
+                      "\" does not exist.");
+    ExpectFailure(Bundle() + "--save-state " + File("no/s.state") + " " + File("in.wav") + " " + out,
+                  "The folder \"" + Folder.Native("no") + "\" of the state file \"" + Folder.Native("no/s.state") +
+                      "\" does not exist.");
+    ExpectFailure(Bundle() + "--save-state " + File("no/s.state"),
+                  "The folder \"" + Folder.Native("no") + "\" of the state file \"" + Folder.Native("no/s.state") +
+                      "\" does not exist.");
+    ExpectFailure("--dry " + File("in.wav") + " " + File("in.wav/out.wav"),
+                  "The folder \"" + Folder.Native("in.wav") + "\" of the output file \"" +
+                      Folder.Native("in.wav/out.wav") + "\" is not a folder.");
     ExpectFailure("--block 0 " + File("in.wav") + " " + out,
                   "The value \"0\" of --block must be a whole number from 1 to 65536.", 2);
     ExpectFailure(File("in.wav"), "Give one input file and one output file; see ykrender --help.", 2);
@@ -167,6 +179,141 @@ TEST_F(YRenderHost, HelpGoesToStandardOutput)
     EXPECT_EQ(help.ExitStatus, 0);
     EXPECT_EQ(help.Output.rfind("usage: ykrender", 0), 0u);
     EXPECT_EQ(help.Errors, "");
+}
+
+// The tables of --list: each a heading, a header line and a row per parameter.
+struct ListTable
+{
+    std::string Heading;
+    std::vector<std::string> Lines; // the header line first
+};
+
+std::vector<ListTable> ReadTables(const std::string& output, std::string& footer)
+{
+    std::vector<ListTable> tables;
+    std::size_t start = 0;
+    bool heading = true;
+    while (start < output.size())
+    {
+        const std::size_t end = output.find('\n', start);
+        const std::string line = output.substr(start, end - start);
+        start = end == std::string::npos ? output.size() : end + 1;
+        if (line.empty())
+            heading = true;
+        else if (heading && line.back() == ':')
+        {
+            tables.push_back({line, {}});
+            heading = false;
+        }
+        else if (heading)
+            footer = line;
+        else
+            tables.back().Lines.push_back(line);
+    }
+    return tables;
+}
+
+// The text of a row's column that starts where the header's name starts, up to the next column.
+std::string Column(const std::string& header, const std::string& line, const char* name, const char* next)
+{
+    const std::size_t from = header.find(name);
+    const std::size_t to = next != nullptr ? header.find(next, from + 1) : std::string::npos;
+    std::string text = line.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// Every column starts where the header's name starts, after two blanks, however long the names.
+void ExpectAligned(const ListTable& table)
+{
+    ASSERT_FALSE(table.Lines.empty()) << table.Heading;
+    const std::string& header = table.Lines.front();
+    std::vector<std::size_t> starts;
+    for (const char* name : {"title", "short title", "value", "values"})
+        starts.push_back(name == std::string("values") ? header.find(name, header.find("value") + 1)
+                                                       : header.find(std::string("  ") + name) + 2);
+    for (const std::string& line : table.Lines)
+    {
+        EXPECT_NE(line.back(), ' ') << line;
+        for (std::size_t k = 0; k < starts.size(); ++k)
+        {
+            ASSERT_GE(line.size(), starts[k] - 1) << line;
+            EXPECT_EQ(line.substr(starts[k] - 2, 2), "  ") << line;
+        }
+        // The title and the value always show.
+        EXPECT_NE(line[starts[0]], ' ') << line;
+        EXPECT_NE(line[starts[2]], ' ') << line;
+    }
+}
+
+// The effect's parameters, aligned, with what --text takes for each: the texts of a list, the
+// range of a number. The modulation's and the host's parameters only with --list-all, each under
+// its own heading.
+TEST_F(YRenderHost, TheListShowsTheEffectsParametersAndTheFullListTheRestUnderTheirHeadings)
+{
+    const ToolTest::CommandResult list = Render(Bundle() + "--list");
+    ASSERT_EQ(list.ExitStatus, 0) << list.Errors;
+    EXPECT_EQ(list.Errors, "");
+    std::string footer;
+    const std::vector<ListTable> tables = ReadTables(list.Output, footer);
+    ASSERT_EQ(tables.size(), 1u) << list.Output;
+    EXPECT_EQ(tables[0].Heading, "The effect's parameters:");
+    ExpectAligned(tables[0]);
+    const std::string& header = tables[0].Lines.front();
+    std::vector<std::string> titles;
+    for (std::size_t i = 1; i < tables[0].Lines.size(); ++i)
+    {
+        const std::string& line = tables[0].Lines[i];
+        const std::string title = Column(header, line, "title", "short title");
+        titles.push_back(title);
+        EXPECT_FALSE(Column(header, line, "values", nullptr).empty()) << line;
+        const struct
+        {
+            const char* Title;
+            const char* Values;
+        } expected[] = {{"Slow/fast switch", "Off, On"},
+                        {"Quality", "Normal, High"},
+                        {"Gain", "a number from "},
+                        {"Model", "Walnut Tower, "}};
+        for (const auto& e : expected)
+            if (title == e.Title)
+                EXPECT_EQ(Column(header, line, "values", nullptr).rfind(e.Values, 0), 0u) << line;
+    }
+    for (const char* title : {"Gain", "Model", "Slow/fast switch", "Quality", "Eq - Bass", "Sync accel"})
+        EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
+    for (const std::string& title : titles)
+        EXPECT_EQ(title.find("LFO "), std::string::npos) << title;
+    EXPECT_EQ(std::find(titles.begin(), titles.end(), "Bypass"), titles.end());
+    EXPECT_EQ(footer.rfind("ykrender --list-all lists also the modulation's ", 0), 0u) << footer;
+
+    const ToolTest::CommandResult all = Render(Bundle() + "--list-all");
+    ASSERT_EQ(all.ExitStatus, 0) << all.Errors;
+    std::string none;
+    const std::vector<ListTable> full = ReadTables(all.Output, none);
+    EXPECT_EQ(none, "");
+    ASSERT_EQ(full.size(), 3u) << all.Output;
+    EXPECT_EQ(full[0].Heading, "The effect's parameters:");
+    EXPECT_EQ(full[1].Heading, "The modulation's parameters:");
+    EXPECT_EQ(full[2].Heading, "The host's parameters (the bypass and the MIDI controllers of --cc):");
+    // The effect's table is the one --list shows, aligned to the longer names of the others.
+    EXPECT_EQ(full[0].Lines.size(), tables[0].Lines.size());
+    // The counts the footer of --list gave.
+    EXPECT_EQ(footer, "ykrender --list-all lists also the modulation's " + std::to_string(full[1].Lines.size() - 1) +
+                          " parameters and the host's " + std::to_string(full[2].Lines.size() - 1) + ".");
+    for (const ListTable& table : full)
+        ExpectAligned(table);
+    auto titlesOf = [&](const ListTable& table)
+    {
+        std::vector<std::string> result;
+        for (std::size_t i = 1; i < table.Lines.size(); ++i)
+            result.push_back(Column(table.Lines.front(), table.Lines[i], "title", "short title"));
+        return result;
+    };
+    const std::vector<std::string> modulation = titlesOf(full[1]), host = titlesOf(full[2]);
+    for (const char* title : {"LFO 1 - Enabled", "MultiParameter 1 - Speed", "Preset trigger - next"})
+        EXPECT_NE(std::find(modulation.begin(), modulation.end(), title), modulation.end()) << title;
+    for (const char* title : {"Bypass", "Controller 1", "Controller 130"})
+        EXPECT_NE(std::find(host.begin(), host.end(), title), host.end()) << title;
+    EXPECT_EQ(host.size(), 131u);
 }
 
 // A parameter setting as ykrender takes it: by display text or by normalised value.

@@ -118,6 +118,10 @@ TEST(YRenderOptions, HelpAndListStandAlone)
 {
     EXPECT_TRUE(YRenderOptions::Parse({"--help"}).Help);
     EXPECT_TRUE(YRenderOptions::Parse({"-l", "-b", "x.vst3"}).ListParameters);
+    EXPECT_FALSE(YRenderOptions::Parse({"-l"}).ListAll);
+    const YRenderOptions all = YRenderOptions::Parse({"--list-all"});
+    EXPECT_TRUE(all.ListParameters);
+    EXPECT_TRUE(all.ListAll);
 }
 
 TEST(YRenderOptions, MalformedCommandLinesNameTheFault)
@@ -150,6 +154,9 @@ TEST(YRenderOptions, MalformedCommandLinesNameTheFault)
         {{"--save-state", "s", "in.wav"}, "Give one input file and one output file; see ykrender --help."},
         {{"--dry", "--save-state", "s", "a", "b"}, "The options --dry and --save-state exclude each other."},
         {{"--dry", "--list"}, "The options --dry and --list exclude each other."},
+        {{"--list-all", "--dry"}, "The options --dry and --list-all exclude each other."},
+        {{"--list-all", "a"}, "The option --list-all takes no files."},
+        {{"--list-all=1"}, "The option --list-all takes no value."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ErrorOf(c.Line), c.Message) << c.Line.front();

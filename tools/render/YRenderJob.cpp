@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -142,12 +143,13 @@ struct ValueText
 };
 
 // The distinct display texts across a parameter's range, in order: at each step of a parameter
-// that announces steps, else at fine steps.
-std::vector<ValueText> GetValueTexts(const YVST3PluginLoader& loader, const YVST3PluginLoader::Parameter& parameter)
+// that announces steps, else at fine steps. The probing stops once more than limit texts came.
+std::vector<ValueText> GetValueTexts(const YVST3PluginLoader& loader, const YVST3PluginLoader::Parameter& parameter,
+                                     std::size_t limit = SIZE_MAX)
 {
     const int steps = parameter.StepCount > 0 ? parameter.StepCount : ProbeSteps;
     std::vector<ValueText> texts;
-    for (int i = 0; i <= steps; ++i)
+    for (int i = 0; i <= steps && texts.size() <= limit; ++i)
     {
         const double value = double(i) / steps;
         const YString text = loader.GetParameterText(parameter.Id, value);
@@ -158,6 +160,45 @@ std::vector<ValueText> GetValueTexts(const YVST3PluginLoader& loader, const YVST
             known->Last = value;
     }
     return texts;
+}
+
+// What --text takes for a parameter: its display texts, or a number between the texts of the
+// range's ends.
+std::string DescribeValues(const YVST3PluginLoader& loader, const YVST3PluginLoader::Parameter& parameter)
+{
+    const std::vector<ValueText> texts = GetValueTexts(loader, parameter, MaximumListTexts);
+    if (texts.size() > std::size_t(MaximumListTexts))
+        return "a number from " + loader.GetParameterText(parameter.Id, 0.0).ToStdString() + " to " +
+               loader.GetParameterText(parameter.Id, 1.0).ToStdString();
+    std::string valid;
+    for (const ValueText& text : texts)
+        if (!text.Text.IsEmpty())
+            valid += (valid.empty() ? "" : ", ") + text.Text.ToStdString();
+    return valid;
+}
+
+// The modulation's parameters carry their source's group in the title: the modulators
+// ("LFO 1 - Value"), the multiparameters, the MIDI and note controllers and the preset triggers.
+bool IsModulationParameter(const YVST3PluginLoader::Parameter& parameter)
+{
+    const std::string title = parameter.Title.ToStdString();
+    for (const char* group :
+         {"LFO ", "MultiParameter ", "MIDI controllers - ", "MIDI note controllers - ", "Preset trigger - "})
+        if (title.rfind(group, 0) == 0)
+            return true;
+    return false;
+}
+
+// The characters of a UTF-8 text, for aligning columns.
+std::size_t CharacterCount(const std::string& text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string Padded(const std::string& text, std::size_t width)
+{
+    const std::size_t count = CharacterCount(text);
+    return count >= width ? text : text + std::string(width - count, ' ');
 }
 
 bool StartsWithNumber(const std::string& text)
@@ -217,6 +258,19 @@ double ParseDisplayText(const YVST3PluginLoader& loader, const YVST3PluginLoader
 
 YRenderJob::YRenderJob(const YRenderOptions& options) : Options(options) {}
 
+void YRenderJob::CheckOutputFolder(const std::string& path, const char* what)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        return;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        Fail("The folder \"" + folder.string() + "\" of the " + what + " \"" + path + "\" does not exist.");
+    if (!error && status.type() != std::filesystem::file_type::directory)
+        Fail("The folder \"" + folder.string() + "\" of the " + what + " \"" + path + "\" is not a folder.");
+}
+
 std::string YRenderJob::FindBundle(const std::string& requested)
 {
     if (!requested.empty())
@@ -247,6 +301,10 @@ void YRenderJob::Run(std::FILE* report)
         return;
     }
 
+    if (!Options.IsStateOnly())
+        CheckOutputFolder(Options.OutputPath, "output file");
+    if (!Options.SaveStatePath.empty())
+        CheckOutputFolder(Options.SaveStatePath, "state file");
     YRenderInput input;
     if (!Options.IsStateOnly())
     {
@@ -464,15 +522,77 @@ void YRenderJob::CheckControllers(const YVST3PluginLoader& loader,
 
 void YRenderJob::ListParameters(const YVST3PluginLoader& loader, std::FILE* report) const
 {
-    std::fprintf(report, "%6s  %-28s %-28s %s\n", "id", "title", "short title", "value");
+    // The host's parameters: the bypass and those the MIDI controllers move.
+    std::set<vst3::ParamID> hostIds;
+    for (int controller = 0; controller < vst3::kCountCtrlNumber; ++controller)
+    {
+        vst3::ParamID id = 0;
+        if (loader.GetMidiControllerAssignment(0, 0, controller, id))
+            hostIds.insert(id);
+    }
+    enum Section
+    {
+        Effect,
+        Modulation,
+        Host,
+        SectionCount
+    };
+    struct Row
+    {
+        std::string Id, Title, ShortTitle, Value, Values;
+    };
+    std::vector<Row> rows[SectionCount];
+    std::size_t counts[SectionCount] = {};
     for (int i = 0; i < loader.GetParameterCount(); ++i)
     {
         const YVST3PluginLoader::Parameter parameter = loader.GetParameter(i);
+        const Section section = (parameter.Flags & vst3::ParameterInfo::kIsBypass) != 0 || hostIds.count(parameter.Id)
+                                    ? Host
+                                    : (IsModulationParameter(parameter) ? Modulation : Effect);
+        ++counts[section];
+        if (section != Effect && !Options.ListAll)
+            continue;
         const double value = loader.GetParameterNormalized(parameter.Id);
-        std::fprintf(report, "%6u  %-28s %-28s %s (%.6g)\n", unsigned(parameter.Id),
-                     parameter.Title.ToStdString().c_str(), parameter.ShortTitle.ToStdString().c_str(),
-                     loader.GetParameterText(parameter.Id, value).ToStdString().c_str(), value);
+        char normalised[32];
+        std::snprintf(normalised, sizeof normalised, " (%.6g)", value);
+        rows[section].push_back({std::to_string(parameter.Id), parameter.Title.ToStdString(),
+                                 parameter.ShortTitle.ToStdString(),
+                                 loader.GetParameterText(parameter.Id, value).ToStdString() + normalised,
+                                 DescribeValues(loader, parameter)});
     }
+
+    // Columns as wide as their longest entry in every section listed.
+    const int listed = Options.ListAll ? SectionCount : 1;
+    const Row header{"id", "title", "short title", "value", "values"};
+    std::size_t widths[4] = {CharacterCount(header.Id), CharacterCount(header.Title), CharacterCount(header.ShortTitle),
+                             CharacterCount(header.Value)};
+    for (int section = 0; section < listed; ++section)
+        for (const Row& row : rows[section])
+        {
+            widths[0] = std::max(widths[0], CharacterCount(row.Id));
+            widths[1] = std::max(widths[1], CharacterCount(row.Title));
+            widths[2] = std::max(widths[2], CharacterCount(row.ShortTitle));
+            widths[3] = std::max(widths[3], CharacterCount(row.Value));
+        }
+    auto print = [&](const Row& row)
+    {
+        const std::string line = std::string(widths[0] - CharacterCount(row.Id), ' ') + row.Id + "  " +
+                                 Padded(row.Title, widths[1]) + "  " + Padded(row.ShortTitle, widths[2]) + "  " +
+                                 Padded(row.Value, widths[3]) + "  " + row.Values;
+        std::fprintf(report, "%s\n", line.substr(0, line.find_last_not_of(' ') + 1).c_str());
+    };
+    const char* headings[SectionCount] = {"The effect's parameters:", "The modulation's parameters:",
+                                          "The host's parameters (the bypass and the MIDI controllers of --cc):"};
+    for (int section = 0; section < listed; ++section)
+    {
+        std::fprintf(report, "%s%s\n", section == 0 ? "" : "\n", headings[section]);
+        print(header);
+        for (const Row& row : rows[section])
+            print(row);
+    }
+    if (!Options.ListAll)
+        std::fprintf(report, "\nykrender --list-all lists also the modulation's %zu parameters and the host's %zu.\n",
+                     counts[Modulation], counts[Host]);
 }
 
 // Blocks of the prepared length through the plug-in (or straight through for a dry run); the

@@ -46,6 +46,9 @@ public:
     static constexpr int UsageErrorCode = YErrorBadArgument;
 
 private:
+    // Fails, naming the folder, when the folder a file is to be written in does not exist or is
+    // no folder (the file's own faults show when it is written).
+    static void CheckOutputFolder(const std::string& path, const char* what);
     // Opens the input to be read in blocks (or makes the demo chord); another rate asked for
     // reads it whole to resample it.
     void ReadInput(YRenderInput& input) const;

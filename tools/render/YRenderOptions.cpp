@@ -78,7 +78,7 @@ const char* YRenderOptions::GetUsage()
            "  -t, --text NAME=TEXT     set a parameter from its display text (\"Quality=High\"; one of the\n"
            "                           texts --list shows, On or Off for a switch, or a number)\n"
            "                           NAME: the title (\"Slow/fast switch\", or \"Bass\" for \"Eq - Bass\"),\n"
-           "                           short title or numeric identifier that --list shows\n"
+           "                           short title or numeric identifier that --list (--list-all) shows\n"
            "  -s, --state FILE         load a state chunk before the parameters are set\n"
            "      --save-state FILE    save the plug-in's state chunk after the render; without\n"
            "                           INPUT and OUTPUT only the state is made\n"
@@ -89,7 +89,8 @@ const char* YRenderOptions::GetUsage()
            "      --progress, --no-progress   force the progress bar on or off (default: on a terminal)\n"
            "      --demo               render a synthesised organ chord, slow then fast from half-way\n"
            "      --dry                skip the plug-in and write the input as it would enter it\n"
-           "  -l, --list               list the plug-in's parameters and exit\n"
+           "  -l, --list               list the effect's parameters with their values and exit\n"
+           "      --list-all           list also the modulation's and the host's parameters\n"
            "  -h, --help               show this text\n";
 }
 
@@ -197,10 +198,11 @@ YRenderOptions YRenderOptions::Parse(const std::vector<std::string>& arguments)
             noValue();
             options.Dry = true;
         }
-        else if (option == "-l" || option == "--list")
+        else if (option == "-l" || option == "--list" || option == "--list-all")
         {
             noValue();
             options.ListParameters = true;
+            options.ListAll = options.ListAll || option == "--list-all";
         }
         else if (option == "--")
         {
@@ -215,12 +217,13 @@ YRenderOptions YRenderOptions::Parse(const std::vector<std::string>& arguments)
 
     if (options.Dry && !options.SaveStatePath.empty())
         Fail("The options --dry and --save-state exclude each other.");
+    const std::string list = options.ListAll ? "--list-all" : "--list";
     if (options.Dry && options.ListParameters)
-        Fail("The options --dry and --list exclude each other.");
+        Fail("The options --dry and " + list + " exclude each other.");
     if (options.Help || options.ListParameters)
     {
         if (!paths.empty())
-            Fail("The option " + std::string(options.Help ? "--help" : "--list") + " takes no files.");
+            Fail("The option " + (options.Help ? std::string("--help") : list) + " takes no files.");
         return options;
     }
     if (options.Demo)

@@ -51,6 +51,7 @@ struct YRenderOptions
     bool Demo = false;
     bool Dry = false; // no plug-in: the input as it would enter the plug-in
     bool ListParameters = false;
+    bool ListAll = false; // the modulation's and the host's parameters too
     bool Help = false;
 
     // Only the state is wanted: no input, no output.
