@@ -95,10 +95,13 @@ struct YProbe
     std::vector<Window> Made;
 };
 
+// A window shown where it is placed: without centring on its first showing, windows placed
+// apart do not cover each other.
 std::unique_ptr<YWindow> MakeWindow(const char* name, int x, int y, YBandsControl** bands = nullptr)
 {
     auto window = std::make_unique<YWindow>(nullptr, name, name);
     window->SetFlag(YFlagAutoSaveState, false);
+    window->SetFlag(YFlagMoveToScreenCenter, false);
     YLayoutTop* layout = new YLayoutTop(window.get());
     auto* content = new YBandsControl(window.get(), {80, 60});
     layout->AddControl(content);
@@ -252,6 +255,26 @@ struct YClickAction : YEventTarget
 
 } // namespace
 
+// The windows of these tests lie where they were placed, apart, as the server reports.
+TEST_F(YX11Test, WindowsWithoutCentringShowWhereTheyWerePlaced)
+{
+    YProbe probe;
+    auto left = MakeWindow("left", 20, 20);
+    auto right = MakeWindow("right", 300, 20);
+    left->ShowWindow();
+    right->ShowWindow();
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(left.get()) && System->IsVisible(right.get()); }));
+    for (const auto& [window, x] : {std::pair{left.get(), 20}, std::pair{right.get(), 300}})
+    {
+        int rootX = -1, rootY = -1;
+        Window child;
+        XTranslateCoordinates(probe.Connection, System->GetXWindow(window), DefaultRootWindow(probe.Connection), 0, 0,
+                              &rootX, &rootY, &child);
+        EXPECT_EQ(rootX, x);
+        EXPECT_EQ(rootY, 20);
+    }
+}
+
 TEST_F(YX11Test, ModalRunsNestAndTheModuleTickGoesOnUntilTheyAreAborted)
 {
     YWindowsModule module;
@@ -316,7 +339,8 @@ TEST_F(YX11Test, ModalRunsNestAndTheModuleTickGoesOnUntilTheyAreAborted)
             innerClicked = true;
             launched.push_back(Launch(clickCommand(inner.get())));
         }
-        else if (innerResult >= 0 && !outerClickedAgain)
+        // Once the server has unmapped the inner window.
+        else if (innerResult >= 0 && !outerClickedAgain && !System->IsVisible(inner.get()))
         {
             outerClickedAgain = true;
             launched.push_back(Launch(clickCommand(outer.get())));

@@ -72,6 +72,8 @@ std::unique_ptr<YWindow> MakeWindow(int x, int y, int width)
 {
     auto window = std::make_unique<YWindow>(nullptr, "w", "Window");
     window->SetFlag(YFlagAutoSaveState, false);
+    // Shown where it is placed, not centred.
+    window->SetFlag(YFlagMoveToScreenCenter, false);
     YLayoutTop* layout = new YLayoutTop(window.get());
     layout->AddControl(new YBandsControl(window.get(), {width, 60}));
     window->MoveWindow(x, y);
