@@ -125,12 +125,17 @@ void YAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges& cha
         vst3::IParamValueQueue* queue = changes.getParameterData(i);
         if (queue == nullptr)
             continue;
+        // Every point reaches the plug-in at its offset, through the in-block events; a point that
+        // finds their queue full applies at once with what is queued.
+        const vst3::ParamID id = queue->getParameterId();
         const vst3::int32 points = queue->getPointCount();
-        vst3::int32 offset = 0;
-        vst3::ParamValue value = 0.0;
-        // Each parameter changes once per block: at its last point.
-        if (points > 0 && queue->getPoint(points - 1, offset, value) == vst3::kResultOk)
-            ApplyParameterChange(queue->getParameterId(), std::clamp(offset, 0, std::max(frames - 1, 0)), value);
+        for (vst3::int32 p = 0; p < points; ++p)
+        {
+            vst3::int32 offset = 0;
+            vst3::ParamValue value = 0.0;
+            if (queue->getPoint(p, offset, value) == vst3::kResultOk)
+                ApplyParameterChange(id, std::clamp(offset, 0, std::max(frames - 1, 0)), value);
+        }
     }
 }
 

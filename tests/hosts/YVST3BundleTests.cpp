@@ -3,6 +3,7 @@
 // then driven through buses, processing, parameters, events and state.
 #include "hosts/vst3/host/YVST3PluginLoader.h"
 #include "hosts/vst3/sdk/YVST3MemoryStream.h"
+#include "hosts/vst3/sdk/YVST3ParamValueQueue.h"
 #include "hosts/vst3/sdk/YVST3Messages.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "hosts/vst3/sdk/YVST3Units.h"
@@ -236,7 +237,7 @@ TEST_F(VST3Bundle, BypassTextAndValueFollowTheQueue)
     ASSERT_TRUE(instance->ParseParameterText(BypassID, "On", parsed));
     EXPECT_EQ(parsed, 1.0);
 
-    // Only the last point of a queue applies.
+    // The points of a queue apply in order: the last one stays.
     ASSERT_TRUE(instance->QueueParameterChange(BypassID, 10, 0.8));
     ASSERT_TRUE(instance->QueueParameterChange(BypassID, 200, 0.2));
     Render(*instance, 1, 256);
@@ -266,6 +267,78 @@ TEST_F(VST3Bundle, PluginParameterTakesTheLastPointOfItsQueue)
     Render(*instance, 1, 256);
     EXPECT_NEAR(instance->GetParameterNormalized(0), 0.8, 1e-6);
     EXPECT_FALSE(instance->GetParameterText(0, 0.8).IsEmpty());
+}
+
+// A queue that notes which of its points were read.
+class ReadPoints : public YVST3ParamValueQueue
+{
+public:
+    ReadPoints() : YVST3ParamValueQueue(16) {}
+    tresult getPoint(int32 index, int32& sampleOffset, ParamValue& value) override
+    {
+        if (index >= 0 && index < 16)
+            Read[index] = true;
+        return YVST3ParamValueQueue::getPoint(index, sampleOffset, value);
+    }
+    bool Read[16] = {};
+};
+
+// The one queue of a block's changes.
+class OneQueue : public YVST3Object<IParameterChanges>
+{
+public:
+    explicit OneQueue(IParamValueQueue* queue) : Queue(queue) {}
+    int32 getParameterCount() override { return 1; }
+    IParamValueQueue* getParameterData(int32 index) override { return index == 0 ? Queue : nullptr; }
+    IParamValueQueue* addParameterData(const ParamID&, int32&) override { return nullptr; }
+
+private:
+    IParamValueQueue* Queue;
+};
+
+// Every point of a block's queue reaches the plug-in (at its offset): each one is read, and the
+// parameter ends where the last one put it.
+TEST_F(VST3Bundle, EveryPointOfAQueueIsRead)
+{
+    constexpr int frames = 256;
+    auto instance = NewInstance();
+    YVST3PluginLoader::Parameter gain;
+    ASSERT_TRUE(instance->FindParameter("Gain", gain));
+    instance->Prepare(48000.0, frames);
+    auto* queue = new ReadPoints();
+    queue->Reset(gain.Id);
+    const struct
+    {
+        int32 Offset;
+        ParamValue Value;
+    } points[] = {{0, 0.1}, {64, 0.0}, {128, 0.9}, {192, 0.25}};
+    for (const auto& point : points)
+    {
+        int32 index = 0;
+        ASSERT_EQ(queue->addPoint(point.Offset, point.Value, index), kResultOk);
+    }
+    auto* changes = new OneQueue(queue);
+    auto noise = Noise(2, frames, 3u);
+    std::vector<std::vector<float>> out(2, std::vector<float>(frames));
+    float* in[2] = {noise[0].data(), noise[1].data()};
+    float* outChannels[2] = {out[0].data(), out[1].data()};
+    AudioBusBuffers inputs{2, 0, {in}};
+    AudioBusBuffers outputs{2, 0, {outChannels}};
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = frames;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inputs;
+    data.outputs = &outputs;
+    data.inputParameterChanges = changes;
+    ASSERT_EQ(instance->GetProcessor()->process(data), kResultOk);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_TRUE(queue->Read[p]) << "point " << p;
+    EXPECT_NEAR(instance->GetParameterNormalized(gain.Id), 0.25, 1e-6);
+    changes->release();
+    queue->release();
 }
 
 TEST_F(VST3Bundle, SizedParameterChangeListsHoldWhatTheyWereSizedFor)
