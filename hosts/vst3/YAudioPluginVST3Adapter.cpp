@@ -238,9 +238,11 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     {
         const double defaultValue = static_cast<float>(Face->GetParameterDefaultValue(i));
         // The short title carries the parameter's own identifier ("Fast", "Width"); switches and
-        // lists step through their values.
-        parameters.AddParameter(Face->GetParameterID(i), static_cast<vst3::ParamID>(i), YString(), defaultValue,
-                                Face->GetParameterStepCount(i), vst3::ParameterInfo::kCanAutomate, vst3::kRootUnitId,
+        // lists step through their values, and say so.
+        const vst3::int32 flags = vst3::ParameterInfo::kCanAutomate |
+                                  (Face->IsParameterList(i) ? vst3::ParameterInfo::kIsList : vst3::int32{0});
+        parameters.AddParameter(Face->GetParameterID(i), static_cast<vst3::ParamID>(i), Face->GetParameterValueUnit(i),
+                                defaultValue, Face->GetParameterStepCount(i), flags, vst3::kRootUnitId,
                                 Face->GetParameterShortName(i));
     }
     PendingValueCount = count;
@@ -248,10 +250,11 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     ForgetPendingValues();
     parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
                             vst3::ParameterInfo::kCanAutomate | vst3::ParameterInfo::kIsBypass);
+    // The controllers only carry MIDI from the host's mapping: no knobs of their own.
     for (int k = 0; k < vst3::kCountCtrlNumber; ++k)
         parameters.AddParameter(YString("Controller ") + YString::FromInteger(k + 1),
                                 FirstControllerParameterID + static_cast<vst3::ParamID>(k), YString(), 0.0, 0,
-                                vst3::ParameterInfo::kNoFlags);
+                                vst3::ParameterInfo::kIsHidden);
 }
 
 bool YAudioPluginVST3Adapter::IsPluginParameter(vst3::ParamID id) const
@@ -509,8 +512,11 @@ vst3::tresult YAudioPluginVST3Adapter::getParamValueByString(vst3::ParamID id, v
                     {
                         if (!IsPluginParameter(id))
                             return YVST3EditController::getParamValueByString(id, text, normalizedValue);
-                        normalizedValue =
-                            Face->ParseParameterValueName(static_cast<int>(id), YVST3String::FromUTF16(text, 128));
+                        // A text that is none of the parameter's values is refused.
+                        double value = 0.0;
+                        if (!Face->ParseParameterText(static_cast<int>(id), YVST3String::FromUTF16(text, 128), value))
+                            return vst3::kResultFalse;
+                        normalizedValue = value;
                         return vst3::kResultOk;
                     });
 }

@@ -160,6 +160,10 @@ public:
     YString GetParameterValueNameFrom01(int index, double x) override;
     double ParseParameterValueName(int index, const YString& text) override;
     YString GetParameterUnitsName(int index) override;
+    YString GetParameterValueUnit(int index) override;
+    // The normalised value of a text the parameter shows: one of its step texts (any case), or
+    // for a numeric parameter a number it reads; false for anything else.
+    bool ParseParameterText(int index, const YString& text, double& value);
     int GetParameterType(int index) override;
     double GetParameterDefaultValue(int index) override;
     int GetParameterStepCount(int index) override;

@@ -180,7 +180,7 @@ TEST_F(VST3Bundle, ParameterListEndsWithBypassAndControllers)
         const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
         EXPECT_EQ(parameter.Id, static_cast<ParamID>(i));
         EXPECT_FALSE(parameter.Title.IsEmpty());
-        EXPECT_EQ(parameter.Flags, ParameterInfo::kCanAutomate);
+        EXPECT_EQ(parameter.Flags & ~ParameterInfo::kIsList, ParameterInfo::kCanAutomate);
     }
     const YVST3PluginLoader::Parameter bypass = instance->GetParameter(pluginParameters);
     EXPECT_EQ(bypass.Id, BypassID);
@@ -200,11 +200,91 @@ TEST_F(VST3Bundle, ParameterListEndsWithBypassAndControllers)
         EXPECT_EQ(parameter.Id, expected.Id);
         EXPECT_EQ(parameter.Title.ToStdString(), expected.Title);
         EXPECT_EQ(parameter.StepCount, 0);
-        EXPECT_EQ(parameter.Flags, 0);
+        // Hidden: they only carry the host's MIDI mapping, they are no knobs.
+        EXPECT_EQ(parameter.Flags, ParameterInfo::kIsHidden);
         EXPECT_EQ(parameter.UnitId, kRootUnitId);
     }
     EXPECT_THROW(instance->GetParameter(count), YException);
     EXPECT_EQ(instance->GetParameterNormalized(9999), 0.0);
+}
+
+// Lists of named values say so, numbers carry their unit, and a text is read only when it is one
+// of the parameter's values.
+TEST_F(VST3Bundle, ParametersDescribeListsUnitsAndRefuseOtherTexts)
+{
+    auto instance = NewInstance();
+    const int count = instance->GetParameterCount() - 131;
+    ASSERT_GT(count, 0);
+    int lists = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
+        if ((parameter.Flags & ParameterInfo::kIsList) == 0)
+            continue;
+        ++lists;
+        EXPECT_GE(parameter.StepCount, 1) << parameter.ShortTitle.ToStdString();
+    }
+    // Every stepped parameter: switches, lists of names and the stepped numbers.
+    EXPECT_EQ(lists, 126);
+
+    const struct
+    {
+        const char* Identifier;
+        bool List;
+        const char* Units;
+    } known[] = {{"Model", true, ""},        {"AmpType", true, ""},     {"SyncSlow", true, ""},
+                 {"Quality", true, ""},      {"Fast", true, ""},        {"Gain", false, "dB"},
+                 {"Width", false, "%"},      {"RateSlow", false, "Hz"}, {"Acceleration", false, "s"},
+                 {"RateSlowBass", false, ""}};
+    for (const auto& expected : known)
+    {
+        bool found = false;
+        for (int i = 0; i < count && !found; ++i)
+        {
+            const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
+            if (parameter.ShortTitle.ToStdString() != expected.Identifier)
+                continue;
+            found = true;
+            EXPECT_EQ((parameter.Flags & ParameterInfo::kIsList) != 0, expected.List) << expected.Identifier;
+            EXPECT_EQ(parameter.Units.ToStdString(), expected.Units) << expected.Identifier;
+        }
+        EXPECT_TRUE(found) << expected.Identifier;
+    }
+
+    YVST3PluginLoader::Parameter model, gain, fast;
+    ASSERT_TRUE(instance->FindParameter("Model", model));
+    ASSERT_TRUE(instance->FindParameter("Gain", gain));
+    ASSERT_TRUE(instance->FindParameter("Slow/fast switch", fast));
+    ASSERT_GE(model.StepCount, 1);
+    const struct
+    {
+        ParamID Id;
+        const char* Text;
+        bool Taken;
+        double Value; // when taken
+    } texts[] = {{model.Id, "garbage", false, 0.0}, {model.Id, "No Such Model", false, 0.0},
+                 {model.Id, "", false, 0.0},        {gain.Id, "garbage", false, 0.0},
+                 {gain.Id, "dB", false, 0.0},       {gain.Id, "0 dB", true, 0.5},
+                 {gain.Id, " 24 ", true, 1.0},      {gain.Id, "-24.0 dB", true, 0.0},
+                 {fast.Id, "on", true, 1.0},        {fast.Id, "Off", true, 0.0},
+                 {fast.Id, "maybe", false, 0.0}};
+    for (const auto& expected : texts)
+    {
+        double value = -1.0;
+        EXPECT_EQ(instance->ParseParameterText(expected.Id, expected.Text, value), expected.Taken)
+            << expected.Id << " \"" << expected.Text << "\"";
+        if (expected.Taken)
+            EXPECT_NEAR(value, expected.Value, 1e-6) << expected.Text;
+    }
+    // Every text a list shows reads back as its own value, the last model's too.
+    for (int k = 0; k <= model.StepCount; ++k)
+    {
+        const double step = double(k) / model.StepCount;
+        const YString text = instance->GetParameterText(model.Id, step);
+        double value = -1.0;
+        ASSERT_TRUE(instance->ParseParameterText(model.Id, text, value)) << text.ToStdString();
+        EXPECT_EQ(instance->GetParameterText(model.Id, value), text);
+    }
 }
 
 TEST_F(VST3Bundle, MidiControllersMapToControllerParameters)
