@@ -182,7 +182,19 @@ vst3::tresult YAudioPluginVST3Adapter::activateBus(vst3::MediaType type, vst3::B
                                                    vst3::int32 index, vst3::TBool state)
 {
     YVST3BusList* list = FindBusList(type, direction);
-    return list != nullptr ? list->ActivateBus(index, state != 0) : vst3::kResultFalse;
+    const vst3::tresult result = list != nullptr ? list->ActivateBus(index, state != 0) : vst3::kResultFalse;
+    if (list == &AudioInputs)
+        NoteActiveInputs();
+    return result;
+}
+
+void YAudioPluginVST3Adapter::NoteActiveInputs()
+{
+    vst3::uint32 active = 0;
+    for (int b = 0; b < AudioInputs.GetCount() && b < 32; ++b)
+        if (AudioInputs.GetBus(b)->IsActive())
+            active |= vst3::uint32{1} << b;
+    ActiveInputBuses.store(active);
 }
 
 vst3::tresult YAudioPluginVST3Adapter::setActive(vst3::TBool state)
@@ -202,6 +214,12 @@ vst3::tresult YAudioPluginVST3Adapter::setActive(vst3::TBool state)
 
 void YAudioPluginVST3Adapter::BuildAudioBuses()
 {
+    // A new arrangement keeps what the host activated.
+    std::vector<int> activated;
+    for (YVST3BusList* list : {&AudioInputs, &AudioOutputs})
+        for (int b = 0; b < list->GetCount(); ++b)
+            activated.push_back(list->GetBus(b)->IsActive() ? 1 : 0);
+    const int oldInputs = AudioInputs.GetCount(), oldOutputs = AudioOutputs.GetCount();
     AudioInputs.Clear();
     AudioOutputs.Clear();
     const int inputBuses = Face->GetInputBusCount();
@@ -215,6 +233,11 @@ void YAudioPluginVST3Adapter::BuildAudioBuses()
     for (int bus = 0; outputBuses > 1 && bus < outputBuses; ++bus)
         AudioOutputs.AddAudioBus(YString("Stereo Out ") + YString::FromInteger(bus + 1), vst3::kMain,
                                  vst3::BusInfo::kDefaultActive, OutputArrangement);
+    for (int b = 0; b < AudioInputs.GetCount() && b < oldInputs; ++b)
+        AudioInputs.GetBus(b)->SetActive(activated[static_cast<size_t>(b)] != 0);
+    for (int b = 0; b < AudioOutputs.GetCount() && b < oldOutputs; ++b)
+        AudioOutputs.GetBus(b)->SetActive(activated[static_cast<size_t>(oldInputs + b)] != 0);
+    NoteActiveInputs();
 }
 
 void YAudioPluginVST3Adapter::BuildEventBuses()

@@ -289,8 +289,10 @@ void YAudioPluginVST3Adapter::ProcessAudioBuses(vst3::ProcessData& data)
     YAudioBlockView block(data.numSamples);
     const int inputBuses =
         std::min({Face->GetInputBusCount(), static_cast<int>(data.numInputs), YAudioBlockView::MaxBuses});
+    // The buffers of a bus the host keeps inactive may be anything: the plug-in does without it.
+    const vst3::uint32 active = ActiveInputBuses.load();
     for (int b = 0; data.inputs != nullptr && b < inputBuses; ++b)
-        if (data.inputs[b].channelBuffers32 != nullptr)
+        if (data.inputs[b].channelBuffers32 != nullptr && (active & (vst3::uint32{1} << b)) != 0)
             block.SetInputBus(b, data.inputs[b].channelBuffers32, data.inputs[b].numChannels);
     const int outputBuses =
         std::min({Face->GetOutputBusCount(), static_cast<int>(data.numOutputs), YAudioBlockView::MaxBuses});

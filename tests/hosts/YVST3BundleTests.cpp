@@ -14,6 +14,8 @@
 
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -537,6 +539,55 @@ TEST_F(VST3Bundle, StereoBusesTakeAMonoInput)
     // The new layout processes.
     instance->Prepare(44100.0, 128);
     EXPECT_EQ(Render(*instance, 2, 128).size(), 2u * 2u * 128u);
+}
+
+// A side-chain the host leaves inactive may come with buffers nobody filled: the plug-in reads
+// none of them. Here they lie on pages that may not be read, so a read ends the child process.
+TEST_F(VST3Bundle, InactiveSideChainIsNeverRead)
+{
+    auto instance = NewInstance();
+    if (instance->GetAudioBusCount(kInput) < 2)
+        GTEST_SKIP() << "The plug-in has no side-chain.";
+    BusInfo info{};
+    ASSERT_EQ(instance->GetComponent()->getBusInfo(kAudio, kInput, 1, info), kResultOk);
+    EXPECT_EQ(info.busType, kAux);
+    EXPECT_EQ(info.flags & BusInfo::kDefaultActive, 0u);
+    constexpr int frames = 256;
+    instance->Prepare(48000.0, frames);
+    auto noise = Noise(2, frames, 5u);
+    std::vector<std::vector<float>> out(2, std::vector<float>(frames));
+    const size_t bytes = 2 * frames * sizeof(float);
+    void* locked = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(locked, MAP_FAILED);
+    float* mainChannels[2] = {noise[0].data(), noise[1].data()};
+    float* sideChannels[2] = {static_cast<float*>(locked), static_cast<float*>(locked) + frames};
+    float* outChannels[2] = {out[0].data(), out[1].data()};
+    AudioBusBuffers inputs[2] = {{2, 0, {mainChannels}}, {2, 0, {sideChannels}}};
+    AudioBusBuffers outputs{2, 0, {outChannels}};
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = frames;
+    data.numInputs = 2;
+    data.numOutputs = 1;
+    data.inputs = inputs;
+    data.outputs = &outputs;
+    const auto run = [&]
+    {
+        for (int block = 0; block < 8; ++block)
+            if (instance->GetProcessor()->process(data) != kResultOk)
+                return false;
+        return true;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(::_exit(run() ? 0 : 1), testing::ExitedWithCode(0), "");
+    // Once active, the same bus is read.
+    ASSERT_EQ(instance->GetComponent()->activateBus(kAudio, kInput, 1, 1), kResultOk);
+    std::vector<float> side(2 * frames, 0.25f);
+    sideChannels[0] = side.data();
+    sideChannels[1] = side.data() + frames;
+    EXPECT_TRUE(run());
+    munmap(locked, bytes);
 }
 
 TEST_F(VST3Bundle, ProcessesNotesControllersAndTransport)
