@@ -3,6 +3,7 @@
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
 
+#include <dlfcn.h>
 #include <fftw3.h>
 
 #include <cstdint>
@@ -12,6 +13,43 @@ namespace
 {
 // The FFTW planner (plan creation and destruction, in both precisions) is not thread-safe.
 std::mutex PlannerLock;
+// Plans made here that are not destroyed yet (under PlannerLock).
+int LivePlans = 0;
+// Set when the library goes while plans still live: the last one frees the planner.
+bool PlannerReleaseWanted = false;
+
+// FFTW's planner keeps its tables and wisdom until told: freed only while no plan lives, as
+// they become undefined with it. Under PlannerLock.
+void ReleasePlannerLocked()
+{
+    if (LivePlans > 0)
+    {
+        PlannerReleaseWanted = true;
+        return;
+    }
+    PlannerReleaseWanted = false;
+    // FFTW that the program or a library loaded for all holds has plans of others and stays.
+    if (void* program = dlopen(nullptr, RTLD_NOW))
+    {
+        const bool shared = dlsym(program, "fftwf_cleanup") != nullptr || dlsym(program, "fftw_cleanup") != nullptr;
+        dlclose(program);
+        if (shared)
+            return;
+    }
+    fftw_cleanup();
+    fftwf_cleanup();
+}
+
+// Frees the planner when the library that holds this code goes (unloaded, or the program ends),
+// so that loading and unloading it again and again leaves nothing behind.
+struct PlannerRelease
+{
+    ~PlannerRelease()
+    {
+        std::lock_guard<std::mutex> guard(PlannerLock);
+        ReleasePlannerLocked();
+    }
+} ReleaseOnUnload;
 
 constexpr int MaxOrder = 24;
 
@@ -109,6 +147,7 @@ struct PlanPair
             Out = reinterpret_cast<OutValue*>(AllocArray<T>(outValues));
             std::lock_guard<std::mutex> guard(PlannerLock);
             plan(*this);
+            LivePlans += (ForwardPlan ? 1 : 0) + (InversePlan ? 1 : 0);
             if (!ForwardPlan || !InversePlan)
                 throw YException("The FFT could not be planned.");
         }
@@ -131,7 +170,10 @@ struct PlanPair
                 F::Destroy(ForwardPlan);
             if (InversePlan)
                 F::Destroy(InversePlan);
+            LivePlans -= (ForwardPlan ? 1 : 0) + (InversePlan ? 1 : 0);
             ForwardPlan = InversePlan = nullptr;
+            if (LivePlans == 0 && PlannerReleaseWanted)
+                ReleasePlannerLocked();
         }
         F::Free(In);
         F::Free(Out);

@@ -270,6 +270,21 @@ YString YAudioPluginFace::GetParameterUnitsName(int index) const
     return Plugin->GetParameterUnitsName(index);
 }
 
+YString YAudioPluginFace::GetParameterValueUnit(int index) const
+{
+    return Plugin->GetParameterValueUnit(index);
+}
+
+bool YAudioPluginFace::ParseParameterText(int index, const YString& text, double& value) const
+{
+    return Plugin->ParseParameterText(index, text, value);
+}
+
+bool YAudioPluginFace::IsParameterList(int index) const
+{
+    return Plugin->GetParameterStepCount(index) > 0;
+}
+
 double YAudioPluginFace::GetParameterDefaultValue(int index) const
 {
     return Plugin->GetParameterDefaultValue(index);

@@ -114,6 +114,11 @@ public:
     YString GetParameterValueNameFrom01(int index, double value) const;
     double ParseParameterValueName(int index, const YString& text) const;
     YString GetParameterUnitsName(int index) const;
+    YString GetParameterValueUnit(int index) const;
+    // The normalised value of a text the parameter shows; false when it is none of its values.
+    bool ParseParameterText(int index, const YString& text, double& value) const;
+    // A parameter that steps through a list of values (a switch, names, whole numbers).
+    bool IsParameterList(int index) const;
     double GetParameterDefaultValue(int index) const;
     int GetParameterStepCount(int index) const;
     // Whether this thread reports to the host at the moment: a value arriving meanwhile on it is

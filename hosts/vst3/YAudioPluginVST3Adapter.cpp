@@ -182,7 +182,19 @@ vst3::tresult YAudioPluginVST3Adapter::activateBus(vst3::MediaType type, vst3::B
                                                    vst3::int32 index, vst3::TBool state)
 {
     YVST3BusList* list = FindBusList(type, direction);
-    return list != nullptr ? list->ActivateBus(index, state != 0) : vst3::kResultFalse;
+    const vst3::tresult result = list != nullptr ? list->ActivateBus(index, state != 0) : vst3::kResultFalse;
+    if (list == &AudioInputs)
+        NoteActiveInputs();
+    return result;
+}
+
+void YAudioPluginVST3Adapter::NoteActiveInputs()
+{
+    vst3::uint32 active = 0;
+    for (int b = 0; b < AudioInputs.GetCount() && b < 32; ++b)
+        if (AudioInputs.GetBus(b)->IsActive())
+            active |= vst3::uint32{1} << b;
+    ActiveInputBuses.store(active);
 }
 
 vst3::tresult YAudioPluginVST3Adapter::setActive(vst3::TBool state)
@@ -202,6 +214,12 @@ vst3::tresult YAudioPluginVST3Adapter::setActive(vst3::TBool state)
 
 void YAudioPluginVST3Adapter::BuildAudioBuses()
 {
+    // A new arrangement keeps what the host activated.
+    std::vector<int> activated;
+    for (YVST3BusList* list : {&AudioInputs, &AudioOutputs})
+        for (int b = 0; b < list->GetCount(); ++b)
+            activated.push_back(list->GetBus(b)->IsActive() ? 1 : 0);
+    const int oldInputs = AudioInputs.GetCount(), oldOutputs = AudioOutputs.GetCount();
     AudioInputs.Clear();
     AudioOutputs.Clear();
     const int inputBuses = Face->GetInputBusCount();
@@ -215,6 +233,11 @@ void YAudioPluginVST3Adapter::BuildAudioBuses()
     for (int bus = 0; outputBuses > 1 && bus < outputBuses; ++bus)
         AudioOutputs.AddAudioBus(YString("Stereo Out ") + YString::FromInteger(bus + 1), vst3::kMain,
                                  vst3::BusInfo::kDefaultActive, OutputArrangement);
+    for (int b = 0; b < AudioInputs.GetCount() && b < oldInputs; ++b)
+        AudioInputs.GetBus(b)->SetActive(activated[static_cast<size_t>(b)] != 0);
+    for (int b = 0; b < AudioOutputs.GetCount() && b < oldOutputs; ++b)
+        AudioOutputs.GetBus(b)->SetActive(activated[static_cast<size_t>(oldInputs + b)] != 0);
+    NoteActiveInputs();
 }
 
 void YAudioPluginVST3Adapter::BuildEventBuses()
@@ -238,9 +261,11 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     {
         const double defaultValue = static_cast<float>(Face->GetParameterDefaultValue(i));
         // The short title carries the parameter's own identifier ("Fast", "Width"); switches and
-        // lists step through their values.
-        parameters.AddParameter(Face->GetParameterID(i), static_cast<vst3::ParamID>(i), YString(), defaultValue,
-                                Face->GetParameterStepCount(i), vst3::ParameterInfo::kCanAutomate, vst3::kRootUnitId,
+        // lists step through their values, and say so.
+        const vst3::int32 flags = vst3::ParameterInfo::kCanAutomate |
+                                  (Face->IsParameterList(i) ? vst3::ParameterInfo::kIsList : vst3::int32{0});
+        parameters.AddParameter(Face->GetParameterID(i), static_cast<vst3::ParamID>(i), Face->GetParameterValueUnit(i),
+                                defaultValue, Face->GetParameterStepCount(i), flags, vst3::kRootUnitId,
                                 Face->GetParameterShortName(i));
     }
     PendingValueCount = count;
@@ -248,10 +273,11 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     ForgetPendingValues();
     parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
                             vst3::ParameterInfo::kCanAutomate | vst3::ParameterInfo::kIsBypass);
+    // The controllers only carry MIDI from the host's mapping: no knobs of their own.
     for (int k = 0; k < vst3::kCountCtrlNumber; ++k)
         parameters.AddParameter(YString("Controller ") + YString::FromInteger(k + 1),
                                 FirstControllerParameterID + static_cast<vst3::ParamID>(k), YString(), 0.0, 0,
-                                vst3::ParameterInfo::kNoFlags);
+                                vst3::ParameterInfo::kIsHidden);
 }
 
 bool YAudioPluginVST3Adapter::IsPluginParameter(vst3::ParamID id) const
@@ -509,8 +535,11 @@ vst3::tresult YAudioPluginVST3Adapter::getParamValueByString(vst3::ParamID id, v
                     {
                         if (!IsPluginParameter(id))
                             return YVST3EditController::getParamValueByString(id, text, normalizedValue);
-                        normalizedValue =
-                            Face->ParseParameterValueName(static_cast<int>(id), YVST3String::FromUTF16(text, 128));
+                        // A text that is none of the parameter's values is refused.
+                        double value = 0.0;
+                        if (!Face->ParseParameterText(static_cast<int>(id), YVST3String::FromUTF16(text, 128), value))
+                            return vst3::kResultFalse;
+                        normalizedValue = value;
                         return vst3::kResultOk;
                     });
 }

@@ -125,6 +125,8 @@ private:
     void BuildEventBuses();
     void BuildParameterList();
     YVST3BusList* FindBusList(vst3::MediaType type, vst3::BusDirection direction);
+    // Copies the input buses' activation for process (main thread).
+    void NoteActiveInputs();
     bool IsPluginParameter(vst3::ParamID id) const;
     vst3::tresult LoadState(const char* name, vst3::IBStream* state);
 
@@ -180,6 +182,8 @@ private:
     std::vector<AutomationEntry> AutomationList;
     int PendingAutomationSamples = 0;
 
+    // Bit b: the host has input bus b active; process reads no other input bus.
+    std::atomic<vst3::uint32> ActiveInputBuses{0};
     YVST3BusList AudioInputs{vst3::kAudio, vst3::kInput};
     YVST3BusList AudioOutputs{vst3::kAudio, vst3::kOutput};
     YVST3BusList EventInputs{vst3::kEvent, vst3::kInput};

@@ -125,12 +125,17 @@ void YAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges& cha
         vst3::IParamValueQueue* queue = changes.getParameterData(i);
         if (queue == nullptr)
             continue;
+        // Every point reaches the plug-in at its offset, through the in-block events; a point that
+        // finds their queue full applies at once with what is queued.
+        const vst3::ParamID id = queue->getParameterId();
         const vst3::int32 points = queue->getPointCount();
-        vst3::int32 offset = 0;
-        vst3::ParamValue value = 0.0;
-        // Each parameter changes once per block: at its last point.
-        if (points > 0 && queue->getPoint(points - 1, offset, value) == vst3::kResultOk)
-            ApplyParameterChange(queue->getParameterId(), std::clamp(offset, 0, std::max(frames - 1, 0)), value);
+        for (vst3::int32 p = 0; p < points; ++p)
+        {
+            vst3::int32 offset = 0;
+            vst3::ParamValue value = 0.0;
+            if (queue->getPoint(p, offset, value) == vst3::kResultOk)
+                ApplyParameterChange(id, std::clamp(offset, 0, std::max(frames - 1, 0)), value);
+        }
     }
 }
 
@@ -284,8 +289,10 @@ void YAudioPluginVST3Adapter::ProcessAudioBuses(vst3::ProcessData& data)
     YAudioBlockView block(data.numSamples);
     const int inputBuses =
         std::min({Face->GetInputBusCount(), static_cast<int>(data.numInputs), YAudioBlockView::MaxBuses});
+    // The buffers of a bus the host keeps inactive may be anything: the plug-in does without it.
+    const vst3::uint32 active = ActiveInputBuses.load();
     for (int b = 0; data.inputs != nullptr && b < inputBuses; ++b)
-        if (data.inputs[b].channelBuffers32 != nullptr)
+        if (data.inputs[b].channelBuffers32 != nullptr && (active & (vst3::uint32{1} << b)) != 0)
             block.SetInputBus(b, data.inputs[b].channelBuffers32, data.inputs[b].numChannels);
     const int outputBuses =
         std::min({Face->GetOutputBusCount(), static_cast<int>(data.numOutputs), YAudioBlockView::MaxBuses});

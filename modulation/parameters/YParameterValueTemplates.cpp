@@ -245,6 +245,12 @@ double YParameterIntT<B>::ParseParameterValueName(int, const YString& text)
 }
 
 template <class B>
+YString YParameterIntT<B>::GetParameterValueUnit(int)
+{
+    return GetValueUnit(*this->Definition);
+}
+
+template <class B>
 bool YParameterIntT<B>::IsParameterContinuous(int)
 {
     return (this->Definition->Flags & FlagContinuous) != 0;
@@ -350,6 +356,12 @@ double YParameterFloatT<B>::ParseParameterValueName(int, const YString& text)
     YString unused;
     definition.ValueText(unused, copy, text);
     return Normalise(copy.AsFloat.Value);
+}
+
+template <class B>
+YString YParameterFloatT<B>::GetParameterValueUnit(int)
+{
+    return GetValueUnit(*this->Definition);
 }
 
 template <class B>

@@ -48,6 +48,7 @@ public:
     YString GetParameterValueName(int) override;
     YString GetParameterValueNameFrom01(int, double value) override;
     double ParseParameterValueName(int, const YString& text) override;
+    YString GetParameterValueUnit(int) override;
     bool IsParameterContinuous(int) override;
     void SetParameterInterpolating(int, bool on) override;
     double GetParameterDefaultValue(int) override;
@@ -65,6 +66,7 @@ public:
     YString GetParameterValueName(int) override;
     YString GetParameterValueNameFrom01(int, double value) override;
     double ParseParameterValueName(int, const YString& text) override;
+    YString GetParameterValueUnit(int) override;
     bool IsParameterContinuous(int) override;
     void SetParameterInterpolating(int, bool on) override;
     double GetParameterDefaultValue(int) override;

@@ -9,10 +9,13 @@
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/base/YChannelModes.h"
+#include "plugin/interface/YPluginParameter.h"
 #include "streams/xml/YXMLStoreContext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 bool (*YAudioPlugin::WindowSystemStarter)() = nullptr;
 
@@ -301,6 +304,56 @@ YString YAudioPlugin::GetParameterUnitsName(int index)
                     {
                         AutomationAdapter* adapter = GetAutomationAdapter(index);
                         return adapter->GetParameterUnitsName(index - adapter->FirstIndex);
+                    });
+}
+
+YString YAudioPlugin::GetParameterValueUnit(int index)
+{
+    return YGuarded("YAudioPlugin::GetParameterValueUnit", YString(),
+                    [&]
+                    {
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        return adapter->GetParameterValueUnit(index - adapter->FirstIndex);
+                    });
+}
+
+bool YAudioPlugin::ParseParameterText(int index, const YString& text, double& value)
+{
+    return YGuarded("YAudioPlugin::ParseParameterText", false,
+                    [&]
+                    {
+                        YString wanted = text;
+                        wanted.Trim();
+                        if (wanted.IsEmpty())
+                            return false;
+                        const auto shows = [&](double x)
+                        {
+                            YString shown = GetParameterValueNameFrom01(index, x);
+                            shown.Trim();
+                            return shown.EqualsNoCase(wanted);
+                        };
+                        // Switches and lists by their texts.
+                        const int steps = GetParameterStepCount(index);
+                        for (int k = 0; k <= steps && steps > 0; ++k)
+                            if (shows(double(k) / steps))
+                            {
+                                value = double(k) / steps;
+                                return true;
+                            }
+                        const int type = GetParameterType(index);
+                        if (type != YPluginParameter::TypeFloat && type != YPluginParameter::TypeInt)
+                            return false;
+                        // A number with or without its unit, or a text the parameter shows ("Off").
+                        const double parsed = ParseParameterValueName(index, wanted);
+                        if (!std::isfinite(parsed))
+                            return false;
+                        const std::string digits = wanted.ToStdString();
+                        char* end = nullptr;
+                        const double number = std::strtod(digits.c_str(), &end);
+                        if ((end == digits.c_str() || !std::isfinite(number)) && !shows(parsed))
+                            return false;
+                        value = std::clamp(parsed, 0.0, 1.0);
+                        return true;
                     });
 }
 

@@ -160,6 +160,10 @@ public:
     YString GetParameterValueNameFrom01(int index, double x) override;
     double ParseParameterValueName(int index, const YString& text) override;
     YString GetParameterUnitsName(int index) override;
+    YString GetParameterValueUnit(int index) override;
+    // The normalised value of a text the parameter shows: one of its step texts (any case), or
+    // for a numeric parameter a number it reads; false for anything else.
+    bool ParseParameterText(int index, const YString& text, double& value);
     int GetParameterType(int index) override;
     double GetParameterDefaultValue(int index) override;
     int GetParameterStepCount(int index) override;
@@ -177,6 +181,8 @@ public:
     void ProcessAudio(float** inputs, float** outputs, int frames, uint8_t replacing);
     // The same for a block the host adapter hands over as a view of its buses (the adapters' form).
     void ProcessAudio(const YAudioBlockView& block, bool replacing);
+    // Blocks that passed through dry since the plug-in was made (any thread).
+    int64_t GetDryBlockCount() const { return DryBlocks.load(std::memory_order_relaxed); }
     // One host block; the caller holds SetupLock and ProcessingLock.
     void ProcessBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
     // Cuts a block at queued events and sub-block limits and calls Process per piece; frames at
@@ -476,6 +482,7 @@ private:
     float* AccumulateChannels[MaxSlots] = {};
     bool InputsShared = false; // the host's first two inputs are one buffer
     int32_t MaxBlockLength = 2048;
+    std::atomic<int64_t> DryBlocks{0};
     int32_t EventScale = 1;         // processing frames per host frame of the current ProcessSubBlocks
     bool OfflineProcessing = false; // guarded by ProcessingLock
 

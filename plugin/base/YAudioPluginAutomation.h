@@ -33,6 +33,8 @@ public:
     virtual YString GetParameterValueNameFrom01(int, double) { return YString(); }
     virtual double ParseParameterValueName(int, const YString& text) { return text.ToDouble(); }
     virtual YString GetParameterUnitsName(int) { return YString(); }
+    // The unit the value is counted in ("dB", "Hz", "%", "s"); empty for none.
+    virtual YString GetParameterValueUnit(int) { return YString(); }
     // Whether the parameter is smoothed across a block when the host moves it.
     virtual bool IsParameterContinuous(int) { return false; }
     // Told when smoothing of the parameter starts and ends.

@@ -149,6 +149,7 @@ void YAudioPlugin::ReleaseProcessingLocks()
 
 void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, bool replacing)
 {
+    DryBlocks.fetch_add(1, std::memory_order_relaxed);
     // Queued events keep their place in time and apply at the start of the next processed block.
     Events.Skip(frames);
     BypassPath.PassThrough(inputs, outputs, frames, replacing, HostInputChannels.load(), HostOutputChannels.load());

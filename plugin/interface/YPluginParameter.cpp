@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -421,4 +422,35 @@ YString& ValueTextDecibelsSquared(YString& result, YPluginParameter& record, con
                          v = std::sqrt(std::pow(10.0, n * 0.05));
                          return true;
                      });
+}
+
+YString GetValueUnit(const YPluginParameter& record)
+{
+    const YValueTextFunction text = record.ValueText;
+    if (text == &ValueTextPercent)
+        return "%";
+    if (text == &ValueTextMilliseconds)
+        return "s";
+    if (text == &ValueTextDegrees)
+    {
+        YString degrees;
+        degrees.SetUTF8("\u00b0");
+        return degrees;
+    }
+    if (text == &ValueTextDecibels || text == &ValueTextDecibelsSquared)
+        return "dB";
+    if (text == &ValueTextFrequency || text == &ValueTextFrequencyLog2 || text == &ValueTextFrequencyLog10 ||
+        text == &ValueTextFrequencyLog10OffAtMin || text == &ValueTextFrequencyLog10OffAtMax)
+        return "Hz";
+    if (text != nullptr || (record.Type != YPluginParameter::TypeFloat && record.Type != YPluginParameter::TypeInt))
+        return YString();
+    // "{+0.2} dB": what follows the value field.
+    const std::string format = record.Format.ToStdString();
+    const size_t close = format.rfind('}');
+    if (close == std::string::npos)
+        return YString();
+    YString unit;
+    unit.SetUTF8(format.substr(close + 1).c_str());
+    unit.Trim();
+    return unit;
 }

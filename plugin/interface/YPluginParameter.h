@@ -182,6 +182,10 @@ void YStoreValue(T& value, T newValue)
     std::atomic_ref<T>(value).store(newValue, std::memory_order_relaxed);
 }
 
+// The unit a float or integer record's value is counted in ("dB", "Hz", "%", "s"): the one its
+// standard value text shows, else the text after the format's value field; empty for none.
+YString GetValueUnit(const YPluginParameter& record);
+
 // The standard value texts of float records.
 YString& ValueTextPercent(YString& result, YPluginParameter& record, const YString& text);
 YString& ValueTextMilliseconds(YString& result, YPluginParameter& record, const YString& text);

@@ -3,6 +3,7 @@
 // then driven through buses, processing, parameters, events and state.
 #include "hosts/vst3/host/YVST3PluginLoader.h"
 #include "hosts/vst3/sdk/YVST3MemoryStream.h"
+#include "hosts/vst3/sdk/YVST3ParamValueQueue.h"
 #include "hosts/vst3/sdk/YVST3Messages.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "hosts/vst3/sdk/YVST3Units.h"
@@ -13,6 +14,8 @@
 
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -179,7 +182,7 @@ TEST_F(VST3Bundle, ParameterListEndsWithBypassAndControllers)
         const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
         EXPECT_EQ(parameter.Id, static_cast<ParamID>(i));
         EXPECT_FALSE(parameter.Title.IsEmpty());
-        EXPECT_EQ(parameter.Flags, ParameterInfo::kCanAutomate);
+        EXPECT_EQ(parameter.Flags & ~ParameterInfo::kIsList, ParameterInfo::kCanAutomate);
     }
     const YVST3PluginLoader::Parameter bypass = instance->GetParameter(pluginParameters);
     EXPECT_EQ(bypass.Id, BypassID);
@@ -199,11 +202,91 @@ TEST_F(VST3Bundle, ParameterListEndsWithBypassAndControllers)
         EXPECT_EQ(parameter.Id, expected.Id);
         EXPECT_EQ(parameter.Title.ToStdString(), expected.Title);
         EXPECT_EQ(parameter.StepCount, 0);
-        EXPECT_EQ(parameter.Flags, 0);
+        // Hidden: they only carry the host's MIDI mapping, they are no knobs.
+        EXPECT_EQ(parameter.Flags, ParameterInfo::kIsHidden);
         EXPECT_EQ(parameter.UnitId, kRootUnitId);
     }
     EXPECT_THROW(instance->GetParameter(count), YException);
     EXPECT_EQ(instance->GetParameterNormalized(9999), 0.0);
+}
+
+// Lists of named values say so, numbers carry their unit, and a text is read only when it is one
+// of the parameter's values.
+TEST_F(VST3Bundle, ParametersDescribeListsUnitsAndRefuseOtherTexts)
+{
+    auto instance = NewInstance();
+    const int count = instance->GetParameterCount() - 131;
+    ASSERT_GT(count, 0);
+    int lists = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
+        if ((parameter.Flags & ParameterInfo::kIsList) == 0)
+            continue;
+        ++lists;
+        EXPECT_GE(parameter.StepCount, 1) << parameter.ShortTitle.ToStdString();
+    }
+    // Every stepped parameter: switches, lists of names and the stepped numbers.
+    EXPECT_EQ(lists, 126);
+
+    const struct
+    {
+        const char* Identifier;
+        bool List;
+        const char* Units;
+    } known[] = {{"Model", true, ""},        {"AmpType", true, ""},     {"SyncSlow", true, ""},
+                 {"Quality", true, ""},      {"Fast", true, ""},        {"Gain", false, "dB"},
+                 {"Width", false, "%"},      {"RateSlow", false, "Hz"}, {"Acceleration", false, "s"},
+                 {"RateSlowBass", false, ""}};
+    for (const auto& expected : known)
+    {
+        bool found = false;
+        for (int i = 0; i < count && !found; ++i)
+        {
+            const YVST3PluginLoader::Parameter parameter = instance->GetParameter(i);
+            if (parameter.ShortTitle.ToStdString() != expected.Identifier)
+                continue;
+            found = true;
+            EXPECT_EQ((parameter.Flags & ParameterInfo::kIsList) != 0, expected.List) << expected.Identifier;
+            EXPECT_EQ(parameter.Units.ToStdString(), expected.Units) << expected.Identifier;
+        }
+        EXPECT_TRUE(found) << expected.Identifier;
+    }
+
+    YVST3PluginLoader::Parameter model, gain, fast;
+    ASSERT_TRUE(instance->FindParameter("Model", model));
+    ASSERT_TRUE(instance->FindParameter("Gain", gain));
+    ASSERT_TRUE(instance->FindParameter("Slow/fast switch", fast));
+    ASSERT_GE(model.StepCount, 1);
+    const struct
+    {
+        ParamID Id;
+        const char* Text;
+        bool Taken;
+        double Value; // when taken
+    } texts[] = {{model.Id, "garbage", false, 0.0}, {model.Id, "No Such Model", false, 0.0},
+                 {model.Id, "", false, 0.0},        {gain.Id, "garbage", false, 0.0},
+                 {gain.Id, "dB", false, 0.0},       {gain.Id, "0 dB", true, 0.5},
+                 {gain.Id, " 24 ", true, 1.0},      {gain.Id, "-24.0 dB", true, 0.0},
+                 {fast.Id, "on", true, 1.0},        {fast.Id, "Off", true, 0.0},
+                 {fast.Id, "maybe", false, 0.0}};
+    for (const auto& expected : texts)
+    {
+        double value = -1.0;
+        EXPECT_EQ(instance->ParseParameterText(expected.Id, expected.Text, value), expected.Taken)
+            << expected.Id << " \"" << expected.Text << "\"";
+        if (expected.Taken)
+            EXPECT_NEAR(value, expected.Value, 1e-6) << expected.Text;
+    }
+    // Every text a list shows reads back as its own value, the last model's too.
+    for (int k = 0; k <= model.StepCount; ++k)
+    {
+        const double step = double(k) / model.StepCount;
+        const YString text = instance->GetParameterText(model.Id, step);
+        double value = -1.0;
+        ASSERT_TRUE(instance->ParseParameterText(model.Id, text, value)) << text.ToStdString();
+        EXPECT_EQ(instance->GetParameterText(model.Id, value), text);
+    }
 }
 
 TEST_F(VST3Bundle, MidiControllersMapToControllerParameters)
@@ -236,7 +319,7 @@ TEST_F(VST3Bundle, BypassTextAndValueFollowTheQueue)
     ASSERT_TRUE(instance->ParseParameterText(BypassID, "On", parsed));
     EXPECT_EQ(parsed, 1.0);
 
-    // Only the last point of a queue applies.
+    // The points of a queue apply in order: the last one stays.
     ASSERT_TRUE(instance->QueueParameterChange(BypassID, 10, 0.8));
     ASSERT_TRUE(instance->QueueParameterChange(BypassID, 200, 0.2));
     Render(*instance, 1, 256);
@@ -266,6 +349,78 @@ TEST_F(VST3Bundle, PluginParameterTakesTheLastPointOfItsQueue)
     Render(*instance, 1, 256);
     EXPECT_NEAR(instance->GetParameterNormalized(0), 0.8, 1e-6);
     EXPECT_FALSE(instance->GetParameterText(0, 0.8).IsEmpty());
+}
+
+// A queue that notes which of its points were read.
+class ReadPoints : public YVST3ParamValueQueue
+{
+public:
+    ReadPoints() : YVST3ParamValueQueue(16) {}
+    tresult getPoint(int32 index, int32& sampleOffset, ParamValue& value) override
+    {
+        if (index >= 0 && index < 16)
+            Read[index] = true;
+        return YVST3ParamValueQueue::getPoint(index, sampleOffset, value);
+    }
+    bool Read[16] = {};
+};
+
+// The one queue of a block's changes.
+class OneQueue : public YVST3Object<IParameterChanges>
+{
+public:
+    explicit OneQueue(IParamValueQueue* queue) : Queue(queue) {}
+    int32 getParameterCount() override { return 1; }
+    IParamValueQueue* getParameterData(int32 index) override { return index == 0 ? Queue : nullptr; }
+    IParamValueQueue* addParameterData(const ParamID&, int32&) override { return nullptr; }
+
+private:
+    IParamValueQueue* Queue;
+};
+
+// Every point of a block's queue reaches the plug-in (at its offset): each one is read, and the
+// parameter ends where the last one put it.
+TEST_F(VST3Bundle, EveryPointOfAQueueIsRead)
+{
+    constexpr int frames = 256;
+    auto instance = NewInstance();
+    YVST3PluginLoader::Parameter gain;
+    ASSERT_TRUE(instance->FindParameter("Gain", gain));
+    instance->Prepare(48000.0, frames);
+    auto* queue = new ReadPoints();
+    queue->Reset(gain.Id);
+    const struct
+    {
+        int32 Offset;
+        ParamValue Value;
+    } points[] = {{0, 0.1}, {64, 0.0}, {128, 0.9}, {192, 0.25}};
+    for (const auto& point : points)
+    {
+        int32 index = 0;
+        ASSERT_EQ(queue->addPoint(point.Offset, point.Value, index), kResultOk);
+    }
+    auto* changes = new OneQueue(queue);
+    auto noise = Noise(2, frames, 3u);
+    std::vector<std::vector<float>> out(2, std::vector<float>(frames));
+    float* in[2] = {noise[0].data(), noise[1].data()};
+    float* outChannels[2] = {out[0].data(), out[1].data()};
+    AudioBusBuffers inputs{2, 0, {in}};
+    AudioBusBuffers outputs{2, 0, {outChannels}};
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = frames;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inputs;
+    data.outputs = &outputs;
+    data.inputParameterChanges = changes;
+    ASSERT_EQ(instance->GetProcessor()->process(data), kResultOk);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_TRUE(queue->Read[p]) << "point " << p;
+    EXPECT_NEAR(instance->GetParameterNormalized(gain.Id), 0.25, 1e-6);
+    changes->release();
+    queue->release();
 }
 
 TEST_F(VST3Bundle, SizedParameterChangeListsHoldWhatTheyWereSizedFor)
@@ -384,6 +539,55 @@ TEST_F(VST3Bundle, StereoBusesTakeAMonoInput)
     // The new layout processes.
     instance->Prepare(44100.0, 128);
     EXPECT_EQ(Render(*instance, 2, 128).size(), 2u * 2u * 128u);
+}
+
+// A side-chain the host leaves inactive may come with buffers nobody filled: the plug-in reads
+// none of them. Here they lie on pages that may not be read, so a read ends the child process.
+TEST_F(VST3Bundle, InactiveSideChainIsNeverRead)
+{
+    auto instance = NewInstance();
+    if (instance->GetAudioBusCount(kInput) < 2)
+        GTEST_SKIP() << "The plug-in has no side-chain.";
+    BusInfo info{};
+    ASSERT_EQ(instance->GetComponent()->getBusInfo(kAudio, kInput, 1, info), kResultOk);
+    EXPECT_EQ(info.busType, kAux);
+    EXPECT_EQ(info.flags & BusInfo::kDefaultActive, 0u);
+    constexpr int frames = 256;
+    instance->Prepare(48000.0, frames);
+    auto noise = Noise(2, frames, 5u);
+    std::vector<std::vector<float>> out(2, std::vector<float>(frames));
+    const size_t bytes = 2 * frames * sizeof(float);
+    void* locked = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(locked, MAP_FAILED);
+    float* mainChannels[2] = {noise[0].data(), noise[1].data()};
+    float* sideChannels[2] = {static_cast<float*>(locked), static_cast<float*>(locked) + frames};
+    float* outChannels[2] = {out[0].data(), out[1].data()};
+    AudioBusBuffers inputs[2] = {{2, 0, {mainChannels}}, {2, 0, {sideChannels}}};
+    AudioBusBuffers outputs{2, 0, {outChannels}};
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = frames;
+    data.numInputs = 2;
+    data.numOutputs = 1;
+    data.inputs = inputs;
+    data.outputs = &outputs;
+    const auto run = [&]
+    {
+        for (int block = 0; block < 8; ++block)
+            if (instance->GetProcessor()->process(data) != kResultOk)
+                return false;
+        return true;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(::_exit(run() ? 0 : 1), testing::ExitedWithCode(0), "");
+    // Once active, the same bus is read.
+    ASSERT_EQ(instance->GetComponent()->activateBus(kAudio, kInput, 1, 1), kResultOk);
+    std::vector<float> side(2 * frames, 0.25f);
+    sideChannels[0] = side.data();
+    sideChannels[1] = side.data() + frames;
+    EXPECT_TRUE(run());
+    munmap(locked, bytes);
 }
 
 TEST_F(VST3Bundle, ProcessesNotesControllersAndTransport)
