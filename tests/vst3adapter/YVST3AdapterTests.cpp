@@ -238,14 +238,15 @@ TEST_F(VST3Adapter, ArrangementChangesApplyEachSideOrAreRefused)
     EXPECT_EQ(Adapter->setBusArrangements(nullptr, 1, nullptr, 0), kInvalidArgument);
 }
 
-TEST_F(VST3Adapter, OnlyTheLastPointOfAQueueAppliesAtItsOffset)
+TEST_F(VST3Adapter, EveryPointOfAQueueAppliesAtItsOffset)
 {
     AddPoint(0, 10, 0.2);
     AddPoint(0, 200, 0.8);
     const std::vector<float> out = Process();
     EXPECT_FLOAT_EQ(out[0], 1.0f);
-    EXPECT_FLOAT_EQ(out[10], 1.0f);
-    EXPECT_FLOAT_EQ(out[199], 1.0f);
+    EXPECT_FLOAT_EQ(out[9], 1.0f);
+    EXPECT_FLOAT_EQ(out[10], 0.2f);
+    EXPECT_FLOAT_EQ(out[199], 0.2f);
     EXPECT_FLOAT_EQ(out[200], 0.8f);
     EXPECT_FLOAT_EQ(out[255], 0.8f);
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.8);
