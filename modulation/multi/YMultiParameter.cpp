@@ -1,6 +1,7 @@
 #include "modulation/multi/YMultiParameter.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/math/YNumberLimits.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YUnitTexts.h"
 #include "foundation/threads/YLockGuard.h"
@@ -81,7 +82,8 @@ double Clamp01(double v)
 // The bank value of a position p in 0..count-1.
 double BankValue(const YMultiParameterParameter& link, double p, bool interpolate)
 {
-    const int i = std::max(0, std::min(int(std::floor(p)), YMultiParameterParameter::BankCapacity - 2));
+    p = YClampNumber(p, 0.0, YMultiParameterParameter::BankCapacity - 1, 0.0);
+    const int i = std::min(int(p), YMultiParameterParameter::BankCapacity - 2);
     const double f = p - i;
     if (interpolate)
         return link.Banks[i] * (1.0 - f) + link.Banks[i + 1] * f;
