@@ -74,11 +74,6 @@ private:
     bool Held;
 };
 
-double Clamp01(double v)
-{
-    return std::min(std::max(v, 0.0), 1.0);
-}
-
 // The bank value of a position p in 0..count-1.
 double BankValue(const YMultiParameterParameter& link, double p, bool interpolate)
 {
@@ -483,7 +478,7 @@ void YMultiParameter::SetValueFromText(const YString& text)
     }
     else
         return;
-    YStoreValue(Value.AsFloat.Value, Clamp01(r));
+    YStoreValue(Value.AsFloat.Value, YClamp01(r, YLoadValue(Value.AsFloat.Default)));
     ApplyValue(true);
 }
 

@@ -119,8 +119,11 @@ protected:
                 return false;
             for (auto& channel : Out)
                 for (float sample : channel)
+                {
                     if (!std::isfinite(sample))
                         return false;
+                    Energy += double(sample) * sample;
+                }
         }
         return true;
     }
@@ -146,6 +149,7 @@ protected:
     std::string Default;
     std::vector<std::vector<float>> In, Out;
     unsigned Seed = 11;
+    double Energy = 0; // of every rendered sample
 };
 
 // Two modulators with two targets each and every section away from its defaults, two
@@ -285,6 +289,30 @@ TEST_F(VST3BundleHostileNumbers, ModulatorNumbersInAShortStateKeepTheBlocksFinit
             EXPECT_TRUE(RenderFinite(8));
             CheckCase(document, 8, name);
         }
+}
+
+// NaN as a multiparameter's, a controller's or a modulator link's value: the render stays audible
+// and the stored state holds numbers.
+TEST_F(VST3BundleHostileNumbers, ValuesOfNaNLeaveTheRenderAudible)
+{
+    const char* const cases[] = {
+        "<settings><MultiParameters><MultiParameter0 Enabled=\"1\" Value=\"nan\" DefaultValue=\"nan\">"
+        "<Parameter ParameterName=\"Gain\" Value=\"nan\" MaxValue=\"nan\" Range=\"nan\"/></MultiParameter0>"
+        "</MultiParameters></settings>",
+        "<settings><MultiParameters><MultiParameter0 Enabled=\"1\" Mode=\"Banks\" BankCount=\"3\" Value=\"nan\">"
+        "<Parameter ParameterName=\"Gain\">0000C07F0000C07F0000C07F</Parameter></MultiParameter0>"
+        "</MultiParameters></settings>",
+        "<settings ControllersEnabled=\"1\"><Controllers><Controller0 Enabled=\"1\" ParameterName=\"Gain\" "
+        "Value=\"nan\" MaxValue=\"nan\" Range=\"nan\"/></Controllers></settings>",
+        "<settings><LFOs><LFO0 Enabled=\"1\"><Parameter ParameterEnabled=\"1\" ParameterName=\"Gain\" "
+        "Value=\"nan\" MaxValue=\"nan\" Range=\"nan\"/></LFO0></LFOs></settings>",
+    };
+    for (const char* document : cases)
+    {
+        Energy = 0;
+        CheckCase(document, 8, document);
+        EXPECT_GT(Energy, 1.0) << document;
+    }
 }
 
 // Every kind of numeric attribute of a state with both modulators, the multiparameters and the
