@@ -196,8 +196,8 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YXMLStoreContext& context)
                 if (!storing)
                     SetBypass(bypass);
                 StoreWithDefault(element, storing, "MaxLFOBlockSize", ModulationBlockSize, 256);
-                if (ModulationBlockSize < 1)
-                    ModulationBlockSize = 1;
+                if (ModulationBlockSize < MinModulationBlockSize)
+                    ModulationBlockSize = MinModulationBlockSize;
 
                 // 13.–14. Editor sizes; a load applies them when the editor refreshes.
                 if (!storing)

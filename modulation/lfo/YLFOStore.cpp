@@ -164,6 +164,9 @@ void YLFO::StoreTargets(YXMLStoreContext& context)
         YXmlItem* child = element.GetSubItemAt(i);
         if (!child->GetName().EqualsNoCase("Parameter"))
             continue;
+        // The first link is removed again below.
+        if (GetCount() > MaxLinks)
+            break;
         any = true;
         YXMLStoreContext loading{false, child};
         StoreTarget(AddParameter(), loading);

@@ -533,6 +533,8 @@ void YMultiParameter::CaptureLearnedParameter(int index, double value)
         // The first, inactive link takes the first target; later ones are appended.
         if (GetCount() == 1 && !(*this)[0].ParameterEnabled && !(*this)[0].Learned)
             link = &(*this)[0];
+        else if (GetCount() >= MaxLinks)
+            return;
         else
             link = &AddParameter();
         link->SetParameter(index, *Owner);

@@ -86,6 +86,9 @@ void YMultiParameter::StoreTargets(YXMLStoreContext& context)
         YXmlItem* child = element.GetSubItemAt(i);
         if (!child->GetName().EqualsNoCase("Parameter"))
             continue;
+        // The first link is removed again below.
+        if (GetCount() > MaxLinks)
+            break;
         YMultiParameterParameter& link = AddParameter();
         link.Interpolate = true;
         YXMLStoreContext inner{false, child};
