@@ -4,6 +4,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"
+#include "foundation/math/YNumberLimits.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YStringScanner.h"
 #include "foundation/text/YTranslationDictionary.h"
@@ -111,7 +112,7 @@ void YAudioEffectPluginToAudioPluginAdapter::StorePresetTriggers(YXmlItem& eleme
             continue;
         }
         const YAttribute* attribute = element.FindAttribute(keys[k]);
-        const double loaded = attribute ? std::clamp(attribute->Value.ToDouble(), 0.0, 1.0) : 0.0;
+        const double loaded = attribute ? YClamp01(attribute->Value.ToDouble()) : 0.0;
         PresetTriggerPrevious[k] = loaded;
         YStoreValue(value, loaded);
     }
@@ -195,8 +196,8 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YXMLStoreContext& context)
                 if (!storing)
                     SetBypass(bypass);
                 StoreWithDefault(element, storing, "MaxLFOBlockSize", ModulationBlockSize, 256);
-                if (ModulationBlockSize < 1)
-                    ModulationBlockSize = 1;
+                if (ModulationBlockSize < MinModulationBlockSize)
+                    ModulationBlockSize = MinModulationBlockSize;
 
                 // 13.–14. Editor sizes; a load applies them when the editor refreshes.
                 if (!storing)

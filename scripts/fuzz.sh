@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer and runs each
 # for a bounded time: the picture readers on pictures made by ImageMagick, the XML reader on small
-# documents, the rich-text markup on the system's kinds of documents, the plug-in's state loader on
-# stored states.
+# documents and the plug-in's stored hostile states (fuzz/seeds/state), the rich-text markup on the
+# system's kinds of documents, the plug-in's state loader on stored states and those seeds.
 # Usage: scripts/fuzz.sh [seconds per target, default 60]. Findings land in build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,6 +67,7 @@ write("long-line.xml", b'<settings a="' + b"a" * 5000 + b'"/>')
 write("bomb-line.bin", zlib.compress(b'<settings a="' + b"a" * (8 << 20) + b'"/>', 9))
 write("bomb-run-on.bin", zlib.compress(b"<settings/>" + b" " * (8 << 20), 9))
 SEEDS
+cp fuzz/seeds/state/* "$xml/"
 # The XML reader and the rich-text markup share one target's time: the markup is the product's own
 # text, and the XML target already runs the shared tokenizer.
 markup_seconds=$(( seconds / 4 > 0 ? seconds / 4 : 1 ))
@@ -99,7 +100,9 @@ write("bomb-line.bin", b'<settings Name="' + b"a" * (24 << 20) + b'"/>')
 write("bomb-run-on.bin", b'<settings parameterWidth="0.5"/>' + b"\0" * (64 << 20))
 write("long-line.bin", b'<settings Name="' + b"a" * (1 << 20) + b'"/>')
 SEEDS
-run fuzz_state_loader "$state" "$seconds" -dict=fuzz/FuzzXmlReader.dict
+# Hostile numbers and counts in the modulation settings, kept in the repository.
+cp fuzz/seeds/state/* "$state/"
+run fuzz_state_loader "$state" "$seconds" -dict=fuzz/FuzzStateLoader.dict
 
 # Style files: small libraries with a definition, a nine-slice picture, a knob strip, an icon
 # mask and the cursors every style needs (the product's own files are too large to mutate well).

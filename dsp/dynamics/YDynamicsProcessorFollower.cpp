@@ -52,10 +52,15 @@ void StoreFlag(YXmlItem& element, const char* name, bool value)
     element.SetAttributeInt(name, value ? 1 : 0);
 }
 
+// A value that is no finite number leaves the setting as it was.
 void LoadDouble(YXmlItem& element, const char* name, double& value)
 {
     if (const YAttribute* attribute = element.FindAttribute(name))
-        value = attribute->Value.ToDouble();
+    {
+        const double read = attribute->Value.ToDouble();
+        if (std::isfinite(read))
+            value = read;
+    }
 }
 
 void LoadFlag(YXmlItem& element, const char* name, bool& value)

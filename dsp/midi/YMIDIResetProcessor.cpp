@@ -39,7 +39,9 @@ void ExchangeInteger(const YXMLStoreContext& context, const char* name, std::ato
         value = element.HasAttribute(name) ? int32_t(element.GetAttribute().ToInteger()) : defaultValue;
 }
 
-void ExchangeDouble(const YXMLStoreContext& context, const char* name, std::atomic<double>& value, double defaultValue)
+// A loaded value that is no finite number in low..high is the default.
+void ExchangeDouble(const YXMLStoreContext& context, const char* name, std::atomic<double>& value, double defaultValue,
+                    double low, double high)
 {
     YXmlItem& element = *context.Element;
     if (context.Storing)
@@ -50,7 +52,10 @@ void ExchangeDouble(const YXMLStoreContext& context, const char* name, std::atom
             element.RemoveAttribute(name);
     }
     else
-        value = element.HasAttribute(name) ? element.GetAttribute().ToDouble() : defaultValue;
+    {
+        const double read = element.HasAttribute(name) ? element.GetAttribute().ToDouble() : defaultValue;
+        value = read >= low && read <= high ? read : defaultValue;
+    }
 }
 }
 
@@ -92,10 +97,10 @@ void YMIDIResetProcessor::Store(const YXMLStoreContext& context)
     ExchangeFlag(context, "NoteOnOnlyFirst", NoteOnOnlyFirst, false);
     ExchangeFlag(context, "NoteOff", NoteOff, false);
     ExchangeFlag(context, "NoteOffOnlyLast", NoteOffOnlyLast, false);
-    ExchangeDouble(context, "MinVelocity", MinVelocity, 0.0);
-    ExchangeDouble(context, "MaxVelocity", MaxVelocity, 1.0);
+    ExchangeDouble(context, "MinVelocity", MinVelocity, 0.0, 0.0, 1.0);
+    ExchangeDouble(context, "MaxVelocity", MaxVelocity, 1.0, 0.0, 1.0);
     ExchangeInteger(context, "Channel", Channel, 0);
     ExchangeInteger(context, "MinNote", MinNote, 0);
     ExchangeInteger(context, "MaxNote", MaxNote, 127);
-    ExchangeDouble(context, "Phase", Phase, 0.0);
+    ExchangeDouble(context, "Phase", Phase, 0.0, 0.0, 1.0);
 }

@@ -3,6 +3,7 @@
 #include "dsp/midi/YMIDIProcessor.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YRandomState.h"
+#include "foundation/math/YNumberLimits.h"
 #include "foundation/threads/YLock.h"
 #include "foundation/threads/YLockGuard.h"
 #include "modulation/store/YModulationAttributes.h"
@@ -51,7 +52,7 @@ void StoreFloatDefinition(YXMLStoreContext& context, const char* name, YPluginPa
     YModulationAttributes::StoreDouble(context, name, value, definition.AsFloat.Default);
     if (!context.Storing)
         YStoreValue(definition.AsFloat.Value,
-                    std::min(std::max(value, definition.AsFloat.Min), definition.AsFloat.Max));
+                    YClampNumber(value, definition.AsFloat.Min, definition.AsFloat.Max, definition.AsFloat.Default));
 }
 }
 

@@ -1,6 +1,7 @@
 // The MIDI controller and note-controller records at run time and in the settings: their
 // attributes, the lists of 32 records, the binding by parameter identifier, the controller
 // mapping and the key tracking.
+#include "foundation/math/YNumberLimits.h"
 #include "foundation/text/YStringFormatter.h"
 #include "modulation/store/YModulationAttributes.h"
 #include "modulation/targets/YController.h"
@@ -30,7 +31,7 @@ void StoreUnitDefinition(YXMLStoreContext& context, const char* name, YPluginPar
     YModulationAttributes::StoreDouble(context, name, value, defaultValue);
     if (context.Storing)
         return;
-    value = std::min(std::max(value, 0.0), 1.0);
+    value = YClamp01(value, defaultValue);
     YStoreValue(definition.AsFloat.Value, value);
     definition.AppliedValue = value;
 }

@@ -2,6 +2,7 @@
 #include "modulation/lfo/YLFO.h"
 
 #include "dsp/midi/YMIDIState.h"
+#include "foundation/math/YNumberLimits.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YPluginContext.h"
 
@@ -51,11 +52,10 @@ private:
 
 double YLFO::ReadWave(double phase) const
 {
-    const double f = Fraction(phase);
-    const double x = f * YSignalGenerator::TableSize;
-    int i = int(x);
-    if (i >= YSignalGenerator::TableSize)
-        i = YSignalGenerator::TableSize - 1;
+    // A phase that is no finite number reads the table's start.
+    const double x =
+        YClampNumber(Fraction(phase) * YSignalGenerator::TableSize, 0.0, double(YSignalGenerator::TableSize), 0.0);
+    const int i = std::min(int(x), YSignalGenerator::TableSize - 1);
     const float* table = Signal.GetTable();
     return table[i] + (x - i) * (table[i + 1] - table[i]);
 }
@@ -64,12 +64,13 @@ double YLFO::Project(double u, bool project, double phaseShift, double intervalS
 {
     if (project)
         return ReadWave(u * intervalSize + phaseShift);
-    return std::clamp(2 * u - 1, -1.0, 1.0);
+    return YClampNumber(2 * u - 1, -1.0, 1.0, 0.0);
 }
 
 double YLFO::RandomValue(double position) const
 {
-    const double n = std::max(position, 0.0);
+    // The clock stops where its whole part still fits the hash's counter.
+    const double n = YClampNumber(position, 0.0, 0x1p62, 0.0);
     const uint64_t k = uint64_t(n);
     const double f = n - double(k);
     const double smoothness = YLoadValue(RandomSmoothness.AsFloat.Value);
@@ -255,9 +256,13 @@ double YLFO::Evaluate(const Block& block)
             default: break;
         }
         Phase += n * rate;
-        // Only the fraction counts; folding keeps the precision of a long run.
-        if (Phase >= 1024.0)
+        // Only the fraction counts; folding keeps the precision of a long run. A phase that is
+        // no finite number any more starts again.
+        if (!std::isfinite(Phase))
+            Phase = 0;
+        else if (Phase >= 1024.0)
             Phase -= std::floor(Phase);
+        v = YClampNumber(v, -1.0, 1.0, 0.0);
         if (AutomationW)
         {
             const double automated = (1 + v) * 0.5;

@@ -1,6 +1,7 @@
 #include "modulation/lfo/YLFOFollower.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/math/YNumberLimits.h"
 #include "modulation/targets/YModulationNames.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
@@ -173,7 +174,7 @@ double YLFOFollower::MapLevel(double x) const
         // Decibels through the natural logarithm, the quicker of the two.
         default: w = (20 / std::numbers::ln10 * std::log(std::clamp(x, lo, hi)) - levelMin) / (m - levelMin); break;
     }
-    return std::clamp(w, 0.0, 1.0);
+    return YClamp01(w);
 }
 
 double YLFOFollower::DirectLevel(const float* const* input, int channelCount, int frames)

@@ -2,6 +2,7 @@
 // older single-target form.
 #include "modulation/lfo/YLFO.h"
 
+#include "foundation/math/YNumberLimits.h"
 #include "foundation/threads/YLockGuard.h"
 #include "modulation/targets/YModulationStore.h"
 #include "streams/xml/YXMLStoreContext.h"
@@ -136,6 +137,9 @@ void YLFO::StoreTarget(YLFOParameter& link, YXMLStoreContext& context)
 {
     StoreLinkSettings(link, context, Owner);
     StoreModulationDouble(*context.Element, context.Storing, "ValueBackup", link.ValueBackup, -1.0);
+    // A normalised value, or below 0 for none.
+    if (!context.Storing)
+        link.ValueBackup = YClampNumber(link.ValueBackup, -1.0, 1.0, -1.0);
 }
 
 void YLFO::StoreTargets(YXMLStoreContext& context)
@@ -160,6 +164,9 @@ void YLFO::StoreTargets(YXMLStoreContext& context)
         YXmlItem* child = element.GetSubItemAt(i);
         if (!child->GetName().EqualsNoCase("Parameter"))
             continue;
+        // The first link is removed again below.
+        if (GetCount() > MaxLinks)
+            break;
         any = true;
         YXMLStoreContext loading{false, child};
         StoreTarget(AddParameter(), loading);

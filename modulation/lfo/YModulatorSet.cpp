@@ -432,6 +432,8 @@ void YModulatorSet::CaptureLearnedParameter(int index, double value)
             // The first, inactive link takes the first target; later ones are appended.
             if (lfo.GetCount() == 1 && !lfo[0].ParameterEnabled && !lfo[0].Learned)
                 link = &lfo[0];
+            else if (lfo.GetCount() >= YLFO::MaxLinks)
+                continue;
             else
                 link = &lfo.AddParameter();
             link->SetParameter(index, *Plugin);

@@ -1,6 +1,7 @@
 #include "modulation/multi/YMultiParameter.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/math/YNumberLimits.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YUnitTexts.h"
 #include "foundation/threads/YLockGuard.h"
@@ -73,15 +74,11 @@ private:
     bool Held;
 };
 
-double Clamp01(double v)
-{
-    return std::min(std::max(v, 0.0), 1.0);
-}
-
 // The bank value of a position p in 0..count-1.
 double BankValue(const YMultiParameterParameter& link, double p, bool interpolate)
 {
-    const int i = std::max(0, std::min(int(std::floor(p)), YMultiParameterParameter::BankCapacity - 2));
+    p = YClampNumber(p, 0.0, YMultiParameterParameter::BankCapacity - 1, 0.0);
+    const int i = std::min(int(p), YMultiParameterParameter::BankCapacity - 2);
     const double f = p - i;
     if (interpolate)
         return link.Banks[i] * (1.0 - f) + link.Banks[i + 1] * f;
@@ -481,7 +478,7 @@ void YMultiParameter::SetValueFromText(const YString& text)
     }
     else
         return;
-    YStoreValue(Value.AsFloat.Value, Clamp01(r));
+    YStoreValue(Value.AsFloat.Value, YClamp01(r, YLoadValue(Value.AsFloat.Default)));
     ApplyValue(true);
 }
 
@@ -536,6 +533,8 @@ void YMultiParameter::CaptureLearnedParameter(int index, double value)
         // The first, inactive link takes the first target; later ones are appended.
         if (GetCount() == 1 && !(*this)[0].ParameterEnabled && !(*this)[0].Learned)
             link = &(*this)[0];
+        else if (GetCount() >= MaxLinks)
+            return;
         else
             link = &AddParameter();
         link->SetParameter(index, *Owner);

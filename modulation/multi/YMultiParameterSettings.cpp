@@ -1,5 +1,6 @@
 // The multiparameters in XML: their attributes, their target links with the bank tables, the
 // list of the plug-in's multiparameters, and the load aside that a reorder uses.
+#include "foundation/math/YNumberLimits.h"
 #include "foundation/threads/YLockGuard.h"
 #include "modulation/multi/YMultiParameter.h"
 #include "modulation/store/YModulationAttributes.h"
@@ -13,11 +14,6 @@
 
 namespace
 {
-double Clamp01(double v)
-{
-    return std::min(std::max(v, 0.0), 1.0);
-}
-
 // A float definition with a default.
 void StoreDefinition(YXMLStoreContext& context, const char* name, YPluginParameter& definition, double defaultValue,
                      bool clamp01)
@@ -27,7 +23,7 @@ void StoreDefinition(YXMLStoreContext& context, const char* name, YPluginParamet
     if (context.Storing)
         return;
     if (clamp01)
-        value = Clamp01(value);
+        value = YClamp01(value, defaultValue);
     YStoreValue(definition.AsFloat.Value, value);
     YStoreValue(definition.AppliedValue, value);
 }
@@ -64,7 +60,7 @@ void YMultiParameter::StoreLink(YMultiParameterParameter& link, YXMLStoreContext
     }
     context.ExchangeBinary(banks, count * int(sizeof(float)), false, YXmlItem::BinaryZeroFill);
     for (int i = 0; i < count; ++i)
-        link.Banks[i] = Clamp01(double(banks[i]));
+        link.Banks[i] = YClamp01(double(banks[i]));
 }
 
 void YMultiParameter::StoreTargets(YXMLStoreContext& context)
@@ -90,6 +86,9 @@ void YMultiParameter::StoreTargets(YXMLStoreContext& context)
         YXmlItem* child = element.GetSubItemAt(i);
         if (!child->GetName().EqualsNoCase("Parameter"))
             continue;
+        // The first link is removed again below.
+        if (GetCount() > MaxLinks)
+            break;
         YMultiParameterParameter& link = AddParameter();
         link.Interpolate = true;
         YXMLStoreContext inner{false, child};
@@ -130,7 +129,7 @@ void YMultiParameter::StoreMissingLinkDefinitions(YXMLStoreContext& context)
             YModulationAttributes::StoreDouble(context, key, value, defaults[c]);
             if (context.Storing)
                 continue;
-            value = Clamp01(value);
+            value = YClamp01(value, defaults[c]);
             YStoreValue(columns[c]->AsFloat.Value, value);
             *last[c] = value;
         }
@@ -205,10 +204,10 @@ void YMultiParameter::Store(YXMLStoreContext& context)
     {
         // The host's threads read these values meanwhile: each is stored whole.
         YStoreValue(Enabled.AsSwitch.Value, enabled);
-        YStoreValue(SwitchTime.AsFloat.Value, std::min(std::max(YLoadValue(SwitchTime.AsFloat.Value), 0.0), 60.0));
-        YStoreValue(Speed.AsFloat.Value, std::min(std::max(YLoadValue(Speed.AsFloat.Value), 0.0), 10.0));
-        YStoreValue(Value.AsFloat.Value, Clamp01(value));
-        YStoreValue(Value.AsFloat.Default, Clamp01(defaultValue));
+        YStoreValue(SwitchTime.AsFloat.Value, YClampNumber(YLoadValue(SwitchTime.AsFloat.Value), 0.0, 60.0, 1.0));
+        YStoreValue(Speed.AsFloat.Value, YClampNumber(YLoadValue(Speed.AsFloat.Value), 0.0, 10.0, 0.2));
+        YStoreValue(Value.AsFloat.Value, YClamp01(value, 0.5));
+        YStoreValue(Value.AsFloat.Default, YClamp01(defaultValue, 0.5));
     }
     if (YLoadValue(Mode) == MultiParameterBanks)
     {

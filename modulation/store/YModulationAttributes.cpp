@@ -61,7 +61,8 @@ void YModulationAttributes::StoreDouble(YXMLStoreContext& context, const YString
         return;
     }
     const YAttribute* attribute = element.FindAttribute(name);
-    value = attribute ? attribute->Value.ToDouble() : defaultValue;
+    const double read = attribute ? attribute->Value.ToDouble() : defaultValue;
+    value = std::isfinite(read) ? read : defaultValue;
 }
 
 void YModulationAttributes::StoreDoubleAlways(YXMLStoreContext& context, const YString& name, double& value)
@@ -73,7 +74,11 @@ void YModulationAttributes::StoreDoubleAlways(YXMLStoreContext& context, const Y
         return;
     }
     if (const YAttribute* attribute = element.FindAttribute(name))
-        value = attribute->Value.ToDouble();
+    {
+        const double read = attribute->Value.ToDouble();
+        if (std::isfinite(read))
+            value = read;
+    }
 }
 
 void YModulationAttributes::StoreStringAttribute(YXMLStoreContext& context, const YString& name, YString& value,

@@ -1,8 +1,9 @@
 // The attribute conventions shared by the settings of multiparameters, controllers and the
 // arpeggiator: a value with a default is removed when it equals the default (numbers within
 // 1e-20, texts without regard to case) and loads as the default when missing; switches and
-// integers are decimal text, doubles carry 12 decimal places. Every function runs in the
-// direction of the context.
+// integers are decimal text, doubles carry 12 decimal places; a double that does not load as a
+// finite number loads as its default (or, without one, leaves the value). Every function runs in
+// the direction of the context.
 #pragma once
 
 #include "dsp/generators/YCurrentPreset.h"

@@ -1,5 +1,6 @@
 #include "modulation/targets/YModulationStore.h"
 
+#include "foundation/math/YNumberLimits.h"
 #include "modulation/targets/YLFOParameter.h"
 #include "modulation/targets/YModulationNames.h"
 #include "plugin/interface/YPluginParameter.h"
@@ -20,7 +21,8 @@ void StoreModulationDouble(YXmlItem& element, bool storing, const char* key, dou
         return;
     }
     const YAttribute* attribute = element.FindAttribute(key);
-    value = attribute ? attribute->Value.ToDouble() : omission;
+    const double read = attribute ? attribute->Value.ToDouble() : omission;
+    value = std::isfinite(read) ? read : omission;
 }
 
 void StoreModulationInt(YXmlItem& element, bool storing, const char* key, int32_t& value, int32_t omission)
@@ -67,7 +69,11 @@ void StoreModulationDefinition(YXmlItem& element, bool storing, const char* key,
             int32_t v = YLoadValue(definition.AsInt.Value);
             StoreModulationInt(element, storing, key, v, int32_t(omission));
             if (!storing)
+            {
+                if (definition.AsInt.Min < definition.AsInt.Max)
+                    v = std::clamp(v, definition.AsInt.Min, definition.AsInt.Max);
                 YStoreValue(definition.AsInt.Value, v);
+            }
             break;
         }
         case YPluginParameter::TypeSwitch:
@@ -84,6 +90,11 @@ void StoreModulationDefinition(YXmlItem& element, bool storing, const char* key,
             StoreModulationDouble(element, storing, key, v, omission);
             if (!storing)
             {
+                // Within the definition's range where it has one (the omission default when
+                // that lies outside).
+                const double low = definition.AsFloat.Min, high = definition.AsFloat.Max;
+                if (low < high)
+                    v = YReadNumber(v, low, high, YClampNumber(omission, low, high, low));
                 YStoreValue(definition.AsFloat.Value, v);
                 definition.AppliedValue = v;
             }
@@ -99,7 +110,7 @@ void StoreUnitValue(YXmlItem& element, bool storing, const char* key, YPluginPar
     StoreModulationDefinition(element, storing, key, definition, omission);
     if (!storing)
     {
-        const double v = std::clamp(YLoadValue(definition.AsFloat.Value), 0.0, 1.0);
+        const double v = YClamp01(YLoadValue(definition.AsFloat.Value), omission);
         YStoreValue(definition.AsFloat.Value, v);
         definition.AppliedValue = v;
     }

@@ -25,6 +25,11 @@ class YParameterToEditContainerBase : public YEventTarget
 public:
     // Rows of EditTable.
     static constexpr int EditRows = 4;
+    // The most links one owner holds: more rows than the editor's target list is meant to scroll
+    // through, and few enough that the audio thread writes them all in every sub-block (at least
+    // MinModulationBlockSize frames) at a small part of its time. A load keeps the first ones;
+    // learning adds no more.
+    static constexpr int MaxLinks = 128;
     enum Column
     {
         EditValue = 0,

@@ -206,6 +206,8 @@ int YAudioPlugin::GetParameterCount()
 
 void YAudioPlugin::SetParameter(int index, bool internal, double value)
 {
+    if (std::isnan(value))
+        return;
     YGuarded("YAudioPlugin::SetParameter", 0,
              [&]
              {
@@ -229,6 +231,8 @@ void YAudioPlugin::SetParameterIfChanged(int index, bool internal, double value)
     YGuarded("YAudioPlugin::SetParameterIfChanged", 0,
              [&]
              {
+                 if (std::isnan(value))
+                     return 0;
                  AutomationAdapter* adapter = GetAutomationAdapter(index);
                  const int sub = index - adapter->FirstIndex;
                  if (std::fabs(adapter->GetParameter(sub) - value) > 1e-7)

@@ -145,7 +145,8 @@ public:
     virtual void OnParametersInterpolated();
 
     // Host parameters, answered by the automation adapter that owns each index. Failures answer
-    // the neutral value (0, empty text, type 1, default 0.5).
+    // the neutral value (0, empty text, type 1, default 0.5). A value that is not a number
+    // changes nothing.
     int GetParameterCount() override;
     void SetParameter(int index, bool internal, double value) override;
     // Sets the value only when it is more than 1e-7 away from the current one.

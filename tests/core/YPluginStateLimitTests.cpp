@@ -1,7 +1,9 @@
-// A state chunk is read within the plug-in's limit: a chunk, or the document it inflates to,
-// larger than MaximumStateSize is refused at once and leaves the state as it was.
+// A state chunk is read within the plug-in's limits: a chunk, or the document it inflates to,
+// larger than MaximumStateSize is refused at once and leaves the state as it was; a small chunk
+// asks for no more work per block than the modulation's caps allow.
 #include "tests/core/YCoreTestSupport.h"
 
+#include "modulation/lfo/YModulatorSet.h"
 #include "streams/compression/YZLibStream.h"
 #include "streams/memory/YMemoryStream.h"
 
@@ -61,5 +63,26 @@ TEST(YPluginStateLimit, ChunksPastTheLimitAreRefused)
     const std::vector<char> trailing = Bomb("<settings Bypass=\"1\"/>", 1000, ' ', "");
     EXPECT_TRUE(plugin->LoadState(trailing.data(), std::int64_t(trailing.size())));
     EXPECT_TRUE(plugin->Bypass.load());
+}
+
+// Thousands of targets in a few kilobytes, and sub-blocks of one frame: the links stop at the
+// cap, the sub-blocks at their shortest length.
+TEST(YPluginStateLimit, ModulationTargetsAndSubBlocksStayWithinTheirCaps)
+{
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    std::string targets;
+    for (int i = 0; i < 5000; ++i)
+        targets += "<Parameter ParameterEnabled=\"1\" ParameterName=\"Width\"/>";
+    const std::string document = "<settings MaxLFOBlockSize=\"1\"><LFOs><LFO0 Enabled=\"1\" Frequency=\"50\">" +
+                                 targets + "</LFO0></LFOs><MultiParameters><MultiParameter0 Enabled=\"1\">" + targets +
+                                 "</MultiParameter0></MultiParameters></settings>";
+    ASSERT_TRUE(plugin->LoadState(document.data(), std::int64_t(document.size())));
+    const int cap = YParameterToEditContainerBase::MaxLinks;
+    EXPECT_EQ((*plugin->GetModulators())[0].GetCount(), cap);
+    EXPECT_EQ(plugin->GetMultiParameter(0).GetCount(), cap);
+    EXPECT_EQ(plugin->ModulationBlockSize, YQuorvaneAudioEffectPlugin::MinModulationBlockSize);
+    const std::string stored = StateText(*plugin);
+    EXPECT_NE(stored.find("MaxLFOBlockSize=\"8\""), std::string::npos);
 }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -153,6 +154,16 @@ TEST_F(AutomationFixture, HostCallsReachTheAdapterWithItsOwnSubIndex)
     EXPECT_EQ(Plugin.GetParameterType(2), 2);
     EXPECT_EQ(Plugin.GetParameterDefaultValue(3), 0.25);
     EXPECT_EQ(Plugin.GetParameterCount(), 5);
+}
+
+// A value that is no number (a modulation source gone wrong) reaches no adapter.
+TEST_F(AutomationFixture, ValuesThatAreNoNumberChangeNothing)
+{
+    Plugin.SetParameter(4, false, 0.5);
+    Plugin.SetParameter(4, false, std::nan(""));
+    EXPECT_EQ(Out->Values[1], 0.5);
+    Plugin.SetParameterIfChanged(4, false, -std::nan(""));
+    EXPECT_EQ(Out->Values[1], 0.5);
 }
 
 TEST_F(AutomationFixture, AdapterSendsValuesWithTheirHostIndex)
