@@ -66,6 +66,8 @@ private:
         return unit < 256 ? Classes[unit] : static_cast<unsigned char>(ClassWord);
     }
     unsigned short Current() const { return Line[Position]; }
+    // Whether the lowered terminator starts at the position (ASCII letters in any case).
+    bool TerminatorAt(const YString& lowered) const;
     // ReadText; found tells whether the delimiter was met.
     YString ReadNormalised(unsigned short delimiter, bool& found);
 
