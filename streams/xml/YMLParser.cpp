@@ -1,5 +1,6 @@
 #include "streams/xml/YMLParser.h"
 
+#include "foundation/text/YStringFormatter.h"
 #include "foundation/text/encodings/YEncoding.h"
 #include "streams/text/YTextStreamReader.h"
 #include "streams/xml/YXmlEntityTable.h"
@@ -245,6 +246,7 @@ bool YMLParser::Parse(YMLParseContext& context)
     const YXmlEntityTable& entities = YXmlEntityTable::GetXmlTable();
     context.FillClasses();
     AttributeList attributes;
+    AttributeCount = 0;
     int constructs = 0;
     for (;;)
     {
@@ -314,6 +316,10 @@ unsigned short YMLParser::ReadAttributes(YMLParseContext& context, AttributeList
         }
         if (context.NextSpecial() != '=')
             ThrowParseError("Invalid character found where attribute expected.");
+        if (++AttributeCount > MaximumAttributes)
+            throw YException(YStringFormatter(YTranslateMessage("The document holds more than {0} attributes."))
+                                 << MaximumAttributes,
+                             YErrorStreamData);
         YString value = context.NextSpecial() == '"' ? context.ReadDelimited('"', false) : context.ReadWord();
         auto attribute = std::make_unique<YAttribute>(YAttribute{name, entities.Decode(value)});
         attributes.Append(attribute.get());

@@ -84,6 +84,10 @@ class YMLParser : public YObject
 public:
     using AttributeList = YList<YAttribute>;
 
+    // The most attributes one run of Parse reads; one more throws "The document holds more
+    // than {0} attributes." (256), so that a small input cannot build a huge list.
+    static constexpr int MaximumAttributes = 1000000;
+
     ~YMLParser() override = default;
 
     // Runs over the context until a handler stops it (true) or the input ends (true when any
@@ -106,4 +110,6 @@ private:
     void SkipDeclaration(YMLParseContext& context);
     // A start tag; true when a handler asked to stop.
     bool ReadStartTag(YMLParseContext& context, AttributeList& attributes);
+
+    int AttributeCount = 0; // read by the current run of Parse
 };
