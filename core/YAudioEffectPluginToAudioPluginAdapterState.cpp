@@ -5,6 +5,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"
 #include "foundation/math/YNumberLimits.h"
+#include "foundation/text/YPresetPath.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YStringScanner.h"
 #include "foundation/text/YTranslationDictionary.h"
@@ -289,10 +290,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YXMLStoreCont
                             if (const YAttribute* name = element.FindAttribute("CurrentPresetName"))
                                 current.Name = name->Value;
                             else
-                            {
-                                const int tilde = current.ID.FindLastCharacter('~');
-                                current.Name = tilde >= 0 ? current.ID.Mid(tilde + 1) : current.ID;
-                            }
+                                current.Name = YPresetPath::GetLastName(current.ID);
                         }
                     });
 

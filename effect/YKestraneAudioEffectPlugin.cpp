@@ -60,14 +60,39 @@ void YKestraneAudioEffectPlugin::Construct()
     ReloadEvent.AddHandler(this, &YKestraneAudioEffectPlugin::OnReloadIRs);
 }
 
-// The model count and names; a data file that cannot be read leaves no models.
-void YKestraneAudioEffectPlugin::ReadModelList()
+YKestraneAudioEffectPlugin::DataFileScope::DataFileScope(YKestraneAudioEffectPlugin& effect) : File(effect.DataFile)
 {
     try
     {
-        DataFile.Open(DataFilePath);
-        DataFile.BuildIndex();
-        DataFileOpen = true;
+        File.Open(effect.DataFilePath);
+        File.BuildIndex();
+    }
+    catch (...)
+    {
+        File.Close();
+        throw;
+    }
+}
+
+YKestraneAudioEffectPlugin::DataFileScope::~DataFileScope()
+{
+    File.Close();
+}
+
+YString YKestraneAudioEffectPlugin::GetDataFileError()
+{
+    YLockGuard loading(DataFileLock);
+    return DataFileError;
+}
+
+// The model count and names; a data file that cannot be read leaves no models.
+void YKestraneAudioEffectPlugin::ReadModelList()
+{
+    YLockGuard loading(DataFileLock);
+    try
+    {
+        DataFileScope open(*this);
+        DataFileValid = true;
         YXmlItem& index = DataFile.GetIndex();
         const std::int64_t count = index.GetRequiredAttribute("ModelCount").ToInteger();
         if (count < 0 || count > MaxModels)
@@ -91,12 +116,21 @@ const YList<YBitmap>& YKestraneAudioEffectPlugin::GetModelPictures()
     ModelPicturesRead = true;
     // Each picture on its own: one that cannot be read stays empty.
     YLockGuard loading(DataFileLock);
+    std::unique_ptr<DataFileScope> open;
+    try
+    {
+        open = std::make_unique<DataFileScope>(*this);
+    }
+    catch (const YException&)
+    {
+    }
     for (int i = 1; i <= ModelCount; ++i)
     {
         YBitmap& picture = AppendPicture(ModelPictures);
         try
         {
-            picture.LoadPNG(DataFile.OpenResource("Image" + YString::FromInteger(i)));
+            if (open)
+                picture.LoadPNG(DataFile.OpenResource("Image" + YString::FromInteger(i)));
         }
         catch (const YException&)
         {
@@ -317,8 +351,8 @@ void YKestraneAudioEffectPlugin::LoadIRs()
         YLockGuard loading(DataFileLock);
         if (IsLoaded(model, rate))
             return;
-        if (!DataFileOpen)
-            throw YException("The data file could not be opened.", YErrorStreamOpen);
+        if (!DataFileValid)
+            return;
         {
             // Back to the sets in use before the blocks took the waiting bank: it is not needed.
             YLockGuard hold(BankLock);
@@ -339,12 +373,23 @@ void YKestraneAudioEffectPlugin::LoadIRs()
         // at a time.
         IRSet loaded[SetCount];
         const YString prefix = YString::FromInteger(model + 1);
-        for (int s = 0; s < SetCount; ++s)
+        try
         {
-            loaded[s].Read(DataFile, prefix + SetNames[s], rate);
-            loaded[s].PrepareSpectra();
-            loaded[s].ReleaseResponses();
+            DataFileScope open(*this);
+            for (int s = 0; s < SetCount; ++s)
+            {
+                loaded[s].Read(DataFile, prefix + SetNames[s], rate);
+                loaded[s].PrepareSpectra();
+                loaded[s].ReleaseResponses();
+            }
         }
+        catch (const YException& failure)
+        {
+            // The host or editor learns why the model is silent; the next request tries again.
+            DataFileError = "The data file \"" + DataFilePath + "\" could not be read: " + failure.GetMessage();
+            return;
+        }
+        DataFileError.Clear();
         // A model or rate that changed while reading is loaded by the request that changed it.
         if (Enum(Model) != model || IRSet::RoundRate(WantedRate.load()) != IRSet::RoundRate(rate))
             return;

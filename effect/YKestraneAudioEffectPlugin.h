@@ -208,8 +208,9 @@ public:
     bool IsEqualizerActive() const { return EqualizerActive; }
     bool IsSustainToggleArmed() const { return SustainToggleArmed; }
     const YString& GetDataFilePath() const { return DataFilePath; }
-    // Why the data file gave no models (naming where it was looked for); empty when it was read.
-    const YString& GetDataFileError() const { return DataFileError; }
+    // Why the data file gave no models, or why the last load of a model's sets failed (naming
+    // where the file was looked for); empty when it was read and the last load succeeded.
+    YString GetDataFileError();
 
 private:
     void Construct();
@@ -317,13 +318,27 @@ private:
     // The new rotors' share over the fade, per frame at the rotors' rate (set-up).
     YArray<float> FadeGains;
 
+    // Opens the data file and its index for one reading, which closes it again (DataFileScope),
+    // so that instances keep no file open between loads.
+    class DataFileScope
+    {
+    public:
+        explicit DataFileScope(YKestraneAudioEffectPlugin& effect);
+        ~DataFileScope();
+        DataFileScope(const DataFileScope&) = delete;
+        DataFileScope& operator=(const DataFileScope&) = delete;
+
+    private:
+        YLargeResourceLibrary& File;
+    };
+
     // The data file (read under DataFileLock: by one load at a time, which also fills and hands
-    // over the banks).
+    // over the banks). DataFile is open only inside a DataFileScope.
     YLock DataFileLock;
     YString DataFilePath;
     YLargeResourceLibrary DataFile;
-    bool DataFileOpen = false;
-    YString DataFileError;
+    bool DataFileValid = false; // the file and its index read; guarded by DataFileLock
+    YString DataFileError;      // guarded by DataFileLock
     YStringList ModelNames;
     YList<YBitmap> ModelPictures; // main thread
     bool ModelPicturesRead = false;

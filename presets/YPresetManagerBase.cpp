@@ -1,9 +1,10 @@
 #include "presets/YPresetManagerBase.h"
 
 #include "foundation/core/YException.h"
-#include "module/YModuleHelpers.h"
+#include "foundation/text/YPresetPath.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YStringList.h"
+#include "module/YModuleHelpers.h"
 #include "streams/memory/YMemoryStream.h"
 
 #include <algorithm>
@@ -370,7 +371,7 @@ YXmlItem* YPresetManagerBase::FindPreset(YXmlItem& root, const YString& path)
         }
     }
     YStringList parts;
-    path.SplitAt("~", parts);
+    YPresetPath::Split(path, parts);
     return parts.IsEmpty() ? nullptr : FindPresetByNames(root, parts, 0);
 }
 
@@ -382,18 +383,22 @@ int YPresetManagerBase::FindPresetIndex(YXmlItem& root, const YPresetList& list,
 
 YString YPresetManagerBase::GetPresetPath(const YXmlItem& element)
 {
-    YString path = GetPresetName(element);
-    if (!path.IsEmpty())
-    {
-        for (const YXmlItem* folder = element.GetParent(); folder != nullptr && folder->GetParent() != nullptr;
-             folder = folder->GetParent())
-            path = folder->GetAttributeWithDefault("Name", YString()) + "~" + path;
-        return path;
-    }
+    const YString name = GetPresetName(element);
+    if (!name.IsEmpty())
+        return GetFolderPath(element) + YPresetPath::EscapeName(name);
     // Presets without a name are addressed by their place in the full flat order.
     YPresetList all;
     CollectPresets(GetTopElement(element), all, false);
     return "~" + YString::FromInteger(all.IndexOf(const_cast<YXmlItem*>(&element)));
+}
+
+YString YPresetManagerBase::GetFolderPath(const YXmlItem& element)
+{
+    YString path;
+    for (const YXmlItem* folder = element.GetParent(); folder != nullptr && folder->GetParent() != nullptr;
+         folder = folder->GetParent())
+        path = YPresetPath::EscapeName(folder->GetAttributeWithDefault("Name", YString())) + "~" + path;
+    return path;
 }
 
 void YPresetManagerBase::CopySharedAttributes(const YXmlItem& source, YXmlItem& target)

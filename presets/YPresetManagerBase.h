@@ -151,13 +151,17 @@ public:
     // skipRandomizer the folders "Randomizer" and "Randomizer Multi" directly below are left
     // out.
     static void CollectPresets(YXmlItem& folder, YPresetList& list, bool skipRandomizer);
-    // The preset at a preset path: folder names and the preset's name joined with "~", or "~"
-    // and the preset's index in the full flat order of the root. Null when none.
+    // The preset at a preset path: folder names and the preset's name joined with "~" (see
+    // YPresetPath), or "~" and the preset's index in the full flat order of the root. Null when
+    // none.
     static YXmlItem* FindPreset(YXmlItem& root, const YString& path);
     // The position in list of the preset at the path; -1 when there is none or it is not listed.
     static int FindPresetIndex(YXmlItem& root, const YPresetList& list, const YString& path);
     // The preset path of a preset element of a tree (see FindPreset).
     static YString GetPresetPath(const YXmlItem& element);
+    // The path of the element's folders from the top level down, each followed by "~" ("" in
+    // the root).
+    static YString GetFolderPath(const YXmlItem& element);
     // The number of presets that a randomizer-driven preset mixes into its first one when its
     // folder does not say ("Iterations"), with remaining presets left: for the multiple folder
     // max(min(m, 3), min(m / 2, 8)), else the integer part of m^0.4 held to 1 ... 7.

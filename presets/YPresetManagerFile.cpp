@@ -12,16 +12,6 @@
 namespace
 {
 
-// The names of the folders from the top level down to the preset's folder, joined with "~".
-YString GetFolderPath(const YXmlItem& preset)
-{
-    YString path;
-    for (const YXmlItem* folder = preset.GetParent(); folder != nullptr && folder->GetParent() != nullptr;
-         folder = folder->GetParent())
-        path = folder->GetAttributeWithDefault("Name", YString()) + "~" + path;
-    return path;
-}
-
 // The element as compact UTF-8 XML.
 std::string GetCompactText(const YXmlItem& element)
 {

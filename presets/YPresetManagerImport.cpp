@@ -46,6 +46,34 @@ void PrefixInformation(YXmlItem& element, const YString& text)
     }
 }
 
+// The greatest depth of an element in the subtree, counted from the element (0 for a leaf).
+int GetSubtreeHeight(const YXmlItem& element)
+{
+    int height = 0;
+    const int base = element.GetDepth();
+    std::vector<const YXmlItem*> pending{&element};
+    while (!pending.empty())
+    {
+        const YXmlItem* item = pending.back();
+        pending.pop_back();
+        height = std::max(height, item->GetDepth() - base);
+        for (const YXmlItem* child : item->GetSubItems())
+            pending.push_back(child);
+    }
+    return height;
+}
+
+// Refuses content whose children, put below the folder, would lie deeper than the library's
+// reader accepts: the saved library would read as empty.
+void RequireReadableDepth(const YXmlItem& folder, const YXmlItem& content)
+{
+    if (folder.GetDepth() + GetSubtreeHeight(content) >= YXmlItem::MaximumNesting)
+        throw YException(YStringFormatter(YTranslateMessage("The presets are nested too deeply to be imported into "
+                                                            "this folder: a library holds at most {0} levels."))
+                             << YXmlItem::MaximumNesting,
+                         YErrorStreamData);
+}
+
 // Adds every imported preset to the folder (MergePresets mode 2) through a copy, so that an
 // imported folder without a name fails the whole file instead of leaving half of it.
 int MergeIntoCopy(YXmlItem& folder, YXmlItem& imported, bool categorise)
@@ -53,6 +81,7 @@ int MergeIntoCopy(YXmlItem& folder, YXmlItem& imported, bool categorise)
     YXmlItem merged;
     merged.Assign(folder);
     const int count = YPresetManagerBase::MergePresets(merged, imported, -1, 2, categorise);
+    RequireReadableDepth(folder, merged);
     folder.TakeContent(merged);
     return count;
 }
@@ -122,6 +151,7 @@ int YPresetManagerBase::ImportFile(YXmlItem& folder, const YString& path, bool r
     int count;
     if (replace)
     {
+        RequireReadableDepth(folder, imported);
         folder.RemoveAllSubItems();
         folder.CopySubItems(imported, folder.GetParent(), folder.GetDepth());
         count = folder.CountSubItemsRecursive("preset");

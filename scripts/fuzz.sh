@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer and runs each
 # for a bounded time: the picture readers on pictures made by ImageMagick, the XML reader on small
 # documents and the plug-in's stored hostile states (fuzz/seeds/state), the rich-text markup on the
-# system's kinds of documents, the plug-in's state loader on stored states and those seeds.
+# system's kinds of documents, the plug-in's state loader on stored states and those seeds, the GUI
+# descriptions on small windows.
 # Usage: scripts/fuzz.sh [seconds per target, default 60]. Findings land in build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -136,3 +137,24 @@ library("pictures.ystyle",
         cursors + [("b", tga(10, 10), ""), ("k", tga(8, 40), ""), ("icon10_left", mask(10, 10), ""), ("bitmapyes", tga(3, 3), "")])
 SEEDS
 run fuzz_style_library "$style" "$markup_seconds"
+
+# GUI descriptions: the standard controls in nested layouts, and the hostile shapes a description
+# can take (many labels, a grid whose spans reach far past its rows, a line of comments, elements
+# of many attributes), small enough for the fuzzer to mutate.
+gui="$build/corpus/gui"
+mkdir -p "$gui"
+python3 - "$gui" <<'SEEDS'
+import sys
+folder = sys.argv[1]
+def write(name, text):
+    open(folder + "/" + name, "w").write(text)
+write("standard.xml", '<window><menubar id="bar"><item text="File"><item text="Open" id="1"/></item></menubar><top>'
+      '<label id="l" text="Drive"/><panel><left><button text="Go"/><checkbox text="Slow"/></left></panel>'
+      '<knob label="Speed"><value type="int" min="0" max="10" value="4"/></knob><edit text="Horn"/>'
+      '<grid columns="3" rows="2"><label hspan="2" text="a"/><label vspan="2" text="b"/><label text="c"/></grid></top></window>')
+write("many-labels.xml", "<window><top>" + '<label text="x"/>' * 2000 + "</top></window>")
+write("far-spans.xml", '<window><grid columns="1">' + '<label vspan="32767" text="y"/>' * 500 + "</grid></window>")
+write("comments.xml", "<window>" + "<!---->" * 5000 + "<![CDATA[t]]>" * 1000 + "<label/></window>")
+write("attributes.xml", "<window><top><label " + " ".join('a%d="1"' % i for i in range(3000)) + "/></top></window>")
+SEEDS
+run fuzz_gui_description "$gui" "$markup_seconds" -dict=fuzz/FuzzXmlReader.dict

@@ -1,5 +1,6 @@
 #include "dsp/generators/YPresetBinding.h"
 
+#include "foundation/text/YPresetPath.h"
 #include "streams/xml/YXMLStoreContext.h"
 
 void YPresetBinding::Bind(const YString& identifier)
@@ -32,10 +33,7 @@ void YPresetBinding::StoreCurrentPresetInfo(YXMLStoreContext& context)
     if (const YAttribute* name = element->FindAttribute("CurrentPresetName"))
         Current.Name = name->Value;
     else
-    {
-        const int tilde = Current.ID.FindLastCharacter('~');
-        Current.Name = tilde >= 0 ? Current.ID.Mid(tilde + 1) : Current.ID;
-    }
+        Current.Name = YPresetPath::GetLastName(Current.ID);
 }
 
 void YPresetBinding::Assign(const YPresetBinding& other)

@@ -14,8 +14,8 @@ class YPresetBinding
 public:
     // Binds to a manager identifier; a different identifier clears the current preset.
     void Bind(const YString& identifier);
-    // Stores the current preset's identifier, or loads it; the name is the part of the identifier
-    // after its last "~", unless the document carries one (earlier versions wrote it).
+    // Stores the current preset's identifier, or loads it; the name is the identifier's last name
+    // (YPresetPath::GetLastName), unless the document carries one (earlier versions wrote it).
     void StoreCurrentPresetInfo(YXMLStoreContext& context);
     void Assign(const YPresetBinding& other);
 

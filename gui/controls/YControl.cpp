@@ -12,6 +12,7 @@
 #include "gui/layouts/YLayout.h"
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 
 namespace
@@ -88,14 +89,18 @@ YControl::~YControl()
             Window->Renderer->FreeControl(this);
         GetStyle()->ReleaseControlData(this);
         CaptionButtons.clear();
+        // First child first, each leaving the end of the reversed list, and no index of names
+        // kept up: tear-down takes linear time.
+        ChildrenByName.reset();
+        std::reverse(Children.begin(), Children.end());
         while (!Children.empty())
-            delete Children.front();
+            delete Children.back();
         if (Parent)
         {
             if (Parent->ChildrenByName)
                 Parent->UnindexChild(this);
             auto& siblings = Parent->Children;
-            siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+            siblings.erase(std::next(std::find(siblings.rbegin(), siblings.rend(), this)).base());
             if (Parent->ClientControl == this)
                 Parent->ClientControl = nullptr;
             for (YControl* walk = Parent; walk; walk = walk->Parent)
@@ -115,7 +120,6 @@ YControl::~YControl()
         }
         if (IsWindow())
             DestroyWindow();
-        ChildrenByName.reset();
     }
     if (IsWindow())
     {
@@ -239,10 +243,13 @@ bool YControl::DeleteChildren(int firstIndex)
             Window->Renderer->FreeControl(this);
         GetStyle()->ReleaseControlData(this);
     }
+    // First child first, each leaving the end of the list (reversed behind the kept ones).
     int keep = std::max(0, firstIndex);
+    if (keep < GetChildCount())
+        std::reverse(Children.begin() + keep, Children.end());
     while (GetChildCount() > keep)
     {
-        YControl* child = Children[keep];
+        YControl* child = Children.back();
         heldFocus = child->DeleteChildren(0) || heldFocus;
         heldFocus = child->IsFocused() || heldFocus;
         if (child->HoldsMouseCapture())

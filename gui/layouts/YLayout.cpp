@@ -7,6 +7,7 @@
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
+#include <iterator>
 
 int YEffectiveExtent(const YControl* control, int axis)
 {
@@ -63,8 +64,12 @@ YLayout::YLayout(YControl* owner) : Owner(owner)
 
 YLayout::~YLayout()
 {
-    while (!Controls.empty())
-        YLayout::RemoveControl(Controls.front());
+    // All at once: removing the controls one by one from the front would take quadratic time.
+    for (YControl* control : Controls)
+    {
+        control->SetFlag(YFlagPlaced, false);
+        control->SetPlacingLayout(nullptr);
+    }
 }
 
 void YLayout::LoadXML(YXmlItem& element)
@@ -90,11 +95,13 @@ int YLayout::AppendControl(YControl* control)
 
 void YLayout::RemoveControl(YControl* control)
 {
-    auto found = std::find(Controls.begin(), Controls.end(), control);
-    if (found == Controls.end())
+    // Controls mostly leave from the back (the children of a control are deleted last first).
+    auto found = std::find(Controls.rbegin(), Controls.rend(), control);
+    if (found == Controls.rend())
         throw YException("Index out of range.");
-    Controls.erase(found);
-    Controls.shrink_to_fit();
+    Controls.erase(std::next(found).base());
+    if (Controls.capacity() > 2 * Controls.size() + 16)
+        Controls.shrink_to_fit();
     control->SetFlag(YFlagPlaced, false);
     control->SetPlacingLayout(nullptr);
 }

@@ -72,8 +72,10 @@ void YLayoutGrid::LoadItemXML(YControl* control, YXmlItem& element)
         for (int i = 1; i < value; i++)
             NextCell();
     }
+    // A span reaches no further than the most rows a grid is given at once; placing limits it
+    // to the rows there are.
     if (YReadIntAttribute(element, "vspan", value))
-        SetVerticalSpan(control, std::clamp(value, 1, 32767));
+        SetVerticalSpan(control, std::clamp(value, 1, MaximalRows));
 }
 
 void YLayoutGrid::SetColumns(int columns)
@@ -420,7 +422,14 @@ YRectT<int> YLayoutGrid::Arrange(YControl*, const YRectT<int>& area)
     // 7. Rows that are all plastic.
     if (anyAllPlastic)
         MeasurePlasticRows(columns);
-    // 8. Placement.
+    // 8. Placement. Each row's sum of the heights above it lets a control spanning many rows be
+    // measured in one step.
+    int64_t above = 0;
+    for (Row& row : Rows)
+    {
+        row.HeightsAbove = above;
+        above += row.Height;
+    }
     int y = area.y1;
     for (size_t r = 0; r < Rows.size(); r++)
     {
@@ -434,11 +443,12 @@ YRectT<int> YLayoutGrid::Arrange(YControl*, const YRectT<int>& area)
             {
                 int spanX = LimitedHorizontalSpan(control, c);
                 int spanY = LimitedVerticalSpan(control, static_cast<int>(r));
-                int width = 0, height = 0;
+                int width = 0;
                 for (int k = 0; k < spanX; k++)
                     width += columns[c + k].Width;
-                for (int k = 0; k < spanY; k++)
-                    height += Rows[r + k].Height;
+                const size_t end = r + static_cast<size_t>(spanY);
+                const int height =
+                    static_cast<int>((end < Rows.size() ? Rows[end].HeightsAbove : above) - row.HeightsAbove);
                 control->PlaceInRect(
                     {x, y, x + width - 1 + (spanX - 1) * gap, y + height - 1 + (spanY - 1) * rowSpace});
             }

@@ -54,6 +54,7 @@ private:
         int Height = 0;
         int Ratio = 0;
         bool AllPlastic = false;
+        int64_t HeightsAbove = 0; // the heights of the rows before this one (placement)
     };
     struct Column
     {

@@ -1,5 +1,6 @@
 #include "modulation/store/YModulationAttributes.h"
 
+#include "foundation/text/YPresetPath.h"
 #include "streams/xml/YXMLStoreContext.h"
 
 #include <cmath>
@@ -107,6 +108,5 @@ void YModulationAttributes::StoreCurrentPresetInfo(YCurrentPreset& current, YXML
         current.Name = name->Value;
         return;
     }
-    const int tilde = current.ID.FindCharacter('~');
-    current.Name = tilde >= 0 ? current.ID.Mid(tilde + 1) : current.ID;
+    current.Name = YPresetPath::GetLastName(current.ID);
 }

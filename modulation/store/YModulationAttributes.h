@@ -27,6 +27,6 @@ public:
     static void StoreStringAttribute(YXMLStoreContext& context, const YString& name, YString& value,
                                      const YString& defaultValue);
     // "CurrentPresetID" of a preset manager's current preset; loading takes the name from
-    // "CurrentPresetName", else from the identifier after its first "~" (or the whole identifier).
+    // "CurrentPresetName", else from the identifier's last name (YPresetPath::GetLastName).
     static void StoreCurrentPresetInfo(YCurrentPreset& current, YXMLStoreContext& context);
 };

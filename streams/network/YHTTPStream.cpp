@@ -148,6 +148,7 @@ void YHTTPStream::OpenConnection(const YString& host, const YString& path, std::
 {
     Status = -1;
     RequestMethod = method;
+    StartDeadline(RequestTimeout);
     Remote.Resolve(host);
     Connect(port);
     Host = YNetEntity::StripBrackets(host);
@@ -233,6 +234,8 @@ bool YHTTPStream::ReadHeadLine(YString& line)
 
 void YHTTPStream::ReadReplyHead()
 {
+    // The headers of this reply only: a redirect's Location must not answer for the next one.
+    ReplyHeaders.clear();
     YString line;
     if (!ReadHeadLine(line))
         YThrowStreamError("Invalid HTTP reply header.", YErrorHTTP);

@@ -3,7 +3,8 @@
 // the allowed number of redirects, and then the reply body read as an ordinary stream. Request
 // lines end with CR LF; reply lines may end with LF or CR LF. Redirects are followed only to the
 // same scheme, host and port, so a body never goes anywhere else. A body with an announced
-// length must arrive whole. Every wait is bounded by the socket stream's time-outs.
+// length must arrive whole. Every wait is bounded by the socket stream's time-outs, and the
+// whole request (connection, redirects and body) by the request time-out.
 #pragma once
 
 #include "streams/memory/YMemoryStream.h"
@@ -23,6 +24,8 @@ public:
     // Limits of a reply head.
     static constexpr int MaximumHeaderLineLength = 16384;
     static constexpr int MaximumHeaderCount = 200;
+    // The longest a request may take from its connection to the last byte of its body.
+    static constexpr int DefaultRequestTimeoutMilliseconds = 30000;
 
     YHTTPStream() = default;
 
@@ -55,6 +58,9 @@ public:
     int Read(void* buffer, int count) override;
     // The announced length of the body; 0 when none was announced.
     std::int64_t GetSize() override { return ContentLength; }
+
+    // The request time-out of the requests opened from now on.
+    void SetRequestTimeout(int milliseconds) { RequestTimeout = milliseconds; }
 
     int GetStatus() const { return Status; }
     const YString& GetReason() const { return Reason; }
@@ -91,4 +97,5 @@ private:
     int Status = -1;
     YString Reason;
     int RequestMethod = MethodGet;
+    int RequestTimeout = DefaultRequestTimeoutMilliseconds;
 };

@@ -2,6 +2,7 @@
 
 #include "streams/YStreamErrors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -37,6 +38,28 @@ void SetNonBlocking(int socket, bool on)
 
 } // namespace
 
+void YSocketStream::StartDeadline(int milliseconds)
+{
+    HasDeadline = true;
+    Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+}
+
+bool YSocketStream::Wait(short events, int milliseconds) const
+{
+    if (!HasDeadline)
+        return WaitFor(Socket, events, milliseconds);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0)
+        YThrowStreamError("The network request took longer than its time limit.", YErrorNetwork);
+    if (left < milliseconds)
+    {
+        if (WaitFor(Socket, events, static_cast<int>(left)))
+            return true;
+        YThrowStreamError("The network request took longer than its time limit.", YErrorNetwork);
+    }
+    return WaitFor(Socket, events, milliseconds);
+}
+
 YSocketStream::~YSocketStream()
 {
     CloseSocket();
@@ -71,7 +94,7 @@ bool YSocketStream::ConnectSocket(const YNetAddress& address)
     int result = connect(Socket, reinterpret_cast<const sockaddr*>(&address.Storage), address.Length);
     if (result != 0 && (errno == EINPROGRESS || errno == EINTR))
     {
-        if (!WaitFor(Socket, POLLOUT, ConnectTimeout))
+        if (!Wait(POLLOUT, ConnectTimeout))
         {
             errno = ETIMEDOUT;
             return false;
@@ -101,7 +124,7 @@ void YSocketStream::Write(const void* bytes, int count)
     int sent = 0;
     while (sent < count)
     {
-        if (!WaitFor(Socket, POLLOUT, SendTimeout))
+        if (!Wait(POLLOUT, SendTimeout))
             break;
         // No SIGPIPE: a peer that went away is an error of this call, not the end of the process.
         const ssize_t done = send(Socket, next + sent, static_cast<size_t>(count - sent), MSG_NOSIGNAL);
@@ -129,7 +152,7 @@ int YSocketStream::Read(void* buffer, int count)
     int received = 0;
     while (received < count)
     {
-        if (!WaitFor(Socket, POLLIN, ReceiveTimeout))
+        if (!Wait(POLLIN, ReceiveTimeout))
             YThrowStreamError("The network connection timed out.", YErrorNetwork);
         const ssize_t got = recv(Socket, next + received, static_cast<size_t>(count - received), 0);
         if (got > 0)

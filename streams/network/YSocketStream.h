@@ -1,11 +1,15 @@
 // A stream over one blocking TCP socket of either address family. Every wait is bounded: a
 // connect by the connect time-out, a read by the receive time-out (a silent peer throws, it
-// never reads as the end of the data), a write by the send time-out. Reads deliver what
-// arrived until the count is complete or the peer closed. One thread at a time.
+// never reads as the end of the data), a write by the send time-out, and each of them as well
+// by the deadline when one is set (a peer that sends a byte now and then cannot hold the stream
+// longer). Reads deliver what arrived until the count is complete or the peer closed. One
+// thread at a time.
 #pragma once
 
 #include "streams/YStream.h"
 #include "streams/network/YNetEntity.h"
+
+#include <chrono>
 
 class YSocketStream : public YStream
 {
@@ -41,14 +45,23 @@ public:
     void SetSendTimeout(int milliseconds) { SendTimeout = milliseconds; }
     void SetConnectTimeout(int milliseconds) { ConnectTimeout = milliseconds; }
     int GetReceiveTimeout() const { return ReceiveTimeout; }
+    // From now on every wait ends at the latest after the milliseconds; a wait that the deadline
+    // ends throws "The network request took longer than its time limit." (code 512).
+    void StartDeadline(int milliseconds);
+    void ClearDeadline() { HasDeadline = false; }
 
 protected:
     // Connects the socket (made for the address's family) within the connect time-out; false
     // with errno set when that failed.
     bool ConnectSocket(const YNetAddress& address);
+    // Waits up to the milliseconds, or to the deadline when that comes first (which throws);
+    // false when the milliseconds ran out.
+    bool Wait(short events, int milliseconds) const;
 
     int Socket = -1;
     int ReceiveTimeout = DefaultReceiveTimeoutMilliseconds;
     int SendTimeout = DefaultSendTimeoutMilliseconds;
     int ConnectTimeout = DefaultConnectTimeoutMilliseconds;
+    bool HasDeadline = false;
+    std::chrono::steady_clock::time_point Deadline;
 };

@@ -107,6 +107,16 @@ void YLargeResourceLibrary::Open(const YString& path)
     ReadIndex(File);
 }
 
+void YLargeResourceLibrary::Close()
+{
+    Lookup.Clear();
+    Stream = nullptr;
+    YXmlItem empty;
+    Index.TakeContent(empty);
+    DataEnd = 0;
+    File.Close();
+}
+
 void YLargeResourceLibrary::ReadIndex(YStream& stream)
 {
     // Whatever was read before goes first, so that a failure leaves nothing half read.

@@ -85,6 +85,8 @@ public:
     // 2 MiB "Invalid large resource library format.", a damaged index or an entry outside the
     // resource data "Resource library file is corrupt.". After a failure the library is empty.
     void ReadIndex(YStream& stream);
+    // Closes the library's file and forgets the index: the library is empty again.
+    void Close();
     // A window over the resource of the index entry, owned by the caller. With separateFile set
     // the window reads through a file stream of its own (only for a library opened by Open).
     std::unique_ptr<YLargeResourceLibraryStream> OpenResourceStream(YXmlItem& entry, bool separateFile);

@@ -1,5 +1,6 @@
 #include "streams/xml/YMLParser.h"
 
+#include "foundation/text/YStringFormatter.h"
 #include "foundation/text/encodings/YEncoding.h"
 #include "streams/text/YTextStreamReader.h"
 #include "streams/xml/YXmlEntityTable.h"
@@ -180,11 +181,13 @@ YString YMLParseContext::ReadDelimited(unsigned short delimiter, bool normalise)
 
 YString YMLParseContext::ReadUntilTerminator(const YString& terminator)
 {
+    const YString wanted = terminator.ToLower();
     YString result;
     if (!EnsureData())
         return result;
     for (;;)
     {
+        // Step 1: blanks, line ends included.
         for (;;)
         {
             if (!EnsureData())
@@ -193,27 +196,40 @@ YString YMLParseContext::ReadUntilTerminator(const YString& terminator)
                 break;
             Position++;
         }
+        // Step 2: one word, scanned only as far as the terminator, so that the rest of a long
+        // line is never copied.
         const int start = Position;
-        while (Current() > 32)
+        bool found = false;
+        while (Current() > 32 && !(found = TerminatorAt(wanted)))
             Position++;
-        const YString word = Line.Mid(start, Position - start);
-        const int found = word.FindNoCase(terminator);
-        if (found < 0)
+        if (Position > start)
         {
             if (!result.IsEmpty())
                 result += static_cast<unsigned short>(' ');
-            result += word;
-            continue;
+            result += Line.Mid(start, Position - start);
         }
-        Position = start + found + terminator.GetLength();
-        if (found > 0)
+        if (found)
         {
-            if (!result.IsEmpty())
-                result += static_cast<unsigned short>(' ');
-            result += word.Left(found);
+            Position += wanted.GetLength();
+            return result;
         }
-        return result;
     }
+}
+
+bool YMLParseContext::TerminatorAt(const YString& lowered) const
+{
+    const int length = lowered.GetLength();
+    if (Position + length > Line.GetLength())
+        return false;
+    for (int i = 0; i < length; i++)
+    {
+        unsigned short unit = Line[Position + i];
+        if (unit >= 'A' && unit <= 'Z')
+            unit = static_cast<unsigned short>(unit + ('a' - 'A'));
+        if (unit != lowered[i])
+            return false;
+    }
+    return true;
 }
 
 // Tokenizer
@@ -230,6 +246,7 @@ bool YMLParser::Parse(YMLParseContext& context)
     const YXmlEntityTable& entities = YXmlEntityTable::GetXmlTable();
     context.FillClasses();
     AttributeList attributes;
+    AttributeCount = 0;
     int constructs = 0;
     for (;;)
     {
@@ -299,6 +316,10 @@ unsigned short YMLParser::ReadAttributes(YMLParseContext& context, AttributeList
         }
         if (context.NextSpecial() != '=')
             ThrowParseError("Invalid character found where attribute expected.");
+        if (++AttributeCount > MaximumAttributes)
+            throw YException(YStringFormatter(YTranslateMessage("The document holds more than {0} attributes."))
+                                 << MaximumAttributes,
+                             YErrorStreamData);
         YString value = context.NextSpecial() == '"' ? context.ReadDelimited('"', false) : context.ReadWord();
         auto attribute = std::make_unique<YAttribute>(YAttribute{name, entities.Decode(value)});
         attributes.Append(attribute.get());

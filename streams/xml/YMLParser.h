@@ -66,6 +66,8 @@ private:
         return unit < 256 ? Classes[unit] : static_cast<unsigned char>(ClassWord);
     }
     unsigned short Current() const { return Line[Position]; }
+    // Whether the lowered terminator starts at the position (ASCII letters in any case).
+    bool TerminatorAt(const YString& lowered) const;
     // ReadText; found tells whether the delimiter was met.
     YString ReadNormalised(unsigned short delimiter, bool& found);
 
@@ -81,6 +83,10 @@ class YMLParser : public YObject
 {
 public:
     using AttributeList = YList<YAttribute>;
+
+    // The most attributes one run of Parse reads; one more throws "The document holds more
+    // than {0} attributes." (256), so that a small input cannot build a huge list.
+    static constexpr int MaximumAttributes = 1000000;
 
     ~YMLParser() override = default;
 
@@ -104,4 +110,6 @@ private:
     void SkipDeclaration(YMLParseContext& context);
     // A start tag; true when a handler asked to stop.
     bool ReadStartTag(YMLParseContext& context, AttributeList& attributes);
+
+    int AttributeCount = 0; // read by the current run of Parse
 };

@@ -140,6 +140,14 @@ public:
     // The most a document may hold (its text, inflated when compressed) unless the reader
     // names a limit of its own; a longer one throws "The data are larger than {0} bytes.".
     static constexpr std::int64_t MaximumDocumentSize = 32 << 20;
+    // The most elements a document may hold; one more throws "The document holds more than {0}
+    // elements." (256). With the tokenizer's bound on attributes (YMLParser::MaximumAttributes)
+    // it keeps the tree a document builds to some hundred megabytes at most, however small the
+    // document's bytes.
+    static constexpr int MaximumElements = 250000;
+    // The deepest nesting of elements a document may have (the root is level 1); deeper throws
+    // "Elements are nested too deeply.", so that no tree is too deep for the recursive operations.
+    static constexpr int MaximumNesting = 1000;
 
     // Reads one document from the stream's position: the element is cleared (its name stays)
     // and filled. False when the input held no markup. Parse errors throw (code 256), and so

@@ -2,6 +2,7 @@
 // compressed documents.
 #include "streams/xml/YXmlItem.h"
 
+#include "foundation/text/YStringFormatter.h"
 #include "streams/compression/YZLibStream.h"
 #include "streams/files/YFileStream.h"
 #include "streams/memory/YLimitStream.h"
@@ -16,9 +17,6 @@ namespace YLibraryInternals
 class YXMLParser : public YMLParser
 {
 public:
-    // Deeper documents are refused, so that no tree is too deep for the recursive operations.
-    static constexpr int MaximumNesting = 1000;
-
     explicit YXMLParser(YXmlItem& target) : Target(&target) {}
 
     bool OnTag(const YString& name, AttributeList& attributes, bool closing) override;
@@ -30,6 +28,7 @@ private:
     YXmlItem* Target;
     YXmlItem* Current = nullptr; // the open element that receives children and text
     int Nesting = 0;
+    int Elements = 0;
     bool RootClosed = false;
 };
 
@@ -49,6 +48,10 @@ bool YXMLParser::OnTag(const YString& name, AttributeList& attributes, bool clos
         Current = Current->Parent;
         return false;
     }
+    if (++Elements > YXmlItem::MaximumElements)
+        throw YException(YStringFormatter(YTranslateMessage("The document holds more than {0} elements."))
+                             << YXmlItem::MaximumElements,
+                         YErrorStreamData);
     if (Current == nullptr)
     {
         Current = Target;
@@ -56,7 +59,7 @@ bool YXMLParser::OnTag(const YString& name, AttributeList& attributes, bool clos
     }
     else
     {
-        if (Nesting >= MaximumNesting)
+        if (Nesting >= YXmlItem::MaximumNesting)
             ThrowParseError("Elements are nested too deeply.");
         Current = Current->AddSubItem(name);
     }

@@ -6,6 +6,8 @@
 #include "modulation/lfo/YModulatorSet.h"
 #include "streams/compression/YZLibStream.h"
 #include "streams/memory/YMemoryStream.h"
+#include "streams/xml/YMLParser.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <gtest/gtest.h>
 
@@ -84,5 +86,47 @@ TEST(YPluginStateLimit, ModulationTargetsAndSubBlocksStayWithinTheirCaps)
     EXPECT_EQ(plugin->ModulationBlockSize, YQuorvaneAudioEffectPlugin::MinModulationBlockSize);
     const std::string stored = StateText(*plugin);
     EXPECT_NE(stored.find("MaxLFOBlockSize=\"8\""), std::string::npos);
+}
+
+// Elements and attributes of a tree, the element itself included.
+void CountTree(const YXmlItem& element, int& elements, int& attributes)
+{
+    elements++;
+    attributes += element.GetAttributeCount();
+    for (const YXmlItem* child : element.GetSubItems())
+        CountTree(*child, elements, attributes);
+}
+
+// A small chunk whose tree would be huge is refused like one past the byte limit, and the
+// product's own state and factory presets stay far inside the bounds on elements and attributes.
+TEST(YPluginStateLimit, ChunksOfTooManyElementsAreRefused)
+{
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    const std::string before = StateText(*plugin);
+    // One root of as many children as a document may hold elements: a few kilobytes.
+    std::string text = "<settings Bypass=\"1\">";
+    for (int i = 0; i < YXmlItem::MaximumElements; i++)
+        text += "<a/>";
+    text += "</settings>";
+    const std::vector<char> chunk = Bomb(text, 0, ' ', "");
+    EXPECT_LT(chunk.size(), 16000u);
+    EXPECT_FALSE(plugin->LoadState(chunk.data(), std::int64_t(chunk.size())));
+    EXPECT_EQ(StateText(*plugin), before);
+    EXPECT_FALSE(plugin->Bypass.load());
+
+    YXmlItem state;
+    YMemoryStream stored;
+    stored.Write(before.data(), int(before.size()));
+    stored.Seek(0, YSeekStart);
+    ASSERT_TRUE(state.LoadFromStream(stored));
+    for (const YXmlItem* document : {static_cast<const YXmlItem*>(&state), &plugin->GetFactoryPresetsDocument()})
+    {
+        int elements = 0;
+        int attributes = 0;
+        CountTree(*document, elements, attributes);
+        EXPECT_LT(elements * 100, YXmlItem::MaximumElements) << elements;
+        EXPECT_LT(attributes * 100, YMLParser::MaximumAttributes) << attributes;
+    }
 }
 }

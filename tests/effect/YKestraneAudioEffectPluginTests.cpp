@@ -15,7 +15,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -589,6 +594,99 @@ TEST(KestraneEffect, AFailedLoadKeepsTheModelInUseAndTriesAgain)
         SetEnum(effect, Effect::Model, 0);
         EXPECT_EQ(effect.GetLoadedModel(), 0);
     }
+}
+
+// The file descriptors the process has open.
+std::vector<int> OpenDescriptors()
+{
+    std::vector<int> open;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (folder == nullptr)
+        return open;
+    const int own = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder))
+        if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != own)
+            open.push_back(std::atoi(entry->d_name));
+    ::closedir(folder);
+    return open;
+}
+
+// Instances keep no handle on the data file between readings: their set-up leaves as many files
+// open as before, and with only eight descriptors free, forty instances each read their models
+// and load their sets.
+TEST(KestraneEffect, InstancesKeepTheDataFileClosed)
+{
+    YKestraneTestData data;
+    data.SetAttribute("ModelCount", "1");
+    data.AddImpulseModel(1, 44100, 32, 4);
+    const YString path = data.Write("shared.dat");
+    constexpr int Instances = 40;
+    std::vector<std::unique_ptr<Effect>> effects;
+    effects.push_back(std::make_unique<Effect>(path));
+    StartProcessing(*effects.back(), 2, 44100);
+    const std::size_t before = OpenDescriptors().size();
+
+    // Every descriptor below the highest one taken, and eight above it allowed.
+    std::vector<int> fillers;
+    const std::vector<int> open = OpenDescriptors();
+    const int highest = *std::max_element(open.begin(), open.end());
+    for (;;)
+    {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            break;
+        if (fd > highest)
+        {
+            ::close(fd);
+            break;
+        }
+        fillers.push_back(fd);
+    }
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(highest + 1 + 8);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &small), 0);
+    while (int(effects.size()) < Instances)
+    {
+        effects.push_back(std::make_unique<Effect>(path));
+        StartProcessing(*effects.back(), 2, 44100);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    for (int fd : fillers)
+        ::close(fd);
+    for (int i = 0; i < Instances; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(effects[size_t(i)]->GetModelCount(), 1);
+        EXPECT_EQ(effects[size_t(i)]->GetLoadedModel(), 0);
+        EXPECT_EQ(effects[size_t(i)]->GetDataFileError(), "");
+    }
+    EXPECT_EQ(OpenDescriptors().size(), before);
+}
+
+// A data file that cannot be read when a model's sets are loaded leaves the model unloaded and
+// says why, as a file that gave no models does; a later load that succeeds clears the message.
+TEST(KestraneEffect, AFailedLoadOfTheSetsIsReported)
+{
+    YKestraneTestData data;
+    data.SetAttribute("ModelCount", "1");
+    data.AddImpulseModel(1, 44100, 32, 4);
+    const YString path = data.Write("moving.dat");
+    const std::string file = path.ToStdString();
+    Effect effect(path);
+    ASSERT_EQ(effect.GetModelCount(), 1);
+    ASSERT_EQ(::rename(file.c_str(), (file + ".away").c_str()), 0);
+    StartProcessing(effect, 2, 44100);
+    EXPECT_EQ(effect.GetLoadedModel(), -1);
+    EXPECT_EQ(effect.GetDataFileError().ToStdString().rfind("The data file \"" + file + "\" could not be read: ", 0),
+              0u)
+        << effect.GetDataFileError();
+
+    ASSERT_EQ(::rename((file + ".away").c_str(), file.c_str()), 0);
+    StartProcessing(effect, 2, 44100);
+    EXPECT_EQ(effect.GetLoadedModel(), 0);
+    EXPECT_EQ(effect.GetDataFileError(), "");
 }
 
 TEST(KestraneEffect, MissingOrDamagedDataFilesLeaveNoModels)

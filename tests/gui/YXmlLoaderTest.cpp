@@ -7,6 +7,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/support/YAllocationCounter.h"
 
 namespace
 {
@@ -211,4 +212,74 @@ TEST_F(YGuiTest, ExtremeNumbersInADescriptionNeitherOverflowNorExhaustMemory)
     EXPECT_GT(size.y, 0);
     auto rows = Parse("<root><grid rows=\"2000000000\"/></root>");
     EXPECT_THROW(window.LoadChildrenXML(Document(*rows), false), YException);
+}
+
+// Tearing a description of many labels down takes linear time: the layout lets go of its
+// controls at once, and each label leaves its parent's list from the end, with no list
+// reallocated for each control.
+TEST(YXmlLoaderTest, ManyLabelsAreTornDownWithoutWorkForEachOneLeft)
+{
+    RegisterTestControls();
+    constexpr int Count = 50000;
+    std::string text = "<root><top>";
+    for (int i = 0; i < Count; i++)
+        text += "<label/>";
+    text += "</top></root>";
+    auto root = Parse(text);
+    auto window = std::make_unique<YControl>(nullptr, "window");
+    window->LoadChildrenXML(Document(*root), false);
+    ASSERT_EQ(window->GetChildCount(), Count);
+    ASSERT_EQ(window->GetLayouts()[0]->GetControlCount(), Count);
+    YAllocationCounter counter;
+    window.reset();
+    EXPECT_LT(counter.GetCount(), Count / 10);
+}
+
+// A control removed from the middle of a layout leaves the others in their order.
+TEST(YXmlLoaderTest, AControlDeletedAloneLeavesItsLayoutInOrder)
+{
+    RegisterTestControls();
+    YControl window(nullptr, "window");
+    auto root = Parse("<root><top><label id=\"a\"/><label id=\"b\"/><label id=\"c\"/></top></root>");
+    window.LoadChildrenXML(Document(*root), false);
+    YControl* a = window.FindControl("a");
+    YControl* c = window.FindControl("c");
+    delete window.FindControl("b");
+    EXPECT_EQ(window.GetLayouts()[0]->GetControls(), (std::vector<YControl*>{a, c}));
+    EXPECT_EQ(window.GetChildCount(), 2);
+    EXPECT_EQ(window.GetChild(0), a);
+    EXPECT_EQ(window.GetChild(1), c);
+}
+
+// A vertical span reaches no further than a grid may have rows, and placing measures the rows it
+// covers at once: beside a column of plain labels, each label of the first column, spanning
+// "all" rows, reaches down as far as the rows it may cover.
+TEST_F(YGuiTest, GridSpansAreClampedToTheGridsExtent)
+{
+    RegisterTestControls();
+    constexpr int Count = 20000;
+    std::string text = "<root><grid columns=\"2\">";
+    for (int i = 0; i < Count; i++)
+        text += "<label vspan=\"32767\"/><label/>";
+    text += "</grid></root>";
+    auto root = Parse(text);
+    YWindow window(nullptr, "grid", "Grid");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.LoadChildrenXML(Document(*root), false);
+    auto* grid = dynamic_cast<YLayoutGrid*>(window.GetLayouts()[0]);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRowCount(), Count);
+    for (int row : {0, Count / 2, Count - 1})
+        EXPECT_EQ(YLayoutGrid::GetVerticalSpan(grid->GetControlAt(0, row)), YLayoutGrid::MaximalRows) << row;
+    window.ShowWindow();
+    System->Pump();
+    // The labels sit centred in the rows they span; the plain labels fill their rows.
+    const auto rect = [&](int column, int row) { return grid->GetControlAt(column, row)->GetRectInParent(); };
+    const auto spanCentre = [&](int first, int last) { return (rect(1, first).y1 + rect(1, last).y2) / 2; };
+    const auto centre = [&](int row) { return (rect(0, row).y1 + rect(0, row).y2) / 2; };
+    const int span = YLayoutGrid::MaximalRows;
+    for (int row : {0, 1, Count / 2})
+        EXPECT_NEAR(centre(row), spanCentre(row, row + span - 1), 1) << row;
+    EXPECT_NEAR(centre(Count - 10), spanCentre(Count - 10, Count - 1), 1);
+    EXPECT_NEAR(centre(Count - 1), spanCentre(Count - 1, Count - 1), 1);
 }

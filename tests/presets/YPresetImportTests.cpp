@@ -146,6 +146,57 @@ TEST_F(YPresetImportTest, AllFilesOfADirectoryAreMergedByCategory)
     ExpectValidXml(PresetFile());
 }
 
+// A ".ypresets" file whose root holds a chain of folders down to one preset at the given depth
+// below the root.
+std::string NestedFolders(int presetDepth)
+{
+    std::string text = "<Directory Name=\"top\">";
+    for (int level = 1; level < presetDepth; level++)
+        text += "<Directory Name=\"d" + std::to_string(level) + "\">";
+    text += "<preset name=\"deep\" Level=\"5\"/>";
+    for (int level = 1; level < presetDepth; level++)
+        text += "</Directory>";
+    return text + "</Directory>";
+}
+
+// The library's reader refuses documents nested deeper than YXmlItem::MaximumNesting: an import
+// that would make the library that deep is refused before anything is written, and the deepest
+// one that fits reads back with its preset.
+TEST_F(YPresetImportTest, ImportsTooDeepForTheLibraryAreRefused)
+{
+    WritePresetFile(Library);
+    const int folderDepth = Folder("Pads").GetDepth();
+    ASSERT_EQ(folderDepth, 1);
+    const int deepest = YXmlItem::MaximumNesting - 1 - folderDepth;
+    Root.WriteFile("user/Quorvane/fits.ypresets", NestedFolders(deepest));
+    Root.WriteFile("user/Quorvane/deeper.ypresets", NestedFolders(deepest + 1));
+    Root.WriteFile("import/deeper.ypresets", NestedFolders(deepest + 1));
+    const std::string before = ReadPresetFile();
+    for (const bool replace : {false, true})
+    {
+        EXPECT_NE(
+            ThrownMessage([&] { Manager.ImportFile(Folder("Pads"), Text(UserFolder("deeper.ypresets")), replace, {}); })
+                .find("nested too deeply"),
+            std::string::npos)
+            << replace;
+        EXPECT_EQ(Listed("Pads"), "Piano") << replace;
+        EXPECT_EQ(ReadPresetFile(), before) << replace;
+    }
+    EXPECT_EQ(Manager.ImportAllFiles(Folder("Pads"), Root.Path("import"), nullptr), 0);
+    ASSERT_EQ(Manager.Errors.size(), 1u);
+    EXPECT_NE(Manager.Errors[0].find("nested too deeply"), std::string::npos);
+    EXPECT_EQ(Listed("Pads"), "Piano");
+
+    EXPECT_EQ(Manager.ImportFile(Folder("Pads"), Text(UserFolder("fits.ypresets")), false, YString()), 1);
+    YTestPresetManager reader;
+    YTestSynth synth;
+    reader.Attach(&synth, "YTestSynth");
+    reader.LoadXML();
+    YPresetList all;
+    YPresetManagerBase::CollectPresets(reader.GetPresetTree(), all, false);
+    EXPECT_EQ(Names(all), "Root|Piano|Organ|Rhodes|Piano|deep");
+}
+
 TEST_F(YPresetImportTest, AuthorsReportCountsByNameWithoutCase)
 {
     YXmlItem folder;

@@ -1,6 +1,10 @@
 // The flat order of presets, preset paths and shared attributes.
 #include "tests/presets/YPresetTestSupport.h"
 
+#include "dsp/generators/YPresetBinding.h"
+#include "foundation/text/YPresetPath.h"
+#include "streams/xml/YXMLStoreContext.h"
+
 namespace
 {
 
@@ -127,4 +131,96 @@ TEST(YPresetPathTests, SharedAttributesRunWithoutGapAndThePresetWins)
     EXPECT_EQ("own1", Utf8(target.GetAttributeWithDefault("SharedAttribute1", "-")));
     EXPECT_EQ(nullptr, target.FindAttribute("SharedAttribute2"));
     EXPECT_EQ(nullptr, target.FindAttribute("SharedAttribute3"));
+}
+
+namespace
+{
+
+std::vector<std::string> SplitPath(const std::string& path)
+{
+    YStringList names;
+    YPresetPath::Split(Text(path), names);
+    std::vector<std::string> result;
+    for (const YString& name : names)
+        result.push_back(Utf8(name));
+    return result;
+}
+
+// The name a model takes from a stored "CurrentPresetID" without "CurrentPresetName".
+std::string LoadedName(const YString& id)
+{
+    YXmlItem element("Model");
+    element.SetAttribute("CurrentPresetID", id);
+    YXMLStoreContext load{false, &element};
+    YPresetBinding binding;
+    binding.StoreCurrentPresetInfo(load);
+    return Utf8(binding.Current.Name);
+}
+
+} // namespace
+
+TEST(YPresetPathTests, EveryNameComesBackFromItsPath)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"Bass", "Soft", "Warm pad"},
+        {"a~b"},
+        {"a", "b"},
+        {"~"},
+        {"~7"},
+        {"a\\"},
+        {"a\\", "b"},
+        {"a\\~b"},
+        {"\\\\~"},
+        {"x\\y", "~", ""},
+        {"", "Orphan"},
+        {"Lead~", "~Solo"},
+        {"a\\\\b~", "c"},
+    };
+    for (const auto& names : cases)
+    {
+        std::string path;
+        for (std::size_t i = 0; i < names.size(); i++)
+            path += (i > 0 ? "~" : "") + Utf8(YPresetPath::EscapeName(Text(names[i])));
+        EXPECT_EQ(SplitPath(path), names) << path;
+        EXPECT_EQ(Utf8(YPresetPath::GetLastName(Text(path))), names.back()) << path;
+        EXPECT_EQ(LoadedName(Text(path)), names.back()) << path;
+    }
+}
+
+TEST(YPresetPathTests, PathsOfNamesWithoutTheSeparatorReadAsBefore)
+{
+    const struct
+    {
+        const char* Path;
+        std::vector<std::string> Names;
+    } cases[] = {
+        {"Bass~Soft~Warm pad", {"Bass", "Soft", "Warm pad"}}, {"Plain", {"Plain"}}, {"~7", {"", "7"}},
+        {"C:\\Presets~a\\b", {"C:\\Presets", "a\\b"}},        {"", {""}},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(SplitPath(c.Path), c.Names) << c.Path;
+        EXPECT_EQ(Utf8(YPresetPath::EscapeName(Text(c.Names.back()))), c.Names.back()) << c.Path;
+    }
+}
+
+// A preset named "a~b" and folder a's preset b have paths of their own, each finding its preset,
+// and the name read back from either is the preset's own.
+TEST(YPresetPathTests, APresetNamedWithTheSeparatorIsNoFoldersPreset)
+{
+    YXmlItem root;
+    ParseXml(root, R"(<p><Directory Name="a"><preset name="b"/><Directory Name="c~d"><preset name="e\"/></Directory>
+                         </Directory><preset name="a~b"/><preset name="a~c~d~e\"/></p>)");
+    YXmlItem* inFolder = root.GetSubItemAt(0)->GetSubItemAt(0);
+    YXmlItem* deeper = root.GetSubItemAt(0)->GetSubItemAt(1)->GetSubItemAt(0);
+    YXmlItem* tilde = root.GetSubItemAt(1);
+    YXmlItem* tildes = root.GetSubItemAt(2);
+    for (YXmlItem* preset : {inFolder, deeper, tilde, tildes})
+    {
+        const YString path = YPresetManagerBase::GetPresetPath(*preset);
+        EXPECT_EQ(preset, YPresetManagerBase::FindPreset(root, path)) << Utf8(path);
+        EXPECT_EQ(LoadedName(path), Utf8(preset->GetAttributeWithDefault("name", ""))) << Utf8(path);
+    }
+    EXPECT_EQ(Utf8(YPresetManagerBase::GetPresetPath(*inFolder)), "a~b");
+    EXPECT_EQ(Utf8(YPresetManagerBase::GetPresetPath(*tilde)), "a\\~b");
 }

@@ -7,6 +7,7 @@
 #include "streams/compression/YZLibStream.h"
 #include "streams/memory/YLimitStream.h"
 #include "streams/memory/YMemoryStream.h"
+#include "streams/xml/YMLParser.h"
 
 #include <sys/stat.h>
 
@@ -116,6 +117,62 @@ TEST(YDocumentLimit, TheDefaultLimitHoldsForPlainAndCompressedDocuments)
     YMemoryStream plain;
     plain.SetData(text.data(), static_cast<int>(text.size()));
     ExpectYException([&] { current.LoadFromStream(plain); }, TooLarge(limit).c_str(), 256);
+}
+
+// A zlib stream of the head, count copies of the pattern, then the tail.
+Bytes DeflateRepeated(const std::string& head, int count, const std::string& pattern, const std::string& tail)
+{
+    YMemoryStream packed;
+    YZLibStream deflater;
+    deflater.Init(&packed, true, 100);
+    deflater.Write(head.data(), static_cast<int>(head.size()));
+    std::string piece;
+    for (int i = 0; i < 4096; i++)
+        piece += pattern;
+    for (int left = count; left > 0; left -= 4096)
+        deflater.Write(piece.data(), static_cast<int>(pattern.size()) * std::min(left, 4096));
+    deflater.Write(tail.data(), static_cast<int>(tail.size()));
+    deflater.Finish();
+    deflater.Close();
+    return MemoryContents(packed);
+}
+
+// A few kilobytes that inflate within the byte limit may not build a tree of hundreds of
+// megabytes: elements and attributes are counted as well.
+TEST(YDocumentLimit, DocumentsOfTooManyElementsOrAttributesAreRefused)
+{
+    const int elements = YXmlItem::MaximumElements;
+    const int attributes = YMLParser::MaximumAttributes;
+    const std::string tooManyElements = "The document holds more than " + std::to_string(elements) + " elements.";
+    const std::string tooManyAttributes = "The document holds more than " + std::to_string(attributes) + " attributes.";
+    const struct
+    {
+        const char* Name;
+        Bytes Packed;
+        const char* Message;
+    } cases[] = {
+        {"children of the root", DeflateRepeated("<a>", elements, "<b/>", "</a>"), tooManyElements.c_str()},
+        {"grandchildren", DeflateRepeated("<a>", elements / 2, "<b><c/></b>", "</a>"), tooManyElements.c_str()},
+        {"attributes of the root", DeflateRepeated("<a", attributes + 1, " b=1", "/>"), tooManyAttributes.c_str()},
+        {"attributes of many children",
+         DeflateRepeated("<a>", attributes / 8 + 1, "<b c=1 d=1 e=1 f=1 g=1 h=1 i=1 j=1/>", "</a>"),
+         tooManyAttributes.c_str()},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_LT(c.Packed.size(), 16000u) << c.Name;
+        YXmlItem current("current");
+        current.SetAttribute("kept", "1");
+        ExpectYException([&] { LoadCompressed(current, c.Packed, YXmlItem::MaximumDocumentSize); }, c.Message, 256);
+        EXPECT_EQ(current.GetName(), "current") << c.Name;
+        EXPECT_EQ(current.GetAttributeWithDefault("kept", ""), "1") << c.Name;
+        EXPECT_EQ(current.GetSubItemCount(), 0) << c.Name;
+    }
+
+    // A document of as many elements as allowed loads.
+    YXmlItem full;
+    LoadCompressed(full, DeflateRepeated("<a>", elements - 1, "<b c=1/>", "</a>"), YXmlItem::MaximumDocumentSize);
+    EXPECT_EQ(full.GetSubItemCount(), elements - 1);
 }
 
 } // namespace

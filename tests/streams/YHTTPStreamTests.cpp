@@ -344,6 +344,48 @@ TEST_F(YHTTPStreamTest, ASilentServerTimesOut)
     ExpectYException([&] { slow.Read(buffer, sizeof buffer); }, "The network connection timed out.", YErrorNetwork);
 }
 
+// Each redirect's reply brings its own Location: the chain is followed to its end, and the
+// headers are those of the last reply.
+TEST_F(YHTTPStreamTest, AChainOfRedirectsIsFollowedToItsEnd)
+{
+    YHTTPStream stream;
+    ASSERT_TRUE(Request(stream, "/chain/4", nullptr, false, 4));
+    EXPECT_EQ(stream.GetStatus(), 200);
+    EXPECT_EQ(ReadBody(stream), "end of the chain");
+    ExpectYException([&] { stream.GetHeader("Location"); }, "Requested HTTP header not found.", YErrorHTTP);
+    ExpectYException([&] { stream.GetHeader("X-Step"); }, "Requested HTTP header not found.", YErrorHTTP);
+    const auto requests = Server.Requests();
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_NE(requests[4].Head.find("GET /chain/0 HTTP/1.0\r\n"), std::string::npos);
+
+    // Allowed one redirect fewer, the last redirect is the answer.
+    YHTTPStream shorter;
+    EXPECT_FALSE(Request(shorter, "/chain/4", nullptr, false, 3));
+    EXPECT_EQ(shorter.GetStatus(), 302);
+    EXPECT_EQ(Utf8(shorter.GetHeader("Location")), "/chain/0");
+    EXPECT_EQ(Utf8(shorter.GetHeader("X-Step")), "1");
+}
+
+// A server that stalls before its reply, in the middle of its head or of its body, with waits
+// that alone would hold the client for an hour, is left when the request's time runs out.
+TEST_F(YHTTPStreamTest, EveryRequestEndsByItsDeadline)
+{
+    for (const char* path : {"/silent", "/halfhead", "/slow"})
+    {
+        YHTTPStream stream;
+        stream.SetReceiveTimeout(3600000);
+        stream.SetRequestTimeout(200);
+        ExpectYException(
+            [&]
+            {
+                Request(stream, path, nullptr, false);
+                char buffer[10];
+                stream.Read(buffer, sizeof buffer);
+            },
+            "The network request took longer than its time limit.", YErrorNetwork);
+    }
+}
+
 TEST(YHTTPStreamIPv6Test, RequestsReachAnIPv6Server)
 {
     YLocalHTTPServer server(6);

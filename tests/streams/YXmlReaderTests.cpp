@@ -3,6 +3,8 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YMLParser.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -202,6 +204,63 @@ TEST(YMLParser, TextContextReportsTagsAndText)
     EXPECT_TRUE(recorder.Parse(context));
     EXPECT_EQ(recorder.Events,
               (std::vector<std::string>{"'Hello '", "b c=x y size=2", "'bold'", "/b", "' & '", "br", "/br", "'rest'"}));
+}
+
+// A comment or CDATA section is read only as far as its end, however long the line behind it:
+// a line of a million comments loads (copying the rest of the line for each would take hours).
+TEST(YXmlReader, LinesOfManySkippedSectionsLoad)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Section;
+        int Count;
+        int ValueLength;
+    } cases[] = {
+        {"comments", "<!---->", 1000000, 0},
+        {"comments with text", "<!--c-->", 100000, 0},
+        {"CDATA sections", "<![CDATA[x]]>", 100000, 2 * 100000 - 1},
+    };
+    for (const auto& c : cases)
+    {
+        std::string document = "<a>";
+        document.reserve(document.size() + std::strlen(c.Section) * static_cast<std::size_t>(c.Count) + 8);
+        for (int i = 0; i < c.Count; i++)
+            document += c.Section;
+        document += "</a>";
+        YXmlItem item;
+        ASSERT_TRUE(LoadXmlText(item, document)) << c.Name;
+        EXPECT_EQ(item.GetName(), "a") << c.Name;
+        EXPECT_EQ(item.GetValue().GetLength(), c.ValueLength) << c.Name;
+    }
+}
+
+TEST(YMLParseContext, TerminatorsInsideAndAcrossWords)
+{
+    const struct
+    {
+        const char* Text;
+        const char* Terminator;
+        const char* Read;
+        const char* Next;
+    } cases[] = {
+        {"a b--> c", "-->", "a b", "c"},       {"-->rest", "-->", "", "rest"},
+        {"x-->y-->z", "-->", "x", "y--"},      {"one\n two ]]>tail", "]]>", "one two", "tail"},
+        {"ab]]", "]]>", nullptr, nullptr},     {"end -", "-->", nullptr, nullptr},
+        {"keyEND more", "end", "key", "more"},
+    };
+    for (const auto& c : cases)
+    {
+        YMLParseContext context{YString(c.Text)};
+        if (c.Read == nullptr)
+        {
+            ExpectYException([&] { context.ReadUntilTerminator(c.Terminator); },
+                             "Invalid file contents. No ending delimiter found.", 256);
+            continue;
+        }
+        EXPECT_EQ(context.ReadUntilTerminator(c.Terminator).ToStdString(), c.Read) << c.Text;
+        EXPECT_EQ(context.ReadWord().ToStdString(), c.Next) << c.Text;
+    }
 }
 
 TEST(YMLParseContext, TokenReading)

@@ -115,6 +115,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.hold_until_client_leaves()
         elif path == "/silent":
             self.hold_until_client_leaves()
+        elif path == "/halfhead":
+            self.send_raw(b"HTTP/1.0 200 OK\r\nX-First: 1\r\n")
+            self.hold_until_client_leaves()
+        elif path.startswith("/chain/"):
+            left = int(path[len("/chain/"):])
+            if left == 0:
+                self.answer(200, b"end of the chain")
+            else:
+                self.answer(302, b"", [("Location", "/chain/%d" % (left - 1)), ("X-Step", str(left))])
         elif path == "/md5":
             fields = urllib.parse.parse_qs(body.decode("ascii"), keep_blank_values=True)
             text = fields["text"][0].encode("utf-8")
