@@ -52,11 +52,11 @@ int WidestChannels(const vst3::SpeakerArrangement* arrangements, vst3::int32 cou
 
 } // namespace
 
-YAudioPluginVST3Adapter::YAudioPluginVST3Adapter()
+YAudioPluginVST3Adapter::YAudioPluginVST3Adapter() : Face(this, "VST3", YAudioPluginFace::Threading::CallingThread)
 {
     OutgoingEvents.reserve(MaxOutgoingEvents);
-    Face = std::make_unique<YAudioPluginFace>(this, "VST3", YAudioPluginFace::Threading::CallingThread);
     AutomationList.reserve(static_cast<size_t>(std::max(Face->GetParameterCount(), 0)));
+    Face->Connect();
 }
 
 YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()

@@ -146,7 +146,7 @@ private:
     void FinishAutomation(int samples);
     void ProcessSteps(vst3::ProcessData& data);
 
-    std::unique_ptr<YAudioPluginFace> Face; // the plug-in behind its face; owned
+    YAudioPluginFaceHolder Face; // the plug-in behind its face; owned
 
     // The value a host set for each plug-in parameter and for the bypass that no block has
     // carried to the plug-in yet; NoPendingValue when there is none. Atomic: set on any host
