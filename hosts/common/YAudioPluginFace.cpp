@@ -307,6 +307,11 @@ bool YAudioPluginFace::IsAutomationSuppressed() const
     return Plugin->IsAutomationSuppressed();
 }
 
+bool YAudioPluginFace::IsReportingProcessingChanges() const
+{
+    return Plugin->IsReportingProcessingChanges();
+}
+
 YAudioPluginFace::SuppressedAutomation::SuppressedAutomation(YAudioPluginFace& face) : Face(face)
 {
     Face.Plugin->BeginSuppressAutomation();

@@ -133,6 +133,9 @@ public:
     // Whether this thread reports to the host at the moment: a value arriving meanwhile on it is
     // the echo of the plug-in's own report.
     bool IsAutomationSuppressed() const;
+    // Whether the values this thread reports now are changes made in processing (see
+    // YAudioPlugin::IsReportingProcessingChanges).
+    bool IsReportingProcessingChanges() const;
 
     // Raises the plug-in's echo suppression on this thread for its scope.
     class SuppressedAutomation

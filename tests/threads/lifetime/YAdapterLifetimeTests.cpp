@@ -145,8 +145,10 @@ public:
         const std::vector<const float*> inputs(size_t(Instance.GetChannelCount(vst3::kInput)), Tone.data());
         const std::vector<float*> outputs(size_t(Instance.GetChannelCount(vst3::kOutput)), Output.data());
         Instance.Process(inputs.data(), outputs.data(), Frames);
+        OutputChanges += int(Instance.GetOutputParameterChanges().size());
     }
-    int GetReports() const override { return int(Instance.GetComponentHandler().GetCalls().size()); }
+    // Changes made in processing come as output changes of the blocks.
+    int GetReports() const override { return OutputChanges + int(Instance.GetComponentHandler().GetCalls().size()); }
     YAudioPlugin& GetPlugin() override
     {
         return static_cast<YAudioPluginVST3Adapter*>(Instance.GetProcessor())->GetPlugin();
@@ -154,6 +156,7 @@ public:
 
 private:
     YVST3PluginLoader Instance;
+    int OutputChanges = 0;
     std::vector<float> Tone = std::vector<float>(Frames, 0.25f), Output = Tone;
 };
 
