@@ -469,7 +469,14 @@ void YMainLoop::AdvanceClock(int32_t ms)
             throw YException(YString("The main loop's clock is not the manual one."));
         loop.manualNow += std::chrono::milliseconds(std::max(ms, 0));
     }
-    YMainThread::RunExclusive([&loop] { loop.RunDueTimers(); });
+    if (loop.running.load() && !YMainThread::IsCurrent())
+    {
+        YMainThread::RunAndWait([&loop] { loop.RunDueTimers(); });
+        return;
+    }
+    // Without the message thread the caller becomes the main thread, as a pump makes it.
+    loop.mainThread.store(YGetCurrentThreadId());
+    loop.RunDueTimers();
 }
 
 int32_t YMainLoop::GetInstalledTimerCount()
