@@ -193,6 +193,8 @@ class AAXHost : public FormatHost
 public:
     AAXHost()
     {
+        // Reports are recorded, not written back: the instance goes while they may arrive.
+        Host.EchoValues = false;
         Host.Open(44100.0);
         Host.Input.assign(2, std::vector<float>(Frames, 0.25f));
     }
@@ -206,7 +208,13 @@ public:
         Host.Process(Frames);
         Host.MIDIIn.Packets.clear();
     }
-    int GetReports() const override { return int(Host.AutomationCalls.size()); }
+    // The record grows on the message thread, where the plug-in's timer reports.
+    int GetReports() const override
+    {
+        int reports = 0;
+        YMainThread::RunAndWait([&] { reports = int(Host.AutomationCalls.size()); });
+        return reports;
+    }
     YAudioPlugin& GetPlugin() override { return Host.Effect().GetPlugin(); }
 
 private:
