@@ -497,6 +497,8 @@ void YAudioEffectPluginToAudioPluginAdapter::MarkEffectChange(int index)
 
 void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
 {
+    // What the tick reports to the host, the blocks changed.
+    const ProcessingReports reports(*this);
     YAudioPlugin::OnTimer();
     // Offline, every block runs the update itself, so that none depends on the timer.
     if (!OfflineRendering.load())

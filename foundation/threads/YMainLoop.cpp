@@ -56,6 +56,9 @@ public:
     void WaitForWork(int32_t waitMs);
     void RunPass();
     void RunMessageThread();
+    void RunDueTimers();
+    // The timers' time; called with mutex held.
+    Clock::time_point Now() const { return manualClock ? manualNow : Clock::now(); }
 
     // Guards the closures, the timer installations and the ticking installation.
     std::mutex mutex;
@@ -67,6 +70,9 @@ public:
     // The installation whose tick runs now, 0 between ticks.
     uint64_t tickingTimer = 0;
     std::condition_variable tickEnded;
+    // The timers' clock: the steady clock, or the manual one that stands still until advanced.
+    bool manualClock = false;
+    Clock::time_point manualNow;
 
     // The main thread's id: the message thread's, or the pumping thread's; 0 before either.
     std::atomic<uint32_t> mainThread{0};
@@ -79,7 +85,6 @@ public:
 
 private:
     void RunClosures();
-    void RunDueTimers();
     void DeliverEvents();
     void RunWatches();
     int32_t GetMsUntilNextTimer();
@@ -128,13 +133,19 @@ int32_t Loop::GetMsUntilNextTimer()
         return -1;
     const auto next =
         std::min_element(timers.begin(), timers.end(), [](const auto& a, const auto& b) { return a.due < b.due; })->due;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Now()).count();
     return static_cast<int32_t>(std::clamp<long long>(left, 0, 0x7fffffff));
 }
 
 void Loop::WaitForWork(int32_t waitMs)
 {
-    const int32_t untilTimer = GetMsUntilNextTimer();
+    bool manual;
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        manual = manualClock;
+    }
+    // A manual clock does not move while the loop sleeps.
+    const int32_t untilTimer = manual ? -1 : GetMsUntilNextTimer();
     int32_t timeout = waitMs;
     if (untilTimer >= 0 && (timeout < 0 || untilTimer < timeout))
         timeout = untilTimer;
@@ -176,10 +187,14 @@ YK_CATCHES_FORCED_UNWIND void Loop::RunClosures()
 
 YK_CATCHES_FORCED_UNWIND void Loop::RunDueTimers()
 {
-    const auto now = Clock::now();
+    Clock::time_point now;
     std::vector<std::pair<Clock::time_point, uint64_t>> due;
+    // The tick this run may be nested in (a timer that advances the manual clock).
+    uint64_t outerTick;
     {
         std::lock_guard<std::mutex> hold(mutex);
+        now = Now();
+        outerTick = tickingTimer;
         for (const auto& installation : timers)
             if (installation.due <= now)
                 due.emplace_back(installation.due, installation.id);
@@ -218,7 +233,7 @@ YK_CATCHES_FORCED_UNWIND void Loop::RunDueTimers()
         catch (abi::__forced_unwind&)
         {
             std::lock_guard<std::mutex> hold(mutex);
-            tickingTimer = 0;
+            tickingTimer = outerTick;
             tickEnded.notify_all();
             throw;
         }
@@ -227,7 +242,7 @@ YK_CATCHES_FORCED_UNWIND void Loop::RunDueTimers()
             ReportSystemException(MakeSystemExceptionText("YMainLoop::RunDueTimers"));
         }
         std::lock_guard<std::mutex> hold(mutex);
-        tickingTimer = 0;
+        tickingTimer = outerTick;
         tickEnded.notify_all();
     }
 }
@@ -425,6 +440,45 @@ void YMainLoop::Pump(int32_t waitMs)
     loop.RunPass();
 }
 
+void YMainLoop::UseManualClock(bool manual)
+{
+    Loop& loop = GetLoop();
+    std::lock_guard<std::mutex> hold(loop.mutex);
+    if (manual == loop.manualClock)
+        return;
+    const auto now = Clock::now();
+    if (manual)
+    {
+        loop.manualNow = now;
+    }
+    else
+    {
+        // The timers keep the time they had left.
+        for (auto& installation : loop.timers)
+            installation.due += now - loop.manualNow;
+    }
+    loop.manualClock = manual;
+}
+
+void YMainLoop::AdvanceClock(int32_t ms)
+{
+    Loop& loop = GetLoop();
+    {
+        std::lock_guard<std::mutex> hold(loop.mutex);
+        if (!loop.manualClock)
+            throw YException(YString("The main loop's clock is not the manual one."));
+        loop.manualNow += std::chrono::milliseconds(std::max(ms, 0));
+    }
+    if (loop.running.load() && !YMainThread::IsCurrent())
+    {
+        YMainThread::RunAndWait([&loop] { loop.RunDueTimers(); });
+        return;
+    }
+    // Without the message thread the caller becomes the main thread, as a pump makes it.
+    loop.mainThread.store(YGetCurrentThreadId());
+    loop.RunDueTimers();
+}
+
 int32_t YMainLoop::GetInstalledTimerCount()
 {
     Loop* loop = FindLoop();
@@ -490,7 +544,7 @@ uint64_t YMainThread::InstallTimer(YTimer* timer, int32_t periodMs)
         std::lock_guard<std::mutex> hold(loop.mutex);
         const int32_t period = std::max(periodMs, 0);
         id = ++loop.lastTimerId;
-        loop.timers.push_back({id, timer, period, Clock::now() + std::chrono::milliseconds(period)});
+        loop.timers.push_back({id, timer, period, loop.Now() + std::chrono::milliseconds(period)});
     }
     // The loop may sleep longer than the new period.
     loop.Wake();

@@ -28,4 +28,12 @@ public:
     static void Pump(int32_t waitMs = 0);
 
     static int32_t GetInstalledTimerCount();
+
+    // For tests: the timers follow a clock that stands still until AdvanceClock moves it (true),
+    // or the steady clock again (false); installed timers keep the time they have left.
+    static void UseManualClock(bool manual);
+    // Moves the manual clock on by ms and runs the timers that fell due on the main thread before
+    // it returns: on the message thread while it runs, else on the calling thread, which becomes
+    // the main thread as Pump makes it. A YException without the manual clock.
+    static void AdvanceClock(int32_t ms);
 };

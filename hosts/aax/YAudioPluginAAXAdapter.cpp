@@ -35,8 +35,7 @@ void* YAudioPluginAAXAdapter::Create()
                     { return static_cast<void*>(static_cast<YAAXEffectParameters*>(new YAudioPluginAAXAdapter())); });
 }
 
-YAudioPluginAAXAdapter::YAudioPluginAAXAdapter()
-    : Face(std::make_unique<YAudioPluginFace>(this, "AAX", YAudioPluginFace::Threading::CallingThread))
+YAudioPluginAAXAdapter::YAudioPluginAAXAdapter() : Face(this, "AAX", YAudioPluginFace::Threading::CallingThread)
 {
     YAAXEffectParameters::GetNumberOfChunks(&BaseChunkCount);
     Face->SetHostName(YString("ProTools"));
@@ -51,6 +50,7 @@ YAudioPluginAAXAdapter::YAudioPluginAAXAdapter()
                                Face->InitProcessing();
                                return true;
                            });
+    Face->Connect();
 }
 
 YAudioPluginAAXAdapter::~YAudioPluginAAXAdapter()

@@ -75,7 +75,7 @@ private:
     int IndexOf(const char* id) const;
     static bool IsMasterBypass(const char* id);
 
-    std::unique_ptr<YAudioPluginFace> Face; // owned
+    YAudioPluginFaceHolder Face; // owned
     int32_t BaseChunkCount = 0;
     mutable YMemoryStream ChunkStream;
     // The host's stem channel counts: set on its main thread, read by the processing (atomic).

@@ -44,8 +44,7 @@ const au::ComponentDescription YAudioPluginAUAdapter::Description = {au::kType_E
 // ---- Construction ----
 
 YAudioPluginAUAdapter::YAudioPluginAUAdapter(const au::ComponentDescription& description)
-    : YAUBase(description),
-      Face(std::make_unique<YAudioPluginFace>(this, "AU", YAudioPluginFace::Threading::CallingThread))
+    : YAUBase(description), Face(this, "AU", YAudioPluginFace::Threading::CallingThread)
 {
     const int perBus = Face->GetChannelsPerBus();
     const int inputs = BusCount(Face->GetInputChannelNames().GetCount(), perBus);
@@ -65,6 +64,7 @@ YAudioPluginAUAdapter::YAudioPluginAUAdapter(const au::ComponentDescription& des
     PacketMemory.assign(PacketListHeader + PacketSize * YHostMIDIQueue::Capacity, 0);
     Face->SetSampleRate(44100.0);
     Face->InitProcessing();
+    Face->Connect();
 }
 
 YAudioPluginAUAdapter::~YAudioPluginAUAdapter()

@@ -78,7 +78,7 @@ private:
     void FinishAutomation(int frames);
     void SendOutgoingEvents(const au::TimeStamp& timeStamp);
 
-    std::unique_ptr<YAudioPluginFace> Face; // owned
+    YAudioPluginFaceHolder Face; // owned
 
     // Set by the host's thread, read by the render (atomic).
     std::atomic<bool> InPlace{false};

@@ -20,17 +20,17 @@ void RunOnMessageThread(const std::function<void()>& operation)
         operation();
 }
 
-YAudioPlugin* Attach(YAudioPluginAdapter* adapter, const char* hostFormat, YAudioPluginFace::Threading threading)
+YAudioPlugin* Attach(const char* hostFormat, YAudioPluginFace::Threading threading)
 {
     if (threading == YAudioPluginFace::Threading::CallingThread)
-        return YAttachPluginInstance(adapter, hostFormat);
+        return YAttachPluginInstance(hostFormat);
     // The library starts on the host's thread, the plug-in is made on the message thread; the
     // instance then holds the library itself.
     YLibraryInitialize();
     YAudioPlugin* plugin = nullptr;
     try
     {
-        RunOnMessageThread([&] { plugin = YAttachPluginInstance(adapter, hostFormat); });
+        RunOnMessageThread([&] { plugin = YAttachPluginInstance(hostFormat); });
     }
     catch (...)
     {
@@ -44,13 +44,18 @@ YAudioPlugin* Attach(YAudioPluginAdapter* adapter, const char* hostFormat, YAudi
 
 // ---- Construction ----
 
+void (*YAudioPluginFace::DeletionHook)(YAudioPlugin& plugin) = nullptr;
+
 YAudioPluginFace::YAudioPluginFace(YAudioPluginAdapter* adapter, const char* hostFormat, Threading threading)
-    : Plugin(Attach(adapter, hostFormat, threading)), Rule(threading)
+    : Plugin(Attach(hostFormat, threading)), Adapter(adapter), Rule(threading)
 {
 }
 
 YAudioPluginFace::~YAudioPluginFace()
 {
+    Disconnect();
+    if (DeletionHook != nullptr)
+        DeletionHook(*Plugin);
     if (Rule == Threading::CallingThread)
     {
         YDetachPluginInstance(Plugin);
@@ -61,6 +66,23 @@ YAudioPluginFace::~YAudioPluginFace()
     RunOnMessageThread([&] { delete Plugin; });
     Plugin = nullptr;
     YDetachPluginInstance(nullptr);
+}
+
+void YAudioPluginFace::Connect()
+{
+    YMainThread::RunExclusive([this] { Plugin->HostAdapter = Adapter; });
+}
+
+void YAudioPluginFace::Disconnect()
+{
+    // Timers and the plug-in's other main-thread work run on the message thread, one after
+    // another: between two of them nothing of the plug-in runs there.
+    YMainThread::RunExclusive(
+        [this]
+        {
+            Plugin->StopTimer();
+            Plugin->HostAdapter = nullptr;
+        });
 }
 
 // ---- Identity and layout ----
@@ -298,6 +320,11 @@ int YAudioPluginFace::GetParameterStepCount(int index) const
 bool YAudioPluginFace::IsAutomationSuppressed() const
 {
     return Plugin->IsAutomationSuppressed();
+}
+
+bool YAudioPluginFace::IsReportingProcessingChanges() const
+{
+    return Plugin->IsReportingProcessingChanges();
 }
 
 YAudioPluginFace::SuppressedAutomation::SuppressedAutomation(YAudioPluginFace& face) : Face(face)

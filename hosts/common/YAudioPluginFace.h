@@ -1,9 +1,11 @@
 // The one narrow face through which every host format adapter (VST 2.4, VST 3, and the Audio
 // Unit and AAX adapters to come) reaches its plug-in: creation and deletion, set-up, one block
 // with its events, parameter changes and transport, the state, the parameters, latency and tail,
-// and the editor size. The face owns the plug-in and the adapter owns the face; an adapter holds
-// no plug-in field or lock of its own. Threads: the block operations run on the host's audio
-// thread, the rest on the thread the host calls from, as the plug-in's operations document.
+// and the editor size. The face owns the plug-in and the adapter owns the face through a
+// YAudioPluginFaceHolder; an adapter holds no plug-in field or lock of its own. The plug-in's
+// call-backs reach the adapter only between Connect and the start of the face's deletion. Threads:
+// the block operations run on the host's audio thread, the rest on the thread the host calls
+// from, as the plug-in's operations document.
 #pragma once
 
 #include "dsp/midi/YMIDIOutBase.h"
@@ -30,12 +32,24 @@ public:
 
     // Starts the library, creates and initialises the plug-in for an adapter of a host format
     // ("VST", "VST3", "AU", "AAX") and counts the instance. A failure is a YException and leaves
-    // nothing started or counted.
+    // nothing started or counted. The plug-in's call-backs reach nothing until Connect.
     YAudioPluginFace(YAudioPluginAdapter* adapter, const char* hostFormat, Threading threading);
-    // Deletes the plug-in and releases the library.
+    // Disconnects, then deletes the plug-in and releases the library.
     ~YAudioPluginFace();
     YAudioPluginFace(const YAudioPluginFace&) = delete;
     YAudioPluginFace& operator=(const YAudioPluginFace&) = delete;
+
+    // Lets the plug-in's call-backs (automation, latency, MIDI output) reach the adapter; the
+    // adapter calls it once it is whole, at the end of its construction.
+    void Connect();
+    // Stops the plug-in's timer and its call-backs to the adapter, on the message thread between
+    // two of its ticks: a tick that runs there now ends first, and none runs afterwards (on the
+    // message thread itself, as from inside a tick, it waits for nothing). Repeating it does nothing.
+    void Disconnect();
+
+    // For tests: called on the deleting thread once the face is disconnected, before the plug-in
+    // goes (the moment a tick that reached a half-deleted adapter used to run).
+    static void (*DeletionHook)(YAudioPlugin& plugin);
 
     // ---- Identity and layout ----
 
@@ -124,6 +138,9 @@ public:
     // Whether this thread reports to the host at the moment: a value arriving meanwhile on it is
     // the echo of the plug-in's own report.
     bool IsAutomationSuppressed() const;
+    // Whether the values this thread reports now are changes made in processing (see
+    // YAudioPlugin::IsReportingProcessingChanges).
+    bool IsReportingProcessingChanges() const;
 
     // Raises the plug-in's echo suppression on this thread for its scope.
     class SuppressedAutomation
@@ -154,5 +171,36 @@ private:
     bool UsesHostTime() const;
 
     YAudioPlugin* Plugin = nullptr; // owned
+    YAudioPluginAdapter* Adapter;   // not owned
     Threading Rule;
+};
+
+// How an adapter owns its face: unlike a std::unique_ptr, reset deletes the face while the holder
+// still points at it, so a call-back that arrives before the face is disconnected finds the face
+// and its plug-in whole. The adapter resets it first thing in its destructor, before any of its
+// own members go.
+class YAudioPluginFaceHolder
+{
+public:
+    YAudioPluginFaceHolder(YAudioPluginAdapter* adapter, const char* hostFormat, YAudioPluginFace::Threading threading)
+        : Face(new YAudioPluginFace(adapter, hostFormat, threading))
+    {
+    }
+    ~YAudioPluginFaceHolder() { reset(); }
+    YAudioPluginFaceHolder(const YAudioPluginFaceHolder&) = delete;
+    YAudioPluginFaceHolder& operator=(const YAudioPluginFaceHolder&) = delete;
+
+    // Disconnects and deletes the face with its plug-in; null afterwards.
+    void reset()
+    {
+        delete Face;
+        Face = nullptr;
+    }
+
+    YAudioPluginFace* operator->() const { return Face; }
+    YAudioPluginFace& operator*() const { return *Face; }
+    explicit operator bool() const { return Face != nullptr; }
+
+private:
+    YAudioPluginFace* Face; // owned; null after reset
 };

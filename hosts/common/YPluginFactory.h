@@ -1,14 +1,13 @@
 // The one factory of plug-in objects and the steps every host format adapter takes around it:
-// start the library, create and register the plug-in, count the live adapters, and undo it all
-// on destruction. The adapter owns the plug-in; the plug-in knows the adapter only through
-// YAudioPlugin::HostAdapter.
+// start the library, create the plug-in, count the live adapters, and undo it all on
+// destruction. The adapter owns the plug-in through its face, which connects the plug-in to the
+// adapter (YAudioPlugin::HostAdapter).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
 class YAudioPlugin;
-class YAudioPluginAdapter;
 
 // Adapters that own a plug-in; the library is released when it falls below 1.
 extern std::atomic<int32_t> YPluginInstanceCount;
@@ -18,9 +17,9 @@ extern std::atomic<int32_t> YPluginInstanceCount;
 YAudioPlugin* YCreatePluginInstance();
 
 // Adapter construction: starts the library, creates the plug-in, writes the host format ("VST",
-// "VST3", "AU", "AAX"), registers the adapter and counts the instance. On failure the library
-// start is undone and the YException goes to the caller.
-YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat);
+// "VST3", "AU", "AAX") and counts the instance. On failure the library start is undone and the
+// YException goes to the caller.
+YAudioPlugin* YAttachPluginInstance(const char* hostFormat);
 // Adapter destruction: deletes the plug-in on the main thread (so no notification of it runs
 // meanwhile), then uncounts the instance and releases the library. A null plug-in (one the
 // adapter deleted itself) is only uncounted.

@@ -7,7 +7,7 @@
 
 std::atomic<int32_t> YPluginInstanceCount{0};
 
-YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat)
+YAudioPlugin* YAttachPluginInstance(const char* hostFormat)
 {
     YLibraryInitialize();
     YAudioPlugin* plugin = nullptr;
@@ -21,7 +21,6 @@ YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* ho
         throw;
     }
     plugin->HostFormat = hostFormat;
-    plugin->HostAdapter = adapter;
     YPluginInstanceCount.fetch_add(1);
     return plugin;
 }

@@ -64,8 +64,7 @@ const vst2::Int32 YAudioPluginVSTAdapter::UniqueID = vst2::MakeFourCharacterID('
 // ---- Construction ----
 
 YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
-    : YVST2AudioEffect(host, 0, 0),
-      Face(std::make_unique<YAudioPluginFace>(this, "VST", YAudioPluginFace::Threading::MessageThread))
+    : YVST2AudioEffect(host, 0, 0), Face(this, "VST", YAudioPluginFace::Threading::MessageThread)
 {
     YGuarded("YAudioPluginVSTAdapter::YAudioPluginVSTAdapter", 0,
              [&]
@@ -80,6 +79,7 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
                      product[sizeof(product) - 1] = 0;
                  }
                  RunOnMainThread([&] { SetUp(version, product); });
+                 Face->Connect();
                  if (hasHostCallback())
                  {
                      ReportLatency();

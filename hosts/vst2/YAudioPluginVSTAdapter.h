@@ -103,7 +103,7 @@ private:
     void ApplyPendingValuesNow();
     void SendOutgoingEvents();
 
-    std::unique_ptr<YAudioPluginFace> Face; // the plug-in behind its face; owned
+    YAudioPluginFaceHolder Face; // the plug-in behind its face; owned
 
     // The bytes of the last getChunk (host main thread).
     YCHARBuffer Chunk;

@@ -52,11 +52,10 @@ int WidestChannels(const vst3::SpeakerArrangement* arrangements, vst3::int32 cou
 
 } // namespace
 
-YAudioPluginVST3Adapter::YAudioPluginVST3Adapter()
+YAudioPluginVST3Adapter::YAudioPluginVST3Adapter() : Face(this, "VST3", YAudioPluginFace::Threading::CallingThread)
 {
     OutgoingEvents.reserve(MaxOutgoingEvents);
-    Face = std::make_unique<YAudioPluginFace>(this, "VST3", YAudioPluginFace::Threading::CallingThread);
-    AutomationList.reserve(static_cast<size_t>(std::max(Face->GetParameterCount(), 0)));
+    Face->Connect();
 }
 
 YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
@@ -271,6 +270,9 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     PendingValueCount = count;
     PendingValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
     ForgetPendingValues();
+    KnownValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
+    HostChangedInBlock = std::make_unique<bool[]>(static_cast<size_t>(count));
+    LearnKnownValues();
     parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
                             vst3::ParameterInfo::kCanAutomate | vst3::ParameterInfo::kIsBypass);
     // The controllers only carry MIDI from the host's mapping: no knobs of their own.
@@ -298,6 +300,12 @@ void YAudioPluginVST3Adapter::ForgetPendingValue(vst3::ParamID id)
 {
     if (std::atomic<double>* pending = FindPendingValue(id))
         pending->store(NoPendingValue);
+}
+
+void YAudioPluginVST3Adapter::LearnKnownValues()
+{
+    for (int i = 0; i < PendingValueCount; ++i)
+        KnownValues[i].store(Face->GetParameter(i));
 }
 
 void YAudioPluginVST3Adapter::ForgetPendingValues()
@@ -366,6 +374,7 @@ vst3::tresult YAudioPluginVST3Adapter::LoadState(const char* name, vst3::IBStrea
                               if (!Face->LoadState(memory.GetBuffer().GetData(), memory.GetSize()))
                                   return vst3::kResultFalse;
                               ForgetPendingValues();
+                              LearnKnownValues();
                               return vst3::kResultOk;
                           });
 }

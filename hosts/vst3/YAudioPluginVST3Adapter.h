@@ -1,10 +1,11 @@
 // The VST 3 face of one plug-in instance: one object that is at once the component (buses,
 // activation, state), the audio processor, the edit controller with its parameter list and
 // units, and the MIDI mapping; it owns its YAudioPlugin and carries the plug-in's call-backs
-// (automation gestures, bypass, MIDI output, latency) back to the host. Created by the factory
-// with one reference; deleted with the last release. Hosts call everything but process on their
-// main thread; the component handler (read by process to close gestures) is set before
-// processing starts and cleared only after it ended.
+// (automation, bypass, MIDI output, latency) back to the host. Changes made in processing reach
+// the host as output parameter changes of the block that made them; edits through the plug-in's
+// parameter interface as closed edit gestures of the component handler, on the editing thread.
+// Created by the factory with one reference; deleted with the last release. Hosts call
+// everything but process on their main thread; process never calls the component handler.
 #pragma once
 
 #include "foundation/threads/YLock.h"
@@ -115,12 +116,6 @@ protected:
     ~YAudioPluginVST3Adapter() override;
 
 private:
-    struct AutomationEntry
-    {
-        vst3::ParamID Id;
-        vst3::int32 Countdown; // host samples until the gesture closes
-    };
-
     void BuildAudioBuses();
     void BuildEventBuses();
     void BuildParameterList();
@@ -136,6 +131,12 @@ private:
     void ForgetPendingValues();
     // Hands them to the plug-in (main thread).
     void ApplyPendingValues();
+    // The plug-in's values are what the host knows (after the host set them all, main thread).
+    void LearnKnownValues();
+    // Whether the calling thread runs this adapter's process now.
+    bool IsInBlock() const;
+    // One closed edit gesture of the component handler.
+    void SendEdit(vst3::ParamID id, vst3::ParamValue value);
 
     // Audio road (process)
     void ApplyParameterChanges(vst3::IParameterChanges& changes, int frames);
@@ -145,10 +146,11 @@ private:
     void ScheduleEvents(vst3::IEventList& events, int frames);
     void ProcessAudioBuses(vst3::ProcessData& data);
     void HandOverOutgoingEvents(vst3::IEventList* events);
-    void FinishAutomation(int samples);
+    // Values that changed in the block and that the host does not know go into its output changes.
+    void ReportBlockChanges(vst3::IParameterChanges* changes, int frames);
     void ProcessSteps(vst3::ProcessData& data);
 
-    std::unique_ptr<YAudioPluginFace> Face; // the plug-in behind its face; owned
+    YAudioPluginFaceHolder Face; // the plug-in behind its face; owned
 
     // The value a host set for each plug-in parameter and for the bypass that no block has
     // carried to the plug-in yet; NoPendingValue when there is none. Atomic: set on any host
@@ -157,6 +159,12 @@ private:
     std::unique_ptr<std::atomic<double>[]> PendingValues;
     int PendingValueCount = 0;
     std::atomic<double> PendingBypass{NoPendingValue};
+    // What the host knows of each plug-in parameter's value: what it set and what it was told.
+    // Atomic: written by process and by the threads of the host and of the plug-in's edits. Made
+    // with the parameter list, as the array of parameters the host changed in the running block
+    // (process only).
+    std::unique_ptr<std::atomic<double>[]> KnownValues;
+    std::unique_ptr<bool[]> HostChangedInBlock;
 
     vst3::int32 ProcessMode = -1;
     vst3::SpeakerArrangement InputArrangement = 0;
@@ -175,12 +183,6 @@ private:
     // storage reserved at construction and never grown.
     YLock MIDIOutLock;
     std::vector<vst3::Event> OutgoingEvents;
-
-    // Open edit gestures, guarded by AutomationLock. Samples counted while the audio thread
-    // could not take the lock wait in PendingAutomationSamples (audio thread only).
-    YLock AutomationLock;
-    std::vector<AutomationEntry> AutomationList;
-    int PendingAutomationSamples = 0;
 
     // Bit b: the host has input bus b active; process reads no other input bus.
     std::atomic<vst3::uint32> ActiveInputBuses{0};

@@ -4,7 +4,6 @@
 #include "dsp/midi/YBarGrid.h"
 #include "foundation/core/YException.h"
 #include "foundation/threads/YForcedUnwind.h"
-#include "foundation/threads/YLockGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +68,15 @@ vst3::uint64 SilentChannels(const vst3::AudioBusBuffers& bus, int frames)
     return flags;
 }
 
+// The adapter whose process runs on this thread, null outside process.
+thread_local const YAudioPluginVST3Adapter* RunningBlock = nullptr;
+
 } // namespace
+
+bool YAudioPluginVST3Adapter::IsInBlock() const
+{
+    return RunningBlock == this;
+}
 
 vst3::tresult YAudioPluginVST3Adapter::process(vst3::ProcessData& data)
 {
@@ -80,7 +87,9 @@ vst3::tresult YAudioPluginVST3Adapter::process(vst3::ProcessData& data)
             Stretch("YAudioPluginVST3Adapter::process", [&] { ApplyParameterChanges(*data.inputParameterChanges, 0); });
         return vst3::kResultOk;
     }
+    const YAudioPluginVST3Adapter* outer = std::exchange(RunningBlock, this);
     ProcessSteps(data);
+    RunningBlock = outer;
     // Events for a host that takes none are dropped, so the queue never outlives the block.
     if (data.outputEvents == nullptr)
         HandOverOutgoingEvents(nullptr);
@@ -90,7 +99,6 @@ vst3::tresult YAudioPluginVST3Adapter::process(vst3::ProcessData& data)
 void YAudioPluginVST3Adapter::ProcessSteps(vst3::ProcessData& data)
 {
     constexpr const char* name = "YAudioPluginVST3Adapter::process";
-    FinishAutomation(data.numSamples);
     if (!Stretch(name,
                  [&]
                  {
@@ -114,6 +122,7 @@ void YAudioPluginVST3Adapter::ProcessSteps(vst3::ProcessData& data)
                     ProcessAudioBuses(data);
                 if (data.outputEvents != nullptr)
                     HandOverOutgoingEvents(data.outputEvents);
+                ReportBlockChanges(data.outputParameterChanges, data.numSamples);
             });
 }
 
@@ -171,6 +180,8 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
             else if (IsPluginParameter(id) && !Face->IsAutomationSuppressed())
             {
                 Face->ScheduleHostParameterChange(offset, id, value);
+                if (id < static_cast<vst3::ParamID>(PendingValueCount))
+                    HostChangedInBlock[id] = true;
             }
             // The plug-in now follows the host's newest value.
             ForgetPendingValue(id);
@@ -184,8 +195,10 @@ void YAudioPluginVST3Adapter::ApplyPendingValues()
     for (int i = 0; i < PendingValueCount; ++i)
     {
         const double value = PendingValues[i].exchange(NoPendingValue);
-        if (!std::isnan(value))
-            Face->SetParameter(i, value);
+        if (std::isnan(value))
+            continue;
+        Face->SetParameter(i, value);
+        KnownValues[i].store(Face->GetParameter(i));
     }
     const double bypass = PendingBypass.exchange(NoPendingValue);
     if (!std::isnan(bypass))
@@ -316,35 +329,37 @@ void YAudioPluginVST3Adapter::HandOverOutgoingEvents(vst3::IEventList* events)
     MIDIOutLock.Unlock();
 }
 
-void YAudioPluginVST3Adapter::FinishAutomation(int samples)
+void YAudioPluginVST3Adapter::ReportBlockChanges(vst3::IParameterChanges* changes, int frames)
 {
-    Stretch("YAudioPluginVST3Adapter::FinishAutomation",
-            [&]
-            {
-                if (GetComponentHandler() == nullptr)
-                    return;
-                PendingAutomationSamples += samples;
-                // The main thread holds the list only around its own host calls; a busy list is counted
-                // down in a later block.
-                if (AutomationLock.Lock(0) != 0)
-                    return;
-                const int elapsed = std::exchange(PendingAutomationSamples, 0);
-                for (size_t i = 0; i < AutomationList.size();)
-                {
-                    AutomationList[i].Countdown -= elapsed;
-                    if (AutomationList[i].Countdown > 0)
-                    {
-                        ++i;
-                        continue;
-                    }
-                    EndEdit(AutomationList[i].Id);
-                    AutomationList.erase(AutomationList.begin() + static_cast<std::ptrdiff_t>(i));
-                }
-                AutomationLock.Unlock();
-            });
+    for (int i = 0; i < PendingValueCount; ++i)
+    {
+        const double value = Face->GetParameter(i);
+        // What the host set in the block it knows, as the plug-in took it.
+        if (std::exchange(HostChangedInBlock[i], false) || changes == nullptr)
+        {
+            KnownValues[i].store(value);
+            continue;
+        }
+        if (value == KnownValues[i].load())
+            continue;
+        // A full list leaves the change to the next block.
+        vst3::int32 queueIndex = 0;
+        vst3::IParamValueQueue* queue = changes->addParameterData(static_cast<vst3::ParamID>(i), queueIndex);
+        vst3::int32 pointIndex = 0;
+        if (queue != nullptr && queue->addPoint(std::max(frames - 1, 0), value, pointIndex) == vst3::kResultOk)
+            KnownValues[i].store(value);
+    }
 }
 
 // ---- Call-backs of the plug-in ----
+
+void YAudioPluginVST3Adapter::SendEdit(vst3::ParamID id, vst3::ParamValue value)
+{
+    YAudioPluginFace::SuppressedAutomation suppress(*Face);
+    BeginEdit(id);
+    PerformEdit(id, value);
+    EndEdit(id);
+}
 
 void YAudioPluginVST3Adapter::SendAutomation(int index, double value)
 {
@@ -353,30 +368,20 @@ void YAudioPluginVST3Adapter::SendAutomation(int index, double value)
             {
                 if (index < 0 || index >= Face->GetParameterCount())
                     return;
+                const auto id = static_cast<vst3::ParamID>(index);
                 // A change made in the plug-in is newer than what the host set before.
-                ForgetPendingValue(static_cast<vst3::ParamID>(index));
+                ForgetPendingValue(id);
+                // A change made in processing reaches the host with the block that made it.
+                if (IsInBlock() || Face->IsReportingProcessingChanges())
+                    return;
+                // An edit through the plug-in's parameter interface.
+                if (index < PendingValueCount)
+                    KnownValues[index].store(value);
                 if (GetComponentHandler() == nullptr)
                     return;
-                YAudioPluginFace::SuppressedAutomation suppress(*Face);
-                const auto id = static_cast<vst3::ParamID>(index);
-                const auto oneSecond = static_cast<vst3::int32>(Face->GetSampleRate());
-                {
-                    YLockGuard hold(AutomationLock);
-                    auto entry = std::find_if(AutomationList.begin(), AutomationList.end(),
-                                              [&](const AutomationEntry& e) { return e.Id == id; });
-                    if (entry != AutomationList.end())
-                    {
-                        entry->Countdown = oneSecond;
-                    }
-                    else
-                    {
-                        AutomationList.push_back({id, oneSecond});
-                        BeginEdit(id);
-                    }
-                }
                 if (YVST3Parameter* parameter = GetParameters().GetParameter(id))
                     parameter->SetNormalized(value);
-                PerformEdit(id, value);
+                SendEdit(id, value);
             });
 }
 
@@ -386,16 +391,13 @@ void YAudioPluginVST3Adapter::SendAllAutomation()
             [&]
             {
                 ForgetPendingValues();
-                if (GetComponentHandler() == nullptr)
+                // Values that changed in processing (a preset trigger) reach the host with the next block.
+                if (IsInBlock() || Face->IsReportingProcessingChanges())
                     return;
-                YAudioPluginFace::SuppressedAutomation suppress(*Face);
-                const int count = Face->GetParameterCount();
-                for (int i = 0; i < count; ++i)
-                    PerformEdit(static_cast<vst3::ParamID>(i), Face->GetParameter(i));
-                YLockGuard hold(AutomationLock);
-                for (const AutomationEntry& entry : AutomationList)
-                    EndEdit(entry.Id);
-                AutomationList.clear();
+                // A state or preset the plug-in loaded itself: the host reads every value again.
+                LearnKnownValues();
+                if (GetComponentHandler() != nullptr)
+                    GetComponentHandler()->restartComponent(vst3::kParamValuesChanged);
             });
 }
 
@@ -405,10 +407,9 @@ void YAudioPluginVST3Adapter::SendBypassAutomation()
             [&]
             {
                 ForgetPendingValue(BypassParameterID);
-                if (GetComponentHandler() == nullptr)
+                if (IsInBlock() || GetComponentHandler() == nullptr)
                     return;
-                YAudioPluginFace::SuppressedAutomation suppress(*Face);
-                PerformEdit(BypassParameterID, Face->IsBypassed() ? 1.0 : 0.0);
+                SendEdit(BypassParameterID, Face->IsBypassed() ? 1.0 : 0.0);
             });
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/events/YEventTarget.h"
 #include "modulation/lfo/YLFO.h"
 
+#include <atomic>
 #include <memory>
 
 class YXmlItem;
@@ -88,9 +89,10 @@ private:
     int Count = 0;
     std::unique_ptr<YLFO> Modulators[MaxModulators];
     // The follower settings the detectors were last prepared with; nothing to rebuild before the
-    // first processing set-up (Prepared).
-    double PreparedFollower[MaxModulators][FollowerSettingCount] = {};
-    bool Prepared = false;
+    // first processing set-up (Prepared). Atomic: the set-up writes them on a host's thread while
+    // the plug-in timer compares them.
+    std::atomic<double> PreparedFollower[MaxModulators][FollowerSettingCount] = {};
+    std::atomic<bool> Prepared{false};
     double PreparedRate = 48000;
     int PreparedFrames = 4096;
 };

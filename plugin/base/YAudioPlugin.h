@@ -324,6 +324,24 @@ public:
     void EndSuppressAutomation();
     // Whether the calling thread currently suppresses automation of this plug-in.
     bool IsAutomationSuppressed() const;
+    // Whether the values the calling thread reports now are changes made in processing, passed on
+    // by the plug-in timer (switches the effect flipped from MIDI, modulators, preset triggers): a
+    // host format that hears of them with the block that made them leaves these reports out.
+    bool IsReportingProcessingChanges() const;
+
+    // Marks the reports of the calling thread as changes made in processing, for its scope.
+    class ProcessingReports
+    {
+    public:
+        explicit ProcessingReports(YAudioPlugin& plugin);
+        ~ProcessingReports();
+        ProcessingReports(const ProcessingReports&) = delete;
+        ProcessingReports& operator=(const ProcessingReports&) = delete;
+
+    private:
+        YAudioPlugin& Plugin;
+        uint32_t Outer;
+    };
 
     // Whether the adapter owning the index takes part in randomisation.
     bool IsParameterRandomizable(int index);
@@ -343,6 +361,8 @@ public:
     YString ProductPage;
     int32_t VersionNumber = 0;
     YAudioPluginAdapter* HostAdapter = nullptr; // not owned; set by the adapter before processing
+    // The thread that reports changes made in processing now (ProcessingReports), 0 for none.
+    std::atomic<uint32_t> ProcessingReportThread{0};
     YString HostFormat;
     YString HostName;
     bool AcceptsMIDIInput = false;

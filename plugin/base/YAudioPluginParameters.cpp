@@ -5,6 +5,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
+#include "foundation/threads/YThreadId.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 
@@ -86,6 +87,21 @@ void YAudioPlugin::EndSuppressAutomation()
 bool YAudioPlugin::IsAutomationSuppressed() const
 {
     return AutomationEcho.IsSuppressed();
+}
+
+bool YAudioPlugin::IsReportingProcessingChanges() const
+{
+    return ProcessingReportThread.load() == YGetCurrentThreadId();
+}
+
+YAudioPlugin::ProcessingReports::ProcessingReports(YAudioPlugin& plugin)
+    : Plugin(plugin), Outer(plugin.ProcessingReportThread.exchange(YGetCurrentThreadId()))
+{
+}
+
+YAudioPlugin::ProcessingReports::~ProcessingReports()
+{
+    Plugin.ProcessingReportThread.store(Outer);
 }
 
 void YAudioPlugin::AutomationAdapter::SendAutomation(int sub)

@@ -59,11 +59,10 @@ YAudioPlugin* YCreatePluginInstance()
     return plugin.release();
 }
 
-YAudioPlugin* YAttachPluginInstance(YAudioPluginAdapter* adapter, const char* hostFormat)
+YAudioPlugin* YAttachPluginInstance(const char* hostFormat)
 {
     YAudioPlugin* plugin = YCreatePluginInstance();
     plugin->HostFormat = hostFormat;
-    plugin->HostAdapter = adapter;
     YPluginInstanceCount.fetch_add(1);
     return plugin;
 }

@@ -24,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -307,6 +308,47 @@ TEST_F(VST3Bundle, MidiControllersMapToControllerParameters)
     ParamID id = 0;
     EXPECT_FALSE(instance->GetMidiControllerAssignment(0, 0, kCountCtrlNumber, id));
     EXPECT_FALSE(instance->GetMidiControllerAssignment(0, 0, -1, id));
+}
+
+TEST_F(VST3Bundle, TheModulationWheelsSwitchIsAnOutputChangeOfItsBlockAndNoEditOfTheAudioThread)
+{
+    auto instance = NewInstance();
+    YVST3PluginLoader::Parameter fast;
+    for (int i = 0; i < instance->GetParameterCount(); ++i)
+        if (instance->GetParameter(i).ShortTitle == YString("Fast"))
+            fast = instance->GetParameter(i);
+    ASSERT_EQ(fast.ShortTitle, YString("Fast"));
+    instance->Prepare(44100.0, 256);
+    std::thread::id audioThread;
+    std::vector<YVST3PluginLoader::ParameterPoint> before, switched, after;
+    std::thread audio(
+        [&]
+        {
+            audioThread = std::this_thread::get_id();
+            Render(*instance, 1, 256);
+            before = instance->GetOutputParameterChanges();
+            EXPECT_TRUE(instance->QueueController(10, 0, 1, 1.0));
+            Render(*instance, 1, 256);
+            switched = instance->GetOutputParameterChanges();
+            Render(*instance, 1, 256);
+            after = instance->GetOutputParameterChanges();
+        });
+    audio.join();
+    const auto isFast = [&](const YVST3PluginLoader::ParameterPoint& point)
+    { return point.Id == fast.Id && point.Value == 1.0 && point.Offset == 255; };
+    EXPECT_EQ(std::count_if(before.begin(), before.end(), isFast), 0);
+    EXPECT_EQ(std::count_if(switched.begin(), switched.end(), isFast), 1);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), isFast), 0);
+    EXPECT_DOUBLE_EQ(instance->GetParameterNormalized(fast.Id), 1.0);
+    int open = 0;
+    for (const auto& call : instance->GetComponentHandler().GetCalls())
+    {
+        EXPECT_NE(call.Thread, audioThread);
+        open += call.Kind == YVST3ComponentHandler::CallKind::BeginEdit ? 1 : 0;
+        open -= call.Kind == YVST3ComponentHandler::CallKind::EndEdit ? 1 : 0;
+        EXPECT_GE(open, 0);
+    }
+    EXPECT_EQ(open, 0);
 }
 
 TEST_F(VST3Bundle, BypassTextAndValueFollowTheQueue)

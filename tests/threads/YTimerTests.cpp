@@ -1,5 +1,6 @@
 #include "YTestActor.h"
 
+#include "foundation/core/YException.h"
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThreadId.h"
 #include "foundation/time/YTimer.h"
@@ -162,4 +163,29 @@ TEST(YTimerTests, DestroyedTimerGetsNoMoreTicks)
     }
     YMainThread::RunAndWait([] {});
     EXPECT_EQ(YMainLoop::GetInstalledTimerCount(), 0);
+}
+
+TEST(YTimerTests, AManualClockTicksTimersOnlyWhenAdvancedAndOnTheMainThread)
+{
+    CountingTimer timer;
+    YMainLoop::UseManualClock(true);
+    timer.StartTimer(50);
+    // Without a message thread the caller runs the due ticks.
+    YMainLoop::AdvanceClock(49);
+    EXPECT_EQ(timer.ticks.load(), 0);
+    YMainLoop::AdvanceClock(1);
+    EXPECT_EQ(timer.ticks.load(), 1);
+    // Missed ticks are skipped, as after a stall.
+    YMainLoop::AdvanceClock(170);
+    EXPECT_EQ(timer.ticks.load(), 2);
+    {
+        // With one, the ticks run there before the call returns.
+        YRunningLoop loop;
+        YMainLoop::AdvanceClock(50);
+        EXPECT_EQ(timer.ticks.load(), 3);
+        EXPECT_FALSE(timer.offMainThread.load());
+    }
+    timer.StopTimer();
+    YMainLoop::UseManualClock(false);
+    EXPECT_THROW(YMainLoop::AdvanceClock(50), YException);
 }

@@ -82,6 +82,8 @@ protected:
         data.inputEvents = Events;
         data.outputEvents = withOutputEvents ? OutEvents : nullptr;
         data.processContext = Context;
+        OutputChanges->Clear();
+        data.outputParameterChanges = OutputChanges;
         EXPECT_EQ(static_cast<IAudioProcessor*>(Adapter)->process(data), kResultOk);
         Changes->Clear();
         Events->Clear();
@@ -126,6 +128,7 @@ protected:
     YVST3HostApplication* Application = new YVST3HostApplication("Test Host");
     YVST3ComponentHandler* Handler = new YVST3ComponentHandler();
     YVST3ParameterChangeList* Changes = new YVST3ParameterChangeList(16, 16);
+    YVST3ParameterChangeList* OutputChanges = new YVST3ParameterChangeList(16, 16);
     YVST3EventList* Events = new YVST3EventList(64);
     YVST3EventList* OutEvents = new YVST3EventList(4096);
 
@@ -134,8 +137,8 @@ public:
     {
         for (FUnknown* object : std::initializer_list<FUnknown*>{
                  static_cast<IHostApplication*>(Application), static_cast<IComponentHandler*>(Handler),
-                 static_cast<IParameterChanges*>(Changes), static_cast<IEventList*>(Events),
-                 static_cast<IEventList*>(OutEvents)})
+                 static_cast<IParameterChanges*>(Changes), static_cast<IParameterChanges*>(OutputChanges),
+                 static_cast<IEventList*>(Events), static_cast<IEventList*>(OutEvents)})
             object->release();
     }
 };
@@ -317,34 +320,67 @@ TEST_F(VST3Adapter, NoteEventsReachThePluginAsMIDI)
     EXPECT_EQ(Plugin->NotesHeld, 0);
 }
 
-TEST_F(VST3Adapter, EditGesturesCloseAfterOneSecondOfAudio)
+TEST_F(VST3Adapter, EditsOfThePlugInAreClosedGesturesOnTheEditingThread)
 {
     Adapter->SendAutomation(0, 0.3);
     Adapter->SendAutomation(0, 0.4);
     Adapter->SendAutomation(5, 0.4); // no such parameter
     auto calls = Handler->TakeCalls();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].Kind, Call::BeginEdit);
-    EXPECT_EQ(calls[1].Kind, Call::PerformEdit);
+    ASSERT_EQ(calls.size(), 6u);
+    const Call gesture[] = {Call::BeginEdit, Call::PerformEdit, Call::EndEdit};
+    for (size_t i = 0; i < calls.size(); ++i)
+    {
+        EXPECT_EQ(calls[i].Kind, gesture[i % 3]) << i;
+        EXPECT_EQ(calls[i].Id, 0u);
+        EXPECT_EQ(calls[i].Thread, std::this_thread::get_id());
+    }
     EXPECT_DOUBLE_EQ(calls[1].Value, 0.3);
-    EXPECT_EQ(calls[2].Kind, Call::PerformEdit);
-    EXPECT_DOUBLE_EQ(calls[2].Value, 0.4);
-
-    for (int processed = 0; processed + Frames < 44100; processed += Frames)
-        Process();
-    EXPECT_TRUE(Handler->TakeCalls().empty());
+    EXPECT_DOUBLE_EQ(calls[4].Value, 0.4);
+    // Blocks close nothing and report nothing the host was told.
+    Plugin->SetParameter(0, false, 0.4);
     Process();
-    calls = Handler->TakeCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].Kind, Call::EndEdit);
-    EXPECT_EQ(calls[0].Id, 0u);
+    EXPECT_TRUE(Handler->TakeCalls().empty());
+    EXPECT_EQ(OutputChanges->getParameterCount(), 0);
 
-    // All values at once close every open gesture.
-    Adapter->SendAutomation(0, 0.5);
+    // All values at once: the host reads them again.
     Adapter->SendAllAutomation();
     calls = Handler->TakeCalls();
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[3].Kind, Call::EndEdit);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Kind, Call::RestartComponent);
+    EXPECT_EQ(calls[0].Flags, kParamValuesChanged);
+}
+
+TEST_F(VST3Adapter, ChangesMadeInProcessingAreOutputChangesOfTheirBlock)
+{
+    // A value the plug-in changed itself, as the effect flips a switch from MIDI.
+    Plugin->SetParameter(0, false, 0.25);
+    Process();
+    ASSERT_EQ(OutputChanges->getParameterCount(), 1);
+    IParamValueQueue* queue = OutputChanges->getParameterData(0);
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->getParameterId(), 0u);
+    ASSERT_EQ(queue->getPointCount(), 1);
+    int32 offset = -1;
+    ParamValue value = -1.0;
+    ASSERT_EQ(queue->getPoint(0, offset, value), kResultOk);
+    EXPECT_EQ(offset, Frames - 1);
+    EXPECT_DOUBLE_EQ(value, 0.25);
+    EXPECT_TRUE(Handler->TakeCalls().empty());
+    // Told once: the next block reports nothing, nor does the timer's report of it afterwards.
+    Process();
+    EXPECT_EQ(OutputChanges->getParameterCount(), 0);
+    {
+        YAudioPlugin::ProcessingReports reports(*Plugin);
+        Plugin->SendAutomation(0, 0.25);
+        Plugin->SendAllAutomation();
+    }
+    EXPECT_TRUE(Handler->TakeCalls().empty());
+
+    // What the host sets in a block is no change to report, whatever the plug-in makes of it.
+    AddPoint(0, 10, 0.7);
+    Process();
+    EXPECT_EQ(OutputChanges->getParameterCount(), 0);
+    EXPECT_TRUE(Handler->TakeCalls().empty());
 }
 
 TEST_F(VST3Adapter, BypassAndLatencyReports)
@@ -353,12 +389,14 @@ TEST_F(VST3Adapter, BypassAndLatencyReports)
     Adapter->SendBypassAutomation();
     Adapter->ReportLatency();
     const auto calls = Handler->TakeCalls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].Kind, Call::PerformEdit);
-    EXPECT_EQ(calls[0].Id, 32767u);
-    EXPECT_EQ(calls[0].Value, 1.0);
-    EXPECT_EQ(calls[1].Kind, Call::RestartComponent);
-    EXPECT_EQ(calls[1].Flags, kLatencyChanged);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].Kind, Call::BeginEdit);
+    EXPECT_EQ(calls[1].Kind, Call::PerformEdit);
+    EXPECT_EQ(calls[1].Id, 32767u);
+    EXPECT_EQ(calls[1].Value, 1.0);
+    EXPECT_EQ(calls[2].Kind, Call::EndEdit);
+    EXPECT_EQ(calls[3].Kind, Call::RestartComponent);
+    EXPECT_EQ(calls[3].Flags, kLatencyChanged);
 
     Adapter->setComponentHandler(nullptr);
     Adapter->SendAutomation(0, 0.2);

@@ -1,9 +1,11 @@
 // The product behind the VST 3 adapter, with the test's thread as the main thread and an audio
 // thread of its own: host automation of every parameter at offsets inside the blocks neither
-// allocates nor waits on a lock on the audio thread, and what the host set reaches the effect.
+// allocates nor waits on a lock on the audio thread, what the host set reaches the effect, and a
+// switch the effect flips from MIDI reaches the host as an output change of its block.
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/threads/YSpinLock.h"
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
+#include "hosts/vst3/host/YVST3ComponentHandler.h"
 #include "hosts/common/YPluginFactory.h"
 #include "hosts/vst3/sdk/YVST3HostApplication.h"
 #include "hosts/vst3/sdk/YVST3ParameterChangeList.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -58,6 +61,7 @@ protected:
             Ids.push_back(info.id);
         }
         Changes = new YVST3ParameterChangeList(static_cast<int>(Ids.size()), 4);
+        OutputChanges = new YVST3ParameterChangeList(static_cast<int>(Ids.size()), 4);
         for (auto* channel : {&InLeft, &InRight, &OutLeft, &OutRight})
             channel->assign(Frames, 0.0f);
     }
@@ -72,6 +76,8 @@ protected:
         }
         if (Changes != nullptr)
             Changes->release();
+        if (OutputChanges != nullptr)
+            OutputChanges->release();
         static_cast<IHostApplication*>(Application)->release();
     }
 
@@ -97,6 +103,8 @@ protected:
         data.inputs = &inputs;
         data.outputs = &outputs;
         data.inputParameterChanges = Changes;
+        OutputChanges->Clear();
+        data.outputParameterChanges = OutputChanges;
         ProcessResult = static_cast<IAudioProcessor*>(Adapter)->process(data);
     }
 
@@ -124,6 +132,7 @@ protected:
     YKestraneAudioEffectPlugin* Effect = nullptr;
     YVST3HostApplication* Application = new YVST3HostApplication("Test Host");
     YVST3ParameterChangeList* Changes = nullptr;
+    YVST3ParameterChangeList* OutputChanges = nullptr; // of the last block
     std::vector<ParamID> Ids;
     std::vector<float> InLeft, InRight, OutLeft, OutRight;
     tresult ProcessResult = kResultOk;
@@ -205,6 +214,59 @@ TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
     EXPECT_TRUE(Effect->IsEqualizerActive());
     for (float sample : OutLeft)
         EXPECT_TRUE(std::isfinite(sample));
+}
+
+TEST_F(VST3ProductAutomation, ASwitchTheEffectFlipsFromMIDIIsAnOutputChangeOfItsBlock)
+{
+    auto* handler = new YVST3ComponentHandler();
+    ASSERT_EQ(Adapter->setComponentHandler(handler), kResultOk);
+    handler->release();
+    const int fast = FindParameter("Fast");
+    ASSERT_GE(fast, 0);
+    ASSERT_EQ(Core->GetParameter(fast), 0.0);
+    ParamID wheel = 0;
+    ASSERT_EQ(Adapter->getMidiControllerAssignment(0, 0, 1, wheel), kResultOk);
+
+    // The modulation wheel up inside a block of the audio thread.
+    std::thread::id audioThread;
+    std::vector<std::pair<ParamID, ParamValue>> reported;
+    std::thread audio(
+        [&]
+        {
+            audioThread = std::this_thread::get_id();
+            Process(0);
+            AddPoint(wheel, 10, 1.0);
+            Process(1);
+            for (int32 i = 0; i < OutputChanges->getParameterCount(); ++i)
+            {
+                IParamValueQueue* queue = OutputChanges->getParameterData(i);
+                int32 offset = 0;
+                ParamValue value = 0.0;
+                for (int32 p = 0; queue != nullptr && p < queue->getPointCount(); ++p)
+                    if (queue->getPoint(p, offset, value) == kResultOk)
+                        reported.emplace_back(queue->getParameterId(), value);
+            }
+            Changes->Clear();
+            Process(2);
+            EXPECT_EQ(OutputChanges->getParameterCount(), 0) << "a change was reported twice";
+        });
+    audio.join();
+    EXPECT_EQ(Core->GetParameter(fast), 1.0);
+    EXPECT_NE(std::find(reported.begin(), reported.end(), std::pair<ParamID, ParamValue>(ParamID(fast), 1.0)),
+              reported.end());
+
+    // The plug-in's timer then passes the switch on without an edit gesture.
+    Core->OnTimer();
+    const auto calls = handler->TakeCalls();
+    int open = 0;
+    for (const auto& call : calls)
+    {
+        EXPECT_NE(call.Thread, audioThread) << "the component handler was called from the audio thread";
+        EXPECT_NE(call.Kind, YVST3ComponentHandler::CallKind::PerformEdit) << "a change of processing became an edit";
+        open += call.Kind == YVST3ComponentHandler::CallKind::BeginEdit ? 1 : 0;
+        open -= call.Kind == YVST3ComponentHandler::CallKind::EndEdit ? 1 : 0;
+    }
+    EXPECT_EQ(open, 0);
 }
 
 } // namespace

@@ -38,8 +38,9 @@ std::vector<YVST3ComponentHandler::Call> YVST3ComponentHandler::TakeCalls()
     return std::exchange(Calls, {});
 }
 
-void YVST3ComponentHandler::Record(const Call& call)
+void YVST3ComponentHandler::Record(Call call)
 {
+    call.Thread = std::this_thread::get_id();
     std::lock_guard<std::mutex> hold(CallsLock);
     Calls.push_back(call);
 }

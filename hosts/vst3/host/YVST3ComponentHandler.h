@@ -1,13 +1,14 @@
 // The host's component handler as the in-repository hosts give it to an edit controller: it
-// records every edit gesture and restart request in order, so that a host can replay the values
-// into the processor and tests can read what the plug-in reported. Reference counted; calls may
-// come from the plug-in's main thread and from the audio thread, so the record is locked.
+// records every edit gesture and restart request in order, with the thread that made it, so that
+// a host can replay the values into the processor and tests can read what the plug-in reported
+// and from where. Reference counted; calls may come from any thread, so the record is locked.
 #pragma once
 
 #include "hosts/vst3/sdk/YVST3Controller.h"
 #include "hosts/vst3/sdk/YVST3Object.h"
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class YVST3ComponentHandler : public YVST3Object<vst3::IComponentHandler>
@@ -27,6 +28,7 @@ public:
         vst3::ParamID Id;       // 0 for RestartComponent
         vst3::ParamValue Value; // PerformEdit only
         vst3::int32 Flags;      // RestartComponent only
+        std::thread::id Thread; // the caller's
     };
 
     vst3::tresult beginEdit(vst3::ParamID id) override;
@@ -40,7 +42,7 @@ public:
     std::vector<Call> TakeCalls();
 
 private:
-    void Record(const Call& call);
+    void Record(Call call);
 
     mutable std::mutex CallsLock;
     std::vector<Call> Calls; // guarded by CallsLock

@@ -132,6 +132,7 @@ void YVST3PluginLoader::Create(const YString& className, const YString& hostName
     InputEvents = new YVST3EventList(MaxEventsPerBlock);
     OutputEventList = new YVST3EventList(MaxEventsPerBlock);
     OutputEvents.reserve(MaxEventsPerBlock);
+    OutputPoints.reserve(MaxEventsPerBlock);
 }
 
 void YVST3PluginLoader::Connect()
@@ -500,6 +501,17 @@ vst3::tresult YVST3PluginLoader::Process(const float* const* inputs, float* cons
         vst3::Event event{};
         if (OutputEventList->getEvent(i, event) == vst3::kResultOk)
             OutputEvents.push_back(event);
+    }
+    OutputPoints.clear();
+    for (vst3::int32 i = 0; OutputChanges != nullptr && i < OutputChanges->getParameterCount(); ++i)
+    {
+        vst3::IParamValueQueue* queue = OutputChanges->getParameterData(i);
+        for (vst3::int32 p = 0; queue != nullptr && p < queue->getPointCount(); ++p)
+        {
+            ParameterPoint point{queue->getParameterId(), 0, 0.0};
+            if (queue->getPoint(p, point.Offset, point.Value) == vst3::kResultOk)
+                OutputPoints.push_back(point);
+        }
     }
     ClearBlockInput();
     if (HasContext && (Context.state & vst3::ProcessContext::kPlaying) != 0)

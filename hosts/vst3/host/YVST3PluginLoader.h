@@ -125,6 +125,15 @@ public:
     vst3::tresult Process(const float* const* inputs, float* const* outputs, int frames);
     // The events the plug-in sent during the last block.
     const std::vector<vst3::Event>& GetOutputEvents() const { return OutputEvents; }
+    // A point of the output parameter changes the plug-in wrote in a block.
+    struct ParameterPoint
+    {
+        vst3::ParamID Id = 0;
+        vst3::int32 Offset = 0;
+        double Value = 0.0;
+    };
+    // The output parameter changes of the last block, parameter after parameter.
+    const std::vector<ParameterPoint>& GetOutputParameterChanges() const { return OutputPoints; }
     // The silence flags the plug-in set on an output bus in the last block (bit c: channel c
     // is silent); 0 for a bus that is not there.
     vst3::uint64 GetSilenceFlags(int bus) const;
@@ -186,6 +195,7 @@ private:
     YVST3EventList* InputEvents = nullptr;             // one reference
     YVST3EventList* OutputEventList = nullptr;         // one reference
     std::vector<vst3::Event> OutputEvents;
+    std::vector<ParameterPoint> OutputPoints;
     vst3::ProcessContext Context{};
     bool HasContext = false;
 

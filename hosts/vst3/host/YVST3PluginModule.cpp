@@ -33,11 +33,23 @@ YVST3PluginModule::YVST3PluginModule(const YString& bundlePath) : BundlePath(bun
         throw YException(Text("The plug-in library " + library +
                               " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason") + "."));
     }
+    Enter(reinterpret_cast<vst3::ModuleEntryProc>(dlsym(Library, "ModuleEntry")),
+          reinterpret_cast<vst3::ModuleExitProc>(dlsym(Library, "ModuleExit")),
+          reinterpret_cast<vst3::GetFactoryProc>(dlsym(Library, "GetPluginFactory")), library);
+}
+
+YVST3PluginModule::YVST3PluginModule(vst3::ModuleEntryProc entry, vst3::ModuleExitProc exit,
+                                     vst3::GetFactoryProc getFactory, const YString& name)
+    : BundlePath(name)
+{
+    Enter(entry, exit, getFactory, name.ToStdString());
+}
+
+void YVST3PluginModule::Enter(vst3::ModuleEntryProc entry, vst3::ModuleExitProc exit, vst3::GetFactoryProc getFactory,
+                              const std::string& library)
+{
     try
     {
-        auto entry = reinterpret_cast<vst3::ModuleEntryProc>(dlsym(Library, "ModuleEntry"));
-        auto exit = reinterpret_cast<vst3::ModuleExitProc>(dlsym(Library, "ModuleExit"));
-        auto getFactory = reinterpret_cast<vst3::GetFactoryProc>(dlsym(Library, "GetPluginFactory"));
         if (getFactory == nullptr)
             throw YException(Text("The plug-in library " + library + " exports no GetPluginFactory."));
         if (entry == nullptr || exit == nullptr)

@@ -9,6 +9,7 @@
 #include "hosts/vst3/sdk/YVST3Factory.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class YVST3PluginModule
@@ -17,6 +18,10 @@ public:
     // Opens the bundle; a bundle that cannot be loaded, has no entry points or refuses
     // ModuleEntry is a YException that says which.
     explicit YVST3PluginModule(const YString& bundlePath);
+    // The entries of a plug-in library linked into the program itself, named name: entered and
+    // exited as a loaded library's are.
+    YVST3PluginModule(vst3::ModuleEntryProc entry, vst3::ModuleExitProc exit, vst3::GetFactoryProc getFactory,
+                      const YString& name);
     ~YVST3PluginModule();
     YVST3PluginModule(const YVST3PluginModule&) = delete;
     YVST3PluginModule& operator=(const YVST3PluginModule&) = delete;
@@ -39,6 +44,9 @@ public:
     const YString& GetBundlePath() const { return BundlePath; }
 
 private:
+    // Calls the module entry and takes the factory; a YException naming the library otherwise.
+    void Enter(vst3::ModuleEntryProc entry, vst3::ModuleExitProc exit, vst3::GetFactoryProc getFactory,
+               const std::string& library);
     void Close();
 
     YString BundlePath;
