@@ -63,6 +63,9 @@ protected:
         YLibraryInitialize();
         Plugin = MakeProductPlugin();
         ASSERT_NE(Plugin, nullptr);
+        // The library's message thread would tick the plug-in's timer beside the test's own
+        // ticks and load a stepped preset while the test reads it: the test ticks it alone.
+        Plugin->StopTimer();
         ClearLibrary(Plugin->PresetManager);
     }
     void TearDown() override
@@ -84,7 +87,7 @@ protected:
         Plugin->PresetManager.GetCurrentPreset() = YCurrentPreset();
     }
 
-    // One host block with the trigger at the value, then the timer that runs posted steps.
+    // One host block with the trigger at the value, then the timer's tick that runs posted steps.
     void TriggerBlock(const char* trigger, double value)
     {
         SetByName(*Plugin, trigger, value);
