@@ -340,7 +340,11 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareSettingsLoad(YXmlItem& eleme
     {
         YXmlItem image("settings");
         YXMLStoreContext store{true, &image};
-        StoreArpSettings(store);
+        {
+            // Read whole, as blocks and the host's threads write them.
+            Exchange exchange(*this);
+            StoreArpSettings(store);
+        }
         const YXmlItem* current = image.FindSubItem("Arp");
         prepared.Arp = current == nullptr || !SameElement(*current, *incoming);
     }
@@ -351,22 +355,35 @@ bool YAudioEffectPluginToAudioPluginAdapter::ModulatorsMatch(const YXmlItem& ele
     const YXmlItem* incoming = element.FindSubItem("LFOs");
     if (incoming == nullptr)
         return false;
+    // The settings the plug-in has now, read in a short exchange: blocks and the host's threads
+    // write them under the processing lock. The settings leave out a modulator without an active
+    // target; its whole settings are read too, as a load resets it.
     YXmlItem image("settings");
-    Modulators->StoreLFO(image, true);
-    const YXmlItem* current = image.FindSubItem("LFOs");
+    YXmlItem whole[YModulatorSet::MaxModulators];
+    const int count = std::min(Modulators->GetCount(), int(YModulatorSet::MaxModulators));
+    const YXmlItem* current = nullptr;
+    {
+        Exchange exchange(*this);
+        Modulators->StoreLFO(image, true);
+        current = image.FindSubItem("LFOs");
+        for (int i = 0; i < count && current != nullptr; ++i)
+            if (current->FindSubItem("LFO" + YString::FromInteger(i)) == nullptr)
+            {
+                YXMLStoreContext store{true, &whole[i]};
+                (*Modulators)[i].Store(store, true);
+            }
+    }
     if (current == nullptr || !SameElement(*current, *incoming))
         return false;
-    // The settings leave out a modulator without an active target, and a load resets it: it
-    // matches only when a copy of it stores the same after the reset and the set-up.
-    for (int i = 0; i < Modulators->GetCount(); ++i)
+    // A modulator left out matches only when a copy of it stores the same after the reset and
+    // the set-up.
+    for (int i = 0; i < count; ++i)
     {
         if (current->FindSubItem("LFO" + YString::FromInteger(i)) != nullptr)
             continue;
-        YLFO& lfo = (*Modulators)[i];
-        YXmlItem before("LFO"), source("LFO"), after("LFO");
-        YXMLStoreContext storeBefore{true, &before};
-        lfo.Store(storeBefore, true);
-        source.Assign(before);
+        const YLFO& lfo = (*Modulators)[i];
+        YXmlItem source, after;
+        source.Assign(whole[i]);
         YLFO copy;
         copy.Owner = lfo.Owner;
         copy.Index = lfo.Index;
@@ -376,9 +393,9 @@ bool YAudioEffectPluginToAudioPluginAdapter::ModulatorsMatch(const YXmlItem& ele
         // The reset, and the detector settings the follower takes from it at the set-up.
         copy.InitSettings();
         copy.UpdateFollower();
-        YXMLStoreContext storeAfter{true, &after};
-        copy.Store(storeAfter, true);
-        if (!SameElement(before, after))
+        YXMLStoreContext store{true, &after};
+        copy.Store(store, true);
+        if (!SameElement(whole[i], after))
             return false;
     }
     return true;
