@@ -138,9 +138,14 @@ public:
 
     // The whole state as the "settings" document: the core's keys, then StoreSettings.
     void Store(YXMLStoreContext& context) override;
+    // The core's own keys of the document (version, channel mode, preset switching, bypass,
+    // modulation block size, editor sizes).
+    void StoreCoreKeys(YXMLStoreContext& context);
     // The settings that presets and the A-H slots hold: the effect's parameters and the core's
-    // standard settings. A load holds the three locks from the effect's load to the end of the
-    // processing set-up, whatever fails on the way. False when a part failed.
+    // standard settings. A load reads them aside first and takes them over in one exchange, in
+    // which blocks wait rather than pass through dry; only settings that cannot be built aside
+    // and differ from the plug-in's, or a processing set-up that the new settings need, turn it
+    // into a set-up (blocks pass through dry meanwhile). False when a part failed.
     virtual bool StoreSettings(YXMLStoreContext& context);
     bool StoreStandardSettings(YXMLStoreContext& context);
     void ActualiseGUIAfterStore() override;
@@ -350,6 +355,30 @@ protected:
     void StoreArpSettings(YXMLStoreContext& context);
     // Every multiparameter back to its defaults; an enabled arpeggiator takes a random preset.
     void RandomizeMultiParametersAndArp();
+
+    // ---- A load of the settings in two steps (State) ----
+
+    // What a load takes over, read aside from the settings without a lock.
+    struct PreparedSettings;
+    // What the processing set-up depends on of the settings a load may change.
+    struct SetUpBasis
+    {
+        int32_t ChannelMode = -1;
+        bool SurroundChannels[8] = {};
+        bool AutomaticGain = false, Limiter = false, DifferenceOutput = false, OversamplingQuality = false;
+        int32_t OversamplingFactor = 0, ModulationBlockSize = 0, Latency = -1;
+        double HostSampleRate = 0.0;
+        bool operator==(const SetUpBasis&) const = default;
+    };
+    SetUpBasis GetSetUpBasis();
+    void PrepareSettingsLoad(YXmlItem& element, PreparedSettings& prepared);
+    // The prepared settings taken over under the exchange's locks; false when a part failed.
+    bool ApplySettingsLoad(YXMLStoreContext& context, PreparedSettings& prepared, Exchange& exchange);
+    // Whether a load of the element would leave the modulators' settings as they are.
+    bool ModulatorsMatch(const YXmlItem& element);
+
+    // The basis of the last processing set-up (set-up under the three locks).
+    SetUpBasis LastSetUp;
 
     std::unique_ptr<YMultiParameter> MultiParameters[MultiParameterCount];
     std::unique_ptr<YController> Controllers[ControllerCount];

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -128,6 +129,24 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     Deferring = false;
     // 4. The multiparameters, the arpeggiator and the note controllers start clean.
     InitMultiParameterProcessing();
+    LastSetUp = GetSetUpBasis();
+}
+
+YAudioEffectPluginToAudioPluginAdapter::SetUpBasis YAudioEffectPluginToAudioPluginAdapter::GetSetUpBasis()
+{
+    SetUpBasis basis;
+    basis.ChannelMode = RequestedChannelMode;
+    std::copy(std::begin(RequestedSurroundChannels), std::end(RequestedSurroundChannels),
+              std::begin(basis.SurroundChannels));
+    basis.AutomaticGain = AutomaticGainEnabled;
+    basis.Limiter = LimiterEnabled;
+    basis.DifferenceOutput = DifferenceOutput;
+    basis.OversamplingQuality = OversamplingQuality;
+    basis.OversamplingFactor = OversamplingFactor;
+    basis.ModulationBlockSize = ModulationBlockSize;
+    basis.Latency = std::max(0, GetProcessingLatency());
+    basis.HostSampleRate = HostSampleRate;
+    return basis;
 }
 
 // ---- The block road ----

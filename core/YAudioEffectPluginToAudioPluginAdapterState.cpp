@@ -10,12 +10,16 @@
 #include "foundation/text/YStringScanner.h"
 #include "foundation/text/YTranslationDictionary.h"
 #include "foundation/threads/YLockGuard.h"
+#include "modulation/store/YModulationAttributes.h"
 #include "plugin/base/YChannelModes.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/xml/YXMLStoreContext.h"
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -82,6 +86,25 @@ void StoreSize(YXmlItem& element, bool storing, const char* key, YVector2DT<int>
     }
 }
 
+// Whether two elements have the same name, text, attributes (in order) and sub-elements.
+bool SameElement(const YXmlItem& a, const YXmlItem& b)
+{
+    if (a.GetName() != b.GetName() || a.GetValue() != b.GetValue() || a.GetAttributeCount() != b.GetAttributeCount() ||
+        a.GetSubItemCount() != b.GetSubItemCount())
+        return false;
+    for (int i = 0; i < a.GetAttributeCount(); ++i)
+    {
+        const YAttribute& x = *a.GetAttributes()[i];
+        const YAttribute& y = *b.GetAttributes()[i];
+        if (x.Name != y.Name || x.Value != y.Value)
+            return false;
+    }
+    for (int i = 0; i < a.GetSubItemCount(); ++i)
+        if (!SameElement(*a.GetSubItemAt(i), *b.GetSubItemAt(i)))
+            return false;
+    return true;
+}
+
 // Runs one part of a store or load; a failure ends that part only. False when it failed.
 template <class Part>
 bool RunPart(const char* name, Part part)
@@ -94,6 +117,21 @@ bool RunPart(const char* name, Part part)
                     });
 }
 }
+
+// What a load takes over, read aside.
+struct YAudioEffectPluginToAudioPluginAdapter::PreparedSettings
+{
+    std::vector<double> EffectValues;
+    // Copies of the controller records with the load applied; no controller copies while a
+    // preset load keeps the assignments.
+    bool Controllers = false;
+    std::unique_ptr<YController> ControllerCopies[ControllerCount];
+    std::unique_ptr<YNoteController> NoteControllerCopies[NoteControllerCount];
+    // Multiparameters loaded aside; none where the settings hold no element (a reset).
+    std::unique_ptr<YMultiParameter> MultiParameters[MultiParameterCount];
+    // Settings that load in place, because they differ from the plug-in's.
+    bool Modulators = false, Arp = false;
+};
 
 // ---- Store ----
 
@@ -121,10 +159,18 @@ void YAudioEffectPluginToAudioPluginAdapter::StorePresetTriggers(YXmlItem& eleme
 
 void YAudioEffectPluginToAudioPluginAdapter::Store(YXMLStoreContext& context)
 {
-    // A load holds the three locks throughout, as the audio thread reads the settings it sets.
-    YLockGuard setup(context.Storing ? nullptr : &SetupLock);
-    YLockGuard editor(context.Storing ? nullptr : &EditorLock);
-    YLockGuard processing(context.Storing ? nullptr : &ProcessingLock);
+    {
+        // A load sets these few keys in one short exchange, as the audio thread reads them.
+        std::optional<Exchange> exchange;
+        if (!context.Storing)
+            exchange.emplace(*this);
+        StoreCoreKeys(context);
+    }
+    StoreSettings(context);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::StoreCoreKeys(YXMLStoreContext& context)
+{
     RunPart("YAudioEffectPluginToAudioPluginAdapter::Store",
             [&]
             {
@@ -206,13 +252,12 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YXMLStoreContext& context)
                 StoreSize(element, storing, "EditorSizeEasy", EditorSizeEasy);
                 StoreSize(element, storing, "EditorSize", EditorSize);
             });
-    StoreSettings(context);
 }
 
 bool YAudioEffectPluginToAudioPluginAdapter::StoreSettings(YXMLStoreContext& context)
 {
     const bool storing = context.Storing;
-    bool effect = true, standard = true;
+    bool applied = true;
     const bool whole = RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreSettings",
                                [&]
                                {
@@ -220,25 +265,259 @@ bool YAudioEffectPluginToAudioPluginAdapter::StoreSettings(YXMLStoreContext& con
                                    {
                                        if (Effect)
                                            Effect->SaveToXML(context.Element);
-                                       standard = StoreStandardSettings(context);
+                                       applied = StoreStandardSettings(context);
                                        return;
                                    }
-                                   // A load keeps the audio thread out until processing is set up again, whatever failed.
-                                   YLockGuard setup(SetupLock);
-                                   YLockGuard editor(EditorLock);
-                                   YLockGuard processing(ProcessingLock);
-                                   effect = RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreSettings",
-                                                    [&]
-                                                    {
-                                                        if (Effect)
-                                                            Effect->LoadFromXML(context.Element);
-                                                    });
-                                   standard = StoreStandardSettings(context);
-                                   Reinitialized.store(true);
-                                   InitProcessing();
+                                   // Aside first: a failure there leaves the plug-in as it was.
+                                   PreparedSettings prepared;
+                                   PrepareSettingsLoad(*context.Element, prepared);
+                                   {
+                                       Exchange exchange(*this);
+                                       applied = ApplySettingsLoad(context, prepared, exchange);
+                                   }
+                                   // The effect follows its new values outside the exchange.
+                                   if (Effect)
+                                       applied = RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreSettings",
+                                                         [&] { Effect->FinishLoad(); }) &&
+                                                 applied;
                                });
     YAudioPlugin::Store(context);
-    return whole && effect && standard;
+    return whole && applied;
+}
+
+// ---- A load in two steps ----
+
+void YAudioEffectPluginToAudioPluginAdapter::PrepareSettingsLoad(YXmlItem& element, PreparedSettings& prepared)
+{
+    if (Effect)
+        Effect->PrepareLoad(element, prepared.EffectValues);
+    prepared.Modulators = Modulators && !ModulatorsMatch(element);
+
+    prepared.Controllers = PresetOperationDepth == 0 || !DoNotLoadFromPresets;
+    if (prepared.Controllers)
+    {
+        YController* copies[ControllerCount];
+        for (int i = 0; i < ControllerCount; ++i)
+        {
+            prepared.ControllerCopies[i] = std::make_unique<YController>();
+            prepared.ControllerCopies[i]->Owner = Controllers[i]->Owner;
+            prepared.ControllerCopies[i]->CopySettings(*Controllers[i]);
+            copies[i] = prepared.ControllerCopies[i].get();
+        }
+        YXmlItem* child = element.FindSubItem("Controllers");
+        YXmlItem empty("Controllers");
+        YXMLStoreContext inner{false, child ? child : &empty};
+        YController::StoreList(inner, copies, ControllerCount, "Controller", 0);
+    }
+    YNoteController* notes[NoteControllerCount];
+    for (int i = 0; i < NoteControllerCount; ++i)
+    {
+        prepared.NoteControllerCopies[i] = std::make_unique<YNoteController>();
+        prepared.NoteControllerCopies[i]->Owner = NoteControllers[i]->Owner;
+        prepared.NoteControllerCopies[i]->CopySettings(*NoteControllers[i]);
+        notes[i] = prepared.NoteControllerCopies[i].get();
+    }
+    YXmlItem* child = element.FindSubItem("NoteControllers");
+    YXmlItem empty("NoteControllers");
+    YXMLStoreContext inner{false, child ? child : &empty};
+    YNoteController::StoreList(inner, notes, NoteControllerCount, "NoteController", 0);
+
+    const YXmlItem* multis = element.FindSubItem("MultiParameters");
+    for (int i = 0; i < MultiParameterCount && multis; ++i)
+    {
+        const YXmlItem* source = multis->FindSubItem("MultiParameter" + YString::FromInteger(i));
+        if (source == nullptr)
+            continue;
+        auto loaded = std::make_unique<YMultiParameter>();
+        loaded->Owner = MultiParameters[i]->Owner;
+        loaded->Index = MultiParameters[i]->Index;
+        YXmlItem copy;
+        copy.Assign(*source);
+        YXMLStoreContext load{false, &copy};
+        loaded->Store(load);
+        prepared.MultiParameters[i] = std::move(loaded);
+    }
+
+    if (const YXmlItem* incoming = Arp ? element.FindSubItem("Arp") : nullptr)
+    {
+        YXmlItem image("settings");
+        YXMLStoreContext store{true, &image};
+        {
+            // Read whole, as blocks and the host's threads write them.
+            Exchange exchange(*this);
+            StoreArpSettings(store);
+        }
+        const YXmlItem* current = image.FindSubItem("Arp");
+        prepared.Arp = current == nullptr || !SameElement(*current, *incoming);
+    }
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::ModulatorsMatch(const YXmlItem& element)
+{
+    const YXmlItem* incoming = element.FindSubItem("LFOs");
+    if (incoming == nullptr)
+        return false;
+    // The settings the plug-in has now, read in a short exchange: blocks and the host's threads
+    // write them under the processing lock. The settings leave out a modulator without an active
+    // target; its whole settings are read too, as a load resets it.
+    YXmlItem image("settings");
+    YXmlItem whole[YModulatorSet::MaxModulators];
+    const int count = std::min(Modulators->GetCount(), int(YModulatorSet::MaxModulators));
+    const YXmlItem* current = nullptr;
+    {
+        Exchange exchange(*this);
+        Modulators->StoreLFO(image, true);
+        current = image.FindSubItem("LFOs");
+        for (int i = 0; i < count && current != nullptr; ++i)
+            if (current->FindSubItem("LFO" + YString::FromInteger(i)) == nullptr)
+            {
+                YXMLStoreContext store{true, &whole[i]};
+                (*Modulators)[i].Store(store, true);
+            }
+    }
+    if (current == nullptr || !SameElement(*current, *incoming))
+        return false;
+    // A modulator left out matches only when a copy of it stores the same after the reset and
+    // the set-up.
+    for (int i = 0; i < count; ++i)
+    {
+        if (current->FindSubItem("LFO" + YString::FromInteger(i)) != nullptr)
+            continue;
+        const YLFO& lfo = (*Modulators)[i];
+        YXmlItem source, after;
+        source.Assign(whole[i]);
+        YLFO copy;
+        copy.Owner = lfo.Owner;
+        copy.Index = lfo.Index;
+        copy.SampleRate = lfo.SampleRate;
+        YXMLStoreContext load{false, &source};
+        copy.Store(load, true);
+        // The reset, and the detector settings the follower takes from it at the set-up.
+        copy.InitSettings();
+        copy.UpdateFollower();
+        YXMLStoreContext store{true, &after};
+        copy.Store(store, true);
+        if (!SameElement(whole[i], after))
+            return false;
+    }
+    return true;
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::ApplySettingsLoad(YXMLStoreContext& context, PreparedSettings& prepared,
+                                                               Exchange& exchange)
+{
+    YXmlItem& element = *context.Element;
+    const bool inPlace = prepared.Modulators || prepared.Arp;
+    if (inPlace)
+        exchange.AsSetUp();
+    const bool effect = RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreSettings",
+                                [&]
+                                {
+                                    if (Effect)
+                                        Effect->ApplyLoad(element, prepared.EffectValues);
+                                });
+    const bool standard = RunPart(
+        "YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings",
+        [&]
+        {
+            // 18. Modulators.
+            if (prepared.Modulators)
+                RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreLFO",
+                        [&] { Modulators->StoreLFO(element, false); });
+
+            // 19.–20. Controllers and their assignments, from the copies.
+            RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreControllers",
+                    [&]
+                    {
+                        StoreWithDefault(element, false, "NoteControllersEnabled", NoteControllersEnabled, false);
+                        if (prepared.Controllers)
+                        {
+                            StoreWithDefault(element, false, "ControllersEnabled", ControllersEnabled, true);
+                            YXmlItem* child = element.FindSubItem("Controllers");
+                            YXmlItem empty("Controllers");
+                            YXMLStoreContext inner{false, child ? child : &empty};
+                            YModulationAttributes::StoreCurrentPresetInfo(ControllersPreset, inner);
+                            YModulationAttributes::StoreSwitch(inner, "DoNotLoadFromPresets", DoNotLoadFromPresets,
+                                                               false);
+                            for (int i = 0; i < ControllerCount; ++i)
+                                Controllers[i]->SwapSettings(*prepared.ControllerCopies[i]);
+                        }
+                        for (int i = 0; i < NoteControllerCount; ++i)
+                            NoteControllers[i]->SwapSettings(*prepared.NoteControllerCopies[i]);
+                    });
+
+            // 21. Multiparameters: the ones loaded aside swap in, the others are reset.
+            RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreMultiParameters",
+                    [&]
+                    {
+                        YLockGuard guard(MultiParameterLock);
+                        for (int i = 0; i < MultiParameterCount; ++i)
+                        {
+                            YMultiParameter& multi = *MultiParameters[i];
+                            if (prepared.MultiParameters[i])
+                            {
+                                if (multi.GetCount() == 0)
+                                    multi.AddParameter();
+                                multi.TakeLoadedSettings(*prepared.MultiParameters[i]);
+                            }
+                            else
+                                multi.Reset();
+                            multi.CurrentValue = YLoadValue(multi.Value.AsFloat.Value);
+                        }
+                    });
+
+            // 22. Active presets.
+            if (ActivePresetsAvailable)
+                RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreActivePresets",
+                        [&] { StoreActivePresets(element, false); });
+
+            // 23. The arpeggiator, when its settings differ.
+            if (prepared.Arp)
+                RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreArp", [&] { StoreArpSettings(context); });
+
+            // 24. The current preset of the plug-in's presets.
+            RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings",
+                    [&]
+                    {
+                        YCurrentPreset& current = PresetManager.GetCurrentPreset();
+                        StoreText(element, false, "CurrentPresetID", current.ID, YString());
+                        if (const YAttribute* name = element.FindAttribute("CurrentPresetName"))
+                            current.Name = name->Value;
+                        else
+                        {
+                            const int tilde = current.ID.FindLastCharacter('~');
+                            current.Name = tilde >= 0 ? current.ID.Mid(tilde + 1) : current.ID;
+                        }
+                    });
+
+            // 25. Meters: settings that differ load, and initialise the sources again.
+            RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreMeters",
+                    [&]
+                    {
+                        YXmlItem& incoming = *element.GetOrAddSubItem("Meters");
+                        YXmlItem image("Meters");
+                        YXMLStoreContext store{true, &image};
+                        Meters.StoreSettings(store);
+                        if (SameElement(image, incoming))
+                            return;
+                        exchange.AsSetUp();
+                        YXMLStoreContext meters{false, &incoming};
+                        Meters.StoreSettings(meters);
+                    });
+
+            // 27. Editor panels.
+            if (HasRightPanel)
+                StoreWithDefault(element, false, "CollapsedRightPanel", CollapsedRightPanel, true);
+            StoreWithDefault(element, false, "CollapsedMultiParamLFOPanel", CollapsedMultiParamLFOPanel, false);
+        });
+    Reinitialized.store(true);
+    // Processing is set up again only for what it depends on, or after settings loaded in place.
+    if (inPlace || !(GetSetUpBasis() == LastSetUp))
+    {
+        exchange.AsSetUp();
+        InitProcessing();
+    }
+    return effect && standard;
 }
 
 bool YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YXMLStoreContext& context)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -76,9 +77,62 @@ void StoreRecords(YXMLStoreContext& context, Record* const* records, int count, 
         record.Store(inner);
     }
 }
+
+// The value of a definition, stored whole; floats also take the applied value.
+void CopyValue(YPluginParameter& target, const YPluginParameter& source)
+{
+    if (source.Type == YPluginParameter::TypeSwitch)
+        YStoreValue(target.AsSwitch.Value, YLoadValue(source.AsSwitch.Value));
+    else
+    {
+        YStoreValue(target.AsFloat.Value, YLoadValue(source.AsFloat.Value));
+        target.AppliedValue = source.AppliedValue;
+    }
+}
+
+void SwapValue(YPluginParameter& a, YPluginParameter& b)
+{
+    if (a.Type == YPluginParameter::TypeSwitch)
+    {
+        const bool value = YLoadValue(a.AsSwitch.Value);
+        YStoreValue(a.AsSwitch.Value, YLoadValue(b.AsSwitch.Value));
+        YStoreValue(b.AsSwitch.Value, value);
+        return;
+    }
+    const double value = YLoadValue(a.AsFloat.Value);
+    YStoreValue(a.AsFloat.Value, YLoadValue(b.AsFloat.Value));
+    YStoreValue(b.AsFloat.Value, value);
+    std::swap(a.AppliedValue, b.AppliedValue);
+}
 }
 
 // ---- MIDI controllers ----
+
+void YController::CopySettings(const YController& other)
+{
+    for (auto [target, source] :
+         {std::pair{&Enabled, &other.Enabled}, std::pair{&Value, &other.Value}, std::pair{&MaxValue, &other.MaxValue},
+          std::pair{&Range, &other.Range}, std::pair{&Invert, &other.Invert}})
+        CopyValue(*target, *source);
+    index = other.index;
+    ParameterName = other.ParameterName;
+    FullRange = other.FullRange;
+    Channel = other.Channel;
+    Controller = other.Controller;
+}
+
+void YController::SwapSettings(YController& other)
+{
+    for (auto [a, b] :
+         {std::pair{&Enabled, &other.Enabled}, std::pair{&Value, &other.Value}, std::pair{&MaxValue, &other.MaxValue},
+          std::pair{&Range, &other.Range}, std::pair{&Invert, &other.Invert}})
+        SwapValue(*a, *b);
+    std::swap(index, other.index);
+    std::swap(ParameterName, other.ParameterName);
+    std::swap(FullRange, other.FullRange);
+    std::swap(Channel, other.Channel);
+    std::swap(Controller, other.Controller);
+}
 
 void YController::Store(YXMLStoreContext& context)
 {
@@ -145,6 +199,30 @@ void YNoteController::Store(YXMLStoreContext& context)
     YModulationAttributes::StoreInt(context, "Note", Note, 48);
     StoreUnitDefinition(context, "Value", Value, 0.0);
     StoreUnitDefinition(context, "MaxValue", MaxValue, 1.0);
+}
+
+void YNoteController::CopySettings(const YNoteController& other)
+{
+    for (auto [target, source] :
+         {std::pair{&Enabled, &other.Enabled}, std::pair{&Value, &other.Value}, std::pair{&MaxValue, &other.MaxValue}})
+        CopyValue(*target, *source);
+    index = other.index;
+    ParameterName = other.ParameterName;
+    Mode = other.Mode;
+    Channel = other.Channel;
+    Note = other.Note;
+}
+
+void YNoteController::SwapSettings(YNoteController& other)
+{
+    for (auto [a, b] :
+         {std::pair{&Enabled, &other.Enabled}, std::pair{&Value, &other.Value}, std::pair{&MaxValue, &other.MaxValue}})
+        SwapValue(*a, *b);
+    std::swap(index, other.index);
+    std::swap(ParameterName, other.ParameterName);
+    std::swap(Mode, other.Mode);
+    std::swap(Channel, other.Channel);
+    std::swap(Note, other.Note);
 }
 
 bool YNoteController::IsAtDefaults() const

@@ -86,6 +86,9 @@ public:
     void LoadAside(const YXmlItem& element);
     // Takes over the other multiparameter's settings and links (the other gets these links).
     void SwapSettings(YMultiParameter& other);
+    // SwapSettings with a multiparameter that a state loaded aside: the host parameters of the
+    // links it lacks keep what the state gave them.
+    void TakeLoadedSettings(YMultiParameter& loaded);
 
     // A bank count within 2..32.
     void SetBankCount(int count);

@@ -308,6 +308,27 @@ void YMultiParameter::SwapSettings(YMultiParameter& other)
     other.SyncLinkDefinitions();
 }
 
+void YMultiParameter::TakeLoadedSettings(YMultiParameter& loaded)
+{
+    double values[3], maxValues[3], ranges[3];
+    for (int n = 0; n < 3; ++n)
+    {
+        values[n] = YLoadValue(loaded.ParameterValues[n].AsFloat.Value);
+        maxValues[n] = YLoadValue(loaded.ParameterMaxValues[n].AsFloat.Value);
+        ranges[n] = YLoadValue(loaded.ParameterRanges[n].AsFloat.Value);
+    }
+    SwapSettings(loaded);
+    for (int n = GetCount() - 1; n < 3; ++n)
+    {
+        YStoreValue(ParameterValues[n].AsFloat.Value, values[n]);
+        YStoreValue(ParameterMaxValues[n].AsFloat.Value, maxValues[n]);
+        YStoreValue(ParameterRanges[n].AsFloat.Value, ranges[n]);
+        LastValues[n] = values[n];
+        LastMaxValues[n] = maxValues[n];
+        LastRanges[n] = ranges[n];
+    }
+}
+
 void YMultiParameter::LoadAside(const YXmlItem& element)
 {
     // The load itself touches only the separate object; blocks meanwhile run on.

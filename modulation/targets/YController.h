@@ -33,6 +33,11 @@ public:
     // its fields were changed, and a missing element disables its record.
     static void StoreList(YXMLStoreContext& context, YController* const* records, int count, const char* prefix,
                           int first);
+    // The settings of another record, so that a load can work on a copy aside.
+    void CopySettings(const YController& other);
+    // Exchanges the settings with another record; the values are stored whole (the audio thread
+    // reads them).
+    void SwapSettings(YController& other);
 
     YPluginParameter Enabled;
     int32_t index = 0; // host index of the target
@@ -63,6 +68,8 @@ public:
     double KeyTrackingValue(int key, double bendSemitones) const;
     static void StoreList(YXMLStoreContext& context, YNoteController* const* records, int count, const char* prefix,
                           int first);
+    void CopySettings(const YNoteController& other);
+    void SwapSettings(YNoteController& other);
     // The key-tracking position of a note's frequency in Hz: (f - 20) / 19980, or on a log scale
     // (log10 f - log10 20) / 3, kept in 0..1 (notes below 20 Hz and bends above 20 kHz included).
     static double KeyTracking(double frequency, bool logarithmic);

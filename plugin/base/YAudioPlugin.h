@@ -184,6 +184,8 @@ public:
     void ProcessAudio(const YAudioBlockView& block, bool replacing);
     // Blocks that passed through dry since the plug-in was made (any thread).
     int64_t GetDryBlockCount() const { return DryBlocks.load(std::memory_order_relaxed); }
+    // Blocks that met an exchange of prepared settings and waited for it (any thread).
+    int64_t GetExchangeWaitCount() const { return ExchangeWaits.load(std::memory_order_relaxed); }
     // One host block; the caller holds SetupLock and ProcessingLock.
     void ProcessBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
     // Cuts a block at queued events and sub-block limits and calls Process per piece; frames at
@@ -225,6 +227,28 @@ public:
     int GetLatency();
     // The tail the host is told, in host samples; -1 when unknown.
     int GetTailLength();
+    // Holds the three locks for a short exchange of settings prepared aside (a state load): a
+    // block that arrives meanwhile waits for the exchange instead of passing through dry. The
+    // locks are only tried, so that a block never waits behind another set-up; once they are
+    // held, the holder only assigns and swaps what it prepared (no file access, no set-up).
+    // AsSetUp turns the hold into an ordinary set-up, during which blocks pass through dry
+    // again. Re-entrant on one thread, like the locks.
+    class Exchange
+    {
+    public:
+        explicit Exchange(YAudioPlugin& plugin);
+        ~Exchange();
+        Exchange(const Exchange&) = delete;
+        Exchange& operator=(const Exchange&) = delete;
+
+        // From here on, blocks pass through dry while the locks are held.
+        void AsSetUp();
+
+    private:
+        YAudioPlugin& Plugin;
+        bool Waited = true;
+    };
+
     // Takes SetupLock and ProcessingLock; the processing rate follows the oversampling factor.
     void SetSampleRate(double rate);
     // Channel counts per bus given by the host; a new larger count runs the set-up.
@@ -504,6 +528,9 @@ private:
     bool InputsShared = false; // the host's first two inputs are one buffer
     int32_t MaxBlockLength = 2048;
     std::atomic<int64_t> DryBlocks{0};
+    // Exchanges that hold, or are about to try, the three locks; a block waits while there are any.
+    std::atomic<int32_t> Exchanges{0};
+    std::atomic<int64_t> ExchangeWaits{0};
     int32_t EventScale = 1;         // processing frames per host frame of the current ProcessSubBlocks
     bool OfflineProcessing = false; // guarded by ProcessingLock
 

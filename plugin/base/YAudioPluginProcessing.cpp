@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -131,8 +132,15 @@ void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, 
 bool YAudioPlugin::TryProcessingLocks()
 {
     const int32_t timeout = OfflineRendering.load() ? YWaitForever : 0;
-    if (SetupLock.Lock(timeout) != 0)
-        return false;
+    // A busy set-up leaves the block dry; an exchange of prepared settings is waited for.
+    for (bool waited = false; SetupLock.Lock(timeout) != 0; waited = true)
+    {
+        if (Exchanges.load() == 0)
+            return false;
+        if (!waited)
+            ExchangeWaits.fetch_add(1, std::memory_order_relaxed);
+        std::this_thread::yield();
+    }
     if (ProcessingLock.Lock(timeout) != 0)
     {
         SetupLock.Unlock();

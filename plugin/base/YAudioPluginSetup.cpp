@@ -9,6 +9,8 @@
 #include "plugin/base/YChannelModes.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 void YAudioPlugin::InitProcessing()
 {
@@ -169,4 +171,47 @@ void YAudioPlugin::ResetDelayLine(YArrayQueue<float>& line, int length)
 {
     line.Clear();
     line.PushRepeated(0.0f, std::max(0, length));
+}
+
+YAudioPlugin::Exchange::Exchange(YAudioPlugin& plugin) : Plugin(plugin)
+{
+    // The count is raised only while the locks are tried or held, never while another thread
+    // holds them, so that a block waits only for the exchange itself.
+    for (int attempt = 0;; ++attempt)
+    {
+        Plugin.Exchanges.fetch_add(1);
+        if (Plugin.SetupLock.Lock(0) == 0)
+        {
+            if (Plugin.EditorLock.Lock(0) == 0)
+            {
+                if (Plugin.ProcessingLock.Lock(0) == 0)
+                    return;
+                Plugin.EditorLock.Unlock();
+            }
+            Plugin.SetupLock.Unlock();
+        }
+        Plugin.Exchanges.fetch_sub(1);
+        // A block ends soon; another set-up may take longer.
+        if (attempt < 64)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+YAudioPlugin::Exchange::~Exchange()
+{
+    Plugin.ProcessingLock.Unlock();
+    Plugin.EditorLock.Unlock();
+    Plugin.SetupLock.Unlock();
+    if (Waited)
+        Plugin.Exchanges.fetch_sub(1);
+}
+
+void YAudioPlugin::Exchange::AsSetUp()
+{
+    if (!Waited)
+        return;
+    Waited = false;
+    Plugin.Exchanges.fetch_sub(1);
 }

@@ -10,6 +10,7 @@
 #include "plugin/interface/YPluginMessage.h"
 
 #include <cstdint>
+#include <vector>
 
 class YControl;
 class YXmlItem;
@@ -58,6 +59,13 @@ public:
     // Loads the whole state (missing values take defaults, out-of-range ones are clamped); the
     // sub-objects load under the plug-in lock. Answer 0.
     virtual int8_t LoadFromXML(YXmlItem* element);
+    // LoadFromXML in steps, so that the caller holds its locks only for the second: the values
+    // of the numbers, lists and switches as a load gives them, read without changing anything
+    // (one entry per parameter); then those values taken over, with the texts, groups and
+    // sub-objects loaded from the element, AfterLoad and ApplyParameterValues; then Update.
+    virtual void PrepareLoad(const YXmlItem& element, std::vector<double>& values) const;
+    virtual void ApplyLoad(YXmlItem& element, const std::vector<double>& values);
+    virtual void FinishLoad();
     virtual void StoreSubObjects(YXMLStoreContext& context);
     // Refreshes the preset captions of the parameter groups.
     virtual void InitProcessingGUI();

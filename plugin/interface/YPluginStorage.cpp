@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -79,7 +80,7 @@ void StoreValue(YPluginParameter& p, YXmlItem& element, const YString& key)
     }
 }
 
-int32_t LoadEnumIndex(YPluginParameter& p, const YXmlItem& element, const YString& key)
+int32_t LoadEnumIndex(const YPluginParameter& p, const YXmlItem& element, const YString& key)
 {
     int64_t index = p.AsEnum.Default;
     const YString* name = p.AsEnum.StoreByName ? FindValue(element, key + "Enum") : nullptr;
@@ -102,7 +103,20 @@ int32_t LoadEnumIndex(YPluginParameter& p, const YXmlItem& element, const YStrin
     return static_cast<int32_t>(std::max<int64_t>(index, 0));
 }
 
-void LoadValue(YPluginParameter& p, YXmlItem& element, const YString& key)
+bool IsPlainValue(const YPluginParameter& p)
+{
+    switch (p.Type)
+    {
+        case YPluginParameter::TypeFloat:
+        case YPluginParameter::TypeInt:
+        case YPluginParameter::TypeEnum:
+        case YPluginParameter::TypeSwitch: return true;
+        default: return false;
+    }
+}
+
+// The value a load gives a number, list or switch, read without changing the record.
+double ReadPlainValue(const YPluginParameter& p, const YXmlItem& element, const YString& key)
 {
     switch (p.Type)
     {
@@ -112,20 +126,42 @@ void LoadValue(YPluginParameter& p, YXmlItem& element, const YString& key)
             double x = text != nullptr ? text->ToDouble() : p.AsFloat.Default;
             if (!std::isfinite(x))
                 x = p.AsFloat.Default;
-            YStoreValue(p.AsFloat.Value, std::max(p.AsFloat.Min, std::min(p.AsFloat.Max, x)));
-            break;
+            return std::max(p.AsFloat.Min, std::min(p.AsFloat.Max, x));
         }
         case YPluginParameter::TypeInt:
         {
             const int64_t x = ReadInteger(element, key, p.AsInt.Default);
-            YStoreValue(p.AsInt.Value,
-                        static_cast<int32_t>(std::max<int64_t>(p.AsInt.Min, std::min<int64_t>(p.AsInt.Max, x))));
-            break;
+            return double(std::max<int64_t>(p.AsInt.Min, std::min<int64_t>(p.AsInt.Max, x)));
         }
-        case YPluginParameter::TypeEnum: YStoreValue(p.AsEnum.Value, LoadEnumIndex(p, element, key)); break;
+        case YPluginParameter::TypeEnum: return LoadEnumIndex(p, element, key);
         case YPluginParameter::TypeSwitch:
-            YStoreValue(p.AsSwitch.Value, (ReadInteger(element, key, p.AsSwitch.Default) & 0xff) != 0);
-            break;
+            return (ReadInteger(element, key, p.AsSwitch.Default) & 0xff) != 0 ? 1.0 : 0.0;
+        default: return 0.0;
+    }
+}
+
+// Each value is stored whole: the audio thread reads them meanwhile.
+void WritePlainValue(YPluginParameter& p, double value)
+{
+    switch (p.Type)
+    {
+        case YPluginParameter::TypeFloat: YStoreValue(p.AsFloat.Value, value); break;
+        case YPluginParameter::TypeInt: YStoreValue(p.AsInt.Value, static_cast<int32_t>(value)); break;
+        case YPluginParameter::TypeEnum: YStoreValue(p.AsEnum.Value, static_cast<int32_t>(value)); break;
+        case YPluginParameter::TypeSwitch: YStoreValue(p.AsSwitch.Value, value != 0.0); break;
+        default: break;
+    }
+}
+
+void LoadValue(YPluginParameter& p, YXmlItem& element, const YString& key)
+{
+    if (IsPlainValue(p))
+    {
+        WritePlainValue(p, ReadPlainValue(p, element, key));
+        return;
+    }
+    switch (p.Type)
+    {
         case YPluginParameter::TypeText:
         {
             const YString* text = FindValue(element, key);
@@ -179,19 +215,48 @@ int8_t YPlugin::SaveToXML(YXmlItem* element)
 int8_t YPlugin::LoadFromXML(YXmlItem* element)
 {
     YXmlItem& source = RequireElement(element);
+    std::vector<double> values;
+    PrepareLoad(source, values);
     {
         // Values and sub-objects change together, while the audio thread keeps out.
         Guard guard;
         Lock(guard, YWaitForever);
-        for (int i = 0; i < Information.ParameterCount; i++)
-            StoreParameter(Information.Parameters[i], source, false, false);
-        YXMLStoreContext context{false, &source};
-        StoreSubObjects(context);
+        ApplyLoad(source, values);
     }
-    AfterLoad();
-    Update();
-    ApplyParameterValues();
+    FinishLoad();
     return 0;
+}
+
+void YPlugin::PrepareLoad(const YXmlItem& element, std::vector<double>& values) const
+{
+    values.assign(size_t(std::max(0, Information.ParameterCount)), 0.0);
+    for (int i = 0; i < Information.ParameterCount; i++)
+    {
+        const YPluginParameter& parameter = Information.Parameters[i];
+        if (IsPlainValue(parameter))
+            values[size_t(i)] = ReadPlainValue(parameter, element, ParameterKey(parameter, false));
+    }
+}
+
+void YPlugin::ApplyLoad(YXmlItem& element, const std::vector<double>& values)
+{
+    for (int i = 0; i < Information.ParameterCount; i++)
+    {
+        YPluginParameter& parameter = Information.Parameters[i];
+        if (!IsPlainValue(parameter))
+            StoreParameter(parameter, element, false, false);
+        else if (size_t(i) < values.size())
+            WritePlainValue(parameter, values[size_t(i)]);
+    }
+    YXMLStoreContext context{false, &element};
+    StoreSubObjects(context);
+    AfterLoad();
+    ApplyParameterValues();
+}
+
+void YPlugin::FinishLoad()
+{
+    Update();
 }
 
 void YPlugin::StoreSubObjects(YXMLStoreContext& context)

@@ -22,9 +22,10 @@ constexpr int StoredLengthOffset = 7;
 // notes; stored sessions rely on it.
 constexpr double TypeMultipliers[YAudioPluginHostSync::TypeCount] = {1.0, 1.5, 1.3333333333333333, 1.25};
 
+// The host's threads set the records without a lock: they are read whole.
 int EnumIndex(const YPluginParameter* record, int fallback, int count)
 {
-    const int index = record != nullptr ? record->AsEnum.Value : fallback;
+    const int index = record != nullptr ? YLoadValue(record->AsEnum.Value) : fallback;
     return std::clamp(index, 0, count - 1);
 }
 
@@ -81,7 +82,7 @@ void YAudioPluginHostSync::ComputeLength()
 
 double YAudioPluginHostSync::GetPhaseOffset()
 {
-    return PhaseParameter != nullptr ? PhaseParameter->AsFloat.Value : 0;
+    return PhaseParameter != nullptr ? YLoadValue(PhaseParameter->AsFloat.Value) : 0;
 }
 
 void YAudioPluginHostSync::ComputePhase(double tempo, double position, double& phase, double& rate, double sampleRate)
@@ -115,7 +116,7 @@ void YAudioPluginHostSync::StoreOrLoad(YXMLStoreContext& context)
             element.RemoveAttribute("Type");
         if (PhaseParameter != nullptr)
         {
-            const double phase = PhaseParameter->AsFloat.Value;
+            const double phase = YLoadValue(PhaseParameter->AsFloat.Value);
             if (std::fabs(phase - DefaultPhase) < 1e-20)
                 element.RemoveAttribute("Phase");
             else
@@ -129,14 +130,14 @@ void YAudioPluginHostSync::StoreOrLoad(YXMLStoreContext& context)
     {
         const YAttribute* length = element.FindAttribute("Length");
         const int64_t stored = length != nullptr ? length->Value.ToInteger(10) : 0;
-        LengthParameter->AsEnum.Value =
-            static_cast<int32_t>(std::clamp<int64_t>(stored + StoredLengthOffset, 0, LengthCount - 1));
+        YStoreValue(LengthParameter->AsEnum.Value,
+                    static_cast<int32_t>(std::clamp<int64_t>(stored + StoredLengthOffset, 0, LengthCount - 1)));
     }
     if (TypeParameter != nullptr)
     {
         const YAttribute* type = element.FindAttribute("Type");
         const int64_t stored = type != nullptr ? type->Value.ToInteger(10) : 0;
-        TypeParameter->AsEnum.Value = static_cast<int32_t>(std::clamp<int64_t>(stored, 0, TypeCount - 1));
+        YStoreValue(TypeParameter->AsEnum.Value, static_cast<int32_t>(std::clamp<int64_t>(stored, 0, TypeCount - 1)));
     }
     if (PhaseParameter != nullptr)
     {
@@ -144,9 +145,9 @@ void YAudioPluginHostSync::StoreOrLoad(YXMLStoreContext& context)
         double value = phase != nullptr ? phase->Value.ToDouble() : DefaultPhase;
         if (!std::isfinite(value))
             value = DefaultPhase;
-        PhaseParameter->AsFloat.Value =
-            std::max(PhaseParameter->AsFloat.Min, std::min(PhaseParameter->AsFloat.Max, value));
-        PhaseParameter->AppliedValue = PhaseParameter->AsFloat.Value;
+        value = std::max(PhaseParameter->AsFloat.Min, std::min(PhaseParameter->AsFloat.Max, value));
+        YStoreValue(PhaseParameter->AsFloat.Value, value);
+        PhaseParameter->AppliedValue = value;
     }
     ComputeLength();
 }

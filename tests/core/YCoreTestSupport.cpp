@@ -183,18 +183,26 @@ YPlugin* YRecordingEffect::SetHost(void* hostData, YPluginHostCallback callback)
     return YAudioEffectPlugin::SetHost(hostData, callback);
 }
 
-int8_t YRecordingEffect::LoadFromXML(YXmlItem* element)
+void YRecordingEffect::PrepareLoad(const YXmlItem& element, std::vector<double>& values) const
 {
-    if (element && element->FindAttribute("Throw"))
+    if (element.FindAttribute("ThrowAside"))
+        throw YException("The test effect refuses this state.");
+    YAudioEffectPlugin::PrepareLoad(element, values);
+}
+
+void YRecordingEffect::ApplyLoad(YXmlItem& element, const std::vector<double>& values)
+{
+    if (element.FindAttribute("Throw"))
     {
         Parameters[Level].AsFloat.Value = 9;
         throw YException("The test effect refuses this state.");
     }
-    return YAudioEffectPlugin::LoadFromXML(element);
+    YAudioEffectPlugin::ApplyLoad(element, values);
 }
 
 int YRecordingEffect::SetupProcessing(int, double)
 {
+    ++SetUps;
     return 0;
 }
 

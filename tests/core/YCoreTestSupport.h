@@ -86,8 +86,10 @@ public:
 
     YPlugin* SetHost(void* hostData, YPluginHostCallback callback) override;
     int SetupProcessing(int channels, double sampleRate) override;
-    // An element with the attribute "Throw" fails half-way through the load.
-    int8_t LoadFromXML(YXmlItem* element) override;
+    // An element with the attribute "Throw" fails half-way through the load; one with
+    // "ThrowAside" fails while the load is read aside.
+    void PrepareLoad(const YXmlItem& element, std::vector<double>& values) const override;
+    void ApplyLoad(YXmlItem& element, const std::vector<double>& values) override;
     void Process(const YHostTimeInfo* timeInfo, const YAudioBlockView& block) override;
     using YAudioEffectPlugin::Process;
     // "Level" moves in segments: a block taken so records its segments' count and their Level
@@ -114,6 +116,7 @@ public:
     bool OuterSwitch = true;
     bool NestedSwitch = true;
     std::vector<int> Blocks;
+    int SetUps = 0; // calls of SetupProcessing
     std::vector<int> SegmentCounts;
     std::vector<double> SegmentLevels;
     YRecordingMIDIProcessor MIDI;

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -241,6 +242,86 @@ TEST(YPluginState, RejectedChunksLeaveTheStateUntouched)
     const std::string plain = "<settings Bypass=\"1\"/>";
     EXPECT_TRUE(plugin->LoadState(plain.data(), int64_t(plain.size())));
     EXPECT_TRUE(plugin->Bypass.load());
+}
+
+// A load reads everything aside before it changes anything: a failure there leaves the
+// plug-in as it was.
+TEST(YPluginState, ALoadRefusedWhileReadAsideLeavesTheStateAsItWas)
+{
+    auto plugin = MakeRecorderPlugin();
+    ASSERT_NE(plugin, nullptr);
+    auto defaults = Stored(*plugin);
+    const double level = GetByName(*plugin, "Level");
+    SetByName(*plugin, "Level", 0.9);
+    plugin->GetController(1).Controller = 33;
+    YStoreValue(plugin->GetController(1).Enabled.AsSwitch.Value, true);
+    plugin->GetNoteController(4).Note = 70;
+    YStoreValue(plugin->GetNoteController(4).Enabled.AsSwitch.Value, true);
+    plugin->GetMultiParameter(0).Name = "Moved";
+    const std::string before = StateText(*plugin);
+    defaults->SetAttribute("ThrowAside", "1");
+    EXPECT_FALSE(plugin->LoadPreset(*defaults, nullptr));
+    EXPECT_EQ(StateText(*plugin), before);
+    defaults->RemoveAttribute("ThrowAside");
+    EXPECT_TRUE(plugin->LoadPreset(*defaults, nullptr));
+    EXPECT_NE(StateText(*plugin), before);
+    // Records the settings leave out are disabled; a multiparameter they leave out is reset.
+    EXPECT_FALSE(YLoadValue(plugin->GetController(1).Enabled.AsSwitch.Value));
+    EXPECT_FALSE(YLoadValue(plugin->GetNoteController(4).Enabled.AsSwitch.Value));
+    EXPECT_EQ(plugin->GetMultiParameter(0).Name, YString());
+    EXPECT_NEAR(GetByName(*plugin, "Level"), level, 1e-9);
+}
+
+// A load sets processing up again only when something it depends on changed, or settings that
+// load in place (the modulators') did; everything else is taken over as it is.
+TEST(YPluginState, ALoadSetsProcessingUpOnlyWhenItsBasisChanged)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(YQuorvaneAudioEffectPlugin&)> change;
+        bool setUp;
+    };
+    const Case cases[] = {
+        {"a value", [](YQuorvaneAudioEffectPlugin& p) { SetByName(p, "Level", 0.7); }, false},
+        {"assignments",
+         [](YQuorvaneAudioEffectPlugin& p)
+         {
+             p.GetController(2).Controller = 40;
+             p.GetMultiParameter(1).Name = "Other";
+         },
+         false},
+        {"the channel mode", [](YQuorvaneAudioEffectPlugin& p) { p.RequestedChannelMode = 3; }, true},
+        {"the limiter", [](YQuorvaneAudioEffectPlugin& p) { p.LimiterEnabled = true; }, true},
+        {"the modulation block size", [](YQuorvaneAudioEffectPlugin& p) { p.ModulationBlockSize = 64; }, true},
+        {"a modulator",
+         [](YQuorvaneAudioEffectPlugin& p)
+         {
+             YLFO& lfo = (*p.GetModulators())[0];
+             lfo[0].SetParameter(FindParameter(p, "Level"), p);
+             lfo[0].ParameterEnabled = true;
+             lfo.Mode = 1;
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto plugin = MakeRecorderPlugin();
+        ASSERT_NE(plugin, nullptr);
+        YRecordingEffect& effect = *YRecordingEffect::Last;
+        auto original = Stored(*plugin);
+        c.change(*plugin);
+        auto changed = Stored(*plugin);
+        const std::string expected = StateText(*plugin);
+        Load(*plugin, *original);
+        ASSERT_NE(StateText(*plugin), expected);
+        const int setUps = effect.SetUps;
+        Load(*plugin, *changed);
+        EXPECT_EQ(effect.SetUps - setUps, c.setUp ? 1 : 0);
+        EXPECT_EQ(StateText(*plugin), expected);
+        EXPECT_EQ(plugin->ChannelMode, plugin->RequestedChannelMode);
+    }
 }
 
 TEST(YPluginState, SlotsSwitchAndComeBackExactly)

@@ -97,6 +97,72 @@ TEST(YAudioPluginBlockEntry, BusyPluginWithoutInputsIsSilent)
         host, 2, 0, [](int, long) { return 0.0f; }, 0.0);
 }
 
+// ---- An exchange of prepared settings: waited for, unless it turned into a set-up ----
+
+TEST(YAudioPluginBlockEntry, BlockThatMeetsAnExchangeWaitsForItAndIsProcessed)
+{
+    YTestAudioPlugin effect;
+    effect.Gains[0] = effect.Gains[1] = 0.5f;
+    YTestAudioHost host(1, 2, Frames);
+    host.FillInputs(TestRamp);
+    host.Run(effect);
+    const int64_t dry = effect.GetDryBlockCount();
+    const long start = host.Position;
+    std::future<void> audio;
+    {
+        YAudioPlugin::Exchange exchange(effect);
+        host.FillInputs(TestRamp);
+        audio = std::async(std::launch::async, [&] { host.Run(effect); });
+        while (effect.GetExchangeWaitCount() == 0)
+            std::this_thread::yield();
+        // The block cannot end while the exchange holds the locks.
+        EXPECT_EQ(audio.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    }
+    audio.get();
+    ExpectOutputs(host, 2, start, [](int c, long n) { return 0.5f * TestRamp(c, n); });
+    EXPECT_EQ(effect.GetDryBlockCount(), dry);
+    EXPECT_EQ(effect.GetExchangeWaitCount(), 1);
+}
+
+TEST(YAudioPluginBlockEntry, ExchangeThatTurnedIntoASetUpLeavesBlocksDry)
+{
+    YTestAudioPlugin effect;
+    effect.Gains[0] = effect.Gains[1] = 0.5f;
+    YTestAudioHost host(1, 2, Frames);
+    YAudioPlugin::Exchange exchange(effect);
+    exchange.AsSetUp();
+    host.FillInputs(TestRamp);
+    std::async(std::launch::async, [&] { host.Run(effect); }).get();
+    ExpectOutputs(host, 2, 0, TestRamp, 0.0);
+    EXPECT_EQ(effect.GetDryBlockCount(), 1);
+    EXPECT_EQ(effect.GetExchangeWaitCount(), 0);
+}
+
+TEST(YAudioPluginBlockEntry, BlockDoesNotWaitForASetUpThatAnExchangeWaitsFor)
+{
+    YTestAudioPlugin effect;
+    YTestAudioHost host(1, 2, Frames);
+    auto busy = std::make_unique<YTestLockHolder>(effect.SetupLock);
+    std::atomic<bool> exchanged{false};
+    std::thread other(
+        [&]
+        {
+            YAudioPlugin::Exchange exchange(effect);
+            exchanged = true;
+        });
+    host.FillInputs(TestSine);
+    host.Run(effect);
+    ExpectOutputs(host, 2, 0, TestSine, 0.0);
+    EXPECT_EQ(effect.GetDryBlockCount(), 1);
+    EXPECT_FALSE(exchanged.load());
+    busy.reset();
+    other.join();
+    EXPECT_TRUE(exchanged.load());
+    // With the set-up and the exchange over, blocks are processed again.
+    host.Run(effect);
+    EXPECT_EQ(effect.GetDryBlockCount(), 1);
+}
+
 TEST(YAudioPluginBlockEntry, FailingBlockPassesThroughDry)
 {
     YTestAudioPlugin effect;

@@ -1,7 +1,9 @@
 // A host's preset changes while the product plays: the audio thread plays blocks while the main
-// thread loads a state every other block. A block that meets a state load passes through dry;
-// the count of those, taken from the plug-in's own counter, is printed. Under ThreadSanitizer
-// this also finds races between a load and the blocks. Progress, not time, paces both threads.
+// thread loads a state every other block. A load reads the state aside and takes it over in a
+// short exchange that a block waits for, so no block passes through dry (the plug-in's own
+// counter says so), and a chunk that is refused leaves the state as it was. Under
+// ThreadSanitizer this also finds races between a load and the blocks. Progress, not time,
+// paces both threads.
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/threads/YMainLoop.h"
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,73 +45,150 @@ std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeProduct()
     return plugin;
 }
 
-std::vector<char> Bytes(YMemoryStream& stream)
+std::vector<char> SavedState(YQuorvaneAudioEffectPlugin& plugin)
 {
+    YMemoryStream stream;
+    plugin.SaveState(stream);
     stream.Seek(0, 0);
     return std::vector<char>(stream.GetCurrentData(), stream.GetCurrentData() + stream.GetSize());
 }
 
-TEST(YStateLoadDryBlocks, StatesLoadedWhileBlocksPlay)
+std::vector<double> Values(YQuorvaneAudioEffectPlugin& plugin)
 {
-    auto plugin = MakeProduct();
-    ASSERT_NE(plugin, nullptr);
-    // Two states that differ in every parameter, as presets of a host do.
-    YMemoryStream first, second;
-    plugin->SaveState(first);
-    for (int i = 0; i < plugin->GetParameterCount(); ++i)
-        plugin->SetParameter(i, false, 0.3);
-    plugin->SaveState(second);
-    const std::vector<char> states[2] = {Bytes(first), Bytes(second)};
+    std::vector<double> values;
+    for (int i = 0; i < plugin.GetParameterCount(); ++i)
+        values.push_back(plugin.GetParameter(i));
+    return values;
+}
 
-    constexpr long blocks = 400;
-    std::atomic<long> played{0};
-    // Main thread rounds: the audio thread plays one block per round, so the loads fall among
-    // the blocks however fast either thread runs.
-    std::atomic<long> rounds{0};
-    std::atomic<long> nonFinite{0};
-    const int64_t dryBefore = plugin->GetDryBlockCount();
-    std::thread audio(
-        [&]
-        {
-            std::vector<float> left(Frames), right(Frames), outLeft(Frames), outRight(Frames);
-            float* inputs[YAudioPlugin::MaxSlots] = {left.data(), right.data()};
-            float* outputs[YAudioPlugin::MaxSlots] = {outLeft.data(), outRight.data()};
-            for (long block = 0; block < blocks; ++block)
-            {
-                for (int j = 0; j < Frames; ++j)
-                {
-                    left[size_t(j)] = float(0.3 * std::sin(0.05 * double(block * Frames + j)));
-                    right[size_t(j)] = left[size_t(j)];
-                }
-                plugin->ProcessAudio(inputs, outputs, Frames, 1);
-                for (float sample : outLeft)
-                    nonFinite += std::isfinite(sample) ? 0 : 1;
-                played.store(block + 1);
-                for (const long seen = rounds.load(); rounds.load() == seen;)
-                    std::this_thread::yield();
-            }
-        });
-    // The main thread: a state every second block, and the main loop's work in between.
-    long loads = 0, refused = 0;
-    for (long next = 2; played.load() < blocks; next = played.load() + 2)
+int FindByName(YQuorvaneAudioEffectPlugin& plugin, const char* name)
+{
+    for (int i = 0; i < plugin.GetParameterCount(); ++i)
+        if (plugin.GetParameterName(i) == YString(name))
+            return i;
+    return -1;
+}
+
+// Every parameter moved, as two presets of a host differ.
+void MoveValues(YQuorvaneAudioEffectPlugin& plugin)
+{
+    for (int i = 0; i < plugin.GetParameterCount(); ++i)
+        plugin.SetParameter(i, false, 0.3);
+}
+
+// The values, and the multiparameter and controller assignments besides.
+void MoveValuesAndAssignments(YQuorvaneAudioEffectPlugin& plugin)
+{
+    MoveValues(plugin);
+    const int width = FindByName(plugin, "Width");
+    ASSERT_GE(width, 0);
+    YMultiParameter& multi = plugin.GetMultiParameter(0);
+    multi[0].SetParameter(width, plugin);
+    multi[0].ParameterEnabled = true;
+    multi.Name = "Spread";
+    YController& controller = plugin.GetController(3);
+    controller.ParameterName = plugin.GetParameterID(width);
+    controller.RebindParameter();
+    controller.Controller = 20;
+    YStoreValue(controller.Enabled.AsSwitch.Value, true);
+    YNoteController& note = plugin.GetNoteController(2);
+    note.ParameterName = plugin.GetParameterID(width);
+    note.RebindParameter();
+    note.Note = 62;
+    YStoreValue(note.Enabled.AsSwitch.Value, true);
+}
+
+struct LoadCase
+{
+    const char* name;
+    std::function<void(YQuorvaneAudioEffectPlugin&)> move; // makes the second state
+    bool damaged;                                          // every other load is a damaged chunk instead
+};
+
+TEST(YStateLoadDryBlocks, StatesLoadedWhileBlocksPlayPassNoBlockDry)
+{
+    const LoadCase cases[] = {
+        {"values", MoveValues, false},
+        {"values and assignments", MoveValuesAndAssignments, false},
+        {"refused chunks between", MoveValues, true},
+    };
+    for (const LoadCase& c : cases)
     {
-        while (played.load() < next && played.load() < blocks)
+        SCOPED_TRACE(c.name);
+        auto plugin = MakeProduct();
+        ASSERT_NE(plugin, nullptr);
+        const std::vector<char> first = SavedState(*plugin);
+        const std::vector<double> firstValues = Values(*plugin);
+        c.move(*plugin);
+        const std::vector<char> second = SavedState(*plugin);
+        const std::vector<double> secondValues = Values(*plugin);
+        ASSERT_NE(firstValues, secondValues);
+        // A chunk cut short: its compressed stream ends early.
+        const std::vector<char> damaged(second.begin(), second.begin() + long(second.size() / 2));
+        ASSERT_TRUE(plugin->LoadState(first.data(), int64_t(first.size())));
+
+        constexpr long blocks = 400;
+        std::atomic<long> played{0};
+        // Main thread rounds: the audio thread plays one block per round, so the loads fall among
+        // the blocks however fast either thread runs.
+        std::atomic<long> rounds{0};
+        std::atomic<long> nonFinite{0};
+        const int64_t dryBefore = plugin->GetDryBlockCount();
+        const int64_t waitsBefore = plugin->GetExchangeWaitCount();
+        std::thread audio(
+            [&]
+            {
+                std::vector<float> left(Frames), right(Frames), outLeft(Frames), outRight(Frames);
+                float* inputs[YAudioPlugin::MaxSlots] = {left.data(), right.data()};
+                float* outputs[YAudioPlugin::MaxSlots] = {outLeft.data(), outRight.data()};
+                for (long block = 0; block < blocks; ++block)
+                {
+                    for (int j = 0; j < Frames; ++j)
+                    {
+                        left[size_t(j)] = float(0.3 * std::sin(0.05 * double(block * Frames + j)));
+                        right[size_t(j)] = left[size_t(j)];
+                    }
+                    plugin->ProcessAudio(inputs, outputs, Frames, 1);
+                    for (float sample : outLeft)
+                        nonFinite += std::isfinite(sample) ? 0 : 1;
+                    played.store(block + 1);
+                    for (const long seen = rounds.load(); rounds.load() == seen;)
+                        std::this_thread::yield();
+                }
+            });
+        // The main thread: a state every second block, and the main loop's work in between.
+        long loads = 0, refused = 0, wrongRefusals = 0, changedByRefusal = 0;
+        for (long next = 2; played.load() < blocks; next = played.load() + 2)
         {
-            YMainLoop::Pump(0);
+            while (played.load() < next && played.load() < blocks)
+            {
+                YMainLoop::Pump(0);
+                ++rounds;
+            }
+            const bool bad = c.damaged && loads % 2 == 1;
+            const bool even = (loads / (c.damaged ? 2 : 1)) % 2 == 0;
+            const std::vector<char>& chunk = bad ? damaged : even ? second : first;
+            const std::vector<double> before = bad ? Values(*plugin) : std::vector<double>();
+            const bool accepted = plugin->LoadState(chunk.data(), int64_t(chunk.size()));
+            refused += accepted ? 0 : 1;
+            wrongRefusals += accepted == bad ? 1 : 0;
+            if (!accepted && Values(*plugin) != before)
+                ++changedByRefusal;
+            ++loads;
             ++rounds;
         }
-        const std::vector<char>& chunk = states[loads % 2];
-        refused += plugin->LoadState(chunk.data(), int64_t(chunk.size())) ? 0 : 1;
-        ++loads;
-        ++rounds;
+        audio.join();
+        const int64_t dry = plugin->GetDryBlockCount() - dryBefore;
+        std::printf("%s: dry blocks: %lld of %ld blocks, %ld state loads, %lld blocks waited for a load\n", c.name,
+                    static_cast<long long>(dry), blocks, loads,
+                    static_cast<long long>(plugin->GetExchangeWaitCount() - waitsBefore));
+        EXPECT_EQ(dry, 0);
+        EXPECT_EQ(nonFinite.load(), 0);
+        EXPECT_EQ(wrongRefusals, 0);
+        EXPECT_EQ(changedByRefusal, 0);
+        EXPECT_EQ(refused, c.damaged ? loads / 2 : 0);
+        EXPECT_GT(loads, 100);
     }
-    audio.join();
-    const int64_t dry = plugin->GetDryBlockCount() - dryBefore;
-    std::printf("dry blocks: %lld of %ld blocks, %ld state loads\n", static_cast<long long>(dry), blocks, loads);
-    RecordProperty("DryBlocks", static_cast<int>(dry));
-    EXPECT_EQ(nonFinite.load(), 0);
-    EXPECT_EQ(refused, 0);
-    EXPECT_GT(loads, 0);
 }
 
 } // namespace
