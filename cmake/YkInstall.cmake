@@ -57,3 +57,8 @@ foreach(destination IN LISTS yk_data_destinations)
           DESTINATION ${yk_product_folder}/YTexturedStyles)
 endforeach()
 install(TARGETS ykrender RUNTIME DESTINATION ${yk_program_destination})
+
+# Everything the rules above copy, made by one target: building it is enough for `cmake --install`
+# (the set-up builds only this in its release build).
+add_custom_target(install_inputs)
+add_dependencies(install_inputs YKestrane YKestraneBundle kestranedata_file style_files ykrender)

@@ -7,8 +7,11 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 jobs=$(nproc)
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 cmake --preset release -DYK_INSTALL_PER_USER=ON -DCMAKE_INSTALL_PREFIX="$HOME" >/dev/null
-cmake --build build/release -j "$jobs" --target YKestraneBundle kestranedata_file ykrender
+# Only what the install copies: the plug-in, its bundle, the data and style files, ykrender.
+cmake --build build/release -j "$jobs" --target install_inputs
 cmake --install build/release
 
 # The demo: an organ chord, the rotors slow at first and switched to fast half-way.
