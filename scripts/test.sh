@@ -1,27 +1,97 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all;
-# the thread tests run again under ThreadSanitizer.
-set -euo pipefail
+# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all; the
+# thread tests run again under ThreadSanitizer, the readers of outside data under the fuzzer.
+# Every step runs even when one before it failed (a test run only after its build succeeded);
+# the end shows each step's result and time, and the exit status is non-zero when any failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh || exit 1
 
 jobs=$(nproc)
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 # Paths relative to the clone, so that every clone of the project shares the cache.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 
-python3 scripts/check-layers.py
-scripts/check-format.sh
+names=()
+results=()
+times=()
+failed=0
 
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+# step NAME COMMAND...: runs the command and records its result and time.
+step() {
+  local name=$1
+  shift
+  echo "=== $name"
+  local start=$SECONDS status=0
+  "$@" || status=$?
+  names+=("$name")
+  times+=("$((SECONDS - start))")
+  if [ "$status" -eq 0 ]; then
+    results+=("passed")
+  else
+    results+=("FAILED (exit status $status)")
+    failed=1
+  fi
+  return "$status"
+}
 
-if [ -n "$(ls tests/threads/*.cpp 2>/dev/null)" ]; then
-  cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs"
-  ctest --preset tsan -j "$jobs"
+# skip NAME REASON: records a step that could not run.
+skip() {
+  echo "=== $1: not run, $2"
+  names+=("$1")
+  results+=("not run: $2")
+  times+=("0")
+  failed=1
+}
+
+# A ctest run with its summary kept for the table.
+ctest_summary=()
+run_ctest() {
+  local preset=$1 log
+  log=$(mktemp "${TMPDIR:-/tmp}/yk-ctest-XXXXXX")
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  ctest_summary+=("$preset: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+  rm -f "$log"
+  return "$status"
+}
+
+build() {
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs"
+}
+
+step "layer check" python3 scripts/check-layers.py
+step "format check" scripts/check-format.sh
+
+if step "asan build" build asan; then
+  step "asan tests" run_ctest asan
+else
+  skip "asan tests" "the build failed"
 fi
 
-# The readers of outside data run under the fuzzer for a bounded time.
-scripts/fuzz.sh 20
+if step "tsan build" build tsan; then
+  step "tsan tests" run_ctest tsan
+else
+  skip "tsan tests" "the build failed"
+fi
+
+if step "fuzz build" build fuzz; then
+  step "fuzz run" scripts/fuzz.sh 20
+else
+  skip "fuzz run" "the build failed"
+fi
+
+echo
+echo "=== Summary"
+for line in "${ctest_summary[@]}"; do
+  echo "$line"
+done
+printf "%-14s %-28s %8s\n" "step" "result" "seconds"
+for i in "${!names[@]}"; do
+  printf "%-14s %-28s %8s\n" "${names[$i]}" "${results[$i]}" "${times[$i]}"
+done
+if [ "$failed" -ne 0 ]; then
+  echo "Some steps failed."
+  exit 1
+fi
+echo "Every step passed."
