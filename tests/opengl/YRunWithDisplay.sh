@@ -5,6 +5,10 @@
 # is needed. Usage: YRunWithDisplay.sh program [arguments...]
 set -u
 
+# Mesa's llvmpipe rasterises on the program's own thread: no rasteriser threads are left running
+# at exit, where LeakSanitizer's tracer stops every thread and can crash on theirs.
+export LP_NUM_THREADS=0
+
 if [ -n "${DISPLAY:-}" ]; then
   LIBGL_ALWAYS_SOFTWARE=1 exec "$@"
 fi
