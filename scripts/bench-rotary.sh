@@ -6,11 +6,13 @@
 # side as ratios to YKestrane at default settings, and the peak memory of each process.
 #
 #   scripts/bench-rotary.sh [BUILD_FOLDER]     (default build/release, built here when needed)
+# A relative build folder is taken from the folder the script is started in.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m -- "${1:-$root/build/release}")
+cd "$root"
 scripts/deps.sh
 
-build=${1:-build/release}
 seconds=60
 block=512
 jobs=$(( $(nproc) < 3 ? $(nproc) : 3 ))
@@ -62,7 +64,7 @@ measure() {
   fi
 }
 
-export XDG_DATA_DIRS="$PWD/$build/data"
+export XDG_DATA_DIRS="$build/data"
 measure "YKestrane (default)" "${ykrender[@]}" "$input" "$work/ykestrane.wav"
 measure "YKestrane (Quality High)" "${ykrender[@]}" --text Quality=High "$input" "$work/ykestrane-high.wav"
 measure "setBfree whirl (LV2)" lv2file --ignore-clipping -b "$block" -m -i "$input" -o "$work/whirl.wav" "$whirl"

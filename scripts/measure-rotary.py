@@ -121,7 +121,7 @@ class Product:
     name = "YKestrane"
 
     def __init__(self, build):
-        build = os.path.abspath(build)
+        build = os.path.realpath(build)
         self.program = os.path.join(build, "tools", "render", "ykrender")
         self.bundle = os.path.join(build, "YKestrane.vst3")
         self.environment = dict(os.environ, XDG_DATA_DIRS=os.path.join(build, "data"))
@@ -500,7 +500,9 @@ def check(model, speed, radii, r):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", default="build/release")
+    # A given build folder is taken from the current folder; the default is the clone's release.
+    parser.add_argument("--build", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                        "build", "release"))
     parser.add_argument("--models", default="all")
     parser.add_argument("--speeds", default="fast,slow")
     parser.add_argument("--seconds", type=float, default=4.0)
