@@ -380,12 +380,12 @@ public:
     virtual uint8_t GetStretchFlags();
     virtual void ComputeMinimalSize();
     virtual int ComputePlasticSize(int axis, int extent);
-    virtual void AdjustAreas(YRect& inner, YRect& client) {}
+    virtual void AdjustAreas(YRect& /*inner*/, YRect& /*client*/) {}
     virtual void ComputeRects();
-    virtual void OnWindowResized(const YSize& size) {}
+    virtual void OnWindowResized(const YSize& /*size*/) {}
     virtual uint8_t GetVisualState();
     virtual bool PaintBackground(YDrawer& drawer);
-    virtual void Paint(YDrawer& drawer) {}
+    virtual void Paint(YDrawer& /*drawer*/) {}
     virtual void Actualise() { InvalidateVisibleArea(); }
     virtual void GenerateHelp(YXmlItem& item);
     virtual bool HasHelp() { return false; }
@@ -397,9 +397,9 @@ public:
     // With the confirm-close flag, asks the user whether to close.
     virtual bool CanClose();
     virtual void OnCollapsedChange() {}
-    virtual bool DragOver(YControl* dragged, const YSize& point) { return false; }
-    virtual bool Drop(YControl* dragged, const YSize& point) { return false; }
-    virtual void OnDragFinished(YControl* target, const YSize& point, bool accepted) {}
+    virtual bool DragOver(YControl* /*dragged*/, const YSize& /*point*/) { return false; }
+    virtual bool Drop(YControl* /*dragged*/, const YSize& /*point*/) { return false; }
+    virtual void OnDragFinished(YControl* /*target*/, const YSize& /*point*/, bool /*accepted*/) {}
     virtual void CancelMouseOver();
     virtual void OnMouseEnter() {}
     virtual void OnMouseLeave();
@@ -418,7 +418,7 @@ public:
     // Puts the control tree into its documentation state: expanded, enabled, not saving state.
     virtual void PrepareForDocumentation();
     // Documents what the control opens; nothing in the base.
-    virtual void GenerateDoc(YDocumentationContext& context) {}
+    virtual void GenerateDoc(YDocumentationContext& /*context*/) {}
     virtual void OnHidden() {}
 
     // The owner argument of ShowModal and Show that means "the current owner".

@@ -28,11 +28,6 @@ YControl*& DraggedControl()
     return windows ? windows->DraggedControl : none;
 }
 
-bool IsMouseMessage(int type)
-{
-    return type >= YMsgLeftDown && type <= YMsgMouseLeave;
-}
-
 } // namespace
 
 YControl* YControl::GetDraggedControl()

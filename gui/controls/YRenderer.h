@@ -21,12 +21,12 @@ public:
     ~YRenderer() override = default;
 
     virtual void SetControl(YControl* control) { Control = control; }
-    virtual void OnRectsChanged(YControl* control) {}
+    virtual void OnRectsChanged(YControl* /*control*/) {}
     // Extends the control's invalid area (painting lock held); true when anything new was marked.
     virtual bool MarkInvalid(YControl* control, const YRectT<int>& rect);
     virtual void Render(YControl* control, const YRectT<int>& clip) = 0;
-    virtual void OnControlHidden(YControl* control) {}
-    virtual void FreeControl(YControl* control) {}
+    virtual void OnControlHidden(YControl* /*control*/) {}
+    virtual void FreeControl(YControl* /*control*/) {}
 
     // Paints background and content of a control through a drawer.
     static void PaintControl(YControl* control, YDrawer& drawer);

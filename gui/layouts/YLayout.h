@@ -58,15 +58,15 @@ public:
     YLayout& operator=(const YLayout&) = delete;
 
     virtual void LoadXML(YXmlItem& element);
-    virtual void LoadItemXML(YControl* control, YXmlItem& element) {}
+    virtual void LoadItemXML(YControl* /*control*/, YXmlItem& /*element*/) {}
     virtual int AppendControl(YControl* control);
     virtual void RemoveControl(YControl* control);
     virtual void AddControl(YControl* control);
     virtual void ReleaseControl(YControl* control) { RemoveControl(control); }
-    virtual void SetSpan(YControl* control, int span, bool advance) {}
+    virtual void SetSpan(YControl* /*control*/, int /*span*/, bool /*advance*/) {}
     // Places the controls in the area; returns the rest.
-    virtual YRectT<int> Arrange(YControl* owner, const YRectT<int>& area) { return area; }
-    virtual void ComputeSize(YControl* owner, YLayoutSizes& sizes, SizeComputer& computer) {}
+    virtual YRectT<int> Arrange(YControl* /*owner*/, const YRectT<int>& area) { return area; }
+    virtual void ComputeSize(YControl* /*owner*/, YLayoutSizes& /*sizes*/, SizeComputer& /*computer*/) {}
     virtual void ComputeMinimalSize(YControl* owner, YLayoutSizes& sizes);
     virtual void ComputeCurrentSize(YControl* owner, YLayoutSizes& sizes);
     // 1: wants to grow horizontally, 2: vertically.

@@ -49,9 +49,9 @@ public:
     YContent GetContent() override;
 
     virtual void Click(int x, int y);
-    virtual void OnMouseDown(int x, int y) {}
+    virtual void OnMouseDown(int /*x*/, int /*y*/) {}
     virtual void OnMouseUp(int x, int y);
-    virtual void OnKeyDown(int x, int y) {}
+    virtual void OnKeyDown(int /*x*/, int /*y*/) {}
     virtual void OnKeyUp(int x, int y) { Click(x, y); }
 
     bool IsSwitched() const;

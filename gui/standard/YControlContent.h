@@ -20,7 +20,7 @@ public:
     void Paint(YDrawer& drawer) override;
 
     // Called after the content handle was replaced.
-    virtual void OnContentChange(YContent& content) {}
+    virtual void OnContentChange(YContent& /*content*/) {}
     // A handle sharing the content shown.
     virtual YContent GetContent();
     // The control's own handle; changed only through Edit, then repainted.

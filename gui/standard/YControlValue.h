@@ -148,7 +148,7 @@ public:
     bool HasHelp() override { return true; }
     bool OnMessage(YWindowMessage& message) override;
     YStdCursor GetCursor(const YSize& point) override;
-    virtual bool IsTextEditPoint(const YSize& point) { return false; }
+    virtual bool IsTextEditPoint(const YSize& /*point*/) { return false; }
 
     int GetPixelsPerStep() const { return PixelsPerStep; }
     // Pixels per step for a value with that many positions (0 = continuous).

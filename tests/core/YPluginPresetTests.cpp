@@ -196,7 +196,9 @@ TEST_F(YPluginPresetTest, SmartRandomSettingsBuildThePresetFromTheRandomizerFold
             const double width = GetByName(*Plugin, "Width");
             const bool fromPreset = std::abs(width - 0.2) < 1e-9 || std::abs(width - 0.6) < 1e-9;
             if (!fallback)
+            {
                 EXPECT_TRUE(fromPreset) << seed << " " << width;
+            }
             EXPECT_TRUE(presets.GetCurrentPreset().ID.IsEmpty());
             (fromPreset ? built : full) += 1;
         }

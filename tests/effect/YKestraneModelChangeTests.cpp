@@ -169,9 +169,11 @@ TEST(KestraneModelChange, ChangesThatOverlapEndAtTheLastModel)
             for (int i = frames - 2000; i < frames; ++i)
                 ASSERT_NEAR(out[size_t(ch)][size_t(i)], c.Expected[size_t(ch)][size_t(i)], 1e-5) << i;
         if (std::string(c.Name) == "back")
+        {
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < frames; ++i)
                     ASSERT_NEAR(out[size_t(ch)][size_t(i)], first[size_t(ch)][size_t(i)], 1e-5) << i;
+        }
     }
 }
 

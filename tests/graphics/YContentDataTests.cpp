@@ -87,7 +87,9 @@ TEST(YContentDataTest, WidthForHeightFindsTheNarrowestFittingWidth)
         EXPECT_LE(YContentData::GetTextHeightForWidth(cursor, width, &used, 0), lines * 12) << lines;
         EXPECT_EQ(used, width);
         if (width > 50)
+        {
             EXPECT_GT(YContentData::GetTextHeightForWidth(cursor, width - 1, nullptr, 0), lines * 12) << lines;
+        }
     }
 }
 

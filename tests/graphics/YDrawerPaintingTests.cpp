@@ -19,10 +19,10 @@ public:
     struct Call
     {
         std::string Name;
-        YRectT<int> Dest;
-        YRectT<int> Source;
-        YColor First;
-        YColor Second;
+        YRectT<int> Dest{};
+        YRectT<int> Source{};
+        YColor First{};
+        YColor Second{};
         int Value = 0;
         bool operator==(const Call& other) const = default;
     };

@@ -108,7 +108,9 @@ TEST_F(YGuiTest, TheIndexPageShowsEveryControlWithHelpAndItsPicture)
     EXPECT_TRUE(PathExists((folder + "/images/Mixer_panel_knob.png").c_str()));
     EXPECT_TRUE(PathExists((folder + "/images/CONTROLS_Mixer_panel_knob.png").c_str()));
     if (std::system("command -v xmllint > /dev/null 2>&1") == 0)
+    {
         EXPECT_EQ(std::system(("xmllint --html --noout '" + index + "' 2>/dev/null").c_str()), 0);
+    }
 }
 
 TEST_F(YGuiTest, PicturesWithTheSamePathNameAreNumbered)
@@ -152,7 +154,9 @@ TEST_F(YGuiTest, APdfIsMadeOnlyWhereTheConverterIsInstalled)
     bool installed = std::system("command -v wkhtmltopdf > /dev/null 2>&1") == 0;
     EXPECT_EQ(YDocumentation::GeneratePdf(&window, folder.c_str()), installed);
     if (installed)
+    {
         EXPECT_TRUE(PathExists((folder + "/Pdf_documentation.pdf").c_str()));
+    }
 }
 
 TEST_F(YGuiTest, TheDeveloperSwitchDocumentsAWindowInItsDocumentationState)

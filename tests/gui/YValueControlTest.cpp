@@ -38,7 +38,7 @@ struct AnsweringPrompt : YValuePrompt
         else
             control->OnValueText(Answer);
     }
-    void ChoosePosition(YControlValue* control, int count, int current) override
+    void ChoosePosition(YControlValue* control, int count, int /*current*/) override
     {
         Choices.push_back(count);
         control->ChooseStep(Choice);
@@ -51,7 +51,7 @@ struct AnsweringPrompt : YValuePrompt
 };
 
 template <class T>
-T* AddSized(YControl* window, YLayout* layout, T* control, YSize size = {100, 40})
+T* AddSized(YControl* /*window*/, YLayout* layout, T* control, YSize size = {100, 40})
 {
     control->SetMinimalClientSize(size);
     layout->AddControl(control);

@@ -65,7 +65,7 @@ public:
     int32_t GetCapabilities() override { return YCapLiveResize; }
     YWindowSystemDescription GetDescription() override;
     void Initialize(YWindows* windows) override { Windows = windows; }
-    YRectT<int> GetDesktopRect(YControl* window) override { return Desktop; }
+    YRectT<int> GetDesktopRect(YControl* /*window*/) override { return Desktop; }
     void SetOptions(bool, bool) override {}
     void CreateWindow(YControl* window, const YString& title, int kind, const YVector2DT<int>& position,
                       const YVector2DT<int>& size, bool embedded) override;
@@ -91,7 +91,7 @@ public:
     void Close(YControl* window, bool flag) override;
     int BringToFront(YControl* window) override;
     YControl* GetWindowUnderCursor() override;
-    int32_t ProcessPendingEvents(YControl* window) override { return 0; }
+    int32_t ProcessPendingEvents(YControl* /*window*/) override { return 0; }
     void RunModal(YControl* window) override;
     void AbortModal(YControl* window, int result) override;
     void DrawDragFrame(YControl*, int, int, int, int, bool) override {}
@@ -100,7 +100,7 @@ public:
     YDrawer* GetDrawer(YControl* window) override;
     bool GetScreenShot(YControl* window, YBitmap* bitmap) override;
     void SetCapture(YControl* window, bool on) override;
-    void SetCursor(YControl* window, YCursor* cursor, YStdCursor value) override { LastCursor = value; }
+    void SetCursor(YControl* /*window*/, YCursor* /*cursor*/, YStdCursor value) override { LastCursor = value; }
     void ResetCursor(YControl*) override { LastCursor = YStdCursor::Arrow; }
     YVector2DT<int> GetMousePosition() override { return Pointer; }
     YVector2DT<int> GetMousePositionInWindow(YControl* window) override;

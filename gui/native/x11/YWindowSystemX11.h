@@ -92,7 +92,7 @@ public:
     void Close(YControl* window, bool flag) override;
     int BringToFront(YControl* window) override;
     YControl* GetWindowUnderCursor() override;
-    int32_t ProcessPendingEvents(YControl* window) override { return DispatchEvents(); }
+    int32_t ProcessPendingEvents(YControl* /*window*/) override { return DispatchEvents(); }
     void RunModal(YControl* window) override;
     void AbortModal(YControl* window, int result) override;
     void DrawDragFrame(YControl*, int, int, int, int, bool) override {}

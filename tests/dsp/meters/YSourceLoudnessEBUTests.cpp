@@ -274,7 +274,9 @@ TEST(YSourceLoudnessEBU, AgreesWithLibebur128)
             EXPECT_NEAR(meter.Lufs(YLoudnessModeShortTerm), shortTerm, 0.1) << n;
         }
         if (n < 5)
+        {
             EXPECT_NEAR(meter.Lufs(YLoudnessModeIntegrated), integrated, 0.1) << n;
+        }
         EXPECT_NEAR(meter.Range->GetRangeLU(), range, 0.1) << n;
         if (n == 1)
         {

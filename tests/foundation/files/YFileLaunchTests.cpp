@@ -29,7 +29,9 @@ void WriteRecorder(const YTestFolder& folder, const std::string& name, const std
     folder.WriteFile("bin/" + name, script + extra);
     fs::permissions(folder.Native("bin/" + name), fs::perms::owner_all);
     if (announces)
+    {
         ASSERT_EQ(::mkfifo(folder.Native("bin/" + name + ".done").c_str(), 0600), 0);
+    }
 }
 
 // The output of the next run of an announcing recorder, once that run has written it (programs
