@@ -105,7 +105,7 @@ void DescribeComponent(YAAXEffectDescriptor& effect, const YAudioPlugin& plugin,
     const int outputBuses = BusCount(plugin.OutputChannelNames.GetCount(), perBus);
     for (int bus = 2; bus <= outputBuses; ++bus)
     {
-        char name[16];
+        char name[24]; // room for any int
         std::snprintf(name, sizeof(name), "Output %02d", bus);
         component->AddField({Kind::AuxOutputStem, YAAXAlgorithmContext::AudioInput, name, 0, 0, aax::kStem_Stereo});
     }
