@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -337,5 +338,7 @@ bool YMIDIProcessorBase::IsChannelRow(int channel)
 // Notes whose channel or key lies outside the counter tables are not counted (and dropped).
 bool YMIDIProcessorBase::IsCountedNote(const YMIDINoteEvent& event)
 {
-    return IsChannelRow(event.Channel) && event.Key >= 0 && event.Key < Keys;
+    // A key is a signed byte: one that is not negative lies in the tables.
+    static_assert(std::numeric_limits<decltype(event.Key)>::max() < Keys);
+    return IsChannelRow(event.Channel) && event.Key >= 0;
 }

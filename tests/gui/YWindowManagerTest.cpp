@@ -197,11 +197,17 @@ TEST_F(YGuiTest, InputIsComposedIntoMessagesAsANativeViewComposesIt)
         {
             EXPECT_EQ(got[i].type, test.messages[i].type) << test.name << " " << i;
             if (got[i].type == YMsgKeyDown || got[i].type == YMsgKeyUp)
+            {
                 EXPECT_EQ(got[i].key, test.messages[i].key) << test.name << " " << i;
+            }
             if (got[i].type == YMsgCharacter)
+            {
                 EXPECT_EQ(got[i].character, test.messages[i].character) << test.name << " " << i;
+            }
             if (got[i].type == YMsgWheel)
+            {
                 EXPECT_EQ(got[i].wheel, test.messages[i].wheel) << test.name;
+            }
             EXPECT_EQ(got[i].modifiers, test.messages[i].modifiers) << test.name << " " << i;
         }
     }

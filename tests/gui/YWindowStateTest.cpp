@@ -54,7 +54,9 @@ TEST_F(YGuiTest, WindowStateStoredAtHidingRestoresSizeAndPosition)
     EXPECT_NE(text.find("windowposx=\"100\""), std::string::npos) << text;
     int lint = RunXmllint(path);
     if (lint >= 0)
+    {
         EXPECT_EQ(lint, 0) << text;
+    }
 
     auto again = MakeWindow("Mixer");
     again->ShowWindow();
