@@ -199,7 +199,8 @@ public:
     // the control's text inversion follows the selected-item state when a row was painted.
     void PaintListRow(YControl* control, YDrawer& drawer, YRectT<int> rect, uint8_t rowFlags, bool cursor);
     void PaintMenuBarItem(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool selected, bool enabled);
-    // Orientation 2 is a vertical bar.
+    // Orientation 2 is a vertical bar; the control's overload stays the base style's.
+    using YStyle::PaintSplitter;
     void PaintSplitter(YDrawer& drawer, YRectT<int> rect, uint8_t flags, int orientation, bool pressed);
     // The check icon of a list or tree row (0 off, 1 on, 2 grayed) in the shape colour.
     void PaintCheckIcon(YDrawer& drawer, YRectT<int> rect, uint8_t flags, int checkState, YColor shape);
