@@ -549,15 +549,18 @@ void YMenuBar::LoadXML(YXmlItem& element)
         YXmlItem* child = element.GetSubItemAt(i);
         if (!child->GetName().EqualsNoCase("item"))
             continue;
-        YMenu* menu = nullptr;
+        // The sub-menu is owned here until its item takes it, so a description that fails to
+        // load leaves nothing behind.
+        std::unique_ptr<YMenu> menu;
         if (child->FindSubItem("item"))
         {
-            menu = new YMenu(nullptr, YString());
+            menu = std::make_unique<YMenu>(nullptr, YString());
             menu->LoadXML(*child);
         }
         YContent content("", 25);
         content.Edit().LoadXML(*child);
-        AddItem(std::make_unique<Item>(content, menu, true, true));
+        auto item = std::make_unique<Item>(content, menu.release(), true, true);
+        AddItem(std::move(item));
     }
 }
 
