@@ -9,6 +9,8 @@
 #include "foundation/threads/YMainLoop.h"
 #include "streams/memory/YMemoryStream.h"
 
+#include "tests/threads/YThreadTestProduct.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -30,19 +32,7 @@ constexpr int Frames = 256;
 
 std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeProduct()
 {
-    setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("yk-state-load-tests-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
-    if (!plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
-                            YVector2DT<int>(100, 100)))
-        return nullptr;
-    plugin->SetMaxBlockLength(Frames);
-    plugin->SetSampleRate(44100);
-    plugin->InitProcessing();
-    return plugin;
+    return MakeThreadTestProduct("yk-state-load-tests-", Frames);
 }
 
 std::vector<char> SavedState(YQuorvaneAudioEffectPlugin& plugin)
