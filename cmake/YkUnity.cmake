@@ -3,8 +3,11 @@
 # source out of the unity build leaves every other group as it was.
 
 # The sources that compile on their own: each defines at file scope a name (in an anonymous
-# namespace, static, or a macro) that another source of its group defines too.
+# namespace, static, or a macro) that another source of its group defines too, or (the plug-in
+# factory's instance list) is an object of its own that test programs replace by their own
+# definitions.
 set(YK_UNITY_SKIP
+  hosts/common/YPluginInstances.cpp
   core/YAudioEffectPluginToAudioPluginAdapterMultiParameters.cpp
   dsp/files/YMP3Reader.cpp
   dsp/meters/YOversampledPeakFilter.cpp
