@@ -140,7 +140,9 @@ protected:
         const std::string first = Inflate(stored);
         // The same bytes are the same document; otherwise the documents show the difference.
         if (again != stored)
+        {
             EXPECT_EQ(first, Inflate(again)) << name;
+        }
         for (const char* word : {"nan\"", "inf\""})
             EXPECT_EQ(first.find(word), std::string::npos) << name << ": " << word;
     }

@@ -277,7 +277,9 @@ TEST_F(VST3Bundle, ParametersDescribeListsUnitsAndRefuseOtherTexts)
         EXPECT_EQ(instance->ParseParameterText(expected.Id, expected.Text, value), expected.Taken)
             << expected.Id << " \"" << expected.Text << "\"";
         if (expected.Taken)
+        {
             EXPECT_NEAR(value, expected.Value, 1e-6) << expected.Text;
+        }
     }
     // Every text a list shows reads back as its own value, the last model's too.
     for (int k = 0; k <= model.StepCount; ++k)

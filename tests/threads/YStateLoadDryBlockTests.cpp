@@ -28,11 +28,11 @@
 namespace
 {
 
-constexpr int Frames = 256;
+constexpr int LoadBlockFrames = 256;
 
-std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeProduct()
+std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeLoadTestProduct()
 {
-    return MakeThreadTestProduct("yk-state-load-tests-", Frames);
+    return MakeThreadTestProduct("yk-state-load-tests-", LoadBlockFrames);
 }
 
 std::vector<char> SavedState(YQuorvaneAudioEffectPlugin& plugin)
@@ -105,7 +105,7 @@ TEST(YStateLoadDryBlocks, StatesLoadedWhileBlocksPlayPassNoBlockDry)
     for (const LoadCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto plugin = MakeProduct();
+        auto plugin = MakeLoadTestProduct();
         ASSERT_NE(plugin, nullptr);
         const std::vector<char> first = SavedState(*plugin);
         const std::vector<double> firstValues = Values(*plugin);
@@ -128,17 +128,18 @@ TEST(YStateLoadDryBlocks, StatesLoadedWhileBlocksPlayPassNoBlockDry)
         std::thread audio(
             [&]
             {
-                std::vector<float> left(Frames), right(Frames), outLeft(Frames), outRight(Frames);
+                std::vector<float> left(LoadBlockFrames), right(LoadBlockFrames), outLeft(LoadBlockFrames),
+                    outRight(LoadBlockFrames);
                 float* inputs[YAudioPlugin::MaxSlots] = {left.data(), right.data()};
                 float* outputs[YAudioPlugin::MaxSlots] = {outLeft.data(), outRight.data()};
                 for (long block = 0; block < blocks; ++block)
                 {
-                    for (int j = 0; j < Frames; ++j)
+                    for (int j = 0; j < LoadBlockFrames; ++j)
                     {
-                        left[size_t(j)] = float(0.3 * std::sin(0.05 * double(block * Frames + j)));
+                        left[size_t(j)] = float(0.3 * std::sin(0.05 * double(block * LoadBlockFrames + j)));
                         right[size_t(j)] = left[size_t(j)];
                     }
-                    plugin->ProcessAudio(inputs, outputs, Frames, 1);
+                    plugin->ProcessAudio(inputs, outputs, LoadBlockFrames, 1);
                     for (float sample : outLeft)
                         nonFinite += std::isfinite(sample) ? 0 : 1;
                     played.store(block + 1);

@@ -275,8 +275,12 @@ TEST_F(YRenderHost, TheListShowsTheEffectsParametersAndTheFullListTheRestUnderTh
                         {"Gain", "a number from "},
                         {"Model", "Walnut Tower, "}};
         for (const auto& e : expected)
+        {
             if (title == e.Title)
+            {
                 EXPECT_EQ(Column(header, line, "values", nullptr).rfind(e.Values, 0), 0u) << line;
+            }
+        }
     }
     for (const char* title : {"Gain", "Model", "Slow/fast switch", "Quality", "Eq - Bass", "Sync accel"})
         EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;

@@ -4,25 +4,25 @@
 
 vst3::tresult YVST3ComponentHandler::beginEdit(vst3::ParamID id)
 {
-    Record({CallKind::BeginEdit, id, 0.0, 0});
+    Record({CallKind::BeginEdit, id, 0.0, 0, {}});
     return vst3::kResultOk;
 }
 
 vst3::tresult YVST3ComponentHandler::performEdit(vst3::ParamID id, vst3::ParamValue normalizedValue)
 {
-    Record({CallKind::PerformEdit, id, normalizedValue, 0});
+    Record({CallKind::PerformEdit, id, normalizedValue, 0, {}});
     return vst3::kResultOk;
 }
 
 vst3::tresult YVST3ComponentHandler::endEdit(vst3::ParamID id)
 {
-    Record({CallKind::EndEdit, id, 0.0, 0});
+    Record({CallKind::EndEdit, id, 0.0, 0, {}});
     return vst3::kResultOk;
 }
 
 vst3::tresult YVST3ComponentHandler::restartComponent(vst3::int32 flags)
 {
-    Record({CallKind::RestartComponent, 0, 0.0, flags});
+    Record({CallKind::RestartComponent, 0, 0.0, flags, {}});
     return vst3::kResultOk;
 }
 
