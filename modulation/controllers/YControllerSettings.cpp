@@ -108,30 +108,48 @@ void SwapValue(YPluginParameter& a, YPluginParameter& b)
 
 // ---- MIDI controllers ----
 
+namespace
+{
+// Both records' settings, field by field: definitions through onValue, plain fields through onField.
+template <class Self, class Other, class ValueOp, class FieldOp>
+void VisitControllerSettings(Self& a, Other& b, ValueOp onValue, FieldOp onField)
+{
+    for (auto [x, y] :
+         {std::pair{&a.Enabled, &b.Enabled}, std::pair{&a.Value, &b.Value}, std::pair{&a.MaxValue, &b.MaxValue},
+          std::pair{&a.Range, &b.Range}, std::pair{&a.Invert, &b.Invert}})
+        onValue(*x, *y);
+    onField(a.index, b.index);
+    onField(a.ParameterName, b.ParameterName);
+    onField(a.FullRange, b.FullRange);
+    onField(a.Channel, b.Channel);
+    onField(a.Controller, b.Controller);
+}
+
+template <class Self, class Other, class ValueOp, class FieldOp>
+void VisitNoteControllerSettings(Self& a, Other& b, ValueOp onValue, FieldOp onField)
+{
+    for (auto [x, y] :
+         {std::pair{&a.Enabled, &b.Enabled}, std::pair{&a.Value, &b.Value}, std::pair{&a.MaxValue, &b.MaxValue}})
+        onValue(*x, *y);
+    onField(a.index, b.index);
+    onField(a.ParameterName, b.ParameterName);
+    onField(a.Mode, b.Mode);
+    onField(a.Channel, b.Channel);
+    onField(a.Note, b.Note);
+}
+
+constexpr auto AssignField = [](auto& target, const auto& source) { target = source; };
+constexpr auto SwapField = [](auto& a, auto& b) { std::swap(a, b); };
+}
+
 void YController::CopySettings(const YController& other)
 {
-    for (auto [target, source] :
-         {std::pair{&Enabled, &other.Enabled}, std::pair{&Value, &other.Value}, std::pair{&MaxValue, &other.MaxValue},
-          std::pair{&Range, &other.Range}, std::pair{&Invert, &other.Invert}})
-        CopyValue(*target, *source);
-    index = other.index;
-    ParameterName = other.ParameterName;
-    FullRange = other.FullRange;
-    Channel = other.Channel;
-    Controller = other.Controller;
+    VisitControllerSettings(*this, other, CopyValue, AssignField);
 }
 
 void YController::SwapSettings(YController& other)
 {
-    for (auto [a, b] :
-         {std::pair{&Enabled, &other.Enabled}, std::pair{&Value, &other.Value}, std::pair{&MaxValue, &other.MaxValue},
-          std::pair{&Range, &other.Range}, std::pair{&Invert, &other.Invert}})
-        SwapValue(*a, *b);
-    std::swap(index, other.index);
-    std::swap(ParameterName, other.ParameterName);
-    std::swap(FullRange, other.FullRange);
-    std::swap(Channel, other.Channel);
-    std::swap(Controller, other.Controller);
+    VisitControllerSettings(*this, other, SwapValue, SwapField);
 }
 
 void YController::Store(YXMLStoreContext& context)
@@ -203,26 +221,12 @@ void YNoteController::Store(YXMLStoreContext& context)
 
 void YNoteController::CopySettings(const YNoteController& other)
 {
-    for (auto [target, source] :
-         {std::pair{&Enabled, &other.Enabled}, std::pair{&Value, &other.Value}, std::pair{&MaxValue, &other.MaxValue}})
-        CopyValue(*target, *source);
-    index = other.index;
-    ParameterName = other.ParameterName;
-    Mode = other.Mode;
-    Channel = other.Channel;
-    Note = other.Note;
+    VisitNoteControllerSettings(*this, other, CopyValue, AssignField);
 }
 
 void YNoteController::SwapSettings(YNoteController& other)
 {
-    for (auto [a, b] :
-         {std::pair{&Enabled, &other.Enabled}, std::pair{&Value, &other.Value}, std::pair{&MaxValue, &other.MaxValue}})
-        SwapValue(*a, *b);
-    std::swap(index, other.index);
-    std::swap(ParameterName, other.ParameterName);
-    std::swap(Mode, other.Mode);
-    std::swap(Channel, other.Channel);
-    std::swap(Note, other.Note);
+    VisitNoteControllerSettings(*this, other, SwapValue, SwapField);
 }
 
 bool YNoteController::IsAtDefaults() const

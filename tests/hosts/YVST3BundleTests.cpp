@@ -9,6 +9,7 @@
 #include "hosts/vst3/sdk/YVST3Units.h"
 
 #include "foundation/core/YException.h"
+#include "tests/support/YVST3StereoBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -448,18 +449,9 @@ TEST_F(VST3Bundle, EveryPointOfAQueueIsRead)
     std::vector<std::vector<float>> out(2, std::vector<float>(frames));
     float* in[2] = {noise[0].data(), noise[1].data()};
     float* outChannels[2] = {out[0].data(), out[1].data()};
-    AudioBusBuffers inputs{2, 0, {in}};
-    AudioBusBuffers outputs{2, 0, {outChannels}};
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = frames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inputs;
-    data.outputs = &outputs;
-    data.inputParameterChanges = changes;
-    ASSERT_EQ(instance->GetProcessor()->process(data), kResultOk);
+    YVST3StereoBlock block(in, outChannels, frames);
+    block.Data.inputParameterChanges = changes;
+    ASSERT_EQ(instance->GetProcessor()->process(block.Data), kResultOk);
     for (int p = 0; p < 4; ++p)
         EXPECT_TRUE(queue->Read[p]) << "point " << p;
     EXPECT_NEAR(instance->GetParameterNormalized(gain.Id), 0.25, 1e-6);

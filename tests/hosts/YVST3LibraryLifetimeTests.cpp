@@ -2,6 +2,7 @@
 // unloading it through the host-side loader again and again leaves nothing behind (open files,
 // threads, the library itself).
 #include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "tests/support/YVST3LibraryCycle.h"
 #include "plugin/interface/YPluginMessage.h"
 
 #include <gtest/gtest.h>
@@ -38,35 +39,18 @@ std::string BundleLibrary()
     return YVST3PluginModule::GetLibraryPath(YK_VST3_BUNDLE).ToStdString();
 }
 
-bool IsLoaded(const std::string& library)
-{
-    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr)
-        return false;
-    dlclose(handle);
-    return true;
-}
-
-// One instance made, prepared and run for a block, then released with its module.
-void RunOneInstance()
-{
-    YVST3PluginLoader instance(YK_VST3_BUNDLE);
-    instance.Prepare(44100.0, 64);
-    ASSERT_EQ(instance.Process(nullptr, nullptr, 64), vst3::kResultOk);
-}
-
 TEST(VST3LibraryLifetime, LoadingAndUnloadingLeavesNothingBehind)
 {
     const std::string library = BundleLibrary();
-    ASSERT_FALSE(IsLoaded(library)) << "another test keeps the library loaded";
+    ASSERT_FALSE(YIsLibraryLoaded(library)) << "another test keeps the library loaded";
     // The first cycle loads what the process keeps after it (system libraries and their caches).
-    RunOneInstance();
+    YRunOneVST3Instance(YK_VST3_BUNDLE);
     const int files = CountEntries("/proc/self/fd");
     const int threads = CountEntries("/proc/self/task");
     for (int cycle = 0; cycle < 20; ++cycle)
     {
-        RunOneInstance();
-        ASSERT_FALSE(IsLoaded(library)) << "cycle " << cycle;
+        YRunOneVST3Instance(YK_VST3_BUNDLE);
+        ASSERT_FALSE(YIsLibraryLoaded(library)) << "cycle " << cycle;
     }
     EXPECT_EQ(CountEntries("/proc/self/fd"), files);
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
@@ -135,7 +119,7 @@ TEST(VST3LibraryExports, ProductExportsMakeTheModuleAndTheEffect)
     // The unload ends what the module hook started.
     const int threads = CountEntries("/proc/self/task");
     dlclose(handle);
-    EXPECT_FALSE(IsLoaded(library));
+    EXPECT_FALSE(YIsLibraryLoaded(library));
     EXPECT_LT(CountEntries("/proc/self/task"), threads);
 }
 

@@ -2,6 +2,7 @@
 // host that does no signal processing itself: each unload takes FFTW with it, and the heap the
 // library used is given back every time.
 #include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "tests/support/YVST3LibraryCycle.h"
 
 #include <gtest/gtest.h>
 
@@ -31,36 +32,20 @@ size_t HeapInUse()
 #endif
 }
 
-bool IsLoaded(const char* library)
-{
-    void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr)
-        return false;
-    dlclose(handle);
-    return true;
-}
-
-void RunOneInstance()
-{
-    YVST3PluginLoader instance(YK_VST3_BUNDLE);
-    instance.Prepare(44100.0, 64);
-    ASSERT_EQ(instance.Process(nullptr, nullptr, 64), vst3::kResultOk);
-}
-
 TEST(VST3Unload, EveryUnloadGivesBackTheHeapOfTheSignalProcessing)
 {
     char pattern[] = "/tmp/yk_unload_userXXXXXX";
     const std::string user = mkdtemp(pattern);
     setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
     setenv("XDG_DATA_HOME", user.c_str(), 1);
-    ASSERT_FALSE(IsLoaded("libfftw3f.so.3")) << "the program itself holds FFTW";
+    ASSERT_FALSE(YIsLibraryLoaded("libfftw3f.so.3")) << "the program itself holds FFTW";
     // The first cycle loads what the process keeps after it (system libraries and their caches).
-    RunOneInstance();
-    ASSERT_FALSE(IsLoaded("libfftw3f.so.3")) << "FFTW stays after the library";
+    YRunOneVST3Instance(YK_VST3_BUNDLE);
+    ASSERT_FALSE(YIsLibraryLoaded("libfftw3f.so.3")) << "FFTW stays after the library";
     const size_t before = HeapInUse();
     constexpr int cycles = 10;
     for (int cycle = 0; cycle < cycles; ++cycle)
-        RunOneInstance();
+        YRunOneVST3Instance(YK_VST3_BUNDLE);
     const size_t after = HeapInUse();
     // FFTW's planner alone left some 119 KB per cycle behind.
     EXPECT_LT(after, before + cycles * 8 * 1024) << "grew by " << (after - before) << " bytes";

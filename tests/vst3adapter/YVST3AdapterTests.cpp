@@ -14,6 +14,7 @@
 #include "hosts/vst3/sdk/YVST3String.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 #include "tests/support/YLockHolder.h"
+#include "tests/support/YVST3StereoBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -68,16 +69,8 @@ protected:
         std::vector<float> outLeft(static_cast<size_t>(frames)), outRight = outLeft;
         float* in[2] = {left.data(), right.data()};
         float* out[2] = {outLeft.data(), outRight.data()};
-        AudioBusBuffers inputs{2, 0, {in}};
-        AudioBusBuffers outputs{2, 0, {out}};
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = frames;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &inputs;
-        data.outputs = &outputs;
+        YVST3StereoBlock block(in, out, frames);
+        ProcessData& data = block.Data;
         data.inputParameterChanges = Changes;
         data.inputEvents = Events;
         data.outputEvents = withOutputEvents ? OutEvents : nullptr;
@@ -87,7 +80,7 @@ protected:
         EXPECT_EQ(static_cast<IAudioProcessor*>(Adapter)->process(data), kResultOk);
         Changes->Clear();
         Events->Clear();
-        SilenceFlags = outputs.silenceFlags;
+        SilenceFlags = block.Outputs.silenceFlags;
         return outLeft;
     }
 

@@ -12,6 +12,7 @@
 #include "foundation/threads/YMainLoop.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YVST3StereoBlock.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 
 #include <gtest/gtest.h>
@@ -92,16 +93,8 @@ protected:
         }
         float* in[2] = {InLeft.data(), InRight.data()};
         float* out[2] = {OutLeft.data(), OutRight.data()};
-        AudioBusBuffers inputs{2, 0, {in}};
-        AudioBusBuffers outputs{2, 0, {out}};
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = Frames;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &inputs;
-        data.outputs = &outputs;
+        YVST3StereoBlock stereo(in, out, Frames);
+        ProcessData& data = stereo.Data;
         data.inputParameterChanges = Changes;
         OutputChanges->Clear();
         data.outputParameterChanges = OutputChanges;

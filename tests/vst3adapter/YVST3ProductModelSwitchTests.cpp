@@ -9,6 +9,7 @@
 #include "hosts/vst3/sdk/YVST3ParameterChangeList.h"
 #include "foundation/threads/YMainLoop.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
+#include "tests/support/YVST3StereoBlock.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 
 #include <gtest/gtest.h>
@@ -114,18 +115,9 @@ protected:
         }
         float* inputs[2] = {in[0].data(), in[1].data()};
         float* outputs[2] = {out[0].data(), out[1].data()};
-        AudioBusBuffers inputBus{2, 0, {inputs}};
-        AudioBusBuffers outputBus{2, 0, {outputs}};
-        ProcessData data{};
-        data.processMode = Offline ? kOffline : kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = Frames;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &inputBus;
-        data.outputs = &outputBus;
-        data.inputParameterChanges = Changes;
-        ASSERT_EQ(static_cast<IAudioProcessor*>(Adapter)->process(data), kResultOk);
+        YVST3StereoBlock block(inputs, outputs, Frames, Offline ? kOffline : kRealtime);
+        block.Data.inputParameterChanges = Changes;
+        ASSERT_EQ(static_cast<IAudioProcessor*>(Adapter)->process(block.Data), kResultOk);
         for (int c = 0; c < 2; ++c)
         {
             render.In[c].insert(render.In[c].end(), in[c].begin(), in[c].end());
