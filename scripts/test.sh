@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all; the
-# thread tests run again under ThreadSanitizer, the readers of outside data under the fuzzer.
+# thread tests run again under ThreadSanitizer, the readers of outside data under the fuzzer, and
+# the rotary measurement over the release build (the set-up's, brought up to date).
 # Every step runs even when one before it failed (a test run only after its build succeeded);
 # the end shows each step's result and time, and the exit status is non-zero when any failed.
 set -uo pipefail
@@ -73,6 +74,16 @@ if step "tsan build" build tsan; then
   step "tsan tests" run_ctest tsan
 else
   skip "tsan tests" "the build failed"
+fi
+
+# The release build of what the set-up installs, which the measurement renders with.
+release() {
+  cmake --preset release >/dev/null && cmake --build --preset release -j "$jobs" --target install_inputs
+}
+if step "release build" release; then
+  step "measurement" run_ctest measurement
+else
+  skip "measurement" "the build failed"
 fi
 
 if step "fuzz build" build fuzz; then
