@@ -39,6 +39,10 @@ int YStyle::GetMetric(YStdMetric metric)
         case YStdMetric::VSplitterSize: return 4;
         case YStdMetric::MenuBarLeftSize:
         case YStdMetric::MenuBarRightSize: return 6;
+        case YStdMetric::DefaultListBoxItemHeight:
+        case YStdMetric::DefaultTreeItemHeight: return 18;
+        case YStdMetric::ListBoxItemCheckBoxSize:
+        case YStdMetric::TreeItemCheckBoxSize: return 12;
         default: return 0;
     }
 }
@@ -413,4 +417,68 @@ void YStyle::PaintSplitter(YControl* splitter, YDrawer& drawer, const YRectT<int
     YColor color = GetColor(splitter, YStdColor::Shape, splitter->GetVisualState());
     color.A = static_cast<uint8_t>(highlighted ? color.A : color.A / 3);
     drawer.FillRectangle(rect, color, YColorOp::Alphablend);
+}
+
+void YStyle::PaintListRow(YControl* control, YDrawer& drawer, YRectT<int> rect, uint8_t rowFlags, bool current)
+{
+    YColor shape = GetColor(control, YStdColor::Shape, drawer.GetVisualState());
+    if (rowFlags & 8)
+    {
+        YColor fill = shape;
+        fill.A = static_cast<uint8_t>(((fill.A + 1) * 90) >> 8);
+        drawer.FillRectangle(rect, fill, YColorOp::Alphablend);
+    }
+    if (current && control->IsFocused())
+        drawer.Rectangle(rect, shape, YColorOp::Alphablend);
+}
+
+void YStyle::PaintItemCheckBox(YControl* control, YDrawer& drawer, uint8_t rowFlags, YRectT<int> rect)
+{
+    YColor text = GetColor(control, YStdColor::Text, drawer.GetVisualState());
+    drawer.Rectangle(rect, text, YColorOp::Alphablend);
+    YRectT<int> inside{rect.x1 + 2, rect.y1 + 2, rect.x2 - 2, rect.y2 - 2};
+    if (inside.IsEmpty())
+        return;
+    switch (rowFlags & 3)
+    {
+        case 1: drawer.FillRectangle(inside, text, YColorOp::Alphablend); break;
+        case 2:
+        {
+            YColor half = text;
+            half.A = static_cast<uint8_t>(half.A / 2);
+            drawer.FillRectangle(inside, half, YColorOp::Alphablend);
+            break;
+        }
+        default: break;
+    }
+}
+
+void YStyle::PaintTreeLine(YControl* control, YDrawer& drawer, int x1, int y1, int x2, int y2)
+{
+    YColor line = GetColor(control, YStdColor::Shape, drawer.GetVisualState());
+    line.A = static_cast<uint8_t>(line.A / 2);
+    drawer.Line({x1, y1}, {x2, y2}, YPen{line, YColorOp::Alphablend, 1});
+}
+
+void YStyle::PaintTreeExpandBox(YControl* control, YDrawer& drawer, YRectT<int> box, int cx, int cy, bool open)
+{
+    YColor shape = GetColor(control, YStdColor::Shape, drawer.GetVisualState());
+    YColor back = shape;
+    back.A = static_cast<uint8_t>(back.A / 4);
+    drawer.FillRectangle(box, back, YColorOp::Alphablend);
+    drawer.Rectangle(box, shape, YColorOp::Alphablend);
+    int arm = std::max(1, (box.x2 - box.x1) / 2 - 2);
+    YPen pen{shape, YColorOp::Alphablend, 1};
+    drawer.Line({cx - arm, cy}, {cx + arm, cy}, pen);
+    if (!open)
+        drawer.Line({cx, cy - arm}, {cx, cy + arm}, pen);
+}
+
+void YStyle::PaintTabItem(YControl* control, YDrawer& drawer, YRectT<int> rect, bool selected)
+{
+    YColor shape = GetColor(control, YStdColor::Shape, drawer.GetVisualState());
+    YColor fill = shape;
+    fill.A = static_cast<uint8_t>(selected ? ((fill.A + 1) * 90) >> 8 : ((fill.A + 1) * 24) >> 8);
+    drawer.FillRectangle(rect, fill, YColorOp::Alphablend);
+    drawer.Rectangle(rect, shape, YColorOp::Alphablend);
 }

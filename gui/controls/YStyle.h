@@ -121,6 +121,18 @@ public:
     virtual void PaintSplitter(YControl* splitter, YDrawer& drawer, const YRectT<int>& rect, int kind,
                                bool highlighted);
 
+    // --- Lists, trees and tabs ---
+    // A row's background: row flags are the item's (4 enabled, 8 selected); current marks the
+    // row with the keyboard focus.
+    virtual void PaintListRow(YControl* control, YDrawer& drawer, YRectT<int> rect, uint8_t rowFlags, bool current);
+    // A row's check box in the check state of the row flags (bits 0-1: off, on, grayed).
+    virtual void PaintItemCheckBox(YControl* control, YDrawer& drawer, uint8_t rowFlags, YRectT<int> rect);
+    // A connector line of a tree, and a tree's expand box centred on (cx, cy).
+    virtual void PaintTreeLine(YControl* control, YDrawer& drawer, int x1, int y1, int x2, int y2);
+    virtual void PaintTreeExpandBox(YControl* control, YDrawer& drawer, YRectT<int> box, int cx, int cy, bool open);
+    // One tab of a tab set.
+    virtual void PaintTabItem(YControl* control, YDrawer& drawer, YRectT<int> rect, bool selected);
+
     // The style's settings as attributes of the style configuration, and the definition that the
     // settings select (fonts, scaling, pictures). The base has none.
     virtual void SaveSettings(YXmlItem& item);

@@ -1,6 +1,7 @@
 #include "gui/standard/YStandardControls.h"
 
 #include "gui/controls/YXmlLoader.h"
+#include "gui/lists/YListBox.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YComboEdit.h"
@@ -49,6 +50,7 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YScrollBar>("scrollbar");
     loader.RegisterControl<YZoomer>("zoomer");
     loader.RegisterControl<YSplitter>("splitter");
+    loader.RegisterControl<YListBox>("listbox");
 }
 
 void YRegisterStandardControls()

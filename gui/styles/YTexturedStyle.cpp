@@ -1353,3 +1353,24 @@ void YTexturedStyle::PaintTreeLine(YDrawer& drawer, YVector2DT<int> from, YVecto
 {
     drawer.Line(from, to, YPen{TreeLineColor(line), YColorOp::Alphablend, 1});
 }
+
+void YTexturedStyle::PaintItemCheckBox(YControl* control, YDrawer& drawer, uint8_t rowFlags, YRectT<int> rect)
+{
+    const uint8_t state = drawer.GetVisualState();
+    PaintCheckIcon(drawer, rect, state, rowFlags & 3, GetColor(control, YStdColor::Shape, state));
+}
+
+void YTexturedStyle::PaintTreeLine(YControl* control, YDrawer& drawer, int x1, int y1, int x2, int y2)
+{
+    PaintTreeLine(drawer, {x1, y1}, {x2, y2}, GetColor(control, YStdColor::Shape, drawer.GetVisualState()));
+}
+
+void YTexturedStyle::PaintTreeExpandBox(YControl* control, YDrawer& drawer, YRectT<int> box, int, int, bool open)
+{
+    PaintTreeExpander(drawer, box, open, GetColor(control, YStdColor::Shape, drawer.GetVisualState()));
+}
+
+void YTexturedStyle::PaintTabItem(YControl*, YDrawer& drawer, YRectT<int> rect, bool selected)
+{
+    PaintTab(drawer, rect, drawer.GetVisualState(), selected, false);
+}
