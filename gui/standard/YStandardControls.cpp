@@ -1,6 +1,7 @@
 #include "gui/standard/YStandardControls.h"
 
 #include "gui/controls/YXmlLoader.h"
+#include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
@@ -51,6 +52,7 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YZoomer>("zoomer");
     loader.RegisterControl<YSplitter>("splitter");
     loader.RegisterControl<YListBox>("listbox");
+    loader.RegisterControl<YFileListBox>("filelistbox");
 }
 
 void YRegisterStandardControls()
