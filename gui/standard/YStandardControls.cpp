@@ -27,6 +27,15 @@ public:
     }
 };
 
+class YMultiLineEditWithKeyboardCreator : public YXmlLoader::Creator
+{
+public:
+    void Create(YControl* parent, YXmlItem& element, bool intoLayout) override
+    {
+        YXmlLoader::FinishControl(parent, new YMultiLineEdit(parent, YString(), YString(), true), element, intoLayout);
+    }
+};
+
 } // namespace
 
 void YRegisterStandardControls(YXmlLoader& loader)
@@ -38,6 +47,7 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YButton>("button");
     loader.RegisterControl<YCheckBox>("checkbox");
     loader.Register("edit", std::make_unique<YEditWithKeyboardCreator>());
+    loader.Register("multilineedit", std::make_unique<YMultiLineEditWithKeyboardCreator>());
     loader.RegisterControl<YComboEdit>("comboedit");
     loader.RegisterControl<YMenuBar>("menubar");
     // Read by the combo edit and the menu bar themselves.

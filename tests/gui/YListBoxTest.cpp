@@ -1,6 +1,7 @@
 #include "YListTestSupport.h"
 
 #include "gui/controls/YXmlLoader.h"
+#include "gui/standard/YEdit.h"
 #include "streams/memory/YMemoryStream.h"
 
 namespace
@@ -712,4 +713,30 @@ TEST_F(YListBoxTest, ADescriptionBuildsTheRowsAndTheirStates)
     EXPECT_TRUE(list->GetItem(2)->IsSelected());
     EXPECT_TRUE(list->IsMultiSelect());
     EXPECT_TRUE(list->HasItemChecks());
+}
+
+TEST_F(YListBoxTest, AMultiLineEditFromADescriptionGrowsWithItsLayoutUnlessToldOtherwise)
+{
+    auto root = ParseXml(R"(<window><top>
+        <multilineedit id="notes" text="One"/>
+        <multilineedit id="fixed" layoutratioy="20"/>
+      </top></window>)");
+    YXmlItem& document = root->GetName().IsEmpty() ? *root->GetSubItemAt(0) : *root;
+    YRegisterStandardControls();
+    YWindow window(nullptr, "panel", "Panel");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.LoadChildrenXML(document, false);
+    auto* notes = dynamic_cast<YMultiLineEdit*>(window.FindControl("notes"));
+    auto* fixed = dynamic_cast<YMultiLineEdit*>(window.FindControl("fixed"));
+    ASSERT_NE(notes, nullptr);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(notes->GetStretchFlags(), 3);
+    EXPECT_EQ(notes->GetLayoutRatio().y, 100);
+    EXPECT_EQ(fixed->GetLayoutRatio().y, 20);
+    EXPECT_TRUE(notes->HasHelp());
+    // Described edits carry the keyboard button; one made in code only when asked.
+    EXPECT_NE(notes->FindChild("Key"), nullptr);
+    YMultiLineEdit plain(&window, "plain");
+    EXPECT_EQ(plain.FindChild("Key"), nullptr);
+    EXPECT_EQ(notes->GetText(), YString("One"));
 }
