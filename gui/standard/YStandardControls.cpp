@@ -3,6 +3,7 @@
 #include "gui/controls/YXmlLoader.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
+#include "gui/lists/YTreeControl.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YComboEdit.h"
@@ -63,6 +64,7 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YSplitter>("splitter");
     loader.RegisterControl<YListBox>("listbox");
     loader.RegisterControl<YFileListBox>("filelistbox");
+    loader.RegisterControl<YTreeControl>("treecontrol");
 }
 
 void YRegisterStandardControls()

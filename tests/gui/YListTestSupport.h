@@ -64,10 +64,14 @@ struct YListEventLog : YEventTarget
         list->OnSelectionChange.AddHandler(this, &YListEventLog::OnSelection);
         list->OnScroll.AddHandler(this, &YListEventLog::OnScroll);
         list->OnActivate.AddHandler(this, &YListEventLog::OnActivate);
-        list->OnItemDrag.AddHandler(this, &YListEventLog::OnDrag);
-        list->OnItemMove.AddHandler(this, &YListEventLog::OnMove);
-        using Item = std::remove_pointer_t<decltype(list->GetItem(0))>;
-        list->OnItemCheck.AddHandler(this, &YListEventLog::OnCheck<Item>);
+        // The item events of list boxes; trees have only the notify events of the base.
+        if constexpr (requires { list->OnItemDrag; })
+        {
+            list->OnItemDrag.AddHandler(this, &YListEventLog::OnDrag);
+            list->OnItemMove.AddHandler(this, &YListEventLog::OnMove);
+            using Item = std::remove_pointer_t<decltype(list->GetItem(0))>;
+            list->OnItemCheck.AddHandler(this, &YListEventLog::OnCheck<Item>);
+        }
     }
     // Delivers the posted events and returns what arrived since the last call.
     std::vector<std::string> Take()
