@@ -139,6 +139,9 @@ protected:
     void PostItem(ItemEvent& event, Item* item);
     bool HandleKey(const YWindowMessage& message);
     void SelectAndShow(Item* item);
+    // Closes every branch off the path to the item and opens the path (auto-open); the path's
+    // items stay, also where closing drops children.
+    void OpenOnlyPathTo(Item* item);
     int RowHeight() { return std::max(1, GetItemHeight()); }
     int ClientHeight() const { return ClientRect.y2 - ClientRect.y1 + 1; }
 
@@ -903,6 +906,28 @@ void YTreeControlT<Item>::SelectAndShow(Item* item)
 }
 
 template <class Item>
+void YTreeControlT<Item>::OpenOnlyPathTo(Item* item)
+{
+    std::vector<Item*> pending;
+    std::vector<Item*> order;
+    for (int i = Root->GetChildCount() - 1; i >= 0; i--)
+        pending.push_back(Root->GetChild(i));
+    while (!pending.empty())
+    {
+        Item* walk = pending.back();
+        pending.pop_back();
+        order.push_back(walk);
+        if (walk->AreChildrenListed())
+            for (int i = walk->GetChildCount() - 1; i >= 0; i--)
+                pending.push_back(walk->GetChild(i));
+    }
+    for (auto walk = order.rbegin(); walk != order.rend(); ++walk)
+        if (*walk != item && !item->IsDescendantOf(*walk))
+            CloseItem(*walk);
+    SetOpenPath(item, true, false);
+}
+
+template <class Item>
 bool YTreeControlT<Item>::OnMessage(YWindowMessage& message)
 {
     if (!Root)
@@ -923,8 +948,7 @@ bool YTreeControlT<Item>::OnMessage(YWindowMessage& message)
                 return true;
             if (AutoOpen)
             {
-                SetAllOpen(Root, false, false);
-                SetOpenPath(item, true, false);
+                OpenOnlyPathTo(item);
                 SetSelected(item, true);
                 Actualise();
                 EnsureVisible(item);

@@ -1,6 +1,7 @@
 #include "gui/standard/YStandardControls.h"
 
 #include "gui/controls/YXmlLoader.h"
+#include "gui/lists/YDirectoryTree.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControl.h"
@@ -65,6 +66,7 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YListBox>("listbox");
     loader.RegisterControl<YFileListBox>("filelistbox");
     loader.RegisterControl<YTreeControl>("treecontrol");
+    loader.RegisterControl<YDirectoryTreeControl>("directorytree");
 }
 
 void YRegisterStandardControls()

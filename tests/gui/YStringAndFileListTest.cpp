@@ -28,7 +28,7 @@ void MakeFolderIcon(const std::filesystem::path& folder, YColor color)
 {
     YBitmap icon({6, 5});
     icon.Fill(color);
-    icon.SavePNG(YString((folder / ".directoryicon").c_str()));
+    icon.SavePNG(YString::InitCopy((folder / ".directoryicon").c_str()));
 }
 
 } // namespace
@@ -104,7 +104,7 @@ protected:
         for (const char* file : {"Leslie.wav", "drum.WAV", "notes.txt", ".hidden.wav", "Organs.wav"})
             MakeFile(Root / file);
     }
-    YString Path() const { return YString(Root.c_str()); }
+    YString Path() const { return YString::InitCopy(Root.c_str()); }
 
     std::filesystem::path Root;
 };
@@ -213,7 +213,7 @@ TEST_F(YFileListTest, FoldersShowTheirOwnIconOrTheStandardOne)
     EXPECT_FALSE(plain.HasIcon());
     // A nested folder takes the icon of the nearest folder above that has one.
     std::filesystem::create_directories(Root / "Organs" / "Tonewheel");
-    YFileListBoxItem nested(YString((Root / "Organs").c_str()), false, "Tonewheel", "Tonewheel", true);
+    YFileListBoxItem nested(YString::InitCopy((Root / "Organs").c_str()), false, "Tonewheel", "Tonewheel", true);
     EXPECT_TRUE(nested.HasIcon());
 }
 
@@ -223,7 +223,7 @@ TEST_F(YFileListTest, AnUnreadableFolderLeavesTheListEmpty)
     YFileListBox list(&window, "list");
     list.SetFolder(Path());
     ASSERT_GT(list.GetItemCount(), 0);
-    list.SetFolder(YString((Root / "missing").c_str()));
+    list.SetFolder(YString::InitCopy((Root / "missing").c_str()));
     EXPECT_EQ(list.GetItemCount(), 0);
     EXPECT_EQ(list.GetSelectedItem(), nullptr);
     EXPECT_EQ(list.GetSelectedFileName(), YString());
