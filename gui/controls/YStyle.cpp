@@ -147,32 +147,62 @@ std::vector<int> YStyle::GetCaptionSlots(YControl* control)
         slots.push_back(YCaptionSlotCollapse);
     if ((flags & 8) && !control->GetFlag(YFlagUseParentHelp))
         slots.push_back(YCaptionSlotHelp);
-    for (int i = 0; i < control->GetCaptionButtonCount(); i++)
+    // Placed from the last to the first, the caption buttons read left to right as added.
+    for (int i = control->GetCaptionButtonCount() - 1; i >= 0; i--)
         if (control->GetCaptionButton(i)->IsShown())
             slots.push_back(i);
     return slots;
 }
 
-YRectT<int> YStyle::GetCaptionSlotRect(YControl* control, int slot)
+int YStyle::GetCaptionButtonWidth(YControl* control, YCaptionButton* button, int side)
 {
+    if (!button->IsSizeFromContent())
+        return button->GetMinimalSize().x > 0 ? ScaleX(button->GetMinimalSize().x) : side;
+    int width = 0;
+    const YContent& content = button->GetContent();
+    YRenderer::Measure(control, [&](YDrawer& drawer) { width = content.GetWidth(drawer); });
+    return std::max(side, width + 4);
+}
+
+std::vector<std::pair<int, YRectT<int>>> YStyle::LayOutCaptionSlots(YControl* control)
+{
+    std::vector<std::pair<int, YRectT<int>>> placed;
     YRectT<int> band = GetCaptionRect(control);
     if (band.IsEmpty())
-        return {0, 0, -1, -1};
-    std::vector<int> slots = GetCaptionSlots(control);
-    auto found = std::find(slots.begin(), slots.end(), slot);
-    if (found == slots.end())
-        return {0, 0, -1, -1};
-    int side = band.y2 - band.y1 + 1;
-    int right = band.x2 - static_cast<int>(found - slots.begin()) * side;
-    if (right - side + 1 < band.x1)
-        return {0, 0, -1, -1};
-    return {right - side + 1, band.y1, right, band.y2};
+        return placed;
+    const int side = band.y2 - band.y1 + 1;
+    int right = band.x2;
+    for (int slot : GetCaptionSlots(control))
+    {
+        int width = side;
+        if (slot >= 0)
+        {
+            YCaptionButton* button = control->GetCaptionButton(slot);
+            if (button->IsSeparate() && !placed.empty())
+                right -= 8;
+            width = GetCaptionButtonWidth(control, button, side);
+        }
+        YRectT<int> rect{right - width + 1, band.y1, right, band.y2};
+        if (rect.x1 < band.x1)
+            rect = {0, 0, -1, -1};
+        placed.emplace_back(slot, rect);
+        right -= width;
+    }
+    return placed;
+}
+
+YRectT<int> YStyle::GetCaptionSlotRect(YControl* control, int slot)
+{
+    for (const auto& [placedSlot, rect] : LayOutCaptionSlots(control))
+        if (placedSlot == slot)
+            return rect;
+    return {0, 0, -1, -1};
 }
 
 int YStyle::GetCaptionSlotAt(YControl* control, const YVector2DT<int>& point)
 {
-    for (int slot : GetCaptionSlots(control))
-        if (GetCaptionSlotRect(control, slot).Contains(point))
+    for (const auto& [slot, rect] : LayOutCaptionSlots(control))
+        if (rect.Contains(point))
             return slot;
     return YCaptionSlotNone;
 }
@@ -215,12 +245,9 @@ bool YStyle::IsCaptionSlotSwitched(YControl* control, int slot)
 YRectT<int> YStyle::GetCaptionTextRect(YControl* control)
 {
     YRectT<int> band = GetCaptionRect(control);
-    for (int slot : GetCaptionSlots(control))
-    {
-        YRectT<int> button = GetCaptionSlotRect(control, slot);
+    for (const auto& [slot, button] : LayOutCaptionSlots(control))
         if (!button.IsEmpty())
             band.x2 = std::min(band.x2, button.x1 - 1);
-    }
     return band;
 }
 
@@ -236,16 +263,28 @@ int YStyle::GetCaptionMinimalWidth(YControl* control)
     YRenderer::Measure(control, [&](YDrawer& drawer) { width = caption.GetWidth(drawer); });
     YRectT<int> band = GetCaptionRect(control);
     int side = band.IsEmpty() ? height : band.y2 - band.y1 + 1;
-    width += static_cast<int>(GetCaptionSlots(control).size()) * side;
+    bool first = true;
+    for (int slot : GetCaptionSlots(control))
+    {
+        if (slot < 0)
+        {
+            width += side;
+        }
+        else
+        {
+            YCaptionButton* button = control->GetCaptionButton(slot);
+            width += GetCaptionButtonWidth(control, button, side) + (button->IsSeparate() && !first ? 8 : 0);
+        }
+        first = false;
+    }
     // The band's inset on either side, as the caption text is painted.
     return width + 2 * std::max(GetFrameBorder(control), 8);
 }
 
 void YStyle::PaintCaptionButtons(YControl* control, YDrawer& drawer)
 {
-    for (int slot : GetCaptionSlots(control))
+    for (const auto& [slot, rect] : LayOutCaptionSlots(control))
     {
-        YRectT<int> rect = GetCaptionSlotRect(control, slot);
         if (rect.IsEmpty())
             continue;
         if (IsCaptionSlotSwitched(control, slot))

@@ -9,11 +9,13 @@
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class YControl;
 class YDrawer;
 class YAlphaMask;
+class YCaptionButton;
 class YBitmap;
 class YContent;
 class YFont;
@@ -69,8 +71,15 @@ public:
     // The caption band in the control's own coordinates; empty without a caption.
     virtual YRectT<int> GetCaptionRect(YControl* control);
     // The slots a control's caption shows, from the right: close, maximize and minimize (windows),
-    // collapse (collapsable controls), help, then the shown caption buttons in their order.
+    // collapse (collapsable controls), help, then the shown caption buttons from the last added
+    // to the first, so that they read left to right in the order they were added.
     std::vector<int> GetCaptionSlots(YControl* control);
+    // The slots with their rectangles, placed from the right: a standard slot as wide as the band
+    // is high, a caption button as wide as its content or its own width, a separate one 8 pixels
+    // apart from what stands right of it; a slot that does not fit gets the empty rectangle.
+    std::vector<std::pair<int, YRectT<int>>> LayOutCaptionSlots(YControl* control);
+    // A caption button's width in a band of the given height.
+    int GetCaptionButtonWidth(YControl* control, YCaptionButton* button, int side);
     // A slot's square in the caption band; empty when the slot is not shown or does not fit.
     YRectT<int> GetCaptionSlotRect(YControl* control, int slot);
     // The slot under a point (own coordinates), or YCaptionSlotNone.

@@ -15,6 +15,7 @@
 #include "gui/standard/YSelector.h"
 #include "gui/standard/YSplitter.h"
 #include "gui/standard/YStatic.h"
+#include "gui/standard/YTabSet.h"
 
 namespace
 {
@@ -67,6 +68,7 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YFileListBox>("filelistbox");
     loader.RegisterControl<YTreeControl>("treecontrol");
     loader.RegisterControl<YDirectoryTreeControl>("directorytree");
+    loader.RegisterControl<YTabSet>("tabset");
 }
 
 void YRegisterStandardControls()

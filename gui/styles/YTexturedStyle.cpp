@@ -1083,9 +1083,8 @@ YRectT<int> YTexturedStyle::GetCaptionRect(YControl* control)
 
 void YTexturedStyle::PaintCaptionButtons(YControl* control, YDrawer& drawer)
 {
-    for (int slot : GetCaptionSlots(control))
+    for (const auto& [slot, rect] : LayOutCaptionSlots(control))
     {
-        YRectT<int> rect = GetCaptionSlotRect(control, slot);
         if (rect.IsEmpty())
             continue;
         PaintButton(drawer, rect, static_cast<uint8_t>(IsCaptionSlotSwitched(control, slot) ? 1 | 8 : 1), true);
