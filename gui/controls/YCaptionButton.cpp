@@ -3,6 +3,8 @@
 #include "foundation/events/YEventProcessor.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <vector>
+
 YCaptionButton::YCaptionButton(const YString& name, const YContent& content, const YString& help)
     : Name(name), Content(content), HelpText(help)
 {
@@ -31,6 +33,33 @@ void YCaptionButton::SetSwitchable(bool switchable, bool* variable)
         Switched.Bind(YLinkedValue<bool>(variable));
     else
         Switched.BindOwn();
+}
+
+void YCaptionButton::BindSwitched(const YLinkedValue<bool>& binding)
+{
+    Switchable = true;
+    Switched.Bind(binding);
+}
+
+void YCaptionButton::SetSeparate(bool separate)
+{
+    Separate = separate;
+    if (Owner)
+        Owner->Relayout();
+}
+
+void YCaptionButton::SetSizeFromContent(bool on)
+{
+    SizeFromContent = on;
+    if (Owner)
+        Owner->Relayout();
+}
+
+void YCaptionButton::SetMinimalSize(const YSize& size)
+{
+    MinimalSize = size;
+    if (Owner)
+        Owner->Relayout();
 }
 
 void YCaptionButton::SetSwitched(bool on)
@@ -65,4 +94,41 @@ void YCaptionButton::LoadState(YXmlItem& element)
     if (Switchable && !Name.IsEmpty() && element.FindAttribute(Name))
         SetSwitched(element.GetAttributeWithDefault(Name, "0").ToInteger(10) != 0);
     Changed = true;
+}
+
+YCaptionButtonEnable::YCaptionButtonEnable(const YLinkedValue<bool>& switched, YControl* target, int mode,
+                                           const YContent& content)
+    : YCaptionButton("Enable", content), Target(target), Mode(mode)
+{
+    BindSwitched(switched);
+    Apply(false);
+    OnClick.AddHandler(this, &YCaptionButtonEnable::OnEnableClick);
+}
+
+void YCaptionButtonEnable::Apply(bool relayout)
+{
+    if (!Target)
+        return;
+    if (Mode == 0)
+        Target->SetEnabled(IsSwitched());
+    else
+    {
+        Target->SetFlag(YFlagChildrenEnabled, IsSwitched());
+        // Every control inside shows its new state.
+        std::vector<YControl*> pending{Target};
+        while (!pending.empty())
+        {
+            YControl* control = pending.back();
+            pending.pop_back();
+            control->Invalidate();
+            pending.insert(pending.end(), control->GetChildren().begin(), control->GetChildren().end());
+        }
+    }
+    if (relayout)
+        Target->Relayout();
+}
+
+void YCaptionButtonEnable::OnEnableClick(YOnClickParams*)
+{
+    Apply(true);
 }

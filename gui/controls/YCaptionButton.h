@@ -37,9 +37,21 @@ public:
 
     // A switchable button toggles its flag on each click; the flag is its own or the variable.
     void SetSwitchable(bool switchable, bool* variable = nullptr);
+    // Switchable, bound to the binding's variable or taking its own number.
+    void BindSwitched(const YLinkedValue<bool>& binding);
     bool IsSwitchable() const { return Switchable; }
     bool IsSwitched() const { return Switched.Get(); }
     void SetSwitched(bool on);
+
+    // A separate button keeps a gap of 8 pixels to the buttons right of it.
+    bool IsSeparate() const { return Separate; }
+    void SetSeparate(bool separate);
+    // The button is as wide as its content (at least square); without, its minimal size alone
+    // gives its width (0: square).
+    bool IsSizeFromContent() const { return SizeFromContent; }
+    void SetSizeFromContent(bool on);
+    YSize GetMinimalSize() const { return MinimalSize; }
+    void SetMinimalSize(const YSize& size);
 
     // Set whenever the state was loaded or the button was clicked; the owner's code clears it.
     bool IsChanged() const { return Changed; }
@@ -67,4 +79,27 @@ private:
     bool Shown = true;
     bool Documented = true;
     bool Changed = false;
+    bool Separate = false;
+    bool SizeFromContent = true;
+    YSize MinimalSize{0, 0};
+};
+
+// YCaptionButtonEnable: the "Enable" switch of a panel's caption. Switched off, it disables its
+// target (mode 0), or leaves the target usable and lets only the target's children count as
+// disabled (any other mode), so that the caption and this button stay usable.
+class YCaptionButtonEnable : public YCaptionButton
+{
+public:
+    YCaptionButtonEnable(const YLinkedValue<bool>& switched, YControl* target, int mode, const YContent& content);
+
+    // Gives the target the switch state; after a click the target is laid out again.
+    void Apply(bool relayout);
+    YControl* GetTarget() const { return Target; }
+    int GetMode() const { return Mode; }
+
+private:
+    void OnEnableClick(YOnClickParams* params);
+
+    YControl* Target = nullptr;
+    int32_t Mode = 0;
 };

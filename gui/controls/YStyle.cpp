@@ -39,6 +39,10 @@ int YStyle::GetMetric(YStdMetric metric)
         case YStdMetric::VSplitterSize: return 4;
         case YStdMetric::MenuBarLeftSize:
         case YStdMetric::MenuBarRightSize: return 6;
+        case YStdMetric::DefaultListBoxItemHeight:
+        case YStdMetric::DefaultTreeItemHeight: return 18;
+        case YStdMetric::ListBoxItemCheckBoxSize:
+        case YStdMetric::TreeItemCheckBoxSize: return 12;
         default: return 0;
     }
 }
@@ -143,32 +147,62 @@ std::vector<int> YStyle::GetCaptionSlots(YControl* control)
         slots.push_back(YCaptionSlotCollapse);
     if ((flags & 8) && !control->GetFlag(YFlagUseParentHelp))
         slots.push_back(YCaptionSlotHelp);
-    for (int i = 0; i < control->GetCaptionButtonCount(); i++)
+    // Placed from the last to the first, the caption buttons read left to right as added.
+    for (int i = control->GetCaptionButtonCount() - 1; i >= 0; i--)
         if (control->GetCaptionButton(i)->IsShown())
             slots.push_back(i);
     return slots;
 }
 
-YRectT<int> YStyle::GetCaptionSlotRect(YControl* control, int slot)
+int YStyle::GetCaptionButtonWidth(YControl* control, YCaptionButton* button, int side)
 {
+    if (!button->IsSizeFromContent())
+        return button->GetMinimalSize().x > 0 ? ScaleX(button->GetMinimalSize().x) : side;
+    int width = 0;
+    const YContent& content = button->GetContent();
+    YRenderer::Measure(control, [&](YDrawer& drawer) { width = content.GetWidth(drawer); });
+    return std::max(side, width + 4);
+}
+
+std::vector<std::pair<int, YRectT<int>>> YStyle::LayOutCaptionSlots(YControl* control)
+{
+    std::vector<std::pair<int, YRectT<int>>> placed;
     YRectT<int> band = GetCaptionRect(control);
     if (band.IsEmpty())
-        return {0, 0, -1, -1};
-    std::vector<int> slots = GetCaptionSlots(control);
-    auto found = std::find(slots.begin(), slots.end(), slot);
-    if (found == slots.end())
-        return {0, 0, -1, -1};
-    int side = band.y2 - band.y1 + 1;
-    int right = band.x2 - static_cast<int>(found - slots.begin()) * side;
-    if (right - side + 1 < band.x1)
-        return {0, 0, -1, -1};
-    return {right - side + 1, band.y1, right, band.y2};
+        return placed;
+    const int side = band.y2 - band.y1 + 1;
+    int right = band.x2;
+    for (int slot : GetCaptionSlots(control))
+    {
+        int width = side;
+        if (slot >= 0)
+        {
+            YCaptionButton* button = control->GetCaptionButton(slot);
+            if (button->IsSeparate() && !placed.empty())
+                right -= 8;
+            width = GetCaptionButtonWidth(control, button, side);
+        }
+        YRectT<int> rect{right - width + 1, band.y1, right, band.y2};
+        if (rect.x1 < band.x1)
+            rect = {0, 0, -1, -1};
+        placed.emplace_back(slot, rect);
+        right -= width;
+    }
+    return placed;
+}
+
+YRectT<int> YStyle::GetCaptionSlotRect(YControl* control, int slot)
+{
+    for (const auto& [placedSlot, rect] : LayOutCaptionSlots(control))
+        if (placedSlot == slot)
+            return rect;
+    return {0, 0, -1, -1};
 }
 
 int YStyle::GetCaptionSlotAt(YControl* control, const YVector2DT<int>& point)
 {
-    for (int slot : GetCaptionSlots(control))
-        if (GetCaptionSlotRect(control, slot).Contains(point))
+    for (const auto& [slot, rect] : LayOutCaptionSlots(control))
+        if (rect.Contains(point))
             return slot;
     return YCaptionSlotNone;
 }
@@ -211,12 +245,9 @@ bool YStyle::IsCaptionSlotSwitched(YControl* control, int slot)
 YRectT<int> YStyle::GetCaptionTextRect(YControl* control)
 {
     YRectT<int> band = GetCaptionRect(control);
-    for (int slot : GetCaptionSlots(control))
-    {
-        YRectT<int> button = GetCaptionSlotRect(control, slot);
+    for (const auto& [slot, button] : LayOutCaptionSlots(control))
         if (!button.IsEmpty())
             band.x2 = std::min(band.x2, button.x1 - 1);
-    }
     return band;
 }
 
@@ -232,16 +263,28 @@ int YStyle::GetCaptionMinimalWidth(YControl* control)
     YRenderer::Measure(control, [&](YDrawer& drawer) { width = caption.GetWidth(drawer); });
     YRectT<int> band = GetCaptionRect(control);
     int side = band.IsEmpty() ? height : band.y2 - band.y1 + 1;
-    width += static_cast<int>(GetCaptionSlots(control).size()) * side;
+    bool first = true;
+    for (int slot : GetCaptionSlots(control))
+    {
+        if (slot < 0)
+        {
+            width += side;
+        }
+        else
+        {
+            YCaptionButton* button = control->GetCaptionButton(slot);
+            width += GetCaptionButtonWidth(control, button, side) + (button->IsSeparate() && !first ? 8 : 0);
+        }
+        first = false;
+    }
     // The band's inset on either side, as the caption text is painted.
     return width + 2 * std::max(GetFrameBorder(control), 8);
 }
 
 void YStyle::PaintCaptionButtons(YControl* control, YDrawer& drawer)
 {
-    for (int slot : GetCaptionSlots(control))
+    for (const auto& [slot, rect] : LayOutCaptionSlots(control))
     {
-        YRectT<int> rect = GetCaptionSlotRect(control, slot);
         if (rect.IsEmpty())
             continue;
         if (IsCaptionSlotSwitched(control, slot))
@@ -413,4 +456,68 @@ void YStyle::PaintSplitter(YControl* splitter, YDrawer& drawer, const YRectT<int
     YColor color = GetColor(splitter, YStdColor::Shape, splitter->GetVisualState());
     color.A = static_cast<uint8_t>(highlighted ? color.A : color.A / 3);
     drawer.FillRectangle(rect, color, YColorOp::Alphablend);
+}
+
+void YStyle::PaintListRow(YControl* control, YDrawer& drawer, YRectT<int> rect, uint8_t rowFlags, bool current)
+{
+    YColor shape = GetColor(control, YStdColor::Shape, drawer.GetVisualState());
+    if (rowFlags & 8)
+    {
+        YColor fill = shape;
+        fill.A = static_cast<uint8_t>(((fill.A + 1) * 90) >> 8);
+        drawer.FillRectangle(rect, fill, YColorOp::Alphablend);
+    }
+    if (current && control->IsFocused())
+        drawer.Rectangle(rect, shape, YColorOp::Alphablend);
+}
+
+void YStyle::PaintItemCheckBox(YControl* control, YDrawer& drawer, uint8_t rowFlags, YRectT<int> rect)
+{
+    YColor text = GetColor(control, YStdColor::Text, drawer.GetVisualState());
+    drawer.Rectangle(rect, text, YColorOp::Alphablend);
+    YRectT<int> inside{rect.x1 + 2, rect.y1 + 2, rect.x2 - 2, rect.y2 - 2};
+    if (inside.IsEmpty())
+        return;
+    switch (rowFlags & 3)
+    {
+        case 1: drawer.FillRectangle(inside, text, YColorOp::Alphablend); break;
+        case 2:
+        {
+            YColor half = text;
+            half.A = static_cast<uint8_t>(half.A / 2);
+            drawer.FillRectangle(inside, half, YColorOp::Alphablend);
+            break;
+        }
+        default: break;
+    }
+}
+
+void YStyle::PaintTreeLine(YControl* control, YDrawer& drawer, int x1, int y1, int x2, int y2)
+{
+    YColor line = GetColor(control, YStdColor::Shape, drawer.GetVisualState());
+    line.A = static_cast<uint8_t>(line.A / 2);
+    drawer.Line({x1, y1}, {x2, y2}, YPen{line, YColorOp::Alphablend, 1});
+}
+
+void YStyle::PaintTreeExpandBox(YControl* control, YDrawer& drawer, YRectT<int> box, int cx, int cy, bool open)
+{
+    YColor shape = GetColor(control, YStdColor::Shape, drawer.GetVisualState());
+    YColor back = shape;
+    back.A = static_cast<uint8_t>(back.A / 4);
+    drawer.FillRectangle(box, back, YColorOp::Alphablend);
+    drawer.Rectangle(box, shape, YColorOp::Alphablend);
+    int arm = std::max(1, (box.x2 - box.x1) / 2 - 2);
+    YPen pen{shape, YColorOp::Alphablend, 1};
+    drawer.Line({cx - arm, cy}, {cx + arm, cy}, pen);
+    if (!open)
+        drawer.Line({cx, cy - arm}, {cx, cy + arm}, pen);
+}
+
+void YStyle::PaintTabItem(YControl* control, YDrawer& drawer, YRectT<int> rect, bool selected)
+{
+    YColor shape = GetColor(control, YStdColor::Shape, drawer.GetVisualState());
+    YColor fill = shape;
+    fill.A = static_cast<uint8_t>(selected ? ((fill.A + 1) * 90) >> 8 : ((fill.A + 1) * 24) >> 8);
+    drawer.FillRectangle(rect, fill, YColorOp::Alphablend);
+    drawer.Rectangle(rect, shape, YColorOp::Alphablend);
 }

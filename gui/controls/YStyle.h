@@ -9,11 +9,13 @@
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class YControl;
 class YDrawer;
 class YAlphaMask;
+class YCaptionButton;
 class YBitmap;
 class YContent;
 class YFont;
@@ -69,8 +71,15 @@ public:
     // The caption band in the control's own coordinates; empty without a caption.
     virtual YRectT<int> GetCaptionRect(YControl* control);
     // The slots a control's caption shows, from the right: close, maximize and minimize (windows),
-    // collapse (collapsable controls), help, then the shown caption buttons in their order.
+    // collapse (collapsable controls), help, then the shown caption buttons from the last added
+    // to the first, so that they read left to right in the order they were added.
     std::vector<int> GetCaptionSlots(YControl* control);
+    // The slots with their rectangles, placed from the right: a standard slot as wide as the band
+    // is high, a caption button as wide as its content or its own width, a separate one 8 pixels
+    // apart from what stands right of it; a slot that does not fit gets the empty rectangle.
+    std::vector<std::pair<int, YRectT<int>>> LayOutCaptionSlots(YControl* control);
+    // A caption button's width in a band of the given height.
+    int GetCaptionButtonWidth(YControl* control, YCaptionButton* button, int side);
     // A slot's square in the caption band; empty when the slot is not shown or does not fit.
     YRectT<int> GetCaptionSlotRect(YControl* control, int slot);
     // The slot under a point (own coordinates), or YCaptionSlotNone.
@@ -120,6 +129,18 @@ public:
     // A splitter's divider band: kind 1 between rows, 2 between columns.
     virtual void PaintSplitter(YControl* splitter, YDrawer& drawer, const YRectT<int>& rect, int kind,
                                bool highlighted);
+
+    // --- Lists, trees and tabs ---
+    // A row's background: row flags are the item's (4 enabled, 8 selected); current marks the
+    // row with the keyboard focus.
+    virtual void PaintListRow(YControl* control, YDrawer& drawer, YRectT<int> rect, uint8_t rowFlags, bool current);
+    // A row's check box in the check state of the row flags (bits 0-1: off, on, grayed).
+    virtual void PaintItemCheckBox(YControl* control, YDrawer& drawer, uint8_t rowFlags, YRectT<int> rect);
+    // A connector line of a tree, and a tree's expand box centred on (cx, cy).
+    virtual void PaintTreeLine(YControl* control, YDrawer& drawer, int x1, int y1, int x2, int y2);
+    virtual void PaintTreeExpandBox(YControl* control, YDrawer& drawer, YRectT<int> box, int cx, int cy, bool open);
+    // One tab of a tab set.
+    virtual void PaintTabItem(YControl* control, YDrawer& drawer, YRectT<int> rect, bool selected);
 
     // The style's settings as attributes of the style configuration, and the definition that the
     // settings select (fonts, scaling, pictures). The base has none.

@@ -95,7 +95,8 @@ YEdit::~YEdit()
     ContextMenu.reset();
 }
 
-YMultiLineEdit::YMultiLineEdit(YControl* parent, const YString& name, const YString& text) : YEdit(parent, name, text)
+YMultiLineEdit::YMultiLineEdit(YControl* parent, const YString& name, const YString& text, bool withKeyboardButton)
+    : YEdit(parent, name, text, withKeyboardButton)
 {
     SetMultiLine(true);
     LayoutRatio.y = 100;

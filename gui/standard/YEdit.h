@@ -160,8 +160,10 @@ protected:
     YEdit* PopupEdit = nullptr;
 };
 
+// The edit in multi-line mode, taking the extra height of its layout ("multilineedit").
 class YMultiLineEdit : public YEdit
 {
 public:
-    YMultiLineEdit(YControl* parent, const YString& name, const YString& text = YString());
+    YMultiLineEdit(YControl* parent, const YString& name, const YString& text = YString(),
+                   bool withKeyboardButton = false);
 };

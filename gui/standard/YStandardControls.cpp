@@ -1,6 +1,10 @@
 #include "gui/standard/YStandardControls.h"
 
 #include "gui/controls/YXmlLoader.h"
+#include "gui/lists/YDirectoryTree.h"
+#include "gui/lists/YFileListBox.h"
+#include "gui/lists/YListBox.h"
+#include "gui/lists/YTreeControl.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YComboEdit.h"
@@ -11,6 +15,7 @@
 #include "gui/standard/YSelector.h"
 #include "gui/standard/YSplitter.h"
 #include "gui/standard/YStatic.h"
+#include "gui/standard/YTabSet.h"
 
 namespace
 {
@@ -25,6 +30,15 @@ public:
     }
 };
 
+class YMultiLineEditWithKeyboardCreator : public YXmlLoader::Creator
+{
+public:
+    void Create(YControl* parent, YXmlItem& element, bool intoLayout) override
+    {
+        YXmlLoader::FinishControl(parent, new YMultiLineEdit(parent, YString(), YString(), true), element, intoLayout);
+    }
+};
+
 } // namespace
 
 void YRegisterStandardControls(YXmlLoader& loader)
@@ -36,6 +50,7 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YButton>("button");
     loader.RegisterControl<YCheckBox>("checkbox");
     loader.Register("edit", std::make_unique<YEditWithKeyboardCreator>());
+    loader.Register("multilineedit", std::make_unique<YMultiLineEditWithKeyboardCreator>());
     loader.RegisterControl<YComboEdit>("comboedit");
     loader.RegisterControl<YMenuBar>("menubar");
     // Read by the combo edit and the menu bar themselves.
@@ -49,6 +64,11 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YScrollBar>("scrollbar");
     loader.RegisterControl<YZoomer>("zoomer");
     loader.RegisterControl<YSplitter>("splitter");
+    loader.RegisterControl<YListBox>("listbox");
+    loader.RegisterControl<YFileListBox>("filelistbox");
+    loader.RegisterControl<YTreeControl>("treecontrol");
+    loader.RegisterControl<YDirectoryTreeControl>("directorytree");
+    loader.RegisterControl<YTabSet>("tabset");
 }
 
 void YRegisterStandardControls()

@@ -1083,9 +1083,8 @@ YRectT<int> YTexturedStyle::GetCaptionRect(YControl* control)
 
 void YTexturedStyle::PaintCaptionButtons(YControl* control, YDrawer& drawer)
 {
-    for (int slot : GetCaptionSlots(control))
+    for (const auto& [slot, rect] : LayOutCaptionSlots(control))
     {
-        YRectT<int> rect = GetCaptionSlotRect(control, slot);
         if (rect.IsEmpty())
             continue;
         PaintButton(drawer, rect, static_cast<uint8_t>(IsCaptionSlotSwitched(control, slot) ? 1 | 8 : 1), true);
@@ -1352,4 +1351,25 @@ void YTexturedStyle::PaintTreeExpander(YDrawer& drawer, YRectT<int> rect, bool o
 void YTexturedStyle::PaintTreeLine(YDrawer& drawer, YVector2DT<int> from, YVector2DT<int> to, YColor line)
 {
     drawer.Line(from, to, YPen{TreeLineColor(line), YColorOp::Alphablend, 1});
+}
+
+void YTexturedStyle::PaintItemCheckBox(YControl* control, YDrawer& drawer, uint8_t rowFlags, YRectT<int> rect)
+{
+    const uint8_t state = drawer.GetVisualState();
+    PaintCheckIcon(drawer, rect, state, rowFlags & 3, GetColor(control, YStdColor::Shape, state));
+}
+
+void YTexturedStyle::PaintTreeLine(YControl* control, YDrawer& drawer, int x1, int y1, int x2, int y2)
+{
+    PaintTreeLine(drawer, {x1, y1}, {x2, y2}, GetColor(control, YStdColor::Shape, drawer.GetVisualState()));
+}
+
+void YTexturedStyle::PaintTreeExpandBox(YControl* control, YDrawer& drawer, YRectT<int> box, int, int, bool open)
+{
+    PaintTreeExpander(drawer, box, open, GetColor(control, YStdColor::Shape, drawer.GetVisualState()));
+}
+
+void YTexturedStyle::PaintTabItem(YControl*, YDrawer& drawer, YRectT<int> rect, bool selected)
+{
+    PaintTab(drawer, rect, drawer.GetVisualState(), selected, false);
 }

@@ -197,7 +197,13 @@ public:
     void PaintTab(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool selected, bool menuBar);
     // A row of a list box or menu (row flags: 4 enabled, 8 selected; cursor: the cursor row);
     // the control's text inversion follows the selected-item state when a row was painted.
-    void PaintListRow(YControl* control, YDrawer& drawer, YRectT<int> rect, uint8_t rowFlags, bool cursor);
+    void PaintListRow(YControl* control, YDrawer& drawer, YRectT<int> rect, uint8_t rowFlags, bool cursor) override;
+    // The style's faces for list and tree rows and tabs: check icons, expanders, lines and tab
+    // pictures in the control's shape colour.
+    void PaintItemCheckBox(YControl* control, YDrawer& drawer, uint8_t rowFlags, YRectT<int> rect) override;
+    void PaintTreeLine(YControl* control, YDrawer& drawer, int x1, int y1, int x2, int y2) override;
+    void PaintTreeExpandBox(YControl* control, YDrawer& drawer, YRectT<int> box, int cx, int cy, bool open) override;
+    void PaintTabItem(YControl* control, YDrawer& drawer, YRectT<int> rect, bool selected) override;
     void PaintMenuBarItem(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool selected, bool enabled);
     // Orientation 2 is a vertical bar; the control's overload stays the base style's.
     using YStyle::PaintSplitter;

@@ -110,15 +110,16 @@ TEST_F(YGuiTest, ACaptionButtonClickTogglesItsSwitchAndPostsItsEvent)
     button->OnClick.AddHandler(&log, &ClickLog::OnClick);
     window.ShowWindow();
 
-    // The first shown button sits rightmost in the caption band; a hidden one takes no place.
+    // The buttons read left to right as added: the last shown one sits rightmost in the caption
+    // band; a hidden one takes no place.
     YRect rect = style.GetCaptionButtonRect(panel, 0);
-    YRect next = style.GetCaptionButtonRect(panel, 2);
+    YRect last = style.GetCaptionButtonRect(panel, 2);
     ASSERT_FALSE(rect.IsEmpty());
     EXPECT_TRUE(style.GetCaptionButtonRect(panel, 1).IsEmpty());
-    EXPECT_EQ(rect.x2, panel->GetSize().x - 1);
-    EXPECT_EQ(next.x2, rect.x1 - 1);
+    EXPECT_EQ(last.x2, panel->GetSize().x - 1);
+    EXPECT_EQ(rect.x2, last.x1 - 1);
     EXPECT_EQ(rect.y2, 19);
-    EXPECT_LT(style.GetCaptionTextRect(panel).x2, next.x1);
+    EXPECT_LT(style.GetCaptionTextRect(panel).x2, rect.x1);
 
     YSize offset = panel->GetWindowOffset();
     int x = offset.x + (rect.x1 + rect.x2) / 2;
@@ -371,4 +372,87 @@ TEST_F(YGuiTest, TheStandardCaptionButtonsCollapseMaximizeAndClose)
     click(&window, YCaptionSlotClose);
     EXPECT_FALSE(System->IsVisible(&window));
     window.SetStyle(nullptr);
+}
+
+TEST_F(YGuiTest, CaptionButtonsStandLeftOfTheWindowButtonsInTheOrderAdded)
+{
+    CaptionStyle style;
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetStyle(&style);
+    window.SetCaptionType(2);
+    window.SetCaptionFlags(1);
+    window.SetMinimalClientSize({400, 40});
+    auto* presets = new YCaptionButton("PresetsButton", Text("Presets and more", 24));
+    auto* previous = new YCaptionButton("PresetPrevious", Text("<"));
+    previous->SetSeparate(true);
+    auto* next = new YCaptionButton("PresetNext", Text(">"));
+    next->SetSizeFromContent(false);
+    next->SetMinimalSize({30, 0});
+    auto* copy = new YCaptionButton("Copy", Text("C"));
+    copy->SetSeparate(true);
+    for (YCaptionButton* button : {presets, previous, next, copy})
+        window.AddCaptionButton(button);
+    window.ShowWindow();
+    // From the right: Close, then the caption buttons from the last added to the first.
+    EXPECT_EQ(style.GetCaptionSlots(&window), (std::vector<int>{YCaptionSlotClose, 3, 2, 1, 0}));
+    YRect close = style.GetCaptionSlotRect(&window, YCaptionSlotClose);
+    YRect rects[4];
+    for (int i = 0; i < 4; i++)
+    {
+        rects[i] = style.GetCaptionButtonRect(&window, i);
+        ASSERT_FALSE(rects[i].IsEmpty()) << i;
+    }
+    EXPECT_EQ(close.x2, window.GetSize().x - 1);
+    EXPECT_EQ(close.GetWidth(), 20);
+    // A separate button keeps 8 pixels to what stands right of it; a fixed width counts alone.
+    EXPECT_EQ(rects[3].x2, close.x1 - 1 - 8);
+    EXPECT_EQ(rects[2].x2, rects[3].x1 - 1);
+    EXPECT_EQ(rects[2].GetWidth(), 30);
+    EXPECT_EQ(rects[1].x2, rects[2].x1 - 1 - 8);
+    EXPECT_EQ(rects[0].x2, rects[1].x1 - 1);
+    EXPECT_EQ(rects[1].GetWidth(), 20);
+    // A button with a long text is as wide as its text.
+    EXPECT_GT(rects[0].GetWidth(), 40);
+    EXPECT_EQ(style.GetCaptionSlotAt(&window, {rects[0].x1 + 2, 5}), 0);
+    EXPECT_EQ(style.GetCaptionSlotAt(&window, {rects[3].x2 + 4, 5}), YCaptionSlotNone);
+    window.SetStyle(nullptr);
+}
+
+TEST_F(YGuiTest, AnEnableCaptionButtonDisablesItsTargetOrOnlyTheTargetsChildren)
+{
+    for (int mode : {0, 1})
+    {
+        YWindow window(nullptr, "w", "W");
+        window.SetFlag(YFlagAutoSaveState, false);
+        auto* panel = new YRecordingControl(&window, "panel", {100, 40});
+        auto* child = new YRecordingControl(panel, "child", {20, 20});
+        auto* label = new YRecordingControl(&window, "label", {20, 20});
+        panel->SetLinkedLabel(label);
+        bool enabled = false;
+        auto* button = new YCaptionButtonEnable(YLinkedValue<bool>(&enabled), panel, mode, Text("E"));
+        panel->AddCaptionButton(button);
+        EXPECT_EQ(button->GetName(), YString("Enable"));
+        EXPECT_TRUE(button->IsSwitchable());
+        if (mode == 0)
+        {
+            EXPECT_FALSE(panel->IsEnabled());
+            EXPECT_FALSE(label->IsEnabled());
+        }
+        else
+        {
+            EXPECT_TRUE(panel->IsEnabled());
+            EXPECT_TRUE(label->IsEnabled());
+        }
+        EXPECT_FALSE(child->IsEnabled());
+        // A click switches it on: the caller's variable first, then the target.
+        button->Click();
+        EXPECT_TRUE(enabled);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_TRUE(panel->IsEnabled());
+        EXPECT_TRUE(child->IsEnabled());
+        YXmlItem state("panel");
+        panel->StoreState(state);
+        EXPECT_EQ(state.GetAttributeWithDefault("Enable", ""), YString("1"));
+    }
 }

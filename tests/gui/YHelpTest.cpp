@@ -7,13 +7,13 @@
 namespace
 {
 
-std::string Text(const YString& text)
+std::string HelpText(const YString& text)
 {
     return text.ToUTF8().GetItems();
 }
 
 // A control class with built-in help.
-struct DescribedKnob : YRecordingControl
+struct HelpDescribedKnob : YRecordingControl
 {
     using YRecordingControl::YRecordingControl;
     void GenerateHelp(YXmlItem& item) override
@@ -41,9 +41,9 @@ TEST(YHelpTest, AWindowWithoutHelpListsItsVisibleChildrenAndTheF1Hint)
     YControl* helpControl = nullptr;
     YString document;
     ASSERT_TRUE(YHelp::BuildDocument(&window, helpControl, document));
-    std::string text = Text(document);
+    std::string text = HelpText(document);
     EXPECT_EQ(helpControl, &window);
-    EXPECT_EQ(text.rfind(Text(YHelp::GetTagsetText()), 0), 0u);
+    EXPECT_EQ(text.rfind(HelpText(YHelp::GetTagsetText()), 0), 0u);
     EXPECT_NE(text.find("<justify><s/></justify>Alpha help.<justify><s/></justify>Inner help."), std::string::npos);
     EXPECT_EQ(text.find("Hidden help."), std::string::npos);
     EXPECT_EQ(text.find("Group help."), std::string::npos);
@@ -55,13 +55,13 @@ TEST(YHelpTest, TheHighestTextOfTheHelpChainWinsAndUsageLinesAccumulate)
     YControl window(nullptr, "w");
     YControl* panel = new YControl(&window, "panel");
     panel->SetHelp("Panel help.");
-    auto* knob = new DescribedKnob(panel, "knob");
+    auto* knob = new HelpDescribedKnob(panel, "knob");
     knob->SetHelp("Knob's own help.");
     knob->SetFlag(YFlagUseParentHelp);
     YControl* helpControl = nullptr;
     YString document;
     ASSERT_TRUE(YHelp::BuildDocument(knob, helpControl, document));
-    std::string text = Text(document);
+    std::string text = HelpText(document);
     EXPECT_EQ(helpControl, panel);
     // The chain's text is the panel's; the knob appears only among the panel's sub-controls.
     EXPECT_NE(text.find("<justify><s/></justify>Panel help.<justify><s/></justify>Knob's own help."),
@@ -79,8 +79,8 @@ TEST(YHelpTest, AControlWithHelpButNoSubHelpHasNoHint)
     YControl* helpControl = nullptr;
     YString document;
     ASSERT_TRUE(YHelp::BuildDocument(alone, helpControl, document));
-    EXPECT_EQ(Text(document).find("F1"), std::string::npos);
-    EXPECT_EQ(Text(document).find("Control meaning"), std::string::npos);
+    EXPECT_EQ(HelpText(document).find("F1"), std::string::npos);
+    EXPECT_EQ(HelpText(document).find("Control meaning"), std::string::npos);
     YControl* none = new YControl(&window, "none");
     EXPECT_FALSE(YHelp::BuildDocument(none, helpControl, document));
 }
@@ -102,10 +102,11 @@ TEST_F(YGuiTest, F1ShowsTheHelpOfTheControlUnderThePointer)
     std::vector<std::string> shown, messages;
     Windows->HelpViewer = [&](const YString& document, YControl*, const YString&)
     {
-        shown.push_back(Text(document));
+        shown.push_back(HelpText(document));
         return false;
     };
-    Windows->MessageViewer = [&](const YString& text, YControl*, const YString&) { messages.push_back(Text(text)); };
+    Windows->MessageViewer = [&](const YString& text, YControl*, const YString&)
+    { messages.push_back(HelpText(text)); };
     YRectT<int> rect = with->GetRectInWindow();
     System->InjectMouse(&window, YMsgMouseMove, rect.x1 + 2, rect.y1 + 2);
     System->InjectKey(&window, YKeyF1);

@@ -8,7 +8,7 @@
 namespace
 {
 
-using YIntValue = YValueNumber<int, int, 1, 0>;
+using YSelectorIntValue = YValueNumber<int, int, 1, 0>;
 using YRealValue = YValueNumber<double, double, 0, 0>;
 
 struct ChoiceRecorder : YValuePrompt
@@ -86,7 +86,7 @@ TEST_F(YGuiTest, ASelectorFollowsItsValue)
 {
     int number = 2;
     YWindow window(nullptr, "w", "W");
-    auto* selector = new YSelector(&window, "s", new YIntValue(YLinkedValue<int>(&number), 0, 4), true);
+    auto* selector = new YSelector(&window, "s", new YSelectorIntValue(YLinkedValue<int>(&number), 0, 4), true);
     EXPECT_EQ(selector->GetItemCount(), 5);
     EXPECT_EQ(selector->GetSelected(), 2);
     selector->BindSelected(YLinkedValue<int32_t>(4), false);
@@ -103,7 +103,7 @@ TEST_F(YGuiTest, ASwitcherStepsByWheelKeysAndArrowsAndOffersItsPositions)
     YTestPanel panel(
         [&](YControl* w, YLayout* l)
         {
-            discrete = new YSwitcher(w, "d", new YIntValue(YLinkedValue<int>(&number), 0, 2), true);
+            discrete = new YSwitcher(w, "d", new YSelectorIntValue(YLinkedValue<int>(&number), 0, 2), true);
             continuous = new YSwitcher(w, "c", new YRealValue(YLinkedValue<double>(&level), 0.0, 1.0), true);
             for (YSwitcher* s : {discrete, continuous})
             {

@@ -56,6 +56,8 @@ std::unique_ptr<YXmlItem> Parse(const char* text)
 
 TEST_F(YGuiTest, AWindowDescribedInXmlIsBuiltOfTheStandardControls)
 {
+    // Other tests replace creators of the one loader; the standard ones come back first.
+    YRegisterStandardControls();
     auto root = Parse(Description);
     YXmlItem& document = root->GetName().IsEmpty() ? *root->GetSubItemAt(0) : *root;
     YWindow window(nullptr, "w", "Described");

@@ -94,12 +94,13 @@ TEST_P(YBuildingRenderTest, ABuiltDialogWithCaptionButtonsRenders)
     ASSERT_NE(picture, nullptr);
     picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_building_" + GetParam() + ".png").c_str());
 
-    // The caption buttons sit in the panel's caption band and show their icons.
+    // The caption buttons sit in the panel's caption band, left to right as added, and show their
+    // icons.
     YRectT<int> first = style->GetCaptionButtonRect(panel, 0);
     YRectT<int> second = style->GetCaptionButtonRect(panel, 1);
     ASSERT_FALSE(first.IsEmpty());
     ASSERT_FALSE(second.IsEmpty());
-    EXPECT_EQ(second.x2, first.x1 - 1);
+    EXPECT_EQ(first.x2, second.x1 - 1);
     EXPECT_LT(first.y2, panel->GetInnerRect().y1);
     YSize offset = panel->GetWindowOffset();
     auto inWindow = [&](YRectT<int> r)

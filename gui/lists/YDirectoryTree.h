@@ -1,0 +1,104 @@
+// The folder tree: YDirectoryTreeDynamic is a folder node that lists its sub-folders from the
+// disk only when its children are first looked at and forgets them when it is closed, so that
+// memory follows the open branches and a reopened folder shows what is there now.
+// YDirectoryTreeControl ("directorytree") is the tree control over such nodes below a root
+// folder; it finds and selects folders by path and keeps its root folder in its window state.
+#pragma once
+
+#include "graphics/bitmaps/YBitmap.h"
+#include "graphics/colors/YColor.h"
+#include "gui/lists/YTreeControlT.h"
+
+#include <memory>
+
+class YDirectoryTreeDynamic : public YTreeItemLinks<YDirectoryTreeDynamic>
+{
+public:
+    enum : uint8_t
+    {
+        ListingListed = 0x01,
+        ListingProbed = 0x02,
+        ListingNoSubFolders = 0x04,
+    };
+
+    // A closed node with a check box; the root gets the folder it stands for.
+    explicit YDirectoryTreeDynamic(const YString& name, const YString& rootPath = YString());
+
+    // The folder's path: the root's path joined with the names on the way.
+    YString GetPath() const;
+    // Lists the sub-folders (names beginning with "." left out, sorted ignoring case); a folder
+    // that cannot be read ends the listing with what was found.
+    void LoadChildren();
+    // No sub-folders: from the listing, else from a probe of the folder made once.
+    bool IsLeaf();
+    // Each access lists the folder first when it has not been listed.
+    int GetChildCount();
+    YDirectoryTreeDynamic* GetChild(int index);
+    bool HasChildren() { return !IsLeaf(); }
+    bool AreChildrenListed() const { return (Listing & ListingListed) != 0; }
+    // Opening only sets the flag; closing also forgets the children, so that the next access
+    // reads the folder again.
+    void SetOpen(bool open);
+    // Forgets the children and the listing state.
+    void ForgetChildren();
+    uint8_t GetListingState() const { return Listing; }
+
+    YString GetIdentity() const { return Name; }
+    // The name with the folder's icon (when loaded) in its colour (when set).
+    YContent GetRowContent() const;
+
+    YString Name;
+    YString RootPath;
+    std::shared_ptr<YBitmap> Icon;
+    // Alpha 0: the style's text colour.
+    YColor Color{0, 0, 0, 0};
+    // Listed children look for their ".directoryicon" pictures.
+    bool LoadIcons = false;
+
+private:
+    uint8_t Listing = 0;
+};
+
+class YDirectoryTreeControl : public YTreeControlT<YDirectoryTreeDynamic>
+{
+public:
+    enum : int
+    {
+        // Folders show their icons; rows are at least 18 pixels high.
+        FlagShowIcons = 1,
+    };
+
+    YDirectoryTreeControl(YControl* parent, const YString& name, const YString& rootPath = YString(), int flags = 0);
+
+    // The tree's keys, then "showicons" and "path" (the root folder).
+    void LoadXML(YXmlItem& element) override;
+    // The tree's state with "RootPath"; a stored root folder replaces the root before the state
+    // is loaded.
+    bool StoreState(YXmlItem& element) override;
+    void LoadState(YXmlItem& element) override;
+    YContent GetItemContent(YDirectoryTreeDynamic* node) override;
+
+    // Replaces the root by an open node of the folder (nothing for an empty path).
+    void SetRootPath(const YString& path);
+    const YString& GetRootPath() const { return RootPath; }
+    YString GetPath(YDirectoryTreeDynamic* node) const { return node ? node->GetPath() : YString(); }
+    // The node's path relative to the root folder ("" for the root).
+    YString GetRelativePath(YDirectoryTreeDynamic* node) const;
+    // Follows "/"-separated names from the root, listing each folder on the way; null at a miss,
+    // or with deepest the last node reached.
+    YDirectoryTreeDynamic* FindNodeByRelativePath(const YString& path, bool deepest = false);
+    int FindChildIndexByName(YDirectoryTreeDynamic* node, const YString& name) { return FindChildByText(node, name); }
+    // Opens the way to the folder of a full path, scrolls it into view and selects it.
+    void SelectRelativePath(const YString& fullPath, bool notify);
+    // Reads a folder again: its check and open state cleared, its children listed anew.
+    void ReloadItem(YDirectoryTreeDynamic* node);
+    void SetRootCaption(const YContent& caption) { RootCaption = caption; }
+
+protected:
+    void PrepareLoadState() override { ReloadItem(Root); }
+
+private:
+    YString RootPath;
+    YContent RootCaption;
+    bool ShowIcons = false;
+};
