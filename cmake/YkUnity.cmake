@@ -43,7 +43,9 @@ set(YK_UNITY_SKIP
   tests/foundation/YTranslationDictionaryTests.cpp
   tests/foundation/YUTF8Tests.cpp
   tests/graphics/YShapeKernelsTests.cpp
+  tests/gui/YHelpTest.cpp
   tests/gui/YSplitterTest.cpp
+  tests/gui/YValueControlTest.cpp
   tests/gui/styles/YBuildingRenderTest.cpp
   tests/hosts/YVST2HostTests.cpp
   tests/hosts/YVST3BundleTests.cpp

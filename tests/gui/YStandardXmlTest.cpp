@@ -56,6 +56,8 @@ std::unique_ptr<YXmlItem> Parse(const char* text)
 
 TEST_F(YGuiTest, AWindowDescribedInXmlIsBuiltOfTheStandardControls)
 {
+    // Other tests may have put their own classes under the standard names.
+    YRegisterStandardControls();
     auto root = Parse(Description);
     YXmlItem& document = root->GetName().IsEmpty() ? *root->GetSubItemAt(0) : *root;
     YWindow window(nullptr, "w", "Described");
