@@ -96,6 +96,13 @@ void YMeters::SetSecondsPerPixel(double seconds)
     Reserve(ReservedFrames);
 }
 
+void YMeters::SetSettingsPart(YSettingsPart* part)
+{
+    if (SettingsPart && !part)
+        SettingsPart->StoreSettings(KeptSettings, true);
+    SettingsPart = part;
+}
+
 YString YMeters::MeterElementName(const YString& name)
 {
     YString result("M");
@@ -159,4 +166,6 @@ void YMeters::StoreSettings(YXMLStoreContext& context)
         if (SampleRate > 0)
             InitMeters();
     }
+    if (SettingsPart)
+        SettingsPart->StoreSettings(element, storing);
 }

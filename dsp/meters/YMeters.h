@@ -54,6 +54,16 @@ public:
     template <class S>
     class YSourceTransformLogSpecifiedRange;
 
+    // What an editor's meters area keeps in the "Meters" element besides the set's own values
+    // (axes, its mode, the bar meters' and time graphs' elements). While attached it stores and
+    // loads them with the set's settings; the set keeps what it held when it goes.
+    class YSettingsPart
+    {
+    public:
+        virtual ~YSettingsPart() = default;
+        virtual void StoreSettings(YXmlItem& element, bool storing) = 0;
+    };
+
     static constexpr int MaxChannels = 8;
     static constexpr double DefaultSecondsPerPixel = 0.005;
     // The range the time-graph speed buttons offer.
@@ -113,8 +123,20 @@ public:
     bool IsFrozen() const { return Frozen; }
     void SetFrozen(bool on) { Frozen = on; }
     bool GetProcessHiddenGraphs() const { return ProcessHiddenGraphs; }
+    void SetProcessHiddenGraphs(bool on) { ProcessHiddenGraphs = on; }
     bool GetDetectSecondsPerPixel() const { return DetectSecondsPerPixel; }
+    void SetDetectSecondsPerPixel(bool on) { DetectSecondsPerPixel = on; }
+    bool IsDetectionAvailable() const { return DetectionAvailable; }
     void SetDetectionAvailable(bool on) { DetectionAvailable = on; }
+    // The time graphs' lowest level in decibels; history values written afterwards use it.
+    void SetGraphFloor(int decibels) { GraphFloor = decibels; }
+
+    // Attaches the meters area's part of the settings (null detaches it, which first stores the
+    // part into the kept settings). Main thread.
+    void SetSettingsPart(YSettingsPart* part);
+    YSettingsPart* GetSettingsPart() const { return SettingsPart; }
+    // The settings as last loaded or left by a detached part.
+    const YXmlItem& GetKeptSettings() const { return KeptSettings; }
 
     // The element name of a meter's settings: "M" and the name without white space, reduced to
     // the characters allowed in element names.
@@ -148,4 +170,5 @@ private:
     YArray<float> Zeros;
     const float* ZeroPointers[MaxChannels] = {};
     YXmlItem KeptSettings; // the loaded element, written back with the set's own values over it
+    YSettingsPart* SettingsPart = nullptr;
 };
