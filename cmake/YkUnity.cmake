@@ -18,8 +18,10 @@ set(YK_UNITY_SKIP
   gui/controls/YControlMessages.cpp
   gui/controls/YControlPainting.cpp
   gui/controls/YControlState.cpp
+  gui/controls/YControlWindow.cpp
   gui/controls/YDocumentation.cpp
   gui/native/x11/YClipboardX11.cpp
+  gui/standard/YClipboard.cpp
   gui/values/YValueUnits.cpp
   hosts/aax/YAudioPluginAAXAdapter.cpp
   modulation/multi/YMultiParameterSettings.cpp
