@@ -418,8 +418,7 @@ void YGraphEditor::PaintYAxis(YDrawer& drawer, const Colors& colors)
     {
         const YRect strip{ClientRect.x1, area.y1, area.x1 - 4, area.y2};
         const auto text = [&](double view) { return YFormatter(*this, ViewToValueY(view)); };
-        drawer.AlignedTextOut(font, strip, text(YView.Start), GraphLabelFlags | 2 | 4, colors.Label,
-                              YColorOp::Alphablend);
+        drawer.AlignedTextOut(font, strip, text(YView.Start), uint8_t(16 | 2 | 4), colors.Label, YColorOp::Alphablend);
         drawer.AlignedTextOut(font, strip, text(YView.End), uint8_t(16 | 2), colors.Label, YColorOp::Alphablend);
         const int n = height / spacing;
         if (n >= 2)
@@ -463,7 +462,7 @@ void YGraphEditor::PaintRightAxis(YDrawer& drawer, const Colors& colors)
     YFont* font = drawer.GetStdFont(YStdFont::Small);
     const int height = area.y2 + 1 - area.y1;
     const auto text = [&](double view) { return RightFormatter(*this, ViewToValueRight(view)); };
-    drawer.AlignedTextOut(font, strip, text(YView.Start), GraphLabelFlags | 4, colors.Label, YColorOp::Alphablend);
+    drawer.AlignedTextOut(font, strip, text(YView.Start), uint8_t(16 | 4), colors.Label, YColorOp::Alphablend);
     drawer.AlignedTextOut(font, strip, text(YView.End), 16, colors.Label, YColorOp::Alphablend);
     const int n = height / std::max(YLabelSpacing, 1);
     if (n >= 2)
