@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+class YPitchDetectorFFT;
 struct YXMLStoreContext;
 
 class YMeters
@@ -131,6 +132,20 @@ public:
     // The time graphs' lowest level in decibels; history values written afterwards use it.
     void SetGraphFloor(int decibels) { GraphFloor = decibels; }
 
+    // The time graphs' width in pixels while they are shown, 0 while they are not (main thread;
+    // read by the detection on the audio thread).
+    void SetGraphWidth(int width) { GraphWidth = width; }
+    int GetGraphWidth() const { return GraphWidth; }
+    // Audio thread, after each processed block, with the first output channel: while detection is
+    // on and the graphs are shown, the output's pitch sets the resolution so that the graphs show
+    // whole periods (samples per pixel, seconds per pixel and the detected history length). The
+    // samples per pixel stay within what the set reserved, so nothing is allocated.
+    void DetectTimeScale(const float* samples, int count);
+    // The history length the detection asks for; 0 while it is off.
+    int GetDetectedLength() const { return DetectedLength; }
+    // The detected frequency in Hz, 0 before one was found.
+    double GetDetectedFrequency() const;
+
     // Attaches the meters area's part of the settings (null detaches it, which first stores the
     // part into the kept settings). Main thread.
     void SetSettingsPart(YSettingsPart* part);
@@ -150,6 +165,8 @@ private:
     };
 
     void UpdateSamplesPerPixel();
+    // The pitch detector's parameters for the rate (when detection is available).
+    void ConfigureDetector();
 
     YArray<Entry> Sources; // owned
     double SampleRate = 0;
@@ -171,4 +188,10 @@ private:
     const float* ZeroPointers[MaxChannels] = {};
     YXmlItem KeptSettings; // the loaded element, written back with the set's own values over it
     YSettingsPart* SettingsPart = nullptr;
+    // Detection: set up on the main thread, fed and read on the audio thread; the results are
+    // plain fields the main thread reads.
+    std::unique_ptr<YPitchDetectorFFT> Detector;
+    std::int32_t GraphWidth = 0;
+    std::int32_t DetectedLength = 0;
+    std::int32_t DetectionCounter = 0;
 };

@@ -340,6 +340,9 @@ void YMeterSetControls::ActualiseMode()
         else
             ViewSwitch->Select(MetersPanel, false);
     }
+    // The detection runs only while the graphs are shown.
+    if (!Enabled || !TimeGraphMode)
+        Model.SetGraphWidth(0);
     if (SwitchButton)
         SwitchButton->SetEnabled(Enabled);
     if (FreezeButton)
@@ -421,6 +424,8 @@ void YMeterSetControls::OnTimer()
     }
     if (Host && !Popup)
         Displayed = Host->IsVisible();
+    if (DetectSecondsPerPixel)
+        SecondsPerPixel = Model.GetSecondsPerPixel();
     UpdateNeeds();
     if (!Initialised || Frozen || !Enabled || !(Displayed || Popup))
         return;
@@ -448,12 +453,14 @@ void YMeterSetControls::UpdateTimeGraphs(int width)
 {
     Displayed = true;
     GraphWidth = width;
+    Model.SetGraphWidth(width);
     Model.SetStaticWritePosition(-1);
+    const int detected = Model.GetDetectedLength();
     for (YTimeGraph* graph : GraphList)
     {
         graph->Actualise();
         if (Enabled && (ProcessHiddenGraphs || graph->IsActive()) && graph->IsVisible())
-            graph->UpdateHistory(std::max(width, 1));
+            graph->UpdateHistory(detected >= 1 ? detected : std::max(width, 1));
     }
     const bool marker =
         Enabled && TimeGraphStatic && Model.GetStaticWritePosition() >= 0 && Model.GetSecondsPerPixel() >= 0.001;
