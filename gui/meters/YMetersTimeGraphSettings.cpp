@@ -36,6 +36,23 @@ YString SettingsDocumentation(const char* key)
     return windows && windows->Module ? windows->Module->LoadDocumentation(key) : YString();
 }
 
+// Caption buttons show icons; their names lead their help.
+YContent SettingsIcon(YStdIcon icon)
+{
+    YContent content;
+    content.Edit().SetStdIcon(icon);
+    return content;
+}
+
+YString SettingsHelp(const char* name, const char* key)
+{
+    YString help = "<name>";
+    help += YTranslateMessage(name);
+    help += "</name> ";
+    help += SettingsDocumentation(key);
+    return help;
+}
+
 // The group names of a graph's groups text, trimmed.
 std::vector<YString> GroupNamesOf(const YTimeGraph& graph)
 {
@@ -112,14 +129,14 @@ YMetersTimeGraphSettings::YMetersTimeGraphSettings(YControl* owner, YMeterSetCon
     // Static mode and hidden graphs in the caption.
     if (Set.Buttons.StaticMode)
     {
-        auto* button = new YCaptionButton("TimeGraphStatic", SettingsText("Static mode"),
-                                          SettingsDocumentation("FM_TimeGraphStatic"));
+        auto* button = new YCaptionButton("TimeGraphStatic", SettingsIcon(YStdIcon::RewindRight),
+                                          SettingsHelp("Static mode", "FM_TimeGraphStatic"));
         button->SetSwitchable(true, &Set.TimeGraphStatic);
         button->OnClick.AddHandler(this, &YMetersTimeGraphSettings::OnStaticMode);
         AddCaptionButton(button);
     }
-    auto* hidden = new YCaptionButton("ProcessHiddenGraphs", SettingsText("Process hidden graphs"),
-                                      SettingsDocumentation("FM_ProcessHiddenGraphs"));
+    auto* hidden = new YCaptionButton("ProcessHiddenGraphs", SettingsIcon(YStdIcon::Eye),
+                                      SettingsHelp("Process hidden graphs", "FM_ProcessHiddenGraphs"));
     hidden->SetSwitchable(true, &Set.ProcessHiddenGraphs);
     hidden->OnClick.AddHandler(this, &YMetersTimeGraphSettings::OnProcessHidden);
     AddCaptionButton(hidden);
@@ -245,8 +262,10 @@ void YMetersTimeGraphSettings::BuildGraphRows(YControl* graphsPanel)
 
 void YMetersTimeGraphSettings::OnTimer()
 {
-    if (Set.DetectSecondsPerPixel && Resolution)
-        Resolution->Actualise();
+    if (!Set.DetectSecondsPerPixel || !Resolution)
+        return;
+    Set.SecondsPerPixel = Set.GetModel().GetSecondsPerPixel();
+    Resolution->Actualise();
 }
 
 bool YMetersTimeGraphSettings::IsInGroup(const YTimeGraph& graph, const YString& group)

@@ -9,6 +9,7 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/meters/YMeterViews.h"
+#include "gui/meters/YMetersTimeGraphSettings.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -111,6 +112,16 @@ TEST_P(YMetersRenderTest, ARenderedFileDrivesTheBarsAndTheTimeGraphs)
     YTimeGraph* waveform = area.GetView(YPluginMeters::OutputWaveform)->GetTimeGraph();
     const YRect graphArea = set.GetTimeGraphEditor()->GetGraphArea();
     EXPECT_EQ(waveform->GetArrayGraph().GetValues().GetCount(), graphArea.GetWidth());
+
+    // The time-graph settings window over the area.
+    set.ShowTimeGraphSettings();
+    YMetersTimeGraphSettings* settings = set.GetTimeGraphSettings();
+    ASSERT_NE(settings, nullptr);
+    System->Pump();
+    YBitmap* settingsPicture = System->GetWindowBitmap(settings);
+    ASSERT_NE(settingsPicture, nullptr);
+    settingsPicture->SavePNG(Picture("settings").c_str());
+    EXPECT_NE(settings->FindControl("Detect"), nullptr); // the product measures its output's pitch
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, YMetersRenderTest, ::testing::Values("Base", "Walnut"));
