@@ -18,8 +18,10 @@ set(YK_UNITY_SKIP
   gui/controls/YControlMessages.cpp
   gui/controls/YControlPainting.cpp
   gui/controls/YControlState.cpp
+  gui/controls/YControlWindow.cpp
   gui/controls/YDocumentation.cpp
   gui/native/x11/YClipboardX11.cpp
+  gui/standard/YClipboard.cpp
   gui/values/YValueUnits.cpp
   hosts/aax/YAudioPluginAAXAdapter.cpp
   modulation/multi/YMultiParameterSettings.cpp
@@ -43,7 +45,9 @@ set(YK_UNITY_SKIP
   tests/foundation/YTranslationDictionaryTests.cpp
   tests/foundation/YUTF8Tests.cpp
   tests/graphics/YShapeKernelsTests.cpp
+  tests/gui/YHelpTest.cpp
   tests/gui/YSplitterTest.cpp
+  tests/gui/YValueControlTest.cpp
   tests/gui/styles/YBuildingRenderTest.cpp
   tests/hosts/YVST2HostTests.cpp
   tests/hosts/YVST3BundleTests.cpp
@@ -67,6 +71,7 @@ set(YK_UNITY_SKIP
   tests/vst3adapter/YVST3ProductAutomationTests.cpp
   tests/vst3adapter/YVST3ProductModelSwitchTests.cpp
   tests/x11/YWindowSystemX11Tests.cpp
+  tests/x11/YX11GraphEditorTests.cpp
   tests/x11/YX11StandardControlsTests.cpp
   tools/kestranedata/YRotorResponse.cpp
   tools/render/YRenderJob.cpp

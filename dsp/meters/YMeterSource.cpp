@@ -4,6 +4,7 @@
 #include "foundation/text/YUnitTexts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -49,6 +50,27 @@ void YMeters::YChannel::ClearHistory(float value)
 double YMeters::YChannel::Decay(int count) const
 {
     return std::pow(Release[1], double(count));
+}
+
+void YMeters::YChannel::PushHistoryValue(float value)
+{
+    const int n = History.GetCount();
+    if (n < 1)
+        return;
+    const int index = WriteIndex % n;
+    std::atomic_ref<float>(History[index]).store(value, std::memory_order_relaxed);
+    std::atomic_ref<std::int32_t>(WriteIndex).store((index + 1) % n, std::memory_order_release);
+}
+
+int YMeters::YChannel::CopyHistory(YArray<float>& history)
+{
+    const int n = History.GetCount();
+    history.SetCount(n);
+    const int index = std::atomic_ref<std::int32_t>(WriteIndex).load(std::memory_order_acquire);
+    float* out = history.GetItems();
+    for (int i = 0; i < n; ++i)
+        out[i] = std::atomic_ref<float>(History[i]).load(std::memory_order_relaxed);
+    return index;
 }
 
 void YMeters::YChannel::Follow(double v, int count)
@@ -264,13 +286,10 @@ double YMeters::YSourceSingleValue::GetValue() const
 
 void YMeters::YSourceSingleValue::GetHistory(YArray<float>& history, int& start)
 {
-    const int n = Main.History.GetCount();
-    history.SetCount(n);
-    YVectorOps::Copy(Main.History.GetItems(), history.GetItems(), n);
-    start = Main.WriteIndex;
+    start = Main.CopyHistory(history);
     if (MeterSet && MeterSet->IsTimeGraphStatic())
     {
-        MeterSet->SetStaticWritePosition(Main.WriteIndex);
+        MeterSet->SetStaticWritePosition(start);
         start = 0;
     }
 }
@@ -283,11 +302,8 @@ void YMeters::YSourceSingleValue::SetValue(double value, int)
 
 void YMeters::YSourceSingleValue::PushHistory()
 {
-    const int n = Main.History.GetCount();
-    if (n < 1)
-        return;
-    Main.History[Main.WriteIndex % n] = float(ToGraphScale(GetValue()));
-    Main.WriteIndex = (Main.WriteIndex + 1) % n;
+    if (Main.History.GetCount() > 0)
+        Main.PushHistoryValue(float(ToGraphScale(GetValue())));
 }
 
 const float* const* YMeters::YSourceSingleValue::GetZeroChannels(int count)
@@ -502,10 +518,7 @@ void YMeters::YSourceSingleValueInterval::GetHistoryOf(int which, YArray<float>&
         GetHistory(history, start);
         return;
     }
-    const int n = Upper.History.GetCount();
-    history.SetCount(n);
-    YVectorOps::Copy(Upper.History.GetItems(), history.GetItems(), n);
-    start = Upper.WriteIndex;
+    start = Upper.CopyHistory(history);
     if (MeterSet && MeterSet->IsTimeGraphStatic())
         start = 0;
 }
@@ -527,11 +540,7 @@ void YMeters::YSourceSingleValueInterval::SetMaximum(double value)
 
 void YMeters::YSourceSingleValueInterval::PushHistory()
 {
-    const int n = Upper.History.GetCount();
-    if (n > 0)
-    {
-        Upper.History[Upper.WriteIndex % n] = float(ToGraphScale(GetHold()));
-        Upper.WriteIndex = (Upper.WriteIndex + 1) % n;
-    }
+    if (Upper.History.GetCount() > 0)
+        Upper.PushHistoryValue(float(ToGraphScale(GetHold())));
     YSourceSingleValue::PushHistory();
 }

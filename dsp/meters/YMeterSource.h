@@ -31,6 +31,11 @@ public:
     void Follow(double v, int count);
     // b^count, the release over count samples.
     double Decay(int count) const;
+    // Audio thread: writes the value at the write index and advances it.
+    void PushHistoryValue(float value);
+    // Any thread, without a lock: a copy of the history ring and its write index. A copy taken
+    // while the audio thread pushes may hold the newest value or the one it replaces.
+    int CopyHistory(YArray<float>& history);
 
     double ValueSquared = 0;
     double Release[2] = {1 - 0.99610137, 0.99610137}; // 1 - b, b; b = exp(-1/256) before Init
@@ -38,6 +43,8 @@ public:
     std::int32_t HoldCounter = 0;
     std::int32_t HoldLength = 256;
     double Maximum = 0;
+    // Resized only under the processing lock; its values and the write index are read without
+    // one (CopyHistory) while the audio thread pushes.
     YArray<float> History;
     std::int32_t WriteIndex = 0; // the next write, also the oldest entry
 };
@@ -120,6 +127,8 @@ public:
     double GetSampleRate() const { return SampleRate; }
     int GetHistoryLength() const { return Main.History.GetCount(); }
     int GetChunkFill() const { return ChunkFill; }
+    // The longest block or chunk the arrays are sized for.
+    int GetReservedFrames() const { return ReservedFrames; }
 
 protected:
     // The meter set's samples per pixel (256 without a set), at least 1.
@@ -134,8 +143,6 @@ protected:
     const float* const* GetZeroChannels(int count);
     // The channel pointers with every missing one replaced by zeros.
     const float* const* WithZeros(const float* const* channels, int count, int channelCount);
-    // The longest block or chunk the arrays are sized for.
-    int GetReservedFrames() const { return ReservedFrames; }
     // Input copies of ReservedFrames for the channels of the count.
     void ReserveInputCopies();
 

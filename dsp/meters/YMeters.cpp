@@ -1,5 +1,6 @@
 #include "dsp/meters/YMeters.h"
 
+#include "dsp/analysis/YPitchDetectorFFT.h"
 #include "dsp/meters/YMeterSettings.h"
 #include "dsp/meters/YMeterSource.h"
 #include "streams/xml/YXMLStoreContext.h"
@@ -42,6 +43,65 @@ void YMeters::SetSampleRate(double sampleRate)
     SampleRate = std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 0;
     UpdateSamplesPerPixel();
     InitMeters();
+    if (DetectionAvailable)
+        ConfigureDetector();
+}
+
+void YMeters::ConfigureDetector()
+{
+    if (!Detector)
+        Detector = std::make_unique<YPitchDetectorFFT>();
+    YPitchDetectorFFT& detector = *Detector;
+    detector.Threshold = 0.001;
+    if (detector.Overlap != 0.8 || detector.FrameSize != 4096)
+    {
+        detector.Overlap = 0.8;
+        detector.FrameSize = 4096;
+        detector.Init();
+    }
+    detector.HoldTime = 0.001;
+    detector.Speed = 0.75;
+    if (SampleRate > 0)
+        detector.SetSampleRate(SampleRate);
+    detector.MinimumFrequency = 20;
+    detector.UpdateBinRange();
+    DetectionCounter = 0;
+    DetectedLength = 0;
+}
+
+double YMeters::GetDetectedFrequency() const
+{
+    return Detector ? Detector->Pitch : 0.0;
+}
+
+void YMeters::DetectTimeScale(const float* samples, int count)
+{
+    if (!DetectSecondsPerPixel || GraphWidth <= 0 || !Detector || !samples || count <= 0 || SampleRate <= 0)
+    {
+        DetectedLength = 0;
+        return;
+    }
+    Detector->Process(samples, count);
+    DetectionCounter += count;
+    if (5.0 * DetectionCounter <= SampleRate)
+        return;
+    DetectionCounter = 0;
+    const double frequency = Detector->Pitch;
+    if (!(frequency > 0))
+        return;
+    // Samples per column that show one period across the graph; several periods when a column
+    // would hold less than a sample.
+    double f = SampleRate / (GraphWidth * frequency);
+    double periods = 1;
+    if (f < 1)
+    {
+        periods = std::ceil(1 / f);
+        f *= periods;
+    }
+    const int whole = std::clamp(int(f), 1, std::max(1, int(ReservedFrames)));
+    DetectedLength = int(std::clamp(periods * whole * SampleRate / frequency, 0.0, 1e8));
+    SamplesPerPixel = whole;
+    SecondsPerPixel = f / SampleRate;
 }
 
 void YMeters::UpdateSamplesPerPixel()
@@ -94,6 +154,13 @@ void YMeters::SetSecondsPerPixel(double seconds)
     UpdateSamplesPerPixel();
     // Longer chunks are sized here, not on the audio thread.
     Reserve(ReservedFrames);
+}
+
+void YMeters::SetSettingsPart(YSettingsPart* part)
+{
+    if (SettingsPart && !part)
+        SettingsPart->StoreSettings(KeptSettings, true);
+    SettingsPart = part;
 }
 
 YString YMeters::MeterElementName(const YString& name)
@@ -159,4 +226,6 @@ void YMeters::StoreSettings(YXMLStoreContext& context)
         if (SampleRate > 0)
             InitMeters();
     }
+    if (SettingsPart)
+        SettingsPart->StoreSettings(element, storing);
 }

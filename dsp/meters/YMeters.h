@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+class YPitchDetectorFFT;
 struct YXMLStoreContext;
 
 class YMeters
@@ -53,6 +54,16 @@ public:
     class YSourceTransformLog2;
     template <class S>
     class YSourceTransformLogSpecifiedRange;
+
+    // What an editor's meters area keeps in the "Meters" element besides the set's own values
+    // (axes, its mode, the bar meters' and time graphs' elements). While attached it stores and
+    // loads them with the set's settings; the set keeps what it held when it goes.
+    class YSettingsPart
+    {
+    public:
+        virtual ~YSettingsPart() = default;
+        virtual void StoreSettings(YXmlItem& element, bool storing) = 0;
+    };
 
     static constexpr int MaxChannels = 8;
     static constexpr double DefaultSecondsPerPixel = 0.005;
@@ -113,8 +124,34 @@ public:
     bool IsFrozen() const { return Frozen; }
     void SetFrozen(bool on) { Frozen = on; }
     bool GetProcessHiddenGraphs() const { return ProcessHiddenGraphs; }
+    void SetProcessHiddenGraphs(bool on) { ProcessHiddenGraphs = on; }
     bool GetDetectSecondsPerPixel() const { return DetectSecondsPerPixel; }
+    void SetDetectSecondsPerPixel(bool on) { DetectSecondsPerPixel = on; }
+    bool IsDetectionAvailable() const { return DetectionAvailable; }
     void SetDetectionAvailable(bool on) { DetectionAvailable = on; }
+    // The time graphs' lowest level in decibels; history values written afterwards use it.
+    void SetGraphFloor(int decibels) { GraphFloor = decibels; }
+
+    // The time graphs' width in pixels while they are shown, 0 while they are not (main thread;
+    // read by the detection on the audio thread).
+    void SetGraphWidth(int width) { GraphWidth = width; }
+    int GetGraphWidth() const { return GraphWidth; }
+    // Audio thread, after each processed block, with the first output channel: while detection is
+    // on and the graphs are shown, the output's pitch sets the resolution so that the graphs show
+    // whole periods (samples per pixel, seconds per pixel and the detected history length). The
+    // samples per pixel stay within what the set reserved, so nothing is allocated.
+    void DetectTimeScale(const float* samples, int count);
+    // The history length the detection asks for; 0 while it is off.
+    int GetDetectedLength() const { return DetectedLength; }
+    // The detected frequency in Hz, 0 before one was found.
+    double GetDetectedFrequency() const;
+
+    // Attaches the meters area's part of the settings (null detaches it, which first stores the
+    // part into the kept settings). Main thread.
+    void SetSettingsPart(YSettingsPart* part);
+    YSettingsPart* GetSettingsPart() const { return SettingsPart; }
+    // The settings as last loaded or left by a detached part.
+    const YXmlItem& GetKeptSettings() const { return KeptSettings; }
 
     // The element name of a meter's settings: "M" and the name without white space, reduced to
     // the characters allowed in element names.
@@ -128,6 +165,8 @@ private:
     };
 
     void UpdateSamplesPerPixel();
+    // The pitch detector's parameters for the rate (when detection is available).
+    void ConfigureDetector();
 
     YArray<Entry> Sources; // owned
     double SampleRate = 0;
@@ -148,4 +187,11 @@ private:
     YArray<float> Zeros;
     const float* ZeroPointers[MaxChannels] = {};
     YXmlItem KeptSettings; // the loaded element, written back with the set's own values over it
+    YSettingsPart* SettingsPart = nullptr;
+    // Detection: set up on the main thread, fed and read on the audio thread; the results are
+    // plain fields the main thread reads.
+    std::unique_ptr<YPitchDetectorFFT> Detector;
+    std::int32_t GraphWidth = 0;
+    std::int32_t DetectedLength = 0;
+    std::int32_t DetectionCounter = 0;
 };

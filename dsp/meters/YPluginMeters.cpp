@@ -117,6 +117,8 @@ void YPluginMeters::Build(const Options& options)
         Meters.AddSource(source, RoleNames[r]);
     }
 
+    // The output's pitch can set the time graphs' resolution.
+    Meters.SetDetectionAvailable(options.OutputMeters);
     YXMLStoreContext load{false, &kept};
     Meters.StoreSettings(load);
 }
@@ -228,6 +230,8 @@ void YPluginMeters::FeedOutput(const float* const* outputs, int frames)
     Feed(LoudnessRange, outputs, frames, n);
     Feed(Crest, outputs, frames, n);
     Feed(Saturation, outputs, frames, n);
+    if (CurrentOptions.OutputMeters && n > 0)
+        Meters.DetectTimeScale(outputs[0], frames);
 }
 
 void YPluginMeters::FeedEndOfBlock(const float* const* outputs, int frames, int outputChannels)

@@ -257,3 +257,74 @@ TEST(YPluginMeters, SlowerTimeGraphsAllocateNothingWhileFeeding)
     RunAll(meters, s);
     EXPECT_EQ(counting.GetCount(), 0);
 }
+
+namespace
+{
+// Seconds of a sine at a frequency and amplitude.
+std::vector<float> Tone(double hertz, double seconds, double amplitude = 0.5)
+{
+    std::vector<float> tone(size_t(seconds * Rate));
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(amplitude * std::sin(2 * M_PI * hertz * double(i) / Rate));
+    return tone;
+}
+
+void FeedOutputOnly(YPluginMeters& meters, const std::vector<float>& signal)
+{
+    for (size_t start = 0; start + Block <= signal.size(); start += Block)
+    {
+        const float* out[2] = {signal.data() + start, signal.data() + start};
+        meters.FeedOutput(out, Block);
+    }
+}
+} // namespace
+
+// A 100 Hz tone at 48 kHz over a 500-pixel graph: one period would need 0.96 samples a column, so
+// two periods of 1.92 samples show, one sample a column, 960 history values of 40 us each.
+TEST(YPluginMeters, DetectedPitchSetsTheTimeGraphResolution)
+{
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options());
+    meters.SetupProcessing(2, Rate, Block, 0);
+    YMeters& set = meters.GetMeters();
+    ASSERT_TRUE(set.IsDetectionAvailable());
+    set.SetDetectSecondsPerPixel(true);
+    set.SetGraphWidth(500);
+    FeedOutputOnly(meters, Tone(100, 3));
+    EXPECT_NEAR(set.GetDetectedFrequency(), 100, 0.5);
+    EXPECT_NEAR(set.GetDetectedLength(), 960, 5);
+    EXPECT_EQ(set.GetSamplesPerPixel(), 1);
+    EXPECT_NEAR(set.GetSecondsPerPixel(), 0.00004, 1e-6);
+
+    // Without graphs on screen, or with detection off, nothing is detected.
+    set.SetGraphWidth(0);
+    FeedOutputOnly(meters, Tone(100, 0.1));
+    EXPECT_EQ(set.GetDetectedLength(), 0);
+    set.SetGraphWidth(500);
+    set.SetDetectSecondsPerPixel(false);
+    FeedOutputOnly(meters, Tone(100, 0.1));
+    EXPECT_EQ(set.GetDetectedLength(), 0);
+}
+
+// A low tone over a narrow graph asks for long columns; they stay within what the set reserved.
+TEST(YPluginMeters, DetectionAllocatesNothingWhileFeeding)
+{
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options());
+    meters.SetupProcessing(2, Rate, Block, 0);
+    YMeters& set = meters.GetMeters();
+    set.SetDetectSecondsPerPixel(true);
+    set.SetGraphWidth(10);
+    ShowGraphs(meters, 10);
+    const std::vector<float> tone = Tone(40, 2);
+    long allocations = 0;
+    {
+        YAllocationCounter counting;
+        FeedOutputOnly(meters, tone);
+        allocations = counting.GetCount();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GE(set.GetSamplesPerPixel(), 1);
+    EXPECT_LE(set.GetSamplesPerPixel(), Block);
+    EXPECT_GT(set.GetDetectedLength(), 0);
+}

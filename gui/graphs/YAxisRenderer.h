@@ -1,0 +1,147 @@
+// Axis renderers: the label makers of graph editors and static axes. A renderer answers, for a
+// strip along an axis and a view window (fractions start .. end of the axis's full range), the
+// labels that fall into the view with their pixels and contents, dropping those that would
+// overlap the one before. YAxisRendererList holds explicit labels under its own lock; the decibel,
+// integer, percent and log-frequency renderers fill such a list; YAxisRendererLevelGeneralized
+// picks a level scale by type for a side of a graph editor.
+#pragma once
+
+#include "foundation/text/YString.h"
+#include "foundation/threads/YLock.h"
+#include "graphics/content/YContent.h"
+#include "gui/values/YValueEnumTraits.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class YDrawer;
+class YGraphEditor;
+class YXmlItem;
+
+struct YAxisLabel
+{
+    int Pixel = 0;
+    double Position = 0; // view units of the full range
+    YContent Content;
+};
+
+struct YAxisTick
+{
+    int Pixel = 0;
+    double Position = 0;
+};
+
+class YAxisRenderer
+{
+public:
+    virtual ~YAxisRenderer() = default;
+
+    // The labels inside start .. end along the strip: orientation 1 runs from the strip's left
+    // edge to its right, 2 from its bottom up. Extra ticks (may be null) stay empty unless the
+    // renderer marks positions between its labels.
+    virtual void Render(YDrawer& drawer, const YRectT<int>& strip, int orientation, std::vector<YAxisLabel>& labels,
+                        std::vector<YAxisTick>* ticks, double start, double end) = 0;
+
+    // The pixel of a view position along the strip.
+    static int PixelOf(const YRectT<int>& strip, int orientation, double position, double start, double end);
+};
+
+class YAxisRendererList : public YAxisRenderer
+{
+public:
+    void Render(YDrawer& drawer, const YRectT<int>& strip, int orientation, std::vector<YAxisLabel>& labels,
+                std::vector<YAxisTick>* ticks, double start, double end) override;
+
+    // Appends a label at a position 0 .. 1, under the list's lock.
+    void AddItem(const YContent& content, double position);
+    void Clear();
+    // Clears the list and adds n% for n = first, first + step, ... last at (n - first) / (last - first).
+    void AddPercentItems(int first, int last, int step);
+    int GetCount() const;
+    // The label text and position of an item.
+    YString GetText(int index) const;
+    double GetPosition(int index) const;
+
+    // Pixels kept free between neighbouring labels.
+    int Spacing = 4;
+
+private:
+    struct Item
+    {
+        YContent Content;
+        double Position;
+    };
+    mutable YLock Lock;
+    std::vector<Item> Items; // guarded by Lock
+};
+
+// Decibel labels at every step-th integer from the rounded minimum to the rounded maximum, raised
+// so that 0 is labelled when the range spans it; the unit follows after a blank when not empty.
+class YAxisRendererVolumedBValues : public YAxisRendererList
+{
+public:
+    YAxisRendererVolumedBValues(int step, const YString& unit, double minimum, double maximum);
+};
+
+// The integers first, first + step, ... last at evenly spaced positions.
+class YAxisRendererIntegers : public YAxisRendererList
+{
+public:
+    YAxisRendererIntegers(int first, int last, int step);
+};
+
+// Frequencies 20, 50, 100, 200, 500 Hz ... on a logarithmic axis from minimum to maximum (log10 Hz).
+class YAxisRendererFrequencyLog : public YAxisRendererList
+{
+public:
+    YAxisRendererFrequencyLog(double minimum, double maximum);
+};
+
+// The level scales a time-graph editor side can show.
+enum class YAxisRendererLevelGeneralizedType : int32_t
+{
+    None = 0,
+    dB = 1,
+    Minus80dB = 2,
+    Minus40dB = 3,
+    EBU9 = 4,
+    EBU18 = 5,
+    EBU27 = 6,
+};
+
+// The level scales as an enumeration value (the axis switchers of the time-graph settings).
+YVALUE_ENUM_TRAITS(YAxisRendererLevelGeneralizedType, 7, nullptr);
+
+// "None", "dB", "-80dB", "-40dB", "EBU +9", "EBU +18" or "EBU +27"; an empty or unknown name,
+// compared without regard to case, gives None.
+YAxisRendererLevelGeneralizedType ParseAxisRendererLevelGeneralizedType(const YString& name);
+const char* GetAxisRendererLevelGeneralizedTypeName(YAxisRendererLevelGeneralizedType type);
+
+class YAxisRendererLevelGeneralized : public YAxisRenderer
+{
+public:
+    YAxisRendererLevelGeneralized();
+
+    void Render(YDrawer& drawer, const YRectT<int>& strip, int orientation, std::vector<YAxisLabel>& labels,
+                std::vector<YAxisTick>* ticks, double start, double end) override;
+
+    YAxisRendererLevelGeneralizedType GetType() const { return Type; }
+    // Rebuilds the labels of the type.
+    void SetType(YAxisRendererLevelGeneralizedType type);
+    // The linked storage of the type, for value controls (call Actualise after a change).
+    int32_t* GetTypeStorage() { return reinterpret_cast<int32_t*>(&Type); }
+    // Rebuilds the labels after the type storage was written.
+    void Actualise() { SetType(Type); }
+    // The level range of the type (decibels or loudness units); 0 .. 0 for None.
+    void GetRange(double& minimum, double& maximum) const;
+    // Stores the type's name under the key, or loads it (an absent key keeps the type).
+    void StoreLoad(YXmlItem& element, bool storing, const char* key);
+    // Hides the editor's left (side 0) or right (side 1) scale for None, else shows it with this
+    // renderer and the type's range.
+    void ApplyTo(YGraphEditor& editor, int side);
+
+private:
+    YAxisRendererLevelGeneralizedType Type = YAxisRendererLevelGeneralizedType::None;
+    std::unique_ptr<YAxisRendererVolumedBValues> Labels;
+};
