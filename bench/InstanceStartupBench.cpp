@@ -1,0 +1,145 @@
+// Start-up of the product's plug-in object at 48000 Hz stereo with the product data file: from
+// creation (Initialize, the sample rate, InitProcessing) to its first processed block of 512
+// frames. "FirstInstance" makes each instance with no other alive (the process has made
+// instances before, so what a process does once, such as loading libraries, is not in it);
+// "NextInstance" makes one while others of the same model, rate and quality live. The counter
+// "added_MB" is what one more instance adds to the resident memory, measured once on its own
+// instances before the timed ones.
+// "Instances" makes that many instances, renders a block through each and keeps them all; its
+// "peak_MB" counter is the process's peak resident memory, meaningful when the benchmark runs
+// alone in its process: --benchmark_filter=Instances/16.
+#include "core/YQuorvaneAudioEffectPlugin.h"
+#include "effect/YKestraneAudioEffectPlugin.h"
+#include "plugin/base/road/YAudioBlockView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr double Rate = 48000;
+constexpr int Block = 512;
+
+using Plugin = std::unique_ptr<YQuorvaneAudioEffectPlugin>;
+
+// Creation to the first processed block.
+Plugin MakeReadyPlugin()
+{
+    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    if (!plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
+                            YVector2DT<int>(100, 100)))
+        return nullptr;
+    plugin->SetMaxBlockLength(Block);
+    plugin->SetSampleRate(Rate);
+    plugin->InitProcessing();
+    std::vector<float> channels[4];
+    for (auto& channel : channels)
+        channel.assign(Block, 0.1f);
+    const float* inputs[2] = {channels[0].data(), channels[1].data()};
+    float* outputs[2] = {channels[2].data(), channels[3].data()};
+    YAudioBlockView view(Block);
+    view.SetInputBus(0, inputs, 2);
+    view.SetOutputBus(0, outputs, 2);
+    plugin->ProcessAudio(view, true);
+    benchmark::DoNotOptimize(channels[2].data());
+    return plugin;
+}
+
+void SetUpEnvironment()
+{
+    setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
+    const std::string home = "/tmp/yk-startup-bench-" + std::to_string(getpid());
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+}
+
+// Resident memory in MB: now from /proc/self/statm, the peak from VmHWM in /proc/self/status.
+double ResidentMB()
+{
+    long total = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> total >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakResidentMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Times creation to first block; the destruction is not timed.
+void TimeInstances(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        Plugin plugin = MakeReadyPlugin();
+        const auto end = std::chrono::steady_clock::now();
+        if (!plugin)
+        {
+            state.SkipWithError("The plug-in could not be made.");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        plugin.reset();
+    }
+}
+
+// What one more instance adds to the resident memory, with the given instances alive.
+double AddedMB()
+{
+    malloc_trim(0);
+    const double before = ResidentMB();
+    Plugin plugin = MakeReadyPlugin();
+    const double after = ResidentMB();
+    return after - before;
+}
+
+void FirstInstance(benchmark::State& state)
+{
+    SetUpEnvironment();
+    state.counters["added_MB"] = AddedMB();
+    TimeInstances(state);
+}
+
+void NextInstance(benchmark::State& state)
+{
+    SetUpEnvironment();
+    std::vector<Plugin> others;
+    for (int i = 0; i < state.range(0); ++i)
+        others.push_back(MakeReadyPlugin());
+    state.counters["added_MB"] = AddedMB();
+    TimeInstances(state);
+}
+
+void Instances(benchmark::State& state)
+{
+    SetUpEnvironment();
+    for (auto _ : state)
+    {
+        std::vector<Plugin> plugins;
+        for (int i = 0; i < state.range(0); ++i)
+            plugins.push_back(MakeReadyPlugin());
+        state.PauseTiming();
+        state.counters["resident_MB"] = ResidentMB();
+        state.counters["peak_MB"] = PeakResidentMB();
+        plugins.clear();
+        state.ResumeTiming();
+    }
+}
+}
+
+BENCHMARK(FirstInstance)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(NextInstance)->ArgName("alive")->Arg(1)->Arg(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Instances)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);

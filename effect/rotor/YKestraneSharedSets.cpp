@@ -1,0 +1,147 @@
+#include "effect/rotor/YKestraneSharedSets.h"
+
+#include <algorithm>
+#include <cstring>
+#include <malloc.h>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <tuple>
+
+namespace
+{
+// What tells one model's sets apart: the file (path and what stat says of it), the model and
+// the rate's bits.
+struct SharedSetsKey
+{
+    std::string Path;
+    std::uint64_t Device = 0, Inode = 0, Size = 0, Modified = 0;
+    int Model = 0;
+    std::uint64_t Rate = 0;
+
+    bool operator<(const SharedSetsKey& other) const
+    {
+        return std::tie(Path, Device, Inode, Size, Modified, Model, Rate) <
+               std::tie(other.Path, other.Device, other.Inode, other.Size, other.Modified, other.Model, other.Rate);
+    }
+};
+
+SharedSetsKey MakeSharedSetsKey(const YString& path, int model, double rate)
+{
+    SharedSetsKey key;
+    key.Path = path.ToStdString();
+    struct stat info;
+    if (stat(key.Path.c_str(), &info) == 0)
+    {
+        key.Device = std::uint64_t(info.st_dev);
+        key.Inode = std::uint64_t(info.st_ino);
+        key.Size = std::uint64_t(info.st_size);
+        key.Modified = std::uint64_t(info.st_mtim.tv_sec) * 1000000000u + std::uint64_t(info.st_mtim.tv_nsec);
+    }
+    key.Model = model;
+    std::memcpy(&key.Rate, &rate, sizeof(rate));
+    return key;
+}
+
+// One model's place in the table: the sets while someone holds them. Reading holds Reading, so
+// a second caller waits for the first one's sets.
+struct SharedSetsSlot
+{
+    std::mutex Reading;
+    std::weak_ptr<const YKestraneSharedSets::Sets> Sets; // guarded by Reading
+};
+
+// The table of the process; its map is guarded by Lock. A slot stays while a caller reads into
+// it or its sets live.
+struct SharedSetsTable
+{
+    std::mutex Lock;
+    std::map<SharedSetsKey, std::shared_ptr<SharedSetsSlot>> Slots;
+
+    std::shared_ptr<SharedSetsSlot> Find(const SharedSetsKey& key, bool make)
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        // Slots nobody reads into and whose sets are gone leave first.
+        for (auto i = Slots.begin(); i != Slots.end();)
+        {
+            if (i->second.use_count() == 1 && i->second->Reading.try_lock())
+            {
+                const bool gone = i->second->Sets.expired();
+                i->second->Reading.unlock();
+                if (gone)
+                {
+                    i = Slots.erase(i);
+                    continue;
+                }
+            }
+            ++i;
+        }
+        auto found = Slots.find(key);
+        if (found != Slots.end())
+            return found->second;
+        if (!make)
+            return nullptr;
+        auto slot = std::make_shared<SharedSetsSlot>();
+        Slots.emplace(key, slot);
+        return slot;
+    }
+};
+
+SharedSetsTable& GetSharedSetsTable()
+{
+    // Never destroyed: instances may let go of their sets while the process ends.
+    static SharedSetsTable* table = new SharedSetsTable;
+    return *table;
+}
+}
+
+YKestraneSharedSets::Sets::~Sets()
+{
+    // The pages go back to the system.
+    for (YKestraneIRSet& set : Items)
+        set.Release();
+}
+
+YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, int model, double rate,
+                                                         const Reader& read)
+{
+    const std::shared_ptr<SharedSetsSlot> slot = GetSharedSetsTable().Find(MakeSharedSetsKey(path, model, rate), true);
+    std::lock_guard<std::mutex> reading(slot->Reading);
+    if (Handle sets = slot->Sets.lock())
+        return sets;
+    auto sets = std::make_shared<Sets>();
+    read(*sets);
+    // What the reading took besides the sets goes back to the system.
+    malloc_trim(0);
+    slot->Sets = sets;
+    return sets;
+}
+
+void YKestraneSharedSets::ReadSets(YLargeResourceLibrary& dataFile, const YString& prefix,
+                                   const char* const (&names)[SetCount], double rate, Sets& sets)
+{
+    // Room for the largest set the data file stores at the rate, so that the storage never grows.
+    YArray<float> storage;
+    std::int64_t largest = 0;
+    for (int s = 0; s < SetCount; ++s)
+        largest = std::max(largest, YKestraneIRSet::GetStoredValueCount(dataFile, prefix + names[s], rate));
+    storage.Reserve(int(std::min<std::int64_t>(largest, YKestraneIRSet::MaxValues)));
+    YKestraneIRSet::Scratch scratch;
+    for (int s = 0; s < SetCount; ++s)
+    {
+        YKestraneIRSet& set = sets.Items[s];
+        set.Read(dataFile, prefix + names[s], rate, &storage);
+        set.PrepareSpectra(&scratch);
+        set.ReleaseResponses(&storage);
+    }
+}
+
+bool YKestraneSharedSets::IsShared(const YString& path, int model, double rate)
+{
+    const std::shared_ptr<SharedSetsSlot> slot = GetSharedSetsTable().Find(MakeSharedSetsKey(path, model, rate), false);
+    if (!slot)
+        return false;
+    std::lock_guard<std::mutex> reading(slot->Reading);
+    return !slot->Sets.expired();
+}
