@@ -6,7 +6,7 @@
 namespace
 {
 
-const char* const Switch[] = {"Off", "On", "Auto"};
+const char* const SwitchTexts[] = {"Off", "On", "Auto"};
 
 YStringList MakeList(std::initializer_list<const char*> texts)
 {
@@ -20,7 +20,7 @@ YStringList MakeList(std::initializer_list<const char*> texts)
 
 TEST(YValueList, StoresTheChoiceTextAndLoadsItBack)
 {
-    YValueTextList value(YLinkedValue<int>(2), Switch, 3);
+    YValueTextList value(YLinkedValue<int>(2), SwitchTexts, 3);
     value.SetName("Mode");
     value.SetDefaultValue(1);
     YXmlItem element(YString("settings"));
@@ -85,7 +85,7 @@ TEST(YValueList, PositionsAndSteps)
 
 TEST(YValueList, DefinitionReadsOnlyTheId)
 {
-    YValueTextList value(YLinkedValue<int>(0), Switch, 3);
+    YValueTextList value(YLinkedValue<int>(0), SwitchTexts, 3);
     value.LoadXML(*Element({{"default", "Auto"}, {"value", "On"}, {"id", "Sync"}}));
     EXPECT_EQ(value.GetNumber(), 0);
     EXPECT_EQ(value.GetDefaultValue(), 0);
@@ -97,7 +97,7 @@ TEST(YValueList, DefinitionReadsOnlyTheId)
 TEST(YValueList, NumbersAndListsOutOfRangeAreReadWithinTheChoices)
 {
     int setting = 7;
-    YValueTextList value(YLinkedValue<int>(&setting), Switch, 3);
+    YValueTextList value(YLinkedValue<int>(&setting), SwitchTexts, 3);
     EXPECT_EQ(setting, 2); // clamped at construction
     setting = 40;
     EXPECT_EQ(value.FormatValue(), "Auto");
@@ -119,7 +119,7 @@ TEST(YValueList, NumbersAndListsOutOfRangeAreReadWithinTheChoices)
 
 TEST(YValueList, PromptTextConfirmedChangesNothing)
 {
-    YValueTextList value(YLinkedValue<int>(1), Switch, 3);
+    YValueTextList value(YLinkedValue<int>(1), SwitchTexts, 3);
     EXPECT_FALSE(value.SetFromUserText(value.GetText()));
     EXPECT_TRUE(value.SetFromUserText("auto"));
     EXPECT_EQ(value.GetNumber(), 2);
