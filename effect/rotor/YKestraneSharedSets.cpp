@@ -90,9 +90,10 @@ struct SharedSetsTable
 
 SharedSetsTable& GetSharedSetsTable()
 {
-    // Never destroyed: instances may let go of their sets while the process ends.
-    static SharedSetsTable* table = new SharedSetsTable;
-    return *table;
+    // Goes with the library (or the program): no instance, so no caller, is left by then. The
+    // slots hold their sets weakly, so sets still held elsewhere stay valid.
+    static SharedSetsTable table;
+    return table;
 }
 }
 
