@@ -5,7 +5,8 @@
 # The sources that compile on their own: each defines at file scope a name (in an anonymous
 # namespace, static, or a macro) that another source of its group defines too, or (the plug-in
 # factory's instance list) is an object of its own that test programs replace by their own
-# definitions.
+# definitions, or (the X window system's tests of the standard controls) reads the controls'
+# headers before the X headers, whose macros take names of theirs.
 set(YK_UNITY_SKIP
   hosts/common/YPluginInstances.cpp
   core/YAudioEffectPluginToAudioPluginAdapterMultiParameters.cpp
@@ -73,6 +74,7 @@ set(YK_UNITY_SKIP
   tests/x11/YWindowSystemX11Tests.cpp
   tests/x11/YX11GraphEditorTests.cpp
   tests/x11/YX11StandardControlsTests.cpp
+  tests/x11/YX11StyledGalleryTests.cpp
   tools/kestranedata/YRotorResponse.cpp
   tools/render/YRenderJob.cpp
   tools/render/YRenderOptions.cpp

@@ -413,6 +413,12 @@ void YStyle::PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags)
                               GetColor(control, YStdColor::Text, control->GetVisualState()), YColorOp::Alphablend);
 }
 
+YRectT<int> YStyle::GetKnobBodyRect(YControl* knob)
+{
+    YVector2DT<int> size = knob->GetEffectiveSize();
+    return {0, 0, std::min(size.x, size.y) - 1, size.y - 1};
+}
+
 YRectT<int> YStyle::GetTrackerValueButtonRect(YControl*)
 {
     return {0, 0, -1, -1};
@@ -427,6 +433,12 @@ double YStyle::GetTrackerValueAt(YControl* tracker, int x)
     if (end <= start)
         return 0;
     return static_cast<double>(x - start) / (end - start);
+}
+
+YRectT<int> YStyle::GetTrackerTextRect(YControl* tracker, YDrawer&, bool& overPointers)
+{
+    overPointers = false;
+    return tracker->GetClientRect();
 }
 
 void YStyle::ScrollBarMouse(YScrollBar* bar, YWindowMessage& message)

@@ -116,10 +116,16 @@ public:
     virtual bool PaintBackground(YControl* control, YDrawer& drawer);
 
     // --- Standard controls (plain defaults; styles paint and place these themselves) ---
+    // Where the style paints a knob's or rotator's body, in control coordinates; this base puts a
+    // square as wide as the control is high at the left.
+    virtual YRectT<int> GetKnobBodyRect(YControl* knob);
     // The tracker's value box in control coordinates; empty when the style shows none.
     virtual YRectT<int> GetTrackerValueButtonRect(YControl* tracker);
     // The fraction (x - travel start) / (travel end - travel start) of a tracker, not clamped.
     virtual double GetTrackerValueAt(YControl* tracker, int x);
+    // Where a tracker's value text goes, in control coordinates, and whether it goes over the
+    // pointers (on a plate that sets it off from them); this base: the client rectangle.
+    virtual YRectT<int> GetTrackerTextRect(YControl* tracker, YDrawer& drawer, bool& overPointers);
     // A scroll bar's mouse message and cursor, handed back to the bar with the style's arrow length.
     virtual void ScrollBarMouse(YScrollBar* bar, YWindowMessage& message);
     virtual YStdCursor ScrollBarHitTest(YScrollBar* bar, const YVector2DT<int>& point);

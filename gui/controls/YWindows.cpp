@@ -79,6 +79,7 @@ std::unique_ptr<YControl> MakePlainStyleWizard()
 } // namespace
 
 int YWindows::GPUMode = 1;
+bool YWindows::GPUModeChosen = false;
 bool YWindows::DocumentationMode = false;
 bool YWindows::GenerateScreenshots = false;
 bool YWindows::GenerateDocumentation = false;
@@ -388,7 +389,10 @@ void YWindows::ReadGPUSettings()
         if (!item.LoadFromFile(GetGPUSettingsPath()))
             return;
         if (const YAttribute* enable = item.FindAttribute("Enable"))
+        {
             GPUMode = static_cast<int>(enable->Value.ToInteger(10));
+            GPUModeChosen = true;
+        }
         EnablePluginKeyboardInput = ReadFlag(item, "EnablePluginKeyboardInput", EnablePluginKeyboardInput);
         DocumentationMode = ReadFlag(item, "Doc", false);
         if (DocumentationMode)

@@ -138,6 +138,9 @@ public:
     // Process-wide settings, GUI thread. GPU mode: 0 CPU drawing, 1 full GPU, 2 GPU without frame
     // buffers; a GPU failure sets 0 for the rest of the process.
     static int GPUMode;
+    // True once the user chose the GPU mode (it was read from the GPU settings): only then does a
+    // window system draw through a software OpenGL renderer.
+    static bool GPUModeChosen;
     static bool DocumentationMode;
     static bool GenerateScreenshots;
     static bool GenerateDocumentation;

@@ -89,6 +89,8 @@ void YButton::SetSwitched(bool on)
             *GroupValue = UnswitchedValue;
         else
             return;
+        // Every button of the group shows the new choice, the one chosen before as well.
+        InvalidateGroup(GetWindow() ? GetWindow() : this);
         InvalidateVisibleArea();
         return;
     }
@@ -97,6 +99,16 @@ void YButton::SetSwitched(bool on)
         Switched.Set(on);
         Switched.MarkSet();
         InvalidateVisibleArea();
+    }
+}
+
+void YButton::InvalidateGroup(YControl* root)
+{
+    for (YControl* child : root->GetChildren())
+    {
+        if (auto* button = dynamic_cast<YButton*>(child); button && button->GroupValue == GroupValue)
+            button->InvalidateVisibleArea();
+        InvalidateGroup(child);
     }
 }
 
@@ -223,7 +235,8 @@ bool YButton::OnMessage(YWindowMessage& message)
         }
         case YMsgKeyDown:
         case YMsgKeyUp:
-            if (message.key == YKeyReturn)
+            // Return and Space press a focused button.
+            if (message.key == YKeyReturn || message.key == YKeySpace)
             {
                 YTreeLockGuard hold(this, true);
                 bool down = message.type == YMsgKeyDown;

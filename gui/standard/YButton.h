@@ -74,6 +74,9 @@ public:
     YClickEvent ClickEvent;
 
 protected:
+    // Repaints the buttons under the root that share this button's group value.
+    void InvalidateGroup(YControl* root);
+
     YContent SwitchedContent;
     int32_t ModalValue = 0;
     YLinkedValue<bool> Switched{false};

@@ -93,14 +93,15 @@ bool YCheckBox::OnMessage(YWindowMessage& message)
                 Toggle();
             return true;
         case YMsgKeyDown:
-            if (message.key == YKeyReturn)
+            // Return and Space toggle a focused box.
+            if (message.key == YKeyReturn || message.key == YKeySpace)
             {
                 Toggle();
                 return true;
             }
             break;
         case YMsgKeyUp:
-            if (message.key == YKeyReturn)
+            if (message.key == YKeyReturn || message.key == YKeySpace)
                 return true;
             break;
         default: break;

@@ -1,6 +1,8 @@
 #include "gui/standard/YComboEdit.h"
 
 #include "foundation/core/YException.h"
+#include "gui/controls/YWindowSystem.h"
+#include "gui/controls/YWindows.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YMenu.h"
@@ -52,7 +54,12 @@ void YComboEdit::LoadXML(YXmlItem& element)
 
 void YComboEdit::ShowMenu()
 {
-    Menu->Show(this);
+    // The list drops down under the whole field.
+    YRect field = GetRectInWindow();
+    YWindows* windows = YWindows::Get();
+    YWindowSystem* system = windows ? windows->GetWindowSystem() : nullptr;
+    const YRect frame = system && GetWindow() ? system->GetFrame(GetWindow()) : YRect{0, 0, 0, 0};
+    Menu->ShowUnder(this, field.Offset({frame.x1, frame.y1}));
 }
 
 void YComboEdit::OnMenuItem(YOnNotifyParams*)

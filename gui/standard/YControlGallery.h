@@ -6,8 +6,6 @@
 
 #include <memory>
 
-class YValue;
-
 class YControlGallery : public YWindow
 {
 public:

@@ -139,6 +139,29 @@ void YControlValue::Actualise()
 void YControlValue::Paint(YDrawer& drawer)
 {
     YTreeLockGuard hold(this, false);
+    PaintValueBar(drawer);
+    // Value texts are never shown in capitals.
+    YNoUpperCaseScope lower(this);
+    PaintContent(drawer, GetContent());
+}
+
+void YControlValue::PaintOnPlate(YDrawer& drawer, const YContent& content, YRect area)
+{
+    if (content.IsEmpty())
+        return;
+    const YVector2DT<int> size = content.GetSize(drawer);
+    const int x1 = std::max(area.x1, (area.x1 + area.x2 + 1 - size.x) / 2);
+    const int y1 = std::max(area.y1, (area.y1 + area.y2 + 1 - size.y) / 2);
+    area = {x1, y1, std::min(area.x2, x1 + size.x - 1), std::min(area.y2, y1 + size.y - 1)};
+    const YColor text = drawer.GetStdColor(YStdColor::Text);
+    const int brightness = (text.R * 299 + text.G * 587 + text.B * 114) / 1000;
+    const YColor under = brightness >= 128 ? YColor(0, 0, 0, 170) : YColor(255, 255, 255, 190);
+    drawer.FillRoundRectangle({area.x1 - 2, area.y1, area.x2 + 2, area.y2}, 3, under, YColorOp::Alphablend);
+    content.Paint(drawer, area);
+}
+
+void YControlValue::PaintValueBar(YDrawer& drawer)
+{
     if (ValueBarAlpha != 0 && Value)
     {
         YRect rect = GetClientRect();
@@ -147,9 +170,6 @@ void YControlValue::Paint(YDrawer& drawer)
         color.A = static_cast<uint8_t>(((color.A + 1) * ValueBarAlpha) >> 8);
         drawer.FillRectangle({rect.x1, rect.y1, std::max(end, rect.x1), rect.y2}, color, YColorOp::Alphablend);
     }
-    // Value texts are never shown in capitals.
-    YNoUpperCaseScope lower(this);
-    PaintContent(drawer, GetContent());
 }
 
 void YControlValue::StepValue(int steps, bool maximum)

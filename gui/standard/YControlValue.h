@@ -119,6 +119,11 @@ protected:
         int32_t* Counter;
     };
     YValue* Target(bool maximum) const { return maximum ? Maximum : Value; }
+    // The bar behind the text, as long as the value's position, at the value-bar alpha.
+    void PaintValueBar(YDrawer& drawer);
+    // A text centred in the area over a plate that sets it off from what lies below: dark under
+    // a light text colour, light under a dark one.
+    static void PaintOnPlate(YDrawer& drawer, const YContent& content, YRect area);
     void OnValueMenuClose(YOnNotifyParams*);
     // The grouped window of positions: one column of buttons under each first word, run modally.
     void ShowGroupedValueMenu(const std::vector<YContent>& contents, std::vector<YString> prefixes);

@@ -81,22 +81,90 @@ void YKnob::GetContentSize(int& w, int& h)
                        });
 }
 
+YKnob::TextPlaces YKnob::PlaceTexts(YDrawer& drawer)
+{
+    TextPlaces places;
+    const YRect client = GetClientRect();
+    const int mid = (client.y1 + client.y2) / 2;
+    places.Label = {client.x1, client.y1, client.x2, mid};
+    places.Value = {client.x1, mid, client.x2, client.y2};
+    const YRect body = GetStyle()->GetKnobBodyRect(this);
+    if (body.IsEmpty() || body.Intersect(client).IsEmpty())
+        return places;
+    // The texts go beside the body where they fit: both on one side, else one on each side,
+    // else over the body on a plate of their own.
+    YVector2DT<int> label{0, 0};
+    if (!Label.IsEmpty())
+    {
+        BoldLabelFont bold(this);
+        label = Label.GetSize(drawer);
+    }
+    YVector2DT<int> value;
+    {
+        YNoUpperCaseScope lower(this);
+        value = GetContent().GetSize(drawer);
+    }
+    const int gap = std::max(2, GetStyle()->ScaleX(4));
+    const int left = body.x1 - gap - client.x1;
+    const int right = client.x2 - body.x2 - gap;
+    // A block as wide as the text, against the body.
+    auto beside = [&](bool onLeft, int width, int y1, int y2) -> YRect
+    {
+        return onLeft ? YRect{body.x1 - gap - width, y1, body.x1 - gap - 1, y2}
+                      : YRect{body.x2 + gap + 1, y1, body.x2 + gap + width, y2};
+    };
+    const int both = std::max(label.x, value.x);
+    if (std::max(left, right) >= both)
+    {
+        const bool onLeft = left >= right;
+        if (label.x == 0)
+        {
+            places.Label = {0, 0, -1, -1};
+            places.Value = beside(onLeft, value.x, client.y1, client.y2);
+            return places;
+        }
+        places.Label = beside(onLeft, both, client.y1, mid);
+        places.Value = beside(onLeft, both, mid, client.y2);
+        return places;
+    }
+    if (label.x > 0 && std::min(left, right) >= std::min(label.x, value.x) && left + right >= label.x + value.x)
+    {
+        const bool labelLeft = left >= label.x && right >= value.x;
+        places.Label = beside(labelLeft, label.x, client.y1, client.y2);
+        places.Value = beside(!labelLeft, value.x, client.y1, client.y2);
+        if (places.Label.x1 >= client.x1 && places.Value.x1 >= client.x1 && places.Label.x2 <= client.x2 &&
+            places.Value.x2 <= client.x2)
+            return places;
+        places.Label = {client.x1, client.y1, client.x2, mid};
+        places.Value = {client.x1, mid, client.x2, client.y2};
+    }
+    places.OnPlate = true;
+    return places;
+}
+
 void YKnob::Paint(YDrawer& drawer)
 {
     YTreeLockGuard hold(this, false);
-    YRect rect = GetClientRect();
-    int mid = (rect.y1 + rect.y2) / 2;
+    const TextPlaces places = PlaceTexts(drawer);
+    // Texts over the body lie on plates that set them off from it.
+    if (!places.Label.IsEmpty())
     {
         BoldLabelFont bold(this);
-        Label.Paint(drawer, {rect.x1, rect.y1, rect.x2, mid});
+        if (places.OnPlate)
+            PaintOnPlate(drawer, Label, places.Label);
+        else
+            Label.Paint(drawer, places.Label);
     }
     YNoUpperCaseScope lower(this);
-    GetContent().Paint(drawer, {rect.x1, mid, rect.x2, rect.y2});
+    if (places.OnPlate)
+        PaintOnPlate(drawer, GetContent(), places.Value);
+    else
+        GetContent().Paint(drawer, places.Value);
 }
 
 bool YKnob::IsTextEditPoint(const YSize& point)
 {
-    return point.x > Size.y && InnerRect.Contains(point);
+    return InnerRect.Contains(point) && !GetStyle()->GetKnobBodyRect(this).Contains(point);
 }
 
 void YKnob::GenerateHelp(YXmlItem& item)
@@ -141,6 +209,19 @@ YTracker::YTracker(YControl* parent, const YString& name, YValue* value, bool ow
     SetFlag(YFlagHighlightOnHover);
     LayoutRatio.y = 0;
     ActualiseStyleMetrics();
+}
+
+void YTracker::Paint(YDrawer& drawer)
+{
+    YTreeLockGuard hold(this, false);
+    PaintValueBar(drawer);
+    YNoUpperCaseScope lower(this);
+    bool over = false;
+    const YRect rect = GetStyle()->GetTrackerTextRect(this, drawer, over);
+    if (over)
+        PaintOnPlate(drawer, GetContent(), rect);
+    else
+        GetContent().Paint(drawer, rect);
 }
 
 bool YTracker::OverValueButton(const YSize& point)

@@ -17,9 +17,20 @@ public:
     void Paint(YDrawer& drawer) override;
     void GenerateHelp(YXmlItem& item) override;
     YContent GetValueContent() override { return Label; }
+    // Texts beside the body ask for text entry; the body itself is dragged.
     bool IsTextEditPoint(const YSize& point) override;
 
     void SetLabel(const YContent& label);
+
+    // Where the label and the value text go: beside the body where the style paints one and the
+    // texts fit, else over the body (the value then on a plate that sets it off).
+    struct TextPlaces
+    {
+        YRect Label;
+        YRect Value;
+        bool OnPlate = false;
+    };
+    TextPlaces PlaceTexts(YDrawer& drawer);
 
 protected:
     YContent Label;
@@ -47,6 +58,8 @@ public:
              YValue* maximum = nullptr, bool ownMaximum = false);
 
     uint8_t GetStretchFlags() override { return 1; }
+    // The value text goes where the style says, clear of the pointers.
+    void Paint(YDrawer& drawer) override;
     void GenerateHelp(YXmlItem& item) override;
     bool HasHelp() override { return true; }
     bool OnMessage(YWindowMessage& message) override;

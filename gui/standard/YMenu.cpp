@@ -295,6 +295,25 @@ void YMenu::Show(YControl* owner)
     YControl::Show(owner);
 }
 
+void YMenu::ShowUnder(YControl* owner, const YRect& field)
+{
+    PrepareToOpen(owner);
+    YSize size = GetEffectiveSize();
+    if (size.x < field.GetWidth())
+    {
+        Resize({field.GetWidth(), size.y});
+        size = GetEffectiveSize();
+        ColumnWidth = std::max(ColumnWidth, InnerRect.GetWidth() / std::max(1, ColumnCount));
+    }
+    YWindowSystem* system = System();
+    const YRect screen = system ? system->GetDesktopRect(nullptr) : YRect{0, 0, 1919, 1079};
+    int y = field.y2 + 1;
+    if (y + size.y - 1 > screen.y2 && field.y1 - size.y >= screen.y1)
+        y = field.y1 - size.y;
+    MoveInsideScreen({field.x1, y});
+    YControl::Show(owner);
+}
+
 YMenu* YMenu::GetRoot()
 {
     YMenu* menu = this;

@@ -48,6 +48,9 @@ public:
     YStdCursor GetCursor(const YSize& point) override;
     int ShowModal(YControl* owner = OwnerCurrent) override;
     void Show(YControl* owner = OwnerCurrent) override;
+    // Opens as a drop-down list of a field (its rectangle on the screen): under the field, at
+    // least as wide, or above it where the screen has no room below.
+    void ShowUnder(YControl* owner, const YRect& field);
 
     void AddItem(std::unique_ptr<YMenuItem> item);
     void AddSeparator();

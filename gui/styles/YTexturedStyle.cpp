@@ -555,8 +555,10 @@ void YTexturedStyle::LoadStyleDefinition(YWindows* owner)
     ReadKnob(root, "knob", Knob);
     for (auto [type, record] : {std::pair<int, KnobImages*>{10, &Rotator}, {11, &Knob}})
     {
+        // The whole body fits: a smaller control would cut it off.
+        const int body = ScaleY(PictureSize(record->Image).y);
         YVector2DT<int> size = PictureSize(record->ValueButton);
-        MinimalSizes[type] = size;
+        MinimalSizes[type] = {std::max(size.x, body), std::max(size.y, body)};
         DefaultSizes[type].x = std::max(DefaultSizes[type].x, size.x);
         DefaultSizes[type].y = std::max(DefaultSizes[type].y, ScaleY(size.y));
     }
@@ -841,26 +843,49 @@ void YTexturedStyle::PaintCheckBox(YDrawer& drawer, YRectT<int> rect, uint8_t fl
     PaintImageSet(drawer, mark, {left, top, left + size.x - 1, top + size.y - 1}, flags, true);
 }
 
+YTexturedStyle::KnobGeometry YTexturedStyle::GetKnobGeometry(YRectT<int> rect, bool rotator)
+{
+    const KnobImages& knob = rotator ? Rotator : Knob;
+    const int width = rect.x2 - rect.x1 + 1;
+    const int height = rect.y2 - rect.y1 + 1;
+    KnobGeometry g;
+    // Steps 1-2: the body area and the fitted body.
+    const YVector2DT<int> body = PictureSize(knob.Image);
+    g.Side = ScaleY(body.y);
+    g.Top = (height - g.Side) / 2;
+    g.Left = knob.EnableValueButton ? 0 : (width - g.Side) / 2;
+    g.BodyWidth = body.x;
+    g.BodyHeight = body.y;
+    if (body.x > 0 && body.y > 0 && g.Side > 0)
+    {
+        const double scale = std::min(static_cast<double>(g.Side) / body.x, static_cast<double>(g.Side) / body.y);
+        g.BodyWidth = static_cast<int>(body.x * scale);
+        g.BodyHeight = static_cast<int>(body.y * scale);
+    }
+    g.CentreY = (g.Top + g.Top + g.Side - 1) / 2;
+    g.CentreX = (g.Left + g.Left + g.Side - 1) / 2;
+    return g;
+}
+
+YRectT<int> YTexturedStyle::GetKnobBodyRect(YControl* knob)
+{
+    const int type = knob->GetControlType();
+    if (type != 10 && type != 11)
+        return YBaseStyle::GetKnobBodyRect(knob);
+    const YVector2DT<int> size = knob->GetEffectiveSize();
+    const KnobGeometry g = GetKnobGeometry({0, 0, size.x - 1, size.y - 1}, type == 10);
+    if (g.Side <= 0)
+        return YBaseStyle::GetKnobBodyRect(knob);
+    const int top = g.CentreY - (g.BodyHeight - 1) / 2;
+    return {g.Left, top, g.Left + g.Side - 1, top + g.BodyHeight - 1};
+}
+
 void YTexturedStyle::PaintKnob(YDrawer& drawer, YRectT<int> rect, uint8_t flags, double value, bool rotator)
 {
     KnobImages& knob = rotator ? Rotator : Knob;
-    const int width = rect.x2 - rect.x1 + 1;
-    const int height = rect.y2 - rect.y1 + 1;
     const double v = Fraction(value);
-    // Steps 1-2: the body area and the fitted body.
-    const YVector2DT<int> body = PictureSize(knob.Image);
-    const int o = ScaleY(body.y);
-    const int t = (height - o) / 2;
-    const int x0 = knob.EnableValueButton ? 0 : (width - o) / 2;
-    int bw = body.x, bh = body.y;
-    if (body.x > 0 && body.y > 0 && o > 0)
-    {
-        const double scale = std::min(static_cast<double>(o) / body.x, static_cast<double>(o) / body.y);
-        bw = static_cast<int>(body.x * scale);
-        bh = static_cast<int>(body.y * scale);
-    }
-    const int cy = (t + t + o - 1) / 2;
-    const int cx = (x0 + x0 + o - 1) / 2;
+    const KnobGeometry g = GetKnobGeometry(rect, rotator);
+    const int o = g.Side, x0 = g.Left, cx = g.CentreX, cy = g.CentreY, bw = g.BodyWidth, bh = g.BodyHeight;
     // Step 3: the pointer's angle.
     const double angle = (2 * M_PI - 2 * knob.BaseAngle) * v + knob.BaseAngle - M_PI / 2;
     // Step 4: the value picks the frame of a multi-image body.
@@ -943,6 +968,24 @@ bool AsksForValueButton(YControl* control)
     return dynamic_cast<YControlValue*>(control) && control->GetFlag(YFlagValueMenuAllowed);
 }
 
+// One value: its position; two: the interval between them; none: the whole track.
+void TrackerFractions(YControl* control, double& start, double& value)
+{
+    auto* valueControl = dynamic_cast<YControlValue*>(control);
+    if (!valueControl || !valueControl->GetValue())
+        return;
+    value = FractionOf(control, false);
+    if (valueControl->GetMaximum())
+    {
+        start = value;
+        value = FractionOf(control, true);
+    }
+    else if (control->GetControlType() == 16)
+    {
+        start = 0;
+    }
+}
+
 } // namespace
 
 YRectT<int> YTexturedStyle::GetTrackerValueButtonRect(YControl* tracker)
@@ -969,38 +1012,31 @@ double YTexturedStyle::GetTrackerValueAt(YRectT<int> rect, int position, int& st
     return static_cast<double>(position - start) / (end - start);
 }
 
-void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t flags, double start, double value,
-                                  bool progress, bool valueButton, YControl* paintFirst)
+YTexturedStyle::TrackerGeometry YTexturedStyle::GetTrackerGeometry(YRectT<int> rect, double start, double value,
+                                                                   bool progress, bool valueButton)
 {
     const TrackerImages& tracker = progress ? ProgressBar : Tracker;
+    TrackerGeometry g;
     // Steps 1 and 3: the value button at the right end, the track left of it.
     int p, q;
     GetTrackerTravel(rect, progress, p, q, valueButton);
-    const YRectT<int> box = GetTrackerValueButtonRect(rect, progress, valueButton);
-    if (box.x2 >= box.x1)
-    {
-        PaintImageSet(drawer, tracker.ValueButton, box, flags);
-        rect.x2 = box.x1 - 1;
-    }
-    YRectT<int> track{rect.x1 + tracker.BorderSize, rect.y1, rect.x2 - tracker.BorderSize, rect.y2};
-    if (track.x2 < track.x1)
-    {
-        // No track: the content still shows.
-        if (tracker.EnablePointer && paintFirst)
-            paintFirst->Paint(drawer);
-        return;
-    }
+    g.Box = GetTrackerValueButtonRect(rect, progress, valueButton);
+    if (g.Box.x2 >= g.Box.x1)
+        rect.x2 = g.Box.x1 - 1;
+    g.Track = {rect.x1 + tracker.BorderSize, rect.y1, rect.x2 - tracker.BorderSize, rect.y2};
+    if (g.Track.x2 < g.Track.x1)
+        return g;
     const int travel = std::max(0, q - p - 1);
     // Step 2: positions of the start and of the value.
-    const int s = start == NoValue ? track.x1 : p + static_cast<int>(std::trunc(travel * Fraction(start)));
-    const int x = value == NoValue ? track.x2 : p + static_cast<int>(std::trunc(travel * Fraction(value)));
-    YVector2DT<int> pointer = PictureSize(tracker.Pointer);
-    const int trackHeight = track.y2 - track.y1 + 1;
-    if (tracker.EnablePointer && tracker.ResizePointerY && pointer.y > 0 && pointer.y < trackHeight)
+    g.Start = start == NoValue ? g.Track.x1 : p + static_cast<int>(std::trunc(travel * Fraction(start)));
+    g.Value = value == NoValue ? g.Track.x2 : p + static_cast<int>(std::trunc(travel * Fraction(value)));
+    g.Pointer = PictureSize(tracker.Pointer);
+    const int trackHeight = g.Track.y2 - g.Track.y1 + 1;
+    if (tracker.EnablePointer && tracker.ResizePointerY && g.Pointer.y > 0 && g.Pointer.y < trackHeight)
     {
         if (tracker.ResizePointerX)
-            pointer.x = (trackHeight + pointer.x * trackHeight - 1) / pointer.y;
-        pointer.y = trackHeight;
+            g.Pointer.x = (trackHeight + g.Pointer.x * trackHeight - 1) / g.Pointer.y;
+        g.Pointer.y = trackHeight;
     }
     // Step 4: a band of the track picture's height.
     if (tracker.EnablePointer && !tracker.ResizePointerY)
@@ -1008,10 +1044,124 @@ void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t fla
         const int band = StateSize(tracker.Image).y;
         if (band > 0 && band < trackHeight)
         {
-            track.y1 += (trackHeight - band) / 2;
-            track.y2 = track.y1 + band - 1;
+            g.Track.y1 += (trackHeight - band) / 2;
+            g.Track.y2 = g.Track.y1 + band - 1;
         }
     }
+    if (tracker.EnablePointer && g.Pointer.x > 0 && g.Pointer.y > 0)
+    {
+        const int top = g.Track.y1 + (g.Track.y2 - g.Track.y1 + 1 - g.Pointer.y) / 2;
+        g.Pointers.push_back(
+            {g.Value - g.Pointer.x / 2, top, g.Value - g.Pointer.x / 2 + g.Pointer.x - 1, top + g.Pointer.y - 1});
+        if (start != NoValue && !progress)
+            g.Pointers.push_back(
+                {g.Start - g.Pointer.x / 2, top, g.Start - g.Pointer.x / 2 + g.Pointer.x - 1, top + g.Pointer.y - 1});
+    }
+    return g;
+}
+
+YRectT<int> YTexturedStyle::GetTrackerTextRect(YRectT<int> rect, double start, double value, bool progress,
+                                               bool valueButton, int textWidth, bool& overPointers)
+{
+    overPointers = false;
+    const TrackerGeometry g = GetTrackerGeometry(rect, start, value, progress, valueButton);
+    const int margin = 3;
+    if (g.Box.x2 >= g.Box.x1)
+    {
+        if (textWidth + 2 * margin <= g.Box.x2 - g.Box.x1 + 1)
+            return g.Box;
+        // Too wide for its box: the text reaches out of it over the track, on a plate.
+        overPointers = true;
+        return {std::max(rect.x1, g.Box.x2 - textWidth - 2 * margin), g.Box.y1, g.Box.x2, g.Box.y2};
+    }
+    if (g.Pointers.empty() || g.Track.x2 < g.Track.x1)
+        return rect;
+    // The stretches of the whole width between the pointers; those beyond the filled part come
+    // first (their track is the plain groove), the filled one between two pointers last.
+    std::vector<int> edges{rect.x1 - 1};
+    std::vector<YRectT<int>> sorted = g.Pointers;
+    std::sort(sorted.begin(), sorted.end(), [](const YRectT<int>& a, const YRectT<int>& b) { return a.x1 < b.x1; });
+    for (const YRectT<int>& pointer : sorted)
+    {
+        edges.push_back(pointer.x1);
+        edges.push_back(pointer.x2);
+    }
+    edges.push_back(rect.x2 + 1);
+    YRectT<int> best{0, 0, -1, -1};
+    int bestRank = -1;
+    for (size_t i = 0; i + 1 < edges.size(); i += 2)
+    {
+        const YRectT<int> stretch{edges[i] + 1 + margin, rect.y1, edges[i + 1] - 1 - margin, rect.y2};
+        const int width = stretch.x2 - stretch.x1 + 1;
+        const bool beyondFill = i + 2 == edges.size() || (i == 0 && sorted.size() == 2);
+        const int rank = (width >= textWidth ? 2 : 0) + (beyondFill ? 1 : 0);
+        if (rank > bestRank || (rank == bestRank && width > best.x2 - best.x1 + 1))
+        {
+            best = stretch;
+            bestRank = rank;
+        }
+    }
+    if (bestRank < 2)
+    {
+        // Nowhere beside the pointers: over them, on the whole width.
+        overPointers = true;
+        return rect;
+    }
+    // The text keeps to the end of the track, where it stays put while the pointer moves.
+    const int width = textWidth + 2 * margin;
+    if (best.x2 - best.x1 + 1 > width)
+    {
+        if (best.x1 <= rect.x1 + margin)
+            best.x2 = best.x1 + width - 1;
+        else if (best.x2 >= rect.x2 - margin)
+            best.x1 = best.x2 - width + 1;
+    }
+    return best;
+}
+
+namespace
+{
+
+// The width of a value control's text, measured with the drawer.
+int TextWidthOf(YControl* control, YDrawer& drawer)
+{
+    auto* content = dynamic_cast<YControlContent*>(control);
+    if (!content)
+        return 0;
+    YNoUpperCaseScope lower(control);
+    return content->GetContent().GetSize(drawer).x;
+}
+
+} // namespace
+
+YRectT<int> YTexturedStyle::GetTrackerTextRect(YControl* tracker, YDrawer& drawer, bool& overPointers)
+{
+    const int type = tracker->GetControlType();
+    if (type != 9 && type != 16)
+        return YBaseStyle::GetTrackerTextRect(tracker, drawer, overPointers);
+    const YVector2DT<int> size = tracker->GetEffectiveSize();
+    double start = NoValue, value = NoValue;
+    TrackerFractions(tracker, start, value);
+    return GetTrackerTextRect({0, 0, size.x - 1, size.y - 1}, start, value, type == 16, AsksForValueButton(tracker),
+                              TextWidthOf(tracker, drawer), overPointers);
+}
+
+void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t flags, double start, double value,
+                                  bool progress, bool valueButton, YControl* paintFirst)
+{
+    const TrackerImages& tracker = progress ? ProgressBar : Tracker;
+    const TrackerGeometry g = GetTrackerGeometry(rect, start, value, progress, valueButton);
+    if (g.Box.x2 >= g.Box.x1)
+        PaintImageSet(drawer, tracker.ValueButton, g.Box, flags);
+    if (g.Track.x2 < g.Track.x1)
+    {
+        // No track: the content still shows.
+        if (tracker.EnablePointer && paintFirst)
+            paintFirst->Paint(drawer);
+        return;
+    }
+    const YRectT<int>& track = g.Track;
+    const int s = g.Start, x = g.Value;
     // Step 5: the track left and right of the filled part, the filled part between.
     if (tracker.SelectorOverlay)
     {
@@ -1037,18 +1187,17 @@ void YTexturedStyle::PaintTracker(YDrawer& drawer, YRectT<int> rect, uint8_t fla
         if (!clip.IsEmpty())
             PaintImageSet(drawer, tracker.Selector, track, flags);
     }
-    // Step 6: the pointer on the value, and on the start of an interval, over the control's content.
+    // Step 6: the pointer on the value, and on the start of an interval, over the control's
+    // content; a text that fits nowhere beside the pointers goes over them.
+    bool over = false;
     if (tracker.EnablePointer && paintFirst)
+        GetTrackerTextRect(rect, start, value, progress, valueButton, TextWidthOf(paintFirst, drawer), over);
+    if (tracker.EnablePointer && paintFirst && !over)
         paintFirst->Paint(drawer);
-    if (tracker.EnablePointer && pointer.x > 0 && pointer.y > 0)
-    {
-        const int top = track.y1 + (track.y2 - track.y1 + 1 - pointer.y) / 2;
-        PaintImageSet(drawer, tracker.Pointer,
-                      {x - pointer.x / 2, top, x - pointer.x / 2 + pointer.x - 1, top + pointer.y - 1}, flags);
-        if (start != NoValue && !progress)
-            PaintImageSet(drawer, tracker.Pointer,
-                          {s - pointer.x / 2, top, s - pointer.x / 2 + pointer.x - 1, top + pointer.y - 1}, flags);
-    }
+    for (const YRectT<int>& pointer : g.Pointers)
+        PaintImageSet(drawer, tracker.Pointer, pointer, flags);
+    if (tracker.EnablePointer && paintFirst && over)
+        paintFirst->Paint(drawer);
 }
 
 void YTexturedStyle::PaintScrollBar(YDrawer& drawer, YRectT<int> rect, uint8_t flags, bool vertical, int thumbStart,
@@ -1172,22 +1321,8 @@ bool YTexturedStyle::PaintBackground(YControl* control, YDrawer& drawer)
         case 9:
         case 16:
         {
-            // One value: its position; two: the interval between them; none: the whole track.
-            auto* valueControl = dynamic_cast<YControlValue*>(control);
             double start = NoValue, value = NoValue;
-            if (valueControl && valueControl->GetValue())
-            {
-                value = FractionOf(control, false);
-                if (valueControl->GetMaximum())
-                {
-                    start = value;
-                    value = FractionOf(control, true);
-                }
-                else if (type == 16)
-                {
-                    start = 0;
-                }
-            }
+            TrackerFractions(control, start, value);
             PaintTracker(drawer, whole, state, start, value, type == 16, AsksForValueButton(control), control);
             if (GetTrackerImages(type == 16).EnablePointer)
                 return false;
@@ -1252,6 +1387,12 @@ void YTexturedStyle::ComputeRects(YControl* control, YRectT<int>& inner, YRectT<
         const int bx = ScaleX(border.x), by = ScaleY(border.y);
         client = {bx + (knob.EnableValueButton ? r - 1 : 0), y0 + by, size.x - bx - 1, y0 + r - by - 1};
         inner = client;
+    }
+    if ((type == 9 || type == 16) && AsksForValueButton(control))
+    {
+        const YRectT<int> box = GetTrackerValueButtonRect(control);
+        if (box.x2 >= box.x1)
+            inner = client = box;
     }
     if (type >= 0 && type < ControlTypeCount)
     {

@@ -237,9 +237,41 @@ public:
     // The travel start and the fraction 0-1 at a position; 0 when the travel is empty.
     double GetTrackerValueAt(YRectT<int> rect, int position, int& start, bool progress = false,
                              bool valueButton = false);
+    // The parts of a tracker or progress bar in a rectangle: the value box (empty without one),
+    // the track band, the start and value positions, the pointer size and the pointers' boxes.
+    struct TrackerGeometry
+    {
+        YRectT<int> Box{0, 0, -1, -1};
+        YRectT<int> Track{0, 0, -1, -1};
+        int Start = 0;
+        int Value = 0;
+        YVector2DT<int> Pointer{0, 0};
+        std::vector<YRectT<int>> Pointers;
+    };
+    TrackerGeometry GetTrackerGeometry(YRectT<int> rect, double start, double value, bool progress, bool valueButton);
+    // Where a value text textWidth wide goes: the value box, else the widest stretch beside the
+    // pointers that holds it (those over the plain track first), at the track's end; else the
+    // whole rectangle, and overPointers tells that the text is painted over the pointers.
+    YRectT<int> GetTrackerTextRect(YRectT<int> rect, double start, double value, bool progress, bool valueButton,
+                                   int textWidth, bool& overPointers);
+    YRectT<int> GetTrackerTextRect(YControl* tracker, YDrawer& drawer, bool& overPointers) override;
     // The same for a tracker control, with its value-button wish.
     YRectT<int> GetTrackerValueButtonRect(YControl* tracker) override;
     double GetTrackerValueAt(YControl* tracker, int x) override;
+    // Where a knob's body goes in a rectangle: the body area's left and top, its side, the centre
+    // and the body picture fitted into the area.
+    struct KnobGeometry
+    {
+        int Left = 0;
+        int Top = 0;
+        int Side = 0;
+        int CentreX = 0;
+        int CentreY = 0;
+        int BodyWidth = 0;
+        int BodyHeight = 0;
+    };
+    KnobGeometry GetKnobGeometry(YRectT<int> rect, bool rotator);
+    YRectT<int> GetKnobBodyRect(YControl* knob) override;
     // A knob's or rotator's minimal size around a content size.
     YVector2DT<int> GetKnobMinimalSize(bool rotator, YVector2DT<int> content);
     // The frame of a vertical strip of square frames for a value 0-1, within the strip.

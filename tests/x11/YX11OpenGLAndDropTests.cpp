@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -20,6 +22,30 @@ std::unique_ptr<YWindow> MakeBandsWindow()
 
 } // namespace
 
+// Unless the user chose the GPU, a renderer that draws in software (Mesa's llvmpipe on Xvfb) is
+// left alone and windows paint through the bitmap drawer; the choice read from the GPU settings
+// brings OpenGL back for the windows made after it.
+TEST_F(YX11Test, SoftwareOpenGLLeavesPaintingToTheBitmapDrawerUnlessTheUserChoseTheGPU)
+{
+    YWindows::GPUMode = 1;
+    auto automatic = MakeBandsWindow();
+    EXPECT_FALSE(System->UsesOpenGL(automatic.get()));
+    EXPECT_TRUE(System->GetAlerts().empty());
+    EXPECT_EQ(YWindows::GPUMode, 1);
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(automatic.get()); }));
+    YBitmap shot;
+    ASSERT_TRUE(System->GetScreenShot(automatic.get(), &shot));
+    EXPECT_EQ(shot.GetSize(), automatic->GetEffectiveSize());
+
+    const std::filesystem::path settings = Windows->GetGPUSettingsPath().ToStdString();
+    std::filesystem::create_directories(settings.parent_path());
+    std::ofstream(settings) << "<GPU Enable=\"1\"/>";
+    Windows->ReadGPUSettings();
+    EXPECT_TRUE(YWindows::GPUModeChosen);
+    auto chosen = MakeBandsWindow();
+    EXPECT_TRUE(System->UsesOpenGL(chosen.get()));
+}
+
 // One test for both, so that GLX meets one display connection only: Mesa keeps a little memory
 // for every connection it served, which the leak check would report.
 // A failed OpenGL set-up turns the GPU off for the process and tells the user once; with the GPU
@@ -28,6 +54,8 @@ std::unique_ptr<YWindow> MakeBandsWindow()
 // drawer's.
 TEST_F(YX11Test, OpenGLPaintingFallsBackOnFailureAndMatchesTheSoftwarePicture)
 {
+    // The user chose the GPU: OpenGL draws also through Mesa's software renderer.
+    YWindows::GPUModeChosen = true;
     YWindows::GPUMode = 1;
     System->FailNextOpenGLSetUp = true;
     auto failed = MakeBandsWindow();

@@ -46,6 +46,7 @@ protected:
         YEventProcessor::GetGlobal().ProcessEvents();
         Windows.reset();
         YWindows::GPUMode = 1;
+        YWindows::GPUModeChosen = false;
         std::filesystem::remove_all(Folder);
     }
 

@@ -60,6 +60,15 @@ Shape Polygon(std::vector<double> points)
     };
 }
 
+Shape Ellipse(double cx, double cy, double rx, double ry)
+{
+    return [=](double x, double y)
+    {
+        const double u = (x - cx) / rx, v = (y - cy) / ry;
+        return u * u + v * v <= 1;
+    };
+}
+
 Shape Union(std::vector<Shape> shapes)
 {
     return [shapes](double x, double y)
@@ -74,6 +83,16 @@ Shape Union(std::vector<Shape> shapes)
 Shape Minus(Shape a, Shape b)
 {
     return [a, b](double x, double y) { return a(x, y) && !b(x, y); };
+}
+
+Shape Intersect(Shape a, Shape b)
+{
+    return [a, b](double x, double y) { return a(x, y) && b(x, y); };
+}
+
+Shape FlipVertically(Shape shape, double side)
+{
+    return [shape, side](double x, double y) { return shape(x, side - y); };
 }
 
 void Mask(YAlphaMask& mask, int w, int h, const Shape& shape)

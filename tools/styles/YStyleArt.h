@@ -21,8 +21,12 @@ Shape Circle(double cx, double cy, double radius);
 Shape Ring(double cx, double cy, double outer, double inner);
 Shape Capsule(double ax, double ay, double bx, double by, double radius);
 Shape Polygon(std::vector<double> points);
+Shape Ellipse(double cx, double cy, double rx, double ry);
 Shape Union(std::vector<Shape> shapes);
 Shape Minus(Shape a, Shape b);
+Shape Intersect(Shape a, Shape b);
+// The shape mirrored top to bottom in a square of the side.
+Shape FlipVertically(Shape shape, double side);
 
 // A w x h coverage mask of the shape, 4 x 4 samples per pixel.
 void Mask(YAlphaMask& mask, int w, int h, const Shape& shape);

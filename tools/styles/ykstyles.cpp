@@ -1,11 +1,11 @@
 // ykstyles: draws the product's style files at build time.
 //
-//   ykstyles OUTPUT_FOLDER FONT_FILE
+//   ykstyles OUTPUT_FOLDER REGULAR_FONT BOLD_FONT OBLIQUE_FONT
 //
 // Writes "Base.ystyle" (a calm flat dark style), "Walnut.ystyle" (the product's skin: dark wood
 // and brushed metal panels, cream knobs, brass accents) and "settings.xml" naming the default
-// style per screen size. Every picture, icon mask and cursor is drawn here; the font file is
-// bundled as the styles' font resource.
+// style per screen size. Every picture, icon mask and cursor is drawn here; the three faces of
+// the font are bundled as the styles' font resources.
 #include "YStyleArt.h"
 #include "YStyleFileWriter.h"
 
@@ -150,8 +150,17 @@ Shape IconShape(const std::string& name, double s)
     if (name == "eye")
         return Union({Minus(Circle(c, c, 0.42 * s), Circle(c, c, 0.3 * s)), Circle(c, c, 0.15 * s)});
     if (name == "lock" || name == "unlock")
-        return Union({box(0.2, 0.45, 0.8, 0.9),
-                      Minus(Ring(c, 0.42 * s, 0.25 * s, 0.25 * s - 1.6 * w * s), box(0.0, 0.42, 1.0, 1.0))});
+    {
+        // The open lock's shackle stands lifted and free on the right.
+        const bool open = name == "unlock";
+        const double top = open ? 0.3 : 0.42;
+        Shape shackle = Minus(Ring(c, top * s, 0.25 * s, 0.25 * s - 1.6 * w * s), box(0.0, top, 1.0, 1.0));
+        return Union(
+            {box(0.2, 0.45, 0.8, 0.9), shackle,
+             open ? line(0.25 + 0.8 * w, top, 0.25 + 0.8 * w, 0.45) : line(0.25 + 0.8 * w, top, 0.25 + 0.8 * w, 0.45),
+             open ? line(0.75 - 0.8 * w, top, 0.75 - 0.8 * w, top + 0.04)
+                  : line(0.75 - 0.8 * w, top, 0.75 - 0.8 * w, 0.45)});
+    }
     if (name == "settings" || name == "process" || name == "style")
     {
         std::vector<Shape> teeth = {Ring(c, c, 0.3 * s, 0.13 * s)};
@@ -167,26 +176,43 @@ Shape IconShape(const std::string& name, double s)
         return Union({Ring(0.42 * s, 0.42 * s, 0.28 * s, 0.28 * s - 1.6 * w * s), line(0.62, 0.62, 0.86, 0.86)});
     if (name == "starfull" || name == "starempty" || name == "default")
     {
-        std::vector<double> p;
+        std::vector<double> p, inner;
         for (int i = 0; i < 10; i++)
         {
             double r = (i % 2 ? 0.2 : 0.45), a = -M_PI / 2 + i * M_PI / 5;
             p.push_back(0.5 + r * std::cos(a));
             p.push_back(0.53 + r * std::sin(a));
+            double k = (i % 2 ? 0.2 : 0.45) - 2.2 * w;
+            inner.push_back(0.5 + std::max(k, 0.02) * std::cos(a));
+            inner.push_back(0.53 + std::max(k, 0.02) * std::sin(a));
         }
+        if (name == "starempty")
+            return Minus(Scaled(s, p), Scaled(s, inner));
         return Scaled(s, p);
     }
     if (name == "heartfull" || name == "heartempty")
-        return Union({Circle(0.32 * s, 0.38 * s, 0.2 * s), Circle(0.68 * s, 0.38 * s, 0.2 * s),
-                      Scaled(s, {0.14, 0.46, 0.86, 0.46, 0.5, 0.88})});
+    {
+        Shape heart = Union({Circle(0.32 * s, 0.38 * s, 0.2 * s), Circle(0.68 * s, 0.38 * s, 0.2 * s),
+                             Scaled(s, {0.14, 0.46, 0.86, 0.46, 0.5, 0.88})});
+        if (name == "heartfull")
+            return heart;
+        // The empty heart: the heart without a smaller one inside.
+        const double f = 0.55, cx = 0.5 * s, cy = 0.52 * s;
+        return Minus(heart,
+                     [heart, f, cx, cy](double x, double y) { return heart(cx + (x - cx) / f, cy + (y - cy) / f); });
+    }
     if (name == "undo" || name == "redo" || name == "rotate" || name == "repeat" || name == "reset")
     {
         Shape arc = Minus(Ring(c, c, 0.38 * s, 0.38 * s - 1.6 * w * s), box(0.0, 0.0, 0.5, 0.45));
         return Union({arc, name == "redo" ? Triangle(s * 0.5, 3) : Triangle(s * 0.5, 1)});
     }
     if (name == "sound" || name == "audio" || name == "mute")
-        return Union({Scaled(s, {0.12, 0.38, 0.3, 0.38, 0.52, 0.15, 0.52, 0.85, 0.3, 0.62, 0.12, 0.62}),
-                      Minus(Ring(0.5 * s, c, 0.35 * s, 0.35 * s - 1.4 * w * s), box(0.0, 0.0, 0.62, 1.0))});
+    {
+        Shape speaker = Scaled(s, {0.12, 0.38, 0.3, 0.38, 0.52, 0.15, 0.52, 0.85, 0.3, 0.62, 0.12, 0.62});
+        if (name == "mute")
+            return Union({speaker, line(0.64, 0.36, 0.9, 0.64), line(0.9, 0.36, 0.64, 0.64)});
+        return Union({speaker, Minus(Ring(0.5 * s, c, 0.35 * s, 0.35 * s - 1.4 * w * s), box(0.0, 0.0, 0.62, 1.0))});
+    }
     if (name == "clock")
         return Union(
             {Ring(c, c, 0.42 * s, 0.42 * s - 1.6 * w * s), line(0.5, 0.5, 0.5, 0.22), line(0.5, 0.5, 0.7, 0.6)});
@@ -208,7 +234,191 @@ Shape IconShape(const std::string& name, double s)
                       Circle(c, 0.86 * s, 0.08 * s)});
     if (name == "keyboard" || name == "midi")
         return Union({frame(0.05, 0.25, 0.95, 0.75), line(0.35, 0.27, 0.35, 0.55), line(0.65, 0.27, 0.65, 0.55)});
-    // Every other icon: a small framed dot, quiet and recognisable as a button mark.
+    // A filled head at the tip (tx, ty) of an arrow coming from the direction (dx, dy).
+    auto head = [s](double tx, double ty, double dx, double dy, double size)
+    {
+        const double length = std::hypot(dx, dy);
+        const double ux = dx / length, uy = dy / length;
+        return Scaled(s, {tx, ty, tx - ux * size - uy * size * 0.8, ty - uy * size + ux * size * 0.8,
+                          tx - ux * size + uy * size * 0.8, ty - uy * size - ux * size * 0.8});
+    };
+    auto arrow = [&](double ax, double ay, double bx, double by)
+    {
+        const double size = 0.22;
+        const double length = std::hypot(bx - ax, by - ay);
+        const double ex = bx - (bx - ax) / length * size * 0.6, ey = by - (by - ay) / length * size * 0.6;
+        return Union({line(ax, ay, ex, ey), head(bx, by, bx - ax, by - ay, size)});
+    };
+    auto page = [&](double x1, double y1, double x2, double y2) { return frame(x1, y1, x2, y2); };
+    auto magnifier = [&](Shape inside) {
+        return Union({Ring(0.42 * s, 0.42 * s, 0.3 * s, 0.3 * s - 1.6 * w * s), line(0.64, 0.64, 0.88, 0.88), inside});
+    };
+    auto clipboard = [&](Shape inside) {
+        return Union({frame(0.16, 0.14, 0.84, 0.94), box(0.34, 0.05, 0.66, 0.22), inside});
+    };
+    auto polyline = [&](const std::vector<double>& p)
+    {
+        std::vector<Shape> parts;
+        for (size_t i = 0; i + 3 < p.size(); i += 2)
+            parts.push_back(line(p[i], p[i + 1], p[i + 2], p[i + 3]));
+        return Union(parts);
+    };
+    auto corners = [&](double x1, double y1, double x2, double y2, double length)
+    {
+        return Union({line(x1, y1, x1 + length, y1), line(x1, y1, x1, y1 + length), line(x2, y1, x2 - length, y1),
+                      line(x2, y1, x2, y1 + length), line(x1, y2, x1 + length, y2), line(x1, y2, x1, y2 - length),
+                      line(x2, y2, x2 - length, y2), line(x2, y2, x2, y2 - length)});
+    };
+    auto thumb = [&]()
+    {
+        return Union({box(0.1, 0.48, 0.3, 0.92), RoundRect(0.36 * s, 0.46 * s, 0.86 * s, 0.92 * s, 0.1 * s),
+                      Capsule(0.5 * s, 0.5 * s, 0.58 * s, 0.12 * s, 0.1 * s)});
+    };
+    if (name == "replace")
+        return Union({frame(0.06, 0.3, 0.38, 0.7), arrow(0.42, 0.5, 0.7, 0.5), box(0.72, 0.3, 0.96, 0.7)});
+    if (name == "moveup")
+        return Union({arrow(0.5, 0.78, 0.5, 0.1), line(0.18, 0.9, 0.82, 0.9)});
+    if (name == "movedown")
+        return Union({arrow(0.5, 0.22, 0.5, 0.9), line(0.18, 0.1, 0.82, 0.1)});
+    if (name == "duplicate")
+        return Union({frame(0.08, 0.08, 0.62, 0.62), frame(0.38, 0.38, 0.92, 0.92)});
+    if (name == "merge")
+        return Union({line(0.1, 0.18, 0.45, 0.5), line(0.1, 0.82, 0.45, 0.5), arrow(0.45, 0.5, 0.92, 0.5)});
+    if (name == "report")
+        return Union({page(0.18, 0.06, 0.82, 0.94), line(0.32, 0.3, 0.68, 0.3), line(0.32, 0.5, 0.68, 0.5),
+                      line(0.32, 0.7, 0.56, 0.7)});
+    if (name == "collapseh")
+        return Union({line(0.18, 0.15, 0.18, 0.85), Scaled(s, {0.86, 0.18, 0.86, 0.82, 0.34, 0.5})});
+    if (name == "deletefile")
+        return Union({page(0.18, 0.06, 0.82, 0.94), line(0.35, 0.35, 0.65, 0.65), line(0.65, 0.35, 0.35, 0.65)});
+    if (name == "selector")
+        return corners(0.1, 0.1, 0.9, 0.9, 0.22);
+    if (name == "eraser")
+        return Union({Minus(Scaled(s, {0.1, 0.62, 0.5, 0.22, 0.9, 0.62, 0.62, 0.9, 0.38, 0.9}),
+                            Scaled(s, {0.32, 0.5, 0.56, 0.74, 0.5, 0.8, 0.26, 0.56})),
+                      line(0.5, 0.92, 0.92, 0.92)});
+    if (name == "hand")
+        return Union({RoundRect(0.2 * s, 0.45 * s, 0.82 * s, 0.95 * s, 0.16 * s),
+                      Capsule(0.3 * s, 0.5 * s, 0.3 * s, 0.25 * s, 0.07 * s),
+                      Capsule(0.45 * s, 0.5 * s, 0.45 * s, 0.1 * s, 0.07 * s),
+                      Capsule(0.6 * s, 0.5 * s, 0.6 * s, 0.12 * s, 0.07 * s),
+                      Capsule(0.74 * s, 0.5 * s, 0.74 * s, 0.24 * s, 0.07 * s),
+                      Capsule(0.2 * s, 0.7 * s, 0.06 * s, 0.5 * s, 0.07 * s)});
+    if (name == "aim")
+        return Union({Ring(c, c, 0.34 * s, 0.34 * s - 1.5 * w * s), line(0.5, 0.04, 0.5, 0.3),
+                      line(0.5, 0.7, 0.5, 0.96), line(0.04, 0.5, 0.3, 0.5), line(0.7, 0.5, 0.96, 0.5),
+                      Circle(c, c, 0.06 * s)});
+    if (name == "arrow")
+        return Scaled(s, {0.26, 0.06, 0.26, 0.8, 0.42, 0.64, 0.56, 0.92, 0.68, 0.86, 0.54, 0.6, 0.76, 0.58});
+    if (name == "snaphorizontal")
+        return Union({line(0.06, 0.5, 0.94, 0.5), head(0.5, 0.38, 0, 1, 0.22), head(0.5, 0.62, 0, -1, 0.22)});
+    if (name == "snapvertical")
+        return Union({line(0.5, 0.06, 0.5, 0.94), head(0.38, 0.5, 1, 0, 0.22), head(0.62, 0.5, -1, 0, 0.22)});
+    if (name == "fadeout")
+        return Scaled(s, {0.08, 0.18, 0.92, 0.82, 0.08, 0.82});
+    if (name == "fadein")
+        return Scaled(s, {0.08, 0.82, 0.92, 0.18, 0.92, 0.82});
+    if (name == "clipboard")
+        return clipboard(line(0.5, 0.5, 0.5, 0.5));
+    if (name == "clipboardcopy")
+        return clipboard(Union({frame(0.3, 0.36, 0.58, 0.64), frame(0.44, 0.5, 0.72, 0.8)}));
+    if (name == "clipboardpaste")
+        return clipboard(arrow(0.5, 0.34, 0.5, 0.84));
+    if (name == "start")
+        return Union({line(0.2, 0.15, 0.2, 0.85), Scaled(s, {0.36, 0.15, 0.86, 0.5, 0.36, 0.85})});
+    if (name == "rewindleft")
+        return Union({Scaled(s, {0.5, 0.2, 0.5, 0.8, 0.08, 0.5}), Scaled(s, {0.92, 0.2, 0.92, 0.8, 0.5, 0.5})});
+    if (name == "rewindright")
+        return Union({Scaled(s, {0.08, 0.2, 0.08, 0.8, 0.5, 0.5}), Scaled(s, {0.5, 0.2, 0.5, 0.8, 0.92, 0.5})});
+    if (name == "nextsong")
+        return Union({Scaled(s, {0.12, 0.18, 0.12, 0.82, 0.66, 0.5}), line(0.8, 0.18, 0.8, 0.82)});
+    if (name == "prevsong")
+        return Union({Scaled(s, {0.88, 0.18, 0.88, 0.82, 0.34, 0.5}), line(0.2, 0.18, 0.2, 0.82)});
+    if (name == "input")
+        return Union({frame(0.46, 0.14, 0.92, 0.86), arrow(0.04, 0.5, 0.66, 0.5)});
+    if (name == "output")
+        return Union({frame(0.08, 0.14, 0.54, 0.86), arrow(0.34, 0.5, 0.96, 0.5)});
+    if (name == "sidechain")
+        return Union({frame(0.12, 0.08, 0.88, 0.56), arrow(0.5, 0.96, 0.5, 0.4)});
+    if (name == "invertphase")
+        return Union({Ring(c, c, 0.32 * s, 0.32 * s - 1.6 * w * s), line(0.2, 0.86, 0.8, 0.14)});
+    if (name == "panic")
+    {
+        Shape outer = Scaled(s, {0.5, 0.06, 0.96, 0.9, 0.04, 0.9});
+        const double k = 2.6 * w;
+        Shape inner = Scaled(s, {0.5, 0.06 + 2 * k, 0.96 - 1.8 * k, 0.9 - k, 0.04 + 1.8 * k, 0.9 - k});
+        return Union({Minus(outer, inner), line(0.5, 0.36, 0.5, 0.62), Circle(c, 0.76 * s, 0.06 * s)});
+    }
+    if (name == "zoomdefault")
+        return magnifier(Circle(0.42 * s, 0.42 * s, 0.09 * s));
+    if (name == "serial")
+        return Union({box(0.04, 0.34, 0.34, 0.66), line(0.34, 0.5, 0.66, 0.5), box(0.66, 0.34, 0.96, 0.66)});
+    if (name == "swap")
+        return Union({arrow(0.12, 0.32, 0.9, 0.32), arrow(0.88, 0.68, 0.1, 0.68)});
+    if (name == "feedback")
+        return Union({polyline({0.1, 0.7, 0.86, 0.7, 0.86, 0.24, 0.3, 0.24}), head(0.1, 0.24, -1, 0, 0.24)});
+    if (name == "www")
+    {
+        const double k = 1.5 * w;
+        return Union({Ring(c, c, 0.44 * s, (0.44 - k) * s),
+                      Minus(Ellipse(c, c, 0.2 * s, 0.44 * s), Ellipse(c, c, (0.2 - k) * s, (0.44 - k) * s)),
+                      line(0.08, 0.5, 0.92, 0.5), line(0.16, 0.28, 0.84, 0.28), line(0.16, 0.72, 0.84, 0.72)});
+    }
+    if (name == "mail")
+        return Union({frame(0.06, 0.2, 0.94, 0.8), polyline({0.1, 0.26, 0.5, 0.56, 0.9, 0.26})});
+    if (name == "message")
+        return Union({Minus(RoundRect(0.06 * s, 0.12 * s, 0.94 * s, 0.7 * s, 0.16 * s),
+                            RoundRect((0.06 + 1.6 * w) * s, (0.12 + 1.6 * w) * s, (0.94 - 1.6 * w) * s,
+                                      (0.7 - 1.6 * w) * s, 0.1 * s)),
+                      Scaled(s, {0.24, 0.66, 0.46, 0.66, 0.22, 0.92})});
+    if (name == "phone")
+        return Union({Minus(Ring(0.62 * s, 0.38 * s, 0.52 * s, 0.38 * s), box(0.2, 0.0, 1.0, 0.72)),
+                      Minus(Ring(0.62 * s, 0.38 * s, 0.52 * s, 0.38 * s), box(0.0, 0.0, 0.2, 0.3)),
+                      Capsule(0.14 * s, 0.2 * s, 0.3 * s, 0.1 * s, 0.09 * s),
+                      Capsule(0.62 * s, 0.86 * s, 0.76 * s, 0.72 * s, 0.09 * s)});
+    if (name == "video")
+        return Union({box(0.06, 0.26, 0.64, 0.74), Scaled(s, {0.62, 0.5, 0.94, 0.26, 0.94, 0.74})});
+    if (name == "facebook")
+        return Union({frame(0.08, 0.08, 0.92, 0.92), line(0.56, 0.9, 0.56, 0.42),
+                      Minus(Ring(0.74 * s, 0.42 * s, 0.18 * s, 0.18 * s - 1.6 * w * s), box(0.0, 0.42, 1.0, 1.0)),
+                      line(0.4, 0.52, 0.72, 0.52)});
+    if (name == "twitter")
+        return Union({Ellipse(0.46 * s, 0.58 * s, 0.3 * s, 0.22 * s), Circle(0.7 * s, 0.36 * s, 0.13 * s),
+                      Scaled(s, {0.78, 0.28, 0.97, 0.3, 0.8, 0.42}), Scaled(s, {0.22, 0.56, 0.04, 0.3, 0.3, 0.44})});
+    if (name == "youtube")
+        return Minus(RoundRect(0.04 * s, 0.18 * s, 0.96 * s, 0.82 * s, 0.2 * s),
+                     Scaled(s, {0.4, 0.34, 0.66, 0.5, 0.4, 0.66}));
+    if (name == "thumbup")
+        return thumb();
+    if (name == "thumbdown")
+        return FlipVertically(thumb(), s);
+    if (name == "randomize")
+        return Union({frame(0.08, 0.08, 0.92, 0.92), Circle(0.3 * s, 0.3 * s, 0.09 * s), Circle(c, c, 0.09 * s),
+                      Circle(0.7 * s, 0.7 * s, 0.09 * s)});
+    if (name == "analyse")
+        return polyline({0.04, 0.62, 0.22, 0.3, 0.4, 0.74, 0.6, 0.18, 0.8, 0.6, 0.96, 0.42});
+    if (name == "normalize")
+        return Union({line(0.08, 0.14, 0.92, 0.14), line(0.25, 0.9, 0.25, 0.3), line(0.5, 0.9, 0.5, 0.3),
+                      line(0.75, 0.9, 0.75, 0.3)});
+    if (name == "dragndrop")
+        return Union({corners(0.06, 0.06, 0.7, 0.7, 0.16),
+                      Scaled(s, {0.46, 0.42, 0.46, 0.96, 0.6, 0.82, 0.7, 0.98, 0.8, 0.93, 0.7, 0.78, 0.88, 0.76})});
+    if (name == "tap")
+        return Union({Circle(c, c, 0.12 * s), Ring(c, c, 0.3 * s, 0.3 * s - 1.4 * w * s),
+                      Ring(c, c, 0.46 * s, 0.46 * s - 1.4 * w * s)});
+    if (name == "morphing")
+        return Union({Circle(0.22 * s, c, 0.16 * s), arrow(0.4, 0.5, 0.62, 0.5), box(0.66, 0.34, 0.96, 0.66)});
+    if (name == "network")
+        return Union({line(0.5, 0.22, 0.2, 0.78), line(0.5, 0.22, 0.8, 0.78), line(0.2, 0.78, 0.8, 0.78),
+                      Circle(c, 0.22 * s, 0.13 * s), Circle(0.2 * s, 0.78 * s, 0.13 * s),
+                      Circle(0.8 * s, 0.78 * s, 0.13 * s)});
+    if (name == "pin")
+        return Union({Minus(Circle(c, 0.38 * s, 0.3 * s), Circle(c, 0.38 * s, 0.11 * s)),
+                      Scaled(s, {0.26, 0.52, 0.74, 0.52, 0.5, 0.96})});
+    if (name == "book")
+        return Union({frame(0.06, 0.18, 0.52, 0.86), frame(0.48, 0.18, 0.94, 0.86), line(0.16, 0.36, 0.4, 0.36),
+                      line(0.6, 0.36, 0.84, 0.36), line(0.16, 0.54, 0.4, 0.54), line(0.6, 0.54, 0.84, 0.54)});
+    // A name this generator does not know: a small framed dot, quiet and recognisable as a button mark.
     return Union({Ring(c, c, 0.4 * s, 0.4 * s - 1.4 * w * s), Circle(c, c, 0.14 * s)});
 }
 
@@ -344,9 +554,11 @@ YBitmap CaptionPicture(const Look& look, int height)
     YBitmap b = Empty(96, height);
     if (look.Walnut)
     {
-        FillTexture(b, RoundRect(0, 0, 96, height + 8, 6), BrushedMetal(96, height, 5, 150));
+        // The highlight along the top follows the rounded corners.
+        Shape body = RoundRect(0, 0, 96, height + 8, 6);
+        FillTexture(b, body, BrushedMetal(96, height, 5, 150));
         Fill(b, RoundRect(0, height - 2, 96, height, 0), YColor(40, 24, 12, 200));
-        Fill(b, RoundRect(0, 0, 96, 1, 0), YColor(255, 255, 255, 90));
+        Fill(b, Intersect(body, Minus(body, RoundRect(0, 1, 96, height + 9, 6))), YColor(255, 255, 255, 90));
     }
     else
     {
@@ -378,9 +590,16 @@ YBitmap PanelPicture(const Look& look)
     return b;
 }
 
-YBitmap InsetPicture(const Look& look, bool edit)
+YBitmap InsetPicture(const Look& look, bool edit, bool focused = false)
 {
     YBitmap b = Empty(32, 32);
+    if (focused)
+    {
+        // The focused edit: its inset inside an edge of the accent colour.
+        b = InsetPicture(look, edit);
+        Fill(b, Minus(RoundRect(0, 0, 32, 32, 4), RoundRect(1.6, 1.6, 30.4, 30.4, 2.6)), look.Accent);
+        return b;
+    }
     if (look.Walnut)
     {
         FillGradient(b, RoundRect(0, 0, 32, 32, 4), edit ? YColor(28, 20, 14) : YColor(40, 28, 18), YColor(52, 38, 26));
@@ -394,7 +613,8 @@ YBitmap InsetPicture(const Look& look, bool edit)
     return b;
 }
 
-// Button states: 0 normal, 1 highlighted, 2 pressed, 3 pressed highlighted, 4 focused, 5 disabled.
+// Button states: 0 normal, 1 highlighted, 2 pressed, 3 pressed highlighted, 4 focused, 5 disabled,
+// 6 focused and highlighted.
 YBitmap ButtonPicture(const Look& look, int state, int w, int h)
 {
     YBitmap b = Empty(w, h);
@@ -402,7 +622,8 @@ YBitmap ButtonPicture(const Look& look, int state, int w, int h)
     Shape body = RoundRect(0.5, 0.5, w - 0.5, h - 0.5, r);
     if (look.Walnut)
     {
-        int brightness = state == 1 || state == 3 ? 178 : state == 2 ? 120 : 158;
+        // Pressed is darker than at rest, with or without the pointer over it.
+        int brightness = state == 1 || state == 6 ? 178 : state == 2 ? 118 : state == 3 ? 128 : 158;
         if (state == 5)
             brightness = 110;
         YBitmap metal = BrushedMetal(w, h, 23, brightness);
@@ -411,7 +632,7 @@ YBitmap ButtonPicture(const Look& look, int state, int w, int h)
         FillGradient(b, body, YColor(255, 255, 255, state == 2 || state == 3 ? 0 : 60),
                      YColor(0, 0, 0, state == 2 || state == 3 ? 20 : 50));
         Bevel(b, 1, 1, w - 1, h - 1, r, state != 2 && state != 3, 80);
-        if (state == 4)
+        if (state == 4 || state == 6)
             Fill(b, Minus(RoundRect(1, 1, w - 1, h - 1, r), RoundRect(2.6, 2.6, w - 2.6, h - 2.6, r - 1.5)),
                  YColor(217, 164, 65, 255));
         if (state == 5)
@@ -419,10 +640,12 @@ YBitmap ButtonPicture(const Look& look, int state, int w, int h)
     }
     else
     {
-        YColor top = state == 1 || state == 3 ? YColor(98, 110, 130)
+        // Pressed is darker than at rest, with or without the pointer over it.
+        YColor top = state == 1 || state == 6 ? YColor(98, 110, 130)
                      : state == 2             ? YColor(58, 64, 76)
+                     : state == 3             ? YColor(64, 72, 86)
                                               : YColor(84, 94, 112);
-        YColor bottom = state == 2 || state == 3 ? YColor(70, 78, 94) : Scale(top, 0.82);
+        YColor bottom = state == 2 ? YColor(66, 73, 88) : state == 3 ? YColor(70, 78, 94) : Scale(top, 0.82);
         if (state == 5)
         {
             top = YColor(64, 68, 76);
@@ -430,19 +653,25 @@ YBitmap ButtonPicture(const Look& look, int state, int w, int h)
         }
         FillGradient(b, body, top, bottom);
         Fill(b, Minus(body, RoundRect(1.5, 1.5, w - 1.5, h - 1.5, r - 1)),
-             state == 4 ? YColor(79, 163, 224, 255) : YColor(28, 31, 36, 255));
+             state == 4 || state == 6 ? YColor(79, 163, 224, 255) : YColor(28, 31, 36, 255));
     }
     return b;
 }
 
-// Check marks: kind 0 off, 1 on, 2 grayed; radio boxes are round.
-YBitmap CheckPicture(const Look& look, int kind, bool radio, bool disabled)
+// Check marks: kind 0 off, 1 on, 2 grayed; radio boxes are round. A focused box has an edge in
+// the accent colour.
+YBitmap CheckPicture(const Look& look, int kind, bool radio, bool disabled, bool focused = false)
 {
     const int s = 16;
     YBitmap b = Empty(s, s);
     Shape box = radio ? Circle(8, 8, 7.5) : RoundRect(0.5, 0.5, 15.5, 15.5, 3);
     Shape inner = radio ? Circle(8, 8, 6.3) : RoundRect(1.7, 1.7, 14.3, 14.3, 2);
     YColor edge = look.Walnut ? YColor(24, 14, 8, 255) : YColor(24, 26, 30, 255);
+    if (focused)
+    {
+        edge = look.Accent;
+        inner = radio ? Circle(8, 8, 5.6) : RoundRect(2.3, 2.3, 13.7, 13.7, 1.6);
+    }
     Fill(b, box, edge);
     if (look.Walnut)
         FillGradient(b, inner, YColor(246, 236, 214), YColor(214, 200, 172));
@@ -526,6 +755,7 @@ std::string Definition(const Look& look, int knobFrames)
         <clicked><image id="button2" hcorner="8" vcorner="8"/></clicked>
         <clickedhl><image id="button3" hcorner="8" vcorner="8"/></clickedhl>
         <focused><image id="button4" hcorner="8" vcorner="8"/></focused>
+        <focusedhl><image id="button6" hcorner="8" vcorner="8"/></focusedhl>
         <disabled inversion="Not inverted"><image id="button5" hcorner="8" vcorner="8"/></disabled>)";
     std::string check;
     for (const char* kind : {"checkbox", "radiobutton"})
@@ -534,22 +764,31 @@ std::string Definition(const Look& look, int knobFrames)
         check += std::string("<") + kind + R"( contentspace="4"><image borderx="0"><normal/></image>)";
         for (const char* mark : {"off", "on", "grayed"})
             check += std::string("<") + mark + "><normal><image id=\"" + prefix + mark +
-                     "\"/></normal><disabled><image id=\"" + prefix + mark + "disabled\"/></disabled></" + mark + ">";
+                     "\"/></normal><focused><image id=\"" + prefix + mark +
+                     "focused\"/></focused><disabled><image id=\"" + prefix + mark + "disabled\"/></disabled></" +
+                     mark + ">";
         check += std::string("</") + kind + ">";
     }
+    // A focused knob shows a ring of the accent colour around its body.
     std::string knob =
-        w ? "<knob enablemultiimage=\"1\"><image><normal><image id=\"knobstrip\"/></normal></image></knob>"
-            "<rotator enablemultiimage=\"1\"><image><normal><image id=\"knobstrip\"/></normal></image></rotator>"
-          : "<knob enablepointer=\"1\" selectorratio=\"0.62\"><image><normal><image id=\"knobbody\"/></normal></image>"
+        w ? "<knob enablemultiimage=\"1\"><image><normal><image id=\"knobstrip\"/></normal><focused><image "
+            "id=\"knobstripfocused\"/></focused></image></knob>"
+            "<rotator enablemultiimage=\"1\"><image><normal><image id=\"knobstrip\"/></normal><focused><image "
+            "id=\"knobstripfocused\"/></focused></image></rotator>"
+          : "<knob enablepointer=\"1\" selectorratio=\"0.62\"><image><normal><image id=\"knobbody\"/></normal>"
+            "<focused><image id=\"knobbodyfocused\"/></focused></image>"
             "<selector><normal><image id=\"knobpointer\"/></normal><disabled><image "
             "id=\"knobpointerdisabled\"/></disabled></selector></knob>"
             "<rotator enablepointer=\"1\" selectorratio=\"0.62\"><image><normal><image "
-            "id=\"knobbody\"/></normal></image>"
+            "id=\"knobbody\"/></normal><focused><image id=\"knobbodyfocused\"/></focused></image>"
             "<selector><normal><image id=\"knobpointer\"/></normal></selector></rotator>";
+    // The tracker's value shows in a box at its right end, clear of the pointer; a focused
+    // tracker's pointer has an edge of the accent colour.
     std::string tracker =
-        R"(<tracker enablepointer="1" bordersize="2"><image><normal><image id="groove" hcorner="4" vcorner="3"/></normal></image>
+        R"(<tracker enablepointer="1" bordersize="2" enablevaluebutton="1"><image><normal><image id="groove" hcorner="4" vcorner="3"/></normal></image>
         <selector><normal><image id="fill" hcorner="4" vcorner="3"/></normal><disabled><image id="filldisabled" hcorner="4" vcorner="3"/></disabled></selector>
-        <pointer><normal><image id="thumb"/></normal><hl><image id="thumbhl"/></hl><clicked><image id="thumbhl"/></clicked></pointer></tracker>
+        <valuebutton><normal><image id="valuebox" hcorner="6" vcorner="6"/></normal></valuebutton>
+        <pointer><normal><image id="thumb"/></normal><hl><image id="thumbhl"/></hl><focused><image id="thumbfocused"/></focused><clicked><image id="thumbhl"/></clicked></pointer></tracker>
       <progressbar bordersize="0"><image><normal><image id="progressgroove" hcorner="5" vcorner="5"/></normal></image>
         <selector><normal><image id="progressfill" hcorner="5" vcorner="5"/></normal></selector></progressbar>)";
     std::string bars =
@@ -582,9 +821,9 @@ std::string Definition(const Look& look, int knobFrames)
         rotatorx="40" rotatory="40" trackerx="140" trackery="22" hscrollbarx="120" hscrollbary="12" vscrollbarx="12" vscrollbary="120"
         editx="120" edity="22" progressbarx="140" progressbary="12"/>
       <minimalcontrolsizes x="12" y="12" buttonx="40" buttony="22" knobx="40" knoby="40"/>
-      <fonts><normal id="fontsans" height="12"/><bold id="fontsans" height="12" bold="1"/><italic id="fontsans" height="12" italic="1"/>
-        <small id="fontsans" height="10"/><large1 id="fontsans" height="14" bold="1"/><large2 id="fontsans" height="18" bold="1"/>
-        <large3 id="fontsans" height="24" bold="1"/></fonts>
+      <fonts><normal id="fontsans" height="12"/><bold id="fontsansbold" height="12" bold="1"/><italic id="fontsansoblique" height="12" italic="1"/>
+        <small id="fontsans" height="10"/><large1 id="fontsansbold" height="14" bold="1"/><large2 id="fontsansbold" height="18" bold="1"/>
+        <large3 id="fontsansbold" height="24" bold="1"/></fonts>
       <colors red="D04A3C" green="5FAF4E" blue="3F7FD0" disabledalpha="0.45" focusedalpha="1" highlightedalpha="1" clickedalpha="1"/>
       <contentrendering><static textshadowalpha="80"/><button textshadowalpha="60"/><window textshadowalpha="120"/></contentrendering>
 )";
@@ -598,7 +837,7 @@ std::string Definition(const Look& look, int knobFrames)
             "vcorner=\"6\"/></normal></image>" +
             captions + "</control>\n";
     text += "<edit><image borderx=\"4\" bordery=\"3\"><normal><image id=\"edit\" hcorner=\"6\" vcorner=\"6\"/></normal>"
-            "<focused><image id=\"edit\" hcorner=\"6\" vcorner=\"6\"/></focused></image>" +
+            "<focused><image id=\"editfocused\" hcorner=\"6\" vcorner=\"6\"/></focused></image>" +
             captions + "</edit>\n";
     text += "<menu><image borderx=\"2\" bordery=\"2\"><normal><image id=\"inset\" hcorner=\"6\" "
             "vcorner=\"6\"/></normal></image>" +
@@ -630,7 +869,20 @@ std::string Definition(const Look& look, int knobFrames)
     return text;
 }
 
-void WriteStyle(const Look& look, const std::string& path, const std::vector<uint8_t>& font)
+// The font files the styles carry: the regular face and the bold and oblique ones their bold,
+// large and italic fonts use.
+struct Faces
+{
+    std::vector<uint8_t> Regular, Bold, Oblique;
+};
+
+// A ring of the accent colour around a knob body of the side, for the focused knob.
+void FocusRing(YBitmap& b, double centre, double radius, YColor accent)
+{
+    Fill(b, Ring(centre, centre, radius + 1.7, radius), accent);
+}
+
+void WriteStyle(const Look& look, const std::string& path, const Faces& faces)
 {
     const int knobFrames = 31;
     YStyleFileWriter file(Definition(look, knobFrames));
@@ -641,7 +893,9 @@ void WriteStyle(const Look& look, const std::string& path, const std::vector<uin
     file.AddPicture("panel", PanelPicture(look));
     file.AddPicture("inset", InsetPicture(look, false));
     file.AddPicture("edit", InsetPicture(look, true));
-    for (int state = 0; state < 6; state++)
+    file.AddPicture("editfocused", InsetPicture(look, true, true));
+    file.AddPicture("valuebox", InsetPicture(look, false));
+    for (int state = 0; state < 7; state++)
         file.AddPicture("button" + std::to_string(state), ButtonPicture(look, state, 48, 26));
     for (int kind = 0; kind < 3; kind++)
         for (bool radio : {false, true})
@@ -650,30 +904,43 @@ void WriteStyle(const Look& look, const std::string& path, const std::vector<uin
                 const char* names[3] = {"off", "on", "grayed"};
                 file.AddPicture(std::string(radio ? "radio" : "check") + names[kind] + (disabled ? "disabled" : ""),
                                 CheckPicture(look, kind, radio, disabled));
+                if (!disabled)
+                    file.AddPicture(std::string(radio ? "radio" : "check") + names[kind] + "focused",
+                                    CheckPicture(look, kind, radio, false, true));
             }
     // Knobs.
     if (look.Walnut)
     {
         const int side = 56;
-        YBitmap strip = Empty(side, side * knobFrames);
-        YBitmap scale = KnobScale(side, YColor(217, 190, 140, 200));
-        for (int f = 0; f < knobFrames; f++)
+        for (bool focused : {false, true})
         {
-            double value = static_cast<double>(f) / (knobFrames - 1);
-            double angle = M_PI * 0.75 + value * M_PI * 1.5;
-            YBitmap frame = CreamKnob(side, angle);
-            YDrawerToYBitmap drawer(&strip);
-            drawer.BitBlt({0, f * side, side - 1, f * side + side - 1}, &scale, {0, 0}, 255, YColorOp::Overlay);
-            drawer.BitBlt({0, f * side, side - 1, f * side + side - 1}, &frame, {0, 0}, 255, YColorOp::Overlay);
+            YBitmap strip = Empty(side, side * knobFrames);
+            YBitmap scale = KnobScale(side, YColor(217, 190, 140, 200));
+            if (focused)
+                FocusRing(scale, side / 2.0, side * 0.40 + 1.6, look.Accent);
+            for (int f = 0; f < knobFrames; f++)
+            {
+                double value = static_cast<double>(f) / (knobFrames - 1);
+                double angle = M_PI * 0.75 + value * M_PI * 1.5;
+                YBitmap frame = CreamKnob(side, angle);
+                YDrawerToYBitmap drawer(&strip);
+                drawer.BitBlt({0, f * side, side - 1, f * side + side - 1}, &scale, {0, 0}, 255, YColorOp::Overlay);
+                drawer.BitBlt({0, f * side, side - 1, f * side + side - 1}, &frame, {0, 0}, 255, YColorOp::Overlay);
+            }
+            file.AddPicture(focused ? "knobstripfocused" : "knobstrip", strip);
         }
-        file.AddPicture("knobstrip", strip);
     }
     else
     {
-        YBitmap body = KnobScale(48, YColor(150, 165, 190, 200));
-        YBitmap disc = BaseKnob(48);
-        YDrawerToYBitmap(&body).BitBlt({0, 0, 47, 47}, &disc, {0, 0}, 255, YColorOp::Overlay);
-        file.AddPicture("knobbody", body);
+        for (bool focused : {false, true})
+        {
+            YBitmap body = KnobScale(48, YColor(150, 165, 190, 200));
+            if (focused)
+                FocusRing(body, 24, 48 * 0.42 + 1.4, look.Accent);
+            YBitmap disc = BaseKnob(48);
+            YDrawerToYBitmap(&body).BitBlt({0, 0, 47, 47}, &disc, {0, 0}, 255, YColorOp::Overlay);
+            file.AddPicture(focused ? "knobbodyfocused" : "knobbody", body);
+        }
         YBitmap pointer = Empty(8, 8);
         Fill(pointer, Circle(4, 4, 3.2), YColor(79, 163, 224, 255));
         Fill(pointer, Circle(3.4, 3.4, 1.2), YColor(200, 230, 255, 200));
@@ -696,10 +963,12 @@ void WriteStyle(const Look& look, const std::string& path, const std::vector<uin
         file.AddPicture("groove", groove);
         file.AddPicture("fill", fill);
         file.AddPicture("filldisabled", fillDisabled);
-        for (bool hl : {false, true})
+        for (int kind = 0; kind < 3; kind++)
         {
+            // 0 at rest, 1 under the pointer or dragged, 2 focused: edged in the accent colour.
+            const bool hl = kind == 1;
             YBitmap thumb = Empty(12, 20);
-            Fill(thumb, RoundRect(0, 0, 12, 20, 3), YColor(0, 0, 0, 160));
+            Fill(thumb, RoundRect(0, 0, 12, 20, 3), kind == 2 ? look.Accent : YColor(0, 0, 0, 160));
             if (look.Walnut)
             {
                 FillTexture(thumb, RoundRect(1, 1, 11, 19, 2.5), BrushedMetal(12, 20, 31, hl ? 205 : 180));
@@ -711,7 +980,7 @@ void WriteStyle(const Look& look, const std::string& path, const std::vector<uin
                              YColor(150, 160, 176));
                 Fill(thumb, Capsule(6, 6, 6, 14, 0.6), YColor(79, 163, 224, 255));
             }
-            file.AddPicture(hl ? "thumbhl" : "thumb", thumb);
+            file.AddPicture(kind == 2 ? "thumbfocused" : hl ? "thumbhl" : "thumb", thumb);
         }
         YBitmap pgroove = Empty(24, 12), pfill = Empty(24, 12);
         Fill(pgroove, RoundRect(0, 0, 24, 12, 5), look.Walnut ? YColor(24, 14, 8, 255) : YColor(22, 24, 28, 255));
@@ -790,7 +1059,9 @@ void WriteStyle(const Look& look, const std::string& path, const std::vector<uin
         entry.SetAttributeInt("hotx", cursor.HotX);
         entry.SetAttributeInt("hoty", cursor.HotY);
     }
-    file.Add("fontsans", font);
+    file.Add("fontsans", faces.Regular);
+    file.Add("fontsansbold", faces.Bold);
+    file.Add("fontsansoblique", faces.Oblique);
     file.Save(path);
 }
 
@@ -798,19 +1069,25 @@ void WriteStyle(const Look& look, const std::string& path, const std::vector<uin
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 5)
     {
-        std::fputs("usage: ykstyles OUTPUT_FOLDER FONT_FILE\n", stderr);
+        std::fputs("usage: ykstyles OUTPUT_FOLDER REGULAR_FONT BOLD_FONT OBLIQUE_FONT\n", stderr);
         return 2;
     }
     try
     {
-        std::ifstream fontFile(argv[2], std::ios::binary);
-        std::vector<uint8_t> font((std::istreambuf_iterator<char>(fontFile)), std::istreambuf_iterator<char>());
-        if (font.empty())
+        Faces faces;
+        for (auto [file, bytes] : {std::pair<const char*, std::vector<uint8_t>*>{argv[2], &faces.Regular},
+                                   {argv[3], &faces.Bold},
+                                   {argv[4], &faces.Oblique}})
         {
-            std::fprintf(stderr, "ykstyles: cannot read the font file %s\n", argv[2]);
-            return 1;
+            std::ifstream fontFile(file, std::ios::binary);
+            bytes->assign(std::istreambuf_iterator<char>(fontFile), std::istreambuf_iterator<char>());
+            if (bytes->empty())
+            {
+                std::fprintf(stderr, "ykstyles: cannot read the font file %s\n", file);
+                return 1;
+            }
         }
         const std::string folder = argv[1];
         Look base{false,
@@ -825,8 +1102,8 @@ int main(int argc, char** argv)
                     YColor(217, 164, 65),
                     YColor(241, 230, 207),
                     YColor(30, 19, 11)};
-        WriteStyle(base, folder + "/Base.ystyle", font);
-        WriteStyle(walnut, folder + "/Walnut.ystyle", font);
+        WriteStyle(base, folder + "/Base.ystyle", faces);
+        WriteStyle(walnut, folder + "/Walnut.ystyle", faces);
         std::ofstream settings(folder + "/settings.xml");
         settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<styles>\n  <Default>Walnut</Default>\n</styles>\n";
         return settings ? 0 : 1;

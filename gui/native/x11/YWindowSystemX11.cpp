@@ -32,6 +32,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -176,6 +177,9 @@ struct YWindowSystemX11::Descriptor
     bool Embedded = false;
     bool FocusOnMap = false;
     bool ModalAborted = false;
+    // A pop-up (menu, drop-down list): shown without the window manager and without the input
+    // focus; while it is open it holds the pointer and the keyboard.
+    bool Popup = false;
     Window Host = 0;
     // The last press, for synthesised double clicks.
     unsigned int LastButton = 0;
@@ -406,10 +410,13 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
                             PointerMotionMask | KeyPressMask | KeyReleaseMask | EnterWindowMask | LeaveWindowMask |
                             FocusChangeMask;
     unsigned long mask = CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask;
-    // With the GPU on, a double-buffered GLX visual; else the screen's default one.
+    // With the GPU on, a double-buffered GLX visual; else the screen's default one. A renderer
+    // that draws in software redraws whole windows, far slower than the bitmap drawer: it is used
+    // only when the user chose the GPU.
+    const bool gpu = YWindows::GPUMode != 0 && (YWindows::GPUModeChosen || !IsSoftwareRenderer());
     Visual* visual = DefaultVisual(Display, Screen);
     int depth = DefaultDepth(Display, Screen);
-    if (YWindows::GPUMode != 0)
+    if (gpu)
     {
         int wanted[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
         if (XVisualInfo* info = glXChooseVisual(Display, Screen, wanted))
@@ -448,7 +455,7 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
     Descriptor& made = *descriptor;
     Descriptors[window] = std::move(descriptor);
     // OpenGL painting when the GPU mode allows; a failed set-up turns the GPU off for the process.
-    if (YWindows::GPUMode != 0)
+    if (gpu)
     {
         try
         {
@@ -465,6 +472,41 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
         }
     }
     XFlush(Display);
+}
+
+bool YWindowSystemX11::IsSoftwareRenderer()
+{
+    if (SoftwareRenderer >= 0)
+        return SoftwareRenderer == 1;
+    SoftwareRenderer = 0;
+    // A context on a small window of its own says which renderer the screen's OpenGL uses.
+    int wanted[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
+    XVisualInfo* info = glXChooseVisual(Display, Screen, wanted);
+    if (!info)
+        return false;
+    XSetWindowAttributes attributes{};
+    attributes.colormap = XCreateColormap(Display, Root, info->visual, AllocNone);
+    attributes.border_pixel = 0;
+    Window probe = XCreateWindow(Display, Root, 0, 0, 1, 1, 0, info->depth, InputOutput, info->visual,
+                                 CWColormap | CWBorderPixel, &attributes);
+    GLXContext context = glXCreateContext(Display, info, nullptr, True);
+    if (context && glXMakeCurrent(Display, probe, context))
+    {
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        std::string name = renderer ? renderer : "";
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (const char* software : {"llvmpipe", "softpipe", "swrast", "software"})
+            if (name.find(software) != std::string::npos)
+                SoftwareRenderer = 1;
+        glXMakeCurrent(Display, None, nullptr);
+    }
+    if (context)
+        glXDestroyContext(Display, context);
+    XDestroyWindow(Display, probe);
+    XFreeColormap(Display, attributes.colormap);
+    XFree(info);
+    XFlush(Display);
+    return SoftwareRenderer == 1;
 }
 
 bool YWindowSystemX11::SetUpOpenGL(YControl* window, Descriptor& descriptor)
@@ -687,6 +729,7 @@ void YWindowSystemX11::DestroyWindow(YControl* window)
         XFreeColormap(Display, descriptor->ColorMap);
     XFlush(Display);
     Descriptors.erase(window);
+    ForgetPopup(window);
 }
 
 void YWindowSystemX11::PrepareChangeStyle(YControl* window)
@@ -868,10 +911,82 @@ void YWindowSystemX11::Show(YControl* window, bool activate)
         XChangeProperty(Display, descriptor->XWindow, Names->XdndAware, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&version), 1);
     }
+    // Menus are pop-ups however they are shown (a window shown modeless drops its pop-up flag
+    // while it is shown).
+    descriptor->Popup =
+        (window->GetFlag(YFlagPopup) || window->GetControlType() == static_cast<int>(YControlType::Menu)) &&
+        !descriptor->Embedded;
+    if (descriptor->Popup)
+    {
+        // The window that holds the focus keeps it: the pop-up takes the keys through a grab once
+        // it is on the screen.
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        XChangeWindowAttributes(Display, descriptor->XWindow, CWOverrideRedirect, &attributes);
+        Popups.erase(std::remove(Popups.begin(), Popups.end(), window), Popups.end());
+        Popups.push_back(window);
+        activate = false;
+    }
     if (!descriptor->Embedded)
         XMapRaised(Display, descriptor->XWindow);
     descriptor->FocusOnMap = activate;
     XFlush(Display);
+}
+
+void YWindowSystemX11::GrabForPopups()
+{
+    // The pointer and the keyboard go to the newest pop-up on the screen: presses outside the
+    // application's windows come to it, and every key.
+    for (auto popup = Popups.rbegin(); popup != Popups.rend(); ++popup)
+    {
+        Descriptor* descriptor = Find(*popup);
+        if (!descriptor || !descriptor->Mapped)
+            continue;
+        LastError = 0;
+        XGrabPointer(Display, descriptor->XWindow, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        XGrabKeyboard(Display, descriptor->XWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        XFlush(Display);
+        return;
+    }
+    XUngrabPointer(Display, CurrentTime);
+    XUngrabKeyboard(Display, CurrentTime);
+    XFlush(Display);
+}
+
+void YWindowSystemX11::ForgetPopup(YControl* window)
+{
+    auto found = std::find(Popups.begin(), Popups.end(), window);
+    if (found == Popups.end())
+        return;
+    Popups.erase(found);
+    GrabForPopups();
+}
+
+void YWindowSystemX11::ClosePopupsOnPress(YControl* pressed, bool outside)
+{
+    // As when the application loses the focus: each pop-up is told it is no longer active (a
+    // menu of its own closes), and a press outside the application also takes the activation
+    // from the window with the focus (a menu bar closes its menu).
+    std::vector<YControl*> open(Popups.rbegin(), Popups.rend());
+    for (YControl* popup : open)
+        if (popup != pressed && Find(popup) && std::find(Popups.begin(), Popups.end(), popup) != Popups.end())
+            YMessageComposer::SendActivation(popup, false);
+    if (!outside)
+        return;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(Display, &focus, &revert);
+    YControl* focused = nullptr;
+    if (Descriptor* descriptor = FindByXWindow(focus, &focused); descriptor && !descriptor->Popup)
+        YMessageComposer::SendActivation(focused, false);
+    if (!Popups.empty())
+    {
+        // Pop-ups that stay open let the pointer go all the same.
+        XUngrabPointer(Display, CurrentTime);
+        XUngrabKeyboard(Display, CurrentTime);
+        XFlush(Display);
+    }
 }
 
 void YWindowSystemX11::Close(YControl* window, bool)
@@ -881,6 +996,7 @@ void YWindowSystemX11::Close(YControl* window, bool)
         XUnmapWindow(Display, descriptor->XWindow);
         XFlush(Display);
     }
+    ForgetPopup(window);
 }
 
 int YWindowSystemX11::BringToFront(YControl* window)
@@ -889,7 +1005,7 @@ int YWindowSystemX11::BringToFront(YControl* window)
     if (descriptor && !descriptor->Embedded)
     {
         XRaiseWindow(Display, descriptor->XWindow);
-        if (descriptor->Mapped)
+        if (descriptor->Mapped && !descriptor->Popup)
             Activate(*descriptor);
         XFlush(Display);
     }
@@ -1247,6 +1363,8 @@ void YWindowSystemX11::HandleEvent(XEvent& event)
                 descriptor->FocusOnMap = false;
                 Activate(*descriptor);
             }
+            if (descriptor->Popup && std::find(Popups.begin(), Popups.end(), window) != Popups.end())
+                GrabForPopups();
             break;
         case UnmapNotify: descriptor->Mapped = false; break;
         case ConfigureNotify:
@@ -1282,7 +1400,16 @@ void YWindowSystemX11::HandleEvent(XEvent& event)
             if (!window->GetBlockingWindow())
                 window->UpdateCursor();
             break;
-        case LeaveNotify: break;
+        case LeaveNotify:
+        {
+            // The pointer left the window: nothing in it stays under the pointer. While a button
+            // is held the window keeps the pointer (a drag) until the button comes up.
+            const XCrossingEvent& crossing = event.xcrossing;
+            if (crossing.mode == NotifyNormal && crossing.detail != NotifyInferior &&
+                !(crossing.state & (Button1Mask | Button2Mask | Button3Mask)))
+                window->OnMouseLeave();
+            break;
+        }
         case FocusOut:
             if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyInferior)
                 YMessageComposer::SendActivation(window, false);
@@ -1304,6 +1431,17 @@ void YWindowSystemX11::HandleButton(YControl* window, Descriptor& descriptor, XE
             YMessageComposer::SendWheel(window, button.x, button.y, button.button == 4 ? 1.0 : -1.0,
                                         Modifiers(button.state, YMsgWheel));
         return;
+    }
+    // With a pop-up open, a press elsewhere closes it; a press outside the application's windows
+    // (which the pop-up's grab brings here) goes nowhere else.
+    if (!Popups.empty() && button.button <= 3)
+    {
+        const YVector2DT<int> size = window->GetEffectiveSize();
+        const bool outside = button.x < 0 || button.y < 0 || button.x >= size.x || button.y >= size.y;
+        if (press && (outside || !descriptor.Popup))
+            ClosePopupsOnPress(outside ? nullptr : window, descriptor.Popup && outside);
+        if (descriptor.Popup && outside)
+            return;
     }
     // Left, middle, right: the framework's 0, 2, 1.
     static const int Offsets[4] = {0, 0, 2, 1};
@@ -1333,6 +1471,15 @@ void YWindowSystemX11::HandleButton(YControl* window, Descriptor& descriptor, XE
         }
     }
     YMessageComposer::SendMouse(window, type, button.x, button.y, Modifiers(button.state, type));
+    // The last button came up outside the window: the drag is over and nothing in the window is
+    // under the pointer any more.
+    const unsigned int held = (Button1Mask | Button2Mask | Button3Mask) & ~(Button1Mask << (button.button - 1));
+    if (!press && !(button.state & held) && Find(window))
+    {
+        const YVector2DT<int> size = window->GetEffectiveSize();
+        if (button.x < 0 || button.y < 0 || button.x >= size.x || button.y >= size.y)
+            window->OnMouseLeave();
+    }
 }
 
 void YWindowSystemX11::HandleKey(YControl* window, Descriptor& descriptor, XEvent& event)

@@ -128,10 +128,19 @@ private:
     void SizeImage(Descriptor& descriptor);
     void FreeImage(Descriptor& descriptor);
     bool SetUpOpenGL(YControl* window, Descriptor& descriptor);
+    // Whether the screen's OpenGL draws in software (Mesa's llvmpipe, softpipe, swrast); asked once.
+    bool IsSoftwareRenderer();
     void PaintMarkedWindows();
     // Gives the window the input focus: through the window manager when it supports
     // _NET_ACTIVE_WINDOW, else directly.
     void Activate(Descriptor& descriptor);
+    // The open pop-ups hold the pointer and the keyboard through the newest of them, or nothing
+    // does when none is open.
+    void GrabForPopups();
+    void ForgetPopup(YControl* window);
+    // A press in another window (the pressed one, or null outside the application) closes the
+    // pop-ups that close on deactivation.
+    void ClosePopupsOnPress(YControl* pressed, bool outside);
     bool WindowManagerSupports(unsigned long atom);
     // The area of the monitor (XRandR) that holds the rectangle's centre, else of the primary
     // monitor; the whole screen without monitors.
@@ -149,7 +158,11 @@ private:
     std::vector<YString> Alerts;
     // The OpenGL context that every window's context shares textures with (a GLXContext).
     void* SharedContext = nullptr;
+    // Whether OpenGL draws in software: -1 not asked yet, 0 no, 1 yes.
+    int SoftwareRenderer = -1;
     int ModalDepth = 0;
+    // The pop-ups on the screen, oldest first.
+    std::vector<YControl*> Popups;
     bool HaveRandR = false;
     // The system cursors of the cursor types, made on first use.
     unsigned long SystemCursors[14] = {};
