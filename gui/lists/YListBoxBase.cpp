@@ -8,6 +8,7 @@
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YXmlNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 YListBoxBase::YListBoxBase(YControl* parent, const YString& name, bool tree) : YControl(parent, name)
@@ -29,10 +30,11 @@ void YListBoxBase::LoadXML(YXmlItem& element)
     int value = 0;
     if (ReadXmlInt(element, "itemchecks", value))
         SetListFlag(YListItemChecks, value != 0);
+    // Sizes beyond any screen are cut, so that no product of them overflows.
     if (ReadXmlInt(element, "itemheight", value))
-        ItemHeight = value;
+        ItemHeight = std::clamp(value, -16384, 16384);
     if (ReadXmlInt(element, "minvisiblerows", value))
-        MinimalVisibleRows = value;
+        MinimalVisibleRows = std::clamp(value, 0, 4096);
 }
 
 void YListBoxBase::GetContentSize(int&, int&)

@@ -68,7 +68,7 @@ public:
 
     // --- Settings ---
     int GetColumnCount() const { return ColumnCount; }
-    // Counts and widths below 1 count as 1.
+    // Counts and widths below 1 count as 1 (and are at most 4096 columns of 16384 pixels).
     void SetColumnCount(int count);
     int GetColumnWidth() const { return ColumnWidth; }
     void SetColumnWidth(int width);
@@ -232,7 +232,7 @@ template <class Item>
 void YListBoxT<Item>::SetColumnCount(int count)
 {
     YTreeLockGuard hold(this, true);
-    count = std::max(1, count);
+    count = std::clamp(count, 1, 4096);
     if (count == ColumnCount)
         return;
     ColumnCount = count;
@@ -244,7 +244,7 @@ template <class Item>
 void YListBoxT<Item>::SetColumnWidth(int width)
 {
     YTreeLockGuard hold(this, true);
-    ColumnWidth = std::max(1, width);
+    ColumnWidth = std::clamp(width, 1, 16384);
 }
 
 template <class Item>

@@ -1,4 +1,7 @@
+#include "YStandardTestSupport.h"
+
 #include "gui/controls/YGroupOrder.h"
+#include "gui/controls/YGroupPanels.h"
 
 #include <gtest/gtest.h>
 
@@ -54,4 +57,31 @@ TEST(YGroupOrderTest, ShortListsMakeNoComparison)
     std::vector<Parameter> ordered{{"A", 0}, {"B", 1}, {"C", 2}};
     EXPECT_EQ(Sorted(ordered, &comparisons), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(comparisons, 2 * 2);
+}
+
+TEST_F(YGuiTest, GroupPanelsHoldTheEntriesOfOneGroupInTheirOrder)
+{
+    YRegisterStandardControls();
+    std::vector<Parameter> parameters{{"Filter", 0}, {"", 1}, {"amp", 2}, {"FILTER", 3}, {"Amp", 4}, {"", 5}};
+    std::vector<Parameter*> list;
+    for (Parameter& parameter : parameters)
+        list.push_back(&parameter);
+    YWindow window(nullptr, "info", "Info");
+    auto* layout = new YLayoutTop(&window);
+    std::vector<YPanel*> panels = YBuildGroupPanels(
+        &window, layout, list, [](Parameter* parameter) { return parameter->Group; },
+        [](YControl* panel, Parameter* parameter)
+        { return new YStatic(panel, YString("Entry ") + YString::FromInteger(parameter->Order)); });
+    ASSERT_EQ(panels.size(), 3u);
+    std::vector<std::vector<std::string>> contents;
+    for (YPanel* panel : panels)
+    {
+        std::vector<std::string> names{panel->GetCaption().ToStdString()};
+        for (YControl* child : panel->GetChildren())
+            names.push_back(child->GetName().ToStdString());
+        contents.push_back(names);
+    }
+    EXPECT_EQ(contents,
+              (std::vector<std::vector<std::string>>{
+                  {"", "Entry 1", "Entry 5"}, {"amp", "Entry 2", "Entry 4"}, {"Filter", "Entry 0", "Entry 3"}}));
 }

@@ -820,7 +820,8 @@ std::string Definition(const Look& look, int knobFrames)
         R"(<defaultcontrolsizes x="60" y="20" buttonx="88" buttony="26" checkboxx="110" checkboxy="20" knobx="56" knoby="56"
         rotatorx="40" rotatory="40" trackerx="140" trackery="22" hscrollbarx="120" hscrollbary="12" vscrollbarx="12" vscrollbary="120"
         editx="120" edity="22" progressbarx="140" progressbary="12"/>
-      <minimalcontrolsizes x="12" y="12" buttonx="40" buttony="22" knobx="40" knoby="40"/>
+      <minimalcontrolsizes x="12" y="12" buttonx="40" buttony="22" knobx="40" knoby="40" hscrollbary="12"
+        vscrollbarx="12"/>
       <fonts><normal id="fontsans" height="12"/><bold id="fontsansbold" height="12" bold="1"/><italic id="fontsansoblique" height="12" italic="1"/>
         <small id="fontsans" height="10"/><large1 id="fontsansbold" height="14" bold="1"/><large2 id="fontsansbold" height="18" bold="1"/>
         <large3 id="fontsansbold" height="24" bold="1"/></fonts>
