@@ -284,6 +284,11 @@ double YMeters::YSourceSingleValue::GetValue() const
     return std::sqrt(Main.ValueSquared);
 }
 
+int YMeters::YSourceSingleValue::GetHistoryWriteIndex() const
+{
+    return std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(Main.WriteIndex)).load(std::memory_order_acquire);
+}
+
 void YMeters::YSourceSingleValue::GetHistory(YArray<float>& history, int& start)
 {
     start = Main.CopyHistory(history);

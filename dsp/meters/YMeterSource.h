@@ -126,6 +126,8 @@ public:
     int GetChannelCount() const { return ChannelCount; }
     double GetSampleRate() const { return SampleRate; }
     int GetHistoryLength() const { return Main.History.GetCount(); }
+    // Any thread, without a lock: where the next history value goes.
+    int GetHistoryWriteIndex() const;
     int GetChunkFill() const { return ChunkFill; }
     // The longest block or chunk the arrays are sized for.
     int GetReservedFrames() const { return ReservedFrames; }

@@ -76,9 +76,10 @@ double YMeters::GetDetectedFrequency() const
 
 void YMeters::DetectTimeScale(const float* samples, int count)
 {
-    if (!DetectSecondsPerPixel || GraphWidth <= 0 || !Detector || !samples || count <= 0 || SampleRate <= 0)
+    const int width = GetGraphWidth();
+    if (!DetectSecondsPerPixel || width <= 0 || !Detector || !samples || count <= 0 || SampleRate <= 0)
     {
-        DetectedLength = 0;
+        DetectedLength.store(0, std::memory_order_relaxed);
         return;
     }
     Detector->Process(samples, count);
@@ -91,7 +92,7 @@ void YMeters::DetectTimeScale(const float* samples, int count)
         return;
     // Samples per column that show one period across the graph; several periods when a column
     // would hold less than a sample.
-    double f = SampleRate / (GraphWidth * frequency);
+    double f = SampleRate / (width * frequency);
     double periods = 1;
     if (f < 1)
     {
@@ -99,15 +100,16 @@ void YMeters::DetectTimeScale(const float* samples, int count)
         f *= periods;
     }
     const int whole = std::clamp(int(f), 1, std::max(1, int(ReservedFrames)));
-    DetectedLength = int(std::clamp(periods * whole * SampleRate / frequency, 0.0, 1e8));
-    SamplesPerPixel = whole;
-    SecondsPerPixel = f / SampleRate;
+    DetectedLength.store(int(std::clamp(periods * whole * SampleRate / frequency, 0.0, 1e8)),
+                         std::memory_order_relaxed);
+    SamplesPerPixel.store(whole, std::memory_order_relaxed);
+    SecondsPerPixel.store(f / SampleRate, std::memory_order_relaxed);
 }
 
 void YMeters::UpdateSamplesPerPixel()
 {
     // Rounded half up, at least 1.
-    const double x = SampleRate * SecondsPerPixel;
+    const double x = SampleRate * GetSecondsPerPixel();
     const double whole = std::floor(x);
     const double rounded = x - whole >= 0.5 ? whole + 1 : whole;
     SamplesPerPixel = std::int32_t(std::clamp(rounded, 1.0, 1e9));
@@ -120,7 +122,7 @@ void YMeters::InitMeters()
         entry.Source->Init(ShownChannelCount, SampleRate);
         entry.Source->Reserve(ReservedFrames);
     }
-    GetZeroBuffers(std::max(ReservedFrames, SamplesPerPixel));
+    GetZeroBuffers(std::max(ReservedFrames, GetSamplesPerPixel()));
 }
 
 void YMeters::Reset()
@@ -134,7 +136,7 @@ void YMeters::Reserve(int frames)
     ReservedFrames = std::max(frames, 0);
     for (Entry& entry : Sources)
         entry.Source->Reserve(ReservedFrames);
-    GetZeroBuffers(std::max(ReservedFrames, SamplesPerPixel));
+    GetZeroBuffers(std::max(ReservedFrames, GetSamplesPerPixel()));
 }
 
 const float* const* YMeters::GetZeroBuffers(int count)
@@ -196,8 +198,10 @@ void YMeters::StoreSettings(YXMLStoreContext& context)
     }
 
     const bool storing = context.Storing;
-    YMeterSettings::ExchangeDouble(element, storing, "SecondsPerPixel", SecondsPerPixel, DefaultSecondsPerPixel,
+    double secondsPerPixel = GetSecondsPerPixel();
+    YMeterSettings::ExchangeDouble(element, storing, "SecondsPerPixel", secondsPerPixel, DefaultSecondsPerPixel,
                                    MinSecondsPerPixel, MaxSecondsPerPixel);
+    SecondsPerPixel = secondsPerPixel;
     if (DetectionAvailable)
         YMeterSettings::ExchangeFlag(element, storing, "DetectSecondsPerPixel", DetectSecondsPerPixel, false);
     YMeterSettings::ExchangeFlag(element, storing, "Enabled", Enabled, true);

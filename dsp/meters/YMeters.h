@@ -11,6 +11,7 @@
 #include "foundation/text/YString.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -106,8 +107,8 @@ public:
     // Seconds per history value, clamped to the speed buttons' range; NaN is ignored. Sizes the
     // sources' chunk arrays (main thread, under the processing lock).
     void SetSecondsPerPixel(double seconds);
-    double GetSecondsPerPixel() const { return SecondsPerPixel; }
-    int GetSamplesPerPixel() const { return SamplesPerPixel; }
+    double GetSecondsPerPixel() const { return SecondsPerPixel.load(std::memory_order_relaxed); }
+    int GetSamplesPerPixel() const { return SamplesPerPixel.load(std::memory_order_relaxed); }
     double GetSampleRate() const { return SampleRate; }
     int GetChannelCount() const { return ChannelCount; }
     int GetShownChannelCount() const { return ShownChannelCount; }
@@ -134,15 +135,15 @@ public:
 
     // The time graphs' width in pixels while they are shown, 0 while they are not (main thread;
     // read by the detection on the audio thread).
-    void SetGraphWidth(int width) { GraphWidth = width; }
-    int GetGraphWidth() const { return GraphWidth; }
+    void SetGraphWidth(int width) { GraphWidth.store(width, std::memory_order_relaxed); }
+    int GetGraphWidth() const { return GraphWidth.load(std::memory_order_relaxed); }
     // Audio thread, after each processed block, with the first output channel: while detection is
     // on and the graphs are shown, the output's pitch sets the resolution so that the graphs show
     // whole periods (samples per pixel, seconds per pixel and the detected history length). The
     // samples per pixel stay within what the set reserved, so nothing is allocated.
     void DetectTimeScale(const float* samples, int count);
     // The history length the detection asks for; 0 while it is off.
-    int GetDetectedLength() const { return DetectedLength; }
+    int GetDetectedLength() const { return DetectedLength.load(std::memory_order_relaxed); }
     // The detected frequency in Hz, 0 before one was found.
     double GetDetectedFrequency() const;
 
@@ -172,9 +173,10 @@ private:
     double SampleRate = 0;
     std::int32_t ChannelCount = 0;
     std::int32_t ShownChannelCount = 0;
-    std::int32_t SamplesPerPixel = 1;
+    // Atomic: the detection sets them on the audio thread while the main thread reads them.
+    std::atomic<std::int32_t> SamplesPerPixel{1};
     std::int32_t ReservedFrames = 0;
-    double SecondsPerPixel = DefaultSecondsPerPixel;
+    std::atomic<double> SecondsPerPixel{DefaultSecondsPerPixel};
     // Flags written on the main thread and read by the audio thread at its next block.
     bool Enabled = true;
     bool Frozen = false;
@@ -191,7 +193,7 @@ private:
     // Detection: set up on the main thread, fed and read on the audio thread; the results are
     // plain fields the main thread reads.
     std::unique_ptr<YPitchDetectorFFT> Detector;
-    std::int32_t GraphWidth = 0;
-    std::int32_t DetectedLength = 0;
+    std::atomic<std::int32_t> GraphWidth{0};
+    std::atomic<std::int32_t> DetectedLength{0};
     std::int32_t DetectionCounter = 0;
 };

@@ -68,26 +68,34 @@ void YArrayGraph::Paint(YGraphEditor& editor, YDrawer& drawer)
         return;
     PrepareMapping(editor);
 
-    // One value per column from the left edge.
-    const int n = std::min(area.x2 - area.x1 + 1, Values.GetCount());
+    // One value per column from the left edge; only the columns in the clip (and one beside it
+    // each way, for the curve's slope) are drawn.
+    const int count = std::min(area.x2 - area.x1 + 1, Values.GetCount());
+    const YRect visible = drawer.GetClipRectangle().Intersect(area);
+    const int first = std::max(0, visible.x1 - Left - 1);
+    const int last = std::min(count - 1, visible.x2 - Left + 1);
+    const int n = std::max(0, last - first + 1);
     const bool dots = (Style & (Dots2 | Dots4 | Dots6)) != 0;
     const int zero = ArrayGraphRowHalfUp(RowOf(ZeroLevel));
     Points.SetCount(n);
     Dots.SetCount(0);
     for (int i = 0; i < n; ++i)
     {
-        const double y = RowOf(std::clamp(double(Values[i]), YRange[0], YRange[1]));
-        Points[i] = YPointF(Left + i, y);
+        const double y = RowOf(std::clamp(double(Values[first + i]), YRange[0], YRange[1]));
+        Points[i] = YPointF(Left + first + i, y);
         if (dots && std::fabs(y - zero) >= 1e-20)
-            Dots.Append(YPoint(Left + i, ArrayGraphRowHalfUp(y)));
+            Dots.Append(YPoint(Left + first + i, ArrayGraphRowHalfUp(y)));
     }
     if (Interval)
     {
-        const int m = std::min(n, UpperValues.GetCount());
+        const int m = std::max(0, std::min(last, UpperValues.GetCount() - 1) - first + 1);
         UpperPoints.SetCount(m);
         for (int i = 0; i < m; ++i)
-            UpperPoints[i] = YPointF(Left + i, RowOf(std::clamp(double(UpperValues[i]), YRange[0], YRange[1])) - 2);
+            UpperPoints[i] =
+                YPointF(Left + first + i, RowOf(std::clamp(double(UpperValues[first + i]), YRange[0], YRange[1])) - 2);
     }
+    if (n == 0)
+        return;
 
     const YColor color = GetColor(editor, drawer);
     const int areaAlpha = (Style & AreaOpaque) ? 255 : (Style & AreaOwn) ? AreaAlpha : (Style & Area32) ? 32 : 0;

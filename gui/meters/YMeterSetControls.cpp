@@ -415,6 +415,42 @@ void YMeterSetControls::InvalidateEditor()
         Editor->Invalidate();
 }
 
+void YMeterSetControls::InvalidateTimeGraphs()
+{
+    if (!Editor)
+        return;
+    const YRect& area = Editor->GetGraphArea();
+    // In static mode only the columns written since the last paint change, and the marker with
+    // them; the sources write in step, so one shown graph's source tells where.
+    const int last = Model.GetStaticWritePosition();
+    int now = -1;
+    for (YTimeGraph* graph : GraphList)
+        if (graph->IsActive() && graph->IsVisible() && graph->GetSource() &&
+            graph->GetSource()->GetHistoryLength() == GraphWidth)
+        {
+            now = graph->GetSource()->GetHistoryWriteIndex();
+            break;
+        }
+    if (!TimeGraphStatic || !Marker.GetFlag(YGraph::Visible) || last < 0 || now < 0 || last >= GraphWidth ||
+        Model.GetDetectedLength() > 0)
+    {
+        Editor->InvalidateRect(Editor->GetFrameRect());
+        return;
+    }
+    // Wide enough for the marker's band, the thickest line and the largest dots.
+    const int margin = 8;
+    const auto columns = [&](int from, int to) {
+        Editor->InvalidateRect({area.x1 + from - margin, area.y1 - 2, area.x1 + to + margin, area.y2 + 2});
+    };
+    if (now >= last)
+        columns(last, now);
+    else
+    {
+        columns(last, GraphWidth - 1);
+        columns(0, now);
+    }
+}
+
 void YMeterSetControls::OnTimer()
 {
     if (Initialised && Model.GetShownChannelCount() != ShownChannels)
@@ -433,7 +469,7 @@ void YMeterSetControls::OnTimer()
     {
         for (YTimeGraph* graph : GraphList)
             graph->Update();
-        InvalidateEditor();
+        InvalidateTimeGraphs();
     }
     if (!(Host && TimeGraphMode))
         for (YMeterClassic* meter : MeterList)

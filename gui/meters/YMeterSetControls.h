@@ -156,6 +156,8 @@ private:
     void OnPopupClose(YOnNotifyParams*) { ClosePopup(); }
     void InitMeters();
     void InvalidateEditor();
+    // The part of the time graphs that the next paint changes.
+    void InvalidateTimeGraphs();
     static YString ElementName(char prefix, const YString& name);
 
     YMeters& Model;

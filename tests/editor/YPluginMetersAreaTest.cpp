@@ -289,3 +289,37 @@ TEST(YPluginMetersAreaCrest, ALoadedCrestWindowIsInForceAfterTheEditorReopens)
     }
     YEventProcessor::GetGlobal().ProcessEvents();
 }
+
+// In static mode a tick repaints the columns written since the last paint (and the marker);
+// scrolling graphs repaint their whole frame.
+TEST_F(YPluginMetersAreaTest, TimeGraphTicksRepaintOnlyWhatTheyWrote)
+{
+    YMetersWindow window(*Plugin, System, 700, 360);
+    YMeterSetControls& set = window.Set();
+    set.SetTimeGraphMode(true);
+    System->Pump();
+    const YRect area = set.GetTimeGraphEditor()->GetGraphArea();
+    const YRect editor = set.GetTimeGraphEditor()->GetRectInWindow();
+    for (bool stat : {true, false})
+    {
+        set.TimeGraphStatic = stat;
+        set.PushSwitches();
+        // Two ticks: the first paint knows where the sources write.
+        for (int tick = 0; tick < 2; ++tick)
+        {
+            RenderLevel(*Plugin, 0.5f, 1102);
+            window.Area->OnTimer();
+            if (tick == 0)
+                System->Pump();
+        }
+        window.Window.FlushInvalidRegion();
+        const YRect dirty = System->GetDirtyRect(&window.Window);
+        ASSERT_FALSE(dirty.IsEmpty()) << stat;
+        if (stat)
+            EXPECT_LT(dirty.GetWidth(), area.GetWidth() / 4);
+        else
+            EXPECT_GE(dirty.GetWidth(), area.GetWidth());
+        EXPECT_GE(dirty.x1, editor.x1 + area.x1 - 10);
+        System->Pump();
+    }
+}

@@ -97,12 +97,11 @@ TEST_P(YMetersRenderTest, ARenderedFileDrivesTheBarsAndTheTimeGraphs)
     const YMeterClassic* out = area.GetView(YPluginMeters::OutputPeak)->GetMeter();
     EXPECT_GT(out->GetValueRange2(0).To, 0.5);
 
-    // The time graphs of the second half, with the peak and width graphs shown too.
+    // The time graphs of the second half in static mode, each tick repainting only the columns it
+    // wrote; the peak and width graphs are shown too.
     YMeterSetControls& set = area.GetSet();
     for (auto role : {YPluginMeters::InputPeak, YPluginMeters::OutputPeak, YPluginMeters::StereoWidth})
         area.GetView(role)->SetActive(true);
-    set.TimeGraphStatic = false;
-    set.PushSwitches();
     set.SetTimeGraphMode(true);
     System->Pump();
     feed(half, music.GetLength());

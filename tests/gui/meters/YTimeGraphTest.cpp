@@ -216,3 +216,23 @@ TEST_F(YGuiTest, MeterAxesLabelDecibelsAndStereoWidth)
     EXPECT_EQ(stereo->GetRenderer().GetText(3), YString("100%"));
     EXPECT_EQ(stereo->GetRenderer().GetPosition(3), 0.75);
 }
+
+// A repaint of a few columns draws only those columns and one beside them each way.
+TEST_F(YGuiTest, ArrayGraphDrawsOnlyTheColumnsInTheClip)
+{
+    YTimeGraphWindow window(System);
+    const YRect area = window.Editor->GetGraphArea();
+    YRingGraph ring({});
+    for (int i = 0; i < 101; ++i)
+        ring.Ring.Append(float(i) / 100);
+    ring.Graph.LinearizeHistory();
+    YRecordingDrawer drawer;
+    drawer.Clip = {area.x1 + 40, area.y1, area.x1 + 49, area.y2};
+    ring.Graph.Paint(*window.Editor, drawer);
+    ASSERT_EQ(drawer.PolyLines.size(), 1u);
+    const YPointFArray& points = drawer.PolyLines[0].Points;
+    ASSERT_EQ(points.GetCount(), 12);
+    EXPECT_EQ(points[0].x, area.x1 + 39);
+    EXPECT_EQ(points[11].x, area.x1 + 50);
+    EXPECT_EQ(drawer.Areas[0].Points.GetCount(), 12);
+}
