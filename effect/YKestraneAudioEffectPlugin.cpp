@@ -254,8 +254,7 @@ int YKestraneAudioEffectPlugin::SetUp(int channels, double sampleRate, bool defe
         YLockGuard loading(DataFileLock);
         for (Bank& bank : Banks)
         {
-            for (IRSet& set : bank.Sets)
-                set.Release();
+            bank.Sets.reset();
             bank.Model = -1;
             bank.Rate = 0;
         }
@@ -311,8 +310,8 @@ int YKestraneAudioEffectPlugin::GetTail()
         FinishDeferredLoad();
     // The longest rotor response, at the rotors' rate, then the decay of the filters around them.
     int taps = 0;
-    for (const IRSet& set : Banks[GetNewestBank()].Sets)
-        taps = std::max(taps, set.Taps);
+    for (int s = 0; s < SetCount; ++s)
+        taps = std::max(taps, Banks[GetNewestBank()].GetSet(s).Taps);
     return taps * Resampler.GetFactor() + int(std::ceil(FilterDecaySeconds * SampleRate));
 }
 
@@ -368,20 +367,25 @@ void YKestraneAudioEffectPlugin::LoadIRs()
         }
         ReleaseIdleBanks();
 
-        // Read aside while the blocks go on with the sets in use. One set after the other: each
-        // frees its responses once its layout is made, so that those of only one set take memory
-        // at a time.
-        IRSet loaded[SetCount];
+        // Read aside while the blocks go on with the sets in use, unless another instance holds
+        // them. One set after the other: each frees its responses once its layout is made, so
+        // that those of only one set take memory at a time.
+        YKestraneSharedSets::Handle loaded;
         const YString prefix = YString::FromInteger(model + 1);
         try
         {
-            DataFileScope open(*this);
-            for (int s = 0; s < SetCount; ++s)
-            {
-                loaded[s].Read(DataFile, prefix + SetNames[s], rate);
-                loaded[s].PrepareSpectra();
-                loaded[s].ReleaseResponses();
-            }
+            loaded = YKestraneSharedSets::Acquire(DataFilePath, model, rate,
+                                                  [&](YKestraneSharedSets::Sets& sets)
+                                                  {
+                                                      DataFileScope open(*this);
+                                                      for (int s = 0; s < SetCount; ++s)
+                                                      {
+                                                          IRSet& set = sets.Items[s];
+                                                          set.Read(DataFile, prefix + SetNames[s], rate);
+                                                          set.PrepareSpectra();
+                                                          set.ReleaseResponses();
+                                                      }
+                                                  });
         }
         catch (const YException& failure)
         {
@@ -407,10 +411,9 @@ void YKestraneAudioEffectPlugin::LoadIRs()
                 if (b != current && b != outgoing)
                     spare = b;
         }
-        // The bank's earlier responses leave with the loaded ones at the end of the scope.
+        // The bank's earlier sets leave with the handle at the end of the scope.
         Bank& bank = Banks[spare];
-        for (int s = 0; s < SetCount; ++s)
-            bank.Sets[s].SwapResponses(loaded[s]);
+        std::swap(bank.Sets, loaded);
         bank.Model = model;
         bank.Rate = rate;
         for (int c = 0; c < 2; ++c)
@@ -448,8 +451,7 @@ void YKestraneAudioEffectPlugin::ReleaseIdleBanks()
         Bank& bank = Banks[b];
         if (!idle[b] || bank.Model < 0)
             continue;
-        for (IRSet& set : bank.Sets)
-            set.Release();
+        bank.Sets.reset();
         for (int c = 0; c < 2; ++c)
         {
             bank.HornStates[c].Reset();
@@ -494,8 +496,8 @@ void YKestraneAudioEffectPlugin::TakeBank()
             to.BassStates[c].Speed = from.BassStates[c].Speed;
         }
         int taps = 0;
-        for (const IRSet& set : to.Sets)
-            taps = std::max(taps, set.FrameCount > 0 ? set.Taps : 0);
+        for (int s = 0; s < SetCount; ++s)
+            taps = std::max(taps, to.GetSet(s).FrameCount > 0 ? to.GetSet(s).Taps : 0);
         FadePosition = -std::min(taps, MaxWarmFrames);
         PendingBank.store(-1);
         OutgoingBank.store(Rendered ? previous : -1);
@@ -507,16 +509,21 @@ void YKestraneAudioEffectPlugin::TakeBank()
 // Room in every rotor's accumulator for the taps of the sets it may render.
 void YKestraneAudioEffectPlugin::PrepareRotors(Bank& bank)
 {
-    const IRSet* sets = bank.Sets;
-    const int horn = std::max(sets[HornLeft].Taps, sets[HornRight].Taps);
-    const int bass = std::max(sets[BassLeft].Taps, sets[BassRight].Taps);
-    const int hornFrames = std::max(sets[HornLeft].FrameCount, sets[HornRight].FrameCount);
-    const int bassFrames = std::max(sets[BassLeft].FrameCount, sets[BassRight].FrameCount);
+    const int horn = std::max(bank.GetSet(HornLeft).Taps, bank.GetSet(HornRight).Taps);
+    const int bass = std::max(bank.GetSet(BassLeft).Taps, bank.GetSet(BassRight).Taps);
+    const int hornFrames = std::max(bank.GetSet(HornLeft).FrameCount, bank.GetSet(HornRight).FrameCount);
+    const int bassFrames = std::max(bank.GetSet(BassLeft).FrameCount, bank.GetSet(BassRight).FrameCount);
     for (int c = 0; c < 2; ++c)
     {
         bank.HornStates[c].Prepare(horn, hornFrames);
         bank.BassStates[c].Prepare(bass, bassFrames);
     }
+}
+
+const YKestraneAudioEffectPlugin::IRSet& YKestraneAudioEffectPlugin::Bank::GetSet(int index) const
+{
+    static const IRSet none;
+    return Sets ? Sets->Items[index] : none;
 }
 
 bool YKestraneAudioEffectPlugin::IsLoaded(int model, double rate) const

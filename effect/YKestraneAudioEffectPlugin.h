@@ -15,6 +15,9 @@
 // and prepares their rotors aside, in a bank the blocks do not use, and hands the bank over
 // through BankLock, which Process also only tries: the block that takes it renders the outgoing
 // bank on and cross-fades to the new one, so that a change neither passes a block dry nor clicks.
+// The sets of a bank are shared with the process's other instances that play the same model at
+// the same rate (YKestraneSharedSets); each instance has rotors of its own and plays the sets with
+// its own quality and dynamics.
 #pragma once
 
 #include "effect/YKestraneSpeedControl.h"
@@ -24,6 +27,7 @@
 #include "effect/midi/YKestraneMIDIProcessor.h"
 #include "effect/rotor/YKestraneFrameGroupRotor.h"
 #include "effect/rotor/YKestraneIRSet.h"
+#include "effect/rotor/YKestraneSharedSets.h"
 #include "foundation/containers/YArray.h"
 #include "foundation/events/YEvent.h"
 #include "foundation/text/YStringList.h"
@@ -196,10 +200,14 @@ public:
     // The model whose sets were loaded last (the blocks may still be about to take them); -1
     // before the first successful load.
     int GetLoadedModel() const { return LoadedModel.load(); }
-    // The sets and rotors loaded last (main thread).
-    const IRSet& GetSet(int index) const { return Banks[GetNewestBank()].Sets[index]; }
+    // The sets and rotors loaded last (main thread). The sets are shared with the other instances
+    // of the process that play the same model at the same rate.
+    const IRSet& GetSet(int index) const { return Banks[GetNewestBank()].GetSet(index); }
     const RotorState& GetHornState(int microphone) const { return Banks[GetNewestBank()].HornStates[microphone]; }
     const RotorState& GetBassState(int microphone) const { return Banks[GetNewestBank()].BassStates[microphone]; }
+    // The interpolation and dynamics the rotors played the sets with in the last block (read it
+    // between blocks).
+    IRSet::Playing GetPlaying() const { return Banks[CurrentBank.load()].Playing; }
     // Whether a loaded bank waits for a block or a cross-fade runs.
     bool IsChangingSets() const { return PendingBank.load() >= 0 || OutgoingBank.load() >= 0; }
     const YKestraneSpeedControl& GetSpeedControl() const { return Speed; }
@@ -229,11 +237,15 @@ private:
     // The sets of one model at one rate with the rotors that render them.
     struct Bank
     {
-        IRSet Sets[SetCount];
-        RotorState HornStates[2]; // left and right microphone
+        YKestraneSharedSets::Handle Sets; // null: no sets
+        RotorState HornStates[2];         // left and right microphone
         RotorState BassStates[2];
-        int Model = -1; // -1: no sets
+        IRSet::Playing Playing; // this instance's interpolation and dynamics (audio thread)
+        int Model = -1;         // -1: no sets
         double Rate = 0;
+
+        // A set without frames while the bank has none.
+        const IRSet& GetSet(int index) const;
     };
     // What the rotors of both banks share in one call of RenderRotors.
     struct RotorSettings;

@@ -247,11 +247,7 @@ void YKestraneAudioEffectPlugin::RenderRotors(const YHostTimeInfo* timeInfo, con
     Bank* outgoing = outgoingIndex >= 0 ? &Banks[outgoingIndex] : nullptr;
     for (Bank* bank : {&current, outgoing})
         if (bank)
-            for (IRSet& set : bank->Sets)
-            {
-                set.Mode = Enum(Quality) + 1;
-                set.Dynamics = Float(Dynamics);
-            }
+            bank->Playing = {Enum(Quality) + 1, Float(Dynamics)};
 
     // Rates in log2 of turns per second; tempo sync replaces them by one turn per period.
     double slow = Float(RateSlow);
@@ -360,18 +356,19 @@ void YKestraneAudioEffectPlugin::RenderBank(Bank& bank, const RotorSettings& set
                                             float* const* out, float* const* hornOut, int k)
 {
     const int channels = settings.Channels;
-    const IRSet* sets = bank.Sets;
-    const IRSet& bassRight = settings.SingleChannelBass ? sets[BassLeft] : sets[BassRight];
-    const IRSet& hornRight = settings.SingleChannelHorn ? sets[HornLeft] : sets[HornRight];
+    const IRSet& bassLeft = bank.GetSet(BassLeft);
+    const IRSet& hornLeft = bank.GetSet(HornLeft);
+    const IRSet& bassRight = settings.SingleChannelBass ? bassLeft : bank.GetSet(BassRight);
+    const IRSet& hornRight = settings.SingleChannelHorn ? hornLeft : bank.GetSet(HornRight);
+    const IRSet::Playing playing = bank.Playing;
     RotorState* bass = bank.BassStates;
     RotorState* horn = bank.HornStates;
 
     bass[1].Angle = bass[0].Angle + runs.Offsets[0];
-    bass[0].LengthLimit = bass[1].LengthLimit =
-        YKestraneSpeedControl::GetBassLength(sets[BassLeft].Taps, settings.Keep);
-    bass[0].Process(sets[BassLeft], bassBand[0], out[0], k);
+    bass[0].LengthLimit = bass[1].LengthLimit = YKestraneSpeedControl::GetBassLength(bassLeft.Taps, settings.Keep);
+    bass[0].Process(bassLeft, playing, bassBand[0], out[0], k);
     if (channels > 1)
-        bass[1].Process(bassRight, bassBand[1], out[1], k, runs.Jumps, runs.JumpCount);
+        bass[1].Process(bassRight, playing, bassBand[1], out[1], k, runs.Jumps, runs.JumpCount);
     if (runs.Balanced)
         for (int r = 0; r < runs.Count; ++r)
             for (int c = 0; c < channels; ++c)
@@ -379,11 +376,10 @@ void YKestraneAudioEffectPlugin::RenderBank(Bank& bank, const RotorSettings& set
                     out[c][i] *= runs.BassGains[r];
 
     horn[1].Angle = horn[0].Angle + runs.Offsets[0];
-    horn[0].LengthLimit = horn[1].LengthLimit =
-        YKestraneSpeedControl::GetHornLength(sets[HornLeft].Taps, settings.Keep);
-    horn[0].Process(sets[HornLeft], hornBand[0], hornOut[0], k);
+    horn[0].LengthLimit = horn[1].LengthLimit = YKestraneSpeedControl::GetHornLength(hornLeft.Taps, settings.Keep);
+    horn[0].Process(hornLeft, playing, hornBand[0], hornOut[0], k);
     if (channels > 1)
-        horn[1].Process(hornRight, hornBand[1], hornOut[1], k, runs.Jumps, runs.JumpCount);
+        horn[1].Process(hornRight, playing, hornBand[1], hornOut[1], k, runs.Jumps, runs.JumpCount);
     for (int c = 0; c < channels; ++c)
     {
         if (runs.Balanced)

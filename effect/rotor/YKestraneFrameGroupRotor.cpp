@@ -290,9 +290,10 @@ bool YKestraneFrameGroupRotor::CanRender(const YKestraneIRSet& set, int length) 
            set.Partitions < RingSize && set.FarPartitions < RingSize;
 }
 
-void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, const float* input, float* output, int count,
-                                       const AngleJump* jumps, int jumpCount)
+void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input,
+                                       float* output, int count, const AngleJump* jumps, int jumpCount)
 {
+    Play = playing;
     // Jumps at the first sample move the angle before the samples, those at or past the end after
     // them.
     if (count <= 0)
@@ -378,7 +379,7 @@ void YKestraneFrameGroupRotor::Render(const YKestraneIRSet& set, const float* in
         Direct.Angle = Angle;
         Direct.Speed = Speed;
         Direct.LengthLimit = LengthLimit;
-        Direct.Process(set, input, output, count);
+        Direct.Process(set, Play, input, output, count);
         Angle = Direct.Angle;
         WritePosition = Direct.WritePosition;
         return;
@@ -419,8 +420,8 @@ void YKestraneFrameGroupRotor::Render(const YKestraneIRSet& set, const float* in
     const double step = Speed * frames;
     const float scale = set.SampleRate > 0 ? float(44100.0 / set.SampleRate) : 1.0f;
     const int mode =
-        set.Mode == YKestraneIRSet::Nearest || set.Mode == YKestraneIRSet::Linear ? set.Mode : YKestraneIRSet::Cubic;
-    TermMaker terms{set.Gains.GetItems(), float(1.0 - set.Dynamics), frames};
+        Play.Mode == YKestraneIRSet::Nearest || Play.Mode == YKestraneIRSet::Linear ? Play.Mode : YKestraneIRSet::Cubic;
+    TermMaker terms{set.Gains.GetItems(), float(1.0 - Play.Dynamics), frames};
     // Calls of several blocks take the far partitions of up to FarBatchSize blocks together
     // (their output is due FarFirst blocks later at the earliest).
     Batching = count >= 2 * Block;
@@ -717,7 +718,7 @@ const float* YKestraneFrameGroupRotor::GetHeadCopy(const YKestraneIRSet& set, in
 
 void YKestraneFrameGroupRotor::UpdateFrameWeights(const YKestraneIRSet& set)
 {
-    const float e = float(1.0 - set.Dynamics);
+    const float e = float(1.0 - Play.Dynamics);
     std::uint32_t bits;
     std::memcpy(&bits, &e, sizeof(bits));
     if (set.LayoutId == WeightsLayout && set.Gains.GetItems() == WeightsGains && bits == WeightsDynamics)

@@ -52,7 +52,13 @@ public:
     // angle moves by the jumps (sorted by At) at their samples; jumps at or past count move it
     // after the call. The output equals that of calls split at the jumps.
     void Process(const YKestraneIRSet& set, const float* input, float* output, int count,
-                 const AngleJump* jumps = nullptr, int jumpCount = 0);
+                 const AngleJump* jumps = nullptr, int jumpCount = 0)
+    {
+        Process(set, set.GetPlaying(), input, output, count, jumps, jumpCount);
+    }
+    // The same with another interpolation and dynamics than the set's.
+    void Process(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input, float* output,
+                 int count, const AngleJump* jumps = nullptr, int jumpCount = 0);
 
     std::int32_t WritePosition = 0;        // samples rendered, modulo the used length
     double Angle = 0;                      // in turns, at the start of the next block
@@ -132,6 +138,8 @@ private:
     // the frame's taps, or from the partition's spectrum when the set released its responses.
     const float* GetEdgeSpectrum(const YKestraneIRSet& set, int f, int partition, int length);
 
+    // The interpolation and dynamics of the current call.
+    YKestraneIRSet::Playing Play;
     // The jumps of the current call, the next one not yet taken, and the lowest and highest sum
     // of them over the call (in frames).
     const AngleJump* Jumps = nullptr;

@@ -29,6 +29,15 @@ public:
         Linear = 1,
         Cubic = 2,
     };
+    // How a rotor plays a set: its interpolation (an Interpolation value; others count as cubic)
+    // and dynamics. The set's own Mode and Dynamics unless a caller gives others, as instances
+    // that share one set do.
+    struct Playing
+    {
+        std::int32_t Mode = Cubic;
+        double Dynamics = 1.0;
+    };
+    Playing GetPlaying() const { return {Mode, Dynamics}; }
 
     // The values of the frame f of the data (only while the set holds its responses).
     const float* GetFrame(int f) const { return Data.GetItems() + std::int64_t(f) * Taps; }

@@ -89,7 +89,8 @@ void YKestraneRotorState::Prepare(int taps)
     ZeroAll(Accumulator);
 }
 
-void YKestraneRotorState::Process(const YKestraneIRSet& set, const float* input, float* output, int count)
+void YKestraneRotorState::Process(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input,
+                                  float* output, int count)
 {
     const int frames = set.FrameCount;
     const int length = std::min(LengthLimit, set.GetRowTaps());
@@ -108,8 +109,9 @@ void YKestraneRotorState::Process(const YKestraneIRSet& set, const float* input,
     double position = (count + Angle) * frames;
     const double step = Speed * frames;
     const float scale = set.SampleRate > 0 ? float(44100.0 / set.SampleRate) : 1.0f;
-    const int mode =
-        set.Mode == YKestraneIRSet::Nearest || set.Mode == YKestraneIRSet::Linear ? set.Mode : YKestraneIRSet::Cubic;
+    const int mode = playing.Mode == YKestraneIRSet::Nearest || playing.Mode == YKestraneIRSet::Linear
+                         ? playing.Mode
+                         : YKestraneIRSet::Cubic;
     const int groupSamples = std::min(GroupSamples[mode], length);
     float* acc = Accumulator.GetItems();
     int p = WritePosition;
@@ -120,7 +122,7 @@ void YKestraneRotorState::Process(const YKestraneIRSet& set, const float* input,
         group.Samples = std::min(groupSamples, count - i);
         for (int r = 0; r < group.Samples; ++r)
         {
-            AddSampleTerms(set, position, input[i + r] * scale, r, group);
+            AddSampleTerms(set, playing, position, input[i + r] * scale, r, group);
             position += step;
         }
         AddGroup(group, acc, p, length);
@@ -145,7 +147,8 @@ void YKestraneRotorState::Process(const YKestraneIRSet& set, const float* input,
 
 // Appends the terms of one sample (input value u times the frames of the rotor position, in
 // frames) to the group; answers the number of terms.
-int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, double position, float u, int sample, Group& group)
+int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, double position,
+                                        float u, int sample, Group& group)
 {
     const int frames = set.FrameCount;
     double t;
@@ -153,7 +156,7 @@ int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, double positi
     // A sample that is not a finite number would stay in the accumulator for a whole response.
     if (!std::isfinite(u))
         u = 0;
-    const float e = float(1.0 - set.Dynamics);
+    const float e = float(1.0 - playing.Dynamics);
     const float* gains = set.Gains.GetItems();
     int n = group.Terms;
     auto add = [&](int frame, float coefficient)
@@ -164,7 +167,7 @@ int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, double positi
         ++n;
     };
 
-    switch (set.Mode)
+    switch (playing.Mode)
     {
         case YKestraneIRSet::Linear:
         {

@@ -21,7 +21,13 @@ public:
     // Renders count samples of input through the set into output (the two may be the same
     // buffer). A set without frames, or a usable length of 0, passes the input through. A set
     // whose responses were released renders its head rows: at most BlockSize taps.
-    void Process(const YKestraneIRSet& set, const float* input, float* output, int count);
+    void Process(const YKestraneIRSet& set, const float* input, float* output, int count)
+    {
+        Process(set, set.GetPlaying(), input, output, count);
+    }
+    // The same with another interpolation and dynamics than the set's.
+    void Process(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input, float* output,
+                 int count);
 
     std::int32_t WritePosition = 0;        // into the accumulator
     YArray<float> Accumulator;             // the not yet output tails of earlier samples
@@ -31,7 +37,8 @@ public:
 
 private:
     struct Group;
-    static int AddSampleTerms(const YKestraneIRSet& set, double position, float u, int sample, Group& group);
+    static int AddSampleTerms(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, double position, float u,
+                              int sample, Group& group);
     static void AddGroup(const Group& group, float* acc, int p, int length);
     static void AddGroupTail(const Group& group, float* acc, int p, int length);
 };

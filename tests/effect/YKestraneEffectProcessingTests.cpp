@@ -405,12 +405,12 @@ TEST(KestraneProcessing, QualityChoosesTheInterpolation)
     StartProcessing(*effect, 2, 48000);
     std::vector<std::vector<float>> channels = {Tone(256, 100, 48000), Tone(256, 100, 48000)};
     Render(*effect, channels, 256);
-    EXPECT_EQ(effect->GetSet(Effect::HornLeft).Mode, YKestraneIRSet::Linear);
+    EXPECT_EQ(effect->GetPlaying().Mode, YKestraneIRSet::Linear);
     SetEnum(*effect, Effect::Quality, 1);
     SetFloat(*effect, Effect::Dynamics, 0.25);
     Render(*effect, channels, 256);
-    EXPECT_EQ(effect->GetSet(Effect::BassRight).Mode, YKestraneIRSet::Cubic);
-    EXPECT_EQ(effect->GetSet(Effect::BassRight).Dynamics, 0.25);
+    EXPECT_EQ(effect->GetPlaying().Mode, YKestraneIRSet::Cubic);
+    EXPECT_EQ(effect->GetPlaying().Dynamics, 0.25);
 }
 
 TEST(KestraneProcessing, EqualizerAndAmplifierShapeTheInput)

@@ -1,0 +1,124 @@
+#include "effect/rotor/YKestraneSharedSets.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <tuple>
+
+namespace
+{
+// What tells one model's sets apart: the file (path and what stat says of it), the model and
+// the rate's bits.
+struct SharedSetsKey
+{
+    std::string Path;
+    std::uint64_t Device = 0, Inode = 0, Size = 0, Modified = 0;
+    int Model = 0;
+    std::uint64_t Rate = 0;
+
+    bool operator<(const SharedSetsKey& other) const
+    {
+        return std::tie(Path, Device, Inode, Size, Modified, Model, Rate) <
+               std::tie(other.Path, other.Device, other.Inode, other.Size, other.Modified, other.Model, other.Rate);
+    }
+};
+
+SharedSetsKey MakeSharedSetsKey(const YString& path, int model, double rate)
+{
+    SharedSetsKey key;
+    key.Path = path.ToStdString();
+    struct stat info;
+    if (stat(key.Path.c_str(), &info) == 0)
+    {
+        key.Device = std::uint64_t(info.st_dev);
+        key.Inode = std::uint64_t(info.st_ino);
+        key.Size = std::uint64_t(info.st_size);
+        key.Modified = std::uint64_t(info.st_mtim.tv_sec) * 1000000000u + std::uint64_t(info.st_mtim.tv_nsec);
+    }
+    key.Model = model;
+    std::memcpy(&key.Rate, &rate, sizeof(rate));
+    return key;
+}
+
+// One model's place in the table: the sets while someone holds them. Reading holds Reading, so
+// a second caller waits for the first one's sets.
+struct SharedSetsSlot
+{
+    std::mutex Reading;
+    std::weak_ptr<const YKestraneSharedSets::Sets> Sets; // guarded by Reading
+};
+
+// The table of the process; its map is guarded by Lock. A slot stays while a caller reads into
+// it or its sets live.
+struct SharedSetsTable
+{
+    std::mutex Lock;
+    std::map<SharedSetsKey, std::shared_ptr<SharedSetsSlot>> Slots;
+
+    std::shared_ptr<SharedSetsSlot> Find(const SharedSetsKey& key, bool make)
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        // Slots nobody reads into and whose sets are gone leave first.
+        for (auto i = Slots.begin(); i != Slots.end();)
+        {
+            if (i->second.use_count() == 1 && i->second->Reading.try_lock())
+            {
+                const bool gone = i->second->Sets.expired();
+                i->second->Reading.unlock();
+                if (gone)
+                {
+                    i = Slots.erase(i);
+                    continue;
+                }
+            }
+            ++i;
+        }
+        auto found = Slots.find(key);
+        if (found != Slots.end())
+            return found->second;
+        if (!make)
+            return nullptr;
+        auto slot = std::make_shared<SharedSetsSlot>();
+        Slots.emplace(key, slot);
+        return slot;
+    }
+};
+
+SharedSetsTable& GetSharedSetsTable()
+{
+    // Destroyed with the library: instances that let go of their sets later touch only the sets.
+    static SharedSetsTable table;
+    return table;
+}
+}
+
+YKestraneSharedSets::Sets::~Sets()
+{
+    // The pages go back to the system.
+    for (YKestraneIRSet& set : Items)
+        set.Release();
+}
+
+YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, int model, double rate,
+                                                         const Reader& read)
+{
+    const std::shared_ptr<SharedSetsSlot> slot = GetSharedSetsTable().Find(MakeSharedSetsKey(path, model, rate), true);
+    std::lock_guard<std::mutex> reading(slot->Reading);
+    if (Handle sets = slot->Sets.lock())
+        return sets;
+    auto sets = std::make_shared<Sets>();
+    read(*sets);
+    slot->Sets = sets;
+    return sets;
+}
+
+bool YKestraneSharedSets::IsShared(const YString& path, int model, double rate)
+{
+    const std::shared_ptr<SharedSetsSlot> slot = GetSharedSetsTable().Find(MakeSharedSetsKey(path, model, rate), false);
+    if (!slot)
+        return false;
+    std::lock_guard<std::mutex> reading(slot->Reading);
+    return !slot->Sets.expired();
+}

@@ -1,0 +1,41 @@
+// The four impulse-response sets of one rotor model at one processing rate (horn and bass rotor
+// at the left and the right microphone), laid out for the frame-group rotor. Immutable once
+// made, they are shared by every instance of the process that plays that model of that data
+// file at that rate: the first one to ask reads them, the others take the same sets, and the
+// last one to let go of them frees them. Reading happens on the caller's thread (the main
+// thread or a worker, never the audio thread); a caller that asks while another reads the same
+// sets waits for that reading.
+#pragma once
+
+#include "effect/rotor/YKestraneIRSet.h"
+#include "foundation/text/YString.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class YKestraneSharedSets
+{
+public:
+    static constexpr int SetCount = 4;
+
+    // The sets of one model at one rate. Nothing changes them once they are handed out.
+    struct Sets
+    {
+        YKestraneIRSet Items[SetCount];
+        ~Sets();
+    };
+    using Handle = std::shared_ptr<const Sets>;
+    // Fills sets for the model at the rate (read from the data file); throws YException when it
+    // cannot.
+    using Reader = std::function<void(Sets& sets)>;
+
+    // The sets of model at rate from the data file at path: those another instance holds, else
+    // new ones that read fills. The file is told apart by its path and, where it can be read, its
+    // device, inode, size and modification time, so a file written anew is read anew. The rate
+    // counts exactly, as the responses' level depends on it. A failing reader's YException
+    // propagates and nothing is kept.
+    static Handle Acquire(const YString& path, int model, double rate, const Reader& read);
+    // Whether sets of that model at that rate from that file are alive in the process.
+    static bool IsShared(const YString& path, int model, double rate);
+};

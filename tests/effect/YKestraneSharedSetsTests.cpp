@@ -1,0 +1,201 @@
+// Instances of the effect share the response sets of one model at one rate: read once, held by
+// every instance that plays them, freed with the last one. What one instance changes (its model,
+// quality, dynamics, rate) never reaches another one's output.
+#include "tests/effect/YKestraneEffectTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace YKestraneEffectTest;
+
+constexpr int SharedTaps = 300;
+constexpr int SharedBlock = 128;
+
+// Two models of decaying responses that differ per frame, so that the output depends on the
+// rotor's angle and history.
+YString WriteSharedModels(YKestraneTestData& data, int taps = SharedTaps)
+{
+    data.SetAttribute("ModelCount", "2");
+    for (int model = 1; model <= 2; ++model)
+        for (const char* set : {"HL", "HR", "LL", "LR"})
+        {
+            const float level = 0.3f + 0.2f * float(model) + (set[0] == 'H' ? 0.1f : 0.0f);
+            data.AddResource(std::to_string(model) + set + "44100",
+                             YKestraneTestData::IRResource(44100, taps, 12,
+                                                           [=](int f, int m) {
+                                                               return level * std::exp(-float(m) / 90.0f) *
+                                                                      std::cos(0.07f * float(m * model) +
+                                                                               0.5f * float(f));
+                                                           }));
+        }
+    return data.Write();
+}
+
+std::vector<std::vector<float>> SharedTone(int frames)
+{
+    std::vector<std::vector<float>> channels(2, std::vector<float>(size_t(frames)));
+    for (int i = 0; i < frames; ++i)
+    {
+        channels[0][size_t(i)] = float(0.3 * std::sin(0.029 * i) + 0.1 * std::sin(0.31 * i));
+        channels[1][size_t(i)] = float(0.3 * std::sin(0.047 * i + 1));
+    }
+    return channels;
+}
+
+void RenderBlock(Effect& effect, std::vector<std::vector<float>>& channels, int done)
+{
+    float* pointers[2] = {channels[0].data() + done, channels[1].data() + done};
+    effect.Process(nullptr, pointers, pointers, std::min(SharedBlock, int(channels[0].size()) - done));
+}
+
+bool SameBits(const std::vector<std::vector<float>>& a, const std::vector<std::vector<float>>& b)
+{
+    for (size_t c = 0; c < a.size(); ++c)
+        if (a[c].size() != b[c].size() || std::memcmp(a[c].data(), b[c].data(), sizeof(float) * a[c].size()) != 0)
+            return false;
+    return true;
+}
+
+TEST(KestraneSharedSets, InstancesOfOneModelAndRateShareTheirSets)
+{
+    YKestraneTestData data;
+    const YString path = WriteSharedModels(data);
+    Effect a(path), b(path), otherModel(path), otherRate(path);
+    otherModel.GetParameters()[Effect::Model].AsEnum.Value = 1;
+    StartProcessing(a, 2, 44100);
+    StartProcessing(b, 2, 44100);
+    StartProcessing(otherModel, 2, 44100);
+    StartProcessing(otherRate, 2, 48000);
+    for (int s = 0; s < Effect::SetCount; ++s)
+    {
+        SCOPED_TRACE(s);
+        ASSERT_GT(a.GetSet(s).FrameCount, 0);
+        EXPECT_EQ(&a.GetSet(s), &b.GetSet(s));
+        EXPECT_NE(&a.GetSet(s), &otherModel.GetSet(s));
+        EXPECT_NE(&a.GetSet(s), &otherRate.GetSet(s));
+    }
+    EXPECT_TRUE(YKestraneSharedSets::IsShared(path, 0, 44100));
+    EXPECT_TRUE(YKestraneSharedSets::IsShared(path, 1, 44100));
+    EXPECT_TRUE(YKestraneSharedSets::IsShared(path, 0, 48000));
+}
+
+TEST(KestraneSharedSets, TheLastInstanceToLetGoFreesTheSets)
+{
+    YKestraneTestData data;
+    const YString path = WriteSharedModels(data);
+    auto a = std::make_unique<Effect>(path);
+    auto b = std::make_unique<Effect>(path);
+    StartProcessing(*a, 2, 44100);
+    StartProcessing(*b, 2, 44100);
+    a.reset();
+    EXPECT_TRUE(YKestraneSharedSets::IsShared(path, 0, 44100));
+    EXPECT_EQ(b->GetSet(Effect::HornLeft).Taps, SharedTaps);
+    b.reset();
+    EXPECT_FALSE(YKestraneSharedSets::IsShared(path, 0, 44100));
+    // The next instance reads them again.
+    Effect c(path);
+    StartProcessing(c, 2, 44100);
+    EXPECT_TRUE(YKestraneSharedSets::IsShared(path, 0, 44100));
+    EXPECT_EQ(c.GetSet(Effect::HornLeft).Taps, SharedTaps);
+}
+
+TEST(KestraneSharedSets, AFileWrittenAnewIsReadAnew)
+{
+    YKestraneTestData data;
+    const YString path = WriteSharedModels(data);
+    Effect old(path);
+    StartProcessing(old, 2, 44100);
+    ASSERT_EQ(old.GetSet(Effect::HornLeft).Taps, SharedTaps);
+
+    // The same path with longer responses while the first instance holds the old ones.
+    YKestraneTestData longer;
+    const YString rewritten = WriteSharedModels(longer, 2 * SharedTaps);
+    std::vector<char> bytes;
+    {
+        FILE* file = std::fopen(rewritten.ToStdString().c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            bytes.push_back(char(c));
+        std::fclose(file);
+        file = std::fopen(path.ToStdString().c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    Effect fresh(path);
+    StartProcessing(fresh, 2, 44100);
+    EXPECT_EQ(fresh.GetSet(Effect::HornLeft).Taps, 2 * SharedTaps);
+    EXPECT_EQ(old.GetSet(Effect::HornLeft).Taps, SharedTaps);
+}
+
+// An instance renders alone, and again beside one that shares its sets and changes something
+// half-way: both renders are the same to the bit.
+TEST(KestraneSharedSets, ANeighboursChangesLeaveTheOutputAsItIs)
+{
+    YKestraneTestData data;
+    const YString path = WriteSharedModels(data);
+    const int frames = 40 * SharedBlock;
+    const int at = 15 * SharedBlock;
+    struct Case
+    {
+        const char* Name;
+        std::function<void(Effect&)> Change;
+    };
+    const Case cases[] = {
+        {"model", [](Effect& e) { SetEnum(e, Effect::Model, 1); }},
+        {"quality", [](Effect& e) { SetEnum(e, Effect::Quality, 1); }},
+        {"dynamics", [](Effect& e) { SetFloat(e, Effect::Dynamics, 0.0); }},
+        {"rate", [](Effect& e) { StartProcessing(e, 2, 48000); }},
+        {"set-up again", [](Effect& e) { SetSwitch(e, Effect::Economy, false); }},
+        {"deletion", nullptr},
+    };
+    for (int quality = 0; quality < 2; ++quality)
+    {
+        // Alone.
+        std::vector<std::vector<float>> alone = SharedTone(frames);
+        {
+            Effect effect(path);
+            effect.GetParameters()[Effect::Quality].AsEnum.Value = quality;
+            StartProcessing(effect, 2, 44100);
+            for (int done = 0; done < frames; done += SharedBlock)
+                RenderBlock(effect, alone, done);
+        }
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.Name) + " quality " + std::to_string(quality));
+            Effect effect(path);
+            effect.GetParameters()[Effect::Quality].AsEnum.Value = quality;
+            auto neighbour = std::make_unique<Effect>(path);
+            neighbour->GetParameters()[Effect::Quality].AsEnum.Value = quality;
+            StartProcessing(*neighbour, 2, 44100);
+            StartProcessing(effect, 2, 44100);
+            ASSERT_EQ(&effect.GetSet(0), &neighbour->GetSet(0));
+            std::vector<std::vector<float>> shared = SharedTone(frames);
+            std::vector<std::vector<float>> other = SharedTone(frames);
+            for (int done = 0; done < frames; done += SharedBlock)
+            {
+                if (done == at)
+                {
+                    if (c.Change)
+                        c.Change(*neighbour);
+                    else
+                        neighbour.reset();
+                }
+                if (neighbour)
+                    RenderBlock(*neighbour, other, done);
+                RenderBlock(effect, shared, done);
+            }
+            EXPECT_TRUE(SameBits(shared, alone));
+        }
+    }
+}
+}
