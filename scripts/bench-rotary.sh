@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
 # Speed of YKestrane next to the rotary simulators Debian ships: one 60 s stereo 48 kHz file
 # rendered by ykrender (default settings, then "Quality" "High") and, through Debian's lv2file,
-# by setBfree's whirl (package setbfree) and Calf's rotary speaker (package calf-plugins).
-# Prints each one's real-time factor (audio seconds per wall-clock second), the factors side by
-# side as ratios to YKestrane at default settings, and the peak memory of each process.
+# by setBfree's whirl (package setbfree) and Calf's rotary speaker (package calf-plugins), each a
+# whole process from start to exit. The renderers take turns in rounds (each round in another
+# order), so that a load on the machine falls on all of them alike; every round gives each
+# renderer's real-time factor (audio seconds per wall-clock second) and its ratio to YKestrane at
+# default settings in that round. Prints per renderer the median real-time factor, the median of
+# its rounds' ratios "YKestrane x" (how many times faster YKestrane renders: above 1 it is
+# faster) with their range, and the median peak memory of the process.
 #
-#   scripts/bench-rotary.sh [BUILD_FOLDER]     (default build/release, built here when needed)
+#   scripts/bench-rotary.sh [--rounds N] [--seconds S] [BUILD_FOLDER]
+#       (default 9 rounds of 60 s; build/release, built here when needed)
 # A relative build folder is taken from the folder the script is started in.
 set -euo pipefail
+rounds=9
+seconds=60
+while [ $# -gt 0 ]; do
+  case $1 in
+    --rounds) rounds=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    -*) echo "bench-rotary: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m -- "${1:-$root/build/release}")
 cd "$root"
 scripts/deps.sh
 
-seconds=60
 block=512
 jobs=$(( $(nproc) < 3 ? $(nproc) : 3 ))
 
@@ -34,49 +48,60 @@ sox -D -n -r 48000 -c 2 -b 24 "$input" synth "$seconds" pinknoise gain -12
 ykrender=("$build/tools/render/ykrender" --bundle "$build/YKestrane.vst3" --no-progress -n "$block" -f 24)
 whirl="http://gareus.org/oss/lv2/b_whirl#simple"
 calf="http://calf.sourceforge.net/plugins/RotarySpeaker"
+export XDG_DATA_DIRS="$build/data"
 
-names=()
-factors=()
-memories=()
-notes=()
+names=("YKestrane (default)" "YKestrane (Quality High)" "setBfree whirl (LV2)" "Calf rotary speaker (LV2)")
+# The command of renderer i, into the array command.
+set_command() {
+  case $1 in
+    0) command=("${ykrender[@]}" "$input" "$work/out0.wav") ;;
+    1) command=("${ykrender[@]}" --text Quality=High "$input" "$work/out1.wav") ;;
+    2) command=(lv2file --ignore-clipping -b "$block" -m -i "$input" -o "$work/out2.wav" "$whirl") ;;
+    3) command=(lv2file --ignore-clipping -b "$block" -i "$input" -o "$work/out3.wav" "$calf") ;;
+  esac
+}
 
-# Runs one renderer: wall time from the clock, peak memory from GNU time.
+# Runs renderer i once: appends its real-time factor and peak memory (MB) to its lists, or "-"
+# and the first line of its errors.
 measure() {
-  local name=$1
-  shift
-  local log="$work/time.log" errors="$work/errors.log"
-  local start end
+  local i=$1 log="$work/time.log" errors="$work/errors.log" start end command
+  set_command "$i"
   start=$(date +%s%N)
-  if /usr/bin/time -v -o "$log" "$@" >/dev/null 2>"$errors"; then
+  if /usr/bin/time -v -o "$log" "${command[@]}" >/dev/null 2>"$errors"; then
     end=$(date +%s%N)
-    local wall memory
-    wall=$(awk -v n=$((end - start)) 'BEGIN { printf "%.3f", n / 1e9 }')
-    memory=$(awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); printf "%.1f", $2 / 1024 }' "$log")
-    names+=("$name")
-    factors+=("$(awk -v s="$seconds" -v w="$wall" 'BEGIN { printf "%.1f", s / w }')")
-    memories+=("$memory")
-    notes+=("")
+    awk -v s="$seconds" -v n=$((end - start)) 'BEGIN { printf "%.4f\n", s / (n / 1e9) }' >>"$work/factors$i"
+    awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); printf "%.1f\n", $2 / 1024 }' "$log" >>"$work/memory$i"
   else
-    names+=("$name")
-    factors+=("-")
-    memories+=("-")
-    notes+=("failed: $(grep -v '^Note:' "$errors" | head -n 1)")
+    echo "-" >>"$work/factors$i"
+    grep -v '^Note:' "$errors" | head -n 1 >"$work/failure$i" || true
   fi
 }
 
-export XDG_DATA_DIRS="$build/data"
-measure "YKestrane (default)" "${ykrender[@]}" "$input" "$work/ykestrane.wav"
-measure "YKestrane (Quality High)" "${ykrender[@]}" --text Quality=High "$input" "$work/ykestrane-high.wav"
-measure "setBfree whirl (LV2)" lv2file --ignore-clipping -b "$block" -m -i "$input" -o "$work/whirl.wav" "$whirl"
-measure "Calf rotary speaker (LV2)" lv2file --ignore-clipping -b "$block" -i "$input" -o "$work/calf.wav" "$calf"
+for ((round = 0; round < rounds; round++)); do
+  for ((k = 0; k < ${#names[@]}; k++)); do
+    measure $(( (k + round) % ${#names[@]} ))
+  done
+done
 
-echo "$seconds s stereo 48 kHz pink noise, blocks of $block frames, 24-bit output; $(nproc) cores."
-printf "%-28s %14s %16s %14s\n" "renderer" "real-time x" "vs YKestrane" "peak MB"
-reference=${factors[0]}
+# The median of the numbers in a file (none: "-").
+median() {
+  grep -v '^-$' "$1" 2>/dev/null | sort -g | awk '{ v[NR] = $1 } END {
+    if (NR == 0) { print "-"; exit }
+    if (NR % 2) printf "%.2f\n", v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "$seconds s stereo 48 kHz pink noise, blocks of $block frames, 24-bit output; $rounds rounds; $(nproc) cores."
+printf "%-28s %12s %14s %16s %10s\n" "renderer" "real-time x" "YKestrane x" "(range)" "peak MB"
 for i in "${!names[@]}"; do
-  ratio="-"
-  if [ "${factors[$i]}" != "-" ] && [ "$reference" != "-" ]; then
-    ratio=$(awk -v a="${factors[$i]}" -v b="$reference" 'BEGIN { printf "%.2f", a / b }')
+  # Per round: YKestrane's factor over this renderer's.
+  paste "$work/factors0" "$work/factors$i" |
+    awk '$1 != "-" && $2 != "-" && $2 > 0 { printf "%.4f\n", $1 / $2 }' >"$work/ratios$i"
+  range="-"
+  if [ -s "$work/ratios$i" ]; then
+    range=$(sort -g "$work/ratios$i" | awk 'NR == 1 { low = $1 } { high = $1 } END { printf "%.2f-%.2f", low, high }')
   fi
-  printf "%-28s %14s %16s %14s  %s\n" "${names[$i]}" "${factors[$i]}" "$ratio" "${memories[$i]}" "${notes[$i]}"
+  note=""
+  [ -f "$work/failure$i" ] && note="failed: $(cat "$work/failure$i")"
+  printf "%-28s %12s %14s %16s %10s  %s\n" "${names[$i]}" "$(median "$work/factors$i")" \
+    "$(median "$work/ratios$i")" "$range" "$(median "$work/memory$i")" "$note"
 done
