@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Measures rotary-speaker renderers with one analysis and prints one table.
 
-Renders sine tones (1 kHz for the horn, 100 Hz for the bass rotor, -12 dBFS) and pink noise
-(-12 dBFS RMS, the same signal on both channels) at 48 kHz through YKestrane (the render host
-ykrender over the built VST 3 bundle) and, where they are installed, through setBfree's whirl and
-Calf's rotary speaker (LV2, through Debian's lv2file), and prints for each model and speed:
+Renders sine tones (1 kHz for the horn, 100 Hz for the bass rotor, -12 dBFS, each on its own) and
+pink noise (-12 dBFS RMS, the same signal on both channels) at 48 kHz through YKestrane (the render
+host ykrender over the built VST 3 bundle) and, where they are installed, through setBfree's whirl
+and Calf's rotary speaker (LV2, through Debian's lv2file), and prints for each model and speed:
 
   rate       the rotation rate (Hz) found in the tone's frequency modulation
   FM fund    the rotation-rate component of the relative instantaneous frequency, per channel
@@ -17,7 +17,7 @@ Calf's rotary speaker (LV2, through Debian's lv2file), and prints for each model
   oob        the power outside the tone +-150 Hz (interpolation and other products) against the
              whole (dB)
   sidebands  YKestrane's frame-rate sidebands (the tone +- turns per second x frames, +-60 Hz)
-             against the tone, "Quality" Normal and High
+             against the tone, "Quality" Normal and High, measured on the 1 kHz tone alone
   level      the pink noise's output power (both channels) against its input power (dB)
   mono       the mono-sum loss: the level of the mono sum (L + R) / 2 against the channels' mean
              level, 10 log10(((P_L + P_R) / 2) / P_((L+R)/2)) dB: 0 for equal channels, 3 for
@@ -26,8 +26,11 @@ Calf's rotary speaker (LV2, through Debian's lv2file), and prints for each model
   response   the third-octave response to pink noise (both channels' power against the input's)
 
 YKestrane's tones are measured with one rotor alone ("Balance" at its ends), so that each figure
-belongs to one rotor, and with both (a line below, as the peers render them). With --check the script holds the product to
-its limits (see LIMITS below) and exits with status 1 when one fails.
+belongs to one rotor, and with both rotors on the two tones together (a line below). The peers
+run with their own settings for slow and fast (setBfree's motors "slow" and "fast", Calf's speed
+modes "Chorale" and "Tremolo") and are measured after PEER_SETTLE seconds, once their rotors
+have reached their speed (setBfree's drum takes about twenty seconds). With --check the script
+holds the product to its limits (see LIMITS below) and exits with status 1 when one fails.
 
   scripts/measure-rotary.py [--build build/release] [--models all|NAME,...] [--speeds fast,slow]
                             [--seconds S] [--no-peers] [--check] [--response]
@@ -152,8 +155,13 @@ class Product:
                        env=self.environment, stdout=subprocess.DEVNULL)
 
 
+# Seconds a peer renders before it is measured: its rotors change speed from where they start to
+# the chosen speed over this time (setBfree's drum reaches 99 % of its fast speed after about 20 s).
+PEER_SETTLE = 30
+
+
 class Peer:
-    """An LV2 rotary speaker through lv2file; it starts slow and settles after a few seconds."""
+    """An LV2 rotary speaker through lv2file with its own settings for each speed."""
 
     def __init__(self, name, uri, mono, controls):
         self.name = name
@@ -178,16 +186,13 @@ class Peer:
 
 
 def peers():
-    fast_horn = HORN_RATES["fast"] * 60
-    slow_horn = HORN_RATES["slow"] * 60
     return [
+        # Motors: 4 horn and drum slow, 8 both fast.
         Peer("setBfree whirl", "http://gareus.org/oss/lv2/b_whirl#simple", True,
              {"fast": {"rt_speed": 8}, "slow": {"rt_speed": 4}}),
+        # Speed modes: 1 "Chorale", 2 "Tremolo".
         Peer("Calf rotary", "http://calf.sourceforge.net/plugins/RotarySpeaker", False,
-             {"fast": {"vib_speed": 5, "treble_speed": fast_horn,
-                       "bass_speed": fast_horn * DRUM_FACTORS["fast"]},
-              "slow": {"vib_speed": 5, "treble_speed": slow_horn,
-                       "bass_speed": slow_horn * DRUM_FACTORS["slow"]}}),
+             {"fast": {"vib_speed": 2}, "slow": {"vib_speed": 1}}),
     ]
 
 
@@ -366,21 +371,24 @@ def measure_product(product, measurement, model, speed):
     skip = 0.15
     horn_rate = HORN_RATES[speed]
     drum_rate = horn_rate * DRUM_FACTORS[speed]
+    horn_tone, _ = measurement.input("horn", lambda: tone(HORN_TONE, seconds))
+    drum_tone, _ = measurement.input("drum", lambda: tone(DRUM_TONE, seconds))
     two_tones, _ = measurement.input("tones", lambda: (tone(HORN_TONE, seconds) + tone(DRUM_TONE, seconds)) / 2)
     noise_path, noise = measurement.input("noise", lambda: pink_noise(seconds))
+    # Each rotor's figures on its own tone: a window around a sideband of the one catches no other.
     renders = {
-        "horn": [("p", "Balance=1")],
-        "drum": [("p", "Balance=0")],
-        "horn_flat": [("p", "Balance=1"), ("p", "Dynamics=0")],
-        "drum_flat": [("p", "Balance=0"), ("p", "Dynamics=0")],
-        "horn_high": [("p", "Balance=1"), ("t", "Quality=High")],
-        "mix": [],
-        "noise": [],
+        "horn": (horn_tone, [("p", "Balance=1")]),
+        "drum": (drum_tone, [("p", "Balance=0")]),
+        "horn_flat": (horn_tone, [("p", "Balance=1"), ("p", "Dynamics=0")]),
+        "drum_flat": (drum_tone, [("p", "Balance=0"), ("p", "Dynamics=0")]),
+        "horn_high": (horn_tone, [("p", "Balance=1"), ("t", "Quality=High")]),
+        "mix": (two_tones, []),
+        "noise": (noise_path, []),
     }
     outputs = {}
-    for name, settings in renders.items():
+    for name, (source, settings) in renders.items():
         target = measurement.output(f"product-{name}")
-        product.render(noise_path if name == "noise" else two_tones, target, model, speed, settings)
+        product.render(source, target, model, speed, settings)
         outputs[name] = read_wav(target)
     # The tones are at half the level in the two-tone input: each figure is relative.
     result = {
@@ -404,9 +412,10 @@ def measure_product(product, measurement, model, speed):
 
 
 def measure_peer(peer, measurement, speed):
-    # The peers start slow and speed up: a longer render, measured over its end.
-    seconds = max(measurement.seconds, 3) + 5
-    skip = 5
+    # The peers' rotors change speed at the start: a longer render, measured once they turn at
+    # their speed.
+    seconds = max(measurement.seconds, 3) + PEER_SETTLE
+    skip = PEER_SETTLE
     horn_path, _ = measurement.input("peer-horn", lambda: tone(HORN_TONE, seconds))
     drum_path, _ = measurement.input("peer-drum", lambda: tone(DRUM_TONE, seconds))
     noise_path, noise = measurement.input("peer-noise", lambda: pink_noise(seconds, 2))
