@@ -374,18 +374,13 @@ void YKestraneAudioEffectPlugin::LoadIRs()
         const YString prefix = YString::FromInteger(model + 1);
         try
         {
-            loaded = YKestraneSharedSets::Acquire(DataFilePath, model, rate,
-                                                  [&](YKestraneSharedSets::Sets& sets)
-                                                  {
-                                                      DataFileScope open(*this);
-                                                      for (int s = 0; s < SetCount; ++s)
-                                                      {
-                                                          IRSet& set = sets.Items[s];
-                                                          set.Read(DataFile, prefix + SetNames[s], rate);
-                                                          set.PrepareSpectra();
-                                                          set.ReleaseResponses();
-                                                      }
-                                                  });
+            loaded =
+                YKestraneSharedSets::Acquire(DataFilePath, model, rate,
+                                             [&](YKestraneSharedSets::Sets& sets)
+                                             {
+                                                 DataFileScope open(*this);
+                                                 YKestraneSharedSets::ReadSets(DataFile, prefix, SetNames, rate, sets);
+                                             });
         }
         catch (const YException& failure)
         {

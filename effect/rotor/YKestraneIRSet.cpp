@@ -56,10 +56,15 @@ void YKestraneIRSet::Release()
         malloc_trim(0);
 }
 
-void YKestraneIRSet::ReleaseResponses()
+void YKestraneIRSet::ReleaseResponses(YArray<float>* spare)
 {
     if (!HasSpectra() || Data.GetCapacity() == 0)
         return;
+    if (spare)
+    {
+        *spare = std::move(Data);
+        return;
+    }
     Data.Clear(true);
     // The pages go back to the system (those of a block below the mapping threshold too).
     malloc_trim(0);
@@ -104,7 +109,7 @@ void YKestraneIRSet::MakeSpectrum(const float* values, int count, int half, floa
     }
 }
 
-void YKestraneIRSet::PrepareSpectra()
+void YKestraneIRSet::PrepareSpectra(Scratch* work)
 {
     // Without its responses the set keeps the layout made from them.
     if (!HasResponses() && HasSpectra())
@@ -121,12 +126,8 @@ void YKestraneIRSet::PrepareSpectra()
     if (!IsConsistent() || taps <= BlockSize)
         return;
     int partitions = (taps - 1) / BlockSize;
-    if (taps > FarFirst * FarBlock && FindFarComponents())
+    if (taps > FarFirst * FarBlock && FindFarComponents(work))
         partitions = std::min(partitions, FarFirst * FarBlock / BlockSize - 1);
-    // The pages of the Gram matrix go back before the layout takes its own (the responses are
-    // held meanwhile, so that the two together would raise the loader's peak).
-    if (taps > FarFirst * FarBlock)
-        malloc_trim(0);
     HeadRows.SetCount(frames * HeadStride + HeadTail);
     Spectra.SetCount(int(std::int64_t(frames) * (partitions + 1) * SpectrumSize));
     Partitions = partitions;
@@ -161,8 +162,10 @@ void YKestraneIRSet::PrepareSpectra()
     LayoutId = ++layouts;
 }
 
-bool YKestraneIRSet::FindFarComponents()
+bool YKestraneIRSet::FindFarComponents(Scratch* scratch)
 {
+    Scratch local;
+    Scratch& work = scratch ? *scratch : local;
     const int frames = FrameCount;
     const int from = FarFirst * FarBlock;
     const int m = Taps - from;
@@ -174,7 +177,9 @@ bool YKestraneIRSet::FindFarComponents()
     double energy = 0;
     for (int f = 0; f < n; ++f)
         energy += YRotorKernels::DotWide(GetFrame(f), GetFrame(f), Taps);
-    std::vector<double> gram(std::size_t(n) * n);
+    // Every value below is written before it is read.
+    std::vector<double>& gram = work.Gram;
+    gram.resize(std::size_t(n) * n);
     // In tiles of 4 x 4 frames (rows past the last one repeat it and are left out).
     for (int a = 0; a < n; a += 4)
         for (int b = a; b < n; b += 4)
@@ -198,7 +203,10 @@ bool YKestraneIRSet::FindFarComponents()
 
     // Its dominant directions by subspace iteration.
     const int vectors = std::min(n, MaxRank + 4);
-    std::vector<double> q(std::size_t(vectors) * n), next(q.size());
+    std::vector<double>& q = work.Directions;
+    std::vector<double>& next = work.Next;
+    q.resize(std::size_t(vectors) * n);
+    next.resize(q.size());
     for (int v = 0; v < vectors; ++v)
         for (int f = 0; f < n; ++f)
             q[std::size_t(v) * n + f] = std::cos(0.7 * (v + 1) * (f + 1) + 0.3 * v); // any start
@@ -256,7 +264,7 @@ bool YKestraneIRSet::FindFarComponents()
     // directions the energy left is the far energy less that of the components. Directions that
     // have not converged far enough get more iterations.
     const double limit = FarTolerance * energy;
-    std::vector<double> components;
+    std::vector<double>& components = work.Components;
     int rank = 0;
     for (int round = 0;; ++round)
     {

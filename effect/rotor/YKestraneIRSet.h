@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 class YLargeResourceLibrary;
 class YStream;
@@ -57,23 +58,34 @@ public:
     // interpolation mode and dynamics stay. Allocates nothing.
     void SwapResponses(YKestraneIRSet& other);
 
+    // What making layouts works in; sets laid out one after the other reuse one.
+    struct Scratch
+    {
+        std::vector<double> Gram, Directions, Next, Components;
+    };
     // The far components (Rank, FarWeights, FarTaps, FarPartitions) when the frames' far taps
     // have them; false otherwise.
-    bool FindFarComponents();
+    bool FindFarComponents(Scratch* scratch = nullptr);
     // Frees the responses, gains and layout (their pages go back to the system): a set without
     // frames. Not on the audio thread.
     void Release();
     // Frees the responses of a set that holds a complete layout (their pages go back to the
     // system); the layout renders as before, and the direct state renders from the head rows,
-    // so up to BlockSize taps. A set without a layout keeps them. Not on the audio thread.
-    void ReleaseResponses();
+    // so up to BlockSize taps. A set without a layout keeps them. With spare the responses' storage
+    // moves there instead, for the next set to read into. Not on the audio thread.
+    void ReleaseResponses(YArray<float>* spare = nullptr);
     // Loads the resource named name + the rounded rate (for example "1HL48000"), else name +
     // "44100" resampled to the rate, and the gains of name + "Gain" (all 1.0 when that resource
     // is missing or unusable). Throws the YException of the fallback when neither can be read;
     // the set is then incomplete and must not be used. Ends with PrepareSpectra.
     void Load(YLargeResourceLibrary& dataFile, const YString& name, double rate);
-    // Load without PrepareSpectra: the set holds its responses and gains but no layout yet.
-    void Read(YLargeResourceLibrary& dataFile, const YString& name, double rate);
+    // Load without PrepareSpectra: the set holds its responses and gains but no layout yet. With
+    // storage, the responses are read into its storage (which the set takes), so that sets read
+    // one after the other reuse one block.
+    void Read(YLargeResourceLibrary& dataFile, const YString& name, double rate, YArray<float>* storage = nullptr);
+    // The number of values the resource name + the rounded rate holds by its header, 0 when it is
+    // missing or its header cannot be read.
+    static std::int64_t GetStoredValueCount(YLargeResourceLibrary& dataFile, const YString& name, double rate);
     // Reads an impulse-response resource for the processing rate, resampling every frame (the
     // level kept when keepGain is set) when it was stored at another rate; gains become 1.0.
     // Throws YException for a short or inconsistent resource or values that are not finite.
@@ -86,7 +98,7 @@ public:
     // Loading does it; a set filled by hand needs the call before the frame-group rotor uses it.
     // A set whose responses were released keeps the layout it has. Main thread only: plans an
     // FFT and allocates.
-    void PrepareSpectra();
+    void PrepareSpectra(Scratch* work = nullptr);
     // Whether the set holds a complete layout (data changed by hand afterwards needs
     // PrepareSpectra again).
     bool HasSpectra() const;

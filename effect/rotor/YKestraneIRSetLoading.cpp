@@ -121,6 +121,9 @@ void ReadFloatArray(YStream& stream, YArray<float>& values, std::int64_t expecte
     const std::int64_t left = BytesLeft(stream);
     if (left >= 0 && left < 4 * std::int64_t(count))
         YStream::ThrowStreamReadError();
+    // Storage too small is given up first: its values need not move.
+    if (values.GetCapacity() < count)
+        values.Clear(true);
     values.SetCount(count);
     ReadFloats(stream, values.GetItems(), count);
 }
@@ -137,8 +140,10 @@ void YKestraneIRSet::Load(YLargeResourceLibrary& dataFile, const YString& name, 
     PrepareSpectra();
 }
 
-void YKestraneIRSet::Read(YLargeResourceLibrary& dataFile, const YString& name, double rate)
+void YKestraneIRSet::Read(YLargeResourceLibrary& dataFile, const YString& name, double rate, YArray<float>* storage)
 {
+    if (storage)
+        Data = std::move(*storage);
     SampleRate = rate;
     try
     {
@@ -161,6 +166,25 @@ void YKestraneIRSet::Read(YLargeResourceLibrary& dataFile, const YString& name, 
         dataFile.ReleaseResource();
         SetAll(Gains, FrameCount, 1.0f);
     }
+}
+
+std::int64_t YKestraneIRSet::GetStoredValueCount(YLargeResourceLibrary& dataFile, const YString& name, double rate)
+{
+    std::int64_t count = 0;
+    try
+    {
+        YStream& stream = dataFile.OpenResource(name + YString::FromInteger(RoundRate(rate)));
+        ReadInt32(stream); // stored rate
+        const std::int32_t taps = ReadInt32(stream);
+        const std::int32_t frames = ReadInt32(stream);
+        if (taps > 0 && frames > 0 && taps <= MaxTaps && frames <= MaxFrames)
+            count = std::int64_t(frames) * taps;
+    }
+    catch (const YException&)
+    {
+    }
+    dataFile.ReleaseResource();
+    return count;
 }
 
 void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)

@@ -1,6 +1,8 @@
 #include "effect/rotor/YKestraneSharedSets.h"
 
+#include <algorithm>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -110,8 +112,29 @@ YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, in
         return sets;
     auto sets = std::make_shared<Sets>();
     read(*sets);
+    // What the reading took besides the sets goes back to the system.
+    malloc_trim(0);
     slot->Sets = sets;
     return sets;
+}
+
+void YKestraneSharedSets::ReadSets(YLargeResourceLibrary& dataFile, const YString& prefix,
+                                   const char* const (&names)[SetCount], double rate, Sets& sets)
+{
+    // Room for the largest set the data file stores at the rate, so that the storage never grows.
+    YArray<float> storage;
+    std::int64_t largest = 0;
+    for (int s = 0; s < SetCount; ++s)
+        largest = std::max(largest, YKestraneIRSet::GetStoredValueCount(dataFile, prefix + names[s], rate));
+    storage.Reserve(int(std::min<std::int64_t>(largest, YKestraneIRSet::MaxValues)));
+    YKestraneIRSet::Scratch scratch;
+    for (int s = 0; s < SetCount; ++s)
+    {
+        YKestraneIRSet& set = sets.Items[s];
+        set.Read(dataFile, prefix + names[s], rate, &storage);
+        set.PrepareSpectra(&scratch);
+        set.ReleaseResponses(&storage);
+    }
 }
 
 bool YKestraneSharedSets::IsShared(const YString& path, int model, double rate)

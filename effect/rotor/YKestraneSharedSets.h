@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <functional>
+
+class YLargeResourceLibrary;
 #include <memory>
 
 class YKestraneSharedSets
@@ -38,4 +40,9 @@ public:
     static Handle Acquire(const YString& path, int model, double rate, const Reader& read);
     // Whether sets of that model at that rate from that file are alive in the process.
     static bool IsShared(const YString& path, int model, double rate);
+    // Reads the sets named prefix + names[s] (for example "1" + "HL") from the data file for the
+    // rate and lays them out, one after the other: each gives its responses' storage to the next
+    // once its layout is made. Throws the YException of a set that cannot be read.
+    static void ReadSets(YLargeResourceLibrary& dataFile, const YString& prefix, const char* const (&names)[SetCount],
+                         double rate, Sets& sets);
 };

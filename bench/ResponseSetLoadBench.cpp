@@ -1,0 +1,88 @@
+// Reading and laying out the product's response sets, the bulk of an instance's start-up: one set
+// read from the data file ("read", at 48000 Hz, stored at that rate, and at 96000 Hz, resampled
+// from 44100 Hz), the far components found in a read set ("far"), the layout made from a read
+// set ("layout", far components included), and a model's four sets read and laid out one after
+// another as an instance does ("model").
+#include "effect/rotor/YKestraneIRSet.h"
+#include "effect/rotor/YKestraneSharedSets.h"
+#include "streams/resources/YLargeResourceLibrary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+#ifdef YK_KESTRANE_DATA_FILE
+YLargeResourceLibrary& OpenProductData()
+{
+    static std::unique_ptr<YLargeResourceLibrary> library;
+    if (!library)
+    {
+        library = std::make_unique<YLargeResourceLibrary>();
+        YString path;
+        path.SetUTF8(YK_KESTRANE_DATA_FILE);
+        library->Open(path);
+        library->BuildIndex();
+    }
+    return *library;
+}
+
+const char* const LoadSetNames[4] = {"HL", "HR", "LL", "LR"};
+
+void ReadSet(benchmark::State& state)
+{
+    YLargeResourceLibrary& library = OpenProductData();
+    const double rate = double(state.range(0));
+    for (auto _ : state)
+    {
+        YKestraneIRSet set;
+        set.Read(library, "1LL", rate);
+        benchmark::DoNotOptimize(set.Data.GetItems());
+    }
+}
+
+void FindFar(benchmark::State& state)
+{
+    YKestraneIRSet read;
+    read.Read(OpenProductData(), "1LL", 48000);
+    for (auto _ : state)
+    {
+        YKestraneIRSet set = read;
+        benchmark::DoNotOptimize(set.FindFarComponents());
+    }
+}
+
+void Layout(benchmark::State& state)
+{
+    YKestraneIRSet read;
+    read.Read(OpenProductData(), "1LL", 48000);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        YKestraneIRSet set = read;
+        state.ResumeTiming();
+        set.PrepareSpectra();
+        benchmark::DoNotOptimize(set.Spectra.GetItems());
+    }
+}
+
+void Model(benchmark::State& state)
+{
+    YLargeResourceLibrary& library = OpenProductData();
+    for (auto _ : state)
+    {
+        YKestraneSharedSets::Sets sets;
+        YKestraneSharedSets::ReadSets(library, "1", LoadSetNames, 48000, sets);
+        benchmark::DoNotOptimize(sets.Items[3].Spectra.GetItems());
+    }
+}
+#endif
+}
+
+#ifdef YK_KESTRANE_DATA_FILE
+BENCHMARK(ReadSet)->ArgName("rate")->Arg(48000)->Arg(96000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindFar)->Unit(benchmark::kMillisecond);
+BENCHMARK(Layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(Model)->Unit(benchmark::kMillisecond);
+#endif
