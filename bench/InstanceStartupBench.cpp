@@ -1,10 +1,11 @@
 // Start-up of the product's plug-in object at 48000 Hz stereo with the product data file: from
 // creation (Initialize, the sample rate, InitProcessing) to its first processed block of 512
 // frames. "FirstInstance" makes each instance with no other alive (the process has made
-// instances before, so what a process does once, such as loading libraries, is not in it);
-// "NextInstance" makes one while others of the same model, rate and quality live. The counter
-// "added_MB" is what one more instance adds to the resident memory, measured once on its own
-// instances before the timed ones.
+// instances before, so what a process does once, such as loading libraries, is not in it); its
+// "added_MB" counter is what one instance adds to the resident memory, measured once before the
+// timed ones. "NextInstances" makes one instance, then in each of its iterations one more of the
+// same model, rate and quality, keeping them all as a host loading a project does; its
+// "added_MB" counter is what each of them added to the resident memory on average.
 // "Instances" makes that many instances, renders a block through each and keeps them all; its
 // "peak_MB" counter is the process's peak resident memory, meaningful when the benchmark runs
 // alone in its process: --benchmark_filter=Instances/16.
@@ -113,14 +114,27 @@ void FirstInstance(benchmark::State& state)
     TimeInstances(state);
 }
 
-void NextInstance(benchmark::State& state)
+void NextInstances(benchmark::State& state)
 {
     SetUpEnvironment();
-    std::vector<Plugin> others;
-    for (int i = 0; i < state.range(0); ++i)
-        others.push_back(MakeReadyPlugin());
-    state.counters["added_MB"] = AddedMB();
-    TimeInstances(state);
+    std::vector<Plugin> plugins;
+    plugins.push_back(MakeReadyPlugin());
+    malloc_trim(0);
+    const double before = ResidentMB();
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        Plugin plugin = MakeReadyPlugin();
+        const auto end = std::chrono::steady_clock::now();
+        if (!plugin)
+        {
+            state.SkipWithError("The plug-in could not be made.");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        plugins.push_back(std::move(plugin));
+    }
+    state.counters["added_MB"] = (ResidentMB() - before) / double(state.iterations());
 }
 
 void Instances(benchmark::State& state)
@@ -141,5 +155,5 @@ void Instances(benchmark::State& state)
 }
 
 BENCHMARK(FirstInstance)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(NextInstance)->ArgName("alive")->Arg(1)->Arg(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(NextInstances)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Instances)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -186,7 +186,12 @@ void YSignalGenerator::Compute()
     if (Mode == ModeHarmonics)
         ComputeHarmonics();
     else
-        ComputeNormal();
+    {
+        // Work space on the stack: the table is computed off the audio thread.
+        float source[N];
+        float scratch[N];
+        ComputeNormal(source, scratch);
+    }
     FinishTable();
 }
 
@@ -222,7 +227,7 @@ void YSignalGenerator::ComputeHarmonics()
     }
 }
 
-void YSignalGenerator::ComputeNormal()
+void YSignalGenerator::ComputeNormal(float* source, float* scratch)
 {
     // 1. The morph between two neighbouring base shapes.
     // Written back only when out of range, and whole: the host's threads read it without the lock.
@@ -242,7 +247,7 @@ void YSignalGenerator::ComputeNormal()
     // 2. The mix of morph, envelope, step sequence and custom sample.
     const double dE = EnvelopeDepth, dS = StepDepth, dC = CustomSampleLoaded ? CustomSampleDepth : 0;
     if (dC >= 0.99999)
-        YVectorOps::Copy(Custom, Table, N);
+        YVectorOps::Copy(MakeCustom(), Table, N);
     else if (dS >= 0.99999 && !CustomSampleLoaded)
         BuildStepSequence(Table, dS);
     else
@@ -250,30 +255,30 @@ void YSignalGenerator::ComputeNormal()
         if (dE >= 1e-5)
         {
             YEnvelopeComputer computer(Envelope);
-            computer.FillFloat(Source, N, 0, 1.0 / N);
+            computer.FillFloat(source, N, 0, 1.0 / N);
             if (dE >= 0.99999)
-                YVectorOps::Copy(Source, Table, N);
+                YVectorOps::Copy(source, Table, N);
             else
             {
                 YVectorOps::MulConst(float(1 - dE), Table, N);
-                YVectorOps::AddProductConst(Source, float(dE), Table, N);
+                YVectorOps::AddProductConst(source, float(dE), Table, N);
             }
         }
         if (dS >= 1e-5)
         {
-            BuildStepSequence(Source, dS);
+            BuildStepSequence(source, dS);
             YVectorOps::MulConst(float(1 - dS), Table, N);
-            YVectorOps::AddProductConst(Source, float(dS), Table, N);
+            YVectorOps::AddProductConst(source, float(dS), Table, N);
         }
         if (dC >= 1e-5)
         {
             YVectorOps::MulConst(float(1 - dC), Table, N);
-            YVectorOps::AddProductConst(Custom, float(dC), Table, N);
+            YVectorOps::AddProductConst(MakeCustom(), float(dC), Table, N);
         }
     }
 
     // 3. The operations.
-    ApplyOperations();
+    ApplyOperations(scratch);
 
     // 4. Normalisation; the divisor is at least 0.1.
     if (Normalize)
@@ -293,10 +298,11 @@ void YSignalGenerator::ComputeNormal()
     SignificantBins = 0x7fffffff;
 }
 
-void YSignalGenerator::ApplyOperations()
+void YSignalGenerator::ApplyOperations(float* scratch)
 {
     const auto active = [](double value) { return std::fabs(value) >= 1e-20; };
-    const auto copy = [this] { YVectorOps::Copy(Table, Scratch, N); };
+    // Every operation reads the table before it from scratch, which copy fills.
+    const auto copy = [this, scratch] { YVectorOps::Copy(Table, scratch, N); };
 
     if (active(Ops.Phase))
     {
@@ -307,7 +313,7 @@ void YSignalGenerator::ApplyOperations()
         {
             copy();
             for (int k = 0; k < N; k++)
-                Table[k] = Scratch[(k - t + N) % N];
+                Table[k] = scratch[(k - t + N) % N];
         }
     }
     if (active(Ops.Skew))
@@ -317,7 +323,7 @@ void YSignalGenerator::ApplyOperations()
         curve.Init(0, 0, k, 1, 1, k);
         copy();
         for (int i = 0; i < N; i++)
-            Table[i] = ReadAt(Scratch, (N - 1) * curve.Evaluate(i / double(N - 1)));
+            Table[i] = ReadAt(scratch, (N - 1) * curve.Evaluate(i / double(N - 1)));
     }
     if (active(Ops.FullSkew))
     {
@@ -327,7 +333,7 @@ void YSignalGenerator::ApplyOperations()
         {
             const double u = i / double(N - 1);
             const double v = Ops.FullSkew > 0 ? std::pow(u, e) : 1 - std::pow(1 - u, e);
-            Table[i] = ReadAt(Scratch, (N - 1) * v);
+            Table[i] = ReadAt(scratch, (N - 1) * v);
         }
     }
     if (active(Ops.Halve))
@@ -336,8 +342,8 @@ void YSignalGenerator::ApplyOperations()
         if (t != 0)
         {
             copy();
-            Stretch(Scratch, N / 2, Table, N / 2 + t);
-            Stretch(Scratch + N / 2, N / 2, Table + N / 2 + t, N / 2 - t);
+            Stretch(scratch, N / 2, Table, N / 2 + t);
+            Stretch(scratch + N / 2, N / 2, Table + N / 2 + t, N / 2 - t);
         }
     }
     bool added = false;
@@ -357,12 +363,12 @@ void YSignalGenerator::ApplyOperations()
             const double q = Ops.HarmonicPhases[h] - std::floor(Ops.HarmonicPhases[h]);
             if (q < 1e-20)
                 for (int k = 0; k < N; k++)
-                    Table[k] += float(level * Scratch[(n * k) % N]);
+                    Table[k] += float(level * scratch[(n * k) % N]);
             else
             {
                 const double offset = std::trunc(N * q), fraction = N * q - offset;
                 for (int k = 0; k < N; k++)
-                    Table[k] += float(level * ReadAt(Scratch, double((long(offset) + long(n) * k) % N) + fraction));
+                    Table[k] += float(level * ReadAt(scratch, double((long(offset) + long(n) * k) % N) + fraction));
             }
         }
     }
@@ -371,7 +377,7 @@ void YSignalGenerator::ApplyOperations()
         YEnvelopeComputer computer(Ops.Transform);
         copy();
         for (int i = 0; i < N; i++)
-            Table[i] = ReadAt(Scratch, N * computer.GetValue(i / double(N - 1)));
+            Table[i] = ReadAt(scratch, N * computer.GetValue(i / double(N - 1)));
     }
     if (active(Smoothness))
     {
@@ -488,7 +494,10 @@ void YSignalGenerator::Assign(const YSignalGenerator& other)
     RecomputePending = other.RecomputePending.load();
     RegenerateHarmonicsPending = other.RegenerateHarmonicsPending.load();
     std::copy(std::begin(other.Table), std::end(other.Table), Table);
-    std::copy(std::begin(other.Custom), std::end(other.Custom), Custom);
+    if (other.Custom)
+        std::copy(other.Custom.get(), other.Custom.get() + N, MakeCustom());
+    else
+        Custom.reset();
     std::copy(std::begin(other.Spectrum), std::end(other.Spectrum), Spectrum);
     SpectrumValid = other.SpectrumValid;
     SignificantBins = other.SignificantBins;
@@ -684,12 +693,20 @@ void YSignalGenerator::LoadCustomSample(const YAudioBuffer& sample)
     if (frames <= 0 || channel == nullptr)
         YThrowTranslated("Specified sample is empty");
     YLockGuard guard(Lock);
+    float* custom = MakeCustom();
     for (int k = 0; k < N; k++)
-        Custom[k] = channel[int64_t(k) * frames / N];
-    const float largest = LargestMagnitude(Custom, N);
+        custom[k] = channel[int64_t(k) * frames / N];
+    const float largest = LargestMagnitude(custom, N);
     if (largest > 1e-8f)
-        YVectorOps::MulConst(1 / largest, Custom, N);
+        YVectorOps::MulConst(1 / largest, custom, N);
     CustomSampleLoaded = 1;
+}
+
+float* YSignalGenerator::MakeCustom()
+{
+    if (!Custom)
+        Custom = std::make_unique<float[]>(N);
+    return Custom.get();
 }
 
 void YSignalGenerator::AnalyseWave(const float* wave, float* magnitudes, float* phases)

@@ -223,15 +223,18 @@ private:
     };
     explicit YSignalGenerator(ScratchCopy);
     void ComputeHarmonics();
-    void ComputeNormal();
-    void ApplyOperations();
+    // The table from the settings; source and scratch (TableSize values each) are work space.
+    void ComputeNormal(float* source, float* scratch);
+    void ApplyOperations(float* scratch);
+    // The custom sample's table, made (zeros) at the first call.
+    float* MakeCustom();
     void FinishTable();
     void ReadXML(const YXmlItem& element);
 
     float Table[TableSize + 2] = {};
-    float Scratch[TableSize] = {}; // the table before an operation
-    float Source[TableSize] = {};  // a source of the mix
-    float Custom[TableSize] = {};  // the custom sample
+    // The custom sample (TableSize values); null, which stands for zeros, until one is loaded:
+    // most generators never have one.
+    std::unique_ptr<float[]> Custom;
     YGaussianSmoother Smoother;
     // Made when a wave is first built or analysed from its harmonics (never on the audio thread):
     // most generators never need one.

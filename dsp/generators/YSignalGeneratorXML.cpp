@@ -162,7 +162,7 @@ bool YSignalGenerator::SaveXML(YXmlItem& element)
         {
             YXmlItem* custom = element.AddSubItem("CustomSample");
             StoreDouble(*custom, "Depth", CustomSampleDepth);
-            custom->SetBinaryValueFromMemory(Custom, TableSize * int(sizeof(float)), true);
+            custom->SetBinaryValueFromMemory(MakeCustom(), TableSize * int(sizeof(float)), true);
         }
 
         YXmlItem& ops = ReplaceChild(element, "Operations");
@@ -268,7 +268,7 @@ void YSignalGenerator::ReadXML(const YXmlItem& element)
             if (custom->GetBinaryValueToMemory(table, bytes, true, YXmlItem::BinaryLenient) == bytes &&
                 std::all_of(std::begin(table), std::end(table), [](float v) { return std::isfinite(v); }))
             {
-                std::copy(std::begin(table), std::end(table), Custom);
+                std::copy(std::begin(table), std::end(table), MakeCustom());
                 CustomSampleLoaded = 1;
                 CustomSampleDepth = ReadOr(*custom, "Depth", 0, 0, 1);
             }
@@ -445,7 +445,7 @@ void YSignalGenerator::StoreAdvancedSettings(YXMLStoreContext& context)
         {
             YXmlItem* custom = element.AddSubItem("CustomSample");
             StoreDouble(*custom, "Depth", CustomSampleDepth);
-            custom->SetBinaryValueFromMemory(Custom, TableSize * int(sizeof(float)), true);
+            custom->SetBinaryValueFromMemory(MakeCustom(), TableSize * int(sizeof(float)), true);
         }
         StoreEnvelope(ops, "Transform", Ops.Transform);
         StoreEnvelope(ops, "AmplitudeTransform", Ops.AmplitudeTransform);
@@ -486,7 +486,7 @@ void YSignalGenerator::StoreAdvancedSettings(YXMLStoreContext& context)
     Ops.Fundamental = ReadOr(ops, "Fundamental", 1, -10, 10);
     if (custom != nullptr)
     {
-        std::copy(table.get(), table.get() + TableSize, Custom);
+        std::copy(table.get(), table.get() + TableSize, MakeCustom());
         CustomSampleLoaded = 1;
         ReadClamped(*custom, "Depth", CustomSampleDepth, 0, 1);
     }

@@ -168,7 +168,7 @@ void YKestraneFrameGroupRotor::Reset()
     for (YArray<float>* values :
          {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge, &BlockTwiddles})
         values->Clear(true);
-    for (Room* room : {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra, &HeadCopies})
+    for (Room* room : {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
         room->Clear();
     CachePartitions = 0;
     CacheLayout = 0;
@@ -177,8 +177,6 @@ void YKestraneFrameGroupRotor::Reset()
     SlotFrames.Clear(true);
     SlotOfFrame.Clear(true);
     EdgeReady.Clear(true);
-    HeadCopyReady.Clear(true);
-    HeadCopyLayout = 0;
     Scattering = false;
     BlockFrames = 0;
     Pointers.Clear(true);
@@ -241,8 +239,6 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     Fit(SlotOfFrame, PreparedFrames, grown);
     FitRoom(EdgeSpectra, PreparedFrames * SpectrumSize, grown);
     Fit(EdgeReady, PreparedFrames, grown);
-    FitRoom(HeadCopies, PreparedFrames * HeadCopyStride, grown);
-    Fit(HeadCopyReady, PreparedFrames, grown);
     Fit(Scratch, 4 * Block, grown);
     Fit(Pointers, 2 * slots, grown);
     RingSize = partitions + 1;
@@ -279,7 +275,6 @@ void YKestraneFrameGroupRotor::ClearBlocks()
     HeadBlocks = 0;
     Scattering = false;
     EdgeLayout = 0;
-    HeadCopyLayout = 0;
     WeightsLayout = 0;
     WeightsGains = nullptr;
 }
@@ -407,11 +402,6 @@ void YKestraneFrameGroupRotor::Render(const YKestraneIRSet& set, const float* in
             Scattering = true;
         }
         BlockFrames = set.FrameCount;
-    }
-    if (set.LayoutId != HeadCopyLayout)
-    {
-        std::memset(HeadCopyReady.GetItems(), 0, size_t(HeadCopyReady.GetCount()));
-        HeadCopyLayout = set.LayoutId;
     }
 
     // As YKestraneRotorState::Process: the position in frames, kept non-negative by the block
@@ -701,19 +691,6 @@ void YKestraneFrameGroupRotor::RenderHeadPart(const YKestraneIRSet& set, int fro
     }
     YRotorKernels::AddRowSums(sums, rows, coefs, counts, vectors);
     YRotorKernels::SumValues(output, sums, NearOut.GetItems() + from, to - from);
-}
-
-const float* YKestraneFrameGroupRotor::GetHeadCopy(const YKestraneIRSet& set, int f)
-{
-    float* copy = HeadCopies.GetItems() + std::int64_t(f) * HeadCopyStride;
-    if (!HeadCopyReady[f])
-    {
-        std::memset(copy, 0, sizeof(float) * HeadCopyPad);
-        std::memcpy(copy + HeadCopyPad, set.GetHeadRow(f), sizeof(float) * Block);
-        std::memset(copy + HeadCopyPad + Block, 0, sizeof(float) * HeadCopyTail);
-        HeadCopyReady[f] = 1;
-    }
-    return copy + HeadCopyPad;
 }
 
 void YKestraneFrameGroupRotor::UpdateFrameWeights(const YKestraneIRSet& set)

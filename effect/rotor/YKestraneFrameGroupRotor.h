@@ -97,8 +97,8 @@ private:
     template <int Mode>
     void RenderHeadPart(const YKestraneIRSet& set, int from, int to, float* output);
     // The first BlockSize taps of frame f with zeros before (HeadCopyPad) and after
-    // (HeadCopyTail) them, at the first tap.
-    const float* GetHeadCopy(const YKestraneIRSet& set, int f);
+    // (HeadCopyTail) them, at the first tap: the set's head row.
+    static const float* GetHeadCopy(const YKestraneIRSet& set, int f) { return set.GetHeadRow(f); }
     void ClearBlocks();
     // The frames' weights 1 - (1 - gain) x (1 - dynamics), made again when the set or its
     // dynamics change.
@@ -171,12 +171,13 @@ private:
     // The terms of the current block's samples rendered so far, while it is not Scattering.
     alignas(64) std::int32_t BlockFirst[Block] = {};
     alignas(64) float BlockPlanes[4 * Block] = {};
-    // The frames' first taps with a vector of zeros on either side: RenderHeadPart's vectors of
+    // The frames' first taps need a vector of zeros on either side: RenderHeadPart's vectors of
     // 16 outputs take only the samples up to their last output, so that their spans start at
-    // most 15 taps before the first tap and end at most 14 after the last one.
+    // most 15 taps before the first tap and end at most 14 after the last one. The set's head
+    // rows carry them.
     static constexpr int HeadCopyPad = 16;
     static constexpr int HeadCopyTail = 16;
-    static constexpr int HeadCopyStride = HeadCopyPad + Block + HeadCopyTail;
+    static_assert(YKestraneIRSet::HeadPad >= HeadCopyPad && YKestraneIRSet::HeadTail >= HeadCopyTail);
     YArray<float> Carry; // the second half of the last inverse transform
     YArray<float> Ring;  // RingSize spectra summed for the coming blocks
     // Room for the worst case, written before it is read and not cleared: the pages that blocks
@@ -207,9 +208,6 @@ private:
     int ZeroTails = 0; // slot inputs whose zero half has been written
     Room EdgeSpectra;  // per frame: the cut partition's spectrum
     YArray<std::uint8_t> EdgeReady;
-    Room HeadCopies; // per frame: HeadCopyStride values
-    YArray<std::uint8_t> HeadCopyReady;
-    std::uint64_t HeadCopyLayout = 0;
     std::uint64_t EdgeLayout = 0; // the set layout and length the edge spectra belong to
     int EdgeLength = 0;
     YArray<float> Scratch;

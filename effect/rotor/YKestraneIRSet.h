@@ -139,7 +139,7 @@ public:
     static constexpr int BlockSize = 64;
     static constexpr int BlockOrder = 7; // log2 of 2 x BlockSize
     static constexpr int SpectrumSize = 2 * BlockSize;
-    static constexpr int HeadPad = 8;
+    static constexpr int HeadPad = 16;
     static constexpr int HeadStride = BlockSize + 2 * HeadPad;
     // Zeros after the last row: spans of up to HeadStride values from any row's first pad on
     // stay inside HeadRows.

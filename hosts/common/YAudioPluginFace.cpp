@@ -3,7 +3,9 @@
 #include "module/YLibrary.h"
 #include "foundation/threads/YMainThread.h"
 #include "hosts/common/YPluginFactory.h"
+#include "foundation/core/YGuarded.h"
 #include "plugin/base/YAudioPlugin.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
 
 #include <algorithm>
 #include <functional>
@@ -250,6 +252,24 @@ int YAudioPluginFace::GetParameterCount() const
 double YAudioPluginFace::GetParameter(int index) const
 {
     return Plugin->GetParameter(index);
+}
+
+void YAudioPluginFace::GetParameters(double* values, int count) const
+{
+    // The adapters number their sub-parameters one after the other in host order.
+    int next = 0;
+    for (YAudioPlugin::AutomationAdapter* adapter : Plugin->GetAutomationAdapters())
+    {
+        if (adapter->FirstIndex != next || next >= count)
+            break;
+        const int end = std::min(count, adapter->FirstIndex + adapter->Count);
+        for (; next < end; ++next)
+            values[next] = YGuarded("YAudioPlugin::GetParameter", 0.0,
+                                    [&] { return adapter->GetParameter(next - adapter->FirstIndex); });
+    }
+    // Anything else on its own.
+    for (; next < count; ++next)
+        values[next] = Plugin->GetParameter(next);
 }
 
 void YAudioPluginFace::SetParameter(int index, double value)

@@ -118,6 +118,9 @@ public:
 
     int GetParameterCount() const;
     double GetParameter(int index) const;
+    // The values of parameters 0 .. count - 1 as GetParameter gives them, read in one pass over
+    // the automation adapters (any thread; allocates nothing).
+    void GetParameters(double* values, int count) const;
     // A value of the host; any thread.
     void SetParameter(int index, double value);
     // Without waiting: false when the plug-in is busy and the value was not taken.

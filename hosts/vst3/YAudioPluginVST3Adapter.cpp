@@ -272,6 +272,7 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     ForgetPendingValues();
     KnownValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
     HostChangedInBlock = std::make_unique<bool[]>(static_cast<size_t>(count));
+    BlockValues = std::make_unique<double[]>(static_cast<size_t>(count));
     LearnKnownValues();
     parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
                             vst3::ParameterInfo::kCanAutomate | vst3::ParameterInfo::kIsBypass);

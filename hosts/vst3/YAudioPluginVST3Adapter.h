@@ -165,6 +165,8 @@ private:
     // (process only).
     std::unique_ptr<std::atomic<double>[]> KnownValues;
     std::unique_ptr<bool[]> HostChangedInBlock;
+    // The plug-in's values at the end of the running block (process only; made with the list).
+    std::unique_ptr<double[]> BlockValues;
 
     vst3::int32 ProcessMode = -1;
     vst3::SpeakerArrangement InputArrangement = 0;

@@ -331,9 +331,10 @@ void YAudioPluginVST3Adapter::HandOverOutgoingEvents(vst3::IEventList* events)
 
 void YAudioPluginVST3Adapter::ReportBlockChanges(vst3::IParameterChanges* changes, int frames)
 {
+    Face->GetParameters(BlockValues.get(), PendingValueCount);
     for (int i = 0; i < PendingValueCount; ++i)
     {
-        const double value = Face->GetParameter(i);
+        const double value = BlockValues[i];
         // What the host set in the block it knows, as the plug-in took it.
         if (std::exchange(HostChangedInBlock[i], false) || changes == nullptr)
         {

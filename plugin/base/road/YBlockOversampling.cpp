@@ -11,6 +11,13 @@ YBlockOversampling::YBlockOversampling() : Oversampler(std::make_unique<YOversam
 void YBlockOversampling::Design(int factor, bool quality, double rate, int buses, int channels)
 {
     const bool changed = Oversampler->SetDesign(std::max(1, factor), quality, rate);
+    // Below factor 2 the blocks never reach the channel states: none are kept.
+    if (factor < 2)
+    {
+        for (std::unique_ptr<YOversamplingState>& state : States)
+            state.reset();
+        return;
+    }
     bool created = false;
     for (int b = 0; b < buses; ++b)
         for (int c = 0; c < channels; ++c)

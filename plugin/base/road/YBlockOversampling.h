@@ -19,7 +19,8 @@ public:
     // ---- Set-up ----
 
     // (Re)designs the oversampler for a factor, quality and host rate, and the channel states of
-    // buses buses and channels channels: new ones, or all when the design changed.
+    // buses buses and channels channels: new ones, or all when the design changed. Below factor 2
+    // there are no channel states.
     void Design(int factor, bool quality, double rate, int buses, int channels);
     // The factor that the blocks run at.
     void SetActiveFactor(int factor) { ActiveFactor = factor; }
