@@ -71,10 +71,6 @@ set(YK_UNITY_SKIP
   tests/vst3adapter/YVST3AdapterTests.cpp
   tests/vst3adapter/YVST3ProductAutomationTests.cpp
   tests/vst3adapter/YVST3ProductModelSwitchTests.cpp
-  tests/x11/YWindowSystemX11Tests.cpp
-  tests/x11/YX11GraphEditorTests.cpp
-  tests/x11/YX11StandardControlsTests.cpp
-  tests/x11/YX11StyledGalleryTests.cpp
   tools/kestranedata/YRotorResponse.cpp
   tools/render/YRenderJob.cpp
   tools/render/YRenderOptions.cpp
