@@ -43,10 +43,12 @@ fi
 printf 'MASK\003\000\000\000\002\000\000\000\000\000\000\000\000\000\000\000\000\100\200\300\377\007' \
   > "$corpus/mask.bin"
 
+# A unit's time limit finds hangs, not slowness: a grown corpus holds states that take seconds of
+# processing, and many times that on a busy machine.
 run() {
   local target=$1 corpus=$2 time=$3
   shift 3
-  "$build/fuzz/$target" -max_total_time="$time" -rss_limit_mb=4096 -timeout=20 \
+  "$build/fuzz/$target" -max_total_time="$time" -rss_limit_mb=4096 -timeout=300 \
     -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" "$corpus"
 }
 
