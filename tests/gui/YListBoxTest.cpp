@@ -740,3 +740,28 @@ TEST_F(YListBoxTest, AMultiLineEditFromADescriptionGrowsWithItsLayoutUnlessToldO
     EXPECT_EQ(plain.FindChild("Key"), nullptr);
     EXPECT_EQ(notes->GetText(), YString("One"));
 }
+
+TEST_F(YListBoxTest, ADragSourceListStartsADragOfItselfFromARow)
+{
+    YShownListBox shown({100, 100},
+                        [](YListBox* list)
+                        {
+                            list->SetDragSource(true);
+                            list->SetItemsMovable(true);
+                            YFillList(list, 4);
+                        });
+    YListEventLog log;
+    log.Watch(shown.List);
+    YSize start = RowPoint(shown, 0);
+    YSize next = RowPoint(shown, 1);
+    System->InjectMouse(shown.Window.get(), YMsgLeftDown, start.x, start.y);
+    System->InjectMouse(shown.Window.get(), YMsgMouseMove, next.x, next.y, YModLeftButton);
+    EXPECT_EQ(YControl::GetDraggedControl(), shown.List);
+    // The rows stay where they are: the drag carries the whole list.
+    EXPECT_EQ(YRowTexts(shown.List)[0], "Item 0");
+    System->InjectMouse(shown.Window.get(), YMsgLeftUp, next.x, next.y);
+    EXPECT_EQ(YControl::GetDraggedControl(), nullptr);
+    std::vector<std::string> events = log.Take();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("move", 0) == 0; }),
+              0);
+}
