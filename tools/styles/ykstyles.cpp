@@ -72,7 +72,7 @@ Shape Triangle(double s, int direction)
 
 Shape IconShape(const std::string& name, double s)
 {
-    const double w = std::max(0.09, 1.3 / s); // a stroke of about one pixel and a bit
+    const double w = std::max(0.07, 0.8 / s); // a stroke of one and a half pixels or more
     auto line = [s, w](double ax, double ay, double bx, double by)
     { return Capsule(ax * s, ay * s, bx * s, by * s, w * s); };
     auto box = [s](double x1, double y1, double x2, double y2)
@@ -182,9 +182,9 @@ Shape IconShape(const std::string& name, double s)
             double r = (i % 2 ? 0.2 : 0.45), a = -M_PI / 2 + i * M_PI / 5;
             p.push_back(0.5 + r * std::cos(a));
             p.push_back(0.53 + r * std::sin(a));
-            double k = (i % 2 ? 0.2 : 0.45) - 2.2 * w;
-            inner.push_back(0.5 + std::max(k, 0.02) * std::cos(a));
-            inner.push_back(0.53 + std::max(k, 0.02) * std::sin(a));
+            // The empty star: the star without a smaller one inside.
+            inner.push_back(0.5 + r * 0.5 * std::cos(a));
+            inner.push_back(0.56 + r * 0.5 * std::sin(a));
         }
         if (name == "starempty")
             return Minus(Scaled(s, p), Scaled(s, inner));
@@ -344,10 +344,9 @@ Shape IconShape(const std::string& name, double s)
         return Union({Ring(c, c, 0.32 * s, 0.32 * s - 1.6 * w * s), line(0.2, 0.86, 0.8, 0.14)});
     if (name == "panic")
     {
-        Shape outer = Scaled(s, {0.5, 0.06, 0.96, 0.9, 0.04, 0.9});
-        const double k = 2.6 * w;
-        Shape inner = Scaled(s, {0.5, 0.06 + 2 * k, 0.96 - 1.8 * k, 0.9 - k, 0.04 + 1.8 * k, 0.9 - k});
-        return Union({Minus(outer, inner), line(0.5, 0.36, 0.5, 0.62), Circle(c, 0.76 * s, 0.06 * s)});
+        // A warning sign: an exclamation mark cut out of a triangle.
+        Shape outer = Scaled(s, {0.5, 0.04, 0.98, 0.92, 0.02, 0.92});
+        return Minus(outer, Union({line(0.5, 0.36, 0.5, 0.6), Circle(c, 0.76 * s, 0.07 * s)}));
     }
     if (name == "zoomdefault")
         return magnifier(Circle(0.42 * s, 0.42 * s, 0.09 * s));
@@ -372,10 +371,9 @@ Shape IconShape(const std::string& name, double s)
                                       (0.7 - 1.6 * w) * s, 0.1 * s)),
                       Scaled(s, {0.24, 0.66, 0.46, 0.66, 0.22, 0.92})});
     if (name == "phone")
-        return Union({Minus(Ring(0.62 * s, 0.38 * s, 0.52 * s, 0.38 * s), box(0.2, 0.0, 1.0, 0.72)),
-                      Minus(Ring(0.62 * s, 0.38 * s, 0.52 * s, 0.38 * s), box(0.0, 0.0, 0.2, 0.3)),
-                      Capsule(0.14 * s, 0.2 * s, 0.3 * s, 0.1 * s, 0.09 * s),
-                      Capsule(0.62 * s, 0.86 * s, 0.76 * s, 0.72 * s, 0.09 * s)});
+        return Union({Capsule(0.3 * s, 0.7 * s, 0.7 * s, 0.3 * s, 0.09 * s),
+                      Capsule(0.12 * s, 0.6 * s, 0.4 * s, 0.88 * s, 0.11 * s),
+                      Capsule(0.6 * s, 0.12 * s, 0.88 * s, 0.4 * s, 0.11 * s)});
     if (name == "video")
         return Union({box(0.06, 0.26, 0.64, 0.74), Scaled(s, {0.62, 0.5, 0.94, 0.26, 0.94, 0.74})});
     if (name == "facebook")
