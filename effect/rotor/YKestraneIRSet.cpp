@@ -36,7 +36,7 @@ void YKestraneIRSet::SwapResponses(YKestraneIRSet& other)
     std::swap(FarSpectra, other.FarSpectra);
 }
 
-void YKestraneIRSet::Release()
+void YKestraneIRSet::Release(bool returnPages)
 {
     const bool held = Data.GetCapacity() > 0 || Spectra.GetCapacity() > 0;
     Data.Clear(true);
@@ -52,7 +52,7 @@ void YKestraneIRSet::Release()
     FarSpectra.Clear(true);
     // The freed pages go back to the system, so that the sets loaded next start on fresh pages
     // and the parts of their arrays they never write take no memory.
-    if (held)
+    if (held && returnPages)
         malloc_trim(0);
 }
 

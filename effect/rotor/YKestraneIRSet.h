@@ -66,9 +66,9 @@ public:
     // The far components (Rank, FarWeights, FarTaps, FarPartitions) when the frames' far taps
     // have them; false otherwise.
     bool FindFarComponents(Scratch* scratch = nullptr);
-    // Frees the responses, gains and layout (their pages go back to the system): a set without
-    // frames. Not on the audio thread.
-    void Release();
+    // Frees the responses, gains and layout (their pages go back to the system unless returnPages
+    // is off, for a caller that frees several sets): a set without frames. Not on the audio thread.
+    void Release(bool returnPages = true);
     // Frees the responses of a set that holds a complete layout (their pages go back to the
     // system); the layout renders as before, and the direct state renders from the head rows,
     // so up to BlockSize taps. A set without a layout keeps them. With spare the responses' storage

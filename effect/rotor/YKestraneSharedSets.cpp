@@ -99,9 +99,10 @@ SharedSetsTable& GetSharedSetsTable()
 
 YKestraneSharedSets::Sets::~Sets()
 {
-    // The pages go back to the system.
+    // The pages go back to the system, once for all four.
     for (YKestraneIRSet& set : Items)
-        set.Release();
+        set.Release(false);
+    malloc_trim(0);
 }
 
 YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, int model, double rate,
