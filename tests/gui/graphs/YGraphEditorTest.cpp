@@ -47,23 +47,11 @@ public:
 };
 
 // A shown window whose client layout holds one graph editor of the given graph-area width.
-struct YEditorWindow
+struct YEditorWindow : YGraphEditorTestWindow
 {
-    YWindow Window{nullptr, "graphs", "Graphs"};
-    YGraphEditor* Editor;
-
     explicit YEditorWindow(YWindowSystemOffscreen* system, int areaWidth = 301, int areaHeight = 201)
+        : YGraphEditorTestWindow(system, areaWidth, areaHeight)
     {
-        Window.SetFlag(YFlagAutoSaveState, false);
-        Editor = new YGraphEditor(&Window, "editor");
-        (new YLayoutClient(&Window, true))->AddControl(Editor);
-        Window.ShowWindow();
-        system->Pump();
-        // Grow the window until the graph area has the wanted size.
-        const YRect area = Editor->GetGraphArea();
-        const YSize size = Window.GetSize();
-        Window.SetSize({size.x + areaWidth - area.GetWidth(), size.y + areaHeight - area.GetHeight()});
-        system->Pump();
     }
     // A graph-area point in window coordinates.
     YSize At(double fx, double fy) const

@@ -19,22 +19,10 @@
 namespace
 {
 // A shown window with one graph editor whose graph area has the given size.
-struct YKindsWindow
+struct YKindsWindow : YGraphEditorTestWindow
 {
-    YWindow Window{nullptr, "graphs", "Graphs"};
-    YGraphEditor* Editor;
-
-    YKindsWindow(YWindowSystemOffscreen* system, int width, int height)
+    YKindsWindow(YWindowSystemOffscreen* system, int width, int height) : YGraphEditorTestWindow(system, width, height)
     {
-        Window.SetFlag(YFlagAutoSaveState, false);
-        Editor = new YGraphEditor(&Window, "editor");
-        (new YLayoutClient(&Window, true))->AddControl(Editor);
-        Window.ShowWindow();
-        system->Pump();
-        const YRect area = Editor->GetGraphArea();
-        const YSize size = Window.GetSize();
-        Window.SetSize({size.x + width - area.GetWidth(), size.y + height - area.GetHeight()});
-        system->Pump();
     }
     // A point of the graph area in window coordinates: fractions of its width from the left and of
     // its height from the top.

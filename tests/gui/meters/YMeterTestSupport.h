@@ -4,6 +4,8 @@
 
 #include "../YGuiTestSupport.h"
 #include "graphics/drawing/YDrawer.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "gui/layouts/YLayoutClient.h"
 
 #include <vector>
 
@@ -176,5 +178,25 @@ struct YSizedControl
     {
         Control->SetRect({0, 0, width - 1, height - 1});
         Control->ArrangeChildren();
+    }
+};
+
+// A shown window that holds one graph editor, grown until its graph area has the given size.
+struct YGraphEditorTestWindow
+{
+    YWindow Window{nullptr, "graphs", "Graphs"};
+    YGraphEditor* Editor;
+
+    YGraphEditorTestWindow(YWindowSystemOffscreen* system, int areaWidth, int areaHeight)
+    {
+        Window.SetFlag(YFlagAutoSaveState, false);
+        Editor = new YGraphEditor(&Window, "editor");
+        (new YLayoutClient(&Window, true))->AddControl(Editor);
+        Window.ShowWindow();
+        system->Pump();
+        const YRect area = Editor->GetGraphArea();
+        const YSize size = Window.GetSize();
+        Window.SetSize({size.x + areaWidth - area.GetWidth(), size.y + areaHeight - area.GetHeight()});
+        system->Pump();
     }
 };

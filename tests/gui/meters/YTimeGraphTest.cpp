@@ -14,23 +14,9 @@
 namespace
 {
 // A graph editor in a shown window, its graph area 101 x 51 pixels.
-struct YTimeGraphWindow
+struct YTimeGraphWindow : YGraphEditorTestWindow
 {
-    YWindow Window{nullptr, "graphs", "Graphs"};
-    YGraphEditor* Editor;
-
-    explicit YTimeGraphWindow(YWindowSystemOffscreen* system)
-    {
-        Window.SetFlag(YFlagAutoSaveState, false);
-        Editor = new YGraphEditor(&Window, "editor");
-        (new YLayoutClient(&Window, true))->AddControl(Editor);
-        Window.ShowWindow();
-        system->Pump();
-        const YRect area = Editor->GetGraphArea();
-        const YSize size = Window.GetSize();
-        Window.SetSize({size.x + 101 - area.GetWidth(), size.y + 51 - area.GetHeight()});
-        system->Pump();
-    }
+    explicit YTimeGraphWindow(YWindowSystemOffscreen* system) : YGraphEditorTestWindow(system, 101, 51) {}
 };
 
 // An array graph over its own ring.
