@@ -4,7 +4,6 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"
-#include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YMainThread.h"
 #include "modulation/parameters/YEffectObjectAdapters.h"
 #include "modulation/parameters/YParameterValueTemplates.h"
@@ -89,7 +88,7 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
 {
     Context.VersionNumber = 0x80A00;
     Context.MIDIOutput = this;
-    Context.SetupLock = &SetupLock;
+    Context.SetupLock = &LendSetupLock();
     Context.AGCRequest.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::HandleAGCRequest);
 
     const char* triggerNames[2] = {"Preset trigger - previous", "Preset trigger - next"};
@@ -319,7 +318,7 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildMeters()
     options.GainReduction = options.GainReduction || gain;
     options.Gain = options.Gain || gain;
     options.LevelDetector = options.LevelDetector || information.HasFlag(YPluginInformation::FlagLevelDetector);
-    YLockGuard processing(ProcessingLock);
+    ProcessingGuard processing(*this);
     Meters.Build(options);
     Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, GetMaxBlockLength(), Latency);
 }
@@ -331,7 +330,7 @@ void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YS
     // 1.–2. Transport, the effect's lock and its view of the plug-in.
     NeedsTime = ModulatorCount > 0 || information.HasFlag(YPluginInformation::FlagUsesHostTime);
     UsesHostTime = NeedsTime;
-    Effect->SetLockTarget(&ProcessingLock);
+    Effect->SetLockTarget(&LendProcessingLock());
     information.Context = &Context;
 
     // 3.–5. Dynamic parameters.
@@ -458,9 +457,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnEffectParametersChanged(YPluginHo
     if (plugin == nullptr || !plugin->DynamicParameters)
         return;
     {
-        YLockGuard setup(plugin->SetupLock);
-        YLockGuard editor(plugin->EditorLock);
-        YLockGuard processing(plugin->ProcessingLock);
+        SetupGuard setup(*plugin);
         plugin->DestroyTemporaryAutomationAdapters();
         plugin->RebuildDynamicAutomation();
         plugin->BuildParameterTable();
@@ -543,7 +540,7 @@ void YAudioEffectPluginToAudioPluginAdapter::SendAutomation(int index, double va
     YAudioPlugin::SendAutomation(index, value);
     // Learning takes the modulators' and multiparameters' locks and may add a link: never inside
     // a block.
-    if (ProcessingLock.IsOwnedByCurrentThread())
+    if (HoldsProcessingLock())
         return;
     YGuarded("YAudioEffectPluginToAudioPluginAdapter::SendAutomation",
              [&]

@@ -7,7 +7,6 @@
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "module/YModuleHelpers.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/files/YFileStream.h"
@@ -150,9 +149,7 @@ void RunRandomization(YAudioEffectPluginToAudioPluginAdapter& plugin, const char
     plugin.BeginSuppressAutomation();
     try
     {
-        YLockGuard setup(plugin.SetupLock);
-        YLockGuard editor(plugin.EditorLock);
-        YLockGuard processing(plugin.ProcessingLock);
+        YAudioPlugin::SetupGuard setup(plugin);
         work();
     }
     catch (const YException&)

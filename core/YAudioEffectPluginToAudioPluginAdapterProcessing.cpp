@@ -3,7 +3,6 @@
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/base/YChannelModes.h"
 #include "plugin/base/road/YAudioBlockView.h"
@@ -67,9 +66,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing()
 {
     try
     {
-        YLockGuard setup(SetupLock);
-        YLockGuard editor(EditorLock);
-        YLockGuard processing(ProcessingLock);
+        SetupGuard setup(*this);
         InitProcessing_LockedPart();
     }
     catch (const YException&)
@@ -384,7 +381,7 @@ void YAudioEffectPluginToAudioPluginAdapter::FinishBlock(const YAudioBlockView& 
 bool YAudioEffectPluginToAudioPluginAdapter::GetMeterHistory(YPluginMeters::Role role, YArray<float>& history,
                                                              int& start)
 {
-    YLockGuard processing(ProcessingLock);
+    ProcessingGuard processing(*this);
     YMeters::YSource* source = Meters.GetSource(role);
     if (source == nullptr)
         return false;

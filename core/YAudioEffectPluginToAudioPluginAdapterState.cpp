@@ -577,7 +577,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YXMLStoreCont
             RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreMeters",
                     [&]
                     {
-                        YLockGuard processing(ProcessingLock);
+                        ProcessingGuard processing(*this);
                         YXMLStoreContext meters{storing, element.GetOrAddSubItem("Meters")};
                         Meters.StoreSettings(meters);
                     });

@@ -5,7 +5,6 @@
 #include "foundation/events/YEventProcessor.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/base/YChannelModes.h"
@@ -454,16 +453,14 @@ void YAudioPlugin::SetChannelCounts(int inputs, int outputs)
 
 void YAudioPlugin::SetSampleRate(double rate)
 {
-    YLockGuard setup(SetupLock);
-    YLockGuard processing(ProcessingLock);
+    YAudioPluginLocks::Guard locks(&Locks, YAudioPluginLocks::Setup | YAudioPluginLocks::Processing);
     HostSampleRate = rate;
     SampleRate = OversamplingFactor * rate;
 }
 
 void YAudioPlugin::SetMaxBlockLength(int frames)
 {
-    YLockGuard setup(SetupLock);
-    YLockGuard processing(ProcessingLock);
+    YAudioPluginLocks::Guard locks(&Locks, YAudioPluginLocks::Setup | YAudioPluginLocks::Processing);
     MaxBlockLength = std::max(1, frames);
     ReserveBlockBuffers();
 }

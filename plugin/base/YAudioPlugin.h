@@ -17,9 +17,9 @@
 #include "foundation/events/YEvent.h"
 #include "foundation/events/YEventTarget.h"
 #include "foundation/text/YStringList.h"
-#include "foundation/threads/YLock.h"
 #include "foundation/time/YTimer.h"
 #include "plugin/base/YAudioPluginAutomation.h"
+#include "plugin/base/YAudioPluginLocks.h"
 #include "plugin/base/YOnItemParams.h"
 #include "plugin/base/road/YAudioPluginOutputStage.h"
 #include "plugin/base/road/YBlockOversampling.h"
@@ -217,16 +217,41 @@ public:
     void InterpolationProcess(int frames);
     void InterpolationFinish();
 
-    // ---- Set-up (host and main threads) ----
+    // ---- Locks ----
 
-    // With full, (re)designs the oversampler and the channel states under ProcessingLock.
-    void SetUpOversampling(bool full);
-    // Delay of the oversampling filters in host samples.
-    int GetOversamplingLatency();
-    // The latency the host is told, in host samples.
-    int GetLatency();
-    // The tail the host is told, in host samples; -1 when unknown.
-    int GetTailLength();
+    // Three locks order the threads around the plug-in, always taken in this order: SetupLock
+    // (set-ups and exchanges of settings), EditorLock (the editor's view of the settings),
+    // ProcessingLock (the block road and what it reads). A thread never waits for a lock while it
+    // holds a later one; YAudioPluginLocks takes them all and checks the rule. The audio thread
+    // only tries SetupLock and ProcessingLock: while another thread holds either, its blocks pass
+    // through dry. The guards wait without limit; none is for the audio thread.
+
+    // Holds the three locks for a scope: a set-up, or a change of what set-ups and blocks read.
+    class SetupGuard : private YAudioPluginLocks::Guard
+    {
+    public:
+        explicit SetupGuard(YAudioPlugin& plugin) : Guard(&plugin.Locks, YAudioPluginLocks::All) {}
+    };
+    // Holds EditorLock: the editor's reads of the settings, which no set-up changes meanwhile.
+    class EditorGuard : private YAudioPluginLocks::Guard
+    {
+    public:
+        explicit EditorGuard(YAudioPlugin& plugin) : Guard(&plugin.Locks, YAudioPluginLocks::Editor) {}
+    };
+    // Holds ProcessingLock: a short change that a block must not see half-done. Without a
+    // plug-in it holds nothing.
+    class ProcessingGuard : private YAudioPluginLocks::Guard
+    {
+    public:
+        explicit ProcessingGuard(YAudioPlugin& plugin) : Guard(&plugin.Locks, YAudioPluginLocks::Processing) {}
+        explicit ProcessingGuard(YAudioPlugin* plugin)
+            : Guard(plugin != nullptr ? &plugin->Locks : nullptr, YAudioPluginLocks::Processing)
+        {
+        }
+    };
+    // Whether the calling thread holds ProcessingLock (in a block, a set-up or a ProcessingGuard).
+    bool HoldsProcessingLock() const { return Locks.IsHeld(YAudioPluginLocks::Processing); }
+
     // Holds the three locks for a short exchange of settings prepared aside (a state load): a
     // block that arrives meanwhile waits for the exchange instead of passing through dry. The
     // locks are only tried, so that a block never waits behind another set-up; once they are
@@ -249,6 +274,16 @@ public:
         bool Waited = true;
     };
 
+    // ---- Set-up (host and main threads) ----
+
+    // With full, (re)designs the oversampler and the channel states under ProcessingLock.
+    void SetUpOversampling(bool full);
+    // Delay of the oversampling filters in host samples.
+    int GetOversamplingLatency();
+    // The latency the host is told, in host samples.
+    int GetLatency();
+    // The tail the host is told, in host samples; -1 when unknown.
+    int GetTailLength();
     // Takes SetupLock and ProcessingLock; the processing rate follows the oversampling factor.
     void SetSampleRate(double rate);
     // Channel counts per bus given by the host; a new larger count runs the set-up.
@@ -442,9 +477,6 @@ public:
     YEvent<YOnNotifyParams, YHandlerNoAdditionals> InitProcessingGUIEvent, ActualiseGUIEvent, ReinitializeEvent;
     YEvent<YOnItemParams<int>, YHandlerNoAdditionals> ChangeAHPresetEvent;
 
-    // Order: SetupLock, EditorLock, ProcessingLock. The audio thread only tries SetupLock.
-    YLock SetupLock, EditorLock, ProcessingLock;
-
     // Echo suppression (any thread; see BeginSuppressAutomation for the per-thread rule that decides
     // what is dropped).
     YAutomationEcho AutomationEcho;
@@ -458,6 +490,11 @@ public:
     static bool (*WindowSystemStarter)();
 
 protected:
+    // The locks as synchronisers, for the parts the product lends them to (the effect's context,
+    // the effect, the arpeggiator), which hold one alone for a scope. Taken through the order check.
+    YSynchronizer& LendSetupLock() { return Locks.GetSynchronizer(YAudioPluginLocks::Setup); }
+    YSynchronizer& LendProcessingLock() { return Locks.GetSynchronizer(YAudioPluginLocks::Processing); }
+
     // The benchmark's thread body: renders under the three locks and sets BenchmarkTime.
     void BenchmarkWorker();
 
@@ -509,6 +546,9 @@ private:
     void HandleActualiseGUI(YOnNotifyParams* params);
     void HandleReinitialize(YOnNotifyParams* params);
     void HandleChangeAHPreset(YOnItemParams<int>* params);
+
+    // SetupLock, EditorLock and ProcessingLock (see SetupGuard).
+    YAudioPluginLocks Locks;
 
     // The channel arrays of the block entry's view and the slots the last block set (audio thread).
     float* EntryInputs[MaxSlots] = {};

@@ -9,7 +9,6 @@
 #include "foundation/core/YException.h"
 #include "foundation/core/YRandomState.h"
 #include "foundation/text/YStringFormatter.h"
-#include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YThread.h"
 #include "plugin/base/YAudioPluginProgress.h"
 #include "plugin/base/YScopedValue.h"
@@ -105,9 +104,7 @@ void YAudioPlugin::RunLiveGainMeasurement(YAudioPluginProgress* progress)
         void SetEnabled(bool enabled)
         {
             {
-                YLockGuard setup(Plugin.SetupLock);
-                YLockGuard editor(Plugin.EditorLock);
-                YLockGuard processing(Plugin.ProcessingLock);
+                SetupGuard setup(Plugin);
                 Plugin.AutomaticGainEnabled = enabled;
             }
             Plugin.InitProcessing();
@@ -134,7 +131,7 @@ void YAudioPlugin::ApplyAnalyserGain()
 {
     double gain = 0.0;
     {
-        YLockGuard processing(ProcessingLock);
+        ProcessingGuard processing(*this);
         gain = OutputStage.GetAutomaticGain();
     }
     // Before the analyser saw a block it has no gain: nothing changes.
@@ -144,9 +141,7 @@ void YAudioPlugin::ApplyAnalyserGain()
 
 void YAudioPlugin::RunOfflineGainMeasurement()
 {
-    YLockGuard setup(SetupLock);
-    YLockGuard editor(EditorLock);
-    YLockGuard processing(ProcessingLock);
+    SetupGuard setup(*this);
     Reinitialize();
 
     const int buses = GetOutputBusCount(), channels = OutputChannels;
@@ -268,9 +263,7 @@ void YAudioPlugin::BenchmarkWorker()
 {
     try
     {
-        YLockGuard setup(SetupLock);
-        YLockGuard editor(EditorLock);
-        YLockGuard processing(ProcessingLock);
+        SetupGuard setup(*this);
         Reinitialize();
 
         const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();

@@ -6,7 +6,6 @@
 #include "dsp/kernels/YDenormalGuard.h"
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/road/YAudioBlockView.h"
 #include "plugin/base/road/YChannelArrays.h"
 #include "plugin/base/YScopedValue.h"
@@ -112,8 +111,7 @@ void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, 
     {
         bool processed = false;
         {
-            YHeldLock setup(SetupLock);
-            YHeldLock processing(ProcessingLock);
+            YAudioPluginLocks::Held held(Locks, YAudioPluginLocks::Setup | YAudioPluginLocks::Processing);
             try
             {
                 RunBlock(inputs, outputs, frames, replacing != 0, false);
@@ -133,7 +131,7 @@ bool YAudioPlugin::TryProcessingLocks()
 {
     const int32_t timeout = OfflineRendering.load() ? YWaitForever : 0;
     // A busy set-up leaves the block dry; an exchange of prepared settings is waited for.
-    for (bool waited = false; SetupLock.Lock(timeout) != 0; waited = true)
+    for (bool waited = false; !Locks.Acquire(YAudioPluginLocks::Setup, timeout); waited = true)
     {
         if (Exchanges.load() == 0)
             return false;
@@ -141,9 +139,9 @@ bool YAudioPlugin::TryProcessingLocks()
             ExchangeWaits.fetch_add(1, std::memory_order_relaxed);
         std::this_thread::yield();
     }
-    if (ProcessingLock.Lock(timeout) != 0)
+    if (!Locks.Acquire(YAudioPluginLocks::Processing, timeout))
     {
-        SetupLock.Unlock();
+        Locks.Release(YAudioPluginLocks::Setup);
         return false;
     }
     return true;
@@ -151,8 +149,7 @@ bool YAudioPlugin::TryProcessingLocks()
 
 void YAudioPlugin::ReleaseProcessingLocks()
 {
-    ProcessingLock.Unlock();
-    SetupLock.Unlock();
+    Locks.Release(YAudioPluginLocks::Setup | YAudioPluginLocks::Processing);
 }
 
 void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, bool replacing)

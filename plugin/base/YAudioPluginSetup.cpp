@@ -4,11 +4,11 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YChannelModes.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <thread>
 
@@ -17,9 +17,7 @@ void YAudioPlugin::InitProcessing()
     bool done = false;
     try
     {
-        YLockGuard setup(SetupLock);
-        YLockGuard editor(EditorLock);
-        YLockGuard processing(ProcessingLock);
+        SetupGuard setup(*this);
 
         // 1. The processing rate.
         OversamplingFactor = std::max(1, OversamplingFactor);
@@ -119,7 +117,7 @@ void YAudioPlugin::SetUpOversampling(bool full)
 {
     if (!full)
         return;
-    YLockGuard processing(ProcessingLock);
+    ProcessingGuard processing(*this);
     Oversampling.Design(OversamplingFactor, OversamplingQuality, HostSampleRate,
                         std::max(GetInputBusCount(), GetOutputBusCount()), std::max(InputChannels, OutputChannels));
 }
@@ -160,9 +158,7 @@ void YAudioPlugin::UpdateLatency()
 
 void YAudioPlugin::Reinitialize()
 {
-    YLockGuard setup(SetupLock);
-    YLockGuard editor(EditorLock);
-    YLockGuard processing(ProcessingLock);
+    SetupGuard setup(*this);
     InitProcessing();
     Reinitialized.store(true);
 }
@@ -177,19 +173,12 @@ YAudioPlugin::Exchange::Exchange(YAudioPlugin& plugin) : Plugin(plugin)
 {
     // The count is raised only while the locks are tried or held, never while another thread
     // holds them, so that a block waits only for the exchange itself.
+    assert(Plugin.Locks.KeepsOrder(YAudioPluginLocks::All));
     for (int attempt = 0;; ++attempt)
     {
         Plugin.Exchanges.fetch_add(1);
-        if (Plugin.SetupLock.Lock(0) == 0)
-        {
-            if (Plugin.EditorLock.Lock(0) == 0)
-            {
-                if (Plugin.ProcessingLock.Lock(0) == 0)
-                    return;
-                Plugin.EditorLock.Unlock();
-            }
-            Plugin.SetupLock.Unlock();
-        }
+        if (Plugin.Locks.Acquire(YAudioPluginLocks::All, 0))
+            return;
         Plugin.Exchanges.fetch_sub(1);
         // A block ends soon; another set-up may take longer.
         if (attempt < 64)
@@ -201,9 +190,7 @@ YAudioPlugin::Exchange::Exchange(YAudioPlugin& plugin) : Plugin(plugin)
 
 YAudioPlugin::Exchange::~Exchange()
 {
-    Plugin.ProcessingLock.Unlock();
-    Plugin.EditorLock.Unlock();
-    Plugin.SetupLock.Unlock();
+    Plugin.Locks.Release(YAudioPluginLocks::All);
     if (Waited)
         Plugin.Exchanges.fetch_sub(1);
 }

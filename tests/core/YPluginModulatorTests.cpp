@@ -6,7 +6,6 @@
 #include "tests/support/YLockHolder.h"
 #include "tests/support/YAllocationCounter.h"
 
-#include "foundation/threads/YLockGuard.h"
 #include "modulation/arp/YArp.h"
 #include "modulation/lfo/YModulatorSet.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
@@ -354,7 +353,7 @@ TEST(YPluginModulators, ValuesReportedToTheHostAreLearnedByALearningModulator)
     const int gain = FindParameter(*plugin, "Gain");
     ASSERT_GE(gain, 0);
     {
-        YLockGuard processing(plugin->ProcessingLock);
+        YAudioPlugin::ProcessingGuard processing(*plugin);
         base.SendAutomation(gain, 0.9);
     }
     EXPECT_EQ(lfo.GetCount(), 1);

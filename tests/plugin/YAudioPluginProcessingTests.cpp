@@ -56,7 +56,7 @@ TEST(YAudioPluginBlockEntry, BlockWhileSetUpLockIsHeldReturnsTheInputDelayedByTh
         ExpectOutputs(host, 2, start, [](int c, long n) { return 0.5f * DelayedRamp(c, n, 64); });
     }
     {
-        YTestLockHolder busy(effect.SetupLock);
+        YGuardHolder<YAudioPlugin::SetupGuard> busy(effect);
         for (int block = 0; block < 2; ++block)
         {
             const long start = host.Position;
@@ -78,7 +78,7 @@ TEST(YAudioPluginBlockEntry, BusyWithoutLatencyReturnsTheInputUnchanged)
     YTestAudioPlugin effect;
     effect.Gains[0] = effect.Gains[1] = 0.25f;
     YTestAudioHost host(1, 2, Frames);
-    YTestLockHolder busy(effect.SetupLock);
+    YGuardHolder<YAudioPlugin::SetupGuard> busy(effect);
     host.FillInputs(TestSine);
     host.Run(effect);
     ExpectOutputs(host, 2, 0, TestSine, 0.0);
@@ -91,7 +91,7 @@ TEST(YAudioPluginBlockEntry, BusyPluginWithoutInputsIsSilent)
     YTestAudioPlugin synth(layout);
     YTestAudioHost host(1, 2, Frames);
     host.ClearOutputs(7.0f);
-    YTestLockHolder busy(synth.SetupLock);
+    YGuardHolder<YAudioPlugin::SetupGuard> busy(synth);
     host.Run(synth);
     ExpectOutputs(
         host, 2, 0, [](int, long) { return 0.0f; }, 0.0);
@@ -142,7 +142,7 @@ TEST(YAudioPluginBlockEntry, BlockDoesNotWaitForASetUpThatAnExchangeWaitsFor)
 {
     YTestAudioPlugin effect;
     YTestAudioHost host(1, 2, Frames);
-    auto busy = std::make_unique<YTestLockHolder>(effect.SetupLock);
+    auto busy = std::make_unique<YGuardHolder<YAudioPlugin::SetupGuard>>(effect);
     std::atomic<bool> exchanged{false};
     std::thread other(
         [&]
@@ -226,9 +226,9 @@ TEST(YAudioPluginBlockEntry, NonFiniteSamplesAfterTheFirstBecomeZeroProcessedOrB
         host.Input(0)[10] = NAN;
         host.Input(0)[20] = INFINITY;
         host.Input(1)[63] = -INFINITY;
-        std::unique_ptr<YTestLockHolder> holder;
+        std::unique_ptr<YGuardHolder<YAudioPlugin::SetupGuard>> holder;
         if (busy)
-            holder = std::make_unique<YTestLockHolder>(effect.SetupLock);
+            holder = std::make_unique<YGuardHolder<YAudioPlugin::SetupGuard>>(effect);
         host.Run(effect);
         const float gain = busy ? 1.0f : 0.5f;
         for (int c = 0; c < 2; ++c)
@@ -271,7 +271,7 @@ TEST(YAudioPluginBlockEntry, HostChangesWhileBusyApplyAtTheNextProcessedBlock)
     host.FillInputs([](int, long) { return 1.0f; });
     {
         // More changes than the queue holds: later values of an index supersede the earlier ones.
-        YTestLockHolder busy(effect.SetupLock);
+        YGuardHolder<YAudioPlugin::SetupGuard> busy(effect);
         for (int i = 0; i <= 3 * YInBlockEventQueue::Capacity; ++i)
             effect.ScheduleHostParameterChange(i % 32, 0, 0.001 * (i % 500));
         effect.ScheduleHostParameterChange(63, 0, 0.25);
@@ -543,8 +543,8 @@ TEST(YAudioPluginBlockEntry, SteadyProcessingWaitsForNoOtherLock)
     host.FillInputs(TestSine);
     host.Run(effect); // the first block after set-up
     // The editor lock and the global synchroniser of the events are held elsewhere.
-    YTestLockHolder editor(effect.EditorLock);
-    YTestLockHolder events(*YGetGlobalSynchronizer());
+    YGuardHolder<YAudioPlugin::EditorGuard> editor(effect);
+    YLockHolder events(*YGetGlobalSynchronizer());
     auto audio = std::async(std::launch::async,
                             [&]
                             {

@@ -207,7 +207,7 @@ TEST(YAudioPluginSubBlocks, EventsQueuedWhileBusyApplyAtTheNextProcessedBlock)
     YTestAudioPlugin effect;
     YTestAudioHost host(1, 2, Frames);
     {
-        YTestLockHolder busy(effect.SetupLock);
+        YGuardHolder<YAudioPlugin::SetupGuard> busy(effect);
         effect.ScheduleParameterChange(100, 0, 0.25);
         effect.ScheduleParameterChange(700, 0, 0.5);
         host.Run(effect);

@@ -1,7 +1,6 @@
 #include "YTestAudioPlugin.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/road/YAudioBlockView.h"
 
 #include <cmath>
@@ -34,9 +33,7 @@ void YTestAudioPlugin::Configure(int latency, int channelMode)
 void YTestAudioPlugin::InitProcessing()
 {
     // As a plug-in core does: its own set-up under the three locks, the base's inside it.
-    YLockGuard setup(SetupLock);
-    YLockGuard editor(EditorLock);
-    YLockGuard processing(ProcessingLock);
+    SetupGuard setup(*this);
     InitProcessingCount++;
     for (std::vector<float>& line : Delays)
         line.assign(size_t(Latency) + 1, 0.0f);

@@ -266,13 +266,24 @@ TEST_F(VST3Adapter, EveryPointOfAQueueAppliesAtItsOffset)
 
 TEST_F(VST3Adapter, PointsOfBusyBlocksApplyAtTheNextProcessedBlock)
 {
-    // While another thread holds a processing lock the blocks pass dry, not waited for, and
-    // their points are kept: the last one of each block, in block order.
-    for (YLock* lock : {&Plugin->SetupLock, &Plugin->ProcessingLock})
+    // While another thread holds a processing lock (a set-up, or a change under ProcessingLock)
+    // the blocks pass dry, not waited for, and their points are kept: the last one of each block,
+    // in block order.
+    const YLockHolder::Take holds[] = {[this](const std::function<void()>& held)
+                                       {
+                                           YAudioPlugin::SetupGuard setup(*Plugin);
+                                           held();
+                                       },
+                                       [this](const std::function<void()>& held)
+                                       {
+                                           YAudioPlugin::ProcessingGuard processing(*Plugin);
+                                           held();
+                                       }};
+    for (const YLockHolder::Take& hold : holds)
     {
         AddPoint(0, 0, 1.0);
         Process();
-        YLockHolder holder(*lock);
+        YLockHolder holder(hold);
         AddPoint(0, 0, 0.3);
         EXPECT_FLOAT_EQ(Process()[0], 1.0f); // dry
         AddPoint(0, 100, 0.6);
