@@ -162,12 +162,9 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
         YPluginInformation& information = *EffectHost->GetInformation();
 
         // 5. Names and editor size.
-        DefaultEditorSize[0] = defaultEditorSize.x;
-        DefaultEditorSize[1] = defaultEditorSize.y;
-        Name = pluginName;
-        EditorName = displayName;
+        SetDefaultEditorSize(defaultEditorSize.x, defaultEditorSize.y);
+        SetNames(pluginName, displayName, vendorName);
         PresetsName = presetsName;
-        VendorName = vendorName;
 
         // 6.–7. Buses, channel names and the output gain report.
         BuildChannelNames(information.InputBusCount);
@@ -217,7 +214,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
         // preset triggers after every other adapter.
         if (PresetTriggerAvailable)
         {
-            PresetManager.Attach(this, Name);
+            PresetManager.Attach(this, GetName());
             try
             {
                 LoadPresetList(PresetManager.GetFilePath());

@@ -38,7 +38,7 @@ YQuorvaneAudioEffectPlugin::YQuorvaneAudioEffectPlugin()
     // active presets, and MIDI input.
     ModulatorCount = 2;
     ActivePresetsAvailable = true;
-    AcceptsMIDIInput = true;
+    SetAcceptsMIDIInput(true);
     CollapsedRightPanel = true;
     HasRightPanel = true;
     MinimumOrderKey = MinimumParameterOrder;

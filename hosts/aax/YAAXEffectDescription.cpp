@@ -112,9 +112,9 @@ void DescribeComponent(YAAXEffectDescriptor& effect, const YAudioPlugin& plugin,
     component->AddField({Kind::BufferLength, YAAXAlgorithmContext::BufferLength, "", 0, 0, 0});
     component->AddField({Kind::DataInPort, YAAXAlgorithmContext::BypassPort, "", 0, 4, 0});
     component->AddField({Kind::PrivateData, YAAXAlgorithmContext::PrivateData, "", 0, 8, 0});
-    if (plugin.AcceptsMIDIInput)
+    if (plugin.AcceptsMIDIInput())
         component->AddField({Kind::MIDIInputNode, YAAXAlgorithmContext::MIDIInput, YProductInfo::Name, 0xFFFF, 0, 0});
-    if (plugin.GeneratesMIDIOutput)
+    if (plugin.GeneratesMIDIOutput())
         component->AddField({Kind::MIDIOutputNode, YAAXAlgorithmContext::MIDIOutput,
                              std::string(YProductInfo::Name) + " Out", 0xFFFF, 0, 0});
 

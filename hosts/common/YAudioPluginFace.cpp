@@ -70,7 +70,7 @@ YAudioPluginFace::~YAudioPluginFace()
 
 void YAudioPluginFace::Connect()
 {
-    YMainThread::RunExclusive([this] { Plugin->HostAdapter = Adapter; });
+    YMainThread::RunExclusive([this] { Plugin->SetHostAdapter(Adapter); });
 }
 
 void YAudioPluginFace::Disconnect()
@@ -81,7 +81,7 @@ void YAudioPluginFace::Disconnect()
         [this]
         {
             Plugin->StopTimer();
-            Plugin->HostAdapter = nullptr;
+            Plugin->SetHostAdapter(nullptr);
         });
 }
 
@@ -89,32 +89,32 @@ void YAudioPluginFace::Disconnect()
 
 YString YAudioPluginFace::GetName() const
 {
-    return Plugin->Name;
+    return Plugin->GetName();
 }
 
 YString YAudioPluginFace::GetVendorName() const
 {
-    return Plugin->VendorName;
+    return Plugin->GetVendorName();
 }
 
 int32_t YAudioPluginFace::GetVersionNumber() const
 {
-    return Plugin->VersionNumber;
+    return Plugin->GetVersionNumber();
 }
 
 void YAudioPluginFace::SetHostName(const YString& name)
 {
-    Plugin->HostName = name;
+    Plugin->SetHostName(name);
 }
 
 bool YAudioPluginFace::AcceptsMIDIInput() const
 {
-    return Plugin->AcceptsMIDIInput;
+    return Plugin->AcceptsMIDIInput();
 }
 
 bool YAudioPluginFace::GeneratesMIDIOutput() const
 {
-    return Plugin->GeneratesMIDIOutput;
+    return Plugin->GeneratesMIDIOutput();
 }
 
 const YStringList& YAudioPluginFace::GetInputChannelNames() const
@@ -351,6 +351,5 @@ int YAudioPluginFace::GetTailLength() const
 
 void YAudioPluginFace::GetDefaultEditorSize(int& width, int& height) const
 {
-    width = Plugin->DefaultEditorSize[0];
-    height = Plugin->DefaultEditorSize[1];
+    Plugin->GetDefaultEditorSize(width, height);
 }

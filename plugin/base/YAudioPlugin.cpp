@@ -428,6 +428,33 @@ void YAudioPlugin::BuildParameterTable()
     }
 }
 
+// ---- Identity ----
+
+void YAudioPlugin::SetNames(const YString& name, const YString& editorName, const YString& vendorName)
+{
+    Name = name;
+    EditorName = editorName;
+    VendorName = vendorName;
+}
+
+void YAudioPlugin::SetVersion(const YString& text, int32_t number)
+{
+    Version = text;
+    VersionNumber = number;
+}
+
+void YAudioPlugin::SetDefaultEditorSize(int width, int height)
+{
+    DefaultEditorSize[0] = width;
+    DefaultEditorSize[1] = height;
+}
+
+void YAudioPlugin::GetDefaultEditorSize(int& width, int& height) const
+{
+    width = DefaultEditorSize[0];
+    height = DefaultEditorSize[1];
+}
+
 // ---- Layout and host set-up calls ----
 
 int YAudioPlugin::GetHostFormatIndex() const

@@ -79,6 +79,42 @@ public:
     YAudioPlugin();
     ~YAudioPlugin() override;
 
+    // ---- Identity and host link (main thread) ----
+
+    // The names the plug-in goes by and the product's version, set while it is made.
+    const YString& GetName() const { return Name; }
+    const YString& GetEditorName() const { return EditorName; }
+    const YString& GetVendorName() const { return VendorName; }
+    const YString& GetVersion() const { return Version; }
+    int32_t GetVersionNumber() const { return VersionNumber; }
+    const YString& GetProductPage() const { return ProductPage; }
+    // The product's version text and number, and its web page (the product's factory).
+    void SetVersion(const YString& text, int32_t number);
+    void SetProductPage(const YString& page) { ProductPage = page; }
+    // Whether the plug-in takes MIDI input and makes MIDI output; set before a host adapter asks.
+    bool AcceptsMIDIInput() const { return MIDIInput; }
+    bool GeneratesMIDIOutput() const { return MIDIOutput; }
+    void SetAcceptsMIDIInput(bool accepts) { MIDIInput = accepts; }
+    void SetGeneratesMIDIOutput(bool generates) { MIDIOutput = generates; }
+    // The size the editor opens with, in pixels.
+    void GetDefaultEditorSize(int& width, int& height) const;
+
+    // The format the host adapter speaks ("VST", "VST3", "AU", "AAX"), set when it attaches the
+    // plug-in, and the host's name as the host tells it.
+    const YString& GetHostFormat() const { return HostFormat; }
+    void SetHostFormat(const YString& format) { HostFormat = format; }
+    // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
+    int GetHostFormatIndex() const;
+    const YString& GetHostName() const { return HostName; }
+    void SetHostName(const YString& name) { HostName = name; }
+    // The host adapter the plug-in calls (not owned): set by the adapter's face while nothing of
+    // the plug-in runs on the main thread, before processing; read on any thread.
+    YAudioPluginAdapter* GetHostAdapter() const { return HostAdapter; }
+    void SetHostAdapter(YAudioPluginAdapter* adapter) { HostAdapter = adapter; }
+
+    // Installs the starter of the module's GUI system (the window layer, process-wide, at load).
+    static void SetWindowSystemStarter(bool (*starter)()) { WindowSystemStarter = starter; }
+
     // ---- Virtual operations ----
 
     // Stores or loads the whole state (the core); the base posts a refresh of the editor after a
@@ -295,9 +331,6 @@ public:
     // Makes a delay line hold length zeros.
     static void ResetDelayLine(YArrayQueue<float>& line, int length);
 
-    // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
-    int GetHostFormatIndex() const;
-
     // The whole state for a host: Store into a "settings" element, written zlib-compressed.
     void SaveState(YStream& stream);
     // The most a state chunk may hold, compressed or inflated.
@@ -413,19 +446,8 @@ public:
 
     // ---- Fields ----
 
-    // Identity and host link (main thread).
-    YString Name, EditorName, InternalName;
-    YString VendorName = "Quorvane";
-    YString Version;
-    YString ProductPage;
-    int32_t VersionNumber = 0;
-    YAudioPluginAdapter* HostAdapter = nullptr; // not owned; set by the adapter before processing
     // The thread that reports changes made in processing now (ProcessingReports), 0 for none.
     std::atomic<uint32_t> ProcessingReportThread{0};
-    YString HostFormat;
-    YString HostName;
-    bool AcceptsMIDIInput = false;
-    bool GeneratesMIDIOutput = false;
 
     // Channel and bus layout; the names are set at initialisation, the rest by the set-up under
     // the three locks.
@@ -471,7 +493,6 @@ public:
 
     // Editor state (set by the editor layer on the main thread).
     std::atomic<bool> EditorCreated{false}, EditorVisible{false};
-    int32_t DefaultEditorSize[2] = {0, 0};
 
     // Posted to the main thread from wherever the request arises.
     YEvent<YOnNotifyParams, YHandlerNoAdditionals> InitProcessingGUIEvent, ActualiseGUIEvent, ReinitializeEvent;
@@ -486,10 +507,11 @@ public:
     // Why the last benchmark failed; written by the worker, read after it was joined.
     YString BenchmarkError;
 
-    // Starts the module's GUI system; installed by the window layer (process-wide, set at load).
-    static bool (*WindowSystemStarter)();
-
 protected:
+    // The names, set by the product's initialisation.
+    void SetNames(const YString& name, const YString& editorName, const YString& vendorName);
+    void SetDefaultEditorSize(int width, int height);
+
     // The locks as synchronisers, for the parts the product lends them to (the effect's context,
     // the effect, the arpeggiator), which hold one alone for a scope. Taken through the order check.
     YSynchronizer& LendSetupLock() { return Locks.GetSynchronizer(YAudioPluginLocks::Setup); }
@@ -546,6 +568,21 @@ private:
     void HandleActualiseGUI(YOnNotifyParams* params);
     void HandleReinitialize(YOnNotifyParams* params);
     void HandleChangeAHPreset(YOnItemParams<int>* params);
+
+    // Starts the module's GUI system; installed by the window layer.
+    static bool (*WindowSystemStarter)();
+
+    // Identity and host link (main thread).
+    YString Name, EditorName;
+    YString VendorName = "Quorvane";
+    YString Version;
+    YString ProductPage;
+    int32_t VersionNumber = 0;
+    bool MIDIInput = false, MIDIOutput = false;
+    int32_t DefaultEditorSize[2] = {0, 0};
+    YString HostFormat;
+    YString HostName;
+    YAudioPluginAdapter* HostAdapter = nullptr;
 
     // SetupLock, EditorLock and ProcessingLock (see SetupGuard).
     YAudioPluginLocks Locks;

@@ -516,7 +516,7 @@ TEST(YPluginState, RandomSettingsMoveRandomisableParametersAndTellTheHostOnce)
     YRecordingHostAdapter host;
     auto plugin = MakeProductPlugin();
     ASSERT_NE(plugin, nullptr);
-    plugin->HostAdapter = &host;
+    plugin->SetHostAdapter(&host);
     const int gain = FindParameter(*plugin, "Gain");
     const int width = FindParameter(*plugin, "Width");
     const double gainBefore = plugin->GetParameter(gain);

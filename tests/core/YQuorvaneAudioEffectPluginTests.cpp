@@ -298,7 +298,7 @@ TEST(YQuorvaneAudioEffectPlugin, HostHearsOfSwitchChangesTheEffectMadeFromMIDI)
     YRecordingHostAdapter host;
     auto plugin = MakeProductPlugin();
     ASSERT_NE(plugin, nullptr);
-    plugin->HostAdapter = &host;
+    plugin->SetHostAdapter(&host);
     const int fast = FindParameter(*plugin, "Slow/fast switch");
     std::vector<float> left(256, 0.0f), right(256, 0.0f);
     RenderStereo(*plugin, left, right, 256, {{5, {0xB0, 1, 127}}});

@@ -70,8 +70,8 @@ public:
             InputChannelNames.Append(YString("Input ") + YString::FromInteger(i + 1));
         for (int i = 0; i < layout.PerBus * layout.OutputBuses; ++i)
             OutputChannelNames.Append(YString("Output ") + YString::FromInteger(i + 1));
-        AcceptsMIDIInput = layout.MIDIInput;
-        GeneratesMIDIOutput = true;
+        SetAcceptsMIDIInput(layout.MIDIInput);
+        SetGeneratesMIDIOutput(true);
         Parameters = new TestParameters;
         Parameters->Plugin = this;
         AddAutomationAdapter(Parameters);
@@ -233,9 +233,9 @@ TEST_F(YVST2Adapter, RegistersWithThePluginAndCountsItself)
     {
         Adapter adapter;
         EXPECT_EQ(YPluginInstanceCount.load(), 1);
-        EXPECT_EQ(adapter.Plugin->HostFormat, YString("VST"));
-        EXPECT_EQ(adapter.Plugin->HostName, YString("Adapter Test Host"));
-        EXPECT_EQ(adapter.Plugin->HostAdapter, static_cast<YAudioPluginAdapter*>(adapter.Object));
+        EXPECT_EQ(adapter.Plugin->GetHostFormat(), YString("VST"));
+        EXPECT_EQ(adapter.Plugin->GetHostName(), YString("Adapter Test Host"));
+        EXPECT_EQ(adapter.Plugin->GetHostAdapter(), static_cast<YAudioPluginAdapter*>(adapter.Object));
         EXPECT_EQ(adapter.Record->ParameterCount, 3);
         EXPECT_EQ(adapter.Record->UniqueID, MakeFourCharacterID('Y', 'K', 's', 't'));
         EXPECT_EQ(adapter.Record->Flags, kEffectCanReplacing | kEffectProgramChunks);
@@ -684,7 +684,7 @@ YAudioPlugin* YCreatePluginInstance()
 YAudioPlugin* YAttachPluginInstance(const char* hostFormat)
 {
     YAudioPlugin* plugin = YCreatePluginInstance();
-    plugin->HostFormat = hostFormat;
+    plugin->SetHostFormat(hostFormat);
     YPluginInstanceCount.fetch_add(1);
     return plugin;
 }

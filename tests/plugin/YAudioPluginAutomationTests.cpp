@@ -79,7 +79,7 @@ protected:
             Plugin.AddAutomationAdapter(adapter);
         }
         Plugin.BuildParameterTable();
-        Plugin.HostAdapter = &Host;
+        Plugin.SetHostAdapter(&Host);
     }
 
     RecordingHost Host;
@@ -217,7 +217,7 @@ TEST_F(AutomationFixture, SuppressionOfOnePluginLeavesAnotherAlone)
 {
     YAudioPlugin other;
     RecordingHost otherHost;
-    other.HostAdapter = &otherHost;
+    other.SetHostAdapter(&otherHost);
     Plugin.BeginSuppressAutomation();
     other.SendAutomation(0, 0.5);
     Plugin.EndSuppressAutomation();

@@ -34,7 +34,7 @@ TEST(YAudioPlugin, FreshObjectDefaults)
     EXPECT_EQ(plugin.MaxSubBlockLength, INT32_MAX);
     EXPECT_EQ(plugin.InterpolationBlockLength, 256);
     EXPECT_DOUBLE_EQ(plugin.HostSampleRate, 44100.0);
-    EXPECT_TRUE(plugin.VendorName == "Quorvane");
+    EXPECT_TRUE(plugin.GetVendorName() == "Quorvane");
     EXPECT_EQ(plugin.HostInputChannels.load(), -1);
     EXPECT_EQ(plugin.GetProcessingTail(), -1);
     EXPECT_EQ(plugin.GetTailLength(), -1);
@@ -52,7 +52,7 @@ TEST(YAudioPlugin, HostFormatIndex)
     YAudioPlugin plugin;
     for (const auto& c : cases)
     {
-        plugin.HostFormat = c.format;
+        plugin.SetHostFormat(c.format);
         EXPECT_EQ(plugin.GetHostFormatIndex(), c.index) << c.format;
     }
 }
@@ -202,7 +202,7 @@ TEST(YAudioPlugin, LatencyChangesAreReportedOnce)
 {
     YTestAudioPlugin effect;
     RecordingAdapter adapter;
-    effect.HostAdapter = &adapter;
+    effect.SetHostAdapter(&adapter);
     effect.Configure(64, 0);
     EXPECT_EQ(adapter.LatencyReports, 1);
     EXPECT_EQ(effect.ReportedLatency, 64);
@@ -216,7 +216,7 @@ TEST(YAudioPlugin, MIDIOutputGoesToTheHostAdapter)
 {
     YTestAudioPlugin effect;
     RecordingAdapter adapter;
-    effect.HostAdapter = &adapter;
+    effect.SetHostAdapter(&adapter);
     effect.SendNote(12, 1, 60, true, 1.0);
     EXPECT_EQ(adapter.LastOffset, 12);
     EXPECT_EQ(adapter.LastMessage[0], 0x91);
@@ -298,10 +298,10 @@ TEST(YAudioPlugin, WindowSystemStartsThroughTheInstalledStarter)
 {
     YAudioPlugin plugin;
     EXPECT_FALSE(plugin.InitializeYWindows());
-    YAudioPlugin::WindowSystemStarter = [] { return true; };
+    YAudioPlugin::SetWindowSystemStarter([] { return true; });
     EXPECT_TRUE(plugin.InitializeYWindows());
-    YAudioPlugin::WindowSystemStarter = []() -> bool { throw YException(YString("No display.")); };
+    YAudioPlugin::SetWindowSystemStarter([]() -> bool { throw YException(YString("No display.")); });
     EXPECT_FALSE(plugin.InitializeYWindows());
-    YAudioPlugin::WindowSystemStarter = nullptr;
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
 }
 }

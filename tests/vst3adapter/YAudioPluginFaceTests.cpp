@@ -24,7 +24,7 @@ TEST(YAudioPluginFace, FailedCreationLeavesNothingCounted)
     {
         YAudioPluginFace face(nullptr, "AU", Threading::CallingThread);
         EXPECT_EQ(YPluginInstanceCount.load(), before + 1);
-        EXPECT_EQ(face.GetPlugin().HostFormat, YString("AU"));
+        EXPECT_EQ(face.GetPlugin().GetHostFormat(), YString("AU"));
     }
     EXPECT_EQ(YPluginInstanceCount.load(), before);
 }

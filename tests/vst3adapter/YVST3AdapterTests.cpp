@@ -145,9 +145,9 @@ public:
 
 TEST_F(VST3Adapter, InitialisationRegistersWithThePlugin)
 {
-    EXPECT_EQ(Plugin->HostName.ToStdString(), "Test Host");
-    EXPECT_EQ(Plugin->HostFormat.ToStdString(), "VST3");
-    EXPECT_EQ(Plugin->HostAdapter, static_cast<YAudioPluginAdapter*>(Adapter));
+    EXPECT_EQ(Plugin->GetHostName().ToStdString(), "Test Host");
+    EXPECT_EQ(Plugin->GetHostFormat().ToStdString(), "VST3");
+    EXPECT_EQ(Plugin->GetHostAdapter(), static_cast<YAudioPluginAdapter*>(Adapter));
 
     BusInfo info{};
     ASSERT_EQ(Adapter->getBusCount(kAudio, kInput), 1);
