@@ -250,15 +250,14 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
         ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::Initialize"));
     }
     // Without an effect the plug-in keeps a stereo bus that passes the signal through.
-    if (Effect == nullptr && InputChannelNames.GetCount() == 0)
+    if (Effect == nullptr && GetInputChannelNames().GetCount() == 0)
         BuildChannelNames(1);
     return false;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::BuildChannelNames(int inputBuses)
 {
-    InputChannelNames.Clear();
-    OutputChannelNames.Clear();
+    YStringList inputs, outputs;
     int b = inputBuses;
     if (b == 1 && ModulatorCount > 0)
     {
@@ -267,32 +266,35 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildChannelNames(int inputBuses)
     }
     const int c = MaxBusChannelCount;
     if (c < 2)
+    {
+        SetBuses(inputs, outputs, GetChannelsPerBus(), GetMainInputChannels());
         return;
+    }
     if (c >= 3 && IsSurroundEnabled())
     {
         for (int i = 0; i < c; ++i)
         {
-            InputChannelNames.Add("In " + YString::FromInteger(i));
-            OutputChannelNames.Add("Out " + YString::FromInteger(i));
+            inputs.Add("In " + YString::FromInteger(i));
+            outputs.Add("Out " + YString::FromInteger(i));
         }
         for (int s = 1; s < b; ++s)
             for (int i = 0; i < c; ++i)
-                InputChannelNames.Add(b == 2 ? "Sidechain " + YString::FromInteger(i)
-                                             : "Sidechain " + YString::FromInteger(s) + " " + YString::FromInteger(i));
-        MainInputChannels = c;
+                inputs.Add(b == 2 ? "Sidechain " + YString::FromInteger(i)
+                                  : "Sidechain " + YString::FromInteger(s) + " " + YString::FromInteger(i));
+        SetBuses(inputs, outputs, GetChannelsPerBus(), c);
         return;
     }
-    InputChannelNames.Add("In L");
-    InputChannelNames.Add("In R");
-    OutputChannelNames.Add("Out L");
-    OutputChannelNames.Add("Out R");
+    inputs.Add("In L");
+    inputs.Add("In R");
+    outputs.Add("Out L");
+    outputs.Add("Out R");
     for (int s = 1; s < b; ++s)
     {
         const YString suffix = b == 2 ? YString() : " " + YString::FromInteger(s);
-        InputChannelNames.Add("Sidechain L" + suffix);
-        InputChannelNames.Add("Sidechain R" + suffix);
+        inputs.Add("Sidechain L" + suffix);
+        inputs.Add("Sidechain R" + suffix);
     }
-    MainInputChannels = 2;
+    SetBuses(inputs, outputs, GetChannelsPerBus(), 2);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::InstallReports()
@@ -309,7 +311,7 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildMeters()
     const YPluginInformation& information = *EffectHost->GetInformation();
     YPluginMeters::Options options = MeterOptions;
     options.ChannelLimit = MeterChannelLimit;
-    options.SideChain = InputChannelNames.GetCount() > MainInputChannels;
+    options.SideChain = GetInputChannelNames().GetCount() > GetMainInputChannels();
     options.MetersOnOutput = true;
     const bool gain = information.HasFlag(YPluginInformation::FlagGainReport);
     options.GainReduction = options.GainReduction || gain;
@@ -317,7 +319,9 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildMeters()
     options.LevelDetector = options.LevelDetector || information.HasFlag(YPluginInformation::FlagLevelDetector);
     ProcessingGuard processing(*this);
     Meters.Build(options);
-    Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, GetMaxBlockLength(), Latency);
+    const ProcessingChannels& channels = GetProcessingChannels();
+    Meters.SetupProcessing(std::max(channels.InputChannels, channels.OutputChannels), SampleRate, GetMaxBlockLength(),
+                           Latency);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YString& prefix)
@@ -564,7 +568,7 @@ void YAudioEffectPluginToAudioPluginAdapter::HandleAGCRequest(YOnNotifyParams*)
 {
     try
     {
-        if (InputChannelNames.GetCount() == 0)
+        if (GetInputChannelNames().GetCount() == 0)
             ComputeOptimalOutputGain();
     }
     catch (const YException&)

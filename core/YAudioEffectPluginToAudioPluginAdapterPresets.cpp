@@ -231,7 +231,7 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateSubSystemRandomSettings()
 {
     try
     {
-        if (InputChannelNames.GetCount() > 0)
+        if (GetInputChannelNames().GetCount() > 0)
             GenerateRandomLFOSettings();
         RandomizeMultiParametersAndArp();
     }
@@ -246,7 +246,7 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateSubSystemRandomSettings()
 
 void YAudioEffectPluginToAudioPluginAdapter::AfterRandomization()
 {
-    if (InputChannelNames.GetCount() > 0)
+    if (GetInputChannelNames().GetCount() > 0)
         Reinitialize();
     else
         ComputeOptimalOutputGain();

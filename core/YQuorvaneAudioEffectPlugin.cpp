@@ -41,7 +41,7 @@ YQuorvaneAudioEffectPlugin::YQuorvaneAudioEffectPlugin()
     SetAcceptsMIDIInput(true);
     CollapsedRightPanel = true;
     HasRightPanel = true;
-    MinimumOrderKey = MinimumParameterOrder;
+    SetMinimumOrderKey(MinimumParameterOrder);
 }
 
 bool YQuorvaneAudioEffectPlugin::Initialize(const YString& pluginName, const YString& displayName,
@@ -75,7 +75,7 @@ void YQuorvaneAudioEffectPlugin::Store(YXMLStoreContext& context)
     {
         YXmlItem& element = *context.Element;
         const bool storing = context.Storing;
-        int32_t agc = AutomaticGainEnabled ? 1 : 0, limiter = LimiterEnabled ? 1 : 0;
+        int32_t agc = IsAutomaticGainEnabled() ? 1 : 0, limiter = IsLimiterEnabled() ? 1 : 0;
         if (storing)
         {
             element.SetAttributeInt("AGC", agc);
@@ -84,10 +84,12 @@ void YQuorvaneAudioEffectPlugin::Store(YXMLStoreContext& context)
         }
         else
         {
+            // Taken over in one short exchange, as the core takes over its keys.
+            Exchange exchange(*this);
             if (const YAttribute* value = element.FindAttribute("AGC"))
-                AutomaticGainEnabled = (value->Value.ToInteger() & 0xFF) != 0;
+                SetAutomaticGainEnabled((value->Value.ToInteger() & 0xFF) != 0);
             if (const YAttribute* value = element.FindAttribute("Limiter"))
-                LimiterEnabled = (value->Value.ToInteger() & 0xFF) != 0;
+                SetLimiterEnabled((value->Value.ToInteger() & 0xFF) != 0);
             // Only the eight slots exist: any other index leaves the active slot.
             if (const YAttribute* value = element.FindAttribute("PresetIndex"))
             {

@@ -119,17 +119,17 @@ bool YAudioPluginFace::GeneratesMIDIOutput() const
 
 const YStringList& YAudioPluginFace::GetInputChannelNames() const
 {
-    return Plugin->InputChannelNames;
+    return Plugin->GetInputChannelNames();
 }
 
 const YStringList& YAudioPluginFace::GetOutputChannelNames() const
 {
-    return Plugin->OutputChannelNames;
+    return Plugin->GetOutputChannelNames();
 }
 
 int YAudioPluginFace::GetChannelsPerBus() const
 {
-    return Plugin->ChannelsPerBus;
+    return Plugin->GetChannelsPerBus();
 }
 
 int YAudioPluginFace::GetInputBusCount() const
@@ -144,12 +144,7 @@ int YAudioPluginFace::GetOutputBusCount() const
 
 void YAudioPluginFace::ReduceToStereoBuses()
 {
-    const int perBus = std::max(1, int(Plugin->ChannelsPerBus));
-    const int inputs = Plugin->InputChannelNames.GetCount();
-    const int outputs = Plugin->OutputChannelNames.GetCount();
-    Plugin->InputChannelNames.Truncate(std::min(inputs, inputs / perBus * 2));
-    Plugin->OutputChannelNames.Truncate(std::min(outputs, 2));
-    Plugin->ChannelsPerBus = 2;
+    Plugin->ReduceToStereoBuses();
 }
 
 // ---- Set-up ----
@@ -166,7 +161,7 @@ void YAudioPluginFace::SetSampleRate(double rate)
 
 double YAudioPluginFace::GetSampleRate() const
 {
-    return Plugin->HostSampleRate;
+    return Plugin->GetHostSampleRate();
 }
 
 void YAudioPluginFace::SetMaxBlockLength(int frames)

@@ -55,26 +55,26 @@ int YAudioPlugin::GetEffectInputChannels()
 {
     if (InputChannelNames.GetCount() == 0)
         return 0;
-    return std::min(ModeEffectChannels, GetPerBusChannelCount());
+    return std::min(InForce.ModeEffectChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::GetEffectOutputChannels()
 {
-    if (YChannelModes::IsTwoChannelDerivedMode(ChannelMode))
-        return InputChannels == 2 ? ModeEffectChannels : GetPerBusChannelCount();
-    return std::min(ModeEffectChannels, GetPerBusChannelCount());
+    if (YChannelModes::IsTwoChannelDerivedMode(InForce.ChannelMode))
+        return InForce.InputChannels == 2 ? InForce.ModeEffectChannels : GetPerBusChannelCount();
+    return std::min(InForce.ModeEffectChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::GetInputChannels()
 {
     if (InputChannelNames.GetCount() == 0)
         return 0;
-    return std::min(ModeChannels, GetPerBusChannelCount());
+    return std::min(InForce.ModeChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::GetOutputChannels()
 {
-    return std::min(ModeChannels, GetPerBusChannelCount());
+    return std::min(InForce.ModeChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::ClampedBusCount(int count) const
@@ -464,6 +464,25 @@ int YAudioPlugin::GetHostFormatIndex() const
         if (YString::CompareNoCase(HostFormat, YString(Formats[i])) == 0)
             return i;
     return -1;
+}
+
+void YAudioPlugin::SetBuses(const YStringList& inputNames, const YStringList& outputNames, int channelsPerBus,
+                            int mainInputChannels)
+{
+    InputChannelNames = inputNames;
+    OutputChannelNames = outputNames;
+    ChannelsPerBus = channelsPerBus;
+    MainInputChannels = mainInputChannels;
+}
+
+void YAudioPlugin::ReduceToStereoBuses()
+{
+    const int perBus = std::max(1, int(ChannelsPerBus));
+    const int inputs = InputChannelNames.GetCount();
+    const int outputs = OutputChannelNames.GetCount();
+    InputChannelNames.Truncate(std::min(inputs, inputs / perBus * 2));
+    OutputChannelNames.Truncate(std::min(outputs, 2));
+    ChannelsPerBus = 2;
 }
 
 void YAudioPlugin::SetChannelCounts(int inputs, int outputs)

@@ -115,6 +115,37 @@ public:
     // Installs the starter of the module's GUI system (the window layer, process-wide, at load).
     static void SetWindowSystemStarter(bool (*starter)()) { WindowSystemStarter = starter; }
 
+    // ---- Buses and channels ----
+
+    // The channel names of the buses (their counts tell the buses), the channels per bus and the
+    // input channels of the main bus (the rest are side-chains); set while the plug-in is made.
+    const YStringList& GetInputChannelNames() const { return InputChannelNames; }
+    const YStringList& GetOutputChannelNames() const { return OutputChannelNames; }
+    int GetChannelsPerBus() const { return ChannelsPerBus; }
+    int GetMainInputChannels() const { return MainInputChannels; }
+    // Keeps stereo buses only, for a host that knows no other layout: two channels per bus, the
+    // input buses and one output bus.
+    void ReduceToStereoBuses();
+    // The channel counts per bus that the host gave (SetChannelCounts; -1: not given) and the
+    // larger of the two (any thread).
+    int GetHostInputChannels() const { return HostInputChannels.load(); }
+    int GetHostOutputChannels() const { return HostOutputChannels.load(); }
+    int GetHostMaxChannels() const { return HostMaxChannels.load(); }
+
+    // The channel mode and the channel counts per bus that the last set-up put in force.
+    struct ProcessingChannels
+    {
+        int32_t ChannelMode = 0;
+        // The channels of the surround mode and their count.
+        bool SurroundChannels[8] = {true, true, true, true, true, true, true, true};
+        int32_t SurroundChannelCount = 0;
+        // The mode's own effect and buffer channels, before the host's count limits them.
+        int32_t ModeEffectChannels = 0, ModeChannels = 0;
+        int32_t EffectInputChannels = 0, EffectOutputChannels = 0, InputChannels = 0, OutputChannels = 0;
+    };
+    // Written by the set-up under the three locks; read holding one of them, or on the audio thread.
+    const ProcessingChannels& GetProcessingChannels() const { return InForce; }
+
     // ---- Virtual operations ----
 
     // Stores or loads the whole state (the core); the base posts a refresh of the editor after a
@@ -156,8 +187,11 @@ public:
     virtual void Process(const YAudioBlockView& block);
     // Refreshes live displays from the editor's timer (the core); empty here.
     virtual void ProcessUpdate();
-    // Sets MaxSubBlockLength and InterpolationBlockLength for the block (the core).
+    // Sets the sub-block limits for the block (the core; SetSubBlockLimits).
     virtual void PrepareSubBlockLimits(const YAudioBlockView& block, bool replacing);
+    // The longest piece of the coming block, and the piece length while parameters are smoothed.
+    int GetMaxSubBlockLength() const { return MaxSubBlockLength; }
+    int GetInterpolationBlockLength() const { return InterpolationBlockLength; }
     // Once per host block after the sub-blocks (the core's meters).
     virtual void FinishBlock(const YAudioBlockView& block);
     // Around the pieces of a block that is cut into several (the core): plain when neither an
@@ -312,12 +346,36 @@ public:
 
     // ---- Set-up (host and main threads) ----
 
+    // The settings the next set-up takes over. They are written holding SetupLock (a SetupGuard
+    // or an Exchange), so that no set-up reads them half-changed, and read on the main thread or
+    // holding SetupLock.
+    int GetRequestedChannelMode() const { return RequestedChannelMode; }
+    void SetRequestedChannelMode(int mode);
+    // Whether a channel (0 to 7) takes part in the surround mode; another channel throws.
+    bool IsSurroundChannelRequested(int channel) const;
+    void SetSurroundChannelRequested(int channel, bool on);
+    int GetOversamplingFactor() const { return OversamplingFactor; }
+    void SetOversamplingFactor(int factor);
+    // Linear-phase oversampling filters (true), or filters that add no delay.
+    bool GetOversamplingQuality() const { return OversamplingQuality; }
+    void SetOversamplingQuality(bool linearPhase);
+    bool IsAutomaticGainEnabled() const { return AutomaticGainEnabled; }
+    void SetAutomaticGainEnabled(bool enabled);
+    bool IsLimiterEnabled() const { return LimiterEnabled; }
+    void SetLimiterEnabled(bool enabled);
+    bool IsDifferenceOutputEnabled() const { return DifferenceOutput; }
+    void SetDifferenceOutputEnabled(bool enabled);
+    // The host's sample rate (SetSampleRate).
+    double GetHostSampleRate() const { return HostSampleRate; }
+
     // With full, (re)designs the oversampler and the channel states under ProcessingLock.
     void SetUpOversampling(bool full);
     // Delay of the oversampling filters in host samples.
     int GetOversamplingLatency();
     // The latency the host is told, in host samples.
     int GetLatency();
+    // The latency the host was last told (UpdateLatency).
+    int GetReportedLatency() const { return ReportedLatency; }
     // The tail the host is told, in host samples; -1 when unknown.
     int GetTailLength();
     // Takes SetupLock and ProcessingLock; the processing rate follows the oversampling factor.
@@ -377,6 +435,9 @@ public:
     AutomationAdapter* GetAutomationAdapter(int index) const;
     // Orders the adapters, numbers their sub-parameters and builds the smoothing records.
     void BuildParameterTable();
+    // The lowest order key of a host parameter: BuildParameterTable raises lower ones to it.
+    int GetMinimumOrderKey() const { return MinimumOrderKey; }
+    void SetMinimumOrderKey(int key) { MinimumOrderKey = key; }
     // The adapters in host order (changed only under the three locks).
     const YAutomationAdapterList<AutomationAdapter>& GetAutomationAdapters() const { return AutomationAdapters; }
     // Sub-parameters of all adapters, temporary ones included.
@@ -449,31 +510,11 @@ public:
     // The thread that reports changes made in processing now (ProcessingReports), 0 for none.
     std::atomic<uint32_t> ProcessingReportThread{0};
 
-    // Channel and bus layout; the names are set at initialisation, the rest by the set-up under
-    // the three locks.
-    YStringList InputChannelNames, OutputChannelNames;
-    int32_t MainInputChannels = 0; // input channels of the main bus; the rest are side-chains
-    int32_t ChannelsPerBus = 2;
-    // Given by the host (-1: not given); atomic because the audio thread's dry path reads them.
-    std::atomic<int32_t> HostMaxChannels{-1}, HostInputChannels{-1}, HostOutputChannels{-1};
-    int32_t RequestedChannelMode = 0;
-    int32_t ChannelMode = 0;
-    bool RequestedSurroundChannels[8] = {true, true, true, true, true, true, true, true};
-    bool SurroundChannels[8] = {true, true, true, true, true, true, true, true};
-    int32_t SurroundChannelCount = 0;
-    int32_t ModeEffectChannels = 0, ModeChannels = 0;
-    int32_t EffectInputChannels = 0, EffectOutputChannels = 0, InputChannels = 0, OutputChannels = 0;
-
     // Processing settings: written by the core under the three locks and taken over by the set-up.
-    double HostSampleRate = 44100.0;
-    int32_t OversamplingFactor = 1;
-    bool OversamplingQuality = true;
     // Whether the transport follows the host's; atomic because the adapters read it on the audio
     // thread before each block.
     std::atomic<bool> UsesHostTime{true};
     bool ProcessAccumulates = false;
-    bool AutomaticGainEnabled = false, LimiterEnabled = false;
-    bool DifferenceOutput = false;
     // Read by the adapters' scheduling on the audio thread.
     std::atomic<bool> SampleAccurateEvents{true};
     // Set by SetBypass from any thread; the block road follows it with a short cross-fade.
@@ -482,12 +523,6 @@ public:
     std::atomic<bool> OfflineRendering{false};
     // Set by the host adapter around a set-up at a rate of its own, before the host gives one.
     std::atomic<bool> ProvisionalSetup{false};
-    // Main thread only.
-    int32_t MinimumOrderKey = 0;
-    int32_t ReportedLatency = 0;
-    // Set per block by the core's PrepareSubBlockLimits (audio thread, under ProcessingLock).
-    int32_t MaxSubBlockLength = INT32_MAX;
-    int32_t InterpolationBlockLength = 256;
     // Set by Reinitialize, cleared by the next InterpolationPrepare on the audio thread.
     std::atomic<bool> Reinitialized{true};
 
@@ -511,6 +546,12 @@ protected:
     // The names, set by the product's initialisation.
     void SetNames(const YString& name, const YString& editorName, const YString& vendorName);
     void SetDefaultEditorSize(int width, int height);
+    // The buses: the channel names of each, the channels per bus and the input channels of the
+    // main bus; set while the plug-in is made.
+    void SetBuses(const YStringList& inputNames, const YStringList& outputNames, int channelsPerBus,
+                  int mainInputChannels);
+    // The sub-block limits of the coming block, from PrepareSubBlockLimits (holding ProcessingLock).
+    void SetSubBlockLimits(int maxLength, int interpolationLength);
 
     // The locks as synchronisers, for the parts the product lends them to (the effect's context,
     // the effect, the arpeggiator), which hold one alone for a scope. Taken through the order check.
@@ -583,6 +624,32 @@ private:
     YString HostFormat;
     YString HostName;
     YAudioPluginAdapter* HostAdapter = nullptr;
+
+    // Buses and channels: the names are set while the plug-in is made; the host's counts are
+    // atomic because the audio thread's dry path reads them.
+    YStringList InputChannelNames, OutputChannelNames;
+    int32_t MainInputChannels = 0;
+    int32_t ChannelsPerBus = 2;
+    std::atomic<int32_t> HostMaxChannels{-1}, HostInputChannels{-1}, HostOutputChannels{-1};
+    // The channels in force (written by the set-up under the three locks).
+    ProcessingChannels InForce;
+
+    // The settings the set-up takes over (written holding SetupLock).
+    int32_t RequestedChannelMode = 0;
+    bool RequestedSurroundChannels[8] = {true, true, true, true, true, true, true, true};
+    int32_t OversamplingFactor = 1;
+    bool OversamplingQuality = true;
+    bool AutomaticGainEnabled = false, LimiterEnabled = false;
+    bool DifferenceOutput = false;
+    // Written by SetSampleRate under SetupLock and ProcessingLock.
+    double HostSampleRate = 44100.0;
+
+    // Main thread.
+    int32_t MinimumOrderKey = 0;
+    int32_t ReportedLatency = 0;
+    // Set per block by the core's PrepareSubBlockLimits (audio thread, under ProcessingLock).
+    int32_t MaxSubBlockLength = INT32_MAX;
+    int32_t InterpolationBlockLength = 256;
 
     // SetupLock, EditorLock and ProcessingLock (see SetupGuard).
     YAudioPluginLocks Locks;

@@ -144,7 +144,7 @@ void YAudioPlugin::RunOfflineGainMeasurement()
     SetupGuard setup(*this);
     Reinitialize();
 
-    const int buses = GetOutputBusCount(), channels = OutputChannels;
+    const int buses = GetOutputBusCount(), channels = InForce.OutputChannels;
     const int count = buses * channels;
     const double rate = SampleRate;
     const long total = long(std::floor(OfflineMeasurementSeconds * rate + 0.5));
@@ -267,8 +267,8 @@ void YAudioPlugin::BenchmarkWorker()
         Reinitialize();
 
         const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
-        BlockBuffers inputs(inBuses, InputChannels);
-        BlockBuffers outputs(outBuses, OutputChannels);
+        BlockBuffers inputs(inBuses, InForce.InputChannels);
+        BlockBuffers outputs(outBuses, InForce.OutputChannels);
         // One block of white noise, used for every block.
         for (int i = 0; i < inputs.Count(); ++i)
             inputs.Data()[i] = float(YRandomState::Draw() - 16383) / 16384.0f;

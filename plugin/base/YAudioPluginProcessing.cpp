@@ -176,7 +176,7 @@ void YAudioPlugin::GuardOutputs(float** outputs, int buses, int channels, int fr
 void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int frames, bool add)
 {
     const int inBuses = inputs ? GetInputBusCount() : 0;
-    BypassPath.Run(inputs, outputs, frames, inBuses, GetOutputBusCount(), OutputChannels, add);
+    BypassPath.Run(inputs, outputs, frames, inBuses, GetOutputBusCount(), InForce.OutputChannels, add);
 }
 
 // ---- Channel arrays ----
@@ -209,7 +209,7 @@ void YAudioPlugin::GuardInputs(float** inputs, int buses, int channels, int fram
 
 void YAudioPlugin::PrepareScratchBuffers(int frames)
 {
-    const int slots = std::max(InputChannels, OutputChannels);
+    const int slots = std::max(InForce.InputChannels, InForce.OutputChannels);
     const int maxBuses = std::max(GetInputBusCount(), GetOutputBusCount());
     std::memset(ScratchChannels, 0, sizeof(ScratchChannels));
     for (int b = 0; b < maxBuses; ++b)
@@ -235,7 +235,7 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
     YScopedValue<bool> offlineRun(OfflineProcessing, offline);
     const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
     const int maxBuses = std::max(inBuses, outBuses);
-    const int inChannels = InputChannels, outChannels = OutputChannels;
+    const int inChannels = InForce.InputChannels, outChannels = InForce.OutputChannels;
     const int slots = std::max(inChannels, outChannels);
     const int hostIn = HostInputChannels.load(), hostOut = HostOutputChannels.load();
 
@@ -278,7 +278,7 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
     }
     const bool fading = !offline && BypassPath.GetMix() != mixTarget;
     if (!offline)
-        BypassPath.Prepare(in, frames, std::min(inBuses, outBuses), OutputChannels, fading);
+        BypassPath.Prepare(in, frames, std::min(inBuses, outBuses), InForce.OutputChannels, fading);
 
     // 4. Where the processing writes: the host's outputs, or own buffers that are added later.
     float** target = BlockOutputs;
@@ -337,8 +337,8 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
     // 6. Output stage, the cross-fade with the dry signal, and the sum of an accumulating call.
     PostProcess(used, target, frames);
     if (fading)
-        BypassPath.MixIn(target, frames, in ? std::min(inBuses, outBuses) : 0, outBuses, OutputChannels, mixTarget,
-                         HostSampleRate);
+        BypassPath.MixIn(target, frames, in ? std::min(inBuses, outBuses) : 0, outBuses, InForce.OutputChannels,
+                         mixTarget, HostSampleRate);
     if (!replacing)
         for (int b = 0; b < outBuses; ++b)
             for (int c = 0; c < outChannels; ++c)
@@ -352,5 +352,5 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
 
 void YAudioPlugin::PostProcess(float**, float** outputs, int frames)
 {
-    OutputStage.Process(outputs, frames, OutputChannels);
+    OutputStage.Process(outputs, frames, InForce.OutputChannels);
 }

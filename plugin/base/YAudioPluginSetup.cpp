@@ -24,27 +24,27 @@ void YAudioPlugin::InitProcessing()
         SampleRate = OversamplingFactor * HostSampleRate;
 
         // 2. The channel mode and its channel counts.
-        ChannelMode = std::clamp(RequestedChannelMode, 0, YChannelModes::Count - 1);
-        const YChannelModes::Info& mode = YChannelModes::GetInfo(ChannelMode);
-        ModeEffectChannels = mode.EffectChannels;
-        ModeChannels = mode.BufferChannels;
-        if (ChannelMode == YChannelModes::Surround)
+        InForce.ChannelMode = std::clamp(RequestedChannelMode, 0, YChannelModes::Count - 1);
+        const YChannelModes::Info& mode = YChannelModes::GetInfo(InForce.ChannelMode);
+        InForce.ModeEffectChannels = mode.EffectChannels;
+        InForce.ModeChannels = mode.BufferChannels;
+        if (InForce.ChannelMode == YChannelModes::Surround)
         {
-            SurroundChannelCount = 0;
+            InForce.SurroundChannelCount = 0;
             for (int c = 0; c < 8; ++c)
             {
-                SurroundChannels[c] = RequestedSurroundChannels[c];
-                SurroundChannelCount += SurroundChannels[c] ? 1 : 0;
+                InForce.SurroundChannels[c] = RequestedSurroundChannels[c];
+                InForce.SurroundChannelCount += InForce.SurroundChannels[c] ? 1 : 0;
             }
-            ModeEffectChannels = std::min(SurroundChannelCount, 8);
+            InForce.ModeEffectChannels = std::min(InForce.SurroundChannelCount, 8);
         }
 
         // 3. The channel counts in force.
-        InputChannels = std::clamp(GetInputChannels(), 0, SlotsPerBus);
-        OutputChannels = std::clamp(GetOutputChannels(), 0, SlotsPerBus);
-        EffectInputChannels = GetEffectInputChannels();
-        EffectOutputChannels = GetEffectOutputChannels();
-        const int maxChannels = std::max(InputChannels, OutputChannels);
+        InForce.InputChannels = std::clamp(GetInputChannels(), 0, SlotsPerBus);
+        InForce.OutputChannels = std::clamp(GetOutputChannels(), 0, SlotsPerBus);
+        InForce.EffectInputChannels = GetEffectInputChannels();
+        InForce.EffectOutputChannels = GetEffectOutputChannels();
+        const int maxChannels = std::max(InForce.InputChannels, InForce.OutputChannels);
         const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
         const int maxBuses = std::max(inBuses, outBuses), minBuses = std::min(inBuses, outBuses);
 
@@ -61,7 +61,7 @@ void YAudioPlugin::InitProcessing()
 
         // 7. The dry path: its lines keep their content when the length stays.
         BypassPath.SetUp(latency / OversamplingFactor + GetOversamplingLatency(), minBuses, maxChannels, Bypass.load(),
-                         InputChannels, OutputChannels, GetInputBusCount(), GetOutputBusCount());
+                         InForce.InputChannels, InForce.OutputChannels, GetInputBusCount(), GetOutputBusCount());
 
         // 8. The output stage: automatic gain aligned with the latency the host is told, limiter.
         OutputStage.SetUp(AutomaticGainEnabled, LimiterEnabled, maxChannels, BypassPath.GetLatency(), HostSampleRate);
@@ -87,11 +87,64 @@ void YAudioPlugin::InitProcessing()
         UpdateLatency();
 }
 
+// ---- The settings the set-up takes over ----
+
+void YAudioPlugin::SetRequestedChannelMode(int mode)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    RequestedChannelMode = mode;
+}
+
+bool YAudioPlugin::IsSurroundChannelRequested(int channel) const
+{
+    if (channel < 0 || channel >= 8)
+        throw YException("A surround channel is numbered from 0 to 7.");
+    return RequestedSurroundChannels[channel];
+}
+
+void YAudioPlugin::SetSurroundChannelRequested(int channel, bool on)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    if (channel < 0 || channel >= 8)
+        throw YException("A surround channel is numbered from 0 to 7.");
+    RequestedSurroundChannels[channel] = on;
+}
+
+void YAudioPlugin::SetOversamplingFactor(int factor)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    OversamplingFactor = factor;
+}
+
+void YAudioPlugin::SetOversamplingQuality(bool linearPhase)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    OversamplingQuality = linearPhase;
+}
+
+void YAudioPlugin::SetAutomaticGainEnabled(bool enabled)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    AutomaticGainEnabled = enabled;
+}
+
+void YAudioPlugin::SetLimiterEnabled(bool enabled)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    LimiterEnabled = enabled;
+}
+
+void YAudioPlugin::SetDifferenceOutputEnabled(bool enabled)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    DifferenceOutput = enabled;
+}
+
 void YAudioPlugin::ReserveBlockBuffers()
 {
     const int n = MaxBlockLength;
     const int processed = n * std::max(1, Oversampling.GetActiveFactor());
-    const int slots = std::max(InputChannels, OutputChannels);
+    const int slots = std::max(InForce.InputChannels, InForce.OutputChannels);
     const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
     const int maxBuses = std::max(inBuses, outBuses);
 
@@ -119,7 +172,8 @@ void YAudioPlugin::SetUpOversampling(bool full)
         return;
     ProcessingGuard processing(*this);
     Oversampling.Design(OversamplingFactor, OversamplingQuality, HostSampleRate,
-                        std::max(GetInputBusCount(), GetOutputBusCount()), std::max(InputChannels, OutputChannels));
+                        std::max(GetInputBusCount(), GetOutputBusCount()),
+                        std::max(InForce.InputChannels, InForce.OutputChannels));
 }
 
 int YAudioPlugin::GetOversamplingLatency()

@@ -71,7 +71,7 @@ TEST(YAudioPluginGain, RunningGainMakesTheOutputAsLoudAsTheInput)
 {
     YTestAudioPlugin effect;
     effect.Gains[0] = effect.Gains[1] = 0.25f;
-    effect.AutomaticGainEnabled = true;
+    effect.ChangeSettings([&] { effect.SetAutomaticGainEnabled(true); });
     effect.InitProcessing();
     YTestAudioHost host(1, 2, 1024);
     for (int block = 0; block < 200; ++block) // past the two seconds of held gain
@@ -87,7 +87,7 @@ TEST(YAudioPluginGain, EnabledAutomaticGainIsAppliedAtOnce)
 {
     YTestAudioPlugin effect;
     effect.Gains[0] = effect.Gains[1] = 0.5f;
-    effect.AutomaticGainEnabled = true;
+    effect.ChangeSettings([&] { effect.SetAutomaticGainEnabled(true); });
     effect.InitProcessing();
     YTestAudioHost host(1, 2, 1024);
     for (int block = 0; block < 10; ++block)
@@ -100,7 +100,7 @@ TEST(YAudioPluginGain, EnabledAutomaticGainIsAppliedAtOnce)
     EXPECT_EQ(effect.GainCorrections, 1);
     EXPECT_EQ(effect.LastGainFactor, effect.GetOutputStage().GetAutomaticGain());
     EXPECT_TRUE(progress.Text.IsEmpty()); // no progress shown
-    EXPECT_TRUE(effect.AutomaticGainEnabled);
+    EXPECT_TRUE(effect.IsAutomaticGainEnabled());
 }
 
 TEST(YAudioPluginGain, LiveMeasurementCorrectsTheGainAndSwitchesAutomaticGainBackOff)
@@ -120,7 +120,7 @@ TEST(YAudioPluginGain, LiveMeasurementCorrectsTheGainAndSwitchesAutomaticGainBac
     EXPECT_EQ(progress.Ends, 1);
     EXPECT_EQ(effect.GainCorrections, 1);
     EXPECT_GT(effect.LastGainFactor, 0.0);
-    EXPECT_FALSE(effect.AutomaticGainEnabled);
+    EXPECT_FALSE(effect.IsAutomaticGainEnabled());
     EXPECT_FALSE(effect.GetOutputStage().IsAutomaticGainActive());
     EXPECT_TRUE(effect.Reinitialized.load());
 }
@@ -130,7 +130,7 @@ TEST(YAudioPluginGain, LiveMeasurementWithoutBlocksChangesNothing)
     YTestAudioPlugin effect;
     effect.ComputeOptimalOutputGain();
     EXPECT_EQ(effect.GainCorrections, 0);
-    EXPECT_FALSE(effect.AutomaticGainEnabled);
+    EXPECT_FALSE(effect.IsAutomaticGainEnabled());
 }
 
 TEST(YAudioPluginGain, CancelledMeasurementRestoresAutomaticGain)
@@ -148,7 +148,7 @@ TEST(YAudioPluginGain, CancelledMeasurementRestoresAutomaticGain)
     }
     EXPECT_EQ(progress.Ends, 1);
     EXPECT_EQ(effect.GainCorrections, 0);
-    EXPECT_FALSE(effect.AutomaticGainEnabled);
+    EXPECT_FALSE(effect.IsAutomaticGainEnabled());
     EXPECT_FALSE(effect.GetOutputStage().IsAutomaticGainActive());
 }
 

@@ -328,7 +328,7 @@ TEST(YAudioPluginBlockEntry, HostInputBuffersAreNeverWritten)
     for (const Case& c : cases)
     {
         YTestAudioPlugin effect;
-        effect.OversamplingFactor = c.factor;
+        effect.ChangeSettings([&] { effect.SetOversamplingFactor(c.factor); });
         effect.Configure(0, c.mode);
         YTestAudioHost host(1, 2, Frames);
         host.FillInputs([](int channel, long sample) { return channel == 0 ? 0.0f : TestRamp(channel, sample); });
@@ -378,8 +378,12 @@ TEST(YAudioPluginBlockEntry, AccumulatingCallAddsAndReplacingCallReplaces)
 TEST(YAudioPluginBlockEntry, BypassSkipsProcessingAndTheOutputStage)
 {
     YTestAudioPlugin effect;
-    effect.LimiterEnabled = true;
-    effect.AutomaticGainEnabled = true;
+    effect.ChangeSettings(
+        [&]
+        {
+            effect.SetLimiterEnabled(true);
+            effect.SetAutomaticGainEnabled(true);
+        });
     effect.Gains[0] = effect.Gains[1] = 0.5f;
     effect.SetBypass(true);
     effect.InitProcessing();
@@ -444,7 +448,7 @@ TEST(YAudioPluginBlockEntry, BypassKeepsTheLatencyAlignment)
 TEST(YAudioPluginBlockEntry, LimiterKeepsALoudSineBelowTheCeiling)
 {
     YTestAudioPlugin effect;
-    effect.LimiterEnabled = true;
+    effect.ChangeSettings([&] { effect.SetLimiterEnabled(true); });
     effect.InitProcessing();
     YTestAudioHost host(1, 2, Frames);
     float loudest = 0.0f;
@@ -463,7 +467,7 @@ TEST(YAudioPluginBlockEntry, LimiterKeepsALoudSineBelowTheCeiling)
 TEST(YAudioPluginBlockEntry, LimiterLeavesQuietSignalsAlone)
 {
     YTestAudioPlugin effect;
-    effect.LimiterEnabled = true;
+    effect.ChangeSettings([&] { effect.SetLimiterEnabled(true); });
     effect.InitProcessing();
     YTestAudioHost host(1, 2, Frames);
     host.FillInputs(TestSine);
@@ -485,10 +489,14 @@ struct SteadyCase
 
 void ConfigureSteady(YTestAudioPlugin& effect, const SteadyCase& c)
 {
-    effect.OversamplingFactor = c.factor;
-    effect.LimiterEnabled = c.extras;
-    effect.AutomaticGainEnabled = c.extras;
-    effect.DifferenceOutput = c.extras;
+    effect.ChangeSettings(
+        [&]
+        {
+            effect.SetOversamplingFactor(c.factor);
+            effect.SetLimiterEnabled(c.extras);
+            effect.SetAutomaticGainEnabled(c.extras);
+            effect.SetDifferenceOutputEnabled(c.extras);
+        });
     effect.InterpolationLimit = 64;
     effect.Configure(c.latency, c.mode);
 }
@@ -537,7 +545,7 @@ TEST(YAudioPluginBlockEntry, SteadyProcessingWaitsForNoOtherLock)
     YTestAudioPlugin::Layout layout;
     layout.Latency = 32;
     YTestAudioPlugin effect(layout);
-    effect.OversamplingFactor = 2;
+    effect.ChangeSettings([&] { effect.SetOversamplingFactor(2); });
     effect.InitProcessing();
     YTestAudioHost host(1, 2, Frames);
     host.FillInputs(TestSine);

@@ -189,7 +189,7 @@ TEST(YAudioPluginSubBlocks, SmoothingRestartsAfterASetUp)
 TEST(YAudioPluginSubBlocks, OversampledBlockAppliesEventsAtTheirHostOffsets)
 {
     YTestAudioPlugin effect;
-    effect.OversamplingFactor = 2;
+    effect.ChangeSettings([&] { effect.SetOversamplingFactor(2); });
     effect.InitProcessing();
     EXPECT_DOUBLE_EQ(effect.SampleRate, 88200.0);
     YTestAudioHost host(1, 2, Frames);

@@ -7,13 +7,14 @@
 
 YTestAudioPlugin::YTestAudioPlugin(const Layout& layout)
 {
-    ChannelsPerBus = layout.Channels;
+    YStringList inputs, outputs;
     for (int b = 0; b < layout.InputBuses; ++b)
         for (int c = 0; c < layout.Channels; ++c)
-            InputChannelNames.Append(YString("In"));
+            inputs.Append(YString("In"));
     for (int b = 0; b < layout.OutputBuses; ++b)
         for (int c = 0; c < layout.Channels; ++c)
-            OutputChannelNames.Append(YString("Out"));
+            outputs.Append(YString("Out"));
+    SetBuses(inputs, outputs, layout.Channels, 0);
     Level = new YTestLevelAdapter(layout.ContinuousLevel);
     Level->Plugin = this;
     AddAutomationAdapter(Level);
@@ -26,7 +27,7 @@ YTestAudioPlugin::YTestAudioPlugin(const Layout& layout)
 void YTestAudioPlugin::Configure(int latency, int channelMode)
 {
     Latency = latency;
-    RequestedChannelMode = channelMode;
+    ChangeSettings([&] { SetRequestedChannelMode(channelMode); });
     InitProcessing();
 }
 
@@ -44,8 +45,7 @@ void YTestAudioPlugin::InitProcessing()
 void YTestAudioPlugin::PrepareSubBlockLimits(const YAudioBlockView&, bool)
 {
     BlockCount++;
-    MaxSubBlockLength = PieceLimit;
-    InterpolationBlockLength = InterpolationLimit;
+    SetSubBlockLimits(PieceLimit, InterpolationLimit);
 }
 
 void YTestAudioPlugin::PrepareForProcessingOnce(const YAudioBlockView&)
@@ -75,7 +75,7 @@ void YTestAudioPlugin::Process(const YAudioBlockView& block)
         const int read = (write + 1) % size; // the oldest sample: Latency behind
         const float tone = NotesHeld > 0 ? float(0.5 * std::sin(TonePhase)) : 0.0f;
         TonePhase += toneStep;
-        for (int c = 0; c < EffectOutputChannels; ++c)
+        for (int c = 0; c < GetProcessingChannels().EffectOutputChannels; ++c)
         {
             std::vector<float>& line = Delays[c];
             line[size_t(write)] = inputs ? block.GetInput(0, c)[size_t(j)] : tone;

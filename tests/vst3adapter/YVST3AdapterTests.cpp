@@ -232,8 +232,8 @@ TEST_F(VST3Adapter, ArrangementChangesApplyEachSideOrAreRefused)
         EXPECT_EQ(GetChannelCount(arrangement), step.OutChannels);
         if (step.Result == kResultOk)
         {
-            EXPECT_EQ(Plugin->HostInputChannels.load(), step.InChannels);
-            EXPECT_EQ(Plugin->HostOutputChannels.load(), step.OutChannels);
+            EXPECT_EQ(Plugin->GetHostInputChannels(), step.InChannels);
+            EXPECT_EQ(Plugin->GetHostOutputChannels(), step.OutChannels);
         }
     }
     SpeakerArrangement arrangement = 0;
@@ -586,11 +586,11 @@ TEST_F(VST3Adapter, ProcessingSetUpRoundsTheRate)
 {
     ProcessSetup setup{kOffline, kSample32, 512, 48000.6};
     ASSERT_EQ(Adapter->setupProcessing(setup), kResultOk);
-    EXPECT_EQ(Plugin->HostSampleRate, 48001.0);
+    EXPECT_EQ(Plugin->GetHostSampleRate(), 48001.0);
     EXPECT_EQ(Plugin->GetMaxBlockLength(), 512);
     ProcessSetup doubles{kRealtime, kSample64, 512, 44100.0};
     EXPECT_EQ(Adapter->setupProcessing(doubles), kResultFalse);
-    EXPECT_EQ(Plugin->HostSampleRate, 48001.0);
+    EXPECT_EQ(Plugin->GetHostSampleRate(), 48001.0);
 }
 
 // A host stream that never ends.
