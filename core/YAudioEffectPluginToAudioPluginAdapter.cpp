@@ -330,7 +330,7 @@ void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YS
 
     // 1.–2. Transport, the effect's lock and its view of the plug-in.
     NeedsTime = ModulatorCount > 0 || information.HasFlag(YPluginInformation::FlagUsesHostTime);
-    UsesHostTime = NeedsTime;
+    SetUsesHostTime(NeedsTime);
     Effect->SetLockTarget(&LendProcessingLock());
     information.Context = &Context;
 
@@ -499,7 +499,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
     const ProcessingReports reports(*this);
     YAudioPlugin::OnTimer();
     // Offline, every block runs the update itself, so that none depends on the timer.
-    if (!OfflineRendering.load())
+    if (!IsOfflineRendering())
         RunEffectUpdate();
     RunPresetSteps();
     SendEffectChanges();

@@ -214,7 +214,7 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParam
                              multi->ApplyValue(true);
                          }
                          InitProcessing();
-                         Reinitialized.store(true);
+                         SetReinitialized(true);
                      });
 }
 

@@ -86,8 +86,8 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     YAudioPlugin::InitProcessing();
     Context.MidSideMode.store(YChannelModes::IsMidSideMode(GetProcessingChannels().ChannelMode));
 
-    Context.Offline.store(OfflineRendering.load());
-    Context.ProvisionalSetup.store(ProvisionalSetup.load());
+    Context.Offline.store(IsOfflineRendering());
+    Context.ProvisionalSetup.store(IsProvisionalSetup());
 
     // 2. The effect for the processed channels and rate; it updates and applies its values.
     Latency = 0;
@@ -261,7 +261,7 @@ void YAudioEffectPluginToAudioPluginAdapter::RunEffectUpdate()
 void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(const YAudioBlockView&)
 {
     // The meters measure while an editor or a reader looks at them.
-    Meters.SetDisplayed(EditorCreated.load() || MeterReaders.load() > 0);
+    Meters.SetDisplayed(IsEditorCreated() || MeterReaders.load() > 0);
     try
     {
         // Modulators switched off since the last block give their targets back when they ask for it.

@@ -243,7 +243,7 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreCoreKeys(YXMLStoreContext& con
                 }
 
                 // 11.–12.
-                bool bypass = Bypass.load();
+                bool bypass = IsBypassed();
                 StoreWithDefault(element, storing, "Bypass", bypass, false);
                 if (!storing)
                     SetBypass(bypass);
@@ -515,7 +515,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::ApplySettingsLoad(YXMLStoreContext&
                 StoreWithDefault(element, false, "CollapsedRightPanel", CollapsedRightPanel, true);
             StoreWithDefault(element, false, "CollapsedMultiParamLFOPanel", CollapsedMultiParamLFOPanel, false);
         });
-    Reinitialized.store(true);
+    SetReinitialized(true);
     // Processing is set up again only for what it depends on, or after settings loaded in place.
     if (inPlace || !(GetSetUpBasis() == LastSetUp))
     {

@@ -27,7 +27,7 @@ bool IsEmpty(const YXmlItem& element)
 
 YQuorvaneAudioEffectPlugin::YQuorvaneAudioEffectPlugin()
 {
-    UsesHostTime = false;
+    SetUsesHostTime(false);
     MaxBusChannelCount = 2;
     MinChannelCount = 1;
     MeterChannelLimit = 8;
@@ -128,7 +128,7 @@ void YQuorvaneAudioEffectPlugin::Store(YXMLStoreContext& context)
 bool YQuorvaneAudioEffectPlugin::StoreSettings(YXMLStoreContext& context)
 {
     YXmlItem& element = *context.Element;
-    bool sampleAccurate = SampleAccurateEvents.load();
+    bool sampleAccurate = HasSampleAccurateEvents();
     if (context.Storing)
     {
         if (sampleAccurate)
@@ -139,7 +139,7 @@ bool YQuorvaneAudioEffectPlugin::StoreSettings(YXMLStoreContext& context)
     else
     {
         const YAttribute* value = element.FindAttribute("SampleAccurateEvents");
-        SampleAccurateEvents.store(value ? (value->Value.ToInteger() & 0xFF) != 0 : true);
+        SetSampleAccurateEvents(value ? (value->Value.ToInteger() & 0xFF) != 0 : true);
     }
     return YAudioEffectPluginToAudioPluginAdapter::StoreSettings(context);
 }

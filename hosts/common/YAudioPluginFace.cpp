@@ -171,7 +171,7 @@ void YAudioPluginFace::SetMaxBlockLength(int frames)
 
 void YAudioPluginFace::SetOfflineRendering(bool offline)
 {
-    Plugin->OfflineRendering.store(offline);
+    Plugin->SetOfflineRendering(offline);
 }
 
 void YAudioPluginFace::InitProcessing()
@@ -203,7 +203,7 @@ YHostTimeInfo& YAudioPluginFace::GetTransportRecord()
 
 bool YAudioPluginFace::UsesHostTime() const
 {
-    return Plugin->UsesHostTime;
+    return Plugin->UsesHostTime();
 }
 
 void YAudioPluginFace::ProcessBlock(const YAudioBlockView& block, bool replacing)
@@ -220,7 +220,7 @@ void YAudioPluginFace::SetBypass(bool bypass)
 
 bool YAudioPluginFace::IsBypassed() const
 {
-    return Plugin->Bypass.load();
+    return Plugin->IsBypassed();
 }
 
 // ---- State ----

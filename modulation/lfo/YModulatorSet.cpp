@@ -370,7 +370,7 @@ void YModulatorSet::RandomizeLFOs()
         else
             lfo.Disable();
     }
-    Plugin->Reinitialized.store(true);
+    Plugin->SetReinitialized(true);
 }
 
 void YModulatorSet::DisableAllLFOs()

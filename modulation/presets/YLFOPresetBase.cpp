@@ -35,7 +35,7 @@ bool YLFOPresetBase::LoadPreset(YXmlItem& preset, YControl*)
             throw;
         }
         if (LFO.Owner != nullptr)
-            LFO.Owner->Reinitialized.store(true);
+            LFO.Owner->SetReinitialized(true);
     }
     OnPresetLoaded();
     return true;

@@ -68,7 +68,7 @@ bool YLFOsPresetBase::LoadPreset(YXmlItem& preset, YControl*)
             throw;
         }
         if (Plugin != nullptr)
-            Plugin->Reinitialized.store(true);
+            Plugin->SetReinitialized(true);
     }
     OnPresetLoaded();
     return true;
@@ -114,7 +114,7 @@ void YLFOsPresetBase::RandomizeEnabledModulators()
             lfo.EnabledApplied = true;
         }
         if (Plugin != nullptr)
-            Plugin->Reinitialized.store(true);
+            Plugin->SetReinitialized(true);
     }
     OnRandomized();
 }

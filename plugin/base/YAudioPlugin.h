@@ -79,73 +79,6 @@ public:
     YAudioPlugin();
     ~YAudioPlugin() override;
 
-    // ---- Identity and host link (main thread) ----
-
-    // The names the plug-in goes by and the product's version, set while it is made.
-    const YString& GetName() const { return Name; }
-    const YString& GetEditorName() const { return EditorName; }
-    const YString& GetVendorName() const { return VendorName; }
-    const YString& GetVersion() const { return Version; }
-    int32_t GetVersionNumber() const { return VersionNumber; }
-    const YString& GetProductPage() const { return ProductPage; }
-    // The product's version text and number, and its web page (the product's factory).
-    void SetVersion(const YString& text, int32_t number);
-    void SetProductPage(const YString& page) { ProductPage = page; }
-    // Whether the plug-in takes MIDI input and makes MIDI output; set before a host adapter asks.
-    bool AcceptsMIDIInput() const { return MIDIInput; }
-    bool GeneratesMIDIOutput() const { return MIDIOutput; }
-    void SetAcceptsMIDIInput(bool accepts) { MIDIInput = accepts; }
-    void SetGeneratesMIDIOutput(bool generates) { MIDIOutput = generates; }
-    // The size the editor opens with, in pixels.
-    void GetDefaultEditorSize(int& width, int& height) const;
-
-    // The format the host adapter speaks ("VST", "VST3", "AU", "AAX"), set when it attaches the
-    // plug-in, and the host's name as the host tells it.
-    const YString& GetHostFormat() const { return HostFormat; }
-    void SetHostFormat(const YString& format) { HostFormat = format; }
-    // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
-    int GetHostFormatIndex() const;
-    const YString& GetHostName() const { return HostName; }
-    void SetHostName(const YString& name) { HostName = name; }
-    // The host adapter the plug-in calls (not owned): set by the adapter's face while nothing of
-    // the plug-in runs on the main thread, before processing; read on any thread.
-    YAudioPluginAdapter* GetHostAdapter() const { return HostAdapter; }
-    void SetHostAdapter(YAudioPluginAdapter* adapter) { HostAdapter = adapter; }
-
-    // Installs the starter of the module's GUI system (the window layer, process-wide, at load).
-    static void SetWindowSystemStarter(bool (*starter)()) { WindowSystemStarter = starter; }
-
-    // ---- Buses and channels ----
-
-    // The channel names of the buses (their counts tell the buses), the channels per bus and the
-    // input channels of the main bus (the rest are side-chains); set while the plug-in is made.
-    const YStringList& GetInputChannelNames() const { return InputChannelNames; }
-    const YStringList& GetOutputChannelNames() const { return OutputChannelNames; }
-    int GetChannelsPerBus() const { return ChannelsPerBus; }
-    int GetMainInputChannels() const { return MainInputChannels; }
-    // Keeps stereo buses only, for a host that knows no other layout: two channels per bus, the
-    // input buses and one output bus.
-    void ReduceToStereoBuses();
-    // The channel counts per bus that the host gave (SetChannelCounts; -1: not given) and the
-    // larger of the two (any thread).
-    int GetHostInputChannels() const { return HostInputChannels.load(); }
-    int GetHostOutputChannels() const { return HostOutputChannels.load(); }
-    int GetHostMaxChannels() const { return HostMaxChannels.load(); }
-
-    // The channel mode and the channel counts per bus that the last set-up put in force.
-    struct ProcessingChannels
-    {
-        int32_t ChannelMode = 0;
-        // The channels of the surround mode and their count.
-        bool SurroundChannels[8] = {true, true, true, true, true, true, true, true};
-        int32_t SurroundChannelCount = 0;
-        // The mode's own effect and buffer channels, before the host's count limits them.
-        int32_t ModeEffectChannels = 0, ModeChannels = 0;
-        int32_t EffectInputChannels = 0, EffectOutputChannels = 0, InputChannels = 0, OutputChannels = 0;
-    };
-    // Written by the set-up under the three locks; read holding one of them, or on the audio thread.
-    const ProcessingChannels& GetProcessingChannels() const { return InForce; }
-
     // ---- Virtual operations ----
 
     // Stores or loads the whole state (the core); the base posts a refresh of the editor after a
@@ -423,6 +356,10 @@ public:
     BenchmarkResult RunBenchmark();
     // The result text of the benchmark window (rich-text markup).
     static YString FormatBenchmarkResults(const BenchmarkResult& result);
+    // The figures of the last run: its processing time in seconds (-1 before a run and after a
+    // failed one) and its progress from 0 to 1; written by the worker thread.
+    double GetBenchmarkTime() const { return BenchmarkTime.load(); }
+    double GetBenchmarkProgress() const { return BenchmarkProgress.load(); }
 
     // The automatic gain and limiter of the block road (guarded by ProcessingLock).
     const YAudioPluginOutputStage& GetOutputStage() const { return OutputStage; }
@@ -475,6 +412,8 @@ public:
     // meanwhile still count, and only this thread's echoes are dropped.
     void BeginSuppressAutomation();
     void EndSuppressAutomation();
+    // The raises in effect on all threads.
+    int GetAutomationSuppressionCount() const { return AutomationEcho.GetRaiseCount(); }
     // Whether the calling thread currently suppresses automation of this plug-in.
     bool IsAutomationSuppressed() const;
     // Whether the values the calling thread reports now are changes made in processing, passed on
@@ -505,42 +444,101 @@ public:
     // Steps the process-wide generator (state * 214013 + 2531011) and answers the new state.
     static uint32_t NextRandomState();
 
-    // ---- Fields ----
+    // ---- Identity and host link (main thread) ----
 
-    // The thread that reports changes made in processing now (ProcessingReports), 0 for none.
-    std::atomic<uint32_t> ProcessingReportThread{0};
+    // The names the plug-in goes by and the product's version, set while it is made.
+    const YString& GetName() const { return Name; }
+    const YString& GetEditorName() const { return EditorName; }
+    const YString& GetVendorName() const { return VendorName; }
+    const YString& GetVersion() const { return Version; }
+    int32_t GetVersionNumber() const { return VersionNumber; }
+    const YString& GetProductPage() const { return ProductPage; }
+    // The product's version text and number, and its web page (the product's factory).
+    void SetVersion(const YString& text, int32_t number);
+    void SetProductPage(const YString& page) { ProductPage = page; }
+    // Whether the plug-in takes MIDI input and makes MIDI output; set before a host adapter asks.
+    bool AcceptsMIDIInput() const { return MIDIInput; }
+    bool GeneratesMIDIOutput() const { return MIDIOutput; }
+    void SetAcceptsMIDIInput(bool accepts) { MIDIInput = accepts; }
+    void SetGeneratesMIDIOutput(bool generates) { MIDIOutput = generates; }
+    // The size the editor opens with, in pixels.
+    void GetDefaultEditorSize(int& width, int& height) const;
 
-    // Processing settings: written by the core under the three locks and taken over by the set-up.
-    // Whether the transport follows the host's; atomic because the adapters read it on the audio
-    // thread before each block.
-    std::atomic<bool> UsesHostTime{true};
-    bool ProcessAccumulates = false;
-    // Read by the adapters' scheduling on the audio thread.
-    std::atomic<bool> SampleAccurateEvents{true};
-    // Set by SetBypass from any thread; the block road follows it with a short cross-fade.
-    std::atomic<bool> Bypass{false};
-    // Set by the host adapter when the host renders offline (not in real time); see ProcessAudio.
-    std::atomic<bool> OfflineRendering{false};
-    // Set by the host adapter around a set-up at a rate of its own, before the host gives one.
-    std::atomic<bool> ProvisionalSetup{false};
-    // Set by Reinitialize, cleared by the next InterpolationPrepare on the audio thread.
-    std::atomic<bool> Reinitialized{true};
+    // The format the host adapter speaks ("VST", "VST3", "AU", "AAX"), set when it attaches the
+    // plug-in, and the host's name as the host tells it.
+    const YString& GetHostFormat() const { return HostFormat; }
+    void SetHostFormat(const YString& format) { HostFormat = format; }
+    // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
+    int GetHostFormatIndex() const;
+    const YString& GetHostName() const { return HostName; }
+    void SetHostName(const YString& name) { HostName = name; }
+    // The host adapter the plug-in calls (not owned): set by the adapter's face while nothing of
+    // the plug-in runs on the main thread, before processing; read on any thread.
+    YAudioPluginAdapter* GetHostAdapter() const { return HostAdapter; }
+    void SetHostAdapter(YAudioPluginAdapter* adapter) { HostAdapter = adapter; }
 
-    // Editor state (set by the editor layer on the main thread).
-    std::atomic<bool> EditorCreated{false}, EditorVisible{false};
+    // Installs the starter of the module's GUI system (the window layer, process-wide, at load).
+    static void SetWindowSystemStarter(bool (*starter)()) { WindowSystemStarter = starter; }
 
-    // Posted to the main thread from wherever the request arises.
-    YEvent<YOnNotifyParams, YHandlerNoAdditionals> InitProcessingGUIEvent, ActualiseGUIEvent, ReinitializeEvent;
-    YEvent<YOnItemParams<int>, YHandlerNoAdditionals> ChangeAHPresetEvent;
+    // ---- Buses and channels ----
 
-    // Echo suppression (any thread; see BeginSuppressAutomation for the per-thread rule that decides
-    // what is dropped).
-    YAutomationEcho AutomationEcho;
+    // The channel names of the buses (their counts tell the buses), the channels per bus and the
+    // input channels of the main bus (the rest are side-chains); set while the plug-in is made.
+    const YStringList& GetInputChannelNames() const { return InputChannelNames; }
+    const YStringList& GetOutputChannelNames() const { return OutputChannelNames; }
+    int GetChannelsPerBus() const { return ChannelsPerBus; }
+    int GetMainInputChannels() const { return MainInputChannels; }
+    // Keeps stereo buses only, for a host that knows no other layout: two channels per bus, the
+    // input buses and one output bus.
+    void ReduceToStereoBuses();
+    // The channel counts per bus that the host gave (SetChannelCounts; -1: not given) and the
+    // larger of the two (any thread).
+    int GetHostInputChannels() const { return HostInputChannels.load(); }
+    int GetHostOutputChannels() const { return HostOutputChannels.load(); }
+    int GetHostMaxChannels() const { return HostMaxChannels.load(); }
 
-    // Benchmark figures: -1 before a run and after a failed one; written by the worker thread.
-    std::atomic<double> BenchmarkTime{-1.0}, BenchmarkProgress{0.0};
-    // Why the last benchmark failed; written by the worker, read after it was joined.
-    YString BenchmarkError;
+    // The channel mode and the channel counts per bus that the last set-up put in force.
+    struct ProcessingChannels
+    {
+        int32_t ChannelMode = 0;
+        // The channels of the surround mode and their count.
+        bool SurroundChannels[8] = {true, true, true, true, true, true, true, true};
+        int32_t SurroundChannelCount = 0;
+        // The mode's own effect and buffer channels, before the host's count limits them.
+        int32_t ModeEffectChannels = 0, ModeChannels = 0;
+        int32_t EffectInputChannels = 0, EffectOutputChannels = 0, InputChannels = 0, OutputChannels = 0;
+    };
+    // Written by the set-up under the three locks; read holding one of them, or on the audio thread.
+    const ProcessingChannels& GetProcessingChannels() const { return InForce; }
+
+    // ---- Switches (any thread; atomic) ----
+
+    // Whether the block road gives the dry signal (SetBypass); it follows with a short cross-fade.
+    bool IsBypassed() const { return Bypass.load(); }
+    // Whether the transport follows the host's; the adapters read it on the audio thread before
+    // each block.
+    bool UsesHostTime() const { return FollowsHostTime.load(); }
+    void SetUsesHostTime(bool uses) { FollowsHostTime.store(uses); }
+    // Whether queued MIDI events and parameter changes apply at their sample of the block; the
+    // adapters' scheduling reads it on the audio thread.
+    bool HasSampleAccurateEvents() const { return SampleAccurateEvents.load(); }
+    void SetSampleAccurateEvents(bool on) { SampleAccurateEvents.store(on); }
+    // Whether the host renders offline, not in real time (the host adapter); see ProcessAudio.
+    bool IsOfflineRendering() const { return OfflineRendering.load(); }
+    void SetOfflineRendering(bool offline) { OfflineRendering.store(offline); }
+    // Whether a set-up runs at a rate of the host adapter's own, before the host gives one (the
+    // host adapter, around that set-up).
+    bool IsProvisionalSetup() const { return ProvisionalSetup.load(); }
+    void SetProvisionalSetup(bool provisional) { ProvisionalSetup.store(provisional); }
+    // Whether parameter smoothing starts afresh: set by Reinitialize and by changes that move the
+    // values at once (loads, presets), cleared by the next block's InterpolationPrepare.
+    bool IsReinitialized() const { return Reinitialized.load(); }
+    void SetReinitialized(bool reinitialized) { Reinitialized.store(reinitialized); }
+    // Whether the editor exists and shows (set by the editor layer on the main thread).
+    bool IsEditorCreated() const { return EditorCreated.load(); }
+    void SetEditorCreated(bool created) { EditorCreated.store(created); }
+    bool IsEditorVisible() const { return EditorVisible.load(); }
+    void SetEditorVisible(bool visible) { EditorVisible.store(visible); }
 
 protected:
     // The names, set by the product's initialisation.
@@ -558,14 +556,14 @@ protected:
     YSynchronizer& LendSetupLock() { return Locks.GetSynchronizer(YAudioPluginLocks::Setup); }
     YSynchronizer& LendProcessingLock() { return Locks.GetSynchronizer(YAudioPluginLocks::Processing); }
 
-    // The benchmark's thread body: renders under the three locks and sets BenchmarkTime.
-    void BenchmarkWorker();
-
-    // Sleep between the progress steps of the live gain measurement (40 steps).
-    int32_t GainMeasurementStepMs = 100;
+    // The sleep between the progress steps of the live gain measurement (40 steps).
+    void SetGainMeasurementStepMs(int milliseconds) { GainMeasurementStepMs = milliseconds; }
 
 private:
     class BenchmarkThread;
+
+    // The benchmark's thread body: renders under the three locks and sets BenchmarkTime.
+    void BenchmarkWorker();
 
     // The road of one block: the repaired pointer arrays; offline runs (benchmark, measurement)
     // leave bypass, its delay lines and the event queue to the audio thread.
@@ -650,6 +648,35 @@ private:
     // Set per block by the core's PrepareSubBlockLimits (audio thread, under ProcessingLock).
     int32_t MaxSubBlockLength = INT32_MAX;
     int32_t InterpolationBlockLength = 256;
+
+    // Switches: atomic, as the block road and the adapters on the audio thread read them.
+    std::atomic<bool> FollowsHostTime{true};
+    std::atomic<bool> SampleAccurateEvents{true};
+    // Set by SetBypass from any thread.
+    std::atomic<bool> Bypass{false};
+    std::atomic<bool> OfflineRendering{false};
+    std::atomic<bool> ProvisionalSetup{false};
+    std::atomic<bool> Reinitialized{true};
+    // Set by the editor layer on the main thread.
+    std::atomic<bool> EditorCreated{false}, EditorVisible{false};
+
+    // The thread that reports changes made in processing now (ProcessingReports), 0 for none.
+    std::atomic<uint32_t> ProcessingReportThread{0};
+
+    // Posted to the main thread from wherever the request arises.
+    YEvent<YOnNotifyParams, YHandlerNoAdditionals> InitProcessingGUIEvent, ActualiseGUIEvent, ReinitializeEvent;
+    YEvent<YOnItemParams<int>, YHandlerNoAdditionals> ChangeAHPresetEvent;
+
+    // Echo suppression (any thread; see BeginSuppressAutomation for the per-thread rule that decides
+    // what is dropped).
+    YAutomationEcho AutomationEcho;
+
+    // Benchmark figures: written by the worker thread.
+    std::atomic<double> BenchmarkTime{-1.0}, BenchmarkProgress{0.0};
+    // Why the last benchmark failed; written by the worker, read after it was joined.
+    YString BenchmarkError;
+    // Sleep between the progress steps of the live gain measurement (main thread).
+    int32_t GainMeasurementStepMs = 100;
 
     // SetupLock, EditorLock and ProcessingLock (see SetupGuard).
     YAudioPluginLocks Locks;

@@ -93,7 +93,7 @@ void YAudioPlugin::ProcessPieces(const YAudioBlockView& block, int piece, bool e
 {
     if (events)
         Events.BeginPieces(EventScale);
-    YAudioPluginTransport transport(TimeInfo, UsesHostTime.load(), SampleRate);
+    YAudioPluginTransport transport(TimeInfo, FollowsHostTime.load(), SampleRate);
     const int frames = block.GetFrameCount();
     int remaining = frames;
     while (remaining > 0)

@@ -129,11 +129,11 @@ TEST_F(AAXAdapter, ParametersAndMasterBypass)
     Host.Effect().GetParameterNormalizedValue("0", &value);
     EXPECT_DOUBLE_EQ(value, 1.0);
     ASSERT_EQ(Host.Effect().SetParameterNormalizedValue("MasterBypassID", 1.0), aax::kSuccess);
-    EXPECT_TRUE(Plugin().Bypass.load());
+    EXPECT_TRUE(Plugin().IsBypassed());
     Host.Effect().GetParameterNormalizedValue("MasterBypassID", &value);
     EXPECT_EQ(value, 1.0);
     Host.Effect().UpdateParameterNormalizedValue("MasterBypassID", 0.0, 0);
-    EXPECT_FALSE(Plugin().Bypass.load());
+    EXPECT_FALSE(Plugin().IsBypassed());
     EXPECT_EQ(Host.Latency, 0);
 }
 

@@ -144,7 +144,7 @@ TEST_F(AUAdapter, BypassInPlaceAndHostProperties)
     EXPECT_EQ(Host.Unit().DispatchSetProperty(au::kProperty_BypassEffect, au::kScope_Global, 0, &small, 2),
               au::kErr_InvalidPropertyValue);
     ASSERT_EQ(Host.Unit().DispatchSetProperty(au::kProperty_BypassEffect, au::kScope_Global, 0, &on, 4), au::kNoErr);
-    EXPECT_TRUE(Host.Unit().GetPlugin().Bypass.load());
+    EXPECT_TRUE(Host.Unit().GetPlugin().IsBypassed());
     EXPECT_EQ(Plugin().InitProcessingCount, before + 1); // reset first
     ASSERT_EQ(Host.Unit().DispatchSetProperty(au::kProperty_BypassEffect, au::kScope_Global, 0, &on, 4), au::kNoErr);
     EXPECT_EQ(Plugin().InitProcessingCount, before + 1); // unchanged value: nothing

@@ -320,10 +320,10 @@ TEST(YPluginModulators, AWaveChangedByItsParameterIsRebuiltOffTheAudioThread)
     // Offline, every block first runs the main thread's work: once the host's change has been
     // smoothed in, the wave is that of the new shape without a timer.
     plugin->SetParameter(shape, false, 0.2);
-    plugin->OfflineRendering.store(true);
+    plugin->SetOfflineRendering(true);
     for (int block = 0; block < 40; ++block)
         plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
-    plugin->OfflineRendering.store(false);
+    plugin->SetOfflineRendering(false);
     YSignalGenerator expected;
     expected.ShapePosition = 15 * 0.2;
     expected.Compute();

@@ -98,16 +98,16 @@ TEST(YPluginState, RootOnlySettingsLoadTheDefaults)
     changed.SetAttributeInt("CollapsedRightPanel", 0);
     changed.SetAttributeInt("CollapsedMultiParamLFOPanel", 1);
     Load(*plugin, changed);
-    ASSERT_TRUE(plugin->Bypass.load());
+    ASSERT_TRUE(plugin->IsBypassed());
 
     YXmlItem root;
     root.SetName("settings");
     Load(*plugin, root);
     EXPECT_EQ(plugin->GetContext().VersionNumber, 328448);
     EXPECT_EQ(plugin->GetRequestedChannelMode(), 0);
-    EXPECT_FALSE(plugin->Bypass.load());
+    EXPECT_FALSE(plugin->IsBypassed());
     EXPECT_EQ(plugin->ModulationBlockSize, 256);
-    EXPECT_TRUE(plugin->SampleAccurateEvents.load());
+    EXPECT_TRUE(plugin->HasSampleAccurateEvents());
     EXPECT_TRUE(plugin->GetModulators()->Enabled);
     EXPECT_TRUE(plugin->ControllersEnabled);
     EXPECT_FALSE(plugin->NoteControllersEnabled);
@@ -241,7 +241,7 @@ TEST(YPluginState, RejectedChunksLeaveTheStateUntouched)
     // A plain document is taken as well as a compressed one.
     const std::string plain = "<settings Bypass=\"1\"/>";
     EXPECT_TRUE(plugin->LoadState(plain.data(), int64_t(plain.size())));
-    EXPECT_TRUE(plugin->Bypass.load());
+    EXPECT_TRUE(plugin->IsBypassed());
 }
 
 // A load reads everything aside before it changes anything: a failure there leaves the

@@ -44,12 +44,12 @@ TEST(YParameterBaseCustom, EveryWriteRunsTheChangeEventAndNeverTellsAnEffect)
     adapter.BindRefresh(&counter, &YChangeCounter::OnChange);
     adapter.SetParameter(0, false, 0.2);
     EXPECT_EQ(plugin.GetPendingEditorUpdateCount(), 0);
-    plugin.EditorCreated.store(true);
+    plugin.SetEditorCreated(true);
     adapter.SetParameter(0, false, 0.3);
     EXPECT_EQ(plugin.GetPendingEditorUpdateCount(), 1);
     adapter.SetParameter(0, true, 0.3);
     EXPECT_EQ(plugin.GetPendingEditorUpdateCount(), 1);
-    plugin.EditorCreated.store(false);
+    plugin.SetEditorCreated(false);
 }
 
 TEST(YParameterBaseCustom, RandomisationMovesTheValueThroughSetParameter)

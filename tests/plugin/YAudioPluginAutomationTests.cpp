@@ -208,7 +208,7 @@ TEST_F(AutomationFixture, EchoIsSuppressedOnlyOnTheSendingThread)
     Plugin.EndSuppressAutomation();
     Plugin.EndSuppressAutomation();
     EXPECT_FALSE(Plugin.IsAutomationSuppressed());
-    EXPECT_EQ(Plugin.AutomationEcho.GetRaiseCount(), 0);
+    EXPECT_EQ(Plugin.GetAutomationSuppressionCount(), 0);
     Lfo->SendAutomationValue(0, 0.4);
     EXPECT_EQ(Host.Sent.back(), std::make_pair(2, 0.4));
 }

@@ -122,7 +122,7 @@ TEST(YAudioPluginGain, LiveMeasurementCorrectsTheGainAndSwitchesAutomaticGainBac
     EXPECT_GT(effect.LastGainFactor, 0.0);
     EXPECT_FALSE(effect.IsAutomaticGainEnabled());
     EXPECT_FALSE(effect.GetOutputStage().IsAutomaticGainActive());
-    EXPECT_TRUE(effect.Reinitialized.load());
+    EXPECT_TRUE(effect.IsReinitialized());
 }
 
 TEST(YAudioPluginGain, LiveMeasurementWithoutBlocksChangesNothing)
@@ -193,10 +193,10 @@ TEST(YAudioPluginBenchmark, RendersThirtySecondsInBlocksOf256)
     YTestAudioPlugin effect;
     const YAudioPlugin::BenchmarkResult result = effect.RunBenchmark();
     EXPECT_EQ(effect.BlockCount, 5167); // 1,323,000 samples at 44100 Hz
-    EXPECT_EQ(effect.BenchmarkProgress.load(), 1.0);
+    EXPECT_EQ(effect.GetBenchmarkProgress(), 1.0);
     EXPECT_EQ(result.StreamSeconds, 30.0);
     EXPECT_GE(result.ProcessingSeconds, 0.0);
-    EXPECT_EQ(result.ProcessingSeconds, effect.BenchmarkTime.load());
+    EXPECT_EQ(result.ProcessingSeconds, effect.GetBenchmarkTime());
     EXPECT_NEAR(result.CPUPercent, 100.0 * result.ProcessingSeconds / 30.0, 1e-9);
     EXPECT_GT(result.Instances, 0.0);
 }
@@ -224,7 +224,7 @@ TEST(YAudioPluginBenchmark, FailedRunIsReportedAsAFailure)
     {
         EXPECT_TRUE(exception.GetMessage() == "The benchmark could not be completed. The test effect failed.");
     }
-    EXPECT_EQ(effect.BenchmarkTime.load(), -1.0);
+    EXPECT_EQ(effect.GetBenchmarkTime(), -1.0);
 }
 
 TEST(YAudioPluginBenchmark, ResultText)

@@ -523,7 +523,7 @@ TEST(YAudioPluginBlockEntry, SteadyProcessingAllocatesNothing)
             effect.ScheduleMIDIEvent(10, noteOn);
             effect.ScheduleMIDIEvent(300, noteOff);
             if (index % 7 == 3)
-                effect.SetBypass(!effect.Bypass.load());
+                effect.SetBypass(!effect.IsBypassed());
             host.Run(effect, c.replacing);
         };
         for (int i = 0; i < 4; ++i)

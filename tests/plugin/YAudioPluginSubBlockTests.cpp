@@ -84,7 +84,7 @@ TEST(YAudioPluginSubBlocks, OffsetZeroAppliesAtOnceAndLateEventsMoveToTheNextBlo
 TEST(YAudioPluginSubBlocks, WithoutSampleAccurateEventsChangesApplyBeforeTheBlock)
 {
     YTestAudioPlugin effect;
-    effect.SampleAccurateEvents = false;
+    effect.SetSampleAccurateEvents(false);
     YTestAudioHost host(1, 2, Frames);
     effect.ScheduleParameterChange(100, 0, 0.25);
     EXPECT_EQ(effect.Level->Value, 0.25);
@@ -114,7 +114,7 @@ TEST(YAudioPluginSubBlocks, ShortPiecesAdvanceTheSongPosition)
     }
 
     effect.ClearRecords();
-    effect.UsesHostTime = false;
+    effect.SetUsesHostTime(false);
     effect.TimeInfo.PositionPPQ = 8.0;
     host.Run(effect);
     EXPECT_EQ(effect.PiecePositions[15], 8.0);

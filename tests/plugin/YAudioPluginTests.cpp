@@ -28,8 +28,8 @@ TEST(YAudioPlugin, FreshObjectDefaults)
     EXPECT_EQ(plugin.GetChannelsPerBus(), 2);
     EXPECT_EQ(plugin.GetInputBusCount(), 0);
     EXPECT_EQ(plugin.GetOutputBusCount(), 0);
-    EXPECT_FALSE(plugin.Bypass.load());
-    EXPECT_TRUE(plugin.SampleAccurateEvents.load());
+    EXPECT_FALSE(plugin.IsBypassed());
+    EXPECT_TRUE(plugin.HasSampleAccurateEvents());
     EXPECT_EQ(plugin.GetOversamplingFactor(), 1);
     EXPECT_EQ(plugin.GetMaxSubBlockLength(), INT32_MAX);
     EXPECT_EQ(plugin.GetInterpolationBlockLength(), 256);
@@ -162,7 +162,7 @@ TEST(YAudioPlugin, PanicsBeforeTheNextTickReinitializeOnce)
     EXPECT_EQ(effect.ReinitializeCount, 0);
     PumpMainThread();
     EXPECT_EQ(effect.ReinitializeCount, 1);
-    EXPECT_TRUE(effect.Reinitialized.load());
+    EXPECT_TRUE(effect.IsReinitialized());
 }
 
 TEST(YAudioPlugin, DestroyedPluginLeavesNoPostedRequest)

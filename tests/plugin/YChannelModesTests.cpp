@@ -3,6 +3,7 @@
 #include "YTestAudioPlugin.h"
 #include "YTestAudioHost.h"
 
+#include "foundation/core/YException.h"
 #include "plugin/base/YChannelModes.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,19 @@ TEST(YChannelModes, SurroundProcessesTheSelectedChannels)
             }
         }
     }
+}
+
+TEST(YChannelModes, ASurroundChannelOutsideTheEightIsRefused)
+{
+    YTestAudioPlugin effect;
+    YAudioPlugin::SetupGuard setup(effect);
+    for (int channel : {-1, 8, 1000})
+    {
+        EXPECT_THROW(effect.SetSurroundChannelRequested(channel, false), YException) << channel;
+        EXPECT_THROW(effect.IsSurroundChannelRequested(channel), YException) << channel;
+    }
+    for (int channel = 0; channel < 8; ++channel)
+        EXPECT_TRUE(effect.IsSurroundChannelRequested(channel)) << channel;
 }
 
 TEST(YChannelModes, SurroundWithEveryChannelSelectedProcessesAllInPlace)

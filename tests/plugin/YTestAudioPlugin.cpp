@@ -20,7 +20,7 @@ YTestAudioPlugin::YTestAudioPlugin(const Layout& layout)
     AddAutomationAdapter(Level);
     BuildParameterTable();
     Latency = layout.Latency;
-    GainMeasurementStepMs = 1;
+    SetGainMeasurementStepMs(1);
     InitProcessing();
 }
 

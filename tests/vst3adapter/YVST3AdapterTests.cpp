@@ -308,7 +308,7 @@ TEST_F(VST3Adapter, BypassPointsSwitchAtHalf)
     {
         AddPoint(32767, 0, step.Value);
         Process();
-        EXPECT_EQ(Plugin->Bypass.load(), step.Bypassed) << step.Value;
+        EXPECT_EQ(Plugin->IsBypassed(), step.Bypassed) << step.Value;
         EXPECT_EQ(Adapter->getParamNormalized(32767), step.Bypassed ? 1.0 : 0.0);
         String128 text{};
         ASSERT_EQ(Adapter->getParamStringByValue(32767, step.Value, text), kResultOk);
@@ -646,13 +646,13 @@ TEST_F(VST3Adapter, HostValueReadsBackUntilThePlugInTakesIt)
     // The state is taken with what the host set, also when no block came between.
     ASSERT_EQ(Adapter->setParamNormalized(0, 0.25), kResultOk);
     ASSERT_EQ(Adapter->setParamNormalized(YAudioPluginVST3Adapter::BypassParameterID, 1.0), kResultOk);
-    EXPECT_FALSE(Plugin->Bypass.load());
+    EXPECT_FALSE(Plugin->IsBypassed());
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(YAudioPluginVST3Adapter::BypassParameterID), 1.0);
     auto* saved = new YVST3MemoryStream();
     ASSERT_EQ(Adapter->getState(saved), kResultOk);
     saved->release();
     EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.25);
-    EXPECT_TRUE(Plugin->Bypass.load());
+    EXPECT_TRUE(Plugin->IsBypassed());
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.25);
     EXPECT_TRUE(Handler->TakeCalls().empty()) << "the host's own values went back to it";
 
@@ -692,12 +692,12 @@ TEST_F(VST3Adapter, FlushAppliesBypassAndParameters)
     AddPoint(YAudioPluginVST3Adapter::BypassParameterID, 0, 1.0);
     AddPoint(0, 0, 0.5);
     Flush();
-    EXPECT_TRUE(Plugin->Bypass.load());
+    EXPECT_TRUE(Plugin->IsBypassed());
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(YAudioPluginVST3Adapter::BypassParameterID), 1.0);
     EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.5);
     AddPoint(YAudioPluginVST3Adapter::BypassParameterID, 0, 0.0);
     Flush();
-    EXPECT_FALSE(Plugin->Bypass.load());
+    EXPECT_FALSE(Plugin->IsBypassed());
 }
 
 TEST_F(VST3Adapter, SilentOutputIsFlagged)
