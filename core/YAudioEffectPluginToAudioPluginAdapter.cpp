@@ -4,7 +4,6 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"
-#include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YMainThread.h"
 #include "modulation/parameters/YEffectObjectAdapters.h"
 #include "modulation/parameters/YParameterValueTemplates.h"
@@ -89,7 +88,7 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
 {
     Context.VersionNumber = 0x80A00;
     Context.MIDIOutput = this;
-    Context.SetupLock = &SetupLock;
+    Context.SetupLock = &LendSetupLock();
     Context.AGCRequest.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::HandleAGCRequest);
 
     const char* triggerNames[2] = {"Preset trigger - previous", "Preset trigger - next"};
@@ -163,12 +162,9 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
         YPluginInformation& information = *EffectHost->GetInformation();
 
         // 5. Names and editor size.
-        DefaultEditorSize[0] = defaultEditorSize.x;
-        DefaultEditorSize[1] = defaultEditorSize.y;
-        Name = pluginName;
-        EditorName = displayName;
+        SetDefaultEditorSize(defaultEditorSize.x, defaultEditorSize.y);
+        SetNames(pluginName, displayName, vendorName);
         PresetsName = presetsName;
-        VendorName = vendorName;
 
         // 6.–7. Buses, channel names and the output gain report.
         BuildChannelNames(information.InputBusCount);
@@ -218,7 +214,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
         // preset triggers after every other adapter.
         if (PresetTriggerAvailable)
         {
-            PresetManager.Attach(this, Name);
+            PresetManager.Attach(this, GetName());
             try
             {
                 LoadPresetList(PresetManager.GetFilePath());
@@ -254,15 +250,14 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
         ReportSystemException(MakeSystemExceptionText("YAudioEffectPluginToAudioPluginAdapter::Initialize"));
     }
     // Without an effect the plug-in keeps a stereo bus that passes the signal through.
-    if (Effect == nullptr && InputChannelNames.GetCount() == 0)
+    if (Effect == nullptr && GetInputChannelNames().GetCount() == 0)
         BuildChannelNames(1);
     return false;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::BuildChannelNames(int inputBuses)
 {
-    InputChannelNames.Clear();
-    OutputChannelNames.Clear();
+    YStringList inputs, outputs;
     int b = inputBuses;
     if (b == 1 && ModulatorCount > 0)
     {
@@ -271,32 +266,35 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildChannelNames(int inputBuses)
     }
     const int c = MaxBusChannelCount;
     if (c < 2)
+    {
+        SetBuses(inputs, outputs, GetChannelsPerBus(), GetMainInputChannels());
         return;
+    }
     if (c >= 3 && IsSurroundEnabled())
     {
         for (int i = 0; i < c; ++i)
         {
-            InputChannelNames.Add("In " + YString::FromInteger(i));
-            OutputChannelNames.Add("Out " + YString::FromInteger(i));
+            inputs.Add("In " + YString::FromInteger(i));
+            outputs.Add("Out " + YString::FromInteger(i));
         }
         for (int s = 1; s < b; ++s)
             for (int i = 0; i < c; ++i)
-                InputChannelNames.Add(b == 2 ? "Sidechain " + YString::FromInteger(i)
-                                             : "Sidechain " + YString::FromInteger(s) + " " + YString::FromInteger(i));
-        MainInputChannels = c;
+                inputs.Add(b == 2 ? "Sidechain " + YString::FromInteger(i)
+                                  : "Sidechain " + YString::FromInteger(s) + " " + YString::FromInteger(i));
+        SetBuses(inputs, outputs, GetChannelsPerBus(), c);
         return;
     }
-    InputChannelNames.Add("In L");
-    InputChannelNames.Add("In R");
-    OutputChannelNames.Add("Out L");
-    OutputChannelNames.Add("Out R");
+    inputs.Add("In L");
+    inputs.Add("In R");
+    outputs.Add("Out L");
+    outputs.Add("Out R");
     for (int s = 1; s < b; ++s)
     {
         const YString suffix = b == 2 ? YString() : " " + YString::FromInteger(s);
-        InputChannelNames.Add("Sidechain L" + suffix);
-        InputChannelNames.Add("Sidechain R" + suffix);
+        inputs.Add("Sidechain L" + suffix);
+        inputs.Add("Sidechain R" + suffix);
     }
-    MainInputChannels = 2;
+    SetBuses(inputs, outputs, GetChannelsPerBus(), 2);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::InstallReports()
@@ -313,15 +311,17 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildMeters()
     const YPluginInformation& information = *EffectHost->GetInformation();
     YPluginMeters::Options options = MeterOptions;
     options.ChannelLimit = MeterChannelLimit;
-    options.SideChain = InputChannelNames.GetCount() > MainInputChannels;
+    options.SideChain = GetInputChannelNames().GetCount() > GetMainInputChannels();
     options.MetersOnOutput = true;
     const bool gain = information.HasFlag(YPluginInformation::FlagGainReport);
     options.GainReduction = options.GainReduction || gain;
     options.Gain = options.Gain || gain;
     options.LevelDetector = options.LevelDetector || information.HasFlag(YPluginInformation::FlagLevelDetector);
-    YLockGuard processing(ProcessingLock);
+    ProcessingGuard processing(*this);
     Meters.Build(options);
-    Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, GetMaxBlockLength(), Latency);
+    const ProcessingChannels& channels = GetProcessingChannels();
+    Meters.SetupProcessing(std::max(channels.InputChannels, channels.OutputChannels), SampleRate, GetMaxBlockLength(),
+                           Latency);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YString& prefix)
@@ -330,8 +330,8 @@ void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YS
 
     // 1.–2. Transport, the effect's lock and its view of the plug-in.
     NeedsTime = ModulatorCount > 0 || information.HasFlag(YPluginInformation::FlagUsesHostTime);
-    UsesHostTime = NeedsTime;
-    Effect->SetLockTarget(&ProcessingLock);
+    SetUsesHostTime(NeedsTime);
+    Effect->SetLockTarget(&LendProcessingLock());
     information.Context = &Context;
 
     // 3.–5. Dynamic parameters.
@@ -458,9 +458,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnEffectParametersChanged(YPluginHo
     if (plugin == nullptr || !plugin->DynamicParameters)
         return;
     {
-        YLockGuard setup(plugin->SetupLock);
-        YLockGuard editor(plugin->EditorLock);
-        YLockGuard processing(plugin->ProcessingLock);
+        SetupGuard setup(*plugin);
         plugin->DestroyTemporaryAutomationAdapters();
         plugin->RebuildDynamicAutomation();
         plugin->BuildParameterTable();
@@ -501,7 +499,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
     const ProcessingReports reports(*this);
     YAudioPlugin::OnTimer();
     // Offline, every block runs the update itself, so that none depends on the timer.
-    if (!OfflineRendering.load())
+    if (!IsOfflineRendering())
         RunEffectUpdate();
     RunPresetSteps();
     SendEffectChanges();
@@ -543,7 +541,7 @@ void YAudioEffectPluginToAudioPluginAdapter::SendAutomation(int index, double va
     YAudioPlugin::SendAutomation(index, value);
     // Learning takes the modulators' and multiparameters' locks and may add a link: never inside
     // a block.
-    if (ProcessingLock.IsOwnedByCurrentThread())
+    if (HoldsProcessingLock())
         return;
     YGuarded("YAudioEffectPluginToAudioPluginAdapter::SendAutomation",
              [&]
@@ -570,7 +568,7 @@ void YAudioEffectPluginToAudioPluginAdapter::HandleAGCRequest(YOnNotifyParams*)
 {
     try
     {
-        if (InputChannelNames.GetCount() == 0)
+        if (GetInputChannelNames().GetCount() == 0)
             ComputeOptimalOutputGain();
     }
     catch (const YException&)

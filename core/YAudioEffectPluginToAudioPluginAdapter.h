@@ -261,6 +261,8 @@ public:
     // The meter set: its sources' bar values are plain reads from any thread; everything else
     // (options, settings, history) on the main thread under the processing lock.
     YPluginMeters& GetMeters() { return Meters; }
+    // The processing lock, lent to the editor's meter set for its history and option reads.
+    YSynchronizer& LendMetersLock() { return LendProcessingLock(); }
     // A reader without an editor (a host-side view, a test) asks the meters to measure while it
     // reads; calls pair up. The audio thread takes the change at its next block.
     void AddMeterReader() { MeterReaders.fetch_add(1); }

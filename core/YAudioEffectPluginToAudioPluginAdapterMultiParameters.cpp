@@ -33,7 +33,7 @@ public:
     {
         YParameterFloatT<YParameterBaseCustom>::SetParameter(sub, fromProcessing, value);
         // The processing lock is recursive: a change inside a block holds it already.
-        YLockGuard processing(Plugin->ProcessingLock);
+        YAudioPlugin::ProcessingGuard processing(*Plugin);
         Multi.ApplyValue(false);
     }
 
@@ -96,11 +96,11 @@ void YAudioEffectPluginToAudioPluginAdapter::SetArp(std::unique_ptr<YArp> arp)
 {
     if (arp)
     {
-        arp->ProcessingLock = &ProcessingLock;
+        arp->ProcessingLock = &LendProcessingLock();
         if (arp->Presets.GetEditedObject() == nullptr)
             arp->Presets.Attach(arp.get(), PresetsName + "Arp");
     }
-    YLockGuard processing(ProcessingLock);
+    ProcessingGuard processing(*this);
     Arp = std::move(arp);
 }
 
@@ -448,7 +448,7 @@ void YAudioEffectPluginToAudioPluginAdapter::RandomizeMultiParametersAndArp()
             multi->Reset();
     }
     if (Arp && YLoadValue(Arp->Enabled.AsSwitch.Value))
-        Arp->LoadRandomPreset(ProcessingLock);
+        Arp->LoadRandomPreset(LendProcessingLock());
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RevalidateMultiParameterTargets()

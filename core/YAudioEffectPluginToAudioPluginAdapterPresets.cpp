@@ -7,7 +7,6 @@
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "module/YModuleHelpers.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/files/YFileStream.h"
@@ -150,9 +149,7 @@ void RunRandomization(YAudioEffectPluginToAudioPluginAdapter& plugin, const char
     plugin.BeginSuppressAutomation();
     try
     {
-        YLockGuard setup(plugin.SetupLock);
-        YLockGuard editor(plugin.EditorLock);
-        YLockGuard processing(plugin.ProcessingLock);
+        YAudioPlugin::SetupGuard setup(plugin);
         work();
     }
     catch (const YException&)
@@ -217,7 +214,7 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsForMultiParam
                              multi->ApplyValue(true);
                          }
                          InitProcessing();
-                         Reinitialized.store(true);
+                         SetReinitialized(true);
                      });
 }
 
@@ -234,7 +231,7 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateSubSystemRandomSettings()
 {
     try
     {
-        if (InputChannelNames.GetCount() > 0)
+        if (GetInputChannelNames().GetCount() > 0)
             GenerateRandomLFOSettings();
         RandomizeMultiParametersAndArp();
     }
@@ -249,7 +246,7 @@ void YAudioEffectPluginToAudioPluginAdapter::GenerateSubSystemRandomSettings()
 
 void YAudioEffectPluginToAudioPluginAdapter::AfterRandomization()
 {
-    if (InputChannelNames.GetCount() > 0)
+    if (GetInputChannelNames().GetCount() > 0)
         Reinitialize();
     else
         ComputeOptimalOutputGain();

@@ -3,7 +3,6 @@
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/base/YChannelModes.h"
 #include "plugin/base/road/YAudioBlockView.h"
@@ -67,9 +66,7 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing()
 {
     try
     {
-        YLockGuard setup(SetupLock);
-        YLockGuard editor(EditorLock);
-        YLockGuard processing(ProcessingLock);
+        SetupGuard setup(*this);
         InitProcessing_LockedPart();
     }
     catch (const YException&)
@@ -87,10 +84,10 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     // 1. Channels, processing rate, delay lines and output stage of the base.
     const int seen = std::max(0, GetProcessingLatency());
     YAudioPlugin::InitProcessing();
-    Context.MidSideMode.store(YChannelModes::IsMidSideMode(ChannelMode));
+    Context.MidSideMode.store(YChannelModes::IsMidSideMode(GetProcessingChannels().ChannelMode));
 
-    Context.Offline.store(OfflineRendering.load());
-    Context.ProvisionalSetup.store(ProvisionalSetup.load());
+    Context.Offline.store(IsOfflineRendering());
+    Context.ProvisionalSetup.store(IsProvisionalSetup());
 
     // 2. The effect for the processed channels and rate; it updates and applies its values.
     Latency = 0;
@@ -98,7 +95,8 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
     {
         double rate = SampleRate;
         YPluginMessage message;
-        message.SetPlain(0, std::max(EffectInputChannels, EffectOutputChannels));
+        const ProcessingChannels& channels = GetProcessingChannels();
+        message.SetPlain(0, std::max(channels.EffectInputChannels, channels.EffectOutputChannels));
         message.SetPointer(1, &rate);
         EffectHost->CallInterface(YPluginCode::SetupProcessing, &message);
         // The base sized its delay lines for the latency it saw; a latency that depends on the new
@@ -108,11 +106,12 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
             YAudioPlugin::InitProcessing();
         Latency = latency;
     }
-    Context.MidSideMode.store(YChannelModes::IsMidSideMode(ChannelMode));
+    Context.MidSideMode.store(YChannelModes::IsMidSideMode(GetProcessingChannels().ChannelMode));
 
     // 3. The meters for the processed channels; they delay their inputs by the latency themselves.
-    const int maxFrames = GetMaxBlockLength() * std::max(1, int(OversamplingFactor));
-    Meters.SetupProcessing(std::max(InputChannels, OutputChannels), SampleRate, maxFrames, Latency);
+    const int maxFrames = GetMaxBlockLength() * std::max(1, GetOversamplingFactor());
+    const ProcessingChannels& channels = GetProcessingChannels();
+    Meters.SetupProcessing(std::max(channels.InputChannels, channels.OutputChannels), SampleRate, maxFrames, Latency);
 
     // 4. The modulators at the processing rate (the processing lock is held here), and room for
     // the values of a block's sub-blocks at the shortest sub-block length.
@@ -135,17 +134,17 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
 YAudioEffectPluginToAudioPluginAdapter::SetUpBasis YAudioEffectPluginToAudioPluginAdapter::GetSetUpBasis()
 {
     SetUpBasis basis;
-    basis.ChannelMode = RequestedChannelMode;
-    std::copy(std::begin(RequestedSurroundChannels), std::end(RequestedSurroundChannels),
-              std::begin(basis.SurroundChannels));
-    basis.AutomaticGain = AutomaticGainEnabled;
-    basis.Limiter = LimiterEnabled;
-    basis.DifferenceOutput = DifferenceOutput;
-    basis.OversamplingQuality = OversamplingQuality;
-    basis.OversamplingFactor = OversamplingFactor;
+    basis.ChannelMode = GetRequestedChannelMode();
+    for (int c = 0; c < 8; ++c)
+        basis.SurroundChannels[c] = IsSurroundChannelRequested(c);
+    basis.AutomaticGain = IsAutomaticGainEnabled();
+    basis.Limiter = IsLimiterEnabled();
+    basis.DifferenceOutput = IsDifferenceOutputEnabled();
+    basis.OversamplingQuality = GetOversamplingQuality();
+    basis.OversamplingFactor = GetOversamplingFactor();
     basis.ModulationBlockSize = ModulationBlockSize;
     basis.Latency = std::max(0, GetProcessingLatency());
-    basis.HostSampleRate = HostSampleRate;
+    basis.HostSampleRate = GetHostSampleRate();
     return basis;
 }
 
@@ -159,8 +158,7 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareSubBlockLimits(const YAudioB
     if (multiParameterMotion)
         ModulationActive = true;
     const int32_t limit = ModulationActive ? ModulationBlockSize : INT32_MAX;
-    MaxSubBlockLength = std::min(limit, EffectBlockLimit);
-    InterpolationBlockLength = ModulationBlockSize;
+    SetSubBlockLimits(std::min(limit, EffectBlockLimit), ModulationBlockSize);
     Deferring = false;
     SegmentsPossible = ModulationActive && !multiParameterMotion && CanRenderInSegments();
 }
@@ -185,7 +183,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::CanRenderInSegments()
 
 void YAudioEffectPluginToAudioPluginAdapter::BeginPieces(const YAudioBlockView& block, bool plain)
 {
-    const int64_t piece = std::max<int64_t>(1, MaxSubBlockLength);
+    const int64_t piece = std::max<int64_t>(1, GetMaxSubBlockLength());
     const int64_t pieces = (block.GetFrameCount() + piece - 1) / piece;
     Deferring = SegmentsPossible && plain && Effect != nullptr && pieces <= SegmentStarts.GetCount();
     SegmentCount = 0;
@@ -263,7 +261,7 @@ void YAudioEffectPluginToAudioPluginAdapter::RunEffectUpdate()
 void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(const YAudioBlockView&)
 {
     // The meters measure while an editor or a reader looks at them.
-    Meters.SetDisplayed(EditorCreated.load() || MeterReaders.load() > 0);
+    Meters.SetDisplayed(IsEditorCreated() || MeterReaders.load() > 0);
     try
     {
         // Modulators switched off since the last block give their targets back when they ask for it.
@@ -299,7 +297,7 @@ void YAudioEffectPluginToAudioPluginAdapter::Process(const YAudioBlockView& bloc
     {
         if (Effect == nullptr)
         {
-            for (int c = 0; c < OutputChannels; ++c)
+            for (int c = 0; c < GetProcessingChannels().OutputChannels; ++c)
             {
                 const std::span<const float> input = block.GetInput(0, c);
                 const std::span<float> output = block.GetOutput(0, c);
@@ -353,8 +351,8 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(const YAudioBl
         modulation.Time = &CoreTimeInfo;
         modulation.Inputs = block.GetInputBusCount() > 0 ? listened : nullptr;
         modulation.Frames = block.GetFrameCount();
-        modulation.MainChannels = std::min(MainInputChannels, int(SlotsPerBus));
-        modulation.HasSideChain = InputChannels > MainInputChannels;
+        modulation.MainChannels = std::min(GetMainInputChannels(), int(SlotsPerBus));
+        modulation.HasSideChain = GetProcessingChannels().InputChannels > GetMainInputChannels();
         modulation.Context = &Context;
         Modulators->Evaluate(modulation);
     }
@@ -378,13 +376,13 @@ void YAudioEffectPluginToAudioPluginAdapter::FinishBlock(const YAudioBlockView& 
         return;
     const float* outputs[SlotsPerBus];
     GatherOutputs(block, 0, outputs);
-    Meters.FeedEndOfBlock(outputs, block.GetFrameCount(), OutputChannels);
+    Meters.FeedEndOfBlock(outputs, block.GetFrameCount(), GetProcessingChannels().OutputChannels);
 }
 
 bool YAudioEffectPluginToAudioPluginAdapter::GetMeterHistory(YPluginMeters::Role role, YArray<float>& history,
                                                              int& start)
 {
-    YLockGuard processing(ProcessingLock);
+    ProcessingGuard processing(*this);
     YMeters::YSource* source = Meters.GetSource(role);
     if (source == nullptr)
         return false;

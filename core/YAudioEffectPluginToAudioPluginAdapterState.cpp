@@ -188,35 +188,40 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreCoreKeys(YXMLStoreContext& con
 
                 // 6.–9. Channel mode; surround needs more than two main inputs.
                 if (storing)
-                    element.SetAttribute("ChannelMode", YChannelModes::GetName(RequestedChannelMode));
+                    element.SetAttribute("ChannelMode", YChannelModes::GetName(GetRequestedChannelMode()));
                 else if (const YAttribute* mode = element.FindAttribute("ChannelMode"))
                 {
-                    RequestedChannelMode = 0;
+                    int requested = 0;
                     for (int i = 0; i < YChannelModes::Count; ++i)
                         if (!mode->Value.IsEmpty() && YChannelModes::GetName(i).EqualsNoCase(mode->Value))
-                            RequestedChannelMode = i;
+                            requested = i;
+                    SetRequestedChannelMode(requested);
                 }
-                if (RequestedChannelMode == YChannelModes::Surround)
+                if (GetRequestedChannelMode() == YChannelModes::Surround)
                 {
                     if (storing)
                     {
                         YString switches;
-                        for (bool on : RequestedSurroundChannels)
-                            switches += on ? "1" : "0";
+                        for (int c = 0; c < 8; ++c)
+                            switches += IsSurroundChannelRequested(c) ? "1" : "0";
                         element.SetAttribute("SurroundChannelsEnable", switches);
                     }
                     else if (const YAttribute* switches = element.FindAttribute("SurroundChannelsEnable"))
                     {
                         const YString& text = switches->Value;
                         for (int c = 0; c < std::min(text.GetLength(), 8); ++c)
-                            RequestedSurroundChannels[c] = text[c] != '0';
+                            SetSurroundChannelRequested(c, text[c] != '0');
                     }
                 }
                 if (!storing)
                     if (const YAttribute* old = element.FindAttribute("EnableSurroundProcessing"))
-                        RequestedChannelMode = old->Value.ToInteger() != 0 ? int32_t(YChannelModes::Surround) : 0;
-                if (RequestedChannelMode == YChannelModes::Surround && MainInputChannels <= 2)
-                    RequestedChannelMode = 0;
+                        SetRequestedChannelMode(old->Value.ToInteger() != 0 ? int(YChannelModes::Surround) : 0);
+                if (GetRequestedChannelMode() == YChannelModes::Surround && GetMainInputChannels() <= 2)
+                {
+                    // A save meets it outside the load's exchange.
+                    Exchange exchange(*this);
+                    SetRequestedChannelMode(0);
+                }
 
                 // 10. Preset switching by controller and by program change.
                 if (PresetTriggerAvailable)
@@ -238,7 +243,7 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreCoreKeys(YXMLStoreContext& con
                 }
 
                 // 11.–12.
-                bool bypass = Bypass.load();
+                bool bypass = IsBypassed();
                 StoreWithDefault(element, storing, "Bypass", bypass, false);
                 if (!storing)
                     SetBypass(bypass);
@@ -510,7 +515,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::ApplySettingsLoad(YXMLStoreContext&
                 StoreWithDefault(element, false, "CollapsedRightPanel", CollapsedRightPanel, true);
             StoreWithDefault(element, false, "CollapsedMultiParamLFOPanel", CollapsedMultiParamLFOPanel, false);
         });
-    Reinitialized.store(true);
+    SetReinitialized(true);
     // Processing is set up again only for what it depends on, or after settings loaded in place.
     if (inPlace || !(GetSetUpBasis() == LastSetUp))
     {
@@ -577,7 +582,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YXMLStoreCont
             RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreMeters",
                     [&]
                     {
-                        YLockGuard processing(ProcessingLock);
+                        ProcessingGuard processing(*this);
                         YXMLStoreContext meters{storing, element.GetOrAddSubItem("Meters")};
                         Meters.StoreSettings(meters);
                     });

@@ -27,7 +27,7 @@ bool IsEmpty(const YXmlItem& element)
 
 YQuorvaneAudioEffectPlugin::YQuorvaneAudioEffectPlugin()
 {
-    UsesHostTime = false;
+    SetUsesHostTime(false);
     MaxBusChannelCount = 2;
     MinChannelCount = 1;
     MeterChannelLimit = 8;
@@ -38,10 +38,10 @@ YQuorvaneAudioEffectPlugin::YQuorvaneAudioEffectPlugin()
     // active presets, and MIDI input.
     ModulatorCount = 2;
     ActivePresetsAvailable = true;
-    AcceptsMIDIInput = true;
+    SetAcceptsMIDIInput(true);
     CollapsedRightPanel = true;
     HasRightPanel = true;
-    MinimumOrderKey = MinimumParameterOrder;
+    SetMinimumOrderKey(MinimumParameterOrder);
 }
 
 bool YQuorvaneAudioEffectPlugin::Initialize(const YString& pluginName, const YString& displayName,
@@ -75,7 +75,7 @@ void YQuorvaneAudioEffectPlugin::Store(YXMLStoreContext& context)
     {
         YXmlItem& element = *context.Element;
         const bool storing = context.Storing;
-        int32_t agc = AutomaticGainEnabled ? 1 : 0, limiter = LimiterEnabled ? 1 : 0;
+        int32_t agc = IsAutomaticGainEnabled() ? 1 : 0, limiter = IsLimiterEnabled() ? 1 : 0;
         if (storing)
         {
             element.SetAttributeInt("AGC", agc);
@@ -84,10 +84,12 @@ void YQuorvaneAudioEffectPlugin::Store(YXMLStoreContext& context)
         }
         else
         {
+            // Taken over in one short exchange, as the core takes over its keys.
+            Exchange exchange(*this);
             if (const YAttribute* value = element.FindAttribute("AGC"))
-                AutomaticGainEnabled = (value->Value.ToInteger() & 0xFF) != 0;
+                SetAutomaticGainEnabled((value->Value.ToInteger() & 0xFF) != 0);
             if (const YAttribute* value = element.FindAttribute("Limiter"))
-                LimiterEnabled = (value->Value.ToInteger() & 0xFF) != 0;
+                SetLimiterEnabled((value->Value.ToInteger() & 0xFF) != 0);
             // Only the eight slots exist: any other index leaves the active slot.
             if (const YAttribute* value = element.FindAttribute("PresetIndex"))
             {
@@ -126,7 +128,7 @@ void YQuorvaneAudioEffectPlugin::Store(YXMLStoreContext& context)
 bool YQuorvaneAudioEffectPlugin::StoreSettings(YXMLStoreContext& context)
 {
     YXmlItem& element = *context.Element;
-    bool sampleAccurate = SampleAccurateEvents.load();
+    bool sampleAccurate = HasSampleAccurateEvents();
     if (context.Storing)
     {
         if (sampleAccurate)
@@ -137,7 +139,7 @@ bool YQuorvaneAudioEffectPlugin::StoreSettings(YXMLStoreContext& context)
     else
     {
         const YAttribute* value = element.FindAttribute("SampleAccurateEvents");
-        SampleAccurateEvents.store(value ? (value->Value.ToInteger() & 0xFF) != 0 : true);
+        SetSampleAccurateEvents(value ? (value->Value.ToInteger() & 0xFF) != 0 : true);
     }
     return YAudioEffectPluginToAudioPluginAdapter::StoreSettings(context);
 }

@@ -104,7 +104,7 @@ void YPluginMetersArea::SetGraph(YMeterView* view, const YColor& color, uint16_t
 void YPluginMetersArea::Build()
 {
     using Role = YPluginMeters;
-    Set.SetProcessingLock(&Plugin.ProcessingLock);
+    Set.SetProcessingLock(&Plugin.LendMetersLock());
     Set.CreateControls(Host, 0);
     Set.GetAxisRenderer(0).SetType(AreaOptions.LeftAxisMinus40dB ? YAxisRendererLevelGeneralizedType::Minus40dB
                                                                  : YAxisRendererLevelGeneralizedType::Minus80dB);

@@ -97,12 +97,12 @@ void DescribeComponent(YAAXEffectDescriptor& effect, const YAudioPlugin& plugin,
     if (component == nullptr)
         return;
     using Kind = YAAXField::Kind;
-    const int perBus = plugin.ChannelsPerBus;
+    const int perBus = plugin.GetChannelsPerBus();
     component->AddField({Kind::AudioInput, YAAXAlgorithmContext::AudioInput, "", 0, 0, 0});
-    if (BusCount(plugin.InputChannelNames.GetCount(), perBus) > 1)
+    if (BusCount(plugin.GetInputChannelNames().GetCount(), perBus) > 1)
         component->AddField({Kind::SideChainInput, YAAXAlgorithmContext::SideChainInput, "", 0, 0, 0});
     component->AddField({Kind::AudioOutput, YAAXAlgorithmContext::AudioOutput, "", 0, 0, 0});
-    const int outputBuses = BusCount(plugin.OutputChannelNames.GetCount(), perBus);
+    const int outputBuses = BusCount(plugin.GetOutputChannelNames().GetCount(), perBus);
     for (int bus = 2; bus <= outputBuses; ++bus)
     {
         char name[24]; // room for any int
@@ -112,9 +112,9 @@ void DescribeComponent(YAAXEffectDescriptor& effect, const YAudioPlugin& plugin,
     component->AddField({Kind::BufferLength, YAAXAlgorithmContext::BufferLength, "", 0, 0, 0});
     component->AddField({Kind::DataInPort, YAAXAlgorithmContext::BypassPort, "", 0, 4, 0});
     component->AddField({Kind::PrivateData, YAAXAlgorithmContext::PrivateData, "", 0, 8, 0});
-    if (plugin.AcceptsMIDIInput)
+    if (plugin.AcceptsMIDIInput())
         component->AddField({Kind::MIDIInputNode, YAAXAlgorithmContext::MIDIInput, YProductInfo::Name, 0xFFFF, 0, 0});
-    if (plugin.GeneratesMIDIOutput)
+    if (plugin.GeneratesMIDIOutput())
         component->AddField({Kind::MIDIOutputNode, YAAXAlgorithmContext::MIDIOutput,
                              std::string(YProductInfo::Name) + " Out", 0xFFFF, 0, 0});
 

@@ -72,7 +72,7 @@ YAudioPluginFace::~YAudioPluginFace()
 
 void YAudioPluginFace::Connect()
 {
-    YMainThread::RunExclusive([this] { Plugin->HostAdapter = Adapter; });
+    YMainThread::RunExclusive([this] { Plugin->SetHostAdapter(Adapter); });
 }
 
 void YAudioPluginFace::Disconnect()
@@ -83,7 +83,7 @@ void YAudioPluginFace::Disconnect()
         [this]
         {
             Plugin->StopTimer();
-            Plugin->HostAdapter = nullptr;
+            Plugin->SetHostAdapter(nullptr);
         });
 }
 
@@ -91,47 +91,47 @@ void YAudioPluginFace::Disconnect()
 
 YString YAudioPluginFace::GetName() const
 {
-    return Plugin->Name;
+    return Plugin->GetName();
 }
 
 YString YAudioPluginFace::GetVendorName() const
 {
-    return Plugin->VendorName;
+    return Plugin->GetVendorName();
 }
 
 int32_t YAudioPluginFace::GetVersionNumber() const
 {
-    return Plugin->VersionNumber;
+    return Plugin->GetVersionNumber();
 }
 
 void YAudioPluginFace::SetHostName(const YString& name)
 {
-    Plugin->HostName = name;
+    Plugin->SetHostName(name);
 }
 
 bool YAudioPluginFace::AcceptsMIDIInput() const
 {
-    return Plugin->AcceptsMIDIInput;
+    return Plugin->AcceptsMIDIInput();
 }
 
 bool YAudioPluginFace::GeneratesMIDIOutput() const
 {
-    return Plugin->GeneratesMIDIOutput;
+    return Plugin->GeneratesMIDIOutput();
 }
 
 const YStringList& YAudioPluginFace::GetInputChannelNames() const
 {
-    return Plugin->InputChannelNames;
+    return Plugin->GetInputChannelNames();
 }
 
 const YStringList& YAudioPluginFace::GetOutputChannelNames() const
 {
-    return Plugin->OutputChannelNames;
+    return Plugin->GetOutputChannelNames();
 }
 
 int YAudioPluginFace::GetChannelsPerBus() const
 {
-    return Plugin->ChannelsPerBus;
+    return Plugin->GetChannelsPerBus();
 }
 
 int YAudioPluginFace::GetInputBusCount() const
@@ -146,12 +146,7 @@ int YAudioPluginFace::GetOutputBusCount() const
 
 void YAudioPluginFace::ReduceToStereoBuses()
 {
-    const int perBus = std::max(1, int(Plugin->ChannelsPerBus));
-    const int inputs = Plugin->InputChannelNames.GetCount();
-    const int outputs = Plugin->OutputChannelNames.GetCount();
-    Plugin->InputChannelNames.Truncate(std::min(inputs, inputs / perBus * 2));
-    Plugin->OutputChannelNames.Truncate(std::min(outputs, 2));
-    Plugin->ChannelsPerBus = 2;
+    Plugin->ReduceToStereoBuses();
 }
 
 // ---- Set-up ----
@@ -168,7 +163,7 @@ void YAudioPluginFace::SetSampleRate(double rate)
 
 double YAudioPluginFace::GetSampleRate() const
 {
-    return Plugin->HostSampleRate;
+    return Plugin->GetHostSampleRate();
 }
 
 void YAudioPluginFace::SetMaxBlockLength(int frames)
@@ -178,7 +173,7 @@ void YAudioPluginFace::SetMaxBlockLength(int frames)
 
 void YAudioPluginFace::SetOfflineRendering(bool offline)
 {
-    Plugin->OfflineRendering.store(offline);
+    Plugin->SetOfflineRendering(offline);
 }
 
 void YAudioPluginFace::InitProcessing()
@@ -210,7 +205,7 @@ YHostTimeInfo& YAudioPluginFace::GetTransportRecord()
 
 bool YAudioPluginFace::UsesHostTime() const
 {
-    return Plugin->UsesHostTime;
+    return Plugin->UsesHostTime();
 }
 
 void YAudioPluginFace::ProcessBlock(const YAudioBlockView& block, bool replacing)
@@ -227,7 +222,7 @@ void YAudioPluginFace::SetBypass(bool bypass)
 
 bool YAudioPluginFace::IsBypassed() const
 {
-    return Plugin->Bypass.load();
+    return Plugin->IsBypassed();
 }
 
 // ---- State ----
@@ -371,6 +366,5 @@ int YAudioPluginFace::GetTailLength() const
 
 void YAudioPluginFace::GetDefaultEditorSize(int& width, int& height) const
 {
-    width = Plugin->DefaultEditorSize[0];
-    height = Plugin->DefaultEditorSize[1];
+    Plugin->GetDefaultEditorSize(width, height);
 }

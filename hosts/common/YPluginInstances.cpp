@@ -20,7 +20,7 @@ YAudioPlugin* YAttachPluginInstance(const char* hostFormat)
         YLibraryFinalize();
         throw;
     }
-    plugin->HostFormat = hostFormat;
+    plugin->SetHostFormat(hostFormat);
     YPluginInstanceCount.fetch_add(1);
     return plugin;
 }

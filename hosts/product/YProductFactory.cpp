@@ -14,8 +14,7 @@ YAudioPlugin* YCreatePluginInstance()
     if (!plugin->Initialize(YProductInfo::Name, YProductInfo::Name, YProductInfo::Name, YProductInfo::Vendor,
                             &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)))
         throw YException("Error creating plugin.");
-    plugin->Version = YProductInfo::VersionText;
-    plugin->VersionNumber = YProductInfo::Version;
-    plugin->ProductPage = YProductInfo::ProductPage;
+    plugin->SetVersion(YProductInfo::VersionText, YProductInfo::Version);
+    plugin->SetProductPage(YProductInfo::ProductPage);
     return plugin.release();
 }

@@ -122,14 +122,14 @@ vst3::tresult YAudioPluginVST3Adapter::initialize(vst3::FUnknown* context)
                               InputArrangement = vst3::SpeakerArr::kStereo;
                               OutputArrangement = vst3::SpeakerArr::kStereo;
                               // Set-ups at a rate of our own until the host's set-up gives one.
-                              Face->GetPlugin().ProvisionalSetup.store(true);
+                              Face->GetPlugin().SetProvisionalSetup(true);
                               Face->SetChannelCounts(2, 2);
                               BuildAudioBuses();
                               BuildEventBuses();
                               BuildParameterList();
                               Face->SetSampleRate(44100.0);
                               Face->InitProcessing();
-                              Face->GetPlugin().ProvisionalSetup.store(false);
+                              Face->GetPlugin().SetProvisionalSetup(false);
                               return vst3::kResultOk;
                           });
 }

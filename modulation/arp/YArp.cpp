@@ -257,7 +257,7 @@ void YArp::PostProcessRandomPreset()
     RandomizeMatrices();
 }
 
-void YArp::LoadRandomPreset(YLock& processingLock)
+void YArp::LoadRandomPreset(YSynchronizer& processingLock)
 {
     YLockGuard guard(processingLock);
     Presets.LoadRandomPresetWithRandomizer();

@@ -80,7 +80,7 @@ public:
     // The random preset's last step: RandomizeMatrices under the processing lock.
     void PostProcessRandomPreset();
     // A random preset of the "Randomizer" folders, under the plug-in's processing lock.
-    void LoadRandomPreset(YLock& processingLock);
+    void LoadRandomPreset(YSynchronizer& processingLock);
 
     // The preset manager's operations on this object.
     bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
@@ -106,7 +106,7 @@ public:
     YCurrentPreset CurrentPreset;
     YPresetManagerT<YArp> Presets;
     // The owner's processing lock, held while a preset loads (none: no lock).
-    YLock* ProcessingLock = nullptr;
+    YSynchronizer* ProcessingLock = nullptr;
 
     uint8_t NoteMatrix[NoteRows * Columns];
     uint8_t OctaveMatrix[OctaveRows * Columns];

@@ -186,8 +186,8 @@ void YLFO::ApplyEnabledChange()
     EnabledEchoPending.store(true);
     if (Owner)
     {
-        const bool audioThread = Owner->ProcessingLock.IsOwnedByCurrentThread();
-        YLockGuard processing(Owner->ProcessingLock);
+        const bool audioThread = Owner->HoldsProcessingLock();
+        YAudioPlugin::ProcessingGuard processing(*Owner);
         YLock& lock = LFOLock();
         if (lock.Lock(audioThread ? 0 : YWaitForever) != 0)
             return;
@@ -246,7 +246,7 @@ void YLFO::Randomize()
 {
     if (!Owner)
         return;
-    YLockGuard processing(Owner->ProcessingLock);
+    YAudioPlugin::ProcessingGuard processing(*Owner);
     if (YLoadValue(Enabled.AsSwitch.Value))
         RestoreTargets();
     RandomizeTargets();

@@ -31,7 +31,7 @@ void YLFO::Store(YXMLStoreContext& context, bool full)
     StoreModulationBool(element, storing, "RestoreWhenDisabled", RestoreWhenDisabled, false);
     StoreModulationInt(element, storing, "PhaseSyncGroup", PhaseSyncGroup, 0);
     StoreModulationEnum(element, storing, "Mode", Mode, LFOModeNames, ParseLFOMode);
-    if (Owner && Owner->InputChannels > Owner->MainInputChannels)
+    if (Owner && Owner->GetProcessingChannels().InputChannels > Owner->GetMainInputChannels())
         StoreModulationDefinition(element, storing, "SideChain", SideChain, 0);
     StoreModulationBool(element, storing, "AutomationR", AutomationR, false);
     StoreModulationBool(element, storing, "AutomationW", AutomationW, false);

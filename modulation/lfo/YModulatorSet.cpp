@@ -199,7 +199,7 @@ void YModulatorSet::ApplyPendingChanges()
                   Modulators[i]->Envelope.ComputePending.load();
     if (!follower && !pending)
         return;
-    YLockGuard guard(Plugin->ProcessingLock);
+    YAudioPlugin::ProcessingGuard guard(*Plugin);
     if (follower)
         InitProcessing(PreparedRate, PreparedFrames);
     for (int i = 0; i < Count; ++i)
@@ -354,7 +354,7 @@ void YModulatorSet::RandomizeLFOs()
 {
     if (Count == 0 || !Plugin)
         return;
-    YLockGuard guard(Plugin->ProcessingLock);
+    YAudioPlugin::ProcessingGuard guard(*Plugin);
     const uint32_t r = YAudioPlugin::NextRandomState() >> 16;
     const int n = int(r % uint32_t(Count < 4 ? Count : 4));
     RestoreEnabledLFOTargets();
@@ -370,14 +370,14 @@ void YModulatorSet::RandomizeLFOs()
         else
             lfo.Disable();
     }
-    Plugin->Reinitialized.store(true);
+    Plugin->SetReinitialized(true);
 }
 
 void YModulatorSet::DisableAllLFOs()
 {
     if (!Plugin)
         return;
-    YLockGuard guard(Plugin->ProcessingLock);
+    YAudioPlugin::ProcessingGuard guard(*Plugin);
     for (int i = 0; i < Count; ++i)
         Modulators[i]->Disable();
 }
@@ -386,7 +386,7 @@ void YModulatorSet::RestoreEnabledLFOTargets()
 {
     if (!Plugin)
         return;
-    YLockGuard guard(Plugin->ProcessingLock);
+    YAudioPlugin::ProcessingGuard guard(*Plugin);
     for (int i = 0; i < Count; ++i)
         if (YLoadValue(Modulators[i]->Enabled.AsSwitch.Value))
             Modulators[i]->RestoreTargets();

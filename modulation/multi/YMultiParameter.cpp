@@ -58,7 +58,7 @@ class YReadLockScope
 {
 public:
     explicit YReadLockScope(const YAudioPlugin* owner)
-        : Held(MultiParameterLock.Lock(owner && owner->ProcessingLock.IsOwnedByCurrentThread() ? 0 : YWaitForever) == 0)
+        : Held(MultiParameterLock.Lock(owner && owner->HoldsProcessingLock() ? 0 : YWaitForever) == 0)
     {
     }
     ~YReadLockScope()
@@ -192,7 +192,7 @@ void YMultiParameter::ApplyValue(bool sendAutomation)
         } release;
         ApplyLocked(s);
     }
-    else if (Owner && Owner->ProcessingLock.IsOwnedByCurrentThread())
+    else if (Owner && Owner->HoldsProcessingLock())
     {
         // Another thread reads the links (a value text): a block never waits for it, the next
         // step applies the value.
@@ -497,7 +497,7 @@ bool YMultiParameter::SavePreset(YXmlItem& preset, int presetCount, YControl* pa
 bool YMultiParameter::LoadPreset(YXmlItem& preset, YControl*)
 {
     {
-        YLockGuard processing(Owner != nullptr ? &Owner->ProcessingLock : nullptr);
+        YAudioPlugin::ProcessingGuard processing(Owner);
         // The settings as they were, put back when the preset does not read.
         YXmlItem backup("Data");
         YXMLStoreContext saving{true, &backup};
@@ -522,7 +522,7 @@ void YMultiParameter::CaptureLearnedParameter(int index, double value)
 {
     if (!Learning || Owner == nullptr)
         return;
-    YLockGuard processing(Owner->ProcessingLock);
+    YAudioPlugin::ProcessingGuard processing(*Owner);
     YLockGuard guard(MultiParameterLock);
     YMultiParameterParameter* link = nullptr;
     for (int i = 0; i < GetCount() && link == nullptr; ++i)

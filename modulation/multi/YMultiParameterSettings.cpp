@@ -353,7 +353,6 @@ void YMultiParameter::LoadAside(const YXmlItem& element)
         swap();
         return;
     }
-    YLockGuard setup(Owner->SetupLock);
-    YLockGuard processing(Owner->ProcessingLock);
+    YAudioPlugin::SetupGuard setup(*Owner);
     swap();
 }

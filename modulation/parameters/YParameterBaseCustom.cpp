@@ -36,7 +36,7 @@ bool YParameterBaseCustom::IsRandomizable()
 void YParameterBaseCustom::AfterSet(bool fromProcessing)
 {
     // An editor refresh matters only while the plug-in's editor exists.
-    if (!fromProcessing && RefreshHandlers.load() > 0 && Plugin && Plugin->EditorCreated.load())
+    if (!fromProcessing && RefreshHandlers.load() > 0 && Plugin && Plugin->IsEditorCreated())
         Plugin->NeedUpdateEditor(this);
     if (DirectChange)
         DirectChange(DirectChangeData);

@@ -9,7 +9,6 @@
 
 #include "foundation/events/YEvent.h"
 #include "foundation/events/YEventProcessor.h"
-#include "foundation/threads/YLockGuard.h"
 #include "modulation/parameters/YParameterBase.h"
 
 #include <atomic>
@@ -97,13 +96,13 @@ public:
     class FamilyLock
     {
     public:
-        explicit FamilyLock(YParameterSpecialBaseCustom& adapter) : Guard(adapter.Plugin->ProcessingLock) {}
+        explicit FamilyLock(YParameterSpecialBaseCustom& adapter) : Guard(*adapter.Plugin) {}
 
     private:
-        YLockGuard Guard;
+        YAudioPlugin::ProcessingGuard Guard;
     };
     // Whether this thread holds the family's lock already (the audio thread does).
-    bool OwnsFamilyLock() const { return Plugin->ProcessingLock.IsOwnedByCurrentThread(); }
+    bool OwnsFamilyLock() const { return Plugin->HoldsProcessingLock(); }
 
     YString GetParameterFullName(int) override { return YAudioPlugin::JoinParameterNames(FullName, Name); }
     void NotifyChange() override

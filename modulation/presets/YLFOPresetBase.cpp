@@ -1,7 +1,6 @@
 #include "modulation/presets/YLFOPresetBase.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/threads/YLockGuard.h"
 #include "modulation/lfo/YLFO.h"
 #include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXMLStoreContext.h"
@@ -19,7 +18,7 @@ bool YLFOPresetBase::SavePreset(YXmlItem& preset, int presetCount, YControl* par
 bool YLFOPresetBase::LoadPreset(YXmlItem& preset, YControl*)
 {
     {
-        YLockGuard guard(LFO.Owner != nullptr ? &LFO.Owner->ProcessingLock : nullptr);
+        YAudioPlugin::ProcessingGuard guard(LFO.Owner);
         // The settings as they were, put back when the preset does not read.
         YXmlItem backup("LFO");
         YXMLStoreContext saving{true, &backup};
@@ -36,7 +35,7 @@ bool YLFOPresetBase::LoadPreset(YXmlItem& preset, YControl*)
             throw;
         }
         if (LFO.Owner != nullptr)
-            LFO.Owner->Reinitialized.store(true);
+            LFO.Owner->SetReinitialized(true);
     }
     OnPresetLoaded();
     return true;

@@ -1,7 +1,6 @@
 #include "modulation/presets/YLFOTargetListPresetBase.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/threads/YLockGuard.h"
 #include "modulation/lfo/YLFO.h"
 #include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXMLStoreContext.h"
@@ -24,7 +23,7 @@ bool YLFOTargetListPresetBase::SavePreset(YXmlItem& preset, int presetCount, YCo
 bool YLFOTargetListPresetBase::LoadPreset(YXmlItem& preset, YControl*)
 {
     {
-        YLockGuard guard(LFO.Owner != nullptr ? &LFO.Owner->ProcessingLock : nullptr);
+        YAudioPlugin::ProcessingGuard guard(LFO.Owner);
         YXmlItem backup("Targets");
         YXMLStoreContext saving{true, &backup};
         LFO.StoreTargets(saving);

@@ -2,7 +2,6 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/text/YStringFormatter.h"
-#include "foundation/threads/YLockGuard.h"
 #include "modulation/lfo/YModulatorSet.h"
 #include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXMLStoreContext.h"
@@ -15,11 +14,6 @@ namespace
 YString ChildName(int i)
 {
     return (YStringFormatter("LFO{0}") << i).GetResult();
-}
-
-YSynchronizer* ProcessingLockOf(YAudioPlugin* plugin)
-{
-    return plugin != nullptr ? &plugin->ProcessingLock : nullptr;
 }
 }
 
@@ -42,7 +36,7 @@ bool YLFOsPresetBase::LoadPreset(YXmlItem& preset, YControl*)
     if (Modulators == nullptr)
         return false;
     {
-        YLockGuard guard(ProcessingLockOf(Plugin));
+        YAudioPlugin::ProcessingGuard guard(Plugin);
         YModulatorSet& set = *Modulators;
         // The set as it was, put back whole when a modulator's child does not read.
         YXmlItem backup("LFOs");
@@ -74,7 +68,7 @@ bool YLFOsPresetBase::LoadPreset(YXmlItem& preset, YControl*)
             throw;
         }
         if (Plugin != nullptr)
-            Plugin->Reinitialized.store(true);
+            Plugin->SetReinitialized(true);
     }
     OnPresetLoaded();
     return true;
@@ -107,7 +101,7 @@ void YLFOsPresetBase::RandomizeEnabledModulators()
     if (Modulators == nullptr)
         return;
     {
-        YLockGuard guard(ProcessingLockOf(Plugin));
+        YAudioPlugin::ProcessingGuard guard(Plugin);
         YModulatorSet& set = *Modulators;
         set.RestoreEnabledLFOTargets();
         for (int i = 0; i < set.GetCount(); ++i)
@@ -120,7 +114,7 @@ void YLFOsPresetBase::RandomizeEnabledModulators()
             lfo.EnabledApplied = true;
         }
         if (Plugin != nullptr)
-            Plugin->Reinitialized.store(true);
+            Plugin->SetReinitialized(true);
     }
     OnRandomized();
 }

@@ -71,7 +71,7 @@ int YParameterToEditContainerBase::ReadFirstTarget() const
 {
     if (LinkLock == nullptr)
         return GetFirstTargetIndex();
-    const bool processing = Owner != nullptr && Owner->ProcessingLock.IsOwnedByCurrentThread();
+    const bool processing = Owner != nullptr && Owner->HoldsProcessingLock();
     if (LinkLock->Lock(processing ? 0 : YWaitForever) != 0)
         return -1;
     YHeldLock held(*LinkLock);

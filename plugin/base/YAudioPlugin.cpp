@@ -5,7 +5,6 @@
 #include "foundation/events/YEventProcessor.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/base/YChannelModes.h"
@@ -56,26 +55,26 @@ int YAudioPlugin::GetEffectInputChannels()
 {
     if (InputChannelNames.GetCount() == 0)
         return 0;
-    return std::min(ModeEffectChannels, GetPerBusChannelCount());
+    return std::min(InForce.ModeEffectChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::GetEffectOutputChannels()
 {
-    if (YChannelModes::IsTwoChannelDerivedMode(ChannelMode))
-        return InputChannels == 2 ? ModeEffectChannels : GetPerBusChannelCount();
-    return std::min(ModeEffectChannels, GetPerBusChannelCount());
+    if (YChannelModes::IsTwoChannelDerivedMode(InForce.ChannelMode))
+        return InForce.InputChannels == 2 ? InForce.ModeEffectChannels : GetPerBusChannelCount();
+    return std::min(InForce.ModeEffectChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::GetInputChannels()
 {
     if (InputChannelNames.GetCount() == 0)
         return 0;
-    return std::min(ModeChannels, GetPerBusChannelCount());
+    return std::min(InForce.ModeChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::GetOutputChannels()
 {
-    return std::min(ModeChannels, GetPerBusChannelCount());
+    return std::min(InForce.ModeChannels, GetPerBusChannelCount());
 }
 
 int YAudioPlugin::ClampedBusCount(int count) const
@@ -429,6 +428,33 @@ void YAudioPlugin::BuildParameterTable()
     }
 }
 
+// ---- Identity ----
+
+void YAudioPlugin::SetNames(const YString& name, const YString& editorName, const YString& vendorName)
+{
+    Name = name;
+    EditorName = editorName;
+    VendorName = vendorName;
+}
+
+void YAudioPlugin::SetVersion(const YString& text, int32_t number)
+{
+    Version = text;
+    VersionNumber = number;
+}
+
+void YAudioPlugin::SetDefaultEditorSize(int width, int height)
+{
+    DefaultEditorSize[0] = width;
+    DefaultEditorSize[1] = height;
+}
+
+void YAudioPlugin::GetDefaultEditorSize(int& width, int& height) const
+{
+    width = DefaultEditorSize[0];
+    height = DefaultEditorSize[1];
+}
+
 // ---- Layout and host set-up calls ----
 
 int YAudioPlugin::GetHostFormatIndex() const
@@ -438,6 +464,25 @@ int YAudioPlugin::GetHostFormatIndex() const
         if (YString::CompareNoCase(HostFormat, YString(Formats[i])) == 0)
             return i;
     return -1;
+}
+
+void YAudioPlugin::SetBuses(const YStringList& inputNames, const YStringList& outputNames, int channelsPerBus,
+                            int mainInputChannels)
+{
+    InputChannelNames = inputNames;
+    OutputChannelNames = outputNames;
+    ChannelsPerBus = channelsPerBus;
+    MainInputChannels = mainInputChannels;
+}
+
+void YAudioPlugin::ReduceToStereoBuses()
+{
+    const int perBus = std::max(1, int(ChannelsPerBus));
+    const int inputs = InputChannelNames.GetCount();
+    const int outputs = OutputChannelNames.GetCount();
+    InputChannelNames.Truncate(std::min(inputs, inputs / perBus * 2));
+    OutputChannelNames.Truncate(std::min(outputs, 2));
+    ChannelsPerBus = 2;
 }
 
 void YAudioPlugin::SetChannelCounts(int inputs, int outputs)
@@ -454,16 +499,14 @@ void YAudioPlugin::SetChannelCounts(int inputs, int outputs)
 
 void YAudioPlugin::SetSampleRate(double rate)
 {
-    YLockGuard setup(SetupLock);
-    YLockGuard processing(ProcessingLock);
+    YAudioPluginLocks::Guard locks(&Locks, YAudioPluginLocks::Setup | YAudioPluginLocks::Processing);
     HostSampleRate = rate;
     SampleRate = OversamplingFactor * rate;
 }
 
 void YAudioPlugin::SetMaxBlockLength(int frames)
 {
-    YLockGuard setup(SetupLock);
-    YLockGuard processing(ProcessingLock);
+    YAudioPluginLocks::Guard locks(&Locks, YAudioPluginLocks::Setup | YAudioPluginLocks::Processing);
     MaxBlockLength = std::max(1, frames);
     ReserveBlockBuffers();
 }

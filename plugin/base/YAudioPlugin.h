@@ -17,9 +17,9 @@
 #include "foundation/events/YEvent.h"
 #include "foundation/events/YEventTarget.h"
 #include "foundation/text/YStringList.h"
-#include "foundation/threads/YLock.h"
 #include "foundation/time/YTimer.h"
 #include "plugin/base/YAudioPluginAutomation.h"
+#include "plugin/base/YAudioPluginLocks.h"
 #include "plugin/base/YOnItemParams.h"
 #include "plugin/base/road/YAudioPluginOutputStage.h"
 #include "plugin/base/road/YBlockOversampling.h"
@@ -120,8 +120,11 @@ public:
     virtual void Process(const YAudioBlockView& block);
     // Refreshes live displays from the editor's timer (the core); empty here.
     virtual void ProcessUpdate();
-    // Sets MaxSubBlockLength and InterpolationBlockLength for the block (the core).
+    // Sets the sub-block limits for the block (the core; SetSubBlockLimits).
     virtual void PrepareSubBlockLimits(const YAudioBlockView& block, bool replacing);
+    // The longest piece of the coming block, and the piece length while parameters are smoothed.
+    int GetMaxSubBlockLength() const { return MaxSubBlockLength; }
+    int GetInterpolationBlockLength() const { return InterpolationBlockLength; }
     // Once per host block after the sub-blocks (the core's meters).
     virtual void FinishBlock(const YAudioBlockView& block);
     // Around the pieces of a block that is cut into several (the core): plain when neither an
@@ -217,16 +220,41 @@ public:
     void InterpolationProcess(int frames);
     void InterpolationFinish();
 
-    // ---- Set-up (host and main threads) ----
+    // ---- Locks ----
 
-    // With full, (re)designs the oversampler and the channel states under ProcessingLock.
-    void SetUpOversampling(bool full);
-    // Delay of the oversampling filters in host samples.
-    int GetOversamplingLatency();
-    // The latency the host is told, in host samples.
-    int GetLatency();
-    // The tail the host is told, in host samples; -1 when unknown.
-    int GetTailLength();
+    // Three locks order the threads around the plug-in, always taken in this order: SetupLock
+    // (set-ups and exchanges of settings), EditorLock (the editor's view of the settings),
+    // ProcessingLock (the block road and what it reads). A thread never waits for a lock while it
+    // holds a later one; YAudioPluginLocks takes them all and checks the rule. The audio thread
+    // only tries SetupLock and ProcessingLock: while another thread holds either, its blocks pass
+    // through dry. The guards wait without limit; none is for the audio thread.
+
+    // Holds the three locks for a scope: a set-up, or a change of what set-ups and blocks read.
+    class SetupGuard : private YAudioPluginLocks::Guard
+    {
+    public:
+        explicit SetupGuard(YAudioPlugin& plugin) : Guard(&plugin.Locks, YAudioPluginLocks::All) {}
+    };
+    // Holds EditorLock: the editor's reads of the settings, which no set-up changes meanwhile.
+    class EditorGuard : private YAudioPluginLocks::Guard
+    {
+    public:
+        explicit EditorGuard(YAudioPlugin& plugin) : Guard(&plugin.Locks, YAudioPluginLocks::Editor) {}
+    };
+    // Holds ProcessingLock: a short change that a block must not see half-done. Without a
+    // plug-in it holds nothing.
+    class ProcessingGuard : private YAudioPluginLocks::Guard
+    {
+    public:
+        explicit ProcessingGuard(YAudioPlugin& plugin) : Guard(&plugin.Locks, YAudioPluginLocks::Processing) {}
+        explicit ProcessingGuard(YAudioPlugin* plugin)
+            : Guard(plugin != nullptr ? &plugin->Locks : nullptr, YAudioPluginLocks::Processing)
+        {
+        }
+    };
+    // Whether the calling thread holds ProcessingLock (in a block, a set-up or a ProcessingGuard).
+    bool HoldsProcessingLock() const { return Locks.IsHeld(YAudioPluginLocks::Processing); }
+
     // Holds the three locks for a short exchange of settings prepared aside (a state load): a
     // block that arrives meanwhile waits for the exchange instead of passing through dry. The
     // locks are only tried, so that a block never waits behind another set-up; once they are
@@ -249,6 +277,40 @@ public:
         bool Waited = true;
     };
 
+    // ---- Set-up (host and main threads) ----
+
+    // The settings the next set-up takes over. They are written holding SetupLock (a SetupGuard
+    // or an Exchange), so that no set-up reads them half-changed, and read on the main thread or
+    // holding SetupLock.
+    int GetRequestedChannelMode() const { return RequestedChannelMode; }
+    void SetRequestedChannelMode(int mode);
+    // Whether a channel (0 to 7) takes part in the surround mode; another channel throws.
+    bool IsSurroundChannelRequested(int channel) const;
+    void SetSurroundChannelRequested(int channel, bool on);
+    int GetOversamplingFactor() const { return OversamplingFactor; }
+    void SetOversamplingFactor(int factor);
+    // Linear-phase oversampling filters (true), or filters that add no delay.
+    bool GetOversamplingQuality() const { return OversamplingQuality; }
+    void SetOversamplingQuality(bool linearPhase);
+    bool IsAutomaticGainEnabled() const { return AutomaticGainEnabled; }
+    void SetAutomaticGainEnabled(bool enabled);
+    bool IsLimiterEnabled() const { return LimiterEnabled; }
+    void SetLimiterEnabled(bool enabled);
+    bool IsDifferenceOutputEnabled() const { return DifferenceOutput; }
+    void SetDifferenceOutputEnabled(bool enabled);
+    // The host's sample rate (SetSampleRate).
+    double GetHostSampleRate() const { return HostSampleRate; }
+
+    // With full, (re)designs the oversampler and the channel states under ProcessingLock.
+    void SetUpOversampling(bool full);
+    // Delay of the oversampling filters in host samples.
+    int GetOversamplingLatency();
+    // The latency the host is told, in host samples.
+    int GetLatency();
+    // The latency the host was last told (UpdateLatency).
+    int GetReportedLatency() const { return ReportedLatency; }
+    // The tail the host is told, in host samples; -1 when unknown.
+    int GetTailLength();
     // Takes SetupLock and ProcessingLock; the processing rate follows the oversampling factor.
     void SetSampleRate(double rate);
     // Channel counts per bus given by the host; a new larger count runs the set-up.
@@ -259,9 +321,6 @@ public:
     int GetMaxBlockLength() const { return MaxBlockLength; }
     // Makes a delay line hold length zeros.
     static void ResetDelayLine(YArrayQueue<float>& line, int length);
-
-    // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
-    int GetHostFormatIndex() const;
 
     // The whole state for a host: Store into a "settings" element, written zlib-compressed.
     void SaveState(YStream& stream);
@@ -297,6 +356,10 @@ public:
     BenchmarkResult RunBenchmark();
     // The result text of the benchmark window (rich-text markup).
     static YString FormatBenchmarkResults(const BenchmarkResult& result);
+    // The figures of the last run: its processing time in seconds (-1 before a run and after a
+    // failed one) and its progress from 0 to 1; written by the worker thread.
+    double GetBenchmarkTime() const { return BenchmarkTime.load(); }
+    double GetBenchmarkProgress() const { return BenchmarkProgress.load(); }
 
     // The automatic gain and limiter of the block road (guarded by ProcessingLock).
     const YAudioPluginOutputStage& GetOutputStage() const { return OutputStage; }
@@ -309,6 +372,9 @@ public:
     AutomationAdapter* GetAutomationAdapter(int index) const;
     // Orders the adapters, numbers their sub-parameters and builds the smoothing records.
     void BuildParameterTable();
+    // The lowest order key of a host parameter: BuildParameterTable raises lower ones to it.
+    int GetMinimumOrderKey() const { return MinimumOrderKey; }
+    void SetMinimumOrderKey(int key) { MinimumOrderKey = key; }
     // The adapters in host order (changed only under the three locks).
     const YAutomationAdapterList<AutomationAdapter>& GetAutomationAdapters() const { return AutomationAdapters; }
     // Sub-parameters of all adapters, temporary ones included.
@@ -346,6 +412,8 @@ public:
     // meanwhile still count, and only this thread's echoes are dropped.
     void BeginSuppressAutomation();
     void EndSuppressAutomation();
+    // The raises in effect on all threads.
+    int GetAutomationSuppressionCount() const { return AutomationEcho.GetRaiseCount(); }
     // Whether the calling thread currently suppresses automation of this plug-in.
     bool IsAutomationSuppressed() const;
     // Whether the values the calling thread reports now are changes made in processing, passed on
@@ -376,96 +444,126 @@ public:
     // Steps the process-wide generator (state * 214013 + 2531011) and answers the new state.
     static uint32_t NextRandomState();
 
-    // ---- Fields ----
+    // ---- Identity and host link (main thread) ----
 
-    // Identity and host link (main thread).
-    YString Name, EditorName, InternalName;
-    YString VendorName = "Quorvane";
-    YString Version;
-    YString ProductPage;
-    int32_t VersionNumber = 0;
-    YAudioPluginAdapter* HostAdapter = nullptr; // not owned; set by the adapter before processing
-    // The thread that reports changes made in processing now (ProcessingReports), 0 for none.
-    std::atomic<uint32_t> ProcessingReportThread{0};
-    YString HostFormat;
-    YString HostName;
-    bool AcceptsMIDIInput = false;
-    bool GeneratesMIDIOutput = false;
+    // The names the plug-in goes by and the product's version, set while it is made.
+    const YString& GetName() const { return Name; }
+    const YString& GetEditorName() const { return EditorName; }
+    const YString& GetVendorName() const { return VendorName; }
+    const YString& GetVersion() const { return Version; }
+    int32_t GetVersionNumber() const { return VersionNumber; }
+    const YString& GetProductPage() const { return ProductPage; }
+    // The product's version text and number, and its web page (the product's factory).
+    void SetVersion(const YString& text, int32_t number);
+    void SetProductPage(const YString& page) { ProductPage = page; }
+    // Whether the plug-in takes MIDI input and makes MIDI output; set before a host adapter asks.
+    bool AcceptsMIDIInput() const { return MIDIInput; }
+    bool GeneratesMIDIOutput() const { return MIDIOutput; }
+    void SetAcceptsMIDIInput(bool accepts) { MIDIInput = accepts; }
+    void SetGeneratesMIDIOutput(bool generates) { MIDIOutput = generates; }
+    // The size the editor opens with, in pixels.
+    void GetDefaultEditorSize(int& width, int& height) const;
 
-    // Channel and bus layout; the names are set at initialisation, the rest by the set-up under
-    // the three locks.
-    YStringList InputChannelNames, OutputChannelNames;
-    int32_t MainInputChannels = 0; // input channels of the main bus; the rest are side-chains
-    int32_t ChannelsPerBus = 2;
-    // Given by the host (-1: not given); atomic because the audio thread's dry path reads them.
-    std::atomic<int32_t> HostMaxChannels{-1}, HostInputChannels{-1}, HostOutputChannels{-1};
-    int32_t RequestedChannelMode = 0;
-    int32_t ChannelMode = 0;
-    bool RequestedSurroundChannels[8] = {true, true, true, true, true, true, true, true};
-    bool SurroundChannels[8] = {true, true, true, true, true, true, true, true};
-    int32_t SurroundChannelCount = 0;
-    int32_t ModeEffectChannels = 0, ModeChannels = 0;
-    int32_t EffectInputChannels = 0, EffectOutputChannels = 0, InputChannels = 0, OutputChannels = 0;
+    // The format the host adapter speaks ("VST", "VST3", "AU", "AAX"), set when it attaches the
+    // plug-in, and the host's name as the host tells it.
+    const YString& GetHostFormat() const { return HostFormat; }
+    void SetHostFormat(const YString& format) { HostFormat = format; }
+    // 0 "VST", 1 "VST3", 2 "AU" (case ignored); -1 for anything else.
+    int GetHostFormatIndex() const;
+    const YString& GetHostName() const { return HostName; }
+    void SetHostName(const YString& name) { HostName = name; }
+    // The host adapter the plug-in calls (not owned): set by the adapter's face while nothing of
+    // the plug-in runs on the main thread, before processing; read on any thread.
+    YAudioPluginAdapter* GetHostAdapter() const { return HostAdapter; }
+    void SetHostAdapter(YAudioPluginAdapter* adapter) { HostAdapter = adapter; }
 
-    // Processing settings: written by the core under the three locks and taken over by the set-up.
-    double HostSampleRate = 44100.0;
-    int32_t OversamplingFactor = 1;
-    bool OversamplingQuality = true;
-    // Whether the transport follows the host's; atomic because the adapters read it on the audio
-    // thread before each block.
-    std::atomic<bool> UsesHostTime{true};
-    bool ProcessAccumulates = false;
-    bool AutomaticGainEnabled = false, LimiterEnabled = false;
-    bool DifferenceOutput = false;
-    // Read by the adapters' scheduling on the audio thread.
-    std::atomic<bool> SampleAccurateEvents{true};
-    // Set by SetBypass from any thread; the block road follows it with a short cross-fade.
-    std::atomic<bool> Bypass{false};
-    // Set by the host adapter when the host renders offline (not in real time); see ProcessAudio.
-    std::atomic<bool> OfflineRendering{false};
-    // Set by the host adapter around a set-up at a rate of its own, before the host gives one.
-    std::atomic<bool> ProvisionalSetup{false};
-    // Main thread only.
-    int32_t MinimumOrderKey = 0;
-    int32_t ReportedLatency = 0;
-    // Set per block by the core's PrepareSubBlockLimits (audio thread, under ProcessingLock).
-    int32_t MaxSubBlockLength = INT32_MAX;
-    int32_t InterpolationBlockLength = 256;
-    // Set by Reinitialize, cleared by the next InterpolationPrepare on the audio thread.
-    std::atomic<bool> Reinitialized{true};
+    // Installs the starter of the module's GUI system (the window layer, process-wide, at load).
+    static void SetWindowSystemStarter(bool (*starter)()) { WindowSystemStarter = starter; }
 
-    // Editor state (set by the editor layer on the main thread).
-    std::atomic<bool> EditorCreated{false}, EditorVisible{false};
-    int32_t DefaultEditorSize[2] = {0, 0};
+    // ---- Buses and channels ----
 
-    // Posted to the main thread from wherever the request arises.
-    YEvent<YOnNotifyParams, YHandlerNoAdditionals> InitProcessingGUIEvent, ActualiseGUIEvent, ReinitializeEvent;
-    YEvent<YOnItemParams<int>, YHandlerNoAdditionals> ChangeAHPresetEvent;
+    // The channel names of the buses (their counts tell the buses), the channels per bus and the
+    // input channels of the main bus (the rest are side-chains); set while the plug-in is made.
+    const YStringList& GetInputChannelNames() const { return InputChannelNames; }
+    const YStringList& GetOutputChannelNames() const { return OutputChannelNames; }
+    int GetChannelsPerBus() const { return ChannelsPerBus; }
+    int GetMainInputChannels() const { return MainInputChannels; }
+    // Keeps stereo buses only, for a host that knows no other layout: two channels per bus, the
+    // input buses and one output bus.
+    void ReduceToStereoBuses();
+    // The channel counts per bus that the host gave (SetChannelCounts; -1: not given) and the
+    // larger of the two (any thread).
+    int GetHostInputChannels() const { return HostInputChannels.load(); }
+    int GetHostOutputChannels() const { return HostOutputChannels.load(); }
+    int GetHostMaxChannels() const { return HostMaxChannels.load(); }
 
-    // Order: SetupLock, EditorLock, ProcessingLock. The audio thread only tries SetupLock.
-    YLock SetupLock, EditorLock, ProcessingLock;
+    // The channel mode and the channel counts per bus that the last set-up put in force.
+    struct ProcessingChannels
+    {
+        int32_t ChannelMode = 0;
+        // The channels of the surround mode and their count.
+        bool SurroundChannels[8] = {true, true, true, true, true, true, true, true};
+        int32_t SurroundChannelCount = 0;
+        // The mode's own effect and buffer channels, before the host's count limits them.
+        int32_t ModeEffectChannels = 0, ModeChannels = 0;
+        int32_t EffectInputChannels = 0, EffectOutputChannels = 0, InputChannels = 0, OutputChannels = 0;
+    };
+    // Written by the set-up under the three locks; read holding one of them, or on the audio thread.
+    const ProcessingChannels& GetProcessingChannels() const { return InForce; }
 
-    // Echo suppression (any thread; see BeginSuppressAutomation for the per-thread rule that decides
-    // what is dropped).
-    YAutomationEcho AutomationEcho;
+    // ---- Switches (any thread; atomic) ----
 
-    // Benchmark figures: -1 before a run and after a failed one; written by the worker thread.
-    std::atomic<double> BenchmarkTime{-1.0}, BenchmarkProgress{0.0};
-    // Why the last benchmark failed; written by the worker, read after it was joined.
-    YString BenchmarkError;
-
-    // Starts the module's GUI system; installed by the window layer (process-wide, set at load).
-    static bool (*WindowSystemStarter)();
+    // Whether the block road gives the dry signal (SetBypass); it follows with a short cross-fade.
+    bool IsBypassed() const { return Bypass.load(); }
+    // Whether the transport follows the host's; the adapters read it on the audio thread before
+    // each block.
+    bool UsesHostTime() const { return FollowsHostTime.load(); }
+    void SetUsesHostTime(bool uses) { FollowsHostTime.store(uses); }
+    // Whether queued MIDI events and parameter changes apply at their sample of the block; the
+    // adapters' scheduling reads it on the audio thread.
+    bool HasSampleAccurateEvents() const { return SampleAccurateEvents.load(); }
+    void SetSampleAccurateEvents(bool on) { SampleAccurateEvents.store(on); }
+    // Whether the host renders offline, not in real time (the host adapter); see ProcessAudio.
+    bool IsOfflineRendering() const { return OfflineRendering.load(); }
+    void SetOfflineRendering(bool offline) { OfflineRendering.store(offline); }
+    // Whether a set-up runs at a rate of the host adapter's own, before the host gives one (the
+    // host adapter, around that set-up).
+    bool IsProvisionalSetup() const { return ProvisionalSetup.load(); }
+    void SetProvisionalSetup(bool provisional) { ProvisionalSetup.store(provisional); }
+    // Whether parameter smoothing starts afresh: set by Reinitialize and by changes that move the
+    // values at once (loads, presets), cleared by the next block's InterpolationPrepare.
+    bool IsReinitialized() const { return Reinitialized.load(); }
+    void SetReinitialized(bool reinitialized) { Reinitialized.store(reinitialized); }
+    // Whether the editor exists and shows (set by the editor layer on the main thread).
+    bool IsEditorCreated() const { return EditorCreated.load(); }
+    void SetEditorCreated(bool created) { EditorCreated.store(created); }
+    bool IsEditorVisible() const { return EditorVisible.load(); }
+    void SetEditorVisible(bool visible) { EditorVisible.store(visible); }
 
 protected:
-    // The benchmark's thread body: renders under the three locks and sets BenchmarkTime.
-    void BenchmarkWorker();
+    // The names, set by the product's initialisation.
+    void SetNames(const YString& name, const YString& editorName, const YString& vendorName);
+    void SetDefaultEditorSize(int width, int height);
+    // The buses: the channel names of each, the channels per bus and the input channels of the
+    // main bus; set while the plug-in is made.
+    void SetBuses(const YStringList& inputNames, const YStringList& outputNames, int channelsPerBus,
+                  int mainInputChannels);
+    // The sub-block limits of the coming block, from PrepareSubBlockLimits (holding ProcessingLock).
+    void SetSubBlockLimits(int maxLength, int interpolationLength);
 
-    // Sleep between the progress steps of the live gain measurement (40 steps).
-    int32_t GainMeasurementStepMs = 100;
+    // The locks as synchronisers, for the parts the product lends them to (the effect's context,
+    // the effect, the arpeggiator), which hold one alone for a scope. Taken through the order check.
+    YSynchronizer& LendSetupLock() { return Locks.GetSynchronizer(YAudioPluginLocks::Setup); }
+    YSynchronizer& LendProcessingLock() { return Locks.GetSynchronizer(YAudioPluginLocks::Processing); }
+
+    // The sleep between the progress steps of the live gain measurement (40 steps).
+    void SetGainMeasurementStepMs(int milliseconds) { GainMeasurementStepMs = milliseconds; }
 
 private:
     class BenchmarkThread;
+
+    // The benchmark's thread body: renders under the three locks and sets BenchmarkTime.
+    void BenchmarkWorker();
 
     // The road of one block: the repaired pointer arrays; offline runs (benchmark, measurement)
     // leave bypass, its delay lines and the event queue to the audio thread.
@@ -509,6 +607,79 @@ private:
     void HandleActualiseGUI(YOnNotifyParams* params);
     void HandleReinitialize(YOnNotifyParams* params);
     void HandleChangeAHPreset(YOnItemParams<int>* params);
+
+    // Starts the module's GUI system; installed by the window layer.
+    static bool (*WindowSystemStarter)();
+
+    // Identity and host link (main thread).
+    YString Name, EditorName;
+    YString VendorName = "Quorvane";
+    YString Version;
+    YString ProductPage;
+    int32_t VersionNumber = 0;
+    bool MIDIInput = false, MIDIOutput = false;
+    int32_t DefaultEditorSize[2] = {0, 0};
+    YString HostFormat;
+    YString HostName;
+    YAudioPluginAdapter* HostAdapter = nullptr;
+
+    // Buses and channels: the names are set while the plug-in is made; the host's counts are
+    // atomic because the audio thread's dry path reads them.
+    YStringList InputChannelNames, OutputChannelNames;
+    int32_t MainInputChannels = 0;
+    int32_t ChannelsPerBus = 2;
+    std::atomic<int32_t> HostMaxChannels{-1}, HostInputChannels{-1}, HostOutputChannels{-1};
+    // The channels in force (written by the set-up under the three locks).
+    ProcessingChannels InForce;
+
+    // The settings the set-up takes over (written holding SetupLock).
+    int32_t RequestedChannelMode = 0;
+    bool RequestedSurroundChannels[8] = {true, true, true, true, true, true, true, true};
+    int32_t OversamplingFactor = 1;
+    bool OversamplingQuality = true;
+    bool AutomaticGainEnabled = false, LimiterEnabled = false;
+    bool DifferenceOutput = false;
+    // Written by SetSampleRate under SetupLock and ProcessingLock.
+    double HostSampleRate = 44100.0;
+
+    // Main thread.
+    int32_t MinimumOrderKey = 0;
+    int32_t ReportedLatency = 0;
+    // Set per block by the core's PrepareSubBlockLimits (audio thread, under ProcessingLock).
+    int32_t MaxSubBlockLength = INT32_MAX;
+    int32_t InterpolationBlockLength = 256;
+
+    // Switches: atomic, as the block road and the adapters on the audio thread read them.
+    std::atomic<bool> FollowsHostTime{true};
+    std::atomic<bool> SampleAccurateEvents{true};
+    // Set by SetBypass from any thread.
+    std::atomic<bool> Bypass{false};
+    std::atomic<bool> OfflineRendering{false};
+    std::atomic<bool> ProvisionalSetup{false};
+    std::atomic<bool> Reinitialized{true};
+    // Set by the editor layer on the main thread.
+    std::atomic<bool> EditorCreated{false}, EditorVisible{false};
+
+    // The thread that reports changes made in processing now (ProcessingReports), 0 for none.
+    std::atomic<uint32_t> ProcessingReportThread{0};
+
+    // Posted to the main thread from wherever the request arises.
+    YEvent<YOnNotifyParams, YHandlerNoAdditionals> InitProcessingGUIEvent, ActualiseGUIEvent, ReinitializeEvent;
+    YEvent<YOnItemParams<int>, YHandlerNoAdditionals> ChangeAHPresetEvent;
+
+    // Echo suppression (any thread; see BeginSuppressAutomation for the per-thread rule that decides
+    // what is dropped).
+    YAutomationEcho AutomationEcho;
+
+    // Benchmark figures: written by the worker thread.
+    std::atomic<double> BenchmarkTime{-1.0}, BenchmarkProgress{0.0};
+    // Why the last benchmark failed; written by the worker, read after it was joined.
+    YString BenchmarkError;
+    // Sleep between the progress steps of the live gain measurement (main thread).
+    int32_t GainMeasurementStepMs = 100;
+
+    // SetupLock, EditorLock and ProcessingLock (see SetupGuard).
+    YAudioPluginLocks Locks;
 
     // The channel arrays of the block entry's view and the slots the last block set (audio thread).
     float* EntryInputs[MaxSlots] = {};

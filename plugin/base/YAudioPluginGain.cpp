@@ -9,7 +9,6 @@
 #include "foundation/core/YException.h"
 #include "foundation/core/YRandomState.h"
 #include "foundation/text/YStringFormatter.h"
-#include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YThread.h"
 #include "plugin/base/YAudioPluginProgress.h"
 #include "plugin/base/YScopedValue.h"
@@ -105,9 +104,7 @@ void YAudioPlugin::RunLiveGainMeasurement(YAudioPluginProgress* progress)
         void SetEnabled(bool enabled)
         {
             {
-                YLockGuard setup(Plugin.SetupLock);
-                YLockGuard editor(Plugin.EditorLock);
-                YLockGuard processing(Plugin.ProcessingLock);
+                SetupGuard setup(Plugin);
                 Plugin.AutomaticGainEnabled = enabled;
             }
             Plugin.InitProcessing();
@@ -134,7 +131,7 @@ void YAudioPlugin::ApplyAnalyserGain()
 {
     double gain = 0.0;
     {
-        YLockGuard processing(ProcessingLock);
+        ProcessingGuard processing(*this);
         gain = OutputStage.GetAutomaticGain();
     }
     // Before the analyser saw a block it has no gain: nothing changes.
@@ -144,12 +141,10 @@ void YAudioPlugin::ApplyAnalyserGain()
 
 void YAudioPlugin::RunOfflineGainMeasurement()
 {
-    YLockGuard setup(SetupLock);
-    YLockGuard editor(EditorLock);
-    YLockGuard processing(ProcessingLock);
+    SetupGuard setup(*this);
     Reinitialize();
 
-    const int buses = GetOutputBusCount(), channels = OutputChannels;
+    const int buses = GetOutputBusCount(), channels = InForce.OutputChannels;
     const int count = buses * channels;
     const double rate = SampleRate;
     const long total = long(std::floor(OfflineMeasurementSeconds * rate + 0.5));
@@ -268,14 +263,12 @@ void YAudioPlugin::BenchmarkWorker()
 {
     try
     {
-        YLockGuard setup(SetupLock);
-        YLockGuard editor(EditorLock);
-        YLockGuard processing(ProcessingLock);
+        SetupGuard setup(*this);
         Reinitialize();
 
         const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
-        BlockBuffers inputs(inBuses, InputChannels);
-        BlockBuffers outputs(outBuses, OutputChannels);
+        BlockBuffers inputs(inBuses, InForce.InputChannels);
+        BlockBuffers outputs(outBuses, InForce.OutputChannels);
         // One block of white noise, used for every block.
         for (int i = 0; i < inputs.Count(); ++i)
             inputs.Data()[i] = float(YRandomState::Draw() - 16383) / 16384.0f;

@@ -6,7 +6,6 @@
 #include "dsp/kernels/YDenormalGuard.h"
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/road/YAudioBlockView.h"
 #include "plugin/base/road/YChannelArrays.h"
 #include "plugin/base/YScopedValue.h"
@@ -112,8 +111,7 @@ void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, 
     {
         bool processed = false;
         {
-            YHeldLock setup(SetupLock);
-            YHeldLock processing(ProcessingLock);
+            YAudioPluginLocks::Held held(Locks, YAudioPluginLocks::Setup | YAudioPluginLocks::Processing);
             try
             {
                 RunBlock(inputs, outputs, frames, replacing != 0, false);
@@ -133,7 +131,7 @@ bool YAudioPlugin::TryProcessingLocks()
 {
     const int32_t timeout = OfflineRendering.load() ? YWaitForever : 0;
     // A busy set-up leaves the block dry; an exchange of prepared settings is waited for.
-    for (bool waited = false; SetupLock.Lock(timeout) != 0; waited = true)
+    for (bool waited = false; !Locks.Acquire(YAudioPluginLocks::Setup, timeout); waited = true)
     {
         if (Exchanges.load() == 0)
             return false;
@@ -141,9 +139,9 @@ bool YAudioPlugin::TryProcessingLocks()
             ExchangeWaits.fetch_add(1, std::memory_order_relaxed);
         std::this_thread::yield();
     }
-    if (ProcessingLock.Lock(timeout) != 0)
+    if (!Locks.Acquire(YAudioPluginLocks::Processing, timeout))
     {
-        SetupLock.Unlock();
+        Locks.Release(YAudioPluginLocks::Setup);
         return false;
     }
     return true;
@@ -151,8 +149,7 @@ bool YAudioPlugin::TryProcessingLocks()
 
 void YAudioPlugin::ReleaseProcessingLocks()
 {
-    ProcessingLock.Unlock();
-    SetupLock.Unlock();
+    Locks.Release(YAudioPluginLocks::Setup | YAudioPluginLocks::Processing);
 }
 
 void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, bool replacing)
@@ -179,7 +176,7 @@ void YAudioPlugin::GuardOutputs(float** outputs, int buses, int channels, int fr
 void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int frames, bool add)
 {
     const int inBuses = inputs ? GetInputBusCount() : 0;
-    BypassPath.Run(inputs, outputs, frames, inBuses, GetOutputBusCount(), OutputChannels, add);
+    BypassPath.Run(inputs, outputs, frames, inBuses, GetOutputBusCount(), InForce.OutputChannels, add);
 }
 
 // ---- Channel arrays ----
@@ -212,7 +209,7 @@ void YAudioPlugin::GuardInputs(float** inputs, int buses, int channels, int fram
 
 void YAudioPlugin::PrepareScratchBuffers(int frames)
 {
-    const int slots = std::max(InputChannels, OutputChannels);
+    const int slots = std::max(InForce.InputChannels, InForce.OutputChannels);
     const int maxBuses = std::max(GetInputBusCount(), GetOutputBusCount());
     std::memset(ScratchChannels, 0, sizeof(ScratchChannels));
     for (int b = 0; b < maxBuses; ++b)
@@ -238,7 +235,7 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
     YScopedValue<bool> offlineRun(OfflineProcessing, offline);
     const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
     const int maxBuses = std::max(inBuses, outBuses);
-    const int inChannels = InputChannels, outChannels = OutputChannels;
+    const int inChannels = InForce.InputChannels, outChannels = InForce.OutputChannels;
     const int slots = std::max(inChannels, outChannels);
     const int hostIn = HostInputChannels.load(), hostOut = HostOutputChannels.load();
 
@@ -281,7 +278,7 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
     }
     const bool fading = !offline && BypassPath.GetMix() != mixTarget;
     if (!offline)
-        BypassPath.Prepare(in, frames, std::min(inBuses, outBuses), OutputChannels, fading);
+        BypassPath.Prepare(in, frames, std::min(inBuses, outBuses), InForce.OutputChannels, fading);
 
     // 4. Where the processing writes: the host's outputs, or own buffers that are added later.
     float** target = BlockOutputs;
@@ -340,8 +337,8 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
     // 6. Output stage, the cross-fade with the dry signal, and the sum of an accumulating call.
     PostProcess(used, target, frames);
     if (fading)
-        BypassPath.MixIn(target, frames, in ? std::min(inBuses, outBuses) : 0, outBuses, OutputChannels, mixTarget,
-                         HostSampleRate);
+        BypassPath.MixIn(target, frames, in ? std::min(inBuses, outBuses) : 0, outBuses, InForce.OutputChannels,
+                         mixTarget, HostSampleRate);
     if (!replacing)
         for (int b = 0; b < outBuses; ++b)
             for (int c = 0; c < outChannels; ++c)
@@ -355,5 +352,5 @@ void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool re
 
 void YAudioPlugin::PostProcess(float**, float** outputs, int frames)
 {
-    OutputStage.Process(outputs, frames, OutputChannels);
+    OutputStage.Process(outputs, frames, InForce.OutputChannels);
 }

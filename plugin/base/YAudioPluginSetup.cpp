@@ -4,11 +4,11 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YChannelModes.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <thread>
 
@@ -17,36 +17,34 @@ void YAudioPlugin::InitProcessing()
     bool done = false;
     try
     {
-        YLockGuard setup(SetupLock);
-        YLockGuard editor(EditorLock);
-        YLockGuard processing(ProcessingLock);
+        SetupGuard setup(*this);
 
         // 1. The processing rate.
         OversamplingFactor = std::max(1, OversamplingFactor);
         SampleRate = OversamplingFactor * HostSampleRate;
 
         // 2. The channel mode and its channel counts.
-        ChannelMode = std::clamp(RequestedChannelMode, 0, YChannelModes::Count - 1);
-        const YChannelModes::Info& mode = YChannelModes::GetInfo(ChannelMode);
-        ModeEffectChannels = mode.EffectChannels;
-        ModeChannels = mode.BufferChannels;
-        if (ChannelMode == YChannelModes::Surround)
+        InForce.ChannelMode = std::clamp(RequestedChannelMode, 0, YChannelModes::Count - 1);
+        const YChannelModes::Info& mode = YChannelModes::GetInfo(InForce.ChannelMode);
+        InForce.ModeEffectChannels = mode.EffectChannels;
+        InForce.ModeChannels = mode.BufferChannels;
+        if (InForce.ChannelMode == YChannelModes::Surround)
         {
-            SurroundChannelCount = 0;
+            InForce.SurroundChannelCount = 0;
             for (int c = 0; c < 8; ++c)
             {
-                SurroundChannels[c] = RequestedSurroundChannels[c];
-                SurroundChannelCount += SurroundChannels[c] ? 1 : 0;
+                InForce.SurroundChannels[c] = RequestedSurroundChannels[c];
+                InForce.SurroundChannelCount += InForce.SurroundChannels[c] ? 1 : 0;
             }
-            ModeEffectChannels = std::min(SurroundChannelCount, 8);
+            InForce.ModeEffectChannels = std::min(InForce.SurroundChannelCount, 8);
         }
 
         // 3. The channel counts in force.
-        InputChannels = std::clamp(GetInputChannels(), 0, SlotsPerBus);
-        OutputChannels = std::clamp(GetOutputChannels(), 0, SlotsPerBus);
-        EffectInputChannels = GetEffectInputChannels();
-        EffectOutputChannels = GetEffectOutputChannels();
-        const int maxChannels = std::max(InputChannels, OutputChannels);
+        InForce.InputChannels = std::clamp(GetInputChannels(), 0, SlotsPerBus);
+        InForce.OutputChannels = std::clamp(GetOutputChannels(), 0, SlotsPerBus);
+        InForce.EffectInputChannels = GetEffectInputChannels();
+        InForce.EffectOutputChannels = GetEffectOutputChannels();
+        const int maxChannels = std::max(InForce.InputChannels, InForce.OutputChannels);
         const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
         const int maxBuses = std::max(inBuses, outBuses), minBuses = std::min(inBuses, outBuses);
 
@@ -63,7 +61,7 @@ void YAudioPlugin::InitProcessing()
 
         // 7. The dry path: its lines keep their content when the length stays.
         BypassPath.SetUp(latency / OversamplingFactor + GetOversamplingLatency(), minBuses, maxChannels, Bypass.load(),
-                         InputChannels, OutputChannels, GetInputBusCount(), GetOutputBusCount());
+                         InForce.InputChannels, InForce.OutputChannels, GetInputBusCount(), GetOutputBusCount());
 
         // 8. The output stage: automatic gain aligned with the latency the host is told, limiter.
         OutputStage.SetUp(AutomaticGainEnabled, LimiterEnabled, maxChannels, BypassPath.GetLatency(), HostSampleRate);
@@ -89,11 +87,64 @@ void YAudioPlugin::InitProcessing()
         UpdateLatency();
 }
 
+// ---- The settings the set-up takes over ----
+
+void YAudioPlugin::SetRequestedChannelMode(int mode)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    RequestedChannelMode = mode;
+}
+
+bool YAudioPlugin::IsSurroundChannelRequested(int channel) const
+{
+    if (channel < 0 || channel >= 8)
+        throw YException("A surround channel is numbered from 0 to 7.");
+    return RequestedSurroundChannels[channel];
+}
+
+void YAudioPlugin::SetSurroundChannelRequested(int channel, bool on)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    if (channel < 0 || channel >= 8)
+        throw YException("A surround channel is numbered from 0 to 7.");
+    RequestedSurroundChannels[channel] = on;
+}
+
+void YAudioPlugin::SetOversamplingFactor(int factor)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    OversamplingFactor = factor;
+}
+
+void YAudioPlugin::SetOversamplingQuality(bool linearPhase)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    OversamplingQuality = linearPhase;
+}
+
+void YAudioPlugin::SetAutomaticGainEnabled(bool enabled)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    AutomaticGainEnabled = enabled;
+}
+
+void YAudioPlugin::SetLimiterEnabled(bool enabled)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    LimiterEnabled = enabled;
+}
+
+void YAudioPlugin::SetDifferenceOutputEnabled(bool enabled)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    DifferenceOutput = enabled;
+}
+
 void YAudioPlugin::ReserveBlockBuffers()
 {
     const int n = MaxBlockLength;
     const int processed = n * std::max(1, Oversampling.GetActiveFactor());
-    const int slots = std::max(InputChannels, OutputChannels);
+    const int slots = std::max(InForce.InputChannels, InForce.OutputChannels);
     const int inBuses = GetInputBusCount(), outBuses = GetOutputBusCount();
     const int maxBuses = std::max(inBuses, outBuses);
 
@@ -119,9 +170,10 @@ void YAudioPlugin::SetUpOversampling(bool full)
 {
     if (!full)
         return;
-    YLockGuard processing(ProcessingLock);
+    ProcessingGuard processing(*this);
     Oversampling.Design(OversamplingFactor, OversamplingQuality, HostSampleRate,
-                        std::max(GetInputBusCount(), GetOutputBusCount()), std::max(InputChannels, OutputChannels));
+                        std::max(GetInputBusCount(), GetOutputBusCount()),
+                        std::max(InForce.InputChannels, InForce.OutputChannels));
 }
 
 int YAudioPlugin::GetOversamplingLatency()
@@ -160,9 +212,7 @@ void YAudioPlugin::UpdateLatency()
 
 void YAudioPlugin::Reinitialize()
 {
-    YLockGuard setup(SetupLock);
-    YLockGuard editor(EditorLock);
-    YLockGuard processing(ProcessingLock);
+    SetupGuard setup(*this);
     InitProcessing();
     Reinitialized.store(true);
 }
@@ -177,19 +227,12 @@ YAudioPlugin::Exchange::Exchange(YAudioPlugin& plugin) : Plugin(plugin)
 {
     // The count is raised only while the locks are tried or held, never while another thread
     // holds them, so that a block waits only for the exchange itself.
+    assert(Plugin.Locks.KeepsOrder(YAudioPluginLocks::All));
     for (int attempt = 0;; ++attempt)
     {
         Plugin.Exchanges.fetch_add(1);
-        if (Plugin.SetupLock.Lock(0) == 0)
-        {
-            if (Plugin.EditorLock.Lock(0) == 0)
-            {
-                if (Plugin.ProcessingLock.Lock(0) == 0)
-                    return;
-                Plugin.EditorLock.Unlock();
-            }
-            Plugin.SetupLock.Unlock();
-        }
+        if (Plugin.Locks.Acquire(YAudioPluginLocks::All, 0))
+            return;
         Plugin.Exchanges.fetch_sub(1);
         // A block ends soon; another set-up may take longer.
         if (attempt < 64)
@@ -201,9 +244,7 @@ YAudioPlugin::Exchange::Exchange(YAudioPlugin& plugin) : Plugin(plugin)
 
 YAudioPlugin::Exchange::~Exchange()
 {
-    Plugin.ProcessingLock.Unlock();
-    Plugin.EditorLock.Unlock();
-    Plugin.SetupLock.Unlock();
+    Plugin.Locks.Release(YAudioPluginLocks::All);
     if (Waited)
         Plugin.Exchanges.fetch_sub(1);
 }

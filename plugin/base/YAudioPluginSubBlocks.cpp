@@ -10,8 +10,16 @@
 #include "plugin/base/road/YChannelArrays.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
+
+void YAudioPlugin::SetSubBlockLimits(int maxLength, int interpolationLength)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Processing));
+    MaxSubBlockLength = maxLength;
+    InterpolationBlockLength = interpolationLength;
+}
 
 void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
 {
@@ -27,7 +35,7 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
 
     // The difference output subtracts the inputs as they arrive, before any rearrangement.
     const int differenceBuses = Difference.GetBusCount(inputs != nullptr, inBuses, outBuses);
-    Difference.PushInputs(inputs, frames, differenceBuses, OutputChannels);
+    Difference.PushInputs(inputs, frames, differenceBuses, InForce.OutputChannels);
     try
     {
         float** in = inputs;
@@ -75,17 +83,17 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int frames)
     catch (...)
     {
         // The difference lines drop this block's input again, so that they stay aligned.
-        Difference.DropBlock(differenceBuses, OutputChannels);
+        Difference.DropBlock(differenceBuses, InForce.OutputChannels);
         throw;
     }
-    Difference.Subtract(outputs, frames, differenceBuses, OutputChannels);
+    Difference.Subtract(outputs, frames, differenceBuses, InForce.OutputChannels);
 }
 
 void YAudioPlugin::ProcessPieces(const YAudioBlockView& block, int piece, bool events, bool smoothing)
 {
     if (events)
         Events.BeginPieces(EventScale);
-    YAudioPluginTransport transport(TimeInfo, UsesHostTime.load(), SampleRate);
+    YAudioPluginTransport transport(TimeInfo, FollowsHostTime.load(), SampleRate);
     const int frames = block.GetFrameCount();
     int remaining = frames;
     while (remaining > 0)

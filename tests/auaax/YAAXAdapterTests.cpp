@@ -92,8 +92,8 @@ TEST(AAXDescription, ThreeComponentsWithStemsIdsAndFields)
 TEST_F(AAXAdapter, ParametersAndMasterBypass)
 {
     Open();
-    EXPECT_EQ(Host.Effect().GetPlugin().HostFormat.ToStdString(), "AAX");
-    EXPECT_EQ(Host.Effect().GetPlugin().HostName.ToStdString(), "ProTools");
+    EXPECT_EQ(Host.Effect().GetPlugin().GetHostFormat().ToStdString(), "AAX");
+    EXPECT_EQ(Host.Effect().GetPlugin().GetHostName().ToStdString(), "ProTools");
     ASSERT_EQ(Host.Effect().GetNumberOfParameters(), 1 + Plugin().GetParameterCount());
     EXPECT_EQ(Host.Effect().GetParameterAt(0)->ID, "MasterBypassID");
     EXPECT_EQ(Host.Effect().GetParameterAt(1)->ID, "0");
@@ -129,11 +129,11 @@ TEST_F(AAXAdapter, ParametersAndMasterBypass)
     Host.Effect().GetParameterNormalizedValue("0", &value);
     EXPECT_DOUBLE_EQ(value, 1.0);
     ASSERT_EQ(Host.Effect().SetParameterNormalizedValue("MasterBypassID", 1.0), aax::kSuccess);
-    EXPECT_TRUE(Plugin().Bypass.load());
+    EXPECT_TRUE(Plugin().IsBypassed());
     Host.Effect().GetParameterNormalizedValue("MasterBypassID", &value);
     EXPECT_EQ(value, 1.0);
     Host.Effect().UpdateParameterNormalizedValue("MasterBypassID", 0.0, 0);
-    EXPECT_FALSE(Plugin().Bypass.load());
+    EXPECT_FALSE(Plugin().IsBypassed());
     EXPECT_EQ(Host.Latency, 0);
 }
 
@@ -236,9 +236,9 @@ TEST_F(AAXAdapter, MIDIThroughTheNodesIsBounded)
     EXPECT_EQ(Host.MIDIOut.Packets.size(), 1u + YHostMIDIQueue::Capacity);
 
     // Without a MIDI output nothing is queued.
-    Plugin().GeneratesMIDIOutput = false;
+    Plugin().SetGeneratesMIDIOutput(false);
     Host.Effect().GenerateMIDIEvent(0, {0x90, 1, 1, 0});
-    Plugin().GeneratesMIDIOutput = true;
+    Plugin().SetGeneratesMIDIOutput(true);
     Host.Process(64);
     EXPECT_EQ(Host.MIDIOut.Packets.size(), 1u + YHostMIDIQueue::Capacity);
 }

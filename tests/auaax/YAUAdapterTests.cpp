@@ -38,7 +38,7 @@ TEST_F(AUAdapter, DescribesTheComponentAndItsBuses)
     EXPECT_EQ(description.Type, au::MakeCode('a', 'u', 'f', 'x'));
     EXPECT_EQ(description.SubType, au::MakeCode('Y', 'K', 's', 't'));
     EXPECT_EQ(description.Manufacturer, au::MakeCode('Q', 'v', 'r', 'n'));
-    EXPECT_EQ(Host.Unit().GetPlugin().HostFormat.ToStdString(), "AU");
+    EXPECT_EQ(Host.Unit().GetPlugin().GetHostFormat().ToStdString(), "AU");
     ASSERT_EQ(Host.Unit().GetInputCount(), 2u);
     EXPECT_EQ(Host.Unit().GetInput(0)->Name, "Input");
     EXPECT_EQ(Host.Unit().GetInput(1)->Name, "Side-chain");
@@ -64,7 +64,7 @@ TEST_F(AUAdapter, DescribesTheComponentAndItsBuses)
               au::kNoErr);
     ASSERT_EQ(presets.size(), 1u);
     EXPECT_EQ(presets[0].Name, "Default");
-    EXPECT_EQ(Host.Unit().Version(), 0u + Host.Unit().GetPlugin().VersionNumber);
+    EXPECT_EQ(Host.Unit().Version(), 0u + Host.Unit().GetPlugin().GetVersionNumber());
 }
 
 TEST_F(AUAdapter, InitializeRefusesFormatsThePluginCannotTake)
@@ -144,7 +144,7 @@ TEST_F(AUAdapter, BypassInPlaceAndHostProperties)
     EXPECT_EQ(Host.Unit().DispatchSetProperty(au::kProperty_BypassEffect, au::kScope_Global, 0, &small, 2),
               au::kErr_InvalidPropertyValue);
     ASSERT_EQ(Host.Unit().DispatchSetProperty(au::kProperty_BypassEffect, au::kScope_Global, 0, &on, 4), au::kNoErr);
-    EXPECT_TRUE(Host.Unit().GetPlugin().Bypass.load());
+    EXPECT_TRUE(Host.Unit().GetPlugin().IsBypassed());
     EXPECT_EQ(Plugin().InitProcessingCount, before + 1); // reset first
     ASSERT_EQ(Host.Unit().DispatchSetProperty(au::kProperty_BypassEffect, au::kScope_Global, 0, &on, 4), au::kNoErr);
     EXPECT_EQ(Plugin().InitProcessingCount, before + 1); // unchanged value: nothing
@@ -171,7 +171,7 @@ TEST_F(AUAdapter, BypassInPlaceAndHostProperties)
     ASSERT_EQ(
         Host.Unit().DispatchSetProperty(au::kProperty_AUHostIdentifier, au::kScope_Global, 0, &logic, sizeof(logic)),
         au::kNoErr);
-    EXPECT_EQ(Host.Unit().GetPlugin().HostName.ToStdString(), "Logic 10");
+    EXPECT_EQ(Host.Unit().GetPlugin().GetHostName().ToStdString(), "Logic 10");
     EXPECT_EQ(YAudioPluginAUAdapter::MakeHostName({"org.other.host", 0}), "org.other.host");
 
     au::CocoaViewInfo view;
@@ -329,7 +329,7 @@ TEST_F(AUAdapter, ClassInfoStateRoundTrip)
     Open();
     au::Dictionary state;
     ASSERT_EQ(Host.Unit().DispatchGetProperty(au::kProperty_ClassInfo, au::kScope_Global, 0, &state), au::kNoErr);
-    EXPECT_EQ(std::get<int32_t>(state.at("version")), Host.Unit().GetPlugin().VersionNumber);
+    EXPECT_EQ(std::get<int32_t>(state.at("version")), Host.Unit().GetPlugin().GetVersionNumber());
     EXPECT_EQ(std::get<int32_t>(state.at("type")), int32_t(au::MakeCode('a', 'u', 'f', 'x')));
     EXPECT_EQ(std::get<int32_t>(state.at("subtype")), int32_t(au::MakeCode('Y', 'K', 's', 't')));
     EXPECT_EQ(std::get<int32_t>(state.at("manufacturer")), int32_t(au::MakeCode('Q', 'v', 'r', 'n')));

@@ -155,7 +155,7 @@ TEST_F(FormatProduct, AudioUnitBlocksAtThreeRates)
         YAUTestHost host;
         OpenAU(host);
         ASSERT_EQ(host.Initialize(rate), au::kNoErr);
-        EXPECT_EQ(host.Unit().GetPlugin().HostSampleRate, rate);
+        EXPECT_EQ(host.Unit().GetPlugin().GetHostSampleRate(), rate);
         bool audible = false;
         for (int block = 0; block < 8; ++block)
         {
@@ -180,7 +180,7 @@ TEST_F(FormatProduct, AAXBlocksAtThreeRates)
         SCOPED_TRACE(rate);
         YAAXTestHost host;
         OpenAAX(host, rate);
-        EXPECT_EQ(host.Effect().GetPlugin().HostSampleRate, rate);
+        EXPECT_EQ(host.Effect().GetPlugin().GetHostSampleRate(), rate);
         bool audible = false;
         for (int block = 0; block < 8; ++block)
         {

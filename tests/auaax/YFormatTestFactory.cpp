@@ -49,20 +49,19 @@ YAudioPlugin* YCreatePluginInstance()
         if (!product->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane",
                                  &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)))
             throw YException("The product could not be created.");
-        product->Version = YProductInfo::VersionText;
-        product->VersionNumber = YProductInfo::Version;
+        product->SetVersion(YProductInfo::VersionText, YProductInfo::Version);
         return product.release();
     }
     auto plugin = std::make_unique<YTestAudioPlugin>(YFormatTestFactory::NextLayout);
-    plugin->AcceptsMIDIInput = true;
-    plugin->GeneratesMIDIOutput = true;
+    plugin->SetAcceptsMIDIInput(true);
+    plugin->SetGeneratesMIDIOutput(true);
     return plugin.release();
 }
 
 YAudioPlugin* YAttachPluginInstance(const char* hostFormat)
 {
     YAudioPlugin* plugin = YCreatePluginInstance();
-    plugin->HostFormat = hostFormat;
+    plugin->SetHostFormat(hostFormat);
     YPluginInstanceCount.fetch_add(1);
     return plugin;
 }

@@ -4,6 +4,7 @@
 // lock and a library of its own.
 #include "tests/core/YCoreTestSupport.h"
 
+#include "foundation/threads/YLockGuard.h"
 #include "module/YLibrary.h"
 #include "modulation/arp/YArp.h"
 #include "modulation/lfo/YModulatorSet.h"
@@ -122,7 +123,12 @@ TEST_F(YPluginModulatorPresetTest, AnArpeggiatorGetsTheProcessingLockAndALibrary
     Plugin->SetArp(std::make_unique<YArp>());
     YArp* arp = Plugin->GetArp();
     ASSERT_NE(arp, nullptr);
-    EXPECT_EQ(arp->ProcessingLock, &Plugin->ProcessingLock);
+    ASSERT_NE(arp->ProcessingLock, nullptr);
+    {
+        YLockGuard lent(arp->ProcessingLock);
+        EXPECT_TRUE(Plugin->HoldsProcessingLock());
+    }
+    EXPECT_FALSE(Plugin->HoldsProcessingLock());
     EXPECT_EQ(arp->Presets.GetIdentifier(), YString("YKestraneArp"));
     EXPECT_EQ(arp->Presets.GetEditedObject(), arp);
 

@@ -6,7 +6,6 @@
 #include "tests/support/YLockHolder.h"
 #include "tests/support/YAllocationCounter.h"
 
-#include "foundation/threads/YLockGuard.h"
 #include "modulation/arp/YArp.h"
 #include "modulation/lfo/YModulatorSet.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
@@ -321,10 +320,10 @@ TEST(YPluginModulators, AWaveChangedByItsParameterIsRebuiltOffTheAudioThread)
     // Offline, every block first runs the main thread's work: once the host's change has been
     // smoothed in, the wave is that of the new shape without a timer.
     plugin->SetParameter(shape, false, 0.2);
-    plugin->OfflineRendering.store(true);
+    plugin->SetOfflineRendering(true);
     for (int block = 0; block < 40; ++block)
         plugin->ProcessAudio(buffers.inputs, buffers.outputs, 512, 1);
-    plugin->OfflineRendering.store(false);
+    plugin->SetOfflineRendering(false);
     YSignalGenerator expected;
     expected.ShapePosition = 15 * 0.2;
     expected.Compute();
@@ -354,7 +353,7 @@ TEST(YPluginModulators, ValuesReportedToTheHostAreLearnedByALearningModulator)
     const int gain = FindParameter(*plugin, "Gain");
     ASSERT_GE(gain, 0);
     {
-        YLockGuard processing(plugin->ProcessingLock);
+        YAudioPlugin::ProcessingGuard processing(*plugin);
         base.SendAutomation(gain, 0.9);
     }
     EXPECT_EQ(lfo.GetCount(), 1);

@@ -59,12 +59,12 @@ TEST(YPluginStateLimit, ChunksPastTheLimitAreRefused)
     {
         EXPECT_FALSE(plugin->LoadState(c.Chunk.data(), std::int64_t(c.Chunk.size()))) << c.Name;
         EXPECT_EQ(StateText(*plugin), before) << c.Name;
-        EXPECT_FALSE(plugin->Bypass.load()) << c.Name;
+        EXPECT_FALSE(plugin->IsBypassed()) << c.Name;
     }
     // Within the limit, blanks after the root are fine.
     const std::vector<char> trailing = Bomb("<settings Bypass=\"1\"/>", 1000, ' ', "");
     EXPECT_TRUE(plugin->LoadState(trailing.data(), std::int64_t(trailing.size())));
-    EXPECT_TRUE(plugin->Bypass.load());
+    EXPECT_TRUE(plugin->IsBypassed());
 }
 
 // Thousands of targets in a few kilobytes, and sub-blocks of one frame: the links stop at the
@@ -113,7 +113,7 @@ TEST(YPluginStateLimit, ChunksOfTooManyElementsAreRefused)
     EXPECT_LT(chunk.size(), 16000u);
     EXPECT_FALSE(plugin->LoadState(chunk.data(), std::int64_t(chunk.size())));
     EXPECT_EQ(StateText(*plugin), before);
-    EXPECT_FALSE(plugin->Bypass.load());
+    EXPECT_FALSE(plugin->IsBypassed());
 
     YXmlItem state;
     YMemoryStream stored;

@@ -98,16 +98,16 @@ TEST(YPluginState, RootOnlySettingsLoadTheDefaults)
     changed.SetAttributeInt("CollapsedRightPanel", 0);
     changed.SetAttributeInt("CollapsedMultiParamLFOPanel", 1);
     Load(*plugin, changed);
-    ASSERT_TRUE(plugin->Bypass.load());
+    ASSERT_TRUE(plugin->IsBypassed());
 
     YXmlItem root;
     root.SetName("settings");
     Load(*plugin, root);
     EXPECT_EQ(plugin->GetContext().VersionNumber, 328448);
-    EXPECT_EQ(plugin->RequestedChannelMode, 0);
-    EXPECT_FALSE(plugin->Bypass.load());
+    EXPECT_EQ(plugin->GetRequestedChannelMode(), 0);
+    EXPECT_FALSE(plugin->IsBypassed());
     EXPECT_EQ(plugin->ModulationBlockSize, 256);
-    EXPECT_TRUE(plugin->SampleAccurateEvents.load());
+    EXPECT_TRUE(plugin->HasSampleAccurateEvents());
     EXPECT_TRUE(plugin->GetModulators()->Enabled);
     EXPECT_TRUE(plugin->ControllersEnabled);
     EXPECT_FALSE(plugin->NoteControllersEnabled);
@@ -136,7 +136,7 @@ TEST(YPluginState, AttributesLoadAsTheTableSays)
         settings.SetName("settings");
         settings.SetAttribute(c.Key, c.Value);
         Load(*plugin, settings);
-        EXPECT_EQ(plugin->RequestedChannelMode, c.Mode) << c.Key << "=" << c.Value;
+        EXPECT_EQ(plugin->GetRequestedChannelMode(), c.Mode) << c.Key << "=" << c.Value;
     }
     YXmlItem sizes;
     sizes.SetName("settings");
@@ -241,7 +241,7 @@ TEST(YPluginState, RejectedChunksLeaveTheStateUntouched)
     // A plain document is taken as well as a compressed one.
     const std::string plain = "<settings Bypass=\"1\"/>";
     EXPECT_TRUE(plugin->LoadState(plain.data(), int64_t(plain.size())));
-    EXPECT_TRUE(plugin->Bypass.load());
+    EXPECT_TRUE(plugin->IsBypassed());
 }
 
 // A load reads everything aside before it changes anything: a failure there leaves the
@@ -291,8 +291,20 @@ TEST(YPluginState, ALoadSetsProcessingUpOnlyWhenItsBasisChanged)
              p.GetMultiParameter(1).Name = "Other";
          },
          false},
-        {"the channel mode", [](YQuorvaneAudioEffectPlugin& p) { p.RequestedChannelMode = 3; }, true},
-        {"the limiter", [](YQuorvaneAudioEffectPlugin& p) { p.LimiterEnabled = true; }, true},
+        {"the channel mode",
+         [](YQuorvaneAudioEffectPlugin& p)
+         {
+             YAudioPlugin::SetupGuard setup(p);
+             p.SetRequestedChannelMode(3);
+         },
+         true},
+        {"the limiter",
+         [](YQuorvaneAudioEffectPlugin& p)
+         {
+             YAudioPlugin::SetupGuard setup(p);
+             p.SetLimiterEnabled(true);
+         },
+         true},
         {"the modulation block size", [](YQuorvaneAudioEffectPlugin& p) { p.ModulationBlockSize = 64; }, true},
         {"a modulator",
          [](YQuorvaneAudioEffectPlugin& p)
@@ -320,7 +332,7 @@ TEST(YPluginState, ALoadSetsProcessingUpOnlyWhenItsBasisChanged)
         Load(*plugin, *changed);
         EXPECT_EQ(effect.SetUps - setUps, c.setUp ? 1 : 0);
         EXPECT_EQ(StateText(*plugin), expected);
-        EXPECT_EQ(plugin->ChannelMode, plugin->RequestedChannelMode);
+        EXPECT_EQ(plugin->GetProcessingChannels().ChannelMode, plugin->GetRequestedChannelMode());
     }
 }
 
@@ -516,7 +528,7 @@ TEST(YPluginState, RandomSettingsMoveRandomisableParametersAndTellTheHostOnce)
     YRecordingHostAdapter host;
     auto plugin = MakeProductPlugin();
     ASSERT_NE(plugin, nullptr);
-    plugin->HostAdapter = &host;
+    plugin->SetHostAdapter(&host);
     const int gain = FindParameter(*plugin, "Gain");
     const int width = FindParameter(*plugin, "Width");
     const double gainBefore = plugin->GetParameter(gain);

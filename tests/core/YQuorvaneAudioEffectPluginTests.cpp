@@ -33,14 +33,14 @@ TEST(YQuorvaneAudioEffectPlugin, InitialisesBusesNamesAndOrderFromTheProductEffe
     ASSERT_TRUE(plugin->HasEffect());
 
     const char* inputs[] = {"In L", "In R", "Sidechain L", "Sidechain R"};
-    ASSERT_EQ(plugin->InputChannelNames.GetCount(), 4);
+    ASSERT_EQ(plugin->GetInputChannelNames().GetCount(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(plugin->InputChannelNames[i], YString(inputs[i]));
-    ASSERT_EQ(plugin->OutputChannelNames.GetCount(), 2);
-    EXPECT_EQ(plugin->OutputChannelNames[0], YString("Out L"));
-    EXPECT_EQ(plugin->OutputChannelNames[1], YString("Out R"));
-    EXPECT_EQ(plugin->MinimumOrderKey, 711);
-    EXPECT_EQ(plugin->MainInputChannels, 2);
+        EXPECT_EQ(plugin->GetInputChannelNames()[i], YString(inputs[i]));
+    ASSERT_EQ(plugin->GetOutputChannelNames().GetCount(), 2);
+    EXPECT_EQ(plugin->GetOutputChannelNames()[0], YString("Out L"));
+    EXPECT_EQ(plugin->GetOutputChannelNames()[1], YString("Out R"));
+    EXPECT_EQ(plugin->GetMinimumOrderKey(), 711);
+    EXPECT_EQ(plugin->GetMainInputChannels(), 2);
     EXPECT_EQ(plugin->GetInputBusCount(), 2);
 
     // The effect's automatable definitions come first, in their order (every order number of the
@@ -298,7 +298,7 @@ TEST(YQuorvaneAudioEffectPlugin, HostHearsOfSwitchChangesTheEffectMadeFromMIDI)
     YRecordingHostAdapter host;
     auto plugin = MakeProductPlugin();
     ASSERT_NE(plugin, nullptr);
-    plugin->HostAdapter = &host;
+    plugin->SetHostAdapter(&host);
     const int fast = FindParameter(*plugin, "Slow/fast switch");
     std::vector<float> left(256, 0.0f), right(256, 0.0f);
     RenderStereo(*plugin, left, right, 256, {{5, {0xB0, 1, 127}}});

@@ -65,13 +65,14 @@ class TestPlugin : public YAudioPlugin
 public:
     explicit TestPlugin(const Layout& layout) : Latency(layout.Latency)
     {
-        ChannelsPerBus = layout.PerBus;
+        YStringList inputs, outputs;
         for (int i = 0; i < layout.PerBus * layout.InputBuses; ++i)
-            InputChannelNames.Append(YString("Input ") + YString::FromInteger(i + 1));
+            inputs.Append(YString("Input ") + YString::FromInteger(i + 1));
         for (int i = 0; i < layout.PerBus * layout.OutputBuses; ++i)
-            OutputChannelNames.Append(YString("Output ") + YString::FromInteger(i + 1));
-        AcceptsMIDIInput = layout.MIDIInput;
-        GeneratesMIDIOutput = true;
+            outputs.Append(YString("Output ") + YString::FromInteger(i + 1));
+        SetBuses(inputs, outputs, layout.PerBus, 0);
+        SetAcceptsMIDIInput(layout.MIDIInput);
+        SetGeneratesMIDIOutput(true);
         Parameters = new TestParameters;
         Parameters->Plugin = this;
         AddAutomationAdapter(Parameters);
@@ -86,7 +87,7 @@ public:
         Pieces.push_back(frames);
         Times.push_back(TimeInfo);
         const float level = float(Parameters->Values[0]);
-        for (int c = 0; c < OutputChannels; ++c)
+        for (int c = 0; c < GetProcessingChannels().OutputChannels; ++c)
             for (int i = 0; i < frames; ++i)
                 block.GetOutput(0, c)[size_t(i)] =
                     block.GetInputBusCount() > 0 ? block.GetInput(0, c)[size_t(i)] * level : 0.0f;
@@ -233,9 +234,9 @@ TEST_F(YVST2Adapter, RegistersWithThePluginAndCountsItself)
     {
         Adapter adapter;
         EXPECT_EQ(YPluginInstanceCount.load(), 1);
-        EXPECT_EQ(adapter.Plugin->HostFormat, YString("VST"));
-        EXPECT_EQ(adapter.Plugin->HostName, YString("Adapter Test Host"));
-        EXPECT_EQ(adapter.Plugin->HostAdapter, static_cast<YAudioPluginAdapter*>(adapter.Object));
+        EXPECT_EQ(adapter.Plugin->GetHostFormat(), YString("VST"));
+        EXPECT_EQ(adapter.Plugin->GetHostName(), YString("Adapter Test Host"));
+        EXPECT_EQ(adapter.Plugin->GetHostAdapter(), static_cast<YAudioPluginAdapter*>(adapter.Object));
         EXPECT_EQ(adapter.Record->ParameterCount, 3);
         EXPECT_EQ(adapter.Record->UniqueID, MakeFourCharacterID('Y', 'K', 's', 't'));
         EXPECT_EQ(adapter.Record->Flags, kEffectCanReplacing | kEffectProgramChunks);
@@ -267,11 +268,11 @@ TEST_F(YVST2Adapter, ChannelCountsByHostVersion)
         Adapter adapter(c.Shape, c.Version);
         EXPECT_EQ(adapter.Record->InputCount, c.Inputs) << c.Name;
         EXPECT_EQ(adapter.Record->OutputCount, c.Outputs) << c.Name;
-        EXPECT_EQ(adapter.Plugin->ChannelsPerBus, c.PerBus) << c.Name;
-        EXPECT_EQ(adapter.Plugin->OutputChannelNames.GetCount(), c.Outputs) << c.Name;
+        EXPECT_EQ(adapter.Plugin->GetChannelsPerBus(), c.PerBus) << c.Name;
+        EXPECT_EQ(adapter.Plugin->GetOutputChannelNames().GetCount(), c.Outputs) << c.Name;
         if (c.Shape.InputBuses > 0)
         {
-            EXPECT_EQ(adapter.Plugin->InputChannelNames.GetCount(), c.Inputs) << c.Name;
+            EXPECT_EQ(adapter.Plugin->GetInputChannelNames().GetCount(), c.Inputs) << c.Name;
         }
     }
 }
@@ -376,9 +377,9 @@ TEST_F(YVST2Adapter, SampleRateAndBlockSize)
 {
     Adapter adapter;
     adapter.Dispatch(kEffectSetSampleRate, 0, 0, nullptr, 50.0f);
-    EXPECT_EQ(adapter.Plugin->HostSampleRate, 44100.0);
+    EXPECT_EQ(adapter.Plugin->GetHostSampleRate(), 44100.0);
     adapter.Dispatch(kEffectSetSampleRate, 0, 0, nullptr, 96000.0f);
-    EXPECT_EQ(adapter.Plugin->HostSampleRate, 96000.0);
+    EXPECT_EQ(adapter.Plugin->GetHostSampleRate(), 96000.0);
     adapter.Dispatch(kEffectSetBlockSize, 0, 4096);
     EXPECT_EQ(adapter.Plugin->GetMaxBlockLength(), 4096);
 }
@@ -390,14 +391,14 @@ TEST_F(YVST2Adapter, SpeakerArrangements)
     in.ChannelCount = 5;
     out.ChannelCount = 2;
     EXPECT_EQ(adapter.Dispatch(kEffectSetSpeakerArrangement, 0, reinterpret_cast<IntPtr>(&in), &out), 0);
-    EXPECT_EQ(adapter.Plugin->HostInputChannels.load(), -1) << "a refused arrangement changed the plug-in";
+    EXPECT_EQ(adapter.Plugin->GetHostInputChannels(), -1) << "a refused arrangement changed the plug-in";
 
     // A mono track: the one host channel feeds both channels of the main bus.
     in.ChannelCount = 1;
     out.ChannelCount = 2;
     ASSERT_EQ(adapter.Dispatch(kEffectSetSpeakerArrangement, 0, reinterpret_cast<IntPtr>(&in), &out), 1);
-    EXPECT_EQ(adapter.Plugin->HostInputChannels.load(), 1);
-    EXPECT_EQ(adapter.Plugin->HostOutputChannels.load(), 2);
+    EXPECT_EQ(adapter.Plugin->GetHostInputChannels(), 1);
+    EXPECT_EQ(adapter.Plugin->GetHostOutputChannels(), 2);
     adapter.Dispatch(kEffectMainsChanged, 0, 1);
     auto inputs = Channels(1, 64, 0.5f);
     auto outputs = Channels(2, 64, 0.0f);
@@ -684,7 +685,7 @@ YAudioPlugin* YCreatePluginInstance()
 YAudioPlugin* YAttachPluginInstance(const char* hostFormat)
 {
     YAudioPlugin* plugin = YCreatePluginInstance();
-    plugin->HostFormat = hostFormat;
+    plugin->SetHostFormat(hostFormat);
     YPluginInstanceCount.fetch_add(1);
     return plugin;
 }

@@ -6,7 +6,6 @@
 #include "modulation/parameters/YParameterSignalGeneratorT.h"
 #include "modulation/parameters/YParameterValueTemplates.h"
 #include "plugin/interface/YPluginParameter.h"
-#include "foundation/threads/YLockGuard.h"
 #include "tests/modulation/YModulationTestPlugin.h"
 #include "tests/support/YAllocationCounter.h"
 
@@ -45,12 +44,12 @@ TEST(YParameterBaseCustom, EveryWriteRunsTheChangeEventAndNeverTellsAnEffect)
     adapter.BindRefresh(&counter, &YChangeCounter::OnChange);
     adapter.SetParameter(0, false, 0.2);
     EXPECT_EQ(plugin.GetPendingEditorUpdateCount(), 0);
-    plugin.EditorCreated.store(true);
+    plugin.SetEditorCreated(true);
     adapter.SetParameter(0, false, 0.3);
     EXPECT_EQ(plugin.GetPendingEditorUpdateCount(), 1);
     adapter.SetParameter(0, true, 0.3);
     EXPECT_EQ(plugin.GetPendingEditorUpdateCount(), 1);
-    plugin.EditorCreated.store(false);
+    plugin.SetEditorCreated(false);
 }
 
 TEST(YParameterBaseCustom, RandomisationMovesTheValueThroughSetParameter)
@@ -117,7 +116,7 @@ TEST(YParameterADSRT, AWriteUnderTheProcessingLockLeavesTheRecomputationToTheOwn
     adapter.SetParameter(3, false, 0.5); // the main thread recomputes at once
     EXPECT_FALSE(pending.load());
     {
-        YLockGuard processing(plugin.ProcessingLock); // as the audio thread holds it
+        YAudioPlugin::ProcessingGuard processing(plugin); // as the audio thread holds it
         YAllocationCounter allocations;
         adapter.SetParameter(3, false, 0.75);
         EXPECT_EQ(allocations.GetCount(), 0);

@@ -10,7 +10,6 @@
 #include "tests/support/YLockHolder.h"
 
 #include "foundation/text/YUnitTexts.h"
-#include "foundation/threads/YLockGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +149,7 @@ TEST(YLFO, ALinkValueTextOnTheProcessingThreadDoesNotWaitForTheLinkList)
     YLockHolder holder(LFOLock());
     {
         // With the processing lock held the busy list is not waited for: a plain percentage.
-        YLockGuard processing(plugin.ProcessingLock);
+        YAudioPlugin::ProcessingGuard processing(plugin);
         value.ValueText(text, value, YString());
         EXPECT_EQ(text, FormatPercents(0.25));
     }
@@ -752,7 +751,7 @@ TEST(YModulatorSet, AnEnabledChangeOnTheAudioThreadNeverWaitsForTheLinkLock)
     YLockHolder holder(LFOLock());
     {
         // As the block road does: the processing lock is held while the host's value arrives.
-        YLockGuard processing(plugin.ProcessingLock);
+        YAudioPlugin::ProcessingGuard processing(plugin);
         plugin.SetParameter(enabled, false, 1.0);
         EXPECT_FALSE(set[0].EnabledApplied);
         set.PrepareOnce();
@@ -760,7 +759,7 @@ TEST(YModulatorSet, AnEnabledChangeOnTheAudioThreadNeverWaitsForTheLinkLock)
     }
     holder.Release();
     {
-        YLockGuard processing(plugin.ProcessingLock);
+        YAudioPlugin::ProcessingGuard processing(plugin);
         set.PrepareOnce();
     }
     EXPECT_TRUE(set[0].EnabledApplied);

@@ -179,7 +179,7 @@ TEST_F(YModulatorPresetTest, AModulatorPresetLeavesEnabledTargetsAndTheTargetLis
         SetTarget(target[0], 3, Plugin);
         target.TargetPresets.Current = {"Solo", "Solo"};
         const YLFOParameter* first = &target[0];
-        Plugin.Reinitialized.store(false);
+        Plugin.SetReinitialized(false);
         YChangeListener listener;
         Managers[1]->SettingsManager.OnPresetChanged.AddHandler(&listener, &YChangeListener::OnChanged);
 
@@ -194,7 +194,7 @@ TEST_F(YModulatorPresetTest, AModulatorPresetLeavesEnabledTargetsAndTheTargetLis
         EXPECT_EQ(3, target[0].index);
         EXPECT_TRUE(target[0].ParameterEnabled);
         EXPECT_EQ("Solo", Utf8(target.TargetPresets.Current.ID));
-        EXPECT_TRUE(Plugin.Reinitialized.load());
+        EXPECT_TRUE(Plugin.IsReinitialized());
         EXPECT_EQ(1, listener.Count);
     }
     EXPECT_EQ("Shaky", CheckFile("YModulatorpresets.xml").substr(0, 5));
@@ -213,7 +213,7 @@ TEST_F(YModulatorPresetTest, ModulatorRandomizationDrawsFromTheRandomizerFolders
     Set[0].Presets.Current = {"Plain", "Plain"};
     SetTarget(Set[1][0], 2, Plugin);
     const std::string second = FullState(Set[1]);
-    Plugin.Reinitialized.store(false);
+    Plugin.SetReinitialized(false);
 
     SetPresets.ExecuteMenuCommand(YLFOsPresetBase::MenuRandomizeEnabled);
     EXPECT_DOUBLE_EQ(5.0, Set[0].Frequency.AsFloat.Value);
@@ -225,7 +225,7 @@ TEST_F(YModulatorPresetTest, ModulatorRandomizationDrawsFromTheRandomizerFolders
     EXPECT_EQ("", Utf8(Set[0].Presets.Current.ID));
     // The disabled modulator is left alone.
     EXPECT_EQ(second, FullState(Set[1]));
-    EXPECT_TRUE(Plugin.Reinitialized.load());
+    EXPECT_TRUE(Plugin.IsReinitialized());
     EXPECT_EQ(1, SetPresets.Randomized);
 }
 
@@ -321,12 +321,12 @@ TEST_F(YModulatorPresetTest, AModulatorSetPresetRestoresEveryModulatorsFullState
 
     Set[0].InitSettings();
     Set[1].Mode = LFOModePitch;
-    Plugin.Reinitialized.store(false);
+    Plugin.SetReinitialized(false);
     ASSERT_TRUE(SetManager.LoadPreset(SetManager.GetPresetByIndex(0), nullptr));
     EXPECT_EQ(first, FullState(Set[0]));
     EXPECT_EQ(second, FullState(Set[1]));
     EXPECT_EQ("Wide", Utf8(Set[0].TargetPresets.Current.Name));
-    EXPECT_TRUE(Plugin.Reinitialized.load());
+    EXPECT_TRUE(Plugin.IsReinitialized());
     EXPECT_EQ(1, SetPresets.Loaded);
 }
 
@@ -412,11 +412,11 @@ TEST_F(YModulatorPresetTest, TheModulatorMenuSwitchesAndRandomisesTheModulators)
     // parameters still jump and the editor is laid out again.
     lfo.Enabled.AsSwitch.Value = false;
     const std::string first = FullState(Set[0]), second = FullState(Set[1]);
-    Plugin.Reinitialized.store(false);
+    Plugin.SetReinitialized(false);
     SetPresets.ExecuteMenuCommand(YLFOsPresetBase::MenuRandomizeEnabled);
     EXPECT_EQ(first, FullState(Set[0]));
     EXPECT_EQ(second, FullState(Set[1]));
-    EXPECT_TRUE(Plugin.Reinitialized.load());
+    EXPECT_TRUE(Plugin.IsReinitialized());
     EXPECT_EQ(1, SetPresets.Randomized);
 
     SetPresets.ExecuteMenuCommand(YLFOsPresetBase::MenuRandomize);
@@ -441,8 +441,8 @@ TEST_F(YModulatorPresetTest, ASetWithoutModulatorsSavesOnlyTheNameAndStillRandom
     // "Randomize" has nothing to do; "Randomize (only enabled)" still makes the parameters jump.
     presets.ExecuteMenuCommand(YLFOsPresetBase::MenuRandomize);
     EXPECT_EQ(0, presets.Randomized);
-    Plugin.Reinitialized.store(false);
+    Plugin.SetReinitialized(false);
     presets.ExecuteMenuCommand(YLFOsPresetBase::MenuRandomizeEnabled);
     EXPECT_EQ(1, presets.Randomized);
-    EXPECT_TRUE(Plugin.Reinitialized.load());
+    EXPECT_TRUE(Plugin.IsReinitialized());
 }

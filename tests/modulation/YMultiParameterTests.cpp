@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace
@@ -234,7 +235,7 @@ TEST(YMultiParameter, ValueTextsInsideABlockNeverWaitForTheLinks)
     YLockHolder holder(MultiParameterLock);
     YString text;
     {
-        YLockGuard processing(plugin.ProcessingLock);
+        YAudioPlugin::ProcessingGuard processing(plugin);
         multi.Value.ValueText(text, multi.Value, YString());
         EXPECT_EQ(Text(text), "50.0%");
         multi.Mode = MultiParameterBanks;
@@ -244,7 +245,7 @@ TEST(YMultiParameter, ValueTextsInsideABlockNeverWaitForTheLinks)
     }
     holder.Release();
     // Once the lock is free the first target answers again.
-    YLockGuard processing(plugin.ProcessingLock);
+    YAudioPlugin::ProcessingGuard processing(plugin);
     multi.Value.ValueText(text, multi.Value, YString());
     EXPECT_EQ(Text(text), "v=0.400");
 }
@@ -260,7 +261,7 @@ TEST(YMultiParameter, AnApplicationInsideABlockLeavesBusyLinksToTheNextStep)
     ASSERT_DOUBLE_EQ(plugin.At(0).Value, 0.25);
     YLockHolder holder(MultiParameterLock);
     {
-        YLockGuard processing(plugin.ProcessingLock);
+        YAudioPlugin::ProcessingGuard processing(plugin);
         SetUnit(multi.Value, 0.75);
         multi.ApplyValue(false);
         EXPECT_DOUBLE_EQ(plugin.At(0).Value, 0.25);
@@ -501,7 +502,7 @@ TEST(YMultiParameter, LoadAsideSwapsUnderTheLocks)
     target.SampleRate = 1000.0;
     // The plug-in is busy (the test holds its processing lock): the swap waits for it, the load
     // itself not.
-    plugin.ProcessingLock.Lock(YWaitForever);
+    std::optional<YAudioPlugin::ProcessingGuard> busy(std::in_place, plugin);
     std::atomic<bool> done{false};
     std::thread loader(
         [&]
@@ -512,7 +513,7 @@ TEST(YMultiParameter, LoadAsideSwapsUnderTheLocks)
     EXPECT_FALSE(done.load());
     EXPECT_EQ(target.GetCount(), 1);
     YMultiParameterParameter* first = &target[0];
-    plugin.ProcessingLock.Unlock();
+    busy.reset();
     loader.join();
     EXPECT_TRUE(done.load());
     ASSERT_EQ(target.GetCount(), 2);

@@ -79,7 +79,7 @@ protected:
             Plugin.AddAutomationAdapter(adapter);
         }
         Plugin.BuildParameterTable();
-        Plugin.HostAdapter = &Host;
+        Plugin.SetHostAdapter(&Host);
     }
 
     RecordingHost Host;
@@ -208,7 +208,7 @@ TEST_F(AutomationFixture, EchoIsSuppressedOnlyOnTheSendingThread)
     Plugin.EndSuppressAutomation();
     Plugin.EndSuppressAutomation();
     EXPECT_FALSE(Plugin.IsAutomationSuppressed());
-    EXPECT_EQ(Plugin.AutomationEcho.GetRaiseCount(), 0);
+    EXPECT_EQ(Plugin.GetAutomationSuppressionCount(), 0);
     Lfo->SendAutomationValue(0, 0.4);
     EXPECT_EQ(Host.Sent.back(), std::make_pair(2, 0.4));
 }
@@ -217,7 +217,7 @@ TEST_F(AutomationFixture, SuppressionOfOnePluginLeavesAnotherAlone)
 {
     YAudioPlugin other;
     RecordingHost otherHost;
-    other.HostAdapter = &otherHost;
+    other.SetHostAdapter(&otherHost);
     Plugin.BeginSuppressAutomation();
     other.SendAutomation(0, 0.5);
     Plugin.EndSuppressAutomation();

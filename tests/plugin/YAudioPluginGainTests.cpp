@@ -71,7 +71,7 @@ TEST(YAudioPluginGain, RunningGainMakesTheOutputAsLoudAsTheInput)
 {
     YTestAudioPlugin effect;
     effect.Gains[0] = effect.Gains[1] = 0.25f;
-    effect.AutomaticGainEnabled = true;
+    effect.ChangeSettings([&] { effect.SetAutomaticGainEnabled(true); });
     effect.InitProcessing();
     YTestAudioHost host(1, 2, 1024);
     for (int block = 0; block < 200; ++block) // past the two seconds of held gain
@@ -87,7 +87,7 @@ TEST(YAudioPluginGain, EnabledAutomaticGainIsAppliedAtOnce)
 {
     YTestAudioPlugin effect;
     effect.Gains[0] = effect.Gains[1] = 0.5f;
-    effect.AutomaticGainEnabled = true;
+    effect.ChangeSettings([&] { effect.SetAutomaticGainEnabled(true); });
     effect.InitProcessing();
     YTestAudioHost host(1, 2, 1024);
     for (int block = 0; block < 10; ++block)
@@ -100,7 +100,7 @@ TEST(YAudioPluginGain, EnabledAutomaticGainIsAppliedAtOnce)
     EXPECT_EQ(effect.GainCorrections, 1);
     EXPECT_EQ(effect.LastGainFactor, effect.GetOutputStage().GetAutomaticGain());
     EXPECT_TRUE(progress.Text.IsEmpty()); // no progress shown
-    EXPECT_TRUE(effect.AutomaticGainEnabled);
+    EXPECT_TRUE(effect.IsAutomaticGainEnabled());
 }
 
 TEST(YAudioPluginGain, LiveMeasurementCorrectsTheGainAndSwitchesAutomaticGainBackOff)
@@ -120,9 +120,9 @@ TEST(YAudioPluginGain, LiveMeasurementCorrectsTheGainAndSwitchesAutomaticGainBac
     EXPECT_EQ(progress.Ends, 1);
     EXPECT_EQ(effect.GainCorrections, 1);
     EXPECT_GT(effect.LastGainFactor, 0.0);
-    EXPECT_FALSE(effect.AutomaticGainEnabled);
+    EXPECT_FALSE(effect.IsAutomaticGainEnabled());
     EXPECT_FALSE(effect.GetOutputStage().IsAutomaticGainActive());
-    EXPECT_TRUE(effect.Reinitialized.load());
+    EXPECT_TRUE(effect.IsReinitialized());
 }
 
 TEST(YAudioPluginGain, LiveMeasurementWithoutBlocksChangesNothing)
@@ -130,7 +130,7 @@ TEST(YAudioPluginGain, LiveMeasurementWithoutBlocksChangesNothing)
     YTestAudioPlugin effect;
     effect.ComputeOptimalOutputGain();
     EXPECT_EQ(effect.GainCorrections, 0);
-    EXPECT_FALSE(effect.AutomaticGainEnabled);
+    EXPECT_FALSE(effect.IsAutomaticGainEnabled());
 }
 
 TEST(YAudioPluginGain, CancelledMeasurementRestoresAutomaticGain)
@@ -148,7 +148,7 @@ TEST(YAudioPluginGain, CancelledMeasurementRestoresAutomaticGain)
     }
     EXPECT_EQ(progress.Ends, 1);
     EXPECT_EQ(effect.GainCorrections, 0);
-    EXPECT_FALSE(effect.AutomaticGainEnabled);
+    EXPECT_FALSE(effect.IsAutomaticGainEnabled());
     EXPECT_FALSE(effect.GetOutputStage().IsAutomaticGainActive());
 }
 
@@ -193,10 +193,10 @@ TEST(YAudioPluginBenchmark, RendersThirtySecondsInBlocksOf256)
     YTestAudioPlugin effect;
     const YAudioPlugin::BenchmarkResult result = effect.RunBenchmark();
     EXPECT_EQ(effect.BlockCount, 5167); // 1,323,000 samples at 44100 Hz
-    EXPECT_EQ(effect.BenchmarkProgress.load(), 1.0);
+    EXPECT_EQ(effect.GetBenchmarkProgress(), 1.0);
     EXPECT_EQ(result.StreamSeconds, 30.0);
     EXPECT_GE(result.ProcessingSeconds, 0.0);
-    EXPECT_EQ(result.ProcessingSeconds, effect.BenchmarkTime.load());
+    EXPECT_EQ(result.ProcessingSeconds, effect.GetBenchmarkTime());
     EXPECT_NEAR(result.CPUPercent, 100.0 * result.ProcessingSeconds / 30.0, 1e-9);
     EXPECT_GT(result.Instances, 0.0);
 }
@@ -224,7 +224,7 @@ TEST(YAudioPluginBenchmark, FailedRunIsReportedAsAFailure)
     {
         EXPECT_TRUE(exception.GetMessage() == "The benchmark could not be completed. The test effect failed.");
     }
-    EXPECT_EQ(effect.BenchmarkTime.load(), -1.0);
+    EXPECT_EQ(effect.GetBenchmarkTime(), -1.0);
 }
 
 TEST(YAudioPluginBenchmark, ResultText)

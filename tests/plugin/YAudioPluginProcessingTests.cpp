@@ -56,7 +56,7 @@ TEST(YAudioPluginBlockEntry, BlockWhileSetUpLockIsHeldReturnsTheInputDelayedByTh
         ExpectOutputs(host, 2, start, [](int c, long n) { return 0.5f * DelayedRamp(c, n, 64); });
     }
     {
-        YTestLockHolder busy(effect.SetupLock);
+        YGuardHolder<YAudioPlugin::SetupGuard> busy(effect);
         for (int block = 0; block < 2; ++block)
         {
             const long start = host.Position;
@@ -78,7 +78,7 @@ TEST(YAudioPluginBlockEntry, BusyWithoutLatencyReturnsTheInputUnchanged)
     YTestAudioPlugin effect;
     effect.Gains[0] = effect.Gains[1] = 0.25f;
     YTestAudioHost host(1, 2, Frames);
-    YTestLockHolder busy(effect.SetupLock);
+    YGuardHolder<YAudioPlugin::SetupGuard> busy(effect);
     host.FillInputs(TestSine);
     host.Run(effect);
     ExpectOutputs(host, 2, 0, TestSine, 0.0);
@@ -91,7 +91,7 @@ TEST(YAudioPluginBlockEntry, BusyPluginWithoutInputsIsSilent)
     YTestAudioPlugin synth(layout);
     YTestAudioHost host(1, 2, Frames);
     host.ClearOutputs(7.0f);
-    YTestLockHolder busy(synth.SetupLock);
+    YGuardHolder<YAudioPlugin::SetupGuard> busy(synth);
     host.Run(synth);
     ExpectOutputs(
         host, 2, 0, [](int, long) { return 0.0f; }, 0.0);
@@ -142,7 +142,7 @@ TEST(YAudioPluginBlockEntry, BlockDoesNotWaitForASetUpThatAnExchangeWaitsFor)
 {
     YTestAudioPlugin effect;
     YTestAudioHost host(1, 2, Frames);
-    auto busy = std::make_unique<YTestLockHolder>(effect.SetupLock);
+    auto busy = std::make_unique<YGuardHolder<YAudioPlugin::SetupGuard>>(effect);
     std::atomic<bool> exchanged{false};
     std::thread other(
         [&]
@@ -226,9 +226,9 @@ TEST(YAudioPluginBlockEntry, NonFiniteSamplesAfterTheFirstBecomeZeroProcessedOrB
         host.Input(0)[10] = NAN;
         host.Input(0)[20] = INFINITY;
         host.Input(1)[63] = -INFINITY;
-        std::unique_ptr<YTestLockHolder> holder;
+        std::unique_ptr<YGuardHolder<YAudioPlugin::SetupGuard>> holder;
         if (busy)
-            holder = std::make_unique<YTestLockHolder>(effect.SetupLock);
+            holder = std::make_unique<YGuardHolder<YAudioPlugin::SetupGuard>>(effect);
         host.Run(effect);
         const float gain = busy ? 1.0f : 0.5f;
         for (int c = 0; c < 2; ++c)
@@ -271,7 +271,7 @@ TEST(YAudioPluginBlockEntry, HostChangesWhileBusyApplyAtTheNextProcessedBlock)
     host.FillInputs([](int, long) { return 1.0f; });
     {
         // More changes than the queue holds: later values of an index supersede the earlier ones.
-        YTestLockHolder busy(effect.SetupLock);
+        YGuardHolder<YAudioPlugin::SetupGuard> busy(effect);
         for (int i = 0; i <= 3 * YInBlockEventQueue::Capacity; ++i)
             effect.ScheduleHostParameterChange(i % 32, 0, 0.001 * (i % 500));
         effect.ScheduleHostParameterChange(63, 0, 0.25);
@@ -328,7 +328,7 @@ TEST(YAudioPluginBlockEntry, HostInputBuffersAreNeverWritten)
     for (const Case& c : cases)
     {
         YTestAudioPlugin effect;
-        effect.OversamplingFactor = c.factor;
+        effect.ChangeSettings([&] { effect.SetOversamplingFactor(c.factor); });
         effect.Configure(0, c.mode);
         YTestAudioHost host(1, 2, Frames);
         host.FillInputs([](int channel, long sample) { return channel == 0 ? 0.0f : TestRamp(channel, sample); });
@@ -378,8 +378,12 @@ TEST(YAudioPluginBlockEntry, AccumulatingCallAddsAndReplacingCallReplaces)
 TEST(YAudioPluginBlockEntry, BypassSkipsProcessingAndTheOutputStage)
 {
     YTestAudioPlugin effect;
-    effect.LimiterEnabled = true;
-    effect.AutomaticGainEnabled = true;
+    effect.ChangeSettings(
+        [&]
+        {
+            effect.SetLimiterEnabled(true);
+            effect.SetAutomaticGainEnabled(true);
+        });
     effect.Gains[0] = effect.Gains[1] = 0.5f;
     effect.SetBypass(true);
     effect.InitProcessing();
@@ -444,7 +448,7 @@ TEST(YAudioPluginBlockEntry, BypassKeepsTheLatencyAlignment)
 TEST(YAudioPluginBlockEntry, LimiterKeepsALoudSineBelowTheCeiling)
 {
     YTestAudioPlugin effect;
-    effect.LimiterEnabled = true;
+    effect.ChangeSettings([&] { effect.SetLimiterEnabled(true); });
     effect.InitProcessing();
     YTestAudioHost host(1, 2, Frames);
     float loudest = 0.0f;
@@ -463,7 +467,7 @@ TEST(YAudioPluginBlockEntry, LimiterKeepsALoudSineBelowTheCeiling)
 TEST(YAudioPluginBlockEntry, LimiterLeavesQuietSignalsAlone)
 {
     YTestAudioPlugin effect;
-    effect.LimiterEnabled = true;
+    effect.ChangeSettings([&] { effect.SetLimiterEnabled(true); });
     effect.InitProcessing();
     YTestAudioHost host(1, 2, Frames);
     host.FillInputs(TestSine);
@@ -485,10 +489,14 @@ struct SteadyCase
 
 void ConfigureSteady(YTestAudioPlugin& effect, const SteadyCase& c)
 {
-    effect.OversamplingFactor = c.factor;
-    effect.LimiterEnabled = c.extras;
-    effect.AutomaticGainEnabled = c.extras;
-    effect.DifferenceOutput = c.extras;
+    effect.ChangeSettings(
+        [&]
+        {
+            effect.SetOversamplingFactor(c.factor);
+            effect.SetLimiterEnabled(c.extras);
+            effect.SetAutomaticGainEnabled(c.extras);
+            effect.SetDifferenceOutputEnabled(c.extras);
+        });
     effect.InterpolationLimit = 64;
     effect.Configure(c.latency, c.mode);
 }
@@ -515,7 +523,7 @@ TEST(YAudioPluginBlockEntry, SteadyProcessingAllocatesNothing)
             effect.ScheduleMIDIEvent(10, noteOn);
             effect.ScheduleMIDIEvent(300, noteOff);
             if (index % 7 == 3)
-                effect.SetBypass(!effect.Bypass.load());
+                effect.SetBypass(!effect.IsBypassed());
             host.Run(effect, c.replacing);
         };
         for (int i = 0; i < 4; ++i)
@@ -537,14 +545,14 @@ TEST(YAudioPluginBlockEntry, SteadyProcessingWaitsForNoOtherLock)
     YTestAudioPlugin::Layout layout;
     layout.Latency = 32;
     YTestAudioPlugin effect(layout);
-    effect.OversamplingFactor = 2;
+    effect.ChangeSettings([&] { effect.SetOversamplingFactor(2); });
     effect.InitProcessing();
     YTestAudioHost host(1, 2, Frames);
     host.FillInputs(TestSine);
     host.Run(effect); // the first block after set-up
     // The editor lock and the global synchroniser of the events are held elsewhere.
-    YTestLockHolder editor(effect.EditorLock);
-    YTestLockHolder events(*YGetGlobalSynchronizer());
+    YGuardHolder<YAudioPlugin::EditorGuard> editor(effect);
+    YLockHolder events(*YGetGlobalSynchronizer());
     auto audio = std::async(std::launch::async,
                             [&]
                             {

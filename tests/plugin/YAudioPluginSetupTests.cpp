@@ -14,17 +14,17 @@ TEST(YAudioPluginSetup, OversamplingFactorTwoReportsTheFilterDelay)
     YTestAudioPlugin::Layout layout;
     layout.Latency = 100;
     YTestAudioPlugin effect(layout);
-    effect.OversamplingFactor = 2;
+    effect.ChangeSettings([&] { effect.SetOversamplingFactor(2); });
     effect.SetSampleRate(44100.0);
     effect.InitProcessing();
     EXPECT_DOUBLE_EQ(effect.SampleRate, 88200.0);
     // 100 processing samples are 50 host samples; the 513-tap linear-phase filters add 1536 / 2.
     EXPECT_EQ(effect.GetOversamplingLatency(), 768);
     EXPECT_EQ(effect.GetLatency(), 50 + 768);
-    EXPECT_EQ(effect.ReportedLatency, 818);
+    EXPECT_EQ(effect.GetReportedLatency(), 818);
 
     // Without linear-phase filters the oversampling adds no delay.
-    effect.OversamplingQuality = false;
+    effect.ChangeSettings([&] { effect.SetOversamplingQuality(false); });
     effect.InitProcessing();
     EXPECT_EQ(effect.GetLatency(), 50);
 }
@@ -32,7 +32,7 @@ TEST(YAudioPluginSetup, OversamplingFactorTwoReportsTheFilterDelay)
 TEST(YAudioPluginSetup, HighOversampledRatesUseTheLongFilter)
 {
     YTestAudioPlugin effect;
-    effect.OversamplingFactor = 8;
+    effect.ChangeSettings([&] { effect.SetOversamplingFactor(8); });
     effect.SetSampleRate(48000.0); // 384 kHz
     effect.InitProcessing();
     EXPECT_EQ(effect.GetOversamplingLatency(), 6144 / 8);
@@ -48,10 +48,10 @@ TEST(YAudioPluginSetup, TailAllowances)
     EXPECT_EQ(effect.GetTailLength(), 441);
     EXPECT_EQ(effect.GetOversamplingLatency(), 0);
 
-    effect.OversamplingFactor = 2;
+    effect.ChangeSettings([&] { effect.SetOversamplingFactor(2); });
     effect.InitProcessing();
     EXPECT_EQ(effect.GetTailLength(), 220 + 2048 / 2);
-    effect.OversamplingQuality = false;
+    effect.ChangeSettings([&] { effect.SetOversamplingQuality(false); });
     effect.InitProcessing();
     EXPECT_EQ(effect.GetTailLength(), 220 + 1024);
     effect.Tail = -1;
@@ -61,7 +61,7 @@ TEST(YAudioPluginSetup, TailAllowances)
 TEST(YAudioPluginSetup, OversampledBlocksSeeTwiceTheFrames)
 {
     YTestAudioPlugin effect;
-    effect.OversamplingFactor = 2;
+    effect.ChangeSettings([&] { effect.SetOversamplingFactor(2); });
     effect.InitProcessing();
     YTestAudioHost host(1, 2, 256);
     host.Run(effect);
@@ -72,7 +72,7 @@ TEST(YAudioPluginSetup, OversampledBlocksSeeTwiceTheFrames)
 TEST(YAudioPluginSetup, OversampledSignalComesBackDelayedByTheReportedLatency)
 {
     YTestAudioPlugin effect;
-    effect.OversamplingFactor = 2;
+    effect.ChangeSettings([&] { effect.SetOversamplingFactor(2); });
     effect.InitProcessing();
     const int latency = effect.GetLatency();
     YTestAudioHost host(1, 2, 512);

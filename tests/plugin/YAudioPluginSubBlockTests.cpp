@@ -84,7 +84,7 @@ TEST(YAudioPluginSubBlocks, OffsetZeroAppliesAtOnceAndLateEventsMoveToTheNextBlo
 TEST(YAudioPluginSubBlocks, WithoutSampleAccurateEventsChangesApplyBeforeTheBlock)
 {
     YTestAudioPlugin effect;
-    effect.SampleAccurateEvents = false;
+    effect.SetSampleAccurateEvents(false);
     YTestAudioHost host(1, 2, Frames);
     effect.ScheduleParameterChange(100, 0, 0.25);
     EXPECT_EQ(effect.Level->Value, 0.25);
@@ -114,7 +114,7 @@ TEST(YAudioPluginSubBlocks, ShortPiecesAdvanceTheSongPosition)
     }
 
     effect.ClearRecords();
-    effect.UsesHostTime = false;
+    effect.SetUsesHostTime(false);
     effect.TimeInfo.PositionPPQ = 8.0;
     host.Run(effect);
     EXPECT_EQ(effect.PiecePositions[15], 8.0);
@@ -189,7 +189,7 @@ TEST(YAudioPluginSubBlocks, SmoothingRestartsAfterASetUp)
 TEST(YAudioPluginSubBlocks, OversampledBlockAppliesEventsAtTheirHostOffsets)
 {
     YTestAudioPlugin effect;
-    effect.OversamplingFactor = 2;
+    effect.ChangeSettings([&] { effect.SetOversamplingFactor(2); });
     effect.InitProcessing();
     EXPECT_DOUBLE_EQ(effect.SampleRate, 88200.0);
     YTestAudioHost host(1, 2, Frames);
@@ -207,7 +207,7 @@ TEST(YAudioPluginSubBlocks, EventsQueuedWhileBusyApplyAtTheNextProcessedBlock)
     YTestAudioPlugin effect;
     YTestAudioHost host(1, 2, Frames);
     {
-        YTestLockHolder busy(effect.SetupLock);
+        YGuardHolder<YAudioPlugin::SetupGuard> busy(effect);
         effect.ScheduleParameterChange(100, 0, 0.25);
         effect.ScheduleParameterChange(700, 0, 0.5);
         host.Run(effect);

@@ -25,17 +25,17 @@ void PumpMainThread()
 TEST(YAudioPlugin, FreshObjectDefaults)
 {
     YAudioPlugin plugin;
-    EXPECT_EQ(plugin.ChannelsPerBus, 2);
+    EXPECT_EQ(plugin.GetChannelsPerBus(), 2);
     EXPECT_EQ(plugin.GetInputBusCount(), 0);
     EXPECT_EQ(plugin.GetOutputBusCount(), 0);
-    EXPECT_FALSE(plugin.Bypass.load());
-    EXPECT_TRUE(plugin.SampleAccurateEvents.load());
-    EXPECT_EQ(plugin.OversamplingFactor, 1);
-    EXPECT_EQ(plugin.MaxSubBlockLength, INT32_MAX);
-    EXPECT_EQ(plugin.InterpolationBlockLength, 256);
-    EXPECT_DOUBLE_EQ(plugin.HostSampleRate, 44100.0);
-    EXPECT_TRUE(plugin.VendorName == "Quorvane");
-    EXPECT_EQ(plugin.HostInputChannels.load(), -1);
+    EXPECT_FALSE(plugin.IsBypassed());
+    EXPECT_TRUE(plugin.HasSampleAccurateEvents());
+    EXPECT_EQ(plugin.GetOversamplingFactor(), 1);
+    EXPECT_EQ(plugin.GetMaxSubBlockLength(), INT32_MAX);
+    EXPECT_EQ(plugin.GetInterpolationBlockLength(), 256);
+    EXPECT_DOUBLE_EQ(plugin.GetHostSampleRate(), 44100.0);
+    EXPECT_TRUE(plugin.GetVendorName() == "Quorvane");
+    EXPECT_EQ(plugin.GetHostInputChannels(), -1);
     EXPECT_EQ(plugin.GetProcessingTail(), -1);
     EXPECT_EQ(plugin.GetTailLength(), -1);
     EXPECT_EQ(plugin.GetLatency(), 0);
@@ -52,7 +52,7 @@ TEST(YAudioPlugin, HostFormatIndex)
     YAudioPlugin plugin;
     for (const auto& c : cases)
     {
-        plugin.HostFormat = c.format;
+        plugin.SetHostFormat(c.format);
         EXPECT_EQ(plugin.GetHostFormatIndex(), c.index) << c.format;
     }
 }
@@ -64,40 +64,40 @@ TEST(YAudioPlugin, SameChannelCountsRunTheSetUpOnce)
     effect.SetChannelCounts(2, 2);
     effect.SetChannelCounts(2, 2);
     EXPECT_EQ(effect.InitProcessingCount, before + 1);
-    EXPECT_EQ(effect.HostMaxChannels.load(), 2);
+    EXPECT_EQ(effect.GetHostMaxChannels(), 2);
     effect.SetChannelCounts(1, 2); // the larger count is still 2
     EXPECT_EQ(effect.InitProcessingCount, before + 1);
-    EXPECT_EQ(effect.HostInputChannels.load(), 1);
+    EXPECT_EQ(effect.GetHostInputChannels(), 1);
 }
 
 TEST(YAudioPlugin, ChannelCountsFollowModeAndHost)
 {
     YTestAudioPlugin effect;
-    EXPECT_EQ(effect.InputChannels, 2);
-    EXPECT_EQ(effect.OutputChannels, 2);
-    EXPECT_EQ(effect.EffectInputChannels, 2);
+    EXPECT_EQ(effect.GetProcessingChannels().InputChannels, 2);
+    EXPECT_EQ(effect.GetProcessingChannels().OutputChannels, 2);
+    EXPECT_EQ(effect.GetProcessingChannels().EffectInputChannels, 2);
     effect.Configure(0, 3); // mid: one effect channel, two buffer channels
-    EXPECT_EQ(effect.EffectInputChannels, 1);
-    EXPECT_EQ(effect.EffectOutputChannels, 1);
-    EXPECT_EQ(effect.InputChannels, 2);
+    EXPECT_EQ(effect.GetProcessingChannels().EffectInputChannels, 1);
+    EXPECT_EQ(effect.GetProcessingChannels().EffectOutputChannels, 1);
+    EXPECT_EQ(effect.GetProcessingChannels().InputChannels, 2);
     effect.SetChannelCounts(1, 1); // a mono host
-    EXPECT_EQ(effect.InputChannels, 1);
-    EXPECT_EQ(effect.EffectOutputChannels, 1);
+    EXPECT_EQ(effect.GetProcessingChannels().InputChannels, 1);
+    EXPECT_EQ(effect.GetProcessingChannels().EffectOutputChannels, 1);
 
     YTestAudioPlugin::Layout instrument;
     instrument.InputBuses = 0;
     YTestAudioPlugin synth(instrument);
-    EXPECT_EQ(synth.InputChannels, 0);
-    EXPECT_EQ(synth.EffectInputChannels, 0);
-    EXPECT_EQ(synth.OutputChannels, 2);
+    EXPECT_EQ(synth.GetProcessingChannels().InputChannels, 0);
+    EXPECT_EQ(synth.GetProcessingChannels().EffectInputChannels, 0);
+    EXPECT_EQ(synth.GetProcessingChannels().OutputChannels, 2);
 }
 
 TEST(YAudioPlugin, SampleRateSetsTheProcessingRate)
 {
     YTestAudioPlugin effect;
-    effect.OversamplingFactor = 2;
+    effect.ChangeSettings([&] { effect.SetOversamplingFactor(2); });
     effect.SetSampleRate(44100.0);
-    EXPECT_DOUBLE_EQ(effect.HostSampleRate, 44100.0);
+    EXPECT_DOUBLE_EQ(effect.GetHostSampleRate(), 44100.0);
     EXPECT_DOUBLE_EQ(effect.SampleRate, 88200.0);
 }
 
@@ -162,7 +162,7 @@ TEST(YAudioPlugin, PanicsBeforeTheNextTickReinitializeOnce)
     EXPECT_EQ(effect.ReinitializeCount, 0);
     PumpMainThread();
     EXPECT_EQ(effect.ReinitializeCount, 1);
-    EXPECT_TRUE(effect.Reinitialized.load());
+    EXPECT_TRUE(effect.IsReinitialized());
 }
 
 TEST(YAudioPlugin, DestroyedPluginLeavesNoPostedRequest)
@@ -202,10 +202,10 @@ TEST(YAudioPlugin, LatencyChangesAreReportedOnce)
 {
     YTestAudioPlugin effect;
     RecordingAdapter adapter;
-    effect.HostAdapter = &adapter;
+    effect.SetHostAdapter(&adapter);
     effect.Configure(64, 0);
     EXPECT_EQ(adapter.LatencyReports, 1);
-    EXPECT_EQ(effect.ReportedLatency, 64);
+    EXPECT_EQ(effect.GetReportedLatency(), 64);
     effect.Configure(64, 0);
     EXPECT_EQ(adapter.LatencyReports, 1);
     effect.Configure(10, 0);
@@ -216,7 +216,7 @@ TEST(YAudioPlugin, MIDIOutputGoesToTheHostAdapter)
 {
     YTestAudioPlugin effect;
     RecordingAdapter adapter;
-    effect.HostAdapter = &adapter;
+    effect.SetHostAdapter(&adapter);
     effect.SendNote(12, 1, 60, true, 1.0);
     EXPECT_EQ(adapter.LastOffset, 12);
     EXPECT_EQ(adapter.LastMessage[0], 0x91);
@@ -258,7 +258,7 @@ TEST(YAudioPlugin, NoAdapterGivesNeutralAnswers)
 TEST(YAudioPlugin, AdaptersAreNumberedByKeyWithTemporaryOnesLast)
 {
     YAudioPlugin plugin;
-    plugin.MinimumOrderKey = 711;
+    plugin.SetMinimumOrderKey(711);
     auto* a = new TableAdapter(2, 80501, false, "A");
     auto* t = new TableAdapter(1, 1, true, "T");
     auto* b = new TableAdapter(3, 5, false, "B");
@@ -298,10 +298,10 @@ TEST(YAudioPlugin, WindowSystemStartsThroughTheInstalledStarter)
 {
     YAudioPlugin plugin;
     EXPECT_FALSE(plugin.InitializeYWindows());
-    YAudioPlugin::WindowSystemStarter = [] { return true; };
+    YAudioPlugin::SetWindowSystemStarter([] { return true; });
     EXPECT_TRUE(plugin.InitializeYWindows());
-    YAudioPlugin::WindowSystemStarter = []() -> bool { throw YException(YString("No display.")); };
+    YAudioPlugin::SetWindowSystemStarter([]() -> bool { throw YException(YString("No display.")); });
     EXPECT_FALSE(plugin.InitializeYWindows());
-    YAudioPlugin::WindowSystemStarter = nullptr;
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
 }
 }

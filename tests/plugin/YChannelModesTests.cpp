@@ -3,6 +3,7 @@
 #include "YTestAudioPlugin.h"
 #include "YTestAudioHost.h"
 
+#include "foundation/core/YException.h"
 #include "plugin/base/YChannelModes.h"
 
 #include <gtest/gtest.h>
@@ -145,12 +146,15 @@ TEST(YChannelModes, SurroundProcessesTheSelectedChannels)
     YTestAudioPlugin effect(layout);
     effect.Gains[0] = G0;
     effect.Gains[1] = G1;
-    for (bool& selected : effect.RequestedSurroundChannels)
-        selected = false;
-    effect.RequestedSurroundChannels[1] = effect.RequestedSurroundChannels[3] = true;
+    effect.ChangeSettings(
+        [&]
+        {
+            for (int c = 0; c < 8; ++c)
+                effect.SetSurroundChannelRequested(c, c == 1 || c == 3);
+        });
     effect.Configure(16, YChannelModes::Surround);
-    EXPECT_EQ(effect.SurroundChannelCount, 2);
-    EXPECT_EQ(effect.EffectOutputChannels, 2);
+    EXPECT_EQ(effect.GetProcessingChannels().SurroundChannelCount, 2);
+    EXPECT_EQ(effect.GetProcessingChannels().EffectOutputChannels, 2);
     YTestAudioHost host(1, 8, Frames);
     for (int block = 0; block < 3; ++block)
     {
@@ -168,6 +172,19 @@ TEST(YChannelModes, SurroundProcessesTheSelectedChannels)
             }
         }
     }
+}
+
+TEST(YChannelModes, ASurroundChannelOutsideTheEightIsRefused)
+{
+    YTestAudioPlugin effect;
+    YAudioPlugin::SetupGuard setup(effect);
+    for (int channel : {-1, 8, 1000})
+    {
+        EXPECT_THROW(effect.SetSurroundChannelRequested(channel, false), YException) << channel;
+        EXPECT_THROW(effect.IsSurroundChannelRequested(channel), YException) << channel;
+    }
+    for (int channel = 0; channel < 8; ++channel)
+        EXPECT_TRUE(effect.IsSurroundChannelRequested(channel)) << channel;
 }
 
 TEST(YChannelModes, SurroundWithEveryChannelSelectedProcessesAllInPlace)
@@ -198,7 +215,7 @@ TEST(YChannelModes, DifferenceOutputLeavesWhatTheProcessingChanged)
     {
         YTestAudioPlugin effect;
         effect.Gains[0] = effect.Gains[1] = c.gain;
-        effect.DifferenceOutput = true;
+        effect.ChangeSettings([&] { effect.SetDifferenceOutputEnabled(true); });
         effect.Configure(c.latency, c.mode);
         YTestAudioHost host(1, 2, Frames);
         for (int block = 0; block < 3; ++block)

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "plugin/base/YAudioPlugin.h"
+#include "tests/support/YLockHolder.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <functional>
-#include <thread>
 #include <vector>
 
 class YTestAudioHost
@@ -61,37 +60,6 @@ private:
     std::vector<std::vector<float>> InputData, OutputData;
     float* InputPointers[YAudioPlugin::MaxSlots] = {};
     float* OutputPointers[YAudioPlugin::MaxSlots] = {};
-};
-
-// Holds a lock on another thread for the lifetime of the object (the plug-in is busy).
-class YTestLockHolder
-{
-public:
-    explicit YTestLockHolder(YSynchronizer& lock)
-        : Thread(
-              [this, &lock]
-              {
-                  lock.Lock(YWaitForever);
-                  Held = true;
-                  while (!Release)
-                      std::this_thread::yield();
-                  lock.Unlock();
-              })
-    {
-        while (!Held)
-            std::this_thread::yield();
-    }
-    ~YTestLockHolder()
-    {
-        Release = true;
-        Thread.join();
-    }
-    YTestLockHolder(const YTestLockHolder&) = delete;
-    YTestLockHolder& operator=(const YTestLockHolder&) = delete;
-
-private:
-    std::atomic<bool> Held{false}, Release{false};
-    std::thread Thread;
 };
 
 // A ramp that never repeats within a test, so every delay shows.

@@ -1,42 +1,40 @@
 #include "YTestAudioPlugin.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/threads/YLockGuard.h"
 #include "plugin/base/road/YAudioBlockView.h"
 
 #include <cmath>
 
 YTestAudioPlugin::YTestAudioPlugin(const Layout& layout)
 {
-    ChannelsPerBus = layout.Channels;
+    YStringList inputs, outputs;
     for (int b = 0; b < layout.InputBuses; ++b)
         for (int c = 0; c < layout.Channels; ++c)
-            InputChannelNames.Append(YString("In"));
+            inputs.Append(YString("In"));
     for (int b = 0; b < layout.OutputBuses; ++b)
         for (int c = 0; c < layout.Channels; ++c)
-            OutputChannelNames.Append(YString("Out"));
+            outputs.Append(YString("Out"));
+    SetBuses(inputs, outputs, layout.Channels, 0);
     Level = new YTestLevelAdapter(layout.ContinuousLevel);
     Level->Plugin = this;
     AddAutomationAdapter(Level);
     BuildParameterTable();
     Latency = layout.Latency;
-    GainMeasurementStepMs = 1;
+    SetGainMeasurementStepMs(1);
     InitProcessing();
 }
 
 void YTestAudioPlugin::Configure(int latency, int channelMode)
 {
     Latency = latency;
-    RequestedChannelMode = channelMode;
+    ChangeSettings([&] { SetRequestedChannelMode(channelMode); });
     InitProcessing();
 }
 
 void YTestAudioPlugin::InitProcessing()
 {
     // As a plug-in core does: its own set-up under the three locks, the base's inside it.
-    YLockGuard setup(SetupLock);
-    YLockGuard editor(EditorLock);
-    YLockGuard processing(ProcessingLock);
+    SetupGuard setup(*this);
     InitProcessingCount++;
     for (std::vector<float>& line : Delays)
         line.assign(size_t(Latency) + 1, 0.0f);
@@ -47,8 +45,7 @@ void YTestAudioPlugin::InitProcessing()
 void YTestAudioPlugin::PrepareSubBlockLimits(const YAudioBlockView&, bool)
 {
     BlockCount++;
-    MaxSubBlockLength = PieceLimit;
-    InterpolationBlockLength = InterpolationLimit;
+    SetSubBlockLimits(PieceLimit, InterpolationLimit);
 }
 
 void YTestAudioPlugin::PrepareForProcessingOnce(const YAudioBlockView&)
@@ -78,7 +75,7 @@ void YTestAudioPlugin::Process(const YAudioBlockView& block)
         const int read = (write + 1) % size; // the oldest sample: Latency behind
         const float tone = NotesHeld > 0 ? float(0.5 * std::sin(TonePhase)) : 0.0f;
         TonePhase += toneStep;
-        for (int c = 0; c < EffectOutputChannels; ++c)
+        for (int c = 0; c < GetProcessingChannels().EffectOutputChannels; ++c)
         {
             std::vector<float>& line = Delays[c];
             line[size_t(write)] = inputs ? block.GetInput(0, c)[size_t(j)] : tone;

@@ -48,6 +48,13 @@ public:
 
     // Runs the set-up with a new latency and channel mode.
     void Configure(int latency, int channelMode);
+    // Runs change holding the three locks, as a plug-in core changes what its set-up takes over.
+    template <class Change>
+    void ChangeSettings(Change change)
+    {
+        SetupGuard setup(*this);
+        change();
+    }
 
     int GetProcessingLatency() override { return Latency; }
     int GetProcessingTail() override { return Tail; }
@@ -71,7 +78,7 @@ public:
     float Gains[SlotsPerBus] = {1, 1, 1, 1, 1, 1, 1, 1};
     int Latency = 0;
     int Tail = -1;
-    // Copied into MaxSubBlockLength and InterpolationBlockLength per block.
+    // The sub-block limits of every block.
     int PieceLimit = INT32_MAX;
     int InterpolationLimit = 256;
     YTestLevelAdapter* Level = nullptr;

@@ -29,10 +29,12 @@ class OneParameterPlugin : public YAudioPlugin
 public:
     OneParameterPlugin()
     {
-        InputChannelNames.Append(YString("In L"));
-        InputChannelNames.Append(YString("In R"));
-        OutputChannelNames.Append(YString("Out L"));
-        OutputChannelNames.Append(YString("Out R"));
+        YStringList inputs, outputs;
+        inputs.Append(YString("In L"));
+        inputs.Append(YString("In R"));
+        outputs.Append(YString("Out L"));
+        outputs.Append(YString("Out R"));
+        SetBuses(inputs, outputs, 2, 0);
         Level = new OneParameter;
         Level->Plugin = this;
         AddAutomationAdapter(Level);
@@ -94,7 +96,7 @@ YAudioPlugin* YCreatePluginInstance()
 YAudioPlugin* YAttachPluginInstance(const char* hostFormat)
 {
     YAudioPlugin* plugin = YCreatePluginInstance();
-    plugin->HostFormat = hostFormat;
+    plugin->SetHostFormat(hostFormat);
     YPluginInstanceCount.fetch_add(1);
     return plugin;
 }

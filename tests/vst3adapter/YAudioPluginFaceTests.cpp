@@ -24,7 +24,7 @@ TEST(YAudioPluginFace, FailedCreationLeavesNothingCounted)
     {
         YAudioPluginFace face(nullptr, "AU", Threading::CallingThread);
         EXPECT_EQ(YPluginInstanceCount.load(), before + 1);
-        EXPECT_EQ(face.GetPlugin().HostFormat, YString("AU"));
+        EXPECT_EQ(face.GetPlugin().GetHostFormat(), YString("AU"));
     }
     EXPECT_EQ(YPluginInstanceCount.load(), before);
 }
@@ -37,7 +37,7 @@ TEST(YAudioPluginFace, TransportIsReadOnlyWhileThePluginFollowsTheHost)
     time.TempoValid = false;
 
     int reads = 0;
-    face.GetPlugin().UsesHostTime = true;
+    face.GetPlugin().SetUsesHostTime(true);
     face.ReadTransport(
         [&](YHostTimeInfo& record)
         {
@@ -49,7 +49,7 @@ TEST(YAudioPluginFace, TransportIsReadOnlyWhileThePluginFollowsTheHost)
     EXPECT_EQ(time.Tempo, 90.0);
     EXPECT_TRUE(time.PositionValid && time.TempoValid);
 
-    face.GetPlugin().UsesHostTime = false;
+    face.GetPlugin().SetUsesHostTime(false);
     time.PositionValid = false;
     face.ReadTransport([&](YHostTimeInfo&) { ++reads; });
     EXPECT_EQ(reads, 1) << "the plug-in keeps its own transport";

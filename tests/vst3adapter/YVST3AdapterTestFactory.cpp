@@ -37,15 +37,15 @@ YAudioPlugin* YCreatePluginInstance()
         return product.release();
     }
     auto plugin = std::make_unique<YTestAudioPlugin>(YVST3AdapterTestFactory::NextLayout);
-    plugin->AcceptsMIDIInput = true;
-    plugin->GeneratesMIDIOutput = true;
+    plugin->SetAcceptsMIDIInput(true);
+    plugin->SetGeneratesMIDIOutput(true);
     return plugin.release();
 }
 
 YAudioPlugin* YAttachPluginInstance(const char* hostFormat)
 {
     YAudioPlugin* plugin = YCreatePluginInstance();
-    plugin->HostFormat = hostFormat;
+    plugin->SetHostFormat(hostFormat);
     YPluginInstanceCount.fetch_add(1);
     return plugin;
 }

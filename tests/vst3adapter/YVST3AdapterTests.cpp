@@ -138,9 +138,9 @@ public:
 
 TEST_F(VST3Adapter, InitialisationRegistersWithThePlugin)
 {
-    EXPECT_EQ(Plugin->HostName.ToStdString(), "Test Host");
-    EXPECT_EQ(Plugin->HostFormat.ToStdString(), "VST3");
-    EXPECT_EQ(Plugin->HostAdapter, static_cast<YAudioPluginAdapter*>(Adapter));
+    EXPECT_EQ(Plugin->GetHostName().ToStdString(), "Test Host");
+    EXPECT_EQ(Plugin->GetHostFormat().ToStdString(), "VST3");
+    EXPECT_EQ(Plugin->GetHostAdapter(), static_cast<YAudioPluginAdapter*>(Adapter));
 
     BusInfo info{};
     ASSERT_EQ(Adapter->getBusCount(kAudio, kInput), 1);
@@ -225,8 +225,8 @@ TEST_F(VST3Adapter, ArrangementChangesApplyEachSideOrAreRefused)
         EXPECT_EQ(GetChannelCount(arrangement), step.OutChannels);
         if (step.Result == kResultOk)
         {
-            EXPECT_EQ(Plugin->HostInputChannels.load(), step.InChannels);
-            EXPECT_EQ(Plugin->HostOutputChannels.load(), step.OutChannels);
+            EXPECT_EQ(Plugin->GetHostInputChannels(), step.InChannels);
+            EXPECT_EQ(Plugin->GetHostOutputChannels(), step.OutChannels);
         }
     }
     SpeakerArrangement arrangement = 0;
@@ -259,13 +259,24 @@ TEST_F(VST3Adapter, EveryPointOfAQueueAppliesAtItsOffset)
 
 TEST_F(VST3Adapter, PointsOfBusyBlocksApplyAtTheNextProcessedBlock)
 {
-    // While another thread holds a processing lock the blocks pass dry, not waited for, and
-    // their points are kept: the last one of each block, in block order.
-    for (YLock* lock : {&Plugin->SetupLock, &Plugin->ProcessingLock})
+    // While another thread holds a processing lock (a set-up, or a change under ProcessingLock)
+    // the blocks pass dry, not waited for, and their points are kept: the last one of each block,
+    // in block order.
+    const YLockHolder::Take holds[] = {[this](const std::function<void()>& held)
+                                       {
+                                           YAudioPlugin::SetupGuard setup(*Plugin);
+                                           held();
+                                       },
+                                       [this](const std::function<void()>& held)
+                                       {
+                                           YAudioPlugin::ProcessingGuard processing(*Plugin);
+                                           held();
+                                       }};
+    for (const YLockHolder::Take& hold : holds)
     {
         AddPoint(0, 0, 1.0);
         Process();
-        YLockHolder holder(*lock);
+        YLockHolder holder(hold);
         AddPoint(0, 0, 0.3);
         EXPECT_FLOAT_EQ(Process()[0], 1.0f); // dry
         AddPoint(0, 100, 0.6);
@@ -290,7 +301,7 @@ TEST_F(VST3Adapter, BypassPointsSwitchAtHalf)
     {
         AddPoint(32767, 0, step.Value);
         Process();
-        EXPECT_EQ(Plugin->Bypass.load(), step.Bypassed) << step.Value;
+        EXPECT_EQ(Plugin->IsBypassed(), step.Bypassed) << step.Value;
         EXPECT_EQ(Adapter->getParamNormalized(32767), step.Bypassed ? 1.0 : 0.0);
         String128 text{};
         ASSERT_EQ(Adapter->getParamStringByValue(32767, step.Value, text), kResultOk);
@@ -568,11 +579,11 @@ TEST_F(VST3Adapter, ProcessingSetUpRoundsTheRate)
 {
     ProcessSetup setup{kOffline, kSample32, 512, 48000.6};
     ASSERT_EQ(Adapter->setupProcessing(setup), kResultOk);
-    EXPECT_EQ(Plugin->HostSampleRate, 48001.0);
+    EXPECT_EQ(Plugin->GetHostSampleRate(), 48001.0);
     EXPECT_EQ(Plugin->GetMaxBlockLength(), 512);
     ProcessSetup doubles{kRealtime, kSample64, 512, 44100.0};
     EXPECT_EQ(Adapter->setupProcessing(doubles), kResultFalse);
-    EXPECT_EQ(Plugin->HostSampleRate, 48001.0);
+    EXPECT_EQ(Plugin->GetHostSampleRate(), 48001.0);
 }
 
 // A host stream that never ends.
@@ -628,13 +639,13 @@ TEST_F(VST3Adapter, HostValueReadsBackUntilThePlugInTakesIt)
     // The state is taken with what the host set, also when no block came between.
     ASSERT_EQ(Adapter->setParamNormalized(0, 0.25), kResultOk);
     ASSERT_EQ(Adapter->setParamNormalized(YAudioPluginVST3Adapter::BypassParameterID, 1.0), kResultOk);
-    EXPECT_FALSE(Plugin->Bypass.load());
+    EXPECT_FALSE(Plugin->IsBypassed());
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(YAudioPluginVST3Adapter::BypassParameterID), 1.0);
     auto* saved = new YVST3MemoryStream();
     ASSERT_EQ(Adapter->getState(saved), kResultOk);
     saved->release();
     EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.25);
-    EXPECT_TRUE(Plugin->Bypass.load());
+    EXPECT_TRUE(Plugin->IsBypassed());
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.25);
     EXPECT_TRUE(Handler->TakeCalls().empty()) << "the host's own values went back to it";
 
@@ -674,12 +685,12 @@ TEST_F(VST3Adapter, FlushAppliesBypassAndParameters)
     AddPoint(YAudioPluginVST3Adapter::BypassParameterID, 0, 1.0);
     AddPoint(0, 0, 0.5);
     Flush();
-    EXPECT_TRUE(Plugin->Bypass.load());
+    EXPECT_TRUE(Plugin->IsBypassed());
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(YAudioPluginVST3Adapter::BypassParameterID), 1.0);
     EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.5);
     AddPoint(YAudioPluginVST3Adapter::BypassParameterID, 0, 0.0);
     Flush();
-    EXPECT_FALSE(Plugin->Bypass.load());
+    EXPECT_FALSE(Plugin->IsBypassed());
 }
 
 TEST_F(VST3Adapter, SilentOutputIsFlagged)

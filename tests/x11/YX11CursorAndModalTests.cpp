@@ -388,9 +388,9 @@ TEST_F(YX11Test, ThePluginStartsTheGuiObjectWithTheXWindowSystem)
     std::string savedDirs = dirs ? dirs : "";
     ::setenv("XDG_DATA_DIRS", YK_BINARY_DIR "/data", 1);
     YWindowSystemX11::InstallAsDefault();
-    bool started = YAudioPlugin::WindowSystemStarter && YAudioPlugin::WindowSystemStarter();
+    bool started = YAudioPlugin().InitializeYWindows();
     YWindows::WindowSystemFactory = nullptr;
-    YAudioPlugin::WindowSystemStarter = nullptr;
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
     if (dirs)
         ::setenv("XDG_DATA_DIRS", savedDirs.c_str(), 1);
     else

@@ -237,11 +237,12 @@ void YWindowSystemX11::InstallAsDefault()
 {
     YWindows::WindowSystemFactory = []() -> std::unique_ptr<YWindowSystem>
     { return std::make_unique<YWindowSystemX11>(); };
-    YAudioPlugin::WindowSystemStarter = []
-    {
-        YWindows::CreateInstance(YGetModule(), nullptr, nullptr, nullptr);
-        return YWindows::Get() != nullptr;
-    };
+    YAudioPlugin::SetWindowSystemStarter(
+        []
+        {
+            YWindows::CreateInstance(YGetModule(), nullptr, nullptr, nullptr);
+            return YWindows::Get() != nullptr;
+        });
 }
 
 int YWindowSystemX11::GetConnectionDescriptor() const

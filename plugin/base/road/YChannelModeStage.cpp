@@ -44,14 +44,15 @@ bool YChannelModeStage::SurroundNeedsPacking(const bool* surround, int channels)
 bool YChannelModeStage::Prepare(YAudioPlugin& plugin, bool inputsShared, float**& inputs, float**& outputs, int frames,
                                 int inputBuses, int outputBuses)
 {
+    const YAudioPlugin::ProcessingChannels& inForce = plugin.GetProcessingChannels();
     using namespace YChannelModes;
-    if (plugin.ChannelMode == Surround)
+    if (inForce.ChannelMode == Surround)
     {
         PrepareSurround(plugin, inputs, outputs, frames, inputBuses, outputBuses);
         return false;
     }
     // Stereo modes need two distinct input and output channels.
-    if (!IsStereoMode(plugin.ChannelMode) || !inputs || plugin.InputChannels != 2 || inputsShared ||
+    if (!IsStereoMode(inForce.ChannelMode) || !inputs || inForce.InputChannels != 2 || inputsShared ||
         inputs[0] == inputs[1] || outputs[0] == outputs[1])
         return false;
     for (int b = 0; b < inputBuses; ++b)
@@ -59,14 +60,14 @@ bool YChannelModeStage::Prepare(YAudioPlugin& plugin, bool inputsShared, float**
         float** in = inputs + b * SlotsPerBus;
         float** out = outputs + b * SlotsPerBus;
         const bool hasOutputs = b < outputBuses;
-        switch (plugin.ChannelMode)
+        switch (inForce.ChannelMode)
         {
             case Right:
             case RightZeroLeft:
                 std::swap(in[0], in[1]);
                 if (hasOutputs)
                     std::swap(out[0], out[1]);
-                if (plugin.ChannelMode == RightZeroLeft)
+                if (inForce.ChannelMode == RightZeroLeft)
                     YVectorOps::Zero(in[1], frames);
                 break;
             case Mid:
@@ -75,14 +76,14 @@ bool YChannelModeStage::Prepare(YAudioPlugin& plugin, bool inputsShared, float**
             case MidZeroSide:
             case SideZeroMid:
                 EncodeMidSide(in[0], in[1], frames);
-                if (plugin.ChannelMode == Side || plugin.ChannelMode == SideZeroMid)
+                if (inForce.ChannelMode == Side || inForce.ChannelMode == SideZeroMid)
                 {
                     // Side is processed in the first slot, mid in the second.
                     std::swap(in[0], in[1]);
                     if (hasOutputs)
                         std::swap(out[0], out[1]);
                 }
-                if (plugin.ChannelMode == MidZeroSide || plugin.ChannelMode == SideZeroMid)
+                if (inForce.ChannelMode == MidZeroSide || inForce.ChannelMode == SideZeroMid)
                     YVectorOps::Zero(in[1], frames);
                 break;
             case LeftRightNegated: YVectorOps::MulConst(-1.0f, in[1], frames); break;
@@ -96,6 +97,7 @@ bool YChannelModeStage::Prepare(YAudioPlugin& plugin, bool inputsShared, float**
 void YChannelModeStage::Finish(YAudioPlugin& plugin, float** inputs, float** outputs, int frames, int inputBuses,
                                int outputBuses)
 {
+    const YAudioPlugin::ProcessingChannels& inForce = plugin.GetProcessingChannels();
     using namespace YChannelModes;
     for (int b = 0; b < inputBuses; ++b)
     {
@@ -103,13 +105,13 @@ void YChannelModeStage::Finish(YAudioPlugin& plugin, float** inputs, float** out
         float** out = outputs + b * SlotsPerBus;
         const bool hasOutputs = b < outputBuses;
         // The unprocessed channel, aligned with the processed one by the latency.
-        const bool dryChannel = plugin.ChannelMode != MidSide && plugin.ChannelMode != LeftRightNegated;
+        const bool dryChannel = inForce.ChannelMode != MidSide && inForce.ChannelMode != LeftRightNegated;
         if (hasOutputs && dryChannel)
         {
             Delays[b * SlotsPerBus].Delay(out[1], in[1], frames);
             plugin.ProcessDryChannel(out[1], frames, true);
         }
-        const int mode = plugin.ChannelMode;
+        const int mode = inForce.ChannelMode;
         const bool swapped = mode == Right || mode == RightZeroLeft || mode == Side || mode == SideZeroMid;
         if (swapped)
         {
@@ -126,8 +128,9 @@ void YChannelModeStage::Finish(YAudioPlugin& plugin, float** inputs, float** out
 void YChannelModeStage::PrepareSurround(YAudioPlugin& plugin, float**& inputs, float**& outputs, int frames,
                                         int inputBuses, int outputBuses)
 {
-    const int n = std::max(plugin.InputChannels, plugin.OutputChannels);
-    if (!SurroundNeedsPacking(plugin.SurroundChannels, n))
+    const YAudioPlugin::ProcessingChannels& inForce = plugin.GetProcessingChannels();
+    const int n = std::max(inForce.InputChannels, inForce.OutputChannels);
+    if (!SurroundNeedsPacking(inForce.SurroundChannels, n))
         return;
     std::memset(SurroundInputs, 0, sizeof(SurroundInputs));
     std::memset(SurroundOutputs, 0, sizeof(SurroundOutputs));
@@ -138,7 +141,7 @@ void YChannelModeStage::PrepareSurround(YAudioPlugin& plugin, float**& inputs, f
         for (int c = 0; c < n; ++c)
         {
             const int i = b * SlotsPerBus + c;
-            if (plugin.SurroundChannels[c])
+            if (inForce.SurroundChannels[c])
                 SurroundInputs[b * SlotsPerBus + packed++] = inputs[i];
             else if (b < outputBuses && outputs[i] != inputs[i])
             {
@@ -153,7 +156,7 @@ void YChannelModeStage::PrepareSurround(YAudioPlugin& plugin, float**& inputs, f
         for (int c = 0; c < n; ++c)
         {
             const int i = b * SlotsPerBus + c;
-            if (plugin.SurroundChannels[c])
+            if (inForce.SurroundChannels[c])
                 SurroundOutputs[b * SlotsPerBus + packed++] = outputs[i];
             else if (b >= buses)
                 YVectorOps::Zero(outputs[i], frames);
@@ -165,15 +168,16 @@ void YChannelModeStage::PrepareSurround(YAudioPlugin& plugin, float**& inputs, f
 
 void YChannelModeStage::SetUp(const YAudioPlugin& plugin, int latency, int buses, int channels)
 {
+    const YAudioPlugin::ProcessingChannels& inForce = plugin.GetProcessingChannels();
     Latency = 0;
-    if (plugin.ChannelMode == YChannelModes::Surround && SurroundNeedsPacking(plugin.SurroundChannels, channels))
+    if (inForce.ChannelMode == YChannelModes::Surround && SurroundNeedsPacking(inForce.SurroundChannels, channels))
     {
         Latency = latency;
         for (int b = 0; b < buses; ++b)
             for (int c = 0; c < channels; ++c)
                 YAudioPlugin::ResetDelayLine(Delays[b * SlotsPerBus + c], latency);
     }
-    else if (plugin.ModeEffectChannels <= 1)
+    else if (inForce.ModeEffectChannels <= 1)
     {
         Latency = latency;
         for (int b = 0; b < buses; ++b)

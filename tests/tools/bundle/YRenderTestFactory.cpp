@@ -11,6 +11,6 @@
 YAudioPlugin* YCreatePluginInstance()
 {
     auto plugin = std::make_unique<YTestAudioPlugin>();
-    plugin->AcceptsMIDIInput = true;
+    plugin->SetAcceptsMIDIInput(true);
     return plugin.release();
 }
