@@ -236,6 +236,8 @@ void YMeters::YSourceSingleValue::Process(const float* const* channels, int coun
 
 YString YMeters::YSourceSingleValue::FormatValue(double value) const
 {
+    if (std::fabs(value) < SilenceLevel)
+        return "silence";
     return FormatDecibelsNumber(value);
 }
 

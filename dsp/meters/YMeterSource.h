@@ -64,6 +64,10 @@ public:
     // channels may be null (no input); channelCount is at most 8.
     virtual void Process(const float* const* channels, int count, int channelCount) = 0;
     virtual YString FormatValue(double value) const = 0;
+    // Levels below -140 dB read as silence: under 24-bit resolution, and above what the
+    // anti-denormal offsets of the meters' filters leave of a silent input (about -150 dB
+    // through a follower, -300 dB through the oversampled peak).
+    static constexpr double SilenceLevel = 1e-7;
     virtual void SetHistoryLength(int length) = 0;
     virtual double ToMeterScale(double value) const = 0;
     virtual double ToGraphScale(double value) const = 0;
@@ -99,7 +103,7 @@ public:
     void SetHistoryPosition(int position) override;
     void SetChannelData(int channel, const float* samples, int count) override;
     void Process(const float* const* channels, int count, int channelCount) override;
-    // The decibel number without unit: "silence" below 1e-20, two decimals under 10 dB.
+    // The decibel number without unit, two decimals under 10 dB; "silence" below SilenceLevel.
     YString FormatValue(double value) const override;
     void SetHistoryLength(int length) override;
     double ToMeterScale(double value) const override { return value; }

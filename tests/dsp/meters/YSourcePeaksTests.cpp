@@ -117,6 +117,11 @@ TEST(YSourcePeak, FollowerTakesPeaksAtOnceAndReleasesAfterFourChunks)
     EXPECT_EQ(source->FormatValue(source->GetMaximum()), "0.00");
     source->Reset();
     EXPECT_EQ(source->FormatValue(source->GetMaximum()), "silence");
+    // A silent input leaves only the anti-denormal floor, which reads as silence too.
+    source->Process(b, chunk, 2);
+    EXPECT_EQ(source->FormatValue(source->GetChannelValue(1)), "silence");
+    EXPECT_EQ(source->FormatValue(1e-15), "silence");
+    EXPECT_EQ(source->FormatValue(1.1e-7), "-139.2");
 }
 
 TEST(YSourcePeakMidSide, MidAndSideOfTypicalPairs)
