@@ -91,16 +91,32 @@ void YKestraneAudioEffectPlugin::ReadModelList()
     YLockGuard loading(DataFileLock);
     try
     {
-        DataFileScope open(*this);
+        // Read once for the instances of the process while the file stays as it is.
+        const std::vector<std::string> names = YKestraneSharedSets::GetModelNames(
+            DataFilePath,
+            [this]
+            {
+                DataFileScope open(*this);
+                DataFileValid = true;
+                YXmlItem& index = DataFile.GetIndex();
+                const std::int64_t count = index.GetRequiredAttribute("ModelCount").ToInteger();
+                if (count < 0 || count > MaxModels)
+                    throw YException("The data file lists an invalid number of models.", YErrorStreamData);
+                std::vector<std::string> read;
+                for (int i = 1; i <= int(count); ++i)
+                    read.push_back(
+                        index.GetAttributeWithDefault("ModelName" + YString::FromInteger(i), "").ToStdString());
+                return read;
+            });
         DataFileValid = true;
-        YXmlItem& index = DataFile.GetIndex();
-        const std::int64_t count = index.GetRequiredAttribute("ModelCount").ToInteger();
-        if (count < 0 || count > MaxModels)
-            throw YException("The data file lists an invalid number of models.", YErrorStreamData);
-        ModelCount = int(count);
+        ModelCount = int(names.size());
         LoadedModel.store(-1);
-        for (int i = 1; i <= ModelCount; ++i)
-            ModelNames.Add(index.GetAttributeWithDefault("ModelName" + YString::FromInteger(i), ""));
+        for (const std::string& name : names)
+        {
+            YString text;
+            text.SetUTF8(name.c_str());
+            ModelNames.Add(text);
+        }
     }
     catch (const YException& failure)
     {

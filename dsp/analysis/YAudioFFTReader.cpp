@@ -29,12 +29,13 @@ void YAudioFFTReader::FitBuffers()
 {
     if (Capacity >= FrameSize)
         return;
-    // The buffers grow to the frame size; the collected samples stay.
-    auto frame = std::make_unique<float[]>(std::size_t(FrameSize));
+    // The buffers grow to the frame size; the collected samples stay. Both are written before
+    // they are read: their pages take memory once the analyser runs.
+    auto frame = std::make_unique_for_overwrite<float[]>(std::size_t(FrameSize));
     if (Frame)
         std::copy_n(Frame.get(), Fill, frame.get());
     Frame = std::move(frame);
-    Work = std::make_unique<float[]>(std::size_t(FrameSize));
+    Work = std::make_unique_for_overwrite<float[]>(std::size_t(FrameSize));
     Capacity = FrameSize;
 }
 

@@ -32,7 +32,8 @@ public:
         if (AutocorrelationSize == m && Autocorrelation)
             return;
         Autocorrelation = std::make_unique<YRealFFT<float>>(order, DivideInverse);
-        Padded = std::make_unique<float[]>(size_t(m));
+        // Written before it is read (FindPeriod): its pages take memory once the detector runs.
+        Padded = std::make_unique_for_overwrite<float[]>(size_t(m));
         AutocorrelationSize = m;
     }
 

@@ -5,7 +5,47 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <vector>
+
+namespace
+{
+// The Hann windows made lately in the process, which every analyser of an instance makes at its
+// length: the next ones copy them instead of taking a cosine per value.
+struct HannWindowCache
+{
+    static constexpr std::size_t Lengths = 4;
+    std::mutex Lock;
+    std::vector<std::vector<float>> Windows; // guarded by Lock; the latest last
+
+    bool Find(float* w, int length)
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        for (const std::vector<float>& window : Windows)
+            if (window.size() == std::size_t(length))
+            {
+                std::copy(window.begin(), window.end(), w);
+                return true;
+            }
+        return false;
+    }
+
+    void Keep(const float* w, int length)
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        if (Windows.size() == Lengths)
+            Windows.erase(Windows.begin());
+        Windows.emplace_back(w, w + length);
+    }
+};
+
+HannWindowCache& GetHannWindowCache()
+{
+    static HannWindowCache cache;
+    return cache;
+}
+}
 
 double YSignalWindow::KaiserBeta(double attenuation)
 {
@@ -38,8 +78,13 @@ void YSignalWindow::Generate(int length, int type)
         throw YException("Unknown signal window type.", YErrorBadArgument);
     if (length == 1)
         w[0] = 1; // every shape is 1 at a single point
-    else
+    else if (type != YSignalWindowHann)
         Fill(w, length, type, Attenuation);
+    else if (!GetHannWindowCache().Find(w, length))
+    {
+        Fill(w, length, type, Attenuation);
+        GetHannWindowCache().Keep(w, length);
+    }
     Sum = YVectorOps::Sum(w, length);
     Energy = YVectorOps::Dot(w, w, length);
 }

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <fftw3.h>
 
+#include <bit>
 #include <cstdint>
 #include <mutex>
 
@@ -86,7 +87,8 @@ struct Fftw<float>
     {
         return fftwf_plan_dft_1d(n, in, out, sign, flags);
     }
-    static void Execute(Plan p) { fftwf_execute(p); }
+    static void ExecuteForward(Plan p, float* in, Complex* out) { fftwf_execute_dft_r2c(p, in, out); }
+    static void ExecuteInverse(Plan p, Complex* in, float* out) { fftwf_execute_dft_c2r(p, in, out); }
     static void ExecuteComplex(Plan p, Complex* in, Complex* out) { fftwf_execute_dft(p, in, out); }
     static int AlignmentOf(const float* p) { return fftwf_alignment_of(const_cast<float*>(p)); }
     static void Destroy(Plan p) { fftwf_destroy_plan(p); }
@@ -111,7 +113,8 @@ struct Fftw<double>
     {
         return fftw_plan_dft_1d(n, in, out, sign, flags);
     }
-    static void Execute(Plan p) { fftw_execute(p); }
+    static void ExecuteForward(Plan p, double* in, Complex* out) { fftw_execute_dft_r2c(p, in, out); }
+    static void ExecuteInverse(Plan p, Complex* in, double* out) { fftw_execute_dft_c2r(p, in, out); }
     static void ExecuteComplex(Plan p, Complex* in, Complex* out) { fftw_execute_dft(p, in, out); }
     static int AlignmentOf(const double* p) { return fftw_alignment_of(const_cast<double*>(p)); }
     static void Destroy(Plan p) { fftw_destroy_plan(p); }
@@ -126,7 +129,27 @@ T* AllocArray(size_t count)
     return static_cast<T*>(p);
 }
 
-// Two work arrays and the forward and inverse plans over them, made and released together.
+// The plans of one kind and size, shared by every transform of it: made with the first, destroyed
+// with the last. Each transform runs them over its own arrays, which FFTW allows from any thread at
+// once for arrays aligned as those the plans were made with (fftw_malloc aligns them all alike).
+// A table without destructor, so that transforms that outlive static destruction find it.
+template <typename T>
+struct SharedPlans
+{
+    typename Fftw<T>::Plan Forward = nullptr;
+    typename Fftw<T>::Plan Inverse = nullptr;
+    int Users = 0; // under PlannerLock
+};
+enum PlanKind
+{
+    RealPlans,
+    ComplexPlans,
+    PlanKinds
+};
+template <typename T>
+SharedPlans<T> PlanTable[PlanKinds][MaxOrder + 1];
+
+// Two work arrays of the transform's own and the shared forward and inverse plans.
 template <typename T, typename InValue, typename OutValue>
 struct PlanPair
 {
@@ -135,21 +158,37 @@ struct PlanPair
     OutValue* Out = nullptr;
     typename F::Plan ForwardPlan = nullptr;
     typename F::Plan InversePlan = nullptr;
+    SharedPlans<T>* Shared = nullptr;
 
-    // inValues, outValues: how many T values each array holds. plan(pair) makes both plans; it
-    // runs under the planner lock.
+    // inValues, outValues: how many T values each array holds. plan(pair) makes both plans over
+    // the pair's arrays when no transform of that kind and order has them; it runs under the
+    // planner lock.
     template <typename MakePlans>
-    PlanPair(size_t inValues, size_t outValues, MakePlans plan)
+    PlanPair(PlanKind kind, int order, size_t inValues, size_t outValues, MakePlans plan)
     {
         try
         {
             In = reinterpret_cast<InValue*>(AllocArray<T>(inValues));
             Out = reinterpret_cast<OutValue*>(AllocArray<T>(outValues));
             std::lock_guard<std::mutex> guard(PlannerLock);
-            plan(*this);
-            LivePlans += (ForwardPlan ? 1 : 0) + (InversePlan ? 1 : 0);
-            if (!ForwardPlan || !InversePlan)
-                throw YException("The FFT could not be planned.");
+            SharedPlans<T>& shared = PlanTable<T>[kind][order];
+            if (shared.Users == 0)
+            {
+                plan(*this);
+                LivePlans += (ForwardPlan ? 1 : 0) + (InversePlan ? 1 : 0);
+                if (!ForwardPlan || !InversePlan)
+                {
+                    DestroyLocked(ForwardPlan, InversePlan);
+                    ForwardPlan = InversePlan = nullptr;
+                    throw YException("The FFT could not be planned.");
+                }
+                shared.Forward = ForwardPlan;
+                shared.Inverse = InversePlan;
+            }
+            ++shared.Users;
+            Shared = &shared;
+            ForwardPlan = shared.Forward;
+            InversePlan = shared.Inverse;
         }
         catch (...)
         {
@@ -162,15 +201,26 @@ struct PlanPair
     PlanPair(const PlanPair&) = delete;
     PlanPair& operator=(const PlanPair&) = delete;
 
+    static void DestroyLocked(typename F::Plan forward, typename F::Plan inverse)
+    {
+        if (forward)
+            F::Destroy(forward);
+        if (inverse)
+            F::Destroy(inverse);
+        LivePlans -= (forward ? 1 : 0) + (inverse ? 1 : 0);
+    }
+
     void Release()
     {
+        if (Shared)
         {
             std::lock_guard<std::mutex> guard(PlannerLock);
-            if (ForwardPlan)
-                F::Destroy(ForwardPlan);
-            if (InversePlan)
-                F::Destroy(InversePlan);
-            LivePlans -= (ForwardPlan ? 1 : 0) + (InversePlan ? 1 : 0);
+            if (--Shared->Users == 0)
+            {
+                DestroyLocked(Shared->Forward, Shared->Inverse);
+                Shared->Forward = Shared->Inverse = nullptr;
+            }
+            Shared = nullptr;
             ForwardPlan = InversePlan = nullptr;
             if (LivePlans == 0 && PlannerReleaseWanted)
                 ReleasePlannerLocked();
@@ -195,7 +245,7 @@ struct YRealFFT<T>::Plans : PlanPair<T, T, typename Fftw<T>::Complex>
 {
     explicit Plans(int size)
         : PlanPair<T, T, typename Fftw<T>::Complex>(
-              size_t(size), 2 * size_t(size / 2 + 1),
+              RealPlans, std::countr_zero(unsigned(size)), size_t(size), 2 * size_t(size / 2 + 1),
               [size](auto& p)
               {
                   p.ForwardPlan = Fftw<T>::RealForward(size, p.In, p.Out, PlannerFlags);
@@ -219,7 +269,7 @@ void YRealFFT<T>::Forward(const T* src, T* dst)
 {
     Plans& s = *State;
     YVectorOps::Copy(src, s.In, Size);
-    Fftw<T>::Execute(s.ForwardPlan);
+    Fftw<T>::ExecuteForward(s.ForwardPlan, s.In, s.Out);
 
     // Pack the Size / 2 + 1 bins into the Perm layout: bins 1 .. Size/2 - 1 are already
     // interleaved (re, im) pairs.
@@ -244,7 +294,7 @@ void YRealFFT<T>::Inverse(const T* src, T* dst)
         s.Out[half][1] = 0;
         YVectorOps::Copy(src + 2, &s.Out[1][0], Size - 2);
     }
-    Fftw<T>::Execute(s.InversePlan);
+    Fftw<T>::ExecuteInverse(s.InversePlan, s.Out, s.In);
 
     if (DivideInverse)
         YVectorOps::MulConst(s.In, T(1) / T(Size), dst, Size);
@@ -258,7 +308,7 @@ struct YComplexFFT<T>::Plans : PlanPair<T, typename Fftw<T>::Complex, typename F
 {
     explicit Plans(int size)
         : PlanPair<T, typename Fftw<T>::Complex, typename Fftw<T>::Complex>(
-              2 * size_t(size), 2 * size_t(size),
+              ComplexPlans, std::countr_zero(unsigned(size)), 2 * size_t(size), 2 * size_t(size),
               [size](auto& p)
               {
                   p.ForwardPlan = Fftw<T>::ComplexPlan(size, p.In, p.Out, FFTW_FORWARD, PlannerFlags);
@@ -284,7 +334,7 @@ struct YComplexFFT<T>::Plans : PlanPair<T, typename Fftw<T>::Complex, typename F
             return;
         }
         YVectorOps::Copy(src, &this->In[0][0], 2 * size);
-        Fftw<T>::Execute(plan);
+        F::ExecuteComplex(plan, this->In, this->Out);
         if (divide)
             YVectorOps::MulConst(&this->Out[0][0], T(1) / T(size), dst, 2 * size);
         else

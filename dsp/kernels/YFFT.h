@@ -1,7 +1,8 @@
-// Real and complex FFTs of power-of-two sizes over FFTW. A transform object owns its plans and
-// work buffers; creating one plans the transform (under a process-wide lock, as the FFTW planner
-// is not thread-safe) and must happen off the audio thread. Transforming allocates nothing and
-// may run on any thread, one call at a time per object.
+// Real and complex FFTs of power-of-two sizes over FFTW. A transform object owns its work buffers
+// and shares its plans with the other objects of its kind, precision and size in the process: the
+// first one plans the transform (under a process-wide lock, as the FFTW planner is not
+// thread-safe), the last one destroys the plans. Creating one must happen off the audio thread.
+// Transforming allocates nothing and may run on any thread, one call at a time per object.
 #pragma once
 
 #include <memory>

@@ -27,8 +27,11 @@ void YKestraneRotaryAmp::Setup(double sampleRate)
 
 void YKestraneRotaryAmp::Reserve(int frames)
 {
-    if (Scratch.GetCount() < OversamplingFactor * frames)
-        Scratch.SetCount(OversamplingFactor * frames);
+    if (ScratchCount < OversamplingFactor * frames)
+    {
+        Scratch = std::make_unique_for_overwrite<float[]>(std::size_t(OversamplingFactor) * std::size_t(frames));
+        ScratchCount = OversamplingFactor * frames;
+    }
 }
 
 void YKestraneRotaryAmp::SetParameters(int type, bool oversampling, double drive, double character)
@@ -64,9 +67,9 @@ void YKestraneRotaryAmp::Process(Channel& channel, const float* input, float* ou
 {
     // Blocks longer than the scratch are processed in pieces that fit it; without a reserved
     // scratch it is made for this block.
-    if (Oversampling && Scratch.GetCount() < OversamplingFactor)
+    if (Oversampling && ScratchCount < OversamplingFactor)
         Reserve(count);
-    const int piece = Oversampling ? Scratch.GetCount() / OversamplingFactor : count;
+    const int piece = Oversampling ? ScratchCount / OversamplingFactor : count;
     for (int done = 0; done < count;)
     {
         const int n = std::min(piece, count - done);
@@ -82,7 +85,7 @@ void YKestraneRotaryAmp::ProcessPiece(Channel& channel, const float* input, floa
     if (Oversampling)
     {
         m = OversamplingFactor * count;
-        work = Scratch.GetItems();
+        work = Scratch.get();
         UpsampleZeroStuffing(input, count, work, OversamplingFactor);
         YAudioFilters::FilterBlock(LowPass, channel.States + 2, work, work, m);
     }

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "dsp/filters/YAudioFilters.h"
-#include "foundation/containers/YArray.h"
 #include "foundation/math/YShaper.h"
 
 #include <cstdint>
+#include <memory>
 
 class YKestraneRotaryAmp
 {
@@ -62,7 +62,10 @@ private:
 
     YAudioFilters::FilterCascade<2> DCBlocker;
     YAudioFilters::FilterCascade<10> LowPass;
-    YArray<float> Scratch; // the oversampled block
+    // The oversampled block, written before it is read: its pages take memory once the amplifier
+    // oversamples.
+    std::unique_ptr<float[]> Scratch;
+    int ScratchCount = 0;
     YShaper Curve;
     double Wet = 1;
     double Dry = 0;

@@ -165,10 +165,10 @@ void YKestraneFrameGroupRotor::Reset()
     Pending = true;
     HeadBlocks = 0;
     SlotCount = SlotCapacity = ZeroTails = 0;
-    for (YArray<float>* values :
-         {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &FarInputSpectra, &FarBatch, &FarEdge, &BlockTwiddles})
+    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &BlockTwiddles})
         values->Clear(true);
-    for (Room* room : {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra})
+    for (Room* room :
+         {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra, &FarInputSpectra, &FarBatch, &FarEdge})
         room->Clear();
     CachePartitions = 0;
     CacheLayout = 0;
@@ -218,11 +218,11 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     Fit(HeadOut, 2 * Block + 16, grown);
     Fit(FrameWeights, PreparedFrames, grown);
     Fit(NearOut, Block, grown);
-    Fit(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown);
-    Fit(FarBatch, FarBatchSize * YKestraneIRSet::MaxRank * SpectrumSize, grown);
+    FitRoom(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown);
+    FitRoom(FarBatch, FarBatchSize * YKestraneIRSet::MaxRank * SpectrumSize, grown);
     CachePartitions = std::max(CachePartitions, partitions - YKestraneIRSet::FarFirst + 1);
     FitRoom(CacheSpectra, CacheEntries * std::max(1, CachePartitions) * SpectrumSize, grown);
-    Fit(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
+    FitRoom(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
     Fit(Carry, Block, grown);
     Fit(Ring, (partitions + 1) * SpectrumSize, grown);
     Fit(Targets, std::max(partitions + 1, int(FarBatchSize)), grown);

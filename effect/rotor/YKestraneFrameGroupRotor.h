@@ -221,15 +221,16 @@ private:
     YArray<float> Sines;
     YArray<float> BlockTwiddles; // for the one-pass block transforms where the level has them
 
-    // The far partitions through the set's components.
-    YArray<float> FarInputSpectra; // per component: its input's spectrum in this block
+    // The far partitions through the set's components, in rooms for MaxRank components of which
+    // a set's rank touches its own.
+    Room FarInputSpectra; // per component: its input's spectrum in this block
     static constexpr int FarBatchSize = 4;
     static_assert(FarBatchSize < YKestraneIRSet::FarFirst);
     bool Batching = false;
-    YArray<float> FarBatch; // per block of the batch, per component: its input's spectrum
+    Room FarBatch; // per block of the batch, per component: its input's spectrum
     std::int64_t FarBatchBlocks[FarBatchSize] = {};
     int FarBatchCount = 0;
-    YArray<float> FarEdge; // per component: the cut partition's spectrum
+    Room FarEdge; // per component: the cut partition's spectrum
     std::uint64_t FarEdgeLayout = 0;
     int FarEdgeLength = 0;
     // The far spectra of the frames used lately, for blocks with fewer frames than components.

@@ -52,12 +52,13 @@ struct SharedSetsSlot
     std::weak_ptr<const YKestraneSharedSets::Sets> Sets; // guarded by Reading
 };
 
-// The table of the process; its map is guarded by Lock. A slot stays while a caller reads into
-// it or its sets live.
+// The table of the process; its maps are guarded by Lock. A slot stays while a caller reads into
+// it or its sets live; the model names of a file stay with the process.
 struct SharedSetsTable
 {
     std::mutex Lock;
     std::map<SharedSetsKey, std::shared_ptr<SharedSetsSlot>> Slots;
+    std::map<SharedSetsKey, std::vector<std::string>> ModelNames;
 
     std::shared_ptr<SharedSetsSlot> Find(const SharedSetsKey& key, bool make)
     {
@@ -137,6 +138,19 @@ void YKestraneSharedSets::ReadSets(YLargeResourceLibrary& dataFile, const YStrin
         set.PrepareSpectra(&scratch);
         set.ReleaseResponses(&storage);
     }
+}
+
+std::vector<std::string> YKestraneSharedSets::GetModelNames(const YString& path, const NameReader& read)
+{
+    const SharedSetsKey key = MakeSharedSetsKey(path, -1, 0);
+    SharedSetsTable& table = GetSharedSetsTable();
+    std::lock_guard<std::mutex> hold(table.Lock);
+    const auto found = table.ModelNames.find(key);
+    if (found != table.ModelNames.end())
+        return found->second;
+    std::vector<std::string> names = read();
+    table.ModelNames.emplace(key, names);
+    return names;
 }
 
 bool YKestraneSharedSets::IsShared(const YString& path, int model, double rate)

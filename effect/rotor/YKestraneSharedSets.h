@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 class YLargeResourceLibrary;
-#include <memory>
 
 class YKestraneSharedSets
 {
@@ -38,6 +40,11 @@ public:
     // counts exactly, as the responses' level depends on it. A failing reader's YException
     // propagates and nothing is kept.
     static Handle Acquire(const YString& path, int model, double rate, const Reader& read);
+    // The model names (UTF-8) of the data file at path, told apart as Acquire does: those read
+    // for an earlier caller, else those read answers, kept for the next ones unless it throws
+    // (its YException propagates). The reading happens under the table's lock.
+    using NameReader = std::function<std::vector<std::string>()>;
+    static std::vector<std::string> GetModelNames(const YString& path, const NameReader& read);
     // Whether sets of that model at that rate from that file are alive in the process.
     static bool IsShared(const YString& path, int model, double rate);
     // Reads the sets named prefix + names[s] (for example "1" + "HL") from the data file for the

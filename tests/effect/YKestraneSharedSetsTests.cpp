@@ -57,6 +57,24 @@ void RenderBlock(Effect& effect, std::vector<std::vector<float>>& channels, int 
     effect.Process(nullptr, pointers, pointers, std::min(SharedBlock, int(channels[0].size()) - done));
 }
 
+// Writes the bytes of the file from over the file to; false when one cannot be opened.
+bool CopyFileBytes(const YString& from, const YString& to)
+{
+    std::vector<char> bytes;
+    FILE* file = std::fopen(from.ToStdString().c_str(), "rb");
+    if (!file)
+        return false;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        bytes.push_back(char(c));
+    std::fclose(file);
+    file = std::fopen(to.ToStdString().c_str(), "wb");
+    if (!file)
+        return false;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return true;
+}
+
 bool SameBits(const std::vector<std::vector<float>>& a, const std::vector<std::vector<float>>& b)
 {
     for (size_t c = 0; c < a.size(); ++c)
@@ -119,18 +137,7 @@ TEST(KestraneSharedSets, AFileWrittenAnewIsReadAnew)
     // The same path with longer responses while the first instance holds the old ones.
     YKestraneTestData longer;
     const YString rewritten = WriteSharedModels(longer, 2 * SharedTaps);
-    std::vector<char> bytes;
-    {
-        FILE* file = std::fopen(rewritten.ToStdString().c_str(), "rb");
-        ASSERT_NE(file, nullptr);
-        for (int c; (c = std::fgetc(file)) != EOF;)
-            bytes.push_back(char(c));
-        std::fclose(file);
-        file = std::fopen(path.ToStdString().c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
+    ASSERT_TRUE(CopyFileBytes(rewritten, path));
     Effect fresh(path);
     StartProcessing(fresh, 2, 44100);
     EXPECT_EQ(fresh.GetSet(Effect::HornLeft).Taps, 2 * SharedTaps);
@@ -198,4 +205,32 @@ TEST(KestraneSharedSets, ANeighboursChangesLeaveTheOutputAsItIs)
         }
     }
 }
+}
+
+// Instances of one data file take its model names from the first one's reading, and a file
+// written anew at the same path gives its own.
+TEST(KestraneSharedSets, InstancesTakeTheModelNamesOfTheFileAsItIs)
+{
+    YKestraneTestData data;
+    data.SetAttribute("ModelName1", "Amber");
+    data.SetAttribute("ModelName2", "Birch");
+    const YString path = WriteSharedModels(data);
+    Effect first(path), second(path);
+    for (Effect* effect : {&first, &second})
+    {
+        ASSERT_EQ(effect->GetModelCount(), 2);
+        EXPECT_EQ(effect->GetModelNames()[0], "Amber");
+        EXPECT_EQ(effect->GetModelNames()[1], "Birch");
+    }
+
+    YKestraneTestData other;
+    other.SetAttribute("ModelName1", "Cedar");
+    other.SetAttribute("ModelName2", "Ebony tall");
+    const YString rewritten = WriteSharedModels(other);
+    ASSERT_TRUE(CopyFileBytes(rewritten, path));
+    Effect third(path);
+    ASSERT_EQ(third.GetModelCount(), 2);
+    EXPECT_EQ(third.GetModelNames()[0], "Cedar");
+    EXPECT_EQ(third.GetModelNames()[1], "Ebony tall");
+    EXPECT_EQ(first.GetModelNames()[1], "Birch");
 }

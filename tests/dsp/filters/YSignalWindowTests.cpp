@@ -105,6 +105,26 @@ TEST(YSignalWindow, SumAndEnergyOfAHannWindow)
     EXPECT_NEAR(w.GetEnergy(), 999 * 0.375, 1e-2);
 }
 
+// Hann windows made again at a length the process made before (and at more lengths than it
+// keeps) hold the formula's values to the bit, with their sum and energy.
+TEST(YSignalWindow, HannWindowsMadeAgainHoldTheFormulasValues)
+{
+    for (int length : {1000, 4096, 2, 1000, 3, 64, 65, 4096, 7, 9, 11, 1000, 64})
+    {
+        YSignalWindow w;
+        w.Generate(length, YSignalWindowHann);
+        const double step = 2.0 * std::numbers::pi / double(length - 1);
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ(w.GetValues()[i], 1.0f * float(0.5 - 0.5 * std::cos(step * i)))
+                << "length " << length << ", value " << i;
+        YSignalWindow fresh;
+        fresh.Generate(length, YSignalWindowHamming);
+        fresh.Generate(length, YSignalWindowHann);
+        EXPECT_EQ(fresh.GetSum(), w.GetSum()) << "length " << length;
+        EXPECT_EQ(fresh.GetEnergy(), w.GetEnergy()) << "length " << length;
+    }
+}
+
 TEST(YSignalWindow, ShortWindows)
 {
     for (int type = 0; type <= 8; ++type)

@@ -276,3 +276,65 @@ TYPED_TEST(ComplexFFTTest, AlignedAndUnalignedArraysTransformAlike)
     }
 }
 }
+
+namespace
+{
+// What a transform object gives for a signal, forward then inverse, one after the other.
+template <typename FFT, typename T>
+std::vector<T> TransformBothWays(FFT& fft, const std::vector<T>& signal)
+{
+    std::vector<T> spectrum(signal.size()), back(signal.size()), both;
+    fft.Forward(signal.data(), spectrum.data());
+    fft.Inverse(spectrum.data(), back.data());
+    both = spectrum;
+    both.insert(both.end(), back.begin(), back.end());
+    return both;
+}
+
+template <typename T>
+class SharedPlansFFTTest : public ::testing::Test
+{
+};
+
+// Real and complex transforms in both precisions, each with the number of values a signal holds.
+template <typename T, template <typename> class Transform, int ValuesPerPoint>
+struct SharedPlansCase
+{
+    using Value = T;
+    using FFT = Transform<T>;
+    static constexpr int Values = ValuesPerPoint;
+};
+using SharedPlansCases =
+    ::testing::Types<SharedPlansCase<float, YRealFFT, 1>, SharedPlansCase<double, YRealFFT, 1>,
+                     SharedPlansCase<float, YComplexFFT, 2>, SharedPlansCase<double, YComplexFFT, 2>>;
+TYPED_TEST_SUITE(SharedPlansFFTTest, SharedPlansCases);
+
+// Transforms of one size share their plans: each still transforms its own signals, used in turns,
+// and the later ones go on to the bit after the one that made the plans is gone.
+TYPED_TEST(SharedPlansFFTTest, TransformsOfOneSizeStayApartAndOutliveTheFirst)
+{
+    using T = typename TypeParam::Value;
+    using FFT = typename TypeParam::FFT;
+    for (int order : {0, 5, 12})
+    {
+        const size_t values = size_t(TypeParam::Values) << order;
+        const std::vector<T> a = RandomSignal<T>(int(values), 900 + order);
+        const std::vector<T> b = RandomSignal<T>(int(values), 950 + order);
+        std::vector<T> aloneA, aloneB;
+        {
+            FFT alone(order);
+            aloneA = TransformBothWays(alone, a);
+            aloneB = TransformBothWays(alone, b);
+        }
+        auto first = std::make_unique<FFT>(order);
+        FFT second(order);
+        EXPECT_EQ(TransformBothWays(*first, a), aloneA) << "order " << order;
+        EXPECT_EQ(TransformBothWays(second, b), aloneB) << "order " << order;
+        first.reset();
+        EXPECT_EQ(TransformBothWays(second, a), aloneA) << "order " << order;
+        FFT third(order);
+        EXPECT_EQ(TransformBothWays(third, b), aloneB) << "order " << order;
+        EXPECT_EQ(TransformBothWays(second, b), aloneB) << "order " << order;
+    }
+}
+}
