@@ -288,7 +288,8 @@ void YKeyboardControl::OnCharacterKey(YOnClickParams* params)
         YString text = Edit->GetText();
         int first = 0, last = 0;
         Edit->GetSelectionRange(first, last);
-        int start = first < 0 ? Edit->GetCursorPos() : first - 1;
+        // The character before the cursor (or before the selection) is the last one typed.
+        int start = (first < 0 ? Edit->GetCursorPos() : first) - 1;
         for (int i = std::min(text.GetLength() - 1, start); i >= 0; i--)
         {
             unsigned short c = text[i];

@@ -94,6 +94,21 @@ TEST_F(YGuiTest, LetterKeysGiveCapitalsAtASentenceStartOrByTheMode)
         Press(keyboard, 'A');
         EXPECT_EQ(edit->GetText(), YString(c.After)) << c.Before;
     }
+    // The text before the cursor decides, not the character after it.
+    struct Inside
+    {
+        const char* Before;
+        int Cursor;
+        const char* After;
+    };
+    for (const Inside& c : {Inside{"word", 0, "Aword"}, Inside{"One. two", 5, "One. Atwo"},
+                            Inside{"ab. cd", 2, "aba. cd"}, Inside{"ab. cd", 3, "ab.A cd"}})
+    {
+        edit->SetText(c.Before);
+        edit->SetCursorPos(c.Cursor);
+        Press(keyboard, 'A');
+        EXPECT_EQ(edit->GetText(), YString(c.After)) << c.Before << " at " << c.Cursor;
+    }
     // Never capitals, then always.
     auto* never = static_cast<YCheckBox*>(keyboard.FindControl("NoCapsLock"));
     YWindowMessage press;
