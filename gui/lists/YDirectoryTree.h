@@ -94,6 +94,24 @@ public:
     void ReloadItem(YDirectoryTreeDynamic* node);
     void SetRootCaption(const YContent& caption) { RootCaption = caption; }
 
+    // Puts the "create", "rename" and "delete" buttons of the given control type into the
+    // layout, or into a new bottom layout of the tree.
+    void AddDirectoryButtons(YLayout* bottom, int controlType);
+    // Asks for a name and creates that folder in the selected one (the root without a
+    // selection), then selects it; an existing name or a name that is no single folder name is
+    // refused with an error window.
+    void OnCreate(YOnClickParams* params = nullptr);
+    // Asks for a new name of the selected folder and renames it; an existing name is refused
+    // with an error window and the old name stays.
+    void OnRename(YOnClickParams* params = nullptr);
+    // After one question deletes the selected folder with everything in it.
+    void OnDelete(YOnClickParams* params = nullptr);
+    // Why a node's folder may not be renamed or deleted, or empty text: the tree's root, the
+    // file system's root and the home folder never; a delete also not when the folder's real
+    // place lies outside the root's (a folder reached through a link). A node that is itself a
+    // link may go: only the link is removed.
+    YString GetChangeRefusal(YDirectoryTreeDynamic* node, bool deleting) const;
+
 protected:
     void PrepareLoadState() override { ReloadItem(Root); }
 
