@@ -86,6 +86,12 @@ YPiano::YPiano(YControl* parent, const YString& name, int scrollKind) : YControl
         RightButton->SetFlag(YFlagUseParentHelp);
         RightButton->SetFlag(YFlagTabStop, false);
         (new YLayoutRight(this))->AddControl(RightButton);
+        // At least a small square where the style's icon gives them no size.
+        for (YRepeaterButton* button : {LeftButton, RightButton})
+        {
+            const YSize minimal = button->GetMinimalClientSize();
+            button->SetMinimalClientSize({std::max(minimal.x, 12), std::max(minimal.y, 12)});
+        }
     }
     else
     {
