@@ -4,6 +4,7 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YKeyboardControl.h"
 
@@ -169,7 +170,7 @@ TEST_F(YGuiTest, TheKeyboardWindowTypesIntoACopyThatClosingCopiesBack)
     // The panel of modes and signs starts collapsed; its expander opens it and the window grows.
     EXPECT_FALSE(keyboard->IsRightPanelOpen());
     int narrow = keyboard->GetEffectiveSize().x;
-    YSize expander = CenterOf(keyboard->FindControl("Expand"));
+    YSize expander = CenterOf(keyboard->GetRightPanel()->GetButton());
     System->InjectMouse(keyboard, YMsgLeftDown, expander.x, expander.y);
     System->InjectMouse(keyboard, YMsgLeftUp, expander.x, expander.y);
     System->Pump();
