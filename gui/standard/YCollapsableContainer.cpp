@@ -70,6 +70,8 @@ YCollapsableContainer::YCollapsableContainer(YControl* parent, const YString& na
                           "to save space for other editors."));
     const YSize minimal = Button->GetMinimalClientSize();
     Button->SetMinimalClientSize({std::max(minimal.x, 12), std::max(minimal.y, 12)});
+    Button->SetLayoutRatio(Horizontal ? YSize{0, 100} : YSize{100, 0});
+    Button->SetShowBackground(false);
     ButtonLayout = new YLayoutSide(this, side);
     ButtonLayout->AddControl(Button);
     SetClientControl(Inner);

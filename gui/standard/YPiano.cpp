@@ -91,6 +91,8 @@ YPiano::YPiano(YControl* parent, const YString& name, int scrollKind) : YControl
         {
             const YSize minimal = button->GetMinimalClientSize();
             button->SetMinimalClientSize({std::max(minimal.x, 12), std::max(minimal.y, 12)});
+            button->SetLayoutRatio({0, 100});
+            button->SetShowBackground(false);
         }
     }
     else

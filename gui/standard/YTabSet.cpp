@@ -51,6 +51,8 @@ YTabSet::YTabSet(YControl* parent, const YString& name, bool fitAllButtons)
         // At least a small square where the style's icon gives it no size.
         const YSize minimal = button->GetMinimalClientSize();
         button->SetMinimalClientSize({std::max(minimal.x, 12), std::max(minimal.y, 12)});
+        button->SetLayoutRatio({0, 100});
+        button->SetShowBackground(false);
     }
     (new YLayoutLeft(this))->AddControl(LeftButton);
     (new YLayoutRight(this))->AddControl(RightButton);
