@@ -381,6 +381,7 @@ YViewer::YViewer(YControl* parent, const YString& name, const YContent& content,
 {
     new YLayoutOccupyBorder(this, 10, 10, 10, 10);
     auto* text = new YStatic(GetContainer(), "static", content);
+    Text = text;
     text->SetLayoutRatio({100, 100});
     text->SetMinimalClientSize({200, 0});
     text->SetFlag(YFlagPlastic);
@@ -415,5 +416,21 @@ YViewer::YViewer(YControl* parent, const YString& name, const YContent& content,
                            chosen = {used, h};
                        });
     text->SetMinimalClientSize(chosen);
-    SetMinimalClientSize(chosen);
+    // The viewer's client holds the text beside the vertical bar, inside the 10-pixel margins.
+    GetVerticalBar()->ComputeMinimalSizes();
+    SetMinimalClientSize({chosen.x + 20 + GetVerticalBar()->GetMinimalSize().x, chosen.y + 20});
+}
+
+// --- Viewer window ---
+
+YViewerWindow::YViewerWindow(YControl* owner, const YString& name, const YContent& content, const YString& title,
+                             int flags)
+    : YWindow(owner, name, title.IsEmpty() ? YTranslateMessage("Information") : title, flags)
+{
+    Viewer = new YViewer(this, "viewer", content, true);
+    Viewer->SetControlType(static_cast<int>(YControlType::NoBackground));
+    SetClientControl(Viewer);
+    auto* ok = new YButton(this, "okbutton", 0);
+    (new YLayoutBottom(this))->AddControl(ok);
+    AddDefaultButton(ok);
 }

@@ -129,4 +129,22 @@ class YViewer : public YScroller
 public:
     // With fit the text gets the proportions of half the screen.
     YViewer(YControl* parent, const YString& name, const YContent& content, bool fit);
+
+    YControl* GetText() const { return Text; }
+
+private:
+    YControl* Text = nullptr;
+};
+
+// A window that presents a text in a viewer with an Ok button; titled "Information" without a
+// title of its own.
+class YViewerWindow : public YWindow
+{
+public:
+    YViewerWindow(YControl* owner, const YString& name, const YContent& content, const YString& title, int flags = 0);
+
+    YViewer* GetViewer() const { return Viewer; }
+
+private:
+    YViewer* Viewer = nullptr;
 };

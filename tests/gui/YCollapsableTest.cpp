@@ -1,5 +1,6 @@
 #include "YStandardTestSupport.h"
 
+#include "graphics/bitmaps/YBitmap.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YScrollBar.h"
@@ -146,4 +147,33 @@ TEST_F(YGuiTest, AScrollerGivesItsContainerTheRoomItsBarsDoNotShow)
     EXPECT_EQ(w, plain->GetContainer()->GetMinimalSize().x);
     EXPECT_EQ(h, plain->GetContainer()->GetMinimalSize().y);
     EXPECT_GE(plain->GetClientRectangle().GetWidth(), 90);
+}
+
+TEST_F(YGuiTest, AViewerGivesItsTextTheProportionsOfHalfTheScreen)
+{
+    YString text;
+    for (int i = 0; i < 60; i++)
+        text += "The rotor turns the horn and the drum at their own speeds. ";
+    YContent content("", 0);
+    content.Edit().SetText(text);
+    YViewerWindow window(nullptr, "viewer", content, YString());
+    window.SetFlag(YFlagAutoSaveState, false);
+    EXPECT_EQ(window.GetCaption(), YString("Information"));
+    ASSERT_NE(window.FindControl("okbutton"), nullptr);
+    const YRect work = window.GetWorkArea();
+    const YSize chosen = window.GetViewer()->GetText()->GetMinimalClientSize();
+    // Wider than an eighth and at most half of the screen, at most half its height.
+    EXPECT_GE(chosen.x, work.GetWidth() / 8 - 20);
+    EXPECT_LE(chosen.x, work.GetWidth() / 2);
+    EXPECT_LE(chosen.y, work.GetHeight() / 2);
+    EXPECT_GT(chosen.y, 0);
+    window.ShowWindow();
+    System->Pump();
+    YBitmap* picture = System->GetWindowBitmap(&window);
+    ASSERT_NE(picture, nullptr);
+    picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_viewer.png").c_str());
+    EXPECT_LE(window.GetViewer()->GetRectInWindow().x2, picture->GetWidth() - 1);
+    YViewerWindow titled(nullptr, "titled", content, "Licence");
+    titled.SetFlag(YFlagAutoSaveState, false);
+    EXPECT_EQ(titled.GetCaption(), YString("Licence"));
 }
