@@ -10,6 +10,7 @@
 #include "gui/lists/YListBox.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEnterText.h"
+#include "gui/standard/YMenu.h"
 #include "streams/files/YFileStream.h"
 
 #include <filesystem>
@@ -337,6 +338,88 @@ void YDirectoryTreeControl::AddDirectoryButtons(YLayout* bottom, int controlType
         button->SetControlType(controlType);
         bottom->AddControl(button);
     }
+    if (RootPath != "/")
+        return;
+    // The places beside a tree over the whole file system.
+    struct Place
+    {
+        const char* Caption;
+        int Folder;
+        YStdIcon Icon;
+    };
+    const Place places[] = {{"Root", -1, YStdIcon::Www},
+                            {"Home", YFolderHome, YStdIcon::User},
+                            {"Documents", YFolderDocuments, YStdIcon::Pencil},
+                            {"Desktop", YFolderDesktop, YStdIcon::Layout},
+                            {"Downloads", YFolderDownloads, YStdIcon::Download},
+                            {"My Music", YFolderMusic, YStdIcon::Audio},
+                            {"My Video", YFolderMovies, YStdIcon::Video},
+                            {"My Pictures", YFolderPictures, YStdIcon::Eye}};
+    PlacePaths.clear();
+    auto* column = new YLayoutLeft(this);
+    auto addButton = [&](const char* caption, YStdIcon icon)
+    {
+        YContent content = DirectoryTreeText(YTranslateMessage(caption), 25);
+        content.Edit().SetStdIcon(icon);
+        auto* button = new YButton(this, caption, content);
+        button->SetControlType(controlType);
+        column->AddControl(button);
+        return button;
+    };
+    for (const Place& place : places)
+    {
+        YButton* button = addButton(place.Caption, place.Icon);
+        button->ClickEvent.AddHandler(this, &YDirectoryTreeControl::OnPlace);
+        PlacePaths.push_back(place.Folder < 0 ? YString("/") : GetSpecialFolderPath(place.Folder));
+        PlaceButtons.push_back(button);
+    }
+    addButton("Drives", YStdIcon::Save)->ClickEvent.AddHandler(this, &YDirectoryTreeControl::OnDrives);
+}
+
+void YDirectoryTreeControl::SetRootPath(const YString& path, bool notify, bool showPath)
+{
+    YTreeLockGuard hold(this, true);
+    SetRootPath(path);
+    YContent caption = DirectoryTreeText(showPath && path != "/" ? path : YTranslateMessage("Root"), 24);
+    caption.Edit().Font = static_cast<int32_t>(YStdFont::Italic);
+    RootCaption = caption;
+    Actualise();
+    if (notify)
+    {
+        PostOnChange();
+        PostNotify(OnSelectionChange);
+    }
+}
+
+void YDirectoryTreeControl::OnPlace(YOnClickParams* params)
+{
+    for (size_t i = 0; i < PlaceButtons.size(); i++)
+        if (PlaceButtons[i] == params->sender && !PlacePaths[i].IsEmpty())
+            SetRootPath(PlacePaths[i], true, true);
+}
+
+void YDirectoryTreeControl::OnDrives(YOnClickParams*)
+{
+    YStringList volumes;
+    YFile::GetVolumeList(volumes);
+    DrivePaths.assign(volumes.begin(), volumes.end());
+    if (DrivePaths.empty())
+        return;
+    DrivesMenu = std::make_unique<YMenu>(nullptr, YString());
+    for (size_t i = 0; i < DrivePaths.size(); i++)
+        DrivesMenu->AddItem(
+            std::make_unique<YMenuItem>(DrivePaths[i], static_cast<int>(YStdIcon::Save), static_cast<int64_t>(i)));
+    DrivesMenu->OnClose.AddHandler(this, &YDirectoryTreeControl::OnDriveChosen);
+    DrivesMenu->Show(this);
+}
+
+void YDirectoryTreeControl::OnDriveChosen(YOnNotifyParams*)
+{
+    if (!DrivesMenu)
+        return;
+    const int64_t chosen = DrivesMenu->GetResult();
+    if (chosen >= 0 && chosen < static_cast<int64_t>(DrivePaths.size()))
+        SetRootPath(DrivePaths[static_cast<size_t>(chosen)], true, true);
 }
 
 YString YDirectoryTreeControl::GetChangeRefusal(YDirectoryTreeDynamic* node, bool deleting) const

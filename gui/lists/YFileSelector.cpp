@@ -104,10 +104,10 @@ void YFileSelector::PostSelf(YNotifyEvent& event)
     event.Post(&YEventProcessor::GetGlobal(), params);
 }
 
-void YFileSelector::SetRootPath(const YString& path, bool)
+void YFileSelector::SetRootPath(const YString& path, bool showPath)
 {
     YTreeLockGuard hold(this, true);
-    Tree->SetRootPath(path);
+    Tree->SetRootPath(path, false, showPath);
     Refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/files/YPath.h"
 #include "gui/lists/YDirectoryTree.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YEnterText.h"
 
 namespace
@@ -381,5 +382,41 @@ TEST_F(YDirectoryTreeTest, TheRootAndFoldersOutsideTheTreeAreNeverDeletedOrRenam
         EXPECT_FALSE(tree->GetChangeRefusal(node, false).IsEmpty()) << name;
         EXPECT_FALSE(tree->GetChangeRefusal(node, true).IsEmpty()) << name;
     }
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(YDirectoryTreeTest, ATreeOverTheWholeFileSystemHasPlaceButtons)
+{
+    YShownDirectories shown = Show(8, [](YDirectoryTreeControl* tree) { tree->AddDirectoryButtons(nullptr, 6); });
+    EXPECT_EQ(shown.List->FindControl("Home"), nullptr);
+    EXPECT_TRUE(shown.List->GetPlacePaths().empty());
+
+    const char* home = ::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("HOME", Root.c_str(), 1);
+    YDirectoryTreeControl top(nullptr, "top", "/");
+    top.AddDirectoryButtons(nullptr, 6);
+    for (const char* name :
+         {"Root", "Home", "Documents", "Desktop", "Downloads", "My Music", "My Video", "My Pictures", "Drives"})
+        EXPECT_NE(top.FindControl(name), nullptr) << name;
+    ASSERT_EQ(top.GetPlacePaths().size(), 8u);
+    EXPECT_EQ(top.GetPlacePaths()[0], YString("/"));
+    EXPECT_EQ(top.GetPlacePaths()[1], Path());
+    // A place becomes the root, shown by its path.
+    YListEventLog log;
+    top.OnSelectionChange.AddHandler(&log, &YListEventLog::OnSelection);
+    YOnClickParams click;
+    click.sender = top.FindControl("Home");
+    static_cast<YButton*>(top.FindControl("Home"))->ClickEvent.Execute(click);
+    EXPECT_EQ(top.GetRootPath(), Path());
+    EXPECT_EQ(top.GetItemContent(top.GetRoot()).GetText(), Path());
+    EXPECT_NE(top.FindNodeByRelativePath("Basses"), nullptr);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(log.Entries, std::vector<std::string>{"selection"});
+    // "Root" goes back to "/", shown as "Root".
+    click.sender = top.FindControl("Root");
+    static_cast<YButton*>(top.FindControl("Root"))->ClickEvent.Execute(click);
+    EXPECT_EQ(top.GetRootPath(), YString("/"));
+    EXPECT_EQ(top.GetItemContent(top.GetRoot()).GetText(), YString("Root"));
     ::setenv("HOME", savedHome.c_str(), 1);
 }
