@@ -214,8 +214,15 @@ bool YFileSelector::AcceptFiles(const std::vector<YString>& paths)
 void YFileSelector::LoadState(YXmlItem& element)
 {
     YTreeLockGuard hold(this, true);
+    // First the tree's root, open folders and selection; the list of that folder; then the
+    // list's own state over its fresh rows.
+    List->SetFlag(YFlagEnableSaveState, false);
     YPanel::LoadState(element);
-    Refresh(List->GetSelectedFileName());
+    List->SetFlag(YFlagEnableSaveState, true);
+    Refresh();
+    Tree->SetFlag(YFlagEnableSaveState, false);
+    YPanel::LoadState(element);
+    Tree->SetFlag(YFlagEnableSaveState, true);
 }
 
 void YFileSelector::OnTreeSelection(YOnNotifyParams*)

@@ -4,6 +4,7 @@
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YFileSelector.h"
 #include "gui/standard/YEnterText.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <fstream>
 
@@ -186,4 +187,19 @@ TEST_F(YFileSelectorTest, RenamingKeepsTheSingleExtension)
     EXPECT_FALSE(std::filesystem::exists(Root / "Organs" / "Bright.preset"));
     EXPECT_EQ(Rows(list), std::vector<std::string>{"Full"});
     SetTextPrompter(nullptr);
+}
+
+TEST_F(YFileSelectorTest, TheStoredStateBringsBackTheFolderAndTheFile)
+{
+    YFileSelector* selector = Show(nullptr, 0);
+    selector->SelectFolder("Organs", "Notes.txt");
+    ASSERT_EQ(selector->GetSelectedPath(), Path("Organs/Notes.txt"));
+    YXmlItem state("state");
+    selector->StoreState(state);
+    // A new selector over the same folders comes back to the folder and the file.
+    YFileSelector* restored = Show(nullptr, 0);
+    EXPECT_EQ(restored->GetFileList()->GetItemCount(), 0);
+    restored->LoadState(state);
+    EXPECT_EQ(restored->GetFolder(), Path("Organs"));
+    EXPECT_EQ(restored->GetSelectedPath(), Path("Organs/Notes.txt"));
 }
