@@ -62,10 +62,10 @@ YTabSet::YTabSet(YControl* parent, const YString& name, bool fitAllButtons)
 YTabSet::~YTabSet()
 {
     ContextMenu.reset();
-    // Torn-off pages go back before their windows go.
-    for (int i = 0; i < GetTabCount(); i++)
-        if (Tabs[static_cast<size_t>(i)]->PopupWindow && Tabs[static_cast<size_t>(i)]->Page)
-            Tabs[static_cast<size_t>(i)]->PopupContainer->MoveChildrenTo(Tabs[static_cast<size_t>(i)]->Page, false);
+    // A torn-off page's children go with its window: the page may be gone already.
+    for (auto& tab : Tabs)
+        if (tab->PopupWindow)
+            tab->PopupWindow->OnClose.RemoveHandlersOf(this);
     Tabs.clear();
     ClosedPopups.clear();
 }

@@ -285,3 +285,34 @@ TEST_F(YGuiTest, ATabsEnableSwitchFollowsTheCallersFlag)
     tabs->Actualise();
     EXPECT_FALSE(button->GetFlag(YFlagVisible));
 }
+
+TEST_F(YGuiTest, AWindowClosedWithATornOffTabLeavesNothingBehind)
+{
+    auto shown = std::make_unique<YShownTabs>();
+    YTabSet* tabs = shown->Container->GetTabSet();
+    tabs->OpenTabPopup(1);
+    ASSERT_NE(tabs->GetTab(1)->PopupWindow, nullptr);
+    // The pop-up's close is posted, then the whole tree goes before the queue runs.
+    tabs->GetTab(1)->PopupWindow->Close();
+    shown.reset();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    // And a tree that goes while its page is still torn off, the set after its pages.
+    shown = std::make_unique<YShownTabs>();
+    shown->Container->GetTabSet()->OpenTabPopup(2);
+    shown.reset();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    {
+        YWindow window(nullptr, "w", "W");
+        window.SetFlag(YFlagAutoSaveState, false);
+        auto* page = new YContainer(&window, "page");
+        page->SetClientControl(new YRecordingControl(page, "content", {60, 30}));
+        auto* set = new YTabSet(&window, "set");
+        set->SetPopupsAllowed(true);
+        set->AddTab(YContent("Page", 24), page);
+        (new YLayoutTop(&window))->AddControl(set);
+        window.ShowWindow();
+        set->OpenTabPopup(0);
+        ASSERT_NE(set->GetTab(0)->PopupWindow, nullptr);
+    }
+    YEventProcessor::GetGlobal().ProcessEvents();
+}
