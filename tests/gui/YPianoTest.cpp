@@ -219,3 +219,14 @@ TEST_F(YGuiTest, ThePianoStripWritesKeyFrequenciesIntoTheEdit)
     piano->OnClick.Execute(params);
     EXPECT_EQ(edit->GetText(), YString("400.0000"));
 }
+
+TEST_F(YGuiTest, APianoDestroyedWithPressesQueuedLeavesNothingBehind)
+{
+    auto panel = std::make_unique<YPianoPanel>(YPiano::ScrollButtons);
+    YPressCounter presses(panel->Piano);
+    const YSize key = panel->Point(0, 20, true);
+    panel->Piano->ClickKey(key.x, key.y);
+    panel.reset();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(presses.Count, 0);
+}
