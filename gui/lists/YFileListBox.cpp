@@ -246,7 +246,8 @@ void YFileListBox::OnDelete(YOnClickParams*)
     YFileListBoxItem* item = GetSelectedItem();
     if (!item)
         return;
-    const YString path = JoinPath(Folder, item->FileName);
+    const YString name = item->FileName;
+    const YString path = JoinPath(Folder, name);
     const bool folder = item->IsFolder();
     const YString question =
         YStringFormatter(YTranslateMessage(folder ? "Are you sure you want to delete directory \"{0}\" and all "
@@ -262,7 +263,8 @@ void YFileListBox::OnDelete(YOnClickParams*)
             YFile::DeleteDirectory(path);
         else
             YFile::Delete(path);
-        if (YFileListBoxItem* now = GetSelectedItem(); now && now->FileName == item->FileName)
+        // The question ran a modal loop: the rows may have been listed anew meanwhile.
+        if (YFileListBoxItem* now = GetSelectedItem(); now && now->FileName == name)
             RemoveItem(now);
         Actualise();
     }
