@@ -1,6 +1,7 @@
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YGraphText.h"
 
+#include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
 #include "graphics/drawing/YDrawer.h"
 #include "gui/graphs/YGraphEditor.h"
@@ -213,6 +214,25 @@ void YAxisRendererList::AddPercentItems(int first, int last, int step)
         return;
     for (int n = first; n <= last; n += step)
         AddItem(YGraphTextContent(YString::FromInteger(n) + "%", 24), double(n - first) / (last - first));
+}
+
+void YAxisRendererList::AddIntegerItems(int first, int last, int step)
+{
+    Clear();
+    if (step <= 0 || last <= first)
+        return;
+    for (int n = first; n <= last; n += step)
+        AddItem(YGraphTextContent(YString::FromInteger(n), 24), double(n - first) / (last - first));
+}
+
+YAxisRendererVolumedB::YAxisRendererVolumedB(int maximumDecibels)
+{
+    ShowMinorTicks = true;
+    AddItem(YGraphTextContent(YTranslateMessage("silence"), 24), 0);
+    const double top = std::pow(10.0, maximumDecibels / 20.0);
+    for (int decibels = -120; decibels <= maximumDecibels; decibels += 6)
+        AddItem(YGraphTextContent(YString::FromInteger(decibels) + " dB", 24),
+                std::sqrt(std::pow(10.0, decibels / 20.0) / top));
 }
 
 int YAxisRendererList::GetCount() const

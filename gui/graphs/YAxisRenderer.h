@@ -92,6 +92,8 @@ public:
     void Clear();
     // Clears the list and adds n% for n = first, first + step, ... last at (n - first) / (last - first).
     void AddPercentItems(int first, int last, int step);
+    // The same with the integers alone.
+    void AddIntegerItems(int first, int last, int step);
     int GetCount() const;
     // The label text and position of an item.
     YString GetText(int index) const;
@@ -137,6 +139,14 @@ public:
 // Computes a list renderer's labels for the rectangle and paints them with their tick marks.
 void DrawAxis(YAxisRendererList& renderer, YDrawer& drawer, const YRectT<int>& rect, int direction,
               const YAxisStyle& style);
+
+// Decibels on a square-root amplitude scale: "silence" at 0, then every 6 dB from -120 dB up to
+// the maximum, which lands at 1; dropped labels become minor ticks.
+class YAxisRendererVolumedB : public YAxisRendererList
+{
+public:
+    explicit YAxisRendererVolumedB(int maximumDecibels);
+};
 
 // The integers first, first + step, ... last at evenly spaced positions.
 class YAxisRendererIntegers : public YAxisRendererList

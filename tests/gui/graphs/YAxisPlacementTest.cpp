@@ -5,6 +5,8 @@
 #include "graphics/drawing/YDrawerToYBitmap.h"
 #include "gui/graphs/YAxisRenderer.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -108,4 +110,29 @@ TEST(YAxisPlacement, DecibelRangesLabelZeroAndEndAtTheMaximum)
             EXPECT_DOUBLE_EQ(labels.GetPosition(labels.GetCount() - 1), c.LastValue) << c.Maximum;
         }
     }
+}
+
+TEST(YAxisPlacement, GeneratedLabelsSitAtTheirValues)
+{
+    // Square-root amplitude: "silence" at 0, the maximum at 1, -6 dB at the root of half.
+    YAxisRendererVolumedB decibels(0);
+    ASSERT_EQ(decibels.GetCount(), 22);
+    EXPECT_EQ(decibels.GetText(0).ToStdString(), "silence");
+    EXPECT_DOUBLE_EQ(decibels.GetPosition(0), 0);
+    EXPECT_EQ(decibels.GetText(21).ToStdString(), "0 dB");
+    EXPECT_DOUBLE_EQ(decibels.GetPosition(21), 1);
+    EXPECT_EQ(decibels.GetText(20).ToStdString(), "-6 dB");
+    EXPECT_NEAR(decibels.GetPosition(20), std::sqrt(std::pow(10.0, -6 / 20.0)), 1e-12);
+    EXPECT_TRUE(decibels.ShowMinorTicks);
+    // Integers and percentages from a to b by c.
+    YAxisRendererList list;
+    list.AddIntegerItems(-10, 20, 10);
+    ASSERT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list.GetText(0).ToStdString(), "-10");
+    EXPECT_DOUBLE_EQ(list.GetPosition(1), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(list.GetPosition(3), 1.0);
+    list.AddPercentItems(0, 100, 25);
+    ASSERT_EQ(list.GetCount(), 5);
+    EXPECT_EQ(list.GetText(2).ToStdString(), "50%");
+    EXPECT_DOUBLE_EQ(list.GetPosition(2), 0.5);
 }
