@@ -1,6 +1,7 @@
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YGraphText.h"
 
+#include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
 #include "graphics/drawing/YDrawer.h"
 #include "gui/graphs/YGraphEditor.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace
 {
@@ -61,6 +64,137 @@ void YAxisRendererList::Render(YDrawer& drawer, const YRectT<int>& strip, int or
     }
 }
 
+void YAxisRendererList::ComputeLabels(YDrawer& drawer, const YRectT<int>& rect, int direction,
+                                      YAxisLabelsOutput& output, int spacing, double minimum, double maximum)
+{
+    YLockGuard hold(Lock);
+    output.ShowMinorTicks = ShowMinorTicks;
+    const int n = int(Items.size());
+    if (n == 0)
+        return;
+    const bool horizontal = direction == 1;
+    const bool ranged = !(std::fabs(minimum) < 1e-20 && std::fabs(maximum - 1) < 1e-20);
+    auto normalise = [&](double value) { return ranged ? (value - minimum) / (maximum - minimum) : value; };
+    auto pixelOf = [&](double u) { return horizontal ? rect.x1 + (rect.x2 - rect.x1) * u : (rect.y2 - rect.y1) * u; };
+    struct Placed
+    {
+        int Index;
+        double Pixel;
+        double Normalised;
+        int Size;
+        int Start;
+    };
+    std::vector<Placed> placed;
+    std::vector<double> dropped;
+    int upper = std::numeric_limits<int>::max();
+    int lower = std::numeric_limits<int>::min();
+    auto sizeOf = [&](int index)
+    {
+        const YVector2DT<int> size = Items[size_t(index)].Content.GetSize(drawer);
+        return horizontal ? size.x : size.y;
+    };
+    // The ends of the axis first: the last label ends at its pixel, the first starts at it.
+    int last = n - 1, first = 0;
+    if (std::fabs(Items[size_t(last)].Position - 1) < 1e-20)
+    {
+        const double u = normalise(Items[size_t(last)].Position);
+        const double p = pixelOf(u);
+        const int size = sizeOf(last);
+        const int w = int(p);
+        placed.push_back({last, p, u, size, w - size + 1});
+        upper = w - size - spacing;
+        last--;
+    }
+    std::optional<Placed> reserved;
+    if (n >= 2 && std::fabs(Items[0].Position) < 1e-20)
+    {
+        const double u = normalise(Items[0].Position);
+        const double p = pixelOf(u);
+        const int size = sizeOf(0);
+        reserved = Placed{0, p, u, size, int(p)};
+        lower = int(p) + size + spacing;
+        first = 1;
+    }
+    // The inner labels, centred, from the highest value down while they fit.
+    for (int i = last; i >= first; i--)
+    {
+        const double u = normalise(Items[size_t(i)].Position);
+        const double p = pixelOf(u);
+        const int size = sizeOf(i);
+        const int start = int(p) - size / 2;
+        const int end = start + size - 1;
+        if (start >= lower && end <= upper)
+        {
+            placed.push_back({i, p, u, size, start});
+            upper = start - spacing - 1;
+        }
+        else if (ShowMinorTicks && (!ranged || (u >= 0 && u < 1)))
+        {
+            dropped.push_back(Items[size_t(i)].Position);
+        }
+    }
+    if (reserved)
+        placed.push_back(*reserved);
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.Index < b.Index; });
+    for (const Placed& label : placed)
+    {
+        YAxisPlacedLabel out;
+        out.Caption = Items[size_t(label.Index)].Content;
+        out.Value = Items[size_t(label.Index)].Position;
+        out.Normalised = label.Normalised;
+        out.Size = label.Size;
+        const int end = label.Start + label.Size - 1;
+        if (horizontal)
+        {
+            out.Pixel = label.Pixel;
+            out.Rect = {label.Start, rect.y1, end, rect.y2};
+        }
+        else
+        {
+            out.Pixel = rect.y2 - label.Pixel;
+            out.Rect = {rect.x1, rect.y2 - end, rect.x2, rect.y2 - label.Start};
+        }
+        output.Labels.push_back(out);
+    }
+    if (ShowMinorTicks)
+    {
+        std::sort(dropped.begin(), dropped.end());
+        for (double value : dropped)
+        {
+            const double p = pixelOf(normalise(value));
+            output.MinorTicks.push_back({horizontal ? p : rect.y2 - p, value});
+        }
+    }
+}
+
+void DrawAxis(YAxisRendererList& renderer, YDrawer& drawer, const YRectT<int>& rect, int direction,
+              const YAxisStyle& style)
+{
+    YAxisLabelsOutput output;
+    renderer.ComputeLabels(drawer, rect, direction, output, style.Spacing, 0, 1);
+    YColor tick = drawer.GetStdColor(YStdColor::Shape);
+    tick.A = uint8_t((tick.A * 128 + 128) / 256);
+    const int length = style.TickLength;
+    for (YAxisPlacedLabel& label : output.Labels)
+    {
+        const int t = int(label.Pixel);
+        if (style.ShowTicks)
+        {
+            if (direction == 1)
+                drawer.FillRectangle(style.TicksTopOrLeft ? YRectT<int>{t, rect.y1, t, rect.y1 + length - 1}
+                                                          : YRectT<int>{t, rect.y2 - length + 1, t, rect.y2},
+                                     tick, YColorOp::Alphablend);
+            else
+                drawer.FillRectangle(style.TicksTopOrLeft ? YRectT<int>{rect.x1, t, rect.x1 + length - 1, t}
+                                                          : YRectT<int>{rect.x2 - length + 1, t, rect.x2, t},
+                                     tick, YColorOp::Alphablend);
+        }
+        if (direction != 1 && style.ShowTicks && !style.TicksTopOrLeft)
+            label.Caption.Edit().Alignment = YAlignment::RightCenter;
+        label.Caption.Paint(drawer, label.Rect);
+    }
+}
+
 void YAxisRendererList::AddItem(const YContent& content, double position)
 {
     YLockGuard hold(Lock);
@@ -80,6 +214,25 @@ void YAxisRendererList::AddPercentItems(int first, int last, int step)
         return;
     for (int n = first; n <= last; n += step)
         AddItem(YGraphTextContent(YString::FromInteger(n) + "%", 24), double(n - first) / (last - first));
+}
+
+void YAxisRendererList::AddIntegerItems(int first, int last, int step)
+{
+    Clear();
+    if (step <= 0 || last <= first)
+        return;
+    for (int n = first; n <= last; n += step)
+        AddItem(YGraphTextContent(YString::FromInteger(n), 24), double(n - first) / (last - first));
+}
+
+YAxisRendererVolumedB::YAxisRendererVolumedB(int maximumDecibels)
+{
+    ShowMinorTicks = true;
+    AddItem(YGraphTextContent(YTranslateMessage("silence"), 24), 0);
+    const double top = std::pow(10.0, maximumDecibels / 20.0);
+    for (int decibels = -120; decibels <= maximumDecibels; decibels += 6)
+        AddItem(YGraphTextContent(YString::FromInteger(decibels) + " dB", 24),
+                std::sqrt(std::pow(10.0, decibels / 20.0) / top));
 }
 
 int YAxisRendererList::GetCount() const
@@ -102,7 +255,14 @@ double YAxisRendererList::GetPosition(int index) const
 
 YAxisRendererVolumedBValues::YAxisRendererVolumedBValues(int step, const YString& unit, double minimum, double maximum)
 {
-    if (step <= 0 || !(maximum > minimum))
+    SetRange(step, unit, minimum, maximum);
+}
+
+void YAxisRendererVolumedBValues::SetRange(int step, const YString& unit, double minimum, double maximum)
+{
+    YLockGuard hold(Lock);
+    Clear();
+    if (step <= 0 || !(minimum < maximum - 1e-20))
         return;
     const int last = AxisRoundHalfUp(maximum);
     int value = AxisRoundHalfUp(minimum);

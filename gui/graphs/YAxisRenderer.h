@@ -47,6 +47,40 @@ public:
     static int PixelOf(const YRectT<int>& strip, int orientation, double position, double start, double end);
 };
 
+// A label placed by YAxisRendererList::ComputeLabels: its pixel along the axis (from the bottom
+// edge's y2 upwards on a vertical axis), its value 0 .. 1, its size along the axis and its box.
+struct YAxisPlacedLabel
+{
+    YContent Caption;
+    double Pixel = 0;
+    double Value = 0;
+    double Normalised = 0;
+    int Size = 0;
+    YRectT<int> Rect{0, 0, -1, -1};
+};
+
+struct YAxisMinorTick
+{
+    double Pixel = 0;
+    double Value = 0;
+};
+
+struct YAxisLabelsOutput
+{
+    std::vector<YAxisPlacedLabel> Labels;
+    std::vector<YAxisMinorTick> MinorTicks;
+    bool ShowMinorTicks = false;
+};
+
+// How DrawAxis paints: the gap between labels and the tick marks at them.
+struct YAxisStyle
+{
+    int Spacing = 10;
+    bool ShowTicks = true;
+    bool TicksTopOrLeft = false;
+    int TickLength = 2;
+};
+
 class YAxisRendererList : public YAxisRenderer
 {
 public:
@@ -58,13 +92,28 @@ public:
     void Clear();
     // Clears the list and adds n% for n = first, first + step, ... last at (n - first) / (last - first).
     void AddPercentItems(int first, int last, int step);
+    // The same with the integers alone.
+    void AddIntegerItems(int first, int last, int step);
     int GetCount() const;
     // The label text and position of an item.
     YString GetText(int index) const;
     double GetPosition(int index) const;
 
+    // Places the labels along a rectangle (direction 1 horizontal, else vertical from the bottom
+    // up) with at least spacing pixels between them: a label at value 1 ends at the axis end,
+    // one at 0 starts at its start, the others are centred on their pixels and kept from the
+    // highest value down while they fit. Minimum and maximum map values onto the axis (0 and 1:
+    // the labels' own positions).
+    void ComputeLabels(YDrawer& drawer, const YRectT<int>& rect, int direction, YAxisLabelsOutput& output, int spacing,
+                       double minimum, double maximum);
+
     // Pixels kept free between neighbouring labels.
     int Spacing = 4;
+    // ComputeLabels reports the values of dropped labels as minor ticks.
+    bool ShowMinorTicks = false;
+
+protected:
+    mutable YLock Lock;
 
 private:
     struct Item
@@ -72,7 +121,6 @@ private:
         YContent Content;
         double Position;
     };
-    mutable YLock Lock;
     std::vector<Item> Items; // guarded by Lock
 };
 
@@ -82,6 +130,22 @@ class YAxisRendererVolumedBValues : public YAxisRendererList
 {
 public:
     YAxisRendererVolumedBValues(int step, const YString& unit, double minimum, double maximum);
+
+    // Replaces the labels: every step-th integer from round(minimum) (raised so that 0 is one of
+    // them when the range spans it) up to round(maximum), the last one at value 1.
+    void SetRange(int step, const YString& unit, double minimum, double maximum);
+};
+
+// Computes a list renderer's labels for the rectangle and paints them with their tick marks.
+void DrawAxis(YAxisRendererList& renderer, YDrawer& drawer, const YRectT<int>& rect, int direction,
+              const YAxisStyle& style);
+
+// Decibels on a square-root amplitude scale: "silence" at 0, then every 6 dB from -120 dB up to
+// the maximum, which lands at 1; dropped labels become minor ticks.
+class YAxisRendererVolumedB : public YAxisRendererList
+{
+public:
+    explicit YAxisRendererVolumedB(int maximumDecibels);
 };
 
 // The integers first, first + step, ... last at evenly spaced positions.

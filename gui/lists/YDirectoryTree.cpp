@@ -4,8 +4,17 @@
 #include "foundation/files/YPath.h"
 #include "foundation/text/YStringList.h"
 #include "graphics/content/YContentData.h"
+#include "foundation/files/YPathServices.h"
+#include "foundation/text/YStringFormatter.h"
+#include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YListBox.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YEnterText.h"
+#include "gui/standard/YMenu.h"
 #include "streams/files/YFileStream.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace
 {
@@ -256,4 +265,274 @@ void YDirectoryTreeControl::LoadState(YXmlItem& element)
             SetRootPath(path);
     }
     YTreeControlT<YDirectoryTreeDynamic>::LoadState(element);
+}
+
+// --- Folder operations ---
+
+namespace
+{
+
+// The real place of a path (links resolved), or empty when it cannot be resolved.
+std::filesystem::path DirectoryTreeRealPath(const YString& path)
+{
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(ToSystemPath(path), error);
+    return error ? std::filesystem::path() : real;
+}
+
+bool DirectoryTreeIsLink(const YString& path)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink(ToSystemPath(path), error);
+}
+
+// True when inner lies strictly below outer.
+bool DirectoryTreeIsBelow(const std::filesystem::path& inner, const std::filesystem::path& outer)
+{
+    const std::filesystem::path relative = inner.lexically_relative(outer);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+// A name that names one folder inside another: not empty, no separator, not "." or "..".
+bool IsSingleFolderName(const YString& name)
+{
+    return !name.IsEmpty() && name.Find("/") < 0 && name != "." && name != "..";
+}
+
+YContent DirectoryTreeText(const YString& text, int flags)
+{
+    YContent content("", flags);
+    content.Edit().SetText(text);
+    return content;
+}
+
+YString TrimmedName(const YString& text)
+{
+    int first = 0, last = text.GetLength() - 1;
+    while (first <= last && text[first] <= 32)
+        first++;
+    while (last >= first && text[last] <= 32)
+        last--;
+    return text.Mid(first, last - first + 1);
+}
+
+} // namespace
+
+void YDirectoryTreeControl::AddDirectoryButtons(YLayout* bottom, int controlType)
+{
+    YTreeLockGuard hold(this, true);
+    if (!bottom)
+        bottom = new YLayoutBottom(this);
+    struct Action
+    {
+        const char* Name;
+        const char* Caption;
+        void (YDirectoryTreeControl::*Handler)(YOnClickParams*);
+    };
+    for (const Action& action : {Action{"create", "Create", &YDirectoryTreeControl::OnCreate},
+                                 Action{"rename", "Rename", &YDirectoryTreeControl::OnRename},
+                                 Action{"delete", "Delete", &YDirectoryTreeControl::OnDelete}})
+    {
+        auto* button = new YButton(this, action.Name, DirectoryTreeText(YTranslateMessage(action.Caption), 25));
+        button->ClickEvent.AddHandler(this, action.Handler);
+        button->SetControlType(controlType);
+        bottom->AddControl(button);
+    }
+    if (RootPath != "/")
+        return;
+    // The places beside a tree over the whole file system.
+    struct Place
+    {
+        const char* Caption;
+        int Folder;
+        YStdIcon Icon;
+    };
+    const Place places[] = {{"Root", -1, YStdIcon::Www},
+                            {"Home", YFolderHome, YStdIcon::User},
+                            {"Documents", YFolderDocuments, YStdIcon::Pencil},
+                            {"Desktop", YFolderDesktop, YStdIcon::Layout},
+                            {"Downloads", YFolderDownloads, YStdIcon::Download},
+                            {"My Music", YFolderMusic, YStdIcon::Audio},
+                            {"My Video", YFolderMovies, YStdIcon::Video},
+                            {"My Pictures", YFolderPictures, YStdIcon::Eye}};
+    PlacePaths.clear();
+    auto* column = new YLayoutLeft(this);
+    auto addButton = [&](const char* caption, YStdIcon icon)
+    {
+        YContent content = DirectoryTreeText(YTranslateMessage(caption), 25);
+        content.Edit().SetStdIcon(icon);
+        auto* button = new YButton(this, caption, content);
+        button->SetControlType(controlType);
+        column->AddControl(button);
+        return button;
+    };
+    for (const Place& place : places)
+    {
+        YButton* button = addButton(place.Caption, place.Icon);
+        button->ClickEvent.AddHandler(this, &YDirectoryTreeControl::OnPlace);
+        PlacePaths.push_back(place.Folder < 0 ? YString("/") : GetSpecialFolderPath(place.Folder));
+        PlaceButtons.push_back(button);
+    }
+    addButton("Drives", YStdIcon::Save)->ClickEvent.AddHandler(this, &YDirectoryTreeControl::OnDrives);
+}
+
+void YDirectoryTreeControl::SetRootPath(const YString& path, bool notify, bool showPath)
+{
+    YTreeLockGuard hold(this, true);
+    SetRootPath(path);
+    YContent caption = DirectoryTreeText(showPath && path != "/" ? path : YTranslateMessage("Root"), 24);
+    caption.Edit().Font = static_cast<int32_t>(YStdFont::Italic);
+    RootCaption = caption;
+    Actualise();
+    if (notify)
+    {
+        PostOnChange();
+        PostNotify(OnSelectionChange);
+    }
+}
+
+void YDirectoryTreeControl::OnPlace(YOnClickParams* params)
+{
+    for (size_t i = 0; i < PlaceButtons.size(); i++)
+        if (PlaceButtons[i] == params->sender && !PlacePaths[i].IsEmpty())
+            SetRootPath(PlacePaths[i], true, true);
+}
+
+void YDirectoryTreeControl::OnDrives(YOnClickParams*)
+{
+    YStringList volumes;
+    YFile::GetVolumeList(volumes);
+    DrivePaths.assign(volumes.begin(), volumes.end());
+    if (DrivePaths.empty())
+        return;
+    DrivesMenu = std::make_unique<YMenu>(nullptr, YString());
+    for (size_t i = 0; i < DrivePaths.size(); i++)
+        DrivesMenu->AddItem(
+            std::make_unique<YMenuItem>(DrivePaths[i], static_cast<int>(YStdIcon::Save), static_cast<int64_t>(i)));
+    DrivesMenu->OnClose.AddHandler(this, &YDirectoryTreeControl::OnDriveChosen);
+    DrivesMenu->Show(this);
+}
+
+void YDirectoryTreeControl::OnDriveChosen(YOnNotifyParams*)
+{
+    if (!DrivesMenu)
+        return;
+    const int64_t chosen = DrivesMenu->GetResult();
+    if (chosen >= 0 && chosen < static_cast<int64_t>(DrivePaths.size()))
+        SetRootPath(DrivePaths[static_cast<size_t>(chosen)], true, true);
+}
+
+YString YDirectoryTreeControl::GetChangeRefusal(YDirectoryTreeDynamic* node, bool deleting) const
+{
+    if (!node || node == Root || !node->Parent)
+        return YTranslateMessage("The root folder of the tree cannot be renamed or deleted.");
+    const YString path = node->GetPath();
+    const std::filesystem::path real = DirectoryTreeRealPath(path);
+    const std::filesystem::path home = DirectoryTreeRealPath("~");
+    if (real == std::filesystem::path("/") || (!home.empty() && real == home))
+        return YStringFormatter(YTranslateMessage("The folder \"{0}\" cannot be renamed or deleted.")) << path;
+    if (deleting && !DirectoryTreeIsLink(path))
+    {
+        const std::filesystem::path root = DirectoryTreeRealPath(RootPath);
+        if (real.empty() || root.empty() || !DirectoryTreeIsBelow(real, root))
+            return YStringFormatter(YTranslateMessage("The folder \"{0}\" lies outside the folder \"{1}\" and is not "
+                                                      "deleted."))
+                   << path << RootPath;
+    }
+    return YString();
+}
+
+void YDirectoryTreeControl::OnCreate(YOnClickParams*)
+{
+    YString text;
+    if (!EnterText(DirectoryTreeText(YTranslateMessage("Enter new directory name"), 24), text, true, this, YString(),
+                   &YCharFilter::AllFilter, false))
+        return;
+    YTreeLockGuard hold(this, true);
+    YDirectoryTreeDynamic* parent = Selected ? Selected : Root;
+    if (!parent)
+        return;
+    const YString name = TrimmedName(text);
+    const YString path = JoinPath(parent->GetPath(), name);
+    try
+    {
+        if (!IsSingleFolderName(name))
+            throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a folder name.")) << name);
+        if (PathExists(path))
+            throw YException(YStringFormatter(YTranslateMessage("A folder or file \"{0}\" exists already.")) << path);
+        CreatePath(path);
+    }
+    catch (const YException& error)
+    {
+        ShowErrorDialog(error.GetMessage(), this, YString());
+    }
+    ReloadItem(parent);
+    SetAncestorsOpen(parent, true, false);
+    parent->SetOpenFlag(true);
+    SelectRelativePath(path, true);
+    Actualise();
+}
+
+void YDirectoryTreeControl::OnRename(YOnClickParams*)
+{
+    YDirectoryTreeDynamic* node = Selected;
+    const YString refusal = GetChangeRefusal(node, false);
+    if (!refusal.IsEmpty())
+    {
+        ShowErrorDialog(refusal, this, YString());
+        return;
+    }
+    YString text = node->Name;
+    if (!EnterText(
+            DirectoryTreeText(YStringFormatter(YTranslateMessage("Rename directory \"{0}\" to")) << node->Name, 24),
+            text, true, this, YString(), &YCharFilter::AllFilter, false))
+        return;
+    YTreeLockGuard hold(this, true);
+    // The prompt ran outside the lock: the node may have gone meanwhile.
+    if (Selected != node)
+        return;
+    const YString name = TrimmedName(text);
+    try
+    {
+        if (!IsSingleFolderName(name))
+            throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a folder name.")) << name);
+        const YString old = node->GetPath();
+        YFile::Rename(old, JoinPath(GetFilePath(old), name));
+        node->Name = name;
+        InvalidateItem(node);
+    }
+    catch (const YException& error)
+    {
+        ShowErrorDialog(error.GetMessage(), this, YString());
+    }
+}
+
+void YDirectoryTreeControl::OnDelete(YOnClickParams*)
+{
+    YDirectoryTreeDynamic* node = Selected;
+    const YString refusal = GetChangeRefusal(node, true);
+    if (!refusal.IsEmpty())
+    {
+        ShowErrorDialog(refusal, this, YString());
+        return;
+    }
+    if (!ShowYesNoDialog(YStringFormatter(YTranslateMessage("Are you sure you want to delete directory \"{0}\" and all "
+                                                            "subdirectories?"))
+                             << node->Name,
+                         this, false, YString()))
+        return;
+    YTreeLockGuard hold(this, true);
+    if (Selected != node || !GetChangeRefusal(node, true).IsEmpty())
+        return;
+    try
+    {
+        YFile::DeleteDirectory(node->GetPath());
+        RemoveItem(node, false);
+        Actualise();
+        PostNotify(OnSelectionChange);
+    }
+    catch (const YException& error)
+    {
+        ShowErrorDialog(error.GetMessage(), this, YString());
+    }
 }

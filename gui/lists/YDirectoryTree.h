@@ -10,6 +10,9 @@
 #include "gui/lists/YTreeControlT.h"
 
 #include <memory>
+#include <vector>
+
+class YMenu;
 
 class YDirectoryTreeDynamic : public YTreeItemLinks<YDirectoryTreeDynamic>
 {
@@ -94,11 +97,47 @@ public:
     void ReloadItem(YDirectoryTreeDynamic* node);
     void SetRootCaption(const YContent& caption) { RootCaption = caption; }
 
+    // Puts the "create", "rename" and "delete" buttons of the given control type into the
+    // layout, or into a new bottom layout of the tree. A tree rooted at "/" also gets a column
+    // of place buttons (the root, home, documents, desktop, downloads, music, video and
+    // pictures folders) and a "Drives" button with a menu of the mounted volumes.
+    void AddDirectoryButtons(YLayout* bottom, int controlType);
+    // A new root; the root row shows the path (with showPath, unless it is "/") or "Root". With
+    // notify the tree posts its OnChange and its selection event.
+    void SetRootPath(const YString& path, bool notify, bool showPath);
+    // The folders of the place buttons, in their order.
+    const std::vector<YString>& GetPlacePaths() const { return PlacePaths; }
+    // A place button's action: that folder becomes the root.
+    void OnPlace(YOnClickParams* params);
+    // Lists the mounted volumes in a menu; the chosen one becomes the root.
+    void OnDrives(YOnClickParams* params = nullptr);
+    YMenu* GetDrivesMenu() const { return DrivesMenu.get(); }
+    // Asks for a name and creates that folder in the selected one (the root without a
+    // selection), then selects it; an existing name or a name that is no single folder name is
+    // refused with an error window.
+    void OnCreate(YOnClickParams* params = nullptr);
+    // Asks for a new name of the selected folder and renames it; an existing name is refused
+    // with an error window and the old name stays.
+    void OnRename(YOnClickParams* params = nullptr);
+    // After one question deletes the selected folder with everything in it.
+    void OnDelete(YOnClickParams* params = nullptr);
+    // Why a node's folder may not be renamed or deleted, or empty text: the tree's root, the
+    // file system's root and the home folder never; a delete also not when the folder's real
+    // place lies outside the root's (a folder reached through a link). A node that is itself a
+    // link may go: only the link is removed.
+    YString GetChangeRefusal(YDirectoryTreeDynamic* node, bool deleting) const;
+
 protected:
     void PrepareLoadState() override { ReloadItem(Root); }
 
 private:
+    void OnDriveChosen(YOnNotifyParams* params);
+
     YString RootPath;
     YContent RootCaption;
     bool ShowIcons = false;
+    std::vector<YString> PlacePaths;
+    std::vector<YControl*> PlaceButtons;
+    std::vector<YString> DrivePaths;
+    std::unique_ptr<YMenu> DrivesMenu;
 };

@@ -1,5 +1,11 @@
 #include "gui/lists/YFileListBox.h"
 
+#include "foundation/core/YCharFilter.h"
+#include "foundation/text/YStringFormatter.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YEnterText.h"
+
 #include "foundation/files/YFile.h"
 #include "foundation/files/YPath.h"
 #include "graphics/content/YContentData.h"
@@ -107,7 +113,7 @@ void YFileListBox::Refresh()
         YFile::GetFileList(false, true, Folder, Folder, false, files);
     }
     for (const YString& name : folders)
-        if (!name.IsEmpty() && name[0] != '.')
+        if (ShowFolders && !name.IsEmpty() && name[0] != '.')
             Items->Append(new YFileListBoxItem(Folder, ShowIcons, name, name, true));
     const bool oneType = Extensions.GetCount() == 1;
     for (const YString& name : files)
@@ -144,4 +150,126 @@ void YFileListBox::SelectByName(const YString& name, bool notify)
     const int index = FindItemByName(name);
     if (index >= 0)
         SelectOnly(index, notify);
+}
+
+YString YFileListBox::GetSelectedPath() const
+{
+    YTreeLockGuard hold(this, false);
+    const YString name = GetSelectedFileName();
+    return name.IsEmpty() ? YString() : JoinPath(Folder, name);
+}
+
+void YFileListBox::ClearRows()
+{
+    YTreeLockGuard hold(this, true);
+    CreateItemList();
+    Items->Clear();
+    Current = 0;
+    Anchor = 0;
+    FirstVisible = 0;
+    Actualise();
+}
+
+// --- File operations ---
+
+namespace
+{
+
+YContent FileListText(const YString& text, int flags)
+{
+    YContent content("", flags);
+    content.Edit().SetText(text);
+    return content;
+}
+
+YString FileListTrimmed(const YString& text)
+{
+    int first = 0, last = text.GetLength() - 1;
+    while (first <= last && text[first] <= 32)
+        first++;
+    while (last >= first && text[last] <= 32)
+        last--;
+    return text.Mid(first, last - first + 1);
+}
+
+} // namespace
+
+void YFileListBox::AddFileButtons(YLayout* bottom, int controlType)
+{
+    YTreeLockGuard hold(this, true);
+    if (!bottom)
+        bottom = new YLayoutBottom(this);
+    auto* rename = new YButton(this, "rename", FileListText(YTranslateMessage("Rename"), 25));
+    rename->ClickEvent.AddHandler(this, &YFileListBox::OnRename);
+    rename->SetControlType(controlType);
+    bottom->AddControl(rename);
+    auto* remove = new YButton(this, "delete", FileListText(YTranslateMessage("Delete"), 25));
+    remove->ClickEvent.AddHandler(this, &YFileListBox::OnDelete);
+    remove->SetControlType(controlType);
+    bottom->AddControl(remove);
+}
+
+void YFileListBox::OnRename(YOnClickParams*)
+{
+    YFileListBoxItem* item = GetSelectedItem();
+    if (!item)
+        return;
+    const YString path = JoinPath(Folder, item->FileName);
+    const bool folder = item->IsFolder();
+    YString text = item->Text;
+    const YString prompt =
+        YStringFormatter(YTranslateMessage(folder ? "Rename directory \"{0}\" to" : "Rename file \"{0}\" to"))
+        << item->Text;
+    if (!EnterText(FileListText(prompt, 24), text, true, this, YString(), &YCharFilter::AllFilter, false))
+        return;
+    YTreeLockGuard hold(this, true);
+    try
+    {
+        YString name = FileListTrimmed(text);
+        if (name.IsEmpty() || name.Find("/") >= 0 || name == "." || name == "..")
+            throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a file name.")) << name);
+        if (!folder && Extensions.GetCount() == 1)
+            name = name + "." + Extensions[0];
+        YFile::Rename(path, JoinPath(GetFilePath(path), name));
+        Refresh();
+        SelectByName(name, false);
+        Actualise();
+    }
+    catch (const YException& error)
+    {
+        ShowErrorDialog(error.GetMessage(), this, YString());
+    }
+}
+
+void YFileListBox::OnDelete(YOnClickParams*)
+{
+    YFileListBoxItem* item = GetSelectedItem();
+    if (!item)
+        return;
+    const YString name = item->FileName;
+    const YString path = JoinPath(Folder, name);
+    const bool folder = item->IsFolder();
+    const YString question =
+        YStringFormatter(YTranslateMessage(folder ? "Are you sure you want to delete directory \"{0}\" and all "
+                                                    "subdirectories?"
+                                                  : "Are you sure you want to delete file \"{0}\"?"))
+        << item->Text;
+    if (!ShowYesNoDialog(question, this, false, YString()))
+        return;
+    YTreeLockGuard hold(this, true);
+    try
+    {
+        if (folder)
+            YFile::DeleteDirectory(path);
+        else
+            YFile::Delete(path);
+        // The question ran a modal loop: the rows may have been listed anew meanwhile.
+        if (YFileListBoxItem* now = GetSelectedItem(); now && now->FileName == name)
+            RemoveItem(now);
+        Actualise();
+    }
+    catch (const YException& error)
+    {
+        ShowErrorDialog(error.GetMessage(), this, YString());
+    }
 }

@@ -59,9 +59,25 @@ public:
     void SelectByName(const YString& name, bool notify);
     // Makes the row the only selected one, also in a multi-selection list.
     void SelectItem(int index, bool notify) { SelectOnly(index, notify); }
+    // Sub-folders are listed before the files (on by default).
+    void SetShowFolders(bool on) { ShowFolders = on; }
+    // The folder joined with the selected file's name; empty without a selected file.
+    YString GetSelectedPath() const;
+    // Empties the list.
+    void ClearRows();
+
+    // Puts the "rename" and "delete" buttons of the given control type into the layout, or into
+    // a new bottom layout of the list.
+    void AddFileButtons(YLayout* bottom, int controlType);
+    // Asks for a new name of the selected entry and renames it on disk (with a single extension
+    // the extension is kept); the renamed row is selected. Failures show an error window.
+    void OnRename(YOnClickParams* params = nullptr);
+    // After one question deletes the selected file, or folder with everything in it.
+    void OnDelete(YOnClickParams* params = nullptr);
 
 private:
     YString Folder;
     YStringList Extensions;
     bool ShowIcons = false;
+    bool ShowFolders = true;
 };

@@ -2,6 +2,8 @@
 
 #include "gui/lists/YListBox.h"
 
+#include <vector>
+
 YTreeControlItem::YTreeControlItem() : Content(YMakeRowTextContent(YString())) {}
 
 YTreeControlItem::~YTreeControlItem()
@@ -34,9 +36,12 @@ void YTreeControlItem::AttachOwned(std::unique_ptr<YObject> object)
 namespace
 {
 
-// Appends the "item" children of an element below a tree item, depth first.
-void AppendTreeItemsFromXml(YTreeControlItem* parent, YXmlItem& element)
+// Appends the "item" children of an element below a tree item, depth first. Returns the item
+// to select: the last one in document order whose "selected" is not 0 ("selected"="0" on an
+// item only clears what it and its own children said).
+YTreeControlItem* AppendTreeItemsFromXml(YTreeControlItem* parent, YXmlItem& element)
 {
+    YTreeControlItem* chosen = nullptr;
     for (YXmlItem* child : element.GetSubItems())
     {
         if (YString::CompareNoCase(child->GetName(), "item") != 0)
@@ -52,8 +57,16 @@ void AppendTreeItemsFromXml(YTreeControlItem* parent, YXmlItem& element)
             item->SetEnabled(value != 0);
         if (ReadXmlInt(*child, "hascheckbox", value))
             item->SetHasCheckBox(value != 0);
-        AppendTreeItemsFromXml(parent->AppendChild(item.release()), *child);
+        YTreeControlItem* added = parent->AppendChild(item.release());
+        YTreeControlItem* candidate = nullptr;
+        if (ReadXmlInt(*child, "selected", value))
+            candidate = value != 0 ? added : nullptr;
+        if (YTreeControlItem* below = AppendTreeItemsFromXml(added, *child))
+            candidate = below;
+        if (candidate)
+            chosen = candidate;
     }
+    return chosen;
 }
 
 } // namespace
@@ -68,6 +81,28 @@ void YTreeControl::LoadXML(YXmlItem& element)
         return;
     auto root =
         std::make_unique<YTreeControlItem>(YMakeRowTextContent(element.GetAttributeWithDefault("roottext", "")));
-    AppendTreeItemsFromXml(root.get(), element);
+    YTreeControlItem* chosen = AppendTreeItemsFromXml(root.get(), element);
+    YTreeControlItem* top = root.get();
     SetRoot(root.release());
+    int value = 0;
+    if (ReadXmlInt(element, "checkboxes", value))
+        SetItemChecks(value != 0);
+    // "open" opens or closes every item below the root.
+    if (ReadXmlInt(element, "open", value))
+    {
+        std::vector<YTreeControlItem*> pending{top};
+        while (!pending.empty())
+        {
+            YTreeControlItem* walk = pending.back();
+            pending.pop_back();
+            for (int i = 0; i < walk->GetChildCount(); i++)
+            {
+                walk->GetChild(i)->SetOpenFlag(value != 0);
+                pending.push_back(walk->GetChild(i));
+            }
+        }
+    }
+    Actualise();
+    if (chosen)
+        SetSelected(chosen, false);
 }

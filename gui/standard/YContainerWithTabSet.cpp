@@ -28,6 +28,7 @@ YContainerWithTabSet::YContainerWithTabSet(YControl* parent, const YString& name
 {
     auto* top = new YLayoutTop(this);
     TabSet = new YTabSet(this, name, true);
+    TabSet->SetPopupsAllowed(true);
     TabSet->SetHelp(YTranslateMessage("<name>Tab selector</name> switches between subsections."));
     top->AddControl(TabSet);
     PageContainer = new YContainerType(this, name + "Panel", pageFramed, this);

@@ -9,6 +9,7 @@
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YStatic.h"
 
@@ -157,22 +158,12 @@ YKeyboardControl::YKeyboardControl(YControl* parent, const YString& name, const 
     if (letters || allSigns)
     {
         AddSpacer(this, keys);
-        // A panel that starts collapsed to its expander button.
-        auto* outer = new YContainer(this, "RightPanel");
-        outer->SetControlType(static_cast<int>(YControlType::Empty));
-        outer->SetLayoutRatio({0, 100});
-        keys->AddControl(outer);
-        Expander = new YButton(outer, "Expand", KeyText(">"));
-        Expander->SetFlag(YFlagTabStop, false);
-        Expander->SetLayoutRatio({0, 100});
-        Expander->ClickEvent.AddHandler(this, &YKeyboardControl::OnExpander);
-        (new YLayoutLeft(outer))->AddControl(Expander);
-        RightPanel = new YContainer(outer, "RightPanelContent");
-        RightPanel->SetControlType(static_cast<int>(YControlType::Empty));
+        // A panel that starts collapsed to its button.
+        RightPanel = new YCollapsableContainer(this, "RightPanel", 0, YCollapsableContainer::KindHorizontal);
         RightPanel->SetLayoutRatio({0, 100});
-        RightPanel->SetVisible(false);
-        (new YLayoutHorizontal(outer))->AddControl(RightPanel);
-        YControl* panel = RightPanel;
+        keys->AddControl(RightPanel);
+        RightPanel->BindCollapsed(YLinkedValue<bool>(true));
+        YControl* panel = RightPanel->GetInner();
         YLayout* inner = new YLayoutHorizontal(panel);
         if (letters)
         {
@@ -288,7 +279,8 @@ void YKeyboardControl::OnCharacterKey(YOnClickParams* params)
         YString text = Edit->GetText();
         int first = 0, last = 0;
         Edit->GetSelectionRange(first, last);
-        int start = first < 0 ? Edit->GetCursorPos() : first - 1;
+        // The character before the cursor (or before the selection) is the last one typed.
+        int start = (first < 0 ? Edit->GetCursorPos() : first) - 1;
         for (int i = std::min(text.GetLength() - 1, start); i >= 0; i--)
         {
             unsigned short c = text[i];
@@ -323,20 +315,13 @@ void YKeyboardControl::OnSpecialKey(YOnClickParams* params)
     Send(YMsgKeyUp, code, modifiers);
 }
 
+bool YKeyboardControl::IsRightPanelOpen() const
+{
+    return RightPanel && !RightPanel->IsFolded();
+}
+
 void YKeyboardControl::SetRightPanelOpen(bool open)
 {
-    if (!RightPanel || RightPanel->GetFlag(YFlagVisible) == open)
-        return;
-    RightPanel->SetVisible(open);
-    Expander->SetContent(KeyText(open ? "<" : ">"));
-    // A keyboard window of its own grows or shrinks with the panel.
-    if (IsWindow() && GetFlag(YFlagPrepared))
-    {
-        ComputeMinimalSizes();
-        Resize(GetMinimalSize());
-    }
-    else
-    {
-        Relayout();
-    }
+    if (RightPanel && open != IsRightPanelOpen())
+        RightPanel->OnCollapseClick();
 }

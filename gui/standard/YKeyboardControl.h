@@ -9,6 +9,7 @@
 #include "gui/standard/YCheckBox.h"
 
 class YButton;
+class YCollapsableContainer;
 class YEdit;
 class YLayout;
 namespace YCharFilter
@@ -40,11 +41,12 @@ public:
     void OnCharacterKey(YOnClickParams* params);
     void OnSpecialKey(YOnClickParams* params);
 
-    // The right panel of the capitals modes and the signs, collapsed at first; null without one.
-    YControl* GetRightPanel() const { return RightPanel; }
-    bool IsRightPanelOpen() const { return RightPanel && RightPanel->GetFlag(YFlagVisible); }
+    // The right panel of the capitals modes and the signs, a collapsable container collapsed at
+    // first; null without one.
+    YCollapsableContainer* GetRightPanel() const { return RightPanel; }
+    bool IsRightPanelOpen() const;
+    // Opens or closes the panel as its button does; a keyboard window grows or shrinks with it.
     void SetRightPanelOpen(bool open);
-    void OnExpander(YOnClickParams*) { SetRightPanelOpen(!IsRightPanelOpen()); }
 
     // The code a key button sends (its character, or the key code of a special key); -1 for
     // another control.
@@ -59,8 +61,7 @@ private:
     YRadioGroup CapitalsGroup;
     YAlphaMask EnterPicture;
     YAlphaMask BackspacePicture;
-    YControl* RightPanel = nullptr;
-    YButton* Expander = nullptr;
+    YCollapsableContainer* RightPanel = nullptr;
     YLayout* TopLayout = nullptr;
     YLayout* BottomLayout = nullptr;
     YEdit* Edit = nullptr;

@@ -3,10 +3,12 @@
 #include "gui/controls/YXmlLoader.h"
 #include "gui/lists/YDirectoryTree.h"
 #include "gui/lists/YFileListBox.h"
+#include "gui/lists/YFileSelector.h"
 #include "gui/lists/YListBox.h"
 #include "gui/lists/YTreeControl.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YComboEdit.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YMenu.h"
@@ -36,6 +38,26 @@ public:
     void Create(YControl* parent, YXmlItem& element, bool intoLayout) override
     {
         YXmlLoader::FinishControl(parent, new YMultiLineEdit(parent, YString(), YString(), true), element, intoLayout);
+    }
+};
+
+// "fileselector": rooted at "/", no filters, captions, both button rows, icons.
+class YFileSelectorCreator : public YXmlLoader::Creator
+{
+public:
+    void Create(YControl* parent, YXmlItem& element, bool intoLayout) override
+    {
+        YXmlLoader::FinishControl(parent, new YFileSelector(parent, YString(), "/", nullptr, 0x76), element,
+                                  intoLayout);
+    }
+};
+
+class YProgressBarCreator : public YXmlLoader::Creator
+{
+public:
+    void Create(YControl* parent, YXmlItem& element, bool intoLayout) override
+    {
+        YXmlLoader::FinishControl(parent, new YProgressBar(parent, YString(), 0, 100), element, intoLayout);
     }
 };
 
@@ -69,6 +91,8 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YTreeControl>("treecontrol");
     loader.RegisterControl<YDirectoryTreeControl>("directorytree");
     loader.RegisterControl<YTabSet>("tabset");
+    loader.Register("fileselector", std::make_unique<YFileSelectorCreator>());
+    loader.Register("progressbar", std::make_unique<YProgressBarCreator>());
 }
 
 void YRegisterStandardControls()

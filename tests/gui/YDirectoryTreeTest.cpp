@@ -2,6 +2,8 @@
 
 #include "foundation/files/YPath.h"
 #include "gui/lists/YDirectoryTree.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YEnterText.h"
 
 namespace
 {
@@ -229,4 +231,192 @@ TEST_F(YDirectoryTreeTest, AnAutoOpenClickInsideABranchKeepsTheClickedFolder)
     EXPECT_TRUE(tree->FindNodeByRelativePath("Horns")->IsOpen());
     EXPECT_FALSE(tree->FindNodeByRelativePath("Basses")->IsOpen());
     System->Pump();
+}
+
+namespace
+{
+
+// The prompts and windows of the folder operations: the answers to give, what was shown.
+struct YFolderDialogs
+{
+    std::vector<YString> Answers;
+    bool Yes = true;
+    std::vector<YString> Errors;
+    std::vector<YString> Questions;
+
+    explicit YFolderDialogs(YWindows& windows)
+    {
+        SetTextPrompter(
+            [this](const YContent&, YString& text, bool, YControl*, const YString&, const YCharFilter::Interface*, bool)
+            {
+                if (Answers.empty())
+                    return false;
+                text = Answers.front();
+                Answers.erase(Answers.begin());
+                return true;
+            });
+        windows.MessageViewer = [this](const YString& text, YControl*, const YString&) { Errors.push_back(text); };
+        windows.QuestionViewer = [this](const YString& question, YControl*, bool, const YString&)
+        {
+            Questions.push_back(question);
+            return Yes;
+        };
+    }
+    ~YFolderDialogs() { SetTextPrompter(nullptr); }
+};
+
+} // namespace
+
+TEST_F(YDirectoryTreeTest, FolderButtonsCreateRenameAndDeleteBelowTheRoot)
+{
+    YFolderDialogs dialogs(*Windows);
+    YShownDirectories shown = Show(8, [](YDirectoryTreeControl* tree) { tree->AddDirectoryButtons(nullptr, 6); });
+    YDirectoryTreeControl* tree = shown.List;
+    ASSERT_NE(tree->FindControl("create"), nullptr);
+    ASSERT_NE(tree->FindControl("rename"), nullptr);
+    ASSERT_NE(tree->FindControl("delete"), nullptr);
+    YDirectoryTreeDynamic* basses = tree->FindNodeByRelativePath("Basses");
+    ASSERT_NE(basses, nullptr);
+    tree->SetSelected(basses, false);
+
+    // A new folder in the selected one, trimmed, then selected.
+    dialogs.Answers = {"  Subs  "};
+    tree->OnCreate();
+    EXPECT_TRUE(std::filesystem::is_directory(Root / "Basses" / "Subs"));
+    ASSERT_NE(tree->GetSelected(), nullptr);
+    EXPECT_EQ(tree->GetSelected()->Name, YString("Subs"));
+    EXPECT_TRUE(dialogs.Errors.empty());
+
+    // Names that exist or are no folder names are refused with an error window.
+    for (const char* name : {"Pedals", "..", "a/b", "   "})
+    {
+        tree->SetSelected(tree->FindNodeByRelativePath("Basses"), false);
+        dialogs.Answers = {name};
+        tree->OnCreate();
+        EXPECT_EQ(dialogs.Errors.size(), 1u) << name;
+        dialogs.Errors.clear();
+    }
+    EXPECT_FALSE(std::filesystem::exists(Root / "Basses" / "a"));
+
+    // Renaming onto an existing name keeps the old one.
+    tree->SetSelected(tree->FindNodeByRelativePath("Basses/Subs"), false);
+    dialogs.Answers = {"Pedals"};
+    tree->OnRename();
+    EXPECT_EQ(dialogs.Errors.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(Root / "Basses" / "Subs"));
+    EXPECT_EQ(tree->GetSelected()->Name, YString("Subs"));
+    dialogs.Errors.clear();
+    dialogs.Answers = {"Woofers"};
+    tree->OnRename();
+    EXPECT_TRUE(dialogs.Errors.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(Root / "Basses" / "Woofers"));
+    EXPECT_EQ(tree->GetSelected()->Name, YString("Woofers"));
+    // A cancelled prompt does nothing.
+    tree->OnRename();
+    EXPECT_TRUE(std::filesystem::is_directory(Root / "Basses" / "Woofers"));
+
+    // Deleting after the question; "No" keeps the folder.
+    dialogs.Yes = false;
+    tree->OnDelete();
+    EXPECT_TRUE(std::filesystem::is_directory(Root / "Basses" / "Woofers"));
+    dialogs.Yes = true;
+    std::filesystem::create_directories(Root / "Basses" / "Woofers" / "Inner");
+    tree->OnDelete();
+    EXPECT_FALSE(std::filesystem::exists(Root / "Basses" / "Woofers"));
+    EXPECT_EQ(tree->FindNodeByRelativePath("Basses/Woofers"), nullptr);
+    EXPECT_EQ(dialogs.Questions.size(), 2u);
+}
+
+TEST_F(YDirectoryTreeTest, TheRootAndFoldersOutsideTheTreeAreNeverDeletedOrRenamed)
+{
+    YFolderDialogs dialogs(*Windows);
+    // A folder outside the tree, reached through a link inside it.
+    const std::filesystem::path outside = Folder / "outside";
+    std::filesystem::create_directories(outside / "Keep");
+    std::filesystem::create_directory_symlink(outside, Root / "Linked");
+    YShownDirectories shown = Show(8);
+    YDirectoryTreeControl* tree = shown.List;
+
+    // The root: refused before any question or prompt, whatever the answers.
+    dialogs.Answers = {"Renamed"};
+    tree->SetSelected(tree->GetRoot(), false);
+    tree->OnDelete();
+    tree->OnRename();
+    EXPECT_TRUE(std::filesystem::is_directory(Root / "Basses"));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "Renamed"));
+    EXPECT_TRUE(dialogs.Questions.empty());
+    EXPECT_EQ(dialogs.Errors.size(), 2u);
+    EXPECT_EQ(dialogs.Answers.size(), 1u);
+    EXPECT_FALSE(tree->GetChangeRefusal(tree->GetRoot(), false).IsEmpty());
+
+    // A folder below the link lies outside the tree: not deleted.
+    YDirectoryTreeDynamic* keep = tree->FindNodeByRelativePath("Linked/Keep");
+    ASSERT_NE(keep, nullptr);
+    tree->SetSelected(keep, false);
+    tree->OnDelete();
+    EXPECT_TRUE(std::filesystem::is_directory(outside / "Keep"));
+    EXPECT_EQ(dialogs.Errors.size(), 3u);
+    // The link itself may go; only the link is removed.
+    YDirectoryTreeDynamic* linked = tree->FindNodeByRelativePath("Linked");
+    EXPECT_TRUE(tree->GetChangeRefusal(linked, true).IsEmpty());
+    tree->SetSelected(linked, false);
+    tree->OnDelete();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Root / "Linked")));
+    EXPECT_TRUE(std::filesystem::is_directory(outside / "Keep"));
+
+    // "/" and the home folder, wherever they show up, are refused too.
+    YDirectoryTreeControl top(nullptr, "top", "/");
+    YDirectoryTreeDynamic* tmp = top.FindNodeByRelativePath("tmp");
+    ASSERT_NE(tmp, nullptr);
+    EXPECT_TRUE(top.GetChangeRefusal(tmp, false).IsEmpty());
+    std::filesystem::create_directory_symlink("/", Root / "System");
+    std::filesystem::create_directory_symlink(Folder, Root / "Home");
+    const char* home = ::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("HOME", Folder.c_str(), 1);
+    tree->SetRootPath(Path());
+    for (const char* name : {"System", "Home"})
+    {
+        YDirectoryTreeDynamic* node = tree->FindNodeByRelativePath(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_FALSE(tree->GetChangeRefusal(node, false).IsEmpty()) << name;
+        EXPECT_FALSE(tree->GetChangeRefusal(node, true).IsEmpty()) << name;
+    }
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(YDirectoryTreeTest, ATreeOverTheWholeFileSystemHasPlaceButtons)
+{
+    YShownDirectories shown = Show(8, [](YDirectoryTreeControl* tree) { tree->AddDirectoryButtons(nullptr, 6); });
+    EXPECT_EQ(shown.List->FindControl("Home"), nullptr);
+    EXPECT_TRUE(shown.List->GetPlacePaths().empty());
+
+    const char* home = ::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("HOME", Root.c_str(), 1);
+    YDirectoryTreeControl top(nullptr, "top", "/");
+    top.AddDirectoryButtons(nullptr, 6);
+    for (const char* name :
+         {"Root", "Home", "Documents", "Desktop", "Downloads", "My Music", "My Video", "My Pictures", "Drives"})
+        EXPECT_NE(top.FindControl(name), nullptr) << name;
+    ASSERT_EQ(top.GetPlacePaths().size(), 8u);
+    EXPECT_EQ(top.GetPlacePaths()[0], YString("/"));
+    EXPECT_EQ(top.GetPlacePaths()[1], Path());
+    // A place becomes the root, shown by its path.
+    YListEventLog log;
+    top.OnSelectionChange.AddHandler(&log, &YListEventLog::OnSelection);
+    YOnClickParams click;
+    click.sender = top.FindControl("Home");
+    static_cast<YButton*>(top.FindControl("Home"))->ClickEvent.Execute(click);
+    EXPECT_EQ(top.GetRootPath(), Path());
+    EXPECT_EQ(top.GetItemContent(top.GetRoot()).GetText(), Path());
+    EXPECT_NE(top.FindNodeByRelativePath("Basses"), nullptr);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(log.Entries, std::vector<std::string>{"selection"});
+    // "Root" goes back to "/", shown as "Root".
+    click.sender = top.FindControl("Root");
+    static_cast<YButton*>(top.FindControl("Root"))->ClickEvent.Execute(click);
+    EXPECT_EQ(top.GetRootPath(), YString("/"));
+    EXPECT_EQ(top.GetItemContent(top.GetRoot()).GetText(), YString("Root"));
+    ::setenv("HOME", savedHome.c_str(), 1);
 }

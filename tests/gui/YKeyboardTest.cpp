@@ -4,6 +4,7 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YKeyboardControl.h"
 
@@ -94,6 +95,21 @@ TEST_F(YGuiTest, LetterKeysGiveCapitalsAtASentenceStartOrByTheMode)
         Press(keyboard, 'A');
         EXPECT_EQ(edit->GetText(), YString(c.After)) << c.Before;
     }
+    // The text before the cursor decides, not the character after it.
+    struct Inside
+    {
+        const char* Before;
+        int Cursor;
+        const char* After;
+    };
+    for (const Inside& c : {Inside{"word", 0, "Aword"}, Inside{"One. two", 5, "One. Atwo"},
+                            Inside{"ab. cd", 2, "aba. cd"}, Inside{"ab. cd", 3, "ab.A cd"}})
+    {
+        edit->SetText(c.Before);
+        edit->SetCursorPos(c.Cursor);
+        Press(keyboard, 'A');
+        EXPECT_EQ(edit->GetText(), YString(c.After)) << c.Before << " at " << c.Cursor;
+    }
     // Never capitals, then always.
     auto* never = static_cast<YCheckBox*>(keyboard.FindControl("NoCapsLock"));
     YWindowMessage press;
@@ -154,7 +170,7 @@ TEST_F(YGuiTest, TheKeyboardWindowTypesIntoACopyThatClosingCopiesBack)
     // The panel of modes and signs starts collapsed; its expander opens it and the window grows.
     EXPECT_FALSE(keyboard->IsRightPanelOpen());
     int narrow = keyboard->GetEffectiveSize().x;
-    YSize expander = CenterOf(keyboard->FindControl("Expand"));
+    YSize expander = CenterOf(keyboard->GetRightPanel()->GetButton());
     System->InjectMouse(keyboard, YMsgLeftDown, expander.x, expander.y);
     System->InjectMouse(keyboard, YMsgLeftUp, expander.x, expander.y);
     System->Pump();

@@ -603,6 +603,44 @@ TEST_F(YTreeControlTest, ADescriptionBuildsTheItemsAndTheHelpNamesTheKeys)
     EXPECT_NE(help.GetSubItemAt(3)->GetValue().ToStdString().find("Space"), std::string::npos);
 }
 
+TEST_F(YTreeControlTest, ADescriptionSelectsTheLastSelectedItemAndOpensOrClosesAll)
+{
+    struct Case
+    {
+        const char* Text;
+        const char* Selected;
+        bool Open;
+        bool Checks;
+    };
+    const Case cases[] = {
+        // The later of two selected items wins; "0" on a later item does not clear an earlier one.
+        {R"(<treecontrol><item text="Horn" selected="1"><item text="Treble" selected="1"/></item>
+            <item text="Drum" selected="0"/></treecontrol>)",
+         "Treble", true, false},
+        // "open"="0" closes every item even when items said "open"="1"; check boxes shown.
+        {R"(<treecontrol open="0" checkboxes="1"><item text="Horn" open="1"><item text="Treble"/></item>
+            <item text="Drum" selected="1"/></treecontrol>)",
+         "Drum", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        YMemoryStream stream;
+        stream.Write(c.Text, static_cast<int>(std::char_traits<char>::length(c.Text)));
+        stream.Seek(0, YSeekStart);
+        YXmlItem element;
+        ASSERT_TRUE(element.LoadFromStream(stream));
+        YXmlItem& document = element.GetName().IsEmpty() ? *element.GetSubItemAt(0) : element;
+        YWindow window(nullptr, "w", "W");
+        YTreeControl tree(&window, "tree");
+        tree.LoadXML(document);
+        ASSERT_NE(tree.GetSelected(), nullptr) << c.Text;
+        EXPECT_EQ(tree.GetSelected()->GetIdentity(), YString(c.Selected)) << c.Text;
+        EXPECT_EQ(Find(&tree, "Horn")->IsOpen(), c.Open) << c.Text;
+        EXPECT_EQ(tree.HasItemChecks(), c.Checks) << c.Text;
+        EXPECT_TRUE(tree.GetRoot()->IsOpen());
+    }
+}
+
 TEST_F(YTreeControlTest, DeletingAnItemDeletesItsSubtreeAndWhatItOwns)
 {
     struct Probe : YObject

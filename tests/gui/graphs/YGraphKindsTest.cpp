@@ -9,6 +9,7 @@
 #include "gui/graphs/YDiscStamp.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YLineGraph.h"
+#include "gui/standard/YScrollBar.h"
 #include "gui/graphs/YSignalGeneratorViewer.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "streams/xml/YXMLStoreContext.h"
