@@ -1,0 +1,258 @@
+#include "editor/YPluginEditor.h"
+
+#include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/meters/YPluginMetersArea.h"
+#include "editor/parameters/YPluginParameters.h"
+#include "foundation/core/YException.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YControlFlags.h"
+#include "gui/controls/YFrameworkControls.h"
+#include "gui/controls/YWindowSystem.h"
+#include "gui/controls/YWindows.h"
+#include "gui/controls/YWindowsModule.h"
+#include "graphics/identifiers/YGraphicsIdentifiers.h"
+#include "gui/layouts/YLayoutClient.h"
+#include "gui/standard/YSplitter.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
+#include "plugin/base/YAudioPluginAdapter.h"
+
+namespace
+{
+
+YAudioPluginEditor* MakePluginEditor(YAudioPlugin& plugin)
+{
+    auto* core = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(&plugin);
+    if (core == nullptr)
+        throw YException("The plug-in has no editor.");
+    return new YPluginEditor(*core);
+}
+
+YString PanicHelp()
+{
+    YModule* module = YGetModule();
+    return module != nullptr ? module->LoadDocumentation("F_Panic") : YString();
+}
+
+// The top control: a window for the host to embed, named after the editor.
+class YPluginEditorControl : public YControl
+{
+public:
+    YPluginEditorControl(const YString& name) : YControl(nullptr, name) {}
+};
+
+} // namespace
+
+// Ticks at the module timer's rate while the editor shows.
+class YPluginEditor::Ticker : public YTimer
+{
+public:
+    explicit Ticker(YPluginEditor& owner) : Owner(owner) {}
+    ~Ticker() override { StopTimer(); }
+    void OnTimer() override { Owner.Tick(); }
+
+private:
+    YPluginEditor& Owner;
+};
+
+YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
+    : Plugin(plugin), Tick25(std::make_unique<Ticker>(*this))
+{
+}
+
+YPluginEditor::~YPluginEditor()
+{
+    Tick25.reset();
+    RemoveAllHandlers();
+    DeleteContents();
+    Top.reset();
+}
+
+void YPluginEditor::Install()
+{
+    YAudioPlugin::SetEditorMaker(&MakePluginEditor);
+}
+
+void YPluginEditor::Build()
+{
+    if (!Top)
+    {
+        YString name = Plugin.GetEditorName().IsEmpty() ? YString("Editor") : Plugin.GetEditorName();
+        Top = std::make_unique<YPluginEditorControl>(name);
+        Top->SetFlag(YFlagAutoSaveState, false);
+        int width = 0, height = 0;
+        Plugin.GetDefaultEditorSize(width, height);
+        Top->SetSizeField({std::max(width, DefaultWidth), std::max(height, DefaultHeight)});
+        Top->CreateEmbeddedWindow(0, true);
+    }
+    BuildContents();
+    FitToContents();
+}
+
+void YPluginEditor::FitToContents()
+{
+    Top->ComputeMinimalSizes();
+    const YSize minimal = Top->GetMinimalSize(), size = Top->GetSize();
+    if (minimal.x > size.x || minimal.y > size.y)
+        Top->SetSize({std::max(minimal.x, size.x), std::max(minimal.y, size.y)});
+}
+
+void YPluginEditor::DeleteContents()
+{
+    Meters.reset();
+    Parameters = nullptr;
+    if (!Top)
+        return;
+    Top->DeleteCaptionButtons();
+    Top->DeleteLayouts();
+    Top->DeleteChildren(0);
+}
+
+void YPluginEditor::Rebuild()
+{
+    DeleteContents();
+    BuildContents();
+    FitToContents();
+    Top->Relayout();
+}
+
+void YPluginEditor::BuildContents()
+{
+    YControl* top = Top.get();
+    top->SetText(Plugin.GetName(), 3);
+    // Of the window's own caption buttons only help: the host closes and moves the window.
+    top->SetCaptionFlags(8);
+
+    // Caption buttons: Bypass, then Panic.
+    YContent bypassContent("Bypass", 24);
+    bypassContent.Edit().SetStdIcon(YStdIcon::Bypass);
+    auto* bypass = new YCaptionButton("Bypass", bypassContent,
+                                      "<name><img icon=bypass> Bypass button</name> (un)bypasses the plugin. If "
+                                      "enabled, the plugin doesn't actually process any signal, so it also saves CPU "
+                                      "power. You can use it instead of your host's bypass button. In most cases the "
+                                      "outcome will be the same.");
+    BypassShown = Plugin.IsBypassed();
+    bypass->BindSwitched(YLinkedValue<bool>(&BypassShown));
+    bypass->OnClick.AddHandler(this, &YPluginEditor::OnBypassClick);
+    top->AddCaptionButton(bypass);
+    YContent panicContent;
+    panicContent.Edit().SetStdIcon(YStdIcon::Panic);
+    auto* panic = new YCaptionButton("Panic", panicContent, PanicHelp());
+    panic->OnClick.AddHandler(this, &YPluginEditor::OnPanicClick);
+    top->AddCaptionButton(panic);
+
+    // The two panels in a splitter: the parameters above the meter set, which is as wide as its
+    // meters and their texts.
+    auto* splitter = new YSplitter(top, "LeftRightSplitter");
+    splitter->SetGridSize({1, 2});
+    auto* left = new YContainer(splitter, "LeftPanel");
+    splitter->SetCellControl({0, 0}, left);
+    auto* right = new YContainer(splitter, "RightPanel");
+    right->SetLayoutRatio({right->GetLayoutRatio().x, 1});
+    splitter->SetCellControl({0, 1}, right);
+    top->SetClientControl(splitter);
+
+    auto* column = new YLayoutVertical(right);
+    auto* user = new YContainer(right, "UserControls");
+    user->SetLayoutRatio({user->GetLayoutRatio().x, 0});
+    column->AddControl(user);
+    auto* meters = new YContainer(right, "Meters");
+    meters->SetLayoutRatio({100, 100});
+    column->AddControl(meters);
+    Meters = std::make_unique<YPluginMetersArea>(Plugin, meters);
+    user->SetLayoutBorder(meters->GetLayoutBorder());
+
+    // The core's main controls: the generic parameter panel.
+    Parameters = new YPluginParameters(left, "MainPluginParameters", Plugin, int(YWindows::EditorMode));
+    left->SetClientControl(Parameters);
+
+    user->SetVisible(user->GetChildCount() > 0);
+}
+
+void YPluginEditor::Attach(void* hostView)
+{
+    YWindowSystem* system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr;
+    if (system == nullptr || !Top)
+        throw YException("The editor has no window system.");
+    system->EmbedWindow(Top.get(), hostView, false);
+    Top->ShowWindow();
+    Attached = true;
+    Tick25->StartTimer(YWindowsModule::TickMilliseconds);
+}
+
+void YPluginEditor::Detach()
+{
+    Tick25->StopTimer();
+    if (!Top)
+        return;
+    Top->HideWindow();
+    if (YWindows::Get() != nullptr && YWindows::Get()->GetWindowSystem() != nullptr)
+        YWindows::Get()->GetWindowSystem()->EmbedWindow(Top.get(), nullptr, false);
+    Attached = false;
+}
+
+void YPluginEditor::GetSize(int& width, int& height)
+{
+    width = height = 0;
+    if (!Top)
+        return;
+    const YSize size = Top->GetEffectiveSize();
+    width = size.x > 4 ? size.x : 0;
+    height = size.y > 4 ? size.y : 0;
+}
+
+void YPluginEditor::GetMinimalSize(int& width, int& height)
+{
+    width = height = 0;
+    if (!Top)
+        return;
+    Top->ComputeMinimalSizes();
+    width = Top->GetMinimalSize().x;
+    height = Top->GetMinimalSize().y;
+}
+
+void YPluginEditor::SetSize(int width, int height)
+{
+    if (!Top)
+        return;
+    Top->SetSize({width, height});
+    Top->Invalidate();
+}
+
+void YPluginEditor::OnPluginTimer()
+{
+    if (Parameters != nullptr)
+        Parameters->Refresh();
+}
+
+void YPluginEditor::BeforeDestroy()
+{
+    Tick25->StopTimer();
+}
+
+void YPluginEditor::Tick()
+{
+    if (!Plugin.IsEditorVisible())
+        return;
+    Plugin.ProcessUpdate();
+    if (Meters)
+        Meters->OnTimer();
+    if (BypassShown != Plugin.IsBypassed() && Top)
+    {
+        BypassShown = Plugin.IsBypassed();
+        Top->Invalidate();
+    }
+}
+
+void YPluginEditor::OnBypassClick(YOnClickParams*)
+{
+    Plugin.SetBypass(BypassShown);
+    if (YAudioPluginAdapter* adapter = Plugin.GetHostAdapter())
+        adapter->SendBypassAutomation();
+}
+
+void YPluginEditor::OnPanicClick(YOnClickParams*)
+{
+    Plugin.Reinitialize();
+}

@@ -1,0 +1,77 @@
+// YPluginEditor: the plug-in's editor in a host. It owns the top control, a window the host
+// embeds, and builds below it the product's layout: the Bypass and Panic caption buttons, the
+// left and right panels in a splitter, the generic parameter panel with the effect's pictures on
+// the left, and the meter set and the multiparameters on the right. While it is shown, a tick at
+// the module timer's rate moves the meters; the plug-in timer makes the parameter controls follow
+// changes from elsewhere. The plug-in owns the editor (YAudioPlugin::CreateEditor); the editor
+// owns its tree. Main thread only.
+#pragma once
+
+#include "foundation/events/YEventTarget.h"
+#include "foundation/time/YTimer.h"
+#include "plugin/base/YAudioPluginEditor.h"
+
+#include <memory>
+
+class YAudioEffectPluginToAudioPluginAdapter;
+class YCaptionButton;
+class YControl;
+class YPluginMetersArea;
+class YPluginParameters;
+struct YOnClickParams;
+
+class YPluginEditor : public YAudioPluginEditor, public YEventTarget
+{
+public:
+    // The smallest size the product's editor opens with, in pixels; it opens larger when its
+    // contents need more.
+    static constexpr int DefaultWidth = 1280;
+    static constexpr int DefaultHeight = 720;
+
+    explicit YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin);
+    ~YPluginEditor() override;
+
+    // Registers the maker of this editor with the plug-in base (the plug-in library, at load).
+    static void Install();
+
+    // --- YAudioPluginEditor ---
+    void Build() override;
+    void Rebuild() override;
+    void Attach(void* hostView) override;
+    void Detach() override;
+    void GetSize(int& width, int& height) override;
+    void GetMinimalSize(int& width, int& height) override;
+    void SetSize(int width, int height) override;
+    void OnPluginTimer() override;
+    void BeforeDestroy() override;
+
+    // The module timer's tick while the editor shows: the plug-in's live displays and the meters.
+    void Tick();
+
+    YControl* GetControl() const { return Top.get(); }
+    YPluginParameters* GetParameters() const { return Parameters; }
+    YPluginMetersArea* GetMeters() const { return Meters.get(); }
+    // Whether the editor is in a host's window.
+    bool IsAttached() const { return Attached; }
+
+private:
+    class Ticker;
+
+    // The contents below the top control.
+    void BuildContents();
+    void DeleteContents();
+    // Grows the top control to the size its contents need.
+    void FitToContents();
+    void OnBypassClick(YOnClickParams* params);
+    void OnPanicClick(YOnClickParams* params);
+
+    YAudioEffectPluginToAudioPluginAdapter& Plugin;
+    // Deleted after the meters area, which refers to controls of the tree.
+    std::unique_ptr<YControl> Top;
+    std::unique_ptr<YPluginMetersArea> Meters;
+    YPluginParameters* Parameters = nullptr; // owned by the tree
+    std::unique_ptr<Ticker> Tick25;
+    // The Bypass caption button's state, kept in step with the plug-in's.
+    bool BypassShown = false;
+    bool Attached = false;
+};

@@ -1,0 +1,226 @@
+// The product's editor over the offscreen window system: its control tree, rebuilt the same way,
+// the generic parameter panel's controls with their help and range, edits that reach the host and
+// host automation that moves the controls, and pictures of the whole editor in both styles.
+#include "../core/YCoreTestSupport.h"
+#include "../gui/YGuiTestSupport.h"
+
+#include "editor/YPluginEditor.h"
+#include "editor/meters/YPluginMetersArea.h"
+#include "editor/parameters/YPluginParameters.h"
+#include "graphics/bitmaps/YBitmap.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/standard/YControlValue.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "gui/values/YValue.h"
+#include "plugin/interface/YAudioEffectPlugin.h"
+#include "plugin/interface/YPluginParameter.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <string>
+
+namespace
+{
+
+// The names of a control and its descendants, one a line, indented by depth; caption buttons
+// after a control's name.
+void DumpTree(YControl* control, int depth, std::string& out)
+{
+    out += std::string(size_t(depth) * 2, ' ') + control->GetName().ToStdString();
+    for (int i = 0; i < control->GetCaptionButtonCount(); ++i)
+        out += " [" + control->GetCaptionButton(i)->GetName().ToStdString() + "]";
+    out += "\n";
+    for (YControl* child : control->GetChildren())
+        DumpTree(child, depth + 1, out);
+}
+
+std::string DumpTree(YControl* control)
+{
+    std::string out;
+    DumpTree(control, 0, out);
+    return out;
+}
+
+class YPluginEditorTest : public YGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        YGuiTest::SetUp();
+        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+        YPluginEditor::Install();
+        Plugin = MakeProductPlugin(44100.0);
+        ASSERT_NE(Plugin, nullptr);
+        Plugin->SetHostAdapter(&Host);
+    }
+    void TearDown() override
+    {
+        Plugin.reset();
+        YAudioPlugin::SetEditorMaker(nullptr);
+        YAudioPlugin::SetWindowSystemStarter(nullptr);
+        YGuiTest::TearDown();
+    }
+
+    YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
+    YPluginParameter& Definition(const char* id)
+    {
+        YAudioEffectPlugin* effect = Plugin->GetEffect();
+        for (int i = 0; i < effect->GetParameterCount(); ++i)
+            if (effect->GetParameters()[i].Id == YString(id))
+                return effect->GetParameters()[i];
+        throw YException(YString("No such parameter."));
+    }
+    int DefinitionIndex(const char* id) { return int(&Definition(id) - Plugin->GetEffect()->GetParameters()); }
+
+    YRecordingHostAdapter Host;
+    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+};
+
+} // namespace
+
+TEST_F(YPluginEditorTest, TheTreeHoldsTheProductsLayoutAndIsTheSameAfterTwoRebuilds)
+{
+    ASSERT_TRUE(Plugin->CreateEditor());
+    YControl* top = Editor().GetControl();
+    const std::string first = DumpTree(top);
+    EXPECT_EQ(first.substr(0, first.find('\n')), "YKestrane [Bypass] [Panic]");
+    // The panels in their places, in order.
+    size_t at = 0;
+    for (const char* name : {"\n  LeftRightSplitter\n", "\n    LeftPanel\n", "\n      MainPluginParameters\n",
+                             "\n    RightPanel\n", "\n      UserControls\n", "\n      Meters\n"})
+    {
+        const size_t found = first.find(name, at);
+        ASSERT_NE(found, std::string::npos) << name << first;
+        at = found;
+    }
+    EXPECT_FALSE(top->FindControl("UserControls")->GetFlag(YFlagVisible));
+    // A control per parameter the effect shows.
+    for (const char* id : {"Model", "Gain", "Width", "Fast", "Quality", "RateSlow", "EqBass", "AmpType", "AmpDrive"})
+        EXPECT_NE(Editor().GetParameters()->GetControl(DefinitionIndex(id)), nullptr) << id;
+
+    ASSERT_TRUE(Plugin->RecreateEditor());
+    ASSERT_TRUE(Plugin->RecreateEditor());
+    EXPECT_EQ(Editor().GetControl(), top);
+    EXPECT_EQ(DumpTree(top), first);
+}
+
+TEST_F(YPluginEditorTest, TheRangeHelpFormatsFromACopyOfTheDefinition)
+{
+    struct Case
+    {
+        const char* help;
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<name>Depth</name>", "", "<name>Depth</name><p><range>Range: 0.000000 to 1.000000, default 0.500000</range>"},
+        {"", "", ""},
+        {"Depth", "{0.2} dB", "Depth<p><range>Range: 0.00 dB to 1.00 dB, default 0.50 dB</range>"},
+    };
+    for (const Case& c : cases)
+    {
+        YPluginParameter definition;
+        definition.InitFloat("Depth", "Depth", c.help, c.format, nullptr, 0.0, 1.0, 0.5);
+        definition.AsFloat.Value = 0.25;
+        EXPECT_EQ(YPluginParameters::MakeHelp(definition).ToStdString(), c.expected);
+        EXPECT_EQ(definition.AsFloat.Value, 0.25);
+    }
+
+    // A value text is called with a copy, never with the live definition.
+    static const YPluginParameter* Live = nullptr;
+    static int LiveCalls = 0;
+    YPluginParameter definition;
+    definition.InitFloat(
+        "Rate", "Rate", "Rate", "",
+        [](YString& result, YPluginParameter& record, const YString&) -> YString&
+        {
+            LiveCalls += &record == Live ? 1 : 0;
+            result = YString::FromDouble(record.AsFloat.Value, 1) + " Hz";
+            return result;
+        },
+        0.5, 8.0, 1.0);
+    definition.AsFloat.Value = 3.0;
+    Live = &definition;
+    EXPECT_EQ(YPluginParameters::MakeHelp(definition).ToStdString(),
+              "Rate<p><range>Range: 0.5 Hz to 8.0 Hz, default 1.0 Hz</range>");
+    EXPECT_EQ(LiveCalls, 0);
+    EXPECT_EQ(definition.AsFloat.Value, 3.0);
+}
+
+TEST_F(YPluginEditorTest, AnEditReachesTheHostAndHostAutomationMovesTheControl)
+{
+    ASSERT_TRUE(Plugin->CreateEditor());
+    YPluginParameters& panel = *Editor().GetParameters();
+    const int width = DefinitionIndex("Width");
+    auto* control = dynamic_cast<YControlValue*>(panel.GetControl(width));
+    ASSERT_NE(control, nullptr);
+    const int host = FindParameter(*Plugin, "Width");
+    ASSERT_GE(host, 0);
+
+    // The user turns the control: the effect's value and the host follow.
+    Host.Sent.clear();
+    control->SetPosition(false, 0.25);
+    ASSERT_FALSE(Host.Sent.empty());
+    EXPECT_EQ(Host.Sent.back().first, host);
+    EXPECT_NEAR(Host.Sent.back().second, 0.25, 1e-6);
+    EXPECT_NEAR(Plugin->GetParameter(host), 0.25, 1e-6);
+
+    // The host moves it: the next plug-in tick shows the new value.
+    Plugin->SetParameter(host, false, 0.75);
+    Plugin->OnTimer();
+    EXPECT_NEAR(control->GetValue()->Get01(), 0.75, 1e-6);
+    Host.Sent.clear();
+    Plugin->OnTimer();
+    EXPECT_TRUE(Host.Sent.empty());
+}
+
+namespace
+{
+struct YEditorLook
+{
+    const char* Style;
+    YEditorMode Mode;
+};
+class YPluginEditorPictureTest : public YPluginEditorTest, public ::testing::WithParamInterface<YEditorLook>
+{
+};
+} // namespace
+
+TEST_P(YPluginEditorPictureTest, TheEditorIsPaintedWholeInTheStyle)
+{
+    auto style = std::make_unique<YTexturedStyle>();
+    style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    settings.SetAttribute("Style", GetParam().Style);
+    style->LoadSettings(settings);
+    style->LoadStyleDefinition(Windows.get());
+    Windows->SetDefaultStyle(std::move(style));
+    YWindows::EditorMode = GetParam().Mode;
+
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YControl* top = Editor().GetControl();
+    System->Pump();
+    const YBitmap* picture = System->GetWindowBitmap(top);
+    ASSERT_NE(picture, nullptr);
+    // The window is as large as the editor, which fits its contents on a full-HD screen.
+    int width = 0, height = 0;
+    Plugin->GetEditor()->GetSize(width, height);
+    EXPECT_EQ(picture->GetWidth(), width);
+    EXPECT_EQ(picture->GetHeight(), height);
+    EXPECT_GE(width, YPluginEditor::DefaultWidth);
+    EXPECT_LE(width, 1920 - 32);
+    EXPECT_LE(height, 1080 - 80);
+    const YSize minimal = top->GetMinimalSize();
+    EXPECT_GE(width, minimal.x);
+    EXPECT_GE(height, minimal.y);
+    picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
+                      YWindows::GetEditorModeName(GetParam().Mode) + ".png")
+                         .c_str());
+    Plugin->CloseEditor();
+    YWindows::EditorMode = YEditorMode::Buttons;
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, YPluginEditorPictureTest,
+                         ::testing::Values(YEditorLook{"Walnut", YEditorMode::Buttons},
+                                           YEditorLook{"Base", YEditorMode::Buttons},
+                                           YEditorLook{"Walnut", YEditorMode::Knobs},
+                                           YEditorLook{"Walnut", YEditorMode::Sliders}));
