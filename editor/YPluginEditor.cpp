@@ -151,6 +151,10 @@ void YPluginEditor::BuildContents()
     auto* right = new YContainer(splitter, "RightPanel");
     right->SetLayoutRatio({right->GetLayoutRatio().x, 1});
     splitter->SetCellControl({0, 1}, right);
+    // The parameters keep the height they need; the meters take the rest.
+    splitter->GetRows()[0].Size = 1;
+    splitter->GetRows()[1].Size = 1000;
+    right->SetMinimalClientSize({0, MetersHeight});
     top->SetClientControl(splitter);
 
     auto* column = new YLayoutVertical(right);
@@ -160,7 +164,9 @@ void YPluginEditor::BuildContents()
     auto* meters = new YContainer(right, "Meters");
     meters->SetLayoutRatio({100, 100});
     column->AddControl(meters);
-    Meters = std::make_unique<YPluginMetersArea>(Plugin, meters);
+    YPluginMetersArea::Options meterOptions;
+    meterOptions.ToolbarSide = 2;
+    Meters = std::make_unique<YPluginMetersArea>(Plugin, meters, meterOptions);
     user->SetLayoutBorder(meters->GetLayoutBorder());
 
     // The core's main controls: the generic parameter panel.

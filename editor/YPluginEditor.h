@@ -25,8 +25,10 @@ class YPluginEditor : public YAudioPluginEditor, public YEventTarget
 public:
     // The smallest size the product's editor opens with, in pixels; it opens larger when its
     // contents need more.
-    static constexpr int DefaultWidth = 1280;
-    static constexpr int DefaultHeight = 720;
+    static constexpr int DefaultWidth = 800;
+    static constexpr int DefaultHeight = 600;
+    // The smallest height of the meter set below the parameters.
+    static constexpr int MetersHeight = 260;
 
     explicit YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin);
     ~YPluginEditor() override;

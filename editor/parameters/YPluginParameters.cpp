@@ -24,9 +24,13 @@ using YParameterInteger = YValueNumber<int, int, 1, 0>;
 using YParameterNames = YValueList<const char*, const char* const*, int>;
 using YParameterNameList = YValueList<YString, const YStringList&, int>;
 
-// Controls per row of a group, and groups per row of the panel.
-constexpr int ParameterColumns = 2;
-constexpr int GroupColumns = 3;
+// Controls per row of a group (knobs are narrower than a label with its control), and groups
+// per row of the panel.
+int ParameterColumns(int editorMode)
+{
+    return editorMode == 1 ? 3 : 2;
+}
+constexpr int GroupColumns = 2;
 
 // A definition with the value blocks, texts and call-back of another, holding value.
 void CopyWithValue(YPluginParameter& copy, const YPluginParameter& definition, double value)
@@ -274,7 +278,7 @@ void YPluginParameters::Build(int editorMode)
         if (!caption.IsEmpty())
             section->SetText(caption, 1);
         section->SetHelp(help);
-        grid = new YLayoutGrid(section, 2 * ParameterColumns, 0);
+        grid = new YLayoutGrid(section, 2 * ParameterColumns(editorMode), 0);
         sections->AddControl(section);
     };
     open("Main", YString(), YString());
