@@ -2,7 +2,12 @@
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "editor/meters/YPluginMetersArea.h"
+#include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YPluginParameters.h"
+#include "effect/YKestraneAudioEffectPlugin.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "editor/shell/YPluginContactMenu.h"
+#include "editor/shell/YPluginStyleMenu.h"
 #include "foundation/core/YException.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
@@ -57,7 +62,7 @@ private:
 };
 
 YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
-    : Plugin(plugin), Tick25(std::make_unique<Ticker>(*this))
+    : Plugin(plugin), Style(std::make_unique<YPluginStyleMenu>(plugin)), Tick25(std::make_unique<Ticker>(*this))
 {
 }
 
@@ -102,19 +107,26 @@ void YPluginEditor::DeleteContents()
 {
     Meters.reset();
     Parameters = nullptr;
+    Pictures = nullptr;
     if (!Top)
         return;
     Top->DeleteCaptionButtons();
+    Contact.reset();
     Top->DeleteLayouts();
     Top->DeleteChildren(0);
 }
 
 void YPluginEditor::Rebuild()
 {
+    const YSize before = Top->GetSize();
     DeleteContents();
     BuildContents();
     FitToContents();
     Top->Relayout();
+    // A host window that shows the editor is asked for the size the new contents need.
+    const YSize after = Top->GetSize();
+    if (Attached && !(after == before))
+        Plugin.ChangeEditorSize(after.x, after.y);
 }
 
 void YPluginEditor::BuildContents()
@@ -141,6 +153,10 @@ void YPluginEditor::BuildContents()
     auto* panic = new YCaptionButton("Panic", panicContent, PanicHelp());
     panic->OnClick.AddHandler(this, &YPluginEditor::OnPanicClick);
     top->AddCaptionButton(panic);
+    Contact = std::make_unique<YPluginContactMenu>(Plugin.GetName(), Plugin.GetEditorName(), Plugin.GetProductPage(),
+                                                   Plugin.GetVersion());
+    Style->Attach(top);
+    Contact->Attach(top);
 
     // The two panels in a splitter: the parameters above the meter set, which is as wide as its
     // meters and their texts.
@@ -170,6 +186,12 @@ void YPluginEditor::BuildContents()
     user->SetLayoutBorder(meters->GetLayoutBorder());
 
     // The core's main controls: the generic parameter panel.
+    // The effect's pictures beside its parameters.
+    if (auto* effect = dynamic_cast<YKestraneAudioEffectPlugin*>(Plugin.GetEffect()))
+    {
+        Pictures = new YEffectPictures(left, "EffectPictures", *effect);
+        (new YLayoutLeft(left))->AddControl(Pictures);
+    }
     Parameters = new YPluginParameters(left, "MainPluginParameters", Plugin, int(YWindows::EditorMode));
     left->SetClientControl(Parameters);
 
@@ -230,6 +252,8 @@ void YPluginEditor::OnPluginTimer()
 {
     if (Parameters != nullptr)
         Parameters->Refresh();
+    if (Pictures != nullptr)
+        Pictures->Refresh();
 }
 
 void YPluginEditor::BeforeDestroy()

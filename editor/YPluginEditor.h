@@ -15,8 +15,11 @@
 
 class YAudioEffectPluginToAudioPluginAdapter;
 class YCaptionButton;
+class YEffectPictures;
 class YControl;
 class YPluginMetersArea;
+class YPluginContactMenu;
+class YPluginStyleMenu;
 class YPluginParameters;
 struct YOnClickParams;
 
@@ -53,6 +56,8 @@ public:
     YControl* GetControl() const { return Top.get(); }
     YPluginParameters* GetParameters() const { return Parameters; }
     YPluginMetersArea* GetMeters() const { return Meters.get(); }
+    YPluginContactMenu* GetContactMenu() const { return Contact.get(); }
+    YPluginStyleMenu& GetStyleMenu() const { return *Style; }
     // Whether the editor is in a host's window.
     bool IsAttached() const { return Attached; }
 
@@ -72,6 +77,12 @@ private:
     std::unique_ptr<YControl> Top;
     std::unique_ptr<YPluginMetersArea> Meters;
     YPluginParameters* Parameters = nullptr; // owned by the tree
+    YEffectPictures* Pictures = nullptr;     // owned by the tree; null for another effect
+    // The help, contact and update menu behind the "settingsinfo" caption button.
+    std::unique_ptr<YPluginContactMenu> Contact;
+    // The style and editor mode menu behind the "style" caption button; lives as long as the
+    // editor, as its commands rebuild the contents.
+    std::unique_ptr<YPluginStyleMenu> Style;
     std::unique_ptr<Ticker> Tick25;
     // The Bypass caption button's state, kept in step with the plug-in's.
     bool BypassShown = false;

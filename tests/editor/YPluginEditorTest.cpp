@@ -7,6 +7,11 @@
 #include "editor/YPluginEditor.h"
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/parameters/YPluginParameters.h"
+#include "editor/shell/YPluginContactMenu.h"
+#include "editor/shell/YPluginStyleMenu.h"
+#include "foundation/events/YEventProcessor.h"
+#include "gui/standard/YKnob.h"
+#include "gui/standard/YMenu.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/standard/YControlValue.h"
@@ -82,7 +87,7 @@ TEST_F(YPluginEditorTest, TheTreeHoldsTheProductsLayoutAndIsTheSameAfterTwoRebui
     ASSERT_TRUE(Plugin->CreateEditor());
     YControl* top = Editor().GetControl();
     const std::string first = DumpTree(top);
-    EXPECT_EQ(first.substr(0, first.find('\n')), "YKestrane [Bypass] [Panic]");
+    EXPECT_EQ(first.substr(0, first.find('\n')), "YKestrane [Bypass] [Panic] [style] [settingsinfo]");
     // The panels in their places, in order.
     size_t at = 0;
     for (const char* name : {"\n  LeftRightSplitter\n", "\n    LeftPanel\n", "\n      MainPluginParameters\n",
@@ -226,3 +231,120 @@ INSTANTIATE_TEST_SUITE_P(Looks, YPluginEditorPictureTest,
                                            YEditorLook{"Base", YEditorMode::Buttons},
                                            YEditorLook{"Walnut", YEditorMode::Knobs},
                                            YEditorLook{"Walnut", YEditorMode::Sliders}));
+
+TEST_F(YPluginEditorTest, TheContactMenuListsTheMakersServicesAndRunsThem)
+{
+    Plugin->SetVersion("8.10", 0x80A00);
+    ASSERT_TRUE(Plugin->CreateEditor());
+    YPluginContactMenu& contact = *Editor().GetContactMenu();
+    std::vector<std::string> done;
+    contact.OpenAddress = [&](const YString& address) { done.push_back("open " + address.ToStdString()); };
+    contact.OpenMail = [&](const YString& address, const YString& subject)
+    { done.push_back("mail " + address.ToStdString() + " " + subject.ToStdString()); };
+    contact.ShowMessage = [&](const YString& text, bool error)
+    { done.push_back((error ? "error " : "info ") + text.ToStdString()); };
+    bool yes = true;
+    contact.Ask = [&](const YString& question)
+    {
+        done.push_back("ask " + question.ToStdString());
+        return yes;
+    };
+
+    // The rows: identifiers in order, separators after the update check and the mail.
+    YMenu& menu = contact.BuildMenu();
+    std::vector<int64_t> ids;
+    for (int i = 0; i < menu.GetItemCount(); ++i)
+        ids.push_back(menu.GetItem(i)->Id);
+    ASSERT_EQ(ids.size(), 11u);
+    EXPECT_EQ(ids[0], 0);
+    EXPECT_EQ((std::vector<int64_t>{ids[2], ids[3], ids[4], ids[5], ids[6]}),
+              (std::vector<int64_t>{10, 14, 13, 11, 12}));
+    EXPECT_EQ((std::vector<int64_t>{ids[8], ids[9], ids[10]}), (std::vector<int64_t>{16, 17, 18}));
+
+    // The update check judges the reply's lines; a reply that ends early is no answer.
+    struct Case
+    {
+        std::vector<const char*> Reply;
+        bool Throws;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {{"ok", "8.10"}, false, "info No new updates have been found."},
+        {{"Error page"}, false, "info No new updates have been found."},
+        {{"OK"}, false, "error Couldn't connect to Quorvane server. Please check your internet connection."},
+        {{}, true, "error Couldn't connect to Quorvane server. Please check your internet connection."},
+        {{"OK", "8.2"},
+         false,
+         "ask There is a newer version 8.2 available. Would you like to proceed to the download page?"},
+    };
+    for (const Case& c : cases)
+    {
+        contact.RequestUpdate = [&](const YString& host, const YString& path, uint16_t port, const YString& product)
+        {
+            EXPECT_EQ(host.ToStdString() + path.ToStdString(), "www.quorvane.com/updatecheck.php");
+            EXPECT_EQ(port, 80);
+            EXPECT_EQ(product.ToStdString(), "YKestrane");
+            if (c.Throws)
+                throw YException(YString("No connection."));
+            std::vector<YString> lines;
+            for (const char* line : c.Reply)
+                lines.push_back(line);
+            return lines;
+        };
+        done.clear();
+        contact.OnCommand(YPluginContactMenu::CheckForUpdates);
+        ASSERT_FALSE(done.empty());
+        EXPECT_EQ(done.front(), c.Expected);
+    }
+    // Yes to a newer version opens the download page.
+    EXPECT_EQ(done.back(), "open http://www.quorvane.com/plugins/product.php?id=YKestrane");
+
+    done.clear();
+    for (int64_t id : {10, 14, 13, 16, 17, 18, 12, 99})
+        contact.OnCommand(id);
+    EXPECT_EQ(done, (std::vector<std::string>{
+                        "open " + Plugin->GetProductPage().ToStdString(),
+                        "open http://www.quorvane.com/plugins/documentationpdf.php?id=YKestrane",
+                        "open https://www.quorvane.com/tutorials", "open https://www.facebook.com/quorvane",
+                        "open https://twitter.com/quorvane", "open https://www.youtube.com/quorvane",
+                        "mail support@quorvane.com YKestrane"}));
+}
+
+TEST_F(YPluginEditorTest, RandomStyleStepsTheEditorModeAndTheEditorIsRebuiltInIt)
+{
+    // The product style from the build's styles folder, so that there are styles to draw from.
+    auto style = std::make_unique<YTexturedStyle>();
+    style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    style->LoadSettings(settings);
+    style->LoadStyleDefinition(Windows.get());
+    Windows->SetDefaultStyle(std::move(style));
+    EXPECT_EQ(YPluginStyleMenu::ListStyles().GetCount(), 2);
+    YWindows::EditorMode = YEditorMode::Buttons;
+    ASSERT_TRUE(Plugin->CreateEditor());
+    YPluginStyleMenu& menu = Editor().GetStyleMenu();
+    const int gain = DefinitionIndex("Gain");
+    const YEditorMode cycle[] = {YEditorMode::Sliders, YEditorMode::Knobs, YEditorMode::Buttons};
+    for (YEditorMode expected : cycle)
+    {
+        menu.OnCommand(YPluginStyleMenu::RandomStyle);
+        EXPECT_EQ(YWindows::EditorMode, expected);
+        // The rebuild comes from a posted event, after the command.
+        YEventProcessor::GetGlobal().ProcessEvents();
+        YControl* control = Editor().GetParameters()->GetControl(gain);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(dynamic_cast<YKnob*>(control) != nullptr, expected == YEditorMode::Knobs);
+        YXmlItem written("x");
+        ASSERT_TRUE(written.LoadFromFile(Windows->GetStyleSettingsPath(1)));
+        EXPECT_EQ(written.GetAttributeWithDefault("EditorMode", "").ToStdString(),
+                  YWindows::GetEditorModeName(expected));
+        EXPECT_EQ(written.GetAttributeWithDefault("SetDefaultColors", "").ToStdString(), "1");
+        const YString drawn = written.GetAttributeWithDefault("Style", "");
+        EXPECT_TRUE(drawn == YString("Walnut") || drawn == YString("Base")) << drawn.ToStdString();
+    }
+    // A mode chosen from the menu is the one the rebuilt editor uses.
+    menu.OnCommand(YPluginStyleMenu::Knobs);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_NE(dynamic_cast<YKnob*>(Editor().GetParameters()->GetControl(gain)), nullptr);
+    YWindows::EditorMode = YEditorMode::Buttons;
+}
