@@ -159,7 +159,7 @@ void YPluginEditor::BuildContents()
     Contact->Attach(top);
 
     // The two panels in a splitter: the parameters above the meter set, which is as wide as its
-    // meters and their texts.
+    // meters and their texts, and the effect's pictures.
     auto* splitter = new YSplitter(top, "LeftRightSplitter");
     splitter->SetGridSize({1, 2});
     auto* left = new YContainer(splitter, "LeftPanel");
@@ -173,6 +173,12 @@ void YPluginEditor::BuildContents()
     right->SetMinimalClientSize({0, MetersHeight});
     top->SetClientControl(splitter);
 
+    // The effect's pictures at the right of the meters.
+    if (auto* effect = dynamic_cast<YKestraneAudioEffectPlugin*>(Plugin.GetEffect()))
+    {
+        Pictures = new YEffectPictures(right, "EffectPictures", *effect);
+        (new YLayoutRight(right))->AddControl(Pictures);
+    }
     auto* column = new YLayoutVertical(right);
     auto* user = new YContainer(right, "UserControls");
     user->SetLayoutRatio({user->GetLayoutRatio().x, 0});
@@ -186,12 +192,6 @@ void YPluginEditor::BuildContents()
     user->SetLayoutBorder(meters->GetLayoutBorder());
 
     // The core's main controls: the generic parameter panel.
-    // The effect's pictures beside its parameters.
-    if (auto* effect = dynamic_cast<YKestraneAudioEffectPlugin*>(Plugin.GetEffect()))
-    {
-        Pictures = new YEffectPictures(left, "EffectPictures", *effect);
-        (new YLayoutLeft(left))->AddControl(Pictures);
-    }
     Parameters = new YPluginParameters(left, "MainPluginParameters", Plugin, int(YWindows::EditorMode));
     left->SetClientControl(Parameters);
 

@@ -1,7 +1,8 @@
 // YPluginEditor: the plug-in's editor in a host. It owns the top control, a window the host
-// embeds, and builds below it the product's layout: the Bypass and Panic caption buttons, the
-// left and right panels in a splitter, the generic parameter panel with the effect's pictures on
-// the left, and the meter set and the multiparameters on the right. While it is shown, a tick at
+// embeds, and builds below it the product's layout: the Bypass, Panic, style and contact menu
+// caption buttons, the left and right panels in a splitter, the generic parameter panel in the
+// left (upper) one, and the meter set with the effect's pictures in the right (lower) one. Its
+// style menu lives as long as the editor; the rest is rebuilt. While it is shown, a tick at
 // the module timer's rate moves the meters; the plug-in timer makes the parameter controls follow
 // changes from elsewhere. The plug-in owns the editor (YAudioPlugin::CreateEditor); the editor
 // owns its tree. Main thread only.

@@ -27,8 +27,8 @@ YEffectPictures::YEffectPictures(YControl* parent, const YString& name, YKestran
 
 void YEffectPictures::GetContentSize(int& w, int& h)
 {
-    w = Width;
-    h = 2 * (Width + CaptionHeight) + PictureGap;
+    w = 2 * Width + PictureGap;
+    h = Width + CaptionHeight;
 }
 
 void YEffectPictures::PaintPicture(YDrawer& drawer, const YBitmap* picture, const YString& caption, const YRect& rect)
@@ -49,7 +49,7 @@ void YEffectPictures::PaintPicture(YDrawer& drawer, const YBitmap* picture, cons
 void YEffectPictures::Paint(YDrawer& drawer)
 {
     const YRect client = GetClientRect();
-    const int half = (client.y2 - client.y1 + 1 - PictureGap) / 2;
+    const int half = (client.x2 - client.x1 + 1 - PictureGap) / 2;
     ShownModel = CurrentIndex(Effect, YKestraneAudioEffectPlugin::Model);
     ShownAmp = CurrentIndex(Effect, YKestraneAudioEffectPlugin::AmpType);
     const YList<YBitmap>& models = Effect.GetModelPictures();
@@ -57,11 +57,11 @@ void YEffectPictures::Paint(YDrawer& drawer)
     const YStringList& modelNames = Effect.GetModelNames();
     PaintPicture(drawer, ShownModel >= 0 && ShownModel < models.GetCount() ? models[ShownModel] : nullptr,
                  ShownModel >= 0 && ShownModel < modelNames.GetCount() ? modelNames[ShownModel] : YString(),
-                 {client.x1, client.y1, client.x2, client.y1 + half - 1});
+                 {client.x1, client.y1, client.x1 + half - 1, client.y2});
     PaintPicture(drawer, ShownAmp >= 0 && ShownAmp < amps.GetCount() ? amps[ShownAmp] : nullptr,
                  ShownAmp >= 0 && ShownAmp < 3 ? YString(YKestraneAudioEffectPlugin::AmpTypeNames[ShownAmp])
                                                : YString(),
-                 {client.x1, client.y2 - half + 1, client.x2, client.y2});
+                 {client.x2 - half + 1, client.y1, client.x2, client.y2});
 }
 
 bool YEffectPictures::Refresh()

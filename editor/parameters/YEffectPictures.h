@@ -1,5 +1,5 @@
-// YEffectPictures: the rotary speaker effect's pictures beside its parameters: the picture of the
-// cabinet model in use over its name, and the picture of the amplifier type over its name. It
+// YEffectPictures: the rotary speaker effect's pictures beside its meters: the picture of the
+// cabinet model in use over its name, and beside it the amplifier type's over its name. It
 // reads the effect's values at every paint, so it follows the parameters; the plug-in timer
 // repaints it when they changed. Owned by the control tree; main thread only.
 #pragma once

@@ -380,6 +380,8 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
     ASSERT_TRUE(WaitFor([&] { return host.ChildShows(); }));
     ASSERT_TRUE(WaitFor([&] { return host.Painted(layout.Gain); }));
+    if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"))
+        RunTool("import -window " + Hex(host.Id) + " '" + shot + "'");
 
     // The host makes its window larger and tells the view; the editor's window follows.
     host.Resize(size.right + 60, size.bottom + 40);
