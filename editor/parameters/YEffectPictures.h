@@ -4,6 +4,7 @@
 // repaints it when they changed. Owned by the control tree; main thread only.
 #pragma once
 
+#include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YControl.h"
 
 class YKestraneAudioEffectPlugin;
@@ -21,9 +22,19 @@ public:
     static constexpr int Width = 150;
 
 private:
-    // The picture of an index in a rectangle, scaled to fit, with its caption below.
-    void PaintPicture(YDrawer& drawer, const YBitmap* picture, const YString& caption, const YRect& rect);
+    // A picture scaled to the size it is shown at, made again when the picture or the size change.
+    struct Scaled
+    {
+        const YBitmap* Source = nullptr;
+        YSize Size{0, 0};
+        YBitmap Bitmap;
+    };
+
+    // The picture in a rectangle, scaled to fit, with its caption below.
+    void PaintPicture(YDrawer& drawer, const YBitmap* picture, Scaled& scaled, const YString& caption,
+                      const YRect& rect);
 
     YKestraneAudioEffectPlugin& Effect;
     int ShownModel = -1, ShownAmp = -1;
+    Scaled ModelPicture, AmpPicture;
 };
