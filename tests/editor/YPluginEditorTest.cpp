@@ -6,6 +6,9 @@
 
 #include "editor/YPluginEditor.h"
 #include "editor/meters/YPluginMetersArea.h"
+#include "effect/YKestraneAudioEffectPlugin.h"
+#include "gui/meters/YMeterSetControls.h"
+#include "gui/meters/YTimeGraph.h"
 #include "editor/parameters/YPluginParameters.h"
 #include "editor/shell/YPluginContactMenu.h"
 #include "editor/shell/YPluginStyleMenu.h"
@@ -347,4 +350,24 @@ TEST_F(YPluginEditorTest, RandomStyleStepsTheEditorModeAndTheEditorIsRebuiltInIt
     YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_NE(dynamic_cast<YKnob*>(Editor().GetParameters()->GetControl(gain)), nullptr);
     YWindows::EditorMode = YEditorMode::Buttons;
+}
+
+TEST_F(YPluginEditorTest, WithEveryMeterTheTimeGraphsComeInTheirOrder)
+{
+    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    YPluginMeters::Options& options = plugin->MeterOptions;
+    options.TruePeak = options.Loudness = options.LoudnessRange = options.Crest = options.MidSide = true;
+    options.GainReduction = options.Gain = options.LevelDetector = options.Saturation = true;
+    ASSERT_TRUE(plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane",
+                                   &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)));
+    plugin->SetMaxBlockLength(512);
+    plugin->SetSampleRate(44100.0);
+    plugin->InitProcessing();
+    ASSERT_TRUE(plugin->CreateEditor());
+    const auto& graphs = static_cast<YPluginEditor*>(plugin->GetEditor())->GetMeters()->GetSet().GetTimeGraphs();
+    std::vector<int> orders;
+    for (const YTimeGraph* graph : graphs)
+        if (orders.empty() || orders.back() != graph->GetDrawingOrder())
+            orders.push_back(graph->GetDrawingOrder());
+    EXPECT_EQ(orders, (std::vector<int>{-20, -15, -12, -10}));
 }
