@@ -93,6 +93,17 @@ void YPluginEditor::Build()
     }
     BuildContents();
     FitToContents();
+    // A size the user kept opens again, though never below what the contents need.
+    YWindowSystem* system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr;
+    const YRect desktop = system != nullptr ? system->GetDesktopRect(nullptr) : YRect{0, 0, -1, -1};
+    int width = 0, height = 0;
+    Plugin.GetStoredEditorSize(desktop.x2 - desktop.x1 + 1, width, height);
+    if (width > 0 && height > 0)
+    {
+        const YSize minimal = Top->GetMinimalSize();
+        Top->SetSize({std::max(width, minimal.x), std::max(height, minimal.y)});
+    }
+    Kept = Top->GetSize();
 }
 
 void YPluginEditor::FitToContents()
@@ -123,6 +134,7 @@ void YPluginEditor::Rebuild()
     BuildContents();
     FitToContents();
     Top->Relayout();
+    Kept = Top->GetSize();
     // A host window that shows the editor is asked for the size the new contents need.
     const YSize after = Top->GetSize();
     if (Attached && !(after == before))
@@ -205,6 +217,9 @@ void YPluginEditor::Attach(void* hostView)
         throw YException("The editor has no window system.");
     system->EmbedWindow(Top.get(), hostView, false);
     Top->ShowWindow();
+    // Showing lays the window out at its smallest size; it keeps the size it had.
+    if (!(Top->GetSize() == Kept))
+        Top->SetSize(Kept);
     Attached = true;
     Tick25->StartTimer(YWindowsModule::TickMilliseconds);
 }
@@ -245,6 +260,7 @@ void YPluginEditor::SetSize(int width, int height)
     if (!Top)
         return;
     Top->SetSize({width, height});
+    Kept = Top->GetSize();
     Top->Invalidate();
 }
 

@@ -8,6 +8,7 @@
 // owns its tree. Main thread only.
 #pragma once
 
+#include "foundation/containers/YVector2DT.h"
 #include "foundation/events/YEventTarget.h"
 #include "foundation/time/YTimer.h"
 #include "plugin/base/YAudioPluginEditor.h"
@@ -88,4 +89,6 @@ private:
     // The Bypass caption button's state, kept in step with the plug-in's.
     bool BypassShown = false;
     bool Attached = false;
+    // The size the editor shows at: its own, the host's or a kept one.
+    YVector2DT<int> Kept{0, 0};
 };

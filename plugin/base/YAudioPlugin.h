@@ -169,6 +169,12 @@ public:
     // Asks the host adapter to give the editor's window the size the editor took; false without
     // an editor or when the host refuses.
     bool ChangeEditorSize(int width, int height);
+    // Keeps the editor's size as the size new editors of this plug-in open with (the plug-in's
+    // configuration file); nothing without an editor or a module.
+    void StoreEditorSizeAsDefault();
+    // The size stored by StoreEditorSizeAsDefault, (0, 0) when none; the width at most the
+    // desktop's (when above 0) minus 32.
+    void GetStoredEditorSize(int desktopWidth, int& width, int& height);
     // The editor through the installed maker (the product's editor); null without a maker.
     virtual YAudioPluginEditor* CreateEditorControl();
     // Before DestroyEditor deletes the editor (the core drops its pointers into it); empty here.

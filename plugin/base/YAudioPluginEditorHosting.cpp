@@ -3,7 +3,10 @@
 #include "plugin/base/YAudioPlugin.h"
 
 #include "foundation/core/YGuarded.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
 #include "plugin/base/YAudioPluginAdapter.h"
+#include "plugin/config/YAudioPluginConfiguration.h"
 
 YAudioPluginEditorMaker YAudioPlugin::EditorMaker = nullptr;
 
@@ -99,4 +102,26 @@ void YAudioPlugin::DestroyEditor()
 bool YAudioPlugin::ChangeEditorSize(int width, int height)
 {
     return Editor && HostAdapter != nullptr && HostAdapter->ChangeEditorSize(width, height);
+}
+
+void YAudioPlugin::StoreEditorSizeAsDefault()
+{
+    YModule* module = YGetModule();
+    if (!Editor || module == nullptr)
+        return;
+    int width = 0, height = 0;
+    Editor->GetSize(width, height);
+    YAudioPluginConfiguration::ForModule(*module).SetDefaultEditorSize(Name, width, height);
+}
+
+void YAudioPlugin::GetStoredEditorSize(int desktopWidth, int& width, int& height)
+{
+    width = height = 0;
+    YGuarded("YAudioPlugin::GetDefaultEditorSize",
+             [&]
+             {
+                 if (YModule* module = YGetModule())
+                     YAudioPluginConfiguration::ForModule(*module).GetDefaultEditorSize(Name, desktopWidth, width,
+                                                                                        height);
+             });
 }

@@ -15,7 +15,9 @@
 #include "foundation/events/YEventProcessor.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YMenu.h"
+#include "foundation/threads/YMainLoop.h"
 #include "graphics/bitmaps/YBitmap.h"
+#include "module/YLibrary.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -370,4 +372,37 @@ TEST_F(YPluginEditorTest, WithEveryMeterTheTimeGraphsComeInTheirOrder)
         if (orders.empty() || orders.back() != graph->GetDrawingOrder())
             orders.push_back(graph->GetDrawingOrder());
     EXPECT_EQ(orders, (std::vector<int>{-20, -15, -12, -10}));
+}
+
+TEST_F(YPluginEditorTest, AKeptSizeOpensAgainButNeverBelowWhatTheContentsNeed)
+{
+    // The kept size lives in the module's configuration file; this thread stays the main thread.
+    YLibraryInitialize();
+    YMainLoop::Stop();
+    ASSERT_NE(YGetModule(), nullptr);
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    int width = 0, height = 0;
+    Plugin->GetEditor()->GetMinimalSize(width, height);
+    const YSize minimal{width, height};
+    struct Case
+    {
+        YSize Kept, Opens;
+    };
+    const Case cases[] = {
+        {{minimal.x + 120, minimal.y + 40}, {minimal.x + 120, minimal.y + 40}},
+        {{minimal.x / 2, minimal.y / 2}, minimal},
+    };
+    for (const Case& c : cases)
+    {
+        Plugin->GetEditor()->SetSize(c.Kept.x, c.Kept.y);
+        Plugin->StoreEditorSizeAsDefault();
+        Plugin->DestroyEditor();
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        System->Pump();
+        Plugin->GetEditor()->GetSize(width, height);
+        EXPECT_EQ((YSize{width, height}), c.Opens);
+        EXPECT_EQ(Editor().GetControl()->GetSize(), c.Opens);
+    }
+    Plugin->DestroyEditor();
+    YLibraryFinalize();
 }
