@@ -104,6 +104,8 @@ YAudioEffectPluginToAudioPluginAdapter::~YAudioEffectPluginToAudioPluginAdapter(
 {
     try
     {
+        // The editor goes first: its meters and panels refer to the core's members.
+        DestroyEditor();
         // No tick, no posted event and no adapter may reach the effect once it is gone.
         StopTimer();
         RemoveAllHandlers();
@@ -507,6 +509,11 @@ void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
     // The modulators' waves and detectors are rebuilt here, never on the audio thread.
     if (Modulators)
         Modulators->ApplyPendingChanges();
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::OnEditorVisibilityChanged(bool visible)
+{
+    Context.EditorVisible.store(visible);
 }
 
 // ---- Modulators ----

@@ -110,6 +110,8 @@ public:
     void OnTimer() override;
     // Offline: the effect's pending Update now, with the effect told to finish its work at once.
     void RunPendingWork() override;
+    // The effect reads whether the editor shows.
+    void OnEditorVisibilityChanged(bool visible) override;
 
     // The set-up of processing under the three locks.
     virtual void InitProcessing_LockedPart();

@@ -105,7 +105,7 @@ void YPluginMetersArea::Build()
 {
     using Role = YPluginMeters;
     Set.SetProcessingLock(&Plugin.LendMetersLock());
-    Set.CreateControls(Host, 0);
+    Set.CreateControls(Host, AreaOptions.ToolbarSide);
     Set.GetAxisRenderer(0).SetType(AreaOptions.LeftAxisMinus40dB ? YAxisRendererLevelGeneralizedType::Minus40dB
                                                                  : YAxisRendererLevelGeneralizedType::Minus80dB);
     Set.ActualiseAxes();

@@ -22,6 +22,8 @@ struct YPluginMetersAreaOptions
     bool WidthGraphActive = false;
     bool LeftAxisMinus40dB = false;
     int GainAxisStep = 12;
+    // Where the toolbar sits: 0 at the left, 1 at the right, 2 above, 3 below the meters.
+    int ToolbarSide = 0;
     // The effect's own text after the meters' general help.
     YString AdditionalHelp;
 };
@@ -31,7 +33,7 @@ class YPluginMetersArea
 public:
     using Options = YPluginMetersAreaOptions;
 
-    // Builds the area in the host (toolbar at its left).
+    // Builds the area in the host, the toolbar on the side the options give.
     YPluginMetersArea(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl* host,
                       const Options& options = Options());
     // Keeps the settings in the core and lets every measurement run for other readers.

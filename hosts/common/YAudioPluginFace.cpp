@@ -368,3 +368,80 @@ void YAudioPluginFace::GetDefaultEditorSize(int& width, int& height) const
 {
     Plugin->GetDefaultEditorSize(width, height);
 }
+
+// ---- Editor ----
+
+bool YAudioPluginFace::CreateEditor()
+{
+    bool made = false;
+    RunOnMessageThread([&] { made = Plugin->CreateEditor(); });
+    return made;
+}
+
+bool YAudioPluginFace::IsEditorCreated() const
+{
+    return Plugin->IsEditorCreated();
+}
+
+bool YAudioPluginFace::IsEditorVisible() const
+{
+    return Plugin->IsEditorVisible();
+}
+
+bool YAudioPluginFace::OpenEditor(void* hostView)
+{
+    bool opened = false;
+    RunOnMessageThread([&] { opened = Plugin->OpenEditor(hostView); });
+    return opened;
+}
+
+void YAudioPluginFace::CloseEditor()
+{
+    RunOnMessageThread([&] { Plugin->CloseEditor(); });
+}
+
+bool YAudioPluginFace::GetEditorSize(int& width, int& height)
+{
+    bool made = false;
+    RunOnMessageThread(
+        [&]
+        {
+            made = Plugin->CreateEditor();
+            if (made)
+                Plugin->GetEditor()->GetSize(width, height);
+        });
+    return made;
+}
+
+bool YAudioPluginFace::GetEditorMinimalSize(int& width, int& height)
+{
+    bool made = false;
+    RunOnMessageThread(
+        [&]
+        {
+            made = Plugin->GetEditor() != nullptr;
+            if (made)
+                Plugin->GetEditor()->GetMinimalSize(width, height);
+        });
+    return made;
+}
+
+void YAudioPluginFace::SetEditorSize(int width, int height)
+{
+    RunOnMessageThread(
+        [&]
+        {
+            if (Plugin->GetEditor() != nullptr)
+                Plugin->GetEditor()->SetSize(width, height);
+        });
+}
+
+void YAudioPluginFace::IdleEditor()
+{
+    RunOnMessageThread(
+        [&]
+        {
+            if (Plugin->IsEditorVisible())
+                Plugin->ProcessUpdate();
+        });
+}

@@ -166,6 +166,26 @@ public:
     // The editor's size when it opens (0 x 0 without an editor).
     void GetDefaultEditorSize(int& width, int& height) const;
 
+    // ---- Editor (host's main thread; the work runs on the library's message thread) ----
+
+    // Makes the plug-in's editor when there is none; false when it cannot be made (no display).
+    bool CreateEditor();
+    bool IsEditorCreated() const;
+    // Whether the editor shows in a host's window (any thread).
+    bool IsEditorVisible() const;
+    // The editor in a host's window (an X11 window id), shown; false when it cannot be made.
+    bool OpenEditor(void* hostView);
+    // Hides the editor and takes it out of the host's window; it stays made for the next open.
+    void CloseEditor();
+    // The editor's size, making the editor first; false when there is none.
+    bool GetEditorSize(int& width, int& height);
+    // The editor's smallest size; false without an editor.
+    bool GetEditorMinimalSize(int& width, int& height);
+    // A size the host gives the editor's window.
+    void SetEditorSize(int width, int height);
+    // The editor's refresh from a host's idle call (the live displays).
+    void IdleEditor();
+
     // The plug-in behind the face, for the tests and the editor layer.
     YAudioPlugin& GetPlugin() const { return *Plugin; }
 

@@ -19,5 +19,5 @@ void YProductModule::Initialize()
     SetDocumentationFolderName("DocEffects");
     SetModuleName(YProductInfo::Name);
     DisplayName = YString(YProductInfo::Vendor) + " " + YProductInfo::Name;
-    YModule::Initialize();
+    YWindowsModule::Initialize();
 }

@@ -1,4 +1,5 @@
 #include "hosts/vst2/YAudioPluginVSTAdapter.h"
+#include "hosts/vst2/YAudioPluginVSTEditor.h"
 #include "foundation/core/YGuarded.h"
 
 #include "foundation/core/YException.h"
@@ -79,6 +80,7 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
                      product[sizeof(product) - 1] = 0;
                  }
                  RunOnMainThread([&] { SetUp(version, product); });
+                 setEditor(new YAudioPluginVSTEditor(this, *Face));
                  Face->Connect();
                  if (hasHostCallback())
                  {
@@ -602,4 +604,12 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
 
     // 4. MIDI the plug-in generated during the block.
     SendOutgoingEvents();
+}
+
+bool YAudioPluginVSTAdapter::ChangeEditorSize(int width, int height)
+{
+    if (!Face->IsEditorVisible())
+        return false;
+    sizeWindow(width, height);
+    return true;
 }

@@ -3,8 +3,8 @@
 // state chunk and passes the plug-in's reports (automation, MIDI, latency) back to the host. The
 // adapter owns the plug-in; the host deletes the adapter through the close opcode. The plug-in is
 // made, set up, stored, loaded and deleted on the library's message thread (the framework's main
-// thread), the host waiting meanwhile. No editor yet: the has-editor flag stays clear and the
-// editor opcodes answer 0.
+// thread), the host waiting meanwhile. The editor opcodes show the plug-in's editor in the host's
+// X11 window (YAudioPluginVSTEditor).
 #pragma once
 
 #include "foundation/core/YBuffer.h"
@@ -79,7 +79,8 @@ public:
     // Audio thread, while the plug-in processes a block.
     void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
     void ReportLatency() override;
-    bool ChangeEditorSize(int, int) override { return false; }
+    // While the editor shows, asks the host to size its window (audioMasterSizeWindow).
+    bool ChangeEditorSize(int width, int height) override;
 
 private:
     // A list of outgoing events laid out as vst2::Events with room for a whole batch.

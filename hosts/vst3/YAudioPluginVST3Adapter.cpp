@@ -1,4 +1,5 @@
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
+#include "hosts/vst3/YAudioPluginVST3EditorView.h"
 #include "foundation/core/YGuarded.h"
 
 #include "foundation/core/YException.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -554,9 +556,24 @@ vst3::tresult YAudioPluginVST3Adapter::getParamValueByString(vst3::ParamID id, v
                     });
 }
 
-vst3::IPlugView* YAudioPluginVST3Adapter::createView(vst3::FIDString)
+vst3::IPlugView* YAudioPluginVST3Adapter::createView(vst3::FIDString name)
 {
-    return nullptr;
+    if (name == nullptr || std::strcmp(name, vst3::ViewType::kEditor) != 0)
+        return nullptr;
+    return YGuarded<vst3::IPlugView*>("YAudioPluginVST3Adapter::createView", nullptr,
+                                      [&]() -> vst3::IPlugView*
+                                      {
+                                          if (!Face->CreateEditor())
+                                              return nullptr;
+                                          View = new YAudioPluginVST3EditorView(this);
+                                          return View;
+                                      });
+}
+
+void YAudioPluginVST3Adapter::ForgetView(YAudioPluginVST3EditorView* view)
+{
+    if (View == view)
+        View = nullptr;
 }
 
 vst3::tresult YAudioPluginVST3Adapter::getMidiControllerAssignment(vst3::int32, vst3::int16,
@@ -568,7 +585,8 @@ vst3::tresult YAudioPluginVST3Adapter::getMidiControllerAssignment(vst3::int32, 
     return vst3::kResultOk;
 }
 
-bool YAudioPluginVST3Adapter::ChangeEditorSize(int, int)
+bool YAudioPluginVST3Adapter::ChangeEditorSize(int width, int height)
 {
-    return false;
+    return YGuarded("YAudioPluginVST3Adapter::ChangeEditorSize", false,
+                    [&] { return View != nullptr && View->RequestSize(width, height); });
 }

@@ -26,6 +26,8 @@
 // reference, or null when the instance could not be made.
 vst3::FUnknown* YCreateVST3Instance(void* context);
 
+class YAudioPluginVST3EditorView;
+
 class YAudioPluginVST3Adapter : public YVST3EditController,
                                 public vst3::IComponent,
                                 public vst3::IAudioProcessor,
@@ -94,7 +96,7 @@ public:
                                         vst3::String128 text) override;
     vst3::tresult getParamValueByString(vst3::ParamID id, vst3::TChar* text,
                                         vst3::ParamValue& normalizedValue) override;
-    // No editor is offered yet: null for every name.
+    // The editor's view for "editor" when the editor can be made (a display answers); else null.
     vst3::IPlugView* createView(vst3::FIDString name) override;
 
     // IMidiMapping: controller k of every bus and channel is parameter 10000 + k.
@@ -111,6 +113,9 @@ public:
 
     // The plug-in behind the face (tests).
     YAudioPlugin& GetPlugin() const { return Face->GetPlugin(); }
+    YAudioPluginFace& GetFace() const { return *Face; }
+    // The view being deleted is no longer the one the plug-in's size requests go to.
+    void ForgetView(YAudioPluginVST3EditorView* view);
 
 protected:
     ~YAudioPluginVST3Adapter() override;
@@ -151,6 +156,8 @@ private:
     void ProcessSteps(vst3::ProcessData& data);
 
     YAudioPluginFaceHolder Face; // the plug-in behind its face; owned
+    // The view made last, not owned (it holds a reference to the adapter); host main thread.
+    YAudioPluginVST3EditorView* View = nullptr;
 
     // The value a host set for each plug-in parameter and for the bypass that no block has
     // carried to the plug-in yet; NoPendingValue when there is none. Atomic: set on any host

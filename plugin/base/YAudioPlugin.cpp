@@ -31,6 +31,7 @@ YAudioPlugin::YAudioPlugin()
 YAudioPlugin::~YAudioPlugin()
 {
     StopTimer();
+    DestroyEditor();
     RemoveAllHandlers();
     ReleaseAutomationAdapters();
 }

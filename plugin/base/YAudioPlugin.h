@@ -19,6 +19,7 @@
 #include "foundation/text/YStringList.h"
 #include "foundation/time/YTimer.h"
 #include "plugin/base/YAudioPluginAutomation.h"
+#include "plugin/base/YAudioPluginEditor.h"
 #include "plugin/base/YAudioPluginLocks.h"
 #include "plugin/base/YOnItemParams.h"
 #include "plugin/base/road/YAudioPluginOutputStage.h"
@@ -146,6 +147,42 @@ public:
     virtual bool InitializeYWindows();
     // Called after each smoothing step of the parameters (the core lets the effect update).
     virtual void OnParametersInterpolated();
+
+    // ---- Editor (main thread) ----
+
+    // Installs the maker of the plug-in's editor (the editor layer, process-wide, at load).
+    static void SetEditorMaker(YAudioPluginEditorMaker maker) { EditorMaker = maker; }
+    // Makes and builds the editor when there is none, under EditorLock, after the window system
+    // started; true when the editor exists afterwards. A build that fails deletes what it made,
+    // so the next call builds again.
+    bool CreateEditor();
+    // Builds the editor's contents anew (or makes the editor when there is none).
+    bool RecreateEditor();
+    // The editor in a host's window (an X11 window id), shown; false when it cannot be made.
+    bool OpenEditor(void* hostView);
+    // Hides the editor and takes it out of the host's window; the editor stays for the next open.
+    void CloseEditor();
+    // Deletes the editor (BeforeDestroyEditor first), under EditorLock; failures are dropped.
+    void DestroyEditor();
+    // The editor, null while there is none.
+    YAudioPluginEditor* GetEditor() const { return Editor.get(); }
+    // Asks the host adapter to give the editor's window the size the editor took; false without
+    // an editor or when the host refuses.
+    bool ChangeEditorSize(int width, int height);
+    // Keeps the editor's size as the size new editors of this plug-in open with (the plug-in's
+    // configuration file); nothing without an editor or a module.
+    void StoreEditorSizeAsDefault();
+    // The size stored by StoreEditorSizeAsDefault, (0, 0) when none; the width at most the
+    // desktop's (when above 0) minus 32.
+    void GetStoredEditorSize(int desktopWidth, int& width, int& height);
+    // The editor through the installed maker (the product's editor); null without a maker.
+    virtual YAudioPluginEditor* CreateEditorControl();
+    // Before DestroyEditor deletes the editor (the core drops its pointers into it); empty here.
+    virtual void BeforeDestroyEditor();
+    // After the editor was shown or hidden (the core tells the effect); empty here.
+    virtual void OnEditorVisibilityChanged(bool visible);
+    // The period of the plug-in timer while the editor exists.
+    static constexpr int EditorTimerMs = 100;
 
     // Host parameters, answered by the automation adapter that owns each index. Failures answer
     // the neutral value (0, empty text, type 1, default 0.5). A value that is not a number
@@ -610,6 +647,11 @@ private:
 
     // Starts the module's GUI system; installed by the window layer.
     static bool (*WindowSystemStarter)();
+    // Makes the plug-in's editor; installed by the editor layer.
+    static YAudioPluginEditorMaker EditorMaker;
+
+    // The editor (EditorLock, main thread).
+    std::unique_ptr<YAudioPluginEditor> Editor;
 
     // Identity and host link (main thread).
     YString Name, EditorName;

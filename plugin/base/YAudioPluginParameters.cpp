@@ -254,6 +254,8 @@ void YAudioPlugin::OnTimer()
                  AutomationAdapters.TakeEditorUpdates(pending);
                  for (AutomationAdapter* adapter : pending)
                      adapter->NotifyChange();
+                 if (Editor)
+                     Editor->OnPluginTimer();
                  return 0;
              });
 }

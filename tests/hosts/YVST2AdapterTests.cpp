@@ -239,7 +239,7 @@ TEST_F(YVST2Adapter, RegistersWithThePluginAndCountsItself)
         EXPECT_EQ(adapter.Plugin->GetHostAdapter(), static_cast<YAudioPluginAdapter*>(adapter.Object));
         EXPECT_EQ(adapter.Record->ParameterCount, 3);
         EXPECT_EQ(adapter.Record->UniqueID, MakeFourCharacterID('Y', 'K', 's', 't'));
-        EXPECT_EQ(adapter.Record->Flags, kEffectCanReplacing | kEffectProgramChunks);
+        EXPECT_EQ(adapter.Record->Flags, kEffectHasEditor | kEffectCanReplacing | kEffectProgramChunks);
     }
     EXPECT_EQ(YPluginInstanceCount.load(), 0);
 }

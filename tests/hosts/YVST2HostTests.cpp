@@ -272,7 +272,7 @@ TEST_F(YVST2Host, RecordAndIdentity)
     EXPECT_EQ(record.UniqueID, MakeFourCharacterID('Y', 'K', 's', 't'));
     EXPECT_NE(record.Flags & kEffectCanReplacing, 0);
     EXPECT_NE(record.Flags & kEffectProgramChunks, 0);
-    EXPECT_EQ(record.Flags & kEffectHasEditor, 0);
+    EXPECT_NE(record.Flags & kEffectHasEditor, 0);
     EXPECT_EQ(record.Flags & kEffectCanDoubleReplacing, 0);
     EXPECT_EQ(record.ProgramCount, 0);
     EXPECT_GE(record.ParameterCount, 0);
@@ -289,15 +289,32 @@ TEST_F(YVST2Host, RecordAndIdentity)
     EXPECT_EQ(instance.Dispatch(kEffectSetBypass, 0, 1), 0);
 }
 
-TEST_F(YVST2Host, NoEditorYet)
+TEST_F(YVST2Host, WithoutADisplayTheEditorIsRefusedAndProcessingGoesOn)
 {
-    Instance instance;
-    ASSERT_NE(instance.Record, nullptr);
-    Rect* rect = reinterpret_cast<Rect*>(1);
-    EXPECT_EQ(instance.Dispatch(kEffectEditGetRect, 0, 0, &rect), 0);
-    EXPECT_EQ(instance.Dispatch(kEffectEditOpen, 0, 0, nullptr), 0);
-    EXPECT_EQ(instance.Dispatch(kEffectEditIdle), 0);
-    EXPECT_EQ(instance.Dispatch(kEffectEditClose), 0);
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display != nullptr ? display : "";
+    ::unsetenv("DISPLAY");
+    {
+        Instance instance;
+        ASSERT_NE(instance.Record, nullptr);
+        Rect* rect = reinterpret_cast<Rect*>(1);
+        EXPECT_EQ(instance.Dispatch(kEffectEditGetRect, 0, 0, &rect), 0);
+        EXPECT_EQ(rect, nullptr);
+        EXPECT_EQ(instance.Dispatch(kEffectEditOpen, 0, 0, reinterpret_cast<void*>(0x400001)), 0);
+        EXPECT_EQ(instance.Dispatch(kEffectEditOpen, 0, 0, nullptr), 0);
+        EXPECT_EQ(instance.Dispatch(kEffectEditIdle), 0);
+        EXPECT_EQ(instance.Dispatch(kEffectEditClose), 0);
+        const std::vector<float> output = Render(instance, 4, 256);
+        float peak = 0.0f;
+        for (float sample : output)
+        {
+            ASSERT_TRUE(std::isfinite(sample));
+            peak = std::max(peak, std::fabs(sample));
+        }
+        EXPECT_GT(peak, 0.01f);
+    }
+    if (display != nullptr)
+        ::setenv("DISPLAY", kept.c_str(), 1);
 }
 
 TEST_F(YVST2Host, CanDoAnswers)

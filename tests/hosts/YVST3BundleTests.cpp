@@ -884,11 +884,35 @@ TEST(VST3BundleLoading, MissingBundleIsAClearError)
               "/a/b/YKestrane.vst3/Contents/x86_64-linux/YKestrane.so");
 }
 
-TEST_F(VST3Bundle, NoEditorViewYet)
+TEST_F(VST3Bundle, WithoutADisplayNoEditorViewIsMadeAndProcessingGoesOn)
 {
-    auto instance = NewInstance();
-    EXPECT_EQ(instance->GetController()->createView("editor"), nullptr);
-    EXPECT_EQ(instance->GetController()->createView(nullptr), nullptr);
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display != nullptr ? display : "";
+    ::unsetenv("DISPLAY");
+    {
+        auto instance = NewInstance();
+        EXPECT_EQ(instance->GetController()->createView("editor"), nullptr);
+        EXPECT_EQ(instance->GetController()->createView("other"), nullptr);
+        EXPECT_EQ(instance->GetController()->createView(nullptr), nullptr);
+        instance->Prepare(48000.0, 512);
+        std::vector<float> input(512);
+        for (size_t i = 0; i < input.size(); ++i)
+            input[i] = 0.25f * std::sin(0.05f * float(i));
+        std::vector<std::vector<float>> out(size_t(instance->GetChannelCount(kOutput)), std::vector<float>(512));
+        std::vector<float*> outputs;
+        for (auto& channel : out)
+            outputs.push_back(channel.data());
+        std::vector<const float*> inputs(size_t(instance->GetChannelCount(kInput)), input.data());
+        for (int block = 0; block < 4; ++block)
+            ASSERT_EQ(instance->Process(inputs.data(), outputs.data(), 512), kResultOk);
+        const std::vector<float>& left = out[0];
+        float peak = 0.0f;
+        for (float sample : left)
+            peak = std::max(peak, std::fabs(sample));
+        EXPECT_GT(peak, 0.01f);
+    }
+    if (display != nullptr)
+        ::setenv("DISPLAY", kept.c_str(), 1);
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 // The product behind the VST 3 adapter, with the test's thread as the main thread and an audio
 // thread of its own: host automation of every parameter at offsets inside the blocks neither
-// allocates nor waits on a lock on the audio thread, what the host set reaches the effect, and a
-// switch the effect flips from MIDI reaches the host as an output change of its block.
+// allocates nor waits on a lock on the audio thread (also with the editor open), what the host set
+// reaches the effect, and a switch the effect flips from MIDI reaches the host as an output change
+// of its block.
+#include "editor/YPluginEditor.h"
+#include "editor/parameters/YPluginParameters.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
+#include "gui/controls/YWindows.h"
+#include "gui/native/offscreen/YWindowSystemOffscreen.h"
 #include "foundation/threads/YSpinLock.h"
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
 #include "hosts/vst3/host/YVST3ComponentHandler.h"
@@ -22,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -33,6 +39,12 @@ namespace
 using namespace vst3;
 
 constexpr int Frames = 256;
+
+// What the audio thread did that it must not: allocations, waits on a lock, failed blocks.
+struct YAutomationCounts
+{
+    long Allocations = 0, Waits = 0, Failures = 0;
+};
 
 using YVST3AdapterTestFactory::UseProductDataFolders;
 
@@ -117,6 +129,8 @@ protected:
         return -1;
     }
 
+    YAutomationCounts AutomateEveryParameter(long warmUp, long blocks, const std::function<void()>& mainThreadPass);
+
     // The normalised value of a list parameter's entry.
     double ListValue(int index, int count) { return count > 1 ? double(index) / (count - 1) : 0.0; }
 
@@ -129,14 +143,18 @@ protected:
     std::vector<ParamID> Ids;
     std::vector<float> InLeft, InRight, OutLeft, OutRight;
     tresult ProcessResult = kResultOk;
+    // The GUI object while a test opens the editor.
+    std::unique_ptr<YWindows> Windows;
 };
 
-TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOnTheAudioThread)
+// Automates every parameter twice per block on an audio thread of its own while the main thread
+// runs its passes; answers what the audio thread did that it must not.
+YAutomationCounts VST3ProductAutomation::AutomateEveryParameter(long warmUp, long blocks,
+                                                                const std::function<void()>& mainThreadPass)
 {
-    constexpr long warmUp = 4, blocks = 120;
     const double values[] = {0.0, 1.0, 0.37, 0.81, 0.5, 0.12};
     std::atomic<bool> finished{false};
-    long allocations = 0, waits = 0, failures = 0;
+    YAutomationCounts counts;
     // The meters measure as a headless reader asks, their time graphs included.
     Core->AddMeterReader();
     for (auto role : {YPluginMeters::InputWaveform, YPluginMeters::OutputWaveform, YPluginMeters::InputPeak,
@@ -164,23 +182,30 @@ TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
                 {
                     YAllocationCounter counter;
                     Process(block);
-                    allocations += counter.GetCount();
+                    counts.Allocations += counter.GetCount();
                 }
-                waits += YSpinLock::GetWaitingLockCount() - locksBefore;
-                failures += ProcessResult == kResultOk ? 0 : 1;
+                counts.Waits += YSpinLock::GetWaitingLockCount() - locksBefore;
+                counts.Failures += ProcessResult == kResultOk ? 0 : 1;
             }
             finished = true;
         });
     // The main thread meanwhile runs what the automation asked of it (updates, reloads).
     while (!finished.load())
-        YMainLoop::Pump(2);
+        mainThreadPass();
     audio.join();
     Core->RemoveMeterReader();
+    return counts;
+}
+
+TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOnTheAudioThread)
+{
+    constexpr long warmUp = 4, blocks = 120;
+    const YAutomationCounts counts = AutomateEveryParameter(warmUp, blocks, [] { YMainLoop::Pump(2); });
     EXPECT_NEAR(Core->GetMeters().GetSource(YPluginMeters::InputPeak)->GetMaximum(), 0.4, 1e-3);
     EXPECT_GT(Core->GetMeters().GetSource(YPluginMeters::OutputPeak)->GetMaximum(), 0.0);
-    EXPECT_EQ(allocations, 0);
-    EXPECT_EQ(waits, 0);
-    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(counts.Allocations, 0);
+    EXPECT_EQ(counts.Waits, 0);
+    EXPECT_EQ(counts.Failures, 0);
 
     // What the last block set reaches the effect once the main thread has run.
     const int model = Effect->GetModelCount() - 1;
@@ -207,6 +232,40 @@ TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
     EXPECT_TRUE(Effect->IsEqualizerActive());
     for (float sample : OutLeft)
         EXPECT_TRUE(std::isfinite(sample));
+}
+
+TEST_F(VST3ProductAutomation, AutomatingEveryParameterWithTheEditorOpenNeitherAllocatesNorWaits)
+{
+    // The product's editor open over the offscreen window system, its controls following the
+    // automation and its meters moving on the main thread.
+    YWindowSystemOffscreen* system = nullptr;
+    {
+        auto owned = std::make_unique<YWindowSystemOffscreen>();
+        system = owned.get();
+        Windows = std::make_unique<YWindows>(std::move(owned));
+    }
+    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+    YPluginEditor::Install();
+    ASSERT_TRUE(Core->OpenEditor(nullptr));
+    auto& editor = *static_cast<YPluginEditor*>(Core->GetEditor());
+    system->Pump();
+    int refreshed = 0;
+    const YAutomationCounts counts = AutomateEveryParameter(4, 120,
+                                                            [&]
+                                                            {
+                                                                YMainLoop::Pump(2);
+                                                                refreshed += editor.GetParameters()->Refresh();
+                                                                system->Pump();
+                                                            });
+    EXPECT_EQ(counts.Allocations, 0);
+    EXPECT_EQ(counts.Waits, 0);
+    EXPECT_EQ(counts.Failures, 0);
+    EXPECT_GT(refreshed, 0);
+    Core->CloseEditor();
+    Core->DestroyEditor();
+    YAudioPlugin::SetEditorMaker(nullptr);
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
+    Windows.reset();
 }
 
 TEST_F(VST3ProductAutomation, ASwitchTheEffectFlipsFromMIDIIsAnOutputChangeOfItsBlock)

@@ -21,6 +21,12 @@ constexpr FIDString kPlatformTypeHIView = "HIView";
 constexpr FIDString kPlatformTypeNSView = "NSView";
 constexpr FIDString kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
 
+// The name of the editor view (IEditController::createView).
+namespace ViewType
+{
+constexpr FIDString kEditor = "editor";
+}
+
 class IPlugFrame;
 
 class IPlugView : public FUnknown

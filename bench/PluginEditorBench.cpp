@@ -1,0 +1,199 @@
+// The product's editor over the offscreen window system in the product style: opening it (made,
+// built, shown and painted whole for the first time), a full repaint through the bitmap drawer at
+// its size, and the main thread's cost of an open editor per second (the module ticks at 40 per
+// second and the plug-in timer at 10) while idle and while music moves its meters, as a share of
+// one core. Rendering the audio is not counted.
+#include <benchmark/benchmark.h>
+
+#include "core/YQuorvaneAudioEffectPlugin.h"
+#include "editor/YPluginEditor.h"
+#include "effect/YKestraneAudioEffectPlugin.h"
+#include "foundation/events/YEventProcessor.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YWindows.h"
+#include "gui/native/offscreen/YWindowSystemOffscreen.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double Rate = 44100;
+constexpr int Block = 512;
+constexpr int TickFrames = 1102; // 25 ms
+constexpr double TicksPerSecond = 40;
+constexpr int TicksPerPluginTimer = 4; // the plug-in timer every 100 ms
+
+// A plug-in, the GUI object over the offscreen window system in the product style, and music.
+struct EditorBench
+{
+    EditorBench()
+    {
+        Folder = std::filesystem::temp_directory_path() / "yk_bench_editor";
+        std::filesystem::create_directories(Folder);
+        ::setenv("XDG_DATA_HOME", Folder.c_str(), 1);
+        ::setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
+        Plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+        Ready = Plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane",
+                                   &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100));
+        Plugin->SetMaxBlockLength(Block);
+        Plugin->SetSampleRate(Rate);
+        Plugin->InitProcessing();
+        auto system = std::make_unique<YWindowSystemOffscreen>();
+        Offscreen = system.get();
+        Windows = std::make_unique<YWindows>(std::move(system));
+        auto style = std::make_unique<YTexturedStyle>();
+        style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
+        YXmlItem settings("StyleConfiguration");
+        settings.SetAttribute("Style", "Walnut");
+        style->LoadSettings(settings);
+        style->LoadStyleDefinition(Windows.get());
+        Windows->SetDefaultStyle(std::move(style));
+        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+        YPluginEditor::Install();
+        const int frames = int(Rate * 4);
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            Music[channel].resize(size_t(frames));
+            const double notes[] = {110, 164.8, 277.2, 329.6};
+            for (int i = 0; i < frames; ++i)
+            {
+                const double t = double(i) / Rate;
+                double sample = 0;
+                for (double note : notes)
+                    sample +=
+                        std::sin(2 * M_PI * note * (channel ? 1.003 : 1.0) * t) * std::exp(-4 * std::fmod(t, 0.5));
+                Music[channel][size_t(i)] = float(0.2 * sample);
+            }
+        }
+    }
+    ~EditorBench()
+    {
+        Plugin->DestroyEditor();
+        YEventProcessor::GetGlobal().ProcessEvents();
+        YAudioPlugin::SetEditorMaker(nullptr);
+        YAudioPlugin::SetWindowSystemStarter(nullptr);
+        Plugin.reset();
+        Windows.reset();
+        std::filesystem::remove_all(Folder);
+    }
+
+    YControl* Top() { return static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl(); }
+
+    // 25 ms of music (or silence) through the plug-in's block entry.
+    void Render(bool music)
+    {
+        float silence[Block] = {};
+        for (int done = 0; done < TickFrames;)
+        {
+            const int n = std::min(Block, TickFrames - done);
+            if (Position + n > int(Music[0].size()))
+                Position = 0;
+            float* inputs[YAudioPlugin::MaxSlots] = {music ? Music[0].data() + Position : silence,
+                                                     music ? Music[1].data() + Position : silence};
+            float* outputs[YAudioPlugin::MaxSlots] = {Out[0], Out[1]};
+            Plugin->ProcessAudio(inputs, outputs, n, 1);
+            Position += n;
+            done += n;
+        }
+    }
+
+    std::filesystem::path Folder;
+    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+    bool Ready = false;
+    YWindowSystemOffscreen* Offscreen = nullptr;
+    std::unique_ptr<YWindows> Windows;
+    std::vector<float> Music[2];
+    float Out[2][Block] = {};
+    int Position = 0;
+};
+
+void BM_EditorOpen(benchmark::State& state)
+{
+    EditorBench bench;
+    if (!bench.Ready)
+    {
+        state.SkipWithError("The plug-in did not initialise.");
+        return;
+    }
+    for (auto _ : state)
+    {
+        bench.Plugin->OpenEditor(nullptr);
+        bench.Offscreen->Pump();
+        state.PauseTiming();
+        bench.Plugin->DestroyEditor();
+        state.ResumeTiming();
+    }
+}
+
+void BM_EditorFullRepaint(benchmark::State& state)
+{
+    EditorBench bench;
+    if (!bench.Ready || !bench.Plugin->OpenEditor(nullptr))
+    {
+        state.SkipWithError("The editor did not open.");
+        return;
+    }
+    bench.Offscreen->Pump();
+    for (auto _ : state)
+    {
+        bench.Top()->Invalidate();
+        bench.Offscreen->Pump();
+    }
+    state.counters["width"] = bench.Top()->GetSize().x;
+    state.counters["height"] = bench.Top()->GetSize().y;
+}
+
+// The main thread's work of an open editor per module tick, with the plug-in timer every fourth.
+void RunOpenEditor(benchmark::State& state, bool music)
+{
+    EditorBench bench;
+    if (!bench.Ready || !bench.Plugin->OpenEditor(nullptr))
+    {
+        state.SkipWithError("The editor did not open.");
+        return;
+    }
+    auto& editor = *static_cast<YPluginEditor*>(bench.Plugin->GetEditor());
+    bench.Offscreen->Pump();
+    double measured = 0;
+    int64_t ticks = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench.Render(music);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        editor.Tick();
+        if (ticks % TicksPerPluginTimer == 0)
+            bench.Plugin->OnTimer();
+        bench.Windows->OnTimer();
+        bench.Offscreen->Pump();
+        measured += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ticks++;
+    }
+    if (ticks > 0)
+        state.counters["core_percent"] = measured / double(ticks) * TicksPerSecond * 100;
+}
+
+void BM_EditorOpenIdle(benchmark::State& state)
+{
+    RunOpenEditor(state, false);
+}
+
+void BM_EditorOpenMetersMoving(benchmark::State& state)
+{
+    RunOpenEditor(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_EditorOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorFullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorOpenIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorOpenMetersMoving)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,304 @@
+#include "editor/YPluginEditor.h"
+
+#include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/meters/YPluginMetersArea.h"
+#include "editor/parameters/YEffectPictures.h"
+#include "editor/parameters/YPluginParameters.h"
+#include "effect/YKestraneAudioEffectPlugin.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "editor/shell/YPluginContactMenu.h"
+#include "editor/shell/YPluginStyleMenu.h"
+#include "foundation/core/YException.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YControlFlags.h"
+#include "gui/controls/YFrameworkControls.h"
+#include "gui/controls/YWindowSystem.h"
+#include "gui/controls/YWindows.h"
+#include "gui/controls/YWindowsModule.h"
+#include "graphics/identifiers/YGraphicsIdentifiers.h"
+#include "gui/layouts/YLayoutClient.h"
+#include "gui/standard/YSplitter.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
+#include "plugin/base/YAudioPluginAdapter.h"
+
+namespace
+{
+
+YAudioPluginEditor* MakePluginEditor(YAudioPlugin& plugin)
+{
+    auto* core = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(&plugin);
+    if (core == nullptr)
+        throw YException("The plug-in has no editor.");
+    return new YPluginEditor(*core);
+}
+
+YString PanicHelp()
+{
+    YModule* module = YGetModule();
+    return module != nullptr ? module->LoadDocumentation("F_Panic") : YString();
+}
+
+// The top control: a window for the host to embed, named after the editor.
+class YPluginEditorControl : public YControl
+{
+public:
+    YPluginEditorControl(const YString& name) : YControl(nullptr, name) {}
+};
+
+} // namespace
+
+// Ticks at the module timer's rate while the editor shows.
+class YPluginEditor::Ticker : public YTimer
+{
+public:
+    explicit Ticker(YPluginEditor& owner) : Owner(owner) {}
+    ~Ticker() override { StopTimer(); }
+    void OnTimer() override { Owner.Tick(); }
+
+private:
+    YPluginEditor& Owner;
+};
+
+YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
+    : Plugin(plugin), Style(std::make_unique<YPluginStyleMenu>(plugin)), Tick25(std::make_unique<Ticker>(*this))
+{
+}
+
+YPluginEditor::~YPluginEditor()
+{
+    Tick25.reset();
+    RemoveAllHandlers();
+    DeleteContents();
+    Top.reset();
+}
+
+void YPluginEditor::Install()
+{
+    YAudioPlugin::SetEditorMaker(&MakePluginEditor);
+}
+
+void YPluginEditor::Build()
+{
+    if (!Top)
+    {
+        YString name = Plugin.GetEditorName().IsEmpty() ? YString("Editor") : Plugin.GetEditorName();
+        Top = std::make_unique<YPluginEditorControl>(name);
+        Top->SetFlag(YFlagAutoSaveState, false);
+        int width = 0, height = 0;
+        Plugin.GetDefaultEditorSize(width, height);
+        Top->SetSizeField({std::max(width, DefaultWidth), std::max(height, DefaultHeight)});
+        Top->CreateEmbeddedWindow(0, true);
+    }
+    BuildContents();
+    FitToContents();
+    // A size the user kept opens again, though never below what the contents need.
+    YWindowSystem* system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr;
+    const YRect desktop = system != nullptr ? system->GetDesktopRect(nullptr) : YRect{0, 0, -1, -1};
+    int width = 0, height = 0;
+    Plugin.GetStoredEditorSize(desktop.x2 - desktop.x1 + 1, width, height);
+    if (width > 0 && height > 0)
+    {
+        const YSize minimal = Top->GetMinimalSize();
+        Top->SetSize({std::max(width, minimal.x), std::max(height, minimal.y)});
+    }
+    Kept = Top->GetSize();
+}
+
+void YPluginEditor::FitToContents()
+{
+    Top->ComputeMinimalSizes();
+    const YSize minimal = Top->GetMinimalSize(), size = Top->GetSize();
+    if (minimal.x > size.x || minimal.y > size.y)
+        Top->SetSize({std::max(minimal.x, size.x), std::max(minimal.y, size.y)});
+}
+
+void YPluginEditor::DeleteContents()
+{
+    Meters.reset();
+    Parameters = nullptr;
+    Pictures = nullptr;
+    if (!Top)
+        return;
+    Top->DeleteCaptionButtons();
+    Contact.reset();
+    Top->DeleteLayouts();
+    Top->DeleteChildren(0);
+}
+
+void YPluginEditor::Rebuild()
+{
+    const YSize before = Top->GetSize();
+    DeleteContents();
+    BuildContents();
+    FitToContents();
+    Top->Relayout();
+    Kept = Top->GetSize();
+    // A host window that shows the editor is asked for the size the new contents need.
+    const YSize after = Top->GetSize();
+    if (Attached && !(after == before))
+        Plugin.ChangeEditorSize(after.x, after.y);
+}
+
+void YPluginEditor::BuildContents()
+{
+    YControl* top = Top.get();
+    top->SetText(Plugin.GetName(), 3);
+    // Of the window's own caption buttons only help: the host closes and moves the window.
+    top->SetCaptionFlags(8);
+
+    // Caption buttons: Bypass, then Panic.
+    YContent bypassContent("Bypass", 24);
+    bypassContent.Edit().SetStdIcon(YStdIcon::Bypass);
+    auto* bypass = new YCaptionButton("Bypass", bypassContent,
+                                      "<name><img icon=bypass> Bypass button</name> (un)bypasses the plugin. If "
+                                      "enabled, the plugin doesn't actually process any signal, so it also saves CPU "
+                                      "power. You can use it instead of your host's bypass button. In most cases the "
+                                      "outcome will be the same.");
+    BypassShown = Plugin.IsBypassed();
+    bypass->BindSwitched(YLinkedValue<bool>(&BypassShown));
+    bypass->OnClick.AddHandler(this, &YPluginEditor::OnBypassClick);
+    top->AddCaptionButton(bypass);
+    YContent panicContent;
+    panicContent.Edit().SetStdIcon(YStdIcon::Panic);
+    auto* panic = new YCaptionButton("Panic", panicContent, PanicHelp());
+    panic->OnClick.AddHandler(this, &YPluginEditor::OnPanicClick);
+    top->AddCaptionButton(panic);
+    Contact = std::make_unique<YPluginContactMenu>(Plugin.GetName(), Plugin.GetEditorName(), Plugin.GetProductPage(),
+                                                   Plugin.GetVersion());
+    Style->Attach(top);
+    Contact->Attach(top);
+
+    // The two panels in a splitter: the parameters above the meter set, which is as wide as its
+    // meters and their texts, and the effect's pictures.
+    auto* splitter = new YSplitter(top, "LeftRightSplitter");
+    splitter->SetGridSize({1, 2});
+    auto* left = new YContainer(splitter, "LeftPanel");
+    splitter->SetCellControl({0, 0}, left);
+    auto* right = new YContainer(splitter, "RightPanel");
+    right->SetLayoutRatio({right->GetLayoutRatio().x, 1});
+    splitter->SetCellControl({0, 1}, right);
+    // The parameters keep the height they need; the meters take the rest.
+    splitter->GetRows()[0].Size = 1;
+    splitter->GetRows()[1].Size = 1000;
+    right->SetMinimalClientSize({0, MetersHeight});
+    top->SetClientControl(splitter);
+
+    // The effect's pictures at the right of the meters.
+    if (auto* effect = dynamic_cast<YKestraneAudioEffectPlugin*>(Plugin.GetEffect()))
+    {
+        Pictures = new YEffectPictures(right, "EffectPictures", *effect);
+        (new YLayoutRight(right))->AddControl(Pictures);
+    }
+    auto* column = new YLayoutVertical(right);
+    auto* user = new YContainer(right, "UserControls");
+    user->SetLayoutRatio({user->GetLayoutRatio().x, 0});
+    column->AddControl(user);
+    auto* meters = new YContainer(right, "Meters");
+    meters->SetLayoutRatio({100, 100});
+    column->AddControl(meters);
+    YPluginMetersArea::Options meterOptions;
+    meterOptions.ToolbarSide = 2;
+    Meters = std::make_unique<YPluginMetersArea>(Plugin, meters, meterOptions);
+    user->SetLayoutBorder(meters->GetLayoutBorder());
+
+    // The core's main controls: the generic parameter panel.
+    Parameters = new YPluginParameters(left, "MainPluginParameters", Plugin, int(YWindows::EditorMode));
+    left->SetClientControl(Parameters);
+
+    user->SetVisible(user->GetChildCount() > 0);
+}
+
+void YPluginEditor::Attach(void* hostView)
+{
+    YWindowSystem* system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr;
+    if (system == nullptr || !Top)
+        throw YException("The editor has no window system.");
+    system->EmbedWindow(Top.get(), hostView, false);
+    Top->ShowWindow();
+    // Showing lays the window out at its smallest size; it keeps the size it had.
+    if (!(Top->GetSize() == Kept))
+        Top->SetSize(Kept);
+    Attached = true;
+    Tick25->StartTimer(YWindowsModule::TickMilliseconds);
+}
+
+void YPluginEditor::Detach()
+{
+    Tick25->StopTimer();
+    if (!Top)
+        return;
+    Top->HideWindow();
+    if (YWindows::Get() != nullptr && YWindows::Get()->GetWindowSystem() != nullptr)
+        YWindows::Get()->GetWindowSystem()->EmbedWindow(Top.get(), nullptr, false);
+    Attached = false;
+}
+
+void YPluginEditor::GetSize(int& width, int& height)
+{
+    width = height = 0;
+    if (!Top)
+        return;
+    const YSize size = Top->GetEffectiveSize();
+    width = size.x > 4 ? size.x : 0;
+    height = size.y > 4 ? size.y : 0;
+}
+
+void YPluginEditor::GetMinimalSize(int& width, int& height)
+{
+    width = height = 0;
+    if (!Top)
+        return;
+    Top->ComputeMinimalSizes();
+    width = Top->GetMinimalSize().x;
+    height = Top->GetMinimalSize().y;
+}
+
+void YPluginEditor::SetSize(int width, int height)
+{
+    if (!Top)
+        return;
+    Top->SetSize({width, height});
+    Kept = Top->GetSize();
+    Top->Invalidate();
+}
+
+void YPluginEditor::OnPluginTimer()
+{
+    if (Parameters != nullptr)
+        Parameters->Refresh();
+    if (Pictures != nullptr)
+        Pictures->Refresh();
+}
+
+void YPluginEditor::BeforeDestroy()
+{
+    Tick25->StopTimer();
+}
+
+void YPluginEditor::Tick()
+{
+    if (!Plugin.IsEditorVisible())
+        return;
+    Plugin.ProcessUpdate();
+    if (Meters)
+        Meters->OnTimer();
+    if (BypassShown != Plugin.IsBypassed() && Top)
+    {
+        BypassShown = Plugin.IsBypassed();
+        Top->Invalidate();
+    }
+}
+
+void YPluginEditor::OnBypassClick(YOnClickParams*)
+{
+    Plugin.SetBypass(BypassShown);
+    if (YAudioPluginAdapter* adapter = Plugin.GetHostAdapter())
+        adapter->SendBypassAutomation();
+}
+
+void YPluginEditor::OnPanicClick(YOnClickParams*)
+{
+    Plugin.Reinitialize();
+}

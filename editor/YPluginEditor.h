@@ -1,0 +1,94 @@
+// YPluginEditor: the plug-in's editor in a host. It owns the top control, a window the host
+// embeds, and builds below it the product's layout: the Bypass, Panic, style and contact menu
+// caption buttons, the left and right panels in a splitter, the generic parameter panel in the
+// left (upper) one, and the meter set with the effect's pictures in the right (lower) one. Its
+// style menu lives as long as the editor; the rest is rebuilt. While it is shown, a tick at
+// the module timer's rate moves the meters; the plug-in timer makes the parameter controls follow
+// changes from elsewhere. The plug-in owns the editor (YAudioPlugin::CreateEditor); the editor
+// owns its tree. Main thread only.
+#pragma once
+
+#include "foundation/containers/YVector2DT.h"
+#include "foundation/events/YEventTarget.h"
+#include "foundation/time/YTimer.h"
+#include "plugin/base/YAudioPluginEditor.h"
+
+#include <memory>
+
+class YAudioEffectPluginToAudioPluginAdapter;
+class YCaptionButton;
+class YEffectPictures;
+class YControl;
+class YPluginMetersArea;
+class YPluginContactMenu;
+class YPluginStyleMenu;
+class YPluginParameters;
+struct YOnClickParams;
+
+class YPluginEditor : public YAudioPluginEditor, public YEventTarget
+{
+public:
+    // The smallest size the product's editor opens with, in pixels; it opens larger when its
+    // contents need more.
+    static constexpr int DefaultWidth = 800;
+    static constexpr int DefaultHeight = 600;
+    // The smallest height of the meter set below the parameters.
+    static constexpr int MetersHeight = 260;
+
+    explicit YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin);
+    ~YPluginEditor() override;
+
+    // Registers the maker of this editor with the plug-in base (the plug-in library, at load).
+    static void Install();
+
+    // --- YAudioPluginEditor ---
+    void Build() override;
+    void Rebuild() override;
+    void Attach(void* hostView) override;
+    void Detach() override;
+    void GetSize(int& width, int& height) override;
+    void GetMinimalSize(int& width, int& height) override;
+    void SetSize(int width, int height) override;
+    void OnPluginTimer() override;
+    void BeforeDestroy() override;
+
+    // The module timer's tick while the editor shows: the plug-in's live displays and the meters.
+    void Tick();
+
+    YControl* GetControl() const { return Top.get(); }
+    YPluginParameters* GetParameters() const { return Parameters; }
+    YPluginMetersArea* GetMeters() const { return Meters.get(); }
+    YPluginContactMenu* GetContactMenu() const { return Contact.get(); }
+    YPluginStyleMenu& GetStyleMenu() const { return *Style; }
+    // Whether the editor is in a host's window.
+    bool IsAttached() const { return Attached; }
+
+private:
+    class Ticker;
+
+    // The contents below the top control.
+    void BuildContents();
+    void DeleteContents();
+    // Grows the top control to the size its contents need.
+    void FitToContents();
+    void OnBypassClick(YOnClickParams* params);
+    void OnPanicClick(YOnClickParams* params);
+
+    YAudioEffectPluginToAudioPluginAdapter& Plugin;
+    // Deleted after the meters area, which refers to controls of the tree.
+    std::unique_ptr<YControl> Top;
+    std::unique_ptr<YPluginMetersArea> Meters;
+    YPluginParameters* Parameters = nullptr; // owned by the tree
+    YEffectPictures* Pictures = nullptr;     // owned by the tree; null for another effect
+    // The help, contact and update menu behind the "settingsinfo" caption button.
+    std::unique_ptr<YPluginContactMenu> Contact;
+    // The style and editor mode menu behind the "style" caption button; lives as long as the
+    // editor, as its commands rebuild the contents.
+    std::unique_ptr<YPluginStyleMenu> Style;
+    std::unique_ptr<Ticker> Tick25;
+    // The Bypass caption button's state, kept in step with the plug-in's.
+    bool BypassShown = false;
+    bool Attached = false;
+    // The size the editor shows at: its own, the host's or a kept one.
+    YVector2DT<int> Kept{0, 0};
+};

@@ -1,0 +1,27 @@
+// The plug-in library's editor: the product's editor over the X window system, registered when
+// the library is loaded. Registering opens nothing: the X connection is made when the first
+// editor opens, so hosts that never open one (the render host, the scanners) touch no display.
+#include "editor/YPluginEditor.h"
+#include "gui/controls/YWindows.h"
+#include "gui/native/x11/YWindowSystemX11.h"
+#include "module/YLibrary.h"
+#include "plugin/base/YAudioPlugin.h"
+
+namespace
+{
+// Makes the GUI object over the X window system. Installed as a plain function at load: the
+// window system's factory is set here, on first use, after every initialiser of the library ran.
+bool StartProductWindowSystem()
+{
+    YWindowSystemX11::InstallAsDefault();
+    YWindows::CreateInstance(YGetModule(), nullptr, nullptr, nullptr);
+    return YWindows::Get() != nullptr;
+}
+
+const bool ProductEditorInstalled = []
+{
+    YPluginEditor::Install();
+    YAudioPlugin::SetWindowSystemStarter(&StartProductWindowSystem);
+    return true;
+}();
+} // namespace

@@ -1,0 +1,65 @@
+#include "hosts/vst2/YAudioPluginVSTEditor.h"
+
+#include "foundation/core/YGuarded.h"
+#include "hosts/common/YAudioPluginFace.h"
+
+#include <algorithm>
+
+namespace
+{
+vst2::Int16 RectSide(int pixels)
+{
+    return vst2::Int16(pixels <= 4 ? 0 : std::min(pixels, 32767));
+}
+} // namespace
+
+YAudioPluginVSTEditor::YAudioPluginVSTEditor(YVST2AudioEffect* effect, YAudioPluginFace& face)
+    : YVST2Editor(effect), Face(face)
+{
+}
+
+bool YAudioPluginVSTEditor::getRect(vst2::Rect** rect)
+{
+    if (rect != nullptr)
+        *rect = nullptr;
+    return YGuarded("YAudioPluginVSTAdapter::YEditor::getRect", false,
+                    [&]
+                    {
+                        int width = 0, height = 0;
+                        if (rect == nullptr || !Face.GetEditorSize(width, height))
+                            return false;
+                        Rectangle = {0, 0, RectSide(height), RectSide(width)};
+                        *rect = &Rectangle;
+                        return true;
+                    });
+}
+
+bool YAudioPluginVSTEditor::open(void* window)
+{
+    if (window == nullptr)
+        return false;
+    return YGuarded("YAudioPluginVSTAdapter::YEditor::open", false,
+                    [&]
+                    {
+                        if (!Face.OpenEditor(window))
+                            return false;
+                        YVST2Editor::open(window);
+                        return true;
+                    });
+}
+
+void YAudioPluginVSTEditor::close()
+{
+    YGuarded("YAudioPluginVSTAdapter::YEditor::close",
+             [&]
+             {
+                 if (isOpen())
+                     Face.CloseEditor();
+                 YVST2Editor::close();
+             });
+}
+
+void YAudioPluginVSTEditor::idle()
+{
+    YGuarded("YAudioPluginVSTAdapter::YEditor::idle", [&] { Face.IdleEditor(); });
+}

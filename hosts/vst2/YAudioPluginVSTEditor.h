@@ -1,0 +1,26 @@
+// The editor of the VST 2.4 adapter: answers the editor opcodes with the plug-in's editor,
+// embedded in the X11 window the host passes to effEditOpen. The editor is made once per
+// plug-in (at the first getRect or open) and only hidden by close; without a display open fails
+// and the plug-in goes on processing. Owned by the adapter's SDK base; host main thread.
+#pragma once
+
+#include "hosts/vst2/sdk/YVST2Editor.h"
+
+class YAudioPluginFace;
+
+class YAudioPluginVSTEditor : public YVST2Editor
+{
+public:
+    YAudioPluginVSTEditor(YVST2AudioEffect* effect, YAudioPluginFace& face);
+
+    // The editor's size; a side of 4 pixels or less is given as 0. False when it cannot be made.
+    bool getRect(vst2::Rect** rect) override;
+    bool open(void* window) override;
+    void close() override;
+    // The editor's live displays.
+    void idle() override;
+
+private:
+    YAudioPluginFace& Face;
+    vst2::Rect Rectangle{0, 0, 0, 0}; // what getRect answers; valid after the call
+};

@@ -1,0 +1,120 @@
+#include "hosts/vst3/YAudioPluginVST3EditorView.h"
+
+#include "foundation/core/YGuarded.h"
+#include "hosts/vst3/YAudioPluginVST3Adapter.h"
+
+#include <algorithm>
+#include <cstring>
+
+YAudioPluginVST3EditorView::YAudioPluginVST3EditorView(YAudioPluginVST3Adapter* adapter) : Adapter(adapter)
+{
+    Adapter->addRef();
+}
+
+YAudioPluginVST3EditorView::~YAudioPluginVST3EditorView()
+{
+    YGuarded("YAudioPluginVST3Adapter::YEditor::~YEditor",
+             [&]
+             {
+                 if (Attached)
+                     Adapter->GetFace().CloseEditor();
+                 Adapter->ForgetView(this);
+             });
+    Adapter->release();
+}
+
+vst3::tresult YAudioPluginVST3EditorView::isPlatformTypeSupported(vst3::FIDString type)
+{
+    return type != nullptr && std::strcmp(type, vst3::kPlatformTypeX11EmbedWindowID) == 0 ? vst3::kResultOk
+                                                                                          : vst3::kResultFalse;
+}
+
+vst3::tresult YAudioPluginVST3EditorView::attached(void* parent, vst3::FIDString type)
+{
+    if (parent == nullptr || isPlatformTypeSupported(type) != vst3::kResultOk)
+        return vst3::kResultFalse;
+    return YGuarded("YAudioPluginVST3Adapter::YEditor::attached", vst3::kResultFalse,
+                    [&]
+                    {
+                        Attached = Adapter->GetFace().OpenEditor(parent);
+                        return Attached ? vst3::kResultOk : vst3::kResultFalse;
+                    });
+}
+
+vst3::tresult YAudioPluginVST3EditorView::removed()
+{
+    YGuarded("YAudioPluginVST3Adapter::YEditor::removed",
+             [&]
+             {
+                 if (Attached)
+                     Adapter->GetFace().CloseEditor();
+                 Attached = false;
+             });
+    return vst3::kResultOk;
+}
+
+vst3::tresult YAudioPluginVST3EditorView::getSize(vst3::ViewRect* size)
+{
+    if (size == nullptr)
+        return vst3::kInvalidArgument;
+    return YGuarded("YAudioPluginVST3Adapter::YEditor::getSize", vst3::kResultFalse,
+                    [&]
+                    {
+                        int width = 0, height = 0;
+                        if (!Adapter->GetFace().GetEditorSize(width, height))
+                            return vst3::kResultFalse;
+                        *size = {0, 0, width, height};
+                        return vst3::kResultOk;
+                    });
+}
+
+vst3::tresult YAudioPluginVST3EditorView::onSize(vst3::ViewRect* newSize)
+{
+    if (newSize == nullptr)
+        return vst3::kInvalidArgument;
+    return YGuarded("YAudioPluginVST3Adapter::YEditor::onSize", vst3::kResultFalse,
+                    [&]
+                    {
+                        if (!Adapter->GetFace().IsEditorCreated())
+                            return vst3::kResultFalse;
+                        Adapter->GetFace().SetEditorSize(newSize->right - newSize->left,
+                                                         newSize->bottom - newSize->top);
+                        return vst3::kResultOk;
+                    });
+}
+
+vst3::tresult YAudioPluginVST3EditorView::setFrame(vst3::IPlugFrame* frame)
+{
+    Frame = frame;
+    return vst3::kResultOk;
+}
+
+vst3::tresult YAudioPluginVST3EditorView::checkSizeConstraint(vst3::ViewRect* rect)
+{
+    if (rect == nullptr)
+        return vst3::kInvalidArgument;
+    return YGuarded("YAudioPluginVST3Adapter::YEditor::checkSizeConstraint", vst3::kResultFalse,
+                    [&]
+                    {
+                        int width = 0, height = 0;
+                        if (!Adapter->GetFace().GetEditorMinimalSize(width, height))
+                            return vst3::kResultFalse;
+                        rect->right = std::max(rect->right, rect->left + width);
+                        rect->bottom = std::max(rect->bottom, rect->top + height);
+                        return vst3::kResultOk;
+                    });
+}
+
+bool YAudioPluginVST3EditorView::RequestSize(int width, int height)
+{
+    // The host's resize may call onSize, which resizes the editor, which asks again.
+    if (Resizing)
+        return true;
+    if (Frame == nullptr || !Attached)
+        return false;
+    Resizing = true;
+    vst3::ViewRect rect{0, 0, width, height};
+    Frame->resizeView(this, &rect);
+    Resizing = false;
+    return true;
+}

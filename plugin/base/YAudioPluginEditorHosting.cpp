@@ -1,0 +1,127 @@
+// The plug-in's editor: made through the editor layer's maker on the first request, built under
+// EditorLock, shown in and taken out of a host's window, and deleted with the plug-in.
+#include "plugin/base/YAudioPlugin.h"
+
+#include "foundation/core/YGuarded.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
+#include "plugin/base/YAudioPluginAdapter.h"
+#include "plugin/config/YAudioPluginConfiguration.h"
+
+YAudioPluginEditorMaker YAudioPlugin::EditorMaker = nullptr;
+
+YAudioPluginEditor* YAudioPlugin::CreateEditorControl()
+{
+    return EditorMaker != nullptr ? EditorMaker(*this) : nullptr;
+}
+
+void YAudioPlugin::BeforeDestroyEditor() {}
+
+void YAudioPlugin::OnEditorVisibilityChanged(bool) {}
+
+bool YAudioPlugin::CreateEditor()
+{
+    if (Editor)
+        return true;
+    return YGuarded("YAudioPlugin::CreateEditor", false,
+                    [&]
+                    {
+                        const EditorGuard guard(*this);
+                        if (Editor)
+                            return true;
+                        if (!InitializeYWindows())
+                            return false;
+                        // The editor becomes the plug-in's only once it is whole: a build that
+                        // throws deletes the half-built tree here.
+                        std::unique_ptr<YAudioPluginEditor> made(CreateEditorControl());
+                        if (!made)
+                            return false;
+                        made->Build();
+                        Editor = std::move(made);
+                        SetEditorCreated(true);
+                        StartTimer(EditorTimerMs);
+                        return true;
+                    });
+}
+
+bool YAudioPlugin::RecreateEditor()
+{
+    if (!Editor)
+        return CreateEditor();
+    return YGuarded("YAudioPlugin::CreateEditor", false,
+                    [&]
+                    {
+                        const EditorGuard guard(*this);
+                        Editor->Rebuild();
+                        return true;
+                    });
+}
+
+bool YAudioPlugin::OpenEditor(void* hostView)
+{
+    if (!CreateEditor())
+        return false;
+    return YGuarded("YAudioPlugin::OpenEditor", false,
+                    [&]
+                    {
+                        Editor->Attach(hostView);
+                        SetEditorVisible(true);
+                        OnEditorVisibilityChanged(true);
+                        return true;
+                    });
+}
+
+void YAudioPlugin::CloseEditor()
+{
+    YGuarded("YAudioPlugin::CloseEditor",
+             [&]
+             {
+                 if (!Editor)
+                     return;
+                 SetEditorVisible(false);
+                 OnEditorVisibilityChanged(false);
+                 Editor->Detach();
+             });
+}
+
+void YAudioPlugin::DestroyEditor()
+{
+    YGuarded("YAudioPlugin::DestroyEditor",
+             [&]
+             {
+                 const EditorGuard guard(*this);
+                 if (!Editor)
+                     return;
+                 SetEditorVisible(false);
+                 BeforeDestroyEditor();
+                 Editor->BeforeDestroy();
+                 Editor.reset();
+             });
+}
+
+bool YAudioPlugin::ChangeEditorSize(int width, int height)
+{
+    return Editor && HostAdapter != nullptr && HostAdapter->ChangeEditorSize(width, height);
+}
+
+void YAudioPlugin::StoreEditorSizeAsDefault()
+{
+    YModule* module = YGetModule();
+    if (!Editor || module == nullptr)
+        return;
+    int width = 0, height = 0;
+    Editor->GetSize(width, height);
+    YAudioPluginConfiguration::ForModule(*module).SetDefaultEditorSize(Name, width, height);
+}
+
+void YAudioPlugin::GetStoredEditorSize(int desktopWidth, int& width, int& height)
+{
+    width = height = 0;
+    YGuarded("YAudioPlugin::GetDefaultEditorSize",
+             [&]
+             {
+                 if (YModule* module = YGetModule())
+                     YAudioPluginConfiguration::ForModule(*module).GetDefaultEditorSize(Name, desktopWidth, width,
+                                                                                        height);
+             });
+}

@@ -1,0 +1,408 @@
+// The product's editor over the offscreen window system: its control tree, rebuilt the same way,
+// the generic parameter panel's controls with their help and range, edits that reach the host and
+// host automation that moves the controls, and pictures of the whole editor in both styles.
+#include "../core/YCoreTestSupport.h"
+#include "../gui/YGuiTestSupport.h"
+
+#include "editor/YPluginEditor.h"
+#include "editor/meters/YPluginMetersArea.h"
+#include "effect/YKestraneAudioEffectPlugin.h"
+#include "gui/meters/YMeterSetControls.h"
+#include "gui/meters/YTimeGraph.h"
+#include "editor/parameters/YPluginParameters.h"
+#include "editor/shell/YPluginContactMenu.h"
+#include "editor/shell/YPluginStyleMenu.h"
+#include "foundation/events/YEventProcessor.h"
+#include "gui/standard/YKnob.h"
+#include "gui/standard/YMenu.h"
+#include "foundation/threads/YMainLoop.h"
+#include "graphics/bitmaps/YBitmap.h"
+#include "module/YLibrary.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/standard/YControlValue.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "gui/values/YValue.h"
+#include "plugin/interface/YAudioEffectPlugin.h"
+#include "plugin/interface/YPluginParameter.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <string>
+
+namespace
+{
+
+// The names of a control and its descendants, one a line, indented by depth; caption buttons
+// after a control's name.
+void DumpTree(YControl* control, int depth, std::string& out)
+{
+    out += std::string(size_t(depth) * 2, ' ') + control->GetName().ToStdString();
+    for (int i = 0; i < control->GetCaptionButtonCount(); ++i)
+        out += " [" + control->GetCaptionButton(i)->GetName().ToStdString() + "]";
+    out += "\n";
+    for (YControl* child : control->GetChildren())
+        DumpTree(child, depth + 1, out);
+}
+
+std::string DumpTree(YControl* control)
+{
+    std::string out;
+    DumpTree(control, 0, out);
+    return out;
+}
+
+class YPluginEditorTest : public YGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        YGuiTest::SetUp();
+        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+        YPluginEditor::Install();
+        Plugin = MakeProductPlugin(44100.0);
+        ASSERT_NE(Plugin, nullptr);
+        Plugin->SetHostAdapter(&Host);
+    }
+    void TearDown() override
+    {
+        Plugin.reset();
+        YAudioPlugin::SetEditorMaker(nullptr);
+        YAudioPlugin::SetWindowSystemStarter(nullptr);
+        YGuiTest::TearDown();
+    }
+
+    YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
+    YPluginParameter& Definition(const char* id)
+    {
+        YAudioEffectPlugin* effect = Plugin->GetEffect();
+        for (int i = 0; i < effect->GetParameterCount(); ++i)
+            if (effect->GetParameters()[i].Id == YString(id))
+                return effect->GetParameters()[i];
+        throw YException(YString("No such parameter."));
+    }
+    int DefinitionIndex(const char* id) { return int(&Definition(id) - Plugin->GetEffect()->GetParameters()); }
+
+    YRecordingHostAdapter Host;
+    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+};
+
+} // namespace
+
+TEST_F(YPluginEditorTest, TheTreeHoldsTheProductsLayoutAndIsTheSameAfterTwoRebuilds)
+{
+    ASSERT_TRUE(Plugin->CreateEditor());
+    YControl* top = Editor().GetControl();
+    const std::string first = DumpTree(top);
+    EXPECT_EQ(first.substr(0, first.find('\n')), "YKestrane [Bypass] [Panic] [style] [settingsinfo]");
+    // The panels in their places, in order.
+    size_t at = 0;
+    for (const char* name : {"\n  LeftRightSplitter\n", "\n    LeftPanel\n", "\n      MainPluginParameters\n",
+                             "\n    RightPanel\n", "\n      UserControls\n", "\n      Meters\n"})
+    {
+        const size_t found = first.find(name, at);
+        ASSERT_NE(found, std::string::npos) << name << first;
+        at = found;
+    }
+    EXPECT_FALSE(top->FindControl("UserControls")->GetFlag(YFlagVisible));
+    // A control per parameter the effect shows.
+    for (const char* id : {"Model", "Gain", "Width", "Fast", "Quality", "RateSlow", "EqBass", "AmpType", "AmpDrive"})
+        EXPECT_NE(Editor().GetParameters()->GetControl(DefinitionIndex(id)), nullptr) << id;
+
+    ASSERT_TRUE(Plugin->RecreateEditor());
+    ASSERT_TRUE(Plugin->RecreateEditor());
+    EXPECT_EQ(Editor().GetControl(), top);
+    EXPECT_EQ(DumpTree(top), first);
+}
+
+TEST_F(YPluginEditorTest, TheRangeHelpFormatsFromACopyOfTheDefinition)
+{
+    struct Case
+    {
+        const char* help;
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<name>Depth</name>", "", "<name>Depth</name><p><range>Range: 0.000000 to 1.000000, default 0.500000</range>"},
+        {"", "", ""},
+        {"Depth", "{0.2} dB", "Depth<p><range>Range: 0.00 dB to 1.00 dB, default 0.50 dB</range>"},
+    };
+    for (const Case& c : cases)
+    {
+        YPluginParameter definition;
+        definition.InitFloat("Depth", "Depth", c.help, c.format, nullptr, 0.0, 1.0, 0.5);
+        definition.AsFloat.Value = 0.25;
+        EXPECT_EQ(YPluginParameters::MakeHelp(definition).ToStdString(), c.expected);
+        EXPECT_EQ(definition.AsFloat.Value, 0.25);
+    }
+
+    // A value text is called with a copy, never with the live definition.
+    static const YPluginParameter* Live = nullptr;
+    static int LiveCalls = 0;
+    YPluginParameter definition;
+    definition.InitFloat(
+        "Rate", "Rate", "Rate", "",
+        [](YString& result, YPluginParameter& record, const YString&) -> YString&
+        {
+            LiveCalls += &record == Live ? 1 : 0;
+            result = YString::FromDouble(record.AsFloat.Value, 1) + " Hz";
+            return result;
+        },
+        0.5, 8.0, 1.0);
+    definition.AsFloat.Value = 3.0;
+    Live = &definition;
+    EXPECT_EQ(YPluginParameters::MakeHelp(definition).ToStdString(),
+              "Rate<p><range>Range: 0.5 Hz to 8.0 Hz, default 1.0 Hz</range>");
+    EXPECT_EQ(LiveCalls, 0);
+    EXPECT_EQ(definition.AsFloat.Value, 3.0);
+}
+
+TEST_F(YPluginEditorTest, AnEditReachesTheHostAndHostAutomationMovesTheControl)
+{
+    ASSERT_TRUE(Plugin->CreateEditor());
+    YPluginParameters& panel = *Editor().GetParameters();
+    const int width = DefinitionIndex("Width");
+    auto* control = dynamic_cast<YControlValue*>(panel.GetControl(width));
+    ASSERT_NE(control, nullptr);
+    const int host = FindParameter(*Plugin, "Width");
+    ASSERT_GE(host, 0);
+
+    // The user turns the control: the effect's value and the host follow.
+    Host.Sent.clear();
+    control->SetPosition(false, 0.25);
+    ASSERT_FALSE(Host.Sent.empty());
+    EXPECT_EQ(Host.Sent.back().first, host);
+    EXPECT_NEAR(Host.Sent.back().second, 0.25, 1e-6);
+    EXPECT_NEAR(Plugin->GetParameter(host), 0.25, 1e-6);
+
+    // The host moves it: the next plug-in tick shows the new value.
+    Plugin->SetParameter(host, false, 0.75);
+    Plugin->OnTimer();
+    EXPECT_NEAR(control->GetValue()->Get01(), 0.75, 1e-6);
+    Host.Sent.clear();
+    Plugin->OnTimer();
+    EXPECT_TRUE(Host.Sent.empty());
+}
+
+namespace
+{
+struct YEditorLook
+{
+    const char* Style;
+    YEditorMode Mode;
+};
+class YPluginEditorPictureTest : public YPluginEditorTest, public ::testing::WithParamInterface<YEditorLook>
+{
+};
+} // namespace
+
+TEST_P(YPluginEditorPictureTest, TheEditorIsPaintedWholeInTheStyle)
+{
+    auto style = std::make_unique<YTexturedStyle>();
+    style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    settings.SetAttribute("Style", GetParam().Style);
+    style->LoadSettings(settings);
+    style->LoadStyleDefinition(Windows.get());
+    Windows->SetDefaultStyle(std::move(style));
+    YWindows::EditorMode = GetParam().Mode;
+
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YControl* top = Editor().GetControl();
+    System->Pump();
+    const YBitmap* picture = System->GetWindowBitmap(top);
+    ASSERT_NE(picture, nullptr);
+    // The window is as large as the editor, which fits its contents on a screen of 1280 x 1024;
+    // with knobs on a full-HD screen.
+    int width = 0, height = 0;
+    Plugin->GetEditor()->GetSize(width, height);
+    EXPECT_EQ(picture->GetWidth(), width);
+    EXPECT_EQ(picture->GetHeight(), height);
+    EXPECT_GE(width, YPluginEditor::DefaultWidth);
+    const bool knobs = GetParam().Mode == YEditorMode::Knobs;
+    EXPECT_LE(width, knobs ? 1920 - 32 : 1280);
+    EXPECT_LE(height, knobs ? 1080 - 80 : 1000);
+    const YSize minimal = top->GetMinimalSize();
+    EXPECT_GE(width, minimal.x);
+    EXPECT_GE(height, minimal.y);
+    picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
+                      YWindows::GetEditorModeName(GetParam().Mode) + ".png")
+                         .c_str());
+    Plugin->CloseEditor();
+    YWindows::EditorMode = YEditorMode::Buttons;
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, YPluginEditorPictureTest,
+                         ::testing::Values(YEditorLook{"Walnut", YEditorMode::Buttons},
+                                           YEditorLook{"Base", YEditorMode::Buttons},
+                                           YEditorLook{"Walnut", YEditorMode::Knobs},
+                                           YEditorLook{"Walnut", YEditorMode::Sliders}));
+
+TEST_F(YPluginEditorTest, TheContactMenuListsTheMakersServicesAndRunsThem)
+{
+    Plugin->SetVersion("8.10", 0x80A00);
+    ASSERT_TRUE(Plugin->CreateEditor());
+    YPluginContactMenu& contact = *Editor().GetContactMenu();
+    std::vector<std::string> done;
+    contact.OpenAddress = [&](const YString& address) { done.push_back("open " + address.ToStdString()); };
+    contact.OpenMail = [&](const YString& address, const YString& subject)
+    { done.push_back("mail " + address.ToStdString() + " " + subject.ToStdString()); };
+    contact.ShowMessage = [&](const YString& text, bool error)
+    { done.push_back((error ? "error " : "info ") + text.ToStdString()); };
+    bool yes = true;
+    contact.Ask = [&](const YString& question)
+    {
+        done.push_back("ask " + question.ToStdString());
+        return yes;
+    };
+
+    // The rows: identifiers in order, separators after the update check and the mail.
+    YMenu& menu = contact.BuildMenu();
+    std::vector<int64_t> ids;
+    for (int i = 0; i < menu.GetItemCount(); ++i)
+        ids.push_back(menu.GetItem(i)->Id);
+    ASSERT_EQ(ids.size(), 11u);
+    EXPECT_EQ(ids[0], 0);
+    EXPECT_EQ((std::vector<int64_t>{ids[2], ids[3], ids[4], ids[5], ids[6]}),
+              (std::vector<int64_t>{10, 14, 13, 11, 12}));
+    EXPECT_EQ((std::vector<int64_t>{ids[8], ids[9], ids[10]}), (std::vector<int64_t>{16, 17, 18}));
+
+    // The update check judges the reply's lines; a reply that ends early is no answer.
+    struct Case
+    {
+        std::vector<const char*> Reply;
+        bool Throws;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {{"ok", "8.10"}, false, "info No new updates have been found."},
+        {{"Error page"}, false, "info No new updates have been found."},
+        {{"OK"}, false, "error Couldn't connect to Quorvane server. Please check your internet connection."},
+        {{}, true, "error Couldn't connect to Quorvane server. Please check your internet connection."},
+        {{"OK", "8.2"},
+         false,
+         "ask There is a newer version 8.2 available. Would you like to proceed to the download page?"},
+    };
+    for (const Case& c : cases)
+    {
+        contact.RequestUpdate = [&](const YString& host, const YString& path, uint16_t port, const YString& product)
+        {
+            EXPECT_EQ(host.ToStdString() + path.ToStdString(), "www.quorvane.com/updatecheck.php");
+            EXPECT_EQ(port, 80);
+            EXPECT_EQ(product.ToStdString(), "YKestrane");
+            if (c.Throws)
+                throw YException(YString("No connection."));
+            std::vector<YString> lines;
+            for (const char* line : c.Reply)
+                lines.push_back(line);
+            return lines;
+        };
+        done.clear();
+        contact.OnCommand(YPluginContactMenu::CheckForUpdates);
+        ASSERT_FALSE(done.empty());
+        EXPECT_EQ(done.front(), c.Expected);
+    }
+    // Yes to a newer version opens the download page.
+    EXPECT_EQ(done.back(), "open http://www.quorvane.com/plugins/product.php?id=YKestrane");
+
+    done.clear();
+    for (int64_t id : {10, 14, 13, 16, 17, 18, 12, 99})
+        contact.OnCommand(id);
+    EXPECT_EQ(done, (std::vector<std::string>{
+                        "open " + Plugin->GetProductPage().ToStdString(),
+                        "open http://www.quorvane.com/plugins/documentationpdf.php?id=YKestrane",
+                        "open https://www.quorvane.com/tutorials", "open https://www.facebook.com/quorvane",
+                        "open https://twitter.com/quorvane", "open https://www.youtube.com/quorvane",
+                        "mail support@quorvane.com YKestrane"}));
+}
+
+TEST_F(YPluginEditorTest, RandomStyleStepsTheEditorModeAndTheEditorIsRebuiltInIt)
+{
+    // The product style from the build's styles folder, so that there are styles to draw from.
+    auto style = std::make_unique<YTexturedStyle>();
+    style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    style->LoadSettings(settings);
+    style->LoadStyleDefinition(Windows.get());
+    Windows->SetDefaultStyle(std::move(style));
+    EXPECT_EQ(YPluginStyleMenu::ListStyles().GetCount(), 2);
+    YWindows::EditorMode = YEditorMode::Buttons;
+    ASSERT_TRUE(Plugin->CreateEditor());
+    YPluginStyleMenu& menu = Editor().GetStyleMenu();
+    const int gain = DefinitionIndex("Gain");
+    const YEditorMode cycle[] = {YEditorMode::Sliders, YEditorMode::Knobs, YEditorMode::Buttons};
+    for (YEditorMode expected : cycle)
+    {
+        menu.OnCommand(YPluginStyleMenu::RandomStyle);
+        EXPECT_EQ(YWindows::EditorMode, expected);
+        // The rebuild comes from a posted event, after the command.
+        YEventProcessor::GetGlobal().ProcessEvents();
+        YControl* control = Editor().GetParameters()->GetControl(gain);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(dynamic_cast<YKnob*>(control) != nullptr, expected == YEditorMode::Knobs);
+        YXmlItem written("x");
+        ASSERT_TRUE(written.LoadFromFile(Windows->GetStyleSettingsPath(1)));
+        EXPECT_EQ(written.GetAttributeWithDefault("EditorMode", "").ToStdString(),
+                  YWindows::GetEditorModeName(expected));
+        EXPECT_EQ(written.GetAttributeWithDefault("SetDefaultColors", "").ToStdString(), "1");
+        const YString drawn = written.GetAttributeWithDefault("Style", "");
+        EXPECT_TRUE(drawn == YString("Walnut") || drawn == YString("Base")) << drawn.ToStdString();
+    }
+    // A mode chosen from the menu is the one the rebuilt editor uses.
+    menu.OnCommand(YPluginStyleMenu::Knobs);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_NE(dynamic_cast<YKnob*>(Editor().GetParameters()->GetControl(gain)), nullptr);
+    YWindows::EditorMode = YEditorMode::Buttons;
+}
+
+TEST_F(YPluginEditorTest, WithEveryMeterTheTimeGraphsComeInTheirOrder)
+{
+    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    YPluginMeters::Options& options = plugin->MeterOptions;
+    options.TruePeak = options.Loudness = options.LoudnessRange = options.Crest = options.MidSide = true;
+    options.GainReduction = options.Gain = options.LevelDetector = options.Saturation = true;
+    ASSERT_TRUE(plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane",
+                                   &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)));
+    plugin->SetMaxBlockLength(512);
+    plugin->SetSampleRate(44100.0);
+    plugin->InitProcessing();
+    ASSERT_TRUE(plugin->CreateEditor());
+    const auto& graphs = static_cast<YPluginEditor*>(plugin->GetEditor())->GetMeters()->GetSet().GetTimeGraphs();
+    std::vector<int> orders;
+    for (const YTimeGraph* graph : graphs)
+        if (orders.empty() || orders.back() != graph->GetDrawingOrder())
+            orders.push_back(graph->GetDrawingOrder());
+    EXPECT_EQ(orders, (std::vector<int>{-20, -15, -12, -10}));
+}
+
+TEST_F(YPluginEditorTest, AKeptSizeOpensAgainButNeverBelowWhatTheContentsNeed)
+{
+    // The kept size lives in the module's configuration file; this thread stays the main thread.
+    YLibraryInitialize();
+    YMainLoop::Stop();
+    ASSERT_NE(YGetModule(), nullptr);
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    int width = 0, height = 0;
+    Plugin->GetEditor()->GetMinimalSize(width, height);
+    const YSize minimal{width, height};
+    struct Case
+    {
+        YSize Kept, Opens;
+    };
+    const Case cases[] = {
+        {{minimal.x + 120, minimal.y + 40}, {minimal.x + 120, minimal.y + 40}},
+        {{minimal.x / 2, minimal.y / 2}, minimal},
+    };
+    for (const Case& c : cases)
+    {
+        Plugin->GetEditor()->SetSize(c.Kept.x, c.Kept.y);
+        Plugin->StoreEditorSizeAsDefault();
+        Plugin->DestroyEditor();
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        System->Pump();
+        Plugin->GetEditor()->GetSize(width, height);
+        EXPECT_EQ((YSize{width, height}), c.Opens);
+        EXPECT_EQ(Editor().GetControl()->GetSize(), c.Opens);
+    }
+    Plugin->DestroyEditor();
+    YLibraryFinalize();
+}

@@ -1,0 +1,574 @@
+// The product's editor in the hosts of this repository on a real X server (Xvfb when no display
+// is set): the VST 3 view and the VST 2.4 editor are embedded in a window of the host's own X
+// connection, sized, resized, turned with xdotool (the change reaches the host) and moved by the
+// host's automation, then closed and opened again twenty times without leaving windows, X
+// connections, threads or descriptors behind. Where the host needs to know where a control is,
+// the same editor is built over the offscreen window system with the same style and fonts.
+#include "../core/YCoreTestSupport.h"
+
+#include "editor/YPluginEditor.h"
+#include "editor/parameters/YPluginParameters.h"
+#include "foundation/core/YException.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YWindows.h"
+#include "gui/native/offscreen/YWindowSystemOffscreen.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "hosts/vst2/sdk/YVST2Effect.h"
+#include "hosts/vst2/sdk/YVST2Rect.h"
+#include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "hosts/vst3/host/YVST3PluginModule.h"
+#include "hosts/vst3/sdk/YVST3Object.h"
+#include "hosts/vst3/sdk/YVST3String.h"
+#include "hosts/vst3/sdk/YVST3View.h"
+#include "plugin/interface/YAudioEffectPlugin.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// ---- The process and the X server ----
+
+int CountEntries(const char* folder, const std::function<bool(const std::string&)>& counts = nullptr)
+{
+    int count = 0;
+    if (DIR* list = opendir(folder))
+    {
+        while (dirent* entry = readdir(list))
+            if (entry->d_name[0] != '.' && (!counts || counts(entry->d_name)))
+                ++count;
+        closedir(list);
+    }
+    return count;
+}
+
+int CountThreads()
+{
+    return CountEntries("/proc/self/task");
+}
+
+int CountDescriptors()
+{
+    return CountEntries("/proc/self/fd");
+}
+
+int CountSockets()
+{
+    return CountEntries("/proc/self/fd",
+                        [](const std::string& name)
+                        {
+                            char target[256] = {};
+                            const std::string path = "/proc/self/fd/" + name;
+                            const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+                            return length > 0 && std::string(target, size_t(length)).rfind("socket:", 0) == 0;
+                        });
+}
+
+// Waits for a condition that the library's message thread brings about; the limit only keeps a
+// broken test from hanging.
+bool WaitFor(const std::function<bool()>& condition, int limitSeconds = 30)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The host's side of the X server: a connection and a top-level window of its own.
+class HostWindow
+{
+public:
+    HostWindow(int width, int height)
+    {
+        Connection = XOpenDisplay(nullptr);
+        if (Connection == nullptr)
+            throw YException(YString("No X display."));
+        XSetErrorHandler(&IgnoreXError);
+        Id = XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 0, 0, unsigned(width), unsigned(height), 0,
+                                 0, 0x202020);
+        XMapWindow(Connection, Id);
+        XSync(Connection, False);
+    }
+    ~HostWindow()
+    {
+        XDestroyWindow(Connection, Id);
+        XCloseDisplay(Connection);
+    }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    void* View() const { return reinterpret_cast<void*>(Id); }
+    void Resize(int width, int height)
+    {
+        XResizeWindow(Connection, Id, unsigned(width), unsigned(height));
+        XSync(Connection, False);
+    }
+    // The plug-in's window inside the host's, 0 while there is none.
+    Window Child() const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(Connection, Id, &root, &parent, &children, &count) && count > 0)
+            found = children[0];
+        if (children)
+            XFree(children);
+        return found;
+    }
+    int ChildCount() const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(Connection, Id, &root, &parent, &children, &count);
+        if (children)
+            XFree(children);
+        return int(count);
+    }
+    bool ChildShows() const
+    {
+        const Window child = Child();
+        XWindowAttributes attributes{};
+        return child != 0 && XGetWindowAttributes(Connection, child, &attributes) && attributes.map_state == IsViewable;
+    }
+    YSize ChildSize() const
+    {
+        XWindowAttributes attributes{};
+        const Window child = Child();
+        if (child == 0 || !XGetWindowAttributes(Connection, child, &attributes))
+            return {0, 0};
+        return {attributes.width, attributes.height};
+    }
+    // The pixels of a rectangle of the plug-in's window as the screen shows them; empty when it
+    // cannot be read.
+    std::vector<unsigned long> Pixels(const YRect& rect) const
+    {
+        std::vector<unsigned long> pixels;
+        XImage* image = XGetImage(Connection, Child(), rect.x1, rect.y1, unsigned(rect.x2 - rect.x1 + 1),
+                                  unsigned(rect.y2 - rect.y1 + 1), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return pixels;
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x)
+                pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return pixels;
+    }
+    // Whether the rectangle shows more than a plain colour (the editor has painted it).
+    bool Painted(const YRect& rect) const
+    {
+        const std::vector<unsigned long> pixels = Pixels(rect);
+        for (unsigned long pixel : pixels)
+            if (pixel != pixels.front())
+                return true;
+        return false;
+    }
+    // Every window of the server (all clients), counted from the root.
+    int CountServerWindows() const
+    {
+        std::function<int(Window)> count = [&](Window window)
+        {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned n = 0;
+            int total = 1;
+            if (XQueryTree(Connection, window, &root, &parent, &children, &n))
+                for (unsigned i = 0; i < n; ++i)
+                    total += count(children[i]);
+            if (children)
+                XFree(children);
+            return total;
+        };
+        return count(DefaultRootWindow(Connection));
+    }
+
+    Display* Connection = nullptr;
+    Window Id = 0;
+};
+
+// Runs an X tool (xdotool) to its end.
+int RunTool(const std::string& command)
+{
+    return std::system(command.c_str());
+}
+
+std::string Hex(unsigned long window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+// The environment the library finds its data and a user folder in, and a connection held for
+// the whole program: the launcher's X server ends with its last client.
+class HostedEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/yk_hosted_userXXXXXX";
+        UserFolder = mkdtemp(pattern);
+        setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
+        setenv("XDG_DATA_HOME", UserFolder.c_str(), 1);
+        Keeper = XOpenDisplay(nullptr);
+        ASSERT_NE(Keeper, nullptr) << "No X display.";
+    }
+    void TearDown() override
+    {
+        if (Keeper)
+            XCloseDisplay(Keeper);
+        std::filesystem::remove_all(UserFolder);
+    }
+
+private:
+    std::string UserFolder;
+    Display* Keeper = nullptr;
+};
+
+const auto* const Environment = ::testing::AddGlobalTestEnvironment(new HostedEnvironment);
+
+// ---- Where the controls are: the same editor over the offscreen window system ----
+
+struct Layout
+{
+    YSize Size;
+    YRect Gain; // the Gain control in window coordinates
+};
+
+Layout MeasureEditor()
+{
+    Layout layout;
+    auto system = std::make_unique<YWindowSystemOffscreen>();
+    YWindowSystemOffscreen* offscreen = system.get();
+    auto windows = std::make_unique<YWindows>(std::move(system));
+    auto style = std::make_unique<YTexturedStyle>();
+    style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    style->LoadSettings(settings);
+    style->LoadStyleDefinition(windows.get());
+    windows->SetDefaultStyle(std::move(style));
+    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+    YPluginEditor::Install();
+    {
+        auto plugin = MakeProductPlugin(44100.0);
+        if (plugin && plugin->OpenEditor(nullptr))
+        {
+            offscreen->Pump();
+            auto& editor = *static_cast<YPluginEditor*>(plugin->GetEditor());
+            layout.Size = editor.GetControl()->GetSize();
+            YAudioEffectPlugin* effect = plugin->GetEffect();
+            for (int i = 0; i < effect->GetParameterCount(); ++i)
+                if (effect->GetParameters()[i].Id == YString("Gain"))
+                    layout.Gain = editor.GetParameters()->GetControl(i)->GetRectInWindow();
+            plugin->CloseEditor();
+        }
+    }
+    YAudioPlugin::SetEditorMaker(nullptr);
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
+    return layout;
+}
+
+const Layout& EditorLayout()
+{
+    static const Layout layout = MeasureEditor();
+    return layout;
+}
+
+// The centre of a rectangle as xdotool arguments.
+std::string Centre(const YRect& rect)
+{
+    return std::to_string((rect.x1 + rect.x2) / 2) + " " + std::to_string((rect.y1 + rect.y2) / 2);
+}
+
+// ---- VST 3 ----
+
+// The host's frame around the view: resizes the host's window and tells the view.
+class TestPlugFrame : public YVST3Object<vst3::IPlugFrame>
+{
+public:
+    explicit TestPlugFrame(HostWindow& window) : Window(window) {}
+    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override
+    {
+        Requests.push_back({size->right - size->left, size->bottom - size->top});
+        Window.Resize(Requests.back().x, Requests.back().y);
+        view->onSize(size);
+        return vst3::kResultOk;
+    }
+    HostWindow& Window;
+    std::vector<YSize> Requests;
+};
+
+vst3::ParamID FindParameter(vst3::IEditController& controller, const char* title)
+{
+    for (vst3::int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        vst3::ParameterInfo info{};
+        if (controller.getParameterInfo(i, info) == vst3::kResultOk &&
+            YVST3String::FromUTF16(info.title, 128) == YString(title))
+            return info.id;
+    }
+    return vst3::ParamID(-1);
+}
+
+class VST3HostedEditor : public ::testing::Test
+{
+protected:
+    // The bundle stays loaded to the end of the process, as hosts keep a library whose editor
+    // was open (its font engine is not released when it unloads).
+    static void SetUpTestSuite()
+    {
+        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
+        Module = *kept;
+    }
+    static void TearDownTestSuite() { Module.reset(); }
+    static std::shared_ptr<YVST3PluginModule> Module;
+};
+std::shared_ptr<YVST3PluginModule> VST3HostedEditor::Module;
+
+} // namespace
+
+TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
+{
+    const Layout& layout = EditorLayout();
+    ASSERT_GT(layout.Size.x, 0);
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+
+    vst3::IPlugView* view = controller.createView("editor");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->isPlatformTypeSupported(vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    EXPECT_EQ(view->isPlatformTypeSupported(vst3::kPlatformTypeNSView), vst3::kResultFalse);
+    EXPECT_EQ(view->canResize(), vst3::kResultTrue);
+    vst3::ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), vst3::kResultOk);
+    EXPECT_EQ(size.right - size.left, layout.Size.x);
+    EXPECT_EQ(size.bottom - size.top, layout.Size.y);
+    vst3::ViewRect small{0, 0, 100, 100};
+    ASSERT_EQ(view->checkSizeConstraint(&small), vst3::kResultOk);
+    EXPECT_EQ(small.right, layout.Size.x);
+    EXPECT_EQ(small.bottom, layout.Size.y);
+
+    HostWindow host(size.right, size.bottom);
+    TestPlugFrame* frame = new TestPlugFrame(host);
+    EXPECT_EQ(view->setFrame(frame), vst3::kResultOk);
+    EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeNSView), vst3::kResultFalse);
+    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    ASSERT_TRUE(WaitFor([&] { return host.ChildShows(); }));
+    ASSERT_TRUE(WaitFor([&] { return host.Painted(layout.Gain); }));
+    if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"))
+        RunTool("import -window " + Hex(host.Id) + " '" + shot + "'");
+
+    // The host makes its window larger and tells the view; the editor's window follows.
+    host.Resize(size.right + 60, size.bottom + 40);
+    vst3::ViewRect larger{0, 0, size.right + 60, size.bottom + 40};
+    EXPECT_EQ(view->onSize(&larger), vst3::kResultOk);
+    ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == YSize{size.right + 60, size.bottom + 40}; }));
+
+    // The wheel over Gain turns it: the host hears of the edit as a closed gesture.
+    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    ASSERT_NE(gain, vst3::ParamID(-1));
+    const double before = controller.getParamNormalized(gain);
+    instance->GetComponentHandler().TakeCalls();
+    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) +
+                      " click 4 click 4 click 4"),
+              0);
+    double edited = before;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            for (const auto& call : instance->GetComponentHandler().GetCalls())
+                if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
+                    edited = call.Value;
+            return edited != before;
+        }));
+    EXPECT_GT(edited, before);
+
+    // The host automates Gain: the control shows the new value.
+    const std::vector<unsigned long> shown = host.Pixels(layout.Gain);
+    controller.setParamNormalized(gain, edited > 0.5 ? 0.1 : 0.9);
+    EXPECT_TRUE(WaitFor([&] { return host.Pixels(layout.Gain) != shown; }));
+
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    EXPECT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+    EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
+    EXPECT_EQ(view->release(), 0u);
+    frame->release();
+}
+
+TEST_F(VST3HostedEditor, OpeningAndClosingTwentyTimesLeavesNothingBehind)
+{
+    const Layout& layout = EditorLayout();
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+    HostWindow host(layout.Size.x, layout.Size.y);
+    const auto openAndClose = [&]
+    {
+        vst3::IPlugView* view = controller.createView("editor");
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+        ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        EXPECT_EQ(host.ChildCount(), 1);
+        EXPECT_EQ(view->removed(), vst3::kResultOk);
+        ASSERT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+        EXPECT_EQ(view->release(), 0u);
+    };
+    openAndClose();
+    const int threads = CountThreads(), descriptors = CountDescriptors(), sockets = CountSockets(),
+              windows = host.CountServerWindows();
+    for (int round = 0; round < 20; ++round)
+        openAndClose();
+    EXPECT_EQ(CountThreads(), threads);
+    EXPECT_EQ(CountDescriptors(), descriptors);
+    EXPECT_EQ(CountSockets(), sockets);
+    EXPECT_EQ(host.CountServerWindows(), windows);
+    EXPECT_EQ(host.ChildCount(), 0);
+}
+
+// ---- VST 2.4 ----
+
+namespace
+{
+
+struct VST2HostState
+{
+    std::vector<std::pair<vst2::Int32, float>> Automated; // guarded by Lock
+    std::vector<YSize> SizeRequests;
+    std::mutex Lock;
+};
+VST2HostState VST2Host;
+
+vst2::IntPtr VST2HostCallback(vst2::Effect*, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void*,
+                              float option)
+{
+    std::lock_guard<std::mutex> hold(VST2Host.Lock);
+    switch (opcode)
+    {
+        case vst2::kHostVersion: return 2400;
+        case vst2::kHostAutomate: VST2Host.Automated.emplace_back(index, option); return 0;
+        case vst2::kHostSizeWindow: VST2Host.SizeRequests.push_back({index, int(value)}); return 1;
+        default: return 0;
+    }
+}
+
+class VST2Plugin
+{
+public:
+    VST2Plugin()
+    {
+        static void* library = dlopen(YK_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        auto entry = library ? reinterpret_cast<vst2::MainProc>(dlsym(library, "VSTPluginMain")) : nullptr;
+        Record = entry ? entry(&VST2HostCallback) : nullptr;
+    }
+    ~VST2Plugin()
+    {
+        if (Record)
+            Dispatch(vst2::kEffectClose);
+    }
+    vst2::IntPtr Dispatch(vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0, void* pointer = nullptr,
+                          float option = 0.0f)
+    {
+        return Record->Dispatcher(Record, opcode, index, value, pointer, option);
+    }
+    vst2::Effect* Record = nullptr;
+};
+
+int FindVST2Parameter(VST2Plugin& plugin, const char* name)
+{
+    for (int i = 0; i < plugin.Record->ParameterCount; ++i)
+    {
+        char text[64] = {};
+        plugin.Dispatch(vst2::kEffectGetParameterName, i, 0, text);
+        if (std::string(text) == name)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
+{
+    const Layout& layout = EditorLayout();
+    VST2Plugin plugin;
+    ASSERT_NE(plugin.Record, nullptr);
+    EXPECT_NE(plugin.Record->Flags & vst2::kEffectHasEditor, 0);
+    vst2::Rect* rect = nullptr;
+    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->Right - rect->Left, layout.Size.x);
+    EXPECT_EQ(rect->Bottom - rect->Top, layout.Size.y);
+
+    HostWindow host(rect->Right, rect->Bottom);
+    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
+    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    plugin.Dispatch(vst2::kEffectEditIdle);
+
+    // The wheel over Gain turns it and the host records the automation.
+    const int gain = FindVST2Parameter(plugin, "Gain");
+    ASSERT_GE(gain, 0);
+    const float before = plugin.Record->GetParameter(plugin.Record, gain);
+    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) + " click 4"), 0);
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            std::lock_guard<std::mutex> hold(VST2Host.Lock);
+            for (const auto& [index, value] : VST2Host.Automated)
+                if (index == gain && value > before)
+                    return true;
+            return false;
+        }));
+
+    // The host's automation moves the control.
+    const std::vector<unsigned long> shown = host.Pixels(layout.Gain);
+    plugin.Record->SetParameter(plugin.Record, gain, 0.05f);
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            plugin.Dispatch(vst2::kEffectEditIdle);
+            return host.Pixels(layout.Gain) != shown;
+        }));
+    plugin.Dispatch(vst2::kEffectEditClose);
+    ASSERT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+
+    const int threads = CountThreads(), descriptors = CountDescriptors(), sockets = CountSockets(),
+              windows = host.CountServerWindows();
+    for (int round = 0; round < 20; ++round)
+    {
+        ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+        ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
+        ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        plugin.Dispatch(vst2::kEffectEditIdle);
+        plugin.Dispatch(vst2::kEffectEditClose);
+        ASSERT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+    }
+    EXPECT_EQ(CountThreads(), threads);
+    EXPECT_EQ(CountDescriptors(), descriptors);
+    EXPECT_EQ(CountSockets(), sockets);
+    EXPECT_EQ(host.CountServerWindows(), windows);
+}
