@@ -110,6 +110,9 @@ public:
     YPiano* GetPiano() const { return Piano; }
     double GetTuning() const { return Tuning; }
     void SetTuning(double tuning) { Tuning = tuning; }
+    // The frequency value's range, in hertz.
+    double GetMinimum() const { return Minimum; }
+    double GetMaximum() const { return Maximum; }
 
     // The key's frequency against the tuning of A4 (key 69), with four decimals.
     static YString FormatKeyFrequency(int key, double tuning);

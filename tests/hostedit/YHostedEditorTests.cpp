@@ -394,9 +394,8 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     ASSERT_NE(gain, vst3::ParamID(-1));
     const double before = controller.getParamNormalized(gain);
     instance->GetComponentHandler().TakeCalls();
-    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) +
-                      " click 4 click 4 click 4"),
-              0);
+    // One wheel step: a later step still on its way could land after the host's value below.
+    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) + " click 4"), 0);
     double edited = before;
     ASSERT_TRUE(WaitFor(
         [&]
