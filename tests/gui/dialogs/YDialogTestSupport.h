@@ -4,6 +4,7 @@
 
 #include "../YProductStyleTestSupport.h"
 #include "gui/dialogs/YDialogs.h"
+#include "gui/dialogs/YMessageDialogWindow.h"
 
 #include <string>
 
