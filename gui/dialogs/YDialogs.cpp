@@ -2,8 +2,10 @@
 
 #include "foundation/core/YException.h"
 #include "gui/controls/YWindows.h"
+#include "gui/controls/YXmlLoader.h"
 #include "gui/dialogs/YEditTextDialog.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YVector2DEditor.h"
 #include "gui/standard/YControlValue.h"
 #include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXmlItem.h"
@@ -78,4 +80,9 @@ bool YAskPresetName(YXmlItem& preset, int presetCount, YControl* parent)
     preset.SetAttribute("name", name);
     preset.SetAttribute("info", information);
     return true;
+}
+
+void YRegisterDialogControls(YXmlLoader& loader)
+{
+    loader.RegisterControl<YVector2DEditor>("vector2deditor");
 }

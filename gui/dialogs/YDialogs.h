@@ -15,3 +15,7 @@ void YUninstallDialogs();
 // The name prompt of a new preset: the name (an unnamed preset is offered "Preset " and the count
 // + 1) with its information; on "Ok" writes "name" and "info". False when the user cancelled.
 bool YAskPresetName(YXmlItem& preset, int presetCount, YControl* parent);
+
+class YXmlLoader;
+// Registers the XML element names of the dialogs' controls ("vector2deditor").
+void YRegisterDialogControls(YXmlLoader& loader);

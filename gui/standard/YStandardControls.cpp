@@ -1,6 +1,7 @@
 #include "gui/standard/YStandardControls.h"
 
 #include "gui/controls/YXmlLoader.h"
+#include "gui/dialogs/YDialogs.h"
 #include "gui/lists/YDirectoryTree.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
@@ -69,6 +70,7 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YTreeControl>("treecontrol");
     loader.RegisterControl<YDirectoryTreeControl>("directorytree");
     loader.RegisterControl<YTabSet>("tabset");
+    YRegisterDialogControls(loader);
 }
 
 void YRegisterStandardControls()
