@@ -4,6 +4,8 @@
 #include "gui/controls/YWindows.h"
 #include "gui/controls/YXmlLoader.h"
 #include "gui/dialogs/YEditTextDialog.h"
+#include "gui/dialogs/YColorButton.h"
+#include "gui/dialogs/YColorEditor.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/dialogs/YVector2DEditor.h"
 #include "gui/standard/YControlValue.h"
@@ -85,4 +87,6 @@ bool YAskPresetName(YXmlItem& preset, int presetCount, YControl* parent)
 void YRegisterDialogControls(YXmlLoader& loader)
 {
     loader.RegisterControl<YVector2DEditor>("vector2deditor");
+    loader.RegisterControl<YColorEditor>("coloreditor");
+    loader.RegisterControl<YColorSelectButton>("colorselectbutton");
 }

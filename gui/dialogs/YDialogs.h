@@ -17,5 +17,6 @@ void YUninstallDialogs();
 bool YAskPresetName(YXmlItem& preset, int presetCount, YControl* parent);
 
 class YXmlLoader;
-// Registers the XML element names of the dialogs' controls ("vector2deditor").
+// Registers the XML element names of the dialogs' controls ("vector2deditor", "coloreditor",
+// "colorselectbutton").
 void YRegisterDialogControls(YXmlLoader& loader);
