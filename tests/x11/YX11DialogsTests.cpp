@@ -1,7 +1,8 @@
 // The dialogs on the X window system, operated by xdotool as a user would: a value control's text
-// entry and a preset's name prompt are typed into, a question is answered from the keyboard and a
-// progress window's "Cancel" is confirmed. Each dialog runs its modal loop on the server; a timer
-// inside that loop starts xdotool once the dialog's window is mapped.
+// entry and a preset's name prompt are typed into, a question is answered from the keyboard, a
+// progress window's "Cancel" is confirmed, and the message boxes and the GPU panel are closed.
+// Each dialog runs its modal loop on the server; a timer inside that loop starts xdotool once the
+// dialog's window is mapped.
 // Before the X headers, whose macros clash with names of these.
 #include "foundation/core/YException.h"
 #include "foundation/time/YTimer.h"
@@ -211,4 +212,40 @@ TEST_F(YX11DialogsTest, AConfirmedCancelOfTheProgressWindowStopsTheOperation)
         });
     EXPECT_TRUE(ended);
     EXPECT_EQ(stopped, YString("Processing has been cancelled."));
+}
+
+TEST_F(YX11DialogsTest, TheBoxesAndTheGPUPanelCloseFromTheKeyboard)
+{
+    // Each modal window of the list is answered by its key once it is mapped; its title finds it.
+    std::vector<std::pair<YString, std::string>> answers;
+    Steps.Step = [&]
+    {
+        if (std::chrono::steady_clock::now() > Limit)
+        {
+            for (YControl* window : Windows->GetWindowList())
+                System->AbortModal(window, 9);
+            return;
+        }
+        for (size_t i = 0; i < answers.size(); i++)
+            for (YControl* window : Windows->GetWindowList())
+                if (window->GetCaption() == answers[i].first && System->IsVisible(window))
+                {
+                    Launch(Launched,
+                           "xdotool key --window " + Hex(System->GetXWindow(window)) + " " + answers[i].second);
+                    answers.erase(answers.begin() + static_cast<long>(i));
+                    return;
+                }
+    };
+    answers = {{"Information", "Return"}};
+    ShowInformationDialog(YMessageContent("Saved."), nullptr, YString());
+    EXPECT_TRUE(answers.empty());
+    answers = {{"Error", "Return"}};
+    ShowErrorDialog("Not saved.", nullptr, YString());
+    EXPECT_TRUE(answers.empty());
+
+    // The GPU panel closes on Escape without a change.
+    int mode = YWindows::GPUMode;
+    answers = {{"GPU settings", "Escape"}};
+    EXPECT_FALSE(Windows->ShowGPUSettings(nullptr));
+    EXPECT_EQ(YWindows::GPUMode, mode);
 }
