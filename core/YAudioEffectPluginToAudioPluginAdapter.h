@@ -158,8 +158,9 @@ public:
     // loaded.
     virtual bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
     virtual bool LoadPreset(YXmlItem& preset, YControl* sender);
-    // Names a new preset: quiet keeps the element's name; otherwise an unnamed preset is called
-    // "Preset " and its number.
+    // Names a new preset: quiet keeps the element's name; otherwise the installed name prompt
+    // asks (false when the user cancelled), and without one an unnamed preset is called "Preset "
+    // and its number.
     virtual bool EnterNewPresetName(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
     // The preset's name as shown in lists; false without a "name".
     static bool CreatePresetNameContent(const YXmlItem& preset, YString& content);

@@ -13,6 +13,7 @@
 #include "modulation/store/YModulationAttributes.h"
 #include "plugin/base/YChannelModes.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
+#include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXMLStoreContext.h"
 
 #include <algorithm>
@@ -629,11 +630,13 @@ void YAudioEffectPluginToAudioPluginAdapter::ActualiseGUIAfterStore()
 
 // ---- Presets of the whole plug-in ----
 
-bool YAudioEffectPluginToAudioPluginAdapter::EnterNewPresetName(YXmlItem& preset, int presetCount, YControl*,
+bool YAudioEffectPluginToAudioPluginAdapter::EnterNewPresetName(YXmlItem& preset, int presetCount, YControl* parent,
                                                                 bool quiet)
 {
     if (quiet)
         return true;
+    if (YPresetNamePrompt::IsInstalled())
+        return YPresetNamePrompt::Ask(preset, presetCount, parent);
     // Without a dialog the new preset takes the name the dialog would offer.
     const YString* existing = nullptr;
     if (const YAttribute* name = preset.FindAttribute("name"))

@@ -14,6 +14,7 @@
 #include "gui/controls/YHelp.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindowsModule.h"
+#include "gui/dialogs/YDialogs.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
@@ -111,7 +112,10 @@ YWindows::YWindows() : GuiThread(std::this_thread::get_id())
 YWindows::~YWindows()
 {
     if (Installed == this)
+    {
         Installed = nullptr;
+        YUninstallDialogs();
+    }
     // The style's native cursors belong to the window system: the style goes first.
     DefaultStyle.reset();
     System.reset();
@@ -149,6 +153,7 @@ void YWindows::Initialize(YModule* module, YXmlItem* defaultConfiguration, std::
 {
     Module = module;
     ForcedCursor = -1;
+    YInstallDialogs(*this);
     SetWindowSystem(std::move(windowSystem));
     SetStyle(std::move(style), defaultConfiguration);
     if (FirstRunStyleWizard && StyleConfigurationState < 0)

@@ -112,6 +112,9 @@ public:
     void ReadGPUSettings();
     // Writes "Enable" and "EnablePluginKeyboardInput" into the file, keeping its other attributes.
     void SaveGPUSettings();
+    // The GPU settings panel (gui/dialogs) over the owner: true when the user changed the mode,
+    // which is then stored and announced with a request to restart the host.
+    bool ShowGPUSettings(YControl* owner);
 
     // --- Style configuration ("StyleSettings.cfg") ---
     // perPlugin: negative for the process-wide choice, 0 the family's shared file, 1 the plug-in's.

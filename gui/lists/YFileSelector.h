@@ -8,19 +8,14 @@
 #include "foundation/text/YStringList.h"
 #include "gui/standard/YStatic.h"
 
+#include "gui/lists/YFileFilter.h"
+
 #include <vector>
 
 class YDirectoryTreeControl;
 class YFileListBox;
 class YSplitter;
 
-// One kind of file a dialog offers: its description and its extensions (without ".").
-struct YFileFilter
-{
-    YString Description;
-    YStringList Extensions;
-};
-using YFileFilterList = std::vector<YFileFilter>;
 
 class YFileSelector : public YPanel
 {

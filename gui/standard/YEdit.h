@@ -74,6 +74,7 @@ public:
     void SetMaxLength(int length);
     void SetFilter(const YCharFilter::Interface* filter);
     void SetShownCharacter(unsigned short character) { ShownCharacter = character; }
+    unsigned short GetShownCharacter() const { return ShownCharacter; }
     void SetHintText(const YString& hint) { HintText = hint; }
     void SetLinesToShow(int lines) { LinesToShow = lines; }
     void SetClipboardCommands(bool on) { ClipboardCommands = on; }

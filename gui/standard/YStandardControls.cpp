@@ -1,6 +1,7 @@
 #include "gui/standard/YStandardControls.h"
 
 #include "gui/controls/YXmlLoader.h"
+#include "gui/dialogs/YDialogs.h"
 #include "gui/lists/YDirectoryTree.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YFileSelector.h"
@@ -93,6 +94,7 @@ void YRegisterStandardControls(YXmlLoader& loader)
     loader.RegisterControl<YTabSet>("tabset");
     loader.Register("fileselector", std::make_unique<YFileSelectorCreator>());
     loader.Register("progressbar", std::make_unique<YProgressBarCreator>());
+    YRegisterDialogControls(loader);
 }
 
 void YRegisterStandardControls()

@@ -14,6 +14,11 @@ void YPresetNamePrompt::Install(Function prompt)
     InstalledPrompt.store(prompt);
 }
 
+bool YPresetNamePrompt::IsInstalled()
+{
+    return InstalledPrompt.load() != nullptr;
+}
+
 bool YPresetNamePrompt::Ask(YXmlItem& preset, int presetCount, YControl* parent)
 {
     if (Function prompt = InstalledPrompt.load())

@@ -6,6 +6,7 @@
 #include "foundation/core/YRandomState.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
+#include "presets/managers/YPresetNamePrompt.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
@@ -250,4 +251,38 @@ TEST(YPluginPresetLibraries, TheProgramListComesFromThePluginsNameAndTheLibrarie
     }
     std::filesystem::remove(listFile);
     YLibraryFinalize();
+}
+
+namespace
+{
+// A name prompt that names the preset after the count it was given, or cancels.
+bool NamePromptAnswer = true;
+int NamePromptCount = -1;
+bool AnswerNamePrompt(YXmlItem& preset, int presetCount, YControl*)
+{
+    NamePromptCount = presetCount;
+    if (NamePromptAnswer)
+        preset.SetAttribute("name", "Prompted " + YString::FromInteger(presetCount));
+    return NamePromptAnswer;
+}
+} // namespace
+
+TEST_F(YPluginPresetTest, ASavedPresetIsNamedThroughTheInstalledPrompt)
+{
+    YPresetNamePrompt::Install(&AnswerNamePrompt);
+    for (bool answer : {true, false})
+    {
+        NamePromptAnswer = answer;
+        NamePromptCount = -1;
+        YXmlItem preset("preset");
+        EXPECT_EQ(Plugin->SavePreset(preset, 4, nullptr, false), answer);
+        EXPECT_EQ(NamePromptCount, 4);
+        EXPECT_EQ(preset.GetAttributeWithDefault("name", YString()), YString(answer ? "Prompted 4" : ""));
+    }
+    // A quiet save asks nobody.
+    NamePromptCount = -1;
+    YXmlItem quiet("preset");
+    EXPECT_TRUE(Plugin->SavePreset(quiet, 4, nullptr, true));
+    EXPECT_EQ(NamePromptCount, -1);
+    YPresetNamePrompt::Install(nullptr);
 }

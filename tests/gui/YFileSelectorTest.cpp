@@ -54,7 +54,7 @@ protected:
 YFileFilter FileKind(const char* description, std::initializer_list<const char*> extensions)
 {
     YFileFilter filter;
-    filter.Description = description;
+    filter.Name = description;
     for (const char* extension : extensions)
         filter.Extensions.Add(extension);
     return filter;

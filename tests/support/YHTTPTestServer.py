@@ -129,6 +129,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             text = fields["text"][0].encode("utf-8")
             ok = hashlib.md5(text).hexdigest().upper() == fields["md5"][0]
             self.answer(200, b"OK" if ok else b"BAD")
+        elif path.endswith("/submitnoteprog.php"):
+            self.answer_note(body)
         else:
             fields = urllib.parse.parse_qs(body.decode("latin-1"), keep_blank_values=True)
             name = fields.get("cmd", ["none"])[0] + ".reply"
@@ -137,6 +139,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.answer(500, b"no reply prepared")
             else:
                 self.send_raw(data)
+
+    def answer_note(self, body):
+        """A contact note: the fields must come in the note's order with the hash of the check text
+        in "note.check", subject and e-mail; then the status in "note.status" (200 without one)
+        with the body in "note.reply" (empty without one)."""
+        fields = urllib.parse.parse_qsl(body.decode("ascii"), keep_blank_values=True, encoding="utf-8")
+        names = [name for name, _ in fields]
+        values = dict(fields)
+        check = (reply_file("note.check") or b"").decode("utf-8")
+        digest = hashlib.md5((check + values.get("subject", "") + values.get("email", "")).encode("latin-1"))
+        if names[:4] != ["email", "text", "subject", "hash"] or values["hash"] != digest.hexdigest().upper():
+            self.answer(200, b"wrong fields or hash: " + ",".join(names).encode("ascii"))
+            return
+        status = int((reply_file("note.status") or b"200").decode("ascii"))
+        self.answer(status, reply_file("note.reply") or b"")
 
     do_GET = handle_any
     do_POST = handle_any

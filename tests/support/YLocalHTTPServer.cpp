@@ -103,6 +103,11 @@ void YLocalHTTPServer::SetReply(const std::string& command, const std::string& b
     Folder.WriteFile(command + ".reply", bytes);
 }
 
+void YLocalHTTPServer::SetFile(const std::string& name, const std::string& bytes) const
+{
+    Folder.WriteFile(name, bytes);
+}
+
 std::vector<YLocalHTTPServer::Request> YLocalHTTPServer::Requests() const
 {
     std::vector<Request> requests;

@@ -30,6 +30,8 @@ public:
     std::string URL(const std::string& path) const;
     // The bytes the server sends for the exchange command ("receive.reply", "send.reply").
     void SetReply(const std::string& command, const std::string& bytes) const;
+    // Writes a file of the server's folder (such as the contact note's "note.check").
+    void SetFile(const std::string& name, const std::string& bytes) const;
     // The requests recorded so far, in order.
     std::vector<Request> Requests() const;
 

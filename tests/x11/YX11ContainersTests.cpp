@@ -32,7 +32,7 @@ protected:
         for (const char* file : {"Factory/Slow.preset", "Factory/Fast.preset", "User/Mine.preset"})
             std::ofstream(presets / file) << "x";
         Filters.push_back(YFileFilter());
-        Filters.back().Description = "Presets";
+        Filters.back().Name = "Presets";
         Filters.back().Extensions.Add("preset");
 
         Window = std::make_unique<YWindow>(nullptr, "containers", "Containers");

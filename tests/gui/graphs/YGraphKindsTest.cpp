@@ -12,6 +12,7 @@
 #include "gui/standard/YScrollBar.h"
 #include "gui/graphs/YSignalGeneratorViewer.h"
 #include "gui/layouts/YLayoutClient.h"
+#include "gui/standard/YScrollBar.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 

@@ -1,0 +1,92 @@
+#include "gui/dialogs/YDialogs.h"
+
+#include "foundation/core/YException.h"
+#include "gui/controls/YWindows.h"
+#include "gui/controls/YXmlLoader.h"
+#include "gui/dialogs/YEditTextDialog.h"
+#include "gui/dialogs/YColorButton.h"
+#include "gui/dialogs/YColorEditor.h"
+#include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YVector2DEditor.h"
+#include "gui/standard/YControlValue.h"
+#include "presets/managers/YPresetNamePrompt.h"
+#include "streams/xml/YXmlItem.h"
+
+namespace
+{
+
+// The value controls' prompt: the text-entry dialog over the control's window. A choice among
+// positions is the control's own position menu, shown while the prompt steps aside.
+class YDialogValuePrompt : public YValuePrompt
+{
+public:
+    void EnterText(YControlValue* control, bool maximum, const YString& prompt, const YString& text) override
+    {
+        YString entered = text;
+        if (!::EnterText(YMessageContent(prompt), entered, true, control->GetWindow(), YString()))
+            return;
+        if (maximum)
+            control->OnMaximumText(entered);
+        else
+            control->OnValueText(entered);
+    }
+
+    void ChoosePosition(YControlValue* control, int /*count*/, int /*current*/) override
+    {
+        struct StepAside
+        {
+            YValuePrompt* Prompt;
+            explicit StepAside(YValuePrompt* prompt) : Prompt(prompt) { YControlValue::SetPrompt(nullptr); }
+            ~StepAside() { YControlValue::SetPrompt(Prompt); }
+        } aside(this);
+        control->ShowValueMenu();
+    }
+};
+
+YDialogValuePrompt DialogValuePrompt;
+
+} // namespace
+
+void YInstallDialogs(YWindows& windows)
+{
+    // An empty title is a notice (the framework's "no help" message); a titled message an error.
+    windows.MessageViewer = [](const YString& text, YControl* parent, const YString& title)
+    {
+        if (title.IsEmpty())
+            ShowInformationDialog(YMessageContent(text), parent, YString());
+        else
+            ShowMessageBoxError(YMessageContent(text), parent, title);
+    };
+    windows.QuestionViewer = [](const YString& question, YControl* parent, bool yesIsDefault, const YString& title)
+    { return ShowMessageBoxYesNo(YMessageContent(question), parent, yesIsDefault, title); };
+    YControlValue::SetPrompt(&DialogValuePrompt);
+    YPresetNamePrompt::Install(&YAskPresetName);
+}
+
+void YUninstallDialogs()
+{
+    if (YControlValue::GetPrompt() == &DialogValuePrompt)
+        YControlValue::SetPrompt(nullptr);
+    YPresetNamePrompt::Install(nullptr);
+}
+
+bool YAskPresetName(YXmlItem& preset, int presetCount, YControl* parent)
+{
+    YString name = preset.GetAttributeWithDefault("name", YString());
+    if (name.IsEmpty())
+        name = YTranslateMessage("Preset ") + YString::FromInteger(presetCount + 1);
+    YString information = preset.GetAttributeWithDefault("info", YString());
+    if (!EnterTextWithInformation(YMessageContent(YTranslateMessage("Name")), name, YTranslateMessage("Information"),
+                                  information, true, parent, YTranslateMessage("Enter name of the new preset")))
+        return false;
+    preset.SetAttribute("name", name);
+    preset.SetAttribute("info", information);
+    return true;
+}
+
+void YRegisterDialogControls(YXmlLoader& loader)
+{
+    loader.RegisterControl<YVector2DEditor>("vector2deditor");
+    loader.RegisterControl<YColorEditor>("coloreditor");
+    loader.RegisterControl<YColorSelectButton>("colorselectbutton");
+}

@@ -1,0 +1,201 @@
+#include "YDialogTestSupport.h"
+
+#include "gui/dialogs/YEditTextDialog.h"
+#include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YEdit.h"
+#include "gui/standard/YKnob.h"
+#include "gui/values/YValueNumber.h"
+#include "presets/managers/YPresetNamePrompt.h"
+#include "streams/xml/YXmlItem.h"
+
+TEST_F(YDialogTest, TypingReplacesTheSelectedTextAndOnlyOkCopiesItBack)
+{
+    struct Case
+    {
+        int key;
+        bool ok;
+        const char* text;
+    };
+    for (const Case& c : {Case{YKeyReturn, true, "Tonewheel"}, Case{YKeyEscape, false, "Old name"}})
+    {
+        YString text = "Old name";
+        System->SetModalScript(
+            [&](YControl* window, int iteration)
+            {
+                if (iteration == 1)
+                    TypeText(System, window, "Tonewheel");
+                else if (iteration == 2)
+                    System->InjectKey(window, c.key, c.key);
+            });
+        EXPECT_EQ(EnterText(YMessageContent("Name"), text, true, nullptr, "Rename"), c.ok);
+        EXPECT_EQ(text, YString(c.text));
+    }
+}
+
+TEST_F(YDialogTest, APlainPromptIsTheEditorsCaptionAndARichPromptStandsAbove)
+{
+    YEditTextDialog plain(nullptr, YMessageContent("Enter new value"), "10", true, YString(), nullptr, false,
+                          YEditTextDialog::OneLine);
+    EXPECT_EQ(plain.GetPromptControl(), nullptr);
+    EXPECT_EQ(plain.GetEditor()->GetCaption(), YString("Enter new value"));
+    EXPECT_EQ(plain.GetEditor()->GetCaptionType(), static_cast<int>(YCaptionType::Small));
+    // Without a title there is no caption bar; the text is selected, so typing replaces it.
+    EXPECT_EQ(plain.GetCaptionType(), static_cast<int>(YCaptionType::None));
+    int first = -1, last = -1;
+    plain.GetEditor()->GetSelectionRange(first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 1);
+
+    YContent rich;
+    rich.Edit().SetSTMLText("<b>Name</b> of the preset");
+    YEditTextDialog withPicture(nullptr, rich, "x", false, "Title", nullptr, false, YEditTextDialog::OneLine);
+    ASSERT_NE(withPicture.GetPromptControl(), nullptr);
+    EXPECT_EQ(withPicture.GetEditor()->GetCaption(), YString());
+    EXPECT_EQ(withPicture.GetCancelButton(), nullptr);
+    EXPECT_EQ(withPicture.GetName(), YString("EditDialog"));
+}
+
+TEST_F(YDialogTest, APasswordShowsCirclesAndReturnsTheTypedText)
+{
+    YString text;
+    unsigned short shown = 0;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration == 1)
+            {
+                shown = dynamic_cast<YEdit*>(window->FindControl("Editor"))->GetShownCharacter();
+                TypeText(System, window, "s3cret");
+                System->InjectKey(window, YKeyReturn, 13);
+            }
+        });
+    EXPECT_TRUE(EnterText(YMessageContent("Password"), text, true, nullptr, "Log in", nullptr, true));
+    EXPECT_EQ(shown, 0x25CF);
+    EXPECT_EQ(text, YString("s3cret"));
+}
+
+TEST_F(YDialogTest, WithoutCancelEscapeStillCancels)
+{
+    YString text = "kept";
+    bool onlyOk = false;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration == 1)
+            {
+                onlyOk = window->FindControl("Cancel") == nullptr && window->FindControl("Ok") != nullptr;
+                TypeText(System, window, "gone");
+                System->InjectKey(window, YKeyEscape, 27);
+            }
+        });
+    EXPECT_FALSE(EnterMultiLineText(YMessageContent("Text"), text, false, nullptr, "Notes"));
+    EXPECT_TRUE(onlyOk);
+    EXPECT_EQ(text, YString("kept"));
+}
+
+TEST_F(YDialogTest, TheNameAndInformationModeKeepsTheNameOnOneLineAboveALargeInformationEditor)
+{
+    YEditTextDialog dialog(nullptr, YMessageContent("Name"), "Leslie", true, "Save", nullptr, false,
+                           YEditTextDialog::NameWithInformation);
+    dialog.GetInformationEditor()->SetText("Slow horn");
+    dialog.ShowWindow();
+    EXPECT_FALSE(dialog.GetEditor()->IsMultiLine());
+    EXPECT_TRUE(dialog.GetInformationEditor()->IsMultiLine());
+    EXPECT_LT(dialog.GetEditor()->GetSize().y, 40);
+    EXPECT_GE(dialog.GetInformationEditor()->GetSize().y, 200);
+    EXPECT_LT(dialog.GetEditor()->GetRectInWindow().y2, dialog.GetInformationEditor()->GetRectInWindow().y1);
+    EXPECT_EQ(dialog.GetName(), YString("EditDialogMultiLine"));
+}
+
+TEST_F(YDialogTest, AValueControlsTextEntryOpensTheDialogAndTakesTheTypedValue)
+{
+    int number = 10;
+    YKnob* knob = nullptr;
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            knob = new YKnob(w, "k", new YValueNumber<int, int, 1, 0>(YLinkedValue<int>(&number), 0, 200), true);
+            knob->SetMinimalClientSize({120, 30});
+            l->AddControl(knob);
+        });
+    YString caption, initial;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration != 1)
+                return;
+            auto* editor = dynamic_cast<YEdit*>(window->FindControl("Editor"));
+            caption = editor->GetCaption();
+            initial = editor->GetText();
+            TypeText(System, window, "77");
+            System->InjectKey(window, YKeyReturn, 13);
+        });
+    YSize center = CenterOf(knob);
+    System->InjectMouse(panel.Window.get(), YMsgLeftDown, center.x, center.y, YModShift);
+    System->InjectMouse(panel.Window.get(), YMsgLeftUp, center.x, center.y, YModShift);
+    EXPECT_EQ(caption, YString("Enter new value"));
+    EXPECT_EQ(initial, YString("10"));
+    EXPECT_EQ(number, 77);
+}
+
+TEST_F(YDialogTest, APresetsNamePromptIsTheDialogAndWritesNameAndInformation)
+{
+    struct Case
+    {
+        const char* existing;
+        const char* typed;
+        int key;
+        bool answer;
+        const char* offered;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{"", "Chorale", YKeyReturn, true, "Preset 4", "Chorale"},
+          Case{"Mine", "", YKeyReturn, true, "Mine", "Mine"}, Case{"", "Chorale", YKeyEscape, false, "Preset 4", ""}})
+    {
+        YXmlItem preset("Preset");
+        if (*c.existing)
+            preset.SetAttribute("name", c.existing);
+        YString title, offered;
+        System->SetModalScript(
+            [&](YControl* window, int iteration)
+            {
+                if (iteration == 1)
+                {
+                    title = window->GetCaption();
+                    offered = dynamic_cast<YEdit*>(window->FindControl("Editor"))->GetText();
+                    TypeText(System, window, c.typed);
+                    // The information editor is the second "Editor"; Tab moves there.
+                    System->InjectKey(window, YKeyTab, 9);
+                    TypeText(System, window, "Drawbars 88");
+                    dynamic_cast<YButton*>(window->FindControl(c.key == YKeyReturn ? "Ok" : "Cancel"))->Click(1, 1);
+                }
+            });
+        EXPECT_EQ(YPresetNamePrompt::Ask(preset, 3, nullptr), c.answer) << c.typed;
+        EXPECT_EQ(title, YString("Enter name of the new preset"));
+        EXPECT_EQ(offered, YString(c.offered));
+        EXPECT_EQ(preset.GetAttributeWithDefault("name", YString()), YString(c.name));
+        EXPECT_EQ(preset.GetAttributeWithDefault("info", YString()), YString(c.answer ? "Drawbars 88" : ""));
+    }
+}
+
+TEST_P(YStyledDialogTest, TheTextEntryDialogsRenderInTheStyle)
+{
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration == 1)
+            {
+                SaveDialogPicture(window, window->GetName().ToStdString());
+                window->EndModal(2);
+            }
+        });
+    YString value = "0.75";
+    EnterText(YMessageContent("Enter new value"), value, true, nullptr, YString());
+    YString notes = "Recorded with the horn at slow speed.\nSecond line.";
+    EnterMultiLineText(YMessageContent("Description"), notes, true, nullptr, "Edit the information");
+    YXmlItem preset("Preset");
+    YPresetNamePrompt::Ask(preset, 0, nullptr);
+    EXPECT_EQ(Pictures, 3);
+}

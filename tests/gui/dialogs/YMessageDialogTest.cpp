@@ -1,0 +1,208 @@
+#include "YDialogTestSupport.h"
+
+#include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YStatic.h"
+
+namespace
+{
+
+// What a modal script saw of the box it ran over.
+struct YSeenBox
+{
+    YString Title;
+    YString Focused;
+    std::vector<YString> Defaults;
+    std::vector<YString> Texts;
+    std::vector<int> Results;
+    int CaptionFlags = -1;
+};
+
+YSeenBox LookAtBox(YControl* window)
+{
+    YSeenBox seen;
+    seen.Title = window->GetCaption();
+    if (YControl* focused = window->GetFocusedControl())
+        seen.Focused = focused->GetName();
+    for (YControl* button : window->GetDefaultButtons())
+        seen.Defaults.push_back(button->GetName());
+    for (int i = 0; i < 8; i++)
+        if (auto* button = dynamic_cast<YButton*>(window->FindControl("Button" + YString::FromInteger(i))))
+        {
+            seen.Texts.push_back(button->GetContent().GetText());
+            seen.Results.push_back(button->GetModalValue());
+        }
+    seen.CaptionFlags = window->GetCaptionFlags();
+    return seen;
+}
+
+} // namespace
+
+TEST_F(YDialogTest, TheQuestionBoxFocusesTheButtonOfTheDefaultAnswerAndReturnTakesIt)
+{
+    struct Case
+    {
+        unsigned answer;
+        const char* focused;
+        unsigned result;
+    };
+    for (const Case& c : {Case{0, "Button1", 4}, Case{1, "Button0", 3}, Case{2, "Button2", 2}})
+    {
+        YSeenBox seen;
+        System->SetModalScript(
+            [&](YControl* window, int iteration)
+            {
+                if (iteration != 1)
+                    return;
+                seen = LookAtBox(window);
+                System->InjectKey(window, YKeyReturn, 13);
+            });
+        EXPECT_EQ(ShowQuestionDialog(YMessageContent("Overwrite the preset?"), nullptr, c.answer, YString()), c.result)
+            << c.answer;
+        EXPECT_EQ(seen.Focused, YString(c.focused)) << c.answer;
+        EXPECT_EQ(seen.Defaults, std::vector<YString>{c.focused}) << c.answer;
+        EXPECT_EQ(seen.Title, YString("Question"));
+        EXPECT_EQ(seen.Texts, (std::vector<YString>{"Yes", "No", "Cancel"}));
+        EXPECT_EQ(seen.Results, (std::vector<int>{3, 4, 2}));
+        EXPECT_EQ(seen.CaptionFlags, 0);
+    }
+}
+
+TEST_F(YDialogTest, ADefaultIndexPastTheButtonsLeavesNoDefaultButton)
+{
+    YSeenBox seen;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration == 1)
+            {
+                seen = LookAtBox(window);
+                System->InjectKey(window, YKeyEscape, 27);
+            }
+        });
+    EXPECT_EQ(ShowQuestionDialog(YMessageContent("Go on?"), nullptr, 3, "Own title"), 2u);
+    EXPECT_TRUE(seen.Defaults.empty());
+    EXPECT_EQ(seen.Title, YString("Own title"));
+}
+
+TEST_F(YDialogTest, TheInformationBoxShowsOnlyTheOkIconAndEscapeClosesIt)
+{
+    YSeenBox seen;
+    bool hasIcon = false;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration != 1)
+                return;
+            seen = LookAtBox(window);
+            auto* button = dynamic_cast<YButton*>(window->FindControl("Button0"));
+            hasIcon = button->GetContent().GetData().PictureKind == YContentData::PictureStdIcon &&
+                      button->GetContent().GetData().PictureIndex == static_cast<int32_t>(YStdIcon::Ok);
+            System->InjectKey(window, YKeyEscape, 27);
+        });
+    ShowInformationDialog(YMessageContent("The preset was saved."), nullptr, YString());
+    EXPECT_EQ(seen.Title, YString("Information"));
+    EXPECT_EQ(seen.Texts, std::vector<YString>{YString()});
+    EXPECT_TRUE(hasIcon);
+    EXPECT_EQ(seen.Focused, YString("Button0"));
+    EXPECT_EQ(seen.Defaults, std::vector<YString>{"Button0"});
+}
+
+TEST_F(YDialogTest, TheFrameworksErrorAndYesNoBoxesAreTheInstalledDialogs)
+{
+    YSeenBox seen;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration == 1)
+            {
+                seen = LookAtBox(window);
+                YButton* button = dynamic_cast<YButton*>(window->FindControl("Button0"));
+                button->Click(1, 1);
+            }
+        });
+    ShowErrorDialog("The file could not be written.", nullptr, YString());
+    EXPECT_EQ(seen.Title, YString("Error"));
+    EXPECT_EQ(seen.Texts, std::vector<YString>{"Close"});
+
+    // The yes/no box ignores Escape; "Yes" answers true, "No" false.
+    for (int pressed : {0, 1})
+    {
+        int escapes = 0;
+        System->SetModalScript(
+            [&](YControl* window, int iteration)
+            {
+                if (iteration == 1)
+                {
+                    seen = LookAtBox(window);
+                    System->InjectKey(window, YKeyEscape, 27);
+                }
+                else if (iteration == 3)
+                {
+                    escapes = window->GetModalResult() == 0 ? 1 : 0;
+                    dynamic_cast<YButton*>(window->FindControl("Button" + YString::FromInteger(pressed)))->Click(1, 1);
+                }
+            });
+        EXPECT_EQ(ShowYesNoDialog("Delete the folder?", nullptr, pressed == 0, YString()), pressed == 0);
+        EXPECT_EQ(escapes, 1);
+        EXPECT_EQ(seen.Texts, (std::vector<YString>{"Yes", "No"}));
+        EXPECT_EQ(seen.Focused, YString(pressed == 0 ? "Button0" : "Button1"));
+    }
+}
+
+TEST_F(YDialogTest, ASingleLineMessageWrapsAndOtherFlagsStay)
+{
+    struct Case
+    {
+        int given;
+        int shown;
+    };
+    for (const Case& c : {Case{24, 8}, Case{16, 16}, Case{9, 9}})
+    {
+        YContent message("A message", c.given);
+        YContent image;
+        YMessageDialogWindow box(nullptr, "T", message, image, 1, 0);
+        EXPECT_EQ(box.GetMessageControl()->GetContent().GetData().TextFlags, c.shown) << c.given;
+        EXPECT_EQ(box.GetMessageControl()->GetContent().GetData().Alignment, YAlignment::CenterCenter);
+        // The caller's content is not changed.
+        EXPECT_EQ(message.GetData().TextFlags, c.given);
+    }
+}
+
+TEST_F(YDialogTest, TheBoxStartsAQuarterOfTheWorkAreaWideAndALongMessageGrowsItsHeight)
+{
+    System->SetDesktopRect({0, 0, 1599, 899});
+    YMessageDialogWindow shortBox(nullptr, "T", YMessageContent("Short."), YContent(), 1, 0);
+    YString text;
+    for (int i = 0; i < 60; i++)
+        text += "A long message that has to wrap over many lines. ";
+    YMessageDialogWindow longBox(nullptr, "T", YMessageContent(text), YContent(), 1, 0);
+    EXPECT_EQ(shortBox.GetSize().x, 400);
+    shortBox.ShowWindow();
+    longBox.ShowWindow();
+    EXPECT_GE(shortBox.GetSize().x, 400);
+    EXPECT_GT(longBox.GetSize().y, shortBox.GetSize().y + 40);
+    // The wrapped message stays on the screen.
+    EXPECT_LE(longBox.GetSize().x, 1600);
+}
+
+TEST_P(YStyledDialogTest, TheMessageBoxesRenderInTheStyle)
+{
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration == 1)
+            {
+                SaveDialogPicture(window, window->GetCaption().ToStdString());
+                window->EndModal(2);
+            }
+        });
+    ShowInformationDialog(YMessageContent("The preset \"Leslie slow\" has been saved in the folder \"Organs\"."),
+                          nullptr, YString());
+    ShowQuestionDialog(YMessageContent("The preset already exists. Do you want to replace it?"), nullptr, 0, YString());
+    ShowErrorDialog("The file \"/home/user/Presets/Organ.ypresets\" could not be written.", nullptr, YString());
+    ShowYesNoDialog("Are you sure you want to cancel the operation?", nullptr, false, "Confirm");
+    EXPECT_EQ(Pictures, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, YStyledDialogTest, ::testing::Values("Base", "Walnut"));
