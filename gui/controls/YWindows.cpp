@@ -14,6 +14,7 @@
 #include "gui/controls/YHelp.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindowsModule.h"
+#include "gui/equalizer/YEqualizerEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
@@ -129,6 +130,8 @@ void YWindows::CreateInstance(YModule* module, YXmlItem* defaultConfiguration, s
         windows->Initialize(module, defaultConfiguration, std::move(style), std::move(windowSystem));
         if (windowsModule)
             windowsModule->CreatedGlobalWindows = true;
+        // The models' editor seams.
+        YEqualizerEditor::RegisterSeam();
     }
     catch (const YException&)
     {
