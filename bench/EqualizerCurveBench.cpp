@@ -5,6 +5,7 @@
 
 #include "dsp/equalizer/YEqualizerProcessor.h"
 #include "foundation/events/YEventProcessor.h"
+#include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YWindows.h"
 #include "gui/equalizer/YEqualizerEditor.h"
 #include "gui/layouts/YLayoutClient.h"
