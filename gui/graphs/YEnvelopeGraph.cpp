@@ -4,6 +4,7 @@
 #include "foundation/text/YUnitTexts.h"
 #include "foundation/threads/YSynchronizer.h"
 #include "graphics/drawing/YDrawerClipScope.h"
+#include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -51,15 +52,33 @@ YEnvelopeGraph::YEnvelopeGraph() : Envelope(new YEnvelope())
 YEnvelopeGraph::~YEnvelopeGraph()
 {
     Unregister();
-    SetEnvelope(nullptr, false);
+    if (GetFlag(OwnsEnvelopeBit))
+        delete Envelope;
+}
+
+void YEnvelopeGraph::CreateOwnEnvelope()
+{
+    SetEnvelope(new YEnvelope(), true);
+}
+
+void YEnvelopeGraph::OnPresetLoaded()
+{
+    NotifyChange();
+    if (YGraphEditor* editor = GetOwner())
+        editor->Invalidate();
 }
 
 void YEnvelopeGraph::SetEnvelope(YEnvelope* envelope, bool owned)
 {
+    if (envelope == nullptr)
+    {
+        envelope = new YEnvelope();
+        owned = true;
+    }
     if (GetFlag(OwnsEnvelopeBit) && Envelope != envelope)
         delete Envelope;
     Envelope = envelope;
-    SetFlag(OwnsEnvelopeBit, owned && envelope != nullptr);
+    SetFlag(OwnsEnvelopeBit, owned);
     SetFlag(Dragging, false);
     Edited = -1;
     PointA = PointB = nullptr;
@@ -275,6 +294,41 @@ void YEnvelopeGraph::CollectSelection(std::vector<YEnvelopePoint*>& list)
     if (list.size() == first)
         for (int i = 0; Envelope != nullptr && i < Envelope->GetCount(); ++i)
             list.push_back(&(*Envelope)[i]);
+}
+
+void YEnvelopeGraph::ShowMenuAt(YGraphEditor& editor, int x, int y)
+{
+    std::vector<YEnvelopePoint*> list;
+    bool insert = true;
+    {
+        Guard hold(Lock);
+        bool leftSide = false;
+        int selected = 0;
+        for (int i = 0; i < Envelope->GetCount(); ++i)
+            selected += ((*Envelope)[i].Flags & YEnvelopePoint::Selected) != 0;
+        int hit = -1;
+        if (Envelope->DrawingMode)
+            CollectSelection(list);
+        else if ((hit = HitPoint(x, y)) >= 0)
+        {
+            insert = false;
+            if (((*Envelope)[hit].Flags & YEnvelopePoint::Selected) && selected >= 2)
+                CollectSelection(list);
+            else
+                list.push_back(&(*Envelope)[hit]);
+        }
+        else if ((hit = HitCurvatureHandle(x, y)) >= 0 || (hit = HitSmoothingHandle(x, y, leftSide)) >= 0)
+            list.push_back(&(*Envelope)[hit]);
+        else if ((hit = HitSegment(x, y)) >= 0)
+        {
+            list.push_back(&(*Envelope)[hit]);
+            list.push_back(&(*Envelope)[hit + 1]);
+        }
+        else
+            CollectSelection(list);
+    }
+    YEnvelopeGraphMenu menu(editor, *this, {x, y}, list, insert);
+    menu.ExecuteMenu();
 }
 
 void YEnvelopeGraph::InsertPointAt(YGraphEditor& editor, int x, int y, int direction)
@@ -673,7 +727,10 @@ int YEnvelopeGraph::OnMessage(YGraphEditor& editor, YWindowMessage& message)
         }
         case YMsgRightUp:
             if (!ctrl && !shift)
-                return 0; // the context menu is the menu's owner's
+            {
+                ShowMenuAt(editor, x, y);
+                return 1;
+            }
             [[fallthrough]];
         case YMsgMiddleUp:
             if (!GetFlag(ChangePending))

@@ -11,6 +11,7 @@
 #include "dsp/envelopes/YEnvelopeComputer.h"
 #include "graphics/drawing/YDrawer.h"
 #include "gui/graphs/YGraph.h"
+#include "presets/managers/YEnvelopePresetBase.h"
 
 #include <climits>
 #include <cstdint>
@@ -18,7 +19,7 @@
 
 class YSynchronizer;
 
-class YEnvelopeGraph : public YGraph
+class YEnvelopeGraph : public YGraph, public YEnvelopePresetBase
 {
 public:
     // Flag bits of the graph.
@@ -42,9 +43,16 @@ public:
     YEnvelopeGraph();
     ~YEnvelopeGraph() override;
 
-    // Takes an envelope (deleted by the graph when owned); ends a drag.
+    // Takes an envelope (deleted by the graph when owned; none: an own empty one); ends a drag.
     void SetEnvelope(YEnvelope* envelope, bool owned);
-    YEnvelope* GetEnvelope() const { return Envelope; }
+    // An own empty envelope (range 0 .. 1 both ways).
+    void CreateOwnEnvelope();
+
+    // YEnvelopePresetBase: the envelope, its lock, and after a preset load the change events and a
+    // repaint.
+    YEnvelope& GetEnvelope() override { return *Envelope; }
+    YSynchronizer* GetLock() override { return Lock; }
+    void OnPresetLoaded() override;
 
     // The envelope's range.
     void GetRange(double& xMinimum, double& xMaximum, double& yMinimum, double& yMaximum) override;
@@ -80,6 +88,8 @@ public:
     void EraseColumns(YGraphEditor& editor, int x, int previousX);
     // The selected points, or every point when none is selected.
     void CollectSelection(std::vector<YEnvelopePoint*>& list);
+    // The context menu for the object under a position (control coordinates): run and destroyed.
+    void ShowMenuAt(YGraphEditor& editor, int x, int y);
 
     int GetEditMode() const { return EditMode; }
     int GetEditedPoint() const { return Edited; }

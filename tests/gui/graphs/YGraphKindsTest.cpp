@@ -11,6 +11,7 @@
 #include "gui/graphs/YLineGraph.h"
 #include "gui/graphs/YSignalGeneratorViewer.h"
 #include "gui/layouts/YLayoutClient.h"
+#include "gui/standard/YScrollBar.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
