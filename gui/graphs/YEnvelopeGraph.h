@@ -97,6 +97,9 @@ public:
     int MinPoints = 0;
     int MaxPoints = INT_MAX;
     double Baseline = 0;
+    // The step sequencer's steps of the menu, kept for its next use (StepCount -1: never used).
+    int32_t StepCount = -1;
+    float StepValues[32] = {};
     YSynchronizer* Lock = nullptr; // the model's lock guarding the envelope; none for a private one
     YNotifyEvent OnChange;
     YNotifyEvent OnEdit;

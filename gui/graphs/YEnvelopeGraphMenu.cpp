@@ -6,6 +6,8 @@
 #include "gui/graphs/YEnvelopeGraph.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphText.h"
+#include "gui/graphs/YStepSequencerEditor.h"
+#include "gui/controls/YWindows.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButtonWithInfo.h"
 #include "gui/standard/YCheckBox.h"
@@ -92,6 +94,11 @@ YEnvelopeGraphMenu::YEnvelopeGraphMenu(YGraphEditor& editor, YEnvelopeGraph& gra
         add(insert);
         Insert = insert;
     }
+    auto* steps =
+        new YButtonWithInfo(this, "StepSequencer", YTranslateMessage("Step sequencer"),
+                            YTranslateMessage("Generates the envelope from step sequencer."), int(YStdIcon::Analyse));
+    steps->ClickEvent.AddHandler(this, &YEnvelopeGraphMenu::OnStepSequencer);
+    add(steps);
     if (points.empty())
         return;
 
@@ -343,6 +350,36 @@ void YEnvelopeGraphMenu::OnClearSmoothing(YOnClickParams*)
             for (YEnvelopePoint* p : Points)
                 p->SmoothX1 = p->SmoothX2 = 0;
         });
+}
+
+void YEnvelopeGraphMenu::RunStepSequencer()
+{
+    try
+    {
+        if (Graph.StepCount < 0)
+        {
+            Graph.StepCount = 8;
+            std::fill(Graph.StepValues, Graph.StepValues + 32, float(Graph.Baseline));
+        }
+        YStepSequencerEditor editor("EnvelopeStepSequencerEditor", YTranslateMessage("Step sequencer"),
+                                    &Graph.StepCount, Graph.StepValues, int(YWindows::EditorMode), nullptr);
+        editor.GetGraph().Minimum = Envelope.MinY;
+        editor.GetGraph().Maximum = Envelope.MaxY;
+        editor.GetGraph().DefaultValue = Graph.Baseline;
+        if (editor.ShowModal(this) != int(YModalValue::Ok))
+            return;
+        YStepSequencerEditor::FillEnvelope(Envelope, Graph.Lock, Graph.StepCount, Graph.StepValues);
+        PostOnChange();
+        EndModal(int(YModalValue::Ok));
+    }
+    catch (const YException&)
+    {
+    }
+}
+
+void YEnvelopeGraphMenu::OnStepSequencer(YOnClickParams*)
+{
+    RunStepSequencer();
 }
 
 void YEnvelopeGraphMenu::OnInsert(YOnClickParams*)

@@ -34,6 +34,8 @@ public:
     void Randomize();
     void ClearPoints();
     void SetType(int type);
+    // The step-sequencer editor over the graph's steps; on Ok the envelope becomes its steps.
+    void RunStepSequencer();
     // Posts the graph's change events (sender: the graph) and repaints the graph editor.
     void PostOnChange() override;
 
@@ -52,6 +54,7 @@ private:
     void OnClearCurvature(YOnClickParams* params);
     void OnClearSmoothing(YOnClickParams* params);
     void OnInsert(YOnClickParams* params);
+    void OnStepSequencer(YOnClickParams* params);
     void OnClear(YOnClickParams* params);
     // Runs a change of the listed points under the graph's lock, then announces it.
     template <class F>
