@@ -56,6 +56,8 @@ YStepSequencerEditor::YStepSequencerEditor(const YString& name, const YString& c
     if (auto* cancel = dynamic_cast<YButton*>(FindControl("buttoncancel")))
         cancel->ClickEvent.AddHandler(this, &YStepSequencerEditor::OnCancel);
 
+    auto* settings = new YContainer(this, "settings");
+    (new YLayoutBottom(this))->AddControl(settings);
     Editor = new YGraphEditor(this, "graph");
     Editor->AddGraph(&Graph, false);
     Editor->SetMinimalClientSize({300, 200});
@@ -65,8 +67,6 @@ YStepSequencerEditor::YStepSequencerEditor(const YString& name, const YString& c
     Editor->YRenderer = &LevelAxis;
     (new YLayoutClient(this, true))->AddControl(Editor);
 
-    auto* settings = new YContainer(this, "settings");
-    (new YLayoutBottom(this))->AddControl(settings);
     new YLayoutGrid(settings, generator != nullptr ? 4 : 2, 0);
     auto* countValue = new YValueNumber<int, int, 1, 0>(YLinkedValue<int>(count), 2, MaxSteps);
     countValue->SetFormat("{0}");
