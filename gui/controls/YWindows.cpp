@@ -15,6 +15,7 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindowsModule.h"
 #include "gui/equalizer/YEqualizerEditor.h"
+#include "gui/graphs/YMIDIResetProcessorEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
@@ -132,6 +133,7 @@ void YWindows::CreateInstance(YModule* module, YXmlItem* defaultConfiguration, s
             windowsModule->CreatedGlobalWindows = true;
         // The models' editor seams.
         YEqualizerEditor::RegisterSeam();
+        YMIDIResetProcessorEditor::RegisterSeam();
     }
     catch (const YException&)
     {
