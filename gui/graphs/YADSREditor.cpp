@@ -84,14 +84,14 @@ void YADSREditor::BuildNormal(YControl* panel, int kind)
                                {"Sustain", YADSR::IndexSustain, 1},
                                {"Tremolo", YADSR::IndexTremolo, 5},
                                {"Release", YADSR::IndexRelease, 0}},
-                              {{"Smoothing", YADSR::IndexSmoothing, 3},
+                              {{nullptr, 0, 0},
                                {"AttackShape", YADSR::IndexAttackShape, 2},
                                {"HoldLevel", YADSR::IndexHoldLevel, 1},
                                {"DecayShape", YADSR::IndexDecayShape, 2},
                                {nullptr, 0, 0},
                                {"TremoloRate", YADSR::IndexTremoloRate, 4},
                                {"ReleaseShape", YADSR::IndexReleaseShape, 2}},
-                              {{nullptr, 0, 0},
+                              {{"Smoothing", YADSR::IndexSmoothing, 3},
                                {nullptr, 0, 0},
                                {nullptr, 0, 0},
                                {nullptr, 0, 0},
@@ -108,11 +108,13 @@ void YADSREditor::BuildNormal(YControl* panel, int kind)
         {
             const Field& f = rows[r][c];
             if (r == 1 && c == 0)
+            {
                 grid->AddControl(new YStatic(panel, "SmoothnessLabel", ADSRText("Smoothness")));
+                continue;
+            }
             if (f.Name == nullptr)
             {
-                if (!(r == 1 && c == 0) && !(r == 2 && c == 0))
-                    grid->AddControl(new YSpacer(panel, "empty"));
+                grid->AddControl(new YSpacer(panel, "empty"));
                 continue;
             }
             double* field = &ADSR.Values[f.Index];

@@ -31,6 +31,13 @@ TEST_F(YGuiTest, ADSREditorWritesTheADSRAndFollowsWithItsPreview)
     editor->OnChange.AddHandler(&changes, &YADSRChangeCounter::OnChange);
     window.ShowWindow();
     System->Pump();
+    // Every value control is laid out.
+    for (const char* name : {"Smoothing", "TremoloFadeIn", "ReleaseShape"})
+    {
+        YControl* control = editor->GetValueControl(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_GT(control->GetRectInWindow().GetWidth(), 10) << name;
+    }
     // The preview peaks at the attack's end and holds the sustain.
     EXPECT_NEAR(editor->GetPreview().GetValue(0.1), 1, 1e-6);
     EXPECT_NEAR(editor->GetPreview().GetValue(0.3), 0.5, 1e-6);

@@ -1,6 +1,11 @@
 #include "../YProductStyleTestSupport.h"
 
+#include "dsp/dynamics/YDynamicsProcessorFollower.h"
+#include "dsp/envelopes/YADSR.h"
 #include "dsp/generators/YSignalGenerator.h"
+#include "gui/equalizer/YEqualizerEditor.h"
+#include "gui/graphs/YADSREditor.h"
+#include "gui/graphs/YDynamicsProcessorAdvancedSettings.h"
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
@@ -8,6 +13,7 @@
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/graphs/YStepSequencerEditor.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +76,42 @@ TEST_P(YEnvelopeLookTest, EditorMenuAndStepSequencerRender)
     Picture(editor).SavePNG(EnvelopeLookPath("generator_editor", GetParam()).c_str());
     editor->ConvertToHarmonics();
     Picture(editor).SavePNG(EnvelopeLookPath("generator_harmonics", GetParam()).c_str());
+    YEventProcessor::GetGlobal().ProcessEvents();
+}
+
+TEST_P(YEnvelopeLookTest, ADSREditorAndFollowerSettingsRender)
+{
+    YADSR adsr;
+    adsr.Values[YADSR::IndexAttack] = 0.05;
+    adsr.Values[YADSR::IndexDecay] = 0.2;
+    adsr.Values[YADSR::IndexSustain] = 0.6;
+    adsr.Values[YADSR::IndexRelease] = 0.3;
+    adsr.Values[YADSR::IndexAttackShape] = 0.4;
+    adsr.Compute();
+    YWindow holder(nullptr, "adsr", "ADSR");
+    holder.SetFlag(YFlagAutoSaveState, false);
+    auto* editor = new YADSREditor(&holder, "adsr", adsr, 2);
+    editor->SetMinimalClientSize({560, 260});
+    (new YLayoutClient(&holder, true))->AddControl(editor);
+    holder.ShowWindow();
+    System->Pump();
+    Picture(editor).SavePNG(EnvelopeLookPath("adsr_editor", GetParam()).c_str());
+
+    YEqualizerEditor::RegisterSeam();
+    YDynamicsProcessorFollower::Settings settings;
+    settings.ReleaseMode = YDynamicsProcessorFollower::YAttackReleaseProcessor::Custom;
+    auto follower = std::make_unique<YDynamicsProcessorFollower>();
+    follower->GetEqualizer().Prepare(48000);
+    YEnvelope attack(0, 1, 0, 4), release(0, 1, 0, 4);
+    attack.AddPoints(0, 4);
+    release.AddPoints(4, 0);
+    {
+        YDynamicsProcessorAdvancedSettings window(settings, *follower, attack, release, "Follower", nullptr);
+        window.ShowWindow();
+        System->Pump();
+        Picture(&window).SavePNG(EnvelopeLookPath("follower_settings", GetParam()).c_str());
+    }
+    YEqualizerProcessor::SetEditorSeam(nullptr);
     YEventProcessor::GetGlobal().ProcessEvents();
 }
 
