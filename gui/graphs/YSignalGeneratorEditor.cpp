@@ -7,6 +7,7 @@
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphText.h"
+#include "gui/graphs/YSignalGeneratorHarmonicsWindow.h"
 #include "gui/graphs/YSignalGeneratorViewer.h"
 #include "gui/graphs/YStepSequencerEditor.h"
 #include "gui/layouts/YLayoutClient.h"
@@ -86,6 +87,7 @@ YSignalGeneratorEditor::YSignalGeneratorEditor(YControl* parent, const YString& 
 YSignalGeneratorEditor::~YSignalGeneratorEditor()
 {
     TypeMenu.reset();
+    HarmonicsWindow.reset();
     StepsWindow.reset();
     CustomShapeWindow.reset();
     MagnitudeBars.Unregister();
@@ -184,6 +186,14 @@ void YSignalGeneratorEditor::BuildHarmonicsPage()
     count->OnChange.AddHandler(this, &YSignalGeneratorEditor::OnHarmonicsCount);
     left->AddControl(new YStatic(page, "HarmonicsLabel", GeneratorText("Harmonics")));
     left->AddControl(count);
+    YContent generatorContent = GeneratorText("Generator");
+    generatorContent.Edit().SetStdIcon(YStdIcon::Settings);
+    auto* generatorButton = new YButton(page, "Generator", generatorContent);
+    generatorButton->SetHelp(YTranslateMessage("<name><img icon=process> button</name> shows a powerful harmonics "
+                                               "generator, which can create unlimited number of various timbres and "
+                                               "even analyze a sample and extract harmonics from it."));
+    generatorButton->ClickEvent.AddHandler(this, &YSignalGeneratorEditor::OnHarmonicsGeneratorButton);
+    left->AddControl(generatorButton);
     auto* random = new YButton(page, "Random", GeneratorIconText("Randomize", YStdIcon::Randomize));
     random->SetHelp(YTranslateMessage("<name>Randomize button</name> selects random parameters for the harmonics "
                                       "generator, so you can use it to instantly get a random sound character. Hold "
@@ -405,6 +415,19 @@ void YSignalGeneratorEditor::OpenStepSequencer()
 void YSignalGeneratorEditor::OnStepChanged(YOnBarChangedParams* params)
 {
     StepValueChanged.Execute(*params);
+}
+
+void YSignalGeneratorEditor::OpenHarmonicsGenerator()
+{
+    auto window = std::make_unique<YSignalGeneratorHarmonicsWindow>(*Generator, *this, Kind);
+    window->OnChange.AddHandler(this, &YSignalGeneratorEditor::OnValuesChange);
+    HarmonicsWindow = std::move(window);
+    HarmonicsWindow->Show(this);
+}
+
+void YSignalGeneratorEditor::OnHarmonicsGeneratorButton(YOnClickParams*)
+{
+    OpenHarmonicsGenerator();
 }
 
 void YSignalGeneratorEditor::OnCustomShapeButton(YOnClickParams*)

@@ -22,6 +22,7 @@ class YEnvelopeEditor;
 class YGraphEditor;
 class YLayoutSwitch;
 class YMenu;
+class YSignalGeneratorHarmonicsWindow;
 class YStepSequencerEditor;
 class YValuePercents;
 class YValueStepDouble;
@@ -62,6 +63,8 @@ public:
     // The owned windows, replaced when opened again.
     void OpenCustomShape();
     void OpenStepSequencer();
+    void OpenHarmonicsGenerator();
+    YSignalGeneratorHarmonicsWindow* GetHarmonicsWindow() const { return HarmonicsWindow.get(); }
     YEnvelopeEditor* GetCustomShapeWindow() const { return CustomShapeWindow.get(); }
     YStepSequencerEditor* GetStepSequencerWindow() const { return StepsWindow.get(); }
     YMenu* GetTypeMenu() const { return TypeMenu.get(); }
@@ -103,6 +106,7 @@ private:
     void OnCustomShapeButton(YOnClickParams* params);
     void OnCustomShapeChange(YOnNotifyParams* params);
     void OnStepsButton(YOnClickParams* params);
+    void OnHarmonicsGeneratorButton(YOnClickParams* params);
     void OnStepChanged(YOnBarChangedParams* params);
 
     int Kind = 2;
@@ -125,4 +129,5 @@ private:
     std::unique_ptr<YMenu> TypeMenu;
     std::unique_ptr<YEnvelopeEditor> CustomShapeWindow;
     std::unique_ptr<YStepSequencerEditor> StepsWindow;
+    std::unique_ptr<YSignalGeneratorHarmonicsWindow> HarmonicsWindow;
 };

@@ -10,6 +10,7 @@
 #include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
+#include "gui/graphs/YSignalGeneratorHarmonicsWindow.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/graphs/YStepSequencerEditor.h"
 
@@ -76,6 +77,9 @@ TEST_P(YEnvelopeLookTest, EditorMenuAndStepSequencerRender)
     Picture(editor).SavePNG(EnvelopeLookPath("generator_editor", GetParam()).c_str());
     editor->ConvertToHarmonics();
     Picture(editor).SavePNG(EnvelopeLookPath("generator_harmonics", GetParam()).c_str());
+    editor->OpenHarmonicsGenerator();
+    System->Pump();
+    Picture(editor->GetHarmonicsWindow()).SavePNG(EnvelopeLookPath("harmonics_generator", GetParam()).c_str());
     YEventProcessor::GetGlobal().ProcessEvents();
 }
 

@@ -4,10 +4,15 @@
 #include "gui/controls/YXmlLoader.h"
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
+#include "gui/graphs/YSignalGeneratorHarmonicsWindow.h"
+#include "gui/standard/YControlValue.h"
+#include "gui/values/YValue.h"
 #include "gui/graphs/YStepSequencerEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/standard/YMenu.h"
 #include "streams/xml/YXmlItem.h"
+
+#include <vector>
 
 namespace
 {
@@ -112,4 +117,31 @@ TEST_F(YGuiTest, GeneratorEditorOpensOneWindowOfEachKind)
     window.Editor->GetStepSequencerWindow()->GetGraph().SetBarValue(0, 0.5);
     window.Editor->GetStepSequencerWindow()->Restore();
     EXPECT_GT(window.Changes, changes);
+}
+
+TEST_F(YGuiTest, GeneratorHarmonicsWindowRegeneratesAndTellsTheEditor)
+{
+    YGeneratorWindow window(System);
+    struct Harmonics : YEventTarget
+    {
+        int Count = 0;
+        void OnChange(YOnNotifyParams*) { ++Count; }
+    } harmonics;
+    window.Editor->HarmonicsChanged.AddHandler(&harmonics, &Harmonics::OnChange);
+    window.Editor->OpenHarmonicsGenerator();
+    YSignalGeneratorHarmonicsWindow* generatorWindow = window.Editor->GetHarmonicsWindow();
+    ASSERT_NE(generatorWindow, nullptr);
+    window.Generator.Generator.SampleRatio = 0; // the generated harmonics alone
+    const uint64_t seed = window.Generator.Generator.Seed;
+    std::vector<float> before(window.Generator.Magnitudes, window.Generator.Magnitudes + 32);
+    generatorWindow->NewSeed();
+    EXPECT_NE(window.Generator.Generator.Seed, seed);
+    EXPECT_NE(std::vector<float>(window.Generator.Magnitudes, window.Generator.Magnitudes + 32), before);
+    EXPECT_EQ(harmonics.Count, 1);
+    auto* harmonicity = dynamic_cast<YControlValue*>(generatorWindow->FindControl("Harmonicity"));
+    ASSERT_NE(harmonicity, nullptr);
+    harmonicity->GetValue()->Set01(0.9);
+    harmonicity->ExecuteOnChange();
+    EXPECT_NEAR(window.Generator.Generator.Harmonicity, 0.8, 1e-9);
+    EXPECT_EQ(harmonics.Count, 2);
 }
