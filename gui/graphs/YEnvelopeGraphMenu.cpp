@@ -6,6 +6,7 @@
 #include "gui/graphs/YEnvelopeGraph.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphText.h"
+#include "gui/graphs/YPointTypeIcons.h"
 #include "gui/graphs/YStepSequencerEditor.h"
 #include "gui/controls/YWindows.h"
 #include "gui/layouts/YLayoutSide.h"
@@ -128,8 +129,13 @@ YEnvelopeGraphMenu::YEnvelopeGraphMenu(YGraphEditor& editor, YEnvelopeGraph& gra
     curvature->SetText(YTranslateMessage("Curvature"), int(YCaptionType::Small));
     add(curvature);
     TypeSelector = new YSelector(curvature, "Value");
-    for (const char* name : EnvelopeTypeNames)
-        TypeSelector->AddItem(YGraphTextContent(YTranslateMessage(name), 24));
+    for (int type = 0; type < 12; ++type)
+    {
+        YPointTypeIcons::Draw(TypeIcons[type], type);
+        YContent item = YGraphTextContent(YTranslateMessage(EnvelopeTypeNames[type]), 24);
+        item.Edit().SetAlphaMask(&TypeIcons[type]);
+        TypeSelector->AddItem(item);
+    }
     TypeSelector->SetGrid(true, 4);
     TypeSelector->BindSelected(YLinkedValue<int32_t>(first->Type), false);
     TypeSelector->OnChange.AddHandler(this, &YEnvelopeGraphMenu::OnTypeChange);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "dsp/envelopes/YEnvelope.h"
+#include "graphics/bitmaps/YAlphaMask.h"
 #include "gui/controls/YFrameworkControls.h"
 
 #include <cstdint>
@@ -73,4 +74,5 @@ private:
     YControl* DistributeButton = nullptr;
     YControl* Clear = nullptr;
     YSelector* TypeSelector = nullptr;
+    YAlphaMask TypeIcons[12]; // the point types' pictures, drawn with the menu
 };

@@ -1,6 +1,7 @@
 #include "../YGuiTestSupport.h"
 
 #include "dsp/dynamics/YDynamicsProcessorFollower.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/equalizer/YEqualizerEditor.h"
 #include "gui/graphs/YDynamicsProcessorAdvancedSettings.h"
 #include "gui/graphs/YGraphEditor.h"
