@@ -388,12 +388,12 @@ int YEqBandGraph::GetCursor(YGraphEditor& editor, const YSize& point, const YWin
 void YEqBandGraph::GenerateHelp(YXmlItem& help)
 {
     static const char* const Items[] = {
-        "<control>Left mouse button</control> can be used to drag a <i>point</i> or <i>point width</i>. Hold "
-        "<control>Ctrl</control> for more accuracy, <control>Shift</control> to keep the X coordinate (frequency) "
-        "and <control>Alt</control> to keep the Y coordinate (gain).",
+        ("<control>Left mouse button</control> can be used to drag a <i>point</i> or <i>point width</i>. Hold "
+         "<control>Ctrl</control> for more accuracy, <control>Shift</control> to keep the X coordinate (frequency) "
+         "and <control>Alt</control> to keep the Y coordinate (gain)."),
         "<control>Left mouse button double-click</control> enables or disables the point.",
-        "<control>Mouse wheel</control> modifies a <i>point width</i>. Hold <control>Ctrl</control> for more "
-        "accuracy.",
+        ("<control>Mouse wheel</control> modifies a <i>point width</i>. Hold <control>Ctrl</control> for more "
+         "accuracy."),
         "<control>Right mouse button</control> can be used to change filter type of a band.",
     };
     for (const char* text : Items)
