@@ -79,6 +79,7 @@ public:
     void SetRate(double samplesPerSecond) { Rate = samplesPerSecond; }
     // The owner's lock, which also guards the tremolo shape's table.
     void SetLock(YSynchronizer* lock);
+    YSynchronizer* GetLock() const { return Lock; }
 
     // Starts or retriggers a note offset samples into the block; returns the first tremolo fade.
     double StartNote(NoteState& note, int offset);

@@ -86,11 +86,13 @@ public:
         std::int32_t Slope = 1;
     };
 
-    // Told when the equalizer has been prepared (the automation adapter caches its values).
+    // Told when the equalizer has been prepared (the automation adapter caches its values), and
+    // when an editor changed sub-values first .. last of a band (the adapter reports them).
     class Observer
     {
     public:
         virtual void EqualizerPrepared() = 0;
+        virtual void BandEdited(int /*band*/, int /*first*/, int /*last*/) {}
 
     protected:
         ~Observer() = default;
@@ -139,6 +141,12 @@ public:
     void GetDesignedCoefficients(Coefficients& result) const;
     YLock& GetLock() const { return Lock; }
     void SetObserver(Observer* observer) { PreparedObserver = observer; }
+    // An editor changed sub-values first .. last of the band (0 Enable .. 6 Harmonics semitones).
+    void ReportBandEdit(int band, int first, int last)
+    {
+        if (PreparedObserver != nullptr)
+            PreparedObserver->BandEdited(band, first, last);
+    }
 
 protected:
     // The edge cascades; the processor adds listening and the bands.

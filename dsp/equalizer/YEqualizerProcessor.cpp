@@ -1,8 +1,58 @@
 #include "dsp/equalizer/YEqualizerProcessor.h"
 
+#include "foundation/threads/YLockGuard.h"
+
 #include <cmath>
 
 using namespace YAudioFilters;
+
+namespace
+{
+YEqualizerProcessor::EditorSeam* EqualizerEditorSeam = nullptr; // main thread
+} // namespace
+
+YEqualizerProcessor::~YEqualizerProcessor()
+{
+    EditorLink* link = nullptr;
+    {
+        YLockGuard guard(GetLock());
+        link = Link;
+        Link = nullptr;
+        Editor = nullptr;
+    }
+    if (link != nullptr)
+        link->EqualizerGone();
+}
+
+void YEqualizerProcessor::SetEditorSeam(EditorSeam* seam)
+{
+    EqualizerEditorSeam = seam;
+}
+
+YEqualizerProcessor::EditorSeam* YEqualizerProcessor::GetEditorSeam()
+{
+    return EqualizerEditorSeam;
+}
+
+YControl* YEqualizerProcessor::CreateEditor(YControl* parent)
+{
+    if (EqualizerEditorSeam == nullptr)
+        return nullptr;
+    return EqualizerEditorSeam->CreateEditor(*this, parent);
+}
+
+YControl* YEqualizerProcessor::GetEditor() const
+{
+    YLockGuard guard(GetLock());
+    return Editor;
+}
+
+void YEqualizerProcessor::SetEditor(YControl* editor, EditorLink* link)
+{
+    YLockGuard guard(GetLock());
+    Editor = editor;
+    Link = editor != nullptr ? link : nullptr;
+}
 
 void YEqualizerProcessor::DesignSections(Coefficients& set)
 {
@@ -31,7 +81,8 @@ void YEqualizerProcessor::DesignBand(const BandPoint& band, Coefficients& set) c
     const double gain = BandGainMultiplier * band.Y;
     const FilterType type = FilterType(band.type);
     const bool shaped = type == Peak || type == LowShelf || type == HighShelf;
-    int n = shaped ? band.HarmonicsMaxCount + 1 : band.Order + 1;
+    // Only sloped types repeat their section by the order; the others ignore a stored order.
+    int n = shaped ? band.HarmonicsMaxCount + 1 : GetFilterTypeSlope(type) != 0 ? band.Order + 1 : 1;
     if (n > HarmonicCount + 1)
         n = HarmonicCount + 1;
     auto room = [&set] { return set.BandCount < MaxBandSections; };

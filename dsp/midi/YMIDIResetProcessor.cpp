@@ -59,6 +59,30 @@ void ExchangeDouble(const YXMLStoreContext& context, const char* name, std::atom
 }
 }
 
+namespace
+{
+YMIDIResetProcessor::EditorSeam* MIDIResetEditorSeam = nullptr; // main thread
+} // namespace
+
+YMIDIResetProcessor::~YMIDIResetProcessor()
+{
+    if (EditorLink* link = Link)
+    {
+        Link = nullptr;
+        link->ProcessorGone();
+    }
+}
+
+void YMIDIResetProcessor::SetEditorSeam(EditorSeam* seam)
+{
+    MIDIResetEditorSeam = seam;
+}
+
+YControl* YMIDIResetProcessor::CreateEditor(YControl* parent, int kind)
+{
+    return MIDIResetEditorSeam != nullptr ? MIDIResetEditorSeam->CreateEditor(*this, parent, kind) : nullptr;
+}
+
 YMIDIResetProcessor::YMIDIResetProcessor()
 {
     Name = "MIDI reset - (Re)Trigger";

@@ -7,12 +7,42 @@
 
 #include <atomic>
 
+class YControl;
 struct YXMLStoreContext;
 
 class YMIDIResetProcessor : public YMIDIProcessorBase
 {
 public:
+    // What the editor layer registers at start-up: makes the editor panel of a processor (under a
+    // parent, or as a window of its own without one) in a value-control kind.
+    class EditorSeam
+    {
+    public:
+        virtual YControl* CreateEditor(YMIDIResetProcessor& processor, YControl* parent, int kind) = 0;
+
+    protected:
+        ~EditorSeam() = default;
+    };
+    // An editor of the processor, told when the processor goes away first.
+    class EditorLink
+    {
+    public:
+        virtual void ProcessorGone() = 0;
+
+    protected:
+        ~EditorLink() = default;
+    };
+
     YMIDIResetProcessor();
+    // An editor that still edits this processor is told first.
+    ~YMIDIResetProcessor() override;
+
+    // Main thread. The seam in use (null: none); the caller keeps it alive while registered.
+    static void SetEditorSeam(EditorSeam* seam);
+    // The editor panel, or null without a seam (a host without editor).
+    YControl* CreateEditor(YControl* parent, int kind);
+    // An editor registers itself while it edits this processor (null: none). Main thread.
+    void SetEditorLink(EditorLink* link) { Link = link; }
 
     // The note filter; passes matching notes to Trigger.
     void ProcessNote(YMIDINoteEvent* event) override;
@@ -38,4 +68,7 @@ public:
     std::atomic<int32_t> MaxNote{127};
     std::atomic<int32_t> Channel{0}; // 0 any, 1-16 one channel
     std::atomic<double> Phase{0.0};  // 0-1: where the owner restarts when triggered
+
+private:
+    EditorLink* Link = nullptr; // main thread
 };

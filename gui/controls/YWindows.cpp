@@ -15,6 +15,8 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindowsModule.h"
 #include "gui/dialogs/YDialogs.h"
+#include "gui/equalizer/YEqualizerEditor.h"
+#include "gui/graphs/YMIDIResetProcessorEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
@@ -133,6 +135,9 @@ void YWindows::CreateInstance(YModule* module, YXmlItem* defaultConfiguration, s
         windows->Initialize(module, defaultConfiguration, std::move(style), std::move(windowSystem));
         if (windowsModule)
             windowsModule->CreatedGlobalWindows = true;
+        // The models' editor seams.
+        YEqualizerEditor::RegisterSeam();
+        YMIDIResetProcessorEditor::RegisterSeam();
     }
     catch (const YException&)
     {

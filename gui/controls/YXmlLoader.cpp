@@ -10,6 +10,7 @@
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/layouts/YLayoutSwitch.h"
+#include "gui/graphs/YSignalGeneratorEditor.h"
 #include "gui/standard/YStandardControls.h"
 #include "gui/values/YValueCreators.h"
 #include "streams/xml/YXmlItem.h"
@@ -52,6 +53,7 @@ YXmlLoader::YXmlLoader()
     RegisterSkipped("value");
     RegisterSkipped("maxvalue");
     YRegisterStandardControls(*this);
+    RegisterControl<YSignalGeneratorEditor>("signalgenerator");
 }
 
 YXmlLoader& YXmlLoader::Get()

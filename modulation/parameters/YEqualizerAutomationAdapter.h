@@ -47,6 +47,7 @@ public:
     double GetLastSent(int p) const { return p >= 0 && p < ParameterCount ? LastSent[p] : -1; }
 
     void EqualizerPrepared() override;
+    void BandEdited(int band, int first, int last) override { SendBandChanges(band, first, last); }
 
 private:
     YEqualizerBase& Equalizer;

@@ -1,5 +1,6 @@
 #include "YStandardTestSupport.h"
 
+#include "streams/xml/YXmlItem.h"
 #include "gui/controls/YDocumentation.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YContainerWithTabSet.h"

@@ -201,6 +201,24 @@ TEST(YEqualizer, OrderCopiesPassSectionsAndHarmonicSwitchesSkipThem)
     EXPECT_EQ(set.Bands[1].Frequency, set.Bands[0].Frequency);
 }
 
+TEST(YEqualizer, OnlySlopedTypesRepeatTheirSectionByTheOrder)
+{
+    // The order is stored with every band but offered only for sloped types: a band-pass or a
+    // notch keeps one section whatever order it carries.
+    struct Case
+    {
+        int Type;
+        int Sections;
+    };
+    for (const Case& c : {Case{LowPass, 4}, Case{HighPass6, 4}, Case{BandPass, 1}, Case{Notch, 1}})
+    {
+        auto eq = Silent();
+        eq->SetBand(2, MakeBand(c.Type, 1000, 0, 3));
+        eq->UpdateCoefficients();
+        EXPECT_EQ(Designed(*eq).BandCount, c.Sections) << "type " << c.Type;
+    }
+}
+
 TEST(YEqualizer, NoBandsOrNoGainMultiplierCopiesTheInput)
 {
     auto eq = Silent();
@@ -226,9 +244,10 @@ TEST(YEqualizer, BandsNearOrAboveNyquistStayStableAtLowRates)
         eq->SetBand(0, MakeBand(Peak, 20000, 12));
         eq->SetBand(1, MakeBand(HighShelf, 18000, -12));
         eq->SetBand(2, MakeBand(BandPass, 20000, 0, 3));
+        eq->SetBand(3, MakeBand(LowPass, 20000, 0, 2));
         eq->UpdateCoefficients();
         const Coefficients set = Designed(*eq);
-        ASSERT_EQ(set.BandCount, 6);
+        ASSERT_EQ(set.BandCount, 6); // a band-pass has no order: 1 + 1 + 1 + 3
         for (int i = 0; i < set.BandCount; ++i)
         {
             // Poles of 1 - c1 z^-1 - c2 z^-2 inside the unit circle: |a2| < 1 and |a1| < 1 + a2.
@@ -397,7 +416,7 @@ TEST(YEqualizer, OutOfRangeBandsFromAFileOrTheClipboardDesignWithinTheSectionArr
         point->SetAttribute("X", b % 2 ? "99" : "-5");
         point->SetAttribute("Y", "1e300");
         point->SetAttribute("q", "-40");
-        point->SetAttribute("type", "BandPass");
+        point->SetAttribute("type", "LowPass");
         point->SetAttribute("Order", "50");
         point->SetAttribute("Harmonics.MaxCount", "1000");
     }

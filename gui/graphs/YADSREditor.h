@@ -1,0 +1,61 @@
+// YADSREditor: the control that edits one ADSR envelope: delay, attack, hold, decay, sustain and
+// release with the curvatures of their stages, the smoothing and the tremolo's depth, rate and
+// fade-in, over a preview of the whole curve; and a custom view in which the attack and the
+// release are drawn as free envelopes. The controls write the ADSR's fields directly; each change
+// recomputes the ADSR under its lock and is reported through OnChange. Main thread.
+#pragma once
+
+#include "dsp/envelopes/YADSR.h"
+#include "gui/controls/YFrameworkControls.h"
+#include "gui/graphs/YEnvelopeGraph.h"
+
+#include <vector>
+
+class YCaptionButton;
+class YGraphEditor;
+class YLayoutSwitch;
+class YSelector;
+
+class YADSREditor : public YContainer
+{
+public:
+    // kind 0: sliders; any other: value buttons. captions: where the two caption buttons go (the
+    // editor itself when null).
+    YADSREditor(YControl* parent, const YString& name, YADSR& adsr, int kind, YControl* captions = nullptr);
+    ~YADSREditor() override;
+
+    // The preview follows the ADSR; the views follow its custom-shape switch.
+    void Actualise() override;
+    // The custom view's page: 0 preview, 1 attack, 2 release.
+    void SelectCustomPage(int page);
+    void SetCustomShape(bool on);
+
+    const YEnvelope& GetPreview() const { return Preview; }
+    YEnvelopeGraph& GetCustomGraph() { return CustomGraph; }
+    YControl* GetValueControl(const YString& name) { return FindControl(name); }
+
+private:
+    void BuildNormal(YControl* panel, int kind);
+    void BuildCustom(YControl* panel, int kind);
+    void BuildPreview();
+    void OnValueChange(YOnNotifyParams* params);
+    void OnCustomShapeClick(YOnClickParams* params);
+    void OnImmediateReleaseClick(YOnClickParams* params);
+    void OnSelectorChange(YOnNotifyParams* params);
+    void OnCustomGraphChange(YOnNotifyParams* params);
+
+    YADSR& ADSR;
+    YEnvelope Preview{0, 1, 0, 1};
+    YEnvelope Empty{0, 1, 0, 1};
+    YEnvelopeGraph PreviewGraph;
+    YEnvelopeGraph CustomGraph;
+    YGraphEditor* PreviewEditor = nullptr;
+    YGraphEditor* CustomEditor = nullptr;
+    YControl* Pages[2] = {};
+    YLayoutSwitch* PageSwitch = nullptr;
+    YSelector* Selector = nullptr;
+    std::vector<YControl*> Controls;
+    bool CustomShape = false;
+    bool ImmediateRelease = true;
+    int32_t CustomPage = 0;
+};

@@ -1,0 +1,78 @@
+// YEnvelopeGraphMenu: the envelope graph's context menu, a pop-up window built for one right
+// click. Its top part acts on the whole envelope (drawing mode, snapping, inserting a point); its
+// lower part on the listed points (lock, distribute, randomize, clear, point type, smoothing).
+// Point changes hold the graph's Lock and are then announced by posted change events whose
+// sender is the graph, never the menu: the menu is gone before they are delivered. The graph
+// builds it on its stack, runs it and destroys it. Main thread.
+#pragma once
+
+#include "dsp/envelopes/YEnvelope.h"
+#include "graphics/bitmaps/YAlphaMask.h"
+#include "gui/controls/YFrameworkControls.h"
+
+#include <cstdint>
+#include <vector>
+
+class YCheckBox;
+class YEnvelopeGraph;
+class YGraphEditor;
+class YSelector;
+
+class YEnvelopeGraphMenu : public YWindow
+{
+public:
+    // Modal results of the menu's closing buttons.
+    static constexpr int InsertResult = 10;
+    static constexpr int ClearResult = 12;
+
+    YEnvelopeGraphMenu(YGraphEditor& editor, YEnvelopeGraph& graph, const YSize& mouse,
+                       std::vector<YEnvelopePoint*>& points, bool insertAllowed);
+
+    // Shows the menu at the pointer until it closes, then runs the closing button's action.
+    void ExecuteMenu();
+    // The actions on the listed points.
+    void Distribute();
+    void Randomize();
+    void ClearPoints();
+    void SetType(int type);
+    // The step-sequencer editor over the graph's steps; on Ok the envelope becomes its steps.
+    void RunStepSequencer();
+    // Posts the graph's change events (sender: the graph) and repaints the graph editor.
+    void PostOnChange() override;
+
+    YControl* GetInsertButton() const { return Insert; }
+    YControl* GetDistributeButton() const { return DistributeButton; }
+    YControl* GetClearButton() const { return Clear; }
+    YSelector* GetTypeSelector() const { return TypeSelector; }
+
+private:
+    void OnGlobalChange(YOnNotifyParams* params);
+    void OnLockChange(YOnNotifyParams* params);
+    void OnTypeChange(YOnNotifyParams* params);
+    void OnSmoothingChange(YOnNotifyParams* params);
+    void OnDistribute(YOnClickParams* params);
+    void OnRandomize(YOnClickParams* params);
+    void OnClearCurvature(YOnClickParams* params);
+    void OnClearSmoothing(YOnClickParams* params);
+    void OnInsert(YOnClickParams* params);
+    void OnStepSequencer(YOnClickParams* params);
+    void OnClear(YOnClickParams* params);
+    // Runs a change of the listed points under the graph's lock, then announces it.
+    template <class F>
+    void ChangePoints(F change);
+
+    YGraphEditor& Editor;
+    YEnvelopeGraph& Graph;
+    YEnvelope& Envelope;
+    YSize Mouse;
+    std::vector<YEnvelopePoint*>& Points;
+    uint8_t DrawingMode, SnapX, SnapY, Locked, LockSides, Proportional, Faster;
+    YCheckBox* LockSidesCheck = nullptr;
+    YCheckBox* ProportionalCheck = nullptr;
+    YCheckBox* FasterCheck = nullptr;
+    YControl* Insert = nullptr;
+    YControl* DistributeButton = nullptr;
+    YControl* Clear = nullptr;
+    YSelector* TypeSelector = nullptr;
+    YAlphaMask TypeIcons[12]; // the point types' pictures, drawn with the menu
+};

@@ -1,0 +1,133 @@
+// YSignalGeneratorEditor: the control that shapes a signal generator's wave. In the "Normal" mode
+// it shows the main shape, the custom-shape, step-sequencer and smoothness amounts with the
+// windows that edit the custom shape and the steps, and a viewer of the wave; in the "Harmonics"
+// mode the harmonics count and the levels and phases of the harmonics as bars. A column of
+// buttons switches the mode, converts the shape into harmonics and loads a random preset; a
+// right click on the viewer opens the type menu of the sixteen main shapes. Every change
+// recomputes the generator at once and is reported through OnChange and the editor's events,
+// which the generator's automation parameters listen to. The editor owns its sub-windows and its
+// menu. Main thread.
+#pragma once
+
+#include "dsp/generators/YSignalGenerator.h"
+#include "gui/controls/YControl.h"
+#include "gui/graphs/YAxisRenderer.h"
+#include "gui/graphs/YBarGraph.h"
+
+#include <memory>
+
+class YButton;
+class YContainer;
+class YEnvelopeEditor;
+class YGraphEditor;
+class YLayoutSwitch;
+class YMenu;
+class YSignalGeneratorHarmonicsWindow;
+class YStepSequencerEditor;
+class YValuePercents;
+class YValueStepDouble;
+
+class YSignalGeneratorEditor : public YControl
+{
+public:
+    // The harmonics' levels or phases as bars.
+    class BarsBase : public YBarGraphArrayWithCountBase<float, YSignalGenerator::MaxHarmonics>
+    {
+    };
+
+    // Menu ids of the type menu's commands; 0 .. 15 are the shapes.
+    static constexpr int MenuPresets = 100;
+    static constexpr int MenuRandomize = 101;
+    static constexpr int MenuNormalize = 102;
+
+    // generator null: the editor edits a generator of its own. kind -1: the style's editor mode.
+    YSignalGeneratorEditor(YControl* parent, const YString& name, YSignalGenerator* generator = nullptr, int kind = -1,
+                           int wide = 1);
+    ~YSignalGeneratorEditor() override;
+
+    YSignalGenerator& GetGenerator() { return *Generator; }
+    int GetKind() const { return Kind; }
+
+    // Copies the four values into the generator, recomputes, repaints, OnChange.
+    void OnValuesChange(YOnNotifyParams* params = nullptr);
+    // Mode buttons, pages and the convert button follow the generator's mode.
+    void UpdateModeControls();
+    // Labels 0 .. n of the harmonics count under both bar graphs.
+    void UpdateHarmonicLabels();
+    // The shape's wave as harmonics; the mode becomes "Harmonics".
+    void ConvertToHarmonics();
+    void SetMode(int mode);
+    // The type menu; ChooseType carries out a menu id (-1 nothing).
+    void ShowTypeMenu();
+    void ChooseType(int64_t id);
+    // The owned windows, replaced when opened again.
+    void OpenCustomShape();
+    void OpenStepSequencer();
+    void OpenHarmonicsGenerator();
+    YSignalGeneratorHarmonicsWindow* GetHarmonicsWindow() const { return HarmonicsWindow.get(); }
+    YEnvelopeEditor* GetCustomShapeWindow() const { return CustomShapeWindow.get(); }
+    YStepSequencerEditor* GetStepSequencerWindow() const { return StepsWindow.get(); }
+    YMenu* GetTypeMenu() const { return TypeMenu.get(); }
+    YControl* GetShapeControl() const { return ShapeControl; }
+
+    // YControl.
+    void LoadXML(YXmlItem& element) override;
+    uint8_t GetStretchFlags() override { return 3; }
+    void Actualise() override;
+    bool HasHelp() override { return true; }
+    bool StoreState(YXmlItem& element) override;
+    void LoadState(YXmlItem& element) override;
+
+    YNotifyEvent ShapeValuesChanged;
+    YNotifyEvent ViewerChanged;
+    YNotifyEvent CustomShapeChanged;
+    YNotifyEvent HarmonicsChanged;
+    YEvent<YOnBarChangedParams> StepValueChanged;
+    YEvent<YOnBarChangedParams> HarmonicMagnitudeChanged;
+    YEvent<YOnBarChangedParams> HarmonicPhaseChanged;
+
+private:
+    void BuildNormalPage(int wide);
+    void BuildHarmonicsPage();
+    YGraphEditor* BuildBars(YControl* page, const char* name, const char* title, YBarGraph<BarsBase>& bars,
+                            float* values);
+    void Recompute();
+    void OnModeButton(YOnClickParams* params);
+    void OnConvert(YOnClickParams* params);
+    void OnRandomize(YOnClickParams* params);
+    void OnRandomHarmonics(YOnClickParams* params);
+    void OnHarmonicsCount(YOnNotifyParams* params);
+    void OnMagnitude(YOnBarChangedParams* params);
+    void OnPhase(YOnBarChangedParams* params);
+    void OnViewerChange(YOnNotifyParams* params);
+    void OnViewerRightClick(YOnClickParams* params);
+    void OnShapeDoubleClick(YOnClickParams* params);
+    void OnTypeMenuClosed(YOnNotifyParams* params);
+    void OnCustomShapeButton(YOnClickParams* params);
+    void OnCustomShapeChange(YOnNotifyParams* params);
+    void OnStepsButton(YOnClickParams* params);
+    void OnHarmonicsGeneratorButton(YOnClickParams* params);
+    void OnStepChanged(YOnBarChangedParams* params);
+
+    int Kind = 2;
+    YSignalGenerator OwnGenerator;
+    YSignalGenerator* Generator;
+    double Shape = 5;
+    double EnvelopeDepth = 0;
+    double StepDepth = 0;
+    double Smoothness = 0;
+    YControl* ShapeControl = nullptr;
+    YControl* Values[4] = {};
+    YContainer* Pages[2] = {};
+    YButton* ModeButtons[2] = {};
+    YButton* Convert = nullptr;
+    YLayoutSwitch* PageSwitch = nullptr;
+    YBarGraph<BarsBase> MagnitudeBars;
+    YBarGraph<BarsBase> PhaseBars;
+    YGraphEditor* BarEditors[2] = {};
+    YAxisRendererList HarmonicLabels;
+    std::unique_ptr<YMenu> TypeMenu;
+    std::unique_ptr<YEnvelopeEditor> CustomShapeWindow;
+    std::unique_ptr<YStepSequencerEditor> StepsWindow;
+    std::unique_ptr<YSignalGeneratorHarmonicsWindow> HarmonicsWindow;
+};

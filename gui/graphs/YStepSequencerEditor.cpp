@@ -1,0 +1,208 @@
+#include "gui/graphs/YStepSequencerEditor.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/core/YRandomState.h"
+#include "foundation/threads/YSynchronizer.h"
+#include "dsp/generators/YSignalGenerator.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YGraphText.h"
+#include "gui/layouts/YLayoutClient.h"
+#include "gui/layouts/YLayoutGrid.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YButtonWithInfo.h"
+#include "gui/values/YValueNumber.h"
+
+#include <algorithm>
+#include <cmath>
+
+void YStepSequencerGraphBase::SetBarValue(int index, double value)
+{
+    if (Generator != nullptr && SelectedType >= 0 && index >= 0 && index < MaximalCount)
+        Generator->StepTypes[index] = uint8_t(SelectedType);
+    YBarGraphArrayWithCountBase<float, 32>::SetBarValue(index, value);
+}
+
+YStepSequencerEditor::YStepSequencerEditor(const YString& name, const YString& caption, int32_t* count, float* values,
+                                           int kind, YSignalGenerator* generator)
+    : YWindow(nullptr, name, caption), Count(count), Values(values), Generator(generator)
+{
+    SetFlag(YFlagAutoSaveState, false);
+    SetFlag(YFlagSaveSubControlState, false);
+    SavedCount = *count;
+    std::copy(values, values + MaxSteps, SavedValues);
+    if (generator != nullptr)
+        std::copy(generator->StepTypes, generator->StepTypes + MaxSteps, SavedTypes);
+
+    Graph.Values = values;
+    Graph.Count = count;
+    Graph.Generator = generator;
+    Graph.Minimum = -1;
+    Graph.Maximum = 1;
+    Graph.DefaultValue = 0;
+    Graph.BarChanged.AddHandler(this, &YStepSequencerEditor::OnBarChanged);
+
+    if (generator != nullptr)
+    {
+        auto* base = new YCaptionButton("StepBaseLowest", YGraphTextContent(YTranslateMessage("Base on 0%"), 24));
+        BaseLowest = generator->StepBaseLowest != 0;
+        base->SetSwitchable(true, &BaseLowest);
+        base->OnClick.AddHandler(this, &YStepSequencerEditor::OnBaseChange);
+        AddCaptionButton(base);
+    }
+
+    AddOkCancelButtons();
+    if (auto* cancel = dynamic_cast<YButton*>(FindControl("buttoncancel")))
+        cancel->ClickEvent.AddHandler(this, &YStepSequencerEditor::OnCancel);
+
+    auto* settings = new YContainer(this, "settings");
+    (new YLayoutBottom(this))->AddControl(settings);
+    Editor = new YGraphEditor(this, "graph");
+    Editor->AddGraph(&Graph, false);
+    Editor->SetMinimalClientSize({300, 200});
+    Editor->SetGraphFlag(YGraphEditor::FlagXZoom, false);
+    Editor->SetGraphFlag(YGraphEditor::FlagYZoom, false);
+    Editor->XRenderer = &StepAxis;
+    Editor->YRenderer = &LevelAxis;
+    (new YLayoutClient(this, true))->AddControl(Editor);
+
+    new YLayoutGrid(settings, generator != nullptr ? 4 : 2, 0);
+    auto* countValue = new YValueNumber<int, int, 1, 0>(YLinkedValue<int>(count), 2, MaxSteps);
+    countValue->SetFormat("{0}");
+    CountControl = settings->CreateValueControl(kind, YGraphTextContent(YTranslateMessage("Number of steps"), 24),
+                                                "Count", countValue, true);
+    if (CountControl != nullptr)
+        CountControl->OnChange.AddHandler(this, &YStepSequencerEditor::OnCountChange);
+    if (generator != nullptr)
+    {
+        auto* quantization = new YValueNumber<int, int, 1, 0>(YLinkedValue<int>(&generator->StepQuantization), 1, 100);
+        quantization->SetFormat("{0}");
+        if (YControl* control = settings->CreateValueControl(
+                kind, YGraphTextContent(YTranslateMessage("Quantization"), 24), "Quantization", quantization, true))
+            control->OnChange.AddHandler(this, &YStepSequencerEditor::OnQuantizationChange);
+        auto* values = new YButtonWithInfo(settings, "RandomValues", YTranslateMessage("Random values"), YString(),
+                                           int(YStdIcon::Randomize));
+        values->SetHelp(YTranslateMessage("<name><img icon=randomize> Random values button</name> generates random "
+                                          "sequence of values, but keeps the shape of each step."));
+        values->ClickEvent.AddHandler(this, &YStepSequencerEditor::OnRandomValues);
+        auto* shapes = new YButtonWithInfo(settings, "RandomShapes", YTranslateMessage("Random shapes"), YString(),
+                                           int(YStdIcon::Randomize));
+        shapes->SetHelp(YTranslateMessage("<name><img icon=randomize> Random shapes button</name> generates random "
+                                          "sequence of shapes, but keeps the values of each step."));
+        shapes->ClickEvent.AddHandler(this, &YStepSequencerEditor::OnRandomShapes);
+        settings->AddLabeledControl(YGraphTextContent("", 24), values);
+        settings->AddLabeledControl(YGraphTextContent("", 24), shapes);
+    }
+    ActualiseAxis();
+}
+
+YStepSequencerEditor::~YStepSequencerEditor()
+{
+    Graph.Unregister();
+}
+
+void YStepSequencerEditor::ActualiseAxis()
+{
+    const int count = std::clamp(int(*Count), 2, MaxSteps);
+    StepAxis.Clear();
+    for (int i = 0; i < count; ++i)
+        StepAxis.AddItem(YGraphTextContent(YString::FromInteger(i + 1), 24), (i + 0.5) / count);
+    LevelAxis.Clear();
+    LevelAxis.AddPercentItems(Generator != nullptr ? -100 : 0, 100, Generator != nullptr ? 50 : 20);
+    Graph.DefaultValue = Generator != nullptr && Generator->StepBaseLowest ? -1 : 0;
+    Graph.StepCount = Generator != nullptr ? Generator->StepQuantization : 1;
+    if (Editor != nullptr)
+        Editor->Invalidate();
+}
+
+void YStepSequencerEditor::Restore()
+{
+    *Count = SavedCount;
+    std::copy(SavedValues, SavedValues + MaxSteps, Values);
+    if (Generator != nullptr)
+        std::copy(SavedTypes, SavedTypes + MaxSteps, Generator->StepTypes);
+    ActualiseAxis();
+    ExecuteOnChange();
+}
+
+void YStepSequencerEditor::RandomValues()
+{
+    const int q = Generator != nullptr ? Generator->StepQuantization : 1;
+    for (int i = 0; i < *Count && i < MaxSteps; ++i)
+    {
+        const int r15 = int((YRandomState::Next() >> 16) & 0x7FFF);
+        if (q >= 2)
+        {
+            const int k = int(std::floor(r15 / 32767.0 * (q - 1) + 0.5));
+            Values[i] = float(2.0 * k / (q - 1) - 1);
+        }
+        else
+            Values[i] = float((r15 - 16383) * (1.0 / 16384));
+    }
+    Editor->Invalidate();
+    ExecuteOnChange();
+}
+
+void YStepSequencerEditor::RandomShapes()
+{
+    if (Generator == nullptr)
+        return;
+    for (int i = 0; i < *Count && i < MaxSteps; ++i)
+        Generator->StepTypes[i] = uint8_t((YRandomState::Next() >> 16) % 37);
+    Editor->Invalidate();
+    ExecuteOnChange();
+}
+
+void YStepSequencerEditor::FillEnvelope(YEnvelope& envelope, YSynchronizer* lock, int count, const float* values)
+{
+    if (lock != nullptr && lock->Lock(-1) != 0)
+        throw YException("Could not acquire lock.");
+    envelope.Clear();
+    for (int i = 0; i < count; ++i)
+    {
+        YEnvelopePoint point(double(i) / count * (envelope.MaxX - envelope.MinX) + envelope.MinX, values[i],
+                             YEnvelopePoint::LockSides | YEnvelopePoint::Proportional, YPointStairs);
+        envelope.AppendPoint(point);
+    }
+    if (lock != nullptr)
+        lock->Unlock();
+}
+
+void YStepSequencerEditor::OnCancel(YOnClickParams*)
+{
+    Restore();
+}
+
+void YStepSequencerEditor::OnBaseChange(YOnClickParams*)
+{
+    Generator->StepBaseLowest = BaseLowest ? 1 : 0;
+    ActualiseAxis();
+    ExecuteOnChange();
+}
+
+void YStepSequencerEditor::OnCountChange(YOnNotifyParams*)
+{
+    ActualiseAxis();
+    ExecuteOnChange();
+}
+
+void YStepSequencerEditor::OnQuantizationChange(YOnNotifyParams*)
+{
+    ActualiseAxis();
+}
+
+void YStepSequencerEditor::OnBarChanged(YOnBarChangedParams*)
+{
+    ExecuteOnChange();
+}
+
+void YStepSequencerEditor::OnRandomValues(YOnClickParams*)
+{
+    RandomValues();
+}
+
+void YStepSequencerEditor::OnRandomShapes(YOnClickParams*)
+{
+    RandomShapes();
+}

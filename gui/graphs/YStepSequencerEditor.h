@@ -1,0 +1,74 @@
+// YStepSequencerEditor: the modal window in which the user draws 2 to 32 steps as bars. It edits
+// its owner's count and values in place (and, for a signal generator, the steps' shapes), so
+// listeners see each change at once; Cancel puts back the copies taken when the window was built
+// and tells the change handlers. The envelope graph menu turns the steps into flat envelope
+// steps on Ok (FillEnvelope); the signal generator's window shows the generator's steps with its
+// quantization and randomisers. Main thread.
+#pragma once
+
+#include "dsp/envelopes/YEnvelope.h"
+#include "gui/controls/YFrameworkControls.h"
+#include "gui/graphs/YAxisRenderer.h"
+#include "gui/graphs/YBarGraph.h"
+
+#include <cstdint>
+
+class YGraphEditor;
+class YSignalGenerator;
+class YSynchronizer;
+
+// The bars of the steps; a drawn step takes the selected shape in generator use.
+class YStepSequencerGraphBase : public YBarGraphArrayWithCountBase<float, 32>
+{
+public:
+    void SetBarValue(int index, double value);
+
+    YSignalGenerator* Generator = nullptr;
+    int32_t SelectedType = -1; // the shape drawing applies, -1 none
+};
+
+class YStepSequencerEditor : public YWindow
+{
+public:
+    static constexpr int MaxSteps = 32;
+
+    // count and values are the owner's; generator null gives the envelope use.
+    YStepSequencerEditor(const YString& name, const YString& caption, int32_t* count, float* values, int kind,
+                         YSignalGenerator* generator);
+    ~YStepSequencerEditor() override;
+
+    // Puts back the count, the values and the shapes saved at construction; executes OnChange.
+    void Restore();
+    // Random values (levels of the quantization when it is 2 or more) and random shapes.
+    void RandomValues();
+    void RandomShapes();
+    // Replaces the envelope's points by one flat "Stairs" step per value, under the lock.
+    static void FillEnvelope(YEnvelope& envelope, YSynchronizer* lock, int count, const float* values);
+
+    YBarGraph<YStepSequencerGraphBase>& GetGraph() { return Graph; }
+    YGraphEditor* GetGraphEditor() const { return Editor; }
+    YControl* GetCountControl() const { return CountControl; }
+
+private:
+    void ActualiseAxis();
+    void OnCancel(YOnClickParams* params);
+    void OnBaseChange(YOnClickParams* params);
+    void OnCountChange(YOnNotifyParams* params);
+    void OnQuantizationChange(YOnNotifyParams* params);
+    void OnBarChanged(YOnBarChangedParams* params);
+    void OnRandomValues(YOnClickParams* params);
+    void OnRandomShapes(YOnClickParams* params);
+
+    YBarGraph<YStepSequencerGraphBase> Graph;
+    int32_t* Count;
+    float* Values;
+    YSignalGenerator* Generator;
+    float SavedValues[MaxSteps] = {};
+    uint8_t SavedTypes[MaxSteps] = {};
+    int32_t SavedCount = 0;
+    bool BaseLowest = false; // the generator's lowest-base flag, as its caption button shows it
+    YGraphEditor* Editor = nullptr;
+    YControl* CountControl = nullptr;
+    YAxisRendererList StepAxis;
+    YAxisRendererList LevelAxis;
+};
