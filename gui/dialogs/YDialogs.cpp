@@ -61,6 +61,7 @@ void YInstallDialogs(YWindows& windows)
     { return ShowMessageBoxYesNo(YMessageContent(question), parent, yesIsDefault, title); };
     YControlValue::SetPrompt(&DialogValuePrompt);
     YPresetNamePrompt::Install(&YAskPresetName);
+    SetTextPrompter(&EnterTextInDialog);
 }
 
 void YUninstallDialogs()
@@ -68,6 +69,7 @@ void YUninstallDialogs()
     if (YControlValue::GetPrompt() == &DialogValuePrompt)
         YControlValue::SetPrompt(nullptr);
     YPresetNamePrompt::Install(nullptr);
+    SetTextPrompter(nullptr);
 }
 
 bool YAskPresetName(YXmlItem& preset, int presetCount, YControl* parent)

@@ -109,8 +109,8 @@ YEditTextDialog::YEditTextDialog(YControl* parent, const YContent& prompt, const
     Editor->SetFocus();
 }
 
-bool EnterText(const YContent& prompt, YString& text, bool withCancel, YControl* parent, const YString& title,
-               const YCharFilter::Interface* filter, bool password)
+bool EnterTextInDialog(const YContent& prompt, YString& text, bool withCancel, YControl* parent, const YString& title,
+                       const YCharFilter::Interface* filter, bool password)
 {
     YCursorOverrideSuspend suspend;
     YEditTextDialog dialog(parent, prompt, text, withCancel, title, filter, password, YEditTextDialog::OneLine);

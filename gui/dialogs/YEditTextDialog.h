@@ -4,6 +4,8 @@
 // stack, run it and copy the texts back only when "Ok" ended the run.
 #pragma once
 
+#include "gui/standard/YEnterText.h"
+
 #include "graphics/content/YContent.h"
 #include "gui/controls/YControl.h"
 
@@ -49,8 +51,9 @@ private:
 };
 
 // Mode 0, run with the parent as owner; on "Ok" the text receives the entry. True for "Ok".
-bool EnterText(const YContent& prompt, YString& text, bool withCancel, YControl* parent, const YString& title,
-               const YCharFilter::Interface* filter = nullptr, bool password = false);
+// Installed as EnterText's prompter (gui/standard/YEnterText.h) with the other dialogs.
+bool EnterTextInDialog(const YContent& prompt, YString& text, bool withCancel, YControl* parent, const YString& title,
+                       const YCharFilter::Interface* filter = nullptr, bool password = false);
 // Mode 1, run with the current owner; as EnterText.
 bool EnterMultiLineText(const YContent& prompt, YString& text, bool withCancel, YControl* parent, const YString& title,
                         const YCharFilter::Interface* filter = nullptr, bool password = false);

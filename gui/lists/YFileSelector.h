@@ -16,7 +16,6 @@ class YDirectoryTreeControl;
 class YFileListBox;
 class YSplitter;
 
-
 class YFileSelector : public YPanel
 {
 public:
@@ -62,6 +61,8 @@ public:
     // The folder shown in the list and the selected file's full path (empty without a file).
     YString GetFolder() const;
     YString GetSelectedPath() const;
+    // The flags it was made with.
+    int GetFlags() const { return Flags; }
 
     uint8_t GetStretchFlags() override { return 3; }
     bool HasHelp() override { return true; }

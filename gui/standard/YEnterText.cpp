@@ -2,6 +2,8 @@
 
 #include "gui/controls/YCursorOverrideSuspend.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -13,9 +15,9 @@ YTextPrompter& InstalledTextPrompter()
 
 } // namespace
 
-void SetTextPrompter(YTextPrompter prompter)
+YTextPrompter SetTextPrompter(YTextPrompter prompter)
 {
-    InstalledTextPrompter() = std::move(prompter);
+    return std::exchange(InstalledTextPrompter(), std::move(prompter));
 }
 
 bool EnterText(const YContent& prompt, YString& text, bool cancelButton, YControl* parent, const YString& caption,

@@ -14,10 +14,10 @@ class YControl;
 using YTextPrompter = std::function<bool(const YContent& prompt, YString& text, bool cancelButton, YControl* parent,
                                          const YString& caption, const YCharFilter::Interface* filter, bool password)>;
 
-// Installs the prompter (an empty one removes it). GUI thread.
-void SetTextPrompter(YTextPrompter prompter);
+// Installs the prompter (an empty one removes it) and returns the one it replaces. GUI thread.
+YTextPrompter SetTextPrompter(YTextPrompter prompter);
 
 // Runs the prompt modally over the parent with the cursor override lifted; on Ok copies the
 // edited text into text and returns true, otherwise leaves text as it was.
 bool EnterText(const YContent& prompt, YString& text, bool cancelButton, YControl* parent, const YString& caption,
-               const YCharFilter::Interface* filter, bool password);
+               const YCharFilter::Interface* filter = nullptr, bool password = false);

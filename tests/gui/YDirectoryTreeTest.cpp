@@ -244,9 +244,11 @@ struct YFolderDialogs
     std::vector<YString> Errors;
     std::vector<YString> Questions;
 
+    YTextPrompter Previous;
+
     explicit YFolderDialogs(YWindows& windows)
     {
-        SetTextPrompter(
+        Previous = SetTextPrompter(
             [this](const YContent&, YString& text, bool, YControl*, const YString&, const YCharFilter::Interface*, bool)
             {
                 if (Answers.empty())
@@ -262,7 +264,7 @@ struct YFolderDialogs
             return Yes;
         };
     }
-    ~YFolderDialogs() { SetTextPrompter(nullptr); }
+    ~YFolderDialogs() { SetTextPrompter(std::move(Previous)); }
 };
 
 } // namespace

@@ -160,7 +160,7 @@ TEST_F(YFileSelectorTest, RenamingKeepsTheSingleExtension)
     YFileListBox* list = selector->GetFileList();
     ASSERT_NE(list->FindControl("rename"), nullptr);
     std::vector<YString> answers = {"  Bright "};
-    SetTextPrompter(
+    YTextPrompter previous = SetTextPrompter(
         [&](const YContent&, YString& text, bool, YControl*, const YString&, const YCharFilter::Interface*, bool)
         {
             if (answers.empty())
@@ -186,7 +186,7 @@ TEST_F(YFileSelectorTest, RenamingKeepsTheSingleExtension)
     list->OnDelete();
     EXPECT_FALSE(std::filesystem::exists(Root / "Organs" / "Bright.preset"));
     EXPECT_EQ(Rows(list), std::vector<std::string>{"Full"});
-    SetTextPrompter(nullptr);
+    SetTextPrompter(std::move(previous));
 }
 
 TEST_F(YFileSelectorTest, TheStoredStateBringsBackTheFolderAndTheFile)
