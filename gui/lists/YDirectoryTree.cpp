@@ -8,6 +8,7 @@
 #include "foundation/text/YStringFormatter.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YListBox.h"
+#include "gui/lists/YPlainText.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEnterText.h"
 #include "gui/standard/YMenu.h"
@@ -299,21 +300,10 @@ bool IsSingleFolderName(const YString& name)
     return !name.IsEmpty() && name.Find("/") < 0 && name != "." && name != "..";
 }
 
-YContent DirectoryTreeText(const YString& text, int flags)
+YString TrimmedName(YString text)
 {
-    YContent content("", flags);
-    content.Edit().SetText(text);
-    return content;
-}
-
-YString TrimmedName(const YString& text)
-{
-    int first = 0, last = text.GetLength() - 1;
-    while (first <= last && text[first] <= 32)
-        first++;
-    while (last >= first && text[last] <= 32)
-        last--;
-    return text.Mid(first, last - first + 1);
+    text.Trim();
+    return text;
 }
 
 } // namespace
@@ -333,7 +323,7 @@ void YDirectoryTreeControl::AddDirectoryButtons(YLayout* bottom, int controlType
                                  Action{"rename", "Rename", &YDirectoryTreeControl::OnRename},
                                  Action{"delete", "Delete", &YDirectoryTreeControl::OnDelete}})
     {
-        auto* button = new YButton(this, action.Name, DirectoryTreeText(YTranslateMessage(action.Caption), 25));
+        auto* button = new YButton(this, action.Name, YPlainText(YTranslateMessage(action.Caption), 25));
         button->ClickEvent.AddHandler(this, action.Handler);
         button->SetControlType(controlType);
         bottom->AddControl(button);
@@ -359,7 +349,7 @@ void YDirectoryTreeControl::AddDirectoryButtons(YLayout* bottom, int controlType
     auto* column = new YLayoutLeft(this);
     auto addButton = [&](const char* caption, YStdIcon icon)
     {
-        YContent content = DirectoryTreeText(YTranslateMessage(caption), 25);
+        YContent content = YPlainText(YTranslateMessage(caption), 25);
         content.Edit().SetStdIcon(icon);
         auto* button = new YButton(this, caption, content);
         button->SetControlType(controlType);
@@ -380,7 +370,7 @@ void YDirectoryTreeControl::SetRootPath(const YString& path, bool notify, bool s
 {
     YTreeLockGuard hold(this, true);
     SetRootPath(path);
-    YContent caption = DirectoryTreeText(showPath && path != "/" ? path : YTranslateMessage("Root"), 24);
+    YContent caption = YPlainText(showPath && path != "/" ? path : YTranslateMessage("Root"), 24);
     caption.Edit().Font = static_cast<int32_t>(YStdFont::Italic);
     RootCaption = caption;
     Actualise();
@@ -445,7 +435,7 @@ YString YDirectoryTreeControl::GetChangeRefusal(YDirectoryTreeDynamic* node, boo
 void YDirectoryTreeControl::OnCreate(YOnClickParams*)
 {
     YString text;
-    if (!EnterText(DirectoryTreeText(YTranslateMessage("Enter new directory name"), 24), text, true, this, YString(),
+    if (!EnterText(YPlainText(YTranslateMessage("Enter new directory name"), 24), text, true, this, YString(),
                    &YCharFilter::AllFilter, false))
         return;
     YTreeLockGuard hold(this, true);
@@ -483,9 +473,8 @@ void YDirectoryTreeControl::OnRename(YOnClickParams*)
         return;
     }
     YString text = node->Name;
-    if (!EnterText(
-            DirectoryTreeText(YStringFormatter(YTranslateMessage("Rename directory \"{0}\" to")) << node->Name, 24),
-            text, true, this, YString(), &YCharFilter::AllFilter, false))
+    if (!EnterText(YPlainText(YStringFormatter(YTranslateMessage("Rename directory \"{0}\" to")) << node->Name, 24),
+                   text, true, this, YString(), &YCharFilter::AllFilter, false))
         return;
     YTreeLockGuard hold(this, true);
     // The prompt ran outside the lock: the node may have gone meanwhile.

@@ -3,6 +3,7 @@
 #include "foundation/core/YCharFilter.h"
 #include "foundation/text/YStringFormatter.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/lists/YPlainText.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEnterText.h"
 
@@ -172,38 +173,16 @@ void YFileListBox::ClearRows()
 
 // --- File operations ---
 
-namespace
-{
-
-YContent FileListText(const YString& text, int flags)
-{
-    YContent content("", flags);
-    content.Edit().SetText(text);
-    return content;
-}
-
-YString FileListTrimmed(const YString& text)
-{
-    int first = 0, last = text.GetLength() - 1;
-    while (first <= last && text[first] <= 32)
-        first++;
-    while (last >= first && text[last] <= 32)
-        last--;
-    return text.Mid(first, last - first + 1);
-}
-
-} // namespace
-
 void YFileListBox::AddFileButtons(YLayout* bottom, int controlType)
 {
     YTreeLockGuard hold(this, true);
     if (!bottom)
         bottom = new YLayoutBottom(this);
-    auto* rename = new YButton(this, "rename", FileListText(YTranslateMessage("Rename"), 25));
+    auto* rename = new YButton(this, "rename", YPlainText(YTranslateMessage("Rename"), 25));
     rename->ClickEvent.AddHandler(this, &YFileListBox::OnRename);
     rename->SetControlType(controlType);
     bottom->AddControl(rename);
-    auto* remove = new YButton(this, "delete", FileListText(YTranslateMessage("Delete"), 25));
+    auto* remove = new YButton(this, "delete", YPlainText(YTranslateMessage("Delete"), 25));
     remove->ClickEvent.AddHandler(this, &YFileListBox::OnDelete);
     remove->SetControlType(controlType);
     bottom->AddControl(remove);
@@ -220,12 +199,13 @@ void YFileListBox::OnRename(YOnClickParams*)
     const YString prompt =
         YStringFormatter(YTranslateMessage(folder ? "Rename directory \"{0}\" to" : "Rename file \"{0}\" to"))
         << item->Text;
-    if (!EnterText(FileListText(prompt, 24), text, true, this, YString(), &YCharFilter::AllFilter, false))
+    if (!EnterText(YPlainText(prompt, 24), text, true, this, YString(), &YCharFilter::AllFilter, false))
         return;
     YTreeLockGuard hold(this, true);
     try
     {
-        YString name = FileListTrimmed(text);
+        YString name = text;
+        name.Trim();
         if (name.IsEmpty() || name.Find("/") >= 0 || name == "." || name == "..")
             throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a file name.")) << name);
         if (!folder && Extensions.GetCount() == 1)
