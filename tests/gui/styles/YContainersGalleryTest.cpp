@@ -2,6 +2,7 @@
 // pianos and the file selector in the product's styles, written as a picture next to the style
 // sheets.
 #include "../YGuiTestSupport.h"
+#include "YGallerySupport.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/lists/YFileListBox.h"
@@ -24,38 +25,12 @@ class YContainersGalleryTest : public YGuiTest, public ::testing::WithParamInter
 {
 };
 
-YContent ContainersGalleryText(const char* text)
-{
-    YContent content("", 24);
-    content.Edit().SetText(text);
-    return content;
-}
-
-// A captioned panel around the control the maker puts into it.
-YControl* AddContainersGalleryPanel(YControl* window, YLayoutGrid* grid, const char* caption,
-                                    const std::function<YControl*(YControl*)>& make)
-{
-    auto* panel = new YPanel(window, caption);
-    panel->SetCaptionType(static_cast<int>(YCaptionType::Small));
-    panel->SetText(caption);
-    YControl* control = make(panel);
-    panel->SetClientControl(control);
-    grid->AddControl(panel);
-    return control;
-}
-
 } // namespace
 
 TEST_P(YContainersGalleryTest, ContainersAndEditorsRenderInTheProductStyle)
 {
     YRegisterStandardControls();
-    auto owned = std::make_unique<YTexturedStyle>();
-    owned->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
-    YXmlItem settings("StyleConfiguration");
-    settings.SetAttribute("Style", GetParam());
-    owned->LoadSettings(settings);
-    owned->LoadStyleDefinition(Windows.get());
-    Windows->SetDefaultStyle(std::move(owned));
+    UseGalleryStyle(*Windows, GetParam());
 
     const std::filesystem::path presets = Folder / "Presets";
     for (const char* folder : {"Factory/Chorale", "Factory/Tremolo", "User/Gospel"})
@@ -70,89 +45,89 @@ TEST_P(YContainersGalleryTest, ContainersAndEditorsRenderInTheProductStyle)
 
     // A tabbed container with an Enable switch, and a scrolling tab set.
     bool enabled = true;
-    auto* tabs = static_cast<YContainerWithTabSet*>(AddContainersGalleryPanel(
-        &window, grid, "Tabs",
-        [&](YControl* panel)
-        {
-            auto* made = new YContainerWithTabSet(panel, "Sections", false);
-            for (const char* page : {"Rotor", "Drive", "Space"})
-            {
-                auto* content = new YStatic(made->GetPageContainer(), page, ContainersGalleryText(page));
-                content->SetMinimalClientSize({200, 40});
-                made->AddPage(ContainersGalleryText(page), content);
-            }
-            made->GetTabSet()->GetTab(1)->EnableTarget = &enabled;
-            made->GetTabSet()->SetSelected(1, false);
-            return made;
-        }));
-    auto* scrolling = static_cast<YTabSet*>(AddContainersGalleryPanel(
-        &window, grid, "Scrolling tabs",
-        [](YControl* panel)
-        {
-            auto* made = new YTabSet(panel, "scrolling", false);
-            made->SetMinimalClientSize({200, 0});
-            for (const char* name : {"Horn", "Drum", "Cabinet", "Microphones", "Output stage"})
-                made->AddTab(ContainersGalleryText(name), nullptr);
-            return made;
-        }));
+    auto* tabs = static_cast<YContainerWithTabSet*>(
+        AddGalleryPanel(&window, grid, "Tabs",
+                        [&](YControl* panel)
+                        {
+                            auto* made = new YContainerWithTabSet(panel, "Sections", false);
+                            for (const char* page : {"Rotor", "Drive", "Space"})
+                            {
+                                auto* content = new YStatic(made->GetPageContainer(), page, YGalleryText(page));
+                                content->SetMinimalClientSize({200, 40});
+                                made->AddPage(YGalleryText(page), content);
+                            }
+                            made->GetTabSet()->GetTab(1)->EnableTarget = &enabled;
+                            made->GetTabSet()->SetSelected(1, false);
+                            return made;
+                        }));
+    auto* scrolling = static_cast<YTabSet*>(
+        AddGalleryPanel(&window, grid, "Scrolling tabs",
+                        [](YControl* panel)
+                        {
+                            auto* made = new YTabSet(panel, "scrolling", false);
+                            made->SetMinimalClientSize({200, 0});
+                            for (const char* name : {"Horn", "Drum", "Cabinet", "Microphones", "Output stage"})
+                                made->AddTab(YGalleryText(name), nullptr);
+                            return made;
+                        }));
     scrolling->SetSelected(3, false);
 
     // A collapsable container beside a progress bar.
-    auto* folding = static_cast<YCollapsableContainer*>(AddContainersGalleryPanel(
+    auto* folding = static_cast<YCollapsableContainer*>(AddGalleryPanel(
         &window, grid, "Collapsable",
         [](YControl* panel)
         {
             auto* made = new YCollapsableContainer(panel, "folding", 0, YCollapsableContainer::KindHorizontal);
-            auto* inner = new YStatic(made->GetInner(), "inner", ContainersGalleryText("Folded away"));
+            auto* inner = new YStatic(made->GetInner(), "inner", YGalleryText("Folded away"));
             inner->SetMinimalClientSize({150, 30});
             made->GetInner()->SetClientControl(inner);
             return made;
         }));
-    auto* progress = static_cast<YProgressBar*>(AddContainersGalleryPanel(&window, grid, "Progress",
-                                                                          [](YControl* panel)
-                                                                          {
-                                                                              auto* made = new YProgressBar(
-                                                                                  panel, "progress", 0, 200);
-                                                                              made->SetMinimalClientSize({200, 18});
-                                                                              return made;
-                                                                          }));
+    auto* progress = static_cast<YProgressBar*>(AddGalleryPanel(&window, grid, "Progress",
+                                                                [](YControl* panel)
+                                                                {
+                                                                    auto* made =
+                                                                        new YProgressBar(panel, "progress", 0, 200);
+                                                                    made->SetMinimalClientSize({200, 18});
+                                                                    return made;
+                                                                }));
     progress->SetValue(84);
 
     // A check grid with labels and a time line.
     std::array<uint8_t, 8 * 4> cells{};
     for (int column = 0; column < 8; column++)
         cells[static_cast<size_t>((column * 3 % 4) * 8 + column)] = 1;
-    auto* checks = static_cast<YCheckGrid*>(AddContainersGalleryPanel(
-        &window, grid, "Check grid",
-        [&](YControl* panel)
-        {
-            auto* made = new YCheckGrid(panel, "grid", {8, 4}, true);
-            for (int row = 0; row < 4; row++)
-                for (int column = 0; column < 8; column++)
-                    made->BindCell(column, row, &cells[static_cast<size_t>(row * 8 + column)]);
-            const char* rows[] = {"High", "Mid", "Low", "Off"};
-            for (int row = 0; row < 4; row++)
-                made->SetRowLabel(row, rows[row]);
-            for (int column = 0; column < 8; column++)
-                made->SetColumnLabel(column, YString::FromInteger(column + 1));
-            made->SetActiveRange(0, 0, 5, 3);
-            made->SetMarkedColumns({0});
-            return made;
-        }));
-    std::vector<YContent> steps = {ContainersGalleryText("Style"), ContainersGalleryText("Colours"),
-                                   ContainersGalleryText("Fonts"), ContainersGalleryText("Done")};
-    auto* line = static_cast<YTimeLine*>(AddContainersGalleryPanel(
+    auto* checks = static_cast<YCheckGrid*>(
+        AddGalleryPanel(&window, grid, "Check grid",
+                        [&](YControl* panel)
+                        {
+                            auto* made = new YCheckGrid(panel, "grid", {8, 4}, true);
+                            for (int row = 0; row < 4; row++)
+                                for (int column = 0; column < 8; column++)
+                                    made->BindCell(column, row, &cells[static_cast<size_t>(row * 8 + column)]);
+                            const char* rows[] = {"High", "Mid", "Low", "Off"};
+                            for (int row = 0; row < 4; row++)
+                                made->SetRowLabel(row, rows[row]);
+                            for (int column = 0; column < 8; column++)
+                                made->SetColumnLabel(column, YString::FromInteger(column + 1));
+                            made->SetActiveRange(0, 0, 5, 3);
+                            made->SetMarkedColumns({0});
+                            return made;
+                        }));
+    std::vector<YContent> steps = {YGalleryText("Style"), YGalleryText("Colours"), YGalleryText("Fonts"),
+                                   YGalleryText("Done")};
+    auto* line = static_cast<YTimeLine*>(AddGalleryPanel(
         &window, grid, "Time line", [&](YControl* panel) { return new YTimeLine(panel, "TimeLine", &steps); }));
     line->CurrentIndex = 1;
 
     // A piano and a file selector.
-    auto* piano = static_cast<YPiano*>(AddContainersGalleryPanel(&window, grid, "Piano",
-                                                                 [](YControl* panel)
-                                                                 {
-                                                                     auto* made = new YPiano(panel, "piano", 1);
-                                                                     made->SetMinimalClientSize({300, 0});
-                                                                     return made;
-                                                                 }));
+    auto* piano = static_cast<YPiano*>(AddGalleryPanel(&window, grid, "Piano",
+                                                       [](YControl* panel)
+                                                       {
+                                                           auto* made = new YPiano(panel, "piano", 1);
+                                                           made->SetMinimalClientSize({300, 0});
+                                                           return made;
+                                                       }));
     piano->SetValue(YLinkedValue<int>(69));
     const YFileFilterList filters = {{"Presets", []
                                       {
@@ -160,7 +135,7 @@ TEST_P(YContainersGalleryTest, ContainersAndEditorsRenderInTheProductStyle)
                                           extensions.Add("preset");
                                           return extensions;
                                       }()}};
-    auto* selector = static_cast<YFileSelector*>(AddContainersGalleryPanel(
+    auto* selector = static_cast<YFileSelector*>(AddGalleryPanel(
         &window, grid, "File selector",
         [&](YControl* panel)
         {

@@ -1,6 +1,7 @@
 // A gallery of the lists, trees, tab containers and caption buttons in the product's styles,
 // written as a picture next to the style sheets.
 #include "../YGuiTestSupport.h"
+#include "YGallerySupport.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/layouts/YLayoutGrid.h"
@@ -23,26 +24,13 @@ class YListGalleryTest : public YGuiTest, public ::testing::WithParamInterface<c
 {
 };
 
-YContent GalleryText(const char* text)
-{
-    YContent content("", 24);
-    content.Edit().SetText(text);
-    return content;
-}
-
-// A captioned panel whose client control is made by the maker.
+// A captioned panel whose client control of its type is made by the maker.
 template <class T>
-T* AddGalleryPanel(YControl* window, YLayoutGrid* grid, const char* caption, YSize size,
-                   const std::function<T*(YControl*)>& make)
+T* AddListGalleryPanel(YControl* window, YLayoutGrid* grid, const char* caption, YSize size,
+                       const std::function<T*(YControl*)>& make)
 {
-    auto* panel = new YPanel(window, caption);
-    panel->SetCaptionType(static_cast<int>(YCaptionType::Small));
-    panel->SetText(caption);
-    T* control = make(panel);
-    control->SetMinimalClientSize(size);
-    panel->SetClientControl(control);
-    grid->AddControl(panel);
-    return control;
+    return static_cast<T*>(AddGalleryPanel(
+        window, grid, caption, [&](YControl* panel) -> YControl* { return make(panel); }, size));
 }
 
 } // namespace
@@ -50,13 +38,7 @@ T* AddGalleryPanel(YControl* window, YLayoutGrid* grid, const char* caption, YSi
 TEST_P(YListGalleryTest, ListsTreesAndTabsRenderInTheProductStyle)
 {
     YRegisterStandardControls();
-    auto owned = std::make_unique<YTexturedStyle>();
-    owned->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
-    YXmlItem settings("StyleConfiguration");
-    settings.SetAttribute("Style", GetParam());
-    owned->LoadSettings(settings);
-    owned->LoadStyleDefinition(Windows.get());
-    Windows->SetDefaultStyle(std::move(owned));
+    UseGalleryStyle(*Windows, GetParam());
 
     const std::filesystem::path presets = Folder / "Presets";
     for (const char* folder : {"Factory/Chorale", "Factory/Tremolo", "User/Gospel", "User/Jazz"})
@@ -70,14 +52,14 @@ TEST_P(YListGalleryTest, ListsTreesAndTabsRenderInTheProductStyle)
     window.SetCaptionType(static_cast<int>(YCaptionType::Normal));
     auto* grid = new YLayoutGrid(&window, 3, 2);
 
-    YListBox* list = AddGalleryPanel<YListBox>(&window, grid, "Models", {180, 130},
-                                               [](YControl* panel)
-                                               {
-                                                   auto* made = new YListBox(panel, "models");
-                                                   made->SetItemChecks(true);
-                                                   made->SetMultiSelect(true);
-                                                   return made;
-                                               });
+    YListBox* list = AddListGalleryPanel<YListBox>(&window, grid, "Models", {180, 130},
+                                                   [](YControl* panel)
+                                                   {
+                                                       auto* made = new YListBox(panel, "models");
+                                                       made->SetItemChecks(true);
+                                                       made->SetMultiSelect(true);
+                                                       return made;
+                                                   });
     for (const char* name :
          {"Walnut Tower", "Oak Console", "Black Compact", "Cherry Cabinet", "Teak Spinet", "Grey Combo", "Red Twin"})
         list->AddItem(new YListBoxItem(YMakeRowTextContent(name)));
@@ -86,19 +68,19 @@ TEST_P(YListGalleryTest, ListsTreesAndTabsRenderInTheProductStyle)
     list->GetItem(3)->SetEnabled(false);
     list->SetItemSelected(1, true, false);
     list->SetItemSelected(2, true, false);
-    list->GetParent()->AddCaptionButton(new YCaptionButton("PresetsButton", GalleryText("Presets")));
-    auto* previous = new YCaptionButton("PresetPrevious", GalleryText("<"));
+    list->GetParent()->AddCaptionButton(new YCaptionButton("PresetsButton", YGalleryText("Presets")));
+    auto* previous = new YCaptionButton("PresetPrevious", YGalleryText("<"));
     previous->SetSeparate(true);
     list->GetParent()->AddCaptionButton(previous);
-    list->GetParent()->AddCaptionButton(new YCaptionButton("PresetNext", GalleryText(">")));
+    list->GetParent()->AddCaptionButton(new YCaptionButton("PresetNext", YGalleryText(">")));
 
-    YTreeControl* tree = AddGalleryPanel<YTreeControl>(&window, grid, "Parameters", {190, 130},
-                                                       [](YControl* panel)
-                                                       {
-                                                           auto* made = new YTreeControl(panel, "parameters");
-                                                           made->SetItemChecks(true);
-                                                           return made;
-                                                       });
+    YTreeControl* tree = AddListGalleryPanel<YTreeControl>(&window, grid, "Parameters", {190, 130},
+                                                           [](YControl* panel)
+                                                           {
+                                                               auto* made = new YTreeControl(panel, "parameters");
+                                                               made->SetItemChecks(true);
+                                                               return made;
+                                                           });
     auto* root = new YTreeControlItem(YMakeRowTextContent("Global"));
     auto add = [](YTreeControlItem* parent, const char* text)
     { return parent->AppendChild(new YTreeControlItem(YMakeRowTextContent(text))); };
@@ -112,31 +94,31 @@ TEST_P(YListGalleryTest, ListsTreesAndTabsRenderInTheProductStyle)
     tree->SetRoot(root);
     tree->SetSelected(rotor->GetChild(0), false);
 
-    YDirectoryTreeControl* folders = AddGalleryPanel<YDirectoryTreeControl>(
+    YDirectoryTreeControl* folders = AddListGalleryPanel<YDirectoryTreeControl>(
         &window, grid, "Folders", {170, 130},
         [&](YControl* panel)
         { return new YDirectoryTreeControl(panel, "folders", presetsPath, YDirectoryTreeControl::FlagShowIcons); });
     folders->SelectRelativePath(YString::InitCopy((presets / "User" / "Jazz").c_str()), false);
 
-    YFileListBox* files = AddGalleryPanel<YFileListBox>(&window, grid, "Files", {180, 90},
-                                                        [](YControl* panel)
-                                                        {
-                                                            auto* made = new YFileListBox(panel, "files");
-                                                            made->SetColumnCount(2);
-                                                            return made;
-                                                        });
+    YFileListBox* files = AddListGalleryPanel<YFileListBox>(&window, grid, "Files", {180, 90},
+                                                            [](YControl* panel)
+                                                            {
+                                                                auto* made = new YFileListBox(panel, "files");
+                                                                made->SetColumnCount(2);
+                                                                return made;
+                                                            });
     YStringList xml;
     xml.Add("xml");
     files->SetExtensions(xml);
     files->SetFolder(YString::InitCopy((presets / "Factory").c_str()));
 
-    YStringListBox* strings = AddGalleryPanel<YStringListBox>(&window, grid, "Targets", {190, 90},
-                                                              [](YControl* panel)
-                                                              {
-                                                                  auto* made = new YStringListBox(panel, "targets");
-                                                                  made->SetItemHeight(0);
-                                                                  return made;
-                                                              });
+    YStringListBox* strings = AddListGalleryPanel<YStringListBox>(&window, grid, "Targets", {190, 90},
+                                                                  [](YControl* panel)
+                                                                  {
+                                                                      auto* made = new YStringListBox(panel, "targets");
+                                                                      made->SetItemHeight(0);
+                                                                      return made;
+                                                                  });
     for (const char* name : {"Filter - Cutoff", "A very long target name that is cut off at the edge", "Gain"})
         strings->AddItem(new YStringListBoxItem(name));
     strings->SetSelected(1, false);
@@ -144,9 +126,9 @@ TEST_P(YListGalleryTest, ListsTreesAndTabsRenderInTheProductStyle)
     auto* tabs = new YContainerWithTabSet(&window, "Sections");
     for (const char* page : {"Rotor", "Drive", "Space"})
     {
-        auto* content = new YStatic(tabs->GetPageContainer(), page, GalleryText(page));
+        auto* content = new YStatic(tabs->GetPageContainer(), page, YGalleryText(page));
         content->SetMinimalClientSize({150, 60});
-        tabs->AddPage(GalleryText(page), content);
+        tabs->AddPage(YGalleryText(page), content);
     }
     tabs->GetTabSet()->SetSelected(1, false);
     grid->AddControl(tabs);
