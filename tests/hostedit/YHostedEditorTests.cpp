@@ -81,17 +81,12 @@ int CountSockets()
                         });
 }
 
-// Waits for a condition that the library's message thread brings about; the limit only keeps a
-// broken test from hanging.
-bool WaitFor(const std::function<bool()>& condition, int limitSeconds = 30)
+// Waits for a condition that the library's message thread brings about, however long the
+// machine takes; the test's time-out in CTest is what stops a broken test.
+bool WaitFor(const std::function<bool()>& condition)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     return true;
 }
 
