@@ -4,6 +4,7 @@
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YPluginParameters.h"
+#include "editor/presets/YPresetsEditor.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "editor/shell/YPluginContactMenu.h"
@@ -77,6 +78,7 @@ YPluginEditor::~YPluginEditor()
 void YPluginEditor::Install()
 {
     YAudioPlugin::SetEditorMaker(&MakePluginEditor);
+    YInstallPresetsEditor();
 }
 
 void YPluginEditor::Build()

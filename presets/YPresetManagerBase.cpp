@@ -103,6 +103,7 @@ void YPresetManagerBase::AttachObject(void* edited, const YString& identifier, Y
     Tree.RemoveAllSubItems();
     Tree.SetValue(YString());
     Tree.SetName(identifier + "presets");
+    ++TreeGeneration;
     FilePath.Clear();
     Stamp = YPresetFileStamp();
     StampValid = false;
@@ -309,13 +310,24 @@ bool YPresetManagerBase::LoadPresetContent(YXmlItem& content, YControl* sender)
     return TryLoadFromPreset(content, sender);
 }
 
-void YPresetManagerBase::SetPresetsButtonContent(const YString&, bool) {}
-
-void YPresetManagerBase::RelayoutOwner(YControl*) {}
-
-void YPresetManagerBase::ShowError(const YString& message, YControl*)
+void YPresetManagerBase::SetPresetsButtonContent(const YString& text, bool withPresetsIcon)
 {
-    ShowSystemMessage(message);
+    if (PresetsButton != nullptr)
+        PresetsButton->ShowPresetsCaption(text, withPresetsIcon);
+}
+
+void YPresetManagerBase::RelayoutOwner(YControl* owner)
+{
+    if (YPresetManagerEditor* editor = YGetPresetManagerEditor())
+        editor->Relayout(owner);
+}
+
+void YPresetManagerBase::ShowError(const YString& message, YControl* parent)
+{
+    if (YPresetManagerEditor* editor = YGetPresetManagerEditor())
+        editor->ShowError(message, parent);
+    else
+        ShowSystemMessage(message);
 }
 
 void YPresetManagerBase::BeginProgress(YControl*, const YString&) {}

@@ -14,12 +14,16 @@
 #include "foundation/events/YEventTarget.h"
 #include "foundation/text/YString.h"
 #include "presets/YPresetFileLock.h"
+#include "presets/YPresetManagerEditor.h"
 #include "presets/YPresetFileStamp.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+class YContent;
 class YControl;
 class YStream;
 
@@ -94,6 +98,55 @@ public:
     // Shows the current preset's name on the presets button, or "Presets" with the presets
     // icon when there is none.
     void ActualisePresetsButton();
+    // Makes the preset element of the tree the current preset (its path and name) and shows it
+    // on the presets button.
+    void MakeCurrentPreset(const YXmlItem& preset);
+    // Makes the preset at the path with the name the current preset and shows it.
+    void MakeCurrentPreset(const YString& path, const YString& name);
+    // Lets the edited object write its settings into the element (see YPresetManagerT); without
+    // quiet it may ask for the name first. False when it refused or the user cancelled.
+    bool StorePreset(YXmlItem& element, int presetCount, YControl* parent, bool quiet)
+    {
+        return StoreToPreset(element, presetCount, parent, quiet);
+    }
+    // Counts every replacement of the tree's content by a read of the preset file (or a new
+    // identifier): elements taken from the tree before a change of the count are gone.
+    std::uint64_t GetTreeGeneration() const { return TreeGeneration; }
+
+    // Editor operations (through the installed YPresetManagerEditor)
+
+    // Row ids of the presets menu beside the presets' indices.
+    static constexpr int MenuAddId = 100000;
+    static constexpr int MenuPresetsId = 100001;
+    static constexpr int MenuEditId = 100002;
+    // The most presets the menu lists.
+    static constexpr int MenuPresetLimit = 100;
+    // Deletes the presets window shown before and shows a new one over the sender (the manager
+    // owns it). Null without an editor layer; a failure throws and leaves no window.
+    YPresetManagerWindow* ShowPresetWindow(YControl* sender, bool asDialog);
+    YPresetManagerWindow* GetPresetWindow() const { return PresetWindow.get(); }
+    // Deletes the presets window when there is one.
+    void ClosePresetWindow();
+    // Reads the preset file when it changed, runs the presets menu at the owner and does what
+    // its chosen row asks: a preset is loaded and made the current preset, "Add" stores a new
+    // preset (asking for its name). 1 when the presets window is wanted, -1 when the editor is
+    // wanted, 0 otherwise (also without an editor layer).
+    int ShowPresetMenu(YControl* owner, bool allowEdit);
+    // What ShowPresetMenu does for a chosen row id.
+    int RunPresetMenuChoice(int id, YControl* owner);
+    // The presets button's click: with the control modifier a random preset, else the window.
+    void OnPresetsButtonClick(YControl* sender, bool controlModifier);
+    // The presets menu of the button, then the window when the menu asks for it.
+    void OnPresetsMenuClick(YControl* sender);
+    // The presets button that shows the current preset (not owned; null: none).
+    void SetPresetsButton(YPresetsButton* button) { PresetsButton = button; }
+    YPresetsButton* GetPresetsButton() const { return PresetsButton; }
+    // The button reports its destruction: the manager forgets it when it is its button.
+    void OnCaptionButtonDestroyed(YPresetsButton* button);
+    // Fills the content of a preset's row in the presets window and menu; false when the preset
+    // gets no row. The edited type may draw its own; the default shows the "name" ("Unnamed
+    // preset" when empty) and gives no row to a preset without "name".
+    virtual bool MakePresetIcon(const YXmlItem& preset, YContent& content, YControl* parent);
 
     // Clipboard
 
@@ -249,8 +302,8 @@ protected:
     virtual bool StoreToPreset(YXmlItem& element, int presetCount, YControl* parent, bool quiet) = 0;
     virtual bool LoadFromPreset(YXmlItem& element, YControl* sender) = 0;
 
-    // Seams of the windowing layer; the headless manager has no presets button and no owner
-    // layout, and shows errors as system messages.
+    // Seams of the windowing layer: by default the presets button set with SetPresetsButton and
+    // the installed editor layer; without them nothing is shown and errors are system messages.
     virtual void SetPresetsButtonContent(const YString& text, bool withPresetsIcon);
     virtual void RelayoutOwner(YControl* owner);
     virtual void ShowError(const YString& message, YControl* parent);
@@ -317,6 +370,10 @@ private:
     bool FileUnreadable = false;
     YPresetFileLock FileLock;
     int FileLockDepth = 0;
+    std::uint64_t TreeGeneration = 0;
+    YPresetsButton* PresetsButton = nullptr;
+    // Last, so that it goes first: its folders point into the tree.
+    std::unique_ptr<YPresetManagerWindow> PresetWindow;
 };
 
 // Turns the letters A to Z into a to z; every other character stays.

@@ -117,6 +117,7 @@ void YPresetManagerBase::ReadFile(const YPresetFileStamp& stamp)
         const YString folder = current != nullptr ? GetFolderPath(*current) : YString();
         const std::string content = current != nullptr ? GetCompactText(*current) : std::string();
         Tree.TakeContent(loaded);
+        ++TreeGeneration;
         if (current != nullptr)
             FindNamelessPresetAgain(folder, content);
     }

@@ -138,6 +138,20 @@ public:
         return multi ? n * n : n;
     }
 
+    // The edited type's own row content when it offers
+    //   bool MakePresetIcon(const YXmlItem& preset, YContent& content, YControl* parent);
+    bool MakePresetIcon(const YXmlItem& preset, YContent& content, YControl* parent) override
+    {
+        if constexpr (requires(T & edited, const YXmlItem& element, YContent& filled, YControl* owner) {
+                          edited.MakePresetIcon(element, filled, owner);
+                      })
+        {
+            if (T* edited = GetEditedObject())
+                return edited->MakePresetIcon(preset, content, parent);
+        }
+        return YPresetManagerBase::MakePresetIcon(preset, content, parent);
+    }
+
 protected:
     bool StoreToPreset(YXmlItem& element, int presetCount, YControl* parent, bool quiet) override
     {

@@ -1,0 +1,97 @@
+#include "editor/presets/YPresetWindowAsk.h"
+
+#include "foundation/core/YException.h"
+#include "gui/controls/YControl.h"
+#include "gui/dialogs/YEditTextDialog.h"
+#include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/lists/YPlainText.h"
+#include "gui/standard/YEnterText.h"
+
+#include <utility>
+
+namespace
+{
+
+struct PresetFileOpeners
+{
+    YPresetFileOpener File;
+    YPresetFolderOpener Folder;
+};
+
+// GUI thread only.
+PresetFileOpeners& InstalledPresetFileOpeners()
+{
+    static PresetFileOpeners openers;
+    return openers;
+}
+
+YPresetWindowAsk& InstalledPresetWindowAsk()
+{
+    static YPresetWindowAsk ask = YMakeDefaultPresetWindowAsk();
+    return ask;
+}
+
+void TellDialogMissing(YControl* parent)
+{
+    ShowInformationDialog(YPlainText(YTranslateMessage("The file dialog is not available."), 24), parent, YString());
+}
+
+} // namespace
+
+YPresetWindowAsk YMakeDefaultPresetWindowAsk()
+{
+    YPresetWindowAsk ask;
+    ask.EnterText = [](const YString& prompt, YString& text, YControl* parent)
+    { return ::EnterText(YPlainText(prompt, 24), text, true, parent, YString()); };
+    ask.EnterNameAndInformation = [](const YString& prompt, YString& name, YString& information, YControl* parent) {
+        return EnterTextWithInformation(YPlainText(prompt, 24), name, "Information", information, true, parent,
+                                        YString());
+    };
+    ask.EnterMultiLineText = [](const YString& prompt, YString& text, YControl* parent)
+    { return ::EnterMultiLineText(YPlainText(prompt, 24), text, true, parent, YString()); };
+    ask.AskYesNo = [](const YString& question, YControl* parent)
+    { return ShowYesNoDialog(question, parent, true, YString()); };
+    ask.AskYesNoCancel = [](const YString& question, YControl* parent)
+    { return ShowQuestionDialog(YPlainText(question, 0), parent, 1, YString()); };
+    ask.ShowInformation = [](const YString& message, YControl* parent)
+    { ShowInformationDialog(YPlainText(message, 0), parent, YString()); };
+    ask.ShowError = [](const YString& message, YControl* parent) { ShowErrorDialog(message, parent, YString()); };
+    ask.ChooseFile = [](const YPresetFileRequest& request, YPresetFileChoice& choice, YControl* parent)
+    {
+        const YPresetFileOpener& opener = InstalledPresetFileOpeners().File;
+        if (!opener)
+        {
+            TellDialogMissing(parent);
+            return false;
+        }
+        return opener(request, choice, parent);
+    };
+    ask.ChooseFolder = [](const YString& name, const YString& title, YString& folder, YControl* parent)
+    {
+        const YPresetFolderOpener& opener = InstalledPresetFileOpeners().Folder;
+        if (!opener)
+        {
+            TellDialogMissing(parent);
+            return false;
+        }
+        return opener(name, title, folder, parent);
+    };
+    return ask;
+}
+
+YPresetWindowAsk& YGetPresetWindowAsk()
+{
+    return InstalledPresetWindowAsk();
+}
+
+YPresetWindowAsk YSetPresetWindowAsk(YPresetWindowAsk ask)
+{
+    YPresetWindowAsk previous = std::move(InstalledPresetWindowAsk());
+    InstalledPresetWindowAsk() = std::move(ask);
+    return previous;
+}
+
+void YSetPresetFileOpeners(YPresetFileOpener file, YPresetFolderOpener folder)
+{
+    InstalledPresetFileOpeners() = {std::move(file), std::move(folder)};
+}

@@ -1,0 +1,123 @@
+// The editor operations of YPresetManagerBase: the presets window it owns, the presets menu and
+// the presets button, all through the editor layer's installed side.
+#include "presets/YPresetManagerEditor.h"
+
+#include "foundation/core/YException.h"
+#include "graphics/content/YContent.h"
+#include "presets/YPresetManagerBase.h"
+
+namespace
+{
+
+// Main thread only.
+YPresetManagerEditor* InstalledPresetManagerEditor = nullptr;
+
+} // namespace
+
+YPresetManagerEditor* YSetPresetManagerEditor(YPresetManagerEditor* editor)
+{
+    YPresetManagerEditor* previous = InstalledPresetManagerEditor;
+    InstalledPresetManagerEditor = editor;
+    return previous;
+}
+
+YPresetManagerEditor* YGetPresetManagerEditor()
+{
+    return InstalledPresetManagerEditor;
+}
+
+void YPresetManagerBase::MakeCurrentPreset(const YXmlItem& preset)
+{
+    SetCurrent(GetPresetPath(preset), preset.GetAttributeWithDefault("name", YString()));
+    ActualisePresetsButton();
+}
+
+void YPresetManagerBase::MakeCurrentPreset(const YString& path, const YString& name)
+{
+    SetCurrent(path, name);
+    ActualisePresetsButton();
+}
+
+YPresetManagerWindow* YPresetManagerBase::ShowPresetWindow(YControl* sender, bool asDialog)
+{
+    YPresetManagerEditor* editor = YGetPresetManagerEditor();
+    if (editor == nullptr)
+        return nullptr;
+    // The old window goes first: a new one reads the file again, which replaces the tree its
+    // folders point into.
+    PresetWindow.reset();
+    PresetWindow.reset(editor->MakePresetWindow(*this, sender, asDialog));
+    return PresetWindow.get();
+}
+
+void YPresetManagerBase::ClosePresetWindow()
+{
+    PresetWindow.reset();
+}
+
+int YPresetManagerBase::ShowPresetMenu(YControl* owner, bool allowEdit)
+{
+    YPresetManagerEditor* editor = YGetPresetManagerEditor();
+    if (editor == nullptr)
+        return 0;
+    LoadXML();
+    return RunPresetMenuChoice(editor->RunPresetMenu(*this, owner, allowEdit), owner);
+}
+
+int YPresetManagerBase::RunPresetMenuChoice(int id, YControl* owner)
+{
+    if (id < 0)
+        return 0;
+    if (id < MenuAddId)
+    {
+        YXmlItem& preset = GetPresetByIndex(id);
+        // Taken before the load: handlers of the change may read the file again.
+        const YString path = GetPresetPath(preset);
+        const YString name = preset.GetAttributeWithDefault("name", YString());
+        if (LoadPreset(preset, owner))
+        {
+            SetCurrent(path, name);
+            ActualisePresetsButton();
+        }
+        return 0;
+    }
+    if (id == MenuAddId)
+    {
+        AddUnnamedPreset(owner);
+        return 0;
+    }
+    if (id == MenuPresetsId)
+        return 1;
+    if (id == MenuEditId)
+        return -1;
+    return 0;
+}
+
+void YPresetManagerBase::OnPresetsButtonClick(YControl* sender, bool controlModifier)
+{
+    if (controlModifier)
+        LoadRandomPreset(sender);
+    else
+        ShowPresetWindow(sender, false);
+}
+
+void YPresetManagerBase::OnPresetsMenuClick(YControl* sender)
+{
+    if (ShowPresetMenu(sender, false) != 0)
+        ShowPresetWindow(sender, false);
+}
+
+void YPresetManagerBase::OnCaptionButtonDestroyed(YPresetsButton* button)
+{
+    if (PresetsButton == button)
+        PresetsButton = nullptr;
+}
+
+bool YPresetManagerBase::MakePresetIcon(const YXmlItem& preset, YContent& content, YControl*)
+{
+    const YAttribute* name = preset.FindAttribute("name");
+    if (name == nullptr)
+        return false;
+    content.Edit().SetText(name->Value.IsEmpty() ? YTranslateMessage("Unnamed preset") : name->Value);
+    return true;
+}
