@@ -87,7 +87,10 @@ void UnpackPreset(const YXmlItem& packed, YXmlItem& unpacked)
 
 YPresetManagerBase::YPresetManagerBase() = default;
 
-YPresetManagerBase::~YPresetManagerBase() = default;
+YPresetManagerBase::~YPresetManagerBase()
+{
+    *LifeToken = nullptr;
+}
 
 void YPresetManagerBase::AttachObject(void* edited, const YString& identifier, YControl* owner)
 {

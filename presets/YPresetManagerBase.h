@@ -138,6 +138,9 @@ public:
     void OnPresetsButtonClick(YControl* sender, bool controlModifier);
     // The presets menu of the button, then the window when the menu asks for it.
     void OnPresetsMenuClick(YControl* sender);
+    // Holds the manager while it lives and null from its destruction on: a control that may
+    // outlive the manager keeps a copy and asks it before every use.
+    std::shared_ptr<YPresetManagerBase*> GetLifeToken() const { return LifeToken; }
     // The presets button that shows the current preset (not owned; null: none).
     void SetPresetsButton(YPresetsButton* button) { PresetsButton = button; }
     YPresetsButton* GetPresetsButton() const { return PresetsButton; }
@@ -372,6 +375,7 @@ private:
     int FileLockDepth = 0;
     std::uint64_t TreeGeneration = 0;
     YPresetsButton* PresetsButton = nullptr;
+    std::shared_ptr<YPresetManagerBase*> LifeToken = std::make_shared<YPresetManagerBase*>(this);
     // Last, so that it goes first: its folders point into the tree.
     std::unique_ptr<YPresetManagerWindow> PresetWindow;
 };

@@ -117,10 +117,9 @@ YXmlItem* YPresetListBox::GetPreset(int index) const
 
 // --- Construction ---
 
-YPresetWindow::YPresetWindow(YPresetManagerBase& manager, YControl* sender)
+YPresetWindow::YPresetWindow(YPresetManagerBase& manager)
     : YWindow(nullptr, "Presets_" + manager.GetIdentifier(), YTranslateMessage("Presets"), 1), Manager(manager)
 {
-    (void)sender;
     try
     {
         DeveloperTools = PathExists(Manager.GetWordListPath());

@@ -39,9 +39,9 @@ private:
 class YPresetWindow : public YWindow, public YPresetManagerWindow
 {
 public:
-    // Builds the window over the manager (reading its file when it changed) and shows it over the
-    // sender. A folder without "Name" throws.
-    YPresetWindow(YPresetManagerBase& manager, YControl* sender);
+    // Builds the window over the manager, reading its file when it changed; the caller shows it.
+    // A folder without "Name" throws.
+    explicit YPresetWindow(YPresetManagerBase& manager);
     ~YPresetWindow() override;
 
     void ComputeRects() override;

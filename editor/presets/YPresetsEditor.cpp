@@ -15,10 +15,10 @@
 
 YPresetManagerCaptionButton::YPresetManagerCaptionButton(YPresetManagerBase& manager, const YString& name,
                                                          const YContent& content, bool opensMenu)
-    : YCaptionButton(name, content), Manager(manager), OpensMenu(opensMenu)
+    : YCaptionButton(name, content), Manager(manager.GetLifeToken()), OpensMenu(opensMenu)
 {
     OnClick.AddHandler(this, &YPresetManagerCaptionButton::OnButtonClick);
-    Manager.SetPresetsButton(this);
+    manager.SetPresetsButton(this);
 }
 
 YPresetManagerCaptionButton::~YPresetManagerCaptionButton()
@@ -26,7 +26,8 @@ YPresetManagerCaptionButton::~YPresetManagerCaptionButton()
     YOnNotifyParams params;
     params.sender = this;
     OnDestroyed.Execute(params);
-    Manager.OnCaptionButtonDestroyed(this);
+    if (YPresetManagerBase* manager = *Manager)
+        manager->OnCaptionButtonDestroyed(this);
 }
 
 void YPresetManagerCaptionButton::ShowPresetsCaption(const YString& text, bool withPresetsIcon)
@@ -41,15 +42,18 @@ void YPresetManagerCaptionButton::ShowPresetsCaption(const YString& text, bool w
 
 void YPresetManagerCaptionButton::OnButtonClick(YOnClickParams* params)
 {
+    YPresetManagerBase* manager = *Manager;
+    if (manager == nullptr)
+        return;
     auto* sender = static_cast<YControl*>(params->sender);
     if (sender == nullptr)
         sender = GetOwner();
     try
     {
         if (OpensMenu)
-            Manager.OnPresetsMenuClick(sender);
+            manager->OnPresetsMenuClick(sender);
         else
-            Manager.OnPresetsButtonClick(sender, sender != nullptr && (sender->GetKeyboardModifiers() & 0x10) != 0);
+            manager->OnPresetsButtonClick(sender, sender != nullptr && (sender->GetKeyboardModifiers() & 0x10) != 0);
     }
     catch (const YException& error)
     {
@@ -61,7 +65,7 @@ void YPresetManagerCaptionButton::OnButtonClick(YOnClickParams* params)
 
 YPresetManagerWindow* YPresetsEditor::MakePresetWindow(YPresetManagerBase& manager, YControl* sender, bool asDialog)
 {
-    auto window = std::make_unique<YPresetWindow>(manager, sender);
+    auto window = std::make_unique<YPresetWindow>(manager);
     YControl* senderWindow = sender != nullptr ? sender->GetWindow() : nullptr;
     if (asDialog || (senderWindow != nullptr && senderWindow->GetOwner() != nullptr && senderWindow->IsVisible()))
     {

@@ -9,7 +9,7 @@
 // The caption button through which an editor reaches its preset manager: it shows the manager's
 // current preset, and a click opens the presets window (with the control modifier a random preset
 // loads) or, for a menu button, the presets menu. The manager refers to the button until the
-// button is destroyed.
+// button is destroyed; a button that outlives its manager does nothing.
 class YPresetManagerCaptionButton : public YCaptionButton, public YPresetsButton
 {
 public:
@@ -20,7 +20,8 @@ public:
     ~YPresetManagerCaptionButton() override;
 
     void ShowPresetsCaption(const YString& text, bool withPresetsIcon) override;
-    YPresetManagerBase& GetManager() const { return Manager; }
+    // The manager, null once it was destroyed.
+    YPresetManagerBase* GetManager() const { return *Manager; }
 
     // Executed at once when the button is destroyed.
     YNotifyEvent OnDestroyed;
@@ -28,7 +29,7 @@ public:
 private:
     void OnButtonClick(YOnClickParams* params);
 
-    YPresetManagerBase& Manager;
+    std::shared_ptr<YPresetManagerBase*> Manager;
     bool OpensMenu;
 };
 

@@ -19,6 +19,7 @@
 #include "gui/lists/YPlainText.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YMenu.h"
 #include "module/YLibrary.h"
 #include "presets/YClipboardStore.h"
 
@@ -852,6 +853,67 @@ TEST_F(YPresetWindowTest, TheCaptionButtonShowsTheCurrentPresetUntilItIsDestroye
     owner.DeleteCaptionButtons();
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(base.GetPresetsButton(), nullptr);
+}
+
+TEST_F(YPresetWindowTest, TheMenuListsTheTopLevelPresetsAndTheFixedRows)
+{
+    WritePresetFile("<YTestSynthpresets><preset name=\"One\" Level=\"1\"/><preset name=\"\" Level=\"2\"/>"
+                    "<preset Level=\"3\"/><Directory Name=\"d\"><preset name=\"In\" Level=\"4\"/></Directory>"
+                    "</YTestSynthpresets>");
+    YWindow owner(nullptr, "bar", "Bar");
+    owner.SetFlag(YFlagAutoSaveState, false);
+    owner.ShowWindow();
+    for (const bool edit : {false, true})
+    {
+        std::vector<std::string> rows;
+        System->SetModalScript(
+            [&](YControl* window, int iteration)
+            {
+                auto* menu = dynamic_cast<YMenu*>(window);
+                if (menu == nullptr || iteration != 0)
+                    return;
+                // Preset rows by their text, the fixed rows by their ids.
+                for (int i = 0; i < menu->GetItemCount(); ++i)
+                {
+                    const YMenuItem* item = menu->GetItem(i);
+                    rows.push_back(item->Id >= 0 && item->Id < YPresetManagerBase::MenuAddId
+                                       ? Utf8(item->Content.GetText())
+                                       : "#" + std::to_string(item->Id));
+                }
+                // The second row: the preset with an empty name.
+                menu->SetCurrent(1);
+                menu->ChooseCurrentItem();
+            });
+        EXPECT_EQ(Manager.ShowPresetMenu(&owner, edit), 0);
+        System->SetModalScript(nullptr);
+        std::vector<std::string> expected{"One", "Unnamed preset", "", "#100000", "#100001"};
+        if (edit)
+            expected.push_back("#100002");
+        expected.push_back("#-1");
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(Synth.Level, 2);
+        EXPECT_EQ(Utf8(Manager.GetCurrentPreset().ID), "~1");
+    }
+}
+
+TEST_F(YPresetWindowTest, ACaptionButtonThatOutlivesItsManagerDoesNothing)
+{
+    WritePresetFile("<YTestSynthpresets><preset name=\"One\" Level=\"1\"/></YTestSynthpresets>");
+    YWindow owner(nullptr, "bar", "Bar");
+    owner.SetFlag(YFlagAutoSaveState, false);
+    auto manager = std::make_unique<YTestPresetManager>();
+    YTestSynth synth;
+    manager->Attach(&synth, "YTestSynth");
+    auto* button = new YPresetManagerCaptionButton(*manager, "PresetsButton", YPlainText("Presets", 24));
+    owner.AddCaptionButton(button);
+    owner.ShowWindow();
+    EXPECT_EQ(button->GetManager(), manager.get());
+    manager.reset();
+    EXPECT_EQ(button->GetManager(), nullptr);
+    button->Click();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    owner.DeleteCaptionButtons();
+    EXPECT_EQ(synth.LoadCount, 0);
 }
 
 // The window with a folder tree and named presets, in each product style; the pictures are looked
