@@ -742,6 +742,18 @@ TEST_F(YPresetWindowTest, AnotherInstanceRewritingTheFileNeverLeavesTheWindowOnF
     window->GetTree()->Drop(window->GetList(), point);
     EXPECT_NE(Child(window->GetRootFolder(), "Eta"), nullptr);
     EXPECT_EQ(ReadPresetFile().find("<Directory Name=\"Zeta\"><preset"), std::string::npos);
+    // So does a reordering drag that ends after another change.
+    ASSERT_TRUE(Other.ChangePresets(
+        [](YXmlItem& root)
+        {
+            root.FindSubItemByAttribute("Directory", "Name", "A")->AddSubItem("preset")->SetAttribute("name", "Late");
+            return true;
+        }));
+    Manager.LoadXML();
+    YOnListItemParams<YVector2DT<int>> move;
+    move.item = {1, 0};
+    window->OnPresetMoved(&move);
+    EXPECT_EQ(Rows(window), "A1|Late");
     EXPECT_TRUE(Errors.empty()) << ::testing::PrintToString(Errors);
 }
 
