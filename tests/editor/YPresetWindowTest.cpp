@@ -295,6 +295,14 @@ TEST_F(YPresetWindowTest, FoldersAreSortedWithoutTheRandomizerFoldersAndCountThe
     EXPECT_TRUE(window->GetList()->FindChild("load")->IsEnabled());
 }
 
+TEST_F(YPresetWindowTest, AFolderWithoutANameKeepsTheWindowFromOpening)
+{
+    WritePresetFile("<YTestSynthpresets><Directory Name=\"ok\"><Directory/></Directory></YTestSynthpresets>");
+    EXPECT_EQ(ThrownMessage([&] { Manager.ShowPresetWindow(nullptr, false); }),
+              "Could not find required attribute (Name).");
+    EXPECT_EQ(Manager.GetPresetWindow(), nullptr);
+}
+
 TEST_F(YPresetWindowTest, TwentyFoldersOpenTheWindowWithAutoOpenAndEveryFolderClosed)
 {
     for (int folders : {19, 20})
