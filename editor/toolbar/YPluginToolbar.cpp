@@ -3,6 +3,7 @@
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "editor/abcd/YABCDMorph.h"
+#include "editor/documentation/YPluginDocumentation.h"
 #include "editor/report/YPlatformReport.h"
 #include "editor/toolbar/YPluginWindowOpeners.h"
 #include "foundation/core/YException.h"
@@ -71,13 +72,15 @@ void EmptyElement(YXmlItem& element)
 } // namespace
 
 YPluginToolbar::YPluginToolbar(YAudioEffectPluginToAudioPluginAdapter& plugin)
-    : Plugin(plugin), Branded(dynamic_cast<YQuorvaneAudioEffectPlugin*>(&plugin))
+    : Plugin(plugin), Branded(dynamic_cast<YQuorvaneAudioEffectPlugin*>(&plugin)),
+      Documentation(std::make_unique<YPluginDocumentationTimer>(plugin))
 {
 }
 
 YPluginToolbar::~YPluginToolbar()
 {
     RemoveAllHandlers();
+    Documentation.reset();
     Report.reset();
 }
 
@@ -210,6 +213,7 @@ void YPluginToolbar::Build(YControl* top)
 
     ActualiseChannelModeButton();
     StartPlatformReport();
+    Documentation->Start();
 
     YContent settingsContent = ToolbarText(YTranslateMessage("Settings"));
     settingsContent.Edit().SetStdIcon(YStdIcon::Settings);

@@ -14,6 +14,7 @@
 class YAudioEffectPluginToAudioPluginAdapter;
 class YButton;
 class YPlatformReportThread;
+class YPluginDocumentationTimer;
 class YControl;
 class YQuorvaneAudioEffectPlugin;
 class YSelector;
@@ -63,6 +64,8 @@ public:
     // Starts the platform report on its worker thread when the user allowed it and none runs.
     void StartPlatformReport();
     YPlatformReportThread* GetPlatformReport() const { return Report.get(); }
+    // The screenshot and documentation run that the GUI settings may ask for.
+    YPluginDocumentationTimer& GetDocumentationTimer() { return *Documentation; }
     // Whether the random undo store holds settings.
     bool HasRandomUndo() const { return RandomUndoSet; }
 
@@ -86,4 +89,5 @@ private:
     bool RandomUndoSet = false;
     // The platform report of the latest editor creation; joined when replaced or with the toolbar.
     std::unique_ptr<YPlatformReportThread> Report;
+    std::unique_ptr<YPluginDocumentationTimer> Documentation;
 };
