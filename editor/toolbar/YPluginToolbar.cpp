@@ -55,6 +55,9 @@ YContent ToolbarIcon(YStdIcon icon)
     return content;
 }
 
+// The least client size of a button that shows only an icon.
+constexpr int ToolbarIconSize = 16;
+
 YButton* MakeToolbarButton(YControl* parent, const char* name, const YContent& content, const char* help)
 {
     auto* button = new YButton(parent, name, content);
@@ -170,8 +173,7 @@ void YPluginToolbar::Build(YControl* top)
             Presets->AddItem(ToolbarText(letter));
         Branded->PendingIndex = Branded->GetActiveSlot();
         Presets->BindSelected(YLinkedValue<int32_t>(&Branded->PendingIndex), false);
-        // Four rows of two letters keep the toolbar narrow, so that the editor fits a screen
-        // 1280 pixels wide.
+        // Four rows of two letters keep the toolbar narrow.
         Presets->SetGrid(true, 2);
         Presets->SetHelp(ToolbarHelp("F_AHPresets"));
         Presets->OnChange.AddHandler(this, &YPluginToolbar::OnActivePresetChange);
@@ -181,21 +183,26 @@ void YPluginToolbar::Build(YControl* top)
         ab->ClickEvent.AddHandler(this, &YPluginToolbar::OnABButton);
         column->AddControl(ab);
         auto* morph = MakeToolbarButton(container, "Morph", ToolbarIcon(YStdIcon::Morphing), "F_AHMorphing");
+        morph->SetMinimalClientSize({ToolbarIconSize, ToolbarIconSize});
         morph->ClickEvent.AddHandler(this, &YPluginToolbar::OnPresetMorph);
         column->AddControl(morph);
     }
 
     auto* cp = new YContainer(container, "cp");
     cp->SetLayoutBorder({0, 0});
-    auto* row = new YLayoutHorizontal(cp);
+    // One above the other: side by side they would widen the toolbar so much that the editor no
+    // longer fits a screen 1280 pixels wide.
+    auto* row = new YLayoutVertical(cp);
     auto* copy = MakeToolbarButton(cp, "copy", ToolbarIcon(YStdIcon::ClipboardCopy),
                                    "<name><img icon=clipboardcopy> button</name> copies current settings to clipboard. "
                                    "Other presets and upsampling settings are not copied.");
+    copy->SetMinimalClientSize({ToolbarIconSize, ToolbarIconSize});
     copy->ClickEvent.AddHandler(this, &YPluginToolbar::OnCopySettings);
     row->AddControl(copy);
     auto* paste = MakeToolbarButton(cp, "paste", ToolbarIcon(YStdIcon::ClipboardPaste),
                                     "<name><img icon=clipboardpaste> button</name> pastes settings from clipboard into "
                                     "current preset.");
+    paste->SetMinimalClientSize({ToolbarIconSize, ToolbarIconSize});
     paste->ClickEvent.AddHandler(this, &YPluginToolbar::OnPasteSettings);
     row->AddControl(paste);
     column->AddControl(cp);

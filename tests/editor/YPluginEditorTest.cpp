@@ -212,15 +212,15 @@ TEST_P(YPluginEditorPictureTest, TheEditorIsPaintedWholeInTheStyle)
     System->Pump();
     const YBitmap* picture = System->GetWindowBitmap(top);
     ASSERT_NE(picture, nullptr);
-    // The window is as large as the editor, which fits its contents with the toolbar on a screen
-    // of 1366 x 1024; with knobs on a full-HD screen.
+    // The window is as large as the editor, which fits its contents on a screen of 1280 x 1024;
+    // with knobs on a full-HD screen.
     int width = 0, height = 0;
     Plugin->GetEditor()->GetSize(width, height);
     EXPECT_EQ(picture->GetWidth(), width);
     EXPECT_EQ(picture->GetHeight(), height);
     EXPECT_GE(width, YPluginEditor::DefaultWidth);
     const bool knobs = GetParam().Mode == YEditorMode::Knobs;
-    EXPECT_LE(width, knobs ? 1920 - 32 : 1366);
+    EXPECT_LE(width, knobs ? 1920 - 32 : 1280);
     EXPECT_LE(height, knobs ? 1080 - 80 : 1000);
     const YSize minimal = top->GetMinimalSize();
     EXPECT_GE(width, minimal.x);
