@@ -31,9 +31,6 @@ private:
     YMultiParameter& Multi;
 };
 
-// The control's tag: the multiparameter's index.
-constexpr int MultiPanelNoIndex = -1;
-
 YString MultiPanelFoldedGroup(const YString& group)
 {
     YString folded = group;
@@ -159,7 +156,6 @@ void YMultiParameterPanel::Rebuild()
         }
 
         auto* cell = new YContainer(row, multi.Name);
-        cell->SetLayoutItemData(index);
         rowLayout->AddControl(cell);
         ++rowLength;
         if (multi.Mode == MultiParameterSwitch || multi.Mode == MultiParameterTrigger)
@@ -168,7 +164,6 @@ void YMultiParameterPanel::Rebuild()
             caption.Edit().SetText(multi.Name);
             caption.Edit().TextFlags = 0x10 | 0x08 | 0x01;
             auto* button = new YButton(cell, multi.Name, caption);
-            button->SetLayoutItemData(index);
             if (multi.GUISize)
             {
                 button->SetMinimalClientSize({120, 80});
@@ -196,7 +191,6 @@ void YMultiParameterPanel::Rebuild()
             YContent label;
             label.Edit().SetText(multi.Name);
             knob->SetLabel(label);
-            knob->SetLayoutItemData(index);
             knob->SetHelp(multi.HelpText);
             knob->OnChange.AddHandler(this, &YMultiParameterPanel::OnKnobChange);
             cell->SetClientControl(knob);
@@ -207,12 +201,10 @@ void YMultiParameterPanel::Rebuild()
 
 YMultiParameter* YMultiParameterPanel::FindMultiParameter(YControl* control) const
 {
-    if (control == nullptr)
-        return nullptr;
-    const int index = control->GetLayoutItemData();
-    if (index < 0 || index >= YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount)
-        return nullptr;
-    return &Plugin.GetMultiParameter(index);
+    for (size_t i = 0; i < Knobs.size() && control != nullptr; ++i)
+        if (static_cast<YControl*>(Knobs[i]) == control || static_cast<YControl*>(Buttons[i]) == control)
+            return &Plugin.GetMultiParameter(int(i));
+    return nullptr;
 }
 
 void YMultiParameterPanel::OnKnobChange(YOnNotifyParams* params)
@@ -221,7 +213,7 @@ void YMultiParameterPanel::OnKnobChange(YOnNotifyParams* params)
     YMultiParameter* multi = FindMultiParameter(knob);
     if (multi == nullptr)
         return;
-    const double value = Values[size_t(multi->Index)];
+    const double value = Values[size_t(std::find(Knobs.begin(), Knobs.end(), knob) - Knobs.begin())];
     // Through the parameter interface, so that the host hears of it.
     if (YAudioPlugin::AutomationAdapter* adapter = multi->ValueAdapter)
     {

@@ -70,7 +70,6 @@ public:
     bool HasRandomUndo() const { return RandomUndoSet; }
 
 private:
-    YControl* Editor() const { return Top; }
     // The modifier keys of the editor's window.
     uint8_t GetModifiers() const;
 
