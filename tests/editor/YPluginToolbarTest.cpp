@@ -10,6 +10,7 @@
 #include "editor/toolbar/YPluginWindowOpeners.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YWindowMessage.h"
@@ -31,6 +32,11 @@ struct OpenerCall
     bool Toggle;
 };
 std::vector<OpenerCall> ToolbarOpenerCalls;
+
+YControl* FailingOpener(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int, bool)
+{
+    throw YException(YString("The window could not be built."));
+}
 
 template <YPluginWindowKind kind>
 YControl* RecordingOpener(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int index, bool toggle)
@@ -291,4 +297,19 @@ TEST_F(YPluginToolbarTest, TheSwitchesSetTheOutputStageAndTheCaptionShowsTheChan
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(YPluginToolbar::GetChannelModeShortName(int(i)), names[i]);
     EXPECT_EQ(std::string(YPluginToolbar::GetChannelModeShortName(12)), "?");
+}
+
+TEST_F(YPluginToolbarTest, AnOpenerThatFailsShowsItsMessageAndOpensNothing)
+{
+    std::vector<std::string> errors;
+    // The error box is the message viewer with a title.
+    Windows->MessageViewer = [&](const YString& text, YControl*, const YString& title)
+    { (title.IsEmpty() ? Messages : errors).push_back(text.ToStdString()); };
+    YPluginWindowOpeners::Set(YPluginWindowKind::MIDISettings, &FailingOpener);
+    Click(Find("MIDI"));
+    EXPECT_TRUE(Messages.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "The window could not be built.");
+    EXPECT_EQ(YPluginWindowOpeners::Open(YPluginWindowKind::MIDISettings, *Plugin, Top()), nullptr);
+    EXPECT_THROW(YPluginWindowOpeners::Set(YPluginWindowKind::Count, nullptr), YException);
 }
