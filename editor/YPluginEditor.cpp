@@ -9,6 +9,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "editor/shell/YPluginContactMenu.h"
 #include "editor/shell/YPluginStyleMenu.h"
+#include "editor/toolbar/YPluginToolbar.h"
 #include "foundation/core/YException.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
@@ -63,7 +64,8 @@ private:
 };
 
 YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
-    : Plugin(plugin), Style(std::make_unique<YPluginStyleMenu>(plugin)), Tick25(std::make_unique<Ticker>(*this))
+    : Plugin(plugin), Style(std::make_unique<YPluginStyleMenu>(plugin)),
+      Toolbar(std::make_unique<YPluginToolbar>(plugin)), Tick25(std::make_unique<Ticker>(*this))
 {
 }
 
@@ -121,6 +123,7 @@ void YPluginEditor::DeleteContents()
     Meters.reset();
     Parameters = nullptr;
     Pictures = nullptr;
+    Toolbar->Forget();
     if (!Top)
         return;
     Top->DeleteCaptionButtons();
@@ -167,6 +170,8 @@ void YPluginEditor::BuildContents()
     auto* panic = new YCaptionButton("Panic", panicContent, PanicHelp());
     panic->OnClick.AddHandler(this, &YPluginEditor::OnPanicClick);
     top->AddCaptionButton(panic);
+    // The toolbar at the right edge, with the "settings" and "random" caption buttons.
+    Toolbar->Build(top);
     Contact = std::make_unique<YPluginContactMenu>(Plugin.GetName(), Plugin.GetEditorName(), Plugin.GetProductPage(),
                                                    Plugin.GetVersion());
     Style->Attach(top);

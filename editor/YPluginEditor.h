@@ -1,6 +1,6 @@
 // YPluginEditor: the plug-in's editor in a host. It owns the top control, a window the host
 // embeds, and builds below it the product's layout: the Bypass, Panic, style and contact menu
-// caption buttons, the left and right panels in a splitter, the generic parameter panel in the
+// caption buttons, the toolbar at the right edge, the left and right panels in a splitter, the generic parameter panel in the
 // left (upper) one, and the meter set with the effect's pictures in the right (lower) one. Its
 // style menu lives as long as the editor; the rest is rebuilt. While it is shown, a tick at
 // the module timer's rate moves the meters; the plug-in timer makes the parameter controls follow
@@ -22,6 +22,7 @@ class YControl;
 class YPluginMetersArea;
 class YPluginContactMenu;
 class YPluginStyleMenu;
+class YPluginToolbar;
 class YPluginParameters;
 struct YOnClickParams;
 
@@ -60,6 +61,7 @@ public:
     YPluginMetersArea* GetMeters() const { return Meters.get(); }
     YPluginContactMenu* GetContactMenu() const { return Contact.get(); }
     YPluginStyleMenu& GetStyleMenu() const { return *Style; }
+    YPluginToolbar& GetToolbar() const { return *Toolbar; }
     // Whether the editor is in a host's window.
     bool IsAttached() const { return Attached; }
 
@@ -85,6 +87,8 @@ private:
     // The style and editor mode menu behind the "style" caption button; lives as long as the
     // editor, as its commands rebuild the contents.
     std::unique_ptr<YPluginStyleMenu> Style;
+    // The toolbar at the right edge; lives as long as the editor, as its random undo does.
+    std::unique_ptr<YPluginToolbar> Toolbar;
     std::unique_ptr<Ticker> Tick25;
     // The Bypass caption button's state, kept in step with the plug-in's.
     bool BypassShown = false;

@@ -25,6 +25,8 @@ public:
     static constexpr int ValueSlotCount = 8;
 
     YPluginHost();
+    // The effect's interface function (a second effect of the same kind is made through it).
+    YPluginInterfaceFunction GetInterfaceFunction() const { return InterfaceFunction; }
     // With a plug-in system: releases the effect (message 1). Frees the value slots.
     ~YPluginHost() override;
 

@@ -92,7 +92,8 @@ TEST_F(YPluginEditorTest, TheTreeHoldsTheProductsLayoutAndIsTheSameAfterTwoRebui
     ASSERT_TRUE(Plugin->CreateEditor());
     YControl* top = Editor().GetControl();
     const std::string first = DumpTree(top);
-    EXPECT_EQ(first.substr(0, first.find('\n')), "YKestrane [Bypass] [Panic] [style] [settingsinfo]");
+    EXPECT_EQ(first.substr(0, first.find('\n')),
+              "YKestrane [random] [Bypass] [Panic] [settings] [style] [settingsinfo]");
     // The panels in their places, in order.
     size_t at = 0;
     for (const char* name : {"\n  LeftRightSplitter\n", "\n    LeftPanel\n", "\n      MainPluginParameters\n",

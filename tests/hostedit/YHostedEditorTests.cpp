@@ -32,6 +32,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -252,6 +253,8 @@ struct Layout
 {
     YSize Size;
     YRect Gain; // the Gain control in window coordinates
+    // Buttons of the toolbar by name, in window coordinates.
+    std::vector<std::pair<std::string, YRect>> Toolbar;
 };
 
 Layout MeasureEditor()
@@ -279,6 +282,9 @@ Layout MeasureEditor()
             for (int i = 0; i < effect->GetParameterCount(); ++i)
                 if (effect->GetParameters()[i].Id == YString("Gain"))
                     layout.Gain = editor.GetParameters()->GetControl(i)->GetRectInWindow();
+            for (const char* name : {"ChannelMode", "MIDI", "Morph", "AGC"})
+                if (YControl* button = editor.GetControl()->FindControl(name))
+                    layout.Toolbar.emplace_back(name, button->GetRectInWindow());
             plugin->CloseEditor();
         }
     }
@@ -565,4 +571,98 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     EXPECT_EQ(CountDescriptors(), descriptors);
     EXPECT_EQ(CountSockets(), sockets);
     EXPECT_EQ(host.CountServerWindows(), windows);
+}
+
+// ---- The toolbar under the pointer ----
+
+namespace
+{
+
+// The viewable windows directly below the root: the host's and the windows the editor opens.
+std::vector<Window> ViewableTopLevels(Display* connection)
+{
+    std::vector<Window> found;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count))
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(connection, children[i], &attributes) && attributes.map_state == IsViewable)
+                found.push_back(children[i]);
+        }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// A viewable top-level window that was not there before, 0 while there is none.
+Window NewTopLevel(Display* connection, const std::vector<Window>& before)
+{
+    for (Window window : ViewableTopLevels(connection))
+        if (std::find(before.begin(), before.end(), window) == before.end())
+            return window;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailable)
+{
+    const Layout& layout = EditorLayout();
+    ASSERT_EQ(layout.Toolbar.size(), 4u);
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+    vst3::IPlugView* view = controller.createView("editor");
+    ASSERT_NE(view, nullptr);
+    HostWindow host(layout.Size.x, layout.Size.y);
+    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    // The editor may open at a size kept from before: the toolbar stays at its right edge. The
+    // host's window keeps that edge on a screen narrower than the editor.
+    const int width = host.ChildSize().x, shift = width - layout.Size.x;
+    const int screen = DisplayWidth(host.Connection, DefaultScreen(host.Connection));
+    host.Resize(width, host.ChildSize().y);
+    XMoveWindow(host.Connection, host.Id, std::min(0, screen - width), 0);
+    XSync(host.Connection, False);
+    const auto onScreen = [&](YRect rect) { return YRect{rect.x1 + shift, rect.y1, rect.x2 + shift, rect.y2}; };
+
+    // The channel-mode menu and the MIDI settings window are built elsewhere: until they are
+    // connected, a message box says so; the morphing button opens the ABCD window. Each window
+    // closes with the button at its bottom (the box's only one, the morph's Cancel at the right)
+    // and the editor goes on.
+    for (const auto& [name, rect] : layout.Toolbar)
+    {
+        if (name == "AGC")
+            continue;
+        const std::vector<Window> before = ViewableTopLevels(host.Connection);
+        ASSERT_EQ(
+            RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(onScreen(rect)) + " click 1"), 0)
+            << name;
+        Window opened = 0;
+        ASSERT_TRUE(WaitFor([&] { return (opened = NewTopLevel(host.Connection, before)) != 0; })) << name;
+        if (const char* shots = std::getenv("YK_HOSTED_SCREENSHOT"))
+            RunTool("import -window " + Hex(opened) + " '" + shots + "." + name + ".png'");
+        XWindowAttributes attributes{};
+        ASSERT_TRUE(XGetWindowAttributes(host.Connection, opened, &attributes));
+        const int x = name == "Morph" ? attributes.width * 3 / 4 : attributes.width / 2;
+        ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(opened) + " " + std::to_string(x) + " " +
+                          std::to_string(attributes.height - 12) + " click 1"),
+                  0)
+            << name;
+        ASSERT_TRUE(WaitFor([&] { return NewTopLevel(host.Connection, before) == 0; })) << name;
+    }
+
+    // The AGC switch goes through the plug-in: its button is painted switched on.
+    const auto agc = std::find_if(layout.Toolbar.begin(), layout.Toolbar.end(),
+                                  [](const auto& entry) { return entry.first == "AGC"; });
+    ASSERT_NE(agc, layout.Toolbar.end());
+    const YRect top = onScreen({agc->second.x1, agc->second.y1, agc->second.x2, agc->second.y1 + 6});
+    const std::vector<unsigned long> off = host.Pixels(top);
+    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(top) + " click 1"), 0);
+    EXPECT_TRUE(WaitFor([&] { return host.Pixels(top) != off; }));
+
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    EXPECT_EQ(view->release(), 0u);
 }

@@ -1,0 +1,92 @@
+// YPluginToolbar: the toolbar at the right edge of the plug-in's editor and its handlers: the
+// channel-mode button, the AGC and limiter switches with the AGC "Set" button, the A-H selector
+// with the A/B and morphing buttons, copy and paste of the settings, the MIDI button, and the
+// "settings" and "random" caption buttons. The editor owns it for its whole life and has it build
+// its controls into each new tree; the controls belong to the tree. Windows that other parts of
+// the editor build open through YPluginWindowOpeners. Main thread only.
+#pragma once
+
+#include "foundation/events/YEventTarget.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <memory>
+
+class YAudioEffectPluginToAudioPluginAdapter;
+class YButton;
+class YPlatformReportThread;
+class YPluginDocumentationTimer;
+class YControl;
+class YQuorvaneAudioEffectPlugin;
+class YSelector;
+struct YOnClickParams;
+struct YOnNotifyParams;
+
+class YPluginToolbar : public YEventTarget
+{
+public:
+    // The clipboard document's root: the settings of a plug-in, as copy writes them.
+    static constexpr const char* ClipboardFormat = "YAudioPluginSettings";
+    // Modifier bits of the random and "Set" buttons (the framework's composition of X modifiers).
+    static constexpr uint8_t CommandKey = 0x10, OptionKey = 0x20, ShiftKey = 0x40;
+
+    explicit YPluginToolbar(YAudioEffectPluginToAudioPluginAdapter& plugin);
+    ~YPluginToolbar() override;
+
+    // Builds the toolbar into a new tree below the editor's top control: the container at the
+    // right edge, first among the top control's layouts, and the two caption buttons.
+    void Build(YControl* top);
+    // Forgets the controls of a tree that is being deleted.
+    void Forget();
+
+    // The channel-mode button shows the current channel mode's short name; the editor is laid
+    // out again only when the text changed.
+    void ActualiseChannelModeButton();
+    // "L+R" ... "7.1" by channel mode; "?" outside the table.
+    static const char* GetChannelModeShortName(int mode);
+
+    // The handlers, reachable for tests and for the editor's own commands.
+    void OnChannelModeButton(YOnClickParams* params);
+    void OnAGCChange(YOnNotifyParams* params);
+    void OnSetAGC(YOnClickParams* params);
+    void OnLimiterChange(YOnNotifyParams* params);
+    void OnActivePresetChange(YOnNotifyParams* params);
+    void OnABButton(YOnClickParams* params);
+    void OnPresetMorph(YOnClickParams* params);
+    void OnCopySettings(YOnClickParams* params);
+    void OnPasteSettings(YOnClickParams* params);
+    void OnMIDIButton(YOnClickParams* params);
+    void OnSettingsMenu(YOnClickParams* params);
+    void OnRandomButton(YOnClickParams* params);
+
+    YControl* GetContainer() const { return Container; }
+    YSelector* GetPresetSelector() const { return Presets; }
+    YButton* GetChannelModeButton() const { return ChannelMode; }
+    // Starts the platform report on its worker thread when the user allowed it and none runs.
+    void StartPlatformReport();
+    YPlatformReportThread* GetPlatformReport() const { return Report.get(); }
+    // The screenshot and documentation run that the GUI settings may ask for.
+    YPluginDocumentationTimer& GetDocumentationTimer() { return *Documentation; }
+    // Whether the random undo store holds settings.
+    bool HasRandomUndo() const { return RandomUndoSet; }
+
+private:
+    // The modifier keys of the editor's window.
+    uint8_t GetModifiers() const;
+
+    YAudioEffectPluginToAudioPluginAdapter& Plugin;
+    // The branded plug-in when the core is one (the A-H slots); null otherwise.
+    YQuorvaneAudioEffectPlugin* Branded = nullptr;
+    // Controls of the current tree (owned by it; null without one).
+    YControl* Top = nullptr;
+    YControl* Container = nullptr;
+    YButton* ChannelMode = nullptr;
+    YSelector* Presets = nullptr;
+    // The switch buttons' states, written by the buttons before their handlers run.
+    bool AGCShown = false, LimiterShown = false;
+    // The settings before the last randomisation, and whether they can still be taken back.
+    YXmlItem RandomUndo{"settings"};
+    bool RandomUndoSet = false;
+    // The platform report of the latest editor creation; joined when replaced or with the toolbar.
+    std::unique_ptr<YPlatformReportThread> Report;
+    std::unique_ptr<YPluginDocumentationTimer> Documentation;
+};

@@ -1,0 +1,92 @@
+// The parameter chooser over the product plug-in: every parameter whose identifier has no
+// "Reserved " is an entry under the groups of its identifier, the current one is selected, an
+// unknown index opens without selection, Ok answers the chosen index and Cancel -1.
+#include "../core/YCoreTestSupport.h"
+#include "../gui/YGuiTestSupport.h"
+
+#include "editor/parameters/YParameterSelector.h"
+#include "gui/lists/YStringListBoxWithTree.h"
+#include "gui/lists/YTreeControl.h"
+
+namespace
+{
+
+class YParameterSelectorTest : public YGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        YGuiTest::SetUp();
+        Plugin = MakeProductPlugin(44100.0);
+        ASSERT_NE(Plugin, nullptr);
+    }
+    void TearDown() override
+    {
+        Plugin.reset();
+        YGuiTest::TearDown();
+    }
+    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+};
+
+} // namespace
+
+TEST_F(YParameterSelectorTest, TheEntriesAreTheParametersGroupedByTheirIdentifiers)
+{
+    auto selector = YParameterSelector::Build(*Plugin, -1);
+    int listed = 0;
+    for (int i = 0; i < Plugin->GetParameterCount(); ++i)
+    {
+        const std::string id = Plugin->GetParameterID(i).ToStdString();
+        std::string lowered = id;
+        for (char& c : lowered)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (lowered.find("reserved ") == std::string::npos)
+            ++listed;
+    }
+    ASSERT_EQ(selector->GetEntryCount(), listed);
+    EXPECT_GT(selector->GetFolderCount(), 0);
+    for (int e = 0; e < selector->GetEntryCount(); ++e)
+    {
+        const auto& entry = selector->GetEntry(e);
+        const std::string id = Plugin->GetParameterID(int(entry.Value)).ToStdString();
+        // The entry's name is the identifier's last part.
+        const size_t last = id.rfind(" - ");
+        EXPECT_EQ(entry.Name.ToStdString(), last == std::string::npos ? id : id.substr(last + 3)) << id;
+    }
+    // Nothing is chosen for an index without an entry.
+    int64_t chosen = 0;
+    EXPECT_FALSE(selector->GetSelectedValue(chosen));
+}
+
+TEST_F(YParameterSelectorTest, TheCurrentParameterIsSelectedAndOkAnswersTheChoice)
+{
+    const int gain = FindParameter(*Plugin, "Gain"), width = FindParameter(*Plugin, "Width");
+    ASSERT_GE(gain, 0);
+    ASSERT_GE(width, 0);
+    {
+        auto selector = YParameterSelector::Build(*Plugin, gain);
+        int64_t chosen = -1;
+        ASSERT_TRUE(selector->GetSelectedValue(chosen));
+        EXPECT_EQ(chosen, gain);
+    }
+    struct Case
+    {
+        int current;
+        int result; // the modal result the script gives
+        int expected;
+    };
+    for (const Case& c : {Case{gain, int(YModalValue::Ok), width}, Case{gain, int(YModalValue::Cancel), -1},
+                          Case{-1, int(YModalValue::Cancel), -1}})
+    {
+        System->SetModalScript(
+            [&](YControl* window, int)
+            {
+                auto* selector = dynamic_cast<YStringListBoxWithTreeWindow*>(window);
+                ASSERT_NE(selector, nullptr);
+                selector->SetSelectedByValue(width);
+                window->EndModal(c.result);
+            });
+        EXPECT_EQ(YParameterSelector::LetUserSelectParameter(*Plugin, nullptr, c.current), c.expected);
+        System->SetModalScript(nullptr);
+    }
+}

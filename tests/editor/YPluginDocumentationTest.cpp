@@ -1,0 +1,164 @@
+// The developer's screenshot and documentation run over the product's editor: a picture of the
+// editor per style into a folder, the pages with their pictures, windows of the opener table on
+// pages of their own, and the timed run that the GUI settings start, which waits while another
+// plug-in holds the machine's mutex file.
+#include "../core/YCoreTestSupport.h"
+#include "../gui/YGuiTestSupport.h"
+#include "../gui/styles/YGallerySupport.h"
+
+#include "editor/YPluginEditor.h"
+#include "editor/documentation/YPluginDocumentation.h"
+#include "editor/toolbar/YPluginToolbar.h"
+#include "editor/toolbar/YPluginWindowOpeners.h"
+#include "foundation/threads/YMainLoop.h"
+#include "gui/standard/YButton.h"
+#include "streams/files/YFileStream.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+class YPluginDocumentationTest : public YGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        YGuiTest::SetUp();
+        UseGalleryStyle(*Windows, "Walnut");
+        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+        YPluginEditor::Install();
+        Plugin = MakeProductPlugin(44100.0);
+        ASSERT_NE(Plugin, nullptr);
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        System->Pump();
+    }
+    void TearDown() override
+    {
+        YWindows::DocumentationMode = YWindows::GenerateScreenshots = YWindows::GenerateDocumentation = false;
+        YPluginWindowOpeners::Set(YPluginWindowKind::MIDISettings, nullptr);
+        Plugin.reset();
+        YAudioPlugin::SetEditorMaker(nullptr);
+        YAudioPlugin::SetWindowSystemStarter(nullptr);
+        YGuiTest::TearDown();
+    }
+    YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
+    // Keeps a copy of what the run wrote in the build folder, to look at.
+    static void Keep(const std::filesystem::path& from, const char* name)
+    {
+        const std::filesystem::path to = std::filesystem::path(YK_BINARY_DIR) / "tests" / name;
+        std::filesystem::remove_all(to);
+        std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+    }
+    static std::string ReadWhole(const std::filesystem::path& path)
+    {
+        std::ifstream file(path);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+};
+
+// A small window standing in for the MIDI settings window of another part.
+YControl* DocumentedMIDIWindow(YAudioEffectPluginToAudioPluginAdapter&, YControl* editor, int, bool)
+{
+    static std::unique_ptr<YControl> window;
+    window = std::make_unique<YControl>(nullptr, "MIDISettings");
+    window->CreateWindow(editor, "MIDI settings", 1, {0, 0}, {200, 100}, false);
+    auto* button = new YButton(window.get(), "Learn", YGalleryText("Learn"));
+    button->SetHelp("<name>Learn</name> assigns the next controller.");
+    window->SetClientControl(button);
+    window->ShowWindow();
+    return window.get();
+}
+
+} // namespace
+
+TEST_F(YPluginDocumentationTest, TheStylesOfThePicturesFollowTheirNames)
+{
+    struct Case
+    {
+        const char* style;
+        const char* mode;
+    };
+    for (const Case& c : {Case{"woody", "Buttons"}, Case{"Minimalistic", "Buttons"}, Case{"MARBLER", "Sliders"},
+                          Case{"Levitation", "Sliders"}, Case{"Walnut", "Knobs"}, Case{"Base", "Knobs"}})
+        EXPECT_EQ(YPluginDocumentation::EditorModeOfStyle(c.style).ToStdString(), c.mode) << c.style;
+}
+
+TEST_F(YPluginDocumentationTest, ThePicturesShowTheEditorInEachStyleAndTheStyleComesBack)
+{
+    const std::filesystem::path folder = Folder / "pictures";
+    YStringList styles;
+    styles.Add("Walnut");
+    styles.Add("Base");
+    const YSize before = Editor().GetControl()->GetSize();
+    const std::vector<YString> files =
+        YPluginDocumentation::TakeScreenshots(*Plugin, styles, YString(folder.string().c_str()));
+    ASSERT_EQ(files.size(), 2u);
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::filesystem::path file = folder / ("YKestrane0" + std::to_string(i) + ".png");
+        EXPECT_EQ(files[size_t(i)].ToStdString(), file.string());
+        ASSERT_TRUE(std::filesystem::exists(file));
+        YBitmap picture;
+        YFileStream stream(YString(file.string().c_str()), YFileStream::FlagRead);
+        picture.LoadPNG(stream);
+        EXPECT_GT(picture.GetWidth(), 600) << i;
+        EXPECT_GT(picture.GetHeight(), 400) << i;
+    }
+    // Different styles give different pictures.
+    EXPECT_NE(ReadWhole(folder / "YKestrane00.png"), ReadWhole(folder / "YKestrane01.png"));
+    // The user's style is back: no style file of the run is left, the editor is built.
+    EXPECT_FALSE(std::filesystem::exists(Windows->GetStyleSettingsPath(1).ToStdString()));
+    EXPECT_NE(Editor().GetControl(), nullptr);
+    EXPECT_EQ(Editor().GetControl()->GetSize().x > 0, before.x > 0);
+    Keep(folder, "documentation_pictures");
+}
+
+TEST_F(YPluginDocumentationTest, ThePagesDescribeTheEditorAndTheWindowsOfTheOpenerTable)
+{
+    YPluginWindowOpeners::Set(YPluginWindowKind::MIDISettings, &DocumentedMIDIWindow);
+    const std::filesystem::path folder = Folder / "pages";
+    const std::vector<YString> pages =
+        YPluginDocumentation::WriteDocumentation(*Plugin, YString(folder.string().c_str()));
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string index = ReadWhole(folder / "index.htm");
+    EXPECT_NE(index.find("Plugin toolbar"), std::string::npos);
+    EXPECT_NE(index.find("<img"), std::string::npos);
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "images"))
+        pictures += entry.path().extension() == ".png" ? 1 : 0;
+    EXPECT_GT(pictures, 3);
+    const std::string midi = ReadWhole(folder / "MIDI_settings_window" / "index.htm");
+    EXPECT_NE(midi.find("assigns the next controller"), std::string::npos);
+    Keep(folder, "documentation_pages");
+}
+
+TEST_F(YPluginDocumentationTest, TheTimedRunWaitsForTheMutexAndRunsOnce)
+{
+    YWindows::DocumentationMode = true;
+    YWindows::GenerateScreenshots = false;
+    YWindows::GenerateDocumentation = true;
+    YPluginDocumentationTimer& timer = Editor().GetToolbar().GetDocumentationTimer();
+    YMainLoop::UseManualClock(true);
+    timer.Start();
+    ASSERT_TRUE(timer.IsStarted());
+    // Another plug-in holds the mutex: nothing happens until it lets go.
+    const std::string mutex = YPluginDocumentationTimer::GetMutexPath().ToStdString();
+    std::filesystem::create_directories(std::filesystem::path(mutex).parent_path());
+    std::ofstream(mutex).close();
+    YMainLoop::AdvanceClock(YPluginDocumentationTimer::FirstDelayMs + 100);
+    EXPECT_FALSE(timer.IsFinished());
+    std::filesystem::remove(mutex);
+    YMainLoop::AdvanceClock(YPluginDocumentationTimer::MutexRetryMs + 100);
+    EXPECT_TRUE(timer.IsFinished());
+    EXPECT_FALSE(std::filesystem::exists(mutex));
+    EXPECT_FALSE(YWindows::GenerateDocumentation);
+    const std::string pages = YPluginDocumentationTimer::GetDocumentationFolder().ToStdString();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(pages) / "index.htm"));
+    YMainLoop::UseManualClock(false);
+}
