@@ -1,8 +1,9 @@
 // The product's editor over the offscreen window system in the product style: opening it (made,
 // built, shown and painted whole for the first time), a full repaint through the bitmap drawer at
-// its size, and the main thread's cost of an open editor per second (the module ticks at 40 per
-// second and the plug-in timer at 10) while idle and while music moves its meters, as a share of
-// one core. Rendering the audio is not counted.
+// its size (with the style's stretched pictures kept, and stretched anew on every paint), and the
+// main thread's cost of an open editor per second (the module ticks at 40 per second and the
+// plug-in timer at 10) while idle and while music moves its meters, as a share of one core.
+// Rendering the audio is not counted.
 #include <benchmark/benchmark.h>
 
 #include "core/YQuorvaneAudioEffectPlugin.h"
@@ -54,6 +55,7 @@ struct EditorBench
         settings.SetAttribute("Style", "Walnut");
         style->LoadSettings(settings);
         style->LoadStyleDefinition(Windows.get());
+        Style = style.get();
         Windows->SetDefaultStyle(std::move(style));
         YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
         YPluginEditor::Install();
@@ -109,6 +111,7 @@ struct EditorBench
     bool Ready = false;
     YWindowSystemOffscreen* Offscreen = nullptr;
     std::unique_ptr<YWindows> Windows;
+    YTexturedStyle* Style = nullptr;
     std::vector<float> Music[2];
     float Out[2][Block] = {};
     int Position = 0;
@@ -132,7 +135,9 @@ void BM_EditorOpen(benchmark::State& state)
     }
 }
 
-void BM_EditorFullRepaint(benchmark::State& state)
+// A full repaint; keep: the style keeps its pictures stretched for their sizes, or stretches
+// every one on every paint.
+void RunFullRepaint(benchmark::State& state, bool keep)
 {
     EditorBench bench;
     if (!bench.Ready || !bench.Plugin->OpenEditor(nullptr))
@@ -140,6 +145,8 @@ void BM_EditorFullRepaint(benchmark::State& state)
         state.SkipWithError("The editor did not open.");
         return;
     }
+    if (!keep)
+        bench.Style->GetStretchedPictures().SetPixelLimit(0);
     bench.Offscreen->Pump();
     for (auto _ : state)
     {
@@ -148,6 +155,17 @@ void BM_EditorFullRepaint(benchmark::State& state)
     }
     state.counters["width"] = bench.Top()->GetSize().x;
     state.counters["height"] = bench.Top()->GetSize().y;
+    state.counters["kept_pixels"] = double(bench.Style->GetStretchedPictures().GetPixelCount());
+}
+
+void BM_EditorFullRepaint(benchmark::State& state)
+{
+    RunFullRepaint(state, true);
+}
+
+void BM_EditorFullRepaintStretchingEveryPicture(benchmark::State& state)
+{
+    RunFullRepaint(state, false);
 }
 
 // The main thread's work of an open editor per module tick, with the plug-in timer every fourth.
@@ -195,5 +213,6 @@ void BM_EditorOpenMetersMoving(benchmark::State& state)
 
 BENCHMARK(BM_EditorOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorFullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorFullRepaintStretchingEveryPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorOpenIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorOpenMetersMoving)->Unit(benchmark::kMicrosecond);

@@ -219,36 +219,81 @@ inline __attribute__((always_inline)) double DotBody(const T* a, const T* b, int
 // four multiply-adds.
 typedef float Float8 __attribute__((vector_size(32), aligned(4)));
 typedef double Double8 __attribute__((vector_size(64)));
+typedef float Float4 __attribute__((vector_size(16), aligned(4)));
+typedef double Double4 __attribute__((vector_size(32)));
 
+template <bool Wide>
 inline __attribute__((always_inline)) void DotTileBody(const float* const* a, const float* const* b, int n, double* out)
 {
-    Double8 acc[4][4] = {};
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
+    if constexpr (Wide)
     {
-        Double8 x[4], y[4];
-#pragma GCC unroll 4
-        for (int r = 0; r < 4; ++r)
+        Double8 acc[4][4] = {};
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
         {
-            x[r] = __builtin_convertvector(*reinterpret_cast<const Float8*>(a[r] + i), Double8);
-            y[r] = __builtin_convertvector(*reinterpret_cast<const Float8*>(b[r] + i), Double8);
+            Double8 x[4], y[4];
+#pragma GCC unroll 4
+            for (int r = 0; r < 4; ++r)
+            {
+                x[r] = __builtin_convertvector(*reinterpret_cast<const Float8*>(a[r] + i), Double8);
+                y[r] = __builtin_convertvector(*reinterpret_cast<const Float8*>(b[r] + i), Double8);
+            }
+#pragma GCC unroll 4
+            for (int r = 0; r < 4; ++r)
+#pragma GCC unroll 4
+                for (int c = 0; c < 4; ++c)
+                    acc[r][c] += x[r] * y[c];
         }
-#pragma GCC unroll 4
         for (int r = 0; r < 4; ++r)
-#pragma GCC unroll 4
             for (int c = 0; c < 4; ++c)
-                acc[r][c] += x[r] * y[c];
+            {
+                double sum = 0;
+                for (int k = i; k < n; ++k)
+                    sum += double(a[r][k]) * double(b[c][k]);
+                for (int l = 0; l < 8; ++l)
+                    sum += acc[r][c][l];
+                out[r * 4 + c] = sum;
+            }
     }
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-        {
-            double sum = 0;
-            for (int k = i; k < n; ++k)
-                sum += double(a[r][k]) * double(b[c][k]);
-            for (int l = 0; l < 8; ++l)
-                sum += acc[r][c][l];
-            out[r * 4 + c] = sum;
-        }
+    else
+    {
+        // The same sums where sixteen accumulators of eight lanes do not fit the registers: two
+        // rows and four lanes at a time.
+        const int whole = n / 8 * 8;
+        double lanes[4][4][8];
+        for (int r0 = 0; r0 < 4; r0 += 2)
+            for (int half = 0; half < 8; half += 4)
+            {
+                Double4 acc[2][4] = {};
+                for (int i = half; i < whole; i += 8)
+                {
+                    const Double4 x0 = __builtin_convertvector(*reinterpret_cast<const Float4*>(a[r0] + i), Double4);
+                    const Double4 x1 =
+                        __builtin_convertvector(*reinterpret_cast<const Float4*>(a[r0 + 1] + i), Double4);
+#pragma GCC unroll 4
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        const Double4 y = __builtin_convertvector(*reinterpret_cast<const Float4*>(b[c] + i), Double4);
+                        acc[0][c] += x0 * y;
+                        acc[1][c] += x1 * y;
+                    }
+                }
+                for (int k = 0; k < 2; ++k)
+                    for (int c = 0; c < 4; ++c)
+                        for (int l = 0; l < 4; ++l)
+                            lanes[r0 + k][c][half + l] = acc[k][c][l];
+            }
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+            {
+                double sum = 0;
+                for (int k = whole; k < n; ++k)
+                    sum += double(a[r][k]) * double(b[c][k]);
+                for (int l = 0; l < 8; ++l)
+                    sum += lanes[r][c][l];
+                out[r * 4 + c] = sum;
+            }
+    }
 }
 
 // The runs of equal frames, from a mask of the places where the frame changes, 16 at a time.
@@ -390,36 +435,79 @@ inline __attribute__((always_inline)) void SumValuesBody(float* __restrict outpu
 }
 
 // The 4 x 4 dot products of rows of doubles.
+template <bool Wide>
 inline __attribute__((always_inline)) void DotTileDoubleBody(const double* const* a, const double* const* b, int n,
                                                              double* out)
 {
-    Double8 acc[4][4] = {};
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
+    if constexpr (Wide)
     {
-        Double8 x[4], y[4];
-#pragma GCC unroll 4
-        for (int r = 0; r < 4; ++r)
+        Double8 acc[4][4] = {};
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
         {
-            __builtin_memcpy(&x[r], a[r] + i, sizeof(Double8));
-            __builtin_memcpy(&y[r], b[r] + i, sizeof(Double8));
+            Double8 x[4], y[4];
+#pragma GCC unroll 4
+            for (int r = 0; r < 4; ++r)
+            {
+                __builtin_memcpy(&x[r], a[r] + i, sizeof(Double8));
+                __builtin_memcpy(&y[r], b[r] + i, sizeof(Double8));
+            }
+#pragma GCC unroll 4
+            for (int r = 0; r < 4; ++r)
+#pragma GCC unroll 4
+                for (int c = 0; c < 4; ++c)
+                    acc[r][c] += x[r] * y[c];
         }
-#pragma GCC unroll 4
         for (int r = 0; r < 4; ++r)
-#pragma GCC unroll 4
             for (int c = 0; c < 4; ++c)
-                acc[r][c] += x[r] * y[c];
+            {
+                double sum = 0;
+                for (int k = i; k < n; ++k)
+                    sum += a[r][k] * b[c][k];
+                for (int l = 0; l < 8; ++l)
+                    sum += acc[r][c][l];
+                out[r * 4 + c] = sum;
+            }
     }
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-        {
-            double sum = 0;
-            for (int k = i; k < n; ++k)
-                sum += a[r][k] * b[c][k];
-            for (int l = 0; l < 8; ++l)
-                sum += acc[r][c][l];
-            out[r * 4 + c] = sum;
-        }
+    else
+    {
+        // Two rows and four lanes at a time, as DotTileBody does.
+        const int whole = n / 8 * 8;
+        double lanes[4][4][8];
+        for (int r0 = 0; r0 < 4; r0 += 2)
+            for (int half = 0; half < 8; half += 4)
+            {
+                Double4 acc[2][4] = {};
+                for (int i = half; i < whole; i += 8)
+                {
+                    Double4 x0, x1;
+                    __builtin_memcpy(&x0, a[r0] + i, sizeof(Double4));
+                    __builtin_memcpy(&x1, a[r0 + 1] + i, sizeof(Double4));
+#pragma GCC unroll 4
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        Double4 y;
+                        __builtin_memcpy(&y, b[c] + i, sizeof(Double4));
+                        acc[0][c] += x0 * y;
+                        acc[1][c] += x1 * y;
+                    }
+                }
+                for (int k = 0; k < 2; ++k)
+                    for (int c = 0; c < 4; ++c)
+                        for (int l = 0; l < 4; ++l)
+                            lanes[r0 + k][c][half + l] = acc[k][c][l];
+            }
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+            {
+                double sum = 0;
+                for (int k = whole; k < n; ++k)
+                    sum += a[r][k] * b[c][k];
+                for (int l = 0; l < 8; ++l)
+                    sum += lanes[r][c][l];
+                out[r * 4 + c] = sum;
+            }
+    }
 }
 
 inline __attribute__((always_inline)) void AddScaledBody(double* __restrict target, const float* __restrict values,
@@ -906,11 +994,11 @@ struct Table
     }                                                                                                                  \
     Target void DotTile##Suffix(const float* const* a, const float* const* b, int n, double* out)                      \
     {                                                                                                                  \
-        DotTileBody(a, b, n, out);                                                                                     \
+        DotTileBody<Wide>(a, b, n, out);                                                                               \
     }                                                                                                                  \
     Target void DotTileDouble##Suffix(const double* const* a, const double* const* b, int n, double* out)              \
     {                                                                                                                  \
-        DotTileDoubleBody(a, b, n, out);                                                                               \
+        DotTileDoubleBody<Wide>(a, b, n, out);                                                                         \
     }                                                                                                                  \
     Target void AddScaled##Suffix(double* target, const float* values, double scale, int n)                            \
     {                                                                                                                  \

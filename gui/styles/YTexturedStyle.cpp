@@ -514,6 +514,7 @@ void YTexturedStyle::RaiseSizes(int type, YVector2DT<int> size)
 
 void YTexturedStyle::LoadStyleDefinition(YWindows* owner)
 {
+    Stretched.Clear();
     YBaseStyle::LoadStyleDefinition(owner);
     YXmlItem& root = GetResourceLibrary().GetIndex();
     ReadFrame(root, "window", Window);
@@ -726,8 +727,24 @@ void YTexturedStyle::PaintStateImage(YDrawer& drawer, const StateImage& state, Y
             YPoint corners{std::min(picture->HCorner, (sw - 1) / 2), std::min(picture->VCorner, (sh - 1) / 2)};
             corners.x = std::min(corners.x, width / 2);
             corners.y = std::min(corners.y, height / 2);
-            drawer.PaintBitmapBorders(rect, &bitmap, source, corners, picture->Fill, picture->HFill, picture->VFill,
-                                      pictureAlpha, state.Op);
+            // The picture stretched once for its size; blitting it blends the same colours.
+            YStretchedPictures::Key key;
+            key.Bitmap = &bitmap;
+            key.Pixels = bitmap.IsPaletteMode() ? static_cast<const void*>(bitmap.GetIndices()) : bitmap.GetPixels();
+            key.Source = source;
+            key.Borders = corners;
+            key.Centre = picture->Fill;
+            key.Across = picture->HFill;
+            key.Down = picture->VFill;
+            key.Width = width;
+            key.Height = height;
+            // A copy with an alpha below 255 writes that alpha into stretched pixels only.
+            const YBitmap* stretched = state.Op == YColorOp::Copy && pictureAlpha != 255 ? nullptr : Stretched.Get(key);
+            if (stretched)
+                drawer.BitBlt(rect, stretched, {0, 0}, pictureAlpha, state.Op);
+            else
+                drawer.PaintBitmapBorders(rect, &bitmap, source, corners, picture->Fill, picture->HFill, picture->VFill,
+                                          pictureAlpha, state.Op);
         }
     }
     // Step 6: the shaped rectangle.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gui/styles/YBaseStyle.h"
+#include "gui/styles/YStretchedPictures.h"
 
 #include <vector>
 
@@ -285,6 +286,8 @@ public:
     // Picture adjustments: each byte v becomes c x (v - 127) / 255 + d + 127 with
     // c = trunc(255 x contrast), d = trunc(255 x brightness), clamped; alpha kept.
     static void AdjustContrast(YBitmap& bitmap, double contrast, double brightness);
+    // The pictures kept stretched to the sizes they were painted at.
+    YStretchedPictures& GetStretchedPictures() { return Stretched; }
 
 protected:
     // The screen size that picks the style in "settings.xml".
@@ -320,4 +323,5 @@ private:
     bool InvertTreeLineColor = false;
     int ParentCrossOffset = 3;
     TypeEntry Types[ControlTypeCount];
+    YStretchedPictures Stretched; // the nine-slice pictures at the sizes painted
 };

@@ -27,6 +27,7 @@
 #include "streams/xml/YXmlItem.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -230,6 +231,67 @@ TEST_P(YPluginEditorPictureTest, TheEditorIsPaintedWholeInTheStyle)
                          .c_str());
     Plugin->CloseEditor();
     YWindows::EditorMode = YEditorMode::Buttons;
+}
+
+TEST_P(YPluginEditorPictureTest, RepaintsFromTheKeptStretchedPicturesShowTheSamePixels)
+{
+    auto owned = std::make_unique<YTexturedStyle>();
+    YTexturedStyle* style = owned.get();
+    style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    settings.SetAttribute("Style", GetParam().Style);
+    style->LoadSettings(settings);
+    style->LoadStyleDefinition(Windows.get());
+    Windows->SetDefaultStyle(std::move(owned));
+    YWindows::EditorMode = GetParam().Mode;
+
+    // Repaints with every picture stretched as it is painted, then three with the pictures kept:
+    // the first meets their sizes, the second keeps them, the third blits them. A repaint blends
+    // the window's round corners over the last paint's: those few pixels change with every paint
+    // and are left out.
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YControl* top = Editor().GetControl();
+    System->Pump();
+    auto repaint = [&]
+    {
+        top->Invalidate();
+        System->Pump();
+        return *System->GetWindowBitmap(top);
+    };
+    style->GetStretchedPictures().SetPixelLimit(0);
+    const YBitmap before = repaint();
+    const YBitmap direct = repaint();
+    const int count = direct.GetWidth() * direct.GetHeight();
+    std::vector<char> changing(size_t(count), 0);
+    int changes = 0;
+    for (int i = 0; i < count; ++i)
+        if (before.GetPixels()[i] != direct.GetPixels()[i])
+        {
+            changing[size_t(i)] = 1;
+            ++changes;
+        }
+    EXPECT_LE(changes, 16);
+    style->GetStretchedPictures().SetPixelLimit(YStretchedPictures::DefaultPixelLimit);
+    for (int time = 1; time <= 3; ++time)
+    {
+        const YBitmap again = repaint();
+        ASSERT_EQ(again.GetWidth(), direct.GetWidth());
+        ASSERT_EQ(again.GetHeight(), direct.GetHeight());
+        int differing = 0;
+        for (int i = 0; i < count; ++i)
+            differing += changing[size_t(i)] == 0 && direct.GetPixels()[i] != again.GetPixels()[i];
+        EXPECT_EQ(differing, 0) << "paint " << time;
+        if (time == 3)
+            again.SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
+                           YWindows::GetEditorModeName(GetParam().Mode) + "_kept.png")
+                              .c_str());
+    }
+    Plugin->CloseEditor();
+    EXPECT_GT(style->GetStretchedPictures().GetPixelCount(), 0);
+    YWindows::EditorMode = YEditorMode::Buttons;
+    // Reading the style again forgets them.
+    style->LoadStyleDefinition(Windows.get());
+    EXPECT_EQ(style->GetStretchedPictures().GetCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, YPluginEditorPictureTest,

@@ -200,6 +200,48 @@ TEST(RotorKernels, RunsStartWhereTheFrameChanges)
         });
 }
 
+// The far components of a set come from these sums, so every level sums in one order: the
+// products of eight lanes (exact in double), then the values past the last whole eight, then
+// the lanes in turn.
+TEST(RotorKernels, FloatDotTilesSumInOneOrderAtEveryLevel)
+{
+    auto inOrder = [](const float* a, const float* b, int n)
+    {
+        const int whole = n / 8 * 8;
+        double lanes[8] = {};
+        for (int i = 0; i < whole; i += 8)
+            for (int l = 0; l < 8; ++l)
+                lanes[l] += double(a[i + l]) * double(b[i + l]);
+        double sum = 0;
+        for (int k = whole; k < n; ++k)
+            sum += double(a[k]) * double(b[k]);
+        for (double lane : lanes)
+            sum += lane;
+        return sum;
+    };
+    AtEveryLevel(
+        [&]
+        {
+            for (int n : {1, 7, 8, 9, 16, 61, 667, 731})
+            {
+                const std::vector<float> values = RandomSignal(8 * n, unsigned(3 * n + 1), 1.0f);
+                const float* a[4];
+                const float* b[4];
+                for (int r = 0; r < 4; ++r)
+                {
+                    a[r] = values.data() + r * n;
+                    b[r] = values.data() + (4 + r) * n;
+                }
+                double tile[16];
+                YRotorKernels::DotTile(a, b, n, tile);
+                for (int r = 0; r < 4; ++r)
+                    for (int c = 0; c < 4; ++c)
+                        EXPECT_EQ(tile[r * 4 + c], inOrder(a[r], b[c], n))
+                            << "n " << n << ", row " << r << ", column " << c;
+            }
+        });
+}
+
 TEST(RotorKernels, DotTilesEqualSingleDotProductsAndScaledRowsAdd)
 {
     AtEveryLevel(
