@@ -10,6 +10,7 @@
 #include "editor/shell/YPluginContactMenu.h"
 #include "editor/shell/YPluginStyleMenu.h"
 #include "editor/toolbar/YPluginToolbar.h"
+#include "editor/toolbar/YPluginWindowOpeners.h"
 #include "foundation/core/YException.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
@@ -27,6 +28,17 @@
 
 namespace
 {
+
+// The toolbar's presets window: the plug-in's own presets, shown over the editor.
+YControl* OpenPluginPresets(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl* editor, int, bool toggle)
+{
+    if (toggle && plugin.PresetManager.GetPresetWindow() != nullptr)
+    {
+        plugin.PresetManager.ClosePresetWindow();
+        return nullptr;
+    }
+    return dynamic_cast<YControl*>(plugin.PresetManager.ShowPresetWindow(editor, false));
+}
 
 YAudioPluginEditor* MakePluginEditor(YAudioPlugin& plugin)
 {
@@ -81,6 +93,7 @@ void YPluginEditor::Install()
 {
     YAudioPlugin::SetEditorMaker(&MakePluginEditor);
     YInstallPresetsEditor();
+    YPluginWindowOpeners::Set(YPluginWindowKind::Presets, &OpenPluginPresets);
 }
 
 void YPluginEditor::Build()
