@@ -1,6 +1,7 @@
 #include "editor/YPluginEditor.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/arpeggiator/YArpEditor.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/parameters/YEffectPictures.h"
@@ -79,6 +80,7 @@ void YPluginEditor::Install()
 {
     YAudioPlugin::SetEditorMaker(&MakePluginEditor);
     YMultiParameterEditor::Install();
+    YArpEditor::Install();
 }
 
 void YPluginEditor::Build()
