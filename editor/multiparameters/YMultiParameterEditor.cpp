@@ -4,6 +4,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"
 #include "foundation/threads/YLockGuard.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YDocumentation.h"
 #include "gui/controls/YWaitCursor.h"
 #include "gui/controls/YWindows.h"
@@ -170,6 +171,12 @@ YMultiParameterEditor::YMultiParameterEditor(YAudioEffectPluginToAudioPluginAdap
     Randomizer = [this] { GenerateRandomSettingsByModifiers(Plugin, GetKeyboardModifiers()); };
     GainMeasurer = [this](YAudioPluginProgress& progress) { Plugin.ComputeOptimalOutputGain(&progress); };
     AddPresetBars();
+    YContent menu("", 24);
+    menu.Edit().SetStdIcon(YStdIcon::Menu);
+    auto* menuButton =
+        new YCaptionButton("menu", menu, YTranslateMessage("<name>Menu</name> reorders the multiparameters."));
+    menuButton->OnClick.AddHandler(this, &YMultiParameterEditor::OnMenuClick);
+    AddCaptionButton(menuButton);
 
     auto* global = new YContainer(this, "global");
     (new YLayoutTop(this))->AddControl(global);
@@ -185,6 +192,7 @@ YMultiParameterEditor::~YMultiParameterEditor()
 {
     Information.reset();
     BankMenu.reset();
+    WindowMenu.reset();
 }
 
 // ---- Construction ----
@@ -1164,5 +1172,46 @@ void YMultiParameterEditor::OnBankValueChange(YOnNotifyParams* params)
                  YLockGuard guard(MultiParameterLock);
                  if (t < Multi.GetCount())
                      Multi[t].Banks[j] = double(float(Banks[at]));
+             });
+}
+
+// ---- The window's menu ----
+
+YMenu& YMultiParameterEditor::BuildWindowMenu()
+{
+    WindowMenu = std::make_unique<YMenu>(this, "MultiParameterMenu");
+    for (int k = 0; k < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++k)
+    {
+        YString text = YTranslateMessage("Reorder -> Multiparameter ") + YString::FromInteger(k + 1);
+        const YString& name = Plugin.GetMultiParameter(k).Name;
+        if (!name.IsEmpty())
+            text += " ( " + name + " )";
+        auto item = std::make_unique<YMenuItem>(text, int(YStdIcon::Rotate), 20 + k);
+        item->Enabled = k != Index;
+        WindowMenu->AddItem(std::move(item));
+    }
+    return *WindowMenu;
+}
+
+void YMultiParameterEditor::RunMenuCommand(int command)
+{
+    if (command < 20 || command >= 20 + YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount)
+        return;
+    YMultiParameter* list[YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount];
+    for (int k = 0; k < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++k)
+        list[k] = &Plugin.GetMultiParameter(k);
+    YMultiParameter::Reorder(list, YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount, Index, command - 20);
+    RefreshCaptions();
+}
+
+void YMultiParameterEditor::OnMenuClick(YOnClickParams*)
+{
+    YGuarded("YMultiParameterEditor::OnMenuClick",
+             [&]
+             {
+                 YMenu& menu = BuildWindowMenu();
+                 menu.ShowModal(this);
+                 if (menu.GetChosenItem() != nullptr)
+                     RunMenuCommand(int(menu.GetResult()));
              });
 }

@@ -95,6 +95,12 @@ public:
     void ShowBankMenu(int bank);
     void MoveBank(int to);
 
+    // The window's menu: one "Reorder" item per multiparameter (its own disabled), command 20 + k;
+    // the command moves this multiparameter's settings to place k.
+    YMenu& BuildWindowMenu();
+    void RunMenuCommand(int command);
+    YMenu* GetWindowMenu() const { return WindowMenu.get(); }
+
     // The plug-in's random settings as the held keys choose them (Command: small changes).
     static void GenerateRandomSettingsByModifiers(YAudioEffectPluginToAudioPluginAdapter& plugin, uint8_t modifiers);
     // What RandomBank randomises (tests replace it); by default the keys the editor reads.
@@ -154,6 +160,7 @@ private:
     void OnAutoGainClick(YOnClickParams* params);
     void OnBankButtonClick(YOnClickParams* params);
     void OnBankValueChange(YOnNotifyParams* params);
+    void OnMenuClick(YOnClickParams* params);
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
     YMultiParameter& Multi;
@@ -202,5 +209,6 @@ private:
 
     int BankMenuSource = 0;
     std::unique_ptr<YMenu> BankMenu;
+    std::unique_ptr<YMenu> WindowMenu;
     std::unique_ptr<YEditTextDialog> Information;
 };

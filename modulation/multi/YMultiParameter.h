@@ -124,6 +124,11 @@ public:
     // set-up and processing locks and MultiParameterLock, so that blocks never see a half-loaded
     // one (the reorder of the editor's menu).
     void LoadAside(const YXmlItem& element);
+    // Moves the settings of list[from] to place to, the ones between close up: every
+    // multiparameter stores itself, the stored settings move, and every one loads aside from its
+    // new place (blocks never see a half-loaded one). The objects, their first links and their
+    // editors stay; the editors show the new settings.
+    static void Reorder(YMultiParameter* const* list, int count, int from, int to);
     // Takes over the other multiparameter's settings and links (the other gets these links).
     void SwapSettings(YMultiParameter& other);
     // SwapSettings with a multiparameter that a state loaded aside: the host parameters of the

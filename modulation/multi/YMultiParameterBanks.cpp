@@ -2,9 +2,12 @@
 // editor the multiparameter keeps.
 #include "foundation/threads/YLockGuard.h"
 #include "modulation/multi/YMultiParameter.h"
+#include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 YMultiParameterEditorMaker YMultiParameter::EditorMaker = nullptr;
@@ -78,6 +81,30 @@ void YMultiParameter::ClearLearnedTargets()
         }
         SyncLinkDefinitions();
     }
+}
+
+void YMultiParameter::Reorder(YMultiParameter* const* list, int count, int from, int to)
+{
+    if (count <= 0 || from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    std::vector<std::unique_ptr<YXmlItem>> elements;
+    for (int i = 0; i < count; ++i)
+    {
+        elements.push_back(std::make_unique<YXmlItem>(YString("MultiParameter")));
+        YXMLStoreContext store{true, elements.back().get()};
+        list[i]->Store(store);
+    }
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i)
+        order.push_back(i);
+    const int moved = order[size_t(from)];
+    order.erase(order.begin() + from);
+    order.insert(order.begin() + to, moved);
+    for (int i = 0; i < count; ++i)
+        list[i]->LoadAside(*elements[size_t(order[size_t(i)])]);
+    for (int i = 0; i < count; ++i)
+        if (list[i]->Editor)
+            list[i]->Editor->OnSettingsLoaded();
 }
 
 // ---- Banks ----

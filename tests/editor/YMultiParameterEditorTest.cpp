@@ -16,6 +16,7 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YDocumentation.h"
 #include "gui/lists/YStringListBox.h"
+#include "gui/standard/YEdit.h"
 #include "gui/standard/YMenu.h"
 #include "gui/standard/YStatic.h"
 #include "modulation/multi/YMultiParameter.h"
@@ -429,3 +430,25 @@ TEST_P(YMultiParameterEditorLook, TheWindowInBothModesAsPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, YMultiParameterEditorLook, ::testing::Values("Base", "Walnut"));
+
+TEST_F(YMultiParameterEditorTest, TheMenuReordersTheMultiparametersAndTheEditorsShowTheirNewSettings)
+{
+    Bind(2);
+    Multi().Name = "First";
+    Plugin->GetMultiParameter(1).Name = "Second";
+    YMultiParameterEditor& editor = Open();
+    YMenu& menu = editor.BuildWindowMenu();
+    ASSERT_EQ(menu.GetItemCount(), 2);
+    EXPECT_FALSE(menu.GetItem(0)->Enabled);
+    EXPECT_TRUE(menu.GetItem(1)->Enabled);
+    YMultiParameterParameter* first = &Multi()[0];
+    editor.RunMenuCommand(21);
+    EXPECT_EQ(Multi().Name.ToStdString(), "Second");
+    EXPECT_EQ(Plugin->GetMultiParameter(1).Name.ToStdString(), "First");
+    EXPECT_EQ(Plugin->GetMultiParameter(1).GetCount(), 2);
+    EXPECT_EQ(Multi().GetCount(), 1);
+    EXPECT_EQ(&Multi()[0], first);
+    // The open editor shows its multiparameter's new settings.
+    EXPECT_EQ(editor.GetTargetList()->GetItemCount(), 1);
+    EXPECT_EQ(static_cast<YEdit*>(editor.FindControl("Name"))->GetText().ToStdString(), "Second");
+}

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -194,4 +197,44 @@ TEST(YMultiParameterBanks, TheEditorIsMadeOnceAndDeletedWithTheMultiparameter)
     }
     EXPECT_EQ(BankTestEditor::Deleted, 2);
     YMultiParameter::SetEditorMaker(nullptr);
+}
+
+TEST(YMultiParameterBanks, ReorderingMovesTheSettingsUnderTheLocksTheBlocksTake)
+{
+    YModulationTestPlugin plugin({"A", "B", "C"});
+    YMultiParameter first, second, third;
+    YMultiParameter* list[3] = {&first, &second, &third};
+    const char* names[3] = {"One", "Two", "Three"};
+    for (int i = 0; i < 3; ++i)
+    {
+        BindBanks(*list[i], plugin, i + 1, 4 + i);
+        list[i]->Name = names[i];
+        list[i]->Index = i;
+    }
+    YMultiParameterParameter* firstLinks[3] = {&first[0], &second[0], &third[0]};
+    // A block holds the plug-in's processing lock: the reorder loads aside meanwhile and takes
+    // over the settings only once the block is done.
+    std::optional<YAudioPlugin::ProcessingGuard> block(std::in_place, plugin);
+    std::atomic<bool> done{false};
+    std::thread reorder(
+        [&]
+        {
+            YMultiParameter::Reorder(list, 3, 0, 2);
+            done = true;
+        });
+    EXPECT_EQ(first.Name.ToStdString(), "One");
+    EXPECT_FALSE(done.load());
+    block.reset();
+    reorder.join();
+    const char* expected[3] = {"Two", "Three", "One"};
+    const int counts[3] = {2, 3, 1};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list[i]->Name.ToStdString(), expected[i]);
+        EXPECT_EQ(list[i]->GetCount(), counts[i]);
+        EXPECT_EQ(list[i]->GetBankCount(), 4 + (i + 1) % 3);
+        EXPECT_EQ(&(*list[i])[0], firstLinks[i]);
+        EXPECT_EQ(list[i]->Index, i);
+    }
 }
