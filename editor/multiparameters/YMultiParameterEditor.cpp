@@ -1180,6 +1180,17 @@ void YMultiParameterEditor::OnBankValueChange(YOnNotifyParams* params)
 YMenu& YMultiParameterEditor::BuildWindowMenu()
 {
     WindowMenu = std::make_unique<YMenu>(this, "MultiParameterMenu");
+    WindowMenu->AddItem(std::make_unique<YMenuItem>(
+        YTranslateMessage("Attach MIDI controller"),
+        YTranslateMessage("Opens MIDI settings, selects a free parameter and activates MIDI learn.<p>Click this and "
+                          "then move the MIDI controller you want to assign."),
+        int(YStdIcon::Midi), 10));
+    WindowMenu->AddItem(std::make_unique<YMenuItem>(
+        YTranslateMessage("Lock"),
+        YTranslateMessage("Avoids the multiparameter settings from being displayed.<p>This setting is not stored and "
+                          "is shared between all multiparameters."),
+        int(YMultiParameter::SettingsLocked ? YStdIcon::Lock : YStdIcon::Unlock), 11));
+    WindowMenu->AddSeparator();
     for (int k = 0; k < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++k)
     {
         YString text = YTranslateMessage("Reorder -> Multiparameter ") + YString::FromInteger(k + 1);
@@ -1195,6 +1206,28 @@ YMenu& YMultiParameterEditor::BuildWindowMenu()
 
 void YMultiParameterEditor::RunMenuCommand(int command)
 {
+    if (command == 11)
+    {
+        YMultiParameter::SettingsLocked = !YMultiParameter::SettingsLocked;
+        return;
+    }
+    if (command == 10)
+    {
+        try
+        {
+            const int controller =
+                AttachMIDIController(Plugin, YString("Multiparameter ") + YString::FromInteger(Index + 1));
+            if (MIDISettingsOpener != nullptr)
+                MIDISettingsOpener(Plugin, controller);
+            else
+                ShowInformationDialog(MultiEditorText("The MIDI settings window is not available."), this, YString());
+        }
+        catch (const YException& failure)
+        {
+            ShowErrorDialog(failure.GetMessage(), this, YString());
+        }
+        return;
+    }
     if (command < 20 || command >= 20 + YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount)
         return;
     YMultiParameter* list[YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount];
@@ -1214,4 +1247,39 @@ void YMultiParameterEditor::OnMenuClick(YOnClickParams*)
                  if (menu.GetChosenItem() != nullptr)
                      RunMenuCommand(int(menu.GetResult()));
              });
+}
+
+int YMultiParameterEditor::AttachMIDIController(YAudioEffectPluginToAudioPluginAdapter& plugin,
+                                                const YString& parameter)
+{
+    const int count = YAudioEffectPluginToAudioPluginAdapter::ControllerCount;
+    int chosen = -1;
+    for (int i = 0; i < count && chosen < 0; ++i)
+        if (plugin.GetController(i).ParameterName.EqualsNoCase(parameter))
+            chosen = i;
+    if (!plugin.ControllersEnabled)
+    {
+        // Controller processing starts with every record off.
+        plugin.ControllersEnabled = true;
+        for (int i = 0; i < count; ++i)
+            YStoreValue(plugin.GetController(i).Enabled.AsSwitch.Value, false);
+    }
+    for (int i = 0; i < count && chosen < 0; ++i)
+        if (!YLoadValue(plugin.GetController(i).Enabled.AsSwitch.Value))
+            chosen = i;
+    if (chosen < 0)
+        throw YException(YTranslateMessage("Sorry, all controllers are already in use."));
+    YController& controller = plugin.GetController(chosen);
+    YAudioPlugin::ProcessingGuard processing(plugin);
+    controller.ParameterName = parameter;
+    YString identifier = parameter;
+    controller.index = plugin.FindParameterIndexByID(identifier);
+    YStoreValue(controller.Value.AsFloat.Value, 0.0);
+    YStoreValue(controller.MaxValue.AsFloat.Value, 1.0);
+    controller.Channel = 0;
+    controller.Controller = 1;
+    YStoreValue(controller.Invert.AsSwitch.Value, false);
+    controller.FullRange = RangeInterval;
+    YStoreValue(controller.Enabled.AsSwitch.Value, true);
+    return chosen;
 }

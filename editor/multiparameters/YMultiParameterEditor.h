@@ -48,6 +48,8 @@ public:
     static inline int (*ParameterSelector)(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin,
                                            int current) = nullptr;
     static inline void (*CaptionRefresher)(YAudioEffectPluginToAudioPluginAdapter& plugin) = nullptr;
+    // The MIDI settings window on a controller record with MIDI learn on.
+    static inline void (*MIDISettingsOpener)(YAudioEffectPluginToAudioPluginAdapter& plugin, int controller) = nullptr;
 
     YMultiParameterEditor(YAudioEffectPluginToAudioPluginAdapter& plugin, YMultiParameter& multi, int index);
     ~YMultiParameterEditor() override;
@@ -95,11 +97,18 @@ public:
     void ShowBankMenu(int bank);
     void MoveBank(int to);
 
-    // The window's menu: one "Reorder" item per multiparameter (its own disabled), command 20 + k;
-    // the command moves this multiparameter's settings to place k.
+    // The window's menu: "Attach MIDI controller" (command 10), "Lock" (11), then one "Reorder"
+    // item per multiparameter (its own disabled), command 20 + k, which moves this
+    // multiparameter's settings to place k.
     YMenu& BuildWindowMenu();
     void RunMenuCommand(int command);
     YMenu* GetWindowMenu() const { return WindowMenu.get(); }
+
+    // Binds a MIDI controller record to the parameter of the identifier (without regard to case):
+    // the record already bound to it, else the first disabled one; with controller processing off
+    // it is switched on and every record disabled first. Throws when every record is in use.
+    // Answers the record's index.
+    static int AttachMIDIController(YAudioEffectPluginToAudioPluginAdapter& plugin, const YString& parameter);
 
     // The plug-in's random settings as the held keys choose them (Command: small changes).
     static void GenerateRandomSettingsByModifiers(YAudioEffectPluginToAudioPluginAdapter& plugin, uint8_t modifiers);

@@ -49,6 +49,9 @@ public:
     // toggle hides a shown one. A learning multiparameter ends its learning instead. False when no
     // window shows afterwards (no maker, learning, hidden).
     bool OpenEditor(int index, bool toggle);
+    // The multiparameters' "Lock" option: while it is on no settings window opens. Shared by all
+    // multiparameters and not stored.
+    static inline bool SettingsLocked = false;
     // The editor made so far, null before the first opening.
     YMultiParameterEditorLink* GetEditor() const { return Editor.get(); }
     // Ends learning: the links that learning left without a range are dropped (the first link
@@ -57,6 +60,19 @@ public:
     // Whether a link stays when learning ends: a placeholder only when its target moved; another
     // link when nothing was recorded, its target moved, or its Value and MaxValue differ.
     static bool IsLearnedTargetValid(const YMultiParameterParameter& link);
+
+    // ---- The plug-in editor's controls (main thread) ----
+
+    // The caption of the multiparameter's button: "REC" while learning, else the name, or "M "
+    // and the 1-based position for an unnamed one.
+    YString GetCaptionText(int index) const;
+    // A click of the switch button: one press, then the host hears the value.
+    void PressFromControl();
+    // A move of the knob: the value applied under the plug-in's processing lock, so blocks never
+    // see a half-applied value, and reported to the host.
+    void ApplyFromControl();
+    // The switch buttons' state: the Switch mode moving up, or resting at the top.
+    bool IsSwitchShownOn() const;
 
     // ---- Banks (main thread) ----
 

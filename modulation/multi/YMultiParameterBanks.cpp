@@ -2,6 +2,7 @@
 // editor the multiparameter keeps.
 #include "foundation/threads/YLockGuard.h"
 #include "modulation/multi/YMultiParameter.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -24,6 +25,8 @@ void YMultiParameter::DetachEditor()
 
 bool YMultiParameter::OpenEditor(int index, bool toggle)
 {
+    if (SettingsLocked)
+        return false;
     if (Learning)
     {
         ClearLearnedTargets();
@@ -105,6 +108,48 @@ void YMultiParameter::Reorder(YMultiParameter* const* list, int count, int from,
     for (int i = 0; i < count; ++i)
         if (list[i]->Editor)
             list[i]->Editor->OnSettingsLoaded();
+}
+
+// ---- The plug-in editor's controls ----
+
+YString YMultiParameter::GetCaptionText(int index) const
+{
+    if (Learning)
+        return YString("REC");
+    if (!Name.IsEmpty())
+        return Name;
+    return YString("M ") + YString::FromInteger(index + 1);
+}
+
+void YMultiParameter::PressFromControl()
+{
+    if (Owner != nullptr)
+    {
+        YAudioPlugin::ProcessingGuard processing(*Owner);
+        Press();
+    }
+    else
+        Press();
+    if (ValueAdapter)
+        ValueAdapter->SendAllAutomation();
+}
+
+void YMultiParameter::ApplyFromControl()
+{
+    if (Owner != nullptr)
+    {
+        YAudioPlugin::ProcessingGuard processing(*Owner);
+        ApplyValue(false);
+    }
+    else
+        ApplyValue(false);
+    if (ValueAdapter)
+        ValueAdapter->SendAllAutomation();
+}
+
+bool YMultiParameter::IsSwitchShownOn() const
+{
+    return YLoadValue(Mode) == MultiParameterSwitch && (Moving ? Direction > 0.0 : Position >= 0.5);
 }
 
 // ---- Banks ----
