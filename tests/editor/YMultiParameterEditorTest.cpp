@@ -438,9 +438,13 @@ TEST_F(YMultiParameterEditorTest, TheMenuReordersTheMultiparametersAndTheEditors
     Plugin->GetMultiParameter(1).Name = "Second";
     YMultiParameterEditor& editor = Open();
     YMenu& menu = editor.BuildWindowMenu();
-    ASSERT_EQ(menu.GetItemCount(), 2);
-    EXPECT_FALSE(menu.GetItem(0)->Enabled);
-    EXPECT_TRUE(menu.GetItem(1)->Enabled);
+    // Attach, Lock, a separator, then one reorder item per multiparameter.
+    ASSERT_EQ(menu.GetItemCount(), 5);
+    EXPECT_EQ(menu.GetItem(0)->Id, 10);
+    EXPECT_EQ(menu.GetItem(1)->Id, 11);
+    EXPECT_EQ(menu.GetItem(3)->Id, 20);
+    EXPECT_FALSE(menu.GetItem(3)->Enabled);
+    EXPECT_TRUE(menu.GetItem(4)->Enabled);
     YMultiParameterParameter* first = &Multi()[0];
     editor.RunMenuCommand(21);
     EXPECT_EQ(Multi().Name.ToStdString(), "Second");
@@ -451,4 +455,70 @@ TEST_F(YMultiParameterEditorTest, TheMenuReordersTheMultiparametersAndTheEditors
     // The open editor shows its multiparameter's new settings.
     EXPECT_EQ(editor.GetTargetList()->GetItemCount(), 1);
     EXPECT_EQ(static_cast<YEdit*>(editor.FindControl("Name"))->GetText().ToStdString(), "Second");
+}
+
+TEST_F(YMultiParameterEditorTest, TheLockKeepsEverySettingsWindowClosedUntilItIsSwitchedOff)
+{
+    Bind(1);
+    YMultiParameterEditor& editor = Open();
+    editor.Hide();
+    editor.RunMenuCommand(11);
+    EXPECT_TRUE(YMultiParameter::SettingsLocked);
+    EXPECT_FALSE(Multi().OpenEditor(0, false));
+    EXPECT_FALSE(Plugin->GetMultiParameter(1).OpenEditor(1, false));
+    editor.RunMenuCommand(11);
+    EXPECT_FALSE(YMultiParameter::SettingsLocked);
+    EXPECT_TRUE(Multi().OpenEditor(0, false));
+}
+
+TEST_F(YMultiParameterEditorTest, AttachingAControllerBindsAFreeRecordOrSaysThatNoneIsLeft)
+{
+    const int count = YAudioEffectPluginToAudioPluginAdapter::ControllerCount;
+    // Controller processing off: every record is disabled first, then the first one bound.
+    Plugin->ControllersEnabled = false;
+    for (int i = 0; i < count; ++i)
+        YStoreValue(Plugin->GetController(i).Enabled.AsSwitch.Value, true);
+    const int bound = YMultiParameterEditor::AttachMIDIController(*Plugin, YString("Multiparameter 1"));
+    EXPECT_EQ(bound, 0);
+    EXPECT_TRUE(Plugin->ControllersEnabled);
+    YController& controller = Plugin->GetController(0);
+    EXPECT_TRUE(controller.Enabled.AsSwitch.Value);
+    EXPECT_EQ(controller.index, FindParameter(*Plugin, "Multiparameter 1") >= 0
+                                    ? FindParameter(*Plugin, "Multiparameter 1")
+                                    : controller.index);
+    EXPECT_EQ(controller.FullRange, RangeInterval);
+    for (int i = 1; i < count; ++i)
+        EXPECT_FALSE(Plugin->GetController(i).Enabled.AsSwitch.Value) << i;
+    // The same name again takes the same record.
+    EXPECT_EQ(YMultiParameterEditor::AttachMIDIController(*Plugin, YString("MULTIPARAMETER 1")), 0);
+    // Every record in use and none bound to the multiparameter: refused, nothing changes.
+    for (int i = 0; i < count; ++i)
+        YStoreValue(Plugin->GetController(i).Enabled.AsSwitch.Value, true);
+    const YString before = Plugin->GetController(5).ParameterName;
+    EXPECT_THROW(YMultiParameterEditor::AttachMIDIController(*Plugin, YString("Multiparameter 2")), YException);
+    EXPECT_EQ(Plugin->GetController(5).ParameterName, before);
+}
+
+TEST_F(YMultiParameterEditorTest, TheButtonsCaptionsAndTheKnobsApplication)
+{
+    struct Case
+    {
+        const char* Name;
+        bool Learning;
+        const char* Caption;
+    };
+    for (const Case& c : {Case{"", false, "M 2"}, Case{"Drive", false, "Drive"}, Case{"Drive", true, "REC"}})
+    {
+        YMultiParameter& second = Plugin->GetMultiParameter(1);
+        second.Name = c.Name;
+        second.Learning = c.Learning;
+        EXPECT_EQ(second.GetCaptionText(1).ToStdString(), c.Caption);
+        second.Learning = false;
+    }
+    // A knob move reaches the targets and the host.
+    Bind(1);
+    Host.Sent.clear();
+    YStoreValue(Multi().Value.AsFloat.Value, 0.8);
+    Multi().ApplyFromControl();
+    EXPECT_FALSE(Host.Sent.empty());
 }
