@@ -21,6 +21,7 @@
 #include "modulation/parameters/YParameterBaseCustom.h"
 #include "module/YModule.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "presets/YPresetManagerBase.h"
 
 #include <algorithm>
 
@@ -101,6 +102,7 @@ YArpEditor::YArpEditor(YAudioEffectPluginToAudioPluginAdapter& plugin, YArp& arp
     SetFlag(YFlagAutoSaveState, false);
     SetHelp(ArpEditorDocumentation("F_Arp"));
     AddPresetBars();
+    Arp.Presets.OnPresetChanged.AddHandler(this, &YArpEditor::OnPresetLoaded);
 
     EnableShown = YLoadValue(Arp.Enabled.AsSwitch.Value);
     YContent enable = ArpEditorText(YTranslateMessage("Enable"));
@@ -281,19 +283,19 @@ void YArpEditor::BuildMatrices()
 
 // ---- The link with the arpeggiator ----
 
-void YArpEditor::Show()
+void YArpEditor::ShowEditor()
 {
     Actualise();
     ShowWindow();
     BringToFront();
 }
 
-void YArpEditor::Hide()
+void YArpEditor::HideEditor()
 {
     HideWindow();
 }
 
-bool YArpEditor::IsShown() const
+bool YArpEditor::IsEditorShown() const
 {
     return IsVisible();
 }
@@ -366,6 +368,11 @@ void YArpEditor::ApplyEnable(bool on)
 void YArpEditor::OnEnableClick(YOnClickParams*)
 {
     YGuarded("YArpEditor::OnEnableClick", [&] { ApplyEnable(EnableShown); });
+}
+
+void YArpEditor::OnPresetLoaded(YPresetNotifyParams*)
+{
+    YGuarded("YArpEditor::OnPresetLoaded", [&] { Refresh(); });
 }
 
 void YArpEditor::OnMonophonicClick(YOnClickParams*)

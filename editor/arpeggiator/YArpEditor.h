@@ -21,6 +21,7 @@ class YCaptionButtonEnable;
 class YCheckGrid;
 struct YOnClickParams;
 struct YOnNotifyParams;
+struct YPresetNotifyParams;
 struct YPluginParameter;
 
 class YArpEditor : public YWindow, public YArpEditorLink, public YTimer
@@ -37,9 +38,9 @@ public:
     static void Install();
 
     // --- YArpEditorLink ---
-    void Show() override;
-    void Hide() override;
-    bool IsShown() const override;
+    void ShowEditor() override;
+    void HideEditor() override;
+    bool IsEditorShown() const override;
     void Refresh() override;
 
     // The step count, the one-per-step mode of the sequencer and the marker, then the controls.
@@ -63,6 +64,7 @@ private:
     // The automation of a definition to the host.
     void SendAutomation(const YPluginParameter& definition);
 
+    void OnPresetLoaded(YPresetNotifyParams* params);
     void OnMonophonicClick(YOnClickParams* params);
     void OnEnableClick(YOnClickParams* params);
     void OnParameterChange(YOnNotifyParams* params);

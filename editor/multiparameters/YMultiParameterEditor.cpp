@@ -9,6 +9,7 @@
 #include "gui/controls/YWaitCursor.h"
 #include "gui/controls/YWindows.h"
 #include "gui/dialogs/YEditTextDialog.h"
+#include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/dialogs/YProgressWindow.h"
 #include "gui/layouts/YLayoutClient.h"
@@ -34,6 +35,7 @@
 #include "module/YModule.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/base/YAudioPluginProgress.h"
+#include "presets/YPresetManagerBase.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -171,6 +173,7 @@ YMultiParameterEditor::YMultiParameterEditor(YAudioEffectPluginToAudioPluginAdap
     Randomizer = [this] { GenerateRandomSettingsByModifiers(Plugin, GetKeyboardModifiers()); };
     GainMeasurer = [this](YAudioPluginProgress& progress) { Plugin.ComputeOptimalOutputGain(&progress); };
     AddPresetBars();
+    Multi.Presets.OnPresetChanged.AddHandler(this, &YMultiParameterEditor::OnPresetLoaded);
     YContent menu("", 24);
     menu.Edit().SetStdIcon(YStdIcon::Menu);
     auto* menuButton =
@@ -398,7 +401,7 @@ void YMultiParameterEditor::BuildNormalPage(YControl* page)
     auto* shapeButton = new YButton(page, "Shape", MultiEditorText("Show transformation shape"));
     shapeButton->SetHelp(YTranslateMessage("<name>Show transformation shape</name> opens the curve that maps the "
                                            "incoming value to the result for the selected target."));
-    shapeButton->SetEnabled(false);
+    shapeButton->ClickEvent.AddHandler(this, &YMultiParameterEditor::OnShapeClick);
     shape->AddControl(shapeButton);
 }
 
@@ -507,18 +510,18 @@ void YMultiParameterEditor::BuildBankPage(YControl* page)
 
 // ---- The link with the multiparameter ----
 
-void YMultiParameterEditor::Show()
+void YMultiParameterEditor::ShowEditor()
 {
     ShowWindow();
     BringToFront();
 }
 
-void YMultiParameterEditor::Hide()
+void YMultiParameterEditor::HideEditor()
 {
     HideWindow();
 }
 
-bool YMultiParameterEditor::IsShown() const
+bool YMultiParameterEditor::IsEditorShown() const
 {
     return IsVisible();
 }
@@ -530,6 +533,11 @@ void YMultiParameterEditor::OnSettingsLoaded()
     NameEdit->SetText(Multi.Name);
     GroupEdit->SetText(Multi.Group);
     RefreshCaptions();
+}
+
+void YMultiParameterEditor::OnPresetLoaded(YPresetNotifyParams*)
+{
+    YGuarded("YMultiParameterEditor::OnPresetLoaded", [&] { OnSettingsLoaded(); });
 }
 
 void YMultiParameterEditor::RefreshCaptions()
@@ -738,7 +746,7 @@ void YMultiParameterEditor::OnNameGroupChange(YOnNotifyParams*)
              });
 }
 
-void YMultiParameterEditor::SetDefaultValue()
+void YMultiParameterEditor::SetCurrentAsDefault()
 {
     YStoreValue(Multi.Value.AsFloat.Default, YLoadValue(Multi.Value.AsFloat.Value));
     RefreshCaptions();
@@ -746,7 +754,7 @@ void YMultiParameterEditor::SetDefaultValue()
 
 void YMultiParameterEditor::OnSetDefaultClick(YOnClickParams*)
 {
-    YGuarded("YMultiParameterEditor::OnSetDefault", [&] { SetDefaultValue(); });
+    YGuarded("YMultiParameterEditor::OnSetDefault", [&] { SetCurrentAsDefault(); });
 }
 
 void YMultiParameterEditor::OnInfoClick(YOnClickParams*)
@@ -1282,4 +1290,45 @@ int YMultiParameterEditor::AttachMIDIController(YAudioEffectPluginToAudioPluginA
     controller.FullRange = RangeInterval;
     YStoreValue(controller.Enabled.AsSwitch.Value, true);
     return chosen;
+}
+
+// ---- The transformation shape ----
+
+void YMultiParameterEditor::ShowTransformationShape()
+{
+    if (Selected >= Multi.GetCount())
+        return;
+    YMultiParameterParameter& link = Multi[Selected];
+    YEnvelopeEditor window("MultiParameter_TransformationShape", YTranslateMessage("Transformation shape"), link.Shape);
+    YContent enable("", 24);
+    enable.Edit().SetText(YTranslateMessage("Enable"));
+    enable.Edit().SetStdIcon(YStdIcon::Enable);
+    // The curve costs processing time: it applies only once switched on here.
+    auto* button = new YCaptionButtonEnable(YLinkedValue<bool>(&link.ShapeEnabled), nullptr, 0, enable);
+    window.AddCaptionButton(button);
+    window.OnChange.AddHandler(this, &YMultiParameterEditor::OnShapeChange);
+    ShapeWindow = &window;
+    struct Clear
+    {
+        YControl*& Window;
+        ~Clear() { Window = nullptr; }
+    } clear{ShapeWindow};
+    window.ShowModal(this);
+    OnShapeChange(nullptr);
+}
+
+void YMultiParameterEditor::OnShapeChange(YOnNotifyParams*)
+{
+    YGuarded("YMultiParameterEditor::OnTransformationShapeChange",
+             [&]
+             {
+                 YLockGuard guard(MultiParameterLock);
+                 if (Selected < Multi.GetCount())
+                     Multi[Selected].UpdateShape();
+             });
+}
+
+void YMultiParameterEditor::OnShapeClick(YOnClickParams*)
+{
+    YGuarded("YMultiParameterEditor::OnShowTransformationShape", [&] { ShowTransformationShape(); });
 }

@@ -30,9 +30,10 @@ class YStringListBoxItem;
 class YSwitcher;
 class YTabSet;
 class YMultiParameter;
-struct YDocumentationContext;
+class YDocumentationContext;
 struct YOnClickParams;
 struct YOnNotifyParams;
+struct YPresetNotifyParams;
 template <class T>
 struct YOnListItemParams;
 
@@ -58,9 +59,9 @@ public:
     static void Install();
 
     // --- YMultiParameterEditorLink ---
-    void Show() override;
-    void Hide() override;
-    bool IsShown() const override;
+    void ShowEditor() override;
+    void HideEditor() override;
+    bool IsEditorShown() const override;
     void OnSettingsLoaded() override;
     void ActualiseBanks() override;
 
@@ -79,7 +80,7 @@ public:
     // --- Actions (the controls' handlers call them) ---
     void SelectTarget(int index);
     void ChangeMode(int mode);
-    void SetDefaultValue();
+    void SetCurrentAsDefault();
     void AddTarget(int parameter);
     void DeleteTarget();
     void ChooseTarget(int parameter);
@@ -96,6 +97,11 @@ public:
     // The bank menu of a bank's "Process" button and the move it offers.
     void ShowBankMenu(int bank);
     void MoveBank(int to);
+
+    // The curve of the selected target in a modal window, with the switch that applies it.
+    void ShowTransformationShape();
+    // The shape window while it shows, else null.
+    YControl* GetShapeWindow() const { return ShapeWindow; }
 
     // The window's menu: "Attach MIDI controller" (command 10), "Lock" (11), then one "Reorder"
     // item per multiparameter (its own disabled), command 20 + k, which moves this
@@ -170,6 +176,9 @@ private:
     void OnBankButtonClick(YOnClickParams* params);
     void OnBankValueChange(YOnNotifyParams* params);
     void OnMenuClick(YOnClickParams* params);
+    void OnPresetLoaded(YPresetNotifyParams* params);
+    void OnShapeClick(YOnClickParams* params);
+    void OnShapeChange(YOnNotifyParams* params);
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
     YMultiParameter& Multi;
@@ -219,5 +228,6 @@ private:
     int BankMenuSource = 0;
     std::unique_ptr<YMenu> BankMenu;
     std::unique_ptr<YMenu> WindowMenu;
+    YControl* ShapeWindow = nullptr; // on the stack of ShowTransformationShape
     std::unique_ptr<YEditTextDialog> Information;
 };

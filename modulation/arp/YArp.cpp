@@ -87,9 +87,9 @@ void YArp::SetEditorMaker(YArpEditorMaker maker)
 
 bool YArp::OpenEditor(YAudioPlugin& plugin, bool toggle)
 {
-    if (Editor && Editor->IsShown() && toggle)
+    if (Editor && Editor->IsEditorShown() && toggle)
     {
-        Editor->Hide();
+        Editor->HideEditor();
         return false;
     }
     if (!Editor)
@@ -98,7 +98,7 @@ bool YArp::OpenEditor(YAudioPlugin& plugin, bool toggle)
             return false;
         Editor.reset(EditorMaker(plugin, *this));
     }
-    Editor->Show();
+    Editor->ShowEditor();
     return true;
 }
 

@@ -11,9 +11,9 @@ class YArpEditorLink
 public:
     virtual ~YArpEditorLink() = default;
 
-    virtual void Show() = 0;
-    virtual void Hide() = 0;
-    virtual bool IsShown() const = 0;
+    virtual void ShowEditor() = 0;
+    virtual void HideEditor() = 0;
+    virtual bool IsEditorShown() const = 0;
     // Settings changed elsewhere (a preset, host automation): the window shows them.
     virtual void Refresh() = 0;
 };

@@ -32,9 +32,9 @@ bool YMultiParameter::OpenEditor(int index, bool toggle)
         ClearLearnedTargets();
         return false;
     }
-    if (Editor && Editor->IsShown() && toggle)
+    if (Editor && Editor->IsEditorShown() && toggle)
     {
-        Editor->Hide();
+        Editor->HideEditor();
         return false;
     }
     if (!Editor)
@@ -43,7 +43,7 @@ bool YMultiParameter::OpenEditor(int index, bool toggle)
             return false;
         Editor.reset(EditorMaker(*Owner, *this, index));
     }
-    Editor->Show();
+    Editor->ShowEditor();
     return true;
 }
 

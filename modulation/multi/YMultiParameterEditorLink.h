@@ -11,9 +11,9 @@ class YMultiParameterEditorLink
 public:
     virtual ~YMultiParameterEditorLink() = default;
 
-    virtual void Show() = 0;
-    virtual void Hide() = 0;
-    virtual bool IsShown() const = 0;
+    virtual void ShowEditor() = 0;
+    virtual void HideEditor() = 0;
+    virtual bool IsEditorShown() const = 0;
     // Settings were loaded into the multiparameter (a preset, a paste): the window shows them.
     virtual void OnSettingsLoaded() = 0;
     // The multiparameter's value moved: the bank indicators follow it.

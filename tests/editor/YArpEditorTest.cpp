@@ -13,7 +13,14 @@
 #include "gui/standard/YCheckGrid.h"
 #include "modulation/arp/YArp.h"
 
+#include "foundation/threads/YMainLoop.h"
+#include "foundation/threads/YSpinLock.h"
+#include "tests/support/YAllocationCounter.h"
+
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -148,14 +155,79 @@ TEST_F(YArpEditorTest, EnableChangesTheArpeggiatorAndTellsTheHostOnce)
 TEST_F(YArpEditorTest, OpeningAgainShowsTheKeptWindowAndAToggleHidesIt)
 {
     YArpEditor* editor = &Open();
-    EXPECT_TRUE(editor->IsShown());
+    EXPECT_TRUE(editor->IsEditorShown());
     EXPECT_FALSE(Arp().OpenEditor(*Plugin, true));
-    EXPECT_FALSE(editor->IsShown());
+    EXPECT_FALSE(editor->IsEditorShown());
     EXPECT_TRUE(Arp().OpenEditor(*Plugin, false));
     EXPECT_EQ(Arp().GetEditor(), editor);
     // A plug-in without an arpeggiator has no editor to open.
     auto plain = MakeProductPlugin(44100.0);
     EXPECT_EQ(plain->GetArp(), nullptr);
+}
+
+TEST_F(YArpEditorTest, BlocksNeitherAllocateNorWaitWhileTheEditorActs)
+{
+    YArpEditor& editor = Open();
+    editor.ApplyEnable(true);
+    constexpr int Frames = 256;
+    std::vector<float> inL(Frames, 0.1f), inR(Frames, -0.1f), outL(Frames), outR(Frames);
+    float* inputs[YAudioPlugin::MaxSlots] = {inL.data(), inR.data()};
+    float* outputs[YAudioPlugin::MaxSlots] = {outL.data(), outR.data()};
+    YRecordingEffect& effect = *YRecordingEffect::Last;
+    effect.Blocks.reserve(100000);
+    effect.MIDI.Keys.reserve(100000);
+    effect.MIDI.Values.reserve(100000);
+    effect.MIDI.Controllers.reserve(100000);
+    for (int i = 0; i < 4; ++i)
+        Plugin->ProcessAudio(inputs, outputs, Frames, 1);
+    std::atomic<bool> stop{false};
+    std::atomic<long> allocations{0}, waits{0}, blocks{0};
+    std::thread audio(
+        [&]
+        {
+            uint8_t key = 48;
+            while (!stop.load())
+            {
+                const int64_t locksBefore = YSpinLock::GetWaitingLockCount();
+                YAllocationCounter counter;
+                Plugin->ScheduleHostMIDIEvent(0, YMIDIMessage{0x90, key, 100, 0});
+                Plugin->ScheduleHostMIDIEvent(200, YMIDIMessage{0x80, key, 0, 0});
+                Plugin->ProcessAudio(inputs, outputs, Frames, 1);
+                allocations += counter.GetCount();
+                waits += YSpinLock::GetWaitingLockCount() - locksBefore;
+                key = uint8_t(48 + (key - 47) % 12);
+                ++blocks;
+            }
+        });
+    for (int round = 0; round < 8; ++round)
+    {
+        const long seen = blocks.load();
+        editor.ApplyEnable(round % 2 == 0);
+        editor.ApplyEnable(true);
+        Arp().RandomizeNoteMatrix();
+        Arp().ClearMatrix(YArp::MatrixOctave);
+        Arp().Monophonic = round % 2 != 0;
+        YStoreValue(Arp().Steps.AsInt.Value, 4 + round);
+        editor.Refresh();
+        editor.OnTimer();
+        while (blocks.load() == seen)
+            YMainLoop::Pump(1);
+    }
+    stop = true;
+    audio.join();
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(waits.load(), 0);
+    EXPECT_GT(blocks.load(), 8);
+}
+
+TEST_F(YArpEditorTest, ALoadedPresetMovesTheActiveColumns)
+{
+    YStoreValue(Arp().Steps.AsInt.Value, 8);
+    YArpEditor& editor = Open();
+    YStoreValue(Arp().Steps.AsInt.Value, 16);
+    Arp().Presets.NotifyPresetChanged();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(editor.GetMatrix(YArp::MatrixNote)->GetActiveRange().x2, 15);
 }
 
 class YArpEditorLook : public YArpEditorTest, public ::testing::WithParamInterface<const char*>

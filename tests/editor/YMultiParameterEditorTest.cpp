@@ -11,9 +11,11 @@
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
 #include "foundation/core/YException.h"
+#include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YMainLoop.h"
 #include "foundation/threads/YSpinLock.h"
 #include "graphics/bitmaps/YBitmap.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YDocumentation.h"
 #include "gui/lists/YStringListBox.h"
 #include "gui/standard/YEdit.h"
@@ -343,16 +345,16 @@ TEST_F(YMultiParameterEditorTest, OpeningAgainShowsTheSameWindowAndALearningMult
 {
     Bind(1);
     YMultiParameterEditor* editor = &Open();
-    EXPECT_TRUE(editor->IsShown());
+    EXPECT_TRUE(editor->IsEditorShown());
     EXPECT_FALSE(Multi().OpenEditor(0, true));
-    EXPECT_FALSE(editor->IsShown());
+    EXPECT_FALSE(editor->IsEditorShown());
     EXPECT_TRUE(Multi().OpenEditor(0, false));
     EXPECT_EQ(Multi().GetEditor(), editor);
-    editor->Hide();
+    editor->HideEditor();
     Multi().Learning = true;
     EXPECT_FALSE(Multi().OpenEditor(0, false));
     EXPECT_FALSE(Multi().Learning);
-    EXPECT_FALSE(editor->IsShown());
+    EXPECT_FALSE(editor->IsEditorShown());
 }
 
 TEST_F(YMultiParameterEditorTest, BlocksNeitherAllocateNorWaitWhileTheEditorActs)
@@ -419,7 +421,7 @@ TEST_P(YMultiParameterEditorLook, TheWindowInBothModesAsPictures)
         editor.ActualiseMode();
         YStoreValue(Multi().Value.AsFloat.Value, 0.6);
         editor.ActualiseBanks();
-        editor.SetSize({900, 620});
+        editor.SetSize({900, mode == MultiParameterBanks ? 860 : 620});
         System->Pump();
         YBitmap* picture = System->GetWindowBitmap(&editor);
         ASSERT_NE(picture, nullptr);
@@ -461,7 +463,7 @@ TEST_F(YMultiParameterEditorTest, TheLockKeepsEverySettingsWindowClosedUntilItIs
 {
     Bind(1);
     YMultiParameterEditor& editor = Open();
-    editor.Hide();
+    editor.HideEditor();
     editor.RunMenuCommand(11);
     EXPECT_TRUE(YMultiParameter::SettingsLocked);
     EXPECT_FALSE(Multi().OpenEditor(0, false));
@@ -521,4 +523,45 @@ TEST_F(YMultiParameterEditorTest, TheButtonsCaptionsAndTheKnobsApplication)
     YStoreValue(Multi().Value.AsFloat.Value, 0.8);
     Multi().ApplyFromControl();
     EXPECT_FALSE(Host.Sent.empty());
+}
+
+TEST_F(YMultiParameterEditorTest, TheShapeWindowEditsTheSelectedTargetsCurveAndItsSwitch)
+{
+    Bind(2);
+    YMultiParameterEditor& editor = Open();
+    editor.SelectTarget(1);
+    YMultiParameterParameter& link = Multi()[1];
+    ASSERT_FALSE(link.ShapeEnabled);
+    std::string name;
+    System->SetModalScript(
+        [&](YControl* window, int)
+        {
+            name = window->GetName().ToStdString();
+            // The Enable button of the caption switches the curve on.
+            for (int i = 0; i < window->GetCaptionButtonCount(); ++i)
+                if (window->GetCaptionButton(i)->GetName() == YString("Enable"))
+                    window->GetCaptionButton(i)->Click();
+            window->EndModal(1);
+        });
+    editor.ShowTransformationShape();
+    EXPECT_EQ(name, "MultiParameter_TransformationShape");
+    EXPECT_EQ(editor.GetShapeWindow(), nullptr);
+    EXPECT_TRUE(link.ShapeEnabled);
+    EXPECT_FALSE(Multi()[0].ShapeEnabled);
+}
+
+TEST_F(YMultiParameterEditorTest, ALoadedPresetReplacesWhatTheWindowShows)
+{
+    Bind(1);
+    Multi().Name = "Before";
+    YMultiParameterEditor& editor = Open();
+    {
+        YLockGuard guard(MultiParameterLock);
+        Multi().Name = "After";
+        Multi().AddParameter().SetParameter(Targets[1], *Plugin);
+    }
+    Multi().Presets.NotifyPresetChanged();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(static_cast<YEdit*>(editor.FindControl("Name"))->GetText().ToStdString(), "After");
+    EXPECT_EQ(editor.GetTargetList()->GetItemCount(), 2);
 }

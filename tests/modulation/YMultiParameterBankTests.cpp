@@ -41,9 +41,9 @@ struct BankTestEditor : YMultiParameterEditorLink
     bool Shown = false;
     BankTestEditor() { ++Made; }
     ~BankTestEditor() override { ++Deleted; }
-    void Show() override { Shown = true; }
-    void Hide() override { Shown = false; }
-    bool IsShown() const override { return Shown; }
+    void ShowEditor() override { Shown = true; }
+    void HideEditor() override { Shown = false; }
+    bool IsEditorShown() const override { return Shown; }
     void OnSettingsLoaded() override {}
     void ActualiseBanks() override {}
     static YMultiParameterEditorLink* Make(YAudioPlugin&, YMultiParameter&, int) { return new BankTestEditor(); }
@@ -188,7 +188,7 @@ TEST(YMultiParameterBanks, TheEditorIsMadeOnceAndDeletedWithTheMultiparameter)
         EXPECT_TRUE(multi.OpenEditor(0, false));
         EXPECT_TRUE(multi.OpenEditor(0, false));
         EXPECT_FALSE(multi.OpenEditor(0, true));
-        EXPECT_FALSE(multi.GetEditor()->IsShown());
+        EXPECT_FALSE(multi.GetEditor()->IsEditorShown());
         EXPECT_EQ(BankTestEditor::Made, 1);
         multi.DetachEditor();
         EXPECT_EQ(BankTestEditor::Deleted, 1);

@@ -91,5 +91,5 @@ TEST_F(HostedMultiParameterEditor, AClickOnTheBanksTabSwitchesTheMultiparameterT
     EXPECT_TRUE(PumpUntil([&] { return editor->GetBankPage()->GetFlag(YFlagVisible); }));
     EXPECT_TRUE(editor->GetBankColumn(3)->GetFlag(YFlagVisible));
     EXPECT_FALSE(editor->GetBankColumn(4)->GetFlag(YFlagVisible));
-    editor->Hide();
+    editor->HideEditor();
 }
