@@ -1,6 +1,8 @@
 #include "editor/YPluginEditor.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/arpeggiator/YArpEditor.h"
+#include "editor/multiparameters/YMultiParameterEditor.h"
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YPluginParameters.h"
@@ -94,6 +96,8 @@ void YPluginEditor::Install()
     YAudioPlugin::SetEditorMaker(&MakePluginEditor);
     YInstallPresetsEditor();
     YPluginWindowOpeners::Set(YPluginWindowKind::Presets, &OpenPluginPresets);
+    YMultiParameterEditor::Install();
+    YArpEditor::Install();
 }
 
 void YPluginEditor::Build()

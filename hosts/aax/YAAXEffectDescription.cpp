@@ -4,6 +4,7 @@
 #include "module/YLibrary.h"
 #include "foundation/threads/YMainThread.h"
 #include "hosts/aax/YAAXAlgorithmContext.h"
+#include "hosts/aax/YAAXGUI.h"
 #include "hosts/aax/YAudioPluginAAXAdapter.h"
 #include "hosts/common/YPluginFactory.h"
 #include "hosts/common/YProductInfo.h"
@@ -75,6 +76,7 @@ void DescribeEffect(YAAXEffectDescriptor& effect)
     effect.AddName(name);
     effect.AddCategory(aax::kCategory_Modulation);
     effect.AddProcPtr(&YAudioPluginAAXAdapter::Create, aax::kProc_EffectParameters);
+    effect.AddProcPtr(&YAAXGUI::Create, aax::kProc_EffectGUI);
     // Pages of eight controls in the parameters' order, the Master Bypass leading the first.
     std::vector<std::vector<std::string>> pages(1, {aax::kMasterBypassID});
     for (int i = 0; i < plugin->GetParameterCount(); ++i)

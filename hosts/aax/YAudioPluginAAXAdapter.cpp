@@ -1,5 +1,6 @@
 #include "hosts/aax/YAudioPluginAAXAdapter.h"
 
+#include "hosts/aax/YAAXGUI.h"
 #include "dsp/midi/YBarGrid.h"
 #include "foundation/core/YGuarded.h"
 #include "foundation/threads/YLockGuard.h"
@@ -58,9 +59,17 @@ YAudioPluginAAXAdapter::~YAudioPluginAAXAdapter()
     YGuarded("YAudioPluginAAXAdapter::~YAudioPluginAAXAdapter", 0,
              [&]
              {
+                 if (GUI != nullptr)
+                     GUI->OnAdapterGone();
                  Face.reset();
                  return 0;
              });
+}
+
+bool YAudioPluginAAXAdapter::ChangeEditorSize(int width, int height)
+{
+    return YGuarded("YAudioPluginAAXAdapter::ChangeEditorSize", false,
+                    [&] { return GUI != nullptr && GUI->ResizeView(width, height); });
 }
 
 // ---- Initialisation ----

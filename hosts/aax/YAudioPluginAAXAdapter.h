@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class YAAXGUI;
+
 class YAudioPluginAAXAdapter : public YAAXEffectParameters, public YAudioPluginAdapter
 {
 public:
@@ -34,6 +36,10 @@ public:
     ~YAudioPluginAAXAdapter() override;
 
     YAudioPlugin& GetPlugin() const { return Face->GetPlugin(); }
+    YAudioPluginFace& GetFace() const { return *Face; }
+    // The AAX editor paired with this instance, null while there is none (host's main thread).
+    void SetGUI(YAAXGUI* gui) { GUI = gui; }
+    YAAXGUI* GetGUI() const { return GUI; }
 
     // ---- YAAXEffectParameters ----
 
@@ -61,7 +67,8 @@ public:
     void SendBypassAutomation() override;
     void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
     void ReportLatency() override;
-    bool ChangeEditorSize(int, int) override { return false; }
+    // Asks the paired editor's view container for the size; false without one.
+    bool ChangeEditorSize(int width, int height) override;
 
     // One context's block (audio thread).
     void Process(const YAAXAlgorithmContext& context);
@@ -76,6 +83,7 @@ private:
     static bool IsMasterBypass(const char* id);
 
     YAudioPluginFaceHolder Face; // owned
+    YAAXGUI* GUI = nullptr;      // not owned; it clears this when it goes
     int32_t BaseChunkCount = 0;
     mutable YMemoryStream ChunkStream;
     // The host's stem channel counts: set on its main thread, read by the processing (atomic).

@@ -400,6 +400,11 @@ void YAudioPluginFace::CloseEditor()
     RunOnMessageThread([&] { Plugin->CloseEditor(); });
 }
 
+void YAudioPluginFace::DestroyEditor()
+{
+    RunOnMessageThread([&] { Plugin->DestroyEditor(); });
+}
+
 bool YAudioPluginFace::GetEditorSize(int& width, int& height)
 {
     bool made = false;

@@ -177,6 +177,8 @@ public:
     bool OpenEditor(void* hostView);
     // Hides the editor and takes it out of the host's window; it stays made for the next open.
     void CloseEditor();
+    // Deletes the editor (the plug-in keeps its size); nothing without one.
+    void DestroyEditor();
     // The editor's size, making the editor first; false when there is none.
     bool GetEditorSize(int& width, int& height);
     // The editor's smallest size; false without an editor.

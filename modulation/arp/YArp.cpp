@@ -27,7 +27,7 @@ uint32_t NextDraw()
 }
 
 // v rounded to the nearest integer, halves up.
-double Nearest(double v)
+double ArpNearest(double v)
 {
     return std::floor(v + 0.5);
 }
@@ -72,7 +72,57 @@ YArp::YArp()
     ResetProcessing();
 }
 
-YArp::~YArp() = default;
+YArp::~YArp()
+{
+    // The editor's controls refer to this object.
+    Editor.reset();
+}
+
+YArpEditorMaker YArp::EditorMaker = nullptr;
+
+void YArp::SetEditorMaker(YArpEditorMaker maker)
+{
+    EditorMaker = maker;
+}
+
+bool YArp::OpenEditor(YAudioPlugin& plugin, bool toggle)
+{
+    if (Editor && Editor->IsEditorShown() && toggle)
+    {
+        Editor->HideEditor();
+        return false;
+    }
+    if (!Editor)
+    {
+        if (EditorMaker == nullptr)
+            return false;
+        Editor.reset(EditorMaker(plugin, *this));
+    }
+    Editor->ShowEditor();
+    return true;
+}
+
+void YArp::DetachEditor()
+{
+    Editor.reset();
+}
+
+int YArp::GetStepCountInEffect() const
+{
+    return std::clamp(int(YLoadValue(Steps.AsInt.Value)), 1, Columns);
+}
+
+int YArp::GetLastPlayedStep() const
+{
+    const int steps = GetStepCountInEffect();
+    const int position = YLoadValue(StepIndex);
+    return std::clamp((position + steps - 1) % steps, 0, steps - 1);
+}
+
+void YArp::ClearMatrix(Matrix matrix)
+{
+    SetDefaultMatrix(matrix);
+}
 
 // ---- Matrices ----
 
@@ -140,7 +190,7 @@ void YArp::RandomizeOctaveMatrix()
     {
         const double u = double(NextDraw() % 9);
         const double row = -0.0291311221215 * u * u * u + 0.349580668818 * u * u - 1.45887476974 * u + 4.09486225942;
-        OctaveMatrix[ClampInt(int(Nearest(row)), 0, OctaveRows - 1) * Columns + c] = 1;
+        OctaveMatrix[ClampInt(int(ArpNearest(row)), 0, OctaveRows - 1) * Columns + c] = 1;
     }
 }
 
@@ -284,7 +334,7 @@ void YArp::ResetProcessing()
 {
     Position = -10.0;
     NextStep = -10.0;
-    StepIndex = 0;
+    YStoreValue(StepIndex, int32_t(0));
     std::fill(std::begin(Counters), std::end(Counters), 0);
     Realign = false;
     std::fill(std::begin(NoteCounts), std::end(NoteCounts), 0);
@@ -446,7 +496,7 @@ void YArp::Process(int frames, double sampleRate, const YHostTimeInfo* time, YMI
             if (z != 0.0)
                 k = 2.0 * std::floor(k / 2.0);
             NextStep = k / perQuarter;
-            StepIndex = 0;
+            YStoreValue(StepIndex, int32_t(0));
             std::fill(std::begin(Counters), std::end(Counters), 0);
             Realign = false;
         }
@@ -454,8 +504,8 @@ void YArp::Process(int frames, double sampleRate, const YHostTimeInfo* time, YMI
         const int offset = std::max(int((NextStep - start) * beat + 1e-6), 0);
         if (offset >= frames)
             break;
-        const double following = StepIndex % 2 ? (Nearest(perQuarter * NextStep - z) + 1.0) / perQuarter
-                                               : (Nearest(perQuarter * NextStep) + 1.0 + z) / perQuarter;
+        const double following = StepIndex % 2 ? (ArpNearest(perQuarter * NextStep - z) + 1.0) / perQuarter
+                                               : (ArpNearest(perQuarter * NextStep) + 1.0 + z) / perQuarter;
 
         if (h > 0)
         {
@@ -487,7 +537,8 @@ void YArp::Process(int frames, double sampleRate, const YHostTimeInfo* time, YMI
             }
         }
         NextStep = following;
-        StepIndex = (StepIndex + 1) % steps;
+        // The editor reads the position from the main thread.
+        YStoreValue(StepIndex, int32_t((StepIndex + 1) % steps));
         processed = true;
     }
     if (processed)

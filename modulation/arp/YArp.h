@@ -8,11 +8,13 @@
 #include "dsp/generators/YCurrentPreset.h"
 #include "dsp/midi/YMIDIProcessorBase.h"
 #include "dsp/midi/YMIDIState.h"
+#include "modulation/arp/YArpEditorLink.h"
 #include "plugin/interface/YPluginParameter.h"
 #include "presets/YPresetManagerT.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class YControl;
 class YLock;
@@ -82,6 +84,21 @@ public:
     // A random preset of the "Randomizer" folders, under the plug-in's processing lock.
     void LoadRandomPreset(YSynchronizer& processingLock);
 
+    // ---- Editor (main thread) ----
+
+    // Installs the editor layer's maker of the editor window (process-wide, at load).
+    static void SetEditorMaker(YArpEditorMaker maker);
+    // Opens the editor, made once and kept; toggle hides a shown one. False when no window shows
+    // afterwards (no maker, hidden).
+    bool OpenEditor(YAudioPlugin& plugin, bool toggle);
+    // Deletes the editor window (the plug-in's editor was hidden, or settings load).
+    void DetachEditor();
+    YArpEditorLink* GetEditor() const { return Editor.get(); }
+    // Whether the active columns of step s are within the step count in effect.
+    int GetStepCountInEffect() const;
+    // The step played last, for the editor's marker: (position + steps - 1) mod steps.
+    int GetLastPlayedStep() const;
+
     // The preset manager's operations on this object.
     bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
     bool LoadPreset(YXmlItem& preset, YControl* sender);
@@ -126,7 +143,13 @@ public:
     int32_t NoteCounts[Keys];
     double NoteVelocities[Keys];
 
+    // Every cell of a matrix off, then its default row on in all 32 steps (the editor's Clear).
+    void ClearMatrix(Matrix matrix);
+
 private:
+    static YArpEditorMaker EditorMaker;
+    std::unique_ptr<YArpEditorLink> Editor;
+
     void SetDefaultMatrix(Matrix matrix);
     // The keys of one note row for the held keys; writes keys and their source keys, answers the
     // count (at most Keys).

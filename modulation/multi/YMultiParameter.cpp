@@ -100,7 +100,11 @@ YMultiParameter::YMultiParameter()
     Presets.SetCurrentPresetRecord(&CurrentPreset);
 }
 
-YMultiParameter::~YMultiParameter() = default;
+YMultiParameter::~YMultiParameter()
+{
+    // The editor's controls refer to this object.
+    Editor.reset();
+}
 
 void YMultiParameter::InitDefinitions()
 {
@@ -148,8 +152,6 @@ void YMultiParameter::Reset()
     GUISize = true;
     GUISameRow = false;
 }
-
-void YMultiParameter::DetachEditor() {}
 
 void YMultiParameter::SetBankCount(int count)
 {

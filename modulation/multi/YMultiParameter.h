@@ -8,12 +8,14 @@
 
 #include "dsp/generators/YCurrentPreset.h"
 #include "foundation/threads/YLock.h"
+#include "modulation/multi/YMultiParameterEditorLink.h"
 #include "modulation/targets/YParameterToEditContainer.h"
 #include "plugin/base/YAudioPlugin.h"
 #include "presets/YPresetManagerT.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class YControl;
 class YXmlItem;
@@ -36,7 +38,61 @@ public:
     // their names and ranges. Other threads read the links meanwhile: the caller holds
     // MultiParameterLock once the multiparameter is shared.
     void Reset();
+    // Deletes the editor window (the next opening builds a new one).
     void DetachEditor() override;
+
+    // ---- Editor (main thread) ----
+
+    // Installs the editor layer's maker of the editor windows (process-wide, at load).
+    static void SetEditorMaker(YMultiParameterEditorMaker maker);
+    // Opens the editor of this multiparameter (at index of the plug-in's list), made once and kept;
+    // toggle hides a shown one. A learning multiparameter ends its learning instead. False when no
+    // window shows afterwards (no maker, learning, hidden).
+    bool OpenEditor(int index, bool toggle);
+    // The multiparameters' "Lock" option: while it is on no settings window opens. Shared by all
+    // multiparameters and not stored.
+    static inline bool SettingsLocked = false;
+    // The editor made so far, null before the first opening.
+    YMultiParameterEditorLink* GetEditor() const { return Editor.get(); }
+    // Ends learning: the links that learning left without a range are dropped (the first link
+    // object stays), under MultiParameterLock.
+    void ClearLearnedTargets();
+    // Whether a link stays when learning ends: a placeholder only when its target moved; another
+    // link when nothing was recorded, its target moved, or its Value and MaxValue differ.
+    static bool IsLearnedTargetValid(const YMultiParameterParameter& link);
+
+    // ---- The plug-in editor's controls (main thread) ----
+
+    // The caption of the multiparameter's button: "REC" while learning, else the name, or "M "
+    // and the 1-based position for an unnamed one.
+    YString GetCaptionText(int index) const;
+    // A click of the switch button: one press, then the host hears the value.
+    void PressFromControl();
+    // A move of the knob: the value applied under the plug-in's processing lock, so blocks never
+    // see a half-applied value, and reported to the host.
+    void ApplyFromControl();
+    // The switch buttons' state: the Switch mode moving up, or resting at the top.
+    bool IsSwitchShownOn() const;
+
+    // ---- Banks (main thread) ----
+
+    // Bank n of every link takes its target's current value.
+    void StoreBank(int n);
+    // The banks in use reordered by the values of link t: rising, or falling when descending; the
+    // other links' values move with their banks. Under MultiParameterLock.
+    void SortBanks(int t, bool descending);
+    // The banks in use in the reverse order. Under MultiParameterLock.
+    void ReverseBanks();
+    // Bank from moves to place to in every link, the banks between close up. Under the lock.
+    void MoveBank(int from, int to);
+    // One value of a link's bank table moves from one place to another (both clamped to the table).
+    static void MoveBankValue(double* values, int from, int to);
+    // The value that selects bank n, and the application of it.
+    void SelectBank(int n);
+    // The levels (0..255) of the bank indicators for the bank count and value: the bank at the
+    // value fully dark, a position between two banks shared by the two in proportion. Levels of
+    // banks from the count on are left as they are.
+    static void ComputeBankLevels(int bankCount, double value, int* levels);
 
     // Sends the applied value to every enabled target; sendAutomation reports Value to the host.
     // Nothing while learning or while an application is already running. A caller that holds the
@@ -84,6 +140,11 @@ public:
     // set-up and processing locks and MultiParameterLock, so that blocks never see a half-loaded
     // one (the reorder of the editor's menu).
     void LoadAside(const YXmlItem& element);
+    // Moves the settings of list[from] to place to, the ones between close up: every
+    // multiparameter stores itself, the stored settings move, and every one loads aside from its
+    // new place (blocks never see a half-loaded one). The objects, their first links and their
+    // editors stay; the editors show the new settings.
+    static void Reorder(YMultiParameter* const* list, int count, int from, int to);
     // Takes over the other multiparameter's settings and links (the other gets these links).
     void SwapSettings(YMultiParameter& other);
     // SwapSettings with a multiparameter that a state loaded aside: the host parameters of the
@@ -133,6 +194,10 @@ public:
     bool LoadPreset(YXmlItem& preset, YControl* sender);
 
 private:
+    static YMultiParameterEditorMaker EditorMaker;
+    // Deleted first in the destructor: its controls refer to this object.
+    std::unique_ptr<YMultiParameterEditorLink> Editor;
+
     // The applied value's targets, under MultiParameterLock.
     void ApplyLocked(double s);
     void StoreTargets(YXMLStoreContext& context);

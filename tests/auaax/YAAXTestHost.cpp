@@ -26,7 +26,36 @@ bool YAAXTestHost::Open(double rate, int inputs, int outputs)
 
 void YAAXTestHost::Close()
 {
+    CloseGUI();
     Instance.reset();
+}
+
+bool YAAXTestHost::OpenGUI(CreateProc create)
+{
+    View.reset(static_cast<YAAXEffectGUI*>(create()));
+    if (!View)
+        return false;
+    View->Initialize(Instance.get());
+    return true;
+}
+
+void YAAXTestHost::CloseGUI()
+{
+    if (View && View->GetViewContainer() != nullptr)
+        View->SetViewContainer(nullptr);
+    View.reset();
+}
+
+void YAAXTestHost::ShowView(int32_t type, void* view)
+{
+    Container.Type = type;
+    Container.View = view;
+    View->SetViewContainer(&Container);
+}
+
+void YAAXTestHost::HideView()
+{
+    View->SetViewContainer(nullptr);
 }
 
 void YAAXTestHost::Process(int frames)

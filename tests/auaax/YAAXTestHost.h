@@ -4,6 +4,7 @@
 // host does; the instance is reached only through its effect-parameters interface.
 #pragma once
 
+#include "hosts/aax/YAAXGUI.h"
 #include "hosts/aax/YAudioPluginAAXAdapter.h"
 #include "hosts/aax/sdk/YAAXDescription.h"
 
@@ -30,6 +31,22 @@ public:
         }
     };
 
+    // A view container of the host's window: its kind, its native view and the sizes the effect
+    // asked for.
+    struct ViewContainer : aax::IViewContainer
+    {
+        int32_t Type = aax::kViewContainer_X11Window;
+        void* View = nullptr;
+        std::vector<aax::Point> Requests;
+        int32_t GetType() override { return Type; }
+        void* GetPtr() override { return View; }
+        aax::Result SetViewSize(const aax::Point& size) override
+        {
+            Requests.push_back(size);
+            return aax::kSuccess;
+        }
+    };
+
     using CreateProc = void* (*)();
 
     // The adapter's procedures linked into the test program by default.
@@ -43,6 +60,16 @@ public:
     // create procedure gave none.
     bool Open(double rate = 44100, int inputs = 2, int outputs = 2);
     void Close();
+    // The instance's GUI through a GUI procedure, paired with the instance; false when the
+    // procedure gave none. CloseGUI deletes it (the host closes the GUI before the instance).
+    bool OpenGUI(CreateProc create = &YAAXGUI::Create);
+    void CloseGUI();
+    // Deletes the instance and leaves its GUI (a host that closes them in the other order).
+    void CloseInstanceOnly() { Instance.reset(); }
+    YAAXEffectGUI& GUI() { return *View; }
+    // The host's window opens (a container given to the GUI) and closes (taken away).
+    void ShowView(int32_t type = aax::kViewContainer_X11Window, void* view = reinterpret_cast<void*>(0x5a5a));
+    void HideView();
     // The instance as the host sees it.
     YAAXEffectParameters& Parameters() { return *Instance; }
     // The adapter behind it: only for the linked procedures (a library's runs its own code).
@@ -71,6 +98,7 @@ public:
     aax::Result ReleaseParameter(const char* id) override;
     aax::Result PostSetValueRequest(const char* id, double value) override;
 
+    ViewContainer Container;
     double Rate = 44100;
     int InputChannels = 2, OutputChannels = 2;
     int32_t Latency = -1;
@@ -90,5 +118,6 @@ private:
     CreateProc Create;
     YAAXProcessProc ProcessProc;
     std::unique_ptr<YAAXEffectParameters> Instance;
+    std::unique_ptr<YAAXEffectGUI> View;
     void* PrivateBlock[1] = {};
 };
