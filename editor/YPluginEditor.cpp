@@ -28,6 +28,8 @@
 #include "module/YModule.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -40,6 +42,20 @@ YControl* OpenPluginPresets(YAudioEffectPluginToAudioPluginAdapter& plugin, YCon
         return nullptr;
     }
     return dynamic_cast<YControl*>(plugin.PresetManager.ShowPresetWindow(editor, false));
+}
+
+// The toolbar's multiparameter and arpeggiator editors: the windows their objects keep.
+YControl* OpenMultiParameterEditor(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int index, bool toggle)
+{
+    index = std::clamp(index, 0, YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount - 1);
+    YMultiParameter& multi = plugin.GetMultiParameter(index);
+    return multi.OpenEditor(index, toggle) ? dynamic_cast<YControl*>(multi.GetEditor()) : nullptr;
+}
+
+YControl* OpenArpeggiatorEditor(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int, bool toggle)
+{
+    YArp* arp = plugin.GetArp();
+    return arp != nullptr && arp->OpenEditor(plugin, toggle) ? dynamic_cast<YControl*>(arp->GetEditor()) : nullptr;
 }
 
 YAudioPluginEditor* MakePluginEditor(YAudioPlugin& plugin)
@@ -98,6 +114,8 @@ void YPluginEditor::Install()
     YPluginWindowOpeners::Set(YPluginWindowKind::Presets, &OpenPluginPresets);
     YMultiParameterEditor::Install();
     YArpEditor::Install();
+    YPluginWindowOpeners::Set(YPluginWindowKind::MultiParameterEditor, &OpenMultiParameterEditor);
+    YPluginWindowOpeners::Set(YPluginWindowKind::ArpeggiatorEditor, &OpenArpeggiatorEditor);
 }
 
 void YPluginEditor::Build()
