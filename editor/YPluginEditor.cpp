@@ -2,6 +2,7 @@
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "editor/meters/YPluginMetersArea.h"
+#include "editor/modulators/YLFOEditor.h"
 #include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YPluginParameters.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
@@ -77,6 +78,7 @@ YPluginEditor::~YPluginEditor()
 void YPluginEditor::Install()
 {
     YAudioPlugin::SetEditorMaker(&MakePluginEditor);
+    YLFOEditor::RegisterSeam();
 }
 
 void YPluginEditor::Build()
@@ -227,6 +229,7 @@ void YPluginEditor::Attach(void* hostView)
 void YPluginEditor::Detach()
 {
     Tick25->StopTimer();
+    YLFOEditor::DestroyAll(Plugin);
     if (!Top)
         return;
     Top->HideWindow();
@@ -275,6 +278,7 @@ void YPluginEditor::OnPluginTimer()
 void YPluginEditor::BeforeDestroy()
 {
     Tick25->StopTimer();
+    YLFOEditor::DestroyAll(Plugin);
 }
 
 void YPluginEditor::Tick()
