@@ -427,6 +427,8 @@ void YLFOEditor::OnChooseParameter(YOnClickParams*)
         if (guard.WasOn() && link->ValueBackup >= 0 && link->index >= 0)
             Plugin->SetParameter(link->index, false, link->ValueBackup);
         link->SetParameter(chosen, *Plugin);
+        // A link without a target (a fresh modulator's) becomes active with its first one.
+        link->ParameterEnabled = true;
     }
     ValueControl->Actualise();
     MaxValueControl->Actualise();

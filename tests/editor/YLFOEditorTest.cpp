@@ -12,6 +12,9 @@
 #include "foundation/events/YEventProcessor.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/equalizer/YEqualizerEditor.h"
+#include "gui/graphs/YDynamicsProcessorAdvancedSettings.h"
+#include "gui/graphs/YMIDIResetProcessorEditor.h"
 #include "gui/lists/YStringListBox.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YContainerWithTabSet.h"
@@ -57,6 +60,8 @@ protected:
     void SetUp() override
     {
         YGuiTest::SetUp();
+        YMIDIResetProcessorEditor::RegisterSeam();
+        YEqualizerEditor::RegisterSeam();
         YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
         YPluginEditor::Install();
         Plugin = MakeProductPlugin(44100.0);
@@ -421,8 +426,12 @@ TEST_F(YLFOEditorTest, KnobChangesSendTheAutomationOfTheFirstFourTargetsOnly)
 
 TEST_F(YLFOEditorTest, TheValueKnobShowsAndReadsTheTargetParametersOwnTexts)
 {
+    // The fresh modulator's link without a target becomes active with its first one.
+    ASSERT_FALSE(LFO(0)[0].ParameterEnabled);
     Target(0, "Width");
+    EXPECT_TRUE(LFO(0)[0].ParameterEnabled);
     YLFOEditor& editor = Editor(0);
+    EXPECT_EQ(editor.GetParameterList()->GetItem(0)->GetCheckState(), 1);
     const int width = FindParameter(*Plugin, "Width");
     auto* value = dynamic_cast<YControlValue*>(editor.FindControl("Value"));
     ASSERT_NE(value, nullptr);
@@ -432,6 +441,46 @@ TEST_F(YLFOEditorTest, TheValueKnobShowsAndReadsTheTargetParametersOwnTexts)
     const YString text = Plugin->GetParameterValueNameFrom01(width, 0.25);
     EXPECT_TRUE(value->GetValue()->SetFromUserText(text));
     EXPECT_NEAR(LFO(0)[0].Value.AsFloat.Value, Plugin->ParseParameterValueName(width, text), 1e-9);
+}
+
+TEST_F(YLFOEditorTest, TheEnvelopeSourceEnablesItsLevelControlsAndTheSideWindowsOpen)
+{
+    LFO(0).Envelope.Source = EnvelopeSourceMIDI;
+    YLFOEditor& editor = Editor(0);
+    for (const char* name : {"Threshold On", "Threshold Off"})
+        EXPECT_FALSE(editor.FindControl(name)->IsEnabled()) << name;
+    // The source selector switches them at once.
+    YControl* envelope = editor.FindControl("Envelope");
+    ASSERT_NE(envelope, nullptr);
+    auto* source = dynamic_cast<YControlValue*>(envelope->FindControl("Mode"));
+    ASSERT_NE(source, nullptr);
+    source->SetPosition(false, 1.0);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(LFO(0).Envelope.Source, EnvelopeSourceAudio);
+    for (const char* name : {"Threshold On", "Threshold Off"})
+        EXPECT_TRUE(editor.FindControl(name)->IsEnabled()) << name;
+
+    // One advanced detector window at a time, over the follower's settings.
+    editor.OnAdvancedSettings();
+    YDynamicsProcessorAdvancedSettings* first = editor.GetAdvancedSettings();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName().ToStdString(), "AdvancedDetectorSettings");
+    editor.OnAdvancedSettings();
+    EXPECT_NE(editor.GetAdvancedSettings(), nullptr);
+
+    // The transformation shape of the selected target opens modally and closes again.
+    Target(0, "Width");
+    Dialogs = 0;
+    editor.OnShowTransformationShape();
+    EXPECT_EQ(Dialogs, 1);
+
+    // A loaded projection switch shows on its panel after the refresh.
+    LFO(0).Follower.Project = true;
+    editor.Actualise();
+    YControl* follower = editor.FindControl("Follower");
+    YControl* project = follower->FindControl("Project");
+    ASSERT_NE(project, nullptr);
+    EXPECT_TRUE(project->GetFlag(YFlagChildrenEnabled));
 }
 
 TEST_F(YLFOEditorTest, TheEditorIsMadeOnceOpenedOverThePluginEditorAndGoesWithIt)
