@@ -273,6 +273,7 @@ void YPluginEditor::OnPluginTimer()
         Parameters->Refresh();
     if (Pictures != nullptr)
         Pictures->Refresh();
+    YLFOEditor::FollowAll(Plugin);
 }
 
 void YPluginEditor::BeforeDestroy()

@@ -59,6 +59,8 @@ public:
     // A learning modulator ends its learning instead; with toggle a shown editor is hidden. The
     // window shown, or null.
     static YControl* Open(YAudioEffectPluginToAudioPluginAdapter& plugin, int index, bool toggle);
+    // The plug-in timer's tick: every shown modulator editor follows what changed elsewhere.
+    static void FollowAll(YAudioEffectPluginToAudioPluginAdapter& plugin);
     // Deletes every modulator's editor window (the plug-in's editor is hidden or goes).
     static void DestroyAll(YAudioEffectPluginToAudioPluginAdapter& plugin);
     // The texts of the modulators' buttons in the plug-in's editor: "Mod " and the number, or
@@ -73,6 +75,10 @@ public:
     void ActualiseParameterPanel(bool rebuild);
     // After settings were loaded into the modulator: the whole window again.
     void ActualiseAll();
+    // Shows what host automation or a load changed since the last look: the target list, the
+    // selected target's settings, the mode, the rate tab and the value controls whose value moved;
+    // nothing is repainted when nothing changed.
+    void FollowModulator();
 
     // --- Handlers (public for the tests, which drive them as the controls do) ---
     void OnRandom(YOnClickParams* params = nullptr);
@@ -206,6 +212,9 @@ private:
 
     int32_t SelectedParameter = 0;
     std::vector<YControl*> ValueControls;
+    // The positions the value controls showed at the last look.
+    std::vector<double> ShownPositions;
+    bool ShownEnabled = false;
     // The automation link of each control over an automated definition.
     std::vector<std::pair<YControl*, YAudioPlugin::AutomationAdapter*>> AutomationLinks;
     TargetValue RangeValue{*this, 0};

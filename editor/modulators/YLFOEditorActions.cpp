@@ -17,6 +17,7 @@
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YContainerWithTabSet.h"
 #include "gui/standard/YControlContent.h"
+#include "gui/standard/YControlValue.h"
 #include "modulation/lfo/YLFO.h"
 #include "modulation/parameters/YParameterBaseCustom.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
@@ -154,6 +155,68 @@ YControl* YLFOEditor::Open(YAudioEffectPluginToAudioPluginAdapter& plugin, int i
     catch (const YException&)
     {
         return nullptr;
+    }
+}
+
+void YLFOEditor::FollowAll(YAudioEffectPluginToAudioPluginAdapter& plugin)
+{
+    if (YModulatorSet* set = plugin.GetModulators())
+        for (int i = 0; i < set->GetCount(); ++i)
+            if (YControl* shown = (*set)[i].Editor)
+                static_cast<YLFOEditor*>(shown)->FollowModulator();
+}
+
+void YLFOEditor::FollowModulator()
+{
+    bool rebuild = false, reselect = false;
+    {
+        YLockGuard guard(LFOLock());
+        rebuild = ParameterList->GetItemCount() != LFO->GetCount();
+        for (int i = 0; !rebuild && i < LFO->GetCount(); ++i)
+        {
+            const YLFOParameter& link = (*LFO)[i];
+            const YStringListBoxItem* row = ParameterList->GetItem(i);
+            rebuild = row->Text != link.ParameterName || (row->GetCheckState() != 0) != link.ParameterEnabled;
+        }
+        if (const YLFOParameter* link = GetSelectedLink())
+            reselect = link->Value.AsFloat.Value != RangeValue.GetNumber() ||
+                       link->MaxValue.AsFloat.Value != RangeMaxValue.GetNumber() ||
+                       link->Range.AsFloat.Value != RangeDepth.GetNumber() ||
+                       link->FullRange != RangeModeValue.GetNumber() || link->Invert != (InvertState != 0) ||
+                       link->UseFirstRange != (UseFirstRangeState != 0);
+    }
+    if (rebuild || reselect)
+        ActualiseParameterPanel(rebuild);
+    if (ModeTab != LFO->Mode)
+    {
+        ModeTab = LFO->Mode;
+        ModeContainer->GetTabSet()->BindSelected(YLinkedValue<int>(&ModeTab), false);
+        Relayout();
+    }
+    if (RateTab != (LFO->Sync.Enabled ? 1 : 0))
+    {
+        RateTab = LFO->Sync.Enabled ? 1 : 0;
+        RateContainer->GetTabSet()->BindSelected(YLinkedValue<int>(&RateTab), false);
+        RateContainer->GetTabSet()->Actualise();
+    }
+    ShownPositions.resize(ValueControls.size(), -1.0);
+    for (size_t i = 0; i < ValueControls.size(); ++i)
+    {
+        auto* control = dynamic_cast<YControlValue*>(ValueControls[i]);
+        if (control == nullptr || control->GetValue() == nullptr)
+            continue;
+        const double position = control->GetValue()->Get01();
+        if (position != ShownPositions[i])
+        {
+            ShownPositions[i] = position;
+            control->Actualise();
+        }
+    }
+    const bool enabled = YLoadValue(LFO->Enabled.AsSwitch.Value);
+    if (enabled != ShownEnabled)
+    {
+        ShownEnabled = enabled;
+        InvalidateVisibleArea();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "gui/graphs/YDynamicsProcessorAdvancedSettings.h"
 #include "gui/graphs/YMIDIResetProcessorEditor.h"
 #include "gui/lists/YStringListBox.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YContainerWithTabSet.h"
 #include "gui/standard/YControlValue.h"
@@ -506,6 +507,68 @@ TEST_F(YLFOEditorTest, TheEditorIsMadeOnceOpenedOverThePluginEditorAndGoesWithIt
     Plugin->CloseEditor();
     EXPECT_EQ(LFO(1).EditorWindow, nullptr);
     EXPECT_EQ(LFO(1).Editor, nullptr);
+}
+
+TEST_F(YLFOEditorTest, AShownEditorFollowsHostAutomationAndLoadedSettingsAtThePluginTimer)
+{
+    ASSERT_TRUE(Plugin->CreateEditor());
+    auto* editor = static_cast<YLFOEditor*>(YLFOEditor::Open(*Plugin, 0, false));
+    ASSERT_NE(editor, nullptr);
+    Target(0, "Width");
+    Choose("Gain");
+    editor->OnAddParameter();
+
+    // Settings loaded behind the editor's back (a host's state): other targets, another mode.
+    YXmlItem stored("Modulator");
+    {
+        YLFO other;
+        other.Owner = Plugin.get();
+        YXMLStoreContext storing{true, &stored};
+        other.Store(storing, true);
+    }
+    {
+        YAudioPlugin::ProcessingGuard processing(*Plugin);
+        YXMLStoreContext loading{false, &stored};
+        LFO(0).Store(loading, true);
+    }
+    LFO(0).Mode = LFOModePitch;
+    // Host automation of the frequency.
+    // The "Frequency" control on the rate's "Frequency" page.
+    auto* frequency = dynamic_cast<YControlValue*>(editor->FindControl("Frequency")->FindChild("Frequency"));
+    ASSERT_NE(frequency, nullptr);
+    const std::string before = frequency->GetValue()->GetText().ToStdString();
+    LFO(0).Frequency.AsFloat.Value = 12.5;
+
+    Plugin->OnTimer();
+    EXPECT_EQ(editor->GetParameterList()->GetItemCount(), LFO(0).GetCount());
+    EXPECT_EQ(editor->GetSelectedParameter(), 0);
+    EXPECT_EQ(editor->GetModeContainer()->GetTabSet()->GetSelected(), int(LFOModePitch));
+    EXPECT_NE(frequency->GetValue()->GetText().ToStdString(), before);
+    // The target settings show the loaded first link.
+    auto* depth = dynamic_cast<YControlValue*>(editor->FindControl("Depth"));
+    ASSERT_NE(depth, nullptr);
+    EXPECT_DOUBLE_EQ(depth->GetValue()->Get01(), LFO(0)[0].Range.AsFloat.Value);
+    System->Pump();
+}
+
+TEST_F(YLFOEditorTest, TheModulatorButtonsShowTheirNumberOrRecWhileLearning)
+{
+    YWindow window(nullptr, "buttons", "Buttons");
+    auto& first = *new YButton(&window, "lfo0");
+    auto& second = *new YButton(&window, "lfo1");
+    LFO(0).CaptionButton = &first;
+    LFO(1).CaptionButton = &second;
+    LFO(1).Learning = true;
+    YLFOEditor::ActualiseCaptions(*Plugin);
+    EXPECT_EQ(first.GetContent().GetText().ToStdString(), "Mod 1");
+    EXPECT_EQ(second.GetContent().GetText().ToStdString(), "REC");
+    EXPECT_EQ(second.GetContent().GetData().Font, int(YStdFont::Bold));
+    EXPECT_NE(first.GetContent().GetData().Font, int(YStdFont::Bold));
+    EXPECT_EQ(first.GetContent().GetData().TextFlags, 0x18);
+    LFO(1).Learning = false;
+    YLFOEditor::ActualiseCaptions(*Plugin);
+    EXPECT_EQ(second.GetContent().GetText().ToStdString(), "Mod 2");
+    LFO(0).CaptionButton = LFO(1).CaptionButton = nullptr;
 }
 
 TEST_F(YLFOEditorTest, WithoutASelectorTheTargetButtonsTellTheUser)
