@@ -285,41 +285,73 @@ YLFOParameter* YLFOEditor::GetSelectedLink() const
 
 void YLFOEditor::ActualiseParameterPanel(bool rebuild)
 {
-    YLockGuard guard(LFOLock());
+    // The links are read under the modulators' lock, which the audio thread only tries; the
+    // controls are set up after it is released.
+    struct Row
+    {
+        YString Name;
+        bool Enabled;
+    };
+    std::vector<Row> rows;
+    bool found = false;
+    double value = 0, maxValue = 0, depth = 0;
+    int32_t mode = 0;
+    bool invert = false, useFirst = false;
+    YString name;
+    {
+        YLockGuard guard(LFOLock());
+        if (rebuild)
+        {
+            for (int i = 0; i < LFO->GetCount(); ++i)
+            {
+                YLFOParameter& link = (*LFO)[i];
+                if (link.ParameterName.IsEmpty() && link.index >= 0 && link.index < Plugin->GetParameterCount())
+                    link.ParameterName = Plugin->GetParameterID(link.index);
+                rows.push_back({link.ParameterName, link.ParameterEnabled});
+            }
+            SelectedParameter = std::clamp(SelectedParameter, 0, std::max(LFO->GetCount() - 1, 0));
+        }
+        if (const YLFOParameter* link = GetSelectedLink())
+        {
+            found = true;
+            value = link->Value.AsFloat.Value;
+            maxValue = link->MaxValue.AsFloat.Value;
+            depth = link->Range.AsFloat.Value;
+            mode = link->FullRange;
+            invert = link->Invert;
+            useFirst = link->UseFirstRange;
+            name = link->ParameterName;
+        }
+    }
     if (rebuild)
     {
         ParameterList->DeleteAllItems();
-        for (int i = 0; i < LFO->GetCount(); ++i)
+        for (const Row& r : rows)
         {
-            YLFOParameter& link = (*LFO)[i];
-            if (link.ParameterName.IsEmpty() && link.index >= 0)
-                link.ParameterName = Plugin->GetParameterID(link.index);
-            auto* row = new YStringListBoxItem(link.ParameterName);
+            auto* row = new YStringListBoxItem(r.Name);
             row->Flags = YListBoxItemBaseWithFeatures::FlagsNewListItem;
-            row->SetCheckState(link.ParameterEnabled ? 1 : 0);
+            row->SetCheckState(r.Enabled ? 1 : 0);
             ParameterList->AddItem(row);
         }
-        SelectedParameter = std::clamp(SelectedParameter, 0, std::max(LFO->GetCount() - 1, 0));
     }
     ParameterList->SelectOnly(SelectedParameter, false);
-
-    YLFOParameter* link = GetSelectedLink();
-    if (link == nullptr)
+    if (!found)
         return;
-    RangeValue.SetNumber(link->Value.AsFloat.Value);
-    RangeMaxValue.SetNumber(link->MaxValue.AsFloat.Value);
-    RangeDepth.SetNumber(link->Range.AsFloat.Value);
-    RangeModeValue.SetNumber(link->FullRange);
+
+    RangeValue.SetNumber(value);
+    RangeMaxValue.SetNumber(maxValue);
+    RangeDepth.SetNumber(depth);
+    RangeModeValue.SetNumber(mode);
     RangeModeValue.Clamp();
     if (auto* button = dynamic_cast<YControlContent*>(ParameterButton))
-        button->SetContent(YGraphTextContent(link->ParameterName, 24));
-    InvertState = link->Invert ? 1 : 0;
-    UseFirstRangeState = link->UseFirstRange ? 1 : 0;
+        button->SetContent(YGraphTextContent(name, 24));
+    InvertState = invert ? 1 : 0;
+    UseFirstRangeState = useFirst ? 1 : 0;
     InvertBox->Actualise();
     UseFirstRangeBox->Actualise();
 
-    const bool ownRange = SelectedParameter == 0 || !link->UseFirstRange;
-    const bool interval = link->FullRange == RangeInterval;
+    const bool ownRange = SelectedParameter == 0 || !useFirst;
+    const bool interval = mode == RangeInterval;
     UseFirstRangeBox->SetEnabled(SelectedParameter > 0);
     RangeModeSwitcher->SetEnabled(ownRange);
     ValueControl->SetEnabled(ownRange);

@@ -664,6 +664,17 @@ TEST_P(YLFOEditorPictureTest, EveryPageIsPaintedInTheStyle)
                           YWindows::GetEditorModeName(GetParam().Mode) + "_" + pages[page] + ".png")
                              .c_str());
     }
+    // The rate's "Sync" page, with the projection panel of the follower opened.
+    editor.GetModeContainer()->GetTabSet()->SetSelected(0, true);
+    editor.GetRateContainer()->GetTabSet()->SetSelected(1, true);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    editor.Relayout();
+    System->Pump();
+    const YBitmap* sync = System->GetWindowBitmap(&editor);
+    ASSERT_NE(sync, nullptr);
+    sync->SavePNG((std::string(YK_BINARY_DIR) + "/tests/modulator_" + GetParam().Style + "_" +
+                   YWindows::GetEditorModeName(GetParam().Mode) + "_Sync.png")
+                      .c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, YLFOEditorPictureTest,
