@@ -69,6 +69,20 @@ public:
 
 YLFOEditorSeamImplementation LFOEditorSeamInstance;
 
+// Runs an action of a button; a failure is shown to the user in an error box.
+template <class F>
+void LFOEditorGuarded(YControl* window, F action)
+{
+    try
+    {
+        action();
+    }
+    catch (const YException& error)
+    {
+        ShowMessageBoxError(YGraphTextContent(error.GetMessage(), 0), window, YTranslateMessage("Error"));
+    }
+}
+
 // Takes the processing lock, then the modulators' lock, and switches the modulator off while its
 // links change; the remembered switch comes back when the scope ends.
 class YLFOStructureGuard
@@ -433,27 +447,37 @@ void YLFOEditor::OnRandom(YOnClickParams*)
 
 void YLFOEditor::OnCopy(YOnClickParams*)
 {
-    YXmlItem element("Modulator");
-    {
-        YAudioPlugin::ProcessingGuard processing(*Plugin);
-        YLockGuard links(LFOLock());
-        YXMLStoreContext storing{true, &element};
-        LFO->Store(storing, true);
-    }
-    YClipboardStore::SetClipboardXML(ClipboardFormat, element);
+    LFOEditorGuarded(this,
+                     [&]
+                     {
+                         YXmlItem element("Modulator");
+                         {
+                             YAudioPlugin::ProcessingGuard processing(*Plugin);
+                             YLockGuard links(LFOLock());
+                             YXMLStoreContext storing{true, &element};
+                             LFO->Store(storing, true);
+                         }
+                         YClipboardStore::SetClipboardXML(ClipboardFormat, element);
+                     });
 }
 
 void YLFOEditor::OnPaste(YOnClickParams*)
 {
-    {
-        YAudioPlugin::ProcessingGuard processing(*Plugin);
-        YLockGuard links(LFOLock());
-        YXmlItem element;
-        YClipboardStore::GetClipboardXML(ClipboardFormat, element);
-        YXMLStoreContext loading{false, &element};
-        LFO->Store(loading, true);
-    }
-    ActualiseAll();
+    // The clipboard is read before anything is loaded: a failure leaves the modulator as it was.
+    bool loaded = false;
+    LFOEditorGuarded(this,
+                     [&]
+                     {
+                         YAudioPlugin::ProcessingGuard processing(*Plugin);
+                         YLockGuard links(LFOLock());
+                         YXmlItem element;
+                         YClipboardStore::GetClipboardXML(ClipboardFormat, element);
+                         YXMLStoreContext loading{false, &element};
+                         LFO->Store(loading, true);
+                         loaded = true;
+                     });
+    if (loaded)
+        ActualiseAll();
 }
 
 void YLFOEditor::OnModeChange(YOnNotifyParams*)

@@ -26,9 +26,11 @@
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "presets/YClipboardStore.h"
 #include "streams/memory/YMemoryStream.h"
+#include "tests/support/YAllocationCounter.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -201,10 +203,13 @@ TEST_F(YLFOEditorTest, CopyInOneModulatorAndPasteInAnotherGiveTheSameStoredModul
     EXPECT_EQ(Editor(1).GetModeContainer()->GetTabSet()->GetSelected(), 3);
     EXPECT_EQ(Editor(1).GetParameterList()->GetItem(0)->Text.ToStdString(), "Width");
 
-    // Nothing of the format on the clipboard: the paste fails and leaves the modulator alone.
+    // Nothing of the format on the clipboard: the paste fails with a message and leaves the
+    // modulator alone.
     YClipboardStore::Get().SetData(YLFOEditor::ClipboardFormat, "");
     const std::string before = LFOStoreText(LFO(1));
-    EXPECT_THROW(Editor(1).OnPaste(), YException);
+    Dialogs = 0;
+    Editor(1).OnPaste();
+    EXPECT_EQ(Dialogs, 1);
     EXPECT_EQ(LFOStoreText(LFO(1)), before);
 }
 
@@ -390,6 +395,52 @@ TEST_F(YLFOEditorTest, SwitchingOnBacksUpTheTargetsAndDeletingWhileOnGivesTheVal
     EXPECT_EQ(LFO(0).GetCount(), 1);
     EXPECT_EQ(LFO(0)[0].index, width);
     EXPECT_TRUE(LFO(0).Enabled.AsSwitch.Value);
+}
+
+TEST_F(YLFOEditorTest, AModulatorSetUpInTheEditorMovesItsTargetWithoutAllocatingInTheBlocks)
+{
+    ASSERT_TRUE(Plugin->CreateEditor());
+    auto* editor = static_cast<YLFOEditor*>(YLFOEditor::Open(*Plugin, 0, false));
+    ASSERT_NE(editor, nullptr);
+    LFO(0).Frequency.AsFloat.Value = 20.0;
+    Target(0, "Width");
+    auto* mode = dynamic_cast<YControlValue*>(editor->FindControl("RangeMode"));
+    ASSERT_NE(mode, nullptr);
+    mode->SetPosition(false, 0.0);
+    EXPECT_EQ(LFO(0)[0].FullRange, RangeUpAndDown);
+    editor->GetCaptionButton(0)->Click();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    ASSERT_TRUE(LFO(0).EnabledApplied);
+
+    const int width = FindParameter(*Plugin, "Width");
+    constexpr int frames = 256;
+    std::vector<float> left(frames, 0.1f), right(frames, -0.1f), outL(frames), outR(frames), silence(frames);
+    float* inputs[YAudioPlugin::MaxSlots] = {};
+    float* outputs[YAudioPlugin::MaxSlots] = {};
+    inputs[0] = left.data();
+    inputs[1] = right.data();
+    inputs[8] = inputs[9] = silence.data();
+    outputs[0] = outL.data();
+    outputs[1] = outR.data();
+    for (int i = 0; i < 8; ++i)
+        Plugin->ProcessAudio(inputs, outputs, frames, 1);
+    double low = 1, high = 0;
+    long allocations = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        {
+            YAllocationCounter counter;
+            Plugin->ProcessAudio(inputs, outputs, frames, 1);
+            allocations += counter.GetCount();
+        }
+        const double value = Plugin->GetParameter(width);
+        low = std::min(low, value);
+        high = std::max(high, value);
+        // The editor follows on the main thread between the blocks.
+        Plugin->OnTimer();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(high - low, 0.5);
 }
 
 TEST_F(YLFOEditorTest, KnobChangesSendTheAutomationOfTheFirstFourTargetsOnly)
