@@ -18,6 +18,7 @@
 #include "gui/standard/YContainerWithTabSet.h"
 #include "gui/standard/YControlContent.h"
 #include "gui/standard/YControlValue.h"
+#include "gui/standard/YSelector.h"
 #include "modulation/lfo/YLFO.h"
 #include "modulation/parameters/YParameterBaseCustom.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
