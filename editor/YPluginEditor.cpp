@@ -4,6 +4,7 @@
 #include "editor/arpeggiator/YArpEditor.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
 #include "editor/meters/YPluginMetersArea.h"
+#include "editor/modulators/YLFOEditor.h"
 #include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YPluginParameters.h"
 #include "editor/presets/YPresetsEditor.h"
@@ -42,6 +43,12 @@ YControl* OpenPluginPresets(YAudioEffectPluginToAudioPluginAdapter& plugin, YCon
         return nullptr;
     }
     return dynamic_cast<YControl*>(plugin.PresetManager.ShowPresetWindow(editor, false));
+}
+
+// The toolbar's modulator editor: the window the modulator keeps.
+YControl* OpenModulatorEditor(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int index, bool toggle)
+{
+    return YLFOEditor::Open(plugin, std::max(index, 0), toggle);
 }
 
 // The toolbar's multiparameter and arpeggiator editors: the windows their objects keep.
@@ -116,6 +123,8 @@ void YPluginEditor::Install()
     YArpEditor::Install();
     YPluginWindowOpeners::Set(YPluginWindowKind::MultiParameterEditor, &OpenMultiParameterEditor);
     YPluginWindowOpeners::Set(YPluginWindowKind::ArpeggiatorEditor, &OpenArpeggiatorEditor);
+    YLFOEditor::RegisterSeam();
+    YPluginWindowOpeners::Set(YPluginWindowKind::ModulatorEditor, &OpenModulatorEditor);
 }
 
 void YPluginEditor::Build()
@@ -269,6 +278,7 @@ void YPluginEditor::Attach(void* hostView)
 void YPluginEditor::Detach()
 {
     Tick25->StopTimer();
+    YLFOEditor::DestroyAll(Plugin);
     if (!Top)
         return;
     Top->HideWindow();
@@ -312,11 +322,13 @@ void YPluginEditor::OnPluginTimer()
         Parameters->Refresh();
     if (Pictures != nullptr)
         Pictures->Refresh();
+    YLFOEditor::FollowAll(Plugin);
 }
 
 void YPluginEditor::BeforeDestroy()
 {
     Tick25->StopTimer();
+    YLFOEditor::DestroyAll(Plugin);
 }
 
 void YPluginEditor::Tick()

@@ -13,6 +13,8 @@ YLock& LFOLock()
 
 namespace
 {
+YLFO::LFOEditorSeam* RegisteredLFOEditorSeam = nullptr;
+
 void InitUnit(YPluginParameter& definition, const char* name, double defaultValue, YValueTextFunction text)
 {
     definition.InitFloat(name, name, YString(), YString(), text, 0.0, 1.0, defaultValue);
@@ -43,7 +45,34 @@ YLFO::YLFO()
 
 YLFO::~YLFO()
 {
+    DestroyEditor();
     RemoveAllHandlers();
+}
+
+void YLFO::SetLFOEditorSeam(LFOEditorSeam* seam)
+{
+    RegisteredLFOEditorSeam = seam;
+}
+
+YLFO::LFOEditorSeam* YLFO::GetLFOEditorSeam()
+{
+    return RegisteredLFOEditorSeam;
+}
+
+YControl* YLFO::CreateEditor()
+{
+    if (EditorWindow == nullptr && RegisteredLFOEditorSeam != nullptr)
+        EditorWindow = RegisteredLFOEditorSeam->CreateEditor(*this);
+    return EditorWindow;
+}
+
+void YLFO::DestroyEditor()
+{
+    YControl* window = EditorWindow;
+    EditorWindow = nullptr;
+    DetachEditor();
+    if (window != nullptr && RegisteredLFOEditorSeam != nullptr)
+        RegisteredLFOEditorSeam->DestroyEditor(window);
 }
 
 void YLFO::InitSettings()
@@ -109,7 +138,6 @@ void YLFO::DetachEditor()
     SignalEditor = nullptr;
     Envelope.ADSREditor = nullptr;
     Editor = nullptr;
-    EditorWindow = nullptr;
 }
 
 void YLFO::Trigger(YMIDINoteEvent*)

@@ -42,8 +42,32 @@ public:
         YPluginContext* Context = nullptr; // the phase-sync groups; null: groups off
     };
 
+    // What the editor layer registers at start-up: makes a modulator's editor window (a top-level
+    // control that the modulator keeps) and deletes it again. The modulator itself stays headless:
+    // without a registered seam it has no editor and everything else works the same.
+    class LFOEditorSeam
+    {
+    public:
+        virtual YControl* CreateEditor(YLFO& lfo) = 0;
+        virtual void DestroyEditor(YControl* window) = 0;
+
+    protected:
+        ~LFOEditorSeam() = default;
+    };
+
     YLFO();
+    // The editor window goes first.
     ~YLFO() override;
+
+    // Main thread. The seam in use (null: none); the caller keeps it alive while registered.
+    static void SetLFOEditorSeam(LFOEditorSeam* seam);
+    static LFOEditorSeam* GetLFOEditorSeam();
+    // The modulator's editor window, made through the seam on the first call and kept in
+    // EditorWindow; null without a seam.
+    YControl* CreateEditor();
+    using YMIDIResetProcessor::CreateEditor;
+    // Deletes the kept editor window through the seam and forgets every editor reference.
+    void DestroyEditor();
 
     // The reset of the modulator's own settings (wave, ADSR, synchronisation and re-trigger stay):
     // one inactive link, the definitions' default values (their texts and ranges stay).
@@ -54,6 +78,7 @@ public:
     // The follower's detector settings taken over again.
     void UpdateFollower();
 
+    // Forgets the shown editor and the displays inside it (the kept window stays).
     void DetachEditor() override;
     void Trigger(YMIDINoteEvent* event) override;
     void ProcessNote(YMIDINoteEvent* event) override;
@@ -126,9 +151,9 @@ public:
     int32_t PhaseSyncGroup = 0;
     YAudioPluginHostSync Sync;
     YPluginParameter SyncEnabled, SyncLength, SyncType, SyncPhase;
-    YControl* EditorWindow = nullptr; // owned by the editor layer's window list
-    YControl* Editor = nullptr;       // not owned
-    YControl* CaptionButton = nullptr;
+    YControl* EditorWindow = nullptr;  // made and deleted through the editor seam
+    YControl* Editor = nullptr;        // the shown editor window, not owned
+    YControl* CaptionButton = nullptr; // the modulator's button in the plug-in editor, not owned
     YPluginParameter AutomatedValue;
     YAudioPlugin::AutomationAdapter* AutomatedValueAdapter = nullptr;
     YAudioPlugin::AutomationAdapter* EnabledAdapter = nullptr;

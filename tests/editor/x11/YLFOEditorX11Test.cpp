@@ -1,0 +1,232 @@
+// The modulator editor on a real X server (Xvfb when no display is set), opened from the
+// product's editor embedded in a host window and operated with xdotool: the first modulator gets
+// "Width" as its target, its range mode stepped and its Enable button clicked, and what the
+// plug-in renders afterwards moves the width, and with it the stereo image, at the modulator's
+// rate.
+// Before the X headers, whose macros clash with names of these.
+#include "../../core/YCoreTestSupport.h"
+#include "../../gui/styles/YGallerySupport.h"
+
+#include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/YPluginEditor.h"
+#include "editor/modulators/YLFOEditor.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YStyle.h"
+#include "gui/equalizer/YEqualizerEditor.h"
+#include "gui/graphs/YMIDIResetProcessorEditor.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YSelector.h"
+#include "modulation/lfo/YLFO.h"
+
+#include "../../x11/YX11TestSupport.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+int LFOX11Target = -1;
+int LFOX11Selector(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int)
+{
+    return LFOX11Target;
+}
+
+// The magnitude of a sequence's component at a frequency (per sample of the sequence's rate).
+double LFOX11Component(const std::vector<double>& values, double rate, double hertz)
+{
+    double mean = 0;
+    for (double v : values)
+        mean += v;
+    mean /= double(values.size());
+    double re = 0, im = 0;
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        const double phase = 2 * 3.141592653589793 * hertz * double(i) / rate;
+        re += (values[i] - mean) * std::cos(phase);
+        im += (values[i] - mean) * std::sin(phase);
+    }
+    return 2 * std::hypot(re, im) / double(values.size());
+}
+
+// The frequency in 0.25 Hz steps from 0.5 Hz to 20 Hz at which the sequence is strongest.
+double LFOX11Strongest(const std::vector<double>& values, double rate)
+{
+    double best = 0, strongest = 0;
+    for (double hertz = 0.5; hertz <= 20.0; hertz += 0.25)
+    {
+        const double magnitude = LFOX11Component(values, rate, hertz);
+        if (magnitude > strongest)
+        {
+            strongest = magnitude;
+            best = hertz;
+        }
+    }
+    return best;
+}
+
+class YLFOEditorX11Test : public YX11Test
+{
+protected:
+    void SetUp() override
+    {
+        YX11Test::SetUp();
+        UseGalleryStyle(*Windows, "Walnut");
+        YMIDIResetProcessorEditor::RegisterSeam();
+        YEqualizerEditor::RegisterSeam();
+        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+        YPluginEditor::Install();
+        YLFOEditor::SetParameterSelector(&LFOX11Selector);
+        Plugin = MakeProductPlugin(Rate, Block);
+        ASSERT_NE(Plugin, nullptr);
+        Plugin->SetHostAdapter(&Host);
+
+        // The host's window, on a connection of the host's own.
+        Host11 = XOpenDisplay(nullptr);
+        ASSERT_NE(Host11, nullptr);
+        HostWindow = XCreateSimpleWindow(Host11, DefaultRootWindow(Host11), 0, 0, 900, 700, 0, 0, 0x202020);
+        XMapWindow(Host11, HostWindow);
+        XSync(Host11, False);
+    }
+    void TearDown() override
+    {
+        if (Plugin)
+            Plugin->CloseEditor();
+        Plugin.reset();
+        if (Host11 != nullptr)
+        {
+            XDestroyWindow(Host11, HostWindow);
+            XCloseDisplay(Host11);
+        }
+        YLFOEditor::SetParameterSelector(nullptr);
+        YAudioPlugin::SetEditorMaker(nullptr);
+        YAudioPlugin::SetWindowSystemStarter(nullptr);
+        YX11Test::TearDown();
+    }
+
+    // Serves the windows until the condition holds, however long the machine takes; CTest's
+    // time-out stops a broken test.
+    void ServeUntil(const std::function<bool()>& condition)
+    {
+        while (!condition())
+        {
+            YMainLoop::Pump(10);
+            Windows->OnTimer();
+            System->DispatchEvents();
+        }
+    }
+
+    // A click with xdotool at the centre of a rectangle of the window.
+    void Click(YControl* window, const YRect& rect)
+    {
+        RunServed("xdotool mousemove --window " + Hex(System->GetXWindow(window)) + " " +
+                  std::to_string((rect.x1 + rect.x2) / 2) + " " + std::to_string((rect.y1 + rect.y2) / 2) + " click 1");
+    }
+
+    // Renders a 1 kHz tone (the same in both channels) through a plug-in in blocks: per block the
+    // width as the plug-in holds it, per window of 1024 frames the side's share of the output's
+    // energy.
+    static void Render(YAudioPlugin& plugin, double seconds, std::vector<double>& width, std::vector<double>& side)
+    {
+        const int widthIndex = FindParameter(plugin, "Width");
+        const int frames = int(Rate * seconds);
+        std::vector<float> tone(Block);
+        std::vector<double> left, right;
+        for (int start = 0; start < frames; start += Block)
+        {
+            for (int i = 0; i < Block; ++i)
+                tone[size_t(i)] = float(0.25 * std::sin(2 * 3.141592653589793 * 1000.0 * (start + i) / Rate));
+            const std::vector<float> out = RenderStereo(plugin, tone, tone, Block);
+            for (int i = 0; i < Block; ++i)
+            {
+                left.push_back(out[size_t(i) * 2]);
+                right.push_back(out[size_t(i) * 2 + 1]);
+            }
+            width.push_back(plugin.GetParameter(widthIndex));
+        }
+        for (size_t start = 0; start + SideWindow <= left.size(); start += SideWindow)
+        {
+            double s = 0, m = 0;
+            for (size_t i = start; i < start + SideWindow; ++i)
+            {
+                s += (left[i] - right[i]) * (left[i] - right[i]);
+                m += (left[i] + right[i]) * (left[i] + right[i]);
+            }
+            side.push_back(s / (s + m + 1e-30));
+        }
+    }
+
+    static constexpr double Rate = 44100;
+    static constexpr int Block = 256;
+    static constexpr size_t SideWindow = 1024;
+    YRecordingHostAdapter Host;
+    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+    Display* Host11 = nullptr;
+    ::Window HostWindow = 0;
+};
+} // namespace
+
+TEST_F(YLFOEditorX11Test, AModulatorSetUpWithTheMouseMovesTheWidthAtItsRate)
+{
+    ASSERT_TRUE(Plugin->OpenEditor(reinterpret_cast<void*>(HostWindow)));
+    YControl* main = static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl();
+    ServeUntil([&] { return System->IsVisible(main); });
+
+    // The modulator's editor, opened as the modulator's button in the plug-in's editor opens it.
+    YLFO& lfo = (*Plugin->GetModulators())[0];
+    lfo.Frequency.AsFloat.Value = 4.0;
+    YControl* window = YLFOEditor::Open(*Plugin, 0, false);
+    ASSERT_NE(window, nullptr);
+    auto& editor = *static_cast<YLFOEditor*>(window);
+    ServeUntil([&] { return System->IsVisible(window); });
+
+    // "Parameter": the selector answers "Width".
+    LFOX11Target = FindParameter(*Plugin, "Width");
+    ASSERT_GE(LFOX11Target, 0);
+    Click(window, editor.FindControl("Parameter")->GetRectInWindow());
+    ServeUntil([&] { return lfo[0].ParameterName == YString("Width"); });
+    EXPECT_TRUE(lfo[0].ParameterEnabled);
+
+    // The range mode one step to the left of "Interval", which moves the width from its value.
+    auto* mode = dynamic_cast<YSwitcher*>(editor.FindControl("RangeMode"));
+    ASSERT_NE(mode, nullptr);
+    Click(window, mode->GetLeftButton()->GetRectInWindow());
+    ServeUntil([&] { return lfo[0].FullRange != RangeInterval; });
+
+    // "Enable" in the caption.
+    ASSERT_EQ(editor.GetCaptionButton(0)->GetName().ToStdString(), "Enable");
+    Click(window, editor.GetStyle()->GetCaptionButtonRect(window, 0));
+    ServeUntil([&] { return YLoadValue(lfo.Enabled.AsSwitch.Value) && YLoadValue(lfo.EnabledApplied); });
+
+    // The same tone through this plug-in and through a second one without a modulator: neither has
+    // processed before, so their rotors turn alike and only the width tells them apart.
+    auto reference = MakeProductPlugin(Rate, Block);
+    ASSERT_NE(reference, nullptr);
+    std::vector<double> width, side, stillWidth, stillSide;
+    Render(*Plugin, 3.0, width, side);
+    Render(*reference, 3.0, stillWidth, stillSide);
+    const double blockRate = Rate / Block, windowRate = Rate / double(SideWindow);
+
+    // The width itself swings over a wide part of its range at the modulator's rate.
+    const auto [low, high] = std::minmax_element(width.begin(), width.end());
+    std::printf("Width from %.3f to %.3f, strongest at %.2f Hz\n", *low, *high, LFOX11Strongest(width, blockRate));
+    EXPECT_GT(*high - *low, 0.3);
+    EXPECT_DOUBLE_EQ(LFOX11Strongest(width, blockRate), 4.0);
+    EXPECT_LT(*std::max_element(stillWidth.begin(), stillWidth.end()) -
+                  *std::min_element(stillWidth.begin(), stillWidth.end()),
+              1e-9);
+
+    // So does the stereo image: the side's share of the output, against the unmodulated render's
+    // (whose own movement is the rotors'), swings most at 4 Hz, by a factor of several.
+    std::vector<double> change(side.size());
+    for (size_t i = 0; i < side.size(); ++i)
+        change[i] = std::log((side[i] + 1e-12) / (stillSide[i] + 1e-12));
+    const double swing = LFOX11Component(change, windowRate, 4.0);
+    std::printf("Side share against the unmodulated render: %.3f (natural log) at 4 Hz, strongest at %.2f Hz; "
+                "the unmodulated render's own is strongest at %.2f Hz\n",
+                swing, LFOX11Strongest(change, windowRate), LFOX11Strongest(stillSide, windowRate));
+    EXPECT_DOUBLE_EQ(LFOX11Strongest(change, windowRate), 4.0);
+    EXPECT_GT(swing, 0.5);
+    EXPECT_NE(LFOX11Strongest(stillSide, windowRate), 4.0);
+}
