@@ -4,6 +4,7 @@
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YPluginParameters.h"
+#include "editor/settings/YPluginEditorWindows.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "editor/shell/YPluginContactMenu.h"
@@ -68,10 +69,18 @@ YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
 
 YPluginEditor::~YPluginEditor()
 {
+    Windows.reset();
     Tick25.reset();
     RemoveAllHandlers();
     DeleteContents();
     Top.reset();
+}
+
+YPluginEditorWindows& YPluginEditor::GetWindows()
+{
+    if (!Windows)
+        Windows = std::make_unique<YPluginEditorWindows>();
+    return *Windows;
 }
 
 void YPluginEditor::Install()

@@ -21,6 +21,7 @@ class YEffectPictures;
 class YControl;
 class YPluginMetersArea;
 class YPluginContactMenu;
+class YPluginEditorWindows;
 class YPluginStyleMenu;
 class YPluginParameters;
 struct YOnClickParams;
@@ -62,6 +63,9 @@ public:
     YPluginStyleMenu& GetStyleMenu() const { return *Style; }
     // Whether the editor is in a host's window.
     bool IsAttached() const { return Attached; }
+    YAudioEffectPluginToAudioPluginAdapter& GetPlugin() const { return Plugin; }
+    // The floating windows and menus opened from the editor (made on first use).
+    YPluginEditorWindows& GetWindows();
 
 private:
     class Ticker;
@@ -86,6 +90,7 @@ private:
     // editor, as its commands rebuild the contents.
     std::unique_ptr<YPluginStyleMenu> Style;
     std::unique_ptr<Ticker> Tick25;
+    std::unique_ptr<YPluginEditorWindows> Windows;
     // The Bypass caption button's state, kept in step with the plug-in's.
     bool BypassShown = false;
     bool Attached = false;
