@@ -3,9 +3,7 @@
 // the records' switches, MIDI learn from messages the plug-in receives in its blocks, the edits
 // that reach the records, value texts in the target's units, presets of the assignments, and
 // pictures in both product styles.
-#include "../core/YCoreTestSupport.h"
-#include "../gui/YGuiTestSupport.h"
-#include "../support/YAllocationCounter.h"
+#include "YEditorWindowsTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/midi/YControllerEditor.h"
@@ -154,68 +152,20 @@ TEST(YControllerValueTypes, TheListsKeepTheirChoicesAndIgnoreUnknownTexts)
 
 // ---- The window ----
 
-class YMIDISettingsTest : public YGuiTest
+class YMIDISettingsTest : public YEditorWindowsTest
 {
 protected:
-    void SetUp() override
-    {
-        YGuiTest::SetUp();
-        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-        YPluginEditor::Install();
-        Plugin = MakeProductPlugin(44100.0);
-        ASSERT_NE(Plugin, nullptr);
-        Plugin->SetHostAdapter(&Host);
-        if (const char* name = GetStyleName())
-        {
-            auto style = std::make_unique<YTexturedStyle>();
-            style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
-            YXmlItem settings("StyleConfiguration");
-            settings.SetAttribute("Style", name);
-            style->LoadSettings(settings);
-            style->LoadStyleDefinition(Windows.get());
-            Windows->SetDefaultStyle(std::move(style));
-        }
-        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
-    }
-    // The product style the test paints in; null for the plain one.
-    virtual const char* GetStyleName() const { return nullptr; }
     void TearDown() override
     {
         YControllerEditor::SetParameterChooser(nullptr);
-        Plugin.reset();
-        YAudioPlugin::SetEditorMaker(nullptr);
-        YAudioPlugin::SetWindowSystemStarter(nullptr);
-        YGuiTest::TearDown();
+        YEditorWindowsTest::TearDown();
     }
-
-    YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
     YControllerEditor& Open(int row = -1, bool learn = false)
     {
         YControllerEditor& window = ShowMIDISettings(Editor(), row, learn);
         System->Pump();
         return window;
     }
-    // Blocks of silence with MIDI messages in them, as a host sends them.
-    void Receive(const std::vector<YTestMIDIEvent>& events)
-    {
-        std::vector<float> silence(512, 0.0f);
-        RenderStereo(*Plugin, silence, silence, 256, events);
-        Plugin->OnTimer();
-        YEventProcessor::GetGlobal().ProcessEvents();
-    }
-    template <class T>
-    T* Find(YControl* root, const char* name)
-    {
-        return dynamic_cast<T*>(root->FindControl(name));
-    }
-    void Deliver()
-    {
-        YEventProcessor::GetGlobal().ProcessEvents();
-        System->Pump();
-    }
-
-    YRecordingHostAdapter Host;
-    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
 };
 
 // Counts the item events of a list.
@@ -479,24 +429,11 @@ TEST_F(YMIDISettingsTest, APresetOfTheAssignmentsBringsThemBack)
 TEST_F(YMIDISettingsTest, BlocksAllocateNothingWhileTheWindowListens)
 {
     Open(0, true);
-    std::vector<float> left(256, 0.0f), right(256, 0.0f), silence(256, 0.0f);
-    float* inputs[YAudioPlugin::MaxSlots] = {};
-    float* outputs[YAudioPlugin::MaxSlots] = {};
-    inputs[0] = left.data();
-    inputs[1] = right.data();
-    inputs[8] = silence.data();
-    inputs[9] = silence.data();
-    outputs[0] = left.data();
-    outputs[1] = right.data();
-    Plugin->ProcessAudio(inputs, outputs, 256, 1);
+    CountBlockAllocations();
     for (int block = 0; block < 3; ++block)
-    {
-        Plugin->ScheduleMIDIEvent(3, YMIDIMessage{0xB0, uint8_t(20 + block), 64, 0});
-        Plugin->ScheduleMIDIEvent(9, YMIDIMessage{0x90, 60, 64, 0});
-        YAllocationCounter counter;
-        Plugin->ProcessAudio(inputs, outputs, 256, 1);
-        EXPECT_EQ(counter.GetCount(), 0) << block;
-    }
+        EXPECT_EQ(
+            CountBlockAllocations({YMIDIMessage{0xB0, uint8_t(20 + block), 64, 0}, YMIDIMessage{0x90, 60, 64, 0}}), 0)
+            << block;
     Plugin->OnTimer();
     EXPECT_EQ(Plugin->GetController(0).Controller, 131);
 }
