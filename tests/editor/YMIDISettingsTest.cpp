@@ -15,6 +15,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YContainerWithTabSet.h"
+#include "gui/standard/YKnob.h"
 #include "gui/standard/YSelector.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "streams/xml/YXmlItem.h"
@@ -220,6 +221,37 @@ TEST_F(YMIDISettingsTest, TheWindowShowsAPageForEachKindOfAssignment)
     EXPECT_FALSE(System->IsVisible(&window));
     EXPECT_EQ(&ShowMIDISettings(Editor()), &window);
     EXPECT_TRUE(System->IsVisible(&window));
+}
+
+TEST_F(YMIDISettingsTest, WithoutPresetSwitchingThereIsNoPresetSwitchPage)
+{
+    Plugin->PresetTriggerAvailable = false;
+    YControllerEditor& window = Open();
+    EXPECT_EQ(window.GetPages()->GetTabSet()->GetTabCount(), 2);
+    EXPECT_EQ(window.FindControl("PresetSwitchTrigger"), nullptr);
+    EXPECT_FALSE(window.IsLearningPresetSwitch());
+}
+
+TEST_F(YMIDISettingsTest, TheValuesFollowTheEditorMode)
+{
+    struct Case
+    {
+        YEditorMode Mode;
+        bool Knobs;
+    };
+    for (const Case& c : {Case{YEditorMode::Knobs, true}, Case{YEditorMode::Sliders, false}})
+    {
+        YWindows::EditorMode = c.Mode;
+        YControllerEditor& window = Open(0);
+        YControl* values = window.GetControllerList()->GetParent()->FindControl("Values");
+        for (const char* name : {"Value", "MaxValue", "Depth"})
+        {
+            YControl* control = values->FindControl(name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(dynamic_cast<YKnob*>(control) != nullptr, c.Knobs) << name;
+        }
+    }
+    YWindows::EditorMode = YEditorMode::Buttons;
 }
 
 TEST_F(YMIDISettingsTest, LearnTakesTheNextControllerTheBlocksReceiveIntoTheRow)
