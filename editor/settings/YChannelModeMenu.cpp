@@ -37,7 +37,7 @@ private:
 class ChannelModeMenuWindow : public YMenu
 {
 public:
-    ChannelModeMenuWindow(YPluginEditor& editor) : YMenu(nullptr, "ChannelModeMenu"), Closer(editor)
+    explicit ChannelModeMenuWindow(YPluginEditor& editor) : YMenu(nullptr, "ChannelModeMenu"), Closer(editor)
     {
         OnClose.AddHandler(&Closer, &ChannelModeMenuCloser::OnClose);
     }
