@@ -1,5 +1,5 @@
 // The MIDI settings window of the product's editor on a real X server (Xvfb when no display is
-// set), opened from the editor and operated with xdotool as a user would: a row is chosen, its
+// set), opened from the editor in this process and operated with xdotool as a user would: a row is chosen, its
 // switch turned on, its channel stepped, and MIDI learn takes a controller the blocks receive.
 // Every wait follows the window's progress; CTest's time-out stops a broken run.
 #include "../core/YCoreTestSupport.h"
@@ -29,14 +29,31 @@
 namespace
 {
 
-class YHostedMIDISettingsTest : public ::testing::Test
+// A connection held for the whole program: the launcher's X server ends with its last client.
+class DisplayKeeper : public ::testing::Environment
+{
+public:
+    void SetUp() override { Keeper = XOpenDisplay(nullptr); }
+    void TearDown() override
+    {
+        if (Keeper)
+            XCloseDisplay(Keeper);
+    }
+
+private:
+    Display* Keeper = nullptr;
+};
+
+const auto* const KeeperEnvironment = ::testing::AddGlobalTestEnvironment(new DisplayKeeper);
+
+class YX11MIDISettingsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         if (const char* home = std::getenv("XDG_DATA_HOME"))
             DataHome = home;
-        Folder = std::filesystem::temp_directory_path() / ("yk_hosted_midi_" + std::to_string(::getpid()));
+        Folder = std::filesystem::temp_directory_path() / ("yk_x11_midi_" + std::to_string(::getpid()));
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         ::setenv("XDG_DATA_HOME", Folder.c_str(), 1);
@@ -108,7 +125,7 @@ protected:
 
 } // namespace
 
-TEST_F(YHostedMIDISettingsTest, TheWindowOpensFromTheEditorAndIsOperatedWithTheMouse)
+TEST_F(YX11MIDISettingsTest, TheWindowOpensFromTheEditorAndIsOperatedWithTheMouse)
 {
     Plugin->ControllersEnabled = true;
     auto& editor = *static_cast<YPluginEditor*>(Plugin->GetEditor());
