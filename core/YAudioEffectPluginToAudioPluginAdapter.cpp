@@ -504,6 +504,7 @@ void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
     if (!IsOfflineRendering())
         RunEffectUpdate();
     RunPresetSteps();
+    DeliverMIDIActivity();
     SendEffectChanges();
     RefreshMultiParameterControls();
     // The modulators' waves and detectors are rebuilt here, never on the audio thread.

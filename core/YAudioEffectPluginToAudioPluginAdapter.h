@@ -136,6 +136,24 @@ public:
     void ProcessPitchBend(int32_t sampleOffset, int channel, double position, double value) override;
     void ProcessNote(YMIDINoteEvent* event) override;
 
+    // ---- MIDI activity (the MIDI settings window's learning) ----
+
+    // A controller (0-131: 128 aftertouch, 129 pitch bend, 131 any note) or a note received on a
+    // channel 1-16.
+    struct MIDIActivityParams : YEventParams
+    {
+        int32_t Channel = 0;
+        int32_t Number = 0;
+    };
+    // Executed on the main thread by DeliverMIDIActivity, in the order the blocks received them.
+    YEvent<MIDIActivityParams, YHandlerNoAdditionals> OnControllerReceived, OnNoteReceived;
+    // While at least one listener is registered the audio thread records what it receives (any
+    // thread; calls pair up).
+    void AddMIDIActivityListener() { MIDIActivityListeners.fetch_add(1); }
+    void RemoveMIDIActivityListener() { MIDIActivityListeners.fetch_sub(1); }
+    // Hands the recorded activity to the two events (main thread; the plug-in timer calls it).
+    void DeliverMIDIActivity();
+
     // ---- State (main thread) ----
 
     // The whole state as the "settings" document: the core's keys, then StoreSettings.
@@ -207,6 +225,10 @@ public:
     // Gives the plug-in an arpeggiator before initialisation (its parameters join the host's then).
     void SetArp(std::unique_ptr<YArp> arp);
 
+    // The controller and note-controller assignments of a MIDI-settings preset ("Controllers"
+    // and "NoteControllers" children). A load reads them into records aside and exchanges them
+    // with the live ones record by record (main thread, while blocks run).
+    void StoreControllers(YXMLStoreContext& context);
     // Host parameters of the multiparameters, the controllers and the arpeggiator.
     void RegisterMultiParameterAutomation();
     void RegisterControllerAutomation();
@@ -489,4 +511,17 @@ protected:
     static constexpr uint32_t PresetStepCapacity = 64;
     int8_t PresetStepRing[PresetStepCapacity] = {};
     std::atomic<uint32_t> PresetStepsWritten{0}, PresetStepsRead{0};
+    // MIDI activity for DeliverMIDIActivity, a ring of the same kind: written only by the audio
+    // thread while listeners exist (a full ring drops the entry), read only by the main thread.
+    struct MIDIActivity
+    {
+        bool Note = false;
+        int8_t Channel = 0;
+        int16_t Number = 0;
+    };
+    static constexpr uint32_t MIDIActivityCapacity = 64;
+    void RecordMIDIActivity(bool note, int channel, int number);
+    MIDIActivity MIDIActivityRing[MIDIActivityCapacity] = {};
+    std::atomic<uint32_t> MIDIActivityWritten{0}, MIDIActivityRead{0};
+    std::atomic<int32_t> MIDIActivityListeners{0};
 };

@@ -26,6 +26,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t sampl
         YAudioPlugin::ProcessMIDIController(sampleOffset, channel, controller, position, value);
         ApplyControllerAssignments(channel + 1, controller, value);
         ApplyPresetSwitch(channel + 1, controller, value);
+        RecordMIDIActivity(false, channel + 1, controller);
     }
     catch (const YException&)
     {
@@ -44,6 +45,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(YMIDINoteEvent* e
         YAudioPlugin::ProcessAftertouch(event);
         ApplyControllerAssignments(event->Channel + 1, AftertouchController, event->Value);
         ApplyPresetSwitch(event->Channel + 1, AftertouchController, event->Value);
+        RecordMIDIActivity(false, event->Channel + 1, AftertouchController);
     }
     catch (const YException&)
     {
@@ -63,6 +65,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t sampleOffs
         ApplyControllerAssignments(channel + 1, PitchBendController, (value + 1.0) / 2.0);
         ApplyPresetSwitch(channel + 1, PitchBendController, (value + 1.0) / 2.0);
         ReapplyKeyTracking(channel + 1);
+        RecordMIDIActivity(false, channel + 1, PitchBendController);
     }
     catch (const YException&)
     {
@@ -87,6 +90,8 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent* event)
             (PresetSwitchController == VelocityController ||
              (PresetSwitchController == NoteOnVelocityController && on)))
             PostPresetChange(+1);
+        RecordMIDIActivity(false, channel, NoteOnVelocityController);
+        RecordMIDIActivity(true, channel, event->Key);
     }
     catch (const YException&)
     {
@@ -113,4 +118,29 @@ void YAudioEffectPluginToAudioPluginAdapter::ApplyPresetSwitch(int channel, int 
     else if (previous < 2.0 / 3.0 && value >= 2.0 / 3.0)
         PostPresetChange(+1);
     PresetSwitchLastValue = value;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::RecordMIDIActivity(bool note, int channel, int number)
+{
+    if (MIDIActivityListeners.load(std::memory_order_relaxed) <= 0)
+        return;
+    const uint32_t written = MIDIActivityWritten.load(std::memory_order_relaxed);
+    if (written - MIDIActivityRead.load(std::memory_order_acquire) >= MIDIActivityCapacity)
+        return;
+    MIDIActivityRing[written % MIDIActivityCapacity] = {note, int8_t(channel), int16_t(number)};
+    MIDIActivityWritten.store(written + 1, std::memory_order_release);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::DeliverMIDIActivity()
+{
+    uint32_t read = MIDIActivityRead.load(std::memory_order_relaxed);
+    while (read != MIDIActivityWritten.load(std::memory_order_acquire))
+    {
+        const MIDIActivity activity = MIDIActivityRing[read % MIDIActivityCapacity];
+        MIDIActivityRead.store(++read, std::memory_order_release);
+        MIDIActivityParams params;
+        params.Channel = activity.Channel;
+        params.Number = activity.Number;
+        (activity.Note ? OnNoteReceived : OnControllerReceived).Execute(params);
+    }
 }

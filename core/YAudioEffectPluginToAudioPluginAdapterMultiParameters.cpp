@@ -387,6 +387,49 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreControllerSettings(YXMLStoreCo
     YNoteController::StoreList(inner, records, NoteControllerCount, "NoteController", 0);
 }
 
+void YAudioEffectPluginToAudioPluginAdapter::StoreControllers(YXMLStoreContext& context)
+{
+    if (context.Storing)
+    {
+        StoreControllerSettings(context, true);
+        return;
+    }
+    // Aside: copies of the live records take the element's settings.
+    std::vector<std::unique_ptr<YController>> controllers;
+    std::vector<std::unique_ptr<YNoteController>> notes;
+    YController* controllerRecords[ControllerCount];
+    YNoteController* noteRecords[NoteControllerCount];
+    for (int i = 0; i < ControllerCount; ++i)
+    {
+        controllers.push_back(std::make_unique<YController>());
+        controllers.back()->Owner = this;
+        controllers.back()->CopySettings(*Controllers[i]);
+        controllerRecords[i] = controllers.back().get();
+    }
+    for (int i = 0; i < NoteControllerCount; ++i)
+    {
+        notes.push_back(std::make_unique<YNoteController>());
+        notes.back()->Owner = this;
+        notes.back()->CopySettings(*NoteControllers[i]);
+        noteRecords[i] = notes.back().get();
+    }
+    YXmlItem& element = *context.Element;
+    YXmlItem emptyControllers("Controllers"), emptyNotes("NoteControllers");
+    YXmlItem* found = element.FindSubItem("Controllers");
+    YXMLStoreContext inner{false, found ? found : &emptyControllers};
+    YModulationAttributes::StoreCurrentPresetInfo(ControllersPreset, inner);
+    YController::StoreList(inner, controllerRecords, ControllerCount, "Controller", 0);
+    YModulationAttributes::StoreSwitch(inner, "DoNotLoadFromPresets", DoNotLoadFromPresets, false);
+    found = element.FindSubItem("NoteControllers");
+    YXMLStoreContext notesContext{false, found ? found : &emptyNotes};
+    YNoteController::StoreList(notesContext, noteRecords, NoteControllerCount, "NoteController", 0);
+    // Then the exchange, each value stored whole.
+    for (int i = 0; i < ControllerCount; ++i)
+        Controllers[i]->SwapSettings(*controllers[size_t(i)]);
+    for (int i = 0; i < NoteControllerCount; ++i)
+        NoteControllers[i]->SwapSettings(*notes[size_t(i)]);
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::StoreMultiParameterSettings(YXMLStoreContext& context)
 {
     YXMLStoreContext inner{context.Storing, context.Element->GetOrAddSubItem("MultiParameters")};

@@ -4,10 +4,15 @@
 #include "editor/arpeggiator/YArpEditor.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
 #include "editor/meters/YPluginMetersArea.h"
+#include "editor/midi/YControllerEditor.h"
+#include "editor/midi/YMIDISettings.h"
 #include "editor/modulators/YLFOEditor.h"
 #include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YPluginParameters.h"
 #include "editor/presets/YPresetsEditor.h"
+#include "editor/settings/YChannelModeMenu.h"
+#include "editor/settings/YPluginEditorWindows.h"
+#include "editor/settings/YPluginSettingsMenu.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "editor/shell/YPluginContactMenu.h"
@@ -43,6 +48,33 @@ YControl* OpenPluginPresets(YAudioEffectPluginToAudioPluginAdapter& plugin, YCon
         return nullptr;
     }
     return dynamic_cast<YControl*>(plugin.PresetManager.ShowPresetWindow(editor, false));
+}
+
+// The product's editor of the plug-in, or null when none is open.
+YPluginEditor* EditorOf(YAudioEffectPluginToAudioPluginAdapter& plugin)
+{
+    return dynamic_cast<YPluginEditor*>(plugin.GetEditor());
+}
+
+// The toolbar's MIDI settings window, channel-mode menu and settings menu.
+YControl* OpenMIDISettings(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int, bool)
+{
+    YPluginEditor* editor = EditorOf(plugin);
+    return editor != nullptr ? static_cast<YControl*>(&ShowMIDISettings(*editor)) : nullptr;
+}
+
+YControl* OpenChannelModeMenu(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int, bool)
+{
+    if (YPluginEditor* editor = EditorOf(plugin))
+        YChannelModeMenu::Show(*editor);
+    return nullptr;
+}
+
+YControl* OpenSettingsMenu(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int, bool)
+{
+    if (YPluginEditor* editor = EditorOf(plugin))
+        YPluginSettingsMenu::Show(*editor);
+    return nullptr;
 }
 
 // The toolbar's modulator editor: the window the modulator keeps.
@@ -108,10 +140,18 @@ YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
 
 YPluginEditor::~YPluginEditor()
 {
+    Windows.reset();
     Tick25.reset();
     RemoveAllHandlers();
     DeleteContents();
     Top.reset();
+}
+
+YPluginEditorWindows& YPluginEditor::GetWindows()
+{
+    if (!Windows)
+        Windows = std::make_unique<YPluginEditorWindows>();
+    return *Windows;
 }
 
 void YPluginEditor::Install()
@@ -125,6 +165,9 @@ void YPluginEditor::Install()
     YPluginWindowOpeners::Set(YPluginWindowKind::ArpeggiatorEditor, &OpenArpeggiatorEditor);
     YLFOEditor::RegisterSeam();
     YPluginWindowOpeners::Set(YPluginWindowKind::ModulatorEditor, &OpenModulatorEditor);
+    YPluginWindowOpeners::Set(YPluginWindowKind::MIDISettings, &OpenMIDISettings);
+    YPluginWindowOpeners::Set(YPluginWindowKind::ChannelModeMenu, &OpenChannelModeMenu);
+    YPluginWindowOpeners::Set(YPluginWindowKind::SettingsMenu, &OpenSettingsMenu);
 }
 
 void YPluginEditor::Build()

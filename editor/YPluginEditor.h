@@ -21,6 +21,7 @@ class YEffectPictures;
 class YControl;
 class YPluginMetersArea;
 class YPluginContactMenu;
+class YPluginEditorWindows;
 class YPluginStyleMenu;
 class YPluginToolbar;
 class YPluginParameters;
@@ -64,6 +65,9 @@ public:
     YPluginToolbar& GetToolbar() const { return *Toolbar; }
     // Whether the editor is in a host's window.
     bool IsAttached() const { return Attached; }
+    YAudioEffectPluginToAudioPluginAdapter& GetPlugin() const { return Plugin; }
+    // The floating windows and menus opened from the editor (made on first use).
+    YPluginEditorWindows& GetWindows();
 
 private:
     class Ticker;
@@ -90,6 +94,7 @@ private:
     // The toolbar at the right edge; lives as long as the editor, as its random undo does.
     std::unique_ptr<YPluginToolbar> Toolbar;
     std::unique_ptr<Ticker> Tick25;
+    std::unique_ptr<YPluginEditorWindows> Windows;
     // The Bypass caption button's state, kept in step with the plug-in's.
     bool BypassShown = false;
     bool Attached = false;

@@ -156,6 +156,7 @@ public:
     int GetBankCount() const { return BankCount; }
     // The automatable definitions of links 2 to 4 take the links' values (after a load).
     void SyncLinkDefinitions();
+    void OnLinksLearned() override { SyncLinkDefinitions(); }
     // Whether every setting holds the value of a reset multiparameter.
     bool IsAtDefaults() const;
     // Whether the multiparameter drives anything: more than one link, or an enabled first one.

@@ -101,6 +101,7 @@ void YLFOParameter::CopyFrom(const YLFOParameter& other)
     Learned = other.Learned;
     LearnedMin = other.LearnedMin;
     LearnedMax = other.LearnedMax;
+    Placeholder = other.Placeholder;
 }
 
 void YLFOParameter::Learn(double value)

@@ -59,6 +59,8 @@ public:
     // Learning: the bounds of the movement seen so far (-1: none yet).
     bool Learned = false;
     double LearnedMin = -1.0, LearnedMax = -1.0;
+    // The first link that "Clear & Learn" kept: it stays only when its target moved over a range.
+    bool Placeholder = false;
     // Moves the learned bounds by a new value of the target: Value, MaxValue and Range follow them
     // and the range mode becomes "Interval".
     void Learn(double value);

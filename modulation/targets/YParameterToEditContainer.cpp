@@ -8,6 +8,8 @@
 #include "modulation/targets/YModulationRange.h"
 #include "plugin/base/YAudioPlugin.h"
 
+#include <cmath>
+
 namespace
 {
 // Raises a counter for a scope, also when an exception passes.
@@ -219,6 +221,65 @@ void YParameterToEditContainer<T>::ValidateTargets(YAudioPlugin& plugin)
         InstallValueText(Parameters[0]->MaxValue);
         DeleteParameter(1, false, true);
     }
+}
+
+template <class T>
+void YParameterToEditContainer<T>::BeginLearn(bool clear)
+{
+    DetachEditor();
+    {
+        YLockGuard guard(LinkLock);
+        Learning = true;
+        ClearLearning = clear;
+        if (clear && Parameters.GetCount() > 1)
+            Truncate(1);
+        for (int i = 0; i < Parameters.GetCount(); ++i)
+        {
+            T& link = *Parameters[i];
+            link.LearnedMin = link.LearnedMax = -1.0;
+            link.Learned = false;
+            link.Placeholder = clear && i == 0;
+        }
+    }
+    OnLinksLearned();
+}
+
+template <class T>
+void YParameterToEditContainer<T>::EndLearn()
+{
+    {
+        YLockGuard guard(LinkLock);
+        Learning = false;
+        ClearLearning = false;
+        // A placeholder stays only with a learned range; another link also when it was never
+        // touched or its values differ.
+        const auto keeps = [](const T& link)
+        {
+            const bool range = link.LearnedMin < link.LearnedMax - 1e-20;
+            if (link.Placeholder)
+                return range;
+            return link.LearnedMin < -0.5 || range ||
+                   std::fabs(YLoadValue(link.Value.AsFloat.Value) - YLoadValue(link.MaxValue.AsFloat.Value)) >= 1e-20;
+        };
+        for (int i = Parameters.GetCount() - 1; i >= 1; --i)
+            if (!keeps(*Parameters[i]))
+                DeleteParameter(i, false, true);
+        if (Parameters.GetCount() > 0 && !keeps(*Parameters[0]))
+        {
+            if (Parameters.GetCount() == 1)
+                Parameters[0]->ParameterEnabled = false;
+            else
+            {
+                Parameters[0]->CopyFrom(*Parameters[1]);
+                InstallValueText(Parameters[0]->Value);
+                InstallValueText(Parameters[0]->MaxValue);
+                DeleteParameter(1, false, true);
+            }
+        }
+        for (T* link : Parameters)
+            link->Placeholder = false;
+    }
+    OnLinksLearned();
 }
 
 template <class T>

@@ -40,8 +40,18 @@ public:
     YParameterToEditContainerBase();
     ~YParameterToEditContainerBase() override;
 
-    // Clears the editor references of the owner (the modulator's editor controls).
+    // Clears the editor references of the owner (the modulator's editor controls); learning
+    // begins with it.
     virtual void DetachEditor() {}
+    // After learning changed the links (the owner's lock released): the owner brings what it
+    // derives from them up to date.
+    virtual void OnLinksLearned() {}
+    // Starts learning the targets (main thread): every link forgets what it learned; with clear
+    // only the first link stays, kept at the end only when its target moved over a range.
+    virtual void BeginLearn(bool clear) = 0;
+    // Ends learning (main thread): links that learned no range are removed, untouched ones stay;
+    // a first link that goes is replaced by the second, or stays disabled when it is the only one.
+    virtual void EndLearn() = 0;
     // The owner's own menu entries and their commands (the multiparameter's settings menu).
     virtual void FillMenu(YObject*) {}
     virtual void OnMenuCommand(int) {}
@@ -75,6 +85,8 @@ public:
     YLock* LinkLock = nullptr;
     // The owner is learning its targets; a learning owner is not evaluated.
     bool Learning = false;
+    // Learning began with "Clear & Learn".
+    bool ClearLearning = false;
     // Re-entry counters of the link value texts; atomic, as the host's threads and the main thread
     // may make texts at the same time.
     std::atomic<int32_t> FormatDepth{0}, ParseDepth{0};
@@ -103,6 +115,9 @@ public:
     // Keeps the first max(n, 0) links; nothing when there are fewer than n.
     void Truncate(int n, bool keep = false);
     void ClearParameters(bool keep = false, bool freeArray = false);
+
+    void BeginLearn(bool clear) override;
+    void EndLearn() override;
 
     // Points row 0 of EditTable at the first link's definitions.
     void FillFirstEditRow();

@@ -1,0 +1,88 @@
+#include "editor/settings/YChannelModeMenu.h"
+
+#include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/YPluginEditor.h"
+#include "editor/settings/YPluginEditorWindows.h"
+#include "foundation/core/YGuarded.h"
+#include "graphics/identifiers/YGraphicsIdentifiers.h"
+#include "gui/standard/YMenu.h"
+#include "plugin/base/YChannelModes.h"
+
+namespace
+{
+// The rows' icons by mode; names and hints are the modes' own.
+const YStdIcon ChannelModeIcons[YChannelModes::Count] = {
+    YStdIcon::Sound,       YStdIcon::LeftThin, YStdIcon::RightThin, YStdIcon(-1),   YStdIcon(-1),   YStdIcon(-1),
+    YStdIcon::InvertPhase, YStdIcon::Mute,     YStdIcon::Mute,      YStdIcon::Mute, YStdIcon::Mute, YStdIcon::Morphing,
+};
+
+// The handler of the menu's close event, kept with the menu.
+class ChannelModeMenuCloser : public YEventTarget
+{
+public:
+    explicit ChannelModeMenuCloser(YPluginEditor& editor) : Editor(editor) {}
+    ~ChannelModeMenuCloser() override { RemoveAllHandlers(); }
+    void OnClose(YOnNotifyParams*)
+    {
+        YMenu* menu = Editor.GetWindows().ChannelModeMenu.get();
+        if (menu != nullptr)
+            YChannelModeMenu::Apply(Editor, menu->GetResult());
+    }
+
+private:
+    YPluginEditor& Editor;
+};
+
+// A menu that owns its close handler.
+class ChannelModeMenuWindow : public YMenu
+{
+public:
+    explicit ChannelModeMenuWindow(YPluginEditor& editor) : YMenu(nullptr, "ChannelModeMenu"), Closer(editor)
+    {
+        OnClose.AddHandler(&Closer, &ChannelModeMenuCloser::OnClose);
+    }
+
+private:
+    ChannelModeMenuCloser Closer;
+};
+} // namespace
+
+namespace YChannelModeMenu
+{
+
+int GetIcon(int mode)
+{
+    return mode >= 0 && mode < YChannelModes::Count ? int(ChannelModeIcons[mode]) : -1;
+}
+
+YMenu& Show(YPluginEditor& editor)
+{
+    std::unique_ptr<YMenu>& menu = editor.GetWindows().ChannelModeMenu;
+    menu.reset();
+    menu = std::make_unique<ChannelModeMenuWindow>(editor);
+    for (int mode = 0; mode < YChannelModes::Count; ++mode)
+    {
+        const YChannelModes::Info& info = YChannelModes::GetInfo(mode);
+        if (info.EffectChannels != 1 && info.EffectChannels != 2)
+            continue;
+        menu->AddItem(std::make_unique<YMenuItem>(YString(info.MidSideName), YString(info.Description), GetIcon(mode),
+                                                  FirstId + mode));
+    }
+    menu->Show(editor.GetControl());
+    return *menu;
+}
+
+void Apply(YPluginEditor& editor, int64_t id)
+{
+    if (id < FirstId || id >= FirstId + YChannelModes::Count)
+        return;
+    YAudioEffectPluginToAudioPluginAdapter& plugin = editor.GetPlugin();
+    {
+        YAudioPlugin::SetupGuard hold(plugin);
+        plugin.SetRequestedChannelMode(int(id - FirstId));
+    }
+    plugin.InitProcessing();
+    editor.GetWindows().ShowChannelMode();
+}
+
+} // namespace YChannelModeMenu

@@ -1,0 +1,74 @@
+// The product plug-in with its editor open over the offscreen window system, in the product style
+// a test names, for the windows and menus the editor opens.
+#pragma once
+
+#include "../core/YCoreTestSupport.h"
+#include "../gui/YGuiTestSupport.h"
+
+#include "editor/YPluginEditor.h"
+#include "foundation/events/YEventProcessor.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <memory>
+#include <vector>
+
+class YEditorWindowsTest : public YGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        YGuiTest::SetUp();
+        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+        YPluginEditor::Install();
+        Plugin = MakeProductPlugin(44100.0);
+        ASSERT_NE(Plugin, nullptr);
+        Plugin->SetHostAdapter(&Host);
+        if (const char* name = GetStyleName())
+        {
+            auto style = std::make_unique<YTexturedStyle>();
+            style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+            YXmlItem settings("StyleConfiguration");
+            settings.SetAttribute("Style", name);
+            style->LoadSettings(settings);
+            style->LoadStyleDefinition(Windows.get());
+            Windows->SetDefaultStyle(std::move(style));
+        }
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    }
+    void TearDown() override
+    {
+        Plugin.reset();
+        YAudioPlugin::SetEditorMaker(nullptr);
+        YAudioPlugin::SetWindowSystemStarter(nullptr);
+        YGuiTest::TearDown();
+    }
+    // The product style the test paints in; null for the plain one.
+    virtual const char* GetStyleName() const { return nullptr; }
+
+    YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
+    // Posted events delivered, windows painted.
+    void Deliver()
+    {
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->Pump();
+    }
+    // Blocks of silence with MIDI messages in them, as a host sends them, then the plug-in timer.
+    void Receive(const std::vector<YTestMIDIEvent>& events)
+    {
+        std::vector<float> silence(512, 0.0f);
+        RenderStereo(*Plugin, silence, silence, 256, events);
+        Plugin->OnTimer();
+        YEventProcessor::GetGlobal().ProcessEvents();
+    }
+    // One block of silence through the host entry; the number of heap allocations it made.
+    long CountBlockAllocations(const std::vector<YMIDIMessage>& messages = {});
+    template <class T>
+    static T* Find(YControl* root, const char* name)
+    {
+        return dynamic_cast<T*>(root->FindControl(name));
+    }
+
+    YRecordingHostAdapter Host;
+    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+};

@@ -1,0 +1,299 @@
+// The settings window, the settings menu and the channel-mode menu of the product's editor: the
+// protection choices and the switches reach the plug-in and the configuration files, the menus
+// hold their rows and run the chosen command once they have closed, and blocks keep running
+// without allocating; pictures in both product styles.
+#include "YEditorWindowsTestSupport.h"
+
+#include "editor/settings/YChannelModeMenu.h"
+#include "editor/settings/YPluginEditorWindows.h"
+#include "editor/settings/YPluginSettingsMenu.h"
+#include "editor/settings/YPluginSettingsWindow.h"
+#include "graphics/bitmaps/YBitmap.h"
+#include "gui/standard/YMenu.h"
+#include "foundation/threads/YMainLoop.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
+#include "plugin/base/YChannelModes.h"
+#include "plugin/config/YAudioPluginConfiguration.h"
+#include "streams/xml/YXMLStoreContext.h"
+
+#include <string>
+
+namespace
+{
+
+class YPluginSettingsTest : public YEditorWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        YEditorWindowsTest::SetUp();
+        Editor().GetWindows().OnChannelModeShown.AddHandler(&Log, &Recorder::OnShown);
+    }
+
+    YPluginSettingsWindow& OpenSettings()
+    {
+        YPluginSettingsWindow& window = YPluginSettingsMenu::ShowSettingsWindow(Editor());
+        Deliver();
+        return window;
+    }
+    // A click in the middle of a control of a window.
+    void Click(YControl* window, YControl* control)
+    {
+        const YRect rect = control->GetRectInWindow();
+        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        System->InjectMouse(window, YMsgLeftDown, x, y);
+        System->InjectMouse(window, YMsgLeftUp, x, y);
+        Deliver();
+    }
+    static YAudioPluginConfiguration Configuration() { return YAudioPluginConfiguration::ForModule(*YGetModule()); }
+    std::vector<int> CheckedProtection(YPluginSettingsWindow& window)
+    {
+        std::vector<int> checked;
+        for (int i = 0; i < YPluginSettingsWindow::ProtectionCount; ++i)
+            if (window.GetProtectionBox(i)->GetState() == YCheckOn)
+                checked.push_back(i);
+        return checked;
+    }
+    // An attribute of the plug-in's stored state.
+    YString StoredAttribute(const char* name)
+    {
+        YXmlItem state("settings");
+        YXMLStoreContext context{true, &state};
+        Plugin->Store(context);
+        return state.GetAttributeWithDefault(name, "");
+    }
+    // The rows of a menu as "id caption", separators left out.
+    static std::vector<std::string> Rows(YMenu& menu)
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < menu.GetItemCount(); ++i)
+            if (menu.GetItem(i)->Enabled)
+                rows.push_back(std::to_string(menu.GetItem(i)->Id) + " " + menu.GetItem(i)->Text.ToStdString());
+        return rows;
+    }
+    void Choose(YMenu& menu, int64_t id)
+    {
+        for (int i = 0; i < menu.GetItemCount(); ++i)
+            if (menu.GetItem(i)->Id == id)
+                menu.SetCurrent(i);
+        menu.ChooseCurrentItem();
+        Deliver();
+    }
+
+    struct Recorder : YEventTarget
+    {
+        ~Recorder() override { RemoveAllHandlers(); }
+        void OnShown(YOnNotifyParams*) { ++Shown; }
+        int Shown = 0;
+    };
+    Recorder Log;
+};
+
+} // namespace
+
+TEST_F(YPluginSettingsTest, TheProtectionBoxesChooseTheLongestSubBlock)
+{
+    YStoreValue(Plugin->ModulationBlockSize, 256);
+    YPluginSettingsWindow& window = OpenSettings();
+    EXPECT_EQ(CheckedProtection(window), std::vector<int>{1});
+    const int32_t sizes[] = {2048, 256, 32, 8, 1};
+    for (int i : {4, 0, 2, 3, 1})
+    {
+        Click(&window, window.GetProtectionBox(i));
+        EXPECT_EQ(Plugin->ModulationBlockSize, sizes[i]) << i;
+        EXPECT_EQ(CheckedProtection(window), std::vector<int>{i});
+    }
+    // A click on the checked box keeps it.
+    Click(&window, window.GetProtectionBox(1));
+    EXPECT_EQ(CheckedProtection(window), std::vector<int>{1});
+    EXPECT_EQ(Plugin->ModulationBlockSize, 256);
+    // The choice travels with the plug-in's state.
+    Click(&window, window.GetProtectionBox(2));
+    EXPECT_EQ(StoredAttribute("MaxLFOBlockSize"), YString("32"));
+}
+
+TEST_F(YPluginSettingsTest, ASizeOutsideTheChoicesChecksNoBoxUntilOneIsClicked)
+{
+    YStoreValue(Plugin->ModulationBlockSize, 100);
+    YPluginSettingsWindow& window = OpenSettings();
+    EXPECT_TRUE(CheckedProtection(window).empty());
+    Click(&window, window.GetProtectionBox(3));
+    EXPECT_EQ(CheckedProtection(window), std::vector<int>{3});
+    EXPECT_EQ(Plugin->ModulationBlockSize, 8);
+}
+
+TEST_F(YPluginSettingsTest, TheSwitchesReachThePlugInAndTheConfigurationFiles)
+{
+    // The configuration files are the module's; this thread stays the main thread.
+    YLibraryInitialize();
+    YMainLoop::Stop();
+    ASSERT_NE(YGetModule(), nullptr);
+    Configuration().SetConfirmationEnabled(true);
+    YAudioPluginConfiguration::SetTabletMode(false);
+    Plugin->SetSampleAccurateEvents(true);
+    YPluginSettingsWindow& window = OpenSettings();
+    EXPECT_EQ(window.GetConfirmationsBox()->GetState(), YCheckOn);
+    EXPECT_EQ(window.GetSampleAccurateEventsBox()->GetState(), YCheckOn);
+    EXPECT_EQ(window.GetTabletModeBox()->GetState(), YCheckOff);
+
+    Click(&window, window.GetConfirmationsBox());
+    EXPECT_FALSE(Configuration().IsConfirmationEnabled());
+    Click(&window, window.GetTabletModeBox());
+    EXPECT_TRUE(YAudioPluginConfiguration::GetTabletMode());
+    EXPECT_EQ(Configuration().GetPluginInteger("TabletMode", 0), 1);
+    Click(&window, window.GetOnlinePresetExchangeBox());
+    EXPECT_EQ(Configuration().GetPluginInteger("OnlinePresetExchange", 0), 1);
+    Click(&window, window.GetOnlinePresetExchangeBox());
+    EXPECT_EQ(Configuration().GetPluginInteger("OnlinePresetExchange", 1), 0);
+    Click(&window, window.GetSampleAccurateEventsBox());
+    EXPECT_FALSE(Plugin->HasSampleAccurateEvents());
+    EXPECT_EQ(StoredAttribute("SampleAccurateEvents"), YString("0"));
+
+    // A window built again reads the switches as they are now.
+    YPluginSettingsWindow& again = OpenSettings();
+    EXPECT_EQ(again.GetConfirmationsBox()->GetState(), YCheckOff);
+    EXPECT_EQ(again.GetTabletModeBox()->GetState(), YCheckOn);
+    EXPECT_EQ(again.GetSampleAccurateEventsBox()->GetState(), YCheckOff);
+    YAudioPluginConfiguration::SetTabletMode(false);
+    YLibraryFinalize();
+}
+
+TEST_F(YPluginSettingsTest, BlocksKeepRunningWithoutAllocatingWhileTheSettingsChange)
+{
+    YPluginSettingsWindow& window = OpenSettings();
+    CountBlockAllocations();
+    for (int i = 0; i < YPluginSettingsWindow::ProtectionCount; ++i)
+    {
+        Click(&window, window.GetProtectionBox(i));
+        EXPECT_EQ(CountBlockAllocations(), 0) << i;
+    }
+    Click(&window, window.GetSampleAccurateEventsBox());
+    EXPECT_EQ(CountBlockAllocations({YMIDIMessage{0xB0, 1, 64, 0}}), 0);
+}
+
+TEST_F(YPluginSettingsTest, ClosingTheSettingsWindowShowsTheChannelModeAgain)
+{
+    YPluginSettingsWindow& window = OpenSettings();
+    EXPECT_EQ(Log.Shown, 0);
+    window.Close();
+    Deliver();
+    EXPECT_EQ(Log.Shown, 1);
+}
+
+TEST_F(YPluginSettingsTest, TheChannelModeMenuOffersEveryStereoModeAndSwitchesToTheChosenOne)
+{
+    YMenu& menu = YChannelModeMenu::Show(Editor());
+    Deliver();
+    ASSERT_EQ(menu.GetItemCount(), 11);
+    for (int i = 0; i < 11; ++i)
+    {
+        EXPECT_EQ(menu.GetItem(i)->Id, 100 + i);
+        EXPECT_EQ(menu.GetItem(i)->Text, YString(YChannelModes::GetInfo(i).MidSideName)) << i;
+    }
+    EXPECT_EQ(menu.GetItem(3)->Text, YString("Mid"));
+    EXPECT_EQ(menu.GetName(), YString("ChannelModeMenu"));
+
+    Choose(menu, 106);
+    EXPECT_EQ(Plugin->GetRequestedChannelMode(), 6);
+    EXPECT_EQ(Plugin->GetProcessingChannels().ChannelMode, 6);
+    EXPECT_EQ(Log.Shown, 1);
+    EXPECT_EQ(StoredAttribute("ChannelMode"), YString(YChannelModes::GetName(6)));
+}
+
+TEST_F(YPluginSettingsTest, AChannelModeMenuClosedWithoutAChoiceChangesNothing)
+{
+    YMenu& first = YChannelModeMenu::Show(Editor());
+    Deliver();
+    first.Close();
+    Deliver();
+    EXPECT_EQ(Plugin->GetRequestedChannelMode(), 0);
+    EXPECT_EQ(Log.Shown, 0);
+    // Opening again leaves one menu.
+    YChannelModeMenu::Show(Editor());
+    YChannelModeMenu::Show(Editor());
+    int menus = 0;
+    for (YControl* window : Windows->GetWindowList())
+        menus += window->GetName() == YString("ChannelModeMenu") ? 1 : 0;
+    EXPECT_EQ(menus, 1);
+}
+
+TEST_F(YPluginSettingsTest, TheSettingsMenuHoldsItsCommandsAndRunsTheChosenOneAfterClosing)
+{
+    YMenu& menu = YPluginSettingsMenu::Show(Editor());
+    Deliver();
+    EXPECT_EQ(menu.GetName(), YString("MixerModeMenu"));
+    const std::vector<std::string> expected = {"20 Settings",
+                                               "22 Set default settings",
+                                               "21 Set default editor size",
+                                               "23 Reset default editor size and style",
+                                               "1 Style",
+                                               "3 Style wizard",
+                                               "4 Random style",
+                                               "30 Sliders",
+                                               "31 Knobs",
+                                               "32 Buttons",
+                                               "52 Enable keyboard input",
+                                               "50 GPU acceleration settings",
+                                               "51 CPU benchmark"};
+    EXPECT_EQ(Rows(menu), expected);
+    // Closed without a choice: no command.
+    menu.Close();
+    Deliver();
+    EXPECT_EQ(Editor().GetWindows().Settings, nullptr);
+    // "Settings" opens the settings window once the menu has closed.
+    Choose(YPluginSettingsMenu::Show(Editor()), YPluginSettingsMenu::Settings);
+    ASSERT_NE(Editor().GetWindows().Settings, nullptr);
+    EXPECT_TRUE(System->IsVisible(Editor().GetWindows().Settings.get()));
+}
+
+TEST_F(YPluginSettingsTest, KeyboardInputTogglesAndIsSavedEachTime)
+{
+    std::vector<std::string> shown;
+    System->SetModalScript(
+        [&](YControl* window, int)
+        {
+            shown.push_back(window->GetName().ToStdString());
+            window->EndModal(1);
+        });
+    const bool before = Windows->EnablePluginKeyboardInput;
+    for (int round = 0; round < 2; ++round)
+    {
+        YPluginSettingsMenu::Run(Editor(), YPluginSettingsMenu::KeyboardInput);
+        EXPECT_EQ(Windows->EnablePluginKeyboardInput, round == 0 ? !before : before);
+        YXmlItem saved;
+        ASSERT_TRUE(saved.LoadFromFile(Windows->GetGPUSettingsPath()));
+        EXPECT_EQ(saved.GetAttributeWithDefault("EnablePluginKeyboardInput", "").ToInteger() != 0,
+                  Windows->EnablePluginKeyboardInput);
+    }
+    EXPECT_EQ(shown.size(), 2u);
+    System->SetModalScript(nullptr);
+}
+
+// ---- Pictures ----
+
+namespace
+{
+class YPluginSettingsPictureTest : public YPluginSettingsTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    const char* GetStyleName() const override { return GetParam(); }
+    void Save(YControl* window, const char* what)
+    {
+        Deliver();
+        const YBitmap* picture = System->GetWindowBitmap(window);
+        ASSERT_NE(picture, nullptr) << what;
+        EXPECT_GT(picture->GetWidth(), 100) << what;
+        picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/" + what + "_" + GetParam() + ".png").c_str());
+    }
+};
+} // namespace
+
+TEST_P(YPluginSettingsPictureTest, TheWindowAndTheMenusArePaintedInTheStyle)
+{
+    Save(&OpenSettings(), "pluginsettings");
+    Save(&YChannelModeMenu::Show(Editor()), "channelmodemenu");
+    Save(&YPluginSettingsMenu::Show(Editor()), "pluginsettingsmenu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, YPluginSettingsPictureTest, ::testing::Values("Walnut", "Base"));
