@@ -6,8 +6,10 @@
 #include "gui/dialogs/YEditTextDialog.h"
 #include "gui/dialogs/YColorButton.h"
 #include "gui/dialogs/YColorEditor.h"
+#include "gui/dialogs/YFileDialog.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/dialogs/YVector2DEditor.h"
+#include "gui/graphs/YSampleAnalyzerPanel.h"
 #include "gui/standard/YControlValue.h"
 #include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXmlItem.h"
@@ -45,6 +47,13 @@ public:
 
 YDialogValuePrompt DialogValuePrompt;
 
+// The sample analyzer's audio file, chosen anywhere in the file system.
+bool ChooseSampleAnalyzerFile(YControl* owner, YString& path)
+{
+    static const YFileFilterList audioFiles = {YFileFilter::Make("Audio files", "aif;aiff;flac;mp3;wav")};
+    return YChooseFile(owner, "SampleAnalyzer", false, YTranslateMessage("Load sample"), &audioFiles, "/", path);
+}
+
 } // namespace
 
 void YInstallDialogs(YWindows& windows)
@@ -62,6 +71,7 @@ void YInstallDialogs(YWindows& windows)
     YControlValue::SetPrompt(&DialogValuePrompt);
     YPresetNamePrompt::Install(&YAskPresetName);
     SetTextPrompter(&EnterTextInDialog);
+    YSampleAnalyzerPanel::SetFileChooser(&ChooseSampleAnalyzerFile);
 }
 
 void YUninstallDialogs()
@@ -70,6 +80,7 @@ void YUninstallDialogs()
         YControlValue::SetPrompt(nullptr);
     YPresetNamePrompt::Install(nullptr);
     SetTextPrompter(nullptr);
+    YSampleAnalyzerPanel::SetFileChooser(nullptr);
 }
 
 bool YAskPresetName(YXmlItem& preset, int presetCount, YControl* parent)
