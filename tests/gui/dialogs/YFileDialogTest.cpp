@@ -385,3 +385,51 @@ TEST_F(YFileDialogTest, TheSampleAnalyzerAsksForItsFileThroughTheFileDialog)
     EXPECT_EQ(seen, YString("File_SampleAnalyzer"));
     EXPECT_TRUE(generator.SampleFilePath.IsEmpty());
 }
+
+TEST_P(YStyledDialogTest, TheFileAndDirectoryDialogsRenderInTheStyle)
+{
+    const std::filesystem::path root = Folder / "files";
+    for (const char* folder : {"Organs/Old", "Basses", "Strings"})
+        std::filesystem::create_directories(root / folder);
+    for (const char* file : {"Organs/Full.ypresets", "Organs/Soft chorus.ypresets", "Organs/Notes.txt"})
+        std::ofstream(root / file) << "x";
+    const YFileFilterList kinds = {YFileFilter::Make("Preset files", "ypresets"), YFileFilter::Make("Texts", "txt")};
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration != 1)
+                return;
+            if (auto* dialog = dynamic_cast<YFileDialog*>(window))
+            {
+                dialog->GoToDirectory("Organs");
+                dialog->GetSelector()->SelectName("Soft chorus.ypresets");
+            }
+            else if (auto* folders = dynamic_cast<YDirectoryDialog*>(window))
+                folders->GetTree()->SelectRelativePath(YString::InitCopy((root / "Organs").c_str()), false);
+            SaveDialogPicture(window, window->GetName().ToStdString());
+            window->EndModal(2);
+        });
+    YString path;
+    const YString rootPath = YString::InitCopy(root.c_str());
+    YChooseFile(nullptr, "Save", true, "Save preset", &kinds, rootPath, path);
+    YChooseFile(nullptr, "Open", false, "Load preset", &kinds, rootPath, path);
+    YChooseDirectory(nullptr, "Folder", "Choose a folder", rootPath, path);
+    EXPECT_EQ(Pictures, 3);
+}
+
+TEST_F(YFileDialogTest, TheFolderAndFileButtonsShowAsButtons)
+{
+    YDirectoryDialog folders("Buttons", "Folders", RootPath());
+    folders.ShowWindow();
+    YFileDialog files("Buttons", false, "Open", nullptr, RootPath());
+    files.ShowWindow();
+    for (YControl* window : {static_cast<YControl*>(&folders), static_cast<YControl*>(&files)})
+        for (const char* name : {"create", "rename", "delete"})
+        {
+            YControl* button = window->FindControl(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_TRUE(button->IsVisible()) << name;
+            EXPECT_EQ(button->GetControlType(), static_cast<int>(YControlType::Button)) << name;
+            EXPECT_GE(button->GetSize().y, 10) << name;
+        }
+}
