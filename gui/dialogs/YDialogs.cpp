@@ -8,6 +8,7 @@
 #include "gui/dialogs/YColorEditor.h"
 #include "gui/dialogs/YFileDialog.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YStyleWizard.h"
 #include "gui/dialogs/YVector2DEditor.h"
 #include "gui/graphs/YSampleAnalyzerPanel.h"
 #include "gui/standard/YControlValue.h"
@@ -48,6 +49,9 @@ public:
 YDialogValuePrompt DialogValuePrompt;
 
 // The sample analyzer's audio file, chosen anywhere in the file system.
+// Whether the style wizard in YWindows is the one installed here.
+bool StyleWizardInstalled = false;
+
 bool ChooseSampleAnalyzerFile(YControl* owner, YString& path)
 {
     static const YFileFilterList audioFiles = {YFileFilter::Make("Audio files", "aif;aiff;flac;mp3;wav")};
@@ -72,6 +76,12 @@ void YInstallDialogs(YWindows& windows)
     YPresetNamePrompt::Install(&YAskPresetName);
     SetTextPrompter(&EnterTextInDialog);
     YSampleAnalyzerPanel::SetFileChooser(&ChooseSampleAnalyzerFile);
+    // A wizard set before (a test's) stays.
+    if (!YWindows::StyleWizardFactory)
+    {
+        YWindows::StyleWizardFactory = [] { return std::unique_ptr<YControl>(new YStyleWizard("StyleWizard")); };
+        StyleWizardInstalled = true;
+    }
 }
 
 void YUninstallDialogs()
@@ -81,6 +91,9 @@ void YUninstallDialogs()
     YPresetNamePrompt::Install(nullptr);
     SetTextPrompter(nullptr);
     YSampleAnalyzerPanel::SetFileChooser(nullptr);
+    if (StyleWizardInstalled)
+        YWindows::StyleWizardFactory = nullptr;
+    StyleWizardInstalled = false;
 }
 
 bool YAskPresetName(YXmlItem& preset, int presetCount, YControl* parent)
