@@ -433,3 +433,17 @@ TEST_F(YFileDialogTest, TheFolderAndFileButtonsShowAsButtons)
             EXPECT_GE(button->GetSize().y, 10) << name;
         }
 }
+
+TEST_F(YFileDialogTest, EscapeCancelsTheDirectoryDialog)
+{
+    System->SetModalIterationCap(50);
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration == 1)
+                System->InjectKey(window, YKeyEscape, 27);
+        });
+    YString path = "kept";
+    EXPECT_FALSE(YChooseDirectory(nullptr, "Escape", "Choose", RootPath(), path));
+    EXPECT_EQ(path, YString("kept"));
+}
