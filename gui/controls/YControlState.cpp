@@ -119,6 +119,9 @@ void YControl::LoadState(YXmlItem& element)
             int w = Size.x, h = Size.y;
             ReadInt(element, "windowsizex", w);
             ReadInt(element, "windowsizey", h);
+            // A size stored when the window needed less room never cuts its contents.
+            w = std::max(w, MinimalSize.x);
+            h = std::max(h, MinimalSize.y);
             YRect rect{x, y, x + w - 1, y + h - 1};
             YRect desktop = system ? system->GetDesktopRect(nullptr) : YRect{0, 0, 1919, 1079};
             int dw = desktop.GetWidth(), dh = desktop.GetHeight();

@@ -60,6 +60,7 @@ public:
     const std::vector<Item>& GetItems() const { return Items; }
     std::vector<YFileFilter>& GetFileFilters() { return FileFilters; }
     void SetFolder(const YString& folder) { Folder = folder; }
+    const YString& GetFolder() const { return Folder; }
     void SetKey(const YString& key) { Key = key; }
     void SetVersion(const YString& version) { Version = version; }
     // The item's index in the sorted list, or -1.

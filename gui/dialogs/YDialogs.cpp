@@ -6,8 +6,11 @@
 #include "gui/dialogs/YEditTextDialog.h"
 #include "gui/dialogs/YColorButton.h"
 #include "gui/dialogs/YColorEditor.h"
+#include "gui/dialogs/YFileDialog.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YStyleWizard.h"
 #include "gui/dialogs/YVector2DEditor.h"
+#include "gui/graphs/YSampleAnalyzerPanel.h"
 #include "gui/standard/YControlValue.h"
 #include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXmlItem.h"
@@ -45,6 +48,16 @@ public:
 
 YDialogValuePrompt DialogValuePrompt;
 
+// The sample analyzer's audio file, chosen anywhere in the file system.
+// Whether the style wizard in YWindows is the one installed here.
+bool StyleWizardInstalled = false;
+
+bool ChooseSampleAnalyzerFile(YControl* owner, YString& path)
+{
+    static const YFileFilterList audioFiles = {YFileFilter::Make("Audio files", "aif;aiff;flac;mp3;wav")};
+    return YChooseFile(owner, "SampleAnalyzer", false, YTranslateMessage("Load sample"), &audioFiles, "/", path);
+}
+
 } // namespace
 
 void YInstallDialogs(YWindows& windows)
@@ -62,6 +75,13 @@ void YInstallDialogs(YWindows& windows)
     YControlValue::SetPrompt(&DialogValuePrompt);
     YPresetNamePrompt::Install(&YAskPresetName);
     SetTextPrompter(&EnterTextInDialog);
+    YSampleAnalyzerPanel::SetFileChooser(&ChooseSampleAnalyzerFile);
+    // A wizard set before (a test's) stays.
+    if (!YWindows::StyleWizardFactory)
+    {
+        YWindows::StyleWizardFactory = [] { return std::unique_ptr<YControl>(new YStyleWizard("StyleWizard")); };
+        StyleWizardInstalled = true;
+    }
 }
 
 void YUninstallDialogs()
@@ -70,6 +90,10 @@ void YUninstallDialogs()
         YControlValue::SetPrompt(nullptr);
     YPresetNamePrompt::Install(nullptr);
     SetTextPrompter(nullptr);
+    YSampleAnalyzerPanel::SetFileChooser(nullptr);
+    if (StyleWizardInstalled)
+        YWindows::StyleWizardFactory = nullptr;
+    StyleWizardInstalled = false;
 }
 
 bool YAskPresetName(YXmlItem& preset, int presetCount, YControl* parent)

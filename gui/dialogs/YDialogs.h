@@ -1,7 +1,8 @@
 // Installs the dialogs as the framework's answers to the interfaces it declares for them: the
 // message and question viewers of YWindows (error, information and yes/no boxes), the value
-// controls' prompt (the text-entry dialog; positions keep the control's own menu) and the preset
-// managers' name prompt. YWindows installs them when it is initialised; GUI thread.
+// controls' prompt (the text-entry dialog; positions keep the control's own menu), the preset
+// managers' name prompt and the sample analyzer's file chooser (the file dialog). YWindows installs
+// them when it is initialised; GUI thread.
 #pragma once
 
 class YControl;

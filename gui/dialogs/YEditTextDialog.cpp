@@ -8,6 +8,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YKeyboardControl.h"
 #include "gui/standard/YStatic.h"
 
 namespace
@@ -56,6 +57,9 @@ YEditTextDialog::YEditTextDialog(YControl* parent, const YContent& prompt, const
         if (Prompt)
             SetClientControl(Prompt);
         Editor = MakeEditTextEditor(this, text, false, {0, 0});
+        if (filter)
+            Editor->SetFilter(filter);
+        (new YLayoutBottom(this))->AddControl(YKeyboardControl::CreateForEdit(Editor, this));
         (new YLayoutBottom(this))->AddControl(Container);
         (new YLayoutBottom(this))->AddControl(Editor);
     }
@@ -82,12 +86,15 @@ YEditTextDialog::YEditTextDialog(YControl* parent, const YContent& prompt, const
             Editor = MakeEditTextEditor(this, text, true, {200, 200});
             column->AddControl(Editor);
         }
+        if (filter)
+            Editor->SetFilter(filter);
+        YKeyboardControl* keyboard = YKeyboardControl::CreateForEdit(Editor, this);
+        keyboard->SetLayoutRatio({100, 0});
+        column->AddControl(keyboard);
         Container->SetLayoutRatio({100, 0});
         column->AddControl(Container);
     }
 
-    if (filter)
-        Editor->SetFilter(filter);
     Editor->SetSelection(0, Editor->GetText().GetLength());
     if (password)
         Editor->SetShownCharacter(EditTextPasswordCharacter);
@@ -146,4 +153,55 @@ bool EnterTextWithInformation(const YContent& prompt, YString& name, const YStri
     name = dialog.GetEditor()->GetText();
     information = second->GetText();
     return true;
+}
+
+void YEditTextDialog::SetTextHandler(std::function<void(const YString&)> handler)
+{
+    TextHandler = std::move(handler);
+    // The run has no modal loop: "Ok" hands the text over itself and closes the window.
+    Ok->SetModalValue(0);
+    Ok->ClickEvent.AddHandler(this, &YEditTextDialog::OnModelessOk);
+}
+
+void YEditTextDialog::OnModelessOk(YOnClickParams*)
+{
+    if (TextHandler)
+        TextHandler(Editor->GetText());
+    CloseWindow();
+}
+
+namespace
+{
+
+std::unique_ptr<YEditTextDialog> ShowModelessTextDialog(const YContent& prompt, const YString& text, bool withCancel,
+                                                        YControl* parent, const YString& title,
+                                                        const YCharFilter::Interface* filter,
+                                                        std::function<void(const YString&)> handler, bool password,
+                                                        int mode)
+{
+    YCursorOverrideSuspend suspend;
+    auto dialog = std::make_unique<YEditTextDialog>(parent, prompt, text, withCancel, title, filter, password, mode);
+    dialog->SetTextHandler(std::move(handler));
+    dialog->Show(parent);
+    return dialog;
+}
+
+} // namespace
+
+std::unique_ptr<YEditTextDialog> EnterTextModeless(const YContent& prompt, const YString& text, bool withCancel,
+                                                   YControl* parent, const YString& title,
+                                                   const YCharFilter::Interface* filter,
+                                                   std::function<void(const YString&)> handler, bool password)
+{
+    return ShowModelessTextDialog(prompt, text, withCancel, parent, title, filter, std::move(handler), password,
+                                  YEditTextDialog::OneLine);
+}
+
+std::unique_ptr<YEditTextDialog> EnterMultiLineTextModeless(const YContent& prompt, const YString& text,
+                                                            bool withCancel, YControl* parent, const YString& title,
+                                                            const YCharFilter::Interface* filter,
+                                                            std::function<void(const YString&)> handler, bool password)
+{
+    return ShowModelessTextDialog(prompt, text, withCancel, parent, title, filter, std::move(handler), password,
+                                  YEditTextDialog::MultiLine);
 }

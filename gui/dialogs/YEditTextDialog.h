@@ -1,13 +1,17 @@
 // YEditTextDialog: asks the user for a text: a one-line name (mode 0), a multi-line text (mode 1)
 // or a name with a multi-line information text (mode 2). A plain prompt text becomes the editor's
 // small caption; any other prompt stands above the editors. The modal functions build it on their
-// stack, run it and copy the texts back only when "Ok" ended the run.
+// stack, run it and copy the texts back only when "Ok" ended the run. The on-screen keyboard
+// below the editor types into it.
 #pragma once
 
 #include "gui/standard/YEnterText.h"
 
 #include "graphics/content/YContent.h"
 #include "gui/controls/YControl.h"
+
+#include <functional>
+#include <memory>
 
 class YButton;
 class YContainer;
@@ -40,8 +44,13 @@ public:
     YButton* GetCancelButton() const { return Cancel; }
     // The empty area where a caller adds controls of its own.
     YContainer* GetContainer() const { return Container; }
+    // A run without modal loop: "Ok" hands the editor's text to the handler and closes the window.
+    void SetTextHandler(std::function<void(const YString&)> handler);
 
 private:
+    void OnModelessOk(YOnClickParams* params);
+
+    std::function<void(const YString&)> TextHandler;
     YStatic* Prompt = nullptr;
     YButton* Ok = nullptr;
     YButton* Cancel = nullptr;
@@ -62,3 +71,15 @@ bool EnterMultiLineText(const YContent& prompt, YString& text, bool withCancel, 
 bool EnterTextWithInformation(const YContent& prompt, YString& name, const YString& informationCaption,
                               YString& information, bool withCancel, YControl* parent, const YString& title,
                               const YCharFilter::Interface* filter = nullptr, bool password = false);
+// Modes 0 and 1 without a modal loop: the dialog is shown over the parent at once and returned to
+// the caller, who owns it; "Ok" calls the handler with the text and closes it, "Cancel", Escape
+// or closing never call it.
+std::unique_ptr<YEditTextDialog> EnterTextModeless(const YContent& prompt, const YString& text, bool withCancel,
+                                                   YControl* parent, const YString& title,
+                                                   const YCharFilter::Interface* filter,
+                                                   std::function<void(const YString&)> handler, bool password = false);
+std::unique_ptr<YEditTextDialog> EnterMultiLineTextModeless(const YContent& prompt, const YString& text,
+                                                            bool withCancel, YControl* parent, const YString& title,
+                                                            const YCharFilter::Interface* filter,
+                                                            std::function<void(const YString&)> handler,
+                                                            bool password = false);

@@ -7,7 +7,7 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
-#include "gui/dialogs/YProgressBarControl.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
@@ -92,7 +92,7 @@ YProgressWindow::YProgressWindow(const YContent& description, YControl* parent, 
         Texts[i]->SetLayoutBorder({10, 10});
         Texts[i]->SetMinimalClientSize({0, 40});
         column->AddControl(Texts[i]);
-        Bars[i] = new YProgressBarControl(this, "progress", minimum, maximum);
+        Bars[i] = new YProgressBar(this, "progress", minimum, maximum);
         Bars[i]->SetValue(Values[i]);
         Bars[i]->SetLayoutBorder({3, 3});
         column->AddControl(Bars[i]);
@@ -152,7 +152,7 @@ void YProgressWindow::SetProgress(int stage, double value)
     CheckCancelled();
     if (stage < 0 || stage >= StageCount)
         return;
-    YProgressBarControl* bar = Bars[stage];
+    YProgressBar* bar = Bars[stage];
     double x = std::clamp(value, bar->GetMinimum(), bar->GetMaximum());
     // A stage that starts again restarts the clock.
     if (x == bar->GetMinimum())

@@ -15,7 +15,7 @@
 
 class YButton;
 class YContainer;
-class YProgressBarControl;
+class YProgressBar;
 class YStatic;
 
 class YProgressWindow : public YControl, public YTimer
@@ -65,7 +65,7 @@ private:
     void OnCancelClick(YOnClickParams* params);
 
     int StageCount = 1;
-    YProgressBarControl* Bars[MaximalStageCount] = {};
+    YProgressBar* Bars[MaximalStageCount] = {};
     YStatic* Texts[MaximalStageCount] = {};
     YButton* CancelButton = nullptr;
     YContainer* StatisticsContainer = nullptr;

@@ -325,7 +325,8 @@ void YDirectoryTreeControl::AddDirectoryButtons(YLayout* bottom, int controlType
     {
         auto* button = new YButton(this, action.Name, YPlainText(YTranslateMessage(action.Caption), 25));
         button->ClickEvent.AddHandler(this, action.Handler);
-        button->SetControlType(controlType);
+        if (controlType != 0)
+            button->SetControlType(controlType);
         bottom->AddControl(button);
     }
     if (RootPath != "/")

@@ -97,8 +97,8 @@ public:
     void ReloadItem(YDirectoryTreeDynamic* node);
     void SetRootCaption(const YContent& caption) { RootCaption = caption; }
 
-    // Puts the "create", "rename" and "delete" buttons of the given control type into the
-    // layout, or into a new bottom layout of the tree. A tree rooted at "/" also gets a column
+    // Puts the "create", "rename" and "delete" buttons of the given control type (0: plain
+    // buttons) into the layout, or into a new bottom layout of the tree. A tree rooted at "/" also gets a column
     // of place buttons (the root, home, documents, desktop, downloads, music, video and
     // pictures folders) and a "Drives" button with a menu of the mounted volumes.
     void AddDirectoryButtons(YLayout* bottom, int controlType);

@@ -180,11 +180,13 @@ void YFileListBox::AddFileButtons(YLayout* bottom, int controlType)
         bottom = new YLayoutBottom(this);
     auto* rename = new YButton(this, "rename", YPlainText(YTranslateMessage("Rename"), 25));
     rename->ClickEvent.AddHandler(this, &YFileListBox::OnRename);
-    rename->SetControlType(controlType);
+    if (controlType != 0)
+        rename->SetControlType(controlType);
     bottom->AddControl(rename);
     auto* remove = new YButton(this, "delete", YPlainText(YTranslateMessage("Delete"), 25));
     remove->ClickEvent.AddHandler(this, &YFileListBox::OnDelete);
-    remove->SetControlType(controlType);
+    if (controlType != 0)
+        remove->SetControlType(controlType);
     bottom->AddControl(remove);
 }
 

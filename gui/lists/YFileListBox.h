@@ -66,8 +66,8 @@ public:
     // Empties the list.
     void ClearRows();
 
-    // Puts the "rename" and "delete" buttons of the given control type into the layout, or into
-    // a new bottom layout of the list.
+    // Puts the "rename" and "delete" buttons of the given control type (0: plain buttons) into
+    // the layout, or into a new bottom layout of the list.
     void AddFileButtons(YLayout* bottom, int controlType);
     // Asks for a new name of the selected entry and renames it on disk (with a single extension
     // the extension is kept); the renamed row is selected. Failures show an error window.

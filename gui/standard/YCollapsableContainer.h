@@ -80,6 +80,8 @@ public:
     // bar when it changes, nothing for the same value.
     void SetValue(double value);
     double GetValue() const { return Value; }
+    double GetMinimum() const { return Minimum; }
+    double GetMaximum() const { return Maximum; }
     // (value - minimum) / (maximum - minimum); 1 for an empty range.
     double GetRelativeValue() const;
     double GetRelative(double value) const;

@@ -41,6 +41,13 @@ YStaticLink::YStaticLink(YControl* parent, const YString& name, const YString& l
     SetFlag(YFlagNoUpperCase);
 }
 
+void YStaticLink::SetLink(const YString& link)
+{
+    Link = link;
+    Content.Edit().SetText(link);
+    InvalidateVisibleArea();
+}
+
 bool YStaticLink::OnMessage(YWindowMessage& message)
 {
     if (message.type == YMsgLeftDown)

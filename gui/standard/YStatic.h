@@ -26,6 +26,8 @@ public:
     YStdCursor GetCursor(const YSize&) override { return YStdCursor::Link; }
     void Open();
     const YString& GetLink() const { return Link; }
+    // A new target, shown as the text.
+    void SetLink(const YString& link);
 
 private:
     YString Link;

@@ -13,6 +13,7 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/values/YValue.h"
 #include "streams/files/YFileStream.h"
@@ -988,6 +989,13 @@ bool AsksForValueButton(YControl* control)
 // One value: its position; two: the interval between them; none: the whole track.
 void TrackerFractions(YControl* control, double& start, double& value)
 {
+    // A progress bar fills from its start to its relative value.
+    if (auto* bar = dynamic_cast<YProgressBar*>(control))
+    {
+        start = 0;
+        value = std::clamp(bar->GetRelativeValue(), 0.0, 1.0);
+        return;
+    }
     auto* valueControl = dynamic_cast<YControlValue*>(control);
     if (!valueControl || !valueControl->GetValue())
         return;

@@ -6,10 +6,12 @@
 #include "graphics/fonts/YFont.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YKnob.h"
 #include "gui/values/YValueNumber.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -195,3 +197,24 @@ TEST_P(YProductStyleLookTest, TheFocusedControlShowsItsFocus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, YProductStyleLookTest, ::testing::Values("Base", "Walnut"));
+
+TEST_P(YProductStyleLookTest, AProgressBarFillsOnlyUpToItsValue)
+{
+    YProgressBar* bar = nullptr;
+    YTestPanel panel(
+        [&](YControl* window, YLayout* layout)
+        {
+            bar = new YProgressBar(window, "progress", 0, 200);
+            bar->SetMinimalClientSize({300, 20});
+            layout->AddControl(bar);
+        });
+    bar->SetValue(50);
+    const YRectT<int> rect = bar->GetRectInWindow();
+    const int y1 = rect.y1 + 4, y2 = rect.y2 - 4;
+    const int width = rect.x2 - rect.x1 + 1;
+    // Away from the text in the middle: a strip in the filled quarter and one in the empty end.
+    const YBitmap picture = Picture(bar);
+    const double filled = MeanLuminance(picture, {rect.x1 + width / 10, y1, rect.x1 + width / 10 + 8, y2});
+    const double empty = MeanLuminance(picture, {rect.x2 - width / 10 - 8, y1, rect.x2 - width / 10, y2});
+    EXPECT_GT(std::abs(filled - empty), 20) << filled << " " << empty;
+}

@@ -168,3 +168,22 @@ TEST_F(YGuiTest, AMaximisedWindowIsStoredAndRestoredMaximised)
     EXPECT_EQ(again->GetSize(), (YSize{800, 600}));
     EXPECT_TRUE(again->GetFlag(YFlagPositionRestored));
 }
+
+TEST_F(YGuiTest, AStoredSizeBelowTheWindowsMinimalSizeOpensAtTheMinimalSize)
+{
+    System->SetDesktopRect({0, 0, 1279, 799});
+    {
+        // A window of the name that needed less room stored its size.
+        auto small = std::make_unique<YWindow>(nullptr, "Shared", "State");
+        small->SetMinimalClientSize({100, 50});
+        small->ShowWindow();
+        small->SetRect({40, 40, 40 + 119, 40 + 79});
+        small->CloseWindow();
+    }
+    auto large = std::make_unique<YWindow>(nullptr, "Shared", "State");
+    large->SetMinimalClientSize({300, 200});
+    large->ShowWindow();
+    EXPECT_GE(large->GetSize().x, large->GetMinimalSize().x);
+    EXPECT_GE(large->GetSize().y, large->GetMinimalSize().y);
+    EXPECT_GE(large->GetSize().y, 200);
+}

@@ -307,7 +307,7 @@ TEST_F(YGuiTest, ASuspendedCursorOverrideComesBackAfterTheScope)
     EXPECT_EQ(seen, expected);
 }
 
-TEST_F(YWindowsStartTest, ThePlainWizardKeepsTheStyleWithItsOkButton)
+TEST_F(YWindowsStartTest, TheStyleWizardOfTheDialogsFinishesWithNextOnEveryPageAndSavesTheStyle)
 {
     YWindows::StyleWizardFactory = nullptr;
     YWindows::FirstRunStyleWizard = false;
@@ -315,22 +315,26 @@ TEST_F(YWindowsStartTest, ThePlainWizardKeepsTheStyleWithItsOkButton)
     auto system = std::make_unique<YWindowSystemOffscreen>();
     YWindowSystemOffscreen* offscreen = system.get();
     std::string title;
+    int clicks = 0;
     offscreen->SetModalScript(
         [&](YControl* window, int iteration)
         {
             if (iteration < 2)
                 return;
             title = window->GetCaption().ToStdString();
-            YControl* ok = window->FindControl("Ok");
-            ASSERT_NE(ok, nullptr);
-            YRect rect = ok->GetRectInWindow();
+            YControl* next = window->FindControl("Next");
+            ASSERT_NE(next, nullptr);
+            YRect rect = next->GetRectInWindow();
             int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
             offscreen->InjectMouse(window, YMsgLeftDown, x, y);
             offscreen->InjectMouse(window, YMsgLeftUp, x, y);
+            clicks++;
         });
     YWindows::CreateInstance(module.get(), nullptr, nullptr, std::move(system));
     YWindows* windows = YWindows::Get();
     EXPECT_TRUE(windows->RunStyleWizard(nullptr, 1));
     EXPECT_EQ(title, "User interface configuration wizard");
+    // Introduction, style, size, editor mode, tips.
+    EXPECT_GE(clicks, 5);
     EXPECT_TRUE(std::filesystem::exists(windows->GetStyleSettingsPath(1).ToStdString()));
 }

@@ -7,6 +7,9 @@
 #include "foundation/core/YException.h"
 #include "foundation/time/YTimer.h"
 #include "gui/dialogs/YDialogs.h"
+#include "gui/dialogs/YDirectoryDialog.h"
+#include "gui/dialogs/YFileDialog.h"
+#include "gui/dialogs/YWizardWindow.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/dialogs/YProgressWindow.h"
 #include "gui/standard/YButton.h"
@@ -19,6 +22,8 @@
 #include "YX11TestSupport.h"
 
 #include <sys/wait.h>
+
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -91,11 +96,50 @@ protected:
                     Pending.erase(Pending.begin() + static_cast<long>(i));
                     return;
                 }
+        ServeClicks();
+    }
+
+    // Once a window of the name is mapped (and the condition holds), clicks the centres of its
+    // named controls in turn; each entry is served once.
+    void ClickOnceShown(
+        const YString& name, const std::vector<const char*>& controls,
+        std::function<bool()> ready = [] { return true; })
+    {
+        PendingClicks.push_back({name, controls, std::move(ready)});
+    }
+
+    struct PendingClick
+    {
+        YString Name;
+        std::vector<const char*> Controls;
+        std::function<bool()> Ready;
+    };
+
+    void ServeClicks()
+    {
+        for (size_t i = 0; i < PendingClicks.size(); i++)
+            for (YControl* window : Windows->GetWindowList())
+                if (window->GetName() == PendingClicks[i].Name && System->IsVisible(window) &&
+                    !window->FindTopModalWindow() && PendingClicks[i].Ready())
+                {
+                    std::string command;
+                    for (const char* control : PendingClicks[i].Controls)
+                    {
+                        YRectT<int> rect = window->FindControl(control)->GetRectInWindow();
+                        command += std::string(command.empty() ? "" : " && ") + "xdotool mousemove --window " +
+                                   Hex(System->GetXWindow(window)) + " " + std::to_string((rect.x1 + rect.x2) / 2) +
+                                   " " + std::to_string((rect.y1 + rect.y2) / 2) + " click 1";
+                    }
+                    Launch(Launched, command);
+                    PendingClicks.erase(PendingClicks.begin() + static_cast<long>(i));
+                    return;
+                }
     }
 
     std::chrono::steady_clock::time_point Limit;
     YDialogStepTimer Steps;
     std::vector<std::pair<YString, std::string>> Pending;
+    std::vector<PendingClick> PendingClicks;
     std::vector<pid_t> Launched;
 };
 
@@ -248,4 +292,44 @@ TEST_F(YX11DialogsTest, TheBoxesAndTheGPUPanelCloseFromTheKeyboard)
     answers = {{"GPU settings", "Escape"}};
     EXPECT_FALSE(Windows->ShowGPUSettings(nullptr));
     EXPECT_EQ(YWindows::GPUMode, mode);
+}
+
+TEST_F(YX11DialogsTest, TheFileDialogSavesUnderTheTypedNameWithTheFiltersExtension)
+{
+    std::filesystem::create_directories(Folder / "presets");
+    const YString root = YString::InitCopy((Folder / "presets").c_str());
+    const YFileFilterList presets = {YFileFilter::Make("Preset files", "ypresets")};
+    OnceShown("File_X11Save", "xdotool type --window %W Chorale && xdotool key --window %W Return");
+    YString path;
+    ASSERT_TRUE(YChooseFile(nullptr, "X11Save", true, "Save preset", &presets, root, path));
+    EXPECT_EQ(path, root + "/Chorale.ypresets");
+}
+
+TEST_F(YX11DialogsTest, TheDirectoryDialogCreatesAFolderAndChoosesIt)
+{
+    std::filesystem::create_directories(Folder / "presets");
+    const YString root = YString::InitCopy((Folder / "presets").c_str());
+    // "Create" asks for the name in the text entry; the new folder is selected, then "Ok" chooses it.
+    OnceShown("EditDialog", "xdotool type --window %W Organs && xdotool key --window %W Return");
+    ClickOnceShown("Directory_X11Folders", {"create"});
+    ClickOnceShown("Directory_X11Folders", {"buttonok"},
+                   [&] { return std::filesystem::is_directory(Folder / "presets/Organs"); });
+    YString path;
+    bool chosen = YChooseDirectory(nullptr, "X11Folders", "Choose a folder", root, path);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(path, root + "/Organs");
+}
+
+TEST_F(YX11DialogsTest, TheWizardIsWalkedToItsFinishByClicks)
+{
+    YWizardWindow wizard(nullptr, "X11Wizard", "Wizard");
+    wizard.SetFlag(YFlagAutoSaveState, false);
+    for (const char* title : {"First", "Second", "Third"})
+        wizard.AddPage(YMessageContent(title));
+    wizard.CreatePages(true);
+    // One click a page, each after the last one turned the page.
+    for (int page = 0; page < 3; page++)
+        ClickOnceShown("X11Wizard", {"Next"}, [&wizard, page] { return wizard.GetCurrentPage() == page; });
+    EXPECT_EQ(wizard.ShowModal(nullptr), 1);
+    EXPECT_EQ(wizard.GetCurrentPage(), 2);
 }

@@ -4,6 +4,7 @@
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YKeyboardControl.h"
 #include "gui/standard/YKnob.h"
 #include "gui/values/YValueNumber.h"
 #include "presets/managers/YPresetNamePrompt.h"
@@ -198,4 +199,71 @@ TEST_P(YStyledDialogTest, TheTextEntryDialogsRenderInTheStyle)
     YXmlItem preset("Preset");
     YPresetNamePrompt::Ask(preset, 0, nullptr);
     EXPECT_EQ(Pictures, 3);
+}
+
+TEST_F(YDialogTest, TheKeyboardStandsBelowTheEditorAndTypesIntoIt)
+{
+    for (int mode : {YEditTextDialog::OneLine, YEditTextDialog::MultiLine, YEditTextDialog::NameWithInformation})
+    {
+        YEditTextDialog dialog(nullptr, YMessageContent("Name"), "", true, "Name", nullptr, false, mode);
+        // Each mode at its own first size, not one another mode left in the window-state store.
+        dialog.SetFlag(YFlagAutoSaveState, false);
+        dialog.ShowWindow();
+        auto* keyboard = dynamic_cast<YKeyboardControl*>(dialog.FindControl("Keyboard"));
+        ASSERT_NE(keyboard, nullptr) << mode;
+        EXPECT_EQ(keyboard->GetEdit(), dialog.GetEditor()) << mode;
+        EXPECT_TRUE(keyboard->IsVisible()) << mode;
+        YEdit* lowest =
+            mode == YEditTextDialog::NameWithInformation ? dialog.GetInformationEditor() : dialog.GetEditor();
+        EXPECT_GT(keyboard->GetRectInWindow().y1, lowest->GetRectInWindow().y2) << mode;
+        EXPECT_LT(keyboard->GetRectInWindow().y2, dialog.GetOkButton()->GetRectInWindow().y1) << mode;
+    }
+    // A click on the "Q" key types into the editor.
+    YString text;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration != 1)
+                return;
+            YControl* letters = window->FindControl("Letters");
+            ASSERT_NE(letters, nullptr);
+            YControl* key = letters->GetChild(0)->GetChild(0);
+            YSize at = CenterOf(key);
+            System->InjectMouse(window, YMsgLeftDown, at.x, at.y);
+            System->InjectMouse(window, YMsgLeftUp, at.x, at.y);
+            System->Pump();
+            System->InjectKey(window, YKeyReturn, 13);
+        });
+    EXPECT_TRUE(EnterText(YMessageContent("Name"), text, true, nullptr, "Name"));
+    EXPECT_EQ(text.ToStdString().size(), 1u);
+    EXPECT_EQ(text.ToStdString().front(), 'Q') << text.ToStdString();
+}
+
+TEST_F(YDialogTest, AModelessTextEntryCallsItsHandlerOnlyOnOk)
+{
+    YTestPanel panel([](YControl*, YLayout*) {});
+    struct Case
+    {
+        const char* button;
+        std::vector<std::string> handed;
+    };
+    for (const Case& c : {Case{"Cancel", {}}, Case{"Ok", {"Leslie"}}})
+    {
+        std::vector<std::string> handed;
+        auto dialog = EnterTextModeless(YMessageContent("Name"), "Old", true, panel.Window.get(), "Rename", nullptr,
+                                        [&](const YString& text) { handed.push_back(text.ToStdString()); });
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(System->IsVisible(dialog.get()));
+        TypeText(System, dialog.get(), "Leslie");
+        YSize at = CenterOf(dialog->FindControl(c.button));
+        System->InjectMouse(dialog.get(), YMsgLeftDown, at.x, at.y);
+        System->InjectMouse(dialog.get(), YMsgLeftUp, at.x, at.y);
+        System->Pump();
+        EXPECT_FALSE(System->IsVisible(dialog.get())) << c.button;
+        EXPECT_EQ(handed, c.handed) << c.button;
+    }
+    std::vector<std::string> notes;
+    auto multi = EnterMultiLineTextModeless(YMessageContent("Notes"), "", true, panel.Window.get(), "Notes", nullptr,
+                                            [&](const YString& text) { notes.push_back(text.ToStdString()); });
+    EXPECT_TRUE(multi->GetEditor()->IsMultiLine());
 }

@@ -1,7 +1,7 @@
 #include "YDialogTestSupport.h"
 
 #include "foundation/core/YException.h"
-#include "gui/dialogs/YProgressBarControl.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/dialogs/YProgressWindow.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YStatic.h"
@@ -25,11 +25,11 @@ struct YClockedProgress
         Window->SetProgress(0, 0);
         Window->ShowModeless();
     }
-    YProgressBarControl* Bar(int stage) const
+    YProgressBar* Bar(int stage) const
     {
         int found = 0;
         for (YControl* child : Window->GetChildren())
-            if (auto* bar = dynamic_cast<YProgressBarControl*>(child))
+            if (auto* bar = dynamic_cast<YProgressBar*>(child))
                 if (found++ == stage)
                     return bar;
         return nullptr;

@@ -1,0 +1,97 @@
+// YFileDialog: the modal window that chooses a file to load or a file name to save to: a path
+// line, a file selector (folder tree beside the file list), in save mode a file-name line, a
+// filter button when filters are given, an empty area for the caller's controls, and "ok" and
+// "cancel". The caller builds it on its stack over a filter list it owns, runs it with ShowModal
+// and after ok joins GetDirectory with GetFileName. Its state (folder, filter, name) is kept per
+// dialog name after an ok. GUI thread.
+#pragma once
+
+#include "gui/controls/YControl.h"
+#include "gui/dialogs/YFileFilter.h"
+
+#include <memory>
+
+class YButton;
+class YContainer;
+class YEdit;
+class YFileSelector;
+class YMenu;
+
+class YFileDialog : public YControl
+{
+public:
+    // Every user of the dialog passes these selector flags (folder and file buttons and icons).
+    static constexpr int DefaultSelectorFlags = 118;
+
+    // The control is named "File_" + name; filters stay the caller's (null or empty: every file).
+    YFileDialog(const YString& name, bool save, const YString& title, const YFileFilterList* filters,
+                const YString& rootPath, int selectorFlags = DefaultSelectorFlags);
+    ~YFileDialog() override;
+
+    // Save mode: the typed name with the current filter's single extension ("" for an empty
+    // name). Open mode: the selected file's name, "" without one.
+    YString GetFileName() const;
+    // The folder the selector shows (full path).
+    YString GetDirectory() const;
+    // The directory joined with the file name.
+    YString GetPath() const;
+
+    // Goes to a folder relative to the root; a folder that is not there shows the error box and
+    // leaves the dialog where it was. True when it went.
+    bool GoToDirectory(const YString& relativePath);
+    // Makes the filter at the index current and lists by it; ignored outside the list.
+    void SetCurrentFilter(int index);
+    int GetCurrentFilterIndex() const { return CurrentIndex; }
+    // The ok check: finishes, asks to rewrite an existing file, or asks for a file.
+    void CheckOkAndFinish();
+
+    YFileSelector* GetSelector() const { return Selector; }
+    YEdit* GetPathEdit() const { return PathEdit; }
+    YEdit* GetFileNameEdit() const { return FileNameEdit; }
+    YButton* GetFilterButton() const { return FilterButton; }
+    YButton* GetOkButton() const { return OkButton; }
+    YContainer* GetCustomContainer() const { return Custom; }
+    YMenu* GetFilterMenu() const { return FilterMenu.get(); }
+    // Opens the menu of the filters (two or more) and applies the chosen one.
+    void ChooseFilter();
+
+    bool HasHelp() override { return true; }
+    void GenerateHelp(YXmlItem& item) override;
+    bool StoreState(YXmlItem& element) override;
+    void LoadState(YXmlItem& element) override;
+
+private:
+    void ApplyFilter();
+    void UpdatePathLine();
+    void ShowSelectedName();
+    void Finish(int result);
+    void OnPathEnter(YOnNotifyParams* params);
+    void OnDirectoryChange(YOnNotifyParams* params);
+    void OnFileClick(YOnNotifyParams* params);
+    void OnFileOpen(YOnNotifyParams* params);
+    void OnOkClick(YOnClickParams* params);
+    void OnFilterClick(YOnClickParams* params);
+
+    YEdit* PathEdit = nullptr;
+    YFileSelector* Selector = nullptr;
+    YEdit* FileNameEdit = nullptr;
+    YButton* FilterButton = nullptr;
+    YContainer* Custom = nullptr;
+    YButton* OkButton = nullptr;
+    std::unique_ptr<YMenu> FilterMenu;
+    const YFileFilterList* Filters = nullptr;
+    // One copy of the current filter: what the selector lists by.
+    YFileFilterList CurrentFilterList;
+    int CurrentIndex = 0;
+    // Names by the current filter alone.
+    YFileDialogNaming Naming;
+    bool Save = false;
+    // The path line's state is stored with the dialog's once the user went somewhere.
+    bool StorePath = true;
+    bool StoreSelector = true;
+};
+
+// The file dialog run over the owner; on ok the path receives the chosen file's full path. The
+// root is where the folder tree starts ("/" for the whole file system).
+bool YChooseFile(YControl* owner, const YString& name, bool save, const YString& title, const YFileFilterList* filters,
+                 const YString& rootPath, YString& path);

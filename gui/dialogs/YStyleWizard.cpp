@@ -1,0 +1,265 @@
+#include "gui/dialogs/YStyleWizard.h"
+
+#include "foundation/core/YException.h"
+#include "graphics/content/YContentData.h"
+#include "gui/controls/YStyle.h"
+#include "gui/controls/YWindows.h"
+#include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/layouts/YLayoutClient.h"
+#include "gui/layouts/YLayoutSide.h"
+#include "gui/lists/YPlainText.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YEdit.h"
+#include "gui/standard/YSelector.h"
+#include "gui/standard/YStatic.h"
+#include "gui/styles/YBaseStyle.h"
+#include "gui/values/YValueFrequency.h"
+#include "gui/values/YValueUnits.h"
+
+#include <cmath>
+
+namespace
+{
+
+constexpr int StyleWizardMaximalStyles = 8;
+
+YContent StyleWizardRichText(const char* markup)
+{
+    YContent content("", 0);
+    content.Edit().SetSTMLText(YTranslateMessage(markup));
+    return content;
+}
+
+// A page filled by one rich text.
+void AddStyleWizardInfo(YContainer* page, const char* name, const char* markup)
+{
+    auto* info = new YStatic(page, name, StyleWizardRichText(markup));
+    info->SetFlag(YFlagNoUpperCase);
+    info->SetLayoutBorder({32, 32});
+    info->SetFlag(YFlagPlasticAdaptSize);
+    page->SetClientControl(info);
+}
+
+} // namespace
+
+int YStyleWizard::SizeIndexOf(double factor)
+{
+    const double percent = std::floor(factor * 100 + 0.5);
+    for (int i = 0; i < SizeCount; i++)
+        if (SizePercents[i] >= percent)
+            return i;
+    return 2;
+}
+
+YStyleWizard::YStyleWizard(const YString& name) : YWizardWindow(nullptr, name, YString())
+{
+    SetText(YTranslateMessage("User interface configuration wizard"));
+    SetFlag(YFlagMoveToScreenCenter);
+    SetFlag(YFlagAutoSaveState, false);
+    for (const char* title : {"Introduction", "Style", "Size", "Editor mode", "Tips"})
+        AddPage(YPlainText(YTranslateMessage(title), 24));
+    CreatePages(true);
+
+    AddStyleWizardInfo(
+        GetPage(0), "Info",
+        "<l3>To maximize your user experience, this wizard will help you configure the user interface of Quorvane "
+        "plugins.</l3><p><b>Step 1 - Select the style you like the most</b></p><p>The style changes the look of "
+        "every window.</p><p><b>Step 2 - Change font sizes if needed</b></p><p>All windows grow or shrink with the "
+        "size.</p><p><b>Step 3 - Choose your favourite editor mode</b></p><p>Values are edited by sliders, knobs "
+        "or buttons.</p><p><b>Step 4 - Get some useful tips</b></p><p>A few things worth knowing end the "
+        "wizard.</p>");
+    BuildStylePage(GetPage(1));
+    BuildSizePage(GetPage(2));
+    BuildEditorModePage(GetPage(3));
+    AddStyleWizardInfo(
+        GetPage(4), "Tips",
+        "<l3>Did you know...</l3><p>...that you can resize all windows by dragging the bottom/right corner?</p>"
+        "<p>...that you can get information about any control using <img icon=help> buttons?</p><p>...that you can "
+        "change the style and editor mode for each plugin individually?</p><p>...you should try to use the right "
+        "mouse button and control/shift/alt keys?</p><p>...we have lots of video tutorials and other resources "
+        "available online?</p>");
+
+    // The current settings and the choices they make.
+    YWindows* windows = YWindows::Get();
+    if (windows)
+        windows->StoreStyleConfiguration(Settings);
+    const YString style = Settings.GetAttributeWithDefault("Style", YString());
+    for (int i = 0; i < StyleNames.GetCount(); i++)
+        if (StyleNames[i].EqualsNoCase(style))
+            StyleIndex = i;
+    FillColorSchemes();
+    SchemeIndex = static_cast<int32_t>(Settings.GetAttributeWithDefault("ColorScheme", "0").ToInteger(10));
+    SizeIndex = SizeIndexOf(Settings.GetAttributeWithDefault("ResizeX", "1").ToDouble());
+    ModeIndex = static_cast<int32_t>(YWindows::EditorMode);
+    for (YSelector* selector : {StyleSelector, SchemeSelector, SizeSelector, ModeSelector})
+        selector->Actualise();
+}
+
+void YStyleWizard::BuildStylePage(YContainer* page)
+{
+    if (auto* base = dynamic_cast<YBaseStyle*>(GetStyle()))
+        base->GetStyleNames(StyleNames);
+    if (StyleNames.GetCount() > StyleWizardMaximalStyles)
+        StyleNames.Truncate(StyleWizardMaximalStyles);
+    auto* top = new YLayoutTop(page);
+    StyleSelector = new YSelector(page, "StyleSelector");
+    for (const YString& name : StyleNames)
+        StyleSelector->AddItem(YPlainText(name, 24));
+    StyleSelector->SetFont(static_cast<int>(YStdFont::Large2));
+    StyleSelector->SetMinimalClientSize({0, 80});
+    StyleSelector->BindSelected(YLinkedValue<int32_t>(&StyleIndex), false);
+    StyleSelector->OnChange.AddHandler(this, &YStyleWizard::OnStyleChanged);
+    top->AddControl(StyleSelector);
+    SchemeSelector = new YSelector(page, "ColorSchemeSelector");
+    SchemeSelector->SetFont(static_cast<int>(YStdFont::Large1));
+    SchemeSelector->SetMinimalClientSize({0, 40});
+    SchemeSelector->BindSelected(YLinkedValue<int32_t>(&SchemeIndex), false);
+    SchemeSelector->OnChange.AddHandler(this, &YStyleWizard::OnStyleChanged);
+    top->AddControl(SchemeSelector);
+    BuildDemonstration(page);
+}
+
+void YStyleWizard::BuildSizePage(YContainer* page)
+{
+    SizeSelector = new YSelector(page, "ResizeSelector");
+    for (int percent : SizePercents)
+        SizeSelector->AddItem(YPlainText(YString::FromInteger(percent) + "%", 24));
+    SizeSelector->SetFont(static_cast<int>(YStdFont::Large3));
+    SizeSelector->SetMinimalClientSize({0, 80});
+    SizeSelector->BindSelected(YLinkedValue<int32_t>(&SizeIndex), false);
+    SizeSelector->OnChange.AddHandler(this, &YStyleWizard::OnSizeChanged);
+    (new YLayoutTop(page))->AddControl(SizeSelector);
+    BuildDemonstration(page);
+}
+
+void YStyleWizard::BuildEditorModePage(YContainer* page)
+{
+    ModeSelector = new YSelector(page, "EditorModeSelector");
+    for (const char* markup :
+         {"<center><l3>Sliders</l3><left><li><b>Change:</b> <cred>Click/drag</cred></li><li><b>Default value:</b> "
+          "Right mouse button click</li><li><b>Fine tuning:</b> Hold ctrl, use mouse wheel, middle mouse button, "
+          "arrow down/up keys</li><li><b>Text edit:</b> Hold shift and click</li><li><b>Minimum & maximum:</b> "
+          "Home & end keys</li>",
+          "<center><l3>Knobs</l3><left><li><b>Change:</b> <cred>Vertical drag</cred></li><li><b>Default value:</b> "
+          "Right mouse button click</li><li><b>Fine tuning:</b> Hold ctrl, use mouse wheel, middle mouse button, "
+          "arrow down/up keys</li><li><b>Text edit:</b> <cred>Double click</cred> or hold shift and click</li>"
+          "<li><b>Minimum & maximum:</b> Home & end keys</li>",
+          "<center><l3>Buttons</l3><left><li><b>Change:</b> <cred>Vertical drag</cred></li><li><b>Default "
+          "value:</b> Right mouse button click</li><li><b>Fine tuning:</b> Hold ctrl, use mouse wheel, middle mouse "
+          "button, arrow down/up keys</li><li><b>Text edit:</b> <cred>Double click</cred> or hold shift and "
+          "click</li><li><b>Minimum & maximum:</b> Home & end keys</li>"})
+        ModeSelector->AddItem(StyleWizardRichText(markup));
+    ModeSelector->SetFont(static_cast<int>(YStdFont::Large3));
+    ModeSelector->BindSelected(YLinkedValue<int32_t>(&ModeIndex), false);
+    ModeSelector->OnChange.AddHandler(this, &YStyleWizard::OnEditorModeChanged);
+    (new YLayoutTop(page))->AddControl(ModeSelector);
+
+    auto* row = new YLayoutHorizontal(page);
+    const char* captions[] = {"Sliders", "Knobs", "Buttons"};
+    for (int kind = 0; kind < 3; kind++)
+    {
+        auto* panel = new YPanel(page, "EditorMode" + YString::FromInteger(kind));
+        panel->SetText(YTranslateMessage(captions[kind]), 1);
+        struct Demo
+        {
+            const char* Label;
+            YValue* Value;
+        };
+        for (const Demo& demo : {Demo{"Percents", new YValuePercents(YLinkedValue<double>(&Percents), 0, 1)},
+                                 Demo{"Volume", new YValueVolume(YLinkedValue<double>(&Volume), 0, 1)},
+                                 Demo{"Panorama", new YValuePan(YLinkedValue<double>(&Pan), -1, 1)},
+                                 Demo{"Frequency", new YValueFrequency(YLinkedValue<double>(&Frequency), 20, 20000)}})
+        {
+            YControl* control = panel->CreateValueControl(kind, YPlainText(YTranslateMessage(demo.Label), 24),
+                                                          demo.Label, demo.Value, true);
+            if (!control)
+                continue;
+            control->OnChange.AddHandler(this, &YStyleWizard::OnDemoValueChanged);
+            DemoControls.push_back(control);
+        }
+        row->AddControl(panel);
+    }
+}
+
+void YStyleWizard::BuildDemonstration(YContainer* page)
+{
+    auto* show = new YContainer(page, "Show");
+    show->SetControlType(static_cast<int>(YControlType::Window));
+    show->SetText(YTranslateMessage("Demonstration window"), 3);
+    show->ActualiseStyleMetrics();
+    show->SetLayoutBorder({30, 30});
+    auto* sliders = new YPanel(show, "Sliders");
+    sliders->SetText(YTranslateMessage("Sliders"), 1);
+    sliders->CreateValueControl(0, YPlainText(YTranslateMessage("Volume"), 24), "Volume",
+                                new YValueVolume(YLinkedValue<double>(&Volume), 0, 1), true);
+    sliders->CreateValueControl(0, YPlainText(YTranslateMessage("Panorama"), 24), "Panorama",
+                                new YValuePan(YLinkedValue<double>(&Pan), -1, 1), true);
+    auto* knobs = new YPanel(show, "Knobs");
+    knobs->SetText(YTranslateMessage("Knobs"), 1);
+    knobs->CreateValueControl(1, YPlainText(YTranslateMessage("Volume"), 24), "Volume",
+                              new YValueVolume(YLinkedValue<double>(&Volume), 0, 1), true);
+    auto* edit = new YEdit(show, "Edit", "12034.124");
+    auto* buttons = new YLayoutBottom(show);
+    buttons->AddControl(new YButton(show, "Ok", 0));
+    buttons->AddControl(new YButton(show, "Cancel", 1));
+    auto* row = new YLayoutHorizontal(show);
+    row->AddControl(sliders);
+    row->AddControl(knobs);
+    row->AddControl(edit);
+    page->SetClientControl(show);
+}
+
+void YStyleWizard::FillColorSchemes()
+{
+    // The colour-scheme presets of a style come with the style preset manager; until one is
+    // installed every style offers its own colours.
+    const int kept = SchemeIndex;
+    SchemeSelector->ClearItems();
+    if (SchemeSelector->GetItemCount() == 0)
+        SchemeSelector->AddItem(YPlainText(YTranslateMessage("Default color scheme"), 24));
+    SchemeIndex = std::clamp(kept, 0, SchemeSelector->GetItemCount() - 1);
+    SchemeSelector->Actualise();
+}
+
+void YStyleWizard::OnStyleChanged(YOnNotifyParams*)
+{
+    if (StyleNames.GetCount() > 0 && StyleIndex >= 0 && StyleIndex < StyleNames.GetCount())
+        Settings.SetAttribute("Style", StyleNames[StyleIndex]);
+    FillColorSchemes();
+    Settings.SetAttribute("SetDefaultColors", "1");
+    Settings.SetAttributeInt("ColorScheme", std::max(0, SchemeIndex));
+    Apply();
+}
+
+void YStyleWizard::OnSizeChanged(YOnNotifyParams*)
+{
+    const double factor = SizePercents[std::clamp(SizeIndex, 0, SizeCount - 1)] * 0.01;
+    for (const char* name : {"ResizeX", "ResizeY"})
+        Settings.SetAttribute(name, YString::FromDouble(factor, 12));
+    Apply();
+}
+
+void YStyleWizard::OnEditorModeChanged(YOnNotifyParams*)
+{
+    YWindows::EditorMode = static_cast<YEditorMode>(std::clamp(ModeIndex, 0, 2));
+    Settings.SetAttribute("EditorMode", YWindows::GetEditorModeName(YWindows::EditorMode));
+}
+
+void YStyleWizard::OnDemoValueChanged(YOnNotifyParams*)
+{
+    for (YControl* control : DemoControls)
+        control->Actualise();
+}
+
+void YStyleWizard::Apply()
+{
+    YWindows* windows = YWindows::Get();
+    YStyle* style = GetStyle();
+    if (!windows || !style)
+        return;
+    windows->PrepareWindowsForStyleChange(windows->GetDefaultStyle());
+    style->LoadSettings(Settings);
+    style->LoadStyleDefinition(windows);
+    SetFlag(YFlagMoveToScreenCenter);
+    windows->ActualiseWindowsOfStyle(windows->GetDefaultStyle());
+}

@@ -1,0 +1,101 @@
+#include "YDialogTestSupport.h"
+
+#include "gui/dialogs/YStyleWizard.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YSelector.h"
+#include "gui/styles/YBaseStyle.h"
+#include "gui/values/YValue.h"
+
+namespace
+{
+
+// Chooses an item of a selector as a click on it does.
+void ChooseItem(YWindowSystemOffscreen* system, YSelector* selector, int index)
+{
+    YRect item = selector->GetItemRect(index);
+    YRect at = selector->GetRectInWindow();
+    const int x = at.x1 + (item.x1 + item.x2) / 2, y = at.y1 + (item.y1 + item.y2) / 2;
+    system->InjectMouse(selector->GetWindow(), YMsgLeftDown, x, y);
+    system->InjectMouse(selector->GetWindow(), YMsgLeftUp, x, y);
+    system->Pump();
+}
+
+} // namespace
+
+TEST(YStyleWizardSizes, AFactorChoosesTheFirstOfferedSizeAtOrAboveIt)
+{
+    struct Case
+    {
+        double factor;
+        int percent;
+    };
+    for (const Case& c : {Case{1.15, 120}, Case{1.2, 120}, Case{1.25, 140}, Case{3.0, 100}, Case{0.5, 80},
+                          Case{1.0, 100}, Case{2.5, 250}, Case{0.895, 90}})
+        EXPECT_EQ(YStyleWizard::SizePercents[YStyleWizard::SizeIndexOf(c.factor)], c.percent) << c.factor;
+}
+
+TEST_P(YStyledDialogTest, TheStyleWizardAppliesSizeAndEditorModeAndSharesItsDemonstrationValues)
+{
+    const YEditorMode mode = YWindows::EditorMode;
+    YStyleWizard wizard("StyleWizard");
+    wizard.ShowWindow();
+    EXPECT_EQ(wizard.GetPageCount(), 5);
+    EXPECT_GE(wizard.GetStyleNames().GetCount(), 1);
+    EXPECT_LE(wizard.GetStyleNames().GetCount(), 8);
+    EXPECT_EQ(wizard.GetStyleNames()[wizard.GetStyleSelector()->GetSelected()], YString(GetParam()));
+    EXPECT_EQ(wizard.GetColorSchemeSelector()->GetItemCount(), 1);
+    EXPECT_EQ(wizard.GetSizeSelector()->GetSelected(), 2);
+
+    // The size page: 180% goes to both axes and into the style.
+    wizard.GoNext();
+    wizard.GoNext();
+    ChooseItem(System, wizard.GetSizeSelector(), 6);
+    EXPECT_EQ(wizard.GetSettings().GetAttributeWithDefault("ResizeX", "").ToDouble(), 1.8);
+    EXPECT_EQ(wizard.GetSettings().GetAttributeWithDefault("ResizeY", "").ToDouble(), 1.8);
+    auto* style = dynamic_cast<YBaseStyle*>(Windows->GetDefaultStyle());
+    ASSERT_NE(style, nullptr);
+    EXPECT_DOUBLE_EQ(style->GetResizeX(), 1.8);
+    EXPECT_DOUBLE_EQ(style->GetResizeY(), 1.8);
+    ChooseItem(System, wizard.GetSizeSelector(), 2);
+    EXPECT_DOUBLE_EQ(style->GetResizeX(), 1.0);
+
+    // The editor mode page: "Knobs" becomes the process-wide mode; nothing else is applied.
+    wizard.GoNext();
+    ChooseItem(System, wizard.GetEditorModeSelector(), 1);
+    EXPECT_EQ(YWindows::EditorMode, YEditorMode::Knobs);
+    EXPECT_EQ(wizard.GetSettings().GetAttributeWithDefault("EditorMode", ""), YString("Knobs"));
+    YWindows::EditorMode = mode;
+
+    // The three panels edit the same values: four each.
+    ASSERT_EQ(wizard.GetDemonstrationControls().size(), 12u);
+    auto* knob = dynamic_cast<YControlValue*>(wizard.FindControl("EditorMode1")->FindControl("Volume"));
+    ASSERT_NE(knob, nullptr);
+    knob->GetValue()->Set01(0.25);
+    knob->PostOnChange();
+    System->Pump();
+    for (int panel = 0; panel < 3; panel++)
+    {
+        auto* volume = dynamic_cast<YControlValue*>(
+            wizard.FindControl("EditorMode" + YString::FromInteger(panel))->FindControl("Volume"));
+        ASSERT_NE(volume, nullptr) << panel;
+        EXPECT_DOUBLE_EQ(volume->GetValue()->Get01(), 0.25) << panel;
+    }
+}
+
+TEST_P(YStyledDialogTest, TheStyleWizardsPagesRenderInTheStyle)
+{
+    YStyleWizard wizard("StyleWizard");
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration == 0)
+                return;
+            SaveDialogPicture(window, "StyleWizard");
+            if (wizard.GetCurrentPage() == wizard.GetPageCount() - 1)
+                window->EndModal(2);
+            else
+                wizard.GoNext();
+        });
+    wizard.ShowModal(nullptr);
+    EXPECT_EQ(Pictures, 5);
+}
