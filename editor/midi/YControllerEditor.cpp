@@ -16,6 +16,7 @@
 #include "gui/values/YValueIntegers.h"
 #include "gui/values/YValueNumber.h"
 #include "gui/values/YValueUnits.h"
+#include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
