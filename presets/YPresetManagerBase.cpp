@@ -87,7 +87,12 @@ void UnpackPreset(const YXmlItem& packed, YXmlItem& unpacked)
 
 YPresetManagerBase::YPresetManagerBase() = default;
 
-YPresetManagerBase::~YPresetManagerBase() = default;
+YPresetManagerBase::~YPresetManagerBase()
+{
+    YPresetNotifyParams params;
+    params.value = this;
+    OnDestroying.Execute(params);
+}
 
 void YPresetManagerBase::AttachObject(void* edited, const YString& identifier, YControl* owner)
 {
@@ -309,7 +314,11 @@ bool YPresetManagerBase::LoadPresetContent(YXmlItem& content, YControl* sender)
     return TryLoadFromPreset(content, sender);
 }
 
-void YPresetManagerBase::SetPresetsButtonContent(const YString&, bool) {}
+void YPresetManagerBase::SetPresetsButtonContent(const YString& text, bool withPresetsIcon)
+{
+    if (PresetsButton != nullptr)
+        PresetsButton->ShowPresetContent(text, withPresetsIcon);
+}
 
 void YPresetManagerBase::RelayoutOwner(YControl*) {}
 
@@ -435,7 +444,14 @@ void YPresetManagerBase::OnRandomPreset(YOnNotifyParams* params)
 
 void YPresetManagerBase::OnReplacePreset(YOnNotifyParams* params)
 {
-    ReplacePreset(static_cast<YControl*>(params->sender), false);
+    try
+    {
+        ReplacePreset(static_cast<YControl*>(params->sender), false);
+    }
+    catch (const YException& exception)
+    {
+        ShowError(exception.GetMessage(), static_cast<YControl*>(params->sender));
+    }
 }
 
 void YPresetManagerBase::OnCreatePreset(YOnNotifyParams* params)
@@ -448,4 +464,10 @@ void YPresetManagerBase::OnCreatePreset(YOnNotifyParams* params)
     {
         ShowError(exception.GetMessage(), static_cast<YControl*>(params->sender));
     }
+}
+
+void YPresetManagerBase::OnPresetsButtonDestroyed(YPresetNotifyParams* params)
+{
+    if (params->value == PresetsButton)
+        PresetsButton = nullptr;
 }

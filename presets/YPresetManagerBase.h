@@ -32,6 +32,17 @@ struct YPresetNotifyParams : YOnNotifyParams
 // Presets in flat order (not owned: the elements live in the tree).
 using YPresetList = YPointerList<YXmlItem>;
 
+// The presets button that the windowing layer made for a manager: it shows the current preset's
+// name. The button tells the manager when it goes (YPresetManagerBase::OnPresetsButtonDestroyed).
+class YPresetsButtonLink
+{
+public:
+    virtual void ShowPresetContent(const YString& text, bool withPresetsIcon) = 0;
+
+protected:
+    ~YPresetsButtonLink() = default;
+};
+
 class YPresetManagerBase : public YEventTarget
 {
 public:
@@ -92,8 +103,15 @@ public:
     // Fires OnPresetChanged with the edited object, then re-lays out the owner control.
     void NotifyPresetChanged();
     // Shows the current preset's name on the presets button, or "Presets" with the presets
-    // icon when there is none.
+    // icon when there is none; nothing without a presets button.
     void ActualisePresetsButton();
+    // Loads a mixture of the presets of the "Randomizer" folders (see YPresetManagerT); the
+    // number of presets drawn from, 0 when nothing was loaded.
+    virtual int LoadRandomPresetWithRandomizer() = 0;
+
+    // The presets button (not owned; null when none): the last one a presets bar made.
+    YPresetsButtonLink* GetPresetsButton() const { return PresetsButton; }
+    void SetPresetsButton(YPresetsButtonLink* button) { PresetsButton = button; }
 
     // Clipboard
 
@@ -146,6 +164,9 @@ public:
 
     // Tree operations shared by every manager
 
+    // Unpacks a stored preset into a free element: the hexadecimal zlib stream of a packed
+    // preset, or a deep copy of an unpacked one. Shared attributes are not applied.
+    static void UnpackPresetContent(const YXmlItem& preset, YXmlItem& content);
     // Appends the "preset" children of the folder in document order, then collects the
     // "Directory" children sorted by "Name" (equal names in document order). With
     // skipRandomizer the folders "Randomizer" and "Randomizer Multi" directly below are left
@@ -228,10 +249,14 @@ public:
     void OnPreviousPreset(YOnNotifyParams* params);
     void OnNextPreset(YOnNotifyParams* params);
     void OnRandomPreset(YOnNotifyParams* params);
-    // Replaces the current preset; its failure passes to the event's caller.
+    // Replaces the current preset; a failure ("No preset is selected." without a current
+    // preset) is shown in an error box.
     void OnReplacePreset(YOnNotifyParams* params);
     // Adds a preset with a random name; a failure is shown in an error box.
     void OnCreatePreset(YOnNotifyParams* params);
+    // Bound to a presets button's destroy event (the value is the button's link): the manager
+    // forgets that button.
+    void OnPresetsButtonDestroyed(YPresetNotifyParams* params);
 
     // Fired after every successful preset load; the value is the edited object.
     NotifyEvent OnPresetChanged;
@@ -239,6 +264,9 @@ public:
     NotifyEvent OnRandomPresetLoaded;
     // Fired by LoadRandomPresetWithRandomizer; the value is the manager.
     NotifyEvent OnRandomized;
+    // Fired first thing by the destructor; the value is the manager. Buttons that call the
+    // manager forget it here.
+    NotifyEvent OnDestroying;
 
 protected:
     // Stores the edited object, its owner control and the identifier; a new identifier (compared
@@ -249,8 +277,8 @@ protected:
     virtual bool StoreToPreset(YXmlItem& element, int presetCount, YControl* parent, bool quiet) = 0;
     virtual bool LoadFromPreset(YXmlItem& element, YControl* sender) = 0;
 
-    // Seams of the windowing layer; the headless manager has no presets button and no owner
-    // layout, and shows errors as system messages.
+    // Seams of the windowing layer; the headless manager relabels the linked presets button (if
+    // any), has no owner layout, and shows errors as system messages.
     virtual void SetPresetsButtonContent(const YString& text, bool withPresetsIcon);
     virtual void RelayoutOwner(YControl* owner);
     virtual void ShowError(const YString& message, YControl* parent);
@@ -262,9 +290,6 @@ protected:
     virtual void AdvanceProgress();
     virtual void EndProgress();
 
-    // Unpacks a stored preset into a free element: the hexadecimal zlib stream of a packed
-    // preset, or a deep copy of an unpacked one. Shared attributes are not applied.
-    static void UnpackPresetContent(const YXmlItem& preset, YXmlItem& content);
     // The edited type's load of a free element; a refusal or a YException is a failed load.
     bool LoadPresetContent(YXmlItem& content, YControl* sender);
     void SetCurrentPreset(const YString& id, const YString& name) { SetCurrent(id, name); }
@@ -307,6 +332,7 @@ private:
     YString Identifier;
     void* EditedValue = nullptr;
     YControl* OwnerControl = nullptr;
+    YPresetsButtonLink* PresetsButton = nullptr;
     YCurrentPreset OwnRecord;
     YCurrentPreset* CurrentRecord = &OwnRecord;
     YXmlItem Tree;

@@ -389,3 +389,72 @@ TEST_F(YPresetManagerTest, BarHandlersStepReplaceAndCreate)
         Utf8(
             YPresetManagerBase::FindPreset(Manager.GetPresetTree(), "Two")->GetAttributeWithDefault("compressed", "")));
 }
+
+TEST_F(YPresetManagerTest, SaveWithoutACurrentPresetShowsTheErrorInsteadOfLeavingTheHandler)
+{
+    WritePresetFile(SteppingTree());
+    // The first read packs the presets and writes them back.
+    Manager.LoadXML();
+    const std::string before = ReadPresetFile();
+    YEvent<YOnNotifyParams> save;
+    save.AddHandler<YPresetManagerBase>(&Manager, &YPresetManagerBase::OnReplacePreset);
+    YOnNotifyParams click;
+    EXPECT_NO_THROW(save.Execute(click));
+    EXPECT_EQ(Manager.Errors, (std::vector<std::string>{"No preset is selected."}));
+    EXPECT_EQ(ReadPresetFile(), before);
+}
+
+namespace
+{
+
+// A presets button that records what the manager shows on it.
+struct YRecordingPresetsButton : YPresetsButtonLink
+{
+    void ShowPresetContent(const YString& text, bool withPresetsIcon) override
+    {
+        Shown.push_back(Utf8(text) + (withPresetsIcon ? " +icon" : ""));
+    }
+    std::vector<std::string> Shown;
+};
+
+struct YDestroyingListener : YEventTarget
+{
+    void OnDestroying(YPresetNotifyParams* params) { Heard = params->value; }
+    void* Heard = nullptr;
+};
+
+} // namespace
+
+TEST_F(YPresetManagerTest, ThePresetsButtonIsRelabelledUntilItGoesAndTheManagerAnnouncesItsEnd)
+{
+    WritePresetFile(SteppingTree());
+    YTestSynth synth;
+    auto manager = std::make_unique<YPresetManagerT<YTestSynth>>();
+    manager->Attach(&synth, "YTestSynth");
+    // Without a button nothing is shown anywhere.
+    manager->ActualisePresetsButton();
+
+    YRecordingPresetsButton first, second;
+    manager->SetPresetsButton(&first);
+    manager->ActualisePresetsButton();
+    ASSERT_TRUE(manager->LoadNextPreset(nullptr, 1));
+    EXPECT_EQ(first.Shown, (std::vector<std::string>{"Presets +icon", "One"}));
+
+    // Only the button the manager keeps is forgotten when it reports its end.
+    manager->SetPresetsButton(&second);
+    YPresetNotifyParams gone;
+    gone.value = static_cast<YPresetsButtonLink*>(&first);
+    manager->OnPresetsButtonDestroyed(&gone);
+    EXPECT_EQ(manager->GetPresetsButton(), &second);
+    gone.value = static_cast<YPresetsButtonLink*>(&second);
+    manager->OnPresetsButtonDestroyed(&gone);
+    EXPECT_EQ(manager->GetPresetsButton(), nullptr);
+    manager->ActualisePresetsButton();
+    EXPECT_TRUE(second.Shown.empty());
+
+    YDestroyingListener listener;
+    manager->OnDestroying.AddHandler(&listener, &YDestroyingListener::OnDestroying);
+    YPresetManagerBase* address = manager.get();
+    manager.reset();
+    EXPECT_EQ(listener.Heard, address);
+}
