@@ -2,6 +2,7 @@
 
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/content/YContent.h"
+#include "gui/controls/YControl.h"
 #include "gui/controls/YWindows.h"
 #include "gui/styles/YBaseStyle.h"
 #include "streams/xml/YXmlItem.h"
