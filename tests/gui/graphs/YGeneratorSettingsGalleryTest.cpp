@@ -1,5 +1,5 @@
-// The advanced generator settings and the tremolo window in the product's styles, written as
-// pictures next to the style sheets.
+// The advanced generator settings, the tremolo window and the windows with new presets bars in
+// the product's styles, written as pictures next to the style sheets.
 #include "../YGuiTestSupport.h"
 #include "../styles/YGallerySupport.h"
 #include "dsp/envelopes/YADSR.h"
@@ -7,7 +7,10 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/graphs/YADSREditor.h"
 #include "gui/graphs/YADSRTremoloShapeSettings.h"
+#include "gui/graphs/YSignalGeneratorEditor.h"
 #include "gui/graphs/YSignalGeneratorEditorAdvanced.h"
+#include "gui/graphs/YSignalGeneratorHarmonicsWindow.h"
+#include "gui/graphs/YStepSequencerEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/standard/YStandardControls.h"
 
@@ -55,6 +58,18 @@ TEST_P(YGeneratorSettingsGalleryTest, TheSettingsWindowsRenderInTheProductStyle)
     editor->OpenTremoloSettings();
     ASSERT_NE(editor->GetTremoloSettings(), nullptr);
     SavePicture(*editor->GetTremoloSettings(), "adsr_tremolo");
+
+    // The windows that got their presets bars: the steps and the harmonics generator.
+    int32_t count = 6;
+    float values[32] = {0.2f, -0.4f, 0.8f, 0.1f, -0.9f, 0.5f};
+    YStepSequencerEditor steps("Steps", "Step sequencer", &count, values, 2, nullptr);
+    SavePicture(steps, "step_sequencer");
+    YWindow generatorOwner(nullptr, "Generator", "Generator");
+    generatorOwner.SetFlag(YFlagAutoSaveState, false);
+    auto* generatorEditor = new YSignalGeneratorEditor(&generatorOwner, "generator", &generator, 2);
+    (new YLayoutClient(&generatorOwner, true))->AddControl(generatorEditor);
+    YSignalGeneratorHarmonicsWindow harmonics(generator, *generatorEditor, 2);
+    SavePicture(harmonics, "harmonics_generator");
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, YGeneratorSettingsGalleryTest, ::testing::Values("Base", "Walnut"));
