@@ -1,6 +1,7 @@
 #include "editor/YPluginEditor.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/bars/YEnvelopeEditorRefresh.h"
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YPluginParameters.h"
@@ -77,6 +78,7 @@ YPluginEditor::~YPluginEditor()
 void YPluginEditor::Install()
 {
     YAudioPlugin::SetEditorMaker(&MakePluginEditor);
+    YInstallEnvelopeEditorRefresh();
 }
 
 void YPluginEditor::Build()
