@@ -1,6 +1,7 @@
 #include "editor/YPluginEditor.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/bars/YEnvelopeEditorRefresh.h"
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YPluginParameters.h"
@@ -79,6 +80,7 @@ void YPluginEditor::Install()
 {
     YAudioPlugin::SetEditorMaker(&MakePluginEditor);
     YInstallPresetsEditor();
+    YInstallEnvelopeEditorRefresh();
 }
 
 void YPluginEditor::Build()

@@ -17,6 +17,7 @@
 #include "graphics/content/YContentData.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/lists/YPlainText.h"
+#include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YMenu.h"
@@ -103,6 +104,8 @@ protected:
         Other.ClosePresetWindow();
         YSetPresetWindowAsk(PreviousAsk);
         YSetPresetManagerEditor(nullptr);
+        YPresetButtons::SetWindowOpener(nullptr);
+        YPresetButtons::SetMenuOpener(nullptr);
         YGuiTest::TearDown();
         YLibraryFinalize();
     }
@@ -852,7 +855,7 @@ TEST_F(YPresetWindowTest, TheCaptionButtonShowsTheCurrentPresetUntilItIsDestroye
     YPresetManagerBase& base = Manager;
     YWindow owner(nullptr, "bar", "Bar");
     owner.SetFlag(YFlagAutoSaveState, false);
-    auto* button = new YPresetManagerCaptionButton(base, "PresetsButton", YPlainText("Presets", 24));
+    auto* button = new YPresetManagerCaptionButton(base, false, YPlainText("Presets", 24));
     owner.AddCaptionButton(button);
     owner.ShowWindow();
     EXPECT_EQ(base.GetPresetsButton(), button);
@@ -924,7 +927,7 @@ TEST_F(YPresetWindowTest, ACaptionButtonThatOutlivesItsManagerDoesNothing)
     auto manager = std::make_unique<YTestPresetManager>();
     YTestSynth synth;
     manager->Attach(&synth, "YTestSynth");
-    auto* button = new YPresetManagerCaptionButton(*manager, "PresetsButton", YPlainText("Presets", 24));
+    auto* button = new YPresetManagerCaptionButton(*manager, false, YPlainText("Presets", 24));
     owner.AddCaptionButton(button);
     owner.ShowWindow();
     EXPECT_EQ(button->GetManager(), manager.get());
