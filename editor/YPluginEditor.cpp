@@ -3,6 +3,7 @@
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "editor/arpeggiator/YArpEditor.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
+#include "editor/bars/YEnvelopeEditorRefresh.h"
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/midi/YControllerEditor.h"
 #include "editor/midi/YMIDISettings.h"
@@ -168,6 +169,7 @@ void YPluginEditor::Install()
     YPluginWindowOpeners::Set(YPluginWindowKind::MIDISettings, &OpenMIDISettings);
     YPluginWindowOpeners::Set(YPluginWindowKind::ChannelModeMenu, &OpenChannelModeMenu);
     YPluginWindowOpeners::Set(YPluginWindowKind::SettingsMenu, &OpenSettingsMenu);
+    YInstallEnvelopeEditorRefresh();
 }
 
 void YPluginEditor::Build()

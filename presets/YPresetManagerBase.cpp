@@ -450,7 +450,14 @@ void YPresetManagerBase::OnRandomPreset(YOnNotifyParams* params)
 
 void YPresetManagerBase::OnReplacePreset(YOnNotifyParams* params)
 {
-    ReplacePreset(static_cast<YControl*>(params->sender), false);
+    try
+    {
+        ReplacePreset(static_cast<YControl*>(params->sender), false);
+    }
+    catch (const YException& exception)
+    {
+        ShowError(exception.GetMessage(), static_cast<YControl*>(params->sender));
+    }
 }
 
 void YPresetManagerBase::OnCreatePreset(YOnNotifyParams* params)

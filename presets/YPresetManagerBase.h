@@ -96,8 +96,11 @@ public:
     // Fires OnPresetChanged with the edited object, then re-lays out the owner control.
     void NotifyPresetChanged();
     // Shows the current preset's name on the presets button, or "Presets" with the presets
-    // icon when there is none.
+    // icon when there is none; nothing without a presets button.
     void ActualisePresetsButton();
+    // Loads a mixture of the presets of the "Randomizer" folders (see YPresetManagerT); the
+    // number of presets drawn from, 0 when nothing was loaded.
+    virtual int LoadRandomPresetWithRandomizer() = 0;
     // Makes the preset element of the tree the current preset (its path and name) and shows it
     // on the presets button.
     void MakeCurrentPreset(const YXmlItem& preset);
@@ -202,6 +205,9 @@ public:
 
     // Tree operations shared by every manager
 
+    // Unpacks a stored preset into a free element: the hexadecimal zlib stream of a packed
+    // preset, or a deep copy of an unpacked one. Shared attributes are not applied.
+    static void UnpackPresetContent(const YXmlItem& preset, YXmlItem& content);
     // Appends the "preset" children of the folder in document order, then collects the
     // "Directory" children sorted by "Name" (equal names in document order). With
     // skipRandomizer the folders "Randomizer" and "Randomizer Multi" directly below are left
@@ -284,7 +290,8 @@ public:
     void OnPreviousPreset(YOnNotifyParams* params);
     void OnNextPreset(YOnNotifyParams* params);
     void OnRandomPreset(YOnNotifyParams* params);
-    // Replaces the current preset; its failure passes to the event's caller.
+    // Replaces the current preset; a failure ("No preset is selected." without a current
+    // preset) is shown in an error box.
     void OnReplacePreset(YOnNotifyParams* params);
     // Adds a preset with a random name; a failure is shown in an error box.
     void OnCreatePreset(YOnNotifyParams* params);
@@ -318,9 +325,6 @@ protected:
     virtual void AdvanceProgress();
     virtual void EndProgress();
 
-    // Unpacks a stored preset into a free element: the hexadecimal zlib stream of a packed
-    // preset, or a deep copy of an unpacked one. Shared attributes are not applied.
-    static void UnpackPresetContent(const YXmlItem& preset, YXmlItem& content);
     // The edited type's load of a free element; a refusal or a YException is a failed load.
     bool LoadPresetContent(YXmlItem& content, YControl* sender);
     void SetCurrentPreset(const YString& id, const YString& name) { SetCurrent(id, name); }

@@ -37,7 +37,7 @@ public:
     // that grows with the pool) and loaded into the edited object. Returns the pool's size
     // (squared for "Randomizer Multi"); 0 when the object refused or failed the load, which then
     // changes and notifies nothing. A pool below two presets loads nothing.
-    int LoadRandomPresetWithRandomizer()
+    int LoadRandomPresetWithRandomizer() override
     {
         LoadXML();
         YXmlItem& root = GetPresetTree();

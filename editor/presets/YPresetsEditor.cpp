@@ -4,64 +4,12 @@
 #include "editor/presets/YPresetWindowAsk.h"
 #include "foundation/core/YException.h"
 #include "graphics/content/YContentData.h"
-#include "gui/lists/YPlainText.h"
+#include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YMenu.h"
 #include "presets/YPresetManagerBase.h"
 
 #include <memory>
 #include <vector>
-
-// --- Caption button ---
-
-YPresetManagerCaptionButton::YPresetManagerCaptionButton(YPresetManagerBase& manager, const YString& name,
-                                                         const YContent& content, bool opensMenu)
-    : YCaptionButton(name, content), Manager(manager.GetLifeToken()), OpensMenu(opensMenu)
-{
-    OnClick.AddHandler(this, &YPresetManagerCaptionButton::OnButtonClick);
-    manager.SetPresetsButton(this);
-}
-
-YPresetManagerCaptionButton::~YPresetManagerCaptionButton()
-{
-    YOnNotifyParams params;
-    params.sender = this;
-    OnDestroyed.Execute(params);
-    if (YPresetManagerBase* manager = *Manager)
-        manager->OnCaptionButtonDestroyed(this);
-}
-
-void YPresetManagerCaptionButton::ShowPresetsCaption(const YString& text, bool withPresetsIcon)
-{
-    YContent content = YPlainText(text, 24);
-    if (withPresetsIcon)
-        content.Edit().SetStdIcon(YStdIcon::Presets);
-    SetContent(content);
-    if (YControl* owner = GetOwner())
-        owner->Relayout();
-}
-
-void YPresetManagerCaptionButton::OnButtonClick(YOnClickParams* params)
-{
-    YPresetManagerBase* manager = *Manager;
-    if (manager == nullptr)
-        return;
-    auto* sender = static_cast<YControl*>(params->sender);
-    if (sender == nullptr)
-        sender = GetOwner();
-    try
-    {
-        if (OpensMenu)
-            manager->OnPresetsMenuClick(sender);
-        else
-            manager->OnPresetsButtonClick(sender, sender != nullptr && (sender->GetKeyboardModifiers() & 0x10) != 0);
-    }
-    catch (const YException& error)
-    {
-        YGetPresetWindowAsk().ShowError(error.GetMessage(), sender);
-    }
-}
-
-// --- The editor layer's side ---
 
 YPresetManagerWindow* YPresetsEditor::MakePresetWindow(YPresetManagerBase& manager, YControl* sender, bool asDialog)
 {
@@ -126,8 +74,34 @@ void YPresetsEditor::ShowError(const YString& message, YControl* parent)
     YGetPresetWindowAsk().ShowError(message, parent);
 }
 
+namespace
+{
+
+// The presets bars' window: a failure is shown over the parent and leaves no window.
+void OpenPresetsEditorWindow(YPresetManagerBase& manager, YControl* parent)
+{
+    try
+    {
+        manager.ShowPresetWindow(parent, false);
+    }
+    catch (const YException& error)
+    {
+        YGetPresetWindowAsk().ShowError(error.GetMessage(), parent);
+    }
+}
+
+// The presets bars' menu: non-zero when its "Presets" row asks for the window.
+int OpenPresetsEditorMenu(YPresetManagerBase& manager, YControl* at)
+{
+    return manager.ShowPresetMenu(at, false) > 0 ? 1 : 0;
+}
+
+} // namespace
+
 void YInstallPresetsEditor()
 {
     static YPresetsEditor editor;
     YSetPresetManagerEditor(&editor);
+    YPresetButtons::SetWindowOpener(&OpenPresetsEditorWindow);
+    YPresetButtons::SetMenuOpener(&OpenPresetsEditorMenu);
 }

@@ -16,6 +16,7 @@
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YKnob.h"
 #include "gui/values/YValueNumber.h"
+#include "gui/presets/YPresetCaptionButtons.h"
 #include "presets/YClipboardStore.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -198,8 +199,9 @@ YColorEditor::YColorEditor(YControl* parent, const YString& name, const YLinkedV
     paste->OnClick.AddHandler(this, &YColorEditor::OnPasteClick);
     AddCaptionButton(paste);
 
-    // Step 3: the colour presets.
+    // Step 3: the colour presets and their buttons.
     Presets->Attach(this, PresetManagerName, this);
+    YPresetButtons::AddPresetButtons(*Presets, this, 1);
 
     // Step 4: the grey row.
     auto* greys = new YLayoutTop(this);

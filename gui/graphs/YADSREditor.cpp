@@ -3,12 +3,15 @@
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/graphs/YADSRTremoloShapeSettings.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphText.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/layouts/YLayoutSwitch.h"
+#include "gui/presets/YPresetCaptionButtons.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YSelector.h"
 #include "gui/standard/YStatic.h"
 #include "gui/values/YValueFrequency.h"
@@ -32,6 +35,7 @@ YADSREditor::YADSREditor(YControl* parent, const YString& name, YADSR& adsr, int
     CustomShape = adsr.CustomShape != 0;
     ImmediateRelease = adsr.ImmediateRelease != 0;
     const int valueKind = kind == 0 ? 0 : 2; // never knobs
+    Kind = valueKind;
     YControl* captionOwner = captions != nullptr ? captions : this;
     YContent custom = ADSRText("Custom shape");
     custom.Edit().SetStdIcon(YStdIcon::Graph);
@@ -50,6 +54,9 @@ YADSREditor::YADSREditor(YControl* parent, const YString& name, YADSR& adsr, int
     immediate->SetSwitchable(true, &ImmediateRelease);
     immediate->OnClick.AddHandler(this, &YADSREditor::OnImmediateReleaseClick);
     captionOwner->AddCaptionButton(immediate);
+    Presets.Attach(adsr);
+    YPresetButtons::AddPresetButtons(Presets, captionOwner, 1);
+    Presets.OnPresetChanged.AddHandler(this, &YADSREditor::OnPresetChanged);
 
     PageSwitch = new YLayoutSwitch(this);
     Pages[0] = new YContainer(this, "EditorNormal");
@@ -63,6 +70,7 @@ YADSREditor::YADSREditor(YControl* parent, const YString& name, YADSR& adsr, int
 
 YADSREditor::~YADSREditor()
 {
+    TremoloWindow.reset();
     CustomGraph.Unregister();
     PreviewGraph.Unregister();
 }
@@ -102,7 +110,24 @@ void YADSREditor::BuildNormal(YControl* panel, int kind)
                                                 0, 0,    0, 0,    std::log10(6.0)};
     auto* grid = new YLayoutGrid(panel, 7, 0);
     for (const char* label : labels)
-        grid->AddControl(new YStatic(panel, YString(label) + "Label", ADSRText(label)));
+    {
+        if (YString(label) != YString("Tremolo"))
+        {
+            grid->AddControl(new YStatic(panel, YString(label) + "Label", ADSRText(label)));
+            continue;
+        }
+        // The tremolo's label with the button of its window filling the rest of the cell.
+        auto* head = new YContainer(panel, "TremoloHead");
+        auto* text = new YStatic(head, "TremoloLabel", ADSRText(label));
+        YContent icon;
+        icon.Edit().SetStdIcon(YStdIcon::Settings);
+        auto* settings = new YButton(head, "TremoloSettings", icon);
+        settings->SetHelp(YTranslateMessage("<name><img icon=settings> button</name> opens the tremolo settings."));
+        settings->ClickEvent.AddHandler(this, &YADSREditor::OnTremoloSettingsClick);
+        (new YLayoutLeft(head))->AddControl(text);
+        (new YLayoutClient(head, true))->AddControl(settings);
+        grid->AddControl(head);
+    }
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 7; ++c)
         {
@@ -203,6 +228,12 @@ void YADSREditor::BuildCustom(YControl* panel, int kind)
         control->OnChange.AddHandler(this, &YADSREditor::OnValueChange);
         Controls.push_back(control);
     }
+    YContent tremolo = ADSRText("Tremolo");
+    tremolo.Edit().SetStdIcon(YStdIcon::Settings);
+    auto* tremoloButton = new YButton(times, "Tremolo", tremolo);
+    tremoloButton->SetHelp(YTranslateMessage("<name>Tremolo button</name> opens the tremolo settings."));
+    tremoloButton->ClickEvent.AddHandler(this, &YADSREditor::OnTremoloSettingsClick);
+    times->AddLabeledControl(ADSRText(""), tremoloButton);
     CustomEditor = new YGraphEditor(panel, "ADSRCustomEnvelope");
     CustomEditor->SetMinimalClientSize({250, 80});
     CustomEditor->SetHelp(YTranslateMessage("<name>Envelope graph</name> contains the preview/attack/release stages. "
@@ -262,6 +293,8 @@ void YADSREditor::Actualise()
         CustomEditor->OnViewChanged();
     for (YControl* control : Controls)
         control->Actualise();
+    // The current preset may have come with a loaded state.
+    Presets.ActualisePresetsButton();
     Invalidate();
 }
 
@@ -309,4 +342,28 @@ void YADSREditor::OnCustomGraphChange(YOnNotifyParams*)
 {
     ADSR.Compute();
     ExecuteOnChange();
+}
+
+void YADSREditor::OnPresetChanged(YPresetNotifyParams*)
+{
+    ExecuteOnChange();
+    Actualise();
+    Relayout();
+}
+
+void YADSREditor::OpenTremoloSettings()
+{
+    TremoloWindow.reset();
+    TremoloWindow = std::make_unique<YADSRTremoloShapeSettings>(*this, ADSR, Kind);
+    TremoloWindow->Show(this);
+}
+
+void YADSREditor::OnTremoloSettingsClick(YOnClickParams*)
+{
+    OpenTremoloSettings();
+}
+
+void YADSREditor::OnTremoloValueChange(YOnNotifyParams* params)
+{
+    OnValueChange(params);
 }

@@ -2,15 +2,19 @@
 // release with the curvatures of their stages, the smoothing and the tremolo's depth, rate and
 // fade-in, over a preview of the whole curve; and a custom view in which the attack and the
 // release are drawn as free envelopes. The controls write the ADSR's fields directly; each change
-// recomputes the ADSR under its lock and is reported through OnChange. Main thread.
+// recomputes the ADSR under its lock and is reported through OnChange. The caption carries the
+// envelope's preset buttons. Main thread.
 #pragma once
 
 #include "dsp/envelopes/YADSR.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/graphs/YEnvelopeGraph.h"
+#include "presets/managers/YModelPresetManagerT.h"
 
+#include <memory>
 #include <vector>
 
+class YADSRTremoloShapeSettings;
 class YCaptionButton;
 class YGraphEditor;
 class YLayoutSwitch;
@@ -33,6 +37,13 @@ public:
     const YEnvelope& GetPreview() const { return Preview; }
     YEnvelopeGraph& GetCustomGraph() { return CustomGraph; }
     YControl* GetValueControl(const YString& name) { return FindControl(name); }
+    // Opens the tremolo window anew (an open one goes first).
+    void OpenTremoloSettings();
+    YADSRTremoloShapeSettings* GetTremoloSettings() const { return TremoloWindow.get(); }
+    // A tremolo depth, rate or fade-in changed in the tremolo window.
+    void OnTremoloValueChange(YOnNotifyParams* params);
+    // The envelope's presets, whose buttons the caption shows.
+    YModelPresetManagerT<YADSR>& GetPresets() { return Presets; }
 
 private:
     void BuildNormal(YControl* panel, int kind);
@@ -43,6 +54,8 @@ private:
     void OnImmediateReleaseClick(YOnClickParams* params);
     void OnSelectorChange(YOnNotifyParams* params);
     void OnCustomGraphChange(YOnNotifyParams* params);
+    void OnPresetChanged(YPresetNotifyParams* params);
+    void OnTremoloSettingsClick(YOnClickParams* params);
 
     YADSR& ADSR;
     YEnvelope Preview{0, 1, 0, 1};
@@ -58,4 +71,8 @@ private:
     bool CustomShape = false;
     bool ImmediateRelease = true;
     int32_t CustomPage = 0;
+    int Kind = 0;
+    std::unique_ptr<YADSRTremoloShapeSettings> TremoloWindow;
+    // Goes before the caption buttons, which then forget it.
+    YModelPresetManagerT<YADSR> Presets;
 };

@@ -1,9 +1,9 @@
 #include "gui/graphs/YEnvelopeEditor.h"
 
 #include "foundation/core/YException.h"
-#include "gui/controls/YCaptionButton.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutClient.h"
+#include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YButton.h"
 
 #include <cmath>
@@ -23,13 +23,6 @@ YGraphEditor* EnvelopeGraphEditor(YControl* parent, YEnvelopeGraph& graph)
     editor->SetHelp(YTranslateMessage("<name>Graph editor</name> lets you edit the envelope graph."));
     editor->AddGraph(&graph, true);
     return editor;
-}
-
-YCaptionButton* EnvelopeCaptionButton(const char* name, YStdIcon icon, const char* help)
-{
-    YContent content;
-    content.Edit().SetStdIcon(icon);
-    return new YCaptionButton(name, content, YTranslateMessage(help));
 }
 } // namespace
 
@@ -51,6 +44,7 @@ YEnvelopeEditorControl::YEnvelopeEditorControl(YControl* parent, const YString& 
     SetEnvelope(envelope);
     Graph.OnChange.AddHandler(this, &YEnvelopeEditorControl::OnGraphChange);
     Presets.Attach(&Graph, this);
+    YPresetButtons::AddPresetsBar(Presets, this, 0, false);
 }
 
 YEnvelopeEditorControl::~YEnvelopeEditorControl()
@@ -98,33 +92,8 @@ YEnvelopeEditor::YEnvelopeEditor(const YString& name, const YString& caption, YE
     (new YLayoutClient(this, true))->AddControl(Editor);
 
     Presets.Attach(&Graph, this);
-    struct Button
-    {
-        const char* Name;
-        YStdIcon Icon;
-        const char* Help;
-        void (YEnvelopeEditor::*Handler)(YOnClickParams*);
-    };
-    static const Button buttons[] = {
-        {"PresetPrevious", YStdIcon::LeftTriangle,
-         "<name><img icon=lefttriangle> Left arrow button</name> loads previous preset.", &YEnvelopeEditor::OnPrevious},
-        {"PresetNext", YStdIcon::RightTriangle,
-         "<name><img icon=righttriangle> Right arrow button</name> loads next preset.", &YEnvelopeEditor::OnNext},
-        {"PresetRandom", YStdIcon::Randomize,
-         "<name><img icon=randomize> Randomize button</name> loads a random preset.", &YEnvelopeEditor::OnRandom},
-        {"Copy", YStdIcon::ClipboardCopy,
-         "<name><img icon=clipboardcopy> button</name> copies the settings into the system clipboard.",
-         &YEnvelopeEditor::OnCopy},
-        {"Paste", YStdIcon::ClipboardPaste,
-         "<name><img icon=clipboardpaste> button</name> loads the settings from the system clipboard.",
-         &YEnvelopeEditor::OnPaste},
-    };
-    for (const Button& b : buttons)
-    {
-        YCaptionButton* button = EnvelopeCaptionButton(b.Name, b.Icon, b.Help);
-        button->OnClick.AddHandler(this, b.Handler);
-        AddCaptionButton(button);
-    }
+    YPresetButtons::AddPresetsBar(Presets, this, 1, false);
+    YPresetButtons::AddClipboardButtons(Presets, this);
 }
 
 YEnvelopeEditor::~YEnvelopeEditor()
@@ -148,42 +117,4 @@ void YEnvelopeEditor::OnGraphChange(YOnNotifyParams*)
 void YEnvelopeEditor::OnCancel(YOnClickParams*)
 {
     Restore();
-}
-
-template <class F>
-void YEnvelopeEditor::PresetAction(F action)
-{
-    try
-    {
-        action();
-    }
-    catch (const YException& e)
-    {
-        ShowErrorDialog(e.GetMessage(), this, YString());
-    }
-}
-
-void YEnvelopeEditor::OnPrevious(YOnClickParams*)
-{
-    PresetAction([this] { Presets.LoadNextPreset(this, -1); });
-}
-
-void YEnvelopeEditor::OnNext(YOnClickParams*)
-{
-    PresetAction([this] { Presets.LoadNextPreset(this, 1); });
-}
-
-void YEnvelopeEditor::OnRandom(YOnClickParams*)
-{
-    PresetAction([this] { Presets.LoadRandomPreset(this); });
-}
-
-void YEnvelopeEditor::OnCopy(YOnClickParams*)
-{
-    PresetAction([this] { Presets.ClipboardCopy(); });
-}
-
-void YEnvelopeEditor::OnPaste(YOnClickParams*)
-{
-    PresetAction([this] { Presets.ClipboardPaste(); });
 }

@@ -1,6 +1,6 @@
 // Two ready-made editors of an envelope that belongs to someone else. YEnvelopeEditorControl is a
 // control other windows lay out: a graph editor with the envelope graph, percent axes and the
-// envelope presets in its caption. YEnvelopeEditor is a window with Ok and Cancel: Cancel puts the
+// envelope presets bar in its caption. YEnvelopeEditor is a window with Ok and Cancel: Cancel puts the
 // envelope back as it was when the window was built and tells the owner at once, so an owner
 // that holds the window on its stack still hears of the restore. Both share the envelope presets
 // ("yenvelope"). The envelope must outlive the editor. Main thread.
@@ -52,14 +52,6 @@ public:
 private:
     void OnGraphChange(YOnNotifyParams* params);
     void OnCancel(YOnClickParams* params);
-    void OnPrevious(YOnClickParams* params);
-    void OnNext(YOnClickParams* params);
-    void OnRandom(YOnClickParams* params);
-    void OnCopy(YOnClickParams* params);
-    void OnPaste(YOnClickParams* params);
-    // Runs a preset operation; a failure is shown in an error box.
-    template <class F>
-    void PresetAction(F action);
 
     YEnvelope& Edited;
     YEnvelope Backup;

@@ -3,7 +3,16 @@
 #include "foundation/core/YException.h"
 #include "foundation/text/YUnitTexts.h"
 #include "foundation/threads/YSynchronizer.h"
+#include "graphics/bitmaps/YBitmap.h"
+#include "graphics/content/YContent.h"
 #include "graphics/drawing/YDrawerClipScope.h"
+#include "graphics/drawing/YDrawerToYBitmap.h"
+#include "graphics/drawing/YPen.h"
+#include "foundation/threads/YLockGuard.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YStyle.h"
+#include "gui/controls/YWindows.h"
+#include "streams/xml/YXMLStoreContext.h"
 #include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "streams/xml/YXmlItem.h"
@@ -1100,4 +1109,74 @@ void YEnvelopeGraph::Paint(YGraphEditor& editor, YDrawer& drawer)
         text = FormatPercents(EditMode == SmoothLeftDrag ? copy[Edited].SmoothX1 : copy[Edited].SmoothX2);
     if (!text.IsEmpty())
         editor.SetStatusText(text, YColor(255, 255, 255, 0));
+}
+
+namespace
+{
+// Draws into the icon's bitmap with the control's shape colour.
+class YEnvelopeIconDrawer : public YDrawerToYBitmap
+{
+public:
+    YEnvelopeIconDrawer(YBitmap* bitmap, YColor shape) : YDrawerToYBitmap(bitmap), Shape(shape) {}
+    YColor GetStdColor(YStdColor color) override
+    {
+        return color == YStdColor::Shape ? Shape : YDrawerToYBitmap::GetStdColor(color);
+    }
+
+private:
+    YColor Shape;
+};
+} // namespace
+
+void YEnvelopeGraph::MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* control)
+{
+    YLockGuard guard(GetLock());
+    // Step 2: the preset in the current envelope's range.
+    const YEnvelope& current = GetEnvelope();
+    YEnvelope shown(current.MinX, current.MaxX, current.MinY, current.MaxY);
+    YXMLStoreContext context{false, const_cast<YXmlItem*>(&preset)};
+    shown.Store(context);
+
+    // Steps 3 to 5: the field and its frame.
+    YStyle* style = control && control->GetStyle() ? control->GetStyle() : YWindows::GetGlobalDefaultStyle();
+    const int width = style != nullptr ? style->ScaleX(48) : 48;
+    const int height = style != nullptr ? style->ScaleY(48) : 48;
+    const YColor blue = control != nullptr ? control->GetColor(YStdColor::Blue) : YColor(70, 110, 220);
+    const YColor shape = control != nullptr ? control->GetColor(YStdColor::Shape) : YColor(160, 160, 170);
+    auto bitmap = std::make_unique<YBitmap>(YVector2DT<int>{std::max(1, width), std::max(1, height)});
+    bitmap->Fill(YColor(blue.R, blue.G, blue.B, 0));
+    const YColor frame(blue.R, blue.G, blue.B, static_cast<uint8_t>((blue.A + 1) * 32 / 256));
+    for (int y = 0; y < bitmap->GetHeight(); ++y)
+    {
+        YColor* line = bitmap->GetRow(y);
+        if (y == 0 || y == bitmap->GetHeight() - 1)
+            std::fill_n(line, bitmap->GetWidth(), frame);
+        line[0] = frame;
+        line[bitmap->GetWidth() - 1] = frame;
+    }
+
+    // Step 6: the curve.
+    YEnvelopeIconDrawer drawer(bitmap.get(), shape);
+    DrawEnvelopeCurve(shown, drawer, YColorOp::Overlay);
+    row.Edit().SetOwnedBitmap(std::move(bitmap));
+}
+
+void YEnvelopeGraph::DrawEnvelopeCurve(const YEnvelope& envelope, YDrawer& drawer, YColorOp operation)
+{
+    const int w = drawer.GetWidth() - 2;
+    const int h = drawer.GetHeight() - 2;
+    if (w <= 0 || h <= 0)
+        return;
+    YPen pen;
+    pen.Color = drawer.GetStdColor(YStdColor::Shape);
+    pen.Operation = operation;
+    pen.Width = 1;
+    const double span = envelope.MaxY - envelope.MinY;
+    for (int i = 0; i < w; ++i)
+    {
+        const double value = envelope.GetValue(envelope.MinX + i * (envelope.MaxX - envelope.MinX) / w);
+        const double y = span != 0 ? h - (value - envelope.MinY) * h / span : h;
+        drawer.LineToF({static_cast<float>(i + 1), static_cast<float>(y)}, pen);
+    }
+    drawer.EndLineTo();
 }

@@ -17,7 +17,10 @@
 #include <cstdint>
 #include <vector>
 
+class YContent;
+class YControl;
 class YSynchronizer;
+class YXmlItem;
 
 class YEnvelopeGraph : public YGraph, public YEnvelopePresetBase
 {
@@ -61,6 +64,14 @@ public:
     int OnMessage(YGraphEditor& editor, YWindowMessage& message) override;
     int GetCursor(YGraphEditor& editor, const YSize& point, const YWindowMessage* message) override;
     void GenerateHelp(YXmlItem& help) override;
+
+    // The picture of a preset's row: the preset's curve, read into the graph's current range,
+    // on a 48 x 48 (scaled by the control's style) field of the control's blue, transparent
+    // inside and faint on its frame. Holds the lock.
+    void MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* control);
+    // The curve of the envelope across the drawer's surface, inside a one-pixel margin, in the
+    // drawer's shape colour; nothing on a surface of 2 pixels or less either way.
+    static void DrawEnvelopeCurve(const YEnvelope& envelope, YDrawer& drawer, YColorOp operation);
 
     // Executes OnChange then OnEdit with the graph as sender.
     void NotifyChange();

@@ -49,6 +49,11 @@ void YSampleAnalyzerPanel::SetFileChooser(FileChooser chooser)
     AnalyzerFileChooser = std::move(chooser);
 }
 
+const YSampleAnalyzerPanel::FileChooser& YSampleAnalyzerPanel::GetFileChooser()
+{
+    return AnalyzerFileChooser;
+}
+
 YSampleAnalyzerPanel::YSampleAnalyzerPanel(YControl* parent, YSignalGenerator& generator, int kind)
     : YPanel(parent, "SampleAnalyzer"), Generator(generator)
 {

@@ -24,6 +24,8 @@ public:
     // without one the "Load file" button is hidden.
     using FileChooser = std::function<bool(YControl* owner, YString& path)>;
     static void SetFileChooser(FileChooser chooser);
+    // The chooser set last (empty when none); the generator's other file choices use it too.
+    static const FileChooser& GetFileChooser();
 
     YSampleAnalyzerPanel(YControl* parent, YSignalGenerator& generator, int kind);
     ~YSampleAnalyzerPanel() override;

@@ -7,9 +7,11 @@
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphText.h"
+#include "gui/graphs/YSignalGeneratorEditorAdvanced.h"
 #include "gui/graphs/YSignalGeneratorHarmonicsWindow.h"
 #include "gui/graphs/YSignalGeneratorViewer.h"
 #include "gui/graphs/YStepSequencerEditor.h"
+#include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
@@ -82,11 +84,17 @@ YSignalGeneratorEditor::YSignalGeneratorEditor(YControl* parent, const YString& 
     BuildHarmonicsPage();
     UpdateHarmonicLabels();
     UpdateModeControls();
+
+    // The generator's presets in the caption.
+    Presets.Attach(*Generator);
+    YPresetButtons::AddPresetButtons(Presets, this, 1);
+    Presets.OnPresetChanged.AddHandler(this, &YSignalGeneratorEditor::OnPresetChanged);
 }
 
 YSignalGeneratorEditor::~YSignalGeneratorEditor()
 {
     TypeMenu.reset();
+    AdvancedWindow.reset();
     HarmonicsWindow.reset();
     StepsWindow.reset();
     CustomShapeWindow.reset();
@@ -103,7 +111,10 @@ void YSignalGeneratorEditor::BuildNormalPage(int wide)
     auto* top = new YLayoutTop(page);
     top->AddControl(trackers);
     auto* advanced = new YButton(trackers, "Advanced", GeneratorText("Advanced"));
-    advanced->SetEnabled(false); // the advanced settings window is not part of this editor yet
+    advanced->SetHelp(YTranslateMessage("<name>Advanced button</name> opens the advanced settings of the "
+                                        "generator: a custom sample, shape operations, added harmonics and "
+                                        "transformations."));
+    advanced->ClickEvent.AddHandler(this, &YSignalGeneratorEditor::OnAdvancedButton);
     (new YLayoutRight(trackers))->AddControl(advanced);
     const bool fiveColumns = wide > 0 || (wide == 0 && Kind == 2);
     // Rows of label and control pairs: three pairs side by side in the wide layout, one otherwise.
@@ -376,6 +387,8 @@ void YSignalGeneratorEditor::ChooseType(int64_t id)
         ShapeControl->Actualise();
         OnValuesChange();
     }
+    else if (id == MenuPresets)
+        YPresetButtons::ShowPresetWindow(Presets, this);
     else if (id == MenuRandomize)
         OnRandomize(nullptr);
     else if (id == MenuNormalize)
@@ -425,6 +438,19 @@ void YSignalGeneratorEditor::OpenHarmonicsGenerator()
     HarmonicsWindow->Show(this);
 }
 
+void YSignalGeneratorEditor::OpenAdvancedSettings()
+{
+    auto window = std::make_unique<YSignalGeneratorEditorAdvanced>(*Generator, this, Kind);
+    window->OnChange.AddHandler(this, &YSignalGeneratorEditor::OnValuesChange);
+    AdvancedWindow = std::move(window);
+    AdvancedWindow->Show(this);
+}
+
+void YSignalGeneratorEditor::OnAdvancedButton(YOnClickParams*)
+{
+    OpenAdvancedSettings();
+}
+
 void YSignalGeneratorEditor::OnHarmonicsGeneratorButton(YOnClickParams*)
 {
     OpenHarmonicsGenerator();
@@ -451,7 +477,15 @@ void YSignalGeneratorEditor::Actualise()
             control->Actualise();
     Generator->Compute();
     UpdateModeControls();
+    Presets.ActualisePresetsButton();
     Invalidate();
+}
+
+void YSignalGeneratorEditor::OnPresetChanged(YPresetNotifyParams*)
+{
+    Relayout();
+    Actualise();
+    ExecuteOnChange();
 }
 
 void YSignalGeneratorEditor::LoadXML(YXmlItem& element)

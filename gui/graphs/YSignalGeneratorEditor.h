@@ -6,13 +6,15 @@
 // right click on the viewer opens the type menu of the sixteen main shapes. Every change
 // recomputes the generator at once and is reported through OnChange and the editor's events,
 // which the generator's automation parameters listen to. The editor owns its sub-windows and its
-// menu. Main thread.
+// menu. The caption carries the generator's preset buttons; "Presets" in the type menu opens
+// the presets window. Main thread.
 #pragma once
 
 #include "dsp/generators/YSignalGenerator.h"
 #include "gui/controls/YControl.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YBarGraph.h"
+#include "presets/managers/YModelPresetManagerT.h"
 
 #include <memory>
 
@@ -22,6 +24,7 @@ class YEnvelopeEditor;
 class YGraphEditor;
 class YLayoutSwitch;
 class YMenu;
+class YSignalGeneratorEditorAdvanced;
 class YSignalGeneratorHarmonicsWindow;
 class YStepSequencerEditor;
 class YValuePercents;
@@ -64,11 +67,15 @@ public:
     void OpenCustomShape();
     void OpenStepSequencer();
     void OpenHarmonicsGenerator();
+    void OpenAdvancedSettings();
+    YSignalGeneratorEditorAdvanced* GetAdvancedWindow() const { return AdvancedWindow.get(); }
     YSignalGeneratorHarmonicsWindow* GetHarmonicsWindow() const { return HarmonicsWindow.get(); }
     YEnvelopeEditor* GetCustomShapeWindow() const { return CustomShapeWindow.get(); }
     YStepSequencerEditor* GetStepSequencerWindow() const { return StepsWindow.get(); }
     YMenu* GetTypeMenu() const { return TypeMenu.get(); }
     YControl* GetShapeControl() const { return ShapeControl; }
+    // The generator's presets, whose buttons the caption shows.
+    YModelPresetManagerT<YSignalGenerator>& GetPresets() { return Presets; }
 
     // YControl.
     void LoadXML(YXmlItem& element) override;
@@ -82,6 +89,8 @@ public:
     YNotifyEvent ViewerChanged;
     YNotifyEvent CustomShapeChanged;
     YNotifyEvent HarmonicsChanged;
+    // Fired after a shape operation of the advanced settings changed (the sender is its control).
+    YNotifyEvent AdvancedChanged;
     YEvent<YOnBarChangedParams> StepValueChanged;
     YEvent<YOnBarChangedParams> HarmonicMagnitudeChanged;
     YEvent<YOnBarChangedParams> HarmonicPhaseChanged;
@@ -107,7 +116,9 @@ private:
     void OnCustomShapeChange(YOnNotifyParams* params);
     void OnStepsButton(YOnClickParams* params);
     void OnHarmonicsGeneratorButton(YOnClickParams* params);
+    void OnAdvancedButton(YOnClickParams* params);
     void OnStepChanged(YOnBarChangedParams* params);
+    void OnPresetChanged(YPresetNotifyParams* params);
 
     int Kind = 2;
     YSignalGenerator OwnGenerator;
@@ -130,4 +141,7 @@ private:
     std::unique_ptr<YEnvelopeEditor> CustomShapeWindow;
     std::unique_ptr<YStepSequencerEditor> StepsWindow;
     std::unique_ptr<YSignalGeneratorHarmonicsWindow> HarmonicsWindow;
+    std::unique_ptr<YSignalGeneratorEditorAdvanced> AdvancedWindow;
+    // Goes before the caption buttons, which then forget it.
+    YModelPresetManagerT<YSignalGenerator> Presets;
 };

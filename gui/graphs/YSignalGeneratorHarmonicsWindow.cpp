@@ -9,6 +9,7 @@
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YStatic.h"
 #include "gui/values/YValueUnits.h"
@@ -16,9 +17,11 @@
 YSignalGeneratorHarmonicsWindow::YSignalGeneratorHarmonicsWindow(YSignalGenerator& generator,
                                                                  YSignalGeneratorEditor& editor, int kind)
     : YWindow(nullptr, "SignalGeneratorHarmonicsGenerator", YTranslateMessage("Harmonics generator")),
-      Generator(generator), Editor(editor)
+      Generator(generator), Editor(editor), Edited(generator, *this)
 {
     SetFlag(YFlagAutoSaveState, false);
+    Presets.Attach(&Edited, YHarmonicsGeneratorPresetBase::PresetManagerName);
+    YPresetButtons::AddPresetButtons(Presets, this, 1);
     auto* close = new YButton(this, "closebutton", 2);
     close->ClickEvent.AddHandler(this, &YSignalGeneratorHarmonicsWindow::OnClose);
     (new YLayoutBottom(this))->AddControl(close);
@@ -110,4 +113,15 @@ void YSignalGeneratorHarmonicsWindow::OnNewSeed(YOnClickParams*)
 void YSignalGeneratorHarmonicsWindow::OnClose(YOnClickParams*)
 {
     Close();
+}
+
+void YSignalGeneratorHarmonicsWindow::HarmonicsPresets::OnPresetLoaded()
+{
+    // The settings are loaded and the harmonics regenerated: the window and the editor follow.
+    Window.Relayout();
+    YOnNotifyParams params;
+    params.sender = &Window;
+    Window.Editor.HarmonicsChanged.Execute(params);
+    Window.Editor.Invalidate();
+    Window.ExecuteOnChange();
 }

@@ -7,6 +7,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphText.h"
+#include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
@@ -26,7 +27,7 @@ void YStepSequencerGraphBase::SetBarValue(int index, double value)
 
 YStepSequencerEditor::YStepSequencerEditor(const YString& name, const YString& caption, int32_t* count, float* values,
                                            int kind, YSignalGenerator* generator)
-    : YWindow(nullptr, name, caption), Count(count), Values(values), Generator(generator)
+    : YWindow(nullptr, name, caption), Count(count), Values(values), Generator(generator), Edited(*this, generator)
 {
     SetFlag(YFlagAutoSaveState, false);
     SetFlag(YFlagSaveSubControlState, false);
@@ -51,6 +52,9 @@ YStepSequencerEditor::YStepSequencerEditor(const YString& name, const YString& c
         base->OnClick.AddHandler(this, &YStepSequencerEditor::OnBaseChange);
         AddCaptionButton(base);
     }
+
+    Presets.Attach(&Edited, YStepSequencePresetBase::PresetManagerName);
+    YPresetButtons::AddPresetButtons(Presets, this, 1);
 
     AddOkCancelButtons();
     if (auto* cancel = dynamic_cast<YButton*>(FindControl("buttoncancel")))
@@ -205,4 +209,26 @@ void YStepSequencerEditor::OnRandomValues(YOnClickParams*)
 void YStepSequencerEditor::OnRandomShapes(YOnClickParams*)
 {
     RandomShapes();
+}
+
+bool YStepSequencerEditor::StepPresets::SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet)
+{
+    // The editor's steps are the ones stored (the same as the generator's when it edits one).
+    if (Editor.Count != &StepCount())
+        StepCount() = *Editor.Count;
+    if (Editor.Values != StepValues())
+        std::copy(Editor.Values, Editor.Values + MaxSteps, StepValues());
+    return YStepSequencePresetBase::SavePreset(preset, presetCount, parent, quiet);
+}
+
+void YStepSequencerEditor::StepPresets::OnPresetLoaded()
+{
+    if (Editor.Count != &StepCount())
+        *Editor.Count = StepCount();
+    if (Editor.Values != StepValues())
+        std::copy(StepValues(), StepValues() + MaxSteps, Editor.Values);
+    Editor.ActualiseAxis();
+    if (Editor.CountControl != nullptr)
+        Editor.CountControl->Actualise();
+    Editor.ExecuteOnChange();
 }

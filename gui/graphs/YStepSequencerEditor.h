@@ -3,13 +3,15 @@
 // listeners see each change at once; Cancel puts back the copies taken when the window was built
 // and tells the change handlers. The envelope graph menu turns the steps into flat envelope
 // steps on Ok (FillEnvelope); the signal generator's window shows the generator's steps with its
-// quantization and randomisers. Main thread.
+// quantization and randomisers. The step-sequence presets sit in the caption. Main thread.
 #pragma once
 
 #include "dsp/envelopes/YEnvelope.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YBarGraph.h"
+#include "presets/YPresetManagerT.h"
+#include "presets/managers/YStepSequencePresetBase.h"
 
 #include <cstdint>
 
@@ -48,8 +50,27 @@ public:
     YBarGraph<YStepSequencerGraphBase>& GetGraph() { return Graph; }
     YGraphEditor* GetGraphEditor() const { return Editor; }
     YControl* GetCountControl() const { return CountControl; }
+    // The step-sequence presets, whose buttons the caption shows.
+    YPresetManagerBase& GetPresets() { return Presets; }
 
 private:
+    // The presets' edited object: it stores the editor's steps and hands loaded ones back.
+    class StepPresets : public YStepSequencePresetBase
+    {
+    public:
+        StepPresets(YStepSequencerEditor& editor, YSignalGenerator* generator)
+            : YStepSequencePresetBase(generator), Editor(editor)
+        {
+        }
+        bool SavePreset(YXmlItem& preset, int presetCount, YControl* parent, bool quiet);
+
+    protected:
+        void OnPresetLoaded() override;
+
+    private:
+        YStepSequencerEditor& Editor;
+    };
+
     void ActualiseAxis();
     void OnCancel(YOnClickParams* params);
     void OnBaseChange(YOnClickParams* params);
@@ -71,4 +92,7 @@ private:
     YControl* CountControl = nullptr;
     YAxisRendererList StepAxis;
     YAxisRendererList LevelAxis;
+    StepPresets Edited;
+    // Goes first, before the caption buttons, which then forget it.
+    YPresetManagerT<StepPresets> Presets;
 };

@@ -7,6 +7,8 @@
 
 namespace
 {
+YEnvelopeEditorRefresh EnvelopeEditorRefresh = nullptr; // main thread
+
 enum Component
 {
     X = 0,
@@ -27,6 +29,18 @@ double Normalised(const YEnvelope& envelope, int k, int c)
         default: return point.SmoothX1;
     }
 }
+}
+
+void SetEnvelopeEditorRefresh(YEnvelopeEditorRefresh refresh)
+{
+    EnvelopeEditorRefresh = refresh;
+}
+
+template <class B>
+void YParameterEnvelopeT<B>::NotifyChange()
+{
+    if (this->Editor != nullptr && *this->Editor != nullptr && EnvelopeEditorRefresh != nullptr)
+        EnvelopeEditorRefresh(*this->Editor);
 }
 
 template <class B>

@@ -26,6 +26,11 @@ public:
     YEnvelope* GetEnvelope() const { return Object ? Object->Envelope : nullptr; }
 };
 
+// Brings an open editor of the envelope up to date after the host moved a point (the graph's
+// change event and a repaint). The editor layer installs it; without one nothing happens.
+using YEnvelopeEditorRefresh = void (*)(YControl* editor);
+void SetEnvelopeEditorRefresh(YEnvelopeEditorRefresh refresh);
+
 template <class B>
 class YParameterEnvelopeT : public B
 {
@@ -41,6 +46,8 @@ public:
     double ParseParameterValueName(int i, const YString& text) override;
     bool IsParameterContinuous(int i) override;
     void Randomize(double) override {}
+    // The open editor, when there is one, is refreshed.
+    void NotifyChange() override;
 };
 
 extern template class YParameterEnvelopeT<YParameterEnvelopeBaseEnvelope>;

@@ -17,6 +17,7 @@
 #include "graphics/content/YContentData.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/lists/YPlainText.h"
+#include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YMenu.h"
@@ -103,6 +104,8 @@ protected:
         Other.ClosePresetWindow();
         YSetPresetWindowAsk(PreviousAsk);
         YSetPresetManagerEditor(nullptr);
+        YPresetButtons::SetWindowOpener(nullptr);
+        YPresetButtons::SetMenuOpener(nullptr);
         YGuiTest::TearDown();
         YLibraryFinalize();
     }
@@ -852,7 +855,7 @@ TEST_F(YPresetWindowTest, TheCaptionButtonShowsTheCurrentPresetUntilItIsDestroye
     YPresetManagerBase& base = Manager;
     YWindow owner(nullptr, "bar", "Bar");
     owner.SetFlag(YFlagAutoSaveState, false);
-    auto* button = new YPresetManagerCaptionButton(base, "PresetsButton", YPlainText("Presets", 24));
+    auto* button = new YPresetManagerCaptionButton(base, false, YPlainText("Presets", 24));
     owner.AddCaptionButton(button);
     owner.ShowWindow();
     EXPECT_EQ(base.GetPresetsButton(), button);
@@ -873,6 +876,65 @@ TEST_F(YPresetWindowTest, TheCaptionButtonShowsTheCurrentPresetUntilItIsDestroye
     owner.DeleteCaptionButtons();
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(base.GetPresetsButton(), nullptr);
+}
+
+TEST_F(YPresetWindowTest, APresetsBarOpensThePresetsWindowAndMenuOfTheInstalledEditor)
+{
+    WritePresetFile("<YTestSynthpresets><preset name=\"One\" Level=\"1\"/><preset name=\"Two\" Level=\"2\"/>"
+                    "</YTestSynthpresets>");
+    YWindow owner(nullptr, "bar", "Bar");
+    owner.SetFlag(YFlagAutoSaveState, false);
+    owner.ShowWindow();
+
+    // The window bar: a click opens the presets window over the bar's owner.
+    YPresetManagerCaptionButton* button = YPresetButtons::AddPresetsBar(Manager, &owner, 1, false);
+    EXPECT_EQ(Manager.GetPresetsButton(), button);
+    ClickCaption(&owner, "PresetsButton");
+    auto* window = dynamic_cast<YPresetWindow*>(Manager.GetPresetWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetOwner(), &owner);
+    Manager.ClosePresetWindow();
+    owner.DeleteCaptionButtons();
+
+    // The menu bar: the menu's row of a preset loads it; its "Presets" row opens the window.
+    YPresetButtons::AddPresetsBar(Manager, &owner, 1, true);
+    struct Case
+    {
+        int Id;
+        int Level;
+        bool Window;
+    };
+    for (const Case& c : {Case{1, 2, false}, Case{YPresetManagerBase::MenuPresetsId, 2, true}})
+    {
+        int menus = 0;
+        System->SetModalScript(
+            [&](YControl* shown, int iteration)
+            {
+                auto* menu = dynamic_cast<YMenu*>(shown);
+                if (menu == nullptr || iteration != 0)
+                    return;
+                ++menus;
+                for (int i = 0; i < menu->GetItemCount(); ++i)
+                    if (menu->GetItem(i)->Id == c.Id)
+                        menu->SetCurrent(i);
+                menu->ChooseCurrentItem();
+            });
+        ClickCaption(&owner, "PresetsButton");
+        System->SetModalScript(nullptr);
+        EXPECT_EQ(menus, 1) << c.Id;
+        EXPECT_EQ(Synth.Level, c.Level) << c.Id;
+        EXPECT_EQ(Manager.GetPresetWindow() != nullptr, c.Window) << c.Id;
+        Manager.ClosePresetWindow();
+    }
+    owner.DeleteCaptionButtons();
+
+    // A window that cannot open is told in an error box and leaves none.
+    WritePresetFile("<YTestSynthpresets><Directory Name=\"ok\"><Directory/></Directory></YTestSynthpresets>");
+    YPresetButtons::AddPresetsBar(Manager, &owner, 1, false);
+    ClickCaption(&owner, "PresetsButton");
+    EXPECT_EQ(Errors, std::vector<std::string>{"Could not find required attribute (Name)."});
+    EXPECT_EQ(Manager.GetPresetWindow(), nullptr);
+    owner.DeleteCaptionButtons();
 }
 
 TEST_F(YPresetWindowTest, TheMenuListsTheTopLevelPresetsAndTheFixedRows)
@@ -924,7 +986,7 @@ TEST_F(YPresetWindowTest, ACaptionButtonThatOutlivesItsManagerDoesNothing)
     auto manager = std::make_unique<YTestPresetManager>();
     YTestSynth synth;
     manager->Attach(&synth, "YTestSynth");
-    auto* button = new YPresetManagerCaptionButton(*manager, "PresetsButton", YPlainText("Presets", 24));
+    auto* button = new YPresetManagerCaptionButton(*manager, false, YPlainText("Presets", 24));
     owner.AddCaptionButton(button);
     owner.ShowWindow();
     EXPECT_EQ(button->GetManager(), manager.get());

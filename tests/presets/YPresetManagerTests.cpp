@@ -389,3 +389,63 @@ TEST_F(YPresetManagerTest, BarHandlersStepReplaceAndCreate)
         Utf8(
             YPresetManagerBase::FindPreset(Manager.GetPresetTree(), "Two")->GetAttributeWithDefault("compressed", "")));
 }
+
+TEST_F(YPresetManagerTest, SaveWithoutACurrentPresetShowsTheErrorInsteadOfLeavingTheHandler)
+{
+    WritePresetFile(SteppingTree());
+    // The first read packs the presets and writes them back.
+    Manager.LoadXML();
+    const std::string before = ReadPresetFile();
+    YEvent<YOnNotifyParams> save;
+    save.AddHandler<YPresetManagerBase>(&Manager, &YPresetManagerBase::OnReplacePreset);
+    YOnNotifyParams click;
+    EXPECT_NO_THROW(save.Execute(click));
+    EXPECT_EQ(Manager.Errors, (std::vector<std::string>{"No preset is selected."}));
+    EXPECT_EQ(ReadPresetFile(), before);
+}
+
+namespace
+{
+
+// A presets button that records what the manager shows on it.
+struct YRecordingPresetsButton : YPresetsButton
+{
+    void ShowPresetsCaption(const YString& text, bool withPresetsIcon) override
+    {
+        Shown.push_back(Utf8(text) + (withPresetsIcon ? " +icon" : ""));
+    }
+    std::vector<std::string> Shown;
+};
+
+} // namespace
+
+TEST_F(YPresetManagerTest, ThePresetsButtonIsRelabelledUntilItGoesAndTheManagerAnnouncesItsEnd)
+{
+    WritePresetFile(SteppingTree());
+    YTestSynth synth;
+    auto manager = std::make_unique<YPresetManagerT<YTestSynth>>();
+    manager->Attach(&synth, "YTestSynth");
+    // Without a button nothing is shown anywhere.
+    manager->ActualisePresetsButton();
+
+    YRecordingPresetsButton first, second;
+    manager->SetPresetsButton(&first);
+    manager->ActualisePresetsButton();
+    ASSERT_TRUE(manager->LoadNextPreset(nullptr, 1));
+    EXPECT_EQ(first.Shown, (std::vector<std::string>{"Presets +icon", "One"}));
+
+    // Only the button the manager keeps is forgotten when it reports its end.
+    manager->SetPresetsButton(&second);
+    manager->OnCaptionButtonDestroyed(&first);
+    EXPECT_EQ(manager->GetPresetsButton(), &second);
+    manager->OnCaptionButtonDestroyed(&second);
+    EXPECT_EQ(manager->GetPresetsButton(), nullptr);
+    manager->ActualisePresetsButton();
+    EXPECT_TRUE(second.Shown.empty());
+
+    // The life token holds the manager until it goes.
+    const std::shared_ptr<YPresetManagerBase*> token = manager->GetLifeToken();
+    EXPECT_EQ(*token, manager.get());
+    manager.reset();
+    EXPECT_EQ(*token, nullptr);
+}
