@@ -9,6 +9,7 @@
 #include "editor/midi/YMIDISettings.h"
 #include "editor/modulators/YLFOEditor.h"
 #include "editor/parameters/YEffectPictures.h"
+#include "editor/parameters/YParameterSelector.h"
 #include "editor/parameters/YPluginParameters.h"
 #include "editor/presets/YPresetsEditor.h"
 #include "editor/settings/YChannelModeMenu.h"
@@ -76,6 +77,24 @@ YControl* OpenSettingsMenu(YAudioEffectPluginToAudioPluginAdapter& plugin, YCont
     if (YPluginEditor* editor = EditorOf(plugin))
         YPluginSettingsMenu::Show(*editor);
     return nullptr;
+}
+
+// The parameter chooser of the modulator and multiparameter editors.
+int SelectModulationTarget(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl* parent, int current)
+{
+    return YParameterSelector::LetUserSelectParameter(plugin, parent, current);
+}
+
+int SelectMultiParameterTarget(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin, int current)
+{
+    return YParameterSelector::LetUserSelectParameter(plugin, parent, current);
+}
+
+// The multiparameter editor's MIDI button: the MIDI settings window on the controller, learning.
+void OpenMIDISettingsOnController(YAudioEffectPluginToAudioPluginAdapter& plugin, int controller)
+{
+    if (YPluginEditor* editor = EditorOf(plugin))
+        ShowMIDISettings(*editor, controller, true);
 }
 
 // The toolbar's modulator editor: the window the modulator keeps.
@@ -169,6 +188,10 @@ void YPluginEditor::Install()
     YPluginWindowOpeners::Set(YPluginWindowKind::MIDISettings, &OpenMIDISettings);
     YPluginWindowOpeners::Set(YPluginWindowKind::ChannelModeMenu, &OpenChannelModeMenu);
     YPluginWindowOpeners::Set(YPluginWindowKind::SettingsMenu, &OpenSettingsMenu);
+    YLFOEditor::SetParameterSelector(&SelectModulationTarget);
+    YMultiParameterEditor::ParameterSelector = &SelectMultiParameterTarget;
+    YMultiParameterEditor::MIDISettingsOpener = &OpenMIDISettingsOnController;
+    YControllerEditor::SetParameterChooser(&YParameterSelector::LetUserSelectParameter);
     YInstallEnvelopeEditorRefresh();
 }
 

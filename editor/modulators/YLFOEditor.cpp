@@ -1,6 +1,7 @@
 #include "editor/modulators/YLFOEditor.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/bars/YEditorPresetBars.h"
 #include "foundation/core/YException.h"
 #include "foundation/text/YStringFormatter.h"
 #include "gui/controls/YCaptionButton.h"
@@ -152,12 +153,11 @@ void YLFOEditor::BuildCaption()
     AddCaptionButton(write);
 }
 
-void YLFOEditor::AddPresetsBar(YControl*, YPresetManagerBase* manager)
+void YLFOEditor::AddPresetsBar(YControl* control, YPresetManagerBase* manager)
 {
-    // The bar's buttons are the presets bars' (YPresetManagerT::AddPresetButtons, width 1, menu flag
-    // 0); the window follows every load of the library.
+    // The window follows every load of the library.
     if (manager != nullptr)
-        manager->OnPresetChanged.AddHandler(this, &YLFOEditor::OnPresetLoaded);
+        YAddEditorPresetBars(*manager, control, YEditorBarPresets, this, &YLFOEditor::OnPresetLoaded);
 }
 
 void YLFOEditor::BuildParametersPanel()

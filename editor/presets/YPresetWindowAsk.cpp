@@ -1,8 +1,11 @@
 #include "editor/presets/YPresetWindowAsk.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/files/YPath.h"
 #include "gui/controls/YControl.h"
+#include "gui/dialogs/YDirectoryDialog.h"
 #include "gui/dialogs/YEditTextDialog.h"
+#include "gui/dialogs/YFileDialog.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/lists/YPlainText.h"
 #include "gui/standard/YEnterText.h"
@@ -31,11 +34,6 @@ YPresetWindowAsk& InstalledPresetWindowAsk()
     return ask;
 }
 
-void TellDialogMissing(YControl* parent)
-{
-    ShowInformationDialog(YPlainText(YTranslateMessage("The file dialog is not available."), 24), parent, YString());
-}
-
 } // namespace
 
 YPresetWindowAsk YMakeDefaultPresetWindowAsk()
@@ -59,22 +57,24 @@ YPresetWindowAsk YMakeDefaultPresetWindowAsk()
     ask.ChooseFile = [](const YPresetFileRequest& request, YPresetFileChoice& choice, YControl* parent)
     {
         const YPresetFileOpener& opener = InstalledPresetFileOpeners().File;
-        if (!opener)
-        {
-            TellDialogMissing(parent);
+        if (opener)
+            return opener(request, choice, parent);
+        YString path = choice.Folder;
+        if (!YChooseFile(parent, request.Name, request.Save, request.Title, request.Filters, "/", path))
             return false;
-        }
-        return opener(request, choice, parent);
+        choice.Folder = GetFilePath(path);
+        choice.FileName = GetFileName(path);
+        choice.FinalName = true;
+        if (request.WithInformation)
+            YGetPresetWindowAsk().EnterMultiLineText(YTranslateMessage("Information"), choice.Information, parent);
+        return true;
     };
     ask.ChooseFolder = [](const YString& name, const YString& title, YString& folder, YControl* parent)
     {
         const YPresetFolderOpener& opener = InstalledPresetFileOpeners().Folder;
-        if (!opener)
-        {
-            TellDialogMissing(parent);
-            return false;
-        }
-        return opener(name, title, folder, parent);
+        if (opener)
+            return opener(name, title, folder, parent);
+        return YChooseDirectory(parent, name, title, "/", folder);
     };
     return ask;
 }

@@ -28,6 +28,8 @@ struct YPresetFileChoice
     YString Folder;
     YString FileName;
     YString Information;
+    // The file name is final (the file dialog already gave it its extension).
+    bool FinalName = false;
 };
 
 struct YPresetWindowAsk
@@ -58,7 +60,7 @@ YPresetWindowAsk& YGetPresetWindowAsk();
 // Installs answers and returns those they replace.
 YPresetWindowAsk YSetPresetWindowAsk(YPresetWindowAsk ask);
 
-// The openers of the file and folder dialogs (the dialogs area installs them; empty: none).
+// The openers of the file and folder dialogs (empty: the framework's file and directory dialogs).
 using YPresetFileOpener = std::function<bool(const YPresetFileRequest&, YPresetFileChoice&, YControl*)>;
 using YPresetFolderOpener = std::function<bool(const YString&, const YString&, YString&, YControl*)>;
 void YSetPresetFileOpeners(YPresetFileOpener file, YPresetFolderOpener folder);

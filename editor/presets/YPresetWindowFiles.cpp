@@ -29,7 +29,7 @@ bool ChoosePresetFile(YPresetFileRequest& request, YPresetFileChoice& choice, YS
     if (!YGetPresetWindowAsk().ChooseFile(request, choice, parent))
         return false;
     const YFileDialogNaming naming(request.Save, &filters);
-    const YString name = naming.GetFileName(choice.FileName);
+    const YString name = choice.FinalName ? choice.FileName : naming.GetFileName(choice.FileName);
     if (name.IsEmpty())
         return false;
     path = JoinPath(choice.Folder, name);

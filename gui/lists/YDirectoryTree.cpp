@@ -161,6 +161,8 @@ YDirectoryTreeControl::YDirectoryTreeControl(YControl* parent, const YString& na
     SetRootPath(rootPath);
 }
 
+YDirectoryTreeControl::~YDirectoryTreeControl() = default;
+
 void YDirectoryTreeControl::LoadXML(YXmlItem& element)
 {
     YTreeControlT<YDirectoryTreeDynamic>::LoadXML(element);

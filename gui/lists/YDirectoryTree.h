@@ -72,6 +72,7 @@ public:
     };
 
     YDirectoryTreeControl(YControl* parent, const YString& name, const YString& rootPath = YString(), int flags = 0);
+    ~YDirectoryTreeControl() override;
 
     // The tree's keys, then "showicons" and "path" (the root folder).
     void LoadXML(YXmlItem& element) override;

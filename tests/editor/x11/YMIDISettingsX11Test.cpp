@@ -2,7 +2,7 @@
 // set), opened from the editor in this process and operated with xdotool as a user would: a row is chosen, its
 // switch turned on, its channel stepped, and MIDI learn takes a controller the blocks receive.
 // Every wait follows the window's progress; CTest's time-out stops a broken run.
-#include "../core/YCoreTestSupport.h"
+#include "../../core/YCoreTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/midi/YControllerEditor.h"

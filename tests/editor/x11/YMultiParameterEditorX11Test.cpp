@@ -1,8 +1,8 @@
 // The multiparameter editor opened from the product's editor in a host's window on a real X server
 // (Xvfb when no display is set), and operated with xdotool: a click on its "Banks" tab changes
 // the multiparameter's mode and shows the bank page.
-#include "../core/YCoreTestSupport.h"
-#include "../x11/YX11TestSupport.h"
+#include "../../core/YCoreTestSupport.h"
+#include "../../x11/YX11TestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
