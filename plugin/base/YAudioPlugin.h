@@ -226,6 +226,14 @@ public:
     int64_t GetDryBlockCount() const { return DryBlocks.load(std::memory_order_relaxed); }
     // Blocks that met an exchange of prepared settings and waited for it (any thread).
     int64_t GetExchangeWaitCount() const { return ExchangeWaits.load(std::memory_order_relaxed); }
+    // Whether an exchange holds, or is about to try, the locks: a block now waits for it (any thread).
+    bool IsExchangeUnderWay() const { return Exchanges.load() > 0; }
+    // Calls an observer after each try or wait for SetupLock or ProcessingLock (see
+    // YAudioPluginLocks::ObserveAcquire): for tests, which run or hold back a block there.
+    void ObserveLockAcquire(YAudioPluginLocks::AcquireObserver observer, void* context)
+    {
+        Locks.ObserveAcquire(observer, context);
+    }
     // One host block; the caller holds SetupLock and ProcessingLock.
     void ProcessBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
     // Cuts a block at queued events and sub-block limits and calls Process per piece; frames at
