@@ -318,6 +318,9 @@ public:
         void AsSetUp();
 
     private:
+        // Leaves the count of exchanges, raising ExchangeEnds first.
+        void Leave();
+
         YAudioPlugin& Plugin;
         bool Waited = true;
     };
@@ -751,6 +754,10 @@ private:
     std::atomic<int64_t> DryBlocks{0};
     // Exchanges that hold, or are about to try, the three locks; a block waits while there are any.
     std::atomic<int32_t> Exchanges{0};
+    // Raised each time Exchanges falls, just before (an exchange ended, gave up a try, or became
+    // a set-up): a block that failed its try and then finds no exchange learns whether one ended
+    // meanwhile, and tries again instead of passing through dry.
+    std::atomic<int64_t> ExchangeEnds{0};
     std::atomic<int64_t> ExchangeWaits{0};
     int32_t EventScale = 1;         // processing frames per host frame of the current ProcessSubBlocks
     bool OfflineProcessing = false; // guarded by ProcessingLock

@@ -343,4 +343,60 @@ TEST(YStateLoadDryBlocks, ABlockAtEveryLockTheMainThreadTakesWhileStatesLoadPass
     }
 }
 
+// The block's try of SetupLock fails while an exchange holds it; the observer holds the block
+// back until the exchange has ended, before the block looks for one. The block then takes the
+// locks and is processed: only a set-up in force leaves it dry.
+TEST(YStateLoadDryBlocks, ABlockWhoseTryMeetsAnExchangeThatEndsBeforeItLooksIsProcessed)
+{
+    struct Meeting
+    {
+        std::atomic<bool> armed{false}, tried{false}, ended{false};
+    };
+    const auto observe = [](void* context, uint8_t set, bool taken)
+    {
+        Meeting& meeting = *static_cast<Meeting*>(context);
+        // Only the block fails a try of SetupLock alone here.
+        if (taken || set != YAudioPluginLocks::Setup || !meeting.armed.exchange(false))
+            return;
+        meeting.tried.store(true);
+        while (!meeting.ended.load())
+            std::this_thread::yield();
+    };
+    const auto playBlock = [](YQuorvaneAudioEffectPlugin& plugin)
+    {
+        std::vector<float> left(LoadBlockFrames, 0.1f), right(LoadBlockFrames, 0.1f), outLeft(LoadBlockFrames),
+            outRight(LoadBlockFrames);
+        float* inputs[YAudioPlugin::MaxSlots] = {left.data(), right.data()};
+        float* outputs[YAudioPlugin::MaxSlots] = {outLeft.data(), outRight.data()};
+        plugin.ProcessAudio(inputs, outputs, LoadBlockFrames, 1);
+    };
+
+    auto plugin = MakeLoadTestProduct();
+    ASSERT_NE(plugin, nullptr);
+    Meeting meeting;
+    plugin->ObserveLockAcquire(observe, &meeting);
+    const int64_t dryBefore = plugin->GetDryBlockCount();
+    std::thread audio;
+    {
+        YAudioPlugin::Exchange exchange(*plugin);
+        meeting.armed.store(true);
+        audio = std::thread([&] { playBlock(*plugin); });
+        while (!meeting.tried.load())
+            std::this_thread::yield();
+    }
+    meeting.ended.store(true);
+    audio.join();
+    EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 0);
+
+    // An exchange turned into a set-up still leaves the block dry while it holds the locks.
+    {
+        YAudioPlugin::Exchange exchange(*plugin);
+        exchange.AsSetUp();
+        std::thread setUp([&] { playBlock(*plugin); });
+        setUp.join();
+    }
+    EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 1);
+    plugin->ObserveLockAcquire(nullptr, nullptr);
+}
+
 } // namespace
