@@ -226,6 +226,14 @@ public:
     int64_t GetDryBlockCount() const { return DryBlocks.load(std::memory_order_relaxed); }
     // Blocks that met an exchange of prepared settings and waited for it (any thread).
     int64_t GetExchangeWaitCount() const { return ExchangeWaits.load(std::memory_order_relaxed); }
+    // Whether an exchange holds, or is about to try, the locks: a block now waits for it (any thread).
+    bool IsExchangeUnderWay() const { return Exchanges.load() > 0; }
+    // Calls an observer after each try or wait for SetupLock or ProcessingLock (see
+    // YAudioPluginLocks::ObserveAcquire): for tests, which run or hold back a block there.
+    void ObserveLockAcquire(YAudioPluginLocks::AcquireObserver observer, void* context)
+    {
+        Locks.ObserveAcquire(observer, context);
+    }
     // One host block; the caller holds SetupLock and ProcessingLock.
     void ProcessBlock(float** inputs, float** outputs, int frames, uint8_t replacing);
     // Cuts a block at queued events and sub-block limits and calls Process per piece; frames at
@@ -310,6 +318,9 @@ public:
         void AsSetUp();
 
     private:
+        // Leaves the count of exchanges, raising ExchangeEnds first.
+        void Leave();
+
         YAudioPlugin& Plugin;
         bool Waited = true;
     };
@@ -743,6 +754,10 @@ private:
     std::atomic<int64_t> DryBlocks{0};
     // Exchanges that hold, or are about to try, the three locks; a block waits while there are any.
     std::atomic<int32_t> Exchanges{0};
+    // Raised each time Exchanges falls, just before (an exchange ended, gave up a try, or became
+    // a set-up): a block that failed its try and then finds no exchange learns whether one ended
+    // meanwhile, and tries again instead of passing through dry.
+    std::atomic<int64_t> ExchangeEnds{0};
     std::atomic<int64_t> ExchangeWaits{0};
     int32_t EventScale = 1;         // processing frames per host frame of the current ProcessSubBlocks
     bool OfflineProcessing = false; // guarded by ProcessingLock

@@ -25,10 +25,14 @@ bool YAudioPluginLocks::Acquire(uint8_t set, int32_t timeoutMs)
         if (Locks[i].Lock(timeoutMs) != 0)
         {
             Release(taken);
+            if (Observer != nullptr && (set & (Setup | Processing)) != 0)
+                Observer(ObserverContext, set, false);
             return false;
         }
         taken |= bit;
     }
+    if (Observer != nullptr && (set & (Setup | Processing)) != 0)
+        Observer(ObserverContext, set, true);
     return true;
 }
 
@@ -60,6 +64,12 @@ bool YAudioPluginLocks::KeepsOrder(uint8_t set) const
         return true;
     }
     return true;
+}
+
+void YAudioPluginLocks::ObserveAcquire(AcquireObserver observer, void* context)
+{
+    Observer = observer;
+    ObserverContext = context;
 }
 
 YSynchronizer& YAudioPluginLocks::GetSynchronizer(uint8_t lock)

@@ -41,6 +41,13 @@ public:
     // more or fewer than one lock throws.
     YSynchronizer& GetSynchronizer(uint8_t lock);
 
+    // Called on the calling thread after each Acquire of a set holding SetupLock or
+    // ProcessingLock, with the set and whether it was taken: lets a test run a block, or hold one
+    // back, at that point. Set while no other thread uses the locks; null (the default) calls
+    // nothing.
+    using AcquireObserver = void (*)(void* context, uint8_t set, bool taken);
+    void ObserveAcquire(AcquireObserver observer, void* context);
+
     // Holds a set for a scope, waiting without limit; without locks it holds nothing.
     class Guard
     {
@@ -93,4 +100,6 @@ private:
 
     YLock Locks[Count];
     Single Singles[Count];
+    AcquireObserver Observer = nullptr;
+    void* ObserverContext = nullptr;
 };

@@ -130,14 +130,21 @@ void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, 
 bool YAudioPlugin::TryProcessingLocks()
 {
     const int32_t timeout = OfflineRendering.load() ? YWaitForever : 0;
-    // A busy set-up leaves the block dry; an exchange of prepared settings is waited for.
-    for (bool waited = false; !Locks.Acquire(YAudioPluginLocks::Setup, timeout); waited = true)
+    // A busy set-up leaves the block dry; an exchange of prepared settings is waited for. A try
+    // that failed while an exchange that has ended since held the lock is made again: the block
+    // passes dry only when no exchange ended between the try and the look at the count.
+    for (bool waited = false;; waited = true)
     {
-        if (Exchanges.load() == 0)
+        const int64_t ends = ExchangeEnds.load();
+        if (Locks.Acquire(YAudioPluginLocks::Setup, timeout))
+            break;
+        const bool exchanging = Exchanges.load() > 0;
+        if (!exchanging && ExchangeEnds.load() == ends)
             return false;
         if (!waited)
             ExchangeWaits.fetch_add(1, std::memory_order_relaxed);
-        std::this_thread::yield();
+        if (exchanging)
+            std::this_thread::yield();
     }
     if (!Locks.Acquire(YAudioPluginLocks::Processing, timeout))
     {

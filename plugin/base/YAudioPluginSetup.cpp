@@ -233,7 +233,7 @@ YAudioPlugin::Exchange::Exchange(YAudioPlugin& plugin) : Plugin(plugin)
         Plugin.Exchanges.fetch_add(1);
         if (Plugin.Locks.Acquire(YAudioPluginLocks::All, 0))
             return;
-        Plugin.Exchanges.fetch_sub(1);
+        Leave();
         // A block ends soon; another set-up may take longer.
         if (attempt < 64)
             std::this_thread::yield();
@@ -246,7 +246,7 @@ YAudioPlugin::Exchange::~Exchange()
 {
     Plugin.Locks.Release(YAudioPluginLocks::All);
     if (Waited)
-        Plugin.Exchanges.fetch_sub(1);
+        Leave();
 }
 
 void YAudioPlugin::Exchange::AsSetUp()
@@ -254,5 +254,12 @@ void YAudioPlugin::Exchange::AsSetUp()
     if (!Waited)
         return;
     Waited = false;
+    Leave();
+}
+
+void YAudioPlugin::Exchange::Leave()
+{
+    // Raised before the count falls: a block that sees the count at zero sees this too.
+    Plugin.ExchangeEnds.fetch_add(1);
     Plugin.Exchanges.fetch_sub(1);
 }

@@ -182,4 +182,221 @@ TEST(YStateLoadDryBlocks, StatesLoadedWhileBlocksPlayPassNoBlockDry)
     }
 }
 
+// Plays a block on its own thread at every point where the main thread takes SetupLock or
+// ProcessingLock, and waits until that block either ended or waits for an exchange: so every
+// hold of a load and of the main loop's work meets a block, whatever the threads' speed.
+class BlockAtEveryLock
+{
+public:
+    explicit BlockAtEveryLock(YQuorvaneAudioEffectPlugin& plugin)
+        : Plugin(plugin), Main(std::this_thread::get_id()), Audio([this] { Play(); })
+    {
+        Plugin.ObserveLockAcquire(&BlockAtEveryLock::Observe, this);
+    }
+    ~BlockAtEveryLock() { Stop(); }
+    BlockAtEveryLock(const BlockAtEveryLock&) = delete;
+    BlockAtEveryLock& operator=(const BlockAtEveryLock&) = delete;
+
+    // What the main thread does now, named in the report of a dry block.
+    void SetPhase(const char* phase) { Phase = phase; }
+    // Waits for the block under way, which no lock of the main thread holds back any more.
+    void Settle()
+    {
+        while (Finished.load() != Requested.load())
+            std::this_thread::yield();
+    }
+    void Stop()
+    {
+        if (!Audio.joinable())
+            return;
+        Settle();
+        Stopping.store(true);
+        Audio.join();
+        Plugin.ObserveLockAcquire(nullptr, nullptr);
+    }
+
+    // Blocks played at a hold of the main thread.
+    long Probes = 0;
+    // Where blocks went dry: the main thread's phase and the locks it had just taken.
+    std::vector<std::string> DryPoints;
+    // Non-finite output samples; read after Stop.
+    long GetNonFinite() const { return NonFiniteSeen.load(); }
+
+private:
+    static void Observe(void* context, uint8_t set, bool taken)
+    {
+        if (taken)
+            static_cast<BlockAtEveryLock*>(context)->Probe(set);
+    }
+
+    void Probe(uint8_t set)
+    {
+        if (std::this_thread::get_id() != Main)
+            return;
+        if (Finished.load() != Requested.load())
+        {
+            // The block before waits for an exchange that is still under way.
+            if (Plugin.IsExchangeUnderWay())
+                return;
+            Settle();
+        }
+        const int64_t dry = Plugin.GetDryBlockCount(), waits = Plugin.GetExchangeWaitCount();
+        ++Probes;
+        const long request = Requested.fetch_add(1) + 1;
+        while (Finished.load() != request && Plugin.GetExchangeWaitCount() == waits)
+            std::this_thread::yield();
+        if (Plugin.GetDryBlockCount() != dry)
+            DryPoints.push_back(std::string(Phase) + " (locks " + std::to_string(set) + ")");
+    }
+
+    void Play()
+    {
+        std::vector<float> left(LoadBlockFrames), right(LoadBlockFrames), outLeft(LoadBlockFrames),
+            outRight(LoadBlockFrames);
+        float* inputs[YAudioPlugin::MaxSlots] = {left.data(), right.data()};
+        float* outputs[YAudioPlugin::MaxSlots] = {outLeft.data(), outRight.data()};
+        long played = 0, nonFinite = 0;
+        for (;;)
+        {
+            while (Requested.load() == played)
+            {
+                if (Stopping.load())
+                {
+                    NonFiniteSeen.store(nonFinite);
+                    return;
+                }
+                std::this_thread::yield();
+            }
+            for (int j = 0; j < LoadBlockFrames; ++j)
+            {
+                left[size_t(j)] = float(0.3 * std::sin(0.05 * double(played * LoadBlockFrames + j)));
+                right[size_t(j)] = left[size_t(j)];
+            }
+            Plugin.ProcessAudio(inputs, outputs, LoadBlockFrames, 1);
+            for (float sample : outLeft)
+                nonFinite += std::isfinite(sample) ? 0 : 1;
+            Finished.store(++played);
+        }
+    }
+
+    YQuorvaneAudioEffectPlugin& Plugin;
+    const std::thread::id Main;
+    const char* Phase = "";
+    std::atomic<long> Requested{0}, Finished{0}, NonFiniteSeen{0};
+    std::atomic<bool> Stopping{false};
+    std::thread Audio;
+};
+
+TEST(YStateLoadDryBlocks, ABlockAtEveryLockTheMainThreadTakesWhileStatesLoadPassesNotDry)
+{
+    const LoadCase cases[] = {
+        {"values", MoveValues, false},
+        {"values and assignments", MoveValuesAndAssignments, false},
+        {"refused chunks between", MoveValues, true},
+    };
+    // The main loop's timers run when the test moves the clock, and the steady clock is back
+    // however the test ends.
+    struct ManualClock
+    {
+        ManualClock() { YMainLoop::UseManualClock(true); }
+        ~ManualClock() { YMainLoop::UseManualClock(false); }
+    } clock;
+    for (const LoadCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto plugin = MakeLoadTestProduct();
+        ASSERT_NE(plugin, nullptr);
+        const std::vector<char> first = SavedState(*plugin);
+        c.move(*plugin);
+        const std::vector<char> second = SavedState(*plugin);
+        const std::vector<char> damaged(second.begin(), second.begin() + long(second.size() / 2));
+        ASSERT_TRUE(plugin->LoadState(first.data(), int64_t(first.size())));
+        // The main loop's follow-up of that load, before the blocks start.
+        YMainLoop::Pump(0);
+        YMainLoop::AdvanceClock(1000);
+
+        const int64_t dryBefore = plugin->GetDryBlockCount();
+        BlockAtEveryLock blocks(*plugin);
+        for (int load = 0; load < 6; ++load)
+        {
+            const bool bad = c.damaged && load % 2 == 1;
+            const bool even = (load / (c.damaged ? 2 : 1)) % 2 == 0;
+            const std::vector<char>& chunk = bad ? damaged : even ? second : first;
+            blocks.SetPhase("state load");
+            EXPECT_EQ(plugin->LoadState(chunk.data(), int64_t(chunk.size())), !bad);
+            blocks.Settle();
+            blocks.SetPhase("main loop pass");
+            YMainLoop::Pump(0);
+            blocks.Settle();
+            blocks.SetPhase("main loop timers");
+            YMainLoop::AdvanceClock(1000);
+            blocks.Settle();
+        }
+        blocks.Stop();
+        std::string points;
+        for (const std::string& point : blocks.DryPoints)
+            points += point + "; ";
+        EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 0) << points;
+        EXPECT_TRUE(blocks.DryPoints.empty()) << points;
+        EXPECT_GT(blocks.Probes, 6);
+        EXPECT_EQ(blocks.GetNonFinite(), 0);
+    }
+}
+
+// The block's try of SetupLock fails while an exchange holds it; the observer holds the block
+// back until the exchange has ended, before the block looks for one. The block then takes the
+// locks and is processed: only a set-up in force leaves it dry.
+TEST(YStateLoadDryBlocks, ABlockWhoseTryMeetsAnExchangeThatEndsBeforeItLooksIsProcessed)
+{
+    struct Meeting
+    {
+        std::atomic<bool> armed{false}, tried{false}, ended{false};
+    };
+    const auto observe = [](void* context, uint8_t set, bool taken)
+    {
+        Meeting& meeting = *static_cast<Meeting*>(context);
+        // Only the block fails a try of SetupLock alone here.
+        if (taken || set != YAudioPluginLocks::Setup || !meeting.armed.exchange(false))
+            return;
+        meeting.tried.store(true);
+        while (!meeting.ended.load())
+            std::this_thread::yield();
+    };
+    const auto playBlock = [](YQuorvaneAudioEffectPlugin& plugin)
+    {
+        std::vector<float> left(LoadBlockFrames, 0.1f), right(LoadBlockFrames, 0.1f), outLeft(LoadBlockFrames),
+            outRight(LoadBlockFrames);
+        float* inputs[YAudioPlugin::MaxSlots] = {left.data(), right.data()};
+        float* outputs[YAudioPlugin::MaxSlots] = {outLeft.data(), outRight.data()};
+        plugin.ProcessAudio(inputs, outputs, LoadBlockFrames, 1);
+    };
+
+    auto plugin = MakeLoadTestProduct();
+    ASSERT_NE(plugin, nullptr);
+    Meeting meeting;
+    plugin->ObserveLockAcquire(observe, &meeting);
+    const int64_t dryBefore = plugin->GetDryBlockCount();
+    std::thread audio;
+    {
+        YAudioPlugin::Exchange exchange(*plugin);
+        meeting.armed.store(true);
+        audio = std::thread([&] { playBlock(*plugin); });
+        while (!meeting.tried.load())
+            std::this_thread::yield();
+    }
+    meeting.ended.store(true);
+    audio.join();
+    EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 0);
+
+    // An exchange turned into a set-up still leaves the block dry while it holds the locks.
+    {
+        YAudioPlugin::Exchange exchange(*plugin);
+        exchange.AsSetUp();
+        std::thread setUp([&] { playBlock(*plugin); });
+        setUp.join();
+    }
+    EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 1);
+    plugin->ObserveLockAcquire(nullptr, nullptr);
+}
+
 } // namespace
