@@ -142,9 +142,20 @@ TEST_F(YLFOEditorTest, TheWindowIsNamedAfterTheModulatorsNumberWithItsCaptionBut
             names.push_back(editor.GetCaptionButton(b)->GetName().ToStdString());
             gaps.push_back(editor.GetCaptionButton(b)->IsSeparate());
         }
-        EXPECT_EQ(names, (std::vector<std::string>{"Enable", "random", "ModulatorCopy", "ModulatorPaste", "AutomationR",
-                                                   "AutomationW"}));
-        EXPECT_EQ(gaps, (std::vector<bool>{false, true, false, true, false, false}));
+        // The presets bar between Random and the clipboard, its last button before a gap, when the
+        // modulator has preset managers.
+        std::vector<std::string> expectedNames = {"Enable", "random"};
+        std::vector<bool> expectedGaps = {false, true};
+        if (Plugin->GetModulatorPresets(c.Index) != nullptr)
+        {
+            expectedNames.insert(expectedNames.end(),
+                                 {"PresetsButton", "PresetPrevious", "PresetNext", "PresetRandom"});
+            expectedGaps.insert(expectedGaps.end(), {false, false, false, true});
+        }
+        expectedNames.insert(expectedNames.end(), {"ModulatorCopy", "ModulatorPaste", "AutomationR", "AutomationW"});
+        expectedGaps.insert(expectedGaps.end(), {false, true, false, false});
+        EXPECT_EQ(names, expectedNames);
+        EXPECT_EQ(gaps, expectedGaps);
         // The mode pages and the target panel.
         ASSERT_NE(editor.GetModeContainer(), nullptr);
         for (const char* page : {"Normal", "Follower", "Envelope", "Random", "Pitch", "LFOParameters", "ParameterList",

@@ -121,6 +121,9 @@ TEST_F(YPluginDocumentationTest, ThePicturesShowTheEditorInEachStyleAndTheStyleC
 
 TEST_F(YPluginDocumentationTest, ThePagesDescribeTheEditorAndTheWindowsOfTheOpenerTable)
 {
+    // Only the test's window in the table (the editor's installation registers the others).
+    for (int kind = 0; kind < int(YPluginWindowKind::Count); ++kind)
+        YPluginWindowOpeners::Set(YPluginWindowKind(kind), nullptr);
     YPluginWindowOpeners::Set(YPluginWindowKind::MIDISettings, &DocumentedMIDIWindow);
     const std::filesystem::path folder = Folder / "pages";
     const std::vector<YString> pages =

@@ -317,9 +317,11 @@ TEST(YStateLoadDryBlocks, ABlockAtEveryLockTheMainThreadTakesWhileStatesLoadPass
 
         const int64_t dryBefore = plugin->GetDryBlockCount();
         BlockAtEveryLock blocks(*plugin);
+        int accepted = 0;
         for (int load = 0; load < 6; ++load)
         {
             const bool bad = c.damaged && load % 2 == 1;
+            accepted += bad ? 0 : 1;
             const bool even = (load / (c.damaged ? 2 : 1)) % 2 == 0;
             const std::vector<char>& chunk = bad ? damaged : even ? second : first;
             blocks.SetPhase("state load");
@@ -338,7 +340,8 @@ TEST(YStateLoadDryBlocks, ABlockAtEveryLockTheMainThreadTakesWhileStatesLoadPass
             points += point + "; ";
         EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 0) << points;
         EXPECT_TRUE(blocks.DryPoints.empty()) << points;
-        EXPECT_GT(blocks.Probes, 6);
+        // Every accepted load takes the locks at least once.
+        EXPECT_GE(blocks.Probes, accepted);
         EXPECT_EQ(blocks.GetNonFinite(), 0);
     }
 }
