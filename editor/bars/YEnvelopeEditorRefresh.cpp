@@ -7,6 +7,7 @@
 void YInstallEnvelopeEditorRefresh()
 {
     SetEnvelopeEditorRefresh(&YRefreshEnvelopeEditor);
+    SetEnvelopeEditorConnect(&YConnectEnvelopeEditor);
 }
 
 void YRefreshEnvelopeEditor(YControl* editor)
@@ -20,4 +21,17 @@ void YRefreshEnvelopeEditor(YControl* editor)
                 graph->NotifyChange();
     }
     editor->Invalidate();
+}
+
+void YConnectEnvelopeEditor(YControl* editor, const YEvent<YOnNotifyParams>::Handler& handler)
+{
+    auto* graphs = dynamic_cast<YGraphEditor*>(editor);
+    if (graphs == nullptr || handler.target == nullptr)
+        return;
+    for (int i = 0; i < graphs->GetGraphCount(); ++i)
+        if (auto* graph = dynamic_cast<YEnvelopeGraph*>(graphs->GetGraph(i)))
+        {
+            graph->OnChange.RemoveHandlersOf(handler.target);
+            graph->OnChange.AddHandler(handler);
+        }
 }

@@ -8,6 +8,28 @@
 namespace
 {
 YEnvelopeEditorRefresh EnvelopeEditorRefresh = nullptr; // main thread
+YEnvelopeEditorConnect EnvelopeEditorConnect = nullptr; // main thread
+
+// Drops this thread's reports to the host for a scope.
+class YEnvelopeEchoSuppression
+{
+public:
+    explicit YEnvelopeEchoSuppression(YAudioPlugin* plugin) : Plugin(plugin)
+    {
+        if (Plugin)
+            Plugin->BeginSuppressAutomation();
+    }
+    ~YEnvelopeEchoSuppression()
+    {
+        if (Plugin)
+            Plugin->EndSuppressAutomation();
+    }
+    YEnvelopeEchoSuppression(const YEnvelopeEchoSuppression&) = delete;
+    YEnvelopeEchoSuppression& operator=(const YEnvelopeEchoSuppression&) = delete;
+
+private:
+    YAudioPlugin* Plugin;
+};
 
 enum Component
 {
@@ -36,11 +58,27 @@ void SetEnvelopeEditorRefresh(YEnvelopeEditorRefresh refresh)
     EnvelopeEditorRefresh = refresh;
 }
 
+void SetEnvelopeEditorConnect(YEnvelopeEditorConnect connect)
+{
+    EnvelopeEditorConnect = connect;
+}
+
 template <class B>
 void YParameterEnvelopeT<B>::NotifyChange()
 {
     if (this->Editor != nullptr && *this->Editor != nullptr && EnvelopeEditorRefresh != nullptr)
+    {
+        YEnvelopeEchoSuppression echo(this->Plugin);
         EnvelopeEditorRefresh(*this->Editor);
+    }
+}
+
+template <class B>
+void YParameterEnvelopeT<B>::ConnectEvents()
+{
+    if (this->Editor != nullptr && *this->Editor != nullptr && EnvelopeEditorConnect != nullptr)
+        EnvelopeEditorConnect(*this->Editor,
+                              YEvent<YOnNotifyParams>::Handler::Make(this, &YParameterEnvelopeT::OnEditorChange));
 }
 
 template <class B>
