@@ -28,6 +28,7 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/controls/YWindowsModule.h"
+#include "gui/dialogs/YStyleConfiguration.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/standard/YSplitter.h"
@@ -170,6 +171,7 @@ void YPluginEditor::Install()
     YPluginWindowOpeners::Set(YPluginWindowKind::ChannelModeMenu, &OpenChannelModeMenu);
     YPluginWindowOpeners::Set(YPluginWindowKind::SettingsMenu, &OpenSettingsMenu);
     YInstallEnvelopeEditorRefresh();
+    YPluginSettingsMenu::StyleConfigurationOpener = &YTexturedStyleConfiguration::ShowForOwner;
 }
 
 void YPluginEditor::Build()
