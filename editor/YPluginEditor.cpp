@@ -29,6 +29,7 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/controls/YWindowsModule.h"
+#include "gui/dialogs/YStyleConfiguration.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/standard/YSplitter.h"
@@ -193,6 +194,7 @@ void YPluginEditor::Install()
     YMultiParameterEditor::MIDISettingsOpener = &OpenMIDISettingsOnController;
     YControllerEditor::SetParameterChooser(&YParameterSelector::LetUserSelectParameter);
     YInstallEnvelopeEditorRefresh();
+    YPluginSettingsMenu::StyleConfigurationOpener = &YTexturedStyleConfiguration::ShowForOwner;
 }
 
 void YPluginEditor::Build()

@@ -8,6 +8,7 @@
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YPlainText.h"
+#include "gui/presets/YStylePresetColors.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YSelector.h"
@@ -22,6 +23,7 @@ namespace
 {
 
 constexpr int StyleWizardMaximalStyles = 8;
+constexpr int StyleWizardMaximalSchemes = 8;
 
 YContent StyleWizardRichText(const char* markup)
 {
@@ -211,10 +213,32 @@ void YStyleWizard::BuildDemonstration(YContainer* page)
 
 void YStyleWizard::FillColorSchemes()
 {
-    // The colour-scheme presets of a style come with the style preset manager; until one is
-    // installed every style offers its own colours.
     const int kept = SchemeIndex;
     SchemeSelector->ClearItems();
+    if (StyleNames.GetCount() > 0)
+    {
+        SchemePresets.SetStyleName(StyleNames[std::clamp(StyleIndex, 0, StyleNames.GetCount() - 1)]);
+        try
+        {
+            SchemePresets.LoadXML();
+        }
+        catch (const YException&)
+        {
+            // No presets file to read: the style's own colours only.
+        }
+        int read = 0;
+        for (YXmlItem* preset : SchemePresets.GetPresetTree().GetSubItems())
+        {
+            if (read >= StyleWizardMaximalSchemes)
+                break;
+            if (!preset->GetName().EqualsNoCase("preset"))
+                continue;
+            YContent row("", 0);
+            MakeStylePresetIcon(SchemePresets, *preset, row, this);
+            SchemeSelector->AddItem(row);
+            read++;
+        }
+    }
     if (SchemeSelector->GetItemCount() == 0)
         SchemeSelector->AddItem(YPlainText(YTranslateMessage("Default color scheme"), 24));
     SchemeIndex = std::clamp(kept, 0, SchemeSelector->GetItemCount() - 1);

@@ -7,6 +7,7 @@
 
 #include "foundation/text/YStringList.h"
 #include "gui/dialogs/YWizardWindow.h"
+#include "presets/managers/YStylePresetManager.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <vector>
@@ -35,6 +36,7 @@ public:
     YSelector* GetSizeSelector() const { return SizeSelector; }
     YSelector* GetEditorModeSelector() const { return ModeSelector; }
     const std::vector<YControl*>& GetDemonstrationControls() const { return DemoControls; }
+    YBaseStylePresetManager& GetSchemePresets() { return SchemePresets; }
 
     void OnStyleChanged(YOnNotifyParams* params);
     void OnSizeChanged(YOnNotifyParams* params);
@@ -54,6 +56,7 @@ private:
     YStringList StyleNames;
     YSelector* StyleSelector = nullptr;
     YSelector* SchemeSelector = nullptr;
+    YBaseStylePresetManager SchemePresets;
     YSelector* SizeSelector = nullptr;
     YSelector* ModeSelector = nullptr;
     int32_t StyleIndex = 0;

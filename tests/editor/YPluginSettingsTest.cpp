@@ -9,7 +9,9 @@
 #include "editor/settings/YPluginSettingsMenu.h"
 #include "editor/settings/YPluginSettingsWindow.h"
 #include "graphics/bitmaps/YBitmap.h"
+#include "gui/dialogs/YColorButton.h"
 #include "gui/standard/YMenu.h"
+#include "gui/styles/YBaseStyle.h"
 #include "foundation/threads/YMainLoop.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
@@ -294,6 +296,34 @@ TEST_P(YPluginSettingsPictureTest, TheWindowAndTheMenusArePaintedInTheStyle)
     Save(&OpenSettings(), "pluginsettings");
     Save(&YChannelModeMenu::Show(Editor()), "channelmodemenu");
     Save(&YPluginSettingsMenu::Show(Editor()), "pluginsettingsmenu");
+}
+
+TEST_P(YPluginSettingsPictureTest, TheStyleCommandOpensTheStyleConfigurationAndSavesAnAcceptedChange)
+{
+    auto* style = dynamic_cast<YBaseStyle*>(Windows->GetDefaultStyle());
+    ASSERT_NE(style, nullptr);
+    const YColor chosen(0x22, 0x66, 0xAA, 0xFF);
+    std::vector<std::string> shown;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration != 1)
+                return;
+            shown.push_back(window->GetName().ToStdString());
+            auto* button = dynamic_cast<YColorButton*>(window->FindControl("maincoloreditor1"));
+            ASSERT_NE(button, nullptr);
+            button->SetColor(YLinkedValue<YColor>(chosen));
+            button->PostOnChange();
+            Deliver();
+            window->EndModal(1);
+        });
+    YPluginSettingsMenu::Run(Editor(), YPluginSettingsMenu::Style);
+    System->SetModalScript(nullptr);
+    EXPECT_EQ(shown, std::vector<std::string>{"YBaseStyleConfiguration"});
+    EXPECT_EQ(style->GetMainColor(1), chosen);
+    YXmlItem stored;
+    Windows->LoadStyleConfiguration(stored);
+    EXPECT_EQ(stored.GetAttributeWithDefault("MainColor1", ""), chosen.ToText());
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, YPluginSettingsPictureTest, ::testing::Values("Walnut", "Base"));

@@ -4,6 +4,7 @@
 #include "gui/lists/YDirectoryTree.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEnterText.h"
+#include "gui/standard/YMenu.h"
 
 namespace
 {
