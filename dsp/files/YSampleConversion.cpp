@@ -90,6 +90,8 @@ void YSampleConversion::ConvertSamples(YAudioBuffer& buffer, const uint8_t* byte
 
     const int kept = std::min(layout.Channels, YAudioBuffer::MaxChannels);
     buffer.Allocate(kept, int(frames));
+    if (frames == 0)
+        return;
     for (int c = 0; c < kept; ++c)
     {
         float* channel = buffer.GetChannel(c);

@@ -256,7 +256,7 @@ void YSignalGenerator::ReadXML(const YXmlItem& element)
             {
                 StepValues[i] = float(std::clamp(ReadArrayEntry(*step, Name("Item", i)), -1.0, 1.0));
                 const double type = ReadArrayEntry(*step, Name("Types", i));
-                StepTypes[i] = uint8_t(std::clamp(int(type), 0, 36));
+                StepTypes[i] = uint8_t(std::isfinite(type) ? std::clamp(type, 0.0, 36.0) : 0.0);
             }
         }
 

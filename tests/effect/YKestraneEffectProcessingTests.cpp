@@ -424,12 +424,9 @@ TEST(KestraneProcessing, EqualizerAndAmplifierShapeTheInput)
     const std::vector<float> low = Tone(48000, 60, 48000);
     std::vector<std::vector<float>> channels = {low, low};
     Render(*effect, channels, 1024);
-    double in = 0, out = 0;
+    double out = 0;
     for (size_t i = 24000; i < low.size(); ++i)
-    {
-        in += double(low[i]) * low[i];
         out += double(channels[0][i]) * channels[0][i];
-    }
     // The low shelf at 215 Hz (colour 0.5) designed on its own gives the same level.
     YAudioFilters::Filter<double> shelf;
     shelf.Set(YAudioFilters::LowShelf, 12, 215, 48000, 0.55);

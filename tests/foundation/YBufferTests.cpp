@@ -39,7 +39,8 @@ TEST(YBuffer, AssignmentSharesAndReleases)
     b = a;
     EXPECT_EQ(b.GetData(), a.GetData());
     EXPECT_EQ(a.GetReferenceCount(), 2);
-    b = b;
+    YBuffer& same = b;
+    b = same;
     EXPECT_EQ(a.GetReferenceCount(), 2);
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/core/YException.h"
 
 #include "foundation/core/YAllocate.h"
+#include "tests/support/YSanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST(YAllocate, Failures)
     {
         EXPECT_EQ(e.GetMessage(), "NULL cannot be released.");
     }
-#ifdef __SANITIZE_ADDRESS__
+#if YK_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer stops at impossible allocations";
 #endif
     try

@@ -67,7 +67,6 @@ TEST_F(YGuiTest, DraggingASplitterDividerMovesItsNeighbours)
     YRectT<int> rect = splitter->GetRectInWindow();
     int divider = rect.x1 + splitter->GetClientRectangle().x1 + static_cast<int>(left) + 3;
     int y = (rect.y1 + rect.y2) / 2;
-    YWindowMessage probe;
     EXPECT_EQ(splitter->GetCursor({divider - rect.x1, y - rect.y1}), YStdCursor::ArrowLR);
     System->InjectMouse(window, YMsgLeftDown, divider, y);
     System->InjectMouse(window, YMsgMouseMove, divider + 30, y, YModLeftButton);

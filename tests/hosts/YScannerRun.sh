@@ -6,7 +6,7 @@
 # shows DONE) and the process is ended.
 run_scanner() {
   scanner=$1 target=$2 library=$3 out=$4 done=$5
-  runtimes=$(ldd "$library" | awk '/lib(asan|ubsan)\.so/ { print $3 }' | tr '\n' ' ')
+  runtimes=$(ldd "$library" | awk '/lib(asan|ubsan|clang_rt\.asan-x86_64)\.so/ { print $3 }' | tr '\n' ' ')
   if [ -z "$runtimes" ]; then
     timeout 120 "$scanner" -v "$target" >"$out" 2>&1
     status=$?

@@ -2,6 +2,7 @@
 // host that does no signal processing itself: each unload takes FFTW with it, and the heap the
 // library used is given back every time.
 #include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "tests/support/YSanitizerBuild.h"
 #include "tests/support/YVST3LibraryCycle.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if YK_ADDRESS_SANITIZER
 // The sanitizer's count of the bytes its allocator hands out.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -25,7 +26,7 @@ namespace
 // Bytes the program holds on the heap now.
 size_t HeapInUse()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if YK_ADDRESS_SANITIZER
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;

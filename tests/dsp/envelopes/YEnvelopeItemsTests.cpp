@@ -78,7 +78,8 @@ TEST(YEnvelopeItems, SegmentBecomesTheItemOfItsType)
     step.AppendPoint(YEnvelopePoint(0.5, 0, 12, YPointSines, 0.5));
     step.AppendPoint(YEnvelopePoint(0.5 + 1e-9, 1));
     YEnvelopeComputer computer(step);
-    EXPECT_EQ(typeid(computer.GetItem(1)), typeid(C::ItemConstant));
+    const YEnvelopeComputer::Item& item = computer.GetItem(1);
+    EXPECT_EQ(typeid(item), typeid(C::ItemConstant));
 }
 
 TEST(YEnvelopeItems, UnknownTypeOfACurvedSegmentThrows)
