@@ -384,11 +384,14 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"))
         RunTool("import -window " + Hex(host.Id) + " '" + shot + "'");
 
-    // The host makes its window larger and tells the view; the editor's window follows.
-    host.Resize(size.right + 60, size.bottom + 40);
-    vst3::ViewRect larger{0, 0, size.right + 60, size.bottom + 40};
+    // The host makes its window larger and tells the view; the editor's window follows, within
+    // the screen, which bounds the editor's size.
+    const int wider = std::min(60, DisplayWidth(host.Connection, DefaultScreen(host.Connection)) - size.right);
+    ASSERT_GT(wider, 0);
+    host.Resize(size.right + wider, size.bottom + 40);
+    vst3::ViewRect larger{0, 0, size.right + wider, size.bottom + 40};
     EXPECT_EQ(view->onSize(&larger), vst3::kResultOk);
-    ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == YSize{size.right + 60, size.bottom + 40}; }));
+    ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == YSize{size.right + wider, size.bottom + 40}; }));
 
     // The wheel over Gain turns it: the host hears of the edit as a closed gesture.
     const vst3::ParamID gain = FindParameter(controller, "Gain");
