@@ -1,6 +1,7 @@
 #include "editor/arpeggiator/YArpEditor.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/bars/YEditorPresetBars.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"
 #include "foundation/text/YStringFormatter.h"
@@ -102,7 +103,6 @@ YArpEditor::YArpEditor(YAudioEffectPluginToAudioPluginAdapter& plugin, YArp& arp
     SetFlag(YFlagAutoSaveState, false);
     SetHelp(ArpEditorDocumentation("F_Arp"));
     AddPresetBars();
-    Arp.Presets.OnPresetChanged.AddHandler(this, &YArpEditor::OnPresetLoaded);
 
     EnableShown = YLoadValue(Arp.Enabled.AsSwitch.Value);
     YContent enable = ArpEditorText(YTranslateMessage("Enable"));
@@ -140,9 +140,10 @@ YArpEditor::~YArpEditor()
 
 void YArpEditor::AddPresetBars()
 {
-    // The random preset, presets, copy and paste buttons of the arpeggiator's preset manager.
-    if (PresetBarsMaker != nullptr)
-        PresetBarsMaker(*this, Arp);
+    // The random preset, presets, copy and paste buttons of the arpeggiator's preset manager;
+    // every load refreshes the window.
+    YAddEditorPresetBars(Arp.Presets, this, YEditorBarRandom | YEditorBarPresets | YEditorBarClipboard, this,
+                         &YArpEditor::OnPresetLoaded);
 }
 
 YControl* YArpEditor::CreateParameterControl(YPluginParameter& definition)

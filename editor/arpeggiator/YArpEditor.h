@@ -27,10 +27,6 @@ struct YPluginParameter;
 class YArpEditor : public YWindow, public YArpEditorLink, public YTimer
 {
 public:
-    // The place the presets bar connects after the merge: random, presets, copy and paste of the
-    // arpeggiator's preset manager in the caption (may stay unset).
-    static inline void (*PresetBarsMaker)(YControl& window, YArp& arp) = nullptr;
-
     YArpEditor(YAudioEffectPluginToAudioPluginAdapter& plugin, YArp& arp);
     ~YArpEditor() override;
 

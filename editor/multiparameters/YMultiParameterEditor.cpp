@@ -1,6 +1,7 @@
 #include "editor/multiparameters/YMultiParameterEditor.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/bars/YEditorPresetBars.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"
 #include "foundation/threads/YLockGuard.h"
@@ -173,7 +174,6 @@ YMultiParameterEditor::YMultiParameterEditor(YAudioEffectPluginToAudioPluginAdap
     Randomizer = [this] { GenerateRandomSettingsByModifiers(Plugin, GetKeyboardModifiers()); };
     GainMeasurer = [this](YAudioPluginProgress& progress) { Plugin.ComputeOptimalOutputGain(&progress); };
     AddPresetBars();
-    Multi.Presets.OnPresetChanged.AddHandler(this, &YMultiParameterEditor::OnPresetLoaded);
     YContent menu("", 24);
     menu.Edit().SetStdIcon(YStdIcon::Menu);
     auto* menuButton =
@@ -202,9 +202,10 @@ YMultiParameterEditor::~YMultiParameterEditor()
 
 void YMultiParameterEditor::AddPresetBars()
 {
-    // The presets and clipboard bars of the multiparameter's preset manager.
-    if (PresetBarsMaker != nullptr)
-        PresetBarsMaker(*this, Multi);
+    // The presets and clipboard bars of the multiparameter's preset manager; every load refreshes
+    // the window.
+    YAddEditorPresetBars(Multi.Presets, this, YEditorBarPresets | YEditorBarClipboard, this,
+                         &YMultiParameterEditor::OnPresetLoaded);
 }
 
 void YMultiParameterEditor::BuildBehaviour(YControl* global)

@@ -43,9 +43,8 @@ public:
     static constexpr int BankColumns = 32;
 
     // The places other parts of the editor fill in after the merge of their work (each may stay
-    // unset): the presets and clipboard bars of the caption, the choice of a plug-in parameter
-    // (-1: cancelled), the refresh of the multiparameters' captions on the plug-in's editor.
-    static inline void (*PresetBarsMaker)(YControl& window, YMultiParameter& multi) = nullptr;
+    // unset): the choice of a plug-in parameter (-1: cancelled), the refresh of the
+    // multiparameters' captions on the plug-in's editor.
     static inline int (*ParameterSelector)(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin,
                                            int current) = nullptr;
     static inline void (*CaptionRefresher)(YAudioEffectPluginToAudioPluginAdapter& plugin) = nullptr;
