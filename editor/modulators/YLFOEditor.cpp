@@ -359,44 +359,13 @@ void YLFOEditor::BuildNormalPage()
 
 void YLFOEditor::BuildSyncPage(YControl* page)
 {
-    // The host synchronisation's settings without its switch: the rate tab is the switch.
+    // The host synchronisation's panel without its switch: the rate tab is the switch. Each
+    // control of the panel sends its record's automation.
     YAudioPluginHostSync& sync = LFO->Sync;
-    page->SetText(YTranslateMessage("Synchronization"), int(YCaptionType::Normal));
-    page->SetHelp(YTranslateMessage("<name>Synchronization panel</name> contains parameters for to-host "
-                                    "synchronization."));
-    new YLayoutGrid(page, 2, 0);
-    struct Choice
-    {
-        const char* Name;
-        const char* Caption;
-        YPluginParameter* Definition;
-        const char* const* Names;
-        int Count;
-    };
-    const Choice choices[] = {
-        {"synclength", "Length", sync.LengthParameter, YAudioPluginHostSync::LengthNames,
-         YAudioPluginHostSync::LengthCount},
-        {"synctype", "Type", sync.TypeParameter, YAudioPluginHostSync::TypeNames, YAudioPluginHostSync::TypeCount}};
-    for (const Choice& c : choices)
-    {
-        if (c.Definition == nullptr)
-            continue;
-        auto* value = new YValueTextList(YLinkedValue<int>(&c.Definition->AsEnum.Value), c.Names, c.Count);
-        auto* switcher = new YSwitcher(page, c.Name, value, true, true);
-        switcher->SetHelp(c.Definition->Help);
-        switcher->OnChange.AddHandler(this, &YLFOEditor::OnSyncChange);
-        page->AddLabeledControl(LFOEditorText(YTranslateMessage(c.Caption)), switcher);
-        BindAutomation(switcher, *c.Definition);
-    }
-    if (sync.PhaseParameter != nullptr)
-    {
-        auto* value = new YValueDegreesFrom01(YLinkedValue<double>(&sync.PhaseParameter->AsFloat.Value), 0.0, 1.0);
-        value->SetDefaultValue(YAudioPluginHostSync::DefaultPhase);
-        YControl* phase =
-            page->CreateValueControl(Kind, LFOEditorText(YTranslateMessage("Phase")), "syncphase", value, true);
-        phase->SetHelp(sync.PhaseParameter->Help);
-        phase->OnChange.AddHandler(this, &YLFOEditor::OnSyncChange);
-        BindAutomation(phase, *sync.PhaseParameter);
-        ValueControls.push_back(phase);
-    }
+    sync.CreatePanel(page, false);
+    for (YPluginParameter* record : {sync.LengthParameter, sync.TypeParameter, sync.PhaseParameter})
+        if (record != nullptr && record->BoundControl != nullptr)
+            BindAutomation(record->BoundControl, *record);
+    if (sync.PhaseParameter != nullptr && sync.PhaseParameter->BoundControl != nullptr)
+        ValueControls.push_back(sync.PhaseParameter->BoundControl);
 }

@@ -48,7 +48,8 @@ public:
     YLFOEditor(int index, YLFO& lfo, YAudioEffectPluginToAudioPluginAdapter& plugin);
     ~YLFOEditor() override;
 
-    // Registers the modulators' editor seam (the editor layer, at start-up).
+    // Registers the modulators' editor seam and the host synchronisation's panel (the editor
+    // layer, at start-up).
     static void RegisterSeam();
     // The selector of target parameters that "Parameter", the list's double click and "add" open;
     // without one they tell the user it is not available.
@@ -163,7 +164,6 @@ private:
     void WriteTargetSettings();
     void OnTargetValueChange(YOnNotifyParams* params);
     void OnAutomatedControlChange(YOnNotifyParams* params);
-    void OnSyncChange(YOnNotifyParams* params);
     void OnFollowerTimingChange(YOnNotifyParams* params);
     void OnAdvancedSettingsChange(YOnNotifyParams* params);
     void OnActualiseRequest(YOnNotifyParams* params);

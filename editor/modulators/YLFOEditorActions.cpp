@@ -2,6 +2,7 @@
 // to the selected target, copy and paste of the whole modulator, Random with its one-step undo, the
 // modulators' editor seam, the opener and the captions of the modulator buttons.
 #include "editor/modulators/YLFOEditor.h"
+#include "editor/modulators/YHostSyncPanel.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "editor/YPluginEditor.h"
@@ -113,6 +114,7 @@ private:
 void YLFOEditor::RegisterSeam()
 {
     YLFO::SetLFOEditorSeam(&LFOEditorSeamInstance);
+    YHostSyncPanel::Install();
 }
 
 void YLFOEditor::SetParameterSelector(ParameterSelector selector)
@@ -489,11 +491,6 @@ void YLFOEditor::OnModeChange(YOnNotifyParams*)
 void YLFOEditor::OnFrequencyModeChange(YOnNotifyParams*)
 {
     LFO->Sync.Enabled = RateTab > 0;
-}
-
-void YLFOEditor::OnSyncChange(YOnNotifyParams*)
-{
-    LFO->Sync.ComputeLength();
 }
 
 // ---- Target list ----

@@ -22,6 +22,8 @@ constexpr int StoredLengthOffset = 7;
 // notes; stored sessions rely on it.
 constexpr double TypeMultipliers[YAudioPluginHostSync::TypeCount] = {1.0, 1.5, 1.3333333333333333, 1.25};
 
+YAudioPluginHostSync::PanelMaker RegisteredHostSyncPanelMaker = nullptr;
+
 // The host's threads set the records without a lock: they are read whole.
 int EnumIndex(const YPluginParameter* record, int fallback, int count)
 {
@@ -78,6 +80,26 @@ void YAudioPluginHostSync::ComputeLength()
 {
     Length = GetLengthFactor(EnumIndex(LengthParameter, DefaultLengthIndex, LengthCount)) *
              GetTypeMultiplier(EnumIndex(TypeParameter, 0, TypeCount));
+}
+
+void YAudioPluginHostSync::SetPanelMaker(PanelMaker maker)
+{
+    RegisteredHostSyncPanelMaker = maker;
+}
+
+void YAudioPluginHostSync::CreatePanel(YControl* panel, bool withEnableButton)
+{
+    if (panel != nullptr && RegisteredHostSyncPanelMaker != nullptr)
+        RegisteredHostSyncPanelMaker(*this, panel, withEnableButton);
+}
+
+void YAudioPluginHostSync::OnPanelChange(YOnNotifyParams* params)
+{
+    ComputeLength();
+    YOnNotifyParams relayed;
+    if (params != nullptr)
+        relayed = *params;
+    ChangeEvent.Execute(relayed);
 }
 
 double YAudioPluginHostSync::GetPhaseOffset()

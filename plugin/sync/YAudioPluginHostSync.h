@@ -1,12 +1,15 @@
 // Synchronisation of a modulator to the host tempo: four settings (on, note length, note type,
 // phase offset) kept in the owner's parameter records, turned into a rate and a phase per block
-// and stored with the owner's state. The records belong to the owner; this object only binds them.
+// and stored with the owner's state, and the "Synchronization" panel of controls over them, which
+// the editor layer builds through the maker it registers. The records belong to the owner; this
+// object only binds them.
 #pragma once
 
 #include "foundation/events/YEvent.h"
 #include "foundation/events/YEventTarget.h"
 #include "foundation/text/YString.h"
 
+class YControl;
 struct YPluginParameter;
 struct YXMLStoreContext;
 
@@ -40,6 +43,18 @@ public:
     void ComputePhase(double tempo, double position, double& phase, double& rate, double sampleRate);
     // The four settings as attributes of the context's element.
     void StoreOrLoad(YXMLStoreContext& context);
+
+    // Fills the panel with the controls of the length, type and phase records (each record's
+    // BoundControl is its control while that lives), captions it "Synchronization" and, when
+    // asked, adds an "Enable" caption button over Enabled. Nothing without a registered maker
+    // (no editor layer). Main thread.
+    void CreatePanel(YControl* panel, bool withEnableButton);
+    // The editor layer's builder of the panel (process-wide, at load; null: none).
+    using PanelMaker = void (*)(YAudioPluginHostSync& sync, YControl* panel, bool withEnableButton);
+    static void SetPanelMaker(PanelMaker maker);
+    // The panel's controls report their changes here: Length again, then ChangeEvent with the
+    // control's record.
+    void OnPanelChange(YOnNotifyParams* params);
 
     static const char* const LengthNames[LengthCount];
     static const char* const TypeNames[TypeCount];
