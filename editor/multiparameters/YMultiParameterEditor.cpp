@@ -105,55 +105,32 @@ YMultiParameterEditorLink* MakeMultiParameterEditor(YAudioPlugin& plugin, YMulti
 }
 } // namespace
 
-// The text of one bank value: the target parameter's own text of the value.
-class YMultiParameterEditor::BankValueText : public YObject
+// The text of a target's value (a bank value, or the selected target's Value and MaxValue): the
+// target parameter's own text of the value; a typed text is parsed by that parameter.
+class YMultiParameterEditor::TargetValueText : public YObject
 {
 public:
-    BankValueText(YMultiParameterEditor& editor, int target) : Editor(editor), Target(target) {}
+    // A target below 0 follows the selected target.
+    TargetValueText(YMultiParameterEditor& editor, int target) : Editor(editor), Target(target) {}
 
     static YString& Call(YString& output, const YValue& value, const YString& text)
     {
-        auto* self = static_cast<BankValueText*>(value.GetAttached());
+        auto* self = static_cast<TargetValueText*>(value.GetAttached());
         YMultiParameterEditor& editor = self->Editor;
-        if (self->Target >= editor.Multi.GetCount())
+        const int target = self->Target < 0 ? editor.Selected : self->Target;
+        if (target >= editor.Multi.GetCount())
             return output = text;
-        const int parameter = editor.Multi[self->Target].index;
-        const auto* number = static_cast<const YMultiEditorNumber*>(&value);
+        const int parameter = editor.Multi[target].index;
+        auto* number = const_cast<YMultiEditorNumber*>(static_cast<const YMultiEditorNumber*>(&value));
         if (text.IsEmpty())
             return output = editor.Plugin.GetParameterValueNameFrom01(parameter, number->GetNumber());
-        const double parsed = editor.Plugin.ParseParameterValueName(parameter, text);
-        const_cast<YMultiEditorNumber*>(number)->SetNumber(std::clamp(parsed, 0.0, 1.0));
+        number->SetNumber(std::clamp(editor.Plugin.ParseParameterValueName(parameter, text), 0.0, 1.0));
         return output = text;
     }
 
 private:
     YMultiParameterEditor& Editor;
     int Target;
-};
-
-// The text of the selected target's Value and MaxValue: the target parameter's own text.
-class YMultiParameterEditor::TargetValueText : public YObject
-{
-public:
-    explicit TargetValueText(YMultiParameterEditor& editor) : Editor(editor) {}
-
-    static YString& Call(YString& output, const YValue& value, const YString& text)
-    {
-        auto* self = static_cast<TargetValueText*>(value.GetAttached());
-        YMultiParameterEditor& editor = self->Editor;
-        if (editor.Selected >= editor.Multi.GetCount())
-            return output = text;
-        const int parameter = editor.Multi[editor.Selected].index;
-        const auto* number = static_cast<const YMultiEditorNumber*>(&value);
-        if (text.IsEmpty())
-            return output = editor.Plugin.GetParameterValueNameFrom01(parameter, number->GetNumber());
-        const double parsed = editor.Plugin.ParseParameterValueName(parameter, text);
-        const_cast<YMultiEditorNumber*>(number)->SetNumber(std::clamp(parsed, 0.0, 1.0));
-        return output = text;
-    }
-
-private:
-    YMultiParameterEditor& Editor;
 };
 
 void YMultiParameterEditor::Install()
@@ -361,7 +338,7 @@ void YMultiParameterEditor::BuildNormalPage(YControl* page)
         value->SetDefaultValue(fallback);
         value->SetName("value");
         if (withText)
-            value->SetTextCallback(&TargetValueText::Call, new TargetValueText(*this), true);
+            value->SetTextCallback(&TargetValueText::Call, new TargetValueText(*this, -1), true);
         return value;
     };
     const struct
@@ -619,7 +596,7 @@ void YMultiParameterEditor::ActualiseParameterPanel()
             double& copy = Banks[size_t(t) * BankColumns + size_t(j)];
             copy = link.Banks[j];
             auto* value = new YValuePercents(YLinkedValue<double>(&copy), 0.0, 1.0);
-            value->SetTextCallback(&BankValueText::Call, new BankValueText(*this, t), true);
+            value->SetTextCallback(&TargetValueText::Call, new TargetValueText(*this, t), true);
             auto* button = new YValueButton(BankValues[j], YString::FromInteger(j), value, true);
             BankButtons.push_back(button);
             button->OnChange.AddHandler(this, &YMultiParameterEditor::OnBankValueChange);
@@ -804,45 +781,52 @@ void YMultiParameterEditor::OnTargetCheck(YOnListItemParams<YStringListBoxItem*>
              });
 }
 
+void YMultiParameterEditor::EditLinks(const std::function<void()>& change)
+{
+    {
+        // The multiparameter rests while its links change, and runs again as it did.
+        YLockGuard guard(MultiParameterLock);
+        struct Resume
+        {
+            YMultiParameter& Multi;
+            bool Enabled;
+            ~Resume() { YStoreValue(Multi.Enabled.AsSwitch.Value, Enabled); }
+        } resume{Multi, YLoadValue(Multi.Enabled.AsSwitch.Value)};
+        YStoreValue(Multi.Enabled.AsSwitch.Value, false);
+        change();
+    }
+    ActualiseParameterPanel();
+}
+
 void YMultiParameterEditor::ChooseTarget(int parameter)
 {
     if (parameter < 0)
         return;
-    {
-        YLockGuard guard(MultiParameterLock);
-        const bool enabled = YLoadValue(Multi.Enabled.AsSwitch.Value);
-        YStoreValue(Multi.Enabled.AsSwitch.Value, false);
-        Multi[Selected].SetParameter(parameter, Plugin);
-        YStoreValue(Multi.Enabled.AsSwitch.Value, enabled);
-    }
-    ActualiseParameterPanel();
+    EditLinks([&] { Multi[Selected].SetParameter(parameter, Plugin); });
 }
 
 void YMultiParameterEditor::AddTarget(int parameter)
 {
     if (parameter < 0 || Multi.GetCount() >= YMultiParameter::MaxLinks)
         return;
-    {
-        YLockGuard guard(MultiParameterLock);
-        const bool enabled = YLoadValue(Multi.Enabled.AsSwitch.Value);
-        YStoreValue(Multi.Enabled.AsSwitch.Value, false);
-        // The new link follows the selected one.
-        YMultiParameterParameter& link = Multi.AddParameter();
-        std::fill(std::begin(link.Banks), std::end(link.Banks), 0.5);
-        link.Interpolate = true;
-        link.SetParameter(parameter, Plugin);
-        Multi.InstallValueText(link.Value);
-        Multi.InstallValueText(link.MaxValue);
-        const int at = std::min(Selected + 1, Multi.GetCount() - 1);
-        for (int i = Multi.GetCount() - 1; i > at; --i)
-            std::swap(Multi.Parameters[i], Multi.Parameters[i - 1]);
-        if (at == 0)
-            Multi.FillFirstEditRow();
-        Multi.SyncLinkDefinitions();
-        YStoreValue(Multi.Enabled.AsSwitch.Value, enabled);
-        Selected = at;
-    }
-    ActualiseParameterPanel();
+    EditLinks(
+        [&]
+        {
+            // The new link follows the selected one.
+            YMultiParameterParameter& link = Multi.AddParameter();
+            std::fill(std::begin(link.Banks), std::end(link.Banks), 0.5);
+            link.Interpolate = true;
+            link.SetParameter(parameter, Plugin);
+            Multi.InstallValueText(link.Value);
+            Multi.InstallValueText(link.MaxValue);
+            const int at = std::min(Selected + 1, Multi.GetCount() - 1);
+            for (int i = Multi.GetCount() - 1; i > at; --i)
+                std::swap(Multi.Parameters[i], Multi.Parameters[i - 1]);
+            if (at == 0)
+                Multi.FillFirstEditRow();
+            Multi.SyncLinkDefinitions();
+            Selected = at;
+        });
 }
 
 void YMultiParameterEditor::DeleteTarget()
@@ -853,54 +837,41 @@ void YMultiParameterEditor::DeleteTarget()
                               YString());
         return;
     }
-    {
-        YLockGuard guard(MultiParameterLock);
-        const bool enabled = YLoadValue(Multi.Enabled.AsSwitch.Value);
-        YStoreValue(Multi.Enabled.AsSwitch.Value, false);
-        if (Selected < 1)
+    EditLinks(
+        [&]
         {
-            // The first link object stays: the host's adapters edit its definitions.
-            Multi[0].CopyFrom(Multi[1]);
-            Multi.InstallValueText(Multi[0].Value);
-            Multi.InstallValueText(Multi[0].MaxValue);
-            Multi.DeleteParameter(1);
-        }
-        else if (Selected < Multi.GetCount())
-            Multi.DeleteParameter(Selected);
-        Multi.SyncLinkDefinitions();
-        YStoreValue(Multi.Enabled.AsSwitch.Value, enabled);
+            if (Selected < 1)
+            {
+                // The first link object stays: the host's adapters edit its definitions.
+                Multi[0].CopyFrom(Multi[1]);
+                Multi.InstallValueText(Multi[0].Value);
+                Multi.InstallValueText(Multi[0].MaxValue);
+                Multi.DeleteParameter(1);
+            }
+            else if (Selected < Multi.GetCount())
+                Multi.DeleteParameter(Selected);
+            Multi.SyncLinkDefinitions();
+        });
+}
+
+int YMultiParameterEditor::SelectParameter(int current)
+{
+    if (ParameterSelector == nullptr)
+    {
+        ShowInformationDialog(MultiEditorText("The parameter selector is not available."), this, YString());
+        return -1;
     }
-    ActualiseParameterPanel();
+    return ParameterSelector(this, Plugin, current);
 }
 
 void YMultiParameterEditor::OnParameterClick(YOnClickParams*)
 {
-    YGuarded("YMultiParameterEditor::OnChooseParameter",
-             [&]
-             {
-                 if (ParameterSelector == nullptr)
-                 {
-                     ShowInformationDialog(MultiEditorText("The parameter selector is not available."), this,
-                                           YString());
-                     return;
-                 }
-                 ChooseTarget(ParameterSelector(this, Plugin, Multi[Selected].index));
-             });
+    YGuarded("YMultiParameterEditor::OnChooseParameter", [&] { ChooseTarget(SelectParameter(Multi[Selected].index)); });
 }
 
 void YMultiParameterEditor::OnAddClick(YOnClickParams*)
 {
-    YGuarded("YMultiParameterEditor::OnAddParameter",
-             [&]
-             {
-                 if (ParameterSelector == nullptr)
-                 {
-                     ShowInformationDialog(MultiEditorText("The parameter selector is not available."), this,
-                                           YString());
-                     return;
-                 }
-                 AddTarget(ParameterSelector(this, Plugin, 0));
-             });
+    YGuarded("YMultiParameterEditor::OnAddParameter", [&] { AddTarget(SelectParameter(0)); });
 }
 
 void YMultiParameterEditor::OnDeleteClick(YOnClickParams*)
@@ -963,16 +934,14 @@ void YMultiParameterEditor::SortBanks(bool descending)
 {
     Multi.SortBanks(Selected, descending);
     Multi.ApplyValue(false);
-    RefreshCaptions();
-    ActualiseParameterPanel();
+    ActualiseAfterBanks();
 }
 
 void YMultiParameterEditor::ReverseBanks()
 {
     Multi.ReverseBanks();
     Multi.ApplyValue(false);
-    RefreshCaptions();
-    ActualiseParameterPanel();
+    ActualiseAfterBanks();
 }
 
 void YMultiParameterEditor::LoadBank(int bank)
@@ -980,6 +949,12 @@ void YMultiParameterEditor::LoadBank(int bank)
     Multi.SelectBank(bank);
     RefreshCaptions();
     ActualiseBanks();
+}
+
+void YMultiParameterEditor::ActualiseAfterBanks()
+{
+    RefreshCaptions();
+    ActualiseParameterPanel();
 }
 
 void YMultiParameterEditor::SaveBank(int bank)
@@ -1051,8 +1026,7 @@ void YMultiParameterEditor::RandomBank(int bank)
         }
     }
     Multi.SelectBank(bank);
-    RefreshCaptions();
-    ActualiseParameterPanel();
+    ActualiseAfterBanks();
 }
 
 void YMultiParameterEditor::AutoGain()
@@ -1093,8 +1067,7 @@ void YMultiParameterEditor::AutoGain()
         Multi.StoreBank(i);
         progress.SetStepProgress(0, 1.0);
     }
-    RefreshCaptions();
-    ActualiseParameterPanel();
+    ActualiseAfterBanks();
 }
 
 void YMultiParameterEditor::ShowBankMenu(int bank)
@@ -1116,8 +1089,7 @@ void YMultiParameterEditor::MoveBank(int to)
         return;
     Multi.MoveBank(BankMenuSource, to);
     Multi.SelectBank(to);
-    RefreshCaptions();
-    ActualiseParameterPanel();
+    ActualiseAfterBanks();
 }
 
 void YMultiParameterEditor::OnSortClick(YOnClickParams* params)

@@ -141,7 +141,6 @@ public:
     bool HasAutoGain() const { return AutoGainButton != nullptr; }
 
 private:
-    class BankValueText;
     class TargetValueText;
 
     void BuildBehaviour(YControl* global);
@@ -151,6 +150,14 @@ private:
     void BuildBankPage(YControl* panel);
     void AddPresetBars();
     void RefreshCaptions();
+    // Changes the links with the multiparameter at rest under the multiparameter lock, then
+    // refreshes the target panel.
+    void EditLinks(const std::function<void()>& change);
+    // The parameter selector's choice over the current one; -1 when cancelled or unavailable
+    // (the user is told).
+    int SelectParameter(int current);
+    // After the banks changed: the captions, then the target panel.
+    void ActualiseAfterBanks();
     // The selected link's settings into the copies the controls show, and back.
     void TakeTargetCopies();
     void WriteTargetCopies();
