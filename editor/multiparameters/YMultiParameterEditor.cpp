@@ -1,7 +1,9 @@
 #include "editor/multiparameters/YMultiParameterEditor.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/YPluginEditor.h"
 #include "editor/bars/YEditorPresetBars.h"
+#include "editor/parameters/YMultiParameterPanel.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"
 #include "foundation/threads/YLockGuard.h"
@@ -42,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -136,6 +139,33 @@ private:
 void YMultiParameterEditor::Install()
 {
     YMultiParameter::SetEditorMaker(&MakeMultiParameterEditor);
+    CaptionRefresher = &ActualiseCaptions;
+}
+
+void YMultiParameterEditor::ActualiseCaptions(YAudioEffectPluginToAudioPluginAdapter& plugin)
+{
+    auto* editor = dynamic_cast<YPluginEditor*>(plugin.GetEditor());
+    YControl* top = editor != nullptr ? editor->GetControl() : nullptr;
+    if (top == nullptr)
+        return;
+    // The panels first: a rebuilt panel's new controls need no visit.
+    std::vector<YMultiParameterPanel*> panels;
+    std::vector<YControl*> pending{top};
+    while (!pending.empty())
+    {
+        YControl* control = pending.back();
+        pending.pop_back();
+        if (auto* panel = dynamic_cast<YMultiParameterPanel*>(control))
+            panels.push_back(panel);
+        else
+            for (int i = 0; i < control->GetChildCount(); ++i)
+                pending.push_back(control->GetChild(i));
+    }
+    for (YMultiParameterPanel* panel : panels)
+    {
+        panel->Rebuild();
+        panel->Relayout();
+    }
 }
 
 YMultiParameterEditor::YMultiParameterEditor(YAudioEffectPluginToAudioPluginAdapter& plugin, YMultiParameter& multi,
@@ -796,6 +826,8 @@ void YMultiParameterEditor::EditLinks(const std::function<void()>& change)
         change();
     }
     ActualiseParameterPanel();
+    // The first target's text may be what the multiparameter's controls show.
+    RefreshCaptions();
 }
 
 void YMultiParameterEditor::ChooseTarget(int parameter)

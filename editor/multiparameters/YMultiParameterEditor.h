@@ -42,9 +42,9 @@ class YMultiParameterEditor : public YWindow, public YMultiParameterEditorLink
 public:
     static constexpr int BankColumns = 32;
 
-    // The places other parts of the editor fill in after the merge of their work (each may stay
-    // unset): the choice of a plug-in parameter (-1: cancelled), the refresh of the
-    // multiparameters' captions on the plug-in's editor.
+    // The places other parts of the editor fill in (each may stay unset): the choice of a plug-in
+    // parameter (-1: cancelled); the refresh of the multiparameters' captions on the plug-in's
+    // editor after a rename, a new mode, new targets or a load (Install sets ActualiseCaptions).
     static inline int (*ParameterSelector)(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin,
                                            int current) = nullptr;
     static inline void (*CaptionRefresher)(YAudioEffectPluginToAudioPluginAdapter& plugin) = nullptr;
@@ -54,8 +54,12 @@ public:
     YMultiParameterEditor(YAudioEffectPluginToAudioPluginAdapter& plugin, YMultiParameter& multi, int index);
     ~YMultiParameterEditor() override;
 
-    // Registers the maker of these windows with the multiparameters (the plug-in library, at load).
+    // Registers the maker of these windows with the multiparameters and the refresh of their
+    // captions (the plug-in library, at load).
     static void Install();
+    // The multiparameters' captions on the plug-in's open editor: every multiparameter panel of
+    // its tree is built again from the names and modes.
+    static void ActualiseCaptions(YAudioEffectPluginToAudioPluginAdapter& plugin);
 
     // --- YMultiParameterEditorLink ---
     void ShowEditor() override;
@@ -151,7 +155,7 @@ private:
     void AddPresetBars();
     void RefreshCaptions();
     // Changes the links with the multiparameter at rest under the multiparameter lock, then
-    // refreshes the target panel.
+    // refreshes the target panel and the captions.
     void EditLinks(const std::function<void()>& change);
     // The parameter selector's choice over the current one; -1 when cancelled or unavailable
     // (the user is told).
