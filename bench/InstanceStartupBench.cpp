@@ -9,6 +9,9 @@
 // "Instances" makes that many instances, renders a block through each and keeps them all; its
 // "peak_MB" counter is the process's peak resident memory, meaningful when the benchmark runs
 // alone in its process: --benchmark_filter=Instances/16.
+// "NextInstancePhases" makes further instances as "NextInstances" does and splits what each adds
+// to the resident memory, and the time it takes, by the step of the start-up: the constructor,
+// Initialize, the rate and InitProcessing, the first block.
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "plugin/base/road/YAudioBlockView.h"
@@ -31,16 +34,21 @@ constexpr int Block = 512;
 
 using Plugin = std::unique_ptr<YQuorvaneAudioEffectPlugin>;
 
-// Creation to the first processed block.
-Plugin MakeReadyPlugin()
+// Creation to the first processed block; step, when given, is called after each of the steps
+// (constructor, Initialize, InitProcessing, first block) with its number.
+template <typename Step>
+Plugin MakeReadyPlugin(const Step& step)
 {
     auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    step(0);
     if (!plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
                             YVector2DT<int>(100, 100)))
         return nullptr;
+    step(1);
     plugin->SetMaxBlockLength(Block);
     plugin->SetSampleRate(Rate);
     plugin->InitProcessing();
+    step(2);
     std::vector<float> channels[4];
     for (auto& channel : channels)
         channel.assign(Block, 0.1f);
@@ -51,7 +59,13 @@ Plugin MakeReadyPlugin()
     view.SetOutputBus(0, outputs, 2);
     plugin->ProcessAudio(view, true);
     benchmark::DoNotOptimize(channels[2].data());
+    step(3);
     return plugin;
+}
+
+Plugin MakeReadyPlugin()
+{
+    return MakeReadyPlugin([](int) {});
 }
 
 void SetUpEnvironment()
@@ -137,6 +151,43 @@ void NextInstances(benchmark::State& state)
     state.counters["added_MB"] = (ResidentMB() - before) / double(state.iterations());
 }
 
+void NextInstancePhases(benchmark::State& state)
+{
+    SetUpEnvironment();
+    constexpr int Steps = 4;
+    static const char* const names[Steps] = {"constructor", "Initialize", "InitProcessing", "first_block"};
+    double addedMB[Steps] = {}, seconds[Steps] = {};
+    std::vector<Plugin> plugins;
+    plugins.push_back(MakeReadyPlugin());
+    for (auto _ : state)
+    {
+        malloc_trim(0);
+        double resident = ResidentMB();
+        auto time = std::chrono::steady_clock::now();
+        Plugin plugin = MakeReadyPlugin(
+            [&](int step)
+            {
+                const auto now = std::chrono::steady_clock::now();
+                const double nowMB = ResidentMB();
+                seconds[step] += std::chrono::duration<double>(now - time).count();
+                addedMB[step] += nowMB - resident;
+                resident = nowMB;
+                time = std::chrono::steady_clock::now();
+            });
+        if (!plugin)
+        {
+            state.SkipWithError("The plug-in could not be made.");
+            return;
+        }
+        plugins.push_back(std::move(plugin));
+    }
+    for (int step = 0; step < Steps; ++step)
+    {
+        state.counters[std::string(names[step]) + "_MB"] = addedMB[step] / double(state.iterations());
+        state.counters[std::string(names[step]) + "_ms"] = 1000 * seconds[step] / double(state.iterations());
+    }
+}
+
 void Instances(benchmark::State& state)
 {
     SetUpEnvironment();
@@ -156,4 +207,5 @@ void Instances(benchmark::State& state)
 
 BENCHMARK(FirstInstance)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(NextInstances)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(NextInstancePhases)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(Instances)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);

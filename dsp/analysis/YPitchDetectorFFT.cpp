@@ -41,7 +41,7 @@ void YPitchDetectorFFT::SetSampleRate(double rate)
     BinWidth = rate / n;
     FirstBin = int(n * 50 / rate);
     LastBin = std::min(n / 2 - 1, int(n * 2000 / rate));
-    std::fill(PreviousPhase, PreviousPhase + MaxBins, 0.0);
+    ClearAnalysis(true);
 }
 
 void YPitchDetectorFFT::UpdateBinRange()

@@ -9,6 +9,7 @@
 #include "dsp/kernels/YFFT.h"
 #include "dsp/kernels/YVectorOps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -83,6 +84,7 @@ public:
     // spectrum in the packed layout.
     void AnalyseSpectrum(int n, const float* spectrum)
     {
+        ClearAnalysis();
         const int pairs = n / 2;
         for (int i = 0; i < pairs; ++i)
             Phases[i] = std::atan2(spectrum[2 * i + 1], spectrum[2 * i]);
@@ -126,10 +128,27 @@ public:
     double HopRatio = 2; // frame size / hop
     std::int32_t FirstBin = 0;
     std::int32_t LastBin = 0;
-    float Magnitudes[MaxBins] = {};
-    float Phases[MaxBins] = {};
-    double BinFrequency[MaxBins] = {}; // Hz
-    double PreviousPhase[MaxBins] = {};
+    // Zeros from the first analysed spectrum on (ClearAnalysis): the pages of a detector that
+    // never runs take no memory.
+    float Magnitudes[MaxBins];
+    float Phases[MaxBins];
+    double BinFrequency[MaxBins]; // Hz
+    double PreviousPhase[MaxBins];
+    // Zeros the analysis arrays the first time; afterwards, with phases set, the previous phases.
+    void ClearAnalysis(bool phases = false)
+    {
+        if (AnalysisCleared)
+        {
+            if (phases)
+                std::fill(PreviousPhase, PreviousPhase + MaxBins, 0.0);
+            return;
+        }
+        std::fill(Magnitudes, Magnitudes + MaxBins, 0.0f);
+        std::fill(Phases, Phases + MaxBins, 0.0f);
+        std::fill(BinFrequency, BinFrequency + MaxBins, 0.0);
+        std::fill(PreviousPhase, PreviousPhase + MaxBins, 0.0);
+        AnalysisCleared = true;
+    }
     double ExpectedPhaseStep = 0; // 2 pi hop / frame size
     double BinWidth = 0;          // Hz
     std::int32_t PeakBin = -1;
@@ -138,6 +157,7 @@ public:
     std::int32_t AutocorrelationSize = 0;
     bool DivideInverse = true;
     float OutputScale = 1.0f;
+    bool AnalysisCleared = false;
     std::unique_ptr<YRealFFT<float>> Autocorrelation;
     std::unique_ptr<float[]> Padded;
 };

@@ -498,7 +498,8 @@ void YSignalGenerator::Assign(const YSignalGenerator& other)
         std::copy(other.Custom.get(), other.Custom.get() + N, MakeCustom());
     else
         Custom.reset();
-    std::copy(std::begin(other.Spectrum), std::end(other.Spectrum), Spectrum);
+    if (other.SpectrumValid)
+        std::copy(std::begin(other.Spectrum), std::end(other.Spectrum), Spectrum);
     SpectrumValid = other.SpectrumValid;
     SignificantBins = other.SignificantBins;
     Presets.Assign(other.Presets);

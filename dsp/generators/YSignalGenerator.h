@@ -209,8 +209,9 @@ public:
     std::atomic<uint8_t> RecomputePending{0};
     std::atomic<uint8_t> RegenerateHarmonicsPending{0};
 
-    // Spectrum for display
-    float Spectrum[TableSize / 2] = {};
+    // Spectrum for display, its values only while SpectrumValid (not cleared before: most
+    // generators are never shown, and their pages then take no memory)
+    float Spectrum[TableSize / 2];
     uint8_t SpectrumValid = 0;
     int32_t SignificantBins = 0;
 

@@ -162,6 +162,16 @@ void YKestraneIRSet::PrepareSpectra(Scratch* work)
     LayoutId = ++layouts;
 }
 
+double* YKestraneIRSet::Scratch::Values::Fit(std::size_t count)
+{
+    if (Count < count)
+    {
+        Items = std::make_unique_for_overwrite<double[]>(count);
+        Count = count;
+    }
+    return Items.get();
+}
+
 bool YKestraneIRSet::FindFarComponents(Scratch* scratch)
 {
     Scratch local;
@@ -178,8 +188,7 @@ bool YKestraneIRSet::FindFarComponents(Scratch* scratch)
     for (int f = 0; f < n; ++f)
         energy += YRotorKernels::DotWide(GetFrame(f), GetFrame(f), Taps);
     // Every value below is written before it is read.
-    std::vector<double>& gram = work.Gram;
-    gram.resize(std::size_t(n) * n);
+    double* gram = work.Gram.Fit(std::size_t(n) * n);
     // In tiles of 4 x 4 frames (rows past the last one repeat it and are left out).
     for (int a = 0; a < n; a += 4)
         for (int b = a; b < n; b += 4)
@@ -203,14 +212,12 @@ bool YKestraneIRSet::FindFarComponents(Scratch* scratch)
 
     // Its dominant directions by subspace iteration.
     const int vectors = std::min(n, MaxRank + 4);
-    std::vector<double>& q = work.Directions;
-    std::vector<double>& next = work.Next;
-    q.resize(std::size_t(vectors) * n);
-    next.resize(q.size());
+    double* q = work.Directions.Fit(std::size_t(vectors) * n);
+    double* next = work.Next.Fit(std::size_t(vectors) * n);
     for (int v = 0; v < vectors; ++v)
         for (int f = 0; f < n; ++f)
             q[std::size_t(v) * n + f] = std::cos(0.7 * (v + 1) * (f + 1) + 0.3 * v); // any start
-    auto orthonormalize = [&](std::vector<double>& basis)
+    auto orthonormalize = [&](double* basis)
     {
         for (int v = 0; v < vectors; ++v)
         {

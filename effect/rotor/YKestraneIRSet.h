@@ -12,7 +12,9 @@
 #include "foundation/text/YString.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class YLargeResourceLibrary;
@@ -61,7 +63,16 @@ public:
     // What making layouts works in; sets laid out one after the other reuse one.
     struct Scratch
     {
-        std::vector<double> Gram, Directions, Next, Components;
+        // Values written before they are read: growing leaves them as they are.
+        struct Values
+        {
+            std::unique_ptr<double[]> Items;
+            std::size_t Count = 0;
+            // Room for count values (their earlier values kept only while it does not grow).
+            double* Fit(std::size_t count);
+        };
+        Values Gram, Directions, Next;
+        std::vector<double> Components;
     };
     // The far components (Rank, FarWeights, FarTaps, FarPartitions) when the frames' far taps
     // have them; false otherwise.
