@@ -17,6 +17,7 @@
 #include "module/YModule.h"
 #include "plugin/base/YChannelModes.h"
 #include "plugin/config/YAudioPluginConfiguration.h"
+#include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 
 #include <string>
@@ -39,11 +40,11 @@ protected:
         Deliver();
         return window;
     }
-    // A click in the middle of a control of a window.
-    void Click(YControl* window, YControl* control)
+    // A click in the middle of a control of a window, or shifted to the right by dx.
+    void Click(YControl* window, YControl* control, int dx = 0)
     {
         const YRect rect = control->GetRectInWindow();
-        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        const int x = (rect.x1 + rect.x2) / 2 + dx, y = (rect.y1 + rect.y2) / 2;
         System->InjectMouse(window, YMsgLeftDown, x, y);
         System->InjectMouse(window, YMsgLeftUp, x, y);
         Deliver();
@@ -113,6 +114,42 @@ TEST_F(YPluginSettingsTest, TheProtectionBoxesChooseTheLongestSubBlock)
     // The choice travels with the plug-in's state.
     Click(&window, window.GetProtectionBox(2));
     EXPECT_EQ(StoredAttribute("MaxLFOBlockSize"), YString("32"));
+}
+
+// Each protection, "Extreme" included, is still checked after the state went out and came back.
+TEST_F(YPluginSettingsTest, EveryProtectionSurvivesAStateReload)
+{
+    for (int i = 0; i < YPluginSettingsWindow::ProtectionCount; ++i)
+    {
+        YPluginSettingsWindow& window = OpenSettings();
+        Click(&window, window.GetProtectionBox(i));
+        YMemoryStream chunk;
+        Plugin->SaveState(chunk);
+        Click(&window, window.GetProtectionBox(i == 1 ? 0 : 1));
+        ASSERT_TRUE(Plugin->LoadState(chunk.GetBuffer().GetData(), chunk.GetSize())) << i;
+        EXPECT_EQ(Plugin->ModulationBlockSize, YPluginSettingsWindow::ProtectionBlockSizes[i]) << i;
+        EXPECT_EQ(CheckedProtection(OpenSettings()), std::vector<int>{i}) << i;
+    }
+}
+
+// The protection boxes are a radio group: a click on the checked box, or Space on it, keeps it
+// checked and the size chosen.
+TEST_F(YPluginSettingsTest, TheCheckedProtectionStaysCheckedWhenClickedOrToggledAgain)
+{
+    YPluginSettingsWindow& window = OpenSettings();
+    YCheckBox* box = window.GetProtectionBox(2);
+    Click(&window, box, -20);
+    ASSERT_EQ(CheckedProtection(window), std::vector<int>{2});
+    // Apart from the first click, so that the two are no double click.
+    Click(&window, box, 20);
+    EXPECT_EQ(CheckedProtection(window), std::vector<int>{2});
+    EXPECT_EQ(Plugin->ModulationBlockSize, 32);
+    box->SetFocus();
+    System->InjectKey(&window, YKeySpace, ' ');
+    Deliver();
+    EXPECT_EQ(CheckedProtection(window), std::vector<int>{2});
+    EXPECT_EQ(Plugin->ModulationBlockSize, 32);
+    EXPECT_EQ(window.GetProtectionGroup().GetChosen(), box);
 }
 
 TEST_F(YPluginSettingsTest, ASizeOutsideTheChoicesChecksNoBoxUntilOneIsClicked)
