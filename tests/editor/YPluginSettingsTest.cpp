@@ -20,7 +20,10 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -238,6 +241,32 @@ TEST_F(YPluginSettingsTest, TheChannelModeMenuOffersEveryStereoModeAndSwitchesTo
     EXPECT_EQ(Plugin->GetProcessingChannels().ChannelMode, 6);
     EXPECT_EQ(Log.Shown, 1);
     EXPECT_EQ(StoredAttribute("ChannelMode"), YString(YChannelModes::GetName(6)));
+}
+
+// The current mode chosen again sets nothing up: a tone goes on through the choice as if there
+// had been none.
+TEST_F(YPluginSettingsTest, TheCurrentChannelModeChosenAgainLeavesTheAudioRunning)
+{
+    std::vector<float> tone(8192);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.25 * std::sin(2.0 * 3.14159265358979323846 * 220.0 * double(i) / 44100.0));
+    const std::vector<float> first(tone.begin(), tone.begin() + 4096), second(tone.begin() + 4096, tone.end());
+    const std::vector<float> before = RenderStereo(*Plugin, first, first, 256);
+    YMenu& menu = YChannelModeMenu::Show(Editor());
+    Deliver();
+    Choose(menu, YChannelModeMenu::FirstId + Plugin->GetRequestedChannelMode());
+    EXPECT_EQ(Log.Shown, 1);
+    const std::vector<float> after = RenderStereo(*Plugin, second, second, 256);
+    // Interleaved stereo: the largest step of the first render's second half, then the steps across
+    // the choice.
+    float own = 0.0f;
+    for (size_t i = before.size() / 2 + 2; i < before.size(); ++i)
+        own = std::max(own, std::fabs(before[i] - before[i - 2]));
+    ASSERT_GT(own, 0.0f);
+    for (size_t channel = 0; channel < 2; ++channel)
+        EXPECT_LE(std::fabs(after[channel] - before[before.size() - 2 + channel]), 2.0f * own) << channel;
+    for (size_t i = 2; i < 512; ++i)
+        EXPECT_LE(std::fabs(after[i] - after[i - 2]), 2.0f * own) << i;
 }
 
 TEST_F(YPluginSettingsTest, AChannelModeMenuClosedWithoutAChoiceChangesNothing)
