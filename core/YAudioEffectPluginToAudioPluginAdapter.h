@@ -315,9 +315,10 @@ public:
     int32_t PresetOperationDepth = 0; // raised while a preset is saved or loaded
     // "MaxLFOBlockSize": the longest sub-block while modulation runs. Read by the audio thread
     // once per block; a change is seen at the next block. A load keeps it at least
-    // MinModulationBlockSize frames, so that the modulation's work per second stays bounded.
+    // MinModulationBlockSize frames, the shortest the settings window offers, so that the
+    // modulation's work per frame stays bounded.
     int32_t ModulationBlockSize = 32;
-    static constexpr int32_t MinModulationBlockSize = 8;
+    static constexpr int32_t MinModulationBlockSize = 1;
     // While the modulators move only parameters the effect renders in segments, the effect takes
     // a block's sub-blocks in one pass (ProcessSegments); off, it renders each sub-block on its
     // own. Read by the audio thread once per block.

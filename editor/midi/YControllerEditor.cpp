@@ -1,6 +1,7 @@
 #include "editor/midi/YControllerEditor.h"
 
 #include "editor/midi/YControllerValueTypes.h"
+#include "editor/settings/YEditorTexts.h"
 #include "foundation/core/YException.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YWindows.h"
@@ -27,22 +28,9 @@ namespace
 {
 YControllerEditor::ParameterChooser MIDISettingsParameterChooser = nullptr;
 
-YContent MIDISettingsText(const YString& text)
-{
-    YContent content("", 24);
-    content.Edit().SetText(text);
-    return content;
-}
-
 YContent MIDISettingsLabel(const char* text)
 {
-    return MIDISettingsText(YTranslateMessage(text));
-}
-
-YString MIDISettingsDocumentation(const char* key)
-{
-    YModule* module = YGetModule();
-    return module != nullptr ? module->LoadDocumentation(key) : YString();
+    return YEditorTextContent(YTranslateMessage(text));
 }
 
 // The fields a parameter value's text reads and writes.
@@ -144,7 +132,7 @@ YCaptionButton* YControllerEditor::AddLearnButton(YControl* panel, bool* flag)
 
 YButton* YControllerEditor::AddParameterButton(YControl* page, void (YControllerEditor::*handler)(YOnClickParams*))
 {
-    auto* button = new YButton(page, "Parameter", MIDISettingsText(YString()));
+    auto* button = new YButton(page, "Parameter", YEditorTextContent(YString()));
     button->ClickEvent.AddHandler(this, handler);
     button->SetHelp(YTranslateMessage("<name>Parameter button</name> lets you choose the parameter being controlled. "
                                       "The set contains all automatable parameters."));
@@ -177,7 +165,7 @@ void YControllerEditor::BuildControllersPage(int kind)
     ControllersPage = page;
     EnableButtons[0] = AddEnableButton(page, &Plugin.ControllersEnabled);
     auto* keep = new YCaptionButton(
-        "DoNotLoadFromPresets", MIDISettingsText("Do not load from presets"),
+        "DoNotLoadFromPresets", YEditorTextContent("Do not load from presets"),
         YTranslateMessage(
             "<name>Do not load from presets button</name> disables loading the controllers from presets. This may get "
             "handy if you configure specific MIDI controllers with target parameters and you want to browse the "
@@ -231,13 +219,13 @@ void YControllerEditor::BuildControllersPage(int kind)
     if (kind == 1)
         new YLayoutGrid(values, 6, 0);
     AddParameterValue(values, kind, "Value", "Value", &ControllerShown.Value, &ControllerValueText,
-                      MIDISettingsDocumentation("F_RangeMode_Value"));
+                      YEditorDocumentation("F_RangeMode_Value"));
     AddParameterValue(values, kind, "Max value", "MaxValue", &ControllerShown.MaxValue, &ControllerMaxValueText,
-                      MIDISettingsDocumentation("F_RangeMode_MaxValue"));
+                      YEditorDocumentation("F_RangeMode_MaxValue"));
     auto* depth = new YValuePercents(YLinkedValue<double>(&ControllerShown.Range), 0.0, 1.0);
     if (YControl* control = values->CreateValueControl(kind, MIDISettingsLabel("Depth"), "Depth", depth, true))
     {
-        control->SetHelp(MIDISettingsDocumentation("F_RangeMode_Depth"));
+        control->SetHelp(YEditorDocumentation("F_RangeMode_Depth"));
         WatchChange(control);
         ValueControls.push_back(control);
     }
@@ -245,7 +233,7 @@ void YControllerEditor::BuildControllersPage(int kind)
         new YLayoutGrid(values, 2, 0);
     auto* mode =
         new YSwitcher(values, "Range mode", new YValueRangeMode(YLinkedValue<int>(&ControllerShown.RangeMode)), true);
-    mode->SetHelp(MIDISettingsDocumentation("F_RangeMode"));
+    mode->SetHelp(YEditorDocumentation("F_RangeMode"));
     values->AddLabeledControl(MIDISettingsLabel("Range mode"), mode);
     WatchChange(mode);
     ValueControls.push_back(mode);
@@ -450,9 +438,10 @@ void YControllerEditor::WriteFields()
 void YControllerEditor::ShowTargets()
 {
     if (YController* record = GetCurrentController())
-        ControllerParameter->SetContent(MIDISettingsText(YControllerListBoxItem::GetTargetText(record->ParameterName)));
+        ControllerParameter->SetContent(
+            YEditorTextContent(YControllerListBoxItem::GetTargetText(record->ParameterName)));
     if (YNoteController* record = GetCurrentNoteController())
-        NoteParameter->SetContent(MIDISettingsText(YNoteControllerListBoxItem::GetTargetText(record->ParameterName)));
+        NoteParameter->SetContent(YEditorTextContent(YNoteControllerListBoxItem::GetTargetText(record->ParameterName)));
 }
 
 void YControllerEditor::ApplyEnableButtons()
@@ -514,7 +503,7 @@ void YControllerEditor::ChooseParameter(int& index, YString& name, YButton* butt
         return;
     YStoreValue(index, chosen);
     name = Plugin.GetParameterID(chosen);
-    button->SetContent(MIDISettingsText(name));
+    button->SetContent(YEditorTextContent(name));
     Relayout();
 }
 

@@ -18,6 +18,7 @@ class YButton;
 class YCaptionButton;
 class YEdit;
 class YPresetFolder;
+struct YPresetFileChoice;
 class YPresetTreeControl;
 class YPresetWindow;
 
@@ -77,6 +78,9 @@ public:
     void OnNextPreset(YOnClickParams* params);
     void OnAddPreset(YOnClickParams* params);
     void OnAddRandomPreset(YOnClickParams* params);
+    // The current settings as a new preset in the selected folder; random: a random name
+    // instead of the user's.
+    void AddPresetToSelectedFolder(bool random);
     void OnRandomRename(YOnClickParams* params);
     void OnRenamePreset(YOnClickParams* params);
     void OnReplacePreset(YOnClickParams* params);
@@ -86,6 +90,11 @@ public:
     void OnExportFolder(YOnClickParams* params);
     void OnImportFolder(YOnClickParams* params);
     void OnImportAllFiles(YOnClickParams* params);
+    // The selected folder when the user chose a preset file for it (to save to, or to read with
+    // its information); null otherwise.
+    YPresetFolder* ChooseFolderFile(const YString& title, bool save, YPresetFileChoice& choice, YString& path);
+    // Runs an import into the tree; the tree is rebuilt afterwards, also when it fails.
+    void RunImport(const std::function<void()>& import);
     void OnAuthorsReport(YOnClickParams* params);
     void OnRefresh(YOnNotifyParams* params);
     void OnShowFavouriteClick(YOnClickParams* params);

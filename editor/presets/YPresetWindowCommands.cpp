@@ -239,55 +239,37 @@ void YPresetWindow::OnNextPreset(YOnClickParams*)
 
 void YPresetWindow::OnAddPreset(YOnClickParams*)
 {
-    RunCommand(
-        [this]
-        {
-            YPresetFolder* folder = GetSelectedFolder();
-            if (folder == nullptr)
-                return;
-            // The settings (and the name the user gives) go into a free element first, so that no
-            // dialog runs while the file is locked.
-            YXmlItem preset("preset");
-            if (!Manager.StorePreset(preset, List->GetItemCount(), this, false))
-                return;
-            YXmlItem* added = nullptr;
-            if (!ChangePresets(
-                    [&]
-                    {
-                        added = folder->Element->AddSubItem("preset");
-                        added->Assign(preset);
-                        return true;
-                    }))
-                return;
-            Manager.MakeCurrentPreset(*added);
-            EndModal(2);
-        });
+    RunCommand([this] { AddPresetToSelectedFolder(false); });
 }
 
 void YPresetWindow::OnAddRandomPreset(YOnClickParams*)
 {
-    RunCommand(
-        [this]
-        {
-            YPresetFolder* folder = GetSelectedFolder();
-            if (folder == nullptr)
-                return;
-            YXmlItem preset("preset");
-            if (!Manager.StorePreset(preset, List->GetItemCount(), this, true))
-                return;
-            preset.SetAttribute("name", Manager.GenerateRandomName());
-            YXmlItem* added = nullptr;
-            if (!ChangePresets(
-                    [&]
-                    {
-                        added = folder->Element->AddSubItem("preset");
-                        added->Assign(preset);
-                        return true;
-                    }))
-                return;
-            Manager.MakeCurrentPreset(*added);
-            EndModal(2);
-        });
+    RunCommand([this] { AddPresetToSelectedFolder(true); });
+}
+
+void YPresetWindow::AddPresetToSelectedFolder(bool random)
+{
+    YPresetFolder* folder = GetSelectedFolder();
+    if (folder == nullptr)
+        return;
+    // The settings (and the name the user gives) go into a free element first, so that no
+    // dialog runs while the file is locked.
+    YXmlItem preset("preset");
+    if (!Manager.StorePreset(preset, List->GetItemCount(), this, random))
+        return;
+    if (random)
+        preset.SetAttribute("name", Manager.GenerateRandomName());
+    YXmlItem* added = nullptr;
+    if (!ChangePresets(
+            [&]
+            {
+                added = folder->Element->AddSubItem("preset");
+                added->Assign(preset);
+                return true;
+            }))
+        return;
+    Manager.MakeCurrentPreset(*added);
+    EndModal(2);
 }
 
 void YPresetWindow::OnRandomRename(YOnClickParams*)

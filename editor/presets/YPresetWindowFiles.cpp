@@ -43,16 +43,9 @@ void YPresetWindow::OnExportFolder(YOnClickParams*)
     RunCommand(
         [this]
         {
-            YPresetFolder* folder = GetSelectedFolder();
-            if (folder == nullptr)
-                return;
-            YPresetFileRequest request;
-            request.Name = "ExportPresets";
-            request.Title = Translated("Export preset directory");
-            request.Save = true;
             YPresetFileChoice choice;
             YString path;
-            if (ChoosePresetFile(request, choice, path, this))
+            if (YPresetFolder* folder = ChooseFolderFile(Translated("Export preset directory"), true, choice, path))
                 YPresetManagerBase::ExportFolder(*folder->Element, path);
         });
 }
@@ -62,16 +55,10 @@ void YPresetWindow::OnImportFolder(YOnClickParams*)
     RunCommand(
         [this]
         {
-            YPresetFolder* folder = GetSelectedFolder();
-            if (folder == nullptr)
-                return;
-            YPresetFileRequest request;
-            request.Name = "ExportPresets";
-            request.Title = Translated("Import preset directory");
-            request.WithInformation = true;
             YPresetFileChoice choice;
             YString path;
-            if (!ChoosePresetFile(request, choice, path, this))
+            YPresetFolder* folder = ChooseFolderFile(Translated("Import preset directory"), false, choice, path);
+            if (folder == nullptr)
                 return;
             const unsigned answer = YGetPresetWindowAsk().AskYesNoCancel(
                 Translated("Do you want to replace contents of the selected folder?\n\nIf you select YES, all presets "
@@ -82,22 +69,45 @@ void YPresetWindow::OnImportFolder(YOnClickParams*)
                 return;
             const bool replace = answer == 3;
             YString message;
-            try
-            {
-                const int count = Manager.ImportFile(*folder->Element, path, replace, choice.Information);
-                message = YStringFormatter(replace ? Translated("Contents have been replaced with {0} new presets.")
-                                                   : Translated("{0} new presets have been added."))
-                          << count;
-            }
-            catch (...)
-            {
-                // The tree in memory may hold the import already.
-                RebuildTree();
-                throw;
-            }
-            RebuildTree();
+            RunImport(
+                [&]
+                {
+                    const int count = Manager.ImportFile(*folder->Element, path, replace, choice.Information);
+                    message = YStringFormatter(replace ? Translated("Contents have been replaced with {0} new presets.")
+                                                       : Translated("{0} new presets have been added."))
+                              << count;
+                });
             YGetPresetWindowAsk().ShowInformation(message, this);
         });
+}
+
+YPresetFolder* YPresetWindow::ChooseFolderFile(const YString& title, bool save, YPresetFileChoice& choice,
+                                               YString& path)
+{
+    YPresetFolder* folder = GetSelectedFolder();
+    if (folder == nullptr)
+        return nullptr;
+    YPresetFileRequest request;
+    request.Name = "ExportPresets";
+    request.Title = title;
+    request.Save = save;
+    request.WithInformation = !save;
+    return ChoosePresetFile(request, choice, path, this) ? folder : nullptr;
+}
+
+void YPresetWindow::RunImport(const std::function<void()>& import)
+{
+    try
+    {
+        import();
+    }
+    catch (...)
+    {
+        // The tree in memory may hold the import already.
+        RebuildTree();
+        throw;
+    }
+    RebuildTree();
 }
 
 void YPresetWindow::OnImportAllFiles(YOnClickParams*)
@@ -112,24 +122,17 @@ void YPresetWindow::OnImportAllFiles(YOnClickParams*)
             const bool chosen = YGetPresetWindowAsk().ChooseFolder(
                 "ImportAllFiles", Translated("Import all files from a directory"), directory, this);
             YString message;
-            try
-            {
-                if (chosen)
+            RunImport(
+                [&]
                 {
+                    if (!chosen)
+                    {
+                        Manager.SaveXML();
+                        return;
+                    }
                     const int count = Manager.ImportAllFiles(*folder->Element, directory, this);
                     message = YStringFormatter(Translated("{0} new presets have been added.")) << count;
-                }
-                else
-                {
-                    Manager.SaveXML();
-                }
-            }
-            catch (...)
-            {
-                RebuildTree();
-                throw;
-            }
-            RebuildTree();
+                });
             if (chosen)
                 YGetPresetWindowAsk().ShowInformation(message, this);
         });

@@ -2,18 +2,24 @@
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "foundation/core/YException.h"
+#include "foundation/files/YFile.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YFrameworkControls.h"
+#include "gui/dialogs/YCategorizerDialogs.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/layouts/YLayoutSwitch.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YSelector.h"
+#include "gui/standard/YSplitter.h"
 #include "gui/standard/YStatic.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
+#include "modulation/multi/YMultiParameter.h"
+#include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
 
 namespace
 {
@@ -27,7 +33,12 @@ YContent ActivePresetsText(const YString& text, YStdIcon icon = YStdIcon(-1))
 }
 } // namespace
 
-YActivePresetsEditor::YActivePresetsEditor(YAudioEffectPluginToAudioPluginAdapter& plugin) : Plugin(plugin) {}
+YActivePresetsEditor::YActivePresetsEditor(YAudioEffectPluginToAudioPluginAdapter& plugin) : Plugin(plugin)
+{
+    if (const YModule* module = YGetModule())
+        Categorizer.SetFolder(module->GetDataPath_User(Plugin.PresetsName + "ActivePresets", false));
+    Categorizer.GetFileFilters().push_back(YFileFilter::Make(YTranslateMessage("Active presets"), "yactivepreset"));
+}
 
 YActivePresetsEditor::~YActivePresetsEditor()
 {
@@ -37,9 +48,10 @@ YActivePresetsEditor::~YActivePresetsEditor()
 YControl* YActivePresetsEditor::Create(YControl* editor)
 {
     Editor = editor;
-    if (!Plugin.ActivePresetsAvailable || !Plugin.ActivePresetsFromFile)
+    if (!Plugin.ActivePresetsAvailable)
         return editor;
-    if (Plugin.ActivePresets.GetCount() == 0)
+    const bool files = !Plugin.ActivePresetsFromFile;
+    if (!files && Plugin.ActivePresets.GetCount() == 0)
     {
         Plugin.ActivePresetsAvailable = false;
         return nullptr;
@@ -52,6 +64,13 @@ YControl* YActivePresetsEditor::Create(YControl* editor)
     EditorPage = new YContainer(editor, "ActivePresetsEditor");
     Pages->AddControl(EditorPage);
 
+    if (files)
+    {
+        SaveButton = new YCaptionButton("SaveActivePreset",
+                                        ActivePresetsText(YTranslateMessage("Save active preset"), YStdIcon::Save));
+        SaveButton->OnClick.AddHandler(this, &YActivePresetsEditor::OnSaveActivePreset);
+        editor->AddCaptionButton(SaveButton);
+    }
     YModule* module = YGetModule();
     EditButton = new YCaptionButton("EditButton", ActivePresetsText(YTranslateMessage("Edit"), YStdIcon::Pencil),
                                     module != nullptr ? module->LoadDocumentation("F_ActivePresets") : YString());
@@ -59,7 +78,14 @@ YControl* YActivePresetsEditor::Create(YControl* editor)
     EditButton->OnClick.AddHandler(this, &YActivePresetsEditor::OnEditButtonClick);
     editor->AddCaptionButton(EditButton);
 
-    // The selector part: the "Edit" switch beside the list of predefined active presets.
+    BuildContentPanel(files ? BuildFileSelector() : BuildPredefinedSelector(), files);
+    ActualiseEditMode();
+    return EditorPage;
+}
+
+YControl* YActivePresetsEditor::BuildPredefinedSelector()
+{
+    // The "Edit" switch beside the list of predefined active presets.
     auto* left = new YLayoutLeft(SelectorPage);
     EditSwitch = new YButton(SelectorPage, "Edit", ActivePresetsText(YTranslateMessage("Edit"), YStdIcon::Pencil));
     EditSwitch->SetLayoutRatio({EditSwitch->GetLayoutRatio().x, 0});
@@ -86,22 +112,131 @@ YControl* YActivePresetsEditor::Create(YControl* editor)
     Selector->OnChange.AddHandler(this, &YActivePresetsEditor::OnActivePresetSelected);
     left->AddControl(Selector);
     new YLayoutOccupyBorder(SelectorPage, 10, 10, 10, 10);
+    return SelectorPage;
+}
 
-    // The content panel: the picture, then the named multiparameters' controls beside the meters.
-    auto* meters = new YContainer(SelectorPage, "Meters");
-    auto* imageBackground = new YColorBox(SelectorPage, "ImageBg");
-    (new YLayoutLeft(SelectorPage))->AddControl(imageBackground);
+YControl* YActivePresetsEditor::BuildFileSelector()
+{
+    // The categorized files above the current one's contents.
+    auto* splitter = new YSplitter(SelectorPage, "ActivePresetSplitter");
+    splitter->SetGridSize({1, 2});
+    SelectorPage->SetClientControl(splitter);
+    Categorizer.LoadCache();
+    FileSelector = new YCategorizerItemSelector(splitter, "Selector", Categorizer, &Filter);
+    FileSelector->SetLayoutRatio({FileSelector->GetLayoutRatio().x, 60});
+    splitter->SetCellControl({0, 0}, FileSelector);
+    auto* contents = new YContainer(splitter, "PresetContents");
+    splitter->SetCellControl({0, 1}, contents);
+    FileSelector->Actualise();
+    FileSelector->SelectItem(Plugin.CurrentActivePresetName);
+    FileSelector->ItemChosen.AddHandler(this, &YActivePresetsEditor::OnActivePresetSelected);
+    return contents;
+}
+
+void YActivePresetsEditor::BuildContentPanel(YControl* panel, bool files)
+{
+    auto* meters = new YContainer(panel, "Meters");
+    auto* imageBackground = new YColorBox(panel, "ImageBg");
+    (new YLayoutLeft(panel))->AddControl(imageBackground);
     auto* image = new YStatic(imageBackground, "Image", ActivePresetsText(YString()));
     image->SetLayoutPlacement(0);
     imageBackground->SetClientControl(image);
-    Editors = new YContainer(SelectorPage, "Editors");
-    Editors->SetLayoutRatio({0, Editors->GetLayoutRatio().y});
-    auto* row = new YLayoutHorizontal(SelectorPage);
+    if (files)
+    {
+        Info = new YStatic(panel, "Info", ActivePresetsText(YString()));
+        Info->SetControlType(3);
+        Info->SetLayoutPlacement(0);
+        Info->SetLayoutRatio({100, Info->GetLayoutRatio().y});
+        (new YLayoutTop(panel))->AddControl(Info);
+        auto* author = new YCategorizerItemInfoEditor(panel, "Author", false);
+        author->SetItemInfo(&ItemInfo);
+        Author = author;
+        (new YLayoutTop(panel))->AddControl(Author);
+        new YLayoutOccupyBorder(panel, 8, 8, 8, 8);
+    }
+    Editors = new YContainer(panel, "Editors");
+    if (!files)
+        Editors->SetLayoutRatio({0, Editors->GetLayoutRatio().y});
+    auto* row = new YLayoutHorizontal(panel);
     row->AddControl(Editors);
     row->AddControl(meters);
+}
 
-    ActualiseEditMode();
-    return EditorPage;
+void YActivePresetsEditor::ShowItemInfo()
+{
+    if (Info != nullptr)
+    {
+        YContent text("", 24);
+        text.Edit().SetText(ItemInfo.Info);
+        Info->SetContent(text);
+    }
+    if (auto* author = dynamic_cast<YCategorizerItemInfoEditor*>(Author))
+        author->SetItemInfo(&ItemInfo);
+}
+
+void YActivePresetsEditor::LoadActivePresetFile(const YString& name)
+{
+    try
+    {
+        if (name.IsEmpty() || YFile::GetSize(Categorizer.GetPath(name)) < 0)
+            return;
+        YXmlItem document;
+        Categorizer.LoadItemFile(name, document);
+        YXMLStoreContext load{false, &document};
+        Plugin.StoreSettings(load);
+        YCategorizer::LoadCategoryItemInfo(ItemInfo, document);
+        Categorizer.LoadCategoryState(CategoryState, document);
+        Plugin.CurrentActivePresetName = name;
+        ShowItemInfo();
+        ActualiseEditMode();
+        if (FileSelector != nullptr)
+            FileSelector->SelectItem(name);
+    }
+    catch (const YException& error)
+    {
+        ShowErrorDialog(error.GetMessage(), Editor, YString());
+    }
+}
+
+void YActivePresetsEditor::SaveActivePreset()
+{
+    try
+    {
+        YCategorizerSaveDialog dialog("SaveActivePreset", YTranslateMessage("Save active preset"), Categorizer,
+                                      CategoryState, &ItemInfo);
+        if (dialog.ShowModal(Editor) == 1)
+        {
+            // The named multiparameters go into the file at their defaults.
+            for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++i)
+            {
+                YMultiParameter& multi = Plugin.GetMultiParameter(i);
+                if (multi.Name.IsEmpty())
+                    continue;
+                if (multi.Value.Type == YPluginParameter::TypeSwitch)
+                    YStoreValue(multi.Value.AsSwitch.Value, multi.Value.AsSwitch.Default);
+                else
+                {
+                    YStoreValue(multi.Value.AsFloat.Value, multi.Value.AsFloat.Default);
+                    multi.CurrentValue = multi.Value.AsFloat.Default;
+                }
+                multi.ApplyValue(true);
+            }
+            YXmlItem document("ActivePreset");
+            YXMLStoreContext store{true, &document};
+            Plugin.StoreSettings(store);
+            document.RemoveSubItems("ActivePreset");
+            dialog.Save(document);
+        }
+    }
+    catch (const YException& error)
+    {
+        ShowErrorDialog(error.GetMessage(), Editor, YString());
+    }
+    if (FileSelector != nullptr)
+    {
+        FileSelector->Actualise();
+        FileSelector->SelectItem(Plugin.CurrentActivePresetName);
+    }
 }
 
 void YActivePresetsEditor::ActualiseEditMode()
@@ -114,6 +249,8 @@ void YActivePresetsEditor::ActualiseEditMode()
         EditButton->SetSwitched(edit);
     if (EditSwitch != nullptr)
         EditSwitch->SetSwitched(edit);
+    if (SaveButton != nullptr)
+        SaveButton->SetShown(edit);
     if (!edit)
     {
         // Without named multiparameters there is nothing to play with on the selector page.
@@ -146,6 +283,16 @@ void YActivePresetsEditor::OnEditButtonClick(YOnClickParams*)
 
 void YActivePresetsEditor::OnActivePresetSelected(YOnNotifyParams*)
 {
+    if (FileSelector != nullptr)
+    {
+        LoadActivePresetFile(FileSelector->GetSelectedItemName());
+        return;
+    }
     Plugin.LoadActivePreset();
     ActualiseEditMode();
+}
+
+void YActivePresetsEditor::OnSaveActivePreset(YOnClickParams*)
+{
+    SaveActivePreset();
 }

@@ -1,19 +1,25 @@
 // YActivePresetsEditor: the active presets pages of the plug-in editor. A switch layout on the
-// editor shows either the selector page "ActivePresets" (the predefined active presets to choose
-// from, with the "Edit" switch, a picture and the named multiparameters' area) or the editor page
-// "ActivePresetsEditor", which receives the rest of the editor. The "EditButton" caption button
-// and the "Edit" switch both follow the core's edit mode. Built with every editor build; the
-// controls belong to the editor's tree. Main thread only.
+// editor shows either the selector page "ActivePresets" or the editor page "ActivePresetsEditor",
+// which receives the rest of the editor. The selector page offers the predefined active presets
+// (beside the "Edit" switch) or, when the core keeps them as user files, the categorized files of
+// a folder above the preset's author and information; both show a picture and the named
+// multiparameters' area. The "EditButton" caption button and the "Edit" switch follow the core's
+// edit mode; "SaveActivePreset" saves the current settings as a user file in edit mode. Built
+// with every editor build; the controls belong to the editor's tree, the categorizer and the
+// current file's category state and information to this object. Main thread only.
 #pragma once
 
 #include "foundation/events/YEventTarget.h"
+#include "gui/dialogs/YCategorizer.h"
 
 class YAudioEffectPluginToAudioPluginAdapter;
 class YButton;
 class YCaptionButton;
+class YCategorizerItemSelector;
 class YControl;
 class YLayoutSwitch;
 class YSelector;
+class YStatic;
 struct YOnClickParams;
 struct YOnNotifyParams;
 
@@ -24,12 +30,28 @@ public:
     ~YActivePresetsEditor() override;
 
     // Builds the pages on the editor control and answers the control that receives the rest of
-    // the editor: the editor page; the editor itself while active presets are off or the core
-    // reads them from user files (their categorized pages are not built here); null when the
+    // the editor: the editor page; the editor itself while active presets are off; null when the
     // predefined list is empty, which turns active presets off.
     YControl* Create(YControl* editor);
-    // Shows the editor page in edit mode and the selector page otherwise.
+    // Shows the editor page in edit mode and the selector page otherwise; "SaveActivePreset"
+    // shows in edit mode only.
     void ActualiseEditMode();
+
+    // ---- User files ----
+
+    // The categorizer of the user files: its categories and key are the caller's to set; its
+    // folder is the user's "ActivePresets" folder of the product until set otherwise. Create
+    // reads its list.
+    YCategorizer& GetCategorizer() { return Categorizer; }
+    // Loads the user file of that name (relative to the categorizer's folder): the plug-in's
+    // settings, the file's information and category state; a missing file does nothing, a failure
+    // is shown in an error window and keeps what was loaded before it.
+    void LoadActivePresetFile(const YString& name);
+    // Saves the current settings, the named multiparameters at their defaults, as a user file
+    // chosen in the categorizer's save dialog; a cancelled dialog saves nothing.
+    void SaveActivePreset();
+    const YCategorizerItemInfo& GetItemInfo() const { return ItemInfo; }
+    const YCategorizerMasks& GetCategoryState() const { return CategoryState; }
 
     YControl* GetSelectorPage() const { return SelectorPage; }
     YControl* GetEditorPage() const { return EditorPage; }
@@ -37,11 +59,21 @@ public:
     YButton* GetEditSwitch() const { return EditSwitch; }
     YCaptionButton* GetEditButton() const { return EditButton; }
     YControl* GetEditors() const { return Editors; }
+    YCategorizerItemSelector* GetFileSelector() const { return FileSelector; }
+    YCaptionButton* GetSaveButton() const { return SaveButton; }
 
 private:
+    // The selector part of each flavour; each answers the content panel.
+    YControl* BuildPredefinedSelector();
+    YControl* BuildFileSelector();
+    // The picture, the user file's author and information, the multiparameters and the meters.
+    void BuildContentPanel(YControl* panel, bool files);
+    // The current user file's author and information in "Author" and "Info".
+    void ShowItemInfo();
     void OnEditClick(YOnClickParams* params);
     void OnEditButtonClick(YOnClickParams* params);
     void OnActivePresetSelected(YOnNotifyParams* params);
+    void OnSaveActivePreset(YOnClickParams* params);
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
     YControl* Editor = nullptr;
@@ -52,4 +84,13 @@ private:
     YButton* EditSwitch = nullptr;
     YCaptionButton* EditButton = nullptr;
     YControl* Editors = nullptr;
+    // The user files' flavour.
+    YCategorizer Categorizer;
+    YCategorizerMasks Filter;        // the values the selector lists files by
+    YCategorizerMasks CategoryState; // the current file's
+    YCategorizerItemInfo ItemInfo;   // the current file's
+    YCategorizerItemSelector* FileSelector = nullptr;
+    YCaptionButton* SaveButton = nullptr;
+    YControl* Author = nullptr;
+    YStatic* Info = nullptr;
 };

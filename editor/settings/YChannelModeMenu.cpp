@@ -77,11 +77,15 @@ void Apply(YPluginEditor& editor, int64_t id)
     if (id < FirstId || id >= FirstId + YChannelModes::Count)
         return;
     YAudioEffectPluginToAudioPluginAdapter& plugin = editor.GetPlugin();
+    // The current mode chosen again leaves processing as it runs.
+    if (plugin.GetRequestedChannelMode() != int(id - FirstId))
     {
-        YAudioPlugin::SetupGuard hold(plugin);
-        plugin.SetRequestedChannelMode(int(id - FirstId));
+        {
+            YAudioPlugin::SetupGuard hold(plugin);
+            plugin.SetRequestedChannelMode(int(id - FirstId));
+        }
+        plugin.InitProcessing();
     }
-    plugin.InitProcessing();
     editor.GetWindows().ShowChannelMode();
 }
 

@@ -20,6 +20,7 @@ int GetIcon(int mode);
 // Builds the menu (replacing the editor's previous one) and shows it without a modal loop, owned
 // by the editor's control; its close event applies the choice. Returns the menu.
 YMenu& Show(YPluginEditor& editor);
-// The choice of a closed menu: an id from FirstId switches the mode; no choice changes nothing.
+// The choice of a closed menu: an id from FirstId switches the mode; no choice, or the current
+// mode, changes nothing.
 void Apply(YPluginEditor& editor, int64_t id);
 } // namespace YChannelModeMenu

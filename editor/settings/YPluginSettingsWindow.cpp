@@ -1,6 +1,7 @@
 #include "editor/settings/YPluginSettingsWindow.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/settings/YEditorTexts.h"
 #include "foundation/core/YException.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/layouts/YLayoutClient.h"
@@ -18,22 +19,9 @@ const int32_t YPluginSettingsWindow::ProtectionBlockSizes[ProtectionCount] = {20
 
 namespace
 {
-YContent SettingsWindowText(const YString& text)
-{
-    YContent content("", 24);
-    content.Edit().SetText(text);
-    return content;
-}
-
 YContent SettingsWindowCaption(const char* text)
 {
-    return SettingsWindowText(YString(text));
-}
-
-YString SettingsWindowDocumentation(const char* key)
-{
-    YModule* module = YGetModule();
-    return module != nullptr ? module->LoadDocumentation(key) : YString();
+    return YEditorTextContent(YString(text));
 }
 } // namespace
 
@@ -85,7 +73,7 @@ YPluginSettingsWindow::YPluginSettingsWindow(YAudioEffectPluginToAudioPluginAdap
     // The protection: one of five sub-block lengths.
     auto* protection = new YPanel(this, "Modulator");
     protection->SetText(YTranslateMessage("Automation & modulator protection"));
-    protection->SetHelp(SettingsWindowDocumentation("F_AutomationModulatorProtection"));
+    protection->SetHelp(YEditorDocumentation("F_AutomationModulatorProtection"));
     protection->SetLayoutRatio({protection->GetLayoutRatio().x, 0});
     column->AddControl(protection);
     auto* grid = new YLayoutGrid(protection, 1, 0);
@@ -111,7 +99,7 @@ YCheckBox* YPluginSettingsWindow::AddCheckBox(YControl* parent, const char* name
                                               uint8_t* state, void (YPluginSettingsWindow::*handler)(YOnNotifyParams*))
 {
     auto* box = new YCheckBox(parent, name, SettingsWindowCaption(caption), YLinkedValue<uint8_t>(state));
-    box->SetHelp(SettingsWindowDocumentation(help));
+    box->SetHelp(YEditorDocumentation(help));
     box->OnChange.AddHandler(this, handler);
     return box;
 }
@@ -146,10 +134,10 @@ void YPluginSettingsWindow::OnExchangeNow(YOnClickParams*)
         {
             YString message = YTranslateMessage("{0} presets have been added.");
             message.ReplaceNoCase("{0}", YString::FromInteger(added));
-            ShowInformationDialog(SettingsWindowText(message), nullptr, YString());
+            ShowInformationDialog(YEditorTextContent(message), nullptr, YString());
         }
         else
-            ShowInformationDialog(SettingsWindowText(YTranslateMessage(
+            ShowInformationDialog(YEditorTextContent(YTranslateMessage(
                                       "There are no new presets available. Note that presets are managed by our "
                                       "administrators and this is done usually once a week.")),
                                   this, YString());

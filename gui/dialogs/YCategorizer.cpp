@@ -1,6 +1,7 @@
 #include "gui/dialogs/YCategorizer.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/files/YFile.h"
 #include "foundation/files/YPath.h"
 #include "streams/ciphers/YBlowfishStream.h"
 #include "streams/compression/YZLibStream.h"
@@ -182,6 +183,35 @@ void YCategorizer::SaveItem(const YString& name, const YCategorizerMasks& masks,
 
     // Step 7.
     SaveCache();
+}
+
+void YCategorizer::LoadCache()
+{
+    Items.clear();
+    YXmlItem root;
+    try
+    {
+        YFileStream file(GetCachePath(), YFileStream::FlagRead);
+        root.LoadFromCompressedStream(file);
+    }
+    catch (const YException&)
+    {
+        return;
+    }
+    for (const YXmlItem* child : root.GetSubItems())
+    {
+        Item item;
+        item.Name = child->GetAttributeWithDefault("Name", YString());
+        if (child->GetName() != YString("Item") || item.Name.IsEmpty() || FindItem(item.Name) >= 0 ||
+            YFile::GetSize(GetPath(item.Name)) < 0)
+            continue;
+        for (size_t i = 0; i < Categories.size(); i++)
+            item.Masks.Masks[i] = static_cast<uint64_t>(
+                child->GetAttributeWithDefault("C" + YString::FromInteger(static_cast<int64_t>(i)), "0").ToInteger());
+        auto at = std::find_if(Items.begin(), Items.end(),
+                               [&](const Item& other) { return YString::CompareNoCase(other.Name, item.Name) >= 0; });
+        Items.insert(at, item);
+    }
 }
 
 void YCategorizer::SaveCache() const

@@ -81,6 +81,9 @@ public:
     // a failure throws and leaves both as they were.
     void SaveItem(const YString& name, const YCategorizerMasks& masks, const YCategorizerItemInfo& info,
                   YXmlItem& element);
+    // Reads the list back from "cache.dat", leaving out the items whose files are gone; without
+    // a readable cache the list is empty.
+    void LoadCache();
     // Writes "cache.dat": root "Cache" with "Version" and one "Item" per item ("Name", "Time",
     // "C0".. the masks as signed decimals). Throws when it could not be written.
     void SaveCache() const;

@@ -70,7 +70,10 @@ void StoreRecords(YXMLStoreContext& context, Record* const* records, int count, 
         YXmlItem* child = element.FindSubItem(name);
         if (child == nullptr)
         {
-            YStoreValue(record.Enabled.AsSwitch.Value, false);
+            // Left out when stored: the record was a new record then, disabled.
+            const Record fresh;
+            record.CopySettings(fresh);
+            record.RebindParameter();
             continue;
         }
         YXMLStoreContext inner{false, child};

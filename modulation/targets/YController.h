@@ -30,7 +30,8 @@ public:
     // Whether every field but Enabled holds the value of a new record.
     bool IsAtDefaults() const;
     // The records as elements prefix + number (from first); a disabled record leaves none unless
-    // its fields were changed, and a missing element disables its record.
+    // its fields were changed, and a missing element returns its record to a new record's
+    // settings.
     static void StoreList(YXMLStoreContext& context, YController* const* records, int count, const char* prefix,
                           int first);
     // The settings of another record, so that a load can work on a copy aside.

@@ -67,7 +67,7 @@ TEST(YPluginStateLimit, ChunksPastTheLimitAreRefused)
     EXPECT_TRUE(plugin->IsBypassed());
 }
 
-// Thousands of targets in a few kilobytes, and sub-blocks of one frame: the links stop at the
+// Thousands of targets in a few kilobytes, and a negative sub-block length: the links stop at the
 // cap, the sub-blocks at their shortest length.
 TEST(YPluginStateLimit, ModulationTargetsAndSubBlocksStayWithinTheirCaps)
 {
@@ -76,7 +76,7 @@ TEST(YPluginStateLimit, ModulationTargetsAndSubBlocksStayWithinTheirCaps)
     std::string targets;
     for (int i = 0; i < 5000; ++i)
         targets += "<Parameter ParameterEnabled=\"1\" ParameterName=\"Width\"/>";
-    const std::string document = "<settings MaxLFOBlockSize=\"1\"><LFOs><LFO0 Enabled=\"1\" Frequency=\"50\">" +
+    const std::string document = "<settings MaxLFOBlockSize=\"-3\"><LFOs><LFO0 Enabled=\"1\" Frequency=\"50\">" +
                                  targets + "</LFO0></LFOs><MultiParameters><MultiParameter0 Enabled=\"1\">" + targets +
                                  "</MultiParameter0></MultiParameters></settings>";
     ASSERT_TRUE(plugin->LoadState(document.data(), std::int64_t(document.size())));
@@ -85,7 +85,7 @@ TEST(YPluginStateLimit, ModulationTargetsAndSubBlocksStayWithinTheirCaps)
     EXPECT_EQ(plugin->GetMultiParameter(0).GetCount(), cap);
     EXPECT_EQ(plugin->ModulationBlockSize, YQuorvaneAudioEffectPlugin::MinModulationBlockSize);
     const std::string stored = StateText(*plugin);
-    EXPECT_NE(stored.find("MaxLFOBlockSize=\"8\""), std::string::npos);
+    EXPECT_NE(stored.find("MaxLFOBlockSize=\"1\""), std::string::npos);
 }
 
 // Elements and attributes of a tree, the element itself included.

@@ -544,3 +544,54 @@ TEST(YPluginState, RandomSettingsMoveRandomisableParametersAndTellTheHostOnce)
     EXPECT_TRUE(host.Sent.empty());
     EXPECT_GE(host.All, 1);
 }
+
+// Settings whose controllers are all at their defaults bring back controllers that a
+// randomisation or an edit moved since.
+TEST(YPluginState, DefaultControllersInTheSettingsResetChangedControllers)
+{
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    const auto fresh = Stored(*plugin);
+    plugin->GenerateRandomSettings(1.0);
+    YController& controller = plugin->GetController(3);
+    YStoreValue(controller.Value.AsFloat.Value, 0.25);
+    YStoreValue(controller.Invert.AsSwitch.Value, true);
+    controller.Channel = 9;
+    controller.Controller = 74;
+    controller.ParameterName = "Width";
+    controller.RebindParameter();
+    YNoteController& note = plugin->GetNoteController(5);
+    YStoreValue(note.MaxValue.AsFloat.Value, 0.5);
+    note.Note = 72;
+    ASSERT_FALSE(controller.IsAtDefaults());
+    ASSERT_FALSE(note.IsAtDefaults());
+
+    Load(*plugin, *fresh);
+    for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::ControllerCount; ++i)
+        EXPECT_TRUE(plugin->GetController(i).IsAtDefaults()) << i;
+    for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::NoteControllerCount; ++i)
+        EXPECT_TRUE(plugin->GetNoteController(i).IsAtDefaults()) << i;
+}
+
+// Every protection the settings window offers survives a state round trip; what lies below the
+// shortest sub-block loads as the shortest.
+TEST(YPluginState, ModulationBlockSizesSurviveAReload)
+{
+    const struct
+    {
+        int32_t Stored;
+        int32_t Loaded;
+    } cases[] = {{2048, 2048}, {256, 256}, {32, 32}, {8, 8}, {1, 1}, {0, 1}, {-7, 1}};
+    for (const auto& c : cases)
+    {
+        auto first = MakeProductPlugin();
+        auto second = MakeProductPlugin();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        first->ModulationBlockSize = c.Stored;
+        YMemoryStream chunk;
+        first->SaveState(chunk);
+        ASSERT_TRUE(second->LoadState(chunk.GetBuffer().GetData(), chunk.GetSize())) << c.Stored;
+        EXPECT_EQ(second->ModulationBlockSize, c.Loaded) << c.Stored;
+    }
+}

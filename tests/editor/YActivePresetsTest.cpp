@@ -1,13 +1,24 @@
-// The active presets pages over the product plug-in: built only with a predefined list, the
-// selector lists and loads the active presets, and the edit switches show one page or the other.
+// The active presets pages over the product plug-in: built only with active presets, the
+// selector lists and loads the predefined active presets or the user's categorized files, the
+// user's files are saved from the editor, and the edit switches show one page or the other.
 #include "YEditorWindowsTestSupport.h"
 
 #include "editor/settings/YActivePresetsEditor.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/dialogs/YCategorizerDialogs.h"
+#include "gui/lists/YStringListBox.h"
+#include "gui/standard/YEdit.h"
+#include "gui/standard/YStatic.h"
+#include "modulation/multi/YMultiParameter.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YSelector.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -53,7 +64,7 @@ protected:
 
 } // namespace
 
-TEST_F(YActivePresetsTest, ThePagesAreBuiltOnlyForAPredefinedList)
+TEST_F(YActivePresetsTest, NoPagesWithoutActivePresetsOrWithAnEmptyPredefinedList)
 {
     Plugin->ActivePresetsAvailable = false;
     YControl* host = Build();
@@ -104,4 +115,168 @@ TEST_F(YActivePresetsTest, TheSelectorLoadsTheChosenActivePresetAndTheSwitchesCh
     EXPECT_FALSE(Plugin->EditMode);
     EXPECT_TRUE(Pages->GetSelectorPage()->GetFlag(YFlagVisible));
     EXPECT_FALSE(Pages->GetEditSwitch()->IsSwitched());
+}
+
+// User files: the categorized files of a folder, each the plug-in's settings with an author and
+// an information text.
+class YActivePresetFilesTest : public YActivePresetsTest
+{
+protected:
+    void SetUp() override
+    {
+        YActivePresetsTest::SetUp();
+        Plugin->ActivePresetsAvailable = true;
+        Plugin->ActivePresetsFromFile = false;
+        Plugin->EditMode = false;
+        std::filesystem::create_directories(Folder / "active");
+        Pages = std::make_unique<YActivePresetsEditor>(*Plugin);
+        YCategorizer& categorizer = Pages->GetCategorizer();
+        categorizer.SetFolder(YString::InitCopy((Folder / "active").c_str()));
+        YCategorizer::Category style;
+        style.Name = "Style";
+        style.FilterKind = 1; // every file while no style is chosen
+        for (const char* value : {"Jazz", "Rock"})
+            style.ValueNames.Add(value);
+        style.ValueKeys = style.ValueNames;
+        categorizer.AddCategory(style);
+    }
+    // A file of the plug-in's settings with one parameter moved, saved through another
+    // categorizer over the same folder, as an earlier session would have left it.
+    void SaveFile(const char* name, int parameter, double value, const char* author, const char* info)
+    {
+        const double before = Plugin->GetParameter(parameter);
+        Plugin->SetParameter(parameter, false, value);
+        YXmlItem settings("ActivePreset");
+        YXMLStoreContext context{true, &settings};
+        Plugin->StoreSettings(context);
+        Plugin->SetParameter(parameter, false, before);
+        YCategorizer earlier;
+        earlier.SetFolder(Pages->GetCategorizer().GetFolder());
+        earlier.AddCategory(Pages->GetCategorizer().GetCategories()[0]);
+        earlier.LoadCache();
+        YCategorizerMasks masks;
+        masks.Masks[0] = 1;
+        YCategorizerItemInfo information;
+        information.Author = author;
+        information.Info = info;
+        earlier.SaveItem(name, masks, information, settings);
+    }
+    YControl* BuildPages()
+    {
+        Window = std::make_unique<YWindow>(nullptr, "EditorUnderTest", "Editor");
+        Window->SetFlag(YFlagAutoSaveState, false);
+        YControl* host = Pages->Create(Window.get());
+        Window->Show();
+        Deliver();
+        return host;
+    }
+    static std::vector<std::string> Rows(YStringListBox* list)
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < list->GetItemCount(); i++)
+            rows.push_back(list->GetItem(i)->Text.ToStdString());
+        return rows;
+    }
+};
+
+TEST_F(YActivePresetFilesTest, TheSelectorListsTheFilesAndLoadsTheChosenOneWithItsInformation)
+{
+    const int gain = 1;
+    SaveFile("Warm.yactivepreset", gain, 0.7, "Ada", "A warm organ.");
+    SaveFile("Hard.yactivepreset", gain, 0.9, "Bob", "A hard one.");
+    YControl* host = BuildPages();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetName(), YString("ActivePresetsEditor"));
+    YCategorizerItemSelector* selector = Pages->GetFileSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->GetParent()->GetName(), YString("ActivePresetSplitter"));
+    EXPECT_NE(Window->FindControl("PresetContents"), nullptr);
+    EXPECT_EQ(Pages->GetSelector(), nullptr);
+    EXPECT_EQ(Rows(selector->GetList()), (std::vector<std::string>{"Hard", "Warm"}));
+
+    // A click on a row loads the file: the settings, its author and information.
+    const YRect list = selector->GetList()->GetRectInWindow();
+    const int x = (list.x1 + list.x2) / 2, y = list.y1 + selector->GetList()->GetItemHeight() * 3 / 2 + 2;
+    System->InjectMouse(Window.get(), YMsgLeftDown, x, y);
+    System->InjectMouse(Window.get(), YMsgLeftUp, x, y);
+    Deliver();
+    EXPECT_NEAR(Plugin->GetParameter(gain), 0.7, 1e-6);
+    EXPECT_EQ(Plugin->CurrentActivePresetName, YString("Warm.yactivepreset"));
+    EXPECT_EQ(Pages->GetItemInfo().Author, YString("Ada"));
+    EXPECT_EQ(Pages->GetCategoryState().Masks[0], 1u);
+    auto* info = dynamic_cast<YStatic*>(Window->FindControl("Info"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetContent().GetText(), YString("A warm organ."));
+    EXPECT_EQ(selector->GetSelectedItemName(), YString("Warm.yactivepreset"));
+
+    // A file that is gone loads nothing and keeps the selection.
+    std::filesystem::remove(Folder / "active" / "Hard.yactivepreset");
+    Pages->LoadActivePresetFile("Hard.yactivepreset");
+    EXPECT_NEAR(Plugin->GetParameter(gain), 0.7, 1e-6);
+    EXPECT_EQ(Plugin->CurrentActivePresetName, YString("Warm.yactivepreset"));
+    // A damaged one is reported in an error window; what was loaded stays.
+    {
+        std::ofstream(Folder / "active" / "Broken.yactivepreset") << "no document";
+    }
+    std::vector<std::string> shown;
+    const auto viewer = Windows->MessageViewer;
+    Windows->MessageViewer = [&](const YString&, YControl*, const YString& title)
+    { shown.push_back(title.ToStdString()); };
+    Pages->LoadActivePresetFile("Broken.yactivepreset");
+    Windows->MessageViewer = viewer;
+    EXPECT_EQ(shown, std::vector<std::string>{"Error"});
+    EXPECT_NEAR(Plugin->GetParameter(gain), 0.7, 1e-6);
+    EXPECT_EQ(Plugin->CurrentActivePresetName, YString("Warm.yactivepreset"));
+}
+
+TEST_F(YActivePresetFilesTest, SavingWritesTheSettingsWithNamedMultiparametersAtTheirDefaults)
+{
+    const int gain = 1;
+    YMultiParameter& multi = Plugin->GetMultiParameter(0);
+    multi.Name = "Drive";
+    const double initial = multi.Value.AsFloat.Default;
+    YStoreValue(multi.Value.AsFloat.Value, initial < 0.5 ? 0.9 : 0.1);
+    Plugin->SetParameter(gain, false, 0.3);
+    ASSERT_NE(BuildPages(), nullptr);
+    YCaptionButton* save = Pages->GetSaveButton();
+    ASSERT_NE(save, nullptr);
+    // The save button shows in edit mode only.
+    EXPECT_FALSE(save->IsShown());
+    Pages->GetEditButton()->Click();
+    Deliver();
+    EXPECT_TRUE(save->IsShown());
+
+    // A cancelled dialog saves nothing.
+    System->SetModalScript([&](YControl* window, int) { window->EndModal(int(YModalValue::Cancel)); });
+    Pages->SaveActivePreset();
+    EXPECT_TRUE(Pages->GetCategorizer().GetItems().empty());
+
+    System->SetModalScript(
+        [&](YControl* window, int)
+        {
+            auto* dialog = dynamic_cast<YCategorizerSaveDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->GetCaption(), YString("Save active preset"));
+            dialog->GetFileNameEdit()->SetText("Mine");
+            window->EndModal(int(YModalValue::Ok));
+        });
+    Pages->SaveActivePreset();
+    System->SetModalScript(nullptr);
+    ASSERT_EQ(Pages->GetCategorizer().GetItems().size(), 1u);
+    const YString name = Pages->GetCategorizer().GetItems()[0].Name;
+    EXPECT_EQ(name, YString("Mine.yactivepreset"));
+    EXPECT_NEAR(YLoadValue(multi.Value.AsFloat.Value), initial, 1e-9);
+    YXmlItem document;
+    Pages->GetCategorizer().LoadItemFile(name, document);
+    EXPECT_EQ(document.GetName(), YString("ActivePreset"));
+    EXPECT_EQ(document.FindSubItem("ActivePreset"), nullptr);
+
+    // The file brings the settings back, and a new build lists it.
+    Plugin->SetParameter(gain, false, 0.8);
+    Pages->LoadActivePresetFile(name);
+    EXPECT_NEAR(Plugin->GetParameter(gain), 0.3, 1e-6);
+    Pages = std::make_unique<YActivePresetsEditor>(*Plugin);
+    Pages->GetCategorizer().SetFolder(YString::InitCopy((Folder / "active").c_str()));
+    ASSERT_NE(BuildPages(), nullptr);
+    EXPECT_EQ(Rows(Pages->GetFileSelector()->GetList()), std::vector<std::string>{"Mine"});
 }

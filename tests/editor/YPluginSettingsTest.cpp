@@ -17,9 +17,13 @@
 #include "module/YModule.h"
 #include "plugin/base/YChannelModes.h"
 #include "plugin/config/YAudioPluginConfiguration.h"
+#include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -39,11 +43,11 @@ protected:
         Deliver();
         return window;
     }
-    // A click in the middle of a control of a window.
-    void Click(YControl* window, YControl* control)
+    // A click in the middle of a control of a window, or shifted to the right by dx.
+    void Click(YControl* window, YControl* control, int dx = 0)
     {
         const YRect rect = control->GetRectInWindow();
-        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        const int x = (rect.x1 + rect.x2) / 2 + dx, y = (rect.y1 + rect.y2) / 2;
         System->InjectMouse(window, YMsgLeftDown, x, y);
         System->InjectMouse(window, YMsgLeftUp, x, y);
         Deliver();
@@ -113,6 +117,42 @@ TEST_F(YPluginSettingsTest, TheProtectionBoxesChooseTheLongestSubBlock)
     // The choice travels with the plug-in's state.
     Click(&window, window.GetProtectionBox(2));
     EXPECT_EQ(StoredAttribute("MaxLFOBlockSize"), YString("32"));
+}
+
+// Each protection, "Extreme" included, is still checked after the state went out and came back.
+TEST_F(YPluginSettingsTest, EveryProtectionSurvivesAStateReload)
+{
+    for (int i = 0; i < YPluginSettingsWindow::ProtectionCount; ++i)
+    {
+        YPluginSettingsWindow& window = OpenSettings();
+        Click(&window, window.GetProtectionBox(i));
+        YMemoryStream chunk;
+        Plugin->SaveState(chunk);
+        Click(&window, window.GetProtectionBox(i == 1 ? 0 : 1));
+        ASSERT_TRUE(Plugin->LoadState(chunk.GetBuffer().GetData(), chunk.GetSize())) << i;
+        EXPECT_EQ(Plugin->ModulationBlockSize, YPluginSettingsWindow::ProtectionBlockSizes[i]) << i;
+        EXPECT_EQ(CheckedProtection(OpenSettings()), std::vector<int>{i}) << i;
+    }
+}
+
+// The protection boxes are a radio group: a click on the checked box, or Space on it, keeps it
+// checked and the size chosen.
+TEST_F(YPluginSettingsTest, TheCheckedProtectionStaysCheckedWhenClickedOrToggledAgain)
+{
+    YPluginSettingsWindow& window = OpenSettings();
+    YCheckBox* box = window.GetProtectionBox(2);
+    Click(&window, box, -20);
+    ASSERT_EQ(CheckedProtection(window), std::vector<int>{2});
+    // Apart from the first click, so that the two are no double click.
+    Click(&window, box, 20);
+    EXPECT_EQ(CheckedProtection(window), std::vector<int>{2});
+    EXPECT_EQ(Plugin->ModulationBlockSize, 32);
+    box->SetFocus();
+    System->InjectKey(&window, YKeySpace, ' ');
+    Deliver();
+    EXPECT_EQ(CheckedProtection(window), std::vector<int>{2});
+    EXPECT_EQ(Plugin->ModulationBlockSize, 32);
+    EXPECT_EQ(window.GetProtectionGroup().GetChosen(), box);
 }
 
 TEST_F(YPluginSettingsTest, ASizeOutsideTheChoicesChecksNoBoxUntilOneIsClicked)
@@ -201,6 +241,32 @@ TEST_F(YPluginSettingsTest, TheChannelModeMenuOffersEveryStereoModeAndSwitchesTo
     EXPECT_EQ(Plugin->GetProcessingChannels().ChannelMode, 6);
     EXPECT_EQ(Log.Shown, 1);
     EXPECT_EQ(StoredAttribute("ChannelMode"), YString(YChannelModes::GetName(6)));
+}
+
+// The current mode chosen again sets nothing up: a tone goes on through the choice as if there
+// had been none.
+TEST_F(YPluginSettingsTest, TheCurrentChannelModeChosenAgainLeavesTheAudioRunning)
+{
+    std::vector<float> tone(8192);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.25 * std::sin(2.0 * 3.14159265358979323846 * 220.0 * double(i) / 44100.0));
+    const std::vector<float> first(tone.begin(), tone.begin() + 4096), second(tone.begin() + 4096, tone.end());
+    const std::vector<float> before = RenderStereo(*Plugin, first, first, 256);
+    YMenu& menu = YChannelModeMenu::Show(Editor());
+    Deliver();
+    Choose(menu, YChannelModeMenu::FirstId + Plugin->GetRequestedChannelMode());
+    EXPECT_EQ(Log.Shown, 1);
+    const std::vector<float> after = RenderStereo(*Plugin, second, second, 256);
+    // Interleaved stereo: the largest step of the first render's second half, then the steps across
+    // the choice.
+    float own = 0.0f;
+    for (size_t i = before.size() / 2 + 2; i < before.size(); ++i)
+        own = std::max(own, std::fabs(before[i] - before[i - 2]));
+    ASSERT_GT(own, 0.0f);
+    for (size_t channel = 0; channel < 2; ++channel)
+        EXPECT_LE(std::fabs(after[channel] - before[before.size() - 2 + channel]), 2.0f * own) << channel;
+    for (size_t i = 2; i < 512; ++i)
+        EXPECT_LE(std::fabs(after[i] - after[i - 2]), 2.0f * own) << i;
 }
 
 TEST_F(YPluginSettingsTest, AChannelModeMenuClosedWithoutAChoiceChangesNothing)

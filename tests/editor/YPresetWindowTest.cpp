@@ -5,7 +5,7 @@
 // menu and caption button, and pictures of the window in both product styles.
 #include "../gui/YGuiTestSupport.h"
 #include "../gui/styles/YGallerySupport.h"
-#include "../presets/YPresetTestSupport.h"
+#include "YPresetWindowTestSupport.h"
 
 #include "editor/presets/YPresetFolderTree.h"
 #include "editor/presets/YPresetWindow.h"
@@ -37,20 +37,12 @@ namespace
 
 // The window's fixture: the GUI over the offscreen system, the library with its data folders in
 // the test's folder, a manager of a test synth, and answers to every question the window asks.
-class YPresetWindowTest : public YGuiTest
+class YPresetWindowTest : public YPresetWindowFixture<YGuiTest>
 {
 protected:
     void SetUp() override
     {
-        YGuiTest::SetUp();
-        ::setenv("XDG_DATA_DIRS", (Folder / "global").c_str(), 1);
-        std::filesystem::create_directories(Folder / "Quorvane");
-        std::filesystem::create_directories(Folder / "global" / "Quorvane");
-        YLibraryInitialize();
-        // The test's thread is the main thread: it delivers the posted events itself.
-        YMainLoop::Stop();
-        YInstallPresetsEditor();
-        Manager.Attach(&Synth, "YTestSynth");
+        YPresetWindowFixture::SetUp();
         YPresetWindowAsk ask;
         ask.EnterText = [this](const YString& prompt, YString& text, YControl*)
         {
@@ -100,14 +92,11 @@ protected:
     }
     void TearDown() override
     {
-        Manager.ClosePresetWindow();
         Other.ClosePresetWindow();
         YSetPresetWindowAsk(PreviousAsk);
-        YSetPresetManagerEditor(nullptr);
         YPresetButtons::SetWindowOpener(nullptr);
         YPresetButtons::SetMenuOpener(nullptr);
-        YGuiTest::TearDown();
-        YLibraryFinalize();
+        YPresetWindowFixture::TearDown();
     }
 
     // The next queued answer of a text prompt; false (cancel) when none is queued.
@@ -237,8 +226,6 @@ protected:
         return {offset.x + (rect.x1 + rect.x2) / 2, offset.y + (rect.y1 + rect.y2) / 2};
     }
 
-    YTestSynth Synth;
-    YTestPresetManager Manager;
     YTestSynth OtherSynth;
     YTestPresetManager Other;
     YPresetWindowAsk PreviousAsk;

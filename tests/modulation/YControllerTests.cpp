@@ -110,11 +110,73 @@ TEST(YController, ListsWriteEnabledRecordsAndDisableMissingOnes)
     YXMLStoreContext load{false, &element};
     YController::StoreList(load, list, 3, "Controller", 0);
     EXPECT_FALSE(records[2].Enabled.AsSwitch.Value);
-    EXPECT_EQ(records[2].Controller, 7); // disabled, the rest kept
+    EXPECT_EQ(records[2].Controller, 1); // a new record again
+    EXPECT_TRUE(records[2].IsAtDefaults());
     EXPECT_TRUE(records[1].Enabled.AsSwitch.Value);
     EXPECT_EQ(records[1].index, 0);
     EXPECT_FALSE(records[0].Enabled.AsSwitch.Value);
     EXPECT_EQ(records[0].Controller, 9);
+}
+
+// Records left out of a list because they were at their defaults come back to their defaults,
+// whatever a randomisation or an edit did to them since.
+TEST(YController, AListOfDefaultRecordsResetsChangedRecords)
+{
+    YModulationTestPlugin plugin({"Level", "Width"});
+    YController controllers[2];
+    YNoteController notes[2];
+    YController* controllerList[2] = {&controllers[0], &controllers[1]};
+    YNoteController* noteList[2] = {&notes[0], &notes[1]};
+    for (int i = 0; i < 2; ++i)
+    {
+        controllers[i].Owner = &plugin;
+        notes[i].Owner = &plugin;
+    }
+    YXmlItem controllerElement("Controllers"), noteElement("NoteControllers");
+    YXMLStoreContext storeControllers{true, &controllerElement}, storeNotes{true, &noteElement};
+    YController::StoreList(storeControllers, controllerList, 2, "Controller", 0);
+    YNoteController::StoreList(storeNotes, noteList, 2, "NoteController", 0);
+    ASSERT_EQ(controllerElement.GetSubItemCount(), 0);
+    ASSERT_EQ(noteElement.GetSubItemCount(), 0);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        YController& c = controllers[i];
+        YStoreValue(c.Enabled.AsSwitch.Value, i == 0);
+        YStoreValue(c.Value.AsFloat.Value, 0.3);
+        YStoreValue(c.MaxValue.AsFloat.Value, 0.6);
+        YStoreValue(c.Range.AsFloat.Value, 0.2);
+        YStoreValue(c.Invert.AsSwitch.Value, true);
+        c.FullRange = RangeUpOnly;
+        c.Channel = 5;
+        c.Controller = 74;
+        c.ParameterName = "Width";
+        c.RebindParameter();
+        YNoteController& n = notes[i];
+        YStoreValue(n.Enabled.AsSwitch.Value, i == 1);
+        YStoreValue(n.Value.AsFloat.Value, 0.4);
+        YStoreValue(n.MaxValue.AsFloat.Value, 0.1);
+        n.Mode = NoteControllerLinear;
+        n.Channel = 3;
+        n.Note = 60;
+        n.ParameterName = "Level";
+        n.RebindParameter();
+    }
+
+    YXMLStoreContext loadControllers{false, &controllerElement}, loadNotes{false, &noteElement};
+    YController::StoreList(loadControllers, controllerList, 2, "Controller", 0);
+    YNoteController::StoreList(loadNotes, noteList, 2, "NoteController", 0);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(controllers[i].IsAtDefaults()) << i;
+        EXPECT_FALSE(YLoadValue(controllers[i].Enabled.AsSwitch.Value)) << i;
+        EXPECT_EQ(controllers[i].index, -1) << i;
+        EXPECT_EQ(controllers[i].Owner, &plugin) << i;
+        EXPECT_TRUE(notes[i].IsAtDefaults()) << i;
+        EXPECT_FALSE(YLoadValue(notes[i].Enabled.AsSwitch.Value)) << i;
+        EXPECT_EQ(notes[i].index, -1) << i;
+        EXPECT_EQ(notes[i].Owner, &plugin) << i;
+    }
 }
 
 TEST(YNoteController, ModesAndTheOlderLogarithmicAttribute)

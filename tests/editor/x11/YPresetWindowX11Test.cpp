@@ -3,12 +3,9 @@
 // the test waits for each result.
 #include "editor/presets/YPresetFolderTree.h"
 #include "editor/presets/YPresetWindow.h"
-#include "editor/presets/YPresetsEditor.h"
-#include "module/YLibrary.h"
-#include "presets/YPresetManagerEditor.h"
-#include "tests/presets/YPresetTestSupport.h"
 
 #include "../../x11/YX11TestSupport.h"
+#include "../YPresetWindowTestSupport.h"
 
 #include <fstream>
 #include <string>
@@ -16,20 +13,12 @@
 namespace
 {
 
-class YPresetWindowX11Test : public YX11Test
+class YPresetWindowX11Test : public YPresetWindowFixture<YX11Test>
 {
 protected:
     void SetUp() override
     {
-        YX11Test::SetUp();
-        ::setenv("XDG_DATA_DIRS", (Folder / "global").c_str(), 1);
-        std::filesystem::create_directories(Folder / "Quorvane");
-        std::filesystem::create_directories(Folder / "global" / "Quorvane");
-        YLibraryInitialize();
-        // The test's thread is the main thread: it pumps the loop itself.
-        YMainLoop::Stop();
-        YInstallPresetsEditor();
-        Manager.Attach(&Synth, "YTestSynth");
+        YPresetWindowFixture::SetUp();
         std::ofstream(Folder / "Quorvane" / "YTestSynthpresets.xml")
             << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                "<YTestSynthpresets><preset name=\"Top\" Level=\"1\"/>"
@@ -41,13 +30,6 @@ protected:
         Window->MoveWindow(40, 30);
         Window->SetSize({560, 460});
         Wait([&] { return System->IsVisible(Window); });
-    }
-    void TearDown() override
-    {
-        Manager.ClosePresetWindow();
-        YSetPresetManagerEditor(nullptr);
-        YX11Test::TearDown();
-        YLibraryFinalize();
     }
 
     // Pumps the main loop until the condition holds; CTest's time-out stops a broken run.
@@ -87,8 +69,6 @@ protected:
     }
     void Xdotool(const std::string& actions) { RunServed("xdotool " + actions); }
 
-    YTestSynth Synth;
-    YTestPresetManager Manager;
     YPresetWindow* Window = nullptr;
 };
 
