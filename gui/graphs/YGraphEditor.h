@@ -93,6 +93,7 @@ public:
     void InvalidateFromAnyThread() { Invalidator.InvalidateAll(); }
     // The text box near the mouse (alpha 0: the standard colour); empty hides it.
     void SetStatusText(const YString& text, const YColor& color);
+    const YString& GetStatusText() const { return StatusText; }
     // Fixes the text box's position (control coordinates).
     void SetStatusPosition(int x, int y);
 
