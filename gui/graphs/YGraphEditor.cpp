@@ -256,8 +256,8 @@ void YGraphEditor::ComputeRects()
     }
 }
 
-void YGraphEditor::PaintLabel(YDrawer& drawer, const YContent& content, const YRect& box, const YColor& color,
-                              int alignment)
+void YGraphEditor::PaintLabel(YDrawer& drawer, const YContent& content, const YRect& box, const YRect& bounds,
+                              const YColor& color, int alignment)
 {
     YContent label = content;
     YContentData& data = label.Edit();
@@ -284,6 +284,17 @@ void YGraphEditor::PaintLabel(YDrawer& drawer, const YContent& content, const YR
         else
             place.x2 = place.x1 + size.x - 1;
     }
+    // A label at an end of the axis moves inward rather than losing the half beyond the end.
+    const auto inside = [](int& from, int& to, int first, int last)
+    {
+        const int shift = from < first ? first - from : to > last ? std::max(last - to, first - from) : 0;
+        from += shift;
+        to += shift;
+    };
+    if (alignment == 1)
+        inside(place.x1, place.x2, bounds.x1, bounds.x2);
+    else
+        inside(place.y1, place.y2, bounds.y1, bounds.y2);
     label.Paint(drawer, place);
 }
 
@@ -308,7 +319,7 @@ void YGraphEditor::PaintXAxis(YDrawer& drawer, const Colors& colors)
             if (GetGraphFlag(FlagXLabels))
             {
                 const int half = XLabelSpacing;
-                PaintLabel(drawer, label.Content, {label.Pixel - half, strip.y1, label.Pixel + half, strip.y2},
+                PaintLabel(drawer, label.Content, {label.Pixel - half, strip.y1, label.Pixel + half, strip.y2}, strip,
                            colors.Label, 1);
             }
             if (i > 0 && i + 1 < labels.size())
@@ -383,8 +394,8 @@ void YGraphEditor::PaintYAxis(YDrawer& drawer, const Colors& colors)
         for (size_t i = 0; i < labels.size(); ++i)
         {
             const YAxisLabel& label = labels[i];
-            PaintLabel(drawer, label.Content, {strip.x1, label.Pixel - 10, strip.x2, label.Pixel + 10}, colors.Label,
-                       2);
+            PaintLabel(drawer, label.Content, {strip.x1, label.Pixel - 10, strip.x2, label.Pixel + 10}, strip,
+                       colors.Label, 2);
             if (i > 0 && i + 1 < labels.size())
             {
                 drawer.FillRectangle({area.x1, label.Pixel, area.x2, label.Pixel}, colors.Major, YColorOp::Alphablend);
@@ -453,8 +464,8 @@ void YGraphEditor::PaintRightAxis(YDrawer& drawer, const Colors& colors)
         std::vector<YAxisLabel> labels;
         renderer->Render(drawer, strip, 2, labels, nullptr, YView.Start, YView.End);
         for (const YAxisLabel& label : labels)
-            PaintLabel(drawer, label.Content, {strip.x1, label.Pixel - 10, strip.x2, label.Pixel + 10}, colors.Label,
-                       0);
+            PaintLabel(drawer, label.Content, {strip.x1, label.Pixel - 10, strip.x2, label.Pixel + 10}, strip,
+                       colors.Label, 0);
         return;
     }
     if (!GetGraphFlag(FlagRightLabels))

@@ -93,6 +93,7 @@ public:
     void InvalidateFromAnyThread() { Invalidator.InvalidateAll(); }
     // The text box near the mouse (alpha 0: the standard colour); empty hides it.
     void SetStatusText(const YString& text, const YColor& color);
+    const YString& GetStatusText() const { return StatusText; }
     // Fixes the text box's position (control coordinates).
     void SetStatusPosition(int x, int y);
 
@@ -168,7 +169,9 @@ private:
     void PaintXAxis(YDrawer& drawer, const Colors& colors);
     void PaintYAxis(YDrawer& drawer, const Colors& colors);
     void PaintRightAxis(YDrawer& drawer, const Colors& colors);
-    void PaintLabel(YDrawer& drawer, const YContent& content, const YRect& box, const YColor& color, int alignment);
+    // A label in the box, moved along the axis to stay within the bounds.
+    void PaintLabel(YDrawer& drawer, const YContent& content, const YRect& box, const YRect& bounds,
+                    const YColor& color, int alignment);
     void PaintInfoBox(YDrawer& drawer, const YString& text, const YColor& color, bool atMouse, const YSize& point);
     void PaintSelection(YDrawer& drawer);
     static double Snap(std::vector<double>& grid, bool& sorted, double value);

@@ -22,6 +22,8 @@
 #include "gui/values/YValueNumber.h"
 #include "gui/values/YValueSignalGeneratorShape.h"
 #include "gui/values/YValueUnits.h"
+#include "graphics/drawing/YDrawerToYBitmap.h"
+#include "gui/controls/YStyle.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
@@ -353,7 +355,11 @@ void YSignalGeneratorEditor::ShowTypeMenu()
     auto menu = std::make_unique<YMenu>(nullptr, "SignalTypeMenu");
     menu->SetColumnCount(2);
     for (int i = 0; i < YSignalGeneratorShapes::ShapeCount; ++i)
-        menu->AddItem(std::make_unique<YMenuItem>(YGraphTextContent(YSignalGeneratorShapes::GetShapeName(i), 24), i));
+    {
+        YContent content = YGraphTextContent(YSignalGeneratorShapes::GetShapeName(i), 24);
+        content.Edit().SetBitmap(const_cast<YBitmap*>(&GetShapeIcon(i)));
+        menu->AddItem(std::make_unique<YMenuItem>(content, i));
+    }
     menu->AddSeparator();
     menu->AddSeparator();
     menu->AddItem(std::make_unique<YMenuItem>(YTranslateMessage("Presets"),
@@ -368,6 +374,35 @@ void YSignalGeneratorEditor::ShowTypeMenu()
     menu->OnClose.AddHandler(this, &YSignalGeneratorEditor::OnTypeMenuClosed);
     TypeMenu = std::move(menu);
     TypeMenu->Show(this);
+}
+
+const YBitmap& YSignalGeneratorEditor::GetShapeIcon(int shape)
+{
+    constexpr int Width = 54, Height = 25, Middle = 12;
+    std::unique_ptr<YBitmap>& icon = ShapeIcons[std::clamp(shape, 0, YSignalGeneratorShapes::ShapeCount - 1)];
+    if (icon != nullptr)
+        return *icon;
+    // The wave's line in the style's shape colour over columns filled from the centre line in
+    // its contrasting colour, on a transparent ground.
+    YColor line = GetStyle() != nullptr ? GetStyle()->GetColor(this, YStdColor::Shape, 0) : YColor(0, 0, 0);
+    YColor fill = line;
+    fill.MakeContrasting();
+    line.A = 255;
+    icon = std::make_unique<YBitmap>(YVector2DT<int>{Width, Height});
+    icon->Fill(YColor(line.R, line.G, line.B, 0));
+    YDrawerToYBitmap drawer(icon.get());
+    const float* wave = YSignalGeneratorShapes::GetShape(shape);
+    YPointFArray points;
+    for (int x = 0; x < Width; ++x)
+    {
+        const double v = wave[x * YSignalGeneratorShapes::ShapeSize / Width] * Middle;
+        points.Append({double(x), Middle - v});
+        const int h = int(v);
+        drawer.FillRectangle(h >= 0 ? YRectT<int>{x, Middle - h, x, Middle} : YRectT<int>{x, Middle, x, Middle - h},
+                             fill, YColorOp::Overlay);
+    }
+    drawer.PolyLineF(points, YPen{line, YColorOp::Overlay, 1}, YPoint(0, 0));
+    return *icon;
 }
 
 void YSignalGeneratorEditor::OnTypeMenuClosed(YOnNotifyParams* params)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "dsp/generators/YSignalGenerator.h"
+#include "dsp/generators/YSignalGeneratorShapes.h"
 #include "gui/controls/YControl.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YBarGraph.h"
@@ -73,6 +74,8 @@ public:
     YEnvelopeEditor* GetCustomShapeWindow() const { return CustomShapeWindow.get(); }
     YStepSequencerEditor* GetStepSequencerWindow() const { return StepsWindow.get(); }
     YMenu* GetTypeMenu() const { return TypeMenu.get(); }
+    // The type menu's picture of a shape: drawn once, with the style in force then, and kept.
+    const YBitmap& GetShapeIcon(int shape);
     YControl* GetShapeControl() const { return ShapeControl; }
     // The generator's presets, whose buttons the caption shows.
     YModelPresetManagerT<YSignalGenerator>& GetPresets() { return Presets; }
@@ -137,6 +140,8 @@ private:
     YBarGraph<BarsBase> PhaseBars;
     YGraphEditor* BarEditors[2] = {};
     YAxisRendererList HarmonicLabels;
+    // Before the menu, whose items show them.
+    std::unique_ptr<YBitmap> ShapeIcons[YSignalGeneratorShapes::ShapeCount];
     std::unique_ptr<YMenu> TypeMenu;
     std::unique_ptr<YEnvelopeEditor> CustomShapeWindow;
     std::unique_ptr<YStepSequencerEditor> StepsWindow;

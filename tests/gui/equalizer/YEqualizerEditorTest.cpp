@@ -1,6 +1,7 @@
 #include "YEqualizerEditorTestSupport.h"
 
 #include "gui/equalizer/YEqBandSettingsWindow.h"
+#include "foundation/text/YUnitTexts.h"
 #include "gui/equalizer/YEqShapeGraph.h"
 #include "presets/YClipboardStore.h"
 #include "streams/xml/YXmlItem.h"
@@ -355,6 +356,72 @@ TEST_F(YGuiTest, EqStoredViewStateAlwaysLeavesSixBands)
         window.Editor->GetBandGraph().StoreState(stored);
         EXPECT_EQ(stored.GetSubItemCount(), 6) << c.Points;
     }
+}
+
+// ---- Auto-listen graph ----
+
+TEST_F(YGuiTest, EqAutoListenPlaysOneBandPassThatFollowsTheMouse)
+{
+    YEqTestWindow window(System, 600, 300);
+    window.DisableAll();
+    window.SetBand(0, YEqMakeBand(Peak, 100, 6));
+    window.SetBand(3, YEqMakeBand(LowPass, 5000, 0));
+    YEqAutoListenGraph& listen = window.Editor->GetListenGraph();
+    const YRect rect = window.Editor->GetRectInWindow();
+    const YRect area = window.Editor->GetGraphArea();
+    const YSize empty = window.AtValue(std::log10(2000), 12);
+    YEqualizerBase::Coefficients set;
+
+    // With auto-listen off a plain press on empty space is not taken; Shift listens.
+    window.Equalizer->AutoListenEnabled = false;
+    EXPECT_EQ(window.Message(YMsgLeftDown, empty, YModLeftButton), 0);
+    EXPECT_FALSE(listen.IsListening());
+    window.Message(YMsgLeftUp, empty);
+    ASSERT_EQ(window.Message(YMsgLeftDown, empty, YModLeftButton | YModShift), 1);
+    EXPECT_TRUE(listen.IsListening());
+    EXPECT_NEAR(listen.GetFrequency(), 2000, 2000 * 0.01);
+    window.Equalizer->GetDesignedCoefficients(set);
+    ASSERT_EQ(set.BandCount, 1);
+    EXPECT_EQ(set.Bands[0].Type, BandPass);
+    EXPECT_NEAR(set.Bands[0].Frequency, listen.GetFrequency(), 1e-9);
+    // The response curve shows the band-pass alone: 0 dB at its frequency, far below elsewhere.
+    EXPECT_NEAR(YEqShapeGraph::ResponseAt(set, 48000, std::log10(listen.GetFrequency())), 0, 0.01);
+    EXPECT_LT(YEqShapeGraph::ResponseAt(set, 48000, std::log10(100)), -20);
+    // The readout names the frequency and the note.
+    System->Pump();
+    EXPECT_NE(window.Editor->GetStatusText().Find(FormatNoteFromFrequency(listen.GetFrequency())), -1);
+
+    // Past the graph's edges: 20 kHz and 20 Hz across, Q 0.05 above and Q 20 below.
+    struct Case
+    {
+        YSize At;
+        double Hertz, Q;
+    };
+    for (const Case& c : {Case{{rect.x1 + area.x2 + 300, rect.y1 + area.y1 - 100}, 20000, 0.05},
+                          Case{{rect.x1 + area.x1 - 300, rect.y1 + area.y2 + 100}, 20, 20}})
+    {
+        EXPECT_EQ(window.Message(YMsgMouseMove, c.At, YModLeftButton), 1);
+        window.Equalizer->GetDesignedCoefficients(set);
+        ASSERT_EQ(set.BandCount, 1);
+        EXPECT_NEAR(listen.GetFrequency(), c.Hertz, c.Hertz * 1e-9);
+        EXPECT_NEAR(set.Bands[0].Q, c.Q, 1e-9);
+    }
+
+    // The release brings the whole equalizer back at once.
+    EXPECT_EQ(window.Message(YMsgLeftUp, empty), 1);
+    EXPECT_FALSE(listen.IsListening());
+    window.Equalizer->GetDesignedCoefficients(set);
+    EXPECT_EQ(set.BandCount, 2);
+
+    // With auto-listen on a plain press listens, but a press on a band stays the band graph's.
+    window.Equalizer->AutoListenEnabled = true;
+    EXPECT_EQ(window.Message(YMsgLeftDown, empty, YModLeftButton), 1);
+    EXPECT_TRUE(listen.IsListening());
+    window.Message(YMsgLeftUp, empty);
+    window.Message(YMsgLeftDown, window.AtBand(0), YModLeftButton);
+    EXPECT_FALSE(listen.IsListening());
+    EXPECT_EQ(window.Editor->GetBandGraph().GetDraggedPoint(), 0);
+    window.Message(YMsgLeftUp, window.AtBand(0));
 }
 
 // ---- Band settings window ----

@@ -139,6 +139,27 @@ TEST_F(YGuiTest, EnvelopeCurvatureDragOfAFlatSegmentKeepsItsValue)
     window.Message(YMsgLeftUp, window.At(0.75, 0.9));
 }
 
+TEST_F(YGuiTest, EnvelopeSmoothingDragOfASideWithoutRoomKeepsItsSize)
+{
+    // Two fixed points one above the other: the lower one's right side has no room, so a drag
+    // of its smoothing handle keeps the size (it used to divide by that zero width).
+    YEnvelopePoint fixed(0.5, 0.2, YEnvelopePoint::FixedX | YEnvelopePoint::FixedY);
+    fixed.SmoothX1 = fixed.SmoothX2 = 0.3;
+    YEnvelopeWindow window(
+        System, {YEnvelopePoint(0, 0), fixed, YEnvelopePoint(0.5, 0.8, YEnvelopePoint::FixedX), YEnvelopePoint(1, 1)});
+    ASSERT_EQ(window.Envelope[1].y, 0.2);
+    const YSize at = window.At(0.5, 0.2);
+    ASSERT_EQ(window.Message(YMsgLeftDown, {at.x + 2, at.y}, YModLeftButton), 1);
+    ASSERT_EQ(window.Graph.GetEditMode(), YEnvelopeGraph::SmoothRightDrag);
+    for (int dx : {0, 30})
+    {
+        window.Message(YMsgMouseMove, {at.x + dx, at.y + 10}, YModLeftButton);
+        EXPECT_EQ(window.Envelope[1].SmoothX2, 0.3) << dx;
+        EXPECT_EQ(window.Envelope[1].SmoothX1, 0.3) << dx;
+    }
+    window.Message(YMsgLeftUp, {at.x, at.y});
+}
+
 TEST_F(YGuiTest, EnvelopeWheelSizesTheSmoothingOfAPoint)
 {
     struct Case

@@ -9,8 +9,10 @@
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YMIDIResetProcessorEditor.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
 #include "gui/graphs/YSignalGeneratorHarmonicsWindow.h"
+#include "gui/standard/YMenu.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/graphs/YStepSequencerEditor.h"
 
@@ -116,6 +118,52 @@ TEST_P(YEnvelopeLookTest, ADSREditorAndFollowerSettingsRender)
         Picture(&window).SavePNG(EnvelopeLookPath("follower_settings", GetParam()).c_str());
     }
     YEqualizerProcessor::SetEditorSeam(nullptr);
+    YEventProcessor::GetGlobal().ProcessEvents();
+}
+
+TEST_P(YEnvelopeLookTest, GeneratorWindowsTypeMenuAndMIDIResetRender)
+{
+    YSignalGenerator generator;
+    YWindow holder(nullptr, "generator", "Signal generator");
+    holder.SetFlag(YFlagAutoSaveState, false);
+    auto* editor = new YSignalGeneratorEditor(&holder, "editor", &generator, 2, 1);
+    editor->SetMinimalClientSize({520, 220});
+    (new YLayoutClient(&holder, true))->AddControl(editor);
+    holder.ShowWindow();
+    System->Pump();
+
+    editor->ShowTypeMenu();
+    ASSERT_NE(editor->GetTypeMenu(), nullptr);
+    editor->GetTypeMenu()->ShowWindow();
+    System->Pump();
+    Picture(editor->GetTypeMenu()).SavePNG(EnvelopeLookPath("generator_type_menu", GetParam()).c_str());
+    editor->GetTypeMenu()->HideWindow();
+    editor->OpenCustomShape();
+    ASSERT_NE(editor->GetCustomShapeWindow(), nullptr);
+    editor->GetCustomShapeWindow()->ShowWindow();
+    System->Pump();
+    Picture(editor->GetCustomShapeWindow()).SavePNG(EnvelopeLookPath("generator_custom_shape", GetParam()).c_str());
+    editor->GetCustomShapeWindow()->HideWindow();
+    editor->OpenStepSequencer();
+    ASSERT_NE(editor->GetStepSequencerWindow(), nullptr);
+    editor->GetStepSequencerWindow()->ShowWindow();
+    System->Pump();
+    Picture(editor->GetStepSequencerWindow()).SavePNG(EnvelopeLookPath("generator_steps", GetParam()).c_str());
+    editor->GetStepSequencerWindow()->HideWindow();
+
+    struct LookResetProcessor : YMIDIResetProcessor
+    {
+        void Trigger(YMIDINoteEvent*) override {}
+    } processor;
+    processor.MinNote = 36;
+    YWindow modulator(nullptr, "modulator", "Modulator");
+    modulator.SetFlag(YFlagAutoSaveState, false);
+    auto* reset = new YMIDIResetProcessorEditor(&modulator, processor, 2);
+    (new YLayoutClient(&modulator, true))->AddControl(reset);
+    modulator.ShowWindow();
+    System->Pump();
+    Picture(reset).SavePNG(EnvelopeLookPath("midi_reset", GetParam()).c_str());
+    modulator.HideWindow();
     YEventProcessor::GetGlobal().ProcessEvents();
 }
 

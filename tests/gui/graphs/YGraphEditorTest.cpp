@@ -186,6 +186,41 @@ TEST_F(YGuiTest, GraphEditorDefaultAxisShowsLabelsAndGridByItsSpacing)
     EXPECT_EQ(window.Editor->SnapX(0.26), 0.26);
 }
 
+// The labels at the ends of both axes stay whole: moved inward, not cut at the graph's edges.
+TEST_F(YGuiTest, GraphEditorKeepsTheLabelsAtTheAxisEndsWhole)
+{
+    YEditorWindow window(System);
+    YAxisRendererList across, up;
+    across.AddPercentItems(0, 100, 20);
+    up.AddPercentItems(-100, 100, 20);
+    window.Editor->XRenderer = &across;
+    window.Editor->YRenderer = &up;
+    const YRect area = window.Editor->GetGraphArea();
+    YRecordingDrawer drawer;
+    drawer.TextFont = window.Editor->GetStyle()->GetFont(window.Editor, YStdFont::Small);
+    ASSERT_NE(drawer.TextFont, nullptr);
+    window.Editor->Paint(drawer);
+
+    int below = 0, beside = 0;
+    for (const auto& text : drawer.Texts)
+        if (text.Box.y1 > area.y2)
+        {
+            ++below;
+            EXPECT_GE(text.Box.x1, area.x1) << text.Value.ToStdString();
+            EXPECT_LE(text.Box.x2, area.x2) << text.Value.ToStdString();
+        }
+        else if (text.Box.x2 < area.x1)
+        {
+            ++beside;
+            EXPECT_GE(text.Box.y1, area.y1) << text.Value.ToStdString();
+            EXPECT_LE(text.Box.y2, area.y2) << text.Value.ToStdString();
+        }
+    EXPECT_GE(below, 2);
+    EXPECT_GE(beside, 2);
+    window.Editor->XRenderer = nullptr;
+    window.Editor->YRenderer = nullptr;
+}
+
 // Labels at quarters and no subdivisions: the grid is 0, 0.25, 0.5, 0.75, 1.
 TEST_F(YGuiTest, GraphEditorSnapsToTheGridOfItsLastPaint)
 {

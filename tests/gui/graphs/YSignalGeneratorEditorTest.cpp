@@ -1,6 +1,8 @@
 #include "../meters/YMeterTestSupport.h"
 
 #include "dsp/generators/YSignalGenerator.h"
+#include "dsp/generators/YSignalGeneratorShapes.h"
+#include "graphics/drawing/YDrawerToYBitmap.h"
 #include "gui/controls/YXmlLoader.h"
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
@@ -12,6 +14,7 @@
 #include "gui/standard/YMenu.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -99,6 +102,47 @@ TEST_F(YGuiTest, GeneratorTypeMenuChoosesAShapeOrNormalization)
     const int changes = window.Changes;
     window.Editor->ChooseType(-1);
     EXPECT_EQ(window.Changes, changes);
+}
+
+TEST_F(YGuiTest, GeneratorTypeMenuShowsEachShapeByItsIconDrawnOnce)
+{
+    YGeneratorWindow window(System);
+    window.Editor->ShowTypeMenu();
+    const YBitmap* sine = &window.Editor->GetShapeIcon(YSignalGeneratorShapes::SineIndex);
+    window.Editor->ShowTypeMenu(); // a new menu reuses the icons
+    EXPECT_EQ(&window.Editor->GetShapeIcon(YSignalGeneratorShapes::SineIndex), sine);
+    YMenu* menu = window.Editor->GetTypeMenu();
+    ASSERT_NE(menu, nullptr);
+    YBitmap scratch(YVector2DT<int>{4, 4});
+    YDrawerToYBitmap drawer(&scratch);
+    for (int i = 0; i < YSignalGeneratorShapes::ShapeCount; ++i)
+    {
+        const YContent& content = menu->GetItem(i)->Content;
+        EXPECT_EQ(content.GetData().GetPicture(content, drawer), &window.Editor->GetShapeIcon(i)) << i;
+        EXPECT_EQ(content.GetData().Text, YString(YSignalGeneratorShapes::GetShapeName(i))) << i;
+    }
+
+    // 54 x 25 on a transparent ground: a sine's crest reaches the top row a quarter in, its
+    // trough the bottom row three quarters in, and the far corners stay clear.
+    ASSERT_EQ(sine->GetWidth(), 54);
+    ASSERT_EQ(sine->GetHeight(), 25);
+    auto column = [&](int x)
+    {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 25; ++y)
+            if (sine->GetPixel(x, y).A != 0)
+            {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        return std::pair<int, int>{top, bottom};
+    };
+    EXPECT_EQ(column(13).first, 0);
+    EXPECT_EQ(column(13).second, 12);
+    EXPECT_EQ(column(40).first, 12);
+    EXPECT_EQ(column(40).second, 24);
+    EXPECT_EQ(sine->GetPixel(13, 24).A, 0);
+    EXPECT_EQ(sine->GetPixel(40, 0).A, 0);
 }
 
 TEST_F(YGuiTest, GeneratorEditorOpensOneWindowOfEachKind)
