@@ -2,7 +2,7 @@
 // entry and a preset's name prompt are typed into, a question is answered from the keyboard, a
 // progress window's "Cancel" is confirmed, the message boxes and the GPU panel are closed, and
 // every other dialog (colour editor, style configuration and wizard, vector editor, contact note,
-// categorizer) is typed into and clicked through.
+// categorizer, GPU panel) is typed into and clicked through.
 // Each dialog runs its modal loop on the server; a timer inside that loop starts xdotool once the
 // dialog's window is mapped.
 // Before the X headers, whose macros clash with names of these.
@@ -21,6 +21,7 @@
 #include "gui/dialogs/YStyleWizard.h"
 #include "gui/dialogs/YVector2DEditor.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YCheckBox.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YSelector.h"
 #include "gui/standard/YStandardControls.h"
@@ -43,14 +44,15 @@ namespace
 {
 
 // One step of a user's turn on a window: xdotool actions at a point of it (the centre of a named
-// control, or of an item of a named selector, moved by the offset), or without a point ("%W" is
-// the window's id).
+// control, or of an item of a named selector, moved by the offset; or a control the finder
+// returns, at its left end), or without a point ("%W" is the window's id).
 struct YX11Act
 {
     const char* Control = nullptr;
     std::string Actions;
     int Item = -1;
     YSize Offset{0, 0};
+    std::function<YControl*(YControl* window)> Find = nullptr;
 };
 
 // Runs a step every 10 ms of the loop it is in, modal loops included.
@@ -103,7 +105,10 @@ protected:
         {
             for (YControl* window : Windows->GetWindowList())
                 if (window->GetFlag(YFlagModalRun))
+                {
                     System->AbortModal(window, 9);
+                    Aborted = true;
+                }
             return;
         }
         for (size_t i = 0; i < Pending.size(); i++)
@@ -156,7 +161,19 @@ protected:
         for (const YX11Act& act : acts)
         {
             std::string step = "xdotool ";
-            if (act.Control)
+            if (act.Find)
+            {
+                YControl* control = act.Find(window);
+                if (!control)
+                {
+                    ADD_FAILURE() << "no control found in " << window->GetName().ToStdString();
+                    continue;
+                }
+                YRectT<int> rect = control->GetRectInWindow();
+                step += "mousemove --window " + id + " " + std::to_string(rect.x1 + 8) + " " +
+                        std::to_string((rect.y1 + rect.y2) / 2) + " ";
+            }
+            else if (act.Control)
             {
                 YControl* control = window->FindControl(act.Control);
                 if (!control)
@@ -195,6 +212,8 @@ protected:
     }
 
     std::chrono::steady_clock::time_point Limit;
+    // Set when the limit ended a modal window that the user's turns did not end.
+    bool Aborted = false;
     YDialogStepTimer Steps;
     std::vector<std::pair<YString, std::string>> Pending;
     std::vector<PendingAct> PendingActs;
@@ -543,12 +562,41 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
              EXPECT_GE(catalogue.FindItem("Ballad.ypreset"), 0);
              EXPECT_TRUE(std::filesystem::exists(Folder / "catalogue/Ballad.ypreset"));
          }},
+        {"GPU settings panel",
+         [&]
+         {
+             // "Basic GPU acceleration", the second box, then "Close"; the change is told and kept.
+             auto basic = [](YControl* window) -> YControl*
+             {
+                 int seen = 0;
+                 for (YControl* child : window->GetChildren())
+                     if (dynamic_cast<YCheckBoxWithInfo*>(child) && seen++ == 1)
+                         return child;
+                 return nullptr;
+             };
+             YX11Act choose;
+             choose.Actions = "click 1";
+             choose.Find = basic;
+             ActOnceShown("GPU", {choose, {"buttonclose", "click 1"}});
+             ActOnceShown("Information", {{nullptr, "key --window %W Return"}});
+             const bool changed = Windows->ShowGPUSettings(nullptr);
+             const int mode = YWindows::GPUMode;
+             // Later windows of this run keep drawing by software.
+             YWindows::GPUMode = 0;
+             EXPECT_TRUE(changed);
+             EXPECT_EQ(mode, 2);
+             YXmlItem stored("GPU");
+             stored.LoadFromFile(Windows->GetGPUSettingsPath());
+             EXPECT_EQ(stored.GetAttributeWithDefault("Enable", YString()), YString("2"));
+         }},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.dialog);
         Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        Aborted = false;
         c.run();
+        EXPECT_FALSE(Aborted);
         EXPECT_TRUE(PendingActs.empty());
         PendingActs.clear();
     }
