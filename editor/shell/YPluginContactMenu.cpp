@@ -7,11 +7,14 @@
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
+#include "gui/dialogs/YNoteWindow.h"
 #include "gui/standard/YMenu.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
+#include "plugin/config/YAudioPluginConfiguration.h"
 #include "streams/network/YHTTPStream.h"
 #include "streams/xml/YAttribute.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <vector>
 
@@ -35,6 +38,25 @@ std::vector<YString> RequestUpdateOverHTTP(const YString& host, const YString& p
     {
     }
     return lines;
+}
+
+// The note endpoint of "YPluginConfiguration.xml"; false when the file names none.
+bool FindContactNoteEndpoint(YNoteEndpoint& endpoint)
+{
+    YModule* module = YGetModule();
+    if (module == nullptr)
+        return false;
+    YXmlItem root;
+    YAudioPluginConfiguration::ForModule(*module).LoadPluginConfiguration(root);
+    try
+    {
+        endpoint = YNoteEndpoint::FromConfiguration(root);
+        return true;
+    }
+    catch (const YException&)
+    {
+        return false;
+    }
 }
 
 } // namespace
@@ -151,6 +173,21 @@ void YPluginContactMenu::RunUpdateCheck()
     }
 }
 
+void YPluginContactMenu::WriteNote()
+{
+    // The note window posts to the configured endpoint; without one, the mail program.
+    YNoteEndpoint endpoint;
+    if (!FindContactNoteEndpoint(endpoint))
+    {
+        OpenMail(Address.SupportMail, YString(ProductName + " (contact form)").ToUpper());
+        return;
+    }
+    YContent information("", 24);
+    information.Edit().SetText(YTranslateMessage("Write your opinion, an idea or a problem to Quorvane. Leave your "
+                                                 "e-mail address if you would like an answer."));
+    RunContactNote(Parent, ProductName, endpoint, information);
+}
+
 void YPluginContactMenu::OnCommand(int64_t id)
 {
     try
@@ -159,10 +196,7 @@ void YPluginContactMenu::OnCommand(int64_t id)
         {
             case CheckForUpdates: RunUpdateCheck(); break;
             case Home: OpenAddress(ProductPage); break;
-            case ContactSupport:
-                // The note window belongs to the dialogs; until it is there, the mail program.
-                OpenMail(Address.SupportMail, YString(ProductName + " (contact form)").ToUpper());
-                break;
+            case ContactSupport: WriteNote(); break;
             case MailSupport:
                 try
                 {

@@ -1,8 +1,9 @@
 // YPluginContactMenu: the editor's help, contact and update menu. A caption button
 // "settingsinfo" on the editor opens a menu of the maker's online services: a check for updates
-// over HTTP, the product page, the PDF documentation, the tutorials, the support by mail and the
-// maker's pages on three social networks. What the commands reach outside the process (the
-// network, the browser, the mail program, message boxes) goes through hooks that tests replace.
+// over HTTP, the product page, the PDF documentation, the tutorials, a note or a mail to the
+// support and the maker's pages on three social networks. What the commands reach outside the
+// process (the network, the browser, the mail program, message boxes) goes through hooks that
+// tests replace; the note window posts to the endpoint the plug-in's configuration names.
 // One per editor, owned by it; main thread only.
 #pragma once
 
@@ -85,6 +86,8 @@ public:
 private:
     void OnButtonClick(YOnClickParams* params);
     void RunUpdateCheck();
+    // "Contact support": the note window when the plug-in's configuration names its endpoint.
+    void WriteNote();
 
     YControl* Parent = nullptr; // the control that carries the button
     YString ProductName, EditorName, ProductPage, Version;

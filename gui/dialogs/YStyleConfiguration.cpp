@@ -222,10 +222,7 @@ void YTexturedStyleConfiguration::BuildSizePart()
         for (int percent : SizePercents)
             selector->AddItem(YPlainText(YString::FromInteger(percent) + "%", 24));
         selector->BindSelected(YLinkedValue<int32_t>(&SizeIndexes[axis]), false);
-        if (axis == 0)
-            selector->OnChange.AddHandler(this, &YTexturedStyleConfiguration::OnSizeXChange);
-        else
-            selector->OnChange.AddHandler(this, &YTexturedStyleConfiguration::OnSizeYChange);
+        selector->OnChange.AddHandler(this, &YTexturedStyleConfiguration::OnSizeChange);
         panel->AddLabeledControl(YPlainText(labels[axis], 24), selector);
         SizeSelectors[axis] = selector;
     }
@@ -303,14 +300,12 @@ void YTexturedStyleConfiguration::OnStyleChange(YOnNotifyParams*)
     Apply(true);
 }
 
-void YTexturedStyleConfiguration::OnSizeXChange(YOnNotifyParams*)
+void YTexturedStyleConfiguration::OnSizeChange(YOnNotifyParams* params)
 {
-    SizeChanged(0);
-}
-
-void YTexturedStyleConfiguration::OnSizeYChange(YOnNotifyParams*)
-{
-    SizeChanged(1);
+    // The sender tells the axis.
+    for (int axis = 0; axis < 2; axis++)
+        if (params && params->sender == static_cast<YControl*>(SizeSelectors[axis]))
+            SizeChanged(axis);
 }
 
 void YTexturedStyleConfiguration::SizeChanged(int axis)

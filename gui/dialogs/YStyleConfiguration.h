@@ -103,8 +103,7 @@ private:
     void BuildColorPart();
     void BuildButtons();
     void OnStyleChange(YOnNotifyParams* params);
-    void OnSizeXChange(YOnNotifyParams* params);
-    void OnSizeYChange(YOnNotifyParams* params);
+    void OnSizeChange(YOnNotifyParams* params);
     void SizeChanged(int axis);
 
     YStringList StyleNames;

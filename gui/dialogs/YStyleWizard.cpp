@@ -16,6 +16,8 @@
 #include "gui/styles/YBaseStyle.h"
 #include "gui/values/YValueFrequency.h"
 #include "gui/values/YValueUnits.h"
+#include "streams/memory/YMemoryStream.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <cmath>
 
@@ -41,6 +43,49 @@ void AddStyleWizardInfo(YContainer* page, const char* name, const char* markup)
     info->SetFlag(YFlagPlasticAdaptSize);
     page->SetClientControl(info);
 }
+
+// The demonstration window of the style and size pages.
+const char* const StyleWizardDemonstration =
+    R"(<window autosavestate="0" caption="Demonstration window" captiontype="Large">
+  <top>
+    <panel id="Sliders" caption="Sliders" captiontype="Small" collapsable="1">
+      <bottom><button id="Ok" text="Ok"/><button id="Cancel" text="Cancel"/></bottom>
+      <grid columns="2">
+        <label text="Volume"/><tracker id="Volume" minclientsizex="100"><value type="volume" value="0.7"/></tracker>
+        <label text="Panorama"/><tracker id="Panorama" minclientsizex="100"><value type="panorama" value="-0.3"/></tracker>
+        <label text="Percents"/><tracker id="Percents" minclientsizex="100"><value type="percents" value="1"/></tracker>
+        <label text="Frequency"/><tracker id="Frequency" minclientsizex="100"><value type="frequency" value="10000" min="10" max="100000"/></tracker>
+      </grid>
+    </panel>
+    <panel id="Knobs" caption="Knobs" captiontype="Small" collapsable="1">
+      <grid columns="2">
+        <label text="Volume"/><knob id="Volume" minclientsizex="48" minclientsizey="48"><value type="volume" value="0.7"/></knob>
+        <label text="Panorama"/><knob id="Panorama" minclientsizex="48" minclientsizey="48"><value type="panorama" value="-0.3"/></knob>
+        <label text="Percents"/><rotator id="Percents" minclientsizex="48" minclientsizey="48"><value type="percents" value="1"/></rotator>
+      </grid>
+    </panel>
+    <panel id="ValueButtons" caption="Value buttons" captiontype="Small" collapsable="1">
+      <bottom><button id="Ok" text="Ok"/><button id="Cancel" text="Cancel"/></bottom>
+      <grid columns="2">
+        <label text="Volume"/><valuebutton id="Volume"><value type="volume" value="0.7"/></valuebutton>
+        <label text="Panorama"/><valuebutton id="Panorama"><value type="panorama" value="-0.3"/></valuebutton>
+        <label text="Percents"/><valuebutton id="Percents"><value type="percents" value="1"/></valuebutton>
+        <label text="Frequency"/><valuebutton id="Frequency"><value type="frequency" value="10000" min="10" max="100000"/></valuebutton>
+      </grid>
+    </panel>
+  </top>
+  <top>
+    <multilineedit id="Notes" minclientsizex="120" minclientsizey="50" text="12034.124"/>
+    <panel id="Additional" caption="Additional" captiontype="Normal" controltype="control" collapsable="1">
+      <top><tabset id="Tabs" minclientsizey="24"><items><item text="Tabset item 1"/><item text="Tabset item 2"/><item text="Tabset item 3"/></items></tabset></top>
+      <top><container id="Checks"><grid columns="2">
+        <checkbox text="Checkbox on" check="1"/><checkbox text="Radio button on" radiobutton="1" check="1"/>
+        <checkbox text="Checkbox off"/><checkbox text="Radio button off" radiobutton="1"/>
+      </grid></container></top>
+      <top><container id="EditRow"><grid columns="2"><label text="Edit"/><edit id="Edit" minclientsizex="120" text="Some nonsense..."/></grid></container></top>
+    </panel>
+  </top>
+</window>)";
 
 } // namespace
 
@@ -185,29 +230,19 @@ void YStyleWizard::BuildEditorModePage(YContainer* page)
 
 void YStyleWizard::BuildDemonstration(YContainer* page)
 {
+    // The demonstration window: a fixed description, painted like a window.
     auto* show = new YContainer(page, "Show");
+    YXmlItem parsed;
+    YMemoryStream stream;
+    stream.Write(StyleWizardDemonstration, static_cast<int>(std::char_traits<char>::length(StyleWizardDemonstration)));
+    stream.Seek(0, YSeekStart);
+    if (!parsed.LoadFromStream(stream))
+        throw YException(YString("The demonstration window of the style wizard does not read."));
+    YXmlItem& document = parsed.GetName().IsEmpty() ? *parsed.GetSubItemAt(0) : parsed;
+    show->LoadXML(document);
     show->SetControlType(static_cast<int>(YControlType::Window));
-    show->SetText(YTranslateMessage("Demonstration window"), 3);
     show->ActualiseStyleMetrics();
     show->SetLayoutBorder({30, 30});
-    auto* sliders = new YPanel(show, "Sliders");
-    sliders->SetText(YTranslateMessage("Sliders"), 1);
-    sliders->CreateValueControl(0, YPlainText(YTranslateMessage("Volume"), 24), "Volume",
-                                new YValueVolume(YLinkedValue<double>(&Volume), 0, 1), true);
-    sliders->CreateValueControl(0, YPlainText(YTranslateMessage("Panorama"), 24), "Panorama",
-                                new YValuePan(YLinkedValue<double>(&Pan), -1, 1), true);
-    auto* knobs = new YPanel(show, "Knobs");
-    knobs->SetText(YTranslateMessage("Knobs"), 1);
-    knobs->CreateValueControl(1, YPlainText(YTranslateMessage("Volume"), 24), "Volume",
-                              new YValueVolume(YLinkedValue<double>(&Volume), 0, 1), true);
-    auto* edit = new YEdit(show, "Edit", "12034.124");
-    auto* buttons = new YLayoutBottom(show);
-    buttons->AddControl(new YButton(show, "Ok", 0));
-    buttons->AddControl(new YButton(show, "Cancel", 1));
-    auto* row = new YLayoutHorizontal(show);
-    row->AddControl(sliders);
-    row->AddControl(knobs);
-    row->AddControl(edit);
     page->SetClientControl(show);
 }
 

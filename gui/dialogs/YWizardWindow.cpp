@@ -46,9 +46,10 @@ void YWizardWindow::CreatePages(bool withCancel)
     Previous = new YButton(this, "Previous", WizardButtonText("Previous"), this, &YWizardWindow::OnPreviousClick);
     Previous->SetFont(static_cast<int>(YStdFont::Large2));
     buttons->AddControl(Previous);
-    Next = new YButton(this, "Next", YContent(), this, &YWizardWindow::OnNextClick);
-    Next->SetFont(static_cast<int>(YStdFont::Large2));
+    Next = new YButton(this, "Next", WizardButtonText("Next"), this, &YWizardWindow::OnNextClick);
+    // Default first: being the default button makes a button bold.
     Next->SetDefault();
+    Next->SetFont(static_cast<int>(YStdFont::Large2));
     buttons->AddControl(Next);
     if (withCancel)
     {

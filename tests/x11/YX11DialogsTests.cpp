@@ -1,23 +1,35 @@
 // The dialogs on the X window system, operated by xdotool as a user would: a value control's text
 // entry and a preset's name prompt are typed into, a question is answered from the keyboard, a
-// progress window's "Cancel" is confirmed, and the message boxes and the GPU panel are closed.
+// progress window's "Cancel" is confirmed, the message boxes and the GPU panel are closed, and
+// every other dialog (colour editor, style configuration and wizard, vector editor, contact note,
+// categorizer, GPU panel) is typed into and clicked through.
 // Each dialog runs its modal loop on the server; a timer inside that loop starts xdotool once the
 // dialog's window is mapped.
 // Before the X headers, whose macros clash with names of these.
 #include "foundation/core/YException.h"
 #include "foundation/time/YTimer.h"
+#include "gui/dialogs/YCategorizerDialogs.h"
+#include "gui/dialogs/YColorButton.h"
 #include "gui/dialogs/YDialogs.h"
 #include "gui/dialogs/YDirectoryDialog.h"
 #include "gui/dialogs/YFileDialog.h"
 #include "gui/dialogs/YWizardWindow.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YNoteWindow.h"
 #include "gui/dialogs/YProgressWindow.h"
+#include "gui/dialogs/YStyleConfiguration.h"
+#include "gui/dialogs/YStyleWizard.h"
+#include "gui/dialogs/YVector2DEditor.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YCheckBox.h"
 #include "gui/standard/YKnob.h"
+#include "gui/standard/YSelector.h"
 #include "gui/standard/YStandardControls.h"
+#include "gui/styles/YTexturedStyle.h"
 #include "gui/values/YValueNumber.h"
 #include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/support/YLocalHTTPServer.h"
 
 #include "YX11TestSupport.h"
 
@@ -30,6 +42,18 @@
 
 namespace
 {
+
+// One step of a user's turn on a window: xdotool actions at a point of it (the centre of a named
+// control, or of an item of a named selector, moved by the offset; or a control the finder
+// returns, at its left end), or without a point ("%W" is the window's id).
+struct YX11Act
+{
+    const char* Control = nullptr;
+    std::string Actions;
+    int Item = -1;
+    YSize Offset{0, 0};
+    std::function<YControl*(YControl* window)> Find = nullptr;
+};
 
 // Runs a step every 10 ms of the loop it is in, modal loops included.
 struct YDialogStepTimer : YTimer
@@ -81,7 +105,10 @@ protected:
         {
             for (YControl* window : Windows->GetWindowList())
                 if (window->GetFlag(YFlagModalRun))
+                {
                     System->AbortModal(window, 9);
+                    Aborted = true;
+                }
             return;
         }
         for (size_t i = 0; i < Pending.size(); i++)
@@ -105,41 +132,91 @@ protected:
         const YString& name, const std::vector<const char*>& controls,
         std::function<bool()> ready = [] { return true; })
     {
-        PendingClicks.push_back({name, controls, std::move(ready)});
+        std::vector<YX11Act> acts;
+        for (const char* control : controls)
+            acts.push_back({control, "click 1"});
+        ActOnceShown(name, std::move(acts), std::move(ready));
     }
 
-    struct PendingClick
+    // Once a window of the name or title is mapped with no modal window above it (and the
+    // condition holds), runs the acts in turn; each entry is served once.
+    void ActOnceShown(
+        const YString& name, std::vector<YX11Act> acts, std::function<bool()> ready = [] { return true; })
+    {
+        PendingActs.push_back({name, std::move(acts), std::move(ready)});
+    }
+
+    struct PendingAct
     {
         YString Name;
-        std::vector<const char*> Controls;
+        std::vector<YX11Act> Acts;
         std::function<bool()> Ready;
     };
 
+    // The xdotool command of the acts on the window.
+    std::string ActCommand(YControl* window, const std::vector<YX11Act>& acts)
+    {
+        const std::string id = Hex(System->GetXWindow(window));
+        std::string command;
+        for (const YX11Act& act : acts)
+        {
+            std::string step = "xdotool ";
+            if (act.Find)
+            {
+                YControl* control = act.Find(window);
+                if (!control)
+                {
+                    ADD_FAILURE() << "no control found in " << window->GetName().ToStdString();
+                    continue;
+                }
+                YRectT<int> rect = control->GetRectInWindow();
+                step += "mousemove --window " + id + " " + std::to_string(rect.x1 + 8) + " " +
+                        std::to_string((rect.y1 + rect.y2) / 2) + " ";
+            }
+            else if (act.Control)
+            {
+                YControl* control = window->FindControl(act.Control);
+                if (!control)
+                {
+                    ADD_FAILURE() << "no control " << act.Control << " in " << window->GetName().ToStdString();
+                    continue;
+                }
+                YRectT<int> rect = control->GetRectInWindow();
+                if (auto* selector = dynamic_cast<YSelector*>(control); selector && act.Item >= 0)
+                {
+                    YRect item = selector->GetItemRect(act.Item);
+                    rect = {rect.x1 + item.x1, rect.y1 + item.y1, rect.x1 + item.x2, rect.y1 + item.y2};
+                }
+                step += "mousemove --window " + id + " " + std::to_string((rect.x1 + rect.x2) / 2 + act.Offset.x) +
+                        " " + std::to_string((rect.y1 + rect.y2) / 2 + act.Offset.y) + " ";
+            }
+            step += act.Actions;
+            for (size_t at; (at = step.find("%W")) != std::string::npos;)
+                step.replace(at, 2, id);
+            command += (command.empty() ? "" : " && ") + step;
+        }
+        return command;
+    }
+
     void ServeClicks()
     {
-        for (size_t i = 0; i < PendingClicks.size(); i++)
+        for (size_t i = 0; i < PendingActs.size(); i++)
             for (YControl* window : Windows->GetWindowList())
-                if (window->GetName() == PendingClicks[i].Name && System->IsVisible(window) &&
-                    !window->FindTopModalWindow() && PendingClicks[i].Ready())
+                if ((window->GetName() == PendingActs[i].Name || window->GetCaption() == PendingActs[i].Name) &&
+                    System->IsVisible(window) && !window->FindTopModalWindow() && PendingActs[i].Ready())
                 {
-                    std::string command;
-                    for (const char* control : PendingClicks[i].Controls)
-                    {
-                        YRectT<int> rect = window->FindControl(control)->GetRectInWindow();
-                        command += std::string(command.empty() ? "" : " && ") + "xdotool mousemove --window " +
-                                   Hex(System->GetXWindow(window)) + " " + std::to_string((rect.x1 + rect.x2) / 2) +
-                                   " " + std::to_string((rect.y1 + rect.y2) / 2) + " click 1";
-                    }
-                    Launch(Launched, command);
-                    PendingClicks.erase(PendingClicks.begin() + static_cast<long>(i));
+                    Launch(Launched, ActCommand(window, PendingActs[i].Acts));
+                    PendingActs.erase(PendingActs.begin() + static_cast<long>(i));
                     return;
                 }
     }
 
     std::chrono::steady_clock::time_point Limit;
+    // Set when the limit ended a modal window that the user's turns did not end.
+    bool Aborted = false;
     YDialogStepTimer Steps;
     std::vector<std::pair<YString, std::string>> Pending;
-    std::vector<PendingClick> PendingClicks;
+    std::vector<PendingAct> PendingActs;
     std::vector<pid_t> Launched;
 };
 
@@ -332,4 +409,195 @@ TEST_F(YX11DialogsTest, TheWizardIsWalkedToItsFinishByClicks)
         ClickOnceShown("X11Wizard", {"Next"}, [&wizard, page] { return wizard.GetCurrentPage() == page; });
     EXPECT_EQ(wizard.ShowModal(nullptr), 1);
     EXPECT_EQ(wizard.GetCurrentPage(), 2);
+}
+
+TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
+{
+    // The product's style, whose configuration and wizard change it.
+    auto owned = std::make_unique<YTexturedStyle>();
+    owned->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+    YXmlItem styleSettings("StyleConfiguration");
+    styleSettings.SetAttribute("Style", "Walnut");
+    owned->LoadSettings(styleSettings);
+    owned->LoadStyleDefinition(Windows.get());
+    YTexturedStyle& style = *owned;
+    Windows->SetDefaultStyle(std::move(owned));
+
+    // A colour editor's hexadecimal text replaced by the typed colour, then "Ok".
+    const YColor typed(0x33, 0x66, 0x99, 0xFF);
+    const std::vector<YX11Act> typeColor = {{"hex", "click 1"},
+                                            {nullptr, "key --window %W End"},
+                                            {nullptr, "key --window %W --repeat 10 BackSpace"},
+                                            {nullptr, "type --window %W 336699"},
+                                            {nullptr, "key --window %W Return"},
+                                            {"buttonok", "click 1"}};
+    auto shown = [&](const char* name)
+    {
+        for (YControl* window : Windows->GetWindowList())
+            if (window->GetName() == YString(name))
+                return true;
+        return false;
+    };
+
+    struct Case
+    {
+        const char* dialog;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"colour select button",
+         [&]
+         {
+             YColor bound(255, 0, 0, 255);
+             auto panel = std::make_unique<YWindow>(nullptr, "X11Colors", "Colors");
+             panel->SetFlag(YFlagAutoSaveState, false);
+             auto* button = new YColorSelectButton(panel.get(), "swatch", YLinkedValue<YColor>(&bound));
+             button->SetMinimalClientSize({80, 30});
+             (new YLayoutTop(panel.get()))->AddControl(button);
+             panel->MoveWindow(40, 30);
+             panel->ShowWindow();
+             ActOnceShown("X11Colors", {{"swatch", "click 1"}});
+             ActOnceShown("swatchEditor", typeColor);
+             EXPECT_TRUE(PumpUntil([&] { return bound == typed && !shown("swatchEditor"); }));
+             EXPECT_EQ(button->GetColor(), typed);
+         }},
+        {"style configuration",
+         [&]
+         {
+             // A main colour through its button's colour editor, then "ok".
+             ActOnceShown("YBaseStyleConfiguration", {{"maincoloreditor1", "click 1"}});
+             ActOnceShown("maincoloreditor1Editor", typeColor);
+             ActOnceShown("YBaseStyleConfiguration", {{"ok", "click 1"}},
+                          [&] { return style.GetMainColor(1) == typed && !shown("maincoloreditor1Editor"); });
+             EXPECT_TRUE(YTexturedStyleConfiguration::Show(style, nullptr));
+             EXPECT_EQ(style.GetMainColor(1), typed);
+         }},
+        {"style wizard",
+         [&]
+         {
+             YStyleWizard wizard("StyleWizard");
+             auto onPage = [&wizard](int page) { return [&wizard, page] { return wizard.GetCurrentPage() == page; }; };
+             ActOnceShown("StyleWizard", {{"Next", "click 1"}}, onPage(0));
+             ActOnceShown("StyleWizard", {{"Next", "click 1"}}, onPage(1));
+             ActOnceShown("StyleWizard", {{"ResizeSelector", "click 1", 6}}, onPage(2));
+             ActOnceShown("StyleWizard", {{"Next", "click 1"}},
+                          [&] { return wizard.GetCurrentPage() == 2 && style.GetResizeX() == 1.8; });
+             ActOnceShown("StyleWizard", {{"Next", "click 1"}}, onPage(3));
+             ActOnceShown("StyleWizard", {{"Next", "click 1"}}, onPage(4));
+             EXPECT_EQ(wizard.ShowModal(nullptr), 1);
+             EXPECT_DOUBLE_EQ(style.GetResizeX(), 1.8);
+             EXPECT_DOUBLE_EQ(style.GetResizeY(), 1.8);
+             YXmlItem normal("StyleConfiguration");
+             style.SaveSettings(normal);
+             normal.SetAttribute("ResizeX", "1");
+             normal.SetAttribute("ResizeY", "1");
+             style.LoadSettings(normal);
+             style.LoadStyleDefinition(Windows.get());
+         }},
+        {"vector editor",
+         [&]
+         {
+             YVector2DEditor::Pair direction{1.0, 0.0};
+             auto panel = std::make_unique<YWindow>(nullptr, "X11Vector", "Direction");
+             panel->SetFlag(YFlagAutoSaveState, false);
+             auto* editor = new YVector2DEditor(panel.get(), "vector", YLinkedValue<YVector2DEditor::Pair>(&direction));
+             editor->SetMinimalClientSize({120, 120});
+             (new YLayoutTop(panel.get()))->AddControl(editor);
+             panel->MoveWindow(40, 30);
+             panel->ShowWindow();
+             // A click above the centre points the vector up (y grows downwards).
+             ActOnceShown("X11Vector", {{"vector", "click 1", -1, {0, -40}}});
+             EXPECT_TRUE(PumpUntil([&] { return direction.y < -0.99; }));
+             EXPECT_NEAR(direction.x, 0.0, 0.01);
+         }},
+        {"contact note",
+         [&]
+         {
+             YLocalHTTPServer server;
+             ASSERT_TRUE(server.Started());
+             YNoteEndpoint endpoint{
+                 YString::InitCopy(server.URL("/submitnoteprog.php").substr(std::string("http://").size()).c_str()), 7};
+             auto days =
+                 std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
+             server.SetFile("note.check", endpoint.MakeCheckText(days).ToStdString());
+             ActOnceShown("note", {{"email", "click 1"},
+                                   {nullptr, "type --window %W me@example.org"},
+                                   {"text", "click 1"},
+                                   {nullptr, "type --window %W 'Lovely horn.'"},
+                                   {"buttonok", "click 1"}});
+             ActOnceShown("Information", {{nullptr, "key --window %W Return"}});
+             RunContactNote(nullptr, "YKestrane", endpoint, YMessageContent("Tell us what you think."));
+             auto requests = server.Requests();
+             ASSERT_EQ(requests.size(), 1u);
+             EXPECT_EQ(requests[0].Body.rfind("email=me%40example%2Eorg&text=Lovely%20horn%2E&subject=", 0), 0u)
+                 << requests[0].Body;
+         }},
+        {"categorizer save dialog",
+         [&]
+         {
+             std::filesystem::create_directories(Folder / "catalogue");
+             YCategorizer catalogue;
+             catalogue.SetFolder(YString::InitCopy((Folder / "catalogue").c_str()));
+             catalogue.GetFileFilters().push_back(YFileFilter::Make("Presets", "ypreset"));
+             YCategorizer::Category kind;
+             kind.Name = "Style";
+             for (const char* value : {"Jazz", "Rock", "Gospel"})
+                 kind.ValueNames.Add(value);
+             kind.ValueKeys = kind.ValueNames;
+             catalogue.AddCategory(kind);
+             YCategorizerMasks masks;
+             YCategorizerItemInfo info;
+             ActOnceShown("File_Categorized", {{"Rock", "click 1"},
+                                               {"Author", "click 1"},
+                                               {nullptr, "type --window %W Ada"},
+                                               {"filename", "click 1"},
+                                               {nullptr, "type --window %W Ballad"},
+                                               {"ok", "click 1"}});
+             YCategorizerSaveDialog dialog("Categorized", "Save active preset", catalogue, masks, &info);
+             ASSERT_EQ(dialog.ShowModal(nullptr), static_cast<int>(YModalValue::Ok));
+             EXPECT_EQ(masks.Masks[0], 2u);
+             EXPECT_EQ(info.Author, YString("Ada"));
+             YXmlItem element("settings");
+             dialog.Save(element);
+             EXPECT_GE(catalogue.FindItem("Ballad.ypreset"), 0);
+             EXPECT_TRUE(std::filesystem::exists(Folder / "catalogue/Ballad.ypreset"));
+         }},
+        {"GPU settings panel",
+         [&]
+         {
+             // "Basic GPU acceleration", the second box, then "Close"; the change is told and kept.
+             auto basic = [](YControl* window) -> YControl*
+             {
+                 int seen = 0;
+                 for (YControl* child : window->GetChildren())
+                     if (dynamic_cast<YCheckBoxWithInfo*>(child) && seen++ == 1)
+                         return child;
+                 return nullptr;
+             };
+             YX11Act choose;
+             choose.Actions = "click 1";
+             choose.Find = basic;
+             ActOnceShown("GPU", {choose, {"buttonclose", "click 1"}});
+             ActOnceShown("Information", {{nullptr, "key --window %W Return"}});
+             const bool changed = Windows->ShowGPUSettings(nullptr);
+             const int mode = YWindows::GPUMode;
+             // Later windows of this run keep drawing by software.
+             YWindows::GPUMode = 0;
+             EXPECT_TRUE(changed);
+             EXPECT_EQ(mode, 2);
+             YXmlItem stored("GPU");
+             stored.LoadFromFile(Windows->GetGPUSettingsPath());
+             EXPECT_EQ(stored.GetAttributeWithDefault("Enable", YString()), YString("2"));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dialog);
+        Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        Aborted = false;
+        c.run();
+        EXPECT_FALSE(Aborted);
+        EXPECT_TRUE(PendingActs.empty());
+        PendingActs.clear();
+    }
 }

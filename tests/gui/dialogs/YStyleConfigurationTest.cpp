@@ -7,9 +7,11 @@
 #include "foundation/threads/YMainLoop.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/dialogs/YColorButton.h"
+#include "gui/dialogs/YColorEditor.h"
 #include "gui/dialogs/YStyleConfiguration.h"
 #include "gui/dialogs/YStyleWizard.h"
 #include "gui/presets/YStylePresetColors.h"
+#include "gui/standard/YEdit.h"
 #include "gui/standard/YSelector.h"
 #include "module/YLibrary.h"
 
@@ -223,6 +225,85 @@ TEST_P(YStyleConfigurationTest, CancelPutsBackStyleSizesColoursAndSwitchesAndSti
     EXPECT_EQ(CurrentSettings(), before);
     for (int n = 0; n < 4; n++)
         EXPECT_EQ(Style->GetEffectiveMainColor(n), effective[n]) << n;
+}
+
+TEST_P(YStyleConfigurationTest, ASizeChosenOnEitherAxisMovesTheOtherOnlyWhileLinked)
+{
+    struct Case
+    {
+        bool linked;
+        int axis;
+        int index;
+        double x, y;
+    };
+    for (const Case& c : {Case{true, 0, 5, 1.6, 1.6}, Case{true, 1, 3, 1.2, 1.2}, Case{false, 0, 0, 0.8, 1.0},
+                          Case{false, 1, 4, 1.0, 1.4}})
+    {
+        Run(
+            [&](YTexturedStyleConfiguration& window)
+            {
+                window.SetLinked(c.linked);
+                ChooseConfigurationItem(window.GetSizeSelector(c.axis), c.index);
+                EXPECT_DOUBLE_EQ(Style->GetResizeX(), c.x) << c.linked << " " << c.axis;
+                EXPECT_DOUBLE_EQ(Style->GetResizeY(), c.y) << c.linked << " " << c.axis;
+                EXPECT_EQ(window.GetSizeSelector(1 - c.axis)->GetSelected(), c.linked ? c.index : 2)
+                    << c.linked << " " << c.axis;
+                ClickConfigurationControl(window.FindControl("cancel"));
+            });
+        EXPECT_DOUBLE_EQ(Style->GetResizeX(), 1.0);
+        EXPECT_DOUBLE_EQ(Style->GetResizeY(), 1.0);
+    }
+}
+
+TEST_P(YStyleConfigurationTest, AColourButtonOpensTheColourEditorWhoseTypedColourTheStyleFollows)
+{
+    // The editor's Ok keeps the typed colour, its Cancel puts the button's colour back; the
+    // style follows the editor while it is open either way.
+    const YColor typed(0x33, 0x66, 0x99, 0xFF);
+    for (const char* editorButton : {"buttoncancel", "buttonok"})
+    {
+        const YColor before = Style->GetMainColor(1);
+        YColor whileOpen, afterEditor;
+        bool editorShown = false;
+        YTexturedStyleConfiguration window(nullptr, *Style);
+        System->SetModalScript(
+            [&](YControl* shown, int iteration)
+            {
+                if (auto* editor = dynamic_cast<YColorEditor*>(shown))
+                {
+                    if (iteration != 1)
+                        return;
+                    editorShown = true;
+                    EXPECT_EQ(editor->GetColor(), before);
+                    YEdit* hex = editor->GetHexEdit();
+                    hex->SetFocus();
+                    hex->SetSelection(0, hex->GetText().GetLength());
+                    TypeText(System, editor, "336699");
+                    System->InjectKey(editor, YKeyReturn, 13);
+                    System->Pump();
+                    YEventProcessor::GetGlobal().ProcessEvents();
+                    System->Pump();
+                    whileOpen = Style->GetMainColor(1);
+                    ClickConfigurationControl(editor->FindControl(editorButton));
+                    return;
+                }
+                if (shown != &window || iteration != 1)
+                    return;
+                ClickConfigurationControl(window.FindControl("maincoloreditor1"));
+                YEventProcessor::GetGlobal().ProcessEvents();
+                System->Pump();
+                afterEditor = Style->GetMainColor(1);
+                ClickConfigurationControl(window.FindControl("ok"));
+            });
+        EXPECT_EQ(window.ShowModal(nullptr), 1) << editorButton;
+        System->SetModalScript(nullptr);
+        EXPECT_TRUE(editorShown) << editorButton;
+        EXPECT_EQ(whileOpen, typed) << editorButton;
+        const YColor kept = editorButton == std::string("buttonok") ? typed : before;
+        EXPECT_EQ(afterEditor, kept) << editorButton;
+        EXPECT_EQ(window.MainColor(1), kept) << editorButton;
+        EXPECT_EQ(Style->GetMainColor(1), kept) << editorButton;
+    }
 }
 
 TEST_P(YStyleConfigurationTest, AStoredColourSchemeLoadsThroughThePresetsBar)

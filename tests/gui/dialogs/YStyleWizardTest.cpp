@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/YStyleWizard.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YControlValue.h"
 #include "gui/standard/YSelector.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/values/YValue.h"
@@ -79,6 +80,43 @@ TEST_P(YStyledDialogTest, TheStyleWizardAppliesSizeAndEditorModeAndSharesItsDemo
             wizard.FindControl("EditorMode" + YString::FromInteger(panel))->FindControl("Volume"));
         ASSERT_NE(volume, nullptr) << panel;
         EXPECT_DOUBLE_EQ(volume->GetValue()->Get01(), 0.25) << panel;
+    }
+}
+
+TEST_P(YStyledDialogTest, TheDemonstrationWindowShowsEveryKindOfControlWithItsValues)
+{
+    YStyleWizard wizard("StyleWizard");
+    wizard.ShowWindow();
+    // The style and the size pages show the same description.
+    for (int page : {1, 2})
+    {
+        wizard.GoNext();
+        System->Pump();
+        ASSERT_EQ(wizard.GetCurrentPage(), page);
+        YControl* show = wizard.GetPage(page)->FindControl("Show");
+        ASSERT_NE(show, nullptr) << page;
+        EXPECT_EQ(show->GetControlType(), static_cast<int>(YControlType::Window));
+        struct Case
+        {
+            const char* panel;
+            const char* control;
+            const char* shown;
+        };
+        for (const Case& c :
+             {Case{"Sliders", "Volume", "-3.10 dB"}, Case{"Sliders", "Frequency", "10.0 kHz"},
+              Case{"Knobs", "Panorama", "30% left"}, Case{"Knobs", "Percents", "100.0%"},
+              Case{"ValueButtons", "Percents", "100.0%"}, Case{"ValueButtons", "Frequency", "10.0 kHz"}})
+        {
+            YControl* panel = show->FindControl(c.panel);
+            ASSERT_NE(panel, nullptr) << c.panel;
+            auto* control = dynamic_cast<YControlValue*>(panel->FindControl(c.control));
+            ASSERT_NE(control, nullptr) << c.panel << " " << c.control;
+            EXPECT_EQ(control->GetValue()->GetText(), YString(c.shown)) << c.panel << " " << c.control;
+            // Each control is laid out with room to show itself.
+            EXPECT_GT(control->GetClientRect().GetHeight(), 8) << c.panel << " " << c.control;
+        }
+        for (const char* name : {"Notes", "Additional", "Tabs", "Checks", "Edit"})
+            EXPECT_NE(show->FindControl(name), nullptr) << name;
     }
 }
 

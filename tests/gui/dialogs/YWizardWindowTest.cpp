@@ -84,6 +84,19 @@ TEST_F(YDialogTest, TheWizardWalksItsPagesAndFinishesOnTheLast)
     EXPECT_LT(wizard.GetNextButton()->GetRectInWindow().x1, wizard.GetCancelButton()->GetRectInWindow().x1);
 }
 
+TEST_F(YDialogTest, TheWizardsButtonsShareTheirLargeFontAndNextIsTheDefault)
+{
+    YTestWizard wizard({"Introduction", "Tips"}, true);
+    wizard.ShowWindow();
+    for (YButton* button :
+         {wizard.GetPreviousButton(), wizard.GetNextButton(), dynamic_cast<YButton*>(wizard.FindControl("Cancel"))})
+    {
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetFont(), static_cast<int>(YStdFont::Large2)) << button->GetName().ToStdString();
+    }
+    EXPECT_TRUE(wizard.GetNextButton()->GetFlag(YFlagButtonDefault));
+}
+
 TEST_F(YDialogTest, AOnePageWizardShowsFinishAndARefusingPageKeepsTheUser)
 {
     YTestWizard one({"Only"}, false);

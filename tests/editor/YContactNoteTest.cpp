@@ -1,0 +1,93 @@
+// The contact menu's "Contact support" over the product's editor: the note window posts the typed
+// note to the endpoint that "YPluginConfiguration.xml" names and tells the outcome; without an
+// endpoint the mail program opens, as before.
+#include "YEditorWindowsTestSupport.h"
+
+#include "editor/shell/YPluginContactMenu.h"
+#include "foundation/threads/YMainLoop.h"
+#include "gui/dialogs/YNoteWindow.h"
+#include "gui/standard/YEdit.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
+#include "plugin/config/YAudioPluginConfiguration.h"
+#include "tests/support/YLocalHTTPServer.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class YContactNoteTest : public YEditorWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        YEditorWindowsTest::SetUp();
+        // The configuration files are the module's; this thread stays the main thread.
+        YLibraryInitialize();
+        YMainLoop::Stop();
+        ASSERT_NE(YGetModule(), nullptr);
+    }
+    // Writes the endpoint into the plug-in's shared configuration file.
+    static void ConfigureNote(const YString& address, const YString& multiplier)
+    {
+        YAudioPluginConfiguration configuration = YAudioPluginConfiguration::ForModule(*YGetModule());
+        YXmlItem root;
+        configuration.LoadPluginConfiguration(root);
+        root.SetAttribute("NoteAddress", address);
+        root.SetAttribute("NoteCheckMultiplier", multiplier);
+        configuration.SavePluginConfiguration(root);
+    }
+};
+
+} // namespace
+
+TEST_F(YContactNoteTest, ContactSupportPostsTheTypedNoteToTheConfiguredEndpointOrOpensTheMailProgram)
+{
+    YPluginContactMenu& contact = *Editor().GetContactMenu();
+    std::vector<std::string> done;
+    contact.OpenMail = [&](const YString& address, const YString& subject)
+    { done.push_back("mail " + address.ToStdString() + " " + subject.ToStdString()); };
+
+    // Not configured: the mail program with the contact form's subject.
+    contact.OnCommand(YPluginContactMenu::ContactSupport);
+    EXPECT_EQ(done, std::vector<std::string>{"mail support@quorvane.com YKESTRANE (CONTACT FORM)"});
+
+    YLocalHTTPServer server;
+    ASSERT_TRUE(server.Started());
+    const std::string url = server.URL("/submitnoteprog.php");
+    const YString address = YString::InitCopy(url.substr(std::string("http://").size()).c_str());
+    ConfigureNote(address, "7");
+    const auto days =
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
+    server.SetFile("note.check", YNoteEndpoint{address, 7}.MakeCheckText(days).ToStdString());
+    std::vector<YString> boxes;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (iteration != 1)
+                return;
+            if (window->GetName() == YString("note"))
+            {
+                dynamic_cast<YEdit*>(window->FindControl("text"))->SetText("The horn is lovely.");
+                window->EndModal(1);
+                return;
+            }
+            boxes.push_back(window->GetCaption());
+            window->EndModal(1);
+        });
+    done.clear();
+    contact.OnCommand(YPluginContactMenu::ContactSupport);
+    System->SetModalScript(nullptr);
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(boxes, std::vector<YString>{"Information"});
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Body.rfind("email=&text=The%20horn%20is%20lovely%2E&subject=YKESTRANE%20%28CONTACT%20FORM%29"
+                                     "&hash=",
+                                     0),
+              0u)
+        << requests[0].Body;
+}
