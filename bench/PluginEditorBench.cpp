@@ -2,7 +2,8 @@
 // built, shown and painted whole for the first time), a full repaint through the bitmap drawer at
 // its size (with the style's stretched pictures kept, and stretched anew on every paint), and the
 // main thread's cost of an open editor per second (the module ticks at 40 per second and the
-// plug-in timer at 10) while idle and while music moves its meters, as a share of one core.
+// plug-in timer at 10) while idle and while music moves its meters, as a share of one core
+// (counted in the thread's processor time).
 // Rendering the audio is not counted.
 #include <benchmark/benchmark.h>
 
@@ -16,9 +17,9 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "streams/xml/YXmlItem.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -168,6 +169,14 @@ void BM_EditorFullRepaintStretchingEveryPicture(benchmark::State& state)
     RunFullRepaint(state, false);
 }
 
+// The processor time of this thread, so that other work on the machine does not count.
+double ThreadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // The main thread's work of an open editor per module tick, with the plug-in timer every fourth.
 void RunOpenEditor(benchmark::State& state, bool music)
 {
@@ -186,13 +195,13 @@ void RunOpenEditor(benchmark::State& state, bool music)
         state.PauseTiming();
         bench.Render(music);
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         editor.Tick();
         if (ticks % TicksPerPluginTimer == 0)
             bench.Plugin->OnTimer();
         bench.Windows->OnTimer();
         bench.Offscreen->Pump();
-        measured += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        measured += ThreadSeconds() - start;
         ticks++;
     }
     if (ticks > 0)

@@ -89,8 +89,9 @@ public:
     // The face's FreeType handle, null when nothing is loaded.
     struct FT_FaceRec_* GetFace() const { return Face; }
 
-    // Options set by the owner; all 0 for a new font. Changing CharacterSpacing, VerticalShift,
-    // VerticalSpace or UpperCase after glyphs were rendered needs ClearGlyphCache.
+    // Options set by the owner; all 0 for a new font. Changing CharacterSpacing, VerticalShift or
+    // VerticalSpace after glyphs were rendered needs ClearGlyphCache; UpperCase folds the code
+    // before the look-up and may change at any time.
 
     // Pixels added to every glyph's advance before its ceiling is taken.
     float CharacterSpacing = 0;

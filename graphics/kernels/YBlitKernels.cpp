@@ -60,8 +60,7 @@ void BitBltKernel(YBitmap& target, YRectT<int> rect, const YBitmap& source, YVec
     {
         YColor* d = target.GetRow(y) + rect.x1;
         const YColor* s = from.GetRow(sourcePoint.y + (y - rect.y1)) + sourcePoint.x;
-        for (int i = 0; i < columns; ++i)
-            YPixelOperation<Op>::Apply(d[i], s[i], EffectiveAlpha(s[i].A, g));
+        YPixelOperation<Op>::ApplyRow(d, s, columns, g);
     }
 }
 

@@ -118,6 +118,10 @@ inline void LaneSpan(YColor* pixels, int count, F f)
         b[i] = f(b[i], i & 3);
 }
 
+// Alphablend of a row of source pixels, each weighted by the global alpha g: the same bytes as
+// Mix with EffectiveAlpha(s[i].A, g) on every colour byte; the target's alpha bytes stay.
+void AlphablendRow(YColor* d, const YColor* s, int count, uint32_t g);
+
 } // namespace YPixelDetail
 
 template <YColorOp Op>
@@ -164,6 +168,9 @@ public:
 
     // The operation with a per-pixel source (bitmap blits) and its effective alpha a.
     static void Apply(YColor& d, const YColor& s, uint32_t a);
+    // Apply along a row of sources, each weighted by the global alpha g; the same bytes as Apply
+    // with EffectiveAlpha(s[i].A, g) on each pixel.
+    static void ApplyRow(YColor* d, const YColor* s, int count, uint32_t g);
 
 private:
     YColor Color;
@@ -278,6 +285,16 @@ inline void YPixelOperation<Op>::Apply(YColor& d, const YColor& s, uint32_t a)
         d.G = static_cast<uint8_t>(d.G + s.G);
         d.B = static_cast<uint8_t>(d.B + s.B);
     }
+}
+
+template <YColorOp Op>
+inline void YPixelOperation<Op>::ApplyRow(YColor* d, const YColor* s, int count, uint32_t g)
+{
+    if constexpr (Op == YColorOp::Alphablend)
+        YPixelDetail::AlphablendRow(d, s, count, g);
+    else
+        for (int i = 0; i < count; ++i)
+            Apply(d[i], s[i], EffectiveAlpha(s[i].A, g));
 }
 
 template <YColorOp Op>

@@ -39,8 +39,10 @@ YTreeLockGuard::YTreeLockGuard(const YControl* control, bool write)
 
 YTreeLockGuard::~YTreeLockGuard()
 {
+    // A read hold ends without yielding: painting and queries take one per control, and a
+    // waiting writer is woken all the same.
     if (Lock)
-        Lock->Unlock(Mode);
+        Lock->Unlock(Mode == YERWLock::Read ? Mode | YSynchronizationObject::NoYield : Mode);
 }
 
 YControl::YControl(YControl* parent, const YString& name) : Flags(YDefaultControlFlags()), Name("IDNotDefined")

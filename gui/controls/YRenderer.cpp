@@ -1,10 +1,12 @@
 #include "gui/controls/YRenderer.h"
 
+#include "foundation/threads/YLockGuard.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/drawing/YDrawerToYBitmap.h"
 #include "graphics/drawing/YDrawerUsingStyle.h"
 #include "gui/controls/YStyle.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YPaintingInfo.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 
@@ -168,8 +170,88 @@ void YRenderer_YBitmap::Render(YControl* control, const YRectT<int>& clip)
     bitmap->ResetClip();
     if (YDrawer* target = GetWindowDrawer(control->GetWindow()))
     {
-        YSize offset = control->GetWindowOffset();
-        target->BitBlt(area.Offset(offset), bitmap.get(), area.GetTopLeft(), 255, YColorOp::Copy);
+        const YSize offset = control->GetWindowOffset();
+        FindPaintedByChildren(control, area);
+        ForEachUncovered(area,
+                         [&](const YRectT<int>& part) {
+                             target->BitBlt(part.Offset(offset), bitmap.get(), part.GetTopLeft(), 255, YColorOp::Copy);
+                         });
+    }
+}
+
+// What the children copy into the window later in this pass, found as their own Render will: the
+// part of each one's paint area inside its picture. The children of an unpainted (Empty) child
+// paint themselves.
+void YRenderer_YBitmap::FindPaintedByChildren(YControl* control, const YRectT<int>& area)
+{
+    Covered.clear();
+    YLockGuard hold(YPaintingLock());
+    AddPaintedByChildren(control, control->GetWindowOffset(), area);
+}
+
+void YRenderer_YBitmap::AddPaintedByChildren(YControl* parent, const YVector2DT<int>& origin, const YRectT<int>& area)
+{
+    for (YControl* child : parent->GetChildren())
+    {
+        if (!child->IsVisible())
+            continue;
+        if (child->GetControlType() == static_cast<int>(YControlType::Empty))
+        {
+            AddPaintedByChildren(child, origin, area);
+            continue;
+        }
+        const YPaintingInfo& info = child->GetPaintingInfo();
+        const YRectT<int>& visible = child->GetVisibleArea();
+        if (!info.NeedsPaint || visible.IsEmpty())
+            continue;
+        const YSize size = child->GetEffectiveSize();
+        const YRectT<int> picture{0, 0, std::min(size.x, visible.x2 + 1) - 1, std::min(size.y, visible.y2 + 1) - 1};
+        const YRectT<int> painted = visible.Intersect(info.PaintRect).Intersect(picture);
+        if (painted.IsEmpty())
+            continue;
+        const YSize offset = child->GetWindowOffset();
+        const YRectT<int> mine = painted.Offset({offset.x - origin.x, offset.y - origin.y}).Intersect(area);
+        if (!mine.IsEmpty())
+            Covered.push_back(mine);
+    }
+}
+
+// The area less the covered rectangles, in bands of rows within which the covered columns stay
+// the same.
+void YRenderer_YBitmap::ForEachUncovered(const YRectT<int>& area, const std::function<void(const YRectT<int>&)>& copy)
+{
+    if (Covered.empty())
+    {
+        copy(area);
+        return;
+    }
+    Edges.clear();
+    Edges.push_back(area.y1);
+    Edges.push_back(area.y2 + 1);
+    for (const YRectT<int>& rect : Covered)
+    {
+        Edges.push_back(rect.y1);
+        Edges.push_back(rect.y2 + 1);
+    }
+    std::sort(Edges.begin(), Edges.end());
+    Edges.erase(std::unique(Edges.begin(), Edges.end()), Edges.end());
+    for (size_t band = 0; band + 1 < Edges.size(); ++band)
+    {
+        const int top = Edges[band], bottom = Edges[band + 1] - 1;
+        Spans.clear();
+        for (const YRectT<int>& rect : Covered)
+            if (rect.y1 <= top && rect.y2 >= bottom)
+                Spans.emplace_back(rect.x1, rect.x2);
+        std::sort(Spans.begin(), Spans.end());
+        int x = area.x1;
+        for (const auto& [first, last] : Spans)
+        {
+            if (first > x)
+                copy({x, top, first - 1, bottom});
+            x = std::max(x, last + 1);
+        }
+        if (x <= area.x2)
+            copy({x, top, area.x2, bottom});
     }
 }
 

@@ -4,11 +4,14 @@
 #pragma once
 
 #include "foundation/containers/YRectT.h"
+#include "foundation/containers/YVector2DT.h"
 #include "foundation/core/YObject.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class YBitmap;
 class YControl;
@@ -51,8 +54,19 @@ public:
     YBitmap* GetCachedBitmap(YControl* control);
 
 private:
+    // Where the control's children copy their pictures into the window later in the same pass;
+    // the control leaves those parts of its own out.
+    void FindPaintedByChildren(YControl* control, const YRectT<int>& area);
+    void AddPaintedByChildren(YControl* parent, const YVector2DT<int>& origin, const YRectT<int>& area);
+    void ForEachUncovered(const YRectT<int>& area, const std::function<void(const YRectT<int>&)>& copy);
+
     // The cached picture of each painted control; owned.
     std::map<YControl*, std::unique_ptr<YBitmap>> Bitmaps;
+    // Scratch of the window copy, kept between paints: covered rectangles in the control's
+    // coordinates, band edges and covered column spans.
+    std::vector<YRectT<int>> Covered;
+    std::vector<int> Edges;
+    std::vector<std::pair<int, int>> Spans;
 };
 
 class YRenderer_ToWindow : public YRenderer

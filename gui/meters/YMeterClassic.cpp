@@ -29,11 +29,24 @@ YContent MeterButtonText(const YString& text)
     return YGraphTextContent(text, 24);
 }
 
-// The ends of a bar's four ranges, to see whether an update changed what it shows.
-std::array<double, 8> MeterRangeEnds(const YBarMeter::Range2Colors& value2, const YBarMeter::Range2Colors& hold2,
-                                     const YBarMeter::Range3Colors& value3, const YBarMeter::Range3Colors& hold3)
+// The ends of a bar's four ranges as the bar shows them, to see whether an update changed its
+// picture: an end below the bar's scale counts as one value, an end above it as another, as the
+// bar paints nothing of a range that ends below its scale or begins above it and cuts the rest
+// to the scale. A level that keeps falling below the scale thus repaints nothing.
+std::array<double, 8> MeterRangeEnds(const YBarMeter& bar, const YBarMeter::Range2Colors& value2,
+                                     const YBarMeter::Range2Colors& hold2, const YBarMeter::Range3Colors& value3,
+                                     const YBarMeter::Range3Colors& hold3)
 {
-    return {value2.From, value2.To, hold2.From, hold2.To, value3.From, value3.To, hold3.From, hold3.To};
+    std::array<double, 8> ends{value2.From, value2.To, hold2.From, hold2.To,
+                               value3.From, value3.To, hold3.From, hold3.To};
+    const double low = std::min(bar.Minimum, bar.Maximum);
+    const double high = std::max(bar.Minimum, bar.Maximum);
+    for (double& end : ends)
+        if (end < low)
+            end = -1e300;
+        else if (end > high)
+            end = 1e300;
+    return ends;
 }
 } // namespace
 
@@ -175,9 +188,14 @@ void YMeterClassic::Update()
     const YMeterLayoutOptions& options = GetLayoutOptions();
     const auto set = [this](int bar, double value, double hold)
     {
-        const auto before = MeterRangeEnds(Value2[bar], Hold2[bar], Value3[bar], Hold3[bar]);
+        if (!Bars[bar])
+        {
+            SetBar(bar, value, hold);
+            return;
+        }
+        const auto before = MeterRangeEnds(*Bars[bar], Value2[bar], Hold2[bar], Value3[bar], Hold3[bar]);
         SetBar(bar, value, hold);
-        if (Bars[bar] && before != MeterRangeEnds(Value2[bar], Hold2[bar], Value3[bar], Hold3[bar]))
+        if (before != MeterRangeEnds(*Bars[bar], Value2[bar], Hold2[bar], Value3[bar], Hold3[bar]))
             Bars[bar]->Invalidate();
     };
     if (limit == 1)

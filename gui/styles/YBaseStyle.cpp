@@ -593,12 +593,9 @@ YFont* YBaseStyle::GetFont(YControl* control, YStdFont font)
     if (static_cast<int>(font) < 0 || static_cast<int>(font) >= FontCount)
         font = YStdFont::Normal;
     YFont* chosen = GetStdFont(font, nullptr, 0);
-    const bool upper = EnableUpperCase && !(control && control->GetFlag(YFlagNoUpperCase));
-    if (chosen && chosen->UpperCase != upper)
-    {
-        chosen->UpperCase = upper;
-        chosen->ClearGlyphCache();
-    }
+    // The font folds letters as it looks glyphs up, so its glyphs serve both cases.
+    if (chosen)
+        chosen->UpperCase = EnableUpperCase && !(control && control->GetFlag(YFlagNoUpperCase));
     return chosen;
 }
 

@@ -149,6 +149,41 @@ TEST(YPixelOperationTest, PaintWithCoverageIsApplyWithTheEffectiveAlpha)
         });
 }
 
+TEST(YPixelOperationTest, RowsOfSourcesWriteTheSameBytesAsSinglePixels)
+{
+    const std::vector<YColor> sources = RandomPixels(83, 5);
+    const std::vector<YColor> start = RandomPixels(83, 6);
+    ForEveryColorOp(
+        [&]<YColorOp Op>()
+        {
+            for (uint32_t g : {0u, 1u, 128u, 254u, 255u})
+                for (int count : {0, 1, 3, 4, 5, 8, 11, 80})
+                {
+                    std::vector<YColor> row = start, single = start;
+                    YPixelOperation<Op>::ApplyRow(row.data() + 1, sources.data() + 2, count, g);
+                    for (int i = 0; i < count; ++i)
+                        YPixelOperation<Op>::Apply(single[size_t(i) + 1], sources[size_t(i) + 2],
+                                                   EffectiveAlpha(sources[size_t(i) + 2].A, g));
+                    ASSERT_EQ(row, single) << "operation " << int(Op) << ", alpha " << g << ", " << count << " pixels";
+                }
+        });
+}
+
+TEST(YPixelOperationTest, ARowOverItsOwnPixelsReadsEachSourceAfterTheWritesBeforeIt)
+{
+    // The source runs one to three pixels behind the target, so every pixel reads one just written.
+    const std::vector<YColor> start = RandomPixels(40, 7);
+    for (int lag : {1, 2, 3})
+    {
+        std::vector<YColor> row = start, single = start;
+        YPixelOperation<YColorOp::Alphablend>::ApplyRow(row.data() + lag, row.data(), 36, 200);
+        for (size_t i = 0; i < 36; ++i)
+            YPixelOperation<YColorOp::Alphablend>::Apply(single[i + size_t(lag)], single[i],
+                                                         EffectiveAlpha(single[i].A, 200));
+        ASSERT_EQ(row, single) << "lag " << lag;
+    }
+}
+
 TEST(YPixelOperationTest, KernelTablesHoldNoInstanceForNoneAndUnknownOperations)
 {
     const auto table = YMakeKernelTable<int (*)()>([]<YColorOp Op>() { return +[]() { return int(Op); }; });

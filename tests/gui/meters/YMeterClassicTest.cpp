@@ -1,5 +1,7 @@
 #include "YMeterTestSupport.h"
 
+#include "../YStandardTestSupport.h"
+
 #include "dsp/meters/YSourcePeaks.h"
 #include "dsp/meters/YSourceTransforms.h"
 #include "gui/meters/YMeterClassic.h"
@@ -134,6 +136,46 @@ TEST_F(YGuiTest, PerChannelTextsReplaceTheMaximumButton)
     EXPECT_EQ(meter.MeterObject.GetBar(0)->GetTextButton()->GetContent().GetText(), YString("-6.02"));
     EXPECT_EQ(meter.MeterObject.GetBar(1)->GetTextButton()->GetContent().GetText(), YString("-20.0"));
     meter.MeterObject.SetMeterSet(nullptr);
+}
+
+// Silence after a tone: the level falls below the bar's scale and goes on falling there, which
+// changes nothing the bar shows, so nothing is marked for repainting.
+TEST_F(YGuiTest, ALevelFallingBelowTheScaleRepaintsNothing)
+{
+    YMeterFixture<YMeterClassic, PeakSource> meter;
+    YTestPanel panel([&](YControl* window, YLayout* layout)
+                     { layout->AddControl(meter.MeterObject.CreateControl(window)); });
+    meter.MeterObject.Actualise();
+    System->Pump();
+    meter.Feed(0.5f);
+    meter.MeterObject.Update();
+    panel->FlushInvalidRegion();
+    EXPECT_FALSE(System->GetDirtyRect(panel.Window.get()).IsEmpty());
+    System->Pump();
+    const auto below = [&]
+    { return meter.MeterObject.GetValueRange2(0).To < 0 && meter.MeterObject.GetHoldRange2(0).From < 0; };
+    for (int block = 0; block < 10000 && !below(); ++block)
+    {
+        meter.Feed(0.0f);
+        meter.MeterObject.Update();
+    }
+    ASSERT_TRUE(below());
+    System->Pump();
+    for (int block = 0; block < 4; ++block)
+    {
+        const double before = meter.MeterObject.GetValueRange2(0).To;
+        meter.Feed(0.0f);
+        meter.MeterObject.Update();
+        EXPECT_NE(meter.MeterObject.GetValueRange2(0).To, before);
+        ASSERT_TRUE(below());
+        panel->FlushInvalidRegion();
+        EXPECT_TRUE(System->GetDirtyRect(panel.Window.get()).IsEmpty()) << block;
+    }
+    // A tone again shows at once.
+    meter.Feed(0.5f);
+    meter.MeterObject.Update();
+    panel->FlushInvalidRegion();
+    EXPECT_FALSE(System->GetDirtyRect(panel.Window.get()).IsEmpty());
 }
 
 // How each meter class turns a position and a hold into its bar's ranges.

@@ -158,6 +158,28 @@ TEST_F(YGuiTest, StyleTextShadowAlphasKeepTheirLowEightBits)
     EXPECT_EQ(style->GetTextShadowAlpha(&window), 100);
 }
 
+TEST_F(YGuiTest, ControlsWithAndWithoutUpperCaseShareTheFontsGlyphs)
+{
+    YTestStyleFile file;
+    auto style = LoadStyle(file);
+    YWindow upper(nullptr, "u", "u");
+    YWindow plain(nullptr, "p", "p");
+    plain.SetFlag(YFlagNoUpperCase, true);
+    YFont* font = style->GetFont(&upper, YStdFont::Normal);
+    ASSERT_NE(font, nullptr);
+    const YGlyph* capital = font->GetGlyph('a');
+    EXPECT_EQ(capital, font->GetGlyph('A'));
+    // Painting a control that keeps its small letters drops no glyph rendered for the others.
+    ASSERT_EQ(style->GetFont(&plain, YStdFont::Normal), font);
+    EXPECT_TRUE(capital->Valid);
+    const YGlyph* small = font->GetGlyph('a');
+    EXPECT_NE(small, capital);
+    EXPECT_EQ(font->GetGlyph('A'), capital);
+    ASSERT_EQ(style->GetFont(&upper, YStdFont::Normal), font);
+    EXPECT_TRUE(small->Valid);
+    EXPECT_EQ(font->GetGlyph('a'), capital);
+}
+
 TEST(YBaseStyleTest, LookUpsRejectIndexesOutsideTheirTables)
 {
     YTestStyleFile file;
