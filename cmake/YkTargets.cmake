@@ -103,6 +103,14 @@ function(yk_add_tests name)
   # Test sources are most of a sanitizer build's compile time and little of its run time: they
   # build unoptimised there, the libraries they test keep their optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  # Clang reads GoogleTest and the standard headers once a program from a precompiled header
+  # (GCC's precompiled headers made the test units slower).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${name} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic> <cmath> <cstdint> <cstring> <deque>
+      <filesystem> <fstream> <functional> <map> <memory> <mutex> <set> <sstream> <string> <thread>
+      <utility> <vector>)
+  endif()
   # One CTest entry per executable: starting a sanitized process per case costs more than the cases.
   if(ARG_LAUNCHER)
     add_test(NAME ${name} COMMAND sh ${ARG_LAUNCHER} $<TARGET_FILE:${name}> --gtest_brief=1)
