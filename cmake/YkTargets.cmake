@@ -63,6 +63,12 @@ function(yk_add_area name)
     add_library(${name} STATIC ${sources})
     yk_export_folders(${name} PUBLIC DIRS ${ARG_DIRS} EXCLUDE ${ARG_EXCLUDE})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    # The sanitizer builds (Debug) compile the areas of windows, editors, presets and host
+    # adapters unoptimised: they are most of the compile time and little of the tests' run time.
+    # The areas that process audio and pixels keep their optimisation.
+    if(name MATCHES "^yk_(gui|x11|offscreen|editor|presets|module|hostcommon|vst2|vst3|au|aax|vst3host)(sdk)?$")
+      target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+    endif()
     # Under libFuzzer every area reports its coverage to the fuzzer.
     if(YK_FUZZ)
       target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
@@ -97,6 +103,14 @@ function(yk_add_tests name)
   # Test sources are most of a sanitizer build's compile time and little of its run time: they
   # build unoptimised there, the libraries they test keep their optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  # Clang reads GoogleTest and the standard headers once a program from a precompiled header
+  # (GCC's precompiled headers made the test units slower).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${name} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic> <cmath> <cstdint> <cstring> <deque>
+      <filesystem> <fstream> <functional> <map> <memory> <mutex> <set> <sstream> <string> <thread>
+      <utility> <vector>)
+  endif()
   # One CTest entry per executable: starting a sanitized process per case costs more than the cases.
   if(ARG_LAUNCHER)
     add_test(NAME ${name} COMMAND sh ${ARG_LAUNCHER} $<TARGET_FILE:${name}> --gtest_brief=1)

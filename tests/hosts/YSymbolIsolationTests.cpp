@@ -1,10 +1,10 @@
 // Two copies of the plug-in library in one process (two plug-ins built on the framework, or two
 // versions of this one) must not bind to each other's symbols.
+#include "hosts/vst3/sdk/YVST3Factory.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-
-#include <cstdint>
 
 #include <filesystem>
 #include <string>
@@ -42,28 +42,25 @@ TEST(SymbolIsolation, TwoRenamedCopiesKeepTheirOwnFactories)
     ASSERT_NE(a, nullptr) << dlerror();
     void* b = dlopen(second.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(b, nullptr) << dlerror();
-    using GetFactory = void* (*)();
-    auto factoryA = reinterpret_cast<GetFactory>(dlsym(a, "GetPluginFactory"));
-    auto factoryB = reinterpret_cast<GetFactory>(dlsym(b, "GetPluginFactory"));
+    auto factoryA = reinterpret_cast<vst3::GetFactoryProc>(dlsym(a, "GetPluginFactory"));
+    auto factoryB = reinterpret_cast<vst3::GetFactoryProc>(dlsym(b, "GetPluginFactory"));
     ASSERT_NE(factoryA, nullptr);
     ASSERT_NE(factoryB, nullptr);
     EXPECT_NE(reinterpret_cast<void*>(factoryA), reinterpret_cast<void*>(factoryB));
     EXPECT_EQ(ObjectOf(reinterpret_cast<void*>(factoryB)), second);
-    void* objectA = factoryA();
-    void* objectB = factoryB();
+    vst3::IPluginFactory* objectA = factoryA();
+    vst3::IPluginFactory* objectB = factoryB();
     ASSERT_NE(objectA, nullptr);
     ASSERT_NE(objectB, nullptr);
     EXPECT_NE(objectA, objectB);
     // Each factory's class table lies in its own copy: the second copy's code made its object with
     // its own classes, not with those of the copy loaded first.
-    EXPECT_EQ(ObjectOf(*static_cast<void**>(objectA)), first);
-    EXPECT_EQ(ObjectOf(*static_cast<void**>(objectB)), second);
+    EXPECT_EQ(ObjectOf(*reinterpret_cast<void**>(objectA)), first);
+    EXPECT_EQ(ObjectOf(*reinterpret_cast<void**>(objectB)), second);
     // The framework's own functions are not visible from outside either copy.
     EXPECT_EQ(dlsym(b, "_ZN7YStringC1EPKc"), nullptr);
-    // The factories are reference-counted interfaces: release is the third slot of their table.
-    using Release = uint32_t (*)(void*);
-    for (void* object : {objectA, objectB})
-        (*static_cast<Release**>(object))[2](object);
+    for (vst3::IPluginFactory* object : {objectA, objectB})
+        object->release();
     dlclose(b);
     dlclose(a);
     std::filesystem::remove_all(folder);

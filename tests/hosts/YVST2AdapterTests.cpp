@@ -158,8 +158,10 @@ IntPtr HostCallback(Effect*, Int32 opcode, Int32 index, IntPtr, void* pointer, f
         case kHostProcessEvents:
         {
             const Events* events = static_cast<const Events*>(pointer);
+            // The list runs on past its declared length: read it through a pointer.
+            Event* const* list = events->List;
             for (int i = 0; i < events->EventCount && Host.ReceivedCount < 64; ++i)
-                Host.Received[Host.ReceivedCount++] = *reinterpret_cast<const MidiEvent*>(events->List[i]);
+                Host.Received[Host.ReceivedCount++] = *reinterpret_cast<const MidiEvent*>(list[i]);
             if (Host.ListCount < 16)
                 Host.ListSizes[Host.ListCount++] = events->EventCount;
             return 1;

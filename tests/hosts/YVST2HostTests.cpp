@@ -53,8 +53,10 @@ IntPtr HostCallback(Effect*, Int32 opcode, Int32 index, IntPtr value, void* poin
         case kHostProcessEvents:
         {
             const Events* events = static_cast<const Events*>(pointer);
+            // The list runs on past its declared length: read it through a pointer.
+            Event* const* list = events->List;
             for (int i = 0; i < events->EventCount; ++i)
-                Host.Received.push_back(*reinterpret_cast<const MidiEvent*>(events->List[i]));
+                Host.Received.push_back(*reinterpret_cast<const MidiEvent*>(list[i]));
             return 1;
         }
         case kHostIOChanged: ++Host.IOChanged; return 1;
