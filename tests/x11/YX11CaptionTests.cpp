@@ -85,12 +85,15 @@ TEST_F(YX11CaptionTest, CaptionButtonsClickedWithTheMouseDoTheirActions)
     ClickCaptionControl(Style.GetCaptionButtonControl(Panel, Pin));
     ASSERT_TRUE(PumpUntil([&] { return Clicks.Clicks == 1; }));
     EXPECT_TRUE(Pinned);
-    // The collapse button folds the panel to its caption and unfolds it again.
+    // The collapse button folds the panel to its caption and unfolds it again; a click elsewhere
+    // comes between, so that the two are no double click however fast they follow.
     ClickCaptionControl(Style.GetCaptionSlotControl(Panel, YCaptionSlotCollapse));
     ASSERT_TRUE(PumpUntil([&] { return Panel->IsCollapsed(); }));
+    ClickCaptionControl(Style.GetCaptionButtonControl(Panel, Pin));
+    ASSERT_TRUE(PumpUntil([&] { return Clicks.Clicks == 2; }));
+    EXPECT_FALSE(Pinned);
     ClickCaptionControl(Style.GetCaptionSlotControl(Panel, YCaptionSlotCollapse));
     ASSERT_TRUE(PumpUntil([&] { return !Panel->IsCollapsed(); }));
-    EXPECT_EQ(Clicks.Clicks, 1);
     // The panel shows no close button; the window's close button, rightmost, closes it.
     EXPECT_EQ(Style.GetCaptionSlotControl(Panel, YCaptionSlotClose), nullptr);
     YControl* close = Style.GetCaptionSlotControl(Window.get(), YCaptionSlotClose);
