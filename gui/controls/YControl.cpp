@@ -4,6 +4,7 @@
 #include "foundation/threads/YERWLock.h"
 #include "foundation/threads/YLockGuard.h"
 #include "graphics/content/YContent.h"
+#include "gui/controls/YCaptionBar.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YRenderer.h"
 #include "gui/controls/YStyle.h"
@@ -90,6 +91,7 @@ YControl::~YControl()
         if (Window && Window->Renderer)
             Window->Renderer->FreeControl(this);
         GetStyle()->ReleaseControlData(this);
+        CaptionBar.reset();
         CaptionButtons.clear();
         // First child first, each leaving the end of the reversed list, and no index of names
         // kept up: tear-down takes linear time.
@@ -101,7 +103,7 @@ YControl::~YControl()
         {
             if (Parent->ChildrenByName)
                 Parent->UnindexChild(this);
-            auto& siblings = Parent->Children;
+            auto& siblings = GetFlag(YFlagCaptionPart) ? Parent->CaptionParts : Parent->Children;
             siblings.erase(std::next(std::find(siblings.rbegin(), siblings.rend(), this)).base());
             if (Parent->ClientControl == this)
                 Parent->ClientControl = nullptr;
@@ -306,11 +308,29 @@ void YControl::MoveChildrenTo(YControl* target, bool restyle)
 
 void YControl::PropagateWindow()
 {
-    for (YControl* child : Children)
-    {
-        child->Window = Window;
-        child->PropagateWindow();
-    }
+    for (const auto* list : {&Children, &CaptionParts})
+        for (YControl* child : *list)
+        {
+            child->Window = Window;
+            child->PropagateWindow();
+        }
+}
+
+void YControl::AdoptCaptionPart(YControl* child)
+{
+    YTreeLockGuard hold(this, true);
+    if (ChildrenByName)
+        UnindexChild(child);
+    Children.erase(std::find(Children.begin(), Children.end(), child));
+    child->SetFlag(YFlagCaptionPart);
+    CaptionParts.push_back(child);
+}
+
+YCaptionBar* YControl::GetOrCreateCaptionBar()
+{
+    if (!CaptionBar)
+        CaptionBar = std::make_unique<YCaptionBar>(this);
+    return CaptionBar.get();
 }
 
 bool YControl::UpdateAcceptsFiles()
@@ -382,6 +402,9 @@ void YControl::RecomputeRects()
     for (YControl* child : Children)
         if (child->GetFlag(YFlagVisible))
             child->RecomputeRects();
+    for (YControl* part : CaptionParts)
+        if (part->GetFlag(YFlagVisible))
+            part->RecomputeRects();
     SetFlag(YFlagRectsComputed);
 }
 
@@ -450,6 +473,8 @@ void YControl::FreeResources()
     GetStyle()->ReleaseControlData(this);
     for (YControl* child : Children)
         child->FreeResources();
+    for (YControl* part : CaptionParts)
+        part->FreeResources();
 }
 
 void YControl::ActualiseStyleMetrics()

@@ -20,6 +20,7 @@
 #include <vector>
 
 class YBitmap;
+class YCaptionBar;
 class YCaptionButton;
 class YContent;
 class YDocumentationContext;
@@ -170,6 +171,12 @@ public:
     void DeleteCaptionButtons();
     int GetCaptionButtonCount() const { return static_cast<int>(CaptionButtons.size()); }
     YCaptionButton* GetCaptionButton(int index) const;
+    // The controls that show the caption's buttons (made by the style), or null before the first
+    // layout of a caption.
+    YCaptionBar* GetCaptionBar() const { return CaptionBar.get(); }
+    YCaptionBar* GetOrCreateCaptionBar();
+    // The caption's button controls: children of this control kept apart from its children.
+    const std::vector<YControl*>& GetCaptionParts() const { return CaptionParts; }
     int GetFont() const { return Font; }
     void SetFont(int font) { Font = font; }
     YColor GetColor(YStdColor color);
@@ -301,6 +308,9 @@ public:
 
     // Adds a keyboard shortcut whose handler runs (posted) when the key reaches this control
     // unhandled, or before the focused control with the pre-processing flag.
+    // Matches a key message against this control's shortcuts that wait for unhandled keys, and
+    // posts the handler of the first match when asked; true when one matched.
+    bool AnswerShortcut(const YWindowMessage& message, bool post) { return HandleShortcut(message, false, post); }
     template <class T>
     void AddKeyboardShortcut(int key, uint8_t modifiers, bool otherModifiersAllowed, bool preProcessing, T* target,
                              void (T::*handler)(YOnKeyboardShortcutParams*))
@@ -439,6 +449,10 @@ public:
 protected:
     friend class YLayout;
     friend class YControlInvalidator;
+    friend class YCaptionBar;
+
+    // Moves a new child out of the children into the caption's controls.
+    void AdoptCaptionPart(YControl* child);
 
     // Geometry steps shared by the minimal-size passes.
     void ComputeSizeFromLayouts(bool fullPass);
@@ -449,8 +463,9 @@ protected:
     bool HandleOwnMouse(YWindowMessage& message);
     void UpdateHover(const YSize& point);
     void PostClick(YClickEvent& event, const YWindowMessage& message);
-    // A button release on a slot of the caption runs that slot's action.
-    void HandleCaptionSlot(int slot, const YWindowMessage& message);
+    // A double click on the caption band: a collapsable control folds or unfolds, else a
+    // top-level window with a maximize button is maximized or restored.
+    void OnCaptionDoubleClick(const YWindowMessage& message);
     void SetFocusedControl(YControl* control);
     // The first shortcut of the pass that matches the key message, posted when asked; true when one
     // matched.
@@ -504,6 +519,8 @@ protected:
     int Font = 0;
     uint8_t CaptionFlags = 15;
     std::vector<std::unique_ptr<YCaptionButton>> CaptionButtons;
+    std::vector<YControl*> CaptionParts;
+    std::unique_ptr<YCaptionBar> CaptionBar;
     YString HelpText;
     YControl* Focused = nullptr;
     YControl* FocusTarget = nullptr;

@@ -90,6 +90,7 @@ enum YControlFlag : int
     YFlagInvertedColors = 88,    // the style paints text and symbols in its inverted palette
     YFlagSelectionInverted = 89, // set while a selected item paints; toggles the inversion
     YFlagNoUpperCase = 90,       // the style's upper-case option does not apply to this control
+    YFlagCaptionPart = 91,       // a button of the parent's caption, not in the parent's children
 };
 
 // The flags that are on in a new control.

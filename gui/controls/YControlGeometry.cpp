@@ -358,6 +358,7 @@ void YControl::ComputeRects()
         Window->Renderer->OnRectsChanged(this);
     SetFlag(YFlagStyleResources);
     ArrangeChildren();
+    GetStyle()->ActualiseCaption(this);
     YRect area;
     if (!Parent)
     {

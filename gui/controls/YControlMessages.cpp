@@ -38,14 +38,16 @@ YControl* YControl::GetDraggedControl()
 YControl* YControl::HitTestChildren(const YSize& point)
 {
     YTreeLockGuard hold(this, false);
-    for (YControl* child : Children)
-    {
-        if (!child->GetFlag(YFlagVisible))
-            continue;
-        YSize local{point.x - child->WindowOffset.x, point.y - child->WindowOffset.y};
-        if (child->VisibleArea.Contains(local))
-            return child;
-    }
+    // The caption's buttons lie over the rest.
+    for (const auto* list : {&CaptionParts, &Children})
+        for (YControl* child : *list)
+        {
+            if (!child->GetFlag(YFlagVisible))
+                continue;
+            YSize local{point.x - child->WindowOffset.x, point.y - child->WindowOffset.y};
+            if (child->VisibleArea.Contains(local))
+                return child;
+        }
     return nullptr;
 }
 
@@ -56,7 +58,8 @@ bool YControl::IsEnabled() const
     for (const YControl* child = this; child->Parent; child = child->Parent)
     {
         const YControl* parent = child->Parent;
-        if (!child->GetFlag(YFlagIndependent) && !parent->GetFlag(YFlagChildrenEnabled))
+        if (!child->GetFlag(YFlagIndependent) && !child->GetFlag(YFlagCaptionPart) &&
+            !parent->GetFlag(YFlagChildrenEnabled))
             return false;
         if (!parent->GetFlag(YFlagEnabled))
             return false;
@@ -294,12 +297,6 @@ bool YControl::HandleOwnMouse(YWindowMessage& message)
             ReleaseMouse();
             if (repaint)
                 InvalidateVisibleArea();
-            if (message.type != YMsgMiddleUp && CaptionType != 0)
-            {
-                int slot = GetStyle()->GetCaptionSlotAt(this, local);
-                if (slot != YCaptionSlotNone)
-                    HandleCaptionSlot(slot, message);
-            }
             if (InnerRect.Contains(local))
                 PostClick(message.type == YMsgLeftUp    ? OnClick
                           : message.type == YMsgRightUp ? OnRightClick
@@ -310,6 +307,9 @@ bool YControl::HandleOwnMouse(YWindowMessage& message)
         case YMsgLeftDoubleClick:
         case YMsgRightDoubleClick:
         case YMsgMiddleDoubleClick:
+            if (message.type == YMsgLeftDoubleClick && CaptionType != 0 &&
+                GetStyle()->GetCaptionRect(this).Contains(local))
+                OnCaptionDoubleClick(message);
             if (InnerRect.Contains(local))
                 PostClick(message.type == YMsgLeftDoubleClick    ? OnDoubleClick
                           : message.type == YMsgRightDoubleClick ? OnRightDoubleClick
@@ -328,30 +328,16 @@ bool YControl::HandleOwnMouse(YWindowMessage& message)
     return result;
 }
 
-void YControl::HandleCaptionSlot(int slot, const YWindowMessage& message)
+void YControl::OnCaptionDoubleClick(const YWindowMessage& message)
 {
     YOnClickParams params;
     params.sender = this;
     params.x = message.x;
     params.y = message.y;
-    if (message.type == YMsgRightUp)
-    {
-        if (slot == YCaptionSlotHelp)
-            OnHelpButtonRightClick(&params);
-        return;
-    }
-    switch (slot)
-    {
-        case YCaptionSlotClose: OnCloseButton(&params); break;
-        case YCaptionSlotMaximize: OnMaximizeButton(&params); break;
-        case YCaptionSlotMinimize: OnMinimizeButton(&params); break;
-        case YCaptionSlotCollapse: OnCollapseButton(&params); break;
-        case YCaptionSlotHelp: OnHelpButtonClick(&params); break;
-        default:
-            if (slot >= 0 && slot < GetCaptionButtonCount())
-                CaptionButtons[slot]->Click();
-            break;
-    }
+    if (GetFlag(YFlagCollapsable))
+        OnCollapseButton(&params);
+    else if (IsWindow() && !Parent && (CaptionFlags & 2))
+        OnMaximizeButton(&params);
 }
 
 void YControl::PostClick(YClickEvent& event, const YWindowMessage& message)

@@ -167,28 +167,29 @@ void YControl::CollectPaintRegion(const YRect* given)
         }
         paint = PaintingInfo.PaintRect;
     }
-    for (YControl* child : Children)
-    {
-        if (!child->IsVisible())
+    for (const auto* list : {&Children, &CaptionParts})
+        for (YControl* child : *list)
         {
-            YLockGuard lock(YPaintingLock());
-            child->PaintingInfo.NeedsPaint = false;
-            child->PaintingInfo.HasInvalid = false;
-            child->PaintingInfo.InvalidRect = {0, 0, -1, -1};
-            continue;
+            if (!child->IsVisible())
+            {
+                YLockGuard lock(YPaintingLock());
+                child->PaintingInfo.NeedsPaint = false;
+                child->PaintingInfo.HasInvalid = false;
+                child->PaintingInfo.InvalidRect = {0, 0, -1, -1};
+                continue;
+            }
+            YRect common = child->GetRectInParent().Intersect(paint);
+            if (common.IsEmpty() || paint.IsEmpty())
+            {
+                child->CollectPaintRegion(nullptr);
+            }
+            else
+            {
+                YSize position = child->GetPosition();
+                YRect local = common.Offset({-position.x, -position.y});
+                child->CollectPaintRegion(&local);
+            }
         }
-        YRect common = child->GetRectInParent().Intersect(paint);
-        if (common.IsEmpty() || paint.IsEmpty())
-        {
-            child->CollectPaintRegion(nullptr);
-        }
-        else
-        {
-            YSize position = child->GetPosition();
-            YRect local = common.Offset({-position.x, -position.y});
-            child->CollectPaintRegion(&local);
-        }
-    }
     YLockGuard lock(YPaintingLock());
     PaintingInfo.HasInvalid = false;
     PaintingInfo.InvalidRect = {0, 0, -1, -1};
@@ -219,6 +220,9 @@ void YControl::PaintTree()
     SetFlag(YFlagTransparent, GetFlag(YFlagSavedTransparency));
     for (YControl* child : Children)
         child->PaintTree();
+    // The caption's buttons over the caption band.
+    for (YControl* part : CaptionParts)
+        part->PaintTree();
 }
 
 uint8_t YControl::GetVisualState()

@@ -4,6 +4,7 @@
 #include "graphics/content/YContent.h"
 #include "graphics/drawing/YDrawer.h"
 #include "graphics/fonts/YFont.h"
+#include "gui/controls/YCaptionBar.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YRenderer.h"
@@ -281,18 +282,38 @@ int YStyle::GetCaptionMinimalWidth(YControl* control)
     return width + 2 * std::max(GetFrameBorder(control), 8);
 }
 
-void YStyle::PaintCaptionButtons(YControl* control, YDrawer& drawer)
+void YStyle::ActualiseCaption(YControl* control)
 {
-    for (const auto& [slot, rect] : LayOutCaptionSlots(control))
-    {
-        if (rect.IsEmpty())
-            continue;
-        if (IsCaptionSlotSwitched(control, slot))
-            drawer.Rectangle(rect, GetColor(control, YStdColor::Shape, 3), YColorOp::Alphablend);
-        YRectT<int> inside{rect.x1 + 2, rect.y1 + 2, rect.x2 - 2, rect.y2 - 2};
-        if (!inside.IsEmpty())
-            GetCaptionSlotContent(control, slot).Paint(drawer, inside);
-    }
+    if (control->GetCaptionType() == 0 && !control->GetCaptionBar())
+        return;
+    control->GetOrCreateCaptionBar()->Update();
+}
+
+int YStyle::GetCaptionFont(YControl* control)
+{
+    return control->GetFont();
+}
+
+YControl* YStyle::GetCaptionButtonControl(YControl* owner, const YCaptionButton* button)
+{
+    YCaptionBar* bar = owner->GetCaptionBar();
+    return bar ? bar->GetMirror(button) : nullptr;
+}
+
+YControl* YStyle::GetCaptionSlotControl(YControl* owner, int slot)
+{
+    YCaptionBar* bar = owner->GetCaptionBar();
+    return bar ? bar->GetSlotControl(slot) : nullptr;
+}
+
+void YStyle::PaintCaptionButton(YControl* owner, YDrawer& drawer, const YRectT<int>& rect, int slot,
+                                uint8_t visualState)
+{
+    if (visualState & 8)
+        drawer.Rectangle(rect, GetColor(owner, YStdColor::Shape, 3), YColorOp::Alphablend);
+    YRectT<int> inside{rect.x1 + 2, rect.y1, rect.x2 - 2, rect.y2};
+    if (!inside.IsEmpty())
+        GetCaptionSlotContent(owner, slot).Paint(drawer, inside);
 }
 
 bool YStyle::IsInDragArea(YControl* window, const YVector2DT<int>& point)

@@ -93,8 +93,19 @@ public:
     // The outer width that shows the whole caption content and every shown caption button; 0
     // without a caption band.
     virtual int GetCaptionMinimalWidth(YControl* control);
-    // Paints the caption's buttons: a frame for a switched one, then the icon content.
-    virtual void PaintCaptionButtons(YControl* control, YDrawer& drawer);
+    // Makes the controls of a caption's buttons the first time a caption shows one, then places
+    // them in the band (a control without caption and without them is left alone).
+    virtual void ActualiseCaption(YControl* control);
+    // The font of a caption's text and of its buttons' contents (a YStdFont).
+    virtual int GetCaptionFont(YControl* control);
+    // The control that shows a caption button of an owner, or null.
+    YControl* GetCaptionButtonControl(YControl* owner, const YCaptionButton* button);
+    // The control that shows a slot of an owner's caption, or null.
+    YControl* GetCaptionSlotControl(YControl* owner, int slot);
+    // Paints one caption button of an owner in a rectangle of the button's own coordinates:
+    // pressed or switched (state bit 8) with a frame, then the slot's icon content.
+    virtual void PaintCaptionButton(YControl* owner, YDrawer& drawer, const YRectT<int>& rect, int slot,
+                                    uint8_t visualState);
     // What a slot shows and whether it shows it switched.
     YContent GetCaptionSlotContent(YControl* control, int slot);
     bool IsCaptionSlotSwitched(YControl* control, int slot);

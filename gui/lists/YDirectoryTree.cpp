@@ -1,5 +1,6 @@
 #include "gui/lists/YDirectoryTree.h"
 
+#include "foundation/core/YException.h"
 #include "foundation/files/YFile.h"
 #include "foundation/files/YPath.h"
 #include "foundation/text/YStringList.h"
@@ -13,6 +14,7 @@
 #include "gui/standard/YEnterText.h"
 #include "gui/standard/YMenu.h"
 #include "streams/files/YFileStream.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <filesystem>
 #include <system_error>
@@ -35,6 +37,49 @@ void ListSubFolders(const YString& folder, YStringList& names)
     for (const YString& name : found)
         if (!name.IsEmpty() && name[0] != '.')
             names.Add(name);
+}
+
+// The files of a folder by name, hidden ones left out, sorted ignoring case; empty when it
+// cannot be read.
+void ListFolderFiles(const YString& folder, YStringList& names)
+{
+    YStringList found;
+    try
+    {
+        if (YFile::DirectoryExists(folder))
+            YFile::GetFileList(false, true, folder, folder, false, found);
+    }
+    catch (const YException&)
+    {
+    }
+    for (const YString& name : found)
+        if (!name.IsEmpty() && name[0] != '.')
+            names.InsertSortedNoCase(name);
+}
+
+// The standard font a folder's ".dirsettings" names, -1 without one; a font name outside the
+// table gives the normal font, a file that cannot be read is left aside.
+int ReadDirectoryTreeFont(const YString& folder)
+{
+    const YString file = JoinPath(folder, ".dirsettings");
+    try
+    {
+        if (!YFile::DirectoryExists(folder) || !PathExists(file))
+            return -1;
+        YXmlItem settings("dirsettings");
+        if (!settings.LoadFromFile(file) || !settings.FindAttribute("font"))
+            return -1;
+        const YStdFont font = ParseStdFont(settings.GetAttributeWithDefault("font", ""));
+        return static_cast<int>(font) < 0 ? static_cast<int>(YStdFont::Normal) : static_cast<int>(font);
+    }
+    catch (const YException&)
+    {
+    }
+    catch (...)
+    {
+        ReportSystemException(MakeSystemExceptionText("Load directory settings"));
+    }
+    return -1;
 }
 
 // A ".directoryicon" picture of a folder or of the nearest folder above it, or null.
@@ -84,23 +129,43 @@ void YDirectoryTreeDynamic::LoadChildren()
     YStringList names;
     ListSubFolders(GetPath(), names);
     const YString path = GetPath();
+    if (IsFile)
+        return;
     for (const YString& name : names)
     {
         auto* child = AppendChild(new YDirectoryTreeDynamic(name));
         child->LoadIcons = LoadIcons;
+        child->ListFiles = ListFiles;
         if (LoadIcons)
+        {
             child->Icon = LoadDirectoryTreeIcon(JoinPath(path, name));
+            child->Font = ReadDirectoryTreeFont(JoinPath(path, name));
+        }
+    }
+    if (!ListFiles)
+        return;
+    YStringList files;
+    ListFolderFiles(path, files);
+    for (const YString& name : files)
+    {
+        auto* child = AppendChild(new YDirectoryTreeDynamic(name));
+        child->IsFile = true;
+        child->Listing = ListingListed | ListingProbed | ListingNoSubFolders;
     }
 }
 
 bool YDirectoryTreeDynamic::IsLeaf()
 {
+    if (IsFile)
+        return true;
     if (AreChildrenListed())
         return Children.IsEmpty();
     if (!(Listing & ListingProbed))
     {
         YStringList names;
         ListSubFolders(GetPath(), names);
+        if (ListFiles && names.IsEmpty())
+            ListFolderFiles(GetPath(), names);
         Listing |= ListingProbed;
         if (names.IsEmpty() && YFile::DirectoryExists(GetPath()))
             Listing |= ListingNoSubFolders;
@@ -147,6 +212,8 @@ YContent YDirectoryTreeDynamic::GetRowContent() const
         data.ColorIndex = -1;
         data.Color = Color;
     }
+    if (Font >= 0)
+        data.Font = Font;
     return content;
 }
 
@@ -156,6 +223,7 @@ YDirectoryTreeControl::YDirectoryTreeControl(YControl* parent, const YString& na
     : YTreeControlT<YDirectoryTreeDynamic>(parent, name), RootCaption(YMakeRowTextContent(Translate("Root")))
 {
     ShowIcons = (flags & FlagShowIcons) != 0;
+    ListFiles = (flags & FlagListFiles) != 0;
     if (ShowIcons && ItemHeight < 18)
         ItemHeight = 18;
     SetRootPath(rootPath);
@@ -186,6 +254,7 @@ void YDirectoryTreeControl::SetRootPath(const YString& path)
         return;
     auto* root = new YDirectoryTreeDynamic(GetFileName(path), path);
     root->LoadIcons = ShowIcons;
+    root->ListFiles = ListFiles;
     root->SetOpenFlag(true);
     SetRoot(root);
     if (IsWindowPrepared())

@@ -3,6 +3,8 @@
 // memory follows the open branches and a reopened folder shows what is there now.
 // YDirectoryTreeControl ("directorytree") is the tree control over such nodes below a root
 // folder; it finds and selects folders by path and keeps its root folder in its window state.
+// A folder may hold ".dirsettings", an XML document whose root element's "font" names the
+// standard font of its row, and ".directoryicon", its picture; both are read with the icons.
 #pragma once
 
 #include "graphics/bitmaps/YBitmap.h"
@@ -29,8 +31,9 @@ public:
 
     // The folder's path: the root's path joined with the names on the way.
     YString GetPath() const;
-    // Lists the sub-folders (names beginning with "." left out, sorted ignoring case); a folder
-    // that cannot be read ends the listing with what was found.
+    // Lists the sub-folders (names beginning with "." left out, sorted ignoring case), then with
+    // ListFiles the files the same way; a folder that cannot be read ends the listing with what
+    // was found. A file's node is never listed.
     void LoadChildren();
     // No sub-folders: from the listing, else from a probe of the folder made once.
     bool IsLeaf();
@@ -55,8 +58,14 @@ public:
     std::shared_ptr<YBitmap> Icon;
     // Alpha 0: the style's text colour.
     YColor Color{0, 0, 0, 0};
-    // Listed children look for their ".directoryicon" pictures.
+    // Listed children look for their ".directoryicon" pictures and ".dirsettings".
     bool LoadIcons = false;
+    // Listed children include the folder's files.
+    bool ListFiles = false;
+    // A file's node (with ListFiles): never listed, no expand box.
+    bool IsFile = false;
+    // The row's standard font from ".dirsettings", -1 for the tree's font.
+    int Font = -1;
 
 private:
     uint8_t Listing = 0;
@@ -67,8 +76,11 @@ class YDirectoryTreeControl : public YTreeControlT<YDirectoryTreeDynamic>
 public:
     enum : int
     {
-        // Folders show their icons; rows are at least 18 pixels high.
+        // Folders show their icons and the fonts of their ".dirsettings"; rows are at least 18
+        // pixels high.
         FlagShowIcons = 1,
+        // The files of each folder are listed after its sub-folders.
+        FlagListFiles = 2,
     };
 
     YDirectoryTreeControl(YControl* parent, const YString& name, const YString& rootPath = YString(), int flags = 0);
@@ -137,6 +149,7 @@ private:
     YString RootPath;
     YContent RootCaption;
     bool ShowIcons = false;
+    bool ListFiles = false;
     std::vector<YString> PlacePaths;
     std::vector<YControl*> PlaceButtons;
     std::vector<YString> DrivePaths;

@@ -4,6 +4,7 @@
 #include "foundation/events/YEventProcessor.h"
 #include "graphics/drawing/YDrawer.h"
 #include "graphics/drawing/YDrawerClipScope.h"
+#include "graphics/stml/YSTML.h"
 #include "gui/controls/YRenderer.h"
 #include "gui/controls/YStyle.h"
 #include "gui/controls/YWindowSystem.h"
@@ -39,15 +40,21 @@ YString IconCell(int icon)
     return YString("<img icon=") + name + " align=center valign=center>";
 }
 
-// A row of the icon column (as wide as the style's widest standard icon) and a text cell.
+// The markup of a row of the icon column (as wide as the style's widest standard icon) and a
+// text cell.
+YString RowMarkup(const YString& iconCell, const YString& textCell, bool autosize)
+{
+    return YString("<tr padding=0 cellspaces=0 height=100%><td valign=center width=MaxStdIconSizeX "
+                   "fillalpha=50 padding=3><center>") +
+           iconCell + "</center></td><td valign=center" + (autosize ? " autosize=1" : "") + "><left>" + textCell +
+           "</td></tr>";
+}
+
 YContent RowContent(const YString& iconCell, const YString& textCell, bool autosize)
 {
     YContent content;
     YContentData& data = content.Edit();
-    data.SetSTMLText(YString("<tr padding=0 cellspaces=0 height=100%><td valign=center width=MaxStdIconSizeX "
-                             "fillalpha=50 padding=3><center>") +
-                     iconCell + "</center></td><td valign=center" + (autosize ? " autosize=1" : "") + "><left>" +
-                     textCell + "</td></tr>");
+    data.SetSTMLText(RowMarkup(iconCell, textCell, autosize));
     data.SetBorder({0, 0});
     return content;
 }
@@ -62,6 +69,17 @@ YMenuItem::YMenuItem(const YString& text, const YString& hint, int icon, int64_t
 YMenuItem::YMenuItem(const YString& text, int icon, int64_t id)
     : Id(id), Content(RowContent(IconCell(icon), EscapeXmlText(text), false)), Text(text)
 {
+}
+
+YMenuItem::YMenuItem(const YString& text, YBitmap* bitmap, int64_t id) : Id(id), Text(text)
+{
+    // The picture is in the document's table before the markup refers to it.
+    auto document = std::make_unique<YSTML>();
+    document->AddImage(0, bitmap);
+    document->SetText(RowMarkup("<img number=0 align=center valign=center>", text, false));
+    YContentData& data = Content.Edit();
+    data.SetSTML(document.release());
+    data.SetBorder({0, 0});
 }
 
 YMenuItem::YMenuItem(const YContent& content, int64_t id) : Id(id), Content(content) {}

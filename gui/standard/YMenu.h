@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class YBitmap;
 class YMenu;
 
 class YMenuItem : public YObject
@@ -20,6 +21,9 @@ public:
     // A row of a caption over a hint, with a standard icon (-1 for none).
     YMenuItem(const YString& text, const YString& hint, int icon, int64_t id);
     YMenuItem(const YString& text, int icon, int64_t id);
+    // A row of a caller's picture and a text whose markup takes effect; the picture stays the
+    // caller's and must live as long as the row.
+    YMenuItem(const YString& text, YBitmap* bitmap, int64_t id);
     YMenuItem(const YContent& content, int64_t id);
     ~YMenuItem() override;
 

@@ -542,6 +542,18 @@ void YTabSet::Paint(YDrawer& drawer)
     drawer.SetVisualState(saved);
 }
 
+int YTabSet::PreProcessMessage(YWindowMessage& message)
+{
+    if (message.type == YMsgKeyDown || message.type == YMsgKeyUp)
+    {
+        YTreeLockGuard hold(this, false);
+        Button* tab = Tabs.empty() ? nullptr : GetTab(GetSelected());
+        if (tab && tab->Page && tab->Page->AnswerShortcut(message, message.type == YMsgKeyDown))
+            return 1;
+    }
+    return YControl::PreProcessMessage(message);
+}
+
 bool YTabSet::OnMessage(YWindowMessage& message)
 {
     const YSize point{message.x - WindowOffset.x, message.y - WindowOffset.y};

@@ -65,6 +65,9 @@ public:
     void Actualise() override;
     void GenerateHelp(YXmlItem& item) override;
     bool HasHelp() override { return true; }
+    // The selected page's shortcuts answer keys while the set holds the focus: a key down posts
+    // the matching shortcut's handler, and a key up of a shortcut counts as handled.
+    int PreProcessMessage(YWindowMessage& message) override;
     bool OnMessage(YWindowMessage& message) override;
     YStdCursor GetCursor(const YSize& point) override;
     bool StoreState(YXmlItem& element) override;

@@ -1255,17 +1255,22 @@ YRectT<int> YTexturedStyle::GetCaptionRect(YControl* control)
     return {border, border, size.x - 1 - border, images.CaptionHeight - 1 - border};
 }
 
-void YTexturedStyle::PaintCaptionButtons(YControl* control, YDrawer& drawer)
+int YTexturedStyle::GetCaptionFont(YControl* control)
 {
-    for (const auto& [slot, rect] : LayOutCaptionSlots(control))
-    {
-        if (rect.IsEmpty())
-            continue;
-        PaintButton(drawer, rect, static_cast<uint8_t>(IsCaptionSlotSwitched(control, slot) ? 1 | 8 : 1), true);
-        YRectT<int> inside{rect.x1 + 2, rect.y1 + 2, rect.x2 - 2, rect.y2 - 2};
-        if (!inside.IsEmpty())
-            GetCaptionSlotContent(control, slot).Paint(drawer, inside);
-    }
+    const FrameImages* frame = GetFrameOf(control->GetControlType());
+    const int type = control->GetCaptionType();
+    if (!frame || type < 1 || type > 3)
+        return YStyle::GetCaptionFont(control);
+    return static_cast<int>(frame->Captions[type - 1].Font);
+}
+
+void YTexturedStyle::PaintCaptionButton(YControl* owner, YDrawer& drawer, const YRectT<int>& rect, int slot,
+                                        uint8_t visualState)
+{
+    PaintButton(drawer, rect, visualState, true);
+    YRectT<int> inside{rect.x1 + 2, rect.y1, rect.x2 - 2, rect.y2};
+    if (!inside.IsEmpty())
+        GetCaptionSlotContent(owner, slot).Paint(drawer, inside);
 }
 
 int YTexturedStyle::GetCaptionHeight(YControl* control)
@@ -1318,7 +1323,6 @@ bool YTexturedStyle::PaintBackground(YControl* control, YDrawer& drawer)
                 text.x2 = std::min(text.x2, size.x - 9);
                 PaintCaption(control, drawer, {8, images.TopBorder, text.x2, images.CaptionHeight - 1}, images.Font,
                              images.CenterText ? (1 | 8 | 16) : (8 | 16));
-                PaintCaptionButtons(control, drawer);
             }
             return true;
         }

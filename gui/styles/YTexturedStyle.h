@@ -217,7 +217,9 @@ public:
     bool PaintBackground(YControl* control, YDrawer& drawer) override;
     int GetCaptionHeight(YControl* control) override;
     YRectT<int> GetCaptionRect(YControl* control) override;
-    void PaintCaptionButtons(YControl* control, YDrawer& drawer) override;
+    int GetCaptionFont(YControl* control) override;
+    void PaintCaptionButton(YControl* owner, YDrawer& drawer, const YRectT<int>& rect, int slot,
+                            uint8_t visualState) override;
     // Before painting: the control's inverted-colours flag from its type's state image.
     void PrepareControl(YControl* control) override;
     // Whether text over the state that paints the flags is drawn inverted (parent: the flag of

@@ -1,6 +1,7 @@
 // Captions of controls: caption contents, caption buttons (list, clicks, saved state, help), and
 // the index of children by name.
 #include "YGuiTestSupport.h"
+#include "gui/controls/YCaptionBar.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YHelp.h"
 #include "gui/controls/YRenderer.h"
@@ -286,12 +287,32 @@ TEST_F(YGuiTest, TheCaptionShowsTheStandardButtonsThatApply)
         bool Collapsable;
         bool Help;
         std::vector<int> Slots;
+        // The button controls from the right end of the band.
+        std::vector<const char*> Controls;
     };
     const Case cases[] = {
-        {"window", true, true, false, false, {YCaptionSlotClose, YCaptionSlotMaximize, YCaptionSlotMinimize, 0}},
-        {"fixed window", true, false, false, true, {YCaptionSlotClose, YCaptionSlotMinimize, YCaptionSlotHelp, 0}},
-        {"panel", false, true, true, true, {YCaptionSlotCollapse, YCaptionSlotHelp, 0}},
-        {"plain panel", false, true, false, false, {0}},
+        {"window",
+         true,
+         true,
+         false,
+         false,
+         {YCaptionSlotClose, YCaptionSlotMaximize, YCaptionSlotMinimize, 0},
+         {"Close", "Maximize", "Minimize", "Button0"}},
+        {"fixed window",
+         true,
+         false,
+         false,
+         true,
+         {YCaptionSlotClose, YCaptionSlotMinimize, YCaptionSlotHelp, 0},
+         {"Close", "Minimize", "Help", "Button0"}},
+        {"panel",
+         false,
+         true,
+         true,
+         true,
+         {YCaptionSlotCollapse, YCaptionSlotHelp, 0},
+         {"Collapse", "Help", "Button0"}},
+        {"plain panel", false, true, false, false, {0}, {"Button0"}},
     };
     for (const Case& c : cases)
     {
@@ -312,9 +333,11 @@ TEST_F(YGuiTest, TheCaptionShowsTheStandardButtonsThatApply)
             target->SetHelp("<name>Target</name> has help.");
         target->AddCaptionButton(new YCaptionButton("own", Text("O")));
         window.ShowWindow();
-        // Showing a window makes it resizable along the axes its contents stretch.
+        // Showing a window makes it resizable along the axes its contents stretch; the caption
+        // follows at the next layout.
         target->SetFlag(YFlagResizableX, c.Resizable);
         target->SetFlag(YFlagResizableY, c.Resizable);
+        window.Relayout();
         EXPECT_EQ(style.GetCaptionSlots(target), c.Slots);
         // Slots stand side by side from the right end of the band.
         YRect band = style.GetCaptionRect(target);
@@ -326,8 +349,88 @@ TEST_F(YGuiTest, TheCaptionShowsTheStandardButtonsThatApply)
             right = rect.x1 - 1;
         }
         EXPECT_EQ(style.GetCaptionTextRect(target).x2, right);
+        // Each button is a control of its own on that place, found there by hit-testing.
+        ASSERT_NE(target->GetCaptionBar(), nullptr);
+        std::vector<YCaptionButtonControl*> shown = target->GetCaptionBar()->GetShownControls();
+        ASSERT_EQ(shown.size(), c.Controls.size());
+        for (size_t i = 0; i < shown.size(); i++)
+        {
+            SCOPED_TRACE(c.Controls[i]);
+            YCaptionButtonControl* control = shown[i];
+            EXPECT_EQ(control->GetName(), YString(c.Controls[i]));
+            EXPECT_EQ(control->GetParent(), target);
+            EXPECT_EQ(control->GetSlot(), c.Slots[i]);
+            EXPECT_EQ(control->GetControlType(), static_cast<int>(YControlType::CaptionButton));
+            EXPECT_EQ(style.GetCaptionSlotControl(target, c.Slots[i]), control);
+            const YRect rect = style.GetCaptionSlotRect(target, c.Slots[i]);
+            EXPECT_EQ(control->GetRectInParent(), rect);
+            const YSize offset = target->GetWindowOffset();
+            EXPECT_EQ(window.ControlAtPoint({offset.x + (rect.x1 + rect.x2) / 2, offset.y + (rect.y1 + rect.y2) / 2}),
+                      control);
+            // The owner's children, name lookup and tab order know nothing of it.
+            EXPECT_EQ(window.FindControl(c.Controls[i]), nullptr);
+            EXPECT_FALSE(control->CanTakeFocus());
+        }
+        EXPECT_EQ(style.GetCaptionButtonControl(target, target->GetCaptionButton(0)), shown.back());
+        EXPECT_EQ(target->GetChildCount(), c.Window ? 1 : 0);
         window.SetStyle(nullptr);
     }
+}
+
+TEST_F(YGuiTest, CaptionButtonControlsStayOutOfTheStateAndFollowTheirCaptionButtons)
+{
+    CaptionStyle style;
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetStyle(&style);
+    window.SetCaptionType(2);
+    auto* layout = new YLayoutTop(&window);
+    auto* panel = new YRecordingControl(&window, "panel", {200, 60});
+    panel->SetCaptionType(2);
+    panel->SetFlag(YFlagCollapsable);
+    layout->AddControl(panel);
+    auto* pin = new YCaptionButton("pin", Text("P"));
+    pin->SetSwitchable(true);
+    panel->AddCaptionButton(pin);
+    ClickLog log;
+    pin->OnClick.AddHandler(&log, &ClickLog::OnClick);
+    window.ShowWindow();
+    ASSERT_NE(style.GetCaptionButtonControl(panel, pin), nullptr);
+
+    // The window's saved state holds the caption button's switch, and no element of the controls
+    // that show the buttons.
+    YXmlItem state("state");
+    window.StoreState(state);
+    EXPECT_TRUE(state.HasSubItemRecursive("panel"));
+    EXPECT_FALSE(state.HasSubItemRecursive("Button0"));
+    EXPECT_FALSE(state.HasSubItemRecursive("Close"));
+
+    // A click on a button whose caption button is gone does nothing, and the next layout drops
+    // the control.
+    const YRect rect = style.GetCaptionButtonRect(panel, 0);
+    const YSize offset = panel->GetWindowOffset();
+    const int x = offset.x + (rect.x1 + rect.x2) / 2;
+    const int y = offset.y + (rect.y1 + rect.y2) / 2;
+    panel->DeleteCaptionButtons();
+    System->InjectMouse(&window, YMsgLeftDown, x, y);
+    System->InjectMouse(&window, YMsgLeftUp, x, y);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(log.Clicks, 0);
+    panel->Relayout();
+    const std::vector<YCaptionButtonControl*> shown = panel->GetCaptionBar()->GetShownControls();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->GetSlot(), YCaptionSlotCollapse);
+    EXPECT_EQ(panel->GetCaptionParts().size(), 1u);
+
+    // Moving the children away (a page torn off) leaves the caption's controls with their owner.
+    auto* child = new YRecordingControl(&window, "child", {20, 20});
+    auto* target = new YRecordingControl(nullptr, "target");
+    window.MoveChildrenTo(target, false);
+    EXPECT_EQ(child->GetParent(), target);
+    ASSERT_NE(style.GetCaptionSlotControl(&window, YCaptionSlotClose), nullptr);
+    EXPECT_EQ(style.GetCaptionSlotControl(&window, YCaptionSlotClose)->GetParent(), &window);
+    delete target;
+    window.SetStyle(nullptr);
 }
 
 TEST_F(YGuiTest, TheStandardCaptionButtonsCollapseMaximizeAndClose)
@@ -358,9 +461,10 @@ TEST_F(YGuiTest, TheStandardCaptionButtonsCollapseMaximizeAndClose)
     EXPECT_TRUE(panel->IsCollapsed());
     click(panel, YCaptionSlotCollapse);
     EXPECT_FALSE(panel->IsCollapsed());
-    // A window whose contents do not stretch is not resizable; let it be.
+    // A window whose contents do not stretch is not resizable; let it be, and lay it out again.
     window.SetFlag(YFlagResizableX);
     window.SetFlag(YFlagResizableY);
+    window.Relayout();
     click(&window, YCaptionSlotMaximize);
     EXPECT_TRUE(System->IsMaximized(&window));
     click(&window, YCaptionSlotMaximize);
@@ -445,8 +549,26 @@ TEST_F(YGuiTest, AnEnableCaptionButtonDisablesItsTargetOrOnlyTheTargetsChildren)
             EXPECT_TRUE(label->IsEnabled());
         }
         EXPECT_FALSE(child->IsEnabled());
-        // A click switches it on: the caller's variable first, then the target.
-        button->Click();
+        // A click on its control in the caption switches it on, also where the target's children
+        // count as disabled: the caller's variable first, then the target.
+        CaptionStyle style;
+        window.SetStyle(&style);
+        auto* layout = new YLayoutTop(&window);
+        layout->AddControl(panel);
+        panel->SetCaptionType(2);
+        window.ShowWindow();
+        YControl* control = style.GetCaptionButtonControl(panel, button);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->IsEnabled(), mode != 0);
+        if (mode == 0)
+            button->Click();
+        else
+        {
+            const YRect rect = style.GetCaptionButtonRect(panel, 0);
+            const YSize offset = panel->GetWindowOffset();
+            System->InjectMouse(&window, YMsgLeftDown, offset.x + rect.x1 + 2, offset.y + rect.y1 + 2);
+            System->InjectMouse(&window, YMsgLeftUp, offset.x + rect.x1 + 2, offset.y + rect.y1 + 2);
+        }
         EXPECT_TRUE(enabled);
         YEventProcessor::GetGlobal().ProcessEvents();
         EXPECT_TRUE(panel->IsEnabled());
@@ -454,5 +576,53 @@ TEST_F(YGuiTest, AnEnableCaptionButtonDisablesItsTargetOrOnlyTheTargetsChildren)
         YXmlItem state("panel");
         panel->StoreState(state);
         EXPECT_EQ(state.GetAttributeWithDefault("Enable", ""), YString("1"));
+        window.SetStyle(nullptr);
+    }
+}
+
+TEST_F(YGuiTest, ADoubleClickOnTheCaptionFoldsOrMaximizes)
+{
+    CaptionStyle style;
+    struct Case
+    {
+        const char* Name;
+        bool Window;
+        bool Collapsable;
+        uint8_t CaptionFlags;
+        bool Collapsed;
+        bool Maximized;
+    };
+    const Case cases[] = {
+        {"collapsable window", true, true, 15, true, false},
+        {"window", true, false, 15, false, true},
+        {"window without maximize", true, false, 1, false, false},
+        {"collapsable panel", false, true, 15, true, false},
+        {"panel", false, false, 15, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        YWindow window(nullptr, "w", "W");
+        window.SetFlag(YFlagAutoSaveState, false);
+        window.SetStyle(&style);
+        auto* layout = new YLayoutTop(&window);
+        auto* panel = new YRecordingControl(&window, "panel", {200, 60});
+        layout->AddControl(panel);
+        YControl* target = c.Window ? static_cast<YControl*>(&window) : panel;
+        target->SetCaptionType(2);
+        target->SetCaptionFlags(c.CaptionFlags);
+        target->SetFlag(YFlagCollapsable, c.Collapsable);
+        window.ShowWindow();
+        window.SetFlag(YFlagResizableX);
+        window.SetFlag(YFlagResizableY);
+        const YRect text = style.GetCaptionTextRect(target);
+        ASSERT_FALSE(text.IsEmpty());
+        const YSize offset = target->GetWindowOffset();
+        System->InjectMouse(&window, YMsgLeftDoubleClick, offset.x + text.x1 + 4, offset.y + text.y1 + 4);
+        System->InjectMouse(&window, YMsgLeftUp, offset.x + text.x1 + 4, offset.y + text.y1 + 4);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(target->IsCollapsed(), c.Collapsed);
+        EXPECT_EQ(System->IsMaximized(&window), c.Maximized);
+        window.SetStyle(nullptr);
     }
 }

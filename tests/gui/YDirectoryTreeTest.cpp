@@ -6,6 +6,9 @@
 #include "gui/standard/YEnterText.h"
 #include "gui/standard/YMenu.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace
 {
 
@@ -422,4 +425,77 @@ TEST_F(YDirectoryTreeTest, ATreeOverTheWholeFileSystemHasPlaceButtons)
     EXPECT_EQ(top.GetRootPath(), YString("/"));
     EXPECT_EQ(top.GetItemContent(top.GetRoot()).GetText(), YString("Root"));
     ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(YDirectoryTreeTest, DirectorySettingsGiveTheirFoldersRowsAFont)
+{
+    struct Case
+    {
+        const char* Folder;
+        const char* Settings; // null: no ".dirsettings"
+        int Font;
+    };
+    const Case cases[] = {
+        {"Basses", "<dirsettings font=\"bold\"/>", static_cast<int>(YStdFont::Bold)},
+        {"Horns", "<dirsettings font=\"Large2\" colour=\"red\"/>", static_cast<int>(YStdFont::Large2)},
+        {"Many", "<dirsettings font=\"no such font\"/>", static_cast<int>(YStdFont::Normal)},
+        {"Organs", "<dirsettings font=\"bold\"", -1},
+        {"Horns/Treble", "<dirsettings/>", -1},
+        {"Horns/Middle", nullptr, -1},
+    };
+    for (const Case& c : cases)
+        if (c.Settings)
+            std::ofstream(Root / c.Folder / ".dirsettings") << c.Settings;
+    for (bool load : {true, false})
+    {
+        SCOPED_TRACE(load ? "settings loaded" : "settings not loaded");
+        YWindow window(nullptr, "w", "W");
+        YDirectoryTreeControl tree(&window, "tree", Path(), load ? YDirectoryTreeControl::FlagShowIcons : 0);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.Folder);
+            YDirectoryTreeDynamic* node = tree.FindNodeByRelativePath(c.Folder);
+            ASSERT_NE(node, nullptr);
+            const int font = load ? c.Font : -1;
+            EXPECT_EQ(node->Font, font);
+            EXPECT_EQ(tree.GetItemContent(node).GetData().Font, font);
+        }
+        // The settings file is no row of its own, and the tree never writes it.
+        EXPECT_EQ(Names(tree.FindNodeByRelativePath("Basses")), (std::vector<std::string>{"Pedals"}));
+    }
+    std::ifstream read(Root / "Basses" / ".dirsettings");
+    std::string text((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, cases[0].Settings);
+}
+
+TEST_F(YDirectoryTreeTest, ATreeThatListsFilesShowsThemAfterTheFoldersAsLeaves)
+{
+    for (const char* file : {"Horns/b.preset", "Horns/A.preset", "Horns/.hidden.preset"})
+        std::ofstream(Root / file) << "x";
+    YWindow window(nullptr, "w", "W");
+    YDirectoryTreeControl tree(&window, "tree", Path(), YDirectoryTreeControl::FlagListFiles);
+    YDirectoryTreeDynamic* horns = tree.FindNodeByRelativePath("Horns");
+    ASSERT_NE(horns, nullptr);
+    EXPECT_EQ(Names(horns), (std::vector<std::string>{"Middle", "Treble", "A.preset", "b.preset"}));
+    YDirectoryTreeDynamic* file = tree.FindNodeByRelativePath("Horns/A.preset");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->IsFile);
+    EXPECT_FALSE(horns->GetChild(0)->IsFile);
+    EXPECT_EQ(tree.GetPath(file), Path("Horns/A.preset"));
+    // A file opens to nothing and stays a leaf after it is closed.
+    for (bool open : {true, false})
+    {
+        file->SetOpen(open);
+        EXPECT_TRUE(file->IsLeaf());
+        EXPECT_EQ(file->GetChildCount(), 0);
+    }
+    // A folder of files only has an expand box in this mode.
+    std::ofstream(Root / "Organs" / "Full.preset") << "x";
+    YDirectoryTreeDynamic* organs = tree.FindNodeByRelativePath("Organs");
+    EXPECT_FALSE(organs->AreChildrenListed());
+    EXPECT_FALSE(organs->IsLeaf());
+    EXPECT_EQ(Names(organs), (std::vector<std::string>{"Full.preset"}));
+    // Without the mode, only folders.
+    YDirectoryTreeControl folders(&window, "folders", Path());
+    EXPECT_EQ(Names(folders.FindNodeByRelativePath("Horns")), (std::vector<std::string>{"Middle", "Treble"}));
 }

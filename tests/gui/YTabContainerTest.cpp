@@ -317,3 +317,58 @@ TEST_F(YGuiTest, AWindowClosedWithATornOffTabLeavesNothingBehind)
     }
     YEventProcessor::GetGlobal().ProcessEvents();
 }
+
+namespace
+{
+
+// Each page's shortcut: Ctrl with the digit of the page it switches to.
+struct YTabShortcutSwitcher : YEventTarget
+{
+    YTabSet* Tabs = nullptr;
+    std::vector<void*> Senders;
+    void OnShortcut(YOnKeyboardShortcutParams* params)
+    {
+        Senders.push_back(params->sender);
+        Tabs->SetSelected(params->key - '1', true);
+    }
+};
+
+} // namespace
+
+TEST_F(YGuiTest, TheSelectedPagesShortcutsAnswerKeysWhileTheTabSetHasTheFocus)
+{
+    YShownTabs shown;
+    YTabSet* tabs = shown.Container->GetTabSet();
+    YTabShortcutSwitcher switcher;
+    switcher.Tabs = tabs;
+    // The first page goes on to the second, the second to the third.
+    shown.Pages[0]->AddKeyboardShortcut('2', YModCommand, false, false, &switcher, &YTabShortcutSwitcher::OnShortcut);
+    shown.Pages[1]->AddKeyboardShortcut('3', YModCommand, false, false, &switcher, &YTabShortcutSwitcher::OnShortcut);
+    tabs->SetFocus();
+    ASSERT_EQ(shown.Window->GetFocusedControl(), tabs);
+
+    struct Step
+    {
+        int Key;
+        uint8_t Modifiers;
+        int Selected;
+        size_t Answers;
+    };
+    const Step steps[] = {
+        {'3', YModCommand, 0, 0}, // the third page's key belongs to the second page
+        {'2', 0, 0, 0},           // without Ctrl
+        {'2', YModCommand, 1, 1}, // the first page's shortcut
+        {'2', YModCommand, 1, 1}, // no longer: the second page is shown
+        {'3', YModCommand, 2, 2}, // the second page's shortcut
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.Key);
+        System->InjectKey(shown.Window.get(), step.Key, step.Key, step.Modifiers);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(tabs->GetSelected(), step.Selected);
+        EXPECT_EQ(switcher.Senders.size(), step.Answers);
+    }
+    EXPECT_EQ(switcher.Senders, (std::vector<void*>{shown.Pages[0], shown.Pages[1]}));
+    EXPECT_TRUE(shown.Pages[2]->IsVisible());
+}
