@@ -13,6 +13,7 @@
 #include "streams/network/YHTTPStream.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <atomic>
 #include <fstream>
 #include <string>
 
@@ -21,6 +22,10 @@ namespace
 
 constexpr const char* ReportCombinationElement = "Combination";
 constexpr const char* ReportFixedSerial = "5A3C0F17";
+// Whether editors ask the user for consent.
+std::atomic<bool> ReportAsksUser{false};
+// A consent question is on the screen; main thread.
+bool ReportQuestionOpen = false;
 
 } // namespace
 
@@ -188,6 +193,13 @@ bool YPlatformReport::AskConsent(YControl* parent)
     const int kept = configuration.GetPluginInteger(EnabledKey, 0, &present);
     if (present)
         return kept != 0;
+    if (ReportQuestionOpen)
+        return false;
+    ReportQuestionOpen = true;
+    struct QuestionClosed
+    {
+        ~QuestionClosed() { ReportQuestionOpen = false; }
+    } closed;
     const bool allowed = ShowYesNoDialog(
         YTranslateMessage("<b>Are you willing to allow anonymous platform reporting? It will help us maximize "
                           "compatibility with your operating system and host.</b><p><p>If you click yes, our plugins "
@@ -197,6 +209,21 @@ bool YPlatformReport::AskConsent(YControl* parent)
         parent, false, YString());
     configuration.SetPluginInteger(EnabledKey, allowed ? 1 : 0);
     return allowed;
+}
+
+void YPlatformReport::SetAskingUser(bool ask)
+{
+    ReportAsksUser.store(ask);
+}
+
+bool YPlatformReport::NeedsConsent()
+{
+    YModule* module = YGetModule();
+    if (!ReportAsksUser.load() || ReportQuestionOpen || module == nullptr)
+        return false;
+    bool present = false;
+    YAudioPluginConfiguration::ForModule(*module).GetPluginInteger(EnabledKey, 0, &present);
+    return !present;
 }
 
 YPlatformReportThread::YPlatformReportThread(const YPlatformReport::Fields& fields, const YString& filePath,

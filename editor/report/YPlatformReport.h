@@ -69,9 +69,15 @@ public:
     // the address it goes to.
     static bool IsEnabled();
     static YString GetAddress();
-    // Asks the user once whether the report may be sent and keeps the answer; the answer kept
-    // from before without asking. Main thread.
+    // Asks the user once, through the framework's question box, whether the report may be sent
+    // and keeps the answer in the settings; the answer kept from before without asking, false
+    // while another question of this kind is open. Main thread.
     static bool AskConsent(YControl* parent);
+    // Whether editors ask the user when no answer is kept: on in the plug-in library, off where
+    // editors are built without a user (tests, tools), which then never send. Any thread.
+    static void SetAskingUser(bool ask);
+    // Whether an editor should ask now: asking is on, no answer is kept and no question is open.
+    static bool NeedsConsent();
 };
 
 // The report on a worker thread. The owner deletes it, which waits for the body: the body's

@@ -7,6 +7,7 @@
 #include "editor/report/YPlatformReport.h"
 #include "editor/toolbar/YPluginWindowOpeners.h"
 #include "foundation/core/YException.h"
+#include "foundation/threads/YMainThread.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
@@ -91,6 +92,17 @@ void YPluginToolbar::StartPlatformReport()
 {
     try
     {
+        if (YPlatformReport::NeedsConsent())
+        {
+            // Asked once the editor shows, outside its building; a yes starts the report.
+            YMainThread::Post(
+                [this, alive = std::weak_ptr<int>(Alive)]
+                {
+                    if (!alive.expired() && YPlatformReport::AskConsent(nullptr) && !alive.expired())
+                        StartPlatformReport();
+                });
+            return;
+        }
         if ((Report && !Report->IsDone()) || !YPlatformReport::IsEnabled())
             return;
         YModule* module = YGetModule();

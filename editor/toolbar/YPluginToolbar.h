@@ -89,4 +89,6 @@ private:
     // The platform report of the latest editor creation; joined when replaced or with the toolbar.
     std::unique_ptr<YPlatformReportThread> Report;
     std::unique_ptr<YPluginDocumentationTimer> Documentation;
+    // Expires with the toolbar, so that a question posted for it finds it gone; main thread.
+    std::shared_ptr<int> Alive = std::make_shared<int>(0);
 };

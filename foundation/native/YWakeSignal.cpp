@@ -38,3 +38,9 @@ void YWakeSignal::Wait(int32_t timeoutMs, const int* descriptors, int count)
         [[maybe_unused]] const ssize_t got = read(Fd, &value, sizeof value);
     }
 }
+
+void YWakeSignal::Lower()
+{
+    uint64_t value;
+    [[maybe_unused]] const ssize_t got = read(Fd, &value, sizeof value);
+}

@@ -21,6 +21,10 @@ public:
     void Wait(int32_t timeoutMs);
     // The same, also ending when one of the descriptors becomes readable (which stays unread).
     void Wait(int32_t timeoutMs, const int* descriptors, int count);
+    // Lowers a raised signal without sleeping, for a sleeper that is woken by another loop's poll.
+    void Lower();
+    // The descriptor that is readable while the signal is raised.
+    int GetDescriptor() const { return Fd; }
 
 private:
     int Fd;

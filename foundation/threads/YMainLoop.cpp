@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <deque>
 #include <optional>
+#include <pthread.h>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -52,6 +53,8 @@ public:
     Loop& operator=(const Loop&) = delete;
 
     void Wake();
+    void LowerWakeSignal() { wakeSignal.Lower(); }
+    int GetWakeDescriptor() const { return wakeSignal.GetDescriptor(); }
     // Sleeps until work arrives or waitMs pass (−1: no limit), but never past the next timer.
     void WaitForWork(int32_t waitMs);
     void RunPass();
@@ -79,18 +82,22 @@ public:
     std::atomic<bool> running{false};
     std::atomic<bool> stopRequested{false};
 
-    // Serialises Start and Stop; guards the thread object.
+    // Serialises Start and Stop; guards the thread object and the hand-over to a host.
     std::mutex lifeMutex;
     std::thread thread;
+    // Hand-overs to a host's run loop not yet taken back, and whether the message thread starts
+    // again after the last; guarded by lifeMutex.
+    int hostHandOvers = 0;
+    bool restartAfterHost = false;
+
+    // Raised by Wake; the loop sleeps on it.
+    YWakeSignal wakeSignal;
 
 private:
     void RunClosures();
     void DeliverEvents();
     void RunWatches();
     int32_t GetMsUntilNextTimer();
-
-    // Raised by Wake; the loop sleeps on it.
-    YWakeSignal wakeSignal;
 };
 
 // The loop; written under loopMutex, read by any thread.
@@ -371,6 +378,8 @@ void StopAtExit()
     }
 }
 
+constexpr const char* MainLoopThreadName = "yk-message";
+
 // The stop handler is registered once per loaded copy of the library.
 constinit std::atomic<bool> stopAtExitRegistered{false};
 }
@@ -381,6 +390,12 @@ void YMainLoop::Start()
     std::lock_guard<std::mutex> hold(loop.lifeMutex);
     if (loop.thread.joinable())
         return;
+    // A host's run loop drives the loop now: the thread starts when the host gives it back.
+    if (loop.hostHandOvers > 0)
+    {
+        loop.restartAfterHost = true;
+        return;
+    }
     if (!stopAtExitRegistered.exchange(true))
         std::atexit(StopAtExit);
     loop.stopRequested.store(false);
@@ -390,6 +405,8 @@ void YMainLoop::Start()
     try
     {
         loop.thread = std::thread([&loop] { loop.RunMessageThread(); });
+        // Named from here, so that the name is there when Start returns.
+        pthread_setname_np(loop.thread.native_handle(), MainLoopThreadName);
     }
     catch (const std::system_error&)
     {
@@ -407,6 +424,7 @@ void YMainLoop::Stop()
     if (loop.running.load() && YMainThread::IsCurrent())
         throw YException(YString("The main loop cannot be stopped from its own thread."));
     std::lock_guard<std::mutex> hold(loop.lifeMutex);
+    loop.restartAfterHost = false;
     if (!loop.thread.joinable())
         return;
     loop.stopRequested.store(true);
@@ -477,6 +495,80 @@ void YMainLoop::AdvanceClock(int32_t ms)
     // Without the message thread the caller becomes the main thread, as a pump makes it.
     loop.mainThread.store(YGetCurrentThreadId());
     loop.RunDueTimers();
+}
+
+bool YMainLoop::HandOverToHost()
+{
+    Loop& loop = GetLoop();
+    if (loop.running.load() && YMainThread::IsCurrent())
+        return false;
+    bool stop = false;
+    {
+        std::lock_guard<std::mutex> hold(loop.lifeMutex);
+        if (loop.hostHandOvers++ == 0)
+        {
+            loop.restartAfterHost = loop.thread.joinable();
+            stop = loop.restartAfterHost;
+        }
+    }
+    if (stop)
+    {
+        // Stop clears the restart; the hand-over keeps it.
+        Stop();
+        std::lock_guard<std::mutex> hold(loop.lifeMutex);
+        loop.restartAfterHost = true;
+    }
+    loop.mainThread.store(YGetCurrentThreadId());
+    return true;
+}
+
+void YMainLoop::TakeBackFromHost()
+{
+    Loop* found = FindLoop();
+    if (found == nullptr)
+        return;
+    bool restart = false;
+    {
+        std::lock_guard<std::mutex> hold(found->lifeMutex);
+        if (found->hostHandOvers == 0)
+            return;
+        if (--found->hostHandOvers == 0)
+        {
+            restart = found->restartAfterHost;
+            found->restartAfterHost = false;
+        }
+    }
+    if (restart)
+        Start();
+}
+
+bool YMainLoop::IsHandedOverToHost()
+{
+    Loop* found = FindLoop();
+    if (found == nullptr)
+        return false;
+    std::lock_guard<std::mutex> hold(found->lifeMutex);
+    return found->hostHandOvers > 0;
+}
+
+std::vector<int> YMainLoop::GetHostDescriptors()
+{
+    Loop& loop = GetLoop();
+    std::vector<int> descriptors{loop.GetWakeDescriptor()};
+    std::lock_guard<std::mutex> hold(loop.mutex);
+    for (const auto& watch : loop.watches)
+        descriptors.push_back(watch.descriptor);
+    return descriptors;
+}
+
+void YMainLoop::RunHostPass()
+{
+    Loop& loop = GetLoop();
+    if (loop.running.load() && !YMainThread::IsCurrent())
+        throw YException(YString("The main loop runs on its own thread and cannot be pumped."));
+    loop.mainThread.store(YGetCurrentThreadId());
+    loop.LowerWakeSignal();
+    loop.RunPass();
 }
 
 int32_t YMainLoop::GetInstalledTimerCount()

@@ -1,10 +1,11 @@
 // The library's message thread on Linux, the framework's main thread: it runs posted closures,
-// the periodic timers and the delivery of posted events. Module start-up starts it, library
+// the periodic timers and the delivery of posted events; the system knows it as "yk-message". Module start-up starts it, library
 // release stops it and the library's unload frees it; tests may instead pump the same loop by
 // hand on their own thread.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class YMainLoop
 {
@@ -28,6 +29,22 @@ public:
     static void Pump(int32_t waitMs = 0);
 
     static int32_t GetInstalledTimerCount();
+
+    // ---- A host's run loop in place of the message thread ----
+    // Hands the loop to a host's run loop on the calling thread (a host's GUI thread): the message
+    // thread stops and the calling thread becomes the main thread, which the host's loop drives
+    // through RunHostPass whenever one of GetHostDescriptors is readable and on a timer of its own.
+    // Counted: the message thread starts again (when it ran, or was started meanwhile) once the
+    // last hand-over is taken back. False, and nothing handed over, on the message thread itself.
+    static bool HandOverToHost();
+    static void TakeBackFromHost();
+    static bool IsHandedOverToHost();
+    // The descriptors a host's loop watches: the wake-up signal's, then the watches' (the window
+    // system's connection).
+    static std::vector<int> GetHostDescriptors();
+    // One pass for the host's loop on the main thread: lowers the wake-up signal and runs the
+    // posted closures, the due timers, the posted events and the watches' pass functions.
+    static void RunHostPass();
 
     // For tests: the timers follow a clock that stands still until AdvanceClock moves it (true),
     // or the steady clock again (false); installed timers keep the time they have left.

@@ -7,6 +7,7 @@
 #include "streams/xml/YXmlItem.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/threads/YLockGuard.h"
+#include "foundation/threads/YMainThread.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlInvalidator.h"
 #include "gui/controls/YDocumentation.h"
@@ -297,7 +298,8 @@ YStyle* YWindows::GetGlobalDefaultStyle()
 
 bool YWindows::IsGuiThread() const
 {
-    return std::this_thread::get_id() == GuiThread;
+    // The main thread moves when a host's run loop takes the main loop over, and back.
+    return std::this_thread::get_id() == GuiThread || YMainThread::IsCurrent();
 }
 
 void YWindows::SetDefaultStyle(std::unique_ptr<YStyle> style)

@@ -154,7 +154,8 @@ public:
     // -1: the style configuration could not be read; 0: the shared file; 1: the plug-in's file.
     int StyleConfigurationState = 0;
 
-    // True on the thread that created this object, the GUI thread.
+    // True on the GUI thread: the thread that created this object, or the framework's main thread
+    // (which a host's run loop may have taken over since).
     bool IsGuiThread() const;
 
     // The plug-in's module: its per-user folder keeps the window state files. Null: the user's

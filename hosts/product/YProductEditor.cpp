@@ -1,7 +1,9 @@
 // The plug-in library's editor: the product's editor over the X window system, registered when
-// the library is loaded. Registering opens nothing: the X connection is made when the first
-// editor opens, so hosts that never open one (the render host, the scanners) touch no display.
+// the library is loaded; its editors ask the user once before any platform report. Registering
+// opens nothing: the X connection is made when the first editor opens, so hosts that never open
+// one (the render host, the scanners) touch no display.
 #include "editor/YPluginEditor.h"
+#include "editor/report/YPlatformReport.h"
 #include "gui/controls/YWindows.h"
 #include "gui/native/x11/YWindowSystemX11.h"
 #include "module/YLibrary.h"
@@ -22,6 +24,8 @@ const bool ProductEditorInstalled = []
 {
     YPluginEditor::Install();
     YAudioPlugin::SetWindowSystemStarter(&StartProductWindowSystem);
+    // The user of the plug-in is asked before a platform report is sent.
+    YPlatformReport::SetAskingUser(true);
     return true;
 }();
 } // namespace

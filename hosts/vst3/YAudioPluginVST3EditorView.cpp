@@ -18,6 +18,7 @@ YAudioPluginVST3EditorView::~YAudioPluginVST3EditorView()
              {
                  if (Attached)
                      Adapter->GetFace().CloseEditor();
+                 HostLoop.Detach();
                  Adapter->ForgetView(this);
              });
     Adapter->release();
@@ -36,7 +37,21 @@ vst3::tresult YAudioPluginVST3EditorView::attached(void* parent, vst3::FIDString
     return YGuarded("YAudioPluginVST3Adapter::YEditor::attached", vst3::kResultFalse,
                     [&]
                     {
-                        Attached = Adapter->GetFace().OpenEditor(parent);
+                        // The editor is made on the thread that will run it.
+                        const bool hosted = HostLoop.HandOver(Frame);
+                        try
+                        {
+                            Attached = Adapter->GetFace().OpenEditor(parent);
+                        }
+                        catch (...)
+                        {
+                            HostLoop.Detach();
+                            throw;
+                        }
+                        if (!Attached)
+                            HostLoop.Detach();
+                        else if (hosted)
+                            HostLoop.Register();
                         return Attached ? vst3::kResultOk : vst3::kResultFalse;
                     });
 }
@@ -49,6 +64,7 @@ vst3::tresult YAudioPluginVST3EditorView::removed()
                  if (Attached)
                      Adapter->GetFace().CloseEditor();
                  Attached = false;
+                 HostLoop.Detach();
              });
     return vst3::kResultOk;
 }

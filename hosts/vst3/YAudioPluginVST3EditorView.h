@@ -2,9 +2,12 @@
 // X11 window ("X11EmbedWindowID"), answers its size and the sizes it accepts, follows the host's
 // resizing and passes the editor's own size changes to the host's frame. The editor behind it is
 // made once per plug-in; the view holds a reference to its adapter, so the adapter outlives it.
-// Host main thread; the reference count changes on any thread.
+// When the host's frame offers the Linux run loop, the editor runs on the host's GUI thread
+// through it between attached and removed. Host main thread; the reference count changes on any
+// thread.
 #pragma once
 
+#include "hosts/vst3/YAudioPluginVST3RunLoop.h"
 #include "hosts/vst3/sdk/YVST3Object.h"
 #include "hosts/vst3/sdk/YVST3View.h"
 
@@ -16,10 +19,10 @@ public:
     explicit YAudioPluginVST3EditorView(YAudioPluginVST3Adapter* adapter);
 
     vst3::tresult isPlatformTypeSupported(vst3::FIDString type) override;
-    // Embeds and shows the editor in the host's window; kResultFalse for another platform type or
-    // when the editor cannot be made.
+    // Embeds and shows the editor in the host's window, on the host's run loop when the frame
+    // offers one; kResultFalse for another platform type or when the editor cannot be made.
     vst3::tresult attached(void* parent, vst3::FIDString type) override;
-    // Hides the editor and takes it out of the host's window.
+    // Hides the editor, takes it out of the host's window and leaves the host's run loop.
     vst3::tresult removed() override;
     vst3::tresult onWheel(float) override { return vst3::kResultFalse; }
     vst3::tresult onKeyDown(vst3::char16, vst3::int16, vst3::int16) override { return vst3::kResultFalse; }
@@ -44,4 +47,5 @@ private:
     vst3::IPlugFrame* Frame = nullptr; // the host's, between setFrame and setFrame(null)
     bool Attached = false;
     bool Resizing = false; // while the host resizes on the editor's request
+    YAudioPluginVST3RunLoop HostLoop;
 };

@@ -17,6 +17,7 @@
 #include "hosts/vst2/sdk/YVST2Rect.h"
 #include "hosts/vst3/host/YVST3PluginLoader.h"
 #include "hosts/vst3/host/YVST3PluginModule.h"
+#include "hosts/vst3/host/YVST3RunLoop.h"
 #include "hosts/vst3/sdk/YVST3Object.h"
 #include "hosts/vst3/sdk/YVST3String.h"
 #include "hosts/vst3/sdk/YVST3View.h"
@@ -36,6 +37,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -226,10 +228,16 @@ class HostedEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // The product's folders of the offscreen editor first, so that they keep the user folder.
+        UseProductDataFolders();
         char pattern[] = "/tmp/yk_hosted_userXXXXXX";
         UserFolder = mkdtemp(pattern);
         setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
         setenv("XDG_DATA_HOME", UserFolder.c_str(), 1);
+        // The user has answered the platform report's question already (no).
+        std::filesystem::create_directories(UserFolder + "/Quorvane");
+        std::ofstream(UserFolder + "/Quorvane/YPluginConfiguration.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration PlatformReportEnabled=\"0\"/>\n";
         Keeper = XOpenDisplay(nullptr);
         ASSERT_NE(Keeper, nullptr) << "No X display.";
     }
@@ -335,6 +343,19 @@ vst3::ParamID FindParameter(vst3::IEditController& controller, const char* title
     return vst3::ParamID(-1);
 }
 
+// One block of silence through the instance, on this thread between the loop's passes.
+void ProcessSilence(YVST3PluginLoader& instance)
+{
+    const int frames = 512;
+    std::vector<float> silence(frames);
+    std::vector<std::vector<float>> out(size_t(instance.GetChannelCount(vst3::kOutput)), std::vector<float>(frames));
+    std::vector<float*> outputs;
+    for (auto& channel : out)
+        outputs.push_back(channel.data());
+    std::vector<const float*> inputs(size_t(instance.GetChannelCount(vst3::kInput)), silence.data());
+    instance.Process(inputs.data(), outputs.data(), frames);
+}
+
 class VST3HostedEditor : public ::testing::Test
 {
 protected:
@@ -411,9 +432,11 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
         }));
     EXPECT_GT(edited, before);
 
-    // The host automates Gain: the control shows the new value.
+    // The host automates Gain (the controller hears of it and the next block carries it): the
+    // control shows the new value.
     const std::vector<unsigned long> shown = host.Pixels(layout.Gain);
-    controller.setParamNormalized(gain, edited > 0.5 ? 0.1 : 0.9);
+    ASSERT_TRUE(instance->SetParameter(gain, edited > 0.5 ? 0.1 : 0.9));
+    ProcessSilence(*instance);
     EXPECT_TRUE(WaitFor([&] { return host.Pixels(layout.Gain) != shown; }));
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
@@ -451,6 +474,210 @@ TEST_F(VST3HostedEditor, OpeningAndClosingTwentyTimesLeavesNothingBehind)
     EXPECT_EQ(CountSockets(), sockets);
     EXPECT_EQ(host.CountServerWindows(), windows);
     EXPECT_EQ(host.ChildCount(), 0);
+}
+
+// ---- VST 3 on the host's run loop ----
+
+namespace
+{
+
+// The library's message threads: the framework names its thread.
+int CountMessageThreads()
+{
+    return CountEntries("/proc/self/task",
+                        [](const std::string& task)
+                        {
+                            std::ifstream comm("/proc/self/task/" + task + "/comm");
+                            std::string name;
+                            std::getline(comm, name);
+                            return name == "yk-message";
+                        });
+}
+
+// A frame that also offers the host's run loop, as Linux hosts do.
+class RunLoopPlugFrame : public TestPlugFrame
+{
+public:
+    RunLoopPlugFrame(HostWindow& window, YVST3RunLoop* loop) : TestPlugFrame(window), Loop(loop) {}
+    vst3::tresult queryInterface(const vst3::TUID interfaceID, void** object) override
+    {
+        if (object != nullptr && vst3::IsSameUid(interfaceID, vst3::IRunLoop::iid))
+        {
+            Loop->addRef();
+            *object = static_cast<vst3::IRunLoop*>(Loop);
+            return vst3::kResultOk;
+        }
+        return TestPlugFrame::queryInterface(interfaceID, object);
+    }
+    YVST3RunLoop* Loop;
+};
+
+// Drives the host's run loop on this thread until the condition holds: nothing else runs the
+// editor while it is on the host's loop.
+bool DriveUntil(YVST3RunLoop& loop, const std::function<bool()>& condition)
+{
+    while (!condition())
+        loop.RunOnce(20);
+    return true;
+}
+
+} // namespace
+
+TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeavesTheLoopWhenRemoved)
+{
+    const Layout& layout = EditorLayout();
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+    const int messageThreads = CountMessageThreads();
+    ASSERT_GE(messageThreads, 1);
+
+    vst3::IPlugView* view = controller.createView("editor");
+    ASSERT_NE(view, nullptr);
+    vst3::ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), vst3::kResultOk);
+    HostWindow host(size.right, size.bottom);
+    auto* loop = new YVST3RunLoop;
+    auto* frame = new RunLoopPlugFrame(host, loop);
+    ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
+    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+
+    // The host's loop has the editor: the library's message thread has stopped, and the view
+    // watches its wake-up signal and X connection and runs a timer there.
+    EXPECT_EQ(CountMessageThreads(), messageThreads - 1);
+    EXPECT_GE(loop->GetEventHandlerCount(), 2);
+    EXPECT_EQ(loop->GetTimerCount(), 1);
+    ASSERT_TRUE(DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+
+    // The wheel over Gain: the X event is handled on this thread, which hears the edit.
+    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    ASSERT_NE(gain, vst3::ParamID(-1));
+    const double before = controller.getParamNormalized(gain);
+    instance->GetComponentHandler().TakeCalls();
+    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) + " click 4"), 0);
+    double edited = before;
+    ASSERT_TRUE(DriveUntil(*loop,
+                           [&]
+                           {
+                               for (const auto& call : instance->GetComponentHandler().GetCalls())
+                                   if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
+                                       edited = call.Value;
+                               return edited != before;
+                           }));
+    for (const auto& call : instance->GetComponentHandler().GetCalls())
+        EXPECT_EQ(call.Thread, std::this_thread::get_id());
+
+    // The host's automation, carried by its next block, reaches the control through the editor's
+    // timer on the host's loop.
+    const std::vector<unsigned long> shown = host.Pixels(layout.Gain);
+    ASSERT_TRUE(instance->SetParameter(gain, edited > 0.5 ? 0.1 : 0.9));
+    ProcessSilence(*instance);
+    EXPECT_TRUE(DriveUntil(*loop, [&] { return host.Pixels(layout.Gain) != shown; }));
+
+    // The host resizes; the editor's window follows on the host's loop.
+    const int wider = std::min(40, DisplayWidth(host.Connection, DefaultScreen(host.Connection)) - size.right);
+    ASSERT_GT(wider, 0);
+    host.Resize(size.right + wider, size.bottom + 30);
+    vst3::ViewRect larger{0, 0, size.right + wider, size.bottom + 30};
+    EXPECT_EQ(view->onSize(&larger), vst3::kResultOk);
+    EXPECT_TRUE(DriveUntil(*loop, [&] { return host.ChildSize() == YSize{size.right + wider, size.bottom + 30}; }));
+    EXPECT_EQ(loop->GetCallThreads(), std::vector<std::thread::id>{std::this_thread::get_id()});
+
+    // Removed: nothing is left in the host's loop, the message thread runs again and a pass of
+    // the host's loop calls nothing.
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    EXPECT_EQ(loop->GetEventHandlerCount() + loop->GetTimerCount(), 0);
+    EXPECT_EQ(CountMessageThreads(), messageThreads);
+    EXPECT_EQ(loop->RunOnce(0), 0);
+    EXPECT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+    EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
+    EXPECT_EQ(view->release(), 0u);
+    frame->release();
+    EXPECT_EQ(loop->release(), 0u);
+}
+
+TEST_F(VST3HostedEditor, AHostThatDeletesTheViewWhileItsTimerIsDueReachesNothing)
+{
+    const Layout& layout = EditorLayout();
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    const int messageThreads = CountMessageThreads();
+    vst3::IPlugView* view = instance->GetController()->createView("editor");
+    ASSERT_NE(view, nullptr);
+    HostWindow host(layout.Size.x, layout.Size.y);
+    auto* loop = new YVST3RunLoop;
+    loop->UseManualClock();
+    auto* frame = new RunLoopPlugFrame(host, loop);
+    ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
+    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    ASSERT_TRUE(DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+
+    // The view's timer falls due (its period is well below a second); the host keeps its
+    // handler, then deletes the view without removing it first.
+    loop->AdvanceClock(1000);
+    std::vector<vst3::ITimerHandler*> kept = loop->TakeTimerHandlers();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(view->release(), 0u);
+
+    // Nothing of the view is left in the loop, so the due tick calls nothing; a host that calls
+    // the handler it kept reaches nothing either.
+    EXPECT_EQ(loop->GetEventHandlerCount() + loop->GetTimerCount(), 0);
+    EXPECT_EQ(loop->RunOnce(0), 0);
+    kept[0]->onTimer();
+    EXPECT_EQ(kept[0]->release(), 0u);
+    EXPECT_EQ(CountMessageThreads(), messageThreads);
+    EXPECT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+    frame->release();
+    EXPECT_EQ(loop->release(), 0u);
+}
+
+TEST_F(VST3HostedEditor, OpenIdleResizeAndCloseTwentyTimesOnTheHostsRunLoopLeaveNothingBehind)
+{
+    const Layout& layout = EditorLayout();
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+    HostWindow host(layout.Size.x, layout.Size.y);
+    auto* loop = new YVST3RunLoop;
+    auto* frame = new RunLoopPlugFrame(host, loop);
+    const int wider = std::min(24, DisplayWidth(host.Connection, DefaultScreen(host.Connection)) - layout.Size.x);
+    ASSERT_GT(wider, 0);
+    int rounds = 0;
+    const auto round = [&]
+    {
+        vst3::IPlugView* view = controller.createView("editor");
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
+        ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+        ASSERT_TRUE(DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        // Idle: a few ticks of the host's timer.
+        const int calls = loop->GetCallCount();
+        ASSERT_TRUE(DriveUntil(*loop, [&] { return loop->GetCallCount() >= calls + 3; }));
+        // The editor keeps its size for the next opening: the rounds go larger and back.
+        const YSize target = rounds++ % 2 == 0 ? YSize{layout.Size.x + wider, layout.Size.y + wider} : layout.Size;
+        host.Resize(target.x, target.y);
+        vst3::ViewRect next{0, 0, target.x, target.y};
+        ASSERT_EQ(view->checkSizeConstraint(&next), vst3::kResultOk);
+        EXPECT_EQ(view->onSize(&next), vst3::kResultOk);
+        ASSERT_TRUE(DriveUntil(*loop, [&] { return host.ChildSize() == target; }));
+        EXPECT_EQ(view->removed(), vst3::kResultOk);
+        EXPECT_EQ(loop->GetEventHandlerCount() + loop->GetTimerCount(), 0);
+        ASSERT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+        EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
+        EXPECT_EQ(view->release(), 0u);
+    };
+    round();
+    const int threads = CountThreads(), descriptors = CountDescriptors(), sockets = CountSockets(),
+              windows = host.CountServerWindows();
+    for (int i = 0; i < 20; ++i)
+        round();
+    EXPECT_EQ(CountThreads(), threads);
+    EXPECT_EQ(CountDescriptors(), descriptors);
+    EXPECT_EQ(CountSockets(), sockets);
+    EXPECT_EQ(host.CountServerWindows(), windows);
+    EXPECT_EQ(host.ChildCount(), 0);
+    frame->release();
+    EXPECT_EQ(loop->release(), 0u);
 }
 
 // ---- VST 2.4 ----

@@ -327,3 +327,64 @@ TEST_F(YMainLoopTests, TheMessageThreadPumpsItsOwnLoopForANestedRun)
         });
     EXPECT_TRUE(nestedRan.load());
 }
+
+TEST_F(YMainLoopTests, AHostsRunLoopDrivesTheLoopOnItsOwnThreadUntilItGivesItBack)
+{
+    YMainLoop::Start();
+    // The message thread cannot hand itself over.
+    bool refused = false;
+    YMainThread::RunAndWait([&] { refused = !YMainLoop::HandOverToHost(); });
+    EXPECT_TRUE(refused);
+
+    ASSERT_TRUE(YMainLoop::HandOverToHost());
+    EXPECT_TRUE(YMainLoop::IsHandedOverToHost());
+    EXPECT_FALSE(YMainLoop::IsRunning());
+    EXPECT_TRUE(YMainThread::IsCurrent());
+    // A start meanwhile (another instance) leaves the loop with the host.
+    YMainLoop::Start();
+    EXPECT_FALSE(YMainLoop::IsRunning());
+
+    // A worker's call makes the wake-up descriptor readable; the host's pass serves it here and
+    // lowers the descriptor again, so that the host's poll does not spin.
+    const std::vector<int> descriptors = YMainLoop::GetHostDescriptors();
+    ASSERT_FALSE(descriptors.empty());
+    std::atomic<uint32_t> ranOn{0};
+    std::thread worker([&] { YMainThread::RunAndWait([&] { ranOn = YGetCurrentThreadId(); }); });
+    pollfd wake{descriptors[0], POLLIN, 0};
+    while (ranOn.load() == 0)
+    {
+        ASSERT_EQ(poll(&wake, 1, -1), 1);
+        YMainLoop::RunHostPass();
+    }
+    worker.join();
+    EXPECT_EQ(ranOn.load(), YGetCurrentThreadId());
+    EXPECT_EQ(poll(&wake, 1, 0), 0);
+
+    // Two views hand over; the message thread comes back with the last one.
+    ASSERT_TRUE(YMainLoop::HandOverToHost());
+    YMainLoop::TakeBackFromHost();
+    EXPECT_FALSE(YMainLoop::IsRunning());
+    YMainLoop::TakeBackFromHost();
+    EXPECT_FALSE(YMainLoop::IsHandedOverToHost());
+    EXPECT_TRUE(YMainLoop::IsRunning());
+    EXPECT_FALSE(YMainThread::IsCurrent());
+    EXPECT_THROW(YMainLoop::RunHostPass(), YException);
+    YMainLoop::Stop();
+}
+
+TEST_F(YMainLoopTests, ALoopHandedOverWithoutItsThreadOrStoppedMeanwhileStaysStopped)
+{
+    ASSERT_TRUE(YMainLoop::HandOverToHost());
+    YMainLoop::TakeBackFromHost();
+    EXPECT_FALSE(YMainLoop::IsRunning());
+
+    // The library's release stops the loop while a host has it: giving it back starts nothing.
+    YMainLoop::Start();
+    ASSERT_TRUE(YMainLoop::HandOverToHost());
+    YMainLoop::Stop();
+    YMainLoop::TakeBackFromHost();
+    EXPECT_FALSE(YMainLoop::IsRunning());
+    // A stray give-back changes nothing.
+    YMainLoop::TakeBackFromHost();
+    EXPECT_FALSE(YMainLoop::IsRunning());
+}
