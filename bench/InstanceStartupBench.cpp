@@ -12,6 +12,8 @@
 // "NextInstancePhases" makes further instances as "NextInstances" does and splits what each adds
 // to the resident memory, and the time it takes, by the step of the start-up: the constructor,
 // Initialize, the rate and InitProcessing, the first block.
+// Every timed one also reports "cpu_ms": the processor time of the benchmark's thread, which
+// other work on the machine leaves alone, per instance (for each step in "NextInstancePhases").
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "plugin/base/road/YAudioBlockView.h"
@@ -24,6 +26,7 @@
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -93,14 +96,25 @@ double PeakResidentMB()
     return 0;
 }
 
+// The processor time of the calling thread in seconds.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
 // Times creation to first block; the destruction is not timed.
 void TimeInstances(benchmark::State& state)
 {
+    double cpu = 0;
     for (auto _ : state)
     {
+        const double cpuStart = ThreadSeconds();
         const auto start = std::chrono::steady_clock::now();
         Plugin plugin = MakeReadyPlugin();
         const auto end = std::chrono::steady_clock::now();
+        cpu += ThreadSeconds() - cpuStart;
         if (!plugin)
         {
             state.SkipWithError("The plug-in could not be made.");
@@ -109,6 +123,7 @@ void TimeInstances(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         plugin.reset();
     }
+    state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
 }
 
 // What one more instance adds to the resident memory, with the given instances alive.
@@ -135,11 +150,14 @@ void NextInstances(benchmark::State& state)
     plugins.push_back(MakeReadyPlugin());
     malloc_trim(0);
     const double before = ResidentMB();
+    double cpu = 0;
     for (auto _ : state)
     {
+        const double cpuStart = ThreadSeconds();
         const auto start = std::chrono::steady_clock::now();
         Plugin plugin = MakeReadyPlugin();
         const auto end = std::chrono::steady_clock::now();
+        cpu += ThreadSeconds() - cpuStart;
         if (!plugin)
         {
             state.SkipWithError("The plug-in could not be made.");
@@ -149,6 +167,7 @@ void NextInstances(benchmark::State& state)
         plugins.push_back(std::move(plugin));
     }
     state.counters["added_MB"] = (ResidentMB() - before) / double(state.iterations());
+    state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
 }
 
 void NextInstancePhases(benchmark::State& state)
@@ -156,7 +175,7 @@ void NextInstancePhases(benchmark::State& state)
     SetUpEnvironment();
     constexpr int Steps = 4;
     static const char* const names[Steps] = {"constructor", "Initialize", "InitProcessing", "first_block"};
-    double addedMB[Steps] = {}, seconds[Steps] = {};
+    double addedMB[Steps] = {}, seconds[Steps] = {}, cpuSeconds[Steps] = {};
     std::vector<Plugin> plugins;
     plugins.push_back(MakeReadyPlugin());
     for (auto _ : state)
@@ -164,14 +183,18 @@ void NextInstancePhases(benchmark::State& state)
         malloc_trim(0);
         double resident = ResidentMB();
         auto time = std::chrono::steady_clock::now();
+        double cpu = ThreadSeconds();
         Plugin plugin = MakeReadyPlugin(
             [&](int step)
             {
                 const auto now = std::chrono::steady_clock::now();
+                const double cpuNow = ThreadSeconds();
                 const double nowMB = ResidentMB();
                 seconds[step] += std::chrono::duration<double>(now - time).count();
+                cpuSeconds[step] += cpuNow - cpu;
                 addedMB[step] += nowMB - resident;
                 resident = nowMB;
+                cpu = ThreadSeconds();
                 time = std::chrono::steady_clock::now();
             });
         if (!plugin)
@@ -185,6 +208,7 @@ void NextInstancePhases(benchmark::State& state)
     {
         state.counters[std::string(names[step]) + "_MB"] = addedMB[step] / double(state.iterations());
         state.counters[std::string(names[step]) + "_ms"] = 1000 * seconds[step] / double(state.iterations());
+        state.counters[std::string(names[step]) + "_cpu_ms"] = 1000 * cpuSeconds[step] / double(state.iterations());
     }
 }
 
