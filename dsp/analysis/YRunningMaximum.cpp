@@ -10,7 +10,7 @@ void YRunningMaximum::SetLength(double length)
     if (n == Length && Ring.GetCount() == n)
         return;
     Length = n;
-    Ring.SetCount(n);
+    Ring.SetCountForOverwrite(n);
     Queue.SetCount(n);
     Clear();
 }

@@ -11,7 +11,7 @@ void YRunningWindow::SetLength(double length)
         n = 1;
     if (n == Ring.GetCount())
         return;
-    Ring.SetCount(n);
+    Ring.SetCountForOverwrite(n);
     InverseLength = 1.0 / n;
     Clear();
 }

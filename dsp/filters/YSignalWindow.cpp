@@ -72,10 +72,13 @@ void YSignalWindow::Generate(int length, int type)
         length = 0;
     Type = type;
     Length = length;
-    Values.SetCount(length);
-    float* w = Values.GetItems();
     if (type < YSignalWindowRectangular || type > YSignalWindowKaiser)
+    {
+        Values.SetCount(length);
         throw YException("Unknown signal window type.", YErrorBadArgument);
+    }
+    Values.SetCountForOverwrite(length);
+    float* w = Values.GetItems();
     if (length == 1)
         w[0] = 1; // every shape is 1 at a single point
     else if (type != YSignalWindowHann)

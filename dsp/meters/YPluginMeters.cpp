@@ -145,7 +145,7 @@ void YPluginMeters::SetupProcessing(int channels, double sampleRate, int maxFram
             }
         }
         if (DelayScratch[c].GetCount() < MaxFrames)
-            DelayScratch[c].SetCount(MaxFrames);
+            DelayScratch[c].SetCountForOverwrite(MaxFrames);
         if (GainReports[c].GetCount() < MaxFrames)
             GainReports[c].SetCount(MaxFrames);
         GainPointers[c] = GainReports[c].GetItems();
@@ -179,7 +179,7 @@ const float* const* YPluginMeters::Delayed(const float* const* input, YArrayQueu
             continue;
         }
         if (DelayScratch[c].GetCount() < frames)
-            DelayScratch[c].SetCount(frames);
+            DelayScratch[c].SetCountForOverwrite(frames);
         lines[c].Delay(DelayScratch[c].GetItems(), input[c], frames);
         DelayPointers[c] = DelayScratch[c].GetItems();
     }

@@ -106,8 +106,8 @@ void YOversampler::FilterDown(Channel& channel, float* data, int n)
 void YOversampler::Upsample(Channel& channel, const float* input, int count)
 {
     const int n = count * Factor;
-    channel.Input.SetCount(n);
-    channel.Output.SetCount(n);
+    channel.Input.SetCountForOverwrite(n);
+    channel.Output.SetCountForOverwrite(n);
     float* data = channel.Input.GetItems();
     if (Factor < 2)
         YVectorOps::Copy(input, data, n);
@@ -122,7 +122,7 @@ void YOversampler::Upsample(Channel& channel, const float* input, int count)
 void YOversampler::PrepareOutput(Channel& channel, int count) const
 {
     const int n = count * Factor;
-    channel.Output.SetCount(n);
+    channel.Output.SetCountForOverwrite(n);
     YVectorOps::Zero(channel.Output.GetItems(), n);
 }
 

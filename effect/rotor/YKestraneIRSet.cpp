@@ -129,7 +129,7 @@ void YKestraneIRSet::PrepareSpectra(Scratch* work)
     if (taps > FarFirst * FarBlock && FindFarComponents(work))
         partitions = std::min(partitions, FarFirst * FarBlock / BlockSize - 1);
     HeadRows.SetCount(frames * HeadStride + HeadTail);
-    Spectra.SetCount(int(std::int64_t(frames) * (partitions + 1) * SpectrumSize));
+    Spectra.SetCountForOverwrite(int(std::int64_t(frames) * (partitions + 1) * SpectrumSize));
     Partitions = partitions;
     YRealFFT<float> fft(BlockOrder, false);
     float scratch[4 * FarBlock];
@@ -147,7 +147,7 @@ void YKestraneIRSet::PrepareSpectra(Scratch* work)
         YRealFFT<float> farFFT(FarOrder, false);
         const int count = FarPartitions - FarFirst + 1;
         const int farTaps = taps - FarFirst * FarBlock;
-        FarSpectra.SetCount(Rank * count * FarSpectrumSize);
+        FarSpectra.SetCountForOverwrite(Rank * count * FarSpectrumSize);
         for (int r = 0; r < Rank; ++r)
             for (int j = FarFirst; j <= FarPartitions; ++j)
             {
@@ -299,8 +299,8 @@ bool YKestraneIRSet::FindFarComponents(Scratch* scratch)
         rank = 1; // silent far taps: one component of zeros keeps the layout whole
     Rank = rank;
     FarPartitions = (Taps - 1) / FarBlock;
-    FarWeights.SetCount(frames * rank);
-    FarTaps.SetCount(rank * m);
+    FarWeights.SetCountForOverwrite(frames * rank);
+    FarTaps.SetCountForOverwrite(rank * m);
     for (int r = 0; r < rank; ++r)
     {
         const bool made = std::size_t(r + 1) * m <= components.size();

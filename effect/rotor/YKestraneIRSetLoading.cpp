@@ -69,7 +69,7 @@ public:
         const double ratio = storedRate > 0 && rate > 0 ? std::min(1.0, rate / storedRate) : 1.0;
         const double cutoff = 0.5 * ratio * 0.9; // in cycles per stored sample
         Half = int(std::min(4096.0, std::ceil(8.0 / ratio)));
-        Kernel.SetCount(2 * Half + 1);
+        Kernel.SetCountForOverwrite(2 * Half + 1);
         constexpr double pi = 3.14159265358979323846;
         double sum = 0;
         for (int k = -Half; k <= Half; ++k)
@@ -87,7 +87,7 @@ public:
     // Filters length samples in place through scratch.
     void Apply(float* samples, int length, YArray<float>& scratch) const
     {
-        scratch.SetCount(length);
+        scratch.SetCountForOverwrite(length);
         float* out = scratch.GetItems();
         for (int n = 0; n < length; ++n)
         {
@@ -107,7 +107,7 @@ private:
 
 void SetAll(YArray<float>& values, int count, float value)
 {
-    values.SetCount(count);
+    values.SetCountForOverwrite(count);
     for (float& v : values)
         v = value;
 }
@@ -124,7 +124,7 @@ void ReadFloatArray(YStream& stream, YArray<float>& values, std::int64_t expecte
     // Storage too small is given up first: its values need not move.
     if (values.GetCapacity() < count)
         values.Clear(true);
-    values.SetCount(count);
+    values.SetCountForOverwrite(count);
     ReadFloats(stream, values.GetItems(), count);
 }
 
@@ -232,7 +232,7 @@ void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)
                 newTaps = buffer.GetLength();
                 if (std::int64_t(frames) * newTaps > MaxValues)
                     throw YException("The impulse response resource is too large.", YErrorStreamData);
-                Data.SetCount(int(std::int64_t(frames) * newTaps));
+                Data.SetCountForOverwrite(int(std::int64_t(frames) * newTaps));
             }
             else if (buffer.GetLength() != newTaps)
             {

@@ -129,6 +129,27 @@ public:
         }
         Count = count;
     }
+    // As SetCount, for a caller that writes every new element before reading it: new elements
+    // of a trivial type are left as the storage holds them (no clearing pass), others are
+    // default-constructed.
+    void SetCountForOverwrite(int count)
+    {
+        if (count < 0)
+            count = 0;
+        if (count > Count)
+        {
+            EnsureCapacity(YArrayCapacityFor(count));
+            if constexpr (!std::is_trivially_default_constructible_v<T>)
+                for (int i = Count; i < count; i++)
+                    new (Items + i) T;
+        }
+        else
+        {
+            for (int i = count; i < Count; i++)
+                Items[i].~T();
+        }
+        Count = count;
+    }
 
     // Adding and removing
 

@@ -128,9 +128,9 @@ void YLFOFollower::Prepare(double sampleRate, int maxFrames)
     {
         for (YArray<float>& scratch : Scratch)
             if (scratch.GetCount() < maxFrames)
-                scratch.SetCount(maxFrames);
+                scratch.SetCountForOverwrite(maxFrames);
         if (PowerBuffer.GetCount() < maxFrames)
-            PowerBuffer.SetCount(maxFrames);
+            PowerBuffer.SetCountForOverwrite(maxFrames);
     }
     DesignedMin = DesignedMax = DesignedQ = -1;
     UpdateBandPass();

@@ -61,6 +61,40 @@ TEST(YArray, GrowNeverShrinksAndFitDoes)
     EXPECT_EQ(a.GetItems(), nullptr);
 }
 
+// Counts as SetCount does: the same capacity, earlier elements kept, removed ones destroyed;
+// elements of a type with a constructor are constructed, and plain values are left for the
+// caller to write.
+TEST(YArray, SetCountForOverwriteKeepsCountsAsSetCount)
+{
+    const int counts[] = {0, 1, 2, 3, 5, 9, 1000, 4, 0};
+    YArray<int> plain;
+    YArray<int> reference;
+    YStringList texts;
+    for (int count : counts)
+    {
+        const int before = plain.GetCount();
+        plain.SetCountForOverwrite(count);
+        reference.SetCount(count);
+        texts.SetCountForOverwrite(count);
+        EXPECT_EQ(plain.GetCount(), count);
+        EXPECT_EQ(plain.GetCapacity(), reference.GetCapacity()) << count;
+        EXPECT_EQ(texts.GetCount(), count);
+        for (int i = before; i < count; i++)
+        {
+            EXPECT_TRUE(texts[i].IsEmpty()) << i;
+            plain[i] = i;
+            texts[i] = YString::FromInteger(i);
+        }
+        for (int i = 0; i < count; i++)
+        {
+            ASSERT_EQ(plain[i], i);
+            ASSERT_EQ(texts[i], YString::FromInteger(i));
+        }
+    }
+    plain.SetCountForOverwrite(-3);
+    EXPECT_EQ(plain.GetCount(), 0);
+}
+
 TEST(YArray, InsertAtClamps)
 {
     YArray<int> a;
