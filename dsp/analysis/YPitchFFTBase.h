@@ -135,6 +135,7 @@ public:
     double BinFrequency[MaxBins]; // Hz
     double PreviousPhase[MaxBins];
     // Zeros the analysis arrays the first time; afterwards, with phases set, the previous phases.
+    // Before the first spectrum the phases need nothing: that spectrum zeros every array first.
     void ClearAnalysis(bool phases = false)
     {
         if (AnalysisCleared)
@@ -143,6 +144,8 @@ public:
                 std::fill(PreviousPhase, PreviousPhase + MaxBins, 0.0);
             return;
         }
+        if (phases)
+            return;
         std::fill(Magnitudes, Magnitudes + MaxBins, 0.0f);
         std::fill(Phases, Phases + MaxBins, 0.0f);
         std::fill(BinFrequency, BinFrequency + MaxBins, 0.0);

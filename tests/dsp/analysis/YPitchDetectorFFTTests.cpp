@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -109,6 +112,39 @@ TEST(YPitchDetectorFFT, ReadsA440HzToneFromTheSecondFrame)
     ASSERT_GE(pitches.size(), 10u);
     for (size_t k = 1; k < pitches.size(); ++k)
         EXPECT_NEAR(pitches[k], 440, 0.5) << "frame " << k + 1;
+}
+
+// A detector that has analysed nothing leaves its analysis arrays as the storage held them, also
+// through a change of rate (their pages take memory only once it runs); its first spectrum zeros
+// them, and it then reads a tone as a fresh detector does.
+TEST(YPitchDetectorFFT, AnalysisArraysStayUnwrittenUntilTheFirstSpectrum)
+{
+    constexpr unsigned char Pattern = 0x5A;
+    auto storage = std::make_unique<unsigned char[]>(sizeof(YPitchDetectorFFT) + alignof(YPitchDetectorFFT));
+    void* place = storage.get();
+    std::size_t room = sizeof(YPitchDetectorFFT) + alignof(YPitchDetectorFFT);
+    place = std::align(alignof(YPitchDetectorFFT), sizeof(YPitchDetectorFFT), place, room);
+    ASSERT_NE(place, nullptr);
+    std::memset(place, Pattern, sizeof(YPitchDetectorFFT));
+    YPitchDetectorFFT* detector = new (place) YPitchDetectorFFT;
+    detector->SetSampleRate(Rate);
+    detector->SetSampleRate(2 * Rate);
+    detector->SetSampleRate(Rate);
+    const auto untouched = [](const void* values, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(values);
+        return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == Pattern; });
+    };
+    EXPECT_TRUE(untouched(detector->Magnitudes, sizeof(detector->Magnitudes)));
+    EXPECT_TRUE(untouched(detector->Phases, sizeof(detector->Phases)));
+    EXPECT_TRUE(untouched(detector->BinFrequency, sizeof(detector->BinFrequency)));
+    EXPECT_TRUE(untouched(detector->PreviousPhase, sizeof(detector->PreviousPhase)));
+
+    const std::vector<double> pitches = PitchPerFrame(*detector, Tone(440, 4096 * 6));
+    ASSERT_GE(pitches.size(), 4u);
+    for (size_t k = 1; k < pitches.size(); ++k)
+        EXPECT_NEAR(pitches[k], 440, 0.5) << "frame " << k + 1;
+    detector->~YPitchDetectorFFT();
 }
 
 TEST(YPitchDetectorFFT, HoldTimeAcceptsASteadyToneOnItsThirdFrame)
