@@ -56,9 +56,17 @@ void YMIDIProcessorBase::Reset()
 void YMIDIProcessorBase::ClearCounts()
 {
     SustainDown = false;
-    std::memset(DeferredNoteOffs, 0, sizeof(DeferredNoteOffs));
-    std::memset(HeldNotes, 0, sizeof(HeldNotes));
-    std::memset(HeldPerChannel, 0, sizeof(HeldPerChannel));
+    RowsInUse = 0;
+}
+
+void YMIDIProcessorBase::UseRow(int channel)
+{
+    if (IsRowInUse(channel))
+        return;
+    std::memset(DeferredNoteOffs[channel], 0, sizeof(DeferredNoteOffs[channel]));
+    std::memset(HeldNotes[channel], 0, sizeof(HeldNotes[channel]));
+    HeldPerChannel[channel] = 0;
+    RowsInUse |= 1u << unsigned(channel);
 }
 
 void YMIDIProcessorBase::ProcessNote(YMIDINoteEvent*) {}
@@ -84,10 +92,12 @@ void YMIDIProcessorBase::ProcessAllNotesOff(int32_t sampleOffset, double positio
 
                        for (int channel = 0; channel < ChannelRows; ++channel)
                        {
+                           if (!IsRowInUse(channel))
+                               continue;
                            for (int key = 0; key < Keys; ++key)
                            {
                                DeferredNoteOffs[channel][key] = 0;
-                               while (HeldNotes[channel][key] > 0)
+                               while (IsRowInUse(channel) && HeldNotes[channel][key] > 0)
                                {
                                    if (HeldPerChannel[channel] <= 0)
                                    {
@@ -199,6 +209,7 @@ void YMIDIProcessorBase::ProcessNotePerformCore(YMIDINoteEvent* event, bool call
     RunMIDIGuarded("YMIDIProcessorBase::ProcessNotePerformCore",
                    [&]
                    {
+                       UseRow(event->Channel);
                        int32_t& held = HeldNotes[event->Channel][event->Key];
                        int32_t& channelHeld = HeldPerChannel[event->Channel];
                        if (event->Kind != YMIDINoteEvent::NoteOff)
@@ -232,13 +243,13 @@ void YMIDIProcessorBase::ProcessSustain(int32_t sampleOffset, int channel, bool 
                    [&]
                    {
                        SustainDown = down;
-                       if (down || !IsChannelRow(channel))
+                       if (down || !IsChannelRow(channel) || !IsRowInUse(channel))
                            return;
                        // Only the released channel's deferred note-offs go out; other channels keep theirs
                        // until a release arrives on them.
                        for (int key = 0; key < Keys; ++key)
                        {
-                           while (DeferredNoteOffs[channel][key] > 0)
+                           while (IsRowInUse(channel) && DeferredNoteOffs[channel][key] > 0)
                            {
                                const int32_t count = DeferredNoteOffs[channel][key];
                                DeferredNoteOffs[channel][key] = 0;
@@ -308,19 +319,19 @@ bool YMIDIProcessorBase::ListensTo(int channel) const
 
 int32_t YMIDIProcessorBase::GetHeldCount(int channel, int key) const
 {
-    if (!IsChannelRow(channel) || key < 0 || key >= Keys)
+    if (!IsChannelRow(channel) || key < 0 || key >= Keys || !IsRowInUse(channel))
         return 0;
     return HeldNotes[channel][key];
 }
 
 int32_t YMIDIProcessorBase::GetChannelHeldCount(int channel) const
 {
-    return IsChannelRow(channel) ? HeldPerChannel[channel] : 0;
+    return IsChannelRow(channel) && IsRowInUse(channel) ? HeldPerChannel[channel] : 0;
 }
 
 int32_t YMIDIProcessorBase::GetDeferredNoteOffs(int channel, int key) const
 {
-    if (!IsChannelRow(channel) || key < 0 || key >= Keys)
+    if (!IsChannelRow(channel) || key < 0 || key >= Keys || !IsRowInUse(channel))
         return 0;
     return DeferredNoteOffs[channel][key];
 }

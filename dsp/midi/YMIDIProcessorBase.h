@@ -91,8 +91,16 @@ private:
     static bool IsCountedNote(const YMIDINoteEvent& event);
     static bool IsChannelRow(int channel);
 
+    // A channel's row of counts: in use once a note of the channel was counted, zeroed then.
+    bool IsRowInUse(int channel) const { return (RowsInUse & (1u << unsigned(channel))) != 0; }
+    void UseRow(int channel);
+
     YPointerList<YMIDIProcessorBase> Children;
     bool SustainDown = false;
+    // Bit n: row n of the counts holds counts; the other rows read as zeros and are not written,
+    // so that a processor that never counts a note takes no memory for them.
+    uint32_t RowsInUse = 0;
+    static_assert(ChannelRows <= 32);
     int32_t DeferredNoteOffs[ChannelRows][Keys];
     int32_t HeldNotes[ChannelRows][Keys];
     int32_t HeldPerChannel[ChannelRows];

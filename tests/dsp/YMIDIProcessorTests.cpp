@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -336,6 +339,64 @@ TEST(YMIDIProcessorTests, AllNotesOffSilencesEveryChannelAndResets)
     EXPECT_EQ(processor.GetDeferredNoteOffs(3, 40), 0);
     EXPECT_FALSE(processor.IsSustainDown());
     EXPECT_GE(processor.Resets, 1);
+}
+
+// A processor made over memory that held other values (as reused heap does) writes its count
+// tables only for the channels it counts notes of, reads the others as zeros, and counts a
+// channel from zero again after a reset however its memory was left.
+TEST(YMIDIProcessorTests, CountTablesAreWrittenOnlyForChannelsInUse)
+{
+    constexpr unsigned char Pattern = 0x7B;
+    constexpr std::size_t Size = sizeof(RecordingProcessor);
+    auto storage = std::make_unique<unsigned char[]>(Size + alignof(RecordingProcessor));
+    void* place = storage.get();
+    std::size_t room = Size + alignof(RecordingProcessor);
+    place = std::align(alignof(RecordingProcessor), Size, place, room);
+    ASSERT_NE(place, nullptr);
+    std::memset(place, Pattern, Size);
+    auto* processor = new (place) RecordingProcessor; // default-initialised: no clearing of its own
+    const auto untouchedBytes = [&]
+    {
+        const auto* bytes = static_cast<const unsigned char*>(place);
+        return std::size_t(std::count(bytes, bytes + Size, Pattern));
+    };
+    constexpr std::size_t Tables = 2 * sizeof(int32_t) * YMIDIProcessorBase::ChannelRows * YMIDIProcessorBase::Keys;
+    EXPECT_GE(untouchedBytes(), Tables);
+    for (int channel = 0; channel < YMIDIProcessorBase::ChannelRows; ++channel)
+    {
+        EXPECT_EQ(processor->GetChannelHeldCount(channel), 0) << channel;
+        for (int key : {0, 40, 127})
+        {
+            EXPECT_EQ(processor->GetHeldCount(channel, key), 0) << channel << " " << key;
+            EXPECT_EQ(processor->GetDeferredNoteOffs(channel, key), 0) << channel << " " << key;
+        }
+    }
+
+    processor->Event(0x92, 40, 100);
+    processor->Event(0x92, 40, 100);
+    EXPECT_GE(untouchedBytes(), Tables - 2 * sizeof(int32_t) * YMIDIProcessorBase::Keys);
+    EXPECT_EQ(processor->GetHeldCount(2, 40), 2);
+    EXPECT_EQ(processor->GetChannelHeldCount(2), 2);
+    EXPECT_EQ(processor->GetHeldCount(2, 41), 0);
+    EXPECT_EQ(processor->GetHeldCount(3, 40), 0);
+    processor->Event(0xB2, 64, 127);
+    processor->Event(0x82, 40, 0);
+    EXPECT_EQ(processor->GetDeferredNoteOffs(2, 40), 1);
+
+    processor->Notes.clear();
+    EXPECT_TRUE(processor->Event(0xB0, 123, 0));
+    ASSERT_EQ(processor->Notes.size(), 2u);
+    for (const RecordingProcessor::Note& note : processor->Notes)
+        EXPECT_EQ(note.Event.Channel, 2);
+    EXPECT_EQ(processor->GetHeldCount(2, 40), 0);
+
+    processor->Event(0x92, 40, 100);
+    processor->Reset();
+    EXPECT_EQ(processor->GetHeldCount(2, 40), 0);
+    processor->Event(0x92, 40, 100);
+    EXPECT_EQ(processor->GetHeldCount(2, 40), 1);
+    EXPECT_EQ(processor->GetChannelHeldCount(2), 1);
+    processor->~RecordingProcessor();
 }
 
 TEST(YMIDIProcessorTests, MonoModeReleasesAllNotes)
