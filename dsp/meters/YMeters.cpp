@@ -43,13 +43,26 @@ void YMeters::SetSampleRate(double sampleRate)
     SampleRate = std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 0;
     UpdateSamplesPerPixel();
     InitMeters();
-    if (DetectionAvailable)
+    if (DetectionAvailable && (DetectSecondsPerPixel || Detector))
+        ConfigureDetector();
+}
+
+void YMeters::SetDetectSecondsPerPixel(bool on)
+{
+    DetectSecondsPerPixel = on;
+    MakeDetectorWhenWanted();
+}
+
+void YMeters::MakeDetectorWhenWanted()
+{
+    if (DetectionAvailable && DetectSecondsPerPixel && !Detector)
         ConfigureDetector();
 }
 
 void YMeters::ConfigureDetector()
 {
-    if (!Detector)
+    const bool made = !Detector;
+    if (made)
         Detector = std::make_unique<YPitchDetectorFFT>();
     YPitchDetectorFFT& detector = *Detector;
     detector.Threshold = 0.001;
@@ -67,27 +80,31 @@ void YMeters::ConfigureDetector()
     detector.UpdateBinRange();
     DetectionCounter = 0;
     DetectedLength = 0;
+    if (made)
+        RunningDetector.store(&detector, std::memory_order_release);
 }
 
 double YMeters::GetDetectedFrequency() const
 {
-    return Detector ? Detector->Pitch : 0.0;
+    const YPitchDetectorFFT* detector = RunningDetector.load(std::memory_order_acquire);
+    return detector ? detector->Pitch : 0.0;
 }
 
 void YMeters::DetectTimeScale(const float* samples, int count)
 {
     const int width = GetGraphWidth();
-    if (!DetectSecondsPerPixel || width <= 0 || !Detector || !samples || count <= 0 || SampleRate <= 0)
+    YPitchDetectorFFT* detector = RunningDetector.load(std::memory_order_acquire);
+    if (!DetectSecondsPerPixel || width <= 0 || !detector || !samples || count <= 0 || SampleRate <= 0)
     {
         DetectedLength.store(0, std::memory_order_relaxed);
         return;
     }
-    Detector->Process(samples, count);
+    detector->Process(samples, count);
     DetectionCounter += count;
     if (5.0 * DetectionCounter <= SampleRate)
         return;
     DetectionCounter = 0;
-    const double frequency = Detector->Pitch;
+    const double frequency = detector->Pitch;
     if (!(frequency > 0))
         return;
     // Samples per column that show one period across the graph; several periods when a column
@@ -203,7 +220,11 @@ void YMeters::StoreSettings(YXMLStoreContext& context)
                                    MinSecondsPerPixel, MaxSecondsPerPixel);
     SecondsPerPixel = secondsPerPixel;
     if (DetectionAvailable)
+    {
         YMeterSettings::ExchangeFlag(element, storing, "DetectSecondsPerPixel", DetectSecondsPerPixel, false);
+        if (!storing)
+            MakeDetectorWhenWanted();
+    }
     YMeterSettings::ExchangeFlag(element, storing, "Enabled", Enabled, true);
     YMeterSettings::ExchangeFlag(element, storing, "TimeGraphStatic", TimeGraphStatic, true);
     YMeterSettings::ExchangeFlag(element, storing, "ProcessHiddenGraphs", ProcessHiddenGraphs, false);

@@ -127,7 +127,10 @@ public:
     bool GetProcessHiddenGraphs() const { return ProcessHiddenGraphs; }
     void SetProcessHiddenGraphs(bool on) { ProcessHiddenGraphs = on; }
     bool GetDetectSecondsPerPixel() const { return DetectSecondsPerPixel; }
-    void SetDetectSecondsPerPixel(bool on) { DetectSecondsPerPixel = on; }
+    // Switching detection on (main thread) makes the pitch detector when the set has none yet:
+    // a set whose detection was never on keeps none.
+    void SetDetectSecondsPerPixel(bool on);
+    bool HasDetector() const { return RunningDetector.load(std::memory_order_acquire) != nullptr; }
     bool IsDetectionAvailable() const { return DetectionAvailable; }
     void SetDetectionAvailable(bool on) { DetectionAvailable = on; }
     // The time graphs' lowest level in decibels; history values written afterwards use it.
@@ -166,8 +169,11 @@ private:
     };
 
     void UpdateSamplesPerPixel();
-    // The pitch detector's parameters for the rate (when detection is available).
+    // The pitch detector's parameters for the rate (when detection is available); makes the
+    // detector first when there is none.
     void ConfigureDetector();
+    // Makes and configures the detector when detection is available and on and there is none.
+    void MakeDetectorWhenWanted();
 
     YArray<Entry> Sources; // owned
     double SampleRate = 0;
@@ -193,6 +199,8 @@ private:
     // Detection: set up on the main thread, fed and read on the audio thread; the results are
     // plain fields the main thread reads.
     std::unique_ptr<YPitchDetectorFFT> Detector;
+    // The detector the audio thread reads: published once it is configured.
+    std::atomic<YPitchDetectorFFT*> RunningDetector{nullptr};
     std::atomic<std::int32_t> GraphWidth{0};
     std::atomic<std::int32_t> DetectedLength{0};
     std::int32_t DetectionCounter = 0;

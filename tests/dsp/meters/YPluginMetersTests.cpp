@@ -306,6 +306,47 @@ TEST(YPluginMeters, DetectedPitchSetsTheTimeGraphResolution)
     EXPECT_EQ(set.GetDetectedLength(), 0);
 }
 
+// The pitch detector is made only once detection is switched on, by the switch or by loaded
+// settings, and then follows the rate of every later set-up.
+TEST(YPluginMeters, DetectorIsMadeWhenDetectionIsSwitchedOn)
+{
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options());
+    meters.SetupProcessing(2, Rate, Block, 0);
+    YMeters& set = meters.GetMeters();
+    ASSERT_TRUE(set.IsDetectionAvailable());
+    EXPECT_FALSE(set.HasDetector());
+    set.SetGraphWidth(500);
+    FeedOutputOnly(meters, Tone(100, 0.5));
+    EXPECT_EQ(set.GetDetectedFrequency(), 0);
+    EXPECT_EQ(set.GetDetectedLength(), 0);
+    meters.SetupProcessing(2, 2 * Rate, Block, 0);
+    EXPECT_FALSE(set.HasDetector());
+
+    set.SetDetectSecondsPerPixel(true);
+    EXPECT_TRUE(set.HasDetector());
+    meters.SetupProcessing(2, Rate, Block, 0);
+    set.SetDetectSecondsPerPixel(false);
+    set.SetDetectSecondsPerPixel(true);
+    FeedOutputOnly(meters, Tone(100, 3));
+    EXPECT_NEAR(set.GetDetectedFrequency(), 100, 0.5);
+
+    YXmlItem state("Meters");
+    YXMLStoreContext store{true, &state};
+    meters.StoreSettings(store);
+    YPluginMeters loaded;
+    loaded.Build(YPluginMeters::Options());
+    loaded.SetupProcessing(2, Rate, Block, 0);
+    EXPECT_FALSE(loaded.GetMeters().HasDetector());
+    YXMLStoreContext load{false, &state};
+    loaded.StoreSettings(load);
+    EXPECT_TRUE(loaded.GetMeters().GetDetectSecondsPerPixel());
+    EXPECT_TRUE(loaded.GetMeters().HasDetector());
+    loaded.GetMeters().SetGraphWidth(500);
+    FeedOutputOnly(loaded, Tone(100, 3));
+    EXPECT_NEAR(loaded.GetMeters().GetDetectedFrequency(), 100, 0.5);
+}
+
 // A low tone over a narrow graph asks for long columns; they stay within what the set reserved.
 TEST(YPluginMeters, DetectionAllocatesNothingWhileFeeding)
 {
