@@ -3,6 +3,7 @@
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "foundation/core/YException.h"
 #include "foundation/text/YStringFormatter.h"
+#include "foundation/threads/YLockGuard.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YWaitCursor.h"
 #include "gui/dialogs/YProgressWindow.h"
@@ -25,6 +26,27 @@ struct YPresetBatchEntry
     YString Path;
     YXmlItem Replacement{"preset"};
 };
+
+// Removes the links that are not enabled, last to first; the only link stays. A first link that
+// goes takes the second one's whole definition. The caller holds the owner's lock.
+template <class Links>
+void RemoveDisabledPresetBatchLinks(Links& links)
+{
+    for (int i = links.GetCount() - 1; i >= 0; --i)
+    {
+        if (links[i].ParameterEnabled || links.GetCount() == 1)
+            continue;
+        if (i > 0)
+        {
+            links.DeleteParameter(i, false, true);
+            continue;
+        }
+        links[0].CopyFrom(links[1]);
+        links.InstallValueText(links[0].Value);
+        links.InstallValueText(links[0].MaxValue);
+        links.DeleteParameter(1, false, true);
+    }
+}
 
 [[noreturn]] void ThrowPresetBatchFailure(const char* pattern, const YString& name)
 {
@@ -129,7 +151,8 @@ int YPresetGainBatch::ProcessPresets()
         manager.MakeCurrentPreset(entry.Path, name);
 
         // Tidy the settings, measure and correct the output gain.
-        CapitaliseMultiParameterNames();
+        TidyMultiParameters();
+        TidyModulators();
         Measure(progress);
 
         // Store the settings into a copy of the preset, its name capitalised.
@@ -169,13 +192,31 @@ int YPresetGainBatch::ProcessPresets()
     return count;
 }
 
-void YPresetGainBatch::CapitaliseMultiParameterNames()
+void YPresetGainBatch::TidyMultiParameters()
 {
     for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++i)
     {
         YMultiParameter& multi = Plugin.GetMultiParameter(i);
-        if (!multi.Name.IsEmpty())
-            multi.Name = multi.Name.Capitalize();
+        if (multi.Name.IsEmpty())
+            continue;
+        multi.Name = multi.Name.Capitalize();
+        {
+            YLockGuard hold(MultiParameterLock);
+            RemoveDisabledPresetBatchLinks(multi);
+        }
+        multi.SyncLinkDefinitions();
+    }
+}
+
+void YPresetGainBatch::TidyModulators()
+{
+    YModulatorSet* modulators = Plugin.GetModulators();
+    if (modulators == nullptr)
+        return;
+    for (int i = 0; i < modulators->GetCount(); ++i)
+    {
+        YLockGuard hold(LFOLock());
+        RemoveDisabledPresetBatchLinks((*modulators)[i]);
     }
 }
 

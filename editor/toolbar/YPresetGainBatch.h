@@ -1,7 +1,8 @@
 // YPresetGainBatch: the maintenance run of the AGC "Set" button over every preset of the
-// whole-plug-in preset manager (Shift, Control and Alt held): each preset is loaded, its output
-// gain measured and corrected with the automatic gain on the host's audio, its multiparameters'
-// and its own name capitalised, and its settings stored back. The preset file is written once, at
+// whole-plug-in preset manager (Shift, Control and Alt held): each preset is loaded, the target
+// links it leaves disabled removed, its output gain measured and corrected with the automatic gain
+// on the host's audio, its multiparameters' and its own name capitalised, and its settings stored
+// back. The preset file is written once, at
 // the end, through the manager's safe save; a cancel or the first failure writes nothing. Runs on
 // the main thread behind a progress window; the object lives for one run.
 #pragma once
@@ -57,8 +58,11 @@ public:
 private:
     // The loop over the presets and the single save; throws on a cancel or a failure.
     int ProcessPresets();
-    // Capitalises the names of the named multiparameters.
-    void CapitaliseMultiParameterNames();
+    // The named multiparameters: their names capitalised, their links that are not enabled
+    // removed (the only one stays).
+    void TidyMultiParameters();
+    // Every modulator's links that are not enabled removed (the only one stays).
+    void TidyModulators();
     // The automatic gain on for the run, as the measurement needs it.
     void EnableAutomaticGain();
     // After the run: a plug-in without inputs switches the automatic gain off again.

@@ -12,7 +12,9 @@
 #include "foundation/events/YEventProcessor.h"
 #include "foundation/threads/YMainLoop.h"
 #include "gui/controls/YWindowMessage.h"
+#include "foundation/threads/YLockGuard.h"
 #include "gui/dialogs/YProgressWindow.h"
+#include "modulation/lfo/YLFO.h"
 #include "gui/standard/YButton.h"
 #include "module/YLibrary.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
@@ -128,10 +130,19 @@ protected:
         System->SetModifierState(0);
     }
 
-    // The presets of the file as another instance reads them: name and output gain.
-    std::vector<std::pair<std::string, double>> PresetsOnDisk()
+    // What a preset of the file holds when another instance loads it.
+    struct StoredPreset
     {
-        std::vector<std::pair<std::string, double>> found;
+        std::string Name;
+        double OutputGain = 0.0;
+        std::string MultiParameterName;
+        // The targets of the first multiparameter's and the first modulator's links, "-" marking
+        // a link that is not enabled.
+        std::vector<std::string> MultiParameterLinks, ModulatorLinks;
+    };
+    std::vector<StoredPreset> PresetsOnDisk()
+    {
+        std::vector<StoredPreset> found;
         auto reader = MakeProductPlugin(44100.0, 512);
         if (reader == nullptr)
             return found;
@@ -148,9 +159,37 @@ protected:
             EXPECT_NE(preset, nullptr);
             if (preset == nullptr)
                 continue;
-            const std::string name = preset->GetAttributeWithDefault("name", YString()).ToStdString();
-            EXPECT_TRUE(manager.LoadPreset(*preset, nullptr)) << name;
-            found.emplace_back(name, OutputGainOf(*reader));
+            StoredPreset stored;
+            stored.Name = preset->GetAttributeWithDefault("name", YString()).ToStdString();
+            EXPECT_TRUE(manager.LoadPreset(*preset, nullptr)) << stored.Name;
+            stored.OutputGain = OutputGainOf(*reader);
+            YMultiParameter& multi = reader->GetMultiParameter(0);
+            stored.MultiParameterName = multi.Name.ToStdString();
+            stored.MultiParameterLinks = LinkTargets(multi);
+            stored.ModulatorLinks = LinkTargets((*reader->GetModulators())[0]);
+            found.push_back(stored);
+        }
+        return found;
+    }
+    template <class Links>
+    static std::vector<std::string> LinkTargets(Links& links)
+    {
+        std::vector<std::string> targets;
+        for (int i = 0; i < links.GetCount(); ++i)
+            targets.push_back(links[i].ParameterEnabled ? links[i].ParameterName.ToStdString() : "-");
+        return targets;
+    }
+
+    // Host parameters of the effect that links may move: neither the output gain nor the
+    // multiparameters' own.
+    std::vector<int> LinkableParameters(size_t count)
+    {
+        std::vector<int> found;
+        for (int i = 0; i < Plugin->GetParameterCount() && found.size() < count; ++i)
+        {
+            const YString id = Plugin->GetParameterID(i);
+            if (id.Find("MultiParameter") != 0 && id.Find("Gain") < 0 && id.Find("Bypass") < 0)
+                found.push_back(i);
         }
         return found;
     }
@@ -185,6 +224,30 @@ TEST_F(YAGCSetButtonTest, SetTakesTheAutomaticGainIntoTheOutputGain)
 
 TEST_F(YAGCSetButtonTest, SetWithShiftControlAndAltCorrectsEveryPresetAndWritesTheFileOnce)
 {
+    // A named multiparameter and a modulator, each with a link that is not enabled.
+    const std::vector<int> targets = LinkableParameters(3);
+    ASSERT_EQ(targets.size(), 3u);
+    YMultiParameter& multi = Plugin->GetMultiParameter(0);
+    ASSERT_NE(Plugin->GetModulators(), nullptr);
+    YLFO& modulator = (*Plugin->GetModulators())[0];
+    {
+        YLockGuard hold(MultiParameterLock);
+        multi.Name = "SWELL pedal";
+        multi[0].SetParameter(targets[0], *Plugin);
+        multi[0].ParameterEnabled = true;
+        multi.AddParameter().SetParameter(targets[1], *Plugin);
+        multi.AddParameter().SetParameter(targets[2], *Plugin);
+        multi[1].ParameterEnabled = false;
+    }
+    {
+        YLockGuard hold(LFOLock());
+        modulator[0].SetParameter(targets[0], *Plugin);
+        modulator[0].ParameterEnabled = false;
+        modulator.AddParameter().SetParameter(targets[2], *Plugin);
+    }
+    const std::vector<std::string> before3 = LinkTargets(multi);
+    const std::string first = before3[0], third = before3[2];
+    ASSERT_EQ(LinkTargets(modulator), std::vector<std::string>({"-", third}));
     AddBatchPresets();
     std::vector<double> before, measured;
     int shown = 0;
@@ -212,12 +275,17 @@ TEST_F(YAGCSetButtonTest, SetWithShiftControlAndAltCorrectsEveryPresetAndWritesT
     const char* const names[] = {"Warm hall", "Bright room", "Dark"};
     for (size_t i = 0; i < 3; ++i)
     {
-        EXPECT_EQ(presets[i].first, names[i]);
+        EXPECT_EQ(presets[i].Name, names[i]);
         // The gain the automatic gain reached over the preset went into the preset's output gain,
         // which brings the three presets, 10 dB apart before, to about the same loudness (the
         // rotors' swing in level moves the gain reached by a decibel or so).
-        EXPECT_NEAR(presets[i].second, before[i] + 20.0 * std::log10(measured[i]), 1e-3) << names[i];
-        EXPECT_NEAR(presets[i].second, presets[0].second, 2.0) << names[i];
+        EXPECT_NEAR(presets[i].OutputGain, before[i] + 20.0 * std::log10(measured[i]), 1e-3) << names[i];
+        EXPECT_NEAR(presets[i].OutputGain, presets[0].OutputGain, 2.0) << names[i];
+        // The links that were not enabled are gone; the modulator's first link took the second's
+        // target.
+        EXPECT_EQ(presets[i].MultiParameterName, "Swell pedal");
+        EXPECT_EQ(presets[i].MultiParameterLinks, std::vector<std::string>({first, third}));
+        EXPECT_EQ(presets[i].ModulatorLinks, std::vector<std::string>({third}));
     }
     // The last preset is the current one, under its new name.
     EXPECT_EQ(Plugin->PresetManager.GetCurrentPreset().Name.ToStdString(), "Dark");
