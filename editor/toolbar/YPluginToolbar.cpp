@@ -6,6 +6,7 @@
 #include "editor/documentation/YPluginDocumentation.h"
 #include "editor/report/YPlatformReport.h"
 #include "editor/toolbar/YPluginWindowOpeners.h"
+#include "editor/toolbar/YPresetGainBatch.h"
 #include "foundation/core/YException.h"
 #include "foundation/threads/YMainThread.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
@@ -309,6 +310,18 @@ void YPluginToolbar::OnLimiterChange(YOnNotifyParams*)
 
 void YPluginToolbar::OnSetAGC(YOnClickParams*)
 {
+    constexpr uint8_t batchKeys = CommandKey | OptionKey | ShiftKey;
+    if ((GetModifiers() & batchKeys) == batchKeys)
+    {
+        YPresetGainBatch batch(Plugin, Top);
+        if (PresetBatchMeasurer)
+            batch.SetMeasurer(PresetBatchMeasurer);
+        batch.Run();
+        AGCShown = Plugin.IsAutomaticGainEnabled();
+        if (Top != nullptr)
+            Top->InvalidateVisibleArea();
+        return;
+    }
     try
     {
         Plugin.ComputeOptimalOutputGain();

@@ -6,6 +6,7 @@
 // the editor build open through YPluginWindowOpeners. Main thread only.
 #pragma once
 
+#include "editor/toolbar/YPresetGainBatch.h"
 #include "foundation/events/YEventTarget.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -68,6 +69,9 @@ public:
     YPluginDocumentationTimer& GetDocumentationTimer() { return *Documentation; }
     // Whether the random undo store holds settings.
     bool HasRandomUndo() const { return RandomUndoSet; }
+    // The measurement of one preset in the AGC batch (Shift, Control and Alt on "Set"); empty:
+    // the batch's own, which waits on the host's audio.
+    YPresetGainBatch::Measurer PresetBatchMeasurer;
 
 private:
     // The modifier keys of the editor's window.

@@ -163,6 +163,34 @@ void YThread::Stop()
     joined = true;
 }
 
+bool YThread::Join(int32_t timeoutMs)
+{
+    const YDeadline deadline(timeoutMs);
+    // The body cannot wait for its own end; asked before the lock, which another joiner may hold
+    // until the body ends. Started is stored after the handle was set.
+    if (startState.load() == Started && pthread_equal(handle, pthread_self()))
+        return false;
+    YLockGuard hold(mutex);
+    if (!created || joined)
+        return true;
+    if (startState.load() != Started)
+        return false;
+    int error = 0;
+    if (deadline.IsForever())
+        error = pthread_join(handle, nullptr);
+    else if (deadline.IsNoWait())
+        error = pthread_tryjoin_np(handle, nullptr);
+    else
+    {
+        const timespec end = deadline.ToTimespec();
+        error = pthread_clockjoin_np(handle, nullptr, CLOCK_MONOTONIC, &end);
+    }
+    if (error != 0)
+        return false;
+    joined = true;
+    return true;
+}
+
 bool YThread::WaitForTerminate(int32_t timeoutMs)
 {
     if (IsTerminateRequested())

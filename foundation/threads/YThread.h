@@ -8,6 +8,7 @@
 #include "foundation/events/YEvent.h"
 #include "foundation/threads/YMutex.h"
 #include "foundation/threads/YSemaphore.h"
+#include "foundation/threads/YSynchronizer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -59,6 +60,11 @@ public:
     // Terminate, then wait until the thread has ended; a thread never started leaves without
     // running its body. On the thread itself it only asks.
     void Stop();
+    // Waits up to timeoutMs (YWaitForever: without limit; 0: only looks) for the started body to
+    // return and the thread to end, without asking it to, and joins it. True once the thread has
+    // been joined or when there is none; false on time-out, for a thread not started yet (nothing
+    // would end it) and on the thread itself. Not for an auto-delete thread.
+    bool Join(int32_t timeoutMs = YWaitForever);
 
     // For the body: whether termination was asked, and a wait that ends early when it is.
     bool IsTerminateRequested() const { return terminateRequested.load(); }

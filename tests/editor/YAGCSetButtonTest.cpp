@@ -1,17 +1,31 @@
 // The "Set" button under the toolbar's AGC switch: with the automatic gain running on the host's
 // audio, a click takes the gain it reached into the effect's output gain, which the host hears.
+// With Shift, Control and Alt held it does so for every preset of the plug-in's preset manager
+// and writes the preset file once, at the end.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
 
 #include "editor/YPluginEditor.h"
+#include "editor/toolbar/YPluginToolbar.h"
+#include "editor/toolbar/YPresetGainBatch.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YMainLoop.h"
 #include "gui/controls/YWindowMessage.h"
+#include "foundation/threads/YLockGuard.h"
+#include "gui/dialogs/YProgressWindow.h"
+#include "modulation/lfo/YLFO.h"
+#include "gui/standard/YButton.h"
+#include "module/YLibrary.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -23,6 +37,10 @@ protected:
     void SetUp() override
     {
         YGuiTest::SetUp();
+        // The preset file lives in the user data folder of the initialised library; this thread
+        // is the main thread.
+        YLibraryInitialize();
+        YMainLoop::Stop();
         YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
         YPluginEditor::Install();
         Plugin = MakeProductPlugin(44100.0, 512);
@@ -36,6 +54,7 @@ protected:
         YAudioPlugin::SetEditorMaker(nullptr);
         YAudioPlugin::SetWindowSystemStarter(nullptr);
         YGuiTest::TearDown();
+        YLibraryFinalize();
     }
 
     YControl* Find(const char* name)
@@ -54,9 +73,10 @@ protected:
         YEventProcessor::GetGlobal().ProcessEvents();
     }
     // The effect's output gain in decibels.
-    double OutputGain()
+    double OutputGain() { return OutputGainOf(*Plugin); }
+    static double OutputGainOf(YQuorvaneAudioEffectPlugin& plugin)
     {
-        YAudioEffectPlugin* effect = Plugin->GetEffect();
+        YAudioEffectPlugin* effect = plugin.GetEffect();
         for (int i = 0; i < effect->GetParameterCount(); ++i)
         {
             const YPluginParameter& parameter = effect->GetParameters()[i];
@@ -67,7 +87,115 @@ protected:
         return 0.0;
     }
 
+    // Four seconds of a tone through the plug-in: the automatic gain settles on its level.
+    void RenderTone()
+    {
+        const int frames = 4 * 44100;
+        std::vector<float> left(frames), right(frames);
+        for (int i = 0; i < frames; ++i)
+            left[i] = right[i] = 0.05f * std::sin(2.0f * 3.14159265f * 440.0f * float(i) / 44100.0f);
+        RenderStereo(*Plugin, left, right, 512);
+    }
+
+    YPluginToolbar& Toolbar() { return static_cast<YPluginEditor*>(Plugin->GetEditor())->GetToolbar(); }
+    std::string PresetFilePath() { return Plugin->PresetManager.GetFilePath().ToStdString(); }
+    std::string PresetFileBytes()
+    {
+        std::ifstream file(PresetFilePath(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+
+    // Three presets whose output gains lie 10 dB apart, under names that capitalising changes.
+    void AddBatchPresets()
+    {
+        const std::pair<const char*, double> presets[] = {{"warm hall", -6.0}, {"BRIGHT ROOM", 0.0}, {"  dark  ", 4.0}};
+        for (const auto& [name, decibels] : presets)
+        {
+            double factor = std::pow(10.0, (decibels - OutputGain()) / 20.0);
+            Plugin->CorrectOutputGain(&factor);
+            ASSERT_NEAR(OutputGain(), decibels, 1e-9);
+            ASSERT_TRUE(Plugin->PresetManager.AddPreset(name));
+        }
+    }
+
+    // Clicks "Set" with Shift, Control and Alt held; the errors shown are collected.
+    void ClickSetForAllPresets()
+    {
+        Windows->MessageViewer = [this](const YString& text, YControl*, const YString&)
+        { Errors.push_back(text.ToStdString()); };
+        System->SetModifierState(YPluginToolbar::CommandKey | YPluginToolbar::OptionKey | YPluginToolbar::ShiftKey);
+        Click("SetAGC");
+        System->SetModifierState(0);
+    }
+
+    // What a preset of the file holds when another instance loads it.
+    struct StoredPreset
+    {
+        std::string Name;
+        double OutputGain = 0.0;
+        std::string MultiParameterName;
+        // The targets of the first multiparameter's and the first modulator's links, "-" marking
+        // a link that is not enabled.
+        std::vector<std::string> MultiParameterLinks, ModulatorLinks;
+    };
+    std::vector<StoredPreset> PresetsOnDisk()
+    {
+        std::vector<StoredPreset> found;
+        auto reader = MakeProductPlugin(44100.0, 512);
+        if (reader == nullptr)
+            return found;
+        auto& manager = reader->PresetManager;
+        manager.LoadXML();
+        YPresetList list;
+        YPresetManagerBase::CollectPresets(manager.GetPresetTree(), list, true);
+        std::vector<YString> paths;
+        for (YXmlItem* preset : list)
+            paths.push_back(YPresetManagerBase::GetPresetPath(*preset));
+        for (const YString& path : paths)
+        {
+            YXmlItem* preset = YPresetManagerBase::FindPreset(manager.GetPresetTree(), path);
+            EXPECT_NE(preset, nullptr);
+            if (preset == nullptr)
+                continue;
+            StoredPreset stored;
+            stored.Name = preset->GetAttributeWithDefault("name", YString()).ToStdString();
+            EXPECT_TRUE(manager.LoadPreset(*preset, nullptr)) << stored.Name;
+            stored.OutputGain = OutputGainOf(*reader);
+            YMultiParameter& multi = reader->GetMultiParameter(0);
+            stored.MultiParameterName = multi.Name.ToStdString();
+            stored.MultiParameterLinks = LinkTargets(multi);
+            stored.ModulatorLinks = LinkTargets((*reader->GetModulators())[0]);
+            found.push_back(stored);
+        }
+        return found;
+    }
+    template <class Links>
+    static std::vector<std::string> LinkTargets(Links& links)
+    {
+        std::vector<std::string> targets;
+        for (int i = 0; i < links.GetCount(); ++i)
+            targets.push_back(links[i].ParameterEnabled ? links[i].ParameterName.ToStdString() : "-");
+        return targets;
+    }
+
+    // Host parameters of the effect that links may move: neither the output gain nor the
+    // multiparameters' own.
+    std::vector<int> LinkableParameters(size_t count)
+    {
+        std::vector<int> found;
+        for (int i = 0; i < Plugin->GetParameterCount() && found.size() < count; ++i)
+        {
+            const YString id = Plugin->GetParameterID(i);
+            if (id.Find("MultiParameter") != 0 && id.Find("Gain") < 0 && id.Find("Bypass") < 0)
+                found.push_back(i);
+        }
+        return found;
+    }
+
     std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+    std::vector<std::string> Errors;
 };
 
 } // namespace
@@ -92,4 +220,112 @@ TEST_F(YAGCSetButtonTest, SetTakesTheAutomaticGainIntoTheOutputGain)
     const double before = OutputGain();
     Click("SetAGC");
     EXPECT_NEAR(OutputGain(), before + 20.0 * std::log10(gain), 1e-6);
+}
+
+TEST_F(YAGCSetButtonTest, SetWithShiftControlAndAltCorrectsEveryPresetAndWritesTheFileOnce)
+{
+    // A named multiparameter and a modulator, each with a link that is not enabled.
+    const std::vector<int> targets = LinkableParameters(3);
+    ASSERT_EQ(targets.size(), 3u);
+    YMultiParameter& multi = Plugin->GetMultiParameter(0);
+    ASSERT_NE(Plugin->GetModulators(), nullptr);
+    YLFO& modulator = (*Plugin->GetModulators())[0];
+    {
+        YLockGuard hold(MultiParameterLock);
+        multi.Name = "SWELL pedal";
+        multi[0].SetParameter(targets[0], *Plugin);
+        multi[0].ParameterEnabled = true;
+        multi.AddParameter().SetParameter(targets[1], *Plugin);
+        multi.AddParameter().SetParameter(targets[2], *Plugin);
+        multi[1].ParameterEnabled = false;
+    }
+    {
+        YLockGuard hold(LFOLock());
+        modulator[0].SetParameter(targets[0], *Plugin);
+        modulator[0].ParameterEnabled = false;
+        modulator.AddParameter().SetParameter(targets[2], *Plugin);
+    }
+    const std::vector<std::string> before3 = LinkTargets(multi);
+    const std::string first = before3[0], third = before3[2];
+    ASSERT_EQ(LinkTargets(modulator), std::vector<std::string>({"-", third}));
+    AddBatchPresets();
+    std::vector<double> before, measured;
+    int shown = 0;
+    Toolbar().PresetBatchMeasurer = [&](YPresetBatchProgress& progress)
+    {
+        // The batch runs behind its progress window, the automatic gain switched on.
+        shown += progress.GetWindow().GetFlag(YFlagVisible) ? 1 : 0;
+        EXPECT_TRUE(Plugin->IsAutomaticGainEnabled());
+        before.push_back(OutputGain());
+        RenderTone();
+        measured.push_back(Plugin->GetOutputStage().GetAutomaticGain());
+        Plugin->ComputeOptimalOutputGain();
+    };
+    ClickSetForAllPresets();
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(measured.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(before[i], (std::vector<double>{-6.0, 0.0, 4.0})[i], 1e-9);
+    EXPECT_EQ(shown, 3);
+
+    EXPECT_EQ(std::system(("xmllint --noout '" + PresetFilePath() + "' 2>/dev/null").c_str()), 0);
+    const auto presets = PresetsOnDisk();
+    ASSERT_EQ(presets.size(), 3u);
+    const char* const names[] = {"Warm hall", "Bright room", "Dark"};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(presets[i].Name, names[i]);
+        // The gain the automatic gain reached over the preset went into the preset's output gain,
+        // which brings the three presets, 10 dB apart before, to about the same loudness (the
+        // rotors' swing in level moves the gain reached by a decibel or so).
+        EXPECT_NEAR(presets[i].OutputGain, before[i] + 20.0 * std::log10(measured[i]), 1e-3) << names[i];
+        EXPECT_NEAR(presets[i].OutputGain, presets[0].OutputGain, 2.0) << names[i];
+        // The links that were not enabled are gone; the modulator's first link took the second's
+        // target.
+        EXPECT_EQ(presets[i].MultiParameterName, "Swell pedal");
+        EXPECT_EQ(presets[i].MultiParameterLinks, std::vector<std::string>({first, third}));
+        EXPECT_EQ(presets[i].ModulatorLinks, std::vector<std::string>({third}));
+    }
+    // The last preset is the current one, under its new name.
+    EXPECT_EQ(Plugin->PresetManager.GetCurrentPreset().Name.ToStdString(), "Dark");
+}
+
+TEST_F(YAGCSetButtonTest, TheBatchWritesNothingWhenCancelledOrWhenTheSaveFails)
+{
+    AddBatchPresets();
+    const std::string original = PresetFileBytes();
+
+    // A cancel, confirmed in the progress window during the second preset, stops the run there.
+    int measurements = 0;
+    Toolbar().PresetBatchMeasurer = [&](YPresetBatchProgress& progress)
+    {
+        ++measurements;
+        if (measurements != 2)
+            return;
+        YProgressWindow& window = progress.GetWindow();
+        window.SetClock([milliseconds = int64_t(1000)]() mutable { return milliseconds += 200; });
+        // The question whether to cancel is answered "Yes".
+        Windows->QuestionViewer = [](const YString&, YControl*, bool, const YString&) { return true; };
+        dynamic_cast<YButton*>(window.FindControl("cancel"))->Click(1, 1);
+        progress.Begin(YString(), 4);
+        for (int step = 1; step <= 4; ++step)
+            progress.SetProgress(step);
+        ADD_FAILURE() << "The cancel did not stop the batch.";
+    };
+    ClickSetForAllPresets();
+    EXPECT_EQ(measurements, 2);
+    EXPECT_EQ(Errors, std::vector<std::string>({"Processing has been cancelled."}));
+    EXPECT_EQ(PresetFileBytes(), original);
+
+    // A save that fails after it began writing keeps the old file whole and is shown.
+    Errors.clear();
+    measurements = 0;
+    Toolbar().PresetBatchMeasurer = [&](YPresetBatchProgress&) { ++measurements; };
+    Plugin->PresetManager.GetPresetTree().AddSubItem("Directory")->AddSubItem("");
+    ClickSetForAllPresets();
+    EXPECT_EQ(measurements, 3);
+    EXPECT_EQ(Errors, std::vector<std::string>({"XML entity cannot have empty name."}));
+    EXPECT_EQ(PresetFileBytes(), original);
+    EXPECT_EQ(std::system(("xmllint --noout '" + PresetFilePath() + "' 2>/dev/null").c_str()), 0);
 }

@@ -19,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 
 namespace
@@ -94,12 +92,11 @@ protected:
         YMainLoop::Pump(0);
         System->SetModalScript(nullptr);
     }
-    // Waits for the report thread that the answer started, if any.
+    // Joins the report thread that the answer started, if any.
     void WaitForReport()
     {
         if (YPlatformReportThread* report = Toolbar().GetPlatformReport())
-            while (!report->IsDone())
-                usleep(1000);
+            ASSERT_TRUE(report->Join());
     }
 
     YLocalHTTPServer Server;

@@ -194,8 +194,8 @@ TEST_F(YPlatformReportTest, TheThreadSendsAndItsOwnerCanDeleteItWhileTheServerIs
     {
         YPlatformReportThread thread(Fields, FilePath(), Address());
         thread.Start();
-        while (!thread.IsDone())
-            usleep(1000);
+        ASSERT_TRUE(thread.Join());
+        EXPECT_TRUE(thread.IsDone());
         EXPECT_TRUE(thread.WasSent());
     }
     EXPECT_TRUE(XmllintAccepts(Path));

@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YSemaphore.h"
 #include "foundation/threads/YThread.h"
 #include "foundation/threads/YThreadId.h"
 
@@ -224,6 +225,40 @@ TEST_F(YThreadTests, DestructionEndsABodyThatWaitsForTermination)
     EXPECT_FALSE(YThread::WaitForAll(20));
     thread.reset();
     EXPECT_EQ(YThread::GetLiveCount(), 0);
+}
+
+TEST_F(YThreadTests, JoinWaitsForTheBodyWithoutAskingItToStop)
+{
+    YThread none;
+    EXPECT_TRUE(none.Join());
+
+    YSemaphore release(1, 0);
+    std::atomic<int> ownJoin{-1};
+    ProbeThread thread(
+        [&](ProbeThread& self)
+        {
+            // Joining itself would never end: it answers false at once.
+            ownJoin.store(self.Join() ? 1 : 0);
+            release.Lock(YWaitForever);
+            return 5;
+        });
+    thread.Create();
+    // Nothing ends a thread that was never started: no wait.
+    EXPECT_FALSE(thread.Join());
+    thread.Start();
+    EXPECT_FALSE(thread.Join(0));
+    // The body waits for the release: a bounded join gives up.
+    EXPECT_FALSE(thread.Join(20));
+    EXPECT_FALSE(thread.IsTerminateRequested());
+    EXPECT_EQ(thread.GetResult(), YThread::NotFinished);
+
+    release.Unlock();
+    EXPECT_TRUE(thread.Join());
+    EXPECT_EQ(thread.GetResult(), 5);
+    EXPECT_EQ(ownJoin.load(), 0);
+    EXPECT_EQ(thread.finishes.load(), 1);
+    EXPECT_EQ(YThread::GetLiveCount(), 0);
+    EXPECT_TRUE(thread.Join(0));
 }
 
 TEST_F(YThreadTests, TerminateAllEndsRunningAndUnstartedThreads)

@@ -33,6 +33,8 @@
 
 #include "YX11TestSupport.h"
 
+#include <X11/XKBlib.h>
+
 #include <sys/wait.h>
 
 #include <fstream>
@@ -80,7 +82,29 @@ protected:
         Steps.StopTimer();
         for (pid_t child : Launched)
             ::waitpid(child, nullptr, 0);
+        ReleaseHeldKeys();
         YX11Test::TearDown();
+    }
+
+    // xdotool sends a key's release to the window it was given: when that window closed on the
+    // press (a box on Escape), the release fails and the server keeps the key held, so that the
+    // next press of that key in any later test never comes. What a test left held is released.
+    void ReleaseHeldKeys()
+    {
+        ::Display* display = System->GetDisplay();
+        char keys[32] = {};
+        XQueryKeymap(display, keys);
+        std::string names;
+        for (int code = 8; code < 256; code++)
+            if (keys[code / 8] & (1 << (code % 8)))
+                if (const char* name = XKeysymToString(XkbKeycodeToKeysym(display, KeyCode(code), 0, 0)))
+                    names += std::string(" ") + name;
+        if (names.empty())
+            return;
+        std::vector<pid_t> release;
+        Launch(release, "xdotool keyup" + names);
+        for (pid_t child : release)
+            ::waitpid(child, nullptr, 0);
     }
 
     // Once a window of the name is mapped, runs xdotool with the actions for that window (its id
@@ -344,7 +368,11 @@ TEST_F(YX11DialogsTest, TheBoxesAndTheGPUPanelCloseFromTheKeyboard)
         if (std::chrono::steady_clock::now() > Limit)
         {
             for (YControl* window : Windows->GetWindowList())
-                System->AbortModal(window, 9);
+                if (window->GetFlag(YFlagModalRun))
+                {
+                    System->AbortModal(window, 9);
+                    Aborted = true;
+                }
             return;
         }
         for (size_t i = 0; i < answers.size(); i++)
@@ -360,15 +388,18 @@ TEST_F(YX11DialogsTest, TheBoxesAndTheGPUPanelCloseFromTheKeyboard)
     answers = {{"Information", "Return"}};
     ShowInformationDialog(YMessageContent("Saved."), nullptr, YString());
     EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(Aborted) << "The information box did not close on Return.";
     answers = {{"Error", "Return"}};
     ShowErrorDialog("Not saved.", nullptr, YString());
     EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(Aborted) << "The error box did not close on Return.";
 
     // The GPU panel closes on Escape without a change.
     int mode = YWindows::GPUMode;
     answers = {{"GPU settings", "Escape"}};
     EXPECT_FALSE(Windows->ShowGPUSettings(nullptr));
     EXPECT_EQ(YWindows::GPUMode, mode);
+    EXPECT_FALSE(Aborted) << "The GPU panel did not close on Escape.";
 }
 
 TEST_F(YX11DialogsTest, TheFileDialogSavesUnderTheTypedNameWithTheFiltersExtension)
