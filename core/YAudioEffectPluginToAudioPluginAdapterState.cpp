@@ -579,11 +579,14 @@ bool YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YXMLStoreCont
                         }
                     });
 
-            // 25. Meters: the meter set's settings; a load initialises the sources again.
+            // 25. Meters: the meter set's settings. A store only reads them, so blocks go on
+            // meanwhile; a load initialises the sources again, which no block may see half-done.
             RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreMeters",
                     [&]
                     {
-                        ProcessingGuard processing(*this);
+                        std::optional<ProcessingGuard> processing;
+                        if (!storing)
+                            processing.emplace(*this);
                         YXMLStoreContext meters{storing, element.GetOrAddSubItem("Meters")};
                         Meters.StoreSettings(meters);
                     });

@@ -201,7 +201,9 @@ void YMeters::StoreSettings(YXMLStoreContext& context)
     double secondsPerPixel = GetSecondsPerPixel();
     YMeterSettings::ExchangeDouble(element, storing, "SecondsPerPixel", secondsPerPixel, DefaultSecondsPerPixel,
                                    MinSecondsPerPixel, MaxSecondsPerPixel);
-    SecondsPerPixel = secondsPerPixel;
+    // A store leaves the value to the detection, which may change it on the audio thread.
+    if (!storing)
+        SecondsPerPixel = secondsPerPixel;
     if (DetectionAvailable)
         YMeterSettings::ExchangeFlag(element, storing, "DetectSecondsPerPixel", DetectSecondsPerPixel, false);
     YMeterSettings::ExchangeFlag(element, storing, "Enabled", Enabled, true);

@@ -346,6 +346,58 @@ TEST(YStateLoadDryBlocks, ABlockAtEveryLockTheMainThreadTakesWhileStatesLoadPass
     }
 }
 
+// A host stores the state and the A/B slots switch while the product plays: a store only reads,
+// and a switch stores the slot it leaves and loads the other one in an exchange, so a block at
+// every lock the main thread takes passes not dry, the first switch to an empty slot and every
+// switch back to a slot stored while blocks ran alike.
+TEST(YStateLoadDryBlocks, ABlockAtEveryLockWhileStatesAreStoredAndSlotsSwitchPassesNotDry)
+{
+    struct ManualClock
+    {
+        ManualClock() { YMainLoop::UseManualClock(true); }
+        ~ManualClock() { YMainLoop::UseManualClock(false); }
+    } clock;
+    auto plugin = MakeLoadTestProduct();
+    ASSERT_NE(plugin, nullptr);
+    const int width = FindByName(*plugin, "Width");
+    ASSERT_GE(width, 0);
+    plugin->SetParameter(width, false, 0.3);
+    YMainLoop::Pump(0);
+    YMainLoop::AdvanceClock(1000);
+
+    const int64_t dryBefore = plugin->GetDryBlockCount();
+    BlockAtEveryLock blocks(*plugin);
+    const auto step = [&](const char* phase, const std::function<void()>& work)
+    {
+        blocks.SetPhase(phase);
+        work();
+        blocks.Settle();
+        blocks.SetPhase("main loop pass");
+        YMainLoop::Pump(0);
+        blocks.Settle();
+        blocks.SetPhase("main loop timers");
+        YMainLoop::AdvanceClock(1000);
+        blocks.Settle();
+    };
+    step("state store", [&] { SavedState(*plugin); });
+    step("switch to the empty slot B", [&] { plugin->ChangeAHPreset(1); });
+    step("a value in B", [&] { plugin->SetParameter(width, false, 0.6); });
+    for (int round = 0; round < 3; ++round)
+    {
+        step("switch back to A", [&] { plugin->ChangeAHPreset(0); });
+        step("state store in A", [&] { SavedState(*plugin); });
+        step("switch back to B", [&] { plugin->ChangeAHPreset(1); });
+    }
+    blocks.Stop();
+    std::string points;
+    for (const std::string& point : blocks.DryPoints)
+        points += point + "; ";
+    EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 0) << points;
+    EXPECT_TRUE(blocks.DryPoints.empty()) << points;
+    EXPECT_NEAR(plugin->GetParameter(width), 0.6, 1e-9);
+    EXPECT_EQ(blocks.GetNonFinite(), 0);
+}
+
 // The block's try of SetupLock fails while an exchange holds it; the observer holds the block
 // back until the exchange has ended, before the block looks for one. The block then takes the
 // locks and is processed: only a set-up in force leaves it dry.
