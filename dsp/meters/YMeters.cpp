@@ -8,6 +8,25 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// Whether two elements have the same name, text, attributes (in order) and sub-elements.
+bool SameMeterSettings(const YXmlItem& a, const YXmlItem& b)
+{
+    if (a.GetName() != b.GetName() || a.GetValue() != b.GetValue() || a.GetAttributeCount() != b.GetAttributeCount() ||
+        a.GetSubItemCount() != b.GetSubItemCount())
+        return false;
+    for (int i = 0; i < a.GetAttributeCount(); ++i)
+        if (a.GetAttributes()[i]->Name != b.GetAttributes()[i]->Name ||
+            a.GetAttributes()[i]->Value != b.GetAttributes()[i]->Value)
+            return false;
+    for (int i = 0; i < a.GetSubItemCount(); ++i)
+        if (!SameMeterSettings(*a.GetSubItemAt(i), *b.GetSubItemAt(i)))
+            return false;
+    return true;
+}
+}
+
 YMeters::YMeters() : KeptSettings("Meters") {}
 
 YMeters::~YMeters()
@@ -177,6 +196,52 @@ YString YMeters::MeterElementName(const YString& name)
             result += c;
     }
     return result;
+}
+
+bool YMeters::MeasuresAsBefore(const YXmlItem& element)
+{
+    // The set's own values as a load reads them.
+    YXmlItem copy;
+    copy.Assign(element);
+    double seconds = GetSecondsPerPixel();
+    YMeterSettings::ExchangeDouble(copy, false, "SecondsPerPixel", seconds, DefaultSecondsPerPixel, MinSecondsPerPixel,
+                                   MaxSecondsPerPixel);
+    if (seconds != GetSecondsPerPixel())
+        return false;
+    const auto sameFlag = [&](const char* key, bool current, bool defaultValue)
+    {
+        bool loaded = current;
+        YMeterSettings::ExchangeFlag(copy, false, key, loaded, defaultValue);
+        return loaded == current;
+    };
+    if ((DetectionAvailable && !sameFlag("DetectSecondsPerPixel", DetectSecondsPerPixel, false)) ||
+        !sameFlag("Enabled", Enabled, true) || !sameFlag("TimeGraphStatic", TimeGraphStatic, true) ||
+        !sameFlag("ProcessHiddenGraphs", ProcessHiddenGraphs, false))
+        return false;
+    // Each source's settings as it stores them now; a source the element leaves out keeps its own.
+    for (Entry& entry : Sources)
+    {
+        if (!entry.Source->HasSettings())
+            continue;
+        const YXmlItem* meter = copy.FindSubItem(MeterElementName(entry.Name));
+        const YXmlItem* source = meter ? meter->FindSubItem("Source") : nullptr;
+        if (!source)
+            continue;
+        YXmlItem current("Source");
+        YXMLStoreContext store{true, &current};
+        entry.Source->StoreSettings(store);
+        if (!SameMeterSettings(current, *source))
+            return false;
+    }
+    return true;
+}
+
+void YMeters::LoadViewSettings(YXmlItem& element)
+{
+    KeptSettings.Assign(element);
+    KeptSettings.SetName("Meters");
+    if (SettingsPart)
+        SettingsPart->StoreSettings(element, false);
 }
 
 void YMeters::StoreSettings(YXMLStoreContext& context)

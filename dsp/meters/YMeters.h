@@ -100,6 +100,12 @@ public:
     // Attributes and sub-elements that the set does not know (axes, time graphs, bar meters) are
     // kept as loaded and written back unchanged. Loading re-initialises the sources.
     void StoreSettings(YXMLStoreContext& context);
+    // Whether loading the element leaves what the sources measure as it is: the set's own settings
+    // and the sources' read from it equal the current ones, whatever the views' part holds.
+    bool MeasuresAsBefore(const YXmlItem& element);
+    // Loads only what the set keeps for the views and the attached part of the element, for
+    // settings that measure as before: the sources are not initialised again.
+    void LoadViewSettings(YXmlItem& element);
 
     // Eight pointers to one array of at least count zeros (grown when needed).
     const float* const* GetZeroBuffers(int count);

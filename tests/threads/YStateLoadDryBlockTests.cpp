@@ -5,6 +5,7 @@
 // ThreadSanitizer this also finds races between a load and the blocks. Progress, not time,
 // paces both threads.
 #include "core/YQuorvaneAudioEffectPlugin.h"
+#include "dsp/meters/YMeters.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/threads/YMainLoop.h"
 #include "streams/memory/YMemoryStream.h"
@@ -396,6 +397,78 @@ TEST(YStateLoadDryBlocks, ABlockAtEveryLockWhileStatesAreStoredAndSlotsSwitchPas
     EXPECT_TRUE(blocks.DryPoints.empty()) << points;
     EXPECT_NEAR(plugin->GetParameter(width), 0.6, 1e-9);
     EXPECT_EQ(blocks.GetNonFinite(), 0);
+}
+
+// The meters' views store their part of the meter settings beside the set's own (axes, each
+// meter's view state), as the open editor's meters area does.
+class ViewSettingsPart : public YMeters::YSettingsPart
+{
+public:
+    void StoreSettings(YXmlItem& element, bool storing) override
+    {
+        if (storing)
+        {
+            element.SetAttribute("Axis1", Axis);
+            element.GetOrAddSubItem("MViewState")->SetAttribute("Peak", "1");
+        }
+        else if (const YAttribute* axis = element.FindAttribute("Axis1"))
+            Axis = axis->Value;
+        else
+            Axis = "-60dB";
+        Loads += storing ? 0 : 1;
+    }
+    YString Axis = "-80dB";
+    int Loads = 0;
+};
+
+// With the editor's meters area open, a slot whose meter settings differ from the live ones only
+// in the views' part (an empty slot starts from the settings stored before any editor opened)
+// loads that part without setting the meters up again, so no block passes through dry; the
+// settings the meters measure by still load.
+TEST(YStateLoadDryBlocks, ASlotWhoseMeterSettingsDifferOnlyInTheViewsPassesNotDry)
+{
+    struct ManualClock
+    {
+        ManualClock() { YMainLoop::UseManualClock(true); }
+        ~ManualClock() { YMainLoop::UseManualClock(false); }
+    } clock;
+    auto plugin = MakeLoadTestProduct();
+    ASSERT_NE(plugin, nullptr);
+    YMeters& meters = plugin->GetMeters().GetMeters();
+    ViewSettingsPart views;
+    meters.SetSettingsPart(&views);
+    YMainLoop::Pump(0);
+    YMainLoop::AdvanceClock(1000);
+
+    const int64_t dryBefore = plugin->GetDryBlockCount();
+    BlockAtEveryLock blocks(*plugin);
+    blocks.SetPhase("switch to the empty slot B");
+    plugin->ChangeAHPreset(1);
+    blocks.Settle();
+    EXPECT_EQ(views.Axis, YString("-60dB"));
+    views.Axis = "-100dB";
+    blocks.SetPhase("switch back to A");
+    plugin->ChangeAHPreset(0);
+    blocks.Settle();
+    EXPECT_EQ(views.Axis, YString("-80dB"));
+    blocks.Stop();
+    std::string points;
+    for (const std::string& point : blocks.DryPoints)
+        points += point + "; ";
+    EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 0) << points;
+    EXPECT_EQ(views.Loads, 2);
+
+    // A slot that measures otherwise loads the meters' own settings too.
+    const double seconds = meters.GetSecondsPerPixel();
+    {
+        YAudioPlugin::ProcessingGuard processing(*plugin);
+        meters.SetSecondsPerPixel(seconds * 2);
+    }
+    plugin->ChangeAHPreset(1);
+    EXPECT_DOUBLE_EQ(meters.GetSecondsPerPixel(), seconds);
+    plugin->ChangeAHPreset(0);
+    EXPECT_DOUBLE_EQ(meters.GetSecondsPerPixel(), seconds * 2);
+    meters.SetSettingsPart(nullptr);
 }
 
 // The block's try of SetupLock fails while an exchange holds it; the observer holds the block
