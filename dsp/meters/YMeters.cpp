@@ -200,30 +200,32 @@ YString YMeters::MeterElementName(const YString& name)
 
 bool YMeters::MeasuresAsBefore(const YXmlItem& element)
 {
-    // The set's own values as a load reads them.
-    YXmlItem copy;
-    copy.Assign(element);
+    // The set's own attributes as it stores them now, against the element's, as text.
+    YXmlItem own("Meters");
     double seconds = GetSecondsPerPixel();
-    YMeterSettings::ExchangeDouble(copy, false, "SecondsPerPixel", seconds, DefaultSecondsPerPixel, MinSecondsPerPixel,
+    bool detect = DetectSecondsPerPixel, enabled = Enabled, graphStatic = TimeGraphStatic, hidden = ProcessHiddenGraphs;
+    YMeterSettings::ExchangeDouble(own, true, "SecondsPerPixel", seconds, DefaultSecondsPerPixel, MinSecondsPerPixel,
                                    MaxSecondsPerPixel);
-    if (seconds != GetSecondsPerPixel())
-        return false;
-    const auto sameFlag = [&](const char* key, bool current, bool defaultValue)
+    YMeterSettings::ExchangeFlag(own, true, "DetectSecondsPerPixel", detect, false);
+    YMeterSettings::ExchangeFlag(own, true, "Enabled", enabled, true);
+    YMeterSettings::ExchangeFlag(own, true, "TimeGraphStatic", graphStatic, true);
+    YMeterSettings::ExchangeFlag(own, true, "ProcessHiddenGraphs", hidden, false);
+    for (const char* key :
+         {"SecondsPerPixel", "DetectSecondsPerPixel", "Enabled", "TimeGraphStatic", "ProcessHiddenGraphs"})
     {
-        bool loaded = current;
-        YMeterSettings::ExchangeFlag(copy, false, key, loaded, defaultValue);
-        return loaded == current;
-    };
-    if ((DetectionAvailable && !sameFlag("DetectSecondsPerPixel", DetectSecondsPerPixel, false)) ||
-        !sameFlag("Enabled", Enabled, true) || !sameFlag("TimeGraphStatic", TimeGraphStatic, true) ||
-        !sameFlag("ProcessHiddenGraphs", ProcessHiddenGraphs, false))
-        return false;
+        if (!DetectionAvailable && YString(key) == YString("DetectSecondsPerPixel"))
+            continue;
+        const YAttribute* mine = own.FindAttribute(key);
+        const YAttribute* stored = element.FindAttribute(key);
+        if ((mine == nullptr) != (stored == nullptr) || (mine != nullptr && mine->Value != stored->Value))
+            return false;
+    }
     // Each source's settings as it stores them now; a source the element leaves out keeps its own.
     for (Entry& entry : Sources)
     {
         if (!entry.Source->HasSettings())
             continue;
-        const YXmlItem* meter = copy.FindSubItem(MeterElementName(entry.Name));
+        const YXmlItem* meter = element.FindSubItem(MeterElementName(entry.Name));
         const YXmlItem* source = meter ? meter->FindSubItem("Source") : nullptr;
         if (!source)
             continue;

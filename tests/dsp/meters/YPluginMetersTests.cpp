@@ -289,6 +289,16 @@ TEST(YPluginMeters, SettingsMeasureAsBeforeUnlessTheSetsOrASourcesDiffer)
         EXPECT_EQ(meters.GetMeters().MeasuresAsBefore(state), c.same);
     }
 
+    // A resolution whose stored text reads back rounded still measures as before.
+    meters.GetMeters().SetSecondsPerPixel(0.02 / 3);
+    YXmlItem rounded("Meters");
+    YXMLStoreContext storeRounded{true, &rounded};
+    meters.StoreSettings(storeRounded);
+    ASSERT_NE(rounded.FindAttribute("SecondsPerPixel")->Value.ToDouble(), meters.GetMeters().GetSecondsPerPixel());
+    rounded.SetAttribute("Axis1", "-90dB");
+    EXPECT_TRUE(meters.GetMeters().MeasuresAsBefore(rounded));
+    meters.GetMeters().SetSecondsPerPixel(0.02);
+
     YXmlItem views;
     views.Assign(stored);
     views.SetAttribute("Axis1", "-80dB");
