@@ -496,7 +496,8 @@ bool YAudioEffectPluginToAudioPluginAdapter::ApplySettingsLoad(YXMLStoreContext&
                         }
                     });
 
-            // 25. Meters: settings that differ load, and initialise the sources again.
+            // 25. Meters: settings the meters measure by that differ load and initialise the sources
+            // again; settings that differ only in the views' part load without.
             RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreMeters",
                     [&]
                     {
@@ -506,6 +507,11 @@ bool YAudioEffectPluginToAudioPluginAdapter::ApplySettingsLoad(YXMLStoreContext&
                         Meters.StoreSettings(store);
                         if (SameElement(image, incoming))
                             return;
+                        if (Meters.GetMeters().MeasuresAsBefore(incoming))
+                        {
+                            Meters.GetMeters().LoadViewSettings(incoming);
+                            return;
+                        }
                         exchange.AsSetUp();
                         YXMLStoreContext meters{false, &incoming};
                         Meters.StoreSettings(meters);
@@ -579,11 +585,14 @@ bool YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YXMLStoreCont
                         }
                     });
 
-            // 25. Meters: the meter set's settings; a load initialises the sources again.
+            // 25. Meters: the meter set's settings. A store only reads them, so blocks go on
+            // meanwhile; a load initialises the sources again, which no block may see half-done.
             RunPart("YAudioEffectPluginToAudioPluginAdapter::StoreMeters",
                     [&]
                     {
-                        ProcessingGuard processing(*this);
+                        std::optional<ProcessingGuard> processing;
+                        if (!storing)
+                            processing.emplace(*this);
                         YXMLStoreContext meters{storing, element.GetOrAddSubItem("Meters")};
                         Meters.StoreSettings(meters);
                     });

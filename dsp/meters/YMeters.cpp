@@ -8,6 +8,25 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// Whether two elements have the same name, text, attributes (in order) and sub-elements.
+bool SameMeterSettings(const YXmlItem& a, const YXmlItem& b)
+{
+    if (a.GetName() != b.GetName() || a.GetValue() != b.GetValue() || a.GetAttributeCount() != b.GetAttributeCount() ||
+        a.GetSubItemCount() != b.GetSubItemCount())
+        return false;
+    for (int i = 0; i < a.GetAttributeCount(); ++i)
+        if (a.GetAttributes()[i]->Name != b.GetAttributes()[i]->Name ||
+            a.GetAttributes()[i]->Value != b.GetAttributes()[i]->Value)
+            return false;
+    for (int i = 0; i < a.GetSubItemCount(); ++i)
+        if (!SameMeterSettings(*a.GetSubItemAt(i), *b.GetSubItemAt(i)))
+            return false;
+    return true;
+}
+}
+
 YMeters::YMeters() : KeptSettings("Meters") {}
 
 YMeters::~YMeters()
@@ -196,6 +215,54 @@ YString YMeters::MeterElementName(const YString& name)
     return result;
 }
 
+bool YMeters::MeasuresAsBefore(const YXmlItem& element)
+{
+    // The set's own attributes as it stores them now, against the element's, as text.
+    YXmlItem own("Meters");
+    double seconds = GetSecondsPerPixel();
+    bool detect = DetectSecondsPerPixel, enabled = Enabled, graphStatic = TimeGraphStatic, hidden = ProcessHiddenGraphs;
+    YMeterSettings::ExchangeDouble(own, true, "SecondsPerPixel", seconds, DefaultSecondsPerPixel, MinSecondsPerPixel,
+                                   MaxSecondsPerPixel);
+    YMeterSettings::ExchangeFlag(own, true, "DetectSecondsPerPixel", detect, false);
+    YMeterSettings::ExchangeFlag(own, true, "Enabled", enabled, true);
+    YMeterSettings::ExchangeFlag(own, true, "TimeGraphStatic", graphStatic, true);
+    YMeterSettings::ExchangeFlag(own, true, "ProcessHiddenGraphs", hidden, false);
+    for (const char* key :
+         {"SecondsPerPixel", "DetectSecondsPerPixel", "Enabled", "TimeGraphStatic", "ProcessHiddenGraphs"})
+    {
+        if (!DetectionAvailable && YString(key) == YString("DetectSecondsPerPixel"))
+            continue;
+        const YAttribute* mine = own.FindAttribute(key);
+        const YAttribute* stored = element.FindAttribute(key);
+        if ((mine == nullptr) != (stored == nullptr) || (mine != nullptr && mine->Value != stored->Value))
+            return false;
+    }
+    // Each source's settings as it stores them now; a source the element leaves out keeps its own.
+    for (Entry& entry : Sources)
+    {
+        if (!entry.Source->HasSettings())
+            continue;
+        const YXmlItem* meter = element.FindSubItem(MeterElementName(entry.Name));
+        const YXmlItem* source = meter ? meter->FindSubItem("Source") : nullptr;
+        if (!source)
+            continue;
+        YXmlItem current("Source");
+        YXMLStoreContext store{true, &current};
+        entry.Source->StoreSettings(store);
+        if (!SameMeterSettings(current, *source))
+            return false;
+    }
+    return true;
+}
+
+void YMeters::LoadViewSettings(YXmlItem& element)
+{
+    KeptSettings.Assign(element);
+    KeptSettings.SetName("Meters");
+    if (SettingsPart)
+        SettingsPart->StoreSettings(element, false);
+}
+
 void YMeters::StoreSettings(YXMLStoreContext& context)
 {
     if (!context.Element)
@@ -218,7 +285,9 @@ void YMeters::StoreSettings(YXMLStoreContext& context)
     double secondsPerPixel = GetSecondsPerPixel();
     YMeterSettings::ExchangeDouble(element, storing, "SecondsPerPixel", secondsPerPixel, DefaultSecondsPerPixel,
                                    MinSecondsPerPixel, MaxSecondsPerPixel);
-    SecondsPerPixel = secondsPerPixel;
+    // A store leaves the value to the detection, which may change it on the audio thread.
+    if (!storing)
+        SecondsPerPixel = secondsPerPixel;
     if (DetectionAvailable)
     {
         YMeterSettings::ExchangeFlag(element, storing, "DetectSecondsPerPixel", DetectSecondsPerPixel, false);

@@ -1,10 +1,10 @@
 // The meter set's measuring half: the sources it owns, the time-graph resolution they chunk by
 // (samples per history value), the static time-graph mode, the graph floor, the zero buffers for
-// analysers without input, and the "Meters" settings. Set-up, settings and history access run on
-// the main thread under the plug-in's processing lock; the sources are fed on the audio thread
-// under that lock and read the set's fields without a further lock. The set owns and deletes
-// every source added to it. The measurement classes are declared here and defined in their own
-// headers.
+// analysers without input, and the "Meters" settings. Set-up, loading the settings and history
+// access run on the main thread under the plug-in's processing lock; storing the settings only
+// reads them and takes no lock. The sources are fed on the audio thread under that lock and read
+// the set's fields without a further lock. The set owns and deletes every source added to it.
+// The measurement classes are declared here and defined in their own headers.
 #pragma once
 
 #include "foundation/containers/YArray.h"
@@ -100,6 +100,12 @@ public:
     // Attributes and sub-elements that the set does not know (axes, time graphs, bar meters) are
     // kept as loaded and written back unchanged. Loading re-initialises the sources.
     void StoreSettings(YXMLStoreContext& context);
+    // Whether loading the element leaves what the sources measure as it is: the set's own settings
+    // and the sources' read from it equal the current ones, whatever the views' part holds.
+    bool MeasuresAsBefore(const YXmlItem& element);
+    // Loads only what the set keeps for the views and the attached part of the element, for
+    // settings that measure as before: the sources are not initialised again.
+    void LoadViewSettings(YXmlItem& element);
 
     // Eight pointers to one array of at least count zeros (grown when needed).
     const float* const* GetZeroBuffers(int count);

@@ -197,6 +197,33 @@ TEST_F(YABCDMorphTest, MovingTheHandleTellsTheHostAndBlocksRunWithoutAllocating)
     EXPECT_FALSE(Host.Sent.empty());
 }
 
+// Opening reads the corners from the stored slots, the handle and Cancel only set parameters:
+// none of it takes the live plug-in's set-up or processing lock, so a block that arrives meanwhile
+// is never held back or passed through dry, and processing is not set up again.
+TEST_F(YABCDMorphTest, OpeningDraggingAndCancellingNeverTakeTheLivePluginsLocks)
+{
+    SwitchTo(1);
+    ASSERT_TRUE(ProcessOneBlock());
+    const std::vector<double> before = Values();
+    struct Takes
+    {
+        int count = 0;
+    } takes;
+    Plugin->ObserveLockAcquire([](void* context, uint8_t, bool taken) { static_cast<Takes*>(context)->count += taken; },
+                               &takes);
+    {
+        YABCDEditor window(nullptr, *Plugin);
+        for (double x : {0.2, 0.6, 1.0})
+            window.MoveHandle(x, x / 2);
+        EXPECT_NE(Values(), before);
+        window.Restore();
+    }
+    Plugin->ObserveLockAcquire(nullptr, nullptr);
+    EXPECT_EQ(takes.count, 0);
+    EXPECT_EQ(Values(), before);
+    EXPECT_TRUE(ProcessOneBlock());
+}
+
 TEST_F(YABCDMorphTest, CancelPutsEveryParameterBackAndOkKeepsTheMorph)
 {
     YPluginEditor::Install();

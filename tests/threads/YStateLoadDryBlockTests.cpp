@@ -5,6 +5,7 @@
 // ThreadSanitizer this also finds races between a load and the blocks. Progress, not time,
 // paces both threads.
 #include "core/YQuorvaneAudioEffectPlugin.h"
+#include "dsp/meters/YMeters.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/threads/YMainLoop.h"
 #include "streams/memory/YMemoryStream.h"
@@ -344,6 +345,130 @@ TEST(YStateLoadDryBlocks, ABlockAtEveryLockTheMainThreadTakesWhileStatesLoadPass
         EXPECT_GE(blocks.Probes, accepted);
         EXPECT_EQ(blocks.GetNonFinite(), 0);
     }
+}
+
+// A host stores the state and the A/B slots switch while the product plays: a store only reads,
+// and a switch stores the slot it leaves and loads the other one in an exchange, so a block at
+// every lock the main thread takes passes not dry, the first switch to an empty slot and every
+// switch back to a slot stored while blocks ran alike.
+TEST(YStateLoadDryBlocks, ABlockAtEveryLockWhileStatesAreStoredAndSlotsSwitchPassesNotDry)
+{
+    struct ManualClock
+    {
+        ManualClock() { YMainLoop::UseManualClock(true); }
+        ~ManualClock() { YMainLoop::UseManualClock(false); }
+    } clock;
+    auto plugin = MakeLoadTestProduct();
+    ASSERT_NE(plugin, nullptr);
+    const int width = FindByName(*plugin, "Width");
+    ASSERT_GE(width, 0);
+    plugin->SetParameter(width, false, 0.3);
+    YMainLoop::Pump(0);
+    YMainLoop::AdvanceClock(1000);
+
+    const int64_t dryBefore = plugin->GetDryBlockCount();
+    BlockAtEveryLock blocks(*plugin);
+    const auto step = [&](const char* phase, const std::function<void()>& work)
+    {
+        blocks.SetPhase(phase);
+        work();
+        blocks.Settle();
+        blocks.SetPhase("main loop pass");
+        YMainLoop::Pump(0);
+        blocks.Settle();
+        blocks.SetPhase("main loop timers");
+        YMainLoop::AdvanceClock(1000);
+        blocks.Settle();
+    };
+    step("state store", [&] { SavedState(*plugin); });
+    step("switch to the empty slot B", [&] { plugin->ChangeAHPreset(1); });
+    step("a value in B", [&] { plugin->SetParameter(width, false, 0.6); });
+    for (int round = 0; round < 3; ++round)
+    {
+        step("switch back to A", [&] { plugin->ChangeAHPreset(0); });
+        step("state store in A", [&] { SavedState(*plugin); });
+        step("switch back to B", [&] { plugin->ChangeAHPreset(1); });
+    }
+    blocks.Stop();
+    std::string points;
+    for (const std::string& point : blocks.DryPoints)
+        points += point + "; ";
+    EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 0) << points;
+    EXPECT_TRUE(blocks.DryPoints.empty()) << points;
+    EXPECT_NEAR(plugin->GetParameter(width), 0.6, 1e-9);
+    EXPECT_EQ(blocks.GetNonFinite(), 0);
+}
+
+// The meters' views store their part of the meter settings beside the set's own (axes, each
+// meter's view state), as the open editor's meters area does.
+class ViewSettingsPart : public YMeters::YSettingsPart
+{
+public:
+    void StoreSettings(YXmlItem& element, bool storing) override
+    {
+        if (storing)
+        {
+            element.SetAttribute("Axis1", Axis);
+            element.GetOrAddSubItem("MViewState")->SetAttribute("Peak", "1");
+        }
+        else if (const YAttribute* axis = element.FindAttribute("Axis1"))
+            Axis = axis->Value;
+        else
+            Axis = "-60dB";
+        Loads += storing ? 0 : 1;
+    }
+    YString Axis = "-80dB";
+    int Loads = 0;
+};
+
+// With the editor's meters area open, a slot whose meter settings differ from the live ones only
+// in the views' part (an empty slot starts from the settings stored before any editor opened)
+// loads that part without setting the meters up again, so no block passes through dry; the
+// settings the meters measure by still load.
+TEST(YStateLoadDryBlocks, ASlotWhoseMeterSettingsDifferOnlyInTheViewsPassesNotDry)
+{
+    struct ManualClock
+    {
+        ManualClock() { YMainLoop::UseManualClock(true); }
+        ~ManualClock() { YMainLoop::UseManualClock(false); }
+    } clock;
+    auto plugin = MakeLoadTestProduct();
+    ASSERT_NE(plugin, nullptr);
+    YMeters& meters = plugin->GetMeters().GetMeters();
+    ViewSettingsPart views;
+    meters.SetSettingsPart(&views);
+    YMainLoop::Pump(0);
+    YMainLoop::AdvanceClock(1000);
+
+    const int64_t dryBefore = plugin->GetDryBlockCount();
+    BlockAtEveryLock blocks(*plugin);
+    blocks.SetPhase("switch to the empty slot B");
+    plugin->ChangeAHPreset(1);
+    blocks.Settle();
+    EXPECT_EQ(views.Axis, YString("-60dB"));
+    views.Axis = "-100dB";
+    blocks.SetPhase("switch back to A");
+    plugin->ChangeAHPreset(0);
+    blocks.Settle();
+    EXPECT_EQ(views.Axis, YString("-80dB"));
+    blocks.Stop();
+    std::string points;
+    for (const std::string& point : blocks.DryPoints)
+        points += point + "; ";
+    EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 0) << points;
+    EXPECT_EQ(views.Loads, 2);
+
+    // A slot that measures otherwise loads the meters' own settings too.
+    const double seconds = meters.GetSecondsPerPixel();
+    {
+        YAudioPlugin::ProcessingGuard processing(*plugin);
+        meters.SetSecondsPerPixel(seconds * 2);
+    }
+    plugin->ChangeAHPreset(1);
+    EXPECT_DOUBLE_EQ(meters.GetSecondsPerPixel(), seconds);
+    plugin->ChangeAHPreset(0);
+    EXPECT_DOUBLE_EQ(meters.GetSecondsPerPixel(), seconds * 2);
+    meters.SetSettingsPart(nullptr);
 }
 
 // The block's try of SetupLock fails while an exchange holds it; the observer holds the block

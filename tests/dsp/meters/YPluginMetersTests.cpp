@@ -243,6 +243,74 @@ TEST(YPluginMeters, MetersStateRoundTrips)
     EXPECT_DOUBLE_EQ(loaded.GetSourceAs<YMeters::YSourceCrest>(YPluginMeters::Crest)->GetRMSLength(), 0.01);
 }
 
+// Stored settings measure as before unless the set's own settings or a source's differ; the
+// views' part (axes, a meter's view state) and a source left out do not count, and loading the
+// views' part alone keeps it for the next store.
+TEST(YPluginMeters, SettingsMeasureAsBeforeUnlessTheSetsOrASourcesDiffer)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(YXmlItem& state);
+        bool same;
+    };
+    const Case cases[] = {
+        {"as stored", [](YXmlItem&) {}, true},
+        {"the views' part",
+         [](YXmlItem& state)
+         {
+             state.SetAttribute("Axis1", "-80dB");
+             state.GetOrAddSubItem("MCrest")->SetAttribute("Peak", "1");
+             state.AddSubItem("TInput")->SetAttribute("Zoom", "2");
+         },
+         true},
+        {"a source left out", [](YXmlItem& state) { state.RemoveSubItems("MLU"); }, true},
+        {"the time-graph resolution", [](YXmlItem& state) { state.SetAttribute("SecondsPerPixel", "0.04"); }, false},
+        {"the resolution left out", [](YXmlItem& state) { state.RemoveAttribute("SecondsPerPixel"); }, false},
+        {"a switch of the set", [](YXmlItem& state) { state.SetAttributeInt("Enabled", 0); }, false},
+        {"a source's setting",
+         [](YXmlItem& state) { state.FindSubItem("MLU")->FindSubItem("Source")->SetAttribute("Mode", "Momentary"); },
+         false},
+    };
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options::All());
+    meters.SetupProcessing(2, Rate, Block, 0);
+    meters.GetSourceAs<YMeters::YSourceLoudnessEBU>(YPluginMeters::Loudness)->SetMode(YLoudnessModeIntegrated);
+    meters.GetMeters().SetSecondsPerPixel(0.02);
+    YXmlItem stored("Meters");
+    YXMLStoreContext store{true, &stored};
+    meters.StoreSettings(store);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YXmlItem state;
+        state.Assign(stored);
+        c.change(state);
+        EXPECT_EQ(meters.GetMeters().MeasuresAsBefore(state), c.same);
+    }
+
+    // A resolution whose stored text reads back rounded still measures as before.
+    meters.GetMeters().SetSecondsPerPixel(0.02 / 3);
+    YXmlItem rounded("Meters");
+    YXMLStoreContext storeRounded{true, &rounded};
+    meters.StoreSettings(storeRounded);
+    ASSERT_NE(rounded.FindAttribute("SecondsPerPixel")->Value.ToDouble(), meters.GetMeters().GetSecondsPerPixel());
+    rounded.SetAttribute("Axis1", "-90dB");
+    EXPECT_TRUE(meters.GetMeters().MeasuresAsBefore(rounded));
+    meters.GetMeters().SetSecondsPerPixel(0.02);
+
+    YXmlItem views;
+    views.Assign(stored);
+    views.SetAttribute("Axis1", "-80dB");
+    meters.GetMeters().LoadViewSettings(views);
+    YXmlItem again("Meters");
+    YXMLStoreContext storeAgain{true, &again};
+    meters.StoreSettings(storeAgain);
+    ASSERT_NE(again.FindAttribute("Axis1"), nullptr);
+    EXPECT_EQ(again.FindAttribute("Axis1")->Value, "-80dB");
+    EXPECT_DOUBLE_EQ(meters.GetMeters().GetSecondsPerPixel(), 0.02);
+}
+
 TEST(YPluginMeters, SlowerTimeGraphsAllocateNothingWhileFeeding)
 {
     YPluginMeters meters;

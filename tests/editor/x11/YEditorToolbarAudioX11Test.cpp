@@ -3,9 +3,8 @@
 // without a pause: xdotool clicks through the toolbar and its menus, each window opens (found by
 // its X window name) and is captured, a preset is loaded from the presets window, the slots
 // switch, ABCD morphs and is cancelled, the windows close. Then the recorded blocks are checked:
-// none was silent, and outside the slot switch, which may set processing up, none passed through
-// dry and no step between neighbouring samples is more than eight times the largest the effect
-// made while nothing was touched. Every wait follows the editor's progress or the blocks' count;
+// none was silent, none passed through dry and no step between neighbouring samples is more than
+// eight times the largest the effect made while nothing was touched. Every wait follows the editor's progress or the blocks' count;
 // CTest's time-out stops a broken run.
 #include "YEditorX11TestSupport.h"
 
@@ -234,18 +233,13 @@ protected:
         PumpUntil([&] { return System->IsVisible(window) && Host.Viewable(System->GetXWindow(window)); });
         EXPECT_EQ(Host.Name(System->GetXWindow(window)), name);
     }
-    // A step of the run begins: its blocks and dry blocks are told apart in the checks. A step
-    // that may set processing up is held only to sound in every block.
-    void Begin(const char* step, bool setUp = false)
-    {
-        Steps.push_back({step, Audio->GetBlocks(), Plugin->GetDryBlockCount(), setUp});
-    }
+    // A step of the run begins: its blocks and dry blocks are told apart in the checks.
+    void Begin(const char* step) { Steps.push_back({step, Audio->GetBlocks(), Plugin->GetDryBlockCount()}); }
     struct Step
     {
         std::string Name;
         int64_t FirstBlock = 0;
         int64_t DryBlocks = 0;
-        bool SetUp = false;
     };
     std::vector<Step> Steps;
 
@@ -393,13 +387,13 @@ TEST_P(YEditorToolbarAudioX11Test, EveryWindowOpensWhileTheAudioGoesOnWithoutAGa
     PumpUntil([&] { return Plugin->PresetManager.GetPresetWindow() == nullptr || !System->IsVisible(presetWindow); });
     WaitForBlocks(20);
 
-    // A/B switches to the other slot and back. Back in A, stored while the blocks ran, the load
-    // finds the modulators' and meters' settings different and loads in place, setting
-    // processing up: the blocks pass through dry meanwhile.
-    Begin("A/B", true);
+    // A/B switches to the other slot and back to A, which the first switch stored while the
+    // blocks ran: each switch stores the slot it leaves and loads the other one.
+    Begin("A/B to B");
     RunScript(ClickOn(Top, Top->FindControl("AB")));
     PumpUntil([&] { return Plugin->GetActiveSlot() == 1; });
     WaitForBlocks(20);
+    Begin("A/B back to A");
     RunScript(ClickOn(Top, Top->FindControl("AB")));
     PumpUntil([&] { return Plugin->GetActiveSlot() == 0; });
     WaitForBlocks(20);
@@ -439,8 +433,6 @@ TEST_P(YEditorToolbarAudioX11Test, EveryWindowOpensWhileTheAudioGoesOnWithoutAGa
         const Step& step = Steps[i];
         const Step& next = Steps[i + 1];
         EXPECT_EQ(Audio->CountSilent(step.FirstBlock, next.FirstBlock), 0) << step.Name;
-        if (step.SetUp)
-            continue;
         EXPECT_EQ(next.DryBlocks - step.DryBlocks, 0) << step.Name;
         EXPECT_LE(Audio->LargestStep(step.FirstBlock, next.FirstBlock), 8.0f * own)
             << step.Name << ", the effect's own step " << own;
