@@ -20,7 +20,10 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
+#include "gui/controls/YCaptionBar.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YRenderer.h"
+#include "gui/controls/YStyle.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/values/YValue.h"
@@ -343,6 +346,68 @@ TEST_P(YPluginEditorPictureTest, RepaintsFromTheKeptStretchedPicturesShowTheSame
     // Reading the style again forgets them.
     style->LoadStyleDefinition(Windows.get());
     EXPECT_EQ(style->GetStretchedPictures().GetCount(), 0);
+}
+
+TEST_P(YPluginEditorPictureTest, EveryCaptionButtonIsAsWideAsWhatItPaintsAndTheCaptionHoldsThemAll)
+{
+    auto style = std::make_unique<YTexturedStyle>();
+    style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    settings.SetAttribute("Style", GetParam().Style);
+    style->LoadSettings(settings);
+    style->LoadStyleDefinition(Windows.get());
+    Windows->SetDefaultStyle(std::move(style));
+    YWindows::EditorMode = GetParam().Mode;
+    // The predefined active presets add their caption button too; the current preset's name
+    // shows on the presets button.
+    Plugin->ActivePresetsAvailable = true;
+    Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
+    Plugin->EditMode = true;
+    Plugin->PresetManager.GetCurrentPreset() = YCurrentPreset{"Leslie Slow Chorale", "Leslie Slow Chorale"};
+
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YControl* top = Editor().GetControl();
+    System->Pump();
+    YStyle* painting = top->GetStyle();
+    const YRect band = painting->GetCaptionRect(top);
+    if (band.IsEmpty())
+    {
+        // A style without a caption on an embedded editor places no buttons.
+        Plugin->CloseEditor();
+        YWindows::EditorMode = YEditorMode::Buttons;
+        return;
+    }
+    ASSERT_NE(top->GetCaptionBar(), nullptr);
+    int left = band.x2 + 1;
+    for (int i = top->GetCaptionButtonCount() - 1; i >= 0; --i)
+    {
+        YCaptionButton* button = top->GetCaptionButton(i);
+        if (!button->IsShown())
+            continue;
+        SCOPED_TRACE(button->GetName().ToStdString());
+        // Placed in the band, right to left without overlap.
+        const YRect rect = painting->GetCaptionButtonRect(top, i);
+        ASSERT_FALSE(rect.IsEmpty());
+        EXPECT_GE(rect.x1, band.x1);
+        EXPECT_LT(rect.x2, left);
+        left = rect.x1;
+        // The control that paints the button has room for its whole content, 2 pixels each side.
+        YControl* mirror = top->GetCaptionBar()->GetMirror(button);
+        ASSERT_NE(mirror, nullptr);
+        int painted = 0;
+        YRenderer::Measure(mirror, [&](YDrawer& drawer) { painted = button->GetContent().GetWidth(drawer); });
+        if (button->IsSizeFromContent())
+            EXPECT_GE(rect.GetWidth(), painted + 4);
+        // The preset's name shows as written; the rest follows the style's letter case.
+        EXPECT_EQ(mirror->GetFlag(YFlagNoUpperCase), button->GetName() == YString("PresetsButton"));
+    }
+    // The title keeps room left of the buttons.
+    EXPECT_GT(painting->GetCaptionTextRect(top).GetWidth(), 100);
+    System->GetWindowBitmap(top)->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
+                                           YWindows::GetEditorModeName(GetParam().Mode) + "_caption.png")
+                                              .c_str());
+    Plugin->CloseEditor();
+    YWindows::EditorMode = YEditorMode::Buttons;
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, YPluginEditorPictureTest,
