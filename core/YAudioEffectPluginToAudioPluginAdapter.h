@@ -338,6 +338,8 @@ public:
     bool HasRightPanel = true;
     bool CollapsedRightPanel = false;         // "CollapsedRightPanel"
     bool CollapsedMultiParamLFOPanel = false; // "CollapsedMultiParamLFOPanel"
+    // The editor builds the presets bar of the plug-in's presets and the active presets pages.
+    bool ActivePresetsEnabled = true;
     // Active presets: the list of ready-made presets (name, hexadecimal body) in file order.
     bool ActivePresetsAvailable = false;
     bool ActivePresetsFromFile = true;

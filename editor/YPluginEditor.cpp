@@ -3,6 +3,7 @@
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "editor/arpeggiator/YArpEditor.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
+#include "editor/bars/YEditorPresetBars.h"
 #include "editor/bars/YEnvelopeEditorRefresh.h"
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/midi/YControllerEditor.h"
@@ -12,6 +13,7 @@
 #include "editor/parameters/YParameterSelector.h"
 #include "editor/parameters/YPluginParameters.h"
 #include "editor/presets/YPresetsEditor.h"
+#include "editor/settings/YActivePresetsEditor.h"
 #include "editor/settings/YChannelModeMenu.h"
 #include "editor/settings/YPluginEditorWindows.h"
 #include "editor/settings/YPluginSettingsMenu.h"
@@ -126,10 +128,11 @@ YAudioPluginEditor* MakePluginEditor(YAudioPlugin& plugin)
     return new YPluginEditor(*core);
 }
 
-YString PanicHelp()
+// The documentation text of the key; empty without a module.
+YString EditorDocumentation(const char* key)
 {
     YModule* module = YGetModule();
-    return module != nullptr ? module->LoadDocumentation("F_Panic") : YString();
+    return module != nullptr ? module->LoadDocumentation(key) : YString();
 }
 
 // The top control: a window for the host to embed, named after the editor.
@@ -155,8 +158,10 @@ private:
 
 YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
     : Plugin(plugin), Style(std::make_unique<YPluginStyleMenu>(plugin)),
-      Toolbar(std::make_unique<YPluginToolbar>(plugin)), Tick25(std::make_unique<Ticker>(*this))
+      Toolbar(std::make_unique<YPluginToolbar>(plugin)), ActivePresets(std::make_unique<YActivePresetsEditor>(plugin)),
+      Tick25(std::make_unique<Ticker>(*this))
 {
+    ActivePresets->OnModeShown.AddHandler(this, &YPluginEditor::OnEditModeShown);
 }
 
 YPluginEditor::~YPluginEditor()
@@ -164,6 +169,9 @@ YPluginEditor::~YPluginEditor()
     Windows.reset();
     Tick25.reset();
     RemoveAllHandlers();
+    // The plug-in's presets outlive the editor: their window and owner control go with it.
+    Plugin.PresetManager.ClosePresetWindow();
+    Plugin.PresetManager.Attach(&Plugin, Plugin.PresetManager.GetIdentifier(), nullptr);
     DeleteContents();
     Top.reset();
 }
@@ -238,6 +246,8 @@ void YPluginEditor::DeleteContents()
     Parameters = nullptr;
     Pictures = nullptr;
     Toolbar->Forget();
+    ActivePresets->Forget();
+    PresetsButton = nullptr;
     if (!Top)
         return;
     Top->DeleteCaptionButtons();
@@ -267,6 +277,9 @@ void YPluginEditor::BuildContents()
     // Of the window's own caption buttons only help: the host closes and moves the window.
     top->SetCaptionFlags(8);
 
+    // The presets bar and the active presets pages first; the rest goes on the editor page.
+    YControl* page = BuildPresetsBarAndPages(top);
+
     // Caption buttons: Bypass, then Panic.
     YContent bypassContent("Bypass", 24);
     bypassContent.Edit().SetStdIcon(YStdIcon::Bypass);
@@ -281,7 +294,7 @@ void YPluginEditor::BuildContents()
     top->AddCaptionButton(bypass);
     YContent panicContent;
     panicContent.Edit().SetStdIcon(YStdIcon::Panic);
-    auto* panic = new YCaptionButton("Panic", panicContent, PanicHelp());
+    auto* panic = new YCaptionButton("Panic", panicContent, EditorDocumentation("F_Panic"));
     panic->OnClick.AddHandler(this, &YPluginEditor::OnPanicClick);
     top->AddCaptionButton(panic);
     // The toolbar at the right edge, with the "settings" and "random" caption buttons.
@@ -293,7 +306,7 @@ void YPluginEditor::BuildContents()
 
     // The two panels in a splitter: the parameters above the meter set, which is as wide as its
     // meters and their texts, and the effect's pictures.
-    auto* splitter = new YSplitter(top, "LeftRightSplitter");
+    auto* splitter = new YSplitter(page, "LeftRightSplitter");
     splitter->SetGridSize({1, 2});
     auto* left = new YContainer(splitter, "LeftPanel");
     splitter->SetCellControl({0, 0}, left);
@@ -304,7 +317,7 @@ void YPluginEditor::BuildContents()
     splitter->GetRows()[0].Size = 1;
     splitter->GetRows()[1].Size = 1000;
     right->SetMinimalClientSize({0, MetersHeight});
-    top->SetClientControl(splitter);
+    page->SetClientControl(splitter);
 
     // The effect's pictures at the right of the meters.
     if (auto* effect = dynamic_cast<YKestraneAudioEffectPlugin*>(Plugin.GetEffect()))
@@ -329,6 +342,45 @@ void YPluginEditor::BuildContents()
     left->SetClientControl(Parameters);
 
     user->SetVisible(user->GetChildCount() > 0);
+    ActivePresets->ActualiseEditMode();
+}
+
+YControl* YPluginEditor::BuildPresetsBarAndPages(YControl* top)
+{
+    if (!Plugin.ActivePresetsEnabled)
+        return top;
+    // The plug-in's presets re-lay the editor out after a load.
+    Plugin.PresetManager.Attach(&Plugin, Plugin.PresetManager.GetIdentifier(), top);
+    PresetsButton = YAddEditorPresetBars(Plugin.PresetManager, top, YEditorBarPresets);
+    PresetsButton->SetHelp(EditorDocumentation("F_Presets"));
+    // Without pages (an empty predefined list) the rest goes on the editor itself.
+    YControl* page = ActivePresets->Create(top);
+    return page != nullptr ? page : top;
+}
+
+void YPluginEditor::FollowLoadedPreset()
+{
+    // The button shows the current preset's name, or "Presets" without one.
+    const YString& name = Plugin.PresetManager.GetCurrentPreset().Name;
+    if (PresetsButton != nullptr &&
+        PresetsButton->GetContent().GetText() != (name.IsEmpty() ? YTranslateMessage("Presets") : name))
+        Plugin.PresetManager.ActualisePresetsButton();
+    if (ActivePresets->GetEditorPage() != nullptr && Plugin.ShownEditMode != (Plugin.EditMode ? 1 : 0))
+        ActivePresets->ActualiseEditMode();
+}
+
+void YPluginEditor::OnEditModeShown(YOnNotifyParams*)
+{
+    if (!Top)
+        return;
+    // The size the pages gave, never below what the contents need.
+    const YSize size = Top->GetSize();
+    Top->ComputeMinimalSizes();
+    const YSize minimal = Top->GetMinimalSize();
+    Top->SetSize({std::max(size.x, minimal.x), std::max(size.y, minimal.y)});
+    Kept = Top->GetSize();
+    if (Attached)
+        Plugin.ChangeEditorSize(Kept.x, Kept.y);
 }
 
 void YPluginEditor::Attach(void* hostView)
@@ -392,6 +444,7 @@ void YPluginEditor::OnPluginTimer()
         Parameters->Refresh();
     if (Pictures != nullptr)
         Pictures->Refresh();
+    FollowLoadedPreset();
     YLFOEditor::FollowAll(Plugin);
 }
 

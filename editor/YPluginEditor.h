@@ -1,8 +1,12 @@
 // YPluginEditor: the plug-in's editor in a host. It owns the top control, a window the host
-// embeds, and builds below it the product's layout: the Bypass, Panic, style and contact menu
-// caption buttons, the toolbar at the right edge, the left and right panels in a splitter, the generic parameter panel in the
+// embeds, and builds below it the product's layout: the presets bar of the plug-in's presets, the
+// active presets pages with their caption buttons, the Bypass, Panic, style and contact menu
+// caption buttons, the toolbar at the right edge, the left and right panels in a splitter (on the
+// active presets' editor page when the pages are built), the generic parameter panel in the
 // left (upper) one, and the meter set with the effect's pictures in the right (lower) one. Its
-// style menu lives as long as the editor; the rest is rebuilt. While it is shown, a tick at
+// style menu and active presets pages' object live as long as the editor; the rest is rebuilt.
+// The plug-in timer makes the presets button follow the current preset and the pages follow the
+// edit mode when a load changed them. While it is shown, a tick at
 // the module timer's rate moves the meters; the plug-in timer makes the parameter controls follow
 // changes from elsewhere. The plug-in owns the editor (YAudioPlugin::CreateEditor); the editor
 // owns its tree. Main thread only.
@@ -15,6 +19,7 @@
 
 #include <memory>
 
+class YActivePresetsEditor;
 class YAudioEffectPluginToAudioPluginAdapter;
 class YCaptionButton;
 class YEffectPictures;
@@ -22,10 +27,12 @@ class YControl;
 class YPluginMetersArea;
 class YPluginContactMenu;
 class YPluginEditorWindows;
+class YPresetManagerCaptionButton;
 class YPluginStyleMenu;
 class YPluginToolbar;
 class YPluginParameters;
 struct YOnClickParams;
+struct YOnNotifyParams;
 
 class YPluginEditor : public YAudioPluginEditor, public YEventTarget
 {
@@ -63,6 +70,7 @@ public:
     YPluginContactMenu* GetContactMenu() const { return Contact.get(); }
     YPluginStyleMenu& GetStyleMenu() const { return *Style; }
     YPluginToolbar& GetToolbar() const { return *Toolbar; }
+    YActivePresetsEditor& GetActivePresets() const { return *ActivePresets; }
     // Whether the editor is in a host's window.
     bool IsAttached() const { return Attached; }
     YAudioEffectPluginToAudioPluginAdapter& GetPlugin() const { return Plugin; }
@@ -77,6 +85,12 @@ private:
     void DeleteContents();
     // Grows the top control to the size its contents need.
     void FitToContents();
+    // The presets bar and the active presets pages; answers the control that receives the rest.
+    YControl* BuildPresetsBarAndPages(YControl* top);
+    // After a load the presets button shows the current preset and the pages the edit mode.
+    void FollowLoadedPreset();
+    // The pages changed the mode they show, and with it the editor's size.
+    void OnEditModeShown(YOnNotifyParams* params);
     void OnBypassClick(YOnClickParams* params);
     void OnPanicClick(YOnClickParams* params);
 
@@ -93,6 +107,10 @@ private:
     std::unique_ptr<YPluginStyleMenu> Style;
     // The toolbar at the right edge; lives as long as the editor, as its random undo does.
     std::unique_ptr<YPluginToolbar> Toolbar;
+    // The active presets pages; live as long as the editor, as the user file's information does.
+    std::unique_ptr<YActivePresetsEditor> ActivePresets;
+    // The presets button of the plug-in's presets; owned by the tree, null without one.
+    YPresetManagerCaptionButton* PresetsButton = nullptr;
     std::unique_ptr<Ticker> Tick25;
     std::unique_ptr<YPluginEditorWindows> Windows;
     // The Bypass caption button's state, kept in step with the plug-in's.

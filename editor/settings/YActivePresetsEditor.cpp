@@ -21,6 +21,8 @@
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <algorithm>
+
 namespace
 {
 YContent ActivePresetsText(const YString& text, YStdIcon icon = YStdIcon(-1))
@@ -45,8 +47,21 @@ YActivePresetsEditor::~YActivePresetsEditor()
     RemoveAllHandlers();
 }
 
+void YActivePresetsEditor::Forget()
+{
+    Editor = nullptr;
+    Pages = nullptr;
+    SelectorPage = EditorPage = Editors = Author = nullptr;
+    Selector = nullptr;
+    EditSwitch = nullptr;
+    EditButton = SaveButton = nullptr;
+    FileSelector = nullptr;
+    Info = nullptr;
+}
+
 YControl* YActivePresetsEditor::Create(YControl* editor)
 {
+    Forget();
     Editor = editor;
     if (!Plugin.ActivePresetsAvailable)
         return editor;
@@ -267,8 +282,28 @@ void YActivePresetsEditor::ActualiseEditMode()
             Editors->SetClientControl(new YStatic(Editors, "NoEditor", text));
         }
     }
-    Plugin.ShownEditMode = edit ? 1 : 0;
+    const int shown = Plugin.ShownEditMode, mode = edit ? 1 : 0;
+    Plugin.ShownEditMode = uint8_t(mode);
     Editor->Relayout();
+    if (ModeShown && shown != mode)
+    {
+        ApplyEditorSizeByMode(shown, mode);
+        OnModeShown.Execute(YOnNotifyParams());
+    }
+    ModeShown = true;
+}
+
+void YActivePresetsEditor::ApplyEditorSizeByMode(int shown, int mode)
+{
+    const YSize size = Editor->GetSize();
+    if (shown == 0 || shown == 1)
+        (shown == 1 ? Plugin.EditorSize : Plugin.EditorSizeEasy) = YVector2DT<int>(size.x, size.y);
+    const YVector2DT<int>& kept = mode == 1 ? Plugin.EditorSize : Plugin.EditorSizeEasy;
+    if (kept.x <= 0 || kept.y <= 0)
+        return;
+    Editor->ComputeMinimalSizes();
+    const YSize minimal = Editor->GetMinimalSize();
+    Editor->SetSize({std::max(kept.x, minimal.x), std::max(kept.y, minimal.y)});
 }
 
 void YActivePresetsEditor::OnEditClick(YOnClickParams*)

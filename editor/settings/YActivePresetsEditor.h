@@ -6,7 +6,9 @@
 // multiparameters' area. The "EditButton" caption button and the "Edit" switch follow the core's
 // edit mode; "SaveActivePreset" saves the current settings as a user file in edit mode. Built
 // with every editor build; the controls belong to the editor's tree, the categorizer and the
-// current file's category state and information to this object. Main thread only.
+// current file's category state and information to this object. A change of the shown mode
+// keeps the editor's size for the mode it leaves and gives it the size kept for the mode it
+// enters. Main thread only.
 #pragma once
 
 #include "foundation/events/YEventTarget.h"
@@ -33,8 +35,13 @@ public:
     // the editor: the editor page; the editor itself while active presets are off; null when the
     // predefined list is empty, which turns active presets off.
     YControl* Create(YControl* editor);
+    // Forgets the controls of the last build, which the editor deletes.
+    void Forget();
     // Shows the editor page in edit mode and the selector page otherwise; "SaveActivePreset"
-    // shows in edit mode only.
+    // shows in edit mode only. When the shown mode changes after the first, the editor's size is
+    // kept for the mode it leaves ("EditorSize" in edit mode, "EditorSizeEasy" otherwise), the
+    // size kept for the other one is applied (never below what the contents need) and
+    // OnModeShown is executed.
     void ActualiseEditMode();
 
     // ---- User files ----
@@ -62,6 +69,9 @@ public:
     YCategorizerItemSelector* GetFileSelector() const { return FileSelector; }
     YCaptionButton* GetSaveButton() const { return SaveButton; }
 
+    // Executed after a change of the shown mode resized the editor.
+    YNotifyEvent OnModeShown;
+
 private:
     // The selector part of each flavour; each answers the content panel.
     YControl* BuildPredefinedSelector();
@@ -70,6 +80,8 @@ private:
     void BuildContentPanel(YControl* panel, bool files);
     // The current user file's author and information in "Author" and "Info".
     void ShowItemInfo();
+    // Keeps the editor's size for the mode shown so far and applies the kept one of the mode.
+    void ApplyEditorSizeByMode(int shown, int mode);
     void OnEditClick(YOnClickParams* params);
     void OnEditButtonClick(YOnClickParams* params);
     void OnActivePresetSelected(YOnNotifyParams* params);
@@ -93,4 +105,6 @@ private:
     YCaptionButton* SaveButton = nullptr;
     YControl* Author = nullptr;
     YStatic* Info = nullptr;
+    // Set once a mode was shown: the first one keeps the editor's size.
+    bool ModeShown = false;
 };

@@ -152,6 +152,7 @@ void YCaptionBar::Update()
             control->SetHelp(control->GetSource()->GetHelp());
         }
         control->SetFont(Owner->GetStyle()->GetCaptionFont(Owner));
+        control->SetFlag(YFlagNoUpperCase, slot >= 0 && !control->GetSource()->IsUpperCase());
         // A button that does not fit in the band stays hidden.
         control->SetFlag(YFlagVisible, !rect.IsEmpty());
         if (!rect.IsEmpty())

@@ -52,6 +52,10 @@ public:
     void SetSizeFromContent(bool on);
     YSize GetMinimalSize() const { return MinimalSize; }
     void SetMinimalSize(const YSize& size);
+    // A style that writes captions in upper case writes the button's text so, unless cleared
+    // (a name shown as the user wrote it).
+    bool IsUpperCase() const { return UpperCase; }
+    void SetUpperCase(bool on) { UpperCase = on; }
 
     // Set whenever the state was loaded or the button was clicked; the owner's code clears it.
     bool IsChanged() const { return Changed; }
@@ -81,6 +85,7 @@ private:
     bool Changed = false;
     bool Separate = false;
     bool SizeFromContent = true;
+    bool UpperCase = true;
     YSize MinimalSize{0, 0};
 };
 

@@ -159,9 +159,16 @@ int YStyle::GetCaptionButtonWidth(YControl* control, YCaptionButton* button, int
 {
     if (!button->IsSizeFromContent())
         return button->GetMinimalSize().x > 0 ? ScaleX(button->GetMinimalSize().x) : side;
+    // Measured in the caption's font and letter case, in which the button's control paints it.
     int width = 0;
     const YContent& content = button->GetContent();
+    const int font = control->GetFont();
+    const bool lower = control->GetFlag(YFlagNoUpperCase);
+    control->SetFont(GetCaptionFont(control));
+    control->SetFlag(YFlagNoUpperCase, lower || !button->IsUpperCase());
     YRenderer::Measure(control, [&](YDrawer& drawer) { width = content.GetWidth(drawer); });
+    control->SetFont(font);
+    control->SetFlag(YFlagNoUpperCase, lower);
     return std::max(side, width + 4);
 }
 

@@ -143,6 +143,7 @@ YPresetManagerCaptionButton* YPresetButtons::AddPresetsBar(YPresetManagerBase& m
 
     // Steps 2 to 5: the presets button, which the manager relabels from now on.
     auto* presets = new YPresetManagerCaptionButton(manager, menu, content);
+    presets->SetUpperCase(false);
     if (width > 0)
     {
         presets->SetSizeFromContent(false);

@@ -1,6 +1,7 @@
 // The product's editor over the offscreen window system: its control tree, rebuilt the same way,
 // the generic parameter panel's controls with their help and range, edits that reach the host and
-// host automation that moves the controls, and pictures of the whole editor in both styles.
+// host automation that moves the controls, pictures of the whole editor in both styles, the
+// presets bar of the plug-in's presets and the sizes of the active presets pages.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
 
@@ -18,12 +19,18 @@
 #include "foundation/threads/YMainLoop.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "module/YLibrary.h"
+#include "module/YModule.h"
+#include "gui/controls/YCaptionBar.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YRenderer.h"
+#include "gui/controls/YStyle.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/values/YValue.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
+#include "presets/YPresetManagerEditor.h"
+#include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <string>
@@ -90,29 +97,76 @@ protected:
 
 TEST_F(YPluginEditorTest, TheTreeHoldsTheProductsLayoutAndIsTheSameAfterTwoRebuilds)
 {
-    ASSERT_TRUE(Plugin->CreateEditor());
-    YControl* top = Editor().GetControl();
-    const std::string first = DumpTree(top);
-    EXPECT_EQ(first.substr(0, first.find('\n')),
-              "YKestrane [random] [Bypass] [Panic] [settings] [style] [settingsinfo]");
-    // The panels in their places, in order.
-    size_t at = 0;
-    for (const char* name : {"\n  LeftRightSplitter\n", "\n    LeftPanel\n", "\n      MainPluginParameters\n",
-                             "\n    RightPanel\n", "\n      UserControls\n", "\n      Meters\n"})
+    // The caption buttons in their order and the panels in their places, without active presets
+    // (no list file, as shipped), with the predefined ones, with the user's files, and with
+    // the presets bar switched off.
+    struct Case
     {
-        const size_t found = first.find(name, at);
-        ASSERT_NE(found, std::string::npos) << name << first;
-        at = found;
-    }
-    EXPECT_FALSE(top->FindControl("UserControls")->GetFlag(YFlagVisible));
-    // A control per parameter the effect shows.
-    for (const char* id : {"Model", "Gain", "Width", "Fast", "Quality", "RateSlow", "EqBass", "AmpType", "AmpDrive"})
-        EXPECT_NE(Editor().GetParameters()->GetControl(DefinitionIndex(id)), nullptr) << id;
+        const char* Name;
+        bool Enabled;
+        int Predefined; // -1: the user's files
+        const char* Caption;
+        std::vector<const char*> Tree;
+    };
+    const std::vector<const char*> panels = {"\n  LeftRightSplitter\n",        "\n    LeftPanel\n",
+                                             "\n      MainPluginParameters\n", "\n    RightPanel\n",
+                                             "\n      UserControls\n",         "\n      Meters\n"};
+    const std::vector<const char*> paged = {"\n  ActivePresets\n",
+                                            "\n  ActivePresetsEditor\n",
+                                            "\n    LeftRightSplitter\n",
+                                            "\n      LeftPanel\n",
+                                            "\n        MainPluginParameters\n",
+                                            "\n      RightPanel\n",
+                                            "\n        UserControls\n",
+                                            "\n        Meters\n"};
+    const Case cases[] = {
+        {"no active presets", true, 0,
+         "YKestrane [random] [PresetsButton] [PresetPrevious] [PresetNext] [PresetRandom] [Bypass] [Panic] "
+         "[settings] [style] [settingsinfo]",
+         panels},
+        {"predefined active presets", true, 2,
+         "YKestrane [random] [PresetsButton] [PresetPrevious] [PresetNext] [PresetRandom] [EditButton] [Bypass] "
+         "[Panic] [settings] [style] [settingsinfo]",
+         paged},
+        {"the user's active presets", true, -1,
+         "YKestrane [random] [PresetsButton] [PresetPrevious] [PresetNext] [PresetRandom] [SaveActivePreset] "
+         "[EditButton] [Bypass] [Panic] [settings] [style] [settingsinfo]",
+         paged},
+        {"no presets bar", false, 2, "YKestrane [random] [Bypass] [Panic] [settings] [style] [settingsinfo]", panels},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Plugin->DestroyEditor();
+        Plugin->ActivePresetsEnabled = c.Enabled;
+        Plugin->ActivePresetsAvailable = c.Predefined != 0;
+        Plugin->ActivePresetsFromFile = c.Predefined >= 0;
+        Plugin->ActivePresets.Clear();
+        for (int i = 0; i < c.Predefined; ++i)
+            Plugin->ActivePresets.Append(YStringPair{YString("Active ") + YString::FromInteger(i), YString()});
+        Plugin->EditMode = true;
+        ASSERT_TRUE(Plugin->CreateEditor());
+        YControl* top = Editor().GetControl();
+        const std::string first = DumpTree(top);
+        EXPECT_EQ(first.substr(0, first.find('\n')), c.Caption);
+        size_t at = 0;
+        for (const char* name : c.Tree)
+        {
+            const size_t found = first.find(name, at);
+            ASSERT_NE(found, std::string::npos) << name << first;
+            at = found;
+        }
+        EXPECT_FALSE(top->FindControl("UserControls")->GetFlag(YFlagVisible));
+        // A control per parameter the effect shows.
+        for (const char* id :
+             {"Model", "Gain", "Width", "Fast", "Quality", "RateSlow", "EqBass", "AmpType", "AmpDrive"})
+            EXPECT_NE(Editor().GetParameters()->GetControl(DefinitionIndex(id)), nullptr) << id;
 
-    ASSERT_TRUE(Plugin->RecreateEditor());
-    ASSERT_TRUE(Plugin->RecreateEditor());
-    EXPECT_EQ(Editor().GetControl(), top);
-    EXPECT_EQ(DumpTree(top), first);
+        ASSERT_TRUE(Plugin->RecreateEditor());
+        ASSERT_TRUE(Plugin->RecreateEditor());
+        EXPECT_EQ(Editor().GetControl(), top);
+        EXPECT_EQ(DumpTree(top), first);
+    }
 }
 
 TEST_F(YPluginEditorTest, TheRangeHelpFormatsFromACopyOfTheDefinition)
@@ -294,6 +348,68 @@ TEST_P(YPluginEditorPictureTest, RepaintsFromTheKeptStretchedPicturesShowTheSame
     EXPECT_EQ(style->GetStretchedPictures().GetCount(), 0);
 }
 
+TEST_P(YPluginEditorPictureTest, EveryCaptionButtonIsAsWideAsWhatItPaintsAndTheCaptionHoldsThemAll)
+{
+    auto style = std::make_unique<YTexturedStyle>();
+    style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    settings.SetAttribute("Style", GetParam().Style);
+    style->LoadSettings(settings);
+    style->LoadStyleDefinition(Windows.get());
+    Windows->SetDefaultStyle(std::move(style));
+    YWindows::EditorMode = GetParam().Mode;
+    // The predefined active presets add their caption button too; the current preset's name
+    // shows on the presets button.
+    Plugin->ActivePresetsAvailable = true;
+    Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
+    Plugin->EditMode = true;
+    Plugin->PresetManager.GetCurrentPreset() = YCurrentPreset{"Leslie Slow Chorale", "Leslie Slow Chorale"};
+
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YControl* top = Editor().GetControl();
+    System->Pump();
+    YStyle* painting = top->GetStyle();
+    const YRect band = painting->GetCaptionRect(top);
+    if (band.IsEmpty())
+    {
+        // A style without a caption on an embedded editor places no buttons.
+        Plugin->CloseEditor();
+        YWindows::EditorMode = YEditorMode::Buttons;
+        return;
+    }
+    ASSERT_NE(top->GetCaptionBar(), nullptr);
+    int left = band.x2 + 1;
+    for (int i = top->GetCaptionButtonCount() - 1; i >= 0; --i)
+    {
+        YCaptionButton* button = top->GetCaptionButton(i);
+        if (!button->IsShown())
+            continue;
+        SCOPED_TRACE(button->GetName().ToStdString());
+        // Placed in the band, right to left without overlap.
+        const YRect rect = painting->GetCaptionButtonRect(top, i);
+        ASSERT_FALSE(rect.IsEmpty());
+        EXPECT_GE(rect.x1, band.x1);
+        EXPECT_LT(rect.x2, left);
+        left = rect.x1;
+        // The control that paints the button has room for its whole content, 2 pixels each side.
+        YControl* mirror = top->GetCaptionBar()->GetMirror(button);
+        ASSERT_NE(mirror, nullptr);
+        int painted = 0;
+        YRenderer::Measure(mirror, [&](YDrawer& drawer) { painted = button->GetContent().GetWidth(drawer); });
+        if (button->IsSizeFromContent())
+            EXPECT_GE(rect.GetWidth(), painted + 4);
+        // The preset's name shows as written; the rest follows the style's letter case.
+        EXPECT_EQ(mirror->GetFlag(YFlagNoUpperCase), button->GetName() == YString("PresetsButton"));
+    }
+    // The title keeps room left of the buttons.
+    EXPECT_GT(painting->GetCaptionTextRect(top).GetWidth(), 100);
+    System->GetWindowBitmap(top)->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
+                                           YWindows::GetEditorModeName(GetParam().Mode) + "_caption.png")
+                                              .c_str());
+    Plugin->CloseEditor();
+    YWindows::EditorMode = YEditorMode::Buttons;
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, YPluginEditorPictureTest,
                          ::testing::Values(YEditorLook{"Walnut", YEditorMode::Buttons},
                                            YEditorLook{"Base", YEditorMode::Buttons},
@@ -468,4 +584,210 @@ TEST_F(YPluginEditorTest, AKeptSizeOpensAgainButNeverBelowWhatTheContentsNeed)
     }
     Plugin->DestroyEditor();
     YLibraryFinalize();
+}
+
+namespace
+{
+// The editor with presets of the whole plug-in in the test's user folder; this thread stays the
+// main thread and delivers the posted clicks itself.
+class YPluginEditorPresetsTest : public YPluginEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        YPluginEditorTest::SetUp();
+        YLibraryInitialize();
+        YMainLoop::Stop();
+        ASSERT_NE(YGetModule(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (Plugin)
+            Plugin->PresetManager.ClosePresetWindow();
+        YPluginEditorTest::TearDown();
+        YLibraryFinalize();
+    }
+
+    YCaptionButton* Caption(const char* name)
+    {
+        YControl* top = Editor().GetControl();
+        for (int i = 0; i < top->GetCaptionButtonCount(); ++i)
+            if (top->GetCaptionButton(i)->GetName() == YString(name))
+                return top->GetCaptionButton(i);
+        return nullptr;
+    }
+    // Clicks the caption button and delivers the click.
+    void Click(const char* name)
+    {
+        YCaptionButton* button = Caption(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->Click();
+        YEventProcessor::GetGlobal().ProcessEvents();
+    }
+    std::string Shown() { return Caption("PresetsButton")->GetContent().GetText().ToStdString(); }
+};
+} // namespace
+
+TEST_F(YPluginEditorPresetsTest, ThePresetsBarOpensThePresetsWindowStepsAndShowsTheCurrentPreset)
+{
+    const int width = FindParameter(*Plugin, "Width");
+    ASSERT_GE(width, 0);
+    auto& presets = Plugin->PresetManager;
+    const std::pair<const char*, double> made[] = {{"One", 0.2}, {"Two", 0.5}, {"Three", 0.8}};
+    for (const auto& [name, value] : made)
+    {
+        Plugin->SetParameter(width, false, value);
+        ASSERT_TRUE(presets.AddPreset(name));
+    }
+    Plugin->SetParameter(width, false, 0.35);
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    EXPECT_EQ(Shown(), "Presets");
+    YModule* module = YGetModule();
+    EXPECT_EQ(Caption("PresetsButton")->GetHelp(), module->LoadDocumentation("F_Presets"));
+
+    // Next and previous step through the presets, wrapping around; the button names each.
+    struct Step
+    {
+        const char* Button;
+        const char* Name;
+        double Width;
+    };
+    const Step steps[] = {{"PresetNext", "One", 0.2},
+                          {"PresetNext", "Two", 0.5},
+                          {"PresetPrevious", "One", 0.2},
+                          {"PresetPrevious", "Three", 0.8}};
+    for (const Step& step : steps)
+    {
+        Click(step.Button);
+        EXPECT_EQ(Shown(), step.Name) << step.Button;
+        EXPECT_EQ(presets.GetCurrentPreset().Name.ToStdString(), step.Name);
+        EXPECT_NEAR(Plugin->GetParameter(width), step.Width, 1e-6) << step.Name;
+    }
+
+    // A click opens the presets window over the editor.
+    Click("PresetsButton");
+    ASSERT_NE(presets.GetPresetWindow(), nullptr);
+    auto* window = dynamic_cast<YControl*>(presets.GetPresetWindow());
+    ASSERT_NE(window, nullptr);
+    window->SetFlag(YFlagAutoSaveState, false);
+    EXPECT_TRUE(System->IsVisible(window));
+    presets.ClosePresetWindow();
+
+    // With Ctrl held a click loads a random preset instead and opens nothing.
+    presets.MakeCurrentPreset(YString(), YString());
+    EXPECT_EQ(Shown(), "Presets");
+    System->SetModifierState(0x10);
+    Click("PresetsButton");
+    System->SetModifierState(0);
+    EXPECT_EQ(presets.GetPresetWindow(), nullptr);
+    const std::string drawn = presets.GetCurrentPreset().Name.ToStdString();
+    EXPECT_TRUE(drawn == "One" || drawn == "Two" || drawn == "Three") << drawn;
+    EXPECT_EQ(Shown(), drawn);
+
+    // The rebuilt editor's button shows the current preset and follows the next step; the old
+    // one is gone from the manager.
+    presets.MakeCurrentPreset("One", "One");
+    ASSERT_TRUE(Plugin->RecreateEditor());
+    EXPECT_EQ(Shown(), "One");
+    Click("PresetNext");
+    EXPECT_EQ(Shown(), "Two");
+}
+
+TEST_F(YPluginEditorPresetsTest, AfterASlotSwitchOrAStateLoadThePresetsButtonShowsTheLoadedCurrentPreset)
+{
+    auto& presets = Plugin->PresetManager;
+    for (const char* name : {"One", "Two"})
+        ASSERT_TRUE(presets.AddPreset(name));
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    Click("PresetNext");
+    Click("PresetNext");
+    ASSERT_EQ(Shown(), "Two");
+
+    // Slot B holds the settings after initialisation, without a current preset; back in A the
+    // preset of A shows again. The plug-in timer brings the button up to date.
+    struct Case
+    {
+        int Slot;
+        const char* Shown;
+    };
+    for (const Case c : {Case{1, "Presets"}, Case{0, "Two"}})
+    {
+        Plugin->ChangeAHPreset(c.Slot);
+        ASSERT_EQ(Plugin->GetActiveSlot(), c.Slot);
+        Plugin->OnTimer();
+        EXPECT_EQ(Shown(), c.Shown) << c.Slot;
+    }
+
+    // A state from the host that names another current preset.
+    YXmlItem state("settings");
+    YXMLStoreContext store{true, &state};
+    Plugin->StoreSettings(store);
+    state.SetAttribute("CurrentPresetID", "Folder~Deep");
+    state.RemoveAttribute("CurrentPresetName");
+    YXMLStoreContext load{false, &state};
+    Plugin->StoreSettings(load);
+    Plugin->OnTimer();
+    EXPECT_EQ(Shown(), "Deep");
+
+    // Without an editor the manager has no button and no owner to lay out: steps still load.
+    Plugin->DestroyEditor();
+    EXPECT_EQ(presets.GetPresetsButton(), nullptr);
+    EXPECT_TRUE(presets.LoadNextPreset(nullptr, 1));
+}
+
+TEST_F(YPluginEditorPresetsTest, EachModeOfTheActivePresetsPagesKeepsItsOwnEditorSize)
+{
+    Plugin->ActivePresetsAvailable = true;
+    Plugin->ActivePresetsFromFile = true;
+    Plugin->ActivePresets.Clear();
+    for (const char* name : {"Soft", "Hard"})
+        Plugin->ActivePresets.Append(YStringPair{YString(name), YString()});
+    Plugin->EditMode = true;
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YControl* top = Editor().GetControl();
+    YControl* editorPage = top->FindControl("ActivePresetsEditor");
+    YControl* selectorPage = top->FindControl("ActivePresets");
+    ASSERT_NE(editorPage, nullptr);
+    ASSERT_NE(selectorPage, nullptr);
+    EXPECT_TRUE(editorPage->GetFlag(YFlagVisible));
+    EXPECT_FALSE(selectorPage->GetFlag(YFlagVisible));
+    // The rest of the editor is on the editor page.
+    EXPECT_EQ(editorPage->FindControl("MainPluginParameters"), Editor().GetParameters());
+
+    int width = 0, height = 0;
+    Plugin->GetEditor()->GetMinimalSize(width, height);
+    const YSize minimal{width, height};
+    const YSize edit{minimal.x + 100, minimal.y + 60}, selector{minimal.x + 40, minimal.y + 20};
+    Plugin->GetEditor()->SetSize(edit.x, edit.y);
+
+    // To the selector page: it keeps the editor's size until it has one of its own.
+    Click("EditButton");
+    EXPECT_FALSE(Plugin->EditMode);
+    EXPECT_TRUE(selectorPage->GetFlag(YFlagVisible));
+    EXPECT_FALSE(editorPage->GetFlag(YFlagVisible));
+    EXPECT_EQ(top->GetSize(), edit);
+    Plugin->GetEditor()->SetSize(selector.x, selector.y);
+
+    // Each mode comes back at its own size; the sizes are kept with the plug-in.
+    for (const bool on : {true, false, true})
+    {
+        Click("EditButton");
+        EXPECT_EQ(Plugin->EditMode, on);
+        EXPECT_EQ(editorPage->GetFlag(YFlagVisible), on);
+        EXPECT_EQ(top->GetSize(), on ? edit : selector);
+        Plugin->GetEditor()->GetSize(width, height);
+        EXPECT_EQ((YSize{width, height}), on ? edit : selector);
+    }
+    EXPECT_EQ(Plugin->EditorSize.x, edit.x);
+    EXPECT_EQ(Plugin->EditorSizeEasy.y, selector.y);
+
+    // A load that leaves the edit mode: the plug-in timer shows the selector page.
+    Plugin->EditMode = false;
+    Plugin->OnTimer();
+    EXPECT_TRUE(selectorPage->GetFlag(YFlagVisible));
+    EXPECT_EQ(top->GetSize(), selector);
+    // Rebuilt, the editor shows the same page.
+    ASSERT_TRUE(Plugin->RecreateEditor());
+    EXPECT_TRUE(top->FindControl("ActivePresets")->GetFlag(YFlagVisible));
+    EXPECT_FALSE(top->FindControl("ActivePresetsEditor")->GetFlag(YFlagVisible));
 }

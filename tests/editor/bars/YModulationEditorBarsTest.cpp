@@ -8,6 +8,7 @@
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "editor/arpeggiator/YArpEditor.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
+#include "foundation/core/YRandomState.h"
 #include "foundation/threads/YMainLoop.h"
 #include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YCheckGrid.h"
@@ -181,13 +182,17 @@ TEST_F(YModulationEditorBarsTest, TheMultiparameterBarsCreateStepReplaceDrawAndP
     SetWordList(true);
     YMultiParameterEditor& editor = OpenMulti(0);
     YPresetManagerBase& manager = Multi(0).Presets;
-    // Two presets made by the create button, each under a random name.
+    // Two presets made by the create button, each under a random name; the draws start from a
+    // fixed state, so that the two names differ whatever ran before.
+    YRandomState::Seed(20261214);
     for (const char* name : {"Alpha", "Beta"})
     {
         Multi(0).Name = name;
         Run(editor, "PresetCreate");
     }
     ASSERT_EQ(manager.GetPresetTree().GetSubItemCount(), 2);
+    ASSERT_NE(manager.GetPresetTree().GetSubItemAt(0)->GetAttributeWithDefault("name", ""),
+              manager.GetPresetTree().GetSubItemAt(1)->GetAttributeWithDefault("name", ""));
 
     // Previous and next load into the multiparameter, and the window shows what they loaded;
     // without a current preset previous takes the second-to-last.

@@ -256,6 +256,20 @@ protected:
                 return i;
         return -1;
     }
+    // Clicks the editor's caption button with the pointer where the style paints the caption;
+    // the plain style paints none on an embedded editor, where the button is clicked as the
+    // pointer would.
+    void ClickCaptionButton(const char* name)
+    {
+        const int index = CaptionIndex(Top, name);
+        ASSERT_GE(index, 0) << name;
+        const YRect rect = Top->GetStyle()->GetCaptionButtonRect(Top, index);
+        const YRect client = Top->FindControl("LeftRightSplitter")->GetRectInWindow();
+        if (rect.x2 > rect.x1 && rect.y2 > rect.y1 && rect.y2 < client.y1)
+            RunScript(ClickAt(Top, rect));
+        else
+            Top->GetCaptionButton(index)->Click();
+    }
     static int RowOf(YMenu& menu, int64_t id)
     {
         for (int i = 0; i < menu.GetItemCount(); ++i)
@@ -359,10 +373,11 @@ TEST_P(YEditorToolbarAudioX11Test, EveryWindowOpensWhileTheAudioGoesOnWithoutAGa
     PumpUntil([&] { return !System->IsVisible(windows.Settings.get()); });
     WaitForBlocks(20);
 
-    // The presets window: a double click on the preset loads it.
+    // The presets window from the editor's presets button: a double click on the preset loads it.
     Begin("presets window");
-    auto* presetWindow =
-        dynamic_cast<YPresetWindow*>(YPluginWindowOpeners::Open(YPluginWindowKind::Presets, *Plugin, Top, -1, false));
+    ClickCaptionButton("PresetsButton");
+    PumpUntil([&] { return Plugin->PresetManager.GetPresetWindow() != nullptr; });
+    auto* presetWindow = dynamic_cast<YPresetWindow*>(Plugin->PresetManager.GetPresetWindow());
     ASSERT_NE(presetWindow, nullptr);
     presetWindow->SetFlag(YFlagAutoSaveState, false);
     ExpectShown(presetWindow, "Presets");
