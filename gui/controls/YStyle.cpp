@@ -17,6 +17,21 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// A content as a caption band shows it: in the caption font unless it names a font.
+YContent InCaptionFont(YStyle* style, YControl* control, const YContent& content)
+{
+    if (content.GetData().Font >= 0)
+        return content;
+    YContent shown = content;
+    shown.Edit().Font = style->GetCaptionFont(control);
+    return shown;
+}
+
+} // namespace
+
 YStyle::YStyle() = default;
 
 YStyle::~YStyle() = default;
@@ -172,7 +187,7 @@ int YStyle::GetCaptionButtonWidth(YControl* control, YCaptionButton* button, int
     if (!button->IsSizeFromContent())
         return button->GetMinimalSize().x > 0 ? ScaleX(button->GetMinimalSize().x) : side;
     int width = 0;
-    const YContent& content = button->GetContent();
+    const YContent content = InCaptionFont(this, control, button->GetContent());
     YRenderer::Measure(control, [&](YDrawer& drawer) { width = content.GetWidth(drawer); });
     return std::max(side, width + 4);
 }
@@ -272,7 +287,7 @@ int YStyle::GetCaptionMinimalWidth(YControl* control)
     if (height <= 0)
         return 0;
     int width = 0;
-    YContent caption = control->GetCaptionContent();
+    YContent caption = InCaptionFont(this, control, control->GetCaptionContent());
     YRenderer::Measure(control, [&](YDrawer& drawer) { width = caption.GetWidth(drawer); });
     YRectT<int> band = GetCaptionRect(control);
     int side = band.IsEmpty() ? height : band.y2 - band.y1 + 1;
