@@ -395,7 +395,10 @@ Shape IconShape(const std::string& name, double s, bool& own)
         return Union({Circle(c, c, 0.12 * s), Ring(c, c, 0.3 * s, 0.3 * s - 1.4 * w * s),
                       Ring(c, c, 0.46 * s, 0.46 * s - 1.4 * w * s)});
     if (name == "morphing")
-        return Union({Circle(0.22 * s, c, 0.16 * s), arrow(0.4, 0.5, 0.62, 0.5), box(0.66, 0.34, 0.96, 0.66)});
+    {
+        // The morphing pad: a square with the point that stands between its corners.
+        return Union({frame(0.06, 0.06, 0.94, 0.94), Circle(0.58 * s, 0.42 * s, 0.2 * s)});
+    }
     if (name == "network")
         return Union({line(0.5, 0.22, 0.2, 0.78), line(0.5, 0.22, 0.8, 0.78), line(0.2, 0.78, 0.8, 0.78),
                       Circle(c, 0.22 * s, 0.13 * s), Circle(0.2 * s, 0.78 * s, 0.13 * s),

@@ -402,7 +402,7 @@ std::string Definition(const Look& look, int knobFrames)
     text += "<ystyle InvertColors=\"0\" EnableUpperCase=\"0\" MainColor0=\"" + Hex(look.Panel) + "\" MainColor1=\"" +
             Hex(look.PanelEdge) + "\" MainColor2=\"" + Hex(look.Text) + "\" MainColor3=\"" + Hex(look.Accent) + "\"";
     text +=
-        " IconSizeBase=\"10\" IconSize10=\"1\" IconSize14=\"1\" IconSize20=\"1\" xspaceinycontent=\"4\" "
+        " IconSizeBase=\"14\" IconSize10=\"1\" IconSize14=\"1\" IconSize20=\"1\" xspaceinycontent=\"4\" "
         "yspaceinycontent=\"2\""
         " xborderinycontent=\"4\" yborderinycontent=\"2\" deflayoutspace=\"6\" defgridlayoutspace=\"6\" "
         "scrollerlayoutspace=\"4\""
