@@ -1,6 +1,8 @@
 #include "gui/controls/YStyle.h"
 
 #include "foundation/core/YException.h"
+#include "graphics/bitmaps/YAlphaMask.h"
+#include "graphics/bitmaps/YStdIconPictures.h"
 #include "graphics/content/YContent.h"
 #include "graphics/drawing/YDrawer.h"
 #include "graphics/fonts/YFont.h"
@@ -10,9 +12,25 @@
 #include "gui/controls/YRenderer.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
+#include "gui/standard/YCheckBox.h"
 #include "gui/standard/YScrollBar.h"
 
 #include <algorithm>
+
+namespace
+{
+
+// A content as a caption band shows it: in the caption font unless it names a font.
+YContent InCaptionFont(YStyle* style, YControl* control, const YContent& content)
+{
+    if (content.GetData().Font >= 0)
+        return content;
+    YContent shown = content;
+    shown.Edit().Font = style->GetCaptionFont(control);
+    return shown;
+}
+
+} // namespace
 
 YStyle::YStyle() = default;
 
@@ -44,6 +62,8 @@ int YStyle::GetMetric(YStdMetric metric)
         case YStdMetric::DefaultTreeItemHeight: return 18;
         case YStdMetric::ListBoxItemCheckBoxSize:
         case YStdMetric::TreeItemCheckBoxSize: return 12;
+        case YStdMetric::MaxStdIconSizeX:
+        case YStdMetric::MaxStdIconSizeY: return 14;
         default: return 0;
     }
 }
@@ -88,6 +108,13 @@ int YStyle::GetCaptionHeight(YControl*)
     return 0;
 }
 
+int YStyle::GetCheckMarkSpace(YControl* control)
+{
+    if (control->GetControlType() != static_cast<int>(YControlType::CheckBox))
+        return 0;
+    return GetMetric(YStdMetric::MaxStdIconSizeX) + 6;
+}
+
 YVector2DT<int> YStyle::ClientToOuter(YControl* control, const YVector2DT<int>& client)
 {
     return {ClientToOuterExtent(control, 0, client.x), ClientToOuterExtent(control, 1, client.y)};
@@ -97,14 +124,14 @@ int YStyle::OuterToClientExtent(YControl* control, int axis, int outer)
 {
     int border = GetFrameBorder(control);
     int top = axis == 1 && control->GetCaptionType() != 0 ? GetCaptionHeight(control) : border;
-    return outer - border - top;
+    return outer - border - top - (axis == 0 ? GetCheckMarkSpace(control) : 0);
 }
 
 int YStyle::ClientToOuterExtent(YControl* control, int axis, int client)
 {
     int border = GetFrameBorder(control);
     int top = axis == 1 && control->GetCaptionType() != 0 ? GetCaptionHeight(control) : border;
-    return client + border + top;
+    return client + border + top + (axis == 0 ? GetCheckMarkSpace(control) : 0);
 }
 
 void YStyle::ComputeRects(YControl* control, YRectT<int>& inner, YRectT<int>& client)
@@ -112,7 +139,7 @@ void YStyle::ComputeRects(YControl* control, YRectT<int>& inner, YRectT<int>& cl
     YVector2DT<int> size = control->GetEffectiveSize();
     int border = GetFrameBorder(control);
     int top = control->GetCaptionType() != 0 ? GetCaptionHeight(control) : border;
-    inner = {border, top, size.x - 1 - border, size.y - 1 - border};
+    inner = {border + GetCheckMarkSpace(control), top, size.x - 1 - border, size.y - 1 - border};
     client = inner;
 }
 
@@ -267,7 +294,7 @@ int YStyle::GetCaptionMinimalWidth(YControl* control)
     if (height <= 0)
         return 0;
     int width = 0;
-    YContent caption = control->GetCaptionContent();
+    YContent caption = InCaptionFont(this, control, control->GetCaptionContent());
     YRenderer::Measure(control, [&](YDrawer& drawer) { width = caption.GetWidth(drawer); });
     YRectT<int> band = GetCaptionRect(control);
     int side = band.IsEmpty() ? height : band.y2 - band.y1 + 1;
@@ -365,9 +392,20 @@ YFont* YStyle::GetFont(YControl*, YStdFont)
     return Font.get();
 }
 
-YAlphaMask* YStyle::GetIcon(YControl*, YStdIcon, uint8_t)
+YAlphaMask* YStyle::GetIcon(YControl*, YStdIcon icon, uint8_t)
 {
-    return nullptr;
+    const int index = static_cast<int>(icon);
+    if (index < 0 || index >= YStdIconCount)
+        return nullptr;
+    if (Icons.empty())
+        Icons.resize(YStdIconCount);
+    if (!Icons[index])
+    {
+        auto mask = std::make_unique<YAlphaMask>();
+        YStdIconPictures::Draw(*mask, icon, std::max(1, GetMetric(YStdMetric::MaxStdIconSizeY)));
+        Icons[index] = std::move(mask);
+    }
+    return Icons[index].get();
 }
 
 YBitmap* YStyle::GetBitmap(YControl*, YStdBitmap, uint8_t)
@@ -401,11 +439,50 @@ bool YStyle::PaintBackground(YControl* control, YDrawer& drawer)
             return true;
         case YControlType::Static: PaintCaptionText(control, drawer, 1 | 8 | 16); return true;
         default:
-            drawer.FillRectangle(whole, (state & 4) ? YColor(100, 110, 130) : YColor(84, 92, 108), YColorOp::Copy);
+        {
+            // Pressed and switched-on controls sit darker, a highlighted one lighter.
+            const YColor fill = (state & 8)   ? YColor(56, 62, 74)
+                                : (state & 4) ? YColor(100, 110, 130)
+                                              : YColor(84, 92, 108);
+            drawer.FillRectangle(whole, fill, YColorOp::Copy);
             drawer.Rectangle(whole, GetColor(control, YStdColor::Shape, state), YColorOp::Copy);
+            PaintCheckMark(control, drawer);
             PaintCaptionText(control, drawer, 1 | 8 | 16);
             return true;
+        }
     }
+}
+
+void YStyle::PaintCheckMark(YControl* control, YDrawer& drawer)
+{
+    const int space = GetCheckMarkSpace(control);
+    auto* box = dynamic_cast<YCheckBox*>(control);
+    if (space <= 0 || !box)
+        return;
+    const uint8_t state = control->GetVisualState();
+    const int side = space - 6;
+    const int top = (control->GetEffectiveSize().y - side) / 2;
+    const YRectT<int> rect{3, top, 3 + side - 1, top + side - 1};
+    const YColor frame = GetColor(control, YStdColor::Shape, state);
+    const YColor mark = GetColor(control, YStdColor::Text, state);
+    const int check = std::min<int>(box->GetState(), YCheckGrayed);
+    if (box->GetRadioGroup() || box->GetFlag(YFlagCheckRadioButton))
+    {
+        const YPoint centre{rect.x1 + side / 2, rect.y1 + side / 2};
+        drawer.FillCircle(centre, side / 2, YColor(40, 44, 52), YColorOp::Alphablend);
+        drawer.Circle(centre, side / 2, frame, YColorOp::Alphablend);
+        if (check != YCheckOff)
+            drawer.FillCircle(centre, check == YCheckOn ? side / 4 : side / 6, mark, YColorOp::Alphablend);
+        return;
+    }
+    drawer.FillRectangle(rect, YColor(40, 44, 52), YColorOp::Copy);
+    drawer.Rectangle(rect, frame, YColorOp::Copy);
+    if (check == YCheckOff)
+        return;
+    const YAlphaMask* icon =
+        GetIcon(control, check == YCheckOn ? YStdIcon::CheckBoxOn : YStdIcon::CheckBoxGrayed, state);
+    if (icon)
+        drawer.AlphaMask(rect, icon, {0, 0}, mark, YColorOp::Alphablend);
 }
 
 void YStyle::PaintCaption(YControl* control, YDrawer& drawer, const YRectT<int>& rect, YStdFont font, uint8_t flags)

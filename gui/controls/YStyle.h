@@ -60,6 +60,10 @@ public:
     virtual int GetFrameBorder(YControl* control);
     virtual int GetCaptionHeight(YControl* control);
 
+    // The room left of a control's client area that the style keeps for a check box's mark; this
+    // base keeps a box as high as its icons for check boxes and radio buttons.
+    virtual int GetCheckMarkSpace(YControl* control);
+
     YVector2DT<int> ClientToOuter(YControl* control, const YVector2DT<int>& client);
     // Outer extent to client extent along one axis (0 horizontal, 1 vertical), and back.
     int OuterToClientExtent(YControl* control, int axis, int outer);
@@ -117,7 +121,8 @@ public:
     virtual YColor GetColor(YControl* control, YStdColor color, uint8_t visualState);
     // The style's font for a standard font; null when no font can be loaded (text is then left out).
     virtual YFont* GetFont(YControl* control, YStdFont font);
-    // Standard icons and pictures; null when the style has none.
+    // Standard icons and pictures; null when the style has none. This base draws each icon's
+    // picture once, on first use, as high as its icon metric.
     virtual YAlphaMask* GetIcon(YControl* control, YStdIcon icon, uint8_t visualState);
     virtual YBitmap* GetBitmap(YControl* control, YStdBitmap bitmap, uint8_t visualState);
     // A colour a control chose itself, brought to the style's brightness.
@@ -170,9 +175,13 @@ protected:
     void PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags);
     // The caption content when one is set, else the caption text, in a rectangle.
     void PaintCaption(YControl* control, YDrawer& drawer, const YRectT<int>& rect, YStdFont font, uint8_t flags);
+    // A check box's or radio button's mark in the room left of its client area.
+    void PaintCheckMark(YControl* control, YDrawer& drawer);
 
 private:
     // The base style's one font, loaded on first use.
     std::unique_ptr<YFont> Font;
     bool FontTried = false;
+    // The base style's icons by YStdIcon, drawn on first use.
+    std::vector<std::unique_ptr<YAlphaMask>> Icons;
 };

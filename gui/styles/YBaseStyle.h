@@ -94,6 +94,8 @@ public:
     YVector2DT<int> GetLayoutBorder(YControl* control) override;
     YVector2DT<int> GetMinimalClientSize(YControl* control) override;
     int GetFrameBorder(YControl* control) override;
+    // The concrete style places check marks within its borders.
+    int GetCheckMarkSpace(YControl*) override { return 0; }
 
     // True when the control paints with the inverted palette.
     virtual bool IsTextInverted(YControl* control, uint8_t state);

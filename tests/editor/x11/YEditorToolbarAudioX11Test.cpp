@@ -199,7 +199,8 @@ protected:
         YEditorX11Test::TearDown();
         YLibraryFinalize();
     }
-    const char* GetStyleName() const override { return std::string(GetParam()) == "Base" ? nullptr : GetParam(); }
+    // "Plain" runs without a style file, in the framework's own style.
+    const char* GetStyleName() const override { return std::string(GetParam()) == "Plain" ? nullptr : GetParam(); }
     void* GetHostView() const override { return reinterpret_cast<void*>(Host.Id); }
     int GetBlockLength() const override { return ToneHost::BlockLength; }
 
@@ -454,4 +455,4 @@ TEST_P(YEditorToolbarAudioX11Test, EveryWindowOpensWhileTheAudioGoesOnWithoutAGa
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, YEditorToolbarAudioX11Test, ::testing::Values("Walnut", "Base"));
+INSTANTIATE_TEST_SUITE_P(Styles, YEditorToolbarAudioX11Test, ::testing::Values("Walnut", "Base", "Plain"));

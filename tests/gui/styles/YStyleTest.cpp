@@ -449,7 +449,7 @@ TEST_P(YProductStyleTest, LoadsWithItsFontsIconsAndCursors)
     for (int font = 0; font < YBaseStyle::FontCount; font++)
         EXPECT_NE(style.GetStdFont(static_cast<YStdFont>(font), nullptr, 1), nullptr) << font;
     for (int icon = 0; icon < YBaseStyle::IconCount; icon++)
-        EXPECT_EQ(style.GetStdIcon(static_cast<YStdIcon>(icon), nullptr, 1)->GetWidth(), 10) << icon;
+        EXPECT_EQ(style.GetStdIcon(static_cast<YStdIcon>(icon), nullptr, 1)->GetWidth(), 14) << icon;
     for (int cursor = 0; cursor < YBaseStyle::CursorCount; cursor++)
         EXPECT_EQ(style.GetStdCursor(static_cast<YStdCursor>(cursor))->GetImage()->GetWidth(), 32);
     EXPECT_EQ(style.GetStdCursor(YStdCursor::Link)->HotSpotX, 11);
