@@ -25,7 +25,8 @@ public:
     {
         Process(set, set.GetPlaying(), input, output, count);
     }
-    // The same with another interpolation and dynamics than the set's.
+    // The same with another interpolation and dynamics than the set's. Linear interpolation plays
+    // the set's spline frames where it has them (YKestraneIRSet::GetPlayed).
     void Process(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input, float* output,
                  int count);
 
