@@ -29,7 +29,7 @@
 
 namespace
 {
-// Samples per group for each interpolation mode (one, two or four terms per sample).
+// Samples per group for each interpolation mode (one, two, four or three terms per sample).
 constexpr int GroupSamples[4] = {8, 4, 2, 2};
 static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms && GroupSamples[1] * 2 <= YRotorKernels::MaxTerms &&
               GroupSamples[2] * 4 <= YRotorKernels::MaxTerms && GroupSamples[3] * 3 <= YRotorKernels::MaxTerms);
