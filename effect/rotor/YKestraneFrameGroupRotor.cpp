@@ -305,7 +305,10 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& played, YKestraneIR
                                        const float* input, float* output, int count, const AngleJump* jumps,
                                        int jumpCount)
 {
-    const YKestraneIRSet& set = played.GetPlayed(playing.Mode);
+    // A block's terms all have the interpolation of its first sample.
+    if (Filled == 0)
+        Spline = played.PlaysSpline(Speed, Spline);
+    const YKestraneIRSet& set = played.GetPlayed(playing.Mode, Spline);
     Play = playing;
     // Jumps at the first sample move the angle before the samples, those at or past the end after
     // them.
@@ -392,7 +395,7 @@ void YKestraneFrameGroupRotor::Render(const YKestraneIRSet& set, const float* in
         Direct.Angle = Angle;
         Direct.Speed = Speed;
         Direct.LengthLimit = LengthLimit;
-        Direct.Process(set, Play, input, output, count);
+        Direct.ProcessPlayed(set, Play, input, output, count);
         Angle = Direct.Angle;
         WritePosition = Direct.WritePosition;
         return;

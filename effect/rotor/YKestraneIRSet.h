@@ -12,6 +12,7 @@
 #include "foundation/text/YString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,11 +45,23 @@ public:
         double Dynamics = 1.0;
     };
     Playing GetPlaying() const { return {Mode, Dynamics}; }
-    // The set a rotor plays with interpolation mode: the spline frames for linear interpolation
-    // where the set has them (and the mode becomes Spline), else the set itself.
-    const YKestraneIRSet& GetPlayed(std::int32_t& mode) const
+    // Whether a rotor turning at speed (turns per sample) plays the spline frames, given whether
+    // it did so far: from SplineFrameRate frames a second on, and on down to SplineFrameRateOff.
+    // Slower, linear interpolation plays the frames themselves, at two frames a sample instead of
+    // three: the images of the frame rate it leaves lie at whole multiples of that rate, those
+    // above 6 kHz of a 1 kHz tone from the 17th on, and so faint.
+    bool PlaysSpline(double speed, bool did) const
     {
-        if (mode != Linear || !SplineFrames)
+        const double rate = std::fabs(speed) * FrameCount * (SampleRate > 0 ? SampleRate : 44100.0);
+        return rate >= (did ? SplineFrameRateOff : SplineFrameRate);
+    }
+    static constexpr double SplineFrameRate = 300;
+    static constexpr double SplineFrameRateOff = 270;
+    // The set a rotor plays with interpolation mode: the spline frames for linear interpolation
+    // when spline is set and the set has them (and the mode becomes Spline), else the set itself.
+    const YKestraneIRSet& GetPlayed(std::int32_t& mode, bool spline) const
+    {
+        if (mode != Linear || !SplineFrames || !spline)
             return *this;
         mode = Spline;
         return *SplineFrames;

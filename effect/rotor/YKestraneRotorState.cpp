@@ -75,6 +75,7 @@ struct YKestraneRotorState::Group
 void YKestraneRotorState::Reset()
 {
     WritePosition = 0;
+    BlockPhase = 0;
     Angle = 0;
     Speed = 0;
     LengthLimit = 0x7fffffff;
@@ -92,7 +93,17 @@ void YKestraneRotorState::Prepare(int taps)
 void YKestraneRotorState::Process(const YKestraneIRSet& played, YKestraneIRSet::Playing playing, const float* input,
                                   float* output, int count)
 {
-    const YKestraneIRSet& set = played.GetPlayed(playing.Mode);
+    if (count <= 0)
+        return;
+    if (BlockPhase == 0)
+        Spline = played.PlaysSpline(Speed, Spline);
+    BlockPhase = int((BlockPhase + std::int64_t(count)) % YKestraneIRSet::BlockSize);
+    ProcessPlayed(played.GetPlayed(playing.Mode, Spline), playing, input, output, count);
+}
+
+void YKestraneRotorState::ProcessPlayed(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input,
+                                        float* output, int count)
+{
     const int frames = set.FrameCount;
     const int length = std::min(LengthLimit, set.GetRowTaps());
     if (count <= 0)

@@ -97,18 +97,24 @@ std::vector<float> SplineTestTone(int count, double frequency, double rate)
     return signal;
 }
 
-// A 1 kHz tone through the set at 6 turns per second in blocks of 512, the power above 6 kHz.
-double SplineTestRotorImages(const YKestraneIRSet& set, int mode)
+// A 1 kHz tone through the set at turns per second in blocks of 512.
+std::vector<float> SplineTestRotorOutput(const YKestraneIRSet& set, int mode, double turns)
 {
     YKestraneFrameGroupRotor rotor;
     rotor.Prepare(set.Taps, set.FrameCount);
-    rotor.Speed = 6.0 / set.SampleRate;
+    rotor.Speed = turns / set.SampleRate;
     const std::vector<float> input = SplineTestTone(40000, 1000, set.SampleRate);
     std::vector<float> output(input.size());
     for (size_t done = 0; done < input.size(); done += 512)
         rotor.Process(set, {mode, 1.0}, input.data() + done, output.data() + done,
                       int(std::min<size_t>(512, input.size() - done)));
-    return SplineTestPowerAbove6kHz(output, set.SampleRate);
+    return output;
+}
+
+// The power above 6 kHz of a 1 kHz tone through the set at 6 turns per second.
+double SplineTestRotorImages(const YKestraneIRSet& set, int mode, double turns = 6.0)
+{
+    return SplineTestPowerAbove6kHz(SplineTestRotorOutput(set, mode, turns), set.SampleRate);
 }
 }
 
@@ -195,6 +201,48 @@ TEST(SplineFrames, LeaveNoImagesOfTheFrameRate)
     EXPECT_LT(spline, cubic + 3.0);
     // Cubic interpolation plays the frames themselves, as before.
     EXPECT_EQ(SplineTestRotorImages(set, YKestraneIRSet::Cubic), cubic);
+}
+
+TEST(SplineFrames, PlayOnlyWhileTheFramesPassFastEnoughForTheirImagesToReachHighFrequencies)
+{
+    // Below SplineFrameRate frames a second linear interpolation plays the frames themselves (as
+    // cheaply as before), from it on the spline frames, forwards and backwards.
+    YKestraneIRSet set = SplineTestMovingArrivalSet(176);
+    YKestraneIRSet plain = SplineTestMovingArrivalSet(176);
+    set.PrepareSplineFrames();
+    ASSERT_TRUE(set.SplineFrames);
+    const double threshold = YKestraneIRSet::SplineFrameRate / set.FrameCount;
+    for (double turns : {0.70, -0.70, 0.98 * threshold, -0.98 * threshold})
+    {
+        SCOPED_TRACE(testing::Message() << turns << " turns a second");
+        EXPECT_TRUE(SplineTestRotorOutput(set, YKestraneIRSet::Linear, turns) ==
+                    SplineTestRotorOutput(plain, YKestraneIRSet::Linear, turns));
+    }
+    for (double turns : {1.02 * threshold, -1.02 * threshold})
+    {
+        SCOPED_TRACE(testing::Message() << turns << " turns a second");
+        const double linear = SplineTestRotorImages(plain, YKestraneIRSet::Linear, turns);
+        const double spline = SplineTestRotorImages(set, YKestraneIRSet::Linear, turns);
+        SCOPED_TRACE(testing::Message() << "linear " << linear << " dB, spline " << spline << " dB");
+        EXPECT_LT(spline, -95.0);
+        EXPECT_LT(spline, linear - 10.0);
+    }
+
+    // Once on, the spline frames stay down to SplineFrameRateOff, so that a speed about the
+    // threshold does not switch to and fro.
+    struct Case
+    {
+        double FrameRate;
+        bool Did, Plays;
+    };
+    const Case cases[] = {
+        {0, false, false},   {0, true, false},  {299, false, false}, {299, true, true},   {300, false, true},
+        {-300, false, true}, {271, true, true}, {269, true, false},  {269, false, false}, {2000, false, true},
+    };
+    static_assert(YKestraneIRSet::SplineFrameRate == 300 && YKestraneIRSet::SplineFrameRateOff == 270);
+    for (const Case& c : cases)
+        EXPECT_EQ(set.PlaysSpline(c.FrameRate / (set.FrameCount * set.SampleRate), c.Did), c.Plays)
+            << c.FrameRate << " frames a second, " << c.Did;
 }
 
 // Each model's horn at its fast rate through the effect, "Quality" Normal and High: the tone's
