@@ -1,8 +1,9 @@
 // Reading and laying out the product's response sets, the bulk of an instance's start-up: one set
 // read from the data file ("read", at 48000 Hz, stored at that rate, and at 96000 Hz, resampled
 // from 44100 Hz), the far components found in a read set ("far"), the layout made from a read
-// set ("layout", far components included), and a model's four sets read and laid out one after
-// another as an instance does ("model").
+// set ("layout", far components included), the spline frames made from a laid-out horn set
+// ("spline"), and a model's four sets read and laid out one after another as an instance does,
+// the horns' with their spline frames ("model").
 #include "effect/rotor/YKestraneIRSet.h"
 #include "effect/rotor/YKestraneSharedSets.h"
 #include "streams/resources/YLargeResourceLibrary.h"
@@ -67,13 +68,33 @@ void Layout(benchmark::State& state)
     }
 }
 
+void Spline(benchmark::State& state)
+{
+    YKestraneIRSet read;
+    read.Read(OpenProductData(), "1HL", 48000);
+    read.PrepareSpectra();
+    for (auto _ : state)
+    {
+        read.PrepareSplineFrames();
+        benchmark::DoNotOptimize(read.SplineFrames.get());
+    }
+    // What the spline frames keep once their responses are freed, against the set's layout.
+    auto layoutBytes = [](const YKestraneIRSet& set)
+    {
+        return 4.0 * double(set.HeadRows.GetCount() + set.Spectra.GetCount() + set.Gains.GetCount() +
+                            set.FarWeights.GetCount() + set.FarTaps.GetCount() + set.FarSpectra.GetCount());
+    };
+    state.counters["set_KB"] = layoutBytes(read) / 1024;
+    state.counters["spline_KB"] = layoutBytes(*read.SplineFrames) / 1024;
+}
+
 void Model(benchmark::State& state)
 {
     YLargeResourceLibrary& library = OpenProductData();
     for (auto _ : state)
     {
         YKestraneSharedSets::Sets sets;
-        YKestraneSharedSets::ReadSets(library, "1", LoadSetNames, 48000, sets);
+        YKestraneSharedSets::ReadSets(library, "1", LoadSetNames, 48000, sets, 1u << 0 | 1u << 1); // "HL", "HR"
         benchmark::DoNotOptimize(sets.Items[3].Spectra.GetItems());
     }
 }
@@ -84,5 +105,6 @@ void Model(benchmark::State& state)
 BENCHMARK(ReadSet)->ArgName("rate")->Arg(48000)->Arg(96000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindFar)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(Spline)->Unit(benchmark::kMillisecond);
 BENCHMARK(Model)->Unit(benchmark::kMillisecond);
 #endif

@@ -1,8 +1,9 @@
 // The whole rotary effect at 48000 Hz stereo in host blocks of 512 frames: default settings and
-// "Quality" "High", over a synthetic data file shaped like the product's (per model the sets
-// "HL", "HR", "LL", "LR" at 44100 Hz with 1024 taps and at 48000 Hz with 1115 taps, 360 frames
-// per turn whose direct-path delays differ by less than a sample between neighbours). The
-// counter "realtime" is seconds of audio rendered per second of one core.
+// "Quality" "High", at the slow rates and at the fast ones, over a synthetic data file shaped
+// like the product's (per model the sets "HL", "HR", "LL", "LR" at 44100 Hz with 1024 taps and
+// at 48000 Hz with 1115 taps, 360 frames per turn whose direct-path delays differ by less than a
+// sample between neighbours). The counter "realtime" is seconds of audio rendered per second of
+// one core.
 #include "dsp/midi/YMIDIState.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "effect/rotor/YRotorKernels.h"
@@ -97,7 +98,8 @@ const YString& DataFilePath()
     return path;
 }
 
-void RotaryEffect(benchmark::State& state)
+// The rotors at the default slow rates, or with fast at the default fast rates.
+void RunRotaryEffect(benchmark::State& state, bool fast)
 {
     if (!YRotorKernels::SelectLevel(YRotorKernels::Level(state.range(1))))
     {
@@ -106,6 +108,12 @@ void RotaryEffect(benchmark::State& state)
     }
     auto effect = std::make_unique<YKestraneAudioEffectPlugin>(DataFilePath());
     effect->GetParameters()[YKestraneAudioEffectPlugin::Quality].AsEnum.Value = int(state.range(0));
+    if (fast)
+    {
+        // The default fast rates as the slow ones: the rotors turn at them from the start.
+        effect->GetParameters()[YKestraneAudioEffectPlugin::RateSlow].AsFloat.Value = 2.584962500721156;
+        effect->GetParameters()[YKestraneAudioEffectPlugin::RateSlowBass].AsFloat.Value = -0.2;
+    }
     double rate = Rate;
     YPluginMessage setup;
     setup.SetPlain(0, 2);
@@ -136,11 +144,24 @@ void RotaryEffect(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * Block / Rate, benchmark::Counter::kIsRate);
     YRotorKernels::SelectLevel(YRotorKernels::Automatic);
 }
+void RotaryEffect(benchmark::State& state)
+{
+    RunRotaryEffect(state, false);
+}
+void RotaryEffectFast(benchmark::State& state)
+{
+    RunRotaryEffect(state, true);
+}
 // Quality "Normal" and "High", with the widest loops the processor runs (level 0) and with
 // each instruction-set level.
 BENCHMARK(RotaryEffect)
     ->ArgNames({"quality", "level"})
     ->ArgsProduct({{0, 1},
                    {YRotorKernels::Automatic, YRotorKernels::Generic, YRotorKernels::AVX2, YRotorKernels::AVX512}})
+    ->Unit(benchmark::kMicrosecond);
+// The same with the rotors at their fast rates, with the widest loops.
+BENCHMARK(RotaryEffectFast)
+    ->ArgNames({"quality", "level"})
+    ->ArgsProduct({{0, 1}, {YRotorKernels::Automatic}})
     ->Unit(benchmark::kMicrosecond);
 }

@@ -395,7 +395,10 @@ void YKestraneAudioEffectPlugin::LoadIRs()
                                              [&](YKestraneSharedSets::Sets& sets)
                                              {
                                                  DataFileScope open(*this);
-                                                 YKestraneSharedSets::ReadSets(DataFile, prefix, SetNames, rate, sets);
+                                                 // The horns' responses move fastest: linear
+                                                 // interpolation plays their spline frames.
+                                                 YKestraneSharedSets::ReadSets(DataFile, prefix, SetNames, rate, sets,
+                                                                               1u << HornLeft | 1u << HornRight);
                                              });
         }
         catch (const YException& failure)

@@ -18,6 +18,8 @@ and Calf's rotary speaker (LV2, through Debian's lv2file), and prints for each m
              whole (dB)
   sidebands  YKestrane's frame-rate sidebands (the tone +- turns per second x frames, +-60 Hz)
              against the tone, "Quality" Normal and High, measured on the 1 kHz tone alone
+  tick       on the same renders, the power above 6 kHz (the images of the frame rate) against
+             the tone's: over the whole render, and in the loudest 48th of a horn turn
   level      the pink noise's output power (both channels) against its input power (dB)
   mono       the mono-sum loss: the level of the mono sum (L + R) / 2 against the channels' mean
              level, 10 log10(((P_L + P_R) / 2) / P_((L+R)/2)) dB: 0 for equal channels, 3 for
@@ -62,6 +64,7 @@ DRUM_FACTORS = {"slow": 2 ** -0.269, "fast": 2 ** -0.2}
 # The normalised values of "Slow rate" and "Slow rate bass" that are the default fast rates.
 FAST_RATE_SLOW_NORMALISED = (2.584962500721156 + 3.321928094887362) / (4.321928094887362 + 3.321928094887362)
 FAST_BASS_SLOW_NORMALISED = (-0.2 + 2) / 4
+TICK_BAND = 6000.0
 THIRD_OCTAVES = [20, 25, 31.5, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630, 800,
                  1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000]
 
@@ -77,7 +80,7 @@ LIMITS = {
     "level": 2.0,                # dB, pink noise out against in
     "mono_loss": 1.0,            # dB
     "dynamics_zero_am": 1.0,     # dB
-    "quality_gain": 6.0,         # dB weaker frame-rate sidebands with "Quality" High (fast)
+    "tick": -90.0,               # dB, the images above 6 kHz in the loudest part of a turn (fast)
 }
 
 
@@ -254,6 +257,26 @@ def sidebands(channels, frequency, skip, spacing):
     return worst
 
 
+def images(channels, skip, rate, bins=48):
+    """The power above TICK_BAND against the whole power (the tone's), the louder channel (dB):
+    over whole turns at rate, and in the loudest of bins equal parts of a turn. A linear-phase
+    high-pass (Kaiser window, 140 dB below 5.75 kHz) takes the band."""
+    taps = sps.firwin(2047, TICK_BAND, pass_zero=False, fs=RATE, window=("kaiser", 14.0))
+    whole = peak = -math.inf
+    for x in channels:
+        x = x[int(skip * RATE):]
+        high = sps.fftconvolve(x, taps, mode="valid")
+        x = x[(len(taps) - 1) // 2:][:len(high)]
+        count = len(whole_turns(high, rate))
+        high, x = high[:count], x[:count]
+        power = np.mean(x ** 2)
+        whole = max(whole, 10 * math.log10(max(np.mean(high ** 2), 1e-30) / power))
+        part = ((np.arange(count) / RATE * rate) % 1 * bins).astype(int)
+        loudest = max(np.mean(high[part == b] ** 2) for b in range(bins))
+        peak = max(peak, 10 * math.log10(max(loudest, 1e-30) / power))
+    return whole, peak
+
+
 def analyse_tone(channels, frequency, skip, rate=None):
     """Rate, FM fundamental and swing, AM, phases and out-of-band products of a tone."""
     step = 96  # 2 ms
@@ -405,6 +428,8 @@ def measure_product(product, measurement, model, speed):
     frame_rate = horn_rate * frame_count(next(m[1] for m in MODELS if m[0] == model))
     result["horn"]["sidebands"] = sidebands(outputs["horn"], HORN_TONE, skip, frame_rate)
     result["horn_high"]["sidebands"] = sidebands(outputs["horn_high"], HORN_TONE, skip, frame_rate)
+    for name in ("horn", "horn_high"):
+        result[name]["images"] = images(outputs[name], skip, horn_rate)
     # The modulations are fitted at the set rates; the table shows the rates found in them.
     result["horn"]["found_rate"] = analyse_tone(outputs["horn"], HORN_TONE, skip)["rate"]
     result["drum"]["found_rate"] = analyse_tone(outputs["drum"], DRUM_TONE, skip)["rate"]
@@ -455,6 +480,9 @@ def print_table(rows, show_response):
                   f"{pair(r['drum_flat']['am'], 1)} dB; frame-rate sidebands Normal "
                   f"{r['horn']['sidebands']:.1f} dB, High {r['horn_high']['sidebands']:.1f} dB "
                   f"(oob {max(r['horn_high']['oob']):.1f} dB)")
+            print(f"{'':<30} {'':<5} above {TICK_BAND / 1000:g} kHz against the tone, whole turns and loudest "
+                  f"48th of a turn: Normal {r['horn']['images'][0]:.1f} / {r['horn']['images'][1]:.1f} dB, "
+                  f"High {r['horn_high']['images'][0]:.1f} / {r['horn_high']['images'][1]:.1f} dB")
             print(f"{'':<30} {'':<5} both rotors (as the peers): 1 kHz FM {pair(r['mix_horn']['fm'])} %, "
                   f"AM {pair(r['mix_horn']['am'], 1)} dB, L/R {r['mix_horn']['fm_phase']:.0f}; 100 Hz FM "
                   f"{pair(r['mix_drum']['fm'], 3)} %, AM {pair(r['mix_drum']['am'], 1)} dB, L/R "
@@ -501,9 +529,10 @@ def check(model, speed, radii, r):
         for channel, value in zip(("left", "right"), r[rotor]["am"]):
             if value > LIMITS["dynamics_zero_am"]:
                 failures.append(f"{rotor[:4]} AM at Dynamics 0 on the {channel} is {value:.1f} dB")
-    gain = r["horn"]["sidebands"] - r["horn_high"]["sidebands"]
-    if speed == "fast" and gain < LIMITS["quality_gain"]:
-        failures.append(f"Quality High's frame-rate sidebands are only {gain:.1f} dB below Normal's")
+    for name, quality in (("horn", "Normal"), ("horn_high", "High")):
+        peak = r[name]["images"][1]
+        if speed == "fast" and peak > LIMITS["tick"]:
+            failures.append(f"Quality {quality}'s images above {TICK_BAND / 1000:g} kHz reach {peak:.1f} dB")
     return [f"{model} {speed}: {failure}" for failure in failures]
 
 

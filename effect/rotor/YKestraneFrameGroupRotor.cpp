@@ -29,10 +29,12 @@
 
 namespace
 {
-// Samples per group for each interpolation mode (one, two or four terms per sample).
-constexpr int GroupSamples[3] = {8, 4, 2};
+// Samples per group for each interpolation mode (one, two, four or three terms per sample).
+constexpr int GroupSamples[4] = {8, 4, 2, 2};
 static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms && GroupSamples[1] * 2 <= YRotorKernels::MaxTerms &&
-              GroupSamples[2] * 4 <= YRotorKernels::MaxTerms);
+              GroupSamples[2] * 4 <= YRotorKernels::MaxTerms && GroupSamples[3] * 3 <= YRotorKernels::MaxTerms);
+// The terms of a sample in each interpolation mode.
+constexpr int TermsPerSample[4] = {1, 2, 4, 3};
 static_assert(GroupSamples[0] - 1 <= YKestraneIRSet::HeadPad);
 static_assert(YKestraneIRSet::BlockSize % GroupSamples[0] == 0);
 
@@ -94,7 +96,8 @@ struct YKestraneFrameGroupRotor::TermMaker
     inline __attribute__((always_inline)) int Make(int mode, double position, float u, int* frame, float* coefs)
     {
         double t;
-        const int k = Split(position, t);
+        // The spline's three frames change halfway between frames.
+        const int k = Split(mode == YKestraneIRSet::Spline ? position + 0.5 : position, t);
         // A sample that is not a finite number would stay in the spectra for a whole response.
         if (!std::isfinite(u))
             u = 0;
@@ -113,6 +116,19 @@ struct YKestraneFrameGroupRotor::TermMaker
                 frame[0] = k;
                 coefs[0] = Weight(k) * u;
                 return 1;
+            case YKestraneIRSet::Spline:
+            {
+                const int km = k == 0 ? Frames - 1 : k - 1;
+                const int k1 = k + 1 == Frames ? 0 : k + 1;
+                const double t2 = t * t;
+                frame[0] = km;
+                coefs[0] = float(0.5 * (1 - 2 * t + t2) * Weight(km) * u);
+                frame[1] = k;
+                coefs[1] = float(0.5 * (1 + 2 * t - 2 * t2) * Weight(k) * u);
+                frame[2] = k1;
+                coefs[2] = float(0.5 * t2 * Weight(k1) * u);
+                return 3;
+            }
             default:
             {
                 // Catmull-Rom: tangents of half the difference of the two neighbouring frames.
@@ -285,9 +301,14 @@ bool YKestraneFrameGroupRotor::CanRender(const YKestraneIRSet& set, int length) 
            set.Partitions < RingSize && set.FarPartitions < RingSize;
 }
 
-void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input,
-                                       float* output, int count, const AngleJump* jumps, int jumpCount)
+void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& played, YKestraneIRSet::Playing playing,
+                                       const float* input, float* output, int count, const AngleJump* jumps,
+                                       int jumpCount)
 {
+    // A block's terms all have the interpolation of its first sample.
+    if (Filled == 0)
+        Spline = played.PlaysSpline(Speed, Spline);
+    const YKestraneIRSet& set = played.GetPlayed(playing.Mode, Spline);
     Play = playing;
     // Jumps at the first sample move the angle before the samples, those at or past the end after
     // them.
@@ -374,7 +395,7 @@ void YKestraneFrameGroupRotor::Render(const YKestraneIRSet& set, const float* in
         Direct.Angle = Angle;
         Direct.Speed = Speed;
         Direct.LengthLimit = LengthLimit;
-        Direct.Process(set, Play, input, output, count);
+        Direct.ProcessPlayed(set, Play, input, output, count);
         Angle = Direct.Angle;
         WritePosition = Direct.WritePosition;
         return;
@@ -410,7 +431,7 @@ void YKestraneFrameGroupRotor::Render(const YKestraneIRSet& set, const float* in
     const double step = Speed * frames;
     const float scale = set.SampleRate > 0 ? float(44100.0 / set.SampleRate) : 1.0f;
     const int mode =
-        Play.Mode == YKestraneIRSet::Nearest || Play.Mode == YKestraneIRSet::Linear ? Play.Mode : YKestraneIRSet::Cubic;
+        Play.Mode >= YKestraneIRSet::Nearest && Play.Mode <= YKestraneIRSet::Spline ? Play.Mode : YKestraneIRSet::Cubic;
     TermMaker terms{set.Gains.GetItems(), float(1.0 - Play.Dynamics), frames};
     // Calls of several blocks take the far partitions of up to FarBatchSize blocks together
     // (their output is due FarFirst blocks later at the earliest).
@@ -425,6 +446,10 @@ void YKestraneFrameGroupRotor::Render(const YKestraneIRSet& set, const float* in
         case YKestraneIRSet::Linear:
             position =
                 RenderGroups<YKestraneIRSet::Linear>(set, terms, input, output, count, position, step, scale, length);
+            break;
+        case YKestraneIRSet::Spline:
+            position =
+                RenderGroups<YKestraneIRSet::Spline>(set, terms, input, output, count, position, step, scale, length);
             break;
         default:
             position =
@@ -450,7 +475,7 @@ double YKestraneFrameGroupRotor::RenderGroups(const YKestraneIRSet& set, TermMak
                                               float* output, int count, double position, double step, float scale,
                                               int length)
 {
-    constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+    constexpr int perSample = TermsPerSample[Mode];
     const int frames = set.FrameCount;
     float* head = HeadOut.GetItems();
     const float* far = NearOut.GetItems();
@@ -579,7 +604,7 @@ YKestraneFrameGroupRotor::MakeChunkTerms(TermMaker& terms, bool vectorTerms, con
                                          double position, double step, float scale, int frames, std::int32_t* first,
                                          float* planes)
 {
-    constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+    constexpr int perSample = TermsPerSample[Mode];
     const float* weights = UniformWeights ? nullptr : FrameWeights.GetItems();
     for (int at = 0; at < chunk;)
     {
@@ -623,7 +648,7 @@ YKestraneFrameGroupRotor::ScatterHead(const YKestraneIRSet& set, const std::int3
                                       int stride, int count, float* head)
 {
     constexpr int groupSamples = GroupSamples[Mode];
-    constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+    constexpr int perSample = TermsPerSample[Mode];
     const int frames = set.FrameCount;
     if (count <= 0)
         return;
@@ -655,7 +680,7 @@ YKestraneFrameGroupRotor::ScatterHead(const YKestraneIRSet& set, const std::int3
 template <int Mode>
 void YKestraneFrameGroupRotor::RenderHeadPart(const YKestraneIRSet& set, int from, int to, float* output)
 {
-    constexpr int perSample = Mode == YKestraneIRSet::Nearest ? 1 : Mode == YKestraneIRSet::Linear ? 2 : 4;
+    constexpr int perSample = TermsPerSample[Mode];
     const int frames = set.FrameCount;
     // Whole vectors over the outputs from .. to: the copies' zeros stand for the taps before the
     // first and after the last; the values past to are dropped. A vector takes the samples up to

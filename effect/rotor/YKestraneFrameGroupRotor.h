@@ -56,7 +56,9 @@ public:
     {
         Process(set, set.GetPlaying(), input, output, count, jumps, jumpCount);
     }
-    // The same with another interpolation and dynamics than the set's.
+    // The same with another interpolation and dynamics than the set's. Linear interpolation plays
+    // the set's spline frames where it has them while the rotor turns fast enough
+    // (YKestraneIRSet::PlaysSpline); the choice changes between blocks only.
     void Process(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input, float* output,
                  int count, const AngleJump* jumps = nullptr, int jumpCount = 0);
 
@@ -150,6 +152,7 @@ private:
 
     YKestraneRotorState Direct; // sets without a layout
     bool UsingDirect = false;
+    bool Spline = false; // linear interpolation plays the spline frames
 
     int PreparedTaps = 0;
     int PreparedFrames = 0;

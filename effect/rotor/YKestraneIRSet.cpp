@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <malloc.h>
 #include <cmath>
+#include <malloc.h>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@ void YKestraneIRSet::SwapResponses(YKestraneIRSet& other)
     std::swap(FarWeights, other.FarWeights);
     std::swap(FarTaps, other.FarTaps);
     std::swap(FarSpectra, other.FarSpectra);
+    std::swap(SplineFrames, other.SplineFrames);
 }
 
 void YKestraneIRSet::Release(bool returnPages)
@@ -50,6 +52,7 @@ void YKestraneIRSet::Release(bool returnPages)
     FarWeights.Clear(true);
     FarTaps.Clear(true);
     FarSpectra.Clear(true);
+    SplineFrames.reset();
     // The freed pages go back to the system, so that the sets loaded next start on fresh pages
     // and the parts of their arrays they never write take no memory.
     if (held && returnPages)
@@ -60,6 +63,8 @@ void YKestraneIRSet::ReleaseResponses(YArray<float>* spare)
 {
     if (!HasSpectra() || Data.GetCapacity() == 0)
         return;
+    if (SplineFrames)
+        SplineFrames->Data.Clear(true);
     if (spare)
     {
         *spare = std::move(Data);
@@ -114,8 +119,8 @@ void YKestraneIRSet::PrepareSpectra(Scratch* work)
     // Without its responses the set keeps the layout made from them.
     if (!HasResponses() && HasSpectra())
         return;
-    const int frames = FrameCount;
     const int taps = Taps;
+    SplineFrames.reset();
     HeadRows.Clear(true);
     Spectra.Clear(true);
     Partitions = 0;
@@ -128,22 +133,11 @@ void YKestraneIRSet::PrepareSpectra(Scratch* work)
     int partitions = (taps - 1) / BlockSize;
     if (taps > FarFirst * FarBlock && FindFarComponents(work))
         partitions = std::min(partitions, FarFirst * FarBlock / BlockSize - 1);
-    HeadRows.SetCount(frames * HeadStride + HeadTail);
-    Spectra.SetCountForOverwrite(int(std::int64_t(frames) * (partitions + 1) * SpectrumSize));
     Partitions = partitions;
-    YRealFFT<float> fft(BlockOrder, false);
-    float scratch[4 * FarBlock];
-    for (int f = 0; f < frames; ++f)
-    {
-        const float* frame = GetFrame(f);
-        std::memcpy(HeadRows.GetItems() + std::int64_t(f) * HeadStride + HeadPad, frame, sizeof(float) * BlockSize);
-        for (int k = 0; k <= partitions; ++k)
-            MakeSpectrum(frame + k * BlockSize, std::min(BlockSize, taps - k * BlockSize), BlockSize,
-                         Spectra.GetItems() + (std::int64_t(f) * (partitions + 1) + k) * SpectrumSize, fft, scratch,
-                         1.0f / (2 * BlockSize)); // the inverse transform does not divide
-    }
+    LayOutFrames();
     if (Rank > 0)
     {
+        float scratch[4 * FarBlock];
         YRealFFT<float> farFFT(FarOrder, false);
         const int count = FarPartitions - FarFirst + 1;
         const int farTaps = taps - FarFirst * FarBlock;
@@ -158,8 +152,86 @@ void YKestraneIRSet::PrepareSpectra(Scratch* work)
                              scratch, 1.0f / (2 * FarBlock));
             }
     }
+}
+
+void YKestraneIRSet::LayOutFrames()
+{
+    const int frames = FrameCount;
+    const int taps = Taps;
+    const int partitions = Partitions;
+    HeadRows.SetCount(frames * HeadStride + HeadTail);
+    Spectra.SetCountForOverwrite(int(std::int64_t(frames) * (partitions + 1) * SpectrumSize));
+    YRealFFT<float> fft(BlockOrder, false);
+    float scratch[4 * BlockSize];
+    for (int f = 0; f < frames; ++f)
+    {
+        const float* frame = GetFrame(f);
+        std::memcpy(HeadRows.GetItems() + std::int64_t(f) * HeadStride + HeadPad, frame, sizeof(float) * BlockSize);
+        for (int k = 0; k <= partitions; ++k)
+            MakeSpectrum(frame + k * BlockSize, std::min(BlockSize, taps - k * BlockSize), BlockSize,
+                         Spectra.GetItems() + (std::int64_t(f) * (partitions + 1) + k) * SpectrumSize, fft, scratch,
+                         1.0f / (2 * BlockSize)); // the inverse transform does not divide
+    }
     static std::atomic<std::uint64_t> layouts{0};
     LayoutId = ++layouts;
+}
+
+void YKestraneIRSet::PrepareSplineFrames()
+{
+    SplineFrames.reset();
+    const int frames = FrameCount;
+    if (!HasResponses() || !HasSpectra() || frames < 3)
+        return;
+    // The spline through values v_j passes through them when its coefficients c are v filtered by
+    // the inverse of (1/8, 3/4, 1/8) around the turn: c_f = the sum over j of kernel[j]
+    // v_(f - j), where on a line the inverse is sqrt(2) z^|j|, z = 2 sqrt(2) - 3, and around
+    // the turn its copies a turn apart add up. Those below 1e-12 of the first are left out.
+    const double z = 2 * std::numbers::sqrt2 - 3;
+    const double turn = std::pow(z, frames);
+    std::vector<double> kernel;
+    std::vector<int> near;
+    for (int j = 0; j < frames; ++j)
+    {
+        kernel.push_back(std::numbers::sqrt2 * (std::pow(z, j) + std::pow(z, frames - j)) / (1 - turn));
+        if (std::fabs(kernel.back()) > 1e-12 * kernel[0])
+            near.push_back(j);
+    }
+    auto prefilter = [&](const float* values, int f, std::int64_t stride, double* sum, int count)
+    {
+        std::fill(sum, sum + count, 0.0);
+        for (int j : near)
+            YRotorKernels::AddScaled(sum, values + std::int64_t((f - j + frames) % frames) * stride,
+                                     kernel[std::size_t(j)], count);
+    };
+
+    auto spline = std::make_shared<YKestraneIRSet>();
+    spline->FrameCount = frames;
+    spline->Taps = Taps;
+    spline->Gains = Gains;
+    spline->SampleRate = SampleRate;
+    spline->Mode = Mode;
+    spline->Dynamics = Dynamics;
+    spline->Partitions = Partitions;
+    spline->Rank = Rank;
+    spline->FarPartitions = FarPartitions;
+    spline->FarTaps = FarTaps;
+    spline->FarSpectra = FarSpectra;
+    if (Rank > 0)
+        spline->FarWeights.SetCount(frames * Rank);
+    spline->Data.SetCount(int(std::int64_t(frames) * Taps));
+    std::vector<double> sum(static_cast<std::size_t>(std::max(Taps, Rank)));
+    for (int f = 0; f < frames; ++f)
+    {
+        prefilter(Data.GetItems(), f, Taps, sum.data(), Taps);
+        std::copy(sum.begin(), sum.begin() + Taps, spline->Data.GetItems() + std::int64_t(f) * Taps);
+        if (Rank > 0)
+        {
+            prefilter(FarWeights.GetItems(), f, Rank, sum.data(), Rank);
+            std::copy(sum.begin(), sum.begin() + Rank, spline->FarWeights.GetItems() + f * Rank);
+        }
+    }
+    spline->LayOutFrames();
+    SplineFrames = std::move(spline);
 }
 
 double* YKestraneIRSet::Scratch::Values::Fit(std::size_t count)

@@ -12,6 +12,7 @@
 #include "foundation/text/YString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,9 @@ public:
         Nearest = 0,
         Linear = 1,
         Cubic = 2,
+        // The quadratic B-spline (three frames a sample) over frames prefiltered so that it passes
+        // through the responses: what linear interpolation plays of a set with spline frames.
+        Spline = 3,
     };
     // How a rotor plays a set: its interpolation (an Interpolation value; others count as cubic)
     // and dynamics. The set's own Mode and Dynamics unless a caller gives others, as instances
@@ -41,6 +45,27 @@ public:
         double Dynamics = 1.0;
     };
     Playing GetPlaying() const { return {Mode, Dynamics}; }
+    // Whether a rotor turning at speed (turns per sample) plays the spline frames, given whether
+    // it did so far: from SplineFrameRate frames a second on, and on down to SplineFrameRateOff.
+    // Slower, linear interpolation plays the frames themselves, at two frames a sample instead of
+    // three: the images of the frame rate it leaves lie at whole multiples of that rate, those
+    // above 6 kHz of a 1 kHz tone from the 17th on, and so faint.
+    bool PlaysSpline(double speed, bool did) const
+    {
+        const double rate = std::fabs(speed) * FrameCount * (SampleRate > 0 ? SampleRate : 44100.0);
+        return rate >= (did ? SplineFrameRateOff : SplineFrameRate);
+    }
+    static constexpr double SplineFrameRate = 300;
+    static constexpr double SplineFrameRateOff = 270;
+    // The set a rotor plays with interpolation mode: the spline frames for linear interpolation
+    // when spline is set and the set has them (and the mode becomes Spline), else the set itself.
+    const YKestraneIRSet& GetPlayed(std::int32_t& mode, bool spline) const
+    {
+        if (mode != Linear || !SplineFrames || !spline)
+            return *this;
+        mode = Spline;
+        return *SplineFrames;
+    }
 
     // The values of the frame f of the data (only while the set holds its responses).
     const float* GetFrame(int f) const { return Data.GetItems() + std::int64_t(f) * Taps; }
@@ -81,9 +106,10 @@ public:
     // is off, for a caller that frees several sets): a set without frames. Not on the audio thread.
     void Release(bool returnPages = true);
     // Frees the responses of a set that holds a complete layout (their pages go back to the
-    // system); the layout renders as before, and the direct state renders from the head rows,
-    // so up to BlockSize taps. A set without a layout keeps them. With spare the responses' storage
-    // moves there instead, for the next set to read into. Not on the audio thread.
+    // system), and those of its spline frames; the layout renders as before, and the direct
+    // state renders from the head rows, so up to BlockSize taps. A set without a layout keeps
+    // them. With spare the responses' storage moves there instead, for the next set to read
+    // into. Not on the audio thread.
     void ReleaseResponses(YArray<float>* spare = nullptr);
     // Loads the resource named name + the rounded rate (for example "1HL48000"), else name +
     // "44100" resampled to the rate, and the gains of name + "Gain" (all 1.0 when that resource
@@ -110,6 +136,13 @@ public:
     // A set whose responses were released keeps the layout it has. Main thread only: plans an
     // FFT and allocates.
     void PrepareSpectra(Scratch* work = nullptr);
+    // Makes SplineFrames from the responses of a set that holds them and its layout (at least
+    // three frames): the frames prefiltered across the turn (every tap, and so the far weights;
+    // the far components stay) so that the quadratic B-spline through them passes through the
+    // responses; the gains stay. Between frames whose arrivals lie a fraction of a sample apart,
+    // linear interpolation leaves images of the rate frames pass by that fall with the square
+    // of their order; the spline's fall with its cube. Main thread only: allocates.
+    void PrepareSplineFrames();
     // Whether the set holds a complete layout (data changed by hand afterwards needs
     // PrepareSpectra again).
     bool HasSpectra() const;
@@ -177,6 +210,9 @@ public:
     YArray<float> FarWeights;       // FrameCount x Rank
     YArray<float> FarTaps;          // Rank components of Taps - FarFirst x FarBlock taps
     YArray<float> FarSpectra;       // far partitions x Rank spectra of FarSpectrumSize values
+    // The set linear interpolation plays (PrepareSplineFrames), null without: its responses and
+    // layout, the responses freed with the set's own. Shared by copies of the set.
+    std::shared_ptr<YKestraneIRSet> SplineFrames;
 
     // Limits a resource must keep to: frame count, taps per frame, values of the whole set.
     static constexpr std::int32_t MaxFrames = 65536;
@@ -184,6 +220,8 @@ public:
     static constexpr std::int64_t MaxValues = std::int64_t(1) << 26;
 
 private:
+    // HeadRows and Spectra for Partitions from the responses; a new LayoutId.
+    void LayOutFrames();
     // Whether the layout's arrays hold what frame count, partitions and rank promise.
     bool HoldsLayout() const;
 };

@@ -16,10 +16,10 @@
 
 namespace
 {
-// Samples per group for each interpolation mode (one, two or four terms per sample).
-constexpr int GroupSamples[3] = {8, 4, 2};
+// Samples per group for each interpolation mode (one, two, four or three terms per sample).
+constexpr int GroupSamples[4] = {8, 4, 2, 2};
 static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms && GroupSamples[1] * 2 <= YRotorKernels::MaxTerms &&
-              GroupSamples[2] * 4 <= YRotorKernels::MaxTerms);
+              GroupSamples[2] * 4 <= YRotorKernels::MaxTerms && GroupSamples[3] * 3 <= YRotorKernels::MaxTerms);
 
 // The weight of frame f: its gain counts fully at dynamics 0 (e = 1), not at all at dynamics 1.
 inline float FrameWeight(const float* gains, int f, float e)
@@ -75,6 +75,7 @@ struct YKestraneRotorState::Group
 void YKestraneRotorState::Reset()
 {
     WritePosition = 0;
+    BlockPhase = 0;
     Angle = 0;
     Speed = 0;
     LengthLimit = 0x7fffffff;
@@ -89,8 +90,19 @@ void YKestraneRotorState::Prepare(int taps)
     ZeroAll(Accumulator);
 }
 
-void YKestraneRotorState::Process(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input,
+void YKestraneRotorState::Process(const YKestraneIRSet& played, YKestraneIRSet::Playing playing, const float* input,
                                   float* output, int count)
+{
+    if (count <= 0)
+        return;
+    if (BlockPhase == 0)
+        Spline = played.PlaysSpline(Speed, Spline);
+    BlockPhase = int((BlockPhase + std::int64_t(count)) % YKestraneIRSet::BlockSize);
+    ProcessPlayed(played.GetPlayed(playing.Mode, Spline), playing, input, output, count);
+}
+
+void YKestraneRotorState::ProcessPlayed(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input,
+                                        float* output, int count)
 {
     const int frames = set.FrameCount;
     const int length = std::min(LengthLimit, set.GetRowTaps());
@@ -109,7 +121,7 @@ void YKestraneRotorState::Process(const YKestraneIRSet& set, YKestraneIRSet::Pla
     double position = (count + Angle) * frames;
     const double step = Speed * frames;
     const float scale = set.SampleRate > 0 ? float(44100.0 / set.SampleRate) : 1.0f;
-    const int mode = playing.Mode == YKestraneIRSet::Nearest || playing.Mode == YKestraneIRSet::Linear
+    const int mode = playing.Mode >= YKestraneIRSet::Nearest && playing.Mode <= YKestraneIRSet::Spline
                          ? playing.Mode
                          : YKestraneIRSet::Cubic;
     const int groupSamples = std::min(GroupSamples[mode], length);
@@ -152,7 +164,8 @@ int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, YKestraneIRSe
 {
     const int frames = set.FrameCount;
     double t;
-    const int k = SplitPosition(position, frames, t);
+    // The spline's three frames change halfway between frames.
+    const int k = SplitPosition(playing.Mode == YKestraneIRSet::Spline ? position + 0.5 : position, frames, t);
     // A sample that is not a finite number would stay in the accumulator for a whole response.
     if (!std::isfinite(u))
         u = 0;
@@ -177,6 +190,17 @@ int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, YKestraneIRSe
             break;
         }
         case YKestraneIRSet::Nearest: add(k, FrameWeight(gains, k, e) * u); break;
+        case YKestraneIRSet::Spline:
+        {
+            // The quadratic B-spline: frames k - 1, k and k + 1, k the nearest.
+            const int km = k == 0 ? frames - 1 : k - 1;
+            const int k1 = k + 1 == frames ? 0 : k + 1;
+            const double t2 = t * t;
+            add(km, float(0.5 * (1 - 2 * t + t2) * FrameWeight(gains, km, e) * u));
+            add(k, float(0.5 * (1 + 2 * t - 2 * t2) * FrameWeight(gains, k, e) * u));
+            add(k1, float(0.5 * t2 * FrameWeight(gains, k1, e) * u));
+            break;
+        }
         default:
         {
             // Catmull-Rom: a cubic Hermite curve through the frames whose tangents are half the

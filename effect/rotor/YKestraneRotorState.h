@@ -25,15 +25,23 @@ public:
     {
         Process(set, set.GetPlaying(), input, output, count);
     }
-    // The same with another interpolation and dynamics than the set's.
+    // The same with another interpolation and dynamics than the set's. Linear interpolation plays
+    // the set's spline frames where it has them while the rotor turns fast enough
+    // (YKestraneIRSet::PlaysSpline); as in the frame-group rotor, the choice changes only where
+    // a block of YKestraneIRSet::BlockSize samples begins.
     void Process(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input, float* output,
                  int count);
+    // The same with the set and interpolation as they are: a caller that made the choice.
+    void ProcessPlayed(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input, float* output,
+                       int count);
 
     std::int32_t WritePosition = 0;        // into the accumulator
     YArray<float> Accumulator;             // the not yet output tails of earlier samples
     double Angle = 0;                      // in turns, at the start of the next block
     double Speed = 0;                      // turns per sample; negative turns backwards
     std::int32_t LengthLimit = 0x7fffffff; // the most taps of the set that are used
+    bool Spline = false;                   // linear interpolation plays the spline frames
+    std::int32_t BlockPhase = 0;           // samples since a block began
 
 private:
     struct Group;

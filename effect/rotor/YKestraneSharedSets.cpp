@@ -122,7 +122,7 @@ YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, in
 }
 
 void YKestraneSharedSets::ReadSets(YLargeResourceLibrary& dataFile, const YString& prefix,
-                                   const char* const (&names)[SetCount], double rate, Sets& sets)
+                                   const char* const (&names)[SetCount], double rate, Sets& sets, unsigned splineSets)
 {
     // Room for the largest set the data file stores at the rate, so that the storage never grows.
     YArray<float> storage;
@@ -136,6 +136,8 @@ void YKestraneSharedSets::ReadSets(YLargeResourceLibrary& dataFile, const YStrin
         YKestraneIRSet& set = sets.Items[s];
         set.Read(dataFile, prefix + names[s], rate, &storage);
         set.PrepareSpectra(&scratch);
+        if (splineSets >> s & 1)
+            set.PrepareSplineFrames();
         set.ReleaseResponses(&storage);
     }
 }

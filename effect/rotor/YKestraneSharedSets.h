@@ -49,7 +49,9 @@ public:
     static bool IsShared(const YString& path, int model, double rate);
     // Reads the sets named prefix + names[s] (for example "1" + "HL") from the data file for the
     // rate and lays them out, one after the other: each gives its responses' storage to the next
-    // once its layout is made. Throws the YException of a set that cannot be read.
+    // once its layout is made; the sets whose bit is set in splineSets (bit s for set s) get
+    // spline frames too (YKestraneIRSet::PrepareSplineFrames). Throws the YException of a set
+    // that cannot be read.
     static void ReadSets(YLargeResourceLibrary& dataFile, const YString& prefix, const char* const (&names)[SetCount],
-                         double rate, Sets& sets);
+                         double rate, Sets& sets, unsigned splineSets = 0);
 };

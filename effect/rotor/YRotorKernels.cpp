@@ -582,13 +582,14 @@ TermsPart(double position, double step, const float* __restrict input, float sca
         }
     for (int i = 0; i < count; ++i)
     {
-        const double p = positions[i];
+        // The spline's three frames change halfway between frames.
+        const double p = Mode == 3 ? positions[i] + 0.5 : positions[i];
         const int whole = int(p);
         t[i] = p - double(whole);
         int f = whole - int(double(whole) * inverse) * frames;
         f = f >= frames ? f - frames : f;
         f = f < 0 ? f + frames : f;
-        constexpr int back = Mode == 2 ? 1 : 0;
+        constexpr int back = Mode >= 2 ? 1 : 0;
         f -= back;
         f = f < 0 ? f + frames : f;
         k[i] = f;
@@ -596,7 +597,7 @@ TermsPart(double position, double step, const float* __restrict input, float sca
         const float v = input[i] * scale;
         u[i] = std::fabs(v) <= FLT_MAX ? v : 0.0f;
     }
-    constexpr int terms = Mode == 0 ? 1 : Mode == 1 ? 2 : 4;
+    constexpr int terms = Mode == 0 ? 1 : Mode == 1 ? 2 : Mode == 3 ? 3 : 4;
     // Weights of 1 (the usual dynamics) multiply exactly: left out.
     if constexpr (!Uniform)
         for (int j = 0; j < terms; ++j)
@@ -617,6 +618,13 @@ TermsPart(double position, double step, const float* __restrict input, float sca
         {
             coefs[i] = float((1.0 - x) * W(0, i) * u[i]);
             coefs[stride + i] = float(x * W(1, i) * u[i]);
+        }
+        else if constexpr (Mode == 3)
+        {
+            const double x2 = x * x;
+            coefs[i] = float(0.5 * (1 - 2 * x + x2) * W(0, i) * u[i]);
+            coefs[stride + i] = float(0.5 * (1 + 2 * x - 2 * x2) * W(1, i) * u[i]);
+            coefs[2 * stride + i] = float(0.5 * x2 * W(2, i) * u[i]);
         }
         else
         {
@@ -945,10 +953,10 @@ struct Table
     AddValuesFunction AddValues;
     SumValuesFunction SumValues;
     OverlapFunction Overlap;
-    GatherFunction Gather[3];
+    GatherFunction Gather[4];
     MixFunction Mix[MaxTerms];
-    TermsFunction Terms[3];
-    TermsFunction UniformTerms[3];
+    TermsFunction Terms[4];
+    TermsFunction UniformTerms[4];
     HalfFunction Split;
     HalfFunction Half;
     BlockFunction ForwardBlock; // null below the AVX-512 level
@@ -1050,29 +1058,30 @@ struct Table
     template <int... I>                                                                                                \
     constexpr Table Make##Suffix##Table(Level level, std::integer_sequence<int, I...>)                                 \
     {                                                                                                                  \
-        return Table{level,                                                                                            \
-                     {&Add##Suffix<I + 1>...},                                                                         \
-                     {&Spectra##Suffix<I + 1>...},                                                                     \
-                     {&SpectraRun##Suffix<I + 1>...},                                                                  \
-                     {&Series##Suffix<I + 1>...},                                                                      \
-                     &RowSums##Suffix,                                                                                 \
-                     &Dot##Suffix,                                                                                     \
-                     &DotDouble##Suffix,                                                                               \
-                     &DotTile##Suffix,                                                                                 \
-                     &DotTileDouble##Suffix,                                                                           \
-                     &AddScaled##Suffix,                                                                               \
-                     &Runs##Suffix,                                                                                    \
-                     &AddValues##Suffix,                                                                               \
-                     &SumValues##Suffix,                                                                               \
-                     &Overlap##Suffix,                                                                                 \
-                     {&Gather##Suffix<1>, &Gather##Suffix<2>, &Gather##Suffix<4>},                                     \
-                     {&Mix##Suffix<I + 1>...},                                                                         \
-                     {&Terms##Suffix<0, false>, &Terms##Suffix<1, false>, &Terms##Suffix<2, false>},                   \
-                     {&Terms##Suffix<0, true>, &Terms##Suffix<1, true>, &Terms##Suffix<2, true>},                      \
-                     &Split##Suffix,                                                                                   \
-                     &Half##Suffix,                                                                                    \
-                     Forward,                                                                                          \
-                     Inverse};                                                                                         \
+        return Table{                                                                                                  \
+            level,                                                                                                     \
+            {&Add##Suffix<I + 1>...},                                                                                  \
+            {&Spectra##Suffix<I + 1>...},                                                                              \
+            {&SpectraRun##Suffix<I + 1>...},                                                                           \
+            {&Series##Suffix<I + 1>...},                                                                               \
+            &RowSums##Suffix,                                                                                          \
+            &Dot##Suffix,                                                                                              \
+            &DotDouble##Suffix,                                                                                        \
+            &DotTile##Suffix,                                                                                          \
+            &DotTileDouble##Suffix,                                                                                    \
+            &AddScaled##Suffix,                                                                                        \
+            &Runs##Suffix,                                                                                             \
+            &AddValues##Suffix,                                                                                        \
+            &SumValues##Suffix,                                                                                        \
+            &Overlap##Suffix,                                                                                          \
+            {&Gather##Suffix<1>, &Gather##Suffix<2>, &Gather##Suffix<4>, &Gather##Suffix<3>},                          \
+            {&Mix##Suffix<I + 1>...},                                                                                  \
+            {&Terms##Suffix<0, false>, &Terms##Suffix<1, false>, &Terms##Suffix<2, false>, &Terms##Suffix<3, false>},  \
+            {&Terms##Suffix<0, true>, &Terms##Suffix<1, true>, &Terms##Suffix<2, true>, &Terms##Suffix<3, true>},      \
+            &Split##Suffix,                                                                                            \
+            &Half##Suffix,                                                                                             \
+            Forward,                                                                                                   \
+            Inverse};                                                                                                  \
     }
 
 void RowSumsGeneric(float* acc, const float* const* rows, const float* coefs, const int* counts, int vectors)

@@ -51,8 +51,8 @@ void AddSpectraRun(float* acc, const float* a, const float* b, int terms, int n)
 
 // The interpolation terms of count samples as YKestraneRotorState makes them: sample i at
 // position plus i times step, summed step by step (in frames; 0 <= every position < 2^30), input[i] x scale (0 when that is not
-// finite) weighed by weights[frame], for mode 0 (nearest, one term), 1 (linear, two) or 2 (cubic,
-// four); weights may be null for weights of 1. first[i] gets the frame of the sample's first term, term j being frame first[i] + j
+// finite) weighed by weights[frame], for mode 0 (nearest, one term), 1 (linear, two), 2 (cubic,
+// four) or 3 (spline, three, changing frames halfway between them); weights may be null for weights of 1. first[i] gets the frame of the sample's first term, term j being frame first[i] + j
 // modulo frames; its coefficient goes to coefs[j x count + i]. 1 <= frames. Answers the
 // position after the samples.
 double MakeTerms(int mode, double position, double step, const float* input, float scale, const float* weights,
@@ -72,7 +72,7 @@ void SumValues(float* output, const float* a, const float* b, int count);
 void MixRows(float* const* out, int outputs, const float* const* in, int terms, const float* weights, bool add, int n);
 
 // One frame's input from the terms of n samples (MakeTerms' first and coefficients, the planes
-// stride values apart) for mode 0, 1 or 2 (one, two or four terms): out[i] = the sum over the
+// stride values apart) for mode 0, 1, 2 or 3 (one, two, four or three terms): out[i] = the sum over the
 // terms j of planes[j x stride + i] where first[i] equals keys[j] (the frame less j).
 void GatherFrame(int mode, float* out, const std::int32_t* first, const float* planes, int stride,
                  const std::int32_t* keys, int n);

@@ -134,6 +134,7 @@ struct ProductCase
     Motion Movement;
     int Block;
     double Dynamics;
+    bool SplineFrames = false; // linear interpolation plays spline frames, as the effect's horns
 };
 
 class FrameGroupRotorProduct : public testing::TestWithParam<ProductCase>
@@ -151,6 +152,11 @@ TEST_P(FrameGroupRotorProduct, MatchesTheDirectRotorState)
     ASSERT_TRUE(set.HasSpectra());
     set.Mode = c.Mode;
     set.Dynamics = c.Dynamics;
+    if (c.SplineFrames)
+    {
+        set.PrepareSplineFrames();
+        ASSERT_TRUE(set.SplineFrames && set.SplineFrames->HasSpectra());
+    }
     // Long enough for the responses' whole length and a few calls of the block.
     const int length = std::max(3 * set.Taps, std::min(2 * c.Block, 9000));
     AtEveryLevel(
@@ -163,24 +169,24 @@ TEST_P(FrameGroupRotorProduct, MatchesTheDirectRotorState)
 }
 
 // Every model, set, rate, quality and motion appears; the block lengths spread over 1 .. 4096.
-INSTANTIATE_TEST_SUITE_P(Cases, FrameGroupRotorProduct,
-                         testing::Values(ProductCase{"1HL", 48000, 1, Motion::Slow, 512, 1.0},
-                                         ProductCase{"1HR", 48000, 2, Motion::Fast, 256, 1.0},
-                                         ProductCase{"1LL", 44100, 1, Motion::Changing, 100, 0.5},
-                                         ProductCase{"1LR", 96000, 2, Motion::Reversed, 4096, 1.0},
-                                         ProductCase{"2HL", 44100, 2, Motion::Slow, 1, 1.0},
-                                         ProductCase{"2HR", 96000, 1, Motion::Fast, 63, 2.0},
-                                         ProductCase{"2LL", 48000, 2, Motion::Changing, 65, 1.0},
-                                         ProductCase{"2LR", 44100, 1, Motion::Fast, 2048, 0.0},
-                                         ProductCase{"3HL", 96000, 2, Motion::Changing, 7, 1.0},
-                                         ProductCase{"3HR", 44100, 1, Motion::Reversed, 64, 1.0},
-                                         ProductCase{"3LL", 48000, 1, Motion::Slow, 1000, 1.0},
-                                         ProductCase{"3LR", 48000, 2, Motion::Fast, 3, 0.3}),
-                         [](const testing::TestParamInfo<ProductCase>& info)
-                         {
-                             return std::string(info.param.Set) + "_" + std::to_string(int(info.param.Rate)) + "_mode" +
-                                    std::to_string(info.param.Mode) + "_block" + std::to_string(info.param.Block);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameGroupRotorProduct,
+    testing::Values(
+        ProductCase{"1HL", 48000, 1, Motion::Slow, 512, 1.0}, ProductCase{"1HR", 48000, 2, Motion::Fast, 256, 1.0},
+        ProductCase{"1LL", 44100, 1, Motion::Changing, 100, 0.5},
+        ProductCase{"1LR", 96000, 2, Motion::Reversed, 4096, 1.0}, ProductCase{"2HL", 44100, 2, Motion::Slow, 1, 1.0},
+        ProductCase{"2HR", 96000, 1, Motion::Fast, 63, 2.0}, ProductCase{"2LL", 48000, 2, Motion::Changing, 65, 1.0},
+        ProductCase{"2LR", 44100, 1, Motion::Fast, 2048, 0.0}, ProductCase{"3HL", 96000, 2, Motion::Changing, 7, 1.0},
+        ProductCase{"3HR", 44100, 1, Motion::Reversed, 64, 1.0}, ProductCase{"3LL", 48000, 1, Motion::Slow, 1000, 1.0},
+        ProductCase{"3LR", 48000, 2, Motion::Fast, 3, 0.3}, ProductCase{"1HR", 44100, 1, Motion::Fast, 512, 1.0, true},
+        ProductCase{"2HL", 48000, 1, Motion::Changing, 33, 0.5, true},
+        ProductCase{"3HL", 96000, 1, Motion::Reversed, 1, 1.0, true}),
+    [](const testing::TestParamInfo<ProductCase>& info)
+    {
+        return std::string(info.param.Set) + "_" + std::to_string(int(info.param.Rate)) + "_mode" +
+               std::to_string(info.param.Mode) + "_block" + std::to_string(info.param.Block) +
+               (info.param.SplineFrames ? "_spline" : "");
+    });
 
 // The product's responses with the used length ending among the frames' partitions, on the
 // far components' first partition, inside a far partition and at its end.
@@ -288,7 +294,7 @@ TEST(FrameGroupRotor, MatchesTheDirectStateForCutLengths)
     AtEveryLevel(
         []
         {
-            for (int mode : {0, 1, 2})
+            for (int mode : {0, 1, 2, 3})
             {
                 YKestraneIRSet set = MakeSet(11, 300, 48000, 5);
                 set.Mode = mode;
@@ -307,7 +313,7 @@ TEST(FrameGroupRotor, MatchesTheDirectStateForCallsThatSplitBlocks)
     AtEveryLevel(
         []
         {
-            for (int mode : {0, 1, 2})
+            for (int mode : {0, 1, 2, 3})
             {
                 YKestraneIRSet set = MakeSet(13, 400, 48000, 11);
                 set.Mode = mode;

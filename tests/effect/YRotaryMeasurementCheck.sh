@@ -2,7 +2,7 @@
 # The rotary measurement (scripts/measure-rotary.py) over the built plug-in and its data file:
 # every model, fast and slow, held to the cabinet's limits (Doppler swing of the horn, the bass
 # rotor's level modulation in antiphase, equal channels, response, level, mono sum, Dynamics 0,
-# Quality High). Short renders, so that a sanitizer build finishes in a few minutes.
+# the horn's images of the frame rate at either quality). Short renders, so that a sanitizer build finishes in a few minutes.
 # Usage: YRotaryMeasurementCheck.sh SOURCE_FOLDER BUILD_FOLDER WORK_FOLDER. Exit 77: no numpy or
 # scipy (Debian's python3-numpy and python3-scipy).
 python=/usr/bin/python3

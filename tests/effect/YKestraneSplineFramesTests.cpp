@@ -1,0 +1,281 @@
+// Spline frames: the prefiltered frames that linear interpolation ("Quality" Normal) plays of
+// the horns' sets. They pass through the responses at the frames, render alike in the
+// frame-group rotor and the direct state, and leave no images of the frame rate above the tone
+// where plain linear interpolation between frames whose arrivals lie a fraction of a sample apart
+// does: on a synthetic horn and on the product's horns through the whole effect.
+#include "dsp/kernels/YFFT.h"
+#include "effect/rotor/YKestraneFrameGroupRotor.h"
+#include "effect/rotor/YKestraneRotorState.h"
+#include "tests/effect/YKestraneEffectTestSupport.h"
+#include "tests/effect/YRotorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+using namespace YKestraneEffectTest;
+
+// A set whose frame f holds tap(f, m) at tap m, gains of 1.
+template <class Tap>
+YKestraneIRSet SplineTestSet(int frames, int taps, double rate, Tap tap)
+{
+    YKestraneIRSet set;
+    set.FrameCount = frames;
+    set.Taps = taps;
+    set.SampleRate = rate;
+    set.Data.SetCount(frames * taps);
+    for (int f = 0; f < frames; ++f)
+        for (int m = 0; m < taps; ++m)
+            set.Data[f * taps + m] = tap(f, m);
+    set.Gains.SetCount(frames);
+    for (float& gain : set.Gains)
+        gain = 1.0f;
+    set.PrepareSpectra();
+    return set;
+}
+
+// A horn as the product's data shapes it: a band-limited pulse (a Blackman-windowed sinc over
+// +-26 taps) whose arrival swings 20 samples around a turn, moving up to 0.71 samples from frame
+// to frame, and a weaker, fixed reflection.
+YKestraneIRSet SplineTestMovingArrivalSet(int frames)
+{
+    return SplineTestSet(frames, 256, 48000,
+                         [frames](int f, int m)
+                         {
+                             const double arrival = 60 + 20 * std::cos(2 * std::numbers::pi * f / frames);
+                             auto pulse = [](double x)
+                             {
+                                 if (std::fabs(x) >= 26)
+                                     return 0.0;
+                                 const double sinc =
+                                     x == 0 ? 1.0 : std::sin(0.9 * std::numbers::pi * x) / (std::numbers::pi * x);
+                                 return sinc * (0.42 + 0.5 * std::cos(std::numbers::pi * x / 26) +
+                                                0.08 * std::cos(2 * std::numbers::pi * x / 26));
+                             };
+                             return float(pulse(m - arrival) + 0.1 * pulse(m - 150));
+                         });
+}
+
+// The power above 6 kHz against the whole power of the last 2^15 samples (Blackman-Harris
+// window), in dB.
+double SplineTestPowerAbove6kHz(const std::vector<float>& signal, double rate)
+{
+    constexpr int Order = 15;
+    constexpr int Size = 1 << Order;
+    EXPECT_GE(signal.size(), size_t(Size));
+    std::vector<float> windowed(Size), spectrum(Size);
+    const size_t start = signal.size() - Size;
+    for (int i = 0; i < Size; ++i)
+    {
+        const double x = 2 * std::numbers::pi * i / Size;
+        const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
+        windowed[size_t(i)] = float(w * signal[start + size_t(i)]);
+    }
+    YRealFFT<float> fft(Order);
+    fft.Forward(windowed.data(), spectrum.data());
+    double high = 0, all = 0;
+    for (int k = 1; k < Size / 2; ++k)
+    {
+        const double power = double(spectrum[size_t(2 * k)]) * spectrum[size_t(2 * k)] +
+                             double(spectrum[size_t(2 * k + 1)]) * spectrum[size_t(2 * k + 1)];
+        all += power;
+        if (k * rate / Size >= 6000)
+            high += power;
+    }
+    return 10 * std::log10(high / all + 1e-30);
+}
+
+std::vector<float> SplineTestTone(int count, double frequency, double rate)
+{
+    std::vector<float> signal(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        signal[size_t(i)] = float(0.25 * std::sin(2 * std::numbers::pi * frequency * i / rate));
+    return signal;
+}
+
+// A 1 kHz tone through the set at turns per second in blocks of 512.
+std::vector<float> SplineTestRotorOutput(const YKestraneIRSet& set, int mode, double turns)
+{
+    YKestraneFrameGroupRotor rotor;
+    rotor.Prepare(set.Taps, set.FrameCount);
+    rotor.Speed = turns / set.SampleRate;
+    const std::vector<float> input = SplineTestTone(40000, 1000, set.SampleRate);
+    std::vector<float> output(input.size());
+    for (size_t done = 0; done < input.size(); done += 512)
+        rotor.Process(set, {mode, 1.0}, input.data() + done, output.data() + done,
+                      int(std::min<size_t>(512, input.size() - done)));
+    return output;
+}
+
+// The power above 6 kHz of a 1 kHz tone through the set at 6 turns per second.
+double SplineTestRotorImages(const YKestraneIRSet& set, int mode, double turns = 6.0)
+{
+    return SplineTestPowerAbove6kHz(SplineTestRotorOutput(set, mode, turns), set.SampleRate);
+}
+}
+
+TEST(SplineFrames, PassThroughTheResponsesAtTheFrames)
+{
+    // Frames that share nothing: the spline still passes through every one of them.
+    std::vector<float> values(16 * 300);
+    unsigned state = 7;
+    for (float& v : values)
+    {
+        state = state * 1664525u + 1013904223u;
+        v = float(int(state >> 9) % 2001 - 1000) / 1000.0f;
+    }
+    YKestraneIRSet set = SplineTestSet(16, 300, 48000, [&](int f, int m) { return values[size_t(f * 300 + m)]; });
+    set.PrepareSplineFrames();
+    ASSERT_TRUE(set.SplineFrames && set.SplineFrames->HasSpectra());
+    EXPECT_EQ(set.SplineFrames->FrameCount, 16);
+    AtEveryLevel(
+        [&]
+        {
+            for (int f : {0, 5, 15})
+            {
+                // An impulse at the frame's angle, the rotor standing: linear interpolation plays
+                // the spline frames, nearest the frame itself.
+                std::vector<float> impulse(300, 0.0f), played(300), frame(300), reference(300);
+                impulse[0] = 1.0f;
+                YKestraneFrameGroupRotor rotor, nearest;
+                YKestraneRotorState direct;
+                rotor.Prepare(300, 16);
+                nearest.Prepare(300, 16);
+                direct.Prepare(300);
+                rotor.Angle = nearest.Angle = direct.Angle = f / 16.0;
+                rotor.Process(set, {YKestraneIRSet::Linear, 1.0}, impulse.data(), played.data(), 300);
+                nearest.Process(set, {YKestraneIRSet::Nearest, 1.0}, impulse.data(), frame.data(), 300);
+                direct.Process(set, {YKestraneIRSet::Linear, 1.0}, impulse.data(), reference.data(), 300);
+                for (int m = 0; m < 300; ++m)
+                {
+                    ASSERT_NEAR(played[size_t(m)], frame[size_t(m)], 2e-5) << "frame " << f << ", tap " << m;
+                    ASSERT_NEAR(reference[size_t(m)], frame[size_t(m)], 2e-5) << "frame " << f << ", tap " << m;
+                }
+            }
+        });
+}
+
+TEST(SplineFrames, SetsWithoutResponsesOrWithTooFewFramesHaveNone)
+{
+    YKestraneIRSet two = SplineTestSet(2, 300, 48000, [](int f, int m) { return float(f + m); });
+    two.PrepareSplineFrames();
+    EXPECT_FALSE(two.SplineFrames);
+    YKestraneIRSet released = SplineTestMovingArrivalSet(32);
+    released.ReleaseResponses();
+    released.PrepareSplineFrames();
+    EXPECT_FALSE(released.SplineFrames);
+    // Laid out anew, a set drops the spline frames of its old responses; released, it keeps them.
+    YKestraneIRSet set = SplineTestMovingArrivalSet(32);
+    set.PrepareSplineFrames();
+    ASSERT_TRUE(set.SplineFrames);
+    set.ReleaseResponses();
+    EXPECT_TRUE(set.SplineFrames);
+    YKestraneIRSet again = SplineTestMovingArrivalSet(32);
+    again.PrepareSplineFrames();
+    again.PrepareSpectra();
+    EXPECT_FALSE(again.SplineFrames);
+    again.Release();
+    EXPECT_FALSE(again.SplineFrames);
+}
+
+TEST(SplineFrames, LeaveNoImagesOfTheFrameRate)
+{
+    // 176 frames a turn at 6 turns per second: frames pass at 1056 Hz. Between frames whose
+    // arrivals lie up to 0.71 samples apart, linear interpolation leaves images of that rate
+    // above 6 kHz (about 62 dB below the tone); the spline frames leave them below 95 dB, and no
+    // louder than cubic interpolation does.
+    YKestraneIRSet set = SplineTestMovingArrivalSet(176);
+    const double linear = SplineTestRotorImages(set, YKestraneIRSet::Linear);
+    const double cubic = SplineTestRotorImages(set, YKestraneIRSet::Cubic);
+    set.PrepareSplineFrames();
+    const double spline = SplineTestRotorImages(set, YKestraneIRSet::Linear);
+    SCOPED_TRACE(testing::Message() << "linear " << linear << " dB, cubic " << cubic << " dB, spline " << spline
+                                    << " dB");
+    EXPECT_GT(linear, -80.0);
+    EXPECT_LT(spline, -95.0);
+    EXPECT_LT(spline, linear - 30.0);
+    EXPECT_LT(spline, cubic + 3.0);
+    // Cubic interpolation plays the frames themselves, as before.
+    EXPECT_EQ(SplineTestRotorImages(set, YKestraneIRSet::Cubic), cubic);
+}
+
+TEST(SplineFrames, PlayOnlyWhileTheFramesPassFastEnoughForTheirImagesToReachHighFrequencies)
+{
+    // Below SplineFrameRate frames a second linear interpolation plays the frames themselves (as
+    // cheaply as before), from it on the spline frames, forwards and backwards.
+    YKestraneIRSet set = SplineTestMovingArrivalSet(176);
+    YKestraneIRSet plain = SplineTestMovingArrivalSet(176);
+    set.PrepareSplineFrames();
+    ASSERT_TRUE(set.SplineFrames);
+    const double threshold = YKestraneIRSet::SplineFrameRate / set.FrameCount;
+    for (double turns : {0.70, -0.70, 0.98 * threshold, -0.98 * threshold})
+    {
+        SCOPED_TRACE(testing::Message() << turns << " turns a second");
+        EXPECT_TRUE(SplineTestRotorOutput(set, YKestraneIRSet::Linear, turns) ==
+                    SplineTestRotorOutput(plain, YKestraneIRSet::Linear, turns));
+    }
+    for (double turns : {1.02 * threshold, -1.02 * threshold})
+    {
+        SCOPED_TRACE(testing::Message() << turns << " turns a second");
+        const double linear = SplineTestRotorImages(plain, YKestraneIRSet::Linear, turns);
+        const double spline = SplineTestRotorImages(set, YKestraneIRSet::Linear, turns);
+        SCOPED_TRACE(testing::Message() << "linear " << linear << " dB, spline " << spline << " dB");
+        EXPECT_LT(spline, -95.0);
+        EXPECT_LT(spline, linear - 10.0);
+    }
+
+    // Once on, the spline frames stay down to SplineFrameRateOff, so that a speed about the
+    // threshold does not switch to and fro.
+    struct Case
+    {
+        double FrameRate;
+        bool Did, Plays;
+    };
+    const Case cases[] = {
+        {0, false, false},   {0, true, false},  {299, false, false}, {299, true, true},   {300, false, true},
+        {-300, false, true}, {271, true, true}, {269, true, false},  {269, false, false}, {2000, false, true},
+    };
+    static_assert(YKestraneIRSet::SplineFrameRate == 300 && YKestraneIRSet::SplineFrameRateOff == 270);
+    for (const Case& c : cases)
+        EXPECT_EQ(set.PlaysSpline(c.FrameRate / (set.FrameCount * set.SampleRate), c.Did), c.Plays)
+            << c.FrameRate << " frames a second, " << c.Did;
+}
+
+// Each model's horn at its fast rate through the effect, "Quality" Normal and High: the tone's
+// images above 6 kHz stay 95 dB below it.
+TEST(SplineFrames, TheProductsHornsLeaveNoImagesOfTheFrameRate)
+{
+#ifndef YK_KESTRANE_DATA_FILE
+    GTEST_SKIP() << "The data file generator (tools/kestranedata) is not part of this build.";
+#else
+    YString path;
+    path.SetUTF8(YK_KESTRANE_DATA_FILE);
+    for (int model = 0; model < 3; ++model)
+        for (int quality : {0, 1})
+        {
+            SCOPED_TRACE(testing::Message() << "model " << model << ", quality " << quality);
+            auto effect = std::make_unique<Effect>(path);
+            StartProcessing(*effect, 2, 48000);
+            SetEnum(*effect, Effect::Model, model);
+            SetEnum(*effect, Effect::Quality, quality);
+            SetFloat(*effect, Effect::Balance, 1.0);
+            // The default fast rates as the slow ones: the rotors turn at them from the start.
+            SetFloat(*effect, Effect::RateSlow, 2.584962500721156);
+            SetFloat(*effect, Effect::RateSlowBass, -0.2);
+            ASSERT_EQ(effect->GetLoadedModel(), model);
+            EXPECT_TRUE(effect->GetSet(Effect::HornLeft).SplineFrames);
+            EXPECT_TRUE(effect->GetSet(Effect::HornRight).SplineFrames);
+            EXPECT_FALSE(effect->GetSet(Effect::BassLeft).SplineFrames);
+            EXPECT_FALSE(effect->GetSet(Effect::BassRight).SplineFrames);
+            std::vector<std::vector<float>> channels = {SplineTestTone(48000, 1000, 48000),
+                                                        SplineTestTone(48000, 1000, 48000)};
+            Render(*effect, channels, 512);
+            for (int c = 0; c < 2; ++c)
+                EXPECT_LT(SplineTestPowerAbove6kHz(channels[size_t(c)], 48000), -95.0) << "channel " << c;
+        }
+#endif
+}
