@@ -81,16 +81,57 @@ function(yk_add_area name)
   endif()
 endfunction()
 
-# yk_add_tests(name DIR dir DEPS libs... [LABELS labels...] [LAUNCHER script] [EXCLUDE sub-folders...])
+# yk_add_test_objects(name SOURCES files... DEPS libs... [DEFINITIONS definitions...]): helpers
+# that several test programs share, compiled once: an object library, whose objects each program
+# that links it takes whole (a helper may register a test environment no test refers to). The
+# sources are relative to the current folder; the test sets of that folder leave them out.
+function(yk_add_test_objects name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;DEFINITIONS" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    YK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" YK_BINARY_DIR="${PROJECT_BINARY_DIR}" ${ARG_DEFINITIONS})
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  set_property(GLOBAL APPEND PROPERTY YK_TEST_OBJECT_SOURCES ${ARG_SOURCES})
+endfunction()
+
+# The test programs' common precompiled header, made by a program of its own with the options
+# every test program has (a program's own definitions come after it).
+set(YK_TEST_PRECOMPILED_HEADERS
+  <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic> <cmath> <cstdint> <cstring> <deque>
+  <filesystem> <fstream> <functional> <map> <memory> <mutex> <set> <sstream> <string> <thread>
+  <utility> <vector>)
+function(yk_test_precompiled_header)
+  if(TARGET yk_test_pch)
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/yk_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
+  add_executable(yk_test_pch ${source})
+  target_link_libraries(yk_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_compile_definitions(yk_test_pch PRIVATE
+    YK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" YK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_compile_options(yk_test_pch PRIVATE $<$<CONFIG:Debug>:-O0>)
+  target_precompile_headers(yk_test_pch PRIVATE ${YK_TEST_PRECOMPILED_HEADERS})
+endfunction()
+
+# yk_add_tests(name DIR dir DEPS libs... [LABELS labels...] [LAUNCHER script] [EXCLUDE sub-folders...] [XLIB])
 # A launcher is a shell script that runs the test program given as its first argument (with the
 # program's arguments after it) in the surroundings the program needs. The excluded sub-folders of
 # dir hold sources of other targets (a library the tests load).
 function(yk_add_tests name)
-  cmake_parse_arguments(ARG "" "DIR;LAUNCHER" "DEPS;LABELS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "XLIB" "DIR;LAUNCHER" "DEPS;LABELS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   foreach(skip IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "/${ARG_DIR}/${skip}/")
   endforeach()
+  # The shared helpers come from their object libraries (yk_add_test_objects).
+  get_property(shared GLOBAL PROPERTY YK_TEST_OBJECT_SOURCES)
+  if(shared)
+    list(REMOVE_ITEM sources ${shared})
+  endif()
   if(NOT sources)
     return()
   endif()
@@ -103,13 +144,17 @@ function(yk_add_tests name)
   # Test sources are most of a sanitizer build's compile time and little of its run time: they
   # build unoptimised there, the libraries they test keep their optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
-  # Clang reads GoogleTest and the standard headers once a program from a precompiled header
-  # (GCC's precompiled headers made the test units slower).
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_precompile_headers(${name} PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic> <cmath> <cstdint> <cstring> <deque>
-      <filesystem> <fstream> <functional> <map> <memory> <mutex> <set> <sstream> <string> <thread>
-      <utility> <vector>)
+  # Clang reads GoogleTest and the standard headers from a precompiled header, made once for every
+  # test program (GCC's precompiled headers made the test units slower). A program whose sources
+  # include Xlib has a header of its own that holds the project's headers too, and compiles in
+  # groups only there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND ARG_XLIB)
+    yk_precompile_included_headers(${name})
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    yk_test_precompiled_header()
+    target_precompile_headers(${name} REUSE_FROM yk_test_pch)
+  elseif(ARG_XLIB)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()
   # One CTest entry per executable: starting a sanitized process per case costs more than the cases.
   if(ARG_LAUNCHER)
@@ -118,4 +163,60 @@ function(yk_add_tests name)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+# yk_collect_included_headers(file result): the project headers a source includes by quoted name,
+# appended to the list in result in the order first met, with the headers under tests/ followed
+# into their own includes.
+function(yk_collect_included_headers file result)
+  set(found ${${result}})
+  get_filename_component(folder ${file} DIRECTORY)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" name "${line}")
+    if(EXISTS ${folder}/${name})
+      cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY ${folder} NORMALIZE OUTPUT_VARIABLE header)
+    elseif(EXISTS ${PROJECT_SOURCE_DIR}/${name})
+      cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY ${PROJECT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE header)
+    else()
+      continue()
+    endif()
+    if(header IN_LIST found)
+      continue()
+    endif()
+    cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    if(relative MATCHES "^tests/")
+      yk_collect_included_headers(${header} found)
+    endif()
+    list(APPEND found ${header})
+  endforeach()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+# yk_precompile_included_headers(target): puts every project header the target's sources include
+# into its precompiled header, those that include X11 headers last. A source of a unit then meets
+# no project header for the first time after another source has included Xlib, whose macros (None,
+# Status, Bool...) would take names of the project's: the target can compile in groups.
+function(yk_precompile_included_headers target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  set(headers)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE OUTPUT_VARIABLE file)
+      yk_collect_included_headers(${file} headers)
+    endif()
+  endforeach()
+  set(plain)
+  set(x11)
+  foreach(header IN LISTS headers)
+    cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    file(STRINGS ${header} xlib REGEX "^[ \t]*#[ \t]*include[ \t]*<X11/")
+    if(xlib)
+      list(APPEND x11 "\"${relative}\"")
+    else()
+      list(APPEND plain "\"${relative}\"")
+    endif()
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${YK_TEST_PRECOMPILED_HEADERS} ${plain} ${x11})
 endfunction()

@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev libbz2-dev libpng-dev libjpeg-dev libfftw3-dev libflac-dev libmad0-dev libsndfile1-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   libglew-dev libgl-dev libgl1-mesa-dri libx11-dev libxext-dev libxcursor-dev libxrandr-dev libxfixes-dev xvfb xdotool xclip
-  clang clang-format libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev lld
   libebur128-dev libxml2-utils sox libsox-fmt-mp3 flac imagemagick python3 python3-numpy python3-scipy espeak-ng
   bzip2 pigz openssl
   ardour lv2file setbfree calf-plugins time

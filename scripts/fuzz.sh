@@ -45,11 +45,24 @@ printf 'MASK\003\000\000\000\002\000\000\000\000\000\000\000\000\000\000\000\000
 
 # A unit's time limit finds hangs, not slowness: a grown corpus holds states that take seconds of
 # processing, and many times that on a busy machine.
+# The targets run side by side, as many at once as the machine has cores, each for its own time;
+# the script fails when any of them found something.
+slots=$(nproc)
+running=()
+failures=0
+wait_oldest() {
+  wait "${running[0]}" || failures=$((failures + 1))
+  running=("${running[@]:1}")
+}
 run() {
   local target=$1 corpus=$2 time=$3
   shift 3
+  while [ "${#running[@]}" -ge "$slots" ]; do
+    wait_oldest
+  done
   "$build/fuzz/$target" -max_total_time="$time" -rss_limit_mb=4096 -timeout=300 \
-    -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" "$corpus"
+    -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" "$corpus" &
+  running+=("$!")
 }
 
 run fuzz_picture_readers "$corpus" "$seconds"
@@ -160,3 +173,11 @@ write("comments.xml", "<window>" + "<!---->" * 5000 + "<![CDATA[t]]>" * 1000 + "
 write("attributes.xml", "<window><top><label " + " ".join('a%d="1"' % i for i in range(3000)) + "/></top></window>")
 SEEDS
 run fuzz_gui_description "$gui" "$markup_seconds" -dict=fuzz/FuzzXmlReader.dict
+
+while [ "${#running[@]}" -gt 0 ]; do
+  wait_oldest
+done
+if [ "$failures" -ne 0 ]; then
+  echo "$failures fuzz target(s) failed; findings in $build/findings/." >&2
+  exit 1
+fi

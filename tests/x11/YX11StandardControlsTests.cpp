@@ -37,7 +37,7 @@ const char* const Description = R"(<window>
   </top>
 </window>)";
 
-int NumberOf(YControl* control)
+int ControlNumberOf(YControl* control)
 {
     return std::stoi(static_cast<YControlValue*>(control)->GetValue()->GetText().ToStdString());
 }
@@ -128,37 +128,37 @@ TEST_F(YX11StandardControlsTest, TextTypedIntoAnEditArrivesInIt)
 TEST_F(YX11StandardControlsTest, AKnobFollowsAnUpwardDragAndTheWheel)
 {
     YControl* knob = Find("knob");
-    ASSERT_EQ(NumberOf(knob), 50);
+    ASSERT_EQ(ControlNumberOf(knob), 50);
     // The body: the square at the left as wide as the knob is high (beside it a press asks for text).
     YRectT<int> rect = knob->GetRectInWindow();
     double body = 0.5 * (rect.y2 - rect.y1) / (rect.x2 - rect.x1);
     Xdotool(knob, "mousedown 1 mousemove_relative -- 0 -20 mouseup 1", body);
-    ASSERT_TRUE(PumpUntil([&] { return NumberOf(knob) > 50 && !knob->GetFlag(YFlagValueDragging); }));
-    int dragged = NumberOf(knob);
+    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(knob) > 50 && !knob->GetFlag(YFlagValueDragging); }));
+    int dragged = ControlNumberOf(knob);
     // Down the same way turns it back; pressed a little higher, so that the press is no double click
     // (which asks for text).
     Xdotool(knob, "mousedown 1 mousemove_relative -- 0 10 mouseup 1", body, 0.25);
-    ASSERT_TRUE(PumpUntil([&] { return NumberOf(knob) < dragged && !knob->GetFlag(YFlagValueDragging); }));
+    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(knob) < dragged && !knob->GetFlag(YFlagValueDragging); }));
     // Button 4 turns the wheel up one step, 5 down.
-    int before = NumberOf(knob);
+    int before = ControlNumberOf(knob);
     Xdotool(knob, "click 4", body);
-    ASSERT_TRUE(PumpUntil([&] { return NumberOf(knob) == before + 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(knob) == before + 1; }));
     Xdotool(knob, "click 5", body);
-    ASSERT_TRUE(PumpUntil([&] { return NumberOf(knob) == before; }));
+    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(knob) == before; }));
 }
 
 TEST_F(YX11StandardControlsTest, ATrackerFollowsAHorizontalDrag)
 {
     YControl* tracker = Find("tracker");
-    ASSERT_EQ(NumberOf(tracker), 10);
+    ASSERT_EQ(ControlNumberOf(tracker), 10);
     // Where the style puts the value for the point the drag ends on.
     YRectT<int> rect = tracker->GetRectInWindow();
     int start = rect.x1 + static_cast<int>((rect.x2 - rect.x1) * 0.2);
     double end = tracker->GetStyle()->GetTrackerValueAt(tracker, start + 60 - rect.x1);
     int expected = static_cast<int>(std::lround(std::clamp(end, 0.0, 1.0) * 100));
     Xdotool(tracker, "mousedown 1 mousemove_relative -- 60 0 mouseup 1", 0.2);
-    ASSERT_TRUE(PumpUntil([&] { return NumberOf(tracker) > 10 && !tracker->GetFlag(YFlagValueDragging); }));
-    EXPECT_NEAR(NumberOf(tracker), expected, 1);
+    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(tracker) > 10 && !tracker->GetFlag(YFlagValueDragging); }));
+    EXPECT_NEAR(ControlNumberOf(tracker), expected, 1);
 }
 
 TEST_F(YX11StandardControlsTest, AChoiceInTheDropDownMenuSetsTheComboText)
@@ -184,7 +184,7 @@ TEST_F(YX11StandardControlsTest, APressAMoveAndAReleaseQueuedTogetherArriveInThe
     std::string command = "xdotool mousemove --window " + Hex(System->GetXWindow(Window.get())) + " " + At(knob, body) +
                           " mousedown 1 mousemove_relative -- 0 -5 mouseup 1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    ASSERT_TRUE(PumpUntil([&] { return NumberOf(knob) > 50 && !knob->GetFlag(YFlagValueDragging); }));
+    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(knob) > 50 && !knob->GetFlag(YFlagValueDragging); }));
 }
 
 TEST_F(YX11StandardControlsTest, CutFromTheEditsContextMenuReachesTheClipboard)
