@@ -21,11 +21,9 @@ Shape Scaled(double s, std::vector<double> points)
     return Polygon(points);
 }
 
-Shape Arrow(double s, int direction, double thickness)
+// Turns the points of a unit-square shape a quarter turn about its centre, direction times.
+void TurnAboutCentre(std::vector<double>& p, int direction)
 {
-    // A chevron pointing right, turned for the other directions.
-    double t = thickness;
-    std::vector<double> p = {0.3, 0.15, 0.3 + t, 0.15, 0.75, 0.5, 0.3 + t, 0.85, 0.3, 0.85, 0.75 - t, 0.5};
     for (size_t i = 0; i < p.size(); i += 2)
     {
         double x = p[i] - 0.5, y = p[i + 1] - 0.5;
@@ -38,24 +36,21 @@ Shape Arrow(double s, int direction, double thickness)
         p[i] = x + 0.5;
         p[i + 1] = y + 0.5;
     }
+}
+
+Shape Arrow(double s, int direction, double thickness)
+{
+    // A chevron pointing right, turned for the other directions.
+    double t = thickness;
+    std::vector<double> p = {0.3, 0.15, 0.3 + t, 0.15, 0.75, 0.5, 0.3 + t, 0.85, 0.3, 0.85, 0.75 - t, 0.5};
+    TurnAboutCentre(p, direction);
     return Scaled(s, p);
 }
 
 Shape Triangle(double s, int direction)
 {
     std::vector<double> p = {0.25, 0.12, 0.85, 0.5, 0.25, 0.88};
-    for (size_t i = 0; i < p.size(); i += 2)
-    {
-        double x = p[i] - 0.5, y = p[i + 1] - 0.5;
-        for (int r = 0; r < direction; r++)
-        {
-            double nx = -y, ny = x;
-            x = nx;
-            y = ny;
-        }
-        p[i] = x + 0.5;
-        p[i + 1] = y + 0.5;
-    }
+    TurnAboutCentre(p, direction);
     return Scaled(s, p);
 }
 
