@@ -257,8 +257,11 @@ YContent YStyle::GetCaptionSlotContent(YControl* control, int slot)
                     : slot == YCaptionSlotMinimize ? YStdIcon::Minimize
                     : slot == YCaptionSlotCollapse ? YStdIcon::Collapse
                                                    : YStdIcon::Help;
+    // The button's frame is the icon's margin: the content's own border would leave a small
+    // caption band's button a sliver to shrink the icon into.
     YContent content("", 24);
     content.Edit().SetStdIcon(icon);
+    content.Edit().SetBorder({0, 0});
     return content;
 }
 
