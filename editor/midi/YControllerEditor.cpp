@@ -64,7 +64,7 @@ YControllerEditor::YControllerEditor(YAudioEffectPluginToAudioPluginAdapter& plu
     Plugin.AddMIDIActivityListener();
 
     // The presets of the controller assignments; their current preset travels with the plug-in.
-    PresetManager.Attach(this, Plugin.PresetManager.GetIdentifier() + "Controllers");
+    PresetManager.Attach(this, GetPresetIdentifier(Plugin));
     PresetManager.SetCurrentPresetRecord(&Plugin.ControllersPreset);
 
     ControllerNames = YControllerNames::MakeList();
@@ -623,6 +623,11 @@ YString& YControllerEditor::NoteControllerMaxValueText(YString& output, const YV
 }
 
 // ---- Presets ----
+
+YString YControllerEditor::GetPresetIdentifier(YAudioEffectPluginToAudioPluginAdapter& plugin)
+{
+    return plugin.PresetManager.GetIdentifier() + "Controllers";
+}
 
 bool YControllerEditor::MakePresetIcon(const YXmlItem& preset, YString& content)
 {

@@ -71,6 +71,8 @@ public:
     YNoteControllerListBox* GetNoteControllerList() const { return NoteControllers; }
     YContainerWithTabSet* GetPages() const { return Pages; }
     YPresetManagerT<YControllerEditor>& GetPresetManager() { return PresetManager; }
+    // The identifier of the controller assignments' presets of the plug-in.
+    static YString GetPresetIdentifier(YAudioEffectPluginToAudioPluginAdapter& plugin);
     const YStringList& GetControllerNames() const { return ControllerNames; }
     bool IsLearningControllers() const { return LearnControllers; }
     bool IsLearningNotes() const { return LearnNotes; }

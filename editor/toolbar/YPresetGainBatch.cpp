@@ -1,12 +1,15 @@
 #include "editor/toolbar/YPresetGainBatch.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/midi/YControllerEditor.h"
 #include "foundation/core/YException.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/threads/YLockGuard.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YWaitCursor.h"
+#include "gui/controls/YWindows.h"
 #include "gui/dialogs/YProgressWindow.h"
+#include "presets/YClipboardStore.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <chrono>
@@ -54,6 +57,32 @@ void RemoveDisabledPresetBatchLinks(Links& links)
 }
 }
 
+// The MIDI settings' presets without their window: a load goes into the plug-in's controllers as
+// the window's own load does.
+class YPresetBatchControllerPresets
+{
+public:
+    explicit YPresetBatchControllerPresets(YAudioEffectPluginToAudioPluginAdapter& plugin) : Plugin(plugin)
+    {
+        Manager.Attach(this, YControllerEditor::GetPresetIdentifier(plugin));
+    }
+    YPresetBatchControllerPresets(const YPresetBatchControllerPresets&) = delete;
+    YPresetBatchControllerPresets& operator=(const YPresetBatchControllerPresets&) = delete;
+
+    bool SavePreset(YXmlItem&, int, YControl*, bool) { return false; }
+    bool LoadPreset(YXmlItem& preset, YControl*)
+    {
+        YXMLStoreContext context{false, &preset};
+        Plugin.StoreControllers(context);
+        return true;
+    }
+
+    YPresetManagerT<YPresetBatchControllerPresets> Manager;
+
+private:
+    YAudioEffectPluginToAudioPluginAdapter& Plugin;
+};
+
 void YPresetBatchProgress::Begin(const YString&, double range)
 {
     Range = range > 0.0 ? range : 1.0;
@@ -80,9 +109,19 @@ YPresetGainBatch::YPresetGainBatch(YAudioEffectPluginToAudioPluginAdapter& plugi
     };
 }
 
+YPresetGainBatch::~YPresetGainBatch() = default;
+
+bool YPresetGainBatch::IsPredefinedController(int i, bool enabled, int number)
+{
+    if (!enabled || i < 0 || i >= DefaultControllerPositions || number == 1)
+        return false;
+    return number != DefaultControllerNumbers[0][i] && number != DefaultControllerNumbers[1][i];
+}
+
 int YPresetGainBatch::Run()
 {
     int written = 0;
+    Report.Clear();
     try
     {
         YWaitCursor wait;
@@ -103,6 +142,7 @@ int YPresetGainBatch::Run()
         ShowErrorDialog(failure.GetMessage(), Owner, YString());
         return 0;
     }
+    ShowReport();
     return written;
 }
 
@@ -153,6 +193,7 @@ int YPresetGainBatch::ProcessPresets()
         // Tidy the settings, measure and correct the output gain.
         TidyMultiParameters();
         TidyModulators();
+        CheckControllers(name);
         Measure(progress);
 
         // Store the settings into a copy of the preset, its name capitalised.
@@ -199,6 +240,18 @@ void YPresetGainBatch::TidyMultiParameters()
         YMultiParameter& multi = Plugin.GetMultiParameter(i);
         if (multi.Name.IsEmpty())
             continue;
+        // The value its mode applies (the resting position of a switch or trigger, else the
+        // knob's value) reaches the targets now, with no glide left to run.
+        const int32_t mode = YLoadValue(multi.Mode);
+        const double value = mode == MultiParameterSwitch || mode == MultiParameterTrigger
+                                 ? multi.Position
+                                 : YLoadValue(multi.Value.AsFloat.Value);
+        {
+            YAudioPlugin::ProcessingGuard processing(Plugin);
+            multi.CurrentValue = value;
+            multi.ApplyValue(false);
+            multi.Value.AppliedValue = value;
+        }
         multi.Name = multi.Name.Capitalize();
         {
             YLockGuard hold(MultiParameterLock);
@@ -218,6 +271,56 @@ void YPresetGainBatch::TidyModulators()
         YLockGuard hold(LFOLock());
         RemoveDisabledPresetBatchLinks((*modulators)[i]);
     }
+}
+
+void YPresetGainBatch::CheckControllers(const YString& presetName)
+{
+    if (Plugin.NoteControllersEnabled)
+        return;
+    if (!Plugin.ControllersEnabled)
+    {
+        ResetControllers();
+        return;
+    }
+    for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::ControllerCount; ++i)
+    {
+        YController& controller = Plugin.GetController(i);
+        if (IsPredefinedController(i, YLoadValue(controller.Enabled.AsSwitch.Value), controller.Controller))
+        {
+            if (!Report.IsEmpty())
+                Report += ", ";
+            Report += presetName;
+            return;
+        }
+        ResetControllers();
+    }
+}
+
+void YPresetGainBatch::ResetControllers()
+{
+    if (ControllerPresets == nullptr)
+        ControllerPresets = std::make_unique<YPresetBatchControllerPresets>(Plugin);
+    YPresetManagerT<YPresetBatchControllerPresets>& manager = ControllerPresets->Manager;
+    manager.LoadXML();
+    YPresetList list;
+    YPresetManagerBase::CollectPresets(manager.GetPresetTree(), list, true);
+    if (list.GetCount() == 0)
+        return;
+    YXmlItem& first = *list[0];
+    if (!manager.LoadPreset(first, Owner))
+        ThrowPresetBatchFailure("The MIDI settings preset \"{0}\" could not be loaded.",
+                                first.GetAttributeWithDefault("name", YString()));
+}
+
+void YPresetGainBatch::ShowReport()
+{
+    if (Report.IsEmpty())
+        return;
+    YClipboardStore::SetClipboardText(Report);
+    YWindows* windows = YWindows::Get();
+    if (windows != nullptr && windows->MessageViewer)
+        windows->MessageViewer(YTranslateMessage("Following presets had predefined MIDI:\n") + Report, Owner,
+                               YString());
 }
 
 void YPresetGainBatch::EnableAutomaticGain()

@@ -1,19 +1,24 @@
 // YPresetGainBatch: the maintenance run of the AGC "Set" button over every preset of the
-// whole-plug-in preset manager (Shift, Control and Alt held): each preset is loaded, the target
-// links it leaves disabled removed, its output gain measured and corrected with the automatic gain
-// on the host's audio, its multiparameters' and its own name capitalised, and its settings stored
-// back. The preset file is written once, at
-// the end, through the manager's safe save; a cancel or the first failure writes nothing. Runs on
-// the main thread behind a progress window; the object lives for one run.
+// whole-plug-in preset manager (Shift, Control and Alt held): each preset is loaded, its
+// multiparameters settled on their stored values, the target links it leaves disabled removed,
+// its MIDI controllers checked (a preset without controllers of its own takes the MIDI settings'
+// first preset), its output gain measured and corrected with the automatic gain on the host's
+// audio, its multiparameters' and its own name capitalised, and its settings stored back. The
+// preset file is written once, at the end, through the manager's safe save; a cancel or the first
+// failure writes nothing. The presets that keep controllers of their own are named on the
+// clipboard and in a message at the end. Runs on the main thread behind a progress window; the
+// object lives for one run.
 #pragma once
 
 #include "plugin/base/YAudioPluginProgress.h"
 
 #include <functional>
+#include <memory>
 
 class YAudioEffectPluginToAudioPluginAdapter;
 class YControl;
 class YProgressWindow;
+class YPresetBatchControllerPresets;
 
 // The batch's progress window as the measurement of one preset sees it: the measurement's own
 // steps move the bar within that preset's share, and a cancel throws from there.
@@ -44,9 +49,15 @@ public:
 
     // Steps of the default measurement, each one sleep of the plug-in's measurement step.
     static constexpr int MeasurementSteps = 40;
+    // The controller numbers that the first eight MIDI controllers have by default, in two sets;
+    // number 1 (the modulation wheel) counts as a default at every position too.
+    static constexpr int DefaultControllerPositions = 8;
+    static constexpr int DefaultControllerNumbers[2][DefaultControllerPositions] = {{11, 74, 71, 91, 75, 76, 77, 78},
+                                                                                    {1, 11, 12, 13, 75, 76, 77, 78}};
 
     // The default measurer waits on the host's audio with the automatic gain on.
     YPresetGainBatch(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl* owner);
+    ~YPresetGainBatch();
 
     void SetMeasurer(Measurer measurer) { Measure = std::move(measurer); }
 
@@ -55,12 +66,26 @@ public:
     // an error box over the owner.
     int Run();
 
+    // The names of the presets that kept MIDI controllers of their own, joined by ", ".
+    const YString& GetReport() const { return Report; }
+    // Whether controller i, enabled, holds a number that no default set gives its position.
+    static bool IsPredefinedController(int i, bool enabled, int number);
+
 private:
     // The loop over the presets and the single save; throws on a cancel or a failure.
     int ProcessPresets();
-    // The named multiparameters: their names capitalised, their links that are not enabled
+    // The named multiparameters: their values settled on the stored value their mode applies
+    // (applied to the targets at once), their names capitalised, their links that are not enabled
     // removed (the only one stays).
     void TidyMultiParameters();
+    // The MIDI controllers of the loaded preset: with note controllers on they stay; otherwise
+    // every controller before the first predefined one resets them, and a predefined one puts the
+    // preset's name into the report. With controllers off they are reset once.
+    void CheckControllers(const YString& presetName);
+    // The MIDI settings' first preset into the plug-in's controllers (none: nothing).
+    void ResetControllers();
+    // The report on the clipboard and in a message, when a preset kept its controllers.
+    void ShowReport();
     // Every modulator's links that are not enabled removed (the only one stays).
     void TidyModulators();
     // The automatic gain on for the run, as the measurement needs it.
@@ -71,4 +96,7 @@ private:
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
     YControl* Owner;
     Measurer Measure;
+    YString Report;
+    // The MIDI settings' presets, reached without their window; made at the first reset.
+    std::unique_ptr<YPresetBatchControllerPresets> ControllerPresets;
 };

@@ -6,6 +6,7 @@
 #include "../gui/YGuiTestSupport.h"
 
 #include "editor/YPluginEditor.h"
+#include "editor/midi/YControllerEditor.h"
 #include "editor/toolbar/YPluginToolbar.h"
 #include "editor/toolbar/YPresetGainBatch.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
@@ -18,12 +19,14 @@
 #include "gui/standard/YButton.h"
 #include "module/YLibrary.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
+#include "presets/YClipboardStore.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,17 +110,53 @@ protected:
         return bytes.str();
     }
 
-    // Three presets whose output gains lie 10 dB apart, under names that capitalising changes.
-    void AddBatchPresets()
+    // Three presets whose output gains lie 10 dB apart, under names that capitalising changes;
+    // prepare (when given) changes the settings of preset i before it is added.
+    void AddBatchPresets(const std::function<void(size_t)>& prepare = nullptr)
     {
         const std::pair<const char*, double> presets[] = {{"warm hall", -6.0}, {"BRIGHT ROOM", 0.0}, {"  dark  ", 4.0}};
-        for (const auto& [name, decibels] : presets)
+        for (size_t i = 0; i < 3; ++i)
         {
+            const auto& [name, decibels] = presets[i];
             double factor = std::pow(10.0, (decibels - OutputGain()) / 20.0);
             Plugin->CorrectOutputGain(&factor);
             ASSERT_NEAR(OutputGain(), decibels, 1e-9);
+            if (prepare)
+                prepare(i);
             ASSERT_TRUE(Plugin->PresetManager.AddPreset(name));
         }
+    }
+
+    // The MIDI controller flags and the first two controllers (enabled, number).
+    struct ControllerState
+    {
+        bool ControllersOn = false, NotesOn = false;
+        bool FirstOn = false;
+        int FirstNumber = 1;
+        bool SecondOn = false;
+        int SecondNumber = 1;
+        bool operator==(const ControllerState&) const = default;
+    };
+    ControllerState Controllers() { return ControllersOf(*Plugin); }
+    static ControllerState ControllersOf(YQuorvaneAudioEffectPlugin& plugin)
+    {
+        ControllerState state;
+        state.ControllersOn = plugin.ControllersEnabled;
+        state.NotesOn = plugin.NoteControllersEnabled;
+        state.FirstOn = plugin.GetController(0).Enabled.AsSwitch.Value;
+        state.FirstNumber = plugin.GetController(0).Controller;
+        state.SecondOn = plugin.GetController(1).Enabled.AsSwitch.Value;
+        state.SecondNumber = plugin.GetController(1).Controller;
+        return state;
+    }
+    void SetControllers(const ControllerState& state)
+    {
+        Plugin->ControllersEnabled = state.ControllersOn;
+        Plugin->NoteControllersEnabled = state.NotesOn;
+        Plugin->GetController(0).Enabled.AsSwitch.Value = state.FirstOn;
+        Plugin->GetController(0).Controller = state.FirstNumber;
+        Plugin->GetController(1).Enabled.AsSwitch.Value = state.SecondOn;
+        Plugin->GetController(1).Controller = state.SecondNumber;
     }
 
     // Clicks "Set" with Shift, Control and Alt held; the errors shown are collected.
@@ -139,6 +178,9 @@ protected:
         // The targets of the first multiparameter's and the first modulator's links, "-" marking
         // a link that is not enabled.
         std::vector<std::string> MultiParameterLinks, ModulatorLinks;
+        ControllerState Controllers;
+        // The value of the first multiparameter's first target.
+        double Target = 0.0;
     };
     std::vector<StoredPreset> PresetsOnDisk()
     {
@@ -167,6 +209,8 @@ protected:
             stored.MultiParameterName = multi.Name.ToStdString();
             stored.MultiParameterLinks = LinkTargets(multi);
             stored.ModulatorLinks = LinkTargets((*reader->GetModulators())[0]);
+            stored.Controllers = ControllersOf(*reader);
+            stored.Target = multi.GetCount() > 0 && multi[0].index >= 0 ? reader->GetParameter(multi[0].index) : -1.0;
             found.push_back(stored);
         }
         return found;
@@ -248,36 +292,93 @@ TEST_F(YAGCSetButtonTest, SetWithShiftControlAndAltCorrectsEveryPresetAndWritesT
     const std::vector<std::string> before3 = LinkTargets(multi);
     const std::string first = before3[0], third = before3[2];
     ASSERT_EQ(LinkTargets(modulator), std::vector<std::string>({"-", third}));
-    AddBatchPresets();
+
+    // The multiparameter's knob stands at 0.8 while its value is still gliding from 0.2: its
+    // target is far from where 0.8 puts it.
+    {
+        YLockGuard hold(MultiParameterLock);
+        multi[0].Value.AsFloat.Value = 0.1;
+        multi[0].MaxValue.AsFloat.Value = 0.9;
+        multi.Speed.AsFloat.Value = 5.0;
+        multi.Value.AsFloat.Value = 0.8;
+        multi.CurrentValue = 0.2;
+    }
+    const double targetAtKnob = multi.MapThroughFirstLink(0.8);
+    Plugin->SetParameter(targets[0], false, multi.MapThroughFirstLink(0.2));
+    ASSERT_GT(std::fabs(Plugin->GetParameter(targets[0]) - targetAtKnob), 0.1);
+
+    // The MIDI settings' first preset: controller 1 on a number of its own defaults.
+    const ControllerState midiPreset{true, false, false, 11, true, 74};
+    SetControllers(midiPreset);
+    {
+        YControllerEditor midiSettings(*Plugin);
+        ASSERT_TRUE(midiSettings.GetPresetManager().AddPreset("Standard"));
+    }
+    // Per preset: its controllers, whether the batch names it, and the controllers it ends with.
+    struct ControllerCase
+    {
+        ControllerState Stored;
+        bool Named;
+        ControllerState Expected;
+    };
+    const ControllerCase controllerCases[] = {
+        // Controller 0 on a number that neither default set gives it: the preset keeps it.
+        {{true, false, true, 20, false, 1}, true, {true, false, true, 20, false, 1}},
+        // Controller 0 on a default number: the MIDI settings' first preset replaces them.
+        {{true, false, true, 11, false, 1}, false, midiPreset},
+        // MIDI controllers off: they are reset all the same; note controllers on: kept as they are.
+        {{false, false, true, 20, false, 1}, false, {false, false, false, 11, true, 74}},
+    };
+    AddBatchPresets([&](size_t i) { SetControllers(controllerCases[i].Stored); });
+    // Note controllers on: the controllers stay as they are, named or not.
+    const ControllerState notes{true, true, true, 20, false, 1};
+    SetControllers(notes);
+    ASSERT_TRUE(Plugin->PresetManager.AddPreset("organ"));
+    YClipboardStore::SetClipboardText("unchanged");
+
     std::vector<double> before, measured;
+    std::vector<ControllerState> controllers;
     int shown = 0;
     Toolbar().PresetBatchMeasurer = [&](YPresetBatchProgress& progress)
     {
         // The batch runs behind its progress window, the automatic gain switched on.
         shown += progress.GetWindow().GetFlag(YFlagVisible) ? 1 : 0;
         EXPECT_TRUE(Plugin->IsAutomaticGainEnabled());
+        // The multiparameter stands at its knob's value, its target with it.
+        EXPECT_DOUBLE_EQ(multi.CurrentValue, 0.8);
+        EXPECT_DOUBLE_EQ(multi.Value.AppliedValue, 0.8);
+        EXPECT_NEAR(Plugin->GetParameter(targets[0]), targetAtKnob, 1e-6);
+        controllers.push_back(Controllers());
         before.push_back(OutputGain());
         RenderTone();
         measured.push_back(Plugin->GetOutputStage().GetAutomaticGain());
         Plugin->ComputeOptimalOutputGain();
     };
     ClickSetForAllPresets();
-    EXPECT_TRUE(Errors.empty()) << Errors.front();
-    ASSERT_EQ(before.size(), 3u);
-    ASSERT_EQ(measured.size(), 3u);
+    // The preset that kept its own controllers is named in a message and on the clipboard.
+    EXPECT_EQ(Errors, std::vector<std::string>({"Following presets had predefined MIDI:\nwarm hall"}));
+    EXPECT_EQ(YClipboardStore::GetClipboardText().ToStdString(), "warm hall");
+    ASSERT_EQ(controllers.size(), 4u);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(before[i], (std::vector<double>{-6.0, 0.0, 4.0})[i], 1e-9);
-    EXPECT_EQ(shown, 3);
+        EXPECT_EQ(controllers[i], controllerCases[i].Expected) << i;
+    EXPECT_EQ(controllers[3], notes);
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(measured.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(before[i], (std::vector<double>{-6.0, 0.0, 4.0, 4.0})[i], 1e-9);
+    EXPECT_EQ(shown, 4);
 
     EXPECT_EQ(std::system(("xmllint --noout '" + PresetFilePath() + "' 2>/dev/null").c_str()), 0);
     const auto presets = PresetsOnDisk();
-    ASSERT_EQ(presets.size(), 3u);
-    const char* const names[] = {"Warm hall", "Bright room", "Dark"};
-    for (size_t i = 0; i < 3; ++i)
+    ASSERT_EQ(presets.size(), 4u);
+    const char* const names[] = {"Warm hall", "Bright room", "Dark", "Organ"};
+    for (size_t i = 0; i < 4; ++i)
     {
+        EXPECT_EQ(presets[i].Controllers, i < 3 ? controllerCases[i].Expected : notes) << names[i];
+        EXPECT_NEAR(presets[i].Target, targetAtKnob, 1e-6) << names[i];
         EXPECT_EQ(presets[i].Name, names[i]);
         // The gain the automatic gain reached over the preset went into the preset's output gain,
-        // which brings the three presets, 10 dB apart before, to about the same loudness (the
+        // which brings the presets, up to 10 dB apart before, to about the same loudness (the
         // rotors' swing in level moves the gain reached by a decibel or so).
         EXPECT_NEAR(presets[i].OutputGain, before[i] + 20.0 * std::log10(measured[i]), 1e-3) << names[i];
         EXPECT_NEAR(presets[i].OutputGain, presets[0].OutputGain, 2.0) << names[i];
@@ -288,7 +389,7 @@ TEST_F(YAGCSetButtonTest, SetWithShiftControlAndAltCorrectsEveryPresetAndWritesT
         EXPECT_EQ(presets[i].ModulatorLinks, std::vector<std::string>({third}));
     }
     // The last preset is the current one, under its new name.
-    EXPECT_EQ(Plugin->PresetManager.GetCurrentPreset().Name.ToStdString(), "Dark");
+    EXPECT_EQ(Plugin->PresetManager.GetCurrentPreset().Name.ToStdString(), "Organ");
 }
 
 TEST_F(YAGCSetButtonTest, TheBatchWritesNothingWhenCancelledOrWhenTheSaveFails)
