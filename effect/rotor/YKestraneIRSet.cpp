@@ -2,6 +2,7 @@
 
 #include "dsp/kernels/YFFT.h"
 #include "effect/rotor/YRotorKernels.h"
+#include "foundation/native/YPrefault.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,25 @@
 #include <numbers>
 #include <utility>
 #include <vector>
+
+template <typename T>
+void YKestraneIRSet::SizeLargeArray(YArray<T>& array, int count, bool clear)
+{
+    if (count > array.GetCapacity())
+    {
+        // Storage too small is given up first: its values need not move.
+        if (!clear)
+            array.Clear(true);
+        array.Reserve(count);
+    }
+    if (count > array.GetCount())
+        YPrefaultPages(array.GetItems() + array.GetCount(), sizeof(T) * std::size_t(count - array.GetCount()));
+    if (clear)
+        array.SetCount(count);
+    else
+        array.SetCountForOverwrite(count);
+}
+template void YKestraneIRSet::SizeLargeArray(YArray<float>&, int, bool);
 
 bool YKestraneIRSet::IsConsistent() const
 {
@@ -141,7 +161,7 @@ void YKestraneIRSet::PrepareSpectra(Scratch* work)
         YRealFFT<float> farFFT(FarOrder, false);
         const int count = FarPartitions - FarFirst + 1;
         const int farTaps = taps - FarFirst * FarBlock;
-        FarSpectra.SetCountForOverwrite(Rank * count * FarSpectrumSize);
+        SizeLargeArray(FarSpectra, Rank * count * FarSpectrumSize, false);
         for (int r = 0; r < Rank; ++r)
             for (int j = FarFirst; j <= FarPartitions; ++j)
             {
@@ -159,8 +179,8 @@ void YKestraneIRSet::LayOutFrames()
     const int frames = FrameCount;
     const int taps = Taps;
     const int partitions = Partitions;
-    HeadRows.SetCount(frames * HeadStride + HeadTail);
-    Spectra.SetCountForOverwrite(int(std::int64_t(frames) * (partitions + 1) * SpectrumSize));
+    SizeLargeArray(HeadRows, frames * HeadStride + HeadTail, true);
+    SizeLargeArray(Spectra, int(std::int64_t(frames) * (partitions + 1) * SpectrumSize), false);
     YRealFFT<float> fft(BlockOrder, false);
     float scratch[4 * BlockSize];
     for (int f = 0; f < frames; ++f)
@@ -218,7 +238,7 @@ void YKestraneIRSet::PrepareSplineFrames()
     spline->FarSpectra = FarSpectra;
     if (Rank > 0)
         spline->FarWeights.SetCount(frames * Rank);
-    spline->Data.SetCount(int(std::int64_t(frames) * Taps));
+    SizeLargeArray(spline->Data, int(std::int64_t(frames) * Taps), false); // every value written below
     std::vector<double> sum(static_cast<std::size_t>(std::max(Taps, Rank)));
     for (int f = 0; f < frames; ++f)
     {
@@ -372,7 +392,7 @@ bool YKestraneIRSet::FindFarComponents(Scratch* scratch)
     Rank = rank;
     FarPartitions = (Taps - 1) / FarBlock;
     FarWeights.SetCountForOverwrite(frames * rank);
-    FarTaps.SetCountForOverwrite(rank * m);
+    SizeLargeArray(FarTaps, rank * m, false);
     for (int r = 0; r < rank; ++r)
     {
         const bool made = std::size_t(r + 1) * m <= components.size();

@@ -164,6 +164,12 @@ public:
     // The split spectrum of count values (at most half, zeros after them up to 2 x half) times
     // scale, half bins: half real parts (0 Hz first), then half imaginary parts (the Nyquist value
     // first); fft transforms 2 x half values, scratch holds 4 x half floats.
+    // Sizes a large array of the set that is written whole at once, its new pages mapped in one
+    // call rather than one fault each. New elements are cleared when asked, else left as the
+    // storage holds them.
+    template <typename T>
+    static void SizeLargeArray(YArray<T>& array, int count, bool clear);
+
     static void MakeSpectrum(const float* values, int count, int half, float* spectrum, YRealFFT<float>& fft,
                              float* scratch, float scale);
     // A rate rounded to whole hertz as the resource names carry it (halves up).
@@ -228,5 +234,6 @@ private:
 
 // Reads an int32 count and that many float32 values into values; the count must equal expected
 // and fit the bytes left in the stream, else nothing is allocated and YException is thrown. A
-// short read throws "Could not read required data from stream.".
-void ReadFloatArray(YStream& stream, YArray<float>& values, std::int64_t expected);
+// short read throws "Could not read required data from stream.", a value that is no finite number
+// a YException with the message nonFinite.
+void ReadFloatArray(YStream& stream, YArray<float>& values, std::int64_t expected, const char* nonFinite);

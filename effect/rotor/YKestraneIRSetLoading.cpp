@@ -1,5 +1,6 @@
 // The loaders of YKestraneIRSet: resources of the data file read into a set.
 #include "effect/rotor/YKestraneIRSet.h"
+#include "effect/rotor/YRotorKernels.h"
 
 #include "dsp/buffers/YAudioBuffer.h"
 #include "dsp/kernels/YVectorOps.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -22,15 +24,31 @@ std::int32_t ReadInt32(YStream& stream)
                         std::uint32_t(bytes[3]) << 24);
 }
 
-// Reads count float32 values; a short read throws.
-void ReadFloats(YStream& stream, float* values, std::int64_t count)
+constexpr const char* NonFiniteResponses = "The impulse response resource holds values that are not finite numbers.";
+
+// Whether every value is a finite number: their squares' sum, taken in double, is finite exactly
+// then (a float's square stays far below double's range, and so does the sum of 2^31 of them).
+bool AllFinite(const float* values, std::int64_t count)
 {
-    constexpr std::int64_t Chunk = 1 << 20;
+    constexpr std::int64_t Piece = 1 << 30;
+    for (std::int64_t i = 0; i < count; i += Piece)
+        if (!std::isfinite(YRotorKernels::DotWide(values + i, values + i, int(std::min(Piece, count - i)))))
+            return false;
+    return true;
+}
+
+// Reads count float32 values; a short read throws. With nonFinite, a value that is no finite
+// number throws a YException with that message, found while the values just read are in the cache.
+void ReadFloats(YStream& stream, float* values, std::int64_t count, const char* nonFinite = nullptr)
+{
+    constexpr std::int64_t Chunk = 1 << 14;
     for (std::int64_t done = 0; done < count;)
     {
         const int n = int(count - done < Chunk ? count - done : Chunk);
         if (stream.Read(values + done, 4 * n) != 4 * n)
             YStream::ThrowStreamReadError();
+        if (nonFinite && !AllFinite(values + done, n))
+            throw YException(nonFinite, YErrorStreamData);
         done += n;
     }
     static_assert(sizeof(float) == 4);
@@ -48,13 +66,6 @@ std::int64_t BytesLeft(YStream& stream)
     {
         return -1;
     }
-}
-
-void CheckFinite(const YArray<float>& values, const char* message)
-{
-    for (float v : values)
-        if (!std::isfinite(v))
-            throw YException(message, YErrorStreamData);
 }
 
 // Low-pass below half the target rate, applied to a response before it is taken to a lower
@@ -113,7 +124,7 @@ void SetAll(YArray<float>& values, int count, float value)
 }
 }
 
-void ReadFloatArray(YStream& stream, YArray<float>& values, std::int64_t expected)
+void ReadFloatArray(YStream& stream, YArray<float>& values, std::int64_t expected, const char* nonFinite)
 {
     const std::int32_t count = ReadInt32(stream);
     if (count != expected)
@@ -121,11 +132,8 @@ void ReadFloatArray(YStream& stream, YArray<float>& values, std::int64_t expecte
     const std::int64_t left = BytesLeft(stream);
     if (left >= 0 && left < 4 * std::int64_t(count))
         YStream::ThrowStreamReadError();
-    // Storage too small is given up first: its values need not move.
-    if (values.GetCapacity() < count)
-        values.Clear(true);
-    values.SetCountForOverwrite(count);
-    ReadFloats(stream, values.GetItems(), count);
+    YKestraneIRSet::SizeLargeArray(values, count, false);
+    ReadFloats(stream, values.GetItems(), count, nonFinite);
 }
 
 std::int64_t YKestraneIRSet::RoundRate(double rate)
@@ -202,7 +210,7 @@ void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)
 
     if (storedRate == RoundRate(rate) || count == 0)
     {
-        ReadFloatArray(stream, Data, count);
+        ReadFloatArray(stream, Data, count, NonFiniteResponses);
         FrameCount = frames;
         Taps = taps;
     }
@@ -232,7 +240,7 @@ void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)
                 newTaps = buffer.GetLength();
                 if (std::int64_t(frames) * newTaps > MaxValues)
                     throw YException("The impulse response resource is too large.", YErrorStreamData);
-                Data.SetCountForOverwrite(int(std::int64_t(frames) * newTaps));
+                SizeLargeArray(Data, int(std::int64_t(frames) * newTaps), false);
             }
             else if (buffer.GetLength() != newTaps)
             {
@@ -243,16 +251,16 @@ void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)
         }
         FrameCount = frames;
         Taps = newTaps;
+        if (!AllFinite(Data.GetItems(), Data.GetCount()))
+            throw YException(NonFiniteResponses, YErrorStreamData);
     }
-    CheckFinite(Data, "The impulse response resource holds values that are not finite numbers.");
     SetAll(Gains, FrameCount, 1.0f);
 }
 
 void YKestraneIRSet::ReadGains(YStream& stream)
 {
     YArray<float> gains;
-    ReadFloatArray(stream, gains, FrameCount);
-    CheckFinite(gains, "The gain resource holds gains that are not finite numbers.");
+    ReadFloatArray(stream, gains, FrameCount, "The gain resource holds gains that are not finite numbers.");
     if (gains.GetCount() > 0)
     {
         float minimum = gains[0], maximum = gains[0];

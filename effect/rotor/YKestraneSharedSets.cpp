@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <malloc.h>
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <sys/stat.h>
 #include <tuple>
 
@@ -123,6 +126,65 @@ YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, in
 
 void YKestraneSharedSets::ReadSets(YLargeResourceLibrary& dataFile, const YString& prefix,
                                    const char* const (&names)[SetCount], double rate, Sets& sets, unsigned splineSets)
+{
+    // The data file is read by this thread, one set after the other; the layouts, which take most
+    // of the time and depend on nothing but their own set, are made on threads of their own
+    // while the next sets are read, where the machine has the cores. Each set comes out the
+    // same either way.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int helpers = cores > 1 ? std::min(SetCount - 1, int(cores) - 1) : 0;
+    if (helpers == 0)
+    {
+        ReadSetsInTurn(dataFile, prefix, names, rate, sets, splineSets);
+        return;
+    }
+    std::exception_ptr failures[SetCount];
+    auto layOut = [&sets, &failures, splineSets](int s) noexcept
+    {
+        try
+        {
+            YKestraneIRSet& set = sets.Items[s];
+            YKestraneIRSet::Scratch scratch;
+            set.PrepareSpectra(&scratch);
+            if (splineSets >> s & 1)
+                set.PrepareSplineFrames();
+            YArray<float> spare; // freed here, not given back to the system set by set
+            set.ReleaseResponses(&spare);
+        }
+        catch (...)
+        {
+            failures[s] = std::current_exception();
+        }
+    };
+    {
+        // Joined on the way out, also when a reading throws.
+        std::jthread layouts[SetCount];
+        for (int s = 0; s < SetCount; ++s)
+        {
+            sets.Items[s].Read(dataFile, prefix + names[s], rate);
+            if (s < helpers)
+            {
+                try
+                {
+                    layouts[s] = std::jthread(layOut, s);
+                    continue;
+                }
+                catch (const std::system_error&)
+                {
+                    // No thread to be had: laid out here.
+                }
+            }
+            layOut(s);
+        }
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+void YKestraneSharedSets::ReadSetsInTurn(YLargeResourceLibrary& dataFile, const YString& prefix,
+                                         const char* const (&names)[SetCount], double rate, Sets& sets,
+                                         unsigned splineSets)
 {
     // Room for the largest set the data file stores at the rate, so that the storage never grows.
     YArray<float> storage;

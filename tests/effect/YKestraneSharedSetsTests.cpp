@@ -1,6 +1,9 @@
 // Instances of the effect share the response sets of one model at one rate: read once, held by
 // every instance that plays them, freed with the last one. What one instance changes (its model,
 // quality, dynamics, rate) never reaches another one's output.
+#include "effect/rotor/YKestraneSharedSets.h"
+#include "foundation/core/YException.h"
+#include "streams/resources/YLargeResourceLibrary.h"
 #include "tests/effect/YKestraneEffectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -233,4 +236,84 @@ TEST(KestraneSharedSets, InstancesTakeTheModelNamesOfTheFileAsItIs)
     EXPECT_EQ(third.GetModelNames()[0], "Cedar");
     EXPECT_EQ(third.GetModelNames()[1], "Ebony tall");
     EXPECT_EQ(first.GetModelNames()[1], "Birch");
+}
+
+// The sets read with their layouts made side by side come out as those made one after the other,
+// spline frames included; a set that cannot be read, wherever it stands, fails the whole reading
+// with its own message once the other layouts have ended.
+TEST(KestraneSharedSets, SetsLaidOutSideBySideEqualThoseLaidOutInTurn)
+{
+    const auto value = [](int s)
+    {
+        return [s](int frame, int tap)
+        {
+            const double angle = 2 * M_PI * frame / 24;
+            return float(std::exp(-tap / 300.0) * (std::sin(0.05 * tap * (s + 1)) +
+                                                   0.5 * std::cos(angle + s) * std::sin(0.011 * tap)));
+        };
+    };
+    const auto same = [](const YArray<float>& a, const YArray<float>& b)
+    {
+        return a.GetCount() == b.GetCount() &&
+               std::memcmp(a.GetItems(), b.GetItems(), sizeof(float) * size_t(a.GetCount())) == 0;
+    };
+    const auto sameLayout = [&](const YKestraneIRSet& a, const YKestraneIRSet& b)
+    {
+        return a.Partitions == b.Partitions && a.Rank == b.Rank && a.FarPartitions == b.FarPartitions &&
+               same(a.HeadRows, b.HeadRows) && same(a.Spectra, b.Spectra) && same(a.FarWeights, b.FarWeights) &&
+               same(a.FarTaps, b.FarTaps) && same(a.FarSpectra, b.FarSpectra) && same(a.Gains, b.Gains);
+    };
+    const char* const names[YKestraneSharedSets::SetCount] = {"HL", "HR", "LL", "LR"};
+    const unsigned spline = 1u << 0 | 1u << 1;
+    for (int broken = -1; broken < YKestraneSharedSets::SetCount; ++broken)
+    {
+        SCOPED_TRACE(broken);
+        YKestraneTestData data;
+        data.SetAttribute("ModelCount", "1");
+        for (int s = 0; s < YKestraneSharedSets::SetCount; ++s)
+            data.AddResource(std::string("1") + names[s] + "48000",
+                             s == broken ? YKestraneTestData::IRResource(48000, 900, 24,
+                                                                         [](int f, int m)
+                                                                         { return f == 3 && m == 7 ? NAN : 0.0f; })
+                                         : YKestraneTestData::IRResource(48000, 900, 24, value(s)));
+        const YString path = data.Write();
+        YLargeResourceLibrary library;
+        library.Open(path);
+        library.BuildIndex();
+        YKestraneSharedSets::Sets inTurn, sideBySide;
+        if (broken >= 0)
+        {
+            for (auto read : {&YKestraneSharedSets::ReadSets, &YKestraneSharedSets::ReadSetsInTurn})
+            {
+                YKestraneSharedSets::Sets sets;
+                try
+                {
+                    read(library, "1", names, 48000, sets, spline);
+                    ADD_FAILURE() << "the broken set was taken";
+                }
+                catch (const YException& e)
+                {
+                    // Refused, the set falls back on the 44100 Hz resource, which the file lacks.
+                    EXPECT_EQ(e.GetMessage().ToStdString(),
+                              std::string("Resource \"1") + names[broken] + "44100\" does not exist.");
+                }
+            }
+            continue;
+        }
+        YKestraneSharedSets::ReadSetsInTurn(library, "1", names, 48000, inTurn, spline);
+        YKestraneSharedSets::ReadSets(library, "1", names, 48000, sideBySide, spline);
+        for (int s = 0; s < YKestraneSharedSets::SetCount; ++s)
+        {
+            const YKestraneIRSet& a = inTurn.Items[s];
+            const YKestraneIRSet& b = sideBySide.Items[s];
+            ASSERT_TRUE(a.HasSpectra()) << s;
+            EXPECT_GT(a.Rank, 0) << s;
+            EXPECT_TRUE(sameLayout(a, b)) << s;
+            EXPECT_EQ(b.Data.GetCapacity(), 0) << s;
+            ASSERT_EQ(bool(a.SplineFrames), bool(spline >> s & 1)) << s;
+            ASSERT_EQ(bool(b.SplineFrames), bool(a.SplineFrames)) << s;
+            if (a.SplineFrames)
+                EXPECT_TRUE(sameLayout(*a.SplineFrames, *b.SplineFrames)) << s;
+        }
+    }
 }
