@@ -248,19 +248,27 @@ struct YEditorLook
 };
 class YPluginEditorPictureTest : public YPluginEditorTest, public ::testing::WithParamInterface<YEditorLook>
 {
+protected:
+    // The look's product style made the windows' default (they own it), and its editor mode.
+    YTexturedStyle& UseLook()
+    {
+        auto owned = std::make_unique<YTexturedStyle>();
+        YTexturedStyle& style = *owned;
+        style.SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+        YXmlItem settings("StyleConfiguration");
+        settings.SetAttribute("Style", GetParam().Style);
+        style.LoadSettings(settings);
+        style.LoadStyleDefinition(Windows.get());
+        Windows->SetDefaultStyle(std::move(owned));
+        YWindows::EditorMode = GetParam().Mode;
+        return style;
+    }
 };
 } // namespace
 
 TEST_P(YPluginEditorPictureTest, TheEditorIsPaintedWholeInTheStyle)
 {
-    auto style = std::make_unique<YTexturedStyle>();
-    style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
-    YXmlItem settings("StyleConfiguration");
-    settings.SetAttribute("Style", GetParam().Style);
-    style->LoadSettings(settings);
-    style->LoadStyleDefinition(Windows.get());
-    Windows->SetDefaultStyle(std::move(style));
-    YWindows::EditorMode = GetParam().Mode;
+    UseLook();
 
     ASSERT_TRUE(Plugin->OpenEditor(nullptr));
     YControl* top = Editor().GetControl();
@@ -289,15 +297,7 @@ TEST_P(YPluginEditorPictureTest, TheEditorIsPaintedWholeInTheStyle)
 
 TEST_P(YPluginEditorPictureTest, RepaintsFromTheKeptStretchedPicturesShowTheSamePixels)
 {
-    auto owned = std::make_unique<YTexturedStyle>();
-    YTexturedStyle* style = owned.get();
-    style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
-    YXmlItem settings("StyleConfiguration");
-    settings.SetAttribute("Style", GetParam().Style);
-    style->LoadSettings(settings);
-    style->LoadStyleDefinition(Windows.get());
-    Windows->SetDefaultStyle(std::move(owned));
-    YWindows::EditorMode = GetParam().Mode;
+    YTexturedStyle* style = &UseLook();
 
     // Repaints with every picture stretched as it is painted, then three with the pictures kept:
     // the first meets their sizes, the second keeps them, the third blits them. A repaint blends
@@ -350,14 +350,7 @@ TEST_P(YPluginEditorPictureTest, RepaintsFromTheKeptStretchedPicturesShowTheSame
 
 TEST_P(YPluginEditorPictureTest, EveryCaptionButtonIsAsWideAsWhatItPaintsAndTheCaptionHoldsThemAll)
 {
-    auto style = std::make_unique<YTexturedStyle>();
-    style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
-    YXmlItem settings("StyleConfiguration");
-    settings.SetAttribute("Style", GetParam().Style);
-    style->LoadSettings(settings);
-    style->LoadStyleDefinition(Windows.get());
-    Windows->SetDefaultStyle(std::move(style));
-    YWindows::EditorMode = GetParam().Mode;
+    UseLook();
     // The predefined active presets add their caption button too; the current preset's name
     // shows on the presets button.
     Plugin->ActivePresetsAvailable = true;

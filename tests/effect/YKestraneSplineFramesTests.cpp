@@ -19,45 +19,26 @@ namespace
 {
 using namespace YKestraneEffectTest;
 
-// A set whose frame f holds tap(f, m) at tap m, gains of 1.
-template <class Tap>
-YKestraneIRSet SplineTestSet(int frames, int taps, double rate, Tap tap)
-{
-    YKestraneIRSet set;
-    set.FrameCount = frames;
-    set.Taps = taps;
-    set.SampleRate = rate;
-    set.Data.SetCount(frames * taps);
-    for (int f = 0; f < frames; ++f)
-        for (int m = 0; m < taps; ++m)
-            set.Data[f * taps + m] = tap(f, m);
-    set.Gains.SetCount(frames);
-    for (float& gain : set.Gains)
-        gain = 1.0f;
-    set.PrepareSpectra();
-    return set;
-}
-
 // A horn as the product's data shapes it: a band-limited pulse (a Blackman-windowed sinc over
 // +-26 taps) whose arrival swings 20 samples around a turn, moving up to 0.71 samples from frame
 // to frame, and a weaker, fixed reflection.
 YKestraneIRSet SplineTestMovingArrivalSet(int frames)
 {
-    return SplineTestSet(frames, 256, 48000,
-                         [frames](int f, int m)
-                         {
-                             const double arrival = 60 + 20 * std::cos(2 * std::numbers::pi * f / frames);
-                             auto pulse = [](double x)
-                             {
-                                 if (std::fabs(x) >= 26)
-                                     return 0.0;
-                                 const double sinc =
-                                     x == 0 ? 1.0 : std::sin(0.9 * std::numbers::pi * x) / (std::numbers::pi * x);
-                                 return sinc * (0.42 + 0.5 * std::cos(std::numbers::pi * x / 26) +
-                                                0.08 * std::cos(2 * std::numbers::pi * x / 26));
-                             };
-                             return float(pulse(m - arrival) + 0.1 * pulse(m - 150));
-                         });
+    return BuildSet(frames, 256, 48000, 1.0f, 0.0f,
+                    [frames](int f, int m)
+                    {
+                        const double arrival = 60 + 20 * std::cos(2 * std::numbers::pi * f / frames);
+                        auto pulse = [](double x)
+                        {
+                            if (std::fabs(x) >= 26)
+                                return 0.0;
+                            const double sinc =
+                                x == 0 ? 1.0 : std::sin(0.9 * std::numbers::pi * x) / (std::numbers::pi * x);
+                            return sinc * (0.42 + 0.5 * std::cos(std::numbers::pi * x / 26) +
+                                           0.08 * std::cos(2 * std::numbers::pi * x / 26));
+                        };
+                        return float(pulse(m - arrival) + 0.1 * pulse(m - 150));
+                    });
 }
 
 // The power above 6 kHz against the whole power of the last 2^15 samples (Blackman-Harris
@@ -128,7 +109,8 @@ TEST(SplineFrames, PassThroughTheResponsesAtTheFrames)
         state = state * 1664525u + 1013904223u;
         v = float(int(state >> 9) % 2001 - 1000) / 1000.0f;
     }
-    YKestraneIRSet set = SplineTestSet(16, 300, 48000, [&](int f, int m) { return values[size_t(f * 300 + m)]; });
+    YKestraneIRSet set =
+        BuildSet(16, 300, 48000, 1.0f, 0.0f, [&](int f, int m) { return values[size_t(f * 300 + m)]; });
     set.PrepareSplineFrames();
     ASSERT_TRUE(set.SplineFrames && set.SplineFrames->HasSpectra());
     EXPECT_EQ(set.SplineFrames->FrameCount, 16);
@@ -161,7 +143,7 @@ TEST(SplineFrames, PassThroughTheResponsesAtTheFrames)
 
 TEST(SplineFrames, SetsWithoutResponsesOrWithTooFewFramesHaveNone)
 {
-    YKestraneIRSet two = SplineTestSet(2, 300, 48000, [](int f, int m) { return float(f + m); });
+    YKestraneIRSet two = BuildSet(2, 300, 48000, 1.0f, 0.0f, [](int f, int m) { return float(f + m); });
     two.PrepareSplineFrames();
     EXPECT_FALSE(two.SplineFrames);
     YKestraneIRSet released = SplineTestMovingArrivalSet(32);

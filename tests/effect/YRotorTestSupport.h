@@ -2,6 +2,7 @@
 // instruction-set level the processor has.
 #pragma once
 
+#include "effect/rotor/YKestraneIRSet.h"
 #include "effect/rotor/YRotorKernels.h"
 
 #include <gtest/gtest.h>
@@ -33,4 +34,23 @@ void AtEveryLevel(Body body)
         body();
     }
     YRotorKernels::SelectLevel(YRotorKernels::Automatic);
+}
+
+// A set of frames x taps responses, tap(f, m) each, and gains rising by span across the frames.
+template <class Tap>
+YKestraneIRSet BuildSet(int frames, int taps, double rate, float gain, float span, Tap tap)
+{
+    YKestraneIRSet set;
+    set.FrameCount = frames;
+    set.Taps = taps;
+    set.SampleRate = rate;
+    set.Data.SetCount(frames * taps);
+    for (int f = 0; f < frames; ++f)
+        for (int m = 0; m < taps; ++m)
+            set.Data[f * taps + m] = tap(f, m);
+    set.Gains.SetCount(frames);
+    for (int f = 0; f < frames; ++f)
+        set.Gains[f] = gain + span * float(f) / float(frames);
+    set.PrepareSpectra();
+    return set;
 }

@@ -28,6 +28,15 @@
 
 namespace
 {
+// The main loop's timers run when the test moves the clock, and the steady clock is back
+// however the test ends.
+struct ManualClockScope
+{
+    ManualClockScope() { YMainLoop::UseManualClock(true); }
+    ~ManualClockScope() { YMainLoop::UseManualClock(false); }
+    ManualClockScope(const ManualClockScope&) = delete;
+    ManualClockScope& operator=(const ManualClockScope&) = delete;
+};
 
 constexpr int LoadBlockFrames = 256;
 
@@ -295,13 +304,7 @@ TEST(YStateLoadDryBlocks, ABlockAtEveryLockTheMainThreadTakesWhileStatesLoadPass
         {"values and assignments", MoveValuesAndAssignments, false},
         {"refused chunks between", MoveValues, true},
     };
-    // The main loop's timers run when the test moves the clock, and the steady clock is back
-    // however the test ends.
-    struct ManualClock
-    {
-        ManualClock() { YMainLoop::UseManualClock(true); }
-        ~ManualClock() { YMainLoop::UseManualClock(false); }
-    } clock;
+    const ManualClockScope clock;
     for (const LoadCase& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -353,11 +356,7 @@ TEST(YStateLoadDryBlocks, ABlockAtEveryLockTheMainThreadTakesWhileStatesLoadPass
 // switch back to a slot stored while blocks ran alike.
 TEST(YStateLoadDryBlocks, ABlockAtEveryLockWhileStatesAreStoredAndSlotsSwitchPassesNotDry)
 {
-    struct ManualClock
-    {
-        ManualClock() { YMainLoop::UseManualClock(true); }
-        ~ManualClock() { YMainLoop::UseManualClock(false); }
-    } clock;
+    const ManualClockScope clock;
     auto plugin = MakeLoadTestProduct();
     ASSERT_NE(plugin, nullptr);
     const int width = FindByName(*plugin, "Width");
@@ -427,11 +426,7 @@ public:
 // settings the meters measure by still load.
 TEST(YStateLoadDryBlocks, ASlotWhoseMeterSettingsDifferOnlyInTheViewsPassesNotDry)
 {
-    struct ManualClock
-    {
-        ManualClock() { YMainLoop::UseManualClock(true); }
-        ~ManualClock() { YMainLoop::UseManualClock(false); }
-    } clock;
+    const ManualClockScope clock;
     auto plugin = MakeLoadTestProduct();
     ASSERT_NE(plugin, nullptr);
     YMeters& meters = plugin->GetMeters().GetMeters();
