@@ -248,8 +248,8 @@ TEST(KestraneSharedSets, SetsLaidOutSideBySideEqualThoseLaidOutInTurn)
         return [s](int frame, int tap)
         {
             const double angle = 2 * M_PI * frame / 24;
-            return float(std::exp(-tap / 300.0) * (std::sin(0.05 * tap * (s + 1)) +
-                                                   0.5 * std::cos(angle + s) * std::sin(0.011 * tap)));
+            return float(std::exp(-tap / 300.0) *
+                         (std::sin(0.05 * tap * (s + 1)) + 0.5 * std::cos(angle + s) * std::sin(0.011 * tap)));
         };
     };
     const auto same = [](const YArray<float>& a, const YArray<float>& b)
@@ -272,10 +272,10 @@ TEST(KestraneSharedSets, SetsLaidOutSideBySideEqualThoseLaidOutInTurn)
         data.SetAttribute("ModelCount", "1");
         for (int s = 0; s < YKestraneSharedSets::SetCount; ++s)
             data.AddResource(std::string("1") + names[s] + "48000",
-                             s == broken ? YKestraneTestData::IRResource(48000, 900, 24,
-                                                                         [](int f, int m)
-                                                                         { return f == 3 && m == 7 ? NAN : 0.0f; })
-                                         : YKestraneTestData::IRResource(48000, 900, 24, value(s)));
+                             s == broken
+                                 ? YKestraneTestData::IRResource(
+                                       48000, 900, 24, [](int f, int m) { return f == 3 && m == 7 ? NAN : 0.0f; })
+                                 : YKestraneTestData::IRResource(48000, 900, 24, value(s)));
         const YString path = data.Write();
         YLargeResourceLibrary library;
         library.Open(path);
