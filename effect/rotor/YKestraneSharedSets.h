@@ -58,6 +58,5 @@ public:
     // As ReadSets, all on the caller's thread: each set gives its responses' storage to the next
     // once its layout is made.
     static void ReadSetsInTurn(YLargeResourceLibrary& dataFile, const YString& prefix,
-                               const char* const (&names)[SetCount], double rate, Sets& sets,
-                               unsigned splineSets = 0);
+                               const char* const (&names)[SetCount], double rate, Sets& sets, unsigned splineSets = 0);
 };
