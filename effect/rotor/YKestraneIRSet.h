@@ -118,8 +118,11 @@ public:
     void Load(YLargeResourceLibrary& dataFile, const YString& name, double rate);
     // Load without PrepareSpectra: the set holds its responses and gains but no layout yet. With
     // storage, the responses are read into its storage (which the set takes), so that sets read
-    // one after the other reuse one block.
-    void Read(YLargeResourceLibrary& dataFile, const YString& name, double rate, YArray<float>* storage = nullptr);
+    // one after the other reuse one block. With separateStreams, each resource is read through a
+    // stream of its own (YLargeResourceLibrary::OpenSeparateResource), so that sets can be read on
+    // several threads at once.
+    void Read(YLargeResourceLibrary& dataFile, const YString& name, double rate, YArray<float>* storage = nullptr,
+              bool separateStreams = false);
     // The number of values the resource name + the rounded rate holds by its header, 0 when it is
     // missing or its header cannot be read.
     static std::int64_t GetStoredValueCount(YLargeResourceLibrary& dataFile, const YString& name, double rate);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -148,30 +149,46 @@ void YKestraneIRSet::Load(YLargeResourceLibrary& dataFile, const YString& name, 
     PrepareSpectra();
 }
 
-void YKestraneIRSet::Read(YLargeResourceLibrary& dataFile, const YString& name, double rate, YArray<float>* storage)
+void YKestraneIRSet::Read(YLargeResourceLibrary& dataFile, const YString& name, double rate, YArray<float>* storage,
+                          bool separateStreams)
 {
     if (storage)
         Data = std::move(*storage);
     SampleRate = rate;
+    std::unique_ptr<YLargeResourceLibraryStream> own;
+    const auto open = [&](const YString& resource) -> YStream&
+    {
+        if (!separateStreams)
+            return dataFile.OpenResource(resource);
+        own = dataFile.OpenSeparateResource(resource);
+        return *own;
+    };
+    const auto release = [&]
+    {
+        if (separateStreams)
+            own.reset();
+        else
+            dataFile.ReleaseResource();
+    };
     try
     {
-        ReadStream(dataFile.OpenResource(name + YString::FromInteger(RoundRate(rate))), true, rate);
-        dataFile.ReleaseResource();
+        ReadStream(open(name + YString::FromInteger(RoundRate(rate))), true, rate);
+        release();
     }
     catch (const YException&)
     {
-        dataFile.ReleaseResource();
-        ReadStream(dataFile.OpenResource(name + "44100"), true, rate);
-        dataFile.ReleaseResource();
+        release();
+        ReadStream(open(name + "44100"), true, rate);
+        release();
     }
     try
     {
-        ReadGains(dataFile.OpenResource(name + "Gain"));
-        dataFile.ReleaseResource();
+        ReadGains(open(name + "Gain"));
+        release();
     }
     catch (const YException&)
     {
-        dataFile.ReleaseResource();
+        release();
         SetAll(Gains, FrameCount, 1.0f);
     }
 }

@@ -127,55 +127,50 @@ YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, in
 void YKestraneSharedSets::ReadSets(YLargeResourceLibrary& dataFile, const YString& prefix,
                                    const char* const (&names)[SetCount], double rate, Sets& sets, unsigned splineSets)
 {
-    // The data file is read by this thread, one set after the other; the layouts, which take most
-    // of the time and depend on nothing but their own set, are made on threads of their own
-    // while the next sets are read, where the machine has the cores. Each set comes out the
-    // same either way.
+    // The sets depend on nothing but their own resources: where the machine has the cores, each
+    // is read (through file streams of its own) and laid out on a thread of its own, this one
+    // taking its share. Each set comes out the same either way.
     const unsigned cores = std::thread::hardware_concurrency();
     const int helpers = cores > 1 ? std::min(SetCount - 1, int(cores) - 1) : 0;
-    if (helpers == 0)
+    if (helpers == 0 || !dataFile.CanOpenSeparately())
     {
         ReadSetsInTurn(dataFile, prefix, names, rate, sets, splineSets);
         return;
     }
     std::exception_ptr failures[SetCount];
-    auto layOut = [&sets, &failures, splineSets](int s) noexcept
+    // The sets s with s modulo (helpers + 1) equal to share, in turn.
+    auto readShare = [&](int share) noexcept
     {
-        try
-        {
-            YKestraneIRSet& set = sets.Items[s];
-            YKestraneIRSet::Scratch scratch;
-            set.PrepareSpectra(&scratch);
-            if (splineSets >> s & 1)
-                set.PrepareSplineFrames();
-            YArray<float> spare; // freed here, not given back to the system set by set
-            set.ReleaseResponses(&spare);
-        }
-        catch (...)
-        {
-            failures[s] = std::current_exception();
-        }
+        for (int s = share; s < SetCount; s += helpers + 1)
+            try
+            {
+                YKestraneIRSet& set = sets.Items[s];
+                set.Read(dataFile, prefix + names[s], rate, nullptr, true);
+                YKestraneIRSet::Scratch scratch;
+                set.PrepareSpectra(&scratch);
+                if (splineSets >> s & 1)
+                    set.PrepareSplineFrames();
+                YArray<float> spare; // freed here, not given back to the system set by set
+                set.ReleaseResponses(&spare);
+            }
+            catch (...)
+            {
+                failures[s] = std::current_exception();
+            }
     };
     {
-        // Joined on the way out, also when a reading throws.
-        std::jthread layouts[SetCount];
-        for (int s = 0; s < SetCount; ++s)
-        {
-            sets.Items[s].Read(dataFile, prefix + names[s], rate);
-            if (s < helpers)
+        // Joined on the way out.
+        std::jthread threads[SetCount];
+        for (int share = 1; share <= helpers; ++share)
+            try
             {
-                try
-                {
-                    layouts[s] = std::jthread(layOut, s);
-                    continue;
-                }
-                catch (const std::system_error&)
-                {
-                    // No thread to be had: laid out here.
-                }
+                threads[share] = std::jthread(readShare, share);
             }
-            layOut(s);
-        }
+            catch (const std::system_error&)
+            {
+                readShare(share); // no thread to be had: read here
+            }
+        readShare(0);
     }
     for (const std::exception_ptr& failure : failures)
         if (failure)

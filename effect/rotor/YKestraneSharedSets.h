@@ -49,10 +49,10 @@ public:
     static bool IsShared(const YString& path, int model, double rate);
     // Reads the sets named prefix + names[s] (for example "1" + "HL") from the data file for the
     // rate and lays them out; the sets whose bit is set in splineSets (bit s for set s) get spline
-    // frames too (YKestraneIRSet::PrepareSplineFrames). The file is read on the caller's thread;
-    // the layouts are made on threads of their own where the machine has more than one core,
-    // else one after the other. Throws the YException of the first set that cannot be read or
-    // laid out, once every thread has ended.
+    // frames too (YKestraneIRSet::PrepareSplineFrames). Where the machine has more than one core
+    // and the file can be read by several threads (YLargeResourceLibrary::CanOpenSeparately), the
+    // sets are read and laid out on threads of their own, else one after the other. Throws the
+    // YException of the first set that cannot be read or laid out, once every thread has ended.
     static void ReadSets(YLargeResourceLibrary& dataFile, const YString& prefix, const char* const (&names)[SetCount],
                          double rate, Sets& sets, unsigned splineSets = 0);
     // As ReadSets, all on the caller's thread: each set gives its responses' storage to the next

@@ -273,3 +273,11 @@ void YLargeResourceLibrary::ReleaseResource()
 {
     Lookup.CloseResource();
 }
+
+std::unique_ptr<YLargeResourceLibraryStream> YLargeResourceLibrary::OpenSeparateResource(const YString& name)
+{
+    YXmlItem* entry = Lookup.Find(name);
+    if (entry == nullptr)
+        throw YException(YString("Resource \"") + name + "\" does not exist.");
+    return OpenResourceStream(*entry, true);
+}

@@ -97,6 +97,13 @@ public:
     void BuildIndex();
     YLargeResourceLibraryStream& OpenResource(const YString& name);
     void ReleaseResource();
+    // The named resource through a window of the caller's own that reads a file stream of its
+    // own: threads may open and read resources so at once while nothing changes the library
+    // (after BuildIndex, for a library opened by Open). A name that is not listed throws as
+    // OpenResource does.
+    std::unique_ptr<YLargeResourceLibraryStream> OpenSeparateResource(const YString& name);
+    // Whether OpenSeparateResource can be used: the library was opened by Open and its index built.
+    bool CanOpenSeparately() const { return Stream == &File && Lookup.GetCount() > 0; }
 
     YXmlItem& GetIndex() { return Index; }
     const YXmlItem& GetIndex() const { return Index; }

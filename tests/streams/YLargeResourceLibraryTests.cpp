@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <map>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -167,6 +169,39 @@ TEST(YLargeResourceLibrary, SeparateFileWindows)
     lookup.Build(memory.Reader);
     ExpectYException([&] { memory.Reader.OpenResourceStream(*lookup.Find("One"), true); },
                      "Cannot duplicate nonfile stream.", 0);
+}
+
+// Windows opened by name through streams of their own read on threads of their own at once,
+// beside the library's own window; only a library opened from a file with its index built has them.
+TEST(YLargeResourceLibrary, SeparateWindowsByNameReadOnSeveralThreadsAtOnce)
+{
+    YTempFolder folder;
+    const std::string path = folder.File("library.dat");
+    WriteFileBytes(path, WriteSampleLibrary(3));
+    Library library;
+    library.Open(FromUTF8(path));
+    EXPECT_FALSE(library.CanOpenSeparately());
+    library.BuildIndex();
+    ASSERT_TRUE(library.CanOpenSeparately());
+    std::vector<std::string> names;
+    for (const auto& [id, bytes] : SampleResources())
+        names.push_back(id);
+    std::vector<Bytes> read(names.size());
+    {
+        std::vector<std::jthread> threads;
+        for (size_t i = 0; i < names.size(); ++i)
+            threads.emplace_back([&, i] { read[i] = ReadAll(*library.OpenSeparateResource(FromUTF8(names[i]))); });
+        EXPECT_EQ(ReadAll(library.OpenResource("1hlgain")), SampleResources().at("1HLGain"));
+        library.ReleaseResource();
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(read[i], SampleResources().at(names[i])) << names[i];
+    ExpectYException([&] { library.OpenSeparateResource("2HL48000"); }, "Resource \"2HL48000\" does not exist.", 0);
+
+    MemoryLibrary memory(WriteSampleLibrary(0));
+    memory.Open();
+    memory.Reader.BuildIndex();
+    EXPECT_FALSE(memory.Reader.CanOpenSeparately());
 }
 
 TEST(YLargeResourceLibrary, CompressedResourceYieldsExactlyItsSize)
