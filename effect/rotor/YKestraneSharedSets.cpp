@@ -1,5 +1,7 @@
 #include "effect/rotor/YKestraneSharedSets.h"
 
+#include "foundation/native/YUsableCores.h"
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -130,8 +132,7 @@ void YKestraneSharedSets::ReadSets(YLargeResourceLibrary& dataFile, const YStrin
     // The sets depend on nothing but their own resources: where the machine has the cores, each
     // is read (through file streams of its own) and laid out on a thread of its own, this one
     // taking its share. Each set comes out the same either way.
-    const unsigned cores = std::thread::hardware_concurrency();
-    const int helpers = cores > 1 ? std::min(SetCount - 1, int(cores) - 1) : 0;
+    const int helpers = std::min(SetCount - 1, YGetUsableCoreCount() - 1);
     if (helpers == 0 || !dataFile.CanOpenSeparately())
     {
         ReadSetsInTurn(dataFile, prefix, names, rate, sets, splineSets);
