@@ -98,6 +98,20 @@ struct MemoryLibrary
     Library Reader;
 };
 
+// Opens the sample library written with flags from a file of a temporary folder.
+struct FileLibrary
+{
+    explicit FileLibrary(std::uint32_t flags)
+    {
+        const std::string path = Folder.File("library.dat");
+        WriteFileBytes(path, WriteSampleLibrary(flags));
+        Reader.Open(FromUTF8(path));
+    }
+
+    YTempFolder Folder;
+    Library Reader;
+};
+
 TEST(YLargeResourceLibrary, WriterOutputServesEveryResourceForEveryFlagSet)
 {
     YTempFolder folder;
@@ -147,11 +161,8 @@ TEST(YLargeResourceLibrary, ConvenienceOperationsOnTheLibrary)
 
 TEST(YLargeResourceLibrary, SeparateFileWindows)
 {
-    YTempFolder folder;
-    const std::string path = folder.File("library.dat");
-    WriteFileBytes(path, WriteSampleLibrary(1));
-    Library library;
-    library.Open(FromUTF8(path));
+    FileLibrary file(1);
+    Library& library = file.Reader;
     YLargeResourceLibraryLookup lookup;
     lookup.Build(library);
     auto first = library.OpenResourceStream(*lookup.Find("Image1"), true);
@@ -175,11 +186,8 @@ TEST(YLargeResourceLibrary, SeparateFileWindows)
 // beside the library's own window; only a library opened from a file with its index built has them.
 TEST(YLargeResourceLibrary, SeparateWindowsByNameReadOnSeveralThreadsAtOnce)
 {
-    YTempFolder folder;
-    const std::string path = folder.File("library.dat");
-    WriteFileBytes(path, WriteSampleLibrary(3));
-    Library library;
-    library.Open(FromUTF8(path));
+    FileLibrary file(3);
+    Library& library = file.Reader;
     EXPECT_FALSE(library.CanOpenSeparately());
     library.BuildIndex();
     ASSERT_TRUE(library.CanOpenSeparately());
