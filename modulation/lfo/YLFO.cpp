@@ -124,6 +124,7 @@ void YLFO::InitProcessing(double sampleRate, int maxFrames)
     RandomClock = 0;
     Pitch.Prepare(SampleRate);
     PitchOutput = 0;
+    MakeModeParts();
     // What an editor left pending is taken over here, off the audio thread.
     Signal.ApplyPendingChanges();
 }
@@ -131,6 +132,18 @@ void YLFO::InitProcessing(double sampleRate, int maxFrames)
 void YLFO::UpdateFollower()
 {
     Follower.Prepare(SampleRate, 0);
+}
+
+void YLFO::SetMode(int32_t mode)
+{
+    Mode = mode;
+    MakeModeParts();
+}
+
+void YLFO::MakeModeParts()
+{
+    if (Mode == LFOModePitch)
+        Pitch.MakeDetector();
 }
 
 void YLFO::DetachEditor()
