@@ -144,6 +144,8 @@ void YLFO::MakeModeParts()
 {
     if (Mode == LFOModePitch)
         Pitch.MakeDetector();
+    else if (Mode == LFOModeEnvelope)
+        Follower.MakeChannelStates();
 }
 
 void YLFO::DetachEditor()

@@ -4,8 +4,9 @@
 // writes their targets under LFOLock; the main thread changes the settings through their
 // definitions (plain values the audio thread reads as they are) and the link list under LFOLock.
 // Everything the evaluation needs is allocated by the constructor or by InitProcessing, except
-// what only one mode needs (the pitch detector): that is made when the modulator enters the mode
-// off the audio thread (a load, the editor, the processing set-up).
+// what only one mode needs (the pitch detector, the follower's channel filter states): that is made
+// when the modulator enters the mode, off the audio thread (a load, the editor, the processing
+// set-up).
 #pragma once
 
 #include "dsp/generators/YPresetBinding.h"
@@ -82,8 +83,9 @@ public:
     // Not on the audio thread: a new mode, with what it needs made (MakeModeParts).
     void SetMode(int32_t mode);
     // Not on the audio thread: makes what the current mode needs and the modulator does not have
-    // yet (the pitch detector in "Pitch" mode); it stays until the modulator goes. Until then the
-    // evaluation keeps the mode's previous output.
+    // yet (the pitch detector in "Pitch" mode, the follower's channel filter states in "Envelope"
+    // mode); it stays until the modulator goes. Until then the evaluation keeps the mode's
+    // previous output.
     void MakeModeParts();
 
     // Forgets the shown editor and the displays inside it (the kept window stays).

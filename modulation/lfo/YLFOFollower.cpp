@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/math/YNumberLimits.h"
+#include "foundation/threads/YLockGuard.h"
 #include "modulation/targets/YModulationNames.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
@@ -122,8 +123,12 @@ void YLFOFollower::Prepare(double sampleRate, int maxFrames)
 
     SideChainBlock.EnabledSideChain = true;
     SideChainBlock.SetSampleRate(sampleRate);
-    for (YDynamicsProcessorFollower::ChannelFilters& states : ChannelStates)
-        SideChainBlock.FreeChannelFilters(states);
+    {
+        YLockGuard guard(ChannelStatesLock);
+        if (OwnedChannelStates)
+            for (int c = 0; c < MaxChannels; ++c)
+                SideChainBlock.FreeChannelFilters(OwnedChannelStates[c]);
+    }
     if (maxFrames > 0)
     {
         for (YArray<float>& scratch : Scratch)
@@ -134,6 +139,17 @@ void YLFOFollower::Prepare(double sampleRate, int maxFrames)
     }
     DesignedMin = DesignedMax = DesignedQ = -1;
     UpdateBandPass();
+}
+
+void YLFOFollower::MakeChannelStates()
+{
+    YLockGuard guard(ChannelStatesLock);
+    if (OwnedChannelStates)
+        return;
+    OwnedChannelStates = std::make_unique<YDynamicsProcessorFollower::ChannelFilters[]>(MaxChannels);
+    for (int c = 0; c < MaxChannels; ++c)
+        SideChainBlock.InitChannel(OwnedChannelStates[c]);
+    ChannelStates.store(OwnedChannelStates.get(), std::memory_order_release);
 }
 
 void YLFOFollower::UpdateBandPass()
@@ -148,8 +164,9 @@ void YLFOFollower::UpdateBandPass()
     DesignedQ = q;
     // The block's stored limits stay as they are: the settings' store reads them on other threads.
     SideChainBlock.DesignBand(SampleRate, std::pow(10.0, lo), std::pow(10.0, hi), q, q);
-    for (YDynamicsProcessorFollower::ChannelFilters& states : ChannelStates)
-        SideChainBlock.InitChannel(states);
+    if (YDynamicsProcessorFollower::ChannelFilters* states = ChannelStates.load(std::memory_order_acquire))
+        for (int c = 0; c < MaxChannels; ++c)
+            SideChainBlock.InitChannel(states[c]);
 }
 
 double YLFOFollower::MapLevel(double x) const
@@ -227,9 +244,12 @@ double YLFOFollower::Process(const float* const* channels, int channelCount, int
     const float* conditioned[MaxChannels];
     if (SideChainBlock.IsActive() && Scratch[0].GetCount() >= frames)
     {
+        YDynamicsProcessorFollower::ChannelFilters* states = ChannelStates.load(std::memory_order_acquire);
+        if (states == nullptr)
+            return MapLevel(FollowerMode == FollowerDirect ? 0.0 : DetectorState.Envelope);
         for (int c = 0; c < channelCount; ++c)
         {
-            SideChainBlock.ProcessChannel(ChannelStates[c], channels[c], Scratch[c].GetItems(), frames, true);
+            SideChainBlock.ProcessChannel(states[c], channels[c], Scratch[c].GetItems(), frames, true);
             conditioned[c] = Scratch[c].GetItems();
         }
         input = conditioned;

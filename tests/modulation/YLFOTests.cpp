@@ -638,6 +638,21 @@ TEST(YLFOPitch, WithoutADetectorTheFollowerKeepsThePreviousValueAndMakesTheDetec
     EXPECT_EQ(detector->SampleRate, 96000);
 }
 
+TEST(YLFO, EachModeMakesOnlyThePartsItNeeds)
+{
+    for (const int32_t mode : {LFOModeNormal, LFOModeMIDIEnvelope, LFOModeRandom, LFOModeEnvelope, LFOModePitch})
+    {
+        SCOPED_TRACE(mode);
+        YLFO lfo;
+        lfo.InitProcessing(48000, 512);
+        EXPECT_FALSE(lfo.Follower.HasChannelStates());
+        EXPECT_EQ(lfo.Pitch.GetDetector(), nullptr);
+        lfo.SetMode(mode);
+        EXPECT_EQ(lfo.Follower.HasChannelStates(), mode == LFOModeEnvelope);
+        EXPECT_EQ(lfo.Pitch.GetDetector() != nullptr, mode == LFOModePitch);
+    }
+}
+
 // A modulator enters "Pitch" mode by a state load, by a preset and by the editor's mode switch, or
 // is in it at the processing set-up: it makes its detector then and follows a tone's pitch with
 // nothing allocated while it runs; the modulator in another mode makes none.
