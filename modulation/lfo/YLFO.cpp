@@ -91,7 +91,7 @@ void YLFO::InitSettings()
     YStoreValue(EnabledApplied, false);
     EnabledLastBlock = RestoreWhenDisabled = Learning = false;
     AutomationR = AutomationW = false;
-    Mode = 0;
+    YStoreValue(Mode, int32_t(LFOModeNormal));
     PhaseSyncGroup = 0;
     Phase = FollowerLevel = EnvelopeLevel = 0;
     GroupOwnRate = -1;
@@ -136,7 +136,7 @@ void YLFO::UpdateFollower()
 
 void YLFO::SetMode(int32_t mode)
 {
-    Mode = mode;
+    YStoreValue(Mode, mode);
     MakeModeParts();
 }
 
@@ -166,7 +166,7 @@ void YLFO::ProcessNote(YMIDINoteEvent* event)
     if (!YLoadValue(Enabled.AsSwitch.Value))
         return;
     YMIDIResetProcessor::ProcessNote(event);
-    if (Mode != LFOModeMIDIEnvelope || Envelope.Source != EnvelopeSourceMIDI)
+    if (YLoadValue(Mode) != LFOModeMIDIEnvelope || Envelope.Source != EnvelopeSourceMIDI)
         return;
     const bool on = event->Kind == YMIDINoteEvent::NoteOn;
     if (event->Kind == YMIDINoteEvent::Aftertouch)

@@ -140,7 +140,9 @@ public:
     YControl* SignalEditor = nullptr; // not owned
     YPluginParameter Frequency;
     YPluginParameter SideChain;
-    int32_t Mode = 0; // YLFOMode; set off the audio thread, through SetMode or followed by MakeModeParts
+    // YLFOMode; set off the audio thread, through SetMode or followed by MakeModeParts, and read
+    // whole (YLoadValue) by the audio thread.
+    int32_t Mode = 0;
     YLFOFollower Follower;
     YLFOEnvelope Envelope;
     YPluginParameter RandomLFOAmount, RandomSpeed, RandomSmoothness;
