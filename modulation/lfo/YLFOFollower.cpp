@@ -125,18 +125,17 @@ void YLFOFollower::Prepare(double sampleRate, int maxFrames)
     SideChainBlock.SetSampleRate(sampleRate);
     {
         YLockGuard guard(ChannelStatesLock);
+        if (maxFrames > 0)
+            PreparedFrames = maxFrames;
         if (OwnedChannelStates)
+        {
             for (int c = 0; c < MaxChannels; ++c)
                 SideChainBlock.FreeChannelFilters(OwnedChannelStates[c]);
+            ReserveScratch();
+        }
     }
-    if (maxFrames > 0)
-    {
-        for (YArray<float>& scratch : Scratch)
-            if (scratch.GetCount() < maxFrames)
-                scratch.SetCountForOverwrite(maxFrames);
-        if (PowerBuffer.GetCount() < maxFrames)
-            PowerBuffer.SetCountForOverwrite(maxFrames);
-    }
+    if (maxFrames > 0 && PowerBuffer.GetCount() < maxFrames)
+        PowerBuffer.SetCountForOverwrite(maxFrames);
     DesignedMin = DesignedMax = DesignedQ = -1;
     UpdateBandPass();
 }
@@ -149,7 +148,15 @@ void YLFOFollower::MakeChannelStates()
     OwnedChannelStates = std::make_unique<YDynamicsProcessorFollower::ChannelFilters[]>(MaxChannels);
     for (int c = 0; c < MaxChannels; ++c)
         SideChainBlock.InitChannel(OwnedChannelStates[c]);
+    ReserveScratch();
     ChannelStates.store(OwnedChannelStates.get(), std::memory_order_release);
+}
+
+void YLFOFollower::ReserveScratch()
+{
+    for (YArray<float>& scratch : Scratch)
+        if (scratch.GetCount() < PreparedFrames)
+            scratch.SetCountForOverwrite(PreparedFrames);
 }
 
 void YLFOFollower::UpdateBandPass()
@@ -242,11 +249,12 @@ double YLFOFollower::Process(const float* const* channels, int channelCount, int
     UpdateBandPass();
     const float* const* input = channels;
     const float* conditioned[MaxChannels];
-    if (SideChainBlock.IsActive() && Scratch[0].GetCount() >= frames)
+    YDynamicsProcessorFollower::ChannelFilters* states =
+        SideChainBlock.IsActive() ? ChannelStates.load(std::memory_order_acquire) : nullptr;
+    if (SideChainBlock.IsActive() && states == nullptr)
+        return MapLevel(FollowerMode == FollowerDirect ? 0.0 : DetectorState.Envelope);
+    if (states != nullptr && Scratch[0].GetCount() >= frames)
     {
-        YDynamicsProcessorFollower::ChannelFilters* states = ChannelStates.load(std::memory_order_acquire);
-        if (states == nullptr)
-            return MapLevel(FollowerMode == FollowerDirect ? 0.0 : DetectorState.Envelope);
         for (int c = 0; c < channelCount; ++c)
         {
             SideChainBlock.ProcessChannel(states[c], channels[c], Scratch[c].GetItems(), frames, true);

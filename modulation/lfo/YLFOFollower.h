@@ -4,9 +4,9 @@
 // power goes through the dynamics follower's attack/release processor (RMS window, hold, attack
 // and release shapes of the advanced settings, with this follower's times), and its last level is
 // mapped onto 0..1 between "Level min" and "Level max". Everything is sized by the processing
-// set-up, except the side-chain's channel filter states, which only a follower that runs needs:
-// its owner makes them (MakeChannelStates) off the audio thread. The per-block work allocates
-// nothing.
+// set-up, except the side-chain's channel filter states and conditioned channels, which only a
+// follower that runs needs: its owner makes them (MakeChannelStates) off the audio thread. The
+// per-block work allocates nothing.
 #pragma once
 
 #include "dsp/dynamics/YDynamicsProcessorFollower.h"
@@ -98,6 +98,10 @@ private:
     std::unique_ptr<YDynamicsProcessorFollower::ChannelFilters[]> OwnedChannelStates; // guarded by ChannelStatesLock
     // OwnedChannelStates once they are ready, MaxChannels of them (atomic: the audio thread reads it).
     std::atomic<YDynamicsProcessorFollower::ChannelFilters*> ChannelStates{nullptr};
+    // The conditioned channels, PreparedFrames each once there are channel states (written before
+    // they are published and by the processing set-up).
+    void ReserveScratch();
+    std::int32_t PreparedFrames = 0; // guarded by ChannelStatesLock
     YArray<float> Scratch[MaxChannels];
     YArray<float> PowerBuffer;
     // The amplitudes of "Level min" and "Level max" for the values they were computed from.

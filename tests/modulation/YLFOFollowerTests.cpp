@@ -271,12 +271,12 @@ TEST(YLFOFollower, ABandPassedFollowerWithoutChannelStatesKeepsItsLevelUntilThey
 {
     const std::vector<float> input = Noise(6000, 8);
     YLFOFollower follower, reference;
+    reference.MakeChannelStates(); // prepared with them
     for (YLFOFollower* f : {&follower, &reference})
     {
         f->BandPassMin.AsFloat.Value = 2.5;
         f->Prepare(Rate, 512);
     }
-    reference.MakeChannelStates();
     EXPECT_FALSE(follower.HasChannelStates());
     const double start = follower.Process(nullptr, 0, 32);
     {
@@ -288,7 +288,8 @@ TEST(YLFOFollower, ABandPassedFollowerWithoutChannelStatesKeepsItsLevelUntilThey
         }
         EXPECT_EQ(allocations.GetCount(), 0);
     }
-    // Made while the follower runs, they start from silence as a prepared follower's do.
+    // Made while the follower runs, they and the conditioned channels are ready as a prepared
+    // follower's are, from silence.
     follower.MakeChannelStates();
     EXPECT_TRUE(follower.HasChannelStates());
     for (int done = 0; done < 6000; done += 500)
