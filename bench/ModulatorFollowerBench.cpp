@@ -30,6 +30,7 @@ void BM_FollowerBlock(benchmark::State& state)
         default: break;
     }
     follower.Prepare(Rate, Block);
+    follower.MakeChannelStates();
     std::mt19937 generator(7);
     std::uniform_real_distribution<float> noise(-0.3f, 0.3f);
     std::vector<float> left(Block * 16), right(Block * 16);

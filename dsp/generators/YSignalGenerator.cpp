@@ -132,7 +132,30 @@ void YSignalGenerator::HarmonicsGenerator::Reset()
 YSignalGenerator::YSignalGenerator() : YSignalGenerator(ScratchCopy{})
 {
     Generator.Seed = YRandomState::NextWide();
-    Reset();
+    // What Reset computes from the settings of a new generator, shared.
+    ResetSettings();
+    Table = GetDefaultTable();
+}
+
+float* YSignalGenerator::GetDefaultTable()
+{
+    static const std::unique_ptr<float[]> table = []
+    {
+        YSignalGenerator generator{ScratchCopy{}};
+        generator.Reset();
+        return std::move(generator.OwnTable);
+    }();
+    return table.get();
+}
+
+void YSignalGenerator::MakeOwnTable()
+{
+    if (OwnTable)
+        return;
+    OwnTable = std::make_unique<float[]>(size_t(TableSize + 2));
+    if (Table != nullptr)
+        std::copy(Table, Table + TableSize + 2, OwnTable.get());
+    Table = OwnTable.get();
 }
 
 YSignalGenerator::YSignalGenerator(ScratchCopy) : Envelope(0, 1, -1, 1)
@@ -160,6 +183,12 @@ YSignalGenerator::~YSignalGenerator() = default;
 
 void YSignalGenerator::Reset()
 {
+    ResetSettings();
+    Compute();
+}
+
+void YSignalGenerator::ResetSettings()
+{
     {
         YLockGuard guard(Lock);
         Mode = ModeNormal;
@@ -177,12 +206,12 @@ void YSignalGenerator::Reset()
         Generator.Reset();
         Ops.Reset();
     }
-    Compute();
 }
 
 void YSignalGenerator::Compute()
 {
     YLockGuard guard(Lock);
+    MakeOwnTable();
     if (Mode == ModeHarmonics)
         ComputeHarmonics();
     else
@@ -493,7 +522,14 @@ void YSignalGenerator::Assign(const YSignalGenerator& other)
     Status = other.Status;
     RecomputePending = other.RecomputePending.load();
     RegenerateHarmonicsPending = other.RegenerateHarmonicsPending.load();
-    std::copy(std::begin(other.Table), std::end(other.Table), Table);
+    // A generator that shares the default table keeps sharing it while the other does too.
+    if (other.OwnTable || (OwnTable && other.Table != nullptr))
+    {
+        MakeOwnTable();
+        std::copy(other.Table, other.Table + TableSize + 2, Table);
+    }
+    else if (!OwnTable)
+        Table = other.Table;
     if (other.Custom)
         std::copy(other.Custom.get(), other.Custom.get() + N, MakeCustom());
     else

@@ -232,7 +232,16 @@ private:
     void FinishTable();
     void ReadXML(const YXmlItem& element);
 
-    float Table[TableSize + 2] = {};
+    // The table the readers use (TableSize + 2 values): the one every generator shares for the
+    // default settings until the generator computes its own (guarded by Lock).
+    float* Table = nullptr;
+    std::unique_ptr<float[]> OwnTable;
+    // A table of the generator's own in Table, holding the values Table had (before a write).
+    void MakeOwnTable();
+    // The table of the default settings, computed once.
+    static float* GetDefaultTable();
+    // Reset without the recomputation.
+    void ResetSettings();
     // The custom sample (TableSize values); null, which stands for zeros, until one is loaded:
     // most generators never have one.
     std::unique_ptr<float[]> Custom;

@@ -144,6 +144,9 @@ void YPluginMeters::SetupProcessing(int channels, double sampleRate, int maxFram
                 line->SetCount(0.0f, Latency);
             }
         }
+        // Only the metered channels are delayed and keep gain reports.
+        if (c >= MeterChannels)
+            continue;
         if (DelayScratch[c].GetCount() < MaxFrames)
             DelayScratch[c].SetCountForOverwrite(MaxFrames);
         if (GainReports[c].GetCount() < MaxFrames)
@@ -249,7 +252,7 @@ void YPluginMeters::FeedEndOfBlock(const float* const* outputs, int frames, int 
 
 void YPluginMeters::ReportGainChannel(int channel, const float* samples, int frames)
 {
-    if (channel < 0 || channel >= MaxChannels || !samples || frames <= 0)
+    if (channel < 0 || channel >= MeterChannels || !samples || frames <= 0)
         return;
     if (GainReports[channel].GetCount() < frames)
         GainReports[channel].SetCount(frames);

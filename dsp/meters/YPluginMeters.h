@@ -95,7 +95,8 @@ public:
     void FeedEndOfBlock(const float* const* outputs, int frames, int outputChannels);
 
     // The effect's gain reports during its processing: per-channel gain factors (1 = no
-    // reduction) for the gain-reduction and gain meters, taken by the next FeedOutput.
+    // reduction) for the gain-reduction and gain meters, taken by the next FeedOutput. Only the
+    // metered channels' reports are kept.
     void ReportGainChannel(int channel, const float* samples, int frames);
     void ReportGainChannels(const float* const* samples, int frames, int channels);
     // The effect's level-detector signal of one channel; the last channel measures.

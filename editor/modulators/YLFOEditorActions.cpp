@@ -485,7 +485,7 @@ void YLFOEditor::OnPaste(YOnClickParams*)
 
 void YLFOEditor::OnModeChange(YOnNotifyParams*)
 {
-    LFO->Mode = ModeTab;
+    LFO->SetMode(ModeTab);
 }
 
 void YLFOEditor::OnFrequencyModeChange(YOnNotifyParams*)

@@ -91,7 +91,7 @@ void YLFO::InitSettings()
     YStoreValue(EnabledApplied, false);
     EnabledLastBlock = RestoreWhenDisabled = Learning = false;
     AutomationR = AutomationW = false;
-    Mode = 0;
+    YStoreValue(Mode, int32_t(LFOModeNormal));
     PhaseSyncGroup = 0;
     Phase = FollowerLevel = EnvelopeLevel = 0;
     GroupOwnRate = -1;
@@ -124,6 +124,7 @@ void YLFO::InitProcessing(double sampleRate, int maxFrames)
     RandomClock = 0;
     Pitch.Prepare(SampleRate);
     PitchOutput = 0;
+    MakeModeParts();
     // What an editor left pending is taken over here, off the audio thread.
     Signal.ApplyPendingChanges();
 }
@@ -131,6 +132,20 @@ void YLFO::InitProcessing(double sampleRate, int maxFrames)
 void YLFO::UpdateFollower()
 {
     Follower.Prepare(SampleRate, 0);
+}
+
+void YLFO::SetMode(int32_t mode)
+{
+    YStoreValue(Mode, mode);
+    MakeModeParts();
+}
+
+void YLFO::MakeModeParts()
+{
+    if (Mode == LFOModePitch)
+        Pitch.MakeDetector();
+    else if (Mode == LFOModeEnvelope)
+        Follower.MakeChannelStates();
 }
 
 void YLFO::DetachEditor()
@@ -151,7 +166,7 @@ void YLFO::ProcessNote(YMIDINoteEvent* event)
     if (!YLoadValue(Enabled.AsSwitch.Value))
         return;
     YMIDIResetProcessor::ProcessNote(event);
-    if (Mode != LFOModeMIDIEnvelope || Envelope.Source != EnvelopeSourceMIDI)
+    if (YLoadValue(Mode) != LFOModeMIDIEnvelope || Envelope.Source != EnvelopeSourceMIDI)
         return;
     const bool on = event->Kind == YMIDINoteEvent::NoteOn;
     if (event->Kind == YMIDINoteEvent::Aftertouch)

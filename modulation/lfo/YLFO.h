@@ -3,7 +3,10 @@
 // The plug-in core owns two, evaluates them on the audio thread under its processing lock and
 // writes their targets under LFOLock; the main thread changes the settings through their
 // definitions (plain values the audio thread reads as they are) and the link list under LFOLock.
-// Everything the evaluation needs is allocated by the constructor or by InitProcessing.
+// Everything the evaluation needs is allocated by the constructor or by InitProcessing, except
+// what only one mode needs (the pitch detector, the follower's channel filter states): that is made
+// when the modulator enters the mode, off the audio thread (a load, the editor, the processing
+// set-up).
 #pragma once
 
 #include "dsp/generators/YPresetBinding.h"
@@ -77,6 +80,13 @@ public:
     void InitProcessing(double sampleRate, int maxFrames = 4096);
     // The follower's detector settings taken over again.
     void UpdateFollower();
+    // Not on the audio thread: a new mode, with what it needs made (MakeModeParts).
+    void SetMode(int32_t mode);
+    // Not on the audio thread: makes what the current mode needs and the modulator does not have
+    // yet (the pitch detector in "Pitch" mode, the follower's channel filter states in "Envelope"
+    // mode); it stays until the modulator goes. Until then the evaluation keeps the mode's
+    // previous output.
+    void MakeModeParts();
 
     // Forgets the shown editor and the displays inside it (the kept window stays).
     void DetachEditor() override;
@@ -130,7 +140,9 @@ public:
     YControl* SignalEditor = nullptr; // not owned
     YPluginParameter Frequency;
     YPluginParameter SideChain;
-    int32_t Mode = 0; // YLFOMode
+    // YLFOMode; set off the audio thread, through SetMode or followed by MakeModeParts, and read
+    // whole (YLoadValue) by the audio thread.
+    int32_t Mode = 0;
     YLFOFollower Follower;
     YLFOEnvelope Envelope;
     YPluginParameter RandomLFOAmount, RandomSpeed, RandomSmoothness;

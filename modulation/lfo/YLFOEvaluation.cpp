@@ -198,7 +198,7 @@ double YLFO::Evaluate(const Block& block)
         v = w;
         int channelCount = 0;
         const float* const* channels = ListenedChannels(block, channelCount);
-        switch (Mode)
+        switch (YLoadValue(Mode))
         {
             case LFOModeEnvelope:
             {

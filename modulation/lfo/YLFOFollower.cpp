@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/math/YNumberLimits.h"
+#include "foundation/threads/YLockGuard.h"
 #include "modulation/targets/YModulationNames.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
@@ -122,18 +123,40 @@ void YLFOFollower::Prepare(double sampleRate, int maxFrames)
 
     SideChainBlock.EnabledSideChain = true;
     SideChainBlock.SetSampleRate(sampleRate);
-    for (YDynamicsProcessorFollower::ChannelFilters& states : ChannelStates)
-        SideChainBlock.FreeChannelFilters(states);
-    if (maxFrames > 0)
     {
-        for (YArray<float>& scratch : Scratch)
-            if (scratch.GetCount() < maxFrames)
-                scratch.SetCountForOverwrite(maxFrames);
-        if (PowerBuffer.GetCount() < maxFrames)
-            PowerBuffer.SetCountForOverwrite(maxFrames);
+        YLockGuard guard(ChannelStatesLock);
+        if (maxFrames > 0)
+            PreparedFrames = maxFrames;
+        if (OwnedChannelStates)
+        {
+            for (int c = 0; c < MaxChannels; ++c)
+                SideChainBlock.FreeChannelFilters(OwnedChannelStates[c]);
+            ReserveScratch();
+        }
     }
+    if (maxFrames > 0 && PowerBuffer.GetCount() < maxFrames)
+        PowerBuffer.SetCountForOverwrite(maxFrames);
     DesignedMin = DesignedMax = DesignedQ = -1;
     UpdateBandPass();
+}
+
+void YLFOFollower::MakeChannelStates()
+{
+    YLockGuard guard(ChannelStatesLock);
+    if (OwnedChannelStates)
+        return;
+    OwnedChannelStates = std::make_unique<YDynamicsProcessorFollower::ChannelFilters[]>(MaxChannels);
+    for (int c = 0; c < MaxChannels; ++c)
+        SideChainBlock.InitChannel(OwnedChannelStates[c]);
+    ReserveScratch();
+    ChannelStates.store(OwnedChannelStates.get(), std::memory_order_release);
+}
+
+void YLFOFollower::ReserveScratch()
+{
+    for (YArray<float>& scratch : Scratch)
+        if (scratch.GetCount() < PreparedFrames)
+            scratch.SetCountForOverwrite(PreparedFrames);
 }
 
 void YLFOFollower::UpdateBandPass()
@@ -148,8 +171,9 @@ void YLFOFollower::UpdateBandPass()
     DesignedQ = q;
     // The block's stored limits stay as they are: the settings' store reads them on other threads.
     SideChainBlock.DesignBand(SampleRate, std::pow(10.0, lo), std::pow(10.0, hi), q, q);
-    for (YDynamicsProcessorFollower::ChannelFilters& states : ChannelStates)
-        SideChainBlock.InitChannel(states);
+    if (YDynamicsProcessorFollower::ChannelFilters* states = ChannelStates.load(std::memory_order_acquire))
+        for (int c = 0; c < MaxChannels; ++c)
+            SideChainBlock.InitChannel(states[c]);
 }
 
 double YLFOFollower::MapLevel(double x) const
@@ -225,11 +249,15 @@ double YLFOFollower::Process(const float* const* channels, int channelCount, int
     UpdateBandPass();
     const float* const* input = channels;
     const float* conditioned[MaxChannels];
-    if (SideChainBlock.IsActive() && Scratch[0].GetCount() >= frames)
+    YDynamicsProcessorFollower::ChannelFilters* states =
+        SideChainBlock.IsActive() ? ChannelStates.load(std::memory_order_acquire) : nullptr;
+    if (SideChainBlock.IsActive() && states == nullptr)
+        return MapLevel(FollowerMode == FollowerDirect ? 0.0 : DetectorState.Envelope);
+    if (states != nullptr && Scratch[0].GetCount() >= frames)
     {
         for (int c = 0; c < channelCount; ++c)
         {
-            SideChainBlock.ProcessChannel(ChannelStates[c], channels[c], Scratch[c].GetItems(), frames, true);
+            SideChainBlock.ProcessChannel(states[c], channels[c], Scratch[c].GetItems(), frames, true);
             conditioned[c] = Scratch[c].GetItems();
         }
         input = conditioned;

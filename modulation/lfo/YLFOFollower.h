@@ -4,16 +4,21 @@
 // power goes through the dynamics follower's attack/release processor (RMS window, hold, attack
 // and release shapes of the advanced settings, with this follower's times), and its last level is
 // mapped onto 0..1 between "Level min" and "Level max". Everything is sized by the processing
-// set-up; the per-block work allocates nothing.
+// set-up, except the side-chain's channel filter states and conditioned channels, which only a
+// follower that runs needs: its owner makes them (MakeChannelStates) off the audio thread. The
+// per-block work allocates nothing.
 #pragma once
 
 #include "dsp/dynamics/YDynamicsProcessorFollower.h"
 #include "dsp/envelopes/YEnvelope.h"
 #include "dsp/envelopes/YEnvelopeComputer.h"
 #include "foundation/containers/YArray.h"
+#include "foundation/threads/YLock.h"
 #include "plugin/interface/YPluginParameter.h"
 
+#include <atomic>
 #include <limits>
+#include <memory>
 
 class YXmlItem;
 
@@ -33,12 +38,17 @@ public:
     // over the advanced detector settings); clears the detector and the filter states. Allocates
     // (processing set-up, under the processing lock).
     void Prepare(double sampleRate, int maxFrames);
+    // Makes the side-chain's channel filter states and publishes them, unless there are some
+    // (allocates: not on the audio thread). They stay until the follower goes.
+    void MakeChannelStates();
+    bool HasChannelStates() const { return ChannelStates.load(std::memory_order_acquire) != nullptr; }
     // The side-chain band, when its settings moved since the last design (audio thread: no
     // allocation).
     void UpdateBandPass();
     // Whether the side-chain conditioning runs (a band limit or an advanced filter is on).
     bool IsSideChainActive() const { return SideChainBlock.IsActive(); }
-    // Runs the detector over a block of channels and returns the level in 0..1.
+    // Runs the detector over a block of channels and returns the level in 0..1; while the
+    // side-chain conditioning runs without channel states, the level stays where it was.
     double Process(const float* const* channels, int channelCount, int frames);
     // The mapping of a detected level X onto 0..1 by the follower mode.
     double MapLevel(double level) const;
@@ -82,7 +92,16 @@ private:
     YDynamicsProcessorFollower::YAttackReleaseProcessor Detector;
     YDynamicsProcessorFollower::YAttackReleaseProcessor::Channel DetectorState;
     CurveShape AttackCurve, ReleaseCurve;
-    YDynamicsProcessorFollower::ChannelFilters ChannelStates[MaxChannels];
+    // Orders the making of the channel states with the processing set-up; never taken on the
+    // audio thread.
+    YLock ChannelStatesLock;
+    std::unique_ptr<YDynamicsProcessorFollower::ChannelFilters[]> OwnedChannelStates; // guarded by ChannelStatesLock
+    // OwnedChannelStates once they are ready, MaxChannels of them (atomic: the audio thread reads it).
+    std::atomic<YDynamicsProcessorFollower::ChannelFilters*> ChannelStates{nullptr};
+    // The conditioned channels, PreparedFrames each once there are channel states (written before
+    // they are published and by the processing set-up).
+    void ReserveScratch();
+    std::int32_t PreparedFrames = 0; // guarded by ChannelStatesLock
     YArray<float> Scratch[MaxChannels];
     YArray<float> PowerBuffer;
     // The amplitudes of "Level min" and "Level max" for the values they were computed from.

@@ -1,5 +1,7 @@
 #include "modulation/lfo/YLFOPitch.h"
 
+#include "foundation/threads/YLockGuard.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,36 +48,54 @@ void YLFOPitch::InitSettings()
 
 void YLFOPitch::Prepare(double sampleRate)
 {
-    Detector.SetSampleRate(sampleRate);
+    YLockGuard guard(DetectorLock);
+    Rate = sampleRate;
     Smoother.Rate = sampleRate;
     Smoother.UpdateCoefficients();
-    AppliedAccuracy = -1;
-    ApplySettings();
+    if (OwnedDetector)
+        PrepareDetector(*OwnedDetector, sampleRate);
 }
 
-void YLFOPitch::ApplySettings()
+void YLFOPitch::MakeDetector()
+{
+    YLockGuard guard(DetectorLock);
+    if (OwnedDetector)
+        return;
+    OwnedDetector = std::make_unique<YPitchDetectorFFT>();
+    PrepareDetector(*OwnedDetector, Rate);
+    Detector.store(OwnedDetector.get(), std::memory_order_release);
+}
+
+void YLFOPitch::PrepareDetector(YPitchDetectorFFT& detector, double sampleRate)
+{
+    detector.SetSampleRate(sampleRate);
+    AppliedAccuracy = -1;
+    ApplySettings(detector);
+}
+
+void YLFOPitch::ApplySettings(YPitchDetectorFFT& detector)
 {
     const double threshold = YLoadValue(Threshold.AsFloat.Value);
-    Detector.Threshold = threshold * threshold;
+    detector.Threshold = threshold * threshold;
     const double lo = std::pow(10.0, YLoadValue(MinFrequencyRec.AsFloat.Value));
     const double hi = std::pow(10.0, YLoadValue(MaxFrequencyRec.AsFloat.Value));
-    if (lo != Detector.MinimumFrequency || hi != Detector.MaximumFrequency)
+    if (lo != detector.MinimumFrequency || hi != detector.MaximumFrequency)
     {
-        Detector.MinimumFrequency = lo;
-        Detector.MaximumFrequency = hi;
-        Detector.UpdateBinRange();
+        detector.MinimumFrequency = lo;
+        detector.MaximumFrequency = hi;
+        detector.UpdateBinRange();
     }
     const double hold = YLoadValue(Stabilization.AsFloat.Value);
-    if (hold != Detector.HoldTime)
+    if (hold != detector.HoldTime)
     {
-        Detector.HoldTime = hold;
-        Detector.UpdateHoldFrames();
+        detector.HoldTime = hold;
+        detector.UpdateHoldFrames();
     }
     const double speed = YLoadValue(Speed.AsFloat.Value);
-    if (speed != Detector.Speed)
+    if (speed != detector.Speed)
     {
-        Detector.Speed = speed;
-        Detector.UpdateSmoothing();
+        detector.Speed = speed;
+        detector.UpdateSmoothing();
     }
     // The accuracy sets how far the detector's frames overlap: more accurate, more often.
     const double accuracy = YLoadValue(Accuracy.AsFloat.Value);
@@ -83,8 +103,8 @@ void YLFOPitch::ApplySettings()
     {
         AppliedAccuracy = accuracy;
         const double d = 1 - accuracy;
-        Detector.Overlap = 0.995 - 0.295 * d * d;
-        Detector.Init();
+        detector.Overlap = 0.995 - 0.295 * d * d;
+        detector.Init();
     }
 }
 
@@ -105,10 +125,13 @@ double YLFOPitch::MapFrequency(double hertz) const
 
 double YLFOPitch::Process(const float* samples, int frames, double previous)
 {
-    ApplySettings();
+    YPitchDetectorFFT* detector = GetDetector();
+    if (detector == nullptr)
+        return previous;
+    ApplySettings(*detector);
     if (samples != nullptr && frames > 0)
-        Detector.Process(samples, frames);
-    double f = Detector.Pitch;
+        detector->Process(samples, frames);
+    double f = detector->Pitch;
     if (!(f >= 20.0))
         return previous;
     if (AutoTuneEnable)

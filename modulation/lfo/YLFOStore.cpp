@@ -130,6 +130,7 @@ void YLFO::Store(YXMLStoreContext& context, bool full)
     {
         Sync.ComputeLength();
         Learning = false;
+        MakeModeParts();
     }
 }
 

@@ -176,6 +176,12 @@ TEST_F(YLFOEditorTest, TheSwitchesWriteTheModulatorAndTheModeTabFollowsItsMode)
     editor.GetModeContainer()->GetTabSet()->SetSelected(1, true);
     YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_EQ(LFO(0).Mode, LFOModeEnvelope);
+    // Choosing "Pitch" makes the modulator's pitch detector.
+    EXPECT_EQ(LFO(0).Pitch.GetDetector(), nullptr);
+    editor.GetModeContainer()->GetTabSet()->SetSelected(4, true);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(LFO(0).Mode, LFOModePitch);
+    EXPECT_NE(LFO(0).Pitch.GetDetector(), nullptr);
 
     // The caption's automation switches write the modulator's flags.
     for (int b = 0; b < editor.GetCaptionButtonCount(); ++b)

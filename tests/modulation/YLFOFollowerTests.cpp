@@ -216,6 +216,7 @@ TEST(YLFOFollower, TheBandPassSettingsBecomeTheSideChainsBandLimits)
     {
         follower->FollowerMode = FollowerLinear;
         follower->LevelMin.AsFloat.Value = -120;
+        follower->MakeChannelStates();
         follower->Prepare(rate, 512);
     }
     EXPECT_FALSE(full.IsSideChainActive());
@@ -255,6 +256,7 @@ TEST(YLFOFollower, ABandPassedChannelPairReadsLikeOneOfItsChannels)
         follower->BandPassMin.AsFloat.Value = 2.5;
         follower->BandPassMax.AsFloat.Value = 3.5;
         follower->Prepare(Rate, 512);
+        follower->MakeChannelStates();
         ASSERT_TRUE(follower->IsSideChainActive());
     }
     for (int done = 0; done < 6000; done += 500)
@@ -262,6 +264,38 @@ TEST(YLFOFollower, ABandPassedChannelPairReadsLikeOneOfItsChannels)
         const float* pairBlock[2] = {pair[0] + done, pair[1] + done};
         const float* singleBlock[1] = {single[0] + done};
         EXPECT_EQ(two.Process(pairBlock, 2, 500), one.Process(singleBlock, 1, 500));
+    }
+}
+
+TEST(YLFOFollower, ABandPassedFollowerWithoutChannelStatesKeepsItsLevelUntilTheyAreMade)
+{
+    const std::vector<float> input = Noise(6000, 8);
+    YLFOFollower follower, reference;
+    reference.MakeChannelStates(); // prepared with them
+    for (YLFOFollower* f : {&follower, &reference})
+    {
+        f->BandPassMin.AsFloat.Value = 2.5;
+        f->Prepare(Rate, 512);
+    }
+    EXPECT_FALSE(follower.HasChannelStates());
+    const double start = follower.Process(nullptr, 0, 32);
+    {
+        YAllocationCounter allocations; // on the audio thread
+        for (int done = 0; done < 3000; done += 500)
+        {
+            const float* block[1] = {input.data() + done};
+            EXPECT_EQ(follower.Process(block, 1, 500), start);
+        }
+        EXPECT_EQ(allocations.GetCount(), 0);
+    }
+    // Made while the follower runs, they and the conditioned channels are ready as a prepared
+    // follower's are, from silence.
+    follower.MakeChannelStates();
+    EXPECT_TRUE(follower.HasChannelStates());
+    for (int done = 0; done < 6000; done += 500)
+    {
+        const float* block[1] = {input.data() + done};
+        EXPECT_EQ(follower.Process(block, 1, 500), reference.Process(block, 1, 500));
     }
 }
 

@@ -28,6 +28,14 @@ std::set<std::string> AttributeNames(const YXmlItem& element)
     return names;
 }
 
+std::vector<float> Sine(double hertz, double rate, int frames)
+{
+    std::vector<float> samples(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        samples[size_t(i)] = float(0.5 * std::sin(2 * 3.141592653589793 * hertz * i / rate));
+    return samples;
+}
+
 YLFO::Block MakeBlock(int frames, YPluginContext* context = nullptr)
 {
     YLFO::Block block;
@@ -590,6 +598,7 @@ TEST(YLFOPitch, TheAccuracySetsHowFarTheDetectorsFramesOverlap)
 {
     YLFOPitch pitch;
     pitch.Prepare(48000);
+    pitch.MakeDetector();
     const std::vector<float> tone(4096, 0.0f);
     const struct
     {
@@ -601,8 +610,111 @@ TEST(YLFOPitch, TheAccuracySetsHowFarTheDetectorsFramesOverlap)
         YAllocationCounter allocations; // on the audio thread
         pitch.Process(tone.data(), 32, 0);
         EXPECT_EQ(allocations.GetCount(), 0);
-        EXPECT_DOUBLE_EQ(pitch.Detector.Overlap, c.Overlap);
-        EXPECT_EQ(pitch.Detector.GetActualOverlap(), std::floor(c.Overlap * 4096) / 4096);
+        EXPECT_DOUBLE_EQ(pitch.GetDetector()->Overlap, c.Overlap);
+        EXPECT_EQ(pitch.GetDetector()->GetActualOverlap(), std::floor(c.Overlap * 4096) / 4096);
+    }
+}
+
+TEST(YLFOPitch, WithoutADetectorTheFollowerKeepsThePreviousValueAndMakesTheDetectorOnce)
+{
+    YLFOPitch pitch;
+    pitch.Prepare(44100);
+    EXPECT_EQ(pitch.GetDetector(), nullptr);
+    const std::vector<float> tone = Sine(440, 44100, 4096);
+    {
+        YAllocationCounter allocations; // on the audio thread
+        EXPECT_EQ(pitch.Process(tone.data(), 4096, 0.25), 0.25);
+        EXPECT_EQ(allocations.GetCount(), 0);
+    }
+    pitch.MakeDetector();
+    YPitchDetectorFFT* detector = pitch.GetDetector();
+    ASSERT_NE(detector, nullptr);
+    EXPECT_EQ(detector->SampleRate, 44100);
+    pitch.MakeDetector();
+    EXPECT_EQ(pitch.GetDetector(), detector);
+    // A new rate prepares the detector it has.
+    pitch.Prepare(96000);
+    EXPECT_EQ(pitch.GetDetector(), detector);
+    EXPECT_EQ(detector->SampleRate, 96000);
+}
+
+TEST(YLFO, EachModeMakesOnlyThePartsItNeeds)
+{
+    for (const int32_t mode : {LFOModeNormal, LFOModeMIDIEnvelope, LFOModeRandom, LFOModeEnvelope, LFOModePitch})
+    {
+        SCOPED_TRACE(mode);
+        YLFO lfo;
+        lfo.InitProcessing(48000, 512);
+        EXPECT_FALSE(lfo.Follower.HasChannelStates());
+        EXPECT_EQ(lfo.Pitch.GetDetector(), nullptr);
+        lfo.SetMode(mode);
+        EXPECT_EQ(lfo.Follower.HasChannelStates(), mode == LFOModeEnvelope);
+        EXPECT_EQ(lfo.Pitch.GetDetector() != nullptr, mode == LFOModePitch);
+    }
+}
+
+// A modulator enters "Pitch" mode by a state load, by a preset and by the editor's mode switch, or
+// is in it at the processing set-up: it makes its detector then and follows a tone's pitch with
+// nothing allocated while it runs; the modulator in another mode makes none.
+TEST(YLFO, AModulatorEnteringPitchModeMakesItsDetectorAndFollowsATone)
+{
+    YModulationTestPlugin plugin({"Level"});
+    const struct
+    {
+        const char* Path;
+        void (*Enter)(YModulatorSet& set);
+    } cases[] = {
+        {"state load",
+         [](YModulatorSet& set)
+         {
+             YXmlItem settings("settings");
+             YXmlItem& lfo = *settings.GetOrAddSubItem("LFOs")->GetOrAddSubItem("LFO0");
+             lfo.SetAttribute("Mode", "Pitch");
+             set.StoreLFO(settings, false);
+         }},
+        {"preset",
+         [](YModulatorSet& set)
+         {
+             YXmlItem element("LFO");
+             element.SetAttribute("Mode", "Pitch");
+             YXMLStoreContext loading{false, &element};
+             set[0].Store(loading, false);
+         }},
+        {"editor", [](YModulatorSet& set) { set[0].SetMode(LFOModePitch); }},
+        {"processing set-up",
+         [](YModulatorSet& set)
+         {
+             set[0].Mode = LFOModePitch;
+             set.InitProcessing(48000, 512);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Path);
+        YModulatorSet set;
+        set.Attach(plugin);
+        set.InitProcessing(48000, 512);
+        EXPECT_EQ(set[0].Pitch.GetDetector(), nullptr);
+        c.Enter(set);
+        ASSERT_EQ(set[0].Mode, LFOModePitch);
+        ASSERT_NE(set[0].Pitch.GetDetector(), nullptr);
+        EXPECT_EQ(set[1].Pitch.GetDetector(), nullptr);
+
+        YLFO& lfo = set[0];
+        YStoreValue(lfo.Enabled.AsSwitch.Value, true);
+        const std::vector<float> tone = Sine(440, 48000, 48000);
+        const float* inputs[16] = {};
+        YLFO::Block block = MakeBlock(256);
+        block.Inputs = inputs;
+        block.MainChannels = 1;
+        YAllocationCounter allocations; // on the audio thread
+        for (int offset = 0; offset + 256 <= int(tone.size()); offset += 256)
+        {
+            inputs[0] = tone.data() + offset;
+            lfo.Evaluate(block);
+        }
+        EXPECT_EQ(allocations.GetCount(), 0);
+        EXPECT_NEAR(lfo.PitchOutput, lfo.Pitch.MapFrequency(440), 0.002);
     }
 }
 

@@ -348,6 +348,7 @@ TEST_F(YModulatorPresetTest, AModulatorSetPresetWithoutAModulatorsChildResetsIt)
     ASSERT_TRUE(SetManager.LoadNextPreset(nullptr, 1));
     EXPECT_TRUE(Set[0].Enabled.AsSwitch.Value);
     EXPECT_EQ(LFOModePitch, Set[0].Mode);
+    EXPECT_NE(nullptr, Set[0].Pitch.GetDetector());
     ASSERT_EQ(1, Set[0].GetCount());
     EXPECT_EQ(2, Set[0][0].index);
     // A record without a name takes the last part of its path.

@@ -2,7 +2,8 @@
 // thread reads and sets its definitions and reads its link list, as the host's threads do: the
 // texts and ranges stay put, the values move whole, and nothing races (the thread tests also run
 // under ThreadSanitizer). Likewise a modulator's wave and envelope loaded while their automated
-// settings are read. The work is a fixed number of rounds on each thread.
+// settings are read, and a mode switched while the modulator runs. The work is a fixed number of
+// rounds on each thread, or waits for the other thread's progress.
 #include "modulation/lfo/YLFO.h"
 
 #include "foundation/threads/YLockGuard.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -118,6 +122,56 @@ TEST(YModulatorThreads, AWaveAndEnvelopeLoadMoveTheirAutomatedSettingsWhole)
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(wave.ShapePosition, shapes[1]);
     EXPECT_EQ(adsr.Values[YADSR::IndexAttack], attacks[1]);
+}
+
+// The editor switches a running modulator to "Pitch" mode and then to "Envelope" mode with its
+// side-chain band on: the audio thread goes on evaluating, takes each mode's part once it is
+// published and follows the tone's pitch, then its level.
+TEST(YModulatorThreads, AModeSwitchedWhileTheModulatorRunsPublishesItsPartsWhole)
+{
+    YLFO lfo;
+    lfo.InitProcessing(48000, 256);
+    YStoreValue(lfo.Enabled.AsSwitch.Value, true);
+    lfo.Follower.BandPassMin.AsFloat.Value = 2.0;
+    constexpr int Frames = 256;
+    std::vector<float> tone(96000); // whole periods: the loop over it stays one tone
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.5 * std::sin(2 * 3.141592653589793 * 440 * double(i) / 48000));
+    std::atomic<bool> stop{false};
+    std::atomic<long> blocks{0};
+    std::atomic<double> pitch{0}, level{0};
+    std::thread audio(
+        [&]
+        {
+            const float* inputs[16] = {};
+            YLFO::Block block;
+            block.Frames = Frames;
+            block.Inputs = inputs;
+            block.MainChannels = 1;
+            for (size_t offset = 0; !stop.load(); offset = (offset + Frames) % tone.size())
+            {
+                inputs[0] = tone.data() + offset;
+                lfo.Evaluate(block);
+                pitch.store(lfo.PitchOutput);
+                level.store(lfo.FollowerLevel);
+                blocks.fetch_add(1);
+            }
+        });
+    const auto waitFor = [&](auto condition)
+    {
+        while (!condition())
+            std::this_thread::yield();
+    };
+    waitFor([&] { return blocks.load() > 8; });
+    const double target = lfo.Pitch.MapFrequency(440);
+    lfo.SetMode(LFOModePitch);
+    waitFor([&] { return std::fabs(pitch.load() - target) < 0.002; });
+    lfo.SetMode(LFOModeEnvelope);
+    waitFor([&] { return level.load() > 0.1; });
+    stop.store(true);
+    audio.join();
+    EXPECT_NE(lfo.Pitch.GetDetector(), nullptr);
+    EXPECT_TRUE(lfo.Follower.HasChannelStates());
 }
 
 } // namespace

@@ -103,6 +103,37 @@ TEST(YSignalGenerator, DefaultTableIsASineOfPeakOne)
     EXPECT_NEAR(generator->GetValue(0.125 + 0.5 / N), std::sin(TwoPi * (0.125 + 0.5 / N)), 1e-6);
 }
 
+// New generators read one shared table of the default settings: exactly what a computation
+// makes from them; a generator that computes (or is assigned a computed table) gets its own and
+// leaves the others' alone.
+TEST(YSignalGenerator, NewGeneratorsShareTheDefaultTableUntilOneComputesItsOwn)
+{
+    YSignalGenerator a, b;
+    ASSERT_EQ(a.GetTable(), b.GetTable());
+    const std::vector<float> shared(a.GetTable(), a.GetTable() + N + 2);
+
+    a.Compute();
+    EXPECT_NE(a.GetTable(), b.GetTable());
+    EXPECT_TRUE(std::equal(shared.begin(), shared.end(), a.GetTable()));
+
+    a.ShapePosition = 0;
+    a.Compute();
+    EXPECT_FALSE(std::equal(shared.begin(), shared.end(), a.GetTable()));
+    EXPECT_TRUE(std::equal(shared.begin(), shared.end(), b.GetTable()));
+
+    YSignalGenerator copy, sharing;
+    copy.Assign(a);
+    EXPECT_NE(copy.GetTable(), a.GetTable());
+    EXPECT_TRUE(std::equal(copy.GetTable(), copy.GetTable() + N + 2, a.GetTable()));
+    sharing.Assign(b);
+    EXPECT_EQ(sharing.GetTable(), b.GetTable());
+    // A generator with a table of its own takes the shared values into it.
+    a.Assign(b);
+    EXPECT_NE(a.GetTable(), b.GetTable());
+    EXPECT_TRUE(std::equal(shared.begin(), shared.end(), a.GetTable()));
+    EXPECT_TRUE(std::equal(shared.begin(), shared.end(), b.GetTable()));
+}
+
 TEST(YSignalGenerator, HarmonicsModeWithOneHarmonicIsTheSine)
 {
     auto generator = Make();

@@ -201,6 +201,30 @@ TEST(YPluginMeters, NoGainReportReadsNoReduction)
     EXPECT_DOUBLE_EQ(meters.GetSource(YPluginMeters::GainReduction)->GetMaximum(), 1.0);
 }
 
+// Gain reports of channels beyond the metered ones are dropped without allocating; the metered
+// channel's still reads.
+TEST(YPluginMeters, GainReportsBeyondTheMeteredChannelsAreDropped)
+{
+    YPluginMeters meters;
+    meters.Build(YPluginMeters::Options::All());
+    meters.SetupProcessing(1, Rate, Block, 0);
+    ASSERT_EQ(meters.GetMeterChannels(), 1);
+    const Signals s(0.5);
+    std::vector<float> louder(s.Gain.size(), 0.25f);
+    YAllocationCounter counting;
+    for (size_t start = 0; start + Block <= s.Sine.size(); start += Block)
+    {
+        const float* io[2] = {s.Sine.data() + start, s.Sine.data() + start};
+        const float* gains[2] = {s.Gain.data() + start, louder.data() + start};
+        meters.ReportGainChannels(gains, Block, 2);
+        meters.ReportGainChannel(7, gains[1], Block);
+        meters.FeedOutput(io, Block);
+    }
+    EXPECT_EQ(counting.GetCount(), 0);
+    EXPECT_NEAR(meters.GetSource(YPluginMeters::GainReduction)->GetValue(), 0.5, 1e-6);
+    EXPECT_NEAR(meters.GetSource(YPluginMeters::Gain)->GetMaximum(), 0.5, 1e-6);
+}
+
 TEST(YPluginMeters, MetersStateRoundTrips)
 {
     YXmlItem state("Meters");
