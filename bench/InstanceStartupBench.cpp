@@ -13,7 +13,9 @@
 // to the resident memory, and the time it takes, by the step of the start-up: the constructor,
 // Initialize, the rate and InitProcessing, the first block.
 // Every timed one also reports "cpu_ms": the processor time of the benchmark's thread, which
-// other work on the machine leaves alone, per instance (for each step in "NextInstancePhases").
+// other work on the machine leaves alone, per instance (for each step in "NextInstancePhases");
+// "FirstInstance" and "NextInstances" also "process_cpu_ms", that of every thread of the process,
+// which counts the response sets read on threads of their own where the process has the cores.
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "plugin/base/road/YAudioBlockView.h"
@@ -96,25 +98,34 @@ double PeakResidentMB()
     return 0;
 }
 
-// The processor time of the calling thread in seconds.
-double ThreadSeconds()
+// The processor time of the calling thread, or of the whole process, in seconds.
+double CPUSeconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+double ThreadSeconds()
+{
+    return CPUSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+double ProcessSeconds()
+{
+    return CPUSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Times creation to first block; the destruction is not timed.
 void TimeInstances(benchmark::State& state)
 {
-    double cpu = 0;
+    double cpu = 0, processCPU = 0;
     for (auto _ : state)
     {
-        const double cpuStart = ThreadSeconds();
+        const double cpuStart = ThreadSeconds(), processStart = ProcessSeconds();
         const auto start = std::chrono::steady_clock::now();
         Plugin plugin = MakeReadyPlugin();
         const auto end = std::chrono::steady_clock::now();
         cpu += ThreadSeconds() - cpuStart;
+        processCPU += ProcessSeconds() - processStart;
         if (!plugin)
         {
             state.SkipWithError("The plug-in could not be made.");
@@ -124,6 +135,7 @@ void TimeInstances(benchmark::State& state)
         plugin.reset();
     }
     state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
+    state.counters["process_cpu_ms"] = 1000 * processCPU / double(state.iterations());
 }
 
 // What one more instance adds to the resident memory, with the given instances alive.
@@ -150,14 +162,15 @@ void NextInstances(benchmark::State& state)
     plugins.push_back(MakeReadyPlugin());
     malloc_trim(0);
     const double before = ResidentMB();
-    double cpu = 0;
+    double cpu = 0, processCPU = 0;
     for (auto _ : state)
     {
-        const double cpuStart = ThreadSeconds();
+        const double cpuStart = ThreadSeconds(), processStart = ProcessSeconds();
         const auto start = std::chrono::steady_clock::now();
         Plugin plugin = MakeReadyPlugin();
         const auto end = std::chrono::steady_clock::now();
         cpu += ThreadSeconds() - cpuStart;
+        processCPU += ProcessSeconds() - processStart;
         if (!plugin)
         {
             state.SkipWithError("The plug-in could not be made.");
@@ -168,6 +181,7 @@ void NextInstances(benchmark::State& state)
     }
     state.counters["added_MB"] = (ResidentMB() - before) / double(state.iterations());
     state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
+    state.counters["process_cpu_ms"] = 1000 * processCPU / double(state.iterations());
 }
 
 void NextInstancePhases(benchmark::State& state)
