@@ -75,6 +75,7 @@ std::uint64_t YRandomState::NextWide()
 void YRandomState::Seed(std::uint32_t seed)
 {
     State().store(seed, std::memory_order_relaxed);
+    WideState().store(seed, std::memory_order_relaxed);
 }
 
 std::uint32_t YRandomState::GetState()

@@ -21,6 +21,7 @@ public:
     // The 64-bit state (x := x * 214013 + 2531011 modulo 2^64); returns the new state.
     static std::uint64_t NextWide();
 
+    // Sets both states to seed, so that every later draw, narrow or wide, follows from it.
     static void Seed(std::uint32_t seed);
     static std::uint32_t GetState();
 };
