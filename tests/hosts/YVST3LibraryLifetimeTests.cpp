@@ -56,6 +56,29 @@ TEST(VST3LibraryLifetime, LoadingAndUnloadingLeavesNothingBehind)
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
 }
 
+// A module told to keep its library (a program about to end) leaves it loaded when it closes, in a
+// child process so that this one unloads it as before; the instance is released all the same.
+TEST(VST3LibraryLifetime, AModuleThatKeepsItsLibraryLeavesItLoaded)
+{
+    const std::string library = BundleLibrary();
+    ASSERT_FALSE(YIsLibraryLoaded(library)) << "another test keeps the library loaded";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto keep = [&]
+    {
+        {
+            YVST3PluginLoader instance(YK_VST3_BUNDLE);
+            instance.GetModule().KeepLoaded();
+            instance.Prepare(44100.0, 64);
+            if (instance.Process(nullptr, nullptr, 64) != vst3::kResultOk)
+                return false;
+        }
+        return YIsLibraryLoaded(library);
+    };
+    EXPECT_EXIT(::_exit(keep() ? 0 : 1), testing::ExitedWithCode(0), "");
+    YRunOneVST3Instance(YK_VST3_BUNDLE);
+    EXPECT_FALSE(YIsLibraryLoaded(library));
+}
+
 // The dynamic symbols a library defines, as nm lists them; empty when nm cannot run.
 std::set<std::string> ExportedNames(const std::string& library)
 {

@@ -318,6 +318,8 @@ void YRenderJob::Run(std::FILE* report)
     }
 
     YVST3PluginLoader loader(Text(FindBundle(Options.BundlePath)));
+    // The program ends after the render: unloading the library would only delay its exit.
+    loader.GetModule().KeepLoaded();
     if (Options.IsStateOnly())
     {
         MakeState(loader, report);

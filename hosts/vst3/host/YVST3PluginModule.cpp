@@ -84,8 +84,9 @@ void YVST3PluginModule::Close()
         std::exchange(Factory, nullptr)->release();
     if (ExitProc != nullptr)
         std::exchange(ExitProc, nullptr)();
-    if (Library != nullptr)
-        dlclose(std::exchange(Library, nullptr));
+    if (Library != nullptr && !KeepsLibrary)
+        dlclose(Library);
+    Library = nullptr;
 }
 
 std::shared_ptr<YVST3PluginModule> YVST3PluginModule::Open(const YString& bundlePath)
