@@ -262,7 +262,8 @@ struct YRenderInput::ReadAhead
     static constexpr int SlotCount = 3;
     struct Slot
     {
-        std::vector<float> Values;
+        std::vector<float> Values; // as read, channels interleaved
+        std::vector<float> Planar; // the same, one run of SlotFrames values per channel
         int Frames = 0;
         bool Ended = false; // the file ended in this slot
         std::string Error;  // the read failed after Frames frames
@@ -273,7 +274,10 @@ struct YRenderInput::ReadAhead
           SlotFrames(std::max(1, ReadAheadValues / std::max(1, channelCount)))
     {
         for (Slot& slot : Slots)
+        {
             slot.Values.resize(std::size_t(SlotFrames) * std::size_t(ChannelCount));
+            slot.Planar.resize(slot.Values.size());
+        }
         Worker = std::thread(&ReadAhead::Run, this);
     }
 
@@ -352,6 +356,14 @@ struct YRenderInput::ReadAhead
             slot.Error = std::string("Reading the input failed: ") + e.what();
         }
         slot.Ended = slot.Frames < SlotFrames;
+        // The channels are taken apart here, beside the render.
+        for (int c = 0; c < ChannelCount; ++c)
+        {
+            const float* source = slot.Values.data() + c;
+            float* target = slot.Planar.data() + std::size_t(c) * std::size_t(SlotFrames);
+            for (int i = 0; i < slot.Frames; ++i)
+                target[i] = source[std::size_t(i) * std::size_t(ChannelCount)];
+        }
     }
 
     SoundFile& File;
@@ -509,7 +521,7 @@ void YRenderInput::CloseFile()
     Ahead.reset();
     File.reset();
     Stream.reset();
-    Interleaved = nullptr;
+    Planar = nullptr;
     Held = 0;
     Start = 0;
     FileEnded = false;
@@ -687,7 +699,8 @@ void YRenderInput::Fill()
     if (!slot.Error.empty())
         Fail(slot.Error);
     FileEnded = slot.Ended;
-    Interleaved = slot.Values.data();
+    Planar = slot.Planar.data();
+    PlanarStride = Ahead->SlotFrames;
     Start = 0;
     Held = slot.Frames;
 }
@@ -718,14 +731,9 @@ int YRenderInput::Read(float* const* channels, int count)
                 break;
         }
         const int n = std::min(count - done, Held);
-        const float* from = Interleaved + std::size_t(Start) * std::size_t(ChannelCount);
         for (int c = 0; c < ChannelCount; ++c)
-        {
-            const float* source = from + c;
-            float* target = channels[c] + done;
-            for (int i = 0; i < n; ++i)
-                target[i] = source[std::size_t(i) * std::size_t(ChannelCount)];
-        }
+            std::memcpy(channels[c] + done, Planar + std::size_t(c) * std::size_t(PlanarStride) + Start,
+                        sizeof(float) * std::size_t(n));
         Start += n;
         Held -= n;
         done += n;

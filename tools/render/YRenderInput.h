@@ -82,7 +82,8 @@ private:
     std::int64_t FramesRead = 0;
     std::int64_t FileFrames = 0;
     bool Truncated = false;
-    const float* Interleaved = nullptr; // frames read ahead from Start on, Held of them
+    const float* Planar = nullptr; // frames read ahead from Start on, Held of them, per channel
+    int PlanarStride = 0;          // from one channel's values to the next's
     int Start = 0;
     int Held = 0;
     bool FileEnded = false;
