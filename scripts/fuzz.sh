@@ -67,6 +67,16 @@ run() {
 
 run fuzz_picture_readers "$corpus" "$seconds"
 
+# WAV files of every encoding and header the render host reads itself.
+wav="$build/corpus/wav"
+mkdir -p "$wav"
+for encoding in "-b 8 -e unsigned-integer" "-b 16" "-b 24" "-b 32" "-b 32 -e floating-point" "-b 64 -e floating-point"; do
+  name=$(echo "$encoding" | tr -d ' -')
+  sox -D -n -r 8000 -c 2 $encoding "$wav/$name.wav" synth 0.005 sine 300
+  sox -D -n -r 8000 -c 3 $encoding "$wav/$name-3.wav" synth 0.002 sine 300
+done
+run fuzz_wav_reader "$wav" "$seconds"
+
 xml="$build/corpus/xml"
 mkdir -p "$xml"
 printf '<?xml version="1.0" encoding="utf-8"?>\n<settings a="1"><b c="&amp;&#9;"/>text</settings>' > "$xml/plain.xml"

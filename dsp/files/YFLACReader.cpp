@@ -1,6 +1,7 @@
 #include "dsp/files/YFLACReader.h"
 
 #include "dsp/buffers/YAudioBuffer.h"
+#include "dsp/files/YCodecLibrary.h"
 #include "foundation/core/YException.h"
 #include "streams/YStream.h"
 
@@ -17,9 +18,38 @@ constexpr uint32_t MinimumRate = 11000;
 constexpr uint32_t MaximumRate = 9999999;
 constexpr double SampleScale = 1.0 / 2147483648.0; // samples fill 32 bits
 
+// libFLAC's decoder functions, loaded with the library at the first FLAC file.
+struct YFLACFunctions
+{
+    decltype(&FLAC__stream_decoder_new) New;
+    decltype(&FLAC__stream_decoder_delete) Delete;
+    decltype(&FLAC__stream_decoder_set_md5_checking) SetMD5Checking;
+    decltype(&FLAC__stream_decoder_init_stream) InitStream;
+    decltype(&FLAC__stream_decoder_process_until_end_of_stream) ProcessUntilEndOfStream;
+    decltype(&FLAC__stream_decoder_finish) Finish;
+};
+
+// Throws YException while the library cannot be loaded (again at the next file).
+const YFLACFunctions& GetFLACFunctions()
+{
+    static const YFLACFunctions functions = []
+    {
+        const YCodecLibrary library(YK_FLAC_LIBRARY, "FLAC");
+        return YFLACFunctions{
+            library.Bind<decltype(&FLAC__stream_decoder_new)>("FLAC__stream_decoder_new"),
+            library.Bind<decltype(&FLAC__stream_decoder_delete)>("FLAC__stream_decoder_delete"),
+            library.Bind<decltype(&FLAC__stream_decoder_set_md5_checking)>("FLAC__stream_decoder_set_md5_checking"),
+            library.Bind<decltype(&FLAC__stream_decoder_init_stream)>("FLAC__stream_decoder_init_stream"),
+            library.Bind<decltype(&FLAC__stream_decoder_process_until_end_of_stream)>(
+                "FLAC__stream_decoder_process_until_end_of_stream"),
+            library.Bind<decltype(&FLAC__stream_decoder_finish)>("FLAC__stream_decoder_finish")};
+    }();
+    return functions;
+}
+
 struct YDecoderDeleter
 {
-    void operator()(FLAC__StreamDecoder* decoder) const { FLAC__stream_decoder_delete(decoder); }
+    void operator()(FLAC__StreamDecoder* decoder) const { GetFLACFunctions().Delete(decoder); }
 };
 using YDecoderPointer = std::unique_ptr<FLAC__StreamDecoder, YDecoderDeleter>;
 
@@ -145,19 +175,20 @@ void YFLACReader::Load(YAudioBuffer& buffer, YStream& stream)
 
 bool YFLACReader::Decode()
 {
-    YDecoderPointer decoder(FLAC__stream_decoder_new());
+    const YFLACFunctions& flac = GetFLACFunctions();
+    YDecoderPointer decoder(flac.New());
     if (decoder == nullptr)
         throw YException("Error allocating flac decoder.");
-    FLAC__stream_decoder_set_md5_checking(decoder.get(), true);
-    const FLAC__StreamDecoderInitStatus status = FLAC__stream_decoder_init_stream(
-        decoder.get(), Callbacks::Read, Callbacks::Seek, Callbacks::Tell, Callbacks::Length, Callbacks::EndOfFile,
-        Callbacks::Write, Callbacks::Metadata, Callbacks::Error, this);
+    flac.SetMD5Checking(decoder.get(), true);
+    const FLAC__StreamDecoderInitStatus status =
+        flac.InitStream(decoder.get(), Callbacks::Read, Callbacks::Seek, Callbacks::Tell, Callbacks::Length,
+                        Callbacks::EndOfFile, Callbacks::Write, Callbacks::Metadata, Callbacks::Error, this);
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK)
         throw YException("Error initializing flac decoder.");
 
-    const bool decoded = FLAC__stream_decoder_process_until_end_of_stream(decoder.get());
+    const bool decoded = flac.ProcessUntilEndOfStream(decoder.get());
     // Finishing compares the MD5 signature of the decoded samples with the stream's.
-    const bool intact = FLAC__stream_decoder_finish(decoder.get());
+    const bool intact = flac.Finish(decoder.get());
     return decoded && intact;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dsp/buffers/YAudioBuffer.h"
 #include "dsp/files/YAudioFileData.h"
+#include "dsp/files/YCodecLibrary.h"
 #include "foundation/core/YException.h"
 
 #include <mad.h>
@@ -19,10 +20,33 @@ YMP3Reader& Reader(void* client)
     return *static_cast<YMP3Reader*>(client);
 }
 
+// libmad's decoder functions, loaded with the library at the first MP3 file.
+struct YMADFunctions
+{
+    decltype(&mad_stream_buffer) StreamBuffer;
+    decltype(&mad_decoder_init) DecoderInit;
+    decltype(&mad_decoder_run) DecoderRun;
+    decltype(&mad_decoder_finish) DecoderFinish;
+};
+
+// Throws YException while the library cannot be loaded (again at the next file).
+const YMADFunctions& GetMADFunctions()
+{
+    static const YMADFunctions functions = []
+    {
+        const YCodecLibrary library(YK_MAD_LIBRARY, "MP3");
+        return YMADFunctions{library.Bind<decltype(&mad_stream_buffer)>("mad_stream_buffer"),
+                             library.Bind<decltype(&mad_decoder_init)>("mad_decoder_init"),
+                             library.Bind<decltype(&mad_decoder_run)>("mad_decoder_run"),
+                             library.Bind<decltype(&mad_decoder_finish)>("mad_decoder_finish")};
+    }();
+    return functions;
+}
+
 struct YDecoderGuard
 {
     mad_decoder* Decoder;
-    ~YDecoderGuard() { mad_decoder_finish(Decoder); }
+    ~YDecoderGuard() { GetMADFunctions().DecoderFinish(Decoder); }
 };
 } // namespace
 
@@ -35,7 +59,7 @@ struct YMP3Reader::Callbacks
         if (reader.DataDelivered)
             return MAD_FLOW_STOP;
         reader.DataDelivered = true;
-        mad_stream_buffer(stream, reader.Data.data(), reader.Data.size());
+        GetMADFunctions().StreamBuffer(stream, reader.Data.data(), reader.Data.size());
         return MAD_FLOW_CONTINUE;
     }
 
@@ -67,12 +91,13 @@ void YMP3Reader::Load(YAudioBuffer& buffer, YStream& stream)
     // libmad decodes the last frame only when guard bytes follow it.
     reader.Data.insert(reader.Data.end(), MAD_BUFFER_GUARD, 0);
 
+    const YMADFunctions& mad = GetMADFunctions();
     mad_decoder decoder;
-    mad_decoder_init(&decoder, &reader, Callbacks::Input, nullptr, nullptr, Callbacks::Output, Callbacks::Error,
-                     nullptr);
+    mad.DecoderInit(&decoder, &reader, Callbacks::Input, nullptr, nullptr, Callbacks::Output, Callbacks::Error,
+                    nullptr);
     {
         YDecoderGuard guard{&decoder};
-        mad_decoder_run(&decoder, MAD_DECODER_MODE_SYNC);
+        mad.DecoderRun(&decoder, MAD_DECODER_MODE_SYNC);
     }
     if (reader.Failed)
         YThrowTranslated("The audio file holds more samples than a sample buffer can take.");

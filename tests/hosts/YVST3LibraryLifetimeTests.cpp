@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -54,6 +55,52 @@ TEST(VST3LibraryLifetime, LoadingAndUnloadingLeavesNothingBehind)
     }
     EXPECT_EQ(CountEntries("/proc/self/fd"), files);
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+}
+
+// A module told to keep its library (a program about to end) leaves it loaded when it closes, in a
+// child process so that this one unloads it as before; the instance is released all the same.
+TEST(VST3LibraryLifetime, AModuleThatKeepsItsLibraryLeavesItLoaded)
+{
+    const std::string library = BundleLibrary();
+    ASSERT_FALSE(YIsLibraryLoaded(library)) << "another test keeps the library loaded";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto keep = [&]
+    {
+        {
+            YVST3PluginLoader instance(YK_VST3_BUNDLE);
+            instance.GetModule().KeepLoaded();
+            instance.Prepare(44100.0, 64);
+            if (instance.Process(nullptr, nullptr, 64) != vst3::kResultOk)
+                return false;
+        }
+        return YIsLibraryLoaded(library);
+    };
+    EXPECT_EXIT(::_exit(keep() ? 0 : 1), testing::ExitedWithCode(0), "");
+    YRunOneVST3Instance(YK_VST3_BUNDLE);
+    EXPECT_FALSE(YIsLibraryLoaded(library));
+}
+
+// Whether a library whose file name starts with prefix is mapped into this process.
+bool IsMapped(const std::string& prefix)
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/" + prefix) != std::string::npos)
+            return true;
+    return false;
+}
+
+// An instance made and run maps no decoder of audio files (they load when the first such file is
+// read), in a child process that has read none.
+TEST(VST3LibraryLifetime, AnInstanceMapsNoAudioFileDecoders)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = []
+    {
+        YRunOneVST3Instance(YK_VST3_BUNDLE);
+        return !IsMapped("libFLAC") && !IsMapped("libmad");
+    };
+    EXPECT_EXIT(::_exit(run() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 // The dynamic symbols a library defines, as nm lists them; empty when nm cannot run.

@@ -3,10 +3,12 @@
 #include "dsp/buffers/YAudioBuffer.h"
 #include "dsp/files/YAudioFileLoader.h"
 #include "foundation/core/YException.h"
+#include "tools/render/YWAVFileReader.h"
 
 #include <sndfile.h>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -47,6 +49,58 @@ void CloseDescriptor(int& descriptor)
         ::close(descriptor);
     descriptor = -1;
 }
+
+// libsndfile, loaded for the first input that is no WAV file the host reads itself, so that a
+// WAV render never maps it and its codecs; it stays loaded until the program ends.
+struct SndFileLibrary
+{
+    decltype(&sf_open) Open = nullptr;
+    decltype(&sf_open_fd) OpenDescriptor = nullptr;
+    decltype(&sf_close) Close = nullptr;
+    decltype(&sf_readf_float) ReadFloats = nullptr;
+    decltype(&sf_readf_int) ReadIntegers = nullptr;
+    decltype(&sf_error) Error = nullptr;
+    decltype(&sf_strerror) ErrorText = nullptr;
+    decltype(&sf_command) Command = nullptr;
+    std::string Failure; // why it is not loaded
+
+    static const SndFileLibrary& Get()
+    {
+        static const SndFileLibrary library;
+        return library;
+    }
+
+    bool IsLoaded() const { return Failure.empty(); }
+
+private:
+    SndFileLibrary()
+    {
+        static constexpr const char* Name = "libsndfile.so.1";
+        void* handle = ::dlopen(Name, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr)
+        {
+            const char* reason = ::dlerror();
+            Failure = reason != nullptr ? reason : Name;
+            return;
+        }
+        Bind(handle, Open, "sf_open");
+        Bind(handle, OpenDescriptor, "sf_open_fd");
+        Bind(handle, Close, "sf_close");
+        Bind(handle, ReadFloats, "sf_readf_float");
+        Bind(handle, ReadIntegers, "sf_readf_int");
+        Bind(handle, Error, "sf_error");
+        Bind(handle, ErrorText, "sf_strerror");
+        Bind(handle, Command, "sf_command");
+    }
+
+    template <class Function>
+    void Bind(void* handle, Function& function, const char* name)
+    {
+        function = reinterpret_cast<Function>(::dlsym(handle, name));
+        if (function == nullptr && Failure.empty())
+            Failure = std::string("libsndfile.so.1 lacks ") + name;
+    }
+};
 
 // The bytes of one sample of a PCM or float subformat; 0 for compressed ones.
 int BytesPerSample(int format)
@@ -101,12 +155,17 @@ struct YRenderInput::SoundFile
         LeftJustified // FLAC
     };
 
+    // A WAV file the host reads itself, else a file libsndfile reads.
+    std::unique_ptr<YWAVFileReader> WAV;
     SNDFILE* Handle = nullptr;
     SF_INFO Info{};
     Scaling Mode = Scaling::Native;
     int Shift = 0;
     float Scale = 1.0f;
     std::vector<int> Integers;
+
+    int GetChannelCount() const { return WAV != nullptr ? WAV->GetChannelCount() : Info.channels; }
+    double GetSampleRate() const { return WAV != nullptr ? WAV->GetSampleRate() : Info.samplerate; }
 
     void ChooseScaling()
     {
@@ -145,12 +204,15 @@ struct YRenderInput::SoundFile
     // Reads up to count frames as floats into values.
     sf_count_t ReadFloats(float* values, sf_count_t count)
     {
+        if (WAV != nullptr)
+            return WAV->Read(values, int(std::min<sf_count_t>(count, INT_MAX)));
+        const SndFileLibrary& library = SndFileLibrary::Get();
         if (Mode == Scaling::Native)
-            return sf_readf_float(Handle, values, count);
+            return library.ReadFloats(Handle, values, count);
         const std::size_t n = std::size_t(count) * std::size_t(Info.channels);
         if (Integers.size() < n)
             Integers.resize(n);
-        const sf_count_t frames = sf_readf_int(Handle, Integers.data(), count);
+        const sf_count_t frames = library.ReadIntegers(Handle, Integers.data(), count);
         const std::size_t read = frames > 0 ? std::size_t(frames) * std::size_t(Info.channels) : 0;
         const int* integers = Integers.data();
         // One loop per mode, so that the choice is not made at every value.
@@ -175,10 +237,20 @@ struct YRenderInput::SoundFile
         }
         return frames;
     }
+
+    // What went wrong in the reads so far; empty when nothing did.
+    std::string GetReadFailure()
+    {
+        if (Handle == nullptr)
+            return std::string();
+        const SndFileLibrary& library = SndFileLibrary::Get();
+        return library.Error(Handle) != SF_ERR_NO_ERROR ? library.ErrorText(Handle) : std::string();
+    }
+
     ~SoundFile()
     {
         if (Handle != nullptr)
-            sf_close(Handle);
+            SndFileLibrary::Get().Close(Handle);
     }
 };
 
@@ -190,7 +262,8 @@ struct YRenderInput::ReadAhead
     static constexpr int SlotCount = 3;
     struct Slot
     {
-        std::vector<float> Values;
+        std::vector<float> Values; // as read, channels interleaved
+        std::vector<float> Planar; // the same, one run of SlotFrames values per channel
         int Frames = 0;
         bool Ended = false; // the file ended in this slot
         std::string Error;  // the read failed after Frames frames
@@ -201,7 +274,10 @@ struct YRenderInput::ReadAhead
           SlotFrames(std::max(1, ReadAheadValues / std::max(1, channelCount)))
     {
         for (Slot& slot : Slots)
+        {
             slot.Values.resize(std::size_t(SlotFrames) * std::size_t(ChannelCount));
+            slot.Planar.resize(slot.Values.size());
+        }
         Worker = std::thread(&ReadAhead::Run, this);
     }
 
@@ -267,14 +343,27 @@ struct YRenderInput::ReadAhead
                     break;
                 slot.Frames += int(n);
             }
-            if (sf_error(File.Handle) != SF_ERR_NO_ERROR)
-                slot.Error = std::string("Reading the input failed: ") + sf_strerror(File.Handle);
+            const std::string failure = File.GetReadFailure();
+            if (!failure.empty())
+                slot.Error = "Reading the input failed: " + failure;
+        }
+        catch (const YException& e)
+        {
+            slot.Error = "Reading the input failed: " + e.GetMessage().ToStdString();
         }
         catch (const std::exception& e)
         {
             slot.Error = std::string("Reading the input failed: ") + e.what();
         }
         slot.Ended = slot.Frames < SlotFrames;
+        // The channels are taken apart here, beside the render.
+        for (int c = 0; c < ChannelCount; ++c)
+        {
+            const float* source = slot.Values.data() + c;
+            float* target = slot.Planar.data() + std::size_t(c) * std::size_t(SlotFrames);
+            for (int i = 0; i < slot.Frames; ++i)
+                target[i] = source[std::size_t(i) * std::size_t(ChannelCount)];
+        }
     }
 
     SoundFile& File;
@@ -432,7 +521,7 @@ void YRenderInput::CloseFile()
     Ahead.reset();
     File.reset();
     Stream.reset();
-    Interleaved = nullptr;
+    Planar = nullptr;
     Held = 0;
     Start = 0;
     FileEnded = false;
@@ -446,12 +535,15 @@ void YRenderInput::Open(const std::string& path)
     };
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
     {
+        const SndFileLibrary& library = SndFileLibrary::Get();
+        if (!library.IsLoaded())
+            Fail("Reading from a pipe or device needs libsndfile, which cannot be loaded: " + library.Failure + ".");
         // Read once: what libsndfile took of a stream cannot be read again.
         auto stream = std::make_unique<Feed>(path);
-        file->Handle = sf_open_fd(stream->TakeReadEnd(), SFM_READ, &file->Info, SF_TRUE);
+        file->Handle = library.OpenDescriptor(stream->TakeReadEnd(), SFM_READ, &file->Info, SF_TRUE);
         if (file->Handle == nullptr)
         {
-            std::string reason = sf_strerror(nullptr);
+            std::string reason = library.ErrorText(nullptr);
             Fail(reason.empty() || reason.back() == '.' ? reason : reason + ".");
         }
         file->ChooseScaling();
@@ -461,16 +553,40 @@ void YRenderInput::Open(const std::string& path)
         BeginReading();
         return;
     }
-    file->Handle = sf_open(path.c_str(), SFM_READ, &file->Info);
-    if (file->Handle == nullptr)
+    // A WAV file the host reads itself; any other, or a damaged one, goes to libsndfile and the
+    // framework's loader, which say why they refuse it.
+    try
     {
+        auto wav = std::make_unique<YWAVFileReader>(path);
+        if (wav->ReadHeader())
+            file->WAV = std::move(wav);
+    }
+    catch (const YException&)
+    {
+    }
+    if (file->WAV == nullptr && SndFileLibrary::Get().IsLoaded())
+        file->Handle = SndFileLibrary::Get().Open(path.c_str(), SFM_READ, &file->Info);
+    if (file->WAV == nullptr && file->Handle == nullptr)
+    {
+        const SndFileLibrary& library = SndFileLibrary::Get();
         // A format only the framework reads (YAF), or its reason why the file is no audio file.
         auto buffer = std::make_unique<YAudioBuffer>();
-        YAudioFileLoader::LoadFile(*buffer, Text(path));
+        try
+        {
+            YAudioFileLoader::LoadFile(*buffer, Text(path));
+        }
+        catch (const YException& failure)
+        {
+            if (library.IsLoaded())
+                throw;
+            Fail(failure.GetMessage().ToStdString() +
+                 " (libsndfile, which reads more formats, cannot be loaded: " + library.Failure + ".)");
+        }
         SetBuffer(std::move(buffer));
         return;
     }
-    file->ChooseScaling();
+    if (file->WAV == nullptr)
+        file->ChooseScaling();
     CloseFile();
     File = std::move(file);
     BeginReading();
@@ -479,8 +595,8 @@ void YRenderInput::Open(const std::string& path)
 void YRenderInput::BeginReading()
 {
     Buffer.reset();
-    ChannelCount = File->Info.channels;
-    SampleRate = File->Info.samplerate;
+    ChannelCount = File->GetChannelCount();
+    SampleRate = File->GetSampleRate();
     FramesRead = 0;
     Truncated = false;
     Announced = -1;
@@ -490,12 +606,19 @@ void YRenderInput::BeginReading()
 
 void YRenderInput::ReadHeaderReport()
 {
+    if (const YWAVFileReader* wav = File->WAV.get())
+    {
+        Length = wav->GetLength() > 0 ? wav->GetLength() : -1;
+        if (wav->GetAnnouncedLength() > wav->GetLength())
+            Announced = wav->GetAnnouncedLength();
+        return;
+    }
     const SF_INFO& info = File->Info;
     const bool exact = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
     Length = exact && info.frames > 0 && info.frames != SF_COUNT_MAX ? info.frames : -1;
 
     char log[8192] = {};
-    sf_command(File->Handle, SFC_GET_LOG_INFO, log, sizeof log);
+    SndFileLibrary::Get().Command(File->Handle, SFC_GET_LOG_INFO, log, sizeof log);
     const std::string report(log);
     std::int64_t announced = 0;
     std::int64_t found = 0;
@@ -576,7 +699,8 @@ void YRenderInput::Fill()
     if (!slot.Error.empty())
         Fail(slot.Error);
     FileEnded = slot.Ended;
-    Interleaved = slot.Values.data();
+    Planar = slot.Planar.data();
+    PlanarStride = Ahead->SlotFrames;
     Start = 0;
     Held = slot.Frames;
 }
@@ -607,14 +731,9 @@ int YRenderInput::Read(float* const* channels, int count)
                 break;
         }
         const int n = std::min(count - done, Held);
-        const float* from = Interleaved + std::size_t(Start) * std::size_t(ChannelCount);
         for (int c = 0; c < ChannelCount; ++c)
-        {
-            const float* source = from + c;
-            float* target = channels[c] + done;
-            for (int i = 0; i < n; ++i)
-                target[i] = source[std::size_t(i) * std::size_t(ChannelCount)];
-        }
+            std::memcpy(channels[c] + done, Planar + std::size_t(c) * std::size_t(PlanarStride) + Start,
+                        sizeof(float) * std::size_t(n));
         Start += n;
         Held -= n;
         done += n;

@@ -1,5 +1,6 @@
-// The render host's input, read block by block: a sound file through libsndfile (WAV, AIFF,
-// FLAC, MP3 and what else it reads, found by content; also from a pipe), or a buffer held whole
+// The render host's input, read block by block: a WAV file through the host's own reader, another
+// sound file through libsndfile (AIFF, FLAC, MP3 and what else it reads, found by content; also
+// from a pipe; loaded only for such a file), or a buffer held whole
 // (the demo chord, a file resampled to another rate, or a file only the framework's own loader
 // reads). Reading a file keeps a few blocks in memory whatever its length, and nothing is
 // allocated from a count in its header. A thread of its own reads the file ahead from Open on, so
@@ -22,9 +23,9 @@ public:
     YRenderInput(const YRenderInput&) = delete;
     YRenderInput& operator=(const YRenderInput&) = delete;
 
-    // Opens a file to be read in blocks. A regular file libsndfile does not read goes to the
-    // framework's loader, read whole. Throws YException with the loader's reason when neither
-    // reads it; an input that is no regular file is never opened twice.
+    // Opens a file to be read in blocks. A regular file neither the WAV reader nor libsndfile
+    // reads goes to the framework's loader, read whole. Throws YException with the loader's
+    // reason when none reads it; an input that is no regular file is never opened twice.
     void Open(const std::string& path);
     // Reads from a buffer held whole.
     void SetBuffer(std::unique_ptr<YAudioBuffer> buffer);
@@ -64,7 +65,7 @@ private:
     void CloseFile();
     // Starts reading the file just opened.
     void BeginReading();
-    // Decides from libsndfile's header report whether the length is known.
+    // Decides from the WAV reader or libsndfile's header report whether the length is known.
     void ReadHeaderReport();
     // Takes the next block the thread read.
     void Fill();
@@ -81,7 +82,8 @@ private:
     std::int64_t FramesRead = 0;
     std::int64_t FileFrames = 0;
     bool Truncated = false;
-    const float* Interleaved = nullptr; // frames read ahead from Start on, Held of them
+    const float* Planar = nullptr; // frames read ahead from Start on, Held of them, per channel
+    int PlanarStride = 0;          // from one channel's values to the next's
     int Start = 0;
     int Held = 0;
     bool FileEnded = false;

@@ -318,6 +318,8 @@ void YRenderJob::Run(std::FILE* report)
     }
 
     YVST3PluginLoader loader(Text(FindBundle(Options.BundlePath)));
+    // The program ends after the render: unloading the library would only delay its exit.
+    loader.GetModule().KeepLoaded();
     if (Options.IsStateOnly())
     {
         MakeState(loader, report);
@@ -614,11 +616,15 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
     // The channels of the main input bus take the file; the rest (side-chains) read silence.
     const int mainInputs = loader != nullptr ? loader->GetBusChannelCount(vst3::kInput, 0) : inputChannels;
     const int block = Options.BlockLength;
-    std::vector<std::vector<float>> fileBlock(std::size_t(inputChannels), std::vector<float>(std::size_t(block), 0.0f));
-    std::vector<float*> fileChannels(fileBlock.size());
-    for (std::size_t c = 0; c < fileBlock.size(); ++c)
-        fileChannels[c] = fileBlock[c].data();
     std::vector<std::vector<float>> inputBlock(std::size_t(mainInputs), std::vector<float>(std::size_t(block), 0.0f));
+    // A file with the main bus's channels is read straight into them; another (mono) goes through
+    // a block of its own.
+    const bool direct = inputChannels == mainInputs;
+    std::vector<std::vector<float>> fileBlock(direct ? 0 : std::size_t(inputChannels),
+                                              std::vector<float>(std::size_t(block), 0.0f));
+    std::vector<float*> fileChannels(static_cast<std::size_t>(inputChannels));
+    for (std::size_t c = 0; c < fileChannels.size(); ++c)
+        fileChannels[c] = direct ? inputBlock[c].data() : fileBlock[c].data();
     std::vector<std::vector<float>> outputBlock(std::size_t(outputChannels),
                                                 std::vector<float>(std::size_t(block), 0.0f));
     std::vector<const float*> inputs(std::size_t(pluginInputs), nullptr);
@@ -664,8 +670,9 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
         }
         for (int c = 0; c < mainInputs; ++c)
         {
-            const float* source = fileBlock[std::size_t(std::min(c, inputChannels - 1))].data();
-            std::copy_n(source, available, inputBlock[c].begin());
+            if (!direct)
+                std::copy_n(fileChannels[std::size_t(std::min(c, inputChannels - 1))], available,
+                            inputBlock[c].begin());
             std::fill(inputBlock[c].begin() + available, inputBlock[c].begin() + count, 0.0f);
             inputs[c] = inputBlock[c].data();
         }

@@ -26,7 +26,9 @@ std::string FieldText(const char* field, size_t size)
 YVST3PluginModule::YVST3PluginModule(const YString& bundlePath) : BundlePath(bundlePath)
 {
     const std::string library = GetLibraryPath(bundlePath).ToStdString();
-    Library = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Functions bind at their first call, as most hosts load plug-ins: a host that never opens the
+    // editor never looks up the window system's and OpenGL's thousands of entry points.
+    Library = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (Library == nullptr)
     {
         const char* reason = dlerror();
@@ -84,8 +86,9 @@ void YVST3PluginModule::Close()
         std::exchange(Factory, nullptr)->release();
     if (ExitProc != nullptr)
         std::exchange(ExitProc, nullptr)();
-    if (Library != nullptr)
-        dlclose(std::exchange(Library, nullptr));
+    if (Library != nullptr && !KeepsLibrary)
+        dlclose(Library);
+    Library = nullptr;
 }
 
 std::shared_ptr<YVST3PluginModule> YVST3PluginModule::Open(const YString& bundlePath)

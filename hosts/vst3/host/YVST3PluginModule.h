@@ -43,6 +43,11 @@ public:
 
     const YString& GetBundlePath() const { return BundlePath; }
 
+    // Leaves the library loaded when the module closes (ModuleExit is still called), for a
+    // program about to end: its exit releases the mappings at once, and the library's static
+    // objects are destroyed then.
+    void KeepLoaded() { KeepsLibrary = true; }
+
 private:
     // Calls the module entry and takes the factory; a YException naming the library otherwise.
     void Enter(vst3::ModuleEntryProc entry, vst3::ModuleExitProc exit, vst3::GetFactoryProc getFactory,
@@ -54,4 +59,5 @@ private:
     vst3::ModuleExitProc ExitProc = nullptr;   // null when ModuleEntry was not called
     vst3::IPluginFactory* Factory = nullptr;   // one reference
     vst3::IPluginFactory2* Factory2 = nullptr; // one reference
+    bool KeepsLibrary = false;
 };
