@@ -225,6 +225,30 @@ public:
         Plugin.ObserveLockAcquire(nullptr, nullptr);
     }
 
+    // One step of the main thread under phase, then a pass of the main loop and its timers, each
+    // settled.
+    template <typename Work>
+    void Step(const char* phase, const Work& work)
+    {
+        SetPhase(phase);
+        work();
+        Settle();
+        SetPhase("main loop pass");
+        YMainLoop::Pump(0);
+        Settle();
+        SetPhase("main loop timers");
+        YMainLoop::AdvanceClock(1000);
+        Settle();
+    }
+    // The dry points in one line, for a failure's message.
+    std::string DescribeDryPoints() const
+    {
+        std::string points;
+        for (const std::string& point : DryPoints)
+            points += point + "; ";
+        return points;
+    }
+
     // Blocks played at a hold of the main thread.
     long Probes = 0;
     // Where blocks went dry: the main thread's phase and the locks it had just taken.
@@ -328,20 +352,10 @@ TEST(YStateLoadDryBlocks, ABlockAtEveryLockTheMainThreadTakesWhileStatesLoadPass
             accepted += bad ? 0 : 1;
             const bool even = (load / (c.damaged ? 2 : 1)) % 2 == 0;
             const std::vector<char>& chunk = bad ? damaged : even ? second : first;
-            blocks.SetPhase("state load");
-            EXPECT_EQ(plugin->LoadState(chunk.data(), int64_t(chunk.size())), !bad);
-            blocks.Settle();
-            blocks.SetPhase("main loop pass");
-            YMainLoop::Pump(0);
-            blocks.Settle();
-            blocks.SetPhase("main loop timers");
-            YMainLoop::AdvanceClock(1000);
-            blocks.Settle();
+            blocks.Step("state load", [&] { EXPECT_EQ(plugin->LoadState(chunk.data(), int64_t(chunk.size())), !bad); });
         }
         blocks.Stop();
-        std::string points;
-        for (const std::string& point : blocks.DryPoints)
-            points += point + "; ";
+        const std::string points = blocks.DescribeDryPoints();
         EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 0) << points;
         EXPECT_TRUE(blocks.DryPoints.empty()) << points;
         // Every accepted load takes the locks at least once.
@@ -367,31 +381,17 @@ TEST(YStateLoadDryBlocks, ABlockAtEveryLockWhileStatesAreStoredAndSlotsSwitchPas
 
     const int64_t dryBefore = plugin->GetDryBlockCount();
     BlockAtEveryLock blocks(*plugin);
-    const auto step = [&](const char* phase, const std::function<void()>& work)
-    {
-        blocks.SetPhase(phase);
-        work();
-        blocks.Settle();
-        blocks.SetPhase("main loop pass");
-        YMainLoop::Pump(0);
-        blocks.Settle();
-        blocks.SetPhase("main loop timers");
-        YMainLoop::AdvanceClock(1000);
-        blocks.Settle();
-    };
-    step("state store", [&] { SavedState(*plugin); });
-    step("switch to the empty slot B", [&] { plugin->ChangeAHPreset(1); });
-    step("a value in B", [&] { plugin->SetParameter(width, false, 0.6); });
+    blocks.Step("state store", [&] { SavedState(*plugin); });
+    blocks.Step("switch to the empty slot B", [&] { plugin->ChangeAHPreset(1); });
+    blocks.Step("a value in B", [&] { plugin->SetParameter(width, false, 0.6); });
     for (int round = 0; round < 3; ++round)
     {
-        step("switch back to A", [&] { plugin->ChangeAHPreset(0); });
-        step("state store in A", [&] { SavedState(*plugin); });
-        step("switch back to B", [&] { plugin->ChangeAHPreset(1); });
+        blocks.Step("switch back to A", [&] { plugin->ChangeAHPreset(0); });
+        blocks.Step("state store in A", [&] { SavedState(*plugin); });
+        blocks.Step("switch back to B", [&] { plugin->ChangeAHPreset(1); });
     }
     blocks.Stop();
-    std::string points;
-    for (const std::string& point : blocks.DryPoints)
-        points += point + "; ";
+    const std::string points = blocks.DescribeDryPoints();
     EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 0) << points;
     EXPECT_TRUE(blocks.DryPoints.empty()) << points;
     EXPECT_NEAR(plugin->GetParameter(width), 0.6, 1e-9);
@@ -447,9 +447,7 @@ TEST(YStateLoadDryBlocks, ASlotWhoseMeterSettingsDifferOnlyInTheViewsPassesNotDr
     blocks.Settle();
     EXPECT_EQ(views.Axis, YString("-80dB"));
     blocks.Stop();
-    std::string points;
-    for (const std::string& point : blocks.DryPoints)
-        points += point + "; ";
+    const std::string points = blocks.DescribeDryPoints();
     EXPECT_EQ(plugin->GetDryBlockCount() - dryBefore, 0) << points;
     EXPECT_EQ(views.Loads, 2);
 
