@@ -213,6 +213,7 @@ void YAudioPlugin::SetParameter(int index, bool internal, double value)
              {
                  AutomationAdapter* adapter = GetAutomationAdapter(index);
                  adapter->SetParameter(index - adapter->FirstIndex, internal, value);
+                 NoteParameterChange(index);
                  return 0;
              });
 }
@@ -236,7 +237,10 @@ void YAudioPlugin::SetParameterIfChanged(int index, bool internal, double value)
                  AutomationAdapter* adapter = GetAutomationAdapter(index);
                  const int sub = index - adapter->FirstIndex;
                  if (std::fabs(adapter->GetParameter(sub) - value) > 1e-7)
+                 {
                      adapter->SetParameter(sub, internal, value);
+                     NoteParameterChange(index);
+                 }
                  return 0;
              });
 }

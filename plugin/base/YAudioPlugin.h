@@ -455,6 +455,9 @@ public:
     virtual void SendAutomation(int index, double value);
     // Reports every value to the host.
     void SendAllAutomation();
+    // Tells the host adapter that a value changed (a host index, or YAudioPluginAdapter's
+    // AllParameters), before any report of it; SetParameter does so itself. Any thread.
+    void NoteParameterChange(int index);
     // Raised around every call into the host that may call back, and around bulk changes. Only the
     // raising thread is affected: values of the host arriving on another thread (the audio thread)
     // meanwhile still count, and only this thread's echoes are dropped.

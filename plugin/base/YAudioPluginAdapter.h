@@ -16,6 +16,12 @@ public:
     virtual void SendAutomation(int index, double value) = 0;
     // Reports the current value of every host parameter.
     virtual void SendAllAutomation() = 0;
+    // NoteParameterChange's index for every host parameter.
+    static constexpr int AllParameters = -1;
+    // Tells that the value of a host parameter (or of any, AllParameters) changed, before or
+    // without a report of its own. Any thread, the audio thread included: allocates nothing and
+    // never waits. Adapters that ask the plug-in for every value anyway ignore it.
+    virtual void NoteParameterChange(int) {}
     // Reports the plug-in's bypass state.
     virtual void SendBypassAutomation() = 0;
     // Sends a MIDI event to the host at a frame offset of the current block.

@@ -74,6 +74,12 @@ void YAudioPlugin::SendAllAutomation()
              });
 }
 
+void YAudioPlugin::NoteParameterChange(int index)
+{
+    if (HostAdapter)
+        HostAdapter->NoteParameterChange(index);
+}
+
 void YAudioPlugin::BeginSuppressAutomation()
 {
     AutomationEcho.Begin();
