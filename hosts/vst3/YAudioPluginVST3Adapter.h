@@ -18,6 +18,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -106,6 +107,7 @@ public:
     // YAudioPluginAdapter
     void SendAutomation(int index, double value) override;
     void SendAllAutomation() override;
+    void NoteParameterChange(int index) override;
     void SendBypassAutomation() override;
     void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
     void ReportLatency() override;
@@ -151,8 +153,12 @@ private:
     void ScheduleEvents(vst3::IEventList& events, int frames);
     void ProcessAudioBuses(vst3::ProcessData& data);
     void HandOverOutgoingEvents(vst3::IEventList* events);
-    // Values that changed in the block and that the host does not know go into its output changes.
+    // Values that changed in the block and that the host does not know go into its output changes:
+    // those of the parameters marked since the last report, and a few more in turn.
     void ReportBlockChanges(vst3::IParameterChanges* changes, int frames);
+    void ReportParameter(int index, double value, vst3::IParameterChanges* changes, int frames);
+    // The parameter needs a look in the next report (any thread; ignored beyond the identifiers).
+    void MarkChanged(int index);
     void ProcessSteps(vst3::ProcessData& data);
 
     YAudioPluginFaceHolder Face; // the plug-in behind its face; owned
@@ -174,6 +180,18 @@ private:
     std::unique_ptr<bool[]> HostChangedInBlock;
     // The plug-in's values at the end of the running block (process only; made with the list).
     std::unique_ptr<double[]> BlockValues;
+    // Bit i % 64 of word i / 64: parameter i may differ from its known value (the plug-in changed
+    // it, or the host set it in a block), and the next report looks at it. Atomic: marked on any
+    // thread, taken by process. Sized for every plug-in identifier, so that it exists as long as
+    // the adapter, before the parameter list too.
+    static constexpr int ChangeWordCount = (static_cast<int>(LastPluginParameterID) + 64) / 64;
+    std::array<std::atomic<uint64_t>, ChangeWordCount> ChangedParameters{};
+    // Every parameter needs a look (the values changed wholesale); atomic.
+    std::atomic<bool> AllParametersChanged{false};
+    // Each report also looks at RoundLength parameters in turn from RoundStart, so that a value
+    // changed without any mark reaches the host within a round (process only).
+    static constexpr int RoundLength = 4;
+    int RoundStart = 0;
 
     vst3::int32 ProcessMode = -1;
     vst3::SpeakerArrangement InputArrangement = 0;

@@ -6,6 +6,7 @@
 #include "foundation/threads/YForcedUnwind.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -181,7 +182,10 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
             {
                 Face->ScheduleHostParameterChange(offset, id, value);
                 if (id < static_cast<vst3::ParamID>(PendingValueCount))
+                {
                     HostChangedInBlock[id] = true;
+                    MarkChanged(static_cast<int>(id));
+                }
             }
             // The plug-in now follows the host's newest value.
             ForgetPendingValue(id);
@@ -331,25 +335,65 @@ void YAudioPluginVST3Adapter::HandOverOutgoingEvents(vst3::IEventList* events)
 
 void YAudioPluginVST3Adapter::ReportBlockChanges(vst3::IParameterChanges* changes, int frames)
 {
-    Face->GetParameters(BlockValues.get(), PendingValueCount);
-    for (int i = 0; i < PendingValueCount; ++i)
+    const int count = PendingValueCount;
+    if (count <= 0)
+        return;
+    // A few parameters in turn, for a change that nothing marked.
+    for (int k = std::min(RoundLength, count); k > 0; --k)
     {
-        const double value = BlockValues[i];
-        // What the host set in the block it knows, as the plug-in took it.
-        if (std::exchange(HostChangedInBlock[i], false) || changes == nullptr)
-        {
-            KnownValues[i].store(value);
-            continue;
-        }
-        if (value == KnownValues[i].load())
-            continue;
-        // A full list leaves the change to the next block.
-        vst3::int32 queueIndex = 0;
-        vst3::IParamValueQueue* queue = changes->addParameterData(static_cast<vst3::ParamID>(i), queueIndex);
-        vst3::int32 pointIndex = 0;
-        if (queue != nullptr && queue->addPoint(std::max(frames - 1, 0), value, pointIndex) == vst3::kResultOk)
-            KnownValues[i].store(value);
+        RoundStart = RoundStart < count ? RoundStart : 0;
+        MarkChanged(RoundStart++);
     }
+    // The marks are taken before the values are read: a mark that comes later stays for the next
+    // block.
+    const int words = (count + 63) / 64;
+    if (AllParametersChanged.exchange(false))
+    {
+        for (int w = 0; w < words; ++w)
+            ChangedParameters[static_cast<size_t>(w)].exchange(0);
+        Face->GetParameters(BlockValues.get(), count);
+        for (int i = 0; i < count; ++i)
+            ReportParameter(i, BlockValues[i], changes, frames);
+        return;
+    }
+    for (int w = 0; w < words; ++w)
+    {
+        std::atomic<uint64_t>& word = ChangedParameters[static_cast<size_t>(w)];
+        if (word.load(std::memory_order_relaxed) == 0)
+            continue;
+        for (uint64_t bits = word.exchange(0); bits != 0; bits &= bits - 1)
+        {
+            const int i = w * 64 + std::countr_zero(bits);
+            if (i < count)
+                ReportParameter(i, Face->GetParameter(i), changes, frames);
+        }
+    }
+}
+
+void YAudioPluginVST3Adapter::ReportParameter(int index, double value, vst3::IParameterChanges* changes, int frames)
+{
+    // What the host set in the block it knows, as the plug-in took it.
+    if (std::exchange(HostChangedInBlock[index], false) || changes == nullptr)
+    {
+        KnownValues[index].store(value);
+        return;
+    }
+    if (value == KnownValues[index].load())
+        return;
+    // A full list leaves the change to the next block.
+    vst3::int32 queueIndex = 0;
+    vst3::IParamValueQueue* queue = changes->addParameterData(static_cast<vst3::ParamID>(index), queueIndex);
+    vst3::int32 pointIndex = 0;
+    if (queue != nullptr && queue->addPoint(std::max(frames - 1, 0), value, pointIndex) == vst3::kResultOk)
+        KnownValues[index].store(value);
+    else
+        MarkChanged(index);
+}
+
+void YAudioPluginVST3Adapter::MarkChanged(int index)
+{
+    if (index >= 0 && index < ChangeWordCount * 64)
+        ChangedParameters[static_cast<size_t>(index / 64)].fetch_or(uint64_t{1} << (index % 64));
 }
 
 // ---- Call-backs of the plug-in ----
@@ -374,7 +418,10 @@ void YAudioPluginVST3Adapter::SendAutomation(int index, double value)
                 ForgetPendingValue(id);
                 // A change made in processing reaches the host with the block that made it.
                 if (IsInBlock() || Face->IsReportingProcessingChanges())
+                {
+                    MarkChanged(index);
                     return;
+                }
                 // An edit through the plug-in's parameter interface.
                 if (index < PendingValueCount)
                     KnownValues[index].store(value);
@@ -394,12 +441,23 @@ void YAudioPluginVST3Adapter::SendAllAutomation()
                 ForgetPendingValues();
                 // Values that changed in processing (a preset trigger) reach the host with the next block.
                 if (IsInBlock() || Face->IsReportingProcessingChanges())
+                {
+                    AllParametersChanged.store(true);
                     return;
+                }
                 // A state or preset the plug-in loaded itself: the host reads every value again.
                 LearnKnownValues();
                 if (GetComponentHandler() != nullptr)
                     GetComponentHandler()->restartComponent(vst3::kParamValuesChanged);
             });
+}
+
+void YAudioPluginVST3Adapter::NoteParameterChange(int index)
+{
+    if (index == AllParameters)
+        AllParametersChanged.store(true);
+    else
+        MarkChanged(index);
 }
 
 void YAudioPluginVST3Adapter::SendBypassAutomation()
