@@ -7,6 +7,7 @@
 #include "foundation/threads/YMainThread.h"
 #include "modulation/parameters/YEffectObjectAdapters.h"
 #include "modulation/parameters/YParameterValueTemplates.h"
+#include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YAudioEffectPluginHost.h"
@@ -493,6 +494,8 @@ void YAudioEffectPluginToAudioPluginAdapter::MarkEffectChange(int index)
 {
     if (index >= 0 && index < 64)
         EffectChanges.fetch_or(uint64_t(1) << index);
+    // The host adapter looks at the values before the timer reports them.
+    NoteParameterChange(YAudioPluginAdapter::AllParameters);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::OnTimer()

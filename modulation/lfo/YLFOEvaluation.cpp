@@ -269,6 +269,8 @@ double YLFO::Evaluate(const Block& block)
             YStoreValue(AutomatedValue.AsFloat.Value, automated);
             AutomatedValue.AppliedValue = automated;
             AutomatedValuePending.store(true, std::memory_order_relaxed);
+            if (Owner && AutomatedValueAdapter)
+                Owner->NoteParameterChange(AutomatedValueAdapter->FirstIndex);
         }
     }
     if (links.IsHeld())
