@@ -18,6 +18,13 @@ YTestAudioPlugin::YTestAudioPlugin(const Layout& layout)
     Level = new YTestLevelAdapter(layout.ContinuousLevel);
     Level->Plugin = this;
     AddAutomationAdapter(Level);
+    if (layout.SpareParameters > 0)
+    {
+        Spares = new YTestSpareAdapter(layout.SpareParameters);
+        Spares->Plugin = this;
+        Spares->OrderKey = 1;
+        AddAutomationAdapter(Spares);
+    }
     BuildParameterTable();
     Latency = layout.Latency;
     SetGainMeasurementStepMs(1);
@@ -46,6 +53,8 @@ void YTestAudioPlugin::PrepareSubBlockLimits(const YAudioBlockView&, bool)
 {
     BlockCount++;
     SetSubBlockLimits(PieceLimit, InterpolationLimit);
+    if (InBlock)
+        InBlock();
 }
 
 void YTestAudioPlugin::PrepareForProcessingOnce(const YAudioBlockView&)

@@ -1,5 +1,5 @@
 // A small effect on the plug-in base for the tests: a gain per channel slot times one "Level"
-// parameter, a latency that it really delays by, a tone while a note is held when it has no
+// parameter (and, when asked, spare parameters that only hold their values), a latency that it really delays by, a tone while a note is held when it has no
 // inputs, and records of what the block road called. Records live in fixed arrays, so recording
 // never allocates.
 #pragma once
@@ -7,6 +7,7 @@
 #include "plugin/base/YAudioPlugin.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 
+#include <functional>
 #include <vector>
 
 // The effect's one parameter; continuous when asked.
@@ -31,6 +32,19 @@ public:
     int InterpolatingChanges = 0;
 };
 
+// Parameters that do nothing but hold their values, after the level.
+class YTestSpareAdapter : public YAudioPlugin::AutomationAdapter
+{
+public:
+    explicit YTestSpareAdapter(int count) : Values(size_t(count), 0.0) { Count = count; }
+
+    void SetParameter(int sub, bool, double value) override { Values[size_t(sub)] = value; }
+    double GetParameter(int sub) override { return Values[size_t(sub)]; }
+    YString GetParameterName(int sub) override { return YString("Spare ") + YString::FromInteger(sub + 1); }
+
+    std::vector<double> Values;
+};
+
 class YTestAudioPlugin : public YAudioPlugin
 {
 public:
@@ -41,6 +55,7 @@ public:
         int OutputBuses = 1;
         int Latency = 0; // processing samples
         bool ContinuousLevel = false;
+        int SpareParameters = 0; // host indexes 1 … SpareParameters
     };
 
     explicit YTestAudioPlugin(const Layout& layout);
@@ -82,6 +97,9 @@ public:
     int PieceLimit = INT32_MAX;
     int InterpolationLimit = 256;
     YTestLevelAdapter* Level = nullptr;
+    YTestSpareAdapter* Spares = nullptr; // null without spare parameters
+    // Run once in every block, on the audio thread, before its pieces.
+    std::function<void()> InBlock;
 
     static constexpr int MaxRecords = 8192;
     int PieceLengths[MaxRecords] = {};

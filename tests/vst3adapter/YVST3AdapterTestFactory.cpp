@@ -30,7 +30,7 @@ YAudioPlugin* YCreatePluginInstance()
     if (YVST3AdapterTestFactory::NextIsProduct)
     {
         YVST3AdapterTestFactory::NextIsProduct = false;
-        auto product = std::make_unique<YQuorvaneAudioEffectPlugin>();
+        auto product = std::make_unique<YVST3TestProduct>();
         if (!product->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane",
                                  &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)))
             throw YException("The product could not be created.");

@@ -3,7 +3,26 @@
 // counted like the product's instances. A creation can be made to fail.
 #pragma once
 
+#include "core/YQuorvaneAudioEffectPlugin.h"
 #include "tests/plugin/YTestAudioPlugin.h"
+
+#include <functional>
+
+// The product as the factory makes it: its preset steps (preset triggers, MIDI) run PresetStep
+// when set, in place of a step through the preset library, which needs the running library.
+class YVST3TestProduct : public YQuorvaneAudioEffectPlugin
+{
+public:
+    void ChangePresetByStep(int step) override
+    {
+        if (PresetStep)
+            PresetStep(step);
+        else
+            YQuorvaneAudioEffectPlugin::ChangePresetByStep(step);
+    }
+
+    std::function<void(int)> PresetStep;
+};
 
 namespace YVST3AdapterTestFactory
 {

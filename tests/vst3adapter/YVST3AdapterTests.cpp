@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +113,36 @@ protected:
         else
             event.noteOff = {channel, pitch, velocity, -1, 0.0f};
         ASSERT_EQ(Events->addEvent(event), kResultOk);
+    }
+
+    // The points of the last block's output changes, as (id, value); every point at the last frame.
+    std::vector<std::pair<ParamID, ParamValue>> Reported()
+    {
+        std::vector<std::pair<ParamID, ParamValue>> points;
+        for (int32 i = 0; i < OutputChanges->getParameterCount(); ++i)
+        {
+            IParamValueQueue* queue = OutputChanges->getParameterData(i);
+            for (int32 p = 0; queue != nullptr && p < queue->getPointCount(); ++p)
+            {
+                int32 offset = -1;
+                ParamValue value = -1.0;
+                EXPECT_EQ(queue->getPoint(p, offset, value), kResultOk);
+                EXPECT_EQ(offset, Frames - 1);
+                points.emplace_back(queue->getParameterId(), value);
+            }
+        }
+        return points;
+    }
+
+    // The plug-in anew with spare parameters 1 … count.
+    void CreateWithSpares(int count)
+    {
+        Destroy();
+        YTestAudioPlugin::Layout layout;
+        layout.SpareParameters = count;
+        Create(layout);
+        ASSERT_NE(Plugin->Spares, nullptr);
+        ASSERT_EQ(Plugin->GetParameterCount(), count + 1);
     }
 
     YAudioPluginVST3Adapter* Adapter = nullptr;
@@ -385,6 +416,149 @@ TEST_F(VST3Adapter, ChangesMadeInProcessingAreOutputChangesOfTheirBlock)
     Process();
     EXPECT_EQ(OutputChanges->getParameterCount(), 0);
     EXPECT_TRUE(Handler->TakeCalls().empty());
+}
+
+// However the plug-in changes a value, inside a block or between blocks as its timer reports
+// what blocks changed, the host hears of it as an output change of the block, once. The spare
+// parameter is one that the report's look at a few parameters in turn reaches only much later.
+TEST_F(VST3Adapter, EveryWayAPlugInChangesAValueIsAnOutputChangeOfTheBlock)
+{
+    CreateWithSpares(255);
+    const int index = 200;
+    double& stored = Plugin->Spares->Values[size_t(index - Plugin->Spares->FirstIndex)];
+    YTestAudioPlugin& plugin = *Plugin;
+    const struct
+    {
+        const char* Name;
+        bool InBlock; // else on this thread before the block
+        std::function<void(double)> Change;
+    } cases[] = {
+        {"set through the plug-in, as modulation sets its targets", true,
+         [&](double v) { plugin.SetParameter(index, false, v); }},
+        {"set when it differs, as a controller's link does", true,
+         [&](double v) { plugin.SetParameterIfChanged(index, false, v); }},
+        {"stored and reported", true,
+         [&](double v)
+         {
+             stored = v;
+             plugin.SendAutomation(index, v);
+         }},
+        {"stored and every value reported", true,
+         [&](double v)
+         {
+             stored = v;
+             plugin.SendAllAutomation();
+         }},
+        {"stored and noted", true,
+         [&](double v)
+         {
+             stored = v;
+             plugin.NoteParameterChange(index);
+         }},
+        {"stored and every value noted, as the effect's own changes are", true,
+         [&](double v)
+         {
+             stored = v;
+             plugin.NoteParameterChange(YAudioPluginAdapter::AllParameters);
+         }},
+        {"set on another thread while the block runs", true,
+         [&](double v) { std::thread([&] { plugin.SetParameter(index, false, v); }).join(); }},
+        {"stored and reported by the timer", false,
+         [&](double v)
+         {
+             stored = v;
+             YAudioPlugin::ProcessingReports reports(plugin);
+             plugin.SendAutomation(index, v);
+         }},
+        {"stored and wholly reported by the timer, as a preset trigger's load is", false,
+         [&](double v)
+         {
+             stored = v;
+             YAudioPlugin::ProcessingReports reports(plugin);
+             plugin.SendAllAutomation();
+         }},
+    };
+    double value = 0.05;
+    for (const auto& c : cases)
+    {
+        value += 0.1;
+        if (c.InBlock)
+            Plugin->InBlock = [&] { c.Change(value); };
+        else
+            c.Change(value);
+        Process();
+        Plugin->InBlock = nullptr;
+        EXPECT_EQ(Reported(), (std::vector<std::pair<ParamID, ParamValue>>{{ParamID(index), value}})) << c.Name;
+        EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(ParamID(index)), value) << c.Name;
+        // Told once.
+        Process();
+        EXPECT_TRUE(Reported().empty()) << c.Name;
+    }
+    EXPECT_TRUE(Handler->TakeCalls().empty()) << "a change of processing became an edit";
+}
+
+TEST_F(VST3Adapter, BlocksWithoutChangesOfThePlugInReportNone)
+{
+    CreateWithSpares(100);
+    // Rounds of blocks, alone and with values the host sets.
+    for (int block = 0; block < 300; ++block)
+    {
+        if (block >= 150)
+            AddPoint(ParamID(1 + block % 100), block % Frames, 0.5);
+        Process();
+        ASSERT_TRUE(Reported().empty()) << block;
+    }
+    // A block where the host sets one value and the plug-in changes another reports only the latter.
+    AddPoint(10, 0, 0.25);
+    Plugin->InBlock = [&] { Plugin->SetParameter(90, false, 0.75); };
+    Process();
+    Plugin->InBlock = nullptr;
+    EXPECT_EQ(Reported(), (std::vector<std::pair<ParamID, ParamValue>>{{90, 0.75}}));
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(10), 0.25);
+}
+
+TEST_F(VST3Adapter, AChangeThatNothingAnnouncedReachesTheHostWithinARound)
+{
+    CreateWithSpares(100);
+    Plugin->Spares->Values[size_t(80 - Plugin->Spares->FirstIndex)] = 0.4;
+    int reports = 0;
+    for (int block = 0; block < 2 * Plugin->GetParameterCount(); ++block)
+    {
+        Process();
+        for (const auto& point : Reported())
+        {
+            EXPECT_EQ(point, (std::pair<ParamID, ParamValue>(80, 0.4)));
+            ++reports;
+        }
+    }
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(VST3Adapter, ChangesAFullListLeftOutAreReportedWithTheNextBlock)
+{
+    CreateWithSpares(255);
+    auto* narrow = new YVST3ParameterChangeList(1, 1);
+    std::swap(OutputChanges, narrow);
+    Plugin->InBlock = [&]
+    {
+        Plugin->SetParameter(150, false, 0.3);
+        Plugin->SetParameter(250, false, 0.6);
+    };
+    Process();
+    Plugin->InBlock = nullptr;
+    const auto first = Reported();
+    Process();
+    const auto second = Reported();
+    Process();
+    const auto third = Reported();
+    std::swap(OutputChanges, narrow);
+    narrow->release();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(first[0].first, second[0].first);
+    for (const auto& point : {first[0], second[0]})
+        EXPECT_DOUBLE_EQ(point.second, point.first == 150 ? 0.3 : 0.6) << point.first;
+    EXPECT_TRUE(third.empty());
 }
 
 TEST_F(VST3Adapter, BypassAndLatencyReports)

@@ -15,6 +15,9 @@
 #include "hosts/vst3/sdk/YVST3HostApplication.h"
 #include "hosts/vst3/sdk/YVST3ParameterChangeList.h"
 #include "foundation/threads/YMainLoop.h"
+#include "modulation/lfo/YModulatorSet.h"
+#include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "tests/support/YAllocationCounter.h"
 #include "tests/support/YVST3StereoBlock.h"
@@ -319,6 +322,155 @@ TEST_F(VST3ProductAutomation, ASwitchTheEffectFlipsFromMIDIIsAnOutputChangeOfIts
         open -= call.Kind == YVST3ComponentHandler::CallKind::EndEdit ? 1 : 0;
     }
     EXPECT_EQ(open, 0);
+}
+
+TEST_F(VST3ProductAutomation, APresetTriggersLoadIsReportedWholeWithTheNextBlock)
+{
+    auto* handler = new YVST3ComponentHandler();
+    ASSERT_EQ(Adapter->setComponentHandler(handler), kResultOk);
+    handler->release();
+    int next = -1;
+    for (int i = 0; i < Core->GetParameterCount() && next < 0; ++i)
+        if (Core->GetParameterName(i) == YString("Preset trigger - next"))
+            next = i;
+    ASSERT_GE(next, 0);
+
+    // The next preset: the continuous parameters moved from where they are.
+    YXmlItem moved("settings");
+    {
+        const int count = Core->GetParameterCount();
+        std::vector<double> made(size_t(count), 0.0);
+        for (int i = 0; i < count; ++i)
+            made[size_t(i)] = Core->GetParameter(i);
+        for (int i = 0; i < count; ++i)
+            if (Core->GetParameterStepCount(i) == 0 && i != next)
+                Core->SetParameter(i, false, made[size_t(i)] < 0.5 ? 0.75 : 0.25);
+        YXMLStoreContext store{true, &moved};
+        ASSERT_TRUE(Core->StoreSettings(store));
+        for (int i = 0; i < count; ++i)
+            Core->SetParameter(i, false, made[size_t(i)]);
+    }
+    auto* product = dynamic_cast<YVST3TestProduct*>(Core);
+    ASSERT_NE(product, nullptr);
+    product->PresetStep = [&](int) { Core->LoadPreset(moved, nullptr); };
+
+    // The trigger rises in a block; the plug-in's timer then loads the next preset.
+    Process(0);
+    AddPoint(ParamID(next), 0, 1.0);
+    Process(1);
+    Changes->Clear();
+    const int count = Core->GetParameterCount();
+    std::vector<double> known(size_t(count), 0.0);
+    for (int i = 0; i < count; ++i)
+        known[size_t(i)] = Core->GetParameter(i);
+    Core->OnTimer();
+    std::vector<std::pair<ParamID, ParamValue>> expected;
+    for (int i = 0; i < count; ++i)
+        if (Core->GetParameter(i) != known[size_t(i)])
+            expected.emplace_back(ParamID(i), Core->GetParameter(i));
+    ASSERT_GT(expected.size(), 8u) << "the next preset differs too little to tell";
+
+    // The next block tells the host every value the load changed, once.
+    Process(2);
+    std::vector<std::pair<ParamID, ParamValue>> reported;
+    for (int32 i = 0; i < OutputChanges->getParameterCount(); ++i)
+    {
+        IParamValueQueue* queue = OutputChanges->getParameterData(i);
+        int32 offset = 0;
+        ParamValue value = 0.0;
+        for (int32 p = 0; queue != nullptr && p < queue->getPointCount(); ++p)
+            if (queue->getPoint(p, offset, value) == kResultOk)
+                reported.emplace_back(queue->getParameterId(), value);
+    }
+    std::sort(reported.begin(), reported.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(reported, expected);
+    Process(3);
+    EXPECT_EQ(OutputChanges->getParameterCount(), 0) << "a change was reported twice";
+    for (const auto& call : handler->TakeCalls())
+        EXPECT_NE(call.Kind, YVST3ComponentHandler::CallKind::PerformEdit) << "a change of processing became an edit";
+}
+
+TEST_F(VST3ProductAutomation, AModulatorsMovesAreOutputChangesOfEveryBlock)
+{
+    const auto named = [&](const char* name)
+    {
+        for (int i = 0; i < Core->GetParameterCount(); ++i)
+            if (Core->GetParameterName(i) == YString(name))
+                return i;
+        return -1;
+    };
+    const int width = named("Width");
+    const int automated = Core->FindParameterIndexByExactID("LFO 1 - Automated value");
+    ASSERT_GE(width, 0);
+    ASSERT_GE(automated, 0);
+    // The first modulator sweeps the width and writes its output to its automated value.
+    YLFO& lfo = (*Core->GetModulators())[0];
+    lfo[0].SetParameter(width, *Core);
+    lfo[0].ParameterEnabled = true;
+    YStoreValue(lfo[0].Value.AsFloat.Value, 0.0);
+    YStoreValue(lfo[0].MaxValue.AsFloat.Value, 1.0);
+    YStoreValue(lfo.Frequency.AsFloat.Value, 3.0);
+    lfo.AutomationW = true;
+    YStoreValue(lfo.Enabled.AsSwitch.Value, true);
+    lfo.EnabledApplied = true;
+
+    int moves = 0;
+    for (long block = 0; block < 24; ++block)
+    {
+        const double before[] = {Core->GetParameter(width), Core->GetParameter(automated)};
+        Process(block);
+        const int indexes[] = {width, automated};
+        for (int k = 0; k < 2; ++k)
+        {
+            const double now = Core->GetParameter(indexes[k]);
+            int points = 0;
+            for (int32 i = 0; i < OutputChanges->getParameterCount(); ++i)
+            {
+                IParamValueQueue* queue = OutputChanges->getParameterData(i);
+                int32 offset = 0;
+                ParamValue value = 0.0;
+                if (queue == nullptr || queue->getParameterId() != ParamID(indexes[k]))
+                    continue;
+                ASSERT_EQ(queue->getPointCount(), 1);
+                ASSERT_EQ(queue->getPoint(0, offset, value), kResultOk);
+                EXPECT_EQ(value, now);
+                ++points;
+            }
+            EXPECT_EQ(points, now != before[k] ? 1 : 0) << "block " << block << ", parameter " << indexes[k];
+            moves += now != before[k] ? 1 : 0;
+        }
+    }
+    EXPECT_GT(moves, 24);
+}
+
+// The switch the effect flips is reported with its block also when the report's look at a few
+// parameters in turn stands far from it.
+TEST_F(VST3ProductAutomation, ASwitchTheEffectFlipsIsAnOutputChangeOfItsBlockAfterManyBlocks)
+{
+    const int fast = FindParameter("Fast");
+    ASSERT_GE(fast, 0);
+    ParamID wheel = 0;
+    ASSERT_EQ(Adapter->getMidiControllerAssignment(0, 0, 1, wheel), kResultOk);
+    for (const long blocks : {50L, 97L})
+    {
+        for (long block = 0; block < blocks; ++block)
+            Process(block);
+        AddPoint(wheel, 10, Core->GetParameter(fast) < 0.5 ? 1.0 : 0.0);
+        Process(blocks);
+        Changes->Clear();
+        int points = 0;
+        for (int32 i = 0; i < OutputChanges->getParameterCount(); ++i)
+        {
+            IParamValueQueue* queue = OutputChanges->getParameterData(i);
+            int32 offset = 0;
+            ParamValue value = 0.0;
+            if (queue != nullptr && queue->getParameterId() == ParamID(fast) && queue->getPointCount() == 1 &&
+                queue->getPoint(0, offset, value) == kResultOk && value == Core->GetParameter(fast))
+                ++points;
+        }
+        EXPECT_EQ(points, 1) << "after " << blocks << " blocks";
+    }
 }
 
 } // namespace
