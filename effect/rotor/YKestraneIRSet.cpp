@@ -192,8 +192,13 @@ void YKestraneIRSet::LayOutFrames()
                          Spectra.GetItems() + (std::int64_t(f) * (partitions + 1) + k) * SpectrumSize, fft, scratch,
                          1.0f / (2 * BlockSize)); // the inverse transform does not divide
     }
+    LayoutId = MakeLayoutId();
+}
+
+std::uint64_t YKestraneIRSet::MakeLayoutId()
+{
     static std::atomic<std::uint64_t> layouts{0};
-    LayoutId = ++layouts;
+    return ++layouts;
 }
 
 void YKestraneIRSet::PrepareSplineFrames()

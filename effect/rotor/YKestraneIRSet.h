@@ -201,6 +201,8 @@ public:
     YArray<float> Spectra;       // FrameCount x (Partitions + 1) spectra of SpectrumSize values
     std::int32_t Partitions = 0; // partitions after the first; 0 without a layout
     std::uint64_t LayoutId = 0;  // unique for each layout made
+    // A LayoutId no layout had before.
+    static std::uint64_t MakeLayoutId();
     // The far taps (from FarFirst x FarBlock on) are nearly of low rank across the frames: frame f
     // is the sum over r of FarWeights[f x Rank + r] x component r, so that a block needs the
     // spectra of Rank components instead of those of its frames. PrepareSpectra keeps the

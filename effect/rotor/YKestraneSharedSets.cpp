@@ -1,8 +1,10 @@
 #include "effect/rotor/YKestraneSharedSets.h"
+#include "effect/rotor/YKestraneSetsCache.h"
 
 #include "foundation/native/YUsableCores.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <malloc.h>
@@ -94,6 +96,9 @@ struct SharedSetsTable
     }
 };
 
+// Where laid-out sets are kept; null or an empty path: nowhere.
+std::atomic<std::string (*)()> CacheFolder{nullptr};
+
 SharedSetsTable& GetSharedSetsTable()
 {
     // Goes with the library (or the program): no instance, so no caller, is left by then. The
@@ -118,8 +123,25 @@ YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, in
     std::lock_guard<std::mutex> reading(slot->Reading);
     if (Handle sets = slot->Sets.lock())
         return sets;
+    std::string cacheFile, cacheKey;
+    {
+        std::string (*folder)() = CacheFolder.load();
+        const std::string where = folder ? folder() : std::string();
+        if (!where.empty())
+        {
+            cacheKey = YKestraneSetsCache::MakeKey(path.ToStdString(), model, rate);
+            cacheFile = YKestraneSetsCache::GetFileName(where, cacheKey);
+        }
+    }
     auto sets = std::make_shared<Sets>();
-    read(*sets);
+    if (cacheFile.empty() || !YKestraneSetsCache::Read(cacheFile, cacheKey, *sets))
+    {
+        if (!cacheFile.empty())
+            sets = std::make_shared<Sets>();
+        read(*sets);
+        if (!cacheFile.empty())
+            YKestraneSetsCache::Write(cacheFile, cacheKey, *sets);
+    }
     // What the reading took besides the sets goes back to the system.
     malloc_trim(0);
     slot->Sets = sets;
@@ -220,4 +242,9 @@ bool YKestraneSharedSets::IsShared(const YString& path, int model, double rate)
         return false;
     std::lock_guard<std::mutex> reading(slot->Reading);
     return !slot->Sets.expired();
+}
+
+void YKestraneSharedSets::SetCacheFolder(std::string (*folder)())
+{
+    CacheFolder.store(folder);
 }

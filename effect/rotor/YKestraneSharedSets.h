@@ -39,7 +39,12 @@ public:
     // device, inode, size and modification time, so a file written anew is read anew. The rate
     // counts exactly, as the responses' level depends on it. A failing reader's YException
     // propagates and nothing is kept.
+    // With the cache on (SetCacheFolder), sets laid out by an earlier process are read from the
+    // cache instead, and sets read are written to it.
     static Handle Acquire(const YString& path, int model, double rate, const Reader& read);
+    // Keeps laid-out sets in the folder that folder names (YKestraneSetsCache), asked at each
+    // Acquire that reads sets; nowhere while it is null or names none (as at the start).
+    static void SetCacheFolder(std::string (*folder)());
     // The model names (UTF-8) of the data file at path, told apart as Acquire does: those read
     // for an earlier caller, else those read answers, kept for the next ones unless it throws
     // (its YException propagates). The reading happens under the table's lock.

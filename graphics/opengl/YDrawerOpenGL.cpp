@@ -1,6 +1,6 @@
 #include "graphics/opengl/YDrawerOpenGL.h"
 
-#include <GL/glew.h>
+#include "graphics/opengl/YGLEW.h"
 
 #include <algorithm>
 #include <climits>
@@ -123,7 +123,8 @@ bool YDrawerOpenGL::Setup(bool wantFrameBuffer)
         if (largest <= 2048)
             SetNonPowerOfTwoTextures(false);
     }
-    glewExperimental = GL_TRUE;
+    // Every function GLEW knows, also where the driver names too few extensions.
+    *static_cast<GLboolean*>(YFindGLEWVariable("glewExperimental")) = GL_TRUE;
     if (glewInit() != GLEW_OK)
         return false;
     DiscardErrors();

@@ -2,7 +2,7 @@
 // polylines, polygons and graphs become vertex lists in the drawer's work arrays, drawn with one
 // call each: line loops for outlines, polygons for fills, triangle strips with per-vertex
 // colours for the one-pixel soft edges.
-#include <GL/glew.h>
+#include "graphics/opengl/YGLEW.h"
 
 #include <algorithm>
 #include <cmath>

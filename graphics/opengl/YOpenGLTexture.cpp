@@ -1,6 +1,6 @@
 #include "graphics/opengl/YOpenGLTexture.h"
 
-#include <GL/glew.h>
+#include "graphics/opengl/YGLEW.h"
 
 #include <algorithm>
 #include <tuple>

@@ -4,9 +4,23 @@
 #include "foundation/core/YException.h"
 #include "hosts/common/YProductInfo.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
+#include "effect/rotor/YKestraneSharedSets.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
+#include "foundation/native/YLinuxFolders.h"
 
 #include <memory>
+
+namespace
+{
+// The plug-in keeps its laid-out response sets in the user's data folder, so that the next
+// process that plays a model at a rate reads them instead of laying them out again.
+std::string SetsCacheFolder()
+{
+    return YLinuxFolders::GetUserDataFolder() + "/Cache";
+}
+
+const bool SetsCached = (YKestraneSharedSets::SetCacheFolder(&SetsCacheFolder), true);
+} // namespace
 
 YAudioPlugin* YCreatePluginInstance()
 {

@@ -262,8 +262,7 @@ struct YRenderInput::ReadAhead
     static constexpr int SlotCount = 3;
     struct Slot
     {
-        std::vector<float> Values; // as read, channels interleaved
-        std::vector<float> Planar; // the same, one run of SlotFrames values per channel
+        std::vector<float> Planar; // one run of SlotFrames values per channel
         int Frames = 0;
         bool Ended = false; // the file ended in this slot
         std::string Error;  // the read failed after Frames frames
@@ -274,10 +273,8 @@ struct YRenderInput::ReadAhead
           SlotFrames(std::max(1, ReadAheadValues / std::max(1, channelCount)))
     {
         for (Slot& slot : Slots)
-        {
-            slot.Values.resize(std::size_t(SlotFrames) * std::size_t(ChannelCount));
-            slot.Planar.resize(slot.Values.size());
-        }
+            slot.Planar.resize(std::size_t(SlotFrames) * std::size_t(ChannelCount));
+        Values.resize(std::size_t(std::min(SlotFrames, PieceFrames)) * std::size_t(ChannelCount));
         Worker = std::thread(&ReadAhead::Run, this);
     }
 
@@ -329,7 +326,8 @@ struct YRenderInput::ReadAhead
         }
     }
 
-    // A pipe may answer in pieces: reads until the slot is full or the file ends.
+    // Reads in pieces of up to PieceFrames (a pipe may answer in smaller ones) until the slot is
+    // full or the file ends; the channels of each piece are taken apart here, beside the render.
     void Read(Slot& slot)
     {
         slot.Frames = 0;
@@ -337,10 +335,17 @@ struct YRenderInput::ReadAhead
         {
             while (slot.Frames < SlotFrames)
             {
-                const sf_count_t n = File.ReadFloats(slot.Values.data() + std::size_t(slot.Frames) * ChannelCount,
-                                                     SlotFrames - slot.Frames);
+                const int wanted = std::min(SlotFrames - slot.Frames, PieceFrames);
+                const sf_count_t n = File.ReadFloats(Values.data(), wanted);
                 if (n <= 0)
                     break;
+                for (int c = 0; c < ChannelCount; ++c)
+                {
+                    const float* source = Values.data() + c;
+                    float* target = slot.Planar.data() + std::size_t(c) * std::size_t(SlotFrames) + slot.Frames;
+                    for (sf_count_t i = 0; i < n; ++i)
+                        target[i] = source[std::size_t(i) * std::size_t(ChannelCount)];
+                }
                 slot.Frames += int(n);
             }
             const std::string failure = File.GetReadFailure();
@@ -356,20 +361,15 @@ struct YRenderInput::ReadAhead
             slot.Error = std::string("Reading the input failed: ") + e.what();
         }
         slot.Ended = slot.Frames < SlotFrames;
-        // The channels are taken apart here, beside the render.
-        for (int c = 0; c < ChannelCount; ++c)
-        {
-            const float* source = slot.Values.data() + c;
-            float* target = slot.Planar.data() + std::size_t(c) * std::size_t(SlotFrames);
-            for (int i = 0; i < slot.Frames; ++i)
-                target[i] = source[std::size_t(i) * std::size_t(ChannelCount)];
-        }
     }
+
+    static constexpr int PieceFrames = 4096;
 
     SoundFile& File;
     const int ChannelCount;
     const int SlotFrames;
     Slot Slots[SlotCount];
+    std::vector<float> Values; // the thread's piece as read, channels interleaved
     // Under Mutex: slots First .. First + Filled - 1 (modulo SlotCount) are read and wait; Taken,
     // the slot before First, is the reader's.
     std::mutex Mutex;

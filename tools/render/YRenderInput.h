@@ -69,7 +69,7 @@ private:
     void ReadHeaderReport();
     // Takes the next block the thread read.
     void Fill();
-    static constexpr int ReadAheadValues = 16384;
+    static constexpr int ReadAheadValues = 65536;
 
     std::unique_ptr<Feed> Stream; // copies an input that is no regular file for File to read
     std::unique_ptr<SoundFile> File;

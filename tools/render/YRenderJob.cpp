@@ -635,7 +635,7 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
     YFileStream stream(Text(Options.OutputPath), YFileStream::FlagWrite | YFileStream::FlagCreate);
     YWAVFileWriter writer(stream, outputChannels, rate, Options.OutputFormat, std::max<std::int64_t>(total, 0));
     // The samples are converted and written while the next blocks render.
-    YWAVWriterThread writing(writer, outputChannels);
+    YWAVWriterThread writing(writer, outputChannels, &stream);
     YProgressBar progress(std::max<std::int64_t>(total, 0), rate,
                           total >= 0 ? ProgressMode(Options.Progress) : YProgressBar::Mode::Never);
 

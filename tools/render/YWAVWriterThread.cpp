@@ -1,12 +1,13 @@
 #include "tools/render/YWAVWriterThread.h"
 
 #include "tools/render/YWAVFileWriter.h"
+#include "streams/YStream.h"
 
 #include <algorithm>
 #include <system_error>
 
-YWAVWriterThread::YWAVWriterThread(YWAVFileWriter& writer, int channelCount)
-    : Writer(writer), ChannelCount(std::max(1, channelCount))
+YWAVWriterThread::YWAVWriterThread(YWAVFileWriter& writer, int channelCount, YStream* disk)
+    : Writer(writer), Disk(disk), ChannelCount(std::max(1, channelCount))
 {
     Samples.resize(std::size_t(SlotCount) * std::size_t(ChannelCount) * std::size_t(SlotFrames));
     SlotChannels.resize(std::size_t(ChannelCount));
@@ -104,6 +105,8 @@ void YWAVWriterThread::Finish()
 void YWAVWriterThread::Run()
 {
     const float** channels = SlotChannels.data();
+    const std::int64_t frameBytes = std::int64_t(ChannelCount) * Writer.GetBytesPerSample();
+    std::int64_t unsynced = 0;
     std::unique_lock<std::mutex> hold(Mutex);
     for (;;)
     {
@@ -119,6 +122,13 @@ void YWAVWriterThread::Run()
         try
         {
             Writer.Write(channels, Counts[slot]);
+            unsynced += Counts[slot] * frameBytes;
+            if (Disk != nullptr && unsynced >= SyncBytes)
+            {
+                unsynced = 0;
+                Writer.Flush();
+                Disk->Flush();
+            }
         }
         catch (...)
         {

@@ -2,22 +2,27 @@
 // converting and writing the samples overlap the rendering of the next blocks. Blocks are copied
 // into one of a few slots of SlotFrames frames, which the thread takes when full (and Finish when
 // partly filled); Write waits while all of them are taken. A failure of the writer (YException
-// or another exception) is thrown by the next Write or by Finish.
+// or another exception) is thrown by the next Write or by Finish. Given the stream the writer
+// writes to, the thread also syncs it to the disk after every SyncBytes of samples, so that the
+// sync when the file is closed has little left to wait for.
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+class YStream;
 class YWAVFileWriter;
 
 class YWAVWriterThread
 {
 public:
     // Blocks of channelCount channels. Without a thread to start, Write writes them at once.
-    YWAVWriterThread(YWAVFileWriter& writer, int channelCount);
+    // disk, when given, is the writer's stream, synced (YStream::Flush) on the thread.
+    YWAVWriterThread(YWAVFileWriter& writer, int channelCount, YStream* disk = nullptr);
     // Stops the thread; blocks not yet written are dropped (the caller discards the file).
     ~YWAVWriterThread();
     YWAVWriterThread(const YWAVWriterThread&) = delete;
@@ -28,8 +33,10 @@ public:
     // Waits until every queued block is written, then completes the file (YWAVFileWriter::Finish).
     void Finish();
 
+    // The slots hold what renders while the thread waits for a sync.
     static constexpr int SlotCount = 4;
-    static constexpr int SlotFrames = 4096;
+    static constexpr int SlotFrames = 32768;
+    static constexpr std::int64_t SyncBytes = 4 << 20;
 
 private:
     void Run();
@@ -39,6 +46,7 @@ private:
     void QueueFilling();
 
     YWAVFileWriter& Writer;
+    YStream* Disk;
     int ChannelCount;
     std::vector<float> Samples;             // SlotCount slots of ChannelCount x SlotFrames values
     std::vector<const float*> SlotChannels; // the thread's pointers into the slot it writes

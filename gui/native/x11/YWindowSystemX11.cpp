@@ -20,7 +20,7 @@
 #include "gui/native/x11/YX11KeyTable.h"
 #include "plugin/base/YAudioPlugin.h"
 
-#include <GL/glew.h>
+#include "graphics/opengl/YGLEW.h"
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
