@@ -320,11 +320,9 @@ void YAudioEffectPluginToAudioPluginAdapter::BuildMeters()
     options.GainReduction = options.GainReduction || gain;
     options.Gain = options.Gain || gain;
     options.LevelDetector = options.LevelDetector || information.HasFlag(YPluginInformation::FlagLevelDetector);
+    // The processing set-up sizes the sources for its channels, rate and block length.
     ProcessingGuard processing(*this);
     Meters.Build(options);
-    const ProcessingChannels& channels = GetProcessingChannels();
-    Meters.SetupProcessing(std::max(channels.InputChannels, channels.OutputChannels), SampleRate, GetMaxBlockLength(),
-                           Latency);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::DeriveAutomation(int pass, const YString& prefix)

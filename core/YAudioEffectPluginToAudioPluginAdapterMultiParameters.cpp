@@ -13,6 +13,8 @@
 #include "streams/xml/YXMLStoreContext.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace
 {
@@ -143,6 +145,30 @@ void NotRandomized(YPluginParameter& definition)
 {
     definition.Flags &= ~YPluginParameter::FlagRandomized;
 }
+
+// The host names of the controllers' and the note controllers' settings ("Controller 3 Value"),
+// record by record in the order of their definitions: the same in every instance, so they are
+// made once and shared.
+template <class Record>
+std::vector<YString> MakeControllerNames(const char* prefix, int count,
+                                         std::initializer_list<YPluginParameter Record::*> fields)
+{
+    const Record model;
+    std::vector<YString> names;
+    names.reserve(size_t(count) * fields.size());
+    for (int i = 0; i < count; ++i)
+    {
+        const YString numbered = Numbered(prefix, i + 1) + " ";
+        for (YPluginParameter Record::*field : fields)
+            names.push_back(numbered + (model.*field).Name);
+    }
+    return names;
+}
+
+constexpr std::initializer_list<YPluginParameter YController::*> ControllerFields = {
+    &YController::Enabled, &YController::Value, &YController::MaxValue, &YController::Range, &YController::Invert};
+constexpr std::initializer_list<YPluginParameter YNoteController::*> NoteControllerFields = {
+    &YNoteController::Enabled, &YNoteController::Value, &YNoteController::MaxValue};
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RegisterMultiParameterAutomation()
@@ -176,27 +202,26 @@ void YAudioEffectPluginToAudioPluginAdapter::RegisterMultiParameterAutomation()
 
 void YAudioEffectPluginToAudioPluginAdapter::RegisterControllerAutomation()
 {
+    static const std::vector<YString> controllerNames =
+        MakeControllerNames<YController>("Controller ", ControllerCount, ControllerFields);
+    static const std::vector<YString> noteNames =
+        MakeControllerNames<YNoteController>("Note controller ", NoteControllerCount, NoteControllerFields);
+    size_t name = 0;
     for (int i = 0; i < ControllerCount; ++i)
-    {
-        YController& controller = *Controllers[i];
-        const YString prefix = Numbered("Controller ", i + 1) + " ";
-        for (YPluginParameter* definition :
-             {&controller.Enabled, &controller.Value, &controller.MaxValue, &controller.Range, &controller.Invert})
+        for (YPluginParameter YController::*field : ControllerFields)
         {
-            definition->Name = prefix + definition->Name;
-            CreateAutomationAdapter(*this, *definition, "MIDI controllers", ControllerOrder);
+            YPluginParameter& definition = (*Controllers[i]).*field;
+            definition.Name = controllerNames[name++];
+            CreateAutomationAdapter(*this, definition, "MIDI controllers", ControllerOrder);
         }
-    }
+    name = 0;
     for (int i = 0; i < NoteControllerCount; ++i)
-    {
-        YNoteController& note = *NoteControllers[i];
-        const YString prefix = Numbered("Note controller ", i + 1) + " ";
-        for (YPluginParameter* definition : {&note.Enabled, &note.Value, &note.MaxValue})
+        for (YPluginParameter YNoteController::*field : NoteControllerFields)
         {
-            definition->Name = prefix + definition->Name;
-            CreateAutomationAdapter(*this, *definition, "MIDI note controllers", ControllerOrder);
+            YPluginParameter& definition = (*NoteControllers[i]).*field;
+            definition.Name = noteNames[name++];
+            CreateAutomationAdapter(*this, definition, "MIDI note controllers", ControllerOrder);
         }
-    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::RegisterArpAutomation()

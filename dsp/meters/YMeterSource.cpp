@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -111,14 +112,23 @@ void YMeters::YSourceSingleValue::ReserveInputCopies()
 void YMeters::YSourceSingleValue::Reserve(int frames)
 {
     ReservedFrames = std::max(frames, GetSamplesPerPixel());
-    const int chunk = GetSamplesPerPixel();
-    for (int c = 0; c < MaxChannels; ++c)
-    {
-        if (ChunkBuffers[c].GetCount() < chunk)
-            ChunkBuffers[c].SetCount(chunk);
-        ChunkPointers[c] = ChunkBuffers[c].GetItems();
-    }
+    FitChunks(GetSamplesPerPixel());
     ReserveInputCopies();
+}
+
+void YMeters::YSourceSingleValue::FitChunks(int chunk)
+{
+    if (ChunkStride >= chunk)
+        return;
+    auto grown = std::make_unique_for_overwrite<float[]>(size_t(MaxChannels) * size_t(chunk));
+    const int kept = std::min(ChunkFill, ChunkStride);
+    if (kept > 0)
+        for (int c = 0; c < MaxChannels; ++c)
+            std::memcpy(grown.get() + size_t(c) * size_t(chunk), ChunkPointers[c], sizeof(float) * size_t(kept));
+    ChunkStorage = std::move(grown);
+    ChunkStride = chunk;
+    for (int c = 0; c < MaxChannels; ++c)
+        ChunkPointers[c] = ChunkStorage.get() + size_t(c) * size_t(chunk);
 }
 
 void YMeters::YSourceSingleValue::Reset()
@@ -192,12 +202,7 @@ void YMeters::YSourceSingleValue::Process(const float* const* channels, int coun
 
     // Cut the input into chunks of L samples across calls; a whole chunk is measured in place.
     const int chunk = GetSamplesPerPixel();
-    for (int c = 0; c < MaxChannels; ++c)
-    {
-        if (ChunkBuffers[c].GetCount() < chunk)
-            ChunkBuffers[c].SetCount(chunk);
-        ChunkPointers[c] = ChunkBuffers[c].GetItems();
-    }
+    FitChunks(chunk);
     const float* work[MaxChannels] = {};
     if (channels)
         for (int c = 0; c < channelCount; ++c)

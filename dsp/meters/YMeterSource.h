@@ -14,6 +14,7 @@
 #include "foundation/text/YString.h"
 
 #include <cstdint>
+#include <memory>
 
 struct YXMLStoreContext;
 
@@ -151,6 +152,8 @@ protected:
     const float* const* WithZeros(const float* const* channels, int count, int channelCount);
     // Input copies of ReservedFrames for the channels of the count.
     void ReserveInputCopies();
+    // Room for chunks of the given length; a chunk being filled keeps its samples.
+    void FitChunks(int chunk);
 
     YMeters* MeterSet = nullptr;
     std::int32_t BarLimit = 1;
@@ -160,7 +163,11 @@ protected:
     YChannel Main;
     const float* Inputs[MaxChannels] = {};
     YArray<float> InputCopies[MaxChannels];
-    YArray<float> ChunkBuffers[MaxChannels];
+    // The chunks being filled: one stretch of ChunkStride samples per channel in one block. A
+    // chunk is written before it is measured, so the block is not cleared, and the pages of the
+    // channels never fed take no memory.
+    std::unique_ptr<float[]> ChunkStorage;
+    std::int32_t ChunkStride = 0;
     float* ChunkPointers[MaxChannels] = {};
     std::int32_t ChunkFill = 0;
     std::int32_t ReservedFrames = 0;

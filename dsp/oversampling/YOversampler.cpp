@@ -12,6 +12,23 @@ constexpr double IIRCorner = 0.45351473922902497;
 constexpr double FIRCutoff = 0.49;
 // Oversampled rates above this use the 2049-tap filter.
 constexpr double LargeFIRRate = 200000;
+
+// Makes a filter or a channel's queue on first need; a queue that exists is reset.
+template <class T>
+T& Made(std::unique_ptr<T>& held)
+{
+    if (!held)
+        held = std::make_unique<T>();
+    return *held;
+}
+template <class Queue>
+void ResetQueue(std::unique_ptr<Queue>& queue)
+{
+    if (queue)
+        queue->Reset();
+    else
+        queue = std::make_unique<Queue>(); // new queues are reset
+}
 }
 
 YOversampler::YOversampler()
@@ -46,13 +63,13 @@ void YOversampler::Design()
     const double cutoff = FIRCutoff * SampleRate;
     if (LargeFIR)
     {
-        LargeFilter.DesignLowPass(2049, true, cutoff, rate);
-        LargeFilter.PrepareKernel();
+        Made(LargeFilter).DesignLowPass(2049, true, cutoff, rate);
+        LargeFilter->PrepareKernel();
     }
     else
     {
-        SmallFilter.DesignLowPass(513, true, cutoff, rate);
-        SmallFilter.PrepareKernel();
+        Made(SmallFilter).DesignLowPass(513, true, cutoff, rate);
+        SmallFilter->PrepareKernel();
     }
 }
 
@@ -67,13 +84,13 @@ void YOversampler::ResetChannel(Channel& channel) const
     }
     else if (LargeFIR)
     {
-        channel.LargeUp.Reset();
-        channel.LargeDown.Reset();
+        ResetQueue(channel.LargeUp);
+        ResetQueue(channel.LargeDown);
     }
     else
     {
-        channel.SmallUp.Reset();
-        channel.SmallDown.Reset();
+        ResetQueue(channel.SmallUp);
+        ResetQueue(channel.SmallDown);
     }
 }
 
@@ -88,9 +105,9 @@ void YOversampler::FilterUp(Channel& channel, float* data, int n)
     if (!LinearPhase)
         YAudioFilters::FilterBlock(Cascade, channel.UpStates, data, data, n);
     else if (LargeFIR)
-        LargeFilter.Process(channel.LargeUp, data, data, n);
+        LargeFilter->Process(*channel.LargeUp, data, data, n);
     else
-        SmallFilter.Process(channel.SmallUp, data, data, n);
+        SmallFilter->Process(*channel.SmallUp, data, data, n);
 }
 
 void YOversampler::FilterDown(Channel& channel, float* data, int n)
@@ -98,9 +115,9 @@ void YOversampler::FilterDown(Channel& channel, float* data, int n)
     if (!LinearPhase)
         YAudioFilters::FilterBlock(Cascade, channel.DownStates, data, data, n);
     else if (LargeFIR)
-        LargeFilter.Process(channel.LargeDown, data, data, n);
+        LargeFilter->Process(*channel.LargeDown, data, data, n);
     else
-        SmallFilter.Process(channel.SmallDown, data, data, n);
+        SmallFilter->Process(*channel.SmallDown, data, data, n);
 }
 
 void YOversampler::Upsample(Channel& channel, const float* input, int count)

@@ -3,9 +3,10 @@
 // keeps every F-th sample. Two filter families: linear phase (windowed-sinc FIR by FFT
 // convolution, fixed latency) and recursive (order-20 Butterworth, no latency). The plug-in base
 // owns one oversampler and one Channel per audio channel. Set, Design and ResetChannel run in
-// the processing set-up under the plug-in's processing lock; Upsample, PrepareOutput and
-// Downsample run on the audio thread and allocate nothing once the channel buffers have their
-// size (Reserve sizes them in advance).
+// the processing set-up under the plug-in's processing lock: only they make FIR filters and
+// queues, and only the ones the design uses, so an oversampler that never oversamples in linear
+// phase holds none. Upsample, PrepareOutput and Downsample run on the audio thread and allocate
+// nothing once the channel buffers have their size (Reserve sizes them in advance).
 #pragma once
 
 #include "dsp/filters/YAudioFilters.h"
@@ -13,17 +14,19 @@
 #include "foundation/containers/YArray.h"
 
 #include <cstdint>
+#include <memory>
 
 class YOversampler
 {
 public:
     static constexpr int IIRSections = 10;
 
-    // The filter state and oversampled buffers of one channel.
+    // The filter state and oversampled buffers of one channel; the FIR queues exist once
+    // ResetChannel ran for a design that uses their filter.
     struct Channel
     {
-        YFFTFIRFilter<513>::Channel SmallUp, SmallDown;
-        YFFTFIRFilter<2049>::Channel LargeUp, LargeDown;
+        std::unique_ptr<YFFTFIRFilter<513>::Channel> SmallUp, SmallDown;
+        std::unique_ptr<YFFTFIRFilter<2049>::Channel> LargeUp, LargeDown;
         YAudioFilters::IIRState UpStates[IIRSections];
         YAudioFilters::IIRState DownStates[IIRSections];
         YArray<float> Input;  // the up-sampled, filtered input of the current block
@@ -35,10 +38,12 @@ public:
     // Stores factor, linear-phase switch and host rate and redesigns; returns false and does
     // nothing when all three are unchanged (the rate within 1e-20).
     bool Set(int factor, bool linearPhase, double sampleRate);
-    // Designs the filters of the current settings; nothing below a factor of 2.
+    // Designs the filters of the current settings, making the FIR filter in use on first need;
+    // nothing below a factor of 2.
     void Design();
-    // Clears the state of the filters in use (nothing below a factor of 2). Needed for every
-    // channel after Set reported a change and for every new channel.
+    // Clears the state of the filters in use, making the channel's FIR queues on first need
+    // (nothing below a factor of 2). Needed for every channel after Set reported a change and
+    // for every new channel.
     void ResetChannel(Channel& channel) const;
     // Sizes the channel's buffers for blocks of up to frames host samples.
     void Reserve(Channel& channel, int frames) const;
@@ -59,8 +64,9 @@ public:
     // The delay the filters add, in host samples: 1536 / F (513 taps) or 6144 / F (2049 taps) in
     // linear phase, 0 otherwise or below a factor of 2.
     int GetLatency() const;
-    const YFFTFIRFilter<513>& GetSmallFilter() const { return SmallFilter; }
-    const YFFTFIRFilter<2049>& GetLargeFilter() const { return LargeFilter; }
+    // The FIR filters; null until a design used them.
+    const YFFTFIRFilter<513>* GetSmallFilter() const { return SmallFilter.get(); }
+    const YFFTFIRFilter<2049>* GetLargeFilter() const { return LargeFilter.get(); }
     const YAudioFilters::FilterCascade<IIRSections>& GetCascade() const { return Cascade; }
 
     // The names the plug-in base uses for the same operations.
@@ -74,8 +80,8 @@ private:
 
     double SampleRate = 30000;
     std::int32_t Factor = 1;
-    YFFTFIRFilter<513> SmallFilter;
-    YFFTFIRFilter<2049> LargeFilter;
+    std::unique_ptr<YFFTFIRFilter<513>> SmallFilter;
+    std::unique_ptr<YFFTFIRFilter<2049>> LargeFilter;
     bool LargeFIR = false; // the oversampled rate is above 200000 Hz: LargeFilter is in use
     YAudioFilters::FilterCascade<IIRSections> Cascade;
     bool LinearPhase = true;

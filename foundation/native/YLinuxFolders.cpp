@@ -56,18 +56,23 @@ std::vector<std::string> GetDataFolders()
     return folders;
 }
 
-// The folder of the binary (plug-in or program) that holds this code, or empty.
+// The folder of the binary (plug-in or program) that holds this code, or empty. The binary stays
+// where it was loaded from, so the folder is resolved once.
 std::string GetBinaryFolder()
 {
-    Dl_info info;
-    if (::dladdr(reinterpret_cast<const void*>(&GetMachineDataFolder), &info) == 0 || info.dli_fname == nullptr)
-        return std::string();
-    char resolved[PATH_MAX];
-    if (::realpath(info.dli_fname, resolved) == nullptr)
-        return std::string();
-    std::string path(resolved);
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+    static const std::string folder = []
+    {
+        Dl_info info;
+        if (::dladdr(reinterpret_cast<const void*>(&GetMachineDataFolder), &info) == 0 || info.dli_fname == nullptr)
+            return std::string();
+        char resolved[PATH_MAX];
+        if (::realpath(info.dli_fname, resolved) == nullptr)
+            return std::string();
+        std::string path(resolved);
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+    }();
+    return folder;
 }
 
 std::string JoinFolder(const std::string& folder, const char* name)

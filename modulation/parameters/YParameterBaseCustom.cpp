@@ -22,10 +22,17 @@ void YParameterBaseCustom::SetUp(YAudioPlugin* plugin, YPluginParameter* definit
     OrderKey = orderKey;
 }
 
+YParameterBaseCustom::Events& YParameterBaseCustom::MakeEvents()
+{
+    if (!BoundEvents)
+        BoundEvents = std::make_unique<Events>();
+    return *BoundEvents;
+}
+
 void YParameterBaseCustom::NotifyChange()
 {
     if (RefreshHandlers.load() > 0)
-        RefreshEvent.Post(&YEventProcessor::GetGlobal(), YOnNotifyParams{});
+        BoundEvents->Refresh.Post(&YEventProcessor::GetGlobal(), YOnNotifyParams{});
 }
 
 bool YParameterBaseCustom::IsRandomizable()
@@ -44,6 +51,6 @@ void YParameterBaseCustom::AfterSet(bool fromProcessing)
     {
         YOnNotifyParams params;
         params.sender = this;
-        ChangeEvent.Execute(params);
+        BoundEvents->Change.Execute(params);
     }
 }

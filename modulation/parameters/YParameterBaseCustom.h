@@ -4,7 +4,9 @@
 // modulator holds (its wave, its envelope) under the plug-in's processing lock. Instead of telling
 // the effect, a change runs the adapter's change event, and the editor hears of it through the
 // refresh event, which NotifyChange posts. The counts of bound handlers are kept apart so that a
-// write on the audio thread with nothing bound touches neither event nor the editor list.
+// write on the audio thread with nothing bound touches neither event nor the editor list; the
+// two events of YParameterBaseCustom exist only once a handler is bound, as most adapters never
+// get one.
 #pragma once
 
 #include "foundation/events/YEvent.h"
@@ -12,6 +14,7 @@
 #include "modulation/parameters/YParameterBase.h"
 
 #include <atomic>
+#include <memory>
 
 class YParameterBaseCustom : public YParameterMainBase
 {
@@ -26,16 +29,17 @@ public:
 
     // Handlers of the change event (run inside SetParameter, on the setting thread) and of the
     // refresh event (main thread, after the editor-refresh timer queued the adapter).
+    // Binding happens on the main thread, before the adapter is written from elsewhere.
     template <class T>
     void BindChange(T* target, void (T::*function)(YOnNotifyParams*))
     {
-        ChangeEvent.AddHandler(target, function);
+        MakeEvents().Change.AddHandler(target, function);
         ChangeHandlers.fetch_add(1);
     }
     template <class T>
     void BindRefresh(T* target, void (T::*function)(YOnNotifyParams*))
     {
-        RefreshEvent.AddHandler(target, function);
+        MakeEvents().Refresh.AddHandler(target, function);
         RefreshHandlers.fetch_add(1);
     }
 
@@ -49,7 +53,6 @@ public:
 
     YPluginParameter* GetDefinition() const { return Definition; }
 
-    YEvent<YOnNotifyParams, YHandlerNoAdditionals> RefreshEvent, ChangeEvent;
     int32_t AttachmentKind = 0;  // 2: the adapter owns Attached
     YObject* Attached = nullptr; // the builder's own data
     int32_t AttachedNumber = 0;  // the builder's own number (a multiparameter's position)
@@ -60,6 +63,19 @@ protected:
     void AfterSet(bool fromProcessing);
 
     YPluginParameter* Definition = nullptr; // not owned
+
+private:
+    struct Events
+    {
+        YEvent<YOnNotifyParams, YHandlerNoAdditionals> Refresh, Change;
+    };
+    Events& MakeEvents();
+
+    // Made by the first binding; a handler count above 0 says that it exists (the count is
+    // raised after the event is made).
+    std::unique_ptr<Events> BoundEvents;
+
+protected:
     std::atomic<int32_t> ChangeHandlers{0}, RefreshHandlers{0};
     void (*DirectChange)(void*) = nullptr;
     void* DirectChangeData = nullptr;

@@ -45,13 +45,26 @@ void Mirror(const YPluginParameter& from, double& last, YPluginParameter& to)
 
 YParameterToEditContainerBase::YParameterToEditContainerBase()
 {
-    static const char* const names[3] = {"Value", "MaxValue", "Range"};
+    // The names of the further links' settings ("Parameter 2 MaxValue"): made once, shared by
+    // every container.
+    struct Names
+    {
+        YString Text[3][3];
+        Names()
+        {
+            static const char* const columns[3] = {"Value", "MaxValue", "Range"};
+            for (int link = 0; link < 3; ++link)
+                for (int c = 0; c < 3; ++c)
+                    Text[link][c] = (YStringFormatter("Parameter {0} ") << (link + 2)).GetResult() + columns[c];
+        }
+    };
+    static const Names names;
     static const double defaults[3] = {0.5, 0.5, 1.0};
     YPluginParameter* columns[3] = {ParameterValues, ParameterMaxValues, ParameterRanges};
     for (int link = 0; link < 3; ++link)
         for (int c = 0; c < 3; ++c)
         {
-            const YString name = (YStringFormatter("Parameter {0} ") << (link + 2)).GetResult() + names[c];
+            const YString& name = names.Text[link][c];
             columns[c][link].InitFloat(name, name, YString(), YString(), ValueTextPercent, 0.0, 1.0, defaults[c]);
             EditTable[link + 1][c] = &columns[c][link];
         }

@@ -353,6 +353,9 @@ public:
     void SetUpOversampling(bool full);
     // Delay of the oversampling filters in host samples.
     int GetOversamplingLatency();
+    // The oversampler as the last set-up designed it (read on the main thread or holding
+    // ProcessingLock).
+    const YOversampler& GetOversampler() const { return Oversampling.GetOversampler(); }
     // The latency the host is told, in host samples.
     int GetLatency();
     // The latency the host was last told (UpdateLatency).

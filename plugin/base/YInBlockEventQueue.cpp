@@ -3,6 +3,9 @@
 #include "foundation/containers/YArraySort.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 YInBlockEvent YInBlockEvent::MakeMIDI(int32_t offset, const YMIDIMessage& message)
 {
@@ -23,13 +26,22 @@ YInBlockEvent YInBlockEvent::MakeParameter(int32_t offset, uint32_t index, doubl
     return record;
 }
 
-YInBlockEventQueue::YInBlockEventQueue() : Records(new YInBlockEvent[Capacity]) {}
+static_assert(std::is_trivially_copyable_v<YInBlockEvent> && std::is_trivially_destructible_v<YInBlockEvent>,
+              "The queue moves records as bytes and never destroys them.");
+
+void YInBlockEventQueue::StorageRelease::operator()(YInBlockEvent* records) const
+{
+    std::allocator<YInBlockEvent>().deallocate(records, Capacity);
+}
+
+YInBlockEventQueue::YInBlockEventQueue() : Records(std::allocator<YInBlockEvent>().allocate(Capacity)) {}
 
 bool YInBlockEventQueue::Append(const YInBlockEvent& record)
 {
     if (IsFull())
         return false;
-    Records[Count++] = record;
+    new (Records.get() + Count) YInBlockEvent(record);
+    ++Count;
     return true;
 }
 

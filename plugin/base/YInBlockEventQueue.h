@@ -57,6 +57,14 @@ public:
     void Clear() { Count = 0; }
 
 private:
-    std::unique_ptr<YInBlockEvent[]> Records;
+    // Returns the storage; the records are trivially destructible.
+    struct StorageRelease
+    {
+        void operator()(YInBlockEvent* records) const;
+    };
+
+    // Room for Capacity records, of which only the first Count are made (by Append), so the pages
+    // of a queue take memory only as far as blocks fill it.
+    std::unique_ptr<YInBlockEvent[], StorageRelease> Records;
     int Count = 0;
 };

@@ -1,6 +1,7 @@
 #include "tests/core/YCoreTestSupport.h"
 
 #include "dsp/meters/YSourceStereo.h"
+#include "effect/YKestraneAudioEffectPlugin.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -68,6 +69,31 @@ TEST(YPluginCoreMeters, TheCoreBuildsTheProductSetWithItsSideChain)
     EXPECT_TRUE(meters.GetOptions().MetersOnOutput);
     EXPECT_EQ(meters.GetMeterChannels(), 2);
     EXPECT_EQ(meters.GetMeters().GetSampleRate(), Rate);
+}
+
+// Initialize builds the sources; only the processing set-up sizes them, for its channels, rate and
+// longest block.
+TEST(YPluginCoreMeters, TheProcessingSetUpSizesTheSources)
+{
+    UseProductDataFolders();
+    auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+    ASSERT_TRUE(plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane",
+                                   &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)));
+    YPluginMeters& meters = plugin->GetMeters();
+    const auto* width = meters.GetSourceAs<YMeters::YSourceSingleValue>(YPluginMeters::StereoWidth);
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(meters.GetMeterChannels(), 0);
+    EXPECT_EQ(width->GetChannelCount(), 0);
+    EXPECT_EQ(width->GetReservedFrames(), 0);
+
+    plugin->SetMaxBlockLength(Block);
+    plugin->SetSampleRate(Rate);
+    plugin->InitProcessing();
+    EXPECT_EQ(meters.GetMeterChannels(), 2);
+    EXPECT_EQ(meters.GetMeters().GetSampleRate(), Rate);
+    EXPECT_EQ(width->GetChannelCount(), 2);
+    EXPECT_EQ(width->GetSampleRate(), Rate);
+    EXPECT_GE(width->GetReservedFrames(), Block);
 }
 
 // A -12 dBFS sine through the block entry: peak -12 dBFS in and out, RMS 3 dB lower; nothing is

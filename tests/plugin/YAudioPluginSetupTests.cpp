@@ -2,6 +2,7 @@
 // oversampling, delay lines across set-ups, and the MIDI share (children by channel mask).
 #include "YTestAudioPlugin.h"
 #include "YTestAudioHost.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,37 @@ TEST(YAudioPluginSetup, OversampledSignalComesBackDelayedByTheReportedLatency)
     }
     for (long n = 3000; n < 4000; ++n)
         ASSERT_NEAR(output[size_t(n)], 0.5 * std::sin(0.01 * double(n - latency)), 2e-3) << n;
+}
+
+// The oversampling filters take memory only once a set-up switches linear-phase oversampling on;
+// that set-up makes them, so the blocks after it allocate nothing.
+TEST(YAudioPluginSetup, OversamplingFiltersAreMadeByTheSetUpThatSwitchesThemOn)
+{
+    YTestAudioPlugin effect;
+    effect.InitProcessing();
+    YTestAudioHost host(1, 2, 256);
+    host.FillInputs(TestSine);
+    host.Run(effect);
+    EXPECT_EQ(effect.GetOversampler().GetSmallFilter(), nullptr);
+    EXPECT_EQ(effect.GetOversampler().GetLargeFilter(), nullptr);
+
+    effect.ChangeSettings([&] { effect.SetOversamplingFactor(2); });
+    effect.InitProcessing();
+    EXPECT_NE(effect.GetOversampler().GetSmallFilter(), nullptr);
+    EXPECT_EQ(effect.GetOversampler().GetLargeFilter(), nullptr);
+    long allocations = 0;
+    {
+        YAllocationCounter counter;
+        for (int block = 0; block < 4; ++block)
+        {
+            host.FillInputs(TestSine);
+            host.Run(effect);
+        }
+        allocations = counter.GetCount();
+    }
+    EXPECT_EQ(allocations, 0);
+    ASSERT_GT(effect.PieceCount, 0);
+    EXPECT_EQ(effect.PieceLengths[effect.PieceCount - 1], 512); // oversampled blocks
 }
 
 TEST(YAudioPluginSetup, AnotherSetUpKeepsTheBypassedSignalWhole)

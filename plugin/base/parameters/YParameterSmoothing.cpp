@@ -1,5 +1,6 @@
 #include "plugin/base/parameters/YParameterSmoothing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -7,6 +8,7 @@ YParameterSmoothing::YParameterSmoothing(std::function<Parameters*(int)> adapter
 
 void YParameterSmoothing::Clear()
 {
+    IndexCount = 0;
     Records.Clear(true);
     Smoothed.Clear(true);
     Moving.Clear(true);
@@ -16,19 +18,19 @@ void YParameterSmoothing::Clear()
 void YParameterSmoothing::Reset(int count)
 {
     Clear();
-    Records.SetCount(count);
+    IndexCount = std::max(count, 0);
 }
 
 void YParameterSmoothing::SetRecord(int index, int adapterIndex, int sub, bool continuous, double value)
 {
-    Record& record = Records[index];
-    record = Record();
+    if (!continuous || index < 0 || index >= IndexCount)
+        return;
+    Record record;
     record.AdapterIndex = adapterIndex;
     record.SubIndex = sub;
-    if (!continuous)
-        return;
     record.Continuous = true;
     record.From = value;
+    Records.Append(record);
     Smoothed.Append(index);
     Moving.Append(0);
 }
@@ -36,9 +38,9 @@ void YParameterSmoothing::SetRecord(int index, int adapterIndex, int sub, bool c
 YParameterSmoothing::Parameters* YParameterSmoothing::Find(int listIndex, Record*& record, Lookup& last)
 {
     const int index = Smoothed[listIndex];
-    if (index < 0 || index >= Records.GetCount())
+    if (index < 0 || index >= IndexCount)
         return nullptr;
-    record = &Records[index];
+    record = &Records[listIndex];
     if (record->AdapterIndex != last.AdapterIndex)
     {
         last.AdapterIndex = record->AdapterIndex;

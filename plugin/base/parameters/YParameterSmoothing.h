@@ -1,5 +1,5 @@
-// The smoothing of continuous host parameters across a block: one record per host index, and the
-// list of the indexes that are smoothed. Owned by the plug-in; built under its three locks when
+// The smoothing of continuous host parameters across a block: the list of the host indexes that
+// are smoothed, with one record each. Owned by the plug-in; built under its three locks when
 // the adapters are numbered, run on the audio thread under its processing locks.
 #pragma once
 
@@ -15,7 +15,7 @@ class YParameterSmoothing
 public:
     using Parameters = YAudioPluginAutomation<YEventTarget>;
 
-    // The smoothing state of one host parameter.
+    // The smoothing state of one continuous host parameter.
     struct Record
     {
         int32_t AdapterIndex = -1; // position in the plug-in's adapter list
@@ -35,10 +35,10 @@ public:
 
     // No records.
     void Clear();
-    // count records, none smoothed.
+    // Host indexes below count, none smoothed.
     void Reset(int count);
-    // The record of a host index: sub-parameter sub of the adapter at adapterIndex, smoothed from
-    // value when continuous.
+    // The host index: sub-parameter sub of the adapter at adapterIndex, smoothed from value when
+    // continuous (only then does it take a record); an index outside the count is left out.
     void SetRecord(int index, int adapterIndex, int sub, bool continuous, double value);
 
     // ---- The block (audio thread, under the processing locks) ----
@@ -62,8 +62,9 @@ private:
     Parameters* Find(int listIndex, Record*& record, Lookup& last);
 
     std::function<Parameters*(int)> Adapter;
-    YArray<Record> Records;
-    YArray<int32_t> Smoothed; // host indexes of the continuous records
+    int32_t IndexCount = 0;
+    YArray<Record> Records;   // one per entry of Smoothed
+    YArray<int32_t> Smoothed; // host indexes of the continuous parameters
     // The entries of Smoothed that move in this block, the first MovingCount of them; as long as
     // Smoothed, so the block never grows it.
     YArray<int32_t> Moving;

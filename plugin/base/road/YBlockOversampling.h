@@ -31,6 +31,7 @@ public:
     int GetTail() const;
     // Room for blocks of frames in the existing channel states of buses buses and channels channels.
     void Reserve(int frames, int buses, int channels);
+    const YOversampler& GetOversampler() const { return *Oversampler; }
 
     // ---- The block (audio thread) ----
 

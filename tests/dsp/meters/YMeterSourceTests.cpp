@@ -76,6 +76,31 @@ TEST(YMeterSource, ChunksAcrossBlocksGiveOneHistoryValuePerChunk)
     EXPECT_FLOAT_EQ(history[3], 0.5f);
 }
 
+// A chunk being filled when the set's chunks grow keeps what it holds: its peak, fed before the
+// change, is measured with the longer chunk. The chunks of both channels are kept apart.
+TEST(YMeterSource, LongerChunksKeepTheSamplesOfTheChunkBeingFilled)
+{
+    YMeters meters;
+    auto* source = new CountingSource;
+    MakeSet(meters, source, 2);
+    source->SetHistoryLength(10);
+    std::vector<float> left = Constant(200, 0.25f), right = Constant(200, 0.5f);
+    right[10] = 0.75f;
+    const float* first[2] = {left.data(), right.data()};
+    source->Process(first, 200, 2);
+    ASSERT_EQ(source->GetChunkFill(), 200);
+
+    meters.SetSecondsPerPixel(1024 / Rate);
+    ASSERT_EQ(meters.GetSamplesPerPixel(), 1024);
+    const std::vector<float> quiet = Constant(824, 0.125f);
+    const float* rest[2] = {quiet.data(), quiet.data()};
+    source->Process(rest, 824, 2);
+    EXPECT_EQ(source->Blocks, (std::vector<int>{1024}));
+    const std::vector<float> history = History(*source);
+    ASSERT_FALSE(history.empty());
+    EXPECT_FLOAT_EQ(history.back(), 0.75f);
+}
+
 TEST(YMeterSource, WithoutTimeGraphTheWholeBlockIsMeasuredOnce)
 {
     YMeters meters;

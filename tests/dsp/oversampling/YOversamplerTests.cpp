@@ -65,9 +65,10 @@ TEST(YOversampler, DesignsOfTheThreeFamilies)
 
     auto o = std::make_unique<YOversampler>();
     o->Set(4, true, 44100);
-    EXPECT_EQ(o->GetSmallFilter().GetTapCount(), 513);
+    ASSERT_NE(o->GetSmallFilter(), nullptr);
+    EXPECT_EQ(o->GetSmallFilter()->GetTapCount(), 513);
     // Cutoff 0.49 x 44100 = 21609 Hz, tapered by the Kaiser window.
-    const YFFTFIRFilter<513>& fir = o->GetSmallFilter();
+    const YFFTFIRFilter<513>& fir = *o->GetSmallFilter();
     EXPECT_NEAR(fir.GetTaps()[256], 2 * 21609.0 / 176400 * fir.GetWindow().GetValues()[256], 1e-7);
     EXPECT_EQ(fir.GetWindow().GetType(), YSignalWindowKaiser);
 
@@ -79,6 +80,39 @@ TEST(YOversampler, DesignsOfTheThreeFamilies)
         EXPECT_EQ(cascade.Sections[i].Type, YAudioFilters::LowPass);
         EXPECT_NEAR(cascade.Sections[i].Frequency, 20000, 1e-9);
         EXPECT_EQ(cascade.Sections[i].SampleRate, 88200);
+    }
+}
+
+// Only a linear-phase design makes a FIR filter, and only the one it uses; a channel gets the
+// queues of that filter when it is reset for the design.
+TEST(YOversampler, MakesOnlyTheFIRFilterInUse)
+{
+    struct Case
+    {
+        int factor;
+        bool linearPhase;
+        double rate;
+        bool small;
+        bool large;
+    };
+    const Case cases[] = {
+        {1, true, 48000, false, false}, {2, false, 48000, false, false}, {8, false, 48000, false, false},
+        {2, true, 44100, true, false},  {4, true, 48000, true, false},   {8, true, 48000, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        auto o = std::make_unique<YOversampler>();
+        EXPECT_EQ(o->GetSmallFilter(), nullptr);
+        EXPECT_EQ(o->GetLargeFilter(), nullptr);
+        auto channel = std::make_unique<YOversampler::Channel>();
+        EXPECT_FALSE(channel->SmallUp || channel->SmallDown || channel->LargeUp || channel->LargeDown);
+
+        o->Set(c.factor, c.linearPhase, c.rate);
+        o->ResetChannel(*channel);
+        EXPECT_EQ(o->GetSmallFilter() != nullptr, c.small) << c.factor << " " << c.linearPhase;
+        EXPECT_EQ(o->GetLargeFilter() != nullptr, c.large) << c.factor << " " << c.linearPhase;
+        EXPECT_EQ(channel->SmallUp && channel->SmallDown, c.small) << c.factor << " " << c.linearPhase;
+        EXPECT_EQ(channel->LargeUp && channel->LargeDown, c.large) << c.factor << " " << c.linearPhase;
     }
 }
 
