@@ -181,10 +181,10 @@ void YKestraneFrameGroupRotor::Reset()
     Pending = true;
     HeadBlocks = 0;
     SlotCount = SlotCapacity = ZeroTails = 0;
-    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &BlockTwiddles})
+    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Scratch, &BlockTwiddles})
         values->Clear(true);
-    for (Room* room :
-         {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra, &FarInputSpectra, &FarBatch, &FarEdge})
+    for (Room* room : {&Ring, &SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra, &FarInputSpectra,
+                       &FarBatch, &FarEdge})
         room->Clear();
     CachePartitions = 0;
     CacheLayout = 0;
@@ -240,7 +240,7 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     FitRoom(CacheSpectra, CacheEntries * std::max(1, CachePartitions) * SpectrumSize, grown);
     FitRoom(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
     Fit(Carry, Block, grown);
-    Fit(Ring, (partitions + 1) * SpectrumSize, grown);
+    FitRoom(Ring, (partitions + 1) * SpectrumSize, grown);
     Fit(Targets, std::max(partitions + 1, int(FarBatchSize)), grown);
     bool inputsGrown = false;
     FitRoom(SlotInputs, slots * 2 * Block, inputsGrown);
@@ -278,8 +278,10 @@ void YKestraneFrameGroupRotor::FitRoom(Room& room, int count, bool& grown)
 
 void YKestraneFrameGroupRotor::ClearBlocks()
 {
-    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring})
+    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry})
         ZeroAll(*values);
+    if (Ring.Count > 0)
+        std::memset(Ring.GetItems(), 0, sizeof(float) * size_t(Ring.Count));
     CacheLayout = 0;
     FarEdgeLayout = 0;
     for (std::int32_t& slot : SlotOfFrame)

@@ -147,10 +147,69 @@ inline __attribute__((always_inline)) void SeriesPass(float* const* targets, int
     }
 }
 
+// The same for spectra of 64 bins in registers of 16 (the rotor's blocks) and a few terms: the
+// terms' a spectra stay in registers for all targets, and each target and b spectrum is read
+// once from start to end, each vector with the sums SeriesPass makes.
 template <int N>
+inline __attribute__((always_inline)) void SeriesTargets(float* const* targets, int count, const float* const* a,
+                                                         const float* const* b, long stride)
+{
+    constexpr int n = 64;
+    constexpr int Vectors = n / 16;
+    Vector16 ar[Vectors][N], ai[Vectors][N];
+    Vector16 ar0Im[N];
+    const float* rows[N];
+#pragma GCC unroll 16
+    for (int t = 0; t < N; ++t)
+    {
+#pragma GCC unroll 4
+        for (int v = 0; v < Vectors; ++v)
+        {
+            ar[v][t] = *reinterpret_cast<const Vector16*>(a[t] + 16 * v);
+            ai[v][t] = *reinterpret_cast<const Vector16*>(a[t] + n + 16 * v);
+        }
+        ar0Im[t] = ar[0][t];
+        ar0Im[t][0] = ai[0][t][0];
+        ai[0][t][0] = 0.0f;
+        rows[t] = b[t];
+    }
+    for (int p = 0; p < count; ++p)
+    {
+        float* acc = targets[p];
+#pragma GCC unroll 4
+        for (int v = 0; v < Vectors; ++v)
+        {
+            const int j = 16 * v;
+            Vector16 re[2] = {*reinterpret_cast<const Vector16*>(acc + j), Vector16{}};
+            Vector16 im[2] = {*reinterpret_cast<const Vector16*>(acc + n + j), Vector16{}};
+#pragma GCC unroll 16
+            for (int t = 0; t < N; ++t)
+            {
+                const float* bp = rows[t] + p * stride;
+                const Vector16 br = *reinterpret_cast<const Vector16*>(bp + j);
+                const Vector16 bi = *reinterpret_cast<const Vector16*>(bp + n + j);
+                re[t % 2] += ar[v][t] * br;
+                re[t % 2] -= ai[v][t] * bi;
+                im[t % 2] += (v == 0 ? ar0Im[t] : ar[v][t]) * bi;
+                im[t % 2] += ai[v][t] * br;
+            }
+            *reinterpret_cast<Vector16*>(acc + j) = re[0] + re[1];
+            *reinterpret_cast<Vector16*>(acc + n + j) = im[0] + im[1];
+        }
+    }
+}
+
+template <int N, bool Wide>
 inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int count, const float* const* a,
                                                       const float* const* b, long stride, int n)
 {
+    // Up to four terms: their a spectra fit the 32 registers with room for the sums.
+    if constexpr (Wide && N <= 4)
+        if (n == 64)
+        {
+            SeriesTargets<N>(targets, count, a, b, stride);
+            return;
+        }
     {
         Vector16 ar[N], ai[N], arIm[N];
 #pragma GCC unroll 16
@@ -985,7 +1044,7 @@ struct Table
     Target void Series##Suffix(float* const* targets, int count, const float* const* a, const float* const* b,         \
                                long stride, int n)                                                                     \
     {                                                                                                                  \
-        SeriesBody<N>(targets, count, a, b, stride, n);                                                                \
+        SeriesBody<N, Wide>(targets, count, a, b, stride, n);                                                          \
     }                                                                                                                  \
     template <int N>                                                                                                   \
     Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)                                  \
