@@ -828,11 +828,13 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
         int misses = 0;
         for (int s = 0; s < slots; ++s)
         {
-            entries[s] = -1;
+            // A select rather than a branch: which entry holds the frame changes from block to block.
+            const int frame = SlotFrames[s];
+            int entry = -1;
             for (int e = 0; e < CacheEntries; ++e)
-                if (CacheFrames[e] == SlotFrames[s])
-                    entries[s] = e;
-            misses += entries[s] < 0 ? 1 : 0;
+                entry = CacheFrames[e] == frame ? e : entry;
+            entries[s] = entry;
+            misses += entry < 0 ? 1 : 0;
         }
         ++CacheClock;
         for (int s = 0; s < slots; ++s)
