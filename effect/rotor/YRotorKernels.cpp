@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 #include <utility>
 
 // Built with -O3 -ffp-contract=fast (effect/CMakeLists.txt): the loop below vectorises, and each
@@ -355,9 +356,11 @@ inline __attribute__((always_inline)) void DotTileBody(const float* const* a, co
     }
 }
 
-// The runs of equal frames, from a mask of the places where the frame changes, 16 at a time.
+// The runs of equal frames, from a mask of the places where the frame changes, 16 at a time; the
+// mask of 16 values from changes (the values and those one before them).
+template <typename Changes>
 inline __attribute__((always_inline)) int RunsBody(const std::int32_t* __restrict first, int count,
-                                                   int* __restrict starts)
+                                                   int* __restrict starts, Changes changes)
 {
     int runs = 0;
     if (count <= 0)
@@ -368,11 +371,7 @@ inline __attribute__((always_inline)) int RunsBody(const std::int32_t* __restric
         const int n = count - base < 16 ? count - base : 16;
         unsigned bits = 0;
         if (n == 16)
-        {
-#pragma GCC unroll 16
-            for (int i = 0; i < 16; ++i)
-                bits |= unsigned(first[base + i] != first[base + i - 1]) << i;
-        }
+            bits = changes(first + base);
         else
             for (int i = 0; i < n; ++i)
                 bits |= unsigned(first[base + i] != first[base + i - 1]) << i;
@@ -383,6 +382,15 @@ inline __attribute__((always_inline)) int RunsBody(const std::int32_t* __restric
         }
     }
     return runs;
+}
+
+inline __attribute__((always_inline)) unsigned ChangesOf16(const std::int32_t* values)
+{
+    unsigned bits = 0;
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i)
+        bits |= unsigned(values[i] != values[i - 1]) << i;
+    return bits;
 }
 
 inline __attribute__((always_inline)) void AddValuesBody(float* __restrict target, const float* __restrict values,
@@ -1071,10 +1079,6 @@ struct Table
     {                                                                                                                  \
         AddScaledBody(target, values, scale, n);                                                                       \
     }                                                                                                                  \
-    Target int Runs##Suffix(const std::int32_t* first, int count, int* starts)                                         \
-    {                                                                                                                  \
-        return RunsBody(first, count, starts);                                                                         \
-    }                                                                                                                  \
     Target void AddValues##Suffix(float* target, const float* values, int count)                                       \
     {                                                                                                                  \
         AddValuesBody(target, values, count);                                                                          \
@@ -1170,6 +1174,28 @@ __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))) void
 InverseBlockAVX512(const float* spectrum, const float* twiddles, const float* cosines, const float* sines, float* x)
 {
     InverseBlockBody(spectrum, twiddles, cosines, sines, x);
+}
+
+int RunsGeneric(const std::int32_t* first, int count, int* starts)
+{
+    return RunsBody(first, count, starts, ChangesOf16);
+}
+
+__attribute__((target("avx2,fma"))) int RunsAVX2(const std::int32_t* first, int count, int* starts)
+{
+    return RunsBody(first, count, starts, ChangesOf16);
+}
+
+// One comparison of 16 values and the mask it gives (without the vector-width hint, which clang
+// does not know and for which it would drop the whole attribute).
+__attribute__((target("avx512f,avx2,fma"))) inline unsigned ChangesOf16AVX512(const std::int32_t* values)
+{
+    return _mm512_cmpneq_epi32_mask(_mm512_loadu_si512(values), _mm512_loadu_si512(values - 1));
+}
+
+__attribute__((target("avx512f,avx2,fma"))) int RunsAVX512(const std::int32_t* first, int count, int* starts)
+{
+    return RunsBody(first, count, starts, ChangesOf16AVX512);
 }
 
 YK_ROTOR_KERNEL(Generic, , false, nullptr, nullptr)
