@@ -966,16 +966,23 @@ void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, in
 {
     const int rank = set.Rank;
     const float* u = set.FarWeights.GetItems() + std::int64_t(f) * rank;
-    for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+    // The whole partitions in one pass (a partition's components lie rank spectra after the
+    // last one's), then the cut one from its own spectra.
+    const int whole = (cut ? partitions - 1 : partitions) - YKestraneIRSet::FarFirst + 1;
+    for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
     {
-        float* target = spectra + (k - YKestraneIRSet::FarFirst) * SpectrumSize;
-        const float* components = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
-        for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
+        const int terms = std::min(int(YRotorKernels::MaxTerms), rank - done);
+        const float* rows[YRotorKernels::MaxTerms];
+        for (int t = 0; t < terms; ++t)
+            rows[t] = set.GetFarSpectra(YKestraneIRSet::FarFirst) + (done + t) * SpectrumSize;
+        if (whole > 0)
+            YRotorKernels::MixSeries(spectra, whole, rows, long(rank) * SpectrumSize, terms, u + done, done > 0,
+                                     SpectrumSize);
+        if (cut)
         {
-            const int terms = std::min(int(YRotorKernels::MaxTerms), rank - done);
-            const float* rows[YRotorKernels::MaxTerms];
+            float* target = spectra + (partitions - YKestraneIRSet::FarFirst) * SpectrumSize;
             for (int t = 0; t < terms; ++t)
-                rows[t] = components + (done + t) * SpectrumSize;
+                rows[t] = FarEdge.GetItems() + (done + t) * SpectrumSize;
             YRotorKernels::MixRows(&target, 1, rows, terms, u + done, done > 0, SpectrumSize);
         }
     }

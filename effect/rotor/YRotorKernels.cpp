@@ -253,6 +253,7 @@ using SumValuesFunction = void (*)(float*, const float*, const float*, int);
 using OverlapFunction = void (*)(float*, float*, const float*, int);
 using GatherFunction = void (*)(float*, const std::int32_t*, const float*, int, const std::int32_t*, int);
 using MixFunction = void (*)(float* const*, int, const float* const*, const float*, bool, int);
+using MixSeriesFunction = void (*)(float*, int, const float* const*, long, const float*, bool, int);
 
 // A dot product of floats summed in double, in 32 lanes: four vectors of eight whose
 // multiply-adds do not wait on each other.
@@ -459,6 +460,37 @@ inline __attribute__((always_inline)) void MixBody(float* const* out, int output
             for (int t = 0; t < N; ++t)
                 sum += weights[t * outputs + r] * x[t];
             *reinterpret_cast<V*>(out[r] + j) = sum;
+        }
+    }
+}
+
+// MixSeries: all vectors of one output spectrum at a time, so that their chains of multiply-adds
+// overlap; each value summed as MixBody sums it.
+template <int N, bool Wide>
+inline __attribute__((always_inline)) void MixSeriesBody(float* out, int count, const float* const* in, long stride,
+                                                         const float* weights, bool add, int n)
+{
+    typedef typename MixVector<Wide>::Type V;
+    constexpr int Width = sizeof(V) / sizeof(float);
+    float w[N];
+    const float* rows[N];
+#pragma GCC unroll 8
+    for (int t = 0; t < N; ++t)
+    {
+        w[t] = weights[t];
+        rows[t] = in[t];
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        float* target = out + long(k) * n;
+#pragma GCC unroll 8
+        for (int j = 0; j < n; j += Width)
+        {
+            V sum = add ? *reinterpret_cast<const V*>(target + j) : V{};
+#pragma GCC unroll 8
+            for (int t = 0; t < N; ++t)
+                sum += w[t] * *reinterpret_cast<const V*>(rows[t] + k * stride + j);
+            *reinterpret_cast<V*>(target + j) = sum;
         }
     }
 }
@@ -1022,6 +1054,7 @@ struct Table
     OverlapFunction Overlap;
     GatherFunction Gather[4];
     MixFunction Mix[MaxTerms];
+    MixSeriesFunction MixSeries[MaxTerms];
     TermsFunction Terms[4];
     TermsFunction UniformTerms[4];
     HalfFunction Split;
@@ -1103,6 +1136,12 @@ struct Table
     {                                                                                                                  \
         MixBody<N, Wide>(out, outputs, in, weights, add, n);                                                           \
     }                                                                                                                  \
+    template <int N>                                                                                                   \
+    Target void MixSeries##Suffix(float* out, int count, const float* const* in, long stride, const float* weights,    \
+                                  bool add, int n)                                                                     \
+    {                                                                                                                  \
+        MixSeriesBody<N, Wide>(out, count, in, stride, weights, add, n);                                               \
+    }                                                                                                                  \
     template <int Mode, bool Uniform>                                                                                  \
     Target YK_NO_CONTRACT double Terms##Suffix(double position, double step, const float* input, float scale,          \
                                                const float* weights, int frames, int count, std::int32_t* first,       \
@@ -1139,6 +1178,7 @@ struct Table
             &Overlap##Suffix,                                                                                          \
             {&Gather##Suffix<1>, &Gather##Suffix<2>, &Gather##Suffix<4>, &Gather##Suffix<3>},                          \
             {&Mix##Suffix<I + 1>...},                                                                                  \
+            {&MixSeries##Suffix<I + 1>...},                                                                            \
             {&Terms##Suffix<0, false>, &Terms##Suffix<1, false>, &Terms##Suffix<2, false>, &Terms##Suffix<3, false>},  \
             {&Terms##Suffix<0, true>, &Terms##Suffix<1, true>, &Terms##Suffix<2, true>, &Terms##Suffix<3, true>},      \
             &Split##Suffix,                                                                                            \
@@ -1351,6 +1391,12 @@ void SumValues(float* output, const float* a, const float* b, int count)
 void MixRows(float* const* out, int outputs, const float* const* in, int terms, const float* weights, bool add, int n)
 {
     CurrentTable()->Mix[terms - 1](out, outputs, in, weights, add, n);
+}
+
+void MixSeries(float* out, int count, const float* const* in, long stride, int terms, const float* weights, bool add,
+               int n)
+{
+    CurrentTable()->MixSeries[terms - 1](out, count, in, stride, weights, add, n);
 }
 
 void GatherFrame(int mode, float* out, const std::int32_t* first, const float* planes, int stride,

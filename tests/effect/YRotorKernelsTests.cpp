@@ -432,6 +432,44 @@ TEST(RotorKernels, MixedRowsEqualTheirSums)
                     }
         });
 }
+
+// A series of mixes, each spectrum's terms a stride further (as the far components of one
+// partition lie after those of the last), gives each spectrum the values of its own MixRows call,
+// to the bit: renders depend on it.
+TEST(RotorKernels, MixSeriesEqualsOneMixPerSpectrum)
+{
+    AtEveryLevel(
+        []
+        {
+            constexpr int n = 128;
+            for (int terms = 1; terms <= YRotorKernels::MaxTerms; ++terms)
+                for (int count : {1, 11})
+                    for (bool add : {false, true})
+                    {
+                        // Each spectrum's terms one after the other, as rank components.
+                        const long stride = long(terms) * n;
+                        const std::vector<float> in = RandomSignal(int(count * stride), unsigned(terms + count), 1.0f);
+                        const std::vector<float> weights = RandomSignal(terms, unsigned(count), 1.0f);
+                        std::vector<float> series = RandomSignal(count * n, 11, 1.0f), single = series;
+                        std::vector<const float*> rows;
+                        for (int t = 0; t < terms; ++t)
+                            rows.push_back(in.data() + t * n);
+                        YRotorKernels::MixSeries(series.data(), count, rows.data(), stride, terms, weights.data(), add,
+                                                 n);
+                        for (int k = 0; k < count; ++k)
+                        {
+                            std::vector<const float*> shifted;
+                            for (int t = 0; t < terms; ++t)
+                                shifted.push_back(rows[size_t(t)] + k * stride);
+                            float* target = single.data() + k * n;
+                            YRotorKernels::MixRows(&target, 1, shifted.data(), terms, weights.data(), add, n);
+                        }
+                        for (size_t i = 0; i < series.size(); ++i)
+                            ASSERT_EQ(series[i], single[i])
+                                << "terms " << terms << ", count " << count << ", add " << add << ", value " << i;
+                    }
+        });
+}
 }
 
 namespace
