@@ -181,10 +181,10 @@ void YKestraneFrameGroupRotor::Reset()
     Pending = true;
     HeadBlocks = 0;
     SlotCount = SlotCapacity = ZeroTails = 0;
-    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring, &Scratch, &BlockTwiddles})
+    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Scratch, &BlockTwiddles})
         values->Clear(true);
-    for (Room* room :
-         {&SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra, &FarInputSpectra, &FarBatch, &FarEdge})
+    for (Room* room : {&Ring, &SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra, &FarInputSpectra,
+                       &FarBatch, &FarEdge})
         room->Clear();
     CachePartitions = 0;
     CacheLayout = 0;
@@ -240,7 +240,7 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     FitRoom(CacheSpectra, CacheEntries * std::max(1, CachePartitions) * SpectrumSize, grown);
     FitRoom(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
     Fit(Carry, Block, grown);
-    Fit(Ring, (partitions + 1) * SpectrumSize, grown);
+    FitRoom(Ring, (partitions + 1) * SpectrumSize, grown);
     Fit(Targets, std::max(partitions + 1, int(FarBatchSize)), grown);
     bool inputsGrown = false;
     FitRoom(SlotInputs, slots * 2 * Block, inputsGrown);
@@ -278,8 +278,10 @@ void YKestraneFrameGroupRotor::FitRoom(Room& room, int count, bool& grown)
 
 void YKestraneFrameGroupRotor::ClearBlocks()
 {
-    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Ring})
+    for (YArray<float>* values : {&HeadOut, &NearOut, &Carry})
         ZeroAll(*values);
+    if (Ring.Count > 0)
+        std::memset(Ring.GetItems(), 0, sizeof(float) * size_t(Ring.Count));
     CacheLayout = 0;
     FarEdgeLayout = 0;
     for (std::int32_t& slot : SlotOfFrame)
@@ -826,11 +828,13 @@ void YKestraneFrameGroupRotor::AddFarPartitions(const YKestraneIRSet& set, int l
         int misses = 0;
         for (int s = 0; s < slots; ++s)
         {
-            entries[s] = -1;
+            // A select rather than a branch: which entry holds the frame changes from block to block.
+            const int frame = SlotFrames[s];
+            int entry = -1;
             for (int e = 0; e < CacheEntries; ++e)
-                if (CacheFrames[e] == SlotFrames[s])
-                    entries[s] = e;
-            misses += entries[s] < 0 ? 1 : 0;
+                entry = CacheFrames[e] == frame ? e : entry;
+            entries[s] = entry;
+            misses += entry < 0 ? 1 : 0;
         }
         ++CacheClock;
         for (int s = 0; s < slots; ++s)
@@ -962,16 +966,23 @@ void YKestraneFrameGroupRotor::MakeFrameFarSpectra(const YKestraneIRSet& set, in
 {
     const int rank = set.Rank;
     const float* u = set.FarWeights.GetItems() + std::int64_t(f) * rank;
-    for (int k = YKestraneIRSet::FarFirst; k <= partitions; ++k)
+    // The whole partitions in one pass (a partition's components lie rank spectra after the
+    // last one's), then the cut one from its own spectra.
+    const int whole = (cut ? partitions - 1 : partitions) - YKestraneIRSet::FarFirst + 1;
+    for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
     {
-        float* target = spectra + (k - YKestraneIRSet::FarFirst) * SpectrumSize;
-        const float* components = cut && k == partitions ? FarEdge.GetItems() : set.GetFarSpectra(k);
-        for (int done = 0; done < rank; done += YRotorKernels::MaxTerms)
+        const int terms = std::min(int(YRotorKernels::MaxTerms), rank - done);
+        const float* rows[YRotorKernels::MaxTerms];
+        for (int t = 0; t < terms; ++t)
+            rows[t] = set.GetFarSpectra(YKestraneIRSet::FarFirst) + (done + t) * SpectrumSize;
+        if (whole > 0)
+            YRotorKernels::MixSeries(spectra, whole, rows, long(rank) * SpectrumSize, terms, u + done, done > 0,
+                                     SpectrumSize);
+        if (cut)
         {
-            const int terms = std::min(int(YRotorKernels::MaxTerms), rank - done);
-            const float* rows[YRotorKernels::MaxTerms];
+            float* target = spectra + (partitions - YKestraneIRSet::FarFirst) * SpectrumSize;
             for (int t = 0; t < terms; ++t)
-                rows[t] = components + (done + t) * SpectrumSize;
+                rows[t] = FarEdge.GetItems() + (done + t) * SpectrumSize;
             YRotorKernels::MixRows(&target, 1, rows, terms, u + done, done > 0, SpectrumSize);
         }
     }

@@ -182,7 +182,6 @@ private:
     static constexpr int HeadCopyTail = 16;
     static_assert(YKestraneIRSet::HeadPad >= HeadCopyPad && YKestraneIRSet::HeadTail >= HeadCopyTail);
     YArray<float> Carry; // the second half of the last inverse transform
-    YArray<float> Ring;  // RingSize spectra summed for the coming blocks
     // Room for the worst case, written before it is read and not cleared: the pages that blocks
     // never reach take no memory. Starts on a 64-byte boundary (the transforms then run without
     // copies).
@@ -200,6 +199,8 @@ private:
         }
     };
     static void FitRoom(Room& room, int count, bool& grown);
+
+    Room Ring; // RingSize spectra summed for the coming blocks
 
     Room SlotInputs;  // per slot: the block's weighted input of its frame, then Block zeros
     Room Transform;   // the transforms' input and output

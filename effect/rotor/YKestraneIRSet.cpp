@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-template <typename T>
-void YKestraneIRSet::SizeLargeArray(YArray<T>& array, int count, bool clear)
+template <typename Values>
+void YKestraneIRSet::SizeLargeArray(Values& array, int count, bool clear)
 {
     if (count > array.GetCapacity())
     {
@@ -24,13 +24,15 @@ void YKestraneIRSet::SizeLargeArray(YArray<T>& array, int count, bool clear)
         array.Reserve(count);
     }
     if (count > array.GetCount())
-        YPrefaultPages(array.GetItems() + array.GetCount(), sizeof(T) * std::size_t(count - array.GetCount()));
+        YPrefaultPages(array.GetItems() + array.GetCount(),
+                       sizeof(*array.GetItems()) * std::size_t(count - array.GetCount()));
     if (clear)
         array.SetCount(count);
     else
         array.SetCountForOverwrite(count);
 }
 template void YKestraneIRSet::SizeLargeArray(YArray<float>&, int, bool);
+template void YKestraneIRSet::SizeLargeArray(YKestraneAlignedValues&, int, bool);
 
 bool YKestraneIRSet::IsConsistent() const
 {

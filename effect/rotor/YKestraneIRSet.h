@@ -8,6 +8,7 @@
 // values, frame after frame. Gain resource: int32 count = frames and one float32 gain per frame.
 #pragma once
 
+#include "effect/rotor/YKestraneAlignedValues.h"
 #include "foundation/containers/YArray.h"
 #include "foundation/text/YString.h"
 
@@ -170,8 +171,8 @@ public:
     // Sizes a large array of the set that is written whole at once, its new pages mapped in one
     // call rather than one fault each. New elements are cleared when asked, else left as the
     // storage holds them.
-    template <typename T>
-    static void SizeLargeArray(YArray<T>& array, int count, bool clear);
+    template <typename Values>
+    static void SizeLargeArray(Values& array, int count, bool clear);
 
     static void MakeSpectrum(const float* values, int count, int half, float* spectrum, YRealFFT<float>& fft,
                              float* scratch, float scale);
@@ -197,8 +198,9 @@ public:
     // Zeros after the last row: spans of up to HeadStride values from any row's first pad on
     // stay inside HeadRows.
     static constexpr int HeadTail = HeadPad;
-    YArray<float> HeadRows;      // FrameCount rows of HeadStride values, then HeadTail zeros
-    YArray<float> Spectra;       // FrameCount x (Partitions + 1) spectra of SpectrumSize values
+    YArray<float> HeadRows; // FrameCount rows of HeadStride values, then HeadTail zeros
+    // FrameCount x (Partitions + 1) spectra of SpectrumSize values, each on a 64-byte boundary
+    YKestraneAlignedValues Spectra;
     std::int32_t Partitions = 0; // partitions after the first; 0 without a layout
     std::uint64_t LayoutId = 0;  // unique for each layout made
     // A LayoutId no layout had before.
@@ -217,10 +219,10 @@ public:
     static constexpr double FarTolerance = 1e-14; // -140 dB
     static constexpr int MaxLowRankFrames = 2048;
     std::int32_t Rank = 0;
-    std::int32_t FarPartitions = 0; // the last far partition
-    YArray<float> FarWeights;       // FrameCount x Rank
-    YArray<float> FarTaps;          // Rank components of Taps - FarFirst x FarBlock taps
-    YArray<float> FarSpectra;       // far partitions x Rank spectra of FarSpectrumSize values
+    std::int32_t FarPartitions = 0;    // the last far partition
+    YArray<float> FarWeights;          // FrameCount x Rank
+    YArray<float> FarTaps;             // Rank components of Taps - FarFirst x FarBlock taps
+    YKestraneAlignedValues FarSpectra; // far partitions x Rank spectra of FarSpectrumSize values
     // The set linear interpolation plays (PrepareSplineFrames), null without: its responses and
     // layout, the responses freed with the set's own. Shared by copies of the set.
     std::shared_ptr<YKestraneIRSet> SplineFrames;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 #include <utility>
 
 // Built with -O3 -ffp-contract=fast (effect/CMakeLists.txt): the loop below vectorises, and each
@@ -147,10 +148,69 @@ inline __attribute__((always_inline)) void SeriesPass(float* const* targets, int
     }
 }
 
+// The same for spectra of 64 bins in registers of 16 (the rotor's blocks) and a few terms: the
+// terms' a spectra stay in registers for all targets, and each target and b spectrum is read
+// once from start to end, each vector with the sums SeriesPass makes.
 template <int N>
+inline __attribute__((always_inline)) void SeriesTargets(float* const* targets, int count, const float* const* a,
+                                                         const float* const* b, long stride)
+{
+    constexpr int n = 64;
+    constexpr int Vectors = n / 16;
+    Vector16 ar[Vectors][N], ai[Vectors][N];
+    Vector16 ar0Im[N];
+    const float* rows[N];
+#pragma GCC unroll 16
+    for (int t = 0; t < N; ++t)
+    {
+#pragma GCC unroll 4
+        for (int v = 0; v < Vectors; ++v)
+        {
+            ar[v][t] = *reinterpret_cast<const Vector16*>(a[t] + 16 * v);
+            ai[v][t] = *reinterpret_cast<const Vector16*>(a[t] + n + 16 * v);
+        }
+        ar0Im[t] = ar[0][t];
+        ar0Im[t][0] = ai[0][t][0];
+        ai[0][t][0] = 0.0f;
+        rows[t] = b[t];
+    }
+    for (int p = 0; p < count; ++p)
+    {
+        float* acc = targets[p];
+#pragma GCC unroll 4
+        for (int v = 0; v < Vectors; ++v)
+        {
+            const int j = 16 * v;
+            Vector16 re[2] = {*reinterpret_cast<const Vector16*>(acc + j), Vector16{}};
+            Vector16 im[2] = {*reinterpret_cast<const Vector16*>(acc + n + j), Vector16{}};
+#pragma GCC unroll 16
+            for (int t = 0; t < N; ++t)
+            {
+                const float* bp = rows[t] + p * stride;
+                const Vector16 br = *reinterpret_cast<const Vector16*>(bp + j);
+                const Vector16 bi = *reinterpret_cast<const Vector16*>(bp + n + j);
+                re[t % 2] += ar[v][t] * br;
+                re[t % 2] -= ai[v][t] * bi;
+                im[t % 2] += (v == 0 ? ar0Im[t] : ar[v][t]) * bi;
+                im[t % 2] += ai[v][t] * br;
+            }
+            *reinterpret_cast<Vector16*>(acc + j) = re[0] + re[1];
+            *reinterpret_cast<Vector16*>(acc + n + j) = im[0] + im[1];
+        }
+    }
+}
+
+template <int N, bool Wide>
 inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int count, const float* const* a,
                                                       const float* const* b, long stride, int n)
 {
+    // Up to four terms: their a spectra fit the 32 registers with room for the sums.
+    if constexpr (Wide && N <= 4)
+        if (n == 64)
+        {
+            SeriesTargets<N>(targets, count, a, b, stride);
+            return;
+        }
     {
         Vector16 ar[N], ai[N], arIm[N];
 #pragma GCC unroll 16
@@ -193,6 +253,7 @@ using SumValuesFunction = void (*)(float*, const float*, const float*, int);
 using OverlapFunction = void (*)(float*, float*, const float*, int);
 using GatherFunction = void (*)(float*, const std::int32_t*, const float*, int, const std::int32_t*, int);
 using MixFunction = void (*)(float* const*, int, const float* const*, const float*, bool, int);
+using MixSeriesFunction = void (*)(float*, int, const float* const*, long, const float*, bool, int);
 
 // A dot product of floats summed in double, in 32 lanes: four vectors of eight whose
 // multiply-adds do not wait on each other.
@@ -296,9 +357,11 @@ inline __attribute__((always_inline)) void DotTileBody(const float* const* a, co
     }
 }
 
-// The runs of equal frames, from a mask of the places where the frame changes, 16 at a time.
+// The runs of equal frames, from a mask of the places where the frame changes, 16 at a time; the
+// mask of 16 values from changes (the values and those one before them).
+template <typename Changes>
 inline __attribute__((always_inline)) int RunsBody(const std::int32_t* __restrict first, int count,
-                                                   int* __restrict starts)
+                                                   int* __restrict starts, Changes changes)
 {
     int runs = 0;
     if (count <= 0)
@@ -309,11 +372,7 @@ inline __attribute__((always_inline)) int RunsBody(const std::int32_t* __restric
         const int n = count - base < 16 ? count - base : 16;
         unsigned bits = 0;
         if (n == 16)
-        {
-#pragma GCC unroll 16
-            for (int i = 0; i < 16; ++i)
-                bits |= unsigned(first[base + i] != first[base + i - 1]) << i;
-        }
+            bits = changes(first + base);
         else
             for (int i = 0; i < n; ++i)
                 bits |= unsigned(first[base + i] != first[base + i - 1]) << i;
@@ -324,6 +383,15 @@ inline __attribute__((always_inline)) int RunsBody(const std::int32_t* __restric
         }
     }
     return runs;
+}
+
+inline __attribute__((always_inline)) unsigned ChangesOf16(const std::int32_t* values)
+{
+    unsigned bits = 0;
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i)
+        bits |= unsigned(values[i] != values[i - 1]) << i;
+    return bits;
 }
 
 inline __attribute__((always_inline)) void AddValuesBody(float* __restrict target, const float* __restrict values,
@@ -392,6 +460,37 @@ inline __attribute__((always_inline)) void MixBody(float* const* out, int output
             for (int t = 0; t < N; ++t)
                 sum += weights[t * outputs + r] * x[t];
             *reinterpret_cast<V*>(out[r] + j) = sum;
+        }
+    }
+}
+
+// MixSeries: all vectors of one output spectrum at a time, so that their chains of multiply-adds
+// overlap; each value summed as MixBody sums it.
+template <int N, bool Wide>
+inline __attribute__((always_inline)) void MixSeriesBody(float* out, int count, const float* const* in, long stride,
+                                                         const float* weights, bool add, int n)
+{
+    typedef typename MixVector<Wide>::Type V;
+    constexpr int Width = sizeof(V) / sizeof(float);
+    float w[N];
+    const float* rows[N];
+#pragma GCC unroll 8
+    for (int t = 0; t < N; ++t)
+    {
+        w[t] = weights[t];
+        rows[t] = in[t];
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        float* target = out + long(k) * n;
+#pragma GCC unroll 8
+        for (int j = 0; j < n; j += Width)
+        {
+            V sum = add ? *reinterpret_cast<const V*>(target + j) : V{};
+#pragma GCC unroll 8
+            for (int t = 0; t < N; ++t)
+                sum += w[t] * *reinterpret_cast<const V*>(rows[t] + k * stride + j);
+            *reinterpret_cast<V*>(target + j) = sum;
         }
     }
 }
@@ -955,6 +1054,7 @@ struct Table
     OverlapFunction Overlap;
     GatherFunction Gather[4];
     MixFunction Mix[MaxTerms];
+    MixSeriesFunction MixSeries[MaxTerms];
     TermsFunction Terms[4];
     TermsFunction UniformTerms[4];
     HalfFunction Split;
@@ -985,7 +1085,7 @@ struct Table
     Target void Series##Suffix(float* const* targets, int count, const float* const* a, const float* const* b,         \
                                long stride, int n)                                                                     \
     {                                                                                                                  \
-        SeriesBody<N>(targets, count, a, b, stride, n);                                                                \
+        SeriesBody<N, Wide>(targets, count, a, b, stride, n);                                                          \
     }                                                                                                                  \
     template <int N>                                                                                                   \
     Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)                                  \
@@ -1012,10 +1112,6 @@ struct Table
     {                                                                                                                  \
         AddScaledBody(target, values, scale, n);                                                                       \
     }                                                                                                                  \
-    Target int Runs##Suffix(const std::int32_t* first, int count, int* starts)                                         \
-    {                                                                                                                  \
-        return RunsBody(first, count, starts);                                                                         \
-    }                                                                                                                  \
     Target void AddValues##Suffix(float* target, const float* values, int count)                                       \
     {                                                                                                                  \
         AddValuesBody(target, values, count);                                                                          \
@@ -1039,6 +1135,12 @@ struct Table
                             int n)                                                                                     \
     {                                                                                                                  \
         MixBody<N, Wide>(out, outputs, in, weights, add, n);                                                           \
+    }                                                                                                                  \
+    template <int N>                                                                                                   \
+    Target void MixSeries##Suffix(float* out, int count, const float* const* in, long stride, const float* weights,    \
+                                  bool add, int n)                                                                     \
+    {                                                                                                                  \
+        MixSeriesBody<N, Wide>(out, count, in, stride, weights, add, n);                                               \
     }                                                                                                                  \
     template <int Mode, bool Uniform>                                                                                  \
     Target YK_NO_CONTRACT double Terms##Suffix(double position, double step, const float* input, float scale,          \
@@ -1076,6 +1178,7 @@ struct Table
             &Overlap##Suffix,                                                                                          \
             {&Gather##Suffix<1>, &Gather##Suffix<2>, &Gather##Suffix<4>, &Gather##Suffix<3>},                          \
             {&Mix##Suffix<I + 1>...},                                                                                  \
+            {&MixSeries##Suffix<I + 1>...},                                                                            \
             {&Terms##Suffix<0, false>, &Terms##Suffix<1, false>, &Terms##Suffix<2, false>, &Terms##Suffix<3, false>},  \
             {&Terms##Suffix<0, true>, &Terms##Suffix<1, true>, &Terms##Suffix<2, true>, &Terms##Suffix<3, true>},      \
             &Split##Suffix,                                                                                            \
@@ -1111,6 +1214,28 @@ __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))) void
 InverseBlockAVX512(const float* spectrum, const float* twiddles, const float* cosines, const float* sines, float* x)
 {
     InverseBlockBody(spectrum, twiddles, cosines, sines, x);
+}
+
+int RunsGeneric(const std::int32_t* first, int count, int* starts)
+{
+    return RunsBody(first, count, starts, ChangesOf16);
+}
+
+__attribute__((target("avx2,fma"))) int RunsAVX2(const std::int32_t* first, int count, int* starts)
+{
+    return RunsBody(first, count, starts, ChangesOf16);
+}
+
+// One comparison of 16 values and the mask it gives (without the vector-width hint, which clang
+// does not know and for which it would drop the whole attribute).
+__attribute__((target("avx512f,avx2,fma"))) inline unsigned ChangesOf16AVX512(const std::int32_t* values)
+{
+    return _mm512_cmpneq_epi32_mask(_mm512_loadu_si512(values), _mm512_loadu_si512(values - 1));
+}
+
+__attribute__((target("avx512f,avx2,fma"))) int RunsAVX512(const std::int32_t* first, int count, int* starts)
+{
+    return RunsBody(first, count, starts, ChangesOf16AVX512);
 }
 
 YK_ROTOR_KERNEL(Generic, , false, nullptr, nullptr)
@@ -1266,6 +1391,12 @@ void SumValues(float* output, const float* a, const float* b, int count)
 void MixRows(float* const* out, int outputs, const float* const* in, int terms, const float* weights, bool add, int n)
 {
     CurrentTable()->Mix[terms - 1](out, outputs, in, weights, add, n);
+}
+
+void MixSeries(float* out, int count, const float* const* in, long stride, int terms, const float* weights, bool add,
+               int n)
+{
+    CurrentTable()->MixSeries[terms - 1](out, count, in, stride, weights, add, n);
 }
 
 void GatherFrame(int mode, float* out, const std::int32_t* first, const float* planes, int stride,

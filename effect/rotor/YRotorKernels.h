@@ -70,6 +70,13 @@ void SumValues(float* output, const float* a, const float* b, int count);
 // over t < terms, for r < outputs and j < n; n is a multiple of 16, 1 <= terms <= MaxTerms, and
 // no out row overlaps an in row.
 void MixRows(float* const* out, int outputs, const float* const* in, int terms, const float* weights, bool add, int n);
+// One output of MixRows for each of count spectra of n values that lie one after the other, its
+// terms stride values further for each: out[k x n + j] = (out[k x n + j] when add is set, else 0) +
+// the sum of weights[t] in[t][k x stride + j] over t < terms, each value summed as MixRows sums
+// it; for k < count and j < n (a multiple of 16), 1 <= terms <= MaxTerms, out overlapping no
+// input.
+void MixSeries(float* out, int count, const float* const* in, long stride, int terms, const float* weights, bool add,
+               int n);
 
 // One frame's input from the terms of n samples (MakeTerms' first and coefficients, the planes
 // stride values apart) for mode 0, 1, 2 or 3 (one, two, four or three terms): out[i] = the sum over the

@@ -484,7 +484,7 @@ TEST(KestraneEffect, LoadedSetsHoldTheLayoutsOfSetsLoadedOneByOne)
         EXPECT_GT(set.Rank, 0) << s;
         EXPECT_EQ(set.Rank, alone.Rank) << s;
         EXPECT_EQ(set.FarPartitions, alone.FarPartitions) << s;
-        const auto same = [](const YArray<float>& a, const YArray<float>& b)
+        const auto same = [](const auto& a, const auto& b)
         { return a.GetCount() == b.GetCount() && std::equal(a.GetItems(), a.GetItems() + a.GetCount(), b.GetItems()); };
         EXPECT_TRUE(same(set.HeadRows, alone.HeadRows)) << s;
         EXPECT_TRUE(same(set.Spectra, alone.Spectra)) << s;

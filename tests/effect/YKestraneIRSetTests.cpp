@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace
 {
@@ -191,5 +193,26 @@ TEST(IRSetResponses, ALayoutCutShortMakesTheSetInconsistent)
     set.Spectra.SetCount(set.Spectra.GetCount() - 1);
     EXPECT_FALSE(set.IsConsistent());
     EXPECT_FALSE(set.HasSpectra());
+}
+
+// Every spectrum of a layout, the frames' and the far components', starts on a 64-byte boundary,
+// in copies of the set too: the rotor reads them in vectors of 16 values.
+TEST(IRSetResponses, SpectraStartOnCacheLines)
+{
+    YKestraneIRSet set = FilledSet(6, 1200);
+    set.PrepareSpectra();
+    ASSERT_TRUE(set.HasSpectra());
+    ASSERT_GT(set.Rank, 0);
+    const YKestraneIRSet copy = set;
+    for (const YKestraneIRSet* s : {&std::as_const(set), &copy})
+    {
+        const auto aligned = [](const float* spectrum) { return reinterpret_cast<std::uintptr_t>(spectrum) % 64 == 0; };
+        for (int f = 0; f < s->FrameCount; ++f)
+            for (int k = 0; k <= s->Partitions; ++k)
+                ASSERT_TRUE(aligned(s->GetSpectrum(f, k))) << f << ", " << k;
+        for (int k = YKestraneIRSet::FarFirst; k <= s->FarPartitions; ++k)
+            for (int r = 0; r < s->Rank; ++r)
+                ASSERT_TRUE(aligned(s->GetFarSpectra(k) + r * YKestraneIRSet::FarSpectrumSize)) << k << ", " << r;
+    }
 }
 }

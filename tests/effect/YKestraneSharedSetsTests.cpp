@@ -252,7 +252,7 @@ TEST(KestraneSharedSets, SetsLaidOutSideBySideEqualThoseLaidOutInTurn)
                          (std::sin(0.05 * tap * (s + 1)) + 0.5 * std::cos(angle + s) * std::sin(0.011 * tap)));
         };
     };
-    const auto same = [](const YArray<float>& a, const YArray<float>& b)
+    const auto same = [](const auto& a, const auto& b)
     {
         return a.GetCount() == b.GetCount() &&
                std::memcmp(a.GetItems(), b.GetItems(), sizeof(float) * size_t(a.GetCount())) == 0;

@@ -123,6 +123,78 @@ TEST(RotorKernels, SpectraSeriesEqualOneSumPerTarget)
         });
 }
 
+// The loops for spectra of 64 bins sum every value as those for any length do, to the bit, so
+// that renders stay the same: each bin of a 64-bin series equals that bin of the same spectra
+// within longer ones (of 128 bins, their later bins other values). Spectra on and off 64-byte
+// boundaries.
+TEST(RotorKernels, SpectraSeriesOf64BinsSumAsLongerOnes)
+{
+    AtEveryLevel(
+        []
+        {
+            constexpr int n = 64, wide = 128;
+            for (int terms = 1; terms <= YRotorKernels::MaxTerms; ++terms)
+                for (int count : {1, 5})
+                    for (int offset : {0, 4})
+                    {
+                        // a's terms, then b's (count of them for each term), then the targets,
+                        // short and long.
+                        const int spectra = terms + terms * count + count;
+                        const std::vector<float> values =
+                            RandomSignal(spectra * 2 * wide, unsigned(terms * 10 + count), 1.0f);
+                        std::vector<float> shortRoom(size_t(spectra * 2 * n + 32)),
+                            longRoom(size_t(spectra * 2 * wide + 32));
+                        const auto aligned = [offset](std::vector<float>& room)
+                        {
+                            const auto address = reinterpret_cast<std::uintptr_t>(room.data());
+                            return room.data() + (64 - address % 64) % 64 / sizeof(float) + offset;
+                        };
+                        float* const shortStart = aligned(shortRoom);
+                        float* const longStart = aligned(longRoom);
+                        for (int k = 0; k < spectra; ++k)
+                            for (int j = 0; j < wide; ++j)
+                            {
+                                const float re = values[size_t(k * 2 * wide + j)];
+                                const float im = values[size_t(k * 2 * wide + wide + j)];
+                                longStart[k * 2 * wide + j] = re;
+                                longStart[k * 2 * wide + wide + j] = im;
+                                if (j < n)
+                                {
+                                    shortStart[k * 2 * n + j] = re;
+                                    shortStart[k * 2 * n + n + j] = im;
+                                }
+                            }
+                        const auto run = [&](float* start, int bins)
+                        {
+                            std::vector<const float*> as, bs;
+                            std::vector<float*> targets;
+                            for (int t = 0; t < terms; ++t)
+                            {
+                                as.push_back(start + t * 2 * bins);
+                                bs.push_back(start + (terms + t * count) * 2 * bins);
+                            }
+                            for (int p = 0; p < count; ++p)
+                                targets.push_back(start + (terms + terms * count + p) * 2 * bins);
+                            YRotorKernels::AddSpectraSeries(targets.data(), count, as.data(), bs.data(), 2 * bins,
+                                                            terms, bins);
+                            return targets;
+                        };
+                        const std::vector<float*> shortTargets = run(shortStart, n);
+                        const std::vector<float*> longTargets = run(longStart, wide);
+                        for (int p = 0; p < count; ++p)
+                            for (int j = 0; j < n; ++j)
+                            {
+                                ASSERT_EQ(shortTargets[size_t(p)][j], longTargets[size_t(p)][j])
+                                    << "terms " << terms << ", count " << count << ", offset " << offset << ", bin "
+                                    << j;
+                                ASSERT_EQ(shortTargets[size_t(p)][n + j], longTargets[size_t(p)][wide + j])
+                                    << "terms " << terms << ", count " << count << ", offset " << offset << ", bin "
+                                    << j;
+                            }
+                    }
+        });
+}
+
 // The position after a run of samples is the step-by-step sum, also where the sums leave a
 // binade, where the step lies halfway between two units of the position and for steps below
 // one unit; weights left out give the terms of weights of 1.
@@ -357,6 +429,44 @@ TEST(RotorKernels, MixedRowsEqualTheirSums)
                                 ASSERT_NEAR(out[size_t(r * n + j)], expected, 1e-5)
                                     << "terms " << terms << ", outputs " << outputs << ", add " << add;
                             }
+                    }
+        });
+}
+
+// A series of mixes, each spectrum's terms a stride further (as the far components of one
+// partition lie after those of the last), gives each spectrum the values of its own MixRows call,
+// to the bit: renders depend on it.
+TEST(RotorKernels, MixSeriesEqualsOneMixPerSpectrum)
+{
+    AtEveryLevel(
+        []
+        {
+            constexpr int n = 128;
+            for (int terms = 1; terms <= YRotorKernels::MaxTerms; ++terms)
+                for (int count : {1, 11})
+                    for (bool add : {false, true})
+                    {
+                        // Each spectrum's terms one after the other, as rank components.
+                        const long stride = long(terms) * n;
+                        const std::vector<float> in = RandomSignal(int(count * stride), unsigned(terms + count), 1.0f);
+                        const std::vector<float> weights = RandomSignal(terms, unsigned(count), 1.0f);
+                        std::vector<float> series = RandomSignal(count * n, 11, 1.0f), single = series;
+                        std::vector<const float*> rows;
+                        for (int t = 0; t < terms; ++t)
+                            rows.push_back(in.data() + t * n);
+                        YRotorKernels::MixSeries(series.data(), count, rows.data(), stride, terms, weights.data(), add,
+                                                 n);
+                        for (int k = 0; k < count; ++k)
+                        {
+                            std::vector<const float*> shifted;
+                            for (int t = 0; t < terms; ++t)
+                                shifted.push_back(rows[size_t(t)] + k * stride);
+                            float* target = single.data() + k * n;
+                            YRotorKernels::MixRows(&target, 1, shifted.data(), terms, weights.data(), add, n);
+                        }
+                        for (size_t i = 0; i < series.size(); ++i)
+                            ASSERT_EQ(series[i], single[i])
+                                << "terms " << terms << ", count " << count << ", add " << add << ", value " << i;
                     }
         });
 }
