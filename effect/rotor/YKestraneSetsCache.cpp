@@ -82,7 +82,8 @@ public:
     {
         Put(&value, sizeof value);
     }
-    void Array(const YArray<float>& values)
+    template <typename Values>
+    void Array(const Values& values)
     {
         Value(std::uint64_t(values.GetCount()));
         Put(values.GetItems(), sizeof(float) * std::size_t(values.GetCount()));
@@ -127,7 +128,8 @@ public:
         return Get(&value, sizeof value);
     }
     // An array of at most limit values.
-    bool Array(YArray<float>& values, std::int64_t limit)
+    template <typename Values>
+    bool Array(Values& values, std::int64_t limit)
     {
         std::uint64_t count = 0;
         if (!Value(count) || count > std::uint64_t(std::min<std::int64_t>(limit, YKestraneIRSet::MaxValues)) ||
@@ -177,9 +179,13 @@ void WriteSet(Writer& out, const YKestraneIRSet& set, bool spline)
         Counts{set.FrameCount, set.Taps, set.Mode, set.Partitions, set.Rank, set.FarPartitions, hasSpline ? 1 : 0, 0});
     out.Value(set.SampleRate);
     out.Value(set.Dynamics);
-    for (const YArray<float>* array :
-         {&set.Data, &set.Gains, &set.HeadRows, &set.Spectra, &set.FarWeights, &set.FarTaps, &set.FarSpectra})
-        out.Array(*array);
+    out.Array(set.Data);
+    out.Array(set.Gains);
+    out.Array(set.HeadRows);
+    out.Array(set.Spectra);
+    out.Array(set.FarWeights);
+    out.Array(set.FarTaps);
+    out.Array(set.FarSpectra);
     if (hasSpline)
         WriteSet(out, *set.SplineFrames, false);
 }
@@ -199,10 +205,11 @@ bool ReadSet(Reader& in, YKestraneIRSet& set, bool spline)
     set.Partitions = counts.Partitions;
     set.Rank = counts.Rank;
     set.FarPartitions = counts.FarPartitions;
-    for (YArray<float>* array :
-         {&set.Data, &set.Gains, &set.HeadRows, &set.Spectra, &set.FarWeights, &set.FarTaps, &set.FarSpectra})
-        if (!in.Array(*array, YKestraneIRSet::MaxValues))
-            return false;
+    const std::int64_t limit = YKestraneIRSet::MaxValues;
+    if (!in.Array(set.Data, limit) || !in.Array(set.Gains, limit) || !in.Array(set.HeadRows, limit) ||
+        !in.Array(set.Spectra, limit) || !in.Array(set.FarWeights, limit) || !in.Array(set.FarTaps, limit) ||
+        !in.Array(set.FarSpectra, limit))
+        return false;
     // A set the rotor can play, as a laid-out set is.
     if (!set.HasSpectra())
         return false;

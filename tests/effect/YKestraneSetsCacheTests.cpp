@@ -50,7 +50,8 @@ void ReadModel(const YString& path, YKestraneSharedSets::Sets& sets)
     YKestraneSharedSets::ReadSetsInTurn(library, "1", Names, 48000, sets, SplineSets);
 }
 
-bool Same(const YArray<float>& a, const YArray<float>& b)
+template <typename Values>
+bool Same(const Values& a, const Values& b)
 {
     return a.GetCount() == b.GetCount() &&
            (a.GetCount() == 0 || std::memcmp(a.GetItems(), b.GetItems(), sizeof(float) * size_t(a.GetCount())) == 0);
