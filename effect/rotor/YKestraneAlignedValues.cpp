@@ -34,7 +34,25 @@ YKestraneAlignedValues& YKestraneAlignedValues::operator=(YKestraneAlignedValues
 
 YKestraneAlignedValues::~YKestraneAlignedValues()
 {
-    std::free(Items);
+    Free();
+}
+
+void YKestraneAlignedValues::Free()
+{
+    if (Keeper)
+        Keeper.reset();
+    else
+        std::free(Items);
+    Items = nullptr;
+    Capacity = 0;
+}
+
+void YKestraneAlignedValues::View(float* items, int count, std::shared_ptr<const void> keeper)
+{
+    Free();
+    Items = items;
+    Count = Capacity = count;
+    Keeper = std::move(keeper);
 }
 
 void YKestraneAlignedValues::Reserve(int capacity)
@@ -48,8 +66,10 @@ void YKestraneAlignedValues::Reserve(int capacity)
         YThrowTranslated("Out of memory.");
     if (Count > 0)
         std::memcpy(items, Items, sizeof(float) * size_t(Count));
-    std::free(Items);
+    const int count = Count;
+    Free();
     Items = items;
+    Count = count;
     Capacity = capacity;
 }
 
@@ -73,9 +93,5 @@ void YKestraneAlignedValues::Clear(bool freeStorage)
 {
     Count = 0;
     if (freeStorage)
-    {
-        std::free(Items);
-        Items = nullptr;
-        Capacity = 0;
-    }
+        Free();
 }

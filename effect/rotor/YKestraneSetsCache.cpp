@@ -8,7 +8,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <memory>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -16,7 +18,7 @@
 
 namespace
 {
-constexpr char Magic[8] = {'Y', 'K', 'S', 'E', 'T', 'S', '0', '1'};
+constexpr char Magic[8] = {'Y', 'K', 'S', 'E', 'T', 'S', '0', '2'};
 constexpr std::size_t MaxKeyBytes = 1 << 16;
 const char* const FilePrefix = "Sets-";
 const char* const FileSuffix = ".yks";
@@ -33,7 +35,7 @@ std::string Identity(const char* path)
     return text;
 }
 
-// Sums of the 32-bit words of everything written or read, in four lanes, and sums of those sums:
+// Sums of the 64-bit words of everything written or read, in four lanes, and sums of those sums:
 // a changed, missing or moved word changes them.
 class Checksum
 {
@@ -42,11 +44,11 @@ public:
     {
         const auto* p = static_cast<const unsigned char*>(bytes);
         std::size_t i = 0;
-        for (; i + 16 <= count; i += 16)
+        for (; i + 32 <= count; i += 32)
             for (int lane = 0; lane < 4; ++lane)
             {
-                std::uint32_t word;
-                std::memcpy(&word, p + i + 4 * lane, 4);
+                std::uint64_t word;
+                std::memcpy(&word, p + i + 8 * lane, 8);
                 A[lane] += word;
                 B[lane] += A[lane];
             }
@@ -68,6 +70,10 @@ private:
     std::uint64_t A[4] = {}, B[4] = {};
 };
 
+// The aligned arrays start on multiples of this in the file, so that a mapped file's values are
+// aligned as the arrays' own are.
+constexpr std::size_t ArrayAlignment = YKestraneAlignedValues::Alignment;
+
 class Writer
 {
 public:
@@ -77,15 +83,26 @@ public:
         Sum.Add(bytes, count);
         Raw(bytes, count);
     }
+    // Zeros up to the next multiple of ArrayAlignment.
+    void Pad()
+    {
+        static const char zeros[ArrayAlignment] = {};
+        Put(zeros, (ArrayAlignment - Position % ArrayAlignment) % ArrayAlignment);
+    }
     template <typename T>
     void Value(T value)
     {
         Put(&value, sizeof value);
     }
-    template <typename Values>
-    void Array(const Values& values)
+    void Array(const YArray<float>& values)
     {
         Value(std::uint64_t(values.GetCount()));
+        Put(values.GetItems(), sizeof(float) * std::size_t(values.GetCount()));
+    }
+    void Array(const YKestraneAlignedValues& values)
+    {
+        Value(std::uint64_t(values.GetCount()));
+        Pad();
         Put(values.GetItems(), sizeof(float) * std::size_t(values.GetCount()));
     }
     void Raw(const void* bytes, std::size_t count)
@@ -103,23 +120,32 @@ public:
             }
             p += written;
             count -= std::size_t(written);
+            Position += std::size_t(written);
         }
     }
     int Descriptor;
+    std::size_t Position = 0;
     Checksum Sum;
     bool Good = true;
 };
 
+// Reads a mapped file, which Keeper keeps mapped: the aligned arrays view its values, the others
+// copy them.
 class Reader
 {
 public:
-    Reader(int descriptor, std::int64_t size) : Descriptor(descriptor), Size(size) {}
-    std::int64_t Left() const { return Size - Position; }
+    Reader(const char* base, std::size_t size, std::shared_ptr<const void> keeper)
+        : Base(base), Size(size), Keeper(std::move(keeper))
+    {
+    }
+    std::size_t Left() const { return Size - Position; }
     bool Get(void* bytes, std::size_t count)
     {
-        if (!Raw(bytes, count))
+        if (count > Left())
             return false;
-        Sum.Add(bytes, count);
+        std::memcpy(bytes, Base + Position, count);
+        Sum.Add(Base + Position, count);
+        Position += count;
         return true;
     }
     template <typename T>
@@ -128,12 +154,10 @@ public:
         return Get(&value, sizeof value);
     }
     // An array of at most limit values.
-    template <typename Values>
-    bool Array(Values& values, std::int64_t limit)
+    bool Array(YArray<float>& values, std::int64_t limit)
     {
         std::uint64_t count = 0;
-        if (!Value(count) || count > std::uint64_t(std::min<std::int64_t>(limit, YKestraneIRSet::MaxValues)) ||
-            std::int64_t(count) * std::int64_t(sizeof(float)) > Left())
+        if (!Count(count, limit))
             return false;
         if (count == 0)
         {
@@ -143,28 +167,37 @@ public:
         YKestraneIRSet::SizeLargeArray(values, int(count), false);
         return Get(values.GetItems(), sizeof(float) * count);
     }
-    bool Raw(void* bytes, std::size_t count)
+    bool Array(YKestraneAlignedValues& values, std::int64_t limit)
     {
-        if (std::int64_t(count) > Left())
+        std::uint64_t count = 0;
+        if (!Count(count, limit))
             return false;
-        Position += std::int64_t(count);
-        char* p = static_cast<char*>(bytes);
-        while (count > 0)
-        {
-            const ssize_t got = read(Descriptor, p, count);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            p += got;
-            count -= std::size_t(got);
-        }
+        const std::size_t pad = (ArrayAlignment - Position % ArrayAlignment) % ArrayAlignment;
+        if (pad > Left() || sizeof(float) * count > Left() - pad)
+            return false;
+        Sum.Add(Base + Position, pad);
+        Position += pad;
+        const std::size_t bytes = sizeof(float) * count;
+        Sum.Add(Base + Position, bytes);
+        if (count == 0)
+            values.Clear(true);
+        else
+            values.View(reinterpret_cast<float*>(const_cast<char*>(Base + Position)), int(count), Keeper);
+        Position += bytes;
         return true;
     }
-    int Descriptor;
-    std::int64_t Size;
-    std::int64_t Position = 0;
+    const char* const Base;
+    const std::size_t Size;
+    std::size_t Position = 0;
+    const std::shared_ptr<const void> Keeper;
     Checksum Sum;
+
+private:
+    bool Count(std::uint64_t& count, std::int64_t limit)
+    {
+        return Value(count) && count <= std::uint64_t(std::min<std::int64_t>(limit, YKestraneIRSet::MaxValues)) &&
+               sizeof(float) * count <= Left();
+    }
 };
 
 struct Counts
@@ -295,7 +328,22 @@ bool YKestraneSetsCache::Read(const std::string& file, const std::string& key, Y
     if (descriptor < 0)
         return false;
     struct stat info;
-    Reader in(descriptor, fstat(descriptor, &info) == 0 ? std::int64_t(info.st_size) : 0);
+    if (fstat(descriptor, &info) != 0 || info.st_size < std::int64_t(sizeof Magic) || !S_ISREG(info.st_mode))
+    {
+        close(descriptor);
+        return false;
+    }
+    // The file's pages are those the system keeps of it: mapped, nothing is copied for the
+    // spectra. Read only while the pages are mapped (a writable private mapping would be copied
+    // page by page), writable afterwards: a write copies just its page.
+    const std::size_t size = std::size_t(info.st_size);
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    close(descriptor);
+    if (mapped == MAP_FAILED)
+        return false;
+    mprotect(mapped, size, PROT_READ | PROT_WRITE);
+    const std::shared_ptr<const void> keeper(mapped, [size](const void* p) { munmap(const_cast<void*>(p), size); });
+    Reader in(static_cast<const char*>(mapped), size, keeper);
     char magic[sizeof Magic];
     std::uint64_t keyBytes = 0;
     bool good = in.Get(magic, sizeof magic) && std::memcmp(magic, Magic, sizeof Magic) == 0 && in.Value(keyBytes) &&
@@ -309,9 +357,10 @@ bool YKestraneSetsCache::Read(const std::string& file, const std::string& key, Y
         good = ReadSet(in, sets.Items[s], true);
     std::uint64_t sum = 0;
     const std::uint64_t expected = in.Sum.Get();
-    good = good && in.Raw(&sum, sizeof sum) && sum == expected && in.Left() == 0;
-    close(descriptor);
-    return good;
+    good = good && in.Left() == sizeof sum;
+    if (good)
+        std::memcpy(&sum, in.Base + in.Position, sizeof sum);
+    return good && sum == expected;
 }
 
 bool YKestraneSetsCache::Write(const std::string& file, const std::string& key, const YKestraneSharedSets::Sets& sets)

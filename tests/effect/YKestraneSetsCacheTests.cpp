@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -124,7 +125,22 @@ TEST(KestraneSetsCache, SetsWrittenAreReadBackBitForBitWithLayoutsOfTheirOwn)
         // A rotor that played the made set lays the read one out anew.
         EXPECT_NE(read.Items[s].LayoutId, 0u);
         EXPECT_NE(read.Items[s].LayoutId, made.Items[s].LayoutId);
+        // The spectra are the file's own pages, aligned as the arrays' own storage is.
+        EXPECT_TRUE(read.Items[s].Spectra.IsView());
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(read.Items[s].Spectra.GetItems()) %
+                      YKestraneAlignedValues::Alignment,
+                  0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(read.Items[s].FarSpectra.GetItems()) %
+                      YKestraneAlignedValues::Alignment,
+                  0u);
     }
+    // Values written into a viewed array are the array's: the file stays as it was.
+    const std::vector<char> before = Bytes(file);
+    read.Items[0].Spectra[5] += 1.0f;
+    read.Items[0].Spectra.SetCount(read.Items[0].Spectra.GetCount() + 100);
+    EXPECT_FALSE(read.Items[0].Spectra.IsView());
+    EXPECT_EQ(read.Items[0].Spectra[5], made.Items[0].Spectra[5] + 1.0f);
+    EXPECT_EQ(Bytes(file), before);
     // Another rate or model, or another data file, is another key and another file.
     for (const std::string& other : {YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 44100),
                                      YKestraneSetsCache::MakeKey(path.ToStdString(), 1, 48000),
