@@ -127,9 +127,8 @@ TEST(KestraneSetsCache, SetsWrittenAreReadBackBitForBitWithLayoutsOfTheirOwn)
         EXPECT_NE(read.Items[s].LayoutId, made.Items[s].LayoutId);
         // The spectra are the file's own pages, aligned as the arrays' own storage is.
         EXPECT_TRUE(read.Items[s].Spectra.IsView());
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(read.Items[s].Spectra.GetItems()) %
-                      YKestraneAlignedValues::Alignment,
-                  0u);
+        EXPECT_EQ(
+            reinterpret_cast<std::uintptr_t>(read.Items[s].Spectra.GetItems()) % YKestraneAlignedValues::Alignment, 0u);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(read.Items[s].FarSpectra.GetItems()) %
                       YKestraneAlignedValues::Alignment,
                   0u);
