@@ -43,20 +43,30 @@ public:
     void Add(const void* bytes, std::size_t count)
     {
         const auto* p = static_cast<const unsigned char*>(bytes);
+        // In locals: the bytes may alias anything, the sums then stay in registers.
+        std::uint64_t a0 = A[0], a1 = A[1], a2 = A[2], a3 = A[3];
+        std::uint64_t b0 = B[0], b1 = B[1], b2 = B[2], b3 = B[3];
         std::size_t i = 0;
         for (; i + 32 <= count; i += 32)
-            for (int lane = 0; lane < 4; ++lane)
-            {
-                std::uint64_t word;
-                std::memcpy(&word, p + i + 8 * lane, 8);
-                A[lane] += word;
-                B[lane] += A[lane];
-            }
+        {
+            std::uint64_t w[4];
+            std::memcpy(w, p + i, sizeof w);
+            a0 += w[0];
+            a1 += w[1];
+            a2 += w[2];
+            a3 += w[3];
+            b0 += a0;
+            b1 += a1;
+            b2 += a2;
+            b3 += a3;
+        }
         for (; i < count; ++i)
         {
-            A[0] += p[i];
-            B[0] += A[0];
+            a0 += p[i];
+            b0 += a0;
         }
+        A[0] = a0, A[1] = a1, A[2] = a2, A[3] = a3;
+        B[0] = b0, B[1] = b1, B[2] = b2, B[3] = b3;
     }
     std::uint64_t Get() const
     {

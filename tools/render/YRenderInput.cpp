@@ -262,7 +262,8 @@ struct YRenderInput::ReadAhead
     static constexpr int SlotCount = 3;
     struct Slot
     {
-        std::vector<float> Planar; // one run of SlotFrames values per channel
+        // One run of SlotFrames values per channel; its pages are first touched by the thread.
+        std::unique_ptr<float[]> Planar;
         int Frames = 0;
         bool Ended = false; // the file ended in this slot
         std::string Error;  // the read failed after Frames frames
@@ -273,7 +274,7 @@ struct YRenderInput::ReadAhead
           SlotFrames(std::max(1, ReadAheadValues / std::max(1, channelCount)))
     {
         for (Slot& slot : Slots)
-            slot.Planar.resize(std::size_t(SlotFrames) * std::size_t(ChannelCount));
+            slot.Planar.reset(new float[std::size_t(SlotFrames) * std::size_t(ChannelCount)]);
         Values.resize(std::size_t(std::min(SlotFrames, PieceFrames)) * std::size_t(ChannelCount));
         Worker = std::thread(&ReadAhead::Run, this);
     }
@@ -342,7 +343,7 @@ struct YRenderInput::ReadAhead
                 for (int c = 0; c < ChannelCount; ++c)
                 {
                     const float* source = Values.data() + c;
-                    float* target = slot.Planar.data() + std::size_t(c) * std::size_t(SlotFrames) + slot.Frames;
+                    float* target = slot.Planar.get() + std::size_t(c) * std::size_t(SlotFrames) + slot.Frames;
                     for (sf_count_t i = 0; i < n; ++i)
                         target[i] = source[std::size_t(i) * std::size_t(ChannelCount)];
                 }
@@ -699,7 +700,7 @@ void YRenderInput::Fill()
     if (!slot.Error.empty())
         Fail(slot.Error);
     FileEnded = slot.Ended;
-    Planar = slot.Planar.data();
+    Planar = slot.Planar.get();
     PlanarStride = Ahead->SlotFrames;
     Start = 0;
     Held = slot.Frames;

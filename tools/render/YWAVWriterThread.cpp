@@ -9,7 +9,8 @@
 YWAVWriterThread::YWAVWriterThread(YWAVFileWriter& writer, int channelCount, YStream* disk)
     : Writer(writer), Disk(disk), ChannelCount(std::max(1, channelCount))
 {
-    Samples.resize(std::size_t(SlotCount) * std::size_t(ChannelCount) * std::size_t(SlotFrames));
+    // Written before it is read: the pages are first touched where the blocks are copied in.
+    Samples.reset(new float[std::size_t(SlotCount) * std::size_t(ChannelCount) * std::size_t(SlotFrames)]);
     SlotChannels.resize(std::size_t(ChannelCount));
     // The thread then allocates nothing: it never takes an arena of the allocator of its own.
     Writer.Reserve(SlotFrames);
@@ -65,7 +66,7 @@ void YWAVWriterThread::Write(const float* const* channels, int count)
         }
         // The slot being filled is not the thread's until it is queued.
         const int n = std::min(count - done, SlotFrames - Counts[Filling]);
-        float* target = Samples.data() + std::size_t(Filling) * std::size_t(ChannelCount) * std::size_t(SlotFrames);
+        float* target = Samples.get() + std::size_t(Filling) * std::size_t(ChannelCount) * std::size_t(SlotFrames);
         for (int c = 0; c < ChannelCount; ++c)
             std::copy_n(channels[c] + done, n, target + std::size_t(c) * std::size_t(SlotFrames) + Counts[Filling]);
         Counts[Filling] += n;
@@ -115,7 +116,7 @@ void YWAVWriterThread::Run()
             return;
         const int slot = First;
         hold.unlock();
-        const float* source = Samples.data() + std::size_t(slot) * std::size_t(ChannelCount) * std::size_t(SlotFrames);
+        const float* source = Samples.get() + std::size_t(slot) * std::size_t(ChannelCount) * std::size_t(SlotFrames);
         for (int c = 0; c < ChannelCount; ++c)
             channels[c] = source + std::size_t(c) * std::size_t(SlotFrames);
         std::exception_ptr failure;

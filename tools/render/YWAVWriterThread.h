@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -35,8 +36,8 @@ public:
 
     // The slots hold what renders while the thread waits for a sync.
     static constexpr int SlotCount = 4;
-    static constexpr int SlotFrames = 32768;
-    static constexpr std::int64_t SyncBytes = 4 << 20;
+    static constexpr int SlotFrames = 16384;
+    static constexpr std::int64_t SyncBytes = 2 << 20;
 
 private:
     void Run();
@@ -48,7 +49,7 @@ private:
     YWAVFileWriter& Writer;
     YStream* Disk;
     int ChannelCount;
-    std::vector<float> Samples;             // SlotCount slots of ChannelCount x SlotFrames values
+    std::unique_ptr<float[]> Samples;       // SlotCount slots of ChannelCount x SlotFrames values
     std::vector<const float*> SlotChannels; // the thread's pointers into the slot it writes
     int Counts[SlotCount] = {};             // frames in each slot
     int Filling = -1;                       // the slot Write fills, not yet queued
