@@ -116,6 +116,22 @@ protected:
         ProcessResult = static_cast<IAudioProcessor*>(Adapter)->process(data);
     }
 
+    // Every point of the last block's output changes: parameter and value.
+    std::vector<std::pair<ParamID, ParamValue>> ReportedPoints() const
+    {
+        std::vector<std::pair<ParamID, ParamValue>> points;
+        for (int32 i = 0; i < OutputChanges->getParameterCount(); ++i)
+        {
+            IParamValueQueue* queue = OutputChanges->getParameterData(i);
+            int32 offset = 0;
+            ParamValue value = 0.0;
+            for (int32 p = 0; queue != nullptr && p < queue->getPointCount(); ++p)
+                if (queue->getPoint(p, offset, value) == kResultOk)
+                    points.emplace_back(queue->getParameterId(), value);
+        }
+        return points;
+    }
+
     void AddPoint(ParamID id, int32 offset, ParamValue value)
     {
         int32 index = 0;
@@ -292,15 +308,7 @@ TEST_F(VST3ProductAutomation, ASwitchTheEffectFlipsFromMIDIIsAnOutputChangeOfIts
             Process(0);
             AddPoint(wheel, 10, 1.0);
             Process(1);
-            for (int32 i = 0; i < OutputChanges->getParameterCount(); ++i)
-            {
-                IParamValueQueue* queue = OutputChanges->getParameterData(i);
-                int32 offset = 0;
-                ParamValue value = 0.0;
-                for (int32 p = 0; queue != nullptr && p < queue->getPointCount(); ++p)
-                    if (queue->getPoint(p, offset, value) == kResultOk)
-                        reported.emplace_back(queue->getParameterId(), value);
-            }
+            reported = ReportedPoints();
             Changes->Clear();
             Process(2);
             EXPECT_EQ(OutputChanges->getParameterCount(), 0) << "a change was reported twice";
@@ -372,16 +380,7 @@ TEST_F(VST3ProductAutomation, APresetTriggersLoadIsReportedWholeWithTheNextBlock
 
     // The next block tells the host every value the load changed, once.
     Process(2);
-    std::vector<std::pair<ParamID, ParamValue>> reported;
-    for (int32 i = 0; i < OutputChanges->getParameterCount(); ++i)
-    {
-        IParamValueQueue* queue = OutputChanges->getParameterData(i);
-        int32 offset = 0;
-        ParamValue value = 0.0;
-        for (int32 p = 0; queue != nullptr && p < queue->getPointCount(); ++p)
-            if (queue->getPoint(p, offset, value) == kResultOk)
-                reported.emplace_back(queue->getParameterId(), value);
-    }
+    std::vector<std::pair<ParamID, ParamValue>> reported = ReportedPoints();
     std::sort(reported.begin(), reported.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(reported, expected);
