@@ -382,7 +382,8 @@ bool YKestraneSetsCache::Write(const std::string& file, const std::string& key, 
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)
         return false;
-    fchmod(descriptor, 0644);
+    // Read only: the file is replaced whole, never written in place, while processes map it.
+    fchmod(descriptor, 0444);
     Writer out(descriptor);
     out.Put(Magic, sizeof Magic);
     out.Value(std::uint64_t(key.size()));

@@ -77,9 +77,11 @@ std::vector<char> Bytes(const std::string& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Replaces the (read-only) file with one of these bytes.
 void Put(const std::string& file, const std::vector<char>& bytes)
 {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(file + ".new", std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    std::filesystem::rename(file + ".new", file);
 }
 
 struct CacheFolder
@@ -115,6 +117,10 @@ TEST(KestraneSetsCache, SetsWrittenAreReadBackBitForBitWithLayoutsOfTheirOwn)
     const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
     const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
     ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+    // Processes map the file: it is replaced whole, never written in place.
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
     YKestraneSharedSets::Sets read;
     ASSERT_TRUE(YKestraneSetsCache::Read(file, key, read));
     for (int s = 0; s < YKestraneSharedSets::SetCount; ++s)
