@@ -2,9 +2,9 @@
 // Every failure is one line on stderr and a non-zero exit status (2 for a malformed command
 // line or a value of it the plug-in or the input refuses, 1 for the rest); the output file is
 // then left as it was.
-#include "tools/render/YRenderInput.h"
 #include "tools/render/YRenderJob.h"
 #include "tools/render/YRenderOptions.h"
+#include "tools/render/YRenderWaits.h"
 
 #include "foundation/core/YException.h"
 
@@ -19,7 +19,7 @@ namespace
 void StopRender(int)
 {
     YRenderJob::Interrupted.store(true);
-    YRenderInput::WakeReads();
+    YRenderWaits::Wake();
 }
 
 int Report(const std::string& message, int status)
@@ -47,8 +47,8 @@ int main(int argumentCount, char** arguments)
     }
 
     // A signal that ends the session stops the render between blocks, so the temporary file goes;
-    // a read that waits for data from a pipe ends with it.
-    YRenderInput::PrepareWake();
+    // a wait for a pipe, a FIFO or a device (input, output, state files) ends with it.
+    YRenderWaits::Prepare();
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, StopRender);
     // Passing the file-size limit, or a reader of the output that went away, fails the write
