@@ -26,7 +26,8 @@ public:
 
     // Opens a file to be read in blocks. A regular file neither the WAV reader nor libsndfile
     // reads goes to the framework's loader, read whole. Throws YException with the loader's
-    // reason when none reads it; an input that is no regular file is never opened twice.
+    // reason when none reads it, or naming the count of a WAV file of more channels than the
+    // loader keeps; an input that is no regular file is never opened twice.
     void Open(const std::string& path);
     // Reads from a buffer held whole.
     void SetBuffer(std::unique_ptr<YAudioBuffer> buffer);
