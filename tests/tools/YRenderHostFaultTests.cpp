@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -252,7 +253,8 @@ TEST_F(YRenderHostFaults, ASignalEndsEveryWaitForAPipeOrAFIFO)
     }
 }
 
-// A reader of the output that goes away fails the render naming the broken pipe.
+// A reader of the output that goes away fails the render naming the broken pipe; a socket, which
+// cannot be opened by its name, is refused at once.
 TEST_F(YRenderHostFaults, AFailedWriteNamesItsCause)
 {
     const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
@@ -269,6 +271,19 @@ TEST_F(YRenderHostFaults, AFailedWriteNamesItsCause)
     EXPECT_EQ(render.GetErrors(),
               "ykrender: Error writing to file \"/dev/stdout\": Broken pipe (its reader went away).\n");
     EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), before);
+
+    // A socket cannot be opened by its name at all: refused at once, not waited for as a FIFO's
+    // reader is.
+    int sockets[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
+    ToolTest::BackgroundProcess socket(
+        {YK_RENDER_PROGRAM, "--no-progress", "--dry", Folder.Native("in.wav"), "/dev/stdout"}, {}, -1, sockets[1]);
+    EXPECT_TRUE(socket.WaitForExit(120));
+    EXPECT_EQ(socket.GetExitStatus(), 1);
+    EXPECT_EQ(socket.GetErrors(), "ykrender: File \"/dev/stdout\" could not be created. Make sure there is no "
+                                  "write-protected file already existing.\n");
+    ::close(sockets[0]);
+    ::close(sockets[1]);
 }
 
 // A resampled input is rendered as it is read, not read whole first: the output is under way

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -36,7 +37,10 @@ YRenderOutputFile::YRenderOutputFile(const std::string& path)
         Descriptor = Replacement.Begin(Path, O_WRONLY | O_NONBLOCK);
         if (Descriptor >= 0)
             break;
-        if (errno != ENXIO)
+        struct stat status
+        {
+        };
+        if (errno != ENXIO || ::stat(Path.c_str(), &status) != 0 || !S_ISFIFO(status.st_mode))
             FailOutput("File \"" + Path +
                            "\" could not be created. Make sure there is no write-protected file already existing.",
                        YErrorStreamOpen);
