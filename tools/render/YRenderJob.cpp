@@ -415,7 +415,7 @@ void YRenderJob::ReadInput(YRenderInput& input) const
     try
     {
         input.Open(Options.InputPath);
-        // Another rate reads the whole input to resample it.
+        // Another rate resamples the input as it is read.
         if (Options.SampleRate > 0.0 && std::llround(Options.SampleRate) != std::llround(input.GetSampleRate()))
             input.Resample(Options.SampleRate);
     }
