@@ -178,7 +178,7 @@ TEST_F(YRenderHostFaults, ASignalEndsEveryWaitForAPipeOrAFIFO)
     const std::string in = Folder.Native("in.wav");
     const std::string out = Folder.Native("out.wav");
     const std::string bundle = YK_VST3_BUNDLE;
-    enum Ends
+    enum PipeEnd
     {
         None,
         SilentInputPipe,        // standard input: a pipe the test holds open and never writes to
@@ -189,7 +189,7 @@ TEST_F(YRenderHostFaults, ASignalEndsEveryWaitForAPipeOrAFIFO)
     {
         const char* Name;
         std::vector<std::string> Arguments;
-        Ends Ends;
+        PipeEnd Ends;
         bool MainThread; // the main thread waits, else the writing thread
         int Signal;
     } cases[] = {
@@ -227,7 +227,9 @@ TEST_F(YRenderHostFaults, ASignalEndsEveryWaitForAPipeOrAFIFO)
         int pipe[2] = {-1, -1};
         int reader = -1;
         if (c.Ends == SilentInputPipe || c.Ends == StalledOutputPipe)
+        {
             ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+        }
         if (c.Ends == StalledOutputFIFOReader)
             reader = ::open(Folder.Native("out.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         std::vector<std::string> arguments = {YK_RENDER_PROGRAM, "--no-progress"};

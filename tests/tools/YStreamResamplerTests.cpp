@@ -93,10 +93,12 @@ TEST(YStreamResampler, GivesWhatTheWholeBufferResamplingGives)
         {
             ASSERT_EQ(read[std::size_t(channel)].size(), std::size_t(whole.GetLength()));
             if (whole.GetLength() > 0)
+            {
                 EXPECT_EQ(std::memcmp(read[std::size_t(channel)].data(), whole.GetChannel(channel),
                                       sizeof(float) * std::size_t(whole.GetLength())),
                           0)
                     << "channel " << channel;
+            }
         }
     }
 }
