@@ -288,6 +288,29 @@ TEST_F(YRenderHostFaults, AFailedWriteNamesItsCause)
     ::close(sockets[1]);
 }
 
+// Audio or a state written to standard output holds only the file: the summary goes to stderr.
+TEST_F(YRenderHostFaults, AFileOnStandardOutputHoldsNothingElse)
+{
+    const ToolTest::CommandResult audio = ToolTest::Run(Quote(YK_RENDER_PROGRAM) + " --no-progress --dry " +
+                                                        File("in.wav") + " /dev/stdout | cat > " + File("copy.wav"));
+    EXPECT_EQ(audio.Output, "");
+    EXPECT_EQ(audio.Errors, "Wrote /dev/stdout (0.50 s, 48000 Hz, 2 channels, 32-bit float).\n");
+    const std::string copy = Folder.ReadFile("copy.wav");
+    ASSERT_GE(copy.size(), 8u);
+    std::uint32_t riff = 0;
+    for (int i = 3; i >= 0; --i)
+        riff = riff << 8 | std::uint8_t(copy[4 + std::size_t(i)]);
+    EXPECT_EQ(copy.size(), std::size_t(riff) + 8);
+    EXPECT_EQ(ToolTest::Soxi("-s", Folder.Native("copy.wav")), "24000");
+
+    const ToolTest::CommandResult state =
+        ToolTest::Run("XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) + " " + Bundle() +
+                      "--save-state /dev/stdout | cat > " + File("copy.state"));
+    EXPECT_EQ(state.Output, "");
+    EXPECT_EQ(state.Errors,
+              "Wrote the state to /dev/stdout (" + std::to_string(Folder.ReadFile("copy.state").size()) + " bytes).\n");
+}
+
 // A resampled input is rendered as it is read, not read whole first: the output is under way
 // while a FIFO still holds back the rest of the input, and a signal then ends the render.
 TEST_F(YRenderHostFaults, AResampledInputRendersAsItIsRead)

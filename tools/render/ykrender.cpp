@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -20,6 +22,20 @@ void StopRender(int)
 {
     YRenderJob::Interrupted.store(true);
     YRenderWaits::Wake();
+}
+
+// Whether a file the render writes is the file, pipe or socket standard output goes to
+// (/dev/stdout, say): a device such as /dev/null keeps nothing of what is written to it.
+bool IsStandardOutput(const std::string& path)
+{
+    struct stat output
+    {
+    };
+    struct stat file
+    {
+    };
+    return !path.empty() && ::fstat(STDOUT_FILENO, &output) == 0 && ::stat(path.c_str(), &file) == 0 &&
+           output.st_dev == file.st_dev && output.st_ino == file.st_ino && !S_ISCHR(file.st_mode);
 }
 
 int Report(const std::string& message, int status)
@@ -57,7 +73,10 @@ int main(int argumentCount, char** arguments)
     std::signal(SIGPIPE, SIG_IGN);
     try
     {
-        YRenderJob(options).Run(stdout);
+        // The summary goes to stderr when the audio or the state goes to stdout, so that it does
+        // not end up in the file.
+        const bool aside = IsStandardOutput(options.OutputPath) || IsStandardOutput(options.SaveStatePath);
+        YRenderJob(options).Run(aside ? stderr : stdout);
         return 0;
     }
     catch (const YException& error)
