@@ -1,6 +1,7 @@
 // ykrender against hostile or mistaken input: outputs that are no regular file, write-protected
 // outputs, signals and file-size limits during a render, pipes and FIFOs that stall or whose
-// other end never comes or goes away, sample rates and controller times the render cannot hold,
+// other end never comes or goes away, a file written to standard output, a resampled input that
+// is still arriving, sample rates and controller times the render cannot hold,
 // inputs that deliver no audio or stall, endless state files, a lost data file, and display texts
 // a parameter does not take. Each is refused in one line (or handled) and leaves the folder as it
 // was.
