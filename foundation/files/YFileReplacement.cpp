@@ -72,7 +72,7 @@ int YFileReplacement::Begin(const std::string& target, int openFlags)
     if (replacing && !S_ISREG(existing.st_mode))
     {
         // A device or FIFO is written in place; renaming over it would destroy the node.
-        int descriptor = open(resolved.c_str(), (openFlags & O_ACCMODE) | O_CLOEXEC | O_NOCTTY);
+        int descriptor = open(resolved.c_str(), (openFlags & (O_ACCMODE | O_NONBLOCK)) | O_CLOEXEC | O_NOCTTY);
         if (descriptor < 0)
             return -1;
         Target = resolved;

@@ -20,8 +20,9 @@ public:
     // and opens it with the access mode of openFlags (O_RDONLY, O_WRONLY or O_RDWR). It gets
     // the permission bits of the file it replaces, or 0666 under the umask for a new file.
     // A target that exists and is no regular file (a device, a FIFO) is opened itself instead
-    // (IsDirect). Returns the descriptor, or -1 (errno set) when the folder takes no new file,
-    // target is a folder or a write-protected file.
+    // (IsDirect), without waiting when openFlags hold O_NONBLOCK (a FIFO without a reader then
+    // fails with ENXIO). Returns the descriptor, or -1 (errno set) when the folder takes no new
+    // file, target is a folder or a write-protected file.
     int Begin(const std::string& target, int openFlags);
     bool IsActive() const { return !Temporary.empty() || Direct; }
     // The target itself is written: nothing is renamed or removed.

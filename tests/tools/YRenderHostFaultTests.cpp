@@ -1,7 +1,10 @@
 // ykrender against hostile or mistaken input: outputs that are no regular file, write-protected
-// outputs, signals and file-size limits during a render, sample rates and controller times the
-// render cannot hold, inputs that deliver no audio or stall, endless state files, a lost data file, and display texts a parameter does
-// not take. Each is refused in one line (or handled) and leaves the folder as it was.
+// outputs, signals and file-size limits during a render, pipes and FIFOs that stall or whose
+// other end never comes or goes away, a file written to standard output, a resampled input that
+// is still arriving, sample rates and controller times the render cannot hold,
+// inputs that deliver no audio or stall, endless state files, a lost data file, and display texts
+// a parameter does not take. Each is refused in one line (or handled) and leaves the folder as it
+// was.
 #include "tests/foundation/files/YTestFolder.h"
 #include "tests/tools/ToolTestSupport.h"
 
@@ -10,11 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdint>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -151,7 +158,7 @@ TEST_F(YRenderHostFaults, AFileSizeLimitOrAHangUpLeavesNoTemporaryFile)
     const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
     ExpectFailure(ToolTest::Run("ulimit -f 40; XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) +
                                 " --dry " + File("in.wav") + " " + File("out.wav")),
-                  "Error writing to file \"" + Folder.Native("out.wav") + "\". Probably disk full.", 1, before);
+                  "Error writing to file \"" + Folder.Native("out.wav") + "\": File too large.", 1, before);
 
     // The signal comes once the temporary file has grown (the render is under way).
     const std::string script =
@@ -159,6 +166,205 @@ TEST_F(YRenderHostFaults, AFileSizeLimitOrAHangUpLeavesNoTemporaryFile)
         " & pid=$!; " + "while kill -0 $pid 2>/dev/null && [ -z \"$(find " + Quote(Folder.GetPath()) +
         " -name '.out.wav.save-*' -size +100k)\" ]; do sleep 0.01; done; " + "kill -HUP $pid; wait $pid";
     ExpectFailure(ToolTest::Run(script), "The render was interrupted.", 1, before);
+}
+
+// Each wait for a pipe or a FIFO that is not the input ends with a signal: an output FIFO
+// without a reader, an output FIFO or pipe whose reader stalls, a state FIFO without a writer, a
+// state read from a silent pipe, a state output FIFO without a reader. The signal comes once
+// ykrender waits, and the render ends in time and leaves no temporary file.
+TEST_F(YRenderHostFaults, ASignalEndsEveryWaitForAPipeOrAFIFO)
+{
+    for (const char* fifo : {"out.fifo", "state.fifo", "saved.fifo"})
+        ASSERT_EQ(::mkfifo(Folder.Native(fifo).c_str(), 0600), 0);
+    const std::string in = Folder.Native("in.wav");
+    const std::string out = Folder.Native("out.wav");
+    const std::string bundle = YK_VST3_BUNDLE;
+    enum PipeEnd
+    {
+        None,
+        SilentInputPipe,        // standard input: a pipe the test holds open and never writes to
+        StalledOutputPipe,      // standard output: a pipe the test never reads
+        StalledOutputFIFOReader // the test holds out.fifo open for reading and never reads
+    };
+    const struct
+    {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        PipeEnd Ends;
+        bool MainThread; // the main thread waits, else the writing thread
+        int Signal;
+    } cases[] = {
+        {"an output FIFO without a reader", {"--dry", in, Folder.Native("out.fifo")}, None, true, SIGTERM},
+        {"an output FIFO whose reader stalls",
+         {"--dry", "--tail", "60", in, Folder.Native("out.fifo")},
+         StalledOutputFIFOReader,
+         false,
+         SIGINT},
+        {"standard output to a pipe whose reader stalls",
+         {"--dry", "--tail", "60", in, "/dev/stdout"},
+         StalledOutputPipe,
+         false,
+         SIGTERM},
+        {"a state FIFO without a writer",
+         {"-b", bundle, "--state", Folder.Native("state.fifo"), in, out},
+         None,
+         true,
+         SIGINT},
+        {"the state from a silent pipe",
+         {"-b", bundle, "--state", "/dev/stdin", in, out},
+         SilentInputPipe,
+         true,
+         SIGTERM},
+        {"a state output FIFO without a reader",
+         {"-b", bundle, "--save-state", Folder.Native("saved.fifo")},
+         None,
+         true,
+         SIGINT},
+    };
+    const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        int pipe[2] = {-1, -1};
+        int reader = -1;
+        if (c.Ends == SilentInputPipe || c.Ends == StalledOutputPipe)
+        {
+            ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+        }
+        if (c.Ends == StalledOutputFIFOReader)
+            reader = ::open(Folder.Native("out.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        std::vector<std::string> arguments = {YK_RENDER_PROGRAM, "--no-progress"};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        ToolTest::BackgroundProcess render(arguments, {"XDG_DATA_DIRS=" + std::string(YK_DATA_DIRS)},
+                                           c.Ends == SilentInputPipe ? pipe[0] : -1,
+                                           c.Ends == StalledOutputPipe ? pipe[1] : -1);
+        // The test keeps only its own end of a pipe.
+        if (c.Ends == SilentInputPipe)
+            ::close(pipe[0]);
+        if (c.Ends == StalledOutputPipe)
+            ::close(pipe[1]);
+
+        EXPECT_TRUE(render.WaitUntilWaiting(c.MainThread, 120)) << render.GetErrors();
+        render.Signal(c.Signal);
+        EXPECT_TRUE(render.WaitForExit(30)) << "still waiting after the signal";
+        EXPECT_EQ(render.GetExitStatus(), 1);
+        EXPECT_EQ(render.GetErrors(), "ykrender: The render was interrupted.\n");
+        EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), before);
+        for (int end : {pipe[0], pipe[1], reader})
+            if (end >= 0)
+                ::close(end);
+    }
+}
+
+// A reader of the output that goes away fails the render naming the broken pipe; a socket, which
+// cannot be opened by its name, is refused at once.
+TEST_F(YRenderHostFaults, AFailedWriteNamesItsCause)
+{
+    const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    ToolTest::BackgroundProcess render(
+        {YK_RENDER_PROGRAM, "--no-progress", "--dry", "--tail", "60", Folder.Native("in.wav"), "/dev/stdout"}, {}, -1,
+        pipe[1]);
+    ::close(pipe[1]);
+    EXPECT_TRUE(render.WaitUntilWaiting(false, 120)) << render.GetErrors();
+    ::close(pipe[0]);
+    EXPECT_TRUE(render.WaitForExit(30));
+    EXPECT_EQ(render.GetExitStatus(), 1);
+    EXPECT_EQ(render.GetErrors(),
+              "ykrender: Error writing to file \"/dev/stdout\": Broken pipe (its reader went away).\n");
+    EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), before);
+
+    // A socket cannot be opened by its name at all: refused at once, not waited for as a FIFO's
+    // reader is.
+    int sockets[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
+    ToolTest::BackgroundProcess socket(
+        {YK_RENDER_PROGRAM, "--no-progress", "--dry", Folder.Native("in.wav"), "/dev/stdout"}, {}, -1, sockets[1]);
+    EXPECT_TRUE(socket.WaitForExit(120));
+    EXPECT_EQ(socket.GetExitStatus(), 1);
+    EXPECT_EQ(socket.GetErrors(), "ykrender: File \"/dev/stdout\" could not be created. Make sure there is no "
+                                  "write-protected file already existing.\n");
+    ::close(sockets[0]);
+    ::close(sockets[1]);
+}
+
+// Audio or a state written to standard output holds only the file: the summary goes to stderr.
+TEST_F(YRenderHostFaults, AFileOnStandardOutputHoldsNothingElse)
+{
+    const ToolTest::CommandResult audio = ToolTest::Run(Quote(YK_RENDER_PROGRAM) + " --no-progress --dry " +
+                                                        File("in.wav") + " /dev/stdout | cat > " + File("copy.wav"));
+    EXPECT_EQ(audio.Output, "");
+    EXPECT_EQ(audio.Errors, "Wrote /dev/stdout (0.50 s, 48000 Hz, 2 channels, 32-bit float).\n");
+    const std::string copy = Folder.ReadFile("copy.wav");
+    ASSERT_GE(copy.size(), 8u);
+    std::uint32_t riff = 0;
+    for (int i = 3; i >= 0; --i)
+        riff = riff << 8 | std::uint8_t(copy[4 + std::size_t(i)]);
+    EXPECT_EQ(copy.size(), std::size_t(riff) + 8);
+    EXPECT_EQ(ToolTest::Soxi("-s", Folder.Native("copy.wav")), "24000");
+
+    const ToolTest::CommandResult state =
+        ToolTest::Run("XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) + " " + Bundle() +
+                      "--save-state /dev/stdout | cat > " + File("copy.state"));
+    EXPECT_EQ(state.Output, "");
+    EXPECT_EQ(state.Errors,
+              "Wrote the state to /dev/stdout (" + std::to_string(Folder.ReadFile("copy.state").size()) + " bytes).\n");
+}
+
+// A resampled input is rendered as it is read, not read whole first: the output is under way
+// while a FIFO still holds back the rest of the input, and a signal then ends the render.
+TEST_F(YRenderHostFaults, AResampledInputRendersAsItIsRead)
+{
+    ASSERT_EQ(
+        ToolTest::Run("sox -D -n -r 48000 -c 2 -b 24 " + File("long.wav") + " synth 10 sine 440 sine 660").ExitStatus,
+        0);
+    const std::string start = Folder.ReadFile("long.wav").substr(0, 100 + 2 * 48000 * 6);
+    ASSERT_TRUE(std::filesystem::remove(Folder.Native("long.wav")));
+    ASSERT_EQ(::mkfifo(Folder.Native("in.fifo").c_str(), 0600), 0);
+    const std::vector<std::string> before = ToolTest::ListFolder(Folder.GetPath());
+    ToolTest::BackgroundProcess render({YK_RENDER_PROGRAM, "--no-progress", "--dry", "-r", "44100",
+                                        Folder.Native("in.fifo"), Folder.Native("out.wav")},
+                                       {});
+    // The FIFO opens for writing once ykrender opened it for reading.
+    int writer = -1;
+    ASSERT_TRUE(render.WaitUntil(
+        [&]
+        {
+            writer = ::open(Folder.Native("in.fifo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return writer >= 0;
+        },
+        120));
+    ::fcntl(writer, F_SETFL, 0);
+    // Two seconds of the ten the header announces; the FIFO stays open.
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    for (std::size_t at = 0; at < start.size();)
+    {
+        const ssize_t n = ::write(writer, start.data() + at, start.size() - at);
+        if (n <= 0)
+            break;
+        at += std::size_t(n);
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+
+    EXPECT_TRUE(render.WaitUntil(
+        [&]
+        {
+            for (const std::string& name : ToolTest::ListFolder(Folder.GetPath()))
+                if (name.rfind(".out.wav.save-", 0) == 0)
+                    return true;
+            return false;
+        },
+        120))
+        << "no output while the input is open";
+    render.Signal(SIGINT);
+    EXPECT_TRUE(render.WaitForExit(30));
+    EXPECT_EQ(render.GetExitStatus(), 1);
+    EXPECT_EQ(render.GetErrors(), "ykrender: The render was interrupted.\n");
+    EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), before);
+    ::close(writer);
 }
 
 // A FIFO is read once: one that delivers no audio fails the render instead of being opened again

@@ -1,7 +1,8 @@
 // The inputs a user of a render tool expects to work, read block by block: a WAV streamed with
-// open sizes, a file cut short (rendered as far as it goes, with a warning), 8 kHz FLAC, MP3
-// named without its extension, a pipe, and a FLAC whose header claims far more than it holds
-// (nothing is allocated from that count).
+// open sizes, a file cut short (rendered as far as it goes, with a warning; RIFF or RF64), 8 kHz FLAC, MP3
+// named without its extension, a pipe, a FLAC whose header claims far more than it holds
+// (nothing is allocated from that count), a long input resampled without being held whole, and
+// files of hundreds or thousands of channels.
 #include "tests/foundation/files/YTestFolder.h"
 #include "tests/tools/ToolTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,24 +70,35 @@ TEST_F(YRenderHostInput, AStreamedWAVRendersToItsEnd)
     EXPECT_EQ(ToolTest::DecodeWithSox(Folder.Native("out.wav")), ToolTest::DecodeWithSox(Folder.Native("same.wav")));
 }
 
-// A file cut short renders what it holds, says so on stderr and succeeds.
+// A file cut short renders what it holds, says so on stderr and succeeds, with a RIFF or an RF64
+// header.
 TEST_F(YRenderHostInput, ATruncatedFileRendersAsFarAsItGoesWithAWarning)
 {
-    const std::string bytes = Folder.ReadFile("in.wav");
-    const std::size_t header = bytes.find("data") + 8;
-    Folder.WriteFile("cut.wav", bytes.substr(0, header + 6000 * 6 + 4)); // 6000 frames and a piece
-    const ToolTest::CommandResult result = Render("--dry --tail 0.01 " + File("cut.wav") + " " + File("out.wav"));
-    ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
-    EXPECT_EQ(result.Errors,
-              "ykrender: warning: The input file \"" + Folder.Native("cut.wav") +
-                  "\" ends after 6000 of the 24000 frames its header announces; rendered what it holds.\n");
-    EXPECT_EQ(Samples("out.wav"), std::to_string(6000 + 480));
+    const std::string riff = Folder.ReadFile("in.wav");
+    for (const std::string& bytes : {riff, ToolTest::ToRF64(riff)})
+    {
+        SCOPED_TRACE(bytes.substr(0, 4));
+        const std::size_t header = bytes.find("data") + 8;
+        Folder.WriteFile("cut.wav", bytes.substr(0, header + 6000 * 6 + 4)); // 6000 frames and a piece
+        const ToolTest::CommandResult result = Render("--dry --tail 0.01 " + File("cut.wav") + " " + File("out.wav"));
+        ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
+        EXPECT_EQ(result.Errors,
+                  "ykrender: warning: The input file \"" + Folder.Native("cut.wav") +
+                      "\" ends after 6000 of the 24000 frames its header announces; rendered what it holds.\n");
+        EXPECT_EQ(Samples("out.wav"), std::to_string(6000 + 480));
 
-    // Without a tail the render stops at the file's last frame, and says so all the same.
-    const ToolTest::CommandResult exact = Render("--dry " + File("cut.wav") + " " + File("exact.wav"));
-    ASSERT_EQ(exact.ExitStatus, 0) << exact.Errors;
-    EXPECT_EQ(exact.Errors, result.Errors);
-    EXPECT_EQ(Samples("exact.wav"), "6000");
+        // Without a tail the render stops at the file's last frame, and says so all the same.
+        const ToolTest::CommandResult exact = Render("--dry " + File("cut.wav") + " " + File("exact.wav"));
+        ASSERT_EQ(exact.ExitStatus, 0) << exact.Errors;
+        EXPECT_EQ(exact.Errors, result.Errors);
+        EXPECT_EQ(Samples("exact.wav"), "6000");
+
+        // Resampled, the warning counts the file's own frames.
+        const ToolTest::CommandResult resampled = Render("--dry -r 24000 " + File("cut.wav") + " " + File("24k.wav"));
+        ASSERT_EQ(resampled.ExitStatus, 0) << resampled.Errors;
+        EXPECT_EQ(resampled.Errors, result.Errors);
+        EXPECT_EQ(Samples("24k.wav"), "3000");
+    }
 }
 
 // Formats beyond WAV: 8 kHz FLAC and MP3 found by content without an extension, through the
@@ -174,5 +187,62 @@ TEST_F(YRenderHostInput, AHeaderCountAllocatesNothing)
         Render("-b " + Quote(YK_VST3_BUNDLE) + " " + File("wide.flac") + " " + File("out.wav"));
     EXPECT_EQ(render.ExitStatus, 1);
     EXPECT_EQ(render.Errors, "ykrender: The file has 8 channels; the plug-in takes mono or stereo input.\n");
+}
+
+// Resampling reads the input as it renders: two minutes of silence (46 MB as floats, held whole
+// when it was resampled as one buffer) are rendered at another rate in a few blocks of memory.
+TEST_F(YRenderHostInput, AResampledInputIsNotHeldWhole)
+{
+    using ToolTest::LittleBytes;
+    const std::uint32_t frames = 48000 * 120;
+    const std::uint32_t bytes = frames * 4;
+    Folder.WriteFile("long.wav", "RIFF" + LittleBytes(36 + bytes, 4) + "WAVEfmt " + LittleBytes(16, 4) +
+                                     LittleBytes(1, 2) + LittleBytes(2, 2) + LittleBytes(48000, 4) +
+                                     LittleBytes(48000 * 4, 4) + LittleBytes(4, 2) + LittleBytes(16, 2) + "data" +
+                                     LittleBytes(bytes, 4));
+    std::filesystem::resize_file(Folder.Native("long.wav"), 44 + std::uintmax_t(bytes)); // sparse: no disk space
+
+    const ToolTest::CommandResult result =
+        ToolTest::Run("/usr/bin/time -f %M " + Quote(YK_RENDER_PROGRAM) + " --no-progress --dry -r 44100 " +
+                      File("long.wav") + " /dev/null");
+    ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
+    EXPECT_EQ(result.Output, "Wrote /dev/null (120.00 s, 44100 Hz, 2 channels, 32-bit float).\n");
+    const long kilobytes = std::stol(result.Errors);
+    EXPECT_LT(kilobytes, 100 * 1024); // sanitizer builds included
+}
+
+// A 16-bit WAV file of frames frames of the channels, with a RIFF or an RF64 header.
+std::string WideWAV(std::uint32_t channels, std::uint32_t frames, bool rf64)
+{
+    using ToolTest::LittleBytes;
+    const std::uint32_t frameBytes = 2 * channels;
+    const std::string data(std::size_t(frames) * frameBytes, '\x01');
+    const std::string wav = "RIFF" + LittleBytes(36 + data.size(), 4) + "WAVEfmt " + LittleBytes(16, 4) +
+                            LittleBytes(1, 2) + LittleBytes(channels, 2) + LittleBytes(8000, 4) +
+                            LittleBytes(8000 * frameBytes, 4) + LittleBytes(frameBytes, 2) + LittleBytes(16, 2) +
+                            "data" + LittleBytes(data.size(), 4) + data;
+    return rf64 ? ToolTest::ToRF64(wav) : wav;
+}
+
+// A file of more channels than ykrender's own reader takes is read through libsndfile with all
+// of them; one that libsndfile refuses too fails with its count, never read as its first eight.
+TEST_F(YRenderHostInput, EveryChannelIsReadOrTheFileRefusedWithItsCount)
+{
+    for (bool rf64 : {false, true})
+    {
+        SCOPED_TRACE(rf64 ? "RF64" : "RIFF");
+        Folder.WriteFile("300.wav", WideWAV(300, 100, rf64));
+        const ToolTest::CommandResult read = Render("--dry " + File("300.wav") + " " + File("out.wav"));
+        ASSERT_EQ(read.ExitStatus, 0) << read.Errors;
+        EXPECT_EQ(ToolTest::Soxi("-c", Folder.Native("out.wav")), "300");
+
+        Folder.WriteFile("2000.wav", WideWAV(2000, 10, rf64));
+        const ToolTest::CommandResult refused = Render("--dry " + File("2000.wav") + " " + File("wide.wav"));
+        EXPECT_EQ(refused.ExitStatus, 1);
+        EXPECT_EQ(refused.Errors, "ykrender: The input file \"" + Folder.Native("2000.wav") +
+                                      "\" cannot be read: The file has 2000 channels, more than ykrender reads.\n");
+        EXPECT_EQ(refused.Output, "");
+        EXPECT_FALSE(Folder.Exists("wide.wav"));
+    }
 }
 }

@@ -19,14 +19,9 @@
 namespace
 {
 using ToolTest::Quote;
+using ToolTest::ToRF64;
 
-std::string LittleBytes(std::uint64_t value, int count)
-{
-    std::string bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += char((value >> (8 * i)) & 0xff);
-    return bytes;
-}
+using ToolTest::LittleBytes;
 
 // The samples of a file as the render host has always made them from libsndfile's reads:
 // integers divided by the largest positive value, floats as they are.
@@ -72,21 +67,6 @@ std::vector<float> ReadAll(YWAVFileReader& reader)
     for (int n; (n = reader.Read(piece.data(), 1000)) > 0;)
         samples.insert(samples.end(), piece.begin(), piece.begin() + std::ptrdiff_t(n) * reader.GetChannelCount());
     return samples;
-}
-
-// The same file with an RF64 header: the sizes in a ds64 chunk, all bits set in the 32-bit ones.
-std::string ToRF64(const std::string& wav)
-{
-    const std::size_t data = wav.find("data");
-    std::uint32_t size = 0;
-    for (int i = 3; i >= 0; --i)
-        size = size << 8 | std::uint8_t(wav[data + 4 + std::size_t(i)]);
-    const std::string samples = wav.substr(data + 8, size);
-    const std::string chunks = wav.substr(12, data - 12);
-    const std::string ds64 = "ds64" + LittleBytes(28, 4) + LittleBytes(4 + 36 + chunks.size() + 8 + samples.size(), 8) +
-                             LittleBytes(samples.size(), 8) + LittleBytes(0, 8) + LittleBytes(0, 4);
-    return "RF64" + LittleBytes(0xFFFFFFFFu, 4) + "WAVE" + ds64 + chunks + "data" + LittleBytes(0xFFFFFFFFu, 4) +
-           samples;
 }
 
 class YWAVFileReaderTest : public testing::Test
@@ -316,21 +296,26 @@ TEST_F(YWAVFileReaderTest, DamagedOrForeignHeadersAreRefusedOrLeftToOthers)
     }
 }
 
-// A file cut inside its samples holds fewer whole frames than its header announces; the reads
-// end at the last whole one.
+// A file cut inside its samples holds fewer whole frames than its header announces, with a
+// RIFF or an RF64 header; the reads end at the last whole one.
 TEST_F(YWAVFileReaderTest, ACutFileReadsItsWholeFramesAndTellsWhatItAnnounced)
 {
     WAVParts parts;
     parts.DataSize = 4000;
-    parts.Samples = std::string(1002, '\x02');
-    const std::string bytes = parts.Build();
-    YWAVFileReader reader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    ASSERT_TRUE(reader.ReadHeader());
-    EXPECT_EQ(reader.GetLength(), 250);
-    EXPECT_EQ(reader.GetAnnouncedLength(), 1000);
-    std::vector<float> samples(2 * 300);
-    EXPECT_EQ(reader.Read(samples.data(), 300), 250);
-    EXPECT_EQ(reader.Read(samples.data(), 300), 0);
+    parts.Samples = std::string(4000, '\x02');
+    const std::string whole = parts.Build();
+    const std::string rf64 = ToRF64(whole);
+    for (const std::string& bytes : {whole.substr(0, whole.size() - 2998), rf64.substr(0, rf64.size() - 2998)})
+    {
+        SCOPED_TRACE(bytes.substr(0, 4));
+        YWAVFileReader reader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(reader.ReadHeader());
+        EXPECT_EQ(reader.GetLength(), 250);
+        EXPECT_EQ(reader.GetAnnouncedLength(), 1000);
+        std::vector<float> samples(2 * 300);
+        EXPECT_EQ(reader.Read(samples.data(), 300), 250);
+        EXPECT_EQ(reader.Read(samples.data(), 300), 0);
+    }
 }
 
 // A WAV render never loads libsndfile and its codecs; a FLAC file does, and renders as long.

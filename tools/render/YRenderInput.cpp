@@ -3,6 +3,8 @@
 #include "dsp/buffers/YAudioBuffer.h"
 #include "dsp/files/YAudioFileLoader.h"
 #include "foundation/core/YException.h"
+#include "tools/render/YRenderWaits.h"
+#include "tools/render/YStreamResampler.h"
 #include "tools/render/YWAVFileReader.h"
 
 #include <sndfile.h>
@@ -38,10 +40,6 @@ YString Text(const std::string& utf8)
 {
     throw YException(Text(message), YErrorGeneral);
 }
-
-// Written to by WakeReads (from a signal handler) and never emptied, so that every poll on its
-// read end answers from then on.
-int WakePipe[2] = {-1, -1};
 
 void CloseDescriptor(int& descriptor)
 {
@@ -454,7 +452,7 @@ private:
         for (;;)
         {
             pollfd waits[3] = {{StopPipe[0], POLLIN, 0},
-                               {WakePipe[0], POLLIN, 0},
+                               {YRenderWaits::GetWakeDescriptor(), POLLIN, 0},
                                held > at ? pollfd{WriteEnd, POLLOUT, 0} : pollfd{Source, POLLIN, 0}};
             if (::poll(waits, 3, -1) < 0)
             {
@@ -500,20 +498,6 @@ YRenderInput::~YRenderInput()
     CloseFile();
 }
 
-void YRenderInput::PrepareWake()
-{
-    if (WakePipe[0] < 0 && ::pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        WakePipe[0] = WakePipe[1] = -1;
-}
-
-void YRenderInput::WakeReads()
-{
-    if (WakePipe[1] < 0)
-        return;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(WakePipe[1], &byte, 1);
-}
-
 void YRenderInput::CloseFile()
 {
     // The copy ends first, so that a read waiting on its pipe sees the end.
@@ -556,17 +540,23 @@ void YRenderInput::Open(const std::string& path)
     }
     // A WAV file the host reads itself; any other, or a damaged one, goes to libsndfile and the
     // framework's loader, which say why they refuse it.
+    int announcedChannels = 0;
     try
     {
         auto wav = std::make_unique<YWAVFileReader>(path);
         if (wav->ReadHeader())
             file->WAV = std::move(wav);
+        else
+            announcedChannels = wav->GetAnnouncedChannelCount();
     }
     catch (const YException&)
     {
     }
     if (file->WAV == nullptr && SndFileLibrary::Get().IsLoaded())
         file->Handle = SndFileLibrary::Get().Open(path.c_str(), SFM_READ, &file->Info);
+    // The framework's loader would read only the first channels of a WAV file neither reads.
+    if (file->WAV == nullptr && file->Handle == nullptr && announcedChannels > YAudioBuffer::MaxChannels)
+        Fail("The file has " + std::to_string(announcedChannels) + " channels, more than ykrender reads.");
     if (file->WAV == nullptr && file->Handle == nullptr)
     {
         const SndFileLibrary& library = SndFileLibrary::Get();
@@ -599,9 +589,12 @@ void YRenderInput::BeginReading()
     ChannelCount = File->GetChannelCount();
     SampleRate = File->GetSampleRate();
     FramesRead = 0;
+    SourceRead = 0;
     Truncated = false;
     Announced = -1;
+    Resampler.reset();
     ReadHeaderReport();
+    Length = SourceLength;
     Ahead = std::make_unique<ReadAhead>(*File, ChannelCount);
 }
 
@@ -609,14 +602,14 @@ void YRenderInput::ReadHeaderReport()
 {
     if (const YWAVFileReader* wav = File->WAV.get())
     {
-        Length = wav->GetLength() > 0 ? wav->GetLength() : -1;
+        SourceLength = wav->GetLength() > 0 ? wav->GetLength() : -1;
         if (wav->GetAnnouncedLength() > wav->GetLength())
             Announced = wav->GetAnnouncedLength();
         return;
     }
     const SF_INFO& info = File->Info;
     const bool exact = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
-    Length = exact && info.frames > 0 && info.frames != SF_COUNT_MAX ? info.frames : -1;
+    SourceLength = exact && info.frames > 0 && info.frames != SF_COUNT_MAX ? info.frames : -1;
 
     char log[8192] = {};
     SndFileLibrary::Get().Command(File->Handle, SFC_GET_LOG_INFO, log, sizeof log);
@@ -629,7 +622,7 @@ void YRenderInput::ReadHeaderReport()
         // A WAV written while streaming leaves its size open (0 or all bits set): its end
         // decides. One announcing more than the file holds ends early.
         if (announced == 0 || announced == 0xffffffffLL || announced == 0x7fffffffLL)
-            Length = -1;
+            SourceLength = -1;
         else if (announced > found && frameBytes > 0)
             Announced = announced / frameBytes;
     }
@@ -645,52 +638,22 @@ void YRenderInput::SetBuffer(std::unique_ptr<YAudioBuffer> buffer)
     Buffer = std::move(buffer);
     ChannelCount = Buffer->GetChannelCount();
     SampleRate = Buffer->GetSampleRate();
-    Length = Buffer->GetLength();
+    Length = SourceLength = Buffer->GetLength();
     Announced = -1;
-    FramesRead = 0;
+    FramesRead = SourceRead = 0;
+    Resampler.reset();
     Truncated = false;
 }
 
 void YRenderInput::Resample(double sampleRate)
 {
-    if (Buffer == nullptr)
-    {
-        if (ChannelCount > YAudioBuffer::MaxChannels)
-            Fail("The file has " + std::to_string(ChannelCount) + " channels; the plug-in takes mono or stereo input.");
-        // Read whole, in blocks: the header's count allocates nothing.
-        constexpr int Piece = 65536;
-        std::vector<std::vector<float>> samples(static_cast<std::size_t>(ChannelCount));
-        std::vector<float> piece(std::size_t(ChannelCount) * Piece);
-        std::vector<float*> pointers(static_cast<std::size_t>(ChannelCount));
-        for (int n;;)
-        {
-            for (int c = 0; c < ChannelCount; ++c)
-                pointers[std::size_t(c)] = piece.data() + std::size_t(c) * Piece;
-            n = Read(pointers.data(), Piece);
-            if (n == 0)
-                break;
-            if (std::int64_t(samples[0].size()) + n > INT_MAX - 2)
-                Fail("The render is too long.");
-            for (int c = 0; c < ChannelCount; ++c)
-                samples[std::size_t(c)].insert(samples[std::size_t(c)].end(), pointers[std::size_t(c)],
-                                               pointers[std::size_t(c)] + n);
-        }
-        auto buffer = std::make_unique<YAudioBuffer>();
-        const int length = ChannelCount > 0 ? int(samples[0].size()) : 0;
-        buffer->SetFormat(ChannelCount, length, false, SampleRate);
-        for (int c = 0; c < ChannelCount; ++c)
-        {
-            if (length > 0)
-                std::memcpy(buffer->GetChannel(c), samples[std::size_t(c)].data(), sizeof(float) * std::size_t(length));
-            std::vector<float>().swap(samples[std::size_t(c)]);
-        }
-        CloseFile();
-        Buffer = std::move(buffer);
-    }
-    // The end of the file is known now; an early one stays reported.
-    Buffer->Resample(true, false, sampleRate);
-    SampleRate = Buffer->GetSampleRate();
-    Length = Buffer->GetLength();
+    // Resampled as it is read: the length at the new rate is known when the input's is.
+    const double rate = SampleRate;
+    Resampler = std::make_unique<YStreamResampler>(ChannelCount, rate, sampleRate,
+                                                   [this](float* const* channels, int count)
+                                                   { return ReadSource(channels, count); });
+    SampleRate = sampleRate;
+    Length = SourceLength >= 0 ? YStreamResampler::GetResampledLength(SourceLength, rate, sampleRate) : -1;
     FramesRead = 0;
 }
 
@@ -710,12 +673,21 @@ int YRenderInput::Read(float* const* channels, int count)
 {
     if (count <= 0)
         return 0;
+    const int n = Resampler != nullptr ? Resampler->Read(channels, count) : ReadSource(channels, count);
+    FramesRead += n;
+    return n;
+}
+
+int YRenderInput::ReadSource(float* const* channels, int count)
+{
+    if (count <= 0)
+        return 0;
     if (Buffer != nullptr)
     {
-        const int n = int(std::clamp<std::int64_t>(Length - FramesRead, 0, count));
+        const int n = int(std::clamp<std::int64_t>(SourceLength - SourceRead, 0, count));
         for (int c = 0; c < ChannelCount; ++c)
-            std::memcpy(channels[c], Buffer->GetChannel(c) + FramesRead, sizeof(float) * std::size_t(n));
-        FramesRead += n;
+            std::memcpy(channels[c], Buffer->GetChannel(c) + SourceRead, sizeof(float) * std::size_t(n));
+        SourceRead += n;
         return n;
     }
     if (File == nullptr && Held == 0)
@@ -739,21 +711,21 @@ int YRenderInput::Read(float* const* channels, int count)
         Held -= n;
         done += n;
     }
-    FramesRead += done;
+    SourceRead += done;
     // A file whose last frame is read and whose header announced more ended early, whether or
     // not more is asked of it.
-    if (File != nullptr && Length >= 0 && FramesRead >= Length && Announced > FramesRead)
+    if (File != nullptr && SourceLength >= 0 && SourceRead >= SourceLength && Announced > SourceRead)
     {
         Truncated = true;
-        FileFrames = FramesRead;
+        FileFrames = SourceRead;
     }
     if (done < count && File != nullptr)
     {
         // The end: earlier than the header announced?
-        if (Length >= 0 && FramesRead < Length)
-            Announced = std::max(Announced, Length);
-        Truncated = Announced > FramesRead;
-        FileFrames = FramesRead;
+        if (SourceLength >= 0 && SourceRead < SourceLength)
+            Announced = std::max(Announced, SourceLength);
+        Truncated = Announced > SourceRead;
+        FileFrames = SourceRead;
         CloseFile();
     }
     return done;

@@ -3,6 +3,8 @@
 #include "tools/render/YOrganChord.h"
 #include "tools/render/YProgressBar.h"
 #include "tools/render/YRenderInput.h"
+#include "tools/render/YRenderOutputFile.h"
+#include "tools/render/YRenderWaits.h"
 #include "tools/render/YWAVFileWriter.h"
 #include "tools/render/YWAVWriterThread.h"
 
@@ -13,7 +15,6 @@
 #include "hosts/vst3/host/YVST3PluginModule.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "foundation/native/YLinuxFolders.h"
-#include "streams/files/YFileStream.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,8 +22,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::atomic<bool> YRenderJob::Interrupted{false};
@@ -388,7 +390,7 @@ void YRenderJob::SaveState(YVST3PluginLoader& loader, std::FILE* report) const
     if (Options.SaveStatePath.empty())
         return;
     const std::vector<std::uint8_t> bytes = loader.GetState();
-    YFileStream stream(Text(Options.SaveStatePath), YFileStream::FlagWrite | YFileStream::FlagCreate);
+    YRenderOutputFile stream(Options.SaveStatePath);
     if (!bytes.empty())
         stream.Write(bytes.data(), int(bytes.size()));
     stream.Close();
@@ -413,7 +415,7 @@ void YRenderJob::ReadInput(YRenderInput& input) const
     try
     {
         input.Open(Options.InputPath);
-        // Another rate reads the whole input to resample it.
+        // Another rate resamples the input as it is read.
         if (Options.SampleRate > 0.0 && std::llround(Options.SampleRate) != std::llround(input.GetSampleRate()))
             input.Resample(Options.SampleRate);
     }
@@ -469,19 +471,33 @@ void YRenderJob::ApplyState(YVST3PluginLoader& loader) const
 {
     if (Options.StatePath.empty())
         return;
-    std::ifstream file(Options.StatePath, std::ios::binary);
-    if (!file || std::filesystem::is_directory(Options.StatePath))
+    // A FIFO or a pipe is waited for with poll, so that a signal ends the wait.
+    struct stat status
+    {
+    };
+    const int file = YRenderWaits::OpenForReading(Options.StatePath);
+    if (file < 0 || ::fstat(file, &status) != 0 || S_ISDIR(status.st_mode))
+    {
+        if (file >= 0)
+            ::close(file);
         Fail("The state file \"" + Options.StatePath + "\" cannot be opened.");
+    }
     // Read in pieces up to the limit, so that an endless file (a device) is refused early.
     std::vector<std::uint8_t> bytes;
-    std::vector<char> piece(std::size_t(1) << 16);
-    while (file.read(piece.data(), std::streamsize(piece.size())) || file.gcount() > 0)
+    std::vector<std::uint8_t> piece(std::size_t(1) << 16);
+    ssize_t n = 0;
+    while ((n = YRenderWaits::Read(file, piece.data(), piece.size())) > 0)
     {
-        bytes.insert(bytes.end(), piece.begin(), piece.begin() + file.gcount());
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + n);
         if (std::int64_t(bytes.size()) > MaximumStateSize)
-            Fail("The state file \"" + Options.StatePath + "\" is larger than 16 MB, more than a plug-in state holds.");
+            break;
     }
-    if (file.bad())
+    ::close(file);
+    if (n < 0 && YRenderWaits::IsWoken())
+        Fail("The render was interrupted.");
+    if (std::int64_t(bytes.size()) > MaximumStateSize)
+        Fail("The state file \"" + Options.StatePath + "\" is larger than 16 MB, more than a plug-in state holds.");
+    if (n < 0)
         Fail("The state file \"" + Options.StatePath + "\" cannot be read.");
     if (loader.SetState(bytes) != vst3::kResultOk)
         Fail("The plug-in refuses the state in \"" + Options.StatePath + "\".");
@@ -632,7 +648,7 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
     std::vector<const float*> written(outputBlock.size());
 
     // The output is written to a temporary file that replaces the named one only on Close.
-    YFileStream stream(Text(Options.OutputPath), YFileStream::FlagWrite | YFileStream::FlagCreate);
+    YRenderOutputFile stream(Options.OutputPath);
     YWAVFileWriter writer(stream, outputChannels, rate, Options.OutputFormat, std::max<std::int64_t>(total, 0));
     // The samples are converted and written while the next blocks render.
     YWAVWriterThread writing(writer, outputChannels, &stream);

@@ -1,7 +1,8 @@
 // One run of the render host: reads the input block by block (or makes the demo chord), loads the VST 3 bundle
 // through its factory as a host does, sets the state, parameters and controller events, and
-// renders block by block into a WAV file (and saves the state when asked). The output goes to a temporary file beside the one
-// asked for and replaces it only when the render is complete.
+// renders block by block into a WAV file (and saves the state when asked). The output goes to a
+// temporary file beside the one asked for and replaces it only when the render is complete; a
+// signal ends every wait for a pipe or a FIFO (YRenderWaits).
 #pragma once
 
 #include "foundation/core/YException.h"
@@ -49,8 +50,8 @@ private:
     // Fails, naming the folder, when the folder a file is to be written in does not exist or is
     // no folder (the file's own faults show when it is written).
     static void CheckOutputFolder(const std::string& path, const char* what);
-    // Opens the input to be read in blocks (or makes the demo chord); another rate asked for
-    // reads it whole to resample it.
+    // Opens the input to be read in blocks (or makes the demo chord), resampled as it is read
+    // when another rate is asked for.
     void ReadInput(YRenderInput& input) const;
     // Fails before the plug-in is loaded when the output could not hold the input's rate or a
     // controller event lies past the end of the render (for an input whose length only its end

@@ -123,6 +123,7 @@ bool YWAVFileReader::ReadFormat(std::int64_t offset, std::uint32_t size)
     const std::uint32_t bits = Little16(format + 14);
     if (channels == 0)
         FailWAV("The WAV file announces no channels.");
+    AnnouncedChannelCount = int(channels);
     if (rate == 0)
         FailWAV("The WAV file announces a sample rate of 0 Hz.");
     if (tag == WAVFormatExtensible)
@@ -210,8 +211,6 @@ bool YWAVFileReader::ReadHeader()
                 return false;
             DataOffset = body;
             const std::int64_t held = FileSize - body;
-            if (announced > held && rf64)
-                return false;
             Length = std::min(announced, held) / FrameBytes;
             Announced = announced / FrameBytes;
             Position = 0;

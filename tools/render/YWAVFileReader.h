@@ -35,6 +35,9 @@ public:
     bool ReadHeader();
 
     int GetChannelCount() const { return ChannelCount; }
+    // The channels the format chunk announces, also when the file is left to others (0 before
+    // a format chunk was read).
+    int GetAnnouncedChannelCount() const { return AnnouncedChannelCount; }
     int GetSampleRate() const { return SampleRate; }
     Encoding GetEncoding() const { return Kind; }
     // The whole frames the file holds.
@@ -59,6 +62,7 @@ private:
     std::int64_t FileSize = 0;
 
     int ChannelCount = 0;
+    int AnnouncedChannelCount = 0;
     int SampleRate = 0;
     Encoding Kind = Encoding::Integer16;
     int SampleBytes = 0;

@@ -2,9 +2,9 @@
 // Every failure is one line on stderr and a non-zero exit status (2 for a malformed command
 // line or a value of it the plug-in or the input refuses, 1 for the rest); the output file is
 // then left as it was.
-#include "tools/render/YRenderInput.h"
 #include "tools/render/YRenderJob.h"
 #include "tools/render/YRenderOptions.h"
+#include "tools/render/YRenderWaits.h"
 
 #include "foundation/core/YException.h"
 
@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -19,7 +21,21 @@ namespace
 void StopRender(int)
 {
     YRenderJob::Interrupted.store(true);
-    YRenderInput::WakeReads();
+    YRenderWaits::Wake();
+}
+
+// Whether a file the render writes is the file, pipe or socket standard output goes to
+// (/dev/stdout, say): a device such as /dev/null keeps nothing of what is written to it.
+bool IsStandardOutput(const std::string& path)
+{
+    struct stat output
+    {
+    };
+    struct stat file
+    {
+    };
+    return !path.empty() && ::fstat(STDOUT_FILENO, &output) == 0 && ::stat(path.c_str(), &file) == 0 &&
+           output.st_dev == file.st_dev && output.st_ino == file.st_ino && !S_ISCHR(file.st_mode);
 }
 
 int Report(const std::string& message, int status)
@@ -47,8 +63,8 @@ int main(int argumentCount, char** arguments)
     }
 
     // A signal that ends the session stops the render between blocks, so the temporary file goes;
-    // a read that waits for data from a pipe ends with it.
-    YRenderInput::PrepareWake();
+    // a wait for a pipe, a FIFO or a device (input, output, state files) ends with it.
+    YRenderWaits::Prepare();
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, StopRender);
     // Passing the file-size limit, or a reader of the output that went away, fails the write
@@ -57,7 +73,10 @@ int main(int argumentCount, char** arguments)
     std::signal(SIGPIPE, SIG_IGN);
     try
     {
-        YRenderJob(options).Run(stdout);
+        // The summary goes to stderr when the audio or the state goes to stdout, so that it does
+        // not end up in the file.
+        const bool aside = IsStandardOutput(options.OutputPath) || IsStandardOutput(options.SaveStatePath);
+        YRenderJob(options).Run(aside ? stderr : stdout);
         return 0;
     }
     catch (const YException& error)
