@@ -434,28 +434,38 @@ void YControlValue::EditValueAsText(bool maximum)
 
 void YControlValue::OnValueText(const YString& text)
 {
-    if (!Value)
-        return;
-    {
-        YTreeLockGuard hold(this, true);
-        Busy busy(BusyCounter);
-        Value->SetFromUserText(text);
-        ExecuteOnChange();
-    }
-    Actualise();
+    TakeText(false, text);
 }
 
 void YControlValue::OnMaximumText(const YString& text)
 {
-    if (!Maximum)
+    TakeText(true, text);
+}
+
+void YControlValue::TakeText(bool maximum, const YString& text)
+{
+    YValue* target = Target(maximum);
+    if (!target)
         return;
+    YString refusal;
     {
         YTreeLockGuard hold(this, true);
         Busy busy(BusyCounter);
-        Maximum->SetFromUserText(text);
-        ExecuteOnChange();
+        try
+        {
+            target->SetFromUserText(text);
+        }
+        catch (const YException& error)
+        {
+            // A text the value refuses changes nothing; the user is told why.
+            refusal = error.GetMessage();
+        }
+        if (refusal.IsEmpty())
+            ExecuteOnChange();
     }
     Actualise();
+    if (!refusal.IsEmpty())
+        ShowErrorDialog(refusal, this, YString());
 }
 
 bool YControlValue::StoreState(YXmlItem& element)

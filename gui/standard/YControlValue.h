@@ -84,7 +84,8 @@ public:
     void ShowValueMenu();
     void StepChoice(int delta);
     void EditValueAsText(bool maximum);
-    // Answers of the prompt.
+    // Answers of the prompt. A text the value refuses (a YException) leaves it as it was and
+    // shows the exception's message.
     void OnValueText(const YString& text);
     void OnMaximumText(const YString& text);
     void ChooseStep(int index);
@@ -119,6 +120,8 @@ protected:
         int32_t* Counter;
     };
     YValue* Target(bool maximum) const { return maximum ? Maximum : Value; }
+    // A typed text for the value or the maximum.
+    void TakeText(bool maximum, const YString& text);
     // The bar behind the text, as long as the value's position, at the value-bar alpha.
     void PaintValueBar(YDrawer& drawer);
     // A text centred in the area over a plate that sets it off from what lies below: dark under
