@@ -390,6 +390,53 @@ TEST_F(YGuiTest, ATrackerValueDragFollowsThePointerAndEscapeRestores)
     EXPECT_FALSE(System->IsVisible(window));
 }
 
+TEST_F(YGuiTest, ATrackerDragFromItsTextMovesTheValueAsFarAsThePointerAndADragIsNoFirstClick)
+{
+    AnsweringPrompt prompt;
+    prompt.Answer = "0.5";
+    double number = 0.25;
+    YTracker* tracker = nullptr;
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            tracker = AddSized(
+                w, l, new YTracker(w, "t", new YRealValue(YLinkedValue<double>(&number), 0.0, 1.0), true), {200, 20});
+        });
+    YControl* window = panel.Window.get();
+    YStyle* style = tracker->GetStyle();
+    const YRectT<int> rect = tracker->GetRectInWindow();
+    const int y = (rect.y1 + rect.y2) / 2;
+    // The travel's x of a fraction, in the window.
+    const auto at = [&](double fraction)
+    {
+        int x = 0;
+        while (style->GetTrackerValueAt(tracker, x) < fraction)
+            ++x;
+        return rect.x1 + x;
+    };
+    // Shift makes the press one on the text: moved off it, the value goes as far as the pointer.
+    System->InjectMouse(window, YMsgLeftDown, at(0.8), y, YModShift);
+    EXPECT_DOUBLE_EQ(number, 0.25);
+    System->InjectMouse(window, YMsgMouseMove, at(0.9), y, YModShift | YModLeftButton);
+    EXPECT_NEAR(number, 0.35, 0.01);
+    System->InjectMouse(window, YMsgLeftUp, at(0.9), y, YModShift);
+    EXPECT_TRUE(prompt.Prompts.empty());
+    // Two drags on the track as quick as a double click: the second is a drag too.
+    for (int drag = 0; drag < 2; ++drag)
+    {
+        System->InjectMouse(window, drag ? YMsgLeftDoubleClick : YMsgLeftDown, at(0.5), y);
+        System->InjectMouse(window, YMsgMouseMove, at(0.6 + 0.1 * drag), y, YModLeftButton);
+        System->InjectMouse(window, YMsgLeftUp, at(0.6 + 0.1 * drag), y);
+        EXPECT_NEAR(number, 0.6 + 0.1 * drag, 0.01);
+    }
+    EXPECT_TRUE(prompt.Prompts.empty());
+    // A click on the text asks for the value.
+    System->InjectMouse(window, YMsgLeftDown, at(0.2), y, YModShift);
+    System->InjectMouse(window, YMsgLeftUp, at(0.2), y, YModShift);
+    ASSERT_EQ(prompt.Prompts.size(), 1u);
+    EXPECT_DOUBLE_EQ(number, 0.5);
+}
+
 TEST_F(YGuiTest, AnIntervalSetAboveItsTopIsExchangedOnceAtTheNextActualise)
 {
     int bottom = 20;
