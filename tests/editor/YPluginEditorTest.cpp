@@ -367,6 +367,50 @@ TEST_F(YPluginEditorTest, EveryParametersTypedTextLandsAsTypedOrIsRefusedWithAMe
     YWindows::EditorMode = YEditorMode::Buttons;
 }
 
+TEST_F(YPluginEditorTest, EveryDragOnAParameterBarMovesItAcrossOrUpAndReachesTheHost)
+{
+    // The value bars of the default editor mode, dragged as a user drags them: five drags alike
+    // up from the value's text, the second and fourth press of which the X server pairs into
+    // double clicks with the one before, then across the bar both ways.
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YControl* top = Editor().GetControl();
+    System->Pump();
+    for (const char* id : {"Gain", "EqBass", "Width"})
+    {
+        SCOPED_TRACE(id);
+        auto* bar = dynamic_cast<YControlValue*>(Editor().GetParameters()->GetControl(DefinitionIndex(id)));
+        ASSERT_NE(bar, nullptr);
+        YValue& value = *bar->GetValue();
+        const int host = Plugin->FindEffectParameterAdapter(DefinitionIndex(id))->FirstIndex;
+        value.Set01(0.2);
+        const YRect rect = bar->GetRectInWindow();
+        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        double last = value.Get01();
+        for (int drag = 0; drag < 5; ++drag)
+        {
+            SCOPED_TRACE(drag);
+            Host.Sent.clear();
+            System->InjectMouse(top, drag % 2 ? YMsgLeftDoubleClick : YMsgLeftDown, x, y);
+            System->InjectMouse(top, YMsgMouseMove, x, y - 3, YModLeftButton);
+            System->InjectMouse(top, YMsgLeftUp, x, y);
+            EXPECT_GT(value.Get01(), last);
+            last = value.Get01();
+            ASSERT_FALSE(Host.Sent.empty());
+            EXPECT_EQ(Host.Sent.back().first, host);
+            EXPECT_NEAR(Plugin->GetParameter(host), last, 1e-6);
+        }
+        const int width = bar->GetClientRect().GetWidth();
+        System->InjectMouse(top, YMsgLeftDown, x, y);
+        System->InjectMouse(top, YMsgMouseMove, x + width / 4, y, YModLeftButton);
+        EXPECT_NEAR(value.Get01(), last + 0.25, 1.5 / width);
+        System->InjectMouse(top, YMsgMouseMove, x, y, YModLeftButton);
+        EXPECT_NEAR(value.Get01(), last, 1.5 / width);
+        System->InjectMouse(top, YMsgLeftUp, x, y);
+        EXPECT_NEAR(Plugin->GetParameter(host), value.Get01(), 1e-6);
+    }
+    Plugin->CloseEditor();
+}
+
 namespace
 {
 struct YEditorLook
