@@ -946,3 +946,42 @@ TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHos
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);
 }
+
+TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
+{
+    const Layout& layout = EditorLayout();
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+    vst3::IPlugView* view = controller.createView("editor");
+    ASSERT_NE(view, nullptr);
+    HostWindow host(layout.Size.x, layout.Size.y);
+    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    ASSERT_NE(gain, vst3::ParamID(-1));
+    instance->GetComponentHandler().TakeCalls();
+
+    // A double click on the bar asks for the value; "-3" and Return give -3 dB.
+    const std::vector<Window> before = ViewableTopLevels(host.Connection);
+    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) +
+                      " click --repeat 2 --delay 60 1"),
+              0);
+    Window entry = 0;
+    ASSERT_TRUE(WaitFor([&] { return (entry = NewTopLevel(host.Connection, before)) != 0; }));
+    ASSERT_EQ(RunTool("xdotool key --window " + Hex(entry) + " minus 3 Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return NewTopLevel(host.Connection, before) == 0; }));
+    double told = -1;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            for (const auto& call : instance->GetComponentHandler().GetCalls())
+                if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
+                    told = call.Value;
+            return told >= 0;
+        }));
+    EXPECT_NEAR(told, (-3.0 + 24.0) / 48.0, 1e-9);
+
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    EXPECT_EQ(view->release(), 0u);
+}
